@@ -1,0 +1,76 @@
+# Build helpers shared by every module.
+#
+# The built tree mirrors an installation: each program in a folder of its own
+# (suite/start/start, suite/varo4/varo4 ...) and the shared libraries in suite/lib,
+# found through the rpath, so that programs find each other by sibling folder.
+
+set(ULDRA_SUITE_DIR ${CMAKE_BINARY_DIR}/suite)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ULDRA_SUITE_DIR}/lib)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
+
+# Suite code holds its text as Shift-JIS: sources are UTF-8, literals become CP932.
+function(suite_code target)
+  target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
+endfunction()
+
+# A shared library of the suite: suite_library(name SOURCES ... [LIBS ...] [PLAIN])
+# PLAIN keeps the execution character set UTF-8 (platform code).
+function(suite_library name)
+  cmake_parse_arguments(A "PLAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    BUILD_RPATH "$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
+  if(A_LIBS)
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+  endif()
+  if(NOT A_PLAIN)
+    suite_code(${name})
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+# A program of the suite in its own sibling folder: suite_program(target FOLDER dir SOURCES ... LIBS ...)
+function(suite_program name)
+  cmake_parse_arguments(A "PLAIN" "FOLDER;OUTPUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_FOLDER)
+    set(A_FOLDER ${name})
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  if(A_OUTPUT)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT})
+  endif()
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${ULDRA_SUITE_DIR}/${A_FOLDER}
+    BUILD_RPATH "$ORIGIN/../lib"
+    INSTALL_RPATH "$ORIGIN/../lib")
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  if(NOT A_PLAIN)
+    suite_code(${name})
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION ${A_FOLDER})
+endfunction()
+
+# Tests: every *_test.cpp in DIR becomes its own executable and ctest entry, so that
+# one module's tests never wait on another's. suite_tests(DIR d LIBS ... [PLAIN])
+function(suite_tests)
+  cmake_parse_arguments(A "PLAIN" "DIR;PREFIX" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe ${A_PREFIX}${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${A_LIBS} uldra_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
+    set_target_properties(${exe} PROPERTIES BUILD_RPATH "${ULDRA_SUITE_DIR}/lib")
+    if(NOT A_PLAIN)
+      suite_code(${exe})
+    endif()
+    add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${exe} PROPERTIES
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR}")
+  endforeach()
+endfunction()

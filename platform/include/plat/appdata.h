@@ -1,0 +1,16 @@
+// The user's application-data folders, as suite paths.
+//   roaming -> $XDG_DATA_HOME (default ~/.local/share)
+//   local   -> $XDG_STATE_HOME (default ~/.local/state)
+// The result has no trailing backslash; "" when the folder cannot be named.
+#pragma once
+#include <string>
+
+namespace plat {
+std::string RoamingAppDataFolder();
+std::string LocalAppDataFolder();
+std::string ConfigFolderHost();  // $XDG_CONFIG_HOME/uldra (host path)
+}  // namespace plat
+
+enum { CSIDL_APPDATA = 0x1A, CSIDL_LOCAL_APPDATA = 0x1C, CSIDL_PERSONAL = 0x05, CSIDL_FLAG_CREATE = 0x8000 };
+// Fills path (MAX_PATH bytes) with the folder; 0 (S_OK) on success, nonzero when unknown.
+long SHGetFolderPath(void* hwnd, int csidl, void* token, unsigned long flags, char* path);

@@ -1,0 +1,188 @@
+// Files and folders by suite path: the framework's file classes and exception, C stdio
+// with text mode, listings, copy/move/delete, attributes, sizes, times, free space and
+// replacing a file only when its new content is complete.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+#include "plat/cstring.h"
+#include "plat/wintypes.h"
+
+// ---- C runtime style ----------------------------------------------------------------
+namespace plat {
+// fopen by suite path. Without 'b' in mode the stream is in text mode: "\n" is written as
+// CR LF and CR LF reads as "\n". Returns nullptr (errno set) on failure.
+FILE* fopen(const char* suitePath, const char* mode);
+}  // namespace plat
+
+int _access(const char* path, int mode);  // 0 exists (mode 0) / writable (2), -1 otherwise
+int _unlink(const char* path);
+int _rmdir(const char* path);
+int _mkdir(const char* path);
+int _rename(const char* from, const char* to);
+
+// ---- Windows file functions ---------------------------------------------------------
+enum : DWORD { FILE_ATTRIBUTE_READONLY = 0x01, FILE_ATTRIBUTE_HIDDEN = 0x02,
+               FILE_ATTRIBUTE_SYSTEM = 0x04, FILE_ATTRIBUTE_DIRECTORY = 0x10,
+               FILE_ATTRIBUTE_ARCHIVE = 0x20, FILE_ATTRIBUTE_NORMAL = 0x80 };
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+struct FILETIME { DWORD dwLowDateTime; DWORD dwHighDateTime; };  // 100 ns since 1601-01-01 UTC
+struct SYSTEMTIME { WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds; };
+
+struct WIN32_FIND_DATA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  char cFileName[MAX_PATH];        // Shift-JIS name
+  char cAlternateFileName[14];
+};
+typedef struct PlatFind* HFIND;
+#define INVALID_HFIND ((HFIND)nullptr)
+
+// Wildcards '*' and '?' in the last component, matched without regard to case.
+// "." and ".." are listed for folders as on Windows.
+HFIND FindFirstFile(const char* pattern, WIN32_FIND_DATA* data);
+BOOL FindNextFile(HFIND h, WIN32_FIND_DATA* data);
+BOOL FindClose(HFIND h);
+
+DWORD GetFileAttributes(const char* path);
+BOOL SetFileAttributes(const char* path, DWORD attrs);  // read-only maps to the write bits
+BOOL CopyFile(const char* from, const char* to, BOOL failIfExists);
+BOOL MoveFile(const char* from, const char* to);
+enum : DWORD { MOVEFILE_REPLACE_EXISTING = 1, MOVEFILE_COPY_ALLOWED = 2, MOVEFILE_WRITE_THROUGH = 8 };
+BOOL MoveFileEx(const char* from, const char* to, DWORD flags);
+BOOL DeleteFile(const char* path);
+BOOL CreateDirectory(const char* path, void* security);
+BOOL RemoveDirectory(const char* path);
+BOOL GetDiskFreeSpaceEx(const char* dir, uint64_t* freeToCaller, uint64_t* total, uint64_t* totalFree);
+BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st);
+BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft);
+BOOL FileTimeToLocalFileTime(const FILETIME* ft, FILETIME* local);
+void GetLocalTime(SYSTEMTIME* st);
+void GetSystemTime(SYSTEMTIME* st);
+DWORD GetTickCount();
+
+namespace plat {
+struct FileInfo {
+  std::string name;       // Shift-JIS, as listed
+  bool isDir = false;
+  uint64_t size = 0;
+  time_t mtime = 0;
+  DWORD attrs = 0;
+};
+// Listing of a pattern ("C:\DIR\*.mst"), without "." and "..", sorted by name.
+std::vector<FileInfo> ListFiles(const std::string& pattern);
+bool FileExists(const std::string& path);    // a file or folder
+bool IsDirectory(const std::string& path);
+int64_t FileSize(const std::string& path);   // -1 when absent
+bool MakeDirs(const std::string& path);      // every missing parent too
+bool RemoveTree(const std::string& path);
+// Reads or writes a whole file in binary mode.
+bool ReadWholeFile(const std::string& path, std::string& out);
+bool WriteWholeFile(const std::string& path, const std::string& data);
+
+// A file that replaces its target only when complete: writes go to a temporary file
+// beside the target; Commit() flushes, syncs and renames it over the target. Destroying
+// an uncommitted writer removes the temporary file and leaves the target as it was.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::string& suitePath, bool text = false);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  bool ok() const { return f_ != nullptr; }
+  FILE* stream() { return f_; }
+  bool Write(const void* data, size_t n);
+  bool Puts(const char* s);
+  bool Commit();  // false when any write or the replace failed; the target is then unchanged
+ private:
+  std::string target_, temp_;
+  FILE* f_ = nullptr;
+  bool failed_ = false;
+};
+}  // namespace plat
+
+// ---- The framework's file classes ------------------------------------------------------
+class CFileException {
+ public:
+  enum Cause { none = 0, genericException = 1, fileNotFound = 2, badPath = 3, tooManyOpenFiles = 4,
+               accessDenied = 5, invalidFile = 6, removeCurrentDir = 7, directoryFull = 8,
+               badSeek = 9, hardIO = 10, sharingViolation = 11, lockViolation = 12,
+               diskFull = 13, endOfFile = 14 };
+  CFileException(int cause = none, long osError = -1, const char* fileName = nullptr)
+      : m_cause(cause), m_lOsError(osError), m_strFileName(fileName ? fileName : "") {}
+  int m_cause;
+  long m_lOsError;
+  CString m_strFileName;
+  void Delete() {}
+};
+
+class CFile {
+ public:
+  enum OpenFlags : unsigned {
+    modeRead = 0x0000, modeWrite = 0x0001, modeReadWrite = 0x0002,
+    shareCompat = 0x0000, shareExclusive = 0x0010, shareDenyWrite = 0x0020,
+    shareDenyRead = 0x0030, shareDenyNone = 0x0040, modeNoInherit = 0x0080,
+    modeCreate = 0x1000, modeNoTruncate = 0x2000,
+    typeText = 0x4000, typeBinary = 0x8000 };
+  enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+  CFile();
+  // Throws CFileException when the file cannot be opened.
+  CFile(const char* path, unsigned flags);
+  virtual ~CFile();
+  CFile(const CFile&) = delete;
+  CFile& operator=(const CFile&) = delete;
+
+  // Returns false and fills *error (when given) instead of throwing.
+  virtual BOOL Open(const char* path, unsigned flags, CFileException* error = nullptr);
+  virtual void Close();   // throws on a failed flush
+  void Abort();           // closes, never throws
+  virtual UINT Read(void* buf, UINT count);          // bytes read; 0 at end
+  virtual void Write(const void* buf, UINT count);   // throws on failure
+  virtual int64_t Seek(int64_t offset, UINT from);
+  void SeekToBegin() { Seek(0, begin); }
+  int64_t SeekToEnd() { return Seek(0, end); }
+  int64_t GetPosition() const;
+  int64_t GetLength() const;
+  void SetLength(int64_t len);
+  void Flush();
+  CString GetFilePath() const { return path_; }
+  CString GetFileName() const;
+  bool IsOpen() const { return f_ != nullptr; }
+
+  static void Remove(const char* path);                 // throws on failure
+  static void Rename(const char* from, const char* to); // throws on failure
+  static BOOL GetStatus(const char* path, struct CFileStatus& status);
+
+ protected:
+  FILE* f_ = nullptr;
+  CString path_;
+  bool text_ = false;
+};
+
+struct CFileStatus {
+  time_t m_ctime = 0, m_mtime = 0, m_atime = 0;
+  int64_t m_size = 0;
+  BYTE m_attribute = 0;
+  char m_szFullName[MAX_PATH] = {};
+};
+
+// A text-mode file by default (CR LF on disk, "\n" in memory).
+class CStdioFile : public CFile {
+ public:
+  CStdioFile() = default;
+  CStdioFile(const char* path, unsigned flags);
+  BOOL Open(const char* path, unsigned flags, CFileException* error = nullptr) override;
+  // Reads up to max-1 bytes or through the next "\n" (kept, as fgets); nullptr at end.
+  char* ReadString(char* buf, UINT max);
+  // Reads one line without its "\n"; false at end of file.
+  BOOL ReadString(CString& line);
+  void WriteString(const char* s);  // throws on failure
+};

@@ -1,0 +1,58 @@
+// Windows-style paths over the host file system.
+//
+// Inside the suite a path is Shift-JIS with a drive letter and backslashes
+// ("D:\EST\DATA\見積\"). A drive table maps letters to host folders; it is read from
+// $ULDRA_DRIVES ("C=/host/dir;D=/other") when set, else from the user's configuration
+// ($XDG_CONFIG_HOME/uldra/drives.ini, lines "C=/host/dir"). Z: maps to the host root
+// unless the table says otherwise, so that every host path has a suite name.
+//
+// The process has a current drive and a current folder per drive. At start they come
+// from $ULDRA_CWD (set by a starting suite program) or else from the host current folder;
+// program starts hand them on to the child.
+#pragma once
+#include <string>
+#include <vector>
+#include "plat/wintypes.h"
+
+namespace plat {
+
+// Host path (UTF-8) for a suite path. Relative paths resolve against the current drive
+// and folder; "." and ".." are folded; every existing component is matched without
+// regard to case, and the components that do not exist keep their spelling. A 0x5C trail
+// byte inside a double-byte character is not a separator. "" when the drive is unmapped.
+std::string HostPath(const char* suitePath);
+std::string HostPath(const std::string& suitePath);
+// Suite path (Shift-JIS) for a host path, through the drive whose folder holds it
+// (the longest match); "" when none does.
+std::string SuitePath(const std::string& hostPath);
+// The absolute, normalised suite form of a path ("C:\A\B"), without host lookup.
+std::string FullSuitePath(const char* suitePath);
+
+// Drive table.
+void SetDrive(char letter, const std::string& hostFolder);  // "" unmaps
+std::string DriveFolder(char letter);                       // "" when unmapped
+std::vector<char> MappedDrives();
+void ReloadDriveTable();  // re-reads the environment and configuration
+std::string DriveTableFile();
+
+// Splits a suite path into its components (drive "C:" first when present).
+std::vector<std::string> SplitSuitePath(const std::string& path);
+// Joins folder and name with exactly one backslash between them.
+std::string JoinSuitePath(const std::string& folder, const std::string& name);
+
+}  // namespace plat
+
+// Current drive and folders, Windows runtime names. Drives are 1 = A:, 2 = B:, 3 = C: ...
+int _getdrive();
+int _chdrive(int drive);                      // 0 on success, -1 when unmapped
+char* _getcwd(char* buf, int size);           // "C:\DIR" (no trailing backslash but at a root "C:\")
+char* _getdcwd(int drive, char* buf, int size);
+int _chdir(const char* path);                 // 0 / -1; also makes the drive current when given
+DWORD GetCurrentDirectory(DWORD size, char* buf);  // length written, or size needed
+BOOL SetCurrentDirectory(const char* path);
+DWORD GetFullPathName(const char* path, DWORD size, char* buf, char** filePart);
+UINT GetDriveType(const char* root);          // DRIVE_NO_ROOT_DIR (1), DRIVE_REMOVABLE (2), DRIVE_FIXED (3)
+DWORD GetLogicalDrives();                     // bit 0 = A:
+enum : UINT { DRIVE_UNKNOWN = 0, DRIVE_NO_ROOT_DIR = 1, DRIVE_REMOVABLE = 2, DRIVE_FIXED = 3 };
+// Module file name: the suite path of the running program ("C:\ULDRA\start\start").
+DWORD GetModuleFileName(HINSTANCE module, char* buf, DWORD size);

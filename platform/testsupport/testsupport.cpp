@@ -1,0 +1,75 @@
+#include "plat/testsupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "plat/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace plat::test {
+
+namespace {
+const char* kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME",
+                       "ULDRA_DRIVES", "ULDRA_CWD"};
+}
+
+TempSuite::TempSuite() {
+  std::string tmpl = (fs::temp_directory_path() / "uldra-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  root_ = tmpl;
+  fs::create_directories(root_ + "/C");
+  fs::create_directories(root_ + "/D");
+  fs::create_directories(root_ + "/home");
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
+  setenv("HOME", (root_ + "/home").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root_ + "/home/.local/share").c_str(), 1);
+  setenv("XDG_STATE_HOME", (root_ + "/home/.local/state").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root_ + "/home/.config").c_str(), 1);
+  setenv("ULDRA_DRIVES", ("C=" + root_ + "/C;D=" + root_ + "/D").c_str(), 1);
+  setenv("ULDRA_CWD", "C:\\", 1);
+  plat::ReloadDriveTable();
+  _chdir("C:\\");
+}
+
+TempSuite::~TempSuite() {
+  for (const char* v : kVars) unsetenv(v);
+  if (!savedCwd_.empty() && chdir(savedCwd_.c_str()) != 0) {
+  }
+  plat::ReloadDriveTable();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::string TempSuite::host(const std::string& suitePath) const { return plat::HostPath(suitePath); }
+
+void TempSuite::Write(const std::string& suitePath, const std::string& bytes) const {
+  fs::path p = host(suitePath);
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string TempSuite::Read(const std::string& suitePath) const {
+  std::ifstream in(host(suitePath), std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool TempSuite::Exists(const std::string& suitePath) const {
+  std::error_code ec;
+  return fs::exists(host(suitePath), ec);
+}
+
+std::string TestBinFolder() {
+  const char* v = getenv("ULDRA_TEST_BIN");
+  return v ? v : "";
+}
+
+}  // namespace plat::test
