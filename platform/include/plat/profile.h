@@ -34,3 +34,14 @@ BOOL WriteProfileString(const char* section, const char* key, const char* value)
 namespace plat {
 const char* ProfileDefaultFolder();  // suite path of the Windows folder (config/uldra/WINDOWS)
 }
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+namespace plat {
+// Sections of the suite's "win.ini" that the machine supplies rather than the file
+// (the drawing layer supplies "devices": one "printer=driver,port" entry per printer).
+using WinIniSectionProvider = std::function<std::vector<std::pair<std::string, std::string>>()>;
+void SetWinIniSectionProvider(const char* section, WinIniSectionProvider provider);
+}  // namespace plat
