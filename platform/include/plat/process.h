@@ -7,6 +7,7 @@
 // child inherits the drive table and the current drive and folders ($ULDRA_CWD) and
 // runs with the host folder of the current suite folder as its working folder.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "plat/wintypes.h"
@@ -56,4 +57,15 @@ std::string ProgramFolder();
 // The process's own command line as the suite sees it (arguments after the program).
 std::string CommandLineArgs();
 void SetCommandLineArgs(int argc, char** argv);
+
+// The program token of a command line (as SplitCommandLine gives it) and, in rest, the
+// arguments exactly as written after it (leading blanks removed).
+std::string SplitProgram(const std::string& cmdLine, std::string* rest);
+// One argument quoted so that SplitCommandLine gives it back unchanged.
+std::string QuoteArgument(const std::string& arg);
+// The host process id behind a process handle; 0 when h is not one.
+int ProcessId(HANDLE h);
+// Other kinds of handles join CloseHandle through a closer that returns true when it
+// owned (and closed) h. Process handles are tried first.
+void AddHandleCloser(std::function<bool(HANDLE)> closer);
 }  // namespace plat
