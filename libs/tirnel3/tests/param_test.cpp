@@ -1,0 +1,318 @@
+// The hand-off file param.txt and MyWinExec.
+#include "tirnel3/param.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/process.h"
+#include "plat/testsupport.h"
+#include "tirnel3/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Block = char[PARAM_LINES][PARAM_SLOT];
+
+class ParamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite_ = std::make_unique<plat::test::TempSuite>();
+    ASSERT_TRUE(plat::MakeDirs("C:\\ULDRA\\start"));
+    ASSERT_EQ(0, _chdir("C:\\ULDRA\\start"));
+    SetCwd();
+    suite_->Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
+    char buf[256] = {};
+    SetSystemDrv(GetPathIni(buf));
+    param_ = std::string(GetWorkDrv().c_str()) + "param.txt";
+  }
+  void TearDown() override { suite_.reset(); }
+
+  void Read(Block& b) {
+    memset(b, 'x', sizeof b);  // every slot must come back terminated
+    ParamFileRead(b);
+  }
+  std::unique_ptr<plat::test::TempSuite> suite_;
+  std::string param_;
+};
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+}  // namespace
+
+TEST_F(ParamTest, NoFileReadsEmptySlotsAndCreatesTheFile) {
+  ASSERT_FALSE(plat::FileExists(param_));
+  EXPECT_STREQ(GetExecType(), "");
+  EXPECT_FALSE(plat::FileExists(param_));  // GetExecType never creates it
+  Block b;
+  Read(b);
+  for (int i = 0; i < PARAM_LINES; ++i) EXPECT_STREQ(b[i], "") << i;
+  EXPECT_TRUE(plat::FileExists(param_));
+  EXPECT_EQ(plat::FileSize(param_), 0);
+  EXPECT_STREQ(GetExecType(), "");  // an empty file
+}
+
+TEST_F(ParamTest, ThreeLinesThenSetExecTypeWritesTwentyLines) {
+  suite_->Write(param_, Lines({"1", "abc,12", "xyz"}));
+  Block b;
+  Read(b);
+  EXPECT_STREQ(b[0], "1");
+  EXPECT_STREQ(b[1], "abc,12");
+  EXPECT_STREQ(b[2], "xyz");
+  for (int i = 3; i < PARAM_LINES; ++i) EXPECT_STREQ(b[i], "") << i;
+  EXPECT_STREQ(GetExecType(), "1");
+
+  SetExecType(11);
+  std::string want = Lines({"11", "abc,12", "xyz"});
+  for (int i = 0; i < 17; ++i) want += "\r\n";
+  EXPECT_EQ(suite_->Read(param_), want);
+  EXPECT_STREQ(GetExecType(), "11");
+}
+
+TEST_F(ParamTest, WriteThenReadRoundTrips) {
+  Block out = {};
+  strcpy(out[0], "2");
+  strcpy(out[1], "見積,001,ABC");
+  strcpy(out[19], "last slot");
+  ParamFileWrite(out);
+  std::string text = suite_->Read(param_);
+  EXPECT_EQ(text.substr(0, 3), "2\r\n");
+  int crlf = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i) crlf += text[i] == '\r' && text[i + 1] == '\n';
+  EXPECT_EQ(crlf, 20);
+  Block in;
+  Read(in);
+  for (int i = 0; i < PARAM_LINES; ++i) EXPECT_STREQ(in[i], out[i]) << i;
+}
+
+TEST_F(ParamTest, LineLengthsAtTheSlotLimit) {
+  struct Case {
+    std::string line;  // line 2 as written into the file
+    std::string want;  // slot 2 as read
+  };
+  const std::string kanji = "漢";  // two bytes
+  const Case cases[] = {
+      {std::string(248, 'a'), std::string(248, 'a')},
+      // A line the slot holds (249 bytes) is read whole, and a longer one is
+      // cut with the rest of it dropped, so line 3 stays line 3.
+      {std::string(249, 'b'), std::string(249, 'b')},
+      {std::string(250, 'c'), std::string(249, 'c')},
+      {std::string(600, 'd'), std::string(249, 'd')},
+      // A cut never splits a double-byte character.
+      {std::string(248, 'e') + kanji + "tail", std::string(248, 'e')},
+      {std::string(247, 'f') + kanji + "tail", std::string(247, 'f') + kanji},
+  };
+  for (const Case& c : cases) {
+    suite_->Write(param_, Lines({"1", c.line, "third", "fourth"}));
+    Block b;
+    Read(b);
+    EXPECT_EQ(std::string(b[1]), c.want) << c.line.size();
+    EXPECT_STREQ(b[2], "third") << c.line.size();
+    EXPECT_STREQ(b[3], "fourth") << c.line.size();
+    EXPECT_STREQ(b[4], "") << c.line.size();
+  }
+}
+
+TEST_F(ParamTest, LongSlotsWrittenAndReadBack) {
+  Block out = {};
+  strcpy(out[0], "1");
+  memset(out[1], 'a', 248);
+  memset(out[2], 'b', 249);
+  memset(out[3], 'c', 250);  // no terminator: never read past the slot
+  strcpy(out[4], "five");
+  memset(out[5], 'g', 248);
+  memcpy(out[5] + 248, "漢", 2);  // the slot's last character would be cut in half
+  ParamFileWrite(out);
+  Block in;
+  Read(in);
+  EXPECT_EQ(std::string(in[1]), std::string(248, 'a'));
+  EXPECT_EQ(std::string(in[2]), std::string(249, 'b'));
+  EXPECT_EQ(std::string(in[3]), std::string(249, 'c'));
+  EXPECT_STREQ(in[4], "five");
+  EXPECT_EQ(std::string(in[5]), std::string(248, 'g'));
+}
+
+TEST_F(ParamTest, LineEnds) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"1\r\nlast", {"1", "last"}},           // last line without line end: whole
+      {"3\nlf\nonly\n", {"3", "lf", "only"}},  // a line feed alone ends a line too
+      {"4\r\n\r\nafter empty\r\n", {"4", "", "after empty"}},
+  };
+  for (const Case& c : cases) {
+    suite_->Write(param_, c.file);
+    Block b;
+    Read(b);
+    for (int i = 0; i < PARAM_LINES; ++i)
+      EXPECT_EQ(std::string(b[i]), i < (int)c.want.size() ? c.want[i] : "") << c.file << " line " << i + 1;
+  }
+}
+
+TEST_F(ParamTest, MoreThanTwentyLinesReadsTwenty) {
+  std::string text;
+  for (int i = 1; i <= 25; ++i) text += std::to_string(i) + "\r\n";
+  suite_->Write(param_, text);
+  Block b;
+  Read(b);
+  EXPECT_STREQ(b[0], "1");
+  EXPECT_STREQ(b[19], "20");
+}
+
+TEST_F(ParamTest, ExecTypeReadsAtMost29Bytes) {
+  suite_->Write(param_, std::string(40, '9') + "\r\nsecond\r\n");
+  EXPECT_EQ(std::string(GetExecType()), std::string(29, '9'));
+  suite_->Write(param_, "21");  // no line end
+  EXPECT_STREQ(GetExecType(), "21");
+  char* first = GetExecType();
+  suite_->Write(param_, "8\r\n");
+  EXPECT_EQ(GetExecType(), first);  // one buffer of the library, overwritten
+  EXPECT_STREQ(first, "8");
+}
+
+TEST_F(ParamTest, SetExecTypeKeepsTheOtherLines) {
+  suite_->Write(param_, Lines({"1", "a", "b", "c"}));
+  SetExecType(21);
+  Block b;
+  Read(b);
+  EXPECT_STREQ(b[0], "21");
+  EXPECT_STREQ(b[1], "a");
+  EXPECT_STREQ(b[3], "c");
+  SetExecType(-3);
+  EXPECT_STREQ(GetExecType(), "-3");
+}
+
+TEST_F(ParamTest, FileExceptionsPassToTheCaller) {
+  // param.txt is a folder: it cannot be replaced.
+  ASSERT_TRUE(plat::MakeDirs(param_));
+  Block b = {};
+  EXPECT_THROW(ParamFileWrite(b), CFileException);
+  EXPECT_THROW(SetExecType(1), CFileException);
+  ASSERT_TRUE(plat::RemoveTree(param_));
+  // A name that cannot be created (a link into a folder that does not exist).
+  fs::create_symlink("/nonexistent-uldra-folder/param.txt", plat::HostPath(param_));
+  EXPECT_THROW(ParamFileRead(b), CFileException);
+  EXPECT_STREQ(GetExecType(), "");
+}
+
+// ---- MyWinExec ------------------------------------------------------------------------------
+
+namespace {
+
+std::string ChildBinary() { return plat::test::TestBinFolder() + "/uldrakid/uldrakid"; }
+
+std::map<std::string, std::string> WaitForRecord(const std::string& host) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 10000) {
+    if (fs::exists(host)) {
+      std::map<std::string, std::string> r;
+      std::ifstream in(host, std::ios::binary);
+      std::string line;
+      while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) r[line.substr(0, eq)] = line.substr(eq + 1);
+      }
+      return r;
+    }
+    Sleep(10);
+  }
+  return {};
+}
+
+class MyWinExecTest : public ParamTest {
+ protected:
+  void SetUp() override {
+    ParamTest::SetUp();
+    ASSERT_TRUE(fs::exists(ChildBinary())) << ChildBinary();
+    // The child exists only in its sibling folder C:\ULDRA\uldrakid.
+    const std::string host = suite_->host("C:\\ULDRA\\uldrakid") + "/uldrakid";
+    fs::create_directories(fs::path(host).parent_path());
+    fs::copy_file(ChildBinary(), host);
+    fs::permissions(host, fs::perms::owner_all);
+    record_ = suite_->root() + "/record.txt";
+    setenv("ULDRA_CHILD_RECORD", record_.c_str(), 1);
+    setenv("ULDRA_CHILD_READ", param_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ULDRA_CHILD_RECORD");
+    unsetenv("ULDRA_CHILD_READ");
+    ParamTest::TearDown();
+  }
+  std::string record_;
+};
+
+}  // namespace
+
+TEST_F(MyWinExecTest, SiblingFolderOnTheSecondTryWithTheArguments) {
+  SetExecType(1);
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(MyWinExec("..\\uldrakid 1", "uldrakid 1"), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  auto r = WaitForRecord(record_);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r["argc"], "1");
+  EXPECT_EQ(r["argv1"], "1");
+  EXPECT_EQ(r["cwd"], "C:\\ULDRA\\start");  // started from the caller's folder
+  EXPECT_EQ(fs::path(r["hostcwd"]), fs::path(suite_->host("C:\\ULDRA\\start")));
+  EXPECT_EQ(r["read"], "1");  // it sees the hand-off file
+}
+
+TEST_F(MyWinExecTest, FolderWithoutArguments) {
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(MyWinExec("..\\uldrakid", "uldrakid"), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  auto r = WaitForRecord(record_);
+  EXPECT_EQ(r["argc"], "0");
+  EXPECT_EQ(r["read"], "<missing>");
+}
+
+TEST_F(MyWinExecTest, FoundOnTheFirstTry) {
+  plat::MessageBoxScript boxes;
+  EXPECT_EQ(MyWinExec("..\\nowhere", "..\\uldrakid\\uldrakid a \"b c\""), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  auto r = WaitForRecord(record_);
+  EXPECT_EQ(r["argv1"], "a");
+  EXPECT_EQ(r["argv2"], "b c");
+}
+
+TEST_F(MyWinExecTest, FailuresShowTheirMessages) {
+  suite_->Write("C:\\ULDRA\\notprog\\notprog", "text, not a program\n");
+  struct Case {
+    const char* folder;
+    const char* command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"..\\nosuch", "nosuch", "ファイルが見つかりませんでした。"},
+      {"..\\nosuch 1", "nosuch 1", "ファイルが見つかりませんでした。"},
+      // Path not found: the message at once, no second try.
+      {"..\\uldrakid", "C:\\NOFOLDER\\uldrakid", "ファイルが見つかりませんでした。"},
+      {"..\\notprog", "notprog", "実行可能ファイルが無効でした。"},
+  };
+  for (const Case& c : cases) {
+    plat::MessageBoxScript boxes;
+    EXPECT_EQ(MyWinExec(c.folder, c.command), 0) << c.command;
+    ASSERT_EQ(boxes.boxes().size(), 1u) << c.command;
+    EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
+    EXPECT_EQ(boxes.boxes()[0].text, c.message);
+    EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
+    EXPECT_EQ(boxes.boxes()[0].type, (UINT)MB_OK);
+  }
+  EXPECT_FALSE(fs::exists(record_));
+}
