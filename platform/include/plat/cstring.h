@@ -1,7 +1,9 @@
 // The framework string: a byte string (Shift-JIS inside the suite) with the member
 // functions the programs use. Positions and lengths count bytes; Find, Left, Mid and the
 // trims work on bytes exactly as the framework's single-byte build does, except where a
-// function says it walks characters.
+// function says it walks characters. Those that change or drop characters they match
+// (MakeUpper/MakeLower, Replace, Remove, TrimLeft(c)/TrimRight(c)) walk characters, so
+// the trail byte 0x5C of "表" or "ソ" is never taken for a backslash.
 #pragma once
 #include <cstdarg>
 #include <string>
@@ -57,12 +59,12 @@ class CString {
   CString& MakeLower();
   CString& TrimLeft();   // blanks, tabs, CR, LF
   CString& TrimRight();
-  CString& TrimLeft(char c);
+  CString& TrimLeft(char c);   // walks characters
   CString& TrimRight(char c);
   CString& Trim() { TrimRight(); return TrimLeft(); }
-  int Replace(char from, char to);
-  int Replace(const char* from, const char* to);
-  int Remove(char c);
+  int Replace(char from, char to);                  // walks characters; count replaced
+  int Replace(const char* from, const char* to);    // matches start on characters
+  int Remove(char c);                               // walks characters; count removed
   int Insert(int index, const char* s);
   int Insert(int index, char c);
   int Delete(int index, int count = 1);
@@ -76,7 +78,8 @@ class CString {
   char* GetBuffer(int minLength = 0);
   char* GetBufferSetLength(int length);
   void ReleaseBuffer(int newLength = -1);
-  // Loads a string resource of the calling program (window layer); false when absent.
+  // Loads a string resource of the calling program through the loader of plat/strres.h
+  // (window layer); false and empty when absent.
   bool LoadString(unsigned int id);
 
  private:

@@ -21,8 +21,11 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 
 // text and caption are Shift-JIS; nullptr caption shows "エラー" as Windows does.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
-// The framework's application message box: caption is the program's title.
+// The framework's application message box: caption is the program's title, and a type
+// without an icon gets the framework's (exclamation for OK boxes, question for yes/no).
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+// The same with the text taken from the program's string resource idPrompt.
+int AfxMessageBox(UINT idPrompt, UINT type = MB_OK, UINT helpId = (UINT)-1);
 void MessageBeep(UINT type);
 
 namespace plat {
@@ -38,10 +41,15 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);  // empty function remo
 // The window layer's box (installed by the window layer at start).
 using MessageBoxShower = std::function<int(const MessageBoxRecord&)>;
 void SetMessageBoxShower(MessageBoxShower shower);
-// The default button of a box type (IDOK, IDYES ... by MB_DEFBUTTONn).
+// The default button of a box type (IDOK, IDYES ... by MB_DEFBUTTONn; a default button
+// the box does not have falls back to its first button).
 int DefaultButton(UINT type);
+// The title AfxMessageBox puts in the caption (Shift-JIS). Until a program sets it, the
+// name of the executable file.
 void SetProgramTitle(const std::string& sjisTitle);
 const std::string& ProgramTitle();
+// MessageBeep's sound: the window layer installs one; without it a beep does nothing.
+void SetMessageBeeper(std::function<void(UINT)> beeper);
 
 // A recorder for tests: records every box and answers from a queue (then the default).
 class MessageBoxScript {
