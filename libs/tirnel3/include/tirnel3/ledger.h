@@ -1,0 +1,56 @@
+// Storage of the single-sheet ledger (台帳): the ledger list daichou.tnp (150 ledger
+// records of 213 bytes, 31,950 bytes) and one entry file per ledger (100 entry records of
+// 375 bytes, 37,500 bytes) with its number file (the entry file's name + ".no"). Files are
+// read and written as whole blocks; a missing file is created zero-filled (every record
+// free). The ledger program fills the records; this library stores them unread but for
+// the ids and names below.
+//
+// The folder is the caller's (ending with a backslash) or, when null or empty,
+// GetDataDrv(kind): kinds 3 and 4 share "DATA\単票\".
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct TanpLedgerRecord {
+  char data[201];      // the ledger program's data
+  uint16_t id;         // 1-150; 0 in a free record
+  char fileName[10];   // the ledger's entry file, "ta%03d" of the id
+};
+struct TanpEntryRecord {
+  char data[363];      // byte 0 non-zero marks a used record; 225-232 the amount (double)
+  uint16_t id;         // 1-100; 0 in a free record
+  char stem[10];       // stem of the entry's sheet files, "ta%03d%03d" of the two ids
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TanpLedgerRecord) == 213, "ledger records are 213 bytes");
+static_assert(offsetof(TanpLedgerRecord, id) == 201);
+static_assert(offsetof(TanpLedgerRecord, fileName) == 203);
+static_assert(sizeof(TanpEntryRecord) == 375, "entry records are 375 bytes");
+static_assert(offsetof(TanpEntryRecord, id) == 363);
+static_assert(offsetof(TanpEntryRecord, stem) == 365);
+
+enum : int { TANP_LEDGERS = 150, TANP_ENTRIES = 100,
+             TANP1_BLOCK = TANP_LEDGERS * 213,   // 31,950
+             TANP2_BLOCK = TANP_ENTRIES * 375,   // 37,500
+             TANP_ENTRY_AMOUNT = 225 };          // offset of the amount in an entry record
+
+// Reads daichou.tnp into block (31,950 bytes), creating it zero-filled first when missing;
+// a short file reads as zeros beyond its end. 1; 0 when it could not be read (the block
+// is then unchanged).
+int Tanpyou1Read(const char* folder, void* block, int kind);
+// Writes the block as daichou.tnp. 1; 0 when it could not be written.
+int Tanpyou1Write(const char* folder, const void* block, int kind);
+// Reads the entry file fileName (a plain name, no folder) into block (37,500 bytes); a
+// missing one is created zero-filled together with its number file ("%-20ld" of 1).
+// 1; 0 when it could not be read or the name is not a plain file name.
+int Tanpyou2Read(const char* folder, const char* fileName, void* block, int kind);
+// Writes the block as the entry file. 1; 0 when it could not be written.
+int Tanpyou2Write(const char* folder, const char* fileName, const void* block, int kind);
+// The smallest ledger id 1-150 no record carries; -1 when all are taken.
+int WhatIsTanp1FileID(const void* block);
+// The smallest entry id 1-100 no record carries; -1 when all are taken.
+int WhatIsTanp2FileID(const void* block);
+// Index 0-99 of the first free entry record (first byte 0); -1 when all are used.
+int WhatIsTanp2Index(const void* block);

@@ -1,0 +1,97 @@
+// Block storage of the single-sheet ledger files.
+#include <cstring>
+#include <string>
+
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/startup.h"
+
+namespace {
+
+std::string FolderOf(const char* folder, int kind) {
+  if (folder && *folder) return folder;
+  return std::string((const char*)GetDataDrv(kind));
+}
+
+// An entry file name comes from the ledger records: it must name one file of the folder.
+bool PlainName(const char* name) {
+  if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+  return std::strpbrk(name, "\\/:\"") == nullptr;
+}
+
+bool WriteBlock(const std::string& path, const void* block, size_t size) {
+  plat::AtomicFile out(path);
+  return out.ok() && out.Write(block, size) && out.Commit();
+}
+
+// Reads size bytes of path into block; bytes beyond a short file's end read as zeros.
+bool ReadBlock(const std::string& path, void* block, size_t size) {
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return false;
+  const size_t n = bytes.size() < size ? bytes.size() : size;
+  std::memcpy(block, bytes.data(), n);
+  std::memset(static_cast<char*>(block) + n, 0, size - n);
+  return true;
+}
+
+bool CreateZeroFilled(const std::string& path, size_t size) {
+  return WriteBlock(path, std::string(size, '\0').data(), size);
+}
+
+// The smallest id 1..max that no record of the block carries at idOffset.
+int FreeId(const void* block, size_t recordSize, size_t idOffset, int max) {
+  const unsigned char* b = static_cast<const unsigned char*>(block);
+  for (int id = 1; id <= max; ++id) {
+    bool taken = false;
+    for (int r = 0; r < max && !taken; ++r) {
+      const unsigned char* p = b + (size_t)r * recordSize + idOffset;
+      taken = (p[0] | p[1] << 8) == id;
+    }
+    if (!taken) return id;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int Tanpyou1Read(const char* folder, void* block, int kind) {
+  const std::string path = FolderOf(folder, kind) + "daichou.tnp";
+  if (!plat::FileExists(path) && !CreateZeroFilled(path, TANP1_BLOCK)) return 0;
+  return ReadBlock(path, block, TANP1_BLOCK) ? 1 : 0;
+}
+
+int Tanpyou1Write(const char* folder, const void* block, int kind) {
+  return WriteBlock(FolderOf(folder, kind) + "daichou.tnp", block, TANP1_BLOCK) ? 1 : 0;
+}
+
+int Tanpyou2Read(const char* folder, const char* fileName, void* block, int kind) {
+  if (!PlainName(fileName)) return 0;
+  const std::string path = FolderOf(folder, kind) + fileName;
+  if (!plat::FileExists(path)) {
+    if (!CreateZeroFilled(path, TANP2_BLOCK)) return 0;
+    const std::string number = crt_format("%-20ld", 1L);
+    if (!WriteBlock(path + ".no", number.data(), number.size())) return 0;
+  }
+  return ReadBlock(path, block, TANP2_BLOCK) ? 1 : 0;
+}
+
+int Tanpyou2Write(const char* folder, const char* fileName, const void* block, int kind) {
+  if (!PlainName(fileName)) return 0;
+  return WriteBlock(FolderOf(folder, kind) + fileName, block, TANP2_BLOCK) ? 1 : 0;
+}
+
+int WhatIsTanp1FileID(const void* block) {
+  return FreeId(block, sizeof(TanpLedgerRecord), offsetof(TanpLedgerRecord, id), TANP_LEDGERS);
+}
+
+int WhatIsTanp2FileID(const void* block) {
+  return FreeId(block, sizeof(TanpEntryRecord), offsetof(TanpEntryRecord, id), TANP_ENTRIES);
+}
+
+int WhatIsTanp2Index(const void* block) {
+  const unsigned char* b = static_cast<const unsigned char*>(block);
+  for (int r = 0; r < TANP_ENTRIES; ++r)
+    if (b[(size_t)r * sizeof(TanpEntryRecord)] == 0) return r;
+  return -1;
+}

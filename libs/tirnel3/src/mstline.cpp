@@ -1,0 +1,194 @@
+// Master lines to records and back.
+#include <cstring>
+#include <string>
+
+#include "mstfile.h"
+#include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/msgbox.h"
+#include "tirnel3/master.h"
+
+using tirnel3::mst::Field;
+using tirnel3::mst::FieldInt;
+
+namespace {
+
+// Column layout of the three line kinds: {first column, width}.
+struct Col { size_t at, width; };
+// zairyou1.mst
+constexpr Col kGroupCode{0, 4}, kGroupName{4, 60}, kGroupFileNo{64, 3};
+// zairyou2.mst
+constexpr Col kKindGroup{0, 4}, kKindCode{4, 4}, kKindName{8, 60};
+constexpr size_t kKindRates = 68, kKindRateWidth = 5;  // supply, support 1-4, mark-up 1-3
+// item files
+constexpr Col kItemCad{0, 13}, kItemClass{13, 1}, kItemLink{14, 1}, kItemGroup{15, 4},
+    kItemKind{19, 4}, kItemNo{23, 4}, kItemName{27, 60}, kItemSub{87, 15}, kItemSpec{102, 60},
+    kItemUnit{162, 8};
+constexpr Col kItemPrices[6] = {{170, 10}, {180, 10}, {190, 10}, {200, 10}, {210, 8}, {218, 8}};
+constexpr Col kItemLabor[5] = {{226, 5}, {231, 5}, {236, 5}, {241, 5}, {246, 5}};
+
+std::string Get(const std::string& line, Col c, bool keepBlanks = false) {
+  return Field(line, c.at, c.width, keepBlanks);
+}
+int GetInt(const std::string& line, Col c) { return FieldInt(line, c.at, c.width); }
+double GetDouble(const std::string& line, Col c) { return crt_atof(Get(line, c).c_str()); }
+
+void Put(char* out, const std::string& text) { std::memcpy(out, text.c_str(), text.size() + 1); }
+
+// Ends a 61-byte name field within its 60 bytes, never inside a double-byte character.
+void EndName(char* name) {
+  size_t i = 0;
+  while (i < 60 && name[i]) {
+    if (!_ismbblead((unsigned char)name[i])) {
+      ++i;
+    } else if (i + 2 > 60) {
+      name[i] = 0;  // the character would cross the end of the field
+      break;
+    } else if (!name[i + 1]) {
+      break;
+    } else {
+      i += 2;
+    }
+  }
+  name[60] = 0;
+}
+
+}  // namespace
+
+char* mymemmove(char* out, const char* source, int length, int keepBlanks) {
+  Put(out, Field(std::string(source, strnlen(source, (size_t)length)), 0, (size_t)length,
+                 keepBlanks != 0));
+  return out;
+}
+
+void SetMst1Data(const char* line, char* code, char* name, char* fileNo) {
+  const std::string l = line;
+  Put(code, Get(l, kGroupCode));
+  Put(name, Get(l, kGroupName));
+  Put(fileNo, Get(l, kGroupFileNo));
+}
+
+void SetMst2Data(const char* line, char* groupCode, char* kindCode, char* name,
+                 char* supplyRate, char* support1, char* support2, char* support3,
+                 char* support4, char* markup1, char* markup2, char* markup3) {
+  const std::string l = line;
+  Put(groupCode, Get(l, kKindGroup));
+  Put(kindCode, Get(l, kKindCode));
+  Put(name, Get(l, kKindName));
+  char* const rates[] = {supplyRate, support1, support2, support3, support4,
+                         markup1, markup2, markup3};
+  for (size_t i = 0; i < 8; ++i) Put(rates[i], Field(l, kKindRates + i * kKindRateWidth, kKindRateWidth));
+}
+
+void SetMst3Data(const char* line, char* cadCode, char* classLetter, char* linkLetter,
+                 char* groupCode, char* kindCode, char* itemNo, char* name, char* subText,
+                 char* spec, char* unit, char* sale1, char* sale2, char* sale3, char* cost1,
+                 char* cost2, char* cost3, char laborRates1[4][30], char* laborRate2) {
+  const std::string l = line;
+  Put(cadCode, Get(l, kItemCad));
+  Put(classLetter, Get(l, kItemClass, true));
+  Put(linkLetter, Get(l, kItemLink, true));
+  Put(groupCode, Get(l, kItemGroup));
+  Put(kindCode, Get(l, kItemKind));
+  Put(itemNo, Get(l, kItemNo));
+  Put(name, Get(l, kItemName));
+  Put(subText, Get(l, kItemSub));
+  Put(spec, Get(l, kItemSpec));
+  Put(unit, Get(l, kItemUnit));
+  char* const prices[] = {sale1, sale2, sale3, cost1, cost2, cost3};
+  for (size_t i = 0; i < 6; ++i) Put(prices[i], Get(l, kItemPrices[i]));
+  for (size_t i = 0; i < 4; ++i) Put(laborRates1[i], Get(l, kItemLabor[i]));
+  Put(laborRate2, Get(l, kItemLabor[4]));
+}
+
+int ExtractToMst1(const char* line, ZaiGroupRec* rec) {
+  std::memset(rec, 0, sizeof *rec);
+  const std::string l = line;
+  if (l.empty()) return 0;
+  rec->groupCode = GetInt(l, kGroupCode);
+  Put(rec->name, Get(l, kGroupName));
+  rec->fileNo = (int16_t)GetInt(l, kGroupFileNo);
+  return rec->fileNo;
+}
+
+void ExtractToMst2(const char* line, ZaiKindRec* rec) {
+  std::memset(rec, 0, sizeof *rec);
+  const std::string l = line;
+  if (l.empty()) return;
+  rec->kindCode = GetInt(l, kKindCode);
+  Put(rec->name, Get(l, kKindName));
+  auto rate = [&](size_t i) { return FieldInt(l, kKindRates + i * kKindRateWidth, kKindRateWidth); };
+  rec->supplyRate = (uint8_t)rate(0);
+  for (size_t i = 0; i < 4; ++i) rec->supportRates[i] = (uint8_t)rate(1 + i);
+  for (size_t i = 0; i < 3; ++i) rec->markupRates[i] = rate(5 + i);
+}
+
+void ExtractToMst3(const char* line, ZaiItemRec* rec) {
+  std::memset(rec, 0, sizeof *rec);
+  const std::string l = line;
+  if (l.empty()) return;
+  const std::string cad = Get(l, kItemCad);
+  rec->cadCode1 = crt_atoi(cad.substr(0, 5).c_str());
+  rec->cadCode2 = cad.size() > 5 ? crt_atoi(cad.c_str() + 5) : 0;
+  rec->classLetter = Get(l, kItemClass, true)[0];
+  rec->linkLetter = Get(l, kItemLink, true)[0];
+  rec->itemNo = GetInt(l, kItemNo);
+  Put(rec->name, Get(l, kItemName));
+  Put(rec->subText, Get(l, kItemSub));
+  Put(rec->spec, Get(l, kItemSpec));
+  Put(rec->unit, Get(l, kItemUnit));
+  for (size_t i = 0; i < 3; ++i) {
+    rec->salePrices[i] = GetDouble(l, kItemPrices[i]);
+    rec->costPrices[i] = GetDouble(l, kItemPrices[3 + i]);
+  }
+  for (size_t i = 0; i < 4; ++i) rec->laborRates1[i] = (float)(GetDouble(l, kItemLabor[i]) * 0.001);
+  rec->laborRate2 = (float)(GetDouble(l, kItemLabor[4]) * 0.001);
+}
+
+char* FormatMst1(char* out, ZaiGroupRec* rec) {
+  EndName(rec->name);
+  crt_sprintf(out, "%-*ld%-*s%-*d\n", 4, (long)rec->groupCode, 60, rec->name, 3, (int)rec->fileNo);
+  return out;
+}
+
+char* FormatMst2(char* out, ZaiKindRec* rec, int groupCode) {
+  EndName(rec->name);
+  crt_sprintf(out, "%-*ld%-*ld%-*s%-*d%-*d%-*d%-*d%-*d%-*d%-*d%-*d\n", 4, (long)groupCode, 4,
+              (long)rec->kindCode, 60, rec->name, 5, (int)rec->supplyRate, 5,
+              (int)rec->supportRates[0], 5, (int)rec->supportRates[1], 5,
+              (int)rec->supportRates[2], 5, (int)rec->supportRates[3], 5,
+              (int)rec->markupRates[0], 5, (int)rec->markupRates[1], 5,
+              (int)rec->markupRates[2]);
+  return out;
+}
+
+char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode) {
+  EndName(rec->name);
+  char cad[16];
+  MakeRzfCode(cad, rec->cadCode1, rec->cadCode2);
+  // Texts print as they are (a longer one shifts the line, which the writers detect by its
+  // length), but never beyond their own field of the record.
+  crt_sprintf(out,
+              "%-*s%-*c%-*c%-*ld%-*ld%-*ld%-*.*s%-*.*s%-*.*s%-*.*s"
+              "%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf\n",
+              13, cad, 1, rec->classLetter ? rec->classLetter : ' ', 1,
+              rec->linkLetter ? rec->linkLetter : ' ', 4, (long)groupCode, 4, (long)kindCode, 4,
+              (long)rec->itemNo, 60, 61, rec->name, 15, 21, rec->subText, 60, 61, rec->spec, 8, 9,
+              rec->unit, 10, rec->salePrices[0], 10, rec->salePrices[1], 10, rec->salePrices[2],
+              10, rec->costPrices[0], 8, rec->costPrices[1], 8, rec->costPrices[2], 5,
+              (double)rec->laborRates1[0] * 1000, 5, (double)rec->laborRates1[1] * 1000, 5,
+              (double)rec->laborRates1[2] * 1000, 5, (double)rec->laborRates1[3] * 1000, 5,
+              (double)rec->laborRate2 * 1000);
+  return out;
+}
+
+char* MakeRzfCode(char* out, long first, long second) {
+  std::string a = crt_format("%05ld", first);
+  std::string b = crt_format("%07ld", second);
+  bool cut = false;
+  if (a.size() >= 6) { a.resize(5); cut = true; }
+  if (b.size() > 7) { b.resize(7); cut = true; }
+  if (cut) MessageBox(nullptr, "図面ｺｰﾄﾞｴﾗｰ", "DEBUG", MB_OK);
+  Put(out, a + b);
+  return out;
+}

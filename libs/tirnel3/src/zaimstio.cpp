@@ -1,0 +1,154 @@
+// Writers of one material master set: whole-file rewrites and the replacement or removal
+// of the lines of one selection. Every rewrite goes through a temporary file and replaces
+// the master only when it is complete.
+#include <cstring>
+#include <string>
+
+#include "mstfile.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "tirnel3/master.h"
+#include "zaimst_internal.h"
+
+using namespace tirnel3::mst;
+
+namespace tirnel3::mst {
+
+void ShowUpdateError(int code) {
+  const std::string text = crt_format("材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ %d", code);
+  MessageBox(nullptr, text.c_str(), "ｴﾗｰ", MB_OK);
+}
+
+// The item line of a record, or "" (after error code 3) when a text longer than its field
+// would shift the columns.
+std::string ItemLine(ZaiItemRec* item, int groupCode, int kindCode) {
+  char line[4096];
+  FormatMst3(line, item, groupCode, kindCode);
+  if (std::strlen(line) != kItemLineLength) {
+    ShowUpdateError(3);
+    return "";
+  }
+  return line;
+}
+
+}  // namespace tirnel3::mst
+
+namespace {
+
+bool RemoveIfThere(const std::string& path) {
+  return !plat::FileExists(path) || DeleteFile(path.c_str());
+}
+
+// Keeps every line but those for which drop(line) holds; tail follows at the end.
+template <class Drop>
+int RewriteWithout(const std::string& path, Drop drop, const std::string& tail = "") {
+  return Rewrite(path, kMasterLineMax,
+                 [&](const std::string& piece, std::string& out) {
+                   if (!drop(Chomp(piece))) out += piece;
+                 },
+                 tail)
+             ? 1
+             : 0;
+}
+
+}  // namespace
+
+int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set) {
+  std::string content;
+  char line[256];
+  for (int i = 0; i < count; ++i) content += FormatMst1(line, &groups[i]);
+  return Replace(GroupsFile(Folder(trade, set)), content) ? 1 : 0;
+}
+
+namespace {
+
+std::string KindLines(ZaiKindRec* kinds, int count, int groupCode) {
+  std::string lines;
+  char line[512];
+  for (int i = 0; i < count; ++i) lines += FormatMst2(line, &kinds[i], groupCode);
+  return lines;
+}
+
+}  // namespace
+
+int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int set) {
+  const std::string path = KindsFile(Folder(trade, set));
+  if (!CreateIfMissing(path)) return 0;
+  return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; },
+                        KindLines(kinds, count, groupCode));
+}
+
+int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, int trade, int set) {
+  const std::string path = KindsFile(Folder(trade, set));
+  if (!CreateIfMissing(path)) return 0;
+  return RewriteWithout(
+      path,
+      [&](const std::string& l) { return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode; },
+      KindLines(kinds, count, groupCode));
+}
+
+int DelZaiMst2_1(int groupCode, int trade, int set) {
+  const std::string path = KindsFile(Folder(trade, set));
+  if (!plat::FileExists(path)) return 1;
+  return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
+}
+
+int DelZaiMst2_2(int groupCode, int kindCode, int trade, int set) {
+  const std::string path = KindsFile(Folder(trade, set));
+  if (!plat::FileExists(path)) return 1;
+  return RewriteWithout(path, [&](const std::string& l) {
+    return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode;
+  });
+}
+
+int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int count,
+                  int trade, int set) {
+  const std::string path = ItemFile(Folder(trade, set), fileNo);
+  if (!CreateIfMissing(path)) return 0;
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += ItemLine(&items[i], groupCode, kindCode);
+  return RewriteWithout(
+      path,
+      [&](const std::string& l) { return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode; },
+      lines);
+}
+
+int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int itemNo,
+                    int count, int trade, int set) {
+  const std::string path = ItemFile(Folder(trade, set), fileNo);
+  if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
+  if (!CreateIfMissing(path)) return 0;
+  // The material keeps its place: its line is replaced by the records of its number.
+  return Rewrite(path, kMasterLineMax,
+                 [&](const std::string& piece, std::string& out) {
+                   const std::string l = Chomp(piece);
+                   if (ItemLineGroup(l) != groupCode || ItemLineKind(l) != kindCode ||
+                       ItemLineNo(l) != itemNo) {
+                     out += piece;
+                     return;
+                   }
+                   for (int i = 0; i < count; ++i)
+                     if (items[i].itemNo == itemNo) out += ItemLine(&items[i], groupCode, kindCode);
+                 })
+             ? 1
+             : 0;
+}
+
+int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set) {
+  const std::string path = ItemFile(Folder(trade, set), fileNo);
+  if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
+  if (!CreateIfMissing(path)) return 0;
+  return RewriteWithout(path, [&](const std::string& l) {
+    return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode;
+  });
+}
+
+int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade, int set) {
+  const std::string path = ItemFile(Folder(trade, set), fileNo);
+  if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
+  if (!CreateIfMissing(path)) return 0;
+  return RewriteWithout(path, [&](const std::string& l) {
+    return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode && ItemLineNo(l) == itemNo;
+  });
+}
