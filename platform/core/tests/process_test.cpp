@@ -203,6 +203,9 @@ TEST_F(ProcessTest, ProgramFolderNamesTheRunningProgramsFolder) {
 
 TEST_F(ProcessTest, WinExecStartsWithArgumentsFolderAndEnvironment) {
   ASSERT_TRUE(plat::MakeDirs("C:\\work here"));
+  const std::string job = "D:\\JOB\\" + plat::Utf8ToSjis("見積");  // suite paths are Shift-JIS
+  ASSERT_TRUE(plat::MakeDirs(job));
+  ASSERT_EQ(0, _chdir(job.c_str()));
   ASSERT_EQ(0, _chdir("C:\\work here"));
   UINT code = WinExec("..\\ULDRA\\kid\\uldrakid one \"two three\" \\\"q\\\"", SW_SHOW);
   EXPECT_GT(code, 31u);
@@ -212,8 +215,10 @@ TEST_F(ProcessTest, WinExecStartsWithArgumentsFolderAndEnvironment) {
   EXPECT_EQ(r["argv1"], "one");
   EXPECT_EQ(r["argv2"], "two three");
   EXPECT_EQ(r["argv3"], "\"q\"");
-  EXPECT_EQ(r["env_cwd"], "C:\\work here");
+  // The current folder first, then the other drives' current folders.
+  EXPECT_EQ(r["env_cwd"], "C:\\work here|D:\\JOB\\見積");
   EXPECT_EQ(r["cwd"], "C:\\work here");
+  EXPECT_EQ(plat::SjisToUtf8(r["cwd_d"]), "D:\\JOB\\見積");
   EXPECT_EQ(fs::path(r["hostcwd"]), fs::path(suite_->host("C:\\work here")));
   EXPECT_EQ(r["drives"], std::string(getenv("ULDRA_DRIVES")));
 }

@@ -32,6 +32,8 @@ void Record(const std::string& target, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) out += "argv" + std::to_string(i) + "=" + argv[i] + "\n";
   char cwd[1024] = {};
   out += std::string("cwd=") + (_getcwd(cwd, sizeof cwd) ? cwd : "") + "\n";
+  char dcwd[1024] = {};
+  out += std::string("cwd_d=") + (_getdcwd(4, dcwd, sizeof dcwd) ? dcwd : "") + "\n";
   char host[4096] = {};
   out += std::string("hostcwd=") + (getcwd(host, sizeof host) ? host : "") + "\n";
   out += "env_cwd=" + Env("ULDRA_CWD") + "\n";
