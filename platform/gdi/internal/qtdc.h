@@ -33,6 +33,12 @@ HBITMAP BitmapFromImage(const QImage& image);
 // DC has nothing to draw on). Drawing directly on it bypasses mapping modes and logging.
 QPainter* DCPainter(HDC dc);
 
+// The drawing layer needs a QGuiApplication for fonts. When there is no application
+// object yet it calls the factory the window layer installed (which makes the
+// QApplication), or else makes a QGuiApplication itself (offscreen when no display).
+void SetGuiApplicationFactory(void (*factory)());
+void EnsureGuiApplication();
+
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 inline QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }

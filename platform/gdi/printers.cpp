@@ -1,0 +1,786 @@
+// Printers: the CUPS queues, the PDF printer and test printers; device modes, paper lists
+// and capabilities; printer device contexts and their jobs; win.ini's "devices".
+#include <cups/cups.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include "gdi_impl.h"
+#include "plat/appdata.h"
+#include "plat/cp932.h"
+#include "plat/paths.h"
+#include "plat/profile.h"
+
+namespace plat {
+
+// ---- Papers -------------------------------------------------------------------------------
+const std::vector<PaperInfo>& StandardPapers() {
+  static const std::vector<PaperInfo> papers = [] {
+    struct Row { WORD code; const char* name; LONG w, l; };
+    static const Row rows[] = {
+        {DMPAPER_A3, "A3", 2970, 4200},
+        {DMPAPER_A4, "A4", 2100, 2970},
+        {DMPAPER_A5, "A5", 1480, 2100},
+        {DMPAPER_A6, "A6", 1050, 1480},
+        {DMPAPER_B4, "B4 (JIS)", 2570, 3640},
+        {DMPAPER_B5, "B5 (JIS)", 1820, 2570},
+        {DMPAPER_B6_JIS, "B6 (JIS)", 1280, 1820},
+        {DMPAPER_LETTER, "レター", 2159, 2794},
+        {DMPAPER_LEGAL, "リーガル", 2159, 3556},
+        {DMPAPER_JAPANESE_POSTCARD, "はがき", 1000, 1480},
+        {DMPAPER_DBL_JAPANESE_POSTCARD, "往復はがき", 2000, 1480},
+        {DMPAPER_JENV_KAKU2, "角形2号", 2400, 3320},
+        {DMPAPER_JENV_KAKU3, "角形3号", 2160, 2770},
+        {DMPAPER_JENV_CHOU3, "長形3号", 1200, 2350},
+        {DMPAPER_JENV_CHOU4, "長形4号", 900, 2050},
+        {DMPAPER_JENV_YOU4, "洋形4号", 1050, 2350},
+        {DMPAPER_DRV_POSTCARD, "郵便はがき", 1000, 1480},
+        {DMPAPER_DRV_CHOU3, "封筒 長形3号", 1200, 2350},
+        {DMPAPER_DRV_CHOU4, "封筒 長形4号", 900, 2050},
+        {DMPAPER_DRV_KAKU0, "封筒 角形0号", 2870, 3820},
+        {DMPAPER_DRV_KAKU1, "封筒 角形1号", 2700, 3820},
+        {DMPAPER_DRV_CHOU1, "封筒 長形1号", 1420, 3320},
+        {DMPAPER_DRV_CHOU2, "封筒 長形2号", 1190, 2770},
+        {DMPAPER_DRV_CHOU40, "封筒 長形40号", 900, 2250},
+        {DMPAPER_USER, "ユーザー定義サイズ", 2100, 2970},
+    };
+    std::vector<PaperInfo> v;
+    for (const Row& r : rows) v.push_back(PaperInfo{r.code, Utf8ToSjis(r.name), r.w, r.l});
+    return v;
+  }();
+  return papers;
+}
+
+const PaperInfo* FindPaper(int code, const std::vector<PaperInfo>* list) {
+  const std::vector<PaperInfo>& l = list ? *list : StandardPapers();
+  for (const auto& p : l)
+    if (p.code == code) return &p;
+  return nullptr;
+}
+
+}  // namespace plat
+
+namespace plat::gdi {
+
+enum class PrnKind { Cups, Pdf, Test };
+
+struct PrinterDef {
+  PrnKind kind;
+  PrinterInfo info;
+  TestPrinterSpec spec;  // resolution, offsets, papers (all kinds)
+};
+
+
+namespace {
+
+std::recursive_mutex g_mu;
+std::vector<TestPrinterSpec> g_tests;
+std::vector<TestPrintJob> g_jobs;
+std::map<std::string, DEVMODEA> g_defaults;  // by device name, as DocumentProperties(DM_UPDATE) left them
+std::string g_pdfFolder;
+std::string g_lastPdf;
+std::string g_defaultPrinter;
+std::atomic<int> g_jobId{1};
+bool g_cupsRead = false;
+std::vector<std::string> g_cupsQueues;
+std::string g_cupsDefault;
+
+const char kPdfName[] = "PDF";
+
+void ReadCups() {
+  if (g_cupsRead) return;
+  g_cupsRead = true;
+  g_cupsQueues.clear();
+  g_cupsDefault.clear();
+  const char* off = std::getenv("ULDRA_NO_CUPS");
+  if (off && *off && *off != '0') return;
+  cups_dest_t* dests = nullptr;
+  int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  for (int i = 0; i < n; ++i) {
+    if (dests[i].instance) continue;
+    g_cupsQueues.push_back(dests[i].name);
+    if (dests[i].is_default) g_cupsDefault = dests[i].name;
+  }
+  cupsFreeDests(n, dests);
+}
+
+TestPrinterSpec PdfSpec() {
+  TestPrinterSpec s;
+  s.name = kPdfName;
+  s.dpiX = s.dpiY = 600;
+  s.offsetX = s.offsetY = 0;
+  return s;
+}
+
+TestPrinterSpec CupsSpec(const std::string& queue) {
+  TestPrinterSpec s;
+  s.name = queue;
+  s.dpiX = s.dpiY = 600;
+  s.offsetX = s.offsetY = 100;  // about 4.2 mm, a usual printable margin
+  return s;
+}
+
+std::vector<PrinterDef> AllPrinters() {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  ReadCups();
+  std::vector<PrinterDef> v;
+  for (const std::string& q : g_cupsQueues) {
+    std::string name = Utf8ToSjis(q);
+    v.push_back(PrinterDef{PrnKind::Cups, PrinterInfo{name, "winspool", "CUPS:" + name}, CupsSpec(q)});
+  }
+  v.push_back(PrinterDef{PrnKind::Pdf, PrinterInfo{kPdfName, "winspool", "PDF:"}, PdfSpec()});
+  for (const auto& t : g_tests) v.push_back(PrinterDef{PrnKind::Test, PrinterInfo{t.name, "winspool", "TEST:"}, t});
+  return v;
+}
+
+bool SameName(const std::string& a, const char* b) {
+  if (!b) return false;
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+    if (x < 0x80 && y < 0x80 ? std::tolower(x) != std::tolower(y) : x != y) return false;
+  }
+  return true;
+}
+
+bool FindDef(const char* device, PrinterDef* out) {
+  if (!device) return false;
+  for (auto& d : AllPrinters())
+    if (SameName(d.info.device, device)) {
+      *out = d;
+      return true;
+    }
+  return false;
+}
+
+const std::vector<PaperInfo>& PapersOf(const PrinterDef& d) {
+  return d.spec.papers.empty() ? StandardPapers() : d.spec.papers;
+}
+
+DEVMODEA MakeDefaultDevMode(const PrinterDef& d) {
+  DEVMODEA dm{};
+  std::strncpy(reinterpret_cast<char*>(dm.dmDeviceName), d.info.device.c_str(), CCHDEVICENAME - 1);
+  dm.dmSpecVersion = 0x0401;
+  dm.dmDriverVersion = 0x0100;
+  dm.dmSize = sizeof(DEVMODEA);
+  dm.dmDriverExtra = 0;
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION |
+                DM_FORMNAME | DM_DUPLEX | DM_COLLATE;
+  dm.dmOrientation = d.spec.defaultOrientation;
+  dm.dmPaperSize = d.spec.defaultPaper;
+  const PaperInfo* p = FindPaper(dm.dmPaperSize, &PapersOf(d));
+  if (!p) p = FindPaper(DMPAPER_A4);
+  if (p) {
+    dm.dmPaperLength = (short)p->length;
+    dm.dmPaperWidth = (short)p->width;
+    std::strncpy(reinterpret_cast<char*>(dm.dmFormName), p->name.c_str(), CCHFORMNAME - 1);
+  }
+  dm.dmScale = 100;
+  dm.dmCopies = 1;
+  dm.dmDefaultSource = 7;  // automatic
+  dm.dmPrintQuality = (short)d.spec.dpiX;
+  dm.dmYResolution = (short)d.spec.dpiY;
+  dm.dmColor = d.spec.color ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+  dm.dmDuplex = DMDUP_SIMPLEX;
+  dm.dmCollate = 1;
+  return dm;
+}
+
+DEVMODEA CurrentDevMode(const PrinterDef& d) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  auto it = g_defaults.find(d.info.device);
+  return it != g_defaults.end() ? it->second : MakeDefaultDevMode(d);
+}
+
+// Paper size (0.1 mm, as printed: orientation applied) the device mode asks for.
+void PaperOf(const PrinterDef& d, const DEVMODEA& dm, long* w, long* l) {
+  const PaperInfo* p = FindPaper(dm.dmPaperSize, &PapersOf(d));
+  bool useDims = dm.dmPaperSize == DMPAPER_USER || !p || (dm.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH));
+  if (useDims && dm.dmPaperLength > 0 && dm.dmPaperWidth > 0) {
+    *w = dm.dmPaperWidth;
+    *l = dm.dmPaperLength;
+  } else if (p) {
+    *w = p->width;
+    *l = p->length;
+  } else {
+    *w = 2100;
+    *l = 2970;
+  }
+  if (dm.dmOrientation == DMORIENT_LANDSCAPE) std::swap(*w, *l);
+}
+
+void SetupCaps(PlatDC* dc, const PrinterDef& d) {
+  const TestPrinterSpec& s = d.spec;
+  Caps& c = dc->caps;
+  c.technology = DT_RASPRINTER;
+  c.dpiX = s.dpiX;
+  c.dpiY = s.dpiY;
+  bool land = dc->dm.dmOrientation == DMORIENT_LANDSCAPE;
+  if (s.physicalWidth > 0 && s.physicalHeight > 0) {
+    c.physW = land ? s.physicalHeight : s.physicalWidth;
+    c.physH = land ? s.physicalWidth : s.physicalHeight;
+  } else {
+    long w, l;
+    PaperOf(d, dc->dm, &w, &l);
+    c.physW = (int)std::lround(w * s.dpiX / 254.0);
+    c.physH = (int)std::lround(l * s.dpiY / 254.0);
+  }
+  c.offX = land ? s.offsetY : s.offsetX;
+  c.offY = land ? s.offsetX : s.offsetY;
+  c.width = std::max(1, c.physW - 2 * c.offX);
+  c.height = std::max(1, c.physH - 2 * c.offY);
+  c.bitsPixel = s.color ? 24 : 1;
+}
+
+PrintJob* JobOf(PlatDC* dc) { return dc ? dc->job.get() : nullptr; }
+
+bool TestSpecOf(PlatDC* dc, TestPrinterSpec* out) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  if (dc->prnPort != "TEST:") return false;
+  for (auto& t : g_tests)
+    if (t.name == dc->prnDevice) {
+      *out = t;
+      return true;
+    }
+  return false;
+}
+
+std::string SafeFileName(const std::string& sjisName) {
+  std::string u = SjisToUtf8(sjisName);
+  std::string out;
+  for (char c : u) out += (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+                           c == '>' || c == '|' || (unsigned char)c < 0x20) ? '_' : c;
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  if (out.empty() || out == "." || out == "..") out = "document";
+  if (out.size() > 180) out.resize(180);
+  return out;
+}
+
+void RecordTestJob(PlatDC* dc, PrintJob* j, bool ended, bool aborted) {
+  TestPrintJob t;
+  t.printer = dc->prnDevice;
+  t.docName = j->docName;
+  t.pages = j->pages;
+  t.ended = ended;
+  t.aborted = aborted;
+  t.devmode = dc->dm;
+  if (j->callStart <= dc->calls.size())
+    t.calls.assign(dc->calls.begin() + (long)j->callStart, dc->calls.end());
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_jobs.push_back(std::move(t));
+}
+
+void EndJobPainting(PlatDC* dc, PrintJob* j) {
+  if (dc->layerDirty) FlushLayer(dc);
+  if (dc->layerPainter && dc->layerPainter->isActive()) dc->layerPainter->end();
+  dc->painter = nullptr;
+  if (j->painter && j->painter->isActive()) j->painter->end();
+}
+
+}  // namespace
+
+void PrinterDeleted(PlatDC* dc) {
+  if (dc->job) AbortDoc(dc);
+}
+
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+using plat::TestPrinterSpec;
+
+namespace plat {
+
+std::vector<PrinterInfo> Printers() {
+  std::vector<PrinterInfo> v;
+  for (auto& d : AllPrinters()) v.push_back(d.info);
+  return v;
+}
+
+bool FindPrinter(const char* device, PrinterInfo* out) {
+  PrinterDef d;
+  if (!FindDef(device, &d)) return false;
+  if (out) *out = d.info;
+  return true;
+}
+
+void RefreshPrinters() {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_cupsRead = false;
+}
+
+void SetPdfFolder(const std::string& hostFolder) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_pdfFolder = hostFolder;
+}
+
+std::string PdfFolder() {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  if (!g_pdfFolder.empty()) return g_pdfFolder;
+  if (const char* e = std::getenv("ULDRA_PDF_DIR"); e && *e) return e;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  std::string base = data && *data ? data : std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/.local/share";
+  return base + "/uldra/PDF";
+}
+
+std::string LastPdfFile() {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  return g_lastPdf;
+}
+
+void AddTestPrinter(const TestPrinterSpec& spec) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  for (auto& t : g_tests)
+    if (t.name == spec.name) { t = spec; g_defaults.erase(spec.name); return; }
+  g_tests.push_back(spec);
+  g_defaults.erase(spec.name);
+}
+
+void RemoveTestPrinters() {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  for (auto& t : g_tests) g_defaults.erase(t.name);
+  g_tests.clear();
+}
+
+std::vector<TestPrintJob> TestPrintJobs(const std::string& printer) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  if (printer.empty()) return g_jobs;
+  std::vector<TestPrintJob> v;
+  for (auto& j : g_jobs)
+    if (j.printer == printer) v.push_back(j);
+  return v;
+}
+
+void ClearTestPrintJobs() {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_jobs.clear();
+}
+
+bool DefaultDevMode(const char* device, DEVMODEA* out) {
+  PrinterDef d;
+  if (!FindDef(device, &d)) return false;
+  if (out) *out = CurrentDevMode(d);
+  return true;
+}
+
+}  // namespace plat
+
+// ---- Device contexts for displays and printers -------------------------------------------
+static HDC MakeDC(const char* driver, const char* device, const char* port, const DEVMODEA* dm, bool info) {
+  EnsureGuiApp();
+  bool display = (driver && SameName("DISPLAY", driver)) || (!device && !driver) ||
+                 (device && SameName("DISPLAY", device));
+  if (display) {
+    HDC s = CreateCompatibleDC(nullptr);
+    PlatDC* sd = AsDc(s);
+    sd->kind = DevKind::Info;
+    sd->infoOnly = info;
+    sd->bitmapH = nullptr;
+    sd->bitmapImg.reset();
+    sd->mono = false;
+    return s;
+  }
+  PrinterDef d;
+  if (!FindDef(device, &d)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  HDC h = CreateCompatibleDC(nullptr);
+  PlatDC* dc = AsDc(h);
+  dc->kind = DevKind::Printer;
+  dc->bitmapH = nullptr;
+  dc->bitmapImg.reset();
+  dc->mono = false;
+  dc->printer = true;
+  dc->infoOnly = info;
+  dc->prnDevice = d.info.device;
+  dc->prnDriver = d.info.driver;
+  dc->prnPort = d.info.port;
+  DEVMODEA cur = CurrentDevMode(d);
+  if (dm) {
+    DEVMODEA in = *dm;
+    // Fields the caller's record holds replace the printer's; the rest stays.
+    cur.dmFields |= in.dmFields;
+    cur.dmOrientation = in.dmOrientation ? in.dmOrientation : cur.dmOrientation;
+    if (in.dmPaperSize) cur.dmPaperSize = in.dmPaperSize;
+    cur.dmPaperLength = in.dmPaperLength;
+    cur.dmPaperWidth = in.dmPaperWidth;
+    if (in.dmCopies) cur.dmCopies = in.dmCopies;
+    if (in.dmColor) cur.dmColor = in.dmColor;
+    if (in.dmScale) cur.dmScale = in.dmScale;
+    std::memcpy(cur.dmFormName, in.dmFormName, CCHFORMNAME);
+    cur.dmDuplex = in.dmDuplex ? in.dmDuplex : cur.dmDuplex;
+  }
+  dc->dm = cur;
+  SetupCaps(dc, d);
+  if (d.kind == PrnKind::Test) dc->recording = true;
+  (void)port;
+  return h;
+}
+
+HDC CreateDC(const char* driver, const char* device, const char* port, const DEVMODEA* dm) {
+  return MakeDC(driver, device, port, dm, false);
+}
+HDC CreateIC(const char* driver, const char* device, const char* port, const DEVMODEA* dm) {
+  return MakeDC(driver, device, port, dm, true);
+}
+
+// ---- Jobs -----------------------------------------------------------------------------------
+int StartDoc(HDC h, const DOCINFOA* info) {
+  PlatDC* dc = AsDc(h);
+  if (!dc || !dc->printer || dc->infoOnly || dc->job) return SP_ERROR;
+  std::string name = info && info->lpszDocName ? info->lpszDocName : "";
+  Log(dc, "StartDoc", {}, name);
+  auto j = std::make_unique<PrintJob>();
+  j->docName = name;
+  j->callStart = dc->calls.empty() ? 0 : dc->calls.size() - 1;
+  j->id = g_jobId++;
+  TestPrinterSpec spec;
+  if (TestSpecOf(dc, &spec)) {
+    if (spec.failStartDoc) {
+      dc->job = std::move(j);
+      RecordTestJob(dc, dc->job.get(), false, true);
+      dc->job.reset();
+      SetLastError(ERROR_ACCESS_DENIED);
+      return SP_ERROR;
+    }
+    dc->job = std::move(j);
+    return dc->job->id;
+  }
+  // PDF and CUPS jobs are written to a PDF file first.
+  std::string folder;
+  if (dc->prnPort == "PDF:") {
+    if (info && info->lpszOutput && *info->lpszOutput) {
+      j->finalPath = plat::HostPath(info->lpszOutput);
+      if (j->finalPath.empty()) return SP_ERROR;
+      folder = QFileInfo(QString::fromStdString(j->finalPath)).absolutePath().toStdString();
+    } else {
+      folder = plat::PdfFolder();
+      std::string base = SafeFileName(name);
+      std::string cand = folder + "/" + base + ".pdf";
+      for (int k = 2; QFileInfo::exists(QString::fromStdString(cand)) && k < 10000; ++k)
+        cand = folder + "/" + base + " (" + std::to_string(k) + ").pdf";
+      j->finalPath = cand;
+    }
+    if (!QDir().mkpath(QString::fromStdString(folder))) return SP_ERROR;
+    j->tmpPath = j->finalPath + ".part";
+  } else {
+    QString tmp = QDir::tempPath() + QString("/uldra-print-%1-%2.pdf").arg(getpid()).arg(j->id);
+    j->tmpPath = tmp.toStdString();
+  }
+  {
+    QFile f(QString::fromStdString(j->tmpPath));
+    if (!f.open(QIODevice::WriteOnly)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return SP_ERROR;
+    }
+  }
+  j->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(j->tmpPath));
+  j->pdf->setResolution(dc->caps.dpiX);
+  j->pdf->setCreator("uldra");
+  j->pdf->setTitle(QString::fromStdString(plat::SjisToUtf8(name)));
+  QPageSize ps(QSizeF(dc->caps.physW * 25.4 / dc->caps.dpiX, dc->caps.physH * 25.4 / dc->caps.dpiY), QPageSize::Millimeter,
+               QString(), QPageSize::ExactMatch);
+  j->pdf->setPageLayout(QPageLayout(ps, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter,
+                                    QMarginsF(0, 0, 0, 0)));
+  dc->job = std::move(j);
+  return dc->job->id;
+}
+
+int StartPage(HDC h) {
+  PlatDC* dc = AsDc(h);
+  PrintJob* j = JobOf(dc);
+  if (!j || j->inPage) return SP_ERROR;
+  Log(dc, "StartPage", {});
+  TestPrinterSpec spec;
+  if (TestSpecOf(dc, &spec)) {
+    if (spec.failStartPage) return SP_ERROR;
+    if (spec.renderPages) {
+      j->pageImg = std::make_unique<QImage>(dc->caps.physW, dc->caps.physH, QImage::Format_RGB32);
+      j->pageImg->fill(0xFFFFFFFF);
+      j->painter = std::make_unique<QPainter>(j->pageImg.get());
+      dc->painter = j->painter.get();
+    }
+  } else if (j->pdf) {
+    if (j->pages > 0) {
+      j->pdf->newPage();
+    } else {
+      j->painter = std::make_unique<QPainter>();
+      if (!j->painter->begin(j->pdf.get())) return SP_ERROR;
+    }
+    dc->painter = j->painter.get();
+  }
+  dc->base = QTransform::fromTranslate(dc->caps.offX, dc->caps.offY);
+  j->inPage = true;
+  j->pages++;
+  return 1;
+}
+
+int EndPage(HDC h) {
+  PlatDC* dc = AsDc(h);
+  PrintJob* j = JobOf(dc);
+  if (!j || !j->inPage) return SP_ERROR;
+  Log(dc, "EndPage", {});
+  if (dc->layerDirty) FlushLayer(dc);
+  j->inPage = false;
+  TestPrinterSpec spec;
+  bool test = TestSpecOf(dc, &spec);
+  if (test && j->pageImg) {
+    if (j->painter) j->painter->end();
+    if (!spec.pngFolder.empty()) {
+      QDir().mkpath(QString::fromStdString(spec.pngFolder));
+      j->pageImg->save(QString::fromStdString(spec.pngFolder + "/" + std::to_string(j->id) + "-" +
+                                              std::to_string(j->pages) + ".png"), "PNG");
+    }
+    j->painter.reset();
+    j->pageImg.reset();
+  }
+  dc->painter = nullptr;
+  if (test && spec.failEndPage) return SP_ERROR;
+  return 1;
+}
+
+int EndDoc(HDC h) {
+  PlatDC* dc = AsDc(h);
+  PrintJob* j = JobOf(dc);
+  if (!j) return SP_ERROR;
+  if (j->inPage) EndPage(h);
+  Log(dc, "EndDoc", {});
+  TestPrinterSpec spec;
+  if (TestSpecOf(dc, &spec)) {
+    RecordTestJob(dc, j, !spec.failEndDoc, false);
+    dc->job.reset();
+    return spec.failEndDoc ? SP_ERROR : 1;
+  }
+  if (!j->painter) {
+    // A job without pages still makes its file: one empty page.
+    j->painter = std::make_unique<QPainter>();
+    j->painter->begin(j->pdf.get());
+  }
+  EndJobPainting(dc, j);
+  j->painter.reset();
+  j->pdf.reset();
+  int result = 1;
+  if (dc->prnPort == "PDF:") {
+    QFile::remove(QString::fromStdString(j->finalPath));
+    if (!QFile::rename(QString::fromStdString(j->tmpPath), QString::fromStdString(j->finalPath))) {
+      QFile::remove(QString::fromStdString(j->tmpPath));
+      result = SP_ERROR;
+    } else {
+      std::lock_guard<std::recursive_mutex> l(g_mu);
+      g_lastPdf = j->finalPath;
+    }
+  } else {
+    std::string queue = plat::SjisToUtf8(dc->prnDevice);
+    int id = cupsPrintFile(queue.c_str(), j->tmpPath.c_str(), plat::SjisToUtf8(j->docName).c_str(), 0, nullptr);
+    QFile::remove(QString::fromStdString(j->tmpPath));
+    if (id <= 0) result = SP_ERROR;
+  }
+  dc->job.reset();
+  return result;
+}
+
+int AbortDoc(HDC h) {
+  PlatDC* dc = AsDc(h);
+  PrintJob* j = JobOf(dc);
+  if (!j) return SP_ERROR;
+  Log(dc, "AbortDoc", {});
+  TestPrinterSpec spec;
+  if (TestSpecOf(dc, &spec)) {
+    if (j->painter && j->painter->isActive()) j->painter->end();
+    dc->painter = nullptr;
+    RecordTestJob(dc, j, false, true);
+    dc->job.reset();
+    return 1;
+  }
+  if (j->painter) EndJobPainting(dc, j);
+  j->painter.reset();
+  j->pdf.reset();
+  if (!j->tmpPath.empty()) QFile::remove(QString::fromStdString(j->tmpPath));
+  dc->job.reset();
+  return 1;
+}
+
+int SetAbortProc(HDC h, ABORTPROC proc) {
+  PlatDC* dc = AsDc(h);
+  if (!dc) return SP_ERROR;
+  dc->abortProc = proc;
+  return 1;
+}
+
+// ---- Spooler --------------------------------------------------------------------------------
+namespace {
+struct PrinterHandle {
+  uint32_t magic = 0x4E525048;
+  std::string device;
+};
+std::mutex g_handleMu;
+std::vector<PrinterHandle*> g_handles;
+PrinterHandle* AsPrinterHandle(HANDLE h) {
+  std::lock_guard<std::mutex> l(g_handleMu);
+  for (auto* p : g_handles)
+    if (p == h) return p;
+  return nullptr;
+}
+}  // namespace
+
+BOOL OpenPrinter(const char* device, HANDLE* out, PRINTER_DEFAULTSA*) {
+  if (!out) return FALSE;
+  *out = nullptr;
+  PrinterDef d;
+  if (!FindDef(device, &d)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto* p = new PrinterHandle();
+  p->device = d.info.device;
+  std::lock_guard<std::mutex> l(g_handleMu);
+  g_handles.push_back(p);
+  *out = p;
+  return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE h) {
+  std::lock_guard<std::mutex> l(g_handleMu);
+  auto it = std::find(g_handles.begin(), g_handles.end(), (PrinterHandle*)h);
+  if (it == g_handles.end()) return FALSE;
+  delete *it;
+  g_handles.erase(it);
+  return TRUE;
+}
+
+LONG DocumentProperties(HWND, HANDLE printer, const char* device, DEVMODEA* out, const DEVMODEA* in, DWORD mode) {
+  std::string name;
+  if (auto* p = AsPrinterHandle(printer)) name = p->device;
+  else if (device) name = device;
+  PrinterDef d;
+  if (!FindDef(name.c_str(), &d)) return -1;
+  if (mode == 0) return (LONG)sizeof(DEVMODEA);
+  DEVMODEA dm = CurrentDevMode(d);
+  if ((mode & DM_IN_BUFFER) && in) {
+    DWORD f = in->dmFields;
+    if (f & DM_ORIENTATION) dm.dmOrientation = in->dmOrientation;
+    if (f & DM_PAPERSIZE) dm.dmPaperSize = in->dmPaperSize;
+    if (f & DM_PAPERLENGTH) dm.dmPaperLength = in->dmPaperLength;
+    if (f & DM_PAPERWIDTH) dm.dmPaperWidth = in->dmPaperWidth;
+    if (f & DM_SCALE) dm.dmScale = in->dmScale;
+    if (f & DM_COPIES) dm.dmCopies = in->dmCopies;
+    if (f & DM_COLOR) dm.dmColor = in->dmColor;
+    if (f & DM_DUPLEX) dm.dmDuplex = in->dmDuplex;
+    if (f & DM_FORMNAME) std::memcpy(dm.dmFormName, in->dmFormName, CCHFORMNAME);
+    dm.dmFields |= f & (DM_PAPERLENGTH | DM_PAPERWIDTH);
+    if ((f & DM_PAPERSIZE) && !(f & (DM_PAPERLENGTH | DM_PAPERWIDTH))) {
+      if (const plat::PaperInfo* p = plat::FindPaper(dm.dmPaperSize, &PapersOf(d))) {
+        dm.dmPaperLength = (short)p->length;
+        dm.dmPaperWidth = (short)p->width;
+      }
+    }
+  }
+  if (mode & DM_UPDATE) {
+    std::lock_guard<std::recursive_mutex> l(g_mu);
+    g_defaults[d.info.device] = dm;
+  }
+  if ((mode & DM_OUT_BUFFER) && out) *out = dm;
+  return 1;
+}
+
+int DeviceCapabilities(const char* device, const char* port, WORD cap, char* output, const DEVMODEA* devmode) {
+  PrinterDef d;
+  if (!FindDef(device, &d)) return -1;
+  const auto& papers = PapersOf(d);
+  int n = (int)papers.size();
+  switch (cap) {
+    case DC_PAPERS:
+      if (output)
+        for (int i = 0; i < n; ++i) {
+          WORD c = papers[(size_t)i].code;
+          std::memcpy(output + i * 2, &c, 2);
+        }
+      return n;
+    case DC_PAPERNAMES:
+      if (output)
+        for (int i = 0; i < n; ++i) {
+          char* o = output + i * 64;
+          std::memset(o, 0, 64);
+          plat::SjisCopyCut(o, papers[(size_t)i].name.c_str(), 64);
+        }
+      return n;
+    case DC_PAPERSIZE:
+      if (output)
+        for (int i = 0; i < n; ++i) {
+          POINT p{papers[(size_t)i].width, papers[(size_t)i].length};
+          if (papers[(size_t)i].code == DMPAPER_USER && devmode && devmode->dmPaperWidth > 0)
+            p = POINT{devmode->dmPaperWidth, devmode->dmPaperLength};
+          std::memcpy(output + i * sizeof(POINT), &p, sizeof p);
+        }
+      return n;
+    case DC_BINS:
+      if (output) { WORD b = 7; std::memcpy(output, &b, 2); }
+      return 1;
+    case DC_BINNAMES:
+      if (output) { std::memset(output, 0, 24); plat::SjisCopyCut(output, plat::Utf8ToSjis("自動選択").c_str(), 24); }
+      return 1;
+    case DC_ENUMRESOLUTIONS:
+      if (output) { LONG r[2] = {d.spec.dpiX, d.spec.dpiY}; std::memcpy(output, r, sizeof r); }
+      return 1;
+    case DC_ORIENTATION: return 90;
+    case DC_COPIES: return 999;
+    case DC_COLORDEVICE: return d.spec.color ? 1 : 0;
+    case DC_SIZE: return (int)sizeof(DEVMODEA);
+    case DC_EXTRA: return 0;
+    case DC_VERSION: return 0x0401;
+    case DC_DRIVER: return 0x0100;
+    case DC_DUPLEX: return 0;
+    case DC_TRUETYPE: return 1;
+    case DC_FIELDS: return (int)MakeDefaultDevMode(d).dmFields;
+    default: return 0;
+  }
+  (void)port;
+}
+
+BOOL GetDefaultPrinter(char* buffer, DWORD* size) {
+  if (!size) return FALSE;
+  std::string name;
+  {
+    std::lock_guard<std::recursive_mutex> l(g_mu);
+    ReadCups();
+    name = !g_defaultPrinter.empty() ? g_defaultPrinter
+                                     : (!g_cupsDefault.empty() ? plat::Utf8ToSjis(g_cupsDefault) : std::string(kPdfName));
+  }
+  DWORD need = (DWORD)name.size() + 1;
+  if (!buffer || *size < need) {
+    *size = need;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(buffer, name.c_str(), need);
+  *size = need;
+  return TRUE;
+}
+
+BOOL SetDefaultPrinter(const char* device) {
+  PrinterDef d;
+  if (device && *device && !FindDef(device, &d)) return FALSE;
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_defaultPrinter = device ? device : "";
+  return TRUE;
+}
+
+// win.ini's "devices": every printer as "device=driver,port".
+static const bool g_devicesRegistered = [] {
+  plat::SetWinIniSectionProvider("devices", [] {
+    std::vector<std::pair<std::string, std::string>> v;
+    for (const auto& p : plat::Printers()) v.emplace_back(p.device, p.driver + "," + p.port);
+    return v;
+  });
+  return true;
+}();

@@ -1,0 +1,238 @@
+// Device contexts: objects, mapping modes, shapes, regions, raster operations, text.
+#include <gtest/gtest.h>
+#include <QImage>
+#include <cstring>
+#include "internal/qtdc.h"
+#include "plat/afxgdi.h"
+#include "plat/cp932.h"
+#include "plat/gdi.h"
+
+namespace {
+
+QRgb Px(HDC dc, int x, int y) { return plat::DCImage(dc)->pixel(x, y) & 0xFFFFFF; }
+
+TEST(Dc, RecordsCallsWithState) {
+  HDC dc = plat::CreateRecordingDC(200, 100);
+  ASSERT_NE(dc, nullptr);
+  HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 0, 0));
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, 1, 2, nullptr);
+  LineTo(dc, 30, 40);
+  auto calls = plat::RecordedCalls(dc, "LineTo");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (std::vector<long>{1, 2, 30, 40}));
+  EXPECT_EQ(calls[0].penStyle, (UINT)PS_DASH);
+  EXPECT_EQ(calls[0].penColor, RGB(255, 0, 0));
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  DeleteDC(dc);
+}
+
+TEST(Dc, StyledPenWiderThanOneIsSolid) {
+  HPEN p = CreatePen(PS_DOT, 3, 0);
+  LOGPEN lp{};
+  ASSERT_EQ(GetObject(p, sizeof lp, &lp), (int)sizeof lp);
+  EXPECT_EQ(lp.lopnStyle, (UINT)PS_SOLID);
+  EXPECT_EQ(lp.lopnWidth.x, 3);
+  DeleteObject(p);
+}
+
+TEST(Dc, RectangleFillsInsideAndDrawsFrame) {
+  HDC dc = plat::CreateImageDC(50, 50);
+  HBRUSH br = CreateSolidBrush(RGB(0, 0, 255));
+  SelectObject(dc, br);
+  Rectangle(dc, 10, 10, 20, 20);
+  EXPECT_EQ(Px(dc, 10, 10), 0x000000u);   // frame, black pen
+  EXPECT_EQ(Px(dc, 19, 19), 0x000000u);
+  EXPECT_EQ(Px(dc, 20, 20), 0xFFFFFFu);   // right and bottom edges excluded
+  EXPECT_EQ(Px(dc, 15, 15), 0x0000FFu);   // QRgb is 0xRRGGBB
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(br);
+  DeleteDC(dc);
+}
+
+TEST(Dc, MappingModes) {
+  HDC dc = plat::CreateRecordingDC(1000, 1000, 254);
+  SetMapMode(dc, MM_LOMETRIC);
+  POINT p{100, -100};
+  LPtoDP(dc, &p, 1);
+  EXPECT_EQ(p.x, 100);
+  EXPECT_EQ(p.y, 100);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 10, 10, nullptr);
+  SetViewportExtEx(dc, 20, 40, nullptr);
+  SetWindowOrgEx(dc, 5, 5, nullptr);
+  POINT q{10, 10};
+  LPtoDP(dc, &q, 1);
+  EXPECT_EQ(q.x, 10);
+  EXPECT_EQ(q.y, 20);
+  DPtoLP(dc, &q, 1);
+  EXPECT_EQ(q.x, 10);
+  EXPECT_EQ(q.y, 10);
+  SetMapMode(dc, MM_ISOTROPIC);
+  SetWindowExtEx(dc, 100, 100, nullptr);
+  SetViewportExtEx(dc, 200, 100, nullptr);
+  SIZE v{};
+  GetViewportExtEx(dc, &v);
+  EXPECT_EQ(v.cx, 100);
+  EXPECT_EQ(v.cy, 100);
+  DeleteDC(dc);
+}
+
+TEST(Dc, XorTwiceRestores) {
+  HDC dc = plat::CreateImageDC(40, 40);
+  SetROP2(dc, R2_XORPEN);
+  HPEN pen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
+  SelectObject(dc, pen);
+  MoveToEx(dc, 0, 5, nullptr);
+  LineTo(dc, 30, 5);
+  EXPECT_EQ(Px(dc, 10, 5), 0x000000u);
+  MoveToEx(dc, 0, 5, nullptr);
+  LineTo(dc, 30, 5);
+  EXPECT_EQ(Px(dc, 10, 5), 0xFFFFFFu);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  DeleteDC(dc);
+}
+
+TEST(Dc, BlitRasterOpsAndMonochrome) {
+  HDC dc = plat::CreateImageDC(40, 40);
+  HDC mem = CreateCompatibleDC(dc);
+  // A monochrome bitmap: left half black (0), right half white (1).
+  unsigned char bits[8 * 2] = {};
+  for (int y = 0; y < 8; ++y) bits[y * 2] = 0x0F;
+  HBITMAP mono = CreateBitmap(8, 8, 1, 1, bits);
+  HGDIOBJ old = SelectObject(mem, mono);
+  SetTextColor(dc, RGB(255, 0, 0));
+  SetBkColor(dc, RGB(0, 255, 0));
+  BitBlt(dc, 0, 0, 8, 8, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(Px(dc, 1, 1), 0xFF0000u);  // 0 bits take the text colour
+  EXPECT_EQ(Px(dc, 6, 1), 0x00FF00u);  // 1 bits the background colour
+  // SRCAND with a mask: white keeps the destination.
+  SetTextColor(dc, 0);
+  SetBkColor(dc, RGB(255, 255, 255));
+  PatBlt(dc, 10, 0, 8, 8, WHITENESS);
+  BitBlt(dc, 10, 0, 8, 8, mem, 0, 0, SRCAND);
+  EXPECT_EQ(Px(dc, 11, 1), 0x000000u);
+  EXPECT_EQ(Px(dc, 16, 1), 0xFFFFFFu);
+  BitBlt(dc, 10, 0, 8, 8, mem, 0, 0, SRCINVERT);
+  EXPECT_EQ(Px(dc, 11, 1), 0x000000u);
+  EXPECT_EQ(Px(dc, 16, 1), 0x000000u);
+  BitBlt(dc, 10, 0, 8, 8, mem, 0, 0, DSna);
+  EXPECT_EQ(Px(dc, 16, 1), 0x000000u);
+  SelectObject(mem, old);
+  DeleteObject(mono);
+  DeleteDC(mem);
+  DeleteDC(dc);
+}
+
+TEST(Dc, ColourToMonochrome) {
+  HDC dc = plat::CreateImageDC(10, 10);
+  SetPixel(dc, 1, 1, RGB(0, 0, 255));
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP mono = CreateCompatibleBitmap(mem, 10, 10);
+  SelectObject(mem, mono);
+  BitBlt(mem, 0, 0, 10, 10, dc, 0, 0, SRCCOPY);
+  // Pixels of the source's background colour become white, all others black.
+  EXPECT_EQ(GetPixel(mem, 1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(mem, 5, 5), RGB(255, 255, 255));
+  DeleteDC(mem);
+  DeleteObject(mono);
+  DeleteDC(dc);
+}
+
+TEST(Dc, RegionsAndClipping) {
+  HRGN a = CreateRectRgn(0, 0, 10, 10);
+  HRGN b = CreateRectRgn(5, 5, 15, 15);
+  HRGN c = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(c, a, b, RGN_AND), SIMPLEREGION);
+  RECT box;
+  GetRgnBox(c, &box);
+  EXPECT_EQ(box.left, 5);
+  EXPECT_EQ(box.right, 10);
+  EXPECT_EQ(CombineRgn(c, a, b, RGN_OR), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(c, 12, 12));
+  EXPECT_FALSE(PtInRegion(c, 12, 2));
+  HDC dc = plat::CreateImageDC(30, 30);
+  SelectClipRgn(dc, a);
+  ExcludeClipRect(dc, 0, 0, 5, 5);
+  RECT r{0, 0, 30, 30};
+  FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(Px(dc, 2, 2), 0xFFFFFFu);
+  EXPECT_EQ(Px(dc, 7, 7), 0x000000u);
+  EXPECT_EQ(Px(dc, 20, 20), 0xFFFFFFu);
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box.right, 10);
+  DeleteDC(dc);
+  DeleteObject(a);
+  DeleteObject(b);
+  DeleteObject(c);
+}
+
+TEST(Text, ExtentsAndMetricsOfTheGothicFace) {
+  HDC dc = plat::CreateRecordingDC(400, 100);
+  LOGFONTA lf{};
+  lf.lfHeight = 20;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::string face = plat::Utf8ToSjis("ＭＳ ゴシック");
+  std::strcpy(lf.lfFaceName, face.c_str());
+  HFONT f = CreateFontIndirect(&lf);
+  SelectObject(dc, f);
+  SIZE s{};
+  std::string t = plat::Utf8ToSjis("あいAB");
+  GetTextExtentPoint32(dc, t.c_str(), (int)t.size(), &s);
+  EXPECT_EQ(s.cx, 60);
+  EXPECT_EQ(s.cy, 20);
+  TEXTMETRICA tm{};
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmHeight, 20);
+  EXPECT_EQ(tm.tmAveCharWidth, 10);
+  // A squeezed font: width 5 makes half-width characters 5 wide.
+  lf.lfWidth = 5;
+  HFONT g = CreateFontIndirect(&lf);
+  SelectObject(dc, g);
+  GetTextExtentPoint32(dc, "ABCD", 4, &s);
+  EXPECT_EQ(s.cx, 20);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  DeleteObject(g);
+  DeleteDC(dc);
+}
+
+TEST(Text, DrawTextFlags) {
+  HDC dc = plat::CreateRecordingDC(400, 200);
+  LOGFONTA lf{};
+  lf.lfHeight = 20;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::strcpy(lf.lfFaceName, plat::Utf8ToSjis("ＭＳ ゴシック").c_str());
+  HFONT f = CreateFontIndirect(&lf);
+  SelectObject(dc, f);
+  RECT r{0, 0, 100, 100};
+  EXPECT_EQ(DrawText(dc, "abc", -1, &r, DT_SINGLELINE | DT_VCENTER), 60);
+  RECT c{0, 0, 100, 0};
+  std::string t = plat::Utf8ToSjis("あいうえおかきくけこさしす");
+  int h = DrawText(dc, t.c_str(), -1, &c, DT_WORDBREAK | DT_CALCRECT);
+  EXPECT_EQ(h, 60);  // five characters a line: three lines
+  EXPECT_EQ(c.bottom, 60);
+  RECT e{0, 0, 100, 0};
+  DrawText(dc, "a&bc", -1, &e, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(e.right, 30);
+  DeleteDC(dc);
+  DeleteObject(f);
+}
+
+TEST(Afx, CdcAndObjects) {
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(plat::CreateImageDC(20, 20)));
+  CPen pen(PS_SOLID, 1, RGB(0, 0, 255));
+  CPen* old = dc.SelectObject(&pen);
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(old->m_hObject, GetStockObject(BLACK_PEN));
+  dc.MoveTo(0, 0);
+  dc.LineTo(10, 0);
+  EXPECT_EQ(dc.GetPixel(5, 0), RGB(0, 0, 255));
+  dc.SelectObject(old);
+  EXPECT_EQ(CDC::FromHandle(dc.m_hDC), &dc);
+}
+
+}  // namespace
