@@ -27,6 +27,8 @@ TempSuite::TempSuite() {
   fs::create_directories(root_ + "/home");
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd)) savedCwd_ = cwd;
+  for (const char* v : kVars)
+    if (const char* old = getenv(v)) savedEnv_.emplace_back(v, old);
   setenv("HOME", (root_ + "/home").c_str(), 1);
   setenv("XDG_DATA_HOME", (root_ + "/home/.local/share").c_str(), 1);
   setenv("XDG_STATE_HOME", (root_ + "/home/.local/state").c_str(), 1);
@@ -39,6 +41,7 @@ TempSuite::TempSuite() {
 
 TempSuite::~TempSuite() {
   for (const char* v : kVars) unsetenv(v);
+  for (const auto& [name, value] : savedEnv_) setenv(name.c_str(), value.c_str(), 1);
   if (!savedCwd_.empty() && chdir(savedCwd_.c_str()) != 0) {
   }
   plat::ReloadDriveTable();

@@ -13,14 +13,20 @@
 // ---- C runtime style ----------------------------------------------------------------
 namespace plat {
 // fopen by suite path. Without 'b' in mode the stream is in text mode: "\n" is written as
-// CR LF and CR LF reads as "\n". Returns nullptr (errno set) on failure.
+// CR LF, CR LF reads as "\n" and Ctrl-Z (0x1A) ends the text on reading, as the Windows
+// runtime has it. ftell/fseek of a text stream count the bytes of the file, so a position
+// taken with ftell can be sought again. Modes r w a with + b t x (the runtime's other
+// letters are accepted and ignored). A folder cannot be opened (EACCES). Returns nullptr
+// (errno set) on failure.
 FILE* fopen(const char* suitePath, const char* mode);
 }  // namespace plat
 
 int _access(const char* path, int mode);  // 0 exists (mode 0) / writable (2), -1 otherwise
-int _unlink(const char* path);
+int _unlink(const char* path);  // folders and read-only files: -1 with EACCES, as on Windows
 int _rmdir(const char* path);
 int _mkdir(const char* path);
+// Fails (EACCES) when the target exists; a change of case only is a rename; files and
+// folders move to another file system by copying.
 int _rename(const char* from, const char* to);
 
 // ---- Windows file functions ---------------------------------------------------------
@@ -51,9 +57,15 @@ HFIND FindFirstFile(const char* pattern, WIN32_FIND_DATA* data);
 BOOL FindNextFile(HFIND h, WIN32_FIND_DATA* data);
 BOOL FindClose(HFIND h);
 
+// Folders are FILE_ATTRIBUTE_DIRECTORY, files FILE_ATTRIBUTE_ARCHIVE; a file or folder
+// without the owner's write bit is FILE_ATTRIBUTE_READONLY, a name starting with '.' is
+// FILE_ATTRIBUTE_HIDDEN.
 DWORD GetFileAttributes(const char* path);
 BOOL SetFileAttributes(const char* path, DWORD attrs);  // read-only maps to the write bits
+// Copies content, permissions and modification time into a temporary file beside the
+// target, then renames it over the target (never a half-written target).
 BOOL CopyFile(const char* from, const char* to, BOOL failIfExists);
+// Files and folders; across file systems by copy and delete.
 BOOL MoveFile(const char* from, const char* to);
 enum : DWORD { MOVEFILE_REPLACE_EXISTING = 1, MOVEFILE_COPY_ALLOWED = 2, MOVEFILE_WRITE_THROUGH = 8 };
 BOOL MoveFileEx(const char* from, const char* to, DWORD flags);
@@ -63,12 +75,18 @@ BOOL RemoveDirectory(const char* path);
 BOOL GetDiskFreeSpaceEx(const char* dir, uint64_t* freeToCaller, uint64_t* total, uint64_t* totalFree);
 BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft);
-BOOL FileTimeToLocalFileTime(const FILETIME* ft, FILETIME* local);
+BOOL FileTimeToLocalFileTime(const FILETIME* ft, FILETIME* local);  // the zone's present offset
+BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* ft);
+LONG CompareFileTime(const FILETIME* a, const FILETIME* b);        // -1, 0, 1
+void GetSystemTimeAsFileTime(FILETIME* ft);
 void GetLocalTime(SYSTEMTIME* st);
 void GetSystemTime(SYSTEMTIME* st);
-DWORD GetTickCount();
+DWORD GetTickCount();  // milliseconds of the monotonic clock, wrapping at 2^32
 
 namespace plat {
+FILETIME FileTimeFromTimeT(time_t t);
+time_t TimeTFromFileTime(const FILETIME& ft);
+
 struct FileInfo {
   std::string name;       // Shift-JIS, as listed
   bool isDir = false;
@@ -82,8 +100,8 @@ bool FileExists(const std::string& path);    // a file or folder
 bool IsDirectory(const std::string& path);
 int64_t FileSize(const std::string& path);   // -1 when absent
 bool MakeDirs(const std::string& path);      // every missing parent too
-bool RemoveTree(const std::string& path);
-// Reads or writes a whole file in binary mode.
+bool RemoveTree(const std::string& path);    // a file or a folder tree; never a drive root
+// Reads or writes a whole file in binary mode; the write goes through AtomicFile.
 bool ReadWholeFile(const std::string& path, std::string& out);
 bool WriteWholeFile(const std::string& path, const std::string& data);
 
@@ -109,6 +127,12 @@ class AtomicFile {
 }  // namespace plat
 
 // ---- The framework's file classes ------------------------------------------------------
+// CFileException is thrown by value: catch (CFileException& e). m_cause comes from the
+// system error (ENOENT fileNotFound, or badPath when the folder is missing too; ENOTDIR
+// badPath; EACCES, EPERM, EROFS and folders accessDenied; EMFILE tooManyOpenFiles;
+// ENOSPC diskFull; EIO hardIO ...), m_lOsError is the Windows error code, m_strFileName
+// the path as the caller gave it. Opening: modeCreate truncates unless modeNoTruncate is
+// given; without modeCreate the file must exist; share flags are accepted and ignored.
 class CFileException {
  public:
   enum Cause { none = 0, genericException = 1, fileNotFound = 2, badPath = 3, tooManyOpenFiles = 4,
@@ -162,9 +186,11 @@ class CFile {
   static BOOL GetStatus(const char* path, struct CFileStatus& status);
 
  protected:
+  BOOL OpenAs(const char* path, unsigned flags, bool text, CFileException* error);
   FILE* f_ = nullptr;
-  CString path_;
+  CString path_;   // the full suite path (GetFilePath)
   bool text_ = false;
+  int fd_ = -1;
 };
 
 struct CFileStatus {

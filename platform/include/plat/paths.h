@@ -3,12 +3,23 @@
 // Inside the suite a path is Shift-JIS with a drive letter and backslashes
 // ("D:\EST\DATA\見積\"). A drive table maps letters to host folders; it is read from
 // $ULDRA_DRIVES ("C=/host/dir;D=/other") when set, else from the user's configuration
-// ($XDG_CONFIG_HOME/uldra/drives.ini, lines "C=/host/dir"). Z: maps to the host root
-// unless the table says otherwise, so that every host path has a suite name.
+// ($XDG_CONFIG_HOME/uldra/drives.ini, lines "C=/host/dir"; blank lines and lines starting
+// with '#', ';' or '[' are ignored). Z: maps to the host root unless the table says
+// otherwise ("Z=" unmaps it), so that every host path has a suite name. A folder written
+// with a leading '!' ("A=!/media/floppy") stands in for a removable drive: GetDriveType
+// reports DRIVE_REMOVABLE for it, whether the folder exists (a medium is in) or not. A
+// leading "~" is the home folder.
 //
-// The process has a current drive and a current folder per drive. At start they come
-// from $ULDRA_CWD (set by a starting suite program) or else from the host current folder;
-// program starts hand them on to the child.
+// Separators are '\' and '/'; a byte 0x5C that is the second byte of a double-byte
+// character is not a separator. Empty components ("C:\\pirsel1.ini") are skipped, "."
+// and ".." are folded and ".." never climbs above the drive root.
+//
+// The process has a current drive and a current folder per drive. At start (and on
+// ReloadDriveTable) they come from $ULDRA_CWD, a suite folder in the host's UTF-8
+// ("C:\ULDRA\start", optionally followed by "|D:\DIR" entries for other drives' folders),
+// when it names an existing folder of a mapped drive; else from the host current folder
+// mapped back through the drive table. _chdir also changes the host working folder to the
+// folder's host path, so that started programs inherit it.
 #pragma once
 #include <string>
 #include <vector>
@@ -29,16 +40,22 @@ std::string SuitePath(const std::string& hostPath);
 std::string FullSuitePath(const char* suitePath);
 
 // Drive table.
-void SetDrive(char letter, const std::string& hostFolder);  // "" unmaps
+void SetDrive(char letter, const std::string& hostFolder);  // "" unmaps; a leading '!' = removable
+void SetDrive(char letter, const std::string& hostFolder, bool removable);
+bool IsRemovableDrive(char letter);
 std::string DriveFolder(char letter);                       // "" when unmapped
 std::vector<char> MappedDrives();
 void ReloadDriveTable();  // re-reads the environment and configuration
 std::string DriveTableFile();
 
-// Splits a suite path into its components (drive "C:" first when present).
+// Splits a suite path into its components (drive "C:" first when present; empty
+// components dropped; "." and ".." kept as they are).
 std::vector<std::string> SplitSuitePath(const std::string& path);
 // Joins folder and name with exactly one backslash between them.
 std::string JoinSuitePath(const std::string& folder, const std::string& name);
+// $ULDRA_CWD text (UTF-8) that hands the current drive and folders on to a child:
+// "C:\DIR" first, then "|D:\DIR" for each other drive whose folder is not its root.
+std::string CurrentDirsForChild();
 
 }  // namespace plat
 

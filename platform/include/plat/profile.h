@@ -7,22 +7,32 @@
 #pragma once
 #include "plat/wintypes.h"
 
-// Copies the value (surrounding blanks removed, one pair of enclosing quotes removed) into
-// buf, cut to size-1 bytes; returns the length copied. key nullptr lists the keys of the
-// section, section nullptr the section names, each NUL-terminated, ending with a double
-// NUL (cut as Windows does: returns size-2 when cut).
+// Copies the value (surrounding blanks removed, one pair of enclosing double or single
+// quotes removed) into buf, cut to size-1 bytes (never half a double-byte character);
+// returns the length copied. A missing file, section or key gives def (nullptr = ""),
+// without its trailing spaces; so does a line of the section without '='. key nullptr
+// lists the keys of the first matching section, section nullptr the section names, each
+// NUL-terminated, ending with a double NUL; when that does not fit, the last string is cut
+// and followed by two NULs and the result is size-2 (size < 2 gives 0).
+// Lines starting with ';' are comments; lines before the first section are in none.
 DWORD GetPrivateProfileString(const char* section, const char* key, const char* def,
                               char* buf, DWORD size, const char* file);
-// Leading digits (optional sign) of the value; def when the key is missing; 0 for a value
-// without digits.
+// Leading digits (optional sign) of the value; def when the key is missing or its value
+// empty (as Windows); 0 for a value without digits. As Windows, "0x1A" reads as hex and
+// the value wraps at 2^32 ("-1" gives 0xFFFFFFFF).
 UINT GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
-// key nullptr deletes the section; value nullptr deletes the key. Creates the file and
-// section as needed. Returns TRUE on success.
+// key nullptr deletes the section (its comment lines stay, as on Windows); value nullptr
+// deletes the key. Creates the file and section as needed (a new section at the end of
+// the file, a new key after the last key of its section); the folder must exist, but for
+// a bare file name in ProfileDefaultFolder(). The value is written as given. Every other
+// line stays as it was; the file is rewritten through a temporary file and a rename, with
+// CR LF line ends. Returns TRUE on success (also when nothing had to change).
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
-// The section's "key=value" lines, each NUL-terminated, a double NUL at the end.
+// The section's "key=value" lines (values as stored, quotes kept; lines without '=' as
+// they are; comments left out), each NUL-terminated, a double NUL at the end.
 DWORD GetPrivateProfileSection(const char* section, char* buf, DWORD size, const char* file);
-// Replaces the section by the given "key=value\0...\0\0" lines.
+// Replaces the section by the given "key=value\0...\0\0" lines (lines nullptr deletes it).
 BOOL WritePrivateProfileSection(const char* section, const char* lines, const char* file);
 DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file);
 
@@ -42,6 +52,9 @@ const char* ProfileDefaultFolder();  // suite path of the Windows folder (config
 namespace plat {
 // Sections of the suite's "win.ini" that the machine supplies rather than the file
 // (the drawing layer supplies "devices": one "printer=driver,port" entry per printer).
+// Reads of such a section through GetProfile* (or the private functions naming win.ini)
+// ask the provider; writes still go to the file. A null provider removes the section's
+// provider. The provider is called without any profile lock held.
 using WinIniSectionProvider = std::function<std::vector<std::pair<std::string, std::string>>()>;
 void SetWinIniSectionProvider(const char* section, WinIniSectionProvider provider);
 }  // namespace plat

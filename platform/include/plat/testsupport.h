@@ -1,11 +1,14 @@
 // Test support: a private suite installation in a temporary folder.
 //
 // TempSuite points HOME, the XDG folders, the drive table (C: -> <tmp>/C, D: -> <tmp>/D)
-// and the current folder (C:\) at a fresh temporary folder, and puts everything back and
-// removes the folder when it goes. Tests build their fixtures inside it with the suite's
-// own writers.
+// and the current folder (C:\) at a fresh temporary folder, and puts everything back (the
+// variables as they were, the host working folder, the drive table and current folders
+// re-read) and removes the folder when it goes. Tests build their fixtures inside it
+// with the suite's own writers.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat::test {
 
@@ -24,6 +27,7 @@ class TempSuite {
  private:
   std::string root_;
   std::string savedCwd_;
+  std::vector<std::pair<std::string, std::string>> savedEnv_;  // variables set before, with values
 };
 
 // Host folder of the test programs the build made ($ULDRA_TEST_BIN).

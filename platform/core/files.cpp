@@ -1,0 +1,416 @@
+// Files and folders by suite path: stdio with text mode, the runtime's file calls, the
+// Windows file functions, the plat:: helpers and AtomicFile.
+#include "plat/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "fsutil.h"
+#include "plat/cp932.h"
+#include "plat/paths.h"
+
+using namespace plat::detail;
+
+namespace {
+
+bool IsReadOnlyMode(mode_t m) { return (m & S_IWUSR) == 0; }
+
+// A drive root or the host root: RemoveTree refuses them.
+bool IsDriveRootHost(const std::string& host) {
+  if (host == "/" || host.empty()) return true;
+  for (char c : plat::MappedDrives()) {
+    std::string f = plat::DriveFolder(c);
+    if (f == host || SameHostFile(f, host)) return true;
+  }
+  return false;
+}
+
+bool Fail(DWORD code) {
+  SetLastError(code);
+  return false;
+}
+
+}  // namespace
+
+namespace plat {
+
+FILE* fopen(const char* suitePath, const char* mode) {
+  OpenMode m = ParseOpenMode(mode);
+  if (!m.valid || !suitePath) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::string host = HostPath(suitePath);
+  int fd = OpenHostFd(host, m.flags);
+  if (fd < 0) return nullptr;
+  return OpenFdStream(fd, m.posix, m.text, m.append);
+}
+
+}  // namespace plat
+
+// ---- C runtime ------------------------------------------------------------------------
+
+int _access(const char* path, int mode) {
+  std::string host = plat::HostPath(path ? path : "");
+  if (host.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int am = F_OK;
+  if (mode & 2) am |= W_OK;
+  if (mode & 4) am |= R_OK;
+  if (access(host.c_str(), am) != 0) return -1;
+  struct stat st;
+  if ((mode & 2) && stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && IsReadOnlyMode(st.st_mode)) {
+    errno = EACCES;  // the read-only attribute, also for a user the system lets write
+    return -1;
+  }
+  return 0;
+}
+
+int _unlink(const char* path) {
+  std::string host = plat::HostPath(path ? path : "");
+  struct stat st;
+  if (host.empty() || lstat(host.c_str(), &st) != 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && IsReadOnlyMode(st.st_mode))) {
+    errno = EACCES;  // folders and read-only files are not deleted, as on Windows
+    return -1;
+  }
+  return unlink(host.c_str());
+}
+
+int _rmdir(const char* path) {
+  std::string host = plat::HostPath(path ? path : "");
+  if (host.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (IsDriveRootHost(host)) {
+    errno = EACCES;
+    return -1;
+  }
+  if (rmdir(host.c_str()) != 0) {
+    if (errno == EEXIST) errno = ENOTEMPTY;
+    return -1;
+  }
+  return 0;
+}
+
+int _mkdir(const char* path) {
+  std::string host = plat::HostPath(path ? path : "");
+  if (host.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return mkdir(host.c_str(), 0777);
+}
+
+int _rename(const char* from, const char* to) {
+  if (!from || !to) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (MoveFileEx(from, to, MOVEFILE_COPY_ALLOWED)) return 0;
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_INVALID_PARAMETER: errno = EINVAL; break;
+    default: errno = EACCES; break;  // an existing target among them, as the runtime says
+  }
+  return -1;
+}
+
+// ---- Windows file functions -------------------------------------------------------------
+
+DWORD GetFileAttributes(const char* path) {
+  std::string host = plat::HostPath(path ? path : "");
+  struct stat st;
+  if (!HostStat(host, st)) {
+    SetLastErrorFromErrno(errno ? errno : ENOENT, host);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  DWORD a = 0;
+  if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+  else a |= FILE_ATTRIBUTE_ARCHIVE;
+  if (IsReadOnlyMode(st.st_mode)) a |= FILE_ATTRIBUTE_READONLY;
+  std::string base = HostBaseName(host);
+  if (!base.empty() && base[0] == '.' && !IsDriveRootHost(host)) a |= FILE_ATTRIBUTE_HIDDEN;
+  return a;
+}
+
+BOOL SetFileAttributes(const char* path, DWORD attrs) {
+  std::string host = plat::HostPath(path ? path : "");
+  struct stat st;
+  if (!HostStat(host, st)) return Fail(Win32FromErrnoForPath(ENOENT, host));
+  mode_t m = st.st_mode & 07777;
+  if (attrs & FILE_ATTRIBUTE_READONLY) m &= ~(mode_t)0222;
+  else if (IsReadOnlyMode(st.st_mode)) m |= (S_IWUSR | (0222 & ~CurrentUmask()));
+  if (m != (st.st_mode & 07777) && chmod(host.c_str(), m) != 0) {
+    SetLastErrorFromErrno(errno, host);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
+  std::string src = plat::HostPath(from ? from : ""), dst = plat::HostPath(to ? to : "");
+  struct stat st;
+  if (!HostStat(src, st)) return Fail(Win32FromErrnoForPath(ENOENT, src));
+  if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  if (dst.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  struct stat dt;
+  if (HostStat(dst, dt)) {
+    if (failIfExists) return Fail(ERROR_FILE_EXISTS);
+    if (S_ISDIR(dt.st_mode) || IsReadOnlyMode(dt.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (dt.st_dev == st.st_dev && dt.st_ino == st.st_ino) return Fail(ERROR_SHARING_VIOLATION);
+  }
+  if (!HostIsDir(HostParent(dst))) return Fail(ERROR_PATH_NOT_FOUND);
+  int e = CopyHostFile(src, dst);
+  if (e) {
+    SetLastErrorFromErrno(e, dst);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
+  if (!from || !to || !*from || !*to) return Fail(ERROR_INVALID_PARAMETER);
+  std::string src = plat::HostPath(from);
+  struct stat st;
+  if (src.empty() || lstat(src.c_str(), &st) != 0) return Fail(Win32FromErrnoForPath(ENOENT, src));
+  std::string dst = plat::HostPath(to);
+  if (dst.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  struct stat dt;
+  bool dstExists = lstat(dst.c_str(), &dt) == 0;
+  if (dstExists && dt.st_dev == st.st_dev && dt.st_ino == st.st_ino) {
+    // The same entry: a change of case only ("a.txt" -> "A.TXT"), or nothing at all.
+    std::string spelled = HostPathKeepingLastName(to);
+    if (spelled == src) return TRUE;
+    if (rename(src.c_str(), spelled.c_str()) != 0) {
+      SetLastErrorFromErrno(errno, spelled);
+      return FALSE;
+    }
+    return TRUE;
+  }
+  if (dstExists) {
+    if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+    if (S_ISDIR(dt.st_mode) || S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (IsReadOnlyMode(dt.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  }
+  if (!HostIsDir(HostParent(dst))) return Fail(ERROR_PATH_NOT_FOUND);
+  if (S_ISDIR(st.st_mode)) {
+    // A folder may not move into itself.
+    std::string d = dst + "/";
+    if (d.compare(0, src.size() + 1, src + "/") == 0) return Fail(ERROR_ACCESS_DENIED);
+  }
+  if (rename(src.c_str(), dst.c_str()) == 0) {
+    if (flags & MOVEFILE_WRITE_THROUGH) sync();
+    return TRUE;
+  }
+  if (errno != EXDEV) {
+    SetLastErrorFromErrno(errno, dst);
+    return FALSE;
+  }
+  if (!(flags & MOVEFILE_COPY_ALLOWED)) return Fail(ERROR_NOT_SAME_DEVICE);
+  // Another file system: copy, then remove the original once the copy is complete.
+  int e = S_ISDIR(st.st_mode) ? CopyHostTree(src, dst) : CopyHostFile(src, dst);
+  if (e) {
+    if (S_ISDIR(st.st_mode)) {
+      std::error_code ec;
+      std::filesystem::remove_all(dst, ec);
+    }
+    SetLastErrorFromErrno(e, dst);
+    return FALSE;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(src, ec);
+  return TRUE;
+}
+
+BOOL MoveFile(const char* from, const char* to) { return MoveFileEx(from, to, MOVEFILE_COPY_ALLOWED); }
+
+BOOL DeleteFile(const char* path) {
+  if (_unlink(path) == 0) return TRUE;
+  std::string host = plat::HostPath(path ? path : "");
+  SetLastErrorFromErrno(errno, host);
+  return FALSE;
+}
+
+BOOL CreateDirectory(const char* path, void*) {
+  std::string host = plat::HostPath(path ? path : "");
+  if (host.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  if (mkdir(host.c_str(), 0777) == 0) return TRUE;
+  if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
+  SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : Win32FromErrno(errno));
+  return FALSE;
+}
+
+BOOL RemoveDirectory(const char* path) {
+  if (_rmdir(path) == 0) return TRUE;
+  int e = errno;
+  std::string host = plat::HostPath(path ? path : "");
+  if (e == ENOTDIR) return Fail(ERROR_DIRECTORY);
+  SetLastErrorFromErrno(e, host);
+  return FALSE;
+}
+
+BOOL GetDiskFreeSpaceEx(const char* dir, uint64_t* freeToCaller, uint64_t* total, uint64_t* totalFree) {
+  std::string host = plat::HostPath(dir && *dir ? dir : "\\");
+  struct statvfs sv;
+  if (host.empty() || !HostIsDir(host) || statvfs(host.c_str(), &sv) != 0) return Fail(ERROR_PATH_NOT_FOUND);
+  uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+  if (freeToCaller) *freeToCaller = (uint64_t)sv.f_bavail * unit;
+  if (total) *total = (uint64_t)sv.f_blocks * unit;
+  if (totalFree) *totalFree = (uint64_t)sv.f_bfree * unit;
+  return TRUE;
+}
+
+// ---- plat:: helpers ---------------------------------------------------------------------
+
+namespace plat {
+
+bool FileExists(const std::string& path) {
+  std::string host = HostPath(path);
+  struct stat st;
+  return !host.empty() && stat(host.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) { return HostIsDir(HostPath(path)); }
+
+int64_t FileSize(const std::string& path) {
+  struct stat st;
+  if (!HostStat(HostPath(path), st) || S_ISDIR(st.st_mode)) return -1;
+  return (int64_t)st.st_size;
+}
+
+bool MakeDirs(const std::string& path) {
+  if (path.empty()) return false;
+  // Walk down from the root of the path's drive, creating what is missing.
+  std::string full = FullSuitePath(path.c_str());
+  std::vector<std::string> comps = SplitSuitePath(full);
+  if (comps.empty()) return false;
+  std::string cur = comps[0] + "\\";
+  for (size_t i = 1; i < comps.size(); ++i) {
+    cur = JoinSuitePath(cur, comps[i]);
+    std::string host = HostPath(cur);
+    if (host.empty()) return false;
+    if (HostIsDir(host)) continue;
+    if (mkdir(host.c_str(), 0777) != 0 && !(errno == EEXIST && HostIsDir(host))) return false;
+  }
+  return IsDirectory(full);
+}
+
+bool RemoveTree(const std::string& path) {
+  std::string host = HostPath(path);
+  if (host.empty() || IsDriveRootHost(host)) return false;  // never a whole drive
+  std::error_code ec;
+  std::filesystem::remove_all(host, ec);
+  struct stat st;
+  return lstat(host.c_str(), &st) != 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  int fd = OpenHostFd(HostPath(path), O_RDONLY);
+  if (fd < 0) return false;
+  char buf[65536];
+  for (;;) {
+    ssize_t r = read(fd, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      return false;
+    }
+    if (r == 0) break;
+    out.append(buf, (size_t)r);
+  }
+  close(fd);
+  return true;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& data) {
+  AtomicFile f(path);
+  if (!f.ok()) return false;
+  f.Write(data.data(), data.size());
+  return f.Commit();
+}
+
+// ---- AtomicFile -------------------------------------------------------------------------
+
+AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
+  target_ = HostPath(suitePath);
+  if (target_.empty()) return;
+  // Replace the file a symbolic link points at, not the link.
+  char real[PATH_MAX];
+  struct stat lst;
+  if (lstat(target_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(target_.c_str(), real)) target_ = real;
+  std::string dir = HostParent(target_);
+  if (dir.empty() || !HostIsDir(dir) || HostIsDir(target_)) return;
+  temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + ".tmp-XXXXXX";
+  int fd = mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd < 0) {
+    temp_.clear();
+    return;
+  }
+  f_ = OpenFdStream(fd, "w", text, false);
+  if (!f_) {
+    unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+AtomicFile::~AtomicFile() {
+  if (f_) {
+    ::fclose(f_);
+    f_ = nullptr;
+  }
+  if (!temp_.empty()) unlink(temp_.c_str());
+}
+
+bool AtomicFile::Write(const void* data, size_t n) {
+  if (!f_) return false;
+  if (n && fwrite(data, 1, n, f_) != n) failed_ = true;
+  return !failed_;
+}
+
+bool AtomicFile::Puts(const char* s) { return Write(s, s ? strlen(s) : 0); }
+
+bool AtomicFile::Commit() {
+  if (!f_) return false;
+  bool ok = !failed_ && fflush(f_) == 0 && !ferror(f_);
+  int fd = -1;
+  if (ok) {
+    // The stream may be a text stream without a descriptor of its own: sync by name.
+    fd = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    mode_t mode = (mode_t)(0666 & ~CurrentUmask());
+    if (stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (fd < 0 || fchmod(fd, mode) != 0 || fdatasync(fd) != 0) ok = false;
+  }
+  if (::fclose(f_) != 0) ok = false;
+  f_ = nullptr;
+  if (fd >= 0) close(fd);
+  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (!ok) {
+    unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+  }
+  // The folder is not synced: the rename is atomic either way (old or new content), and
+  // a sync per settings write would make the suite's many small writes slow.
+  temp_.clear();
+  return true;
+}
+
+}  // namespace plat

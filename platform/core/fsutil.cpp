@@ -1,0 +1,321 @@
+// Private helpers shared by the platform's path, file, listing and profile code.
+#include "fsutil.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "plat/cp932.h"
+#include "plat/paths.h"
+
+namespace plat::detail {
+
+int SjisCompareNoCase(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[j];
+    if (IsLead(ca) && i + 1 < a.size()) {
+      if (!(IsLead(cb) && j + 1 < b.size())) return (int)ca - (int)(unsigned char)AsciiUpper((char)cb);
+      if (ca != cb) return (int)ca - (int)cb;
+      unsigned char ta = (unsigned char)a[i + 1], tb = (unsigned char)b[j + 1];
+      if (ta != tb) return (int)ta - (int)tb;  // a trail byte is never folded
+      i += 2;
+      j += 2;
+      continue;
+    }
+    if (IsLead(cb) && j + 1 < b.size()) return (int)(unsigned char)AsciiUpper((char)ca) - (int)cb;
+    unsigned char ua = (unsigned char)AsciiUpper((char)ca), ub = (unsigned char)AsciiUpper((char)cb);
+    if (ua != ub) return (int)ua - (int)ub;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
+
+bool SjisEqualNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && SjisCompareNoCase(a, b) == 0;
+}
+
+bool Utf8EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+size_t LastSuiteSep(const std::string& p) {
+  size_t last = std::string::npos;
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (IsLead((unsigned char)p[i]) && i + 1 < p.size()) {
+      ++i;
+      continue;
+    }
+    if (IsSep(p[i])) last = i;
+  }
+  return last;
+}
+
+size_t SjisCutLen(const char* s, size_t len, size_t max) {
+  if (len <= max) return len;
+  size_t i = 0;
+  while (i < max) {
+    size_t w = (IsLead((unsigned char)s[i]) && i + 1 < len) ? 2 : 1;
+    if (i + w > max) break;
+    i += w;
+  }
+  return i;
+}
+
+DWORD Win32FromErrno(int e) {
+  switch (e) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ERROR_DISK_FULL;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EBUSY:
+    case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    case EIO: return ERROR_GEN_FAILURE;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return ERROR_NOT_READY;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+DWORD Win32FromErrnoForPath(int e, const std::string& host) {
+  if (e == ENOENT) {
+    if (host.empty()) return ERROR_PATH_NOT_FOUND;
+    std::string parent = HostParent(host);
+    if (!parent.empty() && !HostIsDir(parent)) return ERROR_PATH_NOT_FOUND;
+  }
+  return Win32FromErrno(e);
+}
+
+void SetLastErrorFromErrno(int e, const std::string& host) { SetLastError(Win32FromErrnoForPath(e, host)); }
+
+std::string HostParent(const std::string& host) {
+  size_t k = host.rfind('/');
+  if (k == std::string::npos) return "";
+  if (k == 0) return host.size() > 1 ? "/" : "";
+  return host.substr(0, k);
+}
+
+std::string HostBaseName(const std::string& host) {
+  size_t k = host.rfind('/');
+  return k == std::string::npos ? host : host.substr(k + 1);
+}
+
+bool HostStat(const std::string& host, struct stat& st) { return !host.empty() && stat(host.c_str(), &st) == 0; }
+
+bool HostIsDir(const std::string& host) {
+  struct stat st;
+  return HostStat(host, st) && S_ISDIR(st.st_mode);
+}
+
+bool HostIsFile(const std::string& host) {
+  struct stat st;
+  return HostStat(host, st) && !S_ISDIR(st.st_mode);
+}
+
+bool SameHostFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return HostStat(a, sa) && HostStat(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+unsigned CurrentUmask() {
+  // Read without changing it: umask() would race with other threads creating files.
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Umask:", 0) == 0) return (unsigned)strtoul(line.c_str() + 6, nullptr, 8);
+  }
+  return 022;
+}
+
+namespace {
+
+int WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += w;
+    n -= (size_t)w;
+  }
+  return 0;
+}
+
+// mkstemp beside target: ".<name>.XXXXXX".
+int TempBeside(const std::string& target, std::string& temp) {
+  std::string dir = HostParent(target);
+  if (dir.empty()) dir = ".";
+  temp = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target) + ".tmp-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  return fd;
+}
+
+}  // namespace
+
+int CopyHostFile(const std::string& src, const std::string& dst) {
+  int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st;
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int e = S_ISDIR(st.st_mode) ? EACCES : errno;
+    close(in);
+    return e;
+  }
+  std::string temp;
+  int out = TempBeside(dst, temp);
+  if (out < 0) {
+    int e = errno;
+    close(in);
+    return e;
+  }
+  int err = 0;
+  char buf[65536];
+  for (;;) {
+    ssize_t r = read(in, buf, sizeof buf);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (r == 0) break;
+    if ((err = WriteAll(out, buf, (size_t)r)) != 0) break;
+  }
+  close(in);
+  if (!err && fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  if (!err) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    futimens(out, times);
+  }
+  if (!err && fsync(out) != 0) err = errno;
+  if (close(out) != 0 && !err) err = errno;
+  if (!err && rename(temp.c_str(), dst.c_str()) != 0) err = errno;
+  if (err) unlink(temp.c_str());
+  return err;
+}
+
+int CopyHostTree(const std::string& src, const std::string& dst) {
+  struct stat st;
+  if (lstat(src.c_str(), &st) != 0) return errno;
+  if (S_ISLNK(st.st_mode)) {
+    std::string target(4096, '\0');
+    ssize_t n = readlink(src.c_str(), target.data(), target.size());
+    if (n < 0) return errno;
+    target.resize((size_t)n);
+    return symlink(target.c_str(), dst.c_str()) == 0 ? 0 : errno;
+  }
+  if (!S_ISDIR(st.st_mode)) return CopyHostFile(src, dst);
+  if (mkdir(dst.c_str(), st.st_mode & 07777) != 0 && errno != EEXIST) return errno;
+  DIR* d = opendir(src.c_str());
+  if (!d) return errno;
+  int err = 0;
+  while (dirent* e = readdir(d)) {
+    std::string nm = e->d_name;
+    if (nm == "." || nm == "..") continue;
+    if ((err = CopyHostTree(src + "/" + nm, dst + "/" + nm)) != 0) break;
+  }
+  closedir(d);
+  return err;
+}
+
+std::string HostPathKeepingLastName(const std::string& suitePath) {
+  std::string host = plat::HostPath(suitePath);
+  if (host.empty()) return host;
+  size_t k = LastSuiteSep(suitePath);
+  std::string last = k == std::string::npos ? suitePath : suitePath.substr(k + 1);
+  if (k == std::string::npos && suitePath.size() >= 2 && suitePath[1] == ':') last = suitePath.substr(2);
+  if (last.empty() || last == "." || last == "..") return host;
+  std::string parent = HostParent(host);
+  if (parent.empty()) return host;
+  return (parent == "/" ? std::string() : parent) + "/" + plat::SjisToUtf8(last);
+}
+
+OpenMode ParseOpenMode(const char* mode) {
+  OpenMode m;
+  if (!mode || !*mode) return m;
+  bool plus = false, excl = false;
+  char kind = mode[0];
+  for (const char* p = mode + 1; *p && *p != ','; ++p) {
+    switch (*p) {
+      case '+': plus = true; break;
+      case 'b': m.text = false; break;
+      case 't': m.text = true; break;
+      case 'x': excl = true; break;
+      default: break;  // c, n, N, S, R, T, D, e: accepted and ignored
+    }
+  }
+  switch (kind) {
+    case 'r':
+      m.flags = plus ? O_RDWR : O_RDONLY;
+      m.posix = plus ? "r+" : "r";
+      break;
+    case 'w':
+      m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+      m.posix = plus ? "w+" : "w";
+      break;
+    case 'a':
+      m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+      m.posix = plus ? "a+" : "a";
+      m.append = true;
+      break;
+    default:
+      return m;
+  }
+  if (excl) m.flags |= O_EXCL;
+  m.valid = true;
+  return m;
+}
+
+int OpenHostFd(const std::string& host, int flags) {
+  if (host.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EACCES;  // as Windows: a folder is not a file
+    return -1;
+  }
+  return fd;
+}
+
+uint64_t FileTimeFromUnix(int64_t sec, int64_t nsec) {
+  const int64_t kEpochDiff = 11644473600LL;  // seconds from 1601-01-01 to 1970-01-01
+  int64_t t = (sec + kEpochDiff) * 10000000LL + nsec / 100;
+  return t < 0 ? 0 : (uint64_t)t;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,79 @@
+// Private helpers of the platform's file code (paths, files, find, profiles). Not a public
+// header: only the platform's own .cpp files include it.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plat/wintypes.h"
+
+namespace plat::detail {
+
+// Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
+inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool IsSep(char c) { return c == '\\' || c == '/'; }
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 32) : c; }
+
+// Compares two Shift-JIS texts with ASCII letters folded; the second byte of a double-byte
+// character is compared as it is. <0, 0, >0 like strcmp.
+int SjisCompareNoCase(const std::string& a, const std::string& b);
+bool SjisEqualNoCase(const std::string& a, const std::string& b);
+// Same for UTF-8 text, where no byte of a multi-byte sequence is ASCII.
+bool Utf8EqualNoCase(const std::string& a, const std::string& b);
+
+// Position of the last separator ('\\' or '/') of a Shift-JIS path outside double-byte
+// characters; npos when none.
+size_t LastSuiteSep(const std::string& p);
+// Length of the longest prefix of s not longer than max bytes that ends on a character
+// boundary.
+size_t SjisCutLen(const char* s, size_t len, size_t max);
+
+// Win32 error code for an errno value.
+DWORD Win32FromErrno(int e);
+// errno failure of an operation on a host path: ENOENT turns into the Win32 "path not
+// found" when the parent folder is missing too.
+DWORD Win32FromErrnoForPath(int e, const std::string& host);
+void SetLastErrorFromErrno(int e, const std::string& host);
+
+// Host helpers.
+std::string HostParent(const std::string& host);  // "" for "/" or a bare name
+std::string HostBaseName(const std::string& host);
+bool HostStat(const std::string& host, struct stat& st);  // follows links
+bool HostIsDir(const std::string& host);
+bool HostIsFile(const std::string& host);
+bool SameHostFile(const std::string& a, const std::string& b);
+unsigned CurrentUmask();
+// Copies one regular file (content, mode, modification time) to a new temporary file beside
+// dst and renames it over dst. Returns 0 or the errno.
+int CopyHostFile(const std::string& src, const std::string& dst);
+// Copies a folder tree (for moves across file systems). Returns 0 or the errno.
+int CopyHostTree(const std::string& src, const std::string& dst);
+// A host path whose last component is spelled as in suitePath (used for renames that only
+// change the case of a name: HostPath would resolve it to the old spelling).
+std::string HostPathKeepingLastName(const std::string& suitePath);
+
+// Opens fd as a stdio stream. text: CR LF on disk, "\n" in memory (Ctrl-Z ends reading);
+// mode is the POSIX mode ("r", "r+", "w", "w+", "a", "a+"). Takes ownership of fd; on
+// failure closes it and returns nullptr.
+FILE* OpenFdStream(int fd, const char* mode, bool text, bool append);
+
+// Parsed Windows fopen mode.
+struct OpenMode {
+  int flags = 0;             // O_* flags
+  const char* posix = "r";   // mode for the stream
+  bool text = true;
+  bool append = false;
+  bool valid = false;
+};
+OpenMode ParseOpenMode(const char* mode);
+// Opens a host path as Windows does: a folder cannot be opened (EACCES). Returns the fd or
+// -1 with errno.
+int OpenHostFd(const std::string& host, int flags);
+
+// Time conversions.
+uint64_t FileTimeFromUnix(int64_t sec, int64_t nsec);
+
+}  // namespace plat::detail

@@ -1,0 +1,741 @@
+// Windows-style suite paths over the host file system: the drive table, the mapping of
+// suite paths to host paths (and back), and the current drive and folders.
+#include "plat/paths.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "fsutil.h"
+#include "plat/appdata.h"
+#include "plat/cp932.h"
+
+using plat::detail::IsLead;
+using plat::detail::IsSep;
+
+namespace {
+
+struct Drive {
+  std::string folder;  // host folder, normalised; "" = unmapped
+  bool removable = false;
+};
+
+struct State {
+  bool loaded = false;
+  std::array<Drive, 26> drives;
+  int current = 2;                                 // 0 = A:
+  std::array<std::vector<std::string>, 26> cwd;    // folder below the root, Shift-JIS components
+};
+
+std::mutex g_mutex;
+State g_state;
+
+// ---- Small text helpers ---------------------------------------------------------------
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+  return s.substr(b, e - b);
+}
+
+int DriveIndex(char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  return -1;
+}
+
+std::string HostCwd() {
+  std::string buf(PATH_MAX, '\0');
+  if (!getcwd(buf.data(), buf.size())) return "/";
+  buf.resize(strlen(buf.c_str()));
+  return buf;
+}
+
+// Lexical normalisation of an absolute host path: no "//", "." or ".."; no trailing '/'
+// except the root.
+std::string NormalizeHost(const std::string& in) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= in.size()) {
+    size_t j = in.find('/', i);
+    if (j == std::string::npos) j = in.size();
+    std::string c = in.substr(i, j - i);
+    if (c.empty() || c == ".") {
+    } else if (c == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(c);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const auto& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+std::string HomeFolder() {
+  const char* h = getenv("HOME");
+  return (h && *h) ? h : "/";
+}
+
+// A host folder as written in the drive table: "~" is the home folder, relative folders
+// are taken from the host current folder.
+std::string HostFolderFromTable(std::string v) {
+  if (v.empty()) return v;
+  if (v == "~" || v.rfind("~/", 0) == 0) v = HomeFolder() + v.substr(1);
+  if (v[0] != '/') v = HostCwd() + "/" + v;
+  return NormalizeHost(v);
+}
+
+// realpath of the longest existing prefix, with the rest appended.
+std::string CanonicalHost(const std::string& norm) {
+  std::string head = norm, tail;
+  for (;;) {
+    char buf[PATH_MAX];
+    if (realpath(head.c_str(), buf)) {
+      std::string r = buf;
+      if (!tail.empty()) r = (r == "/" ? "" : r) + tail;
+      return r;
+    }
+    if (head == "/" || head.empty()) return norm;
+    size_t k = head.rfind('/');
+    tail = head.substr(k) + tail;
+    head = k == 0 ? "/" : head.substr(0, k);
+  }
+}
+
+// True when folder holds path (component-wise); rest gets the part below it.
+bool HostPrefix(const std::string& folder, const std::string& path, std::string& rest) {
+  if (folder == "/") {
+    rest = path == "/" ? "" : path.substr(1);
+    return true;
+  }
+  if (path.compare(0, folder.size(), folder) != 0) return false;
+  if (path.size() == folder.size()) {
+    rest.clear();
+    return true;
+  }
+  if (path[folder.size()] != '/') return false;
+  rest = path.substr(folder.size() + 1);
+  return true;
+}
+
+// ---- Suite path parsing ----------------------------------------------------------------
+
+struct Parsed {
+  int drive = -1;      // -1: the current drive
+  bool rooted = false; // starts at the drive root
+  std::vector<std::string> comps;
+  bool trailingSep = false;
+  bool empty = true;
+};
+
+Parsed ParseSuite(const char* p) {
+  Parsed r;
+  if (!p) return r;
+  size_t n = strlen(p);
+  r.empty = n == 0;
+  size_t i = 0;
+  if (n >= 2 && p[1] == ':' && DriveIndex(p[0]) >= 0) {
+    r.drive = DriveIndex(p[0]);
+    i = 2;
+  }
+  if (i < n && IsSep(p[i])) r.rooted = true;
+  std::string cur;
+  bool lastSep = false;
+  while (i < n) {
+    unsigned char c = (unsigned char)p[i];
+    if (IsLead(c) && i + 1 < n) {
+      cur += p[i];
+      cur += p[i + 1];
+      i += 2;
+      lastSep = false;
+      continue;
+    }
+    if (IsSep((char)c)) {
+      if (!cur.empty()) r.comps.push_back(cur);
+      cur.clear();
+      lastSep = true;
+    } else {
+      cur += (char)c;
+      lastSep = false;
+    }
+    ++i;
+  }
+  if (!cur.empty()) r.comps.push_back(cur);
+  r.trailingSep = lastSep;
+  return r;
+}
+
+// Folds "." and ".." of comps onto base; ".." never climbs above the root.
+std::vector<std::string> Fold(std::vector<std::string> base, const std::vector<std::string>& comps) {
+  for (const auto& c : comps) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (!base.empty()) base.pop_back();
+      continue;
+    }
+    base.push_back(c);
+  }
+  return base;
+}
+
+std::string JoinSuite(int drive, const std::vector<std::string>& comps) {
+  std::string s;
+  s += (char)('A' + drive);
+  s += ":\\";
+  for (size_t i = 0; i < comps.size(); ++i) {
+    if (i) s += '\\';
+    s += comps[i];
+  }
+  return s;
+}
+
+// ---- Resolution against the host file system ------------------------------------------
+
+struct Resolved {
+  std::string host;
+  std::vector<std::string> comps;  // Shift-JIS, spelled as on disk where they exist
+  bool exists = true;
+};
+
+// Finds the entry of folder dir whose name equals name without regard to ASCII case.
+// UTF-8 comparison first; then the Shift-JIS forms (names whose UTF-8 spelling differs
+// from our conversion but means the same character, such as U+301C for 0x8160).
+bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis,
+                     std::string& found) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  std::vector<std::string> hits, sjisHits;
+  while (dirent* e = readdir(d)) {
+    std::string nm = e->d_name;
+    if (nm == "." || nm == "..") continue;
+    if (plat::detail::Utf8EqualNoCase(nm, utf8)) {
+      hits.push_back(nm);
+    } else if (hits.empty()) {
+      bool ascii = true;
+      for (char ch : nm)
+        if ((unsigned char)ch >= 0x80) { ascii = false; break; }
+      if (!ascii && plat::detail::SjisEqualNoCase(plat::Utf8ToSjis(nm), sjis)) sjisHits.push_back(nm);
+    }
+  }
+  closedir(d);
+  if (hits.empty()) hits.swap(sjisHits);
+  if (hits.empty()) return false;
+  std::sort(hits.begin(), hits.end());  // several spellings: a stable choice
+  found = hits.front();
+  return true;
+}
+
+Resolved Resolve(const std::string& root, const std::vector<std::string>& comps) {
+  Resolved r;
+  r.host = root;
+  for (const auto& c : comps) {
+    std::string utf = plat::SjisToUtf8(c);
+    std::string base = r.host == "/" ? "" : r.host;
+    if (r.exists) {
+      struct stat st;
+      std::string cand = base + "/" + utf;
+      if (lstat(cand.c_str(), &st) == 0) {
+        r.host = cand;
+        r.comps.push_back(c);
+        continue;
+      }
+      std::string found;
+      if (FindEntryNoCase(r.host, utf, c, found)) {
+        r.host = base + "/" + found;
+        r.comps.push_back(plat::Utf8ToSjis(found));
+        continue;
+      }
+      r.exists = false;
+    }
+    r.host = base + "/" + utf;
+    r.comps.push_back(c);
+  }
+  return r;
+}
+
+// ---- Drive table and current folders ---------------------------------------------------
+
+bool ParseEntry(const std::string& line, State& s, bool& zSet) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  std::string key = Trim(t.substr(0, eq));
+  if (key.size() == 2 && key[1] == ':') key.resize(1);
+  if (key.size() != 1 || DriveIndex(key[0]) < 0) return false;
+  int d = DriveIndex(key[0]);
+  std::string v = Trim(t.substr(eq + 1));
+  bool removable = false;
+  if (!v.empty() && v[0] == '!') {
+    removable = true;
+    v = Trim(v.substr(1));
+  }
+  s.drives[d].folder = HostFolderFromTable(v);
+  s.drives[d].removable = removable && !v.empty();
+  if (d == 25) zSet = true;
+  return true;
+}
+
+std::string SuitePathIn(const State& s, const std::string& hostPath);
+
+// True (and the folder) when text names an existing folder on a mapped drive.
+bool CwdFromText(State& s, const std::string& sjis, bool makeCurrent) {
+  Parsed p = ParseSuite(sjis.c_str());
+  if (p.drive < 0) return false;
+  const Drive& dr = s.drives[p.drive];
+  if (dr.folder.empty()) return false;
+  Resolved r = Resolve(dr.folder, Fold({}, p.comps));
+  if (!r.exists || !plat::detail::HostIsDir(r.host)) return false;
+  s.cwd[p.drive] = r.comps;
+  if (makeCurrent) s.current = p.drive;
+  return true;
+}
+
+bool ValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = (unsigned char)s[i];
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if (((unsigned char)s[i + k] >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
+void InitCurrent(State& s) {
+  for (auto& c : s.cwd) c.clear();
+  s.current = 2;
+  if (s.drives[2].folder.empty()) {
+    for (int d = 0; d < 26; ++d)
+      if (!s.drives[d].folder.empty()) { s.current = d; break; }
+  }
+  bool done = false;
+  if (const char* env = getenv("ULDRA_CWD"); env && *env) {
+    // "C:\DIR" (UTF-8 on the host); more drives' folders may follow after '|'.
+    std::string text = env;
+    std::string sj = ValidUtf8(text) ? plat::Utf8ToSjis(text) : text;
+    size_t i = 0;
+    bool first = true;
+    while (i <= sj.size()) {
+      size_t j = plat::SjisFind(sj, '|', i);
+      if (j == std::string::npos) j = sj.size();
+      std::string one = sj.substr(i, j - i);
+      if (CwdFromText(s, one, first) && first) done = true;
+      first = false;
+      i = j + 1;
+    }
+  }
+  if (!done) {
+    std::string suite = SuitePathIn(s, HostCwd());
+    if (!suite.empty()) CwdFromText(s, suite, true);
+  }
+}
+
+void LoadTable(State& s) {
+  for (auto& d : s.drives) d = Drive();
+  bool zSet = false;
+  if (const char* env = getenv("ULDRA_DRIVES")) {
+    std::string all = env;
+    size_t i = 0;
+    while (i <= all.size()) {
+      size_t j = all.find_first_of(";\n", i);
+      if (j == std::string::npos) j = all.size();
+      ParseEntry(all.substr(i, j - i), s, zSet);
+      i = j + 1;
+    }
+  } else {
+    std::ifstream in(plat::DriveTableFile());
+    std::string line;
+    while (std::getline(in, line)) ParseEntry(line, s, zSet);
+  }
+  if (!zSet) s.drives[25].folder = "/";
+  s.loaded = true;
+  InitCurrent(s);
+}
+
+State& Loaded() {
+  if (!g_state.loaded) LoadTable(g_state);
+  return g_state;
+}
+
+std::string SuitePathIn(const State& s, const std::string& hostPath) {
+  if (hostPath.empty()) return "";
+  std::string abs = hostPath[0] == '/' ? hostPath : HostCwd() + "/" + hostPath;
+  std::string lex = NormalizeHost(abs);
+  std::string canon = CanonicalHost(lex);
+  int best = -1;
+  size_t bestLen = 0;
+  std::string bestRest;
+  for (int d = 0; d < 26; ++d) {
+    const std::string& f = s.drives[d].folder;
+    if (f.empty()) continue;
+    std::string forms[2] = {f, CanonicalHost(f)};
+    const std::string* hosts[2] = {&lex, &canon};
+    for (const auto& form : forms) {
+      for (const std::string* h : hosts) {
+        std::string rest;
+        if (!HostPrefix(form, *h, rest)) continue;
+        size_t len = form == "/" ? 0 : form.size();
+        if (best < 0 || len > bestLen) {
+          best = d;
+          bestLen = len;
+          bestRest = rest;
+        }
+      }
+    }
+  }
+  if (best < 0) return "";
+  std::vector<std::string> comps;
+  size_t i = 0;
+  while (i < bestRest.size()) {
+    size_t j = bestRest.find('/', i);
+    if (j == std::string::npos) j = bestRest.size();
+    if (j > i) comps.push_back(plat::Utf8ToSjis(bestRest.substr(i, j - i)));
+    i = j + 1;
+  }
+  return JoinSuite(best, comps);
+}
+
+// What a path operation needs of the state, copied under the lock.
+struct Target {
+  int drive = -1;
+  std::string root;                 // host folder of the drive ("" unmapped)
+  std::vector<std::string> comps;   // folded absolute components
+  bool trailingSep = false;
+  bool empty = true;
+};
+
+Target TargetOf(const char* suitePath) {
+  Parsed p = ParseSuite(suitePath);
+  Target t;
+  t.empty = p.empty;
+  t.trailingSep = p.trailingSep;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  State& s = Loaded();
+  t.drive = p.drive >= 0 ? p.drive : s.current;
+  t.root = s.drives[t.drive].folder;
+  t.comps = Fold(p.rooted ? std::vector<std::string>() : s.cwd[t.drive], p.comps);
+  return t;
+}
+
+size_t CopyOut(const std::string& s, char* buf, size_t size) {
+  // Copies s into buf when it fits; returns its length, or the size needed (with the NUL).
+  if (buf && size > s.size()) {
+    memcpy(buf, s.c_str(), s.size() + 1);
+    return s.size();
+  }
+  return s.size() + 1;
+}
+
+}  // namespace
+
+namespace plat {
+
+std::string HostPath(const char* suitePath) {
+  Target t = TargetOf(suitePath);
+  if (t.empty || t.root.empty()) return "";
+  return Resolve(t.root, t.comps).host;
+}
+
+std::string HostPath(const std::string& suitePath) { return HostPath(suitePath.c_str()); }
+
+std::string SuitePath(const std::string& hostPath) {
+  State copy;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    copy = Loaded();
+  }
+  return SuitePathIn(copy, hostPath);
+}
+
+std::string FullSuitePath(const char* suitePath) {
+  Target t = TargetOf(suitePath);
+  return JoinSuite(t.drive, t.comps);
+}
+
+void SetDrive(char letter, const std::string& hostFolder) {
+  bool removable = !hostFolder.empty() && hostFolder[0] == '!';
+  SetDrive(letter, removable ? hostFolder.substr(1) : hostFolder, removable);
+}
+
+void SetDrive(char letter, const std::string& hostFolder, bool removable) {
+  int d = DriveIndex(letter);
+  if (d < 0) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  State& s = Loaded();
+  s.drives[d].folder = HostFolderFromTable(hostFolder);
+  s.drives[d].removable = removable && !hostFolder.empty();
+  s.cwd[d].clear();
+}
+
+std::string DriveFolder(char letter) {
+  int d = DriveIndex(letter);
+  if (d < 0) return "";
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Loaded().drives[d].folder;
+}
+
+bool IsRemovableDrive(char letter) {
+  int d = DriveIndex(letter);
+  if (d < 0) return false;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const Drive& dr = Loaded().drives[d];
+  return !dr.folder.empty() && dr.removable;
+}
+
+std::vector<char> MappedDrives() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  State& s = Loaded();
+  std::vector<char> out;
+  for (int d = 0; d < 26; ++d)
+    if (!s.drives[d].folder.empty()) out.push_back((char)('A' + d));
+  return out;
+}
+
+void ReloadDriveTable() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  LoadTable(g_state);
+}
+
+std::string DriveTableFile() { return ConfigFolderHost() + "/drives.ini"; }
+
+std::vector<std::string> SplitSuitePath(const std::string& path) {
+  Parsed p = ParseSuite(path.c_str());
+  std::vector<std::string> out;
+  if (p.drive >= 0) out.push_back(std::string(1, (char)('A' + p.drive)) + ":");
+  for (auto& c : p.comps) out.push_back(c);
+  return out;
+}
+
+std::string JoinSuitePath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  size_t b = 0;
+  while (b < name.size() && IsSep(name[b])) ++b;
+  std::string rest = name.substr(b);
+  // Does folder end with a separator outside a double-byte character?
+  size_t last = detail::LastSuiteSep(folder);
+  bool endsWithSep = last != std::string::npos && last + 1 == folder.size();
+  return endsWithSep ? folder + rest : folder + "\\" + rest;
+}
+
+std::string CurrentDirsForChild() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  State& s = Loaded();
+  std::string out = JoinSuite(s.current, s.cwd[s.current]);
+  for (int d = 0; d < 26; ++d)
+    if (d != s.current && !s.drives[d].folder.empty() && !s.cwd[d].empty())
+      out += "|" + JoinSuite(d, s.cwd[d]);
+  return SjisToUtf8(out);
+}
+
+}  // namespace plat
+
+// ---- Windows runtime: current drive and folders ----------------------------------------
+
+int _getdrive() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return Loaded().current + 1;
+}
+
+int _chdrive(int drive) {
+  if (drive < 1 || drive > 26) {
+    errno = EACCES;
+    return -1;
+  }
+  int d = drive - 1;
+  std::string root;
+  std::vector<std::string> comps;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    State& s = Loaded();
+    root = s.drives[d].folder;
+    comps = s.cwd[d];
+  }
+  if (root.empty()) {
+    errno = EACCES;
+    return -1;
+  }
+  Resolved r = Resolve(root, comps);
+  if (!r.exists || !plat::detail::HostIsDir(r.host)) {
+    r = Resolve(root, {});
+    if (!plat::detail::HostIsDir(r.host)) {
+      errno = EACCES;
+      return -1;
+    }
+  }
+  if (chdir(r.host.c_str()) != 0) return -1;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  State& s = Loaded();
+  s.current = d;
+  s.cwd[d] = r.comps;
+  return 0;
+}
+
+char* _getdcwd(int drive, char* buf, int size) {
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    State& s = Loaded();
+    int d = drive == 0 ? s.current : drive - 1;
+    if (d < 0 || d > 25 || s.drives[d].folder.empty()) {
+      errno = EACCES;
+      return nullptr;
+    }
+    text = JoinSuite(d, s.cwd[d]);
+  }
+  if (!buf) {
+    size_t n = std::max((size_t)(size > 0 ? size : 0), text.size() + 1);
+    buf = (char*)malloc(n);
+    if (!buf) {
+      errno = ENOMEM;
+      return nullptr;
+    }
+    memcpy(buf, text.c_str(), text.size() + 1);
+    return buf;
+  }
+  if (size <= 0 || (size_t)size < text.size() + 1) {
+    errno = ERANGE;
+    return nullptr;
+  }
+  memcpy(buf, text.c_str(), text.size() + 1);
+  return buf;
+}
+
+char* _getcwd(char* buf, int size) { return _getdcwd(0, buf, size); }
+
+int _chdir(const char* path) {
+  Target t = TargetOf(path);
+  if (t.empty || t.root.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  Resolved r = Resolve(t.root, t.comps);
+  if (!r.exists) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (!plat::detail::HostIsDir(r.host)) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  // The host working folder follows, so that started programs inherit it.
+  if (chdir(r.host.c_str()) != 0) return -1;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  State& s = Loaded();
+  s.cwd[t.drive] = r.comps;
+  s.current = t.drive;
+  return 0;
+}
+
+DWORD GetCurrentDirectory(DWORD size, char* buf) {
+  char* p = _getcwd(nullptr, 0);
+  if (!p) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
+  std::string s = p;
+  free(p);
+  return (DWORD)CopyOut(s, buf, size);
+}
+
+BOOL SetCurrentDirectory(const char* path) {
+  if (_chdir(path) == 0) return TRUE;
+  SetLastError(errno == ENOTDIR ? ERROR_DIRECTORY
+               : errno == ENOENT ? ERROR_FILE_NOT_FOUND
+                                 : plat::detail::Win32FromErrno(errno));
+  return FALSE;
+}
+
+DWORD GetFullPathName(const char* path, DWORD size, char* buf, char** filePart) {
+  if (!path || !*path) {
+    SetLastError(ERROR_INVALID_NAME);
+    return 0;
+  }
+  Target t = TargetOf(path);
+  std::string full = JoinSuite(t.drive, t.comps);
+  bool keepSep = t.trailingSep && !t.comps.empty();
+  if (keepSep) full += '\\';
+  size_t n = CopyOut(full, buf, size);
+  if (n == full.size() && filePart) {
+    if (keepSep || t.comps.empty()) {
+      *filePart = nullptr;
+    } else {
+      *filePart = buf + (full.size() - t.comps.back().size());
+    }
+  }
+  return (DWORD)n;
+}
+
+UINT GetDriveType(const char* root) {
+  int d;
+  if (!root) {
+    d = _getdrive() - 1;
+  } else {
+    size_t n = strlen(root);
+    bool ok = n >= 2 && root[1] == ':' && DriveIndex(root[0]) >= 0 && (n == 2 || (n == 3 && IsSep(root[2])));
+    if (!ok) return DRIVE_NO_ROOT_DIR;
+    d = DriveIndex(root[0]);
+  }
+  std::string folder;
+  bool removable;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const Drive& dr = Loaded().drives[d];
+    folder = dr.folder;
+    removable = dr.removable;
+  }
+  if (folder.empty()) return DRIVE_NO_ROOT_DIR;
+  if (removable) return DRIVE_REMOVABLE;  // with or without a medium, as a floppy drive
+  return plat::detail::HostIsDir(folder) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
+
+DWORD GetLogicalDrives() {
+  DWORD bits = 0;
+  for (char c : plat::MappedDrives()) bits |= 1u << (c - 'A');
+  return bits;
+}
+
+DWORD GetModuleFileName(HINSTANCE module, char* buf, DWORD size) {
+  char exe[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", exe, PATH_MAX);
+  if (n <= 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  exe[n] = 0;
+  std::string suite = plat::SuitePath(exe);
+  if (suite.empty()) {
+    // No drive holds it (Z: unmapped): name it through Z: all the same.
+    std::string s = plat::Utf8ToSjis(exe);
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    suite = "Z:" + s;
+  }
+  if (!buf || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (suite.size() < size) {
+    memcpy(buf, suite.c_str(), suite.size() + 1);
+    return (DWORD)suite.size();
+  }
+  size_t k = plat::detail::SjisCutLen(suite.c_str(), suite.size(), size - 1);
+  memcpy(buf, suite.data(), k);
+  buf[k] = 0;
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+}

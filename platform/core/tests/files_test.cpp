@@ -1,0 +1,551 @@
+// Files by suite path: text mode, listings, the framework's file classes and exceptions,
+// AtomicFile, copies and moves, attributes and times.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "plat/files.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+
+namespace fs = std::filesystem;
+
+#define HYO "\x95\x5C"  // 表, whose second byte is the backslash
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  plat::test::TempSuite suite;
+  std::string root = suite.root();
+  std::string Bytes(const std::string& suitePath) { return suite.Read(suitePath); }
+  // Temporary files left beside a target by a writer.
+  int Leftovers(const std::string& hostDir) {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(hostDir))
+      if (e.path().filename().string().find(".tmp-") != std::string::npos) ++n;
+    return n;
+  }
+};
+
+// ---- Text mode ----------------------------------------------------------------------------
+
+TEST_F(FilesTest, TextModeRoundTripBytesOnDisk) {
+  const std::string text = "a\nb\r\nc\n\nend";
+  FILE* f = plat::fopen("C:\\t.txt", "w");
+  ASSERT_NE(f, nullptr);
+  fputs(text.c_str(), f);
+  fprintf(f, "%d\n", 42);
+  fclose(f);
+  EXPECT_EQ(Bytes("C:\\t.txt"), "a\r\nb\r\r\nc\r\n\r\nend42\r\n");
+
+  f = plat::fopen("C:\\T.TXT", "r");
+  ASSERT_NE(f, nullptr);
+  std::string back;
+  char buf[7];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) back.append(buf, n);
+  fclose(f);
+  EXPECT_EQ(back, text + "42\n");
+
+  f = plat::fopen("C:\\t.txt", "rb");
+  ASSERT_NE(f, nullptr);
+  back.clear();
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) back.append(buf, n);
+  fclose(f);
+  EXPECT_EQ(back, "a\r\nb\r\r\nc\r\n\r\nend42\r\n");
+
+  f = plat::fopen("C:\\b.bin", "wb");
+  fputs("x\ny\n", f);
+  fclose(f);
+  EXPECT_EQ(Bytes("C:\\b.bin"), "x\ny\n");
+}
+
+TEST_F(FilesTest, TextModeLinesPositionsAppendAndCtrlZ) {
+  suite.Write("C:\\lines.txt", "one\r\ntwo\r\nthree\r\n\x1A" "after");
+  FILE* f = plat::fopen("C:\\lines.txt", "rt");
+  ASSERT_NE(f, nullptr);
+  char line[64];
+  ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "one\n");
+  long pos = ftell(f);
+  EXPECT_EQ(pos, 5);  // the file's own offset, CR included
+  ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "two\n");
+  EXPECT_EQ(ftell(f), 10);
+  ASSERT_EQ(fseek(f, pos, SEEK_SET), 0);
+  ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "two\n");
+  ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "three\n");
+  EXPECT_EQ(fgets(line, sizeof line, f), nullptr);  // Ctrl-Z ends the text
+  EXPECT_TRUE(feof(f));
+  fclose(f);
+
+  f = plat::fopen("C:\\lines.txt", "w");
+  fputs("x\n", f);
+  fclose(f);
+  f = plat::fopen("C:\\lines.txt", "a");
+  EXPECT_EQ(ftell(f), 3);
+  fputs("y\n", f);
+  EXPECT_EQ(ftell(f), 6);
+  fclose(f);
+  EXPECT_EQ(Bytes("C:\\lines.txt"), "x\r\ny\r\n");
+
+  // Overwriting in place with r+.
+  f = plat::fopen("C:\\lines.txt", "r+");
+  ASSERT_EQ(fseek(f, 3, SEEK_SET), 0);
+  fputs("z", f);
+  fclose(f);
+  EXPECT_EQ(Bytes("C:\\lines.txt"), "x\r\nz\r\n");
+
+  EXPECT_EQ(plat::fopen("C:\\missing\\x.txt", "w"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(plat::fopen("C:\\", "r"), nullptr);  // a folder is no file
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(plat::fopen("C:\\x.txt", "q"), nullptr);
+}
+
+TEST_F(FilesTest, TextModeCrLfAcrossTheReadBuffer) {
+  // CR LF pairs at every offset around the cookie's 16 KiB buffer.
+  std::string raw, expect;
+  for (int i = 0; i < 3000; ++i) {
+    std::string l(i % 13, 'q');
+    raw += l + "\r\n";
+    expect += l + "\n";
+  }
+  raw += "\r";  // a lone CR at the very end stays a CR
+  expect += "\r";
+  suite.Write("C:\\big.txt", raw);
+  FILE* f = plat::fopen("C:\\big.txt", "r");
+  std::string got;
+  int c;
+  while ((c = fgetc(f)) != EOF) got += (char)c;
+  fclose(f);
+  EXPECT_EQ(got, expect);
+}
+
+// ---- Listings -----------------------------------------------------------------------------
+
+TEST_F(FilesTest, WildcardListings) {
+  fs::create_directories(root + "/C/M/SUB");
+  for (const char* n : {"A.MST", "b.mst", "c.txt", "readme", "zai001-3.mst", "表.mst", "x.mst.bak"})
+    std::ofstream(root + "/C/M/" + n) << n;
+  struct Row {
+    const char* pattern;
+    std::vector<std::string> names;  // in listing order
+  } rows[] = {
+      {"C:\\m\\*.mst", {"A.MST", "b.mst", "zai001-3.mst", HYO ".mst"}},
+      {"C:\\M\\*.MsT", {"A.MST", "b.mst", "zai001-3.mst", HYO ".mst"}},
+      {"C:\\M\\*", {".", "..", "A.MST", "b.mst", "c.txt", "readme", "SUB", "x.mst.bak", "zai001-3.mst", HYO ".mst"}},
+      {"C:\\M\\*.*", {".", "..", "A.MST", "b.mst", "c.txt", "readme", "SUB", "x.mst.bak", "zai001-3.mst", HYO ".mst"}},
+      {"C:\\M\\?.mst", {"A.MST", "b.mst", HYO ".mst"}},  // one character, single or double byte
+      {"C:\\M\\zai???-3.mst", {"zai001-3.mst"}},
+      {"C:\\M\\*.", {".", "..", "readme", "SUB"}},
+      {"C:\\M\\readme.*", {"readme"}},
+      {"C:\\M\\" HYO "*", {HYO ".mst"}},
+      {"C:\\M\\sub", {"SUB"}},
+      {"C:\\M\\x*", {"x.mst.bak"}},
+      {"C:\\*", {"M"}},  // no "." or ".." at a drive root
+  };
+  for (const Row& r : rows) {
+    WIN32_FIND_DATA d;
+    HFIND h = FindFirstFile(r.pattern, &d);
+    std::vector<std::string> got;
+    if (h != INVALID_HFIND) {
+      do got.push_back(d.cFileName);
+      while (FindNextFile(h, &d));
+      EXPECT_EQ(GetLastError(), (DWORD)ERROR_NO_MORE_FILES);
+      FindClose(h);
+    }
+    EXPECT_EQ(got, r.names) << r.pattern;
+  }
+  WIN32_FIND_DATA d;
+  EXPECT_EQ(FindFirstFile("C:\\M\\*.doc", &d), INVALID_HFIND);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(FindFirstFile("C:\\nowhere\\*", &d), INVALID_HFIND);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+
+  HFIND h = FindFirstFile("C:\\M\\b.MST", &d);
+  ASSERT_NE(h, INVALID_HFIND);
+  EXPECT_STREQ(d.cFileName, "b.mst");
+  EXPECT_EQ(d.nFileSizeLow, 5u);
+  EXPECT_EQ(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  FindClose(h);
+
+  // Relative patterns: the current folder, or a drive's own current folder.
+  ASSERT_EQ(_chdir("C:\\M"), 0);
+  ASSERT_EQ(_chdrive(4), 0);
+  h = FindFirstFile("C:b.mst", &d);
+  ASSERT_NE(h, INVALID_HFIND);
+  EXPECT_STREQ(d.cFileName, "b.mst");
+  FindClose(h);
+  EXPECT_EQ(plat::ListFiles("C:*.txt").size(), 1u);
+  ASSERT_EQ(_chdrive(3), 0);
+  EXPECT_EQ(plat::ListFiles("sub").size(), 1u);
+
+  auto list = plat::ListFiles("C:\\M\\*");
+  ASSERT_EQ(list.size(), 8u);
+  EXPECT_EQ(list[0].name, "A.MST");
+  EXPECT_EQ(list[4].name, "SUB");
+  EXPECT_TRUE(list[4].isDir);
+  EXPECT_EQ(list[7].name, HYO ".mst");
+  EXPECT_EQ(list[7].size, strlen("表.mst"));
+}
+
+// ---- CFile --------------------------------------------------------------------------------
+
+TEST_F(FilesTest, CFileExceptionsAndCauses) {
+  suite.Write("C:\\exists.dat", "12345");
+  fs::create_directories(root + "/C/dir");
+  struct Row {
+    const char* path;
+    unsigned flags;
+    int cause;
+  } rows[] = {
+      {"C:\\missing.dat", CFile::modeRead, CFileException::fileNotFound},
+      {"C:\\nofolder\\x.dat", CFile::modeRead, CFileException::badPath},
+      {"C:\\nofolder\\x.dat", CFile::modeCreate | CFile::modeWrite, CFileException::badPath},
+      {"C:\\exists.dat\\x.dat", CFile::modeRead, CFileException::badPath},
+      {"C:\\dir", CFile::modeRead, CFileException::accessDenied},
+      {"Q:\\x.dat", CFile::modeRead, CFileException::badPath},
+  };
+  for (const Row& r : rows) {
+    try {
+      CFile f(r.path, r.flags);
+      ADD_FAILURE() << "opened " << r.path;
+    } catch (CFileException& e) {
+      EXPECT_EQ(e.m_cause, r.cause) << r.path;
+      EXPECT_STREQ(e.m_strFileName, r.path);
+    }
+    CFile f;
+    CFileException e;
+    EXPECT_FALSE(f.Open(r.path, r.flags, &e)) << r.path;
+    EXPECT_EQ(e.m_cause, r.cause) << r.path;
+    EXPECT_FALSE(f.IsOpen());
+  }
+
+  // Too many open files.
+  struct rlimit old;
+  getrlimit(RLIMIT_NOFILE, &old);
+  struct rlimit low = old;
+  std::vector<CFile*> open;
+  low.rlim_cur = 32;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  int cause = 0;
+  for (int i = 0; i < 64 && !cause; ++i) {
+    try {
+      open.push_back(new CFile("C:\\exists.dat", CFile::modeRead));
+    } catch (CFileException& e) {
+      cause = e.m_cause;
+    }
+  }
+  for (CFile* f : open) delete f;
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(cause, CFileException::tooManyOpenFiles);
+
+  // A full disk: /dev/full as a drive.
+  plat::SetDrive('X', "/dev");
+  if (access("/dev/full", W_OK) == 0) {
+    CFile full("X:\\full", CFile::modeWrite);
+    int c = 0;
+    try {
+      char block[8192] = {};
+      full.Write(block, sizeof block);
+      full.Flush();
+    } catch (CFileException& e) {
+      c = e.m_cause;
+    }
+    EXPECT_EQ(c, CFileException::diskFull);
+    full.Abort();
+  }
+
+  // Writing a file opened for reading.
+  CFile ro("C:\\exists.dat", CFile::modeRead | CFile::shareDenyWrite);
+  try {
+    ro.Write("x", 1);
+    ro.Flush();
+    ADD_FAILURE() << "wrote to a read-only handle";
+  } catch (CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+  }
+  try {
+    ro.Seek(-10, CFile::begin);
+    ADD_FAILURE() << "sought before the start";
+  } catch (CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::badSeek);
+  }
+
+  try {
+    CFile::Remove("C:\\missing.dat");
+    ADD_FAILURE();
+  } catch (CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+  }
+}
+
+TEST_F(FilesTest, CFileModesAndData) {
+  {
+    CFile f("c:\\data.bin", CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive);
+    f.Write("ab\ncd", 5);
+    EXPECT_EQ(f.GetLength(), 5);
+    EXPECT_STREQ(f.GetFilePath(), "C:\\data.bin");
+    EXPECT_STREQ(f.GetFileName(), "data.bin");
+    f.Close();
+  }
+  EXPECT_EQ(Bytes("C:\\data.bin"), "ab\ncd");  // binary by default
+  {
+    CFile f("C:\\DATA.BIN", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite);
+    EXPECT_EQ(f.GetLength(), 5);  // kept
+    f.SeekToEnd();
+    f.Write("!", 1);
+    f.SeekToBegin();
+    char buf[16] = {};
+    EXPECT_EQ(f.Read(buf, sizeof buf), 6u);
+    EXPECT_STREQ(buf, "ab\ncd!");
+    EXPECT_EQ(f.Read(buf, sizeof buf), 0u);
+    EXPECT_EQ(f.Seek(2, CFile::begin), 2);
+    EXPECT_EQ(f.GetPosition(), 2);
+    f.SetLength(3);
+    EXPECT_EQ(f.GetLength(), 3);
+  }
+  {
+    CFile f("C:\\data.bin", CFile::modeCreate | CFile::modeWrite);  // truncates
+    EXPECT_EQ(f.GetLength(), 0);
+  }
+  EXPECT_EQ(plat::FileSize("C:\\data.bin"), 0);
+
+  // CStdioFile: text by default.
+  {
+    CStdioFile f("C:\\" HYO ".txt", CFile::modeCreate | CFile::modeWrite);
+    f.WriteString("line1\nline2\n");
+    f.WriteString("last");
+  }
+  EXPECT_EQ(Bytes("C:\\" HYO ".txt"), "line1\r\nline2\r\nlast");
+  {
+    CStdioFile f("C:\\" HYO ".txt", CFile::modeRead);
+    char buf[32];
+    ASSERT_NE(f.ReadString(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "line1\n");
+    CString s;
+    EXPECT_TRUE(f.ReadString(s));
+    EXPECT_STREQ(s, "line2");
+    EXPECT_TRUE(f.ReadString(s));
+    EXPECT_STREQ(s, "last");
+    EXPECT_FALSE(f.ReadString(s));
+  }
+  {
+    CStdioFile f("C:\\" HYO ".txt", CFile::modeRead | CFile::typeBinary);
+    CString s;
+    EXPECT_TRUE(f.ReadString(s));
+    EXPECT_STREQ(s, "line1\r");
+  }
+  CFileStatus st;
+  EXPECT_TRUE(CFile::GetStatus("C:\\" HYO ".txt", st));
+  EXPECT_EQ(st.m_size, 18);
+  EXPECT_STREQ(st.m_szFullName, "C:\\" HYO ".txt");
+  EXPECT_FALSE(CFile::GetStatus("C:\\none", st));
+  CFile::Rename("C:\\" HYO ".txt", "C:\\moved.txt");
+  EXPECT_TRUE(plat::FileExists("C:\\moved.txt"));
+  CFile::Remove("C:\\moved.txt");
+  EXPECT_FALSE(plat::FileExists("C:\\moved.txt"));
+}
+
+// ---- AtomicFile and whole files -------------------------------------------------------------
+
+TEST_F(FilesTest, AtomicFileCommitAndAbandon) {
+  suite.Write("C:\\m.mst", "old");
+  {
+    plat::AtomicFile a("C:\\M.MST");
+    ASSERT_TRUE(a.ok());
+    a.Write("new", 3);
+    a.Puts(" content");
+    EXPECT_EQ(Bytes("C:\\m.mst"), "old");  // nothing visible before the commit
+    EXPECT_TRUE(a.Commit());
+  }
+  EXPECT_EQ(Bytes("C:\\m.mst"), "new content");
+  {
+    plat::AtomicFile a("C:\\m.mst");
+    a.Write("half", 4);
+  }  // abandoned
+  EXPECT_EQ(Bytes("C:\\m.mst"), "new content");
+  {
+    plat::AtomicFile a("C:\\m.mst", true);
+    a.Puts("t\n");
+    EXPECT_TRUE(a.Commit());
+  }
+  EXPECT_EQ(Bytes("C:\\m.mst"), "t\r\n");
+  {
+    // A write that fails under it (the file size limit): the commit fails, the target stays.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit low = old;
+    low.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    {
+      plat::AtomicFile a("C:\\m.mst");
+      std::string big(100000, 'x');
+      a.Write(big.data(), big.size());
+      EXPECT_FALSE(a.Commit());
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+  }
+  EXPECT_EQ(Bytes("C:\\m.mst"), "t\r\n");
+  EXPECT_FALSE(plat::AtomicFile("C:\\nofolder\\x").ok());
+  EXPECT_EQ(Leftovers(root + "/C"), 0);
+
+  EXPECT_TRUE(plat::WriteWholeFile("C:\\w.bin", std::string("\0\1\n", 3)));
+  std::string back;
+  EXPECT_TRUE(plat::ReadWholeFile("c:\\W.BIN", back));
+  EXPECT_EQ(back, std::string("\0\1\n", 3));
+  EXPECT_FALSE(plat::ReadWholeFile("C:\\none", back));
+  EXPECT_EQ(Leftovers(root + "/C"), 0);
+}
+
+// ---- Copies, moves, folders, attributes ---------------------------------------------------------
+
+TEST_F(FilesTest, CopyMoveDeleteAndFolders) {
+  suite.Write("C:\\a.txt", "A");
+  EXPECT_TRUE(CopyFile("C:\\A.TXT", "C:\\b.txt", TRUE));
+  EXPECT_FALSE(CopyFile("C:\\a.txt", "C:\\b.txt", TRUE));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_EXISTS);
+  EXPECT_TRUE(CopyFile("C:\\a.txt", "C:\\B.txt", FALSE));
+  EXPECT_FALSE(CopyFile("C:\\none", "C:\\c.txt", FALSE));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(Bytes("C:\\b.txt"), "A");
+
+  EXPECT_FALSE(MoveFile("C:\\a.txt", "C:\\b.txt"));  // the target exists
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+  EXPECT_TRUE(MoveFileEx("C:\\a.txt", "C:\\b.txt", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(plat::FileExists("C:\\a.txt"));
+  EXPECT_TRUE(MoveFile("C:\\b.txt", "C:\\B.TXT"));  // a change of case only
+  EXPECT_TRUE(fs::exists(root + "/C/B.TXT"));
+  EXPECT_FALSE(fs::exists(root + "/C/b.txt"));
+  EXPECT_EQ(_rename("C:\\b.txt", "D:\\moved.txt"), 0);
+  EXPECT_EQ(Bytes("D:\\moved.txt"), "A");
+  suite.Write("C:\\other.txt", "O");
+  EXPECT_EQ(_rename("C:\\other.txt", "D:\\moved.txt"), -1);
+  EXPECT_EQ(errno, EACCES);
+
+  // A folder moves too, also to another file system (a tmpfs when there is one).
+  ASSERT_TRUE(plat::MakeDirs("C:\\tree\\x\\y\\"));
+  suite.Write("C:\\tree\\x\\y\\f.txt", "F");
+  std::string shm = "/dev/shm/uldra-files-test-" + std::to_string(getpid());
+  fs::create_directories(shm);
+  plat::SetDrive('S', shm);
+  EXPECT_TRUE(MoveFile("C:\\tree", "S:\\tree"));
+  EXPECT_FALSE(plat::FileExists("C:\\tree"));
+  EXPECT_EQ(Bytes("S:\\tree\\X\\Y\\F.TXT"), "F");
+  EXPECT_TRUE(MoveFile("S:\\tree\\x\\y\\f.txt", "C:\\f.txt"));
+  EXPECT_EQ(Bytes("C:\\f.txt"), "F");
+  fs::remove_all(shm);
+
+  // Read-only files are not deleted, as on Windows.
+  suite.Write("C:\\ro.txt", "R");
+  EXPECT_TRUE(SetFileAttributes("C:\\ro.txt", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetFileAttributes("C:\\ro.txt"), (DWORD)(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+  EXPECT_FALSE(DeleteFile("C:\\ro.txt"));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ACCESS_DENIED);
+  EXPECT_EQ(_access("C:\\ro.txt", 0), 0);
+  EXPECT_EQ(_access("C:\\ro.txt", 2), -1);
+  EXPECT_EQ(_unlink("C:\\ro.txt"), -1);
+  EXPECT_TRUE(SetFileAttributes("C:\\ro.txt", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_TRUE(DeleteFile("C:\\RO.TXT"));
+  EXPECT_FALSE(DeleteFile("C:\\ro.txt"));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetFileAttributes("C:\\nope\\x"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+
+  EXPECT_TRUE(CreateDirectory("C:\\New", nullptr));
+  EXPECT_FALSE(CreateDirectory("C:\\new", nullptr));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(GetFileAttributes("C:\\NEW"), (DWORD)FILE_ATTRIBUTE_DIRECTORY);
+  suite.Write("C:\\New\\f", "f");
+  EXPECT_FALSE(RemoveDirectory("C:\\new"));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_DIR_NOT_EMPTY);
+  EXPECT_EQ(_access("C:\\new\\F", 0), 0);
+  EXPECT_EQ(_access("C:\\new\\G", 0), -1);
+  EXPECT_TRUE(plat::RemoveTree("C:\\new"));
+  EXPECT_FALSE(plat::IsDirectory("C:\\new"));
+  EXPECT_FALSE(plat::RemoveTree("C:\\"));  // never a whole drive
+  EXPECT_TRUE(fs::exists(root + "/C"));
+  EXPECT_EQ(_mkdir("C:\\m2"), 0);
+  EXPECT_EQ(_mkdir("C:\\M2"), -1);
+  EXPECT_EQ(_rmdir("C:\\m2"), 0);
+  EXPECT_EQ(plat::FileSize("C:\\f.txt"), 1);
+  EXPECT_EQ(plat::FileSize("C:\\"), -1);
+
+  uint64_t avail = 0, total = 0, freeAll = 0;
+  EXPECT_TRUE(GetDiskFreeSpaceEx("C:\\", &avail, &total, &freeAll));
+  EXPECT_GT(total, 0u);
+  EXPECT_GE(freeAll, avail);
+  EXPECT_FALSE(GetDiskFreeSpaceEx("Q:\\", &avail, &total, &freeAll));
+  EXPECT_EQ(Leftovers(root + "/C"), 0);
+}
+
+// ---- Times ----------------------------------------------------------------------------------
+
+TEST(FileTimes, ConversionsTable) {
+  struct Row {
+    uint64_t ft;
+    WORD y, mo, dow, d, h, mi, s, ms;
+  } rows[] = {
+      {0, 1601, 1, 1, 1, 0, 0, 0, 0},                            // a Monday
+      {116444736000000000ULL, 1970, 1, 4, 1, 0, 0, 0, 0},        // a Thursday
+      {125911584000000000ULL, 2000, 1, 6, 1, 0, 0, 0, 0},        // a Saturday
+      {125963012967890000ULL, 2000, 2, 2, 29, 12, 34, 56, 789},  // leap day, a Tuesday
+      {132011424000000000ULL, 2019, 5, 3, 1, 0, 0, 0, 0},        // a Wednesday
+  };
+  for (const Row& r : rows) {
+    FILETIME ft{(DWORD)(r.ft & 0xFFFFFFFF), (DWORD)(r.ft >> 32)};
+    SYSTEMTIME st{};
+    ASSERT_TRUE(FileTimeToSystemTime(&ft, &st));
+    EXPECT_EQ(st.wYear, r.y);
+    EXPECT_EQ(st.wMonth, r.mo);
+    EXPECT_EQ(st.wDayOfWeek, r.dow) << r.y << "-" << r.mo << "-" << r.d;
+    EXPECT_EQ(st.wDay, r.d);
+    EXPECT_EQ(st.wHour, r.h);
+    EXPECT_EQ(st.wMinute, r.mi);
+    EXPECT_EQ(st.wSecond, r.s);
+    EXPECT_EQ(st.wMilliseconds, r.ms);
+    FILETIME back{};
+    ASSERT_TRUE(SystemTimeToFileTime(&st, &back));
+    EXPECT_EQ(back.dwLowDateTime, ft.dwLowDateTime);
+    EXPECT_EQ(back.dwHighDateTime, ft.dwHighDateTime);
+  }
+  SYSTEMTIME bad{2001, 2, 0, 29, 0, 0, 0, 0};
+  FILETIME ft;
+  EXPECT_FALSE(SystemTimeToFileTime(&bad, &ft));
+  EXPECT_EQ(plat::TimeTFromFileTime(plat::FileTimeFromTimeT(1234567890)), 1234567890);
+
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  FILETIME utc = plat::FileTimeFromTimeT(0), local;
+  ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+  EXPECT_EQ(plat::TimeTFromFileTime(local), 9 * 3600);
+  FILETIME again;
+  ASSERT_TRUE(LocalFileTimeToFileTime(&local, &again));
+  EXPECT_EQ(CompareFileTime(&again, &utc), 0);
+  EXPECT_EQ(CompareFileTime(&utc, &local), -1);
+
+  SYSTEMTIME lt, gt;
+  GetLocalTime(&lt);
+  GetSystemTime(&gt);
+  EXPECT_GE(lt.wYear, 2024);
+  int diff = ((lt.wHour - gt.wHour) + 24) % 24;
+  if (lt.wMinute == gt.wMinute) EXPECT_EQ(diff, 9);
+  DWORD t0 = GetTickCount();
+  usleep(20000);
+  EXPECT_GE(GetTickCount() - t0, 15u);
+}
+
+}  // namespace
