@@ -1,0 +1,385 @@
+// Data records: the lists of QorvDbLink records of elements and handles, tags, user data,
+// typed extra data and the data of the handle.
+#include <cstring>
+
+#include "model/library.h"
+
+namespace qorv {
+
+namespace {
+bool IsTextType(int t) { return t == 3 || t == 36 || t == 38 || t == 211; }
+bool IsBlockType(int t) { return t == 3 || t == 4 || t == 36 || t == 37 || t == 38 || t == 211; }
+bool IsSizedType(int t) { return t == 5 || (t >= 39 && t <= 43) || t == 250; }
+bool IsValueType(int t) { return t == 1 || t == 8 || t == 210 || t == 212 || t == 213; }
+bool HasNumber(int t) { return t >= 1 && t <= 5; }
+bool ExtrTypeOk(int t) { return (t >= 1 && t <= 5) || t == 8 || (t >= 36 && t <= 43) || (t >= 210 && t <= 213); }
+constexpr int32_t kMaxDataLength = 64 << 20;  // a longer record is no drawing's data
+
+QorvRef* ListHead(QorvDbHandle* h, QorvElemNode* owner, int listKind) {
+  switch (listKind) {
+    case kListElement: return owner ? &owner->data : nullptr;
+    case kListHandle: return h ? &h->firstLink : nullptr;
+    case kListJournal: return h ? &h->undoFirst : nullptr;
+    default: return nullptr;
+  }
+}
+
+// Appends an unlinked record at the end of a list.
+void Append(Store* s, QorvRef* head, QorvDbLink* l) {
+  QorvRef self = LinkRef(l);
+  l->next = 0;
+  QorvDbLink* last = s->Link(*head);
+  if (!last) {
+    l->prev = 0;
+    *head = self;
+    return;
+  }
+  while (QorvDbLink* nx = s->Link(last->next)) last = nx;
+  last->next = self;
+  l->prev = LinkRef(last);
+}
+
+void Unlink(Store* s, QorvRef* head, QorvDbLink* l) {
+  if (QorvDbLink* p = s->Link(l->prev)) p->next = l->next;
+  else *head = l->next;
+  if (QorvDbLink* n = s->Link(l->next)) n->prev = l->prev;
+}
+
+QorvDbLink* FindData(Store* s, QorvElemNode* e, int type, int number, bool byNumber) {
+  for (QorvDbLink* l = s->Link(e->data); l; l = s->Link(l->next))
+    if ((type == 0 || l->type == type) && (!byNumber || l->number == number)) return l;
+  return nullptr;
+}
+
+// A record built apart from its list (its data, if any, already in place).
+QorvDbLink* NewRecord(Store* s, int type, int number, int length) {
+  QorvDbLink* l = s->NewLink(nullptr);
+  if (!l) return nullptr;
+  l->type = type;
+  l->number = number;
+  l->length = length;
+  return l;
+}
+
+// Replaces the first record that matches by a new one built beforehand (nullptr: removes it).
+void Replace(Store* s, QorvElemNode* e, int type, int number, bool byNumber, QorvDbLink* fresh) {
+  if (QorvDbLink* old = FindData(s, e, type, number, byNumber)) {
+    Unlink(s, &e->data, old);
+    ReleaseLinkWithData(s, old);
+  }
+  if (fresh) Append(s, &e->data, fresh);
+}
+
+// A record of type with its data copied from src (length bytes for sized types, a text
+// for text types, 256 bytes for the block types, the value for value types).
+QorvDbLink* BuildRecord(Store* s, int type, int number, int32_t length, const void* src, bool asText) {
+  QorvDbLink* l = nullptr;
+  if (IsValueType(type)) {
+    l = NewRecord(s, type, number, 4);
+    if (l) std::memcpy(&l->key, src, 4);
+  } else if (type == 2) {
+    l = NewRecord(s, type, number, 8);
+    if (l) std::memcpy(l->value8, src, 8);
+  } else if (IsBlockType(type)) {
+    QorvRef r;
+    char* block = s->NewBlock(&r);
+    if (!block) return nullptr;
+    if (asText) std::memcpy(block, src, strnlen((const char*)src, 256));
+    else std::memcpy(block, src, 256);
+    l = NewRecord(s, type, number, 256);
+    if (!l) {
+      s->ReleaseRef(r);
+      return nullptr;
+    }
+    l->data = r;
+  } else if (IsSizedType(type)) {
+    if (length < 0 || length > kMaxDataLength) return nullptr;
+    QorvRef r = 0;
+    void* block = s->NewData((uint32_t)length, &r);
+    if (!block) return nullptr;
+    std::memcpy(block, src, (size_t)length);
+    l = NewRecord(s, type, number, length);
+    if (!l) {
+      s->ReleaseRef(r);
+      return nullptr;
+    }
+    l->data = r;
+  }
+  return l;
+}
+
+// A copy of a record with its own data.
+QorvDbLink* CopyRecord(Store* s, const QorvDbLink* src) {
+  QorvDbLink* l = s->NewLink(nullptr);
+  if (!l) return nullptr;
+  std::memcpy(l, src, sizeof *l);
+  l->next = l->prev = 0;
+  l->data = 0;
+  if (IsBlockType(src->type) || IsSizedType(src->type)) {
+    const void* from = s->Address(src->data);
+    uint32_t n = IsBlockType(src->type) ? 257 : (uint32_t)std::max<int32_t>(0, src->length);
+    if (IsSizedType(src->type) && n > (uint32_t)kMaxDataLength) n = 0;
+    QorvRef r = 0;
+    void* block = from ? s->NewData(n, &r) : nullptr;
+    if (from && !block) {
+      s->FreeLink(l);
+      return nullptr;
+    }
+    if (block) std::memcpy(block, from, n);
+    l->data = r;
+  }
+  return l;
+}
+
+bool CopiedType(int t) {
+  return (t >= 1 && t <= 5) || t == 8 || (t >= 36 && t <= 43) || (t >= 210 && t <= 213) || t == 250;
+}
+}  // namespace
+
+QorvDbLink* AddLink(QorvDbHandle* h, Store* s, QorvElemNode* owner, int listKind, const QorvDbLink* image) {
+  if (listKind < kListElement || listKind > kListJournal) {
+    Log("DB_LINK", "AddLink-4", 0);
+    return nullptr;
+  }
+  QorvRef* head = ListHead(h, owner, listKind);
+  if (!head || !s) {
+    Log("DB_LINK", "AddLink-1", 0);
+    return nullptr;
+  }
+  if (!image) {
+    Log("DB_LINK", "AddLink-2", 0);
+    return nullptr;
+  }
+  QorvDbLink* l = s->NewLink(nullptr);
+  if (!l) {
+    Log("DB_LINK", "AddLink-3", 0);
+    return nullptr;
+  }
+  std::memcpy(l, image, sizeof *l);
+  Append(s, head, l);
+  return l;
+}
+
+int DelLink(QorvDbHandle* h, Store* s, QorvDbLink* rec, QorvElemNode* owner, int listKind) {
+  QorvRef* head = ListHead(h, owner, listKind);
+  if (!rec || !head || !s) return 0;
+  Unlink(s, head, rec);
+  ReleaseLinkWithData(s, rec);
+  return 1;
+}
+
+void ReleaseLinkWithData(Store* s, QorvDbLink* l) {
+  if (IsBlockType(l->type) || IsSizedType(l->type)) {
+    if (IsSizedType(l->type) && l->length > 256) Log("Virtual", "開放", l->length);
+    s->ReleaseRef(l->data);
+  }
+  s->FreeLink(l);
+}
+
+bool CopyDataRecords(Store* s, QorvElemNode* src, QorvElemNode* dst) {
+  for (QorvDbLink* l = s->Link(src->data); l; l = s->Link(l->next)) {
+    if (!CopiedType(l->type)) continue;
+    QorvDbLink* c = CopyRecord(s, l);
+    if (!c) {
+      Log("DB_LINK", "AddLink-3", 0);
+      return false;
+    }
+    Append(s, &dst->data, c);
+  }
+  return true;
+}
+
+}  // namespace qorv
+
+using namespace qorv;
+
+extern "C" int QorvGetTag(QorvElemNode* e, int type) {
+  if (!e || !e->store) return 0;
+  QorvDbLink* l = FindData(e->store, e, type, 0, false);
+  return l ? l->key : 0;
+}
+
+extern "C" int QorvSetTag(QorvElemNode* e, int type, int value) {
+  if (!e || !e->store) return 0;
+  Store* s = e->store;
+  QorvDbLink* fresh = nullptr;
+  if (value != 0) {
+    fresh = NewRecord(s, type, 0, 4);
+    if (!fresh) return 0;
+    fresh->key = value;
+  }
+  Replace(s, e, type, 0, false, fresh);
+  return 1;
+}
+
+extern "C" int QorvGetTagString(QorvElemNode* e, char* dst) {
+  if (dst) dst[0] = 0;
+  if (!e || !e->store) return 0;
+  QorvDbLink* l = FindData(e->store, e, 36, 0, false);
+  const char* text = l ? (const char*)e->store->Address(l->data) : nullptr;
+  if (!text) return 0;
+  if (dst) {
+    size_t n = strnlen(text, 256);
+    std::memcpy(dst, text, n);
+    dst[n] = 0;
+  }
+  return 1;
+}
+
+extern "C" int QorvSetTagString(QorvElemNode* e, const char* text) {
+  if (!e || !e->store) return 0;
+  if (text && strnlen(text, 256) >= 256) return 0;
+  Store* s = e->store;
+  QorvDbLink* fresh = nullptr;
+  if (text) {
+    fresh = BuildRecord(s, 36, 0, 256, text, true);
+    if (!fresh) return 0;  // the old text stays
+  }
+  Replace(s, e, 36, 0, false, fresh);
+  return 1;
+}
+
+extern "C" int QorvGet256UserData(QorvElemNode* e, void* dst) {
+  if (dst) std::memset(dst, 0, 256);
+  if (!e || !e->store) return 0;
+  QorvDbLink* l = FindData(e->store, e, 37, 0, false);
+  const void* data = l ? e->store->Address(l->data) : nullptr;
+  if (!data) return 0;
+  if (dst) std::memcpy(dst, data, 256);
+  return 1;
+}
+
+extern "C" int QorvSet256UserData(QorvElemNode* e, const void* data) {
+  if (!e || !e->store) return 0;
+  Store* s = e->store;
+  QorvDbLink* fresh = nullptr;
+  if (data) {
+    fresh = BuildRecord(s, 37, 0, 256, data, false);
+    if (!fresh) return 0;
+  }
+  Replace(s, e, 37, 0, false, fresh);
+  return 1;
+}
+
+extern "C" int QorvGetExtrData(QorvElemNode* e, int type, int number, int* length, void* dst) {
+  if (!e || !e->store || !ExtrTypeOk(type)) return 0;
+  if (!HasNumber(type)) number = 0;
+  Store* s = e->store;
+  QorvDbLink* l = FindData(s, e, type, number, true);
+  if (!l) return 0;
+  if (length) *length = l->length;
+  if (!dst) return 1;
+  if (type == 2) {
+    std::memcpy(dst, l->value8, 8);
+  } else if (IsValueType(type)) {
+    std::memcpy(dst, &l->key, 4);
+  } else if (const void* data = s->Address(l->data)) {
+    if (IsTextType(type)) {
+      size_t n = strnlen((const char*)data, 256);
+      std::memcpy(dst, data, n);
+      ((char*)dst)[n] = 0;
+    } else if (IsBlockType(type)) {
+      std::memcpy(dst, data, 256);
+    } else {
+      std::memcpy(dst, data, (size_t)std::max<int32_t>(0, l->length));
+    }
+  }
+  return 1;
+}
+
+extern "C" int QorvSetExtrData(QorvElemNode* e, int type, int number, int length, const void* src) {
+  if (!e || !e->store || !ExtrTypeOk(type)) return 0;
+  if (!HasNumber(type)) number = 0;
+  Store* s = e->store;
+  if (!src) {
+    Replace(s, e, type, number, true, nullptr);
+    return 1;
+  }
+  // Type 37 set this way is taken as a text.
+  QorvDbLink* fresh = BuildRecord(s, type, number, length, src, IsTextType(type) || type == 37);
+  if (fresh) Replace(s, e, type, number, true, fresh);
+  return 0;
+}
+
+namespace {
+QorvElemNode* FirstTagged(Store* s, QorvElemNode* n) {
+  for (; n; n = s->Node(n->next)) {
+    QorvDbLink* l = FindData(s, n, 8, 0, false);
+    if (l && l->key != 0) return n;
+  }
+  return nullptr;
+}
+}  // namespace
+
+extern "C" QorvElemNode* QorvFFTagElement(QorvElemNode* start, int, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s) return nullptr;
+  return FirstTagged(s, start ? s->Node(start->next) : s->Node(h->firstElem));
+}
+
+extern "C" QorvElemNode* QorvFFTagFasHeader(QorvElemNode* start, int, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s) return nullptr;
+  return FirstTagged(s, start ? s->Node(start->next) : s->Node(h->firstFig));
+}
+
+extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) {
+  if (!dst) {
+    Log("DB_LINK", "AddLink-1", 0);
+    return 0;
+  }
+  if (!src || !src->store) return 0;
+  if (!CopyDataRecords(src->store, src, dst)) return 0;
+  if (mode == 1) {
+    dst->head = src->head;
+    dst->figIndex = src->figIndex;
+    dst->count = src->count;
+  }
+  return 1;
+}
+
+extern "C" int QorvElementParamCopy(QorvElemNode* src, QorvElemNode* dst) { return QorvElemParaCpy(src, dst, 0); }
+
+extern "C" int QorvDbAddData(QorvDbHandle* h, const QorvDbLink* image) {
+  Store* s = UseHandle(h);
+  if (!s) return 0;
+  if (!image) {
+    Log("DB_LINK", "AddLink-2", 0);
+    return 0;
+  }
+  QorvDbLink copy = *image;
+  copy.data = s->Adopt(image->data);
+  return AddLink(h, s, nullptr, kListHandle, &copy) ? 1 : 0;
+}
+
+extern "C" QorvDbLink* QorvDbGetData(QorvDbHandle* h, int type, QorvDbLink* prev, QorvDbLink* dst) {
+  Store* s = UseHandle(h);
+  QorvDbLink* l = nullptr;
+  if (s) {
+    for (l = prev ? s->Link(prev->next) : s->Link(h->firstLink); l; l = s->Link(l->next))
+      if (type == 0 || l->type == type) break;
+  }
+  if (dst) {
+    if (l) std::memcpy(dst, l, sizeof *dst);
+    else std::memset(dst, 0, sizeof *dst);
+  }
+  return l;
+}
+
+extern "C" int QorvDbDelData(QorvDbHandle* h, QorvDbLink* rec) {
+  Store* s = UseHandle(h);
+  if (!s || !rec || s->Link(LinkRef(rec)) != rec) return 0;
+  return DelLink(h, s, rec, nullptr, kListHandle);
+}
+
+QORV_HV(QorvGetTag)
+QORV_HV(QorvSetTag)
+QORV_HV(QorvGetTagString)
+QORV_HV(QorvSetTagString)
+QORV_HV(QorvGet256UserData)
+QORV_HV(QorvSet256UserData)
+QORV_HV(QorvGetExtrData)
+QORV_HV(QorvSetExtrData)
+QORV_HV(QorvFFTagElement)
+QORV_HV(QorvFFTagFasHeader)
+QORV_HV(QorvElementParamCopy)

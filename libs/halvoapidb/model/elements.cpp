@@ -1,0 +1,585 @@
+// The element store: transforms, the write pipeline, linking and unlinking of nodes, and
+// the element exports.
+#include <cmath>
+#include <cstring>
+
+#include "model/library.h"
+
+namespace qorv {
+
+using namespace qorv_rec;
+
+namespace {
+// A transform as it is applied: kind, scale and rotation worked out from its values.
+struct Tf {
+  int kind;
+  double s, rot, c, sn, x0, y0, x1, y1;
+};
+
+Tf Derive(const QorvTransform& t) {
+  QorvTransform k = t;
+  ComputeTransformKind(k);
+  Tf f;
+  f.kind = k.kind;
+  f.s = f.kind <= 1 ? t.scale : 1.0;
+  f.rot = f.kind == 0 ? t.angle : 0.0;
+  f.c = std::cos(f.rot);
+  f.sn = std::sin(f.rot);
+  f.x0 = t.x0;
+  f.y0 = t.y0;
+  f.x1 = t.x1;
+  f.y1 = t.y1;
+  return f;
+}
+
+void MapPoint(const Tf& f, double& x, double& y, bool inverse) {
+  if (!inverse) {
+    switch (f.kind) {
+      case 0: {
+        double dx = x - f.x0, dy = y - f.y0;
+        x = f.x1 + f.s * (dx * f.c - dy * f.sn);
+        y = f.y1 + f.s * (dx * f.sn + dy * f.c);
+        break;
+      }
+      case 1:
+        x = (x - f.x0) * f.s + f.x1;
+        y = (y - f.y0) * f.s + f.y1;
+        break;
+      default:
+        x += f.x1 - f.x0;
+        y += f.y1 - f.y0;
+        break;
+    }
+    return;
+  }
+  switch (f.kind) {
+    case 0: {
+      double dx = (x - f.x1) / f.s, dy = (y - f.y1) / f.s;
+      x = dx * f.c + dy * f.sn + f.x0;
+      y = -dx * f.sn + dy * f.c + f.y0;
+      break;
+    }
+    case 1:
+      x = (x - f.x1) / f.s + f.x0;
+      y = (y - f.y1) / f.s + f.y0;
+      break;
+    default:
+      x -= f.x1 - f.x0;
+      y -= f.y1 - f.y0;
+      break;
+  }
+}
+
+void Apply(const Tf& f, QorvElement& r, bool inverse) {
+  const double L = inverse ? 1.0 / f.s : f.s;
+  const double R = inverse ? -f.rot : f.rot;
+  auto point = [&](int ox, int oy) {
+    double x = F64(r, ox), y = F64(r, oy);
+    MapPoint(f, x, y, inverse);
+    SetF64(r, ox, x);
+    SetF64(r, oy, y);
+  };
+  auto mul = [&](int off) { SetF64(r, off, F64(r, off) * L); };
+  auto turn = [&](int off) { SetF64(r, off, F64(r, off) + R); };
+  switch (Kind(r)) {
+    case QORV_LINE:
+    case QORV_ELLIPSE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); break;
+    case QORV_POINT: point(QE_X1, QE_Y1); turn(QE_POINT_ANGLE); break;
+    case QORV_CIRCLE: point(QE_X1, QE_Y1); mul(QE_RADIUS); break;
+    case QORV_ARC: point(QE_X1, QE_Y1); mul(QE_RADIUS); turn(QE_START); turn(QE_END); break;
+    case QORV_TEXT:
+      point(QE_TEXT_X, QE_TEXT_Y);
+      turn(QE_TEXT_ANGLE);
+      mul(QE_TEXT_HEIGHT);
+      mul(QE_TEXT_SPACING);
+      mul(QE_TEXT_OFSX);
+      mul(QE_TEXT_OFSY);
+      break;
+    case QORV_ELLARC: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); turn(QE_ELL_START); turn(QE_ELL_END); break;
+    case QORV_FIGREF: point(QE_FIG_X, QE_FIG_Y); mul(QE_FIG_SCALE); turn(QE_FIG_ANGLE); break;
+    case QORV_PICTURE: {
+      double x1 = F64(r, QE_X1), y1 = F64(r, QE_Y1), x2 = F64(r, QE_X2), y2 = F64(r, QE_Y2);
+      double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+      double hw = std::fabs(x2 - x1) / 2 * std::fabs(L), hh = std::fabs(y1 - y2) / 2 * std::fabs(L);
+      MapPoint(f, mx, my, inverse);
+      bool leftFirst = x1 <= x2;
+      SetF64(r, QE_X1, leftFirst ? mx - hw : mx + hw);
+      SetF64(r, QE_X2, leftFirst ? mx + hw : mx - hw);
+      SetF64(r, QE_Y1, my + hh);  // the first corner has the larger y
+      SetF64(r, QE_Y2, my - hh);
+      turn(QE_PIC_ANGLE);
+      break;
+    }
+    case QORV_CPICTURE:
+      point(QE_X1, QE_Y1);
+      turn(QE_CP_ANGLE);
+      SetF64(r, QE_CP_SIN, std::sin(F64(r, QE_CP_ANGLE)));
+      SetF64(r, QE_CP_COS, std::cos(F64(r, QE_CP_ANGLE)));
+      mul(QE_X2);
+      mul(QE_Y2);
+      break;
+    default: break;  // figure definitions and the other kinds keep their values
+  }
+}
+
+bool DrawingTransformApplies(const QorvDbHandle* h) {
+  const Library& L = Lib();
+  return L.transFg && L.drawGate && h->drawTransOn;
+}
+
+void ToPage(QorvDbHandle* h, int page, QorvElement& rec, int depth) {
+  QorvPageRec* p = FindPage(h, page);
+  if (!p || depth > 300) return;  // a parent chain this long is a loop
+  if (p->parent != 0) ToPage(h, p->parent, rec, depth + 1);
+  Apply(Derive(p->trans), rec, true);
+}
+}  // namespace
+
+void ApplyTransform(const QorvTransform& t, QorvElement& rec, bool inverse) { Apply(Derive(t), rec, inverse); }
+
+void TransformToDrawing(QorvDbHandle* h, int page, QorvElement& rec) {
+  if (!Lib().transFg) return;
+  if (page == -1) {
+    if (DrawingTransformApplies(h)) Apply(Derive(h->drawTrans), rec, false);
+    return;
+  }
+  for (int depth = 0; depth <= 300; ++depth) {
+    QorvPageRec* p = FindPage(h, page);
+    if (!p) return;
+    Apply(Derive(p->trans), rec, false);
+    page = p->parent;
+    if (page == 0) {
+      if (DrawingTransformApplies(h)) Apply(Derive(h->drawTrans), rec, false);
+      return;
+    }
+  }
+}
+
+void TransformToPage(QorvDbHandle* h, int page, QorvElement& rec) {
+  if (Lib().transFg) ToPage(h, page, rec, 0);
+}
+
+bool IsMember(const QorvElemNode* n) { return n->prevMember != 0; }
+
+void ReadOut(QorvDbHandle* h, const QorvElemNode* n, QorvElement* dst) {
+  std::memcpy(dst, &n->rec, sizeof *dst);
+  if (IsMember(n) && KindOf(n) != QORV_FIGREF) {
+    const QorvElemNode* head = n->store->Node(n->head);
+    if (head && KindOf(head) == QORV_FIGDEF) return;  // figure shapes stay in their own coordinates
+  }
+  int page = Page(*dst);
+  if (page != 0) TransformToDrawing(h, page, *dst);
+  else if (h->drawTransOn == 1) TransformToDrawing(h, -1, *dst);
+}
+
+bool CopyText(Store* s, const QorvElement& src, QorvElement& dst) {
+  if (Kind(src) != QORV_TEXT) return true;
+  const char* text = (const char*)s->Address(U32(src, QE_TEXT_REF));
+  QorvRef r;
+  char* block = s->NewBlock(&r);
+  if (!block) return false;
+  if (text) std::memcpy(block, text, strnlen(text, 256));
+  SetU32(dst, QE_TEXT_REF, r);
+  return true;
+}
+
+bool StageRecord(QorvDbHandle* h, Store* s, const QorvElement* rec, QorvElemNode& staged) {
+  std::memset(&staged, 0, sizeof staged);
+  std::memcpy(&staged.rec, rec, sizeof staged.rec);
+  uint16_t kind = Kind(staged.rec);
+  bool geometric = (kind >= 1 && kind <= 7) || kind == QORV_FIGDEF || kind == QORV_FIGREF ||
+                   kind == QORV_PICTURE || kind == QORV_CPICTURE;
+  if (geometric && DrawingTransformApplies(h)) Apply(Derive(h->drawTrans), staged.rec, true);
+  int page = Page(staged.rec);
+  if (page != 0) TransformToPage(h, page, staged.rec);
+  if (kind == QORV_TEXT) return CopyText(s, *rec, staged.rec);
+  return true;
+}
+
+void DropStaged(Store* s, QorvElemNode& staged) {
+  if (KindOf(&staged) == QORV_TEXT) s->ReleaseRef(U32(staged.rec, QE_TEXT_REF));
+}
+
+// ---- lists ------------------------------------------------------------------------------------
+
+void LinkMainEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  n->next = 0;
+  n->prev = h->lastElem;
+  if (QorvElemNode* last = s->Node(h->lastElem)) last->next = n->self;
+  else h->firstElem = n->self;
+  h->lastElem = n->self;
+  ++h->elemCount;
+}
+
+void LinkMainAfter(QorvDbHandle* h, Store* s, QorvElemNode* n, QorvElemNode* after) {
+  n->prev = after->self;
+  n->next = after->next;
+  if (QorvElemNode* nx = s->Node(after->next)) nx->prev = n->self;
+  else h->lastElem = n->self;
+  after->next = n->self;
+  ++h->elemCount;
+}
+
+void LinkMainFront(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  n->prev = 0;
+  n->next = h->firstElem;
+  if (QorvElemNode* first = s->Node(h->firstElem)) first->prev = n->self;
+  else h->lastElem = n->self;
+  h->firstElem = n->self;
+  ++h->elemCount;
+}
+
+namespace {
+void LinkFigEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  n->next = 0;
+  n->prev = h->lastFig;
+  if (QorvElemNode* last = s->Node(h->lastFig)) last->next = n->self;
+  else h->firstFig = n->self;
+  h->lastFig = n->self;
+  ++h->figCount;
+}
+}  // namespace
+
+void UnlinkFromList(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  bool fig = KindOf(n) == QORV_FIGDEF;
+  QorvRef& first = fig ? h->firstFig : h->firstElem;
+  QorvRef& last = fig ? h->lastFig : h->lastElem;
+  int32_t& count = fig ? h->figCount : h->elemCount;
+  if (QorvElemNode* p = s->Node(n->prev)) p->next = n->next;
+  else first = n->next;
+  if (QorvElemNode* nx = s->Node(n->next)) nx->prev = n->prev;
+  else last = n->prev;
+  if (count > 0) --count;
+}
+
+QorvElemNode* LinkNewNode(QorvDbHandle* h, Store* s, const QorvElemNode& staged, int mode, QorvElemNode* after) {
+  QorvElemNode* n = s->NewNode();
+  if (!n) return nullptr;
+  std::memcpy(n, &staged, offsetof(QorvElemNode, unused210));
+  if (KindOf(n) == QORV_FIGDEF) LinkFigEnd(h, s, n);
+  else if (mode == kLinkEnd) LinkMainEnd(h, s, n);
+  else if (mode == kLinkAfter && after) LinkMainAfter(h, s, n, after);
+  else LinkMainFront(h, s, n);
+  return n;
+}
+
+// ---- member chains ----------------------------------------------------------------------------
+
+QorvElemNode* SubtreeEnd(Store* s, QorvElemNode* head) {
+  long n = (long)head->count - 1;
+  QorvElemNode* cur = s->Node(head->member);
+  while (cur) {
+    uint16_t k = KindOf(cur);
+    if (k == QORV_GROUP || k == QORV_GROUP22) n += cur->count;
+    if (n <= 0) return cur;
+    cur = s->Node(cur->member);
+    --n;
+  }
+  return nullptr;
+}
+
+void LinkAfterInChain(Store* s, QorvElemNode* n, QorvElemNode* x) {
+  n->member = x->member;
+  if (QorvElemNode* nx = s->Node(x->member)) nx->prevMember = n->self;
+  x->member = n->self;
+  n->prevMember = x->self;
+}
+
+QorvElemNode* LinkNewMember(QorvDbHandle* h, Store* s, const QorvElemNode& staged, QorvElemNode* head,
+                            QorvElemNode* refMember) {
+  QorvElemNode* x = head;
+  if (refMember) {
+    x = refMember;
+    for (size_t guard = s->nodes.Used(); x->member && guard; --guard) {
+      QorvElemNode* nx = s->Node(x->member);
+      if (!nx) break;
+      x = nx;
+    }
+  } else if (head->count > 0) {
+    x = SubtreeEnd(s, head);
+    if (!x) return nullptr;
+  }
+  QorvElemNode* n = s->NewNode();
+  if (!n) return nullptr;
+  std::memcpy(n, &staged, offsetof(QorvElemNode, unused210));
+  n->next = n->prev = 0;
+  n->member = n->prevMember = 0;
+  LinkAfterInChain(s, n, x);
+  n->head = head->self;
+  ++head->count;
+  return n;
+}
+
+namespace {
+bool IsDescendant(Store* s, const QorvElemNode* x, QorvRef head) {
+  QorvRef p = x->head;
+  for (int depth = 0; p && depth < 100000; ++depth) {
+    if (p == head) return true;
+    const QorvElemNode* up = s->Node(p);
+    if (!up || !IsMember(up)) return false;
+    p = up->head;
+  }
+  return false;
+}
+}  // namespace
+
+void CollectSubtree(Store* s, QorvElemNode* head, std::vector<QorvElemNode*>& out) {
+  for (QorvElemNode* cur = s->Node(head->member); cur && IsMember(cur) && IsDescendant(s, cur, head->self);
+       cur = s->Node(cur->member))
+    out.push_back(cur);
+}
+
+// ---- release ----------------------------------------------------------------------------------
+
+void ReleaseElementData(Store* s, QorvElemNode* n) {
+  switch (KindOf(n)) {
+    case QORV_TEXT:
+      s->ReleaseRef(U32(n->rec, QE_TEXT_REF));
+      SetU32(n->rec, QE_TEXT_REF, 0);
+      break;
+    case QORV_PICTURE:
+      s->ReleaseRef(U32(n->rec, QE_PIC_BITMAP));
+      s->ReleaseRef(U32(n->rec, QE_PIC_GMEM));
+      SetU32(n->rec, QE_PIC_BITMAP, 0);
+      SetU32(n->rec, QE_PIC_GMEM, 0);
+      break;
+    case QORV_CPICTURE: ReleaseRasterBuffers(s, n); break;
+    default: break;
+  }
+  QorvDbLink* l = s->Link(n->data);
+  n->data = 0;
+  while (l) {
+    QorvDbLink* next = s->Link(l->next);
+    ReleaseLinkWithData(s, l);
+    l = next;
+  }
+}
+
+void ReleaseElementDeep(Store* s, QorvElemNode* n) {
+  std::vector<QorvElemNode*> members;
+  try {
+    CollectSubtree(s, n, members);
+  } catch (...) {
+    members.clear();  // without memory for the list the members stay until the drawing goes
+  }
+  for (QorvElemNode* m : members) {
+    ReleaseElementData(s, m);
+    s->FreeNode(m);
+  }
+  ReleaseElementData(s, n);
+  s->FreeNode(n);
+}
+
+int UnlinkElement(QorvElemNode* n, QorvDbHandle* h, int mode) {
+  Store* s = StoreOf(h);
+  if (!n || !s || IsMember(n)) return 0;
+  UnlinkFromList(h, s, n);
+  if (mode == 0) ReleaseElementDeep(s, n);
+  return 1;
+}
+
+int FigureIndexOf(QorvDbHandle* h, Store* s, QorvElemNode* def) {
+  int i = 0;
+  for (QorvElemNode* f = s->Node(h->firstFig); f; f = s->Node(f->next), ++i)
+    if (f == def) return i;
+  return 0;
+}
+
+void DeleteAllElements(QorvDbHandle* h, Store* s) {
+  for (QorvRef* first : {&h->firstElem, &h->firstFig}) {
+    QorvElemNode* n = s->Node(*first);
+    while (n) {
+      QorvElemNode* next = s->Node(n->next);
+      ReleaseElementDeep(s, n);
+      n = next;
+    }
+  }
+  h->firstElem = h->lastElem = h->firstFig = h->lastFig = 0;
+  h->elemCount = h->figCount = 0;
+}
+
+}  // namespace qorv
+
+using namespace qorv;
+using namespace qorv_rec;
+
+extern "C" QorvElemNode* QorvReadElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s) return nullptr;
+  QorvElemNode* n = start ? start : s->Node(h->firstElem);
+  for (; n && step > 0; --step) n = s->Node(n->next);
+  for (; n && step < 0; ++step) n = s->Node(n->prev);
+  if (!n) return nullptr;
+  if (dst) ReadOut(h, n, dst);
+  return n;
+}
+
+extern "C" QorvElement* QorvMemChangeElement(QorvElement* dst, const QorvElement* src) {
+  if (!dst || !src) return dst;
+  std::memmove(dst, src, sizeof *dst);
+  return dst;
+}
+
+namespace {
+QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* after, int mode) {
+  Store* s = UseHandle(h);
+  if (!s || !rec) return nullptr;
+  uint16_t kind = Kind(*rec);
+  if (kind == QORV_FIGDEF || kind == QORV_FIGREF) return nullptr;
+  QorvElemNode staged;
+  if (!StageRecord(h, s, rec, staged)) return nullptr;
+  QorvElemNode* n = LinkNewNode(h, s, staged, mode, after);
+  if (!n) {
+    DropStaged(s, staged);
+    return nullptr;
+  }
+  if (h->undoOn) {
+    if (mode == kLinkEnd) Log("Virtual", "UNDO記録", h->undoOn);
+    if (!DbAddUndo(n, h, 300, nullptr, nullptr)) return nullptr;
+  }
+  return n;
+}
+}  // namespace
+
+extern "C" QorvElemNode* QorvAppendElement(const QorvElement* rec, QorvDbHandle* h) {
+  return WriteNew(rec, h, nullptr, kLinkEnd);
+}
+
+extern "C" QorvElemNode* QorvInsertElement(QorvElemNode* after, const QorvElement* rec, QorvDbHandle* h) {
+  if (!after || IsMember(after)) return nullptr;
+  return WriteNew(rec, h, after, kLinkAfter);
+}
+
+extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* rec, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || !e || !rec) return nullptr;
+  QorvElemNode staged;
+  if (!StageRecord(h, s, rec, staged)) return nullptr;
+  if (h->undoOn) {
+    QorvElemNode* saved = s->NewNode();
+    if (!saved) {
+      DropStaged(s, staged);
+      return nullptr;
+    }
+    std::memcpy(&saved->rec, &e->rec, sizeof saved->rec);
+    bool ok = CopyText(s, e->rec, saved->rec) && CopyDataRecords(s, e, saved);
+    saved->head = e->head;
+    saved->figIndex = e->figIndex;
+    saved->count = e->count;
+    if (KindOf(saved) == QORV_CPICTURE) {  // the copy keeps the picture compressed only
+      SetU32(saved->rec, QE_CP_BUF1, 0);
+      SetU32(saved->rec, QE_CP_BUF2, 0);
+    }
+    if (!ok || !DbAddUndo(e, h, 302, saved, nullptr)) {
+      if (!ok && KindOf(saved) == QORV_TEXT && U32(saved->rec, QE_TEXT_REF) == U32(e->rec, QE_TEXT_REF))
+        SetU32(saved->rec, QE_TEXT_REF, 0);  // the copy never got a text of its own
+      ReleaseElementData(s, saved);
+      s->FreeNode(saved);
+      DropStaged(s, staged);
+      return nullptr;
+    }
+  }
+  if (KindOf(e) == QORV_TEXT) s->ReleaseRef(U32(e->rec, QE_TEXT_REF));
+  std::memcpy(&e->rec, &staged.rec, sizeof e->rec);
+  return e;
+}
+
+extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || !e || IsMember(e)) return 0;
+  if (h->undoOn) {
+    if (!DbAddUndo(e, h, 301, nullptr, nullptr)) return 0;
+    return UnlinkElement(e, h, 1);
+  }
+  return UnlinkElement(e, h, 0);
+}
+
+extern "C" int QorvAllDeleteElement(QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s) return 0;
+  // The journal can only refer to elements that are about to go: it goes first.
+  FreeUndoList(h, s);
+  DeleteAllElements(h, s);
+  return 0;
+}
+
+extern "C" QorvElemNode* QorvAppendElementEx1(const QorvElement* rec, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || !rec) return nullptr;
+  QorvElemNode staged{};
+  std::memcpy(&staged.rec, rec, sizeof staged.rec);
+  if (!CopyText(s, *rec, staged.rec)) return nullptr;
+  QorvElemNode* n = LinkNewNode(h, s, staged, kLinkEnd, nullptr);
+  if (!n) DropStaged(s, staged);
+  return n;
+}
+
+namespace qorv {
+// Takes count nodes at once; all or none.
+bool TakeNodes(Store* s, int count, QorvElemNode** nodes) {
+  for (int i = 0; i < count; ++i) {
+    nodes[i] = s->NewNode();
+    if (!nodes[i]) {
+      while (i-- > 0) s->FreeNode(nodes[i]);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A record taken over whole: its text reference becomes the element's.
+void TakeOver(Store* s, QorvElemNode* n, const QorvElement& rec) {
+  std::memcpy(&n->rec, &rec, sizeof n->rec);
+  if (Kind(rec) == QORV_TEXT) SetU32(n->rec, QE_TEXT_REF, s->Adopt(U32(rec, QE_TEXT_REF)));
+}
+
+constexpr int kMaxBatch = 1 << 24;
+}  // namespace qorv
+
+extern "C" int QorvAppendElementEx2(int count, const QorvElement* recs, QorvElemNode** nodes, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || count < 0 || count > kMaxBatch || (count && (!recs || !nodes))) return 0;
+  if (!TakeNodes(s, count, nodes)) return 0;
+  for (int i = 0; i < count; ++i) {
+    TakeOver(s, nodes[i], recs[i]);
+    LinkMainEnd(h, s, nodes[i]);
+  }
+  return 1;
+}
+
+extern "C" int QorvCopyString(const QorvElement* src, QorvElement* dst) {
+  if (!src || !dst) return 0;
+  if (Kind(*src) != QORV_TEXT) return 1;
+  QorvRef ref = U32(*src, QE_TEXT_REF);
+  const char* text = nullptr;
+  if (RefTag(ref) == kTagLoose) text = (const char*)Lib().loose.At(ref);
+  else if (Store* s = StoreOf(Lib().current)) text = (const char*)s->Address(ref);
+  char* block = QorvGet256Mem();
+  if (!block) return 0;
+  if (text) std::memcpy(block, text, strnlen(text, 256));
+  QorvRef r = Lib().loose.Add(block, 257, Obj::Block256);
+  if (!r) {
+    QorvFree256Mem(block);
+    return 0;
+  }
+  SetU32(*dst, QE_TEXT_REF, r);
+  return 1;
+}
+
+extern "C" int QorvElemLinkMemFree(QorvElemNode* e) {
+  if (!e || !e->store) return 0;
+  ReleaseElementData(e->store, e);
+  return 1;
+}
+
+QORV_HV(QorvReadElement)
+QORV_HV(QorvAppendElement)
+QORV_HV(QorvAppendElementEx1)
+QORV_HV(QorvAppendElementEx2)
+QORV_HV(QorvInsertElement)
+QORV_HV(QorvChangeElement)
+QORV_HV(QorvDeleteElement)
+QORV_HV(QorvAllDeleteElement)
+QORV_HV(QorvMemChangeElement)
+QORV_HV(QorvElemLinkMemFree)
+QORV_HV(QorvCopyString)

@@ -1,0 +1,459 @@
+// The drawing handle, its header, layers and pages; references and small blocks.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "model/library.h"
+#include "model/text.h"
+#include "plat/files.h"
+
+namespace qorv {
+
+Store* UseHandle(QorvDbHandle* h) {
+  Store* s = StoreOf(h);
+  if (s) Lib().current = h;
+  return s;
+}
+
+QorvDbInfo* HeaderOf(QorvDbHandle* h) {
+  Store* s = StoreOf(h);
+  return s ? (QorvDbInfo*)s->objects.At(h->header) : nullptr;
+}
+
+void InitHeader(QorvDbInfo* info) {
+  FindLogViewer();
+  std::memset(info, 0, sizeof *info);
+  std::memset(info->layers.show, 0xFF, sizeof info->layers.show);
+  std::memset(info->layers.search, 0xFF, sizeof info->layers.search);
+  info->b4260 = 1;
+  info->s4261 = 3;
+  info->d4293 = 0.0;
+  info->d4301 = 1.0;
+  info->distTolerance = 0.0001;
+  info->angleTolCos = std::cos(0.003);
+  info->angleTolSin = std::sin(0.003);
+  SYSTEMTIME st{};
+  GetLocalTime(&st);
+  if (st.wYear) {
+    int16_t d[7] = {(int16_t)st.wYear, (int16_t)st.wMonth, (int16_t)st.wDay, (int16_t)st.wDayOfWeek,
+                    (int16_t)st.wHour, (int16_t)st.wMinute, (int16_t)st.wSecond};
+    std::memcpy(info->created, d, sizeof d);
+    std::memcpy(info->updated, d, sizeof d);
+  }
+  info->format = 101;
+  info->areaWidth = info->paperWidth = 1189.0;
+  info->areaHeight = info->paperHeight = 841.0;
+  info->scale = 1.0;
+  info->paperCode = 16;
+  Library& L = Lib();
+  std::memcpy(info->colors, L.colors, sizeof info->colors);
+  std::memcpy(info->styles, L.styles, sizeof info->styles);
+  std::memcpy(info->penWidth, L.widths, sizeof info->penWidth);
+}
+
+QorvDbLink* FindPageLink(QorvDbHandle* h, int page) {
+  Store* s = StoreOf(h);
+  if (!s) return nullptr;
+  for (QorvDbLink* l = s->Link(h->firstLink); l; l = s->Link(l->next))
+    if (l->type == 250 && l->key == page) return l;
+  return nullptr;
+}
+
+QorvPageRec* FindPage(QorvDbHandle* h, int page) {
+  QorvDbLink* l = FindPageLink(h, page);
+  if (!l) return nullptr;
+  return (QorvPageRec*)StoreOf(h)->Address(l->data);
+}
+
+void ComputeTransformKind(QorvTransform& t) {
+  if (t.angle != 0) t.kind = 0;
+  else if (t.scale != 1) t.kind = 1;
+  else if (t.x0 != 0 || t.y0 != 0) t.kind = 2;
+  else t.kind = 3;
+}
+
+namespace {
+// The layer block of page 0 (the drawing) or of a stored page; nullptr when there is none.
+QorvLayerInfo* LayersOf(QorvDbHandle* h, int page) {
+  if (page == 0) {
+    QorvDbInfo* info = HeaderOf(h);
+    return info ? &info->layers : nullptr;
+  }
+  QorvPageRec* p = FindPage(h, page);
+  return p ? &p->info.layers : nullptr;
+}
+
+// Largest length <= cap of a Shift-JIS text that ends on a character boundary.
+size_t CutLength(const char* s, size_t cap) {
+  size_t i = 0;
+  while (s[i] && i < cap) {
+    size_t n = (IsLeadByte((unsigned char)s[i]) && s[i + 1]) ? 2 : 1;
+    if (i + n > cap) break;
+    i += n;
+  }
+  return i;
+}
+}  // namespace
+
+}  // namespace qorv
+
+using namespace qorv;
+
+// ---- references -------------------------------------------------------------------------------
+
+extern "C" QorvRef QorvRefRegister(const void* object, int ownership, QorvDbHandle* h) {
+  if (!object) return 0;
+  Obj kind;
+  switch (ownership) {
+    case QORV_REF_CALLER: kind = Obj::Caller; break;
+    case QORV_REF_BLOCK256: kind = Obj::Block256; break;
+    case QORV_REF_GLOBAL: kind = Obj::Global; break;
+    case QORV_REF_BITMAP: kind = Obj::Bitmap; break;
+    default: return 0;
+  }
+  uint32_t size = ownership == QORV_REF_BLOCK256 ? 257 : 0;
+  if (!h) return Lib().loose.Add((void*)object, size, kind);
+  Store* s = UseHandle(h);
+  return s ? s->objects.Add((void*)object, size, kind) : 0;
+}
+
+extern "C" void* QorvRefAddress(QorvRef ref, QorvDbHandle* h) {
+  if (RefTag(ref) == kTagLoose) return Lib().loose.At(ref);
+  Store* s = StoreOf(h);
+  return s ? s->Address(ref) : nullptr;
+}
+
+extern "C" QorvRef QorvRefOf(const void* address, QorvDbHandle* h) {
+  if (!address) return 0;
+  Store* s = StoreOf(h);
+  return s ? s->RefOf(address) : Lib().loose.Find(address);
+}
+
+extern "C" int QorvRefRelease(QorvRef ref, QorvDbHandle* h) {
+  if (RefTag(ref) == kTagLoose) return Lib().loose.Release(ref) ? 1 : 0;
+  Store* s = StoreOf(h);
+  if (!s || RefTag(ref) != kTagObject || ref == h->header) return 0;
+  return s->objects.Release(ref) ? 1 : 0;
+}
+
+// ---- handle and header ------------------------------------------------------------------------
+
+extern "C" int QorvCreateDB(QorvDbHandle* h) {
+  if (!h) return 0;
+  std::memset(h, 0, sizeof *h);
+  Store* s = new (std::nothrow) Store;
+  if (!s) return 0;
+  auto* info = (QorvDbInfo*)std::malloc(sizeof(QorvDbInfo));
+  QorvRef ref = info ? s->objects.Add(info, sizeof(QorvDbInfo), Obj::Heap) : 0;
+  if (!ref) {
+    std::free(info);
+    delete s;
+    return 0;
+  }
+  InitHeader(info);
+  AttachStore(h, s);
+  h->header = ref;
+  h->format = 101;
+  h->zero96 = 0;
+  h->carried100[0] = 1;
+  h->pageShow[0] = 1;
+  h->pageSearch[0] = 1;
+  FindLogViewer();
+  Lib().current = h;
+  return 1;
+}
+
+extern "C" int QorvDeleteDB(QorvDbHandle* h) {
+  Store* s = StoreOf(h);
+  if (!s) return 0;
+  FindLogViewer();
+  // Everything the handle owns lives in its store: the journal, header, layer names, pages,
+  // data records, elements and their blocks, and the objects registered with it. The
+  // global block at 36 stays with the caller.
+  if (h->gmem36) s->objects.Forget(h->gmem36);
+  s->objects.ReleaseAll();
+  s->magic = 0;
+  delete s;
+  std::memset(h, 0, sizeof *h);
+  Library& L = Lib();
+  if (L.current == h) L.current = nullptr;
+  return 0;
+}
+
+extern "C" int QorvGetDBInfo(QorvDbInfo* dst, QorvDbHandle* h) {
+  QorvDbInfo* info = HeaderOf(h);
+  if (!dst || !info) return 0;
+  UseHandle(h);
+  std::memcpy(dst, info, sizeof *info);
+  return 1;
+}
+
+extern "C" int QorvSetDBInfo(const QorvDbInfo* src, QorvDbHandle* h) {
+  QorvDbInfo* info = HeaderOf(h);
+  if (!info || !src) return 0;
+  UseHandle(h);
+  FindLogViewer();
+  std::memmove(info, src, sizeof *info);
+  return 1;
+}
+
+extern "C" QorvDbInfo* QorvGetDbInfoPtr(int key, QorvDbHandle* h) {
+  if (!h) return nullptr;
+  UseHandle(h);
+  if (key == 0) return HeaderOf(h);
+  QorvPageRec* p = FindPage(h, key);
+  return p ? &p->info : nullptr;
+}
+
+// ---- layers ----------------------------------------------------------------------------------
+
+extern "C" int QorvGetLayerInfo(int page, QorvLayerInfo* dst, QorvDbHandle* h) {
+  if (!dst || !HeaderOf(h)) return 0;
+  QorvLayerInfo* li = LayersOf(h, page);
+  if (!li) return 0;
+  UseHandle(h);
+  std::memcpy(dst, li, sizeof *li);
+  return 1;
+}
+
+extern "C" int QorvSetLayerInfo(int page, const QorvLayerInfo* src, QorvDbHandle* h) {
+  if (!src || !HeaderOf(h)) return 0;
+  QorvLayerInfo* li = LayersOf(h, page);
+  if (!li) return 0;
+  UseHandle(h);
+  FindLogViewer();
+  std::memmove(li, src, sizeof *li);
+  if (page != 0) {  // stored back as a page change would store it
+    QorvPageRec* p = FindPage(h, page);
+    ComputeTransformKind(p->trans);
+    p->trans.f92 = 0;
+  }
+  return 1;
+}
+
+extern "C" int QorvSetLayerName(int page, int layer, const char* text, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || !HeaderOf(h) || layer < 0 || layer > 1023) return 0;
+  QorvLayerInfo* li = LayersOf(h, page);
+  if (!li) return 0;
+  QorvRef& ref = li->name[layer];
+  char* block = s->Block(ref);
+  if (!text) {
+    if (ref) s->ReleaseRef(ref);
+    ref = 0;
+    return 1;
+  }
+  if (!block) {
+    QorvRef r;
+    block = s->NewBlock(&r);
+    if (!block) return 0;
+    ref = r;
+  }
+  size_t n = CutLength(text, 256);  // a name block holds 256 bytes and the zero
+  std::memcpy(block, text, n);
+  std::memset(block + n, 0, 257 - n);
+  return 1;
+}
+
+extern "C" int QorvGetLayerName(int page, int layer, int shorten, char* dst, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || !HeaderOf(h) || !dst || layer < 0 || layer > 1023) return 0;
+  QorvLayerInfo* li = LayersOf(h, page);
+  if (!li) return 0;
+  const char* name = s->Block(li->name[layer]);
+  if (!name) {
+    dst[0] = 0;
+    return 1;
+  }
+  if (!shorten) {
+    size_t n = strnlen(name, 256);
+    std::memcpy(dst, name, n);
+    dst[n] = 0;
+    return 1;
+  }
+  // Cut for a 32-byte field: a single-byte character while fewer than 31 bytes are taken,
+  // a double-byte one while fewer than 30.
+  size_t i = 0;
+  while (name[i] && i < 256) {
+    if (IsLeadByte((unsigned char)name[i])) {
+      if (i >= 30 || !name[i + 1]) break;
+      dst[i] = name[i];
+      dst[i + 1] = name[i + 1];
+      i += 2;
+    } else {
+      if (i >= 31) break;
+      dst[i] = name[i];
+      ++i;
+    }
+  }
+  dst[i] = 0;
+  return 1;
+}
+
+// ---- pages ------------------------------------------------------------------------------------
+
+extern "C" int QorvAddPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s || page == 0 || !rec || FindPageLink(h, page)) return 0;
+  ComputeTransformKind(rec->trans);
+  rec->trans.f92 = 0;
+  QorvRef dataRef;
+  void* block = s->NewData(sizeof(QorvPageRec), &dataRef);
+  if (!block) return 0;
+  std::memcpy(block, rec, sizeof *rec);
+  QorvDbLink image{};
+  image.type = 250;
+  image.key = page;
+  image.length = sizeof(QorvPageRec);
+  image.data = dataRef;
+  if (!AddLink(h, s, nullptr, kListHandle, &image)) {
+    s->ReleaseRef(dataRef);
+    return 0;
+  }
+  return 1;
+}
+
+extern "C" int QorvChgPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
+  if (page <= 0 || !rec) return 0;
+  UseHandle(h);
+  QorvPageRec* p = FindPage(h, page);
+  if (!p) return 0;
+  ComputeTransformKind(rec->trans);
+  rec->trans.f92 = 0;
+  std::memmove(p, rec, sizeof *p);
+  return 1;
+}
+
+extern "C" int QorvGetPage(int page, QorvPageRec* dst, QorvDbHandle* h) {
+  if (page == 0) return 1;
+  if (page < 0 || !h) return 0;
+  UseHandle(h);
+  QorvPageRec* p = FindPage(h, page);
+  if (!p) return 0;
+  if (dst) std::memcpy(dst, p, sizeof *p);
+  return 1;
+}
+
+extern "C" int QorvChkPage(int page, QorvDbHandle* h) {
+  if (!h) return 0;
+  if (page == 0) return 1;
+  return FindPageLink(h, page) ? 1 : 0;
+}
+
+extern "C" int QorvDelPage(int page, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  QorvDbLink* l = FindPageLink(h, page);
+  if (!s || !l) return 0;
+  return DelLink(h, s, l, nullptr, kListHandle);
+}
+
+extern "C" int QorvGetPageCount(QorvDbHandle* h) {
+  Store* s = StoreOf(h);
+  if (!s) return 0;
+  int n = 0;
+  for (QorvDbLink* l = s->Link(h->firstLink); l; l = s->Link(l->next)) n += l->type == 250;
+  return n;
+}
+
+extern "C" int QorvGetNextPage(int after, QorvPageRec* dst, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s) return 0;
+  QorvDbLink* best = nullptr;
+  for (QorvDbLink* l = s->Link(h->firstLink); l; l = s->Link(l->next)) {
+    if (l->type != 250 || l->key <= after || l->key >= 266) continue;
+    if (!best || l->key < best->key) best = l;
+  }
+  if (!best) return 0;
+  if (dst) {
+    if (void* p = s->Address(best->data)) std::memcpy(dst, p, sizeof *dst);
+  }
+  return best->key;
+}
+
+extern "C" int QorvGetDownNextPage(int parent, int after, QorvDbHandle* h) {
+  Store* s = UseHandle(h);
+  if (!s) return 0;
+  int best = 0;
+  for (QorvDbLink* l = s->Link(h->firstLink); l; l = s->Link(l->next)) {
+    if (l->type != 250 || l->key <= after) continue;
+    auto* p = (QorvPageRec*)s->Address(l->data);
+    if (!p || p->parent != parent) continue;
+    if (!best || l->key < best) best = l->key;
+  }
+  return best;
+}
+
+extern "C" int QorvGetPageLv(int page, QorvDbHandle* h) {
+  if (!StoreOf(h)) return 0;
+  if (page == 0) return 1;
+  int level = 1;
+  // A parent chain longer than the page numbers that exist is a loop.
+  for (int guard = QorvGetPageCount(h) + 1; page != 0; --guard) {
+    QorvPageRec* p = FindPage(h, page);
+    if (!p || guard <= 0) return 0;
+    ++level;
+    page = p->parent;
+  }
+  return level;
+}
+
+extern "C" int QorvGetPageUseBit(void* bits196, QorvDbHandle* h) {
+  if (!bits196) return 0;
+  auto* w = (uint32_t*)bits196;
+  std::memset(w, 0, 196);
+  for (int p = 0; p <= 256; ++p)
+    if (p == 0 || QorvChkPage(p, h)) w[1 + p / 32] |= 1u << (p % 32);
+  return 1;
+}
+
+extern "C" QorvPageRec* QorvGetPtPage(int page, QorvDbHandle* h) {
+  if (page == 0) return nullptr;
+  UseHandle(h);
+  return FindPage(h, page);
+}
+
+extern "C" int QorvSetTransFg(int value) {
+  Library& L = Lib();
+  L.transFg = value % 2;
+  L.drawGate = 1;
+  return L.transFg;
+}
+
+extern "C" int QorvGetElmNum(QorvDbHandle* h) { return h ? h->elemCount : 0; }
+extern "C" int QorvGetFgrpElmNum(QorvDbHandle* h) { return h ? h->figCount : 0; }
+
+extern "C" char* QorvGet256Mem() { return NewLooseBlock(); }
+
+extern "C" int QorvFree256Mem(char* block) {
+  if (!FreeLooseBlock(block)) {
+    Log("MEM_256", "BUF-F-ERR", 0);
+    return 0;
+  }
+  return 1;
+}
+
+QORV_HV(QorvCreateDB)
+QORV_HV(QorvDeleteDB)
+QORV_HV(QorvGetDBInfo)
+QORV_HV(QorvSetDBInfo)
+QORV_HV(QorvGetDbInfoPtr)
+QORV_HV(QorvGetLayerInfo)
+QORV_HV(QorvSetLayerInfo)
+QORV_HV(QorvGetLayerName)
+QORV_HV(QorvSetLayerName)
+QORV_HV(QorvAddPage)
+QORV_HV(QorvDelPage)
+QORV_HV(QorvChgPage)
+QORV_HV(QorvGetPage)
+QORV_HV(QorvChkPage)
+QORV_HV(QorvGetPageUseBit)
+QORV_HV(QorvGetPageCount)
+QORV_HV(QorvGetNextPage)
+QORV_HV(QorvGetPageLv)
+QORV_HV(QorvGetDownNextPage)
+QORV_HV(QorvGetPtPage)
+QORV_HV(QorvSetTransFg)
+QORV_HV(QorvGetElmNum)
+QORV_HV(QorvGetFgrpElmNum)
+QORV_HV(QorvGet256Mem)
+QORV_HV(QorvFree256Mem)

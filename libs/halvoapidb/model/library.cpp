@@ -1,0 +1,270 @@
+// Library start-up and unload, the drawing settings of cfg\style.ini, the style tables
+// and the log line protocol.
+#include "model/library.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "geom/kernel.h"
+#include "model/seams.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/profile.h"
+
+namespace qorv {
+
+Library& Lib() {
+  static Library lib;
+  return lib;
+}
+
+// ---- log -----------------------------------------------------------------------------------
+
+void FindLogViewer() {
+  Library& L = Lib();
+  if (!L.logWindow) L.logWindow = FindLogViewerWindow();
+}
+
+void Log(const char* kind, const char* text, int32_t value) { QorvLog(kind, text, value); }
+
+// ---- styles --------------------------------------------------------------------------------
+
+namespace {
+struct BuiltInStyle {
+  const char* name;
+  int count;
+  double dash[10];
+};
+const BuiltInStyle kStyles[17] = {
+    {"実線", 0, {}},
+    {"破線(2)", 2, {2.0, 1.0}},
+    {"破線(3)", 2, {3.0, 2.0}},
+    {"破線", 2, {6.0, 1.5}},
+    {"跳び破線", 2, {6.0, 6.0}},
+    {"一点長鎖線", 4, {12.0, 1.5, 0.25, 1.5}},
+    {"一点鎖線", 4, {12.0, 1.5, 3.5, 1.5}},
+    {"二点長鎖線", 6, {12.0, 1.5, 0.25, 1.5, 0.25, 1.5}},
+    {"二点鎖線", 6, {12.0, 1.5, 3.5, 1.5, 3.5, 1.5}},
+    {"点線", 2, {0.25, 1.5}},
+    {"一点短鎖線", 4, {6.0, 1.5, 0.25, 1.5}},
+    {"一点二短鎖線", 6, {6.0, 1.5, 6.0, 1.5, 0.25, 1.5}},
+    {"二点短鎖線", 6, {6.0, 1.5, 0.25, 1.5, 0.25, 1.5}},
+    {"二点二短鎖線", 8, {6.0, 1.5, 6.0, 1.5, 0.25, 1.5, 0.25, 1.5}},
+    {"三点長鎖線", 8, {12.0, 1.5, 0.25, 1.5, 0.25, 1.5, 0.25, 1.5}},
+    {"三点短鎖線", 8, {6.0, 1.5, 0.25, 1.5, 0.25, 1.5, 0.25, 1.5}},
+    {"三点二短鎖線", 10, {6.0, 1.5, 6.0, 1.5, 0.25, 1.5, 0.25, 1.5, 0.25, 1.5}},
+};
+const double kWidths[16] = {0.13, 1.0, 2.0, 0.18, 0.25, 0.35, 0.5, 0.7, 1.4,
+                            0.13, 0.13, 0.13, 0.13, 0.13, 0.13, 0.13};
+
+std::string Read(const char* section, const char* key, const char* def, const std::string& ini) {
+  char buf[50];
+  GetPrivateProfileString(section, key, def, buf, sizeof buf, ini.c_str());
+  return buf;
+}
+int ReadInt(const char* section, const char* key, int def, const std::string& ini) {
+  return (int)GetPrivateProfileInt(section, key, def, ini.c_str());
+}
+}  // namespace
+
+void BuiltInStyles(Library& L) {
+  std::memset(L.colors, 0, sizeof L.colors);
+  std::memset(L.styles, 0, sizeof L.styles);
+  std::memcpy(L.widths, kWidths, sizeof L.widths);
+  for (int i = 0; i < 17; ++i) {
+    std::strncpy(L.styles[i].name, kStyles[i].name, 256);
+    L.styles[i].count = kStyles[i].count;
+    for (int k = 0; k < kStyles[i].count; ++k) L.styles[i].dash[k] = kStyles[i].dash[k];
+  }
+  // A colour the settings lack is white with no name.
+  for (QorvColorEntry& c : L.colors) c.red = c.green = c.blue = 255;
+}
+
+void ReadStyleSettings(Library& L, const std::string& ini) {
+  char key[32];
+  for (int n = 0; n <= 256; ++n) {
+    std::snprintf(key, sizeof key, "COLOR%03d", n);
+    std::string v = Read("COLOR", key, "FFFFFF", ini);
+    v.resize(6, '\0');
+    L.colors[n].red = HexPairToByte(v[0], v[1]);
+    L.colors[n].green = HexPairToByte(v[2], v[3]);
+    L.colors[n].blue = HexPairToByte(v[4], v[5]);
+    std::snprintf(key, sizeof key, "NAME%03d", n);
+    std::string name = Read("COLOR", key, "", ini);
+    std::memset(L.colors[n].name, 0, sizeof L.colors[n].name);
+    std::memcpy(L.colors[n].name, name.data(), std::min<size_t>(name.size(), 256));
+  }
+  for (int n = 0; n < 16; ++n) {
+    std::snprintf(key, sizeof key, "WIDTH%02d", n);
+    std::string v = Read("WIDTH", key, "", ini);
+    if (!v.empty()) {
+      double w = crt_atof(v.c_str());
+      if (w >= 0) L.widths[n] = w;
+    }
+  }
+  for (int n = 0; n < 32; ++n) {
+    std::snprintf(key, sizeof key, "STYLE%02d", n);
+    std::string v = Read("STYLE", key, "", ini);
+    if (v.empty()) break;
+    int count = crt_atoi(v.c_str());
+    if (count < 0 || count > 16) break;
+    QorvLineStyle& st = L.styles[n];
+    st.count = count;
+    std::snprintf(key, sizeof key, "NAME%d", n);
+    std::string name = Read("STYLE", key, "", ini);
+    std::memset(st.name, 0, sizeof st.name);
+    std::memcpy(st.name, name.data(), std::min<size_t>(name.size(), 256));
+    for (int k = 0; k < count; ++k) {
+      std::snprintf(key, sizeof key, "STYLE%02d_%02d", n, k);
+      std::string d = Read("STYLE", key, "", ini);
+      double len = d.empty() ? -1 : crt_atof(d.c_str());
+      st.dash[k] = len >= 0 ? len : 0.0;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::snprintf(key, sizeof key, "VIEWWIDTH%d", i);
+    std::string v = Read("STYLE", key, "", ini);
+    if (!v.empty()) {
+      double w = crt_atof(v.c_str());
+      if (w > 0) L.viewWidth[i] = w;
+    }
+  }
+  L.penType = ReadInt("DRAW", "PENTYPE", 1, ini);
+  L.penTermType = ReadInt("DRAW", "PENTERMTYPE", 1, ini);
+  L.paintType = ReadInt("DRAW", "PAINTTYPE", 0, ini);
+  L.marginLtyp = ReadInt("DRAW", "MARGINLTYP", 0, ini);
+  L.paintHigh = ReadInt("DRAW", "PAINTHIGH", 0, ini);
+  L.rastrDspMd = ReadInt("DRAW", "RASTRDSPMD", 5, ini);
+  L.lockLayerColor = ReadInt("DRAW", "LOCK_LAYER_COLOR", 8, ini);
+  L.tateFont = ReadInt("FONT", "TATEFONT", 1, ini);
+  L.profFont = ReadInt("FONT", "PROFFONT", 0, ini);
+  L.tyutenMd = ReadInt("DET", "TYUTENMD", 1, ini);
+  if (!L.winFonts.empty()) EnumerateWinFonts(L);
+}
+
+// ---- stroke-font files ---------------------------------------------------------------------
+
+namespace {
+void StrokeFontFilesLoad(Library& L, const std::string paths[3]) {
+  for (int i = 0; i < 3; ++i) {
+    L.strokeFont[i].clear();
+    FILE* f = plat::fopen(paths[i].c_str(), "rb");
+    if (!f) continue;
+    std::vector<uint8_t> buf;
+    uint8_t chunk[65536];
+    size_t n;
+    try {
+      while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) buf.insert(buf.end(), chunk, chunk + n);
+      if (!std::ferror(f)) L.strokeFont[i] = std::move(buf);
+    } catch (...) {
+    }
+    std::fclose(f);
+  }
+}
+
+void StrokeFontFilesFree(Library& L) {
+  for (auto& b : L.strokeFont) std::vector<uint8_t>().swap(b);
+}
+
+void LogStartLines(Library& L) {
+  if (!L.logWindow) return;
+  Log("", "--------------------------", 0);
+  for (size_t j = 0; j < L.winFonts.size(); ++j) {
+    Log("WINFONT-S", L.winFonts[j].Face(), (int32_t)j);
+    Log("WINFONT-L", L.winFonts[j].FullName(), (int32_t)j);
+  }
+  Log("", "--------------------------", 0);
+  for (const Dictionary& d : L.dicts)
+    if (d.kind == 0) Log("VFONT1", d.name, 0);
+  Log("", "--------------------------", 0);
+  for (const Dictionary& d : L.dicts)
+    if (d.kind == 1) Log("VFONT2", d.name, 0);
+}
+}  // namespace
+
+void LibraryStart() {
+  Library& L = Lib();
+  L.winFonts.clear();
+  L.module = ModuleHandle();
+  L.logMessage = RegisterLogMessage();
+  FindLogViewer();
+  if (L.logWindow) {
+    Log("INIT", "qorvex.dll  version 1.0001.006", 0);
+    Log("INIT", "---インスタンス---", (int32_t)(intptr_t)L.module);
+    Log("INIT", "size 1 ", 238);
+    Log("INIT", "size 2 ", 397);
+  }
+  std::string file = ModuleFileName();
+  size_t cut = LastBackslash(file);
+  L.folder = cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
+  Log("INIT", file.c_str(), 0);
+  BuiltInStyles(L);
+  ReadStyleSettings(L, L.folder + "cfg\\style.ini");
+  std::string fonts[3] = {L.folder + "cfg\\vect_s1.edf", L.folder + "cfg\\vect_s2.edf",
+                          L.folder + "cfg\\vect_s3.edf"};
+  StrokeFontFilesLoad(L, fonts);
+  LoadDictionaries(L);
+  EnumerateWinFonts(L);
+  LogStartLines(L);
+}
+
+void LibraryStop() {
+  Library& L = Lib();
+  StrokeFontFilesFree(L);
+  FreeDictionaries(L);
+  L.winFonts.clear();
+  Log("DEL", "---インスタンス---", (int32_t)(intptr_t)L.module);
+  L.current = nullptr;
+}
+
+}  // namespace qorv
+
+namespace {
+__attribute__((constructor)) void OnLoad() { qorv::LibraryStart(); }
+__attribute__((destructor)) void OnUnload() { qorv::LibraryStop(); }
+}  // namespace
+
+using namespace qorv;
+
+extern "C" int QorvLog(const char* kind, const char* text, int32_t value) {
+  Library& L = Lib();
+  if (!L.logWindow) return 0;
+  if (!IsLogViewerAlive(L.logWindow)) {
+    L.logWindow = nullptr;
+    return 0;
+  }
+  std::string line = crt_format("%-10s%-15s 0x%x( %ld )", kind ? kind : "", text ? text : "",
+                                (unsigned)value, (long)value);
+  return PostLogLine(L.logWindow, L.logMessage, line.c_str());
+}
+
+extern "C" int QorvStyleInit(const QorvColorEntry* colors, const QorvLineStyle* styles, const double* widths) {
+  Library& L = Lib();
+  if (colors) std::memcpy(L.colors, colors, sizeof L.colors);
+  if (styles) std::memcpy(L.styles, styles, sizeof L.styles);
+  if (widths) std::memcpy(L.widths, widths, sizeof L.widths);
+  return 1;
+}
+
+extern "C" int QorvStyleGet(QorvColorEntry* colors, QorvLineStyle* styles, double* widths) {
+  Library& L = Lib();
+  if (colors) std::memcpy(colors, L.colors, sizeof L.colors);
+  if (styles) std::memcpy(styles, L.styles, sizeof L.styles);
+  if (widths) std::memcpy(widths, L.widths, sizeof L.widths);
+  return 1;
+}
+
+extern "C" int QorvFastAccessOn() {
+  Lib().fastAccess = 1;
+  return 1;
+}
+extern "C" int QorvFastAccessOff() {
+  Lib().fastAccess = 0;
+  return 1;
+}
+
+QORV_HV(QorvLog)
+QORV_HV(QorvStyleInit)
+QORV_HV(QorvStyleGet)
+QORV_HV(QorvFastAccessOn)
+QORV_HV(QorvFastAccessOff)

@@ -1,0 +1,305 @@
+// Where a drawing's objects live: the per-drawing store.
+//
+// Everything a QorvDbHandle refers to (element nodes, link records, 257-byte blocks, the
+// header, page records, larger data, registered objects) lives in one store that the
+// handle record reaches itself (bytes 56-63 of the handle, checked by a tag at 64), so that
+// either copy of the library can read and release a drawing the other filled, also after
+// that copy was unloaded. The store holds no code addresses (no virtual functions, no
+// function objects) for the same reason.
+//
+// A 32-bit reference names an object of the store: the top four bits say which pool,
+// the rest the chunk and slot (or the index of the object table).
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "halvoapidb/qorvdb.h"
+
+namespace qorv {
+
+struct Store;
+
+enum : uint32_t { kTagNode = 1, kTagLink = 2, kTagBlock = 3, kTagObject = 4, kTagLoose = 5 };
+inline uint32_t RefTag(QorvRef r) { return r >> 28; }
+
+#pragma pack(push, 1)
+}  // namespace qorv
+
+// The node of an element: the record image, its links and the library's own tail.
+struct QorvElemNode {
+  QorvElement rec;       // 0
+  QorvRef next;          // 174
+  QorvRef prev;          // 178
+  QorvRef member;        // 182 first member (head) / next member (member)
+  QorvRef prevMember;    // 186 previous member, the head for the first; non-zero = member
+  QorvRef head;          // 190 group head, or the figure definition of a figure reference
+  int32_t figIndex;      // 194
+  int32_t count;         // 198 member count of a head; figure index of a figure reference
+  QorvRef data;          // 202 first data record
+  uint32_t marks;        // 206
+  uint8_t unused210[2];  // 210
+  qorv::Store* store;    // 212 the store the node lives in
+  QorvRef self;          // 220
+  uint8_t state;         // 224 2 = reached by the journal sweep
+  uint8_t pad[15];       // 225
+};
+static_assert(sizeof(QorvElemNode) == 240);
+static_assert(offsetof(QorvElemNode, next) == 174);
+static_assert(offsetof(QorvElemNode, marks) == 206);
+
+namespace qorv {
+
+struct LinkSlot {
+  QorvDbLink rec;  // 0
+  QorvRef self;    // 64
+  uint32_t pad;    // 68
+};
+static_assert(sizeof(LinkSlot) == 72);
+
+struct BlockSlot {
+  char data[257];
+  uint8_t pad[3];
+  QorvRef self;  // 260
+};
+static_assert(sizeof(BlockSlot) == 264);
+#pragma pack(pop)
+
+// Chunks of fixed-size slots, first fit over an occupancy bit map (slot i = bit 31 - i%32
+// of word i/32). References are (tag << 28) | (chunk << slotBits) | slot.
+template <class Slot, int N, uint32_t Tag, int SlotBits>
+class Pool {
+ public:
+  static constexpr int kWords = (N + 31) / 32;
+  struct Chunk {
+    int32_t used;
+    bool listed;  // on the list of chunks with room
+    uint32_t occ[kWords];
+    Slot slots[N];
+  };
+  static constexpr uint32_t kMaxChunks = 1u << (28 - SlotBits);
+
+  Pool() = default;
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+  ~Pool() { Clear(); }
+
+  // A zero-filled slot and its reference; nullptr when no memory.
+  Slot* Alloc(QorvRef* ref) {
+    Chunk* c = nullptr;
+    uint32_t ci = 0;
+    while (!room_.empty()) {
+      ci = room_.back();
+      c = ci < chunks_.size() ? chunks_[ci] : nullptr;
+      if (c && c->used < N) break;
+      if (c) c->listed = false;
+      room_.pop_back();
+      c = nullptr;
+    }
+    if (!c) {
+      if (!NewChunk(&ci)) return nullptr;
+      c = chunks_[ci];
+    }
+    int w = 0;
+    while (c->occ[w] == 0xFFFFFFFFu) ++w;
+    int bit = __builtin_clz(~c->occ[w]);
+    int slot = w * 32 + bit;
+    c->occ[w] |= 0x80000000u >> bit;
+    ++c->used;
+    ++total_;
+    Slot* s = &c->slots[slot];
+    std::memset(s, 0, sizeof(Slot));
+    *ref = (Tag << 28) | (ci << SlotBits) | (uint32_t)slot;
+    return s;
+  }
+
+  // The slot a reference names, or nullptr (also for a slot not handed out).
+  Slot* At(QorvRef ref) const {
+    if (RefTag(ref) != Tag) return nullptr;
+    uint32_t ci = (ref & 0x0FFFFFFFu) >> SlotBits;
+    uint32_t slot = ref & ((1u << SlotBits) - 1);
+    if (ci >= chunks_.size() || slot >= (uint32_t)N) return nullptr;
+    Chunk* c = chunks_[ci];
+    if (!c || !(c->occ[slot / 32] & (0x80000000u >> (slot % 32)))) return nullptr;
+    return &c->slots[slot];
+  }
+
+  // Gives a slot back; false when the reference names no slot in use.
+  bool Free(QorvRef ref) {
+    if (!At(ref)) return false;
+    uint32_t ci = (ref & 0x0FFFFFFFu) >> SlotBits;
+    uint32_t slot = ref & ((1u << SlotBits) - 1);
+    Chunk* c = chunks_[ci];
+    c->occ[slot / 32] &= ~(0x80000000u >> (slot % 32));
+    --c->used;
+    --total_;
+    if (c->used == 0 && total_ > 0) {
+      // An empty chunk goes back while others still hold slots.
+      std::free(c);
+      chunks_[ci] = nullptr;
+      freeIdx_.push_back(ci);
+    } else if (!c->listed) {
+      c->listed = true;
+      room_.push_back(ci);
+    }
+    return true;
+  }
+
+  // The reference of a slot in use that starts at p (0 when p is none of this pool's).
+  QorvRef RefOfAddress(const void* p) const {
+    auto a = (uintptr_t)p;
+    for (uint32_t ci = 0; ci < chunks_.size(); ++ci) {
+      Chunk* c = chunks_[ci];
+      if (!c) continue;
+      auto lo = (uintptr_t)&c->slots[0], hi = (uintptr_t)&c->slots[N];
+      if (a < lo || a >= hi || (a - lo) % sizeof(Slot)) continue;
+      uint32_t slot = (uint32_t)((a - lo) / sizeof(Slot));
+      if (!(c->occ[slot / 32] & (0x80000000u >> (slot % 32)))) return 0;
+      return (Tag << 28) | (ci << SlotBits) | slot;
+    }
+    return 0;
+  }
+
+  // Calls f(slot) for every slot in use.
+  template <class F>
+  void ForEach(F f) const {
+    for (Chunk* c : chunks_) {
+      if (!c) continue;
+      for (int w = 0; w < kWords; ++w) {
+        uint32_t bits = c->occ[w];
+        while (bits) {
+          int b = __builtin_clz(bits);
+          bits &= ~(0x80000000u >> b);
+          f(&c->slots[w * 32 + b]);
+        }
+      }
+    }
+  }
+
+  void Clear() {
+    for (Chunk* c : chunks_) std::free(c);
+    chunks_.clear();
+    room_.clear();
+    freeIdx_.clear();
+    total_ = 0;
+  }
+
+  size_t Used() const { return total_; }
+  size_t Chunks() const {
+    size_t n = 0;
+    for (Chunk* c : chunks_) n += c != nullptr;
+    return n;
+  }
+
+ private:
+  bool NewChunk(uint32_t* index) {
+    uint32_t ci;
+    if (!freeIdx_.empty()) {
+      ci = freeIdx_.back();
+    } else {
+      ci = (uint32_t)chunks_.size();
+      if (ci >= kMaxChunks) return false;
+    }
+    Chunk* c = (Chunk*)std::malloc(sizeof(Chunk));
+    if (!c) return false;
+    c->used = 0;
+    c->listed = true;
+    std::memset(c->occ, 0, sizeof c->occ);
+    if (N % 32) c->occ[kWords - 1] = ~0u >> (N % 32);  // slots past N never handed out
+    try {
+      room_.reserve(room_.size() + 1);
+      if (ci == chunks_.size()) chunks_.push_back(c);
+      else chunks_[ci] = c;
+      room_.push_back(ci);
+    } catch (...) {
+      std::free(c);
+      return false;
+    }
+    if (!freeIdx_.empty() && freeIdx_.back() == ci) freeIdx_.pop_back();
+    *index = ci;
+    return true;
+  }
+
+  std::vector<Chunk*> chunks_;
+  std::vector<uint32_t> room_;     // chunks that may have room (checked on use)
+  std::vector<uint32_t> freeIdx_;  // chunk numbers given back, for reuse
+  size_t total_ = 0;
+};
+
+// What an entry of the object table is and how it is released.
+enum class Obj : uint8_t { Free = 0, Caller, Heap, Block256, Global, Bitmap };
+
+struct ObjEntry {
+  void* p;
+  uint32_t size;
+  Obj kind;
+};
+
+// Objects that are not pool slots: header, page records, larger data, registered objects.
+class ObjectTable {
+ public:
+  ObjectTable(uint32_t tag) : tag_(tag) {}
+  ~ObjectTable() = default;
+  QorvRef Add(void* p, uint32_t size, Obj kind);
+  ObjEntry* Entry(QorvRef ref);
+  void* At(QorvRef ref) { ObjEntry* e = Entry(ref); return e ? e->p : nullptr; }
+  // Drops the entry and releases the object when it is owned. False for no entry.
+  bool Release(QorvRef ref);
+  // Drops the entry without releasing the object (it moves elsewhere).
+  bool Forget(QorvRef ref);
+  QorvRef Find(const void* p) const;
+  void ReleaseAll();
+
+ private:
+  uint32_t tag_;
+  std::vector<ObjEntry> items_;
+  std::vector<uint32_t> free_;
+};
+
+// The loose blocks of QorvGet256Mem: 257 bytes behind a small header, from the C heap, so
+// that either library copy can give them back.
+char* NewLooseBlock();
+bool FreeLooseBlock(char* block);
+
+struct Store {
+  static constexpr uint32_t kMagic = 0x62447651;  // "QvDb"
+  uint32_t magic = kMagic;
+  Pool<QorvElemNode, 256, kTagNode, 8> nodes;
+  Pool<LinkSlot, 896, kTagLink, 10> links;
+  Pool<BlockSlot, 224, kTagBlock, 8> blocks;
+  ObjectTable objects{kTagObject};
+
+  QorvElemNode* Node(QorvRef r) const { return nodes.At(r); }
+  QorvDbLink* Link(QorvRef r) const {
+    LinkSlot* s = links.At(r);
+    return s ? &s->rec : nullptr;
+  }
+  char* Block(QorvRef r) const {
+    BlockSlot* s = blocks.At(r);
+    return s ? s->data : nullptr;
+  }
+  // Any reference of the store (and loose references of this library copy).
+  void* Address(QorvRef r);
+  QorvRef RefOf(const void* p);
+
+  QorvElemNode* NewNode();
+  QorvDbLink* NewLink(QorvRef* ref);
+  char* NewBlock(QorvRef* ref);
+  // A data block of n bytes: a pool block up to 256, else a heap object.
+  void* NewData(uint32_t n, QorvRef* ref);
+  void FreeNode(QorvElemNode* n);
+  void FreeLink(QorvDbLink* l);
+  // Releases whatever a data/text reference names (block, heap or registered object).
+  void ReleaseRef(QorvRef r);
+  // A loose reference (or a registered block) taken into the store; gives the store's reference.
+  QorvRef Adopt(QorvRef r);
+};
+
+inline QorvRef LinkRef(const QorvDbLink* l) { return reinterpret_cast<const LinkSlot*>(l)->self; }
+
+// The store of a handle, or nullptr for an empty (never created or deleted) handle.
+Store* StoreOf(const QorvDbHandle* h);
+void AttachStore(QorvDbHandle* h, Store* s);
+
+}  // namespace qorv

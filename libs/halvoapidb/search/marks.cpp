@@ -1,0 +1,206 @@
+// Marks: selection sets that own one bit of the mark word of every element node (or of
+// every undo record).
+#include <cstdlib>
+#include <cstring>
+
+#include "model/library.h"
+
+namespace qorv {
+namespace {
+
+Store* MarkStore(const QorvMark* m) { return m ? StoreOf(m->handle) : nullptr; }
+
+// Every element of a list and every member of its chain.
+template <class F>
+void ForEachListed(QorvDbHandle* h, Store* s, bool figures, F f) {
+  size_t guard = s->nodes.Used();
+  QorvRef lists[2] = {h->firstElem, figures ? h->firstFig : 0};
+  for (QorvRef first : lists) {
+    for (QorvElemNode* e = s->Node(first); e && guard; e = s->Node(e->next), --guard) {
+      f(e);
+      for (QorvElemNode* m = s->Node(e->member); m && guard; m = s->Node(m->member), --guard) f(m);
+    }
+  }
+}
+
+void ClearBit(QorvMark* m, Store* s) {
+  uint32_t bit = m->bit;
+  if (m->kind == 1) {
+    for (QorvDbLink* l = s->Link(m->handle->undoFirst); l; l = s->Link(l->next)) l->markBits &= ~bit;
+  } else {
+    ForEachListed(m->handle, s, true, [bit](QorvElemNode* n) { n->marks &= ~bit; });
+  }
+}
+
+QorvMark* Create(QorvDbHandle* h, int kind) {
+  Store* s = UseHandle(h);
+  if (!s || h->markBits == 0xFFFFFFFFu) return nullptr;
+  auto* m = (QorvMark*)std::calloc(1, sizeof(QorvMark));
+  if (!m) return nullptr;
+  m->kind = kind;
+  m->handle = h;
+  for (int b = 31; b >= 0; --b) {
+    if (!(h->markBits & (1u << b))) {
+      m->bit = 1u << b;
+      break;
+    }
+  }
+  h->markBits |= m->bit;
+  ClearBit(m, s);  // a former owner of the bit may have left it set
+  return m;
+}
+
+uint32_t* Word(void* item, const QorvMark* m) {
+  if (m->kind == 1) return &((QorvDbLink*)item)->markBits;
+  return &((QorvElemNode*)item)->marks;
+}
+
+// Undo-record walks: from the first record, or after the cursor.
+QorvElemNode* NextMarkedRecord(void* prev, QorvMark* m, Store* s) {
+  QorvDbLink* l;
+  if (!prev) {
+    m->cursor = nullptr;
+    l = s->Link(m->handle->undoFirst);
+  } else {
+    if (!m->cursor) return nullptr;
+    l = s->Link(((QorvDbLink*)m->cursor)->next);
+  }
+  for (; l; l = s->Link(l->next)) {
+    if (!(l->markBits & m->bit)) continue;
+    m->cursor = l;
+    return (l->type >= 300 && l->type <= 308) ? s->Node(l->data) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+}  // namespace qorv
+
+using namespace qorv;
+
+extern "C" QorvMark* QorvCreateMark(QorvDbHandle* h) { return Create(h, 0); }
+extern "C" QorvMark* QorvCreateLinkMark(QorvDbHandle* h) { return Create(h, 1); }
+
+extern "C" int QorvDestroyMark(QorvMark* m) {
+  Store* s = MarkStore(m);
+  if (!s) return 0;
+  if (m->kind == 1 || Lib().markAccessMode == 0) ClearBit(m, s);
+  m->handle->markBits &= ~m->bit;
+  std::free(m);
+  return 1;
+}
+
+extern "C" int QorvSetMark(void* item, QorvMark* m) {
+  if (!item || !MarkStore(m)) return 0;
+  uint32_t* w = Word(item, m);
+  if (!(*w & m->bit)) {
+    *w |= m->bit;
+    ++m->count;
+  }
+  return 1;
+}
+
+extern "C" int QorvDelMark(void* item, QorvMark* m) {
+  if (!item || !MarkStore(m)) return 0;
+  uint32_t* w = Word(item, m);
+  if (*w & m->bit) {
+    *w &= ~m->bit;
+    --m->count;
+  }
+  return 1;
+}
+
+extern "C" int QorvChkMark(void* item, QorvMark* m) {
+  if (!item || !MarkStore(m)) return 0;
+  return (*Word(item, m) & m->bit) ? 1 : 0;
+}
+
+extern "C" QorvElemNode* QorvGetNextMark(void* prev, QorvMark* m) {
+  Store* s = MarkStore(m);
+  if (!s) return nullptr;
+  if (m->kind == 1) return NextMarkedRecord(prev, m, s);
+  QorvElemNode* e = prev ? s->Node(((QorvElemNode*)prev)->next) : s->Node(m->handle->firstElem);
+  for (; e; e = s->Node(e->next))
+    if (e->marks & m->bit) return e;
+  return nullptr;
+}
+
+extern "C" QorvElemNode* QorvGetBackMark(void* prev, QorvMark* m) {
+  Store* s = MarkStore(m);
+  if (!s) return nullptr;
+  if (m->kind == 1) return NextMarkedRecord(prev, m, s);
+  QorvElemNode* e = prev ? s->Node(((QorvElemNode*)prev)->prev) : s->Node(m->handle->lastElem);
+  for (; e; e = s->Node(e->prev))
+    if (e->marks & m->bit) return e;
+  return nullptr;
+}
+
+extern "C" QorvElemNode* QorvGetExtNextMark(void* prev, QorvMark* m) {
+  Store* s = MarkStore(m);
+  if (!s) return nullptr;
+  if (m->kind == 1) return NextMarkedRecord(prev, m, s);
+  auto after = [s](QorvElemNode* x) -> QorvElemNode* {
+    if (QorvElemNode* mem = s->Node(x->member)) return mem;
+    for (size_t g = s->nodes.Used(); x && IsMember(x) && g; --g) x = s->Node(x->prevMember);
+    return x ? s->Node(x->next) : nullptr;
+  };
+  QorvElemNode* e = prev ? after((QorvElemNode*)prev) : s->Node(m->handle->firstElem);
+  for (size_t g = s->nodes.Used() + 1; e && g; --g, e = after(e))
+    if (e->marks & m->bit) return e;
+  return nullptr;
+}
+
+extern "C" int QorvAllMarkClear(QorvMark* m) {
+  Store* s = MarkStore(m);
+  if (!s) return 0;
+  ClearBit(m, s);
+  m->count = 0;
+  return 1;
+}
+
+extern "C" int QorvGetMarkNum(QorvMark* m) {
+  Store* s = MarkStore(m);
+  if (!s) return 0;
+  int n = 0;
+  if (m->kind == 1) {
+    for (QorvDbLink* l = s->Link(m->handle->undoFirst); l; l = s->Link(l->next)) n += (l->markBits & m->bit) != 0;
+  } else if (Lib().markAccessMode) {
+    n = m->count;
+  } else {
+    uint32_t bit = m->bit;
+    ForEachListed(m->handle, s, false, [&n, bit](QorvElemNode* e) { n += (e->marks & bit) != 0; });
+  }
+  m->count = n;
+  return n;
+}
+
+extern "C" int QorvSetMarkAccessMode(int value) {
+  Lib().markAccessMode = value;
+  return value;
+}
+
+extern "C" int QorvSetLinkMark(QorvElemNode* first, uint32_t mask) {
+  if (!first || !first->store) return 0;
+  Store* s = first->store;
+  size_t guard = s->nodes.Used();
+  for (QorvElemNode* e = first; e && guard; e = s->Node(e->next), --guard) {
+    e->marks &= mask;
+    for (QorvElemNode* mem = s->Node(e->member); mem && guard; mem = s->Node(mem->member), --guard)
+      mem->marks &= mask;
+  }
+  return 1;
+}
+
+QORV_HV(QorvCreateMark)
+QORV_HV(QorvCreateLinkMark)
+QORV_HV(QorvDestroyMark)
+QORV_HV(QorvSetMark)
+QORV_HV(QorvDelMark)
+QORV_HV(QorvChkMark)
+QORV_HV(QorvGetNextMark)
+QORV_HV(QorvGetBackMark)
+QORV_HV(QorvGetExtNextMark)
+QORV_HV(QorvAllMarkClear)
+QORV_HV(QorvGetMarkNum)
+QORV_HV(QorvSetMarkAccessMode)
+QORV_HV(QorvSetLinkMark)

@@ -1,0 +1,163 @@
+// The library built twice: HalvoApiDb loaded by path next to the Qorvex this test links.
+// Each copy keeps its own library-wide state, and a drawing filled by one copy is read and
+// released by the other, also after the first was unloaded.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "qorv_fixture.h"
+
+using namespace qtest;
+
+namespace {
+std::string LibPath(const char* name) {
+  const char* dir = std::getenv("ULDRA_SUITE_DIR");
+  return std::string(dir ? dir : ".") + "/lib/lib" + name + ".so";
+}
+
+// The exports of a copy loaded by path.
+struct Copy {
+  void* so = nullptr;
+  explicit Copy(const char* name) { so = dlopen(LibPath(name).c_str(), RTLD_NOW | RTLD_LOCAL); }
+  ~Copy() { Close(); }
+  void Close() {
+    if (so) dlclose(so);
+    so = nullptr;
+  }
+  template <class F>
+  F* Fn(const char* name) {
+    auto* f = (F*)dlsym(so, name);
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  }
+};
+
+bool Loaded(const char* name) {
+  void* so = dlopen(LibPath(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (so) dlclose(so);
+  return so != nullptr;
+}
+}  // namespace
+
+TEST(TwoCopies, EachCopyKeepsItsOwnSwitches) {
+  Copy hv("HalvoApiDb");
+  ASSERT_NE(hv.so, nullptr) << dlerror();
+  auto setEps = hv.Fn<decltype(QorvSetEps)>("Hv_QorvSetEps");
+  auto getEps = hv.Fn<decltype(QorvGetEps)>("QorvGetEps");
+  ASSERT_EQ(setEps(0.5, 0.25), 1);
+  double a = 0, b = 0;
+  getEps(&a, &b);
+  EXPECT_EQ(a, 0.5);
+  QorvGetEps(&a, &b);  // this program's Qorvex
+  EXPECT_EQ(a, 1e-8);
+  EXPECT_EQ(b, 0.0001);
+  auto setTrans = hv.Fn<decltype(QorvSetTransFg)>("Hv_QorvSetTransFg");
+  EXPECT_EQ(setTrans(0), 0);
+  EXPECT_EQ(QorvSetTransFg(1), 1);
+  setTrans(1);
+  // Both names of one operation are the same function.
+  EXPECT_EQ(hv.Fn<void>("QorvCreateDB"), hv.Fn<void>("Hv_QorvCreateDB"));
+  EXPECT_EQ(hv.Fn<void>("QorvReadFirstMember"), hv.Fn<void>("Hv_QorvReadNextMember"));
+  EXPECT_EQ(dlsym(hv.so, "_ZN4qorv3LibEv"), nullptr);  // nothing but the exports is visible
+}
+
+TEST(TwoCopies, AHandleFilledByOneCopyIsReadAndFreedByTheOther) {
+  ASSERT_FALSE(Loaded("HalvoApiDb"));
+  auto h = std::make_unique<QorvDbHandle>();
+  static char text[] = "文字";
+  QorvElemNode* line = nullptr;
+  QorvElemNode* group = nullptr;
+  QorvElemNode* member = nullptr;
+  {
+    Copy hv("HalvoApiDb");
+    ASSERT_NE(hv.so, nullptr) << dlerror();
+    auto create = hv.Fn<decltype(QorvCreateDB)>("Hv_QorvCreateDB");
+    auto addPage = hv.Fn<decltype(QorvAddPage)>("Hv_QorvAddPage");
+    auto append = hv.Fn<decltype(QorvAppendElement)>("Hv_QorvAppendElement");
+    auto member1 = hv.Fn<decltype(QorvAppendMemberElement)>("Hv_QorvAppendMemberElement");
+    auto setName = hv.Fn<decltype(QorvSetLayerName)>("Hv_QorvSetLayerName");
+    auto setTagString = hv.Fn<decltype(QorvSetTagString)>("Hv_QorvSetTagString");
+    auto reg = hv.Fn<decltype(QorvRefRegister)>("QorvRefRegister");
+    auto undoSet = hv.Fn<decltype(QorvUndoFgSet)>("Hv_QorvUndoFgSet");
+    auto pass = hv.Fn<decltype(QorvMakUndoPass)>("Hv_QorvMakUndoPass");
+    auto setTrans = hv.Fn<decltype(QorvSetTransFg)>("Hv_QorvSetTransFg");
+    setTrans(1);
+    ASSERT_EQ(create(h.get()), 1);
+    std::unique_ptr<QorvPageRec> page(NewPage(0, 2, 0, 0, 0, 10, 0));
+    ASSERT_EQ(addPage(1, page.get(), h.get()), 1);
+    ASSERT_EQ(setName(0, 3, "電気", h.get()), 1);
+    undoSet(h.get(), 1);
+    QorvElement l = Line(12, 4, 16, 8, 1);
+    line = append(&l, h.get());
+    ASSERT_NE(line, nullptr);
+    pass(h.get());
+    QorvElement t = Text(1, 2, 3, reg(text, QORV_REF_CALLER, h.get()));
+    ASSERT_NE(append(&t, h.get()), nullptr);
+    QorvElement g = OfKind(QORV_GROUP);
+    group = append(&g, h.get());
+    member = member1(&l, group, h.get());
+    ASSERT_NE(member, nullptr);
+    ASSERT_EQ(setTagString(member, "tag"), 1);
+    pass(h.get());
+    hv.Close();
+  }
+  EXPECT_FALSE(Loaded("HalvoApiDb"));  // unloaded: only the drawing's own store is left
+
+  // Read through this program's Qorvex.
+  QorvSetTransFg(1);
+  EXPECT_EQ(QorvGetElmNum(h.get()), 3);
+  QorvElement out;
+  ASSERT_EQ(QorvReadElement(nullptr, 0, &out, h.get()), line);
+  EXPECT_DOUBLE_EQ(F64(out, QE_X1), 12);
+  EXPECT_DOUBLE_EQ(F64(out, QE_Y2), 8);
+  QorvSetTransFg(0);
+  QorvReadElement(line, 0, &out, h.get());
+  EXPECT_DOUBLE_EQ(F64(out, QE_X1), 1);
+  QorvSetTransFg(1);
+  QorvElemNode* t = QorvReadElement(line, 1, &out, h.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ((const char*)QorvRefAddress(U32(out, QE_TEXT_REF), h.get()), "文字");
+  char buf[64];
+  ASSERT_EQ(QorvGetLayerName(0, 3, 0, buf, h.get()), 1);
+  EXPECT_STREQ(buf, "電気");
+  EXPECT_EQ(QorvReadFirstMember(group, nullptr, h.get()), member);
+  ASSERT_EQ(QorvGetTagString(member, buf), 1);
+  EXPECT_STREQ(buf, "tag");
+  // The journal is walked and trimmed by this copy.
+  EXPECT_EQ(QorvIsUndo(h.get()), 1);
+  auto* pos = (QorvDbLink*)QorvRefAddress(h->undoPos, h.get());
+  ASSERT_NE(pos, nullptr);
+  EXPECT_EQ(pos->type, 304);
+  EXPECT_EQ(QorvCheckUndo(1, 0, h.get()), 1);
+  EXPECT_EQ(QorvClearUndoElement(h.get()), 1);
+  EXPECT_EQ(QorvGetElmNum(h.get()), 3);
+  // This copy adds to it and releases it.
+  QorvElement l = Line(0, 0, 1, 1);
+  EXPECT_NE(QorvAppendElement(&l, h.get()), nullptr);
+  EXPECT_EQ(QorvDeleteDB(h.get()), 0);
+  EXPECT_EQ(QorvGetElmNum(h.get()), 0);
+}
+
+TEST(TwoCopies, AHandleFilledByQorvexIsReleasedByHalvoApiDb) {
+  auto h = std::make_unique<QorvDbHandle>();
+  ASSERT_EQ(QorvCreateDB(h.get()), 1);
+  for (int i = 0; i < 1000; ++i) {
+    QorvElement l = Line(i, 0, i, 1);
+    ASSERT_NE(QorvAppendElement(&l, h.get()), nullptr);
+  }
+  QorvSetLayerName(0, 1, "name", h.get());
+  Copy hv("HalvoApiDb");
+  ASSERT_NE(hv.so, nullptr) << dlerror();
+  auto read = hv.Fn<decltype(QorvReadElement)>("Hv_QorvReadElement");
+  auto del = hv.Fn<decltype(QorvDeleteDB)>("Hv_QorvDeleteDB");
+  int n = 0;
+  for (QorvElemNode* e = read(nullptr, 0, nullptr, h.get()); e; e = read(e, 1, nullptr, h.get())) ++n;
+  EXPECT_EQ(n, 1000);
+  EXPECT_EQ(del(h.get()), 0);
+  EXPECT_EQ(QorvGetElmNum(h.get()), 0);
+  EXPECT_EQ(QorvDeleteDB(h.get()), 0);  // already empty
+}
