@@ -1,0 +1,302 @@
+// The application: the window system's application object (made on demand), the UI
+// font, the message box shower, AppMain and CWinApp.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include "internal.h"
+#include "plat/app.h"
+#include "plat/cp932.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/process.h"
+#include "plat/profile.h"
+#include "plat/statusbar.h"
+#include "plat/toolbar.h"
+
+namespace plat {
+// The drawing layer's (platform/gdi/internal/qtdc.h); weak, see paint.cpp.
+__attribute__((weak)) void SetGuiApplicationFactory(void (*factory)());
+}  // namespace plat
+
+namespace plat::gui {
+namespace {
+
+int g_argc = 1;
+char g_arg0[] = "uldra";
+char* g_argvDefault[] = {g_arg0, nullptr};
+char** g_argv = g_argvDefault;
+
+void MakeApplication() {
+  if (QCoreApplication::instance()) return;
+  if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto* app = new QApplication(g_argc, g_argv);
+  app->setQuitOnLastWindowClosed(false);
+}
+
+// The drawing layer makes its fonts through our application object.
+struct FactoryInstaller {
+  FactoryInstaller() {
+    if (plat::SetGuiApplicationFactory) plat::SetGuiApplicationFactory(&MakeApplication);
+  }
+} g_factoryInstaller;
+
+QString MapFace(const char* sjisFace) {
+  std::string face = sjisFace ? plat::SjisToUtf8(sjisFace) : std::string();
+  // Full-width spellings and the Windows names of the Japanese faces.
+  QString f = QString::fromStdString(face).normalized(QString::NormalizationForm_KC).trimmed();
+  QString lower = f.toLower();
+  if (f.isEmpty() || lower == "system" || lower == "ms shell dlg" || lower == "ms shell dlg 2")
+    return "IPAGothic";
+  if (lower.contains(QString::fromUtf8("明朝")) || lower.contains("mincho"))
+    return lower.contains(QString::fromUtf8("p明朝")) || lower.contains("pmincho") ? "IPAPMincho" : "IPAMincho";
+  if (lower.contains(QString::fromUtf8("pゴシック")) || lower.contains("pgothic") || lower.contains("ui gothic"))
+    return "IPAPGothic";
+  if (lower.contains(QString::fromUtf8("ゴシック")) || lower.contains("gothic")) return "IPAGothic";
+  return f;
+}
+
+struct BoxButton {
+  int id;
+  const char* utf8;
+};
+
+int ShowBox(const plat::MessageBoxRecord& r) {
+  plat::EnsureApplication();
+  // A test that drives dialogs never waits on a box nobody answers.
+  if (plat::test::DialogDriver::Current()) {
+    fprintf(stderr, "[message box] %s: %s\n", plat::SjisToUtf8(r.caption).c_str(), plat::SjisToUtf8(r.text).c_str());
+    return plat::DefaultButton(r.type);
+  }
+  QWidget* parent = nullptr;
+  if (Win* o = Find(r.owner); o && o->widget) parent = o->widget->window();
+  if (!parent) parent = QApplication::activeWindow();
+  QMessageBox box(parent);
+  box.setWindowTitle(FromSjis(r.caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(FromSjis(r.text));
+  switch (r.type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  std::vector<BoxButton> set;
+  switch (r.type & MB_TYPEMASK) {
+    case MB_OKCANCEL: set = {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}}; break;
+    case MB_ABORTRETRYIGNORE: set = {{IDABORT, "中止(&A)"}, {IDRETRY, "再試行(&R)"}, {IDIGNORE, "無視(&I)"}}; break;
+    case MB_YESNOCANCEL: set = {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}}; break;
+    case MB_YESNO: set = {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}}; break;
+    case MB_RETRYCANCEL: set = {{IDRETRY, "再試行(&R)"}, {IDCANCEL, "キャンセル"}}; break;
+    default: set = {{IDOK, "OK"}}; break;
+  }
+  std::vector<QPushButton*> buttons;
+  for (const BoxButton& b : set) {
+    auto role = b.id == IDCANCEL || b.id == IDNO ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    buttons.push_back(box.addButton(QString::fromUtf8(b.utf8), role));
+  }
+  size_t def = ((r.type & MB_DEFMASK) >> 8);
+  if (def >= buttons.size()) def = 0;
+  box.setDefaultButton(buttons[def]);
+  // Escape answers cancel where there is one; a lone OK answers OK.
+  for (size_t i = 0; i < set.size(); ++i)
+    if (set[i].id == IDCANCEL) box.setEscapeButton(buttons[i]);
+  if (set.size() == 1) box.setEscapeButton(buttons[0]);
+  if (r.type & (MB_SYSTEMMODAL | MB_TOPMOST)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i] == clicked) return set[i].id;
+  for (const BoxButton& b : set)
+    if (b.id == IDCANCEL) return IDCANCEL;
+  return set[def].id;
+}
+
+}  // namespace
+
+QFont FaceFont(const char* sjisFace, int points) {
+  QFont f(MapFace(sjisFace));
+  f.setPixelSize(std::max(1, (points * 96 + 36) / 72));
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+QFont UiFont(int points) { return FaceFont(nullptr, points); }
+
+QString StripTabText(const char* sjis, QString* keyText) {
+  QString t = FromSjis(sjis);
+  int tab = t.indexOf('\t');
+  if (keyText) *keyText = tab >= 0 ? t.mid(tab + 1) : QString();
+  return tab >= 0 ? t.left(tab) : t;
+}
+
+}  // namespace plat::gui
+
+using namespace plat::gui;
+
+namespace plat {
+
+void EnsureApplication() { MakeApplication(); }
+
+const char* UiFontFace() { return "IPAGothic"; }
+
+void InitWindowLayer() {
+  MakeApplication();
+  static bool done = false;
+  if (done) return;
+  done = true;
+  QApplication::setFont(UiFont(9));
+  plat::SetMessageBoxShower(&ShowBox);
+  InstallResourceHooks();
+}
+
+namespace {
+CWinApp* g_app = nullptr;
+std::string g_cmdLine;
+std::string g_appName;
+
+bool AppPreTranslate(MSG* msg) { return g_app && g_app->PreTranslateMessage(msg); }
+}  // namespace
+
+int AppMain(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+  plat::SetCommandLineArgs(argc, argv);
+  InitWindowLayer();
+  CWinApp* app = g_app;
+  if (!app) return 1;
+  g_cmdLine = plat::CommandLineArgs();
+  app->m_lpCmdLine = g_cmdLine.c_str();
+  app->m_hInstance = AfxGetInstanceHandle();
+  if (!app->m_pszExeName) {
+    std::string exe = argc > 0 && argv[0] ? argv[0] : "uldra";
+    size_t slash = exe.find_last_of('/');
+    static std::string name;
+    name = slash == std::string::npos ? exe : exe.substr(slash + 1);
+    app->m_pszExeName = name.c_str();
+  }
+  if (!app->m_pszAppName) {
+    const char* title = plat::FindStringResource(0xE000);   // the framework's application title
+    if (!title) title = plat::FindStringResource(IDR_MAINFRAME);
+    g_appName = title ? title : app->m_pszExeName;
+    size_t nl = g_appName.find('\n');
+    if (nl != std::string::npos) g_appName.resize(nl);
+    app->m_pszAppName = g_appName.c_str();
+  }
+  plat::SetProgramTitle(app->m_pszAppName);
+  if (!app->InitInstance()) return app->ExitInstance();
+  return app->Run();
+}
+
+}  // namespace plat
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+  plat::g_app = this;
+  CWinAppHook() = &plat::AppPreTranslate;
+}
+
+CWinApp::~CWinApp() {
+  if (plat::g_app == this) {
+    plat::g_app = nullptr;
+    CWinAppHook() = nullptr;
+  }
+}
+
+CWinApp* AfxGetApp() { return plat::g_app; }
+const char* AfxGetAppName() { return plat::g_app ? plat::g_app->m_pszAppName : ""; }
+
+int CWinApp::Run() {
+  if (!m_pMainWnd || !m_pMainWnd->m_hWnd) return ExitInstance();
+  QTimer idle;
+  QObject::connect(&idle, &QTimer::timeout, [this] { OnIdle(0); });
+  idle.start(200);
+  exitCode_ = QApplication::exec();
+  return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(long) {
+  if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && frame->m_hWnd) {
+    for (HWND c : Find(frame->m_hWnd)->children) {
+      if (auto* tb = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(c))) tb->UpdateButtons();
+      if (auto* sb = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(c))) sb->UpdateIndicators();
+    }
+  }
+  return FALSE;
+}
+
+BOOL CWinApp::OnCommand(UINT id, UINT) {
+  switch (id) {
+    case ID_APP_EXIT:
+      if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->PostMessage(WM_CLOSE);
+      return TRUE;
+    case ID_FILE_NEW:
+      OnFileNew();
+      return TRUE;
+  }
+  return FALSE;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* tmpl) { templates_.emplace_back(tmpl); }
+
+void CWinApp::OnFileNew() {
+  if (CDocTemplate* t = GetDocTemplate()) t->OpenDocumentFile(nullptr);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* path) {
+  CDocTemplate* t = GetDocTemplate();
+  return t ? t->OpenDocumentFile(path) : nullptr;
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+  if (info.m_nShellCommand == CCommandLineInfo::FileNew) { OnFileNew(); return m_pMainWnd != nullptr; }
+  if (info.m_nShellCommand == CCommandLineInfo::FileOpen) return OpenDocumentFile(info.m_strFileName) != nullptr;
+  return TRUE;
+}
+
+void CWinApp::BeginWaitCursor() {
+  if (waitDepth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void CWinApp::EndWaitCursor() {
+  if (waitDepth_ > 0 && --waitDepth_ == 0) QApplication::restoreOverrideCursor();
+}
+void CWinApp::RestoreWaitCursor() {
+  if (waitDepth_ > 0) QApplication::changeOverrideCursor(Qt::WaitCursor);
+}
+
+int CWinApp::DoMessageBox(const char* text, UINT type, UINT) {
+  return MessageBox(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, text, m_pszAppName, type);
+}
+
+static std::string AppIni() {
+  CWinApp* app = AfxGetApp();
+  return std::string(app && app->m_pszExeName ? app->m_pszExeName : "uldra") + ".ini";
+}
+
+UINT CWinApp::GetProfileInt(const char* s, const char* e, int def) {
+  return GetPrivateProfileInt(s, e, def, AppIni().c_str());
+}
+BOOL CWinApp::WriteProfileInt(const char* s, const char* e, int v) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "%d", v);
+  return WritePrivateProfileString(s, e, buf, AppIni().c_str());
+}
+CString CWinApp::GetProfileString(const char* s, const char* e, const char* def) {
+  char buf[4096];
+  GetPrivateProfileString(s, e, def ? def : "", buf, sizeof buf, AppIni().c_str());
+  return CString(buf);
+}
+BOOL CWinApp::WriteProfileString(const char* s, const char* e, const char* v) {
+  return WritePrivateProfileString(s, e, v, AppIni().c_str());
+}
+
+CWaitCursor::CWaitCursor() {
+  plat::EnsureApplication();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+void CWaitCursor::Restore() { QApplication::changeOverrideCursor(Qt::WaitCursor); }

@@ -1,0 +1,736 @@
+// Dialogs: building a dialog from its template, modal and modeless runs, the dialog
+// keyboard, data exchange and validation with the framework's messages, and the test
+// driver of modal dialogs.
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include "internal.h"
+#include "plat/app.h"
+#include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+
+namespace plat::gui {
+namespace {
+
+class DialogWidget : public QDialog {
+ public:
+  DialogWidget(HWND h, QWidget* parent) : QDialog(parent), h_(h) {}
+  void reject() override {
+    if (Win* w = Find(h_)) Deliver(w, WM_COMMAND, IDCANCEL, 0);
+  }
+  void accept() override {}
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (Win* w = Find(h_)) Deliver(w, WM_CLOSE, 0, 0);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    // Keys that reach the dialog itself (no control has the focus).
+    if (Win* w = Find(h_)) HandleInput(w, this, e, false);
+  }
+ private:
+  HWND h_;
+};
+
+}  // namespace
+
+QDialog* MakeDialogWidget(HWND h, QWidget* parent) { return new DialogWidget(h, parent); }
+
+namespace {
+
+struct ModalState {
+  QEventLoop* loop = nullptr;
+  int result = -1;
+  bool ended = false;
+};
+std::map<HWND, ModalState> g_modal;
+
+}  // namespace
+
+void DialogUnits(const char* face, int points, double* bx, double* by) {
+  QFont f = FaceFont(face, points > 0 ? points : 9);
+  QFontMetrics fm(f);
+  int sum = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  *bx = (sum / 26.0 + 1) / 2.0;
+  *by = fm.height();
+}
+
+QRect DluRect(double bx, double by, int x, int y, int cx, int cy) {
+  return QRect((int)std::lround(x * bx / 4), (int)std::lround(y * by / 8),
+               (int)std::lround(cx * bx / 4), (int)std::lround(cy * by / 8));
+}
+
+QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, bool child) {
+  w->kind = Kind::Dialog;
+  w->style = t.style | (child ? WS_CHILD : 0);
+  w->text = t.caption ? t.caption : "";
+  DialogUnits(t.font, t.pointSize, &w->baseX, &w->baseY);
+  QFont font = FaceFont(t.font, t.pointSize > 0 ? t.pointSize : 9);
+  QWidget* outer;
+  QWidget* client;
+  if (child) {
+    outer = client = MakeCustomWidget(w, parentWidget);
+  } else {
+    auto* dlg = new DialogWidget(w->handle, parentWidget);
+    dlg->setWindowTitle(FromSjis(w->text));
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (t.style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    if (t.style & WS_MINIMIZEBOX && !(t.style & WS_CHILD)) flags |= Qt::WindowMinimizeButtonHint;
+    dlg->setWindowFlags(flags);
+    auto* lay = new QVBoxLayout(dlg);
+    lay->setContentsMargins(0, 0, 0, 0);
+    client = MakeCustomWidget(w, dlg);
+    lay->addWidget(client);
+    outer = dlg;
+    Bind(w, outer, client);
+  }
+  client->setFocusPolicy(Qt::NoFocus);
+  outer->setFont(font);
+  client->setFont(font);
+  QRect size = DluRect(w->baseX, w->baseY, 0, 0, t.cx, t.cy);
+  if (child) outer->resize(size.size());
+  else outer->setFixedSize(size.size());
+  client->resize(size.size());
+  for (int i = 0; i < t.itemCount; ++i) {
+    const DlgItem& it = t.items[i];
+    auto cw = std::make_unique<Win>();
+    cw->style = it.style | WS_CHILD | WS_VISIBLE;
+    cw->parent = w->handle;
+    cw->ctlId = it.id;
+    cw->baseX = w->baseX;
+    cw->baseY = w->baseY;
+    HWND ch = NewWindow(std::move(cw));
+    Win* c = Find(ch);
+    QWidget* cwid = MakeControl(c, it, client);
+    cwid->setFont(font);
+    QRect r = DluRect(w->baseX, w->baseY, it.x, it.y, it.cx, it.cy);
+    if (c->kind == Kind::ComboBox) r.setHeight(std::max(cwid->sizeHint().height(), (int)std::lround(12 * w->baseY / 8)));
+    cwid->setGeometry(r);
+    w->children.push_back(ch);
+    if (c->kind == Kind::UpDown && c->buddy) AttachBuddyLater(c);
+    if (it.id == IDOK || (c->kind == Kind::Button && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)) {
+      if ((it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) w->defId = it.id;
+    }
+    cwid->show();
+  }
+  // The tab order is the order of the template.
+  QWidget* prev = nullptr;
+  for (HWND ch : w->children) {
+    Win* c = Find(ch);
+    if (!c || !c->client || c->client->focusPolicy() == Qt::NoFocus) continue;
+    if (prev) QWidget::setTabOrder(prev, c->client);
+    prev = c->client;
+  }
+  return outer;
+}
+
+// Runs the next scripted action for a dialog; cancels it when nothing more is queued.
+void DriveStep(CDialog* target, HWND h, int scriptId, std::function<void(int)> end) {
+  plat::test::DialogDriver* d = plat::test::DialogDriver::Current();
+  if (!d || !Find(h)) return;
+  bool had = d->Run(*target, scriptId);
+  auto it = g_modal.find(h);
+  bool open = Find(h) && it != g_modal.end() && !it->second.ended;
+  if (!open) return;
+  if (!had) {
+    d->NoteUnanswered(scriptId);
+    end(IDCANCEL);
+    return;
+  }
+  QTimer::singleShot(0, [target, h, scriptId, end] { DriveStep(target, h, scriptId, end); });
+}
+
+int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int)> end) {
+  Win* w = Find(h);
+  if (!w) return -1;
+  ModalState& st = g_modal[h];   // made here unless EndDialog came first
+  if (plat::test::DialogDriver* d = plat::test::DialogDriver::Current()) {
+    d->NoteOpened(scriptId);
+    QTimer::singleShot(0, [actionTarget, h, scriptId, end] { DriveStep(actionTarget, h, scriptId, end); });
+  }
+  if (!st.ended) {
+    QEventLoop loop;
+    st.loop = &loop;
+    if (w->widget) {
+      w->widget->setWindowModality(Qt::ApplicationModal);
+      w->widget->show();
+      w->widget->raise();
+      w->widget->activateWindow();
+    }
+    loop.exec(QEventLoop::DialogExec);
+  }
+  int r = g_modal[h].result;
+  g_modal.erase(h);
+  return r;
+}
+
+void BeginModal(HWND h) { g_modal[h]; }
+
+void EndModal(HWND h, int result) {
+  auto it = g_modal.find(h);
+  if (it == g_modal.end()) return;
+  it->second.result = result;
+  it->second.ended = true;
+  if (Win* w = Find(h); w && w->widget) w->widget->hide();
+  if (it->second.loop) it->second.loop->quit();
+}
+
+bool IsModalRunning(HWND h) {
+  auto it = g_modal.find(h);
+  return it != g_modal.end() && !it->second.ended;
+}
+
+HWND CreateDialogWindow(CDialog* obj, UINT templateId, CWnd* parent, bool child, QWidget* hostWidget) {
+  const DialogTemplate* t = FindDialogResource((int)templateId);
+  if (!t) return nullptr;
+  plat::InitWindowLayer();
+  auto w = std::make_unique<Win>();
+  w->parent = parent ? parent->m_hWnd : nullptr;
+  HWND h = NewWindow(std::move(w));
+  Win* win = Find(h);
+  win->obj = obj;
+  obj->m_hWnd = h;
+  QWidget* pw = hostWidget;
+  if (!pw && parent) {
+    if (Win* p = Find(parent->m_hWnd); p && p->widget) pw = p->widget->window();
+  }
+  BuildDialog(win, *t, pw, child);
+  if (child) {
+    if (Win* p = Find(parent ? parent->m_hWnd : nullptr)) p->children.push_back(h);
+  }
+  return h;
+}
+
+void InitialFocus(Win* w) {
+  for (HWND c : w->children) {
+    Win* k = Find(c);
+    if (k && (k->style & WS_TABSTOP) && k->widget && k->widget->isEnabled()) {
+      SetFocus(c);
+      if (auto* le = qobject_cast<QLineEdit*>(k->client)) le->selectAll();
+      return;
+    }
+  }
+}
+
+}  // namespace plat::gui
+
+using namespace plat::gui;
+
+// ---- CDialog -----------------------------------------------------------------------------------
+
+CDialog::CDialog() = default;
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+CDialog::~CDialog() = default;
+
+LRESULT CDialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_INITDIALOG) {
+    LRESULT r = 0;
+    if (OnMessage(msg, w, l, &r)) return r;
+    return OnInitDialog();
+  }
+  return CWnd::WindowProc(msg, w, l);
+}
+
+INT_PTR CDialog::DoModal() {
+  CWnd* parent = parent_ ? parent_ : AfxGetMainWnd();
+  HWND h = CreateDialogWindow(this, templateId_, parent, false, nullptr);
+  if (!h) return -1;
+  modal_ = true;
+  ownsWindow_ = true;
+  BeginModal(h);
+  Win* w = Find(h);
+  if (w && w->widget) CenterWindow(parent);
+  BOOL focus = (BOOL)Deliver(w, WM_INITDIALOG, 0, 0);
+  if (Win* again = Find(h); again && focus) InitialFocus(again);
+  int r = RunModal(h, this, (int)templateId_, [this](int res) { EndDialog(res); });
+  modal_ = false;
+  if (Find(h)) DestroyTree(h);
+  m_hWnd = nullptr;
+  return r;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  templateId_ = templateId;
+  parent_ = parent;
+  HWND h = CreateDialogWindow(this, templateId, parent ? parent : AfxGetMainWnd(), false, nullptr);
+  if (!h) return FALSE;
+  ownsWindow_ = true;
+  modal_ = false;
+  Win* w = Find(h);
+  CenterWindow(parent ? parent : AfxGetMainWnd());
+  BOOL focus = (BOOL)Deliver(w, WM_INITDIALOG, 0, 0);
+  w = Find(h);
+  if (!w) return FALSE;
+  const plat::DialogTemplate* t = plat::FindDialogResource((int)templateId);
+  if (t && (t->style & WS_VISIBLE) && w->widget) w->widget->show();
+  if (focus) InitialFocus(w);
+  return TRUE;
+}
+
+void CDialog::EndDialog(int result) {
+  if (IsModalRunning(m_hWnd)) EndModal(m_hWnd, result);
+  else if (Win* w = Find(m_hWnd); w && w->widget) w->widget->hide();
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCommand(UINT id, UINT code) {
+  if (code != BN_CLICKED) return FALSE;
+  if (id == IDOK) { OnOK(); return TRUE; }
+  if (id == IDCANCEL) { OnCancel(); return TRUE; }
+  return FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) { return IsDialogMessage(m_hWnd, msg); }
+
+void CDialog::NextDlgCtrl() const {
+  if (CWnd* n = GetNextDlgTabItem(GetFocus(), FALSE)) ::SetFocus(n->m_hWnd);
+}
+void CDialog::PrevDlgCtrl() const {
+  if (CWnd* n = GetNextDlgTabItem(GetFocus(), TRUE)) ::SetFocus(n->m_hWnd);
+}
+void CDialog::GotoDlgCtrl(CWnd* ctl) {
+  if (!ctl) return;
+  ::SetFocus(ctl->m_hWnd);
+  if (Win* w = Find(ctl->m_hWnd))
+    if (auto* le = qobject_cast<QLineEdit*>(w->client)) le->selectAll();
+}
+void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, id); }
+DWORD CDialog::GetDefID() const { return (DWORD)::SendMessage(m_hWnd, DM_GETDEFID, 0, 0); }
+void CDialog::MapDialogRect(LPRECT r) const {
+  Win* w = Find(m_hWnd);
+  double bx = w ? w->baseX : 6, by = w ? w->baseY : 12;
+  QRect q = DluRect(bx, by, r->left, r->top, r->right - r->left, r->bottom - r->top);
+  *r = RECT{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+}
+
+// ---- The dialog keyboard ------------------------------------------------------------------------
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+  Win* d = Find(dialog);
+  if (!d || !msg) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  if (msg->message == WM_CHAR && (msg->wParam == '\t' || msg->wParam == 27)) return TRUE;
+  if (msg->message != WM_KEYDOWN) return FALSE;
+  // The control the key is for: a direct child of the dialog.
+  HWND ctl = msg->hwnd;
+  while (ctl && GetParent(ctl) != dialog) ctl = GetParent(ctl);
+  Win* c = Find(ctl);
+  switch (msg->wParam) {
+    case VK_TAB: {
+      if (GetKeyState(VK_CONTROL) < 0) return FALSE;
+      CWnd* dw = CWnd::FromHandle(dialog);
+      CWnd* next = dw->GetNextDlgTabItem(c ? CWnd::FromHandle(ctl) : nullptr, GetKeyState(VK_SHIFT) < 0);
+      if (next) {
+        ::SetFocus(next->m_hWnd);
+        if (Win* n = Find(next->m_hWnd))
+          if (auto* le = qobject_cast<QLineEdit*>(n->client)) le->selectAll();
+      }
+      return TRUE;
+    }
+    case VK_RETURN: {
+      if (c && c->kind == Kind::Edit && (c->style & ES_MULTILINE) && (c->style & ES_WANTRETURN)) return FALSE;
+      int id;
+      if (c && c->kind == Kind::Button && ((c->style & BS_TYPEMASK) == BS_PUSHBUTTON ||
+                                           (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ||
+                                           (c->style & BS_TYPEMASK) == BS_OWNERDRAW)) {
+        id = c->ctlId;
+      } else {
+        LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+        id = HIWORD((uintptr_t)def) == DC_HASDEFID ? LOWORD((uintptr_t)def) : IDOK;
+      }
+      HWND b = GetDlgItem(dialog, id);
+      if (b && !IsWindowEnabled(b)) return TRUE;
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)b);
+      return TRUE;
+    }
+    case VK_ESCAPE: {
+      HWND b = GetDlgItem(dialog, IDCANCEL);
+      if (b && !IsWindowEnabled(b)) return TRUE;
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)b);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Data exchange -------------------------------------------------------------------------------
+
+namespace {
+
+// The framework's standard messages (a program's string table may replace them).
+enum : UINT { AFX_IDP_PARSE_INT = 0xF110, AFX_IDP_PARSE_REAL = 0xF111, AFX_IDP_PARSE_INT_RANGE = 0xF112,
+              AFX_IDP_PARSE_REAL_RANGE = 0xF113, AFX_IDP_PARSE_STRING_SIZE = 0xF114,
+              AFX_IDP_PARSE_BYTE = 0xF116, AFX_IDP_PARSE_UINT = 0xF117 };
+
+std::string Prompt(UINT id) {
+  if (const char* s = plat::FindStringResource(id)) return s;
+  const char* utf8 = "";
+  switch (id) {
+    case AFX_IDP_PARSE_INT: utf8 = "整数を入力してください。"; break;
+    case AFX_IDP_PARSE_REAL: utf8 = "数値を入力してください。"; break;
+    case AFX_IDP_PARSE_INT_RANGE: utf8 = "%1 から %2 までの整数を入力してください。"; break;
+    case AFX_IDP_PARSE_REAL_RANGE: utf8 = "%1 から %2 までの数値を入力してください。"; break;
+    case AFX_IDP_PARSE_STRING_SIZE: utf8 = "%1 文字以内で入力してください。"; break;
+    case AFX_IDP_PARSE_BYTE: utf8 = "0 から 255 までの整数を入力してください。"; break;
+    case AFX_IDP_PARSE_UINT: utf8 = "正の整数を入力してください。"; break;
+  }
+  return plat::Utf8ToSjis(utf8);
+}
+
+void FailWith(CDataExchange* dx, UINT id, const std::string& a = {}, const std::string& b = {}) {
+  std::string text = Prompt(id);
+  size_t p;
+  if ((p = text.find("%1")) != std::string::npos) text.replace(p, 2, a);
+  if ((p = text.find("%2")) != std::string::npos) text.replace(p, 2, b);
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  dx->Fail();
+}
+
+std::string Text(CDataExchange* dx, int id) {
+  HWND h = dx->PrepareEditCtrl(id);
+  int n = GetWindowTextLength(h);
+  std::string s((size_t)n + 1, '\0');
+  int got = GetWindowText(h, s.data(), n + 1);
+  s.resize((size_t)std::max(got, 0));
+  return s;
+}
+
+void SetText(CDataExchange* dx, int id, const std::string& s) {
+  HWND h = dx->PrepareEditCtrl(id);
+  SetWindowText(h, s.c_str());
+}
+
+// The framework's simple scan: blanks, a number, blanks, nothing else.
+bool ScanLong(const std::string& s, long long* v, bool allowSign) {
+  const char* p = s.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  const char* start = p;
+  if (*p == '-' || *p == '+') { if (!allowSign && *p == '-') return false; ++p; }
+  if (*p < '0' || *p > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  long long x = strtoll(start, &end, 10);
+  if (errno) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end) return false;
+  *v = x;
+  return true;
+}
+
+bool ScanDouble(const std::string& s, double* v) {
+  const char* p = s.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  if (!*p) return false;
+  char* end = nullptr;
+  double x = crt_strtod(p, &end);
+  if (end == p) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end) return false;
+  *v = x;
+  return true;
+}
+
+template <typename T>
+void ExchangeInt(CDataExchange* dx, int id, T& value, long long lo, long long hi, UINT failId, bool isSigned) {
+  if (dx->m_bSaveAndValidate) {
+    long long v;
+    if (!ScanLong(Text(dx, id), &v, isSigned) || v < lo || v > hi) FailWith(dx, failId);
+    value = (T)v;
+  } else {
+    SetText(dx, id, isSigned ? crt_format("%lld", (long long)value) : crt_format("%llu", (unsigned long long)value));
+  }
+}
+
+std::string FormatNumber(double v, int digits) { return crt_format("%.*g", digits, v); }
+
+}  // namespace
+
+HWND CDataExchange::PrepareCtrl(int id) {
+  m_idLastControl = id;
+  m_bEditLastControl = false;
+  return ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
+}
+
+HWND CDataExchange::PrepareEditCtrl(int id) {
+  HWND h = PrepareCtrl(id);
+  m_bEditLastControl = true;
+  return h;
+}
+
+void CDataExchange::Fail() {
+  if (m_bSaveAndValidate && m_idLastControl) {
+    HWND h = ::GetDlgItem(m_pDlgWnd->m_hWnd, m_idLastControl);
+    if (h) {
+      ::SetFocus(h);
+      if (m_bEditLastControl) SendMessage(h, EM_SETSEL, 0, -1);
+    }
+  }
+  throw CUserException();
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value) {
+  if (dx->m_bSaveAndValidate) value = Text(dx, id);
+  else SetText(dx, id, value.str());
+}
+void DDX_Text(CDataExchange* dx, int id, int& v) { ExchangeInt(dx, id, v, INT32_MIN, INT32_MAX, AFX_IDP_PARSE_INT, true); }
+void DDX_Text(CDataExchange* dx, int id, long& v) { ExchangeInt(dx, id, v, INT32_MIN, INT32_MAX, AFX_IDP_PARSE_INT, true); }
+void DDX_Text(CDataExchange* dx, int id, short& v) { ExchangeInt(dx, id, v, -32768, 32767, AFX_IDP_PARSE_INT, true); }
+void DDX_Text(CDataExchange* dx, int id, UINT& v) { ExchangeInt(dx, id, v, 0, UINT32_MAX, AFX_IDP_PARSE_UINT, false); }
+void DDX_Text(CDataExchange* dx, int id, BYTE& v) { ExchangeInt(dx, id, v, 0, 255, AFX_IDP_PARSE_BYTE, false); }
+void DDX_Text(CDataExchange* dx, int id, double& v) {
+  if (dx->m_bSaveAndValidate) {
+    double d;
+    if (!ScanDouble(Text(dx, id), &d)) FailWith(dx, AFX_IDP_PARSE_REAL);
+    v = d;
+  } else {
+    SetText(dx, id, FormatNumber(v, DBL_DIG));
+  }
+}
+void DDX_Text(CDataExchange* dx, int id, float& v) {
+  if (dx->m_bSaveAndValidate) {
+    double d;
+    if (!ScanDouble(Text(dx, id), &d)) FailWith(dx, AFX_IDP_PARSE_REAL);
+    v = (float)d;
+  } else {
+    SetText(dx, id, FormatNumber(v, FLT_DIG));
+  }
+}
+void DDX_Text(CDataExchange* dx, int id, char* buf, int size) {
+  if (dx->m_bSaveAndValidate) {
+    std::string s = Text(dx, id);
+    plat::SjisCopyCut(buf, s.c_str(), (size_t)size);
+  } else {
+    SetText(dx, id, buf ? buf : "");
+  }
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) value = (int)SendMessage(h, BM_GETCHECK, 0, 0);
+  else SendMessage(h, BM_SETCHECK, (WPARAM)value, 0);
+}
+
+void DDX_Radio(CDataExchange* dx, int firstId, int& value) {
+  HWND h = dx->PrepareCtrl(firstId);
+  Win* first = Find(h);
+  if (!first) return;
+  if (dx->m_bSaveAndValidate) value = -1;
+  int index = 0;
+  for (HWND r : GroupOf(first)) {
+    Win* w = Find(r);
+    if (!w || w->kind != Kind::Button || !(((w->style & BS_TYPEMASK) == BS_RADIOBUTTON) ||
+                                           ((w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)))
+      continue;
+    if (dx->m_bSaveAndValidate) {
+      if (w->checked) value = index;
+    } else {
+      SendMessage(r, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    ++index;
+  }
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
+  HWND h = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) index = (int)SendMessage(h, CB_GETCURSEL, 0, 0);
+  else SendMessage(h, CB_SETCURSEL, (WPARAM)(intptr_t)index, 0);
+}
+
+static void ExchangeCBString(CDataExchange* dx, int id, CString& value, bool exact) {
+  HWND h = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) {
+    int n = GetWindowTextLength(h);
+    if (n > 0) {
+      std::string s((size_t)n + 1, '\0');
+      s.resize((size_t)GetWindowText(h, s.data(), n + 1));
+      value = s;
+    } else {
+      int i = (int)SendMessage(h, CB_GETCURSEL, 0, 0);
+      if (i >= 0) {
+        int len = (int)SendMessage(h, CB_GETLBTEXTLEN, (WPARAM)i, 0);
+        std::string s((size_t)len + 1, '\0');
+        SendMessage(h, CB_GETLBTEXT, (WPARAM)i, (LPARAM)s.data());
+        s.resize((size_t)len);
+        value = s;
+      } else {
+        value.Empty();
+      }
+    }
+  } else {
+    int i = (int)SendMessage(h, exact ? CB_FINDSTRINGEXACT : CB_FINDSTRING, (WPARAM)-1, (LPARAM)value.c_str());
+    if (i >= 0) SendMessage(h, CB_SETCURSEL, (WPARAM)i, 0);
+    else SetWindowText(h, value.c_str());
+  }
+}
+void DDX_CBString(CDataExchange* dx, int id, CString& value) { ExchangeCBString(dx, id, value, false); }
+void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) { ExchangeCBString(dx, id, value, true); }
+
+void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
+  HWND h = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) index = (int)SendMessage(h, LB_GETCURSEL, 0, 0);
+  else SendMessage(h, LB_SETCURSEL, (WPARAM)(intptr_t)index, 0);
+}
+
+void DDX_LBString(CDataExchange* dx, int id, CString& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) {
+    int i = (int)SendMessage(h, LB_GETCURSEL, 0, 0);
+    if (i < 0) { value.Empty(); return; }
+    int len = (int)SendMessage(h, LB_GETTEXTLEN, (WPARAM)i, 0);
+    std::string s((size_t)len + 1, '\0');
+    SendMessage(h, LB_GETTEXT, (WPARAM)i, (LPARAM)s.data());
+    s.resize((size_t)len);
+    value = s;
+  } else {
+    SendMessage(h, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)value.c_str());
+  }
+}
+
+void DDX_Scroll(CDataExchange* dx, int id, int& value) {
+  HWND h = dx->PrepareCtrl(id);
+  if (dx->m_bSaveAndValidate) value = GetScrollPos(h, SB_CTL);
+  else SetScrollPos(h, SB_CTL, value, TRUE);
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+  if (!control.m_hWnd) control.SubclassWindow(dx->PrepareCtrl(id));
+}
+
+void DDV_MaxChars(CDataExchange* dx, const CString& value, int maxBytes) {
+  if (dx->m_bSaveAndValidate) {
+    if (value.GetLength() > maxBytes) FailWith(dx, AFX_IDP_PARSE_STRING_SIZE, crt_format("%d", maxBytes));
+  } else if (dx->m_idLastControl) {
+    HWND h = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, dx->m_idLastControl);
+    if (Win* w = Find(h)) SendMessage(h, w->kind == Kind::ComboBox ? CB_LIMITTEXT : EM_LIMITTEXT, (WPARAM)maxBytes, 0);
+  }
+}
+
+template <typename T>
+static void CheckRange(CDataExchange* dx, T v, T lo, T hi, bool real) {
+  if (!dx->m_bSaveAndValidate || (v >= lo && v <= hi)) return;
+  if (real) FailWith(dx, AFX_IDP_PARSE_REAL_RANGE, FormatNumber((double)lo, DBL_DIG), FormatNumber((double)hi, DBL_DIG));
+  else FailWith(dx, AFX_IDP_PARSE_INT_RANGE, crt_format("%lld", (long long)lo), crt_format("%lld", (long long)hi));
+}
+void DDV_MinMaxInt(CDataExchange* dx, int v, int lo, int hi) { CheckRange(dx, v, lo, hi, false); }
+void DDV_MinMaxUInt(CDataExchange* dx, UINT v, UINT lo, UINT hi) { CheckRange(dx, v, lo, hi, false); }
+void DDV_MinMaxLong(CDataExchange* dx, long v, long lo, long hi) { CheckRange(dx, v, lo, hi, false); }
+void DDV_MinMaxShort(CDataExchange* dx, short v, short lo, short hi) { CheckRange(dx, v, lo, hi, false); }
+void DDV_MinMaxByte(CDataExchange* dx, BYTE v, BYTE lo, BYTE hi) { CheckRange(dx, v, lo, hi, false); }
+void DDV_MinMaxDouble(CDataExchange* dx, double v, double lo, double hi) { CheckRange(dx, v, lo, hi, true); }
+void DDV_MinMaxFloat(CDataExchange* dx, float v, float lo, float hi) { CheckRange(dx, v, lo, hi, true); }
+
+// ---- Test driver ---------------------------------------------------------------------------------
+
+namespace plat::test {
+namespace {
+DialogDriver* g_driver = nullptr;
+}
+
+DialogDriver::DialogDriver() { g_driver = this; }
+DialogDriver::~DialogDriver() { if (g_driver == this) g_driver = nullptr; }
+DialogDriver* DialogDriver::Current() { return g_driver; }
+
+void DialogDriver::On(int templateId, std::function<void(CDialog&)> action) {
+  actions_.emplace_back(templateId, std::move(action));
+}
+
+void DialogDriver::OnFileDialog(std::function<std::string(CFileDialog&)> action) {
+  fileActions_.push_back(std::move(action));
+}
+
+bool DialogDriver::Run(CDialog& dlg, int id) {
+  for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+    if (it->first != id) continue;
+    auto action = std::move(it->second);
+    actions_.erase(it);
+    action(dlg);
+    return true;
+  }
+  return false;
+}
+
+std::string DialogDriver::RunFile(CFileDialog& dlg, bool* had) {
+  opened_.push_back(-1);
+  if (fileActions_.empty()) {
+    *had = false;
+    unanswered_.push_back(-1);
+    return std::string();
+  }
+  auto action = std::move(fileActions_.front());
+  fileActions_.erase(fileActions_.begin());
+  *had = true;
+  return action(dlg);
+}
+
+void DialogDriver::NoteOpened(int id) { opened_.push_back(id); }
+void DialogDriver::NoteUnanswered(int id) { unanswered_.push_back(id); }
+
+void SetControlText(CWnd& dlg, int id, const char* sjis) {
+  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
+  Win* w = Find(h);
+  if (!w) return;
+  if (w->kind == Kind::ComboBox) {
+    SendMessage(h, WM_SETTEXT, 0, (LPARAM)sjis);
+    if (Win* again = Find(h)) Notify(again, CBN_EDITCHANGE);
+    return;
+  }
+  SendMessage(h, WM_SETTEXT, 0, (LPARAM)sjis);
+  if (Win* again = Find(h)) again->modified = true;
+}
+
+void SetCheck(CWnd& dlg, int id, int check) {
+  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
+  Win* w = Find(h);
+  if (!w) return;
+  SendMessage(h, BM_SETCHECK, (WPARAM)check, 0);
+  if (check && (w->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) ApplyRadioGroup(w);
+  if (Win* again = Find(h)) Notify(again, BN_CLICKED);
+}
+
+void SelectItem(CWnd& dlg, int id, int index) {
+  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
+  Win* w = Find(h);
+  if (!w) return;
+  if (w->kind == Kind::ComboBox) {
+    SendMessage(h, CB_SETCURSEL, (WPARAM)(intptr_t)index, 0);
+    if (Win* again = Find(h)) Notify(again, CBN_SELCHANGE);
+  } else {
+    SendMessage(h, LB_SETCURSEL, (WPARAM)(intptr_t)index, 0);
+    if (Win* again = Find(h)) Notify(again, LBN_SELCHANGE);
+  }
+}
+
+void PressButton(CWnd& dlg, int id) {
+  HWND h = ::GetDlgItem(dlg.m_hWnd, id);
+  Win* w = Find(h);
+  if (w && w->kind == Kind::Button) {
+    if (w->widget && !w->widget->isEnabled()) return;
+    ClickButton(w);
+    return;
+  }
+  SendMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)h);
+}
+}  // namespace plat::test

@@ -1,0 +1,106 @@
+// The common open / save dialog over the window system's file dialog, with suite paths.
+#include <QFileDialog>
+#include <QFileInfo>
+#include "internal.h"
+#include "plat/app.h"
+#include "plat/cp932.h"
+#include "plat/dialog.h"
+#include "plat/paths.h"
+
+using namespace plat::gui;
+
+CFileDialog::CFileDialog(BOOL open, const char* defExt, const char* fileName, DWORD flags, const char* filter,
+                         CWnd* parent)
+    : CDialog(0, parent), open_(open), defExt_(defExt ? defExt : ""), fileName_(fileName ? fileName : ""),
+      filter_(filter ? filter : "") {
+  m_ofn.Flags = flags;
+  m_ofn.nFilterIndex = 1;
+}
+
+static QStringList QtFilters(const std::string& filter) {
+  // "Text (*.txt)|*.txt|All (*.*)|*.*||" -> "Text (*.txt) (*.txt)" ...
+  QStringList out;
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : filter) {
+    if (c == '|') { parts.push_back(cur); cur.clear(); }
+    else cur += c;
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty() && parts[i + 1].empty()) break;
+    QString patterns = FromSjis(parts[i + 1]).replace(';', ' ');
+    out << FromSjis(parts[i]) + " (" + patterns + ")";
+  }
+  return out;
+}
+
+INT_PTR CFileDialog::DoModal() {
+  plat::InitWindowLayer();
+  if (plat::test::DialogDriver* d = plat::test::DialogDriver::Current()) {
+    bool had = false;
+    std::string chosen = d->RunFile(*this, &had);
+    if (chosen.empty()) return IDCANCEL;
+    path_ = chosen;
+    return IDOK;
+  }
+  QWidget* parent = nullptr;
+  if (CWnd* p = parent_ ? parent_ : AfxGetMainWnd(); p)
+    if (Win* w = Find(p->m_hWnd); w && w->widget) parent = w->widget->window();
+  QString dir;
+  if (m_ofn.lpstrInitialDir) dir = QString::fromStdString(plat::HostPath(m_ofn.lpstrInitialDir));
+  std::string start = fileName_.str();
+  QString startPath;
+  if (!start.empty()) {
+    std::string host = plat::HostPath(start);
+    startPath = QString::fromStdString(host);
+    if (!dir.isEmpty() && start.find('\\') == std::string::npos) startPath = dir + "/" + FromSjis(start);
+  } else {
+    startPath = dir;
+  }
+  QFileDialog dlg(parent, m_ofn.lpstrTitle ? FromSjis(m_ofn.lpstrTitle) : QString(), startPath);
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
+                        : QFileDialog::AnyFile);
+  if (!open_ && !(m_ofn.Flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!defExt_.IsEmpty()) dlg.setDefaultSuffix(FromSjis(defExt_.str()));
+  QStringList filters = QtFilters(filter_.str());
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    int i = (int)m_ofn.nFilterIndex - 1;
+    if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
+  }
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return IDCANCEL;
+  std::string host = dlg.selectedFiles().first().toStdString();
+  std::string suite = plat::SuitePath(host);
+  path_ = suite;
+  m_ofn.nFilterIndex = (DWORD)std::max(1, (int)filters.indexOf(dlg.selectedNameFilter()) + 1);
+  return IDOK;
+}
+
+CString CFileDialog::GetPathName() const { return path_; }
+
+CString CFileDialog::GetFileName() const {
+  std::string p = path_.str();
+  size_t cut = plat::SjisFindLast(p, '\\');
+  return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
+CString CFileDialog::GetFileExt() const {
+  std::string n = GetFileName().str();
+  size_t dot = n.rfind('.');
+  return dot == std::string::npos ? std::string() : n.substr(dot + 1);
+}
+
+CString CFileDialog::GetFileTitle() const {
+  std::string n = GetFileName().str();
+  size_t dot = n.rfind('.');
+  return dot == std::string::npos ? n : n.substr(0, dot);
+}
+
+CString CFileDialog::GetFolderPath() const {
+  std::string p = path_.str();
+  size_t cut = plat::SjisFindLast(p, '\\');
+  return cut == std::string::npos ? std::string() : p.substr(0, cut);
+}

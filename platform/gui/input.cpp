@@ -1,0 +1,270 @@
+// Input: mouse, wheel, keys, characters, focus and the input method, from the window
+// system's events to the windows' messages (after the pre-translate chain).
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWidget>
+#include "internal.h"
+
+namespace plat::gui {
+
+int VkFromQt(int k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return VK_F1 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_OEM_PLUS;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
+    case Qt::Key_Comma: return VK_OEM_COMMA;
+    case Qt::Key_Period: return VK_OEM_PERIOD;
+    case Qt::Key_Slash: return VK_OEM_2;
+    case Qt::Key_Kana_Lock: case Qt::Key_Katakana: case Qt::Key_Hiragana_Katakana: return VK_KANA;
+    case Qt::Key_Kanji: case Qt::Key_Zenkaku_Hankaku: return VK_KANJI;
+    case Qt::Key_Henkan: return VK_CONVERT;
+    case Qt::Key_Muhenkan: return VK_NONCONVERT;
+  }
+  return 0;
+}
+
+namespace {
+
+// Delivers and tells whether the message reached a native control's own handling.
+bool DeliverNative(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
+  NativeDefault() = false;
+  Deliver(w, msg, wp, lp);
+  bool native = NativeDefault();
+  NativeDefault() = false;
+  return native;
+}
+
+bool ProgramObject(Win* w) { return w->obj && !w->platObj; }
+
+bool Mouse(Win* w, QWidget* src, QMouseEvent* e, bool native) {
+  QPoint pos = w->client ? w->client->mapFromGlobal(e->globalPosition().toPoint()) : e->position().toPoint();
+  UINT msg = WM_MOUSEMOVE;
+  Qt::MouseButton b = e->button();
+  if (e->type() == QEvent::MouseButtonPress) {
+    msg = b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+  } else if (e->type() == QEvent::MouseButtonDblClick) {
+    msg = b == Qt::RightButton ? WM_RBUTTONDBLCLK : b == Qt::MiddleButton ? WM_MBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+  } else if (e->type() == QEvent::MouseButtonRelease) {
+    msg = b == Qt::RightButton ? WM_RBUTTONUP : b == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP;
+  }
+  UINT flags = 0;
+  Qt::MouseButtons bs = e->buttons();
+  if (bs & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (bs & Qt::RightButton) flags |= MK_RBUTTON;
+  if (bs & Qt::MiddleButton) flags |= MK_MBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  LPARAM lp = MAKELPARAM(pos.x(), pos.y());
+  HWND h = w->handle;
+  HWND capture = GetCapture();
+  if (!capture || capture != h) Deliver(w, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(HTCLIENT, msg));
+  if (!Find(h)) return true;
+  MSG m{h, msg, flags, lp, 0, {0, 0}};
+  if (msg != WM_MOUSEMOVE && PreTranslate(&m)) return true;
+  if (!Find(h)) return true;
+  if (native && !ProgramObject(w)) return false;
+  if (native) return !DeliverNative(w, msg, flags, lp);
+  Deliver(w, msg, flags, lp);
+  return true;
+}
+
+void SendChars(Win* w, const QString& text, std::vector<UINT>* out) {
+  std::string sj = ToSjis(text);
+  for (unsigned char c : sj) out->push_back(c);
+}
+
+bool Key(Win* w, QKeyEvent* e, bool native) {
+  int vk = VkFromQt(e->key());
+  bool alt = e->modifiers() & Qt::AltModifier;
+  HWND h = w->handle;
+  if (e->type() == QEvent::KeyRelease) {
+    if (!vk) return native;
+    UINT msg = alt ? WM_SYSKEYUP : WM_KEYUP;
+    LPARAM lp = (LPARAM)(1 | (1u << 30) | (1u << 31));
+    MSG m{h, msg, (WPARAM)vk, lp, 0, {0, 0}};
+    if (PreTranslate(&m)) return true;
+    if (!Find(h)) return true;
+    if (native && !ProgramObject(w)) { NoteKey(msg, vk); return false; }
+    if (native) return !DeliverNative(w, msg, vk, lp);
+    Deliver(w, msg, vk, lp);
+    return true;
+  }
+  std::vector<UINT> chars;
+  QString text = e->text();
+  if (e->modifiers() & Qt::ControlModifier) {
+    if (vk >= 'A' && vk <= 'Z') chars.push_back((UINT)(vk - 'A' + 1));
+  } else if (!text.isEmpty() && !(text.size() == 1 && text[0].unicode() == 0x7F)) {
+    SendChars(w, text, &chars);
+  } else if (vk == VK_RETURN) {
+    chars.push_back('\r');
+  } else if (vk == VK_ESCAPE) {
+    chars.push_back(27);
+  } else if (vk == VK_BACK) {
+    chars.push_back(8);
+  } else if (vk == VK_TAB) {
+    chars.push_back('\t');
+  }
+  UINT msg = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  LPARAM lp = (LPARAM)(1 | (e->isAutoRepeat() ? (1u << 30) : 0));
+  if (vk) {
+    MSG m{h, msg, (WPARAM)vk, lp, 0, {0, 0}};
+    if (e->key() == Qt::Key_Backtab) NoteKey(WM_KEYDOWN, VK_SHIFT);
+    if (PreTranslate(&m)) return true;
+    if (!Find(h)) return true;
+  }
+  if (native && !ProgramObject(w)) {
+    if (vk) NoteKey(msg, vk);
+    return false;
+  }
+  bool toNative = true;
+  if (vk) toNative = native ? DeliverNative(w, msg, vk, lp) : (Deliver(w, msg, vk, lp), false);
+  if (native && !toNative) return true;
+  for (UINT c : chars) {
+    Win* cur = Find(h);
+    if (!cur) return true;
+    UINT cm = alt ? WM_SYSCHAR : WM_CHAR;
+    if (native) {
+      if (!DeliverNative(cur, cm, c, lp)) toNative = false;
+    } else {
+      Deliver(cur, cm, c, lp);
+    }
+  }
+  return native ? !toNative : true;
+}
+
+}  // namespace
+
+bool& InQtInput() {
+  thread_local bool in = false;
+  return in;
+}
+
+static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native);
+
+bool HandleInput(Win* w, QWidget* src, QEvent* e, bool native) {
+  bool saved = InQtInput();
+  InQtInput() = true;
+  bool r = HandleInputImpl(w, src, e, native);
+  InQtInput() = saved;
+  return r;
+}
+
+static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
+      if (!native || e->type() != QEvent::MouseMove || ProgramObject(w))
+        return Mouse(w, src, static_cast<QMouseEvent*>(e), native);
+      return false;
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(e);
+      int delta = we->angleDelta().y();
+      if (!delta) return native ? false : true;
+      QPoint g = we->globalPosition().toPoint();
+      UINT flags = ModifierFlags();
+      WPARAM wp = MAKEWPARAM(flags, delta);
+      if (native && !ProgramObject(w)) return false;
+      if (native) return !DeliverNative(w, WM_MOUSEWHEEL, wp, MAKELPARAM(g.x(), g.y()));
+      Deliver(w, WM_MOUSEWHEEL, wp, MAKELPARAM(g.x(), g.y()));
+      return true;
+    }
+    case QEvent::KeyPress: case QEvent::KeyRelease:
+      return Key(w, static_cast<QKeyEvent*>(e), native);
+    case QEvent::FocusIn: case QEvent::FocusOut: {
+      bool in = e->type() == QEvent::FocusIn;
+      QWidget* other = nullptr;
+      if (in) other = QApplication::focusWidget() == src ? nullptr : QApplication::focusWidget();
+      HWND oh = other ? HandleOf(other) : nullptr;
+      if (oh == w->handle) return native ? false : true;
+      if (in) LastFocus() = w->handle;
+      Deliver(w, in ? WM_SETFOCUS : WM_KILLFOCUS, (WPARAM)oh, 0);
+      if (native) {
+        switch (w->kind) {
+          case Kind::Edit: Notify(w, in ? EN_SETFOCUS : EN_KILLFOCUS); break;
+          case Kind::ListBox: Notify(w, in ? LBN_SETFOCUS : LBN_KILLFOCUS); break;
+          case Kind::ComboBox: Notify(w, in ? CBN_SETFOCUS : CBN_KILLFOCUS); break;
+          default: break;
+        }
+        return false;
+      }
+      return true;
+    }
+    case QEvent::InputMethod: {
+      auto* ie = static_cast<QInputMethodEvent*>(e);
+      if (native) return false;
+      std::vector<UINT> chars;
+      SendChars(w, ie->commitString(), &chars);
+      for (UINT c : chars)
+        if (Win* cur = Find(w->handle)) Deliver(cur, WM_CHAR, c, 1);
+      return true;
+    }
+    default: break;
+  }
+  return false;
+}
+
+namespace {
+class ControlWatcher : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: case QEvent::MouseMove: case QEvent::Wheel:
+      case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::FocusIn: case QEvent::FocusOut:
+        break;
+      default:
+        return false;
+    }
+    auto* wd = qobject_cast<QWidget*>(o);
+    if (!wd) return false;
+    HWND h = HandleOf(wd);
+    Win* w = Find(h);
+    if (!w) return false;
+    // Focus moving between a control's own parts (a combo box's edit) is no change.
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+      QWidget* f = QApplication::focusWidget();
+      if (e->type() == QEvent::FocusOut && f && HandleOf(f) == h) return false;
+      if (wd != w->client && e->type() == QEvent::FocusIn && w->kind != Kind::ComboBox) return false;
+    }
+    return HandleInput(w, wd, e, true);
+  }
+};
+}  // namespace
+
+void WatchControl(QWidget* widget) {
+  static ControlWatcher* watcher = new ControlWatcher;
+  widget->installEventFilter(watcher);
+  for (QWidget* c : widget->findChildren<QWidget*>()) c->installEventFilter(watcher);
+}
+
+}  // namespace plat::gui

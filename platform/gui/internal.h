@@ -1,0 +1,214 @@
+// Inside the window layer: the window record behind a handle and the helpers the
+// translation units share. Qt lives here and in the .cpp files only.
+#pragma once
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/paint.h"
+#include "plat/resources.h"
+#include "plat/window.h"
+#include "plat/wnd.h"
+
+class QPainter;
+class QTimer;
+class QScrollBar;
+
+namespace plat::gui {
+
+enum class Kind {
+  Custom,     // painted by its object (views, custom controls, owner-drawn buttons)
+  Frame,      // CFrameWnd
+  Dialog,     // CDialog / property page / property sheet
+  Static, Edit, Button, ListBox, ComboBox, ScrollBar, UpDown, Progress,
+  Bar,        // toolbar, status bar
+  Proxy,      // a window of another process
+};
+
+struct ScrollState {
+  int min = 0, max = 100, page = 0, pos = 0, track = 0;
+  bool visible = false;
+  QPointer<QScrollBar> bar;
+};
+
+struct Win {
+  HWND handle = nullptr;
+  Kind kind = Kind::Custom;
+  QPointer<QWidget> widget;    // the outer widget (geometry, visibility)
+  QPointer<QWidget> client;    // the widget that paints and takes input
+  CWnd* obj = nullptr;         // the object that gets the messages (may be a platform object)
+  bool platObj = false;        // obj belongs to the platform
+  HWND parent = nullptr;
+  std::vector<HWND> children;  // in creation order (the tab order of dialogs)
+  int ctlId = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::string text;            // Shift-JIS window text of windows without a native text
+  std::atomic<bool> closing{false};
+  bool destroying = false;
+  // Painting.
+  QImage backing;
+  QRegion invalid;
+  bool erase = true;
+  QPainter* painter = nullptr;   // while WM_PAINT or a GetDC is drawing
+  HDC paintDC = nullptr;
+  int dcUsers = 0;
+  // Timers.
+  std::map<uintptr_t, QTimer*> timers;
+  ScrollState hs, vs;          // window scroll bars, or the control's own state
+  // Control state.
+  int limit = 0;               // edit / combo byte limit (0 none)
+  bool modified = false;
+  int checked = 0;
+  HBITMAP bitmap = nullptr;
+  QImage image;                // static / button picture
+  int defId = IDOK;            // dialogs: default button
+  HWND buddy = nullptr;        // up-down
+  std::vector<int> tabStops;   // list box tab stops, dialog units
+  QString lastText;            // edit text before the last change (limit undo)
+  int quiet = 0;               // >0 while the program changes a control (no notifications)
+  char pendingLead = 0;        // WM_CHAR: a lead byte waiting for its trail byte
+  int itemHeight = 0;          // owner-drawn list boxes
+  // Dialog units of the dialog this window belongs to.
+  double baseX = 6, baseY = 12;
+  // Proxy.
+  std::string server;
+  long remoteHandle = 0;
+  long remotePid = 0;
+  // Extra data of the owning module (menu of a frame, dialog state).
+  void* menu = nullptr;
+  std::function<void()> onDestroy;
+};
+
+// ---- Handles (handles.cpp) ----
+Win* Find(HWND h);                       // window thread only; nullptr when not a live window
+HWND NewWindow(std::unique_ptr<Win> w);  // registers and returns the handle
+HWND HandleOf(const QWidget* widget);    // the window a widget belongs to (walking up)
+void Bind(Win* w, QWidget* widget, QWidget* client = nullptr);
+void DestroyTree(HWND h);
+Win* TopLevelOf(Win* w);
+std::string ToSjis(const QString& s);
+QString FromSjis(const std::string& s);
+QString FromSjis(const char* s);
+int SjisLen(const QString& s);           // bytes in Shift-JIS
+// Runs the window's handlers with msg; the object's WindowProc or the default.
+LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp);
+const MSG* CurrentMessage();             // innermost message being handled
+// Creates a window for obj (Kind::Custom unless kind says otherwise) with a widget.
+HWND CreateCustom(CWnd* obj, DWORD style, DWORD exStyle, const char* title, const QRect& r,
+                  HWND parent, int id);
+// True when the last Deliver reached the default handling of a native control.
+bool& NativeDefault();
+bool IsLive(HWND h);                      // any thread
+bool IsClosing(HWND h);                   // any thread
+void MarkClosing(HWND h, bool closing);   // cancels the pending sends when set
+QWidget* ParentWidget(HWND parent);
+
+// ---- Messages (messages.cpp) ----
+void NoteKey(UINT msg, WPARAM vk);        // key state follows key messages
+UINT ModifierFlags();                     // MK_SHIFT / MK_CONTROL of the current state
+int VkFromQt(int qtKey);
+// Pre-translate chain (window, its parents, the application); true when eaten.
+bool PreTranslate(MSG* msg);
+// Sends WM_COMMAND (id, code) from control w to its parent.
+void Notify(Win* w, UINT code);
+void CancelSends(HWND h);
+// The application's PreTranslateMessage (set by the application object).
+using AppHookFn = bool (*)(MSG*);
+AppHookFn& CWinAppHook();
+
+// ---- Painting (paint.cpp) ----
+void PaintNow(Win* w);                    // WM_PAINT for the invalid part, then show
+void EnsureBacking(Win* w);
+void Invalidate(Win* w, const QRegion& r);
+QWidget* MakeCustomWidget(Win* w, QWidget* parent);
+bool AnyInvalid(HWND* which);
+void ApplyScrollBars(Win* w);
+QRect ClientRect(Win* w);
+// The drawing layer's DC over a painter, or nullptr when there is no drawing layer.
+HDC PainterDC(QPainter* p);
+void FreeDC(HDC dc);
+
+// ---- Controls (controls.cpp) ----
+QWidget* MakeControl(Win* w, const DlgItem& item, QWidget* parent);
+LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp);
+CWnd* MakeControlObject(Kind k);
+QString ControlText(Win* w);
+void SetControlText(Win* w, const QString& text);
+void ClickButton(Win* w);
+void AttachBuddyLater(Win* u);            // places an up-down beside its buddy
+void ApplyRadioGroup(Win* w);             // clears the other auto radios of w's group
+std::vector<HWND> GroupOf(Win* w);
+
+// ---- Dialogs (dialog.cpp) ----
+QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, bool child);
+void DialogUnits(const char* face, int points, double* bx, double* by);
+QRect DluRect(double bx, double by, int x, int y, int cx, int cy);
+
+// ---- Resources and fonts ----
+QFont UiFont(int points = 9);
+QFont FaceFont(const char* sjisFace, int points);
+QImage BitmapImage(int id);
+QImage HBitmapImage(HBITMAP b);
+QString StripTabText(const char* sjis, QString* keyText);   // "&File\tCtrl+O"
+
+// ---- Registry (winreg.cpp) ----
+void RegisterTopLevel(Win* w);
+void UnregisterTopLevel(Win* w);
+// Proxies: any thread.
+bool IsProxyHandle(HWND h);
+bool ProxyTarget(HWND h, std::string* server, long* remoteHandle, long* pid);
+bool ProxyPost(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT ProxySend(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+bool ProxyAlive(Win* w);
+
+// ---- Cursors ----
+void ApplyCursorTo(QWidget* widget);
+void DefaultSetCursor(Win* w);
+
+}  // namespace plat::gui
+
+namespace plat::gui {
+// ---- Input (input.cpp) ----
+// Turns a window-system event on src (a widget of w) into w's messages. native: the
+// widget is a control with behaviour of its own; the result says whether the event was
+// taken (false lets the control have it).
+bool HandleInput(Win* w, QWidget* src, QEvent* e, bool native);
+// Watches the input of a control's widgets (and their children).
+void WatchControl(QWidget* widget);
+bool& InQtInput();                        // while an event of the window system is translated
+void ScrollBarHook(QScrollBar* bar, HWND target, HWND control, bool vertical);
+}  // namespace plat::gui
+
+namespace plat::gui {
+void InstallResourceHooks();
+HWND& LastFocus();
+std::vector<HWND> AllWindows();        // every live window, in no particular order                      // the focus as the window layer set it last
+std::string ResourceFileHost(const char* path);
+}  // namespace plat::gui
+
+namespace plat::gui {
+// ---- Dialog runs (dialog.cpp) ----
+HWND CreateDialogWindow(CDialog* obj, UINT templateId, CWnd* parent, bool child, QWidget* hostWidget);
+int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int)> end);
+void BeginModal(HWND h);                 // EndDialog from now on ends the run
+void EndModal(HWND h, int result);
+bool IsModalRunning(HWND h);
+void InitialFocus(Win* w);
+class QDialog* MakeDialogWidget(HWND h, QWidget* parent);
+}  // namespace plat::gui
+
+class CFrameWnd;
+namespace plat::gui {
+void FrameCreateView(CFrameWnd* frame);
+}  // namespace plat::gui

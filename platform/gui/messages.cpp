@@ -1,0 +1,495 @@
+// The message queue of the window thread: posted messages in posting order, sends from
+// other threads that wait for the window thread, the one-message peek, dispatch to the
+// windows' objects, timers, capture and the key state.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include "internal.h"
+#include "plat/cp932.h"
+
+namespace plat::gui {
+namespace {
+
+struct SendPacket {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wp;
+  LPARAM lp;
+  LRESULT result = 0;
+  bool done = false;
+  bool started = false;
+  std::mutex mu;
+  std::condition_variable cv;
+};
+
+const QEvent::Type kWake = (QEvent::Type)(QEvent::User + 101);
+const QEvent::Type kSend = (QEvent::Type)(QEvent::User + 102);
+
+struct SendEvent : QEvent {
+  explicit SendEvent(std::shared_ptr<SendPacket> p) : QEvent(kSend), packet(std::move(p)) {}
+  std::shared_ptr<SendPacket> packet;
+};
+
+std::mutex g_qmu;
+std::deque<MSG> g_queue;
+std::vector<std::shared_ptr<SendPacket>> g_pending;   // sends from other threads
+int g_dispatchCount = 0;
+
+void Complete(SendPacket& p, LRESULT r) {
+  std::lock_guard<std::mutex> lock(p.mu);
+  p.result = r;
+  p.done = true;
+  p.cv.notify_all();
+}
+
+void RunSend(const std::shared_ptr<SendPacket>& p) {
+  {
+    std::lock_guard<std::mutex> lock(p->mu);
+    if (p->done || p->started) return;
+    p->started = true;
+  }
+  LRESULT r = 0;
+  if (Win* w = Find(p->hwnd)) r = Deliver(w, p->msg, p->wp, p->lp);
+  Complete(*p, r);
+  std::lock_guard<std::mutex> lock(g_qmu);
+  g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), p), g_pending.end());
+}
+
+bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+  std::lock_guard<std::mutex> lock(g_qmu);
+  for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    if (hwnd && it->hwnd != hwnd) continue;
+    if ((first || last) && (it->message < first || it->message > last)) continue;
+    *out = *it;
+    if (remove) g_queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
+class Pump : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == kWake) {
+      MSG m;
+      if (TakePosted(&m, nullptr, 0, 0, true)) {
+        if (m.message == WM_QUIT) {
+          QCoreApplication::exit((int)m.wParam);
+        } else if (!PreTranslate(&m)) {
+          TranslateMessage(&m);
+          DispatchMessage(&m);
+        }
+      }
+      return true;
+    }
+    if (e->type() == kSend) {
+      RunSend(static_cast<SendEvent*>(e)->packet);
+      return true;
+    }
+    return QObject::event(e);
+  }
+};
+
+Pump* ThePump() {
+  static Pump* pump = [] {
+    plat::EnsureApplication();
+    auto* p = new Pump;
+    p->moveToThread(QCoreApplication::instance()->thread());
+    return p;
+  }();
+  return pump;
+}
+
+thread_local std::vector<MSG> t_current;   // messages being handled, innermost last
+thread_local bool t_nativeDefault = false;
+
+// Key state: down flags and toggles, from the key messages seen.
+bool g_down[256];
+bool g_toggle[256];
+HWND g_capture = nullptr;
+
+}  // namespace
+
+bool& NativeDefault() { return t_nativeDefault; }
+
+const MSG* CurrentMessage() { return t_current.empty() ? nullptr : &t_current.back(); }
+
+AppHookFn& CWinAppHook() {
+  static AppHookFn hook = nullptr;
+  return hook;
+}
+
+void CancelSends(HWND h) {
+  std::vector<std::shared_ptr<SendPacket>> cancel;
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    for (auto& p : g_pending)
+      if (p->hwnd == h) cancel.push_back(p);
+  }
+  for (auto& p : cancel) {
+    std::lock_guard<std::mutex> lock(p->mu);
+    if (!p->started && !p->done) {
+      p->done = true;
+      p->cv.notify_all();
+    }
+  }
+}
+
+LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (!w) return 0;
+  ++g_dispatchCount;
+  if (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) NoteKey(msg, wp);
+  MSG m{w->handle, msg, wp, lp, 0, {0, 0}};
+  t_current.push_back(m);
+  LRESULT r;
+  t_nativeDefault = false;
+  if (w->obj) r = w->obj->WindowProc(msg, wp, lp);
+  else r = DefWindowProc(w->handle, msg, wp, lp);
+  t_current.pop_back();
+  return r;
+}
+
+void NoteKey(UINT msg, WPARAM vk) {
+  if (vk >= 256) return;
+  bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+  if (down && !g_down[vk]) g_toggle[vk] = !g_toggle[vk];
+  g_down[vk] = down;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) g_down[VK_SHIFT] = down;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) g_down[VK_CONTROL] = down;
+}
+
+UINT ModifierFlags() {
+  UINT f = 0;
+  if (GetKeyState(VK_SHIFT) < 0) f |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) f |= MK_CONTROL;
+  Qt::MouseButtons b = QGuiApplication::mouseButtons();
+  if (b & Qt::LeftButton) f |= MK_LBUTTON;
+  if (b & Qt::RightButton) f |= MK_RBUTTON;
+  if (b & Qt::MiddleButton) f |= MK_MBUTTON;
+  return f;
+}
+
+bool PreTranslate(MSG* msg) {
+  // The window and its parents, innermost first, then the application.
+  for (Win* w = Find(msg->hwnd); w; w = Find(w->parent)) {
+    if (w->obj && w->obj->PreTranslateMessage(msg)) return true;
+    if (!(w->style & WS_CHILD) && w->kind != Kind::Custom && w->kind != Kind::Edit) break;
+  }
+  if (CWinAppHook()) return CWinAppHook()(msg);
+  return false;
+}
+
+void Notify(Win* w, UINT code) {
+  if (!w || !w->parent) return;
+  Win* p = Find(w->parent);
+  if (!p) return;
+  Deliver(p, WM_COMMAND, MAKEWPARAM(w->ctlId, code), (LPARAM)w->handle);
+}
+
+}  // namespace plat::gui
+
+using namespace plat::gui;
+
+namespace plat {
+bool IsWindowThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+int ProcessPendingEvents() {
+  EnsureApplication();
+  int before = g_dispatchCount;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return g_dispatchCount - before;
+}
+
+void PumpMessages(int ms) {
+  EnsureApplication();
+  QElapsedTimer t;
+  t.start();
+  do {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) { PostQuitMessage((int)m.wParam); return; }
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+    if (ms > 0) QThread::msleep(2);
+  } while (t.elapsed() < ms);
+}
+}  // namespace plat
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (hwnd) {
+    if (IsProxyHandle(hwnd)) return ProxyPost(hwnd, msg, w, l) ? TRUE : FALSE;
+    if (!IsLive(hwnd)) return FALSE;
+  }
+  Pump* pump = ThePump();
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    g_queue.push_back(MSG{hwnd, msg, w, l, 0, {0, 0}});
+  }
+  QCoreApplication::postEvent(pump, new QEvent(kWake));
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, (WPARAM)exitCode, 0); }
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  if (plat::IsWindowThread()) {
+    Win* win = Find(hwnd);
+    if (!win) return 0;
+    if (win->kind == Kind::Proxy) return ProxySend(hwnd, msg, w, l);
+    return Deliver(win, msg, w, l);
+  }
+  if (IsProxyHandle(hwnd)) return ProxySend(hwnd, msg, w, l);
+  // From another thread: the window thread handles it; we wait, unless the window is
+  // closing or goes away meanwhile (a window thread that waits for us while it closes
+  // must not wait forever).
+  if (IsClosing(hwnd)) return 0;
+  auto p = std::make_shared<SendPacket>();
+  p->hwnd = hwnd; p->msg = msg; p->wp = w; p->lp = l;
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    g_pending.push_back(p);
+  }
+  QCoreApplication::postEvent(ThePump(), new SendEvent(p));
+  std::unique_lock<std::mutex> lock(p->mu);
+  while (!p->done) {
+    p->cv.wait_for(lock, std::chrono::milliseconds(50));
+    if (!p->done && !p->started && IsClosing(hwnd)) p->done = true;
+  }
+  return p->result;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+  plat::EnsureApplication();
+  if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
+  // Nothing posted: let the window system deliver its input, then look again; a window
+  // with an invalid part gets WM_PAINT as on Windows.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
+  HWND inv = nullptr;
+  if ((!first && !last) || (WM_PAINT >= first && WM_PAINT <= last)) {
+    if (AnyInvalid(&inv) && (!hwnd || inv == hwnd)) {
+      *msg = MSG{inv, WM_PAINT, 0, 0, 0, {0, 0}};
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+  for (;;) {
+    if (PeekMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  // Character messages come with the key events of the window system; a posted key
+  // message has none to add.
+  return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN);
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    ((TIMERPROC)msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, 0);
+    return 0;
+  }
+  Win* w = Find(msg->hwnd);
+  if (!w) return 0;
+  if (msg->message == WM_PAINT) {
+    PaintNow(w);
+    return 0;
+  }
+  return Deliver(w, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  return proc ? proc(hwnd, msg, w, l) : DefWindowProc(hwnd, msg, w, l);
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  Win* win = Find(hwnd);
+  if (!win) return 0;
+  switch (win->kind) {
+    case Kind::Static: case Kind::Edit: case Kind::Button: case Kind::ListBox:
+    case Kind::ComboBox: case Kind::ScrollBar: case Kind::UpDown: case Kind::Progress:
+      return ControlProc(win, msg, w, l);
+    default: break;
+  }
+  switch (msg) {
+    case WM_CLOSE:
+      // A dialog closes as if its cancel button was pressed.
+      if (win->kind == Kind::Dialog) SendMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+      else DestroyWindow(hwnd);
+      return 0;
+    case DM_GETDEFID:
+      return win->kind == Kind::Dialog ? MAKELPARAM(win->defId, DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+      if (win->kind == Kind::Dialog) win->defId = (int)w;
+      return TRUE;
+    case WM_SETTEXT: {
+      win->text = l ? (const char*)l : "";
+      if (win->widget && win->widget->isWindow()) {
+        win->widget->setWindowTitle(FromSjis(win->text));
+        if (win->kind == Kind::Frame) RegisterTopLevel(win);
+      }
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      char* buf = (char*)l;
+      int size = (int)w;
+      if (!buf || size <= 0) return 0;
+      size_t n = plat::SjisCutLength(win->text.c_str(), (size_t)size - 1);
+      memcpy(buf, win->text.data(), n);
+      buf[n] = 0;
+      return (LRESULT)n;
+    }
+    case WM_GETTEXTLENGTH:
+      return (LRESULT)win->text.size();
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;   // the painter erased already (paint.cpp)
+    case WM_SETCURSOR:
+      // The parent may set it first; else the window's own cursor.
+      if (win->parent && (win->style & WS_CHILD))
+        if (SendMessage(win->parent, WM_SETCURSOR, w, l)) return TRUE;
+      if (LOWORD((uintptr_t)l) == HTCLIENT) DefaultSetCursor(win);
+      return FALSE;
+    case WM_DRAWITEM: {
+      auto* dis = (DRAWITEMSTRUCT*)l;
+      if (Win* c = Find(dis ? dis->hwndItem : nullptr); c && c->obj) {
+        if (auto* b = dynamic_cast<CButton*>(c->obj)) b->DrawItem(dis);
+        else if (auto* lb = dynamic_cast<CListBox*>(c->obj)) lb->DrawItem(dis);
+      }
+      return TRUE;
+    }
+    case WM_MEASUREITEM: {
+      auto* mis = (MEASUREITEMSTRUCT*)l;
+      if (HWND c = GetDlgItem(hwnd, mis ? (int)mis->CtlID : 0))
+        if (Win* cw = Find(c); cw && cw->obj)
+          if (auto* lb = dynamic_cast<CListBox*>(cw->obj)) lb->MeasureItem(mis);
+      return TRUE;
+    }
+    case WM_SYSCOMMAND:
+      if ((w & 0xFFF0) == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
+      else if ((w & 0xFFF0) == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
+      else if ((w & 0xFFF0) == SC_MAXIMIZE) ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+      else if ((w & 0xFFF0) == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
+      return 0;
+    case WM_MOUSEWHEEL:
+      // Unhandled wheel turns go to the parent, as on Windows.
+      if (win->parent && (win->style & WS_CHILD)) return SendMessage(win->parent, msg, w, l);
+      return 0;
+  }
+  return 0;
+}
+
+// ---- Timers ---------------------------------------------------------------------------------
+
+uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapse, TIMERPROC proc) {
+  plat::EnsureApplication();
+  Win* w = Find(hwnd);
+  if (hwnd && !w) return 0;
+  static std::map<uintptr_t, QTimer*> threadTimers;
+  static uintptr_t nextThreadTimer = 0x7F00;
+  if (!w && !id) id = ++nextThreadTimer;
+  auto& timers = w ? w->timers : threadTimers;
+  QTimer*& t = timers[id];
+  if (!t) {
+    t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [hwnd, id, proc] {
+      // One WM_TIMER at a time in the queue, as Windows keeps it.
+      MSG m;
+      {
+        std::lock_guard<std::mutex> lock(g_qmu);
+        for (const MSG& q : g_queue)
+          if (q.hwnd == hwnd && q.message == WM_TIMER && q.wParam == id) return;
+      }
+      (void)m;
+      PostMessage(hwnd, WM_TIMER, id, (LPARAM)proc);
+    });
+  }
+  t->start((int)std::max<UINT>(elapse, 1));
+  return id;
+}
+
+BOOL KillTimer(HWND hwnd, uintptr_t id) {
+  Win* w = Find(hwnd);
+  if (!w) return FALSE;
+  auto it = w->timers.find(id);
+  if (it == w->timers.end()) return FALSE;
+  delete it->second;
+  w->timers.erase(it);
+  // A WM_TIMER already queued for it is dropped.
+  std::lock_guard<std::mutex> lock(g_qmu);
+  for (auto q = g_queue.begin(); q != g_queue.end();)
+    q = (q->hwnd == hwnd && q->message == WM_TIMER && q->wParam == id) ? g_queue.erase(q) : q + 1;
+  return TRUE;
+}
+
+// ---- Capture and keys ------------------------------------------------------------------------
+
+HWND SetCapture(HWND hwnd) {
+  HWND old = g_capture;
+  Win* w = Find(hwnd);
+  if (!w || !w->client) return old;
+  if (old && old != hwnd) {
+    if (Win* o = Find(old); o && o->client) o->client->releaseMouse();
+  }
+  g_capture = hwnd;
+  if (w->client->isVisible()) w->client->grabMouse();
+  return old;
+}
+
+BOOL ReleaseCapture() {
+  HWND old = g_capture;
+  g_capture = nullptr;
+  if (Win* o = Find(old)) {
+    if (o->client) o->client->releaseMouse();
+    Deliver(o, WM_CAPTURECHANGED, 0, 0);
+  }
+  return TRUE;
+}
+
+HWND GetCapture() {
+  if (g_capture && !Find(g_capture)) g_capture = nullptr;
+  return g_capture;
+}
+
+short GetKeyState(int vk) {
+  if (vk < 0 || vk >= 256) return 0;
+  bool down = g_down[vk];
+  if (QCoreApplication::instance()) {
+    Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+    if (vk == VK_SHIFT && (m & Qt::ShiftModifier)) down = true;
+    if (vk == VK_CONTROL && (m & Qt::ControlModifier)) down = true;
+    if (vk == VK_MENU && (m & Qt::AltModifier)) down = true;
+    Qt::MouseButtons b = QGuiApplication::mouseButtons();
+    if (vk == VK_LBUTTON && (b & Qt::LeftButton)) down = true;
+    if (vk == VK_RBUTTON && (b & Qt::RightButton)) down = true;
+    if (vk == VK_MBUTTON && (b & Qt::MiddleButton)) down = true;
+  }
+  return (short)((down ? 0x8000 : 0) | (g_toggle[vk] ? 1 : 0));
+}
+
+short GetAsyncKeyState(int vk) { return GetKeyState(vk) & (short)0x8000; }
+
+void MessageBeepDefault() { QApplication::beep(); }

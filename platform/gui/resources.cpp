@@ -1,0 +1,174 @@
+// The program's resource tables: lookup by id, string resources for CString::LoadString,
+// bitmap resources for the drawing layer's LoadBitmap and the window layer's images.
+#include <QCoreApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <algorithm>
+#include <mutex>
+#include "plat/cp932.h"
+#include "internal.h"
+#include "plat/paths.h"
+#include "plat/strres.h"
+
+class QImage;
+namespace plat {
+// The drawing layer's (platform/gdi/internal/qtdc.h and plat/bitmap.h); weak, see paint.cpp.
+__attribute__((weak)) QImage* BitmapImage(HBITMAP bitmap);
+__attribute__((weak)) void SetBitmapResourceProvider(std::function<std::string(HINSTANCE, const char*)> provider);
+}  // namespace plat
+
+namespace plat {
+namespace {
+std::mutex g_mu;
+std::vector<const ResourceSet*> g_sets;
+
+template <typename T, typename F>
+const T* Search(F pick) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  for (const ResourceSet* s : g_sets)
+    if (const T* t = pick(*s)) return t;
+  return nullptr;
+}
+}  // namespace
+
+void RegisterResources(const ResourceSet* set) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (set) g_sets.push_back(set);
+}
+
+void UnregisterResources(const ResourceSet* set) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  g_sets.erase(std::remove(g_sets.begin(), g_sets.end(), set), g_sets.end());
+}
+
+const DialogTemplate* FindDialogResource(int id) {
+  return Search<DialogTemplate>([id](const ResourceSet& s) -> const DialogTemplate* {
+    for (int i = 0; i < s.dialogCount; ++i) if (s.dialogs[i].id == id) return &s.dialogs[i];
+    return nullptr;
+  });
+}
+const MenuTemplate* FindMenuResource(int id) {
+  return Search<MenuTemplate>([id](const ResourceSet& s) -> const MenuTemplate* {
+    for (int i = 0; i < s.menuCount; ++i) if (s.menus[i].id == id) return &s.menus[i];
+    return nullptr;
+  });
+}
+const ToolbarTemplate* FindToolbarResource(int id) {
+  return Search<ToolbarTemplate>([id](const ResourceSet& s) -> const ToolbarTemplate* {
+    for (int i = 0; i < s.toolbarCount; ++i) if (s.toolbars[i].id == id) return &s.toolbars[i];
+    return nullptr;
+  });
+}
+const AccelTable* FindAccelResource(int id) {
+  return Search<AccelTable>([id](const ResourceSet& s) -> const AccelTable* {
+    for (int i = 0; i < s.accelCount; ++i) if (s.accels[i].id == id) return &s.accels[i];
+    return nullptr;
+  });
+}
+const BitmapRes* FindBitmapResource(int id) {
+  return Search<BitmapRes>([id](const ResourceSet& s) -> const BitmapRes* {
+    for (int i = 0; i < s.bitmapCount; ++i) if (s.bitmaps[i].id == id) return &s.bitmaps[i];
+    return nullptr;
+  });
+}
+const CursorRes* FindCursorResource(int id) {
+  return Search<CursorRes>([id](const ResourceSet& s) -> const CursorRes* {
+    for (int i = 0; i < s.cursorCount; ++i) if (s.cursors[i].id == id) return &s.cursors[i];
+    return nullptr;
+  });
+}
+const char* FindStringResource(UINT id) {
+  const StringRes* r = Search<StringRes>([id](const ResourceSet& s) -> const StringRes* {
+    for (int i = 0; i < s.stringCount; ++i) if (s.strings[i].id == id) return &s.strings[i];
+    return nullptr;
+  });
+  return r ? r->text : nullptr;
+}
+
+namespace gui {
+// Host path of a resource file named in a table.
+std::string ResourceFileHost(const char* path) {
+  if (!path || !*path) return {};
+  std::string p = path;
+  if (p[0] == '/') return p;
+  if (p.size() > 1 && p[1] == ':') return plat::HostPath(p);
+  for (char& c : p) if (c == '\\') c = '/';
+  std::string base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath().toStdString() : std::string(".");
+  return base + "/" + p;
+}
+}  // namespace gui
+
+bool LoadBitmapResourceBytes(int id, std::string& bytes) {
+  const BitmapRes* r = FindBitmapResource(id);
+  if (!r) return false;
+  if (r->data && r->size) {
+    bytes.assign((const char*)r->data, r->size);
+    return true;
+  }
+  QFile f(QString::fromStdString(gui::ResourceFileHost(r->path)));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray b = f.readAll();
+  bytes.assign(b.constData(), (size_t)b.size());
+  return true;
+}
+
+namespace gui {
+QImage BitmapImage(int id) {
+  std::string bytes;
+  if (!LoadBitmapResourceBytes(id, bytes)) return QImage();
+  QImage img;
+  img.loadFromData((const uchar*)bytes.data(), (int)bytes.size());
+  return img;
+}
+
+QImage HBitmapImage(HBITMAP b) {
+  if (!b || !::plat::BitmapImage) return QImage();
+  QImage* img = ::plat::BitmapImage(b);
+  return img ? *img : QImage();
+}
+
+// The drawing layer's LoadBitmap and CString::LoadString read the program's tables.
+void InstallResourceHooks() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  plat::SetStringLoader([](unsigned id, std::string& out) {
+    const char* s = FindStringResource(id);
+    if (!s) { out.clear(); return false; }
+    out = s;
+    return true;
+  });
+  if (::plat::SetBitmapResourceProvider) {
+    ::plat::SetBitmapResourceProvider([](HINSTANCE, const char* name) -> std::string {
+      if (!IS_INTRESOURCE(name)) return std::string();
+      std::string bytes;
+      if (!LoadBitmapResourceBytes((int)(uintptr_t)name, bytes)) return std::string();
+      // The drawing layer reads .bmp bytes; other image kinds are converted.
+      if (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M') return bytes;
+      QImage img;
+      if (!img.loadFromData((const uchar*)bytes.data(), (int)bytes.size())) return std::string();
+      QByteArray out;
+      QBuffer buf(&out);
+      buf.open(QIODevice::WriteOnly);
+      img.convertToFormat(QImage::Format_RGB888).save(&buf, "BMP");
+      return std::string(out.constData(), (size_t)out.size());
+    });
+  }
+}
+}  // namespace gui
+}  // namespace plat
+
+int LoadString(HINSTANCE, UINT id, char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  buf[0] = 0;
+  const char* s = plat::FindStringResource(id);
+  if (!s) return 0;
+  size_t n = plat::SjisCutLength(s, (size_t)size - 1);
+  memcpy(buf, s, n);
+  buf[n] = 0;
+  return (int)n;
+}
+
+HINSTANCE AfxGetInstanceHandle() { return (HINSTANCE)(uintptr_t)0x400000; }
+HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
