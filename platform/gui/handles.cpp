@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <mutex>

@@ -221,6 +221,7 @@ static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native) {
     }
     case QEvent::InputMethod: {
       auto* ie = static_cast<QInputMethodEvent*>(e);
+      w->preedit = ToSjis(ie->preeditString());
       if (native) return false;
       std::vector<UINT> chars;
       SendChars(w, ie->commitString(), &chars);
@@ -241,6 +242,7 @@ class ControlWatcher : public QObject {
       case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick: case QEvent::MouseMove: case QEvent::Wheel:
       case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::FocusIn: case QEvent::FocusOut:
+      case QEvent::InputMethod:
         break;
       default:
         return false;

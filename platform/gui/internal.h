@@ -79,6 +79,8 @@ struct Win {
   int quiet = 0;               // >0 while the program changes a control (no notifications)
   char pendingLead = 0;        // WM_CHAR: a lead byte waiting for its trail byte
   int itemHeight = 0;          // owner-drawn list boxes
+  bool imeOpen = false;        // input method open state
+  std::string preedit;         // Shift-JIS text the input method is composing
   // Dialog units of the dialog this window belongs to.
   double baseX = 6, baseY = 12;
   // Proxy.

@@ -150,8 +150,14 @@ LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
   t_current.push_back(m);
   LRESULT r;
   t_nativeDefault = false;
+  // While a window handles its close request, sends from other threads do not wait for
+  // it: its handler may be waiting for those threads to end.
+  HWND h = w->handle;
+  bool closing = msg == WM_CLOSE && !IsClosing(h);
+  if (closing) MarkClosing(h, true);
   if (w->obj) r = w->obj->WindowProc(msg, wp, lp);
-  else r = DefWindowProc(w->handle, msg, wp, lp);
+  else r = DefWindowProc(h, msg, wp, lp);
+  if (closing && Find(h)) MarkClosing(h, false);
   t_current.pop_back();
   return r;
 }
@@ -452,10 +458,11 @@ HWND SetCapture(HWND hwnd) {
   Win* w = Find(hwnd);
   if (!w || !w->client) return old;
   if (old && old != hwnd) {
-    if (Win* o = Find(old); o && o->client) o->client->releaseMouse();
+    if (Win* o = Find(old); o && o->client && QWidget::mouseGrabber() == o->client) o->client->releaseMouse();
   }
   g_capture = hwnd;
-  if (w->client->isVisible()) w->client->grabMouse();
+  // Headless platforms have no pointer to grab; the capture is kept all the same.
+  if (w->client->isVisible() && QGuiApplication::platformName() != "offscreen") w->client->grabMouse();
   return old;
 }
 
@@ -463,7 +470,7 @@ BOOL ReleaseCapture() {
   HWND old = g_capture;
   g_capture = nullptr;
   if (Win* o = Find(old)) {
-    if (o->client) o->client->releaseMouse();
+    if (o->client && QWidget::mouseGrabber() == o->client) o->client->releaseMouse();
     Deliver(o, WM_CAPTURECHANGED, 0, 0);
   }
   return TRUE;

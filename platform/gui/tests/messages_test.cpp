@@ -1,0 +1,224 @@
+// Windows and messages: posting order, sends from other threads (also to a window that
+// is closing), timers, key state, capture, cursors, invalidation and scrolling.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
+#include <vector>
+#include "plat/app.h"
+#include "plat/paint.h"
+#include "plat/resources.h"
+#include "plat/window.h"
+#include "plat/wnd.h"
+
+namespace {
+
+class Recorder : public CWnd {
+ public:
+  std::vector<std::pair<UINT, WPARAM>> got;
+  std::thread::id handledOn;
+  int paints = 0;
+  RECT lastPaint{};
+  std::function<void()> onClose;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
+    if (msg >= WM_USER && msg < WM_USER + 100) {
+      got.emplace_back(msg, w);
+      handledOn = std::this_thread::get_id();
+      *r = (LRESULT)(w * 2 + l);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  void OnTimer(uintptr_t id) override { got.emplace_back(WM_TIMER, id); }
+  void OnPaint() override {
+    PAINTSTRUCT ps;
+    BeginPaint(m_hWnd, &ps);
+    ++paints;
+    lastPaint = ps.rcPaint;
+    EndPaint(m_hWnd, &ps);
+  }
+  void OnClose() override {
+    if (onClose) onClose();
+    Default();
+  }
+};
+
+Recorder* MakeWindow() {
+  auto* w = new Recorder;
+  EXPECT_TRUE(w->CreateEx(0, nullptr, "rec", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 200, 100}, nullptr, 0));
+  return w;
+}
+
+void PumpUntil(const std::function<bool()>& done, int ms = 3000) {
+  for (int i = 0; i < ms / 5 && !done(); ++i) plat::PumpMessages(5);
+}
+
+TEST(Messages, PostedMessagesArriveInPostingOrder) {
+  Recorder* w = MakeWindow();
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(PostMessage(w->m_hWnd, WM_USER + 1, (WPARAM)i, 0));
+  std::thread t([h = w->m_hWnd] {
+    for (int i = 100; i < 150; ++i) PostMessage(h, WM_USER + 2, (WPARAM)i, 0);
+  });
+  t.join();
+  PumpUntil([&] { return w->got.size() >= 100; });
+  ASSERT_EQ(w->got.size(), 100u);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(w->got[(size_t)i].second, (WPARAM)i);
+  for (int i = 50; i < 100; ++i) EXPECT_EQ(w->got[(size_t)i].second, (WPARAM)(i + 50));
+  delete w;
+}
+
+TEST(Messages, PostToNoWindowFails) {
+  EXPECT_FALSE(PostMessage((HWND)(uintptr_t)0x7777770, WM_USER, 0, 0));
+}
+
+TEST(Messages, SendFromAThreadWaitsForTheWindowThread) {
+  Recorder* w = MakeWindow();
+  std::atomic<LRESULT> result{-1};
+  std::thread t([&] { result = SendMessage(w->m_hWnd, WM_USER + 3, 20, 1); });
+  PumpUntil([&] { return result != -1; });
+  t.join();
+  EXPECT_EQ(result.load(), 41);
+  EXPECT_EQ(w->handledOn, std::this_thread::get_id());
+  delete w;
+}
+
+TEST(Messages, SendToAClosingWindowDoesNotDeadlock) {
+  Recorder* w = MakeWindow();
+  HWND h = w->m_hWnd;
+  std::atomic<bool> started{false};
+  std::atomic<LRESULT> result{-1};
+  std::thread worker([&] {
+    started = true;
+    result = SendMessage(h, WM_USER + 4, 1, 0);   // blocks: the window thread is busy
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The close handler waits for the worker, as a window closing its serial reader does.
+  w->onClose = [&] { worker.join(); };
+  SendMessage(h, WM_CLOSE, 0, 0);
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_FALSE(IsWindow(h));
+  delete w;
+}
+
+TEST(Messages, SendToADestroyedWindowReturnsZero) {
+  Recorder* w = MakeWindow();
+  HWND h = w->m_hWnd;
+  delete w;
+  EXPECT_EQ(SendMessage(h, WM_USER + 1, 1, 1), 0);
+  LRESULT r = -1;
+  std::thread([&] { r = SendMessage(h, WM_USER + 1, 1, 1); }).join();
+  EXPECT_EQ(r, 0);
+}
+
+TEST(Messages, TimersPostWmTimerUntilKilled) {
+  Recorder* w = MakeWindow();
+  ASSERT_EQ(w->SetTimer(7, 10), 7u);
+  PumpUntil([&] { return w->got.size() >= 3; });
+  EXPECT_GE(w->got.size(), 3u);
+  for (auto& g : w->got) EXPECT_EQ(g, std::make_pair((UINT)WM_TIMER, (WPARAM)7));
+  EXPECT_TRUE(w->KillTimer(7));
+  size_t n = w->got.size();
+  plat::PumpMessages(60);
+  EXPECT_EQ(w->got.size(), n);
+  EXPECT_FALSE(w->KillTimer(7));
+  delete w;
+}
+
+TEST(Messages, KeyStateFollowsKeyMessages) {
+  Recorder* w = MakeWindow();
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+  SendMessage(w->m_hWnd, WM_KEYDOWN, VK_SHIFT, 1);
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+  PostMessage(w->m_hWnd, WM_KEYDOWN, VK_CONTROL, 1);
+  plat::PumpMessages();
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  SendMessage(w->m_hWnd, WM_KEYUP, VK_SHIFT, 1);
+  SendMessage(w->m_hWnd, WM_KEYUP, VK_CONTROL, 1);
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+  // Toggle keys keep their toggle bit.
+  short before = GetKeyState(VK_CAPITAL) & 1;
+  SendMessage(w->m_hWnd, WM_KEYDOWN, VK_CAPITAL, 1);
+  SendMessage(w->m_hWnd, WM_KEYUP, VK_CAPITAL, 1);
+  EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, before);
+  delete w;
+}
+
+TEST(Messages, CaptureIsKeptUntilReleased) {
+  Recorder* w = MakeWindow();
+  EXPECT_EQ(SetCapture(w->m_hWnd), nullptr);
+  EXPECT_EQ(GetCapture(), w->m_hWnd);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(GetCapture(), nullptr);
+  delete w;
+}
+
+const char* const kArrowRows[] = {"X...", "XX..", "X.X.", "XXXX"};
+const plat::CursorArt kArt = {0, 0, kArrowRows, 4};
+const plat::CursorRes kCursors[] = {{101, nullptr, &kArt}};
+plat::ResourceSet Cursors() {
+  plat::ResourceSet s;
+  s.cursors = kCursors;
+  s.cursorCount = 1;
+  return s;
+}
+
+TEST(Messages, CursorsBySystemIdAndResourceId) {
+  static const plat::ResourceSet set = Cursors();
+  plat::ResourceRegistrar reg(set);
+  HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+  HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(wait, nullptr);
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_NE(wait, arrow);
+  HCURSOR own = LoadCursor(AfxGetInstanceHandle(), 101);
+  EXPECT_NE(own, nullptr);
+  EXPECT_EQ(LoadCursor(AfxGetInstanceHandle(), 102), nullptr);
+  SetCursor(wait);
+  EXPECT_EQ(SetCursor(own), wait);
+  EXPECT_EQ(GetCursor(), own);
+}
+
+TEST(Messages, InvalidateUpdateAndScroll) {
+  Recorder* w = MakeWindow();
+  plat::PumpMessages(20);
+  w->UpdateWindow();
+  int before = w->paints;
+  RECT r{10, 10, 30, 20};
+  w->InvalidateRect(&r, TRUE);
+  w->UpdateWindow();
+  EXPECT_EQ(w->paints, before + 1);
+  EXPECT_EQ(w->lastPaint.left, 10);
+  EXPECT_EQ(w->lastPaint.top, 10);
+  EXPECT_EQ(w->lastPaint.right, 30);
+  EXPECT_EQ(w->lastPaint.bottom, 20);
+  w->UpdateWindow();   // nothing invalid: no paint
+  EXPECT_EQ(w->paints, before + 1);
+  RECT client;
+  w->GetClientRect(&client);
+  w->ScrollWindow(0, 10);
+  w->UpdateWindow();
+  EXPECT_EQ(w->paints, before + 2);
+  EXPECT_EQ(w->lastPaint.top, 0);
+  EXPECT_EQ(w->lastPaint.bottom, 10);
+  EXPECT_EQ(w->lastPaint.right, client.right);
+  delete w;
+}
+
+TEST(Messages, WindowTextAndGeometry) {
+  Recorder* w = MakeWindow();
+  w->SetWindowText("\x8C\xA9\x90\xCF");   // Shift-JIS "mitsumori"
+  CString t;
+  w->GetWindowText(t);
+  EXPECT_EQ(t, "\x8C\xA9\x90\xCF");
+  EXPECT_EQ(w->GetWindowTextLength(), 4);
+  w->MoveWindow(5, 5, 300, 150);
+  plat::PumpMessages(10);
+  RECT c;
+  w->GetClientRect(&c);
+  EXPECT_EQ(c.right, 300);
+  EXPECT_EQ(c.bottom, 150);
+  delete w;
+}
+
+}  // namespace
