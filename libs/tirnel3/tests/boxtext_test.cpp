@@ -1,0 +1,219 @@
+// Text in boxes, fitting and underlines (Part 1.108), checked on the recording device.
+#include "tirnel3/boxtext.h"
+
+#include "gdi_fixture.h"
+
+namespace {
+
+using V = std::vector<long>;
+const char kFive[] = "あいうえお";  // five full-width characters
+
+class BoxTextTest : public GdiTest {};
+
+TEST_F(BoxTextTest, NarrowTextKeepsItsHeightAndAlignment) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  RECT box{0, 0, 200, 40};
+  EXPECT_EQ(DrawText2(dc, "ABC", &box, DT_RIGHT, 100, 0, RGB(1, 2, 3), &lf, 0, 0), 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].args, (V{0, 0, 200, 40, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX}));
+  EXPECT_EQ(t[0].font.lfHeight, 20);
+  EXPECT_EQ(t[0].textColor, RGB(1, 2, 3));
+}
+
+TEST_F(BoxTextTest, FineFittingTakesTheLastHeightThatFits) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(40);
+  // Five characters: 5 x 26 = 130 fits 135, 5 x 28 = 140 does not.
+  RECT box{0, 0, 135, 40};
+  EXPECT_EQ(DrawText2(dc, kFive, &box, DT_LEFT, 100, 0, 0, &lf, 0, 1), 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].font.lfHeight, 40 * 13 / 20);
+  EXPECT_EQ(t[0].args[4], (long)(DT_SINGLELINE | DT_NOPREFIX));
+}
+
+TEST_F(BoxTextTest, WithoutFineFittingHalfHeightCentredLeftAligned) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(40);
+  RECT box{0, 0, 135, 40};
+  EXPECT_EQ(DrawText2(dc, kFive, &box, DT_CENTER, 100, 0, 0, &lf, 0, 0), 1);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].args, (V{0, 0, 135, 40, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX}));
+  EXPECT_EQ(t[0].font.lfHeight, 20);
+  EXPECT_EQ(t[0].font.lfWidth, 0);
+}
+
+TEST_F(BoxTextTest, TooWideEvenAtHalfHeightTakesTwoLines) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(40);
+  RECT box{0, 0, 100, 40};
+  // At height 20 five full-width characters fill 100; "AB" and the rest go below.
+  const char text[] = "ABあいうえおかき";
+  EXPECT_EQ(DrawText2(dc, text, &box, DT_LEFT, 100, 0, 0, &lf, 0, 0), 1);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].text, "ABあいうえ");  // 10 + 10 + 4 x 20 = 100
+  EXPECT_EQ(t[0].args, (V{0, 0, 100, 20, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX}));
+  EXPECT_EQ(t[1].text, "おかき");
+  EXPECT_EQ(t[1].args, (V{0, 20, 100, 40, DT_SINGLELINE | DT_TOP | DT_NOPREFIX}));
+  EXPECT_EQ(t[1].font.lfHeight, 20);
+}
+
+TEST_F(BoxTextTest, TheBreakNeverSplitsADoubleByteCharacter) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(40);
+  RECT box{0, 0, 95, 40};
+  const char text[] = "Aあいうえおかきくけ";  // "Aあいうえ" is 90 wide, "Aあいうえお" 110
+  DrawText2(dc, text, &box, 0, 100, 0, 0, &lf, 0, 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].text, "Aあいうえ");
+  EXPECT_EQ(t[1].text, "おかきくけ");
+}
+
+TEST_F(BoxTextTest, LeadingBlanksMoveTheBox) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(40);
+  RECT box{0, 0, 135, 40};
+  std::string text = std::string("  ") + kFive;
+  DrawText2(dc, text.c_str(), &box, 0, 100, 0, 0, &lf, 0, 0);
+  EXPECT_EQ(box.left, 40);  // two blanks of 20 at the font's height
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].text, kFive);
+  EXPECT_EQ(t[0].args[0], 40);
+}
+
+TEST_F(BoxTextTest, PrinterUnderlineIsALineAsLongAsTheText) {
+  CDC* dc = Printer();
+  LOGFONT lf = Font(100);
+  lf.lfUnderline = 3;
+  RECT box{0, 0, 1000, 200};
+  EXPECT_EQ(DrawText2(dc, "ABCD", &box, DT_CENTER, 100, 1, RGB(0, 0, 255), &lf, 0, 0), 0);
+  EXPECT_EQ(lf.lfUnderline, 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].font.lfUnderline, 0);
+  auto l = Calls("LineTo");
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].args, (V{400, 200, 600, 200}));  // 200 wide, centred, on the bottom edge
+  EXPECT_EQ(l[0].penWidth, 3);
+  EXPECT_EQ(l[0].penColor, RGB(0, 0, 255));
+}
+
+TEST_F(BoxTextTest, ScreenUnderlineGoesToTheFont) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  lf.lfUnderline = 3;
+  RECT box{0, 0, 200, 40};
+  DrawText2(dc, "AB", &box, 0, 100, 1, 0, &lf, 0, 0);
+  EXPECT_EQ(lf.lfUnderline, 1);
+  EXPECT_EQ(Calls("DrawText")[0].font.lfUnderline, 1);
+  EXPECT_TRUE(Calls("LineTo").empty());
+}
+
+TEST_F(BoxTextTest, WrappedLinesAtCarriageReturns) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  RECT box{10, 10, 300, 100};
+  EXPECT_EQ(DrawText2(dc, "ab\r\ncd", &box, DT_CENTER, 100, 2, 0, &lf, 0, 0), 1);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].text, "ab");
+  EXPECT_EQ(t[0].args, (V{10, 10, 300, 100, 0}));
+  EXPECT_EQ(t[1].text, "cd");
+  EXPECT_EQ(t[1].args, (V{10, 30, 300, 100, 0}));
+  plat::ClearRecordedCalls(dc_);
+  DrawText2(dc, "ab\r", &box, 0, 100, 2, 0, &lf, 0, 0);
+  EXPECT_EQ(Calls("DrawText").size(), 1u);
+}
+
+TEST_F(BoxTextTest, WrappedLinesAtTheBoxWidth) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  RECT box{0, 0, 50, 45};
+  // A character moves on when the text before it is at least 50 wide.
+  DrawText2(dc, "abcdefghijklmnop", &box, 0, 100, 2, 0, &lf, 0, 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 3u);  // the third line starts at 40, before the bottom
+  EXPECT_EQ(t[0].text, "abcde");
+  EXPECT_EQ(t[1].text, "fghij");
+  plat::ClearRecordedCalls(dc_);
+  DrawText2(dc, "aあいう", &box, 0, 100, 2, 0, &lf, 0, 0);
+  t = Calls("DrawText");
+  ASSERT_GE(t.size(), 2u);
+  EXPECT_EQ(t[0].text, "aあい");  // before "う", "aあい" and its lead byte measure 60
+}
+
+TEST_F(BoxTextTest, VerticalTextGoesToOneColumn) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  lf.lfUnderline = 1;
+  RECT box{0, 0, 40, 200};
+  EXPECT_EQ(DrawText2(dc, "あい", &box, 0, 100, 0, 0, &lf, 1, 0), 1);
+  EXPECT_EQ(lf.lfUnderline, 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[1].args[1], 20);
+}
+
+TEST_F(BoxTextTest, RectSizeRet) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  RECT box{0, 0, 200, 40};
+  DrawTextRectSizeRet2(dc, "ABC", &box, DT_RIGHT, 1, 0, &lf, 0, 0);
+  EXPECT_EQ(box.left, 170);
+  EXPECT_EQ(box.right, 200);
+  EXPECT_EQ(box.top, 0);
+  RECT wide{0, 0, 20, 40};
+  DrawTextRectSizeRet2(dc, "ABC", &wide, DT_RIGHT, 1, 0, &lf, 0, 0);
+  EXPECT_EQ(wide.left, 0);
+  EXPECT_EQ(wide.right, 20);
+}
+
+TEST_F(BoxTextTest, Ext) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(40);
+  RECT b1{0, 0, 200, 40}, b2{0, 0, 100, 40};
+  // text2 needs 40 x 10 / 20 = 20 in its box, text1 fits at 40: both draw at 20.
+  EXPECT_EQ(DrawText2Ext(dc, "AB", &b1, kFive, &b2, DT_CENTER, 0, &lf), 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].text, "AB");
+  EXPECT_EQ(t[0].font.lfHeight, 20);
+  EXPECT_EQ(t[0].args[4], (long)(DT_CENTER | DT_SINGLELINE | DT_NOPREFIX));
+}
+
+TEST_F(BoxTextTest, MeasuringAndUnderlines) {
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  EXPECT_EQ(MyGetTextLength(dc, "ABあ", &lf), 40);
+  RECT lineBox{10, 0, 50, 30}, textBox{50, 0, 80, 30};
+  EXPECT_EQ(DrawDblTextUnderLine(dc, &lineBox, &textBox, "", "ABCDEF", &lf, 0, 2, 0), 70);  // capped at 30
+  auto l = Calls("LineTo");
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].args, (V{10, 30, 80, 30}));
+  RECT tb{50, 0, 150, 30};
+  EXPECT_EQ(DrawDblTextUnderLineExt(dc, &lineBox, &tb, "", "AB", &lf, DT_CENTER, 1, 0), 40 + 20 + 40);
+  EXPECT_EQ(DrawDblTextUnderLineExt(dc, &lineBox, &tb, "", "AB", &lf, DT_RIGHT, 1, 0), 40 + 100);
+  RECT tiny{50, 0, 60, 30};
+  EXPECT_EQ(DrawDblTextUnderLineExt(dc, &lineBox, &tiny, "", kFive, &lf, 0, 1, 0), 0);
+  EXPECT_EQ(Calls("LineTo").size(), 3u);
+}
+
+TEST(MbSplit, CountsCharacters) {
+  char head[32], rest[32];
+  EXPECT_EQ(mbsplit("あいう", head, rest, 2), 2);
+  EXPECT_STREQ(head, "あい");
+  EXPECT_STREQ(rest, "う");
+  EXPECT_EQ(mbsplit("あいう", head, rest, 5), 1);
+  EXPECT_STREQ(head, "あいう");
+  EXPECT_STREQ(rest, "");
+  EXPECT_EQ(mbsplit("aあb", head, rest, 0), 1);
+  EXPECT_STREQ(head, "aあb");
+}
+
+}  // namespace

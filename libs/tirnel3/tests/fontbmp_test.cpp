@@ -1,0 +1,223 @@
+// Fonts and bitmaps (Part 1.109).
+#include "tirnel3/fontbmp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "plat/files.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+
+namespace {
+
+TEST(FontBmp, MakeLogFontSizes) {
+  LOGFONT lf;
+  MakeLogFont(&lf, nullptr, 0, 24, 400, 0, 0, 0);
+  EXPECT_EQ(lf.lfHeight, 24);
+  EXPECT_EQ(lf.lfWidth, 0);
+  EXPECT_STREQ(lf.lfFaceName, "ＭＳ ゴシック");
+  EXPECT_EQ(lf.lfCharSet, 128);
+  EXPECT_EQ(lf.lfPitchAndFamily, 0x52);
+  MakeLogFont(&lf, "ＭＳ 明朝", 20, 10, 700, 1, 2, 1);
+  EXPECT_EQ(lf.lfHeight, 20);
+  EXPECT_EQ(lf.lfWidth, 10);
+  EXPECT_EQ(lf.lfWeight, 700);
+  EXPECT_EQ(lf.lfUnderline, 2);
+  EXPECT_STREQ(lf.lfFaceName, "ＭＳ 明朝");
+  MakeLogPrnFontParam(&lf, 30, 12, 3);
+  EXPECT_EQ(lf.lfHeight, 30);
+  EXPECT_EQ(lf.lfWidth, 12);
+  EXPECT_EQ(lf.lfWeight, 300);
+  EXPECT_EQ(lf.lfUnderline, 3);
+  EXPECT_EQ(WhatIsFontPoint(17, 3), 17);
+  EXPECT_EQ(WhatIsFontPointX(-5, 0), -5);
+}
+
+TEST(FontBmp, PrinterTestByResolution) {
+  for (int dpi : {96, 120, 150}) {
+    HDC dc = plat::CreateRecordingDC(10, 10, dpi);
+    EXPECT_FALSE(IsMyPrinterDC(dc)) << dpi;
+    DeleteDC(dc);
+  }
+  for (int dpi : {300, 600}) {
+    HDC dc = plat::CreateRecordingDC(10, 10, dpi, true);
+    EXPECT_TRUE(IsMyPrinterDC(CDC::FromHandle(dc))) << dpi;
+    DeleteDC(dc);
+  }
+}
+
+TEST(FontBmp, SelectMyFontSelectsAndHandsBackThePrevious) {
+  HDC h = plat::CreateRecordingDC(100, 100);
+  CDC* dc = CDC::FromHandle(h);
+  CFont font;
+  CFont* old = SelectMyFont(dc, &font, nullptr, 0, 18, 700, 0, 0, 0);
+  ASSERT_NE(old, nullptr);
+  auto calls = plat::RecordedCalls(h, "SelectObject");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().font.lfHeight, 18);
+  EXPECT_EQ(calls.back().font.lfWeight, 700);
+  dc->SelectObject(old);
+  CFont edit;
+  EXPECT_TRUE(SelectMyEditFont(nullptr, &edit, 16, 8));
+  LOGFONT lf;
+  edit.GetLogFont(&lf);
+  EXPECT_EQ(lf.lfWeight, 700);
+  EXPECT_EQ(lf.lfWidth, 8);
+  DeleteDC(h);
+}
+
+// A BMP file: 24 bits per pixel, w x h, every pixel the given colour (B, G, R).
+std::string Bmp24(int w, int h, unsigned char b, unsigned char g, unsigned char r, bool sizeZero) {
+  int stride = ((w * 24 + 31) / 32) * 4;
+  std::string px((size_t)stride * h, '\0');
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      px[(size_t)y * stride + x * 3] = (char)b;
+      px[(size_t)y * stride + x * 3 + 1] = (char)g;
+      px[(size_t)y * stride + x * 3 + 2] = (char)r;
+    }
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = 54;
+  fh.bfSize = (DWORD)(54 + px.size());
+  BITMAPINFOHEADER ih{};
+  ih.biSize = 40;
+  ih.biWidth = w;
+  ih.biHeight = h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  ih.biSizeImage = sizeZero ? 0 : (DWORD)px.size();
+  std::string s((const char*)&fh, sizeof fh);
+  s.append((const char*)&ih, sizeof ih);
+  return s + px;
+}
+
+class BmpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { suite_ = std::make_unique<plat::test::TempSuite>(); }
+  void TearDown() override { suite_.reset(); }
+  std::unique_ptr<plat::test::TempSuite> suite_;
+};
+
+TEST_F(BmpTest, DrawsA24BitFileWithoutImageSize) {
+  suite_->Write("C:\\red.bmp", Bmp24(4, 3, 0, 0, 255, true));
+  HDC dc = plat::CreateRecordingDC(50, 50);
+  RECT box{10, 10, 30, 20};
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\red.bmp", SRCCOPY), 1);
+  auto calls = plat::RecordedCalls(dc, "StretchDIBits");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (std::vector<long>{10, 10, 20, 10, 0, 0, 4, 3, (long)SRCCOPY}));
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+  DeleteDC(dc);
+}
+
+TEST_F(BmpTest, RefusesWhatIsNotABitmapOrIsMalformed) {
+  HDC dc = plat::CreateRecordingDC(50, 50);
+  RECT box{0, 0, 10, 10};
+  suite_->Write("C:\\text.bmp", "hello, this is not a bitmap at all, really not");
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\text.bmp", SRCCOPY), 0);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\missing.bmp", SRCCOPY), 0);
+  std::string good = Bmp24(4, 3, 0, 0, 255, false);
+  // Cut pixels: the file ends early.
+  suite_->Write("C:\\short.bmp", good.substr(0, good.size() - 5));
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\short.bmp", SRCCOPY), 0);
+  // An image size in the header smaller than the rows need, and a huge width.
+  std::string small = good;
+  BITMAPINFOHEADER ih;
+  std::memcpy(&ih, small.data() + 14, 40);
+  ih.biSizeImage = 4;
+  std::memcpy(&small[14], &ih, 40);
+  suite_->Write("C:\\small.bmp", small);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\small.bmp", SRCCOPY), 1);  // sized from its rows, all there
+  ih.biWidth = 0x7FFFFFFF;
+  std::memcpy(&small[14], &ih, 40);
+  suite_->Write("C:\\huge.bmp", small);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\huge.bmp", SRCCOPY), 0);
+  // The old 12-byte core header, a colour table longer than 256, a bad bit count.
+  std::string core = good;
+  DWORD twelve = 12;
+  std::memcpy(&core[14], &twelve, 4);
+  suite_->Write("C:\\core.bmp", core);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\core.bmp", SRCCOPY), 0);
+  std::memcpy(&ih, good.data() + 14, 40);
+  ih.biBitCount = 8;
+  ih.biClrUsed = 100000;
+  std::string colours = good;
+  std::memcpy(&colours[14], &ih, 40);
+  suite_->Write("C:\\colours.bmp", colours);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\colours.bmp", SRCCOPY), 0);
+  ih.biClrUsed = 0;
+  ih.biBitCount = 7;
+  std::memcpy(&colours[14], &ih, 40);
+  suite_->Write("C:\\bits.bmp", colours);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\bits.bmp", SRCCOPY), 0);
+  EXPECT_TRUE(plat::RecordedCalls(dc, "StretchDIBits").size() == 1u);  // only the "small" one drew
+  DeleteDC(dc);
+}
+
+TEST(FontBmp, DrawBitmapFile3FromAMemoryBlock) {
+  // 2 x 2, 8 bits per pixel, two colours: index 0 blue, 1 green.
+  size_t off = 40 + 2 * 4;
+  HGLOBAL g = GlobalAlloc(GHND, off + 8);
+  auto* p = static_cast<unsigned char*>(GlobalLock(g));
+  BITMAPINFOHEADER ih{};
+  ih.biSize = 40;
+  ih.biWidth = 2;
+  ih.biHeight = 2;
+  ih.biPlanes = 1;
+  ih.biBitCount = 8;
+  ih.biClrUsed = 2;
+  std::memcpy(p, &ih, 40);
+  unsigned char table[8] = {255, 0, 0, 0, 0, 255, 0, 0};
+  std::memcpy(p + 40, table, 8);
+  p[off] = 0; p[off + 1] = 1;          // bottom row: blue, green
+  p[off + 4] = 1; p[off + 5] = 0;      // top row: green, blue
+  GlobalUnlock(g);
+  HDC dc = plat::CreateRecordingDC(10, 10);
+  RECT size{0, 0, 2, 2};
+  EXPECT_EQ(DrawBitmapFile3(dc, &size, g, (int)off, SRCCOPY), 1);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));
+  EXPECT_EQ(DrawBitmapFile3(dc, &size, g, 1000, SRCCOPY), 0);  // pixels outside the block
+  DeleteDC(dc);
+  GlobalFree(g);
+}
+
+TEST(FontBmp, BitmapResourcesAndMasks) {
+  plat::SetBitmapResourceProvider([](HINSTANCE, const char* name) -> std::string {
+    if (!IS_INTRESOURCE(name)) return "";
+    int id = (int)(uintptr_t)name;
+    if (id == 1) return Bmp24(2, 2, 0, 0, 0, false);            // image: black
+    if (id == 2) return Bmp24(2, 2, 255, 255, 255, false);      // mask: white
+    return "";
+  });
+  HDC dc = plat::CreateImageDC(20, 20);
+  RECT box{0, 0, 10, 10};
+  EXPECT_EQ(DrawBitmap(nullptr, dc, &box, MAKEINTRESOURCE(3)), 0);
+  EXPECT_EQ(DrawBitmap(nullptr, dc, &box, MAKEINTRESOURCE(1)), 1);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0));
+  RECT other{10, 10, 20, 20};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(dc, &other, red);
+  MaskDrawBitmap(nullptr, dc, &other, MAKEINTRESOURCE(1), MAKEINTRESOURCE(2));
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(255, 0, 0));  // white mask, black image: background shows
+  DeleteObject(red);
+  DeleteDC(dc);
+  plat::SetBitmapResourceProvider(nullptr);
+}
+
+TEST(FontBmp, Sikiri) {
+  HDC h = plat::CreateRecordingDC(50, 50);
+  RECT box{5, 6, 20, 30};
+  DrawSikiri(CDC::FromHandle(h), &box);
+  auto l = plat::RecordedCalls(h, "LineTo");
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0].args, (std::vector<long>{5, 6, 5, 30}));
+  DeleteDC(h);
+}
+
+}  // namespace
