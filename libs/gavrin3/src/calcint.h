@@ -1,0 +1,23 @@
+// The steps of the sheet calculation, shared by its source files. The profit setting
+// (利益計算) is read once per calculation and handed down as rieki.
+#pragma once
+#include "gavrin3/sheetrec.h"
+
+namespace gavrin {
+
+void Calwarikake(SheetRow* row, int rieki);
+// The sheet total rounded by the header's totalRounding; digits outside 1-4 only make it
+// whole.
+double SheetTotalRound(unsigned totalRounding, double total);
+void PriceSupportRows(SheetBlock* sheet, int k);
+void PriceAccessoryRows(SheetBlock* sheet);
+void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki);
+// Returns the index of the last expense row that takes the rounding difference, or -1.
+int CalcExpenseRows(SheetBlock* sheet, const int* expenseRounding);
+void CalcDiscountBefore(SheetBlock* sheet, int i);
+void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow);
+void CalcTaxRow(SheetBlock* sheet, const void* tax, int level);
+void CalTousuu(SheetBlock* sheet, int index, int rieki);
+void CalShoukei(SheetBlock* sheet, int rieki);
+
+}  // namespace gavrin

@@ -1,0 +1,55 @@
+// The recalculation of a whole sheet, step by step in a fixed order.
+#include "calcint.h"
+#include "gavrin3/calk.h"
+#include "gavrin3/zairow.h"
+#include "tirnel3/settings_calc.h"
+
+void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int* expenseRounding,
+             int level) {
+  if (!sheet) return;
+  // The profit setting is read once for the whole calculation.
+  const int rieki = GetRiekiIni();
+
+  CalAllDoujyou(sheet);
+  gavrin::CalcLabourRows(sheet, atr, rieki);
+  const int diffRow = gavrin::CalcExpenseRows(sheet, expenseRounding);
+
+  // Discounts above the first dwelling-unit row.
+  int unitRow = -1;
+  for (int i = 0; i < kSheetRows; ++i) {
+    int k = sheet->rows[i].kind;
+    if (k == 23) {
+      unitRow = i;
+      break;
+    }
+    if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountBefore(sheet, i);
+  }
+
+  // The row that takes the difference between the rounded and the raw sheet total.
+  if (diffRow != -1) {
+    double raw = 0, rounded = 0, cost = 0;
+    GetGoukeiWithoutTosuu(sheet, 0, kSheetRows, &raw, &rounded, &cost, 0);
+    SheetRow& row = sheet->rows[diffRow];
+    double amount = row.amount + (rounded - raw);
+    if (amount > 0) row.amount = amount;
+    CalRiekiGaku(&row);
+    gavrin::Calwarikake(&row, rieki);
+  }
+
+  if (unitRow == -1) {
+    gavrin::CalcTaxRow(sheet, tax, level);
+    for (int i = 0; i < kSheetRows; ++i) {
+      int k = sheet->rows[i].kind;
+      if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountBefore(sheet, i);
+    }
+  } else {
+    gavrin::CalTousuu(sheet, unitRow, rieki);
+    gavrin::CalcTaxRow(sheet, tax, level);
+    for (int i = unitRow + 1; i < kSheetRows; ++i) {
+      int k = sheet->rows[i].kind;
+      if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountAfter(sheet, i, unitRow);
+    }
+  }
+
+  gavrin::CalShoukei(sheet, rieki);
+}

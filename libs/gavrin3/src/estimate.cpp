@@ -1,0 +1,144 @@
+// Totals of a whole estimate read from its files, and the amounts kept in the cabinet's
+// drawer record.
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "fileint.h"
+#include "gavrin3/calk.h"
+#include "gavrin3/estimate.h"
+#include "gavrin3/sheetfile.h"
+#include "plat/files.h"
+
+static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
+
+namespace {
+
+// The cabinet's drawer record: 572 bytes each; the three amounts the estimate keeps there.
+constexpr int kHikRecordSize = 572;
+constexpr int kHikTotal = 236;
+constexpr int kHikLabour1 = 244;
+constexpr int kHikLabour2 = 252;
+
+double UnitCount(const SheetBlock& s) {
+  for (const SheetRow& r : s.rows)
+    if (r.kind == 23) return r.estimateQty;
+  return 1;
+}
+
+void AddTaxRows(const SheetBlock& s, double factor, double& tax, double& costTax) {
+  for (const SheetRow& r : s.rows) {
+    if (r.kind == 25 || r.kind == 96) {
+      tax += factor * r.amount;
+      costTax += factor * r.costAmount;
+    }
+  }
+}
+
+void AddLastLabour(const SheetBlock& s, double& l1, double& l2) {
+  double a1 = 0, a2 = 0;
+  for (const SheetRow& r : s.rows) {
+    if (r.kind == 17) a1 = r.amount;
+    if (r.kind == 33) a2 = r.amount;
+  }
+  l1 += a1;
+  l2 += a2;
+}
+
+}  // namespace
+
+int GetAllSheetTax(HWND owner, const SheetBlock* level1, const char* stem, double* tax, double* costTax, int) {
+  double t = 0, ct = 0;
+  bool ok = true;
+  if (level1) {
+    double u1 = UnitCount(*level1);
+    AddTaxRows(*level1, u1, t, ct);
+    auto s2 = std::make_unique<SheetBlock>();
+    auto s3 = std::make_unique<SheetBlock>();
+    for (const SheetRow& r1 : level1->rows) {
+      if (r1.kind != 21) continue;
+      // A sheet that could not be read adds nothing (its buffer may hold the last one).
+      if (ReadSheet2(owner, stem, s2.get(), r1.childSlot) != 1) {
+        ok = false;
+        continue;
+      }
+      double u2 = UnitCount(*s2);
+      AddTaxRows(*s2, r1.estimateQty * u2 * u1, t, ct);
+      for (const SheetRow& r2 : s2->rows) {
+        if (r2.kind != 31) continue;
+        if (ReadSheet3(owner, stem, s3.get(), r2.childSlot) != 1) {
+          ok = false;
+          continue;
+        }
+        double u3 = UnitCount(*s3);
+        AddTaxRows(*s3, u1 * u2 * u3 * r2.estimateQty * r1.estimateQty, t, ct);
+      }
+    }
+  }
+  if (tax) *tax = t;
+  if (costTax) *costTax = ct;
+  return ok ? 1 : 0;
+}
+
+int GetAllSheetRoumu(HWND owner, const char* stem, double* labour1, double* labour2) {
+  double l1 = 0, l2 = 0;
+  bool ok = true;
+  auto s = std::make_unique<SheetBlock>();
+  unsigned char loc[kLocTableSize];
+  if (ReadLoc2(owner, stem, loc) == 1) {
+    for (int i = 0; i < kLocTableSize; ++i) {
+      if (!loc[i]) continue;
+      if (ReadSheet3(owner, stem, s.get(), i) == 1)
+        AddLastLabour(*s, l1, l2);
+      else
+        ok = false;
+    }
+  } else {
+    ok = false;
+  }
+  if (ReadLoc1(owner, stem, loc) == 1) {
+    for (int i = 0; i < kLocTableSize; ++i) {
+      if (!loc[i]) continue;
+      if (ReadSheet2(owner, stem, s.get(), i) == 1)
+        AddLastLabour(*s, l1, l2);
+      else
+        ok = false;
+    }
+  } else {
+    ok = false;
+  }
+  if (ReadSheet1(owner, stem, s.get()) == 1)
+    AddLastLabour(*s, l1, l2);
+  else
+    ok = false;
+  if (labour1) *labour1 = l1;
+  if (labour2) *labour2 = l2;
+  return ok ? 1 : 0;
+}
+
+int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, int index, const char* stem) {
+  // Totals from sheets that could not be read are never stored.
+  auto sheet = std::make_unique<SheetBlock>();
+  if (ReadSheet1(owner, stem, sheet.get()) != 1) return 0;
+  double total = 0;
+  GetGoukei(sheet.get(), 0, kSheetRows, &total, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+  double l1 = 0, l2 = 0;
+  if (GetAllSheetRoumu(owner, stem, &l1, &l2) != 1) return 0;
+
+  if (!recordFile || index < 0) return 0;
+  FILE* f = plat::fopen(recordFile, "r+b");
+  if (!f) return 0;
+  const long offset = (long)index * kHikRecordSize;
+  unsigned char rec[kHikRecordSize];
+  // Only a record the cabinet wrote is updated: one past the end of the file is left alone.
+  bool ok = fseek(f, offset, SEEK_SET) == 0 && fread(rec, 1, sizeof rec, f) == sizeof rec;
+  if (ok) {
+    std::memcpy(rec + kHikTotal, &total, 8);
+    std::memcpy(rec + kHikLabour1, &l1, 8);
+    std::memcpy(rec + kHikLabour2, &l2, 8);
+    ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
+  }
+  if (fclose(f) != 0) ok = false;
+  return ok ? 1 : 0;
+}

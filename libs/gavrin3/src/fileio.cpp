@@ -1,0 +1,91 @@
+// Record reads and writes of the estimate files.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "fileint.h"
+#include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+
+namespace gavrin {
+namespace {
+
+struct FileCloser {
+  void operator()(FILE* f) const {
+    if (f) fclose(f);
+  }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File OpenExisting(const std::string& path) { return File(plat::fopen(path.c_str(), "r+b")); }
+
+}  // namespace
+
+std::string StemFile(const char* stem, const char* ext) { return crt_format("%s%s", stem ? stem : "", ext); }
+
+std::string ShorterStem(const char* stem) {
+  if (!stem) return {};
+  size_t len = std::strlen(stem);
+  if (len == 0) return {};
+  return std::string(stem, plat::SjisCutLength(stem, len - 1));
+}
+
+void ShowOpenErr(HWND owner, const char* stem) {
+  MessageBox(owner, crt_format("%s Open Err", stem ? stem : "").c_str(), "ERR", MB_OK);
+}
+void ShowWriteErr(HWND owner, const char* stem) {
+  MessageBox(owner, crt_format("%s Write Err", stem ? stem : "").c_str(), "ERR", MB_OK);
+}
+void ShowBlockErr(HWND owner) { MessageBox(owner, "BLOCK err", "ERR", MB_OK); }
+
+Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size) {
+  std::memset(buf, 0, size);
+  File f = OpenExisting(path);
+  if (!f) return Io::NoOpen;
+  if (fseek(f.get(), (long)offset, SEEK_SET) != 0) return Io::Failed;
+  fread(buf, 1, size, f.get());
+  if (ferror(f.get())) {
+    std::memset(buf, 0, size);
+    return Io::Failed;
+  }
+  return Io::Ok;
+}
+
+Io WriteAt(const std::string& path, uint64_t offset, const void* buf, size_t size) {
+  FILE* f = plat::fopen(path.c_str(), "r+b");
+  if (!f) return Io::NoOpen;
+  bool ok = fseek(f, (long)offset, SEEK_SET) == 0 && fwrite(buf, 1, size, f) == size && fflush(f) == 0;
+  if (fclose(f) != 0) ok = false;
+  return ok ? Io::Ok : Io::Failed;
+}
+
+Io ReplaceHead(const std::string& path, const void* buf, size_t size) {
+  std::string tail;
+  {
+    File f = OpenExisting(path);
+    if (!f) return Io::NoOpen;
+    // Whatever lies after the record stays as it was.
+    if (fseek(f.get(), (long)size, SEEK_SET) == 0) {
+      char chunk[65536];
+      size_t n;
+      while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
+    }
+    if (ferror(f.get())) return Io::Failed;
+  }
+  plat::AtomicFile out(path);
+  if (!out.ok()) return Io::Failed;
+  out.Write(buf, size);
+  if (!tail.empty()) out.Write(tail.data(), tail.size());
+  return out.Commit() ? Io::Ok : Io::Failed;
+}
+
+bool CreateWhole(const std::string& path, const void* buf, size_t size) {
+  plat::AtomicFile out(path);
+  if (!out.ok()) return false;
+  if (size) out.Write(buf, size);
+  return out.Commit();
+}
+
+}  // namespace gavrin

@@ -1,0 +1,41 @@
+// Row-kind groups of the sheet calculation, as one lookup table.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+namespace gavrin {
+
+enum : uint16_t {
+  kMaterial = 0x01,     // 1, 2, 3, 24, 26, 34-45
+  kItem = 0x02,         // 21, 31, 32
+  kExpenseBase = 0x04,  // rows that can feed an expense base
+  kData = 0x08,         // rows that the dwelling-unit row and the tax base count
+  kDiscount = 0x10,     // 14, 15, 19, 54, 55
+  kLabourKind = 0x20,   // 17, 33
+  kTaxKind = 0x40       // 25, 96
+};
+
+constexpr std::array<uint8_t, 128> MakeKindTable() {
+  std::array<uint8_t, 128> t{};
+  for (int k : {1, 2, 3, 24, 26}) t[k] |= kMaterial;
+  for (int k = 34; k <= 45; ++k) t[k] |= kMaterial;
+  for (int k : {21, 31, 32}) t[k] |= kItem;
+  for (int k : {14, 15, 19, 54, 55}) t[k] |= kDiscount;
+  for (int k : {17, 33}) t[k] |= kLabourKind;
+  for (int k : {25, 96}) t[k] |= kTaxKind;
+  for (int k = 1; k <= 15; ++k) t[k] |= kExpenseBase;
+  for (int k : {17, 19, 21, 24, 26, 28, 48, 54, 55}) t[k] |= kExpenseBase;
+  for (int k = 31; k <= 46; ++k) t[k] |= kExpenseBase;
+  for (int k = 0; k < 128; ++k)
+    if ((t[k] & kExpenseBase) && k != 46) t[k] |= kData;
+  t[25] |= kData;
+  return t;
+}
+inline constexpr std::array<uint8_t, 128> kKindTable = MakeKindTable();
+
+inline bool KindIs(int kind, uint8_t group) {
+  return kind >= 0 && kind < 128 && (kKindTable[kind] & group) != 0;
+}
+
+}  // namespace gavrin

@@ -1,0 +1,64 @@
+// The consumption-tax row: the rate of the taxable rows above it.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "calcint.h"
+#include "kinds.h"
+#include "textround.h"
+
+namespace gavrin {
+namespace {
+
+int TaxSetting(const void* tax, int offset) {
+  if (!tax) return 0;
+  int32_t v;
+  std::memcpy(&v, static_cast<const unsigned char*>(tax) + offset, sizeof v);
+  return v;
+}
+
+double RoundTax(double t, int mode) {
+  if (t == std::trunc(t)) return Whole(t);
+  switch (mode) {
+    case 0: return Whole(t - 0.5);
+    case 1: return Whole(t + 0.5);
+    case 2: return Whole(t);
+    default: return 0;
+  }
+}
+
+// The tax base of rows 0 to end - 1 over one field (amount or cost).
+double TaxBase(const SheetBlock* sheet, int end, bool itemsAllowed, bool cost) {
+  double base = 0;
+  for (int j = 0; j < end; ++j) {
+    const SheetRow& r = sheet->rows[j];
+    double v = cost ? r.costAmount : r.amount;
+    if (r.kind == 23) return v;  // the dwelling units already hold everything above them
+    if (r.kind == 46) {
+      if (r.flags & kRowTax) base -= std::fabs(Whole(v));
+      continue;
+    }
+    bool item = KindIs(r.kind, kItem);
+    if (item && !itemsAllowed) continue;
+    if (((r.flags & kRowTax) || item) && KindIs(r.kind, kData) && r.kind != 25) base += v;
+  }
+  return base;
+}
+
+}  // namespace
+
+void CalcTaxRow(SheetBlock* sheet, const void* tax, int level) {
+  int t = 0;
+  while (t < kSheetRows && sheet->rows[t].kind != 25 && sheet->rows[t].kind != 96) ++t;
+  if (t >= kSheetRows) return;
+  bool itemsAllowed = level == 1 ? TaxSetting(tax, 46) != 1 : level == 2 ? TaxSetting(tax, 50) != 1 : true;
+  int mode = TaxSetting(tax, 54);
+  SheetRow& row = sheet->rows[t];
+  double amountBase = TaxBase(sheet, t, itemsAllowed, false);
+  double costBase = TaxBase(sheet, t, itemsAllowed, true);
+  row.amount = amountBase == 0 ? 0 : RoundTax(amountBase * row.taxRate * 0.01, mode);
+  row.costAmount = costBase == 0 ? 0 : RoundTax(costBase * row.taxRate * 0.01, mode);
+  row.profit = 0;
+}
+
+}  // namespace gavrin

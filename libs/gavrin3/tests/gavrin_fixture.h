@@ -1,0 +1,67 @@
+// Fixture of the sheet-library tests: a private installation whose start folder holds
+// the suite settings file, a folder for estimates, a message-box recorder, and helpers
+// that build rows by hand. Literals are Shift-JIS at run time.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "gavrin3/gavrin3.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/profile.h"
+#include "plat/testsupport.h"
+#include "tirnel3/startup.h"
+
+class GavrinTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kStart = "C:\\ULDRA\\start";
+  static constexpr const char* kData = "C:\\ULDRA\\data";
+  static constexpr const char* kStem = "C:\\ULDRA\\data\\A0001";
+
+  void SetUp() override {
+    suite_ = std::make_unique<plat::test::TempSuite>();
+    plat::MakeDirs(kStart);
+    plat::MakeDirs(kData);
+    ASSERT_EQ(_chdir(kStart), 0);
+    SetCwd();
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+  }
+  void TearDown() override {
+    boxes_.reset();
+    suite_.reset();
+  }
+
+  // One key of pirsel1.ini.
+  void Setting(const char* section, const char* key, const char* value) {
+    WritePrivateProfileString(section, key, value, IniFilePath().c_str());
+  }
+
+  plat::test::TempSuite& suite() { return *suite_; }
+  const std::vector<plat::MessageBoxRecord>& boxes() { return boxes_->boxes(); }
+  void ClearBoxes() { boxes_->Clear(); }
+
+  static std::unique_ptr<SheetBlock> NewSheet() { return std::make_unique<SheetBlock>(); }
+
+  // A row of the given kind and flags with an amount and a cost.
+  static SheetRow& Put(SheetBlock& s, int i, int kind, uint16_t flags = 0, double amount = 0, double cost = 0) {
+    SheetRow& r = s.rows[i];
+    std::memset(&r, 0, sizeof r);
+    r.kind = (uint16_t)kind;
+    r.flags = flags;
+    r.amount = amount;
+    r.costAmount = cost;
+    return r;
+  }
+  // A material row (kind 1) that counts everywhere.
+  static SheetRow& Material(SheetBlock& s, int i, double amount, double cost = 0) {
+    return Put(s, i, 1, kRowVertical | kRowHorizontal | kRowExpense | kRowTax, amount, cost);
+  }
+
+ private:
+  std::unique_ptr<plat::test::TempSuite> suite_;
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+};
