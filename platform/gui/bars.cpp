@@ -216,6 +216,8 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   int buttons = 0;
   for (int i = 0; i < t->commandCount; ++i) if (t->commands[i]) ++buttons;
   tb->images = SplitStrip(BitmapImage(t->id), tb->bw, tb->bh, buttons);
+  // A missing or short strip still gives every button its image index.
+  while ((int)tb->images.size() < buttons) tb->images.push_back(Placeholder(tb->bw, tb->bh, (int)tb->images.size()));
   if (tb->bar) tb->bar->setIconSize(QSize(tb->bw, tb->bh));
   return SetButtons(t->commands, t->commandCount);
 }

@@ -3,6 +3,7 @@
 // driver of modal dialogs.
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -165,7 +166,7 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
     if (w->widget) {
       w->widget->setWindowModality(Qt::ApplicationModal);
       w->widget->show();
-      w->widget->raise();
+      if (QGuiApplication::platformName() != "offscreen") w->widget->raise();
       w->widget->activateWindow();
     }
     loop.exec(QEventLoop::DialogExec);

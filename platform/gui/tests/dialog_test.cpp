@@ -1,0 +1,262 @@
+// Dialogs from templates driven by the test driver: data exchange with the framework's
+// validation messages, controls by id, and message boxes answered by script.
+#include <gtest/gtest.h>
+#include "plat/app.h"
+#include "plat/cp932.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/resources.h"
+#include "plat/testsupport.h"
+
+namespace {
+
+std::string S(const char* utf8) { return plat::Utf8ToSjis(utf8); }
+
+enum { IDD_NUMBERS = 100, IDC_COUNT = 1001, IDC_NAME = 1002, IDC_LIST = 1003, IDC_COMBO = 1004,
+       IDC_CHECK = 1005, IDC_R1 = 1006, IDC_R2 = 1007, IDC_R3 = 1008, IDC_RATE = 1009, IDC_SPIN = 1010,
+       IDC_MULTI = 1011, IDC_NUMONLY = 1012, IDD_EMPTY = 101, IDC_DIRS = 1013 };
+
+const plat::DlgItem kItems[] = {
+    {plat::CTL_STATIC, -1, "Count", 7, 7, 40, 10, SS_LEFT},
+    {plat::CTL_EDIT, IDC_COUNT, "", 50, 7, 40, 12, WS_TABSTOP | WS_BORDER},
+    {plat::CTL_EDIT, IDC_NAME, "", 50, 22, 80, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {plat::CTL_LISTBOX, IDC_LIST, nullptr, 7, 40, 80, 50, WS_TABSTOP | LBS_SORT | LBS_NOTIFY},
+    {plat::CTL_COMBOBOX, IDC_COMBO, nullptr, 100, 40, 80, 60, WS_TABSTOP | CBS_DROPDOWNLIST},
+    {plat::CTL_BUTTON, IDC_CHECK, "Check", 100, 60, 50, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+    {plat::CTL_BUTTON, IDC_R1, "A", 100, 72, 30, 10, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+    {plat::CTL_BUTTON, IDC_R2, "B", 130, 72, 30, 10, BS_AUTORADIOBUTTON},
+    {plat::CTL_BUTTON, IDC_R3, "C", 160, 72, 30, 10, BS_AUTORADIOBUTTON},
+    {plat::CTL_EDIT, IDC_RATE, "", 100, 85, 40, 12, WS_TABSTOP | WS_GROUP | ES_NUMBER},
+    {plat::CTL_UPDOWN, IDC_SPIN, nullptr, 0, 0, 0, 0, UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT},
+    {plat::CTL_LISTBOX, IDC_MULTI, nullptr, 7, 95, 80, 40, LBS_EXTENDEDSEL},
+    {plat::CTL_EDIT, IDC_NUMONLY, "", 100, 100, 40, 12, WS_TABSTOP},
+    {plat::CTL_LISTBOX, IDC_DIRS, nullptr, 150, 100, 60, 40, 0},
+    {plat::CTL_BUTTON, IDOK, "OK", 60, 140, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {plat::CTL_BUTTON, IDCANCEL, "Cancel", 120, 140, 50, 14, WS_TABSTOP},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {IDD_NUMBERS, "Numbers", "MS Gothic", 9, 220, 160, WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
+    {IDD_EMPTY, "Empty", nullptr, 9, 100, 50, WS_CAPTION, kItems + 14, 2},
+};
+plat::ResourceSet Set() {
+  plat::ResourceSet s;
+  s.dialogs = kDialogs;
+  s.dialogCount = plat::CountOf(kDialogs);
+  return s;
+}
+const plat::ResourceSet kSet = Set();
+plat::ResourceRegistrar kRegistrar(kSet);
+
+class NumbersDlg : public CDialog {
+ public:
+  NumbersDlg() : CDialog(IDD_NUMBERS) {}
+  int count = 3;
+  CString name = "ab";
+  int check = 1;
+  int radio = 1;
+  int listIndex = -1;
+  std::vector<UINT> notes;
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, IDC_COUNT, count);
+    DDV_MinMaxInt(dx, count, 0, 10);
+    DDX_Text(dx, IDC_NAME, name);
+    DDV_MaxChars(dx, name, 4);
+    DDX_Check(dx, IDC_CHECK, check);
+    DDX_Radio(dx, IDC_R1, radio);
+    DDX_LBIndex(dx, IDC_LIST, listIndex);
+  }
+  BOOL OnInitDialog() override {
+    auto* list = (CListBox*)GetDlgItem(IDC_LIST);
+    list->AddString("pear");
+    list->AddString("apple");
+    list->AddString("melon");
+    CDialog::OnInitDialog();
+    auto* spin = (CSpinButtonCtrl*)GetDlgItem(IDC_SPIN);
+    spin->SetRange(0, 200);
+    spin->SetPos(15);
+    return TRUE;
+  }
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == IDC_LIST || id == IDC_CHECK || id == IDC_COUNT) notes.push_back(MAKELONG(id, code));
+    return CDialog::OnCommand(id, code);
+  }
+};
+
+TEST(Dialog, DrivenDialogValidatesWithTheFrameworkMessages) {
+  plat::MessageBoxScript boxes;
+  plat::test::DialogDriver driver;
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    EXPECT_EQ(d.GetDlgItemInt(IDC_COUNT), 3u);
+    plat::test::SetControlText(d, IDC_COUNT, "abc");
+    plat::test::PressButton(d, IDOK);
+  });
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    plat::test::SetControlText(d, IDC_COUNT, "20");
+    plat::test::PressButton(d, IDOK);
+  });
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    plat::test::SetControlText(d, IDC_COUNT, " 5 ");
+    plat::test::SetControlText(d, IDC_NAME, S("あいう").c_str());
+    plat::test::PressButton(d, IDOK);
+  });
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    plat::test::SetControlText(d, IDC_NAME, "xy");
+    plat::test::SelectItem(d, IDC_LIST, 2);
+    plat::test::SetCheck(d, IDC_R3, 1);
+    plat::test::PressButton(d, IDC_CHECK);
+    plat::test::PressButton(d, IDOK);
+  });
+  NumbersDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(boxes.boxes().size(), 3u);
+  EXPECT_EQ(boxes.boxes()[0].text, S("整数を入力してください。"));
+  EXPECT_EQ(boxes.boxes()[1].text, S("0 から 10 までの整数を入力してください。"));
+  EXPECT_EQ(boxes.boxes()[2].text, S("4 文字以内で入力してください。"));
+  EXPECT_EQ(boxes.boxes()[0].type & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
+  EXPECT_EQ(dlg.count, 5);
+  EXPECT_EQ(dlg.name, "xy");
+  EXPECT_EQ(dlg.check, 0);       // the box was ticked and clicked off again
+  EXPECT_EQ(dlg.radio, 2);
+  EXPECT_EQ(dlg.listIndex, 2);   // sorted: apple, melon, pear
+  EXPECT_TRUE(driver.unanswered().empty());
+  ASSERT_EQ(driver.opened().size(), 1u);
+  // Notifications reached the dialog as WM_COMMAND with their codes.
+  EXPECT_NE(std::find(dlg.notes.begin(), dlg.notes.end(), (UINT)MAKELONG(IDC_LIST, LBN_SELCHANGE)), dlg.notes.end());
+  EXPECT_NE(std::find(dlg.notes.begin(), dlg.notes.end(), (UINT)MAKELONG(IDC_CHECK, BN_CLICKED)), dlg.notes.end());
+  EXPECT_NE(std::find(dlg.notes.begin(), dlg.notes.end(), (UINT)MAKELONG(IDC_COUNT, EN_CHANGE)), dlg.notes.end());
+}
+
+TEST(Dialog, ADialogWithNothingScriptedIsCancelled) {
+  plat::test::DialogDriver driver;
+  CDialog dlg(IDD_EMPTY);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(driver.unanswered().size(), 1u);
+  EXPECT_EQ(driver.unanswered()[0], IDD_EMPTY);
+  CDialog missing(9999);
+  EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST(Dialog, ControlsByIdBehaveAsTheProgramsExpect) {
+  plat::test::DialogDriver driver;
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    // List box: sorted insertion, search, item data, multiple selection.
+    auto* list = (CListBox*)d.GetDlgItem(IDC_LIST);
+    EXPECT_EQ(list->GetCount(), 3);
+    CString t;
+    list->GetText(0, t);
+    EXPECT_EQ(t, "apple");
+    EXPECT_EQ(list->FindString(-1, "me"), 1);
+    EXPECT_EQ(list->FindStringExact(-1, "PEAR"), 2);
+    EXPECT_EQ(list->FindString(-1, "zz"), LB_ERR);
+    list->SetItemData(1, 77);
+    EXPECT_EQ(list->GetItemData(1), 77u);
+    EXPECT_EQ(list->DeleteString(0), 2);
+    auto* multi = (CListBox*)d.GetDlgItem(IDC_MULTI);
+    for (const char* s : {"a", "b", "c", "d"}) multi->AddString(s);
+    multi->SetSel(1);
+    multi->SetSel(3);
+    int sel[4];
+    EXPECT_EQ(multi->GetSelCount(), 2);
+    ASSERT_EQ(multi->GetSelItems(4, sel), 2);
+    EXPECT_EQ(sel[0], 1);
+    EXPECT_EQ(sel[1], 3);
+    // Combo box (drop list).
+    auto* combo = (CComboBox*)d.GetDlgItem(IDC_COMBO);
+    combo->AddString("x");
+    combo->AddString("y");
+    EXPECT_EQ(combo->GetCurSel(), CB_ERR);
+    combo->SetCurSel(1);
+    CString c;
+    combo->GetWindowText(c);
+    EXPECT_EQ(c, "y");
+    // Radio group: an automatic radio clears the others of its group.
+    d.CheckRadioButton(IDC_R1, IDC_R3, IDC_R1);
+    plat::test::SetCheck(d, IDC_R2, 1);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_R1), 0u);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_R2), 1u);
+    EXPECT_EQ(d.GetCheckedRadioButton(IDC_R1, IDC_R3), IDC_R2);
+    // Up-down with its buddy edit.
+    auto* spin = (CSpinButtonCtrl*)d.GetDlgItem(IDC_SPIN);
+    CString rate;
+    d.GetDlgItemText(IDC_RATE, rate);
+    EXPECT_EQ(rate, "15");
+    d.SetDlgItemText(IDC_RATE, "250");
+    EXPECT_EQ(spin->GetPos32(), 200);
+    int lo, hi;
+    spin->GetRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 200);
+    // Edits: byte limits on typed text, selection in bytes, modified flag.
+    auto* edit = (CEdit*)d.GetDlgItem(IDC_NUMONLY);
+    edit->LimitText(4);
+    for (unsigned char ch : std::string("ab") + S("あ") + "c") PostMessage(edit->m_hWnd, WM_CHAR, ch, 1);
+    plat::PumpMessages();
+    CString e;
+    edit->GetWindowText(e);
+    EXPECT_EQ(e, "ab" + S("あ"));
+    EXPECT_TRUE(edit->GetModify());
+    edit->SetSel(2, 4);
+    int s0, s1;
+    edit->GetSel(s0, s1);
+    EXPECT_EQ(s0, 2);
+    EXPECT_EQ(s1, 4);
+    edit->SetWindowText("12");
+    EXPECT_FALSE(edit->GetModify());
+    // Number-only edit refuses letters typed.
+    auto* rateEdit = d.GetDlgItem(IDC_RATE);
+    rateEdit->SetWindowText("");
+    PostMessage(rateEdit->m_hWnd, WM_CHAR, 'x', 1);
+    PostMessage(rateEdit->m_hWnd, WM_CHAR, '7', 1);
+    plat::PumpMessages();
+    CString r;
+    rateEdit->GetWindowText(r);
+    EXPECT_EQ(r, "7");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  NumbersDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST(Dialog, DirectoryAndDriveListings) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\DATA\\a.txt", "1");
+  suite.Write("C:\\DATA\\SUB\\b.txt", "2");
+  plat::test::DialogDriver driver;
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    char spec[MAX_PATH] = "C:\\DATA\\*.txt";
+    EXPECT_TRUE(d.DlgDirList(spec, IDC_DIRS, 0, DDL_DIRECTORY | DDL_DRIVES));
+    EXPECT_STREQ(spec, "*.txt");
+    auto* list = (CListBox*)d.GetDlgItem(IDC_DIRS);
+    std::vector<std::string> items;
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString t;
+      list->GetText(i, t);
+      items.push_back(t.str());
+    }
+    EXPECT_NE(std::find(items.begin(), items.end(), "a.txt"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "[SUB]"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "[..]"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "[-c-]"), items.end());
+    // Choosing a drive entry gives "c:".
+    int drive = list->FindStringExact(-1, "[-c-]");
+    list->SetCurSel(drive);
+    char buf[MAX_PATH];
+    EXPECT_TRUE(DlgDirSelectEx(d.m_hWnd, buf, sizeof buf, IDC_DIRS));
+    EXPECT_STREQ(buf, "c:");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  NumbersDlg dlg;
+  dlg.DoModal();
+}
+
+TEST(Dialog, MessageBoxesAreAnsweredByScript) {
+  plat::MessageBoxScript script;
+  script.Answer(IDNO);
+  EXPECT_EQ(MessageBox(nullptr, S("保存しますか？").c_str(), S("確認").c_str(), MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "x", nullptr, MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+  ASSERT_EQ(script.boxes().size(), 2u);
+  EXPECT_EQ(script.boxes()[0].caption, S("確認"));
+  EXPECT_EQ(script.boxes()[0].type, (UINT)(MB_YESNO | MB_ICONQUESTION));
+}
+
+}  // namespace
