@@ -451,33 +451,7 @@ void PlaceFigureMember(double angle, double scale, double x, double y, double ba
   };
   auto mul = [&](int off) { SetF64(rec, off, F64(rec, off) * scale); };
   auto turn = [&](int off) { SetF64(rec, off, F64(rec, off) + angle); };
-  switch (Kind(rec)) {
-    case QORV_LINE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); break;
-    case QORV_POINT: point(QE_X1, QE_Y1); turn(QE_POINT_ANGLE); break;
-    case QORV_CIRCLE: point(QE_X1, QE_Y1); mul(QE_RADIUS); break;
-    case QORV_ARC: point(QE_X1, QE_Y1); mul(QE_RADIUS); turn(QE_START); turn(QE_END); break;
-    case QORV_TEXT:
-      point(QE_TEXT_X, QE_TEXT_Y);
-      turn(QE_TEXT_ANGLE);
-      mul(QE_TEXT_HEIGHT);
-      mul(QE_TEXT_SPACING);
-      mul(QE_TEXT_OFSX);
-      mul(QE_TEXT_OFSY);
-      break;
-    case QORV_ELLIPSE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); break;
-    case QORV_ELLARC: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); turn(QE_ELL_START); turn(QE_ELL_END); break;
-    case QORV_FIGREF: point(QE_FIG_X, QE_FIG_Y); mul(QE_FIG_SCALE); turn(QE_FIG_ANGLE); break;
-    case QORV_PICTURE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); turn(QE_PIC_ANGLE); break;
-    case QORV_CPICTURE:
-      point(QE_X1, QE_Y1);
-      mul(QE_X2);
-      mul(QE_Y2);
-      turn(QE_CP_ANGLE);
-      SetF64(rec, QE_CP_SIN, std::sin(F64(rec, QE_CP_ANGLE)));
-      SetF64(rec, QE_CP_COS, std::cos(F64(rec, QE_CP_ANGLE)));
-      break;
-    default: break;
-  }
+  VisitGeometry(rec, point, mul, turn);
 }
 
 }  // namespace qorv

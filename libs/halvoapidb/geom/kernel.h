@@ -2,6 +2,8 @@
 // rotation, crossings of lines, segments, circles and ellipses, and real-root solvers for
 // polynomials up to degree four. Plain functions on doubles; none allocates.
 #pragma once
+#include <cmath>
+
 #include "halvoapidb/qorvdb.h"
 
 namespace qorv {
@@ -35,6 +37,40 @@ int SolveQuadratic(double a, double b, double c, double roots[2], int* count);
 int SolveCubic(double a, double b, double c, double d, double roots[3], int* count);
 int SolveQuartic(double a, double b, double c, double d, double e, double roots[4], int* count);
 int HexPairToByte(char hi, char lo);
+
+// Visits the geometry of an element record by kind: point(x offset, y offset) for every
+// point, length(offset) for every radius and size, angle(offset) for every angle. A
+// compressed picture's sine and cosine follow its angle. Other kinds have no geometry.
+template <class Point, class Length, class Angle>
+void VisitGeometry(QorvElement& r, Point point, Length length, Angle angle) {
+  switch (qorv_rec::Kind(r)) {
+    case QORV_LINE:
+    case QORV_ELLIPSE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); break;
+    case QORV_POINT: point(QE_X1, QE_Y1); angle(QE_POINT_ANGLE); break;
+    case QORV_CIRCLE: point(QE_X1, QE_Y1); length(QE_RADIUS); break;
+    case QORV_ARC: point(QE_X1, QE_Y1); length(QE_RADIUS); angle(QE_START); angle(QE_END); break;
+    case QORV_TEXT:
+      point(QE_TEXT_X, QE_TEXT_Y);
+      angle(QE_TEXT_ANGLE);
+      length(QE_TEXT_HEIGHT);
+      length(QE_TEXT_SPACING);
+      length(QE_TEXT_OFSX);
+      length(QE_TEXT_OFSY);
+      break;
+    case QORV_ELLARC: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); angle(QE_ELL_START); angle(QE_ELL_END); break;
+    case QORV_FIGREF: point(QE_FIG_X, QE_FIG_Y); length(QE_FIG_SCALE); angle(QE_FIG_ANGLE); break;
+    case QORV_PICTURE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); angle(QE_PIC_ANGLE); break;
+    case QORV_CPICTURE:
+      point(QE_X1, QE_Y1);
+      angle(QE_CP_ANGLE);
+      qorv_rec::SetF64(r, QE_CP_SIN, std::sin(qorv_rec::F64(r, QE_CP_ANGLE)));
+      qorv_rec::SetF64(r, QE_CP_COS, std::cos(qorv_rec::F64(r, QE_CP_ANGLE)));
+      length(QE_X2);
+      length(QE_Y2);
+      break;
+    default: break;
+  }
+}
 
 // Arc records: 1 when the angle (or it +/- 2 pi) lies in the arc's sweep, ends included.
 int ArcCoversAngle(const QorvElement& arc, double angle);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geom/kernel.h"
 #include "model/library.h"
 
 namespace qorv {
@@ -81,45 +82,22 @@ void Apply(const Tf& f, QorvElement& r, bool inverse) {
   };
   auto mul = [&](int off) { SetF64(r, off, F64(r, off) * L); };
   auto turn = [&](int off) { SetF64(r, off, F64(r, off) + R); };
-  switch (Kind(r)) {
-    case QORV_LINE:
-    case QORV_ELLIPSE: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); break;
-    case QORV_POINT: point(QE_X1, QE_Y1); turn(QE_POINT_ANGLE); break;
-    case QORV_CIRCLE: point(QE_X1, QE_Y1); mul(QE_RADIUS); break;
-    case QORV_ARC: point(QE_X1, QE_Y1); mul(QE_RADIUS); turn(QE_START); turn(QE_END); break;
-    case QORV_TEXT:
-      point(QE_TEXT_X, QE_TEXT_Y);
-      turn(QE_TEXT_ANGLE);
-      mul(QE_TEXT_HEIGHT);
-      mul(QE_TEXT_SPACING);
-      mul(QE_TEXT_OFSX);
-      mul(QE_TEXT_OFSY);
-      break;
-    case QORV_ELLARC: point(QE_X1, QE_Y1); point(QE_X2, QE_Y2); turn(QE_ELL_START); turn(QE_ELL_END); break;
-    case QORV_FIGREF: point(QE_FIG_X, QE_FIG_Y); mul(QE_FIG_SCALE); turn(QE_FIG_ANGLE); break;
-    case QORV_PICTURE: {
-      double x1 = F64(r, QE_X1), y1 = F64(r, QE_Y1), x2 = F64(r, QE_X2), y2 = F64(r, QE_Y2);
-      double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-      double hw = std::fabs(x2 - x1) / 2 * std::fabs(L), hh = std::fabs(y1 - y2) / 2 * std::fabs(L);
-      MapPoint(f, mx, my, inverse);
-      bool leftFirst = x1 <= x2;
-      SetF64(r, QE_X1, leftFirst ? mx - hw : mx + hw);
-      SetF64(r, QE_X2, leftFirst ? mx + hw : mx - hw);
-      SetF64(r, QE_Y1, my + hh);  // the first corner has the larger y
-      SetF64(r, QE_Y2, my - hh);
-      turn(QE_PIC_ANGLE);
-      break;
-    }
-    case QORV_CPICTURE:
-      point(QE_X1, QE_Y1);
-      turn(QE_CP_ANGLE);
-      SetF64(r, QE_CP_SIN, std::sin(F64(r, QE_CP_ANGLE)));
-      SetF64(r, QE_CP_COS, std::cos(F64(r, QE_CP_ANGLE)));
-      mul(QE_X2);
-      mul(QE_Y2);
-      break;
-    default: break;  // figure definitions and the other kinds keep their values
+  if (Kind(r) != QORV_PICTURE) {
+    VisitGeometry(r, point, mul, turn);  // figure definitions and the other kinds keep their values
+    return;
   }
+  // A picture keeps its corners upright: its midpoint is mapped and the corners are set
+  // around it, the first one at the larger y.
+  double x1 = F64(r, QE_X1), y1 = F64(r, QE_Y1), x2 = F64(r, QE_X2), y2 = F64(r, QE_Y2);
+  double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+  double hw = std::fabs(x2 - x1) / 2 * std::fabs(L), hh = std::fabs(y1 - y2) / 2 * std::fabs(L);
+  MapPoint(f, mx, my, inverse);
+  bool leftFirst = x1 <= x2;
+  SetF64(r, QE_X1, leftFirst ? mx - hw : mx + hw);
+  SetF64(r, QE_X2, leftFirst ? mx + hw : mx - hw);
+  SetF64(r, QE_Y1, my + hh);
+  SetF64(r, QE_Y2, my - hh);
+  turn(QE_PIC_ANGLE);
 }
 
 bool DrawingTransformApplies(const QorvDbHandle* h) {

@@ -10,17 +10,9 @@
 using namespace qtest;
 
 namespace {
-struct Db {
-  QorvDbHandle h{};
-  Db() {
-    QorvSetTransFg(1);
-    EXPECT_EQ(QorvCreateDB(&h), 1);
-  }
-  ~Db() {
-    QorvDeleteDB(&h);
-    QorvSetTransFg(1);
-  }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
+struct ElemDb : Db {
+  ElemDb() { QorvSetTransFg(1); }
+  ~ElemDb() { QorvSetTransFg(1); }
   // The record as stored (page coordinates).
   QorvElement Stored(QorvElemNode* n) {
     QorvSetTransFg(0);
@@ -35,14 +27,14 @@ void ExpectNear(const QorvElement& e, int off, double v) { EXPECT_NEAR(F64(e, of
 }  // namespace
 
 TEST(Elements, ReadingAnEmptyDrawingGivesNull) {
-  Db db;
+  ElemDb db;
   QorvElement out;
   EXPECT_EQ(QorvReadElement(nullptr, 0, &out, &db.h), nullptr);
   EXPECT_EQ(QorvReadElement(nullptr, 0, &out, nullptr), nullptr);
 }
 
 TEST(Elements, StepsWalkTheListBothWays) {
-  Db db;
+  ElemDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
   QorvElemNode* c = db.Add(Line(0, 0, 3, 0));
@@ -58,7 +50,7 @@ TEST(Elements, StepsWalkTheListBothWays) {
 }
 
 TEST(Elements, FigureKindsAreRefusedByAppendAndInsert) {
-  Db db;
+  ElemDb db;
   QorvElement f31 = OfKind(QORV_FIGDEF), f32 = OfKind(QORV_FIGREF);
   EXPECT_EQ(QorvAppendElement(&f31, &db.h), nullptr);
   EXPECT_EQ(QorvAppendElement(&f32, &db.h), nullptr);
@@ -69,7 +61,7 @@ TEST(Elements, FigureKindsAreRefusedByAppendAndInsert) {
 }
 
 TEST(Elements, InsertAfterTheLastThenAppendStillLandsAtTheEnd) {
-  Db db;
+  ElemDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
   QorvElement l3 = Line(0, 0, 3, 0), l4 = Line(0, 0, 4, 0), l5 = Line(0, 0, 5, 0);
@@ -86,7 +78,7 @@ TEST(Elements, InsertAfterTheLastThenAppendStillLandsAtTheEnd) {
 }
 
 TEST(Elements, ScaledPageReadsWithAndWithoutTheTransform) {
-  Db db;
+  ElemDb db;
   std::unique_ptr<QorvPageRec> page(NewPage(0, 2, 0, 0, 0, 10, 0));
   ASSERT_EQ(QorvAddPage(1, page.get(), &db.h), 1);
   // Stored as given while the switch is off; read back doubled and moved by 10 in x.
@@ -117,7 +109,7 @@ TEST(Elements, ScaledPageReadsWithAndWithoutTheTransform) {
 }
 
 TEST(Elements, NestedRotatedPagesAndTheDrawingTransformRoundTrip) {
-  Db db;
+  ElemDb db;
   const double pi = 3.14159265358979323846;
   std::unique_ptr<QorvPageRec> p1(NewPage(0, 2, 0, 1, 1, 5, 5));
   std::unique_ptr<QorvPageRec> p2(NewPage(1, 0.5, pi / 2, 0, 0, 3, 0));
@@ -159,7 +151,7 @@ TEST(Elements, NestedRotatedPagesAndTheDrawingTransformRoundTrip) {
 }
 
 TEST(Elements, PicturesKeepTheirFirstCornerAboveAndTextsScale) {
-  Db db;
+  ElemDb db;
   std::unique_ptr<QorvPageRec> p(NewPage(0, 2, 0, 0, 0, 0, 0));
   ASSERT_EQ(QorvAddPage(1, p.get(), &db.h), 1);
   QorvElement pic = OfKind(QORV_PICTURE);
@@ -191,7 +183,7 @@ TEST(Elements, PicturesKeepTheirFirstCornerAboveAndTextsScale) {
 }
 
 TEST(Elements, DeleteWithoutRecordingGivesTheTextBackAtOnce) {
-  Db db;
+  ElemDb db;
   static char text[] = "gone";
   QorvElement t = Text(0, 0, 3, QorvRefRegister(text, QORV_REF_CALLER, &db.h));
   QorvElemNode* n = db.Add(t);
@@ -206,7 +198,7 @@ TEST(Elements, DeleteWithoutRecordingGivesTheTextBackAtOnce) {
 }
 
 TEST(Elements, ChangeKeepsLinksAndData) {
-  Db db;
+  ElemDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
   QorvElemNode* c = db.Add(Line(0, 0, 3, 0));
@@ -223,7 +215,7 @@ TEST(Elements, ChangeKeepsLinksAndData) {
 }
 
 TEST(Elements, BatchAppendsTakeTextsOver) {
-  Db db;
+  ElemDb db;
   std::vector<QorvElement> recs;
   for (int i = 0; i < 300; ++i) recs.push_back(Line(i, 0, i, 1));
   char* block = QorvGet256Mem();
@@ -250,7 +242,7 @@ TEST(Elements, BatchAppendsTakeTextsOver) {
 }
 
 TEST(Elements, CopyStringAndMemoryRelease) {
-  Db db;
+  ElemDb db;
   static char text[] = "copied";
   QorvElement t = Text(0, 0, 1, QorvRefRegister(text, QORV_REF_CALLER, &db.h));
   QorvElemNode* n = db.Add(t);
@@ -273,7 +265,7 @@ TEST(Elements, CopyStringAndMemoryRelease) {
 }
 
 TEST(Elements, DeletingAMemberIsRefused) {
-  Db db;
+  ElemDb db;
   QorvElemNode* head = db.Add(OfKind(QORV_GROUP));
   QorvElement l = Line(0, 0, 1, 1);
   QorvElemNode* m = QorvAppendMemberElement(&l, head, &db.h);

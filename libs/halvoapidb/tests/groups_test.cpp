@@ -8,16 +8,6 @@
 
 using namespace qtest;
 
-namespace {
-struct Db {
-  QorvDbHandle h{};
-  Db() { EXPECT_EQ(QorvCreateDB(&h), 1); }
-  ~Db() { QorvDeleteDB(&h); }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
-  QorvElemNode* Member(QorvElemNode* head, const QorvElement& e) { return QorvAppendMemberElement(&e, head, &h); }
-};
-}  // namespace
-
 TEST(Groups, NestedChainsReadInOrderAndNewMembersLandAfterTheSubtree) {
   Db db;
   QorvElemNode* outer = db.Add(OfKind(QORV_GROUP));

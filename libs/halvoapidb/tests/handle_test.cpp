@@ -9,14 +9,6 @@
 
 using namespace qtest;
 
-namespace {
-struct Db {
-  QorvDbHandle h{};
-  Db() { EXPECT_EQ(QorvCreateDB(&h), 1); }
-  ~Db() { QorvDeleteDB(&h); }
-};
-}  // namespace
-
 TEST(Handle, CreateFillsHeaderDefaults) {
   SYSTEMTIME before{};
   GetLocalTime(&before);

@@ -8,19 +8,13 @@
 using namespace qtest;
 
 namespace {
-struct Db {
-  QorvDbHandle h{};
-  Db() { EXPECT_EQ(QorvCreateDB(&h), 1); }
-  ~Db() {
-    QorvSetMarkAccessMode(0);
-    QorvDeleteDB(&h);
-  }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
+struct MarkDb : Db {
+  ~MarkDb() { QorvSetMarkAccessMode(0); }
 };
 }  // namespace
 
 TEST(Marks, BitsAreHandedOutFromTheTop) {
-  Db db;
+  MarkDb db;
   QorvMark* m1 = QorvCreateMark(&db.h);
   QorvMark* m2 = QorvCreateLinkMark(&db.h);
   ASSERT_TRUE(m1 && m2);
@@ -45,7 +39,7 @@ TEST(Marks, BitsAreHandedOutFromTheTop) {
 }
 
 TEST(Marks, SetDeleteCheckAndCount) {
-  Db db;
+  MarkDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
   QorvMark* m = QorvCreateMark(&db.h);
@@ -69,7 +63,7 @@ TEST(Marks, SetDeleteCheckAndCount) {
 }
 
 TEST(Marks, WalksSkipOrVisitMembers) {
-  Db db;
+  MarkDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* g = db.Add(OfKind(QORV_GROUP));
   QorvElement l = Line(0, 0, 5, 0);
@@ -99,7 +93,7 @@ TEST(Marks, WalksSkipOrVisitMembers) {
 }
 
 TEST(Marks, FigureDefinitionsAreClearedButNeverCountedNorWalked) {
-  Db db;
+  MarkDb db;
   QorvElement def = OfKind(QORV_FIGDEF);
   QorvElemNode* d = QorvCreateFgroupHead(&def, &db.h);
   QorvMark* m = QorvCreateMark(&db.h);
@@ -113,7 +107,7 @@ TEST(Marks, FigureDefinitionsAreClearedButNeverCountedNorWalked) {
 }
 
 TEST(Marks, AccessModeTrustsTheKeptCount) {
-  Db db;
+  MarkDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
   QorvMark* m = QorvCreateMark(&db.h);
@@ -137,7 +131,7 @@ TEST(Marks, AccessModeTrustsTheKeptCount) {
 }
 
 TEST(Marks, UndoRecordMarksWalkTheJournal) {
-  Db db;
+  MarkDb db;
   QorvUndoFgSet(&db.h, 1);
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
@@ -167,7 +161,7 @@ TEST(Marks, UndoRecordMarksWalkTheJournal) {
 }
 
 TEST(Marks, LinkMaskIsAndedIntoAWholeList) {
-  Db db;
+  MarkDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* g = db.Add(OfKind(QORV_GROUP));
   QorvElement l = Line(0, 0, 5, 0);

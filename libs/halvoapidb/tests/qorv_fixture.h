@@ -60,6 +60,17 @@ inline QorvElement OfKind(uint16_t kind) {
 
 inline bool SameRecord(const QorvElement& a, const QorvElement& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// A drawing for one test.
+struct Db {
+  QorvDbHandle h{};
+  Db() { QorvCreateDB(&h); }
+  ~Db() { QorvDeleteDB(&h); }
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
+  QorvElemNode* Member(QorvElemNode* head, const QorvElement& e) { return QorvAppendMemberElement(&e, head, &h); }
+};
+
 // A page record with a transform (kind worked out by the library).
 inline QorvPageRec* NewPage(int parent, double scale, double angle, double x0, double y0, double x1, double y1) {
   auto* p = new QorvPageRec{};

@@ -9,14 +9,8 @@
 using namespace qtest;
 
 namespace {
-struct Db {
-  QorvDbHandle h{};
-  Db() {
-    EXPECT_EQ(QorvCreateDB(&h), 1);
-    QorvUndoFgSet(&h, 1);
-  }
-  ~Db() { QorvDeleteDB(&h); }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
+struct UndoDb : Db {
+  UndoDb() { QorvUndoFgSet(&h, 1); }
   QorvDbLink* Rec(QorvRef r) { return (QorvDbLink*)QorvRefAddress(r, &h); }
   QorvElemNode* Node(QorvRef r) { return (QorvElemNode*)QorvRefAddress(r, &h); }
   QorvElemNode* Node(int32_t r) { return Node((QorvRef)r); }
@@ -68,7 +62,7 @@ using V = std::vector<double>;
 }  // namespace
 
 TEST(Undo, RecordingSwitchAndTheUndoRedoTests) {
-  Db db;
+  UndoDb db;
   EXPECT_EQ(QorvUndoFgGet(&db.h), 1);
   EXPECT_EQ(QorvIsRedo(&db.h), 0);
   EXPECT_EQ(QorvIsUndo(&db.h), 0);
@@ -84,7 +78,7 @@ TEST(Undo, RecordingSwitchAndTheUndoRedoTests) {
 }
 
 TEST(Undo, StepsAreTakenBackAndRepeatedByTheCaller) {
-  Db db;
+  UndoDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvMakUndoPass(&db.h);
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
@@ -121,7 +115,7 @@ TEST(Undo, StepsAreTakenBackAndRepeatedByTheCaller) {
 }
 
 TEST(Undo, MemberAppendsAreTakenBackInTheirChain) {
-  Db db;
+  UndoDb db;
   QorvElemNode* g = db.Add(OfKind(QORV_GROUP));
   QorvElement l1 = Line(0, 0, 1, 0), l2 = Line(0, 0, 2, 0);
   QorvElemNode* m1 = QorvAppendMemberElement(&l1, g, &db.h);
@@ -138,7 +132,7 @@ TEST(Undo, MemberAppendsAreTakenBackInTheirChain) {
 }
 
 TEST(Undo, DeletedGroupComesBackWithItsMembers) {
-  Db db;
+  UndoDb db;
   QorvElemNode* first = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* g = db.Add(OfKind(QORV_GROUP));
   QorvElement l = Line(0, 0, 5, 0);
@@ -156,7 +150,7 @@ TEST(Undo, DeletedGroupComesBackWithItsMembers) {
 }
 
 TEST(Undo, CheckKeepsOnlyTheLastSteps) {
-  Db db;
+  UndoDb db;
   for (int i = 1; i <= 4; ++i) {
     db.Add(Line(0, 0, i, 0));
     db.Add(Line(0, 0, i + 0.5, 0));
@@ -182,7 +176,7 @@ TEST(Undo, CheckKeepsOnlyTheLastSteps) {
 }
 
 TEST(Undo, ClearingWithoutAPositionReleasesUndoneAppendsAndKeepsUndoneDeletes) {
-  Db db;
+  UndoDb db;
   QorvUndoFgSet(&db.h, 0);
   QorvElemNode* keep = db.Add(Line(0, 0, 1, 0));
   QorvUndoFgSet(&db.h, 1);
@@ -211,7 +205,7 @@ TEST(Undo, ClearingWithoutAPositionReleasesUndoneAppendsAndKeepsUndoneDeletes) {
 }
 
 TEST(Undo, ClearingKeepsWhatIsInTheDrawing) {
-  Db db;
+  UndoDb db;
   QorvElemNode* a = db.Add(Line(0, 0, 1, 0));
   QorvElemNode* b = db.Add(Line(0, 0, 2, 0));
   QorvElement c = Line(0, 0, 7, 0);
@@ -224,7 +218,7 @@ TEST(Undo, ClearingKeepsWhatIsInTheDrawing) {
 }
 
 TEST(Undo, ListPrimitives) {
-  Db db;
+  UndoDb db;
   QorvUndoFgSet(&db.h, 0);
   QorvElemNode* only = db.Add(Line(0, 0, 1, 0));
   EXPECT_EQ(QorvUndoDelElement(only, &db.h), 1);
