@@ -217,3 +217,122 @@ TEST(MbSplit, CountsCharacters) {
 }
 
 }  // namespace
+
+// ---- Through the PDF printer -----------------------------------------------------------
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "plat/testsupport.h"
+#include "tirnel3/verttext.h"
+
+namespace {
+
+// Prints a page of boxed, fitted, two-line, underlined and vertical Japanese text through
+// the PDF printer and looks at the page as pdftoppm renders it.
+TEST(PdfPrint, BoxedFittedAndVerticalText) {
+  plat::test::TempSuite suite;
+  std::string folder = suite.root() + "/pdf";
+  plat::SetPdfFolder(folder);
+  HDC dc = CreateDC("winspool", "PDF", "PDF:", nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 4961);
+  CDC* cdc = CDC::FromHandle(dc);
+  DOCINFOA di{sizeof(DOCINFOA), "見積書テスト", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  HPEN pen = CreatePen(PS_SOLID, 4, RGB(0, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  auto boxed = [&](RECT r) { Rectangle(dc, r.left, r.top, r.right, r.bottom); return r; };
+
+  // 1. As it is, centred, with a printer underline 6 units thick.
+  LOGFONT lf;
+  MakeLogFont(&lf, nullptr, 150, 0, 400, 0, 6, 0);
+  RECT b1 = boxed({300, 300, 3300, 550});
+  DrawText2(cdc, "株式会社サンプル建設　御中", &b1, DT_CENTER | DT_VCENTER, 100, 1, RGB(0, 0, 0), &lf, 0, 0);
+  // 2. Fitted on one line (fine fitting), a price with the yen sign.
+  MakeLogFont(&lf, nullptr, 250, 0, 700, 0, 0, 0);
+  RECT b2 = boxed({300, 700, 2300, 950});
+  DrawText2(cdc, "御見積金額　\\1,234,567-", &b2, DT_LEFT | DT_VCENTER, 100, 0, RGB(0, 0, 0), &lf, 0, 1);
+  // 3. Too long even at half height: two lines.
+  MakeLogFont(&lf, "ＭＳ 明朝", 200, 0, 400, 0, 0, 0);
+  RECT b3 = boxed({300, 1100, 2300, 1400});
+  DrawText2(cdc, "東京都千代田区丸の内一丁目二番三号　サンプルビル十二階", &b3, DT_LEFT, 100, 0,
+            RGB(0, 0, 160), &lf, 0, 0);
+  // 4. Vertical text with brackets and a long vowel.
+  MakeLogFont(&lf, nullptr, 200, 0, 400, 0, 0, 0);
+  RECT b4 = boxed({3600, 300, 3900, 2600});
+  DrawText2(cdc, "（株）サンプル・データー", &b4, 0, 100, 0, RGB(0, 0, 0), &lf, 1, 0);
+  // 5. Fixed columns with circled numbers, right to left.
+  MakeLogFont(&lf, nullptr, 100, 0, 400, 0, 1, 0);
+  RECT b5 = boxed({2600, 1600, 3400, 2600});
+  DrawFixMultiTateText(cdc, "工事名称は別紙の通り\r\n支払条件は月末締め翌月払い", &b5, 4, 0, 1, 90,
+                       RGB(160, 0, 0), &lf);
+  // 6. Wrapped lines.
+  MakeLogFont(&lf, nullptr, 120, 0, 400, 0, 0, 0);
+  RECT b6 = boxed({300, 1600, 2300, 2100});
+  DrawText2(cdc, "備考：本見積の有効期限は発行日より三十日間とします。\r\n消費税は別途申し受けます。", &b6, 0, 100, 2,
+            RGB(0, 0, 0), &lf, 0, 0);
+  // 7. A raster operation on paper: a black square through an AND mask.
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP mono = CreateBitmap(8, 8, 1, 1, nullptr);  // all black
+  HGDIOBJ oldBm = SelectObject(mem, mono);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(255, 255, 255));
+  BitBlt(dc, 300, 2300, 8, 8, mem, 0, 0, SRCAND);
+  StretchBlt(dc, 300, 2300, 200, 200, mem, 0, 0, 8, 8, SRCAND);
+  SelectObject(mem, oldBm);
+  DeleteObject(mono);
+  DeleteDC(mem);
+
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  ASSERT_GT(EndPage(dc), 0);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+
+  std::string pdf = plat::LastPdfFile();
+  ASSERT_FALSE(pdf.empty());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  std::ifstream in(pdf, std::ios::binary);
+  char head[5] = {};
+  in.read(head, 4);
+  EXPECT_STREQ(head, "%PDF");
+  EXPECT_FALSE(std::filesystem::exists(pdf + ".part"));
+  // A second job with the same name gets a file of its own.
+  HDC again = CreateDC("winspool", "PDF", "PDF:", nullptr);
+  ASSERT_GT(StartDoc(again, &di), 0);
+  EndDoc(again);
+  DeleteDC(again);
+  EXPECT_NE(plat::LastPdfFile(), pdf);
+
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  std::string png = folder + "/page";
+  std::string cmd = "pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + png + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  // 60 dpi: device unit u at 600 dpi is pixel u / 10.
+  auto dark = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0 / 10; y < y1 / 10; ++y)
+      for (int x = x0 / 10; x < x1 / 10; ++x)
+        if (qGray(page.pixel(x, y)) < 128) ++n;
+    return n;
+  };
+  EXPECT_GT(dark(b1.left + 20, b1.top + 20, b1.right - 20, b1.bottom - 20), 50);   // text in box 1
+  EXPECT_GT(dark(b4.left + 20, b4.top + 20, b4.right - 20, b4.bottom - 20), 50);   // vertical text
+  EXPECT_GT(dark(300, 2300, 500, 2500), 300);                                       // the AND square
+  EXPECT_EQ(dark(2400, 700, 3300, 1000), 0);                                        // empty paper
+  if (const char* keep = std::getenv("ULDRA_KEEP_PDF")) {
+    std::filesystem::copy_file(pdf, std::string(keep) + ".pdf", std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
