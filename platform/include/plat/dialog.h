@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "plat/controls.h"
+#include "plat/msgbox.h"
 
 class CDialog : public CWnd {
  public:
