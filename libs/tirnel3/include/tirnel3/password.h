@@ -1,5 +1,5 @@
-// The start password, stored as a salted hash and never in the clear (ARCHITECTURE:
-// start password; Part 1.140 [SYSTEM] ﾊﾟｽﾜｰﾄﾞ).
+// The start password, [SYSTEM] ﾊﾟｽﾜｰﾄﾞ of the suite settings file, stored as a salted
+// hash and never in the clear.
 //
 // A hash text is "$ULPW1$" + the salt (16 bytes) + "$" + the hash (32 bytes), salt and
 // hash in URL-safe base64 without padding: 73 ASCII characters, no comma, no blank, so
