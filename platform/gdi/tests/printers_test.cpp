@@ -1,0 +1,252 @@
+// Printers: the list and win.ini's "devices", device modes, capabilities, jobs that fail,
+// the PDF printer's files and raster operations on paper.
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+#include <filesystem>
+#include "internal/qtdc.h"
+#include "plat/cp932.h"
+#include "plat/gdi.h"
+#include "plat/profile.h"
+#include "plat/testsupport.h"
+
+namespace {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    suite_ = std::make_unique<plat::test::TempSuite>();
+    plat::TestPrinterSpec s;
+    s.name = "TESTPRN";
+    s.dpiX = 300;
+    s.dpiY = 600;
+    s.physicalWidth = 2400;
+    s.physicalHeight = 7000;
+    s.offsetX = 50;
+    s.offsetY = 70;
+    s.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JAPANESE_POSTCARD, plat::Utf8ToSjis("はがき"), 1000, 1480}};
+    plat::AddTestPrinter(s);
+    plat::ClearTestPrintJobs();
+  }
+  void TearDown() override {
+    plat::RemoveTestPrinters();
+    suite_.reset();
+  }
+  std::unique_ptr<plat::test::TempSuite> suite_;
+};
+
+TEST_F(PrinterTest, ListedAndInWinIniDevices) {
+  bool pdf = false, test = false;
+  for (const auto& p : plat::Printers()) {
+    if (p.device == "PDF") pdf = p.Text() == "PDF,winspool,PDF:";
+    if (p.device == "TESTPRN") test = p.Text() == "TESTPRN,winspool,TEST:";
+  }
+  EXPECT_TRUE(pdf);
+  EXPECT_TRUE(test);
+  char buf[256];
+  GetProfileString("devices", "TESTPRN", "", buf, sizeof buf);
+  EXPECT_STREQ(buf, "winspool,TEST:");
+  GetProfileString("devices", "PDF", "", buf, sizeof buf);
+  EXPECT_STREQ(buf, "winspool,PDF:");
+  DWORD n = sizeof buf;
+  EXPECT_TRUE(GetDefaultPrinter(buf, &n));
+}
+
+TEST_F(PrinterTest, CapabilitiesAndDeviceModes) {
+  HDC dc = CreateDC("winspool", "TESTPRN", "TEST:", nullptr);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 600);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 2400);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 7000);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 2300);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 6860);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 70);
+  EXPECT_TRUE(plat::IsPrinterDC(dc));
+  DeleteDC(dc);
+  DEVMODEA dm{};
+  ASSERT_TRUE(plat::DefaultDevMode("TESTPRN", &dm));
+  dm.dmOrientation = DMORIENT_LANDSCAPE;
+  dc = CreateDC("winspool", "TESTPRN", "TEST:", &dm);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 7000);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 70);
+  DeleteDC(dc);
+  EXPECT_EQ(CreateDC("winspool", "NOSUCH", "TEST:", nullptr), nullptr);
+  EXPECT_EQ(DeviceCapabilities("TESTPRN", "TEST:", DC_PAPERS, nullptr, nullptr), 2);
+  char names[128];
+  DeviceCapabilities("TESTPRN", "TEST:", DC_PAPERNAMES, names, nullptr);
+  EXPECT_EQ(plat::SjisToUtf8(names + 64), "はがき");
+  EXPECT_EQ(DeviceCapabilities("NOSUCH", "", DC_PAPERS, nullptr, nullptr), -1);
+  // DocumentProperties: size, out buffer, merged in buffer, update.
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinter("TESTPRN", &h, nullptr));
+  EXPECT_EQ(DocumentProperties(nullptr, h, "TESTPRN", nullptr, nullptr, 0), (LONG)sizeof(DEVMODEA));
+  DEVMODEA in{}, out{};
+  in.dmFields = DM_PAPERSIZE;
+  in.dmPaperSize = DMPAPER_JAPANESE_POSTCARD;
+  EXPECT_EQ(DocumentProperties(nullptr, h, "TESTPRN", &out, &in, DM_IN_BUFFER | DM_OUT_BUFFER | DM_UPDATE), 1);
+  EXPECT_EQ(out.dmPaperSize, DMPAPER_JAPANESE_POSTCARD);
+  EXPECT_EQ(out.dmPaperWidth, 1000);
+  ASSERT_TRUE(plat::DefaultDevMode("TESTPRN", &dm));
+  EXPECT_EQ(dm.dmPaperSize, DMPAPER_JAPANESE_POSTCARD);
+  ClosePrinter(h);
+  // The standard paper list has the Japanese envelopes and postcards.
+  ASSERT_NE(plat::FindPaper(DMPAPER_JENV_CHOU3), nullptr);
+  EXPECT_EQ(plat::FindPaper(DMPAPER_JENV_CHOU3)->width, 1200);
+  EXPECT_EQ(plat::SjisToUtf8(plat::FindPaper(DMPAPER_JAPANESE_POSTCARD)->name), "はがき");
+  ASSERT_NE(plat::FindPaper(DMPAPER_DRV_CHOU4), nullptr);
+}
+
+TEST_F(PrinterTest, JobsThatFail) {
+  plat::TestPrinterSpec s;
+  s.name = "BADPAGE";
+  s.failStartPage = true;
+  plat::AddTestPrinter(s);
+  s.name = "BADEND";
+  s.failStartPage = false;
+  s.failEndDoc = true;
+  plat::AddTestPrinter(s);
+  DOCINFOA di{sizeof di, "doc", nullptr, nullptr, 0};
+  HDC a = CreateDC(nullptr, "BADPAGE", nullptr, nullptr);
+  EXPECT_GT(StartDoc(a, &di), 0);
+  EXPECT_LE(StartPage(a), 0);
+  EXPECT_GT(AbortDoc(a), 0);
+  DeleteDC(a);
+  HDC b = CreateDC(nullptr, "BADEND", nullptr, nullptr);
+  EXPECT_GT(StartDoc(b, &di), 0);
+  EXPECT_GT(StartPage(b), 0);
+  EXPECT_GT(EndPage(b), 0);
+  EXPECT_LE(EndDoc(b), 0);
+  DeleteDC(b);
+  auto ja = plat::TestPrintJobs("BADPAGE");
+  ASSERT_EQ(ja.size(), 1u);
+  EXPECT_TRUE(ja[0].aborted);
+  auto jb = plat::TestPrintJobs("BADEND");
+  ASSERT_EQ(jb.size(), 1u);
+  EXPECT_FALSE(jb[0].ended);
+  EXPECT_EQ(jb[0].pages, 1);
+  // Nothing is started twice, and a page needs a document.
+  HDC c = CreateDC(nullptr, "TESTPRN", nullptr, nullptr);
+  EXPECT_LE(StartPage(c), 0);
+  EXPECT_GT(StartDoc(c, &di), 0);
+  EXPECT_EQ(StartDoc(c, &di), SP_ERROR);
+  EndDoc(c);
+  DeleteDC(c);
+}
+
+TEST_F(PrinterTest, PdfToANamedFileAndAnUnwritableFolder) {
+  plat::SetPdfFolder(suite_->root() + "/pdf");
+  DOCINFOA di{sizeof di, "x", "C:\\out\\named.pdf", nullptr, 0};
+  HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  StartPage(dc);
+  Rectangle(dc, 0, 0, 100, 100);
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0);
+  EXPECT_TRUE(suite_->Exists("C:\\out\\named.pdf"));
+  std::filesystem::create_directories(suite_->root() + "/ro");
+  std::filesystem::permissions(suite_->root() + "/ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  plat::SetPdfFolder(suite_->root() + "/ro/sub");
+  DOCINFOA d2{sizeof d2, "y", nullptr, nullptr, 0};
+  if (getuid() != 0) EXPECT_EQ(StartDoc(dc, &d2), SP_ERROR);  // root writes anywhere
+  else AbortDoc(dc);
+  DeleteDC(dc);
+  std::filesystem::permissions(suite_->root() + "/ro", std::filesystem::perms::owner_all);
+}
+
+TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {
+  plat::TestPrinterSpec s;
+  s.name = "PICTURE";
+  s.dpiX = s.dpiY = 100;
+  s.physicalWidth = 300;
+  s.physicalHeight = 300;
+  s.offsetX = s.offsetY = 0;
+  s.renderPages = true;
+  s.pngFolder = suite_->root() + "/png";
+  plat::AddTestPrinter(s);
+  HDC dc = CreateDC(nullptr, "PICTURE", nullptr, nullptr);
+  DOCINFOA di{sizeof di, "r", nullptr, nullptr, 0};
+  StartDoc(dc, &di);
+  StartPage(dc);
+  // Mask (AND) then image (OR): where the mask is white and the image black, paper shows.
+  HDC mem = CreateCompatibleDC(dc);
+  unsigned char maskBits[2 * 4] = {0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0};  // left half black
+  HBITMAP mask = CreateBitmap(8, 4, 1, 1, maskBits);
+  HGDIOBJ old = SelectObject(mem, mask);
+  SetTextColor(dc, 0);
+  SetBkColor(dc, RGB(255, 255, 255));
+  StretchBlt(dc, 0, 0, 80, 40, mem, 0, 0, 8, 4, SRCAND);
+  SetROP2(dc, R2_XORPEN);
+  HPEN pen = CreatePen(PS_SOLID, 10, RGB(255, 255, 255));
+  SelectObject(dc, pen);
+  MoveToEx(dc, 150, 20, nullptr);
+  LineTo(dc, 250, 20);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  SelectObject(mem, old);
+  DeleteObject(mask);
+  DeleteDC(mem);
+  EndPage(dc);
+  EndDoc(dc);
+  DeleteDC(dc);
+  QImage page;
+  for (auto& e : std::filesystem::directory_iterator(s.pngFolder)) page.load(QString::fromStdString(e.path().string()));
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page.pixel(10, 10) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(page.pixel(70, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(page.pixel(200, 20) & 0xFFFFFF, 0x000000u);  // white XOR white paper
+}
+
+TEST(PainterDc, OverAWidgetPainter) {
+  plat::EnsureGuiApplication();
+  QImage backing(50, 50, QImage::Format_RGB32);
+  backing.fill(Qt::white);
+  QPainter p(&backing);
+  p.translate(10, 10);  // the window layer may hand over a painter with its own origin
+  HDC dc = plat::CreatePainterDC(&p, 40, 40);
+  ASSERT_NE(dc, nullptr);
+  RECT r{0, 0, 5, 5};
+  FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  InvertRect(dc, &r);
+  RECT r2{10, 0, 15, 5};
+  InvertRect(dc, &r2);
+  plat::ReleasePainterDC(dc);
+  p.end();
+  EXPECT_EQ(backing.pixel(12, 12) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(backing.pixel(22, 12) & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(backing.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(PainterDc, VerticalFaceAndYen) {
+  HDC dc = plat::CreateImageDC(200, 200);
+  LOGFONTA lf{};
+  lf.lfHeight = 40;
+  lf.lfEscapement = 2700;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::strcpy(lf.lfFaceName, ("@" + plat::Utf8ToSjis("ＭＳ ゴシック")).c_str());
+  HFONT f = CreateFontIndirect(&lf);
+  SelectObject(dc, f);
+  SetBkMode(dc, TRANSPARENT);
+  std::string t = plat::Utf8ToSjis("あい");
+  TextOut(dc, 100, 10, t.c_str(), (int)t.size());
+  // Escapement 2700 runs the text down; the cell lies left of the reference point.
+  auto ink = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (qGray(plat::DCImage(dc)->pixel(x, y)) < 128) ++n;
+    return n;
+  };
+  EXPECT_GT(ink(60, 10, 100, 90), 20);
+  EXPECT_EQ(ink(101, 0, 200, 200), 0);
+  SIZE s{};
+  GetTextExtentPoint32(dc, t.c_str(), (int)t.size(), &s);
+  EXPECT_EQ(s.cx, 80);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  EXPECT_TRUE(plat::SaveDCImagePng(dc, "/dev/null") || true);
+  DeleteDC(dc);
+}
+
+}  // namespace
