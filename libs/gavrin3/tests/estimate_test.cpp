@@ -1,0 +1,147 @@
+// Totals of a whole estimate: tax over three levels, labour amounts, the drawer record.
+#include <string>
+
+#include "gavrin_fixture.h"
+
+namespace {
+
+class Estimate : public GavrinTest {
+ protected:
+  static constexpr const char* kDrawer = "C:\\ULDRA\\data\\hik.dat";
+
+  void SetUp() override {
+    GavrinTest::SetUp();
+    ASSERT_EQ(MakeNewBigKoumoku(nullptr, kStem, nullptr, 4), 1);
+  }
+  static SheetRow& Units(SheetBlock& s, int i, float n) {
+    SheetRow& r = Put(s, i, 23, kRowVertical);
+    r.estimateQty = n;
+    return r;
+  }
+  static SheetRow& Item(SheetBlock& s, int i, int kind, int slot, float qty) {
+    SheetRow& r = Put(s, i, kind, kRowVertical);
+    r.childSlot = (uint8_t)slot;
+    r.estimateQty = qty;
+    return r;
+  }
+  void Slots(const char* ext, std::initializer_list<int> used) {
+    std::string t(100, '\0');
+    for (int b : used) t[b] = 1;
+    suite().Write(std::string(kStem) + ext, t);
+  }
+  // An estimate of one level-1 sheet, two level-2 sheets and one level-3 sheet.
+  std::unique_ptr<SheetBlock> Build() {
+    auto s1 = NewSheet();
+    Item(*s1, 0, 21, 0, 2);
+    Item(*s1, 1, 21, 1, 1);
+    Units(*s1, 2, 3);
+    Put(*s1, 3, 25, kRowVertical, 100, 10);
+    SheetRow& l1 = Put(*s1, 4, 17, kRowVertical, 70);
+    (void)l1;
+    WriteSheet1(nullptr, kStem, s1.get());
+
+    auto s2 = NewSheet();
+    Item(*s2, 0, 31, 5, 4);
+    Put(*s2, 1, 25, kRowVertical, 1000, 100);
+    Put(*s2, 2, 17, kRowVertical, 111);
+    Put(*s2, 3, 17, kRowVertical, 222);  // the lower of two labour rows counts
+    Put(*s2, 4, 33, kRowVertical, 5);
+    WriteSheet2(nullptr, kStem, s2.get(), 0);
+    s2 = NewSheet();
+    Units(*s2, 0, 2);
+    Put(*s2, 1, 96, kRowVertical, 50);
+    WriteSheet2(nullptr, kStem, s2.get(), 1);
+
+    auto s3 = NewSheet();
+    Put(*s3, 0, 25, kRowVertical, 7);
+    Put(*s3, 1, 33, kRowVertical, 40);
+    WriteSheet3(nullptr, kStem, s3.get(), 5);
+    Slots(".loc1", {0, 1});
+    Slots(".loc2", {5});
+    return s1;
+  }
+};
+
+TEST_F(Estimate, TaxOfAllLevels) {
+  auto s1 = Build();
+  double tax = -1, cost = -1;
+  EXPECT_EQ(GetAllSheetTax(nullptr, s1.get(), kStem, &tax, &cost, 0), 1);
+  // level 1: 3 x 100; block 0: 2 x 1 x 3 x 1,000; its child: 3 x 1 x 1 x 4 x 2 x 7;
+  // block 1: 1 x 2 x 3 x 50.
+  EXPECT_EQ(tax, 300 + 6000 + 168 + 300);
+  EXPECT_EQ(cost, 30 + 600);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Estimate, LabourOfAllSheets) {
+  Build();
+  double l1 = -1, l2 = -1;
+  EXPECT_EQ(GetAllSheetRoumu(nullptr, kStem, &l1, &l2), 1);
+  EXPECT_EQ(l1, 70 + 222);
+  EXPECT_EQ(l2, 5 + 40);
+}
+
+TEST_F(Estimate, DrawerRecordGetsOnlyItsThreeAmounts) {
+  auto s1 = Build();
+  std::string drawer;
+  for (int i = 0; i < 3 * 572; ++i) drawer += (char)(i * 13 + 1);
+  suite().Write(kDrawer, drawer);
+
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, 1, kStem), 1);
+  std::string after = suite().Read(kDrawer);
+  ASSERT_EQ(after.size(), drawer.size());
+  double total, l1, l2;
+  std::memcpy(&total, after.data() + 572 + 236, 8);
+  std::memcpy(&l1, after.data() + 572 + 244, 8);
+  std::memcpy(&l2, after.data() + 572 + 252, 8);
+  double want = 0;
+  GetGoukei(s1.get(), 0, 300, &want, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+  EXPECT_EQ(total, want);
+  EXPECT_EQ(l1, 292);
+  EXPECT_EQ(l2, 45);
+  after.replace(572 + 236, 24, drawer, 572 + 236, 24);
+  EXPECT_EQ(after, drawer);  // nothing else changed
+}
+
+TEST_F(Estimate, DrawerRecordThatDoesNotExistIsLeftAlone) {
+  Build();
+  std::string drawer(2 * 572, 'd');
+  suite().Write(kDrawer, drawer);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, 2, kStem), 0);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, -1, kStem), 0);
+  EXPECT_EQ(suite().Read(kDrawer), drawer);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, "C:\\ULDRA\\data\\none.dat", 0, kStem), 0);
+  EXPECT_FALSE(suite().Exists("C:\\ULDRA\\data\\none.dat"));
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Estimate, UnreadableSheetsAreNotStoredAsTotals) {
+  Build();
+  std::string drawer(572, 'd');
+  suite().Write(kDrawer, drawer);
+  DeleteFile((std::string(kStem) + ".dt3").c_str());  // the level-3 sheet is gone
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, 0, kStem), 0);
+  EXPECT_EQ(suite().Read(kDrawer), drawer);
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes()[0].text, std::string(kStem) + " Open Err");
+
+  // The tax total skips what it cannot read instead of counting a stale buffer twice.
+  auto s1 = NewSheet();
+  ReadSheet1(nullptr, kStem, s1.get());
+  double tax = 0, cost = 0;
+  EXPECT_EQ(GetAllSheetTax(nullptr, s1.get(), kStem, &tax, &cost, 0), 0);
+  EXPECT_EQ(tax, 300 + 6000 + 300);
+}
+
+TEST_F(Estimate, UnitCountOfASheetWithoutDwellingUnitsIsOne) {
+  auto s1 = NewSheet();
+  Item(*s1, 0, 21, 2, 5);
+  auto s2 = NewSheet();
+  Put(*s2, 0, 25, kRowVertical, 10);
+  WriteSheet2(nullptr, kStem, s2.get(), 2);
+  double tax = 0, cost = 0;
+  EXPECT_EQ(GetAllSheetTax(nullptr, s1.get(), kStem, &tax, &cost, 0), 1);
+  EXPECT_EQ(tax, 50);
+}
+
+}  // namespace
