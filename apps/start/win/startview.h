@@ -1,0 +1,35 @@
+// The launcher's view: the start picture and its animation, the start-up checks and
+// every command that starts a program.
+#pragma once
+#include "plat/view.h"
+#include "startanime.h"
+
+class CStartView : public CView {
+ public:
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnDestroy() override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnDraw(HDC dc) override;
+  void OnTimer(uintptr_t id) override;
+  void OnRButtonDown(UINT flags, CPoint pt) override;
+  BOOL OnEraseBkgnd(HDC dc) override { return TRUE; }
+  BOOL OnCommand(UINT id, UINT code) override;
+
+  const StartAnime& Anime() const { return anime_; }
+  int DigitizerOn() const { return digitizer_; }
+
+ private:
+  void OnResolutionCheck();
+  void OnStartPasword();
+  void OnDegiMstCheck();
+  void OnLeaveSuite();
+  void OnManual();
+  StartAnime anime_;
+  int digitizer_ = 0;
+};
+
+// Draws a Windows bitmap file (suite path) stretched into r; false when it cannot be read.
+bool DrawBitmapFileInto(HDC dc, const RECT& r, const char* path);
+// Where a picture of the launcher lies: the relative "bmp\<name>" of the current folder,
+// else the installation's bitmap folder.
+std::string StartPicturePath(const std::string& relative);
