@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gavrin3/gavrin3.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/testsupport.h"
 #include "startparam.h"

@@ -1,0 +1,200 @@
+// Loading and saving the levels of an estimate, totals carried up to the owning item
+// rows, and undo/redo snapshots.
+#include "docfixture.h"
+
+namespace {
+
+class Levels : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    WriteTree();
+  }
+};
+
+TEST_F(Levels, SavingLevel3CarriesTotalsToBothParents) {
+  Open(3, 0, 0);
+  EXPECT_STREQ("明細1", doc->m_cur->rows[0].name);
+  EXPECT_STREQ("項目1", doc->m_parent->rows[0].name);
+  doc->m_cur->rows[1] = Mat("明細追加", 1, 5000);  // level-3 total 6,000
+  ASSERT_EQ(1, doc->SaveSheets(nullptr, 3));
+
+  auto l3 = Read(3, 0);
+  EXPECT_STREQ("明細追加", l3->rows[1].name);
+  auto l2 = Read(2, 0);
+  EXPECT_DOUBLE_EQ(6000, l2->rows[0].unitPrice);
+  EXPECT_DOUBLE_EQ(6000, l2->rows[0].amount);
+  // Level 2 block 0: 6,000 + 項目2 (dt3 block 1 never saved: 0) + 材料A 2,000.
+  auto l1 = Read(1);
+  EXPECT_DOUBLE_EQ(8000, l1->rows[0].unitPrice);
+  EXPECT_DOUBLE_EQ(8000, l1->rows[0].amount);
+  // The sheets in memory are the ones written.
+  EXPECT_DOUBLE_EQ(6000, doc->m_parent->rows[0].amount);
+}
+
+TEST_F(Levels, ItemRowQuantityMultipliesItsChildTotal) {
+  auto l1 = Read(1);
+  l1->rows[1].estimateQty = 2;
+  Write(1, 0, l1.get());
+  Open(2, 1);
+  doc->m_cur->rows[0] = Mat("材料B", 1, 10000);
+  ASSERT_EQ(1, doc->SaveSheets(nullptr, 2));
+  auto r = Read(1);
+  EXPECT_DOUBLE_EQ(10000, r->rows[1].unitPrice);
+  EXPECT_DOUBLE_EQ(20000, r->rows[1].amount);
+  EXPECT_DOUBLE_EQ(20000, doc->m_parent->rows[1].amount);
+}
+
+TEST_F(Levels, OpenHeaderSettingsAreFilledOnLoad) {
+  suite.Write("C:\\varo4.ini", "[HISTORY]\r\n合計端数=18\r\n初期補給率=1\r\n初期拾数=4\r\n");
+  struct Case { uint8_t stored; uint8_t loaded; };
+  for (Case c : {Case{255, 18}, Case{0x35, 0x15}, Case{3, 3}}) {
+    auto l1 = Read(1);
+    l1->header.totalRounding = c.stored;
+    l1->header.supplyRateOn = 255;
+    l1->header.qtyRounding = 255;
+    Write(1, 0, l1.get());
+    Open(1);
+    EXPECT_EQ(c.loaded, doc->m_cur->header.totalRounding) << (int)c.stored;
+    EXPECT_EQ(1, doc->m_cur->header.supplyRateOn);
+    EXPECT_EQ(4, doc->m_cur->header.qtyRounding);
+  }
+}
+
+TEST_F(Levels, SheetTotalsAtLevel1ChangeNothing) {
+  Open(1);
+  auto before = std::make_unique<SheetBlock>(*doc->m_parent);
+  double amount = -1, amount2 = -1, cost = -1;
+  doc->GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
+  EXPECT_EQ(0, std::memcmp(before.get(), doc->m_parent, sizeof(SheetBlock)));
+  double pa = 7, pa2 = 7, pc = 7;
+  doc->GetParentGoukei(&pa, &pa2, &pc, 0, kSheetRows);
+  EXPECT_EQ(7, pa);
+
+  Open(2, 0);
+  doc->GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
+  EXPECT_DOUBLE_EQ(2000, amount);  // the item rows' children were never totalled: 0
+  EXPECT_DOUBLE_EQ(amount, amount2);
+  EXPECT_DOUBLE_EQ(2000, doc->m_parent->rows[0].amount);
+  doc->GetParentGoukei(&pa, &pa2, &pc, 0, kSheetRows);
+  EXPECT_DOUBLE_EQ(2000, pa);
+}
+
+TEST_F(Levels, ALevelThatFailedToLoadIsNeverSaved) {
+  // Without the level-1 file the level-2 sheet's parent cannot be read.
+  std::string dt1 = stem + ".dt1";
+  DeleteFile(dt1.c_str());
+  plat::test::TempSuite* s = &suite;
+  doc->m_level = 2;
+  doc->m_curBlock = 0;
+  EXPECT_EQ(0, doc->LoadSheets(nullptr));
+  EXPECT_EQ(1, doc->LoadFailed());
+  std::string dt2 = s->Read(stem + ".dt2");
+  EXPECT_EQ(0, doc->SaveSheets(nullptr, 2));
+  EXPECT_FALSE(s->Exists(dt1));
+  EXPECT_EQ(dt2, s->Read(stem + ".dt2"));
+  EXPECT_FALSE(boxes.boxes().empty());  // the sheet library said why
+}
+
+TEST_F(Levels, SnapshotNames) {
+  EXPECT_NE(std::string::npos, doc->UndoFileName(7, ".dt1").find("undo_A0001-07.dt1"));
+  EXPECT_NE(std::string::npos, doc->UndoFileName(100, ".loc2").find("undo_A0001-100.loc2"));
+}
+
+TEST_F(Levels, UndoRedoSequence) {
+  Open(1);
+  EXPECT_EQ(0, doc->Undo());  // nothing to undo at start
+  EXPECT_EQ(0, doc->Redo());
+  auto name = [&] { return std::string(Read(1)->rows[5].name); };
+  // Three snapshotting operations, each leaving its state saved.
+  for (const char* n : {"一", "二", "三"}) {
+    doc->SaveUndo();
+    doc->m_cur->rows[5] = Mat(n, 1, 1);
+    doc->SaveSheets(nullptr, 1);
+  }
+  EXPECT_TRUE(suite.Exists(doc->UndoFileName(3, ".dt1")));
+  EXPECT_TRUE(suite.Exists(doc->UndoFileName(1, ".loc2")));
+  EXPECT_EQ("三", name());
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_EQ("二", name());
+  EXPECT_STREQ("二", doc->m_cur->rows[5].name);  // the document holds the restored sheet
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_EQ("一", name());
+  ASSERT_EQ(1, doc->Redo());
+  EXPECT_EQ("二", name());
+  ASSERT_EQ(1, doc->Redo());
+  EXPECT_EQ("三", name());  // the state before the first undo
+  EXPECT_EQ(0, doc->Redo());
+  ASSERT_EQ(1, doc->Undo());
+  ASSERT_EQ(1, doc->Undo());
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_EQ("", name());
+  EXPECT_EQ(0, doc->Undo());
+
+  // A new operation after undo ends what could be redone.
+  ASSERT_EQ(1, doc->Redo());
+  EXPECT_EQ("一", name());
+  doc->SaveUndo();
+  doc->m_cur->rows[5] = Mat("四", 1, 1);
+  doc->SaveSheets(nullptr, 1);
+  EXPECT_EQ(0, doc->Redo());
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_EQ("一", name());
+}
+
+TEST_F(Levels, SnapshotHoldsTypedChanges) {
+  Open(1);
+  doc->m_cur->rows[7] = Mat("未保存", 1, 1);  // typed, not yet saved
+  doc->SaveUndo();
+  doc->m_cur->rows[7] = Mat("操作後", 1, 1);
+  doc->SaveSheets(nullptr, 1);
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_STREQ("未保存", Read(1)->rows[7].name);
+}
+
+TEST_F(Levels, NewDocumentClearsOldSnapshots) {
+  std::string work = (const char*)GetWorkDrv();
+  suite.Write(work + "undo_X-01.dt1", "x");
+  suite.Write(work + "undo_A0001-03.loc1", "x");
+  suite.Write(work + "keep.txt", "x");
+  CVaro4Doc fresh;
+  EXPECT_FALSE(suite.Exists(work + "undo_X-01.dt1"));
+  EXPECT_FALSE(suite.Exists(work + "undo_A0001-03.loc1"));
+  EXPECT_TRUE(suite.Exists(work + "keep.txt"));
+  EXPECT_EQ(0, fresh.m_undoCount);
+  EXPECT_EQ(0, fresh.m_undoPos);
+}
+
+TEST_F(Levels, LayoutObjectRemovesItsWorkFiles) {
+  std::string work = (const char*)GetWorkDrv();
+  suite.Write(work + "mitu.lyt", "x");
+  suite.Write(work + "mitu.lyt3", "x");
+  suite.Write(work + "other.txt", "x");
+  {
+    CMituLayout layout;
+    EXPECT_EQ(0, layout.GetTableRowCount());
+    EXPECT_EQ(1, layout.IsKoujiKind(31));
+    EXPECT_EQ(0, layout.IsKoujiKind(3));
+  }
+  EXPECT_FALSE(suite.Exists(work + "mitu.lyt"));
+  EXPECT_FALSE(suite.Exists(work + "mitu.lyt3"));
+  EXPECT_TRUE(suite.Exists(work + "other.txt"));
+}
+
+TEST_F(Levels, TaxBlockFromTheSettings) {
+  SetTaxIni("消費税", 10, 1, 1);
+  SetTaxModeIni(1, 0, 1, 0, 2, 1, 3);
+  Varo4StartParam.mituKind = 2;
+  CVaro4Doc invoice;
+  EXPECT_STREQ("消費税", invoice.TaxBlock.name);
+  EXPECT_EQ(10, invoice.TaxBlock.rate);
+  EXPECT_EQ(1, invoice.TaxBlock.mode3);
+  EXPECT_EQ(2, invoice.TaxBlock.mode5);
+  EXPECT_EQ(3, invoice.TaxBlock.kindMode);
+  EXPECT_EQ(1, invoice.TaxBlock.disp);
+  Varo4StartParam.mituKind = 1;
+  CVaro4Doc estimate;
+  EXPECT_EQ(1, estimate.TaxBlock.kindMode);
+}
+
+}  // namespace
