@@ -1,18 +1,35 @@
 // Text rounding: a value formatted with k decimals by the suite's runtime formatter
-// (halves away from zero) and read back. Whole numbers come back unchanged from that
-// round trip, so they skip the formatter; that keeps a full sheet calculation cheap.
+// (halves away from zero, decided on the exact binary value) and read back.
+//
+// A full sheet calculation does this thousands of times, so values of ordinary size take
+// an exact arithmetic path that gives the same double as the text round trip: v x 10^k is
+// exact in the 64-bit mantissa of long double, roundl rounds it half away from zero as the
+// formatter does on the exact digits, and dividing the whole result by 10^k is the
+// correctly rounded reading of the text. Everything else goes through the formatter.
 #pragma once
+#include <cfloat>
 #include <cmath>
 
 #include "plat/crt.h"
 
 namespace gavrin {
 
-inline double TextRound(double v, int decimals) {
-  if (std::fabs(v) < 1e15 && v == std::trunc(v)) return v;
+inline double TextRoundByFormatter(double v, int decimals) {
   char buf[512];
   crt_snprintf(buf, sizeof buf, "%.*lf", decimals, v);
   return crt_atof(buf);
+}
+
+inline double TextRound(double v, int decimals) {
+#if LDBL_MANT_DIG >= 64
+  static const double kScale[] = {1, 10, 100, 1000};
+  if (decimals >= 0 && decimals <= 3 && std::fabs(v) < 4e12) {
+    if (v == (double)(long long)v) return v;  // whole already (most amounts)
+    long double r = roundl((long double)v * kScale[decimals]);
+    return (double)r / kScale[decimals];
+  }
+#endif
+  return TextRoundByFormatter(v, decimals);
 }
 inline double Whole(double v) { return TextRound(v, 0); }
 inline double Places3(double v) { return TextRound(v, 3); }

@@ -26,6 +26,10 @@ inline void SetDairyouData(const SheetBlock* sheet, SheetRow* row, const ZaiGrou
 // Reads the profit setting.
 int SetDairyouTanka(const SheetHeader* sheet, int priceBasis, int priceColumns, SheetRow* row,
                     const ZaiKindRec* workKind, const ZaiItemRec* item, int rate);
+inline int SetDairyouTanka(const SheetBlock* sheet, int priceBasis, int priceColumns, SheetRow* row,
+                           const ZaiKindRec* workKind, const ZaiItemRec* item, int rate) {
+  return SetDairyouTanka(&sheet->header, priceBasis, priceColumns, row, workKind, item, rate);
+}
 // Cost unit price at rate from the cost price, else the sale price, else the row's own.
 void SetDairyouGenka(const SheetHeader* unused1, int unused2, int priceColumns, SheetRow* row,
                      const ZaiKindRec* unused3, const ZaiItemRec* item, int rate);

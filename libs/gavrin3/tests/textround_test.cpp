@@ -1,0 +1,40 @@
+// The arithmetic path of the text rounding gives exactly what the runtime formatter's
+// text, read back, gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "../src/textround.h"
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(TextRound, MatchesTheFormatter) {
+  std::mt19937_64 gen(12345);
+  std::uniform_real_distribution<double> wide(-5e12, 5e12), narrow(-1000, 1000);
+  std::uniform_int_distribution<long long> thousandths(-2000000000LL, 2000000000LL);
+  int checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    double v;
+    switch (i % 4) {
+      case 0: v = wide(gen); break;
+      case 1: v = narrow(gen); break;
+      case 2: v = thousandths(gen) / 1000.0 + (i % 8 < 4 ? 0.0005 : -0.0005); break;  // near halves
+      default: v = (double)(float)narrow(gen); break;                                    // float fields
+    }
+    for (int k = 0; k <= 3; ++k) {
+      double fast = gavrin::TextRound(v, k), slow = gavrin::TextRoundByFormatter(v, k);
+      ASSERT_TRUE(SameBits(fast, slow)) << v << " " << k << ": " << fast << " vs " << slow;
+      ++checked;
+    }
+  }
+  const double halves[] = {0.5, 1.5, 2.5, -2.5, 0.125, 1.005, 2.675, 1e12 + 0.5, -0.0004, 0.0};
+  for (double v : halves)
+    for (int k = 0; k <= 3; ++k) EXPECT_TRUE(SameBits(gavrin::TextRound(v, k), gavrin::TextRoundByFormatter(v, k))) << v;
+  EXPECT_EQ(checked, 800000);
+}
+
+}  // namespace
