@@ -322,7 +322,7 @@ void Combine(PlatDC* dst, const QRect& d, const QImage* src, DWORD ropCode) {
     }
     return;
   }
-  QImage* D = RopImage(dst);
+  QImage* D = RopImage(dst, d);
   if (D) {
     QRegion area(d & D->rect());
     if (dst->st.hasClip) area &= dst->st.clip;
@@ -341,7 +341,7 @@ void Combine(PlatDC* dst, const QRect& d, const QImage* src, DWORD ropCode) {
     return;
   }
   // A painter on the raster engine without a reachable image: its composition modes.
-  if (QPainter* p = Target(dst, true)) {
+  if (QPainter* p = Target(dst, true, d)) {
     bool ok;
     QPainter::CompositionMode m = RopMode(rop, &ok);
     p->setCompositionMode(m);

@@ -106,7 +106,8 @@ void BeginImagePainting(PlatDC* dc) {
 }
 
 void ApplyClip(PlatDC* dc, QPainter* p) {
-  if (dc->st.hasClip) p->setClipRegion(dc->st.clip);
+  if (dc->st.hasClip) p->setClipRegion(dc->baseHasClip && p == dc->painter ? dc->st.clip & dc->baseClip : dc->st.clip);
+  else if (dc->baseHasClip && p == dc->painter) p->setClipRegion(dc->baseClip);
   else p->setClipping(false);
 }
 
@@ -118,11 +119,12 @@ void FlushLayer(PlatDC* dc) {
   if (!dc->layerDirty || !dc->layer) return;
   dc->layerDirty = false;
   QImage& L = *dc->layer;
-  int w = L.width(), h = L.height();
-  int minX = w, minY = h, maxX = -1, maxY = -1;
-  for (int y = 0; y < h; ++y) {
+  QRect area = dc->layerArea.isValid() ? (dc->layerArea & L.rect()) : L.rect();
+  dc->layerArea = QRect();
+  int minX = L.width(), minY = L.height(), maxX = -1, maxY = -1;
+  for (int y = area.top(); y < area.top() + area.height(); ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(L.constScanLine(y));
-    for (int x = 0; x < w; ++x)
+    for (int x = area.left(); x < area.left() + area.width(); ++x)
       if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
         minX = std::min(minX, x); maxX = std::max(maxX, x);
         minY = std::min(minY, y); maxY = std::max(maxY, y);
@@ -145,10 +147,13 @@ void FlushLayer(PlatDC* dc) {
     p->drawImage(QPoint(minX, minY), part);
   }
   if (dc->layerPainter && dc->layerPainter->isActive()) dc->layerPainter->end();
-  L.fill(0xFFFFFFFF);
+  if (maxX >= 0) {
+    QPainter clear(&L);
+    clear.fillRect(QRect(QPoint(minX, minY), QPoint(maxX, maxY)), Qt::white);
+  }
 }
 
-QImage* RopImage(PlatDC* dc) {
+QImage* RopImage(PlatDC* dc, const QRect& area) {
   if (dc->kind == DevKind::Memory) return dc->bitmapImg.get();
   if (dc->image) return dc->image.get();
   if (dc->painter && !RasterEngine(dc->painter)) {
@@ -158,16 +163,19 @@ QImage* RopImage(PlatDC* dc) {
       dc->layer->fill(0xFFFFFFFF);
     }
     dc->layerDirty = true;
+    // Unknown areas (an empty rectangle) make the whole layer suspect.
+    QRect a = area.isValid() && !area.isEmpty() ? area : dc->layer->rect();
+    dc->layerArea = dc->layerArea.isValid() ? (dc->layerArea | a) : a;
     return dc->layer.get();
   }
   return nullptr;
 }
 
-QPainter* Target(PlatDC* dc, bool rasterOp) {
+QPainter* Target(PlatDC* dc, bool rasterOp, const QRect& area) {
   BeginImagePainting(dc);
   if (!dc->painter) return nullptr;
   if (rasterOp && !RasterEngine(dc->painter)) {
-    RopImage(dc);
+    RopImage(dc, area);
     if (!dc->layerPainter) dc->layerPainter = std::make_unique<QPainter>();
     if (!dc->layerPainter->isActive()) dc->layerPainter->begin(dc->layer.get());
     QPainter* p = dc->layerPainter.get();
@@ -340,6 +348,8 @@ HDC CreatePainterDC(QPainter* painter, int width, int height, int dpi) {
   dc->externalPainter = true;
   painter->save();
   dc->base = painter->transform();
+  dc->baseHasClip = painter->hasClipping();
+  if (dc->baseHasClip) dc->baseClip = painter->clipRegion();
   dc->caps.dpiX = dc->caps.dpiY = dpi;
   dc->caps.width = width;
   dc->caps.height = height;

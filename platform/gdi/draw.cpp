@@ -160,7 +160,13 @@ QBrush MakeQBrush(PlatDC* dc, const BrushObj& b) {
 static void DrawShape(PlatDC* dc, const QPainterPath& outline, const QPainterPath* fill) {
   if (dc->st.rop2 == R2_NOP) return;
   bool raster = Rop2NeedsRaster(dc->st.rop2);
-  QPainter* p = Target(dc, raster);
+  QRect area;
+  if (raster) {
+    int grow = DevicePenWidth(dc) + 2;
+    area = outline.boundingRect().toAlignedRect().adjusted(-grow, -grow, grow, grow);
+    if (fill) area |= fill->boundingRect().toAlignedRect();
+  }
+  QPainter* p = Target(dc, raster, area);
   if (!p) return;
   SetRop2(dc, p);
   if (fill && !BrushIsNull(dc->st.brush)) {
@@ -510,7 +516,7 @@ int FrameRect(HDC h, const RECT* r, HBRUSH hb) {
 }
 
 static void InvertDevice(PlatDC* dc, const QRegion& rgn) {
-  QPainter* p = Target(dc, true);
+  QPainter* p = Target(dc, true, rgn.boundingRect());
   if (!p) return;
   p->setCompositionMode(QPainter::RasterOp_NotDestination);
   for (const QRect& r : rgn) p->fillRect(r, Qt::black);

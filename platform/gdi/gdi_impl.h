@@ -158,6 +158,9 @@ struct PlatDC {
   std::unique_ptr<QImage> layer;
   std::unique_ptr<QPainter> layerPainter;
   bool layerDirty = false;
+  QRect layerArea;                          // the part of the layer that may differ from white
+  bool baseHasClip = false;                 // an outside painter's own clip, kept under ours
+  QRegion baseClip;
 
   // Logging.
   bool recording = false;
@@ -180,9 +183,11 @@ PlatDC* AsDc(HDC dc);
 void EnsureGuiApp();
 
 // Painting helpers.
-QPainter* Target(PlatDC* dc, bool rasterOp);  // the painter to draw on, clip applied; null when none
+// The painter to draw on, clip applied; null when none. area: what a raster operation
+// will touch (device units), for the layer of devices without raster operations.
+QPainter* Target(PlatDC* dc, bool rasterOp, const QRect& area = QRect());
 void FlushLayer(PlatDC* dc);
-QImage* RopImage(PlatDC* dc);                  // an image to combine raster operations on; null when none
+QImage* RopImage(PlatDC* dc, const QRect& area);  // an image to combine raster operations on; null when none
 void ApplyClip(PlatDC* dc, QPainter* p);
 void EndPainting(PlatDC* dc);                  // ends our own painter (before the image changes hands)
 void BeginImagePainting(PlatDC* dc);           // starts our own painter on the device's image

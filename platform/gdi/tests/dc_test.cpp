@@ -51,6 +51,62 @@ TEST(Dc, RectangleFillsInsideAndDrawsFrame) {
   DeleteDC(dc);
 }
 
+TEST(Dc, PieArcAndPolyPolygon) {
+  HDC dc = plat::CreateImageDC(100, 100);
+  HBRUSH br = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(dc, br);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Pie(dc, 0, 0, 40, 40, 40, 20, 20, 0);  // counter-clockwise from 3 o'clock to 12
+  EXPECT_EQ(Px(dc, 28, 12), 0xFF0000u);
+  EXPECT_EQ(Px(dc, 12, 28), 0xFFFFFFu);
+  EXPECT_EQ(Px(dc, 12, 12), 0xFFFFFFu);
+  SetArcDirection(dc, AD_CLOCKWISE);
+  Pie(dc, 50, 0, 90, 40, 90, 20, 70, 0);  // now the other three quarters
+  EXPECT_EQ(Px(dc, 78, 12), 0xFFFFFFu);
+  EXPECT_EQ(Px(dc, 62, 28), 0xFF0000u);
+  // Two squares, one inside the other: alternate leaves a hole, winding fills it.
+  POINT pts[8] = {{0, 50}, {40, 50}, {40, 90}, {0, 90}, {10, 60}, {30, 60}, {30, 80}, {10, 80}};
+  int counts[2] = {4, 4};
+  PolyPolygon(dc, pts, counts, 2);
+  EXPECT_EQ(Px(dc, 20, 70), 0xFFFFFFu);
+  EXPECT_EQ(Px(dc, 5, 70), 0xFF0000u);
+  SetPolyFillMode(dc, WINDING);
+  POINT pts2[8] = {{50, 50}, {90, 50}, {90, 90}, {50, 90}, {60, 60}, {80, 60}, {80, 80}, {60, 80}};
+  PolyPolygon(dc, pts2, counts, 2);
+  EXPECT_EQ(Px(dc, 70, 70), 0xFF0000u);
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(br);
+  DeleteDC(dc);
+}
+
+TEST(Dc, HatchedBrushAndGeometricPen) {
+  HDC dc = plat::CreateImageDC(60, 60);
+  HBRUSH h = CreateHatchBrush(HS_CROSS, RGB(0, 0, 255));
+  SetBkColor(dc, RGB(255, 255, 0));
+  SetBkMode(dc, OPAQUE);
+  RECT r{0, 0, 16, 16};
+  FillRect(dc, &r, h);
+  EXPECT_EQ(Px(dc, 7, 1), 0x0000FFu);
+  EXPECT_EQ(Px(dc, 1, 1), 0xFFFF00u);  // the gaps take the background colour
+  SetBkMode(dc, TRANSPARENT);
+  RECT r2{20, 0, 36, 16};
+  FillRect(dc, &r2, h);
+  EXPECT_EQ(Px(dc, 21, 1), 0xFFFFFFu);
+  LOGBRUSH lb{BS_SOLID, RGB(0, 128, 0), 0};
+  HPEN g = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 6, &lb, 0, nullptr);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(ExtCreatePen(PS_COSMETIC | PS_SOLID, 3, &lb, 0, nullptr), nullptr);  // cosmetic pens are 1 wide
+  SelectObject(dc, g);
+  MoveToEx(dc, 10, 40, nullptr);
+  LineTo(dc, 50, 40);
+  EXPECT_EQ(Px(dc, 30, 38), 0x008000u);
+  EXPECT_EQ(Px(dc, 8, 40), 0xFFFFFFu);  // flat ends stop at the points
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(g);
+  DeleteObject(h);
+  DeleteDC(dc);
+}
+
 TEST(Dc, MappingModes) {
   HDC dc = plat::CreateRecordingDC(1000, 1000, 254);
   SetMapMode(dc, MM_LOMETRIC);
