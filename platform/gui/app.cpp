@@ -2,6 +2,7 @@
 // font, the message box shower, AppMain and CWinApp.
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -144,6 +145,12 @@ namespace plat {
 void EnsureApplication() { MakeApplication(); }
 
 const char* UiFontFace() { return "IPAGothic"; }
+
+std::string ResolvedFontFamily(const char* sjisFace) {
+  InitWindowLayer();
+  QFont f = sjisFace ? FaceFont(sjisFace, 9) : QApplication::font();
+  return QFontInfo(f).family().toStdString();
+}
 
 void InitWindowLayer() {
   MakeApplication();

@@ -125,6 +125,15 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
     }
     cwid->show();
   }
+  // Owner-drawn list boxes ask their dialog for the height of their items first.
+  for (HWND ch : w->children) {
+    Win* c = Find(ch);
+    if (!c || c->kind != Kind::ListBox || !(c->style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))) continue;
+    MEASUREITEMSTRUCT mis{ODT_LISTBOX, (UINT)c->ctlId, 0, (UINT)c->widget->width(),
+                          (UINT)QFontMetrics(font).height() + 2, 0};
+    Deliver(w, WM_MEASUREITEM, (WPARAM)c->ctlId, (LPARAM)&mis);
+    c->itemHeight = (int)mis.itemHeight;
+  }
   // The tab order is the order of the template.
   QWidget* prev = nullptr;
   for (HWND ch : w->children) {

@@ -97,6 +97,25 @@ CDocTemplate* MakeTemplate() {
   return new CSingleDocTemplate(128, [] { return new Doc; }, [] { return new Frame; }, [] { return new View; });
 }
 
+TEST(Frame, JapaneseTextUsesTheIpaGothicFace) {
+  plat::InitWindowLayer();
+  EXPECT_EQ(plat::ResolvedFontFamily(), "IPAGothic");
+  EXPECT_EQ(plat::ResolvedFontFamily("\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E"), "IPAGothic");   // MS Gothic, full width
+  EXPECT_EQ(plat::ResolvedFontFamily("\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"), "IPAPGothic");
+  EXPECT_EQ(plat::ResolvedFontFamily("\x82\x6C\x82\x72 \x96\xBE\x92\xA9"), "IPAMincho");
+}
+
+TEST(Frame, StringResourcesReachCString) {
+  plat::InitWindowLayer();
+  CString s;
+  EXPECT_TRUE(s.LoadString(ID_MODE_A));
+  EXPECT_EQ(s, "Mode A\nMode A tip");
+  EXPECT_FALSE(s.LoadString(4242));
+  char buf[8];
+  EXPECT_EQ(LoadString(AfxGetInstanceHandle(), ID_MODE_A, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "Mode A\n");
+}
+
 TEST(Frame, CommandsRouteThroughViewDocumentFrameAndApplication) {
   theApp.AddDocTemplate(MakeTemplate());
   theApp.OnFileNew();

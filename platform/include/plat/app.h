@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include "plat/doc.h"
 #include "plat/frame.h"
@@ -123,4 +124,7 @@ int AppMain(int argc, char** argv);
 void InitWindowLayer();
 // The UI font face ("IPAGothic").
 const char* UiFontFace();
+// The family the window system really draws a face with (UTF-8): nullptr for the UI
+// font, else a Shift-JIS face name of a dialog template or logical font.
+std::string ResolvedFontFamily(const char* sjisFace = nullptr);
 }  // namespace plat
