@@ -180,6 +180,20 @@ TEST_F(RowOps, MoveWithinASheet) {
   EXPECT_EQ(0, Row(12).kind);
   EXPECT_STREQ("r12", Row(13).name);
 
+  // Dropped on the discount row of a block below: directly above the block.
+  std::memset(doc->m_cur->rows, 0, sizeof doc->m_cur->rows);
+  Numbered(10);
+  Row(6) = Kind(20, "計");
+  Row(7) = Kind(14, "値引き");
+  Row(8) = Kind(22, "小計");
+  ASSERT_EQ(1, doc->MoveRows(nullptr, 7, 1, 2, 1, -1, -1, 0));
+  EXPECT_STREQ("r3", Row(1).name);
+  EXPECT_STREQ("r5", Row(3).name);
+  EXPECT_STREQ("r1", Row(4).name);
+  EXPECT_STREQ("r2", Row(5).name);
+  EXPECT_EQ(20, Row(6).kind);
+  EXPECT_EQ(22, Row(8).kind);
+
   // Into its own range: refused.
   boxes.Clear();
   EXPECT_EQ(0, doc->MoveRows(nullptr, 3, 1, 4, 1, -1, -1, 0));
