@@ -33,8 +33,13 @@ BOOL CStartApp::InitInstance() {
     if (HWND w = FindWindow(nullptr, title.c_str())) SendMessage(w, WM_CLOSE, 0, 0);
   }
 
+  return OpenStartWindow();
+}
+
+BOOL CStartApp::OpenStartWindow() {
   RegisterStartResources();
-  AddDocTemplate(new CSingleDocTemplate(
+  if (!GetDocTemplate())
+    AddDocTemplate(new CSingleDocTemplate(
       IDR_MAINFRAME, [] { return new CStartDoc; }, [] { return new CMainFrame; },
       [] { return new CStartView; }));
   m_nCmdShow = SW_SHOWMAXIMIZED;
@@ -61,7 +66,3 @@ void PlatStartDesk::MoveLauncherBehind() {
 void PlatStartDesk::EndLauncher() {
   if (frame_ && frame_->m_hWnd) frame_->PostMessage(WM_CLOSE);
 }
-
-CStartApp theApp;
-
-int main(int argc, char** argv) { return plat::AppMain(argc, argv); }

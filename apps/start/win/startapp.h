@@ -8,6 +8,8 @@ class CStartApp : public CWinApp {
  public:
   CStartApp();
   BOOL InitInstance() override;
+  // Registers the resources and the document template and opens the main window.
+  BOOL OpenStartWindow();
   // The sound player's window; null when none was found.
   HWND m_soundWnd = nullptr;
 };

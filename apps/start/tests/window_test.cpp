@@ -1,0 +1,271 @@
+// The launcher's windows as the user meets them: the menu and toolbar of the set, the
+// title, the environment warning, the start password and its change, the option dialog,
+// the animation timer.
+#include "mainfrm.h"
+#include "plat/dialog.h"
+#include "plat/window.h"
+#include "startapp.h"
+#include "startfixture.h"
+#include "startids.h"
+#include "startpassword.h"
+#include "startsettings.h"
+#include "startview.h"
+#include "tirnel3/settings.h"
+
+CStartApp theApp;
+
+namespace {
+
+class StartWindowTest : public StartFixture {
+ protected:
+  void SetUp() override {
+    StartFixture::SetUp();
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    driver_ = std::make_unique<plat::test::DialogDriver>();
+    // The test screen is narrow: the resolution notice has a test of its own.
+    SetKaizoudoIni(0);
+  }
+  void TearDown() override {
+    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    plat::PumpMessages();
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    driver_.reset();
+    boxes_.reset();
+    StartFixture::TearDown();
+  }
+  // Opens the launcher's window as the program does after its start-up steps, and lets
+  // the posted start-up commands run.
+  void Open(const char* cmdLine = "") {
+    TheStartSettings() = ReadStartSettings(cmdLine);
+    ASSERT_TRUE(theApp.OpenStartWindow());
+    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    frameHwnd_ = frame_->m_hWnd;
+    plat::PumpMessages(100);
+  }
+  // Closes the window as the user does; the program's quit message is dropped.
+  void CloseFrame() {
+    ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+  }
+  bool FrameAlive() { return IsWindow(frameHwnd_) != FALSE; }
+  std::vector<std::string> MenuTexts() {
+    std::vector<std::string> texts;
+    CMenu* menu = frame_->GetMenu();
+    for (UINT i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+      char buf[64] = {};
+      menu->GetMenuString(i, buf, sizeof buf, MF_BYPOSITION);
+      texts.push_back(buf);
+    }
+    return texts;
+  }
+  std::vector<unsigned> ToolbarCommands() {
+    std::vector<unsigned> ids;
+    for (int i = 0; i < frame_->ToolBar().GetCount(); ++i) ids.push_back(frame_->ToolBar().GetItemID(i));
+    return ids;
+  }
+  CStartView* View() { return dynamic_cast<CStartView*>(frame_->GetActiveView()); }
+
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+  std::unique_ptr<plat::test::DialogDriver> driver_;
+  CMainFrame* frame_ = nullptr;
+  HWND frameHwnd_ = nullptr;
+};
+
+const char kPirsel[] = "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n";
+
+TEST_F(StartWindowTest, MenuToolbarAndTitleOfTheInstallation) {
+  WriteSettings("[SYSTEM]\r\nTITLE=積算システム\r\nDESIGNER=1\r\nPRODACT=518\r\n形式ｻﾎﾟｰﾄ=0\r\nHELP_FILE=0\r\n");
+  Open();
+  EXPECT_EQ(frame_->MenuSet(), 139);
+  EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"単票見積/請求書作成", "図面", "基本構成設定", "時計", "積算終了"}));
+  EXPECT_EQ(ToolbarCommands(), (std::vector<unsigned>{ID_TANPYOU, ID_ZUMEN, ID_KIHON, ID_CLOCK, ID_LEAVE}));
+  CString title;
+  frame_->GetWindowText(title);
+  EXPECT_EQ(std::string(title.c_str()), "積算システム");
+  EXPECT_EQ(frame_->StatusBar().GetCount(), 5);
+  EXPECT_TRUE(boxes_->boxes().empty());
+  EXPECT_TRUE(plat::IsDirectory("C:\\ULDRA\\MASTER\\建築\\4"));
+  EXPECT_TRUE(driver_->opened().empty()) << "no password set, no dialog";
+}
+
+TEST_F(StartWindowTest, FullSetWithHelpAndPrintPopup) {
+  WriteSettings("");
+  Open();
+  EXPECT_EQ(frame_->MenuSet(), 129);
+  EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"見積書作成", "請求書作成", "単票見積/請求書作成", "印刷",
+                                                   "印刷形式編集", "基本構成設定", "時計", "ヘルプ", "積算終了"}));
+  EXPECT_EQ(ToolbarCommands().size(), 10u);
+  CMenu* print = frame_->GetMenu()->GetSubMenu(3);
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->GetMenuItemID(0), (UINT)ID_PRINT_MITSU);
+  EXPECT_EQ(print->GetMenuItemID(1), (UINT)ID_PRINT_SEIKYUU);
+}
+
+TEST_F(StartWindowTest, NoEnvironmentWarnsAndStartsTheSettingsProgram) {
+  suite_->Write("C:\\ULDRA\\start\\pirsel1.ini", "[SYSTEM]\r\nDEBUG=0\r\n");
+  InstallKid("C:\\ULDRA\\quenz\\quenz");
+  Open();
+  plat::PumpMessages(200);
+  ASSERT_GE(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[0].caption, "環境PATH ERR");
+  EXPECT_EQ(boxes_->boxes()[1].caption, "警告");
+  EXPECT_EQ(boxes_->boxes()[1].text, "環境ファイルがありません\n最初に環境ファイルを作成して下さい");
+  EXPECT_FALSE(WaitForRecord().empty()) << "quenz was started";
+  plat::PumpMessages(100);
+  EXPECT_FALSE(FrameAlive()) << "the launcher handed over";
+  EXPECT_FALSE(plat::IsDirectory("C:\\ULDRA\\BMP")) << "no folder is made";
+}
+
+TEST_F(StartWindowTest, WrongPasswordThenRight) {
+  WriteSettings("");
+  ASSERT_TRUE(SetPaswordIni(1, "Pw1"));
+  int tries = 0;
+  driver_->On(IDD_PASWORD, [&](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "pw1");
+    plat::test::PressButton(dlg, IDOK);
+    ++tries;
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "Pw1");
+    plat::test::PressButton(dlg, IDOK);
+  });
+  Open();
+  EXPECT_EQ(tries, 1);
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "ﾊﾟｽﾜｰﾄﾞが違います。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "ﾊﾟｽﾜｰﾄﾞ");
+  EXPECT_TRUE(driver_->unanswered().empty());
+  EXPECT_TRUE(FrameAlive());
+}
+
+TEST_F(StartWindowTest, NoPasswordWhenBackFromAnotherProgram) {
+  WriteSettings("");
+  ASSERT_TRUE(SetPaswordIni(1, "Pw1"));
+  Open("1");
+  EXPECT_TRUE(driver_->opened().empty());
+  EXPECT_TRUE(FrameAlive());
+}
+
+TEST_F(StartWindowTest, CancelledPasswordClosesTheClockAndEnds) {
+  WriteSettings("");
+  ASSERT_TRUE(SetPaswordIni(1, "Pw1"));
+  CWnd clock;
+  ASSERT_TRUE(clock.CreateEx(0, nullptr, "時計", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  HWND clockHwnd = clock.m_hWnd;
+  driver_->On(IDD_PASWORD, [](CDialog& dlg) { plat::test::PressButton(dlg, IDCANCEL); });
+  Open();
+  plat::PumpMessages(100);
+  EXPECT_FALSE(IsWindow(clockHwnd));
+  EXPECT_FALSE(FrameAlive());
+}
+
+TEST_F(StartWindowTest, PasswordChangeStoredAfterReentry) {
+  WriteSettings("");
+  ASSERT_TRUE(SetPaswordIni(1, "Pw1"));
+  driver_->On(IDD_PASWORD, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "Pw1");
+    plat::test::PressButton(dlg, IDC_PASWORD_CHANGE);
+  });
+  driver_->On(IDD_PASWORD_HENKOU, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "a b");
+    plat::test::PressButton(dlg, IDOK);  // refused: a blank
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "New,2");
+    plat::test::PressButton(dlg, IDOK);
+  });
+  driver_->On(IDD_PASWORD_SAINYUU, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "New,2");
+    plat::test::PressButton(dlg, IDOK);
+  });
+  Open();
+  EXPECT_EQ(driver_->opened(), (std::vector<int>{IDD_PASWORD, IDD_PASWORD_HENKOU, IDD_PASWORD_SAINYUU}));
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].caption, "ﾊﾟｽﾜｰﾄﾞの変更");
+  EXPECT_EQ(boxes_->boxes()[0].text, "「ｽﾍﾟｰｽ」,「\"」をﾊﾟｽﾜｰﾄﾞに使うことはできません。");
+  EXPECT_EQ(StartPasswordMatches("New,2"), 1);
+  EXPECT_TRUE(FrameAlive());
+}
+
+TEST_F(StartWindowTest, PasswordChangeWithDifferentReentryStoresNothing) {
+  WriteSettings("");
+  ASSERT_TRUE(SetPaswordIni(1, "Pw1"));
+  driver_->On(IDD_PASWORD, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "Pw1");
+    plat::test::PressButton(dlg, IDC_PASWORD_CHANGE);
+  });
+  driver_->On(IDD_PASWORD_HENKOU, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "New");
+    plat::test::PressButton(dlg, IDOK);
+  });
+  driver_->On(IDD_PASWORD_SAINYUU, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "Neu");
+    plat::test::PressButton(dlg, IDOK);
+  });
+  Open();
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "再入力したﾊﾟｽﾜｰﾄﾞが違います。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "再入力ｴﾗｰ");
+  EXPECT_EQ(StartPasswordMatches("Pw1"), 1);
+  EXPECT_TRUE(FrameAlive()) << "the launcher continues";
+}
+
+TEST_F(StartWindowTest, LayoutOptionStoredWithItsCopies) {
+  WriteSettings("");
+  Open();
+  suite_->Write("C:\\ULDRA\\LAYOUT\\表紙.lyt", "cover");
+  driver_->On(IDD_EXOPTION, [](CDialog& dlg) {
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_EXOPT_COMMON_TO_STD)->IsWindowEnabled());
+    plat::test::SetCheck(dlg, IDC_EXOPT_PERGROUP, BST_CHECKED);
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_EXOPT_COMMON_TO_STD)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_EXOPT_STD_TO_COMMON)->IsWindowEnabled());
+    plat::test::SetCheck(dlg, IDC_EXOPT_COMMON_TO_STD, BST_CHECKED);
+    plat::test::PressButton(dlg, IDOK);
+  });
+  frame_->PostMessage(WM_COMMAND, ID_EXOPTION);
+  plat::PumpMessages(100);
+  EXPECT_EQ(GetExOptionIni(1), 1);
+  EXPECT_EQ(suite_->Read("C:\\ULDRA\\LAYOUT\\表紙.lyt1"), "cover");
+
+  driver_->On(IDD_EXOPTION, [](CDialog& dlg) { plat::test::PressButton(dlg, IDCANCEL); });
+  frame_->PostMessage(WM_COMMAND, ID_EXOPTION);
+  plat::PumpMessages(100);
+  EXPECT_EQ(GetExOptionIni(1), 1);
+}
+
+TEST_F(StartWindowTest, ResolutionNoticeOnANarrowScreenUntilTicked) {
+  if (GetSystemMetrics(SM_CXSCREEN) >= 1000) GTEST_SKIP() << "the test screen is wide";
+  WriteSettings("");
+  SetKaizoudoIni(1);
+  driver_->On(IDD_KAIZOUDO, [](CDialog& dlg) { plat::test::PressButton(dlg, IDOK); });
+  Open();
+  EXPECT_EQ(driver_->opened(), std::vector<int>{IDD_KAIZOUDO});
+  EXPECT_EQ(GetKaizoudoIni(), 1) << "not ticked: shown again next time";
+  CloseFrame();
+
+  driver_->On(IDD_KAIZOUDO, [](CDialog& dlg) {
+    plat::test::SetCheck(dlg, IDC_KAIZOUDO_NOMORE, BST_CHECKED);
+    plat::test::PressButton(dlg, IDOK);
+  });
+  Open();
+  EXPECT_EQ(driver_->opened(), (std::vector<int>{IDD_KAIZOUDO, IDD_KAIZOUDO}));
+  EXPECT_EQ(GetKaizoudoIni(), 0);
+}
+
+TEST_F(StartWindowTest, AnimationTimerWalksAndSwitchIsKept) {
+  WriteSettings("[ANIME]\r\nMODE=0,80,20,20,45,30,20\r\n");
+  Open();
+  CStartView* view = View();
+  ASSERT_NE(view, nullptr);
+  plat::PumpMessages(400);
+  EXPECT_GT(view->Anime().position(), 2);
+  frame_->PostMessage(WM_COMMAND, ID_ANIME_SWITCH);
+  plat::PumpMessages(50);
+  EXPECT_EQ(view->Anime().on(), 0);
+  const int stopped = view->Anime().position();
+  plat::PumpMessages(200);
+  EXPECT_EQ(view->Anime().position(), stopped);
+  CloseFrame();
+  EXPECT_EQ(GetAnimeDispIni(), 0) << "the switch is written back when the view goes";
+}
+
+}  // namespace
