@@ -454,24 +454,48 @@ int StretchDIBits(HDC h, int x, int y, int w, int hh, int sx, int sy, int sw, in
   return ht;
 }
 
+// A copy of a DIB header (40 bytes, then its colours) that says it has rows rows.
+static std::vector<uint8_t> HeaderWithRows(const BITMAPINFO* info, UINT usage, LONG rows) {
+  std::vector<uint8_t> copy(sizeof(BITMAPINFOHEADER) + 256 * 4, 0);
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  int nColors = h.biBitCount <= 8 ? ColorCount(h) : (h.biCompression == BI_BITFIELDS ? 3 : 0);
+  size_t entry = (usage == DIB_PAL_COLORS && h.biBitCount <= 8) ? 2 : 4;
+  std::memcpy(copy.data(), info, sizeof(BITMAPINFOHEADER));
+  std::memcpy(copy.data() + sizeof(BITMAPINFOHEADER), reinterpret_cast<const uint8_t*>(info) + h.biSize,
+              (size_t)nColors * entry);
+  auto* bi = reinterpret_cast<BITMAPINFOHEADER*>(copy.data());
+  bi->biSize = sizeof(BITMAPINFOHEADER);
+  bi->biHeight = h.biHeight < 0 ? -rows : rows;
+  return copy;
+}
+
 int SetDIBitsToDevice(HDC h, int x, int y, DWORD w, DWORD hh, int sx, int sy, UINT startScan, UINT scanLines,
                       const void* bits, const BITMAPINFO* info, UINT usage) {
-  if (!info) return 0;
-  // The bits hold scanLines rows from startScan on; make a header that says so.
-  std::vector<uint8_t> copy(sizeof(BITMAPINFOHEADER) + 256 * 4);
-  int nColors = info->bmiHeader.biBitCount <= 8 ? ColorCount(info->bmiHeader) : (info->bmiHeader.biCompression == BI_BITFIELDS ? 3 : 0);
-  std::memcpy(copy.data(), info, sizeof(BITMAPINFOHEADER) + (size_t)nColors * (usage == DIB_PAL_COLORS ? 2 : 4));
+  if (!info || !bits || scanLines == 0) return 0;
+  // The bits hold scanLines rows from startScan on.
+  std::vector<uint8_t> copy = HeaderWithRows(info, usage, (LONG)scanLines);
   auto* bi = reinterpret_cast<BITMAPINFO*>(copy.data());
-  bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  LONG fullH = std::abs(info->bmiHeader.biHeight);
-  bi->bmiHeader.biHeight = info->bmiHeader.biHeight < 0 ? -(LONG)scanLines : (LONG)scanLines;
-  int ysrc = info->bmiHeader.biHeight > 0 ? sy - (int)startScan : sy - (int)startScan;
-  (void)fullH;
+  int ysrc = sy - (int)startScan;
   int r = StretchDIBits(h, x, y, (int)w, (int)hh, sx, ysrc, (int)w, (int)hh, bits, bi, usage, SRCCOPY);
   return r ? (int)scanLines : 0;
 }
 
 // ---- Bitmaps -------------------------------------------------------------------------------
+// Copies src over the top-left of dst pixel by pixel (monochrome bitmaps stay black and white).
+static void CopyPixels(const QImage& srcIn, QImage* dst, bool mono) {
+  QImage src = srcIn.convertToFormat(QImage::Format_RGB32);
+  int w = std::min(src.width(), dst->width()), h = std::min(src.height(), dst->height());
+  for (int y = 0; y < h; ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(dst->scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      QRgb c = in[x];
+      if (mono) c = ((qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100 >= 128) ? 0xFFFFFFFFu : 0xFF000000u;
+      out[x] = 0xFF000000u | c;
+    }
+  }
+}
+
 HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bitCount, const void* bits) {
   if (w <= 0 || h <= 0 || w > 32767 || h > 32767) return nullptr;
   EnsureGuiApp();
@@ -581,20 +605,24 @@ int GetDIBits(HDC h, HBITMAP hb, UINT start, UINT lines, void* bits, BITMAPINFO*
 
 int SetDIBits(HDC h, HBITMAP hb, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
   auto* b = As<BitmapObj>(hb, OBJ_BITMAP);
-  if (!b || !info || !bits) return 0;
-  int ht = 0;
-  QImage img = DibToImage(info, bits, usage, AsDc(h), &ht);
+  if (!b || !info || !bits || lines == 0) return 0;
+  LONG full = std::abs(info->bmiHeader.biHeight);
+  if ((LONG)start >= full) return 0;
+  LONG rows = std::min<LONG>((LONG)lines, full - (LONG)start);
+  // The bits hold rows scan lines from start on (counted from the bottom when bottom-up).
+  std::vector<uint8_t> copy = HeaderWithRows(info, usage, rows);
+  QImage img = DibToImage(reinterpret_cast<const BITMAPINFO*>(copy.data()), bits, usage, AsDc(h));
   if (img.isNull()) return 0;
-  if (start == 0 && (int)lines >= ht && img.size() == b->img->size()) {
-    QPainter p(b->img.get());
+  int top = info->bmiHeader.biHeight > 0 ? (int)(full - (LONG)start - rows) : (int)start;
+  // Pixels are copied in place: a device context may be painting on this bitmap.
+  QImage placed = b->img->copy();
+  {
+    QPainter p(&placed);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, b->mono ? img.convertToFormat(QImage::Format_Mono).convertToFormat(QImage::Format_RGB32) : img);
-    return (int)lines;
+    p.drawImage(0, top, img);
   }
-  QPainter p(b->img.get());
-  p.setCompositionMode(QPainter::CompositionMode_Source);
-  p.drawImage(0, 0, img);
-  return (int)std::min<UINT>(lines, (UINT)ht);
+  CopyPixels(placed, b->img.get(), b->mono);
+  return (int)rows;
 }
 
 LONG GetBitmapBits(HBITMAP hb, LONG bytes, void* bits) {
@@ -625,7 +653,7 @@ LONG SetBitmapBits(HBITMAP hb, DWORD bytes, const void* bits) {
   long stride = ((w * bpp + 15) / 16) * 2;
   if ((long)bytes < stride * h) return 0;
   HBITMAP t = CreateBitmap(w, h, 1, (UINT)bpp, bits);
-  *b->img = *static_cast<BitmapObj*>((void*)t)->img;
+  CopyPixels(*static_cast<BitmapObj*>((void*)t)->img, b->img.get(), b->mono);
   DeleteObject(t);
   return (LONG)(stride * h);
 }

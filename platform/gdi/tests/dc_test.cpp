@@ -107,6 +107,52 @@ TEST(Dc, HatchedBrushAndGeometricPen) {
   DeleteDC(dc);
 }
 
+TEST(Dc, DibsInAndOut) {
+  HDC dc = plat::CreateImageDC(20, 20);
+  // 2 x 2 at 24 bits, bottom-up: bottom row red, green; top row blue, white.
+  unsigned char bits[2 * 8] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  EXPECT_EQ(StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 3, 3), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(dc, 0, 3), RGB(255, 0, 0));
+  // A mirrored destination turns the picture round.
+  StretchDIBits(dc, 12, 0, -2, 2, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc, 10, 1), RGB(0, 255, 0));
+  // A bitmap set from the DIB, read back at 32 bits top-down.
+  HBITMAP bm = CreateCompatibleBitmap(dc, 2, 2);
+  EXPECT_EQ(SetDIBits(dc, bm, 0, 2, bits, &bi, DIB_RGB_COLORS), 2);
+  unsigned char out[16] = {};
+  BITMAPINFO bo{};
+  bo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bo.bmiHeader.biWidth = 2;
+  bo.bmiHeader.biHeight = -2;
+  bo.bmiHeader.biPlanes = 1;
+  bo.bmiHeader.biBitCount = 32;
+  EXPECT_EQ(GetDIBits(dc, bm, 0, 2, out, &bo, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(out[0], 255);  // top-left blue: B G R 0
+  EXPECT_EQ(out[2], 0);
+  EXPECT_EQ(out[8 + 2], 255);  // bottom-left red
+  // A DIB section: its bits show in the next blit.
+  void* sec = nullptr;
+  HBITMAP ds = CreateDIBSection(dc, &bo, DIB_RGB_COLORS, &sec, nullptr, 0);
+  ASSERT_NE(ds, nullptr);
+  static_cast<unsigned char*>(sec)[1] = 255;  // top-left green
+  HDC mem = CreateCompatibleDC(dc);
+  SelectObject(mem, ds);
+  BitBlt(dc, 15, 15, 2, 2, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc, 15, 15), RGB(0, 255, 0));
+  DeleteDC(mem);
+  DeleteObject(ds);
+  DeleteObject(bm);
+  DeleteDC(dc);
+}
+
 TEST(Dc, MappingModes) {
   HDC dc = plat::CreateRecordingDC(1000, 1000, 254);
   SetMapMode(dc, MM_LOMETRIC);
