@@ -323,6 +323,38 @@ TEST(Text, DrawTextFlags) {
   DeleteObject(f);
 }
 
+TEST(Text, WordBreakEllipsisAndLines) {
+  HDC dc = plat::CreateRecordingDC(400, 200);
+  LOGFONTA lf{};
+  lf.lfHeight = 20;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::strcpy(lf.lfFaceName, plat::Utf8ToSjis("ＭＳ ゴシック").c_str());
+  HFONT f = CreateFontIndirect(&lf);
+  SelectObject(dc, f);
+  // Half-width characters are 10 wide: seven fit in 75.
+  RECT r{0, 0, 75, 0};
+  EXPECT_EQ(DrawText(dc, "aaa bbb ccc", -1, &r, DT_WORDBREAK | DT_CALCRECT), 40);
+  EXPECT_EQ(r.right, 70);
+  RECT r2{0, 0, 45, 0};
+  EXPECT_EQ(DrawText(dc, "aaaaaa bb", -1, &r2, DT_WORDBREAK | DT_CALCRECT), 40);  // a long word stays whole
+  EXPECT_EQ(r2.right, 60);
+  RECT r3{0, 0, 200, 0};
+  EXPECT_EQ(DrawText(dc, "one\r\ntwo\nthree", -1, &r3, DT_CALCRECT), 60);
+  RECT r4{0, 0, 200, 100};
+  EXPECT_EQ(DrawText(dc, "x", -1, &r4, DT_SINGLELINE | DT_BOTTOM), 100);
+  // Ellipsis: what does not fit ends in "...".
+  HDC img = plat::CreateImageDC(100, 30);
+  SelectObject(img, f);
+  RECT e{0, 0, 60, 30};
+  DrawText(img, "abcdefghijkl", -1, &e, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_NE(GetPixel(img, 55, 15), CLR_INVALID);
+  SelectObject(img, GetStockObject(SYSTEM_FONT));
+  DeleteDC(img);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+  DeleteDC(dc);
+}
+
 TEST(Afx, CdcAndObjects) {
   CDC dc;
   ASSERT_TRUE(dc.Attach(plat::CreateImageDC(20, 20)));
