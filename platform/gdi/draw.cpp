@@ -199,6 +199,12 @@ static QRectF ShapeRect(PlatDC* dc, int l, int t, int r, int b) {
   return f;
 }
 
+// Curves pass through pixel centres, so that an ellipse reaches the last pixel inside its
+// box on every side as GDI's does.
+static QRectF CurveRect(PlatDC* dc, int l, int t, int r, int b) {
+  return ShapeRect(dc, l, t, r, b).translated(0.5, 0.5);
+}
+
 static QPainterPath RectPath(const QRectF& r) {
   QPainterPath p;
   p.addRect(r);
@@ -355,7 +361,7 @@ BOOL RoundRect(HDC h, int l, int t, int r, int b, int w, int hh) {
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   Log(dc, "RoundRect", {l, t, r, b, w, hh});
-  QRectF f = ShapeRect(dc, l, t, r, b);
+  QRectF f = CurveRect(dc, l, t, r, b);
   double rx = std::fabs(w * ScaleX(dc->st)) / 2, ry = std::fabs(hh * ScaleY(dc->st)) / 2;
   QPainterPath path;
   path.addRoundedRect(f, std::min(rx, f.width() / 2), std::min(ry, f.height() / 2));
@@ -368,7 +374,7 @@ BOOL Ellipse(HDC h, int l, int t, int r, int b) {
   if (!dc) return FALSE;
   Log(dc, "Ellipse", {l, t, r, b});
   QPainterPath path;
-  path.addEllipse(ShapeRect(dc, l, t, r, b));
+  path.addEllipse(CurveRect(dc, l, t, r, b));
   DrawShape(dc, path, &path);
   return TRUE;
 }
@@ -398,7 +404,7 @@ BOOL DrawArc(HDC h, const char* name, ArcKind kind, int l, int t, int r, int b, 
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   Log(dc, name, {l, t, r, b, x1, y1, x2, y2});
-  QRectF f = ShapeRect(dc, l, t, r, b);
+  QRectF f = CurveRect(dc, l, t, r, b);
   double start, span;
   ArcAngles(dc, f, x1, y1, x2, y2, &start, &span);
   QPainterPath path;

@@ -100,9 +100,9 @@ class ListDelegate : public QStyledItemDelegate {
       dis.CtlID = (UINT)w->ctlId;
       dis.itemID = (UINT)idx.row();
       dis.itemAction = ODA_DRAWENTIRE;
-      dis.itemState = (opt.state & QStyle::State_Selected ? ODS_SELECTED : 0) |
-                      (opt.state & QStyle::State_HasFocus ? ODS_FOCUS : 0) |
-                      (opt.state & QStyle::State_Enabled ? 0 : ODS_DISABLED);
+      dis.itemState = (opt.state & QStyle::State_Selected ? (UINT)ODS_SELECTED : 0u) |
+                      (opt.state & QStyle::State_HasFocus ? (UINT)ODS_FOCUS : 0u) |
+                      (opt.state & QStyle::State_Enabled ? 0u : (UINT)ODS_DISABLED);
       dis.hwndItem = list_;
       QRect r = opt.rect;
       dis.rcItem = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -654,8 +654,8 @@ static void PaintOwnerButton(Win* w) {
   dis.CtlID = (UINT)w->ctlId;
   dis.itemAction = ODA_DRAWENTIRE;
   bool down = w->client && w->client->property("platDown").toBool();
-  dis.itemState = (down ? ODS_SELECTED : 0) | (w->client && w->client->hasFocus() ? ODS_FOCUS : 0) |
-                  (w->widget && !w->widget->isEnabled() ? ODS_DISABLED : 0);
+  dis.itemState = (down ? (UINT)ODS_SELECTED : 0u) | (w->client && w->client->hasFocus() ? (UINT)ODS_FOCUS : 0u) |
+                  (w->widget && !w->widget->isEnabled() ? (UINT)ODS_DISABLED : 0u);
   dis.hwndItem = w->handle;
   QRect r = ClientRect(w);
   dis.rcItem = RECT{0, 0, r.width(), r.height()};
@@ -1059,7 +1059,7 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
         if (i >= 0) SendMessage(h, LB_SETCURSEL, (WPARAM)i, 0);
         return i;
       }
-      case LB_GETITEMDATA: return valid(wp) ? (LRESULT)lw->item((int)wp)->data(Qt::UserRole).toULongLong() : LB_ERR;
+      case LB_GETITEMDATA: return valid(wp) ? (LRESULT)lw->item((int)wp)->data(Qt::UserRole).toULongLong() : (LRESULT)LB_ERR;
       case LB_SETITEMDATA:
         if (!valid(wp)) return LB_ERR;
         lw->item((int)wp)->setData(Qt::UserRole, QVariant::fromValue((qulonglong)(uintptr_t)lp));
@@ -1121,7 +1121,7 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
         if (i >= 0) SendMessage(h, CB_SETCURSEL, (WPARAM)i, 0);
         return i;
       }
-      case CB_GETITEMDATA: return valid(wp) ? (LRESULT)cb->itemData((int)wp).toULongLong() : CB_ERR;
+      case CB_GETITEMDATA: return valid(wp) ? (LRESULT)cb->itemData((int)wp).toULongLong() : (LRESULT)CB_ERR;
       case CB_SETITEMDATA:
         if (!valid(wp)) return CB_ERR;
         cb->setItemData((int)wp, QVariant::fromValue((qulonglong)(uintptr_t)lp));

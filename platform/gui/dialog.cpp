@@ -74,7 +74,7 @@ QRect DluRect(double bx, double by, int x, int y, int cx, int cy) {
 
 QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, bool child) {
   w->kind = Kind::Dialog;
-  w->style = t.style | (child ? WS_CHILD : 0);
+  w->style = t.style | (child ? (DWORD)WS_CHILD : 0u);
   w->text = t.caption ? t.caption : "";
   DialogUnits(t.font, t.pointSize, &w->baseX, &w->baseY);
   QFont font = FaceFont(t.font, t.pointSize > 0 ? t.pointSize : 9);
@@ -368,7 +368,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         id = c->ctlId;
       } else {
         LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
-        id = HIWORD((uintptr_t)def) == DC_HASDEFID ? LOWORD((uintptr_t)def) : IDOK;
+        id = HIWORD((uintptr_t)def) == DC_HASDEFID ? (int)LOWORD((uintptr_t)def) : (int)IDOK;
       }
       HWND b = GetDlgItem(dialog, id);
       if (b && !IsWindowEnabled(b)) return TRUE;

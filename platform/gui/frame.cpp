@@ -406,7 +406,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const char* path, BOOL makeVisible) {
     impl->tmpl = this;
     CWinApp* app = AfxGetApp();
     if (app && !app->m_pMainWnd) app->m_pMainWnd = frame_;
-    if (!frame_->LoadFrame(resourceId_, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    if (!frame_->LoadFrame(resourceId_, (DWORD)WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
       if (app && app->m_pMainWnd == frame_) app->m_pMainWnd = nullptr;
       delete frame_;
       frame_ = nullptr;

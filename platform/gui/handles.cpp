@@ -422,7 +422,7 @@ DWORD GetWindowLong(HWND hwnd, int index) {
   Win* w = Find(hwnd);
   if (!w) return 0;
   switch (index) {
-    case GWL_STYLE: return w->style | (IsWindowVisible(hwnd) ? WS_VISIBLE : 0);
+    case GWL_STYLE: return w->style | (IsWindowVisible(hwnd) ? (DWORD)WS_VISIBLE : 0u);
     case GWL_EXSTYLE: return w->exStyle;
     case GWL_ID: return (DWORD)w->ctlId;
   }

@@ -4,43 +4,101 @@
 #include "plat/wnd.h"
 
 // ---- Styles (Windows values) ----------------------------------------------------------------
-enum : DWORD {
-  SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_BLACKRECT = 0x4, SS_GRAYRECT = 0x5,
-  SS_WHITERECT = 0x6, SS_BLACKFRAME = 0x7, SS_GRAYFRAME = 0x8, SS_WHITEFRAME = 0x9,
-  SS_SIMPLE = 0xB, SS_LEFTNOWORDWRAP = 0xC, SS_BITMAP = 0xE, SS_ETCHEDHORZ = 0x10,
-  SS_ETCHEDVERT = 0x11, SS_ETCHEDFRAME = 0x12, SS_TYPEMASK = 0x1F, SS_NOPREFIX = 0x80,
-  SS_NOTIFY = 0x100, SS_CENTERIMAGE = 0x200, SS_SUNKEN = 0x1000,
-
-  ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4, ES_UPPERCASE = 0x8,
-  ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20, ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80,
-  ES_NOHIDESEL = 0x100, ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000,
-
-  BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2, BS_AUTOCHECKBOX = 0x3,
-  BS_RADIOBUTTON = 0x4, BS_3STATE = 0x5, BS_AUTO3STATE = 0x6, BS_GROUPBOX = 0x7,
-  BS_AUTORADIOBUTTON = 0x9, BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF, BS_LEFTTEXT = 0x20,
-  BS_TEXT = 0x0, BS_ICON = 0x40, BS_BITMAP = 0x80, BS_LEFT = 0x100, BS_RIGHT = 0x200,
-  BS_CENTER = 0x300, BS_PUSHLIKE = 0x1000, BS_MULTILINE = 0x2000, BS_NOTIFY = 0x4000,
-  BS_FLAT = 0x8000,
-
-  LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_NOREDRAW = 0x4, LBS_MULTIPLESEL = 0x8,
-  LBS_OWNERDRAWFIXED = 0x10, LBS_OWNERDRAWVARIABLE = 0x20, LBS_HASSTRINGS = 0x40,
-  LBS_USETABSTOPS = 0x80, LBS_NOINTEGRALHEIGHT = 0x100, LBS_MULTICOLUMN = 0x200,
-  LBS_WANTKEYBOARDINPUT = 0x400, LBS_EXTENDEDSEL = 0x800, LBS_DISABLENOSCROLL = 0x1000,
-  LBS_NOSEL = 0x4000, LBS_STANDARD = 0x00A00003,
-
-  CBS_SIMPLE = 0x1, CBS_DROPDOWN = 0x2, CBS_DROPDOWNLIST = 0x3, CBS_OWNERDRAWFIXED = 0x10,
-  CBS_AUTOHSCROLL = 0x40, CBS_SORT = 0x100, CBS_HASSTRINGS = 0x200, CBS_NOINTEGRALHEIGHT = 0x400,
-
-  SBS_HORZ = 0x0, SBS_VERT = 0x1,
-
-  UDS_WRAP = 0x1, UDS_SETBUDDYINT = 0x2, UDS_ALIGNRIGHT = 0x4, UDS_ALIGNLEFT = 0x8,
-  UDS_AUTOBUDDY = 0x10, UDS_ARROWKEYS = 0x20, UDS_HORZ = 0x40, UDS_NOTHOUSANDS = 0x80,
-
-  PBS_SMOOTH = 0x1, PBS_VERTICAL = 0x4,
-
-  DS_MODALFRAME = 0x80, DS_SETFONT = 0x40, DS_CENTER = 0x800, DS_3DLOOK = 0x4,
-  DS_CONTROL = 0x400,
-};
+inline constexpr DWORD SS_LEFT = 0x0;
+inline constexpr DWORD SS_CENTER = 0x1;
+inline constexpr DWORD SS_RIGHT = 0x2;
+inline constexpr DWORD SS_BLACKRECT = 0x4;
+inline constexpr DWORD SS_GRAYRECT = 0x5;
+inline constexpr DWORD SS_WHITERECT = 0x6;
+inline constexpr DWORD SS_BLACKFRAME = 0x7;
+inline constexpr DWORD SS_GRAYFRAME = 0x8;
+inline constexpr DWORD SS_WHITEFRAME = 0x9;
+inline constexpr DWORD SS_SIMPLE = 0xB;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0xC;
+inline constexpr DWORD SS_BITMAP = 0xE;
+inline constexpr DWORD SS_ETCHEDHORZ = 0x10;
+inline constexpr DWORD SS_ETCHEDVERT = 0x11;
+inline constexpr DWORD SS_ETCHEDFRAME = 0x12;
+inline constexpr DWORD SS_TYPEMASK = 0x1F;
+inline constexpr DWORD SS_NOPREFIX = 0x80;
+inline constexpr DWORD SS_NOTIFY = 0x100;
+inline constexpr DWORD SS_CENTERIMAGE = 0x200;
+inline constexpr DWORD SS_SUNKEN = 0x1000;
+inline constexpr DWORD ES_LEFT = 0x0;
+inline constexpr DWORD ES_CENTER = 0x1;
+inline constexpr DWORD ES_RIGHT = 0x2;
+inline constexpr DWORD ES_MULTILINE = 0x4;
+inline constexpr DWORD ES_UPPERCASE = 0x8;
+inline constexpr DWORD ES_LOWERCASE = 0x10;
+inline constexpr DWORD ES_PASSWORD = 0x20;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x40;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x80;
+inline constexpr DWORD ES_NOHIDESEL = 0x100;
+inline constexpr DWORD ES_READONLY = 0x800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+inline constexpr DWORD ES_NUMBER = 0x2000;
+inline constexpr DWORD BS_PUSHBUTTON = 0x0;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+inline constexpr DWORD BS_CHECKBOX = 0x2;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+inline constexpr DWORD BS_RADIOBUTTON = 0x4;
+inline constexpr DWORD BS_3STATE = 0x5;
+inline constexpr DWORD BS_AUTO3STATE = 0x6;
+inline constexpr DWORD BS_GROUPBOX = 0x7;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
+inline constexpr DWORD BS_OWNERDRAW = 0xB;
+inline constexpr DWORD BS_TYPEMASK = 0xF;
+inline constexpr DWORD BS_LEFTTEXT = 0x20;
+inline constexpr DWORD BS_TEXT = 0x0;
+inline constexpr DWORD BS_ICON = 0x40;
+inline constexpr DWORD BS_BITMAP = 0x80;
+inline constexpr DWORD BS_LEFT = 0x100;
+inline constexpr DWORD BS_RIGHT = 0x200;
+inline constexpr DWORD BS_CENTER = 0x300;
+inline constexpr DWORD BS_PUSHLIKE = 0x1000;
+inline constexpr DWORD BS_MULTILINE = 0x2000;
+inline constexpr DWORD BS_NOTIFY = 0x4000;
+inline constexpr DWORD BS_FLAT = 0x8000;
+inline constexpr DWORD LBS_NOTIFY = 0x1;
+inline constexpr DWORD LBS_SORT = 0x2;
+inline constexpr DWORD LBS_NOREDRAW = 0x4;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x8;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x10;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x20;
+inline constexpr DWORD LBS_HASSTRINGS = 0x40;
+inline constexpr DWORD LBS_USETABSTOPS = 0x80;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x100;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x200;
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x400;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x800;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+inline constexpr DWORD LBS_NOSEL = 0x4000;
+inline constexpr DWORD LBS_STANDARD = 0x00A00003;
+inline constexpr DWORD CBS_SIMPLE = 0x1;
+inline constexpr DWORD CBS_DROPDOWN = 0x2;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x3;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x10;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x40;
+inline constexpr DWORD CBS_SORT = 0x100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x400;
+inline constexpr DWORD SBS_HORZ = 0x0;
+inline constexpr DWORD SBS_VERT = 0x1;
+inline constexpr DWORD UDS_WRAP = 0x1;
+inline constexpr DWORD UDS_SETBUDDYINT = 0x2;
+inline constexpr DWORD UDS_ALIGNRIGHT = 0x4;
+inline constexpr DWORD UDS_ALIGNLEFT = 0x8;
+inline constexpr DWORD UDS_AUTOBUDDY = 0x10;
+inline constexpr DWORD UDS_ARROWKEYS = 0x20;
+inline constexpr DWORD UDS_HORZ = 0x40;
+inline constexpr DWORD UDS_NOTHOUSANDS = 0x80;
+inline constexpr DWORD PBS_SMOOTH = 0x1;
+inline constexpr DWORD PBS_VERTICAL = 0x4;
+inline constexpr DWORD DS_MODALFRAME = 0x80;
+inline constexpr DWORD DS_SETFONT = 0x40;
+inline constexpr DWORD DS_CENTER = 0x800;
+inline constexpr DWORD DS_3DLOOK = 0x4;
+inline constexpr DWORD DS_CONTROL = 0x400;
 
 // ---- Wrapper classes ---------------------------------------------------------------------------
 // Each is a CWnd; FromHandle gives the right class for a control of a dialog, so that

@@ -7,7 +7,8 @@
 #include "plat/toolbar.h"
 #include "plat/view.h"
 
-enum : DWORD { FWS_ADDTOTITLE = 0x8000, FWS_PREFIXTITLE = 0x4000 };
+inline constexpr DWORD FWS_ADDTOTITLE = 0x8000;
+inline constexpr DWORD FWS_PREFIXTITLE = 0x4000;
 enum : UINT { AFX_IDW_PANE_FIRST = 0xE900 };
 
 class CFrameWnd : public CWnd {
@@ -15,7 +16,7 @@ class CFrameWnd : public CWnd {
   CFrameWnd();
   ~CFrameWnd() override;
   // Creates the frame from resources: menu, accelerators and title (string) of id.
-  virtual BOOL LoadFrame(UINT resourceId, DWORD style = (DWORD)WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                          CWnd* parent = nullptr);
   BOOL Create(const char* className, const char* title, DWORD style = WS_OVERLAPPEDWINDOW,
               const RECT& rect = RECT{0, 0, 0, 0}, CWnd* parent = nullptr, const char* menuName = nullptr);
