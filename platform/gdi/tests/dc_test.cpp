@@ -228,6 +228,27 @@ TEST(Dc, BlitRasterOpsAndMonochrome) {
   DeleteDC(dc);
 }
 
+TEST(Dc, StretchModesWhenShrinking) {
+  HDC src = plat::CreateImageDC(40, 40);
+  // A one-pixel black line every tenth column.
+  for (int x = 5; x < 40; x += 10) {
+    MoveToEx(src, x, 0, nullptr);
+    LineTo(src, x, 40);
+  }
+  HDC dst = plat::CreateImageDC(10, 10);
+  SetStretchBltMode(dst, BLACKONWHITE);
+  StretchBlt(dst, 0, 0, 4, 4, src, 0, 0, 40, 40, SRCCOPY);
+  EXPECT_EQ(GetPixel(dst, 0, 0), RGB(0, 0, 0));  // the thin lines are kept
+  SetStretchBltMode(dst, COLORONCOLOR);
+  StretchBlt(dst, 5, 0, 4, 4, src, 0, 0, 40, 40, SRCCOPY);
+  EXPECT_EQ(GetPixel(dst, 5, 0), RGB(255, 255, 255));  // dropped
+  SetStretchBltMode(dst, WHITEONBLACK);
+  StretchBlt(dst, 0, 5, 4, 4, src, 0, 0, 40, 40, SRCCOPY);
+  EXPECT_EQ(GetPixel(dst, 0, 5), RGB(255, 255, 255));
+  DeleteDC(src);
+  DeleteDC(dst);
+}
+
 TEST(Dc, ColourToMonochrome) {
   HDC dc = plat::CreateImageDC(10, 10);
   SetPixel(dc, 1, 1, RGB(0, 0, 255));
