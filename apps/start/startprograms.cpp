@@ -11,6 +11,7 @@
 #include "plat/window.h"
 #include "startdesk.h"
 #include "startids.h"
+#include "startsettings.h"
 #include "tirnel3/param.h"
 #include "tirnel3/settings.h"
 #include "wembly3/wembly3.h"
@@ -145,6 +146,11 @@ void OpenManual(bool shiftDown) {
   path = plat::JoinSuitePath(path, "start.pdf");
   HINSTANCE r = ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if ((intptr_t)r < 32) MessageBox(nullptr, "ファイルが見つかりませんでした。", "エラー", MB_OK);
+}
+
+void CloseHandedOverWindow(StartDesk& desk) {
+  std::string title;
+  if (ReadHandOverTitle(&title)) desk.CloseWindow(title.c_str());
 }
 
 void CloseCompanions(StartDesk& desk, HWND& player) {

@@ -20,6 +20,9 @@ void OpenManual(bool shiftDown);
 // Build number text shown with Shift+ヘルプ.
 const char* StartBuildNumber();
 
+// Closes the window whose title the program that handed over to the launcher logged.
+void CloseHandedOverWindow(StartDesk& desk);
+
 // Closes the clock window and ends the sound player; player becomes null.
 void CloseCompanions(StartDesk& desk, HWND& player);
 

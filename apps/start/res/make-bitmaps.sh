@@ -101,7 +101,8 @@ for n in 1 2 3 4; do
 done
 
 # ---- digitizer badge ------------------------------------------------------------------
-convert -size 160x120 xc:"$ground" -fill '#303030' -stroke '#101010' -draw 'roundrectangle 10,20 150,100 8,8' \
+convert -size 160x120 xc:'#f4f2ec' -fill none -stroke '#808080' -strokewidth 2 -draw 'rectangle 1,1 158,118' \
+  -fill '#303030' -stroke '#101010' -strokewidth 1 -draw 'roundrectangle 10,20 150,100 8,8' \
   -fill '#606060' -stroke none -draw 'rectangle 22,30 138,90' \
   -fill '#f0f0f0' -font "$font" -pointsize 18 -gravity center -annotate +0+0 'デジタイザ' \
   -type TrueColor "BMP3:$bmp/startd.bmp"

@@ -128,6 +128,29 @@ TEST_F(StartProgramsTest, CloseCompanionsClosesTheClockAndForgetsThePlayer) {
   EXPECT_EQ(player, nullptr);
 }
 
+TEST_F(StartProgramsTest, HandedOverWindowIsClosed) {
+  const std::string log = std::string(GetWorkDrv().c_str()) + "log.txt";
+  desk_.open = {"基本構成設定", "時計"};
+  suite_->Write(log, "END:NOTHING:\r\n");
+  CloseHandedOverWindow(desk_);
+  EXPECT_TRUE(desk_.closed.empty());
+  suite_->Write(log, "TITLE:基本構成設定:\r\n");
+  CloseHandedOverWindow(desk_);
+  EXPECT_EQ(desk_.closed, std::vector<std::string>{"基本構成設定"});
+}
+
+TEST_F(StartProgramsTest, ManualAndBuildNumber) {
+  OpenManual(true);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].caption, "ﾋﾞﾙﾄﾞ番号");
+  EXPECT_EQ(boxes_.boxes()[0].text, StartBuildNumber());
+  boxes_.Clear();
+  OpenManual(false);  // no start.pdf in the current folder
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, "ファイルが見つかりませんでした。");
+  EXPECT_EQ(boxes_.boxes()[0].caption, "エラー");
+}
+
 class StartCadTest : public StartProgramsTest {
  protected:
   void SetUp() override {

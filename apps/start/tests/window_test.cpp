@@ -251,6 +251,50 @@ TEST_F(StartWindowTest, ResolutionNoticeOnANarrowScreenUntilTicked) {
   EXPECT_EQ(GetKaizoudoIni(), 0);
 }
 
+TEST_F(StartWindowTest, RunningSettingsProgramFoundByItsTitle) {
+  WriteSettings("");
+  InstallKid("C:\\ULDRA\\quenz\\quenz");
+  Open();
+  CWnd kihon;
+  ASSERT_TRUE(kihon.CreateEx(0, nullptr, "基本構成設定", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  frame_->PostMessage(WM_COMMAND, ID_KIHON);
+  plat::PumpMessages(300);
+  EXPECT_FALSE(RecordExists()) << "not started a second time";
+  EXPECT_TRUE(FrameAlive());
+  kihon.DestroyWindow();
+  frame_->PostMessage(WM_COMMAND, ID_KIHON);
+  plat::PumpMessages(100);
+  EXPECT_FALSE(WaitForRecord().empty());
+  plat::PumpMessages(100);
+  EXPECT_FALSE(FrameAlive()) << "handed over";
+}
+
+TEST_F(StartWindowTest, RightClickMenu) {
+  WriteSettings("");
+  InstallKid("C:\\ULDRA\\varo3\\varo3");
+  Open();
+  std::vector<UINT> items;
+  UINT answer = ID_CANCEL_POPUP;
+  plat::SetPopupMenuAnswerer([&](HMENU m, int, int) {
+    items.clear();
+    for (int i = 0; i < GetMenuItemCount(m); ++i) items.push_back(GetMenuItemID(m, i));
+    return answer;
+  });
+  ::SendMessage(View()->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 30));
+  plat::PumpMessages(200);
+  EXPECT_EQ(items, (std::vector<UINT>{ID_CANCEL_POPUP, 0, ID_MITSUMORI, ID_SEIKYUU, 0xFFFFFFFFu, ID_KIHON, 0,
+                                      ID_LEAVE}));
+  EXPECT_FALSE(RecordExists());
+  EXPECT_TRUE(FrameAlive());
+  answer = ID_SEIKYUU;
+  ::SendMessage(View()->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 30));
+  plat::PumpMessages(100);
+  plat::SetPopupMenuAnswerer(nullptr);
+  EXPECT_FALSE(WaitForRecord().empty());
+  plat::PumpMessages(100);
+  EXPECT_FALSE(FrameAlive());
+}
+
 TEST_F(StartWindowTest, AnimationTimerWalksAndSwitchIsKept) {
   WriteSettings("[ANIME]\r\nMODE=0,80,20,20,45,30,20\r\n");
   Open();

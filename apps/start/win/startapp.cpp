@@ -28,10 +28,8 @@ BOOL CStartApp::InitInstance() {
   m_soundWnd = FindOrStartSoundPlayer();
 
   // The program that handed over to the launcher logged its window title: close it.
-  std::string title;
-  if (ReadHandOverTitle(&title)) {
-    if (HWND w = FindWindow(nullptr, title.c_str())) SendMessage(w, WM_CLOSE, 0, 0);
-  }
+  PlatStartDesk desk(nullptr);
+  CloseHandedOverWindow(desk);
 
   return OpenStartWindow();
 }
