@@ -2,6 +2,8 @@
 
 #include <alsa/asoundlib.h>
 
+#include <cstdlib>
+
 namespace {
 
 // The library reports a missing device on standard error; the player stays quiet.
@@ -21,8 +23,11 @@ snd_pcm_format_t Format(int bits) {
 bool AlsaPlay(int channels, int rate, int bits, const std::string& samples, const std::atomic<bool>* stop) {
   snd_lib_error_set_handler(Quiet);
   snd_pcm_t* pcm = nullptr;
+  // The machine's default device, unless the user names another one.
+  const char* device = getenv("ULDRA_SOUND_DEVICE");
+  if (!device || !*device) device = "default";
   // Opened without blocking, so a busy or missing device never holds the player up.
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+  if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
   if (snd_pcm_nonblock(pcm, 0) < 0 ||
       snd_pcm_set_params(pcm, Format(bits), SND_PCM_ACCESS_RW_INTERLEAVED, (unsigned)channels,
                          (unsigned)rate, 1, 200000) < 0) {

@@ -1,7 +1,10 @@
 // WAV recordings as the player reads them, and where it looks for a sound's recording.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "plat/process.h"
 
 #include "wavplay.h"
 #include "wembly3/wembly3.h"
@@ -50,7 +53,26 @@ TEST(WavTest, WhatIsNotPlayed) {
   EXPECT_FALSE(ParseWav(noData, &s));
 }
 
-TEST(WavTest, QueuedRecordingsNeverBlockWithoutADevice) {
+namespace {
+bool WaitCount(int (*count)(), int want) {
+  for (int i = 0; i < 500 && count() < want; ++i) Sleep(10);
+  return count() >= want;
+}
+}  // namespace
+
+TEST(WavTest, PlayedOnTheDeviceOrDroppedSilently) {
+  // ALSA's null device takes the samples like a sound card.
+  setenv("ULDRA_SOUND_DEVICE", "null", 1);
+  QueueWav(Wav(1, 1, 8000, 16, std::string(1600, '\0')));
+  QueueWav(Wav(1, 2, 44100, 8, std::string(882, '\x80')));
+  EXPECT_TRUE(WaitCount(WavPlayedCount, 2));
+  QueueWav("not a recording");  // skipped without a count
+  // A device that does not exist: dropped, the player goes on.
+  setenv("ULDRA_SOUND_DEVICE", "no_such_device", 1);
+  QueueWav(Wav(1, 1, 8000, 8, "abcd"));
+  EXPECT_TRUE(WaitCount(WavSilentCount, 1));
+  EXPECT_EQ(WavPlayedCount(), 2);
+  unsetenv("ULDRA_SOUND_DEVICE");
   for (int i = 0; i < 10; ++i) QueueWav(Wav(1, 1, 8000, 8, std::string(800, '\x80')));
   StopWavPlayer();  // returns although the queue was full and a device may be missing
   QueueWav(Wav(1, 1, 8000, 8, "x"));  // after the stop: dropped
