@@ -377,6 +377,33 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   return TRUE;
 }
 
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
+  Win* w = Find(hwnd);
+  if (!w || !w->widget || !wp) return FALSE;
+  QWidget* wd = w->widget;
+  QRect n = wd->isWindow() ? wd->normalGeometry() : wd->geometry();
+  if (n.isEmpty()) n = wd->geometry();
+  wp->length = sizeof *wp;
+  wp->flags = 0;
+  wp->showCmd = wd->isMinimized() ? SW_SHOWMINIMIZED : wd->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  wp->ptMinPosition = POINT{-1, -1};
+  wp->ptMaxPosition = POINT{-1, -1};
+  wp->rcNormalPosition = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
+  return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
+  Win* w = Find(hwnd);
+  if (!w || !w->widget || !wp) return FALSE;
+  const RECT& r = wp->rcNormalPosition;
+  if (r.right > r.left && r.bottom > r.top) {
+    w->widget->move(r.left, r.top);
+    w->widget->resize(r.right - r.left, r.bottom - r.top);
+  }
+  ShowWindow(hwnd, (int)wp->showCmd);
+  return TRUE;
+}
+
 BOOL ClientToScreen(HWND hwnd, POINT* pt) {
   Win* w = Find(hwnd);
   if (!w || !w->client || !pt) return FALSE;

@@ -186,7 +186,7 @@ bool PreTranslate(MSG* msg) {
   // The window and its parents, innermost first, then the application.
   for (Win* w = Find(msg->hwnd); w; w = Find(w->parent)) {
     if (w->obj && w->obj->PreTranslateMessage(msg)) return true;
-    if (!(w->style & WS_CHILD) && w->kind != Kind::Custom && w->kind != Kind::Edit) break;
+    if (!(w->style & WS_CHILD)) break;   // up to the top-level window
   }
   if (CWinAppHook()) return CWinAppHook()(msg);
   return false;

@@ -169,6 +169,8 @@ class CWnd {
     return ::SetWindowPos(m_hWnd, after ? after->m_hWnd : nullptr, x, y, w, h, flags);
   }
   void CenterWindow(CWnd* alternateOwner = nullptr);
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* wp) const { return ::GetWindowPlacement(m_hWnd, wp); }
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* wp) { return ::SetWindowPlacement(m_hWnd, wp); }
   void ClientToScreen(LPPOINT p) const { ::ClientToScreen(m_hWnd, p); }
   void ClientToScreen(LPRECT r) const;
   void ScreenToClient(LPPOINT p) const { ::ScreenToClient(m_hWnd, p); }
