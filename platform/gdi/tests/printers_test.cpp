@@ -250,3 +250,45 @@ TEST(PainterDc, VerticalFaceAndYen) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a PDF page, whose engine has no raster operations, XOR lines and masked pictures
+// still come out as on a raster device.
+TEST_F(PrinterTest, RasterOperationsOnAPdfPage) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+  plat::SetPdfFolder(suite_->root() + "/pdf");
+  HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+  DOCINFOA di{sizeof di, "rops", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  ASSERT_GT(StartPage(dc), 0);
+  SetROP2(dc, R2_XORPEN);
+  HPEN pen = CreatePen(PS_SOLID, 60, RGB(255, 255, 255));
+  SelectObject(dc, pen);
+  MoveToEx(dc, 600, 600, nullptr);
+  LineTo(dc, 1800, 600);      // white XOR white paper: black
+  MoveToEx(dc, 1200, 600, nullptr);
+  LineTo(dc, 1800, 600);      // again over its right half: white
+  SetROP2(dc, R2_COPYPEN);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  RECT r{600, 1200, 1200, 1800};
+  InvertRect(dc, &r);
+  Rectangle(dc, 1300, 1200, 1400, 1300);  // ordinary drawing after the layer
+  EndPage(dc);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  std::string png = suite_->root() + "/rops";
+  std::string cmd = "pdftoppm -r 60 -png -singlefile '" + plat::LastPdfFile() + "' '" + png + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  auto gray = [&](int x, int y) { return qGray(page.pixel(x / 10, y / 10)); };  // 600 dpi to 60 dpi
+  EXPECT_LT(gray(900, 600), 64);
+  EXPECT_GT(gray(1500, 600), 192);
+  EXPECT_LT(gray(900, 1500), 64);
+  EXPECT_GT(gray(300, 300), 192);
+  EXPECT_LT(gray(1300, 1250), 64);
+}
+
+}  // namespace
