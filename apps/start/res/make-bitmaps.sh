@@ -58,8 +58,8 @@ convert -size 64x48 xc:'#204060' -fill '#d0e0f0' -draw 'rectangle 6,6 57,37' \
 
 # ---- start picture, 800 x 600: sky, a building with its services, a ground band ----
 ground='#5f8f4f'
-convert -size 800x480 gradient:'#9fc7ef'-'#eef6ff' "$tmp/sky.png"
-convert -size 800x120 xc:"$ground" "$tmp/ground.png"
+convert -size 800x477 gradient:'#9fc7ef'-'#eef6ff' "$tmp/sky.png"
+convert -size 800x123 xc:"$ground" "$tmp/ground.png"
 convert "$tmp/sky.png" "$tmp/ground.png" -append "$tmp/base.png"
 convert "$tmp/base.png" \
   -fill '#e8e4dc' -stroke '#505050' -strokewidth 2 -draw 'rectangle 470,170 720,480' \
@@ -82,13 +82,14 @@ convert "$tmp/start.png" -fill '#ffffff' -stroke '#404040' -strokewidth 1 \
   -draw 'circle 120,540 120,525' +dither -colors 128 -type Palette -compress None "BMP3:$bmp/start_no_anime.bmp"
 
 # ---- walking figure: four frames forward, the same mirrored walking back ------------
-figure() {  # frame leftLegX rightLegX armDX out
-  convert -size 80x80 xc:"$ground" -stroke '#202020' -strokewidth 4 \
-    -draw "line 40,46 $2,74" -draw "line 40,46 $3,74" \
-    -stroke '#2050a0' -strokewidth 8 -draw 'line 40,26 40,48' \
-    -stroke '#202020' -strokewidth 3 -draw "line 40,30 $((40 + $4)),44" -draw "line 40,30 $((40 - $4)),44" \
-    -stroke none -fill '#f0c8a0' -draw 'circle 40,17 40,9' \
-    -fill '#f0d020' -draw 'rectangle 31,6 49,12' -draw 'rectangle 29,11 53,13' \
+figure() {  # frame leftLegX rightLegX armDX (a 116 x 80 frame, about the shape it is shown in)
+  local c=58
+  convert -size 116x80 xc:"$ground" -stroke '#202020' -strokewidth 4 \
+    -draw "line $c,46 $(($2 + 18)),74" -draw "line $c,46 $(($3 + 18)),74" \
+    -stroke '#2050a0' -strokewidth 8 -draw "line $c,26 $c,48" \
+    -stroke '#202020' -strokewidth 3 -draw "line $c,30 $(($c + $4)),44" -draw "line $c,30 $(($c - $4)),44" \
+    -stroke none -fill '#f0c8a0' -draw "circle $c,17 $c,9" \
+    -fill '#f0d020' -draw "rectangle $(($c - 9)),6 $(($c + 9)),12" -draw "rectangle $(($c - 11)),11 $(($c + 13)),13" \
     "$tmp/walk$1.png"
 }
 figure 1 30 50 10
