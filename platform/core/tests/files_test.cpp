@@ -148,7 +148,7 @@ TEST_F(FilesTest, WildcardListings) {
       {"C:\\M\\*", {".", "..", "A.MST", "b.mst", "c.txt", "readme", "SUB", "x.mst.bak", "zai001-3.mst", HYO ".mst"}},
       {"C:\\M\\*.*", {".", "..", "A.MST", "b.mst", "c.txt", "readme", "SUB", "x.mst.bak", "zai001-3.mst", HYO ".mst"}},
       {"C:\\M\\?.mst", {"A.MST", "b.mst", HYO ".mst"}},  // one character, single or double byte
-      {"C:\\M\\zai???-3.mst", {"zai001-3.mst"}},
+      {"C:\\M\\zai??" "?-3.mst", {"zai001-3.mst"}},
       {"C:\\M\\*.", {".", "..", "readme", "SUB"}},
       {"C:\\M\\readme.*", {"readme"}},
       {"C:\\M\\" HYO "*", {HYO ".mst"}},
@@ -542,7 +542,9 @@ TEST(FileTimes, ConversionsTable) {
   GetSystemTime(&gt);
   EXPECT_GE(lt.wYear, 2024);
   int diff = ((lt.wHour - gt.wHour) + 24) % 24;
-  if (lt.wMinute == gt.wMinute) EXPECT_EQ(diff, 9);
+  if (lt.wMinute == gt.wMinute) {
+    EXPECT_EQ(diff, 9);
+  }
   DWORD t0 = GetTickCount();
   usleep(20000);
   EXPECT_GE(GetTickCount() - t0, 15u);
