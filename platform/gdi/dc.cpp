@@ -310,7 +310,7 @@ PlatDC::~PlatDC() {
 // ---- Our devices ------------------------------------------------------------------------
 namespace plat {
 
-HDC CreateImageDC(int width, int height, int dpi) {
+HDC CreateImageDC(int width, int height, int dpi, bool printer) {
   if (width <= 0 || height <= 0) return nullptr;
   auto* dc = new PlatDC();
   dc->kind = DevKind::Image;
@@ -319,6 +319,7 @@ HDC CreateImageDC(int width, int height, int dpi) {
   dc->caps.dpiX = dc->caps.dpiY = dpi;
   dc->caps.width = width;
   dc->caps.height = height;
+  if (printer) dc->caps.technology = DT_RASPRINTER;
   return Adopt(dc);
 }
 

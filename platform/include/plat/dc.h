@@ -104,8 +104,9 @@ namespace plat {
 
 // ---- Our devices --------------------------------------------------------------------
 // A raster device: draws into an image of width x height pixels (white at first) at the
-// given resolution. SaveDCImagePng writes what it holds as a PNG (host path).
-HDC CreateImageDC(int width, int height, int dpi = 96);
+// given resolution. SaveDCImagePng writes what it holds as a PNG (host path). printer =
+// true makes it report itself as a raster printer (a print preview at paper resolution).
+HDC CreateImageDC(int width, int height, int dpi = 96, bool printer = false);
 bool SaveDCImagePng(HDC dc, const std::string& hostPath);
 // The bitmap selected into a memory or image device as a PNG.
 bool SaveBitmapPng(HBITMAP bitmap, const std::string& hostPath);
