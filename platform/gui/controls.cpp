@@ -220,6 +220,8 @@ QWidget* MakeUpDown(Win* w, QWidget* parent) {
   return box;
 }
 
+}  // namespace
+
 void AttachBuddy(Win* u) {
   Win* b = Find(u->buddy);
   if (!b || !b->widget || !u->widget) return;
@@ -240,6 +242,8 @@ void AttachBuddy(Win* u) {
     SetWindowText(u->buddy, buf);
   }
 }
+
+namespace {
 
 void EditChanged(Win* w, const QString& text) {
   // Byte limit: a change that passes it is taken back.
@@ -328,8 +332,7 @@ CWnd* MakeControlObject(Kind k) {
 QString ControlText(Win* w) {
   if (QLineEdit* le = LineEditOf(w)) return le->text();
   if (QPlainTextEdit* te = TextEditOf(w)) return te->toPlainText().replace('\n', "\r\n");
-  if (QComboBox* cb = ComboOf(w)) return cb->isEditable() ? cb->currentText() : cb->currentText();
-  if (QAbstractButton* b = ButtonOf(w); b && w->kind == Kind::Button) return FromSjis(w->text);
+  if (QComboBox* cb = ComboOf(w)) return cb->currentText();
   return FromSjis(w->text);
 }
 
@@ -351,9 +354,7 @@ void SetControlText(Win* w, const QString& text) {
     b->setText(t);
   } else if (auto* g = qobject_cast<QGroupBox*>(w->client)) {
     g->setTitle(text);
-  } else if (auto* p = qobject_cast<QProgressBar*>(w->client)) {
-    (void)p;
-  } else if (w->client) {
+  } else if (w->client && !qobject_cast<QProgressBar*>(w->client)) {
     Invalidate(w, QRegion(ClientRect(w)));
   }
 }
@@ -1221,8 +1222,6 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
   return 0;
 }
 
-void AttachBuddyLater(Win* u) { AttachBuddy(u); }
-
 }  // namespace plat::gui
 
 using namespace plat::gui;
@@ -1297,7 +1296,7 @@ static BOOL CreateControlFor(CWnd* self, int cls, const char* text, DWORD style,
   widget->setFont(p->client->font());
   widget->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
   p->children.push_back(h);
-  if (win->kind == Kind::UpDown && win->buddy) AttachBuddyLater(win);
+  if (win->kind == Kind::UpDown && win->buddy) AttachBuddy(win);
   widget->setVisible((style & WS_VISIBLE) != 0);
   return TRUE;
 }

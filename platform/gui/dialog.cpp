@@ -119,7 +119,7 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
     if (c->kind == Kind::ComboBox) r.setHeight(std::max(cwid->sizeHint().height(), (int)std::lround(12 * w->baseY / 8)));
     cwid->setGeometry(r);
     w->children.push_back(ch);
-    if (c->kind == Kind::UpDown && c->buddy) AttachBuddyLater(c);
+    if (c->kind == Kind::UpDown && c->buddy) AttachBuddy(c);
     if (it.id == IDOK || (c->kind == Kind::Button && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)) {
       if ((it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) w->defId = it.id;
     }

@@ -278,9 +278,6 @@ HWND SetFocus(HWND hwnd) {
   if (w) LastFocus() = hwnd;
   if (w && w->client) {
     QWidget* target = w->client;
-    if (w->kind == Kind::ComboBox || w->kind == Kind::ListBox || w->kind == Kind::Edit ||
-        w->kind == Kind::Button || w->kind == Kind::ScrollBar)
-      target = w->client;
     if (QWidget* top = target->window(); top && !top->isActiveWindow() && top->isVisible())
       top->activateWindow();
     target->setFocus(Qt::OtherFocusReason);

@@ -148,7 +148,7 @@ CWnd* MakeControlObject(Kind k);
 QString ControlText(Win* w);
 void SetControlText(Win* w, const QString& text);
 void ClickButton(Win* w);
-void AttachBuddyLater(Win* u);            // places an up-down beside its buddy
+void AttachBuddy(Win* u);                // places an up-down beside its buddy
 void ApplyRadioGroup(Win* w);             // clears the other auto radios of w's group
 std::vector<HWND> GroupOf(Win* w);
 

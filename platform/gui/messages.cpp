@@ -423,13 +423,11 @@ uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapse, TIMERPROC proc) {
     t = new QTimer;
     QObject::connect(t, &QTimer::timeout, [hwnd, id, proc] {
       // One WM_TIMER at a time in the queue, as Windows keeps it.
-      MSG m;
       {
         std::lock_guard<std::mutex> lock(g_qmu);
         for (const MSG& q : g_queue)
           if (q.hwnd == hwnd && q.message == WM_TIMER && q.wParam == id) return;
       }
-      (void)m;
       PostMessage(hwnd, WM_TIMER, id, (LPARAM)proc);
     });
   }

@@ -138,9 +138,6 @@ QWidget* MakeCustomWidget(Win* w, QWidget* parent) {
   } else {
     outer = client = new PlatWidget(w->handle, parent);
   }
-  if (w->exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE) || (w->style & WS_BORDER)) {
-    outer->setStyleSheet(QString());
-  }
   Bind(w, outer, client);
   return outer;
 }

@@ -23,11 +23,13 @@ namespace {
 std::mutex g_mu;
 std::vector<const ResourceSet*> g_sets;
 
-template <typename T, typename F>
-const T* Search(F pick) {
+// The first registered set's entry of an id, from one of the set's tables.
+template <typename T, typename Id>
+const T* Lookup(const T* ResourceSet::*table, int ResourceSet::*count, Id id) {
   std::lock_guard<std::mutex> lock(g_mu);
   for (const ResourceSet* s : g_sets)
-    if (const T* t = pick(*s)) return t;
+    for (int i = 0; i < s->*count; ++i)
+      if ((s->*table)[i].id == id) return &(s->*table)[i];
   return nullptr;
 }
 }  // namespace
@@ -42,47 +44,14 @@ void UnregisterResources(const ResourceSet* set) {
   g_sets.erase(std::remove(g_sets.begin(), g_sets.end(), set), g_sets.end());
 }
 
-const DialogTemplate* FindDialogResource(int id) {
-  return Search<DialogTemplate>([id](const ResourceSet& s) -> const DialogTemplate* {
-    for (int i = 0; i < s.dialogCount; ++i) if (s.dialogs[i].id == id) return &s.dialogs[i];
-    return nullptr;
-  });
-}
-const MenuTemplate* FindMenuResource(int id) {
-  return Search<MenuTemplate>([id](const ResourceSet& s) -> const MenuTemplate* {
-    for (int i = 0; i < s.menuCount; ++i) if (s.menus[i].id == id) return &s.menus[i];
-    return nullptr;
-  });
-}
-const ToolbarTemplate* FindToolbarResource(int id) {
-  return Search<ToolbarTemplate>([id](const ResourceSet& s) -> const ToolbarTemplate* {
-    for (int i = 0; i < s.toolbarCount; ++i) if (s.toolbars[i].id == id) return &s.toolbars[i];
-    return nullptr;
-  });
-}
-const AccelTable* FindAccelResource(int id) {
-  return Search<AccelTable>([id](const ResourceSet& s) -> const AccelTable* {
-    for (int i = 0; i < s.accelCount; ++i) if (s.accels[i].id == id) return &s.accels[i];
-    return nullptr;
-  });
-}
-const BitmapRes* FindBitmapResource(int id) {
-  return Search<BitmapRes>([id](const ResourceSet& s) -> const BitmapRes* {
-    for (int i = 0; i < s.bitmapCount; ++i) if (s.bitmaps[i].id == id) return &s.bitmaps[i];
-    return nullptr;
-  });
-}
-const CursorRes* FindCursorResource(int id) {
-  return Search<CursorRes>([id](const ResourceSet& s) -> const CursorRes* {
-    for (int i = 0; i < s.cursorCount; ++i) if (s.cursors[i].id == id) return &s.cursors[i];
-    return nullptr;
-  });
-}
+const DialogTemplate* FindDialogResource(int id) { return Lookup(&ResourceSet::dialogs, &ResourceSet::dialogCount, id); }
+const MenuTemplate* FindMenuResource(int id) { return Lookup(&ResourceSet::menus, &ResourceSet::menuCount, id); }
+const ToolbarTemplate* FindToolbarResource(int id) { return Lookup(&ResourceSet::toolbars, &ResourceSet::toolbarCount, id); }
+const AccelTable* FindAccelResource(int id) { return Lookup(&ResourceSet::accels, &ResourceSet::accelCount, id); }
+const BitmapRes* FindBitmapResource(int id) { return Lookup(&ResourceSet::bitmaps, &ResourceSet::bitmapCount, id); }
+const CursorRes* FindCursorResource(int id) { return Lookup(&ResourceSet::cursors, &ResourceSet::cursorCount, id); }
 const char* FindStringResource(UINT id) {
-  const StringRes* r = Search<StringRes>([id](const ResourceSet& s) -> const StringRes* {
-    for (int i = 0; i < s.stringCount; ++i) if (s.strings[i].id == id) return &s.strings[i];
-    return nullptr;
-  });
+  const StringRes* r = Lookup(&ResourceSet::strings, &ResourceSet::stringCount, id);
   return r ? r->text : nullptr;
 }
 
