@@ -1,4 +1,4 @@
-// Start-password hashing and checking (ARCHITECTURE: start password).
+// Start-password hashing and checking: the start password is kept as a salted hash.
 #include "tirnel3/password.h"
 
 #include <sodium.h>

@@ -1,5 +1,5 @@
 // Own-company texts (自社情報) and the footer (ﾌｯﾀｰ情報) of pirsel1.ini or of another
-// file such as "jisha.ini" (Part 1.142).
+// file such as "jisha.ini".
 #include <string>
 
 #include "plat/crt.h"

@@ -1,4 +1,4 @@
-// Envelopes (fuutou.ini and the glue flaps of pirsel1.ini) and address seals (Part 1.142).
+// Envelopes (fuutou.ini and the glue flaps of pirsel1.ini) and address seals.
 #include <cstring>
 #include <string>
 

@@ -1,4 +1,4 @@
-// Shared access rules of the settings accessors (Part 1.140).
+// Shared access rules of the settings accessors.
 #include "tirnel3/settings_io.h"
 
 #include <climits>

@@ -1,4 +1,4 @@
-// Labour price sets "労務費1" and "労務費2" of pirsel1.ini (Part 1.141).
+// Labour price sets "労務費1" and "労務費2" of pirsel1.ini.
 #include <string>
 
 #include "plat/crt.h"

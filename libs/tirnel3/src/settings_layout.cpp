@@ -1,4 +1,4 @@
-// Layout groups (layout.ini) and the layout options of pirsel1.ini (Part 1.142).
+// Layout groups (layout.ini) and the layout options of pirsel1.ini.
 #include <cstring>
 #include <string>
 

@@ -1,5 +1,5 @@
 // Comma lists of pirsel1.ini: drawing defaults, window rectangles, backup, digitizer
-// tablet and launcher animation (Part 1.140).
+// tablet and launcher animation.
 #include <string>
 #include <vector>
 

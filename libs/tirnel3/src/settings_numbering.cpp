@@ -1,4 +1,4 @@
-// Numbering of estimates and invoices, section "見積No" of pirsel1.ini (Part 1.141).
+// Numbering of estimates and invoices, section "見積No" of pirsel1.ini.
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_io.h"
 

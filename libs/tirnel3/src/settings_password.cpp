@@ -1,4 +1,4 @@
-// Start password, [SYSTEM] ﾊﾟｽﾜｰﾄﾞ of pirsel1.ini (Part 1.140), kept as a hash text.
+// Start password, [SYSTEM] ﾊﾟｽﾜｰﾄﾞ of pirsel1.ini, kept as a hash text.
 #include <string>
 
 #include "plat/crt.h"

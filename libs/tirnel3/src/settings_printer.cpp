@@ -1,4 +1,4 @@
-// Printer slots PRINTER1..PRINTER10 of pirsel1.ini and the fax-printer lookup (Part 1.142).
+// Printer slots PRINTER1..PRINTER10 of pirsel1.ini and the fax-printer lookup.
 #include <cstring>
 #include <string>
 

@@ -1,5 +1,4 @@
-// Rounding, calculation modes and the initial values of a new sheet in pirsel1.ini
-// (Part 1.141).
+// Rounding, calculation modes and the initial values of a new sheet in pirsel1.ini.
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_io.h"
 

@@ -1,4 +1,4 @@
-// Program switches and single integers of pirsel1.ini (Part 1.140).
+// Program switches and single integers of pirsel1.ini.
 #include "tirnel3/settings_general.h"
 #include "tirnel3/settings_io.h"
 

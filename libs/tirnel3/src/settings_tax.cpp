@@ -1,4 +1,4 @@
-// Tax and total-row settings of pirsel1.ini (Part 1.141).
+// Tax and total-row settings of pirsel1.ini.
 #include <string>
 
 #include "plat/crt.h"

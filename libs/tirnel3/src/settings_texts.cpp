@@ -1,5 +1,4 @@
-// Texts, folders, the CAD link and the names of trades and categories in pirsel1.ini
-// (Part 1.140).
+// Texts, folders, the CAD link and the names of trades and categories in pirsel1.ini.
 #include <string>
 
 #include "plat/cp932.h"

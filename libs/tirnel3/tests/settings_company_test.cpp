@@ -1,4 +1,4 @@
-// Own-company texts and footer, on pirsel1.ini and on another file (Part 1.142).
+// Own-company texts and footer, on pirsel1.ini and on another file.
 #include <cstring>
 #include <string>
 

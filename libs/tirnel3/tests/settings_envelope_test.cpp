@@ -1,5 +1,5 @@
 // Envelopes: the page codes and names from which fuutou.ini keys are built, fuutou.ini
-// beside pirsel1.ini, the glue flaps and the address seals (Part 1.142).
+// beside pirsel1.ini, the glue flaps and the address seals.
 #include <cstring>
 #include <string>
 

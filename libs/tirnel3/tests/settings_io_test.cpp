@@ -1,4 +1,4 @@
-// The shared reading rules: leading digits and fields of a comma list (Part 1.140), and
+// The shared reading rules: leading digits and fields of a comma list, and
 // where the three settings files are.
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-// Labour price sets "労務費1" and "労務費2" (Part 1.141).
+// Labour price sets "労務費1" and "労務費2".
 #include <cstring>
 #include <string>
 

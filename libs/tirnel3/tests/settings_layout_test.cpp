@@ -1,4 +1,4 @@
-// Layout groups in layout.ini of the system folder's layout folder (Part 1.142).
+// Layout groups in layout.ini of the system folder's layout folder.
 #include <cstring>
 #include <string>
 

@@ -1,4 +1,4 @@
-// Comma-list settings (Parts 1.140, 1.141, 1.142): defaults, lists read field by field
+// Comma-list settings (general, calculation and print): defaults, lists read field by field
 // (an empty field ends the list; missing fields read 0), non-numeric fields, values cut
 // by the buffer, writes in their fixed form read back.
 #include <functional>

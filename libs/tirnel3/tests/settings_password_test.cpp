@@ -1,4 +1,4 @@
-// The start password (Part 1.140 [SYSTEM] ﾊﾟｽﾜｰﾄﾞ; ARCHITECTURE: stored as a salted hash):
+// The start password ([SYSTEM] ﾊﾟｽﾜｰﾄﾞ, stored as a salted hash):
 // the "%d,%s" form, the "???" placeholder, hash texts carried through unchanged, clear
 // texts never stored, the check, and the one-time match of a clear value from an older
 // installation. Each hash costs about a tenth of a second, so the tests make few.

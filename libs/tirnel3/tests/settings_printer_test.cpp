@@ -1,4 +1,4 @@
-// Printer slots PRINTER1..PRINTER10 and the fax-printer lookup (Part 1.142).
+// Printer slots PRINTER1..PRINTER10 and the fax-printer lookup.
 #include <string>
 #include <utility>
 #include <vector>

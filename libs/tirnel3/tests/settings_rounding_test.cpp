@@ -1,4 +1,4 @@
-// Rounding settings of section 端数 (Part 1.141): one key with two defaults, the keys
+// Rounding settings of section 端数: one key with two defaults, the keys
 // GetHasuuPathIni selects, and the two keys SetHasuuPathIni writes.
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-// Integer settings of one key each (Parts 1.140, 1.141, 1.142): defaults on an empty
+// Integer settings of one key each (general, calculation and print): defaults on an empty
 // file, leading digits, non-numeric text, values cut by the accessor's buffer, "%d"
 // writes read back and byte-checked.
 #include <functional>
@@ -57,7 +57,7 @@ std::vector<IntSetting> Table() {
        "確認ﾒｯｾｰｼﾞ", "一覧to棚", 1, 32},
       {"HaisenShuukei", G(GetHaisenShuukeiModeIni), S(SetHaisenShuukeiModeIni), ini, "図面集計",
        "配線種別", 0, 100},
-      // Part 1.141
+      // Calculation settings
       {"Nebiki", G(GetNebikiIni), S(SetNebikiIni), ini, "NEBIKI", "FORM", 0, 100},
       {"Maekin", G(GetMaekinIni), S(SetMaekinIni), ini, "MAEKIN", "FORM", 0, 100},
       {"Keihi", G(GetKeihiIni), S(SetKeihiIni), ini, "KEIHI", "FORM", 0, 100},
@@ -74,7 +74,7 @@ std::vector<IntSetting> Table() {
       {"InitHiroi", G(GetInitHiroiIni), S(SetInitHiroiIni), ini, "SYSTEM", "初期拾数", 1, 12},
       {"GenkaByTanka", G(GetGenkaByTankaIni), S(SetGenkaByTankaIni), ini, "SYSTEM", "単価原価率", 0, 100},
       {"GenkaChg", G(GetGenkaChgIni), S(SetGenkaChgIni), ini, "SYSTEM", "原価調整率", 0, 100},
-      // Part 1.142
+      // Print settings
       {"StdPrn3", [] { return GetStdPrnIni(3); }, [](int v) { SetStdPrnIni(3, v); }, ini, "PRINTER3",
        "STDPRN", 0, 100},
       {"FuutouPaperSize", G(GetFuutouPaperSizeIni), S(SetFuutouPaperSizeIni), fu, "印刷用紙ｻｲｽﾞ", "全て", 0, 100},

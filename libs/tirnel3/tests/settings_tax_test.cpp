@@ -1,4 +1,4 @@
-// Tax and total-row settings (Part 1.141).
+// Tax and total-row settings.
 #include <cstring>
 #include <functional>
 #include <string>

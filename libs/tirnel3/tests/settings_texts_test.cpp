@@ -1,4 +1,4 @@
-// Text settings (Parts 1.140, 1.141, 1.142): defaults, values cut by the buffer without
+// Text settings (general, calculation and print): defaults, values cut by the buffer without
 // splitting a double-byte character, texts written unchanged and read back.
 #include <cstring>
 #include <functional>

@@ -1,4 +1,4 @@
-// Suite settings file pirsel1.ini: tax, totals, rounding, labour and numbering (Part 1.141).
+// Suite settings file pirsel1.ini: tax, totals, rounding, labour and numbering.
 // Access rules as in tirnel3/settings_general.h.
 #pragma once
 #include "plat/cstring.h"

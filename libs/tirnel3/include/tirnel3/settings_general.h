@@ -1,4 +1,4 @@
-// Suite settings file pirsel1.ini: general settings (Part 1.140).
+// Suite settings file pirsel1.ini: general settings.
 //
 // Every accessor builds the path of pirsel1.ini anew (tirnel3/startup.h IniFilePath),
 // reads or writes one or a few keys and returns; nothing is cached. A missing file,

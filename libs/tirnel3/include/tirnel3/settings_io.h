@@ -1,4 +1,4 @@
-// The access rules every settings accessor of the suite shares (Part 1.140): values read
+// The access rules every settings accessor of the suite shares: values read
 // through a buffer of a fixed size (a longer value is cut), integers from their leading
 // digits, comma lists read field by field, integers written "%d", and the file read or
 // written anew on every call. The per-program settings files use the same rules.

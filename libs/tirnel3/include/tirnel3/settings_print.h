@@ -1,6 +1,6 @@
-// Suite settings for printers, envelopes, address seals, layouts and company texts
-// (Part 1.142): pirsel1.ini, fuutou.ini beside it in the start folder, and layout.ini in
-// the system folder's layout folder. Access rules as in tirnel3/settings_general.h.
+// Suite settings for printers, envelopes, address seals, layouts and company texts:
+// pirsel1.ini, fuutou.ini beside it in the start folder, and layout.ini in the system
+// folder's layout folder. Access rules as in tirnel3/settings_general.h.
 #pragma once
 
 // ---- Printer slots, sections PRINTER1..PRINTER10 ---------------------------------------------
