@@ -40,3 +40,14 @@ inline int DrawText2(HDC dc, const char* text, RECT* box, int flags, int percent
 inline int MyGetTextLength(HDC dc, const char* text, LOGFONT* font) {
   return MyGetTextLength(CDC::FromHandle(dc), text, font);
 }
+inline int DrawTextRectSizeRet2(HDC dc, const char* text, RECT* box, int flags, int kind, COLORREF colour,
+                                LOGFONT* font, int vertical, int fine) {
+  return DrawTextRectSizeRet2(CDC::FromHandle(dc), text, box, flags, kind, colour, font, vertical, fine);
+}
+inline int DrawText2Ext(HDC dc, const char* text1, RECT* box1, const char* text2, RECT* box2, int flags,
+                        COLORREF colour, LOGFONT* font) {
+  return DrawText2Ext(CDC::FromHandle(dc), text1, box1, text2, box2, flags, colour, font);
+}
+inline void DrawUnderLine(HDC dc, const RECT* box, int length, int penWidth, COLORREF colour) {
+  DrawUnderLine(CDC::FromHandle(dc), box, length, penWidth, colour);
+}

@@ -38,3 +38,4 @@ int DrawBitmapFile(HDC hdc, const RECT* box, const char* path, DWORD rop);
 int DrawBitmapFile3(HDC hdc, const RECT* size, HGLOBAL dib, int bitsOffset, DWORD rop);
 // A vertical line with the current pen along the box's left edge, top to bottom.
 void DrawSikiri(CDC* dc, const RECT* box);
+inline void DrawSikiri(HDC dc, const RECT* box) { DrawSikiri(CDC::FromHandle(dc), box); }

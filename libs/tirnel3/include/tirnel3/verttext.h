@@ -20,3 +20,22 @@ int DrawFixMultiYokoText(CDC* dc, const char* text, RECT* box, int lines, int fl
                          COLORREF colour, LOGFONT* font);
 // A line feed after every character; the buffer must hold the longer result.
 char* FormatTateText(char* text);
+
+// The same with a device-context handle.
+inline int DrawTateText2(HDC dc, const char* text, RECT* box, int oneColumn, COLORREF colour, LOGFONT* font) {
+  return DrawTateText2(CDC::FromHandle(dc), text, box, oneColumn, colour, font);
+}
+inline int DrawSingleTateText(HDC dc, const char* text, RECT* box, int ignored, COLORREF colour, LOGFONT* font) {
+  return DrawSingleTateText(CDC::FromHandle(dc), text, box, ignored, colour, font);
+}
+inline int DrawMaltiTateText(HDC dc, const char* text, RECT* box, int columns, COLORREF colour, LOGFONT* font) {
+  return DrawMaltiTateText(CDC::FromHandle(dc), text, box, columns, colour, font);
+}
+inline int DrawFixMultiTateText(HDC dc, const char* text, RECT* box, int columns, int ignoredFlags, int marker,
+                                int percent, COLORREF colour, LOGFONT* font) {
+  return DrawFixMultiTateText(CDC::FromHandle(dc), text, box, columns, ignoredFlags, marker, percent, colour, font);
+}
+inline int DrawFixMultiYokoText(HDC dc, const char* text, RECT* box, int lines, int flags, int marker, int percent,
+                                COLORREF colour, LOGFONT* font) {
+  return DrawFixMultiYokoText(CDC::FromHandle(dc), text, box, lines, flags, marker, percent, colour, font);
+}
