@@ -80,6 +80,7 @@ struct FontDev {
   bool japanese = false;
   bool fixed = false;
   double angle = 0;                 // degrees, counter-clockwise
+  std::string key;                  // the record and scale it was made for
 };
 
 static FontDev Resolve(PlatDC* dc) {
@@ -149,6 +150,7 @@ static FontDev Resolve(PlatDC* dc) {
     if (f.squeeze <= 0) f.squeeze = 1.0;
   }
   f.angle = lf.lfEscapement / 10.0;
+  f.key = k;
   if (cache.size() > 2000) cache.clear();
   cache[k] = f;
   return f;
@@ -216,9 +218,29 @@ double DevWidth(PlatDC* dc, const FontDev& f, const char* text, int n) {
   if (n <= 0) return 0;
   double extra = dc->st.charExtra * std::fabs(ScaleX(dc->st));
   if (!f.vertical) {
-    QFontMetricsF m(f.qf);
-    QString s = ToQString(text, n, f.japanese);
-    return m.horizontalAdvance(s) * f.squeeze + extra * s.size();
+    // Fitting measures the same texts again and again: remember their advances.
+    thread_local std::unordered_map<std::string, double> widths;
+    std::string key = f.key;
+    key.append(text, (size_t)n);
+    auto it = widths.find(key);
+    double adv;
+    int chars;
+    if (it != widths.end()) {
+      adv = it->second;
+      chars = -1;
+    } else {
+      QFontMetricsF m(f.qf);
+      QString s = ToQString(text, n, f.japanese);
+      adv = m.horizontalAdvance(s);
+      if (widths.size() > 20000) widths.clear();
+      widths.emplace(std::move(key), adv);
+      chars = (int)s.size();
+    }
+    if (extra != 0) {
+      if (chars < 0) chars = (int)ToQString(text, n, f.japanese).size();
+      return adv * f.squeeze + extra * chars;
+    }
+    return adv * f.squeeze;
   }
   double w = 0;
   for (const auto& g : Glyphs(f, text, n)) w += g.adv + extra;
@@ -238,10 +260,18 @@ int ToLogY(PlatDC* dc, double dev) {
 // align, optionally the widths of every character (device) and an opaque rectangle.
 void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char* text, int n, UINT align,
              const std::vector<double>* dx, bool opaqueCell) {
-  std::vector<Glyph> gl = Glyphs(f, text, n);
   double extra = dc->st.charExtra * std::fabs(ScaleX(dc->st));
+  bool simple = !dx && !f.vertical && extra == 0;
+  std::vector<Glyph> gl;
+  QString whole;
   double W = 0;
-  for (size_t i = 0; i < gl.size(); ++i) W += dx ? (*dx)[i] : gl[i].adv + extra;
+  if (simple) {
+    whole = ToQString(text, n, f.japanese);
+    W = QFontMetricsF(f.qf).horizontalAdvance(whole) * f.squeeze;
+  } else {
+    gl = Glyphs(f, text, n);
+    for (size_t i = 0; i < gl.size(); ++i) W += dx ? (*dx)[i] : gl[i].adv + extra;
+  }
   double x0 = 0;
   if ((align & TA_CENTER) == TA_CENTER) x0 = -W / 2;
   else if (align & TA_RIGHT) x0 = -W;
@@ -256,10 +286,8 @@ void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char*
   if (opaqueCell && W > 0) p->fillRect(QRectF(x0, by - f.ascent, W, f.cell), Color(dc, dc->st.bk));
   p->setFont(f.qf);
   p->setPen(Color(dc, dc->st.text));
-  bool simple = !dx && !f.vertical && extra == 0;
   if (simple) {
-    QString s;
-    for (auto& g : gl) s += g.s;
+    const QString& s = whole;
     QTransform t2 = t;
     t2.scale(f.squeeze, 1);
     p->setTransform(t2);
