@@ -1,6 +1,7 @@
-// Fixture of the sheet-library tests: a private installation whose start folder holds
-// the suite settings file, a folder for estimates, a message-box recorder, and helpers
-// that build rows by hand. Literals are Shift-JIS at run time.
+// Fixture of the sheet-library tests: a private installation whose start folder
+// C:\ULDRA\start holds the suite settings file (written only by the tests), a folder
+// for estimates, a message-box recorder, and helpers that build rows by hand.
+// Literals are Shift-JIS at run time.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,24 +16,22 @@
 #include "plat/profile.h"
 #include "plat/testsupport.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/testing/installation.h"
 
-class GavrinTest : public ::testing::Test {
+class GavrinTest : public tirnel3::test::InstallationTest {
  protected:
-  static constexpr const char* kStart = "C:\\ULDRA\\start";
   static constexpr const char* kData = "C:\\ULDRA\\data";
   static constexpr const char* kStem = "C:\\ULDRA\\data\\A0001";
 
+  GavrinTest() : InstallationTest(nullptr) {}
   void SetUp() override {
-    suite_ = std::make_unique<plat::test::TempSuite>();
-    plat::MakeDirs(kStart);
+    ASSERT_NO_FATAL_FAILURE(InstallationTest::SetUp());
     plat::MakeDirs(kData);
-    ASSERT_EQ(_chdir(kStart), 0);
-    SetCwd();
     boxes_ = std::make_unique<plat::MessageBoxScript>();
   }
   void TearDown() override {
     boxes_.reset();
-    suite_.reset();
+    InstallationTest::TearDown();
   }
 
   // One key of pirsel1.ini.
@@ -40,7 +39,6 @@ class GavrinTest : public ::testing::Test {
     WritePrivateProfileString(section, key, value, IniFilePath().c_str());
   }
 
-  plat::test::TempSuite& suite() { return *suite_; }
   const std::vector<plat::MessageBoxRecord>& boxes() { return boxes_->boxes(); }
   void ClearBoxes() { boxes_->Clear(); }
 
@@ -62,6 +60,5 @@ class GavrinTest : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<plat::test::TempSuite> suite_;
   std::unique_ptr<plat::MessageBoxScript> boxes_;
 };

@@ -10,38 +10,27 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/testing/installation.h"
 
-class DataTest : public ::testing::Test {
+class DataTest : public tirnel3::test::InstallationTest {
  protected:
-  static constexpr const char* kSys = "C:\\ULDRA\\";
   // Master set 0 (user master) of trade 1 and its trade folder.
   static constexpr const char* kMst = "C:\\ULDRA\\MASTER\\電気\\1\\";
   static constexpr const char* kTrade = "C:\\ULDRA\\MASTER\\電気\\";
 
   void SetUp() override {
-    suite_ = std::make_unique<plat::test::TempSuite>();
-    plat::MakeDirs("C:\\ULDRA\\start");
+    ASSERT_NO_FATAL_FAILURE(InstallationTest::SetUp());
     for (const char* t : {"電気", "水道", "設備", "建築"})
       for (int s = 1; s <= 4; ++s) plat::MakeDirs(std::string("C:\\ULDRA\\MASTER\\") + t + "\\" + std::to_string(s));
     plat::MakeDirs("C:\\ULDRA\\DATA\\単票");
-    suite_->Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
-    ASSERT_EQ(_chdir("C:\\ULDRA\\start"), 0);
-    SetCwd();
-    char buf[256] = {};
-    SetSystemDrv(GetPathIni(buf));
     boxes_ = std::make_unique<plat::MessageBoxScript>();
   }
   void TearDown() override {
     boxes_.reset();
-    suite_.reset();
+    InstallationTest::TearDown();
   }
 
-  void Put(const std::string& path, const std::string& bytes) { suite_->Write(path, bytes); }
-  std::string Get(const std::string& path) { return suite_->Read(path); }
-  bool Has(const std::string& path) { return suite_->Exists(path); }
-  std::string Host(const std::string& path) { return suite_->host(path); }
   plat::MessageBoxScript& Boxes() { return *boxes_; }
 
   // Lines joined with CR LF, as the text files hold them on disk.
@@ -52,6 +41,5 @@ class DataTest : public ::testing::Test {
   }
 
  private:
-  std::unique_ptr<plat::test::TempSuite> suite_;
   std::unique_ptr<plat::MessageBoxScript> boxes_;
 };

@@ -17,6 +17,7 @@
 #include "plat/process.h"
 #include "plat/testsupport.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/testing/installation.h"
 
 namespace fs = std::filesystem;
 
@@ -24,25 +25,17 @@ namespace {
 
 using Block = char[PARAM_LINES][PARAM_SLOT];
 
-class ParamTest : public ::testing::Test {
+class ParamTest : public tirnel3::test::InstallationTest {
  protected:
   void SetUp() override {
-    suite_ = std::make_unique<plat::test::TempSuite>();
-    ASSERT_TRUE(plat::MakeDirs("C:\\ULDRA\\start"));
-    ASSERT_EQ(0, _chdir("C:\\ULDRA\\start"));
-    SetCwd();
-    suite_->Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
-    char buf[256] = {};
-    SetSystemDrv(GetPathIni(buf));
+    ASSERT_NO_FATAL_FAILURE(InstallationTest::SetUp());
     param_ = std::string(GetWorkDrv().c_str()) + "param.txt";
   }
-  void TearDown() override { suite_.reset(); }
 
   void Read(Block& b) {
     memset(b, 'x', sizeof b);  // every slot must come back terminated
     ParamFileRead(b);
   }
-  std::unique_ptr<plat::test::TempSuite> suite_;
   std::string param_;
 };
 
@@ -67,7 +60,7 @@ TEST_F(ParamTest, NoFileReadsEmptySlotsAndCreatesTheFile) {
 }
 
 TEST_F(ParamTest, ThreeLinesThenSetExecTypeWritesTwentyLines) {
-  suite_->Write(param_, Lines({"1", "abc,12", "xyz"}));
+  suite().Write(param_, Lines({"1", "abc,12", "xyz"}));
   Block b;
   Read(b);
   EXPECT_STREQ(b[0], "1");
@@ -79,7 +72,7 @@ TEST_F(ParamTest, ThreeLinesThenSetExecTypeWritesTwentyLines) {
   SetExecType(11);
   std::string want = Lines({"11", "abc,12", "xyz"});
   for (int i = 0; i < 17; ++i) want += "\r\n";
-  EXPECT_EQ(suite_->Read(param_), want);
+  EXPECT_EQ(suite().Read(param_), want);
   EXPECT_STREQ(GetExecType(), "11");
 }
 
@@ -89,7 +82,7 @@ TEST_F(ParamTest, WriteThenReadRoundTrips) {
   strcpy(out[1], "見積,001,ABC");
   strcpy(out[19], "last slot");
   ParamFileWrite(out);
-  std::string text = suite_->Read(param_);
+  std::string text = suite().Read(param_);
   EXPECT_EQ(text.substr(0, 3), "2\r\n");
   int crlf = 0;
   for (size_t i = 0; i + 1 < text.size(); ++i) crlf += text[i] == '\r' && text[i + 1] == '\n';
@@ -117,7 +110,7 @@ TEST_F(ParamTest, LineLengthsAtTheSlotLimit) {
       {std::string(247, 'f') + kanji + "tail", std::string(247, 'f') + kanji},
   };
   for (const Case& c : cases) {
-    suite_->Write(param_, Lines({"1", c.line, "third", "fourth"}));
+    suite().Write(param_, Lines({"1", c.line, "third", "fourth"}));
     Block b;
     Read(b);
     EXPECT_EQ(std::string(b[1]), c.want) << c.line.size();
@@ -157,7 +150,7 @@ TEST_F(ParamTest, LineEnds) {
       {"4\r\n\r\nafter empty\r\n", {"4", "", "after empty"}},
   };
   for (const Case& c : cases) {
-    suite_->Write(param_, c.file);
+    suite().Write(param_, c.file);
     Block b;
     Read(b);
     for (int i = 0; i < PARAM_LINES; ++i)
@@ -168,7 +161,7 @@ TEST_F(ParamTest, LineEnds) {
 TEST_F(ParamTest, MoreThanTwentyLinesReadsTwenty) {
   std::string text;
   for (int i = 1; i <= 25; ++i) text += std::to_string(i) + "\r\n";
-  suite_->Write(param_, text);
+  suite().Write(param_, text);
   Block b;
   Read(b);
   EXPECT_STREQ(b[0], "1");
@@ -176,18 +169,18 @@ TEST_F(ParamTest, MoreThanTwentyLinesReadsTwenty) {
 }
 
 TEST_F(ParamTest, ExecTypeReadsAtMost29Bytes) {
-  suite_->Write(param_, std::string(40, '9') + "\r\nsecond\r\n");
+  suite().Write(param_, std::string(40, '9') + "\r\nsecond\r\n");
   EXPECT_EQ(std::string(GetExecType()), std::string(29, '9'));
-  suite_->Write(param_, "21");  // no line end
+  suite().Write(param_, "21");  // no line end
   EXPECT_STREQ(GetExecType(), "21");
   char* first = GetExecType();
-  suite_->Write(param_, "8\r\n");
+  suite().Write(param_, "8\r\n");
   EXPECT_EQ(GetExecType(), first);  // one buffer of the library, overwritten
   EXPECT_STREQ(first, "8");
 }
 
 TEST_F(ParamTest, SetExecTypeKeepsTheOtherLines) {
-  suite_->Write(param_, Lines({"1", "a", "b", "c"}));
+  suite().Write(param_, Lines({"1", "a", "b", "c"}));
   SetExecType(21);
   Block b;
   Read(b);
@@ -241,11 +234,11 @@ class MyWinExecTest : public ParamTest {
     ParamTest::SetUp();
     ASSERT_TRUE(fs::exists(ChildBinary())) << ChildBinary();
     // The child exists only in its sibling folder C:\ULDRA\uldrakid.
-    const std::string host = suite_->host("C:\\ULDRA\\uldrakid") + "/uldrakid";
+    const std::string host = suite().host("C:\\ULDRA\\uldrakid") + "/uldrakid";
     fs::create_directories(fs::path(host).parent_path());
     fs::copy_file(ChildBinary(), host);
     fs::permissions(host, fs::perms::owner_all);
-    record_ = suite_->root() + "/record.txt";
+    record_ = suite().root() + "/record.txt";
     setenv("ULDRA_CHILD_RECORD", record_.c_str(), 1);
     setenv("ULDRA_CHILD_READ", param_.c_str(), 1);
   }
@@ -269,7 +262,7 @@ TEST_F(MyWinExecTest, SiblingFolderOnTheSecondTryWithTheArguments) {
   EXPECT_EQ(r["argc"], "1");
   EXPECT_EQ(r["argv1"], "1");
   EXPECT_EQ(r["cwd"], "C:\\ULDRA\\start");  // started from the caller's folder
-  EXPECT_EQ(fs::path(r["hostcwd"]), fs::path(suite_->host("C:\\ULDRA\\start")));
+  EXPECT_EQ(fs::path(r["hostcwd"]), fs::path(suite().host("C:\\ULDRA\\start")));
   EXPECT_EQ(r["read"], "1");  // it sees the hand-off file
 }
 
@@ -292,7 +285,7 @@ TEST_F(MyWinExecTest, FoundOnTheFirstTry) {
 }
 
 TEST_F(MyWinExecTest, FailuresShowTheirMessages) {
-  suite_->Write("C:\\ULDRA\\notprog\\notprog", "text, not a program\n");
+  suite().Write("C:\\ULDRA\\notprog\\notprog", "text, not a program\n");
   struct Case {
     const char* folder;
     const char* command;

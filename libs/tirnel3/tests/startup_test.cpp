@@ -14,23 +14,14 @@
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "plat/testsupport.h"
+#include "tirnel3/testing/installation.h"
 
 namespace {
 
-class StartupTest : public ::testing::Test {
+// The settings file names D:\SYS\ as the system folder and carries a title.
+class StartupTest : public tirnel3::test::InstallationTest {
  protected:
-  void SetUp() override {
-    suite_ = std::make_unique<plat::test::TempSuite>();
-    ASSERT_TRUE(plat::MakeDirs("C:\\ULDRA\\start"));
-    ASSERT_EQ(0, _chdir("C:\\ULDRA\\start"));
-    SetCwd();
-    suite_->Write("C:\\ULDRA\\start\\pirsel1.ini",
-                  "[DIR]\r\nPIRSEL=D:\\SYS\\\r\n[SYSTEM]\r\nTITLE=見積システム\r\n");
-    char buf[256] = {};
-    SetSystemDrv(GetPathIni(buf));
-  }
-  void TearDown() override { suite_.reset(); }
-  std::unique_ptr<plat::test::TempSuite> suite_;
+  StartupTest() : InstallationTest("[DIR]\r\nPIRSEL=D:\\SYS\\\r\n[SYSTEM]\r\nTITLE=見積システム\r\n") {}
 };
 
 }  // namespace
@@ -147,7 +138,7 @@ TEST_F(StartupTest, ReadQuenzFileChecksTheSystemFolderSetting) {
   EXPECT_TRUE(ReadQuenzFile());
   EXPECT_TRUE(boxes.boxes().empty());
 
-  suite_->Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=\r\n");
+  suite().Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=\r\n");
   EXPECT_FALSE(ReadQuenzFile());
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].owner, nullptr);
@@ -181,7 +172,7 @@ TEST_F(StartupTest, SetPathIniWritesNineKeysAndReturns4) {
   char buf[100];
   EXPECT_STREQ(GetPathIni(buf), "E:\\NEW\\");
   // The keys are written in their fixed order.
-  std::string text = suite_->Read("C:\\ULDRA\\start\\pirsel1.ini");
+  std::string text = suite().Read("C:\\ULDRA\\start\\pirsel1.ini");
   size_t last = 0;
   for (const char* k : {"DATA=", "MASTER=", "WORK=", "BMP=", "WAV=", "LAYOUT=", "LOGO=", "MAIL="}) {
     size_t at = text.find(std::string("\n") + k);
@@ -201,7 +192,7 @@ TEST_F(StartupTest, SetPathIniReturns4EvenWhenTheWritesFail) {
 
 TEST_F(StartupTest, PathIniIsCutTo99Bytes) {
   std::string longValue(150, 'p');
-  suite_->Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=" + longValue + "\r\n");
+  suite().Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=" + longValue + "\r\n");
   char buf[100];
   GetPathIni(buf);
   EXPECT_EQ(std::string(buf), std::string(99, 'p'));
@@ -211,7 +202,7 @@ TEST_F(StartupTest, DriveRootStartFolderDoublesTheBackslash) {
   ASSERT_EQ(0, _chdir("C:\\"));
   EXPECT_STREQ(SetCwd(), "C:\\");
   EXPECT_EQ(IniFilePath(), "C:\\\\pirsel1.ini");
-  suite_->Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=D:\\ROOT\\\r\n");
+  suite().Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=D:\\ROOT\\\r\n");
   char buf[100];
   EXPECT_STREQ(GetPathIni(buf), "D:\\ROOT\\");
 }
@@ -222,7 +213,7 @@ TEST_F(StartupTest, LongStartFolderWorks) {
   ASSERT_EQ(0, _chdir(folder.c_str()));
   EXPECT_EQ(std::string(SetCwd()), folder);
   EXPECT_GT(IniFilePath().size(), 63u);
-  suite_->Write(folder + "\\pirsel1.ini", "[DIR]\r\nPIRSEL=D:\\LONG\\\r\n");
+  suite().Write(folder + "\\pirsel1.ini", "[DIR]\r\nPIRSEL=D:\\LONG\\\r\n");
   char buf[100];
   EXPECT_STREQ(GetPathIni(buf), "D:\\LONG\\");
   EXPECT_TRUE(ReadQuenzFile());
