@@ -1,4 +1,4 @@
-// The cursor library (Part 2.109).
+// The cursor library.
 #include "ferrow3/ferrow3.h"
 
 namespace {

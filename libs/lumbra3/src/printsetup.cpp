@@ -1,4 +1,4 @@
-// The printer set-up library (Part 2.108).
+// The printer set-up library.
 #include <cstdio>
 #include <cstring>
 #include <string>

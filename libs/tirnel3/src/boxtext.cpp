@@ -1,4 +1,4 @@
-// Text in boxes, fitting and underlines (Part 1.108).
+// Text in boxes, fitting and underlines.
 #include "tirnel3/boxtext.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Colours (Part 1.107): screen colours of COLOR, user colours of USERCOLOR, colour codes.
+// Colours: screen colours of COLOR, user colours of USERCOLOR, colour codes.
 #include "tirnel3/colors.h"
 
 #include <cstdio>

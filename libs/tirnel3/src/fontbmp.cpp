@@ -1,4 +1,4 @@
-// Fonts and bitmaps (Part 1.109).
+// Fonts and bitmaps.
 #include "tirnel3/fontbmp.h"
 
 #include <cstdio>

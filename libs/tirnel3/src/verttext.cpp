@@ -1,4 +1,4 @@
-// Vertical and fixed multi-line text (Part 1.110).
+// Vertical and fixed multi-line text.
 #include "tirnel3/verttext.h"
 
 #include <algorithm>

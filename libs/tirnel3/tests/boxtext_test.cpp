@@ -1,4 +1,4 @@
-// Text in boxes, fitting and underlines (Part 1.108), checked on the recording device.
+// Text in boxes, fitting and underlines, checked on the recording device.
 #include "tirnel3/boxtext.h"
 
 #include "gdi_fixture.h"

@@ -1,4 +1,4 @@
-// Colours (Part 1.107).
+// Colours.
 #include "tirnel3/colors.h"
 
 #include "settings_fixture.h"

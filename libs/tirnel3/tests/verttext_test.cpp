@@ -1,4 +1,4 @@
-// Vertical and fixed multi-line text (Part 1.110), checked on the recording device.
+// Vertical and fixed multi-line text, checked on the recording device.
 #include "tirnel3/verttext.h"
 
 #include <cstring>

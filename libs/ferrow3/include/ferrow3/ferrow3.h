@@ -1,4 +1,4 @@
-// The cursor library (Part 2.109): one cursor slot per editing mode of the sheet screens,
+// The cursor library: one cursor slot per editing mode of the sheet screens,
 // loaded from the calling program's cursor resources, and the mode codes that select them.
 #pragma once
 #include "plat/cursor.h"

@@ -1,4 +1,4 @@
-// The printer set-up library (Part 2.108): a printer's "device,driver,port" text turned
+// The printer set-up library: a printer's "device,driver,port" text turned
 // into its device mode (a movable memory block the caller frees with GlobalFree), paper,
 // orientation and colour changed in it, a printer device context made from it, and the
 // printer's papers and printable area.

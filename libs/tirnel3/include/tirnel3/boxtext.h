@@ -1,5 +1,5 @@
-// Text in boxes, fitting and underlines (Part 1.108). Texts are Shift-JIS; font is the
-// caller's logical-font record, which the functions change as the Part says (the
+// Text in boxes, fitting and underlines. Texts are Shift-JIS; font is the
+// caller's logical-font record, which the functions change as they go (the
 // underline byte doubles as the printer underline's pen width).
 //   kind 0: shrink to fit the box (one line, or two half-height lines)
 //   kind 1: as it is

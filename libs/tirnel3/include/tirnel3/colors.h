@@ -1,4 +1,4 @@
-// Colours (Part 1.107): the ten screen colours of section COLOR and the user colours of
+// Colours: the ten screen colours of section COLOR and the user colours of
 // estimate sheets (section USERCOLOR) in the suite settings file, and the colour codes
 // 1 red, 2 green, 3 blue, 4 yellow, 5 magenta, 6 cyan, 7 black, 8 white.
 #pragma once

@@ -1,4 +1,4 @@
-// Fonts and bitmaps (Part 1.109): logical-font records filled the suite's way, fonts
+// Fonts and bitmaps: logical-font records filled the suite's way, fonts
 // selected into device contexts, the printer test, and pictures from bitmap resources,
 // .bmp files and DIBs in memory, stretched into a rectangle.
 #pragma once

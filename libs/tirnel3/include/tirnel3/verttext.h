@@ -1,4 +1,4 @@
-// Vertical (tategaki) and fixed multi-line text (Part 1.110). Brackets, dashes, the long
+// Vertical (tategaki) and fixed multi-line text. Brackets, dashes, the long
 // vowel and the like are drawn turned (escapement 2700); every other character upright
 // and a half-width voiced mark stands beside the character before it. Most functions
 // rebuild the caller's font record to the size they choose.
