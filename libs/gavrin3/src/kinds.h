@@ -38,4 +38,13 @@ inline bool KindIs(int kind, uint8_t group) {
   return kind >= 0 && kind < 128 && (kKindTable[kind] & group) != 0;
 }
 
+// A set of row kinds given by a list, tested by calling it with a kind.
+struct KindSet {
+  bool has[128] = {};
+  KindSet(std::initializer_list<int> kinds) {
+    for (int k : kinds) has[k] = true;
+  }
+  bool operator()(int kind) const { return kind >= 0 && kind < 128 && has[kind]; }
+};
+
 }  // namespace gavrin

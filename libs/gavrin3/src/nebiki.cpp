@@ -1,21 +1,12 @@
 // Discount rows 14, 19 and 54: a rate of the rows back to a break, rounded up at a
 // chosen place, or cut so that what remains is rounded up there.
-#include <initializer_list>
-
 #include "calcint.h"
 #include "gavrin3/hasuu.h"
+#include "kinds.h"
 #include "textround.h"
 
 namespace gavrin {
 namespace {
-
-struct KindSet {
-  bool has[128] = {};
-  KindSet(std::initializer_list<int> kinds) {
-    for (int k : kinds) has[k] = true;
-  }
-  bool operator()(int kind) const { return kind >= 0 && kind < 128 && has[kind]; }
-};
 
 // How one discount rule walks up from its row.
 struct Walk {

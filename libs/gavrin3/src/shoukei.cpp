@@ -1,7 +1,5 @@
 // Totals rows: subtotals (小計), the rows around a discount, running (累計), intermediate
 // (中計) and grand (合計) totals and range subtotals (範囲小計).
-#include <initializer_list>
-
 #include "calcint.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/zairow.h"
@@ -11,14 +9,6 @@
 
 namespace gavrin {
 namespace {
-
-struct KindSet {
-  bool has[128] = {};
-  KindSet(std::initializer_list<int> kinds) {
-    for (int k : kinds) has[k] = true;
-  }
-  bool operator()(int kind) const { return kind >= 0 && kind < 128 && has[kind]; }
-};
 
 struct Rule {
   KindSet stop;
