@@ -43,6 +43,24 @@ class Converter {
     errno = err;
     return r;
   }
+  // Converts all of input into out. At a sequence it cannot convert, bad(p, left, out)
+  // appends what stands for it and returns how many bytes of the input it takes.
+  template <class Bad>
+  void runAll(std::string_view input, std::string& out, Bad bad) {
+    reset();
+    const char* in = input.data();
+    size_t left = input.size();
+    while (left > 0) {
+      size_t r = run(in, left, out);
+      if (r != (size_t)-1) continue;
+      if (errno == E2BIG) continue;
+      if (left == 0) break;
+      size_t skip = bad((const unsigned char*)in, left, out);
+      in += skip;
+      left -= skip;
+      reset();
+    }
+  }
 
  private:
   iconv_t cd_;
@@ -227,22 +245,11 @@ std::string SjisToUtf8(std::string_view sjis) {
     }
     return out;
   }
-  cv.reset();
-  const char* in = sjis.data();
-  size_t left = n;
-  while (left > 0) {
-    size_t r = cv.run(in, left, out);
-    if (r != (size_t)-1) continue;
-    if (errno == E2BIG) continue;
-    if (left == 0) break;
-    // EILSEQ or EINVAL (incomplete at the end): one U+FFFD for the bad character.
-    const unsigned char* p = (const unsigned char*)in;
-    size_t skip = (Lead(p[0]) && left >= 2 && Trail(p[1])) ? 2 : 1;
-    out += kReplacementUtf8;
-    in += skip;
-    left -= skip;
-    cv.reset();
-  }
+  // EILSEQ or EINVAL (incomplete at the end): one U+FFFD for the bad character.
+  cv.runAll(sjis, out, [](const unsigned char* p, size_t left, std::string& o) -> size_t {
+    o += kReplacementUtf8;
+    return (Lead(p[0]) && left >= 2 && Trail(p[1])) ? 2 : 1;
+  });
   return out;
 }
 
@@ -260,22 +267,12 @@ std::string Utf8ToSjis(std::string_view utf8) {
     }
     return out;
   }
-  cv.reset();
-  const char* in = utf8.data();
-  size_t left = n;
-  while (left > 0) {
-    size_t r = cv.run(in, left, out);
-    if (r != (size_t)-1) continue;
-    if (errno == E2BIG) continue;
-    if (left == 0) break;
-    // A character CP932 lacks, or a malformed sequence: '?' and on past it.
-    size_t len = Utf8SeqLen((const unsigned char*)in, left);
-    size_t skip = len ? len : 1;
-    out += '?';
-    in += skip;
-    left -= skip;
-    cv.reset();
-  }
+  // A character CP932 lacks, or a malformed sequence: '?' and on past it.
+  cv.runAll(utf8, out, [](const unsigned char* p, size_t left, std::string& o) -> size_t {
+    o += '?';
+    size_t len = Utf8SeqLen(p, left);
+    return len ? len : 1;
+  });
   return out;
 }
 
