@@ -1,10 +1,12 @@
 #include "plat/testsupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <unistd.h>
 
 #include "plat/paths.h"
@@ -73,6 +75,32 @@ bool TempSuite::Exists(const std::string& suitePath) const {
 std::string TestBinFolder() {
   const char* v = getenv("ULDRA_TEST_BIN");
   return v ? v : "";
+}
+
+std::string ChildProgram() { return TestBinFolder() + "/uldrakid/uldrakid"; }
+
+void InstallChildProgram(const std::string& host) {
+  fs::create_directories(fs::path(host).parent_path());
+  fs::copy_file(ChildProgram(), host, fs::copy_options::overwrite_existing);
+  fs::permissions(host, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (fs::exists(host)) {
+      std::map<std::string, std::string> r;
+      std::ifstream in(host, std::ios::binary);
+      std::string line;
+      while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) r[line.substr(0, eq)] = line.substr(eq + 1);
+      }
+      return r;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
 }
 
 }  // namespace plat::test

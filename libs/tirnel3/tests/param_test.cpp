@@ -208,36 +208,16 @@ TEST_F(ParamTest, FileExceptionsPassToTheCaller) {
 
 namespace {
 
-std::string ChildBinary() { return plat::test::TestBinFolder() + "/uldrakid/uldrakid"; }
-
-std::map<std::string, std::string> WaitForRecord(const std::string& host) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 10000) {
-    if (fs::exists(host)) {
-      std::map<std::string, std::string> r;
-      std::ifstream in(host, std::ios::binary);
-      std::string line;
-      while (std::getline(in, line)) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) r[line.substr(0, eq)] = line.substr(eq + 1);
-      }
-      return r;
-    }
-    Sleep(10);
-  }
-  return {};
-}
+using plat::test::ChildProgram;
+using plat::test::WaitForChildRecord;
 
 class MyWinExecTest : public ParamTest {
  protected:
   void SetUp() override {
     ParamTest::SetUp();
-    ASSERT_TRUE(fs::exists(ChildBinary())) << ChildBinary();
+    ASSERT_TRUE(fs::exists(ChildProgram())) << ChildProgram();
     // The child exists only in its sibling folder C:\ULDRA\uldrakid.
-    const std::string host = suite().host("C:\\ULDRA\\uldrakid") + "/uldrakid";
-    fs::create_directories(fs::path(host).parent_path());
-    fs::copy_file(ChildBinary(), host);
-    fs::permissions(host, fs::perms::owner_all);
+    plat::test::InstallChildProgram(suite().host("C:\\ULDRA\\uldrakid") + "/uldrakid");
     record_ = suite().root() + "/record.txt";
     setenv("ULDRA_CHILD_RECORD", record_.c_str(), 1);
     setenv("ULDRA_CHILD_READ", param_.c_str(), 1);
@@ -257,7 +237,7 @@ TEST_F(MyWinExecTest, SiblingFolderOnTheSecondTryWithTheArguments) {
   plat::MessageBoxScript boxes;
   EXPECT_EQ(MyWinExec("..\\uldrakid 1", "uldrakid 1"), 1);
   EXPECT_TRUE(boxes.boxes().empty());
-  auto r = WaitForRecord(record_);
+  auto r = WaitForChildRecord(record_);
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r["argc"], "1");
   EXPECT_EQ(r["argv1"], "1");
@@ -270,7 +250,7 @@ TEST_F(MyWinExecTest, FolderWithoutArguments) {
   plat::MessageBoxScript boxes;
   EXPECT_EQ(MyWinExec("..\\uldrakid", "uldrakid"), 1);
   EXPECT_TRUE(boxes.boxes().empty());
-  auto r = WaitForRecord(record_);
+  auto r = WaitForChildRecord(record_);
   EXPECT_EQ(r["argc"], "0");
   EXPECT_EQ(r["read"], "<missing>");
 }
@@ -279,7 +259,7 @@ TEST_F(MyWinExecTest, FoundOnTheFirstTry) {
   plat::MessageBoxScript boxes;
   EXPECT_EQ(MyWinExec("..\\nowhere", "..\\uldrakid\\uldrakid a \"b c\""), 1);
   EXPECT_TRUE(boxes.boxes().empty());
-  auto r = WaitForRecord(record_);
+  auto r = WaitForChildRecord(record_);
   EXPECT_EQ(r["argv1"], "a");
   EXPECT_EQ(r["argv2"], "b c");
 }

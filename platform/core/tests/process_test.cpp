@@ -24,35 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ChildBinary() { return plat::test::TestBinFolder() + "/uldrakid/uldrakid"; }
-
-// Copies the child program to a host path, executable.
-void InstallChild(const std::string& host) {
-  fs::create_directories(fs::path(host).parent_path());
-  fs::copy_file(ChildBinary(), host, fs::copy_options::overwrite_existing);
-  fs::permissions(host, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
-
+using plat::test::ChildProgram;
+using plat::test::InstallChildProgram;
+using plat::test::WaitForChildRecord;
 using Record = std::map<std::string, std::string>;
-
-// Waits for the child's record file and reads its key=value lines.
-Record WaitForRecord(const std::string& host, int ms = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(host)) {
-      Record r;
-      std::ifstream in(host, std::ios::binary);
-      std::string line;
-      while (std::getline(in, line)) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) r[line.substr(0, eq)] = line.substr(eq + 1);
-      }
-      return r;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return {};
-}
 
 // A zombie keeps its /proc entry with state Z; a reaped child has none.
 bool IsGoneOrRunning(long pid, bool* gone) {
@@ -67,14 +42,14 @@ bool IsGoneOrRunning(long pid, bool* gone) {
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(ChildBinary())) << ChildBinary();
+    ASSERT_TRUE(fs::exists(ChildProgram())) << ChildProgram();
     suite_ = std::make_unique<plat::test::TempSuite>();
     record_ = suite_->root() + "/record.txt";
     setenv("ULDRA_CHILD_RECORD", record_.c_str(), 1);
     savedPath_ = getenv("PATH") ? getenv("PATH") : "";
     ASSERT_TRUE(plat::MakeDirs("C:\\ULDRA\\start"));
     ASSERT_EQ(0, _chdir("C:\\ULDRA\\start"));
-    InstallChild(suite_->host("C:\\ULDRA\\kid") + "/uldrakid");
+    InstallChildProgram(suite_->host("C:\\ULDRA\\kid") + "/uldrakid");
   }
   void TearDown() override {
     unsetenv("ULDRA_CHILD_RECORD");
@@ -209,7 +184,7 @@ TEST_F(ProcessTest, WinExecStartsWithArgumentsFolderAndEnvironment) {
   ASSERT_EQ(0, _chdir("C:\\work here"));
   UINT code = WinExec("..\\ULDRA\\kid\\uldrakid one \"two three\" \\\"q\\\"", SW_SHOW);
   EXPECT_GT(code, 31u);
-  Record r = WaitForRecord(record_);
+  Record r = WaitForChildRecord(record_);
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r["argc"], "3");
   EXPECT_EQ(r["argv1"], "one");
@@ -227,7 +202,7 @@ TEST_F(ProcessTest, WinExecPassesShiftJisArgumentsAsHostText) {
   std::string arg = plat::Utf8ToSjis("見積 ソフト");
   UINT code = WinExec(("..\\kid\\uldrakid \"" + arg + "\"").c_str(), SW_SHOW);
   EXPECT_GT(code, 31u);
-  Record r = WaitForRecord(record_);
+  Record r = WaitForChildRecord(record_);
   EXPECT_EQ(r["argv1"], "見積 ソフト");
   EXPECT_EQ(plat::SplitCommandLine("p " + r["args"]), (std::vector<std::string>{"p", arg}));
 }
@@ -254,7 +229,7 @@ TEST_F(ProcessTest, WinExecCodes) {
 
 TEST_F(ProcessTest, WinExecChildIsReapedWithoutAWaiter) {
   ASSERT_GT(WinExec("..\\kid\\uldrakid exit 3", SW_SHOW), 31u);
-  Record r = WaitForRecord(record_);
+  Record r = WaitForChildRecord(record_);
   ASSERT_FALSE(r["pid"].empty());
   long pid = std::stol(r["pid"]);
   bool gone = false;
@@ -341,7 +316,7 @@ TEST_F(ProcessTest, ShellExecuteProgramWithParametersAndWorkingFolder) {
   ASSERT_TRUE(plat::MakeDirs("D:\\JOB"));
   HINSTANCE r = ShellExecute(nullptr, "open", "C:\\ULDRA\\kid\\uldrakid", "a \"b c\"", "D:\\JOB", SW_SHOW);
   EXPECT_GT((intptr_t)r, 32);
-  Record rec = WaitForRecord(record_);
+  Record rec = WaitForChildRecord(record_);
   EXPECT_EQ(rec["argv1"], "a");
   EXPECT_EQ(rec["argv2"], "b c");
   EXPECT_EQ(rec["cwd"], "D:\\JOB");
@@ -351,7 +326,7 @@ TEST_F(ProcessTest, ShellExecuteProgramWithParametersAndWorkingFolder) {
 TEST_F(ProcessTest, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
   // A stand-in opener on $PATH records what it was asked to open.
   const std::string bin = suite_->root() + "/bin";
-  InstallChild(bin + "/xdg-open");
+  InstallChildProgram(bin + "/xdg-open");
   setenv("PATH", (bin + ":" + savedPath_).c_str(), 1);
   suite_->Write("C:\\DOCS\\manual.pdf", "%PDF-1.4\n");
   SHELLEXECUTEINFO info = {};
@@ -363,14 +338,14 @@ TEST_F(ProcessTest, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
   ASSERT_NE(info.hProcess, nullptr);
   EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
   CloseHandle(info.hProcess);
-  Record rec = WaitForRecord(record_);
+  Record rec = WaitForChildRecord(record_);
   EXPECT_EQ(fs::path(rec["argv1"]), fs::path(suite_->host("C:\\DOCS\\manual.pdf")));
   EXPECT_EQ(rec["argc"], "1");
 
   // A document relative to the working folder given.
   fs::remove(record_);
   EXPECT_GT((intptr_t)ShellExecute(nullptr, nullptr, "manual.pdf", nullptr, "C:\\DOCS", SW_SHOW), 32);
-  rec = WaitForRecord(record_);
+  rec = WaitForChildRecord(record_);
   EXPECT_EQ(fs::path(rec["argv1"]), fs::path(suite_->host("C:\\DOCS\\manual.pdf")));
 
   EXPECT_EQ((intptr_t)ShellExecute(nullptr, "open", "C:\\DOCS\\none.pdf", nullptr, nullptr, SW_SHOW), SE_ERR_FNF);

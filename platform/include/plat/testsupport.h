@@ -6,6 +6,7 @@
 // re-read) and removes the folder when it goes. Tests build their fixtures inside it
 // with the suite's own writers.
 #pragma once
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,5 +33,14 @@ class TempSuite {
 
 // Host folder of the test programs the build made ($ULDRA_TEST_BIN).
 std::string TestBinFolder();
+
+// The recording child program (uldrakid in the test-program folder): started, it writes
+// how it was started as key=value lines to the file $ULDRA_CHILD_RECORD names.
+std::string ChildProgram();  // its host path
+// Copies it to host path `host`, making the folders, runnable by its owner and group.
+void InstallChildProgram(const std::string& host);
+// Waits up to ms milliseconds for its record file at host path `host` and reads the
+// key=value lines; empty when no file came.
+std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms = 10000);
 
 }  // namespace plat::test
