@@ -125,6 +125,7 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
     }
     cwid->show();
   }
+  if (!child) RegisterTopLevel(w);
   // Owner-drawn list boxes ask their dialog for the height of their items first.
   for (HWND ch : w->children) {
     Win* c = Find(ch);

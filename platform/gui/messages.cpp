@@ -350,7 +350,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
       win->text = l ? (const char*)l : "";
       if (win->widget && win->widget->isWindow()) {
         win->widget->setWindowTitle(FromSjis(win->text));
-        if (win->kind == Kind::Frame) RegisterTopLevel(win);
+        RegisterTopLevel(win);   // other programs find it by its new title
       }
       return TRUE;
     }

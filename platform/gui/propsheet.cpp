@@ -255,6 +255,7 @@ INT_PTR CPropertySheet::DoModal() {
   QObject::connect(cancel, &QPushButton::clicked, cancel, [h] { ::SendMessage(h, WM_COMMAND, IDCANCEL, 0); });
   QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this](int i) { SetActivePage(i); });
   Bind(win, dlg, dlg);
+  RegisterTopLevel(win);
   active_ = -1;
   OnInitDialog();
   int start = startPage_ < pages_.size() ? (int)startPage_ : 0;

@@ -178,8 +178,11 @@ HWND FindWindow(const char*, const char* title) {
     if (!w || w->kind == Kind::Proxy || (w->style & WS_CHILD) || w->kind == Kind::Bar) continue;
     if (w->text == want) return h;
   }
-  // Then those the user's other programs registered.
+  // Then those the user's other programs registered; what programs that are gone left
+  // behind is cleared on the way.
   QDir d(Folder());
+  for (const QString& name : d.entryList({"*.sock"}, QDir::Files | QDir::System))
+    if (!Alive(name.chopped(5).toLong())) d.remove(name);
   const QString mine = QString("%1-").arg((qlonglong)getpid());
   for (const QString& name : d.entryList({"*.win"}, QDir::Files)) {
     if (name.startsWith(mine)) continue;

@@ -44,7 +44,7 @@ int RunPeer(const char* title) {
 // it runs the peer instead of the tests.
 struct PeerLauncher {
   PeerLauncher() {
-    if (const char* t = getenv(kTitleVar)) _exit(RunPeer(t));
+    if (const char* t = getenv(kTitleVar)) std::exit(RunPeer(t));
   }
 } g_peer;
 
