@@ -1,5 +1,6 @@
 // Section "HISTORY" of varo4.ini: screen, input, editing-default and print keys.
 #include <cstring>
+#include <initializer_list>
 
 #include "nebiki.h"
 #include "plat/cp932.h"
@@ -18,6 +19,14 @@ namespace ini = tirnel3::ini;
   int GetHist##Name() { return HistInt(key, def, buf); }
 
 namespace {
+// Reads a list of integers into the places given (a null one is passed over); returns the
+// last field.
+int HistInts(const char* key, const char* def, int buf, std::initializer_list<int*> out) {
+  auto v = HistList(key, def, buf, out.size());
+  size_t i = 0;
+  for (int* p : out) PutInt(p, v, i++);
+  return ini::FieldInt(v, out.size() - 1);
+}
 void SetList(const char* key, const char* fmt, int a, int b, int c = 0, int d = 0, int e = 0) {
   HistSetText(key, crt_format(fmt, a, b, c, d, e).c_str());
 }
@@ -68,10 +77,7 @@ HIST_INT(DecimalDigits, "少数桁数", "0", 12)
 HIST_INT(EditRows, "編集行数", "1", 100)
 
 int GetHistScrollRows(int* rows17, int* rows25) {
-  auto v = HistList("ｽｸﾛｰﾙ行数", "9,17", 12, 2);
-  PutInt(rows17, v, 0);
-  PutInt(rows25, v, 1);
-  return ini::FieldInt(v, 1);
+  return HistInts("ｽｸﾛｰﾙ行数", "9,17", 12, {rows17, rows25});
 }
 void SetHistScrollRows(int rows17, int rows25) { SetList("ｽｸﾛｰﾙ行数", "%d,%d", rows17, rows25); }
 
@@ -79,18 +85,14 @@ HIST_INT(MoveOption, "移動ｵﾌﾟｼｮﾝ", "0", 100)
 HIST_INT(InputHist, "文字入力履歴", "1", 100)
 
 int GetHistScrButtonLock(int* a, int* b, int* c) {
-  auto v = HistList("画面BTNﾛｯｸ", "0,0,0", 100, 3);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2);
-  return ini::FieldInt(v, 2);
+  return HistInts("画面BTNﾛｯｸ", "0,0,0", 100, {a, b, c});
 }
 void SetHistScrButtonLock(int a, int b, int c) { SetList("画面BTNﾛｯｸ", "%d,%d,%d", a, b, c); }
 
 HIST_INT(EnterMove, "改行キー遷移", "0", 100)
 
 int GetHistHiroiButton(int* a, int* b, int* c, int* d, int* e) {
-  auto v = HistList("拾出ﾎﾞﾀﾝ", "0,0,0,0,0", 100, 5);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2); PutInt(d, v, 3); PutInt(e, v, 4);
-  return ini::FieldInt(v, 4);
+  return HistInts("拾出ﾎﾞﾀﾝ", "0,0,0,0,0", 100, {a, b, c, d, e});
 }
 void SetHistHiroiButton(int a, int b, int c, int d, int e) {
   SetList("拾出ﾎﾞﾀﾝ", "%d,%d,%d,%d,%d", a, b, c, d, e);
@@ -105,25 +107,19 @@ HIST_INT_RO(KeihiTankaDisp, "経費単価表示", "1", 100)
 HIST_INT_RO(KeihiKikakuHide, "経費規格非表示", "0", 64)
 
 int GetHistZaiBoxPos(int* a, int* b, int* c) {
-  auto v = HistList("材料ﾎﾞｯｸｽ位置", "0,300,300", 100, 3);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2);
-  return ini::FieldInt(v, 2);
+  return HistInts("材料ﾎﾞｯｸｽ位置", "0,300,300", 100, {a, b, c});
 }
 void SetHistZaiBoxPos(int a, int b, int c) { SetList("材料ﾎﾞｯｸｽ位置", "%d,%d,%d", a, b, c); }
 
 int GetHistZaiListBoxSize(int* a, int* b, int* c, int* d, int* e) {
-  auto v = HistList("材料名称ﾘｽﾄﾎﾞｯｸｽｻｲｽﾞ", "35,27,14,14,10", 64, 5);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2); PutInt(d, v, 3); PutInt(e, v, 4);
-  return ini::FieldInt(v, 4);
+  return HistInts("材料名称ﾘｽﾄﾎﾞｯｸｽｻｲｽﾞ", "35,27,14,14,10", 64, {a, b, c, d, e});
 }
 void SetHistZaiListBoxSize(int a, int b, int c, int d, int e) {
   SetList("材料名称ﾘｽﾄﾎﾞｯｸｽｻｲｽﾞ", "%d,%d,%d,%d,%d", a, b, c, d, e);
 }
 
 int GetHistPavrelPos(int* a, int* b, int* c, int* d, int* e) {
-  auto v = HistList("Pavrel位置", "0,0,0,0,0", 32, 5);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2); PutInt(d, v, 3); PutInt(e, v, 4);
-  return ini::FieldInt(v, 4);
+  return HistInts("Pavrel位置", "0,0,0,0,0", 32, {a, b, c, d, e});
 }
 void SetHistPavrelPos(int a, int b, int c, int d, int e) {
   SetList("Pavrel位置", "%d,%d,%d,%d,%d", a, b, c, d, e);
@@ -165,9 +161,7 @@ void SetHistScrNebiki(const NebikiSetting* s) {
 HIST_INT(NiniWarikake, "任意割掛", "10", 100)
 
 int GetHistNarabekae(int* key, int* prefixLen) {
-  auto v = HistList("並替", "1,1", 100, 2);
-  PutInt(key, v, 0); PutInt(prefixLen, v, 1);
-  return ini::FieldInt(v, 1);
+  return HistInts("並替", "1,1", 100, {key, prefixLen});
 }
 void SetHistNarabekae(int key, int prefixLen) { SetList("並替", "%d,%d", key, prefixLen); }
 
@@ -183,9 +177,7 @@ void SetHistTosuu(const char* name, int count, const char* unit) {
 }
 
 int GetHistSijizai(int* a, int* b, int* c, int* d) {
-  auto v = HistList("支持材", "20,0,1,0", 100, 4);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2); PutInt(d, v, 3);
-  return ini::FieldInt(v, 3);
+  return HistInts("支持材", "20,0,1,0", 100, {a, b, c, d});
 }
 void SetHistSijizai(int a, int b, int c, int d) { SetList("支持材", "%d,%d,%d,%d", a, b, c, d); }
 
@@ -193,9 +185,7 @@ char* GetHistMaekin(char* buf) { return ini::CopyOut(buf, HistText("前金", "�
 void SetHistMaekin(const char* text) { HistSetText("前金", text); }
 
 int GetHistZaiGroup(int* trade, int* b, int* c, int* d) {
-  auto v = HistList("材料ｸﾞﾙｰﾌﾟ", "1,1,1,1", 100, 4);
-  PutInt(trade, v, 0); PutInt(b, v, 1); PutInt(c, v, 2); PutInt(d, v, 3);
-  return ini::FieldInt(v, 3);
+  return HistInts("材料ｸﾞﾙｰﾌﾟ", "1,1,1,1", 100, {trade, b, c, d});
 }
 void SetHistZaiGroup(int trade, int b, int c, int d) {
   SetList("材料ｸﾞﾙｰﾌﾟ", "%d,%d,%d,%d", trade, b, c, d);
@@ -204,9 +194,7 @@ void SetHistZaiGroup(int trade, int b, int c, int d) {
 HIST_INT(ZaiKubun, "材料区分", "0", 100)
 
 int GetHistKoumokuMstSel(int* a, int* b) {
-  auto v = HistList("項目ﾏｽﾀ選択", "1,2", 12, 2);
-  PutInt(a, v, 0); PutInt(b, v, 1);
-  return ini::FieldInt(v, 1);
+  return HistInts("項目ﾏｽﾀ選択", "1,2", 12, {a, b});
 }
 void SetHistKoumokuMstSel(int a, int b) { SetList("項目ﾏｽﾀ選択", "%d,%d", a, b); }
 
@@ -236,9 +224,7 @@ HIST_INT(PrnKind, "印刷種類ﾞ", "1", 100)
 HIST_INT(PrnForm, "印刷形式", "1", 100)
 
 int GetHistPrnType(int* a, int* b, int* c) {
-  auto v = HistList("印刷ﾀｲﾌﾟ", "1,1,1", 12, 3);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2);
-  return ini::FieldInt(v, 2);
+  return HistInts("印刷ﾀｲﾌﾟ", "1,1,1", 12, {a, b, c});
 }
 void SetHistPrnType(int a, int b, int c) { SetList("印刷ﾀｲﾌﾟ", "%d,%d,%d", a, b, c); }
 
@@ -307,27 +293,21 @@ void SetHistPrnFuutou(int face, int kind) {
 }
 
 int GetHistPrnDateFlag(int* a, int* b) {
-  auto v = HistList("印刷日付有無", "1,0", 64, 2);
-  PutInt(a, v, 0); PutInt(b, v, 1);
-  return ini::FieldInt(v, 1);
+  return HistInts("印刷日付有無", "1,0", 64, {a, b});
 }
 void SetHistPrnDateFlag(int a, int b) { SetList("印刷日付有無", "%d,%d", a, b); }
 
 HIST_INT(PrnDate2, "印刷日付2", "1", 100)
 
 int GetHistPrnDate3(int* a, int* b, int* c) {
-  auto v = HistList("印刷日付3", "1,1,1", 12, 3);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2);
-  return ini::FieldInt(v, 2);
+  return HistInts("印刷日付3", "1,1,1", 12, {a, b, c});
 }
 void SetHistPrnDate3(int a, int b, int c) { SetList("印刷日付3", "%d,%d,%d", a, b, c); }
 
 HIST_INT(PrnDateNonNum, "印刷日付非数値", "0", 12)
 
 int GetHistPrnAtesakiTitle(int* a, int* b, int* c, int* d) {
-  auto v = HistList("印刷宛先ﾀｲﾄﾙ", "1,1,1,1", 12, 4);
-  PutInt(a, v, 0); PutInt(b, v, 1); PutInt(c, v, 2); PutInt(d, v, 3);
-  return ini::FieldInt(v, 3);
+  return HistInts("印刷宛先ﾀｲﾄﾙ", "1,1,1,1", 12, {a, b, c, d});
 }
 void SetHistPrnAtesakiTitle(int a, int b, int c, int d) {
   SetList("印刷宛先ﾀｲﾄﾙ", "%d,%d,%d,%d", a, b, c, d);
@@ -336,9 +316,7 @@ void SetHistPrnAtesakiTitle(int a, int b, int c, int d) {
 HIST_INT(PrnNoFlag, "印刷NO有無", "1", 64)
 
 int GetHistPrnKoumokuNo(int* a, int* b) {
-  auto v = HistList("印刷項目No", "1,1", 12, 2);
-  PutInt(a, v, 0); PutInt(b, v, 1);
-  return ini::FieldInt(v, 1);
+  return HistInts("印刷項目No", "1,1", 12, {a, b});
 }
 void SetHistPrnKoumokuNo(int a, int b) { SetList("印刷項目No", "%d,%d", a, b); }
 
