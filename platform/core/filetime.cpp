@@ -47,6 +47,15 @@ void FromTm(const struct tm& t, long nsec, SYSTEMTIME* st) {
   st->wMilliseconds = (WORD)(nsec / 1000000);
 }
 
+// The current time, split into fields by localtime_r or gmtime_r.
+void Now(struct tm* (*split)(const time_t*, struct tm*), SYSTEMTIME* st) {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm t;
+  split(&ts.tv_sec, &t);
+  FromTm(t, ts.tv_nsec, st);
+}
+
 }  // namespace
 
 BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st) {
@@ -141,21 +150,9 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
   return x < y ? -1 : x > y ? 1 : 0;
 }
 
-void GetLocalTime(SYSTEMTIME* st) {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm t;
-  localtime_r(&ts.tv_sec, &t);
-  FromTm(t, ts.tv_nsec, st);
-}
+void GetLocalTime(SYSTEMTIME* st) { Now(localtime_r, st); }
 
-void GetSystemTime(SYSTEMTIME* st) {
-  struct timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  struct tm t;
-  gmtime_r(&ts.tv_sec, &t);
-  FromTm(t, ts.tv_nsec, st);
-}
+void GetSystemTime(SYSTEMTIME* st) { Now(gmtime_r, st); }
 
 void GetSystemTimeAsFileTime(FILETIME* ft) {
   struct timespec ts;

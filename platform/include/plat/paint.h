@@ -39,3 +39,11 @@ enum : int { COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2,
              COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT };
 COLORREF GetSysColor(int index);   // the classic Windows colours
 
+
+#include <string>
+namespace plat::test {
+// What a painted window shows: the colour at a client point (after its pending paint),
+// and the whole client area as a PNG (host path). For tests of programs' painting.
+COLORREF WindowPixel(HWND hwnd, int x, int y);
+bool SaveWindowPng(HWND hwnd, const std::string& hostPath);
+}  // namespace plat::test
