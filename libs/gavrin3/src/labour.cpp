@@ -13,20 +13,20 @@ void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki) {
   int round2 = atr ? atr->labour2Rounding : 0;
   float m1 = 0, m2 = 0;
   bool seen17 = false, seen33 = false;
+  // A labour row takes the running man-hours (into its own hours field) times its prices.
+  auto price = [rieki](SheetRow& row, float& hours, float m, int rounding) {
+    hours = m;
+    row.amount = AdjustByHasuu(Whole(m * row.unitPrice), rounding);
+    row.costAmount = Whole(m * row.costUnitPrice);
+    CalRiekiGaku(&row);
+    Calwarikake(&row, rieki);
+  };
   for (SheetRow& row : sheet->rows) {
     if (row.kind == 17) {
-      row.manHours1 = m1;
-      row.amount = AdjustByHasuu(Whole(m1 * row.unitPrice), round1);
-      row.costAmount = Whole(m1 * row.costUnitPrice);
-      CalRiekiGaku(&row);
-      Calwarikake(&row, rieki);
+      price(row, row.manHours1, m1, round1);
       seen17 = true;
     } else if (row.kind == 33) {
-      row.manHours2 = m2;
-      row.amount = AdjustByHasuu(Whole(m2 * row.unitPrice), round2);
-      row.costAmount = Whole(m2 * row.costUnitPrice);
-      CalRiekiGaku(&row);
-      Calwarikake(&row, rieki);
+      price(row, row.manHours2, m2, round2);
       seen33 = true;
     }
     if (seen17 && seen33) return;
