@@ -34,11 +34,15 @@ uint32_t HandleNumber(HGLOBAL h) {
   return (v == 0 || v > kMaxHandle) ? 0 : (uint32_t)v;
 }
 
+// The block of h; null, with ERROR_INVALID_HANDLE set, when h names none.
 Block* Find(HGLOBAL h) {
   uint32_t n = HandleNumber(h);
-  if (!n) return nullptr;
-  auto it = g_blocks.find(n);
-  return it == g_blocks.end() ? nullptr : &it->second;
+  auto it = n ? g_blocks.find(n) : g_blocks.end();
+  if (it == g_blocks.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return &it->second;
 }
 
 uint32_t NewHandle() {
@@ -83,10 +87,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
 HGLOBAL GlobalReAlloc(HGLOBAL h, size_t bytes, UINT flags) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (flags & GMEM_MODIFY) {  // attributes only
     b->flags = (b->flags & ~(UINT)GMEM_MOVEABLE) | (flags & GMEM_MOVEABLE);
     return h;
@@ -118,10 +119,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, size_t bytes, UINT flags) {
 void* GlobalLock(HGLOBAL h) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!b) return nullptr;
   if (b->locks < kMaxLocks) b->locks++;
   return b->data;
 }
@@ -129,10 +127,7 @@ void* GlobalLock(HGLOBAL h) {
 BOOL GlobalUnlock(HGLOBAL h) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
+  if (!b) return FALSE;
   if (b->locks == 0) {
     SetLastError(kErrorNotLocked);
     return FALSE;
@@ -148,10 +143,7 @@ BOOL GlobalUnlock(HGLOBAL h) {
 size_t GlobalSize(HGLOBAL h) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
+  if (!b) return 0;
   return b->size;
 }
 
@@ -173,10 +165,7 @@ HGLOBAL GlobalFree(HGLOBAL h) {
 UINT GlobalFlags(HGLOBAL h) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return GMEM_INVALID_HANDLE;
-  }
+  if (!b) return GMEM_INVALID_HANDLE;
   return (b->locks & GMEM_LOCKCOUNT) | (b->flags & GMEM_DISCARDABLE);
 }
 
