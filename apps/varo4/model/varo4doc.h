@@ -3,13 +3,15 @@
 // and the tax settings; the cell model of the sheet grid; loading and saving the levels;
 // undo snapshots; row operations and computed rows.
 //
-// The document holds no window code. Message boxes and the sheet library's errors are
-// owned by m_hWndOwner (set by the window layer; null in tests). The framework's document
-// class joins as the first base when the window layer builds the program.
+// The document draws nothing and opens no window of its own: its views do. Message boxes
+// and the sheet library's errors are owned by m_hWndOwner (set from the first view; null
+// in tests).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "plat/doc.h"
 
 #include "gavrin3/sheetrec.h"
 #include "mitulayout.h"
@@ -68,7 +70,7 @@ double RoundByMode(double value, int mode);
 void CalcTankaByKingaku(SheetRow* row, int tankaMode);
 void CalcTankaByWarikake(SheetRow* row);
 
-class CVaro4Doc : public CMituLayout {
+class CVaro4Doc : public CDocument, public CMituLayout {
  public:
   CVaro4Doc();
   ~CVaro4Doc() override;
