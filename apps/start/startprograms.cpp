@@ -12,6 +12,7 @@
 #include "startdesk.h"
 #include "startids.h"
 #include "startsettings.h"
+#include "tirnel3/ime.h"
 #include "tirnel3/param.h"
 #include "tirnel3/settings.h"
 #include "wembly3/wembly3.h"
@@ -149,8 +150,8 @@ void OpenManual(bool shiftDown) {
 }
 
 void CloseHandedOverWindow(StartDesk& desk) {
-  std::string title;
-  if (ReadHandOverTitle(&title)) desk.CloseWindow(title.c_str());
+  char title[256] = {};
+  if (GetOmbrikLog("TITLE", title)) desk.CloseWindow(title);
 }
 
 void CloseCompanions(StartDesk& desk, HWND& player) {

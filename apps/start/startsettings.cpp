@@ -1,10 +1,6 @@
 #include "startsettings.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "plat/crt.h"
-#include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "tirnel3/settings.h"
@@ -57,21 +53,4 @@ void SetKaizoudoIni(int value) {
 
 bool ResolutionNoticeDue(int horizontalPixels) {
   return GetKaizoudoIni() == 1 && horizontalPixels < 1000;
-}
-
-bool ReadHandOverTitle(std::string* title) {
-  title->clear();
-  const std::string path = std::string(GetWorkDrv().c_str()) + "log.txt";
-  FILE* f = plat::fopen(path.c_str(), "r");
-  if (!f) return false;
-  char line[250] = {};
-  const bool got = fgets(line, sizeof line, f) != nullptr;
-  fclose(f);
-  if (!got) return false;
-  if (!strchr(line, ':')) return false;  // a line without a colon names no key
-  char key[250] = {}, value[250] = {};
-  if (sscanf(line, "%249[^:]:%249[^:]", key, value) < 1) return false;
-  if (strcmp(key, "TITLE") != 0) return false;
-  *title = value;
-  return true;
 }

@@ -27,7 +27,3 @@ void SetKaizoudoIni(int value);
 // The resolution notice is shown when the setting is 1 and the screen is narrower than
 // 1000 pixels.
 bool ResolutionNoticeDue(int horizontalPixels);
-
-// The value of the hand-over log's first line when its key is "TITLE" (the window title
-// of the program that handed over to the launcher); false and "" otherwise.
-bool ReadHandOverTitle(std::string* title);

@@ -130,10 +130,13 @@ TEST_F(StartProgramsTest, CloseCompanionsClosesTheClockAndForgetsThePlayer) {
 
 TEST_F(StartProgramsTest, HandedOverWindowIsClosed) {
   const std::string log = std::string(GetWorkDrv().c_str()) + "log.txt";
-  desk_.open = {"基本構成設定", "時計"};
-  suite_->Write(log, "END:NOTHING:\r\n");
-  CloseHandedOverWindow(desk_);
-  EXPECT_TRUE(desk_.closed.empty());
+  desk_.open = {"基本構成設定", "時計", "TITLE", ""};
+  CloseHandedOverWindow(desk_);  // no log yet
+  for (const char* line : {"END:NOTHING:\r\n", "TITLE\r\n", "TITLE::\r\n", "時計:TITLE:\r\n"}) {
+    suite_->Write(log, line);
+    CloseHandedOverWindow(desk_);
+    EXPECT_TRUE(desk_.closed.empty()) << line;
+  }
   suite_->Write(log, "TITLE:基本構成設定:\r\n");
   CloseHandedOverWindow(desk_);
   EXPECT_EQ(desk_.closed, std::vector<std::string>{"基本構成設定"});

@@ -1,5 +1,5 @@
-// What the launcher reads when it starts: its number, the hand-over log, the digitizer
-// flag and its own start.ini.
+// What the launcher reads when it starts: its number, the digitizer flag and its own
+// start.ini.
 #include "startfixture.h"
 #include "startsettings.h"
 #include "tirnel3/settings.h"
@@ -40,23 +40,6 @@ TEST_F(StartSettingsTest, DigitizerFlagByModel) {
     WriteSettings(std::string("[SYSTEM]\r\nﾃﾞｼﾞﾀｲｻﾞ=") + c.model + "\r\n");
     EXPECT_EQ(DigitizerFlag(), c.want) << c.model;
   }
-}
-
-TEST_F(StartSettingsTest, HandOverTitleOnlyForTheTitleKey) {
-  const std::string log = std::string(GetWorkDrv().c_str()) + "log.txt";
-  std::string title;
-  EXPECT_FALSE(ReadHandOverTitle(&title));  // no log yet
-
-  suite_->Write(log, "TITLE:見積書作成「取引先選択」:\r\n");
-  EXPECT_TRUE(ReadHandOverTitle(&title));
-  EXPECT_EQ(title, "見積書作成「取引先選択」");
-
-  suite_->Write(log, "END:NOTHING:\r\n");
-  EXPECT_FALSE(ReadHandOverTitle(&title));
-  EXPECT_EQ(title, "");
-
-  suite_->Write(log, "TITLE\r\n");  // no colon: no key
-  EXPECT_FALSE(ReadHandOverTitle(&title));
 }
 
 TEST_F(StartSettingsTest, ResolutionNoticeUntilSwitchedOff) {

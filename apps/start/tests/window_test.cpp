@@ -3,6 +3,7 @@
 // the animation timer.
 #include "mainfrm.h"
 #include "plat/dialog.h"
+#include "plat/paint.h"
 #include "plat/window.h"
 #include "startapp.h"
 #include "startfixture.h"
@@ -75,6 +76,21 @@ class StartWindowTest : public StartFixture {
 };
 
 const char kPirsel[] = "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n";
+
+std::string Le(uint32_t v, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; ++i) s += (char)((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+// A 24-bit bitmap file of 2 x 2 pixels, bottom-up: rows given top first as B, G, R bytes.
+std::string Bitmap2x2(const std::string& top, const std::string& bottom) {
+  const std::string pad(2, '\0');
+  const std::string bits = bottom + pad + top + pad;
+  const std::string info = Le(40, 4) + Le(2, 4) + Le(2, 4) + Le(1, 2) + Le(24, 2) + Le(0, 4) +
+                           Le((uint32_t)bits.size(), 4) + Le(0, 4) + Le(0, 4) + Le(0, 4) + Le(0, 4);
+  return "BM" + Le((uint32_t)(14 + info.size() + bits.size()), 4) + Le(0, 4) + Le(54, 4) + info + bits;
+}
 
 TEST_F(StartWindowTest, MenuToolbarAndTitleOfTheInstallation) {
   WriteSettings("[SYSTEM]\r\nTITLE=積算システム\r\nDESIGNER=1\r\nPRODACT=518\r\n形式ｻﾎﾟｰﾄ=0\r\nHELP_FILE=0\r\n");
@@ -293,6 +309,42 @@ TEST_F(StartWindowTest, RightClickMenu) {
   EXPECT_FALSE(WaitForRecord().empty());
   plat::PumpMessages(100);
   EXPECT_FALSE(FrameAlive());
+}
+
+TEST_F(StartWindowTest, StartPictureStretchedOverTheViewWithTheBadgeInItsPlace) {
+  // Blue and white on top, red and green below; the badge plain yellow.
+  const std::string picture = Bitmap2x2(std::string("\xFF\x00\x00\xFF\xFF\xFF", 6),
+                                        std::string("\x00\x00\xFF\x00\xFF\x00", 6));
+  const std::string yellow(std::string("\x00\xFF\xFF", 3));
+  suite_->Write("C:\\ULDRA\\start\\bmp\\start_no_anime.bmp", picture);
+  struct Case {
+    const char* what;
+    std::string badge;  // empty: no file
+    COLORREF want;      // in the badge's place (the picture's bottom right there)
+  } cases[] = {{"badge", Bitmap2x2(yellow + yellow, yellow + yellow), RGB(255, 255, 0)},
+               {"no badge file", "", RGB(0, 255, 0)},
+               {"cut badge file", Bitmap2x2(yellow + yellow, yellow + yellow).substr(0, 60), RGB(0, 255, 0)}};
+  for (const Case& c : cases) {
+    WriteSettings("[ANIME]\r\nｱﾆﾒ有り=0\r\n[SYSTEM]\r\nﾃﾞｼﾞﾀｲｻﾞ=1\r\n");
+    DeleteFile("C:\\ULDRA\\start\\bmp\\startd.bmp");
+    if (!c.badge.empty()) suite_->Write("C:\\ULDRA\\start\\bmp\\startd.bmp", c.badge);
+    Open();
+    HWND view = View()->m_hWnd;
+    RECT client;
+    ::GetClientRect(view, &client);
+    const int w = client.right, h = client.bottom;
+    ASSERT_GT(w, 100);
+    EXPECT_EQ(plat::test::WindowPixel(view, 2, 2), RGB(0, 0, 255)) << c.what;
+    EXPECT_EQ(plat::test::WindowPixel(view, w - 3, 2), RGB(255, 255, 255)) << c.what;
+    EXPECT_EQ(plat::test::WindowPixel(view, 2, h - 3), RGB(255, 0, 0)) << c.what;
+    EXPECT_EQ(plat::test::WindowPixel(view, w - 3, h - 3), RGB(0, 255, 0)) << c.what;
+    const RECT badge = DigitizerBadgeRect(w, h);
+    EXPECT_EQ(plat::test::WindowPixel(view, (badge.left + badge.right) / 2, (badge.top + badge.bottom) / 2), c.want)
+        << c.what;
+    EXPECT_EQ(plat::test::WindowPixel(view, badge.right + 2, (badge.top + badge.bottom) / 2), RGB(0, 255, 0))
+        << c.what;
+    CloseFrame();
+  }
 }
 
 TEST_F(StartWindowTest, AnimationTimerWalksAndSwitchIsKept) {

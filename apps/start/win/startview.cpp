@@ -1,12 +1,10 @@
 #include "startview.h"
 
-#include <cstring>
 #include <string>
 
 #include "mainfrm.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
-#include "plat/menu.h"
 #include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/windc.h"
@@ -17,6 +15,8 @@
 #include "startpassword.h"
 #include "startprograms.h"
 #include "startsettings.h"
+#include "tirnel3/fontbmp.h"
+#include "tirnel3/ime.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
 #include "wembly3/wembly3.h"
@@ -31,7 +31,7 @@ class WindowSink : public AnimeSink {
   explicit WindowSink(CWnd* wnd) : dc_(wnd) {}
   void PlaySound(int number) override { MyPlaySound(StartApp()->m_soundWnd, number); }
   void DrawPicture(const RECT& r, const std::string& file) override {
-    DrawBitmapFileInto(dc_.GetSafeHdc(), r, StartPicturePath(file).c_str());
+    DrawBitmapFile(dc_.GetSafeHdc(), &r, StartPicturePath(file).c_str(), SRCCOPY);
   }
   void Pause(DWORD ms) override { Sleep(ms); }
 
@@ -45,7 +45,7 @@ class PaintSink : public AnimeSink {
   explicit PaintSink(HDC dc) : dc_(dc) {}
   void PlaySound(int number) override { MyPlaySound(StartApp()->m_soundWnd, number); }
   void DrawPicture(const RECT& r, const std::string& file) override {
-    DrawBitmapFileInto(dc_, r, StartPicturePath(file).c_str());
+    DrawBitmapFile(dc_, &r, StartPicturePath(file).c_str(), SRCCOPY);
   }
   void Pause(DWORD ms) override { Sleep(ms); }
 
@@ -59,26 +59,6 @@ std::string StartPicturePath(const std::string& relative) {
   if (plat::FileExists(relative)) return relative;
   const size_t cut = relative.rfind('\\');
   return std::string(GetBmpDrv().c_str()) + (cut == std::string::npos ? relative : relative.substr(cut + 1));
-}
-
-bool DrawBitmapFileInto(HDC dc, const RECT& r, const char* path) {
-  std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes) || bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
-    return false;
-  BITMAPFILEHEADER fh;
-  memcpy(&fh, bytes.data(), sizeof fh);
-  if (fh.bfType != 0x4D42) return false;
-  BITMAPINFOHEADER ih;
-  memcpy(&ih, bytes.data() + sizeof fh, sizeof ih);
-  if (ih.biSize != sizeof(BITMAPINFOHEADER)) return false;  // core headers are not drawn
-  const size_t height = (size_t)(ih.biHeight < 0 ? -ih.biHeight : ih.biHeight);
-  const size_t need = (size_t)DibRowBytes(ih.biWidth, ih.biBitCount) * height;
-  size_t offset = fh.bfOffBits;
-  if (offset == 0 || offset >= bytes.size() || bytes.size() - offset < need) return false;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof fh);
-  SetStretchBltMode(dc, COLORONCOLOR);
-  return StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, ih.biWidth,
-                       (int)height, bytes.data() + offset, info, DIB_RGB_COLORS, SRCCOPY) > 0;
 }
 
 int CStartView::OnCreate(LPCREATESTRUCT cs) {
@@ -106,9 +86,11 @@ void CStartView::OnDraw(HDC dc) {
   RECT client;
   GetClientRect(&client);
   const int cx = client.right, cy = client.bottom;
-  DrawBitmapFileInto(dc, client, StartPicturePath(StartPictureFile(anime_.on())).c_str());
-  if (digitizer_ == 1)
-    DrawBitmapFileInto(dc, DigitizerBadgeRect(cx, cy), StartPicturePath("bmp\\startd.bmp").c_str());
+  DrawBitmapFile(dc, &client, StartPicturePath(StartPictureFile(anime_.on())).c_str(), SRCCOPY);
+  if (digitizer_ == 1) {
+    const RECT badge = DigitizerBadgeRect(cx, cy);
+    DrawBitmapFile(dc, &badge, StartPicturePath("bmp\\startd.bmp").c_str(), SRCCOPY);
+  }
   if (anime_.on()) {
     PaintSink sink(dc);
     anime_.DrawFrame(sink);
@@ -130,10 +112,7 @@ void CStartView::OnTimer(uintptr_t id) {
 void CStartView::OnRButtonDown(UINT flags, CPoint pt) {
   POINT p = {pt.x, pt.y};
   ClientToScreen(&p);
-  CMenu menu;
-  if (!menu.LoadMenu(IDR_START_POPUP)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, p.x, p.y, GetParentFrame());
+  PopUpMenu(p.x, p.y, GetParentFrame(), IDR_START_POPUP);
 }
 
 BOOL CStartView::OnCommand(UINT id, UINT code) {

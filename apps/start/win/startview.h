@@ -28,8 +28,6 @@ class CStartView : public CView {
   int digitizer_ = 0;
 };
 
-// Draws a Windows bitmap file (suite path) stretched into r; false when it cannot be read.
-bool DrawBitmapFileInto(HDC dc, const RECT& r, const char* path);
 // Where a picture of the launcher lies: the relative "bmp\<name>" of the current folder,
 // else the installation's bitmap folder.
 std::string StartPicturePath(const std::string& relative);
