@@ -102,9 +102,13 @@ TEST_F(VertTextTest, FixedColumnsWithCircledNumbers) {
   EXPECT_EQ(markers[1].args, (V{20, 0}));   // third column: the second paragraph starts there
   // Text starts below the marker: four characters a column (80 available).
   for (auto& c : t)
-    if (c.text == "あ") EXPECT_EQ(c.args[1], 20);
-    else if (c.text == "お") EXPECT_EQ(c.args[0], 40);
-    else if (c.text == "さ") EXPECT_EQ(c.args[0], 20);
+    if (c.text == "あ") {
+      EXPECT_EQ(c.args[1], 20);
+    } else if (c.text == "お") {
+      EXPECT_EQ(c.args[0], 40);
+    } else if (c.text == "さ") {
+      EXPECT_EQ(c.args[0], 20);
+    }
 }
 
 TEST_F(VertTextTest, FixedColumnsUnderline) {

@@ -42,7 +42,9 @@ TEST(Paint, AClientDcDrawsAtOnceAndXorTwiceRestores) {
     dc.MoveTo(0, 50);
     dc.LineTo(100, 50);
     COLORREF now = plat::test::WindowPixel(w.m_hWnd, 5, 50);
-    if (pass == 0) EXPECT_EQ(now, RGB(0, 0, 0));   // white inverted
+    if (pass == 0) {
+      EXPECT_EQ(now, RGB(0, 0, 0));  // white inverted
+    }
   }
   EXPECT_EQ(plat::test::WindowPixel(w.m_hWnd, 5, 50), RGB(255, 255, 255));
   std::string png = testing::TempDir() + "paint_test.png";
