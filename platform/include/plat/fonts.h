@@ -134,3 +134,75 @@ BOOL GetCharWidth32(HDC dc, UINT first, UINT last, int* widths);
 #define GetCharWidth GetCharWidth32
 BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, ABC* abc);
 DWORD GetTabbedTextExtent(HDC dc, const char* text, int count, int tabs, const int* tabStops);
+
+// ---- Font enumeration -----------------------------------------------------------------
+// The machine's font families, and the Japanese faces the suite names (those the face
+// table above maps, when the family they draw with is installed), each Japanese face
+// also in its vertical "@" form. Names that do not fit a face name (31 bytes of
+// Shift-JIS) are left out. The record handed to the callback is an ENUMLOGFONTA
+// (ENUMLOGFONTEXA for EnumFontFamiliesEx) and a NEWTEXTMETRICEXA; the sizes in the
+// metrics are not measured during enumeration and are 0.
+#define LF_FULLFACESIZE 64
+struct ENUMLOGFONTA {
+  LOGFONTA elfLogFont;
+  BYTE elfFullName[LF_FULLFACESIZE];
+  BYTE elfStyle[LF_FACESIZE];
+};
+static_assert(sizeof(ENUMLOGFONTA) == 156, "ENUMLOGFONTA keeps the Windows size");
+struct ENUMLOGFONTEXA {
+  LOGFONTA elfLogFont;
+  BYTE elfFullName[LF_FULLFACESIZE];
+  BYTE elfStyle[LF_FACESIZE];
+  BYTE elfScript[LF_FACESIZE];
+};
+static_assert(sizeof(ENUMLOGFONTEXA) == 188, "ENUMLOGFONTEXA keeps the Windows size");
+struct NEWTEXTMETRICA {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  BYTE tmFirstChar;
+  BYTE tmLastChar;
+  BYTE tmDefaultChar;
+  BYTE tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+  DWORD ntmFlags;
+  UINT ntmSizeEM;
+  UINT ntmCellHeight;
+  UINT ntmAvgWidth;
+};
+static_assert(sizeof(NEWTEXTMETRICA) == 72, "NEWTEXTMETRICA keeps the Windows size");
+struct FONTSIGNATURE {
+  DWORD fsUsb[4];
+  DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXA {
+  NEWTEXTMETRICA ntmTm;
+  FONTSIGNATURE ntmFontSig;
+};
+enum : DWORD { RASTER_FONTTYPE = 0x1, DEVICE_FONTTYPE = 0x2, TRUETYPE_FONTTYPE = 0x4 };
+enum : DWORD { NTM_ITALIC = 0x1, NTM_BOLD = 0x20, NTM_REGULAR = 0x40 };
+enum : BYTE { TMPF_FIXED_PITCH = 0x1, TMPF_VECTOR = 0x2, TMPF_TRUETYPE = 0x4, TMPF_DEVICE = 0x8 };
+typedef int (*FONTENUMPROCA)(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD fontType, LPARAM data);
+typedef FONTENUMPROCA FONTENUMPROC;
+// family nullptr: one entry per family; else every style of that family (case does not
+// count). Stops when the callback gives 0; returns the callback's last answer (1 when it
+// was never called; 0 for an invalid device context).
+int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROCA proc, LPARAM data);
+#define EnumFontFamiliesA EnumFontFamilies
+// As above, with the family in lf->lfFaceName ("" for all) and lf->lfCharSet choosing
+// the character set (DEFAULT_CHARSET: each family once for every set it has, of
+// ANSI_CHARSET and SHIFTJIS_CHARSET). flags must be 0.
+int EnumFontFamiliesEx(HDC dc, const LOGFONTA* lf, FONTENUMPROCA proc, LPARAM data, DWORD flags);
+#define EnumFontFamiliesExA EnumFontFamiliesEx
