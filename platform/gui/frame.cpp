@@ -73,6 +73,18 @@ QKeySequence AccelKey(const plat::AccelRes& a) {
   return QKeySequence(key | mods);
 }
 
+// The caption of a frame as its style asks: the close button and the window menu only
+// with WS_SYSMENU, the minimise and maximise buttons only with their boxes besides.
+Qt::WindowFlags FrameWindowFlags(DWORD style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  return flags;
+}
+
 }  // namespace
 }  // namespace plat::gui
 
@@ -126,10 +138,7 @@ BOOL CFrameWnd::Create(const char*, const char* title, DWORD style, const RECT& 
   PlatFrameAccess::Impl(this)->central = central;
   Bind(win, fw, central);
   fw->setWindowTitle(FromSjis(win->text));
-  if (!(cs.style & WS_SYSMENU) && !(cs.style & WS_CAPTION))
-    fw->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  else if (!(cs.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
-    fw->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  fw->setWindowFlags(FrameWindowFlags((DWORD)cs.style));
   if (cs.cx > 0 && cs.cy > 0) fw->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
   else fw->resize(1024, 720);
   if (menuName) {

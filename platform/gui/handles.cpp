@@ -359,15 +359,26 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
   return TRUE;
 }
 
+// Changing a window's flags hides it: a shown window is shown again.
+static void SetStaysOnTop(QWidget* wd, bool on) {
+  if (!wd->isWindow() || bool(wd->windowFlags() & Qt::WindowStaysOnTopHint) == on) return;
+  const bool shown = wd->isVisible();
+  wd->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (shown) wd->show();
+}
+
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   Win* w = Find(hwnd);
   if (!w || !w->widget) return FALSE;
   if (!(flags & SWP_NOMOVE)) w->widget->move(x, y);
   if (!(flags & SWP_NOSIZE)) w->widget->resize(std::max(cx, 0), std::max(cy, 0));
   if (!(flags & SWP_NOZORDER)) {
-    if (after == HWND_TOPMOST) w->widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    else if (after == HWND_NOTOPMOST) w->widget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    w->widget->raise();
+    QWidget* wd = w->widget;
+    // A window placed at the bottom is no longer always on top.
+    if (after == HWND_TOPMOST) SetStaysOnTop(wd, true);
+    else if (after == HWND_NOTOPMOST || after == HWND_BOTTOM) SetStaysOnTop(wd, false);
+    if (after == HWND_BOTTOM) wd->lower();
+    else wd->raise();
   }
   if (flags & SWP_SHOWWINDOW) w->widget->show();
   if (flags & SWP_HIDEWINDOW) w->widget->hide();

@@ -55,10 +55,8 @@ void PlatStartDesk::CloseWindow(const char* title) {
 }
 
 void PlatStartDesk::MoveLauncherBehind() {
-#ifdef HWND_BOTTOM
   if (frame_ && frame_->m_hWnd)
     SetWindowPos(frame_->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-#endif
 }
 
 void PlatStartDesk::EndLauncher() {

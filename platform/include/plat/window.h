@@ -95,7 +95,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect);      // screen coordinates
 BOOL MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint);
 enum : UINT { SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOACTIVATE = 0x10,
               SWP_SHOWWINDOW = 0x40, SWP_HIDEWINDOW = 0x80 };
+// Insert-after values: above its siblings (top-level windows: above the other windows),
+// below them, always on top, no longer always on top.
 #define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
 #define HWND_TOPMOST ((HWND)(intptr_t)-1)
 #define HWND_NOTOPMOST ((HWND)(intptr_t)-2)
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int w, int h, UINT flags);
