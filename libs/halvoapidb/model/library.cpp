@@ -3,6 +3,7 @@
 #include "model/library.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "geom/kernel.h"
@@ -182,8 +183,14 @@ void LogStartLines(Library& L) {
 }
 }  // namespace
 
+namespace {
+bool g_stopped = false;
+void LibraryStopAtExit();
+}  // namespace
+
 void LibraryStart() {
   Library& L = Lib();
+  g_stopped = false;
   L.winFonts.clear();
   L.module = ModuleHandle();
   L.logMessage = RegisterLogMessage();
@@ -206,16 +213,31 @@ void LibraryStart() {
   LoadDictionaries(L);
   EnumerateWinFonts(L);
   LogStartLines(L);
+  // Runs at process exit ahead of the unload code, while the library's state and the
+  // window layer still stand; when the library is unloaded earlier it runs after it.
+  std::atexit(LibraryStopAtExit);
 }
 
 void LibraryStop() {
+  if (g_stopped) return;
+  g_stopped = true;
   Library& L = Lib();
   StrokeFontFilesFree(L);
   FreeDictionaries(L);
   L.winFonts.clear();
+  L.winFontsPending = false;
   Log("DEL", "---インスタンス---", (int32_t)(intptr_t)L.module);
   L.current = nullptr;
 }
+
+namespace {
+// At process exit the window layer and the toolkit under it are already going: the
+// unload line is not posted then.
+void LibraryStopAtExit() {
+  Lib().logWindow = nullptr;
+  LibraryStop();
+}
+}  // namespace
 
 }  // namespace qorv
 

@@ -49,6 +49,7 @@ struct Library {
   unsigned logMessage = 0;
 
   std::vector<WinFontEntry> winFonts;
+  bool winFontsPending = false;  // to be enumerated when first asked for
   std::vector<Dictionary> dicts;  // in file order, at most 100
   double* offsets = nullptr;      // 65,536 offsets
   std::vector<uint8_t> strokeFont[3];
@@ -71,6 +72,10 @@ void ReadStyleSettings(Library& L, const std::string& iniPath);
 void LoadDictionaries(Library& L);
 void FreeDictionaries(Library& L);
 void EnumerateWinFonts(Library& L);
+// The Windows font list (enumerated now when that was put off at start-up).
+const std::vector<WinFontEntry>& WinFonts();
+// 1 when face (a leading "@" dropped) is the face or full name of a listed Windows font.
+int WinFontListed(const char* face);
 
 // ---- handles, pages ---------------------------------------------------------------------
 Store* UseHandle(QorvDbHandle* h);  // the store of a live handle, remembered as current

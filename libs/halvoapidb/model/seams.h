@@ -14,9 +14,10 @@ struct Library;
 void* ModuleHandle();
 std::string ModuleFileName();
 
-// Log viewer: the top-level window titled "QORV_LOGVIEWER" and the registered message
-// "RzVoLogMsg". Until the window layer offers window search and atoms there is no viewer
-// to find, and the library logs nothing (it works the same without one).
+// Log viewer: the top-level window titled "QORV_LOGVIEWER" (in any program of the user)
+// and the registered message "RzVoLogMsg"; a line travels as a global atom in the
+// message's second parameter, and the viewer deletes the atom. Without a viewer the
+// library logs nothing (it works the same without one).
 unsigned RegisterLogMessage();
 HWND FindLogViewerWindow();
 bool IsLogViewerAlive(HWND w);

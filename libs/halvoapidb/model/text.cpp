@@ -353,7 +353,7 @@ extern "C" int QorvGetFontNum(int kind) {
   };
   bool f1 = !L.strokeFont[0].empty(), f2 = !L.strokeFont[1].empty(), f3 = !L.strokeFont[2].empty();
   switch (kind) {
-    case 0: return (int)L.winFonts.size();
+    case 0: return (int)WinFonts().size();
     case 1: return count(0);
     case 2: return count(1);
     case 3: return f1 || f2 || f3;
@@ -373,11 +373,11 @@ const Dictionary* NthOfKind(int kind, int index) {
 }  // namespace
 
 extern "C" int QorvGetFontNm(int kind, int index, char* dst) {
-  Library& L = Lib();
   if (!dst || index < 0) return 0;
   if (kind == 0 || kind == 3) {
-    if (index >= (int)L.winFonts.size()) return 0;
-    const WinFontEntry& f = L.winFonts[index];
+    const std::vector<WinFontEntry>& fonts = WinFonts();
+    if (index >= (int)fonts.size()) return 0;
+    const WinFontEntry& f = fonts[index];
     std::strcpy(dst, kind == 0 ? f.Face() : f.FullName());
     return 1;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plat/files.h"
+#include "plat/gdi.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;
@@ -276,6 +277,27 @@ TEST(Refs, RegisteredObjectsResolveThroughTheirDrawing) {
   EXPECT_EQ(QorvRefAddress(0x1FFFFFFF, &db.h), nullptr);
   EXPECT_EQ(QorvRefAddress(db.h.header, &db.h), QorvGetDbInfoPtr(0, &db.h));
   EXPECT_EQ(QorvRefRelease(db.h.header, &db.h), 0);  // the header is not the caller's to drop
+}
+
+TEST(Refs, BitmapsAreDeletedWithTheirOwner) {
+  HBITMAP released = CreateBitmap(4, 4, 1, 32, nullptr), kept = CreateBitmap(4, 4, 1, 32, nullptr);
+  HBITMAP loose = CreateBitmap(4, 4, 1, 32, nullptr), callers = CreateBitmap(4, 4, 1, 32, nullptr);
+  {
+    Db db;
+    QorvRef r = QorvRefRegister(released, QORV_REF_BITMAP, &db.h);
+    ASSERT_NE(r, 0u);
+    ASSERT_NE(QorvRefRegister(kept, QORV_REF_BITMAP, &db.h), 0u);
+    ASSERT_NE(QorvRefRegister(callers, QORV_REF_CALLER, &db.h), 0u);
+    EXPECT_EQ(QorvRefRelease(r, &db.h), 1);
+    EXPECT_EQ(GetObjectType(released), 0u);
+    EXPECT_EQ(GetObjectType(kept), (DWORD)OBJ_BITMAP);
+  }
+  EXPECT_EQ(GetObjectType(kept), 0u);  // the drawing went, and its bitmap with it
+  EXPECT_EQ(GetObjectType(callers), (DWORD)OBJ_BITMAP);
+  QorvRef l = QorvRefRegister(loose, QORV_REF_BITMAP, nullptr);
+  EXPECT_EQ(QorvRefRelease(l, nullptr), 1);
+  EXPECT_EQ(GetObjectType(loose), 0u);
+  DeleteObject(callers);
 }
 
 TEST(Exports, NamesThatDoNothing) {
