@@ -69,7 +69,7 @@ std::vector<Face> AllFaces() {
     }
   };
   for (const SuiteFace& s : kSuiteFaces) {
-    if (!families.contains(s.family)) continue;
+    if (!families.contains(s.family, Qt::CaseInsensitive)) continue;
     Face f;
     f.face = plat::Utf8ToSjis(s.face);
     f.family = s.family;
