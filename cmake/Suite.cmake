@@ -55,7 +55,9 @@ function(suite_program name)
 endfunction()
 
 # Tests: every *_test.cpp in DIR becomes its own executable and ctest entry, so that
-# one module's tests never wait on another's. suite_tests(DIR d LIBS ... [PLAIN])
+# one module's tests never wait on another's. Each test program has a window registry
+# and an atom table of its own, apart from the user's running programs and other tests.
+# suite_tests(DIR d LIBS ... [PLAIN])
 function(suite_tests)
   cmake_parse_arguments(A "PLAIN" "DIR;PREFIX" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
@@ -71,6 +73,6 @@ function(suite_tests)
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${exe} PROPERTIES
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR};ULDRA_WINDOW_REGISTRY=${CMAKE_BINARY_DIR}/test-run/${exe}/windows;ULDRA_ATOM_DIR=${CMAKE_BINARY_DIR}/test-run/${exe}/atoms")
   endforeach()
 endfunction()

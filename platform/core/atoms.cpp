@@ -41,7 +41,13 @@ std::string Folder() {
   if (const char* e = std::getenv("ULDRA_ATOM_DIR"); e && *e) dir = e;
   else if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r) dir = std::string(r) + "/uldra-atoms";
   else dir = "/tmp/uldra-atoms-" + std::to_string((unsigned long)getuid());
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  if (mkdir(dir.c_str(), 0700) != 0 && errno == ENOENT) {
+    // A folder named by the environment may lie below folders not made yet.
+    for (size_t p = dir.find('/', 1); p != std::string::npos; p = dir.find('/', p + 1))
+      mkdir(dir.substr(0, p).c_str(), 0700);
+    mkdir(dir.c_str(), 0700);
+  }
+  if (access(dir.c_str(), F_OK) != 0) return std::string();
   struct stat st;
   if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 022))
     return std::string();
