@@ -5,7 +5,7 @@ PKGS=(
   cmake ninja-build ccache g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
   xvfb xauth poppler-utils lhasa
 )

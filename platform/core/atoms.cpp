@@ -54,20 +54,6 @@ std::string Folder() {
   return dir;
 }
 
-// Case folding of the ASCII letters outside double-byte characters.
-std::string Fold(const std::string& s) {
-  std::string out = s;
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = (unsigned char)out[i];
-    if (IsDBCSLeadByte(c) && i + 1 < out.size()) {
-      ++i;
-      continue;
-    }
-    if (c >= 'A' && c <= 'Z') out[i] = (char)(c - 'A' + 'a');
-  }
-  return out;
-}
-
 bool Load(const std::string& path, std::vector<Entry>& out) {
   out.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -152,7 +138,7 @@ bool WithTable(const char* file, bool exclusive, F f) {
 
 Entry* FindName(std::vector<Entry>& entries, const std::string& folded) {
   for (Entry& e : entries)
-    if (Fold(e.name) == folded) return &e;
+    if (plat::SjisFoldAscii(e.name) == folded) return &e;
   return nullptr;
 }
 
@@ -186,7 +172,7 @@ Name Classify(const char* name, WORD* value) {
 // Adds name to table `file` (a reference more when counted and already there), or only
 // looks with add false.
 WORD Lookup(const char* file, const char* name, bool add, bool counted = true) {
-  std::string want = Fold(name);
+  std::string want = plat::SjisFoldAscii(name);
   WORD found = 0;
   bool ok = WithTable(file, add, [&](std::vector<Entry>& entries) {
     if (Entry* e = FindName(entries, want)) {

@@ -377,4 +377,17 @@ size_t SjisFindLast(std::string_view s, char c) {
   return found;
 }
 
+std::string SjisFoldAscii(std::string_view s) {
+  std::string out(s);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = (unsigned char)out[i];
+    if (IsDBCSLeadByte(c) && i + 1 < out.size()) {
+      ++i;
+      continue;
+    }
+    if (c >= 'A' && c <= 'Z') out[i] = (char)(c - 'A' + 'a');
+  }
+  return out;
+}
+
 }  // namespace plat

@@ -11,19 +11,6 @@
 namespace plat::gdi {
 namespace {
 
-// The faces the suite's documents and dialogs name, and the installed family each draws
-// with (the same pairs as the face table of the text code).
-struct SuiteFace {
-  const char* face;    // UTF-8
-  const char* family;
-  bool fixed;
-};
-const SuiteFace kSuiteFaces[] = {
-    {"ＭＳ ゴシック", "IPAGothic", true},   {"ＭＳ Ｐゴシック", "IPAPGothic", false},
-    {"ＭＳ UI Gothic", "IPAPGothic", false}, {"メイリオ", "IPAPGothic", false},
-    {"ＭＳ 明朝", "IPAMincho", true},       {"ＭＳ Ｐ明朝", "IPAPMincho", false},
-};
-
 // Out and clip precisions Windows reports for outline faces.
 constexpr BYTE kOutStrokePrecis = 3, kClipStrokePrecis = 2;
 
@@ -40,19 +27,6 @@ bool UsableName(const QString& family, std::string* sjis) {
   std::string u = family.toStdString();
   *sjis = plat::Utf8ToSjis(u);
   return !sjis->empty() && sjis->size() < LF_FACESIZE - 1 && plat::SjisToUtf8(*sjis) == u;
-}
-
-std::string Fold(const std::string& s) {
-  std::string out = s;
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = (unsigned char)out[i];
-    if (IsDBCSLeadByte(c) && i + 1 < out.size()) {
-      ++i;
-      continue;
-    }
-    if (c >= 'A' && c <= 'Z') out[i] = (char)(c - 'A' + 'a');
-  }
-  return out;
 }
 
 std::vector<Face> AllFaces() {
@@ -193,10 +167,10 @@ bool HasCharset(const Face& f, BYTE charset) {
 // family is named, for each character set asked.
 int Enumerate(HDC dc, const std::string& family, BYTE charset, FONTENUMPROCA proc, LPARAM data) {
   if (!AsDc(dc) || !proc) return 0;
-  const std::string want = Fold(family);
+  const std::string want = plat::SjisFoldAscii(family);
   int last = 1;
   for (const Face& f : AllFaces()) {
-    if (!family.empty() && Fold(f.face) != want) continue;
+    if (!family.empty() && plat::SjisFoldAscii(f.face) != want) continue;
     std::vector<BYTE> sets;
     if (charset == DEFAULT_CHARSET) {
       for (BYTE s : {ANSI_CHARSET, SHIFTJIS_CHARSET, SYMBOL_CHARSET})

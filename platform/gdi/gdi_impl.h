@@ -18,6 +18,15 @@
 
 namespace plat::gdi {
 
+// The faces the suite's documents and dialogs name (UTF-8), the installed family each
+// draws with, and whether its half-width characters are half a cell wide.
+struct SuiteFace {
+  const char* face;
+  const char* family;
+  bool fixed;
+};
+extern const SuiteFace kSuiteFaces[6];
+
 constexpr uint32_t kObjMagic = 0x4F494447;  // "GDIO"
 constexpr uint32_t kDcMagic = 0x43444447;   // "GDDC"
 

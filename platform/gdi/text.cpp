@@ -12,6 +12,12 @@
 
 namespace plat::gdi {
 
+const SuiteFace kSuiteFaces[6] = {
+    {"ＭＳ ゴシック", "IPAGothic", true},   {"ＭＳ Ｐゴシック", "IPAPGothic", false},
+    {"ＭＳ UI Gothic", "IPAPGothic", false}, {"メイリオ", "IPAPGothic", false},
+    {"ＭＳ 明朝", "IPAMincho", true},       {"ＭＳ Ｐ明朝", "IPAPMincho", false},
+};
+
 namespace {
 
 struct FaceMap {
@@ -25,19 +31,20 @@ FaceMap MapFace(const LOGFONTA& lf, bool* vertical) {
   *vertical = !face.empty() && face[0] == '@';
   if (*vertical) face.erase(0, 1);
   std::string u = plat::SjisToUtf8(face);
-  static const std::map<std::string, FaceMap> table = {
-      {"ＭＳ ゴシック", {"IPAGothic", true, true}},   {"ＭＳゴシック", {"IPAGothic", true, true}},
-      {"MS Gothic", {"IPAGothic", true, true}},       {"MS ゴシック", {"IPAGothic", true, true}},
-      {"ＭＳ Ｐゴシック", {"IPAPGothic", true, false}}, {"MS PGothic", {"IPAPGothic", true, false}},
-      {"ＭＳ UI Gothic", {"IPAPGothic", true, false}}, {"MS UI Gothic", {"IPAPGothic", true, false}},
-      {"メイリオ", {"IPAPGothic", true, false}},       {"Meiryo", {"IPAPGothic", true, false}},
-      {"ＭＳ 明朝", {"IPAMincho", true, true}},         {"ＭＳ明朝", {"IPAMincho", true, true}},
-      {"MS Mincho", {"IPAMincho", true, true}},         {"MS 明朝", {"IPAMincho", true, true}},
-      {"ＭＳ Ｐ明朝", {"IPAPMincho", true, false}},     {"MS PMincho", {"IPAPMincho", true, false}},
-      {"IPAGothic", {"IPAGothic", true, true}},         {"IPAPGothic", {"IPAPGothic", true, false}},
-      {"IPAMincho", {"IPAMincho", true, true}},         {"IPAPMincho", {"IPAPMincho", true, false}},
-      {"ＭＳ ゴシック", {"IPAGothic", true, true}},
-  };
+  static const std::map<std::string, FaceMap> table = [] {
+    std::map<std::string, FaceMap> t;
+    for (const SuiteFace& f : kSuiteFaces) t[f.face] = {f.family, true, f.fixed};
+    // Other spellings of the same faces, and the installed families by their own names.
+    static const std::pair<const char*, const char*> kAliases[] = {
+        {"ＭＳゴシック", "ＭＳ ゴシック"}, {"MS Gothic", "ＭＳ ゴシック"}, {"MS ゴシック", "ＭＳ ゴシック"},
+        {"IPAGothic", "ＭＳ ゴシック"},   {"MS PGothic", "ＭＳ Ｐゴシック"}, {"IPAPGothic", "ＭＳ Ｐゴシック"},
+        {"MS UI Gothic", "ＭＳ UI Gothic"}, {"Meiryo", "メイリオ"},         {"ＭＳ明朝", "ＭＳ 明朝"},
+        {"MS Mincho", "ＭＳ 明朝"},       {"MS 明朝", "ＭＳ 明朝"},         {"IPAMincho", "ＭＳ 明朝"},
+        {"MS PMincho", "ＭＳ Ｐ明朝"},     {"IPAPMincho", "ＭＳ Ｐ明朝"},
+    };
+    for (const auto& a : kAliases) t[a.first] = t.at(a.second);
+    return t;
+  }();
   auto it = table.find(u);
   if (it != table.end()) return it->second;
   if (u.empty() || lf.lfCharSet == SHIFTJIS_CHARSET) {

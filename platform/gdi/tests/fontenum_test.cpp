@@ -104,7 +104,9 @@ TEST_F(FontEnum, ANamedFamilyGivesEveryStyleAndTheCallbackCanStop) {
   for (const Seen& s : c.seen) {
     EXPECT_EQ(s.Face(), "DejaVu Sans");
     std::string style = (const char*)s.elf.elfStyle;
-    if (style == "Bold Oblique") EXPECT_TRUE(s.elf.elfLogFont.lfItalic);
+    if (style == "Bold Oblique") {
+      EXPECT_TRUE(s.elf.elfLogFont.lfItalic);
+    }
     if (style == "Bold") {
       EXPECT_EQ(s.elf.elfLogFont.lfWeight, FW_BOLD);
       EXPECT_FALSE(s.elf.elfLogFont.lfItalic);

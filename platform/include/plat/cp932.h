@@ -65,5 +65,8 @@ bool SjisIsLeadAt(const char* s, size_t i);
 // Finds the first ASCII byte c of s that is not a trail byte; npos when none.
 size_t SjisFind(std::string_view s, char c, size_t from = 0);
 size_t SjisFindLast(std::string_view s, char c);
+// s with the ASCII letters outside double-byte characters in lower case: the key under
+// which names compare without regard to case (trail bytes are never folded).
+std::string SjisFoldAscii(std::string_view s);
 
 }  // namespace plat
