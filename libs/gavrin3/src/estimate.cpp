@@ -1,6 +1,8 @@
 // Totals of a whole estimate read from its files, and the amounts kept in the cabinet's
 // drawer record.
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,11 +17,22 @@ static_assert(std::endian::native == std::endian::little, "records are stored li
 
 namespace {
 
-// The cabinet's drawer record: 572 bytes each; the three amounts the estimate keeps there.
-constexpr int kHikRecordSize = 572;
-constexpr int kHikTotal = 236;
-constexpr int kHikLabour1 = 244;
-constexpr int kHikLabour2 = 252;
+// The estimate record of the cabinet's drawer file, records one after another. The
+// cabinet program owns the rest of it; the sheet library keeps three amounts there and
+// leaves every other byte as it was read.
+#pragma pack(push, 1)
+struct HikRecord {
+  uint8_t cabinet236[236];
+  double total;    // amount total of the level-1 sheet, tax rows included
+  double labour1;  // last labour row of kind 17 of every sheet, summed
+  double labour2;  // the same for kind 33
+  uint8_t cabinet260[312];
+};
+#pragma pack(pop)
+static_assert(sizeof(HikRecord) == 572);
+static_assert(offsetof(HikRecord, total) == 236);
+static_assert(offsetof(HikRecord, labour1) == 244);
+static_assert(offsetof(HikRecord, labour2) == 252);
 
 double UnitCount(const SheetBlock& s) {
   for (const SheetRow& r : s.rows)
@@ -129,15 +142,15 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, int index, const 
   if (!recordFile || index < 0) return 0;
   FILE* f = plat::fopen(recordFile, "r+b");
   if (!f) return 0;
-  const long offset = (long)index * kHikRecordSize;
-  unsigned char rec[kHikRecordSize];
+  const long offset = (long)index * (long)sizeof(HikRecord);
+  HikRecord rec;
   // Only a record the cabinet wrote is updated: one past the end of the file is left alone.
-  bool ok = fseek(f, offset, SEEK_SET) == 0 && fread(rec, 1, sizeof rec, f) == sizeof rec;
+  bool ok = fseek(f, offset, SEEK_SET) == 0 && fread(&rec, 1, sizeof rec, f) == sizeof rec;
   if (ok) {
-    std::memcpy(rec + kHikTotal, &total, 8);
-    std::memcpy(rec + kHikLabour1, &l1, 8);
-    std::memcpy(rec + kHikLabour2, &l2, 8);
-    ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
+    rec.total = total;
+    rec.labour1 = l1;
+    rec.labour2 = l2;
+    ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(&rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
   }
   if (fclose(f) != 0) ok = false;
   return ok ? 1 : 0;

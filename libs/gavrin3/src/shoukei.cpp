@@ -42,11 +42,14 @@ Sums WalkTotals(const SheetBlock* sheet, int start, const Rule& rule) {
     }
     if (rule.stop(r.kind)) break;
     if (rule.skip(r.kind)) continue;
-    if (!(r.flags & kRowVertical) || r.kind == 47) continue;
-    s.amount += Whole(r.amount);
-    if (rule.discountCost || !KindIs(r.kind, kDiscount)) {
-      s.cost += Whole(r.costAmount);
-      s.profit += Whole(r.profit);
+    if (!(r.flags & kRowVertical)) continue;
+    // A comment row carries man-hours (the labour rows count them too) but no money.
+    if (r.kind != 47) {
+      s.amount += Whole(r.amount);
+      if (rule.discountCost || !KindIs(r.kind, kDiscount)) {
+        s.cost += Whole(r.costAmount);
+        s.profit += Whole(r.profit);
+      }
     }
     if (!KindIs(r.kind, kLabourKind)) {
       s.h1 += Places3(r.manHours1);

@@ -364,7 +364,7 @@ TEST_F(Calk, TotalsRows) {
   SheetRow& l = Put(*s, 1, 17, kV);            // labour: amount 300, not its man-hours
   l.unitPrice = 600;
   l.costUnitPrice = 400;
-  Put(*s, 2, 47, kV, 777).manHours1 = 3;       // comment: nothing
+  Put(*s, 2, 47, kV, 777).manHours1 = 3;       // comment: its man-hours, no money
   Put(*s, 3, 18, kV);
   Material(*s, 4, 2000, 1500);
   Put(*s, 5, 18, kV);                          // covers row 4 only
@@ -374,7 +374,7 @@ TEST_F(Calk, TotalsRows) {
   Run();
   EXPECT_EQ(s->rows[3].amount, 1300);
   EXPECT_EQ(s->rows[3].costAmount, 800);
-  EXPECT_FLOAT_EQ(s->rows[3].manHours1, 0.5f);
+  EXPECT_FLOAT_EQ(s->rows[3].manHours1, 3.5f);
   EXPECT_EQ(s->rows[5].amount, 2000);
   EXPECT_EQ(s->rows[6].amount, 3300);
   EXPECT_EQ(s->rows[6].costAmount, 2300);
