@@ -48,7 +48,9 @@ bool GetOmbrikLog(const char* key, char* value) {
   bool found = false;
   if (fgets(line, sizeof line, f)) {
     char k[250] = {}, v[250] = {};
-    if (sscanf(line, "%249[^:]:%249[^:]", k, v) == 2 && strcmp(k, key ? key : "") == 0) {
+    // A line needs its colon to carry a key; an empty value ("TITLE::") still matches.
+    if (strchr(line, ':') && sscanf(line, "%249[^:]:%249[^:]", k, v) >= 1 &&
+        strcmp(k, key ? key : "") == 0) {
       strcpy(value, v);
       found = true;
     }

@@ -25,7 +25,8 @@ bool WriteBlock(const std::string& path, const void* block, size_t size) {
   return out.ok() && out.Write(block, size) && out.Commit();
 }
 
-// Reads size bytes of path into block; bytes beyond a short file's end read as zeros.
+// Reads size bytes of path into block; bytes beyond a short file's end read as zeros, so
+// that the caller's earlier content (another ledger's records) never passes for this file's.
 bool ReadBlock(const std::string& path, void* block, size_t size) {
   std::string bytes;
   if (!plat::ReadWholeFile(path, bytes)) return false;

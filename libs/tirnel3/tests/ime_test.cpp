@@ -1,4 +1,5 @@
 // Input method per window, the launcher's status file and pop-up menus from resources.
+#include <cstring>
 #include <gtest/gtest.h>
 #include "plat/menu.h"
 #include "plat/resources.h"
@@ -35,6 +36,13 @@ TEST(OmbrikLog, ATitleWithAColonIsCutThere) {
   EXPECT_STREQ(value, "varo4");
   suite.Write(std::string(GetWorkDrv().c_str()) + "log.txt", "no colon here\r\n");
   EXPECT_FALSE(GetOmbrikLog("no colon here", value));
+  suite.Write(std::string(GetWorkDrv().c_str()) + "log.txt", "no colon");
+  EXPECT_FALSE(GetOmbrikLog("no colon", value));
+  // A key written with an empty value is found, its value empty.
+  ASSERT_TRUE(OmbrikLog("TITLE", ""));
+  strcpy(value, "old");
+  EXPECT_TRUE(GetOmbrikLog("TITLE", value));
+  EXPECT_STREQ(value, "");
 }
 
 class Plain : public CWnd {};
