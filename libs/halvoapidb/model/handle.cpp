@@ -172,6 +172,7 @@ extern "C" int QorvDeleteDB(QorvDbHandle* h) {
   // global block at 36 stays with the caller.
   if (h->gmem36) s->objects.Forget(h->gmem36);
   s->objects.ReleaseAll();
+  s->LogChunksReleased();
   s->magic = 0;
   delete s;
   std::memset(h, 0, sizeof *h);

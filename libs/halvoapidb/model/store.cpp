@@ -136,13 +136,21 @@ QorvElemNode* Store::NewNode() {
   return n;
 }
 
+namespace {
+int32_t LogValue(uintptr_t a) { return (int32_t)a; }
+int32_t LogValue(const void* p) { return LogValue((uintptr_t)p); }
+}  // namespace
+
 QorvDbLink* Store::NewLink(QorvRef* ref) {
   QorvRef r;
-  LinkSlot* l = links.Alloc(&r);
+  void* made = nullptr;
+  LinkSlot* l = links.Alloc(&r, &made);
   if (!l) {
-    Log("MEM_LINK", "BUF-E", 0);
+    // No first chunk, or no further one.
+    Log("MEM_LINK", links.Chunks() == 0 ? "BUF-E3" : "BUF-E2", 0);
     return nullptr;
   }
+  if (made) Log("Virtual", "確保", LogValue(made));
   l->self = r;
   if (ref) *ref = r;
   return &l->rec;
@@ -150,11 +158,13 @@ QorvDbLink* Store::NewLink(QorvRef* ref) {
 
 char* Store::NewBlock(QorvRef* ref) {
   QorvRef r;
-  BlockSlot* b = blocks.Alloc(&r);
+  void* made = nullptr;
+  BlockSlot* b = blocks.Alloc(&r, &made);
   if (!b) {
     Log("MEM_256", "BUF-E", 0);
     return nullptr;
   }
+  if (made) Log("Virtual", "256BLK 確保", LogValue(made));
   b->self = r;
   *ref = r;
   return b->data;
@@ -181,14 +191,23 @@ void Store::FreeNode(QorvElemNode* n) {
 
 void Store::FreeLink(QorvDbLink* l) {
   if (!l) return;
-  if (!links.Free(LinkRef(l))) Log("MEM_LINK", "BUF-F-ERR", 0);
+  uintptr_t gone = 0;
+  if (!links.Free(LinkRef(l), &gone)) Log("MEM_LINK", "BUF-F-ERR", 0);
+  else if (gone) Log("Virtual", "開放", LogValue(gone));
 }
 
 void Store::ReleaseRef(QorvRef r) {
   switch (RefTag(r)) {
-    case kTagBlock:
-      if (!blocks.Free(r)) Log("MEM_256", "BUF-F-ERR", 0);
+    case kTagBlock: {
+      uintptr_t gone = 0;
+      if (!blocks.Free(r, &gone)) {
+        Log("MEM_256", "BUF-F-ERR", 0);
+        break;
+      }
+      Log("256Buffer", "■■", (int32_t)blocks.Used());
+      if (gone) Log("Virtual", "256BLK 開放", LogValue(gone));
       break;
+    }
     case kTagObject: objects.Release(r); break;
     case kTagLoose: Lib().loose.Release(r); break;
     default: break;
@@ -202,6 +221,11 @@ QorvRef Store::Adopt(QorvRef r) {
   QorvRef mine = objects.Add(e->p, e->size, e->kind);
   if (mine) Lib().loose.Forget(r);
   return mine;
+}
+
+void Store::LogChunksReleased() const {
+  links.ForEachChunk([](const void* c) { Log("Virtual", "開放", LogValue(c)); });
+  blocks.ForEachChunk([](const void* c) { Log("Virtual", "256BLK 開放", LogValue(c)); });
 }
 
 Store* StoreOf(const QorvDbHandle* h) {

@@ -85,8 +85,9 @@ class Pool {
   Pool& operator=(const Pool&) = delete;
   ~Pool() { Clear(); }
 
-  // A zero-filled slot and its reference; nullptr when no memory.
-  Slot* Alloc(QorvRef* ref) {
+  // A zero-filled slot and its reference; nullptr when no memory. made receives the
+  // chunk when this call had to make one.
+  Slot* Alloc(QorvRef* ref, void** made = nullptr) {
     Chunk* c = nullptr;
     uint32_t ci = 0;
     while (!room_.empty()) {
@@ -100,6 +101,7 @@ class Pool {
     if (!c) {
       if (!NewChunk(&ci)) return nullptr;
       c = chunks_[ci];
+      if (made) *made = c;
     }
     int w = 0;
     while (c->occ[w] == 0xFFFFFFFFu) ++w;
@@ -125,8 +127,9 @@ class Pool {
     return &c->slots[slot];
   }
 
-  // Gives a slot back; false when the reference names no slot in use.
-  bool Free(QorvRef ref) {
+  // Gives a slot back; false when the reference names no slot in use. gone receives the
+  // address of the chunk when it went back with the slot.
+  bool Free(QorvRef ref, uintptr_t* gone = nullptr) {
     if (!At(ref)) return false;
     uint32_t ci = (ref & 0x0FFFFFFFu) >> SlotBits;
     uint32_t slot = ref & ((1u << SlotBits) - 1);
@@ -136,6 +139,7 @@ class Pool {
     --total_;
     if (c->used == 0 && total_ > 0) {
       // An empty chunk goes back while others still hold slots.
+      if (gone) *gone = (uintptr_t)c;  // its address, for the log line only
       std::free(c);
       chunks_[ci] = nullptr;
       freeIdx_.push_back(ci);
@@ -175,6 +179,13 @@ class Pool {
         }
       }
     }
+  }
+
+  // Calls f(chunk) for every chunk the pool holds.
+  template <class F>
+  void ForEachChunk(F f) const {
+    for (Chunk* c : chunks_)
+      if (c) f((const void*)c);
   }
 
   void Clear() {
@@ -294,6 +305,8 @@ struct Store {
   void ReleaseRef(QorvRef r);
   // A loose reference (or a registered block) taken into the store; gives the store's reference.
   QorvRef Adopt(QorvRef r);
+  // Logs the chunks of the record and block pools as given back (the drawing goes).
+  void LogChunksReleased() const;
 };
 
 inline QorvRef LinkRef(const QorvDbLink* l) { return reinterpret_cast<const LinkSlot*>(l)->self; }

@@ -120,4 +120,38 @@ TEST(LogViewer, AViewerThatWentIsForgottenUntilTheNextLookUp) {
   plat::PumpMessages(50);
 }
 
+TEST(LogViewer, RecordAndBlockChunksAreLoggedAsTheyComeAndGo) {
+  plat::EnsureApplication();
+  QorvLog("API_ELM", "forget a viewer that went", 0);
+  auto* viewer = new Viewer;
+  ASSERT_TRUE(viewer->Create(nullptr, "QORV_LOGVIEWER", WS_OVERLAPPEDWINDOW));
+  auto count = [&](const std::string& prefix) {
+    int n = 0;
+    for (const std::string& s : viewer->lines) n += s.rfind(prefix, 0) == 0;
+    return n;
+  };
+  {
+    Db db;  // looks for the viewer
+    plat::PumpMessages(50);
+    viewer->lines.clear();
+    ASSERT_EQ(QorvSetLayerName(0, 5, "A", &db.h), 1);  // the first block makes a chunk
+    ASSERT_EQ(QorvSetLayerName(0, 6, "B", &db.h), 1);
+    ASSERT_EQ(QorvSetLayerName(0, 5, nullptr, &db.h), 1);  // given back: one block still in use
+    QorvPageRec* page = NewPage(0, 1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(QorvAddPage(7, page, &db.h), 1);  // a record chunk and a page block
+    delete page;
+    plat::PumpMessages(100);
+    EXPECT_EQ(count("Virtual   256BLK 確保     0x"), 1);
+    EXPECT_EQ(count("256Buffer ■■            0x1( 1 )"), 1);
+    EXPECT_EQ(count("Virtual   確保            0x"), 2);
+    EXPECT_EQ(count("Virtual   確保            0x19f6d( 106349 )"), 1);
+    viewer->lines.clear();
+  }
+  plat::PumpMessages(100);  // the drawing went with its chunks
+  EXPECT_EQ(count("Virtual   開放            0x"), 1);
+  EXPECT_EQ(count("Virtual   256BLK 開放     0x"), 1);
+  viewer->DestroyWindow();
+  plat::PumpMessages(50);
+}
+
 }  // namespace
