@@ -151,7 +151,8 @@ void OpenManual(bool shiftDown) {
 
 void CloseHandedOverWindow(StartDesk& desk) {
   char title[256] = {};
-  if (GetOmbrikLog("TITLE", title)) desk.CloseWindow(title);
+  // An empty logged title names no program: untitled windows are left alone.
+  if (GetOmbrikLog("TITLE", title) && title[0]) desk.CloseWindow(title);
 }
 
 void CloseCompanions(StartDesk& desk, HWND& player) {

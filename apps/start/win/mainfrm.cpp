@@ -37,6 +37,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     const int at = toolBar_.CommandToIndex(ID_HELP_MANUAL);
     if (at >= 0) toolBar_.GetToolBarCtrl().DeleteButton(at);
   }
+  toolBar_.EnableDocking(CBRS_ALIGN_ANY);
+  EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&toolBar_);
   static const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS,
                                      ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
   if (!statusBar_.Create(this) || !statusBar_.SetIndicators(kIndicators, 5)) return -1;
@@ -75,12 +78,14 @@ BOOL CMainFrame::OnCommand(UINT id, UINT code) {
       OnExOption();
       return TRUE;
     case ID_RESTORE_CADMENU:
-      RestoreCadMenu();
+      OnRestoreCadMenu();
       return TRUE;
     default:
       return CFrameWnd::OnCommand(id, code);
   }
 }
+
+void CMainFrame::OnRestoreCadMenu() { RestoreCadMenu(); }
 
 void CMainFrame::OnExOption() {
   CExOptionDlg dlg(this);

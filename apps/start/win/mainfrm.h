@@ -17,6 +17,7 @@ class CMainFrame : public CFrameWnd {
 
  private:
   void OnExOption();
+  void OnRestoreCadMenu();
   CMenu menu_;
   CToolBar toolBar_;
   CStatusBar statusBar_;

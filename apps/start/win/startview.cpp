@@ -121,8 +121,8 @@ BOOL CStartView::OnCommand(UINT id, UINT code) {
     case IDC_START_RESOLUTION: OnResolutionCheck(); return TRUE;
     case IDC_START_PASWORD: OnStartPasword(); return TRUE;
     case IDC_START_DEGIMST: OnDegiMstCheck(); return TRUE;
-    case ID_ZUMEN: RunCadProgram(); return TRUE;
-    case ID_HELP_MANUAL: OnManual(); return TRUE;
+    case ID_ZUMEN: OnZumen(); return TRUE;
+    case ID_HELP_MANUAL: OnHelp(); return TRUE;
     case ID_LEAVE: OnLeaveSuite(); return TRUE;
     case ID_CANCEL_POPUP: return TRUE;
     case ID_ANIME_SWITCH:
@@ -135,7 +135,14 @@ BOOL CStartView::OnCommand(UINT id, UINT code) {
   }
 }
 
-void CStartView::OnManual() { OpenManual(GetKeyState(VK_SHIFT) < 0); }
+void CStartView::OnZumen() { RunCadProgram(); }
+
+void CStartView::OnHelp() { OpenManual(GetKeyState(VK_SHIFT) < 0); }
+
+void CStartView::CloseCompanions() {
+  PlatStartDesk desk(GetParentFrame());
+  ::CloseCompanions(desk, StartApp()->m_soundWnd);
+}
 
 void CStartView::OnResolutionCheck() {
   if (!ResolutionNoticeDue(GetSystemMetrics(SM_CXSCREEN))) return;
@@ -147,9 +154,8 @@ void CStartView::OnStartPasword() {
   if (!StartPasswordAsked(TheStartSettings().startNumber)) return;
   CPaswordDlg dlg(this);
   if (dlg.DoModal() == IDOK) return;
-  PlatStartDesk desk(GetParentFrame());
-  CloseCompanions(desk, StartApp()->m_soundWnd);
-  desk.EndLauncher();
+  CloseCompanions();
+  PlatStartDesk(GetParentFrame()).EndLauncher();
 }
 
 void CStartView::OnDegiMstCheck() {
@@ -157,7 +163,6 @@ void CStartView::OnDegiMstCheck() {
 }
 
 void CStartView::OnLeaveSuite() {
-  PlatStartDesk desk(GetParentFrame());
-  CloseCompanions(desk, StartApp()->m_soundWnd);
-  desk.EndLauncher();
+  CloseCompanions();
+  PlatStartDesk(GetParentFrame()).EndLauncher();
 }

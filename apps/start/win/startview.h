@@ -17,13 +17,16 @@ class CStartView : public CView {
 
   const StartAnime& Anime() const { return anime_; }
   int DigitizerOn() const { return digitizer_; }
+  // Closes the clock window and ends the sound player (whose handle is then forgotten).
+  void CloseCompanions();
 
  private:
   void OnResolutionCheck();
   void OnStartPasword();
   void OnDegiMstCheck();
   void OnLeaveSuite();
-  void OnManual();
+  void OnZumen();
+  void OnHelp();
   StartAnime anime_;
   int digitizer_ = 0;
 };
