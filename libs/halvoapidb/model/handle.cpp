@@ -171,6 +171,12 @@ extern "C" int QorvDeleteDB(QorvDbHandle* h) {
   // data records, elements and their blocks, and the objects registered with it. The
   // global block at 36 stays with the caller.
   if (h->gmem36) s->objects.Forget(h->gmem36);
+  // Pages and larger data of the drawing's own list go back with it, logged as when a
+  // record is released.
+  if (Lib().logWindow) {
+    for (QorvDbLink* l = s->Link(h->firstLink); l; l = s->Link(l->next))
+      if (l->length > 256 && RefTag(l->data) == kTagObject) Log("Virtual", "開放", l->length);
+  }
   s->objects.ReleaseAll();
   s->LogChunksReleased();
   s->magic = 0;

@@ -148,7 +148,8 @@ TEST(LogViewer, RecordAndBlockChunksAreLoggedAsTheyComeAndGo) {
     viewer->lines.clear();
   }
   plat::PumpMessages(100);  // the drawing went with its chunks
-  EXPECT_EQ(count("Virtual   開放            0x"), 1);
+  EXPECT_EQ(count("Virtual   開放            0x19f6d( 106349 )"), 1);  // the page
+  EXPECT_EQ(count("Virtual   開放            0x"), 2);                    // and the record chunk
   EXPECT_EQ(count("Virtual   256BLK 開放     0x"), 1);
   viewer->DestroyWindow();
   plat::PumpMessages(50);
