@@ -161,3 +161,58 @@ TEST(TwoCopies, AHandleFilledByQorvexIsReleasedByHalvoApiDb) {
   EXPECT_EQ(QorvGetElmNum(h.get()), 0);
   EXPECT_EQ(QorvDeleteDB(h.get()), 0);  // already empty
 }
+
+// The names the outside CAD program and the suite bind, in both copies: every operation
+// under its Qorv name, the second Hv_ name on the same body where it has one, and none
+// where it has none.
+TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
+  const char* const withHv[] = {
+      "QorvCreateDB", "QorvDeleteDB", "QorvGetDBInfo", "QorvSetDBInfo", "QorvGetDbInfoPtr", "QorvGetLayerInfo",
+      "QorvSetLayerInfo", "QorvGetLayerName", "QorvSetLayerName", "QorvAddPage", "QorvDelPage", "QorvChgPage",
+      "QorvGetPage", "QorvChkPage", "QorvGetPageUseBit", "QorvGetPageCount", "QorvGetNextPage", "QorvGetPageLv",
+      "QorvGetDownNextPage", "QorvGetPtPage", "QorvSetTransFg", "QorvGetElmNum", "QorvGetFgrpElmNum",
+      "QorvGet256Mem", "QorvFree256Mem", "QorvReadElement", "QorvAppendElement", "QorvAppendElementEx1",
+      "QorvAppendElementEx2", "QorvInsertElement", "QorvChangeElement", "QorvDeleteElement",
+      "QorvAllDeleteElement", "QorvMemChangeElement", "QorvElemLinkMemFree", "QorvCopyString",
+      "QorvAppendMemberElement", "QorvAppendMemberElementExt", "QorvAppendDrawGroup", "QorvAppendDrawGroupMember",
+      "QorvAppendElementEx3", "QorvMakeGroupExtr", "QorvReadNextMember2", "QorvGetMemberNum",
+      "QorvCreateFgroupHead", "QorvAppendFgroup", "QorvInsertFgroup", "QorvGetFgroupHeaderIdx",
+      "QorvReadFgroupElement", "QorvGetTag", "QorvSetTag", "QorvGetTagString", "QorvSetTagString",
+      "QorvGet256UserData", "QorvSet256UserData", "QorvGetExtrData", "QorvSetExtrData", "QorvFFTagElement",
+      "QorvFFTagFasHeader", "QorvElementParamCopy", "QorvLog", "QorvStyleInit", "QorvStyleGet", "QorvGetFontNum",
+      "QorvGetFontNm", "QorvDicFunction", "QorvGetDicLname", "QorvCreateMark", "QorvCreateLinkMark",
+      "QorvDestroyMark", "QorvSetMark", "QorvDelMark", "QorvChkMark", "QorvGetNextMark", "QorvGetBackMark",
+      "QorvGetExtNextMark", "QorvAllMarkClear", "QorvGetMarkNum", "QorvSetMarkAccessMode", "QorvSetLinkMark",
+      "QorvUndoFgSet", "QorvUndoFgGet", "QorvIsUndo", "QorvIsRedo", "QorvCheckUndo", "QorvClearUndoElement",
+      "QorvMakUndoPass", "QorvUndoDelElement", "QorvUndoAddElement", "QorvUndoChgElement",
+      "QorvUndoAddMemberElement", "QorvUndoDelMemberElement", "QorvAppendUndoElement", "QorvGetEps",
+      "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
+      "QorvGetWakuElementForView"};
+  const char* const withoutHv[] = {"QorvElemParaCpy", "QorvDbAddData", "QorvDbGetData", "QorvDbDelData",
+                                   "QorvSetMaxCoord", "QvCreateMemPools", "QorvAllFreeEBuffer",
+                                   "QorvClearDustMemory", "QorvMemDeleteFgrpMember", "QorvMemInsertElement",
+                                   "QorvMemInsertMember"};
+  const char* const plain[] = {"CheckPTRElemBuffer", "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                               "DllUnregisterServer"};
+  for (const char* name : {"HalvoApiDb", "Qorvex"}) {
+    SCOPED_TRACE(name);
+    Copy copy(name);
+    ASSERT_NE(copy.so, nullptr) << dlerror();
+    for (const char* fn : withHv) {
+      void* q = dlsym(copy.so, fn);
+      EXPECT_NE(q, nullptr) << fn;
+      EXPECT_EQ(dlsym(copy.so, (std::string("Hv_") + fn).c_str()), q) << fn;
+    }
+    for (const char* fn : withoutHv) {
+      EXPECT_NE(dlsym(copy.so, fn), nullptr) << fn;
+      EXPECT_EQ(dlsym(copy.so, (std::string("Hv_") + fn).c_str()), nullptr) << fn;
+    }
+    for (const char* fn : plain) EXPECT_NE(dlsym(copy.so, fn), nullptr) << fn;
+    // The two reading names of the Hv_ family are the first-member reader.
+    void* first = dlsym(copy.so, "QorvReadFirstMember");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dlsym(copy.so, "QorvReadNextMember"), nullptr);
+    EXPECT_EQ(dlsym(copy.so, "Hv_QorvReadFirstMember"), first);
+    EXPECT_EQ(dlsym(copy.so, "Hv_QorvReadNextMember"), first);
+  }
+}
