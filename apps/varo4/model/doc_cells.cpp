@@ -190,6 +190,20 @@ char* CVaro4Doc::GetCellText(int top, int col, int offset, char* out) const {
   return GetCellTextOf(m_cur, top, col, offset, out);
 }
 
+void CVaro4Doc::MakeTypedRow(SheetRow* r, int newSupply, int newQtyRounding) const {
+  ClearRow(r);
+  // Single sheets show no symbols: their typed rows get none.
+  if (Varo4StartParam.tanpyou != 1) SetSymbolAttr2(r, 1);
+  SetTateCalkAttr2(r, 1);
+  SetYokoCalkAttr2(r, 1);
+  SetKeihiAttr2(r, 1);
+  SetTaxAttr2(r, 1);
+  r->kind = 3;
+  r->qtyRounding = (uint8_t)newQtyRounding;
+  r->supplyRate = newSupply == 1 ? 0 : 10;
+  r->takeoffQty = 1.0f;
+}
+
 int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQtyRounding,
                            int tankaMode, int kingakuMode, const char* text, int recalc) {
   int idx = top + offset;
@@ -225,16 +239,7 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
     const char* other = spec ? r->name : r->spec;
     if (work[0]) {
       if (r->kind == 0) {
-        ClearRow(r);
-        if (!single) SetSymbolAttr2(r, 1);
-        SetTateCalkAttr2(r, 1);
-        SetYokoCalkAttr2(r, 1);
-        SetKeihiAttr2(r, 1);
-        SetTaxAttr2(r, 1);
-        r->kind = 3;
-        r->qtyRounding = (uint8_t)newQtyRounding;
-        r->supplyRate = newSupply == 1 ? 0 : 10;
-        r->takeoffQty = 1.0f;
+        MakeTypedRow(r, newSupply, newQtyRounding);
         made = true;
         changed = true;
       }

@@ -89,6 +89,9 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   // Stores typed text; 1 when the store marks a change.
   int SetCellText(int top, int col, int offset, int newSupply, int newQtyRounding, int tankaMode,
                   int kingakuMode, const char* text, int recalc);
+  // Clears a row and makes it a typed-in material row (kind 3, quantity 1) with the new-row
+  // supply flag and quantity rounding of the caller.
+  void MakeTypedRow(SheetRow* row, int newSupply, int newQtyRounding) const;
   // Recalculates what depends on a changed cell of row `row` of the current sheet. -1 for a
   // rounding takes its default (the row's quantity rounding, unit price unrounded, amounts
   // half up).
