@@ -169,11 +169,41 @@ TEST_F(StartWindowTest, CancelledPasswordClosesTheClockAndEnds) {
   CWnd clock;
   ASSERT_TRUE(clock.CreateEx(0, nullptr, "時計", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
   HWND clockHwnd = clock.m_hWnd;
+  // The sound player stands in as a window of this test; ending it closes the window.
+  CWnd player;
+  ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  HWND playerHwnd = player.m_hWnd;
+  theApp.m_soundWnd = playerHwnd;
   driver_->On(IDD_PASWORD, [](CDialog& dlg) { plat::test::PressButton(dlg, IDCANCEL); });
   Open();
   plat::PumpMessages(100);
   EXPECT_FALSE(IsWindow(clockHwnd));
+  EXPECT_FALSE(IsWindow(playerHwnd)) << "the sound player was ended";
+  EXPECT_EQ(theApp.m_soundWnd, nullptr);
   EXPECT_FALSE(FrameAlive());
+}
+
+TEST_F(StartWindowTest, PasswordChangeRefusedOrCancelledStoresNothing) {
+  WriteSettings("");
+  ASSERT_TRUE(SetPaswordIni(1, "Pw1"));
+  driver_->On(IDD_PASWORD, [](CDialog& dlg) {
+    // A wrong current password opens no change dialog and the password dialog stays.
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "PW1");
+    plat::test::PressButton(dlg, IDC_PASWORD_CHANGE);
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "Pw1");
+    plat::test::PressButton(dlg, IDC_PASWORD_CHANGE);
+  });
+  driver_->On(IDD_PASWORD_HENKOU, [](CDialog& dlg) {
+    plat::test::SetControlText(dlg, IDC_PASWORD_EDIT, "New");
+    plat::test::PressButton(dlg, IDCANCEL);
+  });
+  Open();
+  EXPECT_EQ(driver_->opened(), (std::vector<int>{IDD_PASWORD, IDD_PASWORD_HENKOU}));
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "ﾊﾟｽﾜｰﾄﾞが違います。");
+  EXPECT_EQ(StartPasswordMatches("Pw1"), 1);
+  EXPECT_EQ(StartPasswordMatches("New"), 0);
+  EXPECT_TRUE(FrameAlive()) << "the launcher continues as after 了解";
 }
 
 TEST_F(StartWindowTest, PasswordChangeStoredAfterReentry) {
