@@ -304,7 +304,8 @@ int CVaro4Doc::MoveRows(HWND wnd, int target, int first, int last, int srcLevel,
     int n = l - f + 1;
     std::vector<SheetRow> buf(m_cur->rows + f, m_cur->rows + l + 1);
     for (SheetRow& r : buf) r.reserved5 = 0;
-    int p = (keepGap == 1 || a < f) ? a : a - n;
+    // Rows dropped on their own first row stay where they are.
+    int p = (keepGap == 1 || a <= f) ? a : a - n;
     if (p < 0) p = 0;
     // The move is made on a copy first, so that a sheet that cannot take the rows
     // stays as it was.

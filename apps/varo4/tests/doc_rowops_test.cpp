@@ -198,6 +198,12 @@ TEST_F(RowOps, MoveWithinASheet) {
   boxes.Clear();
   EXPECT_EQ(0, doc->MoveRows(nullptr, 3, 1, 4, 1, -1, -1, 0));
   EXPECT_EQ("操作できません。|", Texts());
+
+  // Dropped on their own first row: the rows stay where they are, over nothing else.
+  std::memset(doc->m_cur->rows, 0, sizeof doc->m_cur->rows);
+  Numbered(10);
+  ASSERT_EQ(1, doc->MoveRows(nullptr, 4, 4, 6, 1, -1, -1, 0));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ("r" + std::to_string(i), std::string(Row(i).name));
 }
 
 TEST_F(RowOps, DwellingUnitRowsStopCopiesAndMoves) {
