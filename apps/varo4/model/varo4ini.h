@@ -8,14 +8,17 @@
 // empty); every value passes through the key's read buffer, so a longer value is cut
 // before it is parsed.
 #pragma once
+#include <cstddef>
 
 struct NebikiSetting;
 
 // ---- Folder and paths ----------------------------------------------------------------------
-// Records the current folder (at most 99 bytes with the backslash) as the settings folder.
+// Records the current folder, whole, with a trailing backslash as the settings folder.
 void SetIniFolder();
-char* GetVaro4IniPath(char* buf);  // folder + "varo4.ini"; buf of at least 100 bytes
-char* GetAddPrnIniPath(char* buf); // folder + "addprn.ini"
+// folder + "varo4.ini" / "addprn.ini" into buf of size bytes (100 unless told). A path
+// that does not fit is never cut into the name of another file: buf is then "".
+char* GetVaro4IniPath(char* buf, size_t size = 100);
+char* GetAddPrnIniPath(char* buf, size_t size = 100);
 
 // ---- HISTORY: screen, input and window ------------------------------------------------------
 int GetHistScrKanma();        void SetHistScrKanma(int v);

@@ -30,16 +30,24 @@ void SetIniFolder() {
   g_folder = folder;
 }
 
-char* GetVaro4IniPath(char* buf) {
-  std::string p = varo4ini::Varo4File();
-  std::memcpy(buf, p.c_str(), p.size() + 1);
+namespace {
+char* PathOut(char* buf, size_t size, const std::string& p) {
+  if (size == 0) return buf;
+  if (p.size() < size) {
+    std::memcpy(buf, p.c_str(), p.size() + 1);
+  } else {
+    buf[0] = 0;
+  }
   return buf;
 }
+}  // namespace
 
-char* GetAddPrnIniPath(char* buf) {
-  std::string p = varo4ini::AddPrnFile();
-  std::memcpy(buf, p.c_str(), p.size() + 1);
-  return buf;
+char* GetVaro4IniPath(char* buf, size_t size) {
+  return PathOut(buf, size, varo4ini::Varo4File());
+}
+
+char* GetAddPrnIniPath(char* buf, size_t size) {
+  return PathOut(buf, size, varo4ini::AddPrnFile());
 }
 
 namespace varo4ini {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "nebiki.h"
+#include "plat/paths.h"
 #include "plat/testsupport.h"
+#include "tirnel3/fileops.h"
 #include "varo4ini.h"
 
 namespace {
@@ -23,6 +25,25 @@ TEST_F(Varo4Ini, PathsAreTheStartFolder) {
   char buf[300];
   EXPECT_STREQ("C:\\varo4.ini", GetVaro4IniPath(buf));
   EXPECT_STREQ("C:\\addprn.ini", GetAddPrnIniPath(buf));
+}
+
+TEST_F(Varo4Ini, DeepStartFolderIsKeptWhole) {
+  // A start folder of more than 100 bytes: the files stay in it, and a path buffer that
+  // is too small gets no cut path.
+  const std::string deep = "C:\\" + std::string(60, 'a') + "\\" + std::string(60, 'b');
+  ASSERT_EQ(0, mymkdir((deep + "\\").c_str()));
+  ASSERT_TRUE(SetCurrentDirectory(deep.c_str()));
+  SetIniFolder();
+  char small[100];
+  std::memset(small, 'x', sizeof small);
+  EXPECT_STREQ("", GetVaro4IniPath(small));
+  EXPECT_STREQ("", GetAddPrnIniPath(small, sizeof small));
+  char big[300];
+  EXPECT_EQ(deep + "\\varo4.ini", std::string(GetVaro4IniPath(big, sizeof big)));
+  SetHistCadMode(1);
+  EXPECT_EQ(1, GetHistCadMode());
+  EXPECT_NE(std::string::npos, suite.Read(deep + "\\varo4.ini").find("CADMODE=1"));
+  SetCurrentDirectory("C:\\");
 }
 
 TEST_F(Varo4Ini, EmptyFileGivesDefaults) {
