@@ -175,6 +175,13 @@ TEST_F(Cells, SingleSheetColumns) {
   EXPECT_EQ("ｺﾒﾝﾄ内容を 15ﾊﾞｲﾄ にします。", boxes.boxes()[0].text);
   EXPECT_EQ("0123456789abcde", Text(1, 6));
 
+  // An amount typed on a single sheet: the unit price follows, then the amount from it.
+  Row(3) = Mat("材料", 3, 100);
+  EXPECT_EQ(1, Type(3, 6, "1000", 1));
+  EXPECT_DOUBLE_EQ(333, Row(3).unitPrice);
+  EXPECT_DOUBLE_EQ(999, Row(3).amount);
+  Row(3) = Kind(0);
+
   EXPECT_EQ(1, Type(2, 1, "新規"));
   EXPECT_EQ(0, GetSymbolAttr2(&Row(2)));
   std::strcpy(Row(2).spec, "規格");
