@@ -232,7 +232,7 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
       changed = true;
     }
   };
-  // Name (or, with spec true, specification) of a row; an empty row becomes a typed-in
+  // Name (or, with spec true, the 規格 text) of a row; an empty row becomes a typed-in
   // material row.
   auto storeName = [&](bool spec) {
     char* field = spec ? r->spec : r->name;

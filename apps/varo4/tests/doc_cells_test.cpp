@@ -75,14 +75,14 @@ TEST_F(Cells, TypedNameMakesAndClearsARow) {
   EXPECT_EQ(1, GetSymbolAttr2(&Row(5)));
   EXPECT_EQ(1, GetYokoCalkAttr2(&Row(5)));
   EXPECT_EQ("手入力材料", Text(5, 1));
-  EXPECT_EQ(1, Type(5, 1, ""));  // its specification is empty: the row goes
+  EXPECT_EQ(1, Type(5, 1, ""));  // its 規格 is empty: the row goes
   EXPECT_EQ(0, Row(5).kind);
 
   EXPECT_EQ(1, Type(6, 2, "規格だけ", 1, 1));
   EXPECT_EQ(0, Row(6).supplyRate);
   EXPECT_EQ("規格だけ", Text(6, 2));
   EXPECT_EQ("", Text(6, 1));
-  // A renamed row is no change; clearing the name of a row with a specification only
+  // A renamed row is no change; clearing the name of a row with a 規格 only
   // empties the name.
   EXPECT_EQ(0, Type(6, 1, "名称"));
   EXPECT_EQ(0, Type(6, 1, ""));
@@ -185,7 +185,7 @@ TEST_F(Cells, SingleSheetColumns) {
   EXPECT_EQ(1, Type(2, 1, "新規"));
   EXPECT_EQ(0, GetSymbolAttr2(&Row(2)));
   std::strcpy(Row(2).spec, "規格");
-  EXPECT_EQ(1, Type(2, 1, ""));  // a material row goes even with a specification
+  EXPECT_EQ(1, Type(2, 1, ""));  // a material row goes even with a 規格
   EXPECT_EQ(0, Row(2).kind);
 }
 
