@@ -551,16 +551,21 @@ BOOL GetViewportOrgEx(HDC h, POINT* p) {
   *p = dc->st.vOrg;
   return TRUE;
 }
-BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* old) {
+// Window and viewport extents change only in the two scalable mapping modes (and never
+// to zero); in the others the call succeeds and changes nothing, as GDI does.
+static BOOL SetExtent(HDC h, SIZE plat::gdi::DcState::*ext, const char* call, int x, int y, SIZE* old) {
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
-  if (old) *old = dc->st.wExt;
+  if (old) *old = dc->st.*ext;
   if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
   if (x == 0 || y == 0) return FALSE;
-  dc->st.wExt = SIZE{x, y};
+  dc->st.*ext = SIZE{x, y};
   FixIsotropic(dc->st);
-  Log(dc, "SetWindowExtEx", {x, y});
+  Log(dc, call, {x, y});
   return TRUE;
+}
+BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* old) {
+  return SetExtent(h, &plat::gdi::DcState::wExt, "SetWindowExtEx", x, y, old);
 }
 BOOL GetWindowExtEx(HDC h, SIZE* s) {
   PlatDC* dc = AsDc(h);
@@ -569,15 +574,7 @@ BOOL GetWindowExtEx(HDC h, SIZE* s) {
   return TRUE;
 }
 BOOL SetViewportExtEx(HDC h, int x, int y, SIZE* old) {
-  PlatDC* dc = AsDc(h);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.vExt;
-  if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
-  if (x == 0 || y == 0) return FALSE;
-  dc->st.vExt = SIZE{x, y};
-  FixIsotropic(dc->st);
-  Log(dc, "SetViewportExtEx", {x, y});
-  return TRUE;
+  return SetExtent(h, &plat::gdi::DcState::vExt, "SetViewportExtEx", x, y, old);
 }
 BOOL GetViewportExtEx(HDC h, SIZE* s) {
   PlatDC* dc = AsDc(h);
