@@ -1,5 +1,7 @@
 #include "plat/testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +103,29 @@ std::map<std::string, std::string> WaitForChildRecord(const std::string& host, i
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return {};
+}
+
+namespace {
+class RegistryFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "uldra-registry-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    setenv("ULDRA_WINDOW_REGISTRY", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+ private:
+  std::string dir_;
+};
+}  // namespace
+
+::testing::Environment* PrivateWindowRegistry() {
+  return ::testing::AddGlobalTestEnvironment(new RegistryFolder);
 }
 
 }  // namespace plat::test

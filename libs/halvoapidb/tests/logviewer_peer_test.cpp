@@ -1,6 +1,8 @@
 // A log line reaches a viewer in another program: the test program starts itself again
 // as the viewer, which writes every line it reads to a file and deletes its atom.
 #include <gtest/gtest.h>
+
+#include "plat/testsupport.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,15 +60,7 @@ struct ViewerLauncher {
   }
 } g_viewer;
 
-char g_dir[] = "/tmp/qorv-peer-XXXXXX";
-struct RegistryFolder : ::testing::Environment {
-  void SetUp() override {
-    ASSERT_NE(mkdtemp(g_dir), nullptr);
-    setenv("ULDRA_WINDOW_REGISTRY", g_dir, 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(g_dir); }
-};
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new RegistryFolder);
+::testing::Environment* const g_env = plat::test::PrivateWindowRegistry();
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
@@ -74,7 +68,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST(LogViewerPeer, ALineTravelsAsAnAtomToAnotherProgramsViewer) {
-  const std::string out = std::string(g_dir) + "/lines.txt";
+  const std::string out = std::string(getenv("ULDRA_WINDOW_REGISTRY")) + "/lines.txt";
   setenv(kOutVar, out.c_str(), 1);
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

@@ -2,6 +2,8 @@
 // request, and at unload; a viewer that went away is forgotten.
 #include <gtest/gtest.h>
 
+#include "plat/testsupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,15 +40,7 @@ class Viewer : public CFrameWnd {
   }
 };
 
-char g_dir[] = "/tmp/qorv-viewer-XXXXXX";
-struct RegistryFolder : ::testing::Environment {
-  void SetUp() override {
-    ASSERT_NE(mkdtemp(g_dir), nullptr);
-    setenv("ULDRA_WINDOW_REGISTRY", g_dir, 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(g_dir); }
-};
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new RegistryFolder);
+::testing::Environment* const g_env = plat::test::PrivateWindowRegistry();
 
 TEST(LogViewer, StartUpRequestAndUnloadLinesArriveAsAtoms) {
   plat::EnsureApplication();

@@ -1,6 +1,8 @@
 // The window registry across two real processes: a program finds another's window by
 // its exact title, sends it a message and asks it to close.
 #include <gtest/gtest.h>
+
+#include "plat/testsupport.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,16 +50,7 @@ struct PeerLauncher {
   }
 } g_peer;
 
-// The registry folder of these tests, removed when they end.
-char g_dir[] = "/tmp/gui-registry-XXXXXX";
-struct RegistryFolder : ::testing::Environment {
-  void SetUp() override {
-    ASSERT_NE(mkdtemp(g_dir), nullptr);
-    setenv("ULDRA_WINDOW_REGISTRY", g_dir, 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(g_dir); }
-};
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new RegistryFolder);
+::testing::Environment* const g_env = plat::test::PrivateWindowRegistry();
 
 TEST(WindowRegistry, FindsAnotherProgramsWindowByTitleAndClosesIt) {
   const std::string title = "peer \x8C\xA9\x90\xCF " + std::to_string(getpid());

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace testing {
+class Environment;
+}
+
 namespace plat::test {
 
 class TempSuite {
@@ -42,5 +46,11 @@ void InstallChildProgram(const std::string& host);
 // Waits up to ms milliseconds for its record file at host path `host` and reads the
 // key=value lines; empty when no file came.
 std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms = 10000);
+
+// A window registry of the test program's own: a temporary folder named by
+// $ULDRA_WINDOW_REGISTRY for the whole run (and for the peers the program starts),
+// removed at the end, so that its windows never meet the user's running programs.
+// Registered as a test environment; call once at namespace scope.
+::testing::Environment* PrivateWindowRegistry();
 
 }  // namespace plat::test
