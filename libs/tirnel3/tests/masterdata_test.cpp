@@ -19,12 +19,8 @@
 
 namespace {
 
-// Host folder of data/install beside this source file (libs/tirnel3/tests/...).
-std::string InstallFolder() {
-  std::string here = __FILE__;
-  for (int i = 0; i < 4; ++i) here = here.substr(0, here.rfind('/'));
-  return here + "/data/install";
-}
+// Host folder of data/install in the source tree.
+std::string InstallFolder() { return std::string(ULDRA_SOURCE_DIR) + "/data/install"; }
 
 class MasterDataTest : public ::testing::Test {
  protected:

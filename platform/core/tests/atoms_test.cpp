@@ -181,7 +181,7 @@ TEST(GlobalAtoms, ReferencesNamesAndIntegerAtoms) {
   EXPECT_EQ(GlobalDeleteAtom(1234), 0);
 
   // Names that cannot be atoms.
-  for (const std::string bad : {std::string(), std::string(256, 'x'), std::string("#0"), std::string("#49152")})
+  for (const std::string& bad : {std::string(), std::string(256, 'x'), std::string("#0"), std::string("#49152")})
     EXPECT_EQ(GlobalAddAtom(bad.c_str()), 0) << bad.size();
   EXPECT_EQ(GlobalAddAtom(MAKEINTATOM(0)), 0);
   EXPECT_EQ(GlobalAddAtom(MAKEINTATOM(0xC000)), 0);
