@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -357,6 +358,29 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         ::SetFocus(next->m_hWnd);
         if (Win* n = Find(next->m_hWnd))
           if (auto* le = qobject_cast<QLineEdit*>(n->client)) le->selectAll();
+      }
+      return TRUE;
+    }
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
+      // Within a group of buttons the arrows move the focus, round the group; an automatic
+      // radio button that gets it is checked as if clicked. Other controls keep their arrows.
+      if (!c || c->kind != Kind::Button) return FALSE;
+      std::vector<HWND> group = GroupOf(c);
+      auto at = std::find(group.begin(), group.end(), ctl);
+      if (at == group.end()) return FALSE;
+      bool back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+      size_t n = group.size(), i = (size_t)(at - group.begin());
+      for (size_t step = 1; step < n; ++step) {
+        HWND h = group[back ? (i + n - step) % n : (i + step) % n];
+        Win* k = Find(h);
+        if (!k || !k->widget || !k->client || k->client->focusPolicy() == Qt::NoFocus) continue;
+        if (!k->widget->isVisibleTo(d->widget) || !k->widget->isEnabled()) continue;
+        ::SetFocus(h);
+        if (Win* again = Find(h); again && again->kind == Kind::Button && (again->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+          ClickButton(again);
+        else if (auto* le = qobject_cast<QLineEdit*>(k->client))
+          le->selectAll();
+        break;
       }
       return TRUE;
     }

@@ -99,8 +99,21 @@ void ShowPrompt(HWND owner, UINT id) {
 
 void Fill(QMenu* qm, PlatMenu* m, HWND owner, UINT* chosen);
 
+// The bar's items carry their position in the menu (plus one), for GetMenuItemRect.
+const char* const kPosProperty = "platMenuPos";
+
 void AddItems(QWidget* target, PlatMenu* m, HWND owner, UINT* chosen) {
-  for (auto& it : m->items) {
+  auto* mainBar = qobject_cast<QMenuBar*>(target);
+  QMenuBar* right = nullptr;
+  for (size_t pos = 0; pos < m->items.size(); ++pos) {
+    auto& it = m->items[pos];
+    // From a right-justified item on, the bar's items go to a second bar that stands in its
+    // right corner (placed there once full: the corner is laid out by its size then).
+    if (mainBar && !right && (it.flags & MF_RIGHTJUSTIFY)) {
+      right = new QMenuBar(mainBar);
+      right->setNativeMenuBar(false);
+      target = right;
+    }
     if (it.flags & MF_SEPARATOR) {
       if (auto* qm = qobject_cast<QMenu*>(target)) qm->addSeparator();
       continue;
@@ -108,8 +121,12 @@ void AddItems(QWidget* target, PlatMenu* m, HWND owner, UINT* chosen) {
     QString text = FromSjis(it.text);
     if (it.flags & MF_POPUP) {
       QMenu* sub;
-      if (auto* bar = qobject_cast<QMenuBar*>(target)) sub = bar->addMenu(text);
-      else sub = static_cast<QMenu*>(target)->addMenu(text);
+      if (auto* bar = qobject_cast<QMenuBar*>(target)) {
+        sub = bar->addMenu(text);
+        sub->menuAction()->setProperty(kPosProperty, (int)pos + 1);
+      } else {
+        sub = static_cast<QMenu*>(target)->addMenu(text);
+      }
       PlatMenu* s = it.sub;
       sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, s, owner, chosen] {
@@ -129,7 +146,12 @@ void AddItems(QWidget* target, PlatMenu* m, HWND owner, UINT* chosen) {
       else PostMessage(owner, WM_COMMAND, id, 0);
     });
     QObject::connect(a, &QAction::hovered, a, [owner, id] { ShowPrompt(owner, id); });
+    if (mainBar) a->setProperty(kPosProperty, (int)pos + 1);
     target->addAction(a);
+  }
+  if (right) {
+    mainBar->setCornerWidget(right, Qt::TopRightCorner);
+    right->show();
   }
 }
 
@@ -147,6 +169,11 @@ void BuildBar(Win* w) {
   if (!mw) return;
   QMenuBar* bar = mw->menuBar();
   bar->clear();
+  if (QWidget* right = bar->cornerWidget(Qt::TopRightCorner)) {
+    bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+    right->hide();
+    right->deleteLater();
+  }
   PlatMenu* m = Valid((PlatMenu*)w->menu);
   bar->setVisible(m != nullptr);
   if (m) AddItems(bar, m, w->handle, nullptr);
@@ -221,7 +248,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   size_t i;
   if (!Locate(Valid(menu), item, flags, &owner, &i)) return 0xFFFFFFFF;
   const auto& it = owner->items[i];
-  UINT f = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBREAK);
+  UINT f = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBREAK | MF_RIGHTJUSTIFY);
   if ((it.flags & MF_POPUP) && it.sub) f |= (UINT)it.sub->items.size() << 8;
   return f;
 }
@@ -318,6 +345,25 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
 HMENU GetMenu(HWND hwnd) {
   Win* w = Find(hwnd);
   return w ? Valid((PlatMenu*)w->menu) : nullptr;
+}
+
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, LPRECT rect) {
+  Win* w = Find(hwnd);
+  auto* mw = w ? qobject_cast<QMainWindow*>(w->widget) : nullptr;
+  if (!mw || !rect || !menu || (HMENU)w->menu != menu) return FALSE;
+  QMenuBar* bar = mw->menuBar();
+  for (QMenuBar* b : {bar, qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner))}) {
+    if (!b) continue;
+    for (QAction* a : b->actions()) {
+      if (a->property(kPosProperty).toInt() != (int)pos + 1) continue;
+      QRect g = b->actionGeometry(a);
+      if (g.isEmpty()) return FALSE;
+      QPoint tl = b->mapToGlobal(g.topLeft());
+      *rect = RECT{tl.x(), tl.y(), tl.x() + g.width(), tl.y() + g.height()};
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {

@@ -31,7 +31,8 @@ const char* CommandText(unsigned id) {
   }
 }
 
-// The menu bar of a set: its toolbar's commands, 印刷 as a pop-up of its two buttons.
+// The menu bar of a set: its toolbar's commands, 印刷 as a pop-up of its two buttons, 積算終了
+// at the right end of the bar.
 std::vector<MenuItemRes> MenuBar(int set) {
   std::vector<MenuItemRes> items;
   for (unsigned id : MenuSetButtons(set)) {
@@ -40,7 +41,7 @@ std::vector<MenuItemRes> MenuBar(int set) {
       items.push_back({1, "見積書", ID_PRINT_MITSU, 0});
       items.push_back({1, "請求書", ID_PRINT_SEIKYUU, 0});
     } else if (id != ID_PRINT_SEIKYUU) {
-      items.push_back({0, CommandText(id), id, 0});
+      items.push_back({0, CommandText(id), id, id == ID_LEAVE ? (UINT)MF_RIGHTJUSTIFY : 0u});
     }
   }
   return items;

@@ -1,6 +1,10 @@
 // Dialogs from templates driven by the test driver: data exchange with the framework's
-// validation messages, controls by id, and message boxes answered by script.
+// validation messages, controls by id, the arrow keys in a group of buttons, and message
+// boxes answered by script.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include "plat/app.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
@@ -215,6 +219,94 @@ TEST(Dialog, ControlsByIdBehaveAsTheProgramsExpect) {
   });
   NumbersDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// Arrow keys within a group of buttons, as the dialog keyboard handles them.
+enum { IDD_ARROWS = 102, IDC_A1 = 1101, IDC_A2, IDC_A3, IDC_A4, IDC_ALONE, IDC_TEXT };
+const plat::DlgItem kArrowItems[] = {
+    {plat::CTL_STATIC, -1, "Kind", 7, 7, 40, 10, SS_LEFT | WS_GROUP},
+    {plat::CTL_BUTTON, IDC_A1, "A1", 7, 20, 40, 10, WS_TABSTOP | BS_AUTORADIOBUTTON},
+    {plat::CTL_BUTTON, IDC_A2, "A2", 7, 32, 40, 10, BS_AUTORADIOBUTTON},
+    {plat::CTL_BUTTON, IDC_A3, "A3 plain", 7, 44, 40, 10, BS_RADIOBUTTON},
+    {plat::CTL_BUTTON, IDC_A4, "A4", 7, 56, 40, 10, BS_AUTORADIOBUTTON},
+    {plat::CTL_BUTTON, IDC_ALONE, "Alone", 60, 20, 50, 10, WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX},
+    {plat::CTL_EDIT, IDC_TEXT, "", 60, 35, 50, 12, WS_TABSTOP | WS_GROUP | WS_BORDER},
+    {plat::CTL_BUTTON, IDCANCEL, "Cancel", 60, 60, 50, 14, WS_TABSTOP | WS_GROUP},
+};
+const plat::DialogTemplate kArrowDialogs[] = {
+    {IDD_ARROWS, "Arrows", nullptr, 9, 120, 80, WS_CAPTION, kArrowItems, plat::CountOf(kArrowItems)},
+};
+plat::ResourceSet ArrowSet() {
+  plat::ResourceSet s;
+  s.dialogs = kArrowDialogs;
+  s.dialogCount = plat::CountOf(kArrowDialogs);
+  return s;
+}
+const plat::ResourceSet kArrowSet = ArrowSet();
+plat::ResourceRegistrar kArrowRegistrar(kArrowSet);
+
+class ArrowsDlg : public CDialog {
+ public:
+  ArrowsDlg() : CDialog(IDD_ARROWS) {}
+  std::vector<int> clicked;
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (code == BN_CLICKED && id != IDCANCEL) clicked.push_back((int)id);
+    return CDialog::OnCommand(id, code);
+  }
+};
+
+TEST(Dialog, ArrowKeysMoveRoundTheGroupAndCheckAutomaticRadios) {
+  plat::test::DialogDriver driver;
+  driver.On(IDD_ARROWS, [](CDialog& base) {
+    auto& d = static_cast<ArrowsDlg&>(base);
+    d.GetDlgItem(IDC_A4)->EnableWindow(FALSE);
+    d.CheckRadioButton(IDC_A1, IDC_A4, IDC_A1);
+    struct Case { int from; UINT key; int focus; int checked; std::vector<int> clicked; };
+    const Case cases[] = {
+        {IDC_A1, VK_DOWN, IDC_A2, IDC_A2, {IDC_A2}},
+        {IDC_A2, VK_RIGHT, IDC_A3, IDC_A2, {}},           // a plain radio gets the focus only
+        {IDC_A3, VK_DOWN, IDC_A1, IDC_A1, {IDC_A1}},      // past the disabled one, round to the start
+        {IDC_A1, VK_UP, IDC_A3, IDC_A1, {}},              // backwards round the end
+        {IDC_A3, VK_LEFT, IDC_A2, IDC_A2, {IDC_A2}},
+        {IDC_ALONE, VK_DOWN, IDC_ALONE, IDC_A2, {}},      // alone in its group: stays
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+      d.clicked.clear();
+      HWND from = d.GetDlgItem(c.from)->m_hWnd;
+      ::SetFocus(from);
+      ASSERT_EQ(GetFocus(), from);
+      PostMessage(from, WM_KEYDOWN, c.key, 1);
+      plat::PumpMessages();
+      EXPECT_EQ(GetFocus(), d.GetDlgItem(c.focus)->m_hWnd);
+      EXPECT_EQ(d.GetCheckedRadioButton(IDC_A1, IDC_A4), c.checked);
+      EXPECT_EQ(d.clicked, c.clicked);
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_ALONE), 0u);
+    }
+    // Straight through IsDialogMessage, as a program's own loop calls it: the arrows are the
+    // dialog's on a button, the edit's own in an edit.
+    HWND a2 = d.GetDlgItem(IDC_A2)->m_hWnd;
+    MSG m{a2, WM_KEYDOWN, VK_DOWN, 1, 0, {0, 0}};
+    EXPECT_TRUE(IsDialogMessage(d.m_hWnd, &m));
+    EXPECT_EQ(GetFocus(), d.GetDlgItem(IDC_A3)->m_hWnd);
+    HWND text = d.GetDlgItem(IDC_TEXT)->m_hWnd;
+    ::SetFocus(text);
+    MSG inEdit{text, WM_KEYDOWN, VK_DOWN, 1, 0, {0, 0}};
+    EXPECT_FALSE(IsDialogMessage(d.m_hWnd, &inEdit));
+    EXPECT_EQ(GetFocus(), text);
+    // A key pressed on the radio button itself takes the same way.
+    ::SetFocus(a2);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+    plat::PumpMessages();
+    EXPECT_EQ(GetFocus(), d.GetDlgItem(IDC_A1)->m_hWnd);
+    EXPECT_EQ(d.GetCheckedRadioButton(IDC_A1, IDC_A4), IDC_A1);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  ArrowsDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(driver.unanswered().empty());
 }
 
 TEST(Dialog, DirectoryAndDriveListings) {

@@ -1,7 +1,10 @@
 // The frame: menu from resources with update handlers, toolbar buttons pressed from
 // code and added and deleted at run time, status bar panes and indicators, command
-// routing view -> document -> frame -> application, pop-up menus.
+// routing view -> document -> frame -> application, pop-up menus, right-justified bar items.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include "plat/app.h"
 #include "plat/menu.h"
 #include "plat/resources.h"
@@ -139,6 +142,53 @@ TEST(Frame, CommandsRouteThroughViewDocumentFrameAndApplication) {
   EXPECT_EQ(menu->GetSubMenu(0)->GetMenuItemCount(), 4u);
   menu->CheckMenuItem(ID_FRAME_CMD, MF_CHECKED);
   EXPECT_EQ(menu->GetMenuState(ID_FRAME_CMD, MF_BYCOMMAND) & MF_CHECKED, (UINT)MF_CHECKED);
+
+  // A right-justified item and the items after it stand at the right end of the bar, in
+  // their order; the ones before stay at the left. Without it the bar fills from the left.
+  {
+    HMENU bar = menu->m_hMenu;
+    HMENU tail = CreatePopupMenu();
+    AppendMenu(tail, MF_STRING, ID_FRAME_CMD, "Tail command");
+    ASSERT_TRUE(AppendMenu(bar, MF_STRING | MF_RIGHTJUSTIFY, 40000, "Quit"));
+    ASSERT_TRUE(AppendMenu(bar, MF_POPUP, (uintptr_t)tail, "Tail"));
+    EXPECT_EQ(GetMenuState(bar, 2, MF_BYPOSITION) & MF_RIGHTJUSTIFY, (UINT)MF_RIGHTJUSTIFY);
+    EXPECT_EQ(GetMenuState(bar, 1, MF_BYPOSITION) & MF_RIGHTJUSTIFY, 0u);
+    frame->DrawMenuBar();
+    RECT win, file, edit, quit, last;
+    frame->GetWindowRect(&win);
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 0, &file));
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 1, &edit));
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 2, &quit));
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 3, &last));
+    EXPECT_FALSE(GetMenuItemRect(frame->m_hWnd, bar, 4, &last));
+    EXPECT_LT(file.left - win.left, 20);
+    EXPECT_LE(file.right, edit.left);
+    EXPECT_GT(quit.left, edit.right + 50) << "a gap between the left and the right items";
+    EXPECT_LE(quit.right, last.left);
+    EXPECT_LT(win.right - last.right, 20);
+    EXPECT_GE(win.right, last.right);
+    EXPECT_EQ(quit.top, file.top);
+    // Chosen on the bar, its command reaches the program.
+    QMenuBar* right = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* mw = qobject_cast<QMainWindow*>(top); mw && mw->isVisible())
+        right = qobject_cast<QMenuBar*>(mw->menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(right, nullptr);
+    ASSERT_FALSE(right->actions().isEmpty());
+    g_log.clear();
+    right->actions().front()->trigger();
+    plat::PumpMessages();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"app"}));
+    ASSERT_TRUE(DeleteMenu(bar, 3, MF_BYPOSITION));
+    ASSERT_TRUE(ModifyMenu(bar, 2, MF_BYPOSITION | MF_STRING, 40000, "Quit"));
+    frame->DrawMenuBar();
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 2, &quit));
+    ASSERT_TRUE(GetMenuItemRect(frame->m_hWnd, bar, 1, &edit));
+    EXPECT_LE(edit.right, quit.left);
+    EXPECT_LT(quit.left - edit.right, 10);
+    ASSERT_TRUE(DeleteMenu(bar, 2, MF_BYPOSITION));
+    frame->DrawMenuBar();
+  }
 
   // Toolbar: pressed state from a private message, buttons added and deleted.
   CToolBarCtrl& tb = frame->bar.GetToolBarCtrl();

@@ -12,6 +12,7 @@ enum : UINT {
   MF_GRAYED = 0x1, MF_DISABLED = 0x2, MF_UNCHECKED = 0x0, MF_CHECKED = 0x8,
   MF_POPUP = 0x10, MF_SEPARATOR = 0x800, MF_MENUBREAK = 0x40, MF_OWNERDRAW = 0x100,
   MF_DEFAULT = 0x1000,
+  MF_RIGHTJUSTIFY = 0x4000,   // on a menu-bar item: it and the items after it stand at the right end
 };
 enum : UINT { TPM_LEFTALIGN = 0x0, TPM_CENTERALIGN = 0x4, TPM_RIGHTALIGN = 0x8,
               TPM_TOPALIGN = 0x0, TPM_VCENTERALIGN = 0x10, TPM_BOTTOMALIGN = 0x20,
@@ -38,6 +39,8 @@ BOOL DeleteMenu(HMENU menu, UINT pos, UINT flags);   // a deleted pop-up is dest
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
+// Where item pos of the window's menu bar stands, in screen coordinates (menu bars only).
+BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT pos, LPRECT rect);
 // Shows menu at (x, y) (screen); the chosen command is posted to owner as WM_COMMAND,
 // or returned with TPM_RETURNCMD. Returns when the menu closes.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* r);

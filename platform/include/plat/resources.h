@@ -52,7 +52,7 @@ struct MenuItemRes {
   int depth;
   const char* text;   // nullptr for a separator; "&" marks the mnemonic, "\t" starts the key text
   UINT id;            // command id; 0 for pop-ups and separators
-  UINT flags;         // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED
+  UINT flags;         // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_CHECKED; MF_RIGHTJUSTIFY at depth 0
 };
 struct MenuTemplate {
   int id;
