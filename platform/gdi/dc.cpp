@@ -291,6 +291,22 @@ void Log(PlatDC* dc, const char* name, std::initializer_list<long> args, const s
   LogV(dc, name, std::vector<long>(args), text);
 }
 
+BOOL SetDcPoint(HDC h, POINT DcState::*field, const char* call, int x, int y, POINT* old) {
+  PlatDC* dc = AsDc(h);
+  if (!dc) return FALSE;
+  if (old) *old = dc->st.*field;
+  dc->st.*field = POINT{x, y};
+  Log(dc, call, {x, y});
+  return TRUE;
+}
+
+BOOL GetDcPoint(HDC h, POINT DcState::*field, POINT* p) {
+  PlatDC* dc = AsDc(h);
+  if (!dc || !p) return FALSE;
+  *p = dc->st.*field;
+  return TRUE;
+}
+
 }  // namespace plat::gdi
 
 using namespace plat::gdi;
@@ -524,36 +540,16 @@ int GetMapMode(HDC h) {
   return dc ? dc->st.mapMode : 0;
 }
 BOOL SetWindowOrgEx(HDC h, int x, int y, POINT* old) {
-  PlatDC* dc = AsDc(h);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.wOrg;
-  dc->st.wOrg = POINT{x, y};
-  Log(dc, "SetWindowOrgEx", {x, y});
-  return TRUE;
+  return SetDcPoint(h, &DcState::wOrg, "SetWindowOrgEx", x, y, old);
 }
-BOOL GetWindowOrgEx(HDC h, POINT* p) {
-  PlatDC* dc = AsDc(h);
-  if (!dc || !p) return FALSE;
-  *p = dc->st.wOrg;
-  return TRUE;
-}
+BOOL GetWindowOrgEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::wOrg, p); }
 BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* old) {
-  PlatDC* dc = AsDc(h);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.vOrg;
-  dc->st.vOrg = POINT{x, y};
-  Log(dc, "SetViewportOrgEx", {x, y});
-  return TRUE;
+  return SetDcPoint(h, &DcState::vOrg, "SetViewportOrgEx", x, y, old);
 }
-BOOL GetViewportOrgEx(HDC h, POINT* p) {
-  PlatDC* dc = AsDc(h);
-  if (!dc || !p) return FALSE;
-  *p = dc->st.vOrg;
-  return TRUE;
-}
+BOOL GetViewportOrgEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::vOrg, p); }
 // Window and viewport extents change only in the two scalable mapping modes (and never
 // to zero); in the others the call succeeds and changes nothing, as GDI does.
-static BOOL SetExtent(HDC h, SIZE plat::gdi::DcState::*ext, const char* call, int x, int y, SIZE* old) {
+static BOOL SetExtent(HDC h, SIZE DcState::*ext, const char* call, int x, int y, SIZE* old) {
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   if (old) *old = dc->st.*ext;
@@ -565,7 +561,7 @@ static BOOL SetExtent(HDC h, SIZE plat::gdi::DcState::*ext, const char* call, in
   return TRUE;
 }
 BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* old) {
-  return SetExtent(h, &plat::gdi::DcState::wExt, "SetWindowExtEx", x, y, old);
+  return SetExtent(h, &DcState::wExt, "SetWindowExtEx", x, y, old);
 }
 BOOL GetWindowExtEx(HDC h, SIZE* s) {
   PlatDC* dc = AsDc(h);
@@ -574,7 +570,7 @@ BOOL GetWindowExtEx(HDC h, SIZE* s) {
   return TRUE;
 }
 BOOL SetViewportExtEx(HDC h, int x, int y, SIZE* old) {
-  return SetExtent(h, &plat::gdi::DcState::vExt, "SetViewportExtEx", x, y, old);
+  return SetExtent(h, &DcState::vExt, "SetViewportExtEx", x, y, old);
 }
 BOOL GetViewportExtEx(HDC h, SIZE* s) {
   PlatDC* dc = AsDc(h);

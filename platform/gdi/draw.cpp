@@ -216,20 +216,10 @@ static QPainterPath RectPath(const QRectF& r) {
 using namespace plat::gdi;
 
 BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
-  PlatDC* dc = AsDc(h);
-  if (!dc) return FALSE;
-  if (old) *old = dc->st.cur;
-  dc->st.cur = POINT{x, y};
-  Log(dc, "MoveToEx", {x, y});
-  return TRUE;
+  return SetDcPoint(h, &DcState::cur, "MoveToEx", x, y, old);
 }
 
-BOOL GetCurrentPositionEx(HDC h, POINT* p) {
-  PlatDC* dc = AsDc(h);
-  if (!dc || !p) return FALSE;
-  *p = dc->st.cur;
-  return TRUE;
-}
+BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur, p); }
 
 static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) {
   if (pts.size() < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;

@@ -218,6 +218,10 @@ COLORREF ResolveColor(PlatDC* dc, COLORREF c);
 // Logging.
 void Log(PlatDC* dc, const char* name, std::initializer_list<long> args, const std::string& text = std::string());
 void LogV(PlatDC* dc, const char* name, const std::vector<long>& args, const std::string& text = std::string());
+// The point-valued settings of a device context (window and viewport origins, current
+// position): set with the old value handed back and the call logged, and read.
+BOOL SetDcPoint(HDC h, POINT DcState::*field, const char* call, int x, int y, POINT* old);
+BOOL GetDcPoint(HDC h, POINT DcState::*field, POINT* p);
 
 // Text.
 QString ToQString(const char* sjis, int count, bool japaneseFace);
