@@ -77,3 +77,29 @@ function(suite_tests)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR};ULDRA_WINDOW_REGISTRY=${CMAKE_BINARY_DIR}/test-run/${exe}/windows;ULDRA_ATOM_DIR=${CMAKE_BINARY_DIR}/test-run/${exe}/atoms")
   endforeach()
 endfunction()
+
+# Fuzz targets: every *_fuzz.cpp in DIR (each defining LLVMFuzzerTestOneInput) becomes a
+# libFuzzer program fuzz/<PREFIX><stem> in the fuzz configuration (ULDRA_FUZZ, clang, made
+# by scripts/fuzz); other builds leave them out. Seed inputs, where a target has checked-in
+# ones, lie in DIR/seeds/<stem>/.
+# suite_fuzz_targets(DIR d LIBS ... [PREFIX p])
+function(suite_fuzz_targets)
+  if(NOT ULDRA_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "DIR;PREFIX" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*_fuzz.cpp)
+  foreach(src IN LISTS srcs)
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe fuzz_${A_PREFIX}${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${A_LIBS})
+    target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+    target_compile_definitions(${exe} PRIVATE ULDRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set_target_properties(${exe} PROPERTIES
+      OUTPUT_NAME ${A_PREFIX}${stem}
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+      BUILD_RPATH "${ULDRA_SUITE_DIR}/lib")
+  endforeach()
+endfunction()
