@@ -317,7 +317,7 @@ void ReleaseElementData(Store* s, QorvElemNode* n) {
       break;
     case QORV_PICTURE:
       s->ReleaseRef(U32(n->rec, QE_PIC_BITMAP));
-      s->ReleaseRef(U32(n->rec, QE_PIC_GMEM));
+      ReleasePictureDib(s, U32(n->rec, QE_PIC_GMEM));
       SetU32(n->rec, QE_PIC_BITMAP, 0);
       SetU32(n->rec, QE_PIC_GMEM, 0);
       break;
@@ -444,10 +444,8 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
     saved->head = e->head;
     saved->figIndex = e->figIndex;
     saved->count = e->count;
-    if (KindOf(saved) == QORV_CPICTURE) {  // the copy keeps the picture compressed only
-      SetU32(saved->rec, QE_CP_BUF1, 0);
-      SetU32(saved->rec, QE_CP_BUF2, 0);
-    }
+    // The copy keeps the picture compressed only.
+    if (KindOf(saved) == QORV_CPICTURE && !KeepPictureCompressed(e->rec, saved->rec)) ok = false;
     if (!ok || !DbAddUndo(e, h, 302, saved, nullptr)) {
       if (!ok && KindOf(saved) == QORV_TEXT && U32(saved->rec, QE_TEXT_REF) == U32(e->rec, QE_TEXT_REF))
         SetU32(saved->rec, QE_TEXT_REF, 0);  // the copy never got a text of its own

@@ -131,8 +131,12 @@ void FreeUndoList(QorvDbHandle* h, Store* s);
 
 // ---- drawing-layer seams (bitmaps) ---------------------------------------------------------
 void DeleteBitmapObject(void* bitmap);
-// Raster elements (compressed pictures) come later; their hooks stay empty until then.
+// Raster pictures: a kind-55 element's TIFF data and bitmap released; a kind-50 picture's
+// DIB block released; the undo copy of a kind-55 element given its own compressed picture
+// and no bitmap (false, with no blocks in the copy, when that could not be made).
 void ReleaseRasterBuffers(Store* s, QorvElemNode* n);
+void ReleasePictureDib(Store* s, QorvRef ref);
+bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy);
 
 }  // namespace qorv
 
