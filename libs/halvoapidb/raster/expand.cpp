@@ -307,6 +307,8 @@ bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy) {
   Put32(copy, QR_TIFF_LEN, 0);
   Put32(copy, QR_BITMAP, 0);
   Put32(copy, QR_BITMAP_SIZE, 0);
+  // Described only: once put back by an undo it is expanded again when it is drawn.
+  Bytes(copy)[QR_EXPANDED] = 0;
   HGLOBAL tiff = AsHandle(Get32(from, QR_TIFF));
   uint32_t len = Get32(from, QR_TIFF_LEN);
   if (tiff && GlobalSize(tiff)) {

@@ -167,6 +167,7 @@ TEST(RasterWriter, UndoCopiesKeepPicturesCompressedAndDeletedPicturesFreeTheirBl
         QorvElement* saved = Saved(db->h);
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(U32At(*saved, QR_BITMAP), 0u);
+        EXPECT_EQ(ByteAt(*saved, QR_EXPANDED), 0);  // to be expanded again once put back
         uint32_t tiff = U32At(*saved, QR_TIFF);
         ASSERT_NE(tiff, 0u);
         EXPECT_NE(tiff, U32At(*e, QR_TIFF));  // its own TIFF data
