@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "cabinet/cabinetfile.h"
@@ -86,6 +87,24 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
       Put(base + ".WVZ", "wvz");
     }
     return stem;
+  }
+  // Fills the open customer's drawer of the data kind with count records by hand (no
+  // files), number count in slot 0 down to 1, and loads it.
+  void FillDrawer(int count) {
+    cabinet::HikBlock& b = S().hik;
+    std::memset(&b, 0, sizeof b);
+    const cabinet::TanRecord& c = S().tan.rec[S().tanSlot];
+    int g = S().grp.rec[S().grpSlot].grpNo;
+    for (int i = 0; i < count; ++i) {
+      cabinet::HikRecord& r = b.rec[i];
+      r.flag = 1;
+      r.mituIdx = (uint16_t)(count - i);
+      char stem[16];
+      MakeMituStem(stem, S().yearIndex, g, c.tanNo, r.mituIdx);
+      cabinet::PutField(r.stem, stem);
+      cabinet::PutText(r.kouji, "k" + std::to_string(r.mituIdx));
+    }
+    EXPECT_EQ(WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot), 1);
   }
   std::string DrawerPath(const std::string& stem, int kind) { return HikFilePathOfStem(stem, kind); }
   std::unique_ptr<cabinet::HikBlock> ReadDrawer(const std::string& stem, int kind) {
