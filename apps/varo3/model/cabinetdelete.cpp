@@ -15,7 +15,7 @@ using namespace cabinet;
 int DeleteHikRecord(int y, int grpSlot, int tanSlot, int hikSlot) {
   CabinetState& s = Cabinet();
   int g = GetGrpNo(y, grpSlot), c = GetTanNo(y, grpSlot, tanSlot);
-  if (g <= 0 || c <= 0 || hikSlot < 0 || hikSlot >= kHikSlots) return 0;
+  if (g <= 0 || c <= 0 || hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused) return 0;
   char drawer[16];
   MakeHikName(drawer, y, g, c, 0);
   std::string path = HikFilePathOfStem(drawer, s.dataKind);
@@ -81,7 +81,7 @@ int HasHikRecords(int y, int grpSlot, int tanSlot, int kind) {
 
 int DeleteGrpRecord(int y, int grpSlot) {
   CabinetState& s = Cabinet();
-  if (grpSlot < 0 || grpSlot >= kGrpSlots) return 0;
+  if (grpSlot < 0 || grpSlot >= kGrpSlots || s.grpRead == kRefused) return 0;
   for (int c = 0; c < kTanSlots; ++c) DeleteTanRecord(y, grpSlot, c);
   int g = GetGrpNo(y, grpSlot);
   if (g > 0) {

@@ -34,6 +34,12 @@ bool ReadEnds(int ty, int tgs, int tcs, int sy, int sgs, int scs, Ends* e) {
     return false;
   e->srcDrawer = HikFilePathOfStem(FieldText(e->sc.hikStem), kind);
   e->dstDrawer = HikFilePathOfStem(FieldText(e->tc.hikStem), kind);
+  // Both drawers must be sound before either is touched.
+  auto b = std::make_unique<HikBlock>();
+  for (const std::string* p : {&e->srcDrawer, &e->dstDrawer}) {
+    std::string why;
+    if (ReportRead(ReadHikBlock(p->c_str(), b.get(), &why), why) == kRefused) return false;
+  }
   return true;
 }
 

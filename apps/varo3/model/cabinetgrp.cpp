@@ -30,7 +30,7 @@ int ReadGrpFile(int y, GrpBlock* buf) {
   return ReportRead(r, why);
 }
 
-int LoadGrpTable(int y) { return ReadGrpFile(y, &Cabinet().grp); }
+int LoadGrpTable(int y) { return Cabinet().grpRead = ReadGrpFile(y, &Cabinet().grp); }
 
 int WriteGrpFile(const char* stem, const GrpBlock& block) {
   std::string path = std::string(GetGrpDrv().c_str()) + stem + ".grp";
@@ -46,6 +46,7 @@ int WriteGrpRecord(const GrpBlock& block, int y, int slot) {
 int SaveGrpRecord(int y, int slot) {
   CabinetState& s = Cabinet();
   if (slot < 0 || slot >= kGrpSlots) return 0;
+  if (s.grpRead == kRefused) return 0;
   GrpRecord& r = s.grp.rec[slot];
   if (r.flag == 0) {
     int no = NewGrpNo();

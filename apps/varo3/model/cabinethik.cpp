@@ -38,7 +38,7 @@ int ReadHikFileOfKind(int kind, const char* stem, HikBlock* buf) {
   return ReportRead(r, why);
 }
 int ReadHikFile(const char* stem, HikBlock* buf) { return ReadHikFileOfKind(Cabinet().dataKind, stem, buf); }
-int LoadHikTable(const char* stem) { return ReadHikFile(stem, &Cabinet().hik); }
+int LoadHikTable(const char* stem) { return Cabinet().hikRead = ReadHikFile(stem, &Cabinet().hik); }
 
 int WriteHikFileByStem(const char* stem, const HikBlock& block) {
   std::string path = HikFilePathOfStem(stem, Cabinet().dataKind);
@@ -50,7 +50,7 @@ int WriteHikTable(int y, int grpSlot, int tanSlot) {
   if (g <= 0 || c <= 0) return 0;
   char stem[16];
   MakeHikName(stem, y, g, c, 0);
-  if (!IsFile(HikFilePathOfStem(stem, Cabinet().dataKind))) return 0;
+  if (!IsFile(HikFilePathOfStem(stem, Cabinet().dataKind)) || Cabinet().hikRead == kRefused) return 0;
   return WriteHikFileByStem(stem, Cabinet().hik);
 }
 
@@ -60,7 +60,7 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
       hikSlot >= kHikSlots)
     return "";
   const TanRecord& c = s.tan.rec[tanSlot];
-  if (c.flag == 0) return "";
+  if (c.flag == 0 || s.hikRead == kRefused) return "";
   HikRecord& r = s.hik.rec[hikSlot];
   if (r.flag == 0) {
     int no = NewHikNo();
@@ -85,6 +85,7 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
 int SetHikFlag(int tanSlot, int hikSlot, int flag) {
   CabinetState& s = Cabinet();
   if (tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 || hikSlot >= kHikSlots) return 0;
+  if (s.hikRead == kRefused) return 0;
   s.hik.rec[hikSlot].flag = (uint8_t)flag;
   std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
   return ReportSingle(WriteHikSlot(path.c_str(), hikSlot, s.hik.rec[hikSlot]), path);
@@ -144,6 +145,7 @@ int GetHikNo(int y, int grpSlot, int tanSlot, int hikSlot) {
 int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   if (toSlot == fromSlot) return 1;
   if (toSlot < 0 || toSlot >= kHikSlots || fromSlot < 0 || fromSlot >= kHikSlots) return 0;
+  if (Cabinet().hikRead == kRefused) return 0;
   HikBlock& b = Cabinet().hik;
   HikRecord moved = b.rec[fromSlot];
   RemoveHikSlot(b, fromSlot);

@@ -16,6 +16,9 @@ struct CabinetState {
   int mituNoAdvance[2] = {1, 1};  // numbering advance flags: estimates, invoices
   int copyOption2 = 0;
   HWND owner = nullptr;           // window that owns the cabinet's message boxes
+  // How each table was last loaded (1 read, 0 no file, -1 refused): a table whose file
+  // was refused is never written back over that file.
+  int grpRead = 0, tanRead = 0, hikRead = 0;
   CabinetState();
 };
 

@@ -31,7 +31,7 @@ int ReadTanFileOf(int grpSlot, const GrpBlock& grp, TanBlock* buf) {
 
 int ReadTanFile(int, int grpSlot, TanBlock* buf) { return ReadTanFileOf(grpSlot, Cabinet().grp, buf); }
 
-int LoadTanTable(int y, int grpSlot) { return ReadTanFile(y, grpSlot, &Cabinet().tan); }
+int LoadTanTable(int y, int grpSlot) { return Cabinet().tanRead = ReadTanFile(y, grpSlot, &Cabinet().tan); }
 
 int WriteTanFileByStem(const char* stem, const TanBlock& block) {
   std::string path = TanFilePathOfStem(stem);
@@ -47,7 +47,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot) {
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots) return 0;
   const GrpRecord& g = s.grp.rec[grpSlot];
-  if (g.flag == 0) return 0;
+  if (g.flag == 0 || s.tanRead == kRefused) return 0;
   TanRecord& r = s.tan.rec[tanSlot];
   if (r.flag == 0) {
     int no = NewTanNo();

@@ -15,7 +15,7 @@ int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot) {
   if (toSlot == fromSlot) return 1;
   if (toSlot < 0 || toSlot >= kGrpSlots || fromSlot < 0 || fromSlot >= kGrpSlots) return 0;
   GrpBlock& b = Cabinet().grp;
-  if (b.rec[toSlot].flag != 0) return 0;  // only into an empty slot: no group is lost
+  if (b.rec[toSlot].flag != 0 || Cabinet().grpRead == kRefused) return 0;  // only into an empty slot: no group is lost
   b.rec[toSlot] = b.rec[fromSlot];
   std::memset(&b.rec[fromSlot], 0, sizeof(GrpRecord));
   return WriteGrpFile(yearStem, b);

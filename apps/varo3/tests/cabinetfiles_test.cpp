@@ -116,6 +116,20 @@ TEST_F(CabinetFilesTest, UnsoundDrawerIsRefusedWithAMessage) {
   EXPECT_EQ(ReadHikFile("bad", b.get()), kRefused);
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_NE(boxes_.boxes()[0].text.find("bad.hik"), std::string::npos);
+
+  // A customer's drawer that was refused is never written back over.
+  OpenYear(2);
+  int g = AddGroup("g");
+  AddCustomer(g, 0, "c");
+  std::string bad(85800, '\0');
+  bad[0] = 9;
+  Put(std::string(kMitu) + "990101.hik", bad);
+  OpenCustomer(g, 0);
+  EXPECT_EQ(S().hikRead, kRefused);
+  EXPECT_EQ(WriteHikTable(2, g, 0), 0);
+  EXPECT_EQ(MoveHikInDrawer("990101", 1, 0), 0);
+  EXPECT_TRUE(SaveHikRecord(nullptr, 2, g, 0, 0, 1).empty());
+  EXPECT_EQ(Get(std::string(kMitu) + "990101.hik"), bad);
 }
 
 TEST_F(CabinetFilesTest, MoveWithinTheDrawerKeepsNumbersAndStems) {
