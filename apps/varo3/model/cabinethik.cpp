@@ -7,6 +7,7 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "gavrin3/sheetfile.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 
 using namespace cabinet;
@@ -68,7 +69,12 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
     char stem[16];
     MakeMituStem(stem, y, s.grp.rec[grpSlot].grpNo, c.tanNo, no);
     std::string base = DataFolder(s.dataKind) + stem;
+    static const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+    bool had[6];
+    for (int i = 0; i < 6; ++i) had[i] = IsFile(base + kSheetFiles[i]);
     if (MakeNewBigKoumoku(owner, base.c_str(), &r, 4) != 1) {
+      for (int i = 0; i < 6; ++i)
+        if (!had[i] && IsFile(base + kSheetFiles[i])) DeleteFile((base + kSheetFiles[i]).c_str());
       std::string text = base + " の見積ファイルを作成できませんでした。";
       CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
       return "";
@@ -89,6 +95,26 @@ int SetHikFlag(int tanSlot, int hikSlot, int flag) {
   s.hik.rec[hikSlot].flag = (uint8_t)flag;
   std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
   return ReportSingle(WriteHikSlot(path.c_str(), hikSlot, s.hik.rec[hikSlot]), path);
+}
+
+std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) {
+  CabinetState& s = Cabinet();
+  if (s.hikRead == kRefused || s.tanSlot < 0 || s.tanSlot >= kTanSlots || s.hik.rec[kHikSlots - 1].flag != 0)
+    return "";
+  auto before = std::make_unique<HikBlock>(s.hik);
+  HikRecord rec = filled;
+  rec.flag = 0;
+  rec.mituIdx = 0;
+  std::memset(rec.stem, 0, sizeof rec.stem);
+  InsertHikSlot(s.hik, 0, rec);
+  std::string stem;
+  if (WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot) == 1)
+    stem = SaveHikRecord(owner, s.yearIndex, s.grpSlot, s.tanSlot, 0, flag);
+  if (stem.empty()) {
+    s.hik = *before;
+    WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+  }
+  return stem;
 }
 
 namespace {

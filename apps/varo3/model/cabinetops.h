@@ -73,6 +73,11 @@ int WriteHikTable(int yearIndex, int grpSlot, int tanSlot);
 // sheet files) with the given flag, then writes it. Returns the stem, "" on failure.
 std::string SaveHikRecord(HWND owner, int yearIndex, int grpSlot, int tanSlot, int hikSlot, int flag);
 int SetHikFlag(int tanSlot, int hikSlot, int flag);
+// A new estimate at the top of the open customer's drawer (the drawer table of the
+// current kind): the filled record goes into slot 0, the others move down one slot, the
+// drawer is written and the record saved as a new estimate with the flag. Refused when
+// slot 149 is used. Returns the stem, "" on failure (the drawer is then as it was).
+std::string CreateHikRecordOnTop(HWND owner, const cabinet::HikRecord& filled, int flag);
 int NewHikNoOf(const cabinet::HikBlock& block);   // 0 when all 150 are taken
 int NewHikNo();
 int FreeHikSlotOf(const cabinet::HikBlock& block);

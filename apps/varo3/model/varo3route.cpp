@@ -56,6 +56,12 @@ bool RouteVaro3Command(unsigned command, bool ledgerActive, Varo3Route* out) {
   return false;
 }
 
+int ShelfWheelTarget(int x, int w, bool previewOn) {
+  if (x >= w / 2) return kWheelGroups;
+  if (previewOn && x >= (50 * w / 2740) + (70 * w / 2740)) return kWheelPreview;
+  return kWheelYears;
+}
+
 void LedgerTabScroll(int s, int* first, int* second) {
   if (s > 10) {
     *first = 0;

@@ -16,6 +16,12 @@ struct Varo3Route {
 // command that waits for the ledger to be the active screen.
 bool RouteVaro3Command(unsigned command, bool ledgerActive, Varo3Route* out);
 
+// What a mouse-wheel turn on the shelf screen scrolls, for the pointer at x of a client
+// area w wide: the year column left of the middle (the preview pane instead, while it is
+// on, from x = 50 w / 2740 + 70 w / 2740), the group column from the middle on.
+enum Varo3Wheel { kWheelYears = 1, kWheelPreview = 2, kWheelGroups = 3 };
+int ShelfWheelTarget(int x, int w, bool previewOn);
+
 // The two tab scroll positions of the ledger for customer slot s: s above 10 gives 0 and
 // the smaller of s - 11 and 5; else the smaller of s and 6, and 0.
 void LedgerTabScroll(int customerSlot, int* first, int* second);

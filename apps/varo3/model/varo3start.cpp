@@ -199,6 +199,16 @@ int HandOffToVaro4() {
   return 1;
 }
 
+int OpenVaro3Manual(bool shiftDown, bool helpAvailable) {
+  if (shiftDown || !helpAvailable) return 0;
+  HINSTANCE h = ShellExecute(nullptr, "open", "varo3.pdf", nullptr, nullptr, SW_SHOWNORMAL);
+  if ((intptr_t)h < 32) {
+    CabinetMessage("ファイルが見つかりませんでした。", "エラー", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  return 1;
+}
+
 void Varo3OnEnd(const char* face) {
   SetFontV3(face);
   if (Varo3Program().quitSound == 1) {

@@ -64,6 +64,11 @@ int WriteVaro4Param();
 // kept off. 1 when varo4 was started: the caller then closes the main frame.
 int HandOffToVaro4();
 
+// ヘルプ: nothing while Shift is held or without help; else the manual "varo3.pdf" of
+// the current folder opened, "ファイルが見つかりませんでした。" when it cannot be.
+// 1 when opened.
+int OpenVaro3Manual(bool shiftDown, bool helpAvailable);
+
 // The end: the face name into varo3.ini and, unless a hand-over kept it, the sound
 // helper told to quit.
 void Varo3OnEnd(const char* face);

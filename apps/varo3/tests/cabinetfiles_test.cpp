@@ -1,6 +1,8 @@
 // Names, numbering and the group, shelf and drawer files of the cabinet.
 #include "cabinetfixture.h"
 
+#include <filesystem>
+
 #include "gavrin3/sheetfile.h"
 
 using namespace cabinet;
@@ -130,6 +132,32 @@ TEST_F(CabinetFilesTest, UnsoundDrawerIsRefusedWithAMessage) {
   EXPECT_EQ(MoveHikInDrawer("990101", 1, 0), 0);
   EXPECT_TRUE(SaveHikRecord(nullptr, 2, g, 0, 0, 1).empty());
   EXPECT_EQ(Get(std::string(kMitu) + "990101.hik"), bad);
+}
+
+TEST_F(CabinetFilesTest, NewEstimateGoesOnTopUntilTheDrawerIsFull) {
+  OpenYear(2);
+  int g = AddGroup("g");
+  AddCustomer(g, 0, "c");
+  OpenCustomer(g, 0);
+  HikRecord r{};
+  PutText(r.kouji, "first");
+  EXPECT_EQ(CreateHikRecordOnTop(nullptr, r, 1), "990101011");
+  PutText(r.kouji, "second");
+  EXPECT_EQ(CreateHikRecordOnTop(nullptr, r, 2), "990101021");
+  auto d = ReadDrawer("990101", 1);
+  EXPECT_EQ(FieldText(d->rec[0].kouji), "second");
+  EXPECT_EQ(d->rec[0].flag, 2);
+  EXPECT_EQ(FieldText(d->rec[1].kouji), "first");
+  FillDrawer(150);
+  EXPECT_EQ(CreateHikRecordOnTop(nullptr, r, 1), "");
+  // A failed creation leaves the drawer as it was.
+  FillDrawer(3);
+  std::filesystem::create_directories(Host(std::string(kMitu) + "990101041.dt1"));
+  EXPECT_EQ(CreateHikRecordOnTop(nullptr, r, 1), "");
+  d = ReadDrawer("990101", 1);
+  EXPECT_EQ(d->rec[0].mituIdx, 3);
+  EXPECT_EQ(d->rec[3].flag, 0);
+  EXPECT_FALSE(Has(std::string(kMitu) + "990101041.atr")) << "no half-made estimate stays";
 }
 
 TEST_F(CabinetFilesTest, MoveWithinTheDrawerKeepsNumbersAndStems) {

@@ -33,6 +33,15 @@ TEST(Varo3Route, CommandsReachTheirScreenWithSoundAndFrameNumber) {
   }
 }
 
+TEST(Varo3Route, WheelScrollsTheColumnUnderThePointer) {
+  // w = 2740: the preview pane begins at 120, the group column at 1370.
+  EXPECT_EQ(ShelfWheelTarget(100, 2740, true), kWheelYears);
+  EXPECT_EQ(ShelfWheelTarget(120, 2740, true), kWheelPreview);
+  EXPECT_EQ(ShelfWheelTarget(120, 2740, false), kWheelYears);
+  EXPECT_EQ(ShelfWheelTarget(1369, 2740, true), kWheelPreview);
+  EXPECT_EQ(ShelfWheelTarget(1370, 2740, true), kWheelGroups);
+}
+
 TEST(Varo3Route, LedgerTabsStartNearTheCustomer) {
   struct Case {
     int slot, first, second;
