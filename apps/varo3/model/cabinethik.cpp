@@ -97,6 +97,34 @@ int SetHikFlag(int tanSlot, int hikSlot, int flag) {
   return ReportSingle(WriteHikSlot(path.c_str(), hikSlot, s.hik.rec[hikSlot]), path);
 }
 
+void OpenCabinetAt(int y, int grpSlot, int tanSlot) {
+  CabinetState& s = Cabinet();
+  s.yearIndex = y;
+  s.grpSlot = grpSlot;
+  s.tanSlot = tanSlot;
+  s.hikSlot = -1;
+  LoadGrpTable(y);
+  LoadTanTable(y, grpSlot);
+  if (tanSlot >= 0 && tanSlot < kTanSlots && s.tan.rec[tanSlot].flag != 0) {
+    LoadHikTable(FieldText(s.tan.rec[tanSlot].hikStem).c_str());
+  } else {
+    std::memset(&s.hik, 0, sizeof s.hik);
+    s.hikRead = kMissing;
+  }
+}
+
+void SwitchDataKind(int kind) {
+  CabinetState& s = Cabinet();
+  s.dataKind = kind;
+  s.hikSlot = -1;
+  if (s.tanSlot >= 0 && s.tanSlot < kTanSlots && s.tan.rec[s.tanSlot].flag != 0) {
+    LoadHikTable(FieldText(s.tan.rec[s.tanSlot].hikStem).c_str());
+  } else {
+    std::memset(&s.hik, 0, sizeof s.hik);
+    s.hikRead = kMissing;
+  }
+}
+
 std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) {
   CabinetState& s = Cabinet();
   if (s.hikRead == kRefused || s.tanSlot < 0 || s.tanSlot >= kTanSlots || s.hik.rec[kHikSlots - 1].flag != 0)

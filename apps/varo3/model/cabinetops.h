@@ -87,6 +87,14 @@ int GetHikNo(int yearIndex, int grpSlot, int tanSlot, int hikSlot);
 // Moves a record of the drawer table from one slot to another and rewrites the drawer.
 int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot);
 
+// Opens the cabinet at a year, group slot and customer slot (-1 for none): the group
+// table (the year's group file made empty when missing), the shelf table and the drawer
+// table of the current data kind; the slots become the selected ones.
+void OpenCabinetAt(int yearIndex, int grpSlot, int tanSlot);
+// Switches between estimates (1) and invoices (2): the drawer table of the open customer
+// is reloaded from the other data folder; the group and shelf tables stay.
+void SwitchDataKind(int dataKind);
+
 // Plain variants over a given block: first unused slot / smallest number not carried by
 // a used record, -1 when none.
 int FreeGrpSlotIn(const cabinet::GrpBlock& block);

@@ -151,6 +151,7 @@ int CopyEstimateSet(const std::string& sf, const std::string& ss, const std::str
 }
 
 int CopyStemFiles(const char* newStem, const char* oldStem) {
+  if (!newStem || !oldStem || !*oldStem) return 0;
   std::string folder = DataFolder(Cabinet().dataKind);
   std::vector<std::string> mine;
   for (const std::string& name : ListEstimateFiles(folder, oldStem ? oldStem : "")) {

@@ -167,6 +167,11 @@ TEST_F(CabinetFilesTest, MoveWithinTheDrawerKeepsNumbersAndStems) {
   OpenCustomer(g, 0);
   for (const char* k : {"a", "b", "c", "d"}) AddEstimate(k);  // slots: d c b a
   std::string stem = FieldText(S().tan.rec[0].hikStem);
+  // The invoice side of the same customer is its own drawer.
+  SwitchDataKind(2);
+  EXPECT_EQ(AnyHikRecord(S().hik), 0);
+  SwitchDataKind(1);
+  EXPECT_EQ(FieldText(S().hik.rec[0].kouji), "d");
   ASSERT_EQ(MoveHikInDrawer(stem.c_str(), 3, 0), 1);  // c b a d
   auto d = ReadDrawer(stem, 1);
   EXPECT_EQ(FieldText(d->rec[0].kouji), "c");

@@ -63,12 +63,7 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
     EXPECT_EQ(SaveTanRecord(S().yearIndex, g, tanSlot), 1);
   }
   // Opens customer slot c of group slot g (shelf and drawer tables of the data kind).
-  void OpenCustomer(int g, int c) {
-    S().grpSlot = g;
-    S().tanSlot = c;
-    LoadTanTable(S().yearIndex, g);
-    LoadHikTable(cabinet::FieldText(S().tan.rec[c].hikStem).c_str());
-  }
+  void OpenCustomer(int g, int c) { OpenCabinetAt(S().yearIndex, g, c); }
   // A new estimate at the top of the open drawer, as the new-estimate screen makes it;
   // returns its stem. Drawings and documents are added when asked.
   std::string AddEstimate(const char* kouji, int drawings = 0, bool docs = false) {
