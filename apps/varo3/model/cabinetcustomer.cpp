@@ -79,7 +79,7 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
     bool kindFailed = false;
     for (size_t i = 0; i < p.stems.size(); ++i) {
       const auto& [oldStem, newStem] = p.stems[i];
-      if (!oldStem.empty() && !CopyEstimateSet(folder, oldStem, folder, newStem, false, &made)) {
+      if (!oldStem.empty() && !CopyEstimateSet(folder, oldStem, folder, newStem, move, &made)) {
         kindFailed = true;  // the estimates before it stay copied
         break;
       }

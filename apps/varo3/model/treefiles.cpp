@@ -124,12 +124,15 @@ int CopyEstimateSet(const std::string& sf, const std::string& ss, const std::str
     return true;
   };
   if (allStemFiles) {
+    // A move takes every file of the estimate, drawings of any kind included, since the
+    // source files all go afterwards.
     for (const std::string& name : ListEstimateFiles(sf, ss))
-      if (name.size() > ss.size() && name[ss.size()] == '.' && !copyOne(name)) return fail(CaptionOf(name));
-  } else {
-    for (const char* ext : {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"})
-      if (IsFile(sf + ss + ext) && !copyOne(ss + ext)) return fail("システムエラー(ATR)");
+      if (!copyOne(name)) return fail(CaptionOf(name));
+    if (made) made->insert(made->end(), mine.begin(), mine.end());
+    return 1;
   }
+  for (const char* ext : {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"})
+    if (IsFile(sf + ss + ext) && !copyOne(ss + ext)) return fail("システムエラー(ATR)");
   int ver = GetVeskoVerIni();
   char ext[8];
   GetzelvoExt(ext, ver);
@@ -139,12 +142,10 @@ int CopyEstimateSet(const std::string& sf, const std::string& ss, const std::str
     if (RzfCopyFile((sf + ss).c_str(), n, (tf + ts).c_str(), n, ver) != 1) return fail("システムエラー(RZF)");
     mine.push_back(tf + ts + suffix);
   }
-  if (!allStemFiles) {
-    for (const char* doc : {".WVZ", ".DOC"}) {
-      int r = DocCopyFile((sf + ss).c_str(), (tf + ts).c_str(), doc);
-      if (r < 0) return fail(doc[1] == 'W' ? "システムエラー(WVZ)" : "システムエラー(DOC)");
-      if (r > 0) mine.push_back(tf + ts + doc);
-    }
+  for (const char* doc : {".WVZ", ".DOC"}) {
+    int r = DocCopyFile((sf + ss).c_str(), (tf + ts).c_str(), doc);
+    if (r < 0) return fail(doc[1] == 'W' ? "システムエラー(WVZ)" : "システムエラー(DOC)");
+    if (r > 0) mine.push_back(tf + ts + doc);
   }
   if (made) made->insert(made->end(), mine.begin(), mine.end());
   return 1;

@@ -4,8 +4,8 @@
 #include <vector>
 
 // Copies the files of estimate stem ss in folder sf to stem ts in folder tf: with
-// allStemFiles every "<ss>.<ext>" file, else the six sheet files and the two documents;
-// and the drawings 1..25 of the suite's drawing kind. Each target made is appended to
+// allStemFiles (moves) every file of the stem, else the six sheet files, the drawings
+// 1..25 of the suite's drawing kind and the two documents. Each target made is appended to
 // made. On the first failure reports it, removes what this call made and returns 0.
 int CopyEstimateSet(const std::string& sf, const std::string& ss, const std::string& tf,
                     const std::string& ts, bool allStemFiles, std::vector<std::string>* made);

@@ -105,7 +105,8 @@ TEST_F(CabinetTreeTest, CustomerMovedAcrossYearsTakesNewStemsAndLeavesNothingBeh
   int g = AddGroup("src");
   AddCustomer(g, 0, "mover");
   OpenCustomer(g, 0);
-  AddEstimate("one", 2, true);
+  std::string one = AddEstimate("one", 2, true);
+  Put(std::string(kMitu) + one + "-5.tcf", "a drawing of the other kind");
   AddEstimate("two");
   S().dataKind = 2;
   OpenCustomer(g, 0);
@@ -125,6 +126,7 @@ TEST_F(CabinetTreeTest, CustomerMovedAcrossYearsTakesNewStemsAndLeavesNothingBeh
   EXPECT_EQ(FieldText(d->rec[1].stem), "010102021");
   EXPECT_TRUE(Has(std::string(kMitu) + "010102021-2.rzf"));
   EXPECT_TRUE(Has(std::string(kMitu) + "010102021.WVZ"));
+  EXPECT_TRUE(Has(std::string(kMitu) + "010102021-5.tcf")) << "a move takes every file of the estimate";
   EXPECT_TRUE(Has(std::string(kMitu) + "010102011.dt1"));
   auto inv = ReadDrawer("010102", 2);
   EXPECT_EQ(FieldText(inv->rec[0].stem), "010102011");
