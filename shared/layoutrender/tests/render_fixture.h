@@ -10,6 +10,7 @@
 #include "layoutrender/lytrender.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
+#include "tirnel3/colors.h"
 #include "tirnel3/format.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
@@ -20,6 +21,7 @@ class RenderTest : public tirnel3::test::InstallationTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(InstallationTest::SetUp());
     plat::MakeDirs(kLayoutDir);
+    GetUserColorMst(nullptr);  // coloured printing off, as the new installation has it
   }
   void TearDown() override {
     if (dc_) DeleteDC(dc_);
