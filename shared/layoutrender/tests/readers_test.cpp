@@ -1,7 +1,6 @@
 // Reading layouts through the renderer and keeping the free frames of each layout in
 // work files named after it.
 #include "render_fixture.h"
-#include "stdlayouts.h"
 
 namespace {
 
@@ -9,7 +8,7 @@ class Readers : public RenderTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(RenderTest::SetUp());
-    ASSERT_EQ(1, rovena3::MakeStandardLayouts(kLayoutDir));
+    ASSERT_NO_FATAL_FAILURE(InstallStandardLayouts());
   }
   static void AddFrame(CLytRender& r, const char* text) {
     LytContent& f = r.freeFrames[r.freeFrameCount++];

@@ -10,6 +10,7 @@
 #include "layoutrender/lytrender.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
+#include "plat/paths.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/format.h"
 #include "tirnel3/startup.h"
@@ -52,6 +53,12 @@ class RenderTest : public tirnel3::test::InstallationTest {
     c.lineCount = 1;
     c.format = 0x24;
     return c;
+  }
+  // The standard layouts a new installation starts with, copied into the layout folder.
+  static void InstallStandardLayouts() {
+    plat::SetDrive('E', std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT");  // read only
+    for (const auto& f : plat::ListFiles("E:\\*"))
+      ASSERT_TRUE(CopyFile(("E:\\" + f.name).c_str(), (kLayoutDir + f.name).c_str(), FALSE));
   }
   static std::string WorkDir() { return (const char*)GetWorkDrv(); }
   HDC dc_ = nullptr;

@@ -66,7 +66,7 @@ class Page {
     c.text = text;
     c.fontName = style.titleFace;
     c.weight = 700;
-    c.fontSize = 90;
+    c.fontSize = 75;
     c.colour = style.accent;
     return c;
   }
@@ -144,34 +144,38 @@ std::string Packed3(const char* a, const char* b, const char* c) {
 
 void Cover(Page& p, bool portrait) {
   p.Rect(3, 3, 94, 94, p.style.boxed ? 8 : 4, false);
-  p.Add("@NO", 62, 6, 32, 3, R | VC | ONE).text = "No.";
-  p.Add("@DATE", 62, 9.5, 32, 3, R | VC | ONE);
-  p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 20, portrait ? 16 : 14, 60, 9);
+  // The top right corner stays free for the copy mark.
+  p.Add("@NO", 54, 6, 34, 3, R | VC | ONE).text = "No.";
+  p.Add("@DATE", 54, 9.5, 34, 3, R | VC | ONE);
+  p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 20, portrait ? 16 : 14, 60, 9)
+      .fontSize = portrait ? 50 : 70;
   p.Line(true, 20, portrait ? 26 : 24, 60, 1, 4);
-  LytContent& to = p.Add("@TORIHIKISAKI", 10, portrait ? 33 : 31, 60, 6);
+  LytContent& to = p.Add("@TORIHIKISAKI", 10, portrait ? 33 : 31, 64, 5);
   to.underline = 1;
   to.fontSize = 70;
-  p.Pair("@KOUJIMEI", 10, portrait ? 46 : 44, 80, 5, Caption(18), 3);
-  p.Pair("@KENMEI", 10, portrait ? 53 : 52, 80, 5, Caption(18), 3);
-  p.Add("@ADD3", 52, portrait ? 72 : 68, 42, portrait ? 20 : 24);
+  p.Pair("@KOUJIMEI", 10, portrait ? 46 : 44, 80, 4, Caption(18), 3).fontSize = 65;
+  p.Pair("@KENMEI", 10, portrait ? 53 : 52, 80, 4, Caption(18), 3).fontSize = 65;
+  p.Add("@ADD3", 52, portrait ? 72 : 68, 42, portrait ? 20 : 24).fontSize = 60;
 }
 
 void Summary(Page& p, bool portrait, int type, int detail) {
   const double top = portrait ? 0 : -1;
-  p.Add("@NO", 66, 1, 32, 2.5, R | VC | ONE).text = "No.";
-  p.Add("@DATE", 66, 3.5, 32, 2.5, R | VC | ONE);
-  p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 32, 1.5, 36, 5);
-  p.Line(true, 32, 7, 36, 1, 3);
+  p.Add("@NO", 68, 1, 20, 2.5, R | VC | ONE).text = "No.";
+  p.Add("@DATE", 68, 3.5, 20, 2.5, R | VC | ONE);
+  p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 26, 1.5, 40, 5);
+  p.Line(true, 26, 7, 40, 1, 3);
   LytContent& to = p.Add("@TORIHIKISAKI", 2, 9 + top, 52, 4);
   to.underline = 1;
+  to.fontSize = 70;
   const double cx = type == 1 ? 2 : 44;    // form B puts the amounts on the right
   const double ax = type == 1 ? 58 : 2;    // and the company block on the left
-  p.Pair("@KOUJIMEI", cx, 15 + top, 54, 3, Caption(20), 2);
-  p.Pair("@KENMEI", cx, 19 + top, 54, 3, Caption(20), 2);
-  LytContent& amount = p.Pair("@KINGAKU", cx, 23.5 + top, 54, 4.5, Caption(30), 6);
+  p.Pair("@KOUJIMEI", cx, 15 + top, 54, 3, Caption(22), 2);
+  p.Pair("@KENMEI", cx, 19 + top, 54, 3, Caption(22), 2);
+  LytContent& amount = p.Pair("@KINGAKU", cx, 23.5 + top, 54, 4.5, Caption(38), 6);
   amount.weight = 700;
-  p.Pair("@TAX", cx, 28.5 + top, 54, 2.8, Caption(30), 0);
-  p.Add("@ADD3", ax, 14 + top, 40, 16);
+  amount.fontSize = 65;
+  p.Pair("@TAX", cx, 28.5 + top, 54, 2.8, Caption(38), 0);
+  p.Add("@ADD3", ax, 14 + top, 40, 16).fontSize = 60;
   std::vector<Page::Column> cols;
   if (detail == 2)
     cols = {{"名称", "名　　称", 28, L}, {"規格", "規　　格", 18, L}, {"数量", "数　量", 9, R},
@@ -191,9 +195,9 @@ void Summary(Page& p, bool portrait, int type, int detail) {
 void Statement(Page& p, bool portrait, bool items, int detail) {
   p.Add("@NO", 2, 1, 30, 2.5).text = "No.";
   p.Title("STATIC", items ? "工事項目明細書" : "内　訳　明　細　書", 32, 1, 36, 4);
-  p.Add("@PAGE", 78, 1, 20, 2.5, R | VC | ONE).option = 1;
+  p.Add("@PAGE", 70, 1, 18, 2.5, R | VC | ONE).option = 1;
   p.Add("@TORIHIKISAKI", 2, 5, 50, 3);
-  p.Add("@DATE", 66, 4, 32, 2.5, R | VC | ONE);
+  p.Add("@DATE", 60, 4.5, 28, 2.5, R | VC | ONE);
   p.Pair("@KOUJIMEI", 2, 8.5, 62, 2.8, Caption(15), 1);
   std::vector<Page::Column> cols;
   if (items && detail == 1)
@@ -222,12 +226,12 @@ void Labels(Page& p) {
 }
 
 void Conditions(Page& p, bool portrait) {
-  p.Add("@DATE", 66, 2, 32, 3, R | VC | ONE);
+  p.Add("@DATE", 56, 2, 32, 3, R | VC | ONE);
   p.Title("STATIC", "工　事　条　件　書", 25, 5, 50, 6);
   LytContent& to = p.Add("@TORIHIKISAKI", 4, 14, 56, 5);
   to.underline = 1;
   p.Pair("@KOUJIMEI", 4, 21, 60, 3.5, Caption(18), 2);
-  p.Add("@ADD3", 62, 13, 34, 14);
+  p.Add("@ADD3", 62, 13, 34, 14).fontSize = 60;
   const char* captions[4] = {"工　　期", "支払条件", "有効期限", "そ の 他"};
   const double h = portrait ? 15 : 14;
   for (int i = 0; i < 4; ++i) {
@@ -256,8 +260,8 @@ void PostcardFront(Page& p) {
   a2.vertical = 1;
   LytContent& to = p.Add("@TORIHIKISAKI", 40, 18, 16, 64, C);
   to.vertical = 1;
-  to.fontSize = 90;
-  p.Add("@ADD3", 4, 62, 32, 34);
+  to.fontSize = 55;
+  p.Add("@ADD3", 4, 62, 32, 34).fontSize = 45;
 }
 
 void PostcardBack(Page& p) {
@@ -267,7 +271,7 @@ void PostcardBack(Page& p) {
                          "今後とも変わらぬご愛顧のほど、よろしくお願い申し上げます。", "敬具"};
   for (int i = 0; i < 4; ++i) p.Text(lines[i], 8, 20 + i * 6, 84, 4.5, (i == 3 ? R : L) | VC | ONE).fontSize = 75;
   p.Add("@DATE", 8, 46, 50, 4);
-  p.Add("@ADD3", 30, 62, 64, 32);
+  p.Add("@ADD3", 30, 62, 64, 32).fontSize = 60;
 }
 
 void EnvelopeFront(Page& p, bool portrait) {
@@ -281,7 +285,7 @@ void EnvelopeFront(Page& p, bool portrait) {
     a2.vertical = 1;
     LytContent& to = p.Add("@TORIHIKISAKI", 36, 14, 20, 72, C);
     to.vertical = 1;
-    to.fontSize = 90;
+    to.fontSize = 60;
     LytContent& dep = p.Add("@BUSHO", 56, 20, 8, 50, L);
     dep.vertical = 1;
     LytContent& stamp = p.Add("STATIC3", 8, 62, 10, 26, C | VC);
@@ -293,7 +297,7 @@ void EnvelopeFront(Page& p, bool portrait) {
     p.Add("@ADD1", 14, 27, 76, 8).option = 0x18;
     p.Add("@BUSHO", 18, 40, 70, 8);
     LytContent& to = p.Add("@TORIHIKISAKI", 18, 50, 72, 13, L | VC | ONE);
-    to.fontSize = 90;
+    to.fontSize = 60;
     LytContent& stamp = p.Add("STATIC3", 68, 80, 24, 9, C | VC | ONE);
     stamp.colour = RGBv(255, 0, 0);
   }
@@ -301,9 +305,9 @@ void EnvelopeFront(Page& p, bool portrait) {
 
 void EnvelopeBack(Page& p, bool portrait) {
   if (portrait)
-    p.Add("@ADD3", 10, 58, 80, 34);
+    p.Add("@ADD3", 10, 58, 80, 34).fontSize = 60;
   else
-    p.Add("@ADD3", 48, 50, 46, 40);
+    p.Add("@ADD3", 48, 50, 46, 40).fontSize = 60;
   p.Add("@DATE", 6, 6, 40, 4);
 }
 
