@@ -121,8 +121,11 @@ CString CLytRender::JoinWorkName(const char* summaryFile, const char* pageFile) 
 int CLytRender::ReadLayout(int group, int orientation, int page, int docKind, int type, int detail, int flag,
                            int summaryDetail) {
   SaveFreeFrames();
-  if (GetLayoutFile(0, &layoutFileName, group, orientation, page, docKind, type, detail, 1, exOption) != 1)
-    return 0;
+  // Without a layout for the key the page shown keeps its name with its contents, so that
+  // the frames typed on it are still kept under that page.
+  CString name;
+  if (GetLayoutFile(0, &name, group, orientation, page, docKind, type, detail, 1, exOption) != 1) return 0;
+  layoutFileName = name;
   if (page == 3 || page == 4) {
     // The free frames of a work-item or detail page belong to its summary page too.
     CString summary;

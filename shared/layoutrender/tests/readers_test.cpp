@@ -39,9 +39,10 @@ TEST_F(Readers, ReadersReadTheLayoutOfTheirKey) {
   EXPECT_EQ(1, r.ReadFuutouLayout(1, 1, 3, 1));
   EXPECT_EQ(r.layoutFileName, "封筒長3縦表.lyt");
   const int before = r.contentCount;
-  // No layout for the key: 0, and the previous contents stay.
+  // No layout for the key: 0, and the previous contents stay with their name.
   EXPECT_EQ(0, r.ReadHagakiLayout(3, 1));
   EXPECT_EQ(before, r.contentCount);
+  EXPECT_EQ(r.layoutFileName, "封筒長3縦表.lyt");
   // The statement flag exchanges quantity and unit.
   EXPECT_EQ(1, r.ReadMeisaiLayout(1, 1, 1, 1, 0, 1, 1));
   EXPECT_EQ(3, GetPosByKey(&r.sheet, "数量"));

@@ -54,11 +54,12 @@ class RenderTest : public tirnel3::test::InstallationTest {
     c.format = 0x24;
     return c;
   }
-  // The standard layouts a new installation starts with, copied into the layout folder.
+  // The standard layouts a new installation starts with: the system folder becomes the
+  // source tree's data/install (drive E:, only read), so that the layout folder is theirs.
   static void InstallStandardLayouts() {
-    plat::SetDrive('E', std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT");  // read only
-    for (const auto& f : plat::ListFiles("E:\\*"))
-      ASSERT_TRUE(CopyFile(("E:\\" + f.name).c_str(), (kLayoutDir + f.name).c_str(), FALSE));
+    plat::SetDrive('E', std::string(ULDRA_SOURCE_DIR) + "/data/install");
+    SetSystemDrv("E:\\");
+    ASSERT_EQ(std::string("E:\\LAYOUT\\"), (const char*)GetLayoutDrv());
   }
   static std::string WorkDir() { return (const char*)GetWorkDrv(); }
   HDC dc_ = nullptr;

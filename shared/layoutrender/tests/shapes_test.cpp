@@ -1,6 +1,5 @@
 // Lines, shapes and pictures, and the preview guides that never reach a printer.
 #include "render_fixture.h"
-#include "stdlayouts.h"
 #include "tirnel3/colors.h"
 
 namespace {
@@ -90,7 +89,7 @@ TEST_F(Shapes, EllipsesFrameDecorationsAndTheSelectionFrame) {
 }
 
 TEST_F(Shapes, PicturesFromTheLayoutFolderOrAFullPath) {
-  ASSERT_EQ(1, rovena3::MakeStandardLayouts(kLayoutDir));
+  ASSERT_NO_FATAL_FAILURE(InstallStandardLayouts());
   CDC* dc = Screen();
   CLytRender r;
   Page(r);
@@ -103,7 +102,7 @@ TEST_F(Shapes, PicturesFromTheLayoutFolderOrAFullPath) {
   r.DrawPict(dc, -1, 0, &p, nullptr, 0, 0, 1);
   EXPECT_TRUE(Calls("StretchDIBits").empty());
   p.key = "F_PICT";
-  p.text = std::string(kLayoutDir) + "logo.bmp";
+  p.text = "E:\\LAYOUT\\logo.bmp";
   r.DrawPict(dc, -1, 0, &p, nullptr, 0, 0, 1);
   EXPECT_EQ(1u, Calls("StretchDIBits").size());
 }

@@ -3,7 +3,6 @@
 #include "plat/crt.h"
 #include "render_fixture.h"
 #include "rovena3/rovena3.h"
-#include "stdlayouts.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_print.h"
 
@@ -178,7 +177,7 @@ TEST_F(Texts, CompanyBlockWithLogoAndFooter) {
   SetJishaInfoIni(0, "第二の会社", 2);
   SetFooterInfoAttrIni(0, 0, 0, 0, 3, 2, 3, "");
   SetFooterInfoIni("フッター", 1);
-  ASSERT_EQ(1, rovena3::MakeStandardLayouts(kLayoutDir));  // the logo among them
+  ASSERT_NO_FATAL_FAILURE(InstallStandardLayouts());  // the logo among them
   CDC* dc = Screen();
   CLytRender r;
   Page(r);
