@@ -116,6 +116,13 @@ TEST_F(Amounts, TrailingTextLengthensTheUnderline) {
   ASSERT_EQ(1u, lines.size());
   EXPECT_GT(lines[0].args[2], plainEnd);
 
+  // A value wider than its box is underlined only up to the box's edge.
+  Clear();
+  r.DrawKingakuEx(dc, -1, 0, &c, "金額", std::string(120, '9').c_str(), nullptr, 0, 0, 1);
+  lines = Calls("LineTo");
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ(1030, lines[0].args[2]);
+
   // centred
   Clear();
   c.format = 0x25;

@@ -219,6 +219,10 @@ TEST_F(LayoutFiles, DamagedForeignAndOversizedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(5, sheet.rows);
     ExpectSame(Sample(7), contents[0]);
   }
+  // A file of more than 8 MB is refused unread, and so is a folder of the file's name.
+  Put(path, replace("御見積書", std::string(9u << 20, 'x')));
+  EXPECT_EQ(-1, Read(k));
+  EXPECT_EQ(99, count);
   // 200 contents are still a layout
   std::string most = good;
   for (int i = 0; i < 198; ++i) most.insert(tpos, cline);
