@@ -227,10 +227,11 @@ void Labels(Page& p) {
 
 void Conditions(Page& p, bool portrait) {
   p.Add("@DATE", 56, 2, 32, 3, R | VC | ONE);
-  p.Title("STATIC", "工　事　条　件　書", 25, 5, 50, 6);
-  LytContent& to = p.Add("@TORIHIKISAKI", 4, 14, 56, 5);
+  p.Title("STATIC", "工　事　条　件　書", 25, 5, 50, 6).fontSize = 60;
+  LytContent& to = p.Add("@TORIHIKISAKI", 4, 14, 56, 4);
   to.underline = 1;
-  p.Pair("@KOUJIMEI", 4, 21, 60, 3.5, Caption(18), 2);
+  to.fontSize = 70;
+  p.Pair("@KOUJIMEI", 4, 20, 56, 3.5, Caption(22), 2).fontSize = 70;
   p.Add("@ADD3", 62, 13, 34, 14).fontSize = 60;
   const char* captions[4] = {"工　　期", "支払条件", "有効期限", "そ の 他"};
   const double h = portrait ? 15 : 14;
@@ -238,8 +239,11 @@ void Conditions(Page& p, bool portrait) {
     const double y = 30 + i * (h + 1.5);
     p.Rect(4, y, 92, h, 3, false);
     p.Rect(4, y, 14, h, 0, true);
-    p.Text(captions[i], 4, y, 14, h, C | VC | ONE).fontSize = 20;
-    p.Add("@MEMO", 20, y + 1, 74, h - 2, L).option = i + 1;
+    p.Text(captions[i], 4, y, 14, h, C | VC | ONE).fontSize = portrait ? 15 : 12;
+    // Memos run over several lines of about a seventh of the box.
+    LytContent& memo = p.Add("@MEMO", 20, y + 1, 74, h - 2, L);
+    memo.fontSize = 14;
+    memo.option = i + 1;  // memos 1 to 4
   }
 }
 
