@@ -92,6 +92,29 @@ TEST_F(Amounts, TitleWithoutCaptionIsUnderlinedFromItsValue) {
   EXPECT_EQ(230, moves.back().args[0]);
 }
 
+TEST_F(Amounts, CentredTitleWithoutCaptionIsFittedToItsBox) {
+  CDC* dc = Screen(1200, 1500);
+  CLytRender r;
+  WidePage(r);
+  LytContent c = Content("@KOUJIMEI", 0, 10, 20, 5);  // 200 x 67
+  c.format = 0x25;
+  c.option = 10 << 3;
+  const std::string longName = "本社ビル空調設備改修工事その二";
+  const int height = r.GetContentFontHeight(&c, -1, 0, 1);
+  r.DrawTitleText(dc, -1, 0, &c, "工事名", longName.c_str(), 0, 0, 1);
+  auto t = Texts();
+  ASSERT_FALSE(t.empty());
+  EXPECT_LT(std::abs(t[0].font.lfHeight), height);  // shrunk to fit
+  // With its caption the same text keeps the content's font.
+  Clear();
+  c.option |= 1;
+  r.DrawTitleText(dc, -1, 0, &c, "工事名", longName.c_str(), 0, 0, 1);
+  t = Texts();
+  ASSERT_EQ(1u, t.size());
+  EXPECT_EQ(height, std::abs(t[0].font.lfHeight));
+  EXPECT_EQ("工事名          " + longName, t[0].text);
+}
+
 TEST_F(Amounts, TrailingTextLengthensTheUnderline) {
   CDC* dc = Screen(1200, 1500);
   CLytRender r;
