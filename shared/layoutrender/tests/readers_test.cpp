@@ -71,7 +71,9 @@ TEST_F(Readers, FreeFramesFollowTheirLayoutWhileKept) {
   EXPECT_EQ(r.freeFrames[1].text, "<済>");
   EXPECT_EQ(r.freeFrames[0].key, "F_TEXT");
   // The work file holds the line break as <CE>.
-  EXPECT_NE(std::string::npos, Get(WorkDir() + "表紙縦.lyt").find("一行目<LT>CE>二行目"));
+  const std::string bytes = Get(WorkDir() + "表紙縦.lyt");
+  EXPECT_NE(std::string::npos, bytes.find("一行目<LT>CE>二行目"));
+  EXPECT_EQ("LYT\t1\r\nC\t", bytes.substr(0, 9));
 
   // A page without layout file: its own work file, the contents untouched.
   const int count = r.contentCount;
