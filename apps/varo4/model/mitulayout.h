@@ -1,23 +1,22 @@
-// The print-layout object of the estimate document. This is the part the document needs
-// before the layout renderer takes the object over: an empty layout, the two print
-// settings it starts with, and the removal of the layout work files when it goes.
+// The print-layout object of the estimating program: the layout renderer under its own
+// name. The print dialog reads, previews and prints layouts through it; the document's
+// copy reads its settings at construction and, when the estimate closes, removes the
+// free-frame work files. Address-label outlines are not drawn here: an address-label
+// preview of this program shows the paper frame only.
 #pragma once
+#include "layoutrender/lytrender.h"
 
-class CMituLayout {
+class CMituLayout : public CLytRender {
  public:
-  CMituLayout();
-  virtual ~CMituLayout();
-  CMituLayout(const CMituLayout&) = delete;
-  CMituLayout& operator=(const CMituLayout&) = delete;
+  CMituLayout() = default;
+  ~CMituLayout() override = default;
 
-  // Body lines of the table part of the loaded layout (its lines less 2); 0 without a table.
+  // Body lines of the loaded layout's table (its lines less the heading and the last
+  // line); 0 without a table.
   int GetTableRowCount() const;
   // 1 for the item row kinds 21, 31 and 32.
   int IsKoujiKind(int kind) const;
 
- protected:
-  int m_layoutCount = 0;   // items of the loaded layout
-  int m_tableLines = 0;    // lines of its table part, 0 without a table
-  int m_exOption = 0;      // extended print options (GetExOptionIni)
-  int m_minusMark = 0;     // minus mark of printed amounts (GetMinusMarkIni)
+ private:
+  using CLytRender::DrawAdressSheetFrame;
 };
