@@ -28,13 +28,15 @@ TEST(Store, NodesAreHandedOutFirstFitAndNamedByTheirReference) {
   EXPECT_EQ(s.Node(gone), nullptr);
   QorvElemNode* again = s.NewNode();
   EXPECT_EQ(again->self, gone);  // the freed slot is the first free one
-  // A chunk whose slots all go back is returned.
+  // A chunk whose slots all go back stays until the drawing goes, and serves again.
   for (int i = 256; i < 512; ++i) s.FreeNode(nodes[i]);
-  EXPECT_EQ(s.nodes.Chunks(), 2u);
+  EXPECT_EQ(s.nodes.Chunks(), 3u);
   EXPECT_EQ(s.Node(nodes[300]->self), nullptr);
   int seen = 0;
   s.nodes.ForEach([&](QorvElemNode*) { ++seen; });
   EXPECT_EQ(seen, 600 - 256);
+  for (int i = 0; i < 256; ++i) EXPECT_NE(s.NewNode(), nullptr);
+  EXPECT_EQ(s.nodes.Chunks(), 3u);
 }
 
 TEST(Store, LinksBlocksAndObjects) {
