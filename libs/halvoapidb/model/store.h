@@ -211,7 +211,6 @@ class Pool {
     for (Chunk* c : chunks_) std::free(c);
     chunks_.clear();
     room_.clear();
-    freeIdx_.clear();
     total_ = 0;
   }
 
@@ -248,13 +247,8 @@ class Pool {
   }
 
   bool NewChunk(uint32_t* index) {
-    uint32_t ci;
-    if (!freeIdx_.empty()) {
-      ci = freeIdx_.back();
-    } else {
-      ci = (uint32_t)chunks_.size();
-      if (ci >= MaxChunks()) return false;
-    }
+    uint32_t ci = (uint32_t)chunks_.size();
+    if (ci >= MaxChunks()) return false;
     Chunk* c = (Chunk*)std::malloc(sizeof(Chunk));
     if (!c) return false;
     c->used = 0;
@@ -263,14 +257,12 @@ class Pool {
     if (N % 32) c->occ[kWords - 1] = ~0u >> (N % 32);  // slots past N never handed out
     try {
       room_.reserve(room_.size() + 1);
-      if (ci == chunks_.size()) chunks_.push_back(c);
-      else chunks_[ci] = c;
+      chunks_.push_back(c);
       room_.push_back(ci);
     } catch (...) {
       std::free(c);
       return false;
     }
-    if (!freeIdx_.empty() && freeIdx_.back() == ci) freeIdx_.pop_back();
     *index = ci;
     return true;
   }
@@ -278,7 +270,6 @@ class Pool {
   const Numbers* numbers_ = nullptr;
   std::vector<Chunk*> chunks_;
   std::vector<uint32_t> room_;     // chunks that may have room (checked on use)
-  std::vector<uint32_t> freeIdx_;  // chunk numbers given back, for reuse
   size_t total_ = 0;
 };
 

@@ -29,7 +29,7 @@ namespace {
   X(QorvGetDBInfo) X(QorvSetDBInfo) X(QorvGetLayerInfo) X(QorvSetLayerInfo) X(QorvAddPage)               \
   X(QorvGetPage) X(QorvDbAddData) X(QorvDbGetData) X(QorvDicFunction) X(QorvGetElmNum)                   \
   X(QorvGet256Mem) X(QorvCreateMark) X(QorvSetMark) X(QorvChkMark) X(QorvDestroyMark) X(QorvGetNextMark)  \
-  X(QorvUndoChgElement) X(QorvUndoDelElement)
+  X(QorvUndoChgElement) X(QorvUndoDelElement) X(QorvAppendDrawGroupMember) X(QorvReadNextMember)
 
 // The exports of one copy of the library.
 struct Api {
@@ -129,6 +129,8 @@ TEST_P(ManyDrawings, TextsWrittenIntoAnotherDrawingKeepTheirOwnText) {
   QorvElement def = OfKind(QORV_FIGDEF);
   QorvElemNode* figure = q->QorvCreateFgroupHead(&def, B);
   ASSERT_NE(q->QorvAppendMemberElement(&fromA, figure, B), nullptr);
+  QorvElemNode* drawn = q->QorvAppendDrawGroupMember(figure, nullptr, &fromC, B);
+  ASSERT_NE(drawn, nullptr);
   QorvElemNode* batch[1];
   QorvElement fromAagain = Read(a, A);
   ASSERT_EQ(q->QorvAppendElementEx2(1, &fromAagain, batch, B), 1);
@@ -141,6 +143,9 @@ TEST_P(ManyDrawings, TextsWrittenIntoAnotherDrawingKeepTheirOwnText) {
   EXPECT_EQ(MemberText(head, B), "C-text");
   EXPECT_EQ(MemberText(headExt, B), "A-text");
   EXPECT_EQ(MemberText(figure, B), "A-text");
+  QorvElement out{};
+  ASSERT_EQ(q->QorvReadNextMember(q->QorvReadFirstMember(figure, nullptr, B), &out, B), drawn);
+  EXPECT_STREQ((const char*)q->QorvRefAddress(U32(out, QE_TEXT_REF), B), "C-text");
   EXPECT_EQ(TextOf(batch[0], B), "A-text");
   EXPECT_EQ(TextOf(intoC, C), "A-text");
   EXPECT_EQ(TextOf(b, B), "B-text");  // the destination's own texts are untouched
