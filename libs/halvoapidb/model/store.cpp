@@ -137,6 +137,7 @@ struct Registry {
   uint32_t magic = kMagic;
   int32_t holders = 0;          // drawings, library copies and registries forwarding here
   Registry* forward = nullptr;  // merged into that one
+  uint32_t next = 1;            // where the search for a free number starts
   std::vector<Store*> byNumber = std::vector<Store*>(kMaxNumber + 1, nullptr);
 };
 
@@ -178,9 +179,15 @@ Registry* Home() {
   return root;
 }
 
-uint32_t FreeNumber(const Registry* r) {
-  for (uint32_t n = 1; n <= kMaxNumber; ++n)
-    if (!r->byNumber[n]) return n;
+// Numbers are handed out in turn, so that the number of a drawing that went is not the
+// next one's: a reference kept past its drawing names nothing rather than another's object.
+uint32_t FreeNumber(Registry* r) {
+  for (uint32_t i = 0; i < kMaxNumber; ++i) {
+    uint32_t n = (r->next - 1 + i) % kMaxNumber + 1;
+    if (r->byNumber[n]) continue;
+    r->next = n % kMaxNumber + 1;
+    return n;
+  }
   return 0;
 }
 
