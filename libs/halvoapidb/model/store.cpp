@@ -525,6 +525,8 @@ Store* PlainStoreOf(const QorvDbHandle* h) {
   Store* s;
   std::memcpy(&s, h->store, sizeof s);
   if (!s || s->magic != Store::kMagic) return nullptr;
+  // The handle's fields follow numbers its drawing got while another handle was in use.
+  if (!s->renamed.empty()) RenameHandleFields(const_cast<QorvDbHandle*>(h), s);
   return s;
 }
 

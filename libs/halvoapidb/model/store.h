@@ -378,7 +378,8 @@ inline QorvRef LinkRef(const QorvDbLink* l) { return reinterpret_cast<const Link
 // drawing joins the registry of this library copy, so that its references are resolved
 // together with those of the other drawings the copy works on.
 Store* StoreOf(const QorvDbHandle* h);
-// The same without joining (for a drawing about to go).
+// The same without joining (for a drawing about to go); the handle's fields are brought up
+// to date all the same.
 Store* PlainStoreOf(const QorvDbHandle* h);
 void AttachStore(QorvDbHandle* h, Store* s);
 

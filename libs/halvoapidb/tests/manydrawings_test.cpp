@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qorv_fixture.h"
@@ -367,29 +368,33 @@ TEST_P(ManyDrawings, LayerNamesCopiedWithHeadersAndPagesAreTheDestinations) {
 // drawing-file library does) and read together through this program's Qorvex: each keeps
 // its texts, names and registered objects, and texts cross between them as copies.
 TEST(ManyDrawingsOfManyCopies, DrawingsOfCopiesLoadedApartKeepTheirOwnObjects) {
-  QorvDbHandle b{}, x[2]{};
+  QorvDbHandle b{}, x[3]{};
   ASSERT_EQ(QorvCreateDB(&b), 1);
   static char tb[] = "B-text";
   QorvElement t = Text(0, 0, 1, QorvRefRegister(tb, QORV_REF_CALLER, &b));
   QorvElemNode* own = QorvAppendElement(&t, &b);
   ASSERT_NE(own, nullptr);
-  static char texts[2][16] = {"X0-text", "X1-text"};
-  static char objects[2][16] = {"X0-object", "X1-object"};
-  QorvElemNode* node[2] = {};
-  for (int i = 0; i < 2; ++i) {
+  static char texts[3][16] = {"X0-text", "X1-text", "X2-text"};
+  static char objects[3][16] = {"X0-object", "X1-object", "X2-object"};
+  QorvElemNode* node[3] = {};
+  // The first copy fills x[0]; a second one, loaded after the first went, x[1] and x[2].
+  for (auto [first, end] : {std::pair{0, 1}, std::pair{1, 3}}) {
     std::unique_ptr<Api> h = ByPath("HalvoApiDb");
     ASSERT_NE(h, nullptr) << dlerror();
-    ASSERT_EQ(h->QorvCreateDB(&x[i]), 1);
-    QorvElement e = Text(0, 0, 1, h->QorvRefRegister(texts[i], QORV_REF_CALLER, &x[i]));
-    node[i] = h->QorvAppendElement(&e, &x[i]);
-    ASSERT_NE(node[i], nullptr);
-    ASSERT_EQ(h->QorvSetLayerName(0, 7, texts[i], &x[i]), 1);
-    ASSERT_EQ(h->QorvSetTagString(node[i], objects[i]), 1);
-    x[i].gmem40[0] = h->QorvRefRegister(objects[i], QORV_REF_CALLER, &x[i]);
+    for (int i = first; i < end; ++i) {
+      ASSERT_EQ(h->QorvCreateDB(&x[i]), 1);
+      QorvElement e = Text(0, 0, 1, h->QorvRefRegister(texts[i], QORV_REF_CALLER, &x[i]));
+      node[i] = h->QorvAppendElement(&e, &x[i]);
+      ASSERT_NE(node[i], nullptr);
+      ASSERT_EQ(h->QorvSetLayerName(0, 7, texts[i], &x[i]), 1);
+      ASSERT_EQ(h->QorvSetTagString(node[i], objects[i]), 1);
+      x[i].gmem40[0] = h->QorvRefRegister(objects[i], QORV_REF_CALLER, &x[i]);
+    }
   }  // both copies unloaded
 
-  QorvElement rec[2];
-  for (int i = 0; i < 2; ++i) {
+  // Read through this program's copy: x[1] first, which brings x[2] along.
+  QorvElement rec[3];
+  for (int i : {1, 2, 0}) {
     SCOPED_TRACE(i);
     ASSERT_EQ(QorvReadElement(nullptr, 0, &rec[i], &x[i]), node[i]);
     EXPECT_STREQ((const char*)QorvRefAddress(U32(rec[i], QE_TEXT_REF), &x[i]), texts[i]);
@@ -401,12 +406,15 @@ TEST(ManyDrawingsOfManyCopies, DrawingsOfCopiesLoadedApartKeepTheirOwnObjects) {
     EXPECT_STREQ(name, objects[i]);
     EXPECT_EQ(QorvGetDbInfoPtr(0, &x[i])->format, 101);
   }
-  QorvElemNode* inB[2] = {QorvAppendElement(&rec[0], &b), QorvAppendElement(&rec[1], &b)};
-  QorvElemNode* crossed = QorvAppendElement(&rec[0], &x[1]);
-  ASSERT_TRUE(inB[0] && inB[1] && crossed);
-  for (QorvDbHandle& d : x) ASSERT_EQ(QorvDeleteDB(&d), 0);
+  QorvElemNode* inB[3];
+  for (int i = 0; i < 3; ++i) ASSERT_NE(inB[i] = QorvAppendElement(&rec[i], &b), nullptr);
+  QorvElemNode* crossed = QorvAppendElement(&rec[0], &x[2]);
+  ASSERT_NE(crossed, nullptr);
   QorvElement out;
-  for (int i = 0; i < 2; ++i) {
+  QorvReadElement(crossed, 0, &out, &x[2]);
+  EXPECT_STREQ((const char*)QorvRefAddress(U32(out, QE_TEXT_REF), &x[2]), texts[0]);
+  for (QorvDbHandle& d : x) ASSERT_EQ(QorvDeleteDB(&d), 0);
+  for (int i = 0; i < 3; ++i) {
     QorvReadElement(inB[i], 0, &out, &b);
     EXPECT_STREQ((const char*)QorvRefAddress(U32(out, QE_TEXT_REF), &b), texts[i]);
   }
