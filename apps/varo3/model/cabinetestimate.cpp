@@ -59,6 +59,32 @@ std::string NextNumberText(bool advance, char* prefix, int* number) {
   return std::string(prefix) + num;
 }
 
+// An estimate of the source drawer given the next number of the target customer: its
+// record read and its files copied under the new stem (moving keeps what the move needs).
+struct NewCopy {
+  HikRecord rec{};
+  std::string oldStem;
+  char newStem[16] = {};
+  std::vector<std::string> made;
+};
+
+bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c) {
+  LoadHikTable(FieldText(e.tc.hikStem).c_str());
+  const int n = NewHikNo();
+  if (n < 1) return false;
+  MakeMituStem(c.newStem, ty, e.tg.grpNo, e.tc.tanNo, n);
+  if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &c.rec) != kRead || c.rec.flag == 0) return false;
+  c.oldStem = FieldText(c.rec.stem);
+  const std::string folder = DataFolder(Cabinet().dataKind);
+  if (!ListEstimateFiles(folder, c.newStem).empty()) {
+    RefuseExistingTarget(c.newStem);
+    return false;
+  }
+  if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
+  c.rec.mituIdx = (uint16_t)n;
+  return true;
+}
+
 }  // namespace
 
 int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot) {
@@ -90,23 +116,13 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot)
     return 1;
   }
 
-  LoadHikTable(FieldText(e.tc.hikStem).c_str());
-  const int n = NewHikNo();
-  if (n < 1) return 0;
-  char newStem[16];
-  MakeMituStem(newStem, ty, e.tg.grpNo, e.tc.tanNo, n);
-  HikRecord rec;
-  if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &rec) != kRead || rec.flag == 0) return 0;
-  const std::string oldStem = FieldText(rec.stem);
-  const std::string folder = DataFolder(s.dataKind);
-  if (!ListEstimateFiles(folder, newStem).empty()) return RefuseExistingTarget(newStem);
-  std::vector<std::string> made;
-  if (!oldStem.empty() && !CopyEstimateSet(folder, oldStem, folder, newStem, true, &made)) return 0;
-
-  rec.mituIdx = (uint16_t)n;
-  PutField(rec.stem, newStem);
+  NewCopy c;
+  if (!CopyUnderNewStem(ty, e, sslot, true, c)) return 0;
+  HikRecord& rec = c.rec;
+  const std::string& oldStem = c.oldStem;
+  PutField(rec.stem, c.newStem);
   if (!ReportSingle(WriteHikSlot(e.dstDrawer.c_str(), f, rec), e.dstDrawer)) {
-    RemoveMade(made);
+    RemoveMade(c.made);
     return 0;
   }
   LoadHikTable(srcDrawerStem.c_str());
@@ -127,29 +143,18 @@ int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
     CabinetMessage("これ以上複写できません。", "エラー", MB_OK | MB_ICONERROR);
     return 0;
   }
-  LoadHikTable(FieldText(e.tc.hikStem).c_str());
-  const int n = NewHikNo();
-  if (n < 1) return 0;
-  char newStem[16];
-  MakeMituStem(newStem, ty, e.tg.grpNo, e.tc.tanNo, n);
-  HikRecord rec;
-  if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &rec) != kRead || rec.flag == 0) return 0;
-  const std::string oldStem = FieldText(rec.stem);
-  const std::string folder = DataFolder(s.dataKind);
-  if (!ListEstimateFiles(folder, newStem).empty()) return RefuseExistingTarget(newStem);
-  std::vector<std::string> made;
-  if (!oldStem.empty() && !CopyEstimateSet(folder, oldStem, folder, newStem, false, &made)) return 0;
-
-  rec.mituIdx = (uint16_t)n;
+  NewCopy c;
+  if (!CopyUnderNewStem(ty, e, sslot, false, c)) return 0;
+  HikRecord& rec = c.rec;
   char prefix[32] = {};
   int number = 0;
   const bool renumbered = renumber == 1 && s.mituNoAdvance[s.screenKind == 1 ? 0 : 1] == 1;
   if (renumbered) PutText(rec.mituNo, NextNumberText(true, prefix, &number));
   Today(rec);
   rec.printed = 0;
-  PutField(rec.stem, newStem);
+  PutField(rec.stem, c.newStem);
   if (!ReportSingle(WriteHikSlot(e.dstDrawer.c_str(), f, rec), e.dstDrawer)) {
-    RemoveMade(made);
+    RemoveMade(c.made);
     return 0;
   }
   if (renumbered) SetMituNoV3(prefix, number);
