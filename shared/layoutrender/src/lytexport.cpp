@@ -115,7 +115,7 @@ void CLytRender::DrawLineNumbers(CDC* dc, int item, int firstNumber, int form, i
   const double h = (bottom - top) / count;
   const COLORREF colour = ContentColour(&c);
   if (c.lineAttr != 0) {
-    CPen pen(PS_SOLID, IsMyPrinterDC(dc) ? c.lineAttr : 1, colour);
+    CPen pen(PS_SOLID, GetLinePenWidth(dc, c.lineAttr), colour);
     HGDIOBJ old = ::SelectObject(*dc, pen);
     for (int k = 0; k <= count; ++k) {
       const int y = (int)(top + k * h);
