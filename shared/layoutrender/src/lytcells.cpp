@@ -176,6 +176,7 @@ COLORREF CLytRender::GetRowColour(const LytPrintRow* row) {
 }
 
 int CLytRender::HasSymbolSpace(int rowIndex, const LytPrintRow* rows, int expenseWidth) {
+  if (!rows || rowIndex < 0) return 0;
   const LytPrintRow& row = rows[rowIndex];
   const int kind = row.kind;
   if (GroupOf(kind) == kMaterial) return row.attr & 1;
@@ -187,6 +188,7 @@ int CLytRender::HasSymbolSpace(int rowIndex, const LytPrintRow* rows, int expens
 const char* CLytRender::GetTableCellText(const char* key, int rowIndex, const LytPrintRow* rows, int thousands,
                                          CString* out, int symbolVariant) const {
   out->Empty();
+  if (!rows || rowIndex < 0) return *out;
   const LytPrintRow& row = rows[rowIndex];
   const Group group = GroupOf(row.kind);
   if (group == kEmpty) return *out;

@@ -51,6 +51,7 @@ class BkMode {
 
 void CLytRender::WriteSheetTable(CStdioFile* file, const LytPrintRow* rows, int form, const char* pageMark,
                                  double total, int family, int mode, int noTotalLine) {
+  if (!file) return;
   WriteTableHeading(file, mode);
   WriteTableRows(file, rows, form, mode, noTotalLine);
   if (form >= 1 && form <= 5) WriteTableTotal(file, pageMark, total, family, mode, noTotalLine);

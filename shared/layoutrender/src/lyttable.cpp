@@ -31,6 +31,8 @@ bool NoData(const CString& key) { return key.IsEmpty() || KeyIs(key, " "); }
 
 // The name position form of a row family, -1 for kinds without one.
 int FormOfKind(int kind, const LytRowForms* f) {
+  static const LytRowForms kNoForms;
+  if (!f) f = &kNoForms;
   switch (kind) {
     case 18: case 49:
       return f->shoukeiForm;
@@ -266,6 +268,7 @@ void CLytRender::DrawTableSymbol(CDC* dc, const char* code, RECT* rect, int symb
 void CLytRender::DrawPlainCell(CDC* dc, int item, int col, int line, const LytPrintRow* rows, int rowIndex,
                                LOGFONT* font, COLORREF colour, int drawSymbols, int symbolSpace, int symbolColourMode,
                                int expenseWidth, int dx, int dy) {
+  if (!IsTableItem(item) || !rows || rowIndex < 0 || col < 0 || col >= TableCols()) return;
   const double h = GetTableLineHeight(item);
   const CString& key = sheet.key[col];
   const LytPrintRow& row = rows[rowIndex];
@@ -307,6 +310,8 @@ int CLytRender::IsSpecHidden(int kind, const LytRowForms* forms) {
 int CLytRender::ApplyRowForm(RECT* rect, const RECT* nextRect, const RECT* span, int kind, const LytRowForms* forms) {
   const int form = FormOfKind(kind, forms);
   const LONG w = rect->right - rect->left;
+  if (!nextRect) nextRect = rect;
+  if (!span) span = rect;
   switch (form) {
     case 1:
       rect->left += w / 10;
@@ -333,6 +338,7 @@ int CLytRender::ApplyRowForm(RECT* rect, const RECT* nextRect, const RECT* span,
 
 void CLytRender::DrawFormCell(CDC* dc, int item, int col, int line, const LytPrintRow* rows, int rowIndex,
                               LOGFONT* font, COLORREF colour, const LytRowForms* forms, int dx, int dy) {
+  if (!IsTableItem(item) || !rows || rowIndex < 0 || col < 0 || col >= TableCols()) return;
   const double h = GetTableLineHeight(item);
   const CString& key = sheet.key[col];
   const int kind = rows[rowIndex].kind;

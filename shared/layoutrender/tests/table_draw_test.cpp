@@ -293,4 +293,35 @@ TEST_F(TableDraw, RowsNeverReadPastTheLayoutsLines) {
   EXPECT_EQ(1u, Texts("300").size());
 }
 
+TEST_F(TableDraw, TwoObjectsDrawingAtOnceKeepTheirOwnOptions) {
+  // Page by page in turn, as a print dialog and the designer's preview may: each object's
+  // pages come out as they do when it draws alone.
+  auto rows = Rows();
+  rows[1].kind = 50;
+  rows[23].kind = 16;
+  auto page = [&](CLytRender& r, HDC dc) {
+    plat::ClearRecordedCalls(dc);
+    Draw(r, CDC::FromHandle(dc), rows.data(), 4);
+    std::vector<std::string> out;
+    for (const auto& c : plat::RecordedCalls(dc)) out.push_back(c.ToString());
+    return out;
+  };
+  CLytRender a, b;
+  MakeTable(a);
+  MakeTable(b);
+  b.SetNameIndent(1);
+  b.SetTitleSeparators(1);
+  b.lastLineByRow = 1;
+  HDC da = plat::CreateRecordingDC(1200, 1600), db = plat::CreateRecordingDC(1200, 1600);
+  const auto aloneA = page(a, da);
+  const auto aloneB = page(b, db);
+  EXPECT_NE(aloneA, aloneB);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(aloneA, page(a, da));
+    EXPECT_EQ(aloneB, page(b, db));
+  }
+  DeleteDC(da);
+  DeleteDC(db);
+}
+
 }  // namespace
