@@ -3,6 +3,7 @@
 // for a look (pdftoppm -png turns the PDF pages into pictures).
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "render_fixture.h"  // the drawing layer first
 #include "plat/crt.h"
@@ -31,43 +32,79 @@ std::string Address(int bits) {
   return s;
 }
 
-// A stand-in for the statement table of the next step: its frame, heading and columns.
-void SheetOutline(CLytRender& r, CDC* dc, const LytContent& c, int offX, int offY) {
-  LytContent box = c;
-  box.lineAttr = r.sheet.lineWidth[0];
-  box.colour = r.sheet.lineColour[0];
-  r.DrawRect(dc, -1, 0, &box, 0, offX, offY, 1);
-  if (r.sheet.rows <= 0 || r.sheet.cols <= 0) return;
-  const double lineH = c.height / r.sheet.rows;
-  double x = c.x;
-  for (int i = 0; i < r.sheet.cols; ++i) {
-    LytContent cap = c;
-    cap.key = "STATIC";
-    cap.x = x;
-    cap.y = c.y;
-    cap.width = c.width * r.sheet.colWidth[i] / 100;
-    cap.height = lineH;
-    cap.fontName = r.sheet.headFace[i];
-    cap.fontSize = r.sheet.headSize[i];
-    cap.weight = r.sheet.headWeight[i];
-    cap.format = 0x25;
-    r.DrawItemText(dc, -1, 0, &cap, r.sheet.caption[i], offX, offY, 1);
-    x += cap.width;
-    if (i + 1 < r.sheet.cols) {
-      LytContent sep = c;
-      sep.x = x;
-      sep.width = 0;
-      sep.lineAttr = r.sheet.lineWidth[7 + i];
-      r.DrawTateLine(dc, -1, 0, &sep, 0, offX, offY, 1);
-    }
+// Thirty print rows of every kind a statement holds, as the estimating program prepares them.
+std::vector<LytPrintRow> SampleRows() {
+  struct Sample {
+    int kind;
+    const char* name;
+    const char* spec;
+    double quantity;
+    const char* unit;
+    double price;
+    const char* amount;
+    const char* remarks;
+  };
+  static const Sample kSamples[] = {
+      {21, "空調設備工事", "", 1, "式", 1234000, "1234000", ""},
+      {50, "1階 事務室系統", "", 0, "", 0, "0", ""},
+      {1, "配管用炭素鋼鋼管", "白 20A", 12.5, "m", 1230, "15375", "1500"},
+      {2, "エルボ", "", 8, "個", 350, "2800", "0123"},
+      {3, "保温材", "グラスウール 25t", 1234.5, "m", 420, "518490", "15A"},
+      {24, "ダクト", "亜鉛鉄板 0.5t", 35.25, "m2", 5200, "183300", ""},
+      {26, "吹出口", "アネモ型 #20", 6, "台", 18500, "111000", ""},
+      {40, "ダンパー", "VD 300x300", 2, "台", 24000, "48000", ""},
+      {48, "同上付属品", "(上6項目-5%)", 1, "式", 5, "43948", ""},
+      {10, "支持金物", "", 1, "式", 0, "32000", ""},
+      {17, "配管工", "", 12.75, "人", 24000, "306000", ""},
+      {33, "ダクト工", "", 6.5, "人", 23000, "149500", ""},
+      {4, "運搬費", "", 1, "式", -9.5, "25000", ""},
+      {8, "諸経費", "工事費の10%", 1, "式", 150000, "150000", ""},
+      {18, "小計", "", 0, "", 0, "1565413", ""},
+      {14, "出精値引", "", 0, "", 0, "-65413", ""},
+      {16, "※ 天井内の既設配管は撤去後に再利用します。", "", 0, "", 0, "", ""},
+      {51, "2階 会議室系統", "", 0, "", 0, "820000", ""},
+      {31, "換気設備", "", 1, "式", 820000, "820000", ""},
+      {32, "排煙設備", "", 1, "式", 410000, "410000", ""},
+      {47, "別途工事", "", 0, "", 0, "別途", ""},
+      {29, "累計", "", 0, "", 0, "2795413", ""},
+      {30, "中計", "", 0, "", 0, "2795413", ""},
+      {52, "中計", "", 0, "", 0, "2795413", ""},
+      {49, "小計", "", 0, "", 0, "2795413", ""},
+      {55, "端数調整", "", 0, "", 0, "-5413", ""},
+      {23, "前頁より", "", 0, "", 0, "2790000", ""},
+      {25, "消費税", "10%", 0.1, "", 0, "279000", ""},
+      {46, "前受金", "", 0, "", 0, "500000", ""},
+      {57, "合計", "", 0, "", 0, "2569000", ""},
+  };
+  std::vector<LytPrintRow> rows(LYT_MAX_PRINT_ROWS);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Sample& s = kSamples[i % 30];
+    LytPrintRow& r = rows[i];
+    r.lineNo = (int)i + 1;
+    r.kind = s.kind;
+    r.name = s.name;
+    r.spec = s.spec;
+    r.quantity = s.quantity;
+    r.unit = s.unit;
+    r.unitPrice = s.price;
+    r.amount = s.amount;
+    r.remarks = s.remarks;
+    r.attr = s.kind == 1 ? 1 : 0;
+    r.symbolCode = s.kind == 1 ? "B0001" : "";
+    r.colourCode = s.kind == 21 ? 3 : 7;
   }
-  for (int row = 1; row < r.sheet.rows; ++row) {
-    LytContent rule = c;
-    rule.y = c.y + lineH * row - lineH / 2;
-    rule.height = lineH;
-    rule.lineAttr = r.sheet.lineWidth[row == 1 ? 4 : row == r.sheet.rows - 1 ? 5 : 6];
-    r.DrawYokoLine(dc, -1, 0, &rule, r.sheet.lineStyle[6], offX, offY, 1);
-  }
+  return rows;
+}
+
+void SheetTable(CLytRender& r, CDC* dc, int item, int offX, int offY) {
+  static const std::vector<LytPrintRow> rows = SampleRows();
+  LytRowForms forms;
+  forms.shoukeiForm = 2;
+  forms.nebikiForm = 8;
+  forms.taxForm = 9;
+  forms.keihiForm = 1;
+  r.SetTitleSeparators(0);
+  r.DrawSheetTable(dc, item, rows.data(), 1, "1", 2569000, 1, 1, 1, 1, offX, offY, 1, 1, &forms, 0, 0, 0, 0);
 }
 
 void DrawContent(CLytRender& r, CDC* dc, const LytContent& c, int sheetKind, int label, int offX, int offY,
@@ -121,7 +158,9 @@ void DrawContent(CLytRender& r, CDC* dc, const LytContent& c, int sheetKind, int
     const int pair = c.option & 7;
     r.DrawBikou(dc, p, caps[pair & 3], texts[pair & 3], offX, offY, 100000, 1);
   } else if (k == "@SHEET") {
-    SheetOutline(r, dc, c, offX, offY);
+    SheetTable(r, dc, (int)(p - r.contents), offX, offY);
+  } else if (k == "@LINENO") {
+    r.DrawLineNumbers(dc, (int)(p - r.contents), 1, 1, offX, offY);
   } else if (k == "LINE1") {
     r.DrawYokoLine(dc, sheetKind, label, p, c.format, offX, offY, 1);
   } else if (k == "LINE2") {

@@ -11,7 +11,10 @@
 #include "plat/afxgdi.h"
 #include "plat/cstring.h"
 #include "plat/gdi.h"
+#include "layoutrender/lytrows.h"
 #include "rovena3/rovena3.h"
+
+class CStdioFile;
 
 class CLytRender {
  public:
@@ -83,8 +86,86 @@ class CLytRender {
   void SetTitleSeparators(int v) { titleSeparators = v; }
   void SetTitleFullRow(int v) { titleFullRow = v; }
   void SetItemsLeft(int v) { itemsLeft = v; }
-  // The statement tables ("@SHEET", "@LINENO": DrawSheetTable and its parts) are drawn
-  // in lyttable.cpp; they come with the statement print rows.
+  // The estimating program's column rules: on the last table line a full-width text row
+  // (kind 16) keeps its inner separators off as on any other line.
+  int lastLineByRow = 0;
+
+  // ---- Statement table cell texts ---------------------------------------------------------
+  // The text of one cell (emptied first) by the column key and the row's kind; symbol
+  // variant 1 gives a material row's symbol code in the "名称" column. Returns *out.
+  const char* GetTableCellText(const char* key, int rowIndex, const LytPrintRow* rows, int thousands, CString* out,
+                               int symbolVariant) const;
+  // Appends a number: -9.5 a blank, 0 "0 " with printZero else a blank, otherwise 0-3
+  // decimals with thousands separators or trimmed zero decimals, and a blank.
+  const char* FormatCellNumber(CString* out, double value, int thousands, int decimals) const;
+  // The same without separators and without trimming.
+  const char* FormatPlainNumber(CString* out, double value, int decimals) const;
+  // 1 名称, 2 規格, 3 数量, 4 単位, 5 単価, 6 金額, 7 備考, 0 any other key (行番 too).
+  static int GetColumnType(const char* key);
+  static int IsNumberColumn(const char* key);  // 行番, 数量, 単価, 金額
+  static COLORREF GetRowColour(const LytPrintRow* row);
+  static int HasSymbolSpace(int rowIndex, const LytPrintRow* rows, int expenseWidth);
+  static int IsKoujiKind(int kind);     // 21, 31, 32
+  static int IsTitleKind(int kind);     // 50, 21, 31, 32
+  static int IsDiscountKind(int kind);  // 14, 15, 19, 54, 55
+  static int IsGrandTotalForm(int form) { return form >= 1 && form <= 3 ? 0 : 1; }
+
+  // ---- Statement table drawing ("@SHEET") ------------------------------------------------------
+  // item: the "@SHEET" content; rows: row 0 belongs to body line 1 (at most 300 are read);
+  // form 1-5 (1-3 keep the last line for the total); pageMark "1..." the statement's last
+  // page; family 1 statement by work item, other single-sheet; flags 1 = on.
+  void DrawSheetTable(CDC* dc, int item, const LytPrintRow* rows, int form, const char* pageMark, double total,
+                      double multiplier, int drawSymbols, int symbolSpace, int yenMark, int dx, int dy, int family,
+                      int symbolColourMode, const LytRowForms* forms, int hideDiscount, int noTotalLine,
+                      int firstSepToBottom, int expenseWidth);
+  void DrawTableHeading(CDC* dc, int item, int dx, int dy);
+  // 1 when a row of kind 53 (total line wanted) was met.
+  int DrawTableRows(CDC* dc, int item, const LytPrintRow* rows, int form, int drawSymbols, int symbolSpace, int dx,
+                    int dy, int symbolColourMode, const LytRowForms* forms, int hideDiscount, int noTotalLine,
+                    int expenseWidth);
+  void DrawTableTotal(CDC* dc, int item, const char* pageMark, double total, double multiplier, int yenMark, int dx,
+                      int dy, int family);
+  void DrawTableTotalForm5(CDC* dc, int item, const char* pageMark, double total, double multiplier, int yenMark,
+                           int dx, int dy, int family);
+  // Without rows every separator runs through all lines.
+  void DrawTableLines(CDC* dc, int item, const LytPrintRow* rows, int dx, int dy, int firstSepToBottom);
+  // Columns first .. end - 1 (end -1: to the right edge) on a table line; texts of other
+  // than number columns are inset by 2 percent.
+  void GetTableCellRect(RECT* out, int item, int line, const char* key, double lineHeight, int first, int end,
+                        int dx, int dy) const;
+  double GetColumnOffset(int item, int n) const;  // n -1: all columns
+  double GetTableLineHeight(int item) const;
+  // The layout's table lines and columns as far as the records hold them.
+  int TableRows() const;
+  int TableCols() const;
+  static int IsTableItem(int item) { return item >= 0 && item < LYT_MAX_CONTENTS ? 1 : 0; }
+  int IsColumnLineDrawn(int separator, int line, const LytPrintRow* rows) const;
+  void DrawPlainCell(CDC* dc, int item, int col, int line, const LytPrintRow* rows, int rowIndex, LOGFONT* font,
+                     COLORREF colour, int drawSymbols, int symbolSpace, int symbolColourMode, int expenseWidth, int dx,
+                     int dy);
+  void DrawFormCell(CDC* dc, int item, int col, int line, const LytPrintRow* rows, int rowIndex, LOGFONT* font,
+                    COLORREF colour, const LytRowForms* forms, int dx, int dy);
+  // Places a name cell by the row family's form; returns its alignment (0 left, 1 centre,
+  // 2 right). span: the "名称" column and the one after it on the same line.
+  static int ApplyRowForm(RECT* rect, const RECT* nextRect, const RECT* span, int kind, const LytRowForms* forms);
+  static int IsSpecHidden(int kind, const LytRowForms* forms);
+  void GetTotalNameRect(RECT* out, int item, int dx, int dy) const;
+
+  // ---- Text export and auxiliary table items -----------------------------------------------
+  // mode 1 tab-separated, 2 comma-separated with ordinary cells quoted, other commas.
+  void WriteSheetTable(CStdioFile* file, const LytPrintRow* rows, int form, const char* pageMark, double total,
+                       int family, int mode, int noTotalLine);
+  void WriteTableHeading(CStdioFile* file, int mode);
+  void WriteTableRows(CStdioFile* file, const LytPrintRow* rows, int form, int mode, int noTotalLine);
+  void WriteTableTotal(CStdioFile* file, const char* pageMark, double total, int family, int mode, int noTotalLine);
+  // "@LINENO": the content's option is the number of ruled lines.
+  void DrawLineNumbers(CDC* dc, int item, int firstNumber, int form, int dx, int dy);
+  // One line of text directly above the table of content item.
+  void DrawTableCaption(CDC* dc, int item, const char* text, int dx, int dy);
+  // A table of plain texts, ten per line (texts[(line - 1) * 10 + column]).
+  void DrawTextTable(CDC* dc, int item, const CString* texts, int dx, int dy);
+  void DrawTextTableBody(CDC* dc, const CString* texts, int dx, int dy);
+  void DrawTextTableLines(CDC* dc, int item, int dx, int dy);
 
   // ---- Texts --------------------------------------------------------------------------------
   int DrawLytText(CDC* dc, const char* text, RECT* rect, int format, int sizePercent, int mode, COLORREF colour,
@@ -160,4 +241,6 @@ class CLytRender {
   // The colour of a content: its own while coloured printing is on, else black.
   static COLORREF ContentColour(const LytContent* c);
   void MakeContentFont(LOGFONT* lf, const LytContent* c, int height, int underline) const;
+  // The row symbol before a name; moves the rectangle's left edge past it.
+  void DrawTableSymbol(CDC* dc, const char* code, RECT* rect, int symbolColourMode);
 };
