@@ -343,6 +343,17 @@ TEST_F(FilesTest, CFileModesAndData) {
     EXPECT_FALSE(f.ReadString(s));
   }
   {
+    // A buffer of one byte has no room for a character: it reads nothing and reports the
+    // end, so that a read loop over it ends.
+    CStdioFile f("C:\\" HYO ".txt", CFile::modeRead);
+    char one[1] = {'#'};
+    EXPECT_EQ(f.ReadString(one, 1), nullptr);
+    EXPECT_EQ(one[0], 0);
+    char buf[32];
+    ASSERT_NE(f.ReadString(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "line1\n");  // nothing was taken from the file
+  }
+  {
     CStdioFile f("C:\\" HYO ".txt", CFile::modeRead | CFile::typeBinary);
     CString s;
     EXPECT_TRUE(f.ReadString(s));
