@@ -1,5 +1,4 @@
 // Readers, writers and copies of the material master files of one set.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "plat/faultinject.h"
 #include "tirnel3/master.h"
 
 namespace {
@@ -320,12 +320,12 @@ TEST_F(ZaiMstTest, ALastLineWithoutLineFeedIsKept) {
 TEST_F(ZaiMstTest, AFailedRewriteLeavesTheMaster) {
   const std::string before = Crlf({KindLine(1, 1, "a")});
   Put(File("zairyou2.mst"), before);
-  // The master's folder becomes read-only: no temporary file can be made beside it.
-  const std::string host = Host(kMst);
-  ASSERT_EQ(std::system(("chmod a-w '" + host + "'").c_str()), 0);
-  if (access(host.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
-  EXPECT_EQ(DelZaiMst2_1(1, 1, 0), 0);
-  std::system(("chmod u+w '" + host + "'").c_str());
+  // The new master cannot take the old one's place (every other step: failpaths_test).
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1, EACCES);
+    EXPECT_EQ(DelZaiMst2_1(1, 1, 0), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
   EXPECT_EQ(Get(File("zairyou2.mst")), before);
 }
 
