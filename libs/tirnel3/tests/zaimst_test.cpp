@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,33 @@ TEST_F(ZaiMstTest, CopiesWorkKindsAfterTheirLines) {
   EXPECT_EQ(CopyZaiMst2_1(1, 7, 1, 0), 1);
   EXPECT_EQ(Lines(File("zairyou2.mst")), (V{KindLine(1, 1, "a"), KindLine(7, 1, "a"), KindLine(2, 1, "b"),
                                              KindLine(1, 2, "c"), KindLine(7, 2, "c")}));
+}
+
+TEST_F(ZaiMstTest, AGroupCodeWiderThanFourColumnsIsRefusedAloud) {
+  const std::string kinds = Crlf({KindLine(1, 1, "a"), KindLine(2, 1, "b")});
+  const std::string other = "C:\\ULDRA\\MASTER\\電気\\2\\zairyou2.mst";
+  const std::string otherKinds = Crlf({KindLine(9, 9, "z")});
+  Put(File("zairyou2.mst"), kinds);
+  Put(other, otherKinds);
+  struct Case {
+    const char* what;
+    std::function<int()> copy;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"within the set", [] { return CopyZaiMst2_1(1, 12345, 1, 0); }, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 4"},
+      {"between sets", [] { return CopyZaiMst2_2(1, 1, -1000, 1, 0, 1); }, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.copy(), 0);
+    ASSERT_EQ(Boxes().boxes().size(), 1u);
+    EXPECT_EQ(Boxes().boxes()[0].text, c.message);
+    EXPECT_EQ(Boxes().boxes()[0].caption, "ｴﾗｰ");
+    Boxes().Clear();
+    EXPECT_EQ(Get(File("zairyou2.mst")), kinds);
+    EXPECT_EQ(Get(other), otherKinds);
+  }
 }
 
 TEST_F(ZaiMstTest, CopiesWorkKindsBetweenFolders) {

@@ -81,10 +81,12 @@ int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade,
 
 // ---- Copies ---------------------------------------------------------------------------------
 
-// Each work kind of sourceGroup gets a copy under newGroup right after its line.
+// Each work kind of sourceGroup gets a copy under newGroup right after its line. A new
+// code of more than four columns copies nothing: 0 after error code 4.
 int CopyZaiMst2_1(int sourceGroup, int newGroup, int trade, int set);
 // The work kinds of the source group appended under the destination group code; both
-// zairyou2.mst files must exist (0 otherwise).
+// zairyou2.mst files must exist (0 otherwise). A destination code of more than four
+// columns copies nothing: 0 after error code 1.
 int CopyZaiMst2_3(const CString& destFolder, int destGroup, const CString& sourceFolder,
                   int sourceGroup);
 int CopyZaiMst2_2(int destTrade, int destSet, int destGroup, int sourceTrade, int sourceSet,
