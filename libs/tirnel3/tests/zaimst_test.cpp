@@ -155,6 +155,34 @@ TEST_F(ZaiMstTest, RewritesGroups) {
   EXPECT_EQ(Get(File("zairyou1.mst")), "");
 }
 
+TEST_F(ZaiMstTest, ARecordWithoutALineIsNeverWritten) {
+  const std::string groups = Crlf({GroupLine(1, "a", 1)});
+  const std::string kinds = Crlf({KindLine(1, 1, "a")});
+  Put(File("zairyou1.mst"), groups);
+  Put(File("zairyou2.mst"), kinds);
+  std::vector<ZaiGroupRec> g(2);
+  g[0] = {2, "b", 2};
+  g[1] = {3, "c", 1000};  // a file number of four digits
+  EXPECT_EQ(UpdateZaiMst1(g.data(), 2, 1, 0), 0);
+  EXPECT_EQ(Get(File("zairyou1.mst")), groups);
+  ZaiKindRec k{};
+  k.kindCode = 2;
+  k.markupRates[0] = 123456;
+  EXPECT_EQ(UpdateZaiMst2_1(&k, 1, 1, 1, 0), 0);
+  EXPECT_EQ(UpdateZaiMst2_2(&k, 1, 1, 1, 1, 0), 0);
+  EXPECT_EQ(Get(File("zairyou2.mst")), kinds);
+  // An item: the record is skipped with error code 3, the others are written.
+  ZaiItemRec items[2] = {};
+  items[0].itemNo = 1;
+  items[0].salePrices[0] = 1e99;
+  items[1].itemNo = 2;
+  EXPECT_EQ(UpdateZaiMst3(items, 2, 1, 1, 2, 1, 0), 1);
+  ASSERT_EQ(Boxes().boxes().size(), 1u);
+  EXPECT_EQ(Boxes().boxes()[0].text, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3");
+  ASSERT_EQ(Lines(Item(2)).size(), 1u);
+  EXPECT_EQ(Lines(Item(2))[0].substr(23, 4), "2   ");
+}
+
 TEST_F(ZaiMstTest, ReplacesAGroupsWorkKindsAtTheEnd) {
   Put(File("zairyou2.mst"), Crlf({KindLine(1, 1, "a"), KindLine(2, 1, "b"), KindLine(1, 2, "c"),
                                   KindLine(3, 1, "d")}));
