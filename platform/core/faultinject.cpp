@@ -13,7 +13,7 @@ std::atomic<bool> g_fileFaultArmed{false};
 namespace {
 
 std::mutex g_mutex;
-int g_counts[4] = {};
+int g_counts[5] = {};
 int g_failStep = 0, g_failNth = 0, g_failErr = EIO;
 bool g_fired = false;
 
@@ -42,6 +42,7 @@ const char* FileStepName(FileStep step) {
     case FileStep::Write: return "write";
     case FileStep::Sync: return "sync";
     case FileStep::Rename: return "rename";
+    case FileStep::Read: return "read";
   }
   return "?";
 }

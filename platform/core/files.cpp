@@ -330,7 +330,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   if (fd < 0) return false;
   char buf[65536];
   for (;;) {
-    ssize_t r = read(fd, buf, sizeof buf);
+    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, buf, sizeof buf);
     if (r < 0) {
       if (errno == EINTR) continue;
       close(fd);

@@ -204,7 +204,7 @@ int CopyHostFile(const std::string& src, const std::string& dst) {
   int err = 0;
   char buf[65536];
   for (;;) {
-    ssize_t r = read(in, buf, sizeof buf);
+    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(in, buf, sizeof buf);
     if (r < 0) {
       if (errno == EINTR) continue;
       err = errno;

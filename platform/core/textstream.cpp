@@ -62,6 +62,10 @@ ssize_t TextRead(void* cookie, char* out, size_t size) {
     errno = EBADF;
     return -1;
   }
+  if (FileFaultHit(FileStep::Read)) {
+    DropStdioOffset(c);
+    return -1;
+  }
   size_t n = 0;
   while (n < size) {
     if (c->rpos >= c->rlen) {
@@ -198,6 +202,7 @@ int TextClose(void* cookie) {
 // A binary stream that asks the fault seam before each write: used in place of fdopen's
 // stream while a test has a FileFault armed.
 ssize_t RawRead(void* cookie, char* out, size_t size) {
+  if (FileFaultHit(FileStep::Read)) return -1;
   for (;;) {
     ssize_t n = read(*(int*)cookie, out, size);
     if (n < 0 && errno == EINTR) continue;

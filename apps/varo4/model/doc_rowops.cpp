@@ -172,8 +172,9 @@ int CVaro4Doc::CopyLevel(HWND wnd, const SheetBlock* src, int target, int first,
     r.childSlot = 0;
   };
   if (m_level == 1 && !tanp) {
+    // A map that cannot be read is neither used nor saved back: nothing is copied.
     unsigned char loc1[kLocTableSize];
-    ReadLoc1(wnd, b, loc1);
+    if (ReadLoc1(wnd, b, loc1) != 1) return 0;
     for (SheetRow& r : buf) {
       if (!HasChild(r.kind)) continue;
       int slot = failed ? -1 : GetEmptyIDFromLoc1(loc1);
@@ -193,7 +194,7 @@ int CVaro4Doc::CopyLevel(HWND wnd, const SheetBlock* src, int target, int first,
     WriteLoc1(wnd, b, loc1);
   } else if (m_level == 2 && !tanp) {
     unsigned char loc2[kLocTableSize];
-    ReadLoc2(wnd, b, loc2);
+    if (ReadLoc2(wnd, b, loc2) != 1) return 0;
     for (SheetRow& r : buf) {
       if (!HasChild(r.kind)) continue;
       int slot = failed ? -1 : GetEmptyIDFromLoc2(loc2);

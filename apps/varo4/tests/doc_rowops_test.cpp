@@ -155,27 +155,28 @@ TEST_F(RowOps, DuplicatedSheetsTurnOnlyKinds31And32IntoMaterialRows) {
 }
 
 TEST_F(RowOps, ASlotMapThatCannotBeReadIsNeverWrittenBack) {
-  // Every open of a copy fails in turn: the slot maps keep the slots in use whatever
-  // step failed (a map read as all free and saved would lose them).
-  Open(1);
-  int snap = 0;
-  const auto steps = plat::test::FileStepsOf([&] { doc->CopyRows(nullptr, 2, 0, 0, 1, -1, &snap); });
-  int opens = 0;
-  for (auto [step, n] : steps) opens += step == plat::test::FileStep::Open;
-  ASSERT_GT(opens, 4);
-  for (int n = 1; n <= opens; ++n) {
+  // An item row of level-2 sheet 0 copied into sheet 1, with every read failing in turn:
+  // the slot map keeps the slots in use whatever read failed (a map read as all free and
+  // saved would lose them), and the original's sheet stays its own.
+  auto copy = [&] {
+    int snap = 0;
+    doc->CopyRows(nullptr, 2, 0, 0, 2, 0, &snap);
+  };
+  Open(2, 1, 1);
+  const auto steps = plat::test::FileStepsOf(copy);
+  for (auto [step, n] : steps) {
+    if (step != plat::test::FileStep::Read) continue;
     SCOPED_TRACE(n);
     WriteTree();
-    Open(1);
+    Open(2, 1, 1);
     {
-      plat::test::FileFault fault(plat::test::FileStep::Open, n);
-      doc->CopyRows(nullptr, 2, 0, 0, 1, -1, &snap);
+      plat::test::FileFault fault(step, n);
+      copy();
     }
-    unsigned char loc1[100], loc2[100];
-    ASSERT_EQ(1, ReadLoc1(nullptr, stem.c_str(), loc1));
+    unsigned char loc2[100];
     ASSERT_EQ(1, ReadLoc2(nullptr, stem.c_str(), loc2));
-    EXPECT_TRUE(loc1[0] && loc1[1]);
     EXPECT_TRUE(loc2[0] && loc2[1]);
+    EXPECT_STREQ("明細1", Read(3, 0)->rows[0].name);
     boxes.Clear();
   }
 }

@@ -83,12 +83,12 @@ Io ReplaceHead(const std::string& path, const void* buf, size_t size) {
   {
     File f = OpenExisting(path);
     if (!f) return Io::NoOpen;
-    // Whatever lies after the record stays as it was.
-    if (fseek(f.get(), (long)size, SEEK_SET) == 0) {
-      char chunk[65536];
-      size_t n;
-      while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
-    }
+    // Whatever lies after the record stays as it was: a file whose rest cannot be read is
+    // not rewritten (the rest would be lost).
+    if (fseek(f.get(), (long)size, SEEK_SET) != 0) return Io::Failed;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
     if (ferror(f.get())) return Io::Failed;
   }
   plat::AtomicFile out(path);

@@ -1,5 +1,5 @@
 // Writes of sheets, the attribute record and the slot maps when a file step fails: every
-// open, write, sync and rename they take is made to fail in turn (the file layer's fault
+// open, read, write, sync and rename they take is made to fail in turn (the file layer's fault
 // seam, which works as root too). Each failure gives 0 and one "ERR" box naming the
 // estimate, and leaves the old file byte for byte.
 #include <functional>
@@ -56,7 +56,8 @@ TEST_F(SheetFailPaths, EveryStepOfAWriteCanFail) {
     int result = 0;
     const auto steps = plat::test::FileStepsOf([&] { result = c.run(); });
     ASSERT_EQ(result, 1);
-    ASSERT_TRUE(suite().Read(File(c.ext)) != old);
+    const std::string after = suite().Read(File(c.ext));
+    ASSERT_TRUE(after != old);
     ASSERT_TRUE(boxes().empty());
     for (auto [step, n] : steps) {
       SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
@@ -64,6 +65,13 @@ TEST_F(SheetFailPaths, EveryStepOfAWriteCanFail) {
       {
         FileFault fault(step, n);
         result = c.run();
+      }
+      if (step == FileStep::Read && result == 1) {
+        // A read the stream takes again (stdio's seek reads ahead): the write went
+        // through whole.
+        EXPECT_TRUE(suite().Read(File(c.ext)) == after);
+        EXPECT_TRUE(boxes().empty());
+        continue;
       }
       EXPECT_EQ(result, 0);
       EXPECT_TRUE(suite().Read(File(c.ext)) == old) << "the old file stays byte for byte";

@@ -1,5 +1,5 @@
 // The library's rewrites of masters, history lists, ledgers and settings when a file step
-// fails: every open, write, sync and rename they take is made to fail in turn (the file
+// fails: every open, read, write, sync and rename they take is made to fail in turn (the file
 // layer's fault seam, which works as root too); each failure is reported by the result
 // and leaves the old file byte for byte.
 #include <cstring>
@@ -48,15 +48,16 @@ class FailPathTest : public DataTest {
         result = c.run();
       }
       const std::string now = Get(c.file);
-      if (step == FileStep::Open && result == c.done) {
-        // An open the rewrite can do without: the settings file, read with defaults
-        // (the rewrite then works in the folder the defaults give, or here).
+      const bool reading = step == FileStep::Open || step == FileStep::Read;
+      if (reading && result == c.done) {
+        // A file the rewrite can do without: the settings file, read with defaults (the
+        // rewrite then works in the folder the defaults give, or here).
         EXPECT_TRUE(now == after || now == c.old) << "a rewrite that went through is whole";
         continue;
       }
-      // A refused open of the file itself may read as "nothing to change"; every other
-      // failed step is reported.
-      if (step != FileStep::Open) EXPECT_EQ(result, c.failed);
+      // A file that cannot be read may read as "nothing to change"; every failed step of
+      // the writing is reported.
+      if (!reading) EXPECT_EQ(result, c.failed);
       EXPECT_NE(result, c.done);
       EXPECT_TRUE(now == c.old) << "the old file stays byte for byte (" << now.size() << " bytes now)";
     }

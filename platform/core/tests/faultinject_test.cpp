@@ -1,4 +1,4 @@
-// The file layer's fault seam: every open, write, sync and rename of a rewrite can be made to
+// The file layer's fault seam: every open, read, write, sync and rename of a rewrite can be made to
 // fail, the writer reports it and the old file stays as it was (also when running as root).
 #include <gtest/gtest.h>
 
