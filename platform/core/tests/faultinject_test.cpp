@@ -86,27 +86,25 @@ TEST_F(FaultTest, EveryStepOfARewriteCanFailAndLeavesTheOldFile) {
 TEST_F(FaultTest, ErrorCodesReachTheCaller) {
   suite.Write("C:\\x.dat", "x");
   {
-    // A full disk under a CFile write (streams opened while a fault is armed ask the seam).
-    FileFault fault(FileStep::Write, 1, ENOSPC);
-    CFile f("C:\\x.dat", CFile::modeWrite);
-    int cause = 0;
-    try {
-      char block[8192] = {};
-      f.Write(block, sizeof block);
-      f.Flush();
-    } catch (CFileException& e) {
-      cause = e.m_cause;
-    }
-    EXPECT_EQ(cause, CFileException::diskFull);
-    f.Abort();
-  }
-  {
     // A refused open.
     FileFault fault(FileStep::Open, 1, EACCES);
     CFileException e;
     CFile f;
     EXPECT_FALSE(f.Open("C:\\x.dat", CFile::modeRead, &e));
     EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+  }
+  {
+    // A read that fails: an I/O error, not the end of the file.
+    FileFault fault(FileStep::Read, 1);
+    CFile f("C:\\x.dat", CFile::modeRead);
+    char b[4];
+    int cause = 0;
+    try {
+      f.Read(b, sizeof b);
+    } catch (CFileException& e) {
+      cause = e.m_cause;
+    }
+    EXPECT_EQ(cause, CFileException::hardIO);
   }
   {
     // Only the nth step fails; the others go through.

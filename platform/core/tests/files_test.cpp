@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
@@ -252,20 +253,20 @@ TEST_F(FilesTest, CFileExceptionsAndCauses) {
   setrlimit(RLIMIT_NOFILE, &old);
   EXPECT_EQ(cause, CFileException::tooManyOpenFiles);
 
-  // A full disk: /dev/full as a drive.
-  plat::SetDrive('X', "/dev");
-  if (access("/dev/full", W_OK) == 0) {
-    CFile full("X:\\full", CFile::modeWrite);
+  // A full disk (the fault seam, which needs no /dev/full and works for every user).
+  {
+    plat::test::FileFault full(plat::test::FileStep::Write, 1, ENOSPC);
+    CFile f("C:\\full", CFile::modeCreate | CFile::modeWrite);
     int c = 0;
     try {
       char block[8192] = {};
-      full.Write(block, sizeof block);
-      full.Flush();
+      f.Write(block, sizeof block);
+      f.Flush();
     } catch (CFileException& e) {
       c = e.m_cause;
     }
     EXPECT_EQ(c, CFileException::diskFull);
-    full.Abort();
+    f.Abort();
   }
 
   // Writing a file opened for reading.
