@@ -9,7 +9,8 @@
 // atomic load per step.
 //
 // Reads and writes are counted as the stream takes bytes from or hands them to the file
-// (stdio buffers them), so a small record written and committed is one write.
+// (stdio buffers them), so a small record written and committed is one write. Binary
+// streams ask only when opened while a FileFault lives (text streams always ask).
 #pragma once
 #include <cerrno>
 #include <utility>
