@@ -57,7 +57,9 @@ class FailPathTest : public DataTest {
       }
       // A file that cannot be read may read as "nothing to change"; every failed step of
       // the writing is reported.
-      if (!reading) EXPECT_EQ(result, c.failed);
+      if (!reading) {
+        EXPECT_EQ(result, c.failed);
+      }
       EXPECT_NE(result, c.done);
       EXPECT_TRUE(now == c.old) << "the old file stays byte for byte (" << now.size() << " bytes now)";
     }
