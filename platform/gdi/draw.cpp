@@ -223,6 +223,20 @@ BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur,
 
 static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) {
   if (pts.size() < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
+  // A solid one-pixel pen on a device drawn in its own pixels: the painter's polyline,
+  // without building and filling an outline (drawings hand over many thousands).
+  if (dc->st.pen.StyleKind() == PS_SOLID && DevicePenWidth(dc) <= 1 && !Rop2NeedsRaster(dc->st.rop2) &&
+      dc->base.isIdentity()) {
+    QPainter* p = Target(dc, false);
+    if (!p) return;
+    SetRop2(dc, p);
+    QPen pen = MakeQPen(dc, true);
+    pen.setCosmetic(true);
+    p->setPen(pen);
+    p->drawPolyline(pts.data(), (int)pts.size());
+    ResetRop(p);
+    return;
+  }
   QPainterPath path(pts[0]);
   for (size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
   DrawShape(dc, path, nullptr);

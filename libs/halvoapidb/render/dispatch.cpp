@@ -31,37 +31,32 @@ struct Entry {
 };
 
 // The height a paint-region head is ordered by: that of its first member of kind 1 to 7.
-bool RegionHeadHeight(QorvRenderState& rs, QorvElemNode* head, double* h) {
+// Heights are not moved by the page transforms: the node's own record serves.
+bool RegionHeadHeight(QorvElemNode* head, double* h) {
   Store* s = head->store;
   for (QorvElemNode* m = s->Node(head->member); m; m = s->Node(m->member)) {
     uint16_t k = KindOf(m);
-    if (k >= QORV_LINE && k <= QORV_ELLARC) {
-      QorvElement rec;
-      ReadOut(rs.h, m, &rec);
-      return ElementHeight(rec, h);
-    }
+    if (k >= QORV_LINE && k <= QORV_ELLARC) return ElementHeight(m->rec, h);
   }
   return false;
 }
 
 // Examines one element of the set for the height order.
-void Examine(QorvRenderState& rs, QorvElemNode* n, std::vector<Entry>& out) {
-  QorvElement rec;
-  ReadOut(rs.h, n, &rec);
+void Examine(QorvElemNode* n, std::vector<Entry>& out) {
+  const QorvElement& rec = n->rec;
   uint16_t kind = Kind(rec);
   if (IsGroup(kind)) {
     uint16_t sub = U16At(rec, QE_SUBKIND);
     double h;
-    if (sub >= 100 && sub <= 103 && RegionHeadHeight(rs, n, &h)) out.push_back(Entry{h, n});
+    if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) out.push_back(Entry{h, n});
     Store* s = n->store;
     for (QorvElemNode* m = s->Node(n->member); m; m = s->Node(m->member)) {
-      QorvElement mr;
-      ReadOut(rs.h, m, &mr);
+      const QorvElement& mr = m->rec;
       double mh;
       if (IsGroup(Kind(mr))) {
         // A nested head: a paint region is ordered itself; its members follow in the chain.
         uint16_t msub = U16At(mr, QE_SUBKIND);
-        if (msub >= 100 && msub <= 103 && RegionHeadHeight(rs, m, &mh)) out.push_back(Entry{mh, m});
+        if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) out.push_back(Entry{mh, m});
         continue;
       }
       if (Kind(mr) == QORV_CPICTURE) out.push_back(Entry{0.0, m});
@@ -223,34 +218,29 @@ void PaintMarkSet(PenState* pen, QorvRenderState& rs, QorvMark* set) {
 // The rounds of the height order made at once: every element of the set with its height
 // (groups examined member by member), in the order of the drawing, stably sorted by
 // height; a round paints the elements of one height, from heightMin up to heightMax.
+// Without a set, every element of the drawing's list is in it.
 void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
   QorvDrawParam* p = rs.p;
   double stop = p->heightMax + 10.11;
   if (!(stop > p->heightMax)) stop = 2 * p->heightMax;
   if (!(stop > p->heightMax)) return;
   Store* s = StoreOf(rs.h);
-  if (!s || !set) return;
+  if (!s) return;
   std::vector<Entry> entries;
-  const uint32_t bit = set->bit;
+  entries.reserve(s->nodes.Used());
   for (QorvElemNode* e = s->Node(rs.h->firstElem); e; e = s->Node(e->next)) {
-    if (e->marks & bit) {
-      Examine(rs, e, entries);
+    if (!set || (e->marks & set->bit)) {
+      Examine(e, entries);
       continue;
     }
     for (QorvElemNode* m = s->Node(e->member); m; m = s->Node(m->member))
-      if ((m->marks & bit)) Examine(rs, m, entries);
+      if ((m->marks & set->bit)) Examine(m, entries);
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.h < b.h; });
   std::vector<QorvElemNode*> nodes;
   nodes.reserve(entries.size());
-  QorvElemNode* last = nullptr;
-  double lastH = 0;
-  for (const Entry& en : entries) {
-    if (!(en.h >= p->heightMin && en.h <= p->heightMax)) continue;
-    if (en.node == last && en.h == lastH) continue;
-    nodes.push_back(en.node);
-    last = en.node, lastH = en.h;
-  }
+  for (const Entry& en : entries)
+    if (en.h >= p->heightMin && en.h <= p->heightMax) nodes.push_back(en.node);
   PenState pen;
   PaintNodes(rs, &pen, nodes);
 }

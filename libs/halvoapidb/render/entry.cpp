@@ -15,10 +15,10 @@ using qorv_rec::Kind;
 
 bool IsGroup(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
 
-// Counts an element (and a group's members) and widens the height range.
-void CountElement(QorvDbHandle* h, QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
-  QorvElement rec;
-  ReadOut(h, n, &rec);
+// Counts an element (and a group's members) and widens the height range. Heights are not
+// moved by the page transforms: the node's own record serves.
+void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
+  const QorvElement& rec = n->rec;
   ++p->elementCount;
   auto take = [&](const QorvElement& e) {
     double v;
@@ -29,10 +29,8 @@ void CountElement(QorvDbHandle* h, QorvElemNode* n, QorvDrawParam* p, double& lo
   if (IsGroup(Kind(rec))) {
     Store* s = n->store;
     for (QorvElemNode* m = s->Node(n->member); m; m = s->Node(m->member)) {
-      QorvElement mr;
-      ReadOut(h, m, &mr);
       ++p->elementCount;
-      if (Kind(mr) >= QORV_LINE && Kind(mr) <= QORV_ELLARC) take(mr);
+      if (Kind(m->rec) >= QORV_LINE && Kind(m->rec) <= QORV_ELLARC) take(m->rec);
     }
     return;
   }
@@ -89,10 +87,6 @@ void FillSet(QorvRenderState& rs, QorvMark* set) {
   QorvDbHandle* h = rs.h;
   Store* s = StoreOf(h);
   if (!s) return;
-  if (p->drawMode == 0) {
-    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) QorvSetMark(e, set);
-    return;
-  }
   std::vector<QorvElemNode*> added;
   if (p->drawMode == 4) {
     const auto* refs = (const QorvRef*)Ref(p->drawElements);
@@ -104,7 +98,7 @@ void FillSet(QorvRenderState& rs, QorvMark* set) {
   }
   // The height range of the set by the rules of QorvDrawPre.
   double lo = 0, hi = 0;
-  for (QorvElemNode* n : added) CountElement(h, n, p, lo, hi);
+  for (QorvElemNode* n : added) CountElement(n, p, lo, hi);
   p->heightMin = lo;
   p->heightMax = hi;
 }
@@ -139,8 +133,12 @@ void PaintElements(QorvRenderState& rs) {
     case 0:
     case 2:
     case 4: {
-      QorvMark* set = QorvCreateMark(h);
-      if (set) {
+      // Draw mode 0 paints the whole list: no set to fill (a drawing whose 32 mark sets
+      // are all in use still paints nothing, as when a set is needed).
+      QorvMark* set = nullptr;
+      if (p->drawMode == 0) {
+        if (h->markBits != 0xFFFFFFFFu) PaintByHeight(rs, nullptr);
+      } else if ((set = QorvCreateMark(h))) {
         FillSet(rs, set);
         PaintByHeight(rs, set);
       }
@@ -275,7 +273,7 @@ extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
   if (!p) return h ? 1 : 0;
   double lo = 0, hi = 0;
   if (Store* s = h ? StoreOf(h) : nullptr) {
-    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) CountElement(h, e, p, lo, hi);
+    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) CountElement(e, p, lo, hi);
   }
   p->heightMax = hi;
   p->heightMin = lo;

@@ -143,7 +143,9 @@ void PaintLine(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const Pe
   if (p->viewportOn == 1) MapThroughViewport(p, e);
   const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
   const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
-  const double startAngle = std::atan2(y2 - y1, x2 - x1), endAngle = std::atan2(y1 - y2, x1 - x2);
+  const bool ends = Terminates(t1) || Terminates(t2);
+  const double startAngle = ends ? std::atan2(y2 - y1, x2 - x1) : 0;
+  const double endAngle = ends ? std::atan2(y1 - y2, x1 - x2) : 0;
   HRGN region = nullptr;
   if (Terminates(t1)) {
     HRGN r = nullptr;
@@ -171,7 +173,7 @@ void PaintLine(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const Pe
     RestoreClip(rs);
     DeleteObject(region);
   }
-  if (Terminates(t1) || Terminates(t2)) {
+  if (ends) {
     p->exclusionCount1 = p->exclusionCount2 = 0;
     FlushStroke(rs);
     if (!keptSet) kept = p->dashPhase;

@@ -1,6 +1,8 @@
 // Straight segments clipped to the view and cut at terminator areas, the terminators at
 // line ends, and point marks.
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -55,10 +57,18 @@ HRGN PolygonRegion(const QorvDrawParam* p, const double (*corners)[2], int n) {
 
 // A filled polygon straight on the device context: the current pen and a solid brush of
 // the pen's colour.
+bool OffDevice(const QorvDrawParam* p, long l, long t, long r, long b);
+
 void FillPolygon(QorvRenderState& rs, const double (*corners)[2], int n) {
   FlushStroke(rs);
   POINT pts[4];
-  for (int i = 0; i < n; ++i) pts[i] = POINT{DevX(rs.p, corners[i][0]), DevY(rs.p, corners[i][1])};
+  long bl = LONG_MAX, bt = LONG_MAX, br = LONG_MIN, bb = LONG_MIN;
+  for (int i = 0; i < n; ++i) {
+    pts[i] = POINT{DevX(rs.p, corners[i][0]), DevY(rs.p, corners[i][1])};
+    bl = std::min<long>(bl, pts[i].x), br = std::max<long>(br, pts[i].x);
+    bt = std::min<long>(bt, pts[i].y), bb = std::max<long>(bb, pts[i].y);
+  }
+  if (OffDevice(rs.p, bl, bt, br, bb)) return;
   HBRUSH b = CreateSolidBrush((COLORREF)rs.p->penColour);
   HGDIOBJ old = SelectObject(rs.dc, b);
   Polygon(rs.dc, pts, n);
@@ -114,17 +124,25 @@ void RestoreClip(QorvRenderState& rs) {
   if (rs.clip) SelectClipRgn(rs.dc, rs.clip);
 }
 
-void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs) {
+namespace {
+
+void ClippedSegment(QorvRenderState& rs, double x1, double y1, double x2, double y2, int f1, int f2) {
   QorvDrawParam* p = rs.p;
   double g = p->scale != 0 ? 3.0 * p->penWidth / p->scale : 0;
-  QorvPoint tl = Pt(p->viewTopLeft[0] - g, p->viewTopLeft[1] + g);
-  QorvPoint br = Pt(p->viewBottomRight[0] + g, p->viewBottomRight[1] - g);
-  QorvPoint a = Pt(F64(line, QE_X1), F64(line, QE_Y1)), b = Pt(F64(line, QE_X2), F64(line, QE_Y2));
-  int f1 = line.b[QE_TERM1], f2 = line.b[QE_TERM2];
+  const double left = p->viewTopLeft[0] - g, top = p->viewTopLeft[1] + g;
+  const double right = p->viewBottomRight[0] + g, bottom = p->viewBottomRight[1] - g;
+  QorvPoint a = Pt(x1, y1), b = Pt(x2, y2);
   if (f1 == kUnboundedEnd || f2 == kUnboundedEnd || (p->dashCount == 0 && f1 == 0 && f2 == 0)) {
-    QorvPoint ca{}, cb{};
-    if (!ClipLineToWindow(&ca, &cb, a, b, tl, br, f1, f2)) return;
-    a = ca, b = cb;
+    // A slanted segment with both ends strictly inside the window is its own visible part.
+    const double t = 1e-8;
+    bool inside = x1 > left && x1 < right && x2 > left && x2 < right && y1 > bottom && y1 < top && y2 > bottom &&
+                  y2 < top && std::fabs(x1 - x2) >= t && std::fabs(y1 - y2) >= t && f1 != kUnboundedEnd &&
+                  f2 != kUnboundedEnd;
+    if (!inside) {
+      QorvPoint ca{}, cb{};
+      if (!ClipLineToWindow(&ca, &cb, a, b, Pt(left, top), Pt(right, bottom), f1, f2)) return;
+      a = ca, b = cb;
+    }
   }
   if (!rs.chordFlag) {
     if (p->exclusionCount1 &&
@@ -137,14 +155,23 @@ void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs) {
   AddStrokeSegment(rs, DevX(p, a.x), DevY(p, a.y), DevX(p, b.x), DevY(p, b.y), a.x - b.x, a.y - b.y);
 }
 
+// Whether a device box lies wholly outside the device (nothing of it can show).
+bool OffDevice(const QorvDrawParam* p, long l, long t, long r, long b) {
+  const int* d = p->deviceRect;
+  if (d[2] <= d[0] || d[3] <= d[1]) return false;
+  return std::max(l, r) < d[0] - 2 || std::min(l, r) > d[2] + 2 || std::max(t, b) < d[1] - 2 ||
+         std::min(t, b) > d[3] + 2;
+}
+
+}  // namespace
+
+void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs) {
+  ClippedSegment(rs, F64(line, QE_X1), F64(line, QE_Y1), F64(line, QE_X2), F64(line, QE_Y2), line.b[QE_TERM1],
+                 line.b[QE_TERM2]);
+}
+
 void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2) {
-  QorvElement e{};
-  qorv_rec::SetKind(e, QORV_LINE);
-  SetF64(e, QE_X1, x1);
-  SetF64(e, QE_Y1, y1);
-  SetF64(e, QE_X2, x2);
-  SetF64(e, QE_Y2, y2);
-  DrawClippedSegment(e, rs);
+  ClippedSegment(rs, x1, y1, x2, y2, 0, 0);
 }
 
 void DrawTerminator(int kind, int end, double x, double y, double angle, double size, const PenState& pen,
@@ -293,6 +320,11 @@ void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenSt
   if (p->devicePointSize && !ps) s = factor * base * 1.2 / p->scale;
   SelectSolidPen(rs, 1);
   const double X = F64(point, QE_X1), Y = F64(point, QE_Y1), turn = F64(point, QE_POINT_ANGLE);
+  {
+    // A mark wholly off the device draws nothing visible: its lines would be clipped away.
+    double r = std::fabs(s) * 2;
+    if (OffDevice(p, DevX(p, X - r) - 2, DevY(p, Y + r) - 2, DevX(p, X + r) + 2, DevY(p, Y - r) + 2)) return;
+  }
   const double c = std::cos(turn), sn = std::sin(turn);
   auto line = [&](double x1, double y1, double x2, double y2) {
     Segment(rs, X + x1 * c - y1 * sn, Y + x1 * sn + y1 * c, X + x2 * c - y2 * sn, Y + x2 * sn + y2 * c);

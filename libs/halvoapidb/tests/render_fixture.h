@@ -49,6 +49,7 @@ struct Paint {
   QorvElemNode* Add(const QorvElement& e) { return db.Add(e); }
   void Draw() {
     plat::ClearRecordedCalls(dc);
+    p.elementCount = 0;  // QorvDrawPre counts on from what the record holds
     QorvDrawPre(&db.h, &p);
     QorvDraw(&db.h, &p);
   }
