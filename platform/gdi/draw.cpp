@@ -265,8 +265,9 @@ static std::vector<long> PointArgs(const POINT* pts, int n) {
 BOOL Polyline(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
-  LogV(dc, "Polyline", PointArgs(pts, n));
+  if (dc->recording) LogV(dc, "Polyline", PointArgs(pts, n));
   std::vector<QPointF> v;
+  v.reserve(n);
   for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
   StrokeLines(dc, v);
   return TRUE;

@@ -123,9 +123,17 @@ int CalcElemRectCore(QorvRect* out, QorvElemNode* n, QorvDbHandle* h) {
       bool first = true;
       Store* s = n->store;
       size_t guard = s ? s->nodes.Used() : 0;
+      long skip = 0;  // members of a nested group still to pass over
       for (QorvElemNode* m = QorvReadNextMember(n, nullptr, h); m && guard; m = QorvReadNextMember(m, nullptr, h), --guard) {
         uint16_t k = KindOf(m);
-        if (k == QORV_GROUP || k == QORV_GROUP22) continue;
+        if (k == QORV_GROUP || k == QORV_GROUP22) {
+          skip += m->count;
+          continue;
+        }
+        if (skip > 0) {
+          --skip;
+          continue;
+        }
         QorvRect r;
         if (CalcElemRectCore(&r, m, h) != 0) continue;
         if (first) *out = r, first = false;
