@@ -48,7 +48,7 @@ TEST(Draw, PreviewCallerTurnsALineIntoOnePolyline) {
 
 TEST(Draw, ALineWithAFilledArrowAtItsEnd) {
   Paint t(200, 200);
-  t.p.originY = 100;
+  t.OriginY(100);
   QorvElement e = ColouredLine(0, 0, 100, 0, 7);
   e.b[16] = 5;           // end terminator: filled arrow
   SetF64(e, 25, 2.0);    // its size factor

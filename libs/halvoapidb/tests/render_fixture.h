@@ -47,6 +47,12 @@ struct Paint {
   Paint& operator=(const Paint&) = delete;
 
   QorvElemNode* Add(const QorvElement& e) { return db.Add(e); }
+  // Moves the device origin of world y = 0; the view window follows the device.
+  void OriginY(int y) {
+    p.originY = y;
+    p.viewTopLeft[1] = y;
+    p.viewBottomRight[1] = y - p.deviceRect[3];
+  }
   void Draw() {
     plat::ClearRecordedCalls(dc);
     p.elementCount = 0;  // QorvDrawPre counts on from what the record holds
