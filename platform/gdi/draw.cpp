@@ -230,9 +230,17 @@ static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) {
     QPainter* p = Target(dc, false);
     if (!p) return;
     SetRop2(dc, p);
-    QPen pen = MakeQPen(dc, true);
+    const PenObj& po = dc->st.pen;
+    QPen pen(RopColor(dc, po.color), 1);
     pen.setCosmetic(true);
-    p->setPen(pen);
+    Qt::PenCapStyle cap = Qt::FlatCap;
+    if (po.Geometric()) {
+      int c = (int)(po.style & PS_ENDCAP_MASK);
+      cap = c == PS_ENDCAP_FLAT ? Qt::FlatCap : c == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
+    }
+    pen.setCapStyle(cap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (p->pen() != pen) p->setPen(pen);
     p->drawPolyline(pts.data(), (int)pts.size());
     ResetRop(p);
     return;

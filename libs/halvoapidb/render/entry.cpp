@@ -234,12 +234,16 @@ void PaintPage(QorvRenderState& rs) {
     }
     if (p->xorDraw) SetROP2(dc, previousRop);
   }
+  // The device context of modes 0 and 1 goes back to the window; its reference with it, so
+  // that the record names nothing that is gone.
   if (p->dcMode == 0) {
     if (dc) EndPaint(window, &ps);
     Drop(p->dc);
+    p->dc = 0;
   } else if (p->dcMode == 1) {
     if (dc) ReleaseDC(window, dc);
     Drop(p->dc);
+    p->dc = 0;
   }
   if (rs.clip) {
     if (dc) SelectClipRgn(dc, nullptr);

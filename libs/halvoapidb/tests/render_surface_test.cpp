@@ -66,6 +66,7 @@ TEST(Surface, DrawingOnAWindowThroughItsOwnDeviceContext) {
   p.deviceRect[2] = 120, p.deviceRect[3] = 100;
   QorvDrawPre(&db.h, &p);
   EXPECT_EQ(QorvDraw(&db.h, &p), 1);
+  EXPECT_EQ(p.dc, 0u);  // the window's context went back with its reference
   EXPECT_EQ(plat::test::WindowPixel(w.m_hWnd, 30, 50), RGB(200, 0, 0));
   EXPECT_EQ(plat::test::WindowPixel(w.m_hWnd, 30, 20), RGB(255, 255, 255));
   w.DestroyWindow();
