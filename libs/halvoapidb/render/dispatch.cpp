@@ -236,7 +236,8 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
     for (QorvElemNode* m = s->Node(e->member); m; m = s->Node(m->member))
       if ((m->marks & set->bit)) Examine(m, entries);
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.h < b.h; });
+  auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
+  if (!std::is_sorted(entries.begin(), entries.end(), lower)) std::stable_sort(entries.begin(), entries.end(), lower);
   std::vector<QorvElemNode*> nodes;
   nodes.reserve(entries.size());
   for (const Entry& en : entries)

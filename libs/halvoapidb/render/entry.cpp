@@ -188,9 +188,12 @@ void PaintPage(QorvRenderState& rs) {
   } else {
     dc = (HDC)Ref(p->dc);
   }
+  // Without a device context the surface obtains one of the window (off-screen: a memory
+  // context that Present copies to the window).
+  surface->AttachDC(dc, nullptr, nullptr);
+  dc = surface->Dc();
   rs.dc = dc;
   if (dc) {
-    surface->AttachDC(dc, nullptr, nullptr);
     surface->BeginDraw();
 
     double& vl = p->viewTopLeft[0];
@@ -237,11 +240,11 @@ void PaintPage(QorvRenderState& rs) {
   // The device context of modes 0 and 1 goes back to the window; its reference with it, so
   // that the record names nothing that is gone.
   if (p->dcMode == 0) {
-    if (dc) EndPaint(window, &ps);
+    if (ps.hdc) EndPaint(window, &ps);
     Drop(p->dc);
     p->dc = 0;
   } else if (p->dcMode == 1) {
-    if (dc) ReleaseDC(window, dc);
+    if (HDC own = (HDC)Ref(p->dc)) ReleaseDC(window, own);
     Drop(p->dc);
     p->dc = 0;
   }
@@ -265,6 +268,10 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
   rs.terminatorFlag = rs.chordFlag = 0;
   rs.clip = nullptr;
   rs.sb = nullptr;
+  rs.own = HeaderOf(h);
+  rs.colourTable = (const QorvColorEntry*)Ref(p->colourTable);
+  rs.styleTable = (const QorvLineStyle*)Ref(p->styleTable);
+  rs.widthTable = (const double*)Ref(p->widthTable);
 }
 
 }  // namespace

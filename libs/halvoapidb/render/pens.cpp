@@ -24,15 +24,15 @@ struct Tables {
 Tables TablesOf(QorvRenderState& rs, int page) {
   Tables t;
   QorvDbInfo* info = page > 0 ? QorvGetDbInfoPtr(page, rs.h) : nullptr;
-  if (!info) info = HeaderOf(rs.h);
+  if (!info) info = rs.own ? rs.own : HeaderOf(rs.h);
   if (info) {
     t.colours = info->colors;
     t.styles = info->styles;
     t.widths = info->penWidth;
   }
-  if (auto* c = (const QorvColorEntry*)Ref(rs.p->colourTable)) t.colours = c;
-  if (auto* s = (const QorvLineStyle*)Ref(rs.p->styleTable)) t.styles = s;
-  if (auto* w = (const double*)Ref(rs.p->widthTable)) t.widths = w;
+  if (rs.colourTable) t.colours = rs.colourTable;
+  if (rs.styleTable) t.styles = rs.styleTable;
+  if (rs.widthTable) t.widths = rs.widthTable;
   return t;
 }
 
@@ -41,7 +41,7 @@ COLORREF EntryColour(const QorvColorEntry& e) {
 }
 
 COLORREF Background(QorvRenderState& rs) {
-  QorvDbInfo* info = HeaderOf(rs.h);
+  QorvDbInfo* info = rs.own ? rs.own : HeaderOf(rs.h);
   return info ? EntryColour(info->colors[0]) : 0;
 }
 
@@ -199,7 +199,7 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
       dev = w < L.viewWidth[0] ? 0 : w < L.viewWidth[1] ? 2 : w < L.viewWidth[2] ? 3 : 4;
     } else if (p->widthMode == 0) {
       dev = (int)(w * p->dotsPerMm);
-      if (p->colourTable && t.colours && t.colours[colour].name[0])
+      if (rs.colourTable && t.colours && t.colours[colour].name[0])
         dev = (int)(std::atof(t.colours[colour].name) * p->dotsPerMm);
     }
   }

@@ -32,7 +32,12 @@ struct QorvRenderState {
   HDC dc = nullptr;
   QorvStrokeBuffer* sb = nullptr;
   HRGN clip = nullptr;     // the record's clipRegion
-  int32_t elementPen[4] = {0, 0, 0, -1};  // the last element pen asked for: colour, width, style, page
+  int32_t elementPen[4] = {0, 0, 0, -1};
+  // The drawing's own header and the record's replacement tables, looked up once per draw.
+  QorvDbInfo* own = nullptr;
+  const QorvColorEntry* colourTable = nullptr;
+  const QorvLineStyle* styleTable = nullptr;
+  const double* widthTable = nullptr;  // the last element pen asked for: colour, width, style, page
 };
 
 namespace qorv::render {

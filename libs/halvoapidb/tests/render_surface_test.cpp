@@ -72,6 +72,33 @@ TEST(Surface, DrawingOnAWindowThroughItsOwnDeviceContext) {
   w.DestroyWindow();
 }
 
+TEST(Surface, AnOffscreenSurfaceShowsTheDrawingWhenItPresents) {
+  CWnd w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "o", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 120, 100}, nullptr, 0));
+  w.UpdateWindow();
+  Db db;
+  QorvDbInfo* info = QorvGetDbInfoPtr(0, &db.h);
+  info->colors[7].red = 0, info->colors[7].green = 0, info->colors[7].blue = 180;
+  db.Add(ColouredLine(0, 50, 100, 50, 7));
+  QorvDrawParam p{};
+  p.size = sizeof p;
+  p.dcMode = 2;  // no context given: the surface makes its own
+  p.window = (uint32_t)(uintptr_t)w.m_hWnd;
+  p.scale = 1, p.paperScale = 1, p.dotsPerMm = 1;
+  p.originY = 100;
+  p.viewTopLeft[1] = 100, p.viewBottomRight[0] = 120;
+  p.deviceRect[2] = 120, p.deviceRect[3] = 100;
+  p.fillBackground = 1, p.backgroundColour = RGB(250, 250, 240);
+  {
+    QorvSurface s(w.m_hWnd, nullptr, nullptr, nullptr, -1, 0, 1);  // goes before its window
+    QorvDrawPre(&db.h, &p);
+    QorvDrawAll(&db.h, &p, &s);
+  }
+  EXPECT_EQ(plat::test::WindowPixel(w.m_hWnd, 30, 50), RGB(0, 0, 180));
+  EXPECT_EQ(plat::test::WindowPixel(w.m_hWnd, 30, 20), RGB(250, 250, 240));
+  w.DestroyWindow();
+}
+
 TEST(Surface, AnExchangedEllipticArcIsTheComplement) {
   auto ellArc = [](double a0, double a1, int exchange) {
     QorvElement e{};
