@@ -144,6 +144,7 @@ void ClippedSegment(QorvRenderState& rs, double x1, double y1, double x2, double
       a = ca, b = cb;
     }
   }
+  const QorvPoint end = b;
   if (!rs.chordFlag) {
     if (p->exclusionCount1 &&
         !ClipSegmentToPolygon((const QorvElement*)p->exclusionArea1, &a, &b, p->exclusionCount1))
@@ -153,6 +154,10 @@ void ClippedSegment(QorvRenderState& rs, double x1, double y1, double x2, double
       return;
   }
   AddStrokeSegment(rs, DevX(p, a.x), DevY(p, a.y), DevX(p, b.x), DevY(p, b.y), a.x - b.x, a.y - b.y);
+  // A stroke cut short of a terminator area still ends, for the element joined to it, at the
+  // line's own end: the pattern runs on from where the stroke left it.
+  if ((b.x != end.x || b.y != end.y) && !rs.terminatorFlag && rs.sb)
+    rs.sb->points[QorvStrokeBuffer::kPoints - 1] = POINT{DevX(p, end.x), DevY(p, end.y)};
 }
 
 // Whether a device box lies wholly outside the device (nothing of it can show).

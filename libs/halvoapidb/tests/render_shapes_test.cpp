@@ -162,3 +162,30 @@ TEST(Shapes, DashesRestartAtTheFirstMemberOfADimension) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dashed line ending in a square, and a dashed line joined to it: the square is drawn
+// solid, and the second line goes on with the pattern where the first one's stroke left it:
+// that stroke stops at the square's side (48.75), 0.75 into a dash, so the next line's first
+// dash is 3.25 long (afresh it would be 4).
+TEST(Shapes, DashesRunOnPastASquareTerminator) {
+  Paint t(200, 200);
+  t.OriginY(100);
+  QorvLineStyle& s = QorvGetDbInfoPtr(0, &t.db.h)->styles[2];
+  s.count = 2, s.dash[0] = 4, s.dash[1] = 2;
+  QorvElement a = ColouredLine(0, 0, 50, 0, 7, 2);
+  a.b[16] = 3;
+  t.Add(a);
+  t.Add(ColouredLine(50, 0, 80, 0, 7, 2));
+  t.Draw();
+  std::vector<Pts> second;
+  for (auto& c : t.Calls("Polyline"))
+    if (c.args[0] >= 50 && c.args[1] == 100 && c.args[3] == 100 && c.args.size() == 4) second.push_back(c.args);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second[0], (Pts{50, 100, 53, 100}));
+  // The square itself is solid: four sides around (50, 0).
+  EXPECT_EQ(t.Calls("SelectClipRgn").size(), 2u);
+}
+
+}  // namespace
