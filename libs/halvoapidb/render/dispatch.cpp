@@ -88,7 +88,14 @@ void Progress(QorvRenderState& rs) {
 // Paints nodes in order: progress, the node's own colour, the dispatcher.
 void PaintNodes(QorvRenderState& rs, PenState* pen, const std::vector<QorvElemNode*>& nodes) {
   QorvDrawParam* p = rs.p;
-  for (QorvElemNode* n : nodes) {
+  const size_t count = nodes.size();
+  for (size_t i = 0; i < count; ++i) {
+    QorvElemNode* n = nodes[i];
+    // Nodes in height order lie apart in memory: their records are fetched ahead.
+    if (i + 8 < count) {
+      const char* ahead = reinterpret_cast<const char*>(nodes[i + 8]);
+      for (int line = 0; line < 256; line += 64) __builtin_prefetch(ahead + line);
+    }
     if (p->aborted) return;
     Progress(rs);
     int32_t own;
