@@ -8,6 +8,7 @@
 #include "model/library.h"
 #include "plat/window.h"
 #include "render/render.h"
+#include "search/chkdsp.h"
 
 namespace qorv::render {
 namespace {
@@ -133,7 +134,8 @@ int ResolveLockColour(QorvDbHandle* h, QorvElement& e) {
   int page = qorv_rec::Page(e);
   const QorvLayerInfo* layers = nullptr;
   if (page == 0) {
-    if (QorvDbInfo* info = HeaderOf(h)) layers = &info->layers;
+    QorvDbInfo* info = State().h == h && State().own ? State().own : HeaderOf(h);
+    if (info) layers = &info->layers;
   } else if (QorvPageRec* pr = QorvGetPtPage(page, h)) {
     layers = &pr->info.layers;
   }
@@ -159,7 +161,9 @@ void DispatchElement(QorvRenderState& rs, PenState* pen, QorvElemNode* node, con
   if (!p->forceDraw && (uint32_t)page <= 256 && !(rs.h->pageShow[page / 32] & (1u << (page % 32)))) return;
   if (p->pageFilterOn && page != p->pageFilter) return;
   const int viewMode = p->viewportOn == 0 && p->viewFlag > 0 ? 1 : 0;
-  auto shown = [&](uint16_t l) { return p->forceDraw || QorvChkDspElement((uint32_t)page, l, space, viewMode, rs.h); };
+  auto shown = [&](uint16_t l) {
+    return p->forceDraw || ChkDspElement(rs.h, rs.own, (uint32_t)page, l, space, viewMode);
+  };
   int colour = I16(e, QE_COLOR);
   PenState local;
   PenState* ps = pen ? pen : &local;

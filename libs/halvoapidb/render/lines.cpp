@@ -24,7 +24,7 @@ uint16_t SubKind(const QorvElement& e) {
 
 // The group head of a member node, or null (also for a broken link).
 QorvElemNode* HeadOf(QorvElemNode* node) {
-  if (!node || !node->store || !IsMember(node)) return nullptr;
+  if (!node || !node->prevMember || !node->store) return nullptr;  // most elements are no member
   return node->store->Node(node->head);
 }
 
