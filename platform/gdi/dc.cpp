@@ -108,7 +108,7 @@ void BeginImagePainting(PlatDC* dc) {
 void ApplyClip(PlatDC* dc, QPainter* p) {
   if (dc->st.hasClip) p->setClipRegion(dc->baseHasClip && p == dc->painter ? dc->st.clip & dc->baseClip : dc->st.clip);
   else if (dc->baseHasClip && p == dc->painter) p->setClipRegion(dc->baseClip);
-  else p->setClipping(false);
+  else if (p->hasClipping()) p->setClipping(false);
 }
 
 static bool RasterEngine(QPainter* p) {
@@ -187,12 +187,16 @@ QPainter* Target(PlatDC* dc, bool rasterOp, const QRect& area) {
   }
   if (dc->layerDirty) FlushLayer(dc);
   QPainter* p = dc->painter;
-  p->setTransform(dc->base);
+  // Settings already in place are left alone: setting them again costs the painter an
+  // update of its engine on every call.
+  if (p->transform() != dc->base) p->setTransform(dc->base);
   ApplyClip(dc, p);
-  p->setRenderHint(QPainter::Antialiasing, false);
-  p->setRenderHint(QPainter::TextAntialiasing, true);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->setOpacity(1.0);
+  QPainter::RenderHints hints = p->renderHints();
+  if (hints & QPainter::Antialiasing) p->setRenderHint(QPainter::Antialiasing, false);
+  if (!(hints & QPainter::TextAntialiasing)) p->setRenderHint(QPainter::TextAntialiasing, true);
+  if (p->compositionMode() != QPainter::CompositionMode_SourceOver)
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (p->opacity() != 1.0) p->setOpacity(1.0);
   return p;
 }
 

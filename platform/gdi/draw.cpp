@@ -223,6 +223,28 @@ BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur,
 
 static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) {
   if (pts.size() < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
+  // A solid one-pixel pen on a device drawn in its own pixels: the painter's polyline,
+  // without building and filling an outline (drawings hand over many thousands).
+  if (dc->st.pen.StyleKind() == PS_SOLID && DevicePenWidth(dc) <= 1 && !Rop2NeedsRaster(dc->st.rop2) &&
+      dc->base.isIdentity()) {
+    QPainter* p = Target(dc, false);
+    if (!p) return;
+    SetRop2(dc, p);
+    const PenObj& po = dc->st.pen;
+    QPen pen(RopColor(dc, po.color), 1);
+    pen.setCosmetic(true);
+    Qt::PenCapStyle cap = Qt::FlatCap;
+    if (po.Geometric()) {
+      int c = (int)(po.style & PS_ENDCAP_MASK);
+      cap = c == PS_ENDCAP_FLAT ? Qt::FlatCap : c == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
+    }
+    pen.setCapStyle(cap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (p->pen() != pen) p->setPen(pen);
+    p->drawPolyline(pts.data(), (int)pts.size());
+    ResetRop(p);
+    return;
+  }
   QPainterPath path(pts[0]);
   for (size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
   DrawShape(dc, path, nullptr);
@@ -251,9 +273,17 @@ static std::vector<long> PointArgs(const POINT* pts, int n) {
 BOOL Polyline(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
-  LogV(dc, "Polyline", PointArgs(pts, n));
+  if (dc->recording) LogV(dc, "Polyline", PointArgs(pts, n));
   std::vector<QPointF> v;
-  for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
+  v.reserve(n);
+  const DcState& st = dc->st;
+  if (ScaleX(st) == 1.0 && ScaleY(st) == 1.0) {
+    // One logical unit per device unit: a plain shift, exact in integers.
+    const long dx = (long)st.vOrg.x - st.wOrg.x, dy = (long)st.vOrg.y - st.wOrg.y;
+    for (int i = 0; i < n; ++i) v.emplace_back((double)(pts[i].x + dx), (double)(pts[i].y + dy));
+  } else {
+    for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
+  }
   StrokeLines(dc, v);
   return TRUE;
 }

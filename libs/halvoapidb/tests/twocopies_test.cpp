@@ -187,7 +187,8 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvMakUndoPass", "QorvUndoDelElement", "QorvUndoAddElement", "QorvUndoChgElement",
       "QorvUndoAddMemberElement", "QorvUndoDelMemberElement", "QorvAppendUndoElement", "QorvGetEps",
       "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
-      "QorvGetWakuElementForView", "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf"};
+      "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement",
+      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf"};
   // Operations whose Hv_ name is a function of its own that forwards to them.
   const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
                                    "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
@@ -195,9 +196,19 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
   const char* const withoutHv[] = {"QorvElemParaCpy", "QorvDbAddData", "QorvDbGetData", "QorvDbDelData",
                                    "QorvSetMaxCoord", "QvCreateMemPools", "QorvAllFreeEBuffer",
                                    "QorvClearDustMemory", "QorvMemDeleteFgrpMember", "QorvMemInsertElement",
-                                   "QorvMemInsertMember"};
+                                   "QorvMemInsertMember", "QorvDrawAll"};
   const char* const plain[] = {"CheckPTRElemBuffer", "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
-                               "DllUnregisterServer"};
+                               "DllUnregisterServer",
+                               // The drawing surface class: constructor, destructor and members.
+                               "_ZN11QorvSurfaceC1EP10PlatWindowPvS2_S2_iii", "_ZN11QorvSurfaceD1Ev",
+                               "_ZN11QorvSurface15ResetClientAreaEv", "_ZN11QorvSurface12InitDirect2DEv",
+                               "_ZN11QorvSurface13PresetBrushesEv", "_ZN11QorvSurface7SetModeEi",
+                               "_ZN11QorvSurface16ReleaseResourcesEv", "_ZN11QorvSurface8AttachDCEP6PlatDCS1_Pv",
+                               "_ZN11QorvSurface9BeginDrawEv", "_ZN11QorvSurface14FillBackgroundEjPK4RECT",
+                               "_ZN11QorvSurface12DrawPolylineEPK5POINTi", "_ZN11QorvSurface8DrawLineEiiii",
+                               "_ZN11QorvSurface9WriteTextEiiPKci", "_ZN11QorvSurface7SetFontEP8PlatFont",
+                               "_ZN11QorvSurface11MeasureTextEPKciii",
+                               "_ZN11QorvSurface11DrawTextBoxEPKciiiiiiiji", "_ZN11QorvSurface7PresentEv"};
   for (const char* name : {"HalvoApiDb", "Qorvex"}) {
     SCOPED_TRACE(name);
     Copy copy(name);

@@ -184,6 +184,12 @@ struct QorvPoint {
 };
 static_assert(sizeof(QorvPoint) == 24);
 
+// A box in drawing units: min x, max y, max x, min y (left, top, right, bottom, y up).
+struct QorvRect {
+  double x1, y1, x2, y2;
+};
+static_assert(sizeof(QorvRect) == 32);
+
 #pragma pack(pop)
 
 // A selection set over one drawing (allocated by the library).

@@ -1,0 +1,265 @@
+// Which elements are shown, in which colour and pen, and in which order: lower heights
+// first, elements of one height in the order of the drawing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "model/library.h"
+#include "plat/window.h"
+#include "render/render.h"
+#include "search/chkdsp.h"
+
+namespace qorv::render {
+namespace {
+
+using qorv_rec::F64;
+using qorv_rec::I16;
+using qorv_rec::Kind;
+
+bool IsGroup(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
+
+uint16_t U16At(const QorvElement& e, int off) {
+  uint16_t v;
+  std::memcpy(&v, e.b + off, 2);
+  return v;
+}
+
+// One element to paint in height order.
+struct Entry {
+  double h;
+  QorvElemNode* node;
+};
+
+// The height a paint-region head is ordered by: that of its first member of kind 1 to 7.
+// Heights are not moved by the page transforms: the node's own record serves.
+bool RegionHeadHeight(QorvElemNode* head, double* h) {
+  Store* s = head->store;
+  for (QorvElemNode* m = s->Node(head->member); m; m = s->Node(m->member)) {
+    uint16_t k = KindOf(m);
+    if (k >= QORV_LINE && k <= QORV_ELLARC) return ElementHeight(m->rec, h);
+  }
+  return false;
+}
+
+// Examines one element of the set for the height order.
+void Examine(QorvElemNode* n, std::vector<Entry>& out) {
+  const QorvElement& rec = n->rec;
+  uint16_t kind = Kind(rec);
+  if (IsGroup(kind)) {
+    uint16_t sub = U16At(rec, QE_SUBKIND);
+    double h;
+    if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) out.push_back(Entry{h, n});
+    Store* s = n->store;
+    for (QorvElemNode* m = s->Node(n->member); m; m = s->Node(m->member)) {
+      const QorvElement& mr = m->rec;
+      double mh;
+      if (IsGroup(Kind(mr))) {
+        // A nested head: a paint region is ordered itself; its members follow in the chain.
+        uint16_t msub = U16At(mr, QE_SUBKIND);
+        if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) out.push_back(Entry{mh, m});
+        continue;
+      }
+      if (Kind(mr) == QORV_CPICTURE) out.push_back(Entry{0.0, m});
+      else if (ElementHeight(mr, &mh)) out.push_back(Entry{mh, m});
+    }
+    return;
+  }
+  double h;
+  if (kind == QORV_CPICTURE) out.push_back(Entry{0.0, n});
+  else if (ElementHeight(rec, &h)) out.push_back(Entry{h, n});
+}
+
+void Progress(QorvRenderState& rs) {
+  QorvDrawParam* p = rs.p;
+  if (p->viewportOn != 0) return;
+  ++p->paintedCount;
+  if (!p->statusWindow) return;
+  int total = p->elementCount > 0 ? p->elementCount : 1;
+  int pct = (int)(p->paintedCount * 100.0 / total);
+  if (pct < p->progressPercent + 1) return;
+  p->progressPercent = std::min(pct, 100);
+  char text[32];
+  std::snprintf(text, sizeof text, "出力中 %d%% ", p->progressPercent);
+  SetWindowText((HWND)(uintptr_t)p->statusWindow, text);
+  if (auto* query = (int (*)())Ref(p->abortQuery))
+    if (query()) p->aborted = 1;
+}
+
+// Paints nodes in order: progress, the node's own colour, the dispatcher.
+void PaintNodes(QorvRenderState& rs, PenState* pen, const std::vector<QorvElemNode*>& nodes) {
+  QorvDrawParam* p = rs.p;
+  const size_t count = nodes.size();
+  for (size_t i = 0; i < count; ++i) {
+    QorvElemNode* n = nodes[i];
+    // Nodes in height order lie apart in memory: their records are fetched ahead.
+    if (i + 8 < count) {
+      const char* ahead = reinterpret_cast<const char*>(nodes[i + 8]);
+      for (int line = 0; line < 256; line += 64) __builtin_prefetch(ahead + line);
+    }
+    if (p->aborted) return;
+    Progress(rs);
+    int32_t own;
+    if (p->colourOverride == 0 && NodeOwnColour(n, &own)) {
+      int32_t keepOn = p->colourOverride, keepColour = p->overrideColour;
+      uint32_t c = (uint32_t)own % 257;
+      p->colourOverride = 1;
+      p->overrideColour = c == 0 ? 2 : (int32_t)c;
+      DispatchElement(rs, pen, n, nullptr);
+      p->colourOverride = keepOn;
+      p->overrideColour = keepColour;
+    } else {
+      DispatchElement(rs, pen, n, nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+bool ElementHeight(const QorvElement& e, double* h) {
+  switch (Kind(e)) {
+    case QORV_LINE: case QORV_POINT: case QORV_CIRCLE: case QORV_ARC: case QORV_ELLIPSE: case QORV_ELLARC:
+    case QORV_PICTURE: case 60:
+      *h = F64(e, QE_Z1);
+      return true;
+    case QORV_TEXT: *h = F64(e, QE_TEXT_Y + 8); return true;
+    case QORV_FIGREF: *h = F64(e, QE_FIG_Y + 8); return true;
+    default: return false;
+  }
+}
+
+int ResolveLockColour(QorvDbHandle* h, QorvElement& e) {
+  int colour = I16(e, QE_COLOR);
+  if (colour == 0) return 0;
+  int page = qorv_rec::Page(e);
+  const QorvLayerInfo* layers = nullptr;
+  if (page == 0) {
+    QorvDbInfo* info = State().h == h && State().own ? State().own : HeaderOf(h);
+    if (info) layers = &info->layers;
+  } else if (QorvPageRec* pr = QorvGetPtPage(page, h)) {
+    layers = &pr->info.layers;
+  }
+  uint16_t layer = U16At(e, QE_LAYER);
+  if (!layers || layer >= 1024) return colour;
+  if (layers->lock[layer / 16] & (1u << (layer % 16))) {
+    colour = Lib().lockLayerColor;
+    qorv_rec::SetI16(e, QE_COLOR, (int16_t)colour);
+  }
+  return colour;
+}
+
+void DispatchElement(QorvRenderState& rs, PenState* pen, QorvElemNode* node, const QorvElement* record) {
+  QorvDrawParam* p = rs.p;
+  QorvElement e;
+  if (node) ReadOut(rs.h, node, &e);
+  else if (record) e = *record;
+  else return;
+  const uint16_t kind = Kind(e);
+  const int32_t page = qorv_rec::Page(e);
+  const uint16_t layer = U16At(e, QE_LAYER);
+  const uint8_t space = e.b[QE_PAGEMODE];
+  if (!p->forceDraw && (uint32_t)page <= 256 && !(rs.h->pageShow[page / 32] & (1u << (page % 32)))) return;
+  if (p->pageFilterOn && page != p->pageFilter) return;
+  const int viewMode = p->viewportOn == 0 && p->viewFlag > 0 ? 1 : 0;
+  auto shown = [&](uint16_t l) {
+    return p->forceDraw || ChkDspElement(rs.h, rs.own, (uint32_t)page, l, space, viewMode);
+  };
+  int colour = I16(e, QE_COLOR);
+  PenState local;
+  PenState* ps = pen ? pen : &local;
+  switch (kind) {
+    case QORV_LINE: case QORV_POINT: case QORV_CIRCLE: case QORV_ARC: case QORV_TEXT: case QORV_ELLIPSE:
+    case QORV_ELLARC: case QORV_PICTURE: case QORV_CPICTURE: {
+      if (p->layerFilterOn && layer != p->layerFilter) return;
+      if (!shown(layer)) return;
+      colour = ResolveLockColour(rs.h, e);
+      if (p->colourZeroWhite && colour == 0 && kind != QORV_PICTURE && kind != QORV_CPICTURE) return;
+      if (p->colourOverride) colour = p->overrideColour;
+      int width = e.b[QE_WIDTH] == 255 ? -1 : e.b[QE_WIDTH];
+      int style = e.b[QE_LTYPE];
+      if (kind == QORV_POINT) {
+        if (e.b[QE_POINT_STYLE] == 3) width = -1;
+        style = 0;
+      } else if (kind == QORV_TEXT) {
+        width = -1, style = 0;
+      }
+      if (kind <= QORV_ELLARC && colour == 0 && !p->colourOverride) return;
+      // A curve that its painter would cull is left before its pen is chosen: nothing of
+      // the draw's pen state changes for it.
+      if (p->viewportOn == 0 && (kind == QORV_CIRCLE || kind == QORV_ARC || kind == QORV_ELLIPSE || kind == QORV_ELLARC) &&
+          !(kind == QORV_ARC && node && IsMember(node)) && CurveCulled(p, e, ElementPenWidth(rs, page, colour, width)))
+        return;
+      SelectElementPen(rs, ps, page, colour, width, style);
+      break;
+    }
+    case QORV_FIGREF:
+      if (layer <= 1024 && !shown(layer)) return;
+      break;
+    case QORV_GROUP: case QORV_GROUP22: case QORV_DRAWGROUP:
+      if (!shown(1024)) return;
+      break;
+    case 60:
+      if (p->viewportOn != 0 || page != 0 || space == 0 || p->viewFlag == 0) return;
+      if (p->colourOverride == 1) colour = p->overrideColour;
+      SelectElementPen(rs, ps, page, colour, e.b[QE_WIDTH] == 255 ? -1 : e.b[QE_WIDTH], 0);
+      break;
+    default: return;
+  }
+  switch (kind) {
+    case QORV_LINE: PaintLine(rs, node, e, *ps); break;
+    case QORV_POINT:
+      if (p->viewportOn == 1) MapThroughViewport(p, e);
+      DrawPointElement(e, rs, *ps);
+      break;
+    case QORV_CIRCLE:
+      if (p->viewportOn == 1) MapThroughViewport(p, e);
+      PaintCircleArc(rs, nullptr, e);
+      break;
+    case QORV_ARC: PaintArcElement(rs, node, e, *ps); break;
+    case QORV_ELLIPSE:
+    case QORV_ELLARC:
+      if (p->viewportOn == 1) MapThroughViewport(p, e);
+      PaintEllipse(rs, e, *ps);
+      break;
+    default: PaintOtherKind(rs, node, e, *ps); break;
+  }
+}
+
+void PaintMarkSet(PenState* pen, QorvRenderState& rs, QorvMark* set) {
+  std::vector<QorvElemNode*> nodes;
+  for (QorvElemNode* n = QorvGetExtNextMark(nullptr, set); n; n = QorvGetExtNextMark(n, set)) nodes.push_back(n);
+  PaintNodes(rs, pen, nodes);
+}
+
+// The rounds of the height order made at once: every element of the set with its height
+// (groups examined member by member), in the order of the drawing, stably sorted by
+// height; a round paints the elements of one height, from heightMin up to heightMax.
+// Without a set, every element of the drawing's list is in it.
+void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
+  QorvDrawParam* p = rs.p;
+  double stop = p->heightMax + 10.11;
+  if (!(stop > p->heightMax)) stop = 2 * p->heightMax;
+  if (!(stop > p->heightMax)) return;
+  Store* s = StoreOf(rs.h);
+  if (!s) return;
+  std::vector<Entry> entries;
+  entries.reserve(s->nodes.Used());
+  for (QorvElemNode* e = s->Node(rs.h->firstElem); e; e = s->Node(e->next)) {
+    if (!set || (e->marks & set->bit)) {
+      Examine(e, entries);
+      continue;
+    }
+    for (QorvElemNode* m = s->Node(e->member); m; m = s->Node(m->member))
+      if ((m->marks & set->bit)) Examine(m, entries);
+  }
+  auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
+  if (!std::is_sorted(entries.begin(), entries.end(), lower)) std::stable_sort(entries.begin(), entries.end(), lower);
+  std::vector<QorvElemNode*> nodes;
+  nodes.reserve(entries.size());
+  for (const Entry& en : entries)
+    if (en.h >= p->heightMin && en.h <= p->heightMax) nodes.push_back(en.node);
+  PenState pen;
+  PaintNodes(rs, &pen, nodes);
+}
+
+}  // namespace qorv::render

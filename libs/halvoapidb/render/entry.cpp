@@ -1,0 +1,317 @@
+// The draw entry points and the page painter: the device context, the fixed decorations
+// (background, margin and paper frames, point markers, clip window), the elements to
+// paint, and the tear-down.
+#include <cstring>
+
+#include "model/library.h"
+#include "plat/paint.h"
+#include "render/render.h"
+
+namespace qorv::render {
+namespace {
+
+using qorv_rec::F64;
+using qorv_rec::Kind;
+
+bool IsGroup(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
+
+// Counts an element (and a group's members) and widens the height range. Heights are not
+// moved by the page transforms: the node's own record serves.
+void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
+  const QorvElement& rec = n->rec;
+  ++p->elementCount;
+  auto take = [&](const QorvElement& e) {
+    double v;
+    if (Kind(e) == QORV_CPICTURE || !ElementHeight(e, &v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  };
+  if (IsGroup(Kind(rec))) {
+    Store* s = n->store;
+    for (QorvElemNode* m = s->Node(n->member); m; m = s->Node(m->member)) {
+      ++p->elementCount;
+      if (Kind(m->rec) >= QORV_LINE && Kind(m->rec) <= QORV_ELLARC) take(m->rec);
+    }
+    return;
+  }
+  take(rec);
+}
+
+QorvElement FrameLine(double x1, double y1, double x2, double y2) {
+  QorvElement e{};
+  qorv_rec::SetKind(e, QORV_LINE);
+  qorv_rec::SetF64(e, QE_X1, x1);
+  qorv_rec::SetF64(e, QE_Y1, y1);
+  qorv_rec::SetF64(e, QE_X2, x2);
+  qorv_rec::SetF64(e, QE_Y2, y2);
+  return e;
+}
+
+void PaintFrame(QorvRenderState& rs, int colour, int style, double x1, double y1, double x2, double y2) {
+  PenState pen;
+  SelectElementPen(rs, &pen, 0, colour, -1, style);
+  DrawClippedSegment(FrameLine(x1, y1, x2, y1), rs);
+  DrawClippedSegment(FrameLine(x2, y1, x2, y2), rs);
+  DrawClippedSegment(FrameLine(x2, y2, x1, y2), rs);
+  DrawClippedSegment(FrameLine(x1, y2, x1, y1), rs);
+}
+
+void PaintMarker(QorvRenderState& rs, int colour, const double* point) {
+  QorvDrawParam* p = rs.p;
+  int keep = p->devicePointSize;
+  p->devicePointSize = 0;
+  PenState pen;
+  SelectElementPen(rs, &pen, 0, colour, -1, 0);
+  QorvElement e{};
+  qorv_rec::SetKind(e, QORV_POINT);
+  qorv_rec::SetF64(e, QE_X1, point[0]);
+  qorv_rec::SetF64(e, QE_Y1, point[1]);
+  qorv_rec::SetF64(e, QE_Z1, point[2]);
+  e.b[QE_POINT_STYLE] = 7;
+  qorv_rec::SetF64(e, QE_POINT_SIZE, 3.0 / p->dotsPerMm);
+  DrawPointElement(e, rs, pen);
+  p->devicePointSize = keep;
+}
+
+HRGN ClipWindowRegion(const QorvDrawParam* p) {
+  POINT pts[4] = {{DevX(p, p->clipX1), DevY(p, p->clipY1)},
+                  {DevX(p, p->clipX1), DevY(p, p->clipY2)},
+                  {DevX(p, p->clipX2), DevY(p, p->clipY2)},
+                  {DevX(p, p->clipX2), DevY(p, p->clipY1)}};
+  return CreatePolygonRgn(pts, 4, WINDING);
+}
+
+// Fills the working set of draw modes 0, 2 and 4.
+void FillSet(QorvRenderState& rs, QorvMark* set) {
+  QorvDrawParam* p = rs.p;
+  QorvDbHandle* h = rs.h;
+  Store* s = StoreOf(h);
+  if (!s) return;
+  std::vector<QorvElemNode*> added;
+  if (p->drawMode == 4) {
+    const auto* refs = (const QorvRef*)Ref(p->drawElements);
+    for (int i = 0; refs && i < p->drawCount; ++i)
+      if (auto* n = (QorvElemNode*)Ref(refs[i])) QorvSetMark(n, set), added.push_back(n);
+  } else if (auto* from = (QorvMark*)Ref(p->drawMarkSet)) {
+    for (QorvElemNode* n = QorvGetExtNextMark(nullptr, from); n; n = QorvGetExtNextMark(n, from))
+      QorvSetMark(n, set), added.push_back(n);
+  }
+  // The height range of the set by the rules of QorvDrawPre.
+  double lo = 0, hi = 0;
+  for (QorvElemNode* n : added) CountElement(n, p, lo, hi);
+  p->heightMin = lo;
+  p->heightMax = hi;
+}
+
+void PaintElements(QorvRenderState& rs) {
+  QorvDrawParam* p = rs.p;
+  QorvDbHandle* h = rs.h;
+  switch (p->drawMode) {
+    case 1: {
+      p->forceDraw = 1;
+      auto* n = (QorvElemNode*)Ref(p->drawElement);
+      if (!n) return;
+      int32_t own, keepOn = p->colourOverride, keepColour = p->overrideColour;
+      if (p->colourOverride == 0 && NodeOwnColour(n, &own)) {
+        uint32_t c = (uint32_t)own % 257;
+        p->colourOverride = 1;
+        p->overrideColour = c == 0 ? 2 : (int32_t)c;
+      }
+      PenState pen;
+      DispatchElement(rs, &pen, n, nullptr);
+      p->colourOverride = keepOn;
+      p->overrideColour = keepColour;
+      return;
+    }
+    case 3: {
+      p->forceDraw = 1;
+      const auto* recs = (const QorvElement*)Ref(p->drawRecords);
+      PenState pen;
+      for (int i = 0; recs && i < p->drawCount && !p->aborted; ++i) DispatchElement(rs, &pen, nullptr, &recs[i]);
+      return;
+    }
+    case 0:
+    case 2:
+    case 4: {
+      // Draw mode 0 paints the whole list: no set to fill (a drawing whose 32 mark sets
+      // are all in use still paints nothing, as when a set is needed).
+      QorvMark* set = nullptr;
+      if (p->drawMode == 0) {
+        if (h->markBits != 0xFFFFFFFFu) PaintByHeight(rs, nullptr);
+      } else if ((set = QorvCreateMark(h))) {
+        FillSet(rs, set);
+        PaintByHeight(rs, set);
+      }
+      if (p->colourOverride == 2) {
+        Store* s = StoreOf(h);
+        PenState pen;
+        for (QorvElemNode* e = s ? s->Node(h->firstElem) : nullptr; e; e = s->Node(e->next)) {
+          if (KindOf(e) != 60) continue;
+          uint32_t page = (uint32_t)qorv_rec::Page(e->rec);
+          if (page <= 256 && (h->pageShow[page / 32] & (1u << (page % 32)))) DispatchElement(rs, &pen, e, nullptr);
+        }
+      }
+      if (set) QorvDestroyMark(set);
+      return;
+    }
+    default: return;
+  }
+}
+
+void PaintPage(QorvRenderState& rs) {
+  QorvSurface* surface = rs.surface;
+  QorvDbHandle* h = rs.h;
+  QorvDrawParam* p = rs.p;
+  if (!surface || !h || !p) return;
+  // A reused record paints like a fresh one.
+  p->aborted = 0;
+  p->paintedCount = 0;
+  p->progressPercent = 0;
+  const int32_t callerForce = p->forceDraw;
+  if (!AllocStrokeBuffer()) return;
+  p->dashPhase = -1;
+  p->strokeCount = 0;
+  p->exclusionCount1 = p->exclusionCount2 = 0;
+  p->penColour = p->penWidth = p->penStyle = 0;
+  p->dashCount = 0;
+
+  HWND window = (HWND)(uintptr_t)p->window;
+  PAINTSTRUCT ps{};
+  HDC dc = nullptr;
+  if (p->dcMode == 0) {
+    dc = BeginPaint(window, &ps);
+    p->dc = dc ? Register(dc) : 0;
+  } else if (p->dcMode == 1) {
+    dc = GetDC(window);
+    p->dc = dc ? Register(dc) : 0;
+    surface->SetMode(0);
+  } else {
+    dc = (HDC)Ref(p->dc);
+  }
+  // Without a device context the surface obtains one of the window (off-screen: a memory
+  // context that Present copies to the window).
+  surface->AttachDC(dc, nullptr, nullptr);
+  dc = surface->Dc();
+  rs.dc = dc;
+  if (dc) {
+    surface->BeginDraw();
+
+    double& vl = p->viewTopLeft[0];
+    double& vt = p->viewTopLeft[1];
+    double& vr = p->viewBottomRight[0];
+    double& vb = p->viewBottomRight[1];
+    if (vr < vl) std::swap(vl, vr);
+    if (vb > vt) std::swap(vt, vb);
+
+    SetTextAlign(dc, 0);
+    SetBkMode(dc, TRANSPARENT);
+    int previousRop = SetROP2(dc, p->xorDraw ? R2_XORPEN : R2_COPYPEN);
+    if (p->xorDraw) p->forceDraw = 1;
+
+    if (p->fillBackground) {
+      RECT r{p->deviceRect[0], p->deviceRect[1], p->deviceRect[2], p->deviceRect[3]};
+      surface->FillBackground(p->backgroundColour, &r);
+    }
+    if (p->marginFrameOn)
+      PaintFrame(rs, p->marginFrameColour, Lib().marginLtyp, p->marginFrameX1, p->marginFrameY1, p->marginFrameX2,
+                 p->marginFrameY2);
+    if (p->paperFrameOn)
+      PaintFrame(rs, p->paperFrameColour, 0, p->paperFrameX1, p->paperFrameY1, p->paperFrameX2, p->paperFrameY2);
+    if (p->originMarkOn) PaintMarker(rs, 3, p->originMarkPoint);
+    if (p->pointMarkOn) PaintMarker(rs, p->pointMarkColour, p->pointMarkPoint);
+    FlushStroke(rs);
+    if (p->clipOn) {
+      rs.clip = ClipWindowRegion(p);
+      p->clipRegion = Register(rs.clip);
+      SelectClipRgn(dc, rs.clip);
+    }
+
+    PaintElements(rs);
+
+    SelectElementPen(rs, nullptr, -1, 0, 0, 0);
+    if (HFONT font = (HFONT)Ref(p->textFont)) {
+      HGDIOBJ last = SelectObject(dc, font);
+      if (last) DeleteObject(last);
+      Drop(p->textFont);
+      p->textFont = 0;
+    }
+    if (p->xorDraw) SetROP2(dc, previousRop);
+  }
+  // The device context of modes 0 and 1 goes back to the window; its reference with it, so
+  // that the record names nothing that is gone.
+  if (p->dcMode == 0) {
+    if (ps.hdc) EndPaint(window, &ps);
+    Drop(p->dc);
+    p->dc = 0;
+  } else if (p->dcMode == 1) {
+    if (HDC own = (HDC)Ref(p->dc)) ReleaseDC(window, own);
+    Drop(p->dc);
+    p->dc = 0;
+  }
+  if (rs.clip) {
+    if (dc) SelectClipRgn(dc, nullptr);
+    DeleteObject(rs.clip);
+    rs.clip = nullptr;
+  }
+  Drop(p->clipRegion);
+  p->clipRegion = 0;
+  FreeStrokeBuffer();
+  surface->Present();
+  p->forceDraw = callerForce;
+  rs.dc = nullptr;
+}
+
+void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawParam* p) {
+  rs.surface = surface;
+  rs.h = h;
+  rs.p = p;
+  rs.terminatorFlag = rs.chordFlag = 0;
+  rs.clip = nullptr;
+  rs.sb = nullptr;
+  rs.own = HeaderOf(h);
+  rs.colourTable = (const QorvColorEntry*)Ref(p->colourTable);
+  rs.styleTable = (const QorvLineStyle*)Ref(p->styleTable);
+  rs.widthTable = (const double*)Ref(p->widthTable);
+}
+
+}  // namespace
+}  // namespace qorv::render
+
+using namespace qorv;
+using namespace qorv::render;
+
+extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
+  if (!p) return h ? 1 : 0;
+  double lo = 0, hi = 0;
+  if (Store* s = h ? StoreOf(h) : nullptr) {
+    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) CountElement(e, p, lo, hi);
+  }
+  p->heightMax = hi;
+  p->heightMin = lo;
+  return h ? 1 : 0;
+}
+
+extern "C" int QorvDraw(QorvDbHandle* h, QorvDrawParam* p) {
+  if (!h || !p) return h ? 1 : 0;
+  HWND window = (HWND)(uintptr_t)p->window;
+  QorvSurface surface(window, nullptr, nullptr, nullptr, 0, 0, 0);
+  if (surface.Window() == window) {
+    QorvRenderState& rs = State();
+    Fill(rs, &surface, h, p);
+    PaintPage(rs);
+    // The state keeps pointing at the record and the drawing; the surface goes.
+    rs.surface = nullptr;
+  }
+  return 1;
+}
+
+extern "C" void QorvDrawAll(QorvDbHandle* h, QorvDrawParam* p, QorvSurface* surface) {
+  if (!h || !p || !surface) return;
+  if (surface->Window() != (HWND)(uintptr_t)p->window) return;
+  QorvRenderState& rs = State();
+  Fill(rs, surface, h, p);
+  PaintPage(rs);
+}
+
+QORV_HV(QorvDrawPre)
+QORV_HV(QorvDraw)

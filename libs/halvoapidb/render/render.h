@@ -1,0 +1,136 @@
+// The renderer's inside: the state of the draw under way, the stroke buffer, pens, and the
+// painters that the dispatcher calls.
+#pragma once
+#include <cstdint>
+
+#include "halvoapidb/qorvdb.h"
+#include "halvoapidb/qorvdraw.h"
+#include "halvoapidb/qorvsurface.h"
+#include "plat/gdi.h"
+
+// The points of one draw's strokes: the polyline being collected, the dash walker's
+// output, the dash lengths and the length of every collected segment.
+struct QorvStrokeBuffer {
+  static constexpr int kPoints = 30500;
+  POINT points[kPoints];    // the last one holds the end of the last segment added
+  POINT out[kPoints];       // the stretch being drawn by the dash walker
+  double remaining;         // what is left of the current dash
+  double dashes[97];        // the current pen's dashes, thousandths of a device unit
+  double segLength[kPoints];
+  uint8_t pad[16];
+};
+static_assert(sizeof(QorvStrokeBuffer) == 732800);
+
+// The draw under way (one per library copy: one draw at a time per process).
+struct QorvRenderState {
+  QorvSurface* surface = nullptr;
+  QorvDbHandle* h = nullptr;
+  QorvDrawParam* p = nullptr;
+  int terminatorFlag = 0;  // terminator shapes: the stroke buffer keeps no end point
+  int chordFlag = 0;       // circle and arc chords: no exclusion-area test
+  // Resolved during the draw.
+  HDC dc = nullptr;
+  QorvStrokeBuffer* sb = nullptr;
+  HRGN clip = nullptr;     // the record's clipRegion
+  int32_t elementPen[4] = {0, 0, 0, -1};
+  // The drawing's own header and the record's replacement tables, looked up once per draw.
+  QorvDbInfo* own = nullptr;
+  const QorvColorEntry* colourTable = nullptr;
+  const QorvLineStyle* styleTable = nullptr;
+  const double* widthTable = nullptr;  // the last element pen asked for: colour, width, style, page
+};
+
+namespace qorv::render {
+
+QorvRenderState& State();
+
+// The pen selected for an element: colour, width and style indices and the page whose
+// tables were used; 0, 0, 0, -1 after a release.
+struct PenState {
+  int32_t colour = 0, width = 0, style = 0, page = -1;
+};
+
+// ---- record fields beyond those of the element store ---------------------------------
+// Terminator codes at 15 and 16 (15: the end runs on without bound), sizes at 17 and 25;
+// sub-kind at 2; page mode (space flag) at 6; point marks: style 57, size factor 66;
+// arcs and elliptic arcs: sweep byte after their direction vector.
+enum : int {
+  QE_SUBKIND = 2, QE_TERM1 = 15, QE_TERM2 = 16, QE_TSIZE1 = 17, QE_TSIZE2 = 25, QE_POINT_STYLE = 57,
+  QE_POINT_SIZE = 66, QE_ARC_SWEEP = 107, QE_ELL_SWEEP = 131
+};
+constexpr int kUnboundedEndCode = 15;
+
+// The node's own colour: flag byte (bit 0) and the colour, in the node's spare bytes.
+constexpr int kNodeColourFlag = 210;
+constexpr int kNodeColour = 228;
+bool NodeOwnColour(const QorvElemNode* n, int32_t* colour);
+
+// Resolves a reference of the record (a caller's registered object or one the renderer made).
+void* Ref(QorvRef r);
+QorvRef Register(const void* object);
+void Drop(QorvRef r);
+
+// ---- device coordinates ----------------------------------------------------------------
+// World to device, truncated toward zero and held inside the 32-bit range.
+int DevX(const QorvDrawParam* p, double x);
+int DevY(const QorvDrawParam* p, double y);
+int Saturate(double v);
+
+// ---- pens and strokes (pens.cpp) -------------------------------------------------------
+QorvStrokeBuffer* AllocStrokeBuffer();
+void FreeStrokeBuffer();
+void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, int width, int style);
+void SelectSolidPen(QorvRenderState& rs, int hairline);
+// The device width the element pen of these indices would have.
+int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);
+COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour);
+void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
+void FlushStroke(QorvRenderState& rs);
+
+// ---- segments, terminators, points (segments.cpp) ---------------------------------------
+void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs);
+// With regionOut it builds the terminator's area (kinds 3, 6, 12) and paints nothing.
+void DrawTerminator(int kind, int end, double x, double y, double angle, double size, const PenState& pen,
+                    HRGN* regionOut, QorvRenderState& rs);
+void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenState& pen);
+// A straight segment from (x1, y1) to (x2, y2) with plain ends.
+void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2);
+// Region bookkeeping: unites b into *a (taking b over).
+void UniteRegion(HRGN* a, HRGN b);
+// Removes the region from the clip area / puts the record's clip region back.
+void ExcludeRegion(QorvRenderState& rs, HRGN r);
+void RestoreClip(QorvRenderState& rs);
+
+// ---- lines and dimensions (lines.cpp) ---------------------------------------------------
+void PaintLine(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+void PaintArcElement(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+int InheritTerminators(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, HRGN* regionOut);
+int IsFirstDimensionMember(QorvRenderState& rs, QorvElemNode* node);
+int IsDimensionAuxMember(QorvRenderState& rs, const QorvElement& e, QorvElemNode* node);
+int IsRunOnDimensionArc(QorvRenderState& rs, const QorvElement& e, QorvElemNode* node);
+
+// ---- curves (curves.cpp) -------------------------------------------------------------------
+void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e);
+void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen);
+// Whether the curve painter would cull the curve with a pen of that device width.
+bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
+
+// ---- viewports ------------------------------------------------------------------------------
+void ViewportTransformPoint(const double* t, double* x, double* y);
+double ViewportRotation(const double* t);
+// Maps an element copy through the record's viewport transform (points, lengths, angles).
+void MapThroughViewport(const QorvDrawParam* p, QorvElement& e);
+
+// ---- dispatch (dispatch.cpp) ----------------------------------------------------------------
+void DispatchElement(QorvRenderState& rs, PenState* pen, QorvElemNode* node, const QorvElement* record);
+void PaintByHeight(QorvRenderState& rs, QorvMark* set);
+void PaintMarkSet(PenState* pen, QorvRenderState& rs, QorvMark* set);
+int ResolveLockColour(QorvDbHandle* h, QorvElement& e);
+// Heights for the height order and QorvDrawPre: false for kinds that have none.
+bool ElementHeight(const QorvElement& e, double* h);
+
+// The painters of the kinds that come with the painters of texts, regions, figures,
+// pictures and viewports: empty until then.
+void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+
+}  // namespace qorv::render
