@@ -1,4 +1,5 @@
 // 21002 and 144: the estimates of a drawer to save or restore.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -52,6 +53,9 @@ void DrawFdSelRow(HDC hdc, const RECT& item, const FdSelRow& row, bool selected)
     MakeLogFont(&lf, "ＭＳ ゴシック", height, 0, 400, 0, 0, 0);
     RECT box = {edges[i] + 2, item.top, edges[i + 1] - 2, item.bottom};
     int flags = DT_SINGLELINE | DT_VCENTER | (i == 5 ? DT_RIGHT : DT_LEFT);
+    // A text wider than its column is drawn smaller, on one line.
+    const int room = box.right - box.left, wide = MyGetTextLength(dc, texts[i].c_str(), &lf);
+    if (wide > room && room > 0) MakeLogFont(&lf, "ＭＳ ゴシック", std::max(6, height * room / wide), 0, 400, 0, 0, 0);
     DrawText2(dc, texts[i].c_str(), &box, flags, 100, 1, ink, &lf, 0, 0);
     if (i > 0) {
       RECT line = {edges[i], item.top, edges[i], item.bottom};
@@ -80,7 +84,7 @@ BOOL CFdSelDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   list_ = new CFdSelList(m_rows);
   list_->SubclassDlgItem(IDC_FD_LIST, this);
-  list_->SetItemHeight(0, 18);
+  list_->SetItemHeight(0, 15);
   return TRUE;
 }
 
