@@ -375,6 +375,42 @@ TEST_F(CustomerRestore, FailuresAreToldWithTheirCaptions) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"保管するための容量がありません。"});
 }
 
+TEST_F(CustomerRestore, ASetSplitOverSeveralDisksIsJoinedAndRestored) {
+  setenv("ULDRA_MEDIUM_CAPACITY", "1000", 1);
+  ASSERT_EQ(Save(kFdLevelTan, "030101", "客"), 1);
+  unsetenv("ULDRA_MEDIUM_CAPACITY");
+  std::vector<CString> names(kFdSaveMaxSets), texts(kFdSaveMaxSets), comments(kFdSaveMaxSets),
+      stems(kFdSaveMaxSets), spare(kFdSaveMaxSets);
+  std::vector<int> volumes(kFdSaveMaxSets), s1(kFdSaveMaxSets), s2(kFdSaveMaxSets);
+  std::vector<char> info(size_t(kFdSaveMaxSets) * kFdSaveInfoSize);
+  ASSERT_EQ(ReadFDSaveInfo("A:\\", 1, 3, s1.data(), s2.data(), names.data(), info.data(), comments.data(),
+                           texts.data(), spare.data(), stems.data(), volumes.data()),
+            1);
+  ASSERT_GE(volumes[0], 3) << "the stamp and two pieces at least";
+  EXPECT_EQ(std::string(stems[0].c_str()), "030101");
+  boxes_.Clear();
+  LoadTanTable(6, 0);
+  ASSERT_EQ(RestoreTanFromWork(nullptr, S().tan.rec[1], "A:\\", "客", "030101", 6, 0, 1, 0, 0, 0, volumes[0]), 1);
+  EXPECT_EQ(int(boxes_.boxes().size()), volumes[0] - 1) << "one prompt a further disk";
+  auto d = Target();
+  EXPECT_EQ(FieldText(d->rec[2].kouji), "a");
+  EXPECT_TRUE(Has(kMitu + FieldText(d->rec[2].stem) + "-1.rzf"));
+}
+
+TEST_F(CustomerRestore, AFailedCopyUndoesTheMergeAndSaysSo) {
+  ASSERT_EQ(Save(kFdLevelTan, "030101", "客"), 1);
+  // The third restored estimate's sheet file cannot be written: a folder stands there.
+  std::filesystem::create_directories(Host(kMitu + std::string("030102031.dt1")));
+  const std::string before = Get(DrawerPath("030102", 1));
+  EXPECT_EQ(Restore(0), 0);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].caption, "システムエラー(ATR)");
+  EXPECT_EQ(Get(DrawerPath("030102", 1)), before);
+  EXPECT_FALSE(Has(kMitu + std::string("030102011.dt1")));
+  EXPECT_FALSE(Has(kMitu + std::string("030102021.atr")));
+  EXPECT_TRUE(Files(Stage()).empty());
+}
+
 TEST_F(CustomerRestore, TheWorkFoldersOwnFilesStayThroughSaveAndRestore) {
   Put(work_ + "param.txt", "1\r\n");
   Put(work_ + "temp.txt", "t");
