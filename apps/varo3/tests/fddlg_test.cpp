@@ -266,4 +266,25 @@ TEST_F(FdDialogTest, DeletingASetRemovesItsFileAndIndexEntry) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"削除してもいいですか？"});
 }
 
+TEST_F(FdDialogTest, ADamagedSetClosesTheChoiceAndKeepsTheRestoreDialogOpen) {
+  WriteIndex("Ver6.0", 1);
+  Put("A:\\set0-1.lzh", std::string(500, 'x'));
+  bool open = false;
+  driver_->On(IDD_FDRESTORE, [&](CDialog& dlg) {
+    SelectItem(dlg, IDC_FD_SETS, 0);
+    SetCheck(dlg, IDC_FD_ALL, 0);
+    SetCheck(dlg, IDC_FD_CHOSEN, 1);
+    PressButton(dlg, IDOK);
+    open = ::IsWindow(dlg.m_hWnd) && dlg.IsModal();
+    PressButton(dlg, IDCANCEL);
+  });
+  driver_->On(IDD_FDRESTORESEL, [](CDialog&) {});
+  CFdRestoreDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(open);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].caption, "復元");
+  EXPECT_FALSE(Has(std::string(GetWorkDrv().c_str()) + "set0-1.lzh"));
+}
+
 }  // namespace
