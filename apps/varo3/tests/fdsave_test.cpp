@@ -125,6 +125,12 @@ TEST(FdSaveNames, DefaultNamesAreCutAndFileNameSafe) {
   EXPECT_EQ(FdSafeName("x\\y*z?"), "x_y_z_");
   EXPECT_EQ(FdDefaultName("１２３４５６７８９０１２３４５６７８", 50).size(), 30u) << "cut on a character";
   EXPECT_EQ(FdDefaultYearName(6), "2003年");
+  struct Case {
+    const char* name;
+    bool plain;
+  } cases[] = {{"山田_2023", true}, {"ソフト", true}, {"a.b c", true}, {"", false}, {"..", false},
+               {"..\\x", false}, {"a/b", false}, {"C:x", false}, {"*", false}, {"a\"b", false}};
+  for (const Case& k : cases) EXPECT_EQ(IsPlainSetName(k.name), k.plain) << k.name;
 }
 
 TEST_F(CustomerSet, InfoBlockCarriesTheCustomersAddress) {
@@ -356,6 +362,10 @@ TEST_F(CustomerRestore, FailuresAreToldWithTheirCaptions) {
   EXPECT_EQ(boxes_.boxes()[0].caption, "復元");
   EXPECT_NE(boxes_.boxes()[0].text.find("壊れて"), std::string::npos);
   EXPECT_FALSE(Has(work_ + "bad-1.lzh"));
+  // A typed name that would leave the disk is refused before anything is read.
+  boxes_.Clear();
+  EXPECT_EQ(RestoreTanFromWork(nullptr, S().tan.rec[1], "A:\\", "..\\bad", "030101", 6, 0, 1, 0, 0, 0, 1), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"ﾌｧｲﾙ名に使えない文字があります。"});
   // A set the library cannot finish: a split save whose next disk is refused.
   boxes_.Clear();
   setenv("ULDRA_MEDIUM_CAPACITY", "3000", 1);

@@ -142,6 +142,10 @@ void CFdRestoreDlg::OnOK() {
     MessageBox(m_hWnd, "ﾌｧｲﾙが指定されていません。", "ｴﾗｰ", MB_OK);
     return;
   }
+  if (!IsPlainSetName(name.c_str())) {
+    MessageBox(m_hWnd, "ﾌｧｲﾙ名に使えない文字があります。", "ｴﾗｰ", MB_OK);
+    return;
+  }
   m_choiceKind = kFdRestoreAll;
   if (m_level == kFdLevelTan && IsDlgButtonChecked(IDC_FD_CHOSEN)) m_choiceKind = kFdRestoreChosen;
   if (m_level == kFdLevelTan && IsDlgButtonChecked(IDC_FD_PERIOD)) m_choiceKind = kFdRestorePeriod;

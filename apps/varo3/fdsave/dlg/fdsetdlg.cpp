@@ -154,6 +154,10 @@ void CFdSetDlg::OnDelete() {
     MessageBox(m_hWnd, "ファイルが指定されていません", "ｴﾗｰ", MB_OK);
     return;
   }
+  if (!IsPlainSetName(name.c_str())) {
+    MessageBox(m_hWnd, "ﾌｧｲﾙ名に使えない文字があります。", "ｴﾗｰ", MB_OK);
+    return;
+  }
   const std::string drive = DriveText();
   const int volumes = m_volumes;
   if (volumes <= 1) {

@@ -345,6 +345,11 @@ int RestoreFrame(HWND owner, const char* drive, const char* setName, int volumes
 
 int FdExtractSet(HWND owner, const char* drive, const char* setName, int volumes, const char* patterns,
                  const char* caption) {
+  // The name becomes paths on the disk and in the work folder.
+  if (!IsPlainSetName(setName)) {
+    MessageBox(owner, "ﾌｧｲﾙ名に使えない文字があります。", caption, MB_OK);
+    return 0;
+  }
   if (!SaveFdToWork(owner, kFdProgram, drive, setName, volumes)) return 0;
   if (!ClearFdStaging()) {
     MessageBox(owner, "作業ﾌｫﾙﾀﾞを空けられません。", caption, MB_OK);

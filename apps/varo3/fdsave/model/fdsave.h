@@ -64,6 +64,9 @@ std::string FdDefaultYearName(int yearIndex);
 std::string FdDefaultName(const char* recordName, size_t width);
 // The name as it goes to the disk: cut to 30 bytes, file-name safe.
 std::string FdSafeName(const char* name);
+// True when a typed set name names a file of the disk and nothing else: not empty, not
+// "." or "..", and without separators, a drive colon, wildcards or quotes.
+bool IsPlainSetName(const char* name);
 
 // ---- Staging ------------------------------------------------------------------------------
 // Each clears the staging folder and stages the record file of the work stem and the
