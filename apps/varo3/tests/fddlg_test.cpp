@@ -1,5 +1,6 @@
 // The save and restore dialogs driven as a user drives them, and the shelf screen's six
 // operations through them.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -285,6 +286,44 @@ TEST_F(FdDialogTest, ADamagedSetClosesTheChoiceAndKeepsTheRestoreDialogOpen) {
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].caption, "復元");
   EXPECT_FALSE(Has(std::string(GetWorkDrv().c_str()) + "set0-1.lzh"));
+}
+
+TEST_F(FdDialogTest, DrivesComeFromTheDriveTableAndAnotherDriveListsItsOwnSets) {
+  WriteIndex("Ver6.0", 2);
+  std::filesystem::create_directories(suite().root() + "/usb");
+  plat::SetDrive('E', suite().root() + "/usb", true);
+  Put("E:\\FDSAVE.IDX", "Ver6.0\r\n1,3\tusbset\t2003/01/01 10:00\t\t030101\t1\t" + std::string(406, '0') + "\r\n");
+  std::vector<std::string> drives;
+  int onA = -1, onE = -1;
+  std::string field, first;
+  driver_->On(IDD_FDRESTORE, [&](CDialog& dlg) {
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_FD_DRIVES));
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      CString t;
+      combo->GetLBText(i, t);
+      drives.push_back(t.c_str());
+    }
+    auto* sets = static_cast<CListBox*>(dlg.GetDlgItem(IDC_FD_SETS));
+    onA = sets->GetCount();
+    SelectItem(dlg, IDC_FD_DRIVES, combo->FindStringExact(-1, "[-E-]"));
+    field = Text(dlg, IDC_FD_DRIVE);
+    onE = sets->GetCount();
+    CString t;
+    sets->GetText(0, t);
+    first = t.c_str();
+    SelectItem(dlg, IDC_FD_SETS, 0);
+    PressButton(dlg, IDOK);
+  });
+  CFdRestoreDlg dlg;
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "[-A-]"), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "[-C-]"), drives.end());
+  EXPECT_EQ(onA, 2);
+  EXPECT_EQ(field, "[-E-]");
+  EXPECT_EQ(onE, 1);
+  EXPECT_EQ(first, "usbset");
+  EXPECT_EQ(std::string(dlg.m_drive.c_str()), "E:\\");
+  EXPECT_EQ(std::string(dlg.m_name.c_str()), "usbset");
 }
 
 }  // namespace
