@@ -326,4 +326,31 @@ TEST_F(FdDialogTest, DrivesComeFromTheDriveTableAndAnotherDriveListsItsOwnSets) 
   EXPECT_EQ(std::string(dlg.m_name.c_str()), "usbset");
 }
 
+TEST_F(FdDialogTest, ASetOfSeveralDisksIsDeletedWithItsDiskPrompts) {
+  setenv("ULDRA_MEDIUM_CAPACITY", "1000", 1);
+  driver_->On(IDD_FDSAVE, [](CDialog& dlg) { PressButton(dlg, IDOK); });
+  FdSaveTan(nullptr, 6, 0, 0);
+  unsetenv("ULDRA_MEDIUM_CAPACITY");
+  ASSERT_TRUE(Has("A:\\客-1.lz1"));
+  ASSERT_TRUE(Has("A:\\客-1.lz3"));
+  boxes_.Clear();
+  boxes_.Answer(IDYES);
+  driver_->On(IDD_FDSAVE, [](CDialog& dlg) {
+    SelectItem(dlg, IDC_FD_SETS, 0);
+    PressButton(dlg, IDC_FD_DELETE);
+    EXPECT_EQ(static_cast<CListBox*>(dlg.GetDlgItem(IDC_FD_SETS))->GetCount(), 0);
+    EXPECT_EQ(Text(dlg, IDC_FD_NAME), "");
+    PressButton(dlg, IDCANCEL);
+  });
+  CFdSaveDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  std::vector<std::string> t = Texts();
+  ASSERT_GE(t.size(), 4u);
+  EXPECT_EQ(t.front(), "削除してもいいですか？");
+  EXPECT_EQ(t[1], "[2]枚目のFDをｾｯﾄして下さい。");
+  EXPECT_EQ(t.back(), "1枚目のFDをｾｯﾄして下さい。");
+  EXPECT_EQ(boxes_.boxes().back().caption, "削除");
+  EXPECT_TRUE(plat::ListFiles("A:\\客-1.*").empty());
+}
+
 }  // namespace
