@@ -366,6 +366,12 @@ TEST_F(CustomerRestore, FailuresAreToldWithTheirCaptions) {
   boxes_.Clear();
   EXPECT_EQ(RestoreTanFromWork(nullptr, S().tan.rec[1], "A:\\", "..\\bad", "030101", 6, 0, 1, 0, 0, 0, 1), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"ﾌｧｲﾙ名に使えない文字があります。"});
+  // A work stem from the disk's index that is no plain stem, or none at all.
+  for (const char* stem : {"..\\03", ""}) {
+    boxes_.Clear();
+    EXPECT_EQ(RestoreYearFromWork(nullptr, "A:\\", "客", stem, 6, 1), 0);
+    EXPECT_EQ(boxes_.boxes().size(), 1u);
+  }
   // A set the library cannot finish: a split save whose next disk is refused.
   boxes_.Clear();
   setenv("ULDRA_MEDIUM_CAPACITY", "3000", 1);

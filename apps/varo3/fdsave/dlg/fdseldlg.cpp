@@ -137,8 +137,10 @@ BOOL CFdRestoreSelDlg::OnInitDialog() {
   const std::string stem = parent_->m_stem.c_str();
   const std::string name = parent_->m_name.c_str();
   const std::string patterns = "\"" + stem + ".hik\" \"" + stem + "*.atr\"";
-  int r = FdExtractSet(m_hWnd, parent_->DriveText().c_str(), name.c_str(), parent_->m_volumes, patterns.c_str(),
-                       "復元");
+  int r = 0;
+  if (IsPlainStemField(stem.c_str(), stem.size()) && !stem.empty())
+    r = FdExtractSet(m_hWnd, parent_->DriveText().c_str(), name.c_str(), parent_->m_volumes, patterns.c_str(),
+                     "復元");
   if (r == 1) {
     auto drawer = std::make_unique<HikBlock>();
     if (ReadHikBlock((FdStagingFolder() + stem + ".hik").c_str(), drawer.get()) == kRead) {

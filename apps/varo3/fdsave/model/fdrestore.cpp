@@ -331,9 +331,18 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
   return 1;
 }
 
-// Join, extract, merge and clear: the frame of every restore.
+// Join, extract, merge and clear: the frame of every restore. The work stem comes from the
+// disk's index: only a plain stem of letters and digits names staged files.
 template <typename Merge>
-int RestoreFrame(HWND owner, const char* drive, const char* setName, int volumes, Merge merge) {
+int RestoreFrame(HWND owner, const char* drive, const char* setName, const char* stem, int volumes, Merge merge) {
+  if (!stem || !*stem) {
+    Tell(owner, std::string("復元する保管ﾃﾞｰﾀが一覧から選ばれていません。") + kNothingDone);
+    return 0;
+  }
+  if (!IsPlainStemField(stem, std::strlen(stem))) {
+    Tell(owner, std::string("保管ﾃﾞｰﾀの索引が正しくありません。") + kNothingDone);
+    return 0;
+  }
   int r = FdExtractSet(owner, drive, setName, volumes, "", "復元");
   if (r == 0) return 0;
   int merged = r == 1 ? merge() : 0;
@@ -397,18 +406,18 @@ int CountChosenUsed(const int* chosen, const HikBlock& block) {
 }
 
 int RestoreYearFromWork(HWND owner, const char* drive, const char* setName, const char* stem, int y, int volumes) {
-  return RestoreFrame(owner, drive, setName, volumes, [&] { return MergeYear(owner, stem, y); });
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] { return MergeYear(owner, stem, y); });
 }
 
 int RestoreGrpFromWork(HWND owner, const char* drive, const char* setName, const char* stem, int y, int volumes,
                        int grpSlot) {
-  return RestoreFrame(owner, drive, setName, volumes, [&] { return MergeGrp(owner, setName, stem, y, grpSlot); });
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] { return MergeGrp(owner, setName, stem, y, grpSlot); });
 }
 
 int RestoreTanFromWork(HWND owner, const TanRecord& target, const char* drive, const char* setName,
                        const char* stem, int y, int grpSlot, int tanSlot, int newNumbers, int from, int to,
                        int volumes) {
-  return RestoreFrame(owner, drive, setName, volumes, [&] {
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] {
     return MergeTan(owner, target, stem, y, grpSlot, tanSlot, newNumbers, from, to, nullptr);
   });
 }
@@ -416,7 +425,7 @@ int RestoreTanFromWork(HWND owner, const TanRecord& target, const char* drive, c
 int RestoreTanChosenFromWork(HWND owner, const TanRecord& target, const char* drive, const char* setName,
                              const char* stem, int y, int grpSlot, int tanSlot, int newNumbers, const int* chosen,
                              int volumes) {
-  return RestoreFrame(owner, drive, setName, volumes, [&] {
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] {
     return MergeTan(owner, target, stem, y, grpSlot, tanSlot, newNumbers, 0, 0, chosen);
   });
 }
