@@ -1,0 +1,34 @@
+// The batch-printing list "prnfile.txt" that the cabinet writes into the work folder
+// before it starts the estimating program to print: the count on the first line, then one
+// line an estimate of eight comma-separated fields (the estimate's record number in its
+// drawer, its file stem, six texts of the drawer record), or the short form of number and
+// stem only. This module is its one reader and writer.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace prnfile {
+
+constexpr int kMaxEntries = 150;      // one drawer, what the print dialog holds
+constexpr size_t kStemMax = 31;       // bytes
+constexpr size_t kTextMax = 151;      // bytes of each text
+
+struct PrnEntry {
+  int index = 0;                      // record number in the drawer
+  std::string stem;
+  std::string texts[6];               // customer, department, 工事名, 件名, number, creation date
+};
+
+// Writes the list, replacing the file only when it is complete. A text goes out cut to its
+// limit on a character boundary, an empty one as a single blank (no field is ever empty),
+// and a comma inside it as "，", so that every line keeps its eight fields. With
+// `shortForm` each line holds number and stem only. False when it could not be written.
+bool WritePrnFile(const std::string& path, const std::vector<PrnEntry>& entries, bool shortForm = false);
+
+// Reads the list: at most the first 150 entries; each of the first seven fields ends at a
+// comma and the last at the line end; a line of the short form has empty texts. Fields
+// are cut to their limits on a character boundary; an entry whose stem is not a plain
+// file name is passed over. False when the file cannot be read.
+bool ReadPrnFile(const std::string& path, std::vector<PrnEntry>& entries);
+
+}  // namespace prnfile

@@ -1,0 +1,117 @@
+#include "prnfile/prnfile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "plat/files.h"
+
+namespace prnfile {
+namespace {
+
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string Cut(const std::string& text, size_t limit) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t step = (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    if (i + step > limit) break;
+    i += step;
+  }
+  return text.substr(0, i);
+}
+
+// A text as a field: commas made full-width, cut to the limit, a blank when empty.
+std::string Field(const std::string& text, size_t limit) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsLead(c) && i + 1 < text.size()) {
+      out.append(text, i++, 2);
+    } else if (c == ',') {
+      out += "\x81\x43";  // ，
+    } else if (c != '\r' && c != '\n') {
+      out.push_back(text[i]);
+    }
+  }
+  out = Cut(out, limit);
+  return out.empty() ? " " : out;
+}
+
+bool PlainName(const std::string& s) {
+  if (s.empty() || s == "." || s == "..") return false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (IsLead(c) && i + 1 < s.size()) {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c)) return false;
+  }
+  return true;
+}
+
+// Splits at commas that are not the second byte of a character.
+std::vector<std::string> Fields(const std::string& line, size_t maxFields) {
+  std::vector<std::string> out(1);
+  for (size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (IsLead(c) && i + 1 < line.size()) {
+      out.back().append(line, i++, 2);
+    } else if (c == ',' && out.size() < maxFields) {
+      out.emplace_back();
+    } else {
+      out.back().push_back(line[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WritePrnFile(const std::string& path, const std::vector<PrnEntry>& entries, bool shortForm) {
+  size_t n = entries.size() < size_t(kMaxEntries) ? entries.size() : size_t(kMaxEntries);
+  std::string text = std::to_string(n) + "\n";
+  for (size_t i = 0; i < n; ++i) {
+    const PrnEntry& e = entries[i];
+    text += std::to_string(e.index) + "," + Cut(e.stem, kStemMax);
+    if (!shortForm)
+      for (const std::string& t : e.texts) text += "," + Field(t, kTextMax);
+    text += "\n";
+  }
+  plat::AtomicFile out(path, /*text=*/true);
+  return out.ok() && out.Write(text.data(), text.size()) && out.Commit();
+}
+
+bool ReadPrnFile(const std::string& path, std::vector<PrnEntry>& entries) {
+  entries.clear();
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return false;
+  std::vector<std::string> lines;
+  std::string cur;
+  for (char c : bytes) {
+    if (c == '\n') {
+      if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+      lines.push_back(cur);
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  if (lines.empty()) return true;
+  long count = std::strtol(lines[0].c_str(), nullptr, 10);
+  if (count < 0) count = 0;
+  for (size_t i = 1; i < lines.size() && long(i) <= count && entries.size() < size_t(kMaxEntries); ++i) {
+    std::vector<std::string> f = Fields(lines[i], 8);
+    if (f.size() < 2) continue;
+    PrnEntry e;
+    e.index = std::atoi(f[0].c_str());
+    e.stem = Cut(f[1], kStemMax);
+    if (!PlainName(e.stem)) continue;
+    for (size_t k = 0; k < 6 && k + 2 < f.size(); ++k) e.texts[k] = Cut(f[k + 2], kTextMax);
+    entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+}  // namespace prnfile
