@@ -32,8 +32,10 @@ inline const std::string& Root() {
     std::string tmpl = (base / "uldra-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     for (const char* sub : {"/C", "/home/.local/share", "/home/.local/state", "/home/.config", "/registry",
-                            "/atoms"})
+                            "/atoms", "/runtime"})
       fs::create_directories(tmpl + sub);
+    fs::permissions(tmpl + "/runtime", fs::perms::owner_all, ec);
+    setenv("XDG_RUNTIME_DIR", (tmpl + "/runtime").c_str(), 1);
     setenv("HOME", (tmpl + "/home").c_str(), 1);
     setenv("XDG_DATA_HOME", (tmpl + "/home/.local/share").c_str(), 1);
     setenv("XDG_STATE_HOME", (tmpl + "/home/.local/state").c_str(), 1);
