@@ -26,9 +26,14 @@ namespace uldra::fuzz {
 inline const std::string& Root() {
   static const std::string root = [] {
     namespace fs = std::filesystem;
-    // In memory where the machine has it: the suite's writers sync every file they replace.
+    // In $ULDRA_FUZZ_TMP (scripts/fuzz makes one and removes it with what crashed runs
+    // leave), else in memory where the machine has it: the suite's writers sync every
+    // file they replace.
     std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const char* given = std::getenv("ULDRA_FUZZ_TMP");
+    fs::path base = given && *given                    ? fs::path(given)
+                    : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path();
     std::string tmpl = (base / "uldra-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     for (const char* sub : {"/C", "/home/.local/share", "/home/.local/state", "/home/.config", "/registry",
