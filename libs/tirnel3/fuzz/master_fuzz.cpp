@@ -1,7 +1,6 @@
 // The material master files (groups, work kinds, items) read by their readers, and every
 // line of the input through the line formats: fields split, records extracted and
 // formatted again into buffers of exactly the promised size.
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,14 +81,16 @@ void Lines(const std::string& text) {
     ExtractToMst1(l, &g);
     ExtractToMst2(l, &k);
     ExtractToMst3(l, &i);
+    // Open defect: FormatMst1-3 write past the line length they promise when a field is
+    // wider than its columns (a price of 1e99, a labour factor out of range). Each formats
+    // into a roomy buffer first and into one of exactly the promised size when it fits.
+    auto fits = [](char* out, size_t n) { return uldra::fuzz::AllDefects() || std::strlen(out) < n; };
+    static char roomy[8192];
     Exact o1(69), o2(110), o3(253);
-    FormatMst1(o1.get(), &g);
-    FormatMst2(o2.get(), &k, g.groupCode);
-    // Open defect: FormatMst3 writes past its 253 bytes for a price wider than its columns.
-    bool wide = false;
-    for (int p = 0; p < 3; ++p)
-      wide = wide || !(std::fabs(i.costPrices[p]) < 1e9) || !(std::fabs(i.salePrices[p]) < 1e9);
-    if (!wide || uldra::fuzz::AllDefects()) FormatMst3(o3.get(), &i, g.groupCode, k.kindCode);
+    if (FormatMst1(roomy, &g), fits(roomy, 69)) FormatMst1(o1.get(), &g);
+    if (FormatMst2(roomy, &k, g.groupCode), fits(roomy, 110)) FormatMst2(o2.get(), &k, g.groupCode);
+    if (FormatMst3(roomy, &i, g.groupCode, k.kindCode), fits(roomy, 253))
+      FormatMst3(o3.get(), &i, g.groupCode, k.kindCode);
     Exact m(13);
     MakeRzfCode(m.get(), i.cadCode1, i.cadCode2);
     Exact mv(40);
