@@ -5,6 +5,9 @@
 # found through the rpath, so that programs find each other by sibling folder.
 
 set(ULDRA_SUITE_DIR ${CMAKE_BINARY_DIR}/suite)
+if(ULDRA_FUZZ)
+  file(REMOVE ${CMAKE_BINARY_DIR}/fuzz-targets.txt.new)
+endif()
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ULDRA_SUITE_DIR}/lib)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -12,7 +15,13 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 
 # Suite code holds its text as Shift-JIS: sources are UTF-8, literals become CP932.
+# clang (the fuzz configuration) has no CP932 execution character set: there literals
+# stay UTF-8 and no text is checked.
 function(suite_code target)
+  if(ULDRA_FUZZ)
+    target_compile_definitions(${target} PRIVATE ULDRA_UTF8_LITERALS=1)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
 endfunction()
 
@@ -71,6 +80,12 @@ function(suite_tests)
     if(NOT A_PLAIN)
       suite_code(${exe})
     endif()
+    # The fuzz configuration keeps the targets (module files refer to them) but neither
+    # builds nor runs them.
+    if(ULDRA_FUZZ)
+      set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL ON)
+      continue()
+    endif()
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${exe} PROPERTIES
       TIMEOUT 300
@@ -80,20 +95,25 @@ endfunction()
 
 # Fuzz targets: every *_fuzz.cpp in DIR (each defining LLVMFuzzerTestOneInput) becomes a
 # libFuzzer program fuzz/<PREFIX><stem> in the fuzz configuration (ULDRA_FUZZ, clang, made
-# by scripts/fuzz); other builds leave them out. Seed inputs, where a target has checked-in
-# ones, lie in DIR/seeds/<stem>/.
+# by scripts/fuzz); other builds leave them out. Targets include "fuzzsupport.h"
+# (platform/fuzz) for their input files and seed writers. Seed inputs, where a target has
+# checked-in ones, lie in DIR/seeds/<stem>/. The target fuzz_all builds them all.
 # suite_fuzz_targets(DIR d LIBS ... [PREFIX p])
 function(suite_fuzz_targets)
   if(NOT ULDRA_FUZZ)
     return()
   endif()
   cmake_parse_arguments(A "" "DIR;PREFIX" "LIBS" ${ARGN})
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*_fuzz.cpp)
   foreach(src IN LISTS srcs)
     get_filename_component(stem ${src} NAME_WE)
     set(exe fuzz_${A_PREFIX}${stem})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${A_LIBS})
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/platform/fuzz)
     target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
     target_compile_definitions(${exe} PRIVATE ULDRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -101,6 +121,9 @@ function(suite_fuzz_targets)
       OUTPUT_NAME ${A_PREFIX}${stem}
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
       BUILD_RPATH "${ULDRA_SUITE_DIR}/lib")
+    add_dependencies(fuzz_all ${exe})
+    # Where its checked-in seeds lie, for scripts/fuzz.
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt.new "${A_PREFIX}${stem} ${A_DIR}/seeds/${stem}\n")
   endforeach()
 endfunction()
 
@@ -112,4 +135,36 @@ function(suite_add_subfolders)
       add_subdirectory(${s})
     endif()
   endforeach()
+endfunction()
+
+# The sanitizer runtimes live in the programs, not in the shared libraries: a library
+# linked with --no-undefined cannot name them. The fuzz configuration drops that option
+# from every target once all modules are in.
+function(suite_fuzz_finish)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs d)
+    get_property(subs DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subs})
+    get_property(targets DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS targets)
+      get_target_property(type ${t} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        continue()
+      endif()
+      get_target_property(opts ${t} LINK_OPTIONS)
+      if(opts)
+        list(REMOVE_ITEM opts -Wl,--no-undefined)
+        set_target_properties(${t} PROPERTIES LINK_OPTIONS "${opts}")
+      endif()
+    endforeach()
+  endwhile()
+  if(EXISTS ${CMAKE_BINARY_DIR}/fuzz-targets.txt.new)
+    file(RENAME ${CMAKE_BINARY_DIR}/fuzz-targets.txt.new ${CMAKE_BINARY_DIR}/fuzz-targets.txt)
+  else()
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets.txt "")
+  endif()
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
 endfunction()

@@ -20,10 +20,14 @@ HBITMAP NewBitmap(const QImage& img, bool mono, int bitCount) {
   return (HBITMAP)b;
 }
 
-static int ColorCount(const BITMAPINFOHEADER& h) {
-  if (h.biBitCount > 8) return h.biCompression == BI_BITFIELDS ? 3 : (int)std::min<DWORD>(h.biClrUsed, 256);
-  int n = h.biClrUsed ? (int)h.biClrUsed : (1 << h.biBitCount);
-  return std::min(n, 1 << h.biBitCount);
+// Entries of a DIB's colour table: what the header says, never more than its pixels can
+// index (a palette picture) or than 256 (the optional table of the deeper formats). The
+// count comes from outside files and stays unsigned: a huge biClrUsed is capped, never
+// turned negative.
+static DWORD ColorCount(const BITMAPINFOHEADER& h) {
+  if (h.biBitCount > 8) return h.biCompression == BI_BITFIELDS ? 3 : std::min<DWORD>(h.biClrUsed, 256);
+  DWORD all = 1u << h.biBitCount;
+  return h.biClrUsed ? std::min<DWORD>(h.biClrUsed, all) : all;
 }
 
 QImage DibToImage(const BITMAPINFO* info, const void* bitsV, UINT usage, PlatDC* dc, int* srcHeight) {
@@ -40,7 +44,7 @@ QImage DibToImage(const BITMAPINFO* info, const void* bitsV, UINT usage, PlatDC*
   if (srcHeight) *srcHeight = ht;
   const uint8_t* base = reinterpret_cast<const uint8_t*>(info) + h.biSize;
   std::vector<QRgb> pal;
-  int nColors = ColorCount(h);
+  int nColors = (int)ColorCount(h);
   DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
   if (bpp == 32) { masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF; }
   if (h.biCompression == BI_BITFIELDS) {
@@ -458,7 +462,7 @@ int StretchDIBits(HDC h, int x, int y, int w, int hh, int sx, int sy, int sw, in
 static std::vector<uint8_t> HeaderWithRows(const BITMAPINFO* info, UINT usage, LONG rows) {
   std::vector<uint8_t> copy(sizeof(BITMAPINFOHEADER) + 256 * 4, 0);
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  int nColors = h.biBitCount <= 8 ? ColorCount(h) : (h.biCompression == BI_BITFIELDS ? 3 : 0);
+  size_t nColors = h.biBitCount <= 8 ? ColorCount(h) : (h.biCompression == BI_BITFIELDS ? 3 : 0);
   size_t entry = (usage == DIB_PAL_COLORS && h.biBitCount <= 8) ? 2 : 4;
   std::memcpy(copy.data(), info, sizeof(BITMAPINFOHEADER));
   std::memcpy(copy.data() + sizeof(BITMAPINFOHEADER), reinterpret_cast<const uint8_t*>(info) + h.biSize,
@@ -560,7 +564,7 @@ HBITMAP CreateDIBSection(HDC h, const BITMAPINFO* info, UINT usage, void** bitsO
   auto* b = static_cast<BitmapObj*>((void*)hb);
   b->bitCount = bpp;
   b->dibSection = true;
-  int nColors = bpp <= 8 ? ColorCount(hd) : (hd.biCompression == BI_BITFIELDS ? 3 : 0);
+  int nColors = bpp <= 8 ? (int)ColorCount(hd) : (hd.biCompression == BI_BITFIELDS ? 3 : 0);
   b->dibInfo.assign(sizeof(BITMAPINFOHEADER) + 256 * 4, 0);
   std::memcpy(b->dibInfo.data(), info, sizeof(BITMAPINFOHEADER) + (size_t)nColors * 4);
   reinterpret_cast<BITMAPINFOHEADER*>(b->dibInfo.data())->biSize = sizeof(BITMAPINFOHEADER);
@@ -698,10 +702,11 @@ HBITMAP BitmapFromBmpBytes(const std::string& bytes) {
   if (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS) return nullptr;
   int bpp = h.biBitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
-  size_t nColors = (size_t)ColorCount(h);
+  size_t nColors = ColorCount(h);
   if (h.biCompression == BI_BITFIELDS) nColors = 3;
+  // The colour table must lie within the file.
+  if (nColors * 4 > n - off - h.biSize) return nullptr;
   size_t tableEnd = off + h.biSize + nColors * 4;
-  if (tableEnd > n) return nullptr;
   size_t dataOff = bitsOff ? bitsOff : tableEnd;
   size_t need = (size_t)DibRowBytes(h.biWidth, bpp) * (size_t)std::abs(h.biHeight);
   if (dataOff < tableEnd - nColors * 4 || dataOff > n || n - dataOff < need) return nullptr;

@@ -172,10 +172,20 @@ int DrawBitmapFile(HDC hdc, const RECT* box, const char* path, DWORD rop) {
     int colours = DibColours(h);
     if (h.biCompression == BI_BITFIELDS) colours = 3;
     h.biClrUsed = h.biCompression == BI_BITFIELDS ? 0 : (DWORD)colours;
+    // The pixels take what the rows need, whatever the header's image size says, and the
+    // file must hold them: nothing is allocated for bytes that are not there.
+    long tableAt = std::ftell(f);
+    if (tableAt < 0 || std::fseek(f, 0, SEEK_END) != 0) break;
+    long fileSize = std::ftell(f);
+    if (fileSize < 0 || std::fseek(f, tableAt, SEEK_SET) != 0) break;
     size_t need = RowsBytes(h);
-    if (h.biSizeImage < need) h.biSizeImage = (DWORD)need;
+    size_t bitsAt = fh.bfOffBits != 0 ? (size_t)fh.bfOffBits : (size_t)tableAt + (size_t)colours * 4;
+    if ((size_t)tableAt + (size_t)colours * 4 > (size_t)fileSize || bitsAt > (size_t)fileSize ||
+        (size_t)fileSize - bitsAt < need)
+      break;
+    h.biSizeImage = (DWORD)need;
     h.biSize = sizeof h;
-    size_t total = sizeof h + (size_t)colours * 4 + h.biSizeImage;
+    size_t total = sizeof h + (size_t)colours * 4 + need;
     HGLOBAL grown = GlobalReAlloc(block, total, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!grown) break;
     block = grown;

@@ -159,6 +159,39 @@ TEST_F(BmpTest, RefusesWhatIsNotABitmapOrIsMalformed) {
   DeleteDC(dc);
 }
 
+// The header's image size is no measure of what is read or allocated: the rows decide,
+// and the file must hold them.
+TEST_F(BmpTest, PixelsAreSizedFromTheRowsAndCappedByTheFile) {
+  HDC dc = plat::CreateRecordingDC(50, 50);
+  RECT box{0, 0, 10, 10};
+  const std::string good = Bmp24(4, 3, 0, 0, 255, false);
+  struct Case {
+    DWORD sizeImage;
+    size_t cut;  // bytes taken off the end of the file
+    int drawn;
+  } cases[] = {
+      {(DWORD)(good.size() - 54) + 4096, 0, 1},  // more than the file has, the rows are all there
+      {0xFFFFFFF0u, 0, 1},                       // close to 4 GiB
+      {0xFFFFFFF0u, 1, 0},                       // and the last row is short
+      {0x80000000u, 36, 0},                      // no pixels at all
+  };
+  for (const Case& c : cases) {
+    std::string file = good;
+    BITMAPINFOHEADER ih;
+    std::memcpy(&ih, file.data() + 14, 40);
+    ih.biSizeImage = c.sizeImage;
+    std::memcpy(&file[14], &ih, 40);
+    file.resize(file.size() - c.cut);
+    suite_->Write("C:\\sized.bmp", file);
+    size_t blocks = plat::GlobalBlockCount();
+    ASSERT_EQ(DrawBitmapFile(dc, &box, "C:\\sized.bmp", SRCCOPY), c.drawn) << std::hex << c.sizeImage << " cut " << c.cut;
+    EXPECT_EQ(plat::GlobalBlockCount(), blocks);
+  }
+  EXPECT_EQ(plat::RecordedCalls(dc, "StretchDIBits").size(), 2u);
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 0, 0));
+  DeleteDC(dc);
+}
+
 TEST(FontBmp, DrawBitmapFile3FromAMemoryBlock) {
   // 2 x 2, 8 bits per pixel, two colours: index 0 blue, 1 green.
   size_t off = 40 + 2 * 4;

@@ -1,0 +1,123 @@
+// The material master files (groups, work kinds, items) read by their readers, and every
+// line of the input through the line formats: fields split, records extracted and
+// formatted again into buffers of exactly the promised size.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tirnel3/master.h"
+#include "tirnel3fuzz.h"
+
+namespace {
+
+void Seeds(const std::string& dir) {
+  tirnel3::fuzz::Install();
+  ZaiGroupRec groups[2] = {};
+  groups[0].groupCode = 1;
+  std::strcpy(groups[0].name, "電線・ケーブル");
+  groups[0].fileNo = 1;
+  groups[1].groupCode = 2;
+  std::strcpy(groups[1].name, "配管");
+  groups[1].fileNo = 2;
+  UpdateZaiMst1(groups, 2, 1, 0);
+  ZaiKindRec kinds[2] = {};
+  kinds[0].kindCode = 1;
+  std::strcpy(kinds[0].name, "ＩＶ電線");
+  kinds[0].supplyRate = 5;
+  kinds[0].supportRates[1] = 10;
+  kinds[0].markupRates[2] = 100;
+  kinds[1] = kinds[0];
+  kinds[1].kindCode = 2;
+  UpdateZaiMst2_1(kinds, 1, 2, 1, 0);
+  ZaiItemRec items[2] = {};
+  items[0].cadCode1 = 12;
+  items[0].cadCode2 = 3456;
+  items[0].itemNo = 1;
+  items[0].classLetter = 'A';
+  std::strcpy(items[0].name, "ＩＶ");
+  std::strcpy(items[0].subText, "1.6mm");
+  std::strcpy(items[0].spec, "600V ビニル絶縁電線");
+  std::strcpy(items[0].unit, "ｍ");
+  items[0].costPrices[0] = 12.5;
+  items[0].salePrices[2] = 9999999;
+  items[0].laborRates1[0] = 0.012f;
+  items[0].laborRate2 = 0.5f;
+  items[1] = items[0];
+  items[1].itemNo = 2;
+  UpdateZaiMst3(items, 1, 1, 1, 2, 1, 0);
+  uldra::fuzz::SaveSeedFile(dir, "zairyou1.mst", tirnel3::fuzz::MstFile(0, "zairyou1.mst"));
+  uldra::fuzz::SaveSeedFile(dir, "zairyou2.mst", tirnel3::fuzz::MstFile(0, "zairyou2.mst"));
+  uldra::fuzz::SaveSeedFile(dir, "zai001-3.mst", tirnel3::fuzz::MstFile(0, "zai001-3.mst"));
+}
+
+// Exactly n bytes on the heap, so that a write past them is seen.
+struct Exact {
+  explicit Exact(size_t n) : bytes(n, 'x') {}
+  char* get() { return bytes.data(); }
+  std::vector<char> bytes;
+};
+
+void Lines(const std::string& text) {
+  size_t at = 0;
+  int n = 0;
+  while (at < text.size() && n++ < 50) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    line.resize(strnlen(line.c_str(), line.size()));
+    Exact exact(line.size() + 1);  // the line alone, so that a read past its end is seen
+    std::memcpy(exact.get(), line.c_str(), line.size() + 1);
+    const char* l = exact.get();
+    char f[20][300];
+    char labour[4][30];
+    SetMst1Data(l, f[0], f[1], f[2]);
+    SetMst2Data(l, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]);
+    SetMst3Data(l, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
+                f[15], labour, f[16]);
+    ZaiGroupRec g;
+    ZaiKindRec k;
+    ZaiItemRec i;
+    ExtractToMst1(l, &g);
+    ExtractToMst2(l, &k);
+    ExtractToMst3(l, &i);
+    // Open defect: FormatMst1-3 write past the line length they promise when a field is
+    // wider than its columns (a price of 1e99, a labour factor out of range). Each formats
+    // into a roomy buffer first and into one of exactly the promised size when it fits.
+    auto fits = [](char* out, size_t n) { return uldra::fuzz::AllDefects() || std::strlen(out) < n; };
+    static char roomy[8192];
+    Exact o1(69), o2(110), o3(253);
+    if (FormatMst1(roomy, &g), fits(roomy, 69)) FormatMst1(o1.get(), &g);
+    if (FormatMst2(roomy, &k, g.groupCode), fits(roomy, 110)) FormatMst2(o2.get(), &k, g.groupCode);
+    if (FormatMst3(roomy, &i, g.groupCode, k.kindCode), fits(roomy, 253))
+      FormatMst3(o3.get(), &i, g.groupCode, k.kindCode);
+    Exact m(13);
+    MakeRzfCode(m.get(), i.cadCode1, i.cadCode2);
+    Exact mv(40);
+    mymemmove(mv.get(), l, 39, line.size() & 1);
+  }
+}
+
+}  // namespace
+
+ULDRA_FUZZ_SEEDS(Seeds)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tirnel3::fuzz::Install();
+  for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zairyou3.mst"})
+    uldra::fuzz::WriteSuiteFile(std::string("C:\\FUZZ\\") + name, data, size);
+  static std::vector<ZaiGroupRec> groups(kZaiGroupMax);
+  static std::vector<ZaiKindRec> kinds(kZaiKindMax);
+  static std::vector<ZaiItemRec> items(kZaiItemMax);
+  int n = GetZaiMst1_1(groups.data(), "C:\\FUZZ\\");
+  if (n < 0 || n > kZaiGroupMax) __builtin_trap();
+  n = GetZaiMst2_1(kinds.data(), -1, "C:\\FUZZ\\", 1, 0);
+  if (n > kZaiKindMax) __builtin_trap();
+  GetZaiMst2_2(kinds.data(), 1, 1, "C:\\FUZZ\\", 1, 0);
+  for (int kind : {0, 1, size ? (int)data[0] : 2}) {
+    n = GetZaiMst3(items.data(), -1, -1, kind, "C:\\FUZZ\\", 1, 0);
+    if (n < 0 || n > kZaiItemMax) __builtin_trap();
+  }
+  Lines(std::string((const char*)data, size));
+  return 0;
+}
