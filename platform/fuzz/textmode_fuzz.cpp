@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The framework's text file, both forms of ReadString.
   CStdioFile sf;
   if (sf.Open(file, CFile::modeRead | CFile::typeText)) {
-    // Open defect: ReadString into a one-byte buffer never reports the end.
-    const int scap = cap < 2 && !uldra::fuzz::AllDefects() ? 2 : cap;
+    const int scap = cap;
     std::vector<char> buf((size_t)scap);
     int lines = 0;
     while (sf.ReadString(buf.data(), (UINT)scap)) {

@@ -63,11 +63,6 @@ void Calculate(SheetBlock* s, const SheetAtr* atr, const uint8_t* data, size_t s
   std::memcpy(tax, data, std::min<size_t>(size, sizeof tax));
   int expense[4] = {};
   for (int k = 0; k < 4 && (size_t)k < size; ++k) expense[k] = data[k] % 8;
-  // Open defect: a labour row (17, 33) binds a float& to a member of the packed row,
-  // misaligned unless the row's index is a multiple of 4.
-  if (!uldra::fuzz::AllDefects())
-    for (int r = 0; r < kSheetRows; ++r)
-      if (r % 4 != 0 && (s->rows[r].kind == 17 || s->rows[r].kind == 33)) s->rows[r].kind = 0;
   CalkAll(s, atr, tax, expense, level);
   static std::vector<char> names(kSheetRows * 61), specs(kSheetRows * 61);
   static std::vector<int> slots(kSheetRows);

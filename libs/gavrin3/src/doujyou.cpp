@@ -65,7 +65,7 @@ void PriceAccessoryRows(SheetBlock* sheet) {
   for (int i = 1; i < kSheetRows; ++i) {
     SheetRow& row = sheet->rows[i];
     if (row.kind != 28 && row.kind != 48) continue;
-    int counter = TruncInt(row.takeoffQty);
+    long long counter = TruncInt(row.takeoffQty);  // counted down by at most 300 rows: never wraps
     double p = TruncInt(row.unitPrice);
     double sa = 0, sc = 0, sq = 0;
     for (int j = i - 1; j >= 0; --j) {

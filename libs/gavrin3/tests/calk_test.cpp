@@ -108,10 +108,15 @@ TEST_F(Calk, AccessoryPercentOfTheNearestRows) {
   all.roundingDigits = 3;
   SheetRow& none = Put(*s, 7, 28, kAll, 123);  // n = 0 below a row that is not counted: nothing
   none.unitPrice = 10;
+  Material(*s, 8, 1000);
+  SheetRow& huge = Put(*s, 9, 28, kAll);  // a count far below any int: every row above
+  huge.takeoffQty = -1e300;
+  huge.unitPrice = 10;
   CalAllDoujyou(s.get());
   EXPECT_EQ(s->rows[4].amount, 300);
   EXPECT_EQ(s->rows[6].amount, 1000);  // 10 % of the five materials, up to thousands
   EXPECT_EQ(s->rows[7].amount, 0);
+  EXPECT_EQ(s->rows[9].amount, 1000);  // the six materials and the two priced rows above
 }
 
 TEST_F(Calk, LabourRowsTakeTheRunningManHours) {

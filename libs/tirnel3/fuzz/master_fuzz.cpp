@@ -81,16 +81,11 @@ void Lines(const std::string& text) {
     ExtractToMst1(l, &g);
     ExtractToMst2(l, &k);
     ExtractToMst3(l, &i);
-    // Open defect: FormatMst1-3 write past the line length they promise when a field is
-    // wider than its columns (a price of 1e99, a labour factor out of range). Each formats
-    // into a roomy buffer first and into one of exactly the promised size when it fits.
-    auto fits = [](char* out, size_t n) { return uldra::fuzz::AllDefects() || std::strlen(out) < n; };
-    static char roomy[8192];
+    // Each formats into a buffer of exactly the line length it promises.
     Exact o1(69), o2(110), o3(253);
-    if (FormatMst1(roomy, &g), fits(roomy, 69)) FormatMst1(o1.get(), &g);
-    if (FormatMst2(roomy, &k, g.groupCode), fits(roomy, 110)) FormatMst2(o2.get(), &k, g.groupCode);
-    if (FormatMst3(roomy, &i, g.groupCode, k.kindCode), fits(roomy, 253))
-      FormatMst3(o3.get(), &i, g.groupCode, k.kindCode);
+    FormatMst1(o1.get(), &g);
+    FormatMst2(o2.get(), &k, g.groupCode);
+    FormatMst3(o3.get(), &i, g.groupCode, k.kindCode);
     Exact m(13);
     MakeRzfCode(m.get(), i.cadCode1, i.cadCode2);
     Exact mv(40);
