@@ -116,7 +116,7 @@ TEST_F(Calk, AccessoryPercentOfTheNearestRows) {
   EXPECT_EQ(s->rows[4].amount, 300);
   EXPECT_EQ(s->rows[6].amount, 1000);  // 10 % of the five materials, up to thousands
   EXPECT_EQ(s->rows[7].amount, 0);
-  EXPECT_EQ(s->rows[9].amount, 1000);  // the six materials and the two priced rows above
+  EXPECT_EQ(s->rows[9].amount, 600);  // 10 % of the six materials above
 }
 
 TEST_F(Calk, LabourRowsTakeTheRunningManHours) {
