@@ -1,0 +1,344 @@
+// The cabinet's windows as the user meets them: the geometry of boxes, shelves, hint and
+// preview rows; the frame's pressed buttons; the view's routing; the shelf screen's
+// pending operations and the small dialogs, driven headless.
+#include <cstring>
+
+#include "boxdraw.h"
+#include "cabinettree.h"
+#include "screenstate.h"
+#include "cabinetfixture.h"
+#include "hintwnd.h"
+#include "mainfrm.h"
+#include "mitupreview.h"
+#include "plat/dc.h"
+#include "plat/dialog.h"
+#include "plat/window.h"
+#include "tanadlgs.h"
+#include "tanaframe.h"
+#include "tirnel3/ime.h"
+#include "tirnel3/param.h"
+#include "varo3app.h"
+#include "varo3ids.h"
+#include "varo3ini.h"
+#include "varo3start.h"
+#include "varo3view.h"
+
+CVaro3App theApp;
+
+namespace {
+
+// ---- geometry ----------------------------------------------------------------------------
+
+TEST(Varo3Geometry, ThousandthBoxesTruncate) {
+  const RECT r1000{0, 0, 1000, 1000};
+  RECT b = ThousandthBox(r1000, 50, 40, 380, 180);
+  EXPECT_EQ(b.left, 50);
+  EXPECT_EQ(b.top, 40);
+  EXPECT_EQ(b.right, 430);
+  EXPECT_EQ(b.bottom, 220);
+  const RECT r999{0, 0, 999, 999};
+  EXPECT_EQ(ThousandthBox(r999, 50, 0, 10, 10).left, 49);
+  const RECT tall{10, 0, 210, 200};
+  RECT sq = ThousandthSquare(tall, 0, 0, 180);
+  EXPECT_EQ(sq.right - sq.left, 36);
+  EXPECT_EQ(sq.bottom - sq.top, 36);
+}
+
+TEST(Varo3Geometry, ShelfLayoutForTwoSizesWithAndWithoutPreview) {
+  struct Case { int W, H; bool preview; int L, R, e, cw, ch; };
+  // c = W*2410/2740; with the pane p = c*30/100 is taken off and moves the shelf right.
+  const Case cases[] = {
+      {2740, 1580, false, 120, 120 + 2410, 40, (2410 - 160) / 11, (1580 - 200) / 2},
+      {2740, 1580, true, 723 + 120, 723 + 120 + 1687, 28, (1687 - 112) / 11, (1580 - 140) / 2},
+      {1370, 700, false, 60, 60 + 1205, 20, (1205 - 80) / 11, (700 - 100) / 2},
+      {1370, 700, true, 361 + 60, 361 + 60 + 844, 14, (844 - 56) / 11, (700 - 70) / 2},
+  };
+  for (const Case& c : cases) {
+    ShelfLayout s = ComputeShelfLayout(c.W, c.H, c.preview);
+    EXPECT_EQ(s.shelf.left, c.L) << c.W << c.preview;
+    EXPECT_EQ(s.shelf.right, c.R) << c.W << c.preview;
+    EXPECT_EQ(s.e, c.e) << c.W << c.preview;
+    EXPECT_EQ(s.cw, c.cw) << c.W << c.preview;
+    EXPECT_EQ(s.ch, c.ch) << c.W << c.preview;
+    EXPECT_EQ(s.tans[0].left, c.L + 2 * c.e);
+    EXPECT_EQ(s.tans[10].left, c.L + 2 * c.e + 10 * c.cw);
+    EXPECT_EQ(s.tans[11].top, c.ch + 4 * c.e);
+    EXPECT_EQ(s.tans[20].bottom, 2 * c.ch + 4 * c.e);
+    EXPECT_EQ(s.helpBook.left, s.tans[20].right);
+    EXPECT_EQ(s.years[4].top, 4 * (c.H / 5));
+    EXPECT_EQ(s.groups[0].right, c.W - c.W * 70 / 2740);
+    if (c.preview) {
+      EXPECT_EQ(s.preview.left, c.W * 120 / 2740);
+      EXPECT_EQ(s.preview.right, c.L);
+    } else {
+      EXPECT_EQ(s.preview.right, 0);
+    }
+  }
+}
+
+TEST(Varo3Geometry, GrabHintAndPreviewRows) {
+  RECT g = GrabBox(100, 300);
+  EXPECT_EQ(g.left, 33);
+  EXPECT_EQ(g.right, 83);
+  EXPECT_EQ(g.bottom, 150);
+  EXPECT_EQ(g.top, 100);
+  HintGeometry h = HintGeometryOf(RECT{0, 0, 80, 20});
+  EXPECT_EQ(h.shadow.left, 2);
+  EXPECT_EQ(h.shadow.top, 2);
+  EXPECT_EQ(h.label.right, 78);
+  EXPECT_EQ(h.label.bottom, 18);
+  EXPECT_EQ(h.fontHeight, 16);
+  RECT right = HintRectFor(5, 10, 20, 40);
+  EXPECT_EQ(right.left, 10);
+  EXPECT_EQ(right.right, 52);
+  EXPECT_EQ(right.top, 50);
+  EXPECT_EQ(right.bottom, 70);
+  RECT left = HintRectFor(6, 100, 20, 40);
+  EXPECT_EQ(left.right, 100);
+  EXPECT_EQ(left.left, 58);
+  EXPECT_EQ(HintRectFor(17, 100, 0, 10).right, 100);
+  EXPECT_EQ(HintRectFor(16, 100, 0, 10).left, 100);
+  // Rows of a 600-high pane are 100 high; their boundaries hit nothing.
+  EXPECT_EQ(HitRow(600, 50), 0);
+  EXPECT_EQ(HitRow(600, 100), -1);
+  EXPECT_EQ(HitRow(600, 101), 1);
+  EXPECT_EQ(HitRow(600, 0), -1);
+  EXPECT_EQ(HitRow(600, 599), 5);
+}
+
+TEST(Varo3Geometry, HintPaintsShadowLabelAndFont) {
+  HDC dc = plat::CreateRecordingDC(100, 40);
+  PaintHint(dc, RECT{0, 0, 80, 20}, "工事部", "ＭＳ ゴシック");
+  auto fills = plat::RecordedCalls(dc, "FillRect");
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(std::vector<long>(fills[0].args.begin(), fills[0].args.begin() + 4), (std::vector<long>{2, 2, 80, 20}));
+  EXPECT_EQ(fills[0].args[4], 0x6A6A6A);
+  EXPECT_EQ(std::vector<long>(fills[1].args.begin(), fills[1].args.begin() + 4), (std::vector<long>{0, 0, 78, 18}));
+  EXPECT_EQ(fills[1].args[4], 0xD5FFFF);
+  auto texts = plat::RecordedCalls(dc, "DrawText");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(std::abs(texts[0].font.lfHeight), 16);
+  DeleteDC(dc);
+}
+
+// ---- windows -----------------------------------------------------------------------------
+
+class Varo3WindowTest : public CabinetFixture {
+ protected:
+  void SetUp() override {
+    CabinetFixture::SetUp();
+    SetVaro3IniFolder(kStart);
+    Varo3Program() = Varo3Values();
+    Varo3Program().help = 1;
+    Put(std::string(GetWorkDrv().c_str()) + "param.txt", "1\r\n");
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    driver_ = std::make_unique<plat::test::DialogDriver>();
+  }
+  void TearDown() override {
+    if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    plat::PumpMessages();
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    driver_.reset();
+    boxes_.reset();
+    CabinetFixture::TearDown();
+  }
+  // Year 2005 (index 8): group 0 "東" with customers 3 (two estimates, one printed) and
+  // 8; group 1 "西" empty. The shelf screen reopens at group 0.
+  void MakeCabinet() {
+    OpenYear(8);
+    AddGroup("東");
+    AddGroup("西");
+    AddCustomer(0, 3, "山田設備");
+    AddCustomer(0, 8, "鈴木工業");
+    OpenCustomer(0, 3);
+    AddEstimate("一");
+    AddEstimate("二");
+    S().hik.rec[0].printed = 1;
+    WriteHikTable(8, 0, 3);
+    WriteLastYearV3(8);
+    WriteLastGroupV3(0);
+    ResetCabinet();
+  }
+  void Open() {
+    ASSERT_TRUE(theApp.OpenCabinetWindow());
+    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    frameHwnd_ = frame_->m_hWnd;
+    view_ = dynamic_cast<CVaro3View*>(frame_->GetActiveView());
+    ASSERT_NE(view_, nullptr);
+    plat::PumpMessages(100);
+    tana_ = view_->m_tana.get();
+  }
+  void Command(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    plat::PumpMessages(20);
+  }
+  void ClickTan(int k) {
+    ::SendMessage(tana_->m_tans[k].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    plat::PumpMessages(20);
+  }
+  void ClickGroup(int row) {
+    ::SendMessage(tana_->m_groups[row].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    plat::PumpMessages(20);
+  }
+  bool Pressed(UINT id) { return frame_->ToolBar().GetToolBarCtrl().IsButtonPressed((int)id) != FALSE; }
+  std::string LastText() { return boxes_->boxes().empty() ? "" : boxes_->boxes().back().text; }
+
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+  std::unique_ptr<plat::test::DialogDriver> driver_;
+  CMainFrame* frame_ = nullptr;
+  HWND frameHwnd_ = nullptr;
+  CVaro3View* view_ = nullptr;
+  CTanaFrame* tana_ = nullptr;
+};
+
+TEST_F(Varo3WindowTest, ShelfOpensAtTheStoredYearAndGroup) {
+  MakeCabinet();
+  Open();
+  EXPECT_EQ(S().yearIndex, 8);
+  EXPECT_EQ(S().grpSlot, 0);
+  EXPECT_EQ(TheShelfScroll().firstYear, 6);
+  EXPECT_EQ(S().tan.rec[3].flag, 1);
+  char title[128] = {};
+  ::GetWindowText(frameHwnd_, title, sizeof title);
+  EXPECT_STREQ(title, "見積書作成「取引先選択」");
+  EXPECT_EQ(frame_->ToolBar().CommandToIndex(ID_V3_PREVIEW), 16);
+}
+
+TEST_F(Varo3WindowTest, FrameButtonsFollowPendingOperations) {
+  MakeCabinet();
+  Open();
+  frame_->OnCommandMsg(ID_TANA_DEL, 0);
+  EXPECT_TRUE(Pressed(ID_TANA_DEL));
+  frame_->OnCommandMsg(ID_TANA_MOVE, 0);
+  EXPECT_FALSE(Pressed(ID_TANA_MOVE));
+  frame_->OnCommandMsg(ID_TANA_CANCEL, 0);
+  EXPECT_FALSE(Pressed(ID_TANA_DEL));
+  frame_->OnCommandMsg(ID_TANA_MOVE, 0);
+  EXPECT_TRUE(Pressed(ID_TANA_MOVE));
+  frame_->OnCommandMsg(ID_TANA_CANCEL, 0);
+  // The ledger's toolbar: the in-drawer moves press 移動.
+  frame_->OnScreenMsg(3);
+  frame_->OnCommandMsg(ID_DAI_INMOVE2, 1);
+  EXPECT_TRUE(Pressed(ID_DAI_MOVE));
+  frame_->OnCommandMsg(ID_DAI_DEL, 1);
+  EXPECT_FALSE(Pressed(ID_DAI_DEL));
+  frame_->OnCommandMsg(ID_DAI_CANCEL, 1);
+  EXPECT_FALSE(Pressed(ID_DAI_MOVE));
+}
+
+TEST_F(Varo3WindowTest, DeleteThenMoveIsRefusedAndTheDeleteStays) {
+  MakeCabinet();
+  Open();
+  Command(ID_TANA2_DEL);   // the invoice-menu delete is routed as 32782 to the frame
+  EXPECT_EQ(tana_->m_pending, 1);
+  EXPECT_TRUE(Pressed(ID_TANA_DEL));
+  Command(ID_TANA_MOVE);
+  EXPECT_EQ(LastText(), "削除中です。(取消を選択)");
+  EXPECT_EQ(boxes_->boxes().back().caption, "確認");
+  EXPECT_EQ(tana_->m_pending, 1);
+  EXPECT_FALSE(Pressed(ID_TANA_MOVE));
+  Command(ID_TANA_CANCEL);
+  EXPECT_EQ(tana_->m_pending, -1);
+  EXPECT_FALSE(Pressed(ID_TANA_DEL));
+}
+
+TEST_F(Varo3WindowTest, CustomerCopiedOntoAnEmptySlotButNotOntoAUsedOne) {
+  MakeCabinet();
+  Open();
+  Command(ID_TANA_COPY);
+  ClickTan(3);
+  EXPECT_EQ(tana_->m_pending, 3);
+  ClickTan(8);   // used: nothing, the copy stays pending
+  EXPECT_EQ(tana_->m_pending, 3);
+  EXPECT_EQ(S().tan.rec[7].flag, 0);
+  ClickTan(7);
+  EXPECT_EQ(tana_->m_pending, -1);
+  EXPECT_EQ(S().tan.rec[7].flag, 1);
+  EXPECT_EQ(std::string(S().tan.rec[7].name), "山田設備");
+  EXPECT_EQ(HasHikRecords(8, 0, 7, 1), 1);
+}
+
+TEST_F(Varo3WindowTest, GroupMovesOntoAUsedSlotOrIntoAnotherYearAreRefused) {
+  MakeCabinet();
+  Open();
+  Command(ID_TANA_MOVE);
+  ClickGroup(0);
+  EXPECT_EQ(tana_->m_pending, 5);
+  ClickGroup(1);
+  EXPECT_EQ(LastText(), "ｸﾞﾙｰﾌﾟの登録されている所への移動はできません。");
+  EXPECT_EQ(tana_->m_pending, 5);
+  // Another year: its group table is empty, so slot 0 is free there.
+  tana_->SelectYear(3);   // year index 9
+  ClickGroup(0);
+  EXPECT_EQ(LastText(), "違う年度への移動はできません。");
+  EXPECT_EQ(tana_->m_pending, 5);
+  Command(ID_TANA_CANCEL);
+}
+
+TEST_F(Varo3WindowTest, MoveOfAnUnusedGroupShowsResourceFive) {
+  MakeCabinet();
+  Open();
+  Command(ID_TANA_MOVE);
+  ClickGroup(2);
+  EXPECT_EQ(LastText(), "この棚には、取り引き先が登録されていません。");
+  EXPECT_EQ(boxes_->boxes().back().caption, "エラー");
+  EXPECT_EQ(tana_->m_pending, 4);
+}
+
+TEST_F(Varo3WindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing) {
+  MakeCabinet();
+  Open();
+  for (UINT id : {ID_TANA_SAVE, ID_TANA_RESTORE, ID_TANA_FIND, ID_TANA_ADDRPRN}) {
+    boxes_->Clear();
+    Command(id);
+    ASSERT_FALSE(boxes_->boxes().empty()) << id;
+    EXPECT_EQ(LastText(), "この機能は使用できません。") << id;
+    EXPECT_EQ(boxes_->boxes().back().caption, "確認");
+    EXPECT_EQ(tana_->m_pending, -1);
+  }
+}
+
+TEST_F(Varo3WindowTest, NewGroupNameIsCheckedForLengthAndEmptiness) {
+  MakeCabinet();
+  Open();
+  driver_->On(IDD_TANANEW, [](CDialog& d) {
+    plat::test::SetControlText(d, IDC_GRPNAME, "12345678901234567");  // 17 bytes
+    plat::test::PressButton(d, IDOK);
+    plat::test::SetControlText(d, IDC_GRPNAME, "");
+    plat::test::PressButton(d, IDOK);
+    plat::test::SetControlText(d, IDC_GRPNAME, "新棚");
+    plat::test::PressButton(d, IDOK);
+  });
+  Command(ID_TANA_NEW);
+  ASSERT_GE(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[1].text, "グループ名が指定されていません。");
+  EXPECT_EQ(S().grpSlot, 2);
+  EXPECT_EQ(std::string(S().grp.rec[2].name), "新棚");
+}
+
+TEST_F(Varo3WindowTest, CustomerDeleteDialogDisablesAndAsks) {
+  MakeCabinet();
+  Open();
+  bool mituEnabled = true, seikEnabled = true;
+  driver_->On(IDD_TORIHIKIDEL, [&](CDialog& d) {
+    mituEnabled = d.GetDlgItem(IDC_TD_MITU)->IsWindowEnabled();
+    seikEnabled = d.GetDlgItem(IDC_TD_SEIK)->IsWindowEnabled();
+    plat::test::PressButton(d, IDC_TD_TANA);   // answered No: stays open
+    plat::test::PressButton(d, IDC_TD_TANA);   // answered Yes
+  });
+  boxes_->Answer(IDNO);
+  boxes_->Answer(IDYES);
+  Command(ID_TANA_DEL);
+  ClickTan(3);
+  EXPECT_TRUE(mituEnabled);
+  EXPECT_FALSE(seikEnabled);
+  ASSERT_EQ(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "本当によろしいですか。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "棚削除");
+  EXPECT_EQ(S().tan.rec[3].flag, 0);
+  EXPECT_EQ(tana_->m_pending, -1);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#include "screenstate.h"
+
+ShelfScroll& TheShelfScroll() {
+  static ShelfScroll s;
+  return s;
+}
+
+EstimateSource& TheEstimateSource() {
+  static EstimateSource s;
+  return s;
+}
+
+std::string& ScreenFace() {
+  static std::string face = "ＭＳ ゴシック";
+  return face;
+}
