@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boxdraw.h"
+#include "customerdlgs.h"
 #include "cabinettree.h"
 #include "screenstate.h"
 #include "cabinetfixture.h"
@@ -339,6 +340,97 @@ TEST_F(Varo3WindowTest, CustomerDeleteDialogDisablesAndAsks) {
   EXPECT_EQ(boxes_->boxes()[0].caption, "棚削除");
   EXPECT_EQ(S().tan.rec[3].flag, 0);
   EXPECT_EQ(tana_->m_pending, -1);
+}
+
+TEST_F(Varo3WindowTest, NewCustomerOnAnEmptySlotWithRatesAndReflect) {
+  MakeCabinet();
+  Open();
+  std::string rate1, rate2;
+  int reflect = -1;
+  driver_->On(IDD_TORIHIKINEW, [&](CDialog& d) {
+    char buf[16] = {};
+    d.GetDlgItemText(IDC_TK_BUKAKE1, buf, sizeof buf);
+    rate1 = buf;
+    d.GetDlgItemText(IDC_TK_BUKAKE2, buf, sizeof buf);
+    rate2 = buf;
+    reflect = (int)d.IsDlgButtonChecked(IDC_TK_REFLECT);
+    // The arrows stop at 200 and at 0.
+    d.SetDlgItemText(IDC_TK_BUKAKE1, "200");
+    ::SendMessage(d.m_hWnd, WM_VSCROLL, SB_LINEUP, (LPARAM)::GetDlgItem(d.m_hWnd, IDC_TK_BAR1));
+    d.SetDlgItemText(IDC_TK_BUKAKE2, "0");
+    ::SendMessage(d.m_hWnd, WM_VSCROLL, SB_LINEDOWN, (LPARAM)::GetDlgItem(d.m_hWnd, IDC_TK_BAR2));
+    plat::test::SetControlText(d, IDC_TK_NAME, "新規商会");
+    plat::test::SetControlText(d, IDC_TK_CHOU, "本町");
+    plat::test::PressButton(d, IDOK);
+  });
+  ClickTan(5);
+  EXPECT_EQ(rate1, "100");
+  EXPECT_EQ(rate2, "100");
+  EXPECT_EQ(reflect, 1);
+  const cabinet::TanRecord& r = S().tan.rec[5];
+  EXPECT_EQ(r.flag, 1);
+  EXPECT_EQ(std::string(r.name), "新規商会");
+  EXPECT_EQ(r.bukake1, 200);
+  EXPECT_EQ(r.bukake2, 0);
+  EXPECT_EQ(r.reflect, 1);
+}
+
+TEST_F(Varo3WindowTest, ChangedTownShowsTheNoticeButAChangedFaxDoesNot) {
+  MakeCabinet();
+  LoadGrpTable(8);
+  LoadTanTable(8, 0);
+  S().tan.rec[3].reflect = 1;
+  SaveTanRecord(8, 0, 3);
+  ResetCabinet();
+  Open();
+  struct Case { int field; const char* text; bool notice; };
+  const Case cases[] = {{IDC_TK_FAX, "03-0000", false}, {IDC_TK_CHOU, "新町", true}};
+  for (const Case& c : cases) {
+    boxes_->Clear();
+    std::string caption;
+    driver_->On(IDD_TORIHIKICHG, [&](CDialog& d) {
+      CString t;
+      d.GetWindowText(t);
+      caption = (const char*)t;
+      plat::test::SetControlText(d, c.field, c.text);
+      plat::test::PressButton(d, IDOK);
+    });
+    Command(ID_TANA_CHG);
+    ClickTan(3);
+    EXPECT_EQ(caption, "取引先を修正する(" + cabinet::FieldText(S().tan.rec[3].hikStem) + ")");
+    EXPECT_EQ(boxes_->boxes().size(), c.notice ? 1u : 0u) << c.text;
+    EXPECT_EQ(tana_->m_pending, -1);
+  }
+  EXPECT_EQ(cabinet::FieldText(S().tan.rec[3].chou), "新町");
+  EXPECT_EQ(std::string(S().tan.rec[3].fax), "03-0000");
+}
+
+TEST_F(Varo3WindowTest, KeypadAppendsFullWidthPiecesAndChecksItsLength) {
+  MakeCabinet();
+  Open();
+  std::string result;
+  driver_->On(IDD_HOJOINPUT, [&](CDialog& d) {
+    plat::test::PressButton(d, IDC_HJ_CE);
+    plat::test::SetCheck(d, IDC_HJ_HAN, 0);
+    plat::test::SetCheck(d, IDC_HJ_ZEN, 1);
+    plat::test::PressButton(d, 11);
+    plat::test::PressButton(d, 24);
+    plat::test::PressButton(d, 12);
+    char buf[64] = {};
+    d.GetDlgItemText(IDC_HJ_EDIT, buf, sizeof buf);
+    result = buf;
+    plat::test::SetControlText(d, IDC_HJ_EDIT, "012345678901234");   // 15 bytes
+    plat::test::PressButton(d, IDOK);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  CHojoInputDlg pad(view_);
+  pad.m_max = 14;
+  pad.m_caption = "TELの入力";
+  EXPECT_EQ(pad.DoModal(), IDCANCEL);
+  EXPECT_EQ(result, "１－２");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "設定文字が長すぎます。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "ｴﾗｰ");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boxdraw.h"
+#include "customerdlgs.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
@@ -413,6 +414,8 @@ void CTanaFrame::ClickTan(int k) {
     case 7:
       if (!used) { ShowResStringError(m_hWnd, IDS_NOCUSTOMER); break; }
       m_tans[k].ChangeTan();
+      RepaintCustomer(k);
+      EndOperation();
       break;
     case 8: case 9: {
       if (!grpUsed) { ShowResStringError(m_hWnd, IDS_NOGROUP); break; }
@@ -466,9 +469,70 @@ void CTanaFrame::ClickTan(int k) {
 
 // ---- customer windows: new, change, confirmation ---------------------------------------------
 
-void CTanWnd::CreateTan() { ShowNotAvailable(m_hWnd); }
+namespace {
 
-void CTanWnd::ChangeTan() { ShowNotAvailable(m_hWnd); }
+// The dialog's fields into the customer record: the five address fields cut to their
+// widths (a full field keeps no terminator), the other texts terminated within theirs.
+void StoreCustomer(cabinet::TanRecord& rec, const CustomerFields& f, int bukake1, int bukake2) {
+  cabinet::PutField(rec.ken, std::string((const char*)f.ken));
+  cabinet::PutField(rec.shi, std::string((const char*)f.shi));
+  cabinet::PutField(rec.chou, std::string((const char*)f.chou));
+  cabinet::PutField(rec.banchi, std::string((const char*)f.banchi));
+  cabinet::PutField(rec.apart, std::string((const char*)f.apart));
+  cabinet::PutText(rec.fax, std::string((const char*)f.fax));
+  cabinet::PutText(rec.tel, std::string((const char*)f.tel));
+  rec.bukake1 = (uint16_t)bukake1;
+  rec.bukake2 = (uint16_t)bukake2;
+  cabinet::PutText(rec.yubin, std::string((const char*)f.yubin));
+  cabinet::PutText(rec.name, std::string((const char*)f.name));
+  cabinet::PutText(rec.busho, std::string((const char*)f.busho));
+}
+
+}  // namespace
+
+void CTanWnd::CreateTan() {
+  CTorihikiNewDlg dlg(frame);
+  dlg.m_reflect = 1;
+  if (dlg.DoModal() != IDOK) return;
+  CabinetState& s = Cabinet();
+  cabinet::TanRecord& rec = s.tan.rec[slot];
+  StoreCustomer(rec, dlg.m_f, dlg.m_bukake1, dlg.m_bukake2);
+  rec.reflect = (uint8_t)dlg.m_reflect;
+  int opt = 0;
+  GetMituCopyOption(&opt);
+  rec.copyOption = (uint8_t)opt;
+  SaveTanRecord(s.yearIndex, s.grpSlot, slot);
+  frame->RepaintCustomer(slot);
+}
+
+void CTanWnd::ChangeTan() {
+  CabinetState& s = Cabinet();
+  cabinet::TanRecord& rec = s.tan.rec[slot];
+  CTorihikiChgDlg dlg(frame);
+  dlg.m_f.ken = Field(rec.ken, sizeof rec.ken).c_str();
+  dlg.m_f.shi = Field(rec.shi, sizeof rec.shi).c_str();
+  dlg.m_f.chou = Field(rec.chou, sizeof rec.chou).c_str();
+  dlg.m_f.banchi = Field(rec.banchi, sizeof rec.banchi).c_str();
+  dlg.m_f.apart = Field(rec.apart, sizeof rec.apart).c_str();
+  dlg.m_f.fax = Field(rec.fax, sizeof rec.fax).c_str();
+  dlg.m_f.tel = Field(rec.tel, sizeof rec.tel).c_str();
+  dlg.m_f.yubin = Field(rec.yubin, sizeof rec.yubin).c_str();
+  dlg.m_f.name = Field(rec.name, sizeof rec.name).c_str();
+  dlg.m_f.busho = Field(rec.busho, sizeof rec.busho).c_str();
+  dlg.m_bukake1 = rec.bukake1;
+  dlg.m_bukake2 = rec.bukake2;
+  dlg.m_reflect = rec.reflect;
+  dlg.m_stem = Field(rec.hikStem, sizeof rec.hikStem);
+  if (dlg.DoModal() != IDOK) return;
+  StoreCustomer(rec, dlg.m_f, dlg.m_bukake1, dlg.m_bukake2);
+  rec.flag = 1;
+  rec.reflect = (uint8_t)dlg.m_reflect;
+  SaveTanRecord(s.yearIndex, s.grpSlot, slot);
+  if (rec.reflect == 1 && dlg.m_changed)
+    MessageBox(frame->m_hWnd,
+               "変更内容は見積/請求書に反映されません。\n反映させる場合,見積/請求一覧でSHFTｷｰ+変更で設定することができます。",
+               "確認", MB_OK);
+}
 
 bool CTanWnd::ConfirmTarget(int confirmSwitch, bool withCustomer) {
   if (confirmSwitch != 1) return true;

@@ -302,12 +302,84 @@ const DlgItem kYearCopy[] = {
     {plat::CTL_BUTTON, IDOK, "了解", 100, 64, 50, 15, kDefPush},
     {plat::CTL_BUTTON, IDCANCEL, "取消", 156, 64, 50, 15, kPush},
 };
+// The customer form of dialogs 105 and 107.
+#define CUSTOMER_FORM                                                                                  \
+    {plat::CTL_STATIC, -1, "取引先名", 10, 10, 44, 10, SS_LEFT},                                      \
+    {plat::CTL_EDIT, IDC_TK_NAME, nullptr, 56, 8, 160, 13, kEdit},                                     \
+    {plat::CTL_STATIC, -1, "部署名等", 10, 26, 44, 10, SS_LEFT},                                      \
+    {plat::CTL_EDIT, IDC_TK_BUSHO, nullptr, 56, 24, 160, 13, kEdit},                                   \
+    {plat::CTL_STATIC, -1, "〒", 10, 42, 44, 10, SS_LEFT},                                             \
+    {plat::CTL_EDIT, IDC_TK_YUBIN, nullptr, 56, 40, 50, 13, kEdit},                                    \
+    {plat::CTL_BUTTON, IDC_TK_YUBINREF, "〒番号参照", 110, 40, 50, 13, kPush},                         \
+    {plat::CTL_STATIC, -1, "都道府県", 10, 58, 44, 10, SS_LEFT},                                      \
+    {plat::CTL_EDIT, IDC_TK_KEN, nullptr, 56, 56, 50, 13, kEdit},                                      \
+    {plat::CTL_STATIC, -1, "市町村名", 10, 74, 44, 10, SS_LEFT},                                      \
+    {plat::CTL_EDIT, IDC_TK_SHI, nullptr, 56, 72, 100, 13, kEdit},                                     \
+    {plat::CTL_STATIC, -1, "町域名", 10, 90, 44, 10, SS_LEFT},                                        \
+    {plat::CTL_EDIT, IDC_TK_CHOU, nullptr, 56, 88, 160, 13, kEdit},                                    \
+    {plat::CTL_STATIC, -1, "番地", 10, 106, 44, 10, SS_LEFT},                                         \
+    {plat::CTL_EDIT, IDC_TK_BANCHI, nullptr, 56, 104, 100, 13, kEdit},                                 \
+    {plat::CTL_BUTTON, IDC_TK_HOJO_BANCHI, "補助入力", 160, 104, 40, 13, kPush},                      \
+    {plat::CTL_STATIC, -1, "ｱﾊﾟｰﾄ名等", 10, 122, 44, 10, SS_LEFT},                                    \
+    {plat::CTL_EDIT, IDC_TK_APART, nullptr, 56, 120, 160, 13, kEdit},                                  \
+    {plat::CTL_STATIC, -1, "電話", 10, 138, 44, 10, SS_LEFT},                                         \
+    {plat::CTL_EDIT, IDC_TK_TEL, nullptr, 56, 136, 80, 13, kEdit},                                     \
+    {plat::CTL_BUTTON, IDC_TK_HOJO_TEL, "補助入力", 140, 136, 40, 13, kPush},                         \
+    {plat::CTL_STATIC, -1, "ＦＡＸ", 10, 154, 44, 10, SS_LEFT},                                       \
+    {plat::CTL_EDIT, IDC_TK_FAX, nullptr, 56, 152, 80, 13, kEdit},                                     \
+    {plat::CTL_BUTTON, IDC_TK_HOJO_FAX, "補助入力", 140, 152, 40, 13, kPush},                         \
+    {plat::CTL_STATIC, -1, "歩掛１", 10, 172, 30, 10, SS_LEFT},                                       \
+    {plat::CTL_EDIT, IDC_TK_BUKAKE1, nullptr, 42, 170, 30, 13, kEdit},                                 \
+    {plat::CTL_SCROLLBAR, IDC_TK_BAR1, nullptr, 72, 170, 9, 13, SBS_VERT},                             \
+    {plat::CTL_STATIC, -1, "歩掛２", 90, 172, 30, 10, SS_LEFT},                                       \
+    {plat::CTL_EDIT, IDC_TK_BUKAKE2, nullptr, 122, 170, 30, 13, kEdit},                                \
+    {plat::CTL_SCROLLBAR, IDC_TK_BAR2, nullptr, 152, 170, 9, 13, SBS_VERT},                            \
+    {plat::CTL_BUTTON, IDC_TK_REFLECT, "住所を見積/請求書へ反映させる。", 10, 190, 160, 12,           \
+     BS_AUTOCHECKBOX | WS_TABSTOP},                                                                    \
+    {plat::CTL_LISTBOX, IDC_TK_HIST, nullptr, 224, 8, 110, 180, LBS_NOTIFY | WS_VSCROLL | WS_BORDER},  \
+    {plat::CTL_BUTTON, IDOK, "了解", 224, 196, 50, 15, kDefPush},                                      \
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 284, 196, 50, 15, kPush}
+
+const DlgItem kTorihikiNew[] = {CUSTOMER_FORM};
+const DlgItem kTorihikiChg[] = {CUSTOMER_FORM};
+#undef CUSTOMER_FORM
+
+const DlgItem kHojoInput[] = {
+    {plat::CTL_EDIT, IDC_HJ_EDIT, nullptr, 8, 8, 150, 13, kEdit},
+    {plat::CTL_BUTTON, IDC_HJ_HAN, "半角", 8, 26, 40, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {plat::CTL_BUTTON, IDC_HJ_ZEN, "全角", 52, 26, 40, 12, BS_AUTORADIOBUTTON},
+    {plat::CTL_BUTTON, 17, "７", 8, 44, 24, 16, kPush},
+    {plat::CTL_BUTTON, 18, "８", 34, 44, 24, 16, kPush},
+    {plat::CTL_BUTTON, 19, "９", 60, 44, 24, 16, kPush},
+    {plat::CTL_BUTTON, 21, "（", 86, 44, 24, 16, kPush},
+    {plat::CTL_BUTTON, 22, "）", 112, 44, 24, 16, kPush},
+    {plat::CTL_BUTTON, 14, "４", 8, 62, 24, 16, kPush},
+    {plat::CTL_BUTTON, 15, "５", 34, 62, 24, 16, kPush},
+    {plat::CTL_BUTTON, 16, "６", 60, 62, 24, 16, kPush},
+    {plat::CTL_BUTTON, 24, "―", 86, 62, 24, 16, kPush},
+    {plat::CTL_BUTTON, 28, "ノ", 112, 62, 24, 16, kPush},
+    {plat::CTL_BUTTON, 11, "１", 8, 80, 24, 16, kPush},
+    {plat::CTL_BUTTON, 12, "２", 34, 80, 24, 16, kPush},
+    {plat::CTL_BUTTON, 13, "３", 60, 80, 24, 16, kPush},
+    {plat::CTL_BUTTON, 20, "番", 86, 80, 24, 16, kPush},
+    {plat::CTL_BUTTON, 25, "号", 112, 80, 24, 16, kPush},
+    {plat::CTL_BUTTON, 10, "０", 8, 98, 50, 16, kPush},
+    {plat::CTL_BUTTON, 27, "の", 60, 98, 24, 16, kPush},
+    {plat::CTL_BUTTON, 29, "丁目", 86, 98, 24, 16, kPush},
+    {plat::CTL_BUTTON, IDC_HJ_BANCHI, "番地", 112, 98, 24, 16, kPush},
+    {plat::CTL_BUTTON, IDC_HJ_CE, "CE", 138, 44, 24, 16, kPush},
+    {plat::CTL_BUTTON, IDOK, "設定", 60, 120, 50, 15, kDefPush},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 112, 120, 50, 15, kPush},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_TANANEW, "新しく棚を作成する。", nullptr, 0, 200, 70, kModal, kTanaNew, plat::CountOf(kTanaNew)},
     {IDD_TANANAME, "棚名称を変更する。", nullptr, 0, 192, 58, kModal, kTanaName, plat::CountOf(kTanaName)},
     {IDD_TANADEL, "棚を削除します。", nullptr, 0, 248, 72, kModal, kTanaDel, plat::CountOf(kTanaDel)},
     {IDD_TORIHIKIDEL, "取引先内容を削除する", nullptr, 0, 260, 150, kModal, kTorihikiDel, plat::CountOf(kTorihikiDel)},
     {IDD_EDITKAKUNIN, "", nullptr, 0, 254, 132, kModal, kEditKakunin, plat::CountOf(kEditKakunin)},
+    {IDD_TORIHIKINEW, "取引先を作成する", nullptr, 0, 342, 218, kModal, kTorihikiNew, plat::CountOf(kTorihikiNew)},
+    {IDD_TORIHIKICHG, "取引先を修正する", nullptr, 0, 342, 218, kModal, kTorihikiChg, plat::CountOf(kTorihikiChg)},
+    {IDD_HOJOINPUT, "", nullptr, 0, 170, 142, kModal, kHojoInput, plat::CountOf(kHojoInput)},
     {IDD_YEARCOPY, "年度間複写", nullptr, 0, 214, 86, kModal, kYearCopy, plat::CountOf(kYearCopy)},
 };
 
