@@ -14,3 +14,8 @@ std::string& ScreenFace() {
   static std::string face = "ＭＳ ゴシック";
   return face;
 }
+
+int& ListPosition() {
+  static int position = 0;
+  return position;
+}

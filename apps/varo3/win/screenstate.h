@@ -17,3 +17,6 @@ EstimateSource& TheEstimateSource();
 
 // "ＭＳ ゴシック" or "ＭＳ 明朝".
 std::string& ScreenFace();
+
+// The drawer slot shown in the ledger's first pane: even, 0..142.
+int& ListPosition();

@@ -150,6 +150,7 @@ const plat::StringRes kStrings[] = {
     {IDS_NOMOREGROUP, "これ以上ｸﾞﾙｰﾌﾟ棚を作ることはできません。"},
     {IDS_NOGROUP, "この棚には、グループが登録されていません。"},
     {IDS_NOESTIMATE, "この取り引き棚に、見積もり書類を入れられません。"},
+    {IDS_NOENTRY, "この欄には、見積もりがありません。"},
     {ID_TANA_NEW, "棚を作成します\n作成"},
     {ID_TANA_CHG, "棚・取引先を変更します\n変更"},
     {ID_TANA_DEL, "年・棚・取引先を削除します\n削除"},

@@ -125,8 +125,11 @@ void CVaro3View::ShowLedgerScreen() {
   if (m_daichou) {
     m_daichou->m_sel[0] = m_daichou->m_sel[1] = -1;
     m_daichou->m_counters[0] = m_daichou->m_counters[1] = 0;
-    LedgerTabScroll(Cabinet().tanSlot, &m_daichou->m_tabScroll[0], &m_daichou->m_tabScroll[1]);
+    LedgerTabScroll(Cabinet().tanSlot, &m_daichou->m_tabFirst[0], &m_daichou->m_tabFirst[1]);
+    m_daichou->m_tabBars[0].SetScrollPos(m_daichou->m_tabFirst[0]);
+    m_daichou->m_tabBars[1].SetScrollPos(m_daichou->m_tabFirst[1]);
     m_daichou->ShowWindow(SW_SHOW);
+    m_daichou->Reopen();
   }
   m_active = 2;
 }
@@ -148,6 +151,7 @@ void CVaro3View::OpenCustomerLedger(int k) {
   d.m_mituName = c.reflect == 1 ? d.m_name : std::string();
   d.m_mituBusho = c.reflect == 1 ? d.m_busho : std::string();
   d.m_fromShelf = true;
+  d.m_noSound = 1;
   ShowLedgerScreen();
 }
 
@@ -199,6 +203,18 @@ BOOL CVaro3View::OnUpdateCommand(CCmdUI* ui) {
 
 BOOL CVaro3View::OnMouseWheel(UINT, short delta, CPoint pt) {
   const int code = delta > 0 ? SB_LINEUP : SB_LINEDOWN;
+  if (m_active == 2 && m_daichou) {
+    ScreenToClient(&pt);
+    const POINT p{pt.x, pt.y};
+    auto inside = [&](const RECT& r) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+    if (m_daichou->IsBookMode() && inside(m_daichou->m_tabRects[0]))
+      m_daichou->ScrollTabs(code, 0, 200);
+    else if (m_daichou->IsBookMode() && inside(m_daichou->m_tabRects[1]))
+      m_daichou->ScrollTabs(code, 0, 201);
+    else
+      m_daichou->ScrollList(code);
+    return TRUE;
+  }
   if (m_active == 1 && m_tana) {
     ScreenToClient(&pt);
     RECT r;
