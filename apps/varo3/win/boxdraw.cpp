@@ -1,11 +1,13 @@
 #include "boxdraw.h"
 
 #include "cabinetstate.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
 #include "plat/windc.h"
 #include "tirnel3/boxtext.h"
 #include "tirnel3/fontbmp.h"
+#include "tirnel3/startup.h"
 #include "varo3start.h"
 
 RECT ThousandthBox(const RECT& ref, int x, int y, int w, int h) {
@@ -29,8 +31,12 @@ RECT ThousandthSquare(const RECT& ref, int x, int y, int h) {
   return r;
 }
 
+// The pictures of the program's "bmp\" folder; an installation that keeps them in the
+// system's BMP folder only is served from there.
 std::string Varo3BitmapPath(const char* file) {
-  return Varo3Program().startFolder + Varo3Program().bmpFolder + file;
+  const std::string own = Varo3Program().startFolder + Varo3Program().bmpFolder + file;
+  if (plat::FileExists(own)) return own;
+  return std::string(GetBmpDrv().c_str()) + file;
 }
 
 int DrawVaro3Bitmap(HDC dc, const RECT& box, const char* file, DWORD rop) {
