@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boxdraw.h"
+#include "wembly3/wembly3.h"
 #include "varo3winfixture.h"
 #include "customerdlgs.h"
 #include "cabinettree.h"
@@ -362,6 +363,104 @@ TEST_F(Varo3WindowTest, KeypadAppendsFullWidthPiecesAndChecksItsLength) {
   ASSERT_EQ(boxes_->boxes().size(), 1u);
   EXPECT_EQ(boxes_->boxes()[0].text, "設定文字が長すぎます。");
   EXPECT_EQ(boxes_->boxes()[0].caption, "ｴﾗｰ");
+}
+
+TEST(Varo3Frame, WindowStyleFromSystemMenuAndDebug) {
+  EXPECT_EQ(Varo3FrameStyle(1, 2), 0x100E0000u);
+  EXPECT_EQ(Varo3FrameStyle(1, 0), 0x100F0000u);
+  EXPECT_EQ(Varo3FrameStyle(0, 2), 0x10040000u);
+  EXPECT_EQ(Varo3FrameStyle(0, 0), 0x10000000u);
+}
+
+// Records the sounds handed to the sound player.
+class SoundRecorder : public CWnd {
+ public:
+  std::vector<int> sounds;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
+    if (msg == WEMBLY3_WM_PLAY) {
+      sounds.push_back((int)w);
+      *r = 0;
+      return TRUE;
+    }
+    return CWnd::OnMessage(msg, w, l, r);
+  }
+};
+
+TEST_F(Varo3WindowTest, RoutedCommandsPlayTheirSoundAndPressTheirButton) {
+  MakeCabinet();
+  Open();
+  SoundRecorder player;
+  player.CreateEx(0, nullptr, "KORVIN-SOUND-TEST", WS_POPUP, RECT{0, 0, 1, 1}, nullptr, 0);
+  Varo3Program().soundHelper = player.m_hWnd;
+  MyPlaySoundSet(1);
+  Command(ID_TANA2_MOVE);   // sound 5, then 32786 to the frame, then the shelf arms 移動
+  EXPECT_EQ(player.sounds, (std::vector<int>{5}));
+  EXPECT_TRUE(Pressed(ID_TANA_MOVE));
+  EXPECT_EQ(tana_->m_pending, 4);
+  Command(ID_TANA2_CANCEL);  // sound 2; 999 releases the buttons
+  EXPECT_EQ(player.sounds, (std::vector<int>{5, 2}));
+  EXPECT_FALSE(Pressed(ID_TANA_MOVE));
+  EXPECT_EQ(tana_->m_pending, -1);
+  // A ledger command waits for the ledger.
+  Command(ID_DAI_DEL);
+  EXPECT_EQ(view_->m_daichou->m_pending, -1);
+  MyPlaySoundSet(0);
+  Varo3Program().soundHelper = nullptr;
+  player.DestroyWindow();
+}
+
+TEST_F(Varo3WindowTest, HintShowsAfterItsDelayHidesAndAsksForThePreview) {
+  MakeCabinet();
+  LoadGrpTable(8);
+  LoadTanTable(8, 0);
+  cabinet::PutText(S().tan.rec[3].busho, "設備工事部");
+  SaveTanRecord(8, 0, 3);
+  ResetCabinet();
+  Open();
+  tana_->m_preview = 1;
+  CHintWnd& hint = *tana_->m_hint;
+  tana_->HoverTan(3, CPoint(10, 10));
+  RECT r;
+  hint.GetWindowRect(&r);
+  EXPECT_EQ(r.bottom - r.top, 20);
+  EXPECT_EQ(std::string((const char*)hint.m_text), "設備工事部");
+  EXPECT_FALSE(hint.IsWindowVisible()) << "not before 500 ms";
+  auto poll = [](auto cond) {
+    for (int i = 0; i < 1000 && !cond(); ++i) plat::PumpMessages(10);
+    return cond();
+  };
+  EXPECT_TRUE(poll([&] { return hint.IsWindowVisible() != FALSE; }));
+  EXPECT_TRUE(poll([&] { return tana_->m_pane->loads == 1; })) << "timer 3 asked for the drawer";
+  EXPECT_EQ(tana_->m_pane->m_shownSlot, 3);
+  EXPECT_TRUE(poll([&] { return hint.IsWindowVisible() == FALSE; })) << "hidden 2 s after it showed";
+  // An empty slot stops the hint and asks for no preview.
+  tana_->HoverTan(4, CPoint(10, 10));
+  plat::PumpMessages(50);
+  EXPECT_FALSE(hint.IsWindowVisible());
+}
+
+TEST_F(Varo3WindowTest, InvoiceSideWithoutHelpHasNoHelpButtonAndTheInvoiceListPicture) {
+  MakeCabinet();
+  Varo3Program().help = 0;
+  Put(std::string(GetWorkDrv().c_str()) + "param.txt", "2\r\n");
+  Open();
+  EXPECT_EQ(S().screenKind, 2);
+  CToolBarCtrl& bar = frame_->ToolBar().GetToolBarCtrl();
+  EXPECT_LT(bar.CommandToIndex(ID_V3_HELP), 0);
+  const int at = bar.CommandToIndex(ID_V3_PREVIEW);
+  ASSERT_GE(at, 0);
+  TBBUTTON b{};
+  bar.GetButton(at, &b);
+  EXPECT_EQ(b.iBitmap, 13) << "the added picture follows the strip's 13 images";
+  char title[64] = {};
+  ::GetWindowText(frameHwnd_, title, sizeof title);
+  EXPECT_STREQ(title, "請求書作成「取引先選択」");
+  // Back from the ledger the picture is put again.
+  ClickTan(3);
+  Command(ID_DAI_TANA);
+  plat::PumpMessages(50);
+  bar.GetButton(bar.CommandToIndex(ID_V3_PREVIEW), &b);
+  EXPECT_GE(b.iBitmap, 13);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "boxdraw.h"
 #include "customerdlgs.h"
+#include "daichouwnd.h"
+#include "varo3view.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
@@ -111,6 +113,9 @@ void CTanaFrame::OnCancel(bool estimateSide) {
     SetOpCursor();
     return;
   }
+  // The ledger's pending command goes with it.
+  if (auto* view = dynamic_cast<CVaro3View*>(GetParent()))
+    if (view->m_daichou) view->m_daichou->m_pending = -1;
   const CabinetState& s = Cabinet();
   const bool customerSource = (m_pending == 3 || m_pending == 5) && m_source.level == 1 &&
                               m_source.year == s.yearIndex && m_source.grp == s.grpSlot;
