@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boxdraw.h"
+#include "tirnel3/history.h"
 #include "wembly3/wembly3.h"
 #include "varo3winfixture.h"
 #include "customerdlgs.h"
@@ -461,6 +462,32 @@ TEST_F(Varo3WindowTest, InvoiceSideWithoutHelpHasNoHelpButtonAndTheInvoiceListPi
   plat::PumpMessages(50);
   bar.GetButton(bar.CommandToIndex(ID_V3_PREVIEW), &b);
   EXPECT_GE(b.iBitmap, 13);
+}
+
+TEST_F(Varo3WindowTest, HistoryListFillsTheFieldThatHadTheFocus) {
+  MakeCabinet();
+  ASSERT_EQ(UpdateHist(61, "履歴商会"), 1);
+  ASSERT_EQ(UpdateHist(65, "営業部"), 1);
+  Open();
+  std::string name, busho;
+  driver_->On(IDD_TORIHIKINEW, [&](CDialog& d) {
+    HWND edit = ::GetDlgItem(d.m_hWnd, IDC_TK_NAME);
+    ::SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TK_NAME, EN_SETFOCUS), (LPARAM)edit);
+    plat::test::SelectItem(d, IDC_TK_HIST, 0);
+    edit = ::GetDlgItem(d.m_hWnd, IDC_TK_BUSHO);
+    ::SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TK_BUSHO, EN_SETFOCUS), (LPARAM)edit);
+    plat::test::SelectItem(d, IDC_TK_HIST, 0);
+    char buf[64] = {};
+    d.GetDlgItemText(IDC_TK_NAME, buf, sizeof buf);
+    name = buf;
+    d.GetDlgItemText(IDC_TK_BUSHO, buf, sizeof buf);
+    busho = buf;
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  ClickTan(5);
+  EXPECT_EQ(name, "履歴商会");
+  EXPECT_EQ(busho, "営業部");
+  EXPECT_EQ(S().tan.rec[5].flag, 0) << "cancelled";
 }
 
 }  // namespace
