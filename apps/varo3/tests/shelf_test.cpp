@@ -490,4 +490,23 @@ TEST_F(Varo3WindowTest, HistoryListFillsTheFieldThatHadTheFocus) {
   EXPECT_EQ(S().tan.rec[5].flag, 0) << "cancelled";
 }
 
+TEST_F(Varo3WindowTest, GroupCopiedAndMovedWithinTheYear) {
+  MakeCabinet();
+  Open();
+  Command(ID_TANA_COPY);
+  ClickGroup(0);
+  EXPECT_EQ(tana_->m_pending, 3);
+  ClickGroup(2);
+  EXPECT_EQ(tana_->m_pending, -1);
+  EXPECT_EQ(S().grp.rec[2].flag, 1);
+  EXPECT_EQ(S().grp.rec[2].grpNo, 3);
+  Command(ID_TANA_MOVE);
+  ClickGroup(1);
+  ClickGroup(4);
+  EXPECT_EQ(tana_->m_pending, -1);
+  EXPECT_EQ(S().grp.rec[1].flag, 0);
+  EXPECT_EQ(S().grp.rec[4].grpNo, 2) << "a moved group keeps its number";
+  EXPECT_EQ(std::string(S().grp.rec[4].name), "西");
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "cabinetgrpcopy.h"
 #include "mitupreview.h"
 #include "plat/app.h"
 #include "plat/msgbox.h"
@@ -282,7 +283,7 @@ void CTanaFrame::ClickGroup(int row) {
       }
       if (m_pending == 3) {
         CWaitCursor wait;
-        CopyGrpInYear(g);
+        CopyGrpInYear(m_source.year, m_source.grp, s.yearIndex, g);
         LoadGrpTable(s.yearIndex);
         LoadTanTable(s.yearIndex, s.grpSlot);
       } else {
@@ -304,54 +305,6 @@ void CTanaFrame::ClickGroup(int row) {
       break;
   }
   SetOpCursor();
-}
-
-// The source group into the empty slot g of the same year: a new number and shelf stem,
-// new drawer stems for its customers and new stems for their estimates of both kinds.
-void CTanaFrame::CopyGrpInYear(int g) {
-  CabinetState& s = Cabinet();
-  auto srcGrp = std::make_unique<cabinet::GrpBlock>();
-  auto grp = std::make_unique<cabinet::GrpBlock>();
-  ReadGrpFile(m_source.year, srcGrp.get());
-  ReadGrpFile(s.yearIndex, grp.get());
-  const int no = NewGrpNoOf(*grp);
-  if (no <= 0) return;
-  cabinet::GrpRecord target = srcGrp->rec[m_source.grp];
-  target.grpNo = (uint16_t)no;
-  char yearStem[16];
-  MakeGrpName(yearStem, s.yearIndex, 0);
-  std::memset(target.tanStem, 0, sizeof target.tanStem);
-  std::snprintf(target.tanStem, sizeof target.tanStem, "%s%02d", yearStem, no);
-  const std::string oldShelf = Field(srcGrp->rec[m_source.grp].tanStem, sizeof target.tanStem);
-  auto src = std::make_unique<cabinet::TanBlock>();
-  ReadTanFileByStem(oldShelf.c_str(), src.get());
-  auto shelf = std::make_unique<cabinet::TanBlock>(*src);
-  const int keepKind = s.dataKind;
-  for (int kind = 1; kind <= 2; ++kind) {
-    s.dataKind = kind;
-    for (int i = 0; i < kTanSlots; ++i) {
-      const cabinet::TanRecord& c = src->rec[i];
-      if (c.flag == 0) continue;
-      char drawerStem[16];
-      std::snprintf(drawerStem, sizeof drawerStem, "%s%02d", target.tanStem, c.tanNo);
-      std::memset(shelf->rec[i].hikStem, 0, sizeof c.hikStem);
-      std::snprintf(shelf->rec[i].hikStem, sizeof c.hikStem, "%s", drawerStem);
-      auto drawer = std::make_unique<cabinet::HikBlock>();
-      ReadHikFile(Field(c.hikStem, sizeof c.hikStem).c_str(), drawer.get());
-      for (auto& e : drawer->rec) {
-        if (e.flag == 0) continue;
-        const std::string oldEstimate = Field(e.stem, sizeof e.stem);
-        std::memset(e.stem, 0, sizeof e.stem);
-        std::snprintf(e.stem, sizeof e.stem, "%s%02x1", drawerStem, e.mituIdx);
-        CopyMituFiles(DataFolder(kind).c_str(), oldEstimate.c_str(), DataFolder(kind).c_str(), e.stem);
-      }
-      WriteHikFileByStem(drawerStem, *drawer);
-    }
-  }
-  s.dataKind = keepKind;
-  WriteTanFileByStem(target.tanStem, *shelf);
-  grp->rec[g] = target;
-  WriteGrpFile(yearStem, *grp);
 }
 
 void CTanaFrame::ClickTan(int k) {

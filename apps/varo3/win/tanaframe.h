@@ -139,6 +139,5 @@ class CTanaFrame : public CWnd {
   void OnCancel(bool estimateSide);
   void OnBackToStart();
   void DeleteYear();
-  void CopyGrpInYear(int g);
   void SetTitleAndMenu();
 };
