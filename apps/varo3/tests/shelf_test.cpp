@@ -509,4 +509,53 @@ TEST_F(Varo3WindowTest, GroupCopiedAndMovedWithinTheYear) {
   EXPECT_EQ(std::string(S().grp.rec[4].name), "西");
 }
 
+TEST_F(Varo3WindowTest, YearCopyOntoItselfAndAYearDeleteAnsweredNo) {
+  MakeCabinet();
+  Open();
+  driver_->On(IDD_YEARCOPY, [](CDialog& d) {
+    char buf[16] = {};
+    d.GetDlgItemText(IDC_YC_TARGET, buf, sizeof buf);
+    EXPECT_STREQ(buf, "2005");
+    plat::test::PressButton(d, IDOK);
+  });
+  Command(ID_TANA_YEARCOPY);
+  EXPECT_EQ(LastText(), "複写元と複写先が同じです。");
+  const std::string drawer = cabinet::FieldText(S().tan.rec[3].hikStem);
+  ASSERT_FALSE(ListCustomerFiles(DataFolder(1), drawer).empty());
+  // 削除 on a year: the first question answered No leaves everything and ends the delete.
+  boxes_->Answer(IDNO);
+  Command(ID_TANA_DEL);
+  ::SendMessage(tana_->m_years[2].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  plat::PumpMessages(20);
+  EXPECT_EQ(LastText(), "この年度の全ての見積/請求書を削除します。");
+  EXPECT_EQ(tana_->m_pending, -1);
+  LoadGrpTable(8);
+  EXPECT_EQ(S().grp.rec[0].flag, 1);
+  // Both answered Yes: the year's files go.
+  boxes_->Answer(IDYES);
+  boxes_->Answer(IDYES);
+  Command(ID_TANA_DEL);
+  ::SendMessage(tana_->m_years[2].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  plat::PumpMessages(20);
+  EXPECT_EQ(boxes_->boxes().back().caption, "年削除");
+  EXPECT_EQ(S().grp.rec[0].flag, 0);
+  EXPECT_FALSE(Has(TanFilePathOfStem("0501")));
+  EXPECT_TRUE(ListCustomerFiles(DataFolder(1), drawer).empty());
+}
+
+TEST_F(Varo3WindowTest, BackFromVaro4ToTheLedgerOfTheRememberedCustomer) {
+  MakeCabinet();
+  WriteLastTanV3(3);
+  Put(std::string(GetWorkDrv().c_str()) + "param.txt", "21\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n100-0001\r\n");
+  Open();
+  EXPECT_EQ(view_->m_active, 2);
+  CDaichouWnd* d = view_->m_daichou.get();
+  EXPECT_EQ(d->m_name, "山田設備");
+  EXPECT_EQ(d->m_address[0], "100-0001");
+  int used = 0;
+  for (const auto& r : S().hik.rec) used += r.flag != 0;
+  EXPECT_EQ(used, 2);
+  EXPECT_EQ(frame_->LoadedToolbar(), 3);
+}
+
 }  // namespace

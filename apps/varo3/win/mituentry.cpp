@@ -6,6 +6,7 @@
 
 #include "boxdraw.h"
 #include "brandel3/brandel3.h"
+#include "ostrel3/rzffile.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "screenstate.h"
@@ -23,6 +24,7 @@ MituEntryMarks MituEntryMarksOf(const cabinet::HikRecord& rec) {
   const std::string base = DataFolder(Cabinet().dataKind) + Field(rec.stem, sizeof rec.stem);
   m.wvzCount = DocGetFileCnt(base.c_str(), ".WVZ");
   m.docCount = DocGetFileCnt(base.c_str(), ".DOC");
+  m.drawingCount = RzfGetFileCnt(base.c_str(), Varo3Program().veskoVer);
   return m;
 }
 
