@@ -113,7 +113,17 @@ const MenuItemRes kLedger185[] = {
     {0, "ヘルプ", ID_V3_HELP, 0},
     {0, "ｽﾀｰﾄ画面", ID_DAI2_START, MF_RIGHTJUSTIFY},
 };
+const MenuItemRes kLedgerPopup112[] = {
+    {0, "popup", 0, MF_POPUP},
+    {1, "変更", ID_DAI_CHG, 0},
+    {1, "削除", ID_DAI_DEL, 0},
+    {1, "移動", ID_DAI_MOVE, 0},
+    {1, "複写", ID_DAI_COPY, 0},
+    {1, nullptr, 0, MF_SEPARATOR},
+    {1, "取消", ID_DAI_CANCEL, 0},
+};
 const plat::MenuTemplate kMenus[] = {
+    {IDR_MENU_LEDGERPOPUP, kLedgerPopup112, plat::CountOf(kLedgerPopup112)},
     {IDR_MENU_POPUP, kPopup111, plat::CountOf(kPopup111)},
     {IDR_MENU_SHELF1, kShelf113, plat::CountOf(kShelf113)},
     {IDR_MENU_SHELF115, kShelf115, plat::CountOf(kShelf115)},
