@@ -328,8 +328,18 @@ void CDaichouWnd::Reopen() {
   LoadHikTable(m_stem.c_str());
   std::memset(m_printChoice, 0, sizeof m_printChoice);
 
+  ApplyScreen();
+  m_listBar.SetScrollPos(0);
+  LayoutPanes();
+  LayoutTabs();
+  RedrawAllPanes();
+  Invalidate();
+}
+
+// The menu bar, toolbar, buttons and title of the screen kind.
+void CDaichouWnd::ApplyScreen() {
   CWnd* main = GetTopLevelParent();
-  const int kind = s.screenKind;
+  const int kind = Cabinet().screenKind;
   const char* title = "";
   bool known = true;
   CMenu* menu = nullptr;
@@ -381,11 +391,6 @@ void CDaichouWnd::Reopen() {
   (void)known;
   if (main && main->m_hWnd) main->SetWindowText(title);
   OmbrikLog("TITLE", title);
-  m_listBar.SetScrollPos(0);
-  LayoutPanes();
-  LayoutTabs();
-  RedrawAllPanes();
-  Invalidate();
 }
 
 void CDaichouWnd::OnPaint() {

@@ -78,6 +78,8 @@ class CDaichouWnd : public CWnd {
 
   // What showing the screen does (the view calls it whenever it shows the ledger).
   void Reopen();
+  // The menu bar, toolbar, buttons and title of the screen kind.
+  void ApplyScreen();
   int IsBookMode() const;
   int GetOpenKind() const;
   void UpdateCursor();

@@ -51,6 +51,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   wp.ptMaxPosition = POINT{0, 0};
   if (Varo3Program().debug != 2) {
     wp.showCmd = SW_SHOWMAXIMIZED;
+    // The normal place is the whole screen as well, for desktops without a window
+    // manager to maximise it.
+    wp.rcNormalPosition = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SetWindowPlacement(&wp);
   } else {
     RECT r{};

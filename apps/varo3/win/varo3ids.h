@@ -43,6 +43,7 @@ enum : unsigned {
   ID_V3_PREVIEW = 32856,
   ID_V3_SHELFSCREEN = 100,
   ID_TANA_TITLE = 1000,
+  ID_V3_SCREENTITLE = 1001,   // the view puts the active screen's menu and title again
 };
 
 // ---- ledger commands ---------------------------------------------------------------------

@@ -83,6 +83,9 @@ int CVaro3View::OnCreate(LPCREATESTRUCT) {
     m_daichou->m_mituBusho = l.mituBusho;
     ShowLedgerScreen();
   }
+  // The frame is still being made: the screen's menu bar and title are put again once
+  // it stands.
+  PostMessage(WM_COMMAND, ID_V3_SCREENTITLE);
   return 0;
 }
 
@@ -173,6 +176,10 @@ BOOL CVaro3View::OnCommand(UINT id, UINT code) {
       return TRUE;
     case ID_V3_SHELFSCREEN:
       ShowShelfScreen();
+      return TRUE;
+    case ID_V3_SCREENTITLE:
+      if (m_active == 1 && m_tana) m_tana->SendMessage(WM_COMMAND, ID_TANA_TITLE);
+      else if (m_active == 2 && m_daichou) m_daichou->ApplyScreen();
       return TRUE;
     default:
       break;
