@@ -4,6 +4,7 @@
 
 #include "cabinettree.h"
 #include "mitupreview.h"
+#include "plat/cp932.h"
 #include "plat/testsupport.h"
 #include "tanadlgs.h"
 #include "tirnel3/param.h"
@@ -285,6 +286,37 @@ TEST_F(Varo3LedgerTest, PreviewClickUnderAPendingOperationDoesNothing) {
   EXPECT_EQ(pane.m_chosen, 0) << "a row boundary hits nothing";
   for (int i = 0; i < 200; ++i) pane.Scroll(SB_LINEDOWN);
   EXPECT_EQ(pane.m_first, 144);
+}
+
+TEST_F(Varo3LedgerTest, ABookTabOpensThatCustomersDrawer) {
+  MakeCabinet();
+  OpenLedger();
+  // Slot 8 is the upper list's fifth tab from the bottom when the list starts at 4.
+  d_->ScrollTabs(SB_THUMBPOSITION, 4, 200);
+  d_->ScrollList(SB_LINEDOWN);
+  CBookTabWnd& tab = d_->m_tabs[0][4];
+  ASSERT_EQ(tab.CustomerSlot(), 8);
+  ::SendMessage(tab.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  plat::PumpMessages(20);
+  EXPECT_EQ(S().tanSlot, 8);
+  EXPECT_EQ(ReadLastTanV3(), 8);
+  EXPECT_EQ(d_->m_name, "鈴木工業");
+  EXPECT_EQ(ListPosition(), 0);
+  EXPECT_EQ(Used(), 0);
+}
+
+TEST_F(Varo3LedgerTest, TheConditionsDocumentEditorGetsThePathAsOneArgument) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\praskoveld\\praskoveld"));
+  OpenLedger();
+  ::SendMessage(d_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_WVZ, 0);
+  EXPECT_EQ(d_->GetOpenKind(), 2);
+  ClickEntry(0);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "1");
+  EXPECT_EQ(rec["argv1"], plat::SjisToUtf8("3/" + HikStemPath(0) + ".WVZ")) << "the child records UTF-8";
 }
 
 }  // namespace
