@@ -319,4 +319,35 @@ TEST_F(Varo3LedgerTest, TheConditionsDocumentEditorGetsThePathAsOneArgument) {
   EXPECT_EQ(rec["argv1"], plat::SjisToUtf8("3/" + HikStemPath(0) + ".WVZ")) << "the child records UTF-8";
 }
 
+TEST_F(Varo3LedgerTest, TheWheelScrollsWhatThePointerIsOver) {
+  MakeCabinet();
+  Open();
+  RECT c;
+  view_->GetClientRect(&c);
+  auto wheel = [&](int x, int y, short delta) {
+    CPoint p(x, y);
+    view_->ClientToScreen(&p);
+    view_->OnMouseWheel(0, delta, p);
+  };
+  const int years = TheShelfScroll().firstYear, groups = TheShelfScroll().firstGroup;
+  ASSERT_EQ(tana_->m_preview, 1);
+  wheel(c.right * 60 / 2740, 10, -120);   // over the year column
+  EXPECT_EQ(TheShelfScroll().firstYear, years + 1);
+  wheel(c.right / 4, 10, -120);           // over the preview pane
+  EXPECT_EQ(TheShelfScroll().firstYear, years + 1);
+  EXPECT_EQ(tana_->m_pane->m_first, 1);
+  wheel(c.right * 3 / 4, 10, -120);
+  EXPECT_EQ(TheShelfScroll().firstGroup, groups + 1);
+  ClickTan(3);
+  d_ = view_->m_daichou.get();
+  ASSERT_TRUE(d_->IsBookMode());
+  const RECT up = d_->m_tabRects[0];
+  const int first = d_->m_tabFirst[0];
+  wheel(up.left + 2, up.top + 2, -120);
+  EXPECT_EQ(d_->m_tabFirst[0], first + 1);
+  EXPECT_EQ(ListPosition(), 0);
+  wheel(c.right - 200, c.bottom - 20, -120);
+  EXPECT_EQ(ListPosition(), 2);
+}
+
 }  // namespace
