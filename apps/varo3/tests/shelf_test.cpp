@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "boxdraw.h"
+#include "tirnel3/settings.h"
 #include "tirnel3/history.h"
 #include "wembly3/wembly3.h"
 #include "varo3winfixture.h"
@@ -556,6 +557,25 @@ TEST_F(Varo3WindowTest, BackFromVaro4ToTheLedgerOfTheRememberedCustomer) {
   for (const auto& r : S().hik.rec) used += r.flag != 0;
   EXPECT_EQ(used, 2);
   EXPECT_EQ(frame_->LoadedToolbar(), 3);
+}
+
+TEST_F(Varo3WindowTest, FaceIsKeptAtTheEndAndDebugTwoStoresThePlace) {
+  MakeCabinet();
+  Varo3Program().debug = 2;
+  Open();
+  Command(ID_V3_MINCHO);
+  EXPECT_EQ(ScreenFace(), "ＭＳ 明朝");
+  ::MoveWindow(frameHwnd_, 10, 20, 700, 500, TRUE);
+  plat::PumpMessages(20);
+  ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+  plat::PumpMessages(20);
+  char face[64] = {};
+  EXPECT_STREQ(GetFontV3(face), "ＭＳ 明朝");
+  RECT r{};
+  ASSERT_EQ(GetWindowIni(&r, 3), 1);
+  EXPECT_GE(r.right - r.left, 700) << "the outer rectangle, borders included";
+  EXPECT_LE(r.right - r.left, 720);
+  ScreenFace() = "ＭＳ ゴシック";
 }
 
 }  // namespace
