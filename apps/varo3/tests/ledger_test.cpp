@@ -1,0 +1,353 @@
+// The ledger screen: its layout on the design grid, scrolling of the list and the book
+// tabs, and what a click on an entry does for each pending command and open kind.
+#include <cstdlib>
+
+#include "cabinettree.h"
+#include "mitupreview.h"
+#include "plat/cp932.h"
+#include "plat/testsupport.h"
+#include "tanadlgs.h"
+#include "tirnel3/param.h"
+#include "varo3winfixture.h"
+
+CVaro3App theApp;
+
+namespace {
+
+TEST(Varo3LedgerLayout, PanesWithAndWithoutTheBookDisplay) {
+  RECT p[8];
+  LayoutPanesOf(2740, 1580, false, p);
+  EXPECT_EQ(p[0].left, 0);
+  EXPECT_EQ(p[1].left, 1320);
+  EXPECT_EQ(p[1].right, 2640);
+  EXPECT_EQ(p[0].top, 250);
+  EXPECT_EQ(p[7].top, 250 + 3 * 330);
+  EXPECT_EQ(p[7].bottom, 250 + 4 * 330);
+  LayoutPanesOf(2740, 1580, true, p);
+  EXPECT_EQ(p[0].left, 660);              // half a column
+  EXPECT_EQ(p[0].right, 660 + 990);       // a quarter narrower
+  EXPECT_EQ(p[1].left, 660 + 990);
+  // A client of another size truncates each term apart.
+  LayoutPanesOf(1000, 700, false, p);
+  EXPECT_EQ(p[1].left, 1000 * 1320 / 2740);
+  EXPECT_EQ(p[2].top, 700 * 250 / 1580 + 700 * 330 / 1580);
+}
+
+TEST(Varo3LedgerLayout, TabsRiseFromTheBottomOfEachList) {
+  const TabLayout t = LayoutTabsOf(2740, 1580);
+  EXPECT_EQ(t.bookWidth, 660);
+  EXPECT_EQ(t.g, 11);
+  const int h = ((1580 - 250) - 33) / 2;
+  EXPECT_EQ(t.upper.top, 261);
+  EXPECT_EQ(t.upper.bottom, 261 + h);
+  EXPECT_EQ(t.lower.top, 261 + h + 11);
+  EXPECT_EQ(t.s, (h - 11) / 5);
+  EXPECT_EQ(t.tabs[0][0].bottom, t.upper.bottom);
+  EXPECT_EQ(t.tabs[0][4].top, t.upper.bottom - 5 * t.s);
+  EXPECT_EQ(t.tabs[1][0].right, 660 - 11 - 44 - 1);
+  EXPECT_EQ(t.bars[1].left, 660 - 11 - 11 - 44);
+  EXPECT_EQ(t.bars[1].top, t.lower.bottom - 5 * t.s);
+}
+
+TEST(Varo3LedgerLayout, ButtonsByScreenKindAndCadButton) {
+  struct Case { int kind; bool cad; bool b4; int b2x, b2w; int radios; int lastRadioX; };
+  const Case cases[] = {
+      {1, true, true, 1800, 450, 6, 2550}, {2, false, true, 1800, 375, 5, 2400},
+      {3, false, false, 1500, 550, 0, 0},  {4, true, false, 1500, 550, 0, 0},
+      {8, false, false, 2175, 375, 0, 0},  {9, true, false, 2175, 375, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ButtonLayout l = LayoutButtonsOf(2740, 1580, c.kind, c.cad);
+    EXPECT_TRUE(l.place2) << c.kind;
+    EXPECT_EQ(l.place4, c.b4) << c.kind;
+    EXPECT_EQ(l.b2.left, c.b2x) << c.kind;
+    EXPECT_EQ(l.b2.right - l.b2.left, c.b2w) << c.kind;
+    int n = 0, last = 0;
+    for (int i = 0; i < 6; ++i)
+      if (l.radioPlaced[i]) { ++n; last = l.radios[i].left; }
+    EXPECT_EQ(n, c.radios) << c.kind;
+    if (n) EXPECT_EQ(last, c.lastRadioX) << c.kind;
+  }
+  EXPECT_FALSE(LayoutButtonsOf(2740, 1580, 2, false).radioPlaced[1]) << "no CAD button";
+  const RECT g = MituGrabRect(300, 100);
+  EXPECT_EQ(g.top, 45);
+  EXPECT_EQ(g.bottom, 95);
+  EXPECT_EQ(g.left, 83);
+}
+
+bool g_shift = false;
+bool TestShift() { return g_shift; }
+
+class Varo3LedgerTest : public Varo3WindowTest {
+ protected:
+  void SetUp() override {
+    Varo3WindowTest::SetUp();
+    LedgerShiftProbe() = TestShift;
+    g_shift = false;
+  }
+  void TearDown() override {
+    Varo3WindowTest::TearDown();
+    unsetenv("ULDRA_CHILD_RECORD");
+  }
+  // The shelf screen's customer 3 opened as a user does.
+  void OpenLedger() {
+    Open();
+    ClickTan(3);
+    plat::PumpMessages(20);
+    d_ = view_->m_daichou.get();
+    ASSERT_EQ(view_->m_active, 2);
+  }
+  void ClickEntry(int k) {
+    ::SendMessage(d_->m_panes[k].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    plat::PumpMessages(20);
+  }
+  int Used() {
+    int n = 0;
+    for (const auto& r : S().hik.rec) n += r.flag != 0;
+    return n;
+  }
+  CDaichouWnd* d_ = nullptr;
+};
+
+TEST_F(Varo3LedgerTest, OpensTheCustomerWithItsTitleAndTabs) {
+  MakeCabinet();
+  OpenLedger();
+  EXPECT_EQ(d_->m_stem, cabinet::FieldText(S().tan.rec[3].hikStem));
+  EXPECT_EQ(Used(), 2);
+  char title[64] = {};
+  ::GetWindowText(frameHwnd_, title, sizeof title);
+  EXPECT_STREQ(title, "見積一覧");
+  EXPECT_EQ(frame_->LoadedToolbar(), 3);
+  EXPECT_EQ(d_->m_tabFirst[0], 3);
+  // The upper list scrolls to 6 at most: its tabs then show slots 6..10 bottom up.
+  for (int i = 0; i < 5; ++i) d_->ScrollTabs(SB_LINEDOWN, 0, 200);
+  EXPECT_EQ(d_->m_tabFirst[0], 6);
+  EXPECT_EQ(d_->m_tabs[0][0].CustomerSlot(), 6);
+  EXPECT_EQ(d_->m_tabs[0][4].CustomerSlot(), 10);
+  d_->ScrollTabs(SB_THUMBPOSITION, 5, 201);
+  EXPECT_EQ(d_->m_tabs[1][4].CustomerSlot(), 20);
+  // The list: thumb 71 is position 142, the last; line down changes nothing there.
+  d_->ScrollList(SB_THUMBPOSITION, 71);
+  EXPECT_EQ(ListPosition(), 142);
+  d_->ScrollList(SB_LINEDOWN);
+  EXPECT_EQ(ListPosition(), 142);
+  d_->ScrollList(SB_LINEUP);
+  EXPECT_EQ(ListPosition(), 140);
+  // Back to the shelf.
+  Command(ID_DAI_TANA);
+  EXPECT_EQ(view_->m_active, 1);
+}
+
+TEST_F(Varo3LedgerTest, DeleteEndsAfterOneRecordUnlessShiftIsHeld) {
+  MakeCabinet();
+  OpenLedger();
+  driver_->On(IDD_EDITKAKUNIN, [](CDialog& d) { plat::test::PressButton(d, IDOK); });
+  boxes_->Answer(IDYES);
+  Command(ID_DAI_DEL);
+  EXPECT_EQ(d_->m_pending, 1);
+  g_shift = true;
+  ClickEntry(0);
+  EXPECT_EQ(Used(), 1);
+  EXPECT_EQ(d_->m_pending, 1) << "Shift keeps the delete armed";
+  ClickEntry(2);   // unused: message 13, still armed
+  EXPECT_EQ(LastText(), "この欄には、見積もりがありません。");
+  EXPECT_EQ(d_->m_pending, 1);
+  g_shift = false;
+  driver_->On(IDD_EDITKAKUNIN, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
+  ClickEntry(0);
+  EXPECT_EQ(Used(), 1) << "cancelled";
+  EXPECT_EQ(d_->m_pending, -1);
+}
+
+TEST_F(Varo3LedgerTest, MoveWithinTheDrawerRefusesAnEmptySlot) {
+  MakeCabinet();
+  OpenLedger();
+  const std::string second = cabinet::FieldText(S().hik.rec[1].kouji);
+  Command(ID_DAI_INMOVE);
+  ClickEntry(5);
+  EXPECT_EQ(d_->m_pending, 8) << "the first click needs a used record";
+  ClickEntry(1);
+  EXPECT_EQ(d_->m_pending, 81);
+  ClickEntry(4);
+  EXPECT_EQ(LastText(), "指定される所に移動できません。");
+  EXPECT_EQ(d_->m_pending, 81);
+  ClickEntry(0);
+  EXPECT_EQ(d_->m_pending, -1);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].kouji), second);
+}
+
+TEST_F(Varo3LedgerTest, KindsThreeAndFourCopyIntoTheOtherKindAndSwitchBack) {
+  MakeCabinet();
+  OpenLedger();
+  d_->ShowWindow(SW_HIDE);
+  S().screenKind = 3;
+  d_->ShowWindow(SW_SHOW);
+  d_->Reopen();
+  plat::PumpMessages(20);
+  EXPECT_EQ(frame_->LoadedToolbar(), 4);
+  ClickEntry(0);
+  EXPECT_EQ(S().screenKind, 2);
+  EXPECT_EQ(S().dataKind, 2);
+  EXPECT_EQ(Used(), 1) << "the invoice drawer has the copy";
+  // Kind 4 on an empty slot only switches back.
+  d_->ShowWindow(SW_HIDE);
+  S().screenKind = 4;
+  d_->Reopen();
+  ClickEntry(6);
+  EXPECT_EQ(S().screenKind, 1);
+  EXPECT_EQ(Used(), 2);
+}
+
+TEST_F(Varo3LedgerTest, PrintChoiceFlipsInKindsEightAndNine) {
+  MakeCabinet();
+  for (int kind : {8, 9}) {
+    OpenLedger();
+    S().screenKind = kind;
+    d_->Reopen();
+    if (kind == 9) {
+      ASSERT_EQ(Used(), 0);
+      break;   // no invoices: nothing to choose
+    }
+    ClickEntry(1);
+    EXPECT_EQ(d_->m_printChoice[1], 1);
+    ClickEntry(1);
+    EXPECT_EQ(d_->m_printChoice[1], 0);
+    ClickEntry(3);
+    EXPECT_EQ(d_->m_printChoice[3], 0) << "an empty slot is not chosen";
+    ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    plat::PumpMessages(20);
+    ResetCabinet();
+  }
+}
+
+TEST_F(Varo3LedgerTest, AClickOpensTheEstimateInVaro4) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  Put(std::string(GetWorkDrv().c_str()) + "param.txt", "1\r\n");
+  OpenLedger();
+  ClickEntry(1);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "0");
+  EXPECT_EQ(Varo3Program().quitSound, 0);
+  char block[PARAM_LINES][PARAM_SLOT];
+  ParamFileRead(block);
+  EXPECT_EQ(std::string(block[2]).substr(0, 2), "1,");
+  EXPECT_EQ(std::string(block[7]), cabinet::FieldText(S().hik.rec[1].kouji));
+}
+
+TEST_F(Varo3LedgerTest, LaterLedgerCommandsSayTheyAreNotAvailable) {
+  MakeCabinet();
+  OpenLedger();
+  for (UINT id : {ID_DAI_FIND, ID_DAI_PRINT, ID_DAI_SORT}) {
+    boxes_->Clear();
+    Command(id);
+    EXPECT_EQ(LastText(), "この機能は使用できません。") << id;
+    EXPECT_EQ(d_->m_pending, -1);
+  }
+  Command(ID_DAI_CHG);
+  boxes_->Clear();
+  ClickEntry(0);
+  EXPECT_EQ(LastText(), "この機能は使用できません。");
+  EXPECT_EQ(d_->m_pending, -1);
+}
+
+TEST_F(Varo3LedgerTest, CopyToAnotherCustomerGoesThroughTheShelf) {
+  MakeCabinet();
+  OpenLedger();
+  driver_->On(IDD_EDITKAKUNIN, [](CDialog& d) { plat::test::PressButton(d, IDOK); });
+  Command(ID_DAI_COPY);
+  ClickEntry(0);
+  EXPECT_EQ(view_->m_active, 1);
+  EXPECT_EQ(tana_->m_pending, 9);
+  ClickTan(8);
+  EXPECT_EQ(tana_->m_pending, -1);
+  EXPECT_EQ(HasHikRecords(8, 0, 8, 1), 1);
+}
+
+TEST_F(Varo3LedgerTest, PreviewClickUnderAPendingOperationDoesNothing) {
+  MakeCabinet();
+  Open();
+  tana_->m_preview = 1;
+  CMituPreviewWnd& pane = *tana_->m_pane;
+  pane.Request(3, cabinet::FieldText(S().tan.rec[3].hikStem));
+  ::SendMessage(pane.m_hWnd, WM_V3_PANEDRAWER, 0, 0);
+  ::SendMessage(pane.m_hWnd, WM_V3_PANEDRAWER, 0, 0);
+  EXPECT_EQ(pane.loads, 1) << "the same drawer is loaded once";
+  pane.MoveWindow(0, 0, 300, 600);
+  Command(ID_TANA_COPY);
+  ::SendMessage(pane.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 50));
+  EXPECT_EQ(pane.m_chosen, -1);
+  Command(ID_TANA_CANCEL);
+  ::SendMessage(pane.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 50));
+  EXPECT_EQ(pane.m_chosen, 0);
+  ::SendMessage(pane.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 100));
+  EXPECT_EQ(pane.m_chosen, 0) << "a row boundary hits nothing";
+  for (int i = 0; i < 200; ++i) pane.Scroll(SB_LINEDOWN);
+  EXPECT_EQ(pane.m_first, 144);
+}
+
+TEST_F(Varo3LedgerTest, ABookTabOpensThatCustomersDrawer) {
+  MakeCabinet();
+  OpenLedger();
+  // Slot 8 is the upper list's fifth tab from the bottom when the list starts at 4.
+  d_->ScrollTabs(SB_THUMBPOSITION, 4, 200);
+  d_->ScrollList(SB_LINEDOWN);
+  CBookTabWnd& tab = d_->m_tabs[0][4];
+  ASSERT_EQ(tab.CustomerSlot(), 8);
+  ::SendMessage(tab.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  plat::PumpMessages(20);
+  EXPECT_EQ(S().tanSlot, 8);
+  EXPECT_EQ(ReadLastTanV3(), 8);
+  EXPECT_EQ(d_->m_name, "鈴木工業");
+  EXPECT_EQ(ListPosition(), 0);
+  EXPECT_EQ(Used(), 0);
+}
+
+TEST_F(Varo3LedgerTest, TheConditionsDocumentEditorGetsThePathAsOneArgument) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\praskoveld\\praskoveld"));
+  OpenLedger();
+  ::SendMessage(d_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_WVZ, 0);
+  EXPECT_EQ(d_->GetOpenKind(), 2);
+  ClickEntry(0);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "1");
+  EXPECT_EQ(rec["argv1"], plat::SjisToUtf8("3/" + HikStemPath(0) + ".WVZ")) << "the child records UTF-8";
+}
+
+TEST_F(Varo3LedgerTest, TheWheelScrollsWhatThePointerIsOver) {
+  MakeCabinet();
+  Open();
+  RECT c;
+  view_->GetClientRect(&c);
+  auto wheel = [&](int x, int y, short delta) {
+    CPoint p(x, y);
+    view_->ClientToScreen(&p);
+    view_->OnMouseWheel(0, delta, p);
+  };
+  const int years = TheShelfScroll().firstYear, groups = TheShelfScroll().firstGroup;
+  ASSERT_EQ(tana_->m_preview, 1);
+  wheel(c.right * 60 / 2740, 10, -120);   // over the year column
+  EXPECT_EQ(TheShelfScroll().firstYear, years + 1);
+  wheel(c.right / 4, 10, -120);           // over the preview pane
+  EXPECT_EQ(TheShelfScroll().firstYear, years + 1);
+  EXPECT_EQ(tana_->m_pane->m_first, 1);
+  wheel(c.right * 3 / 4, 10, -120);
+  EXPECT_EQ(TheShelfScroll().firstGroup, groups + 1);
+  ClickTan(3);
+  d_ = view_->m_daichou.get();
+  ASSERT_TRUE(d_->IsBookMode());
+  const RECT up = d_->m_tabRects[0];
+  const int first = d_->m_tabFirst[0];
+  wheel(up.left + 2, up.top + 2, -120);
+  EXPECT_EQ(d_->m_tabFirst[0], first + 1);
+  EXPECT_EQ(ListPosition(), 0);
+  wheel(c.right - 200, c.bottom - 20, -120);
+  EXPECT_EQ(ListPosition(), 2);
+}
+
+}  // namespace
