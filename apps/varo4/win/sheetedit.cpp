@@ -132,7 +132,14 @@ int CSheetEdit::MatchHistory(int slot, std::string out[kMatchMax]) {
   return k;
 }
 
+void CSheetEdit::EnsureHistoryList() {
+  if (m_pHistList || !m_hWnd) return;
+  m_pHistList = new CInputHistDlg(this);
+  if (m_pHistList->m_hWnd) m_pHistList->ShowWindow(SW_HIDE);
+}
+
 void CSheetEdit::ShowHistoryList(int slot) {
+  EnsureHistoryList();
   CVaro4View* v = View();
   if (!v || v->m_inputHistOn != 1) return;
   std::string found[kMatchMax];
@@ -178,8 +185,7 @@ void CSheetEdit::PlaceHistoryList(int k) {
 
 int CSheetEdit::OnCreate(LPCREATESTRUCT cs) {
   if (CEdit::OnCreate(cs) == -1) return -1;
-  m_pHistList = new CInputHistDlg(this);
-  if (m_pHistList->m_hWnd) m_pHistList->ShowWindow(SW_HIDE);
+  EnsureHistoryList();
   return 0;
 }
 

@@ -40,6 +40,7 @@ class CSheetEdit : public CEdit {
   void MoveNext();
   void PageMove(int down);
   void HideHistoryList();
+  void EnsureHistoryList();   // the drop-down, made with the editor's window
   bool HistoryShown() const;
 
   int OnCreate(LPCREATESTRUCT cs) override;

@@ -15,6 +15,12 @@ BOOL CVaro4App::InitInstance() {
   return OpenEstimateWindow();
 }
 
+// The document goes with the run, before the program's static objects.
+int CVaro4App::ExitInstance() {
+  if (CDocTemplate* t = GetDocTemplate()) t->DeleteDocument();
+  return CWinApp::ExitInstance();
+}
+
 BOOL CVaro4App::OpenEstimateWindow() {
   RegisterVaro4Resources();
   if (!GetDocTemplate())

@@ -6,6 +6,7 @@ class CVaro4App : public CWinApp {
  public:
   CVaro4App();
   BOOL InitInstance() override;
+  int ExitInstance() override;
   BOOL OnCommand(UINT id, UINT code) override;
   void OnAppAbout();
   // The document template and the first window, after the start-up protocol; tests call

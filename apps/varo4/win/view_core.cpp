@@ -267,6 +267,9 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
 
   CVaro4Doc* doc = GetDocument();
   if (doc) {
+    // A new view opens its estimate afresh: nothing of a sheet in memory is saved over it.
+    doc->m_level = -1;
+    doc->m_curBlock = doc->m_parentBlock = -1;
     doc->m_fileName = Varo4StartParam.mituStem;
     doc->m_hWndOwner = m_hWnd;
   }
@@ -302,6 +305,7 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   const bool normal = !Tanpyou();
   m_pCellEdit = new CSheetEdit;
   m_pCellEdit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, kTiny, this, IDC_CELLEDIT);
+  m_pCellEdit->EnsureHistoryList();
   m_pVScroll = new CScrollBar;
   m_pVScroll->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, kTiny, this, IDC_SHEET_SCROLL);
   if (normal) {
