@@ -364,6 +364,10 @@ class CVaro4View : public CView {
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
 
+  // The part of the client area the running paint covers (the whole area outside a paint).
+  RECT m_paintClip{0, 0, 0, 0};
+  bool PaintTouches(const RECT& r) const;
+
   // Seam for tests and the later commands: the first ordinary command a created view posts
   // (5 or 32772); 0 when nothing was posted.
   UINT m_firstCommand = 0;

@@ -47,10 +47,18 @@ void CVaro4View::OnPaint() {
   PaintAll(dc.GetSafeHdc());
 }
 
+bool CVaro4View::PaintTouches(const RECT& r) const {
+  return r.left < m_paintClip.right && m_paintClip.left < r.right && r.top < m_paintClip.bottom &&
+         m_paintClip.top < r.bottom;
+}
+
 void CVaro4View::PaintAll(HDC dc) {
   RECT all{0, 0, m_clientW, m_clientH};
-  Fill(dc, all, RGB(255, 255, 255));
-  if (!Tanpyou()) {
+  // Only what the paint covers is drawn: a scrolled row repaints one band, not the sheet.
+  if (GetClipBox(dc, &m_paintClip) == NULLREGION || m_paintClip.right <= m_paintClip.left) m_paintClip = all;
+  Fill(dc, m_paintClip, RGB(255, 255, 255));
+  RECT bar{0, 0, m_clientW, 2 * m_rowH};
+  if (!Tanpyou() && PaintTouches(bar)) {
     DrawTitleArea(dc);
     DrawRoumuSagyou(dc);
   }
@@ -64,13 +72,17 @@ void CVaro4View::PaintAll(HDC dc) {
     DrawCells(dc);
   }
   DrawRowHeads(dc);
-  if (m_lowerPane == 1) DrawZaiListTitles(dc);
-  if (m_lowerPane == 2) DrawKeihiPanel(dc);
-  DrawZenkeiTitle(dc);
-  if (!Tanpyou()) DrawKaisoukeiTitle(dc);
-  DrawZenkei(dc);
-  if (!Tanpyou()) DrawKaisoukei(dc);
+  const int n = GetVisibleRows();
+  const RECT below{0, (n + 2) * m_rowH, m_clientW, m_clientH};
+  if (m_lowerPane == 1 && PaintTouches(below)) DrawZaiListTitles(dc);
+  if (m_lowerPane == 2 && PaintTouches(below)) DrawKeihiPanel(dc);
+  RECT r;
+  if (PaintTouches(*GetTopBarRect(13, &r))) DrawZenkeiTitle(dc);
+  if (!Tanpyou() && PaintTouches(*GetTopBarRect(11, &r))) DrawKaisoukeiTitle(dc);
+  if (PaintTouches(*GetTopBarRect(14, &r))) DrawZenkei(dc);
+  if (!Tanpyou() && PaintTouches(*GetTopBarRect(12, &r))) DrawKaisoukei(dc);
   if (!Tanpyou()) DrawScreenButton(dc);
+  m_paintClip = all;
 }
 
 void CVaro4View::DrawBmp(HDC dc, const RECT& r, const char* file) {
@@ -159,6 +171,8 @@ const char* TanpyouTitle(int kind, const int imeOn[3]) {
 }  // namespace
 
 void CVaro4View::DrawColumnTitles(HDC dc) {
+  const RECT band{0, 2 * m_rowH, m_clientW, 3 * m_rowH};
+  if (!PaintTouches(band)) return;
   SetBkMode(dc, TRANSPARENT);
   RECT r;
   GetCellRect(&r, 0, -1, 0);
@@ -222,6 +236,8 @@ void DrawCellsOf(CVaro4View* v, HDC dc, int lastPos) {
   for (int vr = 0; vr <= n - 2; ++vr) {
     const int r = v->m_topRow + vr;
     if (r >= 300) break;
+    const RECT band{0, (vr + 3) * v->m_rowH, v->m_gridW, (vr + 4) * v->m_rowH};
+    if (!v->PaintTouches(band)) continue;
     const SheetRow& row = doc->m_cur->rows[r];
     for (int p = 1; p <= lastPos; ++p) {
       const int c = v->GetColumnKind(v->m_topRow, SheetCellPos{p, vr});
@@ -246,7 +262,10 @@ void DrawCellsOf(CVaro4View* v, HDC dc, int lastPos) {
         std::snprintf(shown, sizeof shown, "%s", text);
       }
       SetBkMode(dc, TRANSPARENT);
-      Text(dc, shown, rc, flags, v->GetRowTextColor(doc->m_cur->rows, r), v->m_fontFace.c_str(), h, 400);
+      // A text wider than its cell is shrunk to fit rather than cut.
+      LOGFONT lf{};
+      MakeLogFont(&lf, v->m_fontFace.c_str(), h, 0, 400, 0, 0, 0);
+      DrawText2(dc, shown, &rc, (int)flags, 100, 0, v->GetRowTextColor(doc->m_cur->rows, r), &lf, 0, 0);
       SetBkColor(dc, RGB(255, 255, 255));
     }
   }
@@ -276,6 +295,7 @@ void CVaro4View::DrawRowHeads(HDC dc) {
     if (r >= 300) break;
     RECT rc;
     GetCellRect(&rc, 0, v, 0);
+    if (!PaintTouches(rc)) continue;
     rc = Inset(rc);
     const SheetRow* row = doc && doc->m_cur ? &doc->m_cur->rows[r] : nullptr;
     const int kind = row ? row->kind : 0;
