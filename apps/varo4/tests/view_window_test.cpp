@@ -422,4 +422,75 @@ TEST_F(Varo4Window, Screenshots) {
   }
 }
 
+TEST_F(Varo4Window, ScreenshotsOfLevelsAndTheSingleSheet) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(21, "電気設備工事");
+  l1->rows[0].childSlot = 0;
+  WriteLevel1(l1.get());
+  auto l2 = Blank();
+  l2->rows[0] = VRow(31, "幹線設備");
+  l2->rows[1] = VRow(3, "分電盤", 2, 85000);
+  WriteSheet2(nullptr, stem.c_str(), l2.get(), 0);
+  auto l3 = Blank();
+  l3->rows[0] = VRow(3, "CV 22sq-3C", 120, 2150);
+  l3->rows[1] = VRow(17, "労務費", 1, 25000);
+  WriteSheet3(nullptr, stem.c_str(), l3.get(), 0);
+  Open();
+  const char* dir = std::getenv("ULDRA_SHOT_DIR");
+  const std::string out = dir && *dir ? dir : std::string(ULDRA_SOURCE_DIR) + "/build/varo4-shots";
+  std::filesystem::create_directories(out);
+  CVaro4Doc* doc = view_->GetDocument();
+  struct Level {
+    int level, cur, parent;
+    const char *upper, *lower, *name;
+  } levels[] = {{2, 0, -1, "", "電気設備工事", "level2"}, {3, 0, 0, "電気設備工事", "幹線設備", "level3"}};
+  for (const Level& l : levels) {
+    doc->m_level = l.level;
+    doc->m_curBlock = l.cur;
+    doc->m_parentBlock = l.parent;
+    ASSERT_EQ(1, doc->LoadSheets(nullptr));
+    view_->m_koumokuTitle[0] = l.upper;
+    view_->m_koumokuTitle[1] = l.lower;
+    view_->Invalidate(TRUE);
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/" + l.name + ".png"));
+  }
+  // The parent total is the level-2 sheet's, kept current by the paint itself.
+  double a = 0, a2 = 0, c = 0;
+  doc->GetParentGoukei(&a, &a2, &c, 0, 300);
+  EXPECT_GT(a, 0);
+}
+
+TEST_F(Varo4Window, ScreenshotOfTheSingleSheet) {
+  Varo4StartParam.mituKind = 3;
+  Varo4StartParam.tanpyou = 1;
+  data = (const char*)GetDataDrv(3);
+  mymkdir(data.c_str());
+  stem = data + "A0001";
+  MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+  auto l1 = Blank();
+  l1->rows[0] = VRow(3, "照明器具", 4, 12000);
+  l1->rows[1] = VRow(16, "単票のコメント");
+  WriteLevel1(l1.get());
+  Open();
+  EXPECT_EQ("全項目", view_->m_koumokuTitle[1]);
+  EXPECT_STREQ("照明器具", view_->GetDocument()->m_cur->rows[0].name);
+  const char* dir = std::getenv("ULDRA_SHOT_DIR");
+  const std::string out = dir && *dir ? dir : std::string(ULDRA_SOURCE_DIR) + "/build/varo4-shots";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/single-sheet.png"));
+}
+
+TEST_F(Varo4Window, RightButtonShowsTheSheetMenu) {
+  Open();
+  int asked = 0;
+  plat::SetPopupMenuAnswerer([&](HMENU, int, int) {
+    ++asked;
+    return 0u;
+  });
+  Mouse(WM_RBUTTONDOWN, 100, 100);
+  plat::SetPopupMenuAnswerer(nullptr);
+  EXPECT_EQ(1, asked);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "plat/imenotify.h"
 #include "plat/crt.h"
 #include "plat/window.h"
+#include "plat/winfont.h"
 #include "startparam.h"
 #include "tirnel3/boxtext.h"
 #include "tirnel3/fontbmp.h"
@@ -191,10 +192,14 @@ int CSheetEdit::OnCreate(LPCREATESTRUCT cs) {
 
 void CSheetEdit::OnSize(UINT type, int cx, int cy) {
   CEdit::OnSize(type, cx, cy);
+  FitFont(cy);
+}
+
+void CSheetEdit::FitFont(int cy) {
   if (cy != m_fontHeight) {
     m_font.DeleteObject();
     SelectMyEditFont(nullptr, &m_font, cy * 7 / 10, 0);
-    SendMessage(WM_SETFONT, (WPARAM)m_font.m_hObject, TRUE);
+    plat::SetWindowFont(m_hWnd, (HFONT)m_font.m_hObject);
     m_fontHeight = cy;
   }
 }

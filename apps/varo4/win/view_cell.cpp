@@ -97,6 +97,7 @@ void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) 
   if (!m_pCellEdit || !m_pCellEdit->m_hWnd) return;
   m_pCellEdit->LimitText(EditLimitFor(m_topRow, cell));
   m_pCellEdit->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  m_pCellEdit->FitFont(r.bottom - r.top);
   if (transfer == 1) {
     LoadCellEdit(cell);
     m_pCellEdit->UpdateWindow();
