@@ -481,6 +481,48 @@ TEST_F(Varo4Window, ScreenshotOfTheSingleSheet) {
   EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/single-sheet.png"));
 }
 
+TEST_F(Varo4Window, ExpenseRoundingsOfTheAttributeRecord) {
+  SheetAtr atr{};
+  ASSERT_EQ(1, ReadSheetAtr(nullptr, stem.c_str(), &atr));
+  atr.expenseRounding[0] = 255;
+  atr.expenseRounding[1] = 2;
+  atr.expenseRounding[2] = 255;
+  atr.expenseRounding[3] = 1;
+  atr.labour1Price = 15000;
+  ASSERT_EQ(1, WriteSheetAtr(nullptr, stem.c_str(), &atr));
+  SetHistKeihiHasuu(1, 3);
+  SetHistKeihiHasuu(3, 4);
+  Open();
+  EXPECT_EQ(15000, view_->m_atrRoumu[0]);
+  SheetAtr back{};
+  ASSERT_EQ(1, ReadSheetAtr(nullptr, stem.c_str(), &back));
+  EXPECT_EQ(3, back.expenseRounding[0]);
+  EXPECT_EQ(2, back.expenseRounding[1]);
+  EXPECT_EQ(4, back.expenseRounding[2]);
+  EXPECT_EQ(4, Varo4Values.keihiHasuu[2]);
+}
+
+TEST_F(Varo4Window, AnUnreadAttributeRecordIsNotWritten) {
+  ASSERT_EQ(0, _unlink((stem + ".atr").c_str()));
+  Open();
+  EXPECT_FALSE(suite.Exists(stem + ".atr"));
+  EXPECT_EQ(0, view_->m_atrRoumu[0]);
+}
+
+TEST_F(Varo4Window, InputMethodFollowsTheColumn) {
+  WriteSheet({{0, VRow(3, "A", 1, 1)}});
+  Open();
+  view_->m_screenLayout = 0;
+  HWND edit = view_->m_pCellEdit->m_hWnd;
+  view_->MoveCellEdit(SheetCellPos{1, 0}, 0, 1);
+  EXPECT_TRUE(ImmGetOpenStatus(ImmGetContext(edit)));
+  view_->MoveCellEdit(SheetCellPos{7, 0}, 0, 1);
+  EXPECT_FALSE(ImmGetOpenStatus(ImmGetContext(edit))) << "amounts take no input method";
+  view_->MoveCellEdit(SheetCellPos{5, 0}, 0, 1);
+  EXPECT_TRUE(ImmGetOpenStatus(ImmGetContext(edit))) << "units do";
+  EXPECT_EQ(1, view_->m_imeOn[0]) << "the view's own switches flip nothing";
+}
+
 TEST_F(Varo4Window, RightButtonShowsTheSheetMenu) {
   Open();
   int asked = 0;
