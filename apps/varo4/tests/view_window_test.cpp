@@ -136,6 +136,9 @@ TEST_F(Varo4Window, OpensLevelOneWithNoSelection) {
   EXPECT_EQ(-1, view_->m_selAnchor[2]);
   EXPECT_EQ(-1, view_->m_selEnd[2]);
   EXPECT_EQ((UINT)IDC_KOUMOKU_SEL, view_->m_firstCommand);
+  char title[256] = {};
+  frame_->GetWindowText(title, sizeof title);
+  EXPECT_STREQ("取引先- No.1 - 工事(件名)", title);
   EXPECT_STREQ("工事A", view_->GetDocument()->m_cur->rows[0].name);
 }
 

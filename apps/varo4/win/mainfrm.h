@@ -11,6 +11,9 @@ class CMainFrame : public CFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  // The view sets the whole title (customer, number, work and subject); the document's
+  // name never goes in front of it.
+  void OnUpdateFrameTitle(BOOL) override {}
   void SwapToolbar(int mode);
   // The menu resource the frame loads for the settings and the estimate kind.
   static int ChooseMenuId();
