@@ -211,6 +211,17 @@ void CSheetEdit::OnMove(int x, int y) {
   HideHistoryList();
 }
 
+// The drop-down goes with the editor.
+void CSheetEdit::OnDestroy() {
+  if (m_pHistList) {
+    CInputHistDlg* list = m_pHistList;
+    m_pHistList = nullptr;
+    list->m_owner = nullptr;
+    if (list->m_hWnd) list->DestroyWindow();
+  }
+  CEdit::OnDestroy();
+}
+
 void CSheetEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   if (ch == '\r') return;
   CEdit::OnChar(ch, repeat, flags);

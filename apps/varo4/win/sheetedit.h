@@ -46,6 +46,7 @@ class CSheetEdit : public CEdit {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
   void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
   void FitFont(int cy);   // a font of 7/10 of the editor's height, made when the height changes
   void OnMove(int x, int y) override;

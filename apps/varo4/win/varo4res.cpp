@@ -234,7 +234,6 @@ const plat::BitmapRes kBitmaps[] = {
 };
 
 // Edit-mode pointers: an arrow with the mode's mark at its lower right.
-#define ROWS(...) __VA_ARGS__
 const char* const kArrowRows[] = {
     "X...............", "XX..............", "X.X.............", "X..X............",
     "X...X...........", "X....X..........", "X.....X.........", "X......X........",

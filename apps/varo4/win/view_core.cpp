@@ -119,8 +119,7 @@ void CVaro4View::LoadViewSettings() {
   m_genkaRituFlag = GetHistGenkaRituFlag();
   m_tankaWeight = GetHistTankaWeight();
   m_koumokuRowNo = GetHistKoumokuRowNo();
-  // The stored layout is only written back: the screen always opens in layout 0.
-  (void)(Tanpyou() ? 0 : GetHistScrEditMode());
+  // 画面編集ﾓｰﾄﾞ is only written back: the screen always opens in layout 0.
   GetHistHiroiButton(&m_hiroiBtn[0], &m_hiroiBtn[1], &m_hiroiBtn[2], &m_hiroiBtn[3], &m_hiroiBtn[4]);
   GetZairyouCategoryIni(Varo4Values.zairyouCategory);
   GetHistScrFont(&m_fontScale[0], &m_fontScale[1], &m_fontScale[2], &m_fontScale[3], &m_fontScale[4],
