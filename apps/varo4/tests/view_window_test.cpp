@@ -21,6 +21,14 @@ CVaro4App theApp;
 
 namespace {
 
+// Where the screenshots go: $ULDRA_SHOT_DIR, else "varo4-shots" in the build tree.
+std::string ShotDir() {
+  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
+  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
+    return (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
+  return (std::filesystem::temp_directory_path() / "varo4-shots").string();
+}
+
 class Varo4Window : public ViewEnv {
  protected:
   void TearDown() override {
@@ -408,8 +416,7 @@ TEST_F(Varo4Window, Screenshots) {
   WriteLevel1(l1.get());
   Open();
   Size(1280, 720);
-  const char* dir = std::getenv("ULDRA_SHOT_DIR");
-  const std::string out = dir && *dir ? dir : std::string(ULDRA_SOURCE_DIR) + "/build/varo4-shots";
+  const std::string out = ShotDir();
   std::filesystem::create_directories(out);
   struct Shot {
     const char* name;
@@ -439,8 +446,7 @@ TEST_F(Varo4Window, ScreenshotsOfLevelsAndTheSingleSheet) {
   l3->rows[1] = VRow(17, "労務費", 1, 25000);
   WriteSheet3(nullptr, stem.c_str(), l3.get(), 0);
   Open();
-  const char* dir = std::getenv("ULDRA_SHOT_DIR");
-  const std::string out = dir && *dir ? dir : std::string(ULDRA_SOURCE_DIR) + "/build/varo4-shots";
+  const std::string out = ShotDir();
   std::filesystem::create_directories(out);
   CVaro4Doc* doc = view_->GetDocument();
   struct Level {
@@ -478,8 +484,7 @@ TEST_F(Varo4Window, ScreenshotOfTheSingleSheet) {
   Open();
   EXPECT_EQ("全項目", view_->m_koumokuTitle[1]);
   EXPECT_STREQ("照明器具", view_->GetDocument()->m_cur->rows[0].name);
-  const char* dir = std::getenv("ULDRA_SHOT_DIR");
-  const std::string out = dir && *dir ? dir : std::string(ULDRA_SOURCE_DIR) + "/build/varo4-shots";
+  const std::string out = ShotDir();
   std::filesystem::create_directories(out);
   EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/single-sheet.png"));
 }
