@@ -1,12 +1,15 @@
 // varo4's windows as a user meets them: the frame's menus and toolbar, the view's first
 // command, the mouse and the wheel, the in-cell editor's keys and history, the splitter,
 // the copy-range check, and screenshots of estimates.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "mainfrm.h"
+#include "plat/gdi.h"
 #include "plat/imm.h"
 #include "plat/menu.h"
 #include "plat/paint.h"
@@ -529,6 +532,46 @@ TEST_F(Varo4Window, InputMethodFollowsTheColumn) {
   view_->MoveCellEdit(SheetCellPos{5, 0}, 0, 1);
   EXPECT_TRUE(ImmGetOpenStatus(ImmGetContext(edit))) << "units do";
   EXPECT_EQ(1, view_->m_imeOn[0]) << "the view's own switches flip nothing";
+}
+
+TEST_F(Varo4Window, ExpensePanelScrollingAndItsTexts) {
+  Open();
+  view_->m_editRowsMode = 2;
+  view_->m_lowerPane = 2;
+  Size(900, 540);
+  view_->RecalcLayout();
+  for (int i = 0; i < 20; ++i) {
+    KeihiSlot& k = view_->m_keihiSlots[42 + i];
+    std::snprintf(k.name, sizeof k.name, "経費%d", i);
+    k.rate = 1000 + i;
+  }
+  view_->m_keihiCounts[4] = 20;
+  KeihiSlot& b2 = view_->m_keihiSlots[1];
+  std::strcpy(b2.name, "諸経費");
+  b2.rate = 5;
+  b2.v[0] = b2.v[4] = 1;
+  view_->m_keihiCounts[1] = 1;
+  RECT r5;
+  view_->GetKeihiBlock5Rect(&r5);
+  POINT p{(r5.left + r5.right) / 2, (r5.top + r5.bottom) / 2};
+  view_->ClientToScreen(&p);
+  for (int i = 0; i < 15; ++i)
+    ::SendMessage(view_->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), MAKELPARAM(p.x, p.y));
+  EXPECT_EQ(12, view_->m_pKeihiScroll[2]->GetScrollPos());
+  EXPECT_EQ(0, view_->m_topRow) << "the sheet stays where it was";
+
+  HDC dc = plat::CreateRecordingDC(900, 540);
+  view_->PaintAll(dc);
+  std::vector<std::string> texts;
+  for (const auto& c : plat::RecordedCalls(dc))
+    if (!c.text.empty()) texts.push_back(c.text);
+  DeleteDC(dc);
+  auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("経費12"));
+  EXPECT_TRUE(has("経費19"));
+  EXPECT_FALSE(has("経費11"));
+  EXPECT_TRUE(has("項目合計")) << "the last base flag that is set names the base";
+  EXPECT_TRUE(has("5%"));
 }
 
 TEST_F(Varo4Window, RightButtonShowsTheSheetMenu) {
