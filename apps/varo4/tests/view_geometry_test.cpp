@@ -173,6 +173,29 @@ TEST_F(ViewGeometry, TopBarRegions) {
   EXPECT_EQ(RECT({825, 0, 900, 20}), r);
 }
 
+TEST_F(ViewGeometry, RowsBroughtIntoViewAndTheAppendRow) {
+  LooseView v(450, 270);   // 25 rows: 24 data rows
+  CVaro4View& w = *v.view;
+  w.m_topRow = 10;
+  EXPECT_EQ(0, w.ScrollRowIntoView(20));
+  EXPECT_EQ(10, w.m_topRow);
+  EXPECT_EQ(0, w.ScrollRowIntoView(4));
+  EXPECT_EQ(4, w.m_topRow);
+  EXPECT_EQ(1, w.ScrollRowIntoView(40));
+  EXPECT_EQ(18, w.m_topRow) << "the row becomes the last but one";
+  EXPECT_EQ(1, w.ScrollRowIntoView(299));
+  EXPECT_EQ(276, w.m_topRow);
+
+  SheetBlock& s = *v.doc.m_cur;
+  EXPECT_EQ(0, w.GetAppendRow(&s));
+  s.rows[0] = VRow(3, "A");
+  s.rows[2] = VRow(3, "B");
+  w.m_hiroiBlankRow = 0;
+  EXPECT_EQ(3, w.GetAppendRow(&s));
+  w.m_hiroiBlankRow = 1;
+  EXPECT_EQ(1, w.GetAppendRow(&s));
+}
+
 TEST(AlignDecimal, Table) {
   struct Case {
     const char* in;

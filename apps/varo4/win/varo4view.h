@@ -15,6 +15,7 @@ class CVaro4Doc;
 class CSheetEdit;
 class CDC;
 struct SheetRow;
+struct SheetBlock;
 struct LOGFONTA;
 
 // A cell of the grid: screen column of the current layout and row counted from the view's
@@ -220,6 +221,8 @@ class CVaro4View : public CView {
   void DragListBorder(CPoint pt);
   void DragSplitterLine(CPoint pt);
   void SetSplitRows(int row);
+  int ScrollRowIntoView(int sheetRow);
+  int GetAppendRow(const SheetBlock* sheet) const;
   int CheckRangeNoTax();
   void CommonModeEnding(int actionRan);
   void ClearSelection();

@@ -355,6 +355,45 @@ int CVaro4View::CheckRangeNoTax() {
   return 1;
 }
 
+// Brings a sheet row onto the screen: 1 when the window scrolled for it.
+int CVaro4View::ScrollRowIntoView(int sheetRow) {
+  const int n = GetVisibleRows();
+  if (sheetRow >= m_topRow && sheetRow <= m_topRow + n - 2) {
+    RedrawRows(sheetRow - m_topRow, n - 2, 1);
+    return 0;
+  }
+  if (sheetRow < m_topRow) {
+    m_topRow = sheetRow < 0 ? 0 : sheetRow;
+    if (m_pVScroll && m_pVScroll->m_hWnd) m_pVScroll->SetScrollPos(m_topRow);
+    RedrawSheet(0);
+    return 0;
+  }
+  int top = sheetRow - (n - 3);
+  if (top > 301 - n) top = 301 - n;
+  if (top < 0) top = 0;
+  if (m_hWnd) {
+    const RECT rows{0, 3 * m_rowH, m_gridW, (n + 2) * m_rowH};
+    ScrollWindow(0, (m_topRow - top) * m_rowH, &rows, &rows);
+  }
+  m_topRow = top;
+  if (m_pCellEdit && m_pCellEdit->m_hWnd) m_pCellEdit->ShowWindow(SW_HIDE);
+  if (m_pVScroll && m_pVScroll->m_hWnd) m_pVScroll->SetScrollPos(top);
+  RedrawRowHeads();
+  return 1;
+}
+
+// Where a new entry goes: the first empty row with the blank-row switch on (0 when none
+// is empty), else the row after the last used one.
+int CVaro4View::GetAppendRow(const SheetBlock* sheet) const {
+  if (!sheet) return 0;
+  if (m_hiroiBlankRow == 1) {
+    for (int r = 0; r < 300; ++r)
+      if (sheet->rows[r].kind == 0) return r;
+    return 0;
+  }
+  return WhatIsEndOfData(sheet);
+}
+
 // ---- drags -------------------------------------------------------------------------------------------------
 void CVaro4View::DragColumnBorder(CPoint pt) {
   const int k = m_dragIndex;
