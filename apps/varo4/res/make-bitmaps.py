@@ -161,3 +161,9 @@ for name, top, bottom, letter in [('screenbt1.bmp', '#e0e0ff', '#9090c0', 'S'),
     im.gradient(hexrgb(top), hexrgb(bottom))
     im.text(letter, 10, 4, (0, 0, 0))
     im.save(os.path.join(out, name))
+
+# The program's picture in the about box.
+im = Image(32, 32, hexrgb('#2f6fb0'))
+im.frame(0, 0, 31, 31, (32, 32, 64))
+im.text('V4', 5, 9, (255, 255, 255), 2)
+im.save(os.path.join(HERE, 'icon.bmp'))

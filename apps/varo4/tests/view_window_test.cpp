@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mainfrm.h"
+#include "plat/dialog.h"
 #include "plat/gdi.h"
 #include "plat/imm.h"
 #include "plat/menu.h"
@@ -572,6 +573,20 @@ TEST_F(Varo4Window, ExpensePanelScrollingAndItsTexts) {
   EXPECT_FALSE(has("経費11"));
   EXPECT_TRUE(has("項目合計")) << "the last base flag that is set names the base";
   EXPECT_TRUE(has("5%"));
+}
+
+TEST_F(Varo4Window, AboutBox) {
+  Open();
+  plat::test::DialogDriver driver;
+  std::string caption;
+  driver.On(IDD_VARO4_ABOUT, [&](CDialog& dlg) {
+    char text[128] = {};
+    dlg.GetWindowText(text, sizeof text);
+    caption = text;
+    dlg.EndDialog(IDOK);
+  });
+  ::SendMessage(frameHwnd_, WM_COMMAND, ID_APP_ABOUT, 0);
+  EXPECT_EQ("ﾊﾞｰｼﾞｮﾝ情報(varo4)", caption);
 }
 
 TEST_F(Varo4Window, RightButtonShowsTheSheetMenu) {

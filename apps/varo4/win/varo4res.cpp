@@ -211,7 +211,7 @@ const plat::StringRes kStrings[] = {
 
 // ---- dialogs -------------------------------------------------------------------------------------
 const plat::DlgItem kAboutItems[] = {
-    {plat::CTL_STATIC, -1, "#128", 11, 17, 20, 20, SS_BITMAP},
+    {plat::CTL_STATIC, -1, "#32000", 11, 17, 20, 20, SS_BITMAP},   // the program's picture
     {plat::CTL_STATIC, -1, "varo4 Version 1.0", 40, 10, 119, 8, SS_LEFT},
     {plat::CTL_BUTTON, IDOK, "OK", 178, 7, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
 };
@@ -231,6 +231,7 @@ const plat::BitmapRes kBitmaps[] = {
     {166, "res/tb166.bmp", nullptr, 0},       {167, "res/tb167.bmp", nullptr, 0},
     {168, "res/tb168.bmp", nullptr, 0},       {169, "res/tb169.bmp", nullptr, 0},
     {170, "res/tb170.bmp", nullptr, 0},       {171, "res/tb171.bmp", nullptr, 0},
+    {32000, "res/icon.bmp", nullptr, 0},
 };
 
 // Edit-mode pointers: an arrow with the mode's mark at its lower right.
