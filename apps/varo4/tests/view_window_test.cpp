@@ -50,7 +50,12 @@ class Varo4Window : public ViewEnv {
     frameHwnd_ = frame_->m_hWnd;
     view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
     ASSERT_NE(view_, nullptr);
-    plat::PumpMessages(100);
+    plat::PumpMessages(50);
+    // The posted item choice loads the estimate: wait for it, generously.
+    for (int i = 0; i < 250 && view_->m_firstCommand == (UINT)IDC_KOUMOKU_SEL &&
+                    view_->GetDocument()->m_level == -1;
+         ++i)
+      plat::PumpMessages(20);
   }
   // Sizes the view's client area as the framework does.
   void Size(int w, int h) {
