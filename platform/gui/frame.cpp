@@ -396,6 +396,12 @@ CDocTemplate::~CDocTemplate() {
   delete doc_;
 }
 
+void CDocTemplate::DeleteDocument() {
+  CDocument* doc = doc_;
+  doc_ = nullptr;
+  delete doc;
+}
+
 void CDocTemplate::FrameGone(CFrameWnd* frame) {
   if (frame_ == frame) frame_ = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include "internal.h"
 #include "plat/imm.h"
+#include "plat/imenotify.h"
 
 using namespace plat::gui;
 
@@ -16,12 +17,14 @@ BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }
 BOOL ImmSetOpenStatus(HIMC imc, BOOL open) {
   Win* w = Find((HWND)imc);
   if (!w) return FALSE;
+  const bool changed = w->imeOpen != (open != 0);
   w->imeOpen = open != 0;
   if (w->client) {
     QWidget* target = w->client;
     target->setAttribute(Qt::WA_InputMethodEnabled, w->imeOpen || w->kind == Kind::Edit || w->kind == Kind::ComboBox);
     target->setInputMethodHints(w->imeOpen ? Qt::ImhNone : (Qt::ImhPreferLatin | Qt::ImhNoPredictiveText));
   }
+  if (changed) plat::NotifyImeOpenStatus((HWND)imc);
   return TRUE;
 }
 

@@ -30,6 +30,9 @@ class CDocTemplate {
   CFrameWnd* GetFrame() const { return frame_; }
   UINT GetResourceId() const { return resourceId_; }
   void FrameGone(CFrameWnd* frame);   // the frame's window went
+  // Deletes the document now (its frame gone or going), so that it does not outlive the
+  // program's run into static destruction; the next OpenDocumentFile makes a new one.
+  void DeleteDocument();
  private:
   UINT resourceId_;
   std::function<CDocument*()> makeDoc_;

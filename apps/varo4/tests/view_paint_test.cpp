@@ -1,0 +1,154 @@
+// Painting of the estimate view into a recording device: what each row kind shows, in
+// which colour and where.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gavrin3/gavrin3.h"
+#include "plat/gdi.h"
+#include "tirnel3/colors.h"
+#include "viewfixture.h"
+
+namespace {
+
+class ViewPaint : public ViewEnv {
+ protected:
+  std::vector<plat::GdiCall> Paint(LooseView& v) {
+    HDC dc = plat::CreateRecordingDC(v.view->m_clientW, v.view->m_clientH);
+    v.view->PaintAll(dc);
+    std::vector<plat::GdiCall> calls = plat::RecordedCalls(dc);
+    DeleteDC(dc);
+    return calls;
+  }
+  static std::vector<plat::GdiCall> Texts(const std::vector<plat::GdiCall>& calls, const std::string& text) {
+    std::vector<plat::GdiCall> out;
+    for (const auto& c : calls)
+      if ((c.name == "DrawText" || c.name == "TextOut" || c.name == "ExtTextOut") && c.text == text) out.push_back(c);
+    return out;
+  }
+};
+
+TEST_F(ViewPaint, RowKindsShowTheirTextsColoursAndMarks) {
+  LooseView v(900, 540);   // R 20
+  SheetRow* rows = v.doc.m_cur->rows;
+  rows[0] = VRow(3, "材料A", 12.5, 1000);
+  rows[1] = VRow(16, "コメント行");
+  rows[2] = VRow(46, "前金");
+  rows[2].amount = -5000;
+  rows[3] = VRow(14, "値引き");
+  rows[3].amount = -100;
+  rows[4] = VRow(3, "材料B", 1, 10);
+  rows[4].flags = 0;   // every calculation flag clear: all four marks
+  v.view->m_showKanma = 1;
+  const auto calls = Paint(v);
+
+  // The advance payment's amount shows its absolute value with separators.
+  auto maekin = Texts(calls, "5,000");
+  ASSERT_FALSE(maekin.empty());
+  RECT amount;
+  v.view->GetCellRect(&amount, 46, 2, 7);
+  EXPECT_EQ(amount.right, maekin[0].args[2]);
+
+  // A kind-16 row is one cell from the name column to the 区 column, drawn once per
+  // position with the same text.
+  auto comment = Texts(calls, "コメント行");
+  ASSERT_FALSE(comment.empty());
+  EXPECT_EQ(v.view->m_colEdge.e0[1] + 1, comment[0].args[0]);
+  EXPECT_EQ(v.view->m_colEdge.e0[9], comment[0].args[2]);
+
+  // Colours of the row kinds.
+  auto discount = Texts(calls, "値引き");
+  ASSERT_FALSE(discount.empty());
+  EXPECT_EQ(GetUserColor(2, 0), discount[0].textColor);
+  auto material = Texts(calls, "材料A");
+  ASSERT_FALSE(material.empty());
+  EXPECT_EQ(RGB(0, 0, 0), material[0].textColor);
+
+  // Numbers: separators on, "12.5" aligned through the separator formatter.
+  EXPECT_FALSE(Texts(calls, "12,500").empty());
+
+  // Attribute marks: row 4 (all clear) has four boxes, row 0 (all set) none.
+  RECT head0, head4;
+  v.view->GetCellRect(&head0, 3, 0, 0);
+  v.view->GetCellRect(&head4, 3, 4, 0);
+  int marks0 = 0, marks4 = 0;
+  for (const auto& c : calls) {
+    if (c.name != "FillRect" || c.args.size() < 4) continue;
+    const long left = c.args[0], top = c.args[1];
+    if (left != head0.left + 1) continue;
+    if (top >= head0.top + 1 && top < head0.bottom && c.args[2] - left < 10) ++marks0;
+    if (top >= head4.top + 1 && top < head4.bottom && c.args[2] - left < 10) ++marks4;
+  }
+  EXPECT_EQ(0, marks0);
+  EXPECT_EQ(4, marks4);
+
+  // Row numbers and the input-method marks of the text titles.
+  EXPECT_FALSE(Texts(calls, "  1").empty());
+  EXPECT_FALSE(Texts(calls, "名称 (あ)").empty());
+  v.view->m_imeOn[0] = 0;
+  EXPECT_FALSE(Texts(Paint(v), "名称 (A)").empty());
+}
+
+TEST_F(ViewPaint, NumbersWithoutSeparatorsAreAligned) {
+  LooseView v(900, 540);
+  SheetRow* rows = v.doc.m_cur->rows;
+  rows[0] = VRow(3, "材料A", 12.5, 1000);
+  v.view->m_showKanma = 0;
+  const auto calls = Paint(v);
+  char cell[128] = {};
+  v.doc.GetCellText(0, 4, 0, cell);
+  char aligned[128];
+  AlignDecimalText(aligned, cell);
+  EXPECT_FALSE(Texts(calls, aligned).empty()) << cell;
+}
+
+TEST_F(ViewPaint, TotalsOnLevelOneAndTheSingleSheetTopBar) {
+  LooseView v(900, 540);
+  v.doc.m_cur->rows[0] = VRow(3, "材料A", 2, 1000);
+  v.view->m_showKanma = 1;
+  auto calls = Paint(v);
+  EXPECT_FALSE(Texts(calls, "---").empty()) << "no parent total on level 1";
+  EXPECT_FALSE(Texts(calls, "計").empty());
+  EXPECT_FALSE(Texts(calls, "2,000").empty());
+  Varo4StartParam.tanpyou = 1;
+  v.view->RecalcLayout();
+  calls = Paint(v);
+  EXPECT_TRUE(Texts(calls, "---").empty());
+  EXPECT_FALSE(Texts(calls, "計").empty());
+  EXPECT_TRUE(Texts(calls, "拾数").empty());
+  EXPECT_TRUE(Texts(calls, "区").empty());
+  Varo4StartParam.tanpyou = 0;
+}
+
+TEST_F(ViewPaint, RangeHighlightOnlyOnTheSheetItWasChosenOn) {
+  LooseView v(900, 540);
+  CVaro4View& w = *v.view;
+  w.m_selAnchor[0] = 1; w.m_selAnchor[1] = 2; w.m_selAnchor[2] = 0;
+  w.m_selEnd[0] = 1; w.m_selEnd[1] = 4; w.m_selEnd[2] = 0;
+  w.m_editMode = 1;
+  EXPECT_EQ(RGB(255, 0, 0), w.GetRowBackColor(3));
+  EXPECT_EQ(RGB(255, 255, 255), w.GetRowBackColor(5));
+  w.m_editMode = 2;
+  v.doc.m_level = 2;
+  v.doc.m_curBlock = 1;
+  w.m_rangeSheet[0] = 1; w.m_rangeSheet[2] = 2;
+  EXPECT_EQ(RGB(0, 255, 0), w.GetRowBackColor(2));
+  v.doc.m_curBlock = 0;
+  EXPECT_EQ(RGB(255, 255, 255), w.GetRowBackColor(2));
+  w.m_editMode = 0;
+  EXPECT_EQ(RGB(255, 255, 255), w.GetRowBackColor(3));
+}
+
+TEST_F(ViewPaint, LevelTabBitmaps) {
+  LooseView v(900, 540);
+  std::string s;
+  v.view->GetLayerBitmap(1, s);
+  EXPECT_EQ("bmp\\layer1.bmp", s);
+  v.view->GetLayerBitmap(3, s);
+  EXPECT_EQ("bmp\\layer3.bmp", s);
+  v.view->m_btnLock[1] = 1;
+  v.view->GetLayerBitmap(2, s);
+  EXPECT_EQ("bmp\\layer2L.bmp", s);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// Hands varo4's resource tables to the window layer (once).
+void RegisterVaro4Resources();

@@ -1,0 +1,385 @@
+// The estimate view: the window in which the current sheet of an estimate is shown and
+// edited, with its children (in-cell editor, scroll bars, buttons, material lists, expense
+// insert buttons), its geometry, painting, mouse handling and settings.
+#pragma once
+#include <string>
+
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/view.h"
+#include "plat/wintypes.h"
+
+#include "nebiki.h"
+
+class CVaro4Doc;
+class CSheetEdit;
+class CDC;
+struct SheetRow;
+struct SheetBlock;
+struct LOGFONTA;
+
+// A cell of the grid: screen column of the current layout and row counted from the view's
+// top visible row.
+struct SheetCellPos {
+  int col = 0;
+  int row = 0;
+};
+
+// One expense entry of the side panel, as one line of the expense master.
+struct KeihiSlot {
+  char name[60] = {};
+  double rate = 0;
+  int v[7] = {0, 0, 0, 0, 0, 0, 0};
+};
+
+// The owner-drawn material lists 40-42. Their filling and drops come with the material
+// lists; here they are created empty.
+class CZaiNameListBox : public CListBox {
+ public:
+  RECT m_lastItemRect{0, 0, 0, 0};
+};
+
+// Modeless palettes are reached through the view by these pointers; they are created by
+// one hook (none yet), and every feed skips a palette that does not exist.
+class CVaro4View : public CView {
+ public:
+  CVaro4View();
+  ~CVaro4View() override;
+  CVaro4Doc* GetDocument() const;
+
+  // ---- settings ------------------------------------------------------------------------
+  void LoadViewSettings();
+  void SaveViewSettings();
+  void LoadColumnWidths(int defaults);
+  void SaveColumnWidths();
+  int IsUserColumnWidths() const;
+  void LoadKeihiPanel();
+  void UpdateRoumuSagyouButtons();
+
+  // ---- geometry (pure functions of the fields) ------------------------------------------
+  int GetBaseRows() const;
+  int GetVisibleRows() const;
+  void ComputeColumnEdges();
+  int LastColumn() const;          // 7 single-sheet, 9 layout 0, 10 layout 1, 17 layout 2
+  const int* CurEdges() const;     // edges of the current layout
+  int MapColumnKind(int col) const;
+  int GetColumnKind(int top, SheetCellPos cell) const;
+  int IsCommentRow(int top, SheetCellPos cell) const;
+  void GetCellRect(RECT* out, int rowKind, int visRow, int colKind) const;
+  void GetCellRectNormal(RECT* out, int rowKind, int visRow, int colKind) const;
+  void GetCellRectTanpyou(RECT* out, int rowKind, int visRow, int colKind) const;
+  void GetCellRect3(RECT* out, int rowKind, int visRow, int colKind) const;
+  void GetCurCellRect(RECT* out) const;
+  RECT* GetTopBarRect(int region, RECT* out) const;
+  void GetGoukeiTitleRect(RECT* out, int which) const;
+  void GetKeihiNameRect(RECT* out, int row) const;
+  void GetKeihiRateRect(RECT* out, int row) const;
+  void GetKeihiBaseRect(RECT* out, int row, int k) const;
+  void GetKeihiBlock2Rect(RECT* out) const;
+  void GetKeihiBlock3Rect(RECT* out) const;
+  void GetKeihiBlock5Rect(RECT* out) const;
+  int IsNumberColumn(int rowKind, int colKind) const;
+  COLORREF GetRowBackColor(int sheetRow) const;
+  COLORREF GetRowTextColor(const SheetRow* rows, int sheetRow) const;
+  void GetLayerBitmap(int level, std::string& out) const;
+  char* FormatAmount(char* out, double value, int decimals) const;
+
+  // ---- hit tests ------------------------------------------------------------------------
+  int HitTestCell(CPoint pt, SheetCellPos* out) const;
+  int HitTestCellFromCol0(CPoint pt, SheetCellPos* out) const;
+  int HitTestRowHead(CPoint pt, int* row) const;
+  int IsOnCornerCell(CPoint pt) const;
+  int IsOnNameTitle(CPoint pt) const { return IsOnCornerCell(pt); }
+  int HitTestColTitle(CPoint pt, int* col) const;
+  int IsCurTextColTitle(int col) const;
+  int IsAboveRows(CPoint pt) const;
+  int IsBelowRows(CPoint pt) const;
+  int IsOnColumnSetToggle(CPoint pt) const;
+  int IsOnListToggle(CPoint pt) const { return IsOnColumnSetToggle(pt); }
+  int HitTestKeihiPane(CPoint pt, SheetCellPos* out, int row) const;
+  int HitTestKeihiRows(CPoint pt, SheetCellPos* out) const;
+
+  // ---- layout of children -----------------------------------------------------------------
+  void RecalcLayout();
+  void LayoutVScroll();
+  void LayoutZaiLists(int refill);
+  void LayoutColumnButtons();
+  void LayoutKeihiPanel();
+  void LayoutLevelButtons();
+  void LayoutPaneButtons();
+  void LayoutRoumuButtons();
+  void SetZaiListItemHeights();
+  void LoadZaiMasterLists();
+  void LoadZaiNameList(int fill);
+
+  // ---- painting -----------------------------------------------------------------------------
+  void PaintAll(HDC dc);
+  void DrawTitleArea(HDC dc);
+  void DrawRoumuSagyou(HDC dc);
+  void DrawGridLines(HDC dc);
+  void DrawGridLines3(HDC dc);
+  void DrawColumnTitles(HDC dc);
+  void DrawColumnTitlesNormal(HDC dc);
+  void DrawColumnTitlesCost(HDC dc);
+  void DrawColumnTitles3(HDC dc);
+  void DrawCells(HDC dc);
+  void DrawCells3(HDC dc);
+  void DrawRowHeads(HDC dc);
+  void DrawRowMarks(HDC dc, const RECT& cell, const SheetRow* row);
+  void DrawRowSymbol(HDC dc, const SheetRow* row, RECT* textRect);
+  void DrawZaiListTitles(HDC dc);
+  void DrawKeihiPanel(HDC dc);
+  void DrawKeihiBlock1(HDC dc);
+  void DrawKeihiBlock2(HDC dc);
+  void DrawKeihiBlock3(HDC dc);
+  void DrawKeihiBlock4(HDC dc);
+  void DrawKeihiBlock5(HDC dc);
+  void DrawZenkeiTitle(HDC dc);
+  void DrawKaisoukeiTitle(HDC dc);
+  void DrawZenkei(HDC dc);
+  void DrawKaisoukei(HDC dc);
+  void DrawScreenButton(HDC dc);
+  void DrawBmp(HDC dc, const RECT& r, const char* file);
+
+  // ---- redraws --------------------------------------------------------------------------------
+  void RedrawRows(int a, int b, int fromCol0);
+  void RedrawColumnOfKind(int colKind, int rowKind);
+  void RedrawRowHeads();
+  void RedrawRowsTo(int sheetRow);
+  void RedrawRow(int sheetRow);
+  void RedrawDataRows();
+  void RedrawGridBody();
+  void RedrawScreenButton();
+  void RedrawLayerTab();
+  void RedrawSheet(int mode);
+  void RedrawCalcRows(int colKind);
+  void RedrawCostColsOfTotals();
+  void RedrawItemRowHeads();
+  void RedrawZaiListTitles();
+  void RedrawTitleArea();
+  void RedrawRoumuSagyou();
+  void RedrawZenkei(int withLabel);
+  void RedrawKaisoukei(int withLabel);
+  void RedrawKeihiPanel1();
+  void RedrawKeihiPanel2();
+  void RedrawKeihiPanel3();
+  void RedrawKeihiPanel4();
+  void RedrawKeihiPanel5();
+  void RedrawImeTitle(int col);
+
+  // ---- the editor and the palettes ----------------------------------------------------------
+  void MoveCellEdit(SheetCellPos cell, int withPalette, int transfer);
+  void CommitCellEdit(SheetCellPos cell);
+  void LoadCellEdit(SheetCellPos cell);
+  void SetCellEditText(const char* text, SheetCellPos cell);
+  void RedrawAfterInput(SheetCellPos cell);
+  void FocusCellEdit();
+  void ShowAuxForColumn(int top, SheetCellPos cell);
+  void SetImeForColumn(int top, SheetCellPos cell);
+  void ToggleColumnIme(int top, SheetCellPos cell);
+  int EditLimitFor(int top, SheetCellPos cell) const;
+  int IsCalcColumn(int top, SheetCellPos cell) const;
+  int IsQuantityColumn(int top, SheetCellPos cell) const;
+  int IsTanniColumn(int top, SheetCellPos cell) const;
+  int IsBikouColumn(int top, SheetCellPos cell) const;
+  int IsKubunColumn(int top, SheetCellPos cell) const;
+  int IsBukake1Column(int top, SheetCellPos cell) const;
+  void ShowDenCalPalette(int want, int allowed);
+  void ShowCounterPalette(int want, int allowed);
+  void ShowTanniPalette(int want, int allowed);
+  void ShowBikouPalette(int want, int allowed);
+  void ShowKubunPalette(int want, int allowed);
+  void ShowBukakePalette(int want, int allowed);
+  void SendCellToDenCal(int top, SheetCellPos cell, int digits);
+  void SendCellToCounter(int top, SheetCellPos cell);
+  void SendRowToBukake(int top, SheetCellPos cell);
+
+  // ---- mouse and scrolling --------------------------------------------------------------------
+  void OnLButtonDown(UINT flags, CPoint pt) override;
+  void OnMouseMove(UINT flags, CPoint pt) override;
+  void OnLButtonUp(UINT flags, CPoint pt) override;
+  void OnRButtonDown(UINT flags, CPoint pt) override;
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+  void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+  void ScrollToRow(int newTop, int oldTop, int code);
+  void OnSheetScroll(int code, int pos);
+  void OnKeihiScroll1(int code, int pos);
+  void OnKeihiScroll2(int code, int pos);
+  void OnKeihiScroll3(int code, int pos);
+  void FinishRangeMode(CPoint pt);
+  void FinishPointMode(CPoint pt);
+  int HitBorder(CPoint pt);
+  void OnDragMove(CPoint pt);
+  void ExtendSelection(CPoint pt);
+  void EnterZaiRegisterMode();
+  void WheelSheet(UINT flags, short delta, CPoint pt);
+  void WheelZaiLists(UINT flags, short delta, CPoint pt);
+  void WheelKeihiPanel(UINT flags, short delta, CPoint pt);
+  void DragColumnBorder(CPoint pt);
+  void DragColumnBorder3(CPoint pt);
+  void DragListBorder(CPoint pt);
+  void DragSplitterLine(CPoint pt);
+  void SetSplitRows(int row);
+  int ScrollRowIntoView(int sheetRow);
+  int GetAppendRow(const SheetBlock* sheet) const;
+  int CheckRangeNoTax();
+  void CommonModeEnding(int actionRan);
+  void ClearSelection();
+
+  // ---- actions that later work fills in ------------------------------------------------------
+  void NotAvailable();
+  void EnterRowItem(int visRow);
+  void OnKeihiAreaClick(SheetCellPos cell);
+  void DeleteRows();
+  void CopyRowsTo(int visRow);
+  void MoveRowsTo(int visRow);
+  void InsertBlankRows(int visRow);
+  void PutNebikiRow(int visRow);
+  void PutNebikiRow2(int visRow);
+  void PutNebikiRange();
+  void PutShoukeiRow(int visRow);
+  void PutChuukeiRow(int visRow);
+  void PutRuikeiRow(int visRow);
+  void PutGoukeiRow(int visRow);
+  void TogglePageBreak(int visRow);
+  void KingakuChousei();
+  void ConfirmKingakuChousei(int visRow);
+  void PutFuzokuhinRow();
+  void TogglePanel(int id);
+
+  // ---- commands ---------------------------------------------------------------------------------
+  BOOL OnCommand(UINT id, UINT code) override;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  void OnKoumokuSel();
+  void CancelMode();
+
+  // ---- window ---------------------------------------------------------------------------------
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  void OnDraw(HDC) override {}
+  BOOL OnEraseBkgnd(HDC) override { return TRUE; }
+  void OnDestroy() override;
+  void PostToFrame(UINT msg, WPARAM w, LPARAM l);
+
+  // ---- fields, in the order of the view's record ------------------------------------------------
+  int m_auxMove[2][19] = {};   // [0] vertical Enter, [1] horizontal; by column key
+  std::string m_hokyuTexts[16];
+  int m_showKanma = 0;
+  int m_imeTitleLive = 1;
+  int m_koujiHasuuMode = 0;
+  CButton* m_pMstKindBtn = nullptr;
+  CButton* m_pTradeBtn = nullptr;
+  CButton* m_pGenkaBtn = nullptr;
+  CButton* m_pBukakeBtn = nullptr;
+  CButton* m_pGenka1Btn = nullptr;
+  CButton* m_pWarikakeBtn = nullptr;
+  CButton* m_pSearchBtn = nullptr;
+  CSpinButtonCtrl* m_pGenkaRituSpin = nullptr;
+  CEdit* m_pGenkaRituEdit = nullptr;
+  CButton* m_pKoumokuSelBtn = nullptr;
+  CButton* m_pAllKoumokuBtn = nullptr;
+  CButton* m_pKaisouBtn = nullptr;
+  CButton* m_pKoujiBtn = nullptr;
+  CScrollBar* m_pVScroll = nullptr;
+  CSheetEdit* m_pCellEdit = nullptr;
+  CDialog* m_pCounterPal = nullptr;
+  CDialog* m_pDenCalPal = nullptr;
+  CDialog* m_pTanniPal = nullptr;
+  CDialog* m_pBikouPal = nullptr;
+  CDialog* m_pKeihiKubunPal = nullptr;
+  CDialog* m_pBukakePal = nullptr;
+  CZaiNameListBox* m_pZaiList[3] = {nullptr, nullptr, nullptr};
+  CButton* m_pZaiBtn = nullptr;
+  CButton* m_pKeihiBtn = nullptr;
+  CButton* m_pRoumuBtn = nullptr;
+  CButton* m_pSagyouBtn = nullptr;
+  CButton* m_pKeihiInsBtn[16] = {};
+  CScrollBar* m_pKeihiScroll[3] = {nullptr, nullptr, nullptr};
+  int m_palShown[7] = {};
+  int m_zaiTitleMode = 1, m_totalBar1Mode = 1, m_totalBar2Mode = 1;
+  int m_imeToggling = 0;
+  int m_hiroiBlankRow = 0;
+  int m_enterDown = 0;
+  std::string m_veskoPath;
+  std::string m_bmpFolder, m_bmpSubFolder;
+  int m_gridW = 0, m_gridH = 0, m_rowH = 0;
+  struct Edges {
+    int e0[11];
+    int e1[12];
+    int e2[20];   // 18 positions; the 19th edge repeats the grid width
+    int l[4];
+  } m_colEdge{};
+  struct Widths {
+    int w0[9];
+    int w1[10];
+    int w2[17];
+  } m_colWidth{};
+  int m_editMode = 0;
+  int m_genkaByTanka = 0;
+  int m_sideW = 0;
+  int m_dragIndex = 0;
+  SheetCellPos m_curCell{1, 0};
+  int m_topRow = 0;
+  int m_selAnchor[3] = {-1, -1, -1};   // column, visible row, top row at the time
+  int m_selEnd[3] = {-1, -1, -1};
+  int m_screenLayout = 0;
+  int m_lowerPane = 1;
+  int m_dragKind = 0;
+  void* m_zaiGroupBuf = nullptr;
+  void* m_zaiKindBuf = nullptr;
+  void* m_zaiItemBuf = nullptr;
+  int m_tankaDecimals = 0;
+  int m_trade = 1, m_mstKind = 0;
+  int m_zaiSel[3] = {};
+  double m_atrRoumu[2] = {0, 0};
+  double m_sheetRoumu[2] = {0, 0};
+  int m_busy = 0;
+  int m_choufukuCond[7] = {};
+  int m_degiMonitor = 0;
+  int m_degiOpen = 0;
+  int m_btnLock[3] = {};
+  int m_moveOption = 0, m_inputHistOn = 0, m_genkaRituFlag = 0, m_tankaWeight = 0, m_koumokuRowNo = 0;
+  NebikiSetting m_nebiki{};
+  KeihiSlot m_keihiSlots[62];   // class 1 at 0, class 2 at 1..20, 3 at 21..40, 4 at 41, 5 at 42..61
+  int m_keihiCounts[5] = {};
+  HWND m_soundWnd = nullptr;
+  int m_fontScale[7] = {80, 80, 80, 80, 80, 80, 80};
+  int m_editRowsMode = 2;
+  int m_clientW = 0, m_clientH = 0, m_btnH = 0, m_btnW = 0, m_btnH2 = 0;
+  int m_hoverRow[2] = {-1, -1};
+  int m_kingakuDecimals = 0;
+  int m_imeOn[3] = {1, 1, 1};
+  int m_saveOnDestroy = 1;
+  int m_defaultWidths = 0;
+  int m_hiroiBtn[5] = {};
+  int m_zaiListCols[5] = {35, 27, 14, 14, 10};
+  std::string m_fontFace;
+  int m_splitRow = -1;
+  int m_rowsWithList[2] = {9, 17};
+  // Further fields.
+  CDialog* m_pItemDebugDlg = nullptr;
+  CDialog* m_pZaiSearchDlg = nullptr;
+  int m_zaiBoxPos[3] = {0, 300, 300};
+  int m_zaiCounts[3] = {};
+  int m_scrSizeToggle = 0;
+  int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
+  std::string m_koumokuTitle[2];
+
+  // The part of the client area the running paint covers (the whole area outside a paint).
+  RECT m_paintClip{0, 0, 0, 0};
+  bool PaintTouches(const RECT& r) const;
+
+  // Seam for tests and the later commands: the first ordinary command a created view posts
+  // (5 or 32772); 0 when nothing was posted.
+  UINT m_firstCommand = 0;
+};
+
+// "12.50" -> "12.5 ", "12.00" -> "12   ", "1.230" -> "1.23 ".
+char* AlignDecimalText(char* out, const char* text);
+// The drawing-file library's symbol drawing; answers 0 (nothing drawn) for now.
+int DrawSymbol(HDC dc, const char* cadFolder, const char* bmpFolder, const char* code, const RECT* r,
+               int widthPercent, int advance, int colourMode, unsigned long rop, int cache);
+// The palette creation hook: makes the view's modeless palettes (none yet).
+void CreateVaro4Palettes(CVaro4View* view);

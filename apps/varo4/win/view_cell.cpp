@@ -1,0 +1,263 @@
+// The in-cell editor's placement over the current cell: storing the text of the cell it
+// leaves, loading the next one, the input limits by column, the input method per column
+// and the auxiliary palettes shown and fed for the column.
+#include <cstring>
+
+#include "gavrin3/gavrin3.h"
+#include "plat/crt.h"
+#include "plat/window.h"
+#include "sheetedit.h"
+#include "startparam.h"
+#include "tirnel3/format.h"
+#include "tirnel3/ime.h"
+#include "varo4doc.h"
+#include "varo4ids.h"
+#include "varo4view.h"
+
+namespace {
+bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
+}  // namespace
+
+static int RowKindAt(const CVaro4View* v, int top, SheetCellPos cell) {
+  const CVaro4Doc* doc = v->GetDocument();
+  const int r = top + cell.row;
+  if (!doc || !doc->m_cur || r < 0 || r >= 300) return 0;
+  return doc->m_cur->rows[r].kind;
+}
+
+int CVaro4View::IsCalcColumn(int top, SheetCellPos cell) const {
+  const int c = GetColumnKind(top, cell);
+  const int rk = RowKindAt(this, top, cell);
+  if (Tanpyou() && m_screenLayout != 2) return c == 3 || c == 5 || (c == 6 && !IsComment2(rk)) ? 1 : 0;
+  if (c == 3 || c == 4 || c == 6 || (c >= 10 && c <= 17)) return 1;
+  return c == 7 && !IsComment2(rk) ? 1 : 0;
+}
+int CVaro4View::IsQuantityColumn(int top, SheetCellPos cell) const {
+  const int c = GetColumnKind(top, cell);
+  if (Tanpyou() && m_screenLayout != 2) return c == 3 ? 1 : 0;
+  return c == 3 || c == 4 ? 1 : 0;
+}
+int CVaro4View::IsTanniColumn(int top, SheetCellPos cell) const {
+  return GetColumnKind(top, cell) == (Tanpyou() && m_screenLayout != 2 ? 4 : 5) ? 1 : 0;
+}
+int CVaro4View::IsBikouColumn(int top, SheetCellPos cell) const {
+  return GetColumnKind(top, cell) == (Tanpyou() && m_screenLayout != 2 ? 7 : 8) ? 1 : 0;
+}
+int CVaro4View::IsKubunColumn(int top, SheetCellPos cell) const { return GetColumnKind(top, cell) == 9 ? 1 : 0; }
+int CVaro4View::IsBukake1Column(int top, SheetCellPos cell) const { return GetColumnKind(top, cell) == 13 ? 1 : 0; }
+
+int CVaro4View::EditLimitFor(int top, SheetCellPos cell) const {
+  const int c = GetColumnKind(top, cell);
+  const int rk = RowKindAt(this, top, cell);
+  const bool t = Tanpyou() && m_screenLayout != 2;
+  int limit = 10;
+  if (c == 1 || c == 2) limit = 60;
+  else if (c == 22) limit = 100;
+  else if (t ? c == 3 : (c == 3 || c == 4)) limit = 7;
+  else if (c == (t ? 4 : 5)) limit = 8;
+  else if (c == (t ? 6 : 7) && rk == 47) limit = 15;
+  else if (c == (t ? 7 : 8)) limit = 50;
+  return limit > 10 ? 200 : limit;
+}
+
+void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) {
+  CVaro4Doc* doc = GetDocument();
+  if (transfer == 1 && doc && doc->m_cur && m_pCellEdit && m_pCellEdit->m_hWnd) {
+    char text[256] = {};
+    m_pCellEdit->GetWindowText(text, sizeof text);
+    const int kind = GetColumnKind(m_topRow, m_curCell);
+    if (doc->SetCellText(m_topRow, kind, m_curCell.row, doc->m_cur->header.supplyRateOn,
+                         doc->m_cur->header.qtyRounding, m_tankaDecimals, m_kingakuDecimals, text, 1) == 1) {
+      RedrawZenkei(0);
+      RedrawKaisoukei(0);
+      RedrawRows(m_curCell.row, m_curCell.row, 0);
+      if (m_screenLayout == 1) {
+        RedrawCostColsOfTotals();
+        RedrawColumnOfKind(15, 17);
+        RedrawColumnOfKind(16, 33);
+        RedrawCalcRows(11);
+        RedrawCalcRows(12);
+      } else {
+        RedrawCalcRows(Tanpyou() ? 6 : 7);
+        if (m_screenLayout == 2) {
+          RedrawCalcRows(11);
+          RedrawCalcRows(12);
+          RedrawCalcRows(15);
+          RedrawCalcRows(16);
+        }
+      }
+    }
+  }
+  RECT r;
+  GetCellRect(&r, RowKindAt(this, m_topRow, cell), cell.row, GetColumnKind(m_topRow, cell));
+  r.left += 1;
+  r.top += 1;
+  if (withPalette == 1) ShowAuxForColumn(m_topRow, cell);
+  m_curCell = cell;
+  if (!m_pCellEdit || !m_pCellEdit->m_hWnd) return;
+  m_pCellEdit->LimitText(EditLimitFor(m_topRow, cell));
+  m_pCellEdit->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  m_pCellEdit->FitFont(r.bottom - r.top);
+  if (transfer == 1) {
+    LoadCellEdit(cell);
+    m_pCellEdit->UpdateWindow();
+  }
+  m_pCellEdit->SetSel(0, -1);
+  SetImeForColumn(m_topRow, cell);
+  FocusCellEdit();
+}
+
+void CVaro4View::CommitCellEdit(SheetCellPos cell) {
+  CVaro4Doc* doc = GetDocument();
+  if (!doc || !doc->m_cur || !m_pCellEdit || !m_pCellEdit->m_hWnd) return;
+  char text[256] = {};
+  m_pCellEdit->GetWindowText(text, sizeof text);
+  if (doc->SetCellText(m_topRow, GetColumnKind(m_topRow, cell), m_curCell.row, doc->m_cur->header.supplyRateOn,
+                       doc->m_cur->header.qtyRounding, m_tankaDecimals, m_kingakuDecimals, text, 1) == 1) {
+    RedrawZenkei(0);
+    RedrawKaisoukei(0);
+  }
+}
+
+void CVaro4View::LoadCellEdit(SheetCellPos cell) {
+  CVaro4Doc* doc = GetDocument();
+  char text[256] = {};
+  if (doc && doc->m_cur) doc->GetCellText(m_topRow, GetColumnKind(m_topRow, cell), cell.row, text);
+  SetCellEditText(text, cell);
+  if (m_pCellEdit && m_pCellEdit->m_hWnd) m_pCellEdit->SetModify(FALSE);
+}
+
+void CVaro4View::SetCellEditText(const char* text, SheetCellPos cell) {
+  if (!m_pCellEdit || !m_pCellEdit->m_hWnd) return;
+  char shown[256];
+  std::snprintf(shown, sizeof shown, "%s", text);
+  if (IsCalcColumn(m_topRow, cell) || IsQuantityColumn(m_topRow, cell)) TrimRightZero(text, shown);
+  char now[256] = {};
+  m_pCellEdit->GetWindowText(now, sizeof now);
+  if (std::strcmp(now, shown) != 0) m_pCellEdit->SetWindowText(shown);
+}
+
+void CVaro4View::RedrawAfterInput(SheetCellPos cell) {
+  RedrawRows(cell.row, cell.row, 0);
+  if (m_screenLayout == 1) {
+    RedrawCostColsOfTotals();
+    RedrawColumnOfKind(15, 17);
+    RedrawColumnOfKind(16, 33);
+  } else {
+    RedrawCalcRows(Tanpyou() ? 6 : 7);
+    if (m_screenLayout == 2) {
+      RedrawCalcRows(11);
+      RedrawCalcRows(12);
+      RedrawCalcRows(15);
+      RedrawCalcRows(16);
+    }
+  }
+}
+
+void CVaro4View::FocusCellEdit() {
+  if (m_pCellEdit && m_pCellEdit->m_hWnd && ::GetFocus() != m_pCellEdit->m_hWnd) m_pCellEdit->SetFocus();
+}
+
+void CVaro4View::ShowAuxForColumn(int top, SheetCellPos cell) {
+  const int c = GetColumnKind(top, cell);
+  const int rk = RowKindAt(this, top, cell);
+  // want: calculator, counter, unit, remark, category, labour factor; -1 leaves it alone.
+  int w[6] = {-1, -1, -1, -1, -1, -1};
+  int digits = 0;
+  auto set = [&](int a, int b, int cc, int d, int e, int f) {
+    w[0] = a; w[1] = b; w[2] = cc; w[3] = d; w[4] = e; w[5] = f;
+  };
+  if (Tanpyou() && m_screenLayout != 2) {
+    if (c == 1 || c == 2 || c == 22) set(0, 0, 0, 0, 0, 0);
+    else if (c == 3) { set(1, 1, 0, 0, 0, 0); digits = 7; }
+    else if (c == 4) set(0, 0, 1, 0, 0, 0);
+    else if (c == 5) { set(1, 0, 0, 0, 0, 0); digits = 10; }
+    else if ((c == 6 && rk == 47) || c == 7) set(0, 0, 0, 1, 0, 0);
+    else if (c == 6) { set(1, 0, 0, 0, 0, 0); digits = 10; }
+  } else {
+    if (c == 1 || c == 2 || c == 22) set(0, 0, 0, 0, 0, 0);
+    else if (c == 3 || c == 4) { set(1, 1, 0, 0, 0, 0); digits = 7; }
+    else if (c == 5) set(0, 0, 1, 0, 0, 0);
+    else if (c == 6 || c == 10 || c == 11 || c == 12) { set(1, 0, 0, 0, 0, 0); digits = 10; }
+    else if (c >= 14 && c <= 17) { set(1, 0, 0, 0, 0, 0); digits = 5; }
+    else if ((c == 7 && rk == 47) || c == 8) set(0, 0, 0, 1, 0, 0);
+    else if (c == 7) { set(1, 0, 0, 0, 0, 0); digits = 10; }
+    else if (c == 9) set(0, 0, 0, 0, 1, 0);
+    else if (c == 13) { set(1, 0, 0, 0, 0, 1); digits = 5; }
+  }
+  if (w[0] != -1) ShowDenCalPalette(w[0], m_palShown[1]);
+  if (w[1] != -1) ShowCounterPalette(w[1], m_palShown[0]);
+  if (w[2] != -1) ShowTanniPalette(w[2], m_palShown[2]);
+  if (w[3] != -1) ShowBikouPalette(w[3], m_palShown[3]);
+  if (w[4] != -1) ShowKubunPalette(w[4], m_palShown[5]);
+  if (w[5] != -1) ShowBukakePalette(w[5], m_palShown[4]);
+  if (w[0] == 1) SendCellToDenCal(top, cell, digits);
+  if (w[1] == 1) SendCellToCounter(top, cell);
+  if (w[5] == 1) SendRowToBukake(top, cell);
+}
+
+namespace {
+void ShowPalette(CDialog* p, int want, int allowed) {
+  if (!p || !p->m_hWnd) return;
+  const bool visible = allowed != 0 && want == 1;
+  if ((p->IsWindowVisible() != 0) == visible) return;
+  p->ShowWindow(visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+  p->UpdateWindow();
+}
+}  // namespace
+
+void CVaro4View::ShowDenCalPalette(int want, int allowed) { ShowPalette(m_pDenCalPal, want, allowed); }
+void CVaro4View::ShowCounterPalette(int want, int allowed) { ShowPalette(m_pCounterPal, want, allowed); }
+void CVaro4View::ShowTanniPalette(int want, int allowed) { ShowPalette(m_pTanniPal, want, allowed); }
+void CVaro4View::ShowBikouPalette(int want, int allowed) { ShowPalette(m_pBikouPal, want, allowed); }
+void CVaro4View::ShowKubunPalette(int want, int allowed) { ShowPalette(m_pKeihiKubunPal, want, allowed); }
+void CVaro4View::ShowBukakePalette(int want, int allowed) { ShowPalette(m_pBukakePal, want, allowed); }
+
+// The palettes' members are set by the palette classes themselves when they exist; the
+// feeds only post their refresh.
+void CVaro4View::SendCellToDenCal(int, SheetCellPos, int) {
+  if (m_pDenCalPal && m_pDenCalPal->m_hWnd) m_pDenCalPal->PostMessage(WM_VARO4_PALETTE, 0, 0);
+}
+
+void CVaro4View::SendCellToCounter(int top, SheetCellPos cell) {
+  if (!m_pCounterPal || !m_pCounterPal->m_hWnd) return;
+  CVaro4Doc* doc = GetDocument();
+  char text[256] = {};
+  if (doc && doc->m_cur) doc->GetCellText(top, GetColumnKind(top, cell), cell.row, text);
+  m_pCounterPal->PostMessage(WM_VARO4_PALETTE, 0, (LPARAM)(long)(crt_atof(text) * 100));
+}
+
+void CVaro4View::SendRowToBukake(int top, SheetCellPos cell) {
+  if (!m_pBukakePal || !m_pBukakePal->m_hWnd) return;
+  CVaro4Doc* doc = GetDocument();
+  const int r = top + cell.row;
+  if (!doc || !doc->m_cur || r < 0 || r >= 300) return;
+  const char* item = reinterpret_cast<const char*>(&doc->m_cur->rows[r].item);
+  for (int i = 0; i < 4; ++i) {
+    float f = 0;
+    std::memcpy(&f, item + 216 + 4 * i, 4);
+    m_pBukakePal->PostMessage(WM_VARO4_PALETTE, (WPARAM)i, (LPARAM)(long)(f * 10000));
+  }
+}
+
+void CVaro4View::SetImeForColumn(int top, SheetCellPos cell) {
+  const int c = GetColumnKind(top, cell);
+  const bool t = Tanpyou() && m_screenLayout != 2;
+  int want = 0;
+  if (c == 1) want = m_imeOn[0];
+  else if (c == 2) want = m_imeOn[1];
+  else if (c == (t ? 7 : 8)) want = m_imeOn[2];
+  else if (c == (t ? 4 : 5) || c == 22) want = 1;
+  m_imeToggling = 1;
+  IMEopen(m_hWnd, want);
+  if (m_pCellEdit && m_pCellEdit->m_hWnd) IMEopen(m_pCellEdit->m_hWnd, want);
+  m_imeToggling = 0;
+}
+
+void CVaro4View::ToggleColumnIme(int top, SheetCellPos cell) {
+  const int c = GetColumnKind(top, cell);
+  const bool t = Tanpyou() && m_screenLayout != 2;
+  if (c == 1) m_imeOn[0] = !m_imeOn[0];
+  else if (c == 2) m_imeOn[1] = !m_imeOn[1];
+  else if (c == (t ? 7 : 8)) m_imeOn[2] = !m_imeOn[2];
+}
