@@ -8,7 +8,9 @@
 #include "boxdraw.h"
 #include "customerdlgs.h"
 #include "daichouwnd.h"
+#include "fdops.h"
 #include "varo3view.h"
+#include "cabinet/cabinetfile.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
@@ -194,17 +196,51 @@ void CTanaFrame::OnBackToStart() {
 
 // ---- clicks ------------------------------------------------------------------------------------
 
+// A save or restore is done: the tables may have grown, so they are read again.
+void CTanaFrame::AfterDiskOperation() {
+  CabinetState& s = Cabinet();
+  LoadGrpTable(s.yearIndex);
+  if (s.grpSlot >= 0) LoadTanTable(s.yearIndex, s.grpSlot);
+  RepaintYears();
+  RepaintGroups();
+  UpdateCustomers();
+  EndOperation();
+}
+
+// Whether the shelf of a group holds a customer (only such a group is saved).
+bool CTanaFrame::ShelfHasCustomer(int y, int g) {
+  const int no = GetGrpNo(y, g);
+  if (no <= 0) return false;
+  char stem[16];
+  MakeTanName(stem, y, no, 0);
+  const std::string path = TanFilePathOfStem(stem);
+  for (int k = 0; k < kTanSlots; ++k) {
+    cabinet::TanRecord rec{};
+    if (cabinet::ReadTanSlot(path.c_str(), k, &rec) == cabinet::kRead && rec.flag == 1) return true;
+  }
+  return false;
+}
+
 void CTanaFrame::ClickYear(int) {
   switch (m_pending) {
     case 1:
       DeleteYear();
       EndOperation();
       break;
-    case 14: case 15:
-      // Save and restore come with their own screens; the pending operation ends.
-      ShowNotAvailable(m_hWnd);
-      EndOperation();
+    case 14:
+    case 15: {
+      CabinetState& s = Cabinet();
+      const int y = s.yearIndex;
+      bool anyGroup = false;
+      for (const auto& g : s.grp.rec) anyGroup = anyGroup || g.flag == 1;
+      if (m_pending == 15) {
+        FdRestoreYear(this, y);
+      } else if (anyGroup) {
+        FdSaveYear(this, y);
+      }
+      AfterDiskOperation();
       break;
+    }
     default:
       break;
   }
@@ -297,9 +333,13 @@ void CTanaFrame::ClickGroup(int row) {
       UpdateCustomers();
       EndOperation();
       break;
-    case 14: case 15:
-      ShowNotAvailable(m_hWnd);
-      EndOperation();
+    case 14:
+      if (used && ShelfHasCustomer(s.yearIndex, g)) FdSaveGrp(this, s.yearIndex, g);
+      AfterDiskOperation();
+      break;
+    case 15:
+      FdRestoreGrp(this, s.yearIndex, g);
+      AfterDiskOperation();
       break;
     default:
       break;
@@ -396,9 +436,13 @@ void CTanaFrame::ClickTan(int k) {
       EndOperation();
       break;
     }
-    case 14: case 15:
-      ShowNotAvailable(m_hWnd);
-      EndOperation();
+    case 14:
+      if (used) FdSaveTan(this, s.yearIndex, s.grpSlot, k);
+      AfterDiskOperation();
+      break;
+    case 15:
+      if (grpUsed) FdRestoreTan(this, s.yearIndex, s.grpSlot, k);
+      AfterDiskOperation();
       break;
     case 23: case 24:
       // Drawing moves come with the CAD link.

@@ -99,6 +99,8 @@ class CTanaFrame : public CWnd {
   void ScrollGroups(int code, int pos = 0);
 
   void EndOperation();
+  void AfterDiskOperation();
+  static bool ShelfHasCustomer(int yearIndex, int grpSlot);
   void SetOpCursor();
   void UpdateCustomers();          // the 21 windows, at once
   void RepaintCustomer(int k);
