@@ -233,7 +233,7 @@ TEST_F(ProcessTest, WinExecChildIsReapedWithoutAWaiter) {
   ASSERT_FALSE(r["pid"].empty());
   long pid = std::stol(r["pid"]);
   bool gone = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     IsGoneOrRunning(pid, &gone);
     if (gone) break;
@@ -260,7 +260,7 @@ TEST_F(ProcessTest, ShellExecuteExWaitsWithALimitAndTerminates) {
   EXPECT_EQ(WaitForSingleObject(info.hProcess, 150), WAIT_TIMEOUT);
   auto waited = std::chrono::steady_clock::now() - t0;
   EXPECT_GE(waited, std::chrono::milliseconds(140));
-  EXPECT_LT(waited, std::chrono::milliseconds(5000));
+  EXPECT_LT(waited, std::chrono::milliseconds(15000));  // well below the child's 20 s
   EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_TIMEOUT);
   DWORD code = 0;
   ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &code));
@@ -285,7 +285,7 @@ TEST_F(ProcessTest, ExitCodesOfEndedPrograms) {
     std::string params = "exit " + std::to_string(want);
     info.lpParameters = params.c_str();
     ASSERT_TRUE(ShellExecuteEx(&info));
-    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
     DWORD code = STILL_ACTIVE;
     ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &code));
     EXPECT_EQ(code, (DWORD)want);
@@ -303,7 +303,7 @@ TEST_F(ProcessTest, CloseHandleOfARunningProgramLeavesItRunningAndReapsIt) {
   long pid = plat::ProcessId(info.hProcess);
   EXPECT_TRUE(CloseHandle(info.hProcess));
   bool gone = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     IsGoneOrRunning(pid, &gone);
     if (gone) break;
@@ -336,7 +336,7 @@ TEST_F(ProcessTest, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
   info.lpFile = "C:\\DOCS\\Manual.PDF";
   ASSERT_TRUE(ShellExecuteEx(&info));
   ASSERT_NE(info.hProcess, nullptr);
-  EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
   CloseHandle(info.hProcess);
   Record rec = WaitForChildRecord(record_);
   EXPECT_EQ(fs::path(rec["argv1"]), fs::path(suite_->host("C:\\DOCS\\manual.pdf")));

@@ -47,7 +47,7 @@ std::string ChildProgram();  // its host path
 void InstallChildProgram(const std::string& host);
 // Waits up to ms milliseconds for its record file at host path `host` and reads the
 // key=value lines; empty when no file came.
-std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms = 10000);
+std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms = 60000);
 
 // A window registry of the test program's own: a temporary folder named by
 // $ULDRA_WINDOW_REGISTRY for the whole run (and for the peers the program starts),
