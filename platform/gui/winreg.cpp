@@ -6,7 +6,9 @@
 // - a post is one record written into the receiver's socket; the sender never waits for
 //   the receiver. A reader thread of the receiver moves every record into its window
 //   thread's queue as it comes, also while the window thread is busy or not yet in its
-//   loop, so posts arrive once and in order, also from a sender that ended right after;
+//   loop, so posts arrive once and in order. When the receiver's socket is full, the
+//   post waits in the sender's backlog, handed on by a thread of the sender and before
+//   the sender ends;
 // - a send opens a connection of its own and waits for the answer on it; a window thread
 //   that waits so answers the sends that reach it meanwhile (two programs sending to each
 //   other both return). A receiver that ends closes the connection: the wait gives 0.
@@ -20,6 +22,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -45,10 +50,6 @@ struct Record {
 static_assert(sizeof(Record) == 40, "the wire record has a fixed size");
 
 enum { kPost = 1, kSend = 2 };
-
-// How long a post waits for room when the receiver's socket is full: only a receiver
-// that reads nothing at all (stopped, hung) gets there.
-const int kFullQueueWaitMs = 1000;
 
 QString Folder() {
   static QString folder = [] {
@@ -254,12 +255,19 @@ void EnsureServer() {
 // ---- Sending -------------------------------------------------------------------------------
 
 // One connection per receiving program for posts, so that they arrive in posting order.
+// What the receiver's socket has no room for yet (its reader is behind) waits in the
+// line's backlog, which a thread of ours hands on as room comes, and which is handed on
+// before this program ends.
 struct PostLine {
   std::mutex mu;
   int fd = -1;
+  std::deque<Record> backlog;
 };
 std::mutex g_linesMu;
 std::map<std::string, std::shared_ptr<PostLine>> g_lines;
+
+// As many posts as a window system's queue takes: beyond, a post is refused.
+const size_t kMaxBacklog = 10000;
 
 std::shared_ptr<PostLine> LineTo(const std::string& server) {
   std::lock_guard<std::mutex> lock(g_linesMu);
@@ -268,19 +276,114 @@ std::shared_ptr<PostLine> LineTo(const std::string& server) {
   return l;
 }
 
-// 0 sent; else the errno of the failure.
-int SendRecord(int fd, const Record& r) {
+// One attempt, without waiting: 0 sent, EAGAIN no room, else the line is broken.
+int TrySend(int fd, const Record& r) {
   for (;;) {
     ssize_t n = send(fd, &r, sizeof r, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n == (ssize_t)sizeof r) return 0;
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      int k = poll(&p, 1, kFullQueueWaitMs);
-      if (k > 0 && (p.revents & POLLOUT) && !(p.revents & (POLLERR | POLLHUP))) continue;
-      return EAGAIN;
-    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return EAGAIN;
     return n < 0 ? errno : EIO;
+  }
+}
+
+// Hands on what fits of a line's backlog (its mutex held). A broken line drops it: the
+// receiver ended and takes nothing more.
+void FlushSome(PostLine& l) {
+  while (!l.backlog.empty() && l.fd >= 0) {
+    int err = TrySend(l.fd, l.backlog.front());
+    if (err == EAGAIN) return;
+    if (err != 0) {
+      close(l.fd);
+      l.fd = -1;
+      l.backlog.clear();
+      return;
+    }
+    l.backlog.pop_front();
+  }
+}
+
+struct Flusher {
+  pid_t owner = 0;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool work = false;
+  bool stop = false;
+  std::thread thread;
+};
+Flusher* g_flusher = nullptr;   // lives until the process ends
+std::once_flag g_flusherOnce;
+
+std::vector<std::shared_ptr<PostLine>> AllLines() {
+  std::lock_guard<std::mutex> lock(g_linesMu);
+  std::vector<std::shared_ptr<PostLine>> v;
+  for (auto& kv : g_lines) v.push_back(kv.second);
+  return v;
+}
+
+// One round over the lines: hands on what fits; the descriptors still waiting for room.
+std::vector<pollfd> FlushRound() {
+  std::vector<pollfd> waiting;
+  for (auto& l : AllLines()) {
+    std::lock_guard<std::mutex> lock(l->mu);
+    FlushSome(*l);
+    if (!l->backlog.empty() && l->fd >= 0) waiting.push_back({l->fd, POLLOUT, 0});
+  }
+  return waiting;
+}
+
+void RunFlusher(Flusher* f) {
+  for (;;) {
+    std::vector<pollfd> waiting = FlushRound();
+    if (waiting.empty()) {
+      std::unique_lock<std::mutex> lock(f->mu);
+      f->cv.wait(lock, [f] { return f->stop || f->work; });
+      f->work = false;
+      if (f->stop) return;
+      continue;
+    }
+    poll(waiting.data(), waiting.size(), 50);
+    std::lock_guard<std::mutex> lock(f->mu);
+    if (f->stop) return;
+  }
+}
+
+// Before the program ends, what it posted is handed on (for at most ten seconds).
+void FlushAtExit() {
+  Flusher* f = g_flusher;
+  if (!f || f->owner != getpid()) return;
+  {
+    std::lock_guard<std::mutex> lock(f->mu);
+    f->stop = true;
+  }
+  f->cv.notify_all();
+  if (f->thread.joinable()) f->thread.join();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    std::vector<pollfd> waiting = FlushRound();
+    if (waiting.empty() || std::chrono::steady_clock::now() >= end) return;
+    poll(waiting.data(), waiting.size(), 50);
+  }
+}
+
+void WakeFlusher() {
+  std::call_once(g_flusherOnce, [] {
+    auto* f = new Flusher;
+    f->owner = getpid();
+    try {
+      f->thread = std::thread(RunFlusher, f);
+    } catch (...) {
+      return;
+    }
+    g_flusher = f;
+    std::atexit(FlushAtExit);
+  });
+  if (Flusher* f = g_flusher) {
+    {
+      std::lock_guard<std::mutex> lock(f->mu);
+      f->work = true;
+    }
+    f->cv.notify_all();
   }
 }
 
@@ -340,15 +443,31 @@ bool ProxyPost(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(pid, remote)) return false;
   const Record r{kPost, 0, (int64_t)remote, (int64_t)msg, (int64_t)wp, (int64_t)lp};
   std::shared_ptr<PostLine> line = LineTo(server);
-  std::lock_guard<std::mutex> lock(line->mu);
+  std::unique_lock<std::mutex> lock(line->mu);
   // A line the receiver closed (it ended, or this is a new program under an old id) is
   // opened again once; a record that was refused was not sent, so it goes again.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (line->fd < 0) line->fd = Connect(server);
+    if (line->fd < 0) {
+      line->backlog.clear();
+      line->fd = Connect(server);
+    }
     if (line->fd < 0) return false;
-    int err = SendRecord(line->fd, r);
+    // Behind what waits already, in order.
+    if (!line->backlog.empty()) {
+      if (line->backlog.size() >= kMaxBacklog) return false;
+      line->backlog.push_back(r);
+      lock.unlock();
+      WakeFlusher();
+      return true;
+    }
+    int err = TrySend(line->fd, r);
     if (err == 0) return true;
-    if (err == EAGAIN) return false;
+    if (err == EAGAIN) {
+      line->backlog.push_back(r);
+      lock.unlock();
+      WakeFlusher();
+      return true;
+    }
     close(line->fd);
     line->fd = -1;
     if (!RemoteListed(pid, remote)) return false;

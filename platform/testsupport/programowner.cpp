@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,12 +39,26 @@ struct ProcInfo {
   unsigned long long start = 0;
 };
 
+// Whole small file from /proc; "" when the process went meanwhile.
+std::string ReadProcFile(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, (size_t)n);
+  }
+  close(fd);
+  return text;
+}
+
 bool ReadStat(int pid, ProcInfo* out) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) return false;
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string all = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
   size_t paren = all.rfind(')');
-  if (paren == std::string::npos) return false;
+  if (paren == std::string::npos || paren + 2 >= all.size()) return false;
   std::istringstream rest(all.substr(paren + 2));
   // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
   // cutime cstime priority nice threads itrealvalue starttime
@@ -57,16 +72,16 @@ bool ReadStat(int pid, ProcInfo* out) {
   return true;
 }
 
-std::vector<ProcInfo> AllProcesses() {
-  std::vector<ProcInfo> out;
-  DIR* d = opendir("/proc");
+// The children of process pid, from the children lists of its threads.
+std::vector<int> ChildrenOf(int pid) {
+  std::vector<int> out;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* d = opendir(tasks.c_str());
   if (!d) return out;
   while (dirent* e = readdir(d)) {
-    char* end = nullptr;
-    long pid = strtol(e->d_name, &end, 10);
-    if (!end || *end || pid <= 0) continue;
-    ProcInfo p;
-    if (ReadStat((int)pid, &p)) out.push_back(p);
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    std::istringstream list(ReadProcFile(tasks + "/" + e->d_name + "/children"));
+    for (int c; list >> c;) out.push_back(c);
   }
   closedir(d);
   return out;
@@ -74,19 +89,17 @@ std::vector<ProcInfo> AllProcesses() {
 
 // This process's descendants.
 std::vector<ProcInfo> Descendants() {
-  std::vector<ProcInfo> all = AllProcesses();
-  std::multimap<int, const ProcInfo*> byParent;
-  for (const ProcInfo& p : all) byParent.emplace(p.ppid, &p);
   std::vector<ProcInfo> out;
-  std::vector<int> todo{(int)getpid()};
+  std::vector<int> todo = ChildrenOf((int)getpid());
+  std::set<int> seen;
   while (!todo.empty()) {
-    int parent = todo.back();
+    int pid = todo.back();
     todo.pop_back();
-    auto range = byParent.equal_range(parent);
-    for (auto it = range.first; it != range.second; ++it) {
-      out.push_back(*it->second);
-      todo.push_back(it->second->pid);
-    }
+    if (!seen.insert(pid).second) continue;
+    ProcInfo p;
+    if (!ReadStat(pid, &p)) continue;
+    out.push_back(p);
+    for (int c : ChildrenOf(pid)) todo.push_back(c);
   }
   return out;
 }

@@ -100,7 +100,7 @@ int RunPoster() {
   const int n = atoi(getenv(kCount));
   bool all = true;
   for (int i = 0; i < n; ++i) all = PostMessage(to, kNumbered, (WPARAM)i, 2) && all;
-  _exit(all ? 0 : 1);
+  std::exit(all ? 0 : 1);   // an ordinary end, right after the last post
 }
 
 struct RoleLauncher {
@@ -170,6 +170,25 @@ TEST_F(CrossProgram, PostsToABusyOrStartingProgramNeverWaitAndArriveOnceInOrder)
   ASSERT_TRUE(WaitForCount(b, 1, 1000));
   EXPECT_EQ(SendMessage(b, kCountOf, 0, 1), 1000);
   EXPECT_EQ(SendMessage(b, kInOrder, 1000, 1), 1) << "every number once, in order";
+}
+
+TEST_F(CrossProgram, PostsToAProgramThatTakesNothingWaitInOrderUntilItDoes) {
+  const std::string title = Title("stopped receiver");
+  HWND b = StartReceiver(title);
+  ASSERT_NE(b, nullptr);
+  // Stopped: its socket fills, and the rest waits with us.
+  ASSERT_EQ(kill(receiverPid_, SIGSTOP), 0);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration longest{};
+  for (int i = 0; i < 3000; ++i) {
+    const auto s = Clock::now();
+    ASSERT_TRUE(PostMessage(b, kNumbered, (WPARAM)i, 3)) << i;
+    longest = std::max(longest, Clock::now() - s);
+  }
+  ASSERT_EQ(kill(receiverPid_, SIGCONT), 0);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 100) << "the longest post";
+  ASSERT_TRUE(WaitForCount(b, 3, 3000));
+  EXPECT_EQ(SendMessage(b, kInOrder, 3000, 3), 1) << "every number once, in order";
 }
 
 TEST_F(CrossProgram, PostsFromAProgramThatEndsRightAfterPostingArrive) {
