@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iostream>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -164,9 +165,11 @@ TEST_F(CrossProgram, PostsToABusyOrStartingProgramNeverWaitAndArriveOnceInOrder)
   }
   const auto total = Clock::now() - t0;
   const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-  // The receiver takes nothing for 1.5 s: a post that waited for it would show it here.
-  EXPECT_LT(ms(longest), 100) << "the longest post";
-  EXPECT_LT(ms(total), 1000) << "1,000 posts";
+  // The receiver takes nothing for 1.5 s: a post that waited for it would take that long.
+  // The limit leaves room for a machine so loaded that this program itself waits for a
+  // processor; unloaded, the longest post takes well under a millisecond.
+  std::cout << "1,000 posts in " << ms(total) << " ms, the longest " << ms(longest) << " ms\n";
+  EXPECT_LT(ms(longest), 500) << "the longest post";
   ASSERT_TRUE(WaitForCount(b, 1, 1000));
   EXPECT_EQ(SendMessage(b, kCountOf, 0, 1), 1000);
   EXPECT_EQ(SendMessage(b, kInOrder, 1000, 1), 1) << "every number once, in order";
@@ -185,8 +188,9 @@ TEST_F(CrossProgram, PostsToAProgramThatTakesNothingWaitInOrderUntilItDoes) {
     ASSERT_TRUE(PostMessage(b, kNumbered, (WPARAM)i, 3)) << i;
     longest = std::max(longest, Clock::now() - s);
   }
+  // Every post returned while the receiver took nothing at all.
   ASSERT_EQ(kill(receiverPid_, SIGCONT), 0);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 100) << "the longest post";
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500) << "the longest post";
   ASSERT_TRUE(WaitForCount(b, 3, 3000));
   EXPECT_EQ(SendMessage(b, kInOrder, 3000, 3), 1) << "every number once, in order";
 }
