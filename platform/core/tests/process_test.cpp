@@ -242,6 +242,42 @@ TEST_F(ProcessTest, WinExecChildIsReapedWithoutAWaiter) {
   EXPECT_TRUE(gone) << "child " << pid << " left as a zombie";
 }
 
+TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
+  const std::string log = suite_->root() + "/children.log";
+  const char* saved = getenv("ULDRA_CHILD_OUTPUT");
+  const std::string savedValue = saved ? saved : "";
+  setenv("ULDRA_CHILD_OUTPUT", log.c_str(), 1);
+  UINT code = WinExec("..\\kid\\uldrakid say hello-from-the-child", SW_SHOW);
+  if (saved) setenv("ULDRA_CHILD_OUTPUT", savedValue.c_str(), 1);
+  else unsetenv("ULDRA_CHILD_OUTPUT");
+  ASSERT_GT(code, 31u);
+  Record r = WaitForChildRecord(record_);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r["pgid"], r["pid"]) << "a process group of its own";
+  EXPECT_NE(r["pgid"], std::to_string((long)getpgid(0)));
+  std::string text;
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    std::ifstream in(log);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text == "hello-from-the-child\nhello-from-the-child\n";
+  }, 60000)) << text;
+}
+
+TEST_F(ProcessTest, AProgramOwnerEndsWhatWasStartedInItsTime) {
+  long pid = 0;
+  {
+    plat::test::ProgramOwner owner;
+    ASSERT_GT(WinExec("..\\kid\\uldrakid sleep 600000", SW_SHOW), 31u);
+    Record r = WaitForChildRecord(record_);
+    ASSERT_FALSE(r["pid"].empty());
+    pid = std::stol(r["pid"]);
+    EXPECT_EQ(owner.Started(), std::vector<int>{(int)pid});
+  }
+  bool gone = false;
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return IsGoneOrRunning(pid, &gone), gone; }, 60000))
+      << "child " << pid << " still there";
+}
+
 // ---- ShellExecute(Ex), waits and exit codes ---------------------------------------------------
 
 TEST_F(ProcessTest, ShellExecuteExWaitsWithALimitAndTerminates) {
