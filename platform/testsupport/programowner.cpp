@@ -166,6 +166,8 @@ int ProgramOwner::Start(const std::vector<std::string>& argv, const std::vector<
     if (!replaced) envStore.push_back(kv);
   }
   for (const std::string& x : env) envStore.push_back(x);
+  // A test program started so ends with its starter, should the starter die (testrun.cpp).
+  envStore.push_back("ULDRA_TEST_STARTER=" + std::to_string((long)getpid()));
   std::vector<char*> envp, args;
   for (std::string& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -4,7 +4,10 @@
 // The run folder (window registry, atom tables, the output of started programs) is
 // <build>/test-run/<program>/ as the test's environment names it; $ULDRA_TEST_RUN_ROOT
 // moves it, so that several runs of one build at once never share one (the stress test).
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -20,6 +23,13 @@ void MakeFolders(const std::string& path) {
 
 struct TestRun {
   TestRun() {
+    // A test program that another test started (a peer) ends with its starter, also
+    // when the starter crashed before its owner could end it.
+    if (const char* starter = getenv("ULDRA_TEST_STARTER")) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if ((long)getppid() != atol(starter)) _exit(125);
+      unsetenv("ULDRA_TEST_STARTER");
+    }
     const char* root = getenv("ULDRA_TEST_RUN_ROOT");
     for (const char* var : {"ULDRA_WINDOW_REGISTRY", "ULDRA_ATOM_DIR", "ULDRA_CHILD_OUTPUT"}) {
       const char* v = getenv(var);
