@@ -65,7 +65,9 @@ endfunction()
 
 # Tests: every *_test.cpp in DIR becomes its own executable and ctest entry, so that
 # one module's tests never wait on another's. Each test program has a window registry
-# and an atom table of its own, apart from the user's running programs and other tests.
+# and an atom table of its own, apart from the user's running programs and other tests,
+# and the programs its tests start write their output to a log there
+# (test-run/<program>/, moved by $ULDRA_TEST_RUN_ROOT: see testsupport/testrun.cpp).
 # suite_tests(DIR d LIBS ... [PLAIN])
 function(suite_tests)
   cmake_parse_arguments(A "PLAIN" "DIR;PREFIX" "LIBS" ${ARGN})
@@ -73,7 +75,7 @@ function(suite_tests)
   foreach(src IN LISTS tests)
     get_filename_component(stem ${src} NAME_WE)
     set(exe ${A_PREFIX}${stem})
-    add_executable(${exe} ${src})
+    add_executable(${exe} ${src} $<TARGET_OBJECTS:uldra_testrun>)
     target_link_libraries(${exe} PRIVATE ${A_LIBS} uldra_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
     set_target_properties(${exe} PROPERTIES BUILD_RPATH "${ULDRA_SUITE_DIR}/lib")
     target_compile_definitions(${exe} PRIVATE ULDRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -89,7 +91,7 @@ function(suite_tests)
     add_test(NAME ${exe} COMMAND ${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${exe} PROPERTIES
       TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR};ULDRA_WINDOW_REGISTRY=${CMAKE_BINARY_DIR}/test-run/${exe}/windows;ULDRA_ATOM_DIR=${CMAKE_BINARY_DIR}/test-run/${exe}/atoms")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR};ULDRA_WINDOW_REGISTRY=${CMAKE_BINARY_DIR}/test-run/${exe}/windows;ULDRA_ATOM_DIR=${CMAKE_BINARY_DIR}/test-run/${exe}/atoms;ULDRA_CHILD_OUTPUT=${CMAKE_BINARY_DIR}/test-run/${exe}/children.log")
   endforeach()
 endfunction()
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <map>
 #include <unordered_map>
 
 #include "plat/cp932.h"
@@ -279,6 +280,31 @@ void ReapLater(std::shared_ptr<Proc> p) {
 
 // ---- Spawning ------------------------------------------------------------------------
 
+std::mutex g_observersMutex;
+std::map<int, std::function<void(int)>>& Observers() {
+  static auto* o = new std::map<int, std::function<void(int)>>();
+  return *o;
+}
+
+void NotifyStarted(pid_t pid) {
+  std::vector<std::function<void(int)>> call;
+  {
+    std::lock_guard<std::mutex> lock(g_observersMutex);
+    for (auto& kv : Observers()) call.push_back(kv.second);
+  }
+  for (auto& f : call) f((int)pid);
+}
+
+// The file a child's output and errors go to when $ULDRA_CHILD_OUTPUT names one; -1 to
+// keep ours.
+int ChildOutputFd() {
+  const char* path = getenv("ULDRA_CHILD_OUTPUT");
+  if (!path || !*path) return -1;
+  int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  return fd;
+}
+
 // Text of $ULDRA_CWD for a child starting in suiteFolder: that folder, then the current
 // folders of the other drives that are not at their root, separated by '|'; the
 // environment holds host (UTF-8) text.
@@ -317,6 +343,11 @@ int Spawn(const std::string& hostProgram, const std::vector<std::string>& args,
   posix_spawn_file_actions_init(&fa);
   std::string hostCwd = cwdSuite.empty() ? std::string() : plat::HostPath(cwdSuite);
   if (IsHostDir(hostCwd)) posix_spawn_file_actions_addchdir_np(&fa, hostCwd.c_str());
+  const int outFd = ChildOutputFd();
+  if (outFd >= 0) {
+    posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+    posix_spawn_file_actions_adddup2(&fa, outFd, 2);
+  }
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
@@ -327,7 +358,9 @@ int Spawn(const std::string& hostProgram, const std::vector<std::string>& args,
   sigdelset(&all, SIGSTOP);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A group of its own, as an independent program: a signal to ours is not its.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   pid_t pid = 0;
   int rc = 0;
@@ -341,12 +374,14 @@ int Spawn(const std::string& hostProgram, const std::vector<std::string>& args,
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
+  if (outFd >= 0) close(outFd);
   if (rc != 0) return rc;
 
   auto p = std::make_shared<Proc>();
   p->pid = pid;
   p->pidfd = OpenPidfd(pid);
   *out = p;
+  NotifyStarted(pid);
   return 0;
 }
 
@@ -529,6 +564,18 @@ int ProcessId(HANDLE h) {
 void AddHandleCloser(std::function<bool(HANDLE)> closer) {
   std::lock_guard<std::mutex> lock(g_handlesMutex);
   Closers().push_back(std::move(closer));
+}
+
+int AddProgramStartObserver(std::function<void(int pid)> observer) {
+  static int next = 0;
+  std::lock_guard<std::mutex> lock(g_observersMutex);
+  Observers()[++next] = std::move(observer);
+  return next;
+}
+
+void RemoveProgramStartObserver(int token) {
+  std::lock_guard<std::mutex> lock(g_observersMutex);
+  Observers().erase(token);
 }
 
 }  // namespace plat

@@ -233,22 +233,26 @@ BOOL IsZoomed(HWND hwnd) {
 }
 
 HWND GetParent(HWND hwnd) {
+  if (!CheckWindowThread("GetParent")) return nullptr;
   Win* w = Find(hwnd);
   return w ? w->parent : nullptr;
 }
 
 HWND GetTopLevelWindow(HWND hwnd) {
+  if (!CheckWindowThread("GetTopLevelWindow")) return nullptr;
   Win* w = TopLevelOf(Find(hwnd));
   return w ? w->handle : nullptr;
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
+  if (!CheckWindowThread("IsChild")) return FALSE;
   for (Win* w = Find(hwnd); w; w = Find(w->parent))
     if (w->parent == parent) return TRUE;
   return FALSE;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
+  if (!CheckWindowThread("GetDlgItem")) return nullptr;
   Win* d = Find(dialog);
   if (!d) return nullptr;
   for (HWND c : d->children)

@@ -125,6 +125,18 @@ bool PreTranslate(MSG* msg);
 // Sends WM_COMMAND (id, code) from control w to its parent.
 void Notify(Win* w, UINT code);
 void CancelSends(HWND h);
+// The queue's pump exists (made on the window thread before other threads post).
+void EnsureQueue();
+// A send from another program: handled on the window thread like a send from another
+// thread; reply gets the result, or 0 when the window closes or goes first. Any thread.
+void SendFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp, std::function<void(LRESULT)> reply);
+// Window thread: handles the sends from other threads and programs that wait now;
+// true when there were any. PendingSendFd becomes readable when one is queued.
+bool RunPendingSends();
+int PendingSendFd();
+// False (and a line on stderr) when called outside the window thread: the calls that
+// touch the window system's objects refuse to run elsewhere.
+bool CheckWindowThread(const char* call);
 // The application's PreTranslateMessage (set by the application object).
 using AppHookFn = bool (*)(MSG*);
 AppHookFn& CWinAppHook();

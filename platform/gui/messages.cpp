@@ -8,7 +8,10 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include "internal.h"
@@ -27,6 +30,8 @@ struct SendPacket {
   bool started = false;
   std::mutex mu;
   std::condition_variable cv;
+  // Sends from other programs: called once with the result (0 when cancelled).
+  std::function<void(LRESULT)> reply;
 };
 
 const QEvent::Type kWake = (QEvent::Type)(QEvent::User + 101);
@@ -42,12 +47,30 @@ std::deque<MSG> g_queue;
 std::vector<std::shared_ptr<SendPacket>> g_pending;   // sends from other threads
 int g_dispatchCount = 0;
 
-void Complete(SendPacket& p, LRESULT r) {
-  std::lock_guard<std::mutex> lock(p.mu);
-  p.result = r;
-  p.done = true;
-  p.cv.notify_all();
+// Ends the wait for a send; false when it had ended already.
+bool Complete(SendPacket& p, LRESULT r) {
+  std::function<void(LRESULT)> reply;
+  {
+    std::lock_guard<std::mutex> lock(p.mu);
+    if (p.done) return false;
+    p.result = r;
+    p.done = true;
+    reply = std::move(p.reply);
+    p.reply = nullptr;
+    p.cv.notify_all();
+  }
+  if (reply) reply(r);
+  return true;
 }
+
+// Written whenever a send from another thread or program is queued, so that a window
+// thread waiting for another program can answer it meanwhile.
+int WakeFd() {
+  static int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  return fd;
+}
+
+void QueueSend(const std::shared_ptr<SendPacket>& p);
 
 void RunSend(const std::shared_ptr<SendPacket>& p) {
   {
@@ -58,6 +81,11 @@ void RunSend(const std::shared_ptr<SendPacket>& p) {
   LRESULT r = 0;
   if (Win* w = Find(p->hwnd)) r = Deliver(w, p->msg, p->wp, p->lp);
   Complete(*p, r);
+  std::lock_guard<std::mutex> lock(g_qmu);
+  g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), p), g_pending.end());
+}
+
+void Forget(const std::shared_ptr<SendPacket>& p) {
   std::lock_guard<std::mutex> lock(g_qmu);
   g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), p), g_pending.end());
 }
@@ -107,6 +135,19 @@ Pump* ThePump() {
   return pump;
 }
 
+void QueueSend(const std::shared_ptr<SendPacket>& p) {
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    g_pending.push_back(p);
+  }
+  if (WakeFd() >= 0) {
+    uint64_t one = 1;
+    if (write(WakeFd(), &one, sizeof one) < 0) {
+    }
+  }
+  QCoreApplication::postEvent(ThePump(), new SendEvent(p));
+}
+
 thread_local std::vector<MSG> t_current;   // messages being handled, innermost last
 thread_local bool t_nativeDefault = false;
 
@@ -134,12 +175,57 @@ void CancelSends(HWND h) {
       if (p->hwnd == h) cancel.push_back(p);
   }
   for (auto& p : cancel) {
-    std::lock_guard<std::mutex> lock(p->mu);
-    if (!p->started && !p->done) {
-      p->done = true;
-      p->cv.notify_all();
+    bool cancelNow = false;
+    {
+      std::lock_guard<std::mutex> lock(p->mu);
+      cancelNow = !p->started && !p->done;
     }
+    if (cancelNow && Complete(*p, 0)) Forget(p);
   }
+}
+
+void EnsureQueue() { ThePump(); }
+
+void SendFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp, std::function<void(LRESULT)> reply) {
+  if (IsClosing(h)) {
+    reply(0);
+    return;
+  }
+  auto p = std::make_shared<SendPacket>();
+  p->hwnd = h; p->msg = msg; p->wp = wp; p->lp = lp;
+  p->reply = std::move(reply);
+  QueueSend(p);
+  // The window may have begun to close meanwhile: its cancel may have run before the
+  // packet was listed.
+  if (IsClosing(h)) {
+    bool cancelNow = false;
+    {
+      std::lock_guard<std::mutex> lock(p->mu);
+      cancelNow = !p->started && !p->done;
+    }
+    if (cancelNow && Complete(*p, 0)) Forget(p);
+  }
+}
+
+bool RunPendingSends() {
+  uint64_t drained = 0;
+  if (WakeFd() >= 0 && read(WakeFd(), &drained, sizeof drained) < 0) {
+  }
+  std::vector<std::shared_ptr<SendPacket>> run;
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    run = g_pending;
+  }
+  for (auto& p : run) RunSend(p);
+  return !run.empty();
+}
+
+int PendingSendFd() { return WakeFd(); }
+
+bool CheckWindowThread(const char* call) {
+  if (!QCoreApplication::instance() || plat::IsWindowThread()) return true;
+  fprintf(stderr, "%s: called outside the window thread; refused\n", call);
+  return false;
 }
 
 LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -263,11 +349,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   if (IsClosing(hwnd)) return 0;
   auto p = std::make_shared<SendPacket>();
   p->hwnd = hwnd; p->msg = msg; p->wp = w; p->lp = l;
-  {
-    std::lock_guard<std::mutex> lock(g_qmu);
-    g_pending.push_back(p);
-  }
-  QCoreApplication::postEvent(ThePump(), new SendEvent(p));
+  QueueSend(p);
   std::unique_lock<std::mutex> lock(p->mu);
   while (!p->done) {
     p->cv.wait_for(lock, std::chrono::milliseconds(50));
@@ -412,6 +494,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapse, TIMERPROC proc) {
   plat::EnsureApplication();
+  if (!CheckWindowThread("SetTimer")) return 0;
   Win* w = Find(hwnd);
   if (hwnd && !w) return 0;
   static std::map<uintptr_t, QTimer*> threadTimers;
@@ -436,6 +519,7 @@ uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapse, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, uintptr_t id) {
+  if (!CheckWindowThread("KillTimer")) return FALSE;
   Win* w = Find(hwnd);
   if (!w) return FALSE;
   auto it = w->timers.find(id);
@@ -452,6 +536,7 @@ BOOL KillTimer(HWND hwnd, uintptr_t id) {
 // ---- Capture and keys ------------------------------------------------------------------------
 
 HWND SetCapture(HWND hwnd) {
+  if (!CheckWindowThread("SetCapture")) return nullptr;
   HWND old = g_capture;
   Win* w = Find(hwnd);
   if (!w || !w->client) return old;
@@ -465,6 +550,7 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
+  if (!CheckWindowThread("ReleaseCapture")) return FALSE;
   HWND old = g_capture;
   g_capture = nullptr;
   if (Win* o = Find(old)) {

@@ -1,18 +1,37 @@
 // The per-user registry of top-level windows: each program lists its top-level windows
-// with their titles in a folder of small files, and answers on a local socket for them,
-// so that a program can find another's window by title and post or send to it.
-#include <QCoreApplication>
+// with their titles in a folder of small files and receives messages for them on a local
+// socket, so that a program can find another's window by title and post or send to it.
+//
+// Delivery keeps the promises of the window system between programs:
+// - a post is one record written into the receiver's socket; the sender never waits for
+//   the receiver. A reader thread of the receiver moves every record into its window
+//   thread's queue as it comes, also while the window thread is busy or not yet in its
+//   loop, so posts arrive once and in order. When the receiver's socket is full, the
+//   post waits in the sender's backlog, handed on by a thread of the sender and before
+//   the sender ends;
+// - a send opens a connection of its own and waits for the answer on it; a window thread
+//   that waits so answers the sends that reach it meanwhile (two programs sending to each
+//   other both return). A receiver that ends closes the connection: the wait gives 0.
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <sys/types.h>
-#include <unistd.h>
+#include <thread>
 #include "internal.h"
 
 namespace plat::gui {
@@ -22,13 +41,15 @@ namespace {
 struct Record {
   int32_t kind;     // 1 post, 2 send
   int32_t reserved;
-  int64_t handle;   // the window in the answering process
+  int64_t handle;   // the window in the receiving process
   int64_t msg;
   int64_t wp;
   int64_t lp;
 };
 #pragma pack(pop)
 static_assert(sizeof(Record) == 40, "the wire record has a fixed size");
+
+enum { kPost = 1, kSend = 2 };
 
 QString Folder() {
   static QString folder = [] {
@@ -45,68 +66,325 @@ QString Folder() {
 
 QString ServerPath() { return Folder() + QString("/%1.sock").arg((qlonglong)getpid()); }
 
-QString EntryPath(HWND h) {
-  return Folder() + QString("/%1-%2.win").arg((qlonglong)getpid()).arg((qulonglong)(uintptr_t)h);
+QString EntryPathOf(long pid, uintptr_t handle) {
+  return Folder() + QString("/%1-%2.win").arg((qlonglong)pid).arg((qulonglong)handle);
 }
+
+QString EntryPath(HWND h) { return EntryPathOf((long)getpid(), (uintptr_t)h); }
 
 bool Alive(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM); }
 
-void Answer(QLocalSocket* s) {
-  while (s->bytesAvailable() >= (qint64)sizeof(Record)) {
-    Record r;
-    s->read((char*)&r, sizeof r);
-    HWND h = (HWND)(uintptr_t)r.handle;
-    Win* w = Find(h);
-    int64_t result = 0;
-    // Only top-level windows this program registered take messages from outside.
-    if (w && !(w->style & WS_CHILD) && w->kind != Kind::Proxy && QFile::exists(EntryPath(h))) {
-      if (r.kind == 1) result = PostMessage(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp);
-      else result = (int64_t)SendMessage(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp);
+// Binds or connects fd to the socket at path; a path too long for the address goes
+// through the folder's descriptor.
+bool Attach(int fd, const std::string& path, bool bindIt) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string target = path;
+  int dirFd = -1;
+  if (target.size() >= sizeof addr.sun_path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return false;
+    dirFd = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    target = "/proc/self/fd/" + std::to_string(dirFd) + path.substr(slash);
+    if (target.size() >= sizeof addr.sun_path) {
+      close(dirFd);
+      return false;
     }
-    s->write((const char*)&result, sizeof result);
-    s->flush();
   }
+  memcpy(addr.sun_path, target.c_str(), target.size() + 1);
+  int rc;
+  do {
+    rc = bindIt ? bind(fd, (sockaddr*)&addr, sizeof addr) : connect(fd, (sockaddr*)&addr, sizeof addr);
+  } while (rc != 0 && errno == EINTR && !bindIt);
+  int saved = errno;
+  if (dirFd >= 0) close(dirFd);
+  errno = saved;
+  return rc == 0;
+}
+
+int Connect(const std::string& path) {
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  // Room for many posts while the receiver's reader catches up.
+  int size = 1 << 20;
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  if (!Attach(fd, path, false)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// ---- The windows this program registered ---------------------------------------------
+
+std::mutex g_regMu;
+std::map<uintptr_t, std::string> g_registered;   // handle -> Shift-JIS title
+
+bool IsRegistered(HWND h) {
+  std::lock_guard<std::mutex> lock(g_regMu);
+  return g_registered.count((uintptr_t)h) != 0;
+}
+
+// ---- Receiving ---------------------------------------------------------------------------
+
+struct Receiver {
+  pid_t owner = 0;
+  int listenFd = -1;
+  int wake[2] = {-1, -1};
+  std::thread thread;
+  std::atomic<bool> stop{false};
+};
+
+void Reply(int fd, LRESULT v) {
+  int64_t r = (int64_t)v;
+  ssize_t n;
+  do {
+    n = send(fd, &r, sizeof r, MSG_NOSIGNAL);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+}
+
+// Takes every record waiting on connection fd, in order. Returns false when the
+// connection is over (closed, or handed to a send that answers on it).
+bool Drain(int fd) {
+  for (;;) {
+    Record r;
+    ssize_t got = recv(fd, &r, sizeof r, MSG_DONTWAIT);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+      close(fd);
+      return false;
+    }
+    if (got == 0) {
+      close(fd);
+      return false;
+    }
+    if (got != (ssize_t)sizeof r) continue;
+    HWND h = (HWND)(uintptr_t)r.handle;
+    // Only top-level windows this program registered take messages from outside.
+    const bool ours = IsRegistered(h);
+    if (r.kind == kPost) {
+      if (ours) PostMessage(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp);
+    } else if (r.kind == kSend) {
+      if (ours) SendFromOutside(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp, [fd](LRESULT v) { Reply(fd, v); });
+      else Reply(fd, 0);
+      return false;
+    }
+  }
+}
+
+void Receive(Receiver* rc) {
+  std::vector<int> conns;
+  std::vector<pollfd> fds;
+  for (;;) {
+    fds.clear();
+    fds.push_back({rc->wake[0], POLLIN, 0});
+    fds.push_back({rc->listenFd, POLLIN, 0});
+    for (int c : conns) fds.push_back({c, POLLIN, 0});
+    int n = poll(fds.data(), fds.size(), -1);
+    if (rc->stop) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    std::vector<int> keep;
+    for (size_t i = 2; i < fds.size(); ++i) {
+      if (!fds[i].revents) keep.push_back(fds[i].fd);
+      else if (Drain(fds[i].fd)) keep.push_back(fds[i].fd);
+    }
+    if (fds[1].revents & POLLIN) {
+      for (;;) {
+        int c = accept4(rc->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) {
+          if (errno == EINTR) continue;
+          break;
+        }
+        // What came with the connection is read at once.
+        if (Drain(c)) keep.push_back(c);
+      }
+    }
+    conns.swap(keep);
+  }
+  for (int c : conns) close(c);
+}
+
+Receiver* g_receiver = nullptr;   // lives until the process ends
+
+void StopReceiver() {
+  Receiver* rc = g_receiver;
+  if (!rc || rc->owner != getpid()) return;   // a forked child has no reader
+  rc->stop = true;
+  char b = 1;
+  if (write(rc->wake[1], &b, 1) < 0) {
+  }
+  if (rc->thread.joinable()) rc->thread.join();
+  // Our entries go with us.
+  QDir d(Folder());
+  for (const QString& f : d.entryList({QString("%1-*.win").arg((qlonglong)getpid())}, QDir::Files)) d.remove(f);
+  unlink(ServerPath().toLocal8Bit().constData());
 }
 
 void EnsureServer() {
-  static QLocalServer* server = nullptr;
-  if (server) return;
+  static bool tried = false;
+  if (tried) return;
+  tried = true;
   plat::EnsureApplication();
-  server = new QLocalServer;
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  QLocalServer::removeServer(ServerPath());
-  if (!server->listen(ServerPath())) return;
-  QObject::connect(server, &QLocalServer::newConnection, server, [] {
-    while (QLocalSocket* s = server->nextPendingConnection()) {
-      QObject::connect(s, &QLocalSocket::readyRead, s, [s] { Answer(s); });
-      QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-    }
-  });
-  // Our entries go with us.
-  std::atexit([] {
-    QDir d(Folder());
-    for (const QString& f : d.entryList({QString("%1-*.win").arg((qlonglong)getpid())}, QDir::Files)) d.remove(f);
-    QFile::remove(ServerPath());
-  });
+  EnsureQueue();
+  auto* rc = new Receiver;
+  rc->owner = getpid();
+  const std::string path = ServerPath().toLocal8Bit().toStdString();
+  rc->listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  unlink(path.c_str());
+  if (rc->listenFd < 0 || !Attach(rc->listenFd, path, true) || listen(rc->listenFd, SOMAXCONN) != 0 ||
+      pipe2(rc->wake, O_CLOEXEC) != 0) {
+    fprintf(stderr, "window registry: no socket at %s (%s)\n", path.c_str(), strerror(errno));
+    return;
+  }
+  try {
+    rc->thread = std::thread(Receive, rc);
+  } catch (...) {
+    fprintf(stderr, "window registry: no reader thread\n");
+    return;
+  }
+  g_receiver = rc;
+  std::atexit(StopReceiver);
 }
 
-bool Transact(const std::string& server, long remote, int kind, UINT msg, WPARAM wp, LPARAM lp, int64_t* result) {
-  QLocalSocket s;
-  s.connectToServer(QString::fromStdString(server));
-  if (!s.waitForConnected(3000)) return false;
-  Record r{kind, 0, (int64_t)remote, (int64_t)msg, (int64_t)wp, (int64_t)lp};
-  s.write((const char*)&r, sizeof r);
-  if (!s.waitForBytesWritten(3000)) return false;
-  // A send waits as long as the other window takes, unless the other program goes away.
-  while (s.bytesAvailable() < (qint64)sizeof(int64_t)) {
-    if (!s.waitForReadyRead(kind == 1 ? 5000 : 1000)) {
-      if (kind == 1 || s.state() != QLocalSocket::ConnectedState) return false;
-    }
+// ---- Sending -------------------------------------------------------------------------------
+
+// One connection per receiving program for posts, so that they arrive in posting order.
+// What the receiver's socket has no room for yet (its reader is behind) waits in the
+// line's backlog, which a thread of ours hands on as room comes, and which is handed on
+// before this program ends.
+struct PostLine {
+  std::mutex mu;
+  int fd = -1;
+  std::deque<Record> backlog;
+};
+std::mutex g_linesMu;
+std::map<std::string, std::shared_ptr<PostLine>> g_lines;
+
+// As many posts as a window system's queue takes: beyond, a post is refused.
+const size_t kMaxBacklog = 10000;
+
+std::shared_ptr<PostLine> LineTo(const std::string& server) {
+  std::lock_guard<std::mutex> lock(g_linesMu);
+  auto& l = g_lines[server];
+  if (!l) l = std::make_shared<PostLine>();
+  return l;
+}
+
+// One attempt, without waiting: 0 sent, EAGAIN no room, else the line is broken.
+int TrySend(int fd, const Record& r) {
+  for (;;) {
+    ssize_t n = send(fd, &r, sizeof r, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n == (ssize_t)sizeof r) return 0;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return EAGAIN;
+    return n < 0 ? errno : EIO;
   }
-  int64_t v = 0;
-  s.read((char*)&v, sizeof v);
-  if (result) *result = v;
-  return true;
+}
+
+// Hands on what fits of a line's backlog (its mutex held). A broken line drops it: the
+// receiver ended and takes nothing more.
+void FlushSome(PostLine& l) {
+  while (!l.backlog.empty() && l.fd >= 0) {
+    int err = TrySend(l.fd, l.backlog.front());
+    if (err == EAGAIN) return;
+    if (err != 0) {
+      close(l.fd);
+      l.fd = -1;
+      l.backlog.clear();
+      return;
+    }
+    l.backlog.pop_front();
+  }
+}
+
+struct Flusher {
+  pid_t owner = 0;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool work = false;
+  bool stop = false;
+  std::thread thread;
+};
+Flusher* g_flusher = nullptr;   // lives until the process ends
+std::once_flag g_flusherOnce;
+
+std::vector<std::shared_ptr<PostLine>> AllLines() {
+  std::lock_guard<std::mutex> lock(g_linesMu);
+  std::vector<std::shared_ptr<PostLine>> v;
+  for (auto& kv : g_lines) v.push_back(kv.second);
+  return v;
+}
+
+// One round over the lines: hands on what fits; the descriptors still waiting for room.
+std::vector<pollfd> FlushRound() {
+  std::vector<pollfd> waiting;
+  for (auto& l : AllLines()) {
+    std::lock_guard<std::mutex> lock(l->mu);
+    FlushSome(*l);
+    if (!l->backlog.empty() && l->fd >= 0) waiting.push_back({l->fd, POLLOUT, 0});
+  }
+  return waiting;
+}
+
+void RunFlusher(Flusher* f) {
+  for (;;) {
+    std::vector<pollfd> waiting = FlushRound();
+    if (waiting.empty()) {
+      std::unique_lock<std::mutex> lock(f->mu);
+      f->cv.wait(lock, [f] { return f->stop || f->work; });
+      f->work = false;
+      if (f->stop) return;
+      continue;
+    }
+    poll(waiting.data(), waiting.size(), 50);
+    std::lock_guard<std::mutex> lock(f->mu);
+    if (f->stop) return;
+  }
+}
+
+// Before the program ends, what it posted is handed on (for at most ten seconds).
+void FlushAtExit() {
+  Flusher* f = g_flusher;
+  if (!f || f->owner != getpid()) return;
+  {
+    std::lock_guard<std::mutex> lock(f->mu);
+    f->stop = true;
+  }
+  f->cv.notify_all();
+  if (f->thread.joinable()) f->thread.join();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    std::vector<pollfd> waiting = FlushRound();
+    if (waiting.empty() || std::chrono::steady_clock::now() >= end) return;
+    poll(waiting.data(), waiting.size(), 50);
+  }
+}
+
+void WakeFlusher() {
+  std::call_once(g_flusherOnce, [] {
+    auto* f = new Flusher;
+    f->owner = getpid();
+    try {
+      f->thread = std::thread(RunFlusher, f);
+    } catch (...) {
+      return;
+    }
+    g_flusher = f;
+    std::atexit(FlushAtExit);
+  });
+  if (Flusher* f = g_flusher) {
+    {
+      std::lock_guard<std::mutex> lock(f->mu);
+      f->work = true;
+    }
+    f->cv.notify_all();
+  }
 }
 
 std::mutex g_proxyMu;
@@ -127,11 +405,19 @@ HWND ProxyFor(const std::string& server, long remote, long pid) {
   return h;
 }
 
+bool RemoteListed(long pid, long remote) {
+  return Alive(pid) && QFile::exists(EntryPathOf(pid, (uintptr_t)remote));
+}
+
 }  // namespace
 
 void RegisterTopLevel(Win* w) {
   if (!w || w->kind == Kind::Proxy || (w->style & WS_CHILD)) return;
   EnsureServer();
+  {
+    std::lock_guard<std::mutex> lock(g_regMu);
+    g_registered[(uintptr_t)w->handle] = w->text;
+  }
   QSaveFile f(EntryPath(w->handle));
   if (!f.open(QIODevice::WriteOnly)) return;
   f.write(ServerPath().toUtf8());
@@ -142,26 +428,88 @@ void RegisterTopLevel(Win* w) {
 
 void UnregisterTopLevel(Win* w) {
   if (!w || w->kind == Kind::Proxy) return;
+  {
+    std::lock_guard<std::mutex> lock(g_regMu);
+    g_registered.erase((uintptr_t)w->handle);
+  }
   QFile::remove(EntryPath(w->handle));
 }
 
-bool ProxyAlive(Win* w) { return w && Alive(w->remotePid) && QFile::exists(QString::fromStdString(w->server)); }
+bool ProxyAlive(Win* w) { return w && RemoteListed(w->remotePid, w->remoteHandle); }
 
 bool ProxyPost(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   std::string server;
   long remote = 0, pid = 0;
-  if (!ProxyTarget(h, &server, &remote, &pid) || !Alive(pid)) return false;
-  int64_t r = 0;
-  return Transact(server, remote, 1, msg, wp, lp, &r) && r;
+  if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(pid, remote)) return false;
+  const Record r{kPost, 0, (int64_t)remote, (int64_t)msg, (int64_t)wp, (int64_t)lp};
+  std::shared_ptr<PostLine> line = LineTo(server);
+  std::unique_lock<std::mutex> lock(line->mu);
+  // A line the receiver closed (it ended, or this is a new program under an old id) is
+  // opened again once; a record that was refused was not sent, so it goes again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (line->fd < 0) {
+      line->backlog.clear();
+      line->fd = Connect(server);
+    }
+    if (line->fd < 0) return false;
+    // Behind what waits already, in order.
+    if (!line->backlog.empty()) {
+      if (line->backlog.size() >= kMaxBacklog) return false;
+      line->backlog.push_back(r);
+      lock.unlock();
+      WakeFlusher();
+      return true;
+    }
+    int err = TrySend(line->fd, r);
+    if (err == 0) return true;
+    if (err == EAGAIN) {
+      line->backlog.push_back(r);
+      lock.unlock();
+      WakeFlusher();
+      return true;
+    }
+    close(line->fd);
+    line->fd = -1;
+    if (!RemoteListed(pid, remote)) return false;
+  }
+  return false;
 }
 
 LRESULT ProxySend(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   std::string server;
   long remote = 0, pid = 0;
-  if (!ProxyTarget(h, &server, &remote, &pid) || !Alive(pid)) return 0;
-  int64_t r = 0;
-  Transact(server, remote, 2, msg, wp, lp, &r);
-  return (LRESULT)r;
+  if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(pid, remote)) return 0;
+  int fd = Connect(server);
+  if (fd < 0) return 0;
+  const Record r{kSend, 0, (int64_t)remote, (int64_t)msg, (int64_t)wp, (int64_t)lp};
+  ssize_t n;
+  do {
+    n = send(fd, &r, sizeof r, MSG_NOSIGNAL);
+  } while (n < 0 && errno == EINTR);
+  if (n != (ssize_t)sizeof r) {
+    close(fd);
+    return 0;
+  }
+  // The window thread answers the sends that reach it while it waits.
+  const bool windowThread = plat::IsWindowThread();
+  const int wake = windowThread ? PendingSendFd() : -1;
+  for (;;) {
+    if (windowThread) RunPendingSends();
+    pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
+    int k = poll(p, wake >= 0 ? 2 : 1, 1000);
+    if (k < 0 && errno != EINTR) break;
+    if (p[0].revents) {
+      int64_t v = 0;
+      ssize_t got;
+      do {
+        got = recv(fd, &v, sizeof v, 0);
+      } while (got < 0 && errno == EINTR);
+      close(fd);
+      return got == (ssize_t)sizeof v ? (LRESULT)v : 0;
+    }
+  }
+  close(fd);
+  return 0;
 }
 
 }  // namespace plat::gui
@@ -169,15 +517,20 @@ LRESULT ProxySend(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 using namespace plat::gui;
 
 HWND FindWindow(const char*, const char* title) {
-  plat::EnsureApplication();
+  // The program's main thread makes the application object when there is none yet, as
+  // every window call does; another thread never makes it.
+  if (gettid() == getpid()) plat::EnsureApplication();
   if (!title) return nullptr;
-  std::string want = title;
-  // Our own windows first.
-  for (HWND h : AllWindows()) {
-    Win* w = Find(h);
-    if (!w || w->kind == Kind::Proxy || (w->style & WS_CHILD) || w->kind == Kind::Bar) continue;
-    if (w->text == want) return h;
+  const std::string want = title;
+  // Our own windows first, the earliest made first.
+  std::vector<HWND> own;
+  {
+    std::lock_guard<std::mutex> lock(g_regMu);
+    for (const auto& [h, text] : g_registered)
+      if (text == want) own.push_back((HWND)h);
   }
+  for (HWND h : own)
+    if (IsLive(h)) return h;
   // Then those the user's other programs registered; what programs that are gone left
   // behind is cleared on the way.
   QDir d(Folder());

@@ -81,11 +81,11 @@ TEST_F(StartProgramsTest, RunningProgramIsNotStartedAgain) {
     desk_ = FakeDesk();
     desk_.open.insert(c.title);
     ClearRecord();
+    const size_t before = StartedCount();
     RunStartCommand(c.id, desk_);
     EXPECT_EQ(desk_.behind, 1) << c.title;
     EXPECT_EQ(desk_.ended, 0);
-    Sleep(200);
-    EXPECT_FALSE(RecordExists()) << "started although running: " << c.title;
+    EXPECT_EQ(StartedCount(), before) << "started although running: " << c.title;
 
     desk_.open.clear();
     RunStartCommand(c.id, desk_);
@@ -114,9 +114,9 @@ TEST_F(StartProgramsTest, ClockStartsOnceAndTheLauncherStays) {
   EXPECT_EQ(desk_.ended, 0);
   ClearRecord();
   desk_.open.insert("時計");
+  const size_t before = StartedCount();
   RunStartCommand(ID_CLOCK, desk_);
-  Sleep(200);
-  EXPECT_FALSE(RecordExists());
+  EXPECT_EQ(StartedCount(), before);
 }
 
 TEST_F(StartProgramsTest, CloseCompanionsClosesTheClockAndForgetsThePlayer) {

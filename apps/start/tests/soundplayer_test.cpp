@@ -1,6 +1,10 @@
 // The launcher finds the sound player through the window registry, starting it when
 // it is not running, and ends it.
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "plat/window.h"
 #include "startfixture.h"
@@ -21,14 +25,10 @@ class SoundPlayerTest : public StartFixture {
     setenv("PATH", savedPath_.c_str(), 1);
     StartFixture::TearDown();
   }
+  // Polls the registry with a generous limit: a loaded machine starts a program slowly.
   HWND WaitFor(bool present) {
-    const DWORD start = GetTickCount();
     HWND h = nullptr;
-    while (GetTickCount() - start < 5000) {
-      h = FindWindow(nullptr, "KORVIN-SOUND");
-      if ((h != nullptr) == present) break;
-      Sleep(50);
-    }
+    plat::test::WaitUntil([&] { return ((h = FindWindow(nullptr, "KORVIN-SOUND")) != nullptr) == present; }, 60000);
     return h;
   }
   std::string savedPath_;
@@ -36,14 +36,14 @@ class SoundPlayerTest : public StartFixture {
 
 TEST_F(SoundPlayerTest, StartedOnceFoundByTitleAndEnded) {
   ASSERT_EQ(FindWindow(nullptr, "KORVIN-SOUND"), nullptr);
-  HWND player = FindOrStartSoundPlayer(5000);
+  HWND player = FindOrStartSoundPlayer(60000);
   ASSERT_NE(player, nullptr);
   DWORD pid = 0;
   GetWindowThreadProcessId(player, &pid);
   EXPECT_NE(pid, 0u);
 
   // Found again without a second start.
-  HWND again = FindOrStartSoundPlayer(5000);
+  HWND again = FindOrStartSoundPlayer(60000);
   ASSERT_NE(again, nullptr);
   DWORD pid2 = 0;
   GetWindowThreadProcessId(again, &pid2);
@@ -52,9 +52,25 @@ TEST_F(SoundPlayerTest, StartedOnceFoundByTitleAndEnded) {
   // A sound without a recording or without a device: the player stays.
   MyPlaySoundSet(1);
   MyPlaySound(player, 1);
-  Sleep(200);
+  // A send after the post is answered once the player has handled the sound.
+  EXPECT_EQ(SendMessage(player, WM_GETTEXTLENGTH, 0, 0), (LRESULT)strlen("KORVIN-SOUND"));
   EXPECT_NE(FindWindow(nullptr, "KORVIN-SOUND"), nullptr);
 
   MyPlaySoundQuit(player);
   EXPECT_EQ(WaitFor(false), nullptr) << "the player ended";
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return kill((pid_t)pid, 0) != 0 && errno == ESRCH; }, 60000))
+      << "the player's program ended";
+}
+
+TEST_F(SoundPlayerTest, QuitWhileThePlayerIsStillStartingEndsIt) {
+  // Asked to end the moment its window is listed, before it takes its first message.
+  HWND player = FindOrStartSoundPlayer(60000);
+  ASSERT_NE(player, nullptr);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(player, &pid);
+  MyPlaySound(player, 1);
+  MyPlaySoundQuit(player);
+  EXPECT_EQ(WaitFor(false), nullptr) << "the player ended";
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return kill((pid_t)pid, 0) != 0 && errno == ESRCH; }, 60000))
+      << "the player's program ended";
 }

@@ -39,12 +39,15 @@ class StartFixture : public tirnel3::test::InstallationTest {
   // The recording child program as suite path `path` (e.g. "C:\ULDRA\varo3\varo3").
   void InstallKid(const std::string& path) { plat::test::InstallChildProgram(suite_->host(path)); }
   // Waits for the child's record and reads its key=value lines; empty when none came.
-  std::map<std::string, std::string> WaitForRecord(int ms = 10000) {
+  std::map<std::string, std::string> WaitForRecord(int ms = 60000) {
     return plat::test::WaitForChildRecord(record_, ms);
   }
   bool RecordExists() const { return suite_->Exists("C:\\record.txt"); }
+  // Programs started so far by the test (a start that did not happen shows at once).
+  size_t StartedCount() const { return programs_.Started().size(); }
   void ClearRecord() { DeleteFile("C:\\record.txt"); }
 
+  plat::test::ProgramOwner programs_;
   plat::test::TempSuite* suite_ = nullptr;
   std::string record_;
 };

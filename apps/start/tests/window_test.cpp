@@ -303,9 +303,10 @@ TEST_F(StartWindowTest, RunningSettingsProgramFoundByItsTitle) {
   Open();
   CWnd kihon;
   ASSERT_TRUE(kihon.CreateEx(0, nullptr, "基本構成設定", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  const size_t before = StartedCount();
   frame_->PostMessage(WM_COMMAND, ID_KIHON);
   plat::PumpMessages(300);
-  EXPECT_FALSE(RecordExists()) << "not started a second time";
+  EXPECT_EQ(StartedCount(), before) << "not started a second time";
   EXPECT_TRUE(FrameAlive());
   kihon.DestroyWindow();
   frame_->PostMessage(WM_COMMAND, ID_KIHON);
@@ -326,11 +327,12 @@ TEST_F(StartWindowTest, RightClickMenu) {
     for (int i = 0; i < GetMenuItemCount(m); ++i) items.push_back(GetMenuItemID(m, i));
     return answer;
   });
+  const size_t before = StartedCount();
   ::SendMessage(View()->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 30));
   plat::PumpMessages(200);
   EXPECT_EQ(items, (std::vector<UINT>{ID_CANCEL_POPUP, 0, ID_MITSUMORI, ID_SEIKYUU, 0xFFFFFFFFu, ID_KIHON, 0,
                                       ID_LEAVE}));
-  EXPECT_FALSE(RecordExists());
+  EXPECT_EQ(StartedCount(), before) << "a cancelled menu starts nothing";
   EXPECT_TRUE(FrameAlive());
   answer = ID_SEIKYUU;
   ::SendMessage(View()->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(20, 30));

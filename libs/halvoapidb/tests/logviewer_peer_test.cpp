@@ -69,40 +69,24 @@ std::string ReadAll(const std::string& path) {
 
 TEST(LogViewerPeer, ALineTravelsAsAnAtomToAnotherProgramsViewer) {
   const std::string out = std::string(getenv("ULDRA_WINDOW_REGISTRY")) + "/lines.txt";
-  setenv(kOutVar, out.c_str(), 1);
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  char* argv[] = {self, nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, environ), 0);
-  unsetenv(kOutVar);
+  plat::test::ProgramOwner owner;
+  const int pid = owner.StartSelf({std::string(kOutVar) + "=" + out});
+  ASSERT_GT(pid, 0);
 
   HWND h = nullptr;
-  for (int i = 0; i < 200 && !h; ++i) {
-    h = FindWindow(nullptr, "QORV_LOGVIEWER");
-    if (!h) Sleep(50);
-  }
+  plat::test::WaitUntil([&] { return (h = FindWindow(nullptr, "QORV_LOGVIEWER")) != nullptr; }, 60000);
   ASSERT_NE(h, nullptr);
 
   { Db db; }  // creating a drawing looks for the viewer
   const std::string line = "API_ELM   cross           0x7( 7 )";
   EXPECT_NE(QorvLog("API_ELM", "cross", 7), 0);
   std::string got;
-  for (int i = 0; i < 100 && got.find(line) == std::string::npos; ++i) {
-    Sleep(50);
-    got = ReadAll(out);
-  }
+  plat::test::WaitUntil([&] { return (got = ReadAll(out)).find(line) != std::string::npos; }, 60000);
   EXPECT_EQ(got, line + "\n");
   EXPECT_EQ(GlobalFindAtom(line.c_str()), 0);  // the viewer deleted it
 
   EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
-  int status = -1;
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) break;
-    Sleep(50);
-  }
+  const int status = owner.WaitForExit(pid, 60000);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // The viewer's program ended: the next line is not posted, and the viewer is forgotten.

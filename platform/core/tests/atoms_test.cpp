@@ -1,6 +1,8 @@
 // Global atoms and registered messages across real processes: the test program starts
 // itself again as a peer that runs a few table calls and writes down what they gave.
 #include <gtest/gtest.h>
+
+#include "plat/testsupport.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,23 +61,18 @@ struct AtomFolder : ::testing::Environment {
 };
 ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new AtomFolder);
 
+// The peers are this test program started again; each test ends what it left running.
+plat::test::ProgramOwner& Peers() {
+  static plat::test::ProgramOwner owner;
+  return owner;
+}
+
 pid_t StartPeer(const std::string& script, const std::string& out) {
-  setenv(kPeerVar, script.c_str(), 1);
-  setenv(kOutVar, out.c_str(), 1);
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  self[n > 0 ? n : 0] = 0;
-  char* argv[] = {self, nullptr};
-  pid_t pid = -1;
-  posix_spawn(&pid, self, nullptr, nullptr, argv, environ);
-  unsetenv(kPeerVar);
-  unsetenv(kOutVar);
-  return pid;
+  return Peers().StartSelf({std::string(kPeerVar) + "=" + script, std::string(kOutVar) + "=" + out});
 }
 
 std::vector<std::string> Finish(pid_t pid, const std::string& out) {
-  int status = -1;
-  waitpid(pid, &status, 0);
+  int status = Peers().WaitForExit(pid, 60000);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::vector<std::string> lines;
   std::ifstream in(out);

@@ -233,13 +233,49 @@ TEST_F(ProcessTest, WinExecChildIsReapedWithoutAWaiter) {
   ASSERT_FALSE(r["pid"].empty());
   long pid = std::stol(r["pid"]);
   bool gone = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     IsGoneOrRunning(pid, &gone);
     if (gone) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(gone) << "child " << pid << " left as a zombie";
+}
+
+TEST_F(ProcessTest, StartedProgramsHaveTheirOwnGroupAndTheOutputFileNamed) {
+  const std::string log = suite_->root() + "/children.log";
+  const char* saved = getenv("ULDRA_CHILD_OUTPUT");
+  const std::string savedValue = saved ? saved : "";
+  setenv("ULDRA_CHILD_OUTPUT", log.c_str(), 1);
+  UINT code = WinExec("..\\kid\\uldrakid say hello-from-the-child", SW_SHOW);
+  if (saved) setenv("ULDRA_CHILD_OUTPUT", savedValue.c_str(), 1);
+  else unsetenv("ULDRA_CHILD_OUTPUT");
+  ASSERT_GT(code, 31u);
+  Record r = WaitForChildRecord(record_);
+  ASSERT_FALSE(r.empty());
+  EXPECT_EQ(r["pgid"], r["pid"]) << "a process group of its own";
+  EXPECT_NE(r["pgid"], std::to_string((long)getpgid(0)));
+  std::string text;
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    std::ifstream in(log);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text == "hello-from-the-child\nhello-from-the-child\n";
+  }, 60000)) << text;
+}
+
+TEST_F(ProcessTest, AProgramOwnerEndsWhatWasStartedInItsTime) {
+  long pid = 0;
+  {
+    plat::test::ProgramOwner owner;
+    ASSERT_GT(WinExec("..\\kid\\uldrakid sleep 600000", SW_SHOW), 31u);
+    Record r = WaitForChildRecord(record_);
+    ASSERT_FALSE(r["pid"].empty());
+    pid = std::stol(r["pid"]);
+    EXPECT_EQ(owner.Started(), std::vector<int>{(int)pid});
+  }
+  bool gone = false;
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return IsGoneOrRunning(pid, &gone), gone; }, 60000))
+      << "child " << pid << " still there";
 }
 
 // ---- ShellExecute(Ex), waits and exit codes ---------------------------------------------------
@@ -260,7 +296,7 @@ TEST_F(ProcessTest, ShellExecuteExWaitsWithALimitAndTerminates) {
   EXPECT_EQ(WaitForSingleObject(info.hProcess, 150), WAIT_TIMEOUT);
   auto waited = std::chrono::steady_clock::now() - t0;
   EXPECT_GE(waited, std::chrono::milliseconds(140));
-  EXPECT_LT(waited, std::chrono::milliseconds(5000));
+  EXPECT_LT(waited, std::chrono::milliseconds(15000));  // well below the child's 20 s
   EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_TIMEOUT);
   DWORD code = 0;
   ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &code));
@@ -285,7 +321,7 @@ TEST_F(ProcessTest, ExitCodesOfEndedPrograms) {
     std::string params = "exit " + std::to_string(want);
     info.lpParameters = params.c_str();
     ASSERT_TRUE(ShellExecuteEx(&info));
-    EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
     DWORD code = STILL_ACTIVE;
     ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &code));
     EXPECT_EQ(code, (DWORD)want);
@@ -303,7 +339,7 @@ TEST_F(ProcessTest, CloseHandleOfARunningProgramLeavesItRunningAndReapsIt) {
   long pid = plat::ProcessId(info.hProcess);
   EXPECT_TRUE(CloseHandle(info.hProcess));
   bool gone = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     IsGoneOrRunning(pid, &gone);
     if (gone) break;
@@ -336,7 +372,7 @@ TEST_F(ProcessTest, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
   info.lpFile = "C:\\DOCS\\Manual.PDF";
   ASSERT_TRUE(ShellExecuteEx(&info));
   ASSERT_NE(info.hProcess, nullptr);
-  EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
   CloseHandle(info.hProcess);
   Record rec = WaitForChildRecord(record_);
   EXPECT_EQ(fs::path(rec["argv1"]), fs::path(suite_->host("C:\\DOCS\\manual.pdf")));

@@ -222,3 +222,48 @@ TEST(Messages, WindowTextAndGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Messages, FindWindowFromAnyThreadWhileWindowsComeAndGo) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> found{0}, wrong{0};
+  std::thread looker([&] {
+    while (!stop) {
+      HWND h = FindWindow(nullptr, "comes and goes");
+      if (h) {
+        ++found;
+        char buf[64] = {};
+        // A handle found is a window of that title, or one that went meanwhile.
+        if (IsWindow(h) && GetWindowText(h, buf, sizeof buf) && std::string(buf) != "comes and goes") ++wrong;
+      }
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    auto* w = new Recorder;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, "comes and goes", WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+    plat::PumpMessages(0);
+    w->DestroyWindow();
+  }
+  stop = true;
+  looker.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(FindWindow(nullptr, "comes and goes"), nullptr);
+}
+
+TEST(Messages, TimersAndLookUpsBelongToTheWindowThread) {
+  Recorder* w = MakeWindow();
+  uintptr_t fromThread = 1;
+  HWND parent = (HWND)1;
+  std::thread([&] {
+    fromThread = SetTimer(w->m_hWnd, 5, 10, nullptr);
+    parent = GetParent(w->m_hWnd);
+  }).join();
+  EXPECT_EQ(fromThread, 0u) << "refused outside the window thread";
+  EXPECT_EQ(parent, nullptr);
+  EXPECT_EQ(SetTimer(w->m_hWnd, 5, 10, nullptr), 5u);
+  EXPECT_TRUE(KillTimer(w->m_hWnd, 5));
+  w->DestroyWindow();
+}
+
+}  // namespace

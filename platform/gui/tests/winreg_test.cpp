@@ -54,21 +54,12 @@ struct PeerLauncher {
 
 TEST(WindowRegistry, FindsAnotherProgramsWindowByTitleAndClosesIt) {
   const std::string title = "peer \x8C\xA9\x90\xCF " + std::to_string(getpid());
-  setenv(kTitleVar, title.c_str(), 1);
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  char* argv[] = {self, nullptr};
-  pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, self, nullptr, nullptr, argv, environ), 0);
-  unsetenv(kTitleVar);
+  plat::test::ProgramOwner owner;
+  const int pid = owner.StartSelf({std::string(kTitleVar) + "=" + title});
+  ASSERT_GT(pid, 0);
 
   HWND h = nullptr;
-  for (int i = 0; i < 200 && !h; ++i) {
-    h = FindWindow(nullptr, title.c_str());
-    if (!h) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  plat::test::WaitUntil([&] { return (h = FindWindow(nullptr, title.c_str())) != nullptr; }, 60000);
   ASSERT_NE(h, nullptr);
   EXPECT_TRUE(IsWindow(h));
   EXPECT_EQ(FindWindow(nullptr, (title + "x").c_str()), nullptr);
@@ -82,11 +73,7 @@ TEST(WindowRegistry, FindsAnotherProgramsWindowByTitleAndClosesIt) {
   EXPECT_EQ(fromThread, 3);
   EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
 
-  int status = -1;
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  const int status = owner.WaitForExit(pid, 60000);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_FALSE(IsWindow(h));

@@ -6,6 +6,10 @@
 // in the calling program's folder and along $PATH; a trailing ".exe" is ignored. The
 // child inherits the drive table and the current drive and folders ($ULDRA_CWD) and
 // runs with the host folder of the current suite folder as its working folder.
+//
+// Every started program runs in a process group of its own. When $ULDRA_CHILD_OUTPUT
+// names a file, started programs write their output and errors to it (appended) instead
+// of to this program's: a test runner's output is never held open by a child.
 #pragma once
 #include <functional>
 #include <string>
@@ -68,4 +72,8 @@ int ProcessId(HANDLE h);
 // Other kinds of handles join CloseHandle through a closer that returns true when it
 // owned (and closed) h. Process handles are tried first.
 void AddHandleCloser(std::function<bool(HANDLE)> closer);
+// Observers learn the process id of every program this process starts (tests own what
+// they start). Returns a token for RemoveProgramStartObserver.
+int AddProgramStartObserver(std::function<void(int pid)> observer);
+void RemoveProgramStartObserver(int token);
 }  // namespace plat

@@ -6,7 +6,9 @@
 // re-read) and removes the folder when it goes. Tests build their fixtures inside it
 // with the suite's own writers.
 #pragma once
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,12 +47,55 @@ std::string ChildProgram();  // its host path
 void InstallChildProgram(const std::string& host);
 // Waits up to ms milliseconds for its record file at host path `host` and reads the
 // key=value lines; empty when no file came.
-std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms = 10000);
+std::map<std::string, std::string> WaitForChildRecord(const std::string& host, int ms = 60000);
 
 // A window registry of the test program's own: a temporary folder named by
 // $ULDRA_WINDOW_REGISTRY for the whole run (and for the peers the program starts),
 // removed at the end, so that its windows never meet the user's running programs.
 // Registered as a test environment; call once at namespace scope.
 ::testing::Environment* PrivateWindowRegistry();
+
+// Waits, polling, until done() holds or ms milliseconds have passed; returns done().
+bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
+
+// Owns the programs started while it lives: those the code under test starts (WinExec,
+// ShellExecute, ShellExecuteEx), those started with Start, and whatever they start in
+// turn. When it goes (also after a failed test or an assertion that returned early) it
+// ends them all with their process groups and reaps them. Their output goes to the file
+// $ULDRA_CHILD_OUTPUT names (shown when the test failed), never to the test runner's.
+// Every test of a suite test program has one (OwnProgramsPerTest); a test makes its own
+// to start peers and to see what was started.
+class ProgramOwner {
+ public:
+  ProgramOwner();
+  ~ProgramOwner();
+  ProgramOwner(const ProgramOwner&) = delete;
+  ProgramOwner& operator=(const ProgramOwner&) = delete;
+  // Starts host program argv[0] with the environment plus `env` ("NAME=value") in a
+  // process group of its own. Returns its process id, or -1.
+  int Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  // Starts this test program again with `env` added (a peer role the program reads
+  // before its tests run).
+  int StartSelf(const std::vector<std::string>& env);
+  // Waits up to ms for a program from Start to end: its wait status, or -1.
+  int WaitForExit(int pid, int ms);
+  // Process ids of the programs started while it lives (directly), in order.
+  std::vector<int> Started() const;
+  // Ends everything it owns now; with showOutput the children's output of its time is
+  // copied to stderr.
+  void EndAll(bool showOutput = false);
+
+ private:
+  mutable std::mutex mu_;
+  std::vector<int> started_;      // through the program-start calls (reaped there)
+  std::vector<int> ownStarts_;    // through Start (reaped here)
+  unsigned long long birth_ = 0;  // clock ticks since boot
+  long outputFrom_ = 0;
+  int token_ = 0;
+};
+
+// Gives every test of the program a ProgramOwner of its own (called once by the test
+// programs' start-up code).
+void OwnProgramsPerTest();
 
 }  // namespace plat::test

@@ -1,12 +1,23 @@
 // Windows by handle: messages (post, send, peek, dispatch), timers, capture, focus,
 // geometry, text, invalidation and scrolling, with the Windows semantics.
 //
-// Every window lives on the window thread (the thread that runs the application). From
-// any thread, PostMessage queues a message (messages to one window are handled in the
-// order they were posted) and SendMessage waits until the window thread has handled it;
-// a send to a window that is closing or gone returns 0 at once instead of waiting.
+// Every window lives on the window thread (the thread that runs the application).
+//
+// Any thread may call PostMessage, PostQuitMessage, SendMessage, FindWindow, IsWindow,
+// GetWindowThreadProcessId and plat::IsWindowThread. PostMessage queues a message
+// (messages to one window are handled in the order they were posted) and SendMessage
+// waits until the window thread has handled it; a send to a window that is closing or
+// gone returns 0 at once instead of waiting. Every other call here belongs to the window
+// thread; timers, capture and the look-ups of parents and dialog items refuse (0, FALSE
+// or nullptr, with a line on stderr) when called from another thread.
+//
 // A handle found by title in another process (FindWindow) is a proxy: posting to it or
-// sending to it reaches that process's window (integer wParam and lParam only).
+// sending to it reaches that process's window (integer wParam and lParam only). A post
+// never waits for the other program: it is queued there and arrives once and in order,
+// also while that program is busy or still starting, and also when the sender ends right
+// after posting; FALSE when that window or program is gone. A send waits for the answer;
+// while it waits, the window thread answers the sends that reach it, so two programs that
+// send to each other both return. A receiver that ends meanwhile gives 0.
 #pragma once
 #include "plat/geometry.h"
 #include "plat/keys.h"
@@ -65,7 +76,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 
 // ---- Timers ---------------------------------------------------------------------------
 // A timer posts WM_TIMER (wParam the id) to its window every elapse milliseconds; with
-// proc given, proc is called instead. Returns the id (nonzero) or 0.
+// proc given, proc is called instead. Returns the id (nonzero) or 0. Window thread only.
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, uintptr_t id);
 
@@ -181,6 +192,7 @@ HWND GetCapture();
 // ---- Finding windows ---------------------------------------------------------------------
 // A top-level window by exact title (Shift-JIS), in this process first, then among the
 // windows that other programs of the user registered. cls is ignored (no window classes).
+// Any thread.
 HWND FindWindow(const char* cls, const char* title);
 // The process of a window (this process's id for local windows).
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* pid);

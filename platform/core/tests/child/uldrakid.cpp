@@ -4,6 +4,7 @@
 // first arguments say:
 //   uldrakid exit N          ends with code N
 //   uldrakid sleep MS [N]    sleeps MS milliseconds, then ends with code N (default 0)
+//   uldrakid say TEXT        writes TEXT to its output and its errors, ends with 0
 // Any other arguments are only recorded; it ends with 0.
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ std::string Env(const char* name) {
 void Record(const std::string& target, int argc, char** argv) {
   std::string out;
   out += "pid=" + std::to_string((long)getpid()) + "\n";
+  out += "pgid=" + std::to_string((long)getpgid(0)) + "\n";
   out += "args=" + plat::CommandLineArgs() + "\n";
   out += "argc=" + std::to_string(argc - 1) + "\n";
   for (int i = 1; i < argc; ++i) out += "argv" + std::to_string(i) + "=" + argv[i] + "\n";
@@ -64,6 +66,11 @@ int main(int argc, char** argv) {
   std::string record = Env("ULDRA_CHILD_RECORD");
   if (!record.empty()) Record(record, argc, argv);
   if (argc >= 3 && strcmp(argv[1], "exit") == 0) return atoi(argv[2]);
+  if (argc >= 3 && strcmp(argv[1], "say") == 0) {
+    printf("%s\n", argv[2]);
+    fprintf(stderr, "%s\n", argv[2]);
+    return 0;
+  }
   if (argc >= 3 && strcmp(argv[1], "sleep") == 0) {
     usleep((useconds_t)atoi(argv[2]) * 1000u);
     return argc >= 4 ? atoi(argv[3]) : 0;
