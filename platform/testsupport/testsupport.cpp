@@ -79,6 +79,19 @@ std::string TestBinFolder() {
   return v ? v : "";
 }
 
+std::string RunOutputFolder(const std::string& name) {
+  std::string root;
+  if (const char* r = getenv("ULDRA_TEST_RUN_ROOT"); r && *r) {
+    root = r;
+  } else {
+    const std::string bin = TestBinFolder();
+    root = (bin.empty() ? std::string("/tmp") : bin + "/..") + "/test-run";
+  }
+  const std::string dir = root + "/" + name;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 std::string ChildProgram() { return TestBinFolder() + "/uldrakid/uldrakid"; }
 
 void InstallChildProgram(const std::string& host) {

@@ -28,9 +28,7 @@ namespace {
 // Where the screenshots go: $ULDRA_SHOT_DIR, else "varo4-shots" in the build tree.
 std::string ShotDir() {
   if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
-    return (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
-  return (std::filesystem::temp_directory_path() / "varo4-shots").string();
+  return plat::test::RunOutputFolder("varo4-shots");
 }
 
 class Varo4Window : public ViewEnv {

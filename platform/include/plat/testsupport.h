@@ -40,6 +40,11 @@ class TempSuite {
 // Host folder of the test programs the build made ($ULDRA_TEST_BIN).
 std::string TestBinFolder();
 
+// A folder of the test run for what a test leaves to be looked at (pictures, pages):
+// <run root>/<name>, the run root being $ULDRA_TEST_RUN_ROOT when set (several runs of one
+// build at once each have their own), else test-run/ of the build. Made when missing.
+std::string RunOutputFolder(const std::string& name);
+
 // The recording child program (uldrakid in the test-program folder): started, it writes
 // how it was started as key=value lines to the file $ULDRA_CHILD_RECORD names.
 std::string ChildProgram();  // its host path

@@ -7,16 +7,12 @@
 
 #include "render_fixture.h"  // the drawing layer first
 #include "plat/crt.h"
+#include "plat/testsupport.h"
 #include "tirnel3/settings_print.h"
 
 namespace {
 
-std::string OutFolder() {
-  const char* bin = std::getenv("ULDRA_TEST_BIN");
-  const std::string dir = std::string(bin ? bin : "/tmp") + "/../test-run/layoutrender_look";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+std::string OutFolder() { return plat::test::RunOutputFolder("layoutrender_look"); }
 
 // What a printing program puts into the keywords.
 struct SampleData {
