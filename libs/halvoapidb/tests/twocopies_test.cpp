@@ -188,7 +188,10 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvUndoAddMemberElement", "QorvUndoDelMemberElement", "QorvAppendUndoElement", "QorvGetEps",
       "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
       "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement",
-      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf"};
+      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf", "QorvChkFindElement",
+      "QorvSetPageDetFlag", "QorvGetPageDetFlag", "QorvDbSetSerch", "QorvDbGetSerch", "QorvSerchSetGrpFind",
+      "QorvGetWakuElement", "QorvGetElementMarkByPoint", "QorvGetElementMarkByPointWithMark", "QorvSerchPoint",
+      "QorvSerchPoint2", "QorvSerchPoint2_2", "QorvSerchPoint3", "QorvSerchPoint4"};
   // Operations whose Hv_ name is a function of its own that forwards to them.
   const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
                                    "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
@@ -196,7 +199,8 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
   const char* const withoutHv[] = {"QorvElemParaCpy", "QorvDbAddData", "QorvDbGetData", "QorvDbDelData",
                                    "QorvSetMaxCoord", "QvCreateMemPools", "QorvAllFreeEBuffer",
                                    "QorvClearDustMemory", "QorvMemDeleteFgrpMember", "QorvMemInsertElement",
-                                   "QorvMemInsertMember", "QorvDrawAll"};
+                                   "QorvMemInsertMember", "QorvDrawAll", "QvSetLockLaySearchMode",
+                                   "QvGetLockLaySearchMode", "QvIsLockLayer"};
   const char* const plain[] = {"CheckPTRElemBuffer", "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
                                "DllUnregisterServer",
                                // The drawing surface class: constructor, destructor and members.
