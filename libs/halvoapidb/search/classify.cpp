@@ -228,6 +228,11 @@ int ClassifyEllipse(const QorvElement& e, const QorvRect& w, int* result) {
     if (negative) t2 += kTwoPi;
   }
   double c = std::cos(phi), s = std::sin(phi);
+  // Every chord lies within the whole ellipse's box: when that box misses the window (with
+  // a margin for the rounding of the chord points) so does every chord.
+  double hx = std::hypot(a * c, b * s), hy = std::hypot(a * s, b * c), margin = 1e-9 * (a + 1);
+  if (BoxMisses(cx - hx - margin, cy - hy - margin, cx + hx + margin, cy + hy + margin, w))
+    return Set(result, WindowOutside);
   auto at = [&](double t) {
     double x = a * std::cos(t), y = b * std::sin(t);
     return Pt(cx + c * x - s * y, cy + s * x + c * y);
