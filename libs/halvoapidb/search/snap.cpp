@@ -165,9 +165,11 @@ bool SnapEllipse(Snap& sn, const QorvElement& e) {
   int res = WindowOutside;
   switch (sn.mode) {
     case kEnds:
-      if (Kind(e) == QORV_ELLIPSE)
-        return sn.TakeIfIn(x.cx + x.a * c, x.cy + x.a * s, z) || sn.TakeIfIn(x.cx - x.a * c, x.cy - x.a * s, z) ||
-               sn.TakeIfIn(x.cx - x.b * s, x.cy + x.b * c, z) || sn.TakeIfIn(x.cx + x.b * s, x.cy - x.b * c, z);
+      if (Kind(e) == QORV_ELLIPSE)  // the axis ends are the ellipse's quadrant points
+        return sn.TakeIfIn(x.cx + x.a * c, x.cy + x.a * s, sn.cz) ||
+               sn.TakeIfIn(x.cx - x.a * c, x.cy - x.a * s, sn.cz) ||
+               sn.TakeIfIn(x.cx - x.b * s, x.cy + x.b * c, sn.cz) ||
+               sn.TakeIfIn(x.cx + x.b * s, x.cy - x.b * c, sn.cz);
       for (int off : {QE_ELL_START, QE_ELL_END}) {
         double t = EllipseParameter(F64(e, off), x.phi, x.a, x.b, 100, 0.001);
         double px = x.a * std::cos(t), py = x.b * std::sin(t);

@@ -136,6 +136,40 @@ TEST(Snap, CentresAndNearestPoints) {
   ExpectAt(r, 20, 2, 7.5);
 }
 
+QorvElement Ellipse(double cx, double cy, double ax, double ay, double ratio, double z) {
+  QorvElement e = OfKind(QORV_ELLIPSE);
+  SetF64(e, QE_X1, cx), SetF64(e, QE_Y1, cy), SetF64(e, QE_Z1, z);
+  SetF64(e, QE_X2, ax), SetF64(e, QE_Y2, ay), SetF64(e, QE_ELL_RATIO, ratio);
+  return e;
+}
+
+TEST(Snap, EllipsesAndEllipticArcs) {
+  SnapDb db;
+  db.Add(Ellipse(0, 0, 4, 0, 0.5, 3));  // half axes 4 and 2
+  QorvPoint c = Click(0.1, 2.1), r;
+  EXPECT_EQ(QorvSerchPoint(&c, &r, 0.5, 0, nullptr, db.view.get(), nullptr), 1);
+  ExpectAt(r, 0, 2, 7.5);
+  c = Click(3.9, 0.1);
+  EXPECT_EQ(QorvSerchPoint2_2(&c, &r, 0.5, db.view.get(), 0), 1);
+  ExpectAt(r, 0, 0, 3);
+  c = Click(0.05, 2.3);
+  EXPECT_EQ(QorvSerchPoint4(&c, &r, 0.5, db.view.get(), nullptr), 1);
+  EXPECT_NEAR(r.x * r.x / 16 + r.y * r.y / 4, 1, 1e-9);  // on the ellipse, towards the click
+  EXPECT_NEAR(r.y / r.x, 2.3 / 0.05, 1e-6);
+
+  // An elliptic arc's end points lie in the directions of its angles from the centre.
+  SnapDb adb;
+  QorvElement arc = Ellipse(0, 0, 4, 0, 0.5, 1);
+  SetKind(arc, QORV_ELLARC);
+  SetF64(arc, QE_ELL_START, kPi / 4), SetF64(arc, QE_ELL_END, kPi);
+  adb.Add(arc);
+  double t = std::atan2(4.0, 2.0);
+  c = Click(4 * std::cos(t) + 0.1, 2 * std::sin(t));
+  EXPECT_EQ(QorvSerchPoint(&c, &r, 0.5, 0, nullptr, adb.view.get(), nullptr), 1);
+  ExpectAt(r, 4 * std::cos(t), 2 * std::sin(t), 1);
+  EXPECT_NEAR(r.x, r.y, 1e-9);
+}
+
 TEST(Snap, IntersectionsNearestFirstAndEqualKeepsTheFirst) {
   SnapDb db;
   db.Add(Line(-5, 0, 5, 0));
