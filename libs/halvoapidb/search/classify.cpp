@@ -222,10 +222,11 @@ int ClassifyEllipse(const QorvElement& e, const QorvRect& w, int* result) {
     t1 = EllipseParameter(F64(e, QE_ELL_START), phi, a, b, 16, 0.0001);
     t2 = EllipseParameter(F64(e, QE_ELL_END), phi, a, b, 16, 0.0001);
     if (I16(e, QE_ELL_DIR) == 1) std::swap(t1, t2);
+    // The end is compared with the start as it was: a start brought up by a turn takes
+    // the end up by the same turn, so the sweep never exceeds one turn.
     bool negative = t1 < 0;
-    if (negative) t1 += kTwoPi;
     if (t2 < t1) t2 += kTwoPi;
-    if (negative) t2 += kTwoPi;
+    if (negative) t1 += kTwoPi, t2 += kTwoPi;
   }
   double c = std::cos(phi), s = std::sin(phi);
   // Every chord lies within the whole ellipse's box: when that box misses the window (with

@@ -162,6 +162,11 @@ TEST(Classify, Ellipses) {
   QorvRect below{-3, -1, 3, -10};
   EXPECT_EQ(Result(ClassifyEllipse, EllArc(0, 0, 6, 0, 0.5, 0, kPi, 0), below), WindowOutside);
   EXPECT_EQ(Result(ClassifyEllipse, EllArc(0, 0, 6, 0, 0.5, 0, kPi, 1), below), WindowCrossing);
+  // A sweep through parameter 0 (start below 0) stays one sweep: the right side only.
+  QorvRect rightSide{5, 1, 7, -1}, leftSide{-7, 1, -5, -1};
+  EXPECT_EQ(Result(ClassifyEllipse, EllArc(0, 0, 6, 0, 0.5, -kPi / 4, kPi / 4, 0), rightSide), WindowCrossing);
+  EXPECT_EQ(Result(ClassifyEllipse, EllArc(0, 0, 6, 0, 0.5, -kPi / 4, kPi / 4, 0), leftSide), WindowOutside);
+  EXPECT_EQ(Result(ClassifyEllipse, EllArc(0, 0, 6, 0, 0.5, -kPi / 4, -kPi / 2, 0), leftSide), WindowCrossing);
   // A turned ellipse's direction angles map to parameters of the points in that direction.
   EXPECT_NEAR(EllipseParameter(kPi / 2, 0, 4, 2, 16, 0.0001), kPi / 2, 1e-12);
   EXPECT_NEAR(EllipseParameter(kPi / 4, 0, 4, 2, 16, 0.0001), std::atan2(4.0, 2.0), 1e-12);
