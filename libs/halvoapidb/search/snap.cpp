@@ -344,7 +344,7 @@ extern "C" int QorvSerchPoint(const QorvPoint* click, QorvPoint* result, double 
   PageDetForced forced;
   QorvDbHandle* h;
   Snap sn = Begin(kEnds, click, d, view, &h);
-  bool hit = h && Walk(sn, h, mark && mark->handle == h ? mark : nullptr);
+  bool hit = h && Walk(sn, h, mark);
   if (!hit && second) {
     if (result) *result = *click;
     UseDrawing(second);

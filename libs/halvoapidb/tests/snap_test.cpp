@@ -59,6 +59,17 @@ TEST(Snap, EndPointsInWalkOrder) {
   EXPECT_EQ(QorvSerchPoint(&c, &r, 0.2, 0, nullptr, db.view.get(), nullptr), 1);
   ExpectAt(r, 0.5, 0, 2);
 
+  // With a mark only the marked elements are visited; a mark of another drawing visits none.
+  QorvElemNode* second = db.Add(LineZ(0.1, 0.1, 5, 1, 9, 0));
+  QorvMark* m = QorvCreateMark(&db.h);
+  QorvSetMark(second, m);
+  c = Click(0.25, 0);
+  EXPECT_EQ(QorvSerchPoint(&c, &r, 1, 0, nullptr, db.view.get(), m), 1);
+  ExpectAt(r, 0.1, 0.1, 5);
+  SnapDb other;
+  EXPECT_EQ(QorvSerchPoint(&c, &r, 1, 0, nullptr, other.view.get(), m), 0);
+  QorvDestroyMark(m);
+
   // A circle's centre comes before its quadrant points; those carry the click's z.
   SnapDb cdb;
   QorvElement circle = Circle(10, 10, 0.5);
