@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "halvoapidb/qorvsearch.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;
@@ -59,6 +60,15 @@ TEST(TwoCopies, EachCopyKeepsItsOwnSwitches) {
   EXPECT_EQ(setTrans(0), 0);
   EXPECT_EQ(QorvSetTransFg(1), 1);
   setTrans(1);
+  // The search settings too.
+  auto setLock = hv.Fn<decltype(QvSetLockLaySearchMode)>("QvSetLockLaySearchMode");
+  auto setDet = hv.Fn<decltype(QorvSetPageDetFlag)>("Hv_QorvSetPageDetFlag");
+  int lockBefore = QvGetLockLaySearchMode(), detBefore = QorvGetPageDetFlag();
+  setLock(lockBefore + 1);
+  setDet(detBefore + 1);
+  EXPECT_EQ(QvGetLockLaySearchMode(), lockBefore);
+  EXPECT_EQ(QorvGetPageDetFlag(), detBefore);
+  EXPECT_EQ(hv.Fn<decltype(QorvGetPageDetFlag)>("QorvGetPageDetFlag")(), detBefore + 1);
   // Both names of one operation are the same function.
   EXPECT_EQ(hv.Fn<void>("QorvCreateDB"), hv.Fn<void>("Hv_QorvCreateDB"));
   EXPECT_EQ(hv.Fn<void>("QorvReadFirstMember"), hv.Fn<void>("Hv_QorvReadNextMember"));
