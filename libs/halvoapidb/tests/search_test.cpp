@@ -182,6 +182,24 @@ TEST(Search, PageSetsAndViewPageModes) {
   EXPECT_EQ(Hv_QorvChkFindElement(0, 0, 1, 0, &db.h), 0);
 }
 
+TEST(Search, PageElementsAreTestedWhereTheyLieInTheDrawing) {
+  SearchDb db;
+  std::unique_ptr<QorvPageRec> page(NewPage(0, 2, 0, 0, 0, 10, 0));  // doubled, 10 along x
+  std::memset(page->info.layers.show, 0xFF, sizeof page->info.layers.show);
+  std::memset(page->info.layers.search, 0xFF, sizeof page->info.layers.search);
+  ASSERT_EQ(QorvAddPage(1, page.get(), &db.h), 1);
+  db.h.pageShow[0] |= 2;
+  db.h.pageSearch[0] |= 2;
+  QorvSetTransFg(0);
+  QorvElemNode* n = db.Add(Line(1, 1, 2, 2, 1));  // (12, 2)-(14, 4) in the drawing
+  QorvSetTransFg(1);
+  EXPECT_EQ(db.Window(0, 3, 3, 0), Nodes{});
+  EXPECT_EQ(db.Window(11, 5, 15, 1), (Nodes{n}));
+  // The page's own layer information decides.
+  QorvGetPtPage(1, &db.h)->info.layers.search[0] = 0;
+  EXPECT_EQ(db.Window(11, 5, 15, 1), Nodes{});
+}
+
 TEST(Search, LayersColoursAndLineTypes) {
   SearchDb db;
   QorvElemNode* hidden = db.Add(Colour(Line(1, 1, 2, 2, 0, 5), 1));
