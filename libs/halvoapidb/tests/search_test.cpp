@@ -287,6 +287,25 @@ TEST(Search, GroupsWholeOrMemberByMember) {
   EXPECT_EQ(db.Window(0, 100, 100, 0), Nodes{});
 }
 
+TEST(Search, DrawGroupsByTheirOwnKindBit) {
+  SearchDb db;
+  QorvElement head = OfKind(QORV_DRAWGROUP);
+  QorvElemNode* g = QorvAppendDrawGroup(nullptr, &head, &db.h);
+  ASSERT_NE(g, nullptr);
+  QorvElement line = Line(1, 1, 2, 2), far = Line(1, 1, 20, 2);
+  QorvElemNode* m1 = QorvAppendDrawGroupMember(g, nullptr, &line, &db.h);
+  ASSERT_NE(QorvAppendDrawGroupMember(g, m1, &far, &db.h), nullptr);
+  EXPECT_EQ(db.Window(0, 10, 10, 0), (Nodes{g}));
+  QorvSearchFilter f = TakeAll();
+  f.resultMask = WindowInside;
+  QorvDbSetSerch(&f);
+  EXPECT_EQ(db.Window(0, 10, 10, 0), Nodes{});
+  EXPECT_EQ(db.Window(0, 30, 30, 0), (Nodes{g}));
+  f.kindMask &= ~0x80000u;
+  QorvDbSetSerch(&f);
+  EXPECT_EQ(db.Window(0, 30, 30, 0), Nodes{});
+}
+
 TEST(Search, ColourZeroPointsInGroups) {
   SearchDb db;
   QorvElemNode* g21 = db.Add(OfKind(QORV_GROUP));
