@@ -112,7 +112,7 @@ void BM_WindowSelectionMillion(benchmark::State& state) {
   }
   state.counters["taken"] = taken;
 }
-BENCHMARK(BM_WindowSelectionMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowSelectionMillion)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_IntersectionSnap1000(benchmark::State& state) {
   static Drawing d(0);
