@@ -8,10 +8,14 @@
 
 namespace qorv {
 
-int ChkDspElement(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t layer, uint8_t pageMode,
-                  int32_t viewPageMode) {
+namespace {
+
+// Pages of 512 and above lie outside both page sets: never shown nor searched.
+int PageLayerTest(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t layer, uint8_t pageMode,
+                  int32_t viewPageMode, bool search, bool pageSetChecked) {
   if (!h || page >= 512) return 0;
   if (!(h->pageShow[page / 32] & (1u << (page % 32)))) return 0;
+  if (search && !pageSetChecked && !(h->pageSearch[page / 32] & (1u << (page % 32)))) return 0;
   const QorvLayerInfo* layers;
   if (page == 0) {
     if (viewPageMode == 1 ? pageMode == 0 : pageMode == 1) return 0;
@@ -25,7 +29,20 @@ int ChkDspElement(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t laye
   }
   if (layer >= 1024) return 1;
   if (!layers) return 0;
-  return (layers->show[layer / 16] & (1u << (layer % 16))) ? 1 : 0;
+  const uint16_t* bits = search ? layers->search : layers->show;
+  return (bits[layer / 16] & (1u << (layer % 16))) ? 1 : 0;
+}
+
+}  // namespace
+
+int ChkDspElement(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t layer, uint8_t pageMode,
+                  int32_t viewPageMode) {
+  return PageLayerTest(h, own, page, layer, pageMode, viewPageMode, false, false);
+}
+
+int ChkFindElement(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t layer, uint8_t pageMode,
+                   int32_t viewPageMode, bool ignorePageSearchSet) {
+  return PageLayerTest(h, own, page, layer, pageMode, viewPageMode, true, ignorePageSearchSet);
 }
 
 }  // namespace qorv

@@ -28,7 +28,9 @@ void ClearBit(QorvMark* m, Store* s) {
   if (m->kind == 1) {
     for (QorvDbLink* l = s->Link(m->handle->undoFirst); l; l = s->Link(l->next)) l->markBits &= ~bit;
   } else {
-    ForEachListed(m->handle, s, true, [bit](QorvElemNode* n) { n->marks &= ~bit; });
+    // Every node of the drawing, in the order they lie in memory: a walk along the lists
+    // would chase a reference per element.
+    s->nodes.ForEach([bit](QorvElemNode* n) { n->marks &= ~bit; });
   }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "halvoapidb/qorvsearch.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;
@@ -59,6 +60,15 @@ TEST(TwoCopies, EachCopyKeepsItsOwnSwitches) {
   EXPECT_EQ(setTrans(0), 0);
   EXPECT_EQ(QorvSetTransFg(1), 1);
   setTrans(1);
+  // The search settings too.
+  auto setLock = hv.Fn<decltype(QvSetLockLaySearchMode)>("QvSetLockLaySearchMode");
+  auto setDet = hv.Fn<decltype(QorvSetPageDetFlag)>("Hv_QorvSetPageDetFlag");
+  int lockBefore = QvGetLockLaySearchMode(), detBefore = QorvGetPageDetFlag();
+  setLock(lockBefore + 1);
+  setDet(detBefore + 1);
+  EXPECT_EQ(QvGetLockLaySearchMode(), lockBefore);
+  EXPECT_EQ(QorvGetPageDetFlag(), detBefore);
+  EXPECT_EQ(hv.Fn<decltype(QorvGetPageDetFlag)>("QorvGetPageDetFlag")(), detBefore + 1);
   // Both names of one operation are the same function.
   EXPECT_EQ(hv.Fn<void>("QorvCreateDB"), hv.Fn<void>("Hv_QorvCreateDB"));
   EXPECT_EQ(hv.Fn<void>("QorvReadFirstMember"), hv.Fn<void>("Hv_QorvReadNextMember"));
@@ -188,7 +198,10 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvUndoAddMemberElement", "QorvUndoDelMemberElement", "QorvAppendUndoElement", "QorvGetEps",
       "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
       "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement",
-      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf"};
+      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf", "QorvChkFindElement",
+      "QorvSetPageDetFlag", "QorvGetPageDetFlag", "QorvDbSetSerch", "QorvDbGetSerch", "QorvSerchSetGrpFind",
+      "QorvGetWakuElement", "QorvGetElementMarkByPoint", "QorvGetElementMarkByPointWithMark", "QorvSerchPoint",
+      "QorvSerchPoint2", "QorvSerchPoint2_2", "QorvSerchPoint3", "QorvSerchPoint4"};
   // Operations whose Hv_ name is a function of its own that forwards to them.
   const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
                                    "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
@@ -196,7 +209,8 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
   const char* const withoutHv[] = {"QorvElemParaCpy", "QorvDbAddData", "QorvDbGetData", "QorvDbDelData",
                                    "QorvSetMaxCoord", "QvCreateMemPools", "QorvAllFreeEBuffer",
                                    "QorvClearDustMemory", "QorvMemDeleteFgrpMember", "QorvMemInsertElement",
-                                   "QorvMemInsertMember", "QorvDrawAll"};
+                                   "QorvMemInsertMember", "QorvDrawAll", "QvSetLockLaySearchMode",
+                                   "QvGetLockLaySearchMode", "QvIsLockLayer"};
   const char* const plain[] = {"CheckPTRElemBuffer", "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
                                "DllUnregisterServer",
                                // The drawing surface class: constructor, destructor and members.

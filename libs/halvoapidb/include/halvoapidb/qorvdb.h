@@ -177,7 +177,8 @@ struct QorvElement {
 };
 static_assert(sizeof(QorvElement) == 174);
 
-// A point as the geometry functions take it: x, y and two words that are not read.
+// A point as the geometry functions take it: x, y and two words that the geometry does not
+// read; the searches carry z there as a double (QorvPointZ, qorvsearch.h).
 struct QorvPoint {
   double x, y;
   uint32_t w[2];
