@@ -129,8 +129,22 @@ int ResolveLockColour(QorvDbHandle* h, QorvElement& e);
 // Heights for the height order and QorvDrawPre: false for kinds that have none.
 bool ElementHeight(const QorvElement& e, double* h);
 
-// The painters of the kinds that come with the painters of texts, regions, figures,
-// pictures and viewports: empty until then.
+// The painters of texts, regions, figures, pictures and viewports.
 void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+
+// ---- figure instances (figures.cpp) ---------------------------------------------------------
+// Draws the members of the definition whose head is given, placed by the instance.
+void DrawFigureInstance(QorvElemNode* head, const QorvElement& inst, QorvRenderState& rs, PenState& pen);
+
+// ---- the stroke kanji font (strokeglyph.cpp) ---------------------------------------------------
+// One character: (x, y) the top-left corner of its cell, turned by angle about it; the
+// vertical shift (percent of the cell height) lifts the glyph within the cell.
+void DrawStrokeGlyph(QorvRenderState& rs, double x, double y, double cellHeight, double widthRatio, double angle,
+                     double verticalShift, unsigned jis);
+
+// ---- texts (texts.cpp) ---------------------------------------------------------------------
+void DrawTextElement(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+// Puts back the font that the selected text font replaced and deletes the text font.
+void ReleaseTextFont(QorvRenderState& rs);
 
 }  // namespace qorv::render
