@@ -132,6 +132,12 @@ bool ElementHeight(const QorvElement& e, double* h);
 // The painters of texts, regions, figures, pictures and viewports.
 void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
 
+// ---- paint regions (regions.cpp) ------------------------------------------------------------
+void DrawPaintGroup(QorvRenderState& rs, PenState* pen, QorvElemNode* group);
+void PaintRegion(QorvElemNode* group, QorvRenderState& rs, PenState* pen);
+void DrawRegionOutline(QorvRenderState& rs, PenState* pen, QorvElemNode* group, int colour);
+QorvElemNode* FindNextBoundaryElement(QorvElement* out, QorvRenderState& rs, QorvElemNode* from);
+
 // ---- figure instances (figures.cpp) ---------------------------------------------------------
 // Draws the members of the definition whose head is given, placed by the instance.
 void DrawFigureInstance(QorvElemNode* head, const QorvElement& inst, QorvRenderState& rs, PenState& pen);

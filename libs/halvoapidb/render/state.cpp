@@ -69,6 +69,14 @@ void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, con
       DrawFigureInstance(head, e, rs, last);
       break;
     }
+    case QORV_GROUP:
+    case QORV_GROUP22:
+    case QORV_DRAWGROUP:
+      if (node) {
+        PenState own = pen;
+        DrawPaintGroup(rs, &own, node);
+      }
+      break;
     default: break;
   }
 }
