@@ -116,6 +116,10 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen);
 bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
 
 // ---- viewports ------------------------------------------------------------------------------
+// The clip polygon of the record's clip window, in device units.
+HRGN ClipWindowRegion(const QorvDrawParam* p);
+// Paints the frame and, clipped to it, the model through the viewport's transform.
+void PaintViewport(QorvRenderState& rs, QorvElement& e);
 void ViewportTransformPoint(const double* t, double* x, double* y);
 double ViewportRotation(const double* t);
 // Maps an element copy through the record's viewport transform (points, lengths, angles).

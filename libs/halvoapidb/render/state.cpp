@@ -69,6 +69,7 @@ void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, con
       DrawFigureInstance(head, e, rs, last);
       break;
     }
+    case 60: PaintViewport(rs, e); break;
     case QORV_GROUP:
     case QORV_GROUP22:
     case QORV_DRAWGROUP:
