@@ -142,6 +142,12 @@ void PaintRegion(QorvElemNode* group, QorvRenderState& rs, PenState* pen);
 void DrawRegionOutline(QorvRenderState& rs, PenState* pen, QorvElemNode* group, int colour);
 QorvElemNode* FindNextBoundaryElement(QorvElement* out, QorvRenderState& rs, QorvElemNode* from);
 
+// ---- pictures (pictures.cpp) ------------------------------------------------------------------
+void DrawRasterElement(QorvRenderState& rs, QorvElemNode* node, QorvElement& e);
+void DrawBitmapElement(QorvRenderState& rs, QorvElement& e, int viewport);
+// Copies a colour band so that source pixels of the key colour leave the target unchanged.
+void BlitMaskedBand(int height, int width, HDC src, HDC dst, int x, int y, COLORREF key);
+
 // ---- figure instances (figures.cpp) ---------------------------------------------------------
 // Draws the members of the definition whose head is given, placed by the instance.
 void DrawFigureInstance(QorvElemNode* head, const QorvElement& inst, QorvRenderState& rs, PenState& pen);

@@ -70,6 +70,11 @@ void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, con
       break;
     }
     case 60: PaintViewport(rs, e); break;
+    case QORV_CPICTURE:
+      if (rs.p->viewportOn == 1) MapThroughViewport(rs.p, e);
+      DrawRasterElement(rs, node, e);
+      break;
+    case QORV_PICTURE: DrawBitmapElement(rs, e, rs.p->viewportOn == 1); break;
     case QORV_GROUP:
     case QORV_GROUP22:
     case QORV_DRAWGROUP:
