@@ -60,26 +60,10 @@ void FreeChain(RegionPointBlock* b) {
   }
 }
 
-}  // namespace
-
-POINT* RegionPointAt(RegionPointBlock** chain, long i) {
-  if (!*chain) *chain = new RegionPointBlock{};
-  RegionPointBlock* b = *chain;
-  for (long k = i / 100; k > 0; --k) {
-    if (!b->next) {
-      b->next = new RegionPointBlock{};
-      b->next->prev = b;
-    }
-    b = b->next;
-  }
-  return &b->points[i % 100];
-}
-
-namespace {
-
 // The region under construction: the point chain (walked forward as it grows) and the
 // point count of every closed outline.
 struct Builder {
+  explicit Builder(QorvRenderState& state) : rs(state) {}
   QorvRenderState& rs;
   RegionPointBlock* chain = nullptr;
   RegionPointBlock* tail = nullptr;
@@ -241,7 +225,7 @@ void PaintRegion(QorvElemNode* group, QorvRenderState& rs, PenState* pen) {
     outline = QorvGetTag(group, 213);
   }
 
-  Builder b{rs};
+  Builder b(rs);
   for (size_t i = 0; i < members.size(); ++i) {
     if (members[i].newOutline) b.NewOutline();
     AddElement(b, members[i].e, i + 1 < members.size() ? &members[i + 1].e : nullptr);
