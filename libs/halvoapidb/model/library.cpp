@@ -146,10 +146,13 @@ void ReadStyleSettings(Library& L, const std::string& ini) {
 // ---- stroke-font files ---------------------------------------------------------------------
 
 namespace {
-void StrokeFontFilesLoad(Library& L, const std::string paths[3]) {
+// cfg\vect_sN.vdf, or the older name .edf when no .vdf is there.
+void StrokeFontFilesLoad(Library& L) {
   for (int i = 0; i < 3; ++i) {
     L.strokeFont[i].clear();
-    FILE* f = plat::fopen(paths[i].c_str(), "rb");
+    std::string stem = L.folder + "cfg\\vect_s" + std::to_string(i + 1);
+    FILE* f = plat::fopen((stem + ".vdf").c_str(), "rb");
+    if (!f) f = plat::fopen((stem + ".edf").c_str(), "rb");
     if (!f) continue;
     std::vector<uint8_t> buf;
     uint8_t chunk[65536];
@@ -207,9 +210,7 @@ void LibraryStart() {
   Log("INIT", file.c_str(), 0);
   BuiltInStyles(L);
   ReadStyleSettings(L, L.folder + "cfg\\style.ini");
-  std::string fonts[3] = {L.folder + "cfg\\vect_s1.edf", L.folder + "cfg\\vect_s2.edf",
-                          L.folder + "cfg\\vect_s3.edf"};
-  StrokeFontFilesLoad(L, fonts);
+  StrokeFontFilesLoad(L);
   LoadDictionaries(L);
   EnumerateWinFonts(L);
   LogStartLines(L);

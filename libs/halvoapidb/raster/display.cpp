@@ -157,7 +157,8 @@ HGLOBAL TransformDibRegion(int refX, int refY, int left, int top, int right, int
       const double dx = (double)(x - hx);
       const double fc = (dx * c + dy * s) / scale, fr = (dx * s - dy * c) / scale;
       if (!(std::fabs(fc) < 1e9 && std::fabs(fr) < 1e9)) continue;
-      const int64_t sc = (int64_t)fc + srcWidth / 2, sr = (int64_t)fr + srcHeight / 2;
+      // Floored, so that pixels left of and above the centre map to their own source pixels.
+      const int64_t sc = (int64_t)std::floor(fc) + srcWidth / 2, sr = (int64_t)std::floor(fr) + srcHeight / 2;
       if (sc < 0 || sc >= srcWidth || sr < 0 || sr >= srcHeight) continue;
       const uint8_t* in = bits + (uint64_t)sr * srcRowLen;
       const uint64_t ox = (uint64_t)(x - left);

@@ -73,6 +73,8 @@ void PaintMarker(QorvRenderState& rs, int colour, const double* point) {
   p->devicePointSize = keep;
 }
 
+}  // namespace
+
 HRGN ClipWindowRegion(const QorvDrawParam* p) {
   POINT pts[4] = {{DevX(p, p->clipX1), DevY(p, p->clipY1)},
                   {DevX(p, p->clipX1), DevY(p, p->clipY2)},
@@ -80,6 +82,8 @@ HRGN ClipWindowRegion(const QorvDrawParam* p) {
                   {DevX(p, p->clipX2), DevY(p, p->clipY1)}};
   return CreatePolygonRgn(pts, 4, WINDING);
 }
+
+namespace {
 
 // Fills the working set of draw modes 0, 2 and 4.
 void FillSet(QorvRenderState& rs, QorvMark* set) {

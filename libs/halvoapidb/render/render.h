@@ -116,6 +116,10 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen);
 bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
 
 // ---- viewports ------------------------------------------------------------------------------
+// The clip polygon of the record's clip window, in device units.
+HRGN ClipWindowRegion(const QorvDrawParam* p);
+// Paints the frame and, clipped to it, the model through the viewport's transform.
+void PaintViewport(QorvRenderState& rs, QorvElement& e);
 void ViewportTransformPoint(const double* t, double* x, double* y);
 double ViewportRotation(const double* t);
 // Maps an element copy through the record's viewport transform (points, lengths, angles).
@@ -129,8 +133,34 @@ int ResolveLockColour(QorvDbHandle* h, QorvElement& e);
 // Heights for the height order and QorvDrawPre: false for kinds that have none.
 bool ElementHeight(const QorvElement& e, double* h);
 
-// The painters of the kinds that come with the painters of texts, regions, figures,
-// pictures and viewports: empty until then.
+// The painters of texts, regions, figures, pictures and viewports.
 void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+
+// ---- paint regions (regions.cpp) ------------------------------------------------------------
+void DrawPaintGroup(QorvRenderState& rs, PenState* pen, QorvElemNode* group);
+void PaintRegion(QorvElemNode* group, QorvRenderState& rs, PenState* pen);
+void DrawRegionOutline(QorvRenderState& rs, PenState* pen, QorvElemNode* group, int colour);
+QorvElemNode* FindNextBoundaryElement(QorvElement* out, QorvRenderState& rs, QorvElemNode* from);
+
+// ---- pictures (pictures.cpp) ------------------------------------------------------------------
+void DrawRasterElement(QorvRenderState& rs, QorvElemNode* node, QorvElement& e);
+void DrawBitmapElement(QorvRenderState& rs, QorvElement& e, int viewport);
+// Copies a colour band so that source pixels of the key colour leave the target unchanged.
+void BlitMaskedBand(int height, int width, HDC src, HDC dst, int x, int y, COLORREF key);
+
+// ---- figure instances (figures.cpp) ---------------------------------------------------------
+// Draws the members of the definition whose head is given, placed by the instance.
+void DrawFigureInstance(QorvElemNode* head, const QorvElement& inst, QorvRenderState& rs, PenState& pen);
+
+// ---- the stroke kanji font (strokeglyph.cpp) ---------------------------------------------------
+// One character: (x, y) the top-left corner of its cell, turned by angle about it; the
+// vertical shift (percent of the cell height) lifts the glyph within the cell.
+void DrawStrokeGlyph(QorvRenderState& rs, double x, double y, double cellHeight, double widthRatio, double angle,
+                     double verticalShift, unsigned jis);
+
+// ---- texts (texts.cpp) ---------------------------------------------------------------------
+void DrawTextElement(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);
+// Puts back the font that the selected text font replaced and deletes the text font.
+void ReleaseTextFont(QorvRenderState& rs);
 
 }  // namespace qorv::render

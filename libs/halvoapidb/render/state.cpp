@@ -53,7 +53,38 @@ void MapThroughViewport(const QorvDrawParam* p, QorvElement& e) {
 }
 
 // Texts, paint regions and groups, figure instances, pictures and viewports are painted by
-// their own painters; until those are here they paint nothing.
-void PaintOtherKind(QorvRenderState&, QorvElemNode*, QorvElement&, const PenState&) {}
+// their own painters.
+void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen) {
+  switch (qorv_rec::Kind(e)) {
+    case QORV_TEXT:
+      if (rs.p->viewportOn == 1) MapThroughViewport(rs.p, e);
+      DrawTextElement(rs, node, e, pen);
+      break;
+    case QORV_FIGREF: {
+      if (!node) break;  // a loose record has no definition to find
+      QorvElemNode* head = QorvGetFgroupHeaderIdx(node, rs.h);
+      if (!head) break;
+      if (rs.p->viewportOn == 1) MapThroughViewport(rs.p, e);
+      PenState last = pen;
+      DrawFigureInstance(head, e, rs, last);
+      break;
+    }
+    case 60: PaintViewport(rs, e); break;
+    case QORV_CPICTURE:
+      if (rs.p->viewportOn == 1) MapThroughViewport(rs.p, e);
+      DrawRasterElement(rs, node, e);
+      break;
+    case QORV_PICTURE: DrawBitmapElement(rs, e, rs.p->viewportOn == 1); break;
+    case QORV_GROUP:
+    case QORV_GROUP22:
+    case QORV_DRAWGROUP:
+      if (node) {
+        PenState own = pen;
+        DrawPaintGroup(rs, &own, node);
+      }
+      break;
+    default: break;
+  }
+}
 
 }  // namespace qorv::render

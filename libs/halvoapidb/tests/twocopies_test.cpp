@@ -222,7 +222,17 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
                                "_ZN11QorvSurface12DrawPolylineEPK5POINTi", "_ZN11QorvSurface8DrawLineEiiii",
                                "_ZN11QorvSurface9WriteTextEiiPKci", "_ZN11QorvSurface7SetFontEP8PlatFont",
                                "_ZN11QorvSurface11MeasureTextEPKciii",
-                               "_ZN11QorvSurface11DrawTextBoxEPKciiiiiiiji", "_ZN11QorvSurface7PresentEv"};
+                               "_ZN11QorvSurface11DrawTextBoxEPKciiiiiiiji", "_ZN11QorvSurface7PresentEv",
+                               // The device-context holder class, every member.
+                               "_ZN12CCadGraphicsC1Ev", "_ZN12CCadGraphicsC1ERKS_", "_ZN12CCadGraphicsaSERKS_",
+                               "_ZN12CCadGraphicsD0Ev", "_ZN12CCadGraphicsD1Ev", "_ZN12CCadGraphics6AttachEP6PlatDC",
+                               "_ZN12CCadGraphics9SelectPenEP7PlatPen", "_ZN12CCadGraphics4LineEiiii",
+                               "_ZN12CCadGraphics6CircleEiii", "_ZN12CCadGraphics8PolylineEP5POINTi",
+                               "_ZN12CCadGraphics8PolylineEP6PlatDCP5POINTi",
+                               "_ZN12CCadGraphics21CreateDeviceResourcesEP10PlatWindow",
+                               "_ZN12CCadGraphics6ResizeEP10PlatWindow", "_ZN12CCadGraphics22DiscardDeviceResourcesEv",
+                               "_ZN12CCadGraphics3ArcEv", "_ZN12CCadGraphics4RectEv", "_ZN12CCadGraphics13CreateFactoryEv",
+                               "_ZN12CCadGraphics21CreateSolidColorBrushEv", "_ZTV12CCadGraphics"};
   for (const char* name : {"HalvoApiDb", "Qorvex"}) {
     SCOPED_TRACE(name);
     Copy copy(name);
