@@ -103,3 +103,9 @@ void FuutouMargin(const FuutouMarginInput& in, int* x, int* y) {
   *x = r[0];
   *y = r[1];
 }
+
+int PrnPreviewPaneRight(int clientWidth, int clientHeight) {
+  if (clientHeight > 1000 && clientHeight < 1100 && clientWidth > 2000) return 1920;
+  if (clientHeight > 1350 && clientHeight < 1440 && clientWidth > 3000) return 3440;
+  return clientWidth;
+}

@@ -40,3 +40,8 @@ struct FuutouMarginInput {
   int paperCode = 0;
 };
 void FuutouMargin(const FuutouMarginInput& in, int* x, int* y);
+
+// Right edge of the preview pane for a dialog client area: very wide screens keep the
+// pane to the width of a common monitor (1920 at 1001..1099 high and over 2000 wide,
+// 3440 at 1351..1439 high and over 3000 wide).
+int PrnPreviewPaneRight(int clientWidth, int clientHeight);

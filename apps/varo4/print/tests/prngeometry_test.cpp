@@ -141,3 +141,13 @@ TEST(PrnGeometry, EnvelopeMargins) {
 }
 
 }  // namespace
+
+namespace {
+TEST(PrnGeometry, PreviewPaneOfWideScreens) {
+  EXPECT_EQ(1920, PrnPreviewPaneRight(2560, 1080));
+  EXPECT_EQ(2560, PrnPreviewPaneRight(2560, 1100));
+  EXPECT_EQ(2000, PrnPreviewPaneRight(2000, 1080));
+  EXPECT_EQ(3440, PrnPreviewPaneRight(5120, 1400));
+  EXPECT_EQ(1280, PrnPreviewPaneRight(1280, 984));
+}
+}  // namespace
