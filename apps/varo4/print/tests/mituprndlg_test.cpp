@@ -1,0 +1,234 @@
+// The print dialog opened on estimates of a test's own: the initial layout group by the
+// tax row, the conditions document, single-sheet kinds, the date edits of a creation date,
+// the calendar switch, the preview pane's page and the options stored on closing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gavrin3/sheetfile.h"
+#include "gavrin3/sheetrec.h"
+#include "mituprndlg.h"
+#include "plat/dialog.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/profile.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+#include "prngeometry.h"
+#include "prnids.h"
+#include "prnres.h"
+#include "startparam.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/settings_print.h"
+#include "tirnel3/startup.h"
+#include "varo4ini.h"
+
+using plat::test::PressButton;
+
+namespace {
+
+std::string Text(CWnd& dlg, int id) {
+  char buf[256] = {};
+  dlg.GetDlgItemText(id, buf, sizeof buf);
+  return buf;
+}
+
+class MituPrnDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCwd();
+    SetSystemDrv("C:\\");
+    SetIniFolder();
+    RegisterVaro4PrintResources();
+    Varo4StartParam = Varo4StartParamRec();
+    Varo4StartParam.mituKind = 1;
+    Varo4StartParam.runMode = 1;
+    data = (const char*)GetDataDrv(1);
+    mymkdir(data.c_str());
+    mymkdir("C:\\WORK\\");
+    copies = "C:\\WORK\\PRNCOPY\\";
+    mymkdir(copies.c_str());
+    SetInitLayoutGroupIni(3, 5);
+    boxes = std::make_unique<plat::MessageBoxScript>();
+    driver = std::make_unique<plat::test::DialogDriver>();
+  }
+  void TearDown() override {
+    driver.reset();
+    boxes.reset();
+    Varo4StartParam = Varo4StartParamRec();
+  }
+  // A print copy of estimate stem, with or without a consumption-tax row.
+  void Estimate(const char* stem, bool tax) {
+    MakeNewBigKoumoku(nullptr, (copies + stem).c_str(), nullptr, 4);
+    auto s = std::make_unique<SheetBlock>();
+    SheetInitial(s.get());
+    s->rows[0].kind = 3;
+    std::strcpy(s->rows[0].name, "配管");
+    if (tax) s->rows[1].kind = 25;
+    ASSERT_EQ(1, WriteSheet1(nullptr, (copies + stem).c_str(), s.get()));
+  }
+  MituPrnInput Input(const char* stem, const char* makeDate = "2024/06/15") {
+    MituPrnInput in;
+    in.copyFolder = copies;
+    in.batch = 1;
+    MituPrnEntry e;
+    e.stem = stem;
+    e.torihikisaki = "取引先";
+    e.kenmei = "件名";
+    e.makeDate = makeDate;
+    in.entries.push_back(e);
+    return in;
+  }
+  // Runs the dialog on input with the action, then closes it with 終了.
+  int Run(const MituPrnInput& in, const std::function<void(CMituPrnDlg&)>& action) {
+    driver->On(IDD_MITUPRN, [&](CDialog& d) {
+      auto& dlg = static_cast<CMituPrnDlg&>(d);
+      plat::PumpMessages();
+      action(dlg);
+      PressButton(dlg, IDOK);
+    });
+    CMituPrnDlg dlg;
+    dlg.SetInput(in);
+    return (int)dlg.DoModal();
+  }
+  std::string data, copies;
+  plat::test::TempSuite suite;
+  std::unique_ptr<plat::MessageBoxScript> boxes;
+  std::unique_ptr<plat::test::DialogDriver> driver;
+};
+
+TEST_F(MituPrnDlgTest, LayoutGroupByTheTaxRow) {
+  Estimate("A0001", true);
+  Estimate("A0002", false);
+  int withTax = 0, withoutTax = 0, hasTax = -1;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    withTax = d.GetLayoutGroup();
+    hasTax = d.m_SheetHasTax;
+  });
+  Run(Input("A0002"), [&](CMituPrnDlg& d) { withoutTax = d.GetLayoutGroup(); });
+  EXPECT_EQ(1, hasTax);
+  EXPECT_EQ(3, withTax);
+  EXPECT_EQ(5, withoutTax);
+  EXPECT_TRUE(boxes->boxes().empty());
+}
+
+TEST_F(MituPrnDlgTest, ConditionsDocumentEnablesItsKind) {
+  Estimate("A0001", true);
+  const struct {
+    const char* bytes;
+    bool enabled;
+  } cases[] = {{"PRASKOVELD-1", true}, {"PRASKOV", false}, {"PraskoVELD!", false}, {nullptr, false}};
+  for (const auto& c : cases) {
+    _unlink((data + "A0001.WVZ").c_str());
+    if (c.bytes) {
+      FILE* f = plat::fopen((data + "A0001.WVZ").c_str(), "wb");
+      ASSERT_NE(nullptr, f);
+      std::fwrite(c.bytes, 1, std::strlen(c.bytes), f);
+      std::fclose(f);
+    }
+    bool enabled = !c.enabled;
+    MituPrnInput in = Input("A0001");
+    in.batch = 0;  // batch runs never print the address kinds or the conditions
+    Run(in, [&](CMituPrnDlg& d) { enabled = d.GetDlgItem(5013)->IsWindowEnabled() != FALSE; });
+    EXPECT_EQ(c.enabled, enabled) << (c.bytes ? c.bytes : "(none)");
+  }
+}
+
+TEST_F(MituPrnDlgTest, SingleSheetHidesItsKindsAndOpensOnTheFirst) {
+  Estimate("A0001", true);
+  Varo4StartParam.mituKind = 3;
+  Varo4StartParam.tanpyou = 1;
+  mymkdir((const char*)GetDataDrv(3));
+  WritePrivateProfileString("HISTORY", "印刷種類ﾞ", "3", "C:\\varo4.ini");
+  int visible[5] = {};
+  int checked = 0;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    int i = 0;
+    for (int id : {5008, 5009, 5010, 5011, 5012}) visible[i++] = d.GetDlgItem(id)->IsWindowVisible();
+    checked = d.CheckedKind();
+  });
+  for (int v : visible) EXPECT_EQ(0, v);
+  EXPECT_EQ(5005, checked);
+}
+
+TEST_F(MituPrnDlgTest, CreationDateInTheEraCalendar) {
+  Estimate("A0001", true);
+  WritePrivateProfileString("印刷", "印刷日付2", "2", "C:\\addprn.ini");  // 作成日
+  const struct {
+    const char* date;
+    const char* year;
+  } cases[] = {{"2019/04/30", "31"}, {"2019/05/01", " 1"}, {"2024/12/24", " 6"}};
+  for (const auto& c : cases) {
+    std::string year, month, day, seireki, back;
+    Run(Input("A0001", c.date), [&](CMituPrnDlg& d) {
+      year = Text(d, IDC_MP_YEAR);
+      month = Text(d, IDC_MP_MONTH);
+      day = Text(d, IDC_MP_DAY);
+      PressButton(d, IDC_MP_SEIREKI);
+      seireki = Text(d, IDC_MP_YEAR);
+      PressButton(d, IDC_MP_SEIREKI);  // once more: the Western year stays
+      PressButton(d, IDC_MP_NENGOU);
+      back = Text(d, IDC_MP_YEAR);
+      PressButton(d, IDC_MP_NENGOU);
+    });
+    EXPECT_EQ(c.year, year) << c.date;
+    EXPECT_EQ(std::string(c.date).substr(0, 4), seireki) << c.date;
+    EXPECT_EQ(c.year, back) << c.date;
+    EXPECT_EQ(std::atoi(c.date + 8), std::atoi(day.c_str())) << c.date;
+    EXPECT_EQ(2u, day.size()) << c.date;
+  }
+}
+
+TEST_F(MituPrnDlgTest, PreviewPaneHoldsThePortraitPage) {
+  Estimate("A0001", true);
+  RECT pane{}, page{};
+  int rebuilds = 0;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    ASSERT_NE(nullptr, d.m_Preview);
+    EXPECT_EQ(IDC_MP_PANE, d.m_Preview->GetDlgCtrlID());
+    d.m_Preview->GetClientRect(&pane);
+    page = d.m_Preview->m_PageRect;
+    rebuilds = d.m_PreviewRebuilds;
+  });
+  EXPECT_GE(rebuilds, 1);
+  PrnPreviewInput in;
+  in.paneWidth = pane.right;
+  in.paneHeight = pane.bottom;
+  PrnPreviewPage want = PrnPreviewPageRect(in);
+  EXPECT_EQ(want.left, page.left);
+  EXPECT_EQ(want.right, page.right);
+  EXPECT_EQ(pane.bottom, page.bottom);
+}
+
+TEST_F(MituPrnDlgTest, ClosingStoresTheButtonsAndTheColourSwitch) {
+  Estimate("A0001", true);
+  std::string colourCaption;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    PressButton(d, 5006);
+    d.CheckDlgButton(5005, 0);
+    d.CheckDlgButton(5006, 1);
+    d.CheckDlgButton(IDC_MP_A4, 0);
+    d.CheckDlgButton(IDC_MP_B5, 1);
+    d.CheckDlgButton(IDC_MP_NENGOU, 0);
+    d.CheckDlgButton(IDC_MP_SEIREKI, 1);
+    const int before = d.m_ColorId;
+    PressButton(d, IDC_MP_COLOR);
+    colourCaption = Text(d, IDC_MP_COLOR);
+    EXPECT_NE(before, d.m_ColorId);
+  });
+  char buf[32];
+  GetPrivateProfileString("HISTORY", "印刷種類ﾞ", "", buf, sizeof buf, "C:\\varo4.ini");
+  EXPECT_STREQ("7", buf);
+  GetPrivateProfileString("HISTORY", "印刷用紙ｻｲｽﾞ", "", buf, sizeof buf, "C:\\varo4.ini");
+  EXPECT_STREQ("2", buf);
+  GetPrivateProfileString("印刷", "印刷日付1", "", buf, sizeof buf, "C:\\addprn.ini");
+  EXPECT_STREQ("2", buf);
+  EXPECT_FALSE(colourCaption.empty());
+}
+
+}  // namespace

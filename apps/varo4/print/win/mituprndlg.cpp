@@ -1,0 +1,605 @@
+// The print dialog: opening, options, the date edits, the calendar and colour switches,
+// the small dialogs and the preview pane's page.
+#include "mituprndlg.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "gavrin3/rowattr.h"
+#include "gavrin3/sheetfile.h"
+#include "gavrin3/sheetrec.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/windc.h"
+#include "plat/window.h"
+#include "prndlgs.h"
+#include "prngeometry.h"
+#include "prnids.h"
+#include "prnjouken.h"
+#include "startparam.h"
+#include "tirnel3/colors.h"
+#include "tirnel3/format.h"
+#include "tirnel3/ime.h"
+#include "tirnel3/param.h"
+#include "tirnel3/settings_general.h"
+#include "tirnel3/settings_print.h"
+#include "tirnel3/startup.h"
+#include "varo4ini.h"
+
+namespace {
+const int kShadowIds[7] = {IDC_MP_TORIHIKI, IDC_MP_KOUJI, IDC_MP_KENMEI, IDC_MP_BUSHO,
+                           IDC_MP_YEAR, IDC_MP_MONTH, IDC_MP_DAY};
+const int kKinds[] = {5005, 5006, 5007, 5008, 5009, 5010, 5011, 5012, 5013};
+
+void Today(int* y, int* m, int* d) {
+  char ys[8], ms[4], ds[4];
+  GetDate(ys, ms, ds);
+  *y = std::atoi(ys);
+  *m = std::atoi(ms);
+  *d = std::atoi(ds);
+}
+}  // namespace
+
+// ---- preview pane ---------------------------------------------------------------------
+void CPrnPreviewWnd::OnPaint() {
+  CPaintDC dc(this);
+  RECT client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, RGB(255, 255, 255));
+  // The paper's frame.
+  dc.SelectStockObject(NULL_BRUSH);
+  dc.Rectangle(m_PageRect.left, m_PageRect.top, m_PageRect.right, m_PageRect.bottom);
+}
+
+// ---- construction ---------------------------------------------------------------------
+CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent) {}
+
+CMituPrnDlg::~CMituPrnDlg() {
+  if (m_Preview) {
+    if (m_Preview->m_hWnd) m_Preview->DestroyWindow();
+    delete m_Preview;
+  }
+}
+
+void CMituPrnDlg::SetInput(const MituPrnInput& in) {
+  m_CopyFolder = in.copyFolder;
+  m_Batch = in.batch;
+  m_MituCount = 0;
+  for (const MituPrnEntry& e : in.entries) {
+    if (m_MituCount >= kMaxMitu) break;
+    const int i = m_MituCount++;
+    m_MituStem[i] = e.stem;
+    m_RecordIndex[i] = e.recordIndex;
+    if (in.batch) {
+      m_Torihikisaki[i] = e.torihikisaki;
+      m_Busho[i] = e.busho;
+      m_Koujimei[i] = e.koujimei;
+      m_Kenmei[i] = e.kenmei;
+      m_MituNo[i] = e.mituNo;
+      m_MakeDate[i] = e.makeDate;
+    }
+  }
+  m_MituCur = 0;
+  const int kind = Varo4StartParam.mituKind;
+  m_IsEstimate = (kind == 1 || kind == 3) ? 1 : 0;
+}
+
+// ---- small helpers ----------------------------------------------------------------------
+void CMituPrnDlg::PostPreview() { PostMessage(WM_COMMAND, MAKEWPARAM(IDC_MP_PREVIEW_CMD, BN_CLICKED), 0); }
+void CMituPrnDlg::SetCheckOf(int id, int on) { CheckDlgButton(id, on ? 1 : 0); }
+int CMituPrnDlg::Checked(int id) { return IsDlgButtonChecked(id) == 1 ? 1 : 0; }
+std::string CMituPrnDlg::EditText(int id) {
+  CString t;
+  GetDlgItemText(id, t);
+  return (const char*)t;
+}
+int CMituPrnDlg::EditInt(int id) { return std::atoi(EditText(id).substr(0, 8).c_str()); }
+
+int CMituPrnDlg::CheckedKind() {
+  for (int k : kKinds)
+    if (Checked(k)) return k;
+  return 0;
+}
+
+// ---- opening ----------------------------------------------------------------------------
+BOOL CMituPrnDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ShowWindow(SW_SHOWMAXIMIZED);
+  // The preview command, continuous paper, the number text and the date cut stay hidden.
+  for (int id : {IDC_MP_PREVIEW_CMD, IDC_MP_RENZOKU, IDC_MP_NUMTEXT, IDC_MP_DATECUT})
+    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+  LoadTableOptions();
+  if (GetLayoutMemoIni() == 0)
+    if (CWnd* memo = GetDlgItem(IDC_MP_MEMO)) memo->ShowWindow(SW_HIDE);
+
+  // The pane fills the client area right of the cover-field group.
+  RECT client;
+  GetClientRect(&client);
+  RECT pane = client;
+  if (CWnd* group = GetDlgItem(IDC_MP_KAGAMI)) {
+    RECT g;
+    group->GetWindowRect(&g);
+    ScreenToClient(&g);
+    pane.left = g.right;
+  }
+  pane.right = PrnPreviewPaneRight(client.right - client.left, client.bottom - client.top);
+  m_Preview = new CPrnPreviewWnd;
+  m_Preview->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, pane, this, IDC_MP_PANE);
+
+  m_PrinterSlot = GetStdPrnIni(-1);
+  m_InitDone = 0;
+  m_ColorId = m_ColorId2 = GetUserColorId(0);
+  m_FuutouNotice = GetAddPrnFuutouChuui() == 0 ? 1 : 0;
+  SetDlgItemText(IDC_MP_COLOR, m_ColorId == 1 ? "ｶﾗｰ" : "ﾓﾉｸﾛ");
+  m_Copies = m_PageFrom = m_PageTo = m_AllPages = 1;
+  m_PageNoOffset = 0;
+  m_LevelForm = m_MituCount > 0 ? GetLevelForm(m_MituStem[0].c_str()) : 1;
+  m_AdressSheet = GetAdressSheetIni();
+  for (int& v : m_AtenaValues) v = 0;
+  m_FuutouPaper = GetFuutouPaperSizeIni();
+
+  // The hand-off parameters of the launcher.
+  {
+    char block[PARAM_LINES][PARAM_SLOT] = {};
+    ParamFileRead(block);
+    if (!m_Batch) {
+      m_MituNo[0] = block[3];
+      m_MakeDate[0] = block[4];
+      m_Torihikisaki[0] = block[5];
+      m_Busho[0] = block[6];
+      m_Koujimei[0] = block[7];
+      m_Kenmei[0] = block[8];
+    }
+    m_AtePost = block[9];
+    for (int i = 0; i < 5; ++i) m_AteAddr[i] = block[10 + i];
+    m_AteTel = block[15];
+    m_AteFax = block[16];
+  }
+  m_PrnOffsetX = m_PrnOffsetY = 0;
+
+  // 条件書 only for an estimate with its conditions document.
+  if (m_MituCount > 0) {
+    std::string wvz = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + m_MituStem[0] + ".WVZ";
+    if (!IsJoukenDocument(wvz.c_str()))
+      if (CWnd* w = GetDlgItem(kPrnKindJouken)) w->EnableWindow(FALSE);
+  }
+  if (m_Batch)
+    for (int id : {5010, 5011, 5012, 5013})
+      if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+
+  LoadPrnSettings();
+  SetDateEdits(0);
+  SetDlgItemText(IDC_MP_TORIHIKI, m_Torihikisaki[0].c_str());
+  SetDlgItemText(IDC_MP_KENMEI, m_Kenmei[0].c_str());
+  SetDlgItemText(IDC_MP_KOUJI, m_Koujimei[0].c_str());
+  SetDlgItemText(IDC_MP_BUSHO, m_Busho[0].c_str());
+  SetDlgItemText(IDC_MP_NUMTEXT, m_MituNo[0].c_str());
+  for (int i = 0; i < 7; ++i) m_EditShadow[i] = EditText(kShadowIds[i]);
+
+  if (m_IsEstimate == 1) SetDlgItemText(kPrnKindSeikyu, "見積");
+  if (Varo4StartParam.tanpyou) {
+    for (int id : {5008, 5009, 5011, 5010, 5012})
+      if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+    m_PrnType[0] = 1;
+  } else if (Varo4StartParam.runMode != 1) {
+    for (int id : {IDC_MP_TORIHIKI, IDC_MP_BUSHO, IDC_MP_KOUJI, IDC_MP_KENMEI})
+      if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+  }
+
+  const char* genka[6] = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
+  for (int i = 0; i < 6; ++i) m_GenkaTexts[i] = genka[i];
+  {
+    char text[64] = {};
+    GetHistPrnZaichuu(&m_ZaichuuOn, &m_ZaichuuChoice, text);
+    m_ZaichuuText = text;
+    m_ZaichuuFrame = (m_ZaichuuChoice >= 0 && m_ZaichuuChoice <= 3) ? 1 : 0;
+  }
+
+  PostPreview();
+  m_InitDone = 1;
+
+  if (CWnd* excel = GetDlgItem(IDC_MP_EXCEL)) {
+    excel->EnableWindow(Checked(5005) || Checked(5006));
+    char cwd[600] = {};
+    GetCurrentDirectory(sizeof cwd, cwd);
+    std::string base = cwd;
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    const bool b = _access((base + "形式\\1\\縦B-A4.XLS").c_str(), 0) == 0;
+    const bool a = _access((base + "形式\\縦A-A4.XLS").c_str(), 0) == 0;
+    excel->ShowWindow(a || b ? SW_SHOW : SW_HIDE);
+    m_HasExcelFormB = b ? 1 : 0;
+  }
+  return TRUE;
+}
+
+void CMituPrnDlg::OnOK() {
+  SavePrnSettings();
+  EndDialog(IDOK);
+}
+
+// ---- options ----------------------------------------------------------------------------
+void CMituPrnDlg::LoadPrnSettings() {
+  auto* groups = dynamic_cast<CComboBox*>(GetDlgItem(IDC_MP_GROUP));
+  int first = 1, second = 1;
+  GetInitLayoutGroupIni(&first, &second);
+  auto selectGroup = [&](int group) {
+    if (groups && group >= 1 && group <= groups->GetCount()) groups->SetCurSel(group - 1);
+  };
+  if (groups) {
+    groups->ResetContent();
+    char names[10][64];
+    GetLayoutIni(names);
+    for (auto& n : names) groups->AddString(n);
+    selectGroup(first);
+  }
+  const int single = Varo4StartParam.tanpyou;
+  LoadPrnOptions(this, single);
+  SetDlgItemText(IDC_MP_KEISHOU, keishou.c_str());
+  m_HagakiSide = 1;
+  SetCheckOf(kindId, 1);
+  SetCheckOf(paperId, 1);
+  SetCheckOf(formId, 1);
+  SetCheckOf(calendarId, 1);
+  SetCheckOf(dateSourceId, 1);
+  for (int i = 0; i < 3; ++i) SetCheckOf(IDC_MP_UNIT_YEAR + i, dateUnits[i]);
+  for (int i = 0; i < 4; ++i) SetCheckOf(IDC_MP_ATENA1 + i, atenaParts[i]);
+  SetCheckOf(IDC_MP_BIKOUHIST, bikouHist);
+  SetCheckOf(IDC_MP_DATE, datePrinted);
+  SetCheckOf(IDC_MP_DATEOPT, dateUnitSwitch);
+  for (int i = 0; i < 3; ++i)
+    if (CWnd* w = GetDlgItem(IDC_MP_UNIT_YEAR + i)) w->EnableWindow(dateUnitSwitch);
+  SetCheckOf(IDC_MP_DATECUT, 0);
+  if (single) m_NoSoukatsu = 0;
+
+  // The tax row of the first estimate's print copy chooses the initial layout group.
+  m_SheetHasTax = 0;
+  if (m_MituCount > 0) {
+    auto sheet = std::make_unique<SheetBlock>();
+    std::memset(sheet.get(), 0, sizeof(SheetBlock));
+    if (ReadSheet1(m_hWnd, (m_CopyFolder + m_MituStem[0]).c_str(), sheet.get()) > 0)
+      m_SheetHasTax = IsTaxInSheet(sheet.get()) ? 1 : 0;
+  }
+  if (m_SheetHasTax == 0) selectGroup(second);
+}
+
+void CMituPrnDlg::SavePrnSettings() {
+  SavePrnColourSwitch(m_ColorId2);
+  for (int k : kKinds)
+    if (Checked(k)) kindId = k;
+  for (int p : {1000, 1001, 1003})
+    if (Checked(p)) paperId = p;
+  for (int f : {5234, 5235, 5236, 5237})
+    if (Checked(f)) formId = f;
+  calendarId = Checked(kPrnSeireki) ? kPrnSeireki : kPrnNengou;
+  dateSourceId = Checked(kPrnDateMake) ? kPrnDateMake : kPrnDateToday;
+  for (int i = 0; i < 3; ++i) dateUnits[i] = Checked(IDC_MP_UNIT_YEAR + i);
+  for (int i = 0; i < 4; ++i) atenaParts[i] = Checked(IDC_MP_ATENA1 + i);
+  bikouHist = Checked(IDC_MP_BIKOUHIST);
+  datePrinted = Checked(IDC_MP_DATE);
+  dateUnitSwitch = Checked(IDC_MP_DATEOPT);
+  keishou = EditText(IDC_MP_KEISHOU);
+  SavePrnOptions(*this, Varo4StartParam.tanpyou);
+}
+
+// ---- dates ------------------------------------------------------------------------------
+void CMituPrnDlg::SetDateSpins(int low, int high, int year, int month, int day) {
+  auto spin = [&](int id) { return dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(id)); };
+  if (auto* s = spin(IDC_MP_YEAR_SPIN)) {
+    if (low != -1) s->SetRange32(low, high);
+    if (year != -1) s->SetPos(year);
+  }
+  if (auto* s = spin(IDC_MP_MONTH_SPIN)) {
+    s->SetRange32(1, 12);
+    if (month != -1) s->SetPos(month);
+  }
+  if (auto* s = spin(IDC_MP_DAY_SPIN)) {
+    s->SetRange32(1, 31);
+    if (day != -1) s->SetPos(day);
+  }
+}
+
+void CMituPrnDlg::GetDateParts(std::string* year, std::string* month, std::string* day) {
+  int y, m, d;
+  if (Checked(kPrnDateMake)) {
+    SplitDate(m_MakeDate[0].c_str(), &y, &m, &d);
+  } else {
+    Today(&y, &m, &d);
+  }
+  DateEditTexts(y, m, d, Checked(kPrnSeireki), year, month, day);
+}
+
+void CMituPrnDlg::SetDateEdits(int entry) {
+  int y, m, d;
+  if (Checked(kPrnDateMake)) {
+    SplitDate(m_MakeDate[entry].c_str(), &y, &m, &d);
+  } else {
+    Today(&y, &m, &d);
+  }
+  const int seireki = Checked(kPrnSeireki);
+  std::string ys, ms, ds;
+  DateEditTexts(y, m, d, seireki, &ys, &ms, &ds);
+  // Filling is no typing: the month edit's year rule stays out of it. The spins go
+  // first, as they write their buddies without the edits' blank padding.
+  const int wasInit = m_InitDone;
+  m_InitDone = 0;
+  SetDateSpins(seireki ? 1900 : 1, seireki ? 3000 : 100, std::atoi(ys.c_str()), m, d);
+  SetDlgItemText(IDC_MP_YEAR, ys.c_str());
+  SetDlgItemText(IDC_MP_MONTH, ms.c_str());
+  SetDlgItemText(IDC_MP_DAY, ds.c_str());
+  m_InitDone = wasInit;
+}
+
+void CMituPrnDlg::OnDateSource() {
+  SetDateEdits(0);
+  PostPreview();
+}
+
+void CMituPrnDlg::YearToSeireki() {
+  int ty, tm, td;
+  Today(&ty, &tm, &td);
+  const std::string before = EditText(IDC_MP_YEAR);
+  const std::string after = YearToSeirekiText(before, EditText(IDC_MP_MONTH), ty);
+  if (after != before) {
+    SetDateSpins(1900, 3000, std::atoi(after.c_str()), -1, -1);
+    SetDlgItemText(IDC_MP_YEAR, after.c_str());
+  } else {
+    SetDateSpins(-1, 0, -1, -1, -1);
+  }
+}
+
+void CMituPrnDlg::YearToNengou() {
+  const std::string before = EditText(IDC_MP_YEAR);
+  const std::string after = YearToNengouText(before, EditText(IDC_MP_MONTH));
+  if (after != before) {
+    SetDateSpins(1, 100, std::atoi(after.c_str()), -1, -1);
+    SetDlgItemText(IDC_MP_YEAR, after.c_str());
+  } else {
+    SetDateSpins(-1, 0, -1, -1, -1);
+  }
+}
+
+void CMituPrnDlg::OnChangeMonth() {
+  if (!m_InitDone) return;
+  const std::string year = EditText(IDC_MP_YEAR);
+  const std::string fixed = YearAfterMonthChange(year, EditText(IDC_MP_MONTH));
+  if (fixed != year) {
+    SetDlgItemText(IDC_MP_YEAR, fixed.c_str());
+    m_EditShadow[4] = fixed;
+  }
+  const std::string month = EditText(IDC_MP_MONTH);
+  if (month != m_EditShadow[5]) {
+    m_EditShadow[5] = month;
+    PostPreview();
+  }
+}
+
+PrnDateInput CMituPrnDlg::DateInput() {
+  PrnDateInput in;
+  in.year = EditText(IDC_MP_YEAR);
+  in.month = EditText(IDC_MP_MONTH);
+  in.day = EditText(IDC_MP_DAY);
+  in.seireki = Checked(kPrnSeireki);
+  for (int i = 0; i < 3; ++i) in.units[i] = Checked(IDC_MP_UNIT_YEAR + i);
+  char era[100] = {};
+  GetGengouIni(era);
+  in.eraName = era;
+  int d;
+  Today(&in.todayYear, &in.todayMonth, &d);
+  return in;
+}
+
+std::string CMituPrnDlg::GetDateText(int selector) { return PrnDateText(DateInput(), selector); }
+std::string CMituPrnDlg::GetYearText(int selector) { return PrnYearText(DateInput(), selector); }
+std::string CMituPrnDlg::GetMonthText(int selector) { return PrnMonthText(DateInput(), selector); }
+std::string CMituPrnDlg::GetDayText(int selector) { return PrnDayText(DateInput(), selector); }
+std::string CMituPrnDlg::GetBlankDateText() { return PrnBlankDateText(DateInput()); }
+
+// ---- geometry ---------------------------------------------------------------------------
+void CMituPrnDlg::SetPreviewPageRect() {
+  if (!m_Preview || !m_Preview->m_hWnd) return;
+  PrnPreviewInput in;
+  in.kindId = CheckedKind();
+  in.portrait = IsPortrait();
+  RECT c;
+  m_Preview->GetClientRect(&c);
+  in.paneWidth = c.right - c.left;
+  in.paneHeight = c.bottom - c.top;
+  int w = 0, h = 0, l = 0, l2 = 0, t = 0;
+  GetAdressSheetAttrIni(GetAdressSheetIni(), &w, &h, &l, &l2, &t);
+  in.sealAttr1 = w;
+  in.sealAttr2 = h;
+  in.fuutouKind = m_FuutouKind;
+  in.fuutouFace = m_FuutouFace;
+  PrnPreviewPage p = PrnPreviewPageRect(in);
+  m_Preview->m_PageRect = RECT{p.left, p.top, p.right, p.bottom};
+  m_PageRect[0] = p.left;
+  m_PageRect[1] = p.top;
+  m_PageRect[2] = p.right;
+  m_PageRect[3] = p.bottom;
+  if (p.isFuutou) m_FuutouNorisiro = p.fuutouNorisiro;
+  if (p.isPostcard) m_PostcardScale = p.postcardScale;
+}
+
+void CMituPrnDlg::ResetPageRange() {
+  if (m_AllPages == 1) {
+    m_PageFrom = 1;
+    m_PageTo = m_PageCount;
+  }
+}
+
+// ---- buttons ----------------------------------------------------------------------------
+void CMituPrnDlg::OnColorSwitch() {
+  m_ColorId = m_ColorId == 1 ? 0 : 1;
+  SetDlgItemText(IDC_MP_COLOR, m_ColorId == 1 ? "ｶﾗｰ" : "ﾓﾉｸﾛ");
+  SavePrnColourSwitch(m_ColorId);
+  PostPreview();
+}
+
+void CMituPrnDlg::OnPrinter() {
+  CPrnSelectDlg dlg(this);
+  dlg.m_PrinterSlot = m_PrinterSlot;
+  if (dlg.DoModal() == IDOK) m_PrinterSlot = dlg.m_PrinterSlot;
+}
+
+void CMituPrnDlg::OnPageChoice() {
+  CPrintPageDlg dlg(this);
+  dlg.m_Copies = m_Copies;
+  dlg.m_PageFrom = m_PageFrom;
+  dlg.m_PageTo = m_PageTo;
+  dlg.m_AllPages = m_AllPages;
+  dlg.m_PageCount = m_PageCount;
+  dlg.m_PageNoOffset = m_PageNoOffset;
+  if (dlg.DoModal() != IDOK) return;
+  m_Copies = dlg.m_Copies;
+  m_PageFrom = dlg.m_PageFrom;
+  m_PageTo = dlg.m_PageTo;
+  m_AllPages = dlg.m_AllPages;
+  m_PageCount = dlg.m_PageCount;
+  m_PageNoOffset = dlg.m_PageNoOffset;
+}
+
+void CMituPrnDlg::ShadowFocus(UINT id, UINT code) {
+  int slot = -1;
+  for (int i = 0; i < 7; ++i)
+    if ((int)id == kShadowIds[i]) slot = i;
+  if (slot < 0) return;
+  if (code == EN_SETFOCUS) {
+    m_EditShadow[slot] = EditText(id);
+    IMEopen(m_hWnd, slot < 4 ? 1 : 0);
+  } else if (code == EN_KILLFOCUS) {
+    const std::string now = EditText(id);
+    if (now != m_EditShadow[slot]) {
+      m_EditShadow[slot] = now;
+      PostPreview();
+    }
+  }
+}
+
+BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
+  switch (id) {
+    case IDC_MP_PREVIEW_CMD:
+      ++m_PreviewRebuilds;
+      SetPreviewPageRect();
+      if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+      return TRUE;
+    case IDC_MP_SEIREKI:
+      if (code == BN_CLICKED) {
+        YearToSeireki();
+        PostPreview();
+      }
+      return TRUE;
+    case IDC_MP_NENGOU:
+      if (code == BN_CLICKED) {
+        YearToNengou();
+        PostPreview();
+      }
+      return TRUE;
+    case IDC_MP_MAKEDATE:
+    case IDC_MP_TODAY:
+      if (code == BN_CLICKED) OnDateSource();
+      return TRUE;
+    case IDC_MP_DATEOPT:
+      for (int i = 0; i < 3; ++i)
+        if (CWnd* w = GetDlgItem(IDC_MP_UNIT_YEAR + i)) w->EnableWindow(Checked(IDC_MP_DATEOPT));
+      return TRUE;
+    case IDC_MP_COLOR:
+      if (code == BN_CLICKED) OnColorSwitch();
+      return TRUE;
+    case IDC_MP_PRINTER:
+      if (code == BN_CLICKED) OnPrinter();
+      return TRUE;
+    case IDC_MP_PAGE:
+      if (code == BN_CLICKED) OnPageChoice();
+      return TRUE;
+    case IDC_MP_MEMO:
+      return TRUE;
+    case IDC_MP_NOKINGAKU: case IDC_MP_DATE: case IDC_MP_UNIT_YEAR: case IDC_MP_UNIT_MONTH:
+    case IDC_MP_UNIT_DAY: case 1111: case 1112: case 1113: case 1114: case IDC_MP_BIKOUHIST:
+    case IDC_MP_HAKUSHI: case IDC_MP_HAIKEI:
+      if (code == BN_CLICKED) PostPreview();
+      return TRUE;
+    case IDC_MP_KEISHOU:
+    case IDC_MP_GROUP:
+      if (code == CBN_SELCHANGE) PostPreview();
+      return TRUE;
+    case IDC_MP_MONTH:
+      if (code == EN_CHANGE) {
+        OnChangeMonth();
+        return TRUE;
+      }
+      ShadowFocus(id, code);
+      return TRUE;
+    case IDC_MP_TORIHIKI: case IDC_MP_KOUJI: case IDC_MP_KENMEI: case IDC_MP_BUSHO:
+    case IDC_MP_YEAR: case IDC_MP_DAY:
+      ShadowFocus(id, code);
+      return TRUE;
+    default:
+      break;
+  }
+  for (int k : kKinds)
+    if ((int)id == k && code == BN_CLICKED) {
+      if (CWnd* excel = GetDlgItem(IDC_MP_EXCEL)) excel->EnableWindow(k == 5005 || k == 5006);
+      PostPreview();
+      return TRUE;
+    }
+  for (int p : {1000, 1001, 1003, 5234, 5235, 5236, 5237})
+    if ((int)id == p && code == BN_CLICKED) {
+      PostPreview();
+      return TRUE;
+    }
+  return CDialog::OnCommand(id, code);
+}
+
+// ---- queries ----------------------------------------------------------------------------
+int CMituPrnDlg::IsNouhin() { return Checked(5006); }
+int CMituPrnDlg::IsBikouHist() { return Checked(IDC_MP_BIKOUHIST); }
+int CMituPrnDlg::IsAddressKind() { return Checked(5010) || Checked(5011) || Checked(5012) ? 1 : 0; }
+int CMituPrnDlg::IsJoukenKind() { return Checked(5013); }
+int CMituPrnDlg::GetPaperOrientation() {
+  if (Checked(5010) && GetAddPrnPaperInsert() == 0) return 1;
+  return Checked(5236) || Checked(5237) ? 2 : 1;
+}
+int CMituPrnDlg::GetLayoutOrientation() {
+  const int f = Checked(5236) || Checked(5237) ? 2 : 1;
+  if (Checked(5012)) return 1;
+  if (GetAddPrnPaperInsert() == 0) return Checked(5010) ? 1 : f;
+  if (Checked(5011)) return f == 1 ? 2 : 1;
+  return f;
+}
+int CMituPrnDlg::GetPaperCode() {
+  if (Checked(5010) || Checked(5011)) return 9;
+  if (Checked(1001)) return 13;
+  if (Checked(1003)) return 256;
+  return 9;
+}
+int CMituPrnDlg::IsDatePrinted() { return Checked(IDC_MP_DATE); }
+int CMituPrnDlg::IsDateCut() { return Checked(IDC_MP_DATECUT); }
+int CMituPrnDlg::IsDateUnitChecked(int part) {
+  return part >= 1 && part <= 3 ? Checked(IDC_MP_UNIT_YEAR + part - 1) : 0;
+}
+int CMituPrnDlg::IsAtenaPartChecked(int part) { return part >= 1 && part <= 4 ? Checked(1110 + part) : 0; }
+int CMituPrnDlg::IsSeireki() { return Checked(kPrnSeireki); }
+int CMituPrnDlg::IsFormA() { return Checked(5234) || Checked(5236) ? 1 : 0; }
+int CMituPrnDlg::GetDocCode() {
+  switch (CheckedKind()) {
+    case 5005: return m_IsEstimate == 1 ? 1 : 2;
+    case 5006: return 3;
+    case 5007: case 5010: case 5011: case 5012: return 1;
+    case 5013: return 6;
+    default: return 0;
+  }
+}
+int CMituPrnDlg::GetLayoutGroup() {
+  auto* groups = dynamic_cast<CComboBox*>(GetDlgItem(IDC_MP_GROUP));
+  return groups ? groups->GetCurSel() + 1 : 1;
+}
+int CMituPrnDlg::GetLevelForm(const char* stem) {
+  auto sheet = std::make_unique<SheetBlock>();
+  std::memset(sheet.get(), 0, sizeof(SheetBlock));
+  if (ReadSheet1(m_hWnd, (m_CopyFolder + stem).c_str(), sheet.get()) <= 0) return 1;
+  for (const SheetRow& r : sheet->rows)
+    if (IsZairyou(r.kind)) return 2;
+  return 1;
+}
