@@ -14,6 +14,7 @@
 #include "plat/paths.h"
 #include "plat/windc.h"
 #include "plat/window.h"
+#include "prndetaildlg.h"
 #include "prndlgs.h"
 #include "prngeometry.h"
 #include "prnids.h"
@@ -66,6 +67,7 @@ CMituPrnDlg::~CMituPrnDlg() {
 void CMituPrnDlg::SetInput(const MituPrnInput& in) {
   m_CopyFolder = in.copyFolder;
   m_Batch = in.batch;
+  m_TaxMode = in.taxMode;
   m_MituCount = 0;
   for (const MituPrnEntry& e : in.entries) {
     if (m_MituCount >= kMaxMitu) break;
@@ -460,6 +462,22 @@ void CMituPrnDlg::OnPageChoice() {
   m_PageNoOffset = dlg.m_PageNoOffset;
 }
 
+void CMituPrnDlg::OnDetail() {
+  CPrnDetailDlg dlg(this);
+  static_cast<MituPrnOptions&>(dlg) = static_cast<const MituPrnOptions&>(*this);
+  dlg.m_SheetHasTax = m_SheetHasTax;
+  dlg.m_TaxMode3 = m_TaxMode == 3 ? 1 : 0;
+  dlg.m_SingleSheet = Varo4StartParam.tanpyou;
+  for (int i = 0; i < 6; ++i) dlg.m_GenkaTexts[i] = m_GenkaTexts[i];
+  dlg.m_GenkaRemarks = m_GenkaRemarks;
+  if (dlg.DoModal() != IDOK) return;
+  static_cast<MituPrnOptions&>(*this) = static_cast<const MituPrnOptions&>(dlg);
+  m_SheetHasTax = dlg.m_SheetHasTax;
+  for (int i = 0; i < 6; ++i) m_GenkaTexts[i] = dlg.m_GenkaTexts[i];
+  m_GenkaRemarks = dlg.m_GenkaRemarks;
+  PostPreview();
+}
+
 void CMituPrnDlg::ShadowFocus(UINT id, UINT code) {
   int slot = -1;
   for (int i = 0; i < 7; ++i)
@@ -514,6 +532,9 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
       if (code == BN_CLICKED) OnPageChoice();
       return TRUE;
     case IDC_MP_MEMO:
+      return TRUE;
+    case IDC_MP_DETAIL:
+      if (code == BN_CLICKED) OnDetail();
       return TRUE;
     case IDC_MP_NOKINGAKU: case IDC_MP_DATE: case IDC_MP_UNIT_YEAR: case IDC_MP_UNIT_MONTH:
     case IDC_MP_UNIT_DAY: case 1111: case 1112: case 1113: case 1114: case IDC_MP_BIKOUHIST:

@@ -21,6 +21,7 @@ struct MituPrnEntry {
 struct MituPrnInput {
   std::string copyFolder;   // the print copies' folder, with its trailing backslash
   int batch = 0;            // batch run mode: the entries carry the texts
+  int taxMode = 0;          // the document's tax mode
   std::vector<MituPrnEntry> entries;  // at most 150 are taken
 };
 
@@ -66,7 +67,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   void OnColorSwitch();
   void OnPrinter();
   void OnPageChoice();
-  void OnBikou();
+  void OnDetail();
 
   // Queries of the page painter and the print jobs.
   int IsNouhin();
@@ -115,6 +116,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   int m_Copies = 1, m_PageFrom = 1, m_PageTo = 1, m_AllPages = 1, m_PageNoOffset = 0;
   int m_PrinterSlot = 1;
   int m_SheetHasTax = 0;
+  int m_TaxMode = 0;
   std::string m_Bikou[14];
   std::string m_GenkaTexts[6], m_GenkaRemarks;
   std::string m_EditShadow[7];
