@@ -29,6 +29,8 @@
 #include "varo4ini.h"
 
 using plat::test::PressButton;
+using plat::test::SetCheck;
+using plat::test::SetControlText;
 
 namespace {
 
@@ -229,6 +231,135 @@ TEST_F(MituPrnDlgTest, ClosingStoresTheButtonsAndTheColourSwitch) {
   GetPrivateProfileString("印刷", "印刷日付1", "", buf, sizeof buf, "C:\\addprn.ini");
   EXPECT_STREQ("2", buf);
   EXPECT_FALSE(colourCaption.empty());
+}
+
+// Frames drawn on the page, as the pane's rubber band hands them over.
+void DrawFrames(CMituPrnDlg& d, int n) {
+  for (int i = 0; i < n; ++i) {
+    RECT r{d.m_PageRect[0] + 10 + i * 5, d.m_PageRect[1] + 10, d.m_PageRect[0] + 60 + i * 5, d.m_PageRect[1] + 40};
+    d.AddFreeFrame(r);
+  }
+}
+
+TEST_F(MituPrnDlgTest, EleventhFreeFrameRefused) {
+  Estimate("A0001", true);
+  int count = 0, enabled = 0;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    DrawFrames(d, 11);
+    count = d.freeFrameCount;
+    enabled = d.GetDlgItem(IDC_FF_TEXT)->IsWindowEnabled();
+  });
+  EXPECT_EQ(10, count);
+  EXPECT_EQ(1, enabled);
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_EQ("これ以上自由枠をつくれません", boxes->boxes()[0].text);
+  EXPECT_EQ("確認", boxes->boxes()[0].caption);
+}
+
+TEST_F(MituPrnDlgTest, FreeFrameTextLinesAndRemoval) {
+  Estimate("A0001", true);
+  int lines = 0, count = 0;
+  std::string text;
+  double xs[4] = {};
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    plat::test::SetCheck(d, IDC_MP_FREE_EDIT, 1);
+    DrawFrames(d, 5);
+    d.SelectFreeFrame(1);
+    SetControlText(d, IDC_FF_TEXT, "一\r\n二\r\n三");
+    lines = d.freeFrames[1].lineCount;
+    text = (const char*)d.freeFrames[1].text;
+    d.SelectFreeFrame(2);
+    PressButton(d, IDC_FF_CLEAR);
+    count = d.freeFrameCount;
+    for (int i = 0; i < 4; ++i) xs[i] = d.freeFrames[i].x;
+  });
+  EXPECT_EQ(3, lines);
+  EXPECT_EQ("一\r\n二\r\n三", text);
+  EXPECT_EQ(4, count);
+  EXPECT_LT(xs[1], xs[2]);  // frame 4 moved to place 3
+  EXPECT_DOUBLE_EQ(xs[2] - xs[1], 2 * (xs[1] - xs[0]));
+}
+
+TEST_F(MituPrnDlgTest, FreeFramesSavedToANewFileAndLoaded) {
+  Estimate("A0001", true);
+  driver->OnFileDialog([&](CFileDialog& f) {
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(0u, f.m_ofn.Flags & OFN_FILEMUSTEXIST);
+    return std::string("C:\\WORK\\mine.tmplyt");
+  });
+  driver->OnFileDialog([&](CFileDialog& f) {
+    EXPECT_TRUE(f.IsOpen());
+    return std::string("C:\\WORK\\mine.tmplyt");
+  });
+  int loaded = 0;
+  std::string text;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    PressButton(d, IDC_FF_SAVE);  // nothing to save yet
+    plat::test::SetCheck(d, IDC_MP_FREE_EDIT, 1);
+    DrawFrames(d, 2);
+    SetControlText(d, IDC_FF_TEXT, "上\r\n下");
+    PressButton(d, IDC_FF_SAVE);
+    RECT r{0, 0, 5, 5};
+    d.SelectFreeFrame(-1);
+    d.freeFrameCount = 0;
+    (void)r;
+    PressButton(d, IDC_FF_LOAD);
+    loaded = d.freeFrameCount;
+    text = (const char*)d.freeFrames[1].text;
+  });
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_EQ("保存する自由枠はありません。", boxes->boxes()[0].text);
+  EXPECT_EQ(2, loaded);
+  EXPECT_EQ("上\r\n下", text);
+}
+
+TEST_F(MituPrnDlgTest, FreeFrameDetailDialog) {
+  Estimate("A0001", true);
+  int bulletsAfterCentre = -1, alignAfterBullets = -1;
+  driver->On(IDD_FREEFRAME, [&](CDialog& d) {
+    // Check boxes and radios are set as a click sets them (with their notification).
+    SetCheck(d, 8105, 0);
+    SetCheck(d, 8106, 1);  // 数値
+    SetCheck(d, 1133, 0);
+    SetCheck(d, 1134, 1);  // 中央: the bullets go
+    bulletsAfterCentre = d.IsDlgButtonChecked(8105);
+    SetCheck(d, 8105, 0);
+    SetCheck(d, 8106, 1);  // 数値 after 中央: back to 左端
+    alignAfterBullets = d.IsDlgButtonChecked(1133) && !d.IsDlgButtonChecked(1134);
+    SetCheck(d, 1138, 1);  // 絵 without a file
+    PressButton(d, IDOK);  // refused
+    SetCheck(d, 1138, 0);
+    SetCheck(d, 1140, 0);
+    SetCheck(d, 1141, 1);
+    SetCheck(d, 1037, 1);
+    SetCheck(d, 1149, 1);
+    PressButton(d, IDOK);
+  });
+  int colour = -1, option = -1, selected = -1, key = -1;
+  std::string detailBox;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    d.OnFreeFrameDetail();  // an empty table
+    detailBox = boxes->boxes().empty() ? "" : boxes->boxes()[0].text;
+    boxes->Clear();
+    DrawFrames(d, 3);
+    d.SelectFreeFrame(0);
+    d.OnFreeFrameDetail();
+    colour = d.freeFrames[2].colour;
+    option = d.freeFrames[2].option;
+    selected = d.m_Preview->m_SelFrame;
+    key = std::strcmp(d.freeFrames[2].key, "F_TEXT") == 0;
+  });
+  EXPECT_EQ("自由枠が設定されていません。", detailBox);
+  EXPECT_EQ(1, alignAfterBullets);
+  EXPECT_EQ(1, bulletsAfterCentre);
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_EQ("図面ﾌｧｲﾙがありません。", boxes->boxes()[0].text);
+  EXPECT_EQ("自由枠詳細", boxes->boxes()[0].caption);
+  // Raised to the top: the frame is last and still selected.
+  EXPECT_EQ(0x0000FF, colour);
+  EXPECT_EQ(1 | (4 << 2), option);
+  EXPECT_EQ(2, selected);
+  EXPECT_EQ(1, key);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "plat/paths.h"
 #include "plat/windc.h"
 #include "plat/window.h"
+#include "freeframedlg.h"
+#include "freeframes.h"
 #include "prndetaildlg.h"
 #include "prndlgs.h"
 #include "prngeometry.h"
@@ -52,6 +54,14 @@ void CPrnPreviewWnd::OnPaint() {
   // The paper's frame.
   dc.SelectStockObject(NULL_BRUSH);
   dc.Rectangle(m_PageRect.left, m_PageRect.top, m_PageRect.right, m_PageRect.bottom);
+  // The free frames' outlines while they are edited.
+  if (m_Owner && m_Owner->IsFreeFrameEdit()) {
+    for (int i = 0; i < m_Owner->freeFrameCount; ++i) {
+      RECT r;
+      m_Owner->GetFreeFrameRect(i, &r);
+      dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    }
+  }
 }
 
 // ---- construction ---------------------------------------------------------------------
@@ -128,6 +138,7 @@ BOOL CMituPrnDlg::OnInitDialog() {
   }
   pane.right = PrnPreviewPaneRight(client.right - client.left, client.bottom - client.top);
   m_Preview = new CPrnPreviewWnd;
+  m_Preview->m_Owner = this;
   m_Preview->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, pane, this, IDC_MP_PANE);
 
   m_PrinterSlot = GetStdPrnIni(-1);
@@ -190,6 +201,7 @@ BOOL CMituPrnDlg::OnInitDialog() {
       if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
   }
 
+  ResetFreeFrameControls();
   const char* genka[6] = {"aaa", "bbb", "ccc", "ddd", "eee", "fff"};
   for (int i = 0; i < 6; ++i) m_GenkaTexts[i] = genka[i];
   {
@@ -253,6 +265,10 @@ void CMituPrnDlg::LoadPrnSettings() {
   for (int i = 0; i < 3; ++i)
     if (CWnd* w = GetDlgItem(IDC_MP_UNIT_YEAR + i)) w->EnableWindow(dateUnitSwitch);
   SetCheckOf(IDC_MP_DATECUT, 0);
+  if (freeFrameCount > 0) {
+    SetCheckOf(IDC_MP_FREE_EDIT, 1);
+    EnableFreeFrameControls(TRUE);
+  }
   if (single) m_NoSoukatsu = 0;
 
   // The tax row of the first estimate's print copy chooses the initial layout group.
@@ -496,6 +512,7 @@ void CMituPrnDlg::ShadowFocus(UINT id, UINT code) {
 }
 
 BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
+  if (OnFreeFrameCommand(id, code)) return TRUE;
   switch (id) {
     case IDC_MP_PREVIEW_CMD:
       ++m_PreviewRebuilds;
@@ -623,4 +640,254 @@ int CMituPrnDlg::GetLevelForm(const char* stem) {
   for (const SheetRow& r : sheet->rows)
     if (IsZairyou(r.kind)) return 2;
   return 1;
+}
+
+// ---- free frames ------------------------------------------------------------------------
+namespace {
+const int kFreeFrameControls[] = {IDC_FF_MINCHO, IDC_FF_GOTHIC, IDC_FF_YOKO, IDC_FF_TATE, IDC_FF_LINES,
+                                  IDC_FF_LINES_SPIN, IDC_FF_TEXT, IDC_FF_CLEAR, IDC_FF_DETAIL};
+}
+
+int CMituPrnDlg::IsFreeFrameEdit() { return Checked(IDC_MP_FREE_EDIT); }
+int CMituPrnDlg::IsHakushi() { return Checked(IDC_MP_HAKUSHI); }
+int CMituPrnDlg::IsHaikei() { return Checked(IDC_MP_HAIKEI); }
+
+LytContent* CMituPrnDlg::SelectedFrame() {
+  const int sel = m_Preview ? m_Preview->m_SelFrame : -1;
+  return sel >= 0 && sel < freeFrameCount ? &freeFrames[sel] : nullptr;
+}
+
+void CMituPrnDlg::EnableFreeFrameControls(BOOL enable) {
+  if (freeFrameCount == 0) enable = FALSE;
+  for (int id : kFreeFrameControls)
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable);
+}
+
+void CMituPrnDlg::ResetFreeFrameControls() {
+  SetCheckOf(IDC_FF_MINCHO, 1);
+  SetCheckOf(IDC_FF_GOTHIC, 0);
+  SetCheckOf(IDC_FF_YOKO, 1);
+  SetCheckOf(IDC_FF_TATE, 0);
+  SetDlgItemInt(IDC_FF_LINES, 0);
+  SetCheckOf(IDC_MP_FREE_EDIT, 0);
+  for (int id : kFreeFrameControls)
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+}
+
+// Positions are kept in percent of the page on the pane.
+int CMituPrnDlg::AddFreeFrame(const RECT& r) {
+  if (freeFrameCount >= kFreeFrameMax) {
+    MessageBox(m_hWnd, "これ以上自由枠をつくれません", "確認", MB_OK);
+    return 0;
+  }
+  const double pw = m_PageRect[2] - m_PageRect[0], ph = m_PageRect[3] - m_PageRect[1];
+  if (pw <= 0 || ph <= 0) return 0;
+  AppendFreeFrame(freeFrames, &freeFrameCount, (r.left - m_PageRect[0]) * 100.0 / pw,
+                  (r.top - m_PageRect[1]) * 100.0 / ph, (r.right - r.left) * 100.0 / pw,
+                  (r.bottom - r.top) * 100.0 / ph, Checked(IDC_FF_MINCHO), Checked(IDC_FF_TATE));
+  SetDlgItemText(IDC_FF_TEXT, "");
+  SelectFreeFrame(freeFrameCount - 1);
+  EnableFreeFrameControls(TRUE);
+  if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+  return 1;
+}
+
+void CMituPrnDlg::SetFreeFrameRect(int index, const RECT& r) {
+  if (index < 0 || index >= freeFrameCount) return;
+  const double pw = m_PageRect[2] - m_PageRect[0], ph = m_PageRect[3] - m_PageRect[1];
+  if (pw <= 0 || ph <= 0) return;
+  LytContent& f = freeFrames[index];
+  f.x = (r.left - m_PageRect[0]) * 100.0 / pw;
+  f.y = (r.top - m_PageRect[1]) * 100.0 / ph;
+  f.width = (r.right - r.left) * 100.0 / pw;
+  f.height = (r.bottom - r.top) * 100.0 / ph;
+}
+
+void CMituPrnDlg::GetFreeFrameRect(int index, RECT* r) {
+  *r = RECT{0, 0, 0, 0};
+  if (index < 0 || index >= freeFrameCount) return;
+  const double pw = m_PageRect[2] - m_PageRect[0], ph = m_PageRect[3] - m_PageRect[1];
+  const LytContent& f = freeFrames[index];
+  r->left = m_PageRect[0] + (int)(f.x * pw / 100.0);
+  r->top = m_PageRect[1] + (int)(f.y * ph / 100.0);
+  r->right = r->left + (int)(f.width * pw / 100.0);
+  r->bottom = r->top + (int)(f.height * ph / 100.0);
+}
+
+void CMituPrnDlg::ClearFreeFrameSelection() {
+  SetDlgItemText(IDC_FF_TEXT, "");
+  for (int id : {IDC_FF_MINCHO, IDC_FF_GOTHIC, IDC_FF_YOKO, IDC_FF_TATE}) SetCheckOf(id, 0);
+  if (m_Preview) m_Preview->m_SelFrame = -1;
+}
+
+void CMituPrnDlg::SelectFreeFrame(int index) {
+  if (index < 0 || index >= freeFrameCount) {
+    ClearFreeFrameSelection();
+    return;
+  }
+  if (m_Preview) m_Preview->m_SelFrame = index;
+  const LytContent& f = freeFrames[index];
+  SetDlgItemText(IDC_FF_TEXT, f.text);
+  SetDlgItemInt(IDC_FF_LINES, f.lineCount);
+  const bool mincho = std::strcmp(f.fontName, "ＭＳ 明朝") == 0;
+  SetCheckOf(IDC_FF_MINCHO, mincho);
+  SetCheckOf(IDC_FF_GOTHIC, !mincho);
+  SetCheckOf(IDC_FF_YOKO, f.vertical == 0);
+  SetCheckOf(IDC_FF_TATE, f.vertical != 0);
+  const bool pict = std::strcmp(f.key, "F_PICT") == 0;
+  for (int id : kFreeFrameControls)
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(!pict || id == IDC_FF_CLEAR || id == IDC_FF_DETAIL);
+}
+
+void CMituPrnDlg::InvalidateFreeFrames() {
+  if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+}
+
+BOOL CMituPrnDlg::OnFreeFrameCommand(UINT id, UINT code) {
+  LytContent* f = SelectedFrame();
+  switch (id) {
+    case IDC_MP_FREE_EDIT:
+      if (code != BN_CLICKED) return TRUE;
+      EnableFreeFrameControls(Checked(IDC_MP_FREE_EDIT) && f != nullptr);
+      InvalidateFreeFrames();
+      return TRUE;
+    case IDC_FF_YOKO:
+    case IDC_FF_TATE:
+      if (code == BN_CLICKED && f) {
+        f->vertical = id == IDC_FF_TATE ? 1 : 0;
+        InvalidateFreeFrames();
+      }
+      return TRUE;
+    case IDC_FF_MINCHO:
+    case IDC_FF_GOTHIC:
+      if (code == BN_CLICKED && f) {
+        f->fontName = id == IDC_FF_MINCHO ? "ＭＳ 明朝" : "ＭＳ ゴシック";
+        InvalidateFreeFrames();
+      }
+      return TRUE;
+    case IDC_FF_TEXT:
+      if (code == EN_CHANGE && f && Checked(IDC_MP_FREE_EDIT)) {
+        const std::string text = EditText(IDC_FF_TEXT);
+        const int lines = CountTextLines(text.c_str());
+        if ((int)GetDlgItemInt(IDC_FF_LINES) < lines) SetDlgItemInt(IDC_FF_LINES, lines);
+        f->text = text.c_str();
+        f->lineCount = (int)GetDlgItemInt(IDC_FF_LINES);
+        InvalidateFreeFrames();
+      }
+      return TRUE;
+    case IDC_FF_LINES:
+      if (code == EN_CHANGE && f) {
+        f->lineCount = (int)GetDlgItemInt(IDC_FF_LINES);
+        InvalidateFreeFrames();
+      }
+      return TRUE;
+    case IDC_FF_CLEAR:
+      if (code == BN_CLICKED && f) {
+        RemoveFreeFrame(freeFrames, &freeFrameCount, m_Preview->m_SelFrame);
+        ClearFreeFrameSelection();
+        EnableFreeFrameControls(FALSE);
+        InvalidateFreeFrames();
+      }
+      return TRUE;
+    case IDC_FF_DETAIL:
+      if (code == BN_CLICKED) OnFreeFrameDetail();
+      return TRUE;
+    case IDC_FF_SAVE:
+      if (code == BN_CLICKED) OnFreeFrameSave();
+      return TRUE;
+    case IDC_FF_LOAD:
+      if (code == BN_CLICKED) OnFreeFrameLoad();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CMituPrnDlg::OnFreeFrameDetail() {
+  if (freeFrameCount == 0) {
+    MessageBox(m_hWnd, "自由枠が設定されていません。", "自由枠", MB_OK);
+    return;
+  }
+  LytContent* f = SelectedFrame();
+  if (!f) return;
+  CFreeFrameDlg dlg(this);
+  dlg.m_Colour = f->colour;
+  dlg.m_Weight = f->weight;
+  dlg.m_Italic = f->italic;
+  dlg.m_Underline = f->underline;
+  dlg.m_Align = f->format;
+  dlg.m_Size = f->fontSize;
+  dlg.m_LineWidth = f->lineAttr & 0xFF;
+  dlg.m_Fill = (f->lineAttr >> 8) & 1;
+  dlg.m_Bullets = f->option & 3;
+  dlg.m_Lines = (f->option >> 2) & 0xF;
+  dlg.m_Vertical = f->vertical;
+  dlg.m_Pict = std::strcmp(f->key, "F_PICT") == 0 ? 1 : 0;
+  if (dlg.m_Pict) dlg.m_Path = f->text;
+  if (dlg.DoModal() != IDOK) return;
+  f->colour = dlg.m_Colour;
+  f->weight = dlg.m_Weight;
+  f->italic = dlg.m_Italic;
+  f->underline = dlg.m_Underline;
+  f->format = dlg.m_Align;
+  f->fontSize = dlg.m_Size;
+  f->lineAttr = (dlg.m_LineWidth & 0xFF) | (dlg.m_Fill ? 0x100 : 0);
+  f->option = (dlg.m_Bullets & 3) | ((dlg.m_Lines & 0xF) << 2);
+  if (dlg.m_Pict) {
+    f->key = "F_PICT";
+    f->text = dlg.m_Path;
+  } else {
+    f->key = "F_TEXT";
+    f->text = EditText(IDC_FF_TEXT).c_str();
+  }
+  int sel = m_Preview->m_SelFrame;
+  // Raised to the top, it is drawn last; the selection follows it.
+  if (dlg.m_Raise) sel = RaiseFreeFrame(freeFrames, freeFrameCount, sel);
+  SelectFreeFrame(sel);
+  InvalidateFreeFrames();
+}
+
+int CMituPrnDlg::AskFreeFrameFile(int save, std::string* path) {
+  char cwd[1024] = {};
+  GetCurrentDirectory(sizeof cwd, cwd);
+  std::string name;
+  if (save) {
+    // The loaded layout's file name, without folder and extension.
+    std::string file = (const char*)layoutFileName;
+    size_t slash = file.find_last_of('\\');
+    if (slash != std::string::npos) file = file.substr(slash + 1);
+    size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos) file = file.substr(0, dot);
+    name = file;
+  }
+  // Saving offers a new name (the folder must exist, an existing file is asked about);
+  // loading takes an existing file only.
+  const DWORD flags = save ? (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT)
+                           : (OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST);
+  CFileDialog dlg(save ? FALSE : TRUE, "*.tmplyt", name.empty() ? nullptr : name.c_str(), flags,
+                  ".tmplyt|*.tmplyt|", this);
+  const bool ok = dlg.DoModal() == IDOK;
+  if (ok) *path = (const char*)dlg.GetPathName();
+  SetCurrentDirectory(cwd);
+  return ok ? 1 : 0;
+}
+
+void CMituPrnDlg::OnFreeFrameSave() {
+  if (freeFrameCount == 0) {
+    MessageBox(m_hWnd, "保存する自由枠はありません。", "自由枠保存", MB_OK);
+    return;
+  }
+  std::string path;
+  if (!AskFreeFrameFile(1, &path)) return;
+  if (SaveFreeFrameFile(path.c_str(), freeFrames, freeFrameCount) != 1)
+    MessageBox(m_hWnd, "自由枠を保存できませんでした。", "自由枠保存", MB_OK);
+}
+
+void CMituPrnDlg::OnFreeFrameLoad() {
+  std::string path;
+  if (!AskFreeFrameFile(0, &path)) return;
+  LoadFreeFrameFile(path.c_str(), freeFrames, &freeFrameCount);
+  ClearFreeFrameSelection();
+  EnableFreeFrameControls(Checked(IDC_MP_FREE_EDIT));
+  InvalidateFreeFrames();
 }

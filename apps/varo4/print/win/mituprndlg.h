@@ -26,10 +26,13 @@ struct MituPrnInput {
 };
 
 // The preview pane (child 333): the page on a white ground; page contents come later.
+class CMituPrnDlg;
 class CPrnPreviewWnd : public CWnd {
  public:
   void OnPaint() override;
   RECT m_PageRect{0, 0, 0, 0};
+  int m_SelFrame = -1;          // the selected free frame, -1 for none
+  CMituPrnDlg* m_Owner = nullptr;
 };
 
 class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
@@ -68,6 +71,23 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   void OnPrinter();
   void OnPageChoice();
   void OnDetail();
+
+  // Free frames (the layout object's free-frame table).
+  int AddFreeFrame(const RECT& paneRect);
+  void SetFreeFrameRect(int index, const RECT& paneRect);
+  void GetFreeFrameRect(int index, RECT* paneRect);
+  void SelectFreeFrame(int index);
+  void ClearFreeFrameSelection();
+  void EnableFreeFrameControls(BOOL enable);
+  void ResetFreeFrameControls();
+  void OnFreeFrameDetail();
+  void OnFreeFrameSave();
+  void OnFreeFrameLoad();
+  int AskFreeFrameFile(int save, std::string* path);
+  void InvalidateFreeFrames();
+  int IsFreeFrameEdit();
+  int IsHakushi();
+  int IsHaikei();
 
   // Queries of the page painter and the print jobs.
   int IsNouhin();
@@ -132,4 +152,6 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   std::string EditText(int id);
   PrnDateInput DateInput();
   void ShadowFocus(UINT id, UINT code);
+  BOOL OnFreeFrameCommand(UINT id, UINT code);
+  LytContent* SelectedFrame();
 };
