@@ -233,6 +233,78 @@ TEST_F(MituPrnDlgTest, ClosingStoresTheButtonsAndTheColourSwitch) {
   EXPECT_FALSE(colourCaption.empty());
 }
 
+std::unique_ptr<SheetAtr> ReadAtr(const std::string& stem) {
+  auto atr = std::make_unique<SheetAtr>();
+  std::memset(atr.get(), 0, sizeof(SheetAtr));
+  ReadSheetAtr(nullptr, stem.c_str(), atr.get());
+  return atr;
+}
+
+TEST_F(MituPrnDlgTest, RemarksGoToTheEstimateItsCopyAndTheHistory) {
+  Estimate("A0001", true);
+  MakeNewBigKoumoku(nullptr, (data + "A0001").c_str(), nullptr, 4);
+  driver->On(IDD_BIKOUSET, [&](CDialog& d) {
+    SetControlText(d, 1073, "納期　受注後");
+    SetControlText(d, 190, "以上");
+    PressButton(d, IDOK);
+  });
+  Run(Input("A0001"), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_BIKOU); });
+  for (const std::string& stem : {data + "A0001", copies + "A0001"}) {
+    auto atr = ReadAtr(stem);
+    EXPECT_STREQ("納期　受注後", atr->estimateTexts[0]) << stem;
+    EXPECT_STREQ("以上", atr->estimateTexts[13]) << stem;
+    EXPECT_STREQ("", atr->deliveryTexts[0]) << stem;
+  }
+  char buf[64];
+  GetPrivateProfileString("HISTORY", "印刷見積備考11", "", buf, sizeof buf, "C:\\varo4.ini");
+  EXPECT_STREQ("納期　受注後", buf);
+}
+
+TEST_F(MituPrnDlgTest, RemarkHistoryOnlyForARecordWithoutRemarks) {
+  Estimate("A0001", true);
+  SetHistPrnBikou("履歴の一", 1, 1, 1);
+  SetHistPrnBikou("履歴の二", 1, 1, 2);
+  std::string first, second;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    d.LoadBikouTexts();
+    first = d.m_Bikou[0];
+    second = d.m_Bikou[1];
+  });
+  EXPECT_EQ("履歴の一", first);
+  EXPECT_EQ("履歴の二", second);
+  auto atr = ReadAtr(copies + "A0001");
+  std::strcpy(atr->estimateTexts[7 + 6], "記録の文");
+  ASSERT_EQ(1, WriteSheetAtr(nullptr, (copies + "A0001").c_str(), atr.get()));
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    d.LoadBikouTexts();
+    first = d.m_Bikou[0];
+    second = d.m_Bikou[13];
+  });
+  EXPECT_EQ("", first);
+  EXPECT_EQ("記録の文", second);
+}
+
+TEST_F(MituPrnDlgTest, CostTextsOfTheDetailDialogStored) {
+  Estimate("A0001", true);
+  MakeNewBigKoumoku(nullptr, (data + "A0001").c_str(), nullptr, 4);
+  std::string shown;
+  driver->On(IDD_PRNDETAIL, [&](CDialog& d) {
+    char buf[64] = {};
+    d.GetDlgItemText(1000, buf, sizeof buf);
+    shown = buf;
+    SetControlText(d, 1000, "令和6年7月～9月");
+    SetControlText(d, 185, "一行目\r\n二行目");
+    PressButton(d, IDOK);
+  });
+  Run(Input("A0001"), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_DETAIL); });
+  EXPECT_EQ("", shown);  // the record's own (empty) text, not a placeholder
+  for (const std::string& stem : {data + "A0001", copies + "A0001"}) {
+    auto atr = ReadAtr(stem);
+    EXPECT_STREQ("令和6年7月～9月", atr->statementTexts[0]) << stem;
+    EXPECT_STREQ("一行目\r\n二行目", atr->statementText) << stem;
+  }
+}
+
 // Frames drawn on the page, as the pane's rubber band hands them over.
 void DrawFrames(CMituPrnDlg& d, int n) {
   for (int i = 0; i < n; ++i) {

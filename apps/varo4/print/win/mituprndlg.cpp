@@ -16,6 +16,7 @@
 #include "plat/window.h"
 #include "freeframedlg.h"
 #include "freeframes.h"
+#include "prnatr.h"
 #include "prndetaildlg.h"
 #include "prndlgs.h"
 #include "prngeometry.h"
@@ -479,6 +480,8 @@ void CMituPrnDlg::OnPageChoice() {
 }
 
 void CMituPrnDlg::OnDetail() {
+  if (m_UchiwakeTitleOut) m_UchiwakeRenzoku = 0;
+  LoadGenkaTexts();
   CPrnDetailDlg dlg(this);
   static_cast<MituPrnOptions&>(dlg) = static_cast<const MituPrnOptions&>(*this);
   dlg.m_SheetHasTax = m_SheetHasTax;
@@ -491,7 +494,100 @@ void CMituPrnDlg::OnDetail() {
   m_SheetHasTax = dlg.m_SheetHasTax;
   for (int i = 0; i < 6; ++i) m_GenkaTexts[i] = dlg.m_GenkaTexts[i];
   m_GenkaRemarks = dlg.m_GenkaRemarks;
+  SaveGenkaTexts();
   PostPreview();
+}
+
+// ---- remark and cost texts of the attribute record -------------------------------------
+namespace {
+struct BikouArg {
+  int delivery;
+  const std::string* texts;
+};
+struct GenkaArg {
+  const std::string* texts;
+  const std::string* remarks;
+};
+}  // namespace
+
+// The record is read from the estimate's print copy when there is one; the user's edits go
+// to the estimate and to its copy.
+static std::string ReadableAtrStem(const std::string& copyFolder, const std::string& stem) {
+  const std::string copy = copyFolder + stem;
+  if (_access((copy + ".atr").c_str(), 0) == 0) return copy;
+  return std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
+}
+
+void CMituPrnDlg::OnBikou() {
+  if (m_MituCount <= 0) return;
+  CBikouSetDlg dlg(this);
+  const int kindCode = Checked(5006) ? 3 : (m_IsEstimate == 1 ? 1 : 2);
+  dlg.m_DocKind = kindCode;
+  for (int i = 0; i < 14; ++i) dlg.m_Texts[i] = m_Bikou[i];
+  if (dlg.DoModal() != IDOK) return;
+  for (int i = 0; i < 14; ++i) {
+    m_Bikou[i] = dlg.m_Texts[i];
+    SetHistPrnBikou(m_Bikou[i].c_str(), kindCode, i / 2 + 1, i % 2 + 1);
+  }
+  BikouArg arg{Checked(5005) ? 0 : 1, m_Bikou};
+  auto put = [](SheetAtr* atr, const void* a) {
+    auto* b = static_cast<const BikouArg*>(a);
+    PutAtrBikou(atr, b->delivery, b->texts);
+  };
+  const std::string stem = m_MituStem[m_MituCur];
+  const std::string data = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
+  if (!EditAtrFile(m_hWnd, data, put, &arg))
+    MessageBox(m_hWnd, "備考を保存できませんでした。", "備考設定", MB_OK);
+  EditAtrFile(m_hWnd, m_CopyFolder + stem, put, &arg);
+  PostPreview();
+}
+
+void CMituPrnDlg::LoadBikouTexts() {
+  for (std::string& b : m_Bikou) b.clear();
+  if (m_MituCount <= 0) return;
+  const int kind = CheckedKind();
+  if (kind != 5005 && kind != 5006 && kind != 5007) return;
+  const int kindCode = kind == 5006 ? 3 : (m_IsEstimate == 1 ? 1 : 2);
+  const int delivery = kind == 5005 ? 0 : 1;
+  auto atr = std::make_unique<SheetAtr>();
+  std::memset(atr.get(), 0, sizeof(SheetAtr));
+  const std::string stem = ReadableAtrStem(m_CopyFolder, m_MituStem[m_MituCur]);
+  if (_access((stem + ".atr").c_str(), 0) == 0) ReadSheetAtr(m_hWnd, stem.c_str(), atr.get());
+  std::string texts[14];
+  GetAtrBikou(atr.get(), delivery, texts);
+  const bool useHistory = Checked(IDC_MP_BIKOUHIST) && !HasAtrBikou(atr.get(), delivery);
+  for (int i = 0; i < 14; ++i) {
+    if (!texts[i].empty()) {
+      m_Bikou[i] = texts[i];
+    } else if (useHistory) {
+      char buf[64] = {};
+      m_Bikou[i] = GetHistPrnBikou(buf, kindCode, i / 2 + 1, i % 2 + 1);
+    }
+  }
+}
+
+void CMituPrnDlg::LoadGenkaTexts() {
+  if (m_MituCount <= 0) return;
+  const std::string stem = ReadableAtrStem(m_CopyFolder, m_MituStem[m_MituCur]);
+  if (_access((stem + ".atr").c_str(), 0) != 0) return;
+  auto atr = std::make_unique<SheetAtr>();
+  std::memset(atr.get(), 0, sizeof(SheetAtr));
+  if (ReadSheetAtr(m_hWnd, stem.c_str(), atr.get()) != 1) return;
+  GetAtrGenka(atr.get(), m_GenkaTexts, &m_GenkaRemarks);
+}
+
+void CMituPrnDlg::SaveGenkaTexts() {
+  if (m_MituCount <= 0) return;
+  GenkaArg arg{m_GenkaTexts, &m_GenkaRemarks};
+  auto put = [](SheetAtr* atr, const void* a) {
+    auto* g = static_cast<const GenkaArg*>(a);
+    PutAtrGenka(atr, g->texts, *g->remarks);
+  };
+  const std::string stem = m_MituStem[m_MituCur];
+  const std::string data = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
+  if (!EditAtrFile(m_hWnd, data, put, &arg))
+    MessageBox(m_hWnd, "原価計算書の項目を保存できませんでした。", "詳細", MB_OK);
+  EditAtrFile(m_hWnd, m_CopyFolder + stem, put, &arg);
 }
 
 void CMituPrnDlg::ShadowFocus(UINT id, UINT code) {
@@ -516,6 +612,7 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
   switch (id) {
     case IDC_MP_PREVIEW_CMD:
       ++m_PreviewRebuilds;
+      LoadBikouTexts();
       SetPreviewPageRect();
       if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
       return TRUE;
@@ -552,6 +649,9 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
       return TRUE;
     case IDC_MP_DETAIL:
       if (code == BN_CLICKED) OnDetail();
+      return TRUE;
+    case IDC_MP_BIKOU:
+      if (code == BN_CLICKED) OnBikou();
       return TRUE;
     case IDC_MP_NOKINGAKU: case IDC_MP_DATE: case IDC_MP_UNIT_YEAR: case IDC_MP_UNIT_MONTH:
     case IDC_MP_UNIT_DAY: case 1111: case 1112: case 1113: case 1114: case IDC_MP_BIKOUHIST:

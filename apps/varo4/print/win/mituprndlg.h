@@ -71,6 +71,10 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   void OnPrinter();
   void OnPageChoice();
   void OnDetail();
+  void OnBikou();
+  void LoadBikouTexts();
+  void LoadGenkaTexts();
+  void SaveGenkaTexts();
 
   // Free frames (the layout object's free-frame table).
   int AddFreeFrame(const RECT& paneRect);
