@@ -16,6 +16,8 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/afxgdi.h"
+#include "plat/printers.h"
 #include "plat/profile.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
@@ -303,6 +305,40 @@ TEST_F(MituPrnDlgTest, CostTextsOfTheDetailDialogStored) {
     EXPECT_STREQ("令和6年7月～9月", atr->statementTexts[0]) << stem;
     EXPECT_STREQ("一行目\r\n二行目", atr->statementText) << stem;
   }
+}
+
+TEST_F(MituPrnDlgTest, PrinterPageAndShiftByTheSlotsMergeModes) {
+  Estimate("A0001", true);
+  plat::TestPrinterSpec spec;
+  spec.name = "SHIFTPRN";
+  spec.physicalWidth = 4960;
+  spec.physicalHeight = 7016;
+  spec.offsetX = 50;
+  spec.offsetY = 70;
+  plat::AddTestPrinter(spec);
+  SetPrnMergeIni(1, 3, 2, 1);
+  int height = 0, ox = 0, oy = 0, w = 0;
+  int margin[2] = {-1, -1};
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, "SHIFTPRN", nullptr, nullptr));
+    d.m_PrinterSlot = 1;
+    d.m_PrnDC = &dc;
+    height = d.SetPrinterOffsets();
+    ox = d.m_PrnOffsetX;
+    oy = d.m_PrnOffsetY;
+    w = d.m_PrnPageWidth;
+    d.m_PrnDC = nullptr;
+    d.m_ShiftPrint = 1;
+    d.GetFuutouMargin(1, 12, 1200, 2350, &margin[0], &margin[1]);
+  });
+  plat::RemoveTestPrinters();
+  EXPECT_EQ(7016, height);
+  EXPECT_EQ(4960, w);
+  EXPECT_EQ(-50, ox);
+  EXPECT_EQ(70, oy);
+  EXPECT_EQ(0, margin[0]);
+  EXPECT_EQ(0, margin[1]);
 }
 
 // Frames drawn on the page, as the pane's rubber band hands them over.

@@ -9,6 +9,7 @@
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/sheetrec.h"
+#include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -441,6 +442,48 @@ void CMituPrnDlg::SetPreviewPageRect() {
   if (p.isPostcard) m_PostcardScale = p.postcardScale;
 }
 
+int CMituPrnDlg::SetPrinterOffsets() {
+  if (!m_PrnDC) return 0;
+  int mx = 0, my = 0;
+  GetPrnMergeIni(m_PrinterSlot, &mx, &my, IsPortrait() ? 1 : 2);
+  m_PrnOffsetX = PrnMergeOffset(mx, m_PrnDC->GetDeviceCaps(PHYSICALOFFSETX));
+  m_PrnOffsetY = PrnMergeOffset(my, m_PrnDC->GetDeviceCaps(PHYSICALOFFSETY));
+  m_PrnPageLeft = m_PrnPageTop = 0;
+  m_PrnPageWidth = m_PrnDC->GetDeviceCaps(PHYSICALWIDTH);
+  m_PrnPageHeight = m_PrnDC->GetDeviceCaps(PHYSICALHEIGHT);
+  return m_PrnPageHeight;
+}
+
+void CMituPrnDlg::GetFuutouMargin(int orientation, int pageCode, int width, int height, int* x, int* y) {
+  FuutouMarginInput in;
+  in.shiftPrint = m_ShiftPrint;
+  in.orientation = orientation;
+  in.width = width;
+  in.height = height;
+  in.marginType = GetFuutouMergenTypeIni(orientation, pageCode);
+  in.insertPos = GetFuutouMergenInsPosIni(orientation, pageCode);
+  in.printPos = GetFuutouMergenPrnPosIni(orientation, pageCode);
+  GetFuutouMergenIni(orientation, pageCode, in.stored);
+  in.paperCode = m_FuutouPaper;
+  FuutouMargin(in, x, y);
+}
+
+void CMituPrnDlg::OnZoom() {
+  if (!m_Preview) return;
+  if (m_Preview->m_ViewMode != 1) {
+    m_Preview->m_ViewMode = 1;
+    m_Preview->m_ScrollX = m_Preview->m_ScrollY = 0;
+    m_Preview->m_ZoomRequest = 0;
+  } else {
+    m_Preview->m_ZoomRequest = !m_Preview->m_ZoomRequest;
+    if (m_Preview->m_ZoomRequest) {
+      SetCheckOf(IDC_MP_FREE_EDIT, 0);
+      EnableFreeFrameControls(FALSE);
+    }
+  }
+  InvalidateFreeFrames();
+}
+
 void CMituPrnDlg::ResetPageRange() {
   if (m_AllPages == 1) {
     m_PageFrom = 1;
@@ -646,6 +689,9 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
       if (code == BN_CLICKED) OnPageChoice();
       return TRUE;
     case IDC_MP_MEMO:
+      return TRUE;
+    case IDC_MP_ZOOM:
+      if (code == BN_CLICKED) OnZoom();
       return TRUE;
     case IDC_MP_DETAIL:
       if (code == BN_CLICKED) OnDetail();

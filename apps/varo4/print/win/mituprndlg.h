@@ -32,6 +32,9 @@ class CPrnPreviewWnd : public CWnd {
   void OnPaint() override;
   RECT m_PageRect{0, 0, 0, 0};
   int m_SelFrame = -1;          // the selected free frame, -1 for none
+  int m_ViewMode = 1;           // 1 the whole page
+  int m_ZoomRequest = 0;        // the next click zooms
+  int m_ScrollX = 0, m_ScrollY = 0;
   CMituPrnDlg* m_Owner = nullptr;
 };
 
@@ -65,6 +68,12 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   std::string GetBlankDateText();
   // Geometry.
   void SetPreviewPageRect();
+  // The printer's page and the printout shift of the printer slot's merge modes, from
+  // m_PrnDC; returns the physical page height.
+  int SetPrinterOffsets();
+  // Envelope margins in 0.1 mm for orientation (1 portrait), envelope page code and size.
+  void GetFuutouMargin(int orientation, int pageCode, int width, int height, int* x, int* y);
+  void OnZoom();
   void ResetPageRange();
   // Buttons.
   void OnColorSwitch();
@@ -146,6 +155,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   std::string m_EditShadow[7];
 
   CPrnPreviewWnd* m_Preview = nullptr;
+  CDC* m_PrnDC = nullptr;     // the printer's device context while a job runs
   int m_PreviewRebuilds = 0;  // how often command 5678 ran
 
  private:
