@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   WriteSheet1(nullptr, (copies + "A0001").c_str(), sheet.get());
   char names[10][64] = {"標準", "官公庁", "民間"};
   SetLayoutIni(names);
+  SetInitLayoutGroupIni(1, 2);
   SetPrnDrvIni(1, "事務所プリンタ,drv,LPT1:");
   SetPrnDrvIni(3, "PDF,pdf,FILE:");
   UpdateHist(2, "納期：ご注文後2週間");
@@ -76,12 +77,20 @@ int main(int argc, char** argv) {
   plat::MessageBoxScript boxes;
   plat::test::DialogDriver driver;
   driver.On(IDD_MITUPRN, [&](CDialog& d) {
+    auto& m = static_cast<CMituPrnDlg&>(d);
+    plat::PumpMessages(300);
+    plat::test::SetCheck(m, IDC_MP_FREE_EDIT, 1);
+    RECT r{m.m_PageRect[0] + 40, m.m_PageRect[1] + 60, m.m_PageRect[0] + 260, m.m_PageRect[1] + 120};
+    m.AddFreeFrame(r);
+    plat::test::SetControlText(m, IDC_FF_TEXT, "工事期間中は\r\nご迷惑をおかけします");
     Shot(d, folder);
+    plat::test::PressButton(d, IDC_FF_DETAIL);
     plat::test::PressButton(d, IDC_MP_DETAIL);
     plat::test::PressButton(d, IDC_MP_PRINTER);
     plat::test::PressButton(d, IDC_MP_PAGE);
     plat::test::PressButton(d, IDOK);
   });
+  driver.On(IDD_FREEFRAME, [&](CDialog& d) { Shot(d, folder); });
   driver.On(IDD_PRNDETAIL, [&](CDialog& d) { Shot(d, folder); });
   driver.On(IDD_PRNSELECT, [&](CDialog& d) { Shot(d, folder); });
   driver.On(IDD_PRINTPAGE, [&](CDialog& d) { Shot(d, folder); });

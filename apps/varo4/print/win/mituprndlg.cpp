@@ -128,20 +128,14 @@ BOOL CMituPrnDlg::OnInitDialog() {
   if (GetLayoutMemoIni() == 0)
     if (CWnd* memo = GetDlgItem(IDC_MP_MEMO)) memo->ShowWindow(SW_HIDE);
 
-  // The pane fills the client area right of the cover-field group.
-  RECT client;
-  GetClientRect(&client);
-  RECT pane = client;
-  if (CWnd* group = GetDlgItem(IDC_MP_KAGAMI)) {
-    RECT g;
-    group->GetWindowRect(&g);
-    ScreenToClient(&g);
-    pane.left = g.right;
-  }
-  pane.right = PrnPreviewPaneRight(client.right - client.left, client.bottom - client.top);
   m_Preview = new CPrnPreviewWnd;
   m_Preview->m_Owner = this;
-  m_Preview->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, pane, this, IDC_MP_PANE);
+  RECT none{0, 0, 1, 1};
+  m_Preview->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, none, this, IDC_MP_PANE);
+  PlacePreviewPane();
+  // Once shown the dialog is maximised again (the modal show restores its size); the
+  // pane follows every size change.
+  PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 
   m_PrinterSlot = GetStdPrnIni(-1);
   m_InitDone = 0;
@@ -228,6 +222,33 @@ BOOL CMituPrnDlg::OnInitDialog() {
     m_HasExcelFormB = b ? 1 : 0;
   }
   return TRUE;
+}
+
+// The pane fills the client area right of the cover-field group.
+void CMituPrnDlg::PlacePreviewPane() {
+  if (!m_Preview || !m_Preview->m_hWnd) return;
+  RECT client;
+  GetClientRect(&client);
+  RECT pane = client;
+  if (CWnd* group = GetDlgItem(IDC_MP_KAGAMI)) {
+    RECT g;
+    group->GetWindowRect(&g);
+    ScreenToClient(&g);
+    pane.left = g.right;
+  }
+  pane.right = PrnPreviewPaneRight(client.right - client.left, client.bottom - client.top);
+  if (pane.right < pane.left) pane.right = pane.left;
+  m_Preview->MoveWindow(&pane);
+}
+
+LRESULT CMituPrnDlg::WindowProc(UINT msg, WPARAM w, LPARAM l) {
+  LRESULT r = CDialog::WindowProc(msg, w, l);
+  if (msg == WM_SIZE && m_Preview && m_Preview->m_hWnd) {
+    PlacePreviewPane();
+    SetPreviewPageRect();
+    m_Preview->Invalidate();
+  }
+  return r;
 }
 
 void CMituPrnDlg::OnOK() {

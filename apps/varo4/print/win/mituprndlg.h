@@ -49,6 +49,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(UINT id, UINT code) override;
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
 
   // Options and buttons.
   void LoadPrnSettings();
@@ -160,6 +161,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
 
  private:
   void PostPreview();
+  void PlacePreviewPane();
   void SetCheckOf(int id, int on);
   int Checked(int id);
   int EditInt(int id);
