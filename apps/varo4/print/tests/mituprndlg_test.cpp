@@ -341,6 +341,43 @@ TEST_F(MituPrnDlgTest, PrinterPageAndShiftByTheSlotsMergeModes) {
   EXPECT_EQ(0, margin[1]);
 }
 
+TEST_F(MituPrnDlgTest, QueriesOfThePagePainter) {
+  Estimate("A0001", true);
+  struct Case {
+    int kind, paper, form, insert;
+    int paperCode, doc, layoutOrient, paperOrient;
+  };
+  const Case cases[] = {
+      {5005, 1001, 5234, 0, 13, 1, 1, 1},  {5011, 1001, 5234, 0, 9, 1, 1, 1},
+      {5011, 1000, 5236, 1, 9, 1, 1, 2},   {5010, 1003, 5236, 0, 9, 1, 1, 1},
+      {5012, 1000, 5237, 1, 9, 1, 1, 2},   {5006, 1003, 5235, 0, 256, 3, 1, 1},
+      {5013, 1000, 5236, 0, 9, 6, 2, 2},   {5008, 1000, 5234, 0, 9, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SetAddPrnPaperInsert(c.insert);
+    int got[4] = {};
+    Run(Input("A0001"), [&](CMituPrnDlg& d) {
+      for (int id : {5005, 5006, 5007, 5008, 5009, 5010, 5011, 5012, 5013, 1000, 1001, 1003, 5234, 5235, 5236, 5237})
+        d.CheckDlgButton(id, 0);
+      d.CheckDlgButton(c.kind, 1);
+      d.CheckDlgButton(c.paper, 1);
+      d.CheckDlgButton(c.form, 1);
+      got[0] = d.GetPaperCode();
+      got[1] = d.GetDocCode();
+      got[2] = d.GetLayoutOrientation();
+      got[3] = d.GetPaperOrientation();
+      d.m_AllPages = 1;
+      d.m_PageCount = 7;
+      d.ResetPageRange();
+      EXPECT_EQ(7, d.m_PageTo);
+    });
+    EXPECT_EQ(c.paperCode, got[0]) << c.kind;
+    EXPECT_EQ(c.doc, got[1]) << c.kind;
+    EXPECT_EQ(c.layoutOrient, got[2]) << c.kind;
+    EXPECT_EQ(c.paperOrient, got[3]) << c.kind;
+  }
+}
+
 // Frames drawn on the page, as the pane's rubber band hands them over.
 void DrawFrames(CMituPrnDlg& d, int n) {
   for (int i = 0; i < n; ++i) {
