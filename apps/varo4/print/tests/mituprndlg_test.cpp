@@ -378,6 +378,38 @@ TEST_F(MituPrnDlgTest, QueriesOfThePagePainter) {
   }
 }
 
+TEST_F(MituPrnDlgTest, EditsRebuildThePreviewOnlyWhenChanged) {
+  Estimate("A0001", true);
+  int unchanged = -1, changed = -1;
+  std::string yearAfterMarch, yearAfterJune;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    auto focus = [&](int id, UINT code) {
+      d.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), 0);
+      plat::PumpMessages();
+    };
+    plat::PumpMessages();
+    int before = d.m_PreviewRebuilds;
+    focus(IDC_MP_KENMEI, EN_SETFOCUS);
+    focus(IDC_MP_KENMEI, EN_KILLFOCUS);
+    unchanged = d.m_PreviewRebuilds - before;
+    focus(IDC_MP_KENMEI, EN_SETFOCUS);
+    SetControlText(d, IDC_MP_KENMEI, "別件");
+    focus(IDC_MP_KENMEI, EN_KILLFOCUS);
+    changed = d.m_PreviewRebuilds - before;
+    // The first year of the era with a month of the previous era's last year.
+    SetControlText(d, IDC_MP_YEAR, " 1");
+    SetControlText(d, IDC_MP_MONTH, " 3");
+    yearAfterMarch = Text(d, IDC_MP_YEAR);
+    SetControlText(d, IDC_MP_YEAR, " 1");
+    SetControlText(d, IDC_MP_MONTH, " 6");
+    yearAfterJune = Text(d, IDC_MP_YEAR);
+  });
+  EXPECT_EQ(0, unchanged);
+  EXPECT_EQ(1, changed);
+  EXPECT_EQ("31", yearAfterMarch);
+  EXPECT_EQ(" 1", yearAfterJune);
+}
+
 // Frames drawn on the page, as the pane's rubber band hands them over.
 void DrawFrames(CMituPrnDlg& d, int n) {
   for (int i = 0; i < n; ++i) {
