@@ -293,6 +293,7 @@ void CMituPrnDlg::LoadPrnSettings() {
     EnableFreeFrameControls(TRUE);
   }
   if (single) m_NoSoukatsu = 0;
+  GiveLayoutOptions();
 
   // The tax row of the first estimate's print copy chooses the initial layout group.
   m_SheetHasTax = 0;
@@ -303,6 +304,13 @@ void CMituPrnDlg::LoadPrnSettings() {
       m_SheetHasTax = IsTaxInSheet(sheet.get()) ? 1 : 0;
   }
   if (m_SheetHasTax == 0) selectGroup(second);
+}
+
+// The statement switches the layout object draws with.
+void CMituPrnDlg::GiveLayoutOptions() {
+  printZero = m_PrintZero;
+  qtyDecimals = m_DecimalDigits;
+  titleSeparators = uchiwakeTitleSep;
 }
 
 void CMituPrnDlg::SavePrnSettings() {
@@ -558,6 +566,7 @@ void CMituPrnDlg::OnDetail() {
   m_SheetHasTax = dlg.m_SheetHasTax;
   for (int i = 0; i < 6; ++i) m_GenkaTexts[i] = dlg.m_GenkaTexts[i];
   m_GenkaRemarks = dlg.m_GenkaRemarks;
+  GiveLayoutOptions();
   SaveGenkaTexts();
   PostPreview();
 }

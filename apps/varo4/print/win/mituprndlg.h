@@ -162,6 +162,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
  private:
   void PostPreview();
   void PlacePreviewPane();
+  void GiveLayoutOptions();
   void SetCheckOf(int id, int on);
   int Checked(int id);
   int EditInt(int id);
