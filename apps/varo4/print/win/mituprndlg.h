@@ -1,0 +1,174 @@
+// The print dialog of the estimating program (template 129): every printout of an
+// estimate is prepared here. Its second base is the program's layout object; the stored
+// print options live in the third (a plain record of the model).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "mitulayout.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "prndate.h"
+#include "prnoptions.h"
+
+// What the print command hands over: the estimates to print, read from their print
+// copies (never from the estimates' own files), and in batch run mode the texts of each.
+struct MituPrnEntry {
+  std::string stem;      // the estimate's file stem
+  int recordIndex = 0;   // its record in the drawer file
+  std::string torihikisaki, busho, koujimei, kenmei, mituNo, makeDate;
+};
+struct MituPrnInput {
+  std::string copyFolder;   // the print copies' folder, with its trailing backslash
+  int batch = 0;            // batch run mode: the entries carry the texts
+  int taxMode = 0;          // the document's tax mode
+  std::vector<MituPrnEntry> entries;  // at most 150 are taken
+};
+
+// The preview pane (child 333): the page on a white ground; page contents come later.
+class CMituPrnDlg;
+class CPrnPreviewWnd : public CWnd {
+ public:
+  void OnPaint() override;
+  RECT m_PageRect{0, 0, 0, 0};
+  int m_SelFrame = -1;          // the selected free frame, -1 for none
+  int m_ViewMode = 1;           // 1 the whole page
+  int m_ZoomRequest = 0;        // the next click zooms
+  int m_ScrollX = 0, m_ScrollY = 0;
+  CMituPrnDlg* m_Owner = nullptr;
+};
+
+class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
+ public:
+  enum { kMaxMitu = 150 };
+  explicit CMituPrnDlg(CWnd* parent = nullptr);
+  ~CMituPrnDlg() override;
+
+  void SetInput(const MituPrnInput& in);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  BOOL OnCommand(UINT id, UINT code) override;
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override;
+
+  // Options and buttons.
+  void LoadPrnSettings();
+  void SavePrnSettings();
+  // Dates.
+  void SetDateEdits(int entry);
+  void SetDateSpins(int low, int high, int year, int month, int day);
+  void GetDateParts(std::string* year, std::string* month, std::string* day);
+  void OnDateSource();
+  void YearToSeireki();
+  void YearToNengou();
+  void OnChangeMonth();
+  std::string GetDateText(int selector);
+  std::string GetYearText(int selector);
+  std::string GetMonthText(int selector);
+  std::string GetDayText(int selector);
+  std::string GetBlankDateText();
+  // Geometry.
+  void SetPreviewPageRect();
+  // The printer's page and the printout shift of the printer slot's merge modes, from
+  // m_PrnDC; returns the physical page height.
+  int SetPrinterOffsets();
+  // Envelope margins in 0.1 mm for orientation (1 portrait), envelope page code and size.
+  void GetFuutouMargin(int orientation, int pageCode, int width, int height, int* x, int* y);
+  void OnZoom();
+  void ResetPageRange();
+  // Buttons.
+  void OnColorSwitch();
+  void OnPrinter();
+  void OnPageChoice();
+  void OnDetail();
+  void OnBikou();
+  void LoadBikouTexts();
+  void LoadGenkaTexts();
+  void SaveGenkaTexts();
+
+  // Free frames (the layout object's free-frame table).
+  int AddFreeFrame(const RECT& paneRect);
+  void SetFreeFrameRect(int index, const RECT& paneRect);
+  void GetFreeFrameRect(int index, RECT* paneRect);
+  void SelectFreeFrame(int index);
+  void ClearFreeFrameSelection();
+  void EnableFreeFrameControls(BOOL enable);
+  void ResetFreeFrameControls();
+  void OnFreeFrameDetail();
+  void OnFreeFrameSave();
+  void OnFreeFrameLoad();
+  int AskFreeFrameFile(int save, std::string* path);
+  void InvalidateFreeFrames();
+  int IsFreeFrameEdit();
+  int IsHakushi();
+  int IsHaikei();
+
+  // Queries of the page painter and the print jobs.
+  int IsNouhin();
+  int IsBikouHist();
+  int IsAddressKind();
+  int IsJoukenKind();
+  int GetPaperOrientation();
+  int IsPortrait() { return GetPaperOrientation() == 1; }
+  int GetLayoutOrientation();
+  int GetPaperCode();
+  int IsDatePrinted();
+  int IsDateCut();
+  int IsDateUnitChecked(int part);
+  int IsAtenaPartChecked(int part);
+  int IsSeireki();
+  int IsFormA();
+  int IsSymbolWidth() { return m_NoSymbolWidth == 0 ? 1 : 0; }
+  int GetDocCode();
+  int GetPageNoOffset() { return m_PageNoOffset; }
+  int GetLayoutGroup();
+  int GetLevelForm(const char* stem);
+  int CheckedKind();
+
+  // The estimate list.
+  std::string m_CopyFolder;
+  std::string m_MituStem[kMaxMitu];
+  int m_RecordIndex[kMaxMitu] = {};
+  int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
+  std::string m_Torihikisaki[kMaxMitu], m_Busho[kMaxMitu], m_Koujimei[kMaxMitu], m_Kenmei[kMaxMitu];
+  std::string m_MituNo[kMaxMitu], m_MakeDate[kMaxMitu];
+  std::string m_AtePost, m_AteAddr[5], m_AteTel, m_AteFax;
+
+  // Page geometry and state.
+  int m_PrnPageLeft = 0, m_PrnPageTop = 0, m_PrnPageWidth = 0, m_PrnPageHeight = 0;
+  int m_PageRect[4] = {};
+  int m_PrnOffsetX = 0, m_PrnOffsetY = 0;
+  int m_CurPage = 1, m_PageCount = 0, m_HasExcelFormB = 0;
+  int m_FuutouPaper = 0, m_HagakiSide = 1, m_FuutouNorisiro = 0;
+  double m_PostcardScale = 0;
+
+  int m_ColorId = 0, m_ColorId2 = 0, m_FuutouNotice = 0, m_ShiftPrint = 0;
+  int m_LevelForm = 1, m_AtenaValues[14] = {}, m_AdressSheet = 0, m_IsEstimate = 1;
+  std::string m_ZaichuuText;
+  int m_ZaichuuFrame = 0, m_ZaichuuOn = 0, m_ZaichuuChoice = 0;
+  int m_InitDone = 0;
+  int m_Copies = 1, m_PageFrom = 1, m_PageTo = 1, m_AllPages = 1, m_PageNoOffset = 0;
+  int m_PrinterSlot = 1;
+  int m_SheetHasTax = 0;
+  int m_TaxMode = 0;
+  std::string m_Bikou[14];
+  std::string m_GenkaTexts[6], m_GenkaRemarks;
+  std::string m_EditShadow[7];
+
+  CPrnPreviewWnd* m_Preview = nullptr;
+  CDC* m_PrnDC = nullptr;     // the printer's device context while a job runs
+  int m_PreviewRebuilds = 0;  // how often command 5678 ran
+
+ private:
+  void PostPreview();
+  void PlacePreviewPane();
+  void GiveLayoutOptions();
+  void SetCheckOf(int id, int on);
+  int Checked(int id);
+  int EditInt(int id);
+  std::string EditText(int id);
+  PrnDateInput DateInput();
+  void ShadowFocus(UINT id, UINT code);
+  BOOL OnFreeFrameCommand(UINT id, UINT code);
+  LytContent* SelectedFrame();
+};
