@@ -1,0 +1,340 @@
+// The estimate window's commands as a user meets them: the gate and its busy message, the
+// modes, cancel, the settings switches and their check marks, the sheet commands, saving,
+// printing through the print copy, and leaving for the next program.
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "mainfrm.h"
+#include "plat/paths.h"
+#include "plat/window.h"
+#include "printcopy.h"
+#include "seams.h"
+#include "sheetedit.h"
+#include "tirnel3/ime.h"
+#include "tirnel3/param.h"
+#include "varo4app.h"
+#include "varo4ids.h"
+#include "viewfixture.h"
+
+CVaro4App theApp;
+
+namespace {
+
+class Varo4Commands : public ViewEnv {
+ protected:
+  void TearDown() override {
+    if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    plat::PumpMessages();
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+    SetPrintHook(nullptr);
+    ViewEnv::TearDown();
+  }
+  void Open() {
+    ASSERT_TRUE(theApp.OpenEstimateWindow());
+    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    frameHwnd_ = frame_->m_hWnd;
+    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
+    ASSERT_NE(view_, nullptr);
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return view_->GetDocument()->m_level != -1;
+    }, 10000);
+  }
+  void Cmd(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    plat::PumpMessages(20);
+  }
+  int Mark(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    if (!view_->OnUpdateCommand(&ui)) return -1;
+    return ui.checked;
+  }
+  CToolBarCtrl& Bar() { return frame_->m_wndToolBar.GetToolBarCtrl(); }
+  std::string LastBox() { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }
+
+  CMainFrame* frame_ = nullptr;
+  HWND frameHwnd_ = nullptr;
+  CVaro4View* view_ = nullptr;
+};
+
+TEST_F(Varo4Commands, TheGateNamesTheRunningWork) {
+  Open();
+  const struct { int mode; const char* text; } cases[] = {
+      {6, "挿入中です。(取消を選択)"},     {30, "挿入中です。(取消を選択)"},
+      {1, "削除中です。(取消を選択)"},     {5, "移動中です。(取消を選択)"},
+      {3, "複写中です。(取消を選択)"},     {13, "小計中です。(取消を選択)"},
+      {28, "中計中です。(取消を選択)"},    {29, "累計中です。(取消を選択)"},
+      {35, "合計中です。(取消を選択)"},    {39, "値引き中です。(取消を選択)"},
+      {11, "材料登録中です。(取消を選択)"}, {20, "金額調整中です。(取消を選択)"},
+      {25, "改ﾍﾟｰｼﾞ中です。(取消を選択)"}, {21, "中です。(取消を選択)"},
+  };
+  for (const auto& c : cases) {
+    view_->m_editMode = c.mode;
+    boxes.Clear();
+    Cmd(32868);
+    ASSERT_EQ(1u, boxes.boxes().size()) << c.mode;
+    EXPECT_EQ(c.text, boxes.boxes()[0].text) << c.mode;
+    EXPECT_EQ("確認", boxes.boxes()[0].caption);
+    EXPECT_EQ(c.mode, view_->m_editMode);
+  }
+  // A merge waiting: even 取消 is refused, with the merge's own ending.
+  view_->m_editMode = 0;
+  view_->m_busy = 1;
+  boxes.Clear();
+  Cmd(ID_CMD_CANCEL);
+  EXPECT_EQ("材料重複中です。(重複決定/取消を選択)", LastBox());
+  Cmd(ID_EXTRA_MERGE);
+  EXPECT_EQ(2u, boxes.boxes().size());
+  view_->m_busy = 0;
+}
+
+TEST_F(Varo4Commands, RefusedModeCommandKeepsItsButtonDown) {
+  Open();
+  Cmd(ID_CMD_DELETE);
+  EXPECT_EQ(1, view_->m_editMode);
+  EXPECT_TRUE(Bar().IsButtonPressed(ID_CMD_DELETE));
+  boxes.Clear();
+  Cmd(ID_CMD_DELETE);
+  EXPECT_EQ("削除中です。(取消を選択)", LastBox());
+  EXPECT_EQ(1, view_->m_editMode);
+  EXPECT_TRUE(Bar().IsButtonPressed(ID_CMD_DELETE));
+  // Command 4 is carried out in a mode.
+  ASSERT_EQ(0, view_->m_screenLayout);
+  Cmd(IDC_LAYOUT_TOGGLE);
+  EXPECT_EQ(1, view_->m_screenLayout);
+  EXPECT_EQ(1, view_->m_editMode);
+  Cmd(ID_CMD_CANCEL);
+  EXPECT_EQ(0, view_->m_editMode);
+  EXPECT_FALSE(Bar().IsButtonPressed(ID_CMD_DELETE));
+}
+
+TEST_F(Varo4Commands, CancelWithoutAModeAndTheModeStarts) {
+  Open();
+  view_->m_curCell = {4, 6};
+  boxes.Clear();
+  Cmd(ID_CMD_CANCEL);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(1, view_->m_curCell.col);
+  EXPECT_EQ(0, view_->m_curCell.row);
+  EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
+  // 材料登録 while 標準 is shown switches to ﾕｰｻﾞ first.
+  view_->m_mstKind = 1;
+  Cmd(32770);
+  EXPECT_EQ(0, view_->m_mstKind);
+  EXPECT_EQ(10, view_->m_editMode);
+  EXPECT_FALSE(view_->m_pCellEdit->IsWindowVisible());
+  Cmd(ID_CMD_CANCEL);
+  // Copy and move remember where the rows come from.
+  Cmd(ID_CMD_COPY);
+  EXPECT_EQ(2, view_->m_editMode);
+  EXPECT_EQ(1, view_->m_rangeSheet[2]);
+  Cmd(ID_CMD_CANCEL);
+  const struct { UINT id; int mode; } starts[] = {{32771, 4}, {32775, 13}, {32776, 28}, {32777, 29},
+                                                   {32786, 30}, {32787, 6}, {32817, 18}, {32818, 21},
+                                                   {32841, 35}, {32860, 25}};
+  for (const auto& s : starts) {
+    Cmd(s.id);
+    EXPECT_EQ(s.mode, view_->m_editMode) << s.id;
+    Cmd(ID_CMD_CANCEL);
+  }
+  // The discount dialog cancelled: no mode, the editor back.
+  Cmd(32778);
+  EXPECT_EQ(0, view_->m_editMode);
+  EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
+}
+
+TEST_F(Varo4Commands, CheckMarksFollowTheSettings) {
+  Open();
+  SheetHeader& h = view_->GetDocument()->m_cur->header;
+  const int pal[7] = {1, 0, 1, 0, 1, 0, 1};
+  std::memcpy(view_->m_palShown, pal, sizeof pal);
+  h.qtyRounding = 5;
+  h.totalRounding = 0x13;
+  h.supplyRateOn = 1;
+  view_->m_showKanma = 1;
+  view_->m_editRowsMode = 1;
+  view_->m_kingakuDecimals = 2;
+  view_->m_fontFace = "ＭＳ ゴシック";
+  view_->m_hiroiBlankRow = 1;
+  view_->m_moveOption = 0;
+  view_->m_btnLock[0] = 1;
+  view_->m_btnLock[1] = 0;
+  view_->m_btnLock[2] = 1;
+  view_->m_tankaDecimals = 3;
+  view_->m_inputHistOn = 0;
+  view_->m_enterDown = 1;
+  view_->m_genkaRituFlag = 1;
+  view_->m_tankaWeight = 0;
+  const struct { UINT id; int on; } marks[] = {
+      {22781, 0}, {22792, 0}, {22793, 1}, {32783, 1}, {32785, 1}, {32789, 0}, {32792, 0},
+      {32793, 0}, {32794, 1}, {32795, 0}, {32805, 1}, {32806, 0}, {32807, 0}, {32808, 0},
+      {32810, 1}, {32812, 0}, {32815, 0}, {32821, 0}, {32822, 1}, {32823, 0}, {32825, 1},
+      {32826, 0}, {32831, 1}, {32832, 0}, {32833, 0}, {32834, 0}, {32835, 1}, {32836, 0},
+      {32837, 0}, {32839, 1}, {32842, 0}, {32843, 1}, {32845, 1}, {32846, 0}, {32848, 0},
+      {32849, 0}, {32850, 1}, {32851, 0}, {32853, 0}, {32854, 1}, {32862, 1}, {32863, 0},
+      {32866, 1}, {32867, 0}, {32869, -1}, {32868, -1}};
+  int counted = 0;
+  for (const auto& m : marks) {
+    EXPECT_EQ(m.on, Mark(m.id)) << m.id;
+    counted += m.on >= 0;
+  }
+  EXPECT_EQ(44, counted);
+  // The switches flip their marks.
+  Cmd(32794);
+  EXPECT_EQ(0, Mark(32794));
+  Cmd(32842);
+  EXPECT_EQ(1, Mark(32842));
+  Cmd(32815);
+  EXPECT_EQ(1, Mark(32815));
+  Cmd(32806);
+  EXPECT_EQ(1, Mark(32806));
+  EXPECT_EQ(6, h.qtyRounding);
+}
+
+TEST_F(Varo4Commands, TotalRoundingAndEditRowsAndLayouts) {
+  Open();
+  SheetHeader& h = view_->GetDocument()->m_cur->header;
+  h.totalRounding = 0;
+  Cmd(32836);   // 万円
+  Cmd(32825);   // 切捨て
+  EXPECT_EQ(20, h.totalRounding);
+  Cmd(32826);
+  EXPECT_EQ(4, h.totalRounding);
+  Cmd(32832);
+  EXPECT_EQ(0, h.totalRounding);
+  // 行数2 near the end of the sheet.
+  view_->m_lowerPane = 0;
+  view_->m_editRowsMode = 1;
+  view_->m_topRow = 290;
+  Cmd(32812);
+  EXPECT_EQ(2, view_->m_editRowsMode);
+  EXPECT_EQ(276, view_->m_topRow);
+  EXPECT_EQ(276, view_->m_pVScroll->GetScrollPos());
+  // Command 4 in the third layout on a kind-12 column gives the cost layout.
+  view_->m_screenLayout = 2;
+  view_->m_curCell = {12, 0};
+  const int kind = view_->GetColumnKind(view_->m_topRow, view_->m_curCell);
+  Cmd(IDC_LAYOUT_TOGGLE);
+  if (kind >= 10 && kind <= 17) {
+    EXPECT_EQ(1, view_->m_screenLayout);
+    EXPECT_EQ(kind - 7, view_->m_curCell.col);
+  } else {
+    EXPECT_EQ(0, view_->m_screenLayout);
+  }
+  // 画面サイズ twice: three quarters, then the full height.
+  ASSERT_EQ(1, view_->m_scrSizeToggle);
+  Cmd(32844);
+  RECT r1{};
+  frame_->GetWindowRect(&r1);
+  EXPECT_EQ(0, view_->m_scrSizeToggle);
+  Cmd(32844);
+  RECT r2{};
+  frame_->GetWindowRect(&r2);
+  EXPECT_EQ(1, view_->m_scrSizeToggle);
+  const int screenH = GetSystemMetrics(SM_CYSCREEN);
+  // The window rectangle carries the frame's border on top of what was asked.
+  EXPECT_EQ(screenH - screenH * 3 / 4, (r2.bottom - r2.top) - (r1.bottom - r1.top));
+  EXPECT_EQ(0, r1.top);
+}
+
+TEST_F(Varo4Commands, TaxRowTwiceAndRefusedInAutomaticMode) {
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  doc->TaxBlock.kindMode = 0;
+  std::strcpy(doc->TaxBlock.name, "消費税");
+  doc->TaxBlock.rate = 10;
+  doc->m_cur->rows[0] = VRow(3, "A", 2, 100);
+  Cmd(32779);
+  const int r = doc->FindRowOfKind(doc->m_cur, 25);
+  ASSERT_NE(-1, r);
+  EXPECT_STREQ("消費税", doc->m_cur->rows[r].name);
+  EXPECT_EQ(10, doc->m_cur->rows[r].taxRate);
+  Cmd(32779);
+  int count = 0;
+  for (const SheetRow& row : doc->m_cur->rows) count += row.kind == 25;
+  EXPECT_EQ(1, count) << "the second command rebuilds the row in place";
+  doc->TaxBlock.kindMode = 1;
+  Cmd(32779);
+  EXPECT_EQ("自動設定のため設定できません。", LastBox());
+}
+
+TEST_F(Varo4Commands, SaveWritesTheDrawerRecordOnlyWhenEverythingWrote) {
+  Open();
+  // Without a drawer file the save is not reported as done.
+  std::strcpy(Varo4StartParam.hikStem, "H0001");
+  Varo4StartParam.hikIndex = 0;
+  boxes.Clear();
+  Cmd(32868);
+  for (const auto& b : boxes.boxes()) EXPECT_NE("保存しました。", b.text);
+  // With its record there: written, and told.
+  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+  view_->GetDocument()->m_cur->rows[0] = VRow(3, "A", 2, 1500);
+  boxes.Clear();
+  Cmd(32868);
+  EXPECT_EQ("保存しました。", LastBox());
+  EXPECT_NE(std::string(572 * 2, '\0'), suite.Read(data + "H0001.hik"));
+}
+
+int g_hookCalls = 0;
+std::vector<std::string> g_hookTax;
+int ReadingHook(CVaro4View*, const PrintCopySet* set) {
+  ++g_hookCalls;
+  for (const PrintCopy& c : set->entries) {
+    SheetBlock s;
+    ReadSheet1(nullptr, c.copyStem.c_str(), &s);
+    bool tax = false;
+    for (const SheetRow& r : s.rows) tax |= r.kind == 25;
+    g_hookTax.push_back(c.stem + (tax ? ":tax" : ":none"));
+  }
+  return IDOK;
+}
+
+TEST_F(Varo4Commands, PrintReadsCopiesAndLeavesTheEstimateAlone) {
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  doc->m_cur->rows[0] = VRow(3, "A", 2, 100);
+  doc->TaxBlock.kindMode = 1;
+  std::strcpy(doc->TaxBlock.name, "消費税");
+  doc->TaxBlock.rate = 10;
+  Cmd(32868);   // the files as they stand before printing
+  const std::string before = suite.Read(stem + ".dt1");
+  const std::string atrBefore = suite.Read(stem + ".atr");
+  g_hookCalls = 0;
+  g_hookTax.clear();
+  SetPrintHook(&ReadingHook);
+  Cmd(ID_CMD_PRINT);
+  EXPECT_EQ(1, g_hookCalls);
+  ASSERT_EQ(1u, g_hookTax.size());
+  EXPECT_EQ("A0001:tax", g_hookTax[0]);
+  EXPECT_EQ(before, suite.Read(stem + ".dt1"));
+  EXPECT_EQ(atrBefore, suite.Read(stem + ".atr"));
+  EXPECT_FALSE(suite.Exists(PrintCopyFolder() + "A0001.dt1"));
+}
+
+TEST_F(Varo4Commands, LeavingHandsOverAndSavesOnce) {
+  const std::string record = suite.host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  char cwd[300] = {};
+  _getcwd(cwd, sizeof cwd);
+  std::string parent = cwd;
+  parent = parent.substr(0, parent.find_last_of('\\'));
+  plat::test::InstallChildProgram(suite.host(parent + "\\varo3\\varo3"));
+  suite.Write(std::string((const char*)GetWorkDrv()) + "param.txt", "1\r\n");
+  Open();
+  Cmd(32865);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_FALSE(rec.empty());
+  EXPECT_STREQ("21", GetExecType());
+  char value[256] = {};
+  ASSERT_TRUE(GetOmbrikLog("END", value));
+  EXPECT_STREQ("NOTHING", value);
+  EXPECT_EQ(0, view_->m_saveOnDestroy);
+  unsetenv("ULDRA_CHILD_RECORD");
+}
+
+}  // namespace

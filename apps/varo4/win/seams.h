@@ -1,0 +1,35 @@
+// The dialogs the estimate window's commands open. Each one is a single function so that
+// the dialog can take its place; until then it says "この機能は使用できません。" (caption
+// "確認"), changes nothing and answers IDCANCEL.
+#pragma once
+#include "plat/wintypes.h"
+
+class CVaro4View;
+struct NebikiSetting;
+struct PrintCopySet;
+
+// 3435 値引き設定: on IDOK *s holds the settings, *range and *ignoreTotals the two boxes.
+int RunNebikiDialog(CVaro4View* view, NebikiSetting* s, int* range, int* ignoreTotals);
+int RunRowSortDialog(CVaro4View* view);           // the row sort
+int RunJumpDialog(CVaro4View* view);              // 113
+int RunSupportDialog(CVaro4View* view);           // 121, support materials from the master
+int RunLabourFactorDialog(CVaro4View* view);      // 164
+int RunFontScaleDialog(CVaro4View* view, int scales[7]);   // 141
+int RunCursorMoveSheet(CVaro4View* view);         // 補助入力遷移
+int RunSaleRateDialog(CVaro4View* view);          // 売価率
+int RunMarkupDialog(CVaro4View* view);            // 割掛の変更
+int RunLabourColumnDialog(CVaro4View* view);      // 歩掛の変更
+int RunItemSelDialog(CVaro4View* view);           // 131 / 11043
+int RunEditSwitchDialog(CVaro4View* view, int level);   // 171
+int RunZaiSearchDialog(CVaro4View* view);         // 208
+int RunMergeCondDialog(CVaro4View* view);         // 168
+int RunZaiMerge(CVaro4View* view);                // 20000
+int RunInsertDialog(CVaro4View* view, int which); // 3426 single sheet, 11044 work items, 124 text
+int RunDigitizer(CVaro4View* view);               // 20003
+int RunCadSessionCommand(CVaro4View* view);       // 32830
+int RunItemDebugDialog(CVaro4View* view);         // 3436
+// The print hook: prints the prepared copies (dialog 129). SetPrintHook puts another
+// printer in its place (nullptr: the default again).
+using PrintHookFn = int (*)(CVaro4View* view, const PrintCopySet* set);
+int RunPrintHook(CVaro4View* view, const PrintCopySet* set);
+void SetPrintHook(PrintHookFn hook);

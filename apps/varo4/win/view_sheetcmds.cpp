@@ -1,0 +1,96 @@
+// Commands that change the current sheet in one step: the consumption-tax row, the total
+// rounding, the support rows taken off; the others open their dialogs.
+#include <cstring>
+
+#include "gavrin3/gavrin3.h"
+#include "plat/msgbox.h"
+#include "printcopy.h"
+#include "plat/window.h"
+#include "seams.h"
+#include "sheetedit.h"
+#include "startparam.h"
+#include "varo4doc.h"
+#include "varo4ids.h"
+#include "varo4view.h"
+
+namespace {
+bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
+
+void Recalc(CVaro4Doc* doc) {
+  CalkAll(doc->m_cur, doc->m_atr, &doc->TaxBlock, Varo4Values.keihiHasuu, doc->m_level);
+}
+}  // namespace
+
+void CVaro4View::InsertRefresh(int row, int withColumn) {
+  CVaro4Doc* doc = GetDocument();
+  Recalc(doc);
+  ScrollRowIntoView(row);
+  LoadCellEdit(m_curCell);
+  if (m_pCellEdit && m_pCellEdit->m_hWnd) {
+    m_pCellEdit->ShowWindow(SW_SHOW);
+    m_pCellEdit->SetSel(0, -1);
+  }
+  FocusCellEdit();
+  if (withColumn) RedrawCalcRows(Tanpyou() ? 6 : 7);
+  RedrawDataRows();
+  RedrawZenkei(0);
+  RedrawKaisoukei(0);
+}
+
+int CVaro4View::RunSheetCommand(UINT id) {
+  CVaro4Doc* doc = GetDocument();
+  if (!doc || !doc->m_cur) return id == 32779 || id == 32797 || id == 32803 || id == 32819 ||
+                                 (id >= 32825 && id <= 32836);
+  SheetHeader& h = doc->m_cur->header;
+  switch (id) {
+    case 32779: {
+      const int mode = doc->TaxBlock.kindMode;
+      if (mode == 1) {
+        MessageBox(m_hWnd, "自動設定のため設定できません。", "確認", MB_OK);
+      } else if (mode == 3) {
+        MessageBox(m_hWnd, "内税ﾓｰﾄﾞのため設定できません。", "確認", MB_OK);
+      } else if (int r = doc->MakeTaxRowPlace(doc->m_cur); r == -1) {
+        MessageBox(m_hWnd, "設定できません。", "確認", MB_OK);
+      } else {
+        MessageBox(m_hWnd, "端数処理されません。", "確認", MB_OK);
+        SheetRow row = MakeTaxRow(doc->TaxBlock);
+        doc->PutRow(r, &row);
+        InsertRefresh(r, 0);
+      }
+      PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+      return 1;
+    }
+    case 32832: case 32833: case 32834: case 32835: case 32836:
+      h.totalRounding = (uint8_t)((h.totalRounding & 0xF0) | (id - 32832));
+      Recalc(doc);
+      RedrawCalcRows(Tanpyou() ? 6 : 7);
+      RedrawZenkei(0);
+      RedrawKaisoukei(0);
+      return 1;
+    case 32825: case 32826:
+      h.totalRounding = (uint8_t)((h.totalRounding & 0x0F) | (id == 32825 ? 0x10 : 0));
+      Recalc(doc);
+      RedrawColumnOfKind(Tanpyou() ? 6 : 7, 4);
+      RedrawColumnOfKind(Tanpyou() ? 6 : 7, 7);
+      RedrawZenkei(0);
+      RedrawKaisoukei(0);
+      return 1;
+    case 32819: {
+      int rounding = 0;
+      doc->RemoveSijizaiRows(doc->m_cur, &rounding);
+      Recalc(doc);
+      LoadCellEdit(m_curCell);
+      RedrawSheet(0);
+      RedrawZenkei(0);
+      RedrawKaisoukei(0);
+      return 1;
+    }
+    case 32797: case 32803:
+      // The advance-payment and dwelling-unit dialogs come with the small dialogs.
+      NotAvailable();
+      PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
