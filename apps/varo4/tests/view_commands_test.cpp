@@ -11,6 +11,7 @@
 #include "printcopy.h"
 #include "seams.h"
 #include "sheetedit.h"
+#include "tirnel3/fileops.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
 #include "varo4app.h"
@@ -316,7 +317,7 @@ TEST_F(Varo4Commands, PrintReadsCopiesAndLeavesTheEstimateAlone) {
   EXPECT_FALSE(suite.Exists(PrintCopyFolder() + "A0001.dt1"));
 }
 
-TEST_F(Varo4Commands, LeavingHandsOverAndSavesOnce) {
+TEST_F(Varo4Commands, LeavingWritesTheReturnKind) {
   const std::string record = suite.host("C:\\record.txt");
   setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
   char cwd[300] = {};
@@ -324,17 +325,73 @@ TEST_F(Varo4Commands, LeavingHandsOverAndSavesOnce) {
   std::string parent = cwd;
   parent = parent.substr(0, parent.find_last_of('\\'));
   plat::test::InstallChildProgram(suite.host(parent + "\\varo3\\varo3"));
-  suite.Write(std::string((const char*)GetWorkDrv()) + "param.txt", "1\r\n");
+  mymkdir((const char*)GetDataDrv(2));
+  MakeNewBigKoumoku(nullptr, (std::string((const char*)GetDataDrv(2)) + "A0001").c_str(), nullptr, 4);
+  const struct { int kind; UINT id; const char* type; } cases[] = {
+      {1, 32798, "11"}, {1, 32865, "21"}, {2, 32798, "12"}, {2, 32865, "22"}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(record);
+    suite.Write(std::string((const char*)GetWorkDrv()) + "param.txt", "1\r\n");
+    Varo4StartParam.mituKind = c.kind;
+    Open();
+    Cmd(c.id);
+    auto rec = plat::test::WaitForChildRecord(record);
+    EXPECT_FALSE(rec.empty()) << c.type;
+    EXPECT_STREQ(c.type, GetExecType());
+    char value[256] = {};
+    ASSERT_TRUE(GetOmbrikLog("END", value));
+    EXPECT_STREQ("NOTHING", value);
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return !IsWindow(frameHwnd_);
+    }, 10000);
+    EXPECT_FALSE(IsWindow(frameHwnd_)) << "the window closes after the hand-over";
+    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+  }
+  unsetenv("ULDRA_CHILD_RECORD");
+}
+
+TEST_F(Varo4Commands, TheCloseBoxSavesTheSheet) {
   Open();
-  Cmd(32865);
-  auto rec = plat::test::WaitForChildRecord(record);
-  EXPECT_FALSE(rec.empty());
-  EXPECT_STREQ("21", GetExecType());
+  view_->GetDocument()->m_cur->rows[0] = VRow(3, "閉じる前", 1, 10);
+  ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+  plat::PumpMessages(20);
+  SheetBlock s;
+  ASSERT_EQ(1, ReadSheet1(nullptr, stem.c_str(), &s));
+  EXPECT_STREQ("閉じる前", s.rows[0].name);
   char value[256] = {};
   ASSERT_TRUE(GetOmbrikLog("END", value));
   EXPECT_STREQ("NOTHING", value);
-  EXPECT_EQ(0, view_->m_saveOnDestroy);
-  unsetenv("ULDRA_CHILD_RECORD");
+}
+
+TEST_F(Varo4Commands, ExpenseInsertButtons) {
+  WriteLevel1([&] {
+    auto s = Blank();
+    s->rows[0] = VRow(3, "材料", 2, 100);
+    return s;
+  }().get());
+  Open();
+  std::strcpy(view_->m_keihiSlots[0].name, "共通費");
+  view_->m_keihiSlots[0].rate = 5;
+  view_->m_keihiSlots[0].v[0] = 1;
+  Cmd(14);
+  Cmd(14);
+  int count = 0;
+  for (const SheetRow& r : view_->GetDocument()->m_cur->rows) count += r.kind == 4;
+  EXPECT_EQ(1, count) << "the second press overwrites the first row";
+  // A slot without a name puts nothing.
+  view_->m_keihiSlots[1].name[0] = 0;
+  boxes.Clear();
+  Cmd(15);
+  int kind5 = 0;
+  for (const SheetRow& r : view_->GetDocument()->m_cur->rows) kind5 += r.kind == 5;
+  EXPECT_EQ(0, kind5);
+  EXPECT_TRUE(boxes.boxes().empty());
+  // Refused while a mode runs.
+  view_->m_editMode = 1;
+  Cmd(14);
+  EXPECT_EQ("削除中です。(取消を選択)", LastBox());
+  view_->m_editMode = 0;
 }
 
 }  // namespace

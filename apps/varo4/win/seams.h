@@ -28,6 +28,18 @@ int RunInsertDialog(CVaro4View* view, int which); // 3426 single sheet, 11044 wo
 int RunDigitizer(CVaro4View* view);               // 20003
 int RunCadSessionCommand(CVaro4View* view);       // 32830
 int RunItemDebugDialog(CVaro4View* view);         // 3436
+// 106 労務単価の変更: the values of one labour set, edited; IDOK when 設定 was chosen.
+struct RoumuDialogValues {
+  int choice = 0;
+  char name[32] = {};
+  char unit[32] = {};
+  double price = 0, cost = 0;
+  int allItems = 0, rounding = 0, flag = 0;
+};
+int RunRoumuDialog(CVaro4View* view, int kind, RoumuDialogValues* values);
+// 11042 前金設定: *amount in, the entered amount out; 125 戸数設定 answers 181 when set.
+int RunMaekinDialog(CVaro4View* view, char* text, double* amount);
+int RunTosuuDialog(CVaro4View* view, char* name, double* count, char* unit);
 // The print hook: prints the prepared copies (dialog 129). SetPrintHook puts another
 // printer in its place (nullptr: the default again).
 using PrintHookFn = int (*)(CVaro4View* view, const PrintCopySet* set);

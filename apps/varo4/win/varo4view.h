@@ -286,6 +286,9 @@ class CVaro4View : public CView {
   // The sheet-content commands (view_sheetcmds.cpp).
   int RunSheetCommand(UINT id);   // 0 when the id is none of them
   void InsertRefresh(int row, int withColumn);
+  // Labour rows and the expense insert buttons (view_roumu.cpp).
+  void OnRoumuButton(int kind);
+  int InsertKeihiRow(int button);   // 1 when a row was put
 
   // ---- window ---------------------------------------------------------------------------------
   int OnCreate(LPCREATESTRUCT cs) override;

@@ -80,11 +80,17 @@ int CVaro4View::SaveEstimate() {
 
 int CVaro4View::CheckRoumuChange() {
   CVaro4Doc* doc = GetDocument();
-  if (!doc || !doc->m_atr) return 0;
-  const bool changed = doc->m_atr->labour1Price != m_atrRoumu[0] || doc->m_atr->labour2Price != m_atrRoumu[1];
-  m_atrRoumu[0] = doc->m_atr->labour1Price;
-  m_atrRoumu[1] = doc->m_atr->labour2Price;
-  return changed ? 1 : 0;
+  if (!doc || !doc->m_cur) return 0;
+  int changed = 0;
+  const int kinds[2] = {17, 33};
+  for (int i = 0; i < 2; ++i) {
+    const int r = doc->FindRowOfKind(doc->m_cur, kinds[i]);
+    if (r == -1) continue;
+    const double price = doc->m_cur->rows[r].unitPrice;
+    if (price != m_sheetRoumu[i]) changed = 1;
+    m_sheetRoumu[i] = price;
+  }
+  return changed;
 }
 
 void CVaro4View::UndoRedo(int redo) {
@@ -242,6 +248,8 @@ int CVaro4View::OnPanelButton(UINT id) {
       if (m_pKeihiBtn) m_pKeihiBtn->SetCheck(m_lowerPane == 2);
       break;
     }
+    case IDC_ROUMU: OnRoumuButton(17); break;
+    case IDC_SAGYOU: OnRoumuButton(33); break;
     case IDC_SEARCH: RunZaiSearchDialog(this); break;
     case IDR_ACCEL: RunItemDebugDialog(this); break;
     default: NotAvailable(); break;
@@ -251,7 +259,7 @@ int CVaro4View::OnPanelButton(UINT id) {
 
 int CVaro4View::OnInsertButton(UINT id) {
   if (!IsCommandAllowed(id)) return 0;
-  NotAvailable();
+  InsertKeihiRow((int)id);
   return 0;
 }
 
