@@ -394,4 +394,102 @@ TEST_F(Varo4Commands, ExpenseInsertButtons) {
   view_->m_editMode = 0;
 }
 
+TEST_F(Varo4Commands, SidePanelColumnButtons) {
+  Open();
+  SheetHeader& h = view_->GetDocument()->m_cur->header;
+  view_->m_trade = 4;
+  Cmd(IDC_TRADE);
+  EXPECT_EQ(1, view_->m_trade);
+  view_->m_mstKind = 0;
+  Cmd(IDC_MSTKIND);
+  EXPECT_EQ(1, view_->m_mstKind);
+  char text[32] = {};
+  view_->m_pMstKindBtn->GetWindowText(text, sizeof text);
+  EXPECT_STREQ("標準", text);
+  // Sale/cost twice: the basis and the price button's caption as they were.
+  view_->m_hiroiBtn[0] = 1;
+  h.priceBasis = 1;
+  view_->UpdateTankaButtons();
+  const int basis = h.priceBasis;
+  view_->m_pGenka1Btn->GetWindowText(text, sizeof text);
+  const std::string first = text;
+  Cmd(IDC_GENKA);
+  EXPECT_NE(basis, h.priceBasis);
+  Cmd(IDC_GENKA);
+  EXPECT_EQ(basis, h.priceBasis);
+  view_->m_pGenka1Btn->GetWindowText(text, sizeof text);
+  EXPECT_EQ(first.substr(0, 6), std::string(text).substr(0, 6));
+  // Mark-up and labour-factor columns step round.
+  view_->m_hiroiBtn[1] = 2;
+  Cmd(IDC_WARIKAKE);
+  EXPECT_EQ(0, h.markupColumn);
+  view_->m_hiroiBtn[4] = 3;
+  Cmd(IDC_BUKAKE);
+  EXPECT_EQ(0, h.laborColumn);
+  // 全項目 on level 1: nothing happens.
+  boxes.Clear();
+  Cmd(IDC_ALL_KOUMOKU);
+  EXPECT_EQ(1, view_->GetDocument()->m_level);
+  // 材料 pressed in a mode: the busy message, and its mark back to the pane shown.
+  view_->m_editMode = 1;
+  view_->m_lowerPane = 1;
+  view_->m_pZaiBtn->SetCheck(0);
+  boxes.Clear();
+  Cmd(IDC_ZAI_PANE);
+  EXPECT_EQ("削除中です。(取消を選択)", LastBox());
+  EXPECT_EQ(1, view_->m_pZaiBtn->GetCheck());
+  EXPECT_EQ(1, view_->m_lowerPane);
+  view_->m_editMode = 0;
+}
+
+std::vector<std::string> g_batchStems;
+int BatchHook(CVaro4View*, const PrintCopySet* set) {
+  for (const PrintCopy& c : set->entries) g_batchStems.push_back(c.stem + "/" + c.texts[0]);
+  return IDOK;
+}
+
+TEST_F(Varo4Commands, BatchRunPrintsTheListAndReturnsToTheLauncher) {
+  const std::string record = suite.host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  char cwd[300] = {};
+  _getcwd(cwd, sizeof cwd);
+  std::string parent = cwd;
+  parent = parent.substr(0, parent.find_last_of('\\'));
+  plat::test::InstallChildProgram(suite.host(parent + "\\start\\start"));
+  MakeNewBigKoumoku(nullptr, (data + "A0002").c_str(), nullptr, 4);
+  suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt",
+              "3\r\n0,A0001,顧客,部,工事,件名,1,2026\r\n1,A0002, , , , , , \r\n2,..\\X, , , , , , \r\n");
+  Varo4StartParam.runMode = 2;
+  g_batchStems.clear();
+  SetPrintHook(&BatchHook);
+  ASSERT_TRUE(theApp.OpenEstimateWindow());
+  plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return std::filesystem::exists(record);
+  }, 30000);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ("1", rec["argv1"]);
+  ASSERT_EQ(2u, g_batchStems.size()) << "a stem that is not a plain name is passed over";
+  EXPECT_EQ("A0001/顧客", g_batchStems[0]);
+  EXPECT_EQ("A0002/ ", g_batchStems[1].substr(0, 7));
+  EXPECT_FALSE(suite.Exists(PrintCopyFolder() + "A0001.dt1"));
+  frameHwnd_ = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+  unsetenv("ULDRA_CHILD_RECORD");
+}
+
+TEST_F(Varo4Commands, BatchRunWithoutItsList) {
+  Varo4StartParam.runMode = 2;
+  ASSERT_TRUE(theApp.OpenEstimateWindow());
+  frameHwnd_ = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+  plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    for (const auto& b : boxes.boxes())
+      if (b.text == "ファイルが見つかりませんでした。") return true;
+    return false;
+  }, 10000);
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ("ファイルが見つかりませんでした。", boxes.boxes()[0].text);
+  EXPECT_EQ("エラー", boxes.boxes()[0].caption);
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ int RunCadSessionCommand(CVaro4View* v) { return Unavailable(v); }
 int RunItemDebugDialog(CVaro4View* v) { return Unavailable(v); }
 int RunRoumuDialog(CVaro4View* v, int, RoumuDialogValues*) { return Unavailable(v); }
 int RunMaekinDialog(CVaro4View* v, char*, double*) { return Unavailable(v); }
-int RunTosuuDialog(CVaro4View* v, char*, double*, char*) { return Unavailable(v); }
+int RunTosuuDialog(CVaro4View* v, char*, int*, char*) { return Unavailable(v); }
 int RunPrintHook(CVaro4View* v, const PrintCopySet* set) {
   return g_printHook ? g_printHook(v, set) : Unavailable(v);
 }

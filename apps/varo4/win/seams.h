@@ -38,8 +38,10 @@ struct RoumuDialogValues {
 };
 int RunRoumuDialog(CVaro4View* view, int kind, RoumuDialogValues* values);
 // 11042 前金設定: *amount in, the entered amount out; 125 戸数設定 answers 181 when set.
+// text: 100 bytes; *amount shown, the entered one out.
 int RunMaekinDialog(CVaro4View* view, char* text, double* amount);
-int RunTosuuDialog(CVaro4View* view, char* name, double* count, char* unit);
+// name and unit: 100 bytes each.
+int RunTosuuDialog(CVaro4View* view, char* name, int* count, char* unit);
 // The print hook: prints the prepared copies (dialog 129). SetPrintHook puts another
 // printer in its place (nullptr: the default again).
 using PrintHookFn = int (*)(CVaro4View* view, const PrintCopySet* set);

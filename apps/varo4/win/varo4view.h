@@ -289,6 +289,12 @@ class CVaro4View : public CView {
   // Labour rows and the expense insert buttons (view_roumu.cpp).
   void OnRoumuButton(int kind);
   int InsertKeihiRow(int button);   // 1 when a row was put
+  // The side panel's column and level buttons (view_panel.cpp).
+  void FillPriceColumnDefaults();
+  void UpdateTankaButtons();
+  void RestorePaneMarks();
+  void OnColumnButton(UINT id);
+  void OnAllKoumoku();
 
   // ---- window ---------------------------------------------------------------------------------
   int OnCreate(LPCREATESTRUCT cs) override;

@@ -230,13 +230,17 @@ void CVaro4View::OpenManual(UINT id) {
 
 // ---- the panel, insert and frame-toolbar buttons ------------------------------------------------
 int CVaro4View::OnPanelButton(UINT id) {
-  if (!IsCommandAllowed(id)) return 0;
-  CVaro4Doc* doc = GetDocument();
+  if (!IsCommandAllowed(id)) {
+    if (id == IDC_ZAI_PANE || id == IDC_KEIHI_PANE) RestorePaneMarks();
+    return 0;
+  }
   switch (id) {
     case IDC_LAYOUT_TOGGLE: SwitchLayout(1); break;
     case IDC_KOUMOKU_SEL: OnKoumokuSel(); break;
-    case IDC_ALL_KOUMOKU:
-      if (doc && doc->m_level > 1) OnKoumokuSel();
+    case IDC_ALL_KOUMOKU: OnAllKoumoku(); break;
+    case IDC_TRADE: case IDC_MSTKIND: case IDC_GENKA: case IDC_BUKAKE: case IDC_GENKA1:
+    case IDC_WARIKAKE:
+      OnColumnButton(id);
       break;
     case IDC_KAISOU: RunEditSwitchDialog(this, 2); break;
     case IDC_KOUJI: RunEditSwitchDialog(this, 3); break;

@@ -1,5 +1,6 @@
 // Commands that change the current sheet in one step: the consumption-tax row, the total
 // rounding, the support rows taken off; the others open their dialogs.
+#include <cstdio>
 #include <cstring>
 
 #include "gavrin3/gavrin3.h"
@@ -11,6 +12,7 @@
 #include "startparam.h"
 #include "varo4doc.h"
 #include "varo4ids.h"
+#include "varo4ini.h"
 #include "varo4view.h"
 
 namespace {
@@ -85,11 +87,53 @@ int CVaro4View::RunSheetCommand(UINT id) {
       RedrawKaisoukei(0);
       return 1;
     }
-    case 32797: case 32803:
-      // The advance-payment and dwelling-unit dialogs come with the small dialogs.
-      NotAvailable();
+    case 32797: {
+      if (doc->m_cur->rows[299].kind != 0) {
+        MessageBox(m_hWnd, "設定できません。", "確認", MB_OK);
+      } else {
+        char text[100] = {};
+        GetHistMaekin(text);
+        double amount = -doc->GetMaekinAmount();
+        if (RunMaekinDialog(this, text, &amount) == IDOK) {
+          SetHistMaekin(text);
+          const int p = WhatIsEndOfZairyou(doc->m_cur);
+          if (doc->m_cur->rows[p].kind != 0) doc->InsertBlankRows(doc->m_cur, p, 1, 0);
+          SheetRow row{};
+          row.kind = 46;
+          row.flags = kRowVertical | kRowTax;
+          std::snprintf(row.name, sizeof row.name, "%s", text);
+          row.amount = -amount;
+          row.taxRate = (uint8_t)doc->TaxBlock.rate;
+          doc->PutRow(p, &row);
+          InsertRefresh(p, 1);
+        }
+      }
       PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
       return 1;
+    }
+    case 32803: {
+      const int r = doc->MakeTosuuRowPlace();
+      if (r == -1) {
+        MessageBox(m_hWnd, "設定できません。", "確認", MB_OK);
+        return 1;
+      }
+      char name[100] = {}, unit[100] = {};
+      int count = 1;
+      GetHistTosuu(name, &count, unit);
+      if (RunTosuuDialog(this, name, &count, unit) == 181) {
+        SetHistTosuu(name, count, unit);
+        SheetRow row{};
+        row.kind = 23;
+        row.flags = kRowVertical | kRowTax;
+        std::snprintf(row.name, sizeof row.name, "%s", name);
+        row.estimateQty = (float)count;
+        std::snprintf(row.unit, sizeof row.unit, "%s", unit);
+        row.roundingDigits = Tanpyou() ? 0 : h.totalRounding;
+        doc->PutRow(r, &row);
+        InsertRefresh(r, 1);
+      }
+      return 1;
+    }
     default:
       return 0;
   }
