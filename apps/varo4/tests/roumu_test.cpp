@@ -3,6 +3,7 @@
 #include "docfixture.h"
 #include "printcopy.h"
 #include "roumu.h"
+#include "sheetcmds.h"
 
 namespace {
 
@@ -107,6 +108,38 @@ TEST_F(RoumuTest, PrintCopiesOfThreeEstimates) {
   // A stem that is not a plain name is never copied.
   PrintCopy bad;
   EXPECT_FALSE(PrepareSheetForPrint(nullptr, data, "..\\x", tax, &bad));
+}
+
+TEST_F(RoumuTest, JumpTargetsAndTheirLimits) {
+  auto s = Blank();
+  for (int i = 0; i < 295; ++i) s->rows[i] = Mat("材料", 1, 1);
+  s->rows[10].reserved5 = 1;
+  s->rows[40].reserved5 = 1;
+  const struct { int choice, n, rowsMode, top; } cases[] = {
+      {2, 0, 1, 284}, {2, 0, 2, 276}, {0, 0, 1, 0}, {0, 50, 1, 49},
+      {0, 300, 2, 276}, {1, 2, 1, 40}, {1, 1, 2, 10}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.top, JumpTopRow(s.get(), c.choice, c.n, c.rowsMode)) << c.choice << "," << c.n;
+}
+
+TEST_F(RoumuTest, MarkupFreePercentAndWorkKindColumn) {
+  WriteTree();
+  Open(1);
+  SheetBlock* cur = doc->m_cur;
+  cur->rows[5] = Mat("材料X", 2, 0, 1000);
+  cur->rows[5].kind = 1;
+  const int32_t rates[3] = {15, 20, 25};
+  std::memcpy(reinterpret_cast<unsigned char*>(&cur->rows[5]) + 421, rates, sizeof rates);
+  cur->rows[6] = Mat("手入力", 1, 0, 500);   // kind 3: only the free percentage reaches it
+  ApplyMarkup(doc.get(), 3, 30, 0, 1);
+  EXPECT_FLOAT_EQ(30, cur->rows[5].markupPercent);
+  EXPECT_FLOAT_EQ(30, cur->rows[6].markupPercent);
+  const int before = cur->header.markupColumn;
+  EXPECT_EQ(before, cur->header.markupColumn) << "a free percentage leaves the column";
+  ApplyMarkup(doc.get(), 0, 0, 0, 1);
+  EXPECT_EQ(0, cur->header.markupColumn);
+  EXPECT_FLOAT_EQ(15, cur->rows[5].markupPercent);
+  EXPECT_FLOAT_EQ(30, cur->rows[6].markupPercent);
 }
 
 }  // namespace

@@ -492,4 +492,22 @@ TEST_F(Varo4Commands, BatchRunWithoutItsList) {
   EXPECT_EQ("エラー", boxes.boxes()[0].caption);
 }
 
+TEST_F(Varo4Commands, SortAnsweredNoLeavesTheSheet) {
+  WriteLevel1([&] {
+    auto s = Blank();
+    s->rows[0] = VRow(3, "B", 1, 1);
+    s->rows[1] = VRow(3, "A", 1, 1);
+    s->rows[2] = VRow(5, "経費", 1, 1);
+    return s;
+  }().get());
+  Open();
+  boxes.Answer(IDNO);
+  boxes.Clear();
+  Cmd(ID_CMD_ROWSORT);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("確認", boxes.boxes()[0].caption);
+  EXPECT_STREQ("B", view_->GetDocument()->m_cur->rows[0].name);
+  EXPECT_FALSE(Bar().IsButtonPressed(ID_CMD_ROWSORT));
+}
+
 }  // namespace

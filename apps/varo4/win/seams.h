@@ -10,14 +10,16 @@ struct PrintCopySet;
 
 // 3435 値引き設定: on IDOK *s holds the settings, *range and *ignoreTotals the two boxes.
 int RunNebikiDialog(CVaro4View* view, NebikiSetting* s, int* range, int* ignoreTotals);
-int RunRowSortDialog(CVaro4View* view);           // the row sort
-int RunJumpDialog(CVaro4View* view);              // 113
+int SortSheetRows(CVaro4View* view);              // the row sort itself
+// 113: breaks[count] the page-break rows; on IDOK *choice 0 row, 1 page mark, 2 last row.
+int RunJumpDialog(CVaro4View* view, const int* breaks, int count, int* choice, int* n);
 int RunSupportDialog(CVaro4View* view);           // 121, support materials from the master
 int RunLabourFactorDialog(CVaro4View* view);      // 164
 int RunFontScaleDialog(CVaro4View* view, int scales[7]);   // 141
 int RunCursorMoveSheet(CVaro4View* view);         // 補助入力遷移
 int RunSaleRateDialog(CVaro4View* view);          // 売価率
-int RunMarkupDialog(CVaro4View* view);            // 割掛の変更
+// 155: starts from *choice; on IDOK *choice 0-3 and, for 3, *percent.
+int RunMarkupDialog(CVaro4View* view, int* choice, double* percent);
 int RunLabourColumnDialog(CVaro4View* view);      // 歩掛の変更
 int RunItemSelDialog(CVaro4View* view);           // 131 / 11043
 int RunEditSwitchDialog(CVaro4View* view, int level);   // 171

@@ -198,8 +198,6 @@ int CVaro4View::RunCommand(UINT id) {
     case 32773: case 32798: case 32865: LeaveTo(id); return 1;
     case 32778: OnNebikiCommand(); return 1;
     case 32791: CancelMode(); return 1;
-    case 32780: RunRowSortDialog(this); return 1;
-    case 32784: RunJumpDialog(this); return 1;
     case 32790: RunSupportDialog(this); return 1;
     case 32789: case 32792: case 32793: case 32805: case 32806: case 32807: case 32808: {
       static const UINT kIds[7] = {32807, 32789, 32792, 32793, 32808, 32805, 32806};
@@ -222,7 +220,6 @@ int CVaro4View::RunCommand(UINT id) {
       }
       return 1;
     }
-    case 32802: RunMarkupDialog(this); return 1;
     case 32809: MyWinExecRekto(); return 1;
     case 32810: SetEditRows(1); return 1;
     case 32812: SetEditRows(2); return 1;

@@ -6,6 +6,7 @@
 #include "gavrin3/gavrin3.h"
 #include "plat/msgbox.h"
 #include "printcopy.h"
+#include "sheetcmds.h"
 #include "plat/window.h"
 #include "seams.h"
 #include "sheetedit.h"
@@ -132,6 +133,52 @@ int CVaro4View::RunSheetCommand(UINT id) {
         doc->PutRow(r, &row);
         InsertRefresh(r, 1);
       }
+      return 1;
+    }
+    case 32784: {
+      int breaks[kSheetRows], count = 0;
+      for (int i = 0; i < kSheetRows; ++i)
+        if (doc->m_cur->rows[i].reserved5 == 1) breaks[count++] = i;
+      int choice = 0, n = 1;
+      if (RunJumpDialog(this, breaks, count, &choice, &n) != IDOK) return 1;
+      m_topRow = JumpTopRow(doc->m_cur, choice, n, m_editRowsMode);
+      if (m_pVScroll && m_pVScroll->m_hWnd) m_pVScroll->SetScrollPos(m_topRow);
+      LoadCellEdit(m_curCell);
+      RedrawSheet(0);
+      return 1;
+    }
+    case 32802: {
+      FillPriceColumnDefaults();
+      int choice = h.markupColumn;
+      double percent = 0;
+      if (RunMarkupDialog(this, &choice, &percent) != IDOK) return 1;
+      ApplyMarkup(doc, choice, percent, m_tankaDecimals, m_kingakuDecimals);
+      RedrawZenkei(0);
+      RedrawKaisoukei(0);
+      RedrawSheet(0);
+      return 1;
+    }
+    case 32780: {
+      if (IsKeihiInSheet(doc->m_cur, 99) &&
+          MessageBox(m_hWnd,
+                     "経費/労務費が入力されています。\n並び替えを行うと経費/労務費の金額が変更される可能性があります。\n並び替えを行いますか？",
+                     "確認", MB_YESNO) != IDYES) {
+        PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+        return 1;
+      }
+      int rounding = 0;
+      const bool support = IsSijizaiInSheet(doc->m_cur) != 0;
+      if (support) doc->RemoveSijizaiRows(doc->m_cur, &rounding);
+      SortSheetRows(this);
+      if (support) {
+        const int t = (m_trade >= 2 && m_trade <= 4 ? m_trade - 1 : 0) * 4;
+        doc->AddSijizaiRows(doc->m_cur, m_hokyuTexts[t].c_str(), m_hokyuTexts[t + 1].c_str(),
+                            m_hokyuTexts[t + 2].c_str(), m_hokyuTexts[t + 3].c_str(), rounding);
+      }
+      Recalc(doc);
+      LoadCellEdit(m_curCell);
+      RedrawSheet(0);
+      PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
       return 1;
     }
     default:
