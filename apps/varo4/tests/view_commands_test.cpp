@@ -510,4 +510,54 @@ TEST_F(Varo4Commands, SortAnsweredNoLeavesTheSheet) {
   EXPECT_FALSE(Bar().IsButtonPressed(ID_CMD_ROWSORT));
 }
 
+TEST_F(Varo4Commands, SingleSheetSaveWritesTheLedgerAmount) {
+  Varo4StartParam.mituKind = 3;
+  Varo4StartParam.tanpyou = 1;
+  data = (const char*)GetDataDrv(3);
+  mymkdir(data.c_str());
+  stem = data + "A0001";
+  MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+  WriteLevel1([&] {
+    auto s = Blank();
+    s->rows[0] = VRow(3, "照明器具", 4, 12000);
+    return s;
+  }().get());
+  const std::string ledger = data + "A0001";   // the first five characters of the stem
+  suite.Write(ledger, std::string(37500, '\0'));
+  const struct { int index; bool written; } cases[] = {{2, true}, {100, false}, {-1, false}};
+  for (const auto& c : cases) {
+    suite.Write(ledger, std::string(37500, '\0'));
+    Varo4StartParam.hikIndex = c.index;
+    Open();
+    boxes.Clear();
+    Cmd(32868);
+    for (const auto& b : boxes.boxes()) EXPECT_NE("保存しました。", b.text) << "the single sheet saves silently";
+    const std::string bytes = suite.Read(ledger);
+    ASSERT_EQ(37500u, bytes.size());
+    if (c.written) {
+      double amount = 0;
+      std::memcpy(&amount, bytes.data() + 2 * 375 + 225, sizeof amount);
+      EXPECT_DOUBLE_EQ(48000, amount);
+    } else {
+      EXPECT_EQ(std::string(37500, '\0'), bytes) << c.index;
+    }
+    ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    plat::PumpMessages(20);
+    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+  }
+}
+
+TEST_F(Varo4Commands, MissingManualAndCancelledInsertion) {
+  Open();
+  plat::test::ProgramOwner owner;
+  boxes.Clear();
+  Cmd(32799);
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ("ファイルが見つかりませんでした。", boxes.boxes().back().text);
+  EXPECT_EQ("エラー", boxes.boxes().back().caption);
+  EXPECT_TRUE(owner.Started().empty()) << "the opener is not asked for a missing file";
+  Cmd(32855);
+  EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ int RunEditSwitchDialog(CVaro4View* view, int level);   // 171
 int RunZaiSearchDialog(CVaro4View* view);         // 208
 int RunMergeCondDialog(CVaro4View* view);         // 168
 int RunZaiMerge(CVaro4View* view);                // 20000
-int RunInsertDialog(CVaro4View* view, int which); // 3426 single sheet, 11044 work items, 124 text
+int RunInsertDialog(CVaro4View* view, int which); // 3426 work items, 11044 single sheet, 124 text
 int RunDigitizer(CVaro4View* view);               // 20003
 int RunCadSessionCommand(CVaro4View* view);       // 32830
 int RunItemDebugDialog(CVaro4View* view);         // 3436

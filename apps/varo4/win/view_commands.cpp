@@ -225,9 +225,14 @@ int CVaro4View::RunCommand(UINT id) {
     case 32812: SetEditRows(2); return 1;
     case 32811: UndoRedo(0); return 1;
     case 32861: UndoRedo(1); return 1;
-    case 32813: RunInsertDialog(this, 3426); return 1;
-    case 32814: RunInsertDialog(this, 11044); return 1;
-    case 32855: RunInsertDialog(this, 124); return 1;
+    case 32813: case 32814: case 32855:
+      if (m_pCellEdit && m_pCellEdit->m_hWnd) m_pCellEdit->ShowWindow(SW_HIDE);
+      if (RunInsertDialog(this, id == 32813 ? 11044 : id == 32814 ? 3426 : 124) != IDOK) {
+        // Cancelled: the editor comes back.
+        if (m_pCellEdit && m_pCellEdit->m_hWnd) m_pCellEdit->ShowWindow(SW_SHOW);
+        FocusCellEdit();
+      }
+      return 1;
     case 32821: m_kingakuDecimals = 1; return 1;
     case 32822: m_kingakuDecimals = 2; return 1;
     case 32823: m_kingakuDecimals = 3; return 1;

@@ -217,8 +217,9 @@ void CVaro4View::PrintCommand() {
 void CVaro4View::MyWinExecRekto() { MyWinExec("..\\rekto", "rekto"); }
 
 void CVaro4View::OpenManual(UINT id) {
-  char cwd[512] = {};
-  _getcwd(cwd, sizeof cwd);
+  static char cwd[4096];
+  cwd[0] = 0;
+  _getcwd(cwd, sizeof cwd);   // the whole folder: a manual's path is never cut
   const char* file = id == 32840 ? "dorvan.pdf" : Tanpyou() ? "varo5-2.pdf" : "varo4.pdf";
   const std::string path = std::string(cwd) + "\\" + file;
   // A missing manual is told before the desktop's opener is asked.
