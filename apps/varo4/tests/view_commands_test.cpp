@@ -560,4 +560,17 @@ TEST_F(Varo4Commands, MissingManualAndCancelledInsertion) {
   EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
 }
 
+TEST_F(Varo4Commands, UndoAndRedo) {
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  doc->m_cur->rows[0] = VRow(3, "前", 1, 1);
+  doc->SaveUndo();
+  doc->m_cur->rows[0] = VRow(3, "後", 1, 1);
+  Cmd(32811);
+  EXPECT_STREQ("前", doc->m_cur->rows[0].name);
+  EXPECT_FALSE(Bar().IsButtonPressed(32811));
+  Cmd(32861);
+  EXPECT_STREQ("後", doc->m_cur->rows[0].name);
+}
+
 }  // namespace

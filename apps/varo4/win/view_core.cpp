@@ -567,7 +567,8 @@ void CVaro4View::OnKoumokuSel() {
     return;
   }
   if (Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) return;
-  if (doc->m_level >= 1 && !doc->LoadFailed()) doc->SaveSheets(m_hWnd, doc->m_level);
+  // No level switch over a sheet whose edits could not be saved.
+  if (doc->m_level >= 1 && !doc->LoadFailed() && doc->SaveSheets(m_hWnd, doc->m_level) != 1) return;
   doc->m_level = 1;
   doc->m_curBlock = -1;
   doc->m_parentBlock = -1;
