@@ -1,11 +1,13 @@
 // The estimate window's commands as a user meets them: the gate and its busy message, the
 // modes, cancel, the settings switches and their check marks, the sheet commands, saving,
 // printing through the print copy, and leaving for the next program.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "mainfrm.h"
+#include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/window.h"
 #include "printcopy.h"
@@ -379,6 +381,14 @@ TEST_F(Varo4Commands, ExpenseInsertButtons) {
   int count = 0;
   for (const SheetRow& r : view_->GetDocument()->m_cur->rows) count += r.kind == 4;
   EXPECT_EQ(1, count) << "the second press overwrites the first row";
+  {
+    const char* bin = std::getenv("ULDRA_TEST_BIN");
+    const std::string out = (bin && *bin) ? (std::filesystem::path(bin).parent_path() / "varo4-shots").string()
+                                          : (std::filesystem::temp_directory_path() / "varo4-shots").string();
+    std::filesystem::create_directories(out);
+    plat::PumpMessages(50);
+    EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/expense-row.png"));
+  }
   // A slot without a name puts nothing.
   view_->m_keihiSlots[1].name[0] = 0;
   boxes.Clear();
