@@ -17,6 +17,7 @@ class CDC;
 struct SheetRow;
 struct SheetBlock;
 struct LOGFONTA;
+struct TaxBlockRec;
 
 // A cell of the grid: screen column of the current layout and row counted from the view's
 // top visible row.
@@ -253,6 +254,47 @@ class CVaro4View : public CView {
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
   void OnKoumokuSel();
   void CancelMode();
+  // The gate, the modes and the command table (view_commands.cpp).
+  int IsCommandAllowed(UINT id);
+  void ShowModeBusy();
+  int OnPanelButton(UINT id);
+  int OnInsertButton(UINT id);
+  int OnFrameToolButton(UINT id);
+  BOOL OnUpdateCommand(CCmdUI* ui) override;
+  int RunCommand(UINT id);        // the action of a command that passed the gate; 0 unknown id
+  void StartMode(int mode);
+  void OnNebikiCommand();
+  void FlipPalette(int index);
+  void ToggleKanma();
+  void SetEditRows(int rows);
+  void SetFontFace(const char* face);
+  void SwitchLayout(int headCell);
+  void ResizeFrame();
+  void ApplyButtonLocks();
+  void SetMstKind(int kind);
+  // Saving, printing, undo and leaving (view_program.cpp).
+  int SaveEstimate();             // 1 when every step wrote
+  void StoreGenkaRitu();
+  int SaveTanpyouAmount();        // 1 when the ledger entry was written
+  void UndoRedo(int redo);
+  void SaveAndLeave();
+  void LeaveTo(UINT id);
+  void PrintCommand();
+  void OpenManual(UINT id);
+  int CheckRoumuChange();
+  void MyWinExecRekto();
+  // The sheet-content commands (view_sheetcmds.cpp).
+  int RunSheetCommand(UINT id);   // 0 when the id is none of them
+  void InsertRefresh(int row, int withColumn);
+  // Labour rows and the expense insert buttons (view_roumu.cpp).
+  void OnRoumuButton(int kind);
+  int InsertKeihiRow(int button);   // 1 when a row was put
+  // The side panel's column and level buttons (view_panel.cpp).
+  void FillPriceColumnDefaults();
+  void UpdateTankaButtons();
+  void RestorePaneMarks();
+  void OnColumnButton(UINT id);
+  void OnAllKoumoku();
 
   // ---- window ---------------------------------------------------------------------------------
   int OnCreate(LPCREATESTRUCT cs) override;

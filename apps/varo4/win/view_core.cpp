@@ -386,6 +386,7 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   }
   LoadZaiMasterLists();
 
+  m_scrSizeToggle = 1;   // the first 画面サイズ gives three quarters of the screen
   if (Tanpyou() || Varo4StartParam.runMode == 1)
     m_firstCommand = IDC_KOUMOKU_SEL;
   else if (Varo4StartParam.runMode == 2)
@@ -396,7 +397,6 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-void CVaro4View::OnDestroy() { CView::OnDestroy(); }
 
 // ---- sizing ---------------------------------------------------------------------------------------
 void CVaro4View::OnSize(UINT type, int cx, int cy) {
@@ -557,37 +557,6 @@ void CVaro4View::ClearSelection() {
   for (int i = 0; i < 3; ++i) m_selAnchor[i] = m_selEnd[i] = -1;
 }
 
-BOOL CVaro4View::OnCommand(UINT id, UINT code) {
-  if (id == IDC_CELLEDIT) {
-    if (code == EN_CHANGE && m_pCellEdit) m_pCellEdit->OnChange();
-    return TRUE;
-  }
-  if ((id == IDC_ZAILIST1 || id == IDC_ZAILIST2) && code != 0) return TRUE;   // list notifications
-  switch (id) {
-    case IDC_KOUMOKU_SEL:
-      OnKoumokuSel();
-      return TRUE;
-    case ID_CMD_CANCEL:
-      if (m_busy) return TRUE;
-      PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
-      CancelMode();
-      return TRUE;
-    default:
-      return CView::OnCommand(id, code);
-  }
-}
-
-void CVaro4View::CancelMode() {
-  m_editMode = 0;
-  ClearSelection();
-  if (m_curCell.col == 0) m_curCell.col = 1;
-  LoadCellEdit(m_curCell);
-  MoveCellEdit(m_curCell, 0, 0);
-  if (m_pCellEdit) m_pCellEdit->ShowWindow(SW_SHOW);
-  RedrawDataRows();
-  RedrawRowHeads();
-}
-
 // Command 5: the item choice. The single-sheet estimate has one sheet; the dialogs of the
 // levels come later, so until then every estimate opens at level 1.
 void CVaro4View::OnKoumokuSel() {
@@ -598,7 +567,8 @@ void CVaro4View::OnKoumokuSel() {
     return;
   }
   if (Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) return;
-  if (doc->m_level >= 1 && !doc->LoadFailed()) doc->SaveSheets(m_hWnd, doc->m_level);
+  // No level switch over a sheet whose edits could not be saved.
+  if (doc->m_level >= 1 && !doc->LoadFailed() && doc->SaveSheets(m_hWnd, doc->m_level) != 1) return;
   doc->m_level = 1;
   doc->m_curBlock = -1;
   doc->m_parentBlock = -1;

@@ -1,0 +1,46 @@
+#include "sheetcmds.h"
+
+#include <cstring>
+
+#include "gavrin3/gavrin3.h"
+#include "startparam.h"
+#include "varo4doc.h"
+
+int JumpTopRow(const SheetBlock* sheet, int choice, int n, int editRowsMode) {
+  int top = 0;
+  if (choice == 0) {
+    top = n - 1 < 0 ? 0 : n - 1;
+  } else if (choice == 1) {
+    int seen = 0;
+    for (int i = 0; i < kSheetRows; ++i)
+      if (sheet->rows[i].reserved5 == 1 && ++seen == n) {
+        top = i;
+        break;
+      }
+  } else {
+    top = WhatIsEndOfZairyou(sheet);
+  }
+  const int limit = editRowsMode == 1 ? 284 : 276;
+  return top > limit ? limit : top;
+}
+
+void ApplyMarkup(CVaro4Doc* doc, int c, double p, int tankaMode, int kingakuMode) {
+  SheetBlock* s = doc->m_cur;
+  if (c >= 0 && c <= 2) s->header.markupColumn = (uint8_t)c;
+  for (int r = 0; r < kSheetRows; ++r) {
+    SheetRow& row = s->rows[r];
+    if (!IsZairyou(row.kind)) continue;
+    if (c == 3) {
+      row.markupPercent = (float)p;
+    } else if (c >= 0 && c <= 2) {
+      if (row.kind == 3) continue;
+      int32_t rate = 0;
+      std::memcpy(&rate, reinterpret_cast<const unsigned char*>(&row) + 421 + 4 * c, sizeof rate);
+      row.markupPercent = (float)rate;
+    } else {
+      continue;
+    }
+    if (row.costUnitPrice != 0) doc->CalkRow(r, 17, -1, tankaMode, kingakuMode);
+  }
+  CalkAll(s, doc->m_atr, &doc->TaxBlock, Varo4Values.keihiHasuu, doc->m_level);
+}

@@ -1,0 +1,289 @@
+// Commands that act on the estimate or the program as a whole: save, print, undo and redo,
+// leaving for another program of the suite, the pastime program and the manuals; the side
+// panel's, the insert buttons' and the frame toolbar's dispatchers; the save when the
+// window goes without a leaving command.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ferrow3/ferrow3.h"
+#include "gavrin3/gavrin3.h"
+#include "plat/app.h"
+#include "plat/crt.h"
+#include "plat/paths.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/process.h"
+#include "plat/window.h"
+#include "printcopy.h"
+#include "prnfile/prnfile.h"
+#include "seams.h"
+#include "sheetedit.h"
+#include "startparam.h"
+#include "tirnel3/ime.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/param.h"
+#include "tirnel3/startup.h"
+#include "varo4doc.h"
+#include "varo4ids.h"
+#include "varo4view.h"
+#include "wembly3/wembly3.h"
+
+namespace {
+bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
+std::string DataFolder() { return (const char*)GetDataDrv(Varo4StartParam.mituKind); }
+}  // namespace
+
+void CVaro4View::StoreGenkaRitu() {
+  CVaro4Doc* doc = GetDocument();
+  if (!doc || !doc->m_cur || !m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return;
+  char text[16] = {};
+  m_pGenkaRituEdit->GetWindowText(text, sizeof text);
+  doc->m_cur->header.sheetRate = (uint8_t)std::atoi(text);
+}
+
+int CVaro4View::SaveTanpyouAmount() {
+  CVaro4Doc* doc = GetDocument();
+  const int index = Varo4StartParam.hikIndex;
+  if (!doc || index < 0 || index > 99) return 0;
+  const std::string name = std::string((const char*)doc->m_fileName).substr(0, 5);
+  auto sheet = std::make_unique<SheetBlock>();
+  if (ReadSheet1(m_hWnd, (DataFolder() + (const char*)doc->m_fileName).c_str(), sheet.get()) != 1) return 0;
+  double amount = 0, copy = 0, cost = 0, profit = 0, mh1 = 0, mh2 = 0;
+  GetGoukei(sheet.get(), 0, kSheetRows, &amount, &copy, &cost, &profit, &mh1, &mh2, 1);
+  auto block = std::make_unique<unsigned char[]>(37500);
+  // An unread ledger is never written back.
+  if (Tanpyou2Read("", name.c_str(), block.get(), Varo4StartParam.mituKind) != 1) return 0;
+  std::memcpy(block.get() + index * 375 + 225, &amount, sizeof amount);
+  return Tanpyou2Write("", name.c_str(), block.get(), Varo4StartParam.mituKind) == 1 ? 1 : 0;
+}
+
+int CVaro4View::SaveEstimate() {
+  SaveViewSettings();
+  CVaro4Doc* doc = GetDocument();
+  if (!doc || Varo4StartParam.runMode != 1) return 0;
+  bool ok = true;
+  StoreGenkaRitu();
+  const std::string stem = DataFolder() + (const char*)doc->m_fileName;
+  ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
+  if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
+  if (!Tanpyou()) {
+    const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
+    ok = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str()) == 1 && ok;
+    if (ok) MessageBox(m_hWnd, "保存しました。", AfxGetAppName(), MB_OK);
+  } else {
+    ok = SaveTanpyouAmount() == 1 && ok;
+  }
+  return ok ? 1 : 0;
+}
+
+int CVaro4View::CheckRoumuChange() {
+  CVaro4Doc* doc = GetDocument();
+  if (!doc || !doc->m_cur) return 0;
+  int changed = 0;
+  const int kinds[2] = {17, 33};
+  for (int i = 0; i < 2; ++i) {
+    const int r = doc->FindRowOfKind(doc->m_cur, kinds[i]);
+    if (r == -1) continue;
+    const double price = doc->m_cur->rows[r].unitPrice;
+    if (price != m_sheetRoumu[i]) changed = 1;
+    m_sheetRoumu[i] = price;
+  }
+  return changed;
+}
+
+void CVaro4View::UndoRedo(int redo) {
+  CVaro4Doc* doc = GetDocument();
+  if (!doc) return;
+  if ((redo ? doc->Redo() : doc->Undo()) == 1) {
+    doc->LoadSheets(m_hWnd);
+    if (CheckRoumuChange() == 1) RedrawRoumuSagyou();
+    LoadCellEdit(m_curCell);
+    if (m_pCellEdit && m_pCellEdit->m_hWnd) m_pCellEdit->SetSel(0, -1);
+    RedrawDataRows();
+    RedrawRowHeads();
+    RedrawZenkei(0);
+    RedrawKaisoukei(0);
+  }
+  if (!redo) PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+}
+
+// ---- leaving ----------------------------------------------------------------------------------
+void CVaro4View::SaveAndLeave() {
+  OmbrikLog("END", "NOTHING");
+  SaveViewSettings();
+  CVaro4Doc* doc = GetDocument();
+  // Nothing of an estimate is written when the program was started without one.
+  if (!doc || Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) {
+    DestroyAllCursor();
+    return;
+  }
+  const std::string stem = DataFolder() + (const char*)doc->m_fileName;
+  bool saved = true;
+  if (Varo4StartParam.runMode != 2) {
+    StoreGenkaRitu();
+    saved = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
+    if (doc->m_atr && !doc->LoadFailed()) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
+  }
+  // A batch run writes no amount record.
+  if (Varo4StartParam.runMode == 1 && saved) {
+    if (!Tanpyou()) {
+      const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
+      UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str());
+    } else {
+      SaveTanpyouAmount();
+    }
+  }
+  if (m_degiOpen == 1) m_degiOpen = 0;   // the digitizer session comes with the digitizer
+  DestroyAllCursor();
+}
+
+void CVaro4View::LeaveTo(UINT id) {
+  SaveAndLeave();
+  if (id == 32773) {
+    MyWinExec("..\\start 1", "start 1");
+  } else if (Tanpyou()) {
+    MyWinExec("..\\varo5", "varo5");
+  } else {
+    try {
+      SetExecType(Varo4StartParam.mituKind + (id == 32798 ? 10 : 20));
+    } catch (...) {
+      // An unwritable hand-off file: the cabinet starts at its own start screen.
+    }
+    MyWinExec("..\\varo3", "varo3");
+  }
+  m_saveOnDestroy = 0;
+  PostToFrame(WM_CLOSE, 0, 0);
+}
+
+void CVaro4View::OnDestroy() {
+  // The cost-rate box is read while it still exists.
+  if (m_saveOnDestroy == 1) StoreGenkaRitu();
+  CView::OnDestroy();
+  if (m_saveOnDestroy == 1) {
+    m_saveOnDestroy = 0;
+    SaveAndLeave();
+    if (HWND sound = ::FindWindow(nullptr, "KORVIN-SOUND")) MyPlaySoundQuit(sound);
+  }
+}
+
+// ---- printing ---------------------------------------------------------------------------------
+void CVaro4View::PrintCommand() {
+  CVaro4Doc* doc = GetDocument();
+  if (doc && doc->m_level != -1) {
+    StoreGenkaRitu();
+    if (doc->SaveSheets(m_hWnd, doc->m_level) != 1 && Varo4StartParam.runMode == 1) {
+      PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+      return;   // a sheet that could not be saved is not printed from stale files
+    }
+  }
+  PrintCopySet set;
+  set.estimate = (Varo4StartParam.mituKind == 1 || Varo4StartParam.mituKind == 3) ? 1 : 0;
+  const TaxBlockRec tax = doc ? doc->TaxBlock : TaxBlockRec{};
+  auto prepare = [&](int index, const std::string& stem, const std::string* texts) {
+    PrintCopy c;
+    c.index = index;
+    if (texts)
+      for (int i = 0; i < 6; ++i) c.texts[i] = texts[i];
+    if (PrepareSheetForPrint(m_hWnd, DataFolder(), stem, tax, &c)) {
+      set.entries.push_back(c);
+    } else {
+      const std::string text = stem + " を印刷用にコピーできませんでした。";
+      MessageBox(m_hWnd, text.c_str(), "エラー", MB_OK);
+    }
+  };
+  if (Varo4StartParam.runMode == 2) {
+    std::vector<prnfile::PrnEntry> list;
+    const std::string path = std::string((const char*)GetWorkDrv()) + "prnfile.txt";
+    if (!prnfile::ReadPrnFile(path, list)) {
+      MessageBox(m_hWnd, "ファイルが見つかりませんでした。", "エラー", MB_OK);
+      LeaveTo(32773);
+      return;
+    }
+    for (const prnfile::PrnEntry& e : list) prepare(e.index, e.stem, e.texts);
+  } else if (doc) {
+    prepare(Varo4StartParam.hikIndex, (const char*)doc->m_fileName, nullptr);
+  }
+  if (!set.entries.empty()) RunPrintHook(this, &set);
+  for (const PrintCopy& c : set.entries) RestoreSheetAfterPrint(c);
+  if (Varo4StartParam.runMode == 2)
+    LeaveTo(32773);
+  else
+    PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+}
+
+// ---- the pastime program and the manuals ----------------------------------------------------
+void CVaro4View::MyWinExecRekto() { MyWinExec("..\\rekto", "rekto"); }
+
+void CVaro4View::OpenManual(UINT id) {
+  static char cwd[4096];
+  cwd[0] = 0;
+  _getcwd(cwd, sizeof cwd);   // the whole folder: a manual's path is never cut
+  const char* file = id == 32840 ? "dorvan.pdf" : Tanpyou() ? "varo5-2.pdf" : "varo4.pdf";
+  const std::string path = std::string(cwd) + "\\" + file;
+  // A missing manual is told before the desktop's opener is asked.
+  if (GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES ||
+      (INT_PTR)ShellExecute(m_hWnd, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL) <= 32)
+    MessageBox(m_hWnd, "ファイルが見つかりませんでした。", "エラー", MB_OK);
+  if (id == 32840) PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
+}
+
+// ---- the panel, insert and frame-toolbar buttons ------------------------------------------------
+int CVaro4View::OnPanelButton(UINT id) {
+  if (!IsCommandAllowed(id)) {
+    if (id == IDC_ZAI_PANE || id == IDC_KEIHI_PANE) RestorePaneMarks();
+    return 0;
+  }
+  switch (id) {
+    case IDC_LAYOUT_TOGGLE: SwitchLayout(1); break;
+    case IDC_KOUMOKU_SEL: OnKoumokuSel(); break;
+    case IDC_ALL_KOUMOKU: OnAllKoumoku(); break;
+    case IDC_TRADE: case IDC_MSTKIND: case IDC_GENKA: case IDC_BUKAKE: case IDC_GENKA1:
+    case IDC_WARIKAKE:
+      OnColumnButton(id);
+      break;
+    case IDC_KAISOU: RunEditSwitchDialog(this, 2); break;
+    case IDC_KOUJI: RunEditSwitchDialog(this, 3); break;
+    case IDC_ZAI_PANE:
+    case IDC_KEIHI_PANE: {
+      const int want = id == IDC_ZAI_PANE ? 1 : 2;
+      TogglePanel(m_lowerPane == want ? 0 : (int)id);
+      if (m_pZaiBtn) m_pZaiBtn->SetCheck(m_lowerPane == 1);
+      if (m_pKeihiBtn) m_pKeihiBtn->SetCheck(m_lowerPane == 2);
+      break;
+    }
+    case IDC_ROUMU: OnRoumuButton(17); break;
+    case IDC_SAGYOU: OnRoumuButton(33); break;
+    case IDC_SEARCH: RunZaiSearchDialog(this); break;
+    case IDR_ACCEL: RunItemDebugDialog(this); break;
+    default: NotAvailable(); break;
+  }
+  return 0;
+}
+
+int CVaro4View::OnInsertButton(UINT id) {
+  if (!IsCommandAllowed(id)) return 0;
+  InsertKeihiRow((int)id);
+  return 0;
+}
+
+int CVaro4View::OnFrameToolButton(UINT id) {
+  if (m_busy == 1) {
+    if (id != ID_EXTRA_COMMIT && id != ID_EXTRA_CANCEL) {
+      ShowModeBusy();
+      return 0;
+    }
+  } else if (!IsCommandAllowed(id)) {
+    return 0;
+  }
+  switch (id) {
+    case ID_EXTRA_MERGE: RunZaiMerge(this); PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0); break;
+    case ID_EXTRA_COMMIT: case ID_EXTRA_CANCEL: break;
+    case 20003: RunDigitizer(this); break;
+    case 20004: break;
+    case 20005: m_degiMonitor = 1; break;
+    case 20006: m_degiMonitor = 0; break;
+  }
+  return 0;
+}
