@@ -6,6 +6,7 @@
 #include "mitupreview.h"
 #include "plat/cp932.h"
 #include "plat/testsupport.h"
+#include "ledgerdlgs.h"
 #include "tanadlgs.h"
 #include "tirnel3/param.h"
 #include "varo3winfixture.h"
@@ -101,6 +102,11 @@ class Varo3LedgerTest : public Varo3WindowTest {
     ::SendMessage(d_->m_panes[k].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     plat::PumpMessages(20);
   }
+  // A push or radio button of the ledger.
+  void Button(UINT id) {
+    ::SendMessage(d_->m_hWnd, WM_COMMAND, id, 0);
+    plat::PumpMessages(20);
+  }
   int Used() {
     int n = 0;
     for (const auto& r : S().hik.rec) n += r.flag != 0;
@@ -134,7 +140,7 @@ TEST_F(Varo3LedgerTest, OpensTheCustomerWithItsTitleAndTabs) {
   d_->ScrollList(SB_LINEUP);
   EXPECT_EQ(ListPosition(), 140);
   // Back to the shelf.
-  Command(ID_DAI_TANA);
+  Command(ID_DAI_CUSTOMER);
   EXPECT_EQ(view_->m_active, 1);
 }
 
@@ -237,20 +243,148 @@ TEST_F(Varo3LedgerTest, AClickOpensTheEstimateInVaro4) {
   EXPECT_EQ(std::string(block[7]), cabinet::FieldText(S().hik.rec[1].kouji));
 }
 
-TEST_F(Varo3LedgerTest, LaterLedgerCommandsSayTheyAreNotAvailable) {
+double g_free = 1e9;
+double TestFree() { return g_free; }
+
+TEST_F(Varo3LedgerTest, CommandsRefuseWhileBusyAndInKindThree) {
   MakeCabinet();
   OpenLedger();
-  for (UINT id : {ID_DAI_FIND, ID_DAI_PRINT, ID_DAI_SORT}) {
+  LedgerFreeSpaceProbe() = TestFree;
+  Command(ID_DAI_DEL);
+  ASSERT_EQ(d_->m_pending, 1);
+  for (UINT id : std::initializer_list<UINT>{ID_DAI_COPY, ID_DAI_SORT, ID_DAI2_MOVE, ID_DAI_CUSTOMER, IDC_DAI_OPEN_WVZ}) {
+    boxes_->Clear();
+    if (id == IDC_DAI_OPEN_WVZ) Button(id);
+    else Command(id);
+    EXPECT_EQ(LastText(), "削除中です。(取消を選択)") << id;
+    EXPECT_EQ(d_->m_pending, 1) << id;
+  }
+  Command(ID_DAI2_CANCEL);
+  EXPECT_EQ(d_->m_pending, -1);
+  // Free space of exactly 1,024,000 bytes warns and still arms the copy.
+  g_free = 1024000;
+  boxes_->Clear();
+  Command(ID_DAI_COPY);
+  EXPECT_EQ(LastText(), "ディスク容量が足りません。");
+  EXPECT_EQ(d_->m_pending, 2);
+  Command(ID_DAI_CANCEL);
+  g_free = 1e9;
+  // Shift flips the shelf's confirmation switches and arms nothing.
+  g_shift = true;
+  const int copyConfirm = tana_->m_copyConfirm, moveConfirm = tana_->m_moveConfirm;
+  Command(ID_DAI_COPY);
+  EXPECT_EQ(tana_->m_copyConfirm, !copyConfirm);
+  EXPECT_EQ(LastText(), copyConfirm ? "複写時確認しません。" : "複写時確認します。");
+  Command(ID_DAI_MOVE);
+  EXPECT_EQ(tana_->m_moveConfirm, !moveConfirm);
+  EXPECT_EQ(LastText(), moveConfirm ? "移動時確認しません。" : "移動時確認します。");
+  EXPECT_EQ(d_->m_pending, -1);
+  // Shift with 変更: every record takes the shelf's customer after Yes.
+  cabinet::PutField(S().tan.rec[3].shi, "港区芝公園");
+  boxes_->Answer(IDYES);
+  Command(ID_DAI_CHG);
+  EXPECT_EQ(d_->m_pending, -1);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].cust.shi), "港区芝公園");
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[1].cust.shi), "港区芝公園");
+  g_shift = false;
+  // An unused customer: the first set only releases, the second set arms all the same.
+  S().tan.rec[3].flag = 0;
+  Command(ID_DAI_DEL);
+  EXPECT_EQ(d_->m_pending, -1);
+  Command(ID_DAI2_DEL);
+  EXPECT_EQ(d_->m_pending, 1);
+  Command(ID_DAI2_CANCEL);
+  S().tan.rec[3].flag = 1;
+  // Screen kind 3: only 検索 of the first set, and 取引先へ is refused too.
+  S().screenKind = 3;
+  for (UINT id : std::initializer_list<UINT>{ID_DAI_DEL, ID_DAI_CUSTOMER}) {
     boxes_->Clear();
     Command(id);
-    EXPECT_EQ(LastText(), "この機能は使用できません。") << id;
+    EXPECT_EQ(LastText(), "見積書を請求書にするではこのﾒﾆｭは使えません。") << id;
     EXPECT_EQ(d_->m_pending, -1);
   }
-  Command(ID_DAI_CHG);
-  boxes_->Clear();
+  driver_->On(IDD_MITUKENSAKU, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
+  Command(ID_DAI_FIND);
+  EXPECT_EQ(driver_->opened().back(), (int)IDD_MITUKENSAKU);
+  S().screenKind = 1;
+  // 棚一覧 flips the book display.
+  const int book = d_->IsBookMode();
+  Command(ID_DAI_TANA);
+  EXPECT_NE(d_->IsBookMode(), book);
+}
+
+TEST_F(Varo3LedgerTest, BatchPrintingWritesThePrintListAndStartsVaro4) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  OpenLedger();
+  S().screenKind = 8;
+  d_->Reopen();
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(LastText(), "印刷項目を選択して下さい。");
   ClickEntry(0);
-  EXPECT_EQ(LastText(), "この機能は使用できません。");
-  EXPECT_EQ(d_->m_pending, -1);
+  ClickEntry(1);
+  Button(IDC_DAI_NEW);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "0");
+  const std::string list = Get(std::string(GetWorkDrv().c_str()) + "prnfile.txt");
+  EXPECT_EQ(list.substr(0, 3), "2\r\n");
+  EXPECT_NE(list.find("\r\n1," + cabinet::FieldText(S().hik.rec[1].stem) + ","), std::string::npos);
+  EXPECT_EQ(Varo3Program().quitSound, 0);
+}
+
+TEST_F(Varo3LedgerTest, SortAndFindDialogsWorkOnTheDrawer) {
+  MakeCabinet();
+  OpenLedger();
+  // 降順 by number as text: the smallest first.
+  driver_->On(IDD_MITUNARABE, [](CDialog& d) {
+    plat::test::PressButton(d, IDC_MN_DESC);
+    plat::test::PressButton(d, IDC_MN_TEXT);
+    plat::test::PressButton(d, IDOK);
+  });
+  const std::string first = cabinet::FieldText(S().hik.rec[0].mituNo);
+  Command(ID_DAI_SORT);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[1].mituNo), first);
+  int a = -1, b = -1, c = -1;
+  GetMituNarabeV3(&a, &b, &c);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(c, 1);
+  // Find: matches in slots 5, 20, 41 and back again.
+  for (int s : {5, 20, 41}) {
+    S().hik.rec[s].flag = 1;
+    cabinet::PutText(S().hik.rec[s].kenmei, "空調更新");
+  }
+  std::vector<int> positions;
+  driver_->On(IDD_MITUKENSAKU, [&](CDialog& d) {
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    plat::test::PressButton(d, IDC_MK_SEARCH);
+    plat::test::SetControlText(d, IDC_MK_TEXT, "空調");
+    plat::test::PressButton(d, IDC_MK_KENMEI);
+    plat::test::PressButton(d, IDC_MK_SEARCH);
+    positions.push_back(ListPosition());
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    positions.push_back(ListPosition());
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    positions.push_back(ListPosition());
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    plat::test::PressButton(d, IDC_MK_PREV);
+    positions.push_back(Cabinet().hikSlot);
+    plat::test::PressButton(d, IDC_MK_PREV);
+    positions.push_back(Cabinet().hikSlot);
+    plat::test::PressButton(d, IDC_MK_PREV);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  boxes_->Clear();
+  Command(ID_DAI_FIND);
+  EXPECT_EQ(positions, (std::vector<int>{4, 20, 40, 20, 5}));
+  std::vector<std::string> texts;
+  for (const auto& box : boxes_->boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"最初に検索して下さい。", "検索文字列が設定されていません。",
+                                             "該当する項目はありませんでした。", "これ以上戻れません。"}));
+  EXPECT_EQ(S().hikSlot, -1);
+  EXPECT_EQ(d_->m_findOutline, 0);
 }
 
 TEST_F(Varo3LedgerTest, CopyToAnotherCustomerGoesThroughTheShelf) {
