@@ -6,7 +6,13 @@
 #include "mitupreview.h"
 #include "plat/cp932.h"
 #include "plat/testsupport.h"
+#include "gavrin3/sheetfile.h"
 #include "ledgerdlgs.h"
+#include "ledgerops.h"
+#include "mitusheets.h"
+#include "sougoumitu.h"
+#include "tirnel3/settings_calc.h"
+#include "yuubinref.h"
 #include "tanadlgs.h"
 #include "tirnel3/param.h"
 #include "varo3winfixture.h"
@@ -485,3 +491,170 @@ TEST_F(Varo3LedgerTest, TheWheelScrollsWhatThePointerIsOver) {
 }
 
 }  // namespace
+
+namespace {
+CPropertySheet& SheetOf(CDialog& page) { return *static_cast<CPropertyPage&>(page).GetSheet(); }
+std::string TextIn(CWnd& w, int id) {
+  char buf[256] = {};
+  w.GetDlgItemText(id, buf, sizeof buf);
+  return buf;
+}
+}  // namespace
+
+TEST_F(Varo3LedgerTest, NewEstimateTakesTheNextNumberAndGoesFirst) {
+  MakeCabinet();
+  SetMituNoIni("A", 1, 1);
+  SetMituNoIni("41", 1, 2);
+  OpenLedger();
+  // Cancelled: nothing changes.
+  driver_->On(IDD_NEWMITU1, [](CDialog& d) { SheetOf(d).PressCancel(); });
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(Used(), 2);
+  char buf[32] = {};
+  EXPECT_STREQ(GetMituNoIni(buf, 1, 2), "41");
+  std::string proposed;
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    proposed = TextIn(d, IDC_NM_NO);
+    plat::test::SetControlText(d, IDC_NM_KOUJI, "新館空調工事");
+    CPropertySheet& sheet = SheetOf(d);
+    plat::test::SelectSheetPage(sheet, 1);
+    plat::test::SetControlText(*sheet.GetPage(1), 198, "０１２３４５６７８９０１２３４");   // 30 bytes
+    plat::test::PressSheetOK(sheet);
+  });
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(proposed, "A42");
+  EXPECT_STREQ(GetMituNoIni(buf, 1, 2), "42");
+  EXPECT_EQ(Used(), 3);
+  const cabinet::HikRecord& r = S().hik.rec[0];
+  EXPECT_EQ(cabinet::FieldText(r.mituNo), "A42");
+  EXPECT_EQ(cabinet::FieldText(r.kouji), "新館空調工事");
+  EXPECT_EQ(cabinet::FieldText(r.cust.shi), "０１２３４５６７８９");
+  EXPECT_EQ(cabinet::FieldText(r.date), TodayDateText());
+  EXPECT_EQ(r.flag, 1);
+  EXPECT_TRUE(Has(DataFolder(1) + cabinet::FieldText(r.stem) + ".dt1"));
+}
+
+TEST_F(Varo3LedgerTest, CombinedEstimateGathersTheChosenOnesOrGoesAgain) {
+  MakeCabinet();
+  OpenLedger();
+  S().hik.rec[0].kingaku = 1000;
+  S().hik.rec[1].kingaku = 250;
+  WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot);
+  const int first = S().hik.rec[0].mituIdx, second = S().hik.rec[1].mituIdx;
+  const std::string top = cabinet::FieldText(S().hik.rec[0].kouji);
+  auto combined = [](CDialog& d) {
+    plat::test::PressButton(d, IDC_NM_SOUGOU);
+    plat::test::PressSheetOK(SheetOf(d));
+  };
+  // No choice offered: the new record and its files go again.
+  LedgerSougouBuilder().chooser = nullptr;
+  driver_->On(IDD_NEWMITU1, combined);
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(Used(), 2);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].kouji), top);
+  EXPECT_EQ(ListEstimateFiles(DataFolder(1), cabinet::FieldText(S().hik.rec[0].stem).substr(0, 6) + "031").size(), 0u);
+  // Two chosen: one row each at its amount, the level-1 sheets copied below.
+  LedgerSougouBuilder().chooser = [&](std::vector<int>& idx) {
+    idx = {first, second};
+    return 2;
+  };
+  driver_->On(IDD_NEWMITU1, combined);
+  Button(IDC_DAI_NEW);
+  LedgerSougouBuilder().chooser = nullptr;
+  ASSERT_EQ(Used(), 3);
+  const cabinet::HikRecord& r = S().hik.rec[0];
+  EXPECT_EQ(r.flag, 2);
+  EXPECT_EQ(r.kingaku, 1250);
+  EXPECT_EQ(S().hik.rec[1].flag, 3);
+  EXPECT_EQ(S().hik.rec[2].flag, 3);
+  EXPECT_EQ(cabinet::FieldText(r.kouji), top) << "an empty 工事名 takes the first chosen one's";
+  auto sheet = std::make_unique<SheetBlock>();
+  const std::string stem = DataFolder(1) + cabinet::FieldText(r.stem);
+  ASSERT_EQ(ReadSheet1(nullptr, stem.c_str(), sheet.get()), 1);
+  EXPECT_EQ(sheet->rows[0].kind, 21);
+  EXPECT_EQ(sheet->rows[0].amount, 1000);
+  EXPECT_EQ(std::string(sheet->rows[0].unit), "式");
+  EXPECT_EQ(sheet->rows[1].amount, 250);
+  EXPECT_EQ(sheet->rows[2].kind, 0);
+}
+
+TEST_F(Varo3LedgerTest, HeaderChangeChecksTheDatesAndWritesTheRecord) {
+  MakeCabinet();
+  OpenLedger();
+  cabinet::PutText(S().hik.rec[0].date, "2008/ 1/ 9");
+  WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot);
+  std::string year, month, printYear;
+  driver_->On(IDD_CHGMITU1, [&](CDialog& d) {
+    year = TextIn(d, IDC_CM_YEAR);
+    month = TextIn(d, IDC_CM_MONTH);
+    printYear = TextIn(d, IDC_CM_PYEAR);
+    plat::test::SetControlText(d, IDC_CM_MONTH, "13");
+    plat::test::PressSheetOK(SheetOf(d));   // refused: the sheet stays open
+    plat::test::SetControlText(d, IDC_CM_MONTH, "1");
+    plat::test::SetControlText(d, IDC_NM_KENMEI, "改修");
+    plat::test::PressSheetOK(SheetOf(d));
+  });
+  Command(ID_DAI_CHG);
+  ClickEntry(0);
+  EXPECT_EQ(year, "2008");
+  EXPECT_EQ(month, "1");
+  EXPECT_EQ(printYear, "0");
+  bool dateMessage = false;
+  for (const auto& b : boxes_->boxes()) dateMessage |= b.text == "日付が正しくありません。" && b.caption == "ｴﾗｰ";
+  EXPECT_TRUE(dateMessage);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].date), "2008/ 1/ 9");
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].kenmei), "改修");
+  EXPECT_EQ(S().hik.rec[0].prnYear, 0);
+  EXPECT_EQ(d_->m_pending, -1);
+}
+
+TEST_F(Varo3LedgerTest, PostalLookupFindsCodesAndRemembersThePrefecture) {
+  MakeCabinet();
+  Put("C:\\ULDRA\\MAIL\\北海道.csv",
+      "600000,a,b,札幌市中央区,以下に掲載がない場合\r\n600001,a,b,札幌市中央区,北一条西\r\n"
+      "640941,a,b,札幌市中央区,旭ケ丘\r\n");
+  Put("C:\\ULDRA\\MAIL\\東京都.csv",
+      "1000001,x,y,千代田区,千代田\r\n1050011,x,y,港区,芝公園\r\n1050000,x,y,港区,以下に掲載がない場合\r\n");
+  struct Case { const char* ken; const char* shi; const char* townKey; const char* code; const char* town; };
+  const Case cases[] = {
+      {"東京都港区", "港区芝", "", "105-0011", "芝公園"},       // prefix rules on opening
+      {"北海道", "札幌市中央区北", "以下", "060-0000", ""},       // the general code, town emptied
+      {"北海道", "札幌市中央区", "", "", ""},                      // no town chosen: no code
+  };
+  for (const Case& c : cases) {
+    CYuubinRefDlg dlg(2);
+    dlg.m_ken = c.ken;
+    dlg.m_shi = c.shi;
+    dlg.m_chou = "芝公園";
+    driver_->On(125, [&](CDialog& d) {
+      if (*c.townKey) {
+        plat::test::SetControlText(d, postal::IDC_YB_CHOUKEY, c.townKey);
+        plat::test::PressButton(d, postal::IDC_YB_CHOUSEARCH);
+      }
+      plat::test::PressButton(d, IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK) << c.ken;
+    EXPECT_EQ(dlg.m_yubin, c.code) << c.ken;
+    EXPECT_EQ(dlg.m_chou, c.town) << c.ken;
+  }
+  // Mode 1 takes the remembered prefecture whatever the caller's field holds, and stores it.
+  SetYubinKenV3("北海道");
+  CYuubinRefDlg dlg(1);
+  dlg.m_ken = "東京都";
+  std::string shown;
+  driver_->On(125, [&](CDialog& d) {
+    shown = TextIn(d, postal::IDC_YB_KEN);
+    plat::test::SelectItem(d, postal::IDC_YB_KENLIST, 12);   // 東京都
+    plat::test::PressButton(d, IDOK);   // no city: refused
+    plat::test::SetControlText(d, postal::IDC_YB_SHIKEY, "港");
+    plat::test::PressButton(d, postal::IDC_YB_SHISEARCH);
+    plat::test::PressButton(d, IDOK);
+  });
+  boxes_->Clear();
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(shown, "北海道");
+  EXPECT_EQ(LastText(), "住所が指定されていません。");
+  EXPECT_EQ(dlg.m_shi, "港区");
+  char ken[64] = {};
+  EXPECT_STREQ(GetYubinKenV3(ken), "東京都");
+}

@@ -94,3 +94,7 @@ class CChgMituSheet : public CPropertySheet {
   CChgMituPage1 m_page1;
   CChgMituPage2 m_page2;
 };
+
+class SougouMituBuilder;
+// The ledger's builder of combined estimates.
+SougouMituBuilder& LedgerSougouBuilder();
