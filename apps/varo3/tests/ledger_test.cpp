@@ -12,6 +12,7 @@
 #include "mitusheets.h"
 #include "sougoumitu.h"
 #include "tirnel3/settings_calc.h"
+#include "searchdlgs.h"
 #include "yuubinref.h"
 #include "tanadlgs.h"
 #include "tirnel3/param.h"
@@ -657,4 +658,36 @@ TEST_F(Varo3LedgerTest, PostalLookupFindsCodesAndRemembersThePrefecture) {
   EXPECT_EQ(dlg.m_shi, "港区");
   char ken[64] = {};
   EXPECT_STREQ(GetYubinKenV3(ken), "東京都");
+}
+
+TEST_F(Varo3LedgerTest, ShelfSearchOpensTheChosenHitInVaro4) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  Open();
+  driver_->On(IDD_KENSAKU, [](CDialog& d) {
+    plat::test::PressButton(d, IDC_KS_SEARCH);   // no text
+    plat::test::SetControlText(d, IDC_KS_TEXT, "一");
+    plat::test::PressButton(d, 1117);
+    plat::test::PressButton(d, IDC_KS_SEARCH);
+  });
+  int groups = -1, hits = -1;
+  driver_->On(IDD_KENSAKUKEKKA, [&](CDialog& d) {
+    plat::test::SelectItem(d, IDC_KK_YEARS, 0);
+    groups = (int)d.SendDlgItemMessage(IDC_KK_GROUPS, LB_GETCOUNT, 0, 0);
+    plat::test::SelectItem(d, IDC_KK_GROUPS, 0);
+    hits = (int)d.SendDlgItemMessage(IDC_KK_HITS, LB_GETCOUNT, 0, 0);
+    plat::test::PressButton(d, IDC_KK_EDIT);   // nothing chosen: nothing happens
+    plat::test::SelectItem(d, IDC_KK_HITS, 0);
+    plat::test::PressButton(d, IDC_KK_EDIT);
+  });
+  Command(ID_TANA_FIND);
+  EXPECT_EQ(boxes_->boxes().front().text, "検索文字列が設定されていません。");
+  EXPECT_EQ(groups, 1);
+  EXPECT_EQ(hits, 1);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "0");
+  EXPECT_EQ(S().tanSlot, 3);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[S().hikSlot].kouji), "一");
 }
