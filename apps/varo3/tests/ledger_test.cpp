@@ -1,10 +1,12 @@
 // The ledger screen: its layout on the design grid, scrolling of the list and the book
 // tabs, and what a click on an entry does for each pending command and open kind.
 #include <cstdlib>
+#include <filesystem>
 
 #include "cabinettree.h"
 #include "mitupreview.h"
 #include "plat/cp932.h"
+#include "plat/paint.h"
 #include "plat/testsupport.h"
 #include "gavrin3/sheetfile.h"
 #include "ledgerdlgs.h"
@@ -690,4 +692,63 @@ TEST_F(Varo3LedgerTest, ShelfSearchOpensTheChosenHitInVaro4) {
   EXPECT_EQ(rec["argc"], "0");
   EXPECT_EQ(S().tanSlot, 3);
   EXPECT_EQ(cabinet::FieldText(S().hik.rec[S().hikSlot].kouji), "一");
+}
+
+// Pictures of the ledger's dialogs as a user sees them, written to $ULDRA_SHOT_DIR, else
+// "varo3-shots" beside the test program.
+TEST_F(Varo3LedgerTest, ScreenshotsOfTheLedgerDialogs) {
+  namespace fs = std::filesystem;
+  std::string dir;
+  if (const char* d = std::getenv("ULDRA_SHOT_DIR"); d && *d) dir = d;
+  else if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin) dir = (fs::path(bin).parent_path() / "varo3-shots").string();
+  else dir = (fs::temp_directory_path() / "varo3-shots").string();
+  fs::create_directories(dir);
+  MakeCabinet();
+  Put("C:\\ULDRA\\MAIL\\東京都.csv", "1000001,x,y,千代田区,千代田\r\n1050011,x,y,港区,芝公園\r\n1050000,x,y,港区,以下に掲載がない場合\r\n");
+  OpenLedger();
+  auto shoot = [&](CWnd& w, const char* name) {
+    plat::PumpMessages(20);
+    EXPECT_TRUE(plat::test::SaveWindowPng(w.m_hWnd, dir + "/" + name + ".png")) << name;
+  };
+  driver_->On(IDD_MITUNARABE, [&](CDialog& d) { shoot(d, "147-narabe"); plat::test::PressButton(d, IDCANCEL); });
+  Command(ID_DAI_SORT);
+  driver_->On(IDD_MITUKENSAKU, [&](CDialog& d) { shoot(d, "4447-kensaku"); plat::test::PressButton(d, IDCANCEL); });
+  Command(ID_DAI_FIND);
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    CPropertySheet& sheet = SheetOf(d);
+    shoot(sheet, "4449-newmitu1");
+    plat::test::SelectSheetPage(sheet, 1);
+    shoot(sheet, "4448-newmitu2");
+    sheet.PressCancel();
+  });
+  Button(IDC_DAI_NEW);
+  driver_->On(IDD_CHGMITU1, [&](CDialog& d) {
+    CPropertySheet& sheet = SheetOf(d);
+    shoot(sheet, "4450-chgmitu1");
+    plat::test::SelectSheetPage(sheet, 1);
+    shoot(sheet, "4451-chgmitu2");
+    sheet.PressCancel();
+  });
+  Command(ID_DAI_CHG);
+  ClickEntry(0);
+  CYuubinRefDlg yuubin(2);
+  yuubin.m_ken = "東京都";
+  yuubin.m_shi = "港区";
+  yuubin.m_chou = "芝公園";
+  driver_->On(125, [&](CDialog& d) { shoot(d, "125-yuubin"); plat::test::PressButton(d, IDCANCEL); });
+  yuubin.DoModal();
+  Command(ID_DAI_CUSTOMER);
+  driver_->On(IDD_KENSAKU, [&](CDialog& d) {
+    shoot(d, "21004-kensaku");
+    plat::test::SetControlText(d, IDC_KS_TEXT, "M-");
+    plat::test::PressButton(d, IDC_KS_SEARCH);
+  });
+  driver_->On(IDD_KENSAKUKEKKA, [&](CDialog& d) {
+    plat::test::SelectItem(d, IDC_KK_YEARS, 0);
+    plat::test::SelectItem(d, IDC_KK_GROUPS, 0);
+    plat::test::SelectItem(d, IDC_KK_HITS, 0);
+    shoot(d, "21005-kekka");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Command(ID_TANA_FIND);
 }
