@@ -14,6 +14,8 @@
 #include "mitusheets.h"
 #include "sougoumitu.h"
 #include "tirnel3/settings_calc.h"
+#include "folderrefdlg.h"
+#include "plat/paths.h"
 #include "searchdlgs.h"
 #include "yuubinref.h"
 #include "tanadlgs.h"
@@ -751,4 +753,42 @@ TEST_F(Varo3LedgerTest, ScreenshotsOfTheLedgerDialogs) {
     plat::test::PressButton(d, IDCANCEL);
   });
   Command(ID_TANA_FIND);
+  CFolderRefDlg folder;
+  folder.m_folder = "C:\\ULDRA";
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) { shoot(d, "135-folderref"); plat::test::PressButton(d, IDCANCEL); });
+  folder.DoModal();
+}
+
+TEST_F(Varo3LedgerTest, FolderChoiceReturnsTheChosenFolderAndPutsTheCurrentOneBack) {
+  plat::MakeDirs("C:\\ULDRA\\Program Files\\WORD\\");
+  Put("C:\\ULDRA\\Program Files\\WORD\\wordpad.exe", "x");
+  ASSERT_EQ(_chdir("C:\\ULDRA\\data"), 0);
+  char before[260] = {};
+  _getcwd(before, sizeof before);
+  auto choose = [&](const char* initial, const char* pick, const char* check) {
+    CFolderRefDlg dlg;
+    dlg.m_folder = initial;
+    dlg.m_checkName = check;
+    dlg.m_missing = "ありません。";
+    driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+      plat::test::PressButton(d, IDOK);   // nothing chosen yet
+      CListBox* list = static_cast<CListBox*>(d.GetDlgItem(IDC_FR_FOLDERS));
+      const int i = list->FindStringExact(-1, pick);
+      plat::test::SelectItem(d, IDC_FR_FOLDERS, i);
+      plat::test::PressButton(d, IDOK);
+      if (IsWindow(d.m_hWnd)) plat::test::PressButton(d, IDCANCEL);
+    });
+    const INT_PTR r = dlg.DoModal();
+    return r == IDOK ? dlg.m_folder : std::string("cancelled");
+  };
+  boxes_->Clear();
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", ""), "C:\\ULDRA\\Program Files\\WORD\\");
+  EXPECT_EQ(boxes_->boxes().front().text, "ﾎﾙﾀﾞを指定して下さい。");
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "..", ""), "C:\\ULDRA\\Program Files\\");
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", "\\wordpad.exe"), "C:\\ULDRA\\Program Files\\WORD\\");
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", "\\word.exe"), "cancelled");
+  EXPECT_EQ(LastText(), "ありません。");
+  char after[260] = {};
+  _getcwd(after, sizeof after);
+  EXPECT_STREQ(after, before);
 }

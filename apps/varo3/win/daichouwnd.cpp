@@ -1,4 +1,5 @@
 #include "daichouwnd.h"
+#include "folderrefdlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -687,8 +688,9 @@ void CDaichouWnd::OpenEntry(int e) {
       const std::string doc = path + ".DOC";
       if (ExeWord(doc.c_str(), 1) == 0 && ExeWord(doc.c_str(), 2) == 0) {
         MessageBox(m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
-        // The folder choice comes with its own dialog.
-        ShowNotAvailable(m_hWnd);
+        CFolderRefDlg dlg(this);
+        dlg.m_folder = "\\";
+        if (dlg.DoModal() == IDOK) SetDocpathIni(dlg.m_folder.c_str());
       }
       break;
     }
