@@ -16,6 +16,7 @@
 #include "tirnel3/settings_calc.h"
 #include "folderrefdlg.h"
 #include "plat/paths.h"
+#include "plat/profile.h"
 #include "searchdlgs.h"
 #include "yuubinref.h"
 #include "tanadlgs.h"
@@ -791,4 +792,37 @@ TEST_F(Varo3LedgerTest, FolderChoiceReturnsTheChosenFolderAndPutsTheCurrentOneBa
   char after[260] = {};
   _getcwd(after, sizeof after);
   EXPECT_STREQ(after, before);
+}
+
+TEST_F(Varo3LedgerTest, CombinedEstimateTakesTheThirdLevelOnlyAtDepthThree) {
+  MakeCabinet();
+  OpenCabinetAt(8, 0, 3);
+  const std::string src = DataFolder(1) + cabinet::FieldText(S().hik.rec[0].stem);
+  auto sheet = std::make_unique<SheetBlock>();
+  SheetInitial(sheet.get());
+  sheet->rows[0].kind = 21;
+  sheet->rows[0].childSlot = 0;
+  ASSERT_EQ(WriteSheet1(nullptr, src.c_str(), sheet.get()), 1);
+  SheetInitial(sheet.get());
+  sheet->rows[0].kind = 31;
+  ASSERT_EQ(WriteSheet2(nullptr, src.c_str(), sheet.get(), 0), 1);
+  const int idx = S().hik.rec[0].mituIdx;
+  for (int depth : {3, 2}) {
+    WritePrivateProfileString("SYSTEM", "KAISOU", depth == 3 ? "3" : "2", "C:\\ULDRA\\start\\pirsel1.ini");
+    SougouMituBuilder b;
+    b.chooser = [&](std::vector<int>& chosen) {
+      chosen = {idx};
+      return 1;
+    };
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "%02x1", 0x40 + depth);
+    const std::string target = DataFolder(1) + cabinet::FieldText(S().hik.rec[0].stem).substr(0, 6) + tail;
+    ASSERT_GE(b.Make(target), 0);
+    ASSERT_EQ(ReadSheet2(nullptr, target.c_str(), sheet.get(), 0), 1);
+    EXPECT_EQ(sheet->rows[0].kind, depth == 3 ? 31 : 3) << depth;
+    if (depth == 3) {
+      ASSERT_EQ(ReadSheet3(nullptr, target.c_str(), sheet.get(), sheet->rows[0].childSlot), 1);
+      EXPECT_EQ(sheet->rows[0].kind, 3) << "the source's third level is not taken over";
+    }
+  }
 }
