@@ -826,3 +826,31 @@ TEST_F(Varo3LedgerTest, CombinedEstimateTakesTheThirdLevelOnlyAtDepthThree) {
     }
   }
 }
+
+TEST_F(Varo3LedgerTest, InvoiceSheetsNameTheirNumberAndLeaveTheKindByte) {
+  MakeCabinet();
+  OpenLedger();
+  d_->ShowWindow(SW_HIDE);
+  S().screenKind = 2;
+  d_->ShowWindow(SW_SHOW);
+  d_->Reopen();
+  plat::PumpMessages(20);
+  std::string label, group;
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    label = TextIn(d, IDC_NM_NOLABEL);
+    group = TextIn(d, IDC_NM_GROUP);
+    plat::test::PressSheetOK(SheetOf(d));
+  });
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(label, "請求No");
+  EXPECT_EQ(group, "工事名と請求書No");
+  ASSERT_EQ(Used(), 1);
+  EXPECT_EQ(S().hik.rec[0].kind, 0);
+  driver_->On(IDD_CHGMITU1, [&](CDialog& d) {
+    label = TextIn(d, IDC_CM_NOLABEL);
+    SheetOf(d).PressCancel();
+  });
+  Command(ID_DAI_CHG);
+  ClickEntry(0);
+  EXPECT_EQ(label, "請求No");
+}
