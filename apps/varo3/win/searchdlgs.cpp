@@ -12,6 +12,10 @@
 #include "plat/msgbox.h"
 #include "plat/resources.h"
 #include "plat/window.h"
+#include "plat/gdi.h"
+#include "plat/paint.h"
+#include "plat/winfont.h"
+#include "tirnel3/fontbmp.h"
 #include "tirnel3/format.h"
 #include "tirnel3/history.h"
 #include "tirnel3/ime.h"
@@ -61,7 +65,7 @@ const DlgItem kKekka[] = {
     {plat::CTL_LISTBOX, IDC_KK_GROUPS, nullptr, 6, 90, 60, 120, kList},
     {plat::CTL_STATIC, -1, "棚          日付        No          取引先                工事名                件名",
      72, 6, 380, 10, SS_LEFT},
-    {plat::CTL_LISTBOX, IDC_KK_HITS, nullptr, 72, 18, 380, 192, kList},
+    {plat::CTL_LISTBOX, IDC_KK_HITS, nullptr, 72, 18, 380, 192, kList | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},
     {plat::CTL_BUTTON, IDC_KK_EDIT, "編集", 342, 216, 50, 15, kDefPush},
     {plat::CTL_BUTTON, IDCANCEL, "取消", 400, 216, 50, 15, kPush},
 };
@@ -226,9 +230,9 @@ BOOL CKensakuKekkaDlg::OnCommand(UINT id, UINT code) {
     for (size_t i = 0; i < m_hits.size(); ++i) {
       const KensakuHit& h = m_hits[i];
       if (h.year != m_year || h.grp != m_grp) continue;
-      const std::string row = Pad(h.texts[1], 12) + Pad(h.texts[2], 12) + Pad(h.texts[3], 12) + Pad(h.texts[4], 22) +
-                              Pad(h.texts[5], 22) + h.texts[6];
-      hits->AddString(row.c_str());
+      char no[16];
+      std::snprintf(no, sizeof no, "%d", h.no);
+      hits->AddString(no);
       m_shown.push_back((int)i);
     }
     if (onMove) onMove(m_year, m_grp);
@@ -245,4 +249,36 @@ BOOL CKensakuKekkaDlg::OnCommand(UINT id, UINT code) {
     return TRUE;
   }
   return CDialog::OnCommand(id, code);
+}
+
+// A hit row: 棚, 日付, No, 取引先, 工事名 and 件名 in 12, 12, 12, 22, 22 % and the rest of the
+// width, a separator before each column but the first.
+void CKensakuKekkaDlg::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {
+  if (id != (int)IDC_KK_HITS || !dis || (int)dis->itemID < 0 || dis->itemID >= m_shown.size()) return;
+  const KensakuHit& h = m_hits[(size_t)m_shown[dis->itemID]];
+  const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+  HBRUSH b = CreateSolidBrush(selected ? GetSysColor(COLOR_ACTIVECAPTION) : RGB(255, 255, 255));
+  FillRect(dis->hDC, &dis->rcItem, b);
+  DeleteObject(b);
+  LOGFONT lf{};
+  lf.lfHeight = dis->rcItem.bottom - dis->rcItem.top;
+  lf.lfCharSet = SHIFTJIS_CHARSET;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "ＭＳ ゴシック");
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ old = SelectObject(dis->hDC, font);
+  SetBkMode(dis->hDC, TRANSPARENT);
+  SetTextColor(dis->hDC, selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  const int width = dis->rcItem.right - dis->rcItem.left;
+  const int percent[6] = {12, 12, 12, 22, 22, 20};
+  const std::string* texts[6] = {&h.texts[1], &h.texts[2], &h.texts[3], &h.texts[4], &h.texts[5], &h.texts[6]};
+  int left = dis->rcItem.left;
+  for (int c = 0; c < 6; ++c) {
+    RECT r{left, dis->rcItem.top, c == 5 ? dis->rcItem.right : left + width * percent[c] / 100, dis->rcItem.bottom};
+    if (c > 0) DrawSikiri(dis->hDC, &r);
+    RECT t{r.left + 2, r.top, r.right, r.bottom};
+    DrawText(dis->hDC, texts[c]->c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    left = r.right;
+  }
+  SelectObject(dis->hDC, old);
+  DeleteObject(font);
 }

@@ -28,6 +28,7 @@ class CKensakuKekkaDlg : public CDialog {
   explicit CKensakuKekkaDlg(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
+  void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override;
   std::vector<KensakuHit> m_hits;
   int m_year = -1, m_grp = -1;
   KensakuHit m_chosen;
