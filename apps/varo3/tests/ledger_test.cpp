@@ -1,11 +1,24 @@
 // The ledger screen: its layout on the design grid, scrolling of the list and the book
 // tabs, and what a click on an entry does for each pending command and open kind.
 #include <cstdlib>
+#include <filesystem>
 
 #include "cabinettree.h"
 #include "mitupreview.h"
 #include "plat/cp932.h"
+#include "plat/paint.h"
 #include "plat/testsupport.h"
+#include "gavrin3/sheetfile.h"
+#include "ledgerdlgs.h"
+#include "ledgerops.h"
+#include "mitusheets.h"
+#include "sougoumitu.h"
+#include "tirnel3/settings_calc.h"
+#include "folderrefdlg.h"
+#include "plat/paths.h"
+#include "plat/profile.h"
+#include "searchdlgs.h"
+#include "yuubinref.h"
 #include "tanadlgs.h"
 #include "tirnel3/param.h"
 #include "varo3winfixture.h"
@@ -101,6 +114,11 @@ class Varo3LedgerTest : public Varo3WindowTest {
     ::SendMessage(d_->m_panes[k].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     plat::PumpMessages(20);
   }
+  // A push or radio button of the ledger.
+  void Button(UINT id) {
+    ::SendMessage(d_->m_hWnd, WM_COMMAND, id, 0);
+    plat::PumpMessages(20);
+  }
   int Used() {
     int n = 0;
     for (const auto& r : S().hik.rec) n += r.flag != 0;
@@ -134,7 +152,7 @@ TEST_F(Varo3LedgerTest, OpensTheCustomerWithItsTitleAndTabs) {
   d_->ScrollList(SB_LINEUP);
   EXPECT_EQ(ListPosition(), 140);
   // Back to the shelf.
-  Command(ID_DAI_TANA);
+  Command(ID_DAI_CUSTOMER);
   EXPECT_EQ(view_->m_active, 1);
 }
 
@@ -237,20 +255,148 @@ TEST_F(Varo3LedgerTest, AClickOpensTheEstimateInVaro4) {
   EXPECT_EQ(std::string(block[7]), cabinet::FieldText(S().hik.rec[1].kouji));
 }
 
-TEST_F(Varo3LedgerTest, LaterLedgerCommandsSayTheyAreNotAvailable) {
+double g_free = 1e9;
+double TestFree() { return g_free; }
+
+TEST_F(Varo3LedgerTest, CommandsRefuseWhileBusyAndInKindThree) {
   MakeCabinet();
   OpenLedger();
-  for (UINT id : {ID_DAI_FIND, ID_DAI_PRINT, ID_DAI_SORT}) {
+  LedgerFreeSpaceProbe() = TestFree;
+  Command(ID_DAI_DEL);
+  ASSERT_EQ(d_->m_pending, 1);
+  for (UINT id : std::initializer_list<UINT>{ID_DAI_COPY, ID_DAI_SORT, ID_DAI2_MOVE, ID_DAI_CUSTOMER, IDC_DAI_OPEN_WVZ}) {
+    boxes_->Clear();
+    if (id == IDC_DAI_OPEN_WVZ) Button(id);
+    else Command(id);
+    EXPECT_EQ(LastText(), "削除中です。(取消を選択)") << id;
+    EXPECT_EQ(d_->m_pending, 1) << id;
+  }
+  Command(ID_DAI2_CANCEL);
+  EXPECT_EQ(d_->m_pending, -1);
+  // Free space of exactly 1,024,000 bytes warns and still arms the copy.
+  g_free = 1024000;
+  boxes_->Clear();
+  Command(ID_DAI_COPY);
+  EXPECT_EQ(LastText(), "ディスク容量が足りません。");
+  EXPECT_EQ(d_->m_pending, 2);
+  Command(ID_DAI_CANCEL);
+  g_free = 1e9;
+  // Shift flips the shelf's confirmation switches and arms nothing.
+  g_shift = true;
+  const int copyConfirm = tana_->m_copyConfirm, moveConfirm = tana_->m_moveConfirm;
+  Command(ID_DAI_COPY);
+  EXPECT_EQ(tana_->m_copyConfirm, !copyConfirm);
+  EXPECT_EQ(LastText(), copyConfirm ? "複写時確認しません。" : "複写時確認します。");
+  Command(ID_DAI_MOVE);
+  EXPECT_EQ(tana_->m_moveConfirm, !moveConfirm);
+  EXPECT_EQ(LastText(), moveConfirm ? "移動時確認しません。" : "移動時確認します。");
+  EXPECT_EQ(d_->m_pending, -1);
+  // Shift with 変更: every record takes the shelf's customer after Yes.
+  cabinet::PutField(S().tan.rec[3].shi, "港区芝公園");
+  boxes_->Answer(IDYES);
+  Command(ID_DAI_CHG);
+  EXPECT_EQ(d_->m_pending, -1);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].cust.shi), "港区芝公園");
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[1].cust.shi), "港区芝公園");
+  g_shift = false;
+  // An unused customer: the first set only releases, the second set arms all the same.
+  S().tan.rec[3].flag = 0;
+  Command(ID_DAI_DEL);
+  EXPECT_EQ(d_->m_pending, -1);
+  Command(ID_DAI2_DEL);
+  EXPECT_EQ(d_->m_pending, 1);
+  Command(ID_DAI2_CANCEL);
+  S().tan.rec[3].flag = 1;
+  // Screen kind 3: only 検索 of the first set, and 取引先へ is refused too.
+  S().screenKind = 3;
+  for (UINT id : std::initializer_list<UINT>{ID_DAI_DEL, ID_DAI_CUSTOMER}) {
     boxes_->Clear();
     Command(id);
-    EXPECT_EQ(LastText(), "この機能は使用できません。") << id;
+    EXPECT_EQ(LastText(), "見積書を請求書にするではこのﾒﾆｭは使えません。") << id;
     EXPECT_EQ(d_->m_pending, -1);
   }
-  Command(ID_DAI_CHG);
-  boxes_->Clear();
+  driver_->On(IDD_MITUKENSAKU, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
+  Command(ID_DAI_FIND);
+  EXPECT_EQ(driver_->opened().back(), (int)IDD_MITUKENSAKU);
+  S().screenKind = 1;
+  // 棚一覧 flips the book display.
+  const int book = d_->IsBookMode();
+  Command(ID_DAI_TANA);
+  EXPECT_NE(d_->IsBookMode(), book);
+}
+
+TEST_F(Varo3LedgerTest, BatchPrintingWritesThePrintListAndStartsVaro4) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  OpenLedger();
+  S().screenKind = 8;
+  d_->Reopen();
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(LastText(), "印刷項目を選択して下さい。");
   ClickEntry(0);
-  EXPECT_EQ(LastText(), "この機能は使用できません。");
-  EXPECT_EQ(d_->m_pending, -1);
+  ClickEntry(1);
+  Button(IDC_DAI_NEW);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "0");
+  const std::string list = Get(std::string(GetWorkDrv().c_str()) + "prnfile.txt");
+  EXPECT_EQ(list.substr(0, 3), "2\r\n");
+  EXPECT_NE(list.find("\r\n1," + cabinet::FieldText(S().hik.rec[1].stem) + ","), std::string::npos);
+  EXPECT_EQ(Varo3Program().quitSound, 0);
+}
+
+TEST_F(Varo3LedgerTest, SortAndFindDialogsWorkOnTheDrawer) {
+  MakeCabinet();
+  OpenLedger();
+  // 降順 by number as text: the smallest first.
+  driver_->On(IDD_MITUNARABE, [](CDialog& d) {
+    plat::test::PressButton(d, IDC_MN_DESC);
+    plat::test::PressButton(d, IDC_MN_TEXT);
+    plat::test::PressButton(d, IDOK);
+  });
+  const std::string first = cabinet::FieldText(S().hik.rec[0].mituNo);
+  Command(ID_DAI_SORT);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[1].mituNo), first);
+  int a = -1, b = -1, c = -1;
+  GetMituNarabeV3(&a, &b, &c);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(c, 1);
+  // Find: matches in slots 5, 20, 41 and back again.
+  for (int s : {5, 20, 41}) {
+    S().hik.rec[s].flag = 1;
+    cabinet::PutText(S().hik.rec[s].kenmei, "空調更新");
+  }
+  std::vector<int> positions;
+  driver_->On(IDD_MITUKENSAKU, [&](CDialog& d) {
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    plat::test::PressButton(d, IDC_MK_SEARCH);
+    plat::test::SetControlText(d, IDC_MK_TEXT, "空調");
+    plat::test::PressButton(d, IDC_MK_KENMEI);
+    plat::test::PressButton(d, IDC_MK_SEARCH);
+    positions.push_back(ListPosition());
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    positions.push_back(ListPosition());
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    positions.push_back(ListPosition());
+    plat::test::PressButton(d, IDC_MK_NEXT);
+    plat::test::PressButton(d, IDC_MK_PREV);
+    positions.push_back(Cabinet().hikSlot);
+    plat::test::PressButton(d, IDC_MK_PREV);
+    positions.push_back(Cabinet().hikSlot);
+    plat::test::PressButton(d, IDC_MK_PREV);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  boxes_->Clear();
+  Command(ID_DAI_FIND);
+  EXPECT_EQ(positions, (std::vector<int>{4, 20, 40, 20, 5}));
+  std::vector<std::string> texts;
+  for (const auto& box : boxes_->boxes()) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"最初に検索して下さい。", "検索文字列が設定されていません。",
+                                             "該当する項目はありませんでした。", "これ以上戻れません。"}));
+  EXPECT_EQ(S().hikSlot, -1);
+  EXPECT_EQ(d_->m_findOutline, 0);
 }
 
 TEST_F(Varo3LedgerTest, CopyToAnotherCustomerGoesThroughTheShelf) {
@@ -351,3 +497,360 @@ TEST_F(Varo3LedgerTest, TheWheelScrollsWhatThePointerIsOver) {
 }
 
 }  // namespace
+
+namespace {
+CPropertySheet& SheetOf(CDialog& page) { return *static_cast<CPropertyPage&>(page).GetSheet(); }
+std::string TextIn(CWnd& w, int id) {
+  char buf[256] = {};
+  w.GetDlgItemText(id, buf, sizeof buf);
+  return buf;
+}
+}  // namespace
+
+TEST_F(Varo3LedgerTest, NewEstimateTakesTheNextNumberAndGoesFirst) {
+  MakeCabinet();
+  SetMituNoIni("A", 1, 1);
+  SetMituNoIni("41", 1, 2);
+  OpenLedger();
+  // Cancelled: nothing changes.
+  driver_->On(IDD_NEWMITU1, [](CDialog& d) { SheetOf(d).PressCancel(); });
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(Used(), 2);
+  char buf[32] = {};
+  EXPECT_STREQ(GetMituNoIni(buf, 1, 2), "41");
+  std::string proposed;
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    proposed = TextIn(d, IDC_NM_NO);
+    plat::test::SetControlText(d, IDC_NM_KOUJI, "新館空調工事");
+    CPropertySheet& sheet = SheetOf(d);
+    plat::test::SelectSheetPage(sheet, 1);
+    plat::test::SetControlText(*sheet.GetPage(1), 198, "０１２３４５６７８９０１２３４");   // 30 bytes
+    plat::test::PressSheetOK(sheet);
+  });
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(proposed, "A42");
+  EXPECT_STREQ(GetMituNoIni(buf, 1, 2), "42");
+  EXPECT_EQ(Used(), 3);
+  const cabinet::HikRecord& r = S().hik.rec[0];
+  EXPECT_EQ(cabinet::FieldText(r.mituNo), "A42");
+  EXPECT_EQ(cabinet::FieldText(r.kouji), "新館空調工事");
+  EXPECT_EQ(cabinet::FieldText(r.cust.shi), "０１２３４５６７８９");
+  EXPECT_EQ(cabinet::FieldText(r.date), TodayDateText());
+  EXPECT_EQ(r.flag, 1);
+  EXPECT_TRUE(Has(DataFolder(1) + cabinet::FieldText(r.stem) + ".dt1"));
+}
+
+TEST_F(Varo3LedgerTest, CombinedEstimateGathersTheChosenOnesOrGoesAgain) {
+  MakeCabinet();
+  OpenLedger();
+  S().hik.rec[0].kingaku = 1000;
+  S().hik.rec[1].kingaku = 250;
+  WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot);
+  const int first = S().hik.rec[0].mituIdx, second = S().hik.rec[1].mituIdx;
+  const std::string top = cabinet::FieldText(S().hik.rec[0].kouji);
+  auto combined = [](CDialog& d) {
+    plat::test::PressButton(d, IDC_NM_SOUGOU);
+    plat::test::PressSheetOK(SheetOf(d));
+  };
+  // No choice offered: the new record and its files go again.
+  LedgerSougouBuilder().chooser = nullptr;
+  driver_->On(IDD_NEWMITU1, combined);
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(Used(), 2);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].kouji), top);
+  EXPECT_EQ(ListEstimateFiles(DataFolder(1), cabinet::FieldText(S().hik.rec[0].stem).substr(0, 6) + "031").size(), 0u);
+  // Two chosen: one row each at its amount, the level-1 sheets copied below.
+  LedgerSougouBuilder().chooser = [&](std::vector<int>& idx) {
+    idx = {first, second};
+    return 2;
+  };
+  driver_->On(IDD_NEWMITU1, combined);
+  Button(IDC_DAI_NEW);
+  LedgerSougouBuilder().chooser = nullptr;
+  ASSERT_EQ(Used(), 3);
+  const cabinet::HikRecord& r = S().hik.rec[0];
+  EXPECT_EQ(r.flag, 2);
+  EXPECT_EQ(r.kingaku, 1250);
+  EXPECT_EQ(S().hik.rec[1].flag, 3);
+  EXPECT_EQ(S().hik.rec[2].flag, 3);
+  EXPECT_EQ(cabinet::FieldText(r.kouji), top) << "an empty 工事名 takes the first chosen one's";
+  auto sheet = std::make_unique<SheetBlock>();
+  const std::string stem = DataFolder(1) + cabinet::FieldText(r.stem);
+  ASSERT_EQ(ReadSheet1(nullptr, stem.c_str(), sheet.get()), 1);
+  EXPECT_EQ(sheet->rows[0].kind, 21);
+  EXPECT_EQ(sheet->rows[0].amount, 1000);
+  EXPECT_EQ(std::string(sheet->rows[0].unit), "式");
+  EXPECT_EQ(sheet->rows[1].amount, 250);
+  EXPECT_EQ(sheet->rows[2].kind, 0);
+}
+
+TEST_F(Varo3LedgerTest, HeaderChangeChecksTheDatesAndWritesTheRecord) {
+  MakeCabinet();
+  OpenLedger();
+  cabinet::PutText(S().hik.rec[0].date, "2008/ 1/ 9");
+  WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot);
+  std::string year, month, printYear;
+  driver_->On(IDD_CHGMITU1, [&](CDialog& d) {
+    year = TextIn(d, IDC_CM_YEAR);
+    month = TextIn(d, IDC_CM_MONTH);
+    printYear = TextIn(d, IDC_CM_PYEAR);
+    plat::test::SetControlText(d, IDC_CM_MONTH, "13");
+    plat::test::PressSheetOK(SheetOf(d));   // refused: the sheet stays open
+    plat::test::SetControlText(d, IDC_CM_MONTH, "1");
+    plat::test::SetControlText(d, IDC_NM_KENMEI, "改修");
+    plat::test::PressSheetOK(SheetOf(d));
+  });
+  Command(ID_DAI_CHG);
+  ClickEntry(0);
+  EXPECT_EQ(year, "2008");
+  EXPECT_EQ(month, "1");
+  EXPECT_EQ(printYear, "0");
+  bool dateMessage = false;
+  for (const auto& b : boxes_->boxes()) dateMessage |= b.text == "日付が正しくありません。" && b.caption == "ｴﾗｰ";
+  EXPECT_TRUE(dateMessage);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].date), "2008/ 1/ 9");
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].kenmei), "改修");
+  EXPECT_EQ(S().hik.rec[0].prnYear, 0);
+  EXPECT_EQ(d_->m_pending, -1);
+}
+
+TEST_F(Varo3LedgerTest, PostalLookupFindsCodesAndRemembersThePrefecture) {
+  MakeCabinet();
+  Put("C:\\ULDRA\\MAIL\\北海道.csv",
+      "600000,a,b,札幌市中央区,以下に掲載がない場合\r\n600001,a,b,札幌市中央区,北一条西\r\n"
+      "640941,a,b,札幌市中央区,旭ケ丘\r\n");
+  Put("C:\\ULDRA\\MAIL\\東京都.csv",
+      "1000001,x,y,千代田区,千代田\r\n1050011,x,y,港区,芝公園\r\n1050000,x,y,港区,以下に掲載がない場合\r\n");
+  struct Case { const char* ken; const char* shi; const char* townKey; const char* code; const char* town; };
+  const Case cases[] = {
+      {"東京都港区", "港区芝", "", "105-0011", "芝公園"},       // prefix rules on opening
+      {"北海道", "札幌市中央区北", "以下", "060-0000", ""},       // the general code, town emptied
+      {"北海道", "札幌市中央区", "", "", ""},                      // no town chosen: no code
+  };
+  for (const Case& c : cases) {
+    CYuubinRefDlg dlg(2);
+    dlg.m_ken = c.ken;
+    dlg.m_shi = c.shi;
+    dlg.m_chou = "芝公園";
+    driver_->On(125, [&](CDialog& d) {
+      if (*c.townKey) {
+        plat::test::SetControlText(d, postal::IDC_YB_CHOUKEY, c.townKey);
+        plat::test::PressButton(d, postal::IDC_YB_CHOUSEARCH);
+      }
+      plat::test::PressButton(d, IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK) << c.ken;
+    EXPECT_EQ(dlg.m_yubin, c.code) << c.ken;
+    EXPECT_EQ(dlg.m_chou, c.town) << c.ken;
+  }
+  // Mode 1 takes the remembered prefecture whatever the caller's field holds, and stores it.
+  SetYubinKenV3("北海道");
+  CYuubinRefDlg dlg(1);
+  dlg.m_ken = "東京都";
+  std::string shown;
+  driver_->On(125, [&](CDialog& d) {
+    shown = TextIn(d, postal::IDC_YB_KEN);
+    plat::test::SelectItem(d, postal::IDC_YB_KENLIST, 12);   // 東京都
+    plat::test::PressButton(d, IDOK);   // no city: refused
+    plat::test::SetControlText(d, postal::IDC_YB_SHIKEY, "港");
+    plat::test::PressButton(d, postal::IDC_YB_SHISEARCH);
+    plat::test::PressButton(d, IDOK);
+  });
+  boxes_->Clear();
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(shown, "北海道");
+  EXPECT_EQ(LastText(), "住所が指定されていません。");
+  EXPECT_EQ(dlg.m_shi, "港区");
+  char ken[64] = {};
+  EXPECT_STREQ(GetYubinKenV3(ken), "東京都");
+}
+
+TEST_F(Varo3LedgerTest, ShelfSearchOpensTheChosenHitInVaro4) {
+  MakeCabinet();
+  const std::string record = Host("C:\\record.txt");
+  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  Open();
+  driver_->On(IDD_KENSAKU, [](CDialog& d) {
+    plat::test::PressButton(d, IDC_KS_SEARCH);   // no text
+    plat::test::SetControlText(d, IDC_KS_TEXT, "一");
+    plat::test::PressButton(d, 1117);
+    plat::test::PressButton(d, IDC_KS_SEARCH);
+  });
+  int groups = -1, hits = -1;
+  driver_->On(IDD_KENSAKUKEKKA, [&](CDialog& d) {
+    plat::test::SelectItem(d, IDC_KK_YEARS, 0);
+    groups = (int)d.SendDlgItemMessage(IDC_KK_GROUPS, LB_GETCOUNT, 0, 0);
+    plat::test::SelectItem(d, IDC_KK_GROUPS, 0);
+    hits = (int)d.SendDlgItemMessage(IDC_KK_HITS, LB_GETCOUNT, 0, 0);
+    plat::test::PressButton(d, IDC_KK_EDIT);   // nothing chosen: nothing happens
+    plat::test::SelectItem(d, IDC_KK_HITS, 0);
+    plat::test::PressButton(d, IDC_KK_EDIT);
+  });
+  Command(ID_TANA_FIND);
+  EXPECT_EQ(boxes_->boxes().front().text, "検索文字列が設定されていません。");
+  EXPECT_EQ(groups, 1);
+  EXPECT_EQ(hits, 1);
+  auto rec = plat::test::WaitForChildRecord(record);
+  EXPECT_EQ(rec["argc"], "0");
+  EXPECT_EQ(S().tanSlot, 3);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[S().hikSlot].kouji), "一");
+}
+
+// Pictures of the ledger's dialogs as a user sees them, written to $ULDRA_SHOT_DIR, else
+// "varo3-shots" beside the test program.
+TEST_F(Varo3LedgerTest, ScreenshotsOfTheLedgerDialogs) {
+  namespace fs = std::filesystem;
+  std::string dir;
+  if (const char* d = std::getenv("ULDRA_SHOT_DIR"); d && *d) dir = d;
+  else if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin) dir = (fs::path(bin).parent_path() / "varo3-shots").string();
+  else dir = (fs::temp_directory_path() / "varo3-shots").string();
+  fs::create_directories(dir);
+  MakeCabinet();
+  Put("C:\\ULDRA\\MAIL\\東京都.csv", "1000001,x,y,千代田区,千代田\r\n1050011,x,y,港区,芝公園\r\n1050000,x,y,港区,以下に掲載がない場合\r\n");
+  OpenLedger();
+  auto shoot = [&](CWnd& w, const char* name) {
+    plat::PumpMessages(20);
+    EXPECT_TRUE(plat::test::SaveWindowPng(w.m_hWnd, dir + "/" + name + ".png")) << name;
+  };
+  driver_->On(IDD_MITUNARABE, [&](CDialog& d) { shoot(d, "147-narabe"); plat::test::PressButton(d, IDCANCEL); });
+  Command(ID_DAI_SORT);
+  driver_->On(IDD_MITUKENSAKU, [&](CDialog& d) { shoot(d, "4447-kensaku"); plat::test::PressButton(d, IDCANCEL); });
+  Command(ID_DAI_FIND);
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    CPropertySheet& sheet = SheetOf(d);
+    shoot(sheet, "4449-newmitu1");
+    plat::test::SelectSheetPage(sheet, 1);
+    shoot(sheet, "4448-newmitu2");
+    sheet.PressCancel();
+  });
+  Button(IDC_DAI_NEW);
+  driver_->On(IDD_CHGMITU1, [&](CDialog& d) {
+    CPropertySheet& sheet = SheetOf(d);
+    shoot(sheet, "4450-chgmitu1");
+    plat::test::SelectSheetPage(sheet, 1);
+    shoot(sheet, "4451-chgmitu2");
+    sheet.PressCancel();
+  });
+  Command(ID_DAI_CHG);
+  ClickEntry(0);
+  CYuubinRefDlg yuubin(2);
+  yuubin.m_ken = "東京都";
+  yuubin.m_shi = "港区";
+  yuubin.m_chou = "芝公園";
+  driver_->On(125, [&](CDialog& d) { shoot(d, "125-yuubin"); plat::test::PressButton(d, IDCANCEL); });
+  yuubin.DoModal();
+  Command(ID_DAI_CUSTOMER);
+  driver_->On(IDD_KENSAKU, [&](CDialog& d) {
+    shoot(d, "21004-kensaku");
+    plat::test::SetControlText(d, IDC_KS_TEXT, "M-");
+    plat::test::PressButton(d, IDC_KS_SEARCH);
+  });
+  driver_->On(IDD_KENSAKUKEKKA, [&](CDialog& d) {
+    plat::test::SelectItem(d, IDC_KK_YEARS, 0);
+    plat::test::SelectItem(d, IDC_KK_GROUPS, 0);
+    plat::test::SelectItem(d, IDC_KK_HITS, 0);
+    shoot(d, "21005-kekka");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Command(ID_TANA_FIND);
+  CFolderRefDlg folder;
+  folder.m_folder = "C:\\ULDRA";
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) { shoot(d, "135-folderref"); plat::test::PressButton(d, IDCANCEL); });
+  folder.DoModal();
+}
+
+TEST_F(Varo3LedgerTest, FolderChoiceReturnsTheChosenFolderAndPutsTheCurrentOneBack) {
+  plat::MakeDirs("C:\\ULDRA\\Program Files\\WORD\\");
+  Put("C:\\ULDRA\\Program Files\\WORD\\wordpad.exe", "x");
+  ASSERT_EQ(_chdir("C:\\ULDRA\\data"), 0);
+  char before[260] = {};
+  _getcwd(before, sizeof before);
+  auto choose = [&](const char* initial, const char* pick, const char* check) {
+    CFolderRefDlg dlg;
+    dlg.m_folder = initial;
+    dlg.m_checkName = check;
+    dlg.m_missing = "ありません。";
+    driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+      plat::test::PressButton(d, IDOK);   // nothing chosen yet
+      CListBox* list = static_cast<CListBox*>(d.GetDlgItem(IDC_FR_FOLDERS));
+      const int i = list->FindStringExact(-1, pick);
+      plat::test::SelectItem(d, IDC_FR_FOLDERS, i);
+      plat::test::PressButton(d, IDOK);
+      if (IsWindow(d.m_hWnd)) plat::test::PressButton(d, IDCANCEL);
+    });
+    const INT_PTR r = dlg.DoModal();
+    return r == IDOK ? dlg.m_folder : std::string("cancelled");
+  };
+  boxes_->Clear();
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", ""), "C:\\ULDRA\\Program Files\\WORD\\");
+  EXPECT_EQ(boxes_->boxes().front().text, "ﾎﾙﾀﾞを指定して下さい。");
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "..", ""), "C:\\ULDRA\\Program Files\\");
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", "\\wordpad.exe"), "C:\\ULDRA\\Program Files\\WORD\\");
+  EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", "\\word.exe"), "cancelled");
+  EXPECT_EQ(LastText(), "ありません。");
+  char after[260] = {};
+  _getcwd(after, sizeof after);
+  EXPECT_STREQ(after, before);
+}
+
+TEST_F(Varo3LedgerTest, CombinedEstimateTakesTheThirdLevelOnlyAtDepthThree) {
+  MakeCabinet();
+  OpenCabinetAt(8, 0, 3);
+  const std::string src = DataFolder(1) + cabinet::FieldText(S().hik.rec[0].stem);
+  auto sheet = std::make_unique<SheetBlock>();
+  SheetInitial(sheet.get());
+  sheet->rows[0].kind = 21;
+  sheet->rows[0].childSlot = 0;
+  ASSERT_EQ(WriteSheet1(nullptr, src.c_str(), sheet.get()), 1);
+  SheetInitial(sheet.get());
+  sheet->rows[0].kind = 31;
+  ASSERT_EQ(WriteSheet2(nullptr, src.c_str(), sheet.get(), 0), 1);
+  const int idx = S().hik.rec[0].mituIdx;
+  for (int depth : {3, 2}) {
+    WritePrivateProfileString("SYSTEM", "KAISOU", depth == 3 ? "3" : "2", "C:\\ULDRA\\start\\pirsel1.ini");
+    SougouMituBuilder b;
+    b.chooser = [&](std::vector<int>& chosen) {
+      chosen = {idx};
+      return 1;
+    };
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "%02x1", 0x40 + depth);
+    const std::string target = DataFolder(1) + cabinet::FieldText(S().hik.rec[0].stem).substr(0, 6) + tail;
+    ASSERT_GE(b.Make(target), 0);
+    ASSERT_EQ(ReadSheet2(nullptr, target.c_str(), sheet.get(), 0), 1);
+    EXPECT_EQ(sheet->rows[0].kind, depth == 3 ? 31 : 3) << depth;
+    if (depth == 3) {
+      ASSERT_EQ(ReadSheet3(nullptr, target.c_str(), sheet.get(), sheet->rows[0].childSlot), 1);
+      EXPECT_EQ(sheet->rows[0].kind, 3) << "the source's third level is not taken over";
+    }
+  }
+}
+
+TEST_F(Varo3LedgerTest, InvoiceSheetsNameTheirNumberAndLeaveTheKindByte) {
+  MakeCabinet();
+  OpenLedger();
+  d_->ShowWindow(SW_HIDE);
+  S().screenKind = 2;
+  d_->ShowWindow(SW_SHOW);
+  d_->Reopen();
+  plat::PumpMessages(20);
+  std::string label, group;
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    label = TextIn(d, IDC_NM_NOLABEL);
+    group = TextIn(d, IDC_NM_GROUP);
+    plat::test::PressSheetOK(SheetOf(d));
+  });
+  Button(IDC_DAI_NEW);
+  EXPECT_EQ(label, "請求No");
+  EXPECT_EQ(group, "工事名と請求書No");
+  ASSERT_EQ(Used(), 1);
+  EXPECT_EQ(S().hik.rec[0].kind, 0);
+  driver_->On(IDD_CHGMITU1, [&](CDialog& d) {
+    label = TextIn(d, IDC_CM_NOLABEL);
+    SheetOf(d).PressCancel();
+  });
+  Command(ID_DAI_CHG);
+  ClickEntry(0);
+  EXPECT_EQ(label, "請求No");
+}

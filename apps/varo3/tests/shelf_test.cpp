@@ -225,7 +225,7 @@ TEST_F(Varo3WindowTest, MoveOfAnUnusedGroupShowsResourceFive) {
 TEST_F(Varo3WindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing) {
   MakeCabinet();
   Open();
-  for (UINT id : {ID_TANA_SAVE, ID_TANA_RESTORE, ID_TANA_FIND, ID_TANA_ADDRPRN}) {
+  for (UINT id : {ID_TANA_SAVE, ID_TANA_RESTORE, ID_TANA_ADDRPRN}) {
     boxes_->Clear();
     Command(id);
     ASSERT_FALSE(boxes_->boxes().empty()) << id;

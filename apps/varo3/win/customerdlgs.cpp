@@ -1,4 +1,5 @@
 #include "customerdlgs.h"
+#include "yuubinref.h"
 
 #include <cstdio>
 #include <cstring>
@@ -115,7 +116,9 @@ BOOL CTorihikiFormDlg::OnCommand(UINT id, UINT code) {
     case IDC_TK_HOJO_BANCHI: RunKeypad(IDC_TK_BANCHI, 20, "番地の入力"); return TRUE;
     case IDC_TK_HOJO_TEL: RunKeypad(IDC_TK_TEL, 14, "TELの入力"); return TRUE;
     case IDC_TK_HOJO_FAX: RunKeypad(IDC_TK_FAX, 14, "FAXの入力"); return TRUE;
-    case IDC_TK_YUBINREF: ShowNotAvailable(m_hWnd); return TRUE;   // the postal lookup comes later
+    case IDC_TK_YUBINREF:
+      RunYuubinRef(this, TemplateId() == IDD_TORIHIKICHG ? 2 : 1);
+      return TRUE;
     default: return CDialog::OnCommand(id, code);
   }
 }

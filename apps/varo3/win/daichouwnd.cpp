@@ -1,4 +1,5 @@
 #include "daichouwnd.h"
+#include "folderrefdlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -548,71 +549,6 @@ void CDaichouWnd::SetRadio(UINT id) {
   UpdateCursor();
 }
 
-BOOL CDaichouWnd::OnCommand(UINT id, UINT code) {
-  CVaro3View* view = ViewOf(this);
-  for (UINT r : kRadioIds)
-    if (r == id) {
-      SetRadio(id);
-      return TRUE;
-    }
-  // Arming a command of the list: refused with the busy text while one is armed.
-  auto arm = [&](int value) {
-    if (m_pending != -1) {
-      static const char* const kBusy[] = {"削除中です。(取消を選択)", "複写中です。(取消を選択)",
-                                          "移動中です。(取消を選択)", "変更中です。(取消を選択)"};
-      const char* text = m_pending == 1 ? kBusy[0] : m_pending == 2 ? kBusy[1] : m_pending == 7 ? kBusy[3] : kBusy[2];
-      MessageBox(m_hWnd, text, "確認", MB_OK);
-      return;
-    }
-    m_pending = value;
-    UpdateCursor();
-  };
-  switch (id) {
-    case ID_DAI_DEL: case ID_DAI2_DEL: arm(1); return TRUE;
-    case ID_DAI_COPY: case ID_DAI2_COPY: arm(2); return TRUE;
-    case ID_DAI_MOVE: case ID_DAI2_MOVE: arm(4); return TRUE;
-    case ID_DAI_CHG: case ID_DAI2_CHG: arm(7); return TRUE;
-    case ID_DAI_INMOVE: case ID_DAI_INMOVE2: arm(8); return TRUE;
-    case ID_DAI_CANCEL: case ID_DAI2_CANCEL:
-      if (m_pending != 23 && m_pending != 24) m_pending = -1;
-      PostFrame(this, WM_V3_COMMAND, ID_DAI_CANCEL, 1);
-      RedrawAllPanes();
-      UpdateCursor();
-      return TRUE;
-    case ID_DAI_TANA:
-    case ID_DAI_CUSTOMER:
-      if (view) view->ShowShelfScreen();
-      return TRUE;
-    case ID_DAI_START: case ID_DAI2_START:
-      OmbrikLog("END", "NOTHING");
-      MyWinExec("..\\start 1", "start 1");
-      Varo3Program().quitSound = 0;
-      PostFrame(this, WM_CLOSE, 0, 0);
-      return TRUE;
-    case ID_DAI_END:
-      PostFrame(this, WM_CLOSE, 0, 0);
-      return TRUE;
-    case IDC_DAI_NEW:
-      if (Cabinet().screenKind == 3 || Cabinet().screenKind == 4) {
-        ShowWindow(SW_HIDE);
-        Cabinet().screenKind = Cabinet().screenKind == 3 ? 2 : 1;
-        ShowWindow(SW_SHOW);
-        Reopen();
-        return TRUE;
-      }
-      ShowNotAvailable(m_hWnd);
-      return TRUE;
-    // Searching, sorting, printing, new estimates and the other ledger commands come with
-    // the ledger's own work.
-    case ID_DAI_256: case ID_DAI_FIND: case ID_DAI_PRINT: case ID_DAI_SORT: case IDC_DAI_FROMOTHER:
-      ShowNotAvailable(m_hWnd);
-      PostFrame(this, WM_V3_COMMAND, ID_DAI_CANCEL, 1);
-      return TRUE;
-    default:
-      return CWnd::OnCommand(id, code);
-  }
-}
-
 // ---- the click on an entry ---------------------------------------------------------------------
 
 void CDaichouWnd::ClickEntry(int k) {
@@ -673,8 +609,7 @@ void CDaichouWnd::ClickEntry(int k) {
       break;
     case 7:
       if (!used) { ShowResStringError(m_hWnd, IDS_NOENTRY); break; }
-      // The header change comes with its own sheet.
-      ShowNotAvailable(m_hWnd);
+      ChangeEntry(e);
       release();
       break;
     case 8:
@@ -753,8 +688,9 @@ void CDaichouWnd::OpenEntry(int e) {
       const std::string doc = path + ".DOC";
       if (ExeWord(doc.c_str(), 1) == 0 && ExeWord(doc.c_str(), 2) == 0) {
         MessageBox(m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
-        // The folder choice comes with its own dialog.
-        ShowNotAvailable(m_hWnd);
+        CFolderRefDlg dlg(this);
+        dlg.m_folder = "\\";
+        if (dlg.DoModal() == IDOK) SetDocpathIni(dlg.m_folder.c_str());
       }
       break;
     }

@@ -14,6 +14,8 @@ class CDaichouWnd;
 
 // Whether Shift is held while a record is deleted (a test puts its own probe here).
 bool (*&LedgerShiftProbe())();
+// The free bytes of the current drive's root (a test puts its own probe here).
+double (*&LedgerFreeSpaceProbe())();
 
 // ---- layout on the 2740 x 1580 design grid ----------------------------------------------
 RECT ScaledRect(int cx, int cy, int x, int y, int w, int h);
@@ -122,7 +124,18 @@ class CDaichouWnd : public CWnd {
   int m_counters[2] = {0, 0};
   bool m_fromShelf = false;
 
+  // 1 when command must be refused while another is armed (the refusal is shown).
+  int BusyText(int command);
+  // The ledger's own commands.
+  void RunSort();
+  void RunFind();
+  void BatchPrint();
+  void NewMituCreate();
+  void ChangeEntry(int e);
+
  private:
   void OpenEntry(int e);
+  BOOL FirstSetCommand(UINT id);
+  void Release();
   void SetRadio(UINT id);
 };

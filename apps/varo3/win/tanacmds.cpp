@@ -98,8 +98,9 @@ BOOL CTanaFrame::OnCommand(UINT id, UINT code) {
     case ID_TANA_DEL: case ID_TANA2_DEL: Arm(1); break;
     case ID_TANA_MOVE: case ID_TANA2_MOVE: Arm(4); break;
     case ID_TANA_COPY: Arm(2); break;
-    // Search, save and restore, and the address printing come with their own screens.
-    case ID_TANA_FIND: case ID_TANA_SAVE: case ID_TANA2_SAVE: case ID_TANA_RESTORE:
+    case ID_TANA_FIND: OnFind(); break;
+    // Save and restore, and the address printing come with their own screens.
+    case ID_TANA_SAVE: case ID_TANA2_SAVE: case ID_TANA_RESTORE:
     case ID_TANA2_RESTORE: case ID_TANA_ADDRPRN:
       ShowNotAvailable(m_hWnd);
       PostFrameCommand(ID_TANA_CANCEL);

@@ -138,6 +138,8 @@ class CTanaFrame : public CWnd {
   void Arm(int op);
   void OnCreateGroup(bool estimateSide);
   void OnYearCopy();
+  // 検索: the search over the cabinet, then the chosen estimate opened in varo4.
+  void OnFind();
   void OnCancel(bool estimateSide);
   void OnBackToStart();
   void DeleteYear();

@@ -9,6 +9,7 @@
 #include "plat/resources.h"
 #include "plat/statusbar.h"
 #include "varo3ids.h"
+#include "ledgerdlgs.h"
 
 namespace {
 
@@ -421,4 +422,5 @@ void RegisterVaro3Resources() {
   set.cursors = Cursors().res.data();
   set.cursorCount = (int)Cursors().res.size();
   plat::RegisterResources(&set);
+  RegisterLedgerResources();
 }

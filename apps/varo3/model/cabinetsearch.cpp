@@ -1,0 +1,139 @@
+#include "cabinetsearch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetops.h"
+#include "ledgerops.h"
+#include "plat/files.h"
+#include "tirnel3/format.h"
+
+using cabinet::FieldText;
+
+namespace {
+
+constexpr size_t kColumn = 50;
+
+std::string Column(const std::string& text) {
+  std::string c = CutSjis(text, kColumn);
+  c.append(kColumn - c.size(), ' ');
+  return c;
+}
+
+std::string DateKey(int y, int m, int d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+  return buf;
+}
+
+bool Matches(const KensakuCriteria& c, const cabinet::HikRecord& r, const std::string& from, const std::string& to) {
+  switch (c.mode) {
+    case 1: return FieldText(r.mituNo).find(c.text) != std::string::npos;
+    case 2: return FieldText(r.cust.name).find(c.text) != std::string::npos;
+    case 3: return FieldText(r.kouji).find(c.text) != std::string::npos;
+    case 4: return FieldText(r.kenmei).find(c.text) != std::string::npos;
+    default: {
+      int y = 0, m = 0, d = 0;
+      SplitDate(FieldText(r.date).c_str(), &y, &m, &d);
+      const std::string key = DateKey(y, m, d);
+      return key >= from && key <= to;
+    }
+  }
+}
+
+}  // namespace
+
+std::string FormatKensakuLine(const KensakuHit& h) {
+  char head[32];
+  std::snprintf(head, sizeof head, "%4d%3d%3d%3d%3d", h.no, h.year, h.grp, h.tan, h.hik);
+  std::string line = head;
+  for (const std::string& t : h.texts) line += Column(t);
+  return line + "\n";
+}
+
+KensakuHit ParseKensakuLine(const std::string& line) {
+  KensakuHit h;
+  auto num = [&](size_t at, size_t n) { return line.size() > at ? std::atoi(line.substr(at, n).c_str()) : 0; };
+  h.no = num(0, 4);
+  h.year = num(4, 3);
+  h.grp = num(7, 3);
+  h.tan = num(10, 3);
+  h.hik = num(13, 3);
+  for (int i = 0; i < 7; ++i) {
+    const size_t at = 16 + (size_t)i * kColumn;
+    if (line.size() <= at) break;
+    std::string t = line.substr(at, kColumn);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r')) t.pop_back();
+    h.texts[i] = t;
+  }
+  return h;
+}
+
+int RunCabinetSearch(const KensakuCriteria& c, const std::string& path) {
+  auto grp = std::make_unique<cabinet::GrpBlock>();
+  auto tan = std::make_unique<cabinet::TanBlock>();
+  auto hik = std::make_unique<cabinet::HikBlock>();
+  const std::string from = DateKey(c.from[0], c.from[1], c.from[2]);
+  const std::string to = DateKey(c.to[0], c.to[1], c.to[2]);
+  std::string out;
+  int count = 0;
+  for (int y = 0; y < 100 && count < kMaxKensakuHits; ++y) {
+    if (cabinet::ReadGrpBlock(GrpFilePath(y).c_str(), grp.get()) != cabinet::kRead) continue;
+    for (int g = 0; g < cabinet::kGrpSlots && count < kMaxKensakuHits; ++g) {
+      const cabinet::GrpRecord& gr = grp->rec[g];
+      if (gr.flag == 0 || !cabinet::IsPlainStemField(gr.tanStem, sizeof gr.tanStem)) continue;
+      if (cabinet::ReadTanBlock(TanFilePathOfStem(FieldText(gr.tanStem)).c_str(), tan.get()) != cabinet::kRead) continue;
+      for (int t = 0; t < cabinet::kTanSlots && count < kMaxKensakuHits; ++t) {
+        const cabinet::TanRecord& tr = tan->rec[t];
+        if (tr.flag == 0) continue;
+        char stem[32];
+        MakeHikName(stem, y, gr.grpNo, tr.tanNo, 0);
+        if (cabinet::ReadHikBlock(HikFilePathOfStem(stem, c.dataKind).c_str(), hik.get()) != cabinet::kRead) continue;
+        for (int e = 0; e < cabinet::kHikSlots && count < kMaxKensakuHits; ++e) {
+          const cabinet::HikRecord& r = hik->rec[e];
+          if (r.flag == 0 || !Matches(c, r, from, to)) continue;
+          KensakuHit h;
+          h.no = count;
+          h.year = y;
+          h.grp = g;
+          h.tan = t;
+          h.hik = e;
+          h.texts[0] = FieldText(gr.name);
+          h.texts[1] = FieldText(tr.name);
+          h.texts[2] = FieldText(r.date);
+          h.texts[3] = FieldText(r.mituNo);
+          h.texts[4] = FieldText(r.cust.name);
+          h.texts[5] = FieldText(r.kouji);
+          h.texts[6] = FieldText(r.kenmei);
+          out += FormatKensakuLine(h);
+          ++count;
+        }
+      }
+    }
+  }
+  if (count == 0) {
+    DeleteFile(path.c_str());
+    return 0;
+  }
+  if (!plat::WriteWholeFile(path, out)) return 0;
+  return count;
+}
+
+std::vector<KensakuHit> ReadKensakuFile(const std::string& path) {
+  std::vector<KensakuHit> hits;
+  std::string data;
+  if (!plat::ReadWholeFile(path, data)) return hits;
+  size_t at = 0;
+  while (at < data.size() && hits.size() < (size_t)kMaxKensakuHits) {
+    size_t end = data.find('\n', at);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) hits.push_back(ParseKensakuLine(line));
+    at = end + 1;
+  }
+  return hits;
+}

@@ -1,0 +1,34 @@
+// The search over every drawer of every year (検索 of the shelf screen): the hits as lines
+// of the work file temp.txt, read back for the result list.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr int kMaxKensakuHits = 5000;
+
+struct KensakuCriteria {
+  int mode = 1;                 // 1 number, 2 customer, 3 工事名, 4 件名, 5 date
+  std::string text;             // modes 1-4: a byte-wise substring
+  int from[3] = {0, 0, 0};      // mode 5: year, month, day, both ends included
+  int to[3] = {0, 0, 0};
+  int dataKind = 1;             // the data folder searched
+};
+
+struct KensakuHit {
+  int no = 0, year = 0, grp = 0, tan = 0, hik = 0;
+  // group name, shelf customer, date, number, record customer, 工事名, 件名
+  std::string texts[7];
+};
+
+// One line of temp.txt: "%4d" and four "%3d", then seven columns of exactly 50 bytes
+// (cut on a character boundary, padded with blanks) and a line feed.
+std::string FormatKensakuLine(const KensakuHit& hit);
+// A line cut back at its columns, numbers read as atoi does, texts without trailing blanks.
+KensakuHit ParseKensakuLine(const std::string& line);
+
+// Scans the cabinet without creating anything (a missing or unreadable file reads as
+// empty) and writes the hits, at most 5000, to path; with no hit nothing is left there.
+// Returns the hit count.
+int RunCabinetSearch(const KensakuCriteria& criteria, const std::string& path);
+// The hits of the file, at most 5000.
+std::vector<KensakuHit> ReadKensakuFile(const std::string& path);

@@ -1,0 +1,146 @@
+// A new estimate or invoice in the current customer's drawer, and the header change of
+// an existing one.
+#include <cstdio>
+
+#include "boxdraw.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "cabinettree.h"
+#include "daichouwnd.h"
+#include "ledgerops.h"
+#include "mitusheets.h"
+#include "plat/msgbox.h"
+#include "sougoumitu.h"
+#include "tirnel3/format.h"
+#include "varo3ini.h"
+
+using cabinet::FieldText;
+
+SougouMituBuilder& LedgerSougouBuilder() {
+  static SougouMituBuilder builder;
+  return builder;
+}
+
+namespace {
+
+MituCustomerTexts TextsOf(const cabinet::HikCustomer& c) {
+  MituCustomerTexts t;
+  t.name = FieldText(c.name);
+  t.busho = FieldText(c.busho);
+  t.fax = FieldText(c.fax);
+  t.yubin = FieldText(c.yubin);
+  t.tel = FieldText(c.tel);
+  t.banchi = FieldText(c.banchi);
+  t.shi = FieldText(c.shi);
+  t.ken = FieldText(c.ken);
+  t.chou = FieldText(c.chou);
+  t.apart = FieldText(c.apart);
+  return t;
+}
+
+// The customer block of the texts: the address parts cut to their widths and zero-padded,
+// the others terminated.
+void PutCustomer(cabinet::HikCustomer& c, const MituCustomerTexts& t) {
+  cabinet::PutField(c.ken, t.ken);
+  cabinet::PutField(c.shi, t.shi);
+  cabinet::PutField(c.chou, t.chou);
+  cabinet::PutField(c.banchi, t.banchi);
+  cabinet::PutField(c.apart, t.apart);
+  cabinet::PutText(c.name, t.name);
+  cabinet::PutText(c.busho, t.busho);
+  cabinet::PutText(c.yubin, t.yubin);
+  cabinet::PutText(c.tel, t.tel);
+  cabinet::PutText(c.fax, t.fax);
+}
+
+}  // namespace
+
+void CDaichouWnd::NewMituCreate() {
+  CabinetState& s = Cabinet();
+  if (s.hik.rec[cabinet::kHikSlots - 1].flag != 0) {
+    MessageBox(m_hWnd, "これ以上作成できません。", nullptr, MB_OK);
+    return;
+  }
+  const bool estimate = s.screenKind == 1 || s.screenKind == 4;
+  const int side = estimate ? 1 : 2;
+  MituNumber number = ProposeMituNumber(side, s.mituNoAdvance[side - 1]);
+  CNewMituSheet sheet(this, !estimate);
+  sheet.m_v.mituNo = number.Text();
+  MituCustomerTexts& c = sheet.m_v.cust;
+  c.name = m_name;
+  c.busho = m_busho;
+  c.yubin = m_address[0];
+  c.ken = m_address[1];
+  c.shi = m_address[2];
+  c.chou = m_address[3];
+  c.banchi = m_address[4];
+  c.apart = m_address[5];
+  c.tel = m_address[6];
+  c.fax = m_address[7];
+  GetTankaKindV3(&sheet.m_v.trade, &sheet.m_v.priceKind);
+  if (sheet.DoModal() != IDOK) return;
+
+  NewMituValues v;
+  PutCustomer(v.customer, sheet.m_v.cust);
+  v.mituNo = sheet.m_v.mituNo;
+  v.kouji = sheet.m_v.kouji;
+  v.kenmei = sheet.m_v.kenmei;
+  v.trade = sheet.m_v.trade;
+  v.priceKind = sheet.m_v.priceKind;
+  v.estimate = s.screenKind == 1;
+  InsertNewRecord(s.hik, v, TodayDateText());
+  s.hikSlot = 0;
+  StoreMituNumber(side, number);
+  WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+  const std::string stem = SaveHikRecord(m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, 0, sheet.m_v.sougou ? 2 : 1);
+  if (sheet.m_v.sougou && !stem.empty()) {
+    SougouMituBuilder& b = LedgerSougouBuilder();
+    const double sum = b.Make(DataFolder(s.dataKind) + stem);
+    if (sum < 0) {
+      // The choice was cancelled: the record and the files made for it go again.
+      DeleteStemFiles(stem.c_str());
+      RemoveFirstRecord(s.hik);
+      WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+    } else {
+      s.hik.rec[0].kingaku = sum;
+      SaveHikRecord(m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, 0, s.hik.rec[0].flag);
+      for (int i = 0; i < b.m_count; ++i)
+        if (b.m_src[i].slot >= 0) SetHikFlag(s.tanSlot, b.m_src[i].slot, 3);
+      if (s.screenKind == 1 && s.hik.rec[0].kouji[0] == 0 && b.m_count > 0) {
+        cabinet::PutText(s.hik.rec[0].kouji, b.m_src[0].kouji);
+        WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+      }
+    }
+  }
+  RedrawAllPanes();
+}
+
+void CDaichouWnd::ChangeEntry(int e) {
+  CabinetState& s = Cabinet();
+  cabinet::HikRecord& r = s.hik.rec[e];
+  const std::string caption = "修正(" + FieldText(r.stem) + ")";
+  CChgMituSheet sheet(caption.c_str(), this, s.screenKind == 2);
+  MituSheetValues& v = sheet.m_v;
+  v.cust = TextsOf(r.cust);
+  v.kouji = FieldText(r.kouji);
+  v.mituNo = FieldText(r.mituNo);
+  v.kenmei = FieldText(r.kenmei);
+  SplitDate(FieldText(r.date).c_str(), &v.year, &v.month, &v.day);
+  v.trade = GetTradeOf(r.kind);
+  v.priceKind = GetPriceKindOf(r.kind);
+  v.prnYear = r.prnYear; v.prnMonth = r.prnMonth; v.prnDay = r.prnDay;
+  v.payYear = r.payYear; v.payMonth = r.payMonth; v.payDay = r.payDay;
+  if (sheet.DoModal() != IDOK) return;
+  cabinet::PutText(r.kouji, v.kouji);
+  cabinet::PutText(r.kenmei, v.kenmei);
+  cabinet::PutText(r.mituNo, v.mituNo);
+  PutCustomer(r.cust, v.cust);
+  char date[16];
+  std::snprintf(date, sizeof date, "%4d/%2d/%2d", v.year, v.month, v.day);
+  cabinet::PutText(r.date, date);
+  r.kind = (uint8_t)MakeKindByte(v.trade, v.priceKind);
+  r.prnYear = (uint16_t)v.prnYear; r.prnMonth = (uint8_t)v.prnMonth; r.prnDay = (uint8_t)v.prnDay;
+  r.payYear = (uint16_t)v.payYear; r.payMonth = (uint8_t)v.payMonth; r.payDay = (uint8_t)v.payDay;
+  SaveHikRecord(m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, e, r.flag);
+  RedrawAllPanes();
+}

@@ -1,0 +1,46 @@
+// 検索 of the shelf screen: the search over the cabinet, its result list moving the shelf
+// along, and the chosen estimate handed to varo4.
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "plat/window.h"
+#include "searchdlgs.h"
+#include "tanaframe.h"
+#include "varo3ids.h"
+#include "varo3start.h"
+
+void CTanaFrame::OnFind() {
+  CabinetState& s = Cabinet();
+  auto release = [] {
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_V3_COMMAND, ID_TANA_CANCEL, 0);
+  };
+  CKensakuDlg dlg(this);
+  dlg.m_dataKind = s.dataKind;
+  if (dlg.DoModal() != IDOK || dlg.m_hits == 0) {
+    release();
+    return;
+  }
+  CKensakuKekkaDlg result(this);
+  result.onMove = [&](int year, int grp) {
+    s.yearIndex = year;
+    s.grpSlot = grp;
+    LoadGrpTable(year);
+    if (grp >= 0) LoadTanTable(year, grp);
+    Invalidate(TRUE);
+  };
+  if (result.DoModal() == IDOK) {
+    const KensakuHit& h = result.m_chosen;
+    s.yearIndex = h.year;
+    s.grpSlot = h.grp;
+    s.tanSlot = h.tan;
+    s.hikSlot = h.hik;
+    LoadGrpTable(h.year);
+    LoadTanTable(h.year, h.grp);
+    LoadHikTable(cabinet::FieldText(s.tan.rec[h.tan].hikStem).c_str());
+    if (HandOffToVaro4() == 1) {
+      if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE, 0, 0);
+      return;
+    }
+  }
+  Invalidate(TRUE);
+  release();
+}
