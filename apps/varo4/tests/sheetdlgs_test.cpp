@@ -1,0 +1,257 @@
+// The small dialogs of the sheet commands driven as a user would: advance payment,
+// accessory row, cost rate, text sizes, symbol group, dwelling units, mark-up and the sort
+// conditions; the number display and the progress bar on a recording device.
+#include <string>
+
+#include "dlg_settings.h"
+#include "dlg_sort.h"
+#include "dlg_tosuu.h"
+#include "dlgkingaku.h"
+#include "plat/dc.h"
+#include "plat/dialog.h"
+#include "plat/gdi.h"
+#include "tirnel3/history.h"
+#include "viewfixture.h"
+
+namespace {
+
+using plat::test::PressButton;
+using plat::test::SetCheck;
+using plat::test::SetControlText;
+
+std::string Text(CDialog& d, int id) {
+  char buf[256] = {};
+  d.GetDlgItemText(id, buf, sizeof buf);
+  return buf;
+}
+
+class SheetDlgs : public ViewEnv {
+ protected:
+  plat::test::DialogDriver driver;
+};
+
+TEST_F(SheetDlgs, AdvancePaymentKeys) {
+  SetAuxZeroOption(5, 2);
+  char name[50] = "前金";
+  CMaekinDlg dlg;
+  dlg.m_pName = name;
+  dlg.m_amount = "5000";
+  std::string shown;
+  driver.On(11042, [&](CDialog& d) {
+    auto& m = static_cast<CMaekinDlg&>(d);
+    EXPECT_EQ(m.m_amount, "5000");
+    PressButton(d, 26);   // CE
+    for (int i = 0; i < 8; ++i) PressButton(d, 19);
+    EXPECT_EQ(m.m_amount, "99999999");
+    PressButton(d, 19);   // a ninth digit is refused
+    EXPECT_EQ(m.m_amount, "99999999");
+    PressButton(d, 20);
+    EXPECT_EQ(m.m_amount, "99999999");
+    SetControlText(d, 1076, "前受金");
+    SetCheck(d, 1287, 1);
+    PressButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_STREQ(name, "前受金");
+  EXPECT_EQ(GetAuxZeroOption(5), 1);
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, "これ以上設定できません。");
+  EXPECT_EQ(boxes.boxes()[0].caption, "前金設定");
+  // Ticked: starts at 0 whatever the caller passed.
+  CMaekinDlg again;
+  again.m_pName = name;
+  again.m_amount = "5000";
+  driver.On(11042, [&](CDialog& d) {
+    EXPECT_EQ(static_cast<CMaekinDlg&>(d).m_amount, "0");
+    PressButton(d, 10);
+    EXPECT_EQ(static_cast<CMaekinDlg&>(d).m_amount, "0");
+    PressButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+}
+
+TEST_F(SheetDlgs, AccessoryRowDialog) {
+  CSijizaiSetDlg dlg;
+  dlg.m_first = 3;
+  dlg.m_last = 7;
+  dlg.m_amountText = "1,234";
+  dlg.m_qtyText = "12";
+  dlg.m_percent = 20;
+  dlg.m_mode = 1;
+  dlg.m_rounding = 2;
+  driver.On(142, [&](CDialog& d) {
+    EXPECT_EQ(Text(d, 137), "同上付属品");   // empty history
+    EXPECT_EQ(Text(d, 1078), "設定対象金額");
+    EXPECT_EQ(Text(d, 134), "1,234");
+    EXPECT_EQ(Text(d, 1083), "3");
+    EXPECT_EQ(d.IsDlgButtonChecked(4092), 1u);
+    PressButton(d, 8106);
+    EXPECT_EQ(Text(d, 1078), "設定対象数量");
+    EXPECT_EQ(Text(d, 134), "12");
+    SetControlText(d, 1088, "15");
+    SetControlText(d, 137, "支持金物");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_mode, 2);
+  EXPECT_EQ(dlg.m_yen, 15);
+  EXPECT_EQ(dlg.m_rounding, 2);
+  EXPECT_EQ(dlg.m_name, "支持金物");
+  // The name is offered first next time.
+  CSijizaiSetDlg next;
+  driver.On(142, [&](CDialog& d) {
+    EXPECT_EQ(Text(d, 137), "支持金物");
+    PressButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(next.DoModal(), IDCANCEL);
+}
+
+TEST_F(SheetDlgs, CostRateAndTextSizes) {
+  struct Case {
+    const char* typed;
+    bool closes;
+  } rates[] = {{"100", true}, {"101", false}};
+  for (const Case& c : rates) {
+    boxes.Clear();
+    CGenkaRateDlg dlg;
+    dlg.m_rate = 30;
+    bool stayed = false;
+    driver.On(163, [&](CDialog& d) {
+      EXPECT_EQ(Text(d, 1000), "30");
+      SetControlText(d, 1000, c.typed);
+      PressButton(d, IDOK);
+      stayed = d.m_hWnd && IsWindowVisible(d.m_hWnd);
+    });
+    const INT_PTR r = dlg.DoModal();
+    EXPECT_EQ(r == IDOK, c.closes) << c.typed;
+    if (c.closes) EXPECT_EQ(dlg.m_rate, 100);
+    else EXPECT_EQ(boxes.boxes().at(0).text, "100以上の設定はできません。");
+  }
+  for (const char* bad : {"39", "101"}) {
+    CFontSizeDlg dlg;
+    driver.On(141, [&](CDialog& d) {
+      SetControlText(d, 183, bad);
+      PressButton(d, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << bad;   // stayed open until the driver gave up
+  }
+  CFontSizeDlg ok;
+  driver.On(141, [&](CDialog& d) {
+    SetControlText(d, 1000, "40");
+    SetControlText(d, 185, "100");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(ok.DoModal(), IDOK);
+  EXPECT_EQ(ok.m_scale[0], 40);
+  EXPECT_EQ(ok.m_scale[6], 100);
+}
+
+TEST_F(SheetDlgs, SymbolGroup) {
+  CSymbolGroupDlg dlg;
+  for (int i = 0; i < 12; ++i) dlg.m_names[i] = "G" + std::to_string(i);
+  dlg.m_group = 9;
+  driver.On(10001, [&](CDialog& d) {
+    EXPECT_EQ(d.IsDlgButtonChecked(1110), 1u);
+    EXPECT_EQ(Text(d, 1110), "G9");
+    PressButton(d, 1305);
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_group, 11);
+}
+
+TEST_F(SheetDlgs, DwellingUnitsAndMarkup) {
+  for (const char* bad : {"0", "1001", "abc"}) {
+    CTosuuDlg dlg;
+    dlg.m_name = "戸数";
+    dlg.m_count = 1;
+    dlg.m_unit = "式";
+    driver.On(125, [&](CDialog& d) {
+      SetControlText(d, 180, bad);
+      PressButton(d, 181);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << bad;
+  }
+  CTosuuDlg dlg;
+  dlg.m_count = 1;
+  driver.On(125, [&](CDialog& d) {
+    ::SendMessage(d.m_hWnd, WM_VSCROLL, SB_LINEDOWN, (LPARAM)::GetDlgItem(d.m_hWnd, 182));
+    EXPECT_EQ(Text(d, 180), "1");
+    ::SendMessage(d.m_hWnd, WM_VSCROLL, SB_LINEUP, (LPARAM)::GetDlgItem(d.m_hWnd, 182));
+    EXPECT_EQ(Text(d, 180), "2");
+    SetControlText(d, 1000, "住戸");
+    PressButton(d, 181);
+  });
+  ASSERT_EQ(dlg.DoModal(), 181);
+  EXPECT_EQ(dlg.m_count, 2);
+  EXPECT_STREQ(dlg.m_name, "住戸");
+
+  CWarikakeDlg w;
+  w.m_choice = 1;
+  driver.On(155, [&](CDialog& d) {
+    EXPECT_EQ(d.IsDlgButtonChecked(8106), 1u);
+    EXPECT_EQ(Text(d, 1000), "10");
+    PressButton(d, 8108);
+    SetControlText(d, 1000, "150");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(w.DoModal(), IDOK);
+  EXPECT_EQ(w.m_choice, 3);
+  EXPECT_EQ(w.m_percent, 150);
+  EXPECT_EQ(GetHistNiniWarikake(), 150);
+  CWarikakeDlg w2;
+  w2.m_choice = 0;
+  driver.On(155, [&](CDialog& d) {
+    PressButton(d, 8106);
+    SetControlText(d, 1000, "7");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(w2.DoModal(), IDOK);
+  EXPECT_EQ(w2.m_choice, 1);
+  EXPECT_EQ(GetHistNiniWarikake(), 150);
+}
+
+TEST_F(SheetDlgs, SortConditions) {
+  SetHistNarabekae(2, 3);
+  CSortCondDlg dlg;
+  driver.On(137, [&](CDialog& d) {
+    EXPECT_EQ(d.IsDlgButtonChecked(8106), 1u);
+    EXPECT_EQ(Text(d, 108), "3");
+    PressButton(d, 8107);
+    SetControlText(d, 108, "-2");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_key, 3);
+  EXPECT_EQ(dlg.m_prefix, -2);
+  int key = 0, n = 0;
+  GetHistNarabekae(&key, &n);
+  EXPECT_EQ(key, 3);
+  EXPECT_EQ(n, -2);
+}
+
+TEST_F(SheetDlgs, NumberDisplayAndProgressBar) {
+  HDC dc = plat::CreateRecordingDC(400, 100);
+  RECT r{10, 10, 210, 40};
+  DrawKingakuText(dc, r, "1234567");
+  auto texts = plat::RecordedCalls(dc, "DrawText");
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().text, "1,234,567");
+  EXPECT_NE(texts.back().args.back() & DT_RIGHT, 0);
+  EXPECT_EQ(texts.back().font.lfHeight < 0 ? -texts.back().font.lfHeight : texts.back().font.lfHeight, 30);
+  struct Case {
+    int percent;
+    size_t fills;
+    long right;
+  } cases[] = {{0, 2, 10}, {37, 1, 84}, {100, 1, 210}};
+  for (const Case& c : cases) {
+    plat::ClearRecordedCalls(dc);
+    CProgressDlg::DrawPercent(dc, r, c.percent);
+    auto fills = plat::RecordedCalls(dc, "FillRect");
+    ASSERT_EQ(fills.size(), c.fills) << c.percent;
+    EXPECT_EQ(fills.back().args[2], c.right) << c.percent;
+  }
+  DeleteDC(dc);
+}
+
+}  // namespace
