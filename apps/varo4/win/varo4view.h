@@ -248,6 +248,16 @@ class CVaro4View : public CView {
   void PutFuzokuhinRow();
   void TogglePanel(int id);
 
+  // ---- row sort and the material lists' items --------------------------------------------------
+  int SortRows();
+  int SortRowsByName(int n);
+  int SortRowsBySpec(int n);
+  int SortRowsByMaster();
+  int SortMasterPass(int first, int end, int trade, int set);
+  void OnDrawItem(int id, struct DRAWITEMSTRUCT* dis) override;
+  int GetZaiListItemTexts(int list, int index, std::string* texts) const;
+  void RedrawZaiLists();
+
   // ---- commands ---------------------------------------------------------------------------------
   BOOL OnCommand(UINT id, UINT code) override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
