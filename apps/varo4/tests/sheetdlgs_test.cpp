@@ -3,6 +3,8 @@
 // conditions; the number display and the progress bar on a recording device.
 #include <string>
 
+#include "dlg_nebiki.h"
+#include "dlg_roumutanka.h"
 #include "dlg_settings.h"
 #include "dlg_sort.h"
 #include "dlg_tosuu.h"
@@ -252,6 +254,134 @@ TEST_F(SheetDlgs, NumberDisplayAndProgressBar) {
     EXPECT_EQ(fills.back().args[2], c.right) << c.percent;
   }
   DeleteDC(dc);
+}
+
+TEST_F(SheetDlgs, DiscountKeypad) {
+  CNebikiDlg dlg;
+  dlg.form = 1;
+  dlg.rate = 10;
+  driver.On(3435, [&](CDialog& d) {
+    auto& n = static_cast<CNebikiDlg&>(d);
+    EXPECT_EQ(d.IsDlgButtonChecked(1294), 1u);
+    for (int id : {11, 12, 21, 13, 25}) PressButton(d, id);
+    EXPECT_EQ(n.display, "36");
+    EXPECT_EQ(d.IsDlgButtonChecked(134), 1u);
+    EXPECT_EQ(d.IsDlgButtonChecked(1294), 0u);
+    SetControlText(d, 1034, "出精値引");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.form, 2);
+  EXPECT_EQ(dlg.amount, 36);
+  // Twelve digits keep eleven; "000" after ten still gives thirteen.
+  CNebikiDlg digits;
+  driver.On(3435, [&](CDialog& d) {
+    auto& n = static_cast<CNebikiDlg&>(d);
+    // The name of last time is first in the list.
+    CListBox* list = static_cast<CListBox*>(d.GetDlgItem(1032));
+    ASSERT_NE(list, nullptr);
+    char first[128] = {};
+    list->GetText(0, first);
+    EXPECT_STREQ(first, "出精値引");
+    for (int i = 0; i < 12; ++i) PressButton(d, 11);
+    EXPECT_EQ(n.display, "11111111111");
+    PressButton(d, 1181);
+    for (int i = 0; i < 10; ++i) PressButton(d, 12);
+    PressButton(d, 20);
+    EXPECT_EQ(n.display, "2222222222000");
+    // Over fifteen characters, and a division by zero: the overflow path.
+    for (int i = 0; i < 2; ++i) {
+      PressButton(d, 21);
+      PressButton(d, 19);
+      PressButton(d, 19);
+      PressButton(d, 19);
+      PressButton(d, 19);
+      PressButton(d, 25);
+    }
+    EXPECT_EQ(n.display, "0");
+    PressButton(d, 15);
+    PressButton(d, 23);
+    PressButton(d, 10);
+    PressButton(d, 25);
+    EXPECT_EQ(n.display, "0");
+    PressButton(d, IDCANCEL);
+  });
+  digits.DoModal();
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, "桁数がオーバーしました。");
+  EXPECT_EQ(boxes.boxes()[1].text, "桁数がオーバーしました。");
+  // Rate form: a range drops both optional rows; ignoring subtotals gives form 3.
+  struct Case {
+    int rangeBox, ignore, form, range;
+    size_t boxes;
+  } cases[] = {{1, 0, 1, 1, 1}, {0, 1, 3, 0, 0}};
+  for (const Case& c : cases) {
+    boxes.Clear();
+    CNebikiDlg r;
+    r.form = 1;
+    r.use1 = 1;
+    driver.On(3435, [&](CDialog& d) {
+      SetCheck(d, 1096, c.rangeBox);
+      SetCheck(d, 1163, c.ignore);
+      PressButton(d, 8107);
+      PressButton(d, 114);
+      PressButton(d, IDOK);
+    });
+    ASSERT_EQ(r.DoModal(), IDOK);
+    EXPECT_EQ(r.form, c.form);
+    EXPECT_EQ(r.range, c.range);
+    EXPECT_EQ(r.rate, 15);
+    EXPECT_EQ(r.use1, c.range ? 0 : 1);
+    ASSERT_EQ(boxes.boxes().size(), c.boxes);
+    if (c.boxes) EXPECT_EQ(boxes.boxes()[0].text, "範囲指定の設定では、値引名称１,２は設定できません。");
+  }
+}
+
+TEST_F(SheetDlgs, LabourPriceKeypad) {
+  CRoumuTankaDlg dlg;
+  dlg.nameKind = 1;
+  dlg.hasuu = 2;
+  dlg.allKouji = 0;
+  dlg.tanni = "人";
+  driver.On(106, [&](CDialog& d) {
+    auto& r = static_cast<CRoumuTankaDlg&>(d);
+    PressButton(d, 1180);
+    EXPECT_EQ(r.display, "000");
+    PressButton(d, 1181);
+    PressButton(d, 1161);
+    for (int i = 0; i < 7; ++i) PressButton(d, 1160);
+    PressButton(d, 1160);   // 100,000,000 is refused
+    EXPECT_EQ(r.display, "10000000");
+    PressButton(d, 1180);
+    EXPECT_EQ(r.display, "10000000");
+    PressButton(d, 111);
+    EXPECT_EQ(r.tanka, 10000000);
+    EXPECT_EQ(r.display, "0");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d.m_hWnd, 8105)));
+    PressButton(d, 120);
+    SetControlText(d, 121, "技術料");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.nameKind, 4);
+  EXPECT_EQ(dlg.name, "技術料");
+  EXPECT_EQ(dlg.nameText, "技術料");
+  EXPECT_EQ(dlg.hasuu, 2);
+  EXPECT_EQ(dlg.tanni, "人");
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].text, "これ以上設定できません。");
+  EXPECT_EQ(boxes.boxes()[0].caption, "労務単価");
+  // 電工費 takes its own name but still hands back the edit's text.
+  CRoumuTankaDlg other;
+  other.name = "自由";
+  driver.On(106, [&](CDialog& d) {
+    PressButton(d, 118);
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(other.DoModal(), IDOK);
+  EXPECT_EQ(other.nameKind, 2);
+  EXPECT_EQ(other.name, "電工費");
+  EXPECT_EQ(other.nameText, "自由");
 }
 
 }  // namespace
