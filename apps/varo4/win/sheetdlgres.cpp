@@ -205,7 +205,23 @@ const DlgItem kRoumu[] = {
     {B, 1, "設定", 170, 168, 60, 14, DEF}, {B, 2, "取消", 170, 186, 60, 14, PUSH},
 };
 
+// 109 unit palette: a 4 x 4 grid of caption-less buttons, a scroll bar and the trades.
+const DlgItem kTanni[] = {
+    {B, 105, "", 4, 4, 36, 16, PUSH}, {B, 7, "", 42, 4, 36, 16, PUSH}, {B, 11, "", 80, 4, 36, 16, PUSH},
+    {B, 15, "", 118, 4, 36, 16, PUSH},
+    {B, 106, "", 4, 22, 36, 16, PUSH}, {B, 8, "", 42, 22, 36, 16, PUSH}, {B, 12, "", 80, 22, 36, 16, PUSH},
+    {B, 16, "", 118, 22, 36, 16, PUSH},
+    {B, 5, "", 4, 40, 36, 16, PUSH}, {B, 9, "", 42, 40, 36, 16, PUSH}, {B, 13, "", 80, 40, 36, 16, PUSH},
+    {B, 17, "", 118, 40, 36, 16, PUSH},
+    {B, 6, "", 4, 58, 36, 16, PUSH}, {B, 10, "", 42, 58, 36, 16, PUSH}, {B, 14, "", 80, 58, 36, 16, PUSH},
+    {B, 18, "", 118, 58, 36, 16, PUSH},
+    {SB, 1100, nullptr, 156, 4, 10, 70, SBS_VERT},
+    {B, 8105, "電気", 4, 78, 36, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, "水道", 42, 78, 36, 10, RAD},
+    {B, 8107, "設備", 80, 78, 36, 10, RAD}, {B, 8108, "建築", 118, 78, 36, 10, RAD},
+};
+
 const plat::DialogTemplate kDialogs[] = {
+    {109, "単位", "ＭＳ ゴシック", 12, 170, 92, WS_POPUP | WS_CAPTION | WS_SYSMENU, kTanni, plat::CountOf(kTanni)},
     {3435, "値引き設定", "ＭＳ ゴシック", 11, 262, 216, DLG, kNebiki, plat::CountOf(kNebiki)},
     {106, "労務単価の変更", "ＭＳ ゴシック", 11, 244, 208, DLG, kRoumu, plat::CountOf(kRoumu)},
     {137, "並べ替え条件の設定", "ＭＳ Ｐゴシック", 9, 190, 76, DLG, kSortCond, plat::CountOf(kSortCond)},

@@ -376,6 +376,7 @@ class CVaro4View : public CView {
   int m_scrSizeToggle = 0;
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
+  int m_tanniTrade = 1;   // the unit palette's trade, 1-4
 
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};
