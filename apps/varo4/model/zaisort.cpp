@@ -1,7 +1,9 @@
 // Material-row sums, the accessory row and the orders of the row sort.
 #include "zaisort.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <map>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "gavrin3/rowattr.h"
 #include "plat/cp932.h"
 #include "plat/crt.h"
+#include "plat/files.h"
+#include "tirnel3/startup.h"
 #include "tirnel3/boxtext.h"
 #include "tirnel3/master.h"
 #include "varo4doc.h"
@@ -163,13 +167,13 @@ class MasterKeys {
       if (groups_[k].groupCode == groupCode) return (int)k;
     return 500;
   }
+  // The work-kind file is read once for the whole pass: each group's kinds in file
+  // order, at most 150, as the group's own reader gives them.
   const std::vector<ZaiKindRec>& Kinds(int groupCode) {
+    if (!kindsRead_) ReadKinds();
+    static const std::vector<ZaiKindRec> kNone;
     auto it = kinds_.find(groupCode);
-    if (it != kinds_.end()) return it->second;
-    std::vector<ZaiKindRec> v(150);
-    int n = GetZaiMst2_1(v.data(), groupCode, nullptr, trade_, set_);
-    v.resize(n > 0 ? (n > 150 ? 150 : n) : 0);
-    return kinds_.emplace(groupCode, std::move(v)).first->second;
+    return it != kinds_.end() ? it->second : kNone;
   }
   const std::vector<ZaiItemRec>& Items(int key1, int groupCode, int kindCode) {
     static const std::vector<ZaiItemRec> kNone;
@@ -194,7 +198,30 @@ class MasterKeys {
   }
 
  private:
+  void ReadKinds() {
+    kindsRead_ = true;
+    std::string text;
+    const std::string path = std::string((const char*)GetMstDrv(trade_, set_)) + "zairyou2.mst";
+    if (!plat::ReadWholeFile(path, text)) return;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t nl = text.find('\n', at);
+      if (nl == std::string::npos) nl = text.size();
+      std::string line = text.substr(at, nl - at);
+      at = nl + 1;
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+      if (line.empty()) continue;
+      ZaiKindRec rec{};
+      ExtractToMst2(line.c_str(), &rec);
+      // The group code stands in the line's first four columns.
+      const int group = std::atoi(line.substr(0, 4).c_str());
+      std::vector<ZaiKindRec>& v = kinds_[group];
+      if (v.size() < 150) v.push_back(rec);
+    }
+  }
+
   int trade_, set_;
+  bool kindsRead_ = false;
   std::vector<ZaiGroupRec> groups_;
   std::map<int, std::vector<ZaiKindRec>> kinds_;
   std::map<std::pair<int, int>, std::vector<ZaiItemRec>> items_;
