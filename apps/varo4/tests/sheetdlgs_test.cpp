@@ -1,6 +1,8 @@
 // The small dialogs of the sheet commands driven as a user would: advance payment,
 // accessory row, cost rate, text sizes, symbol group, dwelling units, mark-up and the sort
 // conditions; the number display and the progress bar on a recording device.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dlg_nebiki.h"
@@ -12,6 +14,7 @@
 #include "plat/dc.h"
 #include "plat/dialog.h"
 #include "plat/gdi.h"
+#include "plat/paint.h"
 #include "tirnel3/history.h"
 #include "viewfixture.h"
 
@@ -382,6 +385,62 @@ TEST_F(SheetDlgs, LabourPriceKeypad) {
   EXPECT_EQ(other.nameKind, 2);
   EXPECT_EQ(other.name, "電工費");
   EXPECT_EQ(other.nameText, "自由");
+}
+
+// Every dialog as the user sees it, written to the build tree for a look.
+TEST_F(SheetDlgs, Screenshots) {
+  std::string out;
+  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
+    out = (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
+  else
+    out = (std::filesystem::temp_directory_path() / "varo4-shots").string();
+  std::filesystem::create_directories(out);
+  auto shot = [&](CDialog& dlg, int id, const char* name) {
+    driver.On(id, [&, name](CDialog& d) {
+      d.ShowWindow(SW_SHOW);
+      d.RedrawWindow();
+      plat::PumpMessages(30);
+      EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out + "/dlg-" + name + ".png")) << name;
+      PressButton(d, IDCANCEL);
+    });
+    dlg.DoModal();
+  };
+  CSortCondDlg sort;
+  shot(sort, 137, "sortcond");
+  CNebikiDlg neb;
+  shot(neb, 3435, "nebiki");
+  CRoumuTankaDlg roumu;
+  roumu.tanka = 3500;
+  roumu.genka = 2800;
+  roumu.display = "0";
+  shot(roumu, 106, "roumutanka");
+  CTosuuDlg tosuu;
+  tosuu.m_name = "戸数";
+  tosuu.m_unit = "式";
+  shot(tosuu, 125, "tosuu");
+  CWarikakeDlg wari;
+  shot(wari, 155, "warikake");
+  char name[50] = "前金";
+  CMaekinDlg mae;
+  mae.m_pName = name;
+  shot(mae, 11042, "maekin");
+  CSijizaiSetDlg sij;
+  sij.m_amountText = "1,234";
+  shot(sij, 142, "sijizai");
+  CGenkaRateDlg rate;
+  shot(rate, 163, "genkarate");
+  CFontSizeDlg font;
+  shot(font, 141, "fontsize");
+  CSymbolGroupDlg sym;
+  for (int i = 0; i < 12; ++i) sym.m_names[i] = "ｸﾞﾙｰﾌﾟ" + std::to_string(i + 1);
+  shot(sym, 10001, "symbolgroup");
+  CProgressDlg* box = new CProgressDlg(nullptr);
+  ::SendMessage(box->m_hWnd, WM_SORT_PROGRESS, 0, (LPARAM) "電気材料の並び替えをしています。");
+  plat::PumpMessages(30);
+  box->SetPercent(37);
+  EXPECT_TRUE(plat::test::SaveWindowPng(box->m_hWnd, out + "/dlg-progress.png"));
+  box->DestroyWindow();
+  EXPECT_EQ(g_pProgressDlg, nullptr);
 }
 
 }  // namespace
