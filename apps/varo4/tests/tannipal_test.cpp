@@ -1,9 +1,12 @@
 // The unit palette over unit masters written by the master writers: captions by page, the
 // scroll bar, the trade switch and the editor's row steps.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dlg_tannipal.h"
 #include "plat/dialog.h"
+#include "plat/paint.h"
 #include "tirnel3/smallmst.h"
 #include "viewfixture.h"
 
@@ -49,6 +52,18 @@ TEST_F(TanniPalette, CaptionsPagesAndTrades) {
   ::SendMessage(pal->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), (LPARAM)::GetDlgItem(pal->m_hWnd, 1100));
   EXPECT_EQ(pal->page, 0);
   EXPECT_EQ(Caption(*pal, 106), "T4");
+  {
+    std::string out;
+    if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
+      out = (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
+    else
+      out = (std::filesystem::temp_directory_path() / "varo4-shots").string();
+    std::filesystem::create_directories(out);
+    pal->ShowWindow(SW_SHOW);
+    pal->RedrawWindow();
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(pal->m_hWnd, out + "/unit-palette.png"));
+  }
 
   // Row steps: up on the sheet's first row moves nothing; down on the last visible data
   // row scrolls the sheet by one row.

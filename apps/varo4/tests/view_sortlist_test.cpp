@@ -1,6 +1,8 @@
 // The view's row sort, the accessory row of edit mode 21 and the drawing of the material
 // lists' items on a recording device.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,30 @@ TEST_F(ViewSortList, MaterialListItems) {
   }
   EXPECT_EQ(v.view->m_pZaiList[2], nullptr);
   DeleteDC(dc);
+
+  // The three lists' items side by side, the second item of each selected, for a look.
+  HDC shot = plat::CreateRecordingDC(900, 60);
+  const RECT cols[3] = {{0, 0, 150, 20}, {150, 0, 300, 20}, {300, 0, 900, 20}};
+  for (int list = 0; list < 3; ++list)
+    for (int i = 0; i < v.view->m_zaiCounts[list]; ++i) {
+      DRAWITEMSTRUCT d{};
+      d.CtlType = ODT_LISTBOX;
+      d.hDC = shot;
+      d.itemID = (UINT)i;
+      d.itemState = i == 1 ? ODS_SELECTED : 0;
+      d.rcItem = cols[list];
+      d.rcItem.top += 20 * i;
+      d.rcItem.bottom += 20 * i;
+      v.view->OnDrawItem(IDC_ZAILIST1 + list, &d);
+    }
+  std::string out;
+  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
+    out = (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
+  else
+    out = (std::filesystem::temp_directory_path() / "varo4-shots").string();
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(plat::SaveDCImagePng(shot, out + "/zailists-items.png"));
+  DeleteDC(shot);
 }
 
 }  // namespace
