@@ -29,10 +29,10 @@ const DlgItem kSortCond[] = {
 };
 // 127 progress (no caption).
 const DlgItem kProgress[] = {
-    {S, 123, "", 8, 6, 184, 10, SS_LEFT},
-    {S, -1, "0%                                  100%", 8, 18, 184, 8, SS_LEFT},
-    {S, 125, nullptr, 8, 28, 184, 10, SS_SUNKEN | SS_WHITERECT},
-    {B, 2, "中止", 75, 44, 50, 14, PUSH},
+    {S, 123, "", 8, 6, 150, 10, SS_LEFT},
+    {S, -1, "0%                                  100%", 8, 18, 150, 8, SS_LEFT},
+    {S, 125, nullptr, 8, 28, 148, 10, SS_SUNKEN | SS_WHITERECT},
+    {B, 2, "中止", 57, 44, 50, 14, PUSH},
 };
 // 125 dwelling units.
 const DlgItem kTosuu[] = {
@@ -225,7 +225,7 @@ const plat::DialogTemplate kDialogs[] = {
     {3435, "値引き設定", "ＭＳ ゴシック", 11, 262, 216, DLG, kNebiki, plat::CountOf(kNebiki)},
     {106, "労務単価の変更", "ＭＳ ゴシック", 11, 244, 208, DLG, kRoumu, plat::CountOf(kRoumu)},
     {137, "並べ替え条件の設定", "ＭＳ Ｐゴシック", 9, 190, 76, DLG, kSortCond, plat::CountOf(kSortCond)},
-    {127, "", "ＭＳ Ｐゴシック", 9, 200, 64, WS_POPUP | WS_BORDER | DS_MODALFRAME, kProgress, plat::CountOf(kProgress)},
+    {127, "", "ＭＳ ゴシック", 9, 164, 64, WS_POPUP | WS_BORDER | DS_MODALFRAME, kProgress, plat::CountOf(kProgress)},
     {125, "戸数設定", "ＭＳ ゴシック", 11, 150, 68, DLG, kTosuu, plat::CountOf(kTosuu)},
     {155, "割掛の設定", "ＭＳ Ｐゴシック", 9, 140, 92, DLG, kWarikake, plat::CountOf(kWarikake)},
     {163, "原価-単価率", "ＭＳ Ｐゴシック", 9, 110, 54, DLG, kGenkaRate, plat::CountOf(kGenkaRate)},
