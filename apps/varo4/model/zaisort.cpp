@@ -175,15 +175,20 @@ class MasterKeys {
     auto it = kinds_.find(groupCode);
     return it != kinds_.end() ? it->second : kNone;
   }
-  const std::vector<ZaiItemRec>& Items(int key1, int groupCode, int kindCode) {
-    static const std::vector<ZaiItemRec> kNone;
+  // The item numbers of a group and work kind in file order (at most 300). Each group's
+  // item file is read once for the pass.
+  const std::vector<int>& Items(int key1, int groupCode, int kindCode) {
+    static const std::vector<int> kNone;
     if (key1 >= (int)groups_.size()) return kNone;
+    const int fileNo = groups_[key1].fileNo;
+    auto f = files_.find(fileNo);
+    if (f == files_.end()) f = files_.emplace(fileNo, ReadItemFile(fileNo)).first;
     auto k = std::make_pair(groupCode, kindCode);
     auto it = items_.find(k);
     if (it != items_.end()) return it->second;
-    std::vector<ZaiItemRec> v(300);
-    int n = GetZaiMst3(v.data(), groups_[key1].fileNo, groupCode, kindCode, nullptr, trade_, set_);
-    v.resize(n > 0 ? (n > 300 ? 300 : n) : 0);
+    std::vector<int> v;
+    for (const ItemLine& l : f->second)
+      if (l.group == groupCode && l.kind == kindCode && v.size() < 300) v.push_back(l.no);
     return items_.emplace(k, std::move(v)).first->second;
   }
   static int Key2(const std::vector<ZaiKindRec>& kinds, int kindCode) {
@@ -191,13 +196,35 @@ class MasterKeys {
       if (kinds[k].kindCode == kindCode) return (int)k;
     return 150;
   }
-  static int Key3(const std::vector<ZaiItemRec>& items, int itemNo) {
+  static int Key3(const std::vector<int>& items, int itemNo) {
     for (size_t k = 0; k < items.size(); ++k)
-      if (items[k].itemNo == itemNo) return (int)k;
+      if (items[k] == itemNo) return (int)k;
     return 300;
   }
 
  private:
+  struct ItemLine {
+    int group, kind, no;
+  };
+  // Group, work kind and item number of every line of an item file ("zai%03d-3.mst").
+  std::vector<ItemLine> ReadItemFile(int fileNo) const {
+    std::vector<ItemLine> out;
+    std::string text;
+    const std::string path =
+        std::string((const char*)GetMstDrv(trade_, set_)) + crt_format("zai%03d-3.mst", fileNo);
+    if (!plat::ReadWholeFile(path, text)) return out;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t nl = text.find('\n', at);
+      if (nl == std::string::npos) nl = text.size();
+      const std::string line = text.substr(at, nl - at);
+      at = nl + 1;
+      auto field = [&](size_t from) { return line.size() > from ? std::atoi(line.substr(from, 4).c_str()) : 0; };
+      out.push_back(ItemLine{field(15), field(19), field(23)});
+    }
+    return out;
+  }
+
   void ReadKinds() {
     kindsRead_ = true;
     std::string text;
@@ -224,7 +251,8 @@ class MasterKeys {
   bool kindsRead_ = false;
   std::vector<ZaiGroupRec> groups_;
   std::map<int, std::vector<ZaiKindRec>> kinds_;
-  std::map<std::pair<int, int>, std::vector<ZaiItemRec>> items_;
+  std::map<int, std::vector<ItemLine>> files_;
+  std::map<std::pair<int, int>, std::vector<int>> items_;
 };
 
 }  // namespace
@@ -245,7 +273,7 @@ int SortZaiMasterPass(SheetBlock* sheet, int first, int end, int trade, int set,
     if (stopped) continue;
     int k1 = 0, k2 = 0, k3 = 0;
     const std::vector<ZaiKindRec>* kinds = nullptr;
-    const std::vector<ZaiItemRec>* items = nullptr;
+    const std::vector<int>* items = nullptr;
     auto keysOfI = [&]() {
       k1 = m.Key1(ri->group.groupCode);
       kinds = &m.Kinds(ri->group.groupCode);
