@@ -249,6 +249,16 @@ class CVaro4View : public CView {
   void PutFuzokuhinRow();
   void TogglePanel(int id);
 
+  // ---- row sort and the material lists' items --------------------------------------------------
+  int SortRows();
+  int SortRowsByName(int n);
+  int SortRowsBySpec(int n);
+  int SortRowsByMaster();
+  int SortMasterPass(int first, int end, int trade, int set);
+  void OnDrawItem(int id, struct DRAWITEMSTRUCT* dis) override;
+  int GetZaiListItemTexts(int list, int index, std::string* texts) const;
+  void RedrawZaiLists();
+
   // ---- commands ---------------------------------------------------------------------------------
   BOOL OnCommand(UINT id, UINT code) override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
@@ -408,6 +418,7 @@ class CVaro4View : public CView {
   int m_scrSizeToggle = 0;
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
+  int m_tanniTrade = 1;   // the unit palette's trade, 1-4
 
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};

@@ -23,6 +23,7 @@
 #include "varo4doc.h"
 #include "varo4ids.h"
 #include "varo4ini.h"
+#include "dlg_tannipal.h"
 #include "varo4view.h"
 #include "wembly3/wembly3.h"
 
@@ -593,4 +594,4 @@ int DrawSymbol(HDC, const char*, const char*, const char*, const RECT*, int, int
   return 0;
 }
 
-void CreateVaro4Palettes(CVaro4View*) {}
+void CreateVaro4Palettes(CVaro4View* view) { CreateTanniPalette(view); }

@@ -619,4 +619,3 @@ void CVaro4View::ConfirmKingakuChousei(int) {
   NotAvailable();
   m_editMode = 0;
 }
-void CVaro4View::PutFuzokuhinRow() { NotAvailable(); }
