@@ -252,6 +252,12 @@ class CVaro4View : public CView {
   BOOL OnCommand(UINT id, UINT code) override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
   void OnKoumokuSel();
+  // The item selection (dialogs 131/11043) and the moves between levels.
+  int RunKoumokuSel();
+  void ShowLevel(int top, bool dropUndo);
+  void ShowUpperLevel();
+  void OpenRowItem(int top, int visRow);
+  void EnterItem(int top, int visRow, int kind);
   void CancelMode();
 
   // ---- window ---------------------------------------------------------------------------------
@@ -366,6 +372,7 @@ class CVaro4View : public CView {
   int m_scrSizeToggle = 0;
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
+  int m_koumokuTrade = 1;   // trade of the item masters kouji1/kouji2.mst
 
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};
