@@ -2,6 +2,7 @@
 // edited, with its children (in-cell editor, scroll bars, buttons, material lists, expense
 // insert buttons), its geometry, painting, mouse handling and settings.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "plat/controls.h"
@@ -12,6 +13,7 @@
 #include "nebiki.h"
 
 class CVaro4Doc;
+class ZaiMergeState;
 class CSheetEdit;
 class CDC;
 struct SheetRow;
@@ -258,6 +260,15 @@ class CVaro4View : public CView {
   void ShowUpperLevel();
   void OpenRowItem(int top, int visRow);
   void EnterItem(int top, int visRow, int kind);
+  // The material merge (buttons 20000-20002, Shift+20000 its conditions, dialog 168) and the
+  // jump (dialog 113).
+  int BeginZaiMerge();
+  void CommitZaiMerge();
+  void CancelZaiMerge();
+  int RunZaiMergeCond();
+  int OnZaiMergeButton(UINT id, int shift);
+  void RedrawAfterMerge();
+  int RunJump();
   void CancelMode();
 
   // ---- window ---------------------------------------------------------------------------------
@@ -373,6 +384,7 @@ class CVaro4View : public CView {
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
   int m_koumokuTrade = 1;   // trade of the item masters kouji1/kouji2.mst
+  std::shared_ptr<ZaiMergeState> m_zaiMerge;   // the kept rows while a merge waits
 
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};
