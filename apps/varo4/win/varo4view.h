@@ -269,6 +269,14 @@ class CVaro4View : public CView {
   int OnZaiMergeButton(UINT id, int shift);
   void RedrawAfterMerge();
   int RunJump();
+  // Row attribute dialogs (114, 11045, 161, 21003, 11047) of the row-head click.
+  void EditRowAttr(int top, int visRow);
+  void EditKeihiRow(int top, int visRow);
+  void EditKeihiTargetRow(int top, int visRow);
+  void EditZaiRowAttr(int top, int visRow);
+  void EditZaiRowAttrTanpyou(int top, int visRow);
+  void ApplyZaiRowAttr(int top, int visRow, int row, const struct ZaiAttrValues& v, int all);
+  void AfterRowAttrDialog(int accepted, int row);
   void CancelMode();
 
   // ---- window ---------------------------------------------------------------------------------

@@ -100,8 +100,13 @@ void CVaro4View::OpenRowItem(int top, int visRow) {
     return;
   }
   if (m_editMode != 0) return;
-  // The attribute dialogs of the other rows follow.
-  NotAvailable();
+  if (kind >= 4 && kind <= 8) {
+    int sub = doc->m_cur->rows[row].option;
+    if (sub == 5 || sub == 8) EditKeihiTargetRow(top, visRow);
+    else EditKeihiRow(top, visRow);
+    return;
+  }
+  EditRowAttr(top, visRow);
 }
 
 void CVaro4View::EnterItem(int top, int visRow, int kind) {
