@@ -36,9 +36,25 @@ struct KeihiSlot {
 
 // The owner-drawn material lists 40-42. Their filling and drops come with the material
 // lists; here they are created empty.
+class ZaiWidthTable;
+class CVaro4View;
 class CZaiNameListBox : public CListBox {
  public:
   RECT m_lastItemRect{0, 0, 0, 0};
+  // Column widths of the item list (list 42): boundary drags and the width file.
+  CVaro4View* m_view = nullptr;
+  std::shared_ptr<ZaiWidthTable> m_widthTable;
+  int m_sizing = 0, m_dragX = -1, m_edge = -1;
+  int GetColumnEdge(int n) const;
+  int HitColumnEdge(int x) const;
+  int IsDragInRange(int x) const;
+  void TrackColumnDrag(int x);
+  void EndColumnDrag();
+  void SelectWidthEntry(int groupCode, int kindCode);
+  void LoadWidths(int trade, int kind);
+  void SaveWidths();
+  void OnMouseMove(UINT flags, CPoint pt) override;
+  void OnLButtonDown(UINT flags, CPoint pt) override;
 };
 
 // Modeless palettes are reached through the view by these pointers; they are created by
@@ -112,7 +128,7 @@ class CVaro4View : public CView {
   void LayoutRoumuButtons();
   void SetZaiListItemHeights();
   void LoadZaiMasterLists();
-  void LoadZaiNameList(int fill);
+  int LoadZaiNameList(int fill);
 
   // ---- painting -----------------------------------------------------------------------------
   void PaintAll(HDC dc);
@@ -269,6 +285,11 @@ class CVaro4View : public CView {
   int OnZaiMergeButton(UINT id, int shift);
   void RedrawAfterMerge();
   int RunJump();
+  // The material lists 40-42 of the side pane.
+  void FillZaiKindList();
+  void ReloadZaiKindList() { FillZaiKindList(); }
+  void FillZaiItemList();
+  int GetZaiRowKind(int trade, int masterKind) const;
   // Row attribute dialogs (114, 11045, 161, 21003, 11047) of the row-head click.
   void EditRowAttr(int top, int visRow);
   void EditKeihiRow(int top, int visRow);

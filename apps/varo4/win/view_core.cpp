@@ -318,6 +318,7 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   for (int i = 0; i < 3; ++i) {
     m_pZaiList[i] = new CZaiNameListBox;
     m_pZaiList[i]->Create(listStyle, kTiny, this, (UINT)(IDC_ZAILIST1 + i));
+    m_pZaiList[i]->m_view = this;
   }
   const char* trade = m_trade >= 1 && m_trade <= 4 ? (const char*)Varo4Values.zairyouCategory[m_trade - 1] : "";
   m_pTradeBtn = MakeButton(this, trade, BS_PUSHBUTTON, IDC_TRADE);
@@ -543,8 +544,6 @@ void CVaro4View::SetZaiListItemHeights() {
 }
 
 // The lists' filling comes with the material lists.
-void CVaro4View::LoadZaiMasterLists() {}
-void CVaro4View::LoadZaiNameList(int) {}
 
 // ---- commands -------------------------------------------------------------------------------------
 void CVaro4View::PostToFrame(UINT msg, WPARAM w, LPARAM l) {
