@@ -55,6 +55,10 @@ class CZaiNameListBox : public CListBox {
   void SaveWidths();
   void OnMouseMove(UINT flags, CPoint pt) override;
   void OnLButtonDown(UINT flags, CPoint pt) override;
+  void OnLButtonUp(UINT flags, CPoint pt) override;
+  void OnItemRelease(int releaseX);
+  int RegisterRow(int row);
+  void DeleteItem();
 };
 
 // Modeless palettes are reached through the view by these pointers; they are created by
@@ -290,6 +294,7 @@ class CVaro4View : public CView {
   void ReloadZaiKindList() { FillZaiKindList(); }
   void FillZaiItemList();
   int GetZaiRowKind(int trade, int masterKind) const;
+  void PutZaiRow();
   // Row attribute dialogs (114, 11045, 161, 21003, 11047) of the row-head click.
   void EditRowAttr(int top, int visRow);
   void EditKeihiRow(int top, int visRow);

@@ -1,14 +1,24 @@
 // The material lists of the side pane: groups (40), kinds (41) and items (42) of the
 // current trade and master kind, and the column widths of the item list.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "plat/cursor.h"
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/msgbox.h"
 #include "plat/windc.h"
+#include "ferrow3/ferrow3.h"
+#include "gavrin3/gavrin3.h"
 #include "rowattraids.h"
+#include "sheetedit.h"
+#include "startparam.h"
+#include "varo4doc.h"
+#include "zairegister.h"
+#include "tirnel3/format.h"
 #include "tirnel3/master.h"
 #include "varo4ini.h"
 #include "varo4view.h"
@@ -201,4 +211,168 @@ void CZaiNameListBox::OnLButtonDown(UINT flags, CPoint pt) {
     return;
   }
   Default();
+}
+
+// ---- releases on the lists ------------------------------------------------------------------
+
+void CZaiNameListBox::OnLButtonUp(UINT flags, CPoint pt) {
+  if (!m_view) {
+    Default();
+    return;
+  }
+  CZaiNameListBox* items = m_view->m_pZaiList[2];
+  if (items && items->GetCount() > 0) {
+    bool inside = false;
+    for (int i = GetTopIndex(); i < GetCount() && !inside; ++i) {
+      RECT r{};
+      if (GetItemRect(i, &r) == LB_ERR) break;
+      inside = pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+      if (r.top > pt.y) break;
+    }
+    if (!inside && !(GetDlgCtrlID() == 42 && m_sizing)) return;
+  }
+  Default();
+  switch (GetDlgCtrlID()) {
+    case 40: m_view->FillZaiKindList(); break;
+    case 41: m_view->FillZaiItemList(); break;
+    case 42: OnItemRelease(pt.x); break;
+    default: break;
+  }
+  m_view->FocusCellEdit();
+  (void)flags;
+}
+
+void CZaiNameListBox::OnItemRelease(int releaseX) {
+  CVaro4View* v = m_view;
+  if (v->m_editMode != 10 && v->m_editMode != 11) v->CommitCellEdit(v->m_curCell);
+  if (m_sizing) {
+    EndColumnDrag();
+    return;
+  }
+  if (m_lastItemRect.right > m_lastItemRect.left && HitColumnEdge(releaseX) != -1) return;
+  CVaro4Doc* doc = v->GetDocument();
+  if (v->m_editMode == 11) {
+    int a = v->m_selAnchor[1] + v->m_selAnchor[2], b = v->m_selEnd[1] + v->m_selEnd[2];
+    if (a > b) std::swap(a, b);
+    for (int row = b; row >= a && row >= 0; --row) {
+      if (row >= kSheetRows || !IsZairyou(doc->m_cur->rows[row].kind)) continue;
+      if (!RegisterRow(row)) break;
+      v->LoadZaiNameList(0);
+    }
+    v->LoadZaiNameList(1);
+    v->m_editMode = 0;
+    v->LoadCellEdit(v->m_curCell);
+    v->FocusCellEdit();
+    v->RedrawSheet(0);
+    return;
+  }
+  if (IsShiftKeyDown()) {
+    if (MessageBox(v->m_hWnd, "選択した材料を削除しますか？", "確認", MB_YESNO) == IDYES) {
+      DeleteItem();
+      v->LoadZaiNameList(1);
+    }
+    return;
+  }
+  if (v->m_editMode == 0 && !v->m_busy) v->PutZaiRow();
+}
+
+int CZaiNameListBox::RegisterRow(int row) {
+  CVaro4View* v = m_view;
+  int g = v->m_pZaiList[0]->GetCurSel(), k = v->m_pZaiList[1]->GetCurSel();
+  if (g < 0 || k < 0 || k >= v->m_zaiCounts[1]) return 0;
+  auto* groups = static_cast<ZaiGroupRec*>(v->m_zaiGroupBuf);
+  auto* kinds = static_cast<ZaiKindRec*>(v->m_zaiKindBuf);
+  auto* items = static_cast<ZaiItemRec*>(v->m_zaiItemBuf);
+  int n = RegisterZaiRowInItems(v->m_hWnd, items, v->m_zaiCounts[2], GetCurSel(), &v->GetDocument()->m_cur->rows[row]);
+  if (n < 0) return 0;
+  UpdateZaiMst3(items, groups[g].fileNo, groups[g].groupCode, kinds[k].kindCode, n, v->m_trade, v->m_mstKind);
+  v->m_zaiCounts[2] = n;
+  return 1;
+}
+
+void CZaiNameListBox::DeleteItem() {
+  CVaro4View* v = m_view;
+  int g = v->m_pZaiList[0]->GetCurSel(), k = v->m_pZaiList[1]->GetCurSel(), i = GetCurSel();
+  if (g < 0 || k < 0 || i < 0 || i >= v->m_zaiCounts[2]) return;
+  auto* groups = static_cast<ZaiGroupRec*>(v->m_zaiGroupBuf);
+  auto* kinds = static_cast<ZaiKindRec*>(v->m_zaiKindBuf);
+  auto* items = static_cast<ZaiItemRec*>(v->m_zaiItemBuf);
+  DelZaiMst3_2(groups[g].fileNo, groups[g].groupCode, kinds[k].kindCode, items[i].itemNo, v->m_trade, v->m_mstKind);
+}
+
+// A click on an item: a priced row of it at the append position, with the cursor on its
+// take-off quantity.
+void CVaro4View::PutZaiRow() {
+  CVaro4Doc* doc = GetDocument();
+  if (m_busy || !doc || !doc->m_cur || !m_pZaiList[2]) return;
+  int i = m_pZaiList[2]->GetCurSel(), g = m_pZaiList[0]->GetCurSel(), k = m_pZaiList[1]->GetCurSel();
+  if (i < 0 || i >= m_zaiCounts[2] || g < 0 || k < 0) return;
+  auto* groups = static_cast<ZaiGroupRec*>(m_zaiGroupBuf);
+  auto* kinds = static_cast<ZaiKindRec*>(m_zaiKindBuf);
+  ZaiItemRec item = static_cast<ZaiItemRec*>(m_zaiItemBuf)[i];
+  if (!item.name[0]) std::strcpy(item.name, " ");
+  int kind = GetZaiRowKind(m_trade, m_mstKind);
+  doc->m_cur->header.priceBasis = (uint8_t)m_tankaWeight;
+  int rate = 100;
+  if (m_pGenkaRituEdit) {
+    char text[16] = {};
+    m_pGenkaRituEdit->GetWindowText(text, sizeof text);
+    rate = std::atoi(text);
+  }
+  SheetRow row{};
+  SetDairyouData(doc->m_cur, &row, &groups[g], &kinds[k], &item, 1.0, m_kingakuDecimals, rate,
+                 Varo4StartParam.roumuRitu1, Varo4StartParam.roumuRitu2, kind, m_genkaRituFlag,
+                 m_palShown[6] ? 1 : 0, m_genkaByTanka);
+  SetReserveAttr2(&row, 1);
+  int sijiRounding = -1;
+  bool hadSiji = IsSijizaiInSheet(doc->m_cur) != 0;
+  std::unique_ptr<SheetBlock> before;
+  if (hadSiji) before = std::make_unique<SheetBlock>(*doc->m_cur);
+  if (hadSiji) doc->RemoveSijizaiRows(doc->m_cur, &sijiRounding);
+  const std::string* names = &m_hokyuTexts[(m_trade >= 1 && m_trade <= 4 ? m_trade - 1 : 0) * 4];
+  if (WhatIsEndOfData(doc->m_cur) >= kSheetRows) {
+    MessageBox(m_hWnd, "設定できません。", "確認", MB_OK);
+    if (hadSiji)
+      doc->AddSijizaiRows(doc->m_cur, names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
+                          sijiRounding);
+    return;
+  }
+  int h = GetAppendRow(doc->m_cur);
+  if (doc->m_cur->rows[h].kind != 0) doc->InsertBlankRows(doc->m_cur, h, 1, 0);
+  doc->PutRowIn(doc->m_cur, h, &row);
+  if (hadSiji) {
+    // When the support rows no longer all fit, the sheet goes back as it was.
+    if (!doc->AddSijizaiRows(doc->m_cur, names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
+                             sijiRounding)) {
+      *doc->m_cur = *before;
+      MessageBox(m_hWnd, "設定できません。", "確認", MB_OK);
+      return;
+    }
+  }
+  if (m_pCellEdit) m_pCellEdit->ShowWindow(SW_HIDE);
+  int mark = GetReserveAttr2(doc->m_cur->rows);
+  if (mark >= 0) ScrollRowIntoView(mark);
+  CalkAll(doc->m_cur, doc->m_atr, &doc->TaxBlock, Varo4Values.keihiHasuu, doc->m_level);
+  bool single = Varo4StartParam.mituKind == 3 || Varo4StartParam.mituKind == 4;
+  RedrawCalcRows(single ? 6 : 7);
+  if (mark >= 0) CalRiekiGaku(&doc->m_cur->rows[mark]);
+  RedrawZenkei(0);
+  RedrawKaisoukei(0);
+  UpdateWindow();
+  if (m_pCellEdit) m_pCellEdit->ShowWindow(SW_SHOW);
+  LoadCellEdit(m_curCell);
+  mark = GetReserveAttr2(doc->m_cur->rows);
+  int cur = h;
+  if (mark >= 0) {
+    cur = mark;
+    SetReserveAttr2(&doc->m_cur->rows[mark], 0);
+  }
+  int visRow = cur - m_topRow;
+  if (visRow >= 0) {
+    m_curCell = {3, visRow};
+    LoadCellEdit(m_curCell);
+    MoveCellEdit(m_curCell, 1, 0);
+  }
+  if (m_pCellEdit) m_pCellEdit->SetSel(0, -1);
+  FocusCellEdit();
 }
