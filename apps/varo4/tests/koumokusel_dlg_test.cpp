@@ -163,4 +163,27 @@ TEST_F(KoumokuSelTest, TwoLevelDialog) {
   EXPECT_EQ("工事B", dlg.m_title2);
   EXPECT_EQ(!fresh, Read(2, 1)->header.laborSetting);
 }
+TEST_F(KoumokuSelTest, DebugDialogListsSlotsAndItems) {
+  CDialog* ref = nullptr;
+  auto* dlg = new CKoumokuDebugDlg(&ref);
+  ASSERT_TRUE(dlg->Create(IDD_KOUMOKUDEBUG, nullptr));
+  ref = dlg;
+  dlg->m_baseName = "A0001";
+  dlg->m_levelFile = "dt2";
+  ::SendMessage(dlg->m_hWnd, WM_COMMAND, 10000, 0);
+  EXPECT_EQ(2, Count(*dlg, 1013));
+  EXPECT_EQ(2, Count(*dlg, 1015));
+  ASSERT_EQ(2, Count(*dlg, 1005));
+  EXPECT_EQ("工事A     -0", Text(*dlg, 1005, 0));
+  ASSERT_EQ(2, Count(*dlg, 1014));
+  EXPECT_EQ("項目2     -0-1", Text(*dlg, 1014, 1));
+  char t[32] = {};
+  dlg->GetDlgItemText(1017, t, sizeof t);
+  EXPECT_STREQ("dt2", t);
+  std::filesystem::create_directories(ShotDir());
+  EXPECT_TRUE(plat::test::SaveWindowPng(dlg->m_hWnd, ShotDir() + "/dlg3436.png"));
+  PressButton(*dlg, IDOK);
+  plat::PumpMessages(20);
+  EXPECT_EQ(nullptr, ref);
+}
 }  // namespace

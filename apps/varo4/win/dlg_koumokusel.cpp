@@ -1,5 +1,6 @@
 #include "dlg_koumokusel.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -478,4 +479,50 @@ BOOL CKoumokuSel2Dlg::OnCommand(UINT id, UINT code) {
     default:
       return CDialog::OnCommand(id, code);
   }
+}
+
+// ---- dialog 3436 -------------------------------------------------------------------------------
+
+void CKoumokuDebugDlg::Refresh() {
+  std::string stem = DataFolderOrDefault(m_dataFolder) + m_baseName;
+  char text[96];
+  for (int id : {1013, 1015, 1005, 1014}) List(this, id)->ResetContent();
+  unsigned char loc1[kLocTableSize] = {}, loc2[kLocTableSize] = {};
+  bool loc1Ok = ReadLoc1(m_hWnd, stem.c_str(), loc1) == 1;
+  if (ReadLoc2(m_hWnd, stem.c_str(), loc2) != 1) std::memset(loc2, 0, sizeof loc2);
+  for (int b = 0; b < kLocTableSize; ++b) {
+    std::snprintf(text, sizeof text, "%d", b);
+    if (loc1Ok && loc1[b] == 1) List(this, 1013)->AddString(text);
+    if (loc2[b] == 1) List(this, 1015)->AddString(text);
+  }
+  SetDlgItemText(1016, m_baseName.c_str());
+  SetDlgItemText(1017, m_levelFile.c_str());
+  auto sheet = std::make_unique<SheetBlock>();
+  if (ReadSheet1(m_hWnd, stem.c_str(), sheet.get()) == 1)
+    for (const SheetRow& r : sheet->rows)
+      if (r.kind == 21 || r.kind == 97) {
+        std::snprintf(text, sizeof text, "%-10s-%d", r.name, r.childSlot);
+        List(this, 1005)->AddString(text);
+      }
+  for (int b = 0; loc1Ok && b < kLocTableSize; ++b) {
+    if (loc1[b] != 1 || ReadSheet2(m_hWnd, stem.c_str(), sheet.get(), b) != 1) continue;
+    for (const SheetRow& r : sheet->rows)
+      if (r.kind == 31 || r.kind == 97) {
+        std::snprintf(text, sizeof text, "%-10s-%d-%d", r.name, b, r.childSlot);
+        List(this, 1014)->AddString(text);
+      }
+  }
+}
+
+BOOL CKoumokuDebugDlg::OnCommand(UINT id, UINT code) {
+  if (id == 10000) {
+    Refresh();
+    return TRUE;
+  }
+  return CDialog::OnCommand(id, code);
+}
+
+void CKoumokuDebugDlg::OnOK() {
+  if (m_ownerRef && *m_ownerRef == this) *m_ownerRef = nullptr;
+  DestroyWindow();
 }

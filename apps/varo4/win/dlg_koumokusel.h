@@ -94,5 +94,21 @@ class CKoumokuSel2Dlg : public CDialog {
   unsigned char m_loc1[kLocTableSize] = {}, m_loc2[kLocTableSize] = {};
 };
 
+// Dialog 3436 (項目DEBUG): a modeless look at the slot tables and item rows of an estimate.
+// Command 10000 reads them again. OK closes it and clears *owner's reference; the object
+// deletes itself when its window goes.
+class CKoumokuDebugDlg : public CDialog {
+ public:
+  explicit CKoumokuDebugDlg(CDialog** ownerRef) : m_ownerRef(ownerRef) {}
+  std::string m_baseName, m_levelFile, m_blockText, m_dataFolder;
+  BOOL OnCommand(UINT id, UINT code) override;
+  void OnOK() override;
+  void OnCancel() override { OnOK(); }
+  void PostNcDestroy() override { delete this; }
+  void Refresh();
+ private:
+  CDialog** m_ownerRef;
+};
+
 // Registers the dialog tables of the editing aids (once).
 void RegisterVaro4AidsResources();

@@ -186,7 +186,23 @@ const plat::DlgItem kTaxAttrItems[] = {
     {CTL_BUTTON, 2, "取消", 66, 36, 50, 13, kPush},
 };
 
+const plat::DlgItem kDebugItems[] = {
+    {CTL_STATIC, -1, "loc1", 6, 4, 40, 8, SS_LEFT},
+    {CTL_LISTBOX, 1013, nullptr, 6, 14, 40, 150, kList},
+    {CTL_STATIC, -1, "loc2", 50, 4, 40, 8, SS_LEFT},
+    {CTL_LISTBOX, 1015, nullptr, 50, 14, 40, 150, kList},
+    {CTL_STATIC, -1, "dt1", 94, 4, 70, 8, SS_LEFT},
+    {CTL_LISTBOX, 1005, nullptr, 94, 14, 70, 150, kList},
+    {CTL_STATIC, -1, "dt2", 168, 4, 80, 8, SS_LEFT},
+    {CTL_LISTBOX, 1014, nullptr, 168, 14, 80, 150, kList},
+    {CTL_STATIC, 1016, nullptr, 6, 172, 100, 8, SS_LEFT},
+    {CTL_STATIC, 1017, nullptr, 110, 172, 40, 8, SS_LEFT},
+    {CTL_BUTTON, 1, "OK", 198, 172, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
+
 const plat::DialogTemplate kDialogs[] = {
+    {IDD_KOUMOKUDEBUG, "項目DEBUG", "ＭＳ Ｐゴシック", 9, 254, 193, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+     kDebugItems, plat::CountOf(kDebugItems)},
     {IDD_ZAIATTR, "行属性", "ＭＳ ゴシック", 11, 215, 246, kDialog, kZaiAttrItems, plat::CountOf(kZaiAttrItems)},
     {IDD_ZAIATTR_TANP, "行属性", "ＭＳ ゴシック", 11, 156, 129, kDialog, kZaiAttrTanpItems, plat::CountOf(kZaiAttrTanpItems)},
     {IDD_KEIHIATTR, "行属性", "ＭＳ ゴシック", 11, 162, 70, kDialog, kKeihiAttrItems, plat::CountOf(kKeihiAttrItems)},

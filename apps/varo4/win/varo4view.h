@@ -280,6 +280,8 @@ class CVaro4View : public CView {
   void ShowUpperLevel();
   void OpenRowItem(int top, int visRow);
   void EnterItem(int top, int visRow, int kind);
+  void OpenKoumokuDebug();   // Ctrl+Shift+D (32796): dialog 3436, once
+  void FeedKoumokuDebug();   // tells dialog 3436 the estimate and level shown
   // The material merge (buttons 20000-20002, Shift+20000 its conditions, dialog 168) and the
   // jump (dialog 113).
   int BeginZaiMerge();

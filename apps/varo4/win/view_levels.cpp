@@ -1,5 +1,6 @@
 // Moving between the levels of an estimate: the item selection (dialogs 131 and 11043),
 // a row head leading into an item or back up, and what the grid shows afterwards.
+#include <cstdio>
 #include <cstring>
 
 #include "dlg_koumokusel.h"
@@ -78,6 +79,7 @@ void CVaro4View::ShowLevel(int top, bool dropUndo) {
     m_pCellEdit->SetFocus();
   }
   if (dropUndo) doc->InitUndo();
+  FeedKoumokuDebug();
 }
 
 void CVaro4View::EnterRowItem(int visRow) {
@@ -164,4 +166,28 @@ void CVaro4View::ShowUpperLevel() {
   doc->LoadSheets(m_hWnd);
   int top = doc->m_cur ? TopRowAfterUp(doc->m_cur, kind, left, m_koumokuRowNo != 0, m_editRowsMode == 1 ? 1 : 2) : 0;
   ShowLevel(top, false);
+}
+
+void CVaro4View::OpenKoumokuDebug() {
+  if (m_pItemDebugDlg) return;
+  auto* dlg = new CKoumokuDebugDlg(&m_pItemDebugDlg);
+  if (!dlg->Create(IDD_KOUMOKUDEBUG, this)) {
+    delete dlg;
+    return;
+  }
+  m_pItemDebugDlg = dlg;
+  FeedKoumokuDebug();
+}
+
+void CVaro4View::FeedKoumokuDebug() {
+  auto* dlg = dynamic_cast<CKoumokuDebugDlg*>(m_pItemDebugDlg);
+  CVaro4Doc* doc = GetDocument();
+  if (!dlg || !doc) return;
+  char block[32] = {};
+  if (doc->m_level == 2) std::snprintf(block, sizeof block, "%d", doc->m_curBlock);
+  if (doc->m_level == 3) std::snprintf(block, sizeof block, "%d-%d", doc->m_parentBlock, doc->m_curBlock);
+  dlg->m_baseName = (const char*)doc->m_fileName;
+  dlg->m_levelFile = doc->m_level == 3 ? "dt3" : doc->m_level == 2 ? "dt2" : "dt1";
+  dlg->m_blockText = block;
+  ::SendMessage(dlg->m_hWnd, WM_COMMAND, 10000, 0);
 }
