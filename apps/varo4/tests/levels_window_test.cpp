@@ -88,4 +88,27 @@ TEST_F(LevelsWindow, DownDropsUndoUpKeepsItAndTitlesFollow) {
   EXPECT_EQ("材料重複中は項目切り替えできません。", boxes.boxes().back().text);
   view_->m_busy = 0;
 }
+TEST_F(LevelsWindow, MergeWaitsThenCancelRestoresTheRows) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(3, "電線", 10, 100);
+  l1->rows[1] = VRow(32, "小計");
+  l1->rows[2] = VRow(3, "電線", 5, 100);
+  WriteLevel1(l1.get());
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  SheetBlock before = *doc->m_cur;
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20000, 0));
+  EXPECT_EQ(1, view_->m_busy);
+  EXPECT_EQ(15.0f, doc->m_cur->rows[0].takeoffQty);
+  EXPECT_EQ(32, doc->m_cur->rows[1].kind);
+  EXPECT_EQ(0, doc->m_cur->rows[2].kind);
+  EXPECT_EQ(0, view_->OnZaiMergeButton(20000, 0)) << "a second start waits for the answer";
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20002, 0));
+  EXPECT_EQ(0, view_->m_busy);
+  EXPECT_EQ(0, std::memcmp(&before.rows, &doc->m_cur->rows, sizeof before.rows));
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20000, 0));
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20001, 0));
+  EXPECT_EQ(0, view_->m_busy);
+  EXPECT_EQ(15.0f, doc->m_cur->rows[0].takeoffQty);
+}
 }  // namespace
