@@ -42,6 +42,9 @@ class Varo4Window : public ViewEnv {
     ViewEnv::TearDown();
   }
   void Open() {
+    // The item selection opens first; "全項目へ" takes it to level 1.
+    plat::test::DialogDriver driver;
+    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
     ASSERT_TRUE(theApp.OpenEstimateWindow());
     frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame_, nullptr);

@@ -13,6 +13,7 @@
 #include "plat/statusbar.h"
 #include "plat/window.h"
 #include "varo4ids.h"
+#include "dlg_koumokusel.h"
 
 namespace {
 using plat::MenuItemRes;
@@ -285,4 +286,5 @@ void RegisterVaro4Resources() {
   set.cursors = kCursors;
   set.cursorCount = plat::CountOf(kCursors);
   plat::RegisterResources(&set);
+  RegisterVaro4AidsResources();
 }

@@ -2,6 +2,7 @@
 // edited, with its children (in-cell editor, scroll bars, buttons, material lists, expense
 // insert buttons), its geometry, painting, mouse handling and settings.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "plat/controls.h"
@@ -12,6 +13,7 @@
 #include "nebiki.h"
 
 class CVaro4Doc;
+class ZaiMergeState;
 class CSheetEdit;
 class CDC;
 struct SheetRow;
@@ -35,9 +37,29 @@ struct KeihiSlot {
 
 // The owner-drawn material lists 40-42. Their filling and drops come with the material
 // lists; here they are created empty.
+class ZaiWidthTable;
+class CVaro4View;
 class CZaiNameListBox : public CListBox {
  public:
   RECT m_lastItemRect{0, 0, 0, 0};
+  // Column widths of the item list (list 42): boundary drags and the width file.
+  CVaro4View* m_view = nullptr;
+  std::shared_ptr<ZaiWidthTable> m_widthTable;
+  int m_sizing = 0, m_dragX = -1, m_edge = -1;
+  int GetColumnEdge(int n) const;
+  int HitColumnEdge(int x) const;
+  int IsDragInRange(int x) const;
+  void TrackColumnDrag(int x);
+  void EndColumnDrag();
+  void SelectWidthEntry(int groupCode, int kindCode);
+  void LoadWidths(int trade, int kind);
+  void SaveWidths();
+  void OnMouseMove(UINT flags, CPoint pt) override;
+  void OnLButtonDown(UINT flags, CPoint pt) override;
+  void OnLButtonUp(UINT flags, CPoint pt) override;
+  void OnItemRelease(int releaseX);
+  int RegisterRow(int row);
+  void DeleteItem();
 };
 
 // Modeless palettes are reached through the view by these pointers; they are created by
@@ -111,7 +133,7 @@ class CVaro4View : public CView {
   void LayoutRoumuButtons();
   void SetZaiListItemHeights();
   void LoadZaiMasterLists();
-  void LoadZaiNameList(int fill);
+  int LoadZaiNameList(int fill);
 
   // ---- painting -----------------------------------------------------------------------------
   void PaintAll(HDC dc);
@@ -263,6 +285,37 @@ class CVaro4View : public CView {
   BOOL OnCommand(UINT id, UINT code) override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
   void OnKoumokuSel();
+  // The item selection (dialogs 131/11043) and the moves between levels.
+  int RunKoumokuSel();
+  void ShowLevel(int top, bool dropUndo);
+  void ShowUpperLevel();
+  void OpenRowItem(int top, int visRow);
+  void EnterItem(int top, int visRow, int kind);
+  void OpenKoumokuDebug();   // Ctrl+Shift+D (32796): dialog 3436, once
+  void FeedKoumokuDebug();   // tells dialog 3436 the estimate and level shown
+  // The material merge (buttons 20000-20002, Shift+20000 its conditions, dialog 168) and the
+  // jump (dialog 113).
+  int BeginZaiMerge();
+  void CommitZaiMerge();
+  void CancelZaiMerge();
+  int RunZaiMergeCond();
+  int OnZaiMergeButton(UINT id, int shift);
+  void RedrawAfterMerge();
+  int RunJump();
+  // The material lists 40-42 of the side pane.
+  void FillZaiKindList();
+  void ReloadZaiKindList() { FillZaiKindList(); }
+  void FillZaiItemList();
+  int GetZaiRowKind(int trade, int masterKind) const;
+  void PutZaiRow();
+  // Row attribute dialogs (114, 11045, 161, 21003, 11047) of the row-head click.
+  void EditRowAttr(int top, int visRow);
+  void EditKeihiRow(int top, int visRow);
+  void EditKeihiTargetRow(int top, int visRow);
+  void EditZaiRowAttr(int top, int visRow);
+  void EditZaiRowAttrTanpyou(int top, int visRow);
+  void ApplyZaiRowAttr(int top, int visRow, int row, const struct ZaiAttrValues& v, int all);
+  void AfterRowAttrDialog(int accepted, int row);
   void CancelMode();
   // The gate, the modes and the command table (view_commands.cpp).
   int IsCommandAllowed(UINT id);
@@ -419,6 +472,8 @@ class CVaro4View : public CView {
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
   int m_tanniTrade = 1;   // the unit palette's trade, 1-4
+  int m_koumokuTrade = 1;   // trade of the item masters kouji1/kouji2.mst
+  std::shared_ptr<ZaiMergeState> m_zaiMerge;   // the kept rows while a merge waits
 
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};

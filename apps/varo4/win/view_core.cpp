@@ -319,6 +319,7 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   for (int i = 0; i < 3; ++i) {
     m_pZaiList[i] = new CZaiNameListBox;
     m_pZaiList[i]->Create(listStyle, kTiny, this, (UINT)(IDC_ZAILIST1 + i));
+    m_pZaiList[i]->m_view = this;
   }
   const char* trade = m_trade >= 1 && m_trade <= 4 ? (const char*)Varo4Values.zairyouCategory[m_trade - 1] : "";
   m_pTradeBtn = MakeButton(this, trade, BS_PUSHBUTTON, IDC_TRADE);
@@ -544,8 +545,6 @@ void CVaro4View::SetZaiListItemHeights() {
 }
 
 // The lists' filling comes with the material lists.
-void CVaro4View::LoadZaiMasterLists() {}
-void CVaro4View::LoadZaiNameList(int) {}
 
 // ---- commands -------------------------------------------------------------------------------------
 void CVaro4View::PostToFrame(UINT msg, WPARAM w, LPARAM l) {
@@ -560,30 +559,7 @@ void CVaro4View::ClearSelection() {
 
 // Command 5: the item choice. The single-sheet estimate has one sheet; the dialogs of the
 // levels come later, so until then every estimate opens at level 1.
-void CVaro4View::OnKoumokuSel() {
-  CVaro4Doc* doc = GetDocument();
-  if (!doc) return;
-  if (m_busy) {
-    MessageBox(m_hWnd, "材料重複中は項目切り替えできません。", "確認", MB_OK);
-    return;
-  }
-  if (Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) return;
-  // No level switch over a sheet whose edits could not be saved.
-  if (doc->m_level >= 1 && !doc->LoadFailed() && doc->SaveSheets(m_hWnd, doc->m_level) != 1) return;
-  doc->m_level = 1;
-  doc->m_curBlock = -1;
-  doc->m_parentBlock = -1;
-  doc->LoadSheets(m_hWnd);
-  m_koumokuTitle[0] = "";
-  m_koumokuTitle[1] = "全項目";
-  m_topRow = 0;
-  m_curCell = {1, 0};
-  if (m_pVScroll) m_pVScroll->SetScrollPos(0);
-  UpdateRoumuSagyouButtons();
-  Invalidate(TRUE);
-  LoadCellEdit(m_curCell);
-  MoveCellEdit(m_curCell, 1, 0);
-}
+void CVaro4View::OnKoumokuSel() { RunKoumokuSel(); }
 
 BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   return CView::OnMessage(msg, w, l, result);

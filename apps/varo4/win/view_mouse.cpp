@@ -597,7 +597,6 @@ BOOL CVaro4View::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 // ---- actions that come with later work --------------------------------------------------------------
-void CVaro4View::EnterRowItem(int) { NotAvailable(); }
 void CVaro4View::OnKeihiAreaClick(SheetCellPos) { NotAvailable(); }
 void CVaro4View::DeleteRows() { NotAvailable(); }
 void CVaro4View::CopyRowsTo(int) { NotAvailable(); }

@@ -1,0 +1,114 @@
+// Row heads of a running view lead into an item and back up.
+#include <cstring>
+
+#include "mainfrm.h"
+#include "plat/dialog.h"
+#include "sheetedit.h"
+#include "varo4app.h"
+#include "varo4ids.h"
+#include "viewfixture.h"
+
+CVaro4App theApp;
+
+namespace {
+class LevelsWindow : public ViewEnv {
+ protected:
+  void TearDown() override {
+    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    plat::PumpMessages();
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+    ViewEnv::TearDown();
+  }
+  void Open() {
+    plat::test::DialogDriver driver;
+    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
+    ASSERT_TRUE(theApp.OpenEstimateWindow());
+    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    ASSERT_NE(frame_, nullptr);
+    frameHwnd_ = frame_->m_hWnd;
+    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
+    ASSERT_NE(view_, nullptr);
+    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
+    ASSERT_EQ(1, view_->GetDocument()->m_level);
+  }
+  CMainFrame* frame_ = nullptr;
+  HWND frameHwnd_ = nullptr;
+  CVaro4View* view_ = nullptr;
+};
+
+TEST_F(LevelsWindow, DownDropsUndoUpKeepsItAndTitlesFollow) {
+  auto l1 = Blank();
+  for (int i = 0; i < 40; ++i) l1->rows[i] = VRow(3, "材料", 1, 10);
+  l1->rows[40] = VRow(21, "電気設備工事");
+  l1->rows[40].childSlot = 0;
+  WriteLevel1(l1.get());
+  auto l2 = Blank();
+  l2->rows[0] = VRow(31, "幹線設備");
+  l2->rows[0].childSlot = 0;
+  WriteSheet2(nullptr, stem.c_str(), l2.get(), 0);
+  WriteSheet3(nullptr, stem.c_str(), Blank().get(), 0);
+  unsigned char loc[100] = {1};
+  WriteLoc1(nullptr, stem.c_str(), loc);
+  WriteLoc2(nullptr, stem.c_str(), loc);
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  view_->m_koumokuRowNo = 1;
+  view_->m_topRow = 40;
+  doc->SaveUndo();
+  ASSERT_GT(doc->m_undoCount, 0);
+  view_->EnterRowItem(0);
+  EXPECT_EQ(2, doc->m_level);
+  EXPECT_EQ(0, doc->m_curBlock);
+  EXPECT_EQ("全項目", view_->m_koumokuTitle[0]);
+  EXPECT_EQ("電気設備工事", view_->m_koumokuTitle[1]);
+  EXPECT_EQ(0, doc->m_undoCount) << "descending drops the undo snapshots";
+  view_->EnterRowItem(0);
+  EXPECT_EQ(3, doc->m_level);
+  EXPECT_EQ("電気設備工事", view_->m_koumokuTitle[0]);
+  EXPECT_EQ("幹線設備", view_->m_koumokuTitle[1]);
+  doc->SaveUndo();
+  int kept = doc->m_undoCount;
+  ASSERT_GT(kept, 0);
+  view_->EnterRowItem(-1);
+  EXPECT_EQ(2, doc->m_level);
+  EXPECT_EQ("全項目", view_->m_koumokuTitle[0]);
+  EXPECT_EQ("電気設備工事", view_->m_koumokuTitle[1]);
+  EXPECT_EQ(kept, doc->m_undoCount) << "ascending keeps them";
+  view_->EnterRowItem(-1);
+  EXPECT_EQ(1, doc->m_level);
+  EXPECT_EQ(40, view_->m_topRow) << "back on the item's row";
+  view_->EnterRowItem(-1);  // level 1: nothing
+  EXPECT_EQ(1, doc->m_level);
+  view_->m_busy = 1;
+  view_->EnterRowItem(0);
+  EXPECT_EQ(1, doc->m_level);
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ("材料重複中は項目切り替えできません。", boxes.boxes().back().text);
+  view_->m_busy = 0;
+}
+TEST_F(LevelsWindow, MergeWaitsThenCancelRestoresTheRows) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(3, "電線", 10, 100);
+  l1->rows[1] = VRow(32, "小計");
+  l1->rows[2] = VRow(3, "電線", 5, 100);
+  WriteLevel1(l1.get());
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  SheetBlock before = *doc->m_cur;
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20000, 0));
+  EXPECT_EQ(1, view_->m_busy);
+  EXPECT_EQ(15.0f, doc->m_cur->rows[0].takeoffQty);
+  EXPECT_EQ(32, doc->m_cur->rows[1].kind);
+  EXPECT_EQ(0, doc->m_cur->rows[2].kind);
+  EXPECT_EQ(0, view_->OnZaiMergeButton(20000, 0)) << "a second start waits for the answer";
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20002, 0));
+  EXPECT_EQ(0, view_->m_busy);
+  EXPECT_EQ(0, std::memcmp(&before.rows, &doc->m_cur->rows, sizeof before.rows));
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20000, 0));
+  ASSERT_EQ(1, view_->OnZaiMergeButton(20001, 0));
+  EXPECT_EQ(0, view_->m_busy);
+  EXPECT_EQ(15.0f, doc->m_cur->rows[0].takeoffQty);
+}
+}  // namespace
