@@ -6,24 +6,6 @@
 #include "startparam.h"
 #include "varo4doc.h"
 
-int JumpTopRow(const SheetBlock* sheet, int choice, int n, int editRowsMode) {
-  int top = 0;
-  if (choice == 0) {
-    top = n - 1 < 0 ? 0 : n - 1;
-  } else if (choice == 1) {
-    int seen = 0;
-    for (int i = 0; i < kSheetRows; ++i)
-      if (sheet->rows[i].reserved5 == 1 && ++seen == n) {
-        top = i;
-        break;
-      }
-  } else {
-    top = WhatIsEndOfZairyou(sheet);
-  }
-  const int limit = editRowsMode == 1 ? 284 : 276;
-  return top > limit ? limit : top;
-}
-
 void ApplyMarkup(CVaro4Doc* doc, int c, double p, int tankaMode, int kingakuMode) {
   SheetBlock* s = doc->m_cur;
   if (c >= 0 && c <= 2) s->header.markupColumn = (uint8_t)c;

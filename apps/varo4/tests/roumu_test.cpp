@@ -110,18 +110,6 @@ TEST_F(RoumuTest, PrintCopiesOfThreeEstimates) {
   EXPECT_FALSE(PrepareSheetForPrint(nullptr, data, "..\\x", tax, &bad));
 }
 
-TEST_F(RoumuTest, JumpTargetsAndTheirLimits) {
-  auto s = Blank();
-  for (int i = 0; i < 295; ++i) s->rows[i] = Mat("材料", 1, 1);
-  s->rows[10].reserved5 = 1;
-  s->rows[40].reserved5 = 1;
-  const struct { int choice, n, rowsMode, top; } cases[] = {
-      {2, 0, 1, 284}, {2, 0, 2, 276}, {0, 0, 1, 0}, {0, 50, 1, 49},
-      {0, 300, 2, 276}, {1, 2, 1, 40}, {1, 1, 2, 10}};
-  for (const auto& c : cases)
-    EXPECT_EQ(c.top, JumpTopRow(s.get(), c.choice, c.n, c.rowsMode)) << c.choice << "," << c.n;
-}
-
 TEST_F(RoumuTest, MarkupFreePercentAndWorkKindColumn) {
   WriteTree();
   Open(1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mainfrm.h"
+#include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/window.h"
@@ -36,6 +37,10 @@ class Varo4Commands : public ViewEnv {
     ViewEnv::TearDown();
   }
   void Open() {
+    // The item selection opens first; "全項目へ" takes it to level 1.
+    plat::test::DialogDriver driver;
+    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
+    driver.On(11043, [](CDialog& d) { plat::test::PressButton(d, 2); });
     ASSERT_TRUE(theApp.OpenEstimateWindow());
     frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame_, nullptr);

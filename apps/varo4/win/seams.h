@@ -11,8 +11,6 @@ struct PrintCopySet;
 // 3435 値引き設定: on IDOK *s holds the settings, *range and *ignoreTotals the two boxes.
 int RunNebikiDialog(CVaro4View* view, NebikiSetting* s, int* range, int* ignoreTotals);
 int SortSheetRows(CVaro4View* view);              // the row sort itself
-// 113: breaks[count] the page-break rows; on IDOK *choice 0 row, 1 page mark, 2 last row.
-int RunJumpDialog(CVaro4View* view, const int* breaks, int count, int* choice, int* n);
 int RunSupportDialog(CVaro4View* view);           // 121, support materials from the master
 int RunLabourFactorDialog(CVaro4View* view);      // 164
 int RunFontScaleDialog(CVaro4View* view, int scales[7]);   // 141

@@ -135,18 +135,9 @@ int CVaro4View::RunSheetCommand(UINT id) {
       }
       return 1;
     }
-    case 32784: {
-      int breaks[kSheetRows], count = 0;
-      for (int i = 0; i < kSheetRows; ++i)
-        if (doc->m_cur->rows[i].reserved5 == 1) breaks[count++] = i;
-      int choice = 0, n = 1;
-      if (RunJumpDialog(this, breaks, count, &choice, &n) != IDOK) return 1;
-      m_topRow = JumpTopRow(doc->m_cur, choice, n, m_editRowsMode);
-      if (m_pVScroll && m_pVScroll->m_hWnd) m_pVScroll->SetScrollPos(m_topRow);
-      LoadCellEdit(m_curCell);
-      RedrawSheet(0);
+    case 32784:
+      RunJump();
       return 1;
-    }
     case 32802: {
       FillPriceColumnDefaults();
       int choice = h.markupColumn;
