@@ -465,6 +465,7 @@ TEST_F(MituPrnDlgTest, FreeFramesPlacedByTheRendererAndDraggedOnThePane) {
   Estimate("A0001", true);
   int active = 0, countAfterClick = 0, countAfterBand = 0, selected = -1;
   RECT drawn{}, back{}, moved{}, band{}, page{};
+  std::string firstText;
   double x = 0, w = 0;
   Run(Input("A0001"), [&](CMituPrnDlg& d) {
     active = d.active;
@@ -484,12 +485,15 @@ TEST_F(MituPrnDlgTest, FreeFramesPlacedByTheRendererAndDraggedOnThePane) {
     p.OnLButtonDown(0, CPoint(page.left + 300, page.top + 300));
     p.OnLButtonUp(0, CPoint(page.left + 301, page.top + 300));
     countAfterClick = d.freeFrameCount;
+    SetControlText(d, IDC_FF_TEXT, "別途");
     p.OnLButtonDown(0, CPoint(page.left + 340, page.top + 360));
     p.OnMouseMove(0, CPoint(page.left + 300, page.top + 300));
     p.OnLButtonUp(0, CPoint(page.left + 300, page.top + 300));
     countAfterBand = d.freeFrameCount;
     if (d.freeFrameCount == 2) d.GetFreeFrameRect(1, &band);
+    firstText = (const char*)d.freeFrames[0].text;
   });
+  EXPECT_EQ("別途", firstText);  // a new frame leaves the text of the one selected before
   EXPECT_EQ(1, active);
   const double printable = (page.right - page.left) - 60;
   EXPECT_NEAR(100.0 * 100 / printable, x, 1e-9);

@@ -946,6 +946,8 @@ int CMituPrnDlg::AddFreeFrame(const RECT& r) {
   DeviceRectToContent(&place, &r, -1, 0, ox, oy, 1.0);
   AppendFreeFrame(freeFrames, &freeFrameCount, place.x, place.y, place.width, place.height, Checked(IDC_FF_MINCHO),
                   Checked(IDC_FF_TATE));
+  // The edit is emptied for the new frame: the frame selected so far keeps its text.
+  if (m_Preview) m_Preview->m_SelFrame = -1;
   SetDlgItemText(IDC_FF_TEXT, "");
   SelectFreeFrame(freeFrameCount - 1);
   EnableFreeFrameControls(TRUE);
