@@ -27,6 +27,10 @@ class CMituLayout : public CLytRender {
   CMituLayout() { lastLineByRow = 1; }
   ~CMituLayout() override = default;
 
+  // Marks the object as the print dialog's: set when the dialog opens.
+  void Activate() { active = 1; }
+  int active = 0;
+
   // Body lines of the loaded layout's table (its lines less the heading and the last
   // line); 0 without a table.
   int GetTableRowCount() const;

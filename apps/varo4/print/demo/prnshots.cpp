@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     auto& m = static_cast<CMituPrnDlg&>(d);
     plat::PumpMessages(300);
     plat::test::SetCheck(m, IDC_MP_FREE_EDIT, 1);
+    RECT first{m.m_PageRect[0] + 300, m.m_PageRect[1] + 400, m.m_PageRect[0] + 480, m.m_PageRect[1] + 440};
+    m.AddFreeFrame(first);
+    plat::test::SetControlText(m, IDC_FF_TEXT, "別途工事");
     RECT r{m.m_PageRect[0] + 40, m.m_PageRect[1] + 60, m.m_PageRect[0] + 260, m.m_PageRect[1] + 120};
     m.AddFreeFrame(r);
     plat::test::SetControlText(m, IDC_FF_TEXT, "工事期間中は\r\nご迷惑をおかけします");

@@ -2,6 +2,7 @@
 #include "prnoptions.h"
 
 #include "tirnel3/colors.h"
+#include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_print.h"
 #include "varo4ini.h"
 #include "varo4ini_prn.h"
@@ -123,6 +124,26 @@ void LoadPrnOptions(MituPrnOptions* o, int singleSheet) {
   o->dateUnitSwitch = Set(unitSwitch);
   char title[64];
   o->keishou = GetHistKeishou(title);
+}
+
+void LoadPrnRowSettings(MituPrnOptions* o) {
+  char name[100];
+  name[0] = 0;
+  GetShoukeiIni(name, &o->m_ShoukeiForm);
+  o->m_ShoukeiName = name;
+  name[0] = 0;
+  GetRuikeiIni(name, &o->m_RuikeiForm);
+  o->m_RuikeiName = name;
+  name[0] = 0;
+  GetChuukeiIni(name, &o->m_ChuukeiForm);
+  o->m_ChuukeiName = name;
+  o->m_NebikiForm = GetNebikiIni();
+  int rate = 0, disp = 0;
+  name[0] = 0;
+  GetTaxIni(name, &rate, &o->m_TaxForm, &disp);
+  o->m_TaxName = name;
+  o->m_MaekinForm = GetMaekinIni();
+  o->m_KeihiForm = GetKeihiIni();
 }
 
 void SavePrnOptions(const MituPrnOptions& o, int singleSheet) {

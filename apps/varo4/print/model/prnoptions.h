@@ -87,6 +87,12 @@ struct MituPrnOptions {
   int datePrinted = 1;             // 1061 日付
   int dateUnitSwitch = 0;          // 1152: enables 1097 .. 1099
   std::string keishou;             // combo 1060
+
+  // The row captions and row forms of the suite settings: read when the dialog opens,
+  // never written by it (the suite's own settings dialog keeps them).
+  std::string m_ShoukeiName, m_RuikeiName, m_ChuukeiName, m_TaxName;
+  int m_ShoukeiForm = 0, m_RuikeiForm = 0, m_ChuukeiForm = 0;
+  int m_NebikiForm = 0, m_TaxForm = 0, m_MaekinForm = 0, m_KeihiForm = 0;
 };
 
 // Button of a stored last print kind, paper and form (the load mapping), and the stored
@@ -102,6 +108,9 @@ int PrnFormValueOf(int button);
 // single-sheet estimate or invoice): the first print type is 4 (連続1) and the work
 // summary is never left out.
 void LoadPrnOptions(MituPrnOptions* o, int singleSheet);
+// Reads the subtotal, running-total and intermediate-total captions and the discount,
+// tax, advance-payment and expense row forms of the suite settings.
+void LoadPrnRowSettings(MituPrnOptions* o);
 // Writes them back. 印刷控え is kept only where the suite's settings allow a copy print;
 // the print type and the work summary are left as stored in single-sheet mode.
 void SavePrnOptions(const MituPrnOptions& o, int singleSheet);

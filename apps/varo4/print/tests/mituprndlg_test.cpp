@@ -18,6 +18,7 @@
 #include "plat/msgbox.h"
 #include "plat/afxgdi.h"
 #include "plat/printers.h"
+#include "plat/resources.h"
 #include "plat/profile.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
@@ -455,6 +456,78 @@ TEST_F(MituPrnDlgTest, FreeFrameTextLinesAndRemoval) {
   EXPECT_EQ(4, count);
   EXPECT_LT(xs[1], xs[2]);  // frame 4 moved to place 3
   EXPECT_DOUBLE_EQ(xs[2] - xs[1], 2 * (xs[1] - xs[0]));
+}
+
+// Frames are placed in percent of the printable area (the paper on the pane less 30 units
+// each side); a press on a frame drags it, a press beside them draws a new one, a click
+// without a box draws none.
+TEST_F(MituPrnDlgTest, FreeFramesPlacedByTheRendererAndDraggedOnThePane) {
+  Estimate("A0001", true);
+  int active = 0, countAfterClick = 0, countAfterBand = 0, selected = -1;
+  RECT drawn{}, back{}, moved{}, band{}, page{};
+  std::string firstText;
+  double x = 0, w = 0;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    active = d.active;
+    plat::test::SetCheck(d, IDC_MP_FREE_EDIT, 1);
+    page = RECT{d.m_PageRect[0], d.m_PageRect[1], d.m_PageRect[2], d.m_PageRect[3]};
+    drawn = RECT{page.left + 130, page.top + 80, page.left + 230, page.top + 130};
+    d.AddFreeFrame(drawn);
+    x = d.freeFrames[0].x;
+    w = d.freeFrames[0].width;
+    d.GetFreeFrameRect(0, &back);
+    CPrnPreviewWnd& p = *d.m_Preview;
+    p.OnLButtonDown(0, CPoint(drawn.left + 5, drawn.top + 5));
+    p.OnMouseMove(0, CPoint(drawn.left + 25, drawn.top + 15));
+    p.OnLButtonUp(0, CPoint(drawn.left + 25, drawn.top + 15));
+    d.GetFreeFrameRect(0, &moved);
+    selected = p.m_SelFrame;
+    p.OnLButtonDown(0, CPoint(page.left + 300, page.top + 300));
+    p.OnLButtonUp(0, CPoint(page.left + 301, page.top + 300));
+    countAfterClick = d.freeFrameCount;
+    SetControlText(d, IDC_FF_TEXT, "別途");
+    p.OnLButtonDown(0, CPoint(page.left + 340, page.top + 360));
+    p.OnMouseMove(0, CPoint(page.left + 300, page.top + 300));
+    p.OnLButtonUp(0, CPoint(page.left + 300, page.top + 300));
+    countAfterBand = d.freeFrameCount;
+    if (d.freeFrameCount == 2) d.GetFreeFrameRect(1, &band);
+    firstText = (const char*)d.freeFrames[0].text;
+  });
+  EXPECT_EQ("別途", firstText);  // a new frame leaves the text of the one selected before
+  EXPECT_EQ(1, active);
+  const double printable = (page.right - page.left) - 60;
+  EXPECT_NEAR(100.0 * 100 / printable, x, 1e-9);
+  EXPECT_NEAR(100.0 * 100 / printable, w, 1e-9);
+  EXPECT_NEAR(drawn.left, back.left, 1);
+  EXPECT_NEAR(drawn.top, back.top, 1);
+  EXPECT_NEAR(drawn.right, back.right, 1);
+  EXPECT_NEAR(drawn.bottom, back.bottom, 1);
+  EXPECT_EQ(0, selected);
+  EXPECT_NEAR(drawn.left + 20, moved.left, 1);
+  EXPECT_NEAR(drawn.top + 10, moved.top, 1);
+  EXPECT_NEAR(drawn.right - drawn.left, moved.right - moved.left, 1);
+  EXPECT_EQ(1, countAfterClick);
+  EXPECT_EQ(2, countAfterBand);
+  EXPECT_NEAR(page.left + 300, band.left, 1);
+  EXPECT_NEAR(page.top + 300, band.top, 1);
+  EXPECT_NEAR(page.left + 340, band.right, 1);
+  EXPECT_NEAR(page.top + 360, band.bottom, 1);
+}
+
+TEST_F(MituPrnDlgTest, ZoomAndCloseButtonsShowTheirPictures) {
+  Estimate("A0001", true);
+  HBITMAP zoom = nullptr, close = nullptr;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    zoom = static_cast<CButton*>(d.GetDlgItem(IDC_MP_ZOOM))->GetBitmap();
+    close = static_cast<CButton*>(d.GetDlgItem(IDOK))->GetBitmap();
+  });
+  EXPECT_NE(nullptr, zoom);
+  EXPECT_NE(nullptr, close);
+  for (int id : {179, 172, 116, 181, 182, 183, 184, 185, 186, 187}) {
+    std::string bytes;
+    ASSERT_TRUE(plat::LoadBitmapResourceBytes(id, bytes)) << id;
+    EXPECT_EQ("BM", bytes.substr(0, 2)) << id;
+  }
 }
 
 TEST_F(MituPrnDlgTest, FreeFramesSavedToANewFileAndLoaded) {

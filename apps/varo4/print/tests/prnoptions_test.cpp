@@ -8,6 +8,7 @@
 #include "plat/testsupport.h"
 #include "prnoptions.h"
 #include "tirnel3/colors.h"
+#include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"
@@ -279,6 +280,43 @@ TEST_F(PrnOptions, ColourSwitchStoredWithTheUserColours) {
   for (int i = 1; i < 8; ++i) EXPECT_EQ(colours[i], back[i]);
   SavePrnColourSwitch(1);
   EXPECT_EQ(1, GetUserColorId(0));
+}
+
+TEST_F(PrnOptions, RowCaptionsAndFormsOfTheSuiteReadNotWritten) {
+  MituPrnOptions o;
+  LoadPrnRowSettings(&o);
+  EXPECT_EQ("小  計", o.m_ShoukeiName);
+  EXPECT_EQ("累  計", o.m_RuikeiName);
+  EXPECT_EQ("中  計", o.m_ChuukeiName);
+  EXPECT_EQ("消費税", o.m_TaxName);
+  for (int f : {o.m_ShoukeiForm, o.m_RuikeiForm, o.m_ChuukeiForm, o.m_NebikiForm, o.m_TaxForm, o.m_MaekinForm,
+                o.m_KeihiForm})
+    EXPECT_EQ(0, f);
+
+  SetShoukeiIni("小計A", 1);
+  SetRuikeiIni("累計B", 2);
+  SetChuukeiIni("中計C", 3);
+  SetNebikiIni(4);
+  SetTaxIni("税", 10, 5, 1);
+  SetMaekinIni(6);
+  SetKeihiIni(7);
+  LoadPrnRowSettings(&o);
+  EXPECT_EQ("小計A", o.m_ShoukeiName);
+  EXPECT_EQ("累計B", o.m_RuikeiName);
+  EXPECT_EQ("中計C", o.m_ChuukeiName);
+  EXPECT_EQ("税", o.m_TaxName);
+  const int forms[] = {o.m_ShoukeiForm, o.m_RuikeiForm, o.m_ChuukeiForm, o.m_NebikiForm,
+                       o.m_TaxForm,     o.m_MaekinForm, o.m_KeihiForm};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(i + 1, forms[i]) << i;
+
+  // Closing the dialog leaves the suite's own settings alone.
+  o.m_ShoukeiName = "X";
+  o.m_MaekinForm = 0;
+  SavePrnOptions(o, 0);
+  MituPrnOptions back;
+  LoadPrnRowSettings(&back);
+  EXPECT_EQ("小計A", back.m_ShoukeiName);
+  EXPECT_EQ(6, back.m_MaekinForm);
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ BOOL CFreeFrameDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (auto* s = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(1069))) s->SetRange32(0, 100);
   if (auto* s = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(1070))) s->SetRange32(1, 100);
+  // Each colour radio shows its colour.
+  const int samples[8] = {116, 181, 182, 183, 184, 185, 186, 187};
+  for (int i = 0; i < 8; ++i)
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(1140 + i))) b->SetBitmapResource(samples[i]);
   for (int i = 0; i < 8; ++i) CheckDlgButton(1140 + i, kColours[i] == m_Colour ? 1 : 0);
   CheckDlgButton(1301, m_Weight == 400 ? 1 : 0);
   CheckDlgButton(1302, m_Weight == 700 ? 1 : 0);

@@ -2,6 +2,7 @@
 // the small dialogs and the preview pane's page.
 #include "mituprndlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -56,14 +57,82 @@ void CPrnPreviewWnd::OnPaint() {
   // The paper's frame.
   dc.SelectStockObject(NULL_BRUSH);
   dc.Rectangle(m_PageRect.left, m_PageRect.top, m_PageRect.right, m_PageRect.bottom);
-  // The free frames' outlines while they are edited.
-  if (m_Owner && m_Owner->IsFreeFrameEdit()) {
-    for (int i = 0; i < m_Owner->freeFrameCount; ++i) {
-      RECT r;
-      m_Owner->GetFreeFrameRect(i, &r);
-      dc.Rectangle(r.left, r.top, r.right, r.bottom);
+  if (!m_Owner) return;
+  m_Owner->DrawFreeFrames(&dc, 1, -m_ScrollX, -m_ScrollY, client, 1.0);
+  // The selection's handle while the frames are edited.
+  if (m_Owner->IsFreeFrameEdit() && m_SelFrame >= 0 && m_SelFrame < m_Owner->freeFrameCount) {
+    RECT r = m_Tracking ? m_TrackRect : m_SelRect;
+    dc.Rectangle(r.left, r.top, r.right, r.bottom);
+  } else if (m_Tracking == 2) {
+    dc.Rectangle(m_TrackRect.left, m_TrackRect.top, m_TrackRect.right, m_TrackRect.bottom);
+  }
+}
+
+namespace {
+RECT NormalRect(POINT a, POINT b) {
+  return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+int Inside(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+}  // namespace
+
+void CPrnPreviewWnd::OnLButtonDown(UINT, CPoint pt) {
+  if (!m_Owner || !m_Owner->IsFreeFrameEdit() || m_ZoomRequest || m_ViewMode != 1) return;
+  m_TrackStart = POINT{pt.x, pt.y};
+  // The frame drawn last lies on top.
+  for (int i = m_Owner->freeFrameCount - 1; i >= 0; --i) {
+    RECT r;
+    m_Owner->GetFreeFrameRect(i, &r);
+    if (Inside(r, pt)) {
+      m_Owner->SelectFreeFrame(i);
+      m_SelRect = r;
+      m_TrackRect = r;
+      m_Tracking = 1;
+      SetCapture();
+      m_Owner->InvalidateFreeFrames();
+      return;
     }
   }
+  m_TrackRect = RECT{pt.x, pt.y, pt.x, pt.y};
+  m_Tracking = 2;
+  SetCapture();
+}
+
+void CPrnPreviewWnd::OnMouseMove(UINT, CPoint pt) {
+  if (!m_Tracking) return;
+  RECT before = m_TrackRect;
+  if (m_Tracking == 1) {
+    const int dx = pt.x - m_TrackStart.x, dy = pt.y - m_TrackStart.y;
+    m_TrackRect = RECT{m_SelRect.left + dx, m_SelRect.top + dy, m_SelRect.right + dx, m_SelRect.bottom + dy};
+  } else {
+    m_TrackRect = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
+  }
+  ToBigRect(&before);
+  InvalidateRect(&before);
+  RECT after = m_TrackRect;
+  ToBigRect(&after);
+  InvalidateRect(&after);
+}
+
+void CPrnPreviewWnd::OnLButtonUp(UINT, CPoint pt) {
+  if (!m_Tracking) return;
+  const int mode = m_Tracking;
+  m_Tracking = 0;
+  ::ReleaseCapture();
+  if (!m_Owner) return;
+  if (mode == 1) {
+    if (pt.x != m_TrackStart.x || pt.y != m_TrackStart.y) {
+      m_Owner->InvalidateFreeFrame(1);
+      m_Owner->SetFreeFrameRect(m_SelFrame, m_TrackRect);
+      m_Owner->GetFreeFrameRect(m_SelFrame, &m_SelRect);
+    }
+    m_Owner->InvalidateFreeFrame(1);
+    return;
+  }
+  RECT band = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
+  Invalidate();
+  // A click without a drawn box makes no frame.
+  if (band.right - band.left < 4 || band.bottom - band.top < 4) return;
+  m_Owner->AddFreeFrame(band);
 }
 
 // ---- construction ---------------------------------------------------------------------
@@ -124,7 +193,13 @@ BOOL CMituPrnDlg::OnInitDialog() {
   // The preview command, continuous paper, the number text and the date cut stay hidden.
   for (int id : {IDC_MP_PREVIEW_CMD, IDC_MP_RENZOKU, IDC_MP_NUMTEXT, IDC_MP_DATECUT})
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+  Activate();
+  // The statement-table inputs of the stored settings.
   LoadTableOptions();
+  m_ZoomBmp.LoadBitmap(179);
+  m_CloseBmp.LoadBitmap(172);
+  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(IDC_MP_ZOOM))) b->SetBitmap((HBITMAP)m_ZoomBmp.m_hObject);
+  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(IDOK))) b->SetBitmap((HBITMAP)m_CloseBmp.m_hObject);
   if (GetLayoutMemoIni() == 0)
     if (CWnd* memo = GetDlgItem(IDC_MP_MEMO)) memo->ShowWindow(SW_HIDE);
 
@@ -292,6 +367,7 @@ void CMituPrnDlg::LoadPrnSettings() {
     SetCheckOf(IDC_MP_FREE_EDIT, 1);
     EnableFreeFrameControls(TRUE);
   }
+  LoadPrnRowSettings(this);
   if (single) m_NoSoukatsu = 0;
   GiveLayoutOptions();
 
@@ -850,44 +926,77 @@ void CMituPrnDlg::ResetFreeFrameControls() {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
 }
 
-// Positions are kept in percent of the page on the pane.
+// Positions are the renderer's: percent of the printable area of the paper on the pane.
+void CMituPrnDlg::UsePanePaper() {
+  const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
+                          (double)m_PageRect[0]};
+  const std::string sys = (const char*)systemFolder, bmp = (const char*)bitmapFolder;
+  SetPaperRect(rect, 1, sys.c_str(), bmp.c_str());
+}
+
 int CMituPrnDlg::AddFreeFrame(const RECT& r) {
   if (freeFrameCount >= kFreeFrameMax) {
     MessageBox(m_hWnd, "これ以上自由枠をつくれません", "確認", MB_OK);
     return 0;
   }
-  const double pw = m_PageRect[2] - m_PageRect[0], ph = m_PageRect[3] - m_PageRect[1];
-  if (pw <= 0 || ph <= 0) return 0;
-  AppendFreeFrame(freeFrames, &freeFrameCount, (r.left - m_PageRect[0]) * 100.0 / pw,
-                  (r.top - m_PageRect[1]) * 100.0 / ph, (r.right - r.left) * 100.0 / pw,
-                  (r.bottom - r.top) * 100.0 / ph, Checked(IDC_FF_MINCHO), Checked(IDC_FF_TATE));
+  if (m_PageRect[2] <= m_PageRect[0] || m_PageRect[3] <= m_PageRect[1]) return 0;
+  UsePanePaper();
+  LytContent place{};
+  const int ox = m_Preview ? -m_Preview->m_ScrollX : 0, oy = m_Preview ? -m_Preview->m_ScrollY : 0;
+  DeviceRectToContent(&place, &r, -1, 0, ox, oy, 1.0);
+  AppendFreeFrame(freeFrames, &freeFrameCount, place.x, place.y, place.width, place.height, Checked(IDC_FF_MINCHO),
+                  Checked(IDC_FF_TATE));
+  // The edit is emptied for the new frame: the frame selected so far keeps its text.
+  if (m_Preview) m_Preview->m_SelFrame = -1;
   SetDlgItemText(IDC_FF_TEXT, "");
   SelectFreeFrame(freeFrameCount - 1);
   EnableFreeFrameControls(TRUE);
-  if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+  InvalidateFreeFrame(1);
   return 1;
 }
 
 void CMituPrnDlg::SetFreeFrameRect(int index, const RECT& r) {
   if (index < 0 || index >= freeFrameCount) return;
-  const double pw = m_PageRect[2] - m_PageRect[0], ph = m_PageRect[3] - m_PageRect[1];
-  if (pw <= 0 || ph <= 0) return;
-  LytContent& f = freeFrames[index];
-  f.x = (r.left - m_PageRect[0]) * 100.0 / pw;
-  f.y = (r.top - m_PageRect[1]) * 100.0 / ph;
-  f.width = (r.right - r.left) * 100.0 / pw;
-  f.height = (r.bottom - r.top) * 100.0 / ph;
+  if (m_PageRect[2] <= m_PageRect[0] || m_PageRect[3] <= m_PageRect[1]) return;
+  UsePanePaper();
+  const int ox = m_Preview ? -m_Preview->m_ScrollX : 0, oy = m_Preview ? -m_Preview->m_ScrollY : 0;
+  DeviceRectToContent(&freeFrames[index], &r, -1, 0, ox, oy, 1.0);
 }
 
 void CMituPrnDlg::GetFreeFrameRect(int index, RECT* r) {
   *r = RECT{0, 0, 0, 0};
   if (index < 0 || index >= freeFrameCount) return;
-  const double pw = m_PageRect[2] - m_PageRect[0], ph = m_PageRect[3] - m_PageRect[1];
-  const LytContent& f = freeFrames[index];
-  r->left = m_PageRect[0] + (int)(f.x * pw / 100.0);
-  r->top = m_PageRect[1] + (int)(f.y * ph / 100.0);
-  r->right = r->left + (int)(f.width * pw / 100.0);
-  r->bottom = r->top + (int)(f.height * ph / 100.0);
+  UsePanePaper();
+  const int ox = m_Preview ? -m_Preview->m_ScrollX : 0, oy = m_Preview ? -m_Preview->m_ScrollY : 0;
+  *r = GetContentDeviceRect(&freeFrames[index], -1, 0, ox, oy, 1.0);
+}
+
+void CMituPrnDlg::DrawFreeFrames(CDC* dc, int mode, int originX, int originY, const RECT&, double zoom) {
+  const int editing = mode == 1 && IsFreeFrameEdit();
+  const int selected = m_Preview ? m_Preview->m_SelFrame : -1;
+  if (mode == 1) UsePanePaper();
+  for (int i = 0; i < freeFrameCount; ++i) {
+    const LytContent* f = &freeFrames[i];
+    if (std::strcmp(f->key, "F_TEXT") == 0) {
+      if (f->lineCount != 0)
+        DrawFixText(dc, -1, 0, Checked(IDC_MP_HAIKEI) ? 1 : 2, f, f->text, f->lineCount, originX, originY, zoom);
+      DrawFrameDecor(dc, -1, 0, f, originX, originY, zoom);
+      if (editing && i != selected) DrawSelectFrame(dc, -1, 0, f, originX, originY, zoom);
+    } else if (std::strcmp(f->key, "F_PICT") == 0) {
+      DrawPict(dc, -1, 0, f, nullptr, originX, originY, zoom);
+    }
+  }
+}
+
+void CMituPrnDlg::InvalidateFreeFrame(int enlarge) {
+  if (!m_Preview || !m_Preview->m_hWnd) return;
+  const int sel = m_Preview->m_SelFrame;
+  if (sel < 0 || sel >= freeFrameCount) return;
+  RECT r;
+  GetFreeFrameRect(sel, &r);
+  m_Preview->m_SelRect = r;
+  if (enlarge) ToBigRect(&r);
+  m_Preview->InvalidateRect(&r);
 }
 
 void CMituPrnDlg::ClearFreeFrameSelection() {
@@ -916,7 +1025,14 @@ void CMituPrnDlg::SelectFreeFrame(int index) {
 }
 
 void CMituPrnDlg::InvalidateFreeFrames() {
-  if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+  if (!m_Preview || !m_Preview->m_hWnd) return;
+  for (int i = 0; i < freeFrameCount; ++i) {
+    RECT r;
+    GetFreeFrameRect(i, &r);
+    ToBigRect(&r);
+    m_Preview->InvalidateRect(&r);
+  }
+  InvalidateFreeFrame(1);
 }
 
 BOOL CMituPrnDlg::OnFreeFrameCommand(UINT id, UINT code) {
@@ -959,6 +1075,7 @@ BOOL CMituPrnDlg::OnFreeFrameCommand(UINT id, UINT code) {
       return TRUE;
     case IDC_FF_CLEAR:
       if (code == BN_CLICKED && f) {
+        InvalidateFreeFrame(1);  // the removed frame's place
         RemoveFreeFrame(freeFrames, &freeFrameCount, m_Preview->m_SelFrame);
         ClearFreeFrameSelection();
         EnableFreeFrameControls(FALSE);

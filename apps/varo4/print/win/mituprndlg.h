@@ -30,6 +30,15 @@ class CMituPrnDlg;
 class CPrnPreviewWnd : public CWnd {
  public:
   void OnPaint() override;
+  // While 編集 is on: a press on a frame selects it and drags it, a press beside every
+  // frame draws a new one.
+  void OnLButtonDown(UINT flags, CPoint pt) override;
+  void OnMouseMove(UINT flags, CPoint pt) override;
+  void OnLButtonUp(UINT flags, CPoint pt) override;
+  int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one
+  POINT m_TrackStart{0, 0};
+  RECT m_TrackRect{0, 0, 0, 0};
+  RECT m_SelRect{0, 0, 0, 0};   // the pane rectangle of the selection
   RECT m_PageRect{0, 0, 0, 0};
   int m_SelFrame = -1;          // the selected free frame, -1 for none
   int m_ViewMode = 1;           // 1 the whole page
@@ -99,6 +108,9 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   void OnFreeFrameLoad();
   int AskFreeFrameFile(int save, std::string* path);
   void InvalidateFreeFrames();
+  void InvalidateFreeFrame(int enlarge);
+  // Every free frame in table order; mode 1 the preview, 2 a printer.
+  void DrawFreeFrames(CDC* dc, int mode, int originX, int originY, const RECT& pane, double zoom);
   int IsFreeFrameEdit();
   int IsHakushi();
   int IsHaikei();
@@ -156,6 +168,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   std::string m_EditShadow[7];
 
   CPrnPreviewWnd* m_Preview = nullptr;
+  CBitmap m_ZoomBmp, m_CloseBmp;  // the pictures of 拡大 and 終了
   CDC* m_PrnDC = nullptr;     // the printer's device context while a job runs
   int m_PreviewRebuilds = 0;  // how often command 5678 ran
 
@@ -171,4 +184,6 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   void ShadowFocus(UINT id, UINT code);
   BOOL OnFreeFrameCommand(UINT id, UINT code);
   LytContent* SelectedFrame();
+  // The renderer's page for the free frames of the pane: the paper rectangle on the pane.
+  void UsePanePaper();
 };

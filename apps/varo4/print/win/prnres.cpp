@@ -297,6 +297,9 @@ const plat::DialogTemplate kDialogs[] = {
      plat::CountOf(kPrintPageItems)},
 };
 
+// ---- pictures ------------------------------------------------------------------------------------------
+#include "prnbitmaps.inc"
+
 }  // namespace
 
 void RegisterVaro4PrintResources() {
@@ -306,5 +309,7 @@ void RegisterVaro4PrintResources() {
   static plat::ResourceSet set;
   set.dialogs = kDialogs;
   set.dialogCount = plat::CountOf(kDialogs);
+  set.bitmaps = kPrnBitmaps;
+  set.bitmapCount = plat::CountOf(kPrnBitmaps);
   plat::RegisterResources(&set);
 }
