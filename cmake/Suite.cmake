@@ -103,3 +103,13 @@ function(suite_fuzz_targets)
       BUILD_RPATH "${ULDRA_SUITE_DIR}/lib")
   endforeach()
 endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, one module each.
+function(suite_add_subfolders)
+  file(GLOB subs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(s IN LISTS subs)
+    if(IS_DIRECTORY ${s} AND EXISTS ${s}/CMakeLists.txt)
+      add_subdirectory(${s})
+    endif()
+  endforeach()
+endfunction()

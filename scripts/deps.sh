@@ -8,6 +8,7 @@ PKGS=(
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
   xvfb xauth poppler-utils lhasa
+  libtiff-tools libtiff-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

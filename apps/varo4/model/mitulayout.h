@@ -1,23 +1,48 @@
-// The print-layout object of the estimate document. This is the part the document needs
-// before the layout renderer takes the object over: an empty layout, the two print
-// settings it starts with, and the removal of the layout work files when it goes.
+// The print-layout object of the estimating program: the layout renderer under its own
+// name. The print dialog reads, previews and prints layouts through it; the document's
+// copy reads its settings at construction and, when the estimate closes, removes the
+// free-frame work files. Address-label outlines are not drawn here: an address-label
+// preview of this program shows the paper frame only.
+//
+// Its statement tables are the renderer's with one difference in the column rules: a
+// full-width text row on the last table line keeps its inner separators off.
 #pragma once
+#include "layoutrender/lytrender.h"
 
-class CMituLayout {
+// The statement-table inputs of the print settings that are passed with every table.
+struct MituTableOptions {
+  int drawSymbols = 1;       // 印刷ｼﾝﾎﾞﾙ有無 = 1
+  int symbolSpace = 1;       // 印刷ｼﾝﾎﾞﾙ幅有無 = 1
+  int yenMark = 1;           // 印刷円ﾏｰｸ有無 = 1
+  int hideDiscount = 0;      // 印刷値引き有無 not 1
+  int noTotalLine = 0;       // 下段合計無 = 1
+  int firstSepToBottom = 0;  // 下段罫線 = 1
+  int expenseWidth = 0;      // 経費幅 = 1
+  int titleOutside = 0;      // 内訳ﾀｲﾄﾙ外表示 = 1: breakdown titles above the table
+  LytRowForms forms;         // FORM of SHOUKEI .. KEIHI in the suite settings
+};
+
+class CMituLayout : public CLytRender {
  public:
-  CMituLayout();
-  virtual ~CMituLayout();
-  CMituLayout(const CMituLayout&) = delete;
-  CMituLayout& operator=(const CMituLayout&) = delete;
+  CMituLayout() { lastLineByRow = 1; }
+  ~CMituLayout() override = default;
 
-  // Body lines of the table part of the loaded layout (its lines less 2); 0 without a table.
+  // Body lines of the loaded layout's table (its lines less the heading and the last
+  // line); 0 without a table.
   int GetTableRowCount() const;
-  // 1 for the item row kinds 21, 31 and 32.
-  int IsKoujiKind(int kind) const;
 
- protected:
-  int m_layoutCount = 0;   // items of the loaded layout
-  int m_tableLines = 0;    // lines of its table part, 0 without a table
-  int m_exOption = 0;      // extended print options (GetExOptionIni)
-  int m_minusMark = 0;     // minus mark of printed amounts (GetMinusMarkIni)
+  // Reads the table inputs of varo4.ini [HISTORY] and of the suite settings into the
+  // table options of the object and tableOptions; the print dialog calls it when it opens.
+  void LoadTableOptions();
+  MituTableOptions tableOptions;
+
+  // A statement table with the loaded options; family 1 (statement by work item).
+  void DrawStatementTable(CDC* dc, int item, const LytPrintRow* rows, int form, const char* pageMark, double total,
+                          double multiplier, int dx, int dy, int symbolColourMode);
+  // The same table into a statement file: comma separated for a ".csv" name, else tabs.
+  void WriteStatementTable(CStdioFile* file, const char* fileName, const LytPrintRow* rows, int form,
+                           const char* pageMark, double total);
+
+ private:
+  using CLytRender::DrawAdressSheetFrame;
 };

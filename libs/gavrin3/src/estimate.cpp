@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cabinet/records.h"
 #include "fileint.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/estimate.h"
@@ -17,22 +18,9 @@ static_assert(std::endian::native == std::endian::little, "records are stored li
 
 namespace {
 
-// The estimate record of the cabinet's drawer file, records one after another. The
-// cabinet program owns the rest of it; the sheet library keeps three amounts there and
-// leaves every other byte as it was read.
-#pragma pack(push, 1)
-struct HikRecord {
-  uint8_t cabinet236[236];
-  double total;    // amount total of the level-1 sheet, tax rows included
-  double labour1;  // last labour row of kind 17 of every sheet, summed
-  double labour2;  // the same for kind 33
-  uint8_t cabinet260[312];
-};
-#pragma pack(pop)
-static_assert(sizeof(HikRecord) == 572);
-static_assert(offsetof(HikRecord, total) == 236);
-static_assert(offsetof(HikRecord, labour1) == 244);
-static_assert(offsetof(HikRecord, labour2) == 252);
+// The estimate record of the cabinet's drawer file (the cabinet's own header). The sheet
+// library keeps three amounts there and leaves every other byte as it was read.
+using cabinet::HikRecord;
 
 double UnitCount(const SheetBlock& s) {
   for (const SheetRow& r : s.rows)
@@ -147,9 +135,9 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, int index, const 
   // Only a record the cabinet wrote is updated: one past the end of the file is left alone.
   bool ok = fseek(f, offset, SEEK_SET) == 0 && fread(&rec, 1, sizeof rec, f) == sizeof rec;
   if (ok) {
-    rec.total = total;
-    rec.labour1 = l1;
-    rec.labour2 = l2;
+    rec.kingaku = total;
+    rec.roumu1 = l1;
+    rec.roumu2 = l2;
     ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(&rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
   }
   if (fclose(f) != 0) ok = false;

@@ -108,21 +108,21 @@ QorvDbLink* BuildRecord(Store* s, int type, int number, int32_t length, const vo
   return l;
 }
 
-// A copy of a record with its own data.
-QorvDbLink* CopyRecord(Store* s, const QorvDbLink* src) {
-  QorvDbLink* l = s->NewLink(nullptr);
+// A copy in drawing to of a record of drawing from, with its own data.
+QorvDbLink* CopyRecord(Store* fromStore, Store* to, const QorvDbLink* src) {
+  QorvDbLink* l = to->NewLink(nullptr);
   if (!l) return nullptr;
   std::memcpy(l, src, sizeof *l);
   l->next = l->prev = 0;
   l->data = 0;
   if (IsBlockType(src->type) || IsSizedType(src->type)) {
-    const void* from = s->Address(src->data);
+    const void* from = Resolve(src->data, fromStore);
     uint32_t n = IsBlockType(src->type) ? 257 : (uint32_t)std::max<int32_t>(0, src->length);
     if (IsSizedType(src->type) && n > (uint32_t)kMaxDataLength) n = 0;
     QorvRef r = 0;
-    void* block = from ? s->NewData(n, &r) : nullptr;
+    void* block = from ? to->NewData(n, &r) : nullptr;
     if (from && !block) {
-      s->FreeLink(l);
+      to->FreeLink(l);
       return nullptr;
     }
     if (block) std::memcpy(block, from, n);
@@ -176,15 +176,19 @@ void ReleaseLinkWithData(Store* s, QorvDbLink* l) {
   s->FreeLink(l);
 }
 
-bool CopyDataRecords(Store* s, QorvElemNode* src, QorvElemNode* dst) {
-  for (QorvDbLink* l = s->Link(src->data); l; l = s->Link(l->next)) {
+bool CopyDataRecords(Store* from, QorvElemNode* src, Store* to, QorvElemNode* dst) {
+  // Only the records there are now: copied onto itself the list grows as it goes.
+  size_t count = 0;
+  for (QorvDbLink* l = from->Link(src->data); l; l = from->Link(l->next)) ++count;
+  QorvDbLink* l = from->Link(src->data);
+  for (; l && count > 0; --count, l = from->Link(l->next)) {
     if (!CopiedType(l->type)) continue;
-    QorvDbLink* c = CopyRecord(s, l);
+    QorvDbLink* c = CopyRecord(from, to, l);
     if (!c) {
       Log("DB_LINK", "AddLink-3", 0);
       return false;
     }
-    Append(s, &dst->data, c);
+    Append(to, &dst->data, c);
   }
   return true;
 }
@@ -313,13 +317,13 @@ QorvElemNode* FirstTagged(Store* s, QorvElemNode* n) {
 
 extern "C" QorvElemNode* QorvFFTagElement(QorvElemNode* start, int, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s) return nullptr;
+  if (!s || (start && !InStore(start, s))) return nullptr;
   return FirstTagged(s, start ? s->Node(start->next) : s->Node(h->firstElem));
 }
 
 extern "C" QorvElemNode* QorvFFTagFasHeader(QorvElemNode* start, int, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s) return nullptr;
+  if (!s || (start && !InStore(start, s))) return nullptr;
   return FirstTagged(s, start ? s->Node(start->next) : s->Node(h->firstFig));
 }
 
@@ -328,10 +332,11 @@ extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) {
     Log("DB_LINK", "AddLink-1", 0);
     return 0;
   }
-  if (!src || !src->store) return 0;
-  if (!CopyDataRecords(src->store, src, dst)) return 0;
+  if (!src || !src->store || !dst->store) return 0;
+  if (!CopyDataRecords(src->store, src, dst->store, dst)) return 0;
   if (mode == 1) {
-    dst->head = src->head;
+    // A group-head link names a node of its own drawing: it is not taken into another.
+    dst->head = src->store == dst->store ? src->head : 0;
     dst->figIndex = src->figIndex;
     dst->count = src->count;
   }
@@ -348,7 +353,10 @@ extern "C" int QorvDbAddData(QorvDbHandle* h, const QorvDbLink* image) {
     return 0;
   }
   QorvDbLink copy = *image;
-  copy.data = s->Adopt(image->data);
+  // Data of another drawing (a record read from it) arrives as a copy of the drawing's own.
+  uint32_t length = image->length > 0 && image->length <= kMaxDataLength ? (uint32_t)image->length : 0;
+  copy.data = OwnRef(s, image->data, IsBlockType(image->type) ? 257 : length);
+  if (image->data && !copy.data && RefTag(image->data) != kTagLoose) return 0;
   return AddLink(h, s, nullptr, kListHandle, &copy) ? 1 : 0;
 }
 

@@ -152,7 +152,8 @@ void ReadOut(QorvDbHandle* h, const QorvElemNode* n, QorvElement* dst) {
 
 bool CopyText(Store* s, const QorvElement& src, QorvElement& dst) {
   if (Kind(src) != QORV_TEXT) return true;
-  const char* text = (const char*)s->Address(U32(src, QE_TEXT_REF));
+  // The record's text is looked up in the drawing it belongs to (it may come from another).
+  const char* text = (const char*)Resolve(U32(src, QE_TEXT_REF), s);
   QorvRef r;
   char* block = s->NewBlock(&r);
   if (!block) return false;
@@ -171,6 +172,11 @@ bool StageRecord(QorvDbHandle* h, Store* s, const QorvElement* rec, QorvElemNode
   int page = Page(staged.rec);
   if (page != 0) TransformToPage(h, page, staged.rec);
   if (kind == QORV_TEXT) return CopyText(s, *rec, staged.rec);
+  // Pictures of another drawing keep that drawing's objects: they are not taken along.
+  int fields[2];
+  for (int i = 0, n = ElementRefFields(kind, fields); i < n; ++i)
+    if (CarriesNumber(U32(staged.rec, fields[i])) && !s->Owns(U32(staged.rec, fields[i])))
+      SetU32(staged.rec, fields[i], 0);
   return true;
 }
 
@@ -317,7 +323,7 @@ void ReleaseElementData(Store* s, QorvElemNode* n) {
       break;
     case QORV_PICTURE:
       s->ReleaseRef(U32(n->rec, QE_PIC_BITMAP));
-      s->ReleaseRef(U32(n->rec, QE_PIC_GMEM));
+      ReleasePictureDib(s, U32(n->rec, QE_PIC_GMEM));
       SetU32(n->rec, QE_PIC_BITMAP, 0);
       SetU32(n->rec, QE_PIC_GMEM, 0);
       break;
@@ -350,7 +356,7 @@ void ReleaseElementDeep(Store* s, QorvElemNode* n) {
 
 int UnlinkElement(QorvElemNode* n, QorvDbHandle* h, int mode) {
   Store* s = StoreOf(h);
-  if (!n || !s || IsMember(n)) return 0;
+  if (!InStore(n, s) || IsMember(n)) return 0;
   UnlinkFromList(h, s, n);
   if (mode == 0) ReleaseElementDeep(s, n);
   return 1;
@@ -383,7 +389,7 @@ using namespace qorv_rec;
 
 extern "C" QorvElemNode* QorvReadElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s) return nullptr;
+  if (!s || (start && !InStore(start, s))) return nullptr;
   QorvElemNode* n = start ? start : s->Node(h->firstElem);
   for (; n && step > 0; --step) n = s->Node(n->next);
   for (; n && step < 0; ++step) n = s->Node(n->prev);
@@ -424,13 +430,13 @@ extern "C" QorvElemNode* QorvAppendElement(const QorvElement* rec, QorvDbHandle*
 }
 
 extern "C" QorvElemNode* QorvInsertElement(QorvElemNode* after, const QorvElement* rec, QorvDbHandle* h) {
-  if (!after || IsMember(after)) return nullptr;
+  if (!after || IsMember(after) || !InStore(after, StoreOf(h))) return nullptr;
   return WriteNew(rec, h, after, kLinkAfter);
 }
 
 extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* rec, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !e || !rec) return nullptr;
+  if (!InStore(e, s) || !rec) return nullptr;
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
   if (h->undoOn) {
@@ -440,14 +446,12 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
       return nullptr;
     }
     std::memcpy(&saved->rec, &e->rec, sizeof saved->rec);
-    bool ok = CopyText(s, e->rec, saved->rec) && CopyDataRecords(s, e, saved);
+    bool ok = CopyText(s, e->rec, saved->rec) && CopyDataRecords(s, e, s, saved);
     saved->head = e->head;
     saved->figIndex = e->figIndex;
     saved->count = e->count;
-    if (KindOf(saved) == QORV_CPICTURE) {  // the copy keeps the picture compressed only
-      SetU32(saved->rec, QE_CP_BUF1, 0);
-      SetU32(saved->rec, QE_CP_BUF2, 0);
-    }
+    // The copy keeps the picture compressed only.
+    if (KindOf(saved) == QORV_CPICTURE && !KeepPictureCompressed(e->rec, saved->rec)) ok = false;
     if (!ok || !DbAddUndo(e, h, 302, saved, nullptr)) {
       if (!ok && KindOf(saved) == QORV_TEXT && U32(saved->rec, QE_TEXT_REF) == U32(e->rec, QE_TEXT_REF))
         SetU32(saved->rec, QE_TEXT_REF, 0);  // the copy never got a text of its own
@@ -464,7 +468,7 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
 
 extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !e || IsMember(e)) return 0;
+  if (!InStore(e, s) || IsMember(e)) return 0;
   if (h->undoOn) {
     if (!DbAddUndo(e, h, 301, nullptr, nullptr)) return 0;
     return UnlinkElement(e, h, 1);
@@ -505,10 +509,11 @@ bool TakeNodes(Store* s, int count, QorvElemNode** nodes) {
   return true;
 }
 
-// A record taken over whole: its text reference becomes the element's.
+// A record taken over whole: its text reference becomes the element's (a text of another
+// drawing is copied, as that drawing keeps its own).
 void TakeOver(Store* s, QorvElemNode* n, const QorvElement& rec) {
   std::memcpy(&n->rec, &rec, sizeof n->rec);
-  if (Kind(rec) == QORV_TEXT) SetU32(n->rec, QE_TEXT_REF, s->Adopt(U32(rec, QE_TEXT_REF)));
+  if (Kind(rec) == QORV_TEXT) SetU32(n->rec, QE_TEXT_REF, OwnTextRef(s, s->Adopt(U32(rec, QE_TEXT_REF))));
 }
 
 constexpr int kMaxBatch = 1 << 24;
@@ -528,10 +533,8 @@ extern "C" int QorvAppendElementEx2(int count, const QorvElement* recs, QorvElem
 extern "C" int QorvCopyString(const QorvElement* src, QorvElement* dst) {
   if (!src || !dst) return 0;
   if (Kind(*src) != QORV_TEXT) return 1;
-  QorvRef ref = U32(*src, QE_TEXT_REF);
-  const char* text = nullptr;
-  if (RefTag(ref) == kTagLoose) text = (const char*)Lib().loose.At(ref);
-  else if (Store* s = StoreOf(Lib().current)) text = (const char*)s->Address(ref);
+  // The text of the drawing the record belongs to (or a loose one of this copy).
+  const char* text = (const char*)Resolve(U32(*src, QE_TEXT_REF), nullptr);
   char* block = QorvGet256Mem();
   if (!block) return 0;
   if (text) std::memcpy(block, text, strnlen(text, 256));

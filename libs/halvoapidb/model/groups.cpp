@@ -26,7 +26,7 @@ QorvElemNode* WriteMember(const QorvElement* rec, QorvElemNode* head, QorvDbHand
 
 QorvElemNode* ReadMemberLink(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !e) return nullptr;
+  if (!InStore(e, s)) return nullptr;
   QorvElemNode* n = s->Node(e->member);
   if (n && dst) ReadOut(h, n, dst);
   return n;
@@ -35,7 +35,7 @@ QorvElemNode* ReadMemberLink(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h)
 
 extern "C" QorvElemNode* QorvAppendMemberElement(const QorvElement* rec, QorvElemNode* head, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !rec || !head) return nullptr;
+  if (!rec || !InStore(head, s)) return nullptr;
   uint16_t k = KindOf(head);
   if (k != QORV_GROUP && k != QORV_GROUP22 && k != QORV_FIGDEF) return nullptr;
   QorvElemNode* n = WriteMember(rec, head, h, nullptr, s);
@@ -46,7 +46,7 @@ extern "C" QorvElemNode* QorvAppendMemberElement(const QorvElement* rec, QorvEle
 extern "C" QorvElemNode* QorvAppendMemberElementExt(const QorvElement* rec, QorvElemNode* head, QorvDbHandle* h,
                                                     QorvElemNode* refMember) {
   Store* s = UseHandle(h);
-  if (!s || !rec || !head) return nullptr;
+  if (!rec || !InStore(head, s) || (refMember && !InStore(refMember, s))) return nullptr;
   uint16_t k = KindOf(head);
   if (k != QORV_GROUP && k != QORV_GROUP22 && k != QORV_FIGDEF) {
     Log("API_ELM", "AppendMember-1", 0);
@@ -62,7 +62,7 @@ extern "C" QorvElemNode* QorvAppendMemberElementExt(const QorvElement* rec, Qorv
 
 extern "C" QorvElemNode* QorvAppendDrawGroup(QorvElemNode* owner, const QorvElement* rec, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !rec || Kind(*rec) != QORV_DRAWGROUP) return nullptr;
+  if (!s || !rec || Kind(*rec) != QORV_DRAWGROUP || (owner && !InStore(owner, s))) return nullptr;
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
   staged.head = owner ? owner->self : 0;
@@ -74,7 +74,7 @@ extern "C" QorvElemNode* QorvAppendDrawGroup(QorvElemNode* owner, const QorvElem
 extern "C" QorvElemNode* QorvAppendDrawGroupMember(QorvElemNode* head, QorvElemNode* refMember,
                                                    const QorvElement* rec, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !rec || !head) return nullptr;
+  if (!rec || !InStore(head, s) || (refMember && !InStore(refMember, s))) return nullptr;
   uint16_t k = KindOf(head);
   if (k != QORV_DRAWGROUP && k != QORV_FIGDEF) return nullptr;
   return WriteMember(rec, head, h, head->count > 0 ? refMember : nullptr, s);
@@ -175,7 +175,7 @@ extern "C" QorvElemNode* QorvReadNextMember(QorvElemNode* e, QorvElement* dst, Q
 extern "C" QorvElemNode* QorvReadNextMember2(QorvElemNode* head, QorvElemNode* cur, QorvElement* dst,
                                              QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !head) return nullptr;
+  if (!InStore(head, s) || (cur && !InStore(cur, s))) return nullptr;
   QorvElemNode* n;
   if (!cur || cur == head) {
     n = s->Node(head->member);
@@ -208,7 +208,8 @@ namespace {
 QorvElemNode* WriteFigureRef(QorvElemNode* after, QorvElemNode* def, const QorvElement* rec, QorvDbHandle* h,
                              bool append) {
   Store* s = UseHandle(h);
-  if (!s || !rec || !def || Kind(*rec) != QORV_FIGREF || KindOf(def) != QORV_FIGDEF) return nullptr;
+  if (!rec || !InStore(def, s) || Kind(*rec) != QORV_FIGREF || KindOf(def) != QORV_FIGDEF) return nullptr;
+  if (after && !InStore(after, s)) return nullptr;
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
   staged.head = def->self;
@@ -232,7 +233,7 @@ extern "C" QorvElemNode* QorvInsertFgroup(QorvElemNode* after, QorvElemNode* def
 
 extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !e) return nullptr;
+  if (!InStore(e, s)) return nullptr;
   if (QorvElemNode* cached = s->Node(e->head)) return cached;
   int index = KindOf(e) == QORV_FIGREF ? e->count : e->figIndex;
   QorvElemNode* f = s->Node(h->firstFig);
@@ -243,7 +244,7 @@ extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h
 
 extern "C" QorvElemNode* QorvReadFgroupElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s) return nullptr;
+  if (!s || (start && !InStore(start, s))) return nullptr;
   QorvElemNode* n = start ? start : s->Node(step < 0 ? h->lastFig : h->firstFig);
   for (; n && step > 0; --step) n = s->Node(n->next);
   for (; n && step < 0; ++step) n = s->Node(n->prev);

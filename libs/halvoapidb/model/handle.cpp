@@ -9,10 +9,16 @@
 
 namespace qorv {
 
-Store* UseHandle(QorvDbHandle* h) {
-  Store* s = StoreOf(h);
-  if (s) Lib().current = h;
-  return s;
+Store* UseHandle(QorvDbHandle* h) { return StoreOf(h); }
+
+const char* LayerNameText(Store* s, QorvRef r) {
+  if (RefTag(r) == kTagLoose) return (const char*)Lib().loose.At(r);
+  if (!CarriesNumber(r) || !s->Owns(r)) return nullptr;
+  return (const char*)s->Address(r);
+}
+
+void OwnLayerNames(Store* s, QorvLayerInfo& li) {
+  for (QorvRef& name : li.name) name = OwnTextRef(s, name);
 }
 
 QorvDbInfo* HeaderOf(QorvDbHandle* h) {
@@ -114,7 +120,7 @@ extern "C" QorvRef QorvRefRegister(const void* object, int ownership, QorvDbHand
   uint32_t size = ownership == QORV_REF_BLOCK256 ? 257 : 0;
   if (!h) return Lib().loose.Add((void*)object, size, kind);
   Store* s = UseHandle(h);
-  return s ? s->objects.Add((void*)object, size, kind) : 0;
+  return s ? s->AddObject((void*)object, size, kind) : 0;
 }
 
 extern "C" void* QorvRefAddress(QorvRef ref, QorvDbHandle* h) {
@@ -132,7 +138,7 @@ extern "C" QorvRef QorvRefOf(const void* address, QorvDbHandle* h) {
 extern "C" int QorvRefRelease(QorvRef ref, QorvDbHandle* h) {
   if (RefTag(ref) == kTagLoose) return Lib().loose.Release(ref) ? 1 : 0;
   Store* s = StoreOf(h);
-  if (!s || RefTag(ref) != kTagObject || ref == h->header) return 0;
+  if (!s || RefTag(ref) != kTagObject || s->objects.Entry(ref) == s->objects.Entry(h->header)) return 0;
   return s->objects.Release(ref) ? 1 : 0;
 }
 
@@ -144,27 +150,26 @@ extern "C" int QorvCreateDB(QorvDbHandle* h) {
   Store* s = new (std::nothrow) Store;
   if (!s) return 0;
   auto* info = (QorvDbInfo*)std::malloc(sizeof(QorvDbInfo));
-  QorvRef ref = info ? s->objects.Add(info, sizeof(QorvDbInfo), Obj::Heap) : 0;
-  if (!ref) {
+  QorvRef ref = info ? s->AddObject(info, sizeof(QorvDbInfo), Obj::Heap) : 0;
+  if (!ref || s->objects.At(kHeaderRef) != info) {
     std::free(info);
     delete s;
     return 0;
   }
   InitHeader(info);
   AttachStore(h, s);
-  h->header = ref;
+  h->header = kHeaderRef;  // the handle's own: it never needs a drawing number
   h->format = 101;
   h->zero96 = 0;
   h->carried100[0] = 1;
   h->pageShow[0] = 1;
   h->pageSearch[0] = 1;
   FindLogViewer();
-  Lib().current = h;
   return 1;
 }
 
 extern "C" int QorvDeleteDB(QorvDbHandle* h) {
-  Store* s = StoreOf(h);
+  Store* s = PlainStoreOf(h);
   if (!s) return 0;
   FindLogViewer();
   // Everything the handle owns lives in its store: the journal, header, layer names, pages,
@@ -179,11 +184,8 @@ extern "C" int QorvDeleteDB(QorvDbHandle* h) {
   }
   s->objects.ReleaseAll();
   s->LogChunksReleased();
-  s->magic = 0;
   delete s;
   std::memset(h, 0, sizeof *h);
-  Library& L = Lib();
-  if (L.current == h) L.current = nullptr;
   return 0;
 }
 
@@ -198,9 +200,10 @@ extern "C" int QorvGetDBInfo(QorvDbInfo* dst, QorvDbHandle* h) {
 extern "C" int QorvSetDBInfo(const QorvDbInfo* src, QorvDbHandle* h) {
   QorvDbInfo* info = HeaderOf(h);
   if (!info || !src) return 0;
-  UseHandle(h);
+  Store* s = UseHandle(h);
   FindLogViewer();
   std::memmove(info, src, sizeof *info);
+  OwnLayerNames(s, info->layers);  // a header of another drawing brings copies of its names
   return 1;
 }
 
@@ -227,9 +230,10 @@ extern "C" int QorvSetLayerInfo(int page, const QorvLayerInfo* src, QorvDbHandle
   if (!src || !HeaderOf(h)) return 0;
   QorvLayerInfo* li = LayersOf(h, page);
   if (!li) return 0;
-  UseHandle(h);
+  Store* s = UseHandle(h);
   FindLogViewer();
   std::memmove(li, src, sizeof *li);
+  OwnLayerNames(s, *li);
   if (page != 0) {  // stored back as a page change would store it
     QorvPageRec* p = FindPage(h, page);
     ComputeTransformKind(p->trans);
@@ -245,16 +249,15 @@ extern "C" int QorvSetLayerName(int page, int layer, const char* text, QorvDbHan
   if (!li) return 0;
   QorvRef& ref = li->name[layer];
   char* block = s->Block(ref);
-  if (!text) {
-    if (ref) s->ReleaseRef(ref);
-    ref = 0;
-    return 1;
-  }
-  if (!block) {
-    QorvRef r;
-    block = s->NewBlock(&r);
-    if (!block) return 0;
-    ref = r;
+  if (!block || !text) {
+    // A name that is no pool block of the drawing (a registered or loose block) goes back
+    // now; another drawing's block is that drawing's.
+    QorvRef old = ref;
+    QorvRef fresh = 0;
+    if (text && !(block = s->NewBlock(&fresh))) return 0;
+    if (old) s->ReleaseRef(old);
+    ref = fresh;
+    if (!text) return 1;
   }
   size_t n = CutLength(text, 256);  // a name block holds 256 bytes and the zero
   std::memcpy(block, text, n);
@@ -267,7 +270,7 @@ extern "C" int QorvGetLayerName(int page, int layer, int shorten, char* dst, Qor
   if (!s || !HeaderOf(h) || !dst || layer < 0 || layer > 1023) return 0;
   QorvLayerInfo* li = LayersOf(h, page);
   if (!li) return 0;
-  const char* name = s->Block(li->name[layer]);
+  const char* name = LayerNameText(s, li->name[layer]);
   if (!name) {
     dst[0] = 0;
     return 1;
@@ -308,6 +311,7 @@ extern "C" int QorvAddPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
   void* block = s->NewData(sizeof(QorvPageRec), &dataRef);
   if (!block) return 0;
   std::memcpy(block, rec, sizeof *rec);
+  OwnLayerNames(s, ((QorvPageRec*)block)->info.layers);
   QorvDbLink image{};
   image.type = 250;
   image.key = page;
@@ -322,12 +326,13 @@ extern "C" int QorvAddPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
 
 extern "C" int QorvChgPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
   if (page <= 0 || !rec) return 0;
-  UseHandle(h);
+  Store* s = UseHandle(h);
   QorvPageRec* p = FindPage(h, page);
   if (!p) return 0;
   ComputeTransformKind(rec->trans);
   rec->trans.f92 = 0;
   std::memmove(p, rec, sizeof *p);
+  OwnLayerNames(s, p->info.layers);
   return 1;
 }
 

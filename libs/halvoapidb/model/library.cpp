@@ -227,7 +227,7 @@ void LibraryStop() {
   L.winFonts.clear();
   L.winFontsPending = false;
   Log("DEL", "---インスタンス---", (int32_t)(intptr_t)L.module);
-  L.current = nullptr;
+  ReleaseHomeRegistry();
 }
 
 namespace {

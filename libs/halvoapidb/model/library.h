@@ -55,7 +55,7 @@ struct Library {
   std::vector<uint8_t> strokeFont[3];
 
   ObjectTable loose{kTagLoose};  // references not (yet) in a drawing
-  QorvDbHandle* current = nullptr;  // the drawing last handed to this copy
+  Registry* registry = nullptr;  // the drawings this copy works on, by number (shared)
 
   void* module = nullptr;
 };
@@ -78,7 +78,12 @@ const std::vector<WinFontEntry>& WinFonts();
 int WinFontListed(const char* face);
 
 // ---- handles, pages ---------------------------------------------------------------------
-Store* UseHandle(QorvDbHandle* h);  // the store of a live handle, remembered as current
+Store* UseHandle(QorvDbHandle* h);  // the store of a live handle (StoreOf)
+// The name text a layer-name reference of drawing s gives (nullptr for none).
+const char* LayerNameText(Store* s, QorvRef r);
+// Layer names handed to drawing s with a header, layer block or page: another drawing's
+// names become copies of the drawing's own.
+void OwnLayerNames(Store* s, QorvLayerInfo& li);
 QorvDbInfo* HeaderOf(QorvDbHandle* h);
 void InitHeader(QorvDbInfo* info);
 QorvDbLink* FindPageLink(QorvDbHandle* h, int page);
@@ -111,6 +116,8 @@ void CollectSubtree(Store* s, QorvElemNode* head, std::vector<QorvElemNode*>& ou
 QorvElemNode* SubtreeEnd(Store* s, QorvElemNode* head);
 void LinkAfterInChain(Store* s, QorvElemNode* n, QorvElemNode* x);
 bool IsMember(const QorvElemNode* n);
+// A node of drawing s (false for none, or a node of another drawing).
+inline bool InStore(const QorvElemNode* n, const Store* s) { return n && s && n->store == s; }
 inline uint16_t KindOf(const QorvElemNode* n) { return qorv_rec::Kind(n->rec); }
 int FigureIndexOf(QorvDbHandle* h, Store* s, QorvElemNode* def);
 bool CopyText(Store* s, const QorvElement& src, QorvElement& dst);
@@ -121,7 +128,8 @@ enum { kListElement = 0, kListHandle = 1, kListJournal = 2 };
 QorvDbLink* AddLink(QorvDbHandle* h, Store* s, QorvElemNode* owner, int listKind, const QorvDbLink* image);
 int DelLink(QorvDbHandle* h, Store* s, QorvDbLink* rec, QorvElemNode* owner, int listKind);
 void ReleaseLinkWithData(Store* s, QorvDbLink* l);
-bool CopyDataRecords(Store* s, QorvElemNode* src, QorvElemNode* dst);
+// Appends copies of src's data records (of drawing from) to dst's list (of drawing to).
+bool CopyDataRecords(Store* from, QorvElemNode* src, Store* to, QorvElemNode* dst);
 
 // ---- undo journal -------------------------------------------------------------------------
 int DbAddUndo(QorvElemNode* e, QorvDbHandle* h, int code, QorvElemNode* saved, QorvElemNode* group);
@@ -131,8 +139,12 @@ void FreeUndoList(QorvDbHandle* h, Store* s);
 
 // ---- drawing-layer seams (bitmaps) ---------------------------------------------------------
 void DeleteBitmapObject(void* bitmap);
-// Raster elements (compressed pictures) come later; their hooks stay empty until then.
+// Raster pictures: a kind-55 element's TIFF data and bitmap released; a kind-50 picture's
+// DIB block released; the undo copy of a kind-55 element given its own compressed picture
+// and no bitmap (false, with no blocks in the copy, when that could not be made).
 void ReleaseRasterBuffers(Store* s, QorvElemNode* n);
+void ReleasePictureDib(Store* s, QorvRef ref);
+bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy);
 
 }  // namespace qorv
 

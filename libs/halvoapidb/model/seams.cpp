@@ -146,8 +146,6 @@ int WinFontListed(const char* face) {
   return 0;
 }
 
-void ReleaseRasterBuffers(Store*, QorvElemNode*) {}
-
 size_t LastBackslash(const std::string& s) {
   size_t last = std::string::npos;
   for (size_t i = 0; i < s.size(); ++i) {

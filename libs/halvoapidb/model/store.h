@@ -7,12 +7,20 @@
 // that copy was unloaded. The store holds no code addresses (no virtual functions, no
 // function objects) for the same reason.
 //
-// A 32-bit reference names an object of the store: the top four bits say which pool,
-// the rest the chunk and slot (or the index of the object table).
+// A 32-bit reference names an object: the top four bits say which pool, the rest the
+// chunk and slot (or the index of the object table). References that records carry out
+// of the library and back in (texts, data, layer names, pages, registered objects) also
+// carry the number of the drawing they belong to, so that a record read from one drawing
+// and written into another is resolved where it came from: blocks are
+// (3 << 28) | number << 16 | chunk << 8 | slot, objects (4 << 28) | number << 16 | index.
+// The numbers are handed out by a registry of the drawings that one process has open
+// together; a drawing whose objects outgrow one number takes another. Number 0 in an
+// object reference means "the drawing it is resolved with" (the handle's own header).
 #pragma once
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
@@ -23,6 +31,14 @@ struct Store;
 
 enum : uint32_t { kTagNode = 1, kTagLink = 2, kTagBlock = 3, kTagObject = 4, kTagLoose = 5 };
 inline uint32_t RefTag(QorvRef r) { return r >> 28; }
+
+// Drawing numbers inside block and object references.
+constexpr uint32_t kMaxNumber = 0xFFF;
+constexpr uint32_t kChunksPerNumber = 256;     // block chunks
+constexpr uint32_t kObjectsPerNumber = 65536;  // object-table entries
+inline uint32_t RefNumber(QorvRef r) { return (r >> 16) & kMaxNumber; }
+inline bool CarriesNumber(QorvRef r) { return RefTag(r) == kTagBlock || RefTag(r) == kTagObject; }
+using Numbers = std::vector<uint16_t>;
 
 #pragma pack(push, 1)
 }  // namespace qorv
@@ -81,6 +97,8 @@ class Pool {
   static constexpr uint32_t kMaxChunks = 1u << (28 - SlotBits);
 
   Pool() = default;
+  // Block references name their chunks through the drawing's numbers.
+  explicit Pool(const Numbers* numbers) : numbers_(numbers) {}
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
   ~Pool() { Clear(); }
@@ -112,38 +130,39 @@ class Pool {
     ++total_;
     Slot* s = &c->slots[slot];
     std::memset(s, 0, sizeof(Slot));
-    *ref = (Tag << 28) | (ci << SlotBits) | (uint32_t)slot;
+    *ref = Encode(ci, (uint32_t)slot);
     return s;
+  }
+
+  // True when every chunk the references can name is made and full: the drawing needs
+  // another number before the pool can grow.
+  bool AtLimit() const {
+    if (!numbers_) return false;
+    for (Chunk* c : chunks_)
+      if (c && c->used < N) return false;
+    return chunks_.size() >= MaxChunks();
   }
 
   // The slot a reference names, or nullptr (also for a slot not handed out).
   Slot* At(QorvRef ref) const {
-    if (RefTag(ref) != Tag) return nullptr;
-    uint32_t ci = (ref & 0x0FFFFFFFu) >> SlotBits;
-    uint32_t slot = ref & ((1u << SlotBits) - 1);
+    uint32_t ci, slot;
+    if (!Decode(ref, &ci, &slot)) return nullptr;
     if (ci >= chunks_.size() || slot >= (uint32_t)N) return nullptr;
     Chunk* c = chunks_[ci];
     if (!c || !(c->occ[slot / 32] & (0x80000000u >> (slot % 32)))) return nullptr;
     return &c->slots[slot];
   }
 
-  // Gives a slot back; false when the reference names no slot in use. gone receives the
-  // address of the chunk when it went back with the slot.
-  bool Free(QorvRef ref, uintptr_t* gone = nullptr) {
-    if (!At(ref)) return false;
-    uint32_t ci = (ref & 0x0FFFFFFFu) >> SlotBits;
-    uint32_t slot = ref & ((1u << SlotBits) - 1);
+  // Gives a slot back; false when the reference names no slot in use. An empty chunk
+  // stays with the pool (it serves again) until the drawing goes.
+  bool Free(QorvRef ref) {
+    uint32_t ci = 0, slot = 0;
+    if (!At(ref) || !Decode(ref, &ci, &slot)) return false;
     Chunk* c = chunks_[ci];
     c->occ[slot / 32] &= ~(0x80000000u >> (slot % 32));
     --c->used;
     --total_;
-    if (c->used == 0 && total_ > 0) {
-      // An empty chunk goes back while others still hold slots.
-      if (gone) *gone = (uintptr_t)c;  // its address, for the log line only
-      std::free(c);
-      chunks_[ci] = nullptr;
-      freeIdx_.push_back(ci);
-    } else if (!c->listed) {
+    if (!c->listed) {
       c->listed = true;
       room_.push_back(ci);
     }
@@ -160,7 +179,7 @@ class Pool {
       if (a < lo || a >= hi || (a - lo) % sizeof(Slot)) continue;
       uint32_t slot = (uint32_t)((a - lo) / sizeof(Slot));
       if (!(c->occ[slot / 32] & (0x80000000u >> (slot % 32)))) return 0;
-      return (Tag << 28) | (ci << SlotBits) | slot;
+      return Encode(ci, slot);
     }
     return 0;
   }
@@ -192,7 +211,6 @@ class Pool {
     for (Chunk* c : chunks_) std::free(c);
     chunks_.clear();
     room_.clear();
-    freeIdx_.clear();
     total_ = 0;
   }
 
@@ -204,14 +222,33 @@ class Pool {
   }
 
  private:
-  bool NewChunk(uint32_t* index) {
-    uint32_t ci;
-    if (!freeIdx_.empty()) {
-      ci = freeIdx_.back();
-    } else {
-      ci = (uint32_t)chunks_.size();
-      if (ci >= kMaxChunks) return false;
+  uint32_t MaxChunks() const {
+    return numbers_ ? (uint32_t)numbers_->size() * kChunksPerNumber : kMaxChunks;
+  }
+  QorvRef Encode(uint32_t ci, uint32_t slot) const {
+    if (!numbers_) return (Tag << 28) | (ci << SlotBits) | slot;
+    uint32_t number = (*numbers_)[ci / kChunksPerNumber];
+    return (Tag << 28) | (number << 16) | ((ci % kChunksPerNumber) << SlotBits) | slot;
+  }
+  bool Decode(QorvRef ref, uint32_t* ci, uint32_t* slot) const {
+    if (RefTag(ref) != Tag) return false;
+    *slot = ref & ((1u << SlotBits) - 1);
+    if (!numbers_) {
+      *ci = (ref & 0x0FFFFFFFu) >> SlotBits;
+      return true;
     }
+    uint32_t number = RefNumber(ref);
+    for (size_t i = 0; i < numbers_->size(); ++i) {
+      if ((*numbers_)[i] != number) continue;
+      *ci = (uint32_t)i * kChunksPerNumber + ((ref >> SlotBits) & (kChunksPerNumber - 1));
+      return true;
+    }
+    return false;
+  }
+
+  bool NewChunk(uint32_t* index) {
+    uint32_t ci = (uint32_t)chunks_.size();
+    if (ci >= MaxChunks()) return false;
     Chunk* c = (Chunk*)std::malloc(sizeof(Chunk));
     if (!c) return false;
     c->used = 0;
@@ -220,23 +257,22 @@ class Pool {
     if (N % 32) c->occ[kWords - 1] = ~0u >> (N % 32);  // slots past N never handed out
     try {
       room_.reserve(room_.size() + 1);
-      if (ci == chunks_.size()) chunks_.push_back(c);
-      else chunks_[ci] = c;
+      chunks_.push_back(c);
       room_.push_back(ci);
     } catch (...) {
       std::free(c);
       return false;
     }
-    if (!freeIdx_.empty() && freeIdx_.back() == ci) freeIdx_.pop_back();
     *index = ci;
     return true;
   }
 
+  const Numbers* numbers_ = nullptr;
   std::vector<Chunk*> chunks_;
   std::vector<uint32_t> room_;     // chunks that may have room (checked on use)
-  std::vector<uint32_t> freeIdx_;  // chunk numbers given back, for reuse
   size_t total_ = 0;
 };
+
 
 // What an entry of the object table is and how it is released.
 enum class Obj : uint8_t { Free = 0, Caller, Heap, Block256, Global, Bitmap };
@@ -250,9 +286,13 @@ struct ObjEntry {
 // Objects that are not pool slots: header, page records, larger data, registered objects.
 class ObjectTable {
  public:
-  ObjectTable(uint32_t tag) : tag_(tag) {}
+  // With numbers, references name entries through the drawing's numbers (at most
+  // kObjectsPerNumber - 1 entries per number).
+  explicit ObjectTable(uint32_t tag, const Numbers* numbers = nullptr) : tag_(tag), numbers_(numbers) {}
   ~ObjectTable() = default;
+  // 0 when there is no room (with numbers: the drawing needs another number) or no memory.
   QorvRef Add(void* p, uint32_t size, Obj kind);
+  bool AtLimit() const;
   ObjEntry* Entry(QorvRef ref);
   void* At(QorvRef ref) { ObjEntry* e = Entry(ref); return e ? e->p : nullptr; }
   // Drops the entry and releases the object when it is owned. False for no entry.
@@ -263,7 +303,10 @@ class ObjectTable {
   void ReleaseAll();
 
  private:
+  QorvRef Encode(uint32_t index) const;       // index: 1-based entry
+  uint32_t Decode(QorvRef ref) const;         // 0 when the reference names no entry here
   uint32_t tag_;
+  const Numbers* numbers_;
   std::vector<ObjEntry> items_;
   std::vector<uint32_t> free_;
 };
@@ -273,13 +316,25 @@ class ObjectTable {
 char* NewLooseBlock();
 bool FreeLooseBlock(char* block);
 
+struct Registry;
+
 struct Store {
   static constexpr uint32_t kMagic = 0x62447651;  // "QvDb"
+  Store();
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
   uint32_t magic = kMagic;
+  Numbers numbers;                // this drawing's numbers in its registry, in order of use
+  Registry* registry = nullptr;   // the registry that gave them (none before the first)
+  // Numbers changed when the drawing joined another registry, not yet written into the
+  // handle's own reference fields (old, new).
+  std::vector<std::pair<uint16_t, uint16_t>> renamed;
   Pool<QorvElemNode, 256, kTagNode, 8> nodes;
   Pool<LinkSlot, 896, kTagLink, 10> links;
-  Pool<BlockSlot, 224, kTagBlock, 8> blocks;
-  ObjectTable objects{kTagObject};
+  Pool<BlockSlot, 224, kTagBlock, 8> blocks{&numbers};
+  ObjectTable objects{kTagObject, &numbers};
 
   QorvElemNode* Node(QorvRef r) const { return nodes.At(r); }
   QorvDbLink* Link(QorvRef r) const {
@@ -293,26 +348,62 @@ struct Store {
   // Any reference of the store (and loose references of this library copy).
   void* Address(QorvRef r);
   QorvRef RefOf(const void* p);
+  // True for a block or object reference of this drawing (node and link references never
+  // leave their drawing and count as its own; loose references are nobody's).
+  bool Owns(QorvRef r) const;
 
   QorvElemNode* NewNode();
   QorvDbLink* NewLink(QorvRef* ref);
   char* NewBlock(QorvRef* ref);
   // A data block of n bytes: a pool block up to 256, else a heap object.
   void* NewData(uint32_t n, QorvRef* ref);
+  // An entry of the object table (0 when none can be had).
+  QorvRef AddObject(void* p, uint32_t size, Obj kind);
   void FreeNode(QorvElemNode* n);
   void FreeLink(QorvDbLink* l);
-  // Releases whatever a data/text reference names (block, heap or registered object).
+  // Releases whatever a data/text reference of this drawing names (block, heap or
+  // registered object, or a loose reference); another drawing's references are left alone.
   void ReleaseRef(QorvRef r);
   // A loose reference (or a registered block) taken into the store; gives the store's reference.
   QorvRef Adopt(QorvRef r);
   // Logs the chunks of the record and block pools as given back (the drawing goes).
   void LogChunksReleased() const;
+  // Takes one more number from the registry; false when none is left.
+  bool TakeNumber();
 };
 
 inline QorvRef LinkRef(const QorvDbLink* l) { return reinterpret_cast<const LinkSlot*>(l)->self; }
 
-// The store of a handle, or nullptr for an empty (never created or deleted) handle.
+// The store of a handle, or nullptr for an empty (never created or deleted) handle. The
+// drawing joins the registry of this library copy, so that its references are resolved
+// together with those of the other drawings the copy works on.
 Store* StoreOf(const QorvDbHandle* h);
+// The same without joining (for a drawing about to go); the handle's fields are brought up
+// to date all the same.
+Store* PlainStoreOf(const QorvDbHandle* h);
 void AttachStore(QorvDbHandle* h, Store* s);
+
+// The drawing a block or object reference belongs to, among the drawings that share a
+// registry with at (with this copy's registry when at is null); nullptr when none.
+Store* OwnerOf(QorvRef r, Store* at);
+// What a reference names, resolved in the drawing it belongs to: at's own objects, a loose
+// reference of this copy, or an object of another drawing of the registry.
+void* Resolve(QorvRef r, Store* at);
+// A copy in `to` of what r names (in its own drawing) of n bytes (a 257-byte block when n
+// is at most 256 and r names a block); 0 when there is nothing to copy or no memory.
+QorvRef CopyInto(Store* to, QorvRef r, uint32_t n);
+// A reference handed to drawing s by a caller, made the drawing's own: its own and loose
+// references stay, another drawing's block or object is copied (n bytes as for CopyInto),
+// and a reference that names nothing becomes 0.
+QorvRef OwnRef(Store* s, QorvRef r, uint32_t n);
+// The same for a text (up to its zero, at most 256 bytes, in a new block).
+QorvRef CopyTextInto(Store* to, QorvRef r);
+QorvRef OwnTextRef(Store* s, QorvRef r);
+// Library unload: this copy lets go of its registry.
+void ReleaseHomeRegistry();
+// Offsets of the reference fields of an element record of a kind (at most two).
+int ElementRefFields(uint16_t kind, int out[2]);
+// The reference a drawing's own header has in its handle.
+constexpr QorvRef kHeaderRef = (kTagObject << 28) | 1;
 
 }  // namespace qorv

@@ -39,12 +39,9 @@ const uint16_t kKanaFull[63] = {
 bool IsKana(unsigned c) { return c >= 0xA1 && c <= 0xDF; }
 
 // Text of a reference in a record that reaches the library without its drawing: a loose
-// reference of this copy, else one of the drawing last handed to it.
+// reference of this copy, or one of the drawing the reference belongs to.
 const char* RefText(QorvRef r) {
-  if (!r) return "";
-  void* p = nullptr;
-  if (RefTag(r) == kTagLoose) p = Lib().loose.At(r);
-  else if (Store* s = StoreOf(Lib().current)) p = s->Address(r);
+  void* p = Resolve(r, nullptr);
   return p ? (const char*)p : "";
 }
 
@@ -409,10 +406,7 @@ struct DicBlock {
   void* Ref(int off) const {
     QorvRef r;
     std::memcpy(&r, b + off, 4);
-    if (!r) return nullptr;
-    if (RefTag(r) == kTagLoose) return Lib().loose.At(r);
-    Store* s = StoreOf(Lib().current);
-    return s ? s->Address(r) : nullptr;
+    return Resolve(r, nullptr);
   }
   char* Text() const { return (char*)Ref(0); }
   int A() const { return I(8); }

@@ -50,6 +50,16 @@ QorvMark* Create(QorvDbHandle* h, int kind) {
   return m;
 }
 
+// An item of the mark's own drawing: an element node, or for undo-record marks a record.
+bool MarkItemOf(void* item, const QorvMark* m, Store* s) {
+  if (!item || !s) return false;
+  if (m->kind == 1) {
+    auto* l = (QorvDbLink*)item;
+    return s->Link(LinkRef(l)) == l;
+  }
+  return InStore((QorvElemNode*)item, s);
+}
+
 uint32_t* Word(void* item, const QorvMark* m) {
   if (m->kind == 1) return &((QorvDbLink*)item)->markBits;
   return &((QorvElemNode*)item)->marks;
@@ -91,7 +101,7 @@ extern "C" int QorvDestroyMark(QorvMark* m) {
 }
 
 extern "C" int QorvSetMark(void* item, QorvMark* m) {
-  if (!item || !MarkStore(m)) return 0;
+  if (!MarkItemOf(item, m, MarkStore(m))) return 0;
   uint32_t* w = Word(item, m);
   if (!(*w & m->bit)) {
     *w |= m->bit;
@@ -101,7 +111,7 @@ extern "C" int QorvSetMark(void* item, QorvMark* m) {
 }
 
 extern "C" int QorvDelMark(void* item, QorvMark* m) {
-  if (!item || !MarkStore(m)) return 0;
+  if (!MarkItemOf(item, m, MarkStore(m))) return 0;
   uint32_t* w = Word(item, m);
   if (*w & m->bit) {
     *w &= ~m->bit;
@@ -111,7 +121,7 @@ extern "C" int QorvDelMark(void* item, QorvMark* m) {
 }
 
 extern "C" int QorvChkMark(void* item, QorvMark* m) {
-  if (!item || !MarkStore(m)) return 0;
+  if (!MarkItemOf(item, m, MarkStore(m))) return 0;
   return (*Word(item, m) & m->bit) ? 1 : 0;
 }
 
@@ -119,6 +129,7 @@ extern "C" QorvElemNode* QorvGetNextMark(void* prev, QorvMark* m) {
   Store* s = MarkStore(m);
   if (!s) return nullptr;
   if (m->kind == 1) return NextMarkedRecord(prev, m, s);
+  if (prev && !InStore((QorvElemNode*)prev, s)) return nullptr;
   QorvElemNode* e = prev ? s->Node(((QorvElemNode*)prev)->next) : s->Node(m->handle->firstElem);
   for (; e; e = s->Node(e->next))
     if (e->marks & m->bit) return e;
@@ -129,6 +140,7 @@ extern "C" QorvElemNode* QorvGetBackMark(void* prev, QorvMark* m) {
   Store* s = MarkStore(m);
   if (!s) return nullptr;
   if (m->kind == 1) return NextMarkedRecord(prev, m, s);
+  if (prev && !InStore((QorvElemNode*)prev, s)) return nullptr;
   QorvElemNode* e = prev ? s->Node(((QorvElemNode*)prev)->prev) : s->Node(m->handle->lastElem);
   for (; e; e = s->Node(e->prev))
     if (e->marks & m->bit) return e;
@@ -139,6 +151,7 @@ extern "C" QorvElemNode* QorvGetExtNextMark(void* prev, QorvMark* m) {
   Store* s = MarkStore(m);
   if (!s) return nullptr;
   if (m->kind == 1) return NextMarkedRecord(prev, m, s);
+  if (prev && !InStore((QorvElemNode*)prev, s)) return nullptr;
   auto after = [s](QorvElemNode* x) -> QorvElemNode* {
     if (QorvElemNode* mem = s->Node(x->member)) return mem;
     for (size_t g = s->nodes.Used(); x && IsMember(x) && g; --g) x = s->Node(x->prevMember);

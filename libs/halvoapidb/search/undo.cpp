@@ -187,7 +187,7 @@ extern "C" int QorvClearUndoElement(QorvDbHandle* h) {
 
 extern "C" int QorvUndoDelElement(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
-  if (!s || !e || IsMember(e)) return 0;
+  if (!InStore(e, s) || IsMember(e)) return 0;
   UnlinkFromList(h, s, e);  // the node keeps its own links, to be put back where it was
   return 1;
 }
@@ -195,6 +195,7 @@ extern "C" int QorvUndoDelElement(QorvElemNode* e, QorvDbHandle* h) {
 extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, QorvElemNode* after) {
   Store* s = UseHandle(h);
   if (!s || !e) return 1;
+  if (!InStore(e, s) || (after && !InStore(after, s))) return 0;  // a node of another drawing
   if (KindOf(e) == QORV_FIGDEF) {
     QorvElemNode* last = s->Node(h->lastFig);
     for (size_t g = s->nodes.Used(); last && last->next && g; --g) last = s->Node(last->next);
@@ -220,7 +221,7 @@ extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, Q
 }
 
 extern "C" int QorvUndoChgElement(QorvElemNode* a, QorvElemNode* b) {
-  if (!a || !b) return 0;
+  if (!a || !b || a->store != b->store) return 0;
   std::swap(a->rec, b->rec);
   std::swap(a->head, b->head);
   std::swap(a->figIndex, b->figIndex);
@@ -233,6 +234,7 @@ extern "C" int QorvUndoAddMemberElement(QorvElemNode* member, QorvElemNode* pred
                                         QorvElemNode* head) {
   if (!member || !sw) return 0;
   if (!pred || !member->store) return 1;
+  if (pred->store != member->store || (head && head->store != member->store)) return 0;
   LinkAfterInChain(member->store, member, pred);
   if (head) ++head->count;
   return 1;

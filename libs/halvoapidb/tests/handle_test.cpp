@@ -124,6 +124,32 @@ TEST(Layers, NamesAreSetReadAndRemoved) {
   EXPECT_EQ(QorvSetLayerName(7, 0, "x", &db.h), 0);  // no page 7
 }
 
+TEST(Layers, AReplacedNameThatIsNoPoolBlockIsGivenBack) {
+  Db db;
+  auto li = std::make_unique<QorvLayerInfo>();
+  ASSERT_EQ(QorvGetLayerInfo(0, li.get(), &db.h), 1);
+  char* loose = QorvGet256Mem();
+  std::strcpy(loose, "given by the caller");
+  QorvRef looseRef = QorvRefRegister(loose, QORV_REF_BLOCK256, nullptr);
+  char* owned = QorvGet256Mem();
+  std::strcpy(owned, "registered with the drawing");
+  QorvRef ownedRef = QorvRefRegister(owned, QORV_REF_BLOCK256, &db.h);
+  li->name[8] = looseRef;
+  li->name[9] = ownedRef;
+  ASSERT_EQ(QorvSetLayerInfo(0, li.get(), &db.h), 1);
+  char name[300];
+  ASSERT_EQ(QorvGetLayerName(0, 8, 0, name, &db.h), 1);
+  EXPECT_STREQ(name, "given by the caller");
+  ASSERT_EQ(QorvSetLayerName(0, 8, "new 8", &db.h), 1);
+  ASSERT_EQ(QorvSetLayerName(0, 9, "new 9", &db.h), 1);
+  EXPECT_EQ(QorvRefAddress(looseRef, nullptr), nullptr);  // given back, not left behind
+  EXPECT_EQ(QorvRefAddress(ownedRef, &db.h), nullptr);
+  for (int layer : {8, 9}) {
+    ASSERT_EQ(QorvGetLayerName(0, layer, 0, name, &db.h), 1);
+    EXPECT_EQ(std::string(name), "new " + std::to_string(layer));
+  }
+}
+
 TEST(Layers, ShorteningCutsOnACharacterBoundary) {
   Db db;
   char buf[300];

@@ -149,4 +149,51 @@ TEST(LogViewer, RecordAndBlockChunksAreLoggedAsTheyComeAndGo) {
   plat::PumpMessages(50);
 }
 
+TEST(LogViewer, EmptyChunksStayUntilTheDrawingGoes) {
+  plat::EnsureApplication();
+  QorvLog("API_ELM", "forget a viewer that went", 0);
+  auto* viewer = new Viewer;
+  ASSERT_TRUE(viewer->Create(nullptr, "QORV_LOGVIEWER", WS_OVERLAPPEDWINDOW));
+  auto count = [&](const std::string& prefix) {
+    int n = 0;
+    for (const std::string& s : viewer->lines) n += s.rfind(prefix, 0) == 0;
+    return n;
+  };
+  {
+    Db db;
+    // 230 names fill the first block chunk and start a second; the second empties again.
+    for (int layer = 0; layer < 230; ++layer) ASSERT_EQ(QorvSetLayerName(0, layer, "L", &db.h), 1);
+    plat::PumpMessages(50);
+    viewer->lines.clear();
+    for (int layer = 224; layer < 230; ++layer) ASSERT_EQ(QorvSetLayerName(0, layer, nullptr, &db.h), 1);
+    // Tag records: a second record chunk that empties again.
+    std::vector<QorvElemNode*> lines;
+    for (int i = 0; i < 900; ++i) {
+      QorvElemNode* e = db.Add(Line(0, 0, i, 1));
+      ASSERT_NE(e, nullptr);
+      ASSERT_EQ(QorvSetTag(e, 8, i + 1), 1);
+      lines.push_back(e);
+    }
+    for (int i = 890; i < 900; ++i) ASSERT_EQ(QorvSetTag(lines[(size_t)i], 8, 0), 1);
+    plat::PumpMessages(100);
+    EXPECT_EQ(count("256Buffer ■■"), 6);
+    EXPECT_EQ(count("Virtual   256BLK 確保"), 0);
+    EXPECT_EQ(count("Virtual   確保"), 2);  // two record chunks
+    EXPECT_EQ(count("Virtual   256BLK 開放"), 0);
+    EXPECT_EQ(count("Virtual   開放"), 0);
+    // Taken again, the kept chunk serves without a new one.
+    ASSERT_EQ(QorvSetLayerName(0, 224, "again", &db.h), 1);
+    ASSERT_EQ(QorvSetTag(lines[895], 8, 7), 1);
+    plat::PumpMessages(50);
+    EXPECT_EQ(count("Virtual   256BLK 確保"), 0);
+    EXPECT_EQ(count("Virtual   確保"), 2);
+    viewer->lines.clear();
+  }
+  plat::PumpMessages(100);  // the drawing goes with all its chunks, each logged once
+  EXPECT_EQ(count("Virtual   256BLK 開放"), 2);
+  EXPECT_EQ(count("Virtual   開放"), 2);
+  viewer->DestroyWindow();
+  plat::PumpMessages(50);
+}
+
 }  // namespace

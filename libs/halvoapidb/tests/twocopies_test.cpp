@@ -187,7 +187,12 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvMakUndoPass", "QorvUndoDelElement", "QorvUndoAddElement", "QorvUndoChgElement",
       "QorvUndoAddMemberElement", "QorvUndoDelMemberElement", "QorvAppendUndoElement", "QorvGetEps",
       "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
-      "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement"};
+      "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement",
+      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf"};
+  // Operations whose Hv_ name is a function of its own that forwards to them.
+  const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
+                                   "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
+                                   "QorvExpandJpegData"};
   const char* const withoutHv[] = {"QorvElemParaCpy", "QorvDbAddData", "QorvDbGetData", "QorvDbDelData",
                                    "QorvSetMaxCoord", "QvCreateMemPools", "QorvAllFreeEBuffer",
                                    "QorvClearDustMemory", "QorvMemDeleteFgrpMember", "QorvMemInsertElement",
@@ -212,6 +217,10 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       void* q = dlsym(copy.so, fn);
       EXPECT_NE(q, nullptr) << fn;
       EXPECT_EQ(dlsym(copy.so, (std::string("Hv_") + fn).c_str()), q) << fn;
+    }
+    for (const char* fn : forwarded) {
+      EXPECT_NE(dlsym(copy.so, fn), nullptr) << fn;
+      EXPECT_NE(dlsym(copy.so, (std::string("Hv_") + fn).c_str()), nullptr) << fn;
     }
     for (const char* fn : withoutHv) {
       EXPECT_NE(dlsym(copy.so, fn), nullptr) << fn;

@@ -6,6 +6,13 @@
 // holds a 32-bit reference (QorvRef) here: the library maps it to the object through the
 // drawing that owns it (QorvRefAddress). A caller that puts its own object into such a
 // field registers it first (QorvRefRegister) and stores the reference it gets.
+//
+// A reference belongs to one drawing and is resolved there, whichever drawing the record
+// holding it is handed to: a record read from one drawing and written into another brings
+// copies of its text, data and layer names into the destination, and an element node of
+// one drawing named in an operation on another is refused. References made with a null
+// handle (QorvCopyString, QorvRefRegister without a drawing) belong to the library copy
+// that made them.
 #pragma once
 #include <cstddef>
 #include <cstdint>

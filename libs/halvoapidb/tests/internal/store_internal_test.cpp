@@ -1,6 +1,8 @@
 // The per-drawing pools: first fit, references that name slots, chunks given back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -28,13 +30,15 @@ TEST(Store, NodesAreHandedOutFirstFitAndNamedByTheirReference) {
   EXPECT_EQ(s.Node(gone), nullptr);
   QorvElemNode* again = s.NewNode();
   EXPECT_EQ(again->self, gone);  // the freed slot is the first free one
-  // A chunk whose slots all go back is returned.
+  // A chunk whose slots all go back stays until the drawing goes, and serves again.
   for (int i = 256; i < 512; ++i) s.FreeNode(nodes[i]);
-  EXPECT_EQ(s.nodes.Chunks(), 2u);
+  EXPECT_EQ(s.nodes.Chunks(), 3u);
   EXPECT_EQ(s.Node(nodes[300]->self), nullptr);
   int seen = 0;
   s.nodes.ForEach([&](QorvElemNode*) { ++seen; });
   EXPECT_EQ(seen, 600 - 256);
+  for (int i = 0; i < 256; ++i) EXPECT_NE(s.NewNode(), nullptr);
+  EXPECT_EQ(s.nodes.Chunks(), 3u);
 }
 
 TEST(Store, LinksBlocksAndObjects) {
@@ -62,4 +66,68 @@ TEST(Store, LinksBlocksAndObjects) {
   s.FreeLink(l);
   EXPECT_EQ(s.Link(r1), nullptr);
   EXPECT_EQ(s.Address(0), nullptr);
+}
+
+// A drawing whose blocks or objects outgrow one number takes another; every reference
+// keeps naming its own slot.
+TEST(Store, ADrawingThatOutgrowsItsNumberTakesAnother) {
+  Store s;
+  ASSERT_EQ(s.numbers.size(), 1u);
+  std::vector<std::pair<QorvRef, char*>> blocks;
+  for (int i = 0; i < 224 * 256 + 10; ++i) {
+    QorvRef r;
+    char* b = s.NewBlock(&r);
+    ASSERT_NE(b, nullptr) << i;
+    b[0] = (char)i;
+    blocks.emplace_back(r, b);
+  }
+  EXPECT_EQ(s.numbers.size(), 2u);
+  std::set<QorvRef> refs;
+  for (auto& [r, b] : blocks) {
+    EXPECT_EQ(s.Block(r), b);
+    EXPECT_TRUE(s.Owns(r));
+    refs.insert(r);
+  }
+  EXPECT_EQ(refs.size(), blocks.size());
+  EXPECT_EQ(RefNumber(blocks.back().first), s.numbers[1]);
+  EXPECT_EQ(s.RefOf(blocks.back().second), blocks.back().first);
+
+  static int anchor;
+  QorvRef last = 0;
+  for (int i = 0; i < 65536; ++i) last = s.AddObject(&anchor, 0, Obj::Caller);
+  ASSERT_NE(last, 0u);
+  EXPECT_EQ(RefNumber(last), s.numbers[1]);
+  EXPECT_EQ(s.Address(last), &anchor);
+  EXPECT_EQ(s.objects.At(kHeaderRef), &anchor);  // the first entry, named without a number
+}
+
+// Drawings of one registry have numbers of their own: each reference is found in the
+// drawing it belongs to, and a number goes with its drawing.
+TEST(Store, ReferencesAreResolvedInTheDrawingTheyBelongTo) {
+  auto a = std::make_unique<Store>();
+  auto b = std::make_unique<Store>();
+  ASSERT_NE(a->numbers[0], b->numbers[0]);
+  QorvRef ra, rb;
+  std::strcpy(a->NewBlock(&ra), "in a");
+  std::strcpy(b->NewBlock(&rb), "in b");
+  EXPECT_EQ(ra & 0xFFFF, rb & 0xFFFF);  // the same slot of either drawing
+  EXPECT_FALSE(b->Owns(ra));
+  EXPECT_EQ(b->Address(ra), nullptr);
+  EXPECT_EQ(OwnerOf(ra, b.get()), a.get());
+  EXPECT_STREQ((const char*)Resolve(ra, b.get()), "in a");
+  EXPECT_STREQ((const char*)Resolve(rb, nullptr), "in b");
+  QorvRef copy = OwnTextRef(b.get(), ra);
+  ASSERT_NE(copy, ra);
+  EXPECT_TRUE(b->Owns(copy));
+  EXPECT_STREQ(b->Block(copy), "in a");
+  b->ReleaseRef(ra);  // another drawing's block is left alone
+  EXPECT_STREQ(a->Block(ra), "in a");
+  uint16_t gone = a->numbers[0];
+  a.reset();
+  EXPECT_EQ(Resolve(ra, b.get()), nullptr);
+  Store c;  // the next drawing does not take the number that went with a
+  QorvRef rc;
+  std::strcpy(c.NewBlock(&rc), "in c");
+  EXPECT_NE(c.numbers[0], gone);
+  EXPECT_EQ(Resolve(ra, nullptr), nullptr);
 }

@@ -1,0 +1,126 @@
+// A customer moved or copied with its estimates and invoices to another shelf, of any
+// year: everything is checked and copied first; a moved customer's source goes last.
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "cabinettree.h"
+#include "treefiles_int.h"
+
+using namespace cabinet;
+
+namespace {
+
+struct KindPlan {
+  bool present = false;
+  std::unique_ptr<HikBlock> target = std::make_unique<HikBlock>();
+  std::vector<std::pair<std::string, std::string>> stems;  // old and new stem per target slot
+};
+
+int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) {
+  CabinetState& s = Cabinet();
+  GrpRecord sgr, tgr;
+  TanRecord src;
+  if (ReadGrpSlot(GrpFilePath(sy).c_str(), sg, &sgr) != kRead || sgr.flag == 0) return 0;
+  if (ReadGrpSlot(GrpFilePath(ty).c_str(), tg, &tgr) != kRead || tgr.flag == 0) return 0;
+  const std::string srcShelf = TanFilePathOfStem(FieldText(sgr.tanStem));
+  if (ReadTanSlot(srcShelf.c_str(), sc, &src) != kRead || src.flag == 0) return 0;
+  TanBlock shelf;
+  if (ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &shelf) != kRead) return 0;
+  if (tc < 0 || tc >= kTanSlots || shelf.rec[tc].flag != 0) return 0;  // only into an empty slot
+  const int no = NewTanNoOf(shelf);
+  if (no < 1) return 0;
+  char dstStem[16];
+  MakeHikName(dstStem, ty, tgr.grpNo, no, 0);
+  const std::string srcStem = FieldText(src.hikStem);
+
+  // Check first: both drawers readable, no file of the new customer anywhere.
+  KindPlan plan[2];
+  for (int kind : {1, 2}) {
+    KindPlan& p = plan[kind - 1];
+    std::memset(p.target.get(), 0, sizeof(HikBlock));
+    if (!ListCustomerFiles(DataFolder(kind), dstStem).empty()) return RefuseExistingTarget(dstStem);
+    std::string path = HikFilePathOfStem(srcStem, kind);
+    p.present = IsFile(path);
+    if (!p.present) continue;
+    auto b = std::make_unique<HikBlock>();
+    std::string why;
+    if (ReportRead(ReadHikBlock(path.c_str(), b.get(), &why), why) != kRead) return 0;
+    int next = 0;
+    for (const HikRecord& r : b->rec) {
+      if (r.flag == 0) continue;
+      HikRecord t = r;
+      t.mituIdx = (uint16_t)NewHikNoOf(*p.target);
+      char stem[16];
+      MakeMituStem(stem, ty, tgr.grpNo, no, t.mituIdx);
+      PutField(t.stem, stem);
+      p.target->rec[next++] = t;
+      p.stems.emplace_back(FieldText(r.stem), stem);
+    }
+  }
+
+  TanRecord t = src;
+  t.tanNo = (uint16_t)no;
+  PutField(t.hikStem, dstStem);
+  if (!WriteTanRecord(tgr, t, tc)) return 0;
+
+  std::vector<std::string> made;
+  bool failed = false;
+  for (int kind : {1, 2}) {
+    KindPlan& p = plan[kind - 1];
+    const std::string folder = DataFolder(kind);
+    auto out = std::make_unique<HikBlock>();
+    std::memset(out.get(), 0, sizeof *out);
+    bool kindFailed = false;
+    for (size_t i = 0; i < p.stems.size(); ++i) {
+      const auto& [oldStem, newStem] = p.stems[i];
+      if (!oldStem.empty() && !CopyEstimateSet(folder, oldStem, folder, newStem, move, &made)) {
+        kindFailed = true;  // the estimates before it stay copied
+        break;
+      }
+      out->rec[i] = p.target->rec[i];
+    }
+    failed = failed || kindFailed;
+    if (failed && move) break;
+    const std::string drawer = HikFilePathOfStem(dstStem, kind);
+    if (!ReportWhole(WriteHikBlock(drawer.c_str(), *out), drawer)) {
+      failed = true;
+      if (move) break;
+      continue;
+    }
+    made.push_back(drawer);
+  }
+
+  if (move) {
+    if (failed) {
+      // The source stays whole: take back every copy and the new customer.
+      RemoveMade(made);
+      TanRecord zero;
+      std::memset(&zero, 0, sizeof zero);
+      WriteTanRecord(tgr, zero, tc);
+    } else {
+      TanRecord zero;
+      std::memset(&zero, 0, sizeof zero);
+      if (ReportSingle(WriteTanSlot(srcShelf.c_str(), sc, zero), srcShelf)) {
+        for (int kind : {1, 2}) {
+          std::string folder = DataFolder(kind);
+          DeleteNames(folder, ListCustomerFiles(folder, srcStem));
+        }
+      } else {
+        failed = true;
+      }
+    }
+  }
+  ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &s.tan);
+  return failed ? 0 : 1;
+}
+
+}  // namespace
+
+int MoveTanRecord(int sy, int sg, int sc, int ty, int tg, int tc) { return TransferCustomer(sy, sg, sc, ty, tg, tc, true); }
+int CopyTanRecord(int sy, int sg, int sc, int ty, int tg, int tc) { return TransferCustomer(sy, sg, sc, ty, tg, tc, false); }

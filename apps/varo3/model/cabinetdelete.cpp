@@ -1,0 +1,99 @@
+// Deleting estimates, customers and groups with every file below them.
+#include <cstring>
+#include <memory>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "cabinettree.h"
+#include "plat/files.h"
+#include "treefiles_int.h"
+
+using namespace cabinet;
+
+int DeleteHikRecord(int y, int grpSlot, int tanSlot, int hikSlot) {
+  CabinetState& s = Cabinet();
+  int g = GetGrpNo(y, grpSlot), c = GetTanNo(y, grpSlot, tanSlot);
+  if (g <= 0 || c <= 0 || hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused) return 0;
+  char drawer[16];
+  MakeHikName(drawer, y, g, c, 0);
+  std::string path = HikFilePathOfStem(drawer, s.dataKind);
+  if (!IsFile(path)) return 0;
+  HikRecord r;
+  if (ReadHikSlot(path.c_str(), hikSlot, &r) == kRead && r.flag != 0) {
+    char stem[16];
+    MakeMituStem(stem, y, g, c, r.mituIdx);
+    DeleteStemFiles(stem);
+  }
+  RemoveHikSlot(s.hik, hikSlot);
+  return WriteHikFileByStem(drawer, s.hik);
+}
+
+namespace {
+// The customer's shelf file path and record; false when the shelf file is missing.
+bool ReadCustomer(int y, int grpSlot, int tanSlot, std::string* shelf, TanRecord* rec) {
+  int g = GetGrpNo(y, grpSlot);
+  if (g <= 0) return false;
+  char stem[16];
+  MakeTanName(stem, y, g, 0);
+  *shelf = TanFilePathOfStem(stem);
+  if (!IsFile(*shelf)) return false;
+  if (ReadTanSlot(shelf->c_str(), tanSlot, rec) != kRead) std::memset(rec, 0, sizeof *rec);
+  return true;
+}
+
+int DeleteCustomerFiles(const TanRecord& c, int kind) {
+  std::string folder = DataFolder(kind);
+  return DeleteNames(folder, ListCustomerFiles(folder, FieldText(c.hikStem)));
+}
+}  // namespace
+
+int DeleteTanRecord(int y, int grpSlot, int tanSlot) {
+  std::string shelf;
+  TanRecord c;
+  if (!ReadCustomer(y, grpSlot, tanSlot, &shelf, &c)) return 0;
+  if (c.flag != 0)
+    for (int kind : {1, 2}) DeleteCustomerFiles(c, kind);
+  TanRecord zero;
+  std::memset(&zero, 0, sizeof zero);
+  if (!ReportSingle(WriteTanSlot(shelf.c_str(), tanSlot, zero), shelf)) return 0;
+  LoadTanTable(y, grpSlot);
+  return 1;
+}
+
+int ClearHikDrawer(int y, int grpSlot, int tanSlot, int kind) {
+  std::string shelf;
+  TanRecord c;
+  if (!ReadCustomer(y, grpSlot, tanSlot, &shelf, &c) || c.flag == 0) return 0;
+  DeleteCustomerFiles(c, kind);
+  return ReportWhole(MakeHikFile(FieldText(c.hikStem).c_str(), kind), HikFilePathOfStem(FieldText(c.hikStem), kind));
+}
+
+int HasHikRecords(int y, int grpSlot, int tanSlot, int kind) {
+  std::string shelf;
+  TanRecord c;
+  if (!ReadCustomer(y, grpSlot, tanSlot, &shelf, &c) || c.flag == 0) return 0;
+  auto b = std::make_unique<HikBlock>();
+  if (ReadHikBlock(HikFilePathOfStem(FieldText(c.hikStem), kind).c_str(), b.get()) != kRead) return 0;
+  return AnyHikRecord(*b);
+}
+
+int DeleteGrpRecord(int y, int grpSlot) {
+  CabinetState& s = Cabinet();
+  if (grpSlot < 0 || grpSlot >= kGrpSlots || s.grpRead == kRefused) return 0;
+  for (int c = 0; c < kTanSlots; ++c) DeleteTanRecord(y, grpSlot, c);
+  int g = GetGrpNo(y, grpSlot);
+  if (g > 0) {
+    char stem[16];
+    MakeTanName(stem, y, g, 0);
+    std::string shelf = TanFilePathOfStem(stem);
+    if (IsFile(shelf)) DeleteFile(shelf.c_str());
+  }
+  std::memmove(&s.grp.rec[grpSlot], &s.grp.rec[grpSlot + 1], sizeof(GrpRecord) * (kGrpSlots - 1 - grpSlot));
+  std::memset(&s.grp.rec[kGrpSlots - 1], 0, sizeof(GrpRecord));
+  char year[16];
+  MakeGrpName(year, y, 0);
+  WriteGrpFile(year, s.grp);
+  return 1;
+}

@@ -1,0 +1,219 @@
+// One estimate moved or copied into another customer's drawer, or copied into the other
+// data kind (an estimate becomes an invoice, or back).
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "cabinettree.h"
+#include "gavrin3/sheetfile.h"
+#include "plat/msgbox.h"
+#include "tirnel3/format.h"
+#include "treefiles_int.h"
+
+using namespace cabinet;
+
+namespace {
+
+struct Ends {
+  GrpRecord sg, tg;
+  TanRecord sc, tc;
+  std::string srcDrawer, dstDrawer;
+};
+
+bool ReadEnds(int ty, int tgs, int tcs, int sy, int sgs, int scs, Ends* e) {
+  int kind = Cabinet().dataKind;
+  if (ReadGrpSlot(GrpFilePath(sy).c_str(), sgs, &e->sg) != kRead || e->sg.flag == 0) return false;
+  if (ReadGrpSlot(GrpFilePath(ty).c_str(), tgs, &e->tg) != kRead || e->tg.flag == 0) return false;
+  if (ReadTanSlot(TanFilePathOfStem(FieldText(e->sg.tanStem)).c_str(), scs, &e->sc) != kRead || e->sc.flag == 0)
+    return false;
+  if (ReadTanSlot(TanFilePathOfStem(FieldText(e->tg.tanStem)).c_str(), tcs, &e->tc) != kRead || e->tc.flag == 0)
+    return false;
+  e->srcDrawer = HikFilePathOfStem(FieldText(e->sc.hikStem), kind);
+  e->dstDrawer = HikFilePathOfStem(FieldText(e->tc.hikStem), kind);
+  // Both drawers must be sound before either is touched.
+  auto b = std::make_unique<HikBlock>();
+  for (const std::string* p : {&e->srcDrawer, &e->dstDrawer}) {
+    std::string why;
+    if (ReportRead(ReadHikBlock(p->c_str(), b.get(), &why), why) == kRefused) return false;
+  }
+  return true;
+}
+
+void Today(HikRecord& r) {
+  char y[8], m[8], d[8];
+  PutText(r.date, GetDate(y, m, d));
+}
+
+// The next number text from the numbering of the screen kind: prefix and last number, the
+// next one unless 9999 (advance), "%s%d" cut to the field.
+std::string NextNumberText(bool advance, char* prefix, int* number) {
+  int last = 0;
+  GetMituNoV3(prefix, &last);
+  *number = (advance && last != 9999) ? last + 1 : last;
+  char num[16];
+  std::snprintf(num, sizeof num, "%d", *number);
+  return std::string(prefix) + num;
+}
+
+// An estimate of the source drawer given the next number of the target customer: its
+// record read and its files copied under the new stem (moving keeps what the move needs).
+struct NewCopy {
+  HikRecord rec{};
+  std::string oldStem;
+  char newStem[16] = {};
+  std::vector<std::string> made;
+};
+
+bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c) {
+  LoadHikTable(FieldText(e.tc.hikStem).c_str());
+  const int n = NewHikNo();
+  if (n < 1) return false;
+  MakeMituStem(c.newStem, ty, e.tg.grpNo, e.tc.tanNo, n);
+  if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &c.rec) != kRead || c.rec.flag == 0) return false;
+  c.oldStem = FieldText(c.rec.stem);
+  const std::string folder = DataFolder(Cabinet().dataKind);
+  if (!ListEstimateFiles(folder, c.newStem).empty()) {
+    RefuseExistingTarget(c.newStem);
+    return false;
+  }
+  if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
+  c.rec.mituIdx = (uint16_t)n;
+  return true;
+}
+
+}  // namespace
+
+int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot) {
+  CabinetState& s = Cabinet();
+  Ends e;
+  if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
+  const std::string srcDrawerStem = FieldText(e.sc.hikStem);
+  const int f = FirstFreeHikSlot(e.dstDrawer.c_str());
+  if (f < 0) {
+    if (FieldText(e.sc.hikStem) != FieldText(e.tc.hikStem)) {
+      CabinetMessage("移動できません。", "エラー", MB_OK | MB_ICONERROR);
+      return 0;
+    }
+    // Within its own full drawer: to the end, then to the top.
+    auto b = std::make_unique<HikBlock>();
+    if (ReadHikBlock(e.srcDrawer.c_str(), b.get()) != kRead) {
+      CabinetMessage("棚情報更新", "エラー", MB_OK | MB_ICONERROR);
+      return 0;
+    }
+    HikRecord moved = b->rec[sslot];
+    RemoveHikSlot(*b, sslot);
+    b->rec[kHikSlots - 1] = moved;
+    if (WriteHikBlock(e.srcDrawer.c_str(), *b) != 1) {
+      CabinetMessage("棚情報更新", "エラー", MB_OK | MB_ICONERROR);
+      return 0;
+    }
+    PutNewestOnTop(e.dstDrawer.c_str(), e.tc);
+    LoadHikTable(srcDrawerStem.c_str());
+    return 1;
+  }
+
+  NewCopy c;
+  if (!CopyUnderNewStem(ty, e, sslot, true, c)) return 0;
+  HikRecord& rec = c.rec;
+  const std::string& oldStem = c.oldStem;
+  PutField(rec.stem, c.newStem);
+  if (!ReportSingle(WriteHikSlot(e.dstDrawer.c_str(), f, rec), e.dstDrawer)) {
+    RemoveMade(c.made);
+    return 0;
+  }
+  LoadHikTable(srcDrawerStem.c_str());
+  RemoveHikSlot(s.hik, sslot);
+  // The old files go only once the source drawer no longer names them.
+  if (!WriteHikFileByStem(srcDrawerStem.c_str(), s.hik)) return 0;
+  if (!oldStem.empty()) DeleteStemFiles(oldStem.c_str());
+  PutNewestOnTop(e.dstDrawer.c_str(), e.tc);
+  return 1;
+}
+
+int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, int renumber) {
+  CabinetState& s = Cabinet();
+  Ends e;
+  if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
+  const int f = FirstFreeHikSlot(e.dstDrawer.c_str());
+  if (f < 0) {
+    CabinetMessage("これ以上複写できません。", "エラー", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  NewCopy c;
+  if (!CopyUnderNewStem(ty, e, sslot, false, c)) return 0;
+  HikRecord& rec = c.rec;
+  char prefix[32] = {};
+  int number = 0;
+  const bool renumbered = renumber == 1 && s.mituNoAdvance[s.screenKind == 1 ? 0 : 1] == 1;
+  if (renumbered) PutText(rec.mituNo, NextNumberText(true, prefix, &number));
+  Today(rec);
+  rec.printed = 0;
+  PutField(rec.stem, c.newStem);
+  if (!ReportSingle(WriteHikSlot(e.dstDrawer.c_str(), f, rec), e.dstDrawer)) {
+    RemoveMade(c.made);
+    return 0;
+  }
+  if (renumbered) SetMituNoV3(prefix, number);
+  PutNewestOnTop(e.dstDrawer.c_str(), e.tc);
+  return 1;
+}
+
+int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int hikSlot) {
+  CabinetState& s = Cabinet();
+  if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
+      hikSlot >= kHikSlots)
+    return 0;
+  const HikRecord src = s.hik.rec[hikSlot];
+  const GrpRecord& g = s.grp.rec[grpSlot];
+  const TanRecord& c = s.tan.rec[tanSlot];
+  if (src.flag == 0 || c.flag == 0) return 0;
+  const std::string drawer = HikFilePathOfStem(FieldText(c.hikStem), k);
+  auto d = std::make_unique<HikBlock>();
+  std::string why;
+  if (ReportRead(ReadHikBlock(drawer.c_str(), d.get(), &why), why) == kRefused) return 0;
+  const int n = NewHikNoOf(*d);
+  if (d->rec[kHikSlots - 1].flag != 0 || n < 1) {
+    CabinetMessage("これ以上作成できません。", "確認", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  char newStem[16], srcStem[16];
+  MakeMituStem(newStem, y, g.grpNo, c.tanNo, n);
+  MakeMituStem(srcStem, y, g.grpNo, c.tanNo, src.mituIdx);
+  const std::string to = DataFolder(k);
+  if (!ListEstimateFiles(to, newStem).empty()) return RefuseExistingTarget(newStem);
+  std::vector<std::string> made;
+  if (!CopyEstimateSet(DataFolder(s.dataKind), srcStem, to, newStem, false, &made)) return 0;
+
+  HikRecord rec = src;
+  rec.mituIdx = (uint16_t)n;
+  PutField(rec.stem, newStem);
+  rec.printed = 0;
+  rec.prnYear = 0;
+  rec.prnMonth = rec.prnDay = 0;
+  rec.payYear = 0;
+  rec.payMonth = rec.payDay = 0;
+  Today(rec);
+  char prefix[32] = {};
+  int number = 0;
+  const bool advance = s.mituNoAdvance[1] == 1;
+  if (s.copyOption2 == 0) PutText(rec.mituNo, NextNumberText(advance, prefix, &number));
+  InsertHikSlot(*d, 0, rec);
+  if (!ReportWhole(WriteHikBlock(drawer.c_str(), *d), drawer)) {
+    RemoveMade(made);
+    return 0;
+  }
+  if (s.copyOption2 == 0 && advance) SetMituNoV3(prefix, number);
+
+  // The copy starts without the remarks of the original's estimate prints.
+  auto atr = std::make_unique<SheetAtr>();
+  const std::string base = to + newStem;
+  if (ReadSheetAtr(owner, base.c_str(), atr.get()) == 1) {
+    for (auto& text : atr->estimateTexts) text[0] = 0;
+    WriteSheetAtr(owner, base.c_str(), atr.get());
+  }
+  return 1;
+}

@@ -1,0 +1,208 @@
+// Drawer files of the customers and the numbering of estimates.
+#include <cstring>
+#include <memory>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "gavrin3/sheetfile.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+
+using namespace cabinet;
+
+void RemoveHikSlot(HikBlock& b, int slot) {
+  if (slot < 0 || slot >= kHikSlots) return;
+  std::memmove(&b.rec[slot], &b.rec[slot + 1], sizeof(HikRecord) * (kHikSlots - 1 - slot));
+  std::memset(&b.rec[kHikSlots - 1], 0, sizeof(HikRecord));
+}
+
+void InsertHikSlot(HikBlock& b, int slot, const HikRecord& rec) {
+  if (slot < 0 || slot >= kHikSlots) return;
+  HikRecord copy = rec;  // rec may lie inside the block
+  std::memmove(&b.rec[slot + 1], &b.rec[slot], sizeof(HikRecord) * (kHikSlots - 1 - slot));
+  b.rec[slot] = copy;
+}
+
+int MakeHikFile(const char* stem, int kind) {
+  auto zero = std::make_unique<HikBlock>();
+  std::memset(zero.get(), 0, sizeof *zero);
+  return WriteHikBlock(HikFilePathOfStem(stem, kind).c_str(), *zero);
+}
+
+int ReadHikFileOfKind(int kind, const char* stem, HikBlock* buf) {
+  std::memset(buf, 0, sizeof *buf);
+  if (!stem || !*stem) return kMissing;
+  std::string why;
+  int r = ReadHikBlock(HikFilePathOfStem(stem, kind).c_str(), buf, &why);
+  return ReportRead(r, why);
+}
+int ReadHikFile(const char* stem, HikBlock* buf) { return ReadHikFileOfKind(Cabinet().dataKind, stem, buf); }
+int LoadHikTable(const char* stem) { return Cabinet().hikRead = ReadHikFile(stem, &Cabinet().hik); }
+
+int WriteHikFileByStem(const char* stem, const HikBlock& block) {
+  std::string path = HikFilePathOfStem(stem, Cabinet().dataKind);
+  return ReportWhole(WriteHikBlock(path.c_str(), block), path);
+}
+
+int WriteHikTable(int y, int grpSlot, int tanSlot) {
+  int g = GetGrpNo(y, grpSlot), c = GetTanNo(y, grpSlot, tanSlot);
+  if (g <= 0 || c <= 0) return 0;
+  char stem[16];
+  MakeHikName(stem, y, g, c, 0);
+  if (!IsFile(HikFilePathOfStem(stem, Cabinet().dataKind)) || Cabinet().hikRead == kRefused) return 0;
+  return WriteHikFileByStem(stem, Cabinet().hik);
+}
+
+std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSlot, int flag) {
+  CabinetState& s = Cabinet();
+  if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
+      hikSlot >= kHikSlots)
+    return "";
+  const TanRecord& c = s.tan.rec[tanSlot];
+  if (c.flag == 0 || s.hikRead == kRefused) return "";
+  HikRecord& r = s.hik.rec[hikSlot];
+  if (r.flag == 0) {
+    int no = NewHikNo();
+    if (no < 1) return "";
+    char stem[16];
+    MakeMituStem(stem, y, s.grp.rec[grpSlot].grpNo, c.tanNo, no);
+    std::string base = DataFolder(s.dataKind) + stem;
+    static const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+    bool had[6];
+    for (int i = 0; i < 6; ++i) had[i] = IsFile(base + kSheetFiles[i]);
+    if (MakeNewBigKoumoku(owner, base.c_str(), &r, 4) != 1) {
+      for (int i = 0; i < 6; ++i)
+        if (!had[i] && IsFile(base + kSheetFiles[i])) DeleteFile((base + kSheetFiles[i]).c_str());
+      std::string text = base + " の見積ファイルを作成できませんでした。";
+      CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+      return "";
+    }
+    r.mituIdx = (uint16_t)no;
+    PutField(r.stem, stem);
+    r.flag = (uint8_t)flag;
+  }
+  std::string path = HikFilePathOfStem(FieldText(c.hikStem), s.dataKind);
+  if (!ReportSingle(WriteHikSlot(path.c_str(), hikSlot, r), path)) return "";
+  return FieldText(r.stem);
+}
+
+int SetHikFlag(int tanSlot, int hikSlot, int flag) {
+  CabinetState& s = Cabinet();
+  if (tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 || hikSlot >= kHikSlots) return 0;
+  if (s.hikRead == kRefused) return 0;
+  s.hik.rec[hikSlot].flag = (uint8_t)flag;
+  std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
+  return ReportSingle(WriteHikSlot(path.c_str(), hikSlot, s.hik.rec[hikSlot]), path);
+}
+
+void OpenCabinetAt(int y, int grpSlot, int tanSlot) {
+  CabinetState& s = Cabinet();
+  s.yearIndex = y;
+  s.grpSlot = grpSlot;
+  s.tanSlot = tanSlot;
+  s.hikSlot = -1;
+  LoadGrpTable(y);
+  LoadTanTable(y, grpSlot);
+  if (tanSlot >= 0 && tanSlot < kTanSlots && s.tan.rec[tanSlot].flag != 0) {
+    LoadHikTable(FieldText(s.tan.rec[tanSlot].hikStem).c_str());
+  } else {
+    std::memset(&s.hik, 0, sizeof s.hik);
+    s.hikRead = kMissing;
+  }
+}
+
+void SwitchDataKind(int kind) {
+  CabinetState& s = Cabinet();
+  s.dataKind = kind;
+  s.hikSlot = -1;
+  if (s.tanSlot >= 0 && s.tanSlot < kTanSlots && s.tan.rec[s.tanSlot].flag != 0) {
+    LoadHikTable(FieldText(s.tan.rec[s.tanSlot].hikStem).c_str());
+  } else {
+    std::memset(&s.hik, 0, sizeof s.hik);
+    s.hikRead = kMissing;
+  }
+}
+
+std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) {
+  CabinetState& s = Cabinet();
+  if (s.hikRead == kRefused || s.tanSlot < 0 || s.tanSlot >= kTanSlots || s.hik.rec[kHikSlots - 1].flag != 0)
+    return "";
+  auto before = std::make_unique<HikBlock>(s.hik);
+  HikRecord rec = filled;
+  rec.flag = 0;
+  rec.mituIdx = 0;
+  std::memset(rec.stem, 0, sizeof rec.stem);
+  InsertHikSlot(s.hik, 0, rec);
+  std::string stem;
+  if (WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot) == 1)
+    stem = SaveHikRecord(owner, s.yearIndex, s.grpSlot, s.tanSlot, 0, flag);
+  if (stem.empty()) {
+    s.hik = *before;
+    WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+  }
+  return stem;
+}
+
+namespace {
+int SmallestFreeHikNo(const HikBlock& block) {
+  bool taken[kHikSlots + 1] = {};
+  for (const HikRecord& r : block.rec)
+    if (r.flag != 0 && r.mituIdx <= kHikSlots) taken[r.mituIdx] = true;
+  for (int n = 1; n <= kHikSlots; ++n)
+    if (!taken[n]) return n;
+  return -1;
+}
+}  // namespace
+
+int NewHikNoOf(const HikBlock& block) {
+  int n = SmallestFreeHikNo(block);
+  return n < 0 ? 0 : n;
+}
+int NewHikNo() { return NewHikNoOf(Cabinet().hik); }
+int NewHikNoIn(const HikBlock& block) { return SmallestFreeHikNo(block); }
+
+int FreeHikSlotOf(const HikBlock& block) {
+  for (int i = 0; i < kHikSlots; ++i)
+    if (block.rec[i].flag == 0) return i;
+  return -1;
+}
+int FreeHikSlotIn(const HikBlock& block) { return FreeHikSlotOf(block); }
+
+int FirstFreeHikSlot(const char* drawerPath) {
+  for (int i = 0; i < kHikSlots; ++i) {
+    HikRecord r;
+    int res = ReadHikSlot(drawerPath, i, &r);
+    if (res == kRefused) return -1;  // an unsound drawer takes nothing
+    if (res != kRead || r.flag == 0) return i;
+  }
+  return -1;
+}
+
+int AnyHikRecord(const HikBlock& block) {
+  for (const HikRecord& r : block.rec)
+    if (r.flag != 0) return 1;
+  return 0;
+}
+
+int GetHikNo(int y, int grpSlot, int tanSlot, int hikSlot) {
+  int g = GetGrpNo(y, grpSlot), c = GetTanNo(y, grpSlot, tanSlot);
+  if (g <= 0 || c <= 0) return 0;
+  char stem[16];
+  MakeHikName(stem, y, g, c, 0);
+  HikRecord r;
+  if (ReadHikSlot(HikFilePathOfStem(stem, Cabinet().dataKind).c_str(), hikSlot, &r) != kRead) return 0;
+  return r.mituIdx;
+}
+
+int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
+  if (toSlot == fromSlot) return 1;
+  if (toSlot < 0 || toSlot >= kHikSlots || fromSlot < 0 || fromSlot >= kHikSlots) return 0;
+  if (Cabinet().hikRead == kRefused) return 0;
+  HikBlock& b = Cabinet().hik;
+  HikRecord moved = b.rec[fromSlot];
+  RemoveHikSlot(b, fromSlot);
+  InsertHikSlot(b, toSlot, moved);
+  return WriteHikFileByStem(stem, b);
+}

@@ -1,0 +1,118 @@
+// The cabinet's names, files and numbering: group files "YY.grp" and shelf files
+// "YYGG.tan" in the group folder, drawer files "YYGGCC.hik" and the estimates' files in
+// the data folder of each data kind. The operations work on the program's CabinetState.
+//
+// Name buffers hold at least 16 bytes. Paths are returned whole as strings (never cut).
+// Readers zero their block first; a missing file leaves it zero; a file that is not a
+// sound cabinet file is refused with a message and also leaves it zero (result -1).
+// Single-record writers write into the existing file only: when it cannot be opened they
+// say so in a message and return 0, and the command stops there.
+#pragma once
+#include <string>
+
+#include "cabinet/records.h"
+#include "plat/wintypes.h"
+
+// ---- Names ---------------------------------------------------------------------------
+// Two-digit file year of a year index (0 = 1997).
+int FileYearOf(int yearIndex);
+char* MakeGrpName(char* buf, int yearIndex, int withExt);                    // "%02d.grp" / "%02d"
+char* MakeTanName(char* buf, int yearIndex, int grpNo, int withExt);         // "%02d%02d.tan"
+char* MakeHikName(char* buf, int yearIndex, int grpNo, int tanNo, int withExt);  // "%02d%02d%02d.hik"
+char* MakeMituStem(char* buf, int yearIndex, int grpNo, int tanNo, int mituNo);  // "%02d%02d%02d%02x1"
+std::string GrpFilePath(int yearIndex);
+std::string TanFilePathOfStem(const std::string& stem);
+std::string HikFilePathOfStem(const std::string& stem, int dataKind);
+std::string DataFolder(int dataKind);
+// Data folder of the current kind followed by the stem of that slot of the drawer table.
+std::string HikStemPath(int hikSlot);
+// The same for the stem read from the drawer file that the group and customer slots
+// name (numbers read from the files); "" when there is none.
+std::string HikStemPathOf(int yearIndex, int grpSlot, int tanSlot, int hikSlot);
+// Data folder of the current kind followed by the file name of path without its folder
+// and extension.
+std::string DataPathOfName(const char* path);
+
+// ---- Group file ------------------------------------------------------------------------
+int MakeGrpFile(const char* stem);
+int ReadGrpFile(int yearIndex, cabinet::GrpBlock* buf);
+int LoadGrpTable(int yearIndex);
+int WriteGrpFile(const char* stem, const cabinet::GrpBlock& block);
+int WriteGrpRecord(const cabinet::GrpBlock& block, int yearIndex, int slot);
+// Makes the slot's record a new group when its flag is 0 (number, shelf stem, empty shelf
+// file), then writes it. 0 when no number is left or the write failed.
+int SaveGrpRecord(int yearIndex, int slot);
+int NewGrpNo();
+int NewGrpNoOf(const cabinet::GrpBlock& block);
+int FreeGrpSlotOf(const cabinet::GrpBlock& block);
+int GetGrpNo(int yearIndex, int slot);
+
+// ---- Shelf file ----------------------------------------------------------------------------
+int MakeTanFile(const char* stem);
+int ReadTanFile(int yearIndex, int grpSlot, cabinet::TanBlock* buf);
+int ReadTanFileOf(int grpSlot, const cabinet::GrpBlock& grp, cabinet::TanBlock* buf);
+int LoadTanTable(int yearIndex, int grpSlot);
+int ReadTanFileByStem(const char* stem, cabinet::TanBlock* buf);
+int WriteTanFileByStem(const char* stem, const cabinet::TanBlock& block);
+// Makes the slot's record a new customer when its flag is 0 (number, drawer stem, empty
+// drawers of both kinds), then writes it. 0 when no number is left or a write failed.
+int SaveTanRecord(int yearIndex, int grpSlot, int tanSlot);
+int WriteTanRecord(const cabinet::GrpRecord& grp, const cabinet::TanRecord& rec, int slot);
+int NewTanNo();                                   // 0 when all 21 are taken
+int NewTanNoOf(const cabinet::TanBlock& block);   // -1 when all 21 are taken
+int GetTanNo(int yearIndex, int grpSlot, int tanSlot);
+
+// ---- Drawer file -------------------------------------------------------------------------
+int MakeHikFile(const char* stem, int dataKind);
+int ReadHikFile(const char* stem, cabinet::HikBlock* buf);
+int ReadHikFileOfKind(int dataKind, const char* stem, cabinet::HikBlock* buf);
+int LoadHikTable(const char* stem);
+int WriteHikFileByStem(const char* stem, const cabinet::HikBlock& block);
+int WriteHikTable(int yearIndex, int grpSlot, int tanSlot);
+// Makes the slot's record a new estimate when its flag is 0 (number, stem, the estimate's
+// sheet files) with the given flag, then writes it. Returns the stem, "" on failure.
+std::string SaveHikRecord(HWND owner, int yearIndex, int grpSlot, int tanSlot, int hikSlot, int flag);
+int SetHikFlag(int tanSlot, int hikSlot, int flag);
+// A new estimate at the top of the open customer's drawer (the drawer table of the
+// current kind): the filled record goes into slot 0, the others move down one slot, the
+// drawer is written and the record saved as a new estimate with the flag. Refused when
+// slot 149 is used. Returns the stem, "" on failure (the drawer is then as it was).
+std::string CreateHikRecordOnTop(HWND owner, const cabinet::HikRecord& filled, int flag);
+int NewHikNoOf(const cabinet::HikBlock& block);   // 0 when all 150 are taken
+int NewHikNo();
+int FreeHikSlotOf(const cabinet::HikBlock& block);
+int FirstFreeHikSlot(const char* drawerPath);     // -1 when all 150 are used
+int AnyHikRecord(const cabinet::HikBlock& block);
+int GetHikNo(int yearIndex, int grpSlot, int tanSlot, int hikSlot);
+// Moves a record of the drawer table from one slot to another and rewrites the drawer.
+int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot);
+
+// Opens the cabinet at a year, group slot and customer slot (-1 for none): the group
+// table (the year's group file made empty when missing), the shelf table and the drawer
+// table of the current data kind; the slots become the selected ones.
+void OpenCabinetAt(int yearIndex, int grpSlot, int tanSlot);
+// Switches between estimates (1) and invoices (2): the drawer table of the open customer
+// is reloaded from the other data folder; the group and shelf tables stay.
+void SwitchDataKind(int dataKind);
+
+// Plain variants over a given block: first unused slot / smallest number not carried by
+// a used record, -1 when none.
+int FreeGrpSlotIn(const cabinet::GrpBlock& block);
+int FreeTanSlotIn(const cabinet::TanBlock& block);
+int FreeHikSlotIn(const cabinet::HikBlock& block);
+int NewGrpNoIn(const cabinet::GrpBlock& block);
+int NewTanNoIn(const cabinet::TanBlock& block);
+int NewHikNoIn(const cabinet::HikBlock& block);
+
+// ---- Kind byte of an estimate record -------------------------------------------------------
+int MakeKindByte(int trade, int priceKind);
+int GetTradeOf(int kindByte);
+int GetPriceKindOf(int kindByte);
+char* GetTankaKindName(char* buf, int kindByte);
+void CopyDblRect(const double* source, double* target);
+
+// ---- Record helpers --------------------------------------------------------------------------
+// Removes slot from a drawer block (later records move up, the last becomes zero).
+void RemoveHikSlot(cabinet::HikBlock& block, int slot);
+// Inserts rec at slot (later records move down, the last one is dropped).
+void InsertHikSlot(cabinet::HikBlock& block, int slot, const cabinet::HikRecord& rec);

@@ -1,0 +1,30 @@
+#include <cstdio>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetstate.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+
+bool IsFile(const std::string& path) { return plat::FileExists(path) && !plat::IsDirectory(path); }
+
+int ReportRead(int result, const std::string& why) {
+  if (result != cabinet::kRefused) return result;
+  std::string text = why + "\n読み込みを中止しました。";
+  CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+  return result;
+}
+
+int ReportWhole(int result, const std::string& path) {
+  if (result == 1) return 1;
+  std::string text = path + " を書き込めませんでした。";
+  CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+  return 0;
+}
+
+int ReportSingle(int result, const std::string& path) {
+  if (result == 1) return 1;
+  std::string text = path + (result == 0 ? " を開けませんでした。" : " を書き込めませんでした。");
+  CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+  return 0;
+}

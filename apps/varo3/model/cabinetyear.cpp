@@ -1,0 +1,80 @@
+// Groups moved within a year, and a year's groups and customers copied into another year.
+#include <cstring>
+#include <memory>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "cabinettree.h"
+#include "treefiles_int.h"
+
+using namespace cabinet;
+
+int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot) {
+  if (toSlot == fromSlot) return 1;
+  if (toSlot < 0 || toSlot >= kGrpSlots || fromSlot < 0 || fromSlot >= kGrpSlots) return 0;
+  GrpBlock& b = Cabinet().grp;
+  if (b.rec[toSlot].flag != 0 || Cabinet().grpRead == kRefused) return 0;  // only into an empty slot: no group is lost
+  b.rec[toSlot] = b.rec[fromSlot];
+  std::memset(&b.rec[fromSlot], 0, sizeof(GrpRecord));
+  return WriteGrpFile(yearStem, b);
+}
+
+int CopyGrpYear(int targetYear, int sourceYear) {
+  auto src = std::make_unique<GrpBlock>();
+  auto dst = std::make_unique<GrpBlock>();
+  std::string why;
+  if (ReportRead(ReadGrpBlock(GrpFilePath(sourceYear).c_str(), src.get(), &why), why) == kRefused) return 0;
+  if (ReadGrpFile(targetYear, dst.get()) == kRefused) return 0;
+  for (const GrpRecord& g : src->rec) {
+    if (g.flag == 0) continue;
+    int no = NewGrpNoOf(*dst), slot = FreeGrpSlotOf(*dst);
+    if (no < 1 || slot < 0) return 0;
+    GrpRecord& t = dst->rec[slot];
+    std::memset(&t, 0, sizeof t);
+    t.flag = 1;
+    std::memcpy(t.name, g.name, sizeof t.name);
+    t.grpNo = (uint16_t)no;
+    char stem[16];
+    MakeTanName(stem, targetYear, no, 0);
+    PutField(t.tanStem, stem);
+    if (!WriteGrpRecord(*dst, targetYear, slot)) return 0;
+    if (!CopyTanToYear(targetYear, t, sourceYear, g)) return 0;
+  }
+  return 1;
+}
+
+int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg) {
+  TanBlock src, dst;
+  std::string why;
+  if (ReportRead(ReadTanBlock(TanFilePathOfStem(FieldText(sg.tanStem)).c_str(), &src, &why), why) == kRefused)
+    return 0;
+  std::string dstStem = FieldText(tg.tanStem);
+  if (!IsFile(TanFilePathOfStem(dstStem)) && !ReportWhole(MakeTanFile(dstStem.c_str()), TanFilePathOfStem(dstStem)))
+    return 0;
+  if (ReadTanFileByStem(dstStem.c_str(), &dst) == kRefused) return 0;
+  for (int slot = 0; slot < kTanSlots; ++slot) {
+    const TanRecord& c = src.rec[slot];
+    if (c.flag == 0) continue;
+    int no = NewTanNoOf(dst);
+    if (no < 1) return 0;
+    TanRecord& t = dst.rec[slot];
+    if (t.flag != 0) return 0;  // never over a customer of the target
+    std::memset(&t, 0, sizeof t);
+    t = c;
+    t.copyOption = 0;
+    std::memset(t.reserved253, 0, sizeof t.reserved253);
+    t.flag = 1;
+    t.tanNo = (uint16_t)no;
+    char stem[16];
+    MakeHikName(stem, targetYear, tg.grpNo, no, 0);
+    for (int kind : {1, 2})
+      if (!ListCustomerFiles(DataFolder(kind), stem).empty()) return RefuseExistingTarget(stem);
+    PutField(t.hikStem, stem);
+    if (!WriteTanRecord(tg, t, slot)) return 0;
+    for (int kind : {1, 2})
+      if (!ReportWhole(MakeHikFile(stem, kind), HikFilePathOfStem(stem, kind))) return 0;
+  }
+  return 1;
+}

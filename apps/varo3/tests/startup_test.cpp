@@ -1,0 +1,173 @@
+// varo3's start apart from its windows: the execution type and what is reopened, the
+// param.txt lines for varo4 and its start, and the way back to the launcher.
+#include <cstdlib>
+
+#include "cabinetfixture.h"
+#include "plat/testsupport.h"
+#include "tirnel3/ime.h"
+#include "tirnel3/param.h"
+#include "varo3ini.h"
+#include "varo3start.h"
+
+using namespace cabinet;
+
+class Varo3StartTest : public CabinetFixture {
+ protected:
+  void SetUp() override {
+    CabinetFixture::SetUp();
+    SetVaro3IniFolder(kStart);
+    record_ = Host("C:\\record.txt");
+    setenv("ULDRA_CHILD_RECORD", record_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ULDRA_CHILD_RECORD");
+    unsetenv("ULDRA_CHILD_READ");
+    CabinetFixture::TearDown();
+  }
+  std::string ParamPath() { return std::string(GetWorkDrv().c_str()) + "param.txt"; }
+  void WriteParam(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    Put(ParamPath(), text);
+  }
+  std::vector<std::string> ParamLines() {
+    char block[PARAM_LINES][PARAM_SLOT];
+    ParamFileRead(block);
+    return std::vector<std::string>(block, block + PARAM_LINES);
+  }
+  // Year 6, group slot 1 (number 2), customer number 1 in slot 3 with one estimate.
+  void MakeCabinet(int reflect) {
+    OpenYear(6);
+    AddGroup("a");
+    int g = AddGroup("b");
+    AddCustomer(g, 3, "取引先", reflect);
+    S().tan.rec[3].bukake1 = 80;
+    S().tan.rec[3].bukake2 = 120;
+    cabinet::PutText(S().tan.rec[3].busho, "工事部");
+    SaveTanRecord(6, g, 3);
+    OpenCustomer(g, 3);
+    AddEstimate("工事名");
+  }
+  std::string record_;
+};
+
+TEST_F(Varo3StartTest, BackFromVaro4ToTheLedgerReopensTheCustomer) {
+  MakeCabinet(1);
+  for (int reflect : {1, 0}) {
+    ResetCabinet();
+    LoadGrpTable(6);
+    LoadTanTable(6, 1);
+    S().tan.rec[3].reflect = (uint8_t)reflect;
+    ASSERT_EQ(SaveTanRecord(6, 1, 3), 1);
+    WriteLastYearV3(6);
+    WriteLastGroupV3(1);
+    WriteLastTanV3(3);
+    std::vector<std::string> lines = {"21", "", "", "", "", "", "", "", ""};
+    for (const char* a : {"1000001", "東京都", "千代田区", "丸の内", "1-1", "ビル", "03-1", "03-2"}) lines.push_back(a);
+    WriteParam(lines);
+    ResetCabinet();
+    Varo3Start st = Varo3OnCreate();
+    EXPECT_EQ(st.result, 0);
+    EXPECT_EQ(st.screenKind, 1);
+    EXPECT_EQ(st.reopenMode, 2);
+    EXPECT_EQ(ParamLines()[0], "1");
+    EXPECT_EQ(S().yearIndex, 6);
+    EXPECT_EQ(S().grpSlot, 1);
+    EXPECT_EQ(S().tanSlot, 3);
+    EXPECT_EQ(S().lastGroup[6], 1);
+    EXPECT_EQ(FieldText(S().grp.rec[1].name), "b");
+    EXPECT_EQ(st.ledger.drawerStem, "030201");
+    EXPECT_EQ(st.ledger.name, "取引先");
+    EXPECT_EQ(st.ledger.busho, "工事部");
+    EXPECT_EQ(st.ledger.address[1], "東京都");
+    EXPECT_EQ(st.ledger.address[7], "03-2");
+    EXPECT_EQ(st.ledger.mituAddress[2], reflect ? "千代田区" : "");
+    EXPECT_EQ(st.ledger.mituName, reflect ? "取引先" : "");
+    EXPECT_EQ(st.face, "ＭＳ ゴシック");
+  }
+}
+
+TEST_F(Varo3StartTest, ExecutionTypesAndTheirScreens) {
+  struct Case {
+    const char* type;
+    const char* after;
+    int screen, mode;
+  } cases[] = {{"12", "2", 2, 1}, {"11", "1", 1, 1}, {"22", "2", 2, 2}, {"1", "1", 1, 0}, {"9", "9", 9, 0}};
+  WriteLastYearV3(6);
+  for (const Case& c : cases) {
+    WriteParam({c.type, "keep"});
+    ResetCabinet();
+    Varo3Start st = Varo3OnCreate();
+    EXPECT_EQ(st.screenKind, c.screen) << c.type;
+    EXPECT_EQ(st.reopenMode, c.mode) << c.type;
+    EXPECT_EQ(ParamLines()[0], c.after) << c.type;
+    EXPECT_EQ(ParamLines()[1], "keep") << c.type;
+    EXPECT_EQ(S().yearIndex, c.mode ? 6 : -1) << c.type << ": no group reopened from the launcher";
+  }
+  struct Kind {
+    int screen, kind;
+  } kinds[] = {{1, 1}, {3, 1}, {8, 1}, {2, 2}, {4, 2}, {9, 2}};
+  for (const Kind& k : kinds) EXPECT_EQ(SetDataKindOf(k.screen), k.kind) << k.screen;
+  EXPECT_EQ(SetDataKindOf(5), 2) << "unchanged";
+}
+
+TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
+  MakeCabinet(0);
+  HikRecord& r = S().hik.rec[0];
+  PutField(r.cust.yubin, "1234567890");  // fills the field
+  PutText(r.cust.name, "顧客名");
+  PutText(r.kenmei, "件名");
+  PutText(r.date, "2024/ 1/ 5");
+  PutField(r.cust.ken, "神奈川県");
+  r.kind = (uint8_t)MakeKindByte(3, 5);
+  S().hikSlot = 0;
+  WriteParam({"1", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "line 19", "line 20"});
+  ASSERT_EQ(WriteVaro4Param(), 1);
+  std::vector<std::string> l = ParamLines();
+  EXPECT_EQ(l[0], "1");
+  EXPECT_EQ(l[1], "1,80,120");
+  EXPECT_EQ(l[2], "0,0302,030201,030201011");
+  EXPECT_EQ(l[3], "M-工事名");
+  EXPECT_EQ(l[4], "2024/ 1/ 5");
+  EXPECT_EQ(l[5], "顧客名");
+  EXPECT_EQ(l[7], "工事名");
+  EXPECT_EQ(l[8], "件名");
+  EXPECT_EQ(l[9], "1234567890");
+  EXPECT_EQ(l[10], "神奈川県");
+  EXPECT_EQ(l[17], "3,5");
+  EXPECT_EQ(l[18], "line 19");
+  EXPECT_EQ(l[19], "line 20");
+
+  // The hand-off starts varo4 from its sibling folder.
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  setenv("ULDRA_CHILD_READ", ParamPath().c_str(), 1);
+  Varo3Program().quitSound = 1;
+  ASSERT_EQ(HandOffToVaro4(), 1);
+  auto rec = plat::test::WaitForChildRecord(record_);
+  EXPECT_EQ(rec["argc"], "0");
+  EXPECT_EQ(rec["read"], "1");
+  EXPECT_EQ(Varo3Program().quitSound, 0);
+}
+
+class Varo3NoEnvironmentTest : public Varo3StartTest {
+ protected:
+  void SetUp() override {
+    Varo3StartTest::SetUp();
+    DeleteFile(kIni);
+  }
+};
+
+TEST_F(Varo3NoEnvironmentTest, UnsetEnvironmentGoesBackToTheLauncher) {
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\start\\start"));
+  Varo3Program().quitSound = 1;
+  Varo3Start st = Varo3OnCreate();
+  EXPECT_EQ(st.result, -1);
+  auto rec = plat::test::WaitForChildRecord(record_);
+  EXPECT_EQ(rec["argc"], "1");
+  EXPECT_EQ(rec["argv1"], "1");
+  EXPECT_EQ(Get(std::string(GetWorkDrv().c_str()) + "log.txt"), "END:NOTHING:\r\n");
+  EXPECT_EQ(Varo3Program().quitSound, 0);
+  bool told = false;
+  for (const auto& b : boxes_.boxes()) told = told || b.text == "環境ファイルが読めません";
+  EXPECT_TRUE(told);
+}

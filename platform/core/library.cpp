@@ -1,0 +1,74 @@
+#include "plat/library.h"
+
+#include <dlfcn.h>
+#include <errno.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plat/module.h"
+#include "plat/paths.h"
+
+namespace {
+
+// ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, ERROR_INVALID_NAME as on Windows.
+constexpr DWORD kModNotFound = 126;
+constexpr DWORD kProcNotFound = 127;
+constexpr DWORD kInvalidName = 123;
+
+}  // namespace
+
+namespace plat {
+
+std::string LibraryFolder() {
+  if (const char* dir = std::getenv("ULDRA_LIBRARY_DIR")) return dir;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&LoadLibrary), &info) == 0 || !info.dli_fname) return "";
+  std::string path = info.dli_fname;
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+}  // namespace plat
+
+HMODULE LoadLibrary(const char* name) {
+  if (!name || !*name || std::strpbrk(name, "/\\:") || std::strstr(name, "..")) {
+    SetLastError(kInvalidName);
+    return nullptr;
+  }
+  std::string stem = name;
+  size_t dot = stem.rfind('.');
+  if (dot != std::string::npos) {
+    std::string ext = stem.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dll") stem.erase(dot);
+  }
+  const std::string path = plat::LibraryFolder() + "/lib" + stem + ".so";
+  void* so = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!so) {
+    SetLastError(kModNotFound);
+    return nullptr;
+  }
+  return reinterpret_cast<HMODULE>(so);
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+  if (!module || !name) {
+    SetLastError(kProcNotFound);
+    return nullptr;
+  }
+  void* p = dlsym(reinterpret_cast<void*>(module), name);
+  if (!p) SetLastError(kProcNotFound);
+  return reinterpret_cast<FARPROC>(p);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (!module) return FALSE;
+  if (dlclose(reinterpret_cast<void*>(module)) != 0) {
+    const char* why = dlerror();
+    std::fprintf(stderr, "FreeLibrary: the library could not be released: %s\n", why ? why : "");
+    return FALSE;
+  }
+  return TRUE;
+}

@@ -1,0 +1,23 @@
+// Suite libraries loaded by name at run time.
+//
+// "X.dll" (or "X") names the library libX.so of the installation's library folder (the
+// folder this layer's own library lies in; $ULDRA_LIBRARY_DIR sets another). Each load
+// has its own copy of the library's state beside any copy linked into the program, as
+// two libraries of one name would on Windows. Only plain names are taken: a name with a
+// folder or drive is refused.
+#pragma once
+#include <string>
+
+#include "plat/wintypes.h"
+
+typedef HINSTANCE HMODULE;
+typedef void (*FARPROC)();
+
+HMODULE LoadLibrary(const char* name);          // nullptr when it cannot be loaded
+FARPROC GetProcAddress(HMODULE module, const char* name);
+BOOL FreeLibrary(HMODULE module);               // FALSE (and a line on stderr) when the release failed
+
+namespace plat {
+// The host folder the suite's libraries are loaded from.
+std::string LibraryFolder();
+}  // namespace plat

@@ -1,0 +1,175 @@
+// The tablet link on a pseudo-terminal: a simulated tablet writes lines, the window gets
+// one point message a line, in order; the port's settings, the start command, the port
+// messages, and a close while a delivery waits.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "degicomm/degicomm.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/process.h"
+#include "plat/serial.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+#include "plat/wnd.h"
+#include "tirnel3/settings_general.h"
+
+namespace {
+
+
+class PointWindow : public CWnd {
+ public:
+  std::vector<std::pair<WPARAM, LPARAM>> points;
+  std::atomic<bool> block{false};
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
+    if (msg == WM_DEGI_POINT) {
+      points.push_back({w, l});
+      *r = 0;
+      return TRUE;
+    }
+    return CWnd::OnMessage(msg, w, l, r);
+  }
+};
+
+// The tablet's side of the line.
+struct Tablet {
+  Tablet() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master);
+    unlockpt(master);
+    setenv("ULDRA_PORTS", (std::string("COM3=") + ptsname(master) + ";COM4=/dev/uldra-none").c_str(), 1);
+  }
+  ~Tablet() {
+    close(master);
+    unsetenv("ULDRA_PORTS");
+  }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), (ssize_t)bytes.size()); }
+  std::string Received(size_t want) {
+    std::string got;
+    for (int i = 0; i < 500 && got.size() < want; ++i) {
+      char buf[64];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+      else Sleep(10);
+    }
+    return got;
+  }
+  int master;
+};
+
+std::vector<std::string> g_logged;
+void Log(const char* line) { g_logged.push_back(line); }
+
+bool WaitFor(PointWindow& w, size_t n) {
+  for (int i = 0; i < 1000 && w.points.size() < n; ++i) plat::PumpMessages(10);
+  return w.points.size() >= n;
+}
+
+class DegiLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(win.CreateEx(0, nullptr, "degi", WS_OVERLAPPED, RECT{0, 0, 100, 100}, nullptr, 0));
+    fcntl(tablet.master, F_SETFL, O_NONBLOCK);
+    SetDegitizerComIni(310, 460, 10, 3, 9600, 7, 2, 2);
+    g_logged.clear();
+    DegiSetLog(Log);
+  }
+  void TearDown() override {
+    DegiDisconnect(win.GetSafeHwnd());
+    DegiSetLog(nullptr);
+    plat::SetMessageBoxAnswerer({});
+  }
+  plat::test::TempSuite suite;
+  Tablet tablet;
+  PointWindow win;
+};
+
+TEST_F(DegiLinkTest, LinesBecomePointsInOrder) {
+  ASSERT_EQ(DegiConnect(win.GetSafeHwnd()), 1);
+  EXPECT_EQ(DegiGeometry().extentX, 4600);
+  EXPECT_EQ(DegiGeometry().extentY, 3100);
+  EXPECT_EQ(DegiGeometry().countsPerUnit, 10);
+  ASSERT_EQ(DegiSendInitCmd(win.GetSafeHwnd()), 1);
+  EXPECT_EQ(tablet.Received(2), "Pb");
+  tablet.Send("1234,5678,1\r\n");
+  tablet.Send("70000,2");          // a line split over two reads
+  ASSERT_TRUE(WaitFor(win, 1));
+  tablet.Send(",3\r\n5,6,0\r\n<CE-8>\r\n");  // the end of it, another point, and a report
+  ASSERT_TRUE(WaitFor(win, 3));
+  EXPECT_EQ(win.points[0].first, 1u);
+  EXPECT_EQ(win.points[0].second, LPARAM(5678) * 65536 + 1234);
+  EXPECT_EQ(win.points[1].first, 3u);
+  EXPECT_EQ(win.points[1].second, LPARAM(2) * 65536 + (70000 & 0xFFFF));
+  EXPECT_EQ(win.points[2].second, LPARAM(6) * 65536 + 5);
+  // 200 bytes without a line feed are dropped up to the next one; a short line is nothing.
+  tablet.Send(std::string(200, '9') + "\r\n\n7,8,1\r\n");
+  ASSERT_TRUE(WaitFor(win, 4));
+  EXPECT_EQ(win.points[3].second, LPARAM(8) * 65536 + 7);
+  for (int i = 0; i < 50 && g_logged.empty(); ++i) plat::PumpMessages(10);
+  ASSERT_FALSE(g_logged.empty());
+  EXPECT_EQ(g_logged[0].substr(0, 6), "<CE-8>");
+  EXPECT_EQ(DegiDisconnect(win.GetSafeHwnd()), 1);
+  tablet.Send("9,9,1\r\n");
+  plat::PumpMessages(50);
+  EXPECT_EQ(win.points.size(), 4u);
+}
+
+TEST_F(DegiLinkTest, PortMessagesAndSettings) {
+  std::vector<std::string> boxes;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& r) {
+    boxes.push_back(r.caption + "|" + r.text);
+    return IDOK;
+  });
+  ASSERT_EQ(DegiCommInit(win.GetSafeHwnd(), 9600, 2, 2, 7), 1);
+  EXPECT_EQ(DegiCommOpen(win.GetSafeHwnd(), 4), 0);
+  ASSERT_EQ(DegiCommOpen(win.GetSafeHwnd(), 3), 1);
+  plat::SerialPort other;
+  EXPECT_EQ(other.Open(3), plat::SerialPort::kBusy);
+  EXPECT_EQ(DegiCommOpen(win.GetSafeHwnd(), 3), 0);  // still held by the open link
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "ｴﾗｰ|通信ﾎﾟｰﾄのｵｰﾌﾟﾝに失敗しました。\n指定されている通信ﾎﾟｰﾄが存在しません。");
+  EXPECT_EQ(boxes[1], "ｴﾗｰ|通信ﾎﾟｰﾄのｵｰﾌﾟﾝに失敗しました。\n指定されている通信ﾎﾟｰﾄがすでに使用されています。");
+  DegiCommClose();
+  EXPECT_EQ(other.Open(3), plat::SerialPort::kOpened);
+  other.Close();
+  // The stop bits reach the device (the part of the settings a pseudo-terminal keeps).
+  for (int code : {1, 2}) {
+    ASSERT_EQ(DegiCommInit(win.GetSafeHwnd(), 19200, code, 2, 7), 1);
+    ASSERT_EQ(DegiCommOpen(win.GetSafeHwnd(), 3), 1);
+    int fd = open(ptsname(tablet.master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, code == 2);
+    EXPECT_EQ(cfgetospeed(&t), B19200);
+    close(fd);
+    DegiCommClose();
+  }
+  EXPECT_EQ(DegiDisconnect(win.GetSafeHwnd()), 1);  // nothing open: just returns
+}
+
+TEST_F(DegiLinkTest, CloseWhileADeliveryWaitsReturns) {
+  ASSERT_EQ(DegiConnect(win.GetSafeHwnd()), 1);
+  // The window thread is busy (not pumping) when the points arrive: the reader waits in
+  // its send; the close must answer it and end.
+  tablet.Send("1,1,1\r\n2,2,1\r\n");
+  DWORD t0 = GetTickCount();
+  EXPECT_EQ(DegiDisconnect(win.GetSafeHwnd()), 1);
+  EXPECT_LT(GetTickCount() - t0, 10000u);
+  size_t after = win.points.size();
+  EXPECT_LE(after, 2u);
+  tablet.Send("3,3,1\r\n");
+  plat::PumpMessages(50);
+  EXPECT_EQ(win.points.size(), after);
+}
+
+}  // namespace

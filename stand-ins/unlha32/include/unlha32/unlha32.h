@@ -1,0 +1,38 @@
+// The suite's LZH archiver, called as a library: one command line per call.
+//
+//   a [-r] [-x] [-c] [-n] [-m] archive [pattern ...]
+//       adds the files of the current folder that match the patterns ("*.*" when none;
+//       a pattern may carry a folder, "data\*.*"); -r also takes the sub-folders, -x keeps
+//       the relative folder names in the archive. A member of the same name is replaced;
+//       the archive is rewritten whole and replaces the old one only when complete.
+//   x [-x] [-c] [-m] [-n] [-w<folder>] archive [target\] [pattern ...]
+//       extracts the matching members with their folders into the target folder (the
+//       current folder when none is given; a target ends with '\' or names a folder).
+//   e [...] archive [target\] [pattern ...]
+//       the same without the members' folders.
+//   l archive
+//       lists the members, one name a line, into the output.
+// An archive name without an extension takes ".lzh". Members with an absolute, drive or
+// ".." path are refused and nothing is extracted then; a damaged member extracts nothing.
+// The answer is 0 for success; otherwise the output holds the message, cut to its size.
+#pragma once
+#include "plat/wintypes.h"
+
+extern "C" {
+int ArcCommand(HWND owner, const char* commandLine, char* output, DWORD outputSize);
+int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outputSize);
+// Mode switches of the interface; kept and answered, they change nothing here.
+int ArcModeSwitchA(int mode);
+int ArcModeSwitchB(int mode);
+}
+
+// Results other than 0.
+enum : int {
+  UNLHA_ERROR_COMMAND = 0x8001,
+  UNLHA_ERROR_NO_ARCHIVE = 0x8002,
+  UNLHA_ERROR_DAMAGED = 0x8003,
+  UNLHA_ERROR_NO_FILES = 0x8004,
+  UNLHA_ERROR_UNSAFE_PATH = 0x8005,
+  UNLHA_ERROR_WRITE = 0x8006,
+  UNLHA_ERROR_READ = 0x8007,
+};

@@ -1,0 +1,95 @@
+// The -lh5- coder: what it codes decodes to the same bytes, whatever their shape, and
+// damaged or cut data is refused without reading past it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "crc16.h"
+#include "lh5_codec.h"
+
+namespace {
+
+std::string RoundTrip(const std::string& data) {
+  std::string packed, back;
+  unlha::CompressLh5(reinterpret_cast<const uint8_t*>(data.data()), data.size(), packed);
+  EXPECT_TRUE(unlha::DecompressLh(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), data.size(), 13, back));
+  return back;
+}
+
+std::string Random(size_t n, uint32_t seed, int alphabet = 256) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() % alphabet);
+  return s;
+}
+
+TEST(Lh5Codec, ShapesOfDataComeBackWhole) {
+  std::string sheet;  // record-like data: fixed fields, many zeros, repeated texts
+  for (int i = 0; i < 3000; ++i) {
+    sheet += "電気配線工事 VVF2.0-3C";
+    sheet.append(40, '\0');
+    sheet += std::to_string(i * 37);
+  }
+  std::string longRuns(200000, 'A');
+  longRuns += std::string(70000, '\0');
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"one byte", "x"},
+      {"two bytes", "xy"},
+      {"run of 2", "aa"},
+      {"run of 33", std::string(33, 'b')},
+      {"run of 34", std::string(34, 'b')},
+      {"run of 300", std::string(300, 'c')},
+      {"sheet records", sheet},
+      {"random bytes", Random(100000, 1)},
+      {"four letters", Random(150000, 2, 4)},
+      {"long runs", longRuns},
+      {"past several blocks", Random(400000, 3, 3)},
+  };
+  for (const auto& [name, data] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RoundTrip(data), data);
+  }
+}
+
+TEST(Lh5Codec, RecordDataShrinks) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "ケーブルラック 200W 支持金物共 " + std::to_string(i % 17) + "\r\n";
+  std::string packed;
+  unlha::CompressLh5(reinterpret_cast<const uint8_t*>(text.data()), text.size(), packed);
+  EXPECT_LT(packed.size(), text.size() / 5);
+}
+
+TEST(Lh5Codec, CutAndDamagedStreamsAreRefused) {
+  std::string data = Random(50000, 4, 16);
+  std::string packed;
+  unlha::CompressLh5(reinterpret_cast<const uint8_t*>(data.data()), data.size(), packed);
+  std::string out;
+  // Cut short: the decoder must stop without reading past the data.
+  std::string cut = packed.substr(0, packed.size() / 2);
+  EXPECT_FALSE(unlha::DecompressLh(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), data.size(), 13, out));
+  EXPECT_LE(out.size(), data.size());
+  // Damaged bytes either fail or give other bytes, which the check sum then finds.
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string bad = packed;
+    for (int k = 0; k < 3; ++k) bad[rng() % bad.size()] ^= static_cast<char>(1 + rng() % 255);
+    out.clear();
+    bool ok = unlha::DecompressLh(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), data.size(), 13, out);
+    EXPECT_LE(out.size(), data.size());
+    if (ok) {
+      EXPECT_EQ(out.size(), data.size());
+    }
+  }
+  // A block claiming no symbols is not a stream.
+  const uint8_t zeros[8] = {};
+  EXPECT_FALSE(unlha::DecompressLh(zeros, sizeof zeros, 10, 13, out));
+}
+
+TEST(Crc16, KnownValue) {
+  const char* s = "123456789";
+  EXPECT_EQ(unlha::Crc16(reinterpret_cast<const uint8_t*>(s), 9), 0xBB3D);
+}
+
+}  // namespace

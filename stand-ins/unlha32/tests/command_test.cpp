@@ -1,0 +1,220 @@
+// The archiver's command lines as the programs give them: adding with and without folders,
+// extracting into a target, the members the patterns choose, and what is refused.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+
+#include "lzh_archive.h"
+#include "plat/files.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+#include "unlha32/unlha32.h"
+
+namespace {
+
+struct ArcRun {
+  int result;
+  std::string output;
+};
+
+ArcRun Arc(const std::string& line) {
+  char out[256];
+  std::memset(out, 'z', sizeof out);
+  ArcModeSwitchA(0);
+  ArcModeSwitchB(1);
+  int r = ArcCommand(nullptr, line.c_str(), out, sizeof out);
+  return {r, out};
+}
+
+std::set<std::string> Names(const std::string& archivePath) {
+  std::string bytes;
+  EXPECT_TRUE(plat::ReadWholeFile(archivePath, bytes));
+  std::vector<unlha::Member> members;
+  std::string error;
+  EXPECT_TRUE(unlha::ReadMembers(bytes, members, error)) << error;
+  std::set<std::string> names;
+  for (const auto& m : members) names.insert(m.name);
+  return names;
+}
+
+class ArchiverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A data folder as the programs keep it, with a name whose second byte is 0x5C.
+    suite.Write("C:\\SRC\\data\\見積\\0307120a1.dt1", std::string(5000, 'a') + "見積");
+    suite.Write("C:\\SRC\\data\\見積\\0307120a1.atr", "attributes");
+    suite.Write("C:\\SRC\\data\\表\\ソ.txt", "trail bytes");
+    suite.Write("C:\\SRC\\data\\03.grp", std::string(6300, '\0'));
+    suite.Write("C:\\SRC\\zai001.mst", "material\r\n");
+    suite.Write("C:\\SRC\\readme", "no dot");
+    ASSERT_EQ(_chdir("C:\\SRC"), 0);
+  }
+  plat::test::TempSuite suite;
+};
+
+TEST_F(ArchiverTest, AddKeepsFoldersWithRecursionAndExtractsThemBack) {
+  ASSERT_EQ(plat::MakeDirs("C:\\OUT"), true);
+  ArcRun r = Arc("a -rx \"C:\\OUT\\data1\" data\\*.*");
+  ASSERT_EQ(r.result, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(Names("C:\\OUT\\data1.lzh"),
+            (std::set<std::string>{"data\\03.grp", "data\\見積\\0307120a1.atr", "data\\見積\\0307120a1.dt1",
+                                   "data\\表\\ソ.txt"}));
+  r = Arc("x -xmcn \"C:\\OUT\\data1.lzh\" \"C:\\BACK\\\"");
+  ASSERT_EQ(r.result, 0) << r.output;
+  for (const char* f : {"data\\見積\\0307120a1.dt1", "data\\表\\ソ.txt", "data\\03.grp"})
+    EXPECT_EQ(suite.Read(std::string("C:\\BACK\\") + f), suite.Read(std::string("C:\\SRC\\") + f)) << f;
+}
+
+TEST_F(ArchiverTest, SwitchesAndPatternsChooseTheFiles) {
+  struct Case {
+    const char* line;
+    std::set<std::string> members;
+  };
+  const std::vector<Case> cases = {
+      {"a -rx C:\\A1.lzh *.*", {"zai001.mst", "readme", "data\\03.grp", "data\\見積\\0307120a1.atr", "data\\見積\\0307120a1.dt1", "data\\表\\ソ.txt"}},
+      {"a -x C:\\A2.lzh *.*", {"zai001.mst", "readme"}},
+      {"a -r C:\\A3.lzh *.atr", {"0307120a1.atr"}},
+      {"a -xc C:\\A4.lzh data\\見積\\*.*", {"data\\見積\\0307120a1.atr", "data\\見積\\0307120a1.dt1"}},
+      {"a -rx C:\\A5.lzh zai*.mst readme", {"zai001.mst", "readme"}},
+      // With -r the pattern's name part chooses in every sub-folder too.
+      {"a -rx C:\\A6.lzh data\\03*.*", {"data\\03.grp", "data\\見積\\0307120a1.atr", "data\\見積\\0307120a1.dt1"}},
+      {"a -x C:\\A8.lzh data\\03*.*", {"data\\03.grp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ArcRun r = Arc(c.line);
+    ASSERT_EQ(r.result, 0) << r.output;
+    std::string archive = std::string(c.line).substr(std::string(c.line).find("C:\\"));
+    archive = archive.substr(0, archive.find(' '));
+    EXPECT_EQ(Names(archive), c.members);
+  }
+  ArcRun none = Arc("a -rx C:\\A7.lzh *.xyz");
+  EXPECT_EQ(none.result, UNLHA_ERROR_NO_FILES);
+  EXPECT_FALSE(suite.Exists("C:\\A7.lzh"));
+  EXPECT_EQ(Arc("q C:\\A1.lzh").result, UNLHA_ERROR_COMMAND);
+  EXPECT_EQ(Arc("a").result, UNLHA_ERROR_COMMAND);
+}
+
+TEST_F(ArchiverTest, AddingReplacesAMemberOfTheSameName) {
+  ASSERT_EQ(Arc("a -x C:\\M.lzh zai001.mst readme").result, 0);
+  suite.Write("C:\\SRC\\ZAI001.MST", "changed");
+  ASSERT_EQ(Arc("a -x C:\\M.lzh ZAI001.MST").result, 0);
+  EXPECT_EQ(Names("C:\\M.lzh").size(), 2u);
+  ASSERT_EQ(Arc("e C:\\M.lzh C:\\E\\ zai001.mst").result, 0);
+  EXPECT_EQ(suite.Read("C:\\E\\ZAI001.MST"), "changed");
+}
+
+TEST_F(ArchiverTest, ExtractChoosesMembersAndFolders) {
+  ASSERT_EQ(Arc("a -rx C:\\W.lzh *.*").result, 0);
+  // As the cabinet's restore asks: the drawer and the attribute files of one stem.
+  ASSERT_EQ(Arc("x -mcn \"C:\\W.lzh\" \"C:\\T1\\\" \"0307120a1.dt1\" \"0307120*.atr\"").result, 0);
+  EXPECT_TRUE(suite.Exists("C:\\T1\\data\\見積\\0307120a1.dt1"));
+  EXPECT_TRUE(suite.Exists("C:\\T1\\data\\見積\\0307120a1.atr"));
+  EXPECT_FALSE(suite.Exists("C:\\T1\\zai001.mst"));
+  // "e" drops the folders; a target without its backslash is taken when it is a folder.
+  ASSERT_TRUE(plat::MakeDirs("C:\\T2"));
+  ASSERT_EQ(Arc("e -mcwC:\\TMP \"C:\\W\" \"C:\\T2\"").result, 0);
+  EXPECT_EQ(suite.Read("C:\\T2\\ソ.txt"), "trail bytes");
+  EXPECT_EQ(suite.Read("C:\\T2\\readme"), "no dot");
+  // Into the current folder when no target is named.
+  ASSERT_TRUE(plat::MakeDirs("C:\\T3"));
+  ASSERT_EQ(_chdir("C:\\T3"), 0);
+  ASSERT_EQ(Arc("x -xmc C:\\W.lzh *.*").result, 0);
+  EXPECT_TRUE(suite.Exists("C:\\T3\\data\\03.grp"));
+  ArcRun missing = Arc("x C:\\NONE.lzh");
+  EXPECT_EQ(missing.result, UNLHA_ERROR_NO_ARCHIVE);
+  EXPECT_NE(missing.output.find("NONE.lzh"), std::string::npos);
+  EXPECT_EQ(Arc("x C:\\W.lzh C:\\T4\\ nothing.*").result, UNLHA_ERROR_NO_FILES);
+}
+
+TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
+  for (const char* evil : {"..\\escape.txt", "data\\..\\..\\escape.txt", "\\root.txt", "C:\\drive.txt", "/abs.txt"}) {
+    SCOPED_TRACE(evil);
+    std::string archive;
+    unlha::AppendMember(archive, "good.txt", "fine", 0);
+    unlha::AppendMember(archive, evil, "bad", 0);
+    unlha::FinishArchive(archive);
+    suite.Write("C:\\EVIL.lzh", archive);
+    plat::RemoveTree("C:\\X");
+    ArcRun r = Arc("x C:\\EVIL.lzh C:\\X\\sub\\");
+    EXPECT_EQ(r.result, UNLHA_ERROR_UNSAFE_PATH);
+    EXPECT_NE(r.output.find(std::string(evil).substr(1)), std::string::npos) << r.output;
+    EXPECT_FALSE(suite.Exists("C:\\X\\sub\\good.txt"));
+    EXPECT_FALSE(suite.Exists("C:\\X\\escape.txt"));
+    EXPECT_FALSE(suite.Exists("C:\\escape.txt"));
+  }
+}
+
+TEST_F(ArchiverTest, DamagedArchivesFailWithTheirMessage) {
+  ASSERT_EQ(Arc("a -rx C:\\D.lzh *.*").result, 0);
+  std::string bytes = suite.Read("C:\\D.lzh");
+  std::mt19937 rng(7);
+  int failures = 0;
+  for (int round = 0; round < 100; ++round) {
+    std::string bad = bytes;
+    bad[rng() % bad.size()] ^= static_cast<char>(1 + rng() % 255);
+    suite.Write("C:\\BAD.lzh", bad);
+    plat::RemoveTree("C:\\Y");
+    ArcRun r = Arc("x C:\\BAD.lzh C:\\Y\\");
+    if (r.result != 0) {
+      ++failures;
+      EXPECT_FALSE(r.output.empty());
+      EXPECT_FALSE(plat::FileExists("C:\\Y\\data\\03.grp"));
+    }
+  }
+  EXPECT_GT(failures, 90);
+  suite.Write("C:\\CUT.lzh", bytes.substr(0, bytes.size() / 2));
+  ArcRun cut = Arc("x C:\\CUT.lzh C:\\Z\\");
+  EXPECT_EQ(cut.result, UNLHA_ERROR_DAMAGED);
+  EXPECT_NE(cut.output.find("壊れて"), std::string::npos);
+  // The output is cut to its buffer on a character boundary.
+  char small[6];
+  EXPECT_EQ(ArcCommand(nullptr, "x C:\\CUT.lzh C:\\Z\\", small, sizeof small), UNLHA_ERROR_DAMAGED);
+  EXPECT_EQ(std::string(small), "書庫");
+}
+
+// Debian's lhasa reads what we write: names, folders and contents.
+TEST_F(ArchiverTest, AnotherArchiverExtractsOurArchives) {
+  if (std::system("command -v lha > /dev/null 2>&1") != 0) GTEST_SKIP() << "lhasa is not installed";
+  std::mt19937 rng(9);
+  std::string random(70000, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  suite.Write("C:\\SRC\\data\\random.bin", random);  // stored -lh0-: coding would not shrink it
+  ASSERT_EQ(Arc("a -rx C:\\L.lzh *.*").result, 0);
+  namespace fs = std::filesystem;
+  fs::path out = fs::path(suite.root()) / "lhasa-out";
+  fs::create_directories(out);
+  std::string cmd = "cd '" + out.string() + "' && lha xq '" + suite.host("C:\\L.lzh") + "' > '" + (out / "log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << suite.Read("C:\\L.lzh").size();
+  // lhasa writes the stored Shift-JIS names as they are.
+  auto host = [&](const std::string& sjisRel) {
+    std::string p = out.string() + "/";
+    for (size_t i = 0; i < sjisRel.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(sjisRel[i]);
+      bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+      if (lead) {
+        p += sjisRel.substr(i++, 2);
+      } else {
+        p.push_back(c == '\\' ? '/' : sjisRel[i]);
+      }
+    }
+    return p;
+  };
+  auto read = [](const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  for (const char* f : {"data\\見積\\0307120a1.dt1", "data\\random.bin", "data\\03.grp", "readme", "zai001.mst"})
+    EXPECT_EQ(read(host(f)), suite.Read(std::string("C:\\SRC\\") + f)) << f;
+  EXPECT_EQ(read(host("data\\表\\ソ.txt")), "trail bytes");
+  std::string test = "lha tq '" + suite.host("C:\\L.lzh") + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(test.c_str()), 0);
+}
+
+}  // namespace
