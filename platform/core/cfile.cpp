@@ -239,6 +239,11 @@ BOOL CStdioFile::Open(const char* path, unsigned flags, CFileException* error) {
 
 char* CStdioFile::ReadString(char* buf, UINT max) {
   if (!f_ || !buf || max == 0) return nullptr;
+  if (max == 1) {
+    // No room for a character: fgets would give an empty text forever.
+    buf[0] = 0;
+    return nullptr;
+  }
   char* r = fgets(buf, (int)max, f_);
   if (!r && ferror(f_)) {
     int e = errno ? errno : EIO;

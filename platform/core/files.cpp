@@ -197,7 +197,7 @@ BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
     // The same entry: a change of case only ("a.txt" -> "A.TXT"), or nothing at all.
     std::string spelled = HostPathKeepingLastName(to);
     if (spelled == src) return TRUE;
-    if (rename(src.c_str(), spelled.c_str()) != 0) {
+    if (FileFaultHit(FileStep::Rename) || rename(src.c_str(), spelled.c_str()) != 0) {
       SetLastErrorFromErrno(errno, spelled);
       return FALSE;
     }
@@ -213,6 +213,10 @@ BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
     // A folder may not move into itself.
     std::string d = dst + "/";
     if (d.compare(0, src.size() + 1, src + "/") == 0) return Fail(ERROR_ACCESS_DENIED);
+  }
+  if (FileFaultHit(FileStep::Rename)) {
+    SetLastErrorFromErrno(errno, dst);
+    return FALSE;
   }
   if (rename(src.c_str(), dst.c_str()) == 0) {
     if (flags & MOVEFILE_WRITE_THROUGH) sync();
@@ -326,7 +330,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   if (fd < 0) return false;
   char buf[65536];
   for (;;) {
-    ssize_t r = read(fd, buf, sizeof buf);
+    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, buf, sizeof buf);
     if (r < 0) {
       if (errno == EINTR) continue;
       close(fd);
@@ -358,7 +362,7 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   std::string dir = HostParent(target_);
   if (dir.empty() || !HostIsDir(dir) || HostIsDir(target_)) return;
   temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + ".tmp-XXXXXX";
-  int fd = mkostemp(temp_.data(), O_CLOEXEC);
+  int fd = FileFaultHit(FileStep::Open) ? -1 : mkostemp(temp_.data(), O_CLOEXEC);
   if (fd < 0) {
     temp_.clear();
     return;
@@ -396,12 +400,12 @@ bool AtomicFile::Commit() {
     struct stat st;
     mode_t mode = (mode_t)(0666 & ~CurrentUmask());
     if (stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    if (fd < 0 || fchmod(fd, mode) != 0 || fdatasync(fd) != 0) ok = false;
+    if (fd < 0 || fchmod(fd, mode) != 0 || FileFaultHit(FileStep::Sync) || fdatasync(fd) != 0) ok = false;
   }
   if (::fclose(f_) != 0) ok = false;
   f_ = nullptr;
   if (fd >= 0) close(fd);
-  if (ok && rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+  if (ok && (FileFaultHit(FileStep::Rename) || rename(temp_.c_str(), target_.c_str()) != 0)) ok = false;
   if (!ok) {
     unlink(temp_.c_str());
     temp_.clear();

@@ -160,6 +160,7 @@ unsigned CurrentUmask() {
 namespace {
 
 int WriteAll(int fd, const char* p, size_t n) {
+  if (FileFaultHit(FileStep::Write)) return errno;
   while (n > 0) {
     ssize_t w = write(fd, p, n);
     if (w < 0) {
@@ -177,6 +178,7 @@ int TempBeside(const std::string& target, std::string& temp) {
   std::string dir = HostParent(target);
   if (dir.empty()) dir = ".";
   temp = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target) + ".tmp-XXXXXX";
+  if (FileFaultHit(FileStep::Open)) return -1;
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   return fd;
 }
@@ -184,7 +186,7 @@ int TempBeside(const std::string& target, std::string& temp) {
 }  // namespace
 
 int CopyHostFile(const std::string& src, const std::string& dst) {
-  int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = FileFaultHit(FileStep::Open) ? -1 : open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
   struct stat st;
   if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -202,7 +204,7 @@ int CopyHostFile(const std::string& src, const std::string& dst) {
   int err = 0;
   char buf[65536];
   for (;;) {
-    ssize_t r = read(in, buf, sizeof buf);
+    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(in, buf, sizeof buf);
     if (r < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -217,9 +219,9 @@ int CopyHostFile(const std::string& src, const std::string& dst) {
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
   }
-  if (!err && fsync(out) != 0) err = errno;
+  if (!err && (FileFaultHit(FileStep::Sync) || fsync(out) != 0)) err = errno;
   if (close(out) != 0 && !err) err = errno;
-  if (!err && rename(temp.c_str(), dst.c_str()) != 0) err = errno;
+  if (!err && (FileFaultHit(FileStep::Rename) || rename(temp.c_str(), dst.c_str()) != 0)) err = errno;
   if (err) unlink(temp.c_str());
   return err;
 }
@@ -301,6 +303,7 @@ int OpenHostFd(const std::string& host, int flags) {
     errno = ENOENT;
     return -1;
   }
+  if (FileFaultHit(FileStep::Open)) return -1;
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   struct stat st;

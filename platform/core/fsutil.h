@@ -3,14 +3,25 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "plat/faultinject.h"
 #include "plat/wintypes.h"
 
 namespace plat::detail {
+
+// The tests' fault seam (plat/faultinject.h): true, with errno set, when this step is the
+// one to fail. Every open, stream write, sync and rename of the file layer asks it.
+extern std::atomic<bool> g_fileFaultArmed;
+bool FileFaultHitSlow(plat::test::FileStep step);
+inline bool FileFaultHit(plat::test::FileStep step) {
+  return g_fileFaultArmed.load(std::memory_order_relaxed) && FileFaultHitSlow(step);
+}
+using plat::test::FileStep;
 
 // Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
 inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

@@ -36,6 +36,7 @@ struct Line {
 struct Doc {
   std::vector<Line> lines;
   bool exists = false;
+  bool unreadable = false;  // there but not read: never written over
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
@@ -88,7 +89,11 @@ Line ParseLine(const std::string& raw) {
 Doc Load(const std::string& suitePath) {
   Doc d;
   std::string data;
-  if (suitePath.empty() || !plat::ReadWholeFile(suitePath, data)) return d;
+  if (suitePath.empty()) return d;
+  if (!plat::ReadWholeFile(suitePath, data)) {
+    d.unreadable = plat::FileExists(suitePath);
+    return d;
+  }
   d.exists = true;
   size_t i = 0;
   while (i < data.size()) {
@@ -322,6 +327,11 @@ UINT ReadInt(const char* section, const char* key, int def, const std::string& s
 // ---- Writing ----------------------------------------------------------------------------
 
 BOOL Save(const std::string& suitePath, const Doc& d, bool createFolder) {
+  if (d.unreadable) {
+    // Writing the one change over a file that could not be read would lose the rest of it.
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   if (!d.exists) {
     std::string host = plat::HostPath(suitePath);
     std::string parent = plat::detail::HostParent(host);

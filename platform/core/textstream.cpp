@@ -62,6 +62,10 @@ ssize_t TextRead(void* cookie, char* out, size_t size) {
     errno = EBADF;
     return -1;
   }
+  if (FileFaultHit(FileStep::Read)) {
+    DropStdioOffset(c);
+    return -1;
+  }
   size_t n = 0;
   while (n < size) {
     if (c->rpos >= c->rlen) {
@@ -108,7 +112,11 @@ ssize_t TextWrite(void* cookie, const char* in, size_t size) {
   TextCookie* c = (TextCookie*)cookie;
   if (!c->canWrite) {
     errno = EBADF;
-    return -1;
+    return 0;
+  }
+  if (FileFaultHit(FileStep::Write)) {
+    DropStdioOffset(c);
+    return 0;  // a cookie's write reports a failure as 0 bytes, never as a negative count
   }
   DropBuffer(c);
   std::string raw;
@@ -152,7 +160,7 @@ ssize_t TextWrite(void* cookie, const char* in, size_t size) {
   }
   if (consumed == 0) {
     errno = err ? err : EIO;
-    return -1;
+    return 0;  // stdio takes a negative count from a cookie as a huge one
   }
   return (ssize_t)consumed;
 }
@@ -191,9 +199,62 @@ int TextClose(void* cookie) {
   return rc;
 }
 
+// A binary stream that asks the fault seam before each write: used in place of fdopen's
+// stream while a test has a FileFault armed.
+ssize_t RawRead(void* cookie, char* out, size_t size) {
+  if (FileFaultHit(FileStep::Read)) return -1;
+  for (;;) {
+    ssize_t n = read(*(int*)cookie, out, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+ssize_t RawWrite(void* cookie, const char* in, size_t size) {
+  if (FileFaultHit(FileStep::Write)) return 0;  // failures are 0 bytes, as in TextWrite
+  size_t done = 0;
+  while (done < size) {
+    ssize_t w = write(*(int*)cookie, in + done, size - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return (ssize_t)done;
+    }
+    done += (size_t)w;
+  }
+  return (ssize_t)done;
+}
+
+int RawSeek(void* cookie, off64_t* offset, int whence) {
+  off64_t p = lseek64(*(int*)cookie, *offset, whence);
+  if (p < 0) return -1;
+  *offset = p;
+  return 0;
+}
+
+int RawClose(void* cookie) {
+  int* fd = (int*)cookie;
+  int rc = close(*fd);
+  delete fd;
+  return rc;
+}
+
+FILE* OpenSeamStream(int fd, const char* mode) {
+  int* c = new int(fd);
+  cookie_io_functions_t io{RawRead, RawWrite, RawSeek, RawClose};
+  FILE* f = fopencookie(c, mode, io);
+  if (!f) {
+    int e = errno;
+    close(fd);
+    delete c;
+    errno = e;
+  }
+  return f;
+}
+
 }  // namespace
 
 FILE* OpenFdStream(int fd, const char* mode, bool text, bool append) {
+  if (!text && g_fileFaultArmed.load(std::memory_order_relaxed)) return OpenSeamStream(fd, mode);
   if (!text) {
     FILE* f = fdopen(fd, mode);
     if (!f) {

@@ -276,7 +276,14 @@ BOOL Polyline(HDC h, const POINT* pts, int n) {
   if (dc->recording) LogV(dc, "Polyline", PointArgs(pts, n));
   std::vector<QPointF> v;
   v.reserve(n);
-  for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
+  const DcState& st = dc->st;
+  if (ScaleX(st) == 1.0 && ScaleY(st) == 1.0) {
+    // One logical unit per device unit: a plain shift, exact in integers.
+    const long dx = (long)st.vOrg.x - st.wOrg.x, dy = (long)st.vOrg.y - st.wOrg.y;
+    for (int i = 0; i < n; ++i) v.emplace_back((double)(pts[i].x + dx), (double)(pts[i].y + dy));
+  } else {
+    for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
+  }
   StrokeLines(dc, v);
   return TRUE;
 }

@@ -62,12 +62,13 @@ void CVaro4Doc::CalkRow(int row, int col, int qtyRounding, int tankaMode, int ki
     case 13: K1(); break;
     case 14: K2(); break;
     case 15:
+      // Man-hours typed: the factor follows, divided in double and stored in the float field.
       r->laborRate1 =
-          r->estimateQty != 0 ? (float)TextRound(r->manHours1 / r->estimateQty, "%0.3lf") : 0.0f;
+          r->estimateQty != 0 ? (float)TextRound((double)r->manHours1 / r->estimateQty, "%0.3lf") : 0.0f;
       break;
     case 16:
       r->laborRate2 =
-          r->estimateQty != 0 ? (float)TextRound(r->manHours2 / r->estimateQty, "%0.3lf") : 0.0f;
+          r->estimateQty != 0 ? (float)TextRound((double)r->manHours2 / r->estimateQty, "%0.3lf") : 0.0f;
       break;
     case 17:
       if (r->markupPercent != -1) {

@@ -1,5 +1,6 @@
 // The cell model of the sheet grid: which rows show a column, the display text of a
 // cell, and storing typed text with its input rules.
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -220,18 +221,19 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
   bool changed = false, cut = false, made = false;
   const char* cutMessage = nullptr;  // single-sheet comments say it before the store
 
-  auto storeFloat = [&](float& field, double v) {
-    if ((float)v != field) {
-      field = (float)v;
+  // A number into a field of the row, named by its offset: the row is a packed record, so
+  // the field is copied in and out, never reached through a reference of its own type.
+  auto store = [&](size_t offset, auto v) {
+    char* at = reinterpret_cast<char*>(r) + offset;
+    decltype(v) old;
+    std::memcpy(&old, at, sizeof old);
+    if (v != old) {
+      std::memcpy(at, &v, sizeof v);
       changed = true;
     }
   };
-  auto storeDouble = [&](double& field, double v) {
-    if (v != field) {
-      field = v;
-      changed = true;
-    }
-  };
+  auto storeFloat = [&](size_t offset, double v) { store(offset, (float)v); };
+  auto storeDouble = [&](size_t offset, double v) { store(offset, v); };
   // Name (or, with spec true, the 規格 text) of a row; an empty row becomes a typed-in
   // material row.
   auto storeName = [&](bool spec) {
@@ -269,11 +271,11 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
       }
       break;
     case 3:
-      if (c.mat || c.item) storeFloat(r->takeoffQty, TextRound(num, "%.3lf"));
+      if (c.mat || c.item) storeFloat(offsetof(SheetRow, takeoffQty), TextRound(num, "%.3lf"));
       break;
     case 4:
       if (single ? (c.mat || c.item || c.tax) : (c.mat || c.item || c.exp || c.labour || c.tax))
-        storeFloat(r->estimateQty, TextRound(num, "%.3lf"));
+        storeFloat(offsetof(SheetRow, estimateQty), TextRound(num, "%.3lf"));
       break;
     case 5:
       if (c.mat || c.item || c.tosuu || c.total || c.tax || (!single && (c.exp || c.labour)))
@@ -288,14 +290,14 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
           case 3: v = num == 0 ? 0.0 : TextRound(num - 0.49, "%.0lf"); break;
           default: v = TextRound(num, "%.0lf"); break;
         }
-        storeDouble(r->unitPrice, v);
+        storeDouble(offsetof(SheetRow, unitPrice), v);
       }
       break;
     case 7:
       if (c.mat || c.k == 46 || c.k == 8 || c.k == 15 || c.k == 55) {
         double v = TextRound(num, "%.0lf");
         if ((c.k == 15 || c.k == 55) && v > 0) v = -v;
-        storeDouble(r->amount, v);
+        storeDouble(offsetof(SheetRow, amount), v);
       } else if (c.comment) {
         if (single && std::strlen(work) > 15) {
           cutMessage = "ｺﾒﾝﾄ内容を %dﾊﾞｲﾄ にします。";
@@ -334,22 +336,22 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
       }
       break;
     case 10:
-      if (c.mat || c.labour) storeDouble(r->costUnitPrice, TextRound(num, "%.0lf"));
+      if (c.mat || c.labour) storeDouble(offsetof(SheetRow, costUnitPrice), TextRound(num, "%.0lf"));
       break;
     case 11:
-      if (c.mat || c.exp || c.tax || c.labour) storeDouble(r->costAmount, TextRound(num, "%.0lf"));
+      if (c.mat || c.exp || c.tax || c.labour) storeDouble(offsetof(SheetRow, costAmount), TextRound(num, "%.0lf"));
       break;
     case 12:
-      if (c.mat || c.exp || c.labour) storeDouble(r->profit, TextRound(num, "%.0lf"));
+      if (c.mat || c.exp || c.labour) storeDouble(offsetof(SheetRow, profit), TextRound(num, "%.0lf"));
       break;
-    case 13: if (c.mat) storeFloat(r->laborRate1, TextRound(num, "%.3lf")); break;
-    case 14: if (c.mat) storeFloat(r->laborRate2, TextRound(num, "%.3lf")); break;
-    case 15: if (c.mat) storeFloat(r->manHours1, TextRound(num, "%.3lf")); break;
-    case 16: if (c.mat) storeFloat(r->manHours2, TextRound(num, "%.3lf")); break;
+    case 13: if (c.mat) storeFloat(offsetof(SheetRow, laborRate1), TextRound(num, "%.3lf")); break;
+    case 14: if (c.mat) storeFloat(offsetof(SheetRow, laborRate2), TextRound(num, "%.3lf")); break;
+    case 15: if (c.mat) storeFloat(offsetof(SheetRow, manHours1), TextRound(num, "%.3lf")); break;
+    case 16: if (c.mat) storeFloat(offsetof(SheetRow, manHours2), TextRound(num, "%.3lf")); break;
     case 17:
       if (c.mat) {
         double v = std::strcmp(work, kInfinity) == 0 ? -1.0 : TextRound(num, "%.1lf");
-        storeFloat(r->markupPercent, v);
+        storeFloat(offsetof(SheetRow, markupPercent), v);
       }
       break;
     case 22:

@@ -148,9 +148,8 @@ int CVaro4Doc::MakeTaxRowPlace(SheetBlock* sheet) {
   int end = WhatIsEndOfData(sheet);
   if (TaxBlock.kindMode == 1) {
     if (end == 0) {
-      // The tax goes where the printed table ends; without a table, at the top.
-      int lines = GetTableRowCount();
-      return lines > 0 ? lines - 1 : 0;
+      // The tax goes where the printed table ends; without a table there is no place (-1).
+      return GetTableRowCount() - 1;
     }
     if (RowInUse(sheet, kSheetRows - 1)) return -1;
     return end;

@@ -24,9 +24,10 @@ void SetParentRowTotals(SheetBlock* parent, int block, double amount, double cos
       r->costUnitPrice = cost;
       r->costAmount = TextRound(r->estimateQty * r->costUnitPrice, "%.0lf");
       r->laborRate1 = (float)manHours1;
-      r->manHours1 = (float)TextRound(r->laborRate1 * r->estimateQty, "%.3lf");
+      // In double, stored in the float field.
+      r->manHours1 = (float)TextRound((double)r->laborRate1 * r->estimateQty, "%.3lf");
       r->laborRate2 = (float)manHours2;
-      r->manHours2 = (float)TextRound(r->laborRate2 * r->estimateQty, "%.3lf");
+      r->manHours2 = (float)TextRound((double)r->laborRate2 * r->estimateQty, "%.3lf");
       CalRiekiGaku(r);
       Calwarikake(r);
       return;

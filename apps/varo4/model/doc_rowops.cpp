@@ -1,5 +1,6 @@
 // Row operations: blank rows, deletion, copies and moves of row ranges together with the
 // child sheets of their item rows.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -81,6 +82,9 @@ int CVaro4Doc::DeleteRows(HWND wnd, int first, int last, int shift) {
 }
 
 int CVaro4Doc::DeleteRowsImpl(HWND wnd, int first, int last, int shift, bool ask, bool snapshot) {
+  // A range reaching above or below the sheet is its part inside the sheet.
+  first = std::max(first, 0);
+  last = std::min(last, kSheetRows - 1);
   int f = BlockStart(m_cur, first), l = BlockEnd(m_cur, last);
   if (snapshot) SaveUndo();
   if (ask && RangeHasItem(m_cur, f, l) && !AskDeleteItems(wnd)) return 0;
@@ -168,8 +172,9 @@ int CVaro4Doc::CopyLevel(HWND wnd, const SheetBlock* src, int target, int first,
     r.childSlot = 0;
   };
   if (m_level == 1 && !tanp) {
+    // A map that cannot be read is neither used nor saved back: nothing is copied.
     unsigned char loc1[kLocTableSize];
-    ReadLoc1(wnd, b, loc1);
+    if (ReadLoc1(wnd, b, loc1) != 1) return 0;
     for (SheetRow& r : buf) {
       if (!HasChild(r.kind)) continue;
       int slot = failed ? -1 : GetEmptyIDFromLoc1(loc1);
@@ -189,7 +194,7 @@ int CVaro4Doc::CopyLevel(HWND wnd, const SheetBlock* src, int target, int first,
     WriteLoc1(wnd, b, loc1);
   } else if (m_level == 2 && !tanp) {
     unsigned char loc2[kLocTableSize];
-    ReadLoc2(wnd, b, loc2);
+    if (ReadLoc2(wnd, b, loc2) != 1) return 0;
     for (SheetRow& r : buf) {
       if (!HasChild(r.kind)) continue;
       int slot = failed ? -1 : GetEmptyIDFromLoc2(loc2);
@@ -256,7 +261,8 @@ int CVaro4Doc::CopyGrandchildSheet(HWND wnd, const char* base, int kind, int fro
                        : false;
   if (!ok) return 0;
   for (SheetRow& r : s->rows) {
-    if (IsKoumoku(r.kind) || r.kind == 97) {
+    // Only the item rows that own sheets turn into material rows; 21 and 97 stay.
+    if (r.kind == 31 || r.kind == 32) {
       r.kind = 3;
       r.childSlot = 0;
     }
@@ -297,7 +303,8 @@ int CVaro4Doc::MoveRows(HWND wnd, int target, int first, int last, int srcLevel,
     int f = BlockStart(m_cur, first), l = BlockEnd(m_cur, last);
     // Rows go directly above a discount block they are dropped on.
     int a = BlockStart(m_cur, target);
-    if ((f < a && a <= l) || NoTosuuInRange(m_cur, a, f, l) != 1) {
+    // Inside the range is refused; its own last row is a place like any other.
+    if ((f < a && a < l) || NoTosuuInRange(m_cur, a, f, l) != 1) {
       ShowMessage(kCannot, kConfirm);
       return 0;
     }

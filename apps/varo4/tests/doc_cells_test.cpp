@@ -228,6 +228,16 @@ TEST_F(Cells, RowRecalculationByColumn) {
   EXPECT_DOUBLE_EQ(14000, Row(3).costAmount);
   EXPECT_DOUBLE_EQ(6000, Row(3).profit);
 
+  // Man-hours typed: the labour factor is man-hours / quantity, taken in double (0.135 /
+  // 1.2 is 0.1125 there and 0.11249999 in float).
+  for (int col : {15, 16}) {
+    SCOPED_TRACE(col);
+    Row(5) = Mat("材料", 1.2f, 0, 0);
+    Row(5).manHours1 = Row(5).manHours2 = 0.135f;
+    doc->CalkRow(5, col, -1, 1, 1);
+    EXPECT_FLOAT_EQ(col == 15 ? Row(5).laborRate1 : Row(5).laborRate2, 0.113f);
+  }
+
   // Rows of other kinds are left alone.
   Row(4) = Kind(18);
   Row(4).amount = 5;

@@ -127,7 +127,7 @@ TEST_F(Computed, PlacesOfTaxLabourAndDwellingRows) {
   Row(299) = Mat("末", 1, 1);
   EXPECT_EQ(-1, doc->MakeTaxRowPlace(Cur()));
   std::memset(Cur()->rows, 0, sizeof Cur()->rows);
-  EXPECT_EQ(0, doc->MakeTaxRowPlace(Cur()));  // empty, no printed table
+  EXPECT_EQ(-1, doc->MakeTaxRowPlace(Cur()));  // empty, no printed table: no place
 
   Row(0) = Mat("材料", 1, 100);
   Row(0).manHours1 = 2.5f;

@@ -45,6 +45,18 @@ TEST_F(Levels, ItemRowQuantityMultipliesItsChildTotal) {
   EXPECT_DOUBLE_EQ(20000, doc->m_parent->rows[1].amount);
 }
 
+TEST(ParentRowTotals, ManHoursAreTakenInDouble) {
+  // The owning row's man-hours: child total x quantity in double, 0.003 x 1.5 = 0.005
+  // (0.004 in float).
+  auto parent = std::make_unique<SheetBlock>();
+  parent->rows[3] = Item(21, "工事", 0, 1.5);
+  parent->rows[3].childSlot = 7;
+  SetParentRowTotals(parent.get(), 7, 100, 50, 0.003, 0.003);
+  EXPECT_FLOAT_EQ(parent->rows[3].laborRate1, 0.003f);
+  EXPECT_FLOAT_EQ(parent->rows[3].manHours1, 0.005f);
+  EXPECT_FLOAT_EQ(parent->rows[3].manHours2, 0.005f);
+}
+
 TEST_F(Levels, OpenHeaderSettingsAreFilledOnLoad) {
   suite.Write("C:\\varo4.ini", "[HISTORY]\r\n合計端数=18\r\n初期補給率=1\r\n初期拾数=4\r\n");
   struct Case { uint8_t stored; uint8_t loaded; };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "docfixture.h"
+#include "plat/faultinject.h"
 
 namespace {
 
@@ -136,6 +137,60 @@ TEST_F(RowOps, CopyingAnItemRowDuplicatesItsSheets) {
   EXPECT_EQ(31, Read(2, 2)->rows[0].kind);
 }
 
+TEST_F(RowOps, DuplicatedSheetsTurnOnlyKinds31And32IntoMaterialRows) {
+  auto c = Read(3, 0);
+  c->rows[1] = Kind(97, "明細項目");
+  c->rows[2] = Item(21, "工事", 9);
+  c->rows[3] = Item(32, "項目", 0);
+  Write(3, 0, c.get());
+  Open(1);
+  int snap = 0;
+  ASSERT_EQ(1, doc->CopyRows(nullptr, 2, 0, 0, 1, -1, &snap));
+  auto copy = Read(3, 2);
+  EXPECT_STREQ("明細1", copy->rows[0].name);
+  EXPECT_EQ(97, copy->rows[1].kind);
+  EXPECT_EQ(21, copy->rows[2].kind);
+  EXPECT_EQ(9, copy->rows[2].childSlot);
+  EXPECT_EQ(3, copy->rows[3].kind);
+}
+
+TEST_F(RowOps, ASlotMapThatCannotBeReadIsNeverWrittenBack) {
+  // An item row of level-2 sheet 0 copied into sheet 1, with every read failing in turn:
+  // the slot map keeps the slots in use whatever read failed (a map read as all free and
+  // saved would lose them), and the original's sheet stays its own.
+  auto copy = [&] {
+    int snap = 0;
+    doc->CopyRows(nullptr, 2, 0, 0, 2, 0, &snap);
+  };
+  Open(2, 1, 1);
+  const auto steps = plat::test::FileStepsOf(copy);
+  for (auto [step, n] : steps) {
+    if (step != plat::test::FileStep::Read) continue;
+    SCOPED_TRACE(n);
+    WriteTree();
+    Open(2, 1, 1);
+    {
+      plat::test::FileFault fault(step, n);
+      copy();
+    }
+    unsigned char loc2[100];
+    ASSERT_EQ(1, ReadLoc2(nullptr, stem.c_str(), loc2));
+    EXPECT_TRUE(loc2[0] && loc2[1]);
+    EXPECT_STREQ("明細1", Read(3, 0)->rows[0].name);
+    boxes.Clear();
+  }
+}
+
+TEST_F(RowOps, ARangeStartingAboveTheSheetStartsAtItsFirstRow) {
+  Open(1);
+  std::memset(doc->m_cur->rows, 0, sizeof doc->m_cur->rows);
+  Numbered(4);
+  ASSERT_EQ(1, doc->DeleteRows(nullptr, -1, 1, 1));
+  EXPECT_STREQ("r2", Row(0).name);
+  EXPECT_STREQ("r3", Row(1).name);
+  EXPECT_EQ(0, Row(2).kind);
+}
+
 TEST_F(RowOps, CopyWithoutFreeSlotsIsRefused) {
   unsigned char full[100];
   std::memset(full, 1, sizeof full);
@@ -198,6 +253,13 @@ TEST_F(RowOps, MoveWithinASheet) {
   boxes.Clear();
   EXPECT_EQ(0, doc->MoveRows(nullptr, 3, 1, 4, 1, -1, -1, 0));
   EXPECT_EQ("操作できません。|", Texts());
+
+  // Dropped on their own last row: the place rule puts them above the row before them.
+  std::memset(doc->m_cur->rows, 0, sizeof doc->m_cur->rows);
+  Numbered(10);
+  ASSERT_EQ(1, doc->MoveRows(nullptr, 6, 4, 6, 1, -1, -1, 0));
+  const char* const order[] = {"r0", "r1", "r2", "r4", "r5", "r6", "r3", "r7", "r8", "r9"};
+  for (int i = 0; i < 10; ++i) EXPECT_STREQ(order[i], Row(i).name);
 
   // Dropped on their own first row: the rows stay where they are, over nothing else.
   std::memset(doc->m_cur->rows, 0, sizeof doc->m_cur->rows);

@@ -56,8 +56,25 @@ Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size) {
 Io WriteAt(const std::string& path, uint64_t offset, const void* buf, size_t size) {
   FILE* f = plat::fopen(path.c_str(), "r+b");
   if (!f) return Io::NoOpen;
-  bool ok = fseek(f, (long)offset, SEEK_SET) == 0 && fwrite(buf, 1, size, f) == size && fflush(f) == 0;
+  // Unbuffered: the record goes to the file in one write, never as a first part that
+  // lands and a rest that fails.
+  setvbuf(f, nullptr, _IONBF, 0);
+  long oldEnd = -1;
+  if (fseek(f, 0, SEEK_END) == 0) oldEnd = ftell(f);
+  bool ok = oldEnd >= 0 && fseek(f, (long)offset, SEEK_SET) == 0 && fwrite(buf, 1, size, f) == size &&
+            fflush(f) == 0;
   if (fclose(f) != 0) ok = false;
+  // A block that was to extend the file and failed leaves no part of it behind.
+  if (!ok && oldEnd >= 0 && (long)offset >= oldEnd) {
+    CFile back;
+    if (back.Open(path.c_str(), CFile::modeReadWrite)) {
+      try {
+        back.SetLength(oldEnd);
+      } catch (CFileException&) {
+      }
+      back.Abort();
+    }
+  }
   return ok ? Io::Ok : Io::Failed;
 }
 
@@ -66,12 +83,12 @@ Io ReplaceHead(const std::string& path, const void* buf, size_t size) {
   {
     File f = OpenExisting(path);
     if (!f) return Io::NoOpen;
-    // Whatever lies after the record stays as it was.
-    if (fseek(f.get(), (long)size, SEEK_SET) == 0) {
-      char chunk[65536];
-      size_t n;
-      while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
-    }
+    // Whatever lies after the record stays as it was: a file whose rest cannot be read is
+    // not rewritten (the rest would be lost).
+    if (fseek(f.get(), (long)size, SEEK_SET) != 0) return Io::Failed;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
     if (ferror(f.get())) return Io::Failed;
   }
   plat::AtomicFile out(path);

@@ -13,9 +13,9 @@ void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki) {
   int round2 = atr ? atr->labour2Rounding : 0;
   float m1 = 0, m2 = 0;
   bool seen17 = false, seen33 = false;
-  // A labour row takes the running man-hours (into its own hours field) times its prices.
-  auto price = [rieki](SheetRow& row, float& hours, float m, int rounding) {
-    hours = m;
+  // A labour row takes the running man-hours times its prices; the caller stores the
+  // hours in the row's own field (a packed record: no reference into it).
+  auto price = [rieki](SheetRow& row, float m, int rounding) {
     row.amount = AdjustByHasuu(Whole(m * row.unitPrice), rounding);
     row.costAmount = Whole(m * row.costUnitPrice);
     CalRiekiGaku(&row);
@@ -23,10 +23,12 @@ void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki) {
   };
   for (SheetRow& row : sheet->rows) {
     if (row.kind == 17) {
-      price(row, row.manHours1, m1, round1);
+      row.manHours1 = m1;
+      price(row, m1, round1);
       seen17 = true;
     } else if (row.kind == 33) {
-      price(row, row.manHours2, m2, round2);
+      row.manHours2 = m2;
+      price(row, m2, round2);
       seen33 = true;
     }
     if (seen17 && seen33) return;

@@ -64,8 +64,10 @@ void CalGenKingaku(SheetRow* row) {
   row->costAmount = Whole(q * row->costUnitPrice + 0.4);
 }
 
-void CalKousuu1(SheetRow* row) { row->manHours1 = (float)Places3(row->laborRate1 * row->estimateQty); }
-void CalKousuu2(SheetRow* row) { row->manHours2 = (float)Places3(row->laborRate2 * row->estimateQty); }
+// Taken in double and stored in the float field: single precision would round
+// 0.003 x 1.5 down to 0.004.
+void CalKousuu1(SheetRow* row) { row->manHours1 = (float)Places3((double)row->laborRate1 * row->estimateQty); }
+void CalKousuu2(SheetRow* row) { row->manHours2 = (float)Places3((double)row->laborRate2 * row->estimateQty); }
 
 void CalRiekiGaku(SheetRow* row) {
   if (row->flags & (kRowHorizontal | kRowExpense | kRowVertical)) row->profit = row->amount - row->costAmount;

@@ -137,6 +137,14 @@ TEST(Amount, ManHoursHaveThreePlaces) {
   CalKousuu2(&r);
   EXPECT_FLOAT_EQ(r.manHours1, 0.37f);
   EXPECT_FLOAT_EQ(r.manHours2, 1.5f);
+  // The product is taken in double: 0.003 x 1.5 is 0.0045 there (0.00449999 in float).
+  r.laborRate1 = 0.003f;
+  r.laborRate2 = 0.003f;
+  r.estimateQty = 1.5f;
+  CalKousuu1(&r);
+  CalKousuu2(&r);
+  EXPECT_FLOAT_EQ(r.manHours1, 0.005f);
+  EXPECT_FLOAT_EQ(r.manHours2, 0.005f);
 }
 
 }  // namespace

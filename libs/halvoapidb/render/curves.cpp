@@ -34,6 +34,26 @@ void OneUnitDot(QorvRenderState& rs, double x, double y) {
 
 }  // namespace
 
+bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth) {
+  const uint16_t kind = qorv_rec::Kind(e);
+  auto ends = [&] {
+    int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
+    return (t1 != 0 && t1 != 15) || (t2 != 0 && t2 != 15);
+  };
+  const double cx = F64(e, QE_X1), cy = F64(e, QE_Y1);
+  if (kind == QORV_CIRCLE || kind == QORV_ARC) {
+    if (kind == QORV_ARC && ends()) return false;
+    return OutsideView(p, cx, cy, F64(e, QE_RADIUS), 5.0 * penWidth / p->scale);
+  }
+  if (kind == QORV_ELLIPSE || kind == QORV_ELLARC) {
+    const double a = std::hypot(F64(e, QE_X2) - cx, F64(e, QE_Y2) - cy), b = a * F64(e, QE_ELL_RATIO);
+    if (p->scale * std::max(a, b) < 2) return false;  // painted as a dot wherever it lies
+    if (kind == QORV_ELLARC && ends()) return false;
+    return OutsideView(p, cx, cy, std::max(std::fabs(a), std::fabs(b)), 2.0 * penWidth / p->scale);
+  }
+  return false;
+}
+
 void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   QorvDrawParam* p = rs.p;
   const bool arc = qorv_rec::Kind(e) == QORV_ARC;

@@ -184,6 +184,11 @@ void DispatchElement(QorvRenderState& rs, PenState* pen, QorvElemNode* node, con
         width = -1, style = 0;
       }
       if (kind <= QORV_ELLARC && colour == 0 && !p->colourOverride) return;
+      // A curve that its painter would cull is left before its pen is chosen: nothing of
+      // the draw's pen state changes for it.
+      if (p->viewportOn == 0 && (kind == QORV_CIRCLE || kind == QORV_ARC || kind == QORV_ELLIPSE || kind == QORV_ELLARC) &&
+          !(kind == QORV_ARC && node && IsMember(node)) && CurveCulled(p, e, ElementPenWidth(rs, page, colour, width)))
+        return;
       SelectElementPen(rs, ps, page, colour, width, style);
       break;
     }

@@ -155,7 +155,29 @@ void ReleasePens(QorvRenderState& rs) {
   p->penColour = p->penWidth = p->penStyle = 0;
 }
 
+int DeviceWidth(QorvRenderState& rs, const Tables& t, int colour, int width) {
+  Library& L = Lib();
+  QorvDrawParam* p = rs.p;
+  int dev = 0;
+  if (width >= 0 && width <= 15 && t.widths) {
+    double w = t.widths[width];
+    if (p->widthMode == 2) {
+      dev = w < L.viewWidth[0] ? 0 : w < L.viewWidth[1] ? 2 : w < L.viewWidth[2] ? 3 : 4;
+    } else if (p->widthMode == 0) {
+      dev = (int)(w * p->dotsPerMm);
+      if (rs.colourTable && t.colours && t.colours[colour].name[0])
+        dev = (int)(std::atof(t.colours[colour].name) * p->dotsPerMm);
+    }
+  }
+  return p->xorDraw ? 0 : dev;
+}
+
 }  // namespace
+
+int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width) {
+  if (colour < 0 || colour > 256) colour = 7;
+  return DeviceWidth(rs, TablesOf(rs, page), colour, width);
+}
 
 QorvStrokeBuffer* AllocStrokeBuffer() {
   QorvRenderState& rs = State();
@@ -192,17 +214,7 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
   } else if (p->colourZeroWhite && colour == 0) {
     c = RGB(255, 255, 255);
   }
-  int dev = 0;
-  if (width >= 0 && width <= 15 && t.widths) {
-    double w = t.widths[width];
-    if (p->widthMode == 2) {
-      dev = w < L.viewWidth[0] ? 0 : w < L.viewWidth[1] ? 2 : w < L.viewWidth[2] ? 3 : 4;
-    } else if (p->widthMode == 0) {
-      dev = (int)(w * p->dotsPerMm);
-      if (rs.colourTable && t.colours && t.colours[colour].name[0])
-        dev = (int)(std::atof(t.colours[colour].name) * p->dotsPerMm);
-    }
-  }
+  int dev = DeviceWidth(rs, t, colour, width);
   if (style < 0 || style >= 32) style = 0;
   bool geometric;
   if (p->xorDraw) {

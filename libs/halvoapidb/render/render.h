@@ -81,6 +81,8 @@ QorvStrokeBuffer* AllocStrokeBuffer();
 void FreeStrokeBuffer();
 void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, int width, int style);
 void SelectSolidPen(QorvRenderState& rs, int hairline);
+// The device width the element pen of these indices would have.
+int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);
 COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour);
 void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
 void FlushStroke(QorvRenderState& rs);
@@ -110,6 +112,8 @@ int IsRunOnDimensionArc(QorvRenderState& rs, const QorvElement& e, QorvElemNode*
 // ---- curves (curves.cpp) -------------------------------------------------------------------
 void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e);
 void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen);
+// Whether the curve painter would cull the curve with a pen of that device width.
+bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
 
 // ---- viewports ------------------------------------------------------------------------------
 void ViewportTransformPoint(const double* t, double* x, double* y);

@@ -54,6 +54,12 @@ TEST(Shapes, SmallCirclesEndInADotAndFarCirclesAreCulled) {
   auto dots = t.Args("LineTo");
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_EQ(dots[0], (Pts{102, 300, 103, 300}));  // at the end point (51, 50)
+  // Alone, the far circle paints nothing and selects no pen.
+  Paint u(400, 400);
+  u.Add(far);
+  u.Draw();
+  EXPECT_TRUE(u.Args("Polyline").empty());
+  EXPECT_TRUE(u.Calls("SelectObject").empty());
 }
 
 TEST(Shapes, ASquareTerminatorCutsTheStrokeAndIsDrawnWhole) {

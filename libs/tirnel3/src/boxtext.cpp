@@ -42,9 +42,10 @@ SIZE Extent(HDC dc, const char* text, int n = -1) {
 }
 
 // Width of text in the record's font at height h (the record's width kept unless given).
+// h is taken as the font takes it: 0 the default height, below 0 a character height.
 int WidthAt(HDC dc, const LOGFONT& font, const char* text, int h, bool widthZero = false) {
   LOGFONT lf = font;
-  lf.lfHeight = std::max(1, h);
+  lf.lfHeight = h;
   if (widthZero) lf.lfWidth = 0;
   FontIn f(dc, lf);
   return Extent(dc, text).cx;
@@ -132,7 +133,7 @@ int Fit(HDC dc, const char* text, const RECT& box, int fine, const LOGFONT& font
   int k = 1;
   for (;; ++k) {
     int more = mbsplit(text, h.data(), r.data(), k);
-    if (WidthAt(dc, font, h.data(), R, true) > W) break;
+    if (WidthAt(dc, font, h.data(), std::max(1, R), true) > W) break;  // as TwoLines draws
     if (more == 1) { k++; break; }  // the whole text fits
   }
   mbsplit(text, h.data(), r.data(), k - 1);
@@ -229,7 +230,7 @@ int DrawText2(CDC* cdc, const char* text, RECT* box, int flags, int percent, int
         i += dbcs ? 2 : 1;
       }
       RECT r{box->left, y, box->right, box->bottom};
-      DrawText(dc, line.c_str(), (int)line.size(), &r, 0);
+      DrawText(dc, line.c_str(), (int)line.size(), &r, DT_NOPREFIX);
       SIZE e = Extent(dc, line.empty() ? " " : line.c_str());
       y += std::max<LONG>(1, e.cy);
     }

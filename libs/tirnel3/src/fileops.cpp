@@ -1,5 +1,6 @@
 // Folder chains, listings, deletion by pattern, sizes and free space.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,8 +83,13 @@ int deletefile(const char* folder, const char* pattern) {
 }
 
 long MyGetFileSize(const char* path) {
-  if (plat::IsDirectory(path)) return -1;
-  return (long)plat::FileSize(path);
+  // The size of a file that opens: one that is there but cannot be read is -1 too.
+  FILE* f = plat::fopen(path, "rb");
+  if (!f) return -1;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  std::fclose(f);
+  return size;
 }
 
 int IsExist(const char* path) { return plat::FileExists(path) ? 1 : 0; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "tirnel3/history.h"
 #include "tirnel3/startup.h"
@@ -38,13 +39,9 @@ bool Replace(const std::string& path, const std::string& image) {
   return out.Write(image.data(), image.size()) && out.Commit();
 }
 
-}  // namespace
-
-int ReadHist(int list, char slots[][HIST_SLOT]) {
-  std::memset(slots[0], 0, HIST_ENTRIES);
-  if (!ValidList(list)) return 0;
-  std::string image;
-  if (!plat::ReadWholeFile(HistFile(), image) || image.size() <= (size_t)list) return 0;
+// The entries of list in a file image.
+int ListFromImage(const std::string& image, int list, char slots[][HIST_SLOT]) {
+  if (image.size() <= (size_t)list) return 0;
   const int count = std::clamp((int)(signed char)image[(size_t)list], 0, (int)HIST_ENTRIES);
   const size_t at = ListOffset(list);
   for (int i = 0; i < count; ++i) {
@@ -59,12 +56,31 @@ int ReadHist(int list, char slots[][HIST_SLOT]) {
   return count;
 }
 
+}  // namespace
+
+int ReadHist(int list, char slots[][HIST_SLOT]) {
+  std::memset(slots[0], 0, HIST_ENTRIES);
+  if (!ValidList(list)) return 0;
+  std::string image;
+  if (!plat::ReadWholeFile(HistFile(), image)) return 0;
+  return ListFromImage(image, list, slots);
+}
+
 int UpdateHist(int list, const char* text) {
   if (!ValidList(list)) return 0;
+  // The file is read once: the list that is rewritten is the one the image holds, so a
+  // read that fails never turns into a shorter list saved back.
+  const std::string path = HistFile();
+  std::string image;
+  if (!plat::ReadWholeFile(path, image)) {
+    if (plat::FileExists(path)) return 0;  // there but unreadable: leave it alone
+    image.assign(kHeader, '\0');
+  }
   char old[HIST_ENTRIES][HIST_SLOT];
-  const int oldCount = ReadHist(list, old);
+  const int oldCount = ListFromImage(image, list, old);
 
-  const std::string entry(text, strnlen(text, HIST_SLOT - 1));
+  // At most 99 bytes, never half a double-byte character.
+  const std::string entry(text, plat::SjisCutLength(text, HIST_SLOT - 1));
   std::vector<std::string> entries{entry};
   for (int i = 0; i < oldCount && entries.size() < HIST_ENTRIES; ++i)
     if (entry != old[i]) entries.push_back(old[i]);
@@ -74,13 +90,6 @@ int UpdateHist(int list, const char* text) {
     std::string padded = e;
     padded.resize(HIST_SLOT, ' ');  // stored blank-padded, without terminator
     slots += padded;
-  }
-
-  const std::string path = HistFile();
-  std::string image;
-  if (!plat::ReadWholeFile(path, image)) {
-    if (plat::FileExists(path)) return 0;  // there but unreadable: leave it alone
-    image.assign(kHeader, '\0');
   }
   PutList(image, list, (int)entries.size(), slots.data());
   return Replace(path, image) ? 1 : 0;

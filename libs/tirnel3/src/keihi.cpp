@@ -92,6 +92,9 @@ int AddKeihiMst(const char* name, double rate, int v1, int v2, int v3, int v4, i
 int UpdateKeihiMst_2(const char* name, double rate, int v1, int v2, int v3, int v4, int v5,
                      int v6, int v7, int index, int key, int trade) {
   const int v[7] = {v1, v2, v3, v4, v5, v6, v7};
+  // Like every rewrite, this one makes a missing master first, even when it then finds
+  // no entry to replace.
+  if (!CreateIfMissing(KeihiFile(trade))) return -1;
   std::vector<std::string> pieces;
   ReadPieces(KeihiFile(trade), kLineMax, pieces);
   int inClass = 0;

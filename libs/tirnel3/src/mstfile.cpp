@@ -23,7 +23,13 @@ bool ReadPieces(const std::string& path, size_t maxBytes, std::vector<std::strin
   char buf[4096];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  // A file that could not be read to its end is no file to rewrite from.
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
+  if (failed) {
+    pieces.clear();
+    return false;
+  }
 
   size_t pos = 0;
   while (pos < text.size()) {

@@ -1,4 +1,6 @@
 // Master lines to records and back.
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -145,41 +147,88 @@ void ExtractToMst3(const char* line, ZaiItemRec* rec) {
   rec->laborRate2 = (float)(GetDouble(l, kItemLabor[4]) * 0.001);
 }
 
+namespace {
+
+// A line built field by field, each field exactly its columns; a value that needs more
+// columns spoils the line, which then comes out as "" (the writers refuse it).
+class LineBuilder {
+ public:
+  void Int(long v, int width) { Add(crt_format("%-*ld", width, v), width); }
+  void Amount(double v, int width) {
+    // Whole units; anything that is no number or longer than its columns is out of range.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e18) ok_ = false;
+    else Add(crt_format("%-*.0lf", width, v), width);
+  }
+  // A text of the record's field of fieldSize bytes (its terminator may be missing).
+  void Text(const char* t, size_t fieldSize, int width) {
+    const std::string s(t, strnlen(t, fieldSize));
+    Add(crt_format("%-*s", width, s.c_str()), width);
+  }
+  void Letter(char c) { line_ += c ? c : ' '; }
+  char* Out(char* out) {
+    if (!ok_) {
+      out[0] = 0;
+      return out;
+    }
+    line_ += '\n';
+    Put(out, line_);
+    return out;
+  }
+
+ private:
+  void Add(const std::string& field, int width) {
+    if (field.size() != (size_t)width) ok_ = false;
+    else if (ok_) line_ += field;
+  }
+  std::string line_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
 char* FormatMst1(char* out, ZaiGroupRec* rec) {
   EndName(rec->name);
-  crt_sprintf(out, "%-*ld%-*s%-*d\n", 4, (long)rec->groupCode, 60, rec->name, 3, (int)rec->fileNo);
-  return out;
+  LineBuilder b;
+  b.Int(rec->groupCode, 4);
+  b.Text(rec->name, sizeof rec->name, 60);
+  b.Int(rec->fileNo, 3);
+  return b.Out(out);
 }
 
 char* FormatMst2(char* out, ZaiKindRec* rec, int groupCode) {
   EndName(rec->name);
-  crt_sprintf(out, "%-*ld%-*ld%-*s%-*d%-*d%-*d%-*d%-*d%-*d%-*d%-*d\n", 4, (long)groupCode, 4,
-              (long)rec->kindCode, 60, rec->name, 5, (int)rec->supplyRate, 5,
-              (int)rec->supportRates[0], 5, (int)rec->supportRates[1], 5,
-              (int)rec->supportRates[2], 5, (int)rec->supportRates[3], 5,
-              (int)rec->markupRates[0], 5, (int)rec->markupRates[1], 5,
-              (int)rec->markupRates[2]);
-  return out;
+  LineBuilder b;
+  b.Int(groupCode, 4);
+  b.Int(rec->kindCode, 4);
+  b.Text(rec->name, sizeof rec->name, 60);
+  b.Int(rec->supplyRate, 5);
+  for (uint8_t r : rec->supportRates) b.Int(r, 5);
+  for (int32_t r : rec->markupRates) b.Int(r, 5);
+  return b.Out(out);
 }
 
 char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode) {
   EndName(rec->name);
   char cad[16];
   MakeRzfCode(cad, rec->cadCode1, rec->cadCode2);
-  // Texts print as they are (a longer one shifts the line, which the writers detect by its
-  // length), but never beyond their own field of the record.
-  crt_sprintf(out,
-              "%-*s%-*c%-*c%-*ld%-*ld%-*ld%-*.*s%-*.*s%-*.*s%-*.*s"
-              "%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf%-*.0lf\n",
-              13, cad, 1, rec->classLetter ? rec->classLetter : ' ', 1,
-              rec->linkLetter ? rec->linkLetter : ' ', 4, (long)groupCode, 4, (long)kindCode, 4,
-              (long)rec->itemNo, 60, 61, rec->name, 15, 21, rec->subText, 60, 61, rec->spec, 8, 9,
-              rec->unit, 10, rec->salePrices[0], 10, rec->salePrices[1], 10, rec->salePrices[2],
-              10, rec->costPrices[0], 8, rec->costPrices[1], 8, rec->costPrices[2], 5,
-              (double)rec->laborRates1[0] * 1000, 5, (double)rec->laborRates1[1] * 1000, 5,
-              (double)rec->laborRates1[2] * 1000, 5, (double)rec->laborRates1[3] * 1000, 5,
-              (double)rec->laborRate2 * 1000);
-  return out;
+  LineBuilder b;
+  b.Text(cad, sizeof cad, 13);
+  b.Letter(rec->classLetter);
+  b.Letter(rec->linkLetter);
+  b.Int(groupCode, 4);
+  b.Int(kindCode, 4);
+  b.Int(rec->itemNo, 4);
+  b.Text(rec->name, sizeof rec->name, 60);
+  b.Text(rec->subText, sizeof rec->subText, 15);
+  b.Text(rec->spec, sizeof rec->spec, 60);
+  b.Text(rec->unit, sizeof rec->unit, 8);
+  for (double p : rec->salePrices) b.Amount(p, 10);
+  b.Amount(rec->costPrices[0], 10);
+  b.Amount(rec->costPrices[1], 8);
+  b.Amount(rec->costPrices[2], 8);
+  for (float f : rec->laborRates1) b.Amount((double)f * 1000, 5);
+  b.Amount((double)rec->laborRate2 * 1000, 5);
+  return b.Out(out);
 }
 
 char* MakeRzfCode(char* out, long first, long second) {

@@ -66,11 +66,15 @@ const char* SetCwd() {
 
 std::string IniFilePath() { return g_startFolder + "\\pirsel1.ini"; }
 
-char* GetIniFile(char* buf) {
-  std::string path = IniFilePath();
-  memcpy(buf, path.c_str(), path.size() + 1);
+char* GetIniFile(char* buf, int size) {
+  if (!buf || size <= 0) return buf;
+  const std::string path = IniFilePath();
+  if (path.size() >= (size_t)size) buf[0] = 0;
+  else memcpy(buf, path.c_str(), path.size() + 1);
   return buf;
 }
+
+char* GetIniFile(char* buf) { return GetIniFile(buf, 64); }
 
 char* GetPathIni(char* buf) {
   GetPrivateProfileString("DIR", "PIRSEL", "", buf, 100, IniFilePath().c_str());

@@ -53,11 +53,15 @@ int CopyZaiMst2_1(int sourceGroup, int newGroup, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
   if (!plat::FileExists(path)) return 1;
   const std::string code = Code4(newGroup);
+  if (code.empty()) {
+    // Refused whole, as the item copies refuse a code of more than four columns.
+    ShowUpdateError(4);
+    return 0;
+  }
   return Rewrite(path, kMasterLineMax,
                  [&](const std::string& piece, std::string& out) {
                    out += piece;
-                   if (KindLineGroup(Chomp(piece)) == sourceGroup && !code.empty())
-                     out += code + RestFrom(piece, 4);
+                   if (KindLineGroup(Chomp(piece)) == sourceGroup) out += code + RestFrom(piece, 4);
                  })
              ? 1
              : 0;
@@ -69,7 +73,10 @@ int CopyZaiMst2_3(const CString& destFolder, int destGroup, const CString& sourc
   const std::string source = KindsFile(sourceFolder.str());
   if (!plat::FileExists(dest) || !plat::FileExists(source)) return 0;
   const std::string code = Code4(destGroup);
-  if (code.empty()) return 0;
+  if (code.empty()) {
+    ShowUpdateError(1);
+    return 0;
+  }
   std::vector<std::string> pieces;
   if (!ReadPieces(source, kMasterLineMax, pieces)) return 0;
   std::string lines;

@@ -20,8 +20,8 @@ void ShowUpdateError(int code) {
   MessageBox(nullptr, text.c_str(), "ｴﾗｰ", MB_OK);
 }
 
-// The item line of a record, or "" (after error code 3) when a text longer than its field
-// would shift the columns.
+// The item line of a record, or "" (after error code 3) when a value is wider than its
+// columns.
 std::string ItemLine(ZaiItemRec* item, int groupCode, int kindCode) {
   char line[4096];
   FormatMst3(line, item, groupCode, kindCode);
@@ -57,35 +57,44 @@ int RewriteWithout(const std::string& path, Drop drop, const std::string& tail =
 int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set) {
   std::string content;
   char line[256];
-  for (int i = 0; i < count; ++i) content += FormatMst1(line, &groups[i]);
+  for (int i = 0; i < count; ++i) {
+    // A record with a value wider than its columns has no line: nothing is written.
+    if (!*FormatMst1(line, &groups[i])) return 0;
+    content += line;
+  }
   return Replace(GroupsFile(Folder(trade, set)), content) ? 1 : 0;
 }
 
 namespace {
 
-std::string KindLines(ZaiKindRec* kinds, int count, int groupCode) {
-  std::string lines;
+// The lines of the records; false when one has a value wider than its columns.
+bool KindLines(ZaiKindRec* kinds, int count, int groupCode, std::string& lines) {
   char line[512];
-  for (int i = 0; i < count; ++i) lines += FormatMst2(line, &kinds[i], groupCode);
-  return lines;
+  for (int i = 0; i < count; ++i) {
+    if (!*FormatMst2(line, &kinds[i], groupCode)) return false;
+    lines += line;
+  }
+  return true;
 }
 
 }  // namespace
 
 int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
-  if (!CreateIfMissing(path)) return 0;
+  std::string lines;
+  if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
   return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; },
-                        KindLines(kinds, count, groupCode));
+                        lines);
 }
 
 int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
-  if (!CreateIfMissing(path)) return 0;
+  std::string lines;
+  if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
   return RewriteWithout(
       path,
       [&](const std::string& l) { return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode; },
-      KindLines(kinds, count, groupCode));
+      lines);
 }
 
 int DelZaiMst2_1(int groupCode, int trade, int set) {

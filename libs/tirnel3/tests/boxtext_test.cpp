@@ -123,12 +123,40 @@ TEST_F(BoxTextTest, WrappedLinesAtCarriageReturns) {
   auto t = Calls("DrawText");
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(t[0].text, "ab");
-  EXPECT_EQ(t[0].args, (V{10, 10, 300, 100, 0}));
+  EXPECT_EQ(t[0].args, (V{10, 10, 300, 100, DT_NOPREFIX}));
   EXPECT_EQ(t[1].text, "cd");
-  EXPECT_EQ(t[1].args, (V{10, 30, 300, 100, 0}));
+  EXPECT_EQ(t[1].args, (V{10, 30, 300, 100, DT_NOPREFIX}));
   plat::ClearRecordedCalls(dc_);
   DrawText2(dc, "ab\r", &box, 0, 100, 2, 0, &lf, 0, 0);
   EXPECT_EQ(Calls("DrawText").size(), 1u);
+}
+
+TEST_F(BoxTextTest, WrappedLinesKeepTheirAmpersands) {
+  // "&" is a character of a company name here, never a mnemonic prefix.
+  CDC* dc = Screen();
+  LOGFONT lf = Font(20);
+  RECT box{0, 0, 300, 100};
+  DrawText2(dc, "A&B工業", &box, 0, 100, 2, 0, &lf, 0, 0);
+  auto t = Calls("DrawText");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].text, "A&B工業");
+  EXPECT_EQ(t[0].args[4] & DT_NOPREFIX, (long)DT_NOPREFIX);
+}
+
+TEST_F(BoxTextTest, AFontHeightOfZeroOrLessIsMeasuredAsItIsDrawn) {
+  // Height 0 draws at the default height and -20 at a character height of 20: ten
+  // half-width letters are far wider than the box either way and take two lines.
+  for (int height : {0, -20}) {
+    SCOPED_TRACE(height);
+    CDC* dc = Screen();
+    LOGFONT lf = Font(20);
+    lf.lfHeight = height;
+    RECT box{0, 0, 40, 40};
+    EXPECT_EQ(DrawText2(dc, "ABCDEFGHIJ", &box, 0, 100, 0, 0, &lf, 0, 0), 1);
+    EXPECT_EQ(Calls("DrawText").size(), 2u);
+    DeleteDC(dc_);
+    dc_ = nullptr;
+  }
 }
 
 TEST_F(BoxTextTest, WrappedLinesAtTheBoxWidth) {

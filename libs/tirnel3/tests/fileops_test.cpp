@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "plat/faultinject.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ TEST_F(FileOpsTest, SizesExistenceAndFreeSpace) {
   Put("D:\\f.bin", std::string(1234, 'a'));
   EXPECT_EQ(MyGetFileSize("D:\\f.bin"), 1234);
   EXPECT_EQ(MyGetFileSize("D:\\none"), -1);
+  {
+    // There, but it cannot be opened.
+    plat::test::FileFault refused(plat::test::FileStep::Open, 1, EACCES);
+    EXPECT_EQ(MyGetFileSize("D:\\f.bin"), -1);
+  }
   EXPECT_EQ(IsExist("D:\\f.bin"), 1);
   EXPECT_EQ(IsExist("D:\\"), 1);
   EXPECT_EQ(IsExist("D:\\none"), 0);

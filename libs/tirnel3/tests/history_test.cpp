@@ -113,4 +113,17 @@ TEST_F(HistoryTest, AShortFileEndsTheList) {
   EXPECT_EQ(List(0), (V{"one", "two"}));
 }
 
+TEST_F(HistoryTest, AnOverLongTextIsCutBetweenCharacters) {
+  // 98 single bytes and a double-byte character: 100 bytes, one past the limit of 99. The
+  // character does not fit whole and goes.
+  const std::string text = std::string(98, 'a') + "字";
+  EXPECT_EQ(UpdateHist(2, text.c_str()), 1);
+  EXPECT_EQ(List(2), V{std::string(98, 'a')});
+  EXPECT_EQ(Get(kFile).substr(100 + 2 * 3000, 100), std::string(98, 'a') + "  ");
+  // A text of 99 bytes that ends on a whole character is kept.
+  const std::string fits = std::string(97, 'b') + "字";
+  EXPECT_EQ(UpdateHist(2, fits.c_str()), 1);
+  EXPECT_EQ(List(2)[0], fits);
+}
+
 }  // namespace

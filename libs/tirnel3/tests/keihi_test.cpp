@@ -98,4 +98,11 @@ TEST_F(KeihiTest, ReplacesAWholeClass) {
   EXPECT_EQ(Get("C:\\ULDRA\\MASTER\\水道\\keihi.mst"), "5,b,2,1,0,0,0,0,0,0\r\n");
 }
 
+TEST_F(KeihiTest, ReplacingInAMissingFileCreatesTheEmptyMaster) {
+  ASSERT_FALSE(Has(kFile));
+  EXPECT_EQ(UpdateKeihiMst_2("A", 10, 0, 0, 0, 0, 0, 0, 0, 0, '1', 1), 0);
+  EXPECT_TRUE(Has(kFile));
+  EXPECT_EQ(Get(kFile), "");
+}
+
 }  // namespace

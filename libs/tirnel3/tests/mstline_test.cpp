@@ -213,11 +213,57 @@ TEST(MstLine, LabourFactorsAndPricesRound) {
   EXPECT_FLOAT_EQ(back.laborRates1[1], 1.235f);
 }
 
-TEST(MstLine, LongerTextsShiftTheLine) {
+TEST(MstLine, AValueWiderThanItsColumnsIsRefused) {
+  // Every field keeps to its columns: a record with a value that does not fit gives no line
+  // (an empty text, which the writers refuse), and nothing is written past the 252 bytes
+  // and the terminator of a line.
+  struct Case {
+    const char* what;
+    void (*set)(ZaiItemRec&);
+    int group;
+  };
+  const Case cases[] = {
+      {"a price of 1e99", [](ZaiItemRec& r) { r.salePrices[0] = 1e99; }, 1},
+      {"an 11-digit price", [](ZaiItemRec& r) { r.salePrices[2] = 12345678901.0; }, 1},
+      {"a 9-digit cost in 8 columns", [](ZaiItemRec& r) { r.costPrices[1] = 123456789; }, 1},
+      {"a price that is no number", [](ZaiItemRec& r) { r.costPrices[0] = 1.0 / 0.0; }, 1},
+      {"a labour factor of 100", [](ZaiItemRec& r) { r.laborRates1[2] = 100; }, 1},
+      {"a five-digit item number", [](ZaiItemRec& r) { r.itemNo = 10000; }, 1},
+      {"a five-digit group code", [](ZaiItemRec&) {}, 12345},
+      {"16 bytes in a 15-column text", [](ZaiItemRec& r) { std::strcpy(r.subText, "1234567890123456"); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZaiItemRec rec{};
+    c.set(rec);
+    char out[400];
+    std::memset(out, '#', sizeof out);
+    EXPECT_STREQ(FormatMst3(out, &rec, c.group, 1), "");
+    EXPECT_EQ(std::string(out + 253, sizeof out - 253), std::string(sizeof out - 253, '#'));
+  }
+  // The widest values that fit.
   ZaiItemRec rec{};
-  std::strcpy(rec.subText, "1234567890123456");  // 16 bytes in a 15-column field
-  char out[512];
-  EXPECT_EQ(std::strlen(FormatMst3(out, &rec, 1, 1)), 253u);
+  rec.salePrices[0] = 9999999999.0;
+  rec.costPrices[2] = -9999999;
+  rec.laborRates1[0] = 99.999f;
+  rec.itemNo = 9999;
+  char out[400];
+  EXPECT_EQ(std::strlen(FormatMst3(out, &rec, -999, 9999)), 252u);
+
+  ZaiGroupRec group{};
+  group.groupCode = 10000;
+  char small[70];
+  std::memset(small, '#', sizeof small);
+  EXPECT_STREQ(FormatMst1(small, &group), "");
+  group.groupCode = 1;
+  group.fileNo = 1000;
+  EXPECT_STREQ(FormatMst1(small, &group), "");
+  ZaiKindRec kind{};
+  kind.markupRates[1] = 100000;
+  char line[110];
+  EXPECT_STREQ(FormatMst2(line, &kind, 1), "");
+  kind.markupRates[1] = -9999;
+  EXPECT_EQ(std::strlen(FormatMst2(line, &kind, 1)), 109u);
 }
 
 TEST(MstLine, CadCodes) {

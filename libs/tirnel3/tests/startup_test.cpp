@@ -218,7 +218,17 @@ TEST_F(StartupTest, LongStartFolderWorks) {
   EXPECT_STREQ(GetPathIni(buf), "D:\\LONG\\");
   EXPECT_TRUE(ReadQuenzFile());
   std::string big(IniFilePath().size() + 1, '\0');
-  EXPECT_EQ(std::string(GetIniFile(big.data())), folder + "\\pirsel1.ini");
+  EXPECT_EQ(std::string(GetIniFile(big.data(), (int)big.size())), folder + "\\pirsel1.ini");
+  // A buffer too small for the path gets no part of it (a cut path names another file),
+  // and nothing is written past its end; the old form passes the 64 bytes its callers have.
+  for (int size : {64, (int)IniFilePath().size()}) {
+    SCOPED_TRACE(size);
+    std::string guarded(300, '#');
+    if (size == 64) GetIniFile(guarded.data());
+    else GetIniFile(guarded.data(), size);
+    EXPECT_EQ(guarded[0], '\0');
+    EXPECT_EQ(guarded.substr((size_t)size), std::string(300 - (size_t)size, '#'));
+  }
 }
 
 TEST_F(StartupTest, CadcmdIniIsTheLocalApplicationDataFolder) {

@@ -1,13 +1,14 @@
 // Readers, writers and copies of the material master files of one set.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data_fixture.h"
+#include "plat/faultinject.h"
 #include "tirnel3/master.h"
 
 namespace {
@@ -154,6 +155,34 @@ TEST_F(ZaiMstTest, RewritesGroups) {
   EXPECT_EQ(Get(File("zairyou1.mst")), "");
 }
 
+TEST_F(ZaiMstTest, ARecordWithoutALineIsNeverWritten) {
+  const std::string groups = Crlf({GroupLine(1, "a", 1)});
+  const std::string kinds = Crlf({KindLine(1, 1, "a")});
+  Put(File("zairyou1.mst"), groups);
+  Put(File("zairyou2.mst"), kinds);
+  std::vector<ZaiGroupRec> g(2);
+  g[0] = {2, "b", 2};
+  g[1] = {3, "c", 1000};  // a file number of four digits
+  EXPECT_EQ(UpdateZaiMst1(g.data(), 2, 1, 0), 0);
+  EXPECT_EQ(Get(File("zairyou1.mst")), groups);
+  ZaiKindRec k{};
+  k.kindCode = 2;
+  k.markupRates[0] = 123456;
+  EXPECT_EQ(UpdateZaiMst2_1(&k, 1, 1, 1, 0), 0);
+  EXPECT_EQ(UpdateZaiMst2_2(&k, 1, 1, 1, 1, 0), 0);
+  EXPECT_EQ(Get(File("zairyou2.mst")), kinds);
+  // An item: the record is skipped with error code 3, the others are written.
+  ZaiItemRec items[2] = {};
+  items[0].itemNo = 1;
+  items[0].salePrices[0] = 1e99;
+  items[1].itemNo = 2;
+  EXPECT_EQ(UpdateZaiMst3(items, 2, 1, 1, 2, 1, 0), 1);
+  ASSERT_EQ(Boxes().boxes().size(), 1u);
+  EXPECT_EQ(Boxes().boxes()[0].text, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3");
+  ASSERT_EQ(Lines(Item(2)).size(), 1u);
+  EXPECT_EQ(Lines(Item(2))[0].substr(23, 4), "2   ");
+}
+
 TEST_F(ZaiMstTest, ReplacesAGroupsWorkKindsAtTheEnd) {
   Put(File("zairyou2.mst"), Crlf({KindLine(1, 1, "a"), KindLine(2, 1, "b"), KindLine(1, 2, "c"),
                                   KindLine(3, 1, "d")}));
@@ -192,6 +221,33 @@ TEST_F(ZaiMstTest, CopiesWorkKindsAfterTheirLines) {
   EXPECT_EQ(CopyZaiMst2_1(1, 7, 1, 0), 1);
   EXPECT_EQ(Lines(File("zairyou2.mst")), (V{KindLine(1, 1, "a"), KindLine(7, 1, "a"), KindLine(2, 1, "b"),
                                              KindLine(1, 2, "c"), KindLine(7, 2, "c")}));
+}
+
+TEST_F(ZaiMstTest, AGroupCodeWiderThanFourColumnsIsRefusedAloud) {
+  const std::string kinds = Crlf({KindLine(1, 1, "a"), KindLine(2, 1, "b")});
+  const std::string other = "C:\\ULDRA\\MASTER\\電気\\2\\zairyou2.mst";
+  const std::string otherKinds = Crlf({KindLine(9, 9, "z")});
+  Put(File("zairyou2.mst"), kinds);
+  Put(other, otherKinds);
+  struct Case {
+    const char* what;
+    std::function<int()> copy;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"within the set", [] { return CopyZaiMst2_1(1, 12345, 1, 0); }, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 4"},
+      {"between sets", [] { return CopyZaiMst2_2(1, 1, -1000, 1, 0, 1); }, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.copy(), 0);
+    ASSERT_EQ(Boxes().boxes().size(), 1u);
+    EXPECT_EQ(Boxes().boxes()[0].text, c.message);
+    EXPECT_EQ(Boxes().boxes()[0].caption, "ｴﾗｰ");
+    Boxes().Clear();
+    EXPECT_EQ(Get(File("zairyou2.mst")), kinds);
+    EXPECT_EQ(Get(other), otherKinds);
+  }
 }
 
 TEST_F(ZaiMstTest, CopiesWorkKindsBetweenFolders) {
@@ -320,12 +376,12 @@ TEST_F(ZaiMstTest, ALastLineWithoutLineFeedIsKept) {
 TEST_F(ZaiMstTest, AFailedRewriteLeavesTheMaster) {
   const std::string before = Crlf({KindLine(1, 1, "a")});
   Put(File("zairyou2.mst"), before);
-  // The master's folder becomes read-only: no temporary file can be made beside it.
-  const std::string host = Host(kMst);
-  ASSERT_EQ(std::system(("chmod a-w '" + host + "'").c_str()), 0);
-  if (access(host.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
-  EXPECT_EQ(DelZaiMst2_1(1, 1, 0), 0);
-  std::system(("chmod u+w '" + host + "'").c_str());
+  // The new master cannot take the old one's place (every other step: failpaths_test).
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1, EACCES);
+    EXPECT_EQ(DelZaiMst2_1(1, 1, 0), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
   EXPECT_EQ(Get(File("zairyou2.mst")), before);
 }
 

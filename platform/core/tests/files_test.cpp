@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
@@ -252,20 +253,20 @@ TEST_F(FilesTest, CFileExceptionsAndCauses) {
   setrlimit(RLIMIT_NOFILE, &old);
   EXPECT_EQ(cause, CFileException::tooManyOpenFiles);
 
-  // A full disk: /dev/full as a drive.
-  plat::SetDrive('X', "/dev");
-  if (access("/dev/full", W_OK) == 0) {
-    CFile full("X:\\full", CFile::modeWrite);
+  // A full disk (the fault seam, which needs no /dev/full and works for every user).
+  {
+    plat::test::FileFault full(plat::test::FileStep::Write, 1, ENOSPC);
+    CFile f("C:\\full", CFile::modeCreate | CFile::modeWrite);
     int c = 0;
     try {
       char block[8192] = {};
-      full.Write(block, sizeof block);
-      full.Flush();
+      f.Write(block, sizeof block);
+      f.Flush();
     } catch (CFileException& e) {
       c = e.m_cause;
     }
     EXPECT_EQ(c, CFileException::diskFull);
-    full.Abort();
+    f.Abort();
   }
 
   // Writing a file opened for reading.
@@ -341,6 +342,17 @@ TEST_F(FilesTest, CFileModesAndData) {
     EXPECT_TRUE(f.ReadString(s));
     EXPECT_STREQ(s, "last");
     EXPECT_FALSE(f.ReadString(s));
+  }
+  {
+    // A buffer of one byte has no room for a character: it reads nothing and reports the
+    // end, so that a read loop over it ends.
+    CStdioFile f("C:\\" HYO ".txt", CFile::modeRead);
+    char one[1] = {'#'};
+    EXPECT_EQ(f.ReadString(one, 1), nullptr);
+    EXPECT_EQ(one[0], 0);
+    char buf[32];
+    ASSERT_NE(f.ReadString(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "line1\n");  // nothing was taken from the file
   }
   {
     CStdioFile f("C:\\" HYO ".txt", CFile::modeRead | CFile::typeBinary);

@@ -117,6 +117,15 @@ TEST(RenderPens, ViewWidthsAndMillimetreWidths) {
   EXPECT_EQ(r.p.penWidth, 14);
   SelectElementPen(r.rs, nullptr, 0, 5, 16, 0);  // no such width: a hairline
   EXPECT_EQ(r.p.penWidth, 0);
+  // A replacement colour table: its colours, and a width in millimetres in the name text.
+  std::vector<QorvColorEntry> table(257);
+  table[6].red = 1, table[6].green = 2, table[6].blue = 3;
+  std::strcpy(table[6].name, "0.75");
+  r.rs.colourTable = table.data();
+  SelectElementPen(r.rs, nullptr, 0, 6, 3, 0);
+  EXPECT_EQ(r.p.penWidth, 7);
+  EXPECT_EQ((COLORREF)r.p.penColour, RGB(1, 2, 3));
+  r.rs.colourTable = nullptr;
 }
 
 TEST(RenderPens, DashListsInThousandthsOfADeviceUnit) {

@@ -34,7 +34,9 @@ int ExtractToMst1(const char* line, ZaiGroupRec* rec);
 void ExtractToMst2(const char* line, ZaiKindRec* rec);
 void ExtractToMst3(const char* line, ZaiItemRec* rec);  // labour factors x 0.001
 // A record as a line and its line feed into out (68, 109 and 252 bytes and a terminator).
-// The name is ended within its 60 bytes in the record (never inside a character).
+// The name is ended within its 60 bytes in the record (never inside a character). Every
+// field keeps to its columns: a record with a value that does not fit (a longer text, a
+// code, price or labour factor with more digits) gives "" instead of a line.
 char* FormatMst1(char* out, ZaiGroupRec* rec);
 char* FormatMst2(char* out, ZaiKindRec* rec, int groupCode);
 char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode);
@@ -61,6 +63,8 @@ int GetZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, const
 
 // ---- Writers of one master set ------------------------------------------------------------
 
+// The group and work-kind writers write nothing and give 0 when a record has no line
+// (FormatMst1, FormatMst2).
 int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set);
 // The group's (or the work kind's) lines go; count new lines follow at the end of the file.
 int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int set);
@@ -81,10 +85,12 @@ int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade,
 
 // ---- Copies ---------------------------------------------------------------------------------
 
-// Each work kind of sourceGroup gets a copy under newGroup right after its line.
+// Each work kind of sourceGroup gets a copy under newGroup right after its line. A new
+// code of more than four columns copies nothing: 0 after error code 4.
 int CopyZaiMst2_1(int sourceGroup, int newGroup, int trade, int set);
 // The work kinds of the source group appended under the destination group code; both
-// zairyou2.mst files must exist (0 otherwise).
+// zairyou2.mst files must exist (0 otherwise). A destination code of more than four
+// columns copies nothing: 0 after error code 1.
 int CopyZaiMst2_3(const CString& destFolder, int destGroup, const CString& sourceFolder,
                   int sourceGroup);
 int CopyZaiMst2_2(int destTrade, int destSet, int destGroup, int sourceTrade, int sourceSet,

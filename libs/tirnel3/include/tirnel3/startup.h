@@ -15,9 +15,11 @@
 const char* SetCwd();
 // The suite settings file: start folder, a backslash and "pirsel1.ini" ("%s\%s"). The
 // path is not limited to 63 characters; every settings accessor of the library builds it
-// with IniFilePath(). GetIniFile writes the whole path into buf (give it room for
-// IniFilePath().size() + 1 bytes) and returns buf.
+// with IniFilePath(). GetIniFile writes the whole path into buf of size bytes, or "" when
+// it does not fit (never a cut path, which would name another file), and returns buf; the
+// form without a size is for callers with the 64-byte buffers of the Windows build.
 std::string IniFilePath();
+char* GetIniFile(char* buf, int size);
 char* GetIniFile(char* buf);
 // DIR/PIRSEL (default "") into buf of at least 100 bytes: at most 99 bytes; returns buf.
 char* GetPathIni(char* buf);

@@ -1,0 +1,431 @@
+// Bringing a save set back into the cabinet: joined, extracted into a fresh staging
+// folder and merged with new numbers and stems. A merge checks first (record files of the
+// set, room in the cabinet) and changes nothing when a check fails; a failed file copy or
+// write removes what the merge had made.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "cabinettree.h"
+#include "fdsave.h"
+#include "nolvik3/nolvik3.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/startup.h"
+#include "treefiles_int.h"
+#include "unlha32/unlha32.h"
+
+using namespace cabinet;
+
+namespace {
+
+void Tell(HWND owner, const std::string& text) { MessageBox(owner, text.c_str(), "復元", MB_OK); }
+
+const char* kNothingDone = "\n何も復元しませんでした。";
+
+// A record file of the set in the staging folder: it must be there and sound.
+template <typename Block>
+bool ReadStaged(HWND owner, const std::string& name, Block* block,
+                int (*reader)(const char*, Block*, std::string*)) {
+  std::string why;
+  int r = reader((FdStagingFolder() + name).c_str(), block, &why);
+  if (r == kRead) return true;
+  if (r == kMissing)
+    Tell(owner, "保管ﾃﾞｰﾀに " + name + " がありません。" + kNothingDone);
+  else
+    Tell(owner, why + kNothingDone);
+  return false;
+}
+
+// A record file of the cabinet that the merge writes into: it must be there and sound.
+template <typename Block>
+bool ReadTarget(HWND owner, const std::string& path, Block* block,
+                int (*reader)(const char*, Block*, std::string*)) {
+  std::string why;
+  int r = reader(path.c_str(), block, &why);
+  if (r == kRead) return true;
+  Tell(owner, (r == kMissing ? "復元先のﾌｧｲﾙ " + path + " がありません。" : why) + kNothingDone);
+  return false;
+}
+
+int UsedCount(const HikBlock& b) {
+  int n = 0;
+  for (const HikRecord& r : b.rec) n += r.flag != 0;
+  return n;
+}
+
+// Files written by a merge, removed again when it cannot finish.
+struct Made {
+  std::vector<std::string> files;
+  bool done = false;
+  ~Made() {
+    if (!done) RemoveMade(files);
+  }
+};
+
+// Writes a whole block to a new file of the merge.
+template <typename Block>
+bool WriteNew(const std::string& path, const Block& block, int (*writer)(const char*, const Block&), Made& made) {
+  if (!ReportWhole(writer(path.c_str(), block), path)) return false;
+  made.files.push_back(path);
+  return true;
+}
+
+// A restored customer's drawer (current kind) as a new drawer file, with the estimates'
+// files copied to their new stems; the other kind gets an empty drawer when it has none.
+bool MergeDrawer(const std::string& oldHikStem, const char* newHikStem, int y, int grpNo, int tanNo, Made& made) {
+  const std::string stage = FdStagingFolder();
+  const int kind = Cabinet().dataKind;
+  const std::string data = DataFolder(kind);
+  auto in = std::make_unique<HikBlock>();
+  if (ReadHikBlock((stage + oldHikStem + ".hik").c_str(), in.get()) != kRead) return false;
+  auto out = std::make_unique<HikBlock>();
+  std::memset(out.get(), 0, sizeof *out);
+  for (const HikRecord& r : in->rec) {
+    if (r.flag == 0) continue;
+    int slot = FreeHikSlotIn(*out), no = NewHikNoIn(*out);
+    if (slot < 0 || no < 1) break;
+    HikRecord rec = r;
+    char stem[16];
+    MakeMituStem(stem, y, grpNo, tanNo, no);
+    rec.mituIdx = static_cast<uint16_t>(no);
+    PutField(rec.stem, stem);
+    if (!CopyEstimateSet(stage, FieldText(r.stem), data, stem, false, &made.files)) return false;
+    out->rec[slot] = rec;
+  }
+  if (!WriteNew(HikFilePathOfStem(newHikStem, kind), *out, &WriteHikBlock, made)) return false;
+  const int other = kind == 1 ? 2 : 1;
+  if (!IsFile(HikFilePathOfStem(newHikStem, other))) {
+    auto zero = std::make_unique<HikBlock>();
+    std::memset(zero.get(), 0, sizeof *zero);
+    if (!WriteNew(HikFilePathOfStem(newHikStem, other), *zero, &WriteHikBlock, made)) return false;
+  }
+  return true;
+}
+
+// A restored shelf's customers into shelf block `shelf` of group grpNo: in their own slots
+// (sameSlots) or in the first free ones, each with a new number, drawer stem and drawer.
+bool MergeShelf(const TanBlock& restored, TanBlock& shelf, bool sameSlots, int y, int grpNo, Made& made) {
+  for (int i = 0; i < kTanSlots; ++i) {
+    const TanRecord& r = restored.rec[i];
+    if (r.flag == 0) continue;
+    int slot = sameSlots ? i : FreeTanSlotIn(shelf), no = NewTanNoIn(shelf);
+    if (slot < 0 || no < 1) return false;
+    TanRecord rec = r;
+    char stem[16];
+    MakeHikName(stem, y, grpNo, no, 0);
+    rec.tanNo = static_cast<uint16_t>(no);
+    PutField(rec.hikStem, stem);
+    if (!MergeDrawer(FieldText(r.hikStem), stem, y, grpNo, no, made)) return false;
+    shelf.rec[slot] = rec;
+  }
+  return true;
+}
+
+// Every drawer file a restored shelf needs is in the set.
+bool HasDrawers(HWND owner, const TanBlock& restored) {
+  auto drawer = std::make_unique<HikBlock>();
+  for (const TanRecord& c : restored.rec)
+    if (c.flag != 0 && !ReadStaged(owner, FieldText(c.hikStem) + ".hik", drawer.get(), &ReadHikBlock)) return false;
+  return true;
+}
+
+int UsedTan(const TanBlock& b) {
+  int n = 0;
+  for (const TanRecord& r : b.rec) n += r.flag != 0;
+  return n;
+}
+
+void ReloadTables(int y) {
+  CabinetState& s = Cabinet();
+  if (s.yearIndex != y) return;
+  LoadGrpTable(y);
+  if (s.grpSlot >= 0) LoadTanTable(y, s.grpSlot);
+}
+
+int MergeYear(HWND owner, const char* stem, int y) {
+  auto year = std::make_unique<GrpBlock>();
+  auto restored = std::make_unique<GrpBlock>();
+  if (!ReadTarget(owner, GrpFilePath(y), year.get(), &ReadGrpBlock)) return 0;
+  if (!ReadStaged(owner, std::string(stem) + ".grp", restored.get(), &ReadGrpBlock)) return 0;
+  // Checks: every shelf and drawer file of the set, and a free slot for every group.
+  auto shelf = std::make_unique<TanBlock>();
+  int groups = 0, free = 0;
+  for (const GrpRecord& g : restored->rec) {
+    if (g.flag == 0) continue;
+    ++groups;
+    if (!ReadStaged(owner, FieldText(g.tanStem) + ".tan", shelf.get(), &ReadTanBlock)) return 0;
+    if (!HasDrawers(owner, *shelf)) return 0;
+  }
+  for (const GrpRecord& g : year->rec) free += g.flag == 0;
+  if (groups > free) {
+    Tell(owner, "これ以上作成できません。");
+    return 0;
+  }
+  Made made;
+  for (const GrpRecord& g : restored->rec) {
+    if (g.flag == 0) continue;
+    int slot = FreeGrpSlotIn(*year), no = NewGrpNoIn(*year);
+    if (slot < 0 || no < 1) return 0;
+    GrpRecord rec = g;
+    char tanStem[16];
+    MakeTanName(tanStem, y, no, 0);
+    rec.grpNo = static_cast<uint16_t>(no);
+    PutField(rec.tanStem, tanStem);
+    ReadTanBlock((FdStagingFolder() + FieldText(g.tanStem) + ".tan").c_str(), shelf.get());
+    auto merged = std::make_unique<TanBlock>();
+    std::memset(merged.get(), 0, sizeof *merged);
+    if (!MergeShelf(*shelf, *merged, true, y, no, made)) return 0;
+    if (!WriteNew(TanFilePathOfStem(tanStem), *merged, &WriteTanBlock, made)) return 0;
+    year->rec[slot] = rec;
+  }
+  if (!ReportWhole(WriteGrpBlock(GrpFilePath(y).c_str(), *year), GrpFilePath(y))) return 0;
+  made.done = true;
+  ReloadTables(y);
+  return 1;
+}
+
+int MergeGrp(HWND owner, const char* setName, const char* stem, int y, int grpSlot) {
+  if (grpSlot < 0 || grpSlot >= kGrpSlots) return 0;
+  auto year = std::make_unique<GrpBlock>();
+  auto restored = std::make_unique<TanBlock>();
+  if (!ReadTarget(owner, GrpFilePath(y), year.get(), &ReadGrpBlock)) return 0;
+  if (!ReadStaged(owner, std::string(stem) + ".tan", restored.get(), &ReadTanBlock)) return 0;
+  if (!HasDrawers(owner, *restored)) return 0;
+  GrpRecord target = year->rec[grpSlot];
+  const bool isNew = target.flag == 0;
+  auto shelf = std::make_unique<TanBlock>();
+  std::memset(shelf.get(), 0, sizeof *shelf);
+  if (isNew) {
+    int no = NewGrpNoIn(*year);
+    if (no < 1) {
+      Tell(owner, "これ以上作成できません。");
+      return 0;
+    }
+    std::memset(&target, 0, sizeof target);
+    target.flag = 1;
+    PutText(target.name, setName ? setName : "");
+    target.grpNo = static_cast<uint16_t>(no);
+    char tanStem[16];
+    MakeTanName(tanStem, y, no, 0);
+    PutField(target.tanStem, tanStem);
+  } else {
+    if (!ReadTarget(owner, TanFilePathOfStem(FieldText(target.tanStem)), shelf.get(), &ReadTanBlock)) return 0;
+    int free = 0;
+    for (const TanRecord& c : shelf->rec) free += c.flag == 0;
+    if (UsedTan(*restored) > free) {
+      Tell(owner, "これ以上作成できません。");
+      return 0;
+    }
+  }
+  Made made;
+  if (!MergeShelf(*restored, *shelf, isNew, y, target.grpNo, made)) return 0;
+  const std::string shelfPath = TanFilePathOfStem(FieldText(target.tanStem));
+  if (isNew) {
+    if (!WriteNew(shelfPath, *shelf, &WriteTanBlock, made)) return 0;
+    year->rec[grpSlot] = target;
+    if (!WriteGrpRecord(*year, y, grpSlot)) return 0;
+  } else if (!ReportWhole(WriteTanBlock(shelfPath.c_str(), *shelf), shelfPath)) {
+    return 0;
+  }
+  made.done = true;
+  ReloadTables(y);
+  return 1;
+}
+
+// The customer merge of all, a period (chosen == nullptr) or the chosen slots.
+int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int grpSlot, int tanSlot,
+             int newNumbers, int from, int to, const int* chosen) {
+  CabinetState& s = Cabinet();
+  const int g = GetGrpNo(y, grpSlot), c = GetTanNo(y, grpSlot, tanSlot);
+  if (g <= 0 || c <= 0) {
+    Tell(owner, std::string("復元先の取引先がありません。") + kNothingDone);
+    return 0;
+  }
+  char drawerStem[16];
+  MakeHikName(drawerStem, y, g, c, 0);
+  const std::string drawerPath = HikFilePathOfStem(drawerStem, s.dataKind);
+  auto drawer = std::make_unique<HikBlock>();
+  auto saved = std::make_unique<HikBlock>();
+  if (!ReadTarget(owner, drawerPath, drawer.get(), &ReadHikBlock)) return 0;
+  if (!ReadStaged(owner, std::string(stem) + ".hik", saved.get(), &ReadHikBlock)) return 0;
+
+  const int count = chosen ? CountChosenUsed(chosen, *saved) : CountDateMatches(*saved, from, to);
+  const int free = kHikSlots - UsedCount(*drawer);
+  if (chosen ? !CountFreeHikSlots(chosen, *drawer) : free < count) {
+    Tell(owner, "復元先の引き出しの数がたりません");
+    return 0;
+  }
+  if (count == 0) {
+    Tell(owner, "復元する見積/請求書がありません");
+    return 0;
+  }
+
+  char prefix[64] = {};
+  int last = 0;
+  const int advance = s.mituNoAdvance[s.screenKind == 1 ? 0 : 1];
+  long counter = 0;
+  if (newNumbers) {
+    GetMituNoV3(prefix, &last);
+    counter = last + ((advance == 1 && last != 9999) ? 1 : 0);
+  }
+
+  // The drawer's records move down behind the restored ones, in their order.
+  auto out = std::make_unique<HikBlock>();
+  std::memset(out.get(), 0, sizeof *out);
+  int at = count;
+  for (const HikRecord& r : drawer->rec)
+    if (r.flag != 0 && at < kHikSlots) out->rec[at++] = r;
+
+  const std::string stage = FdStagingFolder();
+  const std::string data = DataFolder(s.dataKind);
+  Made made;
+  int placed = 0;
+  for (int i = 0; i < kHikSlots && placed < count; ++i) {
+    const HikRecord& r = saved->rec[i];
+    if (chosen) {
+      if (r.flag == 0 || !IsChosenSlot(chosen, i)) continue;
+    } else {
+      if (r.flag == 0) break;  // the saved drawer is packed
+      if (!IsFdSaveRestoreDateCheck(FieldText(r.date).c_str(), from, to)) continue;
+    }
+    int slot = FreeHikSlotIn(*out), no = NewHikNoIn(*out);
+    if (slot < 0 || no < 1) break;
+    HikRecord rec = r;
+    rec.mituIdx = static_cast<uint16_t>(no);
+    if (target.reflect == 1) {
+      std::memcpy(rec.cust.name, target.name, sizeof rec.cust.name);
+      std::memcpy(rec.cust.yubin, target.yubin, sizeof rec.cust.yubin);
+      std::memcpy(rec.cust.ken, target.ken, sizeof rec.cust.ken);
+      std::memcpy(rec.cust.shi, target.shi, sizeof rec.cust.shi);
+      std::memcpy(rec.cust.chou, target.chou, sizeof rec.cust.chou);
+      std::memcpy(rec.cust.banchi, target.banchi, sizeof rec.cust.banchi);
+      std::memcpy(rec.cust.tel, target.tel, sizeof rec.cust.tel);
+      std::memcpy(rec.cust.fax, target.fax, sizeof rec.cust.fax);
+    }
+    if (newNumbers) {
+      PutText(rec.mituNo, crt_format("%s%ld", prefix, counter));
+      if (advance == 1) ++counter;
+    }
+    char newStem[16];
+    MakeMituStem(newStem, y, g, c, no);
+    PutField(rec.stem, newStem);
+    if (!CopyEstimateSet(stage, FieldText(r.stem), data, newStem, false, &made.files)) return 0;
+    out->rec[slot] = rec;
+    ++placed;
+  }
+  if (!ReportWhole(WriteHikBlock(drawerPath.c_str(), *out), drawerPath)) return 0;
+  made.done = true;
+  if (newNumbers && advance == 1) SetMituNoV3(prefix, static_cast<int>(counter - 1));
+  if (s.yearIndex == y && s.grpSlot == grpSlot) {
+    LoadTanTable(y, grpSlot);
+    if (s.tanSlot == tanSlot) LoadHikTable(drawerStem);
+  }
+  return 1;
+}
+
+// Join, extract, merge and clear: the frame of every restore. The work stem comes from the
+// disk's index: only a plain stem of letters and digits names staged files.
+template <typename Merge>
+int RestoreFrame(HWND owner, const char* drive, const char* setName, const char* stem, int volumes, Merge merge) {
+  if (!stem || !*stem) {
+    Tell(owner, std::string("復元する保管ﾃﾞｰﾀが一覧から選ばれていません。") + kNothingDone);
+    return 0;
+  }
+  if (!IsPlainStemField(stem, std::strlen(stem))) {
+    Tell(owner, std::string("保管ﾃﾞｰﾀの索引が正しくありません。") + kNothingDone);
+    return 0;
+  }
+  int r = FdExtractSet(owner, drive, setName, volumes, "", "復元");
+  if (r == 0) return 0;
+  int merged = r == 1 ? merge() : 0;
+  FdCleanUp(setName);
+  return merged;
+}
+
+}  // namespace
+
+int FdExtractSet(HWND owner, const char* drive, const char* setName, int volumes, const char* patterns,
+                 const char* caption) {
+  // The name becomes paths on the disk and in the work folder.
+  if (!IsPlainSetName(setName)) {
+    MessageBox(owner, "ﾌｧｲﾙ名に使えない文字があります。", caption, MB_OK);
+    return 0;
+  }
+  if (!SaveFdToWork(owner, kFdProgram, drive, setName, volumes)) return 0;
+  if (!ClearFdStaging()) {
+    MessageBox(owner, "作業ﾌｫﾙﾀﾞを空けられません。", caption, MB_OK);
+    return -1;
+  }
+  std::string line = "x -mcn \"" + FdJoinedArchive(setName) + "\" \"" + FdStagingFolder() + "\"";
+  if (patterns && *patterns) line += std::string(" ") + patterns;
+  char out[256] = {};
+  ArcModeSwitchA(0);
+  ArcModeSwitchB(1);
+  if (ArcCommand(owner, line.c_str(), out, sizeof out) != 0) {
+    MessageBox(owner, out[0] ? out : "展開に失敗しました。", caption, MB_OK);
+    return -1;
+  }
+  return 1;
+}
+
+void FdCleanUp(const char* setName) {
+  ClearFdStaging();
+  std::string archive = FdJoinedArchive(setName);
+  if (IsFile(archive)) DeleteFile(archive.c_str());
+}
+
+int CountDateMatches(const HikBlock& block, int from, int to) {
+  int n = 0;
+  for (const HikRecord& r : block.rec) {
+    if (r.flag == 0) break;
+    n += IsFdSaveRestoreDateCheck(FieldText(r.date).c_str(), from, to) == 1;
+  }
+  return n;
+}
+
+int IsChosenSlot(const int* chosen, int slot) {
+  if (!chosen) return 0;
+  for (int i = 0; i < kHikSlots; ++i)
+    if (chosen[i] != -1 && chosen[i] == slot) return 1;
+  return 0;
+}
+
+int CountChosenUsed(const int* chosen, const HikBlock& block) {
+  int n = 0;
+  for (int i = 0; i < kHikSlots; ++i)
+    if (block.rec[i].flag != 0 && IsChosenSlot(chosen, i)) ++n;
+  return n;
+}
+
+int RestoreYearFromWork(HWND owner, const char* drive, const char* setName, const char* stem, int y, int volumes) {
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] { return MergeYear(owner, stem, y); });
+}
+
+int RestoreGrpFromWork(HWND owner, const char* drive, const char* setName, const char* stem, int y, int volumes,
+                       int grpSlot) {
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] { return MergeGrp(owner, setName, stem, y, grpSlot); });
+}
+
+int RestoreTanFromWork(HWND owner, const TanRecord& target, const char* drive, const char* setName,
+                       const char* stem, int y, int grpSlot, int tanSlot, int newNumbers, int from, int to,
+                       int volumes) {
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] {
+    return MergeTan(owner, target, stem, y, grpSlot, tanSlot, newNumbers, from, to, nullptr);
+  });
+}
+
+int RestoreTanChosenFromWork(HWND owner, const TanRecord& target, const char* drive, const char* setName,
+                             const char* stem, int y, int grpSlot, int tanSlot, int newNumbers, const int* chosen,
+                             int volumes) {
+  return RestoreFrame(owner, drive, setName, stem, volumes, [&] {
+    return MergeTan(owner, target, stem, y, grpSlot, tanSlot, newNumbers, 0, 0, chosen);
+  });
+}

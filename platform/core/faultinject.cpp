@@ -1,0 +1,75 @@
+// The file layer's fault seam for tests (plat/faultinject.h).
+#include "plat/faultinject.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "fsutil.h"
+
+namespace plat::detail {
+
+std::atomic<bool> g_fileFaultArmed{false};
+
+namespace {
+
+std::mutex g_mutex;
+int g_counts[5] = {};
+int g_failStep = 0, g_failNth = 0, g_failErr = EIO;
+bool g_fired = false;
+
+}  // namespace
+
+bool FileFaultHitSlow(plat::test::FileStep step) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_fileFaultArmed.load(std::memory_order_relaxed)) return false;
+  const int s = (int)step;
+  const int n = ++g_counts[s];
+  if (s != g_failStep || n != g_failNth) return false;
+  g_fired = true;
+  errno = g_failErr;
+  return true;
+}
+
+}  // namespace plat::detail
+
+namespace plat::test {
+
+using plat::detail::g_fileFaultArmed;
+
+const char* FileStepName(FileStep step) {
+  switch (step) {
+    case FileStep::Open: return "open";
+    case FileStep::Write: return "write";
+    case FileStep::Sync: return "sync";
+    case FileStep::Rename: return "rename";
+    case FileStep::Read: return "read";
+  }
+  return "?";
+}
+
+FileFault::FileFault(FileStep step, int nth, int err) {
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  for (int& c : plat::detail::g_counts) c = 0;
+  plat::detail::g_failStep = (int)step;
+  plat::detail::g_failNth = nth;
+  plat::detail::g_failErr = err;
+  plat::detail::g_fired = false;
+  g_fileFaultArmed.store(true);
+}
+
+FileFault::~FileFault() {
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  g_fileFaultArmed.store(false);
+}
+
+int FileFault::Count(FileStep step) const {
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  return plat::detail::g_counts[(int)step];
+}
+
+bool FileFault::Fired() const {
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  return plat::detail::g_fired;
+}
+
+}  // namespace plat::test

@@ -1,0 +1,49 @@
+// Test support: making the platform's file layer fail on purpose.
+//
+// A FileFault counts the file steps the process takes while it lives (opens of files by
+// suite path or host path, temporary files of the replace-when-complete writer and of
+// copies, reads and writes of the file streams, syncs and renames) and makes the nth step
+// of one kind fail with an error code, as a full disk or a refused open would. Tests reach the
+// failure paths this way also when they run as root, where file permissions stop nothing.
+// One FileFault at a time, process-wide. Without one, the file layer pays one relaxed
+// atomic load per step.
+//
+// Reads and writes are counted as the stream takes bytes from or hands them to the file
+// (stdio buffers them), so a small record written and committed is one write. Binary
+// streams ask only when opened while a FileFault lives (text streams always ask).
+#pragma once
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+namespace plat::test {
+
+enum class FileStep { Open = 0, Write = 1, Sync = 2, Rename = 3, Read = 4 };
+inline constexpr FileStep kFileSteps[] = {FileStep::Open, FileStep::Read, FileStep::Write, FileStep::Sync,
+                                          FileStep::Rename};
+const char* FileStepName(FileStep step);  // "open", "read", "write", "sync", "rename"
+
+class FileFault {
+ public:
+  // Fails the nth (from 1) step of kind `step` with errno `err`; the steps before and
+  // after it succeed. nth 0 only counts.
+  explicit FileFault(FileStep step = FileStep::Open, int nth = 0, int err = EIO);
+  ~FileFault();
+  FileFault(const FileFault&) = delete;
+  FileFault& operator=(const FileFault&) = delete;
+  int Count(FileStep step) const;  // steps of that kind taken so far
+  bool Fired() const;              // the nth step came and failed
+};
+
+// Every (step, n) an operation goes through: runs op once, counting.
+template <class Op>
+std::vector<std::pair<FileStep, int>> FileStepsOf(Op&& op) {
+  std::vector<std::pair<FileStep, int>> steps;
+  FileFault count;
+  op();
+  for (FileStep s : kFileSteps)
+    for (int n = 1; n <= count.Count(s); ++n) steps.emplace_back(s, n);
+  return steps;
+}
+
+}  // namespace plat::test
