@@ -354,15 +354,21 @@ int LoadRzu(const char* path, QorvDbHandle* h, int32_t* status, bool full) {
   }
   if (!full) return 1;
 
+  // Each chunk is looked for from the end of the one before; a missing one leaves the
+  // place where the search began.
   RiffChunk ck;
+  uint64_t from = f->Tell();
   if (!f->Descend(&ck, kFgrp)) {
     *status |= 0x100;
+    f->Seek(from);
   } else {
     ReadFigureDefinitions(f.get(), h);
     f->Ascend(&ck);
   }
+  from = f->Tell();
   if (!f->Descend(&ck, kElem)) {
     *status |= 2;
+    f->Seek(from);
   } else {
     ReadElements(f.get(), h);
     f->Ascend(&ck);
