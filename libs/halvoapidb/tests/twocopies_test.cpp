@@ -188,7 +188,8 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvUndoAddMemberElement", "QorvUndoDelMemberElement", "QorvAppendUndoElement", "QorvGetEps",
       "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
       "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement",
-      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf"};
+      "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf", "QorvLoadInfoOfRZU",
+      "QorvLoadFileOfRZU", "QorvSaveFileOfRZU"};
   // Operations whose Hv_ name is a function of its own that forwards to them.
   const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
                                    "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
@@ -199,6 +200,11 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
                                    "QorvMemInsertMember", "QorvDrawAll"};
   const char* const plain[] = {"CheckPTRElemBuffer", "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
                                "DllUnregisterServer",
+                               // The drawing files' records, conversions and pictures.
+                               "Hv_DbInfoToHeadRecord", "Hv_HeadRecordToDbInfo", "Hv_DbInfoToVodHead",
+                               "Hv_VodHeadToDbInfo", "Hv_IsValidCoordinate", "Hv_ElementToRzuRecord",
+                               "Hv_RzuRecordToElement", "Hv_WritePreviewDib", "Hv_LoadPreviewDib",
+                               "Hv_RenderPreviewBitmap",
                                // The drawing surface class: constructor, destructor and members.
                                "_ZN11QorvSurfaceC1EP10PlatWindowPvS2_S2_iii", "_ZN11QorvSurfaceD1Ev",
                                "_ZN11QorvSurface15ResetClientAreaEv", "_ZN11QorvSurface12InitDirect2DEv",
