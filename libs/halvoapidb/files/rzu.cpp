@@ -321,6 +321,13 @@ int LoadRzu(const char* path, QorvDbHandle* h, int32_t* status, bool full) {
     *status |= 8;
     return 0;
   }
+  return LoadRzuFrom(std::move(f), path, h, status, full, anyVersion);
+}
+
+int LoadRzuFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, int32_t* status, bool full,
+                bool anyVersion) {
+  g_version = 0;
+  g_storeFailed = false;
   RiffChunk form;
   if (!f->DescendRiff(&form, kFormRzu)) {
     *status |= 0x10;
