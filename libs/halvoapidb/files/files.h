@@ -34,6 +34,9 @@ uint32_t NowStamp();
 bool WritePreview(void* bitmap, plat::RiffFile* f, bool withFileHeader);
 void* LoadPreview(plat::RiffFile* f, void** palette, bool force16);
 void* RenderPreview(QorvDbHandle* h);
+// Writes the handle's preview (or one rendered now) as a "bmp " chunk and lets go of it.
+// 0, or the status bits of the failure (0x20 chunk, 4 write).
+int WritePreviewChunk(QorvDbHandle* h, plat::RiffFile* f);
 
 inline double RdF(const uint8_t* p) { double v; std::memcpy(&v, p, 8); return v; }
 inline void WrF(uint8_t* p, double v) { std::memcpy(p, &v, 8); }

@@ -207,6 +207,28 @@ void* RenderPreview(QorvDbHandle* h) {
   return bitmap;
 }
 
+int WritePreviewChunk(QorvDbHandle* h, plat::RiffFile* f) {
+  void* bitmap = h->preview ? QorvRefAddress(h->preview, h) : nullptr;
+  bool rendered = false;
+  if (!bitmap) {
+    bitmap = RenderPreview(h);
+    rendered = true;
+  }
+  if (!bitmap) return 0;  // no picture could be made: the file goes without one
+  plat::RiffChunk ck;
+  bool made = f->CreateChunk(&ck, plat::RiffFourCC('b', 'm', 'p', ' '));
+  bool ok = made && WritePreview(bitmap, f, true);
+  if (h->preview) {
+    QorvRefRelease(h->preview, h);
+    h->preview = 0;
+  } else if (rendered) {
+    DeleteObject((HGDIOBJ)bitmap);
+  }
+  if (!made) return 0x20;
+  f->Ascend(&ck);
+  return ok ? 0 : 4;
+}
+
 }  // namespace qorv
 
 using namespace qorv;

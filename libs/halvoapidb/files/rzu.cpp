@@ -581,27 +581,9 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
   };
   if (!f->CreateRiff(&form, kFormRzu)) return chunkFailed();
 
-  // Preview: the handle's, or one rendered now; it goes with the save.
-  void* bitmap = h->preview ? QorvRefAddress(h->preview, h) : nullptr;
-  bool ownBitmap = false;
-  if (!bitmap) {
-    bitmap = RenderPreview(h);
-    ownBitmap = true;
-  }
-  if (bitmap) {
-    if (!f->CreateChunk(&ck, kBmp)) return chunkFailed();
-    bool ok = WritePreview(bitmap, f.get(), true);
-    if (h->preview) {
-      QorvRefRelease(h->preview, h);
-      h->preview = 0;
-    } else if (ownBitmap) {
-      DeleteObject((HGDIOBJ)bitmap);
-    }
-    f->Ascend(&ck);
-    if (!ok) {
-      *status |= 4;
-      return 0;
-    }
+  if (int bad = WritePreviewChunk(h, f.get())) {
+    *status |= bad;
+    return 0;
   }
 
   auto rec = std::make_unique<DrawingHeadRecord>();

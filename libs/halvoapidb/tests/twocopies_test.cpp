@@ -189,7 +189,7 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvSetEps", "QorvFastAccessOn", "QorvFastAccessOff", "QorvDeleteMemberElement",
       "QorvGetWakuElementForView", "QorvDrawPre", "QorvDraw", "QorvCalcElemRect", "QorvChkDspElement",
       "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf", "QorvLoadInfoOfRZU",
-      "QorvLoadFileOfRZU", "QorvSaveFileOfRZU"};
+      "QorvLoadFileOfRZU", "QorvSaveFileOfRZU", "QorvLoadInfoOfRZX", "QorvLoadFileOfRZX", "QorvSaveFileOfRZX"};
   // Operations whose Hv_ name is a function of its own that forwards to them.
   const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
                                    "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
@@ -204,7 +204,7 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
                                "Hv_DbInfoToHeadRecord", "Hv_HeadRecordToDbInfo", "Hv_DbInfoToVodHead",
                                "Hv_VodHeadToDbInfo", "Hv_IsValidCoordinate", "Hv_ElementToRzuRecord",
                                "Hv_RzuRecordToElement", "Hv_WritePreviewDib", "Hv_LoadPreviewDib",
-                               "Hv_RenderPreviewBitmap",
+                               "Hv_RenderPreviewBitmap", "Hv_SectionPackFile",
                                // The drawing surface class: constructor, destructor and members.
                                "_ZN11QorvSurfaceC1EP10PlatWindowPvS2_S2_iii", "_ZN11QorvSurfaceD1Ev",
                                "_ZN11QorvSurface15ResetClientAreaEv", "_ZN11QorvSurface12InitDirect2DEv",

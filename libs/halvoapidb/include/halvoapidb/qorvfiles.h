@@ -101,6 +101,18 @@ QORV_API decltype(QorvLoadInfoOfRZU) Hv_QorvLoadInfoOfRZU;
 QORV_API decltype(QorvLoadFileOfRZU) Hv_QorvLoadFileOfRZU;
 QORV_API decltype(QorvSaveFileOfRZU) Hv_QorvSaveFileOfRZU;
 
+// ---- RZX files ------------------------------------------------------------------------------
+// The whole drawing: header, pages, view, drawing-level and element links, every kind.
+QORV_API int QorvLoadInfoOfRZX(const char* path, QorvDbHandle* h, int32_t* status);
+QORV_API int QorvLoadFileOfRZX(const char* path, QorvDbHandle* h, int32_t* status);
+QORV_API int QorvSaveFileOfRZX(const char* path, QorvDbHandle* h, int32_t* status);
+QORV_API decltype(QorvLoadInfoOfRZX) Hv_QorvLoadInfoOfRZX;
+QORV_API decltype(QorvLoadFileOfRZX) Hv_QorvLoadFileOfRZX;
+QORV_API decltype(QorvSaveFileOfRZX) Hv_QorvSaveFileOfRZX;
+
+// Packs (mode 0) or unpacks (other modes) the file src into dst (host paths). 1 or 0.
+QORV_API int Hv_SectionPackFile(int mode, const char* src, const char* dst);
+
 // ---- preview pictures ----------------------------------------------------------------------
 namespace plat { class RiffFile; }
 // Writes the bitmap (HBITMAP) as a 16-colour DIB at the file's position, with or without
