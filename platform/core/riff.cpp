@@ -67,8 +67,9 @@ uint64_t RiffFile::Remaining() const {
 
 bool RiffFile::Seek(uint64_t pos) {
   if (!writing_ && pos > fileSize_) return false;
-  if (!memory_ && std::fseek(f_, (long)pos, SEEK_SET) != 0) return false;
+  if (!memory_ && pos != streamPos_ && std::fseek(f_, (long)pos, SEEK_SET) != 0) return false;
   pos_ = pos;
+  streamPos_ = pos;
   return true;
 }
 
@@ -78,9 +79,11 @@ bool RiffFile::RawRead(void* dst, size_t n) {
     if (pos_ + n > mem_.size()) return false;
     std::memcpy(dst, mem_.data() + pos_, n);
   } else if (std::fread(dst, 1, n, f_) != n) {
+    streamPos_ = UINT64_MAX;  // unknown: the next move seeks
     return false;
   }
   pos_ += n;
+  streamPos_ = pos_;
   return true;
 }
 
@@ -97,6 +100,7 @@ size_t RiffFile::Read(void* dst, size_t n) {
   }
   size_t got = std::fread(dst, 1, n, f_);
   pos_ += got;
+  streamPos_ = got == n ? pos_ : UINT64_MAX;
   return got;
 }
 
@@ -106,8 +110,14 @@ bool RiffFile::RawWrite(uint64_t at, const void* src, size_t n) {
     std::memcpy(&mem_[at], src, n);
     return true;
   }
-  if (std::fseek(f_, (long)at, SEEK_SET) != 0) return false;
-  return std::fwrite(src, 1, n, f_) == n;
+  // The stream is moved only when the write is not where it stands (a size being set).
+  if (at != streamPos_ && std::fseek(f_, (long)at, SEEK_SET) != 0) return false;
+  if (std::fwrite(src, 1, n, f_) != n) {
+    streamPos_ = UINT64_MAX;
+    return false;
+  }
+  streamPos_ = at + n;
+  return true;
 }
 
 bool RiffFile::Write(const void* src, size_t n) {
@@ -193,7 +203,10 @@ bool RiffFile::Ascend(RiffChunk* ck) {
     ck->size = size;
     ck->created = false;
     uint64_t next = end + (size & 1);
-    if (!memory_ && ok) ok = std::fseek(f_, (long)next, SEEK_SET) == 0;
+    if (!memory_ && ok && next != streamPos_) {
+      ok = std::fseek(f_, (long)next, SEEK_SET) == 0;
+      streamPos_ = next;
+    }
     pos_ = next;
     if (!ok) failed_ = true;
     return ok;

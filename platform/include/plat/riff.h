@@ -86,6 +86,7 @@ class RiffFile {
   bool failed_ = false;
   std::string mem_;
   uint64_t pos_ = 0;
+  uint64_t streamPos_ = 0;  // where the stream stands (UINT64_MAX: not known)
   uint64_t fileSize_ = 0;
   std::vector<uint64_t> limits_;  // ends of the chunks descended into
 };
