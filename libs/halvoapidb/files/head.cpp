@@ -157,7 +157,7 @@ int DbInfoToHead(const QorvDbInfo& src, DrawingHeadRecord& r, QorvDbHandle* h, b
     out[10] = '-';
     CopyCut(out + 11, name, 19);
   }
-  for (double& one : r.ones) one = 1.0;
+  for (int i = 0; i < 64; ++i) r.ones[i] = 1.0;
   r.b38056 = 30;
   r.halfWidth = -0.5 * r.paperWidth;
   r.halfHeight = -0.5 * r.paperHeight;
@@ -169,8 +169,10 @@ int HeadToDbInfo(const DrawingHeadRecord& r, QorvDbInfo& d, QorvDbHandle* h, boo
   if (!vod) {
     // Back to the defaults of a new drawing; the layer names go with them.
     if (s)
-      for (QorvRef& name : d.layers.name)
+      for (int i = 0; i < 1024; ++i) {
+        QorvRef name = d.layers.name[i];
         if (name && s->Owns(name)) s->ReleaseRef(name);
+      }
     InitHeader(&d);
   }
   d.format = (int16_t)r.version;

@@ -295,8 +295,10 @@ int ReadHead(RiffFile* f, uint64_t formData, const char* path, QorvDbHandle* h, 
   Store* s = StoreOf(h);
   QorvDbInfo* info = HeaderOf(h);
   if (freshHeader && info) {
-    for (QorvRef& name : info->layers.name)
+    for (int i = 0; i < 1024; ++i) {
+      QorvRef name = info->layers.name[i];
       if (name && s->Owns(name)) s->ReleaseRef(name);
+    }
     std::memset(info, 0, sizeof *info);
   }
   if (!info) return 0x80;

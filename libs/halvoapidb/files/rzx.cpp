@@ -89,8 +89,8 @@ struct Out {
 
 void WriteLayerNames(Out& o, Store* s, const QorvLayerInfo& li) {
   uint16_t count = 0;
-  for (QorvRef r : li.name) {
-    const char* t = LayerNameText(s, r);
+  for (int i = 0; i < 1024; ++i) {
+    const char* t = LayerNameText(s, li.name[i]);
     count += t && *t;
   }
   o.Val(count);
@@ -636,7 +636,8 @@ bool ReadMembers(Loader& ld, QorvElemNode* group, uint32_t n, int depth) {
     } else if (k == 70) {
       QorvElemNode* sub = group ? Store1(ld, r, group) : nullptr;
       if (r.members && !ReadMembers(ld, sub, r.members, depth + 1)) return false;
-    } else if ((k >= 1 && k <= 7) || k == 32 || k == 55 || k == 60) {
+    } else if ((k >= 1 && k <= 7) || k == 32 || k == 50 || k == 55 || k == 60) {
+      // Pictures are members too: the saver writes them under their group.
       if (group) Store1(ld, r, group);
       else DropLinks(ld.s, r.links);
     } else {
@@ -723,8 +724,10 @@ int ReadHead(Loader& ld, const char* path) {
   if (layout == 0) return 1;
   QorvDbInfo* info = HeaderOf(h);
   if (!info) return 0x200;
-  for (QorvRef& name : info->layers.name)
+  for (int i = 0; i < 1024; ++i) {
+    QorvRef name = info->layers.name[i];
     if (name && s->Owns(name)) s->ReleaseRef(name);
+  }
   std::memset(info, 0, sizeof *info);
   ld.format = in.Val<uint16_t>();
   if (!in.ok) return 0x80;
@@ -834,8 +837,8 @@ int ReadHead(Loader& ld, const char* path) {
     QorvLayerInfo names = page->info.layers;
     int number = page->carried24;
     if (!QorvAddPage(number, page.get(), h)) {  // the page takes the name blocks
-      for (QorvRef r : names.name)
-        if (r) s->ReleaseRef(r);
+      for (int k = 0; k < 1024; ++k)
+        if (QorvRef r = names.name[k]) s->ReleaseRef(r);
       return 0x80;
     }
   }

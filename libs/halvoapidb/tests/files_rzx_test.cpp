@@ -127,6 +127,8 @@ TEST(RzxFile, DrawingComesBackFieldByField) {
   QorvElement m1 = Line(0, 0, 1, 1), m2 = Circle(2, 2, 1);
   QorvAppendMemberElement(&m1, g, &db.h);
   QorvAppendMemberElement(&m2, g, &db.h);
+  QorvElement m3 = Picture50(std::vector<uint8_t>(64, 3));
+  QorvAppendMemberElement(&m3, g, &db.h);
   QorvElement def = OfKind(QORV_FIGDEF);
   std::memcpy(def.b + 35, "UNUSED", 6);
   QorvCreateFgroupHead(&def, &db.h);  // referred to by nothing: not saved
@@ -208,7 +210,7 @@ TEST(RzxFile, DrawingComesBackFieldByField) {
   EXPECT_STREQ(tag, "line tag");
   EXPECT_EQ(back.Text(back.Rec(n[1])), std::string(256, 'b'));
   EXPECT_EQ(F64(back.Rec(n[2]), QE_RADIUS), 0);
-  EXPECT_EQ(QorvGetMemberNum(n[3], &back.h), 2);
+  EXPECT_EQ(QorvGetMemberNum(n[3], &back.h), 3);  // a picture member too
   QorvElement fr = back.Rec(n[4]);
   EXPECT_EQ(Kind(fr), QORV_FIGREF);
   EXPECT_EQ(F64(fr, QE_FIG_X), 10);
