@@ -201,7 +201,8 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
       "QorvGetMultiTiffCount", "QorvClrMultiInfo", "QorvSetMultiTiffBuf", "QorvChkFindElement",
       "QorvSetPageDetFlag", "QorvGetPageDetFlag", "QorvDbSetSerch", "QorvDbGetSerch", "QorvSerchSetGrpFind",
       "QorvGetWakuElement", "QorvGetElementMarkByPoint", "QorvGetElementMarkByPointWithMark", "QorvSerchPoint",
-      "QorvSerchPoint2", "QorvSerchPoint2_2", "QorvSerchPoint3", "QorvSerchPoint4"};
+      "QorvSerchPoint2", "QorvSerchPoint2_2", "QorvSerchPoint3", "QorvSerchPoint4", "QorvLoadInfoOfRZU",
+      "QorvLoadFileOfRZU", "QorvSaveFileOfRZU", "QorvLoadInfoOfRZX", "QorvLoadFileOfRZX", "QorvSaveFileOfRZX"};
   // Operations whose Hv_ name is a function of its own that forwards to them.
   const char* const forwarded[] = {"QorvExpandRstrData", "QorvGetTiffInfo", "QorvGetTiffElmData",
                                    "QorvDelTiffInfo", "QorvGetTiffExtCadData", "QorvCompRstrData",
@@ -213,6 +214,11 @@ TEST(TwoCopies, BothCopiesCarryTheWholeNamedInterface) {
                                    "QvGetLockLaySearchMode", "QvIsLockLayer"};
   const char* const plain[] = {"CheckPTRElemBuffer", "DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
                                "DllUnregisterServer",
+                               // The drawing files' records, conversions and pictures.
+                               "Hv_DbInfoToHeadRecord", "Hv_HeadRecordToDbInfo", "Hv_DbInfoToVodHead",
+                               "Hv_VodHeadToDbInfo", "Hv_IsValidCoordinate", "Hv_ElementToRzuRecord",
+                               "Hv_RzuRecordToElement", "Hv_WritePreviewDib", "Hv_LoadPreviewDib",
+                               "Hv_RenderPreviewBitmap", "Hv_SectionPackFile",
                                // The drawing surface class: constructor, destructor and members.
                                "_ZN11QorvSurfaceC1EP10PlatWindowPvS2_S2_iii", "_ZN11QorvSurfaceD1Ev",
                                "_ZN11QorvSurface15ResetClientAreaEv", "_ZN11QorvSurface12InitDirect2DEv",

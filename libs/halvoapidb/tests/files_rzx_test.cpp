@@ -1,0 +1,308 @@
+// RZX drawing files: a drawing with every kind, pages, view record and links saved and
+// loaded field by field; the older form, versions and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "halvoapidb/qorvdrawparam.h"
+#include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvraster.h"
+#include "plat/gmem.h"
+#include "plat/msgbox.h"
+#include "plat/riff.h"
+#include "plat/testsupport.h"
+#include "qorv_fixture.h"
+#include "raster_fixture.h"
+
+using namespace qtest;
+using namespace rtest;
+
+namespace {
+
+struct Db {
+  QorvDbHandle h{};
+  Db() { QorvCreateDB(&h); }
+  ~Db() { QorvDeleteDB(&h); }
+  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
+  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
+  std::vector<QorvElemNode*> Nodes() {
+    std::vector<QorvElemNode*> out;
+    for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, &h); n; n = QorvReadElement(n, 1, nullptr, &h))
+      out.push_back(n);
+    return out;
+  }
+  QorvElement Rec(QorvElemNode* n) {
+    QorvElement e;
+    QorvReadElement(n, 0, &e, &h);
+    return e;
+  }
+  std::string Text(const QorvElement& e) {
+    const char* t = (const char*)QorvRefAddress(U32(e, QE_TEXT_REF), &h);
+    return t ? t : "";
+  }
+};
+
+HGLOBAL Block(const std::vector<uint8_t>& bytes) {
+  HGLOBAL b = GlobalAlloc(GHND, bytes.size());
+  std::memcpy(GlobalLock(b), bytes.data(), bytes.size());
+  GlobalUnlock(b);
+  return b;
+}
+
+std::vector<uint8_t> BlockBytes(const QorvElement& e) {
+  HGLOBAL b = (HGLOBAL)(uintptr_t)U32(e, 113);
+  uint32_t n = U32(e, 125);
+  std::vector<uint8_t> out(n);
+  if (const void* p = b ? GlobalLock(b) : nullptr) {
+    std::memcpy(out.data(), p, n);
+    GlobalUnlock(b);
+  }
+  return out;
+}
+
+QorvElement Picture50(const std::vector<uint8_t>& bytes) {
+  QorvElement e = OfKind(QORV_PICTURE);
+  SetF64(e, 33, 1);
+  SetF64(e, 57, 20);
+  SetU32(e, 113, (uint32_t)(uintptr_t)Block(bytes));
+  SetU32(e, 125, (uint32_t)bytes.size());
+  return e;
+}
+
+TEST(RzxFile, DrawingComesBackFieldByField) {
+  plat::test::TempSuite suite;
+  Db db;
+  QorvDbInfo* info = db.info();
+  std::strcpy(info->text1[0], "\x90\x7d\x96\xca title");
+  std::strcpy(info->text8[6], "last text");
+  info->paperWidth = 594;
+  info->scale = 50;
+  info->originAtZero = 1;
+  std::strcpy(info->layers.code[3], "E1");
+  info->layers.lock[2] = 0x1234;
+  QorvSetLayerName(0, 3, "\x93\x64\x8b\x43", &db.h);
+  std::strcpy(info->colors[5].name, "orange");
+  info->colors[5].red = 255;
+  std::strcpy(info->styles[2].name, "dash");
+  info->styles[2].count = 2;
+  info->styles[2].dash[1] = 1.5;
+  info->penWidth[15] = 0.7;
+  // A page with a layer name of its own.
+  auto page = std::make_unique<QorvPageRec>();
+  std::memcpy(&page->info, info, sizeof page->info);
+  std::memset(page->info.layers.name, 0, sizeof page->info.layers.name);
+  page->carried24 = 2;
+  std::strcpy(page->text, "second sheet");
+  ASSERT_EQ(QorvAddPage(2, page.get(), &db.h), 1);
+  QorvSetLayerName(2, 7, "page layer", &db.h);
+  // The view record of the window showing the drawing.
+  auto view = std::make_unique<QorvDrawParam>();
+  std::memset(view.get(), 0, sizeof *view);
+  view->size = sizeof *view;
+  view->viewPageMode = 1;
+  for (int i = 0; i < 48; ++i) reinterpret_cast<uint8_t*>(view.get())[40 + i] = (uint8_t)(i + 1);
+  db.h.view = QorvRefRegister(view.get(), QORV_REF_CALLER, &db.h);
+  QorvDbLink link{};
+  link.type = 8;
+  link.key = 42;
+  ASSERT_EQ(QorvDbAddData(&db.h, &link), 1);
+  link.type = 210;
+  link.key = 7;
+  QorvDbAddData(&db.h, &link);
+  db.h.drawTransOn = 1;
+  db.h.drawTrans.scale = 2;
+  db.h.pageShow[3] = 0xABCD;
+
+  QorvElemNode* l = db.Add(Line(1, 2, 3, 4));
+  QorvSetTag(l, 99, 5);
+  QorvSetTagString(l, "line tag");
+  std::string long300(300, 'b');
+  db.Add(Text(5, 6, 2, QorvRefRegister(long300.c_str(), QORV_REF_CALLER, &db.h)));
+  db.Add(Circle(0, 0, -5));
+  QorvElemNode* g = db.Add(OfKind(QORV_GROUP));
+  QorvElement m1 = Line(0, 0, 1, 1), m2 = Circle(2, 2, 1);
+  QorvAppendMemberElement(&m1, g, &db.h);
+  QorvAppendMemberElement(&m2, g, &db.h);
+  QorvElement m3 = Picture50(std::vector<uint8_t>(64, 3));
+  QorvAppendMemberElement(&m3, g, &db.h);
+  QorvElement def = OfKind(QORV_FIGDEF);
+  std::memcpy(def.b + 35, "UNUSED", 6);
+  QorvCreateFgroupHead(&def, &db.h);  // referred to by nothing: not saved
+  std::memcpy(def.b + 35, "USED", 5);
+  QorvElemNode* used = QorvCreateFgroupHead(&def, &db.h);
+  QorvElement dm = Line(0, 0, 0, 5);
+  QorvAppendMemberElement(&dm, used, &db.h);
+  std::memcpy(def.b + 35, "KEPT", 5);
+  def.b[67] = 4;
+  QorvCreateFgroupHead(&def, &db.h);  // byte 67 = 4: always saved
+  QorvElement ref = OfKind(QORV_FIGREF);
+  SetF64(ref, QE_FIG_SCALE, 1);
+  SetF64(ref, QE_FIG_X, 10);
+  QorvAppendFgroup(used, &ref, &db.h);
+  std::vector<uint8_t> flat(4000, 0x11), noisy(300);
+  std::mt19937 rng(1);
+  for (auto& x : noisy) x = (uint8_t)rng();
+  db.Add(Picture50(flat));
+  db.Add(Picture50(noisy));
+  Picture pic(40, 30, [](uint32_t x, uint32_t y) { return (x + y) % 7 == 0; });
+  QorvElement raster = ElementWithBitmap(pic);
+  SetF64(raster, QR_CX, 12);
+  db.Add(raster);
+
+  int32_t st = -1;
+  ASSERT_EQ(QorvSaveFileOfRZX("C:\\all.rzx", &db.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(suite.Read("C:\\all.rzx").substr(8, 4), "QVC ");
+
+  Db back;
+  auto view2 = std::make_unique<QorvDrawParam>();
+  std::memset(view2.get(), 0, sizeof *view2);
+  back.h.view = QorvRefRegister(view2.get(), QORV_REF_CALLER, &back.h);
+  ASSERT_EQ(QorvLoadFileOfRZX("C:\\all.rzx", &back.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  QorvDbInfo* bi = back.info();
+  EXPECT_STREQ(bi->text1[0], info->text1[0]);
+  EXPECT_STREQ(bi->text8[6], "last text");
+  EXPECT_EQ(bi->paperWidth, 594);
+  EXPECT_EQ(bi->scale, 50);
+  EXPECT_EQ(bi->originAtZero, 1);
+  EXPECT_EQ(0, std::memcmp(bi->created, info->created, 14));
+  EXPECT_STREQ(bi->layers.code[3], "E1");
+  EXPECT_EQ(bi->layers.lock[2], 0x1234);
+  char name[300];
+  QorvGetLayerName(0, 3, 0, name, &back.h);
+  EXPECT_STREQ(name, "\x93\x64\x8b\x43");
+  EXPECT_STREQ(bi->colors[5].name, "orange");
+  EXPECT_EQ(bi->colors[5].red, 255);
+  EXPECT_STREQ(bi->styles[2].name, "dash");
+  EXPECT_EQ(bi->styles[2].dash[1], 1.5);
+  EXPECT_EQ(bi->penWidth[15], 0.7);
+  EXPECT_STREQ(bi->ext, "rzx");
+  EXPECT_EQ(bi->elementCount, db.h.elemCount);
+  // Page, handle fields, view record and drawing-level links.
+  auto pageBack = std::make_unique<QorvPageRec>();
+  ASSERT_EQ(QorvGetPage(2, pageBack.get(), &back.h), 1);
+  EXPECT_STREQ(pageBack->text, "second sheet");
+  QorvGetLayerName(2, 7, 0, name, &back.h);
+  EXPECT_STREQ(name, "page layer");
+  EXPECT_EQ(back.h.drawTransOn, 1);
+  EXPECT_EQ(back.h.drawTrans.scale, 2);
+  EXPECT_EQ(back.h.pageShow[3], 0xABCDu);
+  EXPECT_EQ(view2->viewPageMode, 1u);
+  EXPECT_EQ(0, std::memcmp(reinterpret_cast<uint8_t*>(view2.get()) + 40, reinterpret_cast<uint8_t*>(view.get()) + 40, 48));
+  QorvDbLink got{};
+  ASSERT_NE(QorvDbGetData(&back.h, 8, nullptr, &got), nullptr);
+  EXPECT_EQ(got.key, 42);
+  ASSERT_NE(QorvDbGetData(&back.h, 210, nullptr, &got), nullptr);
+  EXPECT_EQ(got.key, 7);
+
+  std::vector<QorvElemNode*> n = back.Nodes();
+  ASSERT_EQ(n.size(), 8u);
+  QorvElement e = back.Rec(n[0]);
+  EXPECT_EQ(F64(e, QE_Y2), 4);
+  EXPECT_EQ(QorvGetTag(n[0], 99), 5);  // every link survives
+  char tag[300];
+  QorvGetTagString(n[0], tag);
+  EXPECT_STREQ(tag, "line tag");
+  EXPECT_EQ(back.Text(back.Rec(n[1])), std::string(256, 'b'));
+  EXPECT_EQ(F64(back.Rec(n[2]), QE_RADIUS), 0);
+  EXPECT_EQ(QorvGetMemberNum(n[3], &back.h), 3);  // a picture member too
+  QorvElement fr = back.Rec(n[4]);
+  EXPECT_EQ(Kind(fr), QORV_FIGREF);
+  EXPECT_EQ(F64(fr, QE_FIG_X), 10);
+  QorvElement d;
+  QorvElemNode* dn = QorvGetFgroupHeaderIdx(n[4], &back.h);
+  ASSERT_NE(dn, nullptr);
+  QorvReadFgroupElement(dn, 0, &d, &back.h);
+  EXPECT_STREQ((const char*)d.b + 35, "USED");
+  EXPECT_EQ(QorvGetMemberNum(dn, &back.h), 1);
+  EXPECT_EQ(QorvGetFgrpElmNum(&back.h), 2);  // USED and KEPT
+  QorvElement p1 = back.Rec(n[5]), p2 = back.Rec(n[6]);
+  EXPECT_EQ(BlockBytes(p1), flat);
+  EXPECT_EQ(p1.b[141], 0);
+  EXPECT_EQ(BlockBytes(p2), noisy);
+  QorvElement r = back.Rec(n[7]);
+  EXPECT_EQ(Kind(r), QORV_CPICTURE);
+  EXPECT_EQ(F64(r, QR_CX), 12);
+  EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(r, QR_BITMAP)), 40, 30), pic), "");
+  back.h.view = 0;
+  db.h.view = 0;
+}
+
+std::string SavedLine(plat::test::TempSuite& suite) {
+  Db db;
+  db.Add(Line(1, 1, 2, 2));
+  int32_t st = 0;
+  EXPECT_EQ(QorvSaveFileOfRZX("C:\\one.rzx", &db.h, &st), 1);
+  return suite.Read("C:\\one.rzx");
+}
+
+size_t HeadAt(const std::string& f) {
+  size_t at = f.find("head");
+  return at + 8;
+}
+
+TEST(RzxFile, FormsVersionsAndDamage) {
+  plat::test::TempSuite suite;
+  std::string good = SavedLine(suite);
+  size_t head = HeadAt(good);
+  struct Case {
+    const char* what;
+    std::string file;
+    int result;
+    int32_t status;
+    size_t elements;
+  };
+  std::string rzx = good;
+  std::memcpy(&rzx[8], "RZX ", 4);
+  std::string v102 = good;
+  v102[head + 4] = 102;
+  std::string layout0 = good;
+  std::memset(&layout0[head], 0, 4);
+  std::string other = good;
+  std::memcpy(&other[8], "ABCD", 4);
+  std::string cut = good.substr(0, head + 2000);
+  Case cases[] = {
+      {"form RZX", rzx, 1, 0, 1},           {"format 102", v102, 0, 1, 0},
+      {"layout number 0", layout0, 0, 1, 0}, {"another form", other, 0, 0x10, 0},
+      {"head cut short", cut, 0, 0x80, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    suite.Write("C:\\case.rzx", c.file);
+    Db db;
+    int32_t st = 0;
+    EXPECT_EQ(QorvLoadFileOfRZX("C:\\case.rzx", &db.h, &st), c.result);
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(db.Nodes().size(), c.elements);
+  }
+  Db none;
+  int32_t st = 0;
+  EXPECT_EQ(QorvLoadFileOfRZX("C:\\missing.rzx", &none.h, &st), 0);
+  EXPECT_EQ(st, 8);
+}
+
+TEST(RzxFile, OtherDataBlockVersionIsToldAndTheFileStillLoads) {
+  plat::test::TempSuite suite;
+  std::string f = SavedLine(suite);
+  // Item 14 follows the layer names (none here): u16 0, then u32 100, u32 0.
+  size_t at = f.find(std::string("\0\0\x64\0\0\0\0\0\0\0", 10), HeadAt(f) + 11652);
+  ASSERT_NE(at, std::string::npos);
+  f[at + 2] = 99;
+  suite.Write("C:\\v.rzx", f);
+  plat::MessageBoxScript boxes;
+  Db db;
+  int32_t st = 0;
+  EXPECT_EQ(QorvLoadFileOfRZX("C:\\v.rzx", &db.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93\x82\xaa\x88\xe1\x82\xa2\x82\xdc\x82\xb7\x81\x42");
+  EXPECT_EQ(boxes.boxes()[0].caption, "\x83\x47\x83\x89\x81\x5b");
+  EXPECT_EQ(db.Nodes().size(), 1u);
+}
+
+}  // namespace
