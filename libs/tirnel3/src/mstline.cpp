@@ -1,5 +1,6 @@
 // Master lines to records and back.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -195,6 +196,15 @@ char* FormatMst1(char* out, ZaiGroupRec* rec) {
   return b.Out(out);
 }
 
+// Element i of an array field of a packed record (at byte `field`), read without binding
+// a reference to a field that may lie at any address.
+template <typename T, typename Rec>
+T PackedAt(const Rec* rec, size_t field, size_t i) {
+  T v;
+  std::memcpy(&v, reinterpret_cast<const char*>(rec) + field + i * sizeof(T), sizeof(T));
+  return v;
+}
+
 char* FormatMst2(char* out, ZaiKindRec* rec, int groupCode) {
   EndName(rec->name);
   LineBuilder b;
@@ -203,7 +213,7 @@ char* FormatMst2(char* out, ZaiKindRec* rec, int groupCode) {
   b.Text(rec->name, sizeof rec->name, 60);
   b.Int(rec->supplyRate, 5);
   for (uint8_t r : rec->supportRates) b.Int(r, 5);
-  for (int32_t r : rec->markupRates) b.Int(r, 5);
+  for (size_t i = 0; i < 3; ++i) b.Int(PackedAt<int32_t>(rec, offsetof(ZaiKindRec, markupRates), i), 5);
   return b.Out(out);
 }
 
@@ -222,11 +232,11 @@ char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode) {
   b.Text(rec->subText, sizeof rec->subText, 15);
   b.Text(rec->spec, sizeof rec->spec, 60);
   b.Text(rec->unit, sizeof rec->unit, 8);
-  for (double p : rec->salePrices) b.Amount(p, 10);
+  for (size_t i = 0; i < 3; ++i) b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, salePrices), i), 10);
   b.Amount(rec->costPrices[0], 10);
   b.Amount(rec->costPrices[1], 8);
   b.Amount(rec->costPrices[2], 8);
-  for (float f : rec->laborRates1) b.Amount((double)f * 1000, 5);
+  for (size_t i = 0; i < 4; ++i) b.Amount((double)PackedAt<float>(rec, offsetof(ZaiItemRec, laborRates1), i) * 1000, 5);
   b.Amount((double)rec->laborRate2 * 1000, 5);
   return b.Out(out);
 }
