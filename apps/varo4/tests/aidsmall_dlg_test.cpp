@@ -67,7 +67,9 @@ TEST_F(SmallDlgTest, JumpAnswers) {
       enabled = d.GetDlgItem(121)->IsWindowEnabled();
       if (c.radio == 120) SetControlText(d, 108, c.row);
       d.CheckRadioButton(120, 122, c.radio);
-      if (c.marks == 3) EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/dlg113.png"));
+      if (c.marks == 3) {
+        EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/dlg113.png"));
+      }
       PressButton(d, IDOK);
     });
     ASSERT_EQ(IDOK, dlg.DoModal());

@@ -336,7 +336,9 @@ TEST_F(SheetDlgs, DiscountKeypad) {
     EXPECT_EQ(r.rate, 15);
     EXPECT_EQ(r.use1, c.range ? 0 : 1);
     ASSERT_EQ(boxes.boxes().size(), c.boxes);
-    if (c.boxes) EXPECT_EQ(boxes.boxes()[0].text, "範囲指定の設定では、値引名称１,２は設定できません。");
+    if (c.boxes) {
+      EXPECT_EQ(boxes.boxes()[0].text, "範囲指定の設定では、値引名称１,２は設定できません。");
+    }
   }
 }
 

@@ -14,7 +14,6 @@
 #include "varo4view.h"
 
 namespace {
-bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
 void Text(HDC dc, const char* text, RECT r, UINT flags, COLORREF colour, const char* face, int height, int weight) {
   LOGFONT lf{};
   MakeLogFont(&lf, face, height, 0, weight, 0, 0, 0);

@@ -67,6 +67,27 @@ void SolidLine(CDC* dc, int x1, int y, int x2, int width, COLORREF colour) {
 
 }  // namespace
 
+bool CLytRender::DrawCaptionAndValue(CDC* dc, const LytContent* c, const RECT& box, int height, COLORREF colour,
+                                     const char* caption, const char* value, LOGFONT* lf, RECT* cap, RECT* val) {
+  if (c->format & 1) {
+    MakeContentFont(lf, c, height, c->underline);
+    RECT b = box;
+    DrawLytText(dc, Joined(c, caption, value).c_str(), &b, c->format, 100, 1, colour, lf, c->vertical, 0);
+    return false;
+  }
+  MakeContentFont(lf, c, height, 0);
+  Split(box, c, true, cap, val);
+  if (HasCaption(c)) {
+    RECT b = *cap;
+    LOGFONT f = *lf;
+    DrawLytText(dc, caption ? caption : "", &b, c->format, 100, 1, colour, &f, c->vertical, 0);
+  }
+  RECT b = *val;
+  LOGFONT f = *lf;
+  DrawLytText(dc, value ? value : "", &b, c->format, 100, 1, colour, &f, c->vertical, 0);
+  return true;
+}
+
 void CLytRender::DrawKingaku(CDC* dc, int sheetKind, int label, const LytContent* c, const char* caption,
                              const char* value, int offsetX, int offsetY, double scale) {
   const RECT box = GetContentDeviceRect(c, sheetKind, label, offsetX, offsetY, scale);
@@ -75,23 +96,8 @@ void CLytRender::DrawKingaku(CDC* dc, int sheetKind, int label, const LytContent
   const int pen = drawMode == 1 ? 1 : c->underline;
   BkMode bk(dc, TRANSPARENT);
   LOGFONT lf;
-  if (c->format & 1) {
-    MakeContentFont(&lf, c, height, c->underline);
-    RECT b = box;
-    DrawLytText(dc, Joined(c, caption, value).c_str(), &b, c->format, 100, 1, colour, &lf, c->vertical, 0);
-    return;
-  }
-  MakeContentFont(&lf, c, height, 0);
   RECT cap, val;
-  Split(box, c, true, &cap, &val);
-  if (HasCaption(c)) {
-    RECT b = cap;
-    LOGFONT f = lf;
-    DrawLytText(dc, caption ? caption : "", &b, c->format, 100, 1, colour, &f, c->vertical, 0);
-  }
-  RECT b = val;
-  LOGFONT f = lf;
-  DrawLytText(dc, value ? value : "", &b, c->format, 100, 1, colour, &f, c->vertical, 0);
+  if (!DrawCaptionAndValue(dc, c, box, height, colour, caption, value, &lf, &cap, &val)) return;
   if (c->underline) {
     LOGFONT u = lf;
     DrawDblTextUnderLineExt(dc, &cap, &val, caption ? caption : "", value ? value : "", &u, c->format, pen, colour);
@@ -200,23 +206,8 @@ void CLytRender::DrawBikou(CDC* dc, const LytContent* c, const char* caption, co
   const int pen = drawMode == 1 ? 1 : c->underline;
   BkMode bk(dc, TRANSPARENT);
   LOGFONT lf;
-  if (c->format & 1) {
-    MakeContentFont(&lf, c, height, c->underline);
-    RECT b = box;
-    DrawLytText(dc, Joined(c, caption, value).c_str(), &b, c->format, 100, 1, colour, &lf, c->vertical, 0);
-    return;
-  }
-  MakeContentFont(&lf, c, height, 0);
   RECT cap, val;
-  Split(box, c, true, &cap, &val);
-  if (HasCaption(c)) {
-    RECT b = cap;
-    LOGFONT f = lf;
-    DrawLytText(dc, caption ? caption : "", &b, c->format, 100, 1, colour, &f, c->vertical, 0);
-  }
-  RECT b = val;
-  LOGFONT f = lf;
-  DrawLytText(dc, value ? value : "", &b, c->format, 100, 1, colour, &f, c->vertical, 0);
+  if (!DrawCaptionAndValue(dc, c, box, height, colour, caption, value, &lf, &cap, &val)) return;
   if (c->underline) DrawUnderLine(dc, &cap, std::min<int>(box.right - box.left, lengthLimit), pen, colour);
 }
 

@@ -241,6 +241,11 @@ class CLytRender {
   // The colour of a content: its own while coloured printing is on, else black.
   static COLORREF ContentColour(const LytContent* c);
   void MakeContentFont(LOGFONT* lf, const LytContent* c, int height, int underline) const;
+  // Caption and value of an amount or remark content in its box: joined in one text when
+  // its format asks (then false), else each in its own part of the box (then true, with
+  // the two parts and the font an underline is drawn with).
+  bool DrawCaptionAndValue(CDC* dc, const LytContent* c, const RECT& box, int height, COLORREF colour,
+                           const char* caption, const char* value, LOGFONT* lf, RECT* cap, RECT* val);
   // The row symbol before a name; moves the rectangle's left edge past it.
   void DrawTableSymbol(CDC* dc, const char* code, RECT* rect, int symbolColourMode);
 };
