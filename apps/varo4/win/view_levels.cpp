@@ -25,6 +25,9 @@ int CVaro4View::RunKoumokuSel() {
   int result = IDOK, level = 1, block = -1, parent = -1;
   std::string t1, t2 = "全項目";
   bool single = Varo4StartParam.mituKind == 3 || Varo4StartParam.mituKind == 4;
+  // The window may be closed while the choice is open (a close posted to the frame): then
+  // the view and its document are gone when the dialog returns, and nothing more is done.
+  const HWND self = m_hWnd;
   if (!single) {
     if (GetKaisouIni() == 3) {
       CKoumokuSelDlg dlg(this, &m_koumokuTrade);
@@ -45,6 +48,7 @@ int CVaro4View::RunKoumokuSel() {
       level = dlg.m_level, block = dlg.m_block, parent = dlg.m_parentBlock;
       t1 = dlg.m_title1, t2 = dlg.m_title2;
     }
+    if (!::IsWindow(self)) return IDCANCEL;
   }
   if (result == ID_KOUMOKU_TO_LIST) {
     doc->LoadSheets(m_hWnd);
