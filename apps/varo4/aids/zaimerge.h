@@ -6,7 +6,7 @@
 
 #include "gavrin3/sheetrec.h"
 
-// Which fields must be equal: name, specification, unit, unit price, cost unit price,
+// Which fields must be equal: name, 規格, unit, unit price, cost unit price,
 // labour factor 1, labour factor 2 (1 = must be equal).
 struct ZaiMergeCond {
   int v[7] = {1, 1, 1, 0, 0, 0, 0};

@@ -32,7 +32,7 @@ void MakeFuzokuhinRow(SheetRow* row, const char* name, int c, const FuzokuhinSet
 int InsertFuzokuhinRow(CVaro4Doc* doc, int lo, int hi, const char* name,
                        const FuzokuhinSetting& s);
 
-// Name (col 1) or specification (col 2) order of the material rows 0 .. end-1 by the
+// Name (col 1) or 規格 (col 2) order of the material rows 0 .. end-1 by the
 // first n characters of the cell's display text (n <= 0: the whole text).
 void SortZaiRowsByText(const CVaro4Doc* doc, SheetBlock* sheet, int end, int col, int n);
 // Exchange sort of the master-order material rows of 0 .. end-1 by ascending kind.

@@ -161,7 +161,7 @@ TEST_F(ZaiSortTest, NameOrderMovesMaterialRowsAmongTheirPlaces) {
   EXPECT_EQ(std::string(s->rows[2].name).substr(0, 2), "ア");
   EXPECT_EQ(Names(s.get(), 6)[4], "イ1");
   EXPECT_EQ(Names(s.get(), 6)[5], "ウ2");
-  // Specification order.
+  // 規格 order.
   auto p = Blank();
   p->rows[0] = Mat("x", 1, 1);
   std::strcpy(p->rows[0].spec, "B");

@@ -8,7 +8,7 @@ enum : int { IDD_ZAIMERGECOND = 168, IDD_JUMP = 113 };
 class CZaiMergeCondDlg : public CDialog {
  public:
   explicit CZaiMergeCondDlg(CWnd* parent = nullptr) : CDialog(IDD_ZAIMERGECOND, parent) {}
-  // name, specification, unit, unit price, cost unit price, labour factors 1 and 2
+  // name, 規格, unit, unit price, cost unit price, labour factors 1 and 2
   int m_cond[7] = {1, 1, 1, 0, 0, 0, 0};
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -8,7 +8,7 @@ class CSortCondDlg : public CDialog {
   explicit CSortCondDlg(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
   void OnOK() override;
-  int m_key = 0;      // 1 master order, 2 name, 3 specification, 0 none
+  int m_key = 0;      // 1 master order, 2 name, 3 規格, 0 none
   int m_prefix = 1;   // characters compared from the start
 };
 

@@ -1,5 +1,5 @@
 // The in-cell editor: navigation keys of the sheet, the input history of the name,
-// specification and remark columns with its drop-down, the live feed of typed numbers to
+// 規格 and remark columns with its drop-down, the live feed of typed numbers to
 // the palettes, and the remembered input-method state per text column.
 #include "sheetedit.h"
 

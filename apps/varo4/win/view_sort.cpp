@@ -1,4 +1,4 @@
-// The row sort of the view: the conditions dialog, then the name, specification or
+// The row sort of the view: the conditions dialog, then the name, 規格 or
 // master order of the current sheet's material rows; the master order shows a progress
 // box that can stop it.
 #include "dlg_sort.h"

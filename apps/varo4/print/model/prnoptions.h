@@ -69,7 +69,7 @@ struct MituPrnOptions {
   int m_FuutouFace = 1;
   int m_FuutouKind = 1;
 
-  // The three switches the layout object keeps (title separator, expense specification
+  // The three switches the layout object keeps (title separator, expense 規格
   // hidden, item/material alignment).
   int uchiwakeTitleSep = 1;
   int keihiKikakuHide = 0;
