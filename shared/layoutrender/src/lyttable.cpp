@@ -282,7 +282,7 @@ void CLytRender::DrawPlainCell(CDC* dc, int item, int col, int line, const LytPr
       r.left -= w / 250;
     else
       r.left += w / d;
-    // A name without specification runs on into the specification column.
+    // A name without 規格 runs on into the 規格 column.
     if (col + 1 < TableCols() && KeyIs(sheet.key[col + 1], "規格") &&
         GetTableCellText("規格", rowIndex, rows, sheet.bodyComma[1], &text, 0)[0] == 0) {
       RECT next;

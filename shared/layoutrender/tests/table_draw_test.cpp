@@ -81,7 +81,7 @@ TEST_F(TableDraw, NameCellEdges) {
   CLytRender r;
   MakeTable(r);
   auto rows = Rows();
-  rows[0].spec = "";        // runs on into the specification column
+  rows[0].spec = "";        // runs on into the 規格 column
   rows[0].attr = 1;         // carries a symbol
   rows[0].symbolCode = "B001";
   rows[1].attr = 0;
@@ -90,7 +90,7 @@ TEST_F(TableDraw, NameCellEdges) {
     long left0, right0, left1;
   } cases[] = {
       // Cell 140-340 inset to 144-340 (196 wide), indented by 800 / 60 = 13; the
-      // specification cell ends at 342 + 117 = 459; the symbol takes 20 x 90 %.
+      // 規格 cell ends at 342 + 117 = 459; the symbol takes 20 x 90 %.
       {1, 1, 0, 175, 459, 157},
       {0, 1, 0, 175, 459, 157},
       {1, 0, 0, 157, 459, 157},
@@ -196,7 +196,7 @@ TEST_F(TableDraw, DiscountRowInForm8) {
   EXPECT_EQ((std::vector<long>{146, LineTop(1), 459, LineTop(2)}),
             std::vector<long>(name[0].args.begin(), name[0].args.begin() + 4));
   EXPECT_EQ(DT_CENTER, name[0].args[4] & 3);
-  // All forms 0: the plain cell, specification shown.
+  // All forms 0: the plain cell, 規格 shown.
   Clear();
   Draw(r, dc, rows.data(), 1);
   EXPECT_EQ(1u, Texts("値引規格").size());

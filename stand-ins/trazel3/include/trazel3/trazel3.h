@@ -3,7 +3,7 @@
 //
 // The totals file is Shift-JIS text: the first line the trade code (3 電気, 4/5/6 水道 of
 // the first, second or third kind, 7 設備), then one line a material:
-// "CAD code,name,specification,unit,quantity" (a comma inside a text is written "，").
+// "CAD code,name,規格,unit,quantity" (a comma inside a text is written "，").
 #pragma once
 #include <cstddef>
 #include <cstdint>
