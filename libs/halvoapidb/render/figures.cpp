@@ -14,8 +14,6 @@ using qorv_rec::F64;
 using qorv_rec::Kind;
 using qorv_rec::SetF64;
 
-bool Terminates(int kind) { return kind != 0 && kind != kUnboundedEndCode; }
-
 uint16_t U16At(const QorvElement& e, int off) {
   uint16_t v;
   std::memcpy(&v, e.b + off, 2);
@@ -57,25 +55,7 @@ bool ShownInViewport(QorvRenderState& rs, const QorvElement& m) {
 // A line member as the line painter draws it, without terminators taken from siblings.
 void FigureLine(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   QorvDrawParam* p = rs.p;
-  const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
-  const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
-  const double startAngle = std::atan2(y2 - y1, x2 - x1), endAngle = std::atan2(y1 - y2, x1 - x2);
-  HRGN region = nullptr;
-  if (Terminates(t1)) {
-    HRGN r = nullptr;
-    DrawTerminator(t1, 0, x1, y1, startAngle, F64(e, QE_TSIZE1), pen, &r, rs);
-    UniteRegion(&region, r);
-  }
-  if (Terminates(t2)) {
-    HRGN r = nullptr;
-    DrawTerminator(t2, 1, x2, y2, endAngle, F64(e, QE_TSIZE2), pen, &r, rs);
-    UniteRegion(&region, r);
-  }
-  if (region) {
-    FlushStroke(rs);
-    p->dashPhase = -1;
-    ExcludeRegion(rs, region);
-  }
+  HRGN region = DrawLineEnds(rs, e, pen);
   DrawClippedSegment(e, rs);
   FlushStroke(rs);
   p->dashPhase = -1;
@@ -85,8 +65,7 @@ void FigureLine(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   }
   p->exclusionCount1 = p->exclusionCount2 = 0;
   SelectSolidPen(rs, 0);
-  DrawTerminator(t1, 0, x1, y1, startAngle, F64(e, QE_TSIZE1), pen, nullptr, rs);
-  DrawTerminator(t2, 1, x2, y2, endAngle, F64(e, QE_TSIZE2), pen, nullptr, rs);
+  PaintLineEnds(rs, e, pen);
 }
 
 }  // namespace

@@ -28,8 +28,6 @@ QorvElemNode* HeadOf(QorvElemNode* node) {
   return node->store->Node(node->head);
 }
 
-bool Terminates(int kind) { return kind != 0 && kind != kUnboundedEndCode; }
-
 bool Near(double ax, double ay, double bx, double by) {
   return std::fabs(ax - bx) < 1e-7 && std::fabs(ay - by) < 1e-7;
 }
@@ -141,27 +139,7 @@ void PaintLine(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const Pe
   }
   InheritTerminators(rs, node, e, nullptr);
   if (p->viewportOn == 1) MapThroughViewport(p, e);
-  const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
-  const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
-  const bool ends = Terminates(t1) || Terminates(t2);
-  const double startAngle = ends ? std::atan2(y2 - y1, x2 - x1) : 0;
-  const double endAngle = ends ? std::atan2(y1 - y2, x1 - x2) : 0;
-  HRGN region = nullptr;
-  if (Terminates(t1)) {
-    HRGN r = nullptr;
-    DrawTerminator(t1, 0, x1, y1, startAngle, F64(e, QE_TSIZE1), pen, &r, rs);
-    UniteRegion(&region, r);
-  }
-  if (Terminates(t2)) {
-    HRGN r = nullptr;
-    DrawTerminator(t2, 1, x2, y2, endAngle, F64(e, QE_TSIZE2), pen, &r, rs);
-    UniteRegion(&region, r);
-  }
-  if (region) {
-    FlushStroke(rs);
-    p->dashPhase = -1;
-    ExcludeRegion(rs, region);
-  }
+  HRGN region = DrawLineEnds(rs, e, pen);
   DrawClippedSegment(e, rs);
   int kept = -1;
   bool keptSet = false;
@@ -173,14 +151,13 @@ void PaintLine(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const Pe
     RestoreClip(rs);
     DeleteObject(region);
   }
-  if (ends) {
+  if (Terminates(e.b[QE_TERM1]) || Terminates(e.b[QE_TERM2])) {
     p->exclusionCount1 = p->exclusionCount2 = 0;
     FlushStroke(rs);
     if (!keptSet) kept = p->dashPhase;
     p->dashPhase = -1;
     SelectSolidPen(rs, 0);
-    DrawTerminator(t1, 0, x1, y1, startAngle, F64(e, QE_TSIZE1), pen, nullptr, rs);
-    DrawTerminator(t2, 1, x2, y2, endAngle, F64(e, QE_TSIZE2), pen, nullptr, rs);
+    PaintLineEnds(rs, e, pen);
     SelectElementPen(rs, nullptr, pen.page, pen.colour, pen.width, pen.style);
     p->dashPhase = kept;
   }

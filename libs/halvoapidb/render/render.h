@@ -93,6 +93,13 @@ void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs);
 void DrawTerminator(int kind, int end, double x, double y, double angle, double size, const PenState& pen,
                     HRGN* regionOut, QorvRenderState& rs);
 void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenState& pen);
+// Whether a terminator code draws an end (0 is a plain end, the unbounded code none).
+bool Terminates(int kind);
+// Draws the terminators of a line's two ends; the areas they keep free are taken out of
+// the clip (the stroke so far is drawn first) and returned united, or null without one.
+HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& pen);
+// Paints the terminators of a line's two ends (with the pen selected now).
+void PaintLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& pen);
 // A straight segment from (x1, y1) to (x2, y2) with plain ends.
 void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2);
 // Region bookkeeping: unites b into *a (taking b over).

@@ -179,6 +179,37 @@ void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2) {
   ClippedSegment(rs, x1, y1, x2, y2, 0, 0);
 }
 
+bool Terminates(int kind) { return kind != 0 && kind != kUnboundedEnd; }
+
+HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& e, const PenState& pen) {
+  const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
+  if (!Terminates(t1) && !Terminates(t2)) return nullptr;
+  const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
+  HRGN region = nullptr;
+  if (Terminates(t1)) {
+    HRGN r = nullptr;
+    DrawTerminator(t1, 0, x1, y1, std::atan2(y2 - y1, x2 - x1), F64(e, QE_TSIZE1), pen, &r, rs);
+    UniteRegion(&region, r);
+  }
+  if (Terminates(t2)) {
+    HRGN r = nullptr;
+    DrawTerminator(t2, 1, x2, y2, std::atan2(y1 - y2, x1 - x2), F64(e, QE_TSIZE2), pen, &r, rs);
+    UniteRegion(&region, r);
+  }
+  if (region) {
+    FlushStroke(rs);
+    rs.p->dashPhase = -1;
+    ExcludeRegion(rs, region);
+  }
+  return region;
+}
+
+void PaintLineEnds(QorvRenderState& rs, const QorvElement& e, const PenState& pen) {
+  const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
+  DrawTerminator(e.b[QE_TERM1], 0, x1, y1, std::atan2(y2 - y1, x2 - x1), F64(e, QE_TSIZE1), pen, nullptr, rs);
+  DrawTerminator(e.b[QE_TERM2], 1, x2, y2, std::atan2(y1 - y2, x1 - x2), F64(e, QE_TSIZE2), pen, nullptr, rs);
+}
+
 void DrawTerminator(int kind, int end, double x, double y, double angle, double size, const PenState& pen,
                     HRGN* regionOut, QorvRenderState& rs) {
   QorvDrawParam* p = rs.p;
