@@ -337,3 +337,34 @@ TEST_F(DegiEngineTest, PressesFromTheTabletAndTheSessionsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DegiEngineTest, PressesWhileTheScaleBoxIsOpenAreDropped) {
+  Press(Cell(50, "1/50"));
+  Press(Cell(7));   // a scale correction: the next scale change asks first
+  Press(Cell(9));
+  int seen = 0;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& r) {
+    EXPECT_EQ(r.text, "図面尺度を変更してもいいですか");
+    // The box's own message loop receives the tablet's presses meanwhile.
+    const int before = view.presses;
+    Press(Cell(4));
+    tablet.Press(DrawingPress(1000, 1000));
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return view.presses >= before + 2;
+    }, 20000);
+    seen = view.presses - before;
+    return IDYES;
+  });
+  Press(Cell(7));
+  plat::SetMessageBoxAnswerer({});
+  EXPECT_EQ(seen, 2);
+  // Neither press was handled: the correction starts afresh, nothing measured.
+  EXPECT_EQ(DegiEngine().mode, 4);
+  EXPECT_EQ(MonGet(39), "0");
+  EXPECT_EQ(CalcDegiPosCntGet(), 0);
+}
+
+}  // namespace
