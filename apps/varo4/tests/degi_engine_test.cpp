@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "dlg_degimon.h"
 #include "dunmar3/dunmar3.h"
 #include "plat/msgbox.h"
+#include "tirnel3/cadtable.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"
 
@@ -365,6 +369,52 @@ TEST_F(DegiEngineTest, PressesWhileTheScaleBoxIsOpenAreDropped) {
   EXPECT_EQ(DegiEngine().mode, 4);
   EXPECT_EQ(MonGet(39), "0");
   EXPECT_EQ(CalcDegiPosCntGet(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The panels a new installation starts with: every trade's fixed sheet has its header
+// and control cells, and every material of its first page is in the panel lists made from
+// the shipped masters.
+TEST(DegiShippedPanels, PagesNameMaterialsOfTheMasters) {
+  namespace fs = std::filesystem;
+  plat::test::TempSuite suite;
+  SetCwd();
+  SetSystemDrv("C:\\");
+  fs::copy(fs::path(ULDRA_SOURCE_DIR) / "data/install/MASTER", suite.host("C:\\MASTER"), fs::copy_options::recursive);
+  for (int k = 1; k <= 4; ++k) {
+    const std::string dir = std::string(ULDRA_SOURCE_DIR) + "/data/panel/sht" + std::to_string(k) + "/";
+    auto read = [](const std::string& path) {
+      std::ifstream f(path, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    std::vector<PavrelCell> cells(kPavrelCellMax);
+    int count = 0, tens = 0, page = 0;
+    const std::string fixed = read(dir + "pavrel" + std::to_string(k) + "_0.sht");
+    ASSERT_EQ(DegiParseSheet(fixed.data(), fixed.size(), 0, 4600, 3100, cells.data(), &count, &tens, &page), 1) << k;
+    EXPECT_EQ(tens, 300);
+    EXPECT_EQ(page, 500);
+    EXPECT_GT(count, 40) << k;
+    DegiSheetLook look;
+    DegiParseSheetLook(fixed.data(), fixed.size(), &look);
+    EXPECT_EQ(look.labels[0], "ｼｰﾄﾍﾟｰｼﾞ");
+    EXPECT_EQ(look.back[17], RGB(192, 0, 0));
+    std::string lists;
+    for (int set = 0; set < 2; ++set) {
+      const std::string name = crt_format("pavrel%d_%d.tbl", k, set + 1);
+      MakePavrelTable(name.c_str(), k, set);
+      lists += suite.Read("C:\\" + name);
+    }
+    const std::string pageText = read(dir + "pavrel" + std::to_string(k) + "_1.sht");
+    ASSERT_EQ(DegiParseSheet(pageText.data(), pageText.size(), 1, 4600, 3100, cells.data(), &count, nullptr, nullptr), 1);
+    ASSERT_GT(count, 0) << k;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(cells[i].code, 60);
+      EXPECT_NE(lists.find(cells[i].text3), std::string::npos) << k << " " << cells[i].text3;
+    }
+  }
 }
 
 }  // namespace
