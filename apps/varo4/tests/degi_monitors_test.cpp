@@ -85,6 +85,22 @@ TEST_F(DegiMonitors, PanelMonitorPlaceCaptionAndFields) {
   // Started with Shift held, the coordinates are shown.
   ASSERT_EQ(PavrelMonitorCmd(view.m_hWnd, 10, (1 << 16) | 0, 0), 1);
   EXPECT_TRUE(Panel()->GetDlgItem(1119)->IsWindowVisible());
+  // The length and area monitors hang below the panel monitor and follow it.
+  ASSERT_EQ(DegiLengthMonitorCmd(view.m_hWnd, 10, (1 << 16) | 0, 0), 1);
+  ASSERT_EQ(DegiAreaMonitorCmd(view.m_hWnd, 10, (1 << 16) | 0, 0), 1);
+  Panel()->MoveWindow(200, 100, r.right - r.left, r.bottom - r.top, TRUE);
+  RECT panel{}, length{}, area{};
+  Panel()->GetWindowRect(&panel);
+  plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    DegiAreaMonitor()->GetWindowRect(&area);
+    return area.top == panel.bottom;
+  }, 10000);
+  DegiLengthMonitor()->GetWindowRect(&length);
+  EXPECT_EQ(length.left, panel.left);
+  EXPECT_EQ(length.top, panel.bottom);
+  EXPECT_EQ(area.left, panel.left);
+  EXPECT_EQ(area.top, panel.bottom);
 }
 
 TEST_F(DegiMonitors, CellsPaintInTheSheetsColours) {

@@ -100,6 +100,7 @@ void RegisterDegiResources() {
 }
 
 CPavrelMonitor* g_pavrel = nullptr;
+constexpr uintptr_t kFollowTimer = 1;
 CDegiLengthMonitor* g_length = nullptr;
 CDegiAreaMonitor* g_area = nullptr;
 
@@ -330,6 +331,7 @@ BOOL CPavrelMonitor::OnInitDialog() {
   RECT me{};
   GetWindowRect(&me);
   MoveWindow(l, t, me.right - me.left, me.bottom - me.top, TRUE);
+  SetTimer(kFollowTimer, 200);
   return TRUE;
 }
 
@@ -407,6 +409,19 @@ BOOL CPavrelMonitor::OnCommand(UINT id, UINT code) {
 
 void CPavrelMonitor::OnMove(int x, int y) {
   CDialog::OnMove(x, y);
+  FollowMe();
+}
+
+// The window layer tells no moves of top-level windows: a short timer looks for them.
+void CPavrelMonitor::OnTimer(uintptr_t id) {
+  if (id == kFollowTimer) {
+    FollowMe();
+    return;
+  }
+  CDialog::OnTimer(id);
+}
+
+void CPavrelMonitor::FollowMe() {
   RECT me{};
   GetWindowRect(&me);
   for (CDialog* d : {static_cast<CDialog*>(g_length), static_cast<CDialog*>(g_area)}) {
@@ -418,6 +433,7 @@ void CPavrelMonitor::OnMove(int x, int y) {
 }
 
 void CPavrelMonitor::OnDestroy() {
+  KillTimer(kFollowTimer);
   RECT r{};
   GetWindowRect(&r);
   SetHistPavrelPos(r.left, r.top, r.right, r.bottom, IsDlgButtonChecked(1127) ? 1 : 0);

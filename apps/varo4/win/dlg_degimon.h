@@ -39,8 +39,10 @@ class CPavrelMonitor : public CDegiMonitorBase {
   BOOL OnCommand(UINT id, UINT code) override;
   void OnPaint() override;
   void OnMove(int x, int y) override;
+  void OnTimer(uintptr_t id) override;
   void OnDestroy() override;
   void PostNcDestroy() override;
+  void FollowMe();   // the length and area monitors hang below this window
   void PaintCell(HDC dc, int id);
   void RepaintCell(int id);
   void Reset();
