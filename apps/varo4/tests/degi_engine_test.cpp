@@ -140,7 +140,7 @@ TEST_F(DegiEngineTest, PressesShowTheirPlaceAndFindTheirCell) {
   // A press exactly on a border belongs to no cell.
   EXPECT_EQ(Press(DrawingPress(4600 - 370, 3100 - 90 - 15)), 0);
   EXPECT_EQ(Press(Cell(11)), 2);
-  EXPECT_STREQ(view.group.name, "電線");
+  EXPECT_STREQ(view.group.name, "電線管");
 }
 
 TEST_F(DegiEngineTest, ScalesAndMultipliersAreSpoken) {

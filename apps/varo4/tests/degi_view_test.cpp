@@ -128,6 +128,15 @@ TEST_F(DegiView, TakeOffsIntoARowAndACell) {
   tablet.Press(Cell(3));
   ASSERT_TRUE(Until([&] { return !player.voices.empty() && player.voices.back() == 267; }));
 
+  // A material name cell selects that group in the view's name list, user master first.
+  view_->TogglePanel(0);
+  view_->SetMstKind(1);
+  tablet.Press(Cell(11));
+  ASSERT_TRUE(Until([&] { return view_->m_lowerPane == 1; }));
+  EXPECT_EQ(view_->m_mstKind, 0);
+  ASSERT_NE(view_->m_pZaiList[0], nullptr);
+  EXPECT_EQ(view_->m_pZaiList[0]->GetCurSel(), 1);
+
   // The monitors hide and show with the view's switch.
   Cmd(20006);
   EXPECT_FALSE(DegiPavrelMonitor()->IsWindowVisible());

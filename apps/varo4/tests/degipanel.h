@@ -46,7 +46,7 @@ inline const std::vector<PanelCell>& FixedCells() {
       {40, 10, 90, "-", "-", "1.5", 0},         {50, 70, 90, "-", "1/50", "-", 0},
       {50, 130, 90, "-", "1/250", "-", 0},      {50, 190, 90, "-", "1/77", "-", 0},
       {30, 250, 90, "-", "-100P", "-", 0},      {30, 310, 90, "-", "芯数", "-", 0},
-      {11, 370, 90, "-", "-", "電線", 0},
+      {11, 370, 90, "-", "-", "電線管", 0},
   };
   return cells;
 }
@@ -87,15 +87,18 @@ inline LPARAM Cell(int code, const char* text = nullptr) {
   return 0;
 }
 
-// A material master of trade 1, set 0: group 1 ("電線管", item file 1), work kind 1, and
+// A material master of trade 1, set 0: groups 2 ("配線器具") and 1 ("電線管", item file 1), work kind 1, and
 // three materials with CAD codes; the panel list names them.
 inline void WriteDegiMaster() {
   mymkdir((const char*)GetMstDrv(1, 0));
-  ZaiGroupRec g{};
-  g.groupCode = 1;
-  std::strcpy(g.name, "電線管");
-  g.fileNo = 1;
-  UpdateZaiMst1(&g, 1, 1, 0);
+  ZaiGroupRec g[2]{};
+  g[0].groupCode = 2;
+  std::strcpy(g[0].name, "配線器具");
+  g[0].fileNo = 2;
+  g[1].groupCode = 1;
+  std::strcpy(g[1].name, "電線管");
+  g[1].fileNo = 1;
+  UpdateZaiMst1(g, 2, 1, 0);
   ZaiKindRec k{};
   k.kindCode = 1;
   std::strcpy(k.name, "屋内配線");

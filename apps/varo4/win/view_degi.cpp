@@ -118,7 +118,11 @@ LRESULT CVaro4View::OnDegiPoint(WPARAM w, LPARAM l) {
 }
 
 void CVaro4View::DegiSelectZaiName(const char* name) {
-  if (m_lowerPane != 1) TogglePanel(10);
+  if (m_lowerPane != 1) {
+    TogglePanel(10);
+    if (m_pZaiBtn && m_pZaiBtn->m_hWnd) m_pZaiBtn->SetCheck(1);
+    if (m_pKeihiBtn && m_pKeihiBtn->m_hWnd) m_pKeihiBtn->SetCheck(0);
+  }
   auto find = [&]() {
     const auto* groups = static_cast<const ZaiGroupRec*>(m_zaiGroupBuf);
     for (int i = 0; groups && i < m_zaiCounts[0]; ++i)
