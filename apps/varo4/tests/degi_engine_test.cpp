@@ -51,7 +51,8 @@ class DegiEngineTest : public ::testing::Test {
     SetSystemDrv("C:\\");
     SetIniFolder();
     WriteDegiPanel(suite);
-    WriteDegiMaster();
+    WriteDegiMaster(0);
+    WriteDegiMaster(1);
     PtyTablet::Settings();
     ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_OVERLAPPED, RECT{0, 0, 100, 100}, nullptr, 0));
     ASSERT_TRUE(player.CreateEx(0, nullptr, "player", WS_OVERLAPPED, RECT{0, 0, 10, 10}, nullptr, 0));
@@ -311,7 +312,16 @@ TEST_F(DegiEngineTest, TakeOffResolvesTheMaterial) {
   EXPECT_EQ(player.Take(), std::vector<int>{810});
   ASSERT_EQ(Press(Cell(2)), 1);
   EXPECT_STREQ(view.item.spec, "-100P");
-  // A code no list knows gives only the name.
+  // A code of list 1 is never looked up in list 2; a code of list 2 only comes from the
+  // standard master, with its work kind.
+  Press(Cell(60, "ＶＶＦ"));
+  ASSERT_EQ(Press(Cell(2)), 1);
+  EXPECT_STREQ(view.item.name, "ＶＶＦ");
+  Press(Cell(60, "標準品"));
+  ASSERT_EQ(Press(Cell(2)), 1);
+  EXPECT_STREQ(view.item.name, "標準ＶＶＦ");
+  EXPECT_STREQ(view.kind.name, "標準配線");
+  // A code whose master file is missing gives only the name.
   Press(Cell(60, "ｺﾞﾑ"));
   ASSERT_EQ(Press(Cell(2)), 1);
   EXPECT_STREQ(view.item.name, "ｺﾞﾑ");

@@ -56,6 +56,7 @@ inline const std::vector<PanelCell>& PageCells() {
       {60, 70, 200, "000010000002", "ＩＶ", "-", 1},
       {61, 130, 200, "000010000003", "ＩＶ", "-100P", 0},
       {60, 190, 200, "000099999999", "ｺﾞﾑ", "-", 0},
+      {60, 250, 200, "000077777777", "標準品", "-", 0},
   };
   return cells;
 }
@@ -87,10 +88,11 @@ inline LPARAM Cell(int code, const char* text = nullptr) {
   return 0;
 }
 
-// A material master of trade 1, set 0: groups 2 ("配線器具") and 1 ("電線管", item file 1), work kind 1, and
-// three materials with CAD codes; the panel list names them.
-inline void WriteDegiMaster() {
-  mymkdir((const char*)GetMstDrv(1, 0));
+// A material master of trade 1 (set 0 the user master, 1 the standard one): groups 2
+// ("配線器具") and 1 ("電線管", item file 1), work kind 1, and three materials with CAD
+// codes; the standard master's names begin with "標準".
+inline void WriteDegiMaster(int set = 0) {
+  mymkdir((const char*)GetMstDrv(1, set));
   ZaiGroupRec g[2]{};
   g[0].groupCode = 2;
   std::strcpy(g[0].name, "配線器具");
@@ -98,11 +100,11 @@ inline void WriteDegiMaster() {
   g[1].groupCode = 1;
   std::strcpy(g[1].name, "電線管");
   g[1].fileNo = 1;
-  UpdateZaiMst1(g, 2, 1, 0);
+  UpdateZaiMst1(g, 2, 1, set);
   ZaiKindRec k{};
   k.kindCode = 1;
-  std::strcpy(k.name, "屋内配線");
-  UpdateZaiMst2_1(&k, 1, 1, 1, 0);
+  std::strcpy(k.name, set == 0 ? "屋内配線" : "標準配線");
+  UpdateZaiMst2_1(&k, 1, 1, 1, set);
   ZaiItemRec items[3]{};
   const char* names[3] = {"ＶＶＦ", "ＩＶ", "ＩＶ"};
   const char* specs[3] = {"2.0-2C", "1.6", "-100P"};
@@ -110,20 +112,25 @@ inline void WriteDegiMaster() {
     items[i].cadCode1 = 1;
     items[i].cadCode2 = i + 1;
     items[i].itemNo = i + 1;
-    std::strcpy(items[i].name, names[i]);
+    std::strcpy(items[i].name, (std::string(set == 0 ? "" : "標準") + names[i]).c_str());
     std::strcpy(items[i].spec, specs[i]);
     std::strcpy(items[i].unit, "m");
     items[i].linkLetter = 'Z';
     items[i].salePrices[0] = 100 * (i + 1);
     items[i].costPrices[0] = 50 * (i + 1);
   }
-  UpdateZaiMst3(items, 1, 1, 1, 3, 1, 0);
+  UpdateZaiMst3(items, 1, 1, 1, 3, 1, set);
 }
 
+// The panel of trade 1; list 1 names the user master's three materials and a code of a
+// master file that does not exist, list 2 the standard master's first material under its
+// own code and under the code list 1 has for it.
 inline void WriteDegiPanel(plat::test::TempSuite& suite) {
   suite.Write("C:\\sht1\\pavrel1_0.sht", SheetText(0, FixedCells()));
   suite.Write("C:\\sht1\\pavrel1_1.sht", SheetText(1, PageCells()));
-  suite.Write("C:\\pavrel1_1.tbl", "00001000000100100000\r\n00001000000200100001\r\n00001000000300100002\r\n");
+  suite.Write("C:\\pavrel1_1.tbl",
+              "00001000000100100000\r\n00001000000200100001\r\n00001000000300100002\r\n00009999999900900000\r\n");
+  suite.Write("C:\\pavrel1_2.tbl", "00001000000100100000\r\n00007777777700100000\r\n");
 }
 
 // The tablet's side of the line, on COM3.
