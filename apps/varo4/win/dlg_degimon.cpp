@@ -370,6 +370,8 @@ void CPavrelMonitor::PaintCell(HDC dc, int id) {
   HGDIOBJ old = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, m_look.text[colour]);
+  r.left += 2;   // the text keeps off the cell's edges
+  r.right -= 2;
   DrawText(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (place->right ? DT_RIGHT : DT_LEFT));
   SelectObject(dc, old);
   DeleteObject(font);
