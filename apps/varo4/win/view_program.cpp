@@ -160,6 +160,7 @@ void CVaro4View::LeaveTo(UINT id) {
 }
 
 void CVaro4View::OnDestroy() {
+  EndDigitizerOnSave(1);   // the tablet's link never outlives the view it delivers to
   // The cost-rate box is read while it still exists.
   if (m_saveOnDestroy == 1) StoreGenkaRitu();
   CView::OnDestroy();
