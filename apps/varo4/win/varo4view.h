@@ -346,6 +346,16 @@ class CVaro4View : public CView {
   void OpenManual(UINT id);
   int CheckRoumuChange();
   void MyWinExecRekto();
+  // The digitizer (view_degi.cpp): stop (20004), monitors (20005/20006), the session's end
+  // on saving (leaving 1: the tablet is let go too), the point message and its reactions.
+  void StopDigitizer();
+  void ShowDigitizerMonitors(int show);
+  void EndDigitizerOnSave(int leaving);
+  LRESULT OnDegiPoint(WPARAM w, LPARAM l);
+  void DegiSelectZaiName(const char* name);
+  int DegiPutZaiRow(const struct ZaiGroupRec* group, const struct ZaiKindRec* kind, const struct ZaiItemRec* item,
+                    double quantity);
+  int DegiPutQuantity(double quantity);
   // The sheet-content commands (view_sheetcmds.cpp).
   int RunSheetCommand(UINT id);   // 0 when the id is none of them
   void InsertRefresh(int row, int withColumn);

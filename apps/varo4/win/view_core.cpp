@@ -562,6 +562,10 @@ void CVaro4View::ClearSelection() {
 void CVaro4View::OnKoumokuSel() { RunKoumokuSel(); }
 
 BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == 2024) {   // a digitizer press (WM_DEGI_POINT)
+    *result = OnDegiPoint(w, l);
+    return TRUE;
+  }
   return CView::OnMessage(msg, w, l, result);
 }
 

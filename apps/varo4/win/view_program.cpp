@@ -68,6 +68,7 @@ int CVaro4View::SaveEstimate() {
   const std::string stem = DataFolder() + (const char*)doc->m_fileName;
   ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
   if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
+  EndDigitizerOnSave(0);   // the session ends; the tablet stays connected
   if (!Tanpyou()) {
     const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
     ok = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str()) == 1 && ok;
@@ -111,6 +112,8 @@ void CVaro4View::UndoRedo(int redo) {
 
 // ---- leaving ----------------------------------------------------------------------------------
 void CVaro4View::SaveAndLeave() {
+  EndDigitizerOnSave(1);   // the digitizer session and the tablet end with the estimate
+  m_degiOpen = 0;
   OmbrikLog("END", "NOTHING");
   SaveViewSettings();
   CVaro4Doc* doc = GetDocument();
@@ -135,7 +138,6 @@ void CVaro4View::SaveAndLeave() {
       SaveTanpyouAmount();
     }
   }
-  if (m_degiOpen == 1) m_degiOpen = 0;   // the digitizer session comes with the digitizer
   DestroyAllCursor();
 }
 
@@ -158,6 +160,7 @@ void CVaro4View::LeaveTo(UINT id) {
 }
 
 void CVaro4View::OnDestroy() {
+  EndDigitizerOnSave(1);   // the tablet's link never outlives the view it delivers to
   // The cost-rate box is read while it still exists.
   if (m_saveOnDestroy == 1) StoreGenkaRitu();
   CView::OnDestroy();
@@ -281,9 +284,9 @@ int CVaro4View::OnFrameToolButton(UINT id) {
     case ID_EXTRA_MERGE: RunZaiMerge(this); PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0); break;
     case ID_EXTRA_COMMIT: case ID_EXTRA_CANCEL: break;
     case 20003: RunDigitizer(this); break;
-    case 20004: break;
-    case 20005: m_degiMonitor = 1; break;
-    case 20006: m_degiMonitor = 0; break;
+    case 20004: StopDigitizer(); break;
+    case 20005: ShowDigitizerMonitors(1); break;
+    case 20006: ShowDigitizerMonitors(0); break;
   }
   return 0;
 }
