@@ -278,8 +278,7 @@ int CVaro4View::OnFrameToolButton(UINT id) {
     return 0;
   }
   switch (id) {
-    case ID_EXTRA_MERGE: RunZaiMerge(this); PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0); break;
-    case ID_EXTRA_COMMIT: case ID_EXTRA_CANCEL: break;
+    case ID_EXTRA_MERGE: case ID_EXTRA_COMMIT: case ID_EXTRA_CANCEL: RunZaiMerge(this, id); break;
     case 20003: RunDigitizer(this); break;
     case 20004: break;
     case 20005: m_degiMonitor = 1; break;
