@@ -29,6 +29,7 @@
 #include "varo4ids.h"
 #include "varo4view.h"
 #include "wembly3/wembly3.h"
+#include "zaiwidths.h"
 
 namespace {
 bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
@@ -160,6 +161,9 @@ void CVaro4View::LeaveTo(UINT id) {
 void CVaro4View::OnDestroy() {
   // The cost-rate box is read while it still exists.
   if (m_saveOnDestroy == 1) StoreGenkaRitu();
+  // The item list's dragged widths go to their file; only the table the list owns is used,
+  // with the folder it was loaded from, nothing that may already be gone at program exit.
+  if (m_pZaiList[2] && m_pZaiList[2]->m_widthTable) m_pZaiList[2]->m_widthTable->Save();
   CView::OnDestroy();
   if (m_saveOnDestroy == 1) {
     m_saveOnDestroy = 0;
