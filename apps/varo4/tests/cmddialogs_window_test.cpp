@@ -16,6 +16,7 @@
 #include "plat/window.h"
 #include "sheetedit.h"
 #include "tirnel3/history.h"
+#include "tirnel3/param.h"
 #include "tirnel3/settings_calc.h"
 #include "varo4app.h"
 #include "varo4ids.h"
@@ -259,6 +260,17 @@ TEST_F(CmdDialogs, ItemChoiceAndItemDebug) {
   PressButton(*dbg, IDOK);
   plat::PumpMessages(20);
   EXPECT_EQ(nullptr, view_->m_pItemDebugDlg);
+
+  // 見積請求一覧へ: the estimate is left for the list of estimates.
+  suite.Write(std::string((const char*)GetWorkDrv()) + "param.txt", "1\r\n");
+  driver.On(131, [](CDialog& d) { PressButton(d, ID_KOUMOKU_TO_LIST); });
+  Cmd(IDC_KOUMOKU_SEL);
+  plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return !IsWindow(frameHwnd_);
+  }, 10000);
+  EXPECT_FALSE(IsWindow(frameHwnd_));
+  EXPECT_STREQ("21", GetExecType());
 }
 
 TEST_F(CmdDialogs, MergeButtonsAndTheirConditions) {
