@@ -11,6 +11,7 @@
 #include "mitusheets.h"
 #include "plat/msgbox.h"
 #include "sougoumitu.h"
+#include "sougouseldlg.h"
 #include "tirnel3/format.h"
 #include "varo3ini.h"
 
@@ -18,6 +19,12 @@ using cabinet::FieldText;
 
 SougouMituBuilder& LedgerSougouBuilder() {
   static SougouMituBuilder builder;
+  static bool chooserSet = false;
+  if (!chooserSet) {
+    chooserSet = true;
+    // The user chooses the documents in dialog 123.
+    builder.chooser = [](std::vector<int>& mituIdx) { return RunSougouMituSel(nullptr, mituIdx); };
+  }
   return builder;
 }
 

@@ -1,5 +1,6 @@
 // Row heads of a running view lead into an item and back up.
 #include <cstring>
+#include <vector>
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
@@ -110,5 +111,24 @@ TEST_F(LevelsWindow, MergeWaitsThenCancelRestoresTheRows) {
   ASSERT_EQ(1, view_->OnZaiMergeButton(20001, 0));
   EXPECT_EQ(0, view_->m_busy);
   EXPECT_EQ(15.0f, doc->m_cur->rows[0].takeoffQty);
+}
+
+TEST_F(LevelsWindow, AttributeDialogEndsTheCommandForTheFrame) {
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  doc->m_cur->rows[0] = VRow(3, "配線", 1, 100);
+  CToolBarCtrl& bar = frame_->m_wndToolBar.GetToolBarCtrl();
+  // Answered or not, the dialog ends the command: the frame lets its pressed buttons go.
+  for (int answer : {IDCANCEL, IDOK}) {
+    ::SendMessage(frameHwnd_, WM_VARO4_TOOLBAR, ID_CMD_DELETE, 0);
+    ASSERT_TRUE(bar.IsButtonPressed(ID_CMD_DELETE));
+    plat::test::DialogDriver driver;
+    driver.On(114, [answer](CDialog& d) { plat::test::PressButton(d, answer); });
+    view_->OpenRowItem(view_->m_topRow, 0);
+    plat::PumpMessages(20);
+    EXPECT_EQ(std::vector<int>{114}, driver.opened());
+    EXPECT_FALSE(bar.IsButtonPressed(ID_CMD_DELETE)) << answer;
+    EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
+  }
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
@@ -151,7 +152,10 @@ TEST_F(Varo4Commands, CancelWithoutAModeAndTheModeStarts) {
     Cmd(ID_CMD_CANCEL);
   }
   // The discount dialog cancelled: no mode, the editor back.
+  plat::test::DialogDriver driver;
+  driver.On(3435, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
   Cmd(32778);
+  EXPECT_EQ(std::vector<int>{3435}, driver.opened());
   EXPECT_EQ(0, view_->m_editMode);
   EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
 }
@@ -178,6 +182,7 @@ TEST_F(Varo4Commands, CheckMarksFollowTheSettings) {
   view_->m_enterDown = 1;
   view_->m_genkaRituFlag = 1;
   view_->m_tankaWeight = 0;
+  view_->m_koumokuRowNo = 0;
   const struct { UINT id; int on; } marks[] = {
       {22781, 0}, {22792, 0}, {22793, 1}, {32783, 1}, {32785, 1}, {32789, 0}, {32792, 0},
       {32793, 0}, {32794, 1}, {32795, 0}, {32805, 1}, {32806, 0}, {32807, 0}, {32808, 0},
@@ -185,13 +190,13 @@ TEST_F(Varo4Commands, CheckMarksFollowTheSettings) {
       {32826, 0}, {32831, 1}, {32832, 0}, {32833, 0}, {32834, 0}, {32835, 1}, {32836, 0},
       {32837, 0}, {32839, 1}, {32842, 0}, {32843, 1}, {32845, 1}, {32846, 0}, {32848, 0},
       {32849, 0}, {32850, 1}, {32851, 0}, {32853, 0}, {32854, 1}, {32862, 1}, {32863, 0},
-      {32866, 1}, {32867, 0}, {32869, -1}, {32868, -1}};
+      {32866, 1}, {32867, 0}, {32869, 0}, {32868, -1}};
   int counted = 0;
   for (const auto& m : marks) {
     EXPECT_EQ(m.on, Mark(m.id)) << m.id;
     counted += m.on >= 0;
   }
-  EXPECT_EQ(44, counted);
+  EXPECT_EQ(45, counted);
   // The switches flip their marks.
   Cmd(32794);
   EXPECT_EQ(0, Mark(32794));

@@ -1,6 +1,15 @@
 // The material lists of the side pane in a running view: a click on an item puts a
-// priced row into the sheet.
+// priced row into the sheet (the support rows out and back, or the sheet left as it was
+// when they no longer fit); the item list's column boundaries are dragged with a red guide
+// line and the widths reach their file when the window closes.
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "plat/gdi.h"
+#include "plat/dc.h"
+#include "plat/keys.h"
+#include "zaiwidths.h"
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
@@ -27,6 +36,7 @@ class ZaiListsWindow : public ViewEnv {
     ZaiKindRec k{};
     k.kindCode = 20;
     std::strcpy(k.name, "幹線");
+    k.supportRates[0] = 10;   // the first support material: 10 % of the kind's rows
     ASSERT_EQ(1, UpdateZaiMst2_1(&k, 10, 1, 1, 0));
     ZaiItemRec items[2] = {};
     items[0].itemNo = 1;
@@ -98,5 +108,129 @@ TEST_F(ZaiListsWindow, ItemBecomesAPricedRowAtTheAppendPlace) {
     EXPECT_EQ(3, view_->m_curCell.col);
     EXPECT_EQ(at - view_->m_topRow, view_->m_curCell.row);
   }
+}
+
+// A material row of the master's group and kind, as the sheet holds it.
+SheetRow GroupRow(const char* name) {
+  SheetRow r = VRow(3, name, 1, 100);
+  r.group.groupCode = 10;
+  r.workKind.kindCode = 20;
+  r.workKind.supportRates[0] = 10;
+  return r;
+}
+
+TEST_F(ZaiListsWindow, SupportRowsGoOutAndComeBackBelowTheNewRow) {
+  auto l1 = Blank();
+  l1->rows[0] = GroupRow("既存");
+  l1->rows[1] = VRow(10, "支持材", 1, 10);
+  l1->header.optionBits = 1;
+  WriteLevel1(l1.get());
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  view_->m_hiroiBlankRow = 0;
+  view_->m_hokyuTexts[0] = "支持材";
+  ChooseItem(0);
+  view_->PutZaiRow();
+  EXPECT_STREQ("既存", doc->m_cur->rows[0].name);
+  EXPECT_STREQ("CV 22sq", doc->m_cur->rows[1].name);
+  EXPECT_EQ(0, doc->m_cur->rows[1].flags & kRowReserve);
+  EXPECT_EQ(10, doc->m_cur->rows[2].kind) << "the support row below the group again";
+  EXPECT_STREQ("支持材", doc->m_cur->rows[2].name);
+  EXPECT_EQ(0, doc->m_cur->rows[3].kind);
+  EXPECT_EQ(3, view_->m_curCell.col);
+  EXPECT_EQ(1 - view_->m_topRow, view_->m_curCell.row);
+}
+
+TEST_F(ZaiListsWindow, SupportRowsThatNoLongerFitLeaveTheSheetAsItWas) {
+  auto l1 = Blank();
+  for (int i = 0; i < 298; ++i) l1->rows[i] = GroupRow("既存");
+  l1->rows[298] = VRow(10, "支持材", 1, 10);
+  l1->rows[299] = VRow(47, "注記");
+  l1->header.optionBits = 1;
+  WriteLevel1(l1.get());
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  view_->m_hiroiBlankRow = 0;
+  ChooseItem(0);
+  const SheetBlock before = *doc->m_cur;
+  boxes.Clear();
+  view_->PutZaiRow();
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("設定できません。", boxes.boxes()[0].text);
+  EXPECT_EQ("確認", boxes.boxes()[0].caption);
+  EXPECT_EQ(0, std::memcmp(before.rows, doc->m_cur->rows, sizeof before.rows)) << "the rows are restored";
+  EXPECT_EQ(1, doc->m_cur->header.optionBits);
+}
+
+TEST_F(ZaiListsWindow, ItemReleaseInAModeNamesTheMode) {
+  Open();
+  ChooseItem(0);
+  view_->m_editMode = 1;
+  boxes.Clear();
+  CZaiNameListBox* items = view_->m_pZaiList[2];
+  RECT r{};
+  items->GetItemRect(0, &r);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5, r.top + 2));
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ("削除中です。(取消を選択)", boxes.boxes().back().text);
+  EXPECT_EQ(0, view_->GetDocument()->m_cur->rows[0].kind);
+  view_->m_editMode = 0;
+}
+
+TEST_F(ZaiListsWindow, BoundaryDragChangesTheWidthsAndTheFileOnClose) {
+  Open();
+  ChooseItem(0);
+  CZaiNameListBox* items = view_->m_pZaiList[2];
+  // Drawing the items tells the list where its items lie.
+  items->Invalidate(TRUE);
+  items->UpdateWindow();
+  plat::PumpMessages(20);
+  const RECT item = items->m_lastItemRect;
+  ASSERT_GT(item.right - item.left, 100);
+  const int before[5] = {view_->m_zaiListCols[0], view_->m_zaiListCols[1], view_->m_zaiListCols[2],
+                         view_->m_zaiListCols[3], view_->m_zaiListCols[4]};
+  const int edge = ZaiColumnEdge(item.left, item.right, before, 0);
+  const int y = item.top + 2;
+  // Off a boundary nothing is armed; on it the sizing starts.
+  ::SendMessage(items->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(edge + 8, y));
+  EXPECT_EQ(0, items->m_sizing);
+  ::SendMessage(items->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(edge, y));
+  ASSERT_EQ(1, items->m_sizing);
+  EXPECT_EQ(0, items->m_edge);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge, y));
+  EXPECT_EQ(-1, items->GetCurSel()) << "a press on a boundary chooses no item";
+  const int to = edge + 30;
+  ::SendMessage(items->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, y));
+  EXPECT_EQ(to, items->m_dragX);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to, y));
+  EXPECT_EQ(0, items->m_sizing);
+  EXPECT_EQ(-1, items->m_dragX);
+  EXPECT_GT(view_->m_zaiListCols[0], before[0]);
+  EXPECT_LT(view_->m_zaiListCols[1], before[1]);
+  EXPECT_EQ(before[0] + before[1], view_->m_zaiListCols[0] + view_->m_zaiListCols[1]);
+  EXPECT_EQ(0, view_->GetDocument()->m_cur->rows[0].kind) << "a drag puts no row";
+  char expect[21];
+  std::snprintf(expect, sizeof expect, "%05d%05d%02d%02d%02d%02d%02d", 10, 20, view_->m_zaiListCols[0],
+                view_->m_zaiListCols[1], view_->m_zaiListCols[2], view_->m_zaiListCols[3],
+                view_->m_zaiListCols[4]);
+  char ini[300] = {};
+  GetVaro4IniPath(ini, sizeof ini);
+  std::string file = ini;
+  file = ZaiWidthTable::FileName(file.substr(0, file.find_last_of('\\') + 1), 1, 0);
+  EXPECT_EQ("", suite.Read(file)) << "nothing is written before the window closes";
+  ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+  plat::PumpMessages(20);
+  EXPECT_EQ(std::string(expect, 20), suite.Read(file));
+}
+
+TEST(ZaiColumnGuide, RedTwoPixelLineFromTheTop) {
+  HDC dc = plat::CreateRecordingDC(200, 100);
+  DrawZaiColumnGuide(dc, 57, 80);
+  auto lines = plat::RecordedCalls(dc, "LineTo");
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ((std::vector<long>{57, 0, 57, 78}), lines[0].args);
+  EXPECT_EQ(RGB(255, 0, 0), lines[0].penColor);
+  EXPECT_EQ(2, lines[0].penWidth);
+  DeleteDC(dc);
 }
 }  // namespace

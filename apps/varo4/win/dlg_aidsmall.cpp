@@ -5,6 +5,7 @@
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/controls.h"
+#include "tirnel3/ime.h"
 
 const int CZaiMergeCondDlg::kBoxIds[7] = {1124, 138, 139, 1036, 1037, 1077, 1078};
 
@@ -35,6 +36,7 @@ BOOL CJumpDlg::OnInitDialog() {
   if (m_pageMarks > 0) list->SetCurSel(0);
   else GetDlgItem(121)->EnableWindow(FALSE);
   CheckRadioButton(120, 122, 120);
+  IMEopen(m_hWnd, 0);   // a row number is typed
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include "plat/controls.h"
 #include "plat/messages.h"
 #include "plat/msgbox.h"
+#include "tirnel3/ime.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/smallmst.h"
 
@@ -72,6 +73,7 @@ BOOL CZaiAttrDlg::OnInitDialog() {
   SetDlgItemInt(1099, m_v.base == 1 ? m_v.saleRate : m_v.costRate);
   GetDlgItem(1097)->EnableWindow((m_priceAvail & 1) != 0);
   GetDlgItem(1098)->EnableWindow((m_priceAvail & 2) != 0);
+  IMEopen(m_hWnd, 0);   // only numbers are typed here
   return TRUE;
 }
 

@@ -1,5 +1,5 @@
 // The dialogs the estimate window's commands open. Each one is a single function so that
-// the dialog can take its place; until then it says "この機能は使用できません。" (caption
+// the dialog can take its place; one whose dialog is not there yet says "この機能は使用できません。" (caption
 // "確認"), changes nothing and answers IDCANCEL.
 #pragma once
 #include "plat/wintypes.h"
@@ -23,7 +23,7 @@ int RunItemSelDialog(CVaro4View* view);           // 131 / 11043
 int RunEditSwitchDialog(CVaro4View* view, int level);   // 171
 int RunZaiSearchDialog(CVaro4View* view);         // 208
 int RunMergeCondDialog(CVaro4View* view);         // 168
-int RunZaiMerge(CVaro4View* view);                // 20000
+int RunZaiMerge(CVaro4View* view, UINT id);       // 20000 (with Shift: 168), 20001, 20002
 int RunInsertDialog(CVaro4View* view, int which); // 3426 work items, 11044 single sheet, 124 text
 int RunDigitizer(CVaro4View* view);               // 20003
 int RunCadSessionCommand(CVaro4View* view);       // 32830

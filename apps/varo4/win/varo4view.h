@@ -61,6 +61,8 @@ class CZaiNameListBox : public CListBox {
   int RegisterRow(int row);
   void DeleteItem();
 };
+// The red guide line of a boundary drag in the item list, from the top to bottom - 2.
+void DrawZaiColumnGuide(HDC dc, int x, int bottom);
 
 // Modeless palettes are reached through the view by these pointers; they are created by
 // one hook (none yet), and every feed skips a palette that does not exist.

@@ -412,6 +412,7 @@ BOOL CVaro4View::OnUpdateCommand(CCmdUI* ui) {
     case 32863: c = m_tankaDecimals == 0; break;
     case 32866: c = m_btnLock[2] == 1; break;
     case 32867: c = m_tankaWeight == 1; break;
+    case 32869: c = m_koumokuRowNo == 1; break;
     default: return FALSE;
   }
   ui->SetCheck(c ? 1 : 0);

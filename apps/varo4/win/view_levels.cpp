@@ -181,13 +181,15 @@ void CVaro4View::OpenKoumokuDebug() {
     return;
   }
   m_pItemDebugDlg = dlg;
+  dlg->ShowWindow(SW_SHOW);
   FeedKoumokuDebug();
 }
 
 void CVaro4View::FeedKoumokuDebug() {
   auto* dlg = dynamic_cast<CKoumokuDebugDlg*>(m_pItemDebugDlg);
   CVaro4Doc* doc = GetDocument();
-  if (!dlg || !doc) return;
+  // With no estimate open the dialog is told nothing.
+  if (!dlg || !doc || doc->m_fileName.GetLength() == 0) return;
   char block[32] = {};
   if (doc->m_level == 2) std::snprintf(block, sizeof block, "%d", doc->m_curBlock);
   if (doc->m_level == 3) std::snprintf(block, sizeof block, "%d-%d", doc->m_parentBlock, doc->m_curBlock);

@@ -29,6 +29,7 @@
 #include "varo4ids.h"
 #include "varo4view.h"
 #include "wembly3/wembly3.h"
+#include "zaiwidths.h"
 
 namespace {
 bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
@@ -163,6 +164,9 @@ void CVaro4View::OnDestroy() {
   EndDigitizerOnSave(1);   // the tablet's link never outlives the view it delivers to
   // The cost-rate box is read while it still exists.
   if (m_saveOnDestroy == 1) StoreGenkaRitu();
+  // The item list's dragged widths go to their file; only the table the list owns is used,
+  // with the folder it was loaded from, nothing that may already be gone at program exit.
+  if (m_pZaiList[2] && m_pZaiList[2]->m_widthTable) m_pZaiList[2]->m_widthTable->Save();
   CView::OnDestroy();
   if (m_saveOnDestroy == 1) {
     m_saveOnDestroy = 0;
@@ -281,8 +285,7 @@ int CVaro4View::OnFrameToolButton(UINT id) {
     return 0;
   }
   switch (id) {
-    case ID_EXTRA_MERGE: RunZaiMerge(this); PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0); break;
-    case ID_EXTRA_COMMIT: case ID_EXTRA_CANCEL: break;
+    case ID_EXTRA_MERGE: case ID_EXTRA_COMMIT: case ID_EXTRA_CANCEL: RunZaiMerge(this, id); break;
     case 20003: RunDigitizer(this); break;
     case 20004: StopDigitizer(); break;
     case 20005: ShowDigitizerMonitors(1); break;

@@ -8,6 +8,7 @@
 #include "sheetedit.h"
 #include "startparam.h"
 #include "varo4doc.h"
+#include "varo4ids.h"
 #include "varo4ini.h"
 #include "varo4view.h"
 
@@ -59,6 +60,8 @@ void CVaro4View::AfterRowAttrDialog(int accepted, int row) {
     m_pCellEdit->SetFocus();
     m_pCellEdit->SetSel(0, -1);
   }
+  // The dialog ended the command: the frame lets its pressed buttons go.
+  PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
 }
 
 void CVaro4View::EditRowAttr(int top, int visRow) {

@@ -148,14 +148,18 @@ void CZaiNameListBox::TrackColumnDrag(int x) {
     if (last.bottom < bottom) bottom = last.bottom;
   }
   HDC dc = ::GetDC(m_hWnd);
+  DrawZaiColumnGuide(dc, x, bottom);
+  ::ReleaseDC(m_hWnd, dc);
+  m_dragX = x;
+}
+
+void DrawZaiColumnGuide(HDC dc, int x, int bottom) {
   HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
   HGDIOBJ old = SelectObject(dc, pen);
   MoveToEx(dc, x, 0, nullptr);
   LineTo(dc, x, bottom - 2);
   SelectObject(dc, old);
   DeleteObject(pen);
-  ::ReleaseDC(m_hWnd, dc);
-  m_dragX = x;
 }
 
 void CZaiNameListBox::EndColumnDrag() {
@@ -274,6 +278,7 @@ void CZaiNameListBox::OnItemRelease(int releaseX) {
     return;
   }
   if (v->m_editMode == 0 && !v->m_busy) v->PutZaiRow();
+  else v->ShowModeBusy();
 }
 
 int CZaiNameListBox::RegisterRow(int row) {
