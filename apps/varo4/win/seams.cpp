@@ -18,10 +18,8 @@ int SortSheetRows(CVaro4View* v) { return Unavailable(v); }
 int RunSupportDialog(CVaro4View* v) { return Unavailable(v); }
 int RunLabourFactorDialog(CVaro4View* v) { return Unavailable(v); }
 int RunFontScaleDialog(CVaro4View* v, int*) { return Unavailable(v); }
-int RunCursorMoveSheet(CVaro4View* v) { return Unavailable(v); }
 int RunSaleRateDialog(CVaro4View* v) { return Unavailable(v); }
 int RunMarkupDialog(CVaro4View* v, int*, double*) { return Unavailable(v); }
-int RunLabourColumnDialog(CVaro4View* v) { return Unavailable(v); }
 int RunItemSelDialog(CVaro4View* v) { return Unavailable(v); }
 int RunEditSwitchDialog(CVaro4View* v, int) { return Unavailable(v); }
 int RunZaiSearchDialog(CVaro4View* v) { return Unavailable(v); }

@@ -1,0 +1,123 @@
+// Templates of the auxiliary input palettes (101, 3437, 3425, 110, 11040), the labour-factor
+// change 164 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
+// 151, 158).
+#include "dlg_auxpal.h"
+
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/resources.h"
+#include "plat/window.h"
+
+namespace {
+using plat::DlgItem;
+constexpr int S = plat::CTL_STATIC, B = plat::CTL_BUTTON, L = plat::CTL_LISTBOX, C = plat::CTL_COMBOBOX;
+constexpr DWORD PUSH = BS_PUSHBUTTON | WS_TABSTOP, CHK = BS_AUTOCHECKBOX | WS_TABSTOP, RAD = BS_AUTORADIOBUTTON,
+                PAL = WS_POPUP | WS_CAPTION | WS_SYSMENU, DLG = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                PAGE = WS_CHILD | WS_CAPTION, COMBO = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                DISPLAY = SS_SUNKEN | SS_WHITERECT;
+
+// 101 remarks.
+const DlgItem kBikou[] = {
+    {L, 104, nullptr, 4, 4, 150, 120, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
+    {B, 8105, "電気", 4, 128, 36, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, "水道", 42, 128, 36, 10, RAD},
+    {B, 8107, "設備", 80, 128, 36, 10, RAD}, {B, 8108, "建築", 118, 128, 36, 10, RAD},
+};
+
+// 3437 labour factors of the current material.
+const DlgItem kBukake[] = {
+    {B, 8105, "", 6, 4, 60, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, "", 6, 16, 60, 10, RAD},
+    {B, 8107, "", 6, 28, 60, 10, RAD}, {B, 8108, "", 6, 40, 60, 10, RAD},
+    {B, IDOK, "設定", 4, 56, 34, 14, PUSH | WS_GROUP}, {B, IDCANCEL, "取消", 40, 56, 34, 14, PUSH},
+};
+
+// 3425 counter.
+const DlgItem kCounter[] = {
+    {S, 108, nullptr, 4, 4, 92, 16, DISPLAY},
+    {B, 239, "カウント\n アップ", 4, 24, 92, 30, PUSH | BS_MULTILINE},
+    {B, 238, "ﾀﾞｳﾝ", 4, 56, 45, 14, PUSH}, {B, 240, "ｸﾘｱ", 51, 56, 45, 14, PUSH},
+    {B, 1287, "値を0に戻す", 4, 73, 92, 10, CHK},
+    {B, IDOK, "設定", 4, 86, 45, 14, PUSH}, {B, IDCANCEL, "取消", 51, 86, 45, 14, PUSH},
+};
+
+// 110 calculator.
+const DlgItem kDenCal[] = {
+    {S, 108, nullptr, 4, 4, 120, 16, DISPLAY},
+    {B, 17, "7", 4, 24, 22, 14, PUSH}, {B, 18, "8", 28, 24, 22, 14, PUSH}, {B, 19, "9", 52, 24, 22, 14, PUSH},
+    {B, 23, "÷", 78, 24, 22, 14, PUSH}, {B, 26, "CE", 102, 24, 22, 14, PUSH},
+    {B, 14, "4", 4, 40, 22, 14, PUSH}, {B, 15, "5", 28, 40, 22, 14, PUSH}, {B, 16, "6", 52, 40, 22, 14, PUSH},
+    {B, 21, "×", 78, 40, 22, 14, PUSH},
+    {B, 11, "1", 4, 56, 22, 14, PUSH}, {B, 12, "2", 28, 56, 22, 14, PUSH}, {B, 13, "3", 52, 56, 22, 14, PUSH},
+    {B, 24, "―", 78, 56, 22, 14, PUSH}, {B, 25, "＝", 102, 40, 22, 46, PUSH},
+    {B, 10, "0", 4, 72, 22, 14, PUSH}, {B, 27, "00", 28, 72, 22, 14, PUSH}, {B, 20, "000", 52, 72, 22, 14, PUSH},
+    {B, 22, "＋", 78, 72, 22, 14, PUSH}, {B, 30, "・", 102, 88, 22, 14, PUSH},
+    {B, 1287, "値を0に戻す", 4, 90, 70, 10, CHK},
+    {B, IDOK, "設定", 4, 104, 58, 14, PUSH}, {B, IDCANCEL, "取消", 66, 104, 58, 14, PUSH},
+};
+
+// 11040 expense categories.
+const DlgItem kKubun[] = {
+    {B, 153, "A", 4, 4, 22, 16, PUSH}, {B, 1007, "B", 28, 4, 22, 16, PUSH}, {B, 155, "C", 52, 4, 22, 16, PUSH},
+    {B, 156, "D", 4, 22, 22, 16, PUSH}, {B, 157, "E", 28, 22, 22, 16, PUSH}, {B, 158, "F", 52, 22, 22, 16, PUSH},
+};
+
+// 164 labour-factor change.
+const DlgItem kBukakeChg[] = {
+    {B, 8105, "歩掛１", 10, 8, 50, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, "歩掛２", 10, 22, 50, 10, RAD},
+    {B, 8107, "歩掛３", 10, 36, 50, 10, RAD}, {B, 8108, "歩掛４", 10, 50, 50, 10, RAD},
+    {B, IDOK, "了解", 72, 8, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP}, {B, IDCANCEL, "取消", 72, 26, 44, 14, PUSH},
+};
+
+// One row of a move page: a caption, the list of target columns and the three row moves.
+#define MOVE_ROW(y, label, list, r0)                                                               \
+  {S, -1, label, 6, (y) + 2, 52, 8, SS_LEFT}, {C, list, nullptr, 60, (y), 60, 120, COMBO},         \
+      {B, r0, "同行", 126, (y) + 1, 32, 10, RAD | WS_GROUP | WS_TABSTOP},                           \
+      {B, (r0) + 1, "１行上", 160, (y) + 1, 36, 10, RAD}, {B, (r0) + 2, "１行下", 198, (y) + 1, 36, 10, RAD}
+
+const DlgItem kMoveCalc[] = {
+    MOVE_ROW(6, "拾数", 1044, 1048),      MOVE_ROW(20, "見積/請求", 1045, 1051), MOVE_ROW(34, "単価", 1046, 1006),
+    MOVE_ROW(48, "金額", 1047, 1009),     MOVE_ROW(62, "原単価", 1036, 1012),    MOVE_ROW(76, "原金額", 1037, 1015),
+    MOVE_ROW(90, "利益額", 1038, 1018),   MOVE_ROW(104, "歩掛1", 1039, 1021),    MOVE_ROW(118, "歩掛2", 1040, 1024),
+    MOVE_ROW(132, "工数1", 1041, 1027),   MOVE_ROW(146, "工数2", 1042, 1030),    MOVE_ROW(160, "割掛", 1043, 1033),
+};
+const DlgItem kMoveCounter[] = {MOVE_ROW(6, "拾数", 1022, 1000), MOVE_ROW(20, "見積/請求", 1023, 1003)};
+const DlgItem kMoveUnit[] = {MOVE_ROW(6, "単位", 1022, 1000)};
+const DlgItem kMoveRemark[] = {MOVE_ROW(6, "備考", 1022, 1000)};
+const DlgItem kMoveBukake[] = {MOVE_ROW(6, "歩掛1", 1022, 1000), MOVE_ROW(20, "歩掛2", 1023, 1003)};
+const DlgItem kMoveKubun[] = {MOVE_ROW(6, "区分", 1022, 1000)};
+const DlgItem kMove5Calc[] = {MOVE_ROW(6, "見積/請求", 1045, 1051), MOVE_ROW(20, "単価", 1046, 1006),
+                              MOVE_ROW(34, "金額", 1047, 1009)};
+const DlgItem kMove5Counter[] = {MOVE_ROW(6, "見積/請求", 1023, 1003)};
+#undef MOVE_ROW
+
+const char kGothic[] = "ＭＳ ゴシック";
+const char kPGothic[] = "ＭＳ Ｐゴシック";
+
+const plat::DialogTemplate kDialogs[] = {
+    {101, "備考設定", kGothic, 10, 158, 142, PAL, kBikou, plat::CountOf(kBikou)},
+    {3437, "歩掛", kGothic, 10, 78, 74, PAL, kBukake, plat::CountOf(kBukake)},
+    {3425, "ｶｳﾝﾀ", kGothic, 10, 100, 104, PAL, kCounter, plat::CountOf(kCounter)},
+    {110, "電卓", kGothic, 10, 128, 122, PAL, kDenCal, plat::CountOf(kDenCal)},
+    {11040, "経費区分", kGothic, 10, 78, 42, PAL, kKubun, plat::CountOf(kKubun)},
+    {164, "歩掛の変更", kPGothic, 9, 124, 68, DLG, kBukakeChg, plat::CountOf(kBukakeChg)},
+    {3427, "電卓補助入力", kPGothic, 9, 240, 176, PAGE, kMoveCalc, plat::CountOf(kMoveCalc)},
+    {3428, "ｶｳﾝﾀ補助入力", kPGothic, 9, 240, 176, PAGE, kMoveCounter, plat::CountOf(kMoveCounter)},
+    {3429, "単位補助入力", kPGothic, 9, 240, 176, PAGE, kMoveUnit, plat::CountOf(kMoveUnit)},
+    {3430, "備考補助入力", kPGothic, 9, 240, 176, PAGE, kMoveRemark, plat::CountOf(kMoveRemark)},
+    {10003, "歩掛補助入力", kPGothic, 9, 240, 176, PAGE, kMoveBukake, plat::CountOf(kMoveBukake)},
+    {11039, "区分補助入力", kPGothic, 9, 240, 176, PAGE, kMoveKubun, plat::CountOf(kMoveKubun)},
+    {146, "電卓補助入力", kPGothic, 9, 240, 60, PAGE, kMove5Calc, plat::CountOf(kMove5Calc)},
+    {147, "ｶｳﾝﾀ補助入力", kPGothic, 9, 240, 60, PAGE, kMove5Counter, plat::CountOf(kMove5Counter)},
+    {151, "単位補助入力", kPGothic, 9, 240, 60, PAGE, kMoveUnit, plat::CountOf(kMoveUnit)},
+    {158, "備考補助入力", kPGothic, 9, 240, 60, PAGE, kMoveRemark, plat::CountOf(kMoveRemark)},
+};
+}  // namespace
+
+void RegisterAuxPaletteResources() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static plat::ResourceSet set;
+  set.dialogs = kDialogs;
+  set.dialogCount = plat::CountOf(kDialogs);
+  plat::RegisterResources(&set);
+}
