@@ -8,7 +8,6 @@
 
 #include "dlg_auxmove.h"
 #include "dlg_auxpal.h"
-#include "mainfrm.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/propsheet.h"
@@ -19,24 +18,11 @@
 #include "tirnel3/smallmst.h"
 #include "varo4app.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
+#include "estwindow.h"
 
 CVaro4App theApp;
 
 namespace {
-
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  return plat::test::RunOutputFolder("varo4-shots");
-}
-
-void Shot(HWND wnd, const char* name) {
-  ::ShowWindow(wnd, SW_SHOW);
-  ::InvalidateRect(wnd, nullptr, TRUE);
-  ::UpdateWindow(wnd);
-  plat::PumpMessages(30);
-  EXPECT_TRUE(plat::test::SaveWindowPng(wnd, ShotDir() + "/" + name)) << name;
-}
 
 // A material row whose master copy carries four labour factors.
 SheetRow Material(const char* name, double qty, double price, const float factors[4]) {
@@ -45,42 +31,21 @@ SheetRow Material(const char* name, double qty, double price, const float factor
   return r;
 }
 
-class AuxPalWindow : public ViewEnv {
+class AuxPalWindow : public EstWindow {
  protected:
-  void TearDown() override {
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
-  }
   void Open() {
     static const float kFactors[4] = {0.1f, 0.25f, 0.5f, 1.125f};
     auto s = Blank();
     s->rows[0] = Material("ケーブル", 1, 100, kFactors);
     s->rows[1] = Material("電線管", 2, 50, kFactors);
     s->rows[2] = Material("ボックス", 3, 10, kFactors);
-    WriteLevel1(s.get());
-    plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
-    ASSERT_NE(view_->GetDocument()->m_cur, nullptr);
-    view_->MoveWindow(0, 0, 1200, 800);
-    plat::PumpMessages(20);
+    OpenWith(s.get());
   }
   // Puts the editor on a cell, as a click does, and lets the palettes take the cell's value.
   void Go(int col, int row) {
     view_->MoveCellEdit({col, row}, 1, 1);
     plat::PumpMessages(20);
   }
-  SheetRow& Row(int r) { return view_->GetDocument()->m_cur->rows[r]; }
   std::string Editor() {
     char text[256] = {};
     view_->m_pCellEdit->GetWindowText(text, sizeof text);
@@ -89,10 +54,6 @@ class AuxPalWindow : public ViewEnv {
   void Keys(CDialog* pal, std::initializer_list<int> ids) {
     for (int id : ids) plat::test::PressButton(*pal, id);
   }
-
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
 };
 
 TEST_F(AuxPalWindow, CalculatorAndCounterEnterQuantities) {
@@ -133,7 +94,7 @@ TEST_F(AuxPalWindow, CalculatorAndCounterEnterQuantities) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "桁数がオーバーしました。");
   EXPECT_EQ(calc->m_calc.Display(), "0");
-  Shot(calc->m_hWnd, "calculator-palette.png");
+  EstShot(calc->m_hWnd, "calculator-palette.png");
 
   // Counter: 2.5 shown as it is, up gives 3, down at 0 stays; 設定 enters the count.
   Go(4, 2);
@@ -149,7 +110,7 @@ TEST_F(AuxPalWindow, CalculatorAndCounterEnterQuantities) {
   plat::test::PressButton(*counter, IDOK);
   EXPECT_FLOAT_EQ(Row(2).takeoffQty, 4);
   EXPECT_EQ(view_->m_curCell.col, 4);
-  Shot(counter->m_hWnd, "counter-palette.png");
+  EstShot(counter->m_hWnd, "counter-palette.png");
 }
 
 TEST_F(AuxPalWindow, RemarksCategoriesAndLabourFactors) {
@@ -172,7 +133,7 @@ TEST_F(AuxPalWindow, RemarksCategoriesAndLabourFactors) {
   EXPECT_EQ(Row(0).amount, 0);
   EXPECT_EQ(GetTateCalkAttr2(&Row(0)), 0);
   EXPECT_EQ(view_->m_curCell.row, 1);
-  Shot(bikou->m_hWnd, "remark-palette.png");
+  EstShot(bikou->m_hWnd, "remark-palette.png");
 
   // Category keypad.
   auto* kubun = dynamic_cast<CKeihiKubunPalette*>(view_->m_pKeihiKubunPal);
@@ -182,7 +143,7 @@ TEST_F(AuxPalWindow, RemarksCategoriesAndLabourFactors) {
   char text[128] = {};
   view_->GetDocument()->GetCellText(view_->m_topRow, 9, 0, text);
   EXPECT_STREQ(text, "C");
-  Shot(kubun->m_hWnd, "category-palette.png");
+  EstShot(kubun->m_hWnd, "category-palette.png");
 
   // Labour factors of the row's master copy as the chooser's captions.
   auto* bukake = dynamic_cast<CBukakePalette*>(view_->m_pBukakePal);
@@ -197,7 +158,7 @@ TEST_F(AuxPalWindow, RemarksCategoriesAndLabourFactors) {
   plat::test::SetCheck(*bukake, 8107, 1);
   plat::test::PressButton(*bukake, IDOK);
   EXPECT_FLOAT_EQ(Row(1).laborRate1, 0.5f);
-  Shot(bukake->m_hWnd, "labour-factor-palette.png");
+  EstShot(bukake->m_hWnd, "labour-factor-palette.png");
 }
 
 TEST_F(AuxPalWindow, CursorMoveSheetsWriteTheirMode) {
@@ -210,7 +171,7 @@ TEST_F(AuxPalWindow, CursorMoveSheetsWriteTheirMode) {
     plat::test::SelectItem(*page, 1022, 6);                 // 金額
     plat::test::SetCheck(*page, 1000, 0);
     plat::test::SetCheck(*page, 1002, 1);                   // １行下
-    Shot(::GetParent(page->m_hWnd) ? ::GetParent(page->m_hWnd) : page->m_hWnd, "cursor-move-sheet.png");
+    EstShot(::GetParent(page->m_hWnd) ? ::GetParent(page->m_hWnd) : page->m_hWnd, "cursor-move-sheet.png");
     plat::test::PressSheetOK(*sheet);
   });
   EXPECT_EQ(RunCursorMoveSheet(view_), IDOK);
@@ -237,7 +198,7 @@ TEST_F(AuxPalWindow, CursorMoveSheetsWriteTheirMode) {
     CComboBox* list = static_cast<CComboBox*>(d.GetDlgItem(1046));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 7);
-    Shot(::GetParent(d.m_hWnd) ? ::GetParent(d.m_hWnd) : d.m_hWnd, "cursor-move-sheet-single.png");
+    EstShot(::GetParent(d.m_hWnd) ? ::GetParent(d.m_hWnd) : d.m_hWnd, "cursor-move-sheet-single.png");
     plat::test::SelectItem(d, 1046, 5);   // 単価 -> 金額 (code 6)
     plat::test::PressSheetOK(*static_cast<CPropertyPage&>(d).GetSheet());
   });
@@ -255,7 +216,7 @@ TEST_F(AuxPalWindow, LabourFactorChangeTakesTheMasterFactor) {
     EXPECT_EQ(d.IsDlgButtonChecked(8105), 1u);
     plat::test::SetCheck(d, 8105, 0);
     plat::test::SetCheck(d, 8108, 1);
-    Shot(d.m_hWnd, "labour-factor-change.png");
+    EstShot(d.m_hWnd, "labour-factor-change.png");
     plat::test::PressButton(d, IDOK);
   });
   Row(0).kind = 3;   // typed in: keeps its factor

@@ -1,5 +1,5 @@
 // Templates of the auxiliary input palettes (101, 3437, 3425, 110, 11040), the labour-factor
-// change 164 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
+// change 164, the insert count 143, the support materials 121 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
 // 151, 158).
 #include "dlg_auxpal.h"
 
@@ -89,6 +89,26 @@ const DlgItem kMove5Calc[] = {MOVE_ROW(6, "見積/請求", 1045, 1051), MOVE_ROW
 const DlgItem kMove5Counter[] = {MOVE_ROW(6, "見積/請求", 1023, 1003)};
 #undef MOVE_ROW
 
+// 143 insert count.
+const DlgItem kInsertCount[] = {
+    {S, -1, "挿入行", 6, 8, 26, 8, SS_LEFT},
+    {plat::CTL_EDIT, 1000, nullptr, 34, 6, 28, 12, ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP},
+    {plat::CTL_UPDOWN, 1014, nullptr, 62, 6, 9, 12, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS},
+    {B, IDOK, "了解", 4, 24, 32, 13, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP}, {B, IDCANCEL, "取消", 39, 24, 32, 13, PUSH},
+};
+
+// 121 support materials.
+const DlgItem kSijizaiNames[] = {
+    {B, 155, "2", 8, 8, 20, 10, CHK}, {plat::CTL_EDIT, 143, nullptr, 30, 6, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {B, 156, "3", 8, 24, 20, 10, CHK}, {plat::CTL_EDIT, 144, nullptr, 30, 22, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {B, 157, "4", 8, 40, 20, 10, CHK}, {plat::CTL_EDIT, 145, nullptr, 30, 38, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {B, 158, "5", 8, 56, 20, 10, CHK}, {plat::CTL_EDIT, 146, nullptr, 30, 54, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {B, -1, "端数", 6, 72, 128, 24, BS_GROUPBOX},
+    {B, 4090, "無", 12, 82, 22, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 4091, "十", 36, 82, 22, 10, RAD},
+    {B, 4092, "百", 60, 82, 22, 10, RAD}, {B, 4093, "千", 84, 82, 22, 10, RAD}, {B, 4094, "万", 108, 82, 22, 10, RAD},
+    {B, 148, "設定", 20, 104, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP}, {B, IDCANCEL, "取消", 74, 104, 46, 14, PUSH},
+};
+
 const char kGothic[] = "ＭＳ ゴシック";
 const char kPGothic[] = "ＭＳ Ｐゴシック";
 
@@ -98,6 +118,8 @@ const plat::DialogTemplate kDialogs[] = {
     {3425, "ｶｳﾝﾀ", kGothic, 10, 100, 104, PAL, kCounter, plat::CountOf(kCounter)},
     {110, "電卓", kGothic, 10, 128, 122, PAL, kDenCal, plat::CountOf(kDenCal)},
     {11040, "経費区分", kGothic, 10, 78, 42, PAL, kKubun, plat::CountOf(kKubun)},
+    {143, "挿入", kPGothic, 11, 75, 41, DLG, kInsertCount, plat::CountOf(kInsertCount)},
+    {121, "支持材/付属品", kGothic, 11, 140, 126, DLG, kSijizaiNames, plat::CountOf(kSijizaiNames)},
     {164, "歩掛の変更", kPGothic, 9, 124, 68, DLG, kBukakeChg, plat::CountOf(kBukakeChg)},
     {3427, "電卓補助入力", kPGothic, 9, 300, 176, PAGE, kMoveCalc, plat::CountOf(kMoveCalc)},
     {3428, "ｶｳﾝﾀ補助入力", kPGothic, 9, 300, 176, PAGE, kMoveCounter, plat::CountOf(kMoveCounter)},

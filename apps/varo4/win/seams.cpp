@@ -15,7 +15,6 @@ int Unavailable(CVaro4View* view) {
 
 int RunNebikiDialog(CVaro4View* v, NebikiSetting*, int*, int*) { return Unavailable(v); }
 int SortSheetRows(CVaro4View* v) { return Unavailable(v); }
-int RunSupportDialog(CVaro4View* v) { return Unavailable(v); }
 int RunLabourFactorDialog(CVaro4View* v) { return Unavailable(v); }
 int RunFontScaleDialog(CVaro4View* v, int*) { return Unavailable(v); }
 int RunSaleRateDialog(CVaro4View* v) { return Unavailable(v); }
