@@ -1,5 +1,6 @@
 // Templates of the auxiliary input palettes (101, 3437, 3425, 110, 11040), the labour-factor
-// change 164, the insert count 143, the support materials 121 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
+// change 164, the insert count 143, the support materials 121, the amount
+// adjustment 3422 and its confirmation 21010 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
 // 151, 158).
 #include "dlg_auxpal.h"
 
@@ -109,6 +110,39 @@ const DlgItem kSijizaiNames[] = {
     {B, 148, "設定", 20, 104, 46, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP}, {B, IDCANCEL, "取消", 74, 104, 46, 14, PUSH},
 };
 
+// 3422 amount adjustment.
+const DlgItem kKingaku[] = {
+    {S, 1083, nullptr, 8, 8, 24, 8, SS_RIGHT}, {S, -1, "行～", 34, 8, 18, 8, SS_LEFT},
+    {S, 1084, nullptr, 54, 8, 24, 8, SS_RIGHT}, {S, -1, "行", 80, 8, 10, 8, SS_LEFT},
+    {B, 1035, "全材料", 100, 7, 50, 10, CHK},
+    {S, -1, "\\", 8, 24, 10, 10, SS_LEFT}, {S, 1289, nullptr, 20, 22, 130, 14, DISPLAY},
+    {B, 1079, "金額で", 8, 42, 50, 10, RAD | WS_GROUP | WS_TABSTOP},
+    {S, 164, nullptr, 20, 54, 130, 14, DISPLAY},
+    {B, 1167, "7", 20, 72, 28, 14, PUSH}, {B, 1178, "8", 50, 72, 28, 14, PUSH}, {B, 1179, "9", 80, 72, 28, 14, PUSH},
+    {B, 1164, "4", 20, 88, 28, 14, PUSH}, {B, 1175, "5", 50, 88, 28, 14, PUSH}, {B, 1176, "6", 80, 88, 28, 14, PUSH},
+    {B, 1161, "1", 20, 104, 28, 14, PUSH}, {B, 1162, "2", 50, 104, 28, 14, PUSH}, {B, 1163, "3", 80, 104, 28, 14, PUSH},
+    {B, 1160, "0", 20, 120, 28, 14, PUSH}, {B, 1180, "000", 50, 120, 28, 14, PUSH}, {B, 1181, "CL", 80, 120, 28, 14, PUSH},
+    {B, 1080, "%で", 160, 42, 40, 10, RAD},
+    {plat::CTL_EDIT, 1081, nullptr, 172, 54, 30, 12, ES_NUMBER | ES_RIGHT | WS_BORDER | WS_TABSTOP},
+    {plat::CTL_UPDOWN, 1033, nullptr, 202, 54, 9, 12, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS},
+    {S, -1, "%", 214, 56, 10, 8, SS_LEFT},
+    {B, 8105, " 80%", 172, 72, 34, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, " 85%", 210, 72, 34, 10, RAD},
+    {B, 8107, " 90%", 172, 84, 34, 10, RAD}, {B, 8108, " 95%", 210, 84, 34, 10, RAD},
+    {B, 8109, "105%", 172, 96, 34, 10, RAD}, {B, 8110, "110%", 210, 96, 34, 10, RAD},
+    {B, 8111, "115%", 172, 108, 34, 10, RAD}, {B, 8112, "120%", 210, 108, 34, 10, RAD},
+    {B, -1, "端数", 166, 122, 82, 24, BS_GROUPBOX},
+    {B, 114, "千", 170, 132, 18, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 115, "百", 189, 132, 18, 10, RAD},
+    {B, 116, "十", 208, 132, 18, 10, RAD}, {B, 118, "無", 227, 132, 18, 10, RAD},
+    {B, IDOK, "了解", 60, 154, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP}, {B, IDCANCEL, "取消", 140, 154, 50, 14, PUSH},
+};
+
+// 21010 confirmation of an adjustment.
+const DlgItem kKakunin[] = {
+    {S, -1, "金額調整を確定しますか？", 10, 10, 150, 10, SS_LEFT},
+    {B, IDOK, "確定", 8, 30, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP},
+    {B, 6, "元に戻す", 60, 30, 48, 14, PUSH}, {B, IDCANCEL, "取消", 112, 30, 48, 14, PUSH},
+};
+
 const char kGothic[] = "ＭＳ ゴシック";
 const char kPGothic[] = "ＭＳ Ｐゴシック";
 
@@ -120,6 +154,8 @@ const plat::DialogTemplate kDialogs[] = {
     {11040, "経費区分", kGothic, 10, 78, 42, PAL, kKubun, plat::CountOf(kKubun)},
     {143, "挿入", kPGothic, 11, 75, 41, DLG, kInsertCount, plat::CountOf(kInsertCount)},
     {121, "支持材/付属品", kGothic, 11, 140, 126, DLG, kSijizaiNames, plat::CountOf(kSijizaiNames)},
+    {3422, "金額調整", kPGothic, 9, 256, 176, DLG, kKingaku, plat::CountOf(kKingaku)},
+    {21010, "金額調整確認", kPGothic, 9, 168, 52, DLG, kKakunin, plat::CountOf(kKakunin)},
     {164, "歩掛の変更", kPGothic, 9, 124, 68, DLG, kBukakeChg, plat::CountOf(kBukakeChg)},
     {3427, "電卓補助入力", kPGothic, 9, 300, 176, PAGE, kMoveCalc, plat::CountOf(kMoveCalc)},
     {3428, "ｶｳﾝﾀ補助入力", kPGothic, 9, 300, 176, PAGE, kMoveCounter, plat::CountOf(kMoveCounter)},

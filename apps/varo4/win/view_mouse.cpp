@@ -599,11 +599,4 @@ BOOL CVaro4View::OnSetCursor(CWnd*, UINT, UINT) {
 // ---- actions that come with later work --------------------------------------------------------------
 void CVaro4View::OnKeihiAreaClick(SheetCellPos) { NotAvailable(); }
 // The row range operations are in view_rowrange.cpp.
-void CVaro4View::KingakuChousei() {
-  NotAvailable();
-  m_editMode = 0;
-}
-void CVaro4View::ConfirmKingakuChousei(int) {
-  NotAvailable();
-  m_editMode = 0;
-}
+// The amount adjustment is in view_kingaku.cpp.
