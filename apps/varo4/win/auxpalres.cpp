@@ -1,6 +1,6 @@
 // Templates of the auxiliary input palettes (101, 3437, 3425, 110, 11040), the labour-factor
 // change 164, the insert count 143, the support materials 121, the amount
-// adjustment 3422 and its confirmation 21010 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
+// adjustment 3422 and its confirmation 21010, the expense editors 118, 11041, 119, 3423 and the pages of the cursor-move sheets (3427-3430, 10003, 11039; 146, 147,
 // 151, 158).
 #include "dlg_auxpal.h"
 
@@ -143,6 +143,52 @@ const DlgItem kKakunin[] = {
     {B, 6, "元に戻す", 60, 30, 48, 14, PUSH}, {B, IDCANCEL, "取消", 112, 30, 48, 14, PUSH},
 };
 
+// Expense editors: 118 single line, 11041 / 119 / 3423 the lists.
+constexpr DWORD KLIST = LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD KNAME = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, KNUM = ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD KSPIN = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
+const DlgItem kKeihiName[] = {
+    {S, -1, "名称", 8, 10, 24, 8, SS_LEFT}, {plat::CTL_EDIT, 137, nullptr, 36, 8, 130, 12, KNAME},
+    {S, -1, "率", 8, 28, 24, 8, SS_LEFT}, {plat::CTL_EDIT, 134, nullptr, 36, 26, 36, 12, KNUM},
+    {plat::CTL_UPDOWN, 1014, nullptr, 72, 26, 9, 12, KSPIN}, {S, -1, "%", 84, 28, 10, 8, SS_LEFT},
+    {B, 1035, "丸め", 110, 27, 40, 10, CHK},
+    {B, -1, "端数", 6, 44, 160, 24, BS_GROUPBOX},
+    {B, 8105, "無", 12, 54, 26, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, "十", 42, 54, 26, 10, RAD},
+    {B, 8107, "百", 72, 54, 26, 10, RAD}, {B, 8108, "千", 102, 54, 26, 10, RAD}, {B, 8109, "万", 132, 54, 26, 10, RAD},
+    {B, IDOK, "了解", 30, 76, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP}, {B, IDCANCEL, "取消", 92, 76, 50, 14, PUSH},
+};
+#define KEIHI_LIST_HEAD(valueLabel)                                                                         \
+  {L, 135, nullptr, 6, 6, 240, 112, KLIST}, {S, -1, "名称", 6, 124, 24, 8, SS_LEFT},                        \
+      {plat::CTL_EDIT, 137, nullptr, 32, 122, 110, 12, KNAME}, {S, -1, valueLabel, 148, 124, 20, 8, SS_LEFT}, \
+      {plat::CTL_EDIT, 134, nullptr, 170, 122, 60, 12, KNUM}
+#define KEIHI_LIST_BUTTONS                                                                                  \
+  {B, 4, "追加", 6, 180, 36, 14, PUSH}, {B, 175, "更新", 46, 180, 36, 14, PUSH},                             \
+      {B, 152, "削除", 86, 180, 36, 14, PUSH}, {B, 1119, "↑", 126, 180, 20, 14, PUSH},                       \
+      {B, 154, "↓", 148, 180, 20, 14, PUSH}, {B, IDOK, "了解", 172, 180, 36, 14, BS_DEFPUSHBUTTON | WS_TABSTOP}, \
+      {B, IDCANCEL, "取消", 210, 180, 36, 14, PUSH}
+// The spin follows the rate edit, whose buddy it becomes.
+#define KEIHI_ROUNDING                                                                                          \
+  {plat::CTL_UPDOWN, 1014, nullptr, 230, 122, 9, 12, KSPIN}, {B, -1, "端数", 6, 140, 240, 22, BS_GROUPBOX},    \
+      {B, 4090, "無", 14, 150, 26, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 4091, "十", 60, 150, 26, 10, RAD},     \
+      {B, 4092, "百", 106, 150, 26, 10, RAD}, {B, 4093, "千", 152, 150, 26, 10, RAD},                           \
+      {B, 4094, "万", 198, 150, 26, 10, RAD}
+const DlgItem kKeihiRate[] = {
+    KEIHI_LIST_HEAD("率%"), KEIHI_ROUNDING, KEIHI_LIST_BUTTONS,
+    {B, 8105, "1.材料費合計", 252, 8, 90, 10, RAD | WS_GROUP | WS_TABSTOP}, {B, 8106, "2.材料費+労務費", 252, 22, 90, 10, RAD},
+    {B, 8107, "3.労務費合計", 252, 36, 90, 10, RAD}, {B, 8108, "4.当該行までの合計", 252, 50, 90, 10, RAD},
+    {B, 8109, "5.項目合計", 252, 64, 90, 10, RAD}, {B, 8110, "6.項目合計+材料費", 252, 78, 90, 10, RAD},
+    {B, 8111, "7.材料原価合計", 252, 92, 90, 10, RAD},
+};
+const DlgItem kKeihiKubun[] = {
+    KEIHI_LIST_HEAD("率%"), KEIHI_ROUNDING, KEIHI_LIST_BUTTONS,
+    {B, 8105, "A", 252, 8, 30, 10, CHK}, {B, 8106, "B", 252, 22, 30, 10, CHK}, {B, 8107, "C", 252, 36, 30, 10, CHK},
+    {B, 8108, "D", 252, 50, 30, 10, CHK}, {B, 8109, "E", 252, 64, 30, 10, CHK}, {B, 8110, "F", 252, 78, 30, 10, CHK},
+};
+const DlgItem kKeihiKingaku[] = {KEIHI_LIST_HEAD("金額"), KEIHI_LIST_BUTTONS};
+#undef KEIHI_LIST_HEAD
+#undef KEIHI_LIST_BUTTONS
+#undef KEIHI_ROUNDING
+
 const char kGothic[] = "ＭＳ ゴシック";
 const char kPGothic[] = "ＭＳ Ｐゴシック";
 
@@ -156,6 +202,10 @@ const plat::DialogTemplate kDialogs[] = {
     {121, "支持材/付属品", kGothic, 11, 140, 126, DLG, kSijizaiNames, plat::CountOf(kSijizaiNames)},
     {3422, "金額調整", kPGothic, 9, 256, 176, DLG, kKingaku, plat::CountOf(kKingaku)},
     {21010, "金額調整確認", kPGothic, 9, 168, 52, DLG, kKakunin, plat::CountOf(kKakunin)},
+    {118, "経費設定", kPGothic, 9, 172, 96, DLG, kKeihiName, plat::CountOf(kKeihiName)},
+    {11041, "経費設定", kPGothic, 9, 348, 200, DLG, kKeihiRate, plat::CountOf(kKeihiRate)},
+    {119, "経費設定", kPGothic, 9, 290, 200, DLG, kKeihiKubun, plat::CountOf(kKeihiKubun)},
+    {3423, "経費設定", kPGothic, 9, 252, 200, DLG, kKeihiKingaku, plat::CountOf(kKeihiKingaku)},
     {164, "歩掛の変更", kPGothic, 9, 124, 68, DLG, kBukakeChg, plat::CountOf(kBukakeChg)},
     {3427, "電卓補助入力", kPGothic, 9, 300, 176, PAGE, kMoveCalc, plat::CountOf(kMoveCalc)},
     {3428, "ｶｳﾝﾀ補助入力", kPGothic, 9, 300, 176, PAGE, kMoveCounter, plat::CountOf(kMoveCounter)},

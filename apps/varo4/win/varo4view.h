@@ -254,6 +254,7 @@ class CVaro4View : public CView {
   void NotAvailable();
   void EnterRowItem(int visRow);
   void OnKeihiAreaClick(SheetCellPos cell);
+  void EditKeihiClass(int key);   // one editing run of an expense class ('1'-'5')
   void DeleteRows();
   void CopyRowsTo(int visRow);
   void MoveRowsTo(int visRow);

@@ -597,6 +597,6 @@ BOOL CVaro4View::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 // ---- actions that come with later work --------------------------------------------------------------
-void CVaro4View::OnKeihiAreaClick(SheetCellPos) { NotAvailable(); }
+// The expense pane's editors are opened in view_keihiedit.cpp.
 // The row range operations are in view_rowrange.cpp.
 // The amount adjustment is in view_kingaku.cpp.
