@@ -3,6 +3,7 @@
 // row, subtotal and range totals, page marks, and the insert-count and support dialogs.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "dlg_rowrange.h"
@@ -55,6 +56,31 @@ TEST_F(RowRange, DeleteRemakesTheSupportRows) {
   EXPECT_EQ(Row(2).roundingDigits, 3);
   EXPECT_DOUBLE_EQ(Row(2).amount, 500);
   EXPECT_EQ(Count(10), 1);
+}
+
+TEST_F(RowRange, SupportRowsThatNoLongerFitUndoTheOperation) {
+  // A full sheet: a copy of the material needs a second support row, which has no room.
+  auto s = Blank();
+  s->header.optionBits = 1;
+  s->rows[0] = Mat("A", 1, 1000, 10);
+  s->rows[1] = VRow(10, "支持", 1, 100);
+  for (int i = 2; i < 298; ++i) s->rows[i] = VRow(16, "注記");
+  OpenWith(s.get());
+  // The sheet as the view shows it: calculated.
+  CalkAll(Sheet(), Doc()->m_atr, &Doc()->TaxBlock, Varo4Values.keihiHasuu, Doc()->m_level);
+  auto before = std::make_unique<SheetBlock>();
+  std::memcpy(before.get(), Sheet(), sizeof(SheetBlock));
+  view_->m_rangeSheet[0] = Doc()->m_curBlock;
+  view_->m_rangeSheet[1] = Doc()->m_parentBlock;
+  view_->m_rangeSheet[2] = Doc()->m_level;
+  Select(0, 0);
+  view_->m_topRow = 280;
+  view_->CopyRowsTo(18);   // row 298
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_EQ(boxes.boxes().back().text, "操作できません。");
+  EXPECT_EQ(Row(1).kind, 10);
+  EXPECT_EQ(Row(298).kind, 0);
+  EXPECT_EQ(0, std::memcmp(before.get(), Sheet(), sizeof(SheetBlock)));
 }
 
 TEST_F(RowRange, CopyRefusesATaxRowMoveDoesNot) {
