@@ -7,7 +7,9 @@
 
 #include "dlg_keihi.h"
 #include "estwindow.h"
+#include "plat/dc.h"
 #include "plat/files.h"
+#include "plat/paint.h"
 #include "tirnel3/startup.h"
 
 CVaro4App theApp;
@@ -46,6 +48,33 @@ TEST_F(KeihiWindow, CancelUndoesTheRun) {
     EXPECT_STREQ(text, "安全費");
     EXPECT_EQ(d.IsDlgButtonChecked(8111), 1u);   // base 7
     EstShot(d.m_hWnd, "expense-rates.png");
+    // The selected line on a recording device: name in 8/10 and rate in 2/10 of what the six
+    // item heights at the right leave, the base's text centred there.
+    HDC dc = plat::CreateRecordingDC(400, 20);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlID = 135;
+    dis.itemID = 1;
+    dis.itemState = ODS_SELECTED;
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, 0, 400, 20};
+    static_cast<CKeihiListDlg&>(d).OnDrawItem(135, &dis);
+    auto fills = plat::RecordedCalls(dc, "FillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    auto texts = plat::RecordedCalls(dc, "DrawText");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "安全費");
+    EXPECT_EQ(texts[0].args[2], 224);
+    EXPECT_EQ(texts[0].textColor, RGB(255, 255, 255));
+    EXPECT_EQ(texts[1].text, "2");
+    EXPECT_NE(texts[1].args.back() & DT_RIGHT, 0);
+    EXPECT_EQ(texts[2].text, "材料原価費合計");
+    EXPECT_EQ(texts[2].args[0], 280);
+    EXPECT_NE(texts[2].args.back() & DT_CENTER, 0);
+    auto lines = plat::RecordedCalls(dc, "LineTo");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].args[0], 224);
+    EXPECT_EQ(lines[1].args[0], 280);
+    DeleteDC(dc);
     plat::test::PressButton(d, 152);               // 削除
     plat::test::SetControlText(d, 137, "共通費");
     plat::test::SetControlText(d, 134, "5");
@@ -108,6 +137,21 @@ TEST_F(KeihiWindow, RoundingGoesIntoTheAttributeRecord) {
     d.GetDlgItemText(134, text, sizeof text);
     EXPECT_STREQ(text, "50,000");
     EstShot(d.m_hWnd, "expense-amounts.png");
+    HDC dc = plat::CreateRecordingDC(400, 20);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlID = 135;
+    dis.itemID = 0;
+    dis.hDC = dc;
+    dis.rcItem = RECT{0, 0, 400, 20};
+    static_cast<CKeihiListDlg&>(d).OnDrawItem(135, &dis);
+    auto texts = plat::RecordedCalls(dc, "DrawText");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "申請費");
+    EXPECT_EQ(texts[0].args[2], 280);
+    EXPECT_EQ(texts[0].textColor, RGB(0, 0, 0));
+    EXPECT_EQ(texts[1].text, "50,000");
+    EXPECT_NE(texts[1].args.back() & DT_RIGHT, 0);
+    DeleteDC(dc);
     plat::test::PressButton(d, IDCANCEL);
   });
   view_->OnKeihiAreaClick({31, 25});

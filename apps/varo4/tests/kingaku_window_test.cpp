@@ -42,6 +42,12 @@ TEST_F(KingakuWindow, AdjustConfirmAndUndo) {
   driver.On(3422, [](CDialog& d) {
     auto& k = static_cast<CKingakuChouseiDlg&>(d);
     EXPECT_DOUBLE_EQ(k.rangeTotal, 6000);
+    EXPECT_EQ(k.firstText, "1");
+    EXPECT_EQ(k.endText, "4");
+    plat::test::PressButton(d, 1035);   // 全材料 and back
+    EXPECT_EQ(k.scope, 2);
+    plat::test::PressButton(d, 1035);
+    EXPECT_EQ(k.scope, 1);
     for (int id : {1161, 1162, 1180}) plat::test::PressButton(d, id);   // 1 2 000
     EXPECT_EQ(k.amountText, "12000");
     EstShot(d.m_hWnd, "amount-adjustment.png");
