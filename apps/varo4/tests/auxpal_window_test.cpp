@@ -17,6 +17,7 @@
 #include "tirnel3/master.h"
 #include "tirnel3/smallmst.h"
 #include "varo4app.h"
+#include "startparam.h"
 #include "varo4ids.h"
 #include "estwindow.h"
 
@@ -227,6 +228,42 @@ TEST_F(AuxPalWindow, LabourFactorChangeTakesTheMasterFactor) {
   EXPECT_FLOAT_EQ(Row(1).laborRate1, 1.125f);
   EXPECT_FLOAT_EQ(Row(2).laborRate1, 1.125f);
   EXPECT_NEAR(Row(2).manHours1, 3.375, 0.001);
+}
+
+TEST_F(AuxPalWindow, TwoViewsKeepTheirOwnPalettes) {
+  LooseView a(1000, 700), b(1000, 700);
+  CreateAuxPalettes(a.view);
+  CreateAuxPalettes(b.view);
+  auto* ca = dynamic_cast<CDenCalPalette*>(a.view->m_pDenCalPal);
+  auto* cb = dynamic_cast<CDenCalPalette*>(b.view->m_pDenCalPal);
+  ASSERT_NE(ca, nullptr);
+  ASSERT_NE(cb, nullptr);
+  ASSERT_NE(ca, cb);
+  plat::test::SetCheck(*ca, 1287, 0);
+  plat::test::SetCheck(*cb, 1287, 0);
+  SetDenCalInput(ca, 12.5, 7);
+  SetDenCalInput(cb, 300, 10);
+  ::SendMessage(ca->m_hWnd, WM_VARO4_PALETTE, 0, 0);
+  ::SendMessage(cb->m_hWnd, WM_VARO4_PALETTE, 0, 0);
+  EXPECT_EQ(ca->m_calc.Display(), "12.5");
+  EXPECT_EQ(cb->m_calc.Display(), "300");
+  Keys(ca, {12, 22});
+  EXPECT_EQ(cb->m_calc.pending, 0);
+  // A move after an input moves only the palette's own view.
+  a.view->m_curCell = {5, 3};
+  b.view->m_curCell = {5, 3};
+  a.view->m_auxMove[1][kAuxCategory] = 2;
+  auto* ka = dynamic_cast<CKeihiKubunPalette*>(a.view->m_pKeihiKubunPal);
+  ASSERT_NE(ka, nullptr);
+  plat::test::PressButton(*ka, 153);
+  EXPECT_EQ(a.view->m_curCell.row, 4);
+  EXPECT_EQ(a.view->m_curCell.col, AuxMoveToColumn(8));
+  EXPECT_EQ(b.view->m_curCell.row, 3);
+  for (CVaro4View* v : {a.view, b.view})
+    for (CDialog* p : {v->m_pDenCalPal, v->m_pCounterPal, v->m_pBikouPal, v->m_pKeihiKubunPal, v->m_pBukakePal})
+      if (p) p->DestroyWindow();
+  EXPECT_EQ(a.view->m_pDenCalPal, nullptr);
+  EXPECT_EQ(b.view->m_pBukakePal, nullptr);
 }
 
 }  // namespace
