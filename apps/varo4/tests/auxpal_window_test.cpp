@@ -167,6 +167,7 @@ TEST_F(AuxPalWindow, CursorMoveSheetsWriteTheirMode) {
   plat::test::DialogDriver driver;
   driver.On(3427, [](CDialog& d) {
     CPropertySheet* sheet = static_cast<CPropertyPage&>(d).GetSheet();
+    EstShot(::GetParent(d.m_hWnd) ? ::GetParent(d.m_hWnd) : d.m_hWnd, "cursor-move-sheet-calculator.png");
     ASSERT_TRUE(plat::test::SelectSheetPage(*sheet, 2));   // 単位補助入力
     CWnd* page = sheet->GetActivePage();
     plat::test::SelectItem(*page, 1022, 6);                 // 金額
