@@ -91,14 +91,14 @@ std::string KeihiClassLines::ListText(int i) const {
 }
 
 bool KeihiAddLine(KeihiClassLines& lines, KeihiEditorKind kind, const KeihiEdits& e, KeihiMessage* msg) {
-  auto fail = [&](const char* text, const char* caption) {
-    if (msg) *msg = {text, caption};
+  auto fail = [&](const char* text, const char* caption, bool aboutName = false) {
+    if (msg) *msg = {text, caption, aboutName};
     return false;
   };
   if (lines.count >= KEIHI_MAX) return fail("これ以上設定できません。", kSetting);
   if (e.name.size() > 20)
     return fail(kind == kKeihiKubunEditor ? "名称は半角２０文字までとなります。" : "名称は２０バイト以下でなければなりません。",
-                kSetting);
+                kSetting, true);
   if (e.value.empty())
     return fail(IsRateEditor(kind) ? "率が設定されていません。" : "金額が設定されていません。", kSetting);
   const double value = KeihiValueOfText(e.value.c_str());
@@ -112,7 +112,7 @@ bool KeihiAddLine(KeihiClassLines& lines, KeihiEditorKind kind, const KeihiEdits
 
 bool KeihiUpdateLine(KeihiClassLines& lines, int selected, const KeihiEdits& e, KeihiMessage* msg) {
   if (selected < 0 || selected >= lines.count) {
-    if (msg) *msg = {"更新できません。", kSetting};
+    if (msg) *msg = {"更新できません。", kSetting, false};
     return false;
   }
   const std::string name = KeihiStoredName(e.name.c_str());
@@ -152,7 +152,7 @@ bool KeihiMoveLine(KeihiClassLines& lines, int selected, int dir) {
 int KeihiStoreSingle(int key, int trade, const char* name, const char* rateText, int flag, KeihiMessage* msg) {
   const double rate = KeihiValueOfText(rateText);
   if (std::floor(rate) > kMaxRate) {
-    if (msg) *msg = {"200%以上の設定することはできません。", "値引き設定"};
+    if (msg) *msg = {"200%以上の設定することはできません。", "値引き設定", false};
     return 0;
   }
   const std::string stored = KeihiStoredName(name);

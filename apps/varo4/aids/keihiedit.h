@@ -35,6 +35,7 @@ enum KeihiEditorKind { kKeihiRateEditor, kKeihiKubunEditor, kKeihiKingakuEditor 
 struct KeihiMessage {
   const char* text = nullptr;
   const char* caption = nullptr;
+  bool aboutName = false;   // the name edit gets the focus
 };
 
 // The lines of one class (at most 20; further lines of a hand-edited file are left out).

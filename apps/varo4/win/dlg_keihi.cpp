@@ -131,7 +131,7 @@ KeihiEdits CKeihiListDlg::ReadEdits() const {
 void CKeihiListDlg::Report(const KeihiMessage& m) {
   if (!m.text) return;
   MessageBox(m_hWnd, m.text, m.caption, MB_OK | MB_ICONHAND);
-  if (std::strstr(m.text, "名称")) {
+  if (m.aboutName) {
     if (CWnd* e = GetDlgItem(137)) e->SetFocus();
   }
 }
