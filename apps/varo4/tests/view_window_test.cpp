@@ -355,12 +355,14 @@ TEST_F(Varo4Window, ModeGroupsOfTheMouse) {
   Mouse(WM_LBUTTONUP, 100, 4 * h + 2);
   EXPECT_EQ(11, view_->m_editMode);
   EXPECT_EQ(-1, view_->m_selAnchor[2]);
-  // A range mode: delete ends in mode 0 after its action (not available yet).
+  // A range mode: delete ends in mode 0 after its action, the dragged rows gone.
   view_->m_editMode = 1;
   Mouse(WM_LBUTTONDOWN, 100, 3 * h + 2);
   Mouse(WM_LBUTTONUP, 100, 4 * h + 2);
   EXPECT_EQ(0, view_->m_editMode);
-  EXPECT_EQ("この機能は使用できません。", boxes.boxes().back().text);
+  int used = 0;
+  for (int i = 0; i < kSheetRows; ++i) used += view_->GetDocument()->m_cur->rows[i].kind != 0;
+  EXPECT_LT(used, 2);
   // Mode 0: a click moves the editor.
   Mouse(WM_LBUTTONDOWN, view_->m_colEdge.e0[2] + 3, 4 * h + 2);
   EXPECT_EQ(2, view_->m_curCell.col);

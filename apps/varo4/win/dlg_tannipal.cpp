@@ -3,16 +3,15 @@
 
 #include <cstring>
 
+#include "dlg_auxpal.h"
 #include "plat/window.h"
 #include "sheetdlgres.h"
-#include "startparam.h"
 #include "tirnel3/smallmst.h"
 #include "varo4ini.h"
 #include "varo4view.h"
 
 namespace {
 constexpr int kUnitPalette = 2;   // the unit palette's position key in [補助入力]
-constexpr int kUnitColumn = 12;   // the unit column's entry of the view's move settings
 }  // namespace
 
 const int CTanniPalette::buttonIds[16] = {105, 7, 11, 15, 106, 8, 12, 16, 5, 9, 13, 17, 6, 10, 14, 18};
@@ -82,34 +81,8 @@ BOOL CTanniPalette::OnCommand(UINT id, UINT code) {
 void CTanniPalette::PutUnit(const char* text) {
   CVaro4View* v = m_pView;
   if (!v) return;
-  const SheetCellPos cell = v->m_curCell;
-  v->SetCellEditText(text, cell);
-  const int h = v->m_auxMove[0][kUnitColumn];
-  const int step = v->m_auxMove[1][kUnitColumn];
-  SheetCellPos target{Varo4StartParam.tanpyou != 0 ? AuxMoveToColumnTanpyou(h) : AuxMoveToColumn(h), cell.row};
-  if (step == 1) {
-    if (cell.row > 0) {
-      target.row = cell.row - 1;
-      v->MoveCellEdit(target, 1, 1);
-    } else if (v->m_topRow > 0) {
-      v->CommitCellEdit(cell);
-      v->ScrollToRow(v->m_topRow - 1, v->m_topRow, SB_LINEUP);
-      v->LoadCellEdit(target);
-      v->MoveCellEdit(target, 1, 0);
-    }
-  } else if (step == 2) {
-    if (cell.row == v->GetVisibleRows() - 2) {
-      v->CommitCellEdit(cell);
-      v->ScrollToRow(v->m_topRow + 1, v->m_topRow, SB_LINEDOWN);
-      v->LoadCellEdit(target);
-      v->MoveCellEdit(target, 1, 0);
-    } else {
-      target.row = cell.row + 1;
-      v->MoveCellEdit(target, 1, 1);
-    }
-  } else {
-    v->MoveCellEdit(target, 1, 1);
-  }
+  v->SetCellEditText(text, v->m_curCell);
+  MoveAfterAuxInputEntry(v, kAuxUnit);
 }
 
 void CTanniPalette::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {

@@ -13,10 +13,7 @@ int Unavailable(CVaro4View* view) {
 }
 }  // namespace
 
-int RunSupportDialog(CVaro4View* v) { return Unavailable(v); }
 int RunLabourFactorDialog(CVaro4View* v) { return Unavailable(v); }
-int RunCursorMoveSheet(CVaro4View* v) { return Unavailable(v); }
-int RunLabourColumnDialog(CVaro4View* v) { return Unavailable(v); }
 int RunEditSwitchDialog(CVaro4View* v, int) { return Unavailable(v); }
 int RunZaiSearchDialog(CVaro4View* v) { return Unavailable(v); }
 int RunInsertDialog(CVaro4View* v, int) { return Unavailable(v); }

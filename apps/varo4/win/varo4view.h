@@ -256,6 +256,7 @@ class CVaro4View : public CView {
   void NotAvailable();
   void EnterRowItem(int visRow);
   void OnKeihiAreaClick(SheetCellPos cell);
+  void EditKeihiClass(int key);   // one editing run of an expense class ('1'-'5')
   void DeleteRows();
   void CopyRowsTo(int visRow);
   void MoveRowsTo(int visRow);
@@ -485,6 +486,7 @@ class CVaro4View : public CView {
   std::string m_koumokuTitle[2];
   int m_tanniTrade = 1;   // the unit palette's trade, 1-4
   int m_koumokuTrade = 1;   // trade of the item masters kouji1/kouji2.mst
+  int m_bikouTrade = 1;     // the remark palette's trade, 1-4
   std::shared_ptr<ZaiMergeState> m_zaiMerge;   // the kept rows while a merge waits
 
   // The part of the client area the running paint covers (the whole area outside a paint).

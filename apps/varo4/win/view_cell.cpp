@@ -1,8 +1,10 @@
 // The in-cell editor's placement over the current cell: storing the text of the cell it
 // leaves, loading the next one, the input limits by column, the input method per column
 // and the auxiliary palettes shown and fed for the column.
+#include <cmath>
 #include <cstring>
 
+#include "dlg_auxpal.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/crt.h"
 #include "plat/window.h"
@@ -213,10 +215,16 @@ void CVaro4View::ShowBikouPalette(int want, int allowed) { ShowPalette(m_pBikouP
 void CVaro4View::ShowKubunPalette(int want, int allowed) { ShowPalette(m_pKeihiKubunPal, want, allowed); }
 void CVaro4View::ShowBukakePalette(int want, int allowed) { ShowPalette(m_pBukakePal, want, allowed); }
 
-// The palettes' members are set by the palette classes themselves when they exist; the
-// feeds only post their refresh.
-void CVaro4View::SendCellToDenCal(int, SheetCellPos, int) {
-  if (m_pDenCalPal && m_pDenCalPal->m_hWnd) m_pDenCalPal->PostMessage(WM_VARO4_PALETTE, 0, 0);
+// The calculator gets the cell's value and the digit limit before its refresh.
+void CVaro4View::SendCellToDenCal(int top, SheetCellPos cell, int digits) {
+  if (!m_pDenCalPal || !m_pDenCalPal->m_hWnd) return;
+  CVaro4Doc* doc = GetDocument();
+  char text[256] = {};
+  if (doc && doc->m_cur) doc->GetCellText(top, GetColumnKind(top, cell), cell.row, text);
+  char plain[256] = {};
+  CutKanma(text, plain);
+  SetDenCalInput(m_pDenCalPal, crt_atof(plain), digits);
+  m_pDenCalPal->PostMessage(WM_VARO4_PALETTE, 0, 0);
 }
 
 void CVaro4View::SendCellToCounter(int top, SheetCellPos cell) {
@@ -224,7 +232,7 @@ void CVaro4View::SendCellToCounter(int top, SheetCellPos cell) {
   CVaro4Doc* doc = GetDocument();
   char text[256] = {};
   if (doc && doc->m_cur) doc->GetCellText(top, GetColumnKind(top, cell), cell.row, text);
-  m_pCounterPal->PostMessage(WM_VARO4_PALETTE, 0, (LPARAM)(long)(crt_atof(text) * 100));
+  m_pCounterPal->PostMessage(WM_VARO4_PALETTE, 0, (LPARAM)std::lround(crt_atof(text) * 100));
 }
 
 void CVaro4View::SendRowToBukake(int top, SheetCellPos cell) {

@@ -23,15 +23,12 @@
 #include "varo4doc.h"
 #include "varo4ids.h"
 #include "varo4ini.h"
+#include "dlg_auxpal.h"
 #include "dlg_tannipal.h"
 #include "varo4view.h"
 #include "wembly3/wembly3.h"
 
 namespace {
-const char* const kAuxKeys[19] = {"拾数", "見積/請求", "単価", "金額", "原単価", "原金額", "利益額",
-                                  "歩掛1D", "歩掛2D", "工数1", "工数2", "割掛", "単位", "備考",
-                                  "区分", "拾数C", "見積/請求C", "歩掛1B", "歩掛2B"};
-const int kAuxDefaults[19] = {3, 5, 6, 7, 10, 11, 12, 13, 14, 15, 11, 16, 5, 7, 8, 3, 5, 13, 14};
 bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
 }  // namespace
 
@@ -58,11 +55,7 @@ CVaro4View::CVaro4View() {
   m_veskoPath = GetVeskoIni(buf, 1);
   m_bmpFolder = (const char*)GetBmpDrv();
   m_bmpSubFolder = "bmp\\";
-  const int n = Tanpyou() ? 5 : 4;
-  for (int i = 0; i < 19; ++i) {
-    m_auxMove[0][i] = GetAuxMove(kAuxKeys[i], kAuxDefaults[i], 0, n);
-    m_auxMove[1][i] = GetAuxMove(kAuxKeys[i], 0, 1, n);
-  }
+  LoadAuxMoves(m_auxMove[0], m_auxMove[1], Tanpyou() ? 1 : 0);
   for (int trade = 1; trade <= 4; ++trade) {
     char names[HOKYU_MAX > 4 ? HOKYU_MAX : 4][HOKYU_SLOT] = {};
     GetHokyuMst(names, trade);
@@ -574,4 +567,7 @@ int DrawSymbol(HDC, const char*, const char*, const char*, const RECT*, int, int
   return 0;
 }
 
-void CreateVaro4Palettes(CVaro4View* view) { CreateTanniPalette(view); }
+void CreateVaro4Palettes(CVaro4View* view) {
+  CreateTanniPalette(view);
+  CreateAuxPalettes(view);   // calculator, counter, remarks, categories, labour factors
+}

@@ -597,24 +597,6 @@ BOOL CVaro4View::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 // ---- actions that come with later work --------------------------------------------------------------
-void CVaro4View::OnKeihiAreaClick(SheetCellPos) { NotAvailable(); }
-void CVaro4View::DeleteRows() { NotAvailable(); }
-void CVaro4View::CopyRowsTo(int) { NotAvailable(); }
-void CVaro4View::MoveRowsTo(int) { NotAvailable(); }
-void CVaro4View::InsertBlankRows(int) { NotAvailable(); }
-void CVaro4View::PutNebikiRow(int) { NotAvailable(); }
-void CVaro4View::PutNebikiRow2(int) { NotAvailable(); }
-void CVaro4View::PutNebikiRange() { NotAvailable(); }
-void CVaro4View::PutShoukeiRow(int) { NotAvailable(); }
-void CVaro4View::PutChuukeiRow(int) { NotAvailable(); }
-void CVaro4View::PutRuikeiRow(int) { NotAvailable(); }
-void CVaro4View::PutGoukeiRow(int) { NotAvailable(); }
-void CVaro4View::TogglePageBreak(int) { NotAvailable(); }
-void CVaro4View::KingakuChousei() {
-  NotAvailable();
-  m_editMode = 0;
-}
-void CVaro4View::ConfirmKingakuChousei(int) {
-  NotAvailable();
-  m_editMode = 0;
-}
+// The expense pane's editors are opened in view_keihiedit.cpp.
+// The row range operations are in view_rowrange.cpp.
+// The amount adjustment is in view_kingaku.cpp.

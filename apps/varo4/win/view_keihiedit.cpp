@@ -1,0 +1,82 @@
+// The expense pane's editors: a click on the name or value of an expense line opens the
+// editor of its class for one run; Cancel undoes every change of the run.
+#include "dlg_keihi.h"
+#include "gavrin3/gavrin3.h"
+#include "keihiedit.h"
+#include "plat/msgbox.h"
+#include "startparam.h"
+#include "tirnel3/startup.h"
+#include "varo4doc.h"
+#include "varo4ini.h"
+#include "varo4view.h"
+
+void CVaro4View::OnKeihiAreaClick(SheetCellPos cell) {
+  if (cell.col != 30 && cell.col != 31) return;
+  const int r = cell.row;
+  int key = 0;
+  if (r == 14) key = '1';
+  else if (r >= 15 && r <= 17) key = '2';
+  else if (r >= 18 && r <= 20) key = '3';
+  else if (r == 21) key = '4';
+  else if (r >= 22 && r <= 29) key = '5';
+  if (key) EditKeihiClass(key);
+}
+
+void CVaro4View::EditKeihiClass(int key) {
+  const int n = key - '0';
+  if (n < 1 || n > 5) return;
+  const int trade = m_trade >= 1 && m_trade <= 4 ? m_trade : 1;
+  KeihiEditRun run(trade);
+  if (!run.Begin()) {
+    MessageBox(m_hWnd, "経費マスタの作業用の複写が作れません。", "設定ｴﾗｰ", MB_OK | MB_ICONHAND);
+    return;
+  }
+  CVaro4Doc* doc = GetDocument();
+  SheetAtr* atr = doc ? doc->m_atr : nullptr;
+  int rounding = 0;
+  if (n <= 4 && atr && atr->expenseRounding[n - 1] <= 4) rounding = atr->expenseRounding[n - 1];
+  INT_PTR result = IDCANCEL;
+  if (n == 1 || n == 4) {
+    CKeihiNameDlg dlg(this, key, trade);
+    dlg.m_rounding = rounding;
+    result = dlg.DoModal();
+    rounding = dlg.m_rounding;
+  } else if (n == 2) {
+    CKeihiRateDlg dlg(this, trade);
+    dlg.m_rounding = rounding;
+    result = dlg.DoModal();
+    rounding = dlg.m_rounding;
+  } else if (n == 3) {
+    CKeihiKubunRateDlg dlg(this, trade);
+    dlg.m_rounding = rounding;
+    result = dlg.DoModal();
+    rounding = dlg.m_rounding;
+  } else {
+    CKeihiKingakuDlg dlg(this, trade);
+    result = dlg.DoModal();
+  }
+  if (result != IDOK) {
+    run.Cancel();
+    return;
+  }
+  if (n <= 4) {
+    SetHistKeihiHasuu(n, rounding);
+    Varo4Values.keihiHasuu[n - 1] = rounding;
+    if (atr) {
+      atr->expenseRounding[n - 1] = (uint8_t)rounding;
+      if (doc && IsPlainStem((const char*)doc->m_fileName)) {
+        const std::string stem = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + (const char*)doc->m_fileName;
+        WriteSheetAtr(m_hWnd, stem.c_str(), atr);
+      }
+    }
+  }
+  run.Finish();
+  LoadKeihiPanel();
+  switch (n) {
+    case 1: RedrawKeihiPanel1(); break;
+    case 2: RedrawKeihiPanel2(); break;
+    case 3: RedrawKeihiPanel3(); break;
+    case 4: RedrawKeihiPanel4(); break;
+    default: RedrawKeihiPanel5(); break;
+  }
+}
