@@ -26,7 +26,6 @@ int RunItemSelDialog(CVaro4View* v) { return Unavailable(v); }
 int RunZaiSearchDialog(CVaro4View* v) { return Unavailable(v); }
 int RunMergeCondDialog(CVaro4View* v) { return Unavailable(v); }
 int RunZaiMerge(CVaro4View* v) { return Unavailable(v); }
-int RunInsertDialog(CVaro4View* v, int) { return Unavailable(v); }
 int RunDigitizer(CVaro4View* v) { return Unavailable(v); }
 int RunCadSessionCommand(CVaro4View* v) { return Unavailable(v); }
 int RunItemDebugDialog(CVaro4View* v) { return Unavailable(v); }
