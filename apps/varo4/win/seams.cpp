@@ -23,7 +23,6 @@ int RunSaleRateDialog(CVaro4View* v) { return Unavailable(v); }
 int RunMarkupDialog(CVaro4View* v, int*, double*) { return Unavailable(v); }
 int RunLabourColumnDialog(CVaro4View* v) { return Unavailable(v); }
 int RunItemSelDialog(CVaro4View* v) { return Unavailable(v); }
-int RunZaiSearchDialog(CVaro4View* v) { return Unavailable(v); }
 int RunMergeCondDialog(CVaro4View* v) { return Unavailable(v); }
 int RunZaiMerge(CVaro4View* v) { return Unavailable(v); }
 int RunDigitizer(CVaro4View* v) { return Unavailable(v); }

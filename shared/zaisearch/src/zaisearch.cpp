@@ -170,7 +170,7 @@ bool LineReader::Next(std::string* line, long* start) {
 bool LineReader::Seek(long offset) { return m_fp && std::fseek(m_fp, offset, SEEK_SET) == 0; }
 
 bool ScanNext(LineReader& reader, const MasterIndex& index, const std::string& key, int byName,
-              int bySpec, ItemFields* hit, long* start) {
+              int bySpec, ItemFields* hit, long* start, std::string* lineOut) {
   std::string line;
   long at = 0;
   ItemFields f;
@@ -180,6 +180,7 @@ bool ScanNext(LineReader& reader, const MasterIndex& index, const std::string& k
     if (!index.HasGroup(f.group) || !index.HasKind(f.group, f.kind)) continue;
     *hit = f;
     *start = at;
+    if (lineOut) *lineOut = line;
     return true;
   }
   return false;

@@ -64,9 +64,10 @@ class LineReader {
 };
 
 // From the reader's position, the next line whose key matches and whose group and kind
-// are in the masters. False at the end of the file.
+// are in the masters, with its start offset (and its text when line is given). False at
+// the end of the file.
 bool ScanNext(LineReader& reader, const MasterIndex& index, const std::string& key, int byName,
-              int bySpec, ItemFields* hit, long* start);
+              int bySpec, ItemFields* hit, long* start, std::string* line = nullptr);
 
 // The place of item among the lines of group and kind in an item file; -1 absent.
 int ItemPos(const std::string& itemFile, int group, int kind, int item);
