@@ -23,21 +23,17 @@ void MakeMaterial(SheetRow* r) {
   r->takeoffQty = r->estimateQty;
 }
 
-int MergeAt(HWND owner, int level, const char* destBase, int destBlock, const char* srcBase,
-            const SheetBlock* src, int append, int items, int materials, int lower, int taxAllowed,
-            const int* filter, int filterSize) {
-  auto dest = std::make_unique<SheetBlock>();
-  if (ReadSheetByLevel(owner, destBase, level, dest.get(), destBlock) != 1) return 0;
-  if (level == 3) lower = 0;
-  unsigned char table[kLocTableSize] = {};
-  if (lower == 1) {
-    int ok = level == 1 ? ReadLoc1(owner, destBase, table) : ReadLoc2(owner, destBase, table);
-    if (ok != 1) return 0;
-  }
+// The rows of src into dest in memory. Item rows that get child sheets take free slots of
+// tables[level - 1] (.loc1 at level 1, .loc2 at level 2); each child sheet is filled the
+// same way and written once.
+int MergeRows(HWND owner, int level, const char* destBase, SheetBlock* dest, const char* srcBase,
+              const SheetBlock* src, int append, int items, int materials, int lower, int taxAllowed,
+              unsigned char* tables[2]) {
   const int depth = GetKaisouIni();
   // Child sheets are made at level 1, and at level 2 of a three-level estimate.
   const bool makesChildren = lower == 1 && (level == 1 || (level == 2 && depth == 3));
-  auto child = std::make_unique<SheetBlock>();
+  unsigned char* table = makesChildren ? tables[level - 1] : nullptr;
+  std::unique_ptr<SheetBlock> child, srcChild;
   int result = 1;
   for (int i = 0; i < kSheetRows; ++i) {
     SheetRow row = src->rows[i];
@@ -45,7 +41,7 @@ int MergeAt(HWND owner, int level, const char* destBase, int destBlock, const ch
     if (!IsRowInsertable(k, items, materials)) continue;
     if (k == 25 && taxAllowed != 1) continue;
     // A row that would not fit makes no child sheet either.
-    if (WhatIsEndOfData(dest.get()) > kSheetRows - 1) {
+    if (WhatIsEndOfData(dest) > kSheetRows - 1) {
       result = 0;
       continue;
     }
@@ -56,7 +52,7 @@ int MergeAt(HWND owner, int level, const char* destBase, int destBlock, const ch
     }
     int slot = -1;
     if (IsKoumoku(k)) {
-      if (makesChildren) {
+      if (table) {
         slot = level == 1 ? GetEmptyIDFromLoc1(table) : GetEmptyIDFromLoc2(table);
         if (slot < 0) {
           MakeMaterial(&row);
@@ -64,20 +60,22 @@ int MergeAt(HWND owner, int level, const char* destBase, int destBlock, const ch
           std::snprintf(text, sizeof text, "%.60sの下位ﾌｧｲﾙは挿入されません。", row.name);
           MessageBox(owner, text, "確認", MB_OK);
         } else {
+          if (!child) child = std::make_unique<SheetBlock>(), srcChild = std::make_unique<SheetBlock>();
           SheetInitial(child.get());
+          // The item's own details: a level-2 sheet under a 21, a level-3 sheet under a
+          // 31; a 32 has none.
+          const int from = k == 21 ? 2 : k == 31 ? 3 : 0;
+          if (from == 0 || row.childSlot >= kLocTableSize ||
+              ReadSheetByLevel(owner, srcBase, from, srcChild.get(), row.childSlot) != 1)
+            SheetInitial(srcChild.get());
+          // The child's own children take their slots before it is written.
+          MergeRows(owner, level + 1, destBase, child.get(), srcBase, srcChild.get(), 0, items,
+                    materials, lower, 1, tables);
           if (WriteSheetByLevel(owner, destBase, level + 1, child.get(), slot) != 1) {
             MakeMaterial(&row);
             slot = -1;
           } else {
-            // The item's own details: a level-2 sheet under a 21, a level-3 sheet under a
-            // 31; a 32 has none.
-            const int from = k == 21 ? 2 : k == 31 ? 3 : 0;
-            if (from == 0 || row.childSlot >= kLocTableSize ||
-                ReadSheetByLevel(owner, srcBase, from, child.get(), row.childSlot) != 1)
-              SheetInitial(child.get());
             row.kind = level == 1 ? 21 : 31;
-            MergeAt(owner, level + 1, destBase, slot, srcBase, child.get(), 0, items, materials,
-                    lower, 1, filter, filterSize);
           }
         }
       } else {
@@ -89,12 +87,33 @@ int MergeAt(HWND owner, int level, const char* destBase, int destBlock, const ch
       table[slot] = 1;
     }
     if (IsExpenseKind(row.kind)) row.kind = 3;
-    PutRowAtEnd(dest.get(), row);
+    PutRowAtEnd(dest, row);
   }
+  return result;
+}
+
+int MergeAt(HWND owner, int level, const char* destBase, int destBlock, const char* srcBase,
+            const SheetBlock* src, int append, int items, int materials, int lower, int taxAllowed) {
+  auto dest = std::make_unique<SheetBlock>();
+  if (ReadSheetByLevel(owner, destBase, level, dest.get(), destBlock) != 1) return 0;
+  if (level == 3) lower = 0;
+  // The slot tables the new child sheets take: .loc1 for level-2 sheets, .loc2 for
+  // level-3 sheets (in a three-level estimate).
+  unsigned char loc1[kLocTableSize] = {}, loc2[kLocTableSize] = {};
+  unsigned char* tables[2] = {nullptr, nullptr};
   if (lower == 1) {
-    if (level == 1) WriteLoc1(owner, destBase, table);
-    else WriteLoc2(owner, destBase, table);
+    const bool three = GetKaisouIni() == 3;
+    if (level == 1) {
+      if (ReadLoc1(owner, destBase, loc1) != 1) return 0;
+      tables[0] = loc1;
+    }
+    if (three && ReadLoc2(owner, destBase, loc2) != 1) return 0;
+    if (three) tables[1] = loc2;
   }
+  int result = MergeRows(owner, level, destBase, dest.get(), srcBase, src, append, items, materials,
+                         lower, taxAllowed, tables);
+  if (tables[0] && WriteLoc1(owner, destBase, loc1) != 1) result = 0;
+  if (tables[1] && WriteLoc2(owner, destBase, loc2) != 1) result = 0;
   if (WriteSheetByLevel(owner, destBase, level, dest.get(), destBlock) != 1) return 0;
   return result;
 }
@@ -142,22 +161,24 @@ int PutRowAtEnd(SheetBlock* sheet, const SheetRow& row) {
 int MergeIntoLevel1(HWND owner, const char* destBase, const char* srcBase, const SheetBlock* src,
                     int append, int items, int materials, int lower, int taxAllowed,
                     const int* filter, int filterSize) {
-  return MergeAt(owner, 1, destBase, 0, srcBase, src, append, items, materials, lower, taxAllowed,
-                 filter, filterSize);
+  (void)filter, (void)filterSize;
+  return MergeAt(owner, 1, destBase, 0, srcBase, src, append, items, materials, lower, taxAllowed);
 }
 
 int MergeIntoLevel2(HWND owner, const char* destBase, int destBlock, const char* srcBase,
                     const SheetBlock* src, int append, int items, int materials, int lower,
                     int taxAllowed, const int* filter, int filterSize) {
+  (void)filter, (void)filterSize;
   return MergeAt(owner, 2, destBase, destBlock, srcBase, src, append, items, materials, lower,
-                 taxAllowed, filter, filterSize);
+                 taxAllowed);
 }
 
 int MergeIntoLevel3(HWND owner, const char* destBase, int destBlock, const char* srcBase,
                     const SheetBlock* src, int append, int items, int materials, int taxAllowed,
                     const int* filter, int filterSize) {
+  (void)filter, (void)filterSize;
   return MergeAt(owner, 3, destBase, destBlock, srcBase, src, append, items, materials, 0,
-                 taxAllowed, filter, filterSize);
+                 taxAllowed);
 }
 
 int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scope, int block2,

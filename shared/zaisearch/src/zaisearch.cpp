@@ -143,31 +143,53 @@ const std::string* MasterIndex::KindLineText(int group, int kind) const {
 bool LineReader::Open(const std::string& path) {
   Close();
   m_fp = plat::fopen(path.c_str(), "rb");
+  m_at = m_len = 0;
+  m_pos = 0;
   return m_fp != nullptr;
 }
 
 void LineReader::Close() {
   if (m_fp) std::fclose(m_fp);
   m_fp = nullptr;
+  m_at = m_len = 0;
+}
+
+bool LineReader::Fill() {
+  if (m_buf.empty()) m_buf.resize(1 << 16);
+  m_at = 0;
+  m_len = std::fread(m_buf.data(), 1, m_buf.size(), m_fp);
+  return m_len > 0;
 }
 
 bool LineReader::Next(std::string* line, long* start) {
   line->clear();
   if (!m_fp) return false;
-  *start = std::ftell(m_fp);
-  int c;
+  *start = m_pos;
   bool any = false;
-  while ((c = std::fgetc(m_fp)) != EOF) {
+  for (;;) {
+    if (m_at >= m_len && !Fill()) break;
     any = true;
-    if (c == '\n') break;
-    line->push_back((char)c);
+    const char* from = m_buf.data() + m_at;
+    const size_t left = m_len - m_at;
+    const void* nl = std::memchr(from, '\n', left);
+    const size_t take = nl ? (size_t)((const char*)nl - from) : left;
+    line->append(from, take);
+    const size_t used = nl ? take + 1 : take;
+    m_at += used;
+    m_pos += (long)used;
+    if (nl) break;
   }
   if (!any) return false;
   if (!line->empty() && line->back() == '\r') line->pop_back();
   return true;
 }
 
-bool LineReader::Seek(long offset) { return m_fp && std::fseek(m_fp, offset, SEEK_SET) == 0; }
+bool LineReader::Seek(long offset) {
+  if (!m_fp || offset < 0 || std::fseek(m_fp, offset, SEEK_SET) != 0) return false;
+  m_at = m_len = 0;
+  m_pos = offset;
+  return true;
+}
 
 bool ScanNext(LineReader& reader, const MasterIndex& index, const std::string& key, int byName,
               int bySpec, ItemFields* hit, long* start, std::string* lineOut) {

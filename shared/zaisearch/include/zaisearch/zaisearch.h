@@ -60,7 +60,11 @@ class LineReader {
   bool Seek(long offset);
 
  private:
+  bool Fill();
   FILE* m_fp = nullptr;
+  std::vector<char> m_buf;   // read ahead
+  size_t m_at = 0, m_len = 0;
+  long m_pos = 0;            // file offset of m_buf[m_at]
 };
 
 // From the reader's position, the next line whose key matches and whose group and kind
