@@ -189,4 +189,15 @@ TEST_F(ZaiSearchWindow, EscapeClosesAndNothingChosenIsTold) {
   EXPECT_EQ(nullptr, view_->m_pZaiSearchDlg);
 }
 
+TEST_F(ZaiSearchWindow, ClosingTheWindowWithTheSearchOpen) {
+  Open();
+  ASSERT_EQ(IDOK, RunZaiSearchDialog(view_));
+  ASSERT_NE(nullptr, view_->m_pZaiSearchDlg);
+  HWND dlg = view_->m_pZaiSearchDlg->m_hWnd;
+  ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+  plat::PumpMessages();
+  EXPECT_FALSE(IsWindow(frameHwnd_));
+  EXPECT_FALSE(IsWindow(dlg));
+}
+
 }  // namespace

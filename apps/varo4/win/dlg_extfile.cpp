@@ -1,7 +1,6 @@
 // Dialog 124: browsing drives and folders for a text file and assigning its fields.
 #include "dlg_extfile.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "dlg_insert.h"
@@ -114,15 +113,12 @@ void CExtFileReadDlg::OnFieldSel() {
 BOOL CExtFileReadDlg::OnCommand(UINT id, UINT code) {
   switch (id) {
     case 1031:
-      if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+      if (code == LBN_SELCHANGE) {
         char buf[1024] = {};
         if (!::DlgDirSelectEx(m_hWnd, buf, sizeof buf, 1031)) return TRUE;
         std::string to = buf;
-        if (to.size() == 2 && to[1] == ':') {
-          _chdrive(std::toupper((unsigned char)to[0]) - 'A' + 1);
-        } else {
-          _chdir(to.c_str());
-        }
+        if (to.size() == 2 && to[1] == ':') to += "\\";   // a drive: its root
+        _chdir(to.c_str());
         ListFolders();
         ListFiles();
         ClearAssignments();

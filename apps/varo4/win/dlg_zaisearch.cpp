@@ -35,7 +35,7 @@ void SetViewTrade(CVaro4View* view, int trade) {
 
 CZaiSearchDlg::CZaiSearchDlg(CVaro4View* view, int trade, int kind)
     : CDialog(208, view), m_trade(trade >= 1 && trade <= 4 ? trade : 1),
-      m_kind(kind >= 0 && kind <= 3 ? kind : 0), m_view(view) {
+      m_kind(kind >= 0 && kind <= 3 ? kind : 0), m_view(view), m_viewWnd(view ? view->m_hWnd : nullptr) {
   RegisterInsertDialogResources();
 }
 
@@ -324,7 +324,8 @@ void CZaiSearchDlg::SearchBatch() {
 
 void CZaiSearchDlg::OnClose() {
   CloseFindFile();
-  if (!GetDlgItem(kTradeIds[0])->IsWindowEnabled()) {
+  if (m_view && !::IsWindow(m_viewWnd)) m_view = nullptr;
+  if (m_view && !GetDlgItem(kTradeIds[0])->IsWindowEnabled()) {
     EnableSourceControls(1);
     SetViewTrade(m_view, m_trade);
   }
@@ -332,7 +333,9 @@ void CZaiSearchDlg::OnClose() {
 }
 
 void CZaiSearchDlg::OnDestroy() {
-  if (m_view && m_view->m_pZaiSearchDlg == this) m_view->m_pZaiSearchDlg = nullptr;
+  // A view being destroyed may take the dialog with it.
+  if (m_view && ::IsWindow(m_viewWnd) && m_view->m_pZaiSearchDlg == this) m_view->m_pZaiSearchDlg = nullptr;
+  m_view = nullptr;
   CDialog::OnDestroy();
 }
 

@@ -51,6 +51,7 @@ class CZaiSearchDlg : public CDialog {
   int m_byName = 1, m_bySpec = 1;
   std::deque<long> m_matches;   // starts of the recent matches, at most 100
   CVaro4View* m_view = nullptr;
+  HWND m_viewWnd = nullptr;   // the view's window: the view is touched only while it exists
   zaisearch::MasterIndex m_index;
   zaisearch::BatchWriter m_batch;
 

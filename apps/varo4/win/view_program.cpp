@@ -158,6 +158,9 @@ void CVaro4View::LeaveTo(UINT id) {
 }
 
 void CVaro4View::OnDestroy() {
+  // The modeless material search goes with the view.
+  if (m_pZaiSearchDlg && m_pZaiSearchDlg->m_hWnd) m_pZaiSearchDlg->DestroyWindow();
+  m_pZaiSearchDlg = nullptr;
   // The cost-rate box is read while it still exists.
   if (m_saveOnDestroy == 1) StoreGenkaRitu();
   CView::OnDestroy();
