@@ -11,6 +11,7 @@
 #include "plat/paths.h"
 #include "plat/window.h"
 #include "tirnel3/fileops.h"
+#include "tirnel3/ime.h"
 
 namespace {
 const int kTargetButtons[kExtTargets] = {11001, 11002, 11003, 11004, 11005, 11006, 11007, 11008};
@@ -44,6 +45,7 @@ BOOL CExtFileReadDlg::OnInitDialog() {
   for (int id : {3056, 3058, 3057, 1256}) CheckDlgButton(id, 1);
   ListFiles();
   ListFolders();
+  IMEopen(m_hWnd, 0);
   return TRUE;
 }
 

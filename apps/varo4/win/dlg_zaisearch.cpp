@@ -12,6 +12,7 @@
 #include "seams.h"
 #include "startparam.h"
 #include "tirnel3/history.h"
+#include "tirnel3/ime.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 #include "varo4view.h"
@@ -115,8 +116,10 @@ BOOL CZaiSearchDlg::OnCommand(UINT id, UINT code) {
         }
       }
       return TRUE;
-    case 1005:
     case 1297:
+      if (code == EN_SETFOCUS) IMEopen(GetDlgItem(1297)->m_hWnd, 1);
+      return TRUE;
+    case 1005:
       return TRUE;
     case 1295: OnSearch(); return TRUE;
     case 1296: OnNext(); return TRUE;
