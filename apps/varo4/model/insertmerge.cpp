@@ -8,9 +8,12 @@
 #include "doc_util.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
+#include "plat/cp932.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_general.h"
+#include "tirnel3/startup.h"
 #include "varo4doc.h"
 
 namespace {
@@ -192,25 +195,41 @@ int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scop
     MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
     return 0;
   }
+  const std::string dest = doc->BasePath();
+  // Replacing the sheet with rows of the open estimate itself: the deletion would clear the
+  // very child sheets that are to be copied, so they are read from a copy.
+  std::string from = srcBase;
+  const bool self = append != 1 && plat::SjisFoldAscii(srcBase) == plat::SjisFoldAscii(dest);
+  if (self) {
+    from = std::string((const char*)GetWorkDrv()) + "insertsrc";
+    for (const char* ext : {".dt2", ".dt3"}) {
+      const std::string a = std::string(srcBase) + ext, b = from + ext;
+      if (GetFileAttributes(a.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFile(a.c_str(), b.c_str(), FALSE)) {
+        MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
+        return 0;
+      }
+    }
+  }
   if (append != 1) doc->DeleteRows(owner, 0, kSheetRows - 1, 1);
   int filter[100] = {};
-  const std::string dest = doc->BasePath();
   int r = 0;
   switch (doc->m_level) {
     case 1:
-      r = MergeIntoLevel1(owner, dest.c_str(), srcBase, src.get(), append, items, materials, lower,
-                          taxAllowed, filter, 100);
+      r = MergeIntoLevel1(owner, dest.c_str(), from.c_str(), src.get(), append, items, materials,
+                          lower, taxAllowed, filter, 100);
       break;
     case 2:
-      r = MergeIntoLevel2(owner, dest.c_str(), doc->m_curBlock, srcBase, src.get(), append, items,
-                          materials, lower, taxAllowed, filter, 100);
+      r = MergeIntoLevel2(owner, dest.c_str(), doc->m_curBlock, from.c_str(), src.get(), append,
+                          items, materials, lower, taxAllowed, filter, 100);
       break;
     case 3:
-      r = MergeIntoLevel3(owner, dest.c_str(), doc->m_curBlock, srcBase, src.get(), append, items,
-                          materials, taxAllowed, filter, 100);
+      r = MergeIntoLevel3(owner, dest.c_str(), doc->m_curBlock, from.c_str(), src.get(), append,
+                          items, materials, taxAllowed, filter, 100);
       break;
     default: break;
   }
+  if (self)
+    for (const char* ext : {".dt2", ".dt3"}) DeleteFile((from + ext).c_str());
   if (r != 1) MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
   return r;
 }

@@ -252,4 +252,21 @@ TEST_F(Insert, SingleSheetEntryNeverAddsASecondTaxRow) {
   EXPECT_EQ((std::vector<std::string>{"消費税", "材料"}), Names(Read(1).get()));
 }
 
+TEST_F(Insert, ReplacingWithTheOpenEstimateItselfKeepsItsDetails) {
+  WriteTree();
+  Open(1);
+  boxes.Answer(IDYES);   // delete the item rows
+  boxes.Answer(IDYES);
+  EXPECT_EQ(1, InsertSheetIntoDoc(doc.get(), nullptr, stem.c_str(), 1, 0, 0, 0, 1, 1, 1, 1));
+  auto l1 = Read(1);
+  ASSERT_EQ((std::vector<std::string>{"工事A", "工事B"}), Names(l1.get()));
+  auto a = Read(2, l1->rows[0].childSlot);
+  ASSERT_EQ((std::vector<std::string>{"項目1", "項目2", "材料A"}), Names(a.get()));
+  EXPECT_EQ((std::vector<std::string>{"明細1"}), Names(Read(3, a->rows[0].childSlot).get()));
+  EXPECT_EQ((std::vector<std::string>{"明細2"}), Names(Read(3, a->rows[1].childSlot).get()));
+  EXPECT_EQ((std::vector<std::string>{"材料B"}), Names(Read(2, l1->rows[1].childSlot).get()));
+  // The copy in the work folder is gone.
+  EXPECT_FALSE(plat::FileExists(std::string((const char*)GetWorkDrv()) + "insertsrc.dt2"));
+}
+
 }  // namespace
