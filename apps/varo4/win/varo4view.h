@@ -489,6 +489,19 @@ class CVaro4View : public CView {
   int m_bikouTrade = 1;     // the remark palette's trade, 1-4
   std::shared_ptr<ZaiMergeState> m_zaiMerge;   // the kept rows while a merge waits
 
+  // Insertion from another estimate, a ledger entry or a text file (view_insert.cpp): the
+  // merge into the current sheet; 1 when everything went in.
+  int InsertKoujiToLevel1(const char* src, int scope, int block2, int block3, int append, int items,
+                          int materials, int lower, int tax, int* filter, int filterSize);
+  int InsertKoujiToLevel2(const char* src, int scope, int block2, int block3, int append, int items,
+                          int materials, int lower, int tax, int* filter, int filterSize);
+  int InsertKoujiToLevel3(const char* src, int scope, int block2, int block3, int append, int items,
+                          int materials, int tax, int* filter, int filterSize);
+  int InsertSingleTable(const char* src, int append, int* filter, int filterSize);
+  void InsertExtFile(const char* path, int level, const int assign[8], int separator, int vertical,
+                     int horizontal, int tax, int append);
+  void RefreshAfterInsert();
+
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};
   bool PaintTouches(const RECT& r) const;

@@ -162,6 +162,9 @@ void CVaro4View::LeaveTo(UINT id) {
 
 void CVaro4View::OnDestroy() {
   EndDigitizerOnSave(1);   // the tablet's link never outlives the view it delivers to
+  // The modeless material search goes with the view.
+  if (m_pZaiSearchDlg && m_pZaiSearchDlg->m_hWnd) m_pZaiSearchDlg->DestroyWindow();
+  m_pZaiSearchDlg = nullptr;
   // The cost-rate box is read while it still exists.
   if (m_saveOnDestroy == 1) StoreGenkaRitu();
   // The item list's dragged widths go to their file; only the table the list owns is used,

@@ -32,6 +32,13 @@ std::string IniFolder() {
   size_t cut = p.find_last_of('\\');
   return cut == std::string::npos ? std::string() : p.substr(0, cut + 1);
 }
+// The results of a batch material search (trade 10) are work copies: nothing is
+// registered into them or deleted from them.
+bool RefuseBatchResults(CVaro4View* v) {
+  if (v->m_trade != 10) return false;
+  MessageBox(v->m_hWnd, "設定できません。", "確認", MB_OK);
+  return true;
+}
 }  // namespace
 
 int CVaro4View::GetZaiRowKind(int trade, int masterKind) const { return ::GetZaiRowKind(trade, masterKind); }
@@ -283,6 +290,7 @@ void CZaiNameListBox::OnItemRelease(int releaseX) {
 
 int CZaiNameListBox::RegisterRow(int row) {
   CVaro4View* v = m_view;
+  if (RefuseBatchResults(v)) return 0;
   int g = v->m_pZaiList[0]->GetCurSel(), k = v->m_pZaiList[1]->GetCurSel();
   if (g < 0 || k < 0 || k >= v->m_zaiCounts[1]) return 0;
   auto* groups = static_cast<ZaiGroupRec*>(v->m_zaiGroupBuf);
@@ -297,6 +305,7 @@ int CZaiNameListBox::RegisterRow(int row) {
 
 void CZaiNameListBox::DeleteItem() {
   CVaro4View* v = m_view;
+  if (RefuseBatchResults(v)) return;
   int g = v->m_pZaiList[0]->GetCurSel(), k = v->m_pZaiList[1]->GetCurSel(), i = GetCurSel();
   if (g < 0 || k < 0 || i < 0 || i >= v->m_zaiCounts[2]) return;
   auto* groups = static_cast<ZaiGroupRec*>(v->m_zaiGroupBuf);
