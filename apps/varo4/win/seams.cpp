@@ -29,7 +29,6 @@ int RunMergeCondDialog(CVaro4View* v) { return Unavailable(v); }
 int RunZaiMerge(CVaro4View* v) { return Unavailable(v); }
 int RunInsertDialog(CVaro4View* v, int) { return Unavailable(v); }
 int RunDigitizer(CVaro4View* v) { return Unavailable(v); }
-int RunCadSessionCommand(CVaro4View* v) { return Unavailable(v); }
 int RunItemDebugDialog(CVaro4View* v) { return Unavailable(v); }
 int RunRoumuDialog(CVaro4View* v, int, RoumuDialogValues*) { return Unavailable(v); }
 int RunMaekinDialog(CVaro4View* v, char*, double*) { return Unavailable(v); }

@@ -562,6 +562,10 @@ void CVaro4View::ClearSelection() {
 void CVaro4View::OnKoumokuSel() { RunKoumokuSel(); }
 
 BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == 1124) {   // the drawing choice asks for the drawing totals
+    *result = OnDrawingTotalsMessage();
+    return TRUE;
+  }
   return CView::OnMessage(msg, w, l, result);
 }
 
