@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "plat/gdi.h"
 #include "plat/bitmap.h"
+#include "plat/profile.h"
 
 namespace {
 bool IsRzu(const char* path) {
@@ -70,4 +72,53 @@ int RzfFilePreview(HWND, HDC dc, const int size[4], const char* path) {
   SelectObject(mem, old);
   DeleteDC(mem);
   return 1;
+}
+
+int DrawRzfFile(HDC dc, const int rect[4], const char* path, int, int, int) {
+  if (!rect || !path || !*path) return 0;
+  const int size[4] = {0, 0, rect[3] - rect[1], rect[2] - rect[0]};
+  POINT old{};
+  SetViewportOrgEx(dc, rect[0], rect[1], &old);
+  const int drawn = RzfFilePreview(nullptr, dc, size, path);
+  SetViewportOrgEx(dc, old.x, old.y, nullptr);
+  return drawn;
+}
+
+namespace {
+std::string SymbolIni(const char* systemFolder) { return std::string(systemFolder ? systemFolder : "") + "DENKID\\symbl.ini"; }
+}  // namespace
+
+int GetVeskoRzfGroupKey(const char* systemFolder, char keys[][50]) {
+  const std::string ini = SymbolIni(systemFolder);
+  int n = 0;
+  for (int i = 0; i < 20; ++i) {
+    char key[8];
+    snprintf(key, sizeof key, "SC%d", i + 1);
+    GetPrivateProfileString("SYSTEM", key, "", keys[i], 50, ini.c_str());
+    if (keys[i][0]) n = i + 1;
+  }
+  return n;
+}
+
+char* GetVeskoRzfGroupDir(const char* systemFolder, const char* section, char* buf) {
+  char dir[100] = {};
+  GetPrivateProfileString(section, "DIR", "", dir, sizeof dir, SymbolIni(systemFolder).c_str());
+  strcpy(buf, (std::string(systemFolder ? systemFolder : "") + "DENKID\\" + dir).c_str());
+  return buf;
+}
+
+const char* GetVeskoRzfSymPath(const char* systemFolder, const char* name) {
+  static std::string found;
+  found.clear();
+  char keys[20][50] = {};
+  const int n = GetVeskoRzfGroupKey(systemFolder, keys);
+  const int code = name ? atoi(std::string(name).substr(0, 4).c_str()) : 0;
+  const std::string ini = SymbolIni(systemFolder);
+  for (int i = 0; i < n; ++i) {
+    if (!keys[i][0] || (int)GetPrivateProfileInt(keys[i], "DEFCODE", 0, ini.c_str()) != code) continue;
+    char dir[400];
+    found = GetVeskoRzfGroupDir(systemFolder, keys[i], dir);
+    break;
+  }
+  return found.c_str();
 }

@@ -13,3 +13,11 @@ int QorvLoadInfoOfZELVO(const char* path, QorvDbHandle* handle, int* status);
 int MyFQorvSetDBInfo(const char* path, const char* text1, const char* text2, const char* text3);
 // The drawing's preview stretched to size[3] x size[2] (width x height) at (0, 0); 1 drawn.
 int RzfFilePreview(HWND wnd, HDC dc, const int size[4], const char* path);
+// The whole drawing fitted into rect (left, top, right, bottom); 1 drawn.
+int DrawRzfFile(HDC dc, const int rect[4], const char* path, int colourMode, int fitMode, int cache);
+// The symbol library "DENKID\symbl.ini" of the system folder: the group section names
+// (SC1-SC20, 20 slots of 50 bytes; the number up to the last one set), a group's folder
+// ("%sDENKID\%s" of its DIR) and the folder of a symbol file by its group code.
+int GetVeskoRzfGroupKey(const char* systemFolder, char keys[][50]);
+char* GetVeskoRzfGroupDir(const char* systemFolder, const char* section, char* buf);
+const char* GetVeskoRzfSymPath(const char* systemFolder, const char* name);

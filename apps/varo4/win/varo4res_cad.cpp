@@ -152,7 +152,26 @@ const plat::DlgItem kZaiRegItems[] = {
     {CTL_BUTTON, 2, "戻る", 370, 228, 54, 16, kPush},
 };
 
+#define SYM(id, col, row) {CTL_BUTTON, id, nullptr, 6 + (col) * 30, 24 + (row) * 30, 28, 28, BS_OWNERDRAW}
+const plat::DlgItem kSymbolItems[] = {
+    {CTL_BUTTON, 8105, "積算", 6, 6, 40, 12, BS_AUTORADIOBUTTON | WS_GROUP | BS_PUSHLIKE},
+    {CTL_BUTTON, 8106, "ＣＡＤ", 48, 6, 40, 12, BS_AUTORADIOBUTTON | BS_PUSHLIKE},
+    {CTL_BUTTON, 183, "ｼﾞｬﾝﾙ選択", 100, 6, 60, 12, kPush},
+    SYM(153, 0, 0), SYM(1007, 1, 0), SYM(155, 2, 0), SYM(156, 3, 0),
+    SYM(157, 4, 0), SYM(158, 5, 0), SYM(159, 6, 0), SYM(161, 7, 0),
+    SYM(162, 0, 1), SYM(163, 1, 1), SYM(164, 2, 1), SYM(165, 3, 1),
+    SYM(166, 4, 1), SYM(167, 5, 1), SYM(424, 6, 1), SYM(425, 7, 1),
+    SYM(426, 0, 2), SYM(427, 1, 2), SYM(428, 2, 2), SYM(429, 3, 2),
+    SYM(430, 4, 2), SYM(431, 5, 2), SYM(432, 6, 2), SYM(433, 7, 2),
+    {CTL_SCROLLBAR, 182, nullptr, 248, 24, 10, 88, SBS_VERT},
+    {CTL_BUTTON, 1, "了解", 150, 118, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {CTL_BUTTON, 2, "取消", 206, 118, 50, 14, kPush},
+};
+#undef SYM
+
 const plat::DialogTemplate kDialogs[] = {
+    {IDD_RZFSYMBOL, "シンボル選択", "ＭＳ Ｐゴシック", 9, 264, 138, kDialog, kSymbolItems,
+     plat::CountOf(kSymbolItems)},
     {IDD_CADZAIREG, "図面材料の登録", "ＭＳ Ｐゴシック", 9, 430, 252, kDialog, kZaiRegItems,
      plat::CountOf(kZaiRegItems)},
     {IDD_RZFSELECT, "図面ﾌｧｲﾙの選択", "ＭＳ Ｐゴシック", 9, 266, 190, kDialog, kSelectItems,
