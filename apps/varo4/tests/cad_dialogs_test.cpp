@@ -13,6 +13,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paint.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/master.h"
@@ -137,6 +138,17 @@ void SaveDrawing(const std::string& path, int paperCode, const char* title) {
   info->paperWidth = 420, info->paperHeight = 297, info->scale = 1;
   std::strcpy(info->text1[3], title);
   std::strcpy(info->text8[4], "作成者");
+  for (int i = 0; i < 4; ++i) {   // a frame and a diagonal, for the preview
+    QorvElement l{};
+    qorv_rec::SetKind(l, QORV_LINE);
+    qorv_rec::SetI16(l, QE_COLOR, 1);
+    const double x[5] = {-150, 150, 150, -150, -150}, y[5] = {-100, -100, 100, 100, -100};
+    qorv_rec::SetF64(l, QE_X1, x[i]);
+    qorv_rec::SetF64(l, QE_Y1, y[i]);
+    qorv_rec::SetF64(l, QE_X2, i == 3 ? 150 : x[i + 1]);
+    qorv_rec::SetF64(l, QE_Y2, i == 3 ? 100 : y[i + 1]);
+    QorvAppendElement(&l, h.get());
+  }
   const size_t slash = path.rfind('\\');
   ASSERT_TRUE(plat::MakeDirs(path.substr(0, slash)));
   int32_t status = 0;
@@ -374,5 +386,58 @@ TEST_F(ZaiRegDialog, FullKindRefuses) {
   });
   EXPECT_EQ(0, RunCadZaiRegDlg(entries_, 3, 1));
   EXPECT_EQ(Items().size(), 300u);
+}
+
+// Pictures of the dialogs as the user sees them, for a look.
+TEST_F(ZaiRegDialog, Screenshots) {
+  const std::string out = plat::test::RunOutputFolder("varo4-cad-shots");
+  auto shot = [&](CDialog& d, const char* name) {
+    d.ShowWindow(SW_SHOW);
+    d.RedrawWindow();
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out + "/" + name + ".png")) << name;
+  };
+  ASSERT_TRUE(plat::MakeDirs("C:\\DATA"));
+  SaveDrawing("C:\\DATA\\E1-2.rzf", 0x8023, "二階平面図");
+  SaveDrawing("C:\\DATA\\E1-3.rzf", 0x0012, "三階");
+  DialogDriver driver;
+  driver.On(21002, [&](CDialog& dd) {
+    auto& d = static_cast<CRzfSelectDlg&>(dd);
+    d.OnSlotButton(1, 0);
+    d.OnSlotButton(2, 1);
+    d.OnSlotButton(1, 1);
+    d.OnSlotButton(1, 1);
+    shot(d, "dlg-21002");
+    PressButton(d, 2);
+  });
+  CRzfSelectDlg select;
+  select.m_stem = "C:\\DATA\\E1";
+  select.DoModal();
+
+  auto recs = Records(7);
+  recs[2].masterKind = 0;
+  driver.On(126, [&](CDialog& d) {
+    shot(d, "dlg-126");
+    PressButton(d, 2);
+  });
+  CRzfShuukeiDlg totals;
+  totals.m_recs = recs.get();
+  totals.m_count = 7;
+  totals.DoModal();
+
+  PutItems(3);
+  driver.On(21001, [&](CDialog& d) {
+    plat::test::SelectItem(d, 171, 0);
+    plat::test::SelectItem(d, 235, 0);
+    plat::test::SelectItem(d, 166, 0);
+    static_cast<CCadZaiRegDlg&>(d).PressPad("1");
+    static_cast<CCadZaiRegDlg&>(d).PressPad("2");
+    static_cast<CCadZaiRegDlg&>(d).PressPad("5");
+    static_cast<CCadZaiRegDlg&>(d).PressPad("0");
+    static_cast<CCadZaiRegDlg&>(d).PressPad("0");
+    shot(d, "dlg-21001");
+    PressButton(d, 2);
+  });
+  RunCadZaiRegDlg(entries_, 3, 1);
 }
 }  // namespace

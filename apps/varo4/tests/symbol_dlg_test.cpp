@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "dlg_rowattr.h"
+#include "halvoapidb/qorvdb.h"
+#include "halvoapidb/qorvfiles.h"
 #include "dlg_rzfsymbol.h"
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paint.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/settings_general.h"
@@ -142,5 +146,56 @@ TEST_F(SymbolDialog, CadSymbolsByGroup) {
   EXPECT_EQ(1, SelectSymbol(name, &kind, 1));
   EXPECT_STREQ(name, "1002s39.otcf");
   EXPECT_EQ(kind, 2);
+}
+
+// The dialog in both modes, with the suite's screen bitmaps and symbol drawings of ours.
+TEST_F(SymbolDialog, Screenshots) {
+  namespace fs = std::filesystem;
+  for (auto& f : fs::directory_iterator(fs::path(ULDRA_SOURCE_DIR) / "apps/varo4/res/bmp"))
+    if (f.path().extension() == ".bmp") fs::copy_file(f.path(), suite_.host(bmp_) + "/" + f.path().filename().string());
+  SetVeskoIni("C:\\CAD\\", 1);
+  suite_.Write("C:\\CAD\\DENKID\\symbl.ini", "[SYSTEM]\r\nSC1=DEFAULT\r\n[DEFAULT]\r\nDIR=ippan\\\r\nDEFCODE=1001\r\n");
+  ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\DENKID\\ippan"));
+  for (int k = 0; k < 3; ++k) {   // a lamp: a circle with a cross, in three sizes
+    QorvDbHandle h{};
+    ASSERT_TRUE(QorvCreateDB(&h));
+    QorvDbInfo* info = QorvGetDbInfoPtr(0, &h);
+    info->paperWidth = info->paperHeight = 20, info->scale = 1;
+    info->colors[0].red = info->colors[0].green = info->colors[0].blue = 255;
+    QorvElement c{};
+    qorv_rec::SetKind(c, QORV_CIRCLE);
+    qorv_rec::SetF64(c, QE_RADIUS, 3.0 + 2 * k);
+    QorvAppendElement(&c, &h);
+    for (int d = 0; d < 2; ++d) {
+      QorvElement l{};
+      qorv_rec::SetKind(l, QORV_LINE);
+      const double r = 3.0 + 2 * k;
+      qorv_rec::SetF64(l, QE_X1, -r * 0.7);
+      qorv_rec::SetF64(l, QE_Y1, d ? r * 0.7 : -r * 0.7);
+      qorv_rec::SetF64(l, QE_X2, r * 0.7);
+      qorv_rec::SetF64(l, QE_Y2, d ? -r * 0.7 : r * 0.7);
+      QorvAppendElement(&l, &h);
+    }
+    int32_t status = 0;
+    const std::string path = "C:\\CAD\\DENKID\\ippan\\1001lamp" + std::to_string(k) + ".otcf";
+    ASSERT_EQ(1, QorvSaveFileOfRZU(path.c_str(), &h, &status));
+    QorvDeleteDB(&h);
+  }
+  const std::string out = plat::test::RunOutputFolder("varo4-cad-shots");
+  DialogDriver driver;
+  driver.On(10002, [&](CDialog& d) {
+    d.ShowWindow(SW_SHOW);
+    d.RedrawWindow();
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out + "/dlg-10002-bitmaps.png"));
+    PressButton(d, 8106);
+    d.RedrawWindow();
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out + "/dlg-10002-cad.png"));
+    PressButton(d, 2);
+  });
+  char name[260] = {};
+  int kind = 0;
+  SelectSymbol(name, &kind, 1);
 }
 }  // namespace

@@ -87,7 +87,7 @@ void CRzfSymbolDlg::ResetScroll() {
 
 void CRzfSymbolDlg::RedrawSymbols() {
   for (int id : kSymbolButtons)
-    if (CWnd* b = GetDlgItem(id)) b->Invalidate();
+    if (CWnd* b = GetDlgItem(id)) b->RedrawWindow();
 }
 
 void CRzfSymbolDlg::SetMode(int mode) {
@@ -173,7 +173,8 @@ void CRzfSymbolDlg::OnCancel() {
 
 BOOL CRzfSymbolDlg::OnCommand(UINT id, UINT code) {
   if (id == 8105 || id == 8106) {
-    SetMode(id == 8106 ? 2 : 1);
+    // Only the radio that became checked switches the mode.
+    if (code == BN_CLICKED && IsDlgButtonChecked(id)) SetMode(id == 8106 ? 2 : 1);
     return TRUE;
   }
   if (id == kGenreBtn) {
