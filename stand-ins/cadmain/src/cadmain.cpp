@@ -1,7 +1,8 @@
 // The CAD stand-in "main": shows the drawings of its command line side by side through the
 // drawing database's renderer, reads the hand-shake command, and on leaving writes the
 // totals of its drawings and its answer file. It closes on WM_CLOSE, or after the
-// milliseconds that $ULDRA_CAD_CLOSE_MS gives.
+// milliseconds that $ULDRA_CAD_CLOSE_MS gives (saving a picture of itself to the host
+// file $ULDRA_CAD_SHOT names, when set).
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "halvoapidb/qorvdrawparam.h"
 #include "plat/app.h"
 #include "plat/gdi.h"
+#include "plat/paint.h"
 #include "plat/process.h"
 #include "plat/windc.h"
 #include "plat/window.h"
@@ -30,55 +32,6 @@ struct Drawing {
   ~Drawing() { QorvDeleteDB(&h); }
 };
 
-// One drawing fitted into a device rectangle, the paper centred.
-void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
-  const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
-  if (!info) return;
-  const int w = r.right - r.left, hgt = r.bottom - r.top;
-  const double pw = info->paperWidth > 0 ? info->paperWidth : 420.0;
-  const double ph = info->paperHeight > 0 ? info->paperHeight : 297.0;
-  double s = w / pw;
-  if (s * ph > hgt) s = hgt / ph;
-  const double scale = info->scale != 0 ? info->scale : 1.0;
-  auto p = std::make_unique<QorvDrawParam>();
-  std::memset(p.get(), 0, sizeof *p);
-  p->size = sizeof *p;
-  p->deviceTerminatorSize = p->devicePointSize = p->widthMode = 1;
-  p->paperFrameOn = p->paperFrameColour = p->fillBackground = 1;
-  p->dcMode = 2;
-  QorvRef dcRef = QorvRefRegister(dc, QORV_REF_CALLER, nullptr);
-  p->dc = dcRef;
-  p->deviceRect[0] = r.left;
-  p->deviceRect[1] = r.top;
-  p->deviceRect[2] = r.right;
-  p->deviceRect[3] = r.bottom;
-  p->originX = r.left + w / 2;
-  p->originY = r.top + hgt / 2;
-  p->scale = s;
-  p->paperScale = info->scale;
-  p->dotsPerMm = s / scale;
-  const double left = -w / 2.0 / s, top = hgt / 2.0 / s;
-  p->windowCorners[0] = left;
-  p->windowCorners[1] = top;
-  p->windowCorners[2] = -left;
-  p->windowCorners[3] = -top;
-  p->clipX1 = p->viewTopLeft[0] = left;
-  p->clipY1 = p->viewTopLeft[1] = top;
-  p->clipX2 = p->viewBottomRight[0] = -left;
-  p->clipY2 = p->viewBottomRight[1] = -top;
-  const QorvColorEntry& c0 = info->colors[0];
-  p->backgroundColour = RGB(c0.red, c0.green, c0.blue);
-  const double ox = info->originAtZero ? info->paperWidth / 2 : 0, oy = info->originAtZero ? info->paperHeight / 2 : 0;
-  p->paperFrameX1 = -info->paperWidth / 2 + ox;
-  p->paperFrameY1 = info->paperHeight / 2 + oy;
-  p->paperFrameX2 = info->paperWidth / 2 + ox;
-  p->paperFrameY2 = -info->paperHeight / 2 + oy;
-  std::strcpy(p->faceName, "ＭＳ ゴシック");
-  QorvDrawPre(h, p.get());
-  QorvDraw(h, p.get());
-  QorvRefRelease(dcRef, nullptr);
-}
-
 class CCadWnd : public CWnd {
  public:
   std::vector<std::unique_ptr<Drawing>> drawings;
@@ -89,7 +42,10 @@ class CCadWnd : public CWnd {
     return 0;
   }
   void OnTimer(uintptr_t id) override {
-    if (id == 1) PostMessage(WM_CLOSE, 0, 0);
+    if (id != 1) return;
+    // A picture of the window before it closes, when a test asks for one.
+    if (const char* shot = getenv("ULDRA_CAD_SHOT"); shot && *shot) plat::test::SaveWindowPng(m_hWnd, shot);
+    PostMessage(WM_CLOSE, 0, 0);
   }
   void OnDestroy() override {
     KillTimer(1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/gdi.h"
 #include "trazel3/trazel3.h"
 
 struct QorvDbHandle;
@@ -28,3 +29,5 @@ void AddDrawingTotals(QorvDbHandle* h, std::vector<ShuukeiLine>* lines);
 // The totals of the drawings into the totals file, under the trade of the code (3..7; any
 // other code keeps 3). 1 written.
 int WriteCadTotals(const std::string& cadFolder, int code, const std::vector<std::string>& drawings);
+// Draws a loaded drawing through the renderer, its paper fitted and centred in r.
+void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r);

@@ -36,13 +36,16 @@ void SaveDrawing(const char* path) {
   QorvElemNode* head = QorvCreateFgroupHead(&def, h.get());
   QorvElement member{};
   SetKind(member, QORV_CIRCLE);
-  SetF64(member, QE_RADIUS, 3);
+  SetF64(member, QE_RADIUS, 8);
+  SetI16(member, QE_COLOR, 1);
   QorvAppendMemberElement(&member, head, h.get());
   for (int i = 0; i < 2; ++i) {
     QorvElement inst{};
     SetKind(inst, QORV_FIGREF);
     SetF64(inst, QE_FIG_SCALE, 1);
-    SetF64(inst, QE_FIG_X, 10.0 * i);
+    SetF64(inst, QE_FIG_X, 30.0 * i);
+    SetI16(inst, QE_COLOR, -1);
+    inst.b[QE_LTYPE] = 255, inst.b[QE_WIDTH] = 255;
     QorvElemNode* n = QorvAppendFgroup(head, &inst, h.get());
     ASSERT_NE(n, nullptr);
     QorvSetTagString(n, "C1,照明器具,FL40,台");
@@ -50,6 +53,9 @@ void SaveDrawing(const char* path) {
   auto line = [&](double x2, const char* tag) {
     QorvElement l{};
     SetKind(l, QORV_LINE);
+    SetI16(l, QE_COLOR, 2);
+    SetF64(l, QE_Y1, -40);
+    SetF64(l, QE_Y2, -40);
     SetF64(l, QE_X2, x2);
     QorvElemNode* n = QorvAppendElement(&l, h.get());
     if (tag) QorvSetTagString(n, tag);
@@ -93,7 +99,8 @@ TEST(CadMainProgram, AnswersTheHandShakeAndClosesByItsTimer) {
   ASSERT_EQ(0, symlink(program.c_str(), suite.host("C:\\CAD\\main").c_str()));
   plat::test::ProgramOwner owner;
   const int pid = owner.Start({suite.host("C:\\CAD\\main"), "C:\\D\\est-1.otcf"},
-                              {"ULDRA_CAD_CLOSE_MS=300", "QT_QPA_PLATFORM=offscreen"});
+                              {"ULDRA_CAD_CLOSE_MS=300", "QT_QPA_PLATFORM=offscreen",
+                               "ULDRA_CAD_SHOT=" + plat::test::RunOutputFolder("cadmain-shots") + "/main.png"});
   ASSERT_GT(pid, 0);
   ASSERT_EQ(0, owner.WaitForExit(pid, 60000));
   const std::string answer = suite.Read("C:\\CAD\\SETTEI\\from_cad.atr");
@@ -103,5 +110,23 @@ TEST(CadMainProgram, AnswersTheHandShakeAndClosesByItsTimer) {
   EXPECT_EQ(1, GetShuukeiShubetu("C:\\CAD\\", &trade, &kind2));
   EXPECT_EQ(trade, 2);
   EXPECT_EQ(kind2, 2);
+}
+}  // namespace
+
+namespace {
+// The drawing reaches the device: the paper frame, the two figures and the tagged lines.
+TEST(CadMainDraw, DrawingReachesTheDevice) {
+  TempSuite suite;
+  SaveDrawing("C:\\D\\est-1.otcf");
+  auto h = std::make_unique<QorvDbHandle>();
+  ASSERT_EQ(1, LoadCadDrawing("C:\\D\\est-1.otcf", h.get()));
+  HDC dc = plat::CreateRecordingDC(400, 300);
+  DrawFitted(dc, h.get(), RECT{0, 0, 400, 300});
+  int polylines = 0;
+  for (auto& c : plat::RecordedCalls(dc)) polylines += c.name == "Polyline";
+  EXPECT_GE(polylines, 8);
+  plat::SaveDCImagePng(dc, plat::test::RunOutputFolder("cadmain-shots") + "/drawing.png");
+  DeleteDC(dc);
+  QorvDeleteDB(h.get());
 }
 }  // namespace
