@@ -388,6 +388,47 @@ TEST_F(ZaiRegDialog, FullKindRefuses) {
   EXPECT_EQ(Items().size(), 300u);
 }
 
+// Registering the unmatched material from 126 takes the totals again: 160 records are cut
+// to 150 with a message, and now that they match, registration is offered no more.
+TEST_F(ZaiRegDialog, RegistrationFromTheTotalsTakesThemAgain) {
+  PutItems(1);
+  SetVeskoIni("C:\\CAD\\", 1);
+  ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
+  ASSERT_EQ(1, WriteShuukeiFile("C:\\CAD\\", 3, std::vector<ShuukeiLine>(160, {"001230000045", "新器具", "", "台", 1})));
+  auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+  ASSERT_EQ(160, RzfShuukei(recs.get(), "C:\\CAD\\", 1, 0));
+  DialogDriver driver;
+  driver.On(126, [&](CDialog& dd) {
+    auto& d = static_cast<CRzfShuukeiDlg&>(dd);
+    EXPECT_TRUE(d.GetDlgItem(1298)->IsWindowEnabled());
+    DialogDriver inner;
+    inner.On(21001, [](CDialog& z) {
+      EXPECT_EQ(static_cast<CListBox*>(z.GetDlgItem(171))->GetCount(), 1) << "one code, listed once";
+      plat::test::SelectItem(z, 171, 0);
+      plat::test::SelectItem(z, 235, 0);
+      plat::test::SelectItem(z, 166, 0);
+      PressButton(z, 1);
+      PressButton(z, 2);
+    });
+    PressButton(d, 1298);
+    EXPECT_EQ(d.m_count, 150);
+    EXPECT_EQ(Item(d, 185), "150");
+    EXPECT_EQ(d.m_kinds[0], 1);
+    EXPECT_FALSE(d.GetDlgItem(1298)->IsWindowEnabled());
+    EXPECT_EQ(Item(d, 201), "電気ﾕｰｻﾞ材料");
+    PressButton(d, 1);
+  });
+  CRzfShuukeiDlg dlg;
+  dlg.m_recs = recs.get();
+  dlg.m_count = 160;
+  dlg.m_trade = 1;
+  EXPECT_EQ(IDOK, dlg.DoModal());
+  bool told = false;
+  for (auto& b : boxes_.boxes()) told = told || b.text == "参照図面材料数が１５０を超えてしまいました。１５０以降を無視します。";
+  EXPECT_TRUE(told);
+  EXPECT_EQ(dlg.m_count, 150) << "the caller inserts as many as the dialog counts";
+}
+
 // Pictures of the dialogs as the user sees them, for a look.
 TEST_F(ZaiRegDialog, Screenshots) {
   const std::string out = plat::test::RunOutputFolder("varo4-cad-shots");
