@@ -10,6 +10,8 @@
 #include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/testsupport.h"
+#include "plat/window.h"
+#include "plat/windc.h"
 
 namespace {
 using plat::test::TempSuite;
@@ -143,6 +145,29 @@ TEST_F(CadLinkTest, FailedSwapPutsTheMenuBackAndFailedRestoreKeepsTheMode) {
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, "図面側ﾒﾆｭ-初期BKﾌｧｲﾙがありません。");
   EXPECT_EQ(mode_, 1) << "the next swap must not copy our files over the only backups";
+}
+
+// A window that counts its paints.
+class PaintCounter : public CWnd {
+ public:
+  int paints = 0;
+  void OnPaint() override {
+    CPaintDC dc(this);
+    ++paints;
+  }
+};
+
+TEST_F(CadLinkTest, WaitKeepsWindowsPainted) {
+  InstallCad();
+  PaintCounter w;
+  const RECT r = {0, 0, 200, 100};
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "wait", WS_OVERLAPPED | WS_VISIBLE, r, nullptr, 0));
+  plat::PumpMessages(50);
+  const int before = w.paints;
+  w.Invalidate();
+  ASSERT_EQ(0, RunCadProgram("C:\\CAD\\main", "sleep 400"));
+  EXPECT_GT(w.paints, before) << "the pending paint came during the wait";
+  w.DestroyWindow();
 }
 
 TEST(CadParameterTextTest, EachPathAfterOneBlank) {
