@@ -10,7 +10,10 @@
 #include "plat/cursor.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "plat/windc.h"
+#include "tirnel3/boxtext.h"
 #include "tirnel3/cadtable.h"
+#include "tirnel3/fontbmp.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/master.h"
@@ -56,6 +59,27 @@ int ListSel(CDialog* d, int id) {
   return l ? l->GetCurSel() : -1;
 }
 CListBox* List(CDialog* d, int id) { return static_cast<CListBox*>(d->GetDlgItem(id)); }
+
+// The number pad's display: the entry right-aligned in the gothic face at the display's
+// height.
+class PadView : public CWnd {
+ public:
+  explicit PadView(CCadZaiRegDlg* dlg) : dlg_(dlg) {}
+  void OnPaint() override {
+    CPaintDC dc(this);
+    RECT r{};
+    GetClientRect(&r);
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc.m_hDC, &r, white);
+    DeleteObject(white);
+    LOGFONT font{};
+    MakeLogFont(&font, "ＭＳ ゴシック", r.bottom - r.top, 0, 400, 0, 0, 0);
+    const std::string text = dlg_->PadDisplayText();
+    DrawText2(dc.m_hDC, text.c_str(), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 100, 1, RGB(0, 0, 0), &font, 0, 0);
+  }
+ private:
+  CCadZaiRegDlg* dlg_;
+};
 }  // namespace
 
 void DropRepeatedCadCodes(std::vector<DrawingMaterialEntry>* entries) {
@@ -90,7 +114,9 @@ BOOL CCadZaiRegDlg::OnInitDialog() {
   DropRepeatedCadCodes(&m_entries);
   FillEntryList();
   m_pad = "0";
-  SetDlgItemText(kPadView, PadDisplayText().c_str());
+  m_padView = std::make_unique<PadView>(this);
+  m_padView->SubclassDlgItem(kPadView, this);
+  ShowPad();
   std::memset(m_units, 0, sizeof m_units);
   {
     auto all = std::make_unique<char[][TANNI_SLOT]>(TANNI_MAX);
@@ -117,6 +143,11 @@ void CCadZaiRegDlg::FillEntryList() {
   for (const auto& e : m_entries) l->AddString(e.name.c_str());
 }
 
+void CCadZaiRegDlg::ShowPad() {
+  SetDlgItemText(kPadView, PadDisplayText().c_str());   // its text, for whoever reads it
+  if (CWnd* v = GetDlgItem(kPadView)) v->RedrawWindow();
+}
+
 std::string CCadZaiRegDlg::PadDisplayText() const {
   if (!m_pad.empty() && m_pad.back() != '0') return KanmaFormat_2(m_pad.c_str());
   return m_pad;
@@ -133,7 +164,7 @@ void CCadZaiRegDlg::PressPad(const char* key) {
   } else {
     m_pad += key;
   }
-  SetDlgItemText(kPadView, PadDisplayText().c_str());
+  ShowPad();
 }
 
 void CCadZaiRegDlg::Transfer(int button) {
@@ -148,7 +179,7 @@ void CCadZaiRegDlg::Transfer(int button) {
     SetDlgItemText(t.edit, text.c_str());
   }
   m_pad = "0";
-  SetDlgItemText(kPadView, PadDisplayText().c_str());
+  ShowPad();
 }
 
 void CCadZaiRegDlg::ChooseEntry(int index) {

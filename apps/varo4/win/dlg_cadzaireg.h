@@ -44,7 +44,9 @@ class CCadZaiRegDlg : public CDialog {
   void ChooseKind(int index);       // list 166
   void ReadEdits();
   void RelabelUnits();
+  void ShowPad();
  private:
+  std::unique_ptr<CWnd> m_padView;
   void FillEntryList();
   std::unique_ptr<ZaiGroupRec[]> m_groups;
   std::unique_ptr<ZaiKindRec[]> m_kinds;

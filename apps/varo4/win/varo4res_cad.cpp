@@ -123,7 +123,7 @@ const plat::DlgItem kZaiRegItems[] = {
     {CTL_EDIT, 216, nullptr, 146, 218, 50, 12, kEdit},
     {CTL_BUTTON, 1007, "歩 掛2", 104, 232, 40, 12, kPush},
     {CTL_EDIT, 217, nullptr, 146, 232, 50, 12, kEdit},
-    {CTL_STATIC, 164, nullptr, 206, 130, 96, 16, SS_RIGHT | WS_BORDER},
+    {CTL_CUSTOM, 164, nullptr, 206, 130, 96, 16, WS_BORDER},
     {CTL_BUTTON, 1167, "７", 206, 150, 22, 16, kPush},
     {CTL_BUTTON, 1178, "８", 230, 150, 22, 16, kPush},
     {CTL_BUTTON, 1179, "９", 254, 150, 22, 16, kPush},
