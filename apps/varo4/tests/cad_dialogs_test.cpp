@@ -180,6 +180,9 @@ TEST_F(ChoiceDialog, ClicksChooseExistingDrawingsAndShowTheFocus) {
   driver.On(21002, [&](CDialog& dd) {
     auto& d = static_cast<CRzfSelectDlg&>(dd);
     EXPECT_EQ(d.m_slots[1].title, "二階平面図");
+    for (int id : {1062, 1063, 1066, 1067, 1068})
+      EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id << ": its trade is not switched on";
+    EXPECT_FALSE(d.GetDlgItem(1000)->IsWindowEnabled()) << "the display fields only show";
     d.OnSlotButton(1, 0);
     EXPECT_TRUE(d.IsDlgButtonChecked(8106));
     EXPECT_TRUE(d.IsDlgButtonChecked(8108));
