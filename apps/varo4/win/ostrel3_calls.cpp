@@ -52,9 +52,8 @@ int MyFQorvSetDBInfo(const char* path, const char* text1, const char* text2, con
   PutText(info->text8[6], sizeof info->text8[6], text3);
   QorvSetDBInfo(info.get(), &d->h);
   st = 0;
-  if (IsRzu(path)) QorvSaveFileOfRZU(path, &d->h, &st);
-  else QorvSaveFileOfRZX(path, &d->h, &st);
-  return 1;
+  const int saved = IsRzu(path) ? QorvSaveFileOfRZU(path, &d->h, &st) : QorvSaveFileOfRZX(path, &d->h, &st);
+  return saved == 1 ? 1 : 0;   // a failed write is told as one
 }
 
 int RzfFilePreview(HWND, HDC dc, const int size[4], const char* path) {

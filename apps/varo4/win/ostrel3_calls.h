@@ -9,7 +9,8 @@ struct QorvDbHandle;
 // The header and preview of a drawing (".otcf": RZU form, else RZX) into a zeroed handle:
 // 1 read, 0 not read.
 int QorvLoadInfoOfZELVO(const char* path, QorvDbHandle* handle, int* status);
-// Writes title, author and remarks into the drawing's header; 0 when its header did not read.
+// Writes title, author and remarks into the drawing's header; 0 when it did not read or
+// the drawing could not be written.
 int MyFQorvSetDBInfo(const char* path, const char* text1, const char* text2, const char* text3);
 // The drawing's preview stretched to size[3] x size[2] (width x height) at (0, 0); 1 drawn.
 int RzfFilePreview(HWND wnd, HDC dc, const int size[4], const char* path);
