@@ -16,6 +16,7 @@
 #include <mutex>
 #include "internal.h"
 #include "plat/cp932.h"
+#include "plat/paintwait.h"
 
 namespace plat::gui {
 namespace {
@@ -301,6 +302,11 @@ int ProcessPendingEvents() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   return g_dispatchCount - before;
+}
+
+void ProcessPaintEvents() {
+  EnsureApplication();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void PumpMessages(int ms) {

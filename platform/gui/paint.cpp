@@ -329,8 +329,11 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   Win* w = Find(hwnd);
   if (!w) return FALSE;
   if (!w->client) return TRUE;
+  // Owner-drawn buttons paint through their owner like custom windows: they are invalidated
+  // as those are, so that the owner draws them again.
+  const bool ownerButton = w->kind == Kind::Button && (w->style & BS_TYPEMASK) == BS_OWNERDRAW;
   if (w->kind != Kind::Custom && w->kind != Kind::Static && w->kind != Kind::Dialog &&
-      w->kind != Kind::Frame) {
+      w->kind != Kind::Frame && !ownerButton) {
     w->client->update();
     return TRUE;
   }

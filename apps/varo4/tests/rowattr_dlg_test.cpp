@@ -72,14 +72,14 @@ TEST_F(RowAttrDlgTest, ZaiAttrApplyGroupsAndRanges) {
   EXPECT_EQ(120, dlg.m_v.saleRate);
 }
 
-TEST_F(RowAttrDlgTest, SymbolChoiceIsNotThereYet) {
-  char name[32] = "old";
+TEST_F(RowAttrDlgTest, CancelledSymbolChoiceGivesNoName) {
+  char name[260] = "old";
   int number = 5;
+  driver.On(10002, [](CDialog& d) { plat::test::PressButton(d, 2); });
   EXPECT_EQ(0, SelectSymbol(name, &number, 0));
   EXPECT_STREQ("", name);
-  ASSERT_EQ(1u, boxes.boxes().size());
-  EXPECT_EQ("この機能は使用できません。", boxes.boxes()[0].text);
-  EXPECT_EQ("確認", boxes.boxes()[0].caption);
+  EXPECT_EQ(0, number);
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(RowAttrDlgTest, KeihiTargetsWithDuplicateAndAll) {

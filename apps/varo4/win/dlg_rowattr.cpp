@@ -12,13 +12,6 @@
 #include "tirnel3/settings_general.h"
 #include "tirnel3/smallmst.h"
 
-int SelectSymbol(char* name, int* number, int) {
-  if (name) name[0] = 0;
-  if (number) *number = 0;
-  MessageBox(nullptr, "この機能は使用できません。", "確認", MB_OK);
-  return 0;
-}
-
 namespace {
 void SetYesNo(CDialog* d, int yes, int no, int v) { d->CheckRadioButton(yes, no, v == 1 ? yes : no); }
 int GetYes(const CDialog* d, int yes) { return d->IsDlgButtonChecked(yes) ? 1 : 0; }

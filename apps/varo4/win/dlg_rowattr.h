@@ -11,8 +11,8 @@
 enum : int { IDD_ZAIATTR = 114, IDD_ZAIATTR_TANP = 11045, IDD_KEIHIATTR = 161, IDD_KEIHITARGET = 21003,
              IDD_TAXATTR = 11047 };
 
-// The symbol choice of the take-off input. Until it comes it tells that it is not there
-// and answers 0 with an empty name.
+// The symbol choice (dialog 10002, dlg_rzfsymbol.cpp): 1 with the chosen name in the buffer
+// (256 bytes) and its kind (1 bitmap, 2 CAD symbol), else 0 with an empty name.
 int SelectSymbol(char* name, int* number, int cadInUse);
 
 class CZaiAttrDlg : public CDialog {

@@ -372,6 +372,11 @@ class CVaro4View : public CView {
   void OnColumnButton(UINT id);
   void OnAllKoumoku();
 
+  // The CAD link (view_cad.cpp): command 32830, the drawing totals and message 1124.
+  void OnCadCommand();
+  int InsertDrawingTotals(const char* cadFolder);   // 1 when rows were added
+  LRESULT OnDrawingTotalsMessage();
+
   // ---- window ---------------------------------------------------------------------------------
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;

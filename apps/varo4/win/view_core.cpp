@@ -559,6 +559,10 @@ BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
     *result = OnDegiPoint(w, l);
     return TRUE;
   }
+  if (msg == 1124) {   // the drawing choice asks for the drawing totals
+    *result = OnDrawingTotalsMessage();
+    return TRUE;
+  }
   return CView::OnMessage(msg, w, l, result);
 }
 

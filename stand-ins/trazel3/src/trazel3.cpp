@@ -192,6 +192,12 @@ extern "C" int RzfShuukei(RzfShuukeiRec* records, const char* cadFolder, int tra
       PutText(r.name, sizeof r.name, r.item.name);
       PutText(r.spec, sizeof r.spec, r.item.spec);
       PutText(r.unit, sizeof r.unit, r.item.unit);
+    } else {
+      // Unmatched: the material carries the drawing's texts, so that a row made from it
+      // is named as in the drawing.
+      PutText(r.item.name, sizeof r.item.name, f[1]);
+      PutText(r.item.spec, sizeof r.item.spec, f[2]);
+      PutText(r.item.unit, sizeof r.item.unit, f[3]);
     }
     ++n;
   }

@@ -59,6 +59,8 @@ TEST_F(TotalsTest, MaterialsMatchTheUserMasterOrKeepTheirTexts) {
   EXPECT_STREQ(recs[1].spec, "40W，2灯");  // the comma of the text came back full-width
   EXPECT_EQ(recs[1].quantity, 2.5);
   EXPECT_EQ(recs[1].group.fileNo, 0);
+  EXPECT_STREQ(recs[1].item.name, "未登録の器具") << "a row made from it is named as in the drawing";
+  EXPECT_STREQ(recs[1].item.unit, "台");
   // Nothing counted, or no file: -1.
   ASSERT_EQ(WriteShuukeiFile("C:\\CAD\\", 3, {}), 1);
   EXPECT_EQ(RzfShuukei(recs.get(), "C:\\CAD\\", 1, 0), -1);

@@ -55,7 +55,7 @@ extern "C" {
 int GetShuukeiShubetu(const char* cadFolder, int* trade, int* secondKind);
 // Fills up to 1,000 records, one a material of the file, matched through the trade's
 // CAD-code table to its user master (group, work kind, material); a material that matches
-// nothing keeps the file's texts and master kind 0. The count, or -1 when the file holds
-// no material.
+// nothing keeps the file's texts (in its material record too) and master kind 0. The
+// count, or -1 when the file holds no material.
 int RzfShuukei(RzfShuukeiRec* records, const char* cadFolder, int trade, int secondKind);
 }

@@ -1,0 +1,33 @@
+// What the CAD stand-in does apart from its window: its folder, the hand-shake files and
+// the totals of its drawings.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "plat/gdi.h"
+#include "trazel3/trazel3.h"
+
+struct QorvDbHandle;
+
+// The CAD folder (suite path, ending with a backslash): the folder of the program as it
+// was started (argv0, a host path), so that a link to the program in a CAD folder works.
+std::string CadMainFolder(const char* argv0);
+// First line of a text file ("" when missing), line end cut.
+std::string FirstLine(const std::string& suitePath);
+// The code of "SETTEI\to_cad.atr"; 0 when missing.
+int ReadCadCode(const std::string& cadFolder);
+// "SETTEI\from_cad.atr": the arguments, the code read and the first lines of CadWindow.mnu
+// and CmdPanel.def. 1 written.
+int WriteFromCad(const std::string& cadFolder, const std::vector<std::string>& args, int code);
+
+// Loads a drawing (".otcf": RZU, else RZX) into a zeroed handle; 1 read.
+int LoadCadDrawing(const char* path, QorvDbHandle* h);
+// Adds a drawing's counted materials to lines: a figure instance whose tag string is
+// "code,name,規格,unit" counts 1, a line with such a tag its length in metres at the
+// drawing's scale; materials of one code add up in the order first met.
+void AddDrawingTotals(QorvDbHandle* h, std::vector<ShuukeiLine>* lines);
+// The totals of the drawings into the totals file, under the trade of the code (3..7; any
+// other code keeps 3). 1 written.
+int WriteCadTotals(const std::string& cadFolder, int code, const std::vector<std::string>& drawings);
+// Draws a loaded drawing through the renderer, its paper fitted and centred in r.
+void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r);

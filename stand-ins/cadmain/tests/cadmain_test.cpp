@@ -1,0 +1,132 @@
+// The CAD stand-in: totals counted from tagged figures and lines of saved drawings, and
+// the program itself started on a CAD folder, answering and closing by its timer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "cadmain_core.h"
+#include "halvoapidb/qorvdb.h"
+#include "halvoapidb/qorvfiles.h"
+#include "plat/files.h"
+#include "plat/testsupport.h"
+
+namespace {
+// The CAD stand-in of the build.
+std::string CadStandIn() {
+  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
+  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
+}
+
+using namespace qorv_rec;
+using plat::test::TempSuite;
+
+// A drawing at 1:50 with two tagged instances of a figure, a tagged line of 100 mm, an
+// untagged line and a line whose tag is no material.
+void SaveDrawing(const char* path) {
+  auto h = std::make_unique<QorvDbHandle>();
+  ASSERT_TRUE(QorvCreateDB(h.get()));
+  QorvDbInfo* info = QorvGetDbInfoPtr(0, h.get());
+  info->scale = 50;
+  info->paperWidth = 420, info->paperHeight = 297, info->paperCode = 0x13;
+  QorvElement def{};
+  SetKind(def, QORV_FIGDEF);
+  QorvElemNode* head = QorvCreateFgroupHead(&def, h.get());
+  QorvElement member{};
+  SetKind(member, QORV_CIRCLE);
+  SetF64(member, QE_RADIUS, 8);
+  SetI16(member, QE_COLOR, 1);
+  QorvAppendMemberElement(&member, head, h.get());
+  for (int i = 0; i < 2; ++i) {
+    QorvElement inst{};
+    SetKind(inst, QORV_FIGREF);
+    SetF64(inst, QE_FIG_SCALE, 1);
+    SetF64(inst, QE_FIG_X, 30.0 * i);
+    SetI16(inst, QE_COLOR, -1);
+    inst.b[QE_LTYPE] = 255, inst.b[QE_WIDTH] = 255;
+    QorvElemNode* n = QorvAppendFgroup(head, &inst, h.get());
+    ASSERT_NE(n, nullptr);
+    QorvSetTagString(n, "C1,照明器具,FL40,台");
+  }
+  auto line = [&](double x2, const char* tag) {
+    QorvElement l{};
+    SetKind(l, QORV_LINE);
+    SetI16(l, QE_COLOR, 2);
+    SetF64(l, QE_Y1, -40);
+    SetF64(l, QE_Y2, -40);
+    SetF64(l, QE_X2, x2);
+    QorvElemNode* n = QorvAppendElement(&l, h.get());
+    if (tag) QorvSetTagString(n, tag);
+  };
+  line(100, "W2,電線,VVF2.0,m");
+  line(30, nullptr);
+  line(30, "just a note");
+  ASSERT_TRUE(plat::MakeDirs("C:\\D"));
+  int32_t status = 0;
+  ASSERT_EQ(1, QorvSaveFileOfRZU(path, h.get(), &status));
+  QorvDeleteDB(h.get());
+}
+
+TEST(CadMainTotals, FiguresCountOneAndLinesTheirLengthAtScale) {
+  TempSuite suite;
+  SaveDrawing("C:\\D\\est-1.otcf");
+  SaveDrawing("C:\\D\\est-2.otcf");
+  ASSERT_EQ(1, WriteCadTotals("C:\\CAD\\", 2, {"C:\\D\\est-1.otcf", "C:\\D\\est-2.otcf", "C:\\D\\none.otcf"}));
+  RzfShuukeiRec recs[4]{};
+  int trade = 0, kind2 = 0;
+  GetShuukeiShubetu("C:\\CAD\\", &trade, &kind2);
+  EXPECT_EQ(trade, 1) << "a session code writes the first trade";
+  auto all = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+  ASSERT_EQ(2, RzfShuukei(all.get(), "C:\\CAD\\", trade, kind2));
+  EXPECT_STREQ(all[0].cadCode, "C1");
+  EXPECT_STREQ(all[0].name, "照明器具");
+  EXPECT_DOUBLE_EQ(all[0].quantity, 4);
+  EXPECT_STREQ(all[1].cadCode, "W2");
+  EXPECT_STREQ(all[1].unit, "m");
+  EXPECT_DOUBLE_EQ(all[1].quantity, 10) << "2 x 100 mm at 1:50";
+  (void)recs;
+}
+
+TEST(CadMainProgram, AnswersTheHandShakeAndClosesByItsTimer) {
+  TempSuite suite;
+  SaveDrawing("C:\\D\\est-1.otcf");
+  suite.Write("C:\\CAD\\SETTEI\\to_cad.atr", "5\r\n");
+  suite.Write("C:\\CAD\\CadWindow.mnu", "menu line\r\nmore\r\n");
+  suite.Write("C:\\CAD\\CmdPanel.def", "panel line\r\n");
+  const std::string program = CadStandIn();
+  ASSERT_EQ(0, symlink(program.c_str(), suite.host("C:\\CAD\\main").c_str()));
+  plat::test::ProgramOwner owner;
+  const int pid = owner.Start({suite.host("C:\\CAD\\main"), "C:\\D\\est-1.otcf"},
+                              {"ULDRA_CAD_CLOSE_MS=300", "QT_QPA_PLATFORM=offscreen",
+                               "ULDRA_CAD_SHOT=" + plat::test::RunOutputFolder("cadmain-shots") + "/main.png"});
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(0, owner.WaitForExit(pid, 60000));
+  const std::string answer = suite.Read("C:\\CAD\\SETTEI\\from_cad.atr");
+  EXPECT_NE(answer.find("argc=1\r\narg1=C:\\D\\est-1.otcf\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("code=5\r\nmenu=menu line\r\npanel=panel line\r\n"), std::string::npos) << answer;
+  int trade = 0, kind2 = 0;
+  EXPECT_EQ(1, GetShuukeiShubetu("C:\\CAD\\", &trade, &kind2));
+  EXPECT_EQ(trade, 2);
+  EXPECT_EQ(kind2, 2);
+}
+}  // namespace
+
+namespace {
+// The drawing reaches the device: the paper frame, the two figures and the tagged lines.
+TEST(CadMainDraw, DrawingReachesTheDevice) {
+  TempSuite suite;
+  SaveDrawing("C:\\D\\est-1.otcf");
+  auto h = std::make_unique<QorvDbHandle>();
+  ASSERT_EQ(1, LoadCadDrawing("C:\\D\\est-1.otcf", h.get()));
+  HDC dc = plat::CreateRecordingDC(400, 300);
+  DrawFitted(dc, h.get(), RECT{0, 0, 400, 300});
+  int polylines = 0;
+  for (auto& c : plat::RecordedCalls(dc)) polylines += c.name == "Polyline";
+  EXPECT_GE(polylines, 8);
+  plat::SaveDCImagePng(dc, plat::test::RunOutputFolder("cadmain-shots") + "/drawing.png");
+  DeleteDC(dc);
+  QorvDeleteDB(h.get());
+}
+}  // namespace
