@@ -33,8 +33,7 @@ void CMituPrnData::WriteRenzokuRows(FILE* prn, FILE* title, const SheetBlock* s,
     const int code = PageCodeOfPage(page);
     if (r.kind == 0) {
       char buf[kPrnLineMax];
-      WritePrnLine(prn, title, buf, page, st->x, " ", " ", " ", " ", " ", " ", " ", " ", code, 0, 0, group, 7, 1,
-                   1.0);
+      WritePrnLine(prn, title, buf, page, st->x, " ", " ", " ", " ", " ", " ", " ", " ", code, 0, 0, 0, 7, 1, 1.0);
       ++st->x;
       continue;
     }

@@ -18,6 +18,14 @@ int FindKind(const SheetBlock* s, int kind) {
   return -1;
 }
 void ClearRow(SheetRow* r) { std::memset(static_cast<void*>(r), 0, sizeof *r); }
+// The existing tax row (on or turned off) or the place for a new one after the data; -1
+// when the last row is in use.
+int TaxRowPlace(const SheetBlock* s) {
+  for (int i = 0; i < kSheetRows; ++i)
+    if (s->rows[i].kind == 25 || s->rows[i].kind == 96) return i;
+  if (InUse(s->rows[kSheetRows - 1])) return -1;
+  return WhatIsEndOfData(s);
+}
 }  // namespace
 
 struct CMituPrnData::TaxTexts {
@@ -131,8 +139,8 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
   const int G = m_TaxGedan, C = (m_PrnType[0] == 4 || m_PrnType[0] == 5) ? 1 : 0;
   SheetBlock* s = TaxSheet(stem);
   if (m_SheetHasTax == 1 && FindKind(s, 25) < 0) {
-    int i = doc->MakeTaxRowPlace(s);
-    const int j = doc->MakeTaxRowPlace(s);
+    int i = TaxRowPlace(s);
+    const int j = TaxRowPlace(s);
     if (G == 1 && !C) i = FindTaxRowByLayout(stem);
     s = m_TaxSheet.get();
     if (i != -1) {
@@ -149,7 +157,7 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
       WriteBackSheet1(stem);
     }
   } else if (m_SheetHasTax == 1) {
-    int t = doc->MakeTaxRowPlace(s);
+    int t = TaxRowPlace(s);
     TaxTexts kept;
     bool keptByMove = false;
     if (G == 1 && C) {
@@ -159,7 +167,7 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
       t = MoveTaxRow(stem, t, &CMituPrnData::FindTaxRowByLayout, &kept);
     }
     if (G == 0 || C) {
-      t = doc->MakeTaxRowPlace(m_TaxSheet.get());
+      t = TaxRowPlace(m_TaxSheet.get());
       const int e = FindRowAfterLastNonTax(stem);
       const int p = FindTaxRowByLayout(stem);
       if (t > e && t >= p) {
@@ -181,7 +189,7 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
       WriteBackSheet1(stem);
     }
   } else if (FindKind(s, 25) >= 0) {
-    const int t = doc->MakeTaxRowPlace(s);
+    const int t = TaxRowPlace(s);
     if (t >= 0) {
       ClearRow(&s->rows[t]);
       s->rows[t].kind = 96;
@@ -190,7 +198,7 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
   }
   s = m_TaxSheet.get();
   if (m_KagamiTax == 1 && FindKind(s, 25) >= 0) {
-    const int t = doc->MakeTaxRowPlace(s);
+    const int t = TaxRowPlace(s);
     if (t >= 0) {
       ClearRow(&s->rows[t]);
       s->rows[t].kind = 96;
