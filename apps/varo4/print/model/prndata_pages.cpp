@@ -58,7 +58,8 @@ double ReadPageTotal(int section, int* hasTax) {
     if (kind == 25) *hasTax = 1;
     if (IsCarriedKind(kind)) total = Amount(l);
     else if (IsPageSumKind(kind, PrnField(l, 15, 3))) total += Amount(l);
-    if (section == 2 && PrnLinePartPage(l) == 1) break;
+    // A section is summed to its end: with the work items numbered by part, stopping at
+    // the first line of part page 1 would leave the first work item with its heading alone.
   }
   return total;
 }

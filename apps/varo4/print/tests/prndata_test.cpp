@@ -535,7 +535,7 @@ TEST_F(PrnDataTest, PageTotalsTaxAndPageRows) {
   EXPECT_DOUBLE_EQ(1080, ReadPageTotal(5, &hasTax));   // the carried amount replaces, comments stay out
   EXPECT_EQ(1, hasTax);
   EXPECT_DOUBLE_EQ(7, ReadPageTotal(6, &hasTax));
-  EXPECT_DOUBLE_EQ(5, ReadPageTotal(2, &hasTax));      // section 2 ends with its first part page
+  EXPECT_DOUBLE_EQ(11, ReadPageTotal(2, &hasTax));     // to the end of the section, whatever its part pages
   double tax = 0;
   EXPECT_EQ(1, ReadTaxFromPrintLines(&tax));
   EXPECT_DOUBLE_EQ(37, tax);
