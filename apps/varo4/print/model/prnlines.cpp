@@ -115,19 +115,18 @@ int PrnLineGroup(const std::string& line) { return PrnField(line, 18, 3); }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
   lines->clear();
-  FILE* f = plat::fopen(path.c_str(), "r");
-  if (!f) return false;
-  char buf[kPrnLineMax + 2];
-  bool inLong = false;   // the rest of a line longer than the limit is dropped
-  while (std::fgets(buf, sizeof buf, f)) {
-    const size_t n = std::strlen(buf);
-    const bool complete = n > 0 && buf[n - 1] == '\n';
-    if (!inLong) {
-      std::string l(buf, complete ? n - 1 : n);
-      lines->push_back(l);
-    }
-    inLong = !complete;
+  // Read whole and split as the text mode reads: CR LF is a line feed, Ctrl-Z ends the text.
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return false;
+  const size_t end = std::min(bytes.find('\x1A'), bytes.size());
+  size_t at = 0;
+  while (at < end) {
+    size_t nl = bytes.find('\n', at);
+    if (nl == std::string::npos || nl > end) nl = end;
+    size_t stop = nl;
+    if (stop > at && bytes[stop - 1] == '\r') --stop;
+    lines->emplace_back(bytes, at, std::min(stop - at, (size_t)kPrnLineMax));
+    at = nl + 1;
   }
-  std::fclose(f);
   return true;
 }
