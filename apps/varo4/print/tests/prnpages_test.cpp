@@ -23,6 +23,8 @@
 #include "prndata_fixture.h"
 #include "prnids.h"
 #include "prnres.h"
+#include "plat/crt.h"
+#include "rovena3/rovena3.h"
 #include "tirnel3/settings_print.h"
 
 using plat::test::PressButton;
@@ -209,6 +211,123 @@ TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
   bool told = false;
   for (const auto& b : boxes->boxes()) told |= b.text == "鏡形式ファイルがありません。" && b.caption == "形式";
   EXPECT_TRUE(told);
+}
+
+}  // namespace
+
+namespace {
+
+LytContent Item(const char* key, double y, const char* text = "", int option = 0, double h = 3) {
+  LytContent c;
+  c.key = key;
+  c.x = 5;
+  c.y = y;
+  c.width = 60;
+  c.height = h;
+  c.fontName = "ＭＳ ゴシック";
+  c.weight = 400;
+  c.lineCount = 1;
+  c.format = 0x24;
+  c.text = text;
+  c.option = option;
+  return c;
+}
+
+bool Has(const std::string& all, const std::string& part) { return all.find(part) != std::string::npos; }
+
+TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
+  Estimate("E1");
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    ASSERT_EQ(1, d.m_LayoutResult);
+    d.SetDlgItemText(IDC_MP_BUSHO, "工事部");
+    for (int id : {1111, 1112, 1113, 1114, (int)IDC_MP_DATE}) SetCheck(d, id, true);
+    d.m_AtePost = "1234567";
+    const char* addr[5] = {"東京都", "千代田区", "丸の内1-1", "ビル", "5F"};
+    for (int i = 0; i < 5; ++i) d.m_AteAddr[i] = addr[i];
+    d.m_AteTel = "03-1111";
+    d.m_AteFax = "03-2222";
+    d.m_Bikou[2] = "納期";
+    d.m_Bikou[3] = "受注後2週間";
+    char packed[400];
+    const LytContent items[] = {
+        Item("@TORIHIKISAKI", 2, "", 1),  Item("@TORIHIKISAKI", 5, "", 7), Item("@BUSHO", 8),
+        Item("@NO", 11, "99999999"),      Item("@NO", 14, "見積番号 "),   Item("@KINGAKU", 17, "御見積金額"),
+        Item("@KINGAKU2", 20, "税抜金額"), Item("@TAX", 23),                Item("@KOUJIMEI", 26, "工事名"),
+        Item("@KENMEI", 29, "件名"),      Item("@MEMO", 32, "メモ欄"),      Item("@BIKOU", 35, "", 2, 5),
+        Item("@ADD1", 41, "", 31),        Item("@ADD1", 44, "", 0),         Item("@TELFAX", 47, "", 0),
+        Item("@TELFAX", 50, "", 1),       Item("STATIC", 53, "固定文字"),   Item("STATIC", 56, "隠れ文字", 2),
+        Item("STATIC3", 59, Make3text(packed, "御見積書", "御請求書", "納品書")), Item("@PAGE", 62, "", 1),
+        Item("@SHEET", 66, "", 0, 30),    Item("LINE1", 97),                 Item("RECT", 98)};
+    d.contentCount = 0;
+    for (const LytContent& c : items) d.contents[d.contentCount++] = c;
+    d.m_PageFlag = 1;
+    d.m_PageOption = d.m_PageUchiwake = 0;
+    const std::string all = PageTexts(d);
+    EXPECT_TRUE(Has(all, "山田設備工業1 様|")) << all;
+    EXPECT_TRUE(Has(all, "|山田設備工業1|")) << all;
+    EXPECT_TRUE(Has(all, "工事部"));
+    EXPECT_TRUE(Has(all, "No.M-101"));
+    EXPECT_TRUE(Has(all, "見積番号 M-101"));
+    const PrnAmountResult k = KingakuRule(d.AmountInput());
+    ASSERT_FALSE(k.amount.empty());
+    EXPECT_TRUE(Has(all, k.amount)) << k.amount << " in " << all;
+    EXPECT_TRUE(Has(all, Kingaku2Rule(d.AmountInput()).amount));
+    EXPECT_TRUE(Has(all, "本社ビル空調設備工事"));
+    EXPECT_TRUE(Has(all, "第1期"));
+    EXPECT_FALSE(Has(all, "メモ欄"));
+    EXPECT_TRUE(Has(all, "納期"));
+    EXPECT_TRUE(Has(all, "受注後2週間"));
+    EXPECT_TRUE(Has(all, "東京都千代田区丸の内1-1ビル5F"));
+    EXPECT_TRUE(Has(all, "03-1111"));
+    EXPECT_TRUE(Has(all, "03-2222"));
+    EXPECT_TRUE(Has(all, "固定文字"));
+    EXPECT_FALSE(Has(all, "隠れ文字"));
+    EXPECT_TRUE(Has(all, "御見積書"));
+    EXPECT_FALSE(Has(all, "御請求書"));
+    EXPECT_TRUE(Has(all, "空調設備工事"));   // the table of the page
+    // Page numbers over the whole document: the A forms count page 2 as page 1.
+    EXPECT_TRUE(Has(all, "|" + crt_format("0/%d", d.m_PageCount - 1) + "|")) << all;
+    SetCheck(d, 5234, false);
+    SetCheck(d, 5235, true);
+    EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("1/%d", d.m_PageCount) + "|"));
+    d.m_PageUchiwake = 1;
+    d.m_PageNoOffset = 10;
+    EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("11/%d", 10 + d.m_PartPageCount[0]) + "|"));
+    d.m_PageFlag = 0;
+    EXPECT_FALSE(Has(PageTexts(d), "11/"));
+
+    // 金額無: no amount, no tax, no prices.
+    SetCheck(d, IDC_MP_NOKINGAKU, true);
+    const std::string none = PageTexts(d);
+    EXPECT_FALSE(Has(none, k.amount));
+    EXPECT_FALSE(Has(none, "511,000"));
+    EXPECT_TRUE(Has(none, "空調設備工事"));
+  });
+}
+
+TEST_F(PrnPagesDlgTest, TaxTextBelongsToTheEstimateOfThePage) {
+  Estimate("E1");
+  Estimate("E2");
+  auto s = Read(1, 0, "E2");
+  s->rows[0].amount = 911000;   // the second estimate's total, and so its tax, differ
+  Write(1, 0, s.get(), "E2");
+  std::string first, second;
+  Run(Input({"E1", "E2"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    auto onlyTax = [&] {
+      d.contentCount = 1;
+      d.contents[0] = Item("@TAX", 10);
+      return PageTexts(d);
+    };
+    first = onlyTax();
+    d.m_MituCur = 1;
+    d.OnPreview();
+    second = onlyTax();
+  });
+  EXPECT_NE(first, second);
 }
 
 }  // namespace

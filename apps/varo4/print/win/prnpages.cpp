@@ -261,6 +261,7 @@ void CMituPrnDlg::FillLayoutItems(CDC* dc, int, int x, int y, POINT origin, doub
   SetItemsLeft(m_KoumokuLeft);
   const int kind = CheckedKind();
   const int noAmount = IsNoAmount();
+  m_NoKingaku = noAmount;
   const bool addressKind = kind >= 5010 && kind <= 5012;
   if (kind == 5011) DrawFuutouFrame(dc, IsPortrait(), m_FuutouFace == 1, m_FuutouNorisiro, x, y, scale);
   if (kind == 5012 && m_HagakiSide == 1) DrawHagakiFrame(dc, x, y, m_PostcardScale, scale);
