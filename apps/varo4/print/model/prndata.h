@@ -150,6 +150,7 @@ class CMituPrnData : public MituPrnOptions {
   int FindTaxRow(const char* stem);
   int FindRowAfterLastNonTax(const char* stem);
   int FindTaxRowByLayout(const char* stem);
+  int FindTaxRowByLayoutOrAfter(const char* stem);
 
   // ---- One page for the painter ------------------------------------------------------------
   int ReadPageRows(int page, double* closing, int summary);

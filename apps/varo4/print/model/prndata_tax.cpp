@@ -93,6 +93,13 @@ int CMituPrnData::FindTaxRowByLayout(const char* stem) {
   return r < kSheetRows ? r : -1;
 }
 
+// The foot of the page where the data end; when the layout has no later pages to go to,
+// the row goes after the data.
+int CMituPrnData::FindTaxRowByLayoutOrAfter(const char* stem) {
+  const int r = FindTaxRowByLayout(stem);
+  return r != -1 ? r : FindTaxRowAfterLast(stem);
+}
+
 // Moves row t to the place a finder gives: its texts are kept, the row cleared and the
 // sheet written back, and the texts go into the found row. Returns the found row.
 int CMituPrnData::MoveTaxRow(const char* stem, int t, int (CMituPrnData::*finder)(const char*), TaxTexts* kept) {
@@ -141,7 +148,7 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
   if (m_SheetHasTax == 1 && FindKind(s, 25) < 0) {
     int i = TaxRowPlace(s);
     const int j = TaxRowPlace(s);
-    if (G == 1 && !C) i = FindTaxRowByLayout(stem);
+    if (G == 1 && !C) i = FindTaxRowByLayoutOrAfter(stem);
     s = m_TaxSheet.get();
     if (i != -1) {
       SheetRow row;
@@ -164,7 +171,7 @@ void CMituPrnData::PrepareTaxRow(const char* stem) {
       t = MoveTaxRow(stem, t, &CMituPrnData::FindTaxRow, &kept);
       keptByMove = true;
     } else if (G == 1) {
-      t = MoveTaxRow(stem, t, &CMituPrnData::FindTaxRowByLayout, &kept);
+      t = MoveTaxRow(stem, t, &CMituPrnData::FindTaxRowByLayoutOrAfter, &kept);
     }
     if (G == 0 || C) {
       t = TaxRowPlace(m_TaxSheet.get());
@@ -222,14 +229,14 @@ void CMituPrnData::PrepareTaxRowMode1(const char* stem) {
     WriteBackSheet1(stem);
   };
   if (m_SheetHasTax == 1 && FindKind(s, 25) < 0) {
-    putNew(G == 1 && !C ? FindTaxRowByLayout(stem) : FindTaxRowAfterLast(stem));
+    putNew(G == 1 && !C ? FindTaxRowByLayoutOrAfter(stem) : FindTaxRowAfterLast(stem));
   } else if (m_SheetHasTax == 1) {
     int i = FindTaxRow(stem);
     if (i != -1) {
       ClearRow(&m_TaxSheet->rows[i]);
       WriteBackSheet1(stem);
     }
-    putNew(G == 1 && !C ? FindTaxRowByLayout(stem) : FindTaxRow(stem));
+    putNew(G == 1 && !C ? FindTaxRowByLayoutOrAfter(stem) : FindTaxRow(stem));
   } else if (FindKind(s, 25) >= 0) {
     const int i = FindTaxRow(stem);
     if (i >= 0) {

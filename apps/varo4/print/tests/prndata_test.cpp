@@ -364,6 +364,18 @@ TEST_F(TaxPlaceTest, BottomLineOfThePageWhereTheDataEnd) {
   data->PrepareTaxRow("E1");
   EXPECT_EQ(25, KindAt(19));
   EXPECT_EQ(0, KindAt(12));
+  Rows(12);
+  data->PrepareTaxRowMode1("E1");
+  EXPECT_EQ(25, KindAt(19));
+  // Without later pages in the layout the row goes after the data.
+  data->m_RowsKoumoku = 0;
+  Rows(12);
+  data->PrepareTaxRow("E1");
+  EXPECT_EQ(25, KindAt(12));
+  Rows(12, 3);
+  data->PrepareTaxRowMode1("E1");
+  EXPECT_EQ(25, KindAt(12));
+  EXPECT_EQ(0, KindAt(3));
 }
 
 TEST_F(TaxPlaceTest, RowsTurnedOffMovedUpOrRefused) {

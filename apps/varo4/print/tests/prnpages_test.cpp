@@ -195,6 +195,15 @@ TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
     plat::PumpMessages();
     EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
     EXPECT_EQ(0, d.IsDlgButtonChecked(5234));
+    // The cost statement is landscape and draws no page until its own drawing comes.
+    SetCheck(d, 5010, false);
+    SetCheck(d, 5008, true);
+    SetCheck(d, 5235, true);
+    PressButton(d, 5008);
+    plat::PumpMessages();
+    EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+    EXPECT_GE(d.m_PageCount, 2);
+    EXPECT_EQ("", PageTexts(d));
   });
   bool refused = false;
   for (const auto& b : boxes->boxes()) refused |= b.text == "選択されている印刷物の縦印刷はできません。";

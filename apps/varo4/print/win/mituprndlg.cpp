@@ -840,6 +840,10 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
   for (int k : kKinds)
     if ((int)id == k && code == BN_CLICKED) {
       if (CWnd* excel = GetDlgItem(IDC_MP_EXCEL)) excel->EnableWindow(k == 5005 || k == 5006);
+      // The cost statement and the material totals are landscape, the address labels
+      // start portrait.
+      if (k == 5008 || k == 5009 || k == 5010)
+        for (int f : {5234, 5235, 5236, 5237}) SetCheckOf(f, f == (k == 5010 ? 5234 : 5236));
       PostPreview();
       return TRUE;
     }

@@ -169,6 +169,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   // Statements: the preview rebuild, paging, printing and the drawing of a page.
   void OnPreview();
   int LoadPageLayout();
+  void ShowLoadedPage(int result);
   void CountLayoutRows();
   int GetPageCode(int page);
   void OnNextPage();

@@ -113,23 +113,25 @@ void CMituPrnDlg::OnPreview() {
     result = LoadPageLayout();
   }
   SetPreviewPageRect();
-  if (result != 0 && result != 1)
-    MessageBox(m_hWnd, "形式ﾌｧｲﾙがありません。", "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONERROR);
+  ShowLoadedPage(result);
+}
+
+// A page whose layout could not be read is told and drawn without layout contents.
+void CMituPrnDlg::ShowLoadedPage(int result) {
+  if (result != 1) MessageBox(m_hWnd, "形式ﾌｧｲﾙがありません。", "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONERROR);
   if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
 }
 
 void CMituPrnDlg::OnNextPage() {
   if (m_CurPage >= m_PageCount || IsHakushi()) return;
   ++m_CurPage;
-  LoadPageLayout();
-  if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+  ShowLoadedPage(LoadPageLayout());
 }
 
 void CMituPrnDlg::OnPrevPage() {
   if (m_CurPage < 2 || IsHakushi()) return;
   --m_CurPage;
-  LoadPageLayout();
-  if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+  ShowLoadedPage(LoadPageLayout());
 }
 
 // ---- printing -----------------------------------------------------------------------------------
