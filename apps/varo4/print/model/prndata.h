@@ -19,6 +19,7 @@ class CVaro4Doc;
 
 // Told when the print copy could not be saved before the 分割2 form rewrites it.
 inline constexpr const char* kWorkCopyFailed = "印刷用の作業ファイルを作成できませんでした。";
+inline constexpr const char* kWorkCopyNotRestored = "印刷用の作業ファイルを元に戻せませんでした。";
 
 // Row tests of the builders.
 int IsPageBreakRow(const SheetBlock* sheet, int row);  // the row's page-break byte is 1 (never row 299)

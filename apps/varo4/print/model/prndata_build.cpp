@@ -336,7 +336,10 @@ int CMituPrnData::BuildPrintData(const char* stem, int a, int b, int c) {
   DeleteFile(temp.c_str());
   MoveFile(temp1.c_str(), temp.c_str());
   m_PageCount = CountPages();
-  if (form == 2) RestoreEstimateFromWork(m_DataOwner, base.c_str());
+  if (form == 2 && !RestoreEstimateFromWork(m_DataOwner, base.c_str())) {
+    MessageBox(m_DataOwner, kWorkCopyNotRestored, "エラー", MB_OK | MB_ICONERROR);
+    return 0;
+  }
   return 1;
 }
 

@@ -7,16 +7,21 @@
 #include "plat/msgbox.h"
 #include "plat/cp932.h"
 #include "prndata.h"
+#include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 
 namespace {
 const char* const kExts[6] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
 const char* const kMixed = "工事項目/材料混在のためこのﾚｲｱｳﾄでは印刷できません。";
 
+// The saved copy lies in a folder of its own in the work folder, so that it never
+// overwrites another backup of the estimate's files kept in the work folder itself.
 std::string WorkName(const char* basePath) {
   std::string b(basePath);
   const size_t cut = plat::SjisFindLast(b, '\\');
-  return std::string((const char*)GetWorkDrv()) + (cut == std::string::npos ? b : b.substr(cut + 1));
+  const std::string folder = std::string((const char*)GetWorkDrv()) + "PRNWORK\\";
+  mymkdir(folder.c_str());
+  return folder + (cut == std::string::npos ? b : b.substr(cut + 1));
 }
 
 // Copies the files that exist; false when one of them could not be copied.

@@ -185,6 +185,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   void WriteSheetRows(CStdioFile* out, int item);
   // The values of the amount rules for the current estimate; the tax text of the page.
   PrnAmountInput AmountInput();
+  int DocTaxMode();
   void DeriveTaxText();
   std::string m_TaxText;
   int m_BikouHeight = 0;

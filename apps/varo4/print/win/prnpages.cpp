@@ -79,7 +79,7 @@ void CMituPrnDlg::OnPreview() {
     LoadBikouTexts();
     CountLayoutRows();
     if (kind != 5007 && !stem.empty()) {
-      if (m_TaxMode == 1) PrepareTaxRowMode1(stem.c_str());
+      if (DocTaxMode() == 1) PrepareTaxRowMode1(stem.c_str());
       else PrepareTaxRow(stem.c_str());
     }
     m_LevelForm = stem.empty() ? 1 : GetLevelForm(stem.c_str());
@@ -177,7 +177,7 @@ PrnAmountInput CMituPrnDlg::AmountInput() {
   }
   const TaxBlockRec& tax = Doc()->TaxBlock;
   in.R = tax.rate;
-  in.M = m_TaxMode ? m_TaxMode : tax.kindMode;
+  in.M = DocTaxMode();
   in.Q = tax.mode5;
   in.D = tax.disp;
   in.Rp = m_TaxRate;
@@ -190,6 +190,9 @@ PrnAmountInput CMituPrnDlg::AmountInput() {
   in.insideTaxName = (const char*)inside;
   return in;
 }
+
+// The document's tax mode: as handed in, else that of the estimate kind's settings.
+int CMituPrnDlg::DocTaxMode() { return m_TaxMode ? m_TaxMode : Doc()->TaxBlock.kindMode; }
 
 // Every page derives its tax text anew: nothing is carried over from an earlier page or
 // estimate.
