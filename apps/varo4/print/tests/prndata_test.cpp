@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plat/crt.h"
+#include "plat/faultinject.h"
 #include "prndata_fixture.h"
 #include "printcopy.h"
 #include "varo4doc.h"
@@ -468,6 +469,23 @@ TEST_F(PrnDataTest, WrappingAndItsRefusals) {
   EXPECT_EQ(97, wrapped->rows[0].kind);
   EXPECT_STREQ("+++", wrapped->rows[0].name);
   EXPECT_STREQ("材料B", Read(3, wrapped->rows[0].childSlot)->rows[0].name);
+}
+
+TEST_F(PrnDataTest, AWorkCopyThatFailsStopsTheBuild) {
+  NewEstimate();
+  auto s = Blank();
+  s->rows[0] = PMat("材", 1, 100);
+  Write(1, 0, s.get());
+  const std::string dt1 = suite.Read(Base() + ".dt1");
+  data->m_PrnType[0] = 2;
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Open, 1);
+    EXPECT_EQ(0, data->BuildPrintData("E1", 5, 10, 10));
+    EXPECT_TRUE(fault.Fired());
+  }
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_EQ(kWorkCopyFailed, boxes->boxes()[0].text);
+  EXPECT_EQ(dt1, suite.Read(Base() + ".dt1"));   // the copy was not rewritten
 }
 
 // ---- amounts ---------------------------------------------------------------------------------
