@@ -173,7 +173,7 @@ void CMituPrnData::MoveTaxLineDown(int first, int later) {
   }
   FILE* f = plat::fopen(temp1.c_str(), "w");
   if (!f) return;
-  std::fputs(out.c_str(), f);
+  std::fwrite(out.data(), 1, out.size(), f);
   std::fclose(f);
   DeleteFile(temp.c_str());
   MoveFile(temp1.c_str(), temp.c_str());

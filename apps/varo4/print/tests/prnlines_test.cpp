@@ -122,6 +122,43 @@ TEST(PrnLines, MaterialTotalsLine) {
 
 class PrnPagesTest : public PrnDataTest {};
 
+// Damaged print data: lines of any bytes and lengths, short numbers, no line feeds. The
+// paginator ends and keeps every line; the readers stay inside their buffers.
+TEST_F(PrnPagesTest, DamagedFilesArePaginatedWithoutLoss) {
+  unsigned state = 12345;
+  auto next = [&] { return (state = state * 1103515245u + 12345u) >> 8; };
+  std::string file;
+  int lines = 0;
+  for (int i = 0; i < 300; ++i) {
+    std::string l;
+    const int len = (int)(next() % 1200);
+    for (int k = 0; k < len; ++k) {
+      const char c = (char)(next() % 256);
+      if (c != '\n' && c != '\r' && c != 0x1A) l += c;
+    }
+    if (i % 3 == 0 && l.size() > 20) l.replace(0, 20, "1  1  1   2 3  0  1  ");
+    file += l + "\n";
+    ++lines;
+  }
+  const std::string in = CMituPrnData::WorkFile("in.txt"), out = CMituPrnData::WorkFile("out.txt");
+  suite.Write(in, file);
+  for (int rows : {0, 1, 7}) {
+    ASSERT_TRUE(Paginate(in, out, rows, rows, rows));
+    std::vector<std::string> got;
+    ReadTextLines(out, &got);
+    EXPECT_EQ((size_t)lines, got.size());
+    ASSERT_TRUE(PaginateNoKagami(in, out, rows, rows));
+  }
+  suite.Write(CMituPrnData::WorkFile("temp.txt"), file);
+  double d = 0;
+  for (int page = 0; page < 5; ++page) data->ReadPageRows(page, &d, page % 2);
+  data->CountPages();
+  char title[160];
+  data->GetTitleLine(1, title);
+  int group = 0;
+  data->LoadGenkaPageRows(1, &group);
+}
+
 TEST_F(PrnPagesTest, PageCountsAndHeadings) {
   suite.Write(CMituPrnData::WorkFile("temp.txt"), "");
   data->m_FormIsA = 1;
