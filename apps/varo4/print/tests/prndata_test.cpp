@@ -74,6 +74,16 @@ TEST_F(PrnDataTest, SplitFormPagesByGroup) {
   EXPECT_EQ("2/1/3/21/1 2/1/3/21/1 ", Shape().substr(0, 22));
 }
 
+TEST_F(PrnDataTest, MixedFormPutsEachWorkItemsDetailsAfterIt) {
+  WriteTree();
+  data->m_PrnType[0] = 3;
+  ASSERT_EQ(1, data->BuildPrintData("E1", 5, 10, 10));
+  EXPECT_EQ("1/1/2/21/1 1/1/2/21/1 2/2/4/50/2 2/2/4/31/2 2/2/4/3/2 3/1/4/50/3 3/1/4/3/3 3/1/4/3/3 4/2/4/50/4 "
+            "4/2/4/3/4 ",
+            Shape());
+  EXPECT_EQ(4, data->m_PageCount);
+}
+
 TEST_F(PrnDataTest, SplitFormOptions) {
   WriteTree();
   // Breakdown headings outside the table go to the headings file and take no line number.
