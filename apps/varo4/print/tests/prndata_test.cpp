@@ -597,4 +597,20 @@ TEST_F(PrnDataTest, PageTotalsTaxAndPageRows) {
   EXPECT_EQ(0, data->GetPageFirstLineNo(9));
 }
 
+TEST_F(PrnDataTest, ConditionsDocumentTable) {
+  const std::string folder = (const char*)GetDataDrv(1);
+  mymkdir(folder.c_str());
+  EXPECT_EQ(0, data->ReadJoukenTable("E1"));
+  std::string line1, line2;
+  for (int c = 0; c < 10; ++c) line1 += crt_format("%-40s", ("  条件" + std::to_string(c) + "  ").c_str());
+  line2 = "支払条件";
+  suite.Write(folder + "E1.WVZ", "PRASKOVELD\r\n" + line1 + "\r\n" + line2 + "\r\n");
+  EXPECT_EQ(1, data->ReadJoukenTable("E1"));
+  EXPECT_EQ("条件0", data->m_JoukenTable[0][0]);
+  EXPECT_EQ("条件9", data->m_JoukenTable[0][9]);
+  EXPECT_EQ("支払条件", data->m_JoukenTable[1][0]);
+  EXPECT_EQ("", data->m_JoukenTable[1][1]);
+  EXPECT_EQ("", data->m_JoukenTable[2][0]);
+}
+
 }  // namespace
