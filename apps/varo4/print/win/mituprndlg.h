@@ -26,7 +26,7 @@ struct MituPrnInput {
   std::vector<MituPrnEntry> entries;  // at most 150 are taken
 };
 
-// The preview pane (child 333): the page on a white ground; page contents come later.
+// The preview pane (child 333): the current page drawn on a white ground.
 class CMituPrnDlg;
 class CPrnPreviewWnd : public CWnd {
  public:

@@ -248,7 +248,8 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
   if (!IsHakushi()) {
     const int kind = CheckedKind();
     if (kind != 5008 && kind != 5009) {
-      if (m_LayoutResult == 1 || kind == 5007 || kind >= 5010) {
+      // A layout that was not read leaves the contents of another page: nothing is drawn.
+      if (m_LayoutResult == 1) {
         FillLayoutItems(dc, mode, x, y, POINT{0, 0}, scale, colour);
         if ((kind == 5005 || kind == 5006) && m_Hikae) DrawHikaeMark(dc, x, y, scale);
       }
