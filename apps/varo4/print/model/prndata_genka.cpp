@@ -147,9 +147,10 @@ int CMituPrnData::MakePageTable(const char* stem) {
   auto l2 = std::make_unique<SheetBlock>();
   auto l3 = std::make_unique<SheetBlock>();
   ReadSheet1(m_DataOwner, base.c_str(), l1.get());
-  static char names[kSheetRows][61], specs[kSheetRows][61], subNames[kSheetRows][61], subSpecs[kSheetRows][61];
+  // Names and specifications of the listed items, 61 bytes apart.
+  auto names = std::make_unique<char[]>(kSheetRows * 61), subNames = std::make_unique<char[]>(kSheetRows * 61);
   int slots[kSheetRows + 100], subSlots[kSheetRows + 100];
-  const int count = ExtractBigKoumoku(l1.get(), &names[0][0], &specs[0][0], slots, nullptr);
+  const int count = ExtractBigKoumoku(l1.get(), names.get(), nullptr, slots, nullptr);
   FILE* f = plat::fopen(WorkFile("temp.txt").c_str(), "w");
   if (f) {
     int counter = 0, page = 2, group = 1;
@@ -169,14 +170,14 @@ int CMituPrnData::MakePageTable(const char* stem) {
     writeGroup("TOP", l1.get());
     for (int i = 0; i < count; ++i) {
       ReadSheet2(m_DataOwner, base.c_str(), l2.get(), slots[i]);
-      writeGroup(crt_format("%d-%s", i + 1, names[i]), l2.get());
+      writeGroup(crt_format("%d-%s", i + 1, &names[i * 61]), l2.get());
     }
     for (int i = 0; i < count; ++i) {
       ReadSheet2(m_DataOwner, base.c_str(), l2.get(), slots[i]);
-      const int subs = ExtractSmallKoumoku(l2.get(), &subNames[0][0], &subSpecs[0][0], subSlots, nullptr);
+      const int subs = ExtractSmallKoumoku(l2.get(), subNames.get(), nullptr, subSlots, nullptr);
       for (int j = 0; j < subs; ++j) {
         ReadSheet3(m_DataOwner, base.c_str(), l3.get(), subSlots[j]);
-        writeGroup(crt_format("%d.%d-%s.%s", i + 1, j + 1, names[i], subNames[j]), l3.get());
+        writeGroup(crt_format("%d.%d-%s.%s", i + 1, j + 1, &names[i * 61], &subNames[j * 61]), l3.get());
       }
     }
     std::fclose(f);
