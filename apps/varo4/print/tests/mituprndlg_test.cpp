@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
 #include "plat/afxgdi.h"
 #include "plat/printers.h"
 #include "plat/resources.h"
@@ -59,6 +61,17 @@ class MituPrnDlgTest : public ::testing::Test {
     copies = "C:\\WORK\\PRNCOPY\\";
     mymkdir(copies.c_str());
     SetInitLayoutGroupIni(3, 5);
+    // The layouts of a new installation, so that statements are built and drawn.
+    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // The groups the tests choose (3 and 5) hold the first group's layouts.
+    for (const auto& f : std::filesystem::directory_iterator(plat::HostPath("C:\\LAYOUT"))) {
+      const std::string path = f.path().string();
+      if (path.size() > 5 && path.compare(path.size() - 5, 5, ".lyt1") == 0)
+        for (const char* g : {"3", "5"})
+          std::filesystem::copy_file(f.path(), path.substr(0, path.size() - 1) + g,
+                                     std::filesystem::copy_options::overwrite_existing);
+    }
     boxes = std::make_unique<plat::MessageBoxScript>();
     driver = std::make_unique<plat::test::DialogDriver>();
   }

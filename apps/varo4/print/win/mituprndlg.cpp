@@ -58,7 +58,9 @@ void CPrnPreviewWnd::OnPaint() {
   dc.SelectStockObject(NULL_BRUSH);
   dc.Rectangle(m_PageRect.left, m_PageRect.top, m_PageRect.right, m_PageRect.bottom);
   if (!m_Owner) return;
-  m_Owner->DrawFreeFrames(&dc, 1, -m_ScrollX, -m_ScrollY, client, 1.0);
+  // The page with its contents and free frames.
+  m_Owner->DrawPage(1, &dc, -m_ScrollX, -m_ScrollY, 1.0, m_Owner->m_ColorId == 1 ? 1 : 4);
+  dc.SelectStockObject(NULL_BRUSH);
   // The selection's handle while the frames are edited.
   if (m_Owner->IsFreeFrameEdit() && m_SelFrame >= 0 && m_SelFrame < m_Owner->freeFrameCount) {
     RECT r = m_Tracking ? m_TrackRect : m_SelRect;
@@ -760,10 +762,17 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
   if (OnFreeFrameCommand(id, code)) return TRUE;
   switch (id) {
     case IDC_MP_PREVIEW_CMD:
-      ++m_PreviewRebuilds;
-      LoadBikouTexts();
-      SetPreviewPageRect();
-      if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();
+      OnPreview();
+      return TRUE;
+    // Statements: paging and printing.
+    case IDC_MP_NEXT:
+      if (code == BN_CLICKED) OnNextPage();
+      return TRUE;
+    case IDC_MP_PREV:
+      if (code == BN_CLICKED) OnPrevPage();
+      return TRUE;
+    case IDC_MP_PRINT:
+      if (code == BN_CLICKED) OnPrint();
       return TRUE;
     case IDC_MP_SEIREKI:
       if (code == BN_CLICKED) {
@@ -831,9 +840,21 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
   for (int k : kKinds)
     if ((int)id == k && code == BN_CLICKED) {
       if (CWnd* excel = GetDlgItem(IDC_MP_EXCEL)) excel->EnableWindow(k == 5005 || k == 5006);
+      // The cost statement and the material totals are landscape, the address labels
+      // start portrait.
+      if (k == 5008 || k == 5009 || k == 5010)
+        for (int f : {5234, 5235, 5236, 5237}) SetCheckOf(f, f == (k == 5010 ? 5234 : 5236));
       PostPreview();
       return TRUE;
     }
+  // Portrait forms are refused for the cost statement, the material totals and the labels.
+  if ((id == 5234 || (id == 5235 && m_InitDone)) && code == BN_CLICKED &&
+      (Checked(5008) || Checked(5009) || Checked(5010))) {
+    MessageBox(m_hWnd, "選択されている印刷物の縦印刷はできません。", "印刷", MB_OK);
+    for (int f : {5234, 5235, 5236, 5237}) SetCheckOf(f, f == 5236);
+    PostPreview();
+    return TRUE;
+  }
   for (int p : {1000, 1001, 1003, 5234, 5235, 5236, 5237})
     if ((int)id == p && code == BN_CLICKED) {
       PostPreview();

@@ -9,6 +9,7 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "prndate.h"
+#include "prndata.h"
 #include "prnoptions.h"
 
 // What the print command hands over: the estimates to print, read from their print
@@ -25,7 +26,7 @@ struct MituPrnInput {
   std::vector<MituPrnEntry> entries;  // at most 150 are taken
 };
 
-// The preview pane (child 333): the page on a white ground; page contents come later.
+// The preview pane (child 333): the current page drawn on a white ground.
 class CMituPrnDlg;
 class CPrnPreviewWnd : public CWnd {
  public:
@@ -47,7 +48,7 @@ class CPrnPreviewWnd : public CWnd {
   CMituPrnDlg* m_Owner = nullptr;
 };
 
-class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
+class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
  public:
   enum { kMaxMitu = 150 };
   explicit CMituPrnDlg(CWnd* parent = nullptr);
@@ -138,7 +139,6 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   int CheckedKind();
 
   // The estimate list.
-  std::string m_CopyFolder;
   std::string m_MituStem[kMaxMitu];
   int m_RecordIndex[kMaxMitu] = {};
   int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
@@ -150,22 +150,46 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   int m_PrnPageLeft = 0, m_PrnPageTop = 0, m_PrnPageWidth = 0, m_PrnPageHeight = 0;
   int m_PageRect[4] = {};
   int m_PrnOffsetX = 0, m_PrnOffsetY = 0;
-  int m_CurPage = 1, m_PageCount = 0, m_HasExcelFormB = 0;
+  int m_CurPage = 1, m_HasExcelFormB = 0;
   int m_FuutouPaper = 0, m_HagakiSide = 1, m_FuutouNorisiro = 0;
   double m_PostcardScale = 0;
 
-  int m_ColorId = 0, m_ColorId2 = 0, m_FuutouNotice = 0, m_ShiftPrint = 0;
+  int m_ColorId2 = 0, m_FuutouNotice = 0, m_ShiftPrint = 0;
   int m_LevelForm = 1, m_AtenaValues[14] = {}, m_AdressSheet = 0, m_IsEstimate = 1;
   std::string m_ZaichuuText;
   int m_ZaichuuFrame = 0, m_ZaichuuOn = 0, m_ZaichuuChoice = 0;
   int m_InitDone = 0;
   int m_Copies = 1, m_PageFrom = 1, m_PageTo = 1, m_AllPages = 1, m_PageNoOffset = 0;
   int m_PrinterSlot = 1;
-  int m_SheetHasTax = 0;
   int m_TaxMode = 0;
   std::string m_Bikou[14];
   std::string m_GenkaTexts[6], m_GenkaRemarks;
   std::string m_EditShadow[7];
+
+  // Statements: the preview rebuild, paging, printing and the drawing of a page.
+  void OnPreview();
+  int LoadPageLayout();
+  void ShowLoadedPage(int result);
+  void CountLayoutRows();
+  int GetPageCode(int page);
+  void OnNextPage();
+  void OnPrevPage();
+  void OnPrint();
+  void RunPrintJob();
+  void DrawPage(int mode, CDC* dc, int x, int y, double scale, int colour);
+  void FillLayoutItems(CDC* dc, int mode, int x, int y, POINT origin, double scale, int colour);
+  std::string GetAtenaText(int option);
+  std::string GetMituNoText();
+  int IsNoAmount();
+  int GetBikouHeight(CDC* dc, double scale);
+  void WriteSheetRows(CStdioFile* out, int item);
+  // The values of the amount rules for the current estimate; the tax text of the page.
+  PrnAmountInput AmountInput();
+  int DocTaxMode();
+  void DeriveTaxText();
+  std::string m_TaxText;
+  int m_BikouHeight = 0;
+  int m_LayoutResult = 0;   // what the last layout load answered
 
   CPrnPreviewWnd* m_Preview = nullptr;
   CBitmap m_ZoomBmp, m_CloseBmp;  // the pictures of 拡大 and 終了

@@ -1,0 +1,132 @@
+#include "prnlines.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+
+namespace {
+// Appends text left-justified in a field of width bytes, cut on a character boundary.
+void PutField(std::string* out, const char* text, size_t width) {
+  const size_t n = plat::SjisCutLength(text ? text : "", width);
+  out->append(text ? text : "", n);
+  out->append(width - n, ' ');
+}
+
+void CopyText(const std::string& line, int at, int width, size_t keep, char* out) {
+  std::string t = PrnText(line, at, width);
+  t = plat::SjisCut(t, keep);
+  std::memcpy(out, t.data(), t.size());
+  out[t.size()] = 0;
+}
+}  // namespace
+
+int FormatPrnLine(char* buf, int mark, int lineNo, const PrnLineTexts& t, int pageCode, int kind, int attr,
+                  int group, int colour, int rounding, double itemQty) {
+  if (rounding == 255) rounding = 0;
+  std::string line = crt_format("%-3d%-3d%-4d%-2d%-3d%-3d%-3d%-2d%-3d", mark, mark, lineNo, pageCode, kind, attr,
+                                group, colour, rounding);
+  if (kind == 16) {
+    PutField(&line, t.name, 105);
+  } else {
+    PutField(&line, t.name, 135);
+    PutField(&line, t.code, 25);
+    PutField(&line, t.spec, 65);
+    PutField(&line, t.qty, 10);
+    PutField(&line, t.unit, 13);
+    PutField(&line, t.price, 20);
+    PutField(&line, t.amount, 20);
+    PutField(&line, t.remark, 55);
+    line += crt_format("%-3.2lf", itemQty);
+  }
+  line += '\n';
+  const size_t n = std::min(line.size(), (size_t)kPrnLineMax - 1);
+  std::memcpy(buf, line.data(), n);
+  buf[n] = 0;
+  return (int)n;
+}
+
+int PrnField(const std::string& line, int at, int width) {
+  if (at < 0 || (size_t)at >= line.size()) return 0;
+  const std::string part = line.substr(at, width);
+  return crt_atoi(part.c_str());
+}
+
+std::string PrnText(const std::string& line, int at, int width) {
+  if (at < 0 || (size_t)at >= line.size()) return std::string();
+  std::string part = line.substr(at, width);
+  while (!part.empty() && (part.back() == ' ' || part.back() == '\n' || part.back() == '\r')) part.pop_back();
+  return part;
+}
+
+int ReadPrnLine(const char* text, int* page, int* partPage, int* lineNo, char* name, char* code, char* spec,
+                char* qty, char* unit, char* price, char* amount, char* remark, int* pageCode, int* kind,
+                int* attr, int* group, int* colour, int* rounding, double* itemQty) {
+  std::string line(text ? text : "");
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.size() < (size_t)kPrnColName) return 0;
+  *page = PrnField(line, 0, 3);
+  *partPage = PrnField(line, 3, 3);
+  *lineNo = PrnField(line, 6, 4);
+  *pageCode = PrnField(line, 10, 2);
+  *kind = PrnField(line, 12, 3);
+  *attr = PrnField(line, 15, 3);
+  *group = PrnField(line, 18, 3);
+  *colour = PrnField(line, 21, 2);
+  *rounding = PrnField(line, 23, 3);
+  if (*kind == 16) {
+    CopyText(line, kPrnColName, 105, 100, name);
+    return 1;
+  }
+  CopyText(line, kPrnColName, 135, 134, name);
+  CopyText(line, kPrnColCode, 25, 20, code);
+  CopyText(line, kPrnColSpec, 65, 60, spec);
+  CopyText(line, kPrnColQty, 10, 10, qty);
+  CopyText(line, kPrnColUnit, 13, 13, unit);
+  CopyText(line, kPrnColPrice, 20, 20, price);
+  CopyText(line, kPrnColAmount, 20, 20, amount);
+  CopyText(line, kPrnColRemark, 55, 50, remark);
+  // The whole field as a decimal: 12.50 is 12.5.
+  *itemQty = (size_t)kPrnColItemQty < line.size() ? crt_atof(line.c_str() + kPrnColItemQty) : 0.0;
+  return 1;
+}
+
+void ReadZaiShuukeiLine(const char* text, char* const fields[11]) {
+  std::string line(text ? text : "");
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  static const int kWidths[11] = {3, 2, 3, 65, 65, 10, 13, 15, 15, 10, 30};
+  int at = 0;
+  for (int i = 0; i < 11; ++i) {
+    const std::string t = plat::SjisCut(PrnText(line, at, kWidths[i]), 65);
+    std::memcpy(fields[i], t.data(), t.size());
+    fields[i][t.size()] = 0;
+    at += kWidths[i];
+  }
+}
+
+int PrnLinePageNo(const std::string& line) { return PrnField(line, 0, 3); }
+int PrnLinePartPage(const std::string& line) { return PrnField(line, 3, 3); }
+int PrnLineLineNo(const std::string& line) { return PrnField(line, 6, 4); }
+int PrnLinePageCode(const std::string& line) { return line.empty() ? -1 : PrnField(line, 10, 2); }
+int PrnLineKind(const std::string& line) { return PrnField(line, 12, 3); }
+int PrnLineGroup(const std::string& line) { return PrnField(line, 18, 3); }
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>* lines) {
+  lines->clear();
+  // Read whole and split as the text mode reads: CR LF is a line feed, Ctrl-Z ends the text.
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return false;
+  const size_t end = std::min(bytes.find('\x1A'), bytes.size());
+  size_t at = 0;
+  while (at < end) {
+    size_t nl = bytes.find('\n', at);
+    if (nl == std::string::npos || nl > end) nl = end;
+    size_t stop = nl;
+    if (stop > at && bytes[stop - 1] == '\r') --stop;
+    lines->emplace_back(bytes, at, std::min(stop - at, (size_t)kPrnLineMax));
+    at = nl + 1;
+  }
+  return true;
+}

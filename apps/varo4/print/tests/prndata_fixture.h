@@ -1,0 +1,142 @@
+// A temporary installation with print copies of estimates made by the sheet library, and
+// the print data built from them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gavrin3/gavrin3.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/testsupport.h"
+#include "prndata.h"
+#include "prnlines.h"
+#include "startparam.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/startup.h"
+#include "varo4ini.h"
+
+inline SheetRow PMat(const char* name, double qty, double price) {
+  SheetRow r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.kind = 3;
+  r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
+  std::strcpy(r.name, name);
+  r.takeoffQty = r.estimateQty = (float)qty;
+  r.unitPrice = price;
+  r.amount = qty * price;
+  return r;
+}
+
+inline SheetRow PItem(int kind, const char* name, int slot, double qty = 1, const char* spec = "") {
+  SheetRow r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.kind = (uint16_t)kind;
+  r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
+  std::strcpy(r.name, name);
+  std::strcpy(r.spec, spec);
+  r.estimateQty = (float)qty;
+  r.childSlot = (uint8_t)slot;
+  return r;
+}
+
+inline SheetRow PKind(int kind, const char* name = "") {
+  SheetRow r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.kind = (uint16_t)kind;
+  std::strcpy(r.name, name);
+  return r;
+}
+
+class PrnDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCwd();
+    SetSystemDrv("C:\\");
+    SetIniFolder();
+    Varo4StartParam = Varo4StartParamRec();
+    Varo4StartParam.mituKind = 1;
+    copies = std::string((const char*)GetWorkDrv()) + "PRNCOPY\\";
+    mymkdir(copies.c_str());
+    boxes = std::make_unique<plat::MessageBoxScript>();
+    data = std::make_unique<CMituPrnData>();
+    data->m_CopyFolder = copies;
+    data->m_PrnType[0] = 1;
+  }
+  void TearDown() override {
+    data.reset();
+    boxes.reset();
+    Varo4StartParam = Varo4StartParamRec();
+  }
+  std::string Base(const char* stem = "E1") { return copies + stem; }
+  void NewEstimate(const char* stem = "E1") { MakeNewBigKoumoku(nullptr, Base(stem).c_str(), nullptr, 4); }
+  static std::unique_ptr<SheetBlock> Blank() {
+    auto s = std::make_unique<SheetBlock>();
+    SheetInitial(s.get());
+    return s;
+  }
+  void Write(int level, int block, const SheetBlock* s, const char* stem = "E1") {
+    const std::string b = Base(stem);
+    if (level == 1) WriteSheet1(nullptr, b.c_str(), s);
+    if (level == 2) WriteSheet2(nullptr, b.c_str(), s, block);
+    if (level == 3) WriteSheet3(nullptr, b.c_str(), s, block);
+  }
+  std::unique_ptr<SheetBlock> Read(int level, int block = 0, const char* stem = "E1") {
+    auto s = std::make_unique<SheetBlock>();
+    const std::string b = Base(stem);
+    if (level == 1) ReadSheet1(nullptr, b.c_str(), s.get());
+    if (level == 2) ReadSheet2(nullptr, b.c_str(), s.get(), block);
+    if (level == 3) ReadSheet3(nullptr, b.c_str(), s.get(), block);
+    return s;
+  }
+  void MarkSlots(std::initializer_list<int> loc1, std::initializer_list<int> loc2, const char* stem = "E1") {
+    unsigned char t1[100] = {}, t2[100] = {};
+    for (int i : loc1) t1[i] = 1;
+    for (int i : loc2) t2[i] = 1;
+    WriteLoc1(nullptr, Base(stem).c_str(), t1);
+    WriteLoc2(nullptr, Base(stem).c_str(), t2);
+  }
+  // Level 1: 工事A (dt2 block 0) and 工事B (block 1). Block 0: 項目1 (dt3 block 0) and a
+  // material; block 1: one material. dt3 block 0: two materials.
+  void WriteTree(const char* stem = "E1") {
+    NewEstimate(stem);
+    auto l1 = Blank();
+    l1->rows[0] = PItem(21, "工事A", 0, 2, "規格A");
+    l1->rows[1] = PItem(21, "工事B", 1);
+    Write(1, 0, l1.get(), stem);
+    auto a = Blank();
+    a->rows[0] = PItem(31, "項目1", 0, 1, "仕様1");
+    a->rows[1] = PMat("材料A", 2, 1000);
+    Write(2, 0, a.get(), stem);
+    auto b = Blank();
+    b->rows[0] = PMat("材料B", 1, 500);
+    Write(2, 1, b.get(), stem);
+    auto c = Blank();
+    c->rows[0] = PMat("明細1", 10, 100);
+    c->rows[1] = PMat("明細2", 3, 300);
+    Write(3, 0, c.get(), stem);
+    MarkSlots({0, 1}, {0}, stem);
+  }
+  // The lines of temp.txt.
+  std::vector<std::string> Lines(const char* name = "temp.txt") {
+    std::vector<std::string> l;
+    ReadTextLines(CMituPrnData::WorkFile(name), &l);
+    return l;
+  }
+  // (page, part page, page code, kind, group) of every line, as one text.
+  std::string Shape() {
+    std::string out;
+    for (const std::string& l : Lines())
+      out += std::to_string(PrnLinePageNo(l)) + "/" + std::to_string(PrnLinePartPage(l)) + "/" +
+             std::to_string(PrnLinePageCode(l)) + "/" + std::to_string(PrnLineKind(l)) + "/" +
+             std::to_string(PrnLineGroup(l)) + " ";
+    return out;
+  }
+  std::string copies;
+  plat::test::TempSuite suite;
+  std::unique_ptr<plat::MessageBoxScript> boxes;
+  std::unique_ptr<CMituPrnData> data;
+};

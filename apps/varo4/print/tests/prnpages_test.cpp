@@ -1,0 +1,342 @@
+// Statements in the print dialog: the preview built from an estimate's print copy with the
+// layouts of a new installation, pages drawn with their keys, paging, 白紙, the print
+// command (refused until the print jobs come) for one estimate and for a batch, and the
+// portrait refusal. Pictures of the 鏡, 項目 and 明細 pages go to the run's output folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gavrin3/gavrin3.h"
+#include "mituprndlg.h"
+#include "plat/dc.h"
+#include "plat/dialog.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paint.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+#include "prndata_fixture.h"
+#include "prnids.h"
+#include "prnres.h"
+#include "plat/crt.h"
+#include "rovena3/rovena3.h"
+#include "tirnel3/settings_print.h"
+
+using plat::test::PressButton;
+using plat::test::SetCheck;
+
+namespace {
+
+class PrnPagesDlgTest : public PrnDataTest {
+ protected:
+  void SetUp() override {
+    PrnDataTest::SetUp();
+    RegisterVaro4PrintResources();
+    Varo4StartParam.runMode = 1;
+    mymkdir((const char*)GetDataDrv(1));
+    SetInitLayoutGroupIni(1, 1);
+    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    driver = std::make_unique<plat::test::DialogDriver>();
+  }
+  void TearDown() override {
+    driver.reset();
+    PrnDataTest::TearDown();
+  }
+  // Two work items with materials enough for more than one page, a sub-item, and a tax row.
+  void Estimate(const char* stem) {
+    NewEstimate(stem);
+    auto l1 = Blank();
+    l1->rows[0] = PItem(21, "空調設備工事", 0, 1, "一式");
+    l1->rows[1] = PItem(21, "給排水設備工事", 1, 1, "一式");
+    l1->rows[2] = PKind(25, "消費税");
+    l1->rows[2].flags = kRowVertical;
+    l1->rows[2].taxRate = 10;
+    l1->rows[2].amount = 61100;
+    l1->rows[0].amount = 511000;
+    l1->rows[1].amount = 100000;
+    // Enough rows for the summary to go on to 項目 pages.
+    for (int i = 3; i < 40; ++i) l1->rows[i] = PMat(("直接材料" + std::to_string(i)).c_str(), 1, 100);
+    Write(1, 0, l1.get(), stem);
+    auto a = Blank();
+    a->rows[0] = PItem(31, "ダクト工事", 0, 1, "本社");
+    for (int i = 1; i < 12; ++i) a->rows[i] = PMat(("配管材料" + std::to_string(i)).c_str(), i, 1000);
+    Write(2, 0, a.get(), stem);
+    auto b = Blank();
+    b->rows[0] = PMat("給水管", 10, 10000);
+    Write(2, 1, b.get(), stem);
+    auto c = Blank();
+    c->rows[0] = PMat("スパイラルダクト", 20, 2500);
+    c->rows[1] = PMat("吹出口", 5, 8000);
+    Write(3, 0, c.get(), stem);
+    MarkSlots({0, 1}, {0}, stem);
+  }
+  MituPrnInput Input(std::initializer_list<const char*> stems) {
+    MituPrnInput in;
+    in.copyFolder = copies;
+    in.batch = 1;
+    int n = 0;
+    for (const char* stem : stems) {
+      MituPrnEntry e;
+      e.stem = stem;
+      e.torihikisaki = std::string("山田設備工業") + std::to_string(++n);
+      e.kenmei = "第1期";
+      e.koujimei = "本社ビル空調設備工事";
+      e.mituNo = "M-10" + std::to_string(n);
+      e.makeDate = "2024/06/15";
+      in.entries.push_back(e);
+    }
+    return in;
+  }
+  void Run(const MituPrnInput& in, const std::function<void(CMituPrnDlg&)>& action) {
+    driver->On(IDD_MITUPRN, [&](CDialog& d) {
+      auto& dlg = static_cast<CMituPrnDlg&>(d);
+      plat::PumpMessages();
+      action(dlg);
+      PressButton(dlg, IDOK);
+    });
+    CMituPrnDlg dlg;
+    dlg.SetInput(in);
+    dlg.DoModal();
+  }
+  // The texts a page draws, on a recording device of the pane's size.
+  static std::string PageTexts(CMituPrnDlg& d) {
+    RECT c;
+    d.m_Preview->GetClientRect(&c);
+    HDC dc = plat::CreateRecordingDC(c.right, c.bottom);
+    d.DrawPage(1, CDC::FromHandle(dc), 0, 0, 1.0, 4);
+    std::string all;
+    for (const plat::GdiCall& call : plat::RecordedCalls(dc))
+      if (!call.text.empty()) all += call.text + "|";
+    DeleteDC(dc);
+    return all;
+  }
+  static void Shot(CMituPrnDlg& d, const std::string& name) {
+    plat::PumpMessages(50);
+    plat::test::SaveWindowPng(d.m_Preview->m_hWnd, plat::test::RunOutputFolder("varo4print") + "/" + name + ".png");
+  }
+  std::unique_ptr<plat::test::DialogDriver> driver;
+};
+
+TEST_F(PrnPagesDlgTest, StatementPagesArePreviewedAndPaged) {
+  Estimate("E1");
+  int pages = 0;
+  std::string texts[3];
+  int codes[3] = {};
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);   // a screen's size, for the pictures
+    plat::PumpMessages();
+    pages = d.m_PageCount;
+    ASSERT_GE(pages, 3);
+    for (int p = 1; p <= pages; ++p) {
+      EXPECT_EQ(p, d.m_CurPage);
+      const int code = d.GetPageCode(p);
+      if (code >= 2 && code <= 4 && codes[code - 2] == 0) {
+        codes[code - 2] = p;
+        texts[code - 2] = PageTexts(d);
+        Shot(d, code == 2 ? "page-kagami" : code == 3 ? "page-koumoku" : "page-meisai");
+      }
+      PressButton(d, IDC_MP_NEXT);
+    }
+    EXPECT_EQ(pages, d.m_CurPage);   // 次へ on the last page changes nothing
+    SetCheck(d, IDC_MP_HAKUSHI, true);
+    PressButton(d, IDC_MP_PREV);
+    EXPECT_EQ(pages, d.m_CurPage);   // nor does paging while 白紙 is checked
+    SetCheck(d, IDC_MP_HAKUSHI, false);
+    for (int i = 0; i < pages + 2; ++i) PressButton(d, IDC_MP_PREV);
+    EXPECT_EQ(1, d.m_CurPage);
+  });
+  EXPECT_EQ(1, codes[0]);
+  EXPECT_EQ(2, codes[1]);
+  EXPECT_GT(codes[2], 2);
+  EXPECT_NE(std::string::npos, texts[1].find("直接材料39")) << texts[1];
+  EXPECT_NE(std::string::npos, texts[0].find("空調設備工事")) << texts[0];
+  EXPECT_NE(std::string::npos, texts[0].find("山田設備工業1")) << texts[0];
+  EXPECT_NE(std::string::npos, texts[2].find("配管材料11")) << texts[2];
+  EXPECT_TRUE(boxes->boxes().empty());
+}
+
+TEST_F(PrnPagesDlgTest, PrintIsRefusedForOneAndForEveryEstimateOfABatch) {
+  Estimate("E1");
+  Estimate("E2");
+  Estimate("E3");
+  std::string customer;
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_PRINT); });
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_EQ("この機能は使用できません。", boxes->boxes()[0].text);
+  EXPECT_EQ("確認", boxes->boxes()[0].caption);
+  boxes->Clear();
+  Varo4StartParam.runMode = 2;
+  int rebuilt = 0;
+  Run(Input({"E1", "E2", "E3"}), [&](CMituPrnDlg& d) {
+    const int before = d.m_PreviewRebuilds;
+    PressButton(d, IDC_MP_PRINT);
+    rebuilt = d.m_PreviewRebuilds - before;
+    char buf[128] = {};
+    d.GetDlgItemText(IDC_MP_TORIHIKI, buf, sizeof buf);
+    customer = buf;
+  });
+  EXPECT_EQ(3u, boxes->boxes().size());
+  EXPECT_EQ(3, rebuilt);
+  EXPECT_EQ("山田設備工業3", customer);
+}
+
+TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
+  Estimate("E1");
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    SetCheck(d, 5005, false);
+    SetCheck(d, 5010, true);
+    PressButton(d, 5234);
+    plat::PumpMessages();
+    EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+    EXPECT_EQ(0, d.IsDlgButtonChecked(5234));
+    // The cost statement is landscape and draws no page until its own drawing comes.
+    SetCheck(d, 5010, false);
+    SetCheck(d, 5008, true);
+    SetCheck(d, 5235, true);
+    PressButton(d, 5008);
+    plat::PumpMessages();
+    EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+    EXPECT_GE(d.m_PageCount, 2);
+    EXPECT_EQ("", PageTexts(d));
+  });
+  bool refused = false;
+  for (const auto& b : boxes->boxes()) refused |= b.text == "選択されている印刷物の縦印刷はできません。";
+  EXPECT_TRUE(refused);
+  // Without layouts the statement is not built and the preview tells it.
+  std::filesystem::remove_all(plat::HostPath("C:\\LAYOUT"));
+  boxes->Clear();
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    SetCheck(d, 5010, false);   // the last kind was stored when the dialog closed
+    SetCheck(d, 5005, true);
+    PressButton(d, 5005);
+    plat::PumpMessages();
+  });
+  bool told = false;
+  for (const auto& b : boxes->boxes()) told |= b.text == "鏡形式ファイルがありません。" && b.caption == "形式";
+  EXPECT_TRUE(told);
+}
+
+}  // namespace
+
+namespace {
+
+LytContent Item(const char* key, double y, const char* text = "", int option = 0, double h = 3) {
+  LytContent c;
+  c.key = key;
+  c.x = 5;
+  c.y = y;
+  c.width = 60;
+  c.height = h;
+  c.fontName = "ＭＳ ゴシック";
+  c.weight = 400;
+  c.lineCount = 1;
+  c.format = 0x24;
+  c.text = text;
+  c.option = option;
+  return c;
+}
+
+bool Has(const std::string& all, const std::string& part) { return all.find(part) != std::string::npos; }
+
+TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
+  Estimate("E1");
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    ASSERT_EQ(1, d.m_LayoutResult);
+    d.SetDlgItemText(IDC_MP_BUSHO, "工事部");
+    for (int id : {1111, 1112, 1113, 1114, (int)IDC_MP_DATE}) SetCheck(d, id, true);
+    d.m_AtePost = "1234567";
+    const char* addr[5] = {"東京都", "千代田区", "丸の内1-1", "ビル", "5F"};
+    for (int i = 0; i < 5; ++i) d.m_AteAddr[i] = addr[i];
+    d.m_AteTel = "03-1111";
+    d.m_AteFax = "03-2222";
+    d.m_Bikou[2] = "納期";
+    d.m_Bikou[3] = "受注後2週間";
+    char packed[400];
+    const LytContent items[] = {
+        Item("@TORIHIKISAKI", 2, "", 1),  Item("@TORIHIKISAKI", 5, "", 7), Item("@BUSHO", 8),
+        Item("@NO", 11, "99999999"),      Item("@NO", 14, "見積番号 "),   Item("@KINGAKU", 17, "御見積金額"),
+        Item("@KINGAKU2", 20, "税抜金額"), Item("@TAX", 23),                Item("@KOUJIMEI", 26, "工事名"),
+        Item("@KENMEI", 29, "件名"),      Item("@MEMO", 32, "メモ欄"),      Item("@BIKOU", 35, "", 2, 5),
+        Item("@ADD1", 41, "", 31),        Item("@ADD1", 44, "", 0),         Item("@TELFAX", 47, "", 0),
+        Item("@TELFAX", 50, "", 1),       Item("STATIC", 53, "固定文字"),   Item("STATIC", 56, "隠れ文字", 2),
+        Item("STATIC3", 59, Make3text(packed, "御見積書", "御請求書", "納品書")), Item("@PAGE", 62, "", 1),
+        Item("@SHEET", 66, "", 0, 30),    Item("LINE1", 97),                 Item("RECT", 98)};
+    d.contentCount = 0;
+    for (const LytContent& c : items) d.contents[d.contentCount++] = c;
+    d.m_PageFlag = 1;
+    d.m_PageOption = d.m_PageUchiwake = 0;
+    const std::string all = PageTexts(d);
+    EXPECT_TRUE(Has(all, "山田設備工業1 様|")) << all;
+    EXPECT_TRUE(Has(all, "|山田設備工業1|")) << all;
+    EXPECT_TRUE(Has(all, "工事部"));
+    EXPECT_TRUE(Has(all, "No.M-101"));
+    EXPECT_TRUE(Has(all, "見積番号 M-101"));
+    const PrnAmountResult k = KingakuRule(d.AmountInput());
+    ASSERT_FALSE(k.amount.empty());
+    EXPECT_TRUE(Has(all, k.amount)) << k.amount << " in " << all;
+    EXPECT_TRUE(Has(all, Kingaku2Rule(d.AmountInput()).amount));
+    EXPECT_TRUE(Has(all, "本社ビル空調設備工事"));
+    EXPECT_TRUE(Has(all, "第1期"));
+    EXPECT_FALSE(Has(all, "メモ欄"));
+    EXPECT_TRUE(Has(all, "納期"));
+    EXPECT_TRUE(Has(all, "受注後2週間"));
+    EXPECT_TRUE(Has(all, "東京都千代田区丸の内1-1ビル5F"));
+    EXPECT_TRUE(Has(all, "03-1111"));
+    EXPECT_TRUE(Has(all, "03-2222"));
+    EXPECT_TRUE(Has(all, "固定文字"));
+    EXPECT_FALSE(Has(all, "隠れ文字"));
+    EXPECT_TRUE(Has(all, "御見積書"));
+    EXPECT_FALSE(Has(all, "御請求書"));
+    EXPECT_TRUE(Has(all, "空調設備工事"));   // the table of the page
+    // Page numbers over the whole document: the A forms count page 2 as page 1.
+    EXPECT_TRUE(Has(all, "|" + crt_format("0/%d", d.m_PageCount - 1) + "|")) << all;
+    SetCheck(d, 5234, false);
+    SetCheck(d, 5235, true);
+    EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("1/%d", d.m_PageCount) + "|"));
+    d.m_PageUchiwake = 1;
+    d.m_PageNoOffset = 10;
+    EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("11/%d", 10 + d.m_PartPageCount[0]) + "|"));
+    d.m_PageFlag = 0;
+    EXPECT_FALSE(Has(PageTexts(d), "11/"));
+
+    // 金額無: no amount, no tax, no prices.
+    SetCheck(d, IDC_MP_NOKINGAKU, true);
+    const std::string none = PageTexts(d);
+    EXPECT_FALSE(Has(none, k.amount));
+    EXPECT_FALSE(Has(none, "511,000"));
+    EXPECT_TRUE(Has(none, "空調設備工事"));
+  });
+}
+
+TEST_F(PrnPagesDlgTest, TaxTextBelongsToTheEstimateOfThePage) {
+  Estimate("E1");
+  Estimate("E2");
+  auto s = Read(1, 0, "E2");
+  s->rows[0].amount = 911000;   // the second estimate's total, and so its tax, differ
+  Write(1, 0, s.get(), "E2");
+  std::string first, second;
+  Run(Input({"E1", "E2"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    auto onlyTax = [&] {
+      d.contentCount = 1;
+      d.contents[0] = Item("@TAX", 10);
+      return PageTexts(d);
+    };
+    first = onlyTax();
+    d.m_MituCur = 1;
+    d.OnPreview();
+    second = onlyTax();
+  });
+  EXPECT_NE(first, second);
+}
+
+}  // namespace
