@@ -358,4 +358,115 @@ TEST(VodFile, FdafDrawingComesBackInAnotherProcess) {
   EXPECT_TRUE(first.substr(20 + 38132) == second.substr(20 + 38132));
 }
 
+// Where the first element record of a saved file starts (no preview, no figures).
+constexpr size_t kFirstRecord = 20 + 38132 + 10 + 8;
+
+TEST(VodFile, GroupsAndTextsKeepTheirFraming) {
+  plat::test::TempSuite suite;
+  {
+    // A member the files do not frame goes as an error text, so the count holds.
+    Drawing db;
+    QorvElemNode* g = db.Add(OfKind(QORV_GROUP));
+    QorvElement line = Line(1, 1, 2, 2), odd = OfKind(8);
+    QorvAppendMemberElement(&line, g, &db.h);
+    ASSERT_NE(QorvAppendMemberElement(&odd, g, &db.h), nullptr);
+    ASSERT_EQ(QorvSaveFileOfVOD("C:\\odd.vod", &db.h), 1);
+    Drawing back;
+    int32_t st = 0;
+    ASSERT_EQ(QorvLoadFileOfVOD("C:\\odd.vod", &back.h, &st), 1);
+    std::vector<QorvElemNode*> nodes = back.Nodes();
+    ASSERT_EQ(nodes.size(), 1u);
+    std::vector<QorvElement> members = back.Members(nodes[0]);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(Kind(members[1]), QORV_TEXT);
+    EXPECT_EQ(back.Text(members[1]), "ERROR ELEMENT! ( ID = 8 )");
+    EXPECT_EQ(I16(members[1], QE_LAYER), 255);
+    EXPECT_EQ(F64(members[1], QE_TEXT_HEIGHT), 50.0);
+    EXPECT_EQ(members[1].b[QE_TEXT_ALIGN], 2);
+
+    // A group record read with no members fails the reading of the elements.
+    std::string f = suite.Read("C:\\odd.vod");
+    uint32_t count;
+    std::memcpy(&count, f.data() + kFirstRecord + 6, 4);
+    ASSERT_EQ(count, 2u);
+    std::memset(&f[kFirstRecord + 6], 0, 4);
+    suite.Write("C:\\none.vod", f);
+    Drawing bad;
+    st = 0;
+    EXPECT_EQ(QorvLoadFileOfVOD("C:\\none.vod", &bad.h, &st), 0);
+    EXPECT_EQ(st, 2);
+  }
+  {
+    // A text of 300 bytes is stored with length 256 and read back as 255 bytes.
+    Drawing db;
+    std::string long300(300, 'x');
+    QorvRef ref = QorvRefRegister(long300.c_str(), QORV_REF_CALLER, &db.h);
+    db.Add(Text(0, 0, 2, ref));
+    QorvRefRelease(ref, &db.h);
+    ASSERT_EQ(QorvSaveFileOfFDA("C:\\long.fda", &db.h), 1);
+    std::string f = suite.Read("C:\\long.fda");
+    uint16_t len;
+    std::memcpy(&len, f.data() + kFirstRecord + 10 + 16 + 2 + 206, 2);
+    EXPECT_EQ(len, 256);
+    Drawing back;
+    int32_t st = 0;
+    ASSERT_EQ(QorvLoadFileOfFDA("C:\\long.fda", &back.h, &st), 1);
+    std::vector<QorvElement> e = back.Elements();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(back.Text(e[0]), std::string(255, 'x'));
+  }
+}
+
+// Files the savers never write: compact records, kind-22 groups, layer-group scales.
+TEST(VodFile, GeneratedFilesAndReadingOptions) {
+  plat::test::TempSuite suite;
+  std::string cmd = std::string("python3 ") + ULDRA_SOURCE_DIR + "/scripts/make-drawing-samples " +
+                    suite.host("C:\\samples");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  Drawing full, compact, as21;
+  int32_t st = 0;
+  ASSERT_EQ(QorvLoadFileOfVOD("C:\\samples\\vod-full.vod", &full.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(QorvLoadFileOfVOD("C:\\samples\\vod-compact.vod", &compact.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  std::vector<QorvElement> a = full.Elements(), b = compact.Elements();
+  ASSERT_EQ(a.size(), 6u);
+  ASSERT_EQ(b.size(), a.size());  // the raster records are read through
+  EXPECT_EQ(full.Text(a[4]), "note");
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(full.Text(a[i]), compact.Text(b[i]));
+    SetU32(a[i], QE_TEXT_REF, 0);
+    SetU32(b[i], QE_TEXT_REF, 0);
+    EXPECT_TRUE(SameRecord(a[i], b[i]));
+  }
+  EXPECT_EQ(F64(a[3], QE_END), M_PI / 2);
+  EXPECT_EQ(I16(a[0], QE_COLOR), 3);
+  EXPECT_EQ(Kind(a[5]), QORV_GROUP22);
+  EXPECT_EQ(full.Members(full.Nodes()[5]).size(), 2u);
+  st = 2;
+  ASSERT_EQ(QorvLoadFileOfVOD("C:\\samples\\vod-full.vod", &as21.h, &st), 1);
+  EXPECT_EQ(Kind(as21.Elements()[5]), QORV_GROUP);
+
+  // Layer group 1 at twice the scale of group 0; texts carry flag bit 0.
+  for (int32_t option : {0, 4}) {
+    SCOPED_TRACE(option);
+    Drawing db;
+    st = option;
+    ASSERT_EQ(QorvLoadFileOfFDA("C:\\samples\\fdaf-scales.fdaf", &db.h, &st), 1);
+    EXPECT_EQ(st, 0);
+    std::vector<QorvElement> e = db.Elements();
+    ASSERT_EQ(e.size(), 4u);
+    double k = option ? 2.0 : 1.0;
+    EXPECT_EQ(F64(e[0], QE_X2), 3.0);
+    EXPECT_EQ(F64(e[2], QE_X2), 3.0 * k);
+    EXPECT_EQ(F64(e[2], QE_Y1), 2.0 * k);
+    EXPECT_EQ(F64(e[1], QE_TEXT_HEIGHT), 10.0);
+    EXPECT_EQ(F64(e[3], QE_TEXT_HEIGHT), 10.0 * k / 2.0);
+    EXPECT_EQ(F64(e[3], QE_TEXT_X), 11.0 * k);
+    EXPECT_EQ(I16(e[3], QE_TEXT_FLAGS) & 1, 0);
+  }
+}
+
 }  // namespace
