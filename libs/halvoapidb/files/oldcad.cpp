@@ -196,7 +196,9 @@ bool ReadFigures(FILE* f, QorvDbHandle* h, unsigned count, const std::vector<Qor
       QorvElemNode* src = elems[k - 1];
       QorvElement copy;
       ReadOut(h, src, &copy);
-      if (!QorvAppendMemberElement(&copy, def, h)) return false;
+      // The member takes the element's tag and data with it: the element itself goes.
+      QorvElemNode* member = QorvAppendMemberElement(&copy, def, h);
+      if (!member || !CopyDataRecords(StoreOf(h), src, StoreOf(h), member)) return false;
       if (!noted[k - 1]) {
         noted[k - 1] = 1;
         order.push_back(src);
