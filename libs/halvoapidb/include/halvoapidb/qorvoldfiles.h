@@ -89,6 +89,72 @@ static_assert(sizeof(OldCadHeader) == 239);
 static_assert(offsetof(OldCadHeader, paperCode) == 171);
 static_assert(offsetof(OldCadHeader, elementCount) == 209);
 static_assert(offsetof(OldCadHeader, referenceOffset) == 227);
+// The header of an RZ2 file (39,342 bytes).
+struct Rz2HeadRecord {
+  uint16_t format;         // 0
+  uint8_t unused2[288];
+  char text4[256];         // 290
+  char text10[5][256];     // 546 texts 10 to 14
+  uint32_t created;        // 1826 seconds since 1970
+  uint32_t updated;        // 1830
+  double paperWidth;       // 1834
+  double paperHeight;      // 1842
+  double areaWidth;        // 1850
+  double areaHeight;       // 1858
+  double scale;            // 1866
+  uint16_t paperCode;      // 1874
+  uint8_t unused1876[256];
+  int32_t elementCount;    // 2132
+  int32_t i2136, i2140;    // 2136
+  double distTolerance;    // 2144
+  double angleTolCos;      // 2152
+  double angleTolSin;      // 2160
+  uint8_t b2168, b2169;    // 2168
+  int16_t s2170;           // 2170
+  int32_t i2172;           // 2172
+  double d2176, d2184;     // 2176
+  uint8_t unused2192[10];
+  double d2202, d2210;     // 2202
+  int32_t currentLayer;    // 2218
+  uint16_t show[64];       // 2222
+  uint16_t search[64];     // 2350
+  char layer[1024][32];    // 2478
+  uint8_t unused35246[4096];
+};
+static_assert(sizeof(Rz2HeadRecord) == 39342);
+static_assert(offsetof(Rz2HeadRecord, created) == 1826);
+static_assert(offsetof(Rz2HeadRecord, elementCount) == 2132);
+static_assert(offsetof(Rz2HeadRecord, d2202) == 2202);
+static_assert(offsetof(Rz2HeadRecord, layer) == 2478);
+
+// A page or drawing transform as RZ2 files keep it (88 bytes).
+struct Rz2Transform {
+  double scale;     // 0
+  double angle;     // 8
+  double x0, y0;    // 16
+  double zero32;    // 32
+  double x1, y1;    // 40
+  double zero56;    // 56
+  double cosv, sinv;  // 64
+  int32_t kind;     // 80
+  float f84;        // 84
+};
+static_assert(sizeof(Rz2Transform) == 88);
+
+// A page as RZ2 files keep it (39,807 bytes).
+struct Rz2PageRecord {
+  int32_t head[4];        // 0 the page record's words at 0, 4, 8, 12
+  Rz2HeadRecord info;     // 16
+  int32_t parent;         // 39358
+  int32_t number;         // 39362
+  char shortText[5];      // 39366
+  char text[260];         // 39371
+  Rz2Transform trans;     // 39631
+  Rz2Transform trans2;    // 39719
+};
+static_assert(sizeof(Rz2PageRecord) == 39807);
+static_assert(offsetof(Rz2PageRecord, parent) == 39358);
+static_assert(offsetof(Rz2PageRecord, trans2) == 39719);
 #pragma pack(pop)
 
 // ---- VOD element records ---------------------------------------------------------------------
@@ -131,3 +197,19 @@ QORV_API OldCadPaper Hv_OldCadPaperTable(int code);
 QORV_API int Hv_ConvertOldCadText(const char* src, int n, char* dst);
 QORV_API int QorvLoadFileOfCAD(const char* path, QorvDbHandle* h);
 QORV_API decltype(QorvLoadFileOfCAD) Hv_QorvLoadFileOfCAD;
+
+// ---- RZ2 files ------------------------------------------------------------------------------
+// The handle resolves and receives the layer names of the header.
+QORV_API int Hv_DbInfoToRz2Head(const QorvDbInfo* src, Rz2HeadRecord* dst, QorvDbHandle* h);
+QORV_API int Hv_Rz2HeadToDbInfo(const Rz2HeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h);
+QORV_API int Hv_TransformToRz2(const QorvTransform* src, Rz2Transform* dst);
+QORV_API int Hv_Rz2ToTransform(const Rz2Transform* src, QorvTransform* dst);
+QORV_API int Hv_PageToRz2Page(const QorvPageRec* src, Rz2PageRecord* dst, QorvDbHandle* h);
+QORV_API int Hv_Rz2PageToPage(const Rz2PageRecord* src, QorvPageRec* dst, QorvDbHandle* h);
+// The readers take a status word of 1 as leave to read any version.
+QORV_API int QorvLoadInfoOfRZ2(const char* path, QorvDbHandle* h, int32_t* status);
+QORV_API int QorvLoadFileOfRZ2(const char* path, QorvDbHandle* h, int32_t* status);
+QORV_API int QorvSaveFileOfRZ2(const char* path, QorvDbHandle* h, int32_t* status);
+QORV_API decltype(QorvLoadInfoOfRZ2) Hv_QorvLoadInfoOfRZ2;
+QORV_API decltype(QorvLoadFileOfRZ2) Hv_QorvLoadFileOfRZ2;
+QORV_API decltype(QorvSaveFileOfRZ2) Hv_QorvSaveFileOfRZ2;
