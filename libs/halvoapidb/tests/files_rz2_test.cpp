@@ -3,6 +3,7 @@
 // that are refused.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -305,6 +306,36 @@ TEST(Rz2File, HeadsThatAreRefused) {
   int32_t st = 0;
   EXPECT_EQ(QorvLoadFileOfRZ2("C:\\none.rz2", &db.h, &st), 0);
   EXPECT_EQ(st, 8);
+}
+
+// Heads our saver never writes (made by scripts/make-drawing-samples).
+TEST(Rz2File, GeneratedHeadItems) {
+  plat::test::TempSuite suite;
+  std::string cmd = std::string("python3 ") + ULDRA_SOURCE_DIR + "/scripts/make-drawing-samples " +
+                    suite.host("C:\\samples");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  struct Case {
+    const char* file;
+    int result;
+    int32_t status;
+  } cases[] = {
+      {"rz2-item1.rz2", 0, 0x800},
+      {"rz2-item2.rz2", 0, 0x400},
+      {"rz2-item3.rz2", 1, 0},
+      {"rz2-short.rz2", 0, 0x80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Drawing db;
+    int32_t st = 0;
+    EXPECT_EQ(QorvLoadFileOfRZ2((std::string("C:\\samples\\") + c.file).c_str(), &db.h, &st), c.result);
+    EXPECT_EQ(st, c.status);
+    std::vector<QorvElemNode*> n = db.Nodes();
+    ASSERT_EQ(n.size(), c.result ? 1u : 0u);
+    if (c.result) {
+      EXPECT_EQ(F64(db.Rec(n[0]), QE_Y2), 4.0);
+    }
+  }
 }
 
 }  // namespace
