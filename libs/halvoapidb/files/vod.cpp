@@ -408,6 +408,7 @@ int LoadVodFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
         if (h->preview) QorvRefRelease(h->preview, h);
         h->preview = QorvRefRegister(bitmap, QORV_REF_BITMAP, h);
       }
+      f->Ascend(&ck);
     }
   }
   auto rec = std::make_unique<DrawingHeadRecord>();

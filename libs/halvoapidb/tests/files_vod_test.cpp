@@ -469,4 +469,42 @@ TEST(VodFile, GeneratedFilesAndReadingOptions) {
   }
 }
 
+// A preview goes to "img " with its file header in VOD files, to "bmp " without in FDAF
+// files; the head-only readers bring it back, the whole-file readers leave it.
+TEST(VodFile, PreviewPictures) {
+  plat::test::TempSuite suite;
+  Drawing db;
+  db.Add(Line(0, 0, 100, 100));
+  for (bool fdaf : {false, true}) {
+    SCOPED_TRACE(fdaf);
+    void* bitmap = Hv_RenderPreviewBitmap(&db.h);
+    ASSERT_NE(bitmap, nullptr);
+    db.h.preview = QorvRefRegister(bitmap, QORV_REF_BITMAP, &db.h);
+    const char* path = fdaf ? "C:\\p.fda" : "C:\\p.vod";
+    ASSERT_EQ(fdaf ? QorvSaveFileOfFDA(path, &db.h) : QorvSaveFileOfVOD(path, &db.h), 1);
+    std::string f = suite.Read(path);
+    EXPECT_EQ(f.substr(12, 4), fdaf ? "bmp " : "img ");
+    EXPECT_EQ(f.substr(20, 2) == "BM", !fdaf);
+    Drawing head, whole;
+    int32_t st = 0;
+    ASSERT_EQ(fdaf ? QorvLoadInfoOfFDA(path, &head.h, &st) : QorvLoadInfoOfVOD(path, &head.h, &st), 1);
+    EXPECT_EQ(st, 0);
+    EXPECT_NE(head.h.preview, 0u);
+    EXPECT_TRUE(head.Nodes().empty());
+    ASSERT_EQ(fdaf ? QorvLoadFileOfFDA(path, &whole.h, &st) : QorvLoadFileOfVOD(path, &whole.h, &st), 1);
+    EXPECT_EQ(whole.h.preview, 0u);
+    EXPECT_EQ(whole.Nodes().size(), 1u);
+    // The wrong form is told as such.
+    Drawing other;
+    EXPECT_EQ(fdaf ? QorvLoadFileOfVOD(path, &other.h, &st) : QorvLoadFileOfFDA(path, &other.h, &st), 0);
+    EXPECT_EQ(st, 0x10);
+    QorvRefRelease(db.h.preview, &db.h);
+    db.h.preview = 0;
+  }
+  Drawing none;
+  int32_t st = 0;
+  EXPECT_EQ(QorvLoadFileOfVOD("C:\\missing.vod", &none.h, &st), 0);
+  EXPECT_EQ(st, 8);
+}
+
 }  // namespace
