@@ -200,12 +200,15 @@ void PaintPage(QorvRenderState& rs) {
   if (dc) {
     surface->BeginDraw();
 
-    double& vl = p->viewTopLeft[0];
-    double& vt = p->viewTopLeft[1];
-    double& vr = p->viewBottomRight[0];
-    double& vb = p->viewBottomRight[1];
+    // The record is packed: its corners are read and put back by value.
+    double vl = p->viewTopLeft[0], vt = p->viewTopLeft[1];
+    double vr = p->viewBottomRight[0], vb = p->viewBottomRight[1];
     if (vr < vl) std::swap(vl, vr);
     if (vb > vt) std::swap(vt, vb);
+    p->viewTopLeft[0] = vl;
+    p->viewTopLeft[1] = vt;
+    p->viewBottomRight[0] = vr;
+    p->viewBottomRight[1] = vb;
 
     SetTextAlign(dc, 0);
     SetBkMode(dc, TRANSPARENT);
