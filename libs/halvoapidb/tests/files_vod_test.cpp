@@ -507,4 +507,44 @@ TEST(VodFile, PreviewPictures) {
   EXPECT_EQ(st, 8);
 }
 
+// What the reader mends: lines without length, radii of 0, texts without alignment or
+// with the "System" face, codes beyond their tables (patched into a saved file).
+TEST(VodFile, ReaderRepairs) {
+  plat::test::TempSuite suite;
+  Drawing db;
+  db.Add(Line(5, 6, 5, 6));
+  db.Add(Circle(1, 2, 0));
+  QorvRef ref = QorvRefRegister("t", QORV_REF_CALLER, &db.h);
+  QorvElement text = Text(1, 2, 3, ref);
+  text.b[QE_TEXT_ALIGN] = 0;
+  std::memcpy(text.b + QE_TEXT_FONT, "System", 7);
+  db.Add(text);
+  QorvRefRelease(ref, &db.h);
+  db.Add(Line(0, 0, 1, 1));
+  ASSERT_EQ(QorvSaveFileOfVOD("C:\\mend.vod", &db.h), 1);
+  std::string f = suite.Read("C:\\mend.vod");
+  // The last line: colour 300, line type 40, width code 20 (record offsets 26, 28, 29).
+  size_t last = f.size() - 2 - 68;  // its 224-byte record starts after the 10 framing bytes
+  uint16_t colour = 300;
+  std::memcpy(&f[last + 26], &colour, 2);
+  f[last + 28] = 40;
+  f[last + 29] = 20;
+  suite.Write("C:\\mend.vod", f);
+  Drawing back;
+  int32_t st = 0;
+  ASSERT_EQ(QorvLoadFileOfVOD("C:\\mend.vod", &back.h, &st), 1);
+  std::vector<QorvElement> e = back.Elements();
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(F64(e[0], QE_X1), 0.0);
+  EXPECT_EQ(F64(e[0], QE_X2), 10.0);
+  EXPECT_EQ(F64(e[0], QE_Y2), 6.0);
+  EXPECT_EQ(F64(e[1], QE_RADIUS), 10.0);
+  EXPECT_EQ(e[2].b[QE_TEXT_ALIGN], 10);
+  EXPECT_EQ(e[2].b[QE_TEXT_FONT], 0);
+  EXPECT_EQ(I16(e[3], QE_COLOR), 4);
+  EXPECT_EQ(e[3].b[QE_LTYPE], 0);
+  EXPECT_EQ(e[3].b[QE_WIDTH], 0);
+  EXPECT_EQ(F64(e[3], QE_X2), 1.0);
+}
+
 }  // namespace
