@@ -844,7 +844,8 @@ bool ReadMembers(Loader& ld, QorvElemNode* group, uint32_t n, int depth, bool of
     } else if (k == 31 && !ofDefinition) {
       DropLinks(ld.s, r.links);
     } else if (group) {
-      Store1(ld, r, group);
+      // A member a figure definition cannot take ends its chunk.
+      if (!Store1(ld, r, group) && ofDefinition) return false;
     } else {
       DropLinks(ld.s, r.links);
     }

@@ -6,6 +6,7 @@
 #include "files/rz2.h"
 #include "fuzzsupport.h"
 #include "halvoapidb/qorvdb.h"
+#include "plat/bitmap.h"
 
 namespace {
 void Seeds(const std::string& folder) {
@@ -28,6 +29,8 @@ void Seeds(const std::string& folder) {
   qorv_rec::SetKind(ref, QORV_FIGREF);
   qorv_rec::SetF64(ref, QE_FIG_SCALE, 1);
   QorvAppendFgroup(d, &ref, &h);
+  // A preview of its own, so that the saver draws none.
+  h.preview = QorvRefRegister(CreateBitmap(176, 126, 1, 4, nullptr), QORV_REF_BITMAP, &h);
   int32_t st = 0;
   QorvSaveFileOfRZ2("C:\\seed.rz2", &h, &st);
   QorvDeleteDB(&h);
