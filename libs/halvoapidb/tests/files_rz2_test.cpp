@@ -152,6 +152,21 @@ TEST(Rz2File, DrawingComesBackWhole) {
   QorvElement raster = ElementWithBitmap(pic);
   SetF64(raster, QR_CX, 12);
   db.Add(raster);
+  QorvElement pt = OfKind(QORV_POINT);
+  SetF64(pt, QE_X1, 7);
+  SetF64(pt, QE_Z1, 8);
+  db.Add(pt);
+  QorvElement el = OfKind(QORV_ELLIPSE);
+  SetF64(el, QE_X1, 3);
+  SetF64(el, QE_ELL_RATIO, 0.25);
+  SetF64(el, 105, 5);  // not stored: reads 1
+  db.Add(el);
+  QorvElement k60 = OfKind(60);
+  SetF64(k60, 33, 1);
+  SetF64(k60, 81, 2);
+  SetF64(k60, 89, 3);  // not stored: reads as the value at 81
+  SetF64(k60, 121, 4);
+  db.Add(k60);
 
   int32_t st = -1;
   ASSERT_EQ(QorvSaveFileOfRZ2("C:\\all.rz2", &db.h, &st), 1);
@@ -201,7 +216,7 @@ TEST(Rz2File, DrawingComesBackWhole) {
   EXPECT_EQ(QorvDbGetData(&back.h, 8, nullptr, &got), nullptr);
 
   std::vector<QorvElemNode*> n = back.Nodes();
-  ASSERT_EQ(n.size(), 9u);  // the draw group stays behind
+  ASSERT_EQ(n.size(), 12u);  // the draw group stays behind
   QorvElement e = back.Rec(n[0]);
   EXPECT_EQ(F64(e, QE_Y2), 4);
   EXPECT_EQ(QorvGetTag(n[0], 8), 5);
@@ -242,6 +257,19 @@ TEST(Rz2File, DrawingComesBackWhole) {
   EXPECT_EQ(Kind(r), QORV_CPICTURE);
   EXPECT_EQ(F64(r, QR_CX), 12);
   EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(r, QR_BITMAP)), 40, 30), pic), "");
+  QorvElement p2 = back.Rec(n[9]);
+  EXPECT_EQ(Kind(p2), QORV_POINT);
+  EXPECT_EQ(F64(p2, QE_X1), 7);
+  EXPECT_EQ(F64(p2, QE_Z1), 8);
+  QorvElement e6 = back.Rec(n[10]);
+  EXPECT_EQ(F64(e6, QE_X1), 3);
+  EXPECT_EQ(F64(e6, QE_ELL_RATIO), 0.25);
+  EXPECT_EQ(F64(e6, 105), 1.0);
+  QorvElement e60 = back.Rec(n[11]);
+  EXPECT_EQ(Kind(e60), 60);
+  EXPECT_EQ(F64(e60, 33), 1);
+  EXPECT_EQ(F64(e60, 89), 2);
+  EXPECT_EQ(F64(e60, 121), 4);
 
   // The head alone, in a drawing of its own.
   Drawing info2;
