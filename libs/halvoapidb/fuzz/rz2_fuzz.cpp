@@ -6,7 +6,7 @@
 #include "files/rz2.h"
 #include "fuzzsupport.h"
 #include "halvoapidb/qorvdb.h"
-#include "plat/bitmap.h"
+#include "plat/gdi.h"
 
 namespace {
 void Seeds(const std::string& folder) {
