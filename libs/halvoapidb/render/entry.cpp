@@ -56,7 +56,10 @@ void PaintFrame(QorvRenderState& rs, int colour, int style, double x1, double y1
   DrawClippedSegment(FrameLine(x1, y2, x1, y1), rs);
 }
 
-void PaintMarker(QorvRenderState& rs, int colour, const double* point) {
+// The point lies in the packed draw record: its three values are copied out.
+void PaintMarker(QorvRenderState& rs, int colour, const void* at) {
+  double point[3];
+  std::memcpy(point, at, sizeof point);
   QorvDrawParam* p = rs.p;
   int keep = p->devicePointSize;
   p->devicePointSize = 0;
