@@ -64,7 +64,9 @@ bool ValidCoordinate(double v) {
   return !(L.maxCoordOn && std::fabs(v) > L.maxCoord);
 }
 
-uint32_t StampOfDate(const int16_t d[7]) {
+uint32_t StampOfDate(const int16_t date[7]) {
+  int16_t d[7];  // the header keeps its dates at odd offsets
+  std::memcpy(d, date, sizeof d);
   if (d[0] <= 0) return 0;
   struct tm t{};
   t.tm_year = d[0] - 1900;

@@ -121,7 +121,9 @@ void WriteLink(Out& o, Store* s, const QorvDbLink& l, bool element) {
 void WriteHead(Out& o, QorvDbHandle* h, Store* s, QorvDbInfo& info) {
   int16_t now[7];
   if (!DateOfStamp(NowStamp(), now)) std::memset(now, 0, sizeof now);
-  if (info.created[0] == 0) std::memcpy(info.created, now, sizeof now);
+  int16_t year;  // the header keeps its dates at odd offsets
+  std::memcpy(&year, info.created, 2);
+  if (year == 0) std::memcpy(info.created, now, sizeof now);
   std::memcpy(info.updated, now, sizeof now);
   info.format = 101;
   info.elementCount = h->elemCount;

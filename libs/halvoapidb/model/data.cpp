@@ -24,14 +24,22 @@ QorvRef* ListHead(QorvDbHandle* h, QorvElemNode* owner, int listKind) {
   }
 }
 
+// A list head may lie at any address inside a packed node: read and set by copy.
+QorvRef HeadValue(const QorvRef* head) {
+  QorvRef v;
+  std::memcpy(&v, head, sizeof v);
+  return v;
+}
+void SetHead(QorvRef* head, QorvRef v) { std::memcpy(head, &v, sizeof v); }
+
 // Appends an unlinked record at the end of a list.
 void Append(Store* s, QorvRef* head, QorvDbLink* l) {
   QorvRef self = LinkRef(l);
   l->next = 0;
-  QorvDbLink* last = s->Link(*head);
+  QorvDbLink* last = s->Link(HeadValue(head));
   if (!last) {
     l->prev = 0;
-    *head = self;
+    SetHead(head, self);
     return;
   }
   while (QorvDbLink* nx = s->Link(last->next)) last = nx;
@@ -41,7 +49,7 @@ void Append(Store* s, QorvRef* head, QorvDbLink* l) {
 
 void Unlink(Store* s, QorvRef* head, QorvDbLink* l) {
   if (QorvDbLink* p = s->Link(l->prev)) p->next = l->next;
-  else *head = l->next;
+  else SetHead(head, l->next);
   if (QorvDbLink* n = s->Link(l->next)) n->prev = l->prev;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
+#include "plat/virtualmem.h"
 
 namespace qorv {
 
@@ -90,10 +91,18 @@ class Pool {
   static constexpr int kWords = (N + 31) / 32;
   struct Chunk {
     int32_t used;
-    bool listed;  // on the list of chunks with room
+    bool listed;     // on the list of chunks with room
+    bool fromArena;  // part of an arena (given back with it), else from the C heap
     uint32_t occ[kWords];
     Slot slots[N];
   };
+  // The first chunks of a pool come from the C heap; a growing pool takes further chunks
+  // from arenas of the page allocator, whose large pages make the first touch of a big
+  // drawing's records cheap.
+  static constexpr size_t kHeapChunks = 4;
+  static constexpr size_t kArenaBytes = 2u << 20;
+  static_assert(sizeof(Chunk) <= kArenaBytes);
+  static constexpr size_t kChunksPerArena = kArenaBytes / sizeof(Chunk);
   static constexpr uint32_t kMaxChunks = 1u << (28 - SlotBits);
 
   Pool() = default;
@@ -208,9 +217,13 @@ class Pool {
   }
 
   void Clear() {
-    for (Chunk* c : chunks_) std::free(c);
+    for (Chunk* c : chunks_)
+      if (c && !c->fromArena) std::free(c);
+    for (void* a : arenas_) VirtualFree(a, 0, MEM_RELEASE);
     chunks_.clear();
     room_.clear();
+    arenas_.clear();
+    arenaLeft_ = 0;
     total_ = 0;
   }
 
@@ -249,10 +262,29 @@ class Pool {
   bool NewChunk(uint32_t* index) {
     uint32_t ci = (uint32_t)chunks_.size();
     if (ci >= MaxChunks()) return false;
-    Chunk* c = (Chunk*)std::malloc(sizeof(Chunk));
-    if (!c) return false;
+    Chunk* c = nullptr;
+    bool fromArena = ci >= kHeapChunks;
+    if (fromArena) {
+      if (!arenaLeft_) {
+        void* a = VirtualAlloc(nullptr, kArenaBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!a) return false;
+        try {
+          arenas_.push_back(a);
+        } catch (...) {
+          VirtualFree(a, 0, MEM_RELEASE);
+          return false;
+        }
+        arenaNext_ = static_cast<char*>(a);
+        arenaLeft_ = kChunksPerArena;
+      }
+      c = reinterpret_cast<Chunk*>(arenaNext_);
+    } else {
+      c = (Chunk*)std::malloc(sizeof(Chunk));
+      if (!c) return false;
+    }
     c->used = 0;
     c->listed = true;
+    c->fromArena = fromArena;
     std::memset(c->occ, 0, sizeof c->occ);
     if (N % 32) c->occ[kWords - 1] = ~0u >> (N % 32);  // slots past N never handed out
     try {
@@ -260,8 +292,12 @@ class Pool {
       chunks_.push_back(c);
       room_.push_back(ci);
     } catch (...) {
-      std::free(c);
+      if (!fromArena) std::free(c);
       return false;
+    }
+    if (fromArena) {
+      arenaNext_ += sizeof(Chunk);
+      --arenaLeft_;
     }
     *index = ci;
     return true;
@@ -270,6 +306,9 @@ class Pool {
   const Numbers* numbers_ = nullptr;
   std::vector<Chunk*> chunks_;
   std::vector<uint32_t> room_;     // chunks that may have room (checked on use)
+  std::vector<void*> arenas_;      // page-allocator blocks the later chunks lie in
+  char* arenaNext_ = nullptr;      // the next chunk's place in the last arena
+  size_t arenaLeft_ = 0;           // chunks that still fit there
   size_t total_ = 0;
 };
 

@@ -56,7 +56,10 @@ void PaintFrame(QorvRenderState& rs, int colour, int style, double x1, double y1
   DrawClippedSegment(FrameLine(x1, y2, x1, y1), rs);
 }
 
-void PaintMarker(QorvRenderState& rs, int colour, const double* point) {
+// The point lies in the packed draw record: its three values are copied out.
+void PaintMarker(QorvRenderState& rs, int colour, const void* at) {
+  double point[3];
+  std::memcpy(point, at, sizeof point);
   QorvDrawParam* p = rs.p;
   int keep = p->devicePointSize;
   p->devicePointSize = 0;
@@ -200,12 +203,15 @@ void PaintPage(QorvRenderState& rs) {
   if (dc) {
     surface->BeginDraw();
 
-    double& vl = p->viewTopLeft[0];
-    double& vt = p->viewTopLeft[1];
-    double& vr = p->viewBottomRight[0];
-    double& vb = p->viewBottomRight[1];
+    // The record is packed: its corners are read and put back by value.
+    double vl = p->viewTopLeft[0], vt = p->viewTopLeft[1];
+    double vr = p->viewBottomRight[0], vb = p->viewBottomRight[1];
     if (vr < vl) std::swap(vl, vr);
     if (vb > vt) std::swap(vt, vb);
+    p->viewTopLeft[0] = vl;
+    p->viewTopLeft[1] = vt;
+    p->viewBottomRight[0] = vr;
+    p->viewBottomRight[1] = vb;
 
     SetTextAlign(dc, 0);
     SetBkMode(dc, TRANSPARENT);

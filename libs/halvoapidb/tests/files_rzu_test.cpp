@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvraster.h"
 #include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/riff.h"
 #include "plat/testsupport.h"
 #include "qorv_fixture.h"
+#include "raster_fixture.h"
 
 using namespace qtest;
 using plat::RiffChunk;
@@ -451,6 +453,109 @@ TEST(RzuFile, LoadedThroughTheOtherCopyByName) {
   EXPECT_EQ(QorvGetElmNum(&h), 2);
   QorvDeleteDB(&h);
   EXPECT_EQ(QorvGetElmNum(&h), 0);
+}
+
+// The first compressed picture goes to the "rstr" chunk and comes back after the elements;
+// a second one is not kept. A picture longer than its chunk fails the load.
+TEST(RzuFile, FirstCompressedPictureInItsOwnChunk) {
+  plat::test::TempSuite suite;
+  rtest::Picture pic(48, 20, [](uint32_t x, uint32_t y) { return (x * y) % 3 == 0; });
+  rtest::Picture other(16, 16, [](uint32_t x, uint32_t) { return x % 2 == 0; });
+  {
+    Db db;
+    db.Add(Line(1, 1, 2, 2));
+    QorvElement r1 = rtest::ElementWithBitmap(pic), r2 = rtest::ElementWithBitmap(other);
+    SetF64(r1, QR_WIDTH_MM, 120);
+    SetF64(r1, QR_HEIGHT_MM, 50);
+    SetF64(r1, QR_FACTOR_X, 2.5);
+    SetF64(r1, QR_FACTOR_Y, 1.5);
+    db.Add(r1);
+    db.Add(r2);
+    ASSERT_EQ(Save(db, "C:\\raster.otcf"), 1);
+  }
+  std::string f = suite.Read("C:\\raster.otcf");
+  size_t at = f.find("rstr");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(f.find("rstr", at + 1), std::string::npos);
+  size_t head = at + 8;
+  EXPECT_EQ(Rd32(f, head), 1u);
+  uint32_t len = Rd32(f, head + 20);
+  EXPECT_EQ(Rd32(f, at + 4), 112 + len);
+  EXPECT_EQ(Rd32(f, head + 48), 48u);
+  EXPECT_EQ(Rd32(f, head + 52), 20u);
+
+  Db back;
+  int32_t st = 0;
+  ASSERT_EQ(QorvLoadFileOfRZU("C:\\raster.otcf", &back.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  std::vector<QorvElement> e = back.Elements();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(Kind(e[0]), QORV_LINE);
+  ASSERT_EQ(Kind(e[1]), QORV_CPICTURE);
+  EXPECT_EQ(F64(e[1], QR_WIDTH_MM), 120);
+  EXPECT_EQ(F64(e[1], QR_HEIGHT_MM), 50);
+  EXPECT_EQ(F64(e[1], QR_FACTOR_X), 2.5);
+  EXPECT_EQ(F64(e[1], QR_FACTOR_Y), 1.5);
+  EXPECT_EQ(rtest::Difference(rtest::PictureOfBitmap(rtest::Handle(rtest::U32At(e[1], QR_BITMAP)), 48, 20), pic), "");
+
+  // The picture's length running past its chunk.
+  std::string bad = f;
+  uint32_t tooLong = len + 1000;
+  std::memcpy(&bad[head + 20], &tooLong, 4);
+  suite.Write("C:\\bad.otcf", bad);
+  Db damaged;
+  st = 0;
+  EXPECT_EQ(QorvLoadFileOfRZU("C:\\bad.otcf", &damaged.h, &st), 0);
+  EXPECT_EQ(st, 0x80);
+  EXPECT_EQ(damaged.Elements().size(), 1u);
+}
+
+// A figure definition whose member is a group holding a line and a group of its own.
+TEST(RzuFile, NestedGroupsInFigureDefinitions) {
+  plat::test::TempSuite suite;
+  {
+    Db db;
+    QorvElement def = OfKind(QORV_FIGDEF);
+    QorvElemNode* d = QorvCreateFgroupHead(&def, &db.h);
+    QorvElement g = OfKind(QORV_GROUP), l1 = Line(1, 0, 2, 0), l2 = Line(3, 0, 4, 0), c = Circle(5, 5, 1);
+    QorvElemNode* outer = QorvAppendMemberElement(&g, d, &db.h);
+    QorvAppendMemberElement(&l1, outer, &db.h);
+    QorvElemNode* inner = QorvAppendMemberElement(&g, outer, &db.h);
+    QorvAppendMemberElement(&c, inner, &db.h);
+    QorvAppendMemberElement(&l2, inner, &db.h);
+    QorvAppendMemberElement(&g, d, &db.h);  // an empty group: not written
+    QorvElement after = Line(9, 9, 10, 10);
+    QorvAppendMemberElement(&after, d, &db.h);
+    QorvElement ref = OfKind(QORV_FIGREF);
+    SetF64(ref, QE_FIG_SCALE, 1);
+    QorvAppendFgroup(d, &ref, &db.h);
+    ASSERT_EQ(Save(db, "C:\\nested.otcf"), 1);
+  }
+  Db back;
+  int32_t st = 0;
+  ASSERT_EQ(QorvLoadFileOfRZU("C:\\nested.otcf", &back.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, &back.h);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(QorvGetMemberNum(d, &back.h), 2);
+  QorvElement m;
+  QorvElemNode* outer = QorvReadFirstMember(d, &m, &back.h);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(Kind(m), QORV_GROUP);
+  EXPECT_EQ(QorvGetMemberNum(outer, &back.h), 2);
+  QorvElemNode* first = QorvReadFirstMember(outer, &m, &back.h);
+  EXPECT_EQ(F64(m, QE_X1), 1);
+  QorvElemNode* inner = QorvReadNextMember2(outer, first, &m, &back.h);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(Kind(m), QORV_GROUP);
+  EXPECT_EQ(QorvGetMemberNum(inner, &back.h), 2);
+  QorvElemNode* ic = QorvReadFirstMember(inner, &m, &back.h);
+  EXPECT_EQ(Kind(m), QORV_CIRCLE);
+  QorvReadNextMember2(inner, ic, &m, &back.h);
+  EXPECT_EQ(F64(m, QE_X1), 3);
+  QorvReadNextMember2(d, outer, &m, &back.h);
+  EXPECT_EQ(F64(m, QE_X1), 9);
+  EXPECT_EQ(back.Elements().size(), 1u);
 }
 
 }  // namespace

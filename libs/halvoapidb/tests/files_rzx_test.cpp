@@ -305,4 +305,52 @@ TEST(RzxFile, OtherDataBlockVersionIsToldAndTheFileStillLoads) {
   EXPECT_EQ(db.Nodes().size(), 1u);
 }
 
+// A draw group (kind 70) keeps its figure definition (saved for it alone) and its members.
+TEST(RzxFile, DrawGroupsComeBackWithTheirFigure) {
+  plat::test::TempSuite suite;
+  {
+    Db db;
+    QorvElement def = OfKind(QORV_FIGDEF);
+    std::memcpy(def.b + 35, "DRAWN", 6);
+    QorvElemNode* d = QorvCreateFgroupHead(&def, &db.h);
+    QorvElement dm = Line(0, 0, 0, 5);
+    QorvAppendMemberElement(&dm, d, &db.h);
+    std::memcpy(def.b + 35, "IDLE", 5);
+    QorvCreateFgroupHead(&def, &db.h);  // referred to by nothing: not saved
+    QorvElement dg = OfKind(QORV_DRAWGROUP);
+    SetI16(dg, QE_LAYER, 3);
+    QorvElemNode* g = QorvAppendDrawGroup(d, &dg, &db.h);
+    ASSERT_NE(g, nullptr);
+    QorvElement a = Line(1, 1, 2, 2), b = Circle(4, 4, 1);
+    ASSERT_NE(QorvAppendDrawGroupMember(g, nullptr, &a, &db.h), nullptr);
+    ASSERT_NE(QorvAppendDrawGroupMember(g, nullptr, &b, &db.h), nullptr);
+    db.Add(Line(7, 7, 8, 8));
+    int32_t st = 0;
+    ASSERT_EQ(QorvSaveFileOfRZX("C:\\drawn.rzx", &db.h, &st), 1);
+  }
+  Db back;
+  int32_t st = 0;
+  ASSERT_EQ(QorvLoadFileOfRZX("C:\\drawn.rzx", &back.h, &st), 1);
+  EXPECT_EQ(st, 0);
+  std::vector<QorvElemNode*> n = back.Nodes();
+  ASSERT_EQ(n.size(), 2u);
+  QorvElement g = back.Rec(n[0]);
+  EXPECT_EQ(Kind(g), QORV_DRAWGROUP);
+  EXPECT_EQ(I16(g, QE_LAYER), 3);
+  EXPECT_EQ(QorvGetMemberNum(n[0], &back.h), 2);
+  QorvElement m;
+  QorvElemNode* first = QorvReadFirstMember(n[0], &m, &back.h);
+  EXPECT_EQ(F64(m, QE_X2), 2);
+  QorvReadNextMember2(n[0], first, &m, &back.h);
+  EXPECT_EQ(Kind(m), QORV_CIRCLE);
+  QorvElemNode* d = QorvGetFgroupHeaderIdx(n[0], &back.h);
+  ASSERT_NE(d, nullptr);
+  QorvElement de;
+  QorvReadFgroupElement(d, 0, &de, &back.h);
+  EXPECT_STREQ((const char*)de.b + 35, "DRAWN");
+  EXPECT_EQ(QorvGetMemberNum(d, &back.h), 1);
+  EXPECT_EQ(QorvGetFgrpElmNum(&back.h), 1);
+  EXPECT_EQ(F64(back.Rec(n[1]), QE_X1), 7);
+}
+
 }  // namespace

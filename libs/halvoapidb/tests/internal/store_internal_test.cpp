@@ -41,6 +41,42 @@ TEST(Store, NodesAreHandedOutFirstFitAndNamedByTheirReference) {
   EXPECT_EQ(s.nodes.Chunks(), 3u);
 }
 
+// A big drawing's later chunks lie in arenas: they are named, found, reused and zeroed as
+// the first ones are, in two drawings at once.
+TEST(Store, ManyChunksAcrossArenas) {
+  Store a, b;
+  constexpr int kNodes = 256 * 100;
+  std::vector<QorvElemNode*> na, nb;
+  for (int i = 0; i < kNodes; ++i) {
+    na.push_back(a.NewNode());
+    nb.push_back(b.NewNode());
+    ASSERT_NE(na.back(), nullptr);
+    ASSERT_NE(nb.back(), nullptr);
+    na.back()->count = i;
+    nb.back()->count = -i;
+  }
+  EXPECT_EQ(a.nodes.Chunks(), 100u);
+  for (int i = 0; i < kNodes; i += 97) {
+    EXPECT_EQ(a.Node(na[i]->self), na[i]);
+    EXPECT_EQ(a.RefOf(na[i]), na[i]->self);
+    EXPECT_EQ(b.Node(nb[i]->self)->count, -i);
+  }
+  std::memset(na[kNodes - 5]->rec.b, 0xAB, sizeof na[kNodes - 5]->rec.b);
+  QorvRef gone = na[kNodes - 5]->self;
+  a.FreeNode(na[kNodes - 5]);
+  // The first free slot is in the last chunk: it comes back zero-filled.
+  for (int i = 0; i < 300; ++i) a.FreeNode(na[i]);
+  for (int i = 0; i < 300; ++i) ASSERT_NE(a.NewNode(), nullptr);
+  QorvElemNode* again = a.NewNode();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->self, gone);
+  EXPECT_EQ(again->rec.b[40], 0);
+  EXPECT_EQ(a.nodes.Chunks(), 100u);
+  a.nodes.Clear();
+  EXPECT_EQ(a.nodes.Chunks(), 0u);
+  EXPECT_EQ(b.Node(nb[kNodes - 1]->self)->count, -(kNodes - 1));
+}
+
 TEST(Store, LinksBlocksAndObjects) {
   Store s;
   QorvRef r1, r2;
