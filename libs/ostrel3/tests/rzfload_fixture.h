@@ -1,6 +1,7 @@
 // Drawings for the tests, made with the drawing database's own writers.
 #pragma once
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -47,6 +48,56 @@ inline int SaveDrawing(const std::string& path, Form form, std::initializer_list
                                    : QorvSaveFileOfRZX(path.c_str(), &h, &status);
   QorvDeleteDB(&h);
   return r;
+}
+
+inline QorvElement OfKindGroup() {
+  QorvElement e{};
+  SetKind(e, QORV_GROUP);
+  return e;
+}
+
+// A drawing made by fill on a new handle; 1 when written.
+inline int SaveWith(const std::string& path, Form form, const std::function<void(QorvDbHandle*)>& fill) {
+  QorvDbHandle h{};
+  if (!QorvCreateDB(&h)) return 0;
+  fill(&h);
+  int32_t status = 0;
+  const int r = form == Form::kRzu ? QorvSaveFileOfRZU(path.c_str(), &h, &status)
+                                   : QorvSaveFileOfRZX(path.c_str(), &h, &status);
+  QorvDeleteDB(&h);
+  return r;
+}
+
+inline QorvElement Colored(QorvElement e, int color) {
+  SetI16(e, QE_COLOR, static_cast<int16_t>(color));
+  return e;
+}
+
+inline QorvElement EllipseElement(double cx, double cy, double ax, double ay, double ratio) {
+  QorvElement e{};
+  SetKind(e, QORV_ELLIPSE);
+  SetF64(e, QE_X1, cx);
+  SetF64(e, QE_Y1, cy);
+  SetF64(e, QE_X2, ax);
+  SetF64(e, QE_Y2, ay);
+  SetF64(e, QE_ELL_RATIO, ratio);
+  return e;
+}
+
+// A text element of the drawing h (the text registered with it).
+inline QorvElement Text(QorvDbHandle* h, const char* text, double x, double y, double height, double angle = 0,
+                        int flags = 0, int align = 0) {
+  QorvElement e{};
+  SetKind(e, QORV_TEXT);
+  SetF64(e, QE_TEXT_X, x);
+  SetF64(e, QE_TEXT_Y, y);
+  SetF64(e, QE_TEXT_HEIGHT, height);
+  SetF64(e, QE_TEXT_WFACTOR, 1.0);
+  SetF64(e, QE_TEXT_ANGLE, angle);
+  SetU32(e, QE_TEXT_REF, QorvRefRegister(text, QORV_REF_CALLER, h));
+  e.b[QE_TEXT_ALIGN] = static_cast<uint8_t>(align);
+  e.b[QE_TEXT_FLAGS] = static_cast<uint8_t>(flags);
+  return e;
 }
 
 // The zero-terminated header text at a byte offset of the drawing's header.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
@@ -177,6 +178,49 @@ TEST_F(RzfLoadTest, HeaderTextsKeepTheElements) {
   }
   EXPECT_EQ(MyFQorvSetDBInfo("C:\\D\\none-1.tcf", "a", "b", "c"), 0);
   EXPECT_FALSE(Has("C:\\D\\none-1.tcf"));
+}
+
+// The elements of a drawing file as records.
+std::vector<QorvElement> ElementsOf(const char* path, bool rzu) {
+  QorvDbHandle h{};
+  QorvCreateDB(&h);
+  int32_t status = 0;
+  std::vector<QorvElement> out;
+  if ((rzu ? QorvLoadFileOfRZU(path, &h, &status) : QorvLoadFileOfRZX(path, &h, &status)) == 1) {
+    QorvElement e;
+    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
+      out.push_back(e);
+  }
+  QorvDeleteDB(&h);
+  return out;
+}
+
+TEST_F(RzfLoadTest, ConversionToTheNewFormReadsBackEqual) {
+  ASSERT_EQ(SaveDrawing("C:\\D\\old.rzf", Form::kRzu,
+                        {Line(0, 0, 10, 5), Circle(3, 3, 1), Line(-4, 2.5, 8, 9)}, "古い図面", 0x8012), 1);
+  const std::vector<QorvElement> before = ElementsOf("C:\\D\\old.rzf", true);
+  ASSERT_EQ(before.size(), 3u);
+  EXPECT_EQ(zelvoVer1toVer3("C:\\D\\old"), 1);
+  EXPECT_FALSE(Has("C:\\D\\old.rzf")) << "the source goes once the new file is written";
+  const std::vector<QorvElement> after = ElementsOf("C:\\D\\old.rzx", false);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(std::memcmp(before[i].b, after[i].b, 120), 0) << "element " << i;
+  EXPECT_EQ(MyFQorvGetPaperSize("C:\\D\\old.rzx"), 10);
+  QorvDbHandle h{};
+  int32_t status = 0;
+  ASSERT_EQ(QorvLoadInfoOfZELVO("C:\\D\\old.rzx", &h, &status), 1);
+  EXPECT_EQ(HeaderText(&h, 1065), "古い図面");
+  QorvDeleteDB(&h);
+
+  // Nothing to read: the reader's answer, and nothing written.
+  EXPECT_EQ(zelvoVer1toVer3("C:\\D\\missing"), 0);
+  EXPECT_FALSE(Has("C:\\D\\missing.rzx"));
+  // A file of the new form under the old name is not converted.
+  ASSERT_EQ(SaveDrawing("C:\\D\\wrong.rzf", Form::kRzx, {Line(0, 0, 1, 1)}, "t"), 1);
+  EXPECT_EQ(zelvoVer1toVer3("C:\\D\\wrong"), 0);
+  EXPECT_TRUE(Has("C:\\D\\wrong.rzf"));
+  EXPECT_FALSE(Has("C:\\D\\wrong.rzx"));
 }
 
 TEST_F(RzfLoadTest, PreviewStretchesToTheSizeRecord) {

@@ -8,7 +8,7 @@ typedef struct PlatDC* HDC;
 
 // The symbol's file name: "<rest>.bmp" for "B<rest>", "<rest>.otcf" for "C<rest>"; the
 // empty text for a code of two bytes or less or another first character. Returns buf,
-// which must hold the code's length + 4 bytes.
+// which must hold the code's length + 5 bytes.
 char* GetFullSymFileName(const char* code, char* buf);
 // Draws the symbol of code into rect, (bottom - top) * widthPercent / 100 wide, at its
 // left edge; the left edge moves past the symbol when it was drawn or advance is 1.
