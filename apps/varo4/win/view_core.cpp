@@ -566,8 +566,4 @@ BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
 }
 
 // ---- seams -----------------------------------------------------------------------------------------
-int DrawSymbol(HDC, const char*, const char*, const char*, const RECT*, int, int, int, unsigned long, int) {
-  return 0;
-}
-
 void CreateVaro4Palettes(CVaro4View* view) { CreateTanniPalette(view); }
