@@ -20,8 +20,8 @@
 namespace {
 using namespace qorv_rec;
 
-// A drawing of n elements (lines, circles, a few texts).
-void MakeDrawing(const char* path, int n) {
+// A drawing of n elements (lines, some dashed, circles, a few texts).
+void MakeDrawing(const char* path, int n, bool dashed) {
   QorvDbHandle h{};
   QorvCreateDB(&h);
   static const char text[] = "VP100 \x94\x7a\x8a\xc7";
@@ -52,7 +52,7 @@ void MakeDrawing(const char* path, int n) {
         SetF64(e, QE_Y1, y);
         SetF64(e, QE_X2, x + 20);
         SetF64(e, QE_Y2, y + 10);
-        e.b[QE_LTYPE] = static_cast<uint8_t>(i % 3);
+        e.b[QE_LTYPE] = static_cast<uint8_t>(dashed ? i % 3 : 0);
     }
     QorvAppendElement(&e, &h);
   }
@@ -67,9 +67,9 @@ struct Fixture {
   plat::test::TempSuite suite;
   Fixture() {
     suite.Write("C:\\B\\keep.txt", "");
-    MakeDrawing("C:\\B\\small-1.tcf", 20);
-    MakeDrawing("C:\\B\\symbol.otcf", 200);
-    MakeDrawing("C:\\B\\large-1.tcf", 10000);
+    MakeDrawing("C:\\B\\small-1.tcf", 20, true);
+    MakeDrawing("C:\\B\\symbol.otcf", 200, false);  // symbols are drawn in solid lines
+    MakeDrawing("C:\\B\\large-1.tcf", 10000, true);
   }
 };
 // Made in main and gone before the process ends (the platform's state is not there any

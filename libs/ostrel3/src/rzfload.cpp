@@ -48,6 +48,11 @@ int ByName(Job job, const char* path, QorvDbHandle* h, int32_t* status) {
   if (job != kSave) QorvCreateDB(h);
   int32_t dummy = 0;
   const int result = entry(path, h, status ? status : &dummy);
+  // A load that failed leaves nothing to release: the handle goes back to zeros.
+  if (job != kSave && result != 1) {
+    QorvDeleteDB(h);
+    std::memset(h, 0, sizeof *h);
+  }
   if (!FreeLibrary(lib)) return -3;
   return result;
 }

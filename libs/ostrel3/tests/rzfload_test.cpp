@@ -78,6 +78,11 @@ TEST_F(RzfLoadTest, ExtensionChoosesTheFormByExactCase) {
       EXPECT_EQ(HeaderText(&h, 1065), c.title) << c.path;
       EXPECT_NE(h.preview, 0u) << c.path;
       EXPECT_EQ(QorvReadElement(nullptr, 0, nullptr, &h), nullptr) << "a header load reads no elements";
+    } else {
+      QorvDbHandle zero{};
+      EXPECT_EQ(std::memcmp(&h, &zero, sizeof h), 0) << "a failed read leaves zeros: " << c.path;
+    }
+    if (c.result == 1) {
     } else if (std::strstr(c.path, "missing")) {
       EXPECT_EQ(status & 8, 8);
     } else {

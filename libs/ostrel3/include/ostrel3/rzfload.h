@@ -19,7 +19,8 @@ struct QorvDbHandle;
 
 // Header and preview of a drawing into the caller's handle (zeroed here first). status:
 // in 1 accepts headers newer than the reader, 0 refuses them; out the reader's failure
-// bits. The caller releases a handle read with 1 (QorvDeleteDB).
+// bits. The caller releases a handle read with 1 (or -3) with QorvDeleteDB; 0 and -2
+// leave it zeroed, -1 as it was.
 int QorvLoadInfoOfZELVO(const char* path, QorvDbHandle* handle, int32_t* status);
 // Writes title, author and remarks (the header texts at bytes 1065, 3149 and 3663) into
 // the drawing file, keeping its elements. 1 written, 0 when the drawing could not be
