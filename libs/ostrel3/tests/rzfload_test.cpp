@@ -81,12 +81,9 @@ TEST_F(RzfLoadTest, ExtensionChoosesTheFormByExactCase) {
     } else {
       QorvDbHandle zero{};
       EXPECT_EQ(std::memcmp(&h, &zero, sizeof h), 0) << "a failed read leaves zeros: " << c.path;
-    }
-    if (c.result == 1) {
-    } else if (std::strstr(c.path, "missing")) {
-      EXPECT_EQ(status & 8, 8);
-    } else {
-      EXPECT_EQ(status & 0x10, 0x10) << c.path;
+      // Not opened, or not of the form the extension names.
+      const int32_t why = std::strstr(c.path, "missing") ? 8 : 0x10;
+      EXPECT_EQ(status & why, why) << c.path;
     }
     QorvDeleteDB(&h);
   }
