@@ -253,3 +253,32 @@ TEST_F(RzfDrawTest, CacheKeepsFiveHundredDrawingsByPath) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(RzfDrawTest, PictureOfADrawing) {
+  ASSERT_EQ(SaveWith("C:\\D\\look-1.tcf", Form::kRzx, [](QorvDbHandle* h) {
+              QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
+              info->styles[2].count = 2;
+              info->styles[2].dash[0] = 3;
+              info->styles[2].dash[1] = 1.5;
+              const QorvElement parts[] = {
+                  Colored(Line(0, 0, 200, 0), 8), Colored(Line(200, 0, 200, 120), 8),
+                  Colored(Line(200, 120, 0, 120), 8), Colored(Line(0, 120, 0, 0), 8),
+                  Colored(Circle(40, 60, 20), 2), Colored(EllipseElement(120, 60, 150, 75, 0.5), 4),
+                  Colored(Text(h, "配管 VP100", 10, 100, 8), 1), Colored(Text(h, "縦書き", 180, 110, 8, 0, 0x20), 5),
+                  Colored(Text(h, "斜め", 70, 20, 8, 0.5), 9), Colored(Text(h, "half", 10, 10, 6, 0, 0x80), 12),
+              };
+              for (const QorvElement& e : parts) QorvAppendElement(&e, h);
+              QorvElement dashed = Colored(Line(10, 85, 190, 85), 3);
+              dashed.b[QE_LTYPE] = 2;
+              QorvAppendElement(&dashed, h);
+              QorvElement arc = Colored(Arc(40, 60, 28, 0.3, 2.2), 10);
+              QorvAppendElement(&arc, h);
+            }), 1);
+  HDC dc = plat::CreateImageDC(420, 260);
+  RECT r{10, 10, 410, 250};
+  EXPECT_EQ(DrawRzfFile(dc, &r, "C:\\D\\look-1.tcf", 1, 2, 0), 1);
+  EXPECT_TRUE(plat::SaveDCImagePng(dc, plat::test::RunOutputFolder("ostrel3") + "/drawing.png"));
+  DeleteDC(dc);
+}
+}  // namespace

@@ -50,6 +50,14 @@ inline int SaveDrawing(const std::string& path, Form form, std::initializer_list
   return r;
 }
 
+inline QorvElement Arc(double cx, double cy, double r, double a0, double a1) {
+  QorvElement e = Circle(cx, cy, r);
+  SetKind(e, QORV_ARC);
+  SetF64(e, QE_START, a0);
+  SetF64(e, QE_END, a1);
+  return e;
+}
+
 inline QorvElement OfKindGroup() {
   QorvElement e{};
   SetKind(e, QORV_GROUP);
