@@ -518,8 +518,5 @@ class CVaro4View : public CView {
 
 // "12.50" -> "12.5 ", "12.00" -> "12   ", "1.230" -> "1.23 ".
 char* AlignDecimalText(char* out, const char* text);
-// The drawing-file library's symbol drawing; answers 0 (nothing drawn) for now.
-int DrawSymbol(HDC dc, const char* cadFolder, const char* bmpFolder, const char* code, const RECT* r,
-               int widthPercent, int advance, int colourMode, unsigned long rop, int cache);
 // The palette creation hook: makes the view's modeless palettes (none yet).
 void CreateVaro4Palettes(CVaro4View* view);

@@ -567,10 +567,6 @@ BOOL CVaro4View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
 }
 
 // ---- seams -----------------------------------------------------------------------------------------
-int DrawSymbol(HDC, const char*, const char*, const char*, const RECT*, int, int, int, unsigned long, int) {
-  return 0;
-}
-
 void CreateVaro4Palettes(CVaro4View* view) {
   CreateTanniPalette(view);
   CreateAuxPalettes(view);   // calculator, counter, remarks, categories, labour factors

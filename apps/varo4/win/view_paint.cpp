@@ -7,6 +7,7 @@
 
 #include "gavrin3/gavrin3.h"
 #include "plat/afxgdi.h"
+#include "ostrel3/rzfsymbol.h"
 #include "plat/crt.h"
 #include "plat/gdi.h"
 #include "plat/windc.h"
@@ -281,7 +282,9 @@ void CVaro4View::DrawRowSymbol(HDC dc, const SheetRow* row, RECT* textRect) {
   char code[22] = {};
   std::memcpy(code, row->subText, 21);
   if (!code[0] || code[0] == ' ') return;
-  if (DrawSymbol(dc, m_veskoPath.c_str(), m_bmpFolder.c_str(), code, textRect, 100, 0, 1, SRCCOPY, 1) == 1)
+  // The symbol is drawn into a copy: the text moves by one row height when it was drawn.
+  RECT symbol = *textRect;
+  if (DrawSymbol(dc, m_veskoPath.c_str(), m_bmpFolder.c_str(), code, &symbol, 100, 0, 1, SRCCOPY, 1) == 1)
     textRect->left += m_rowH;
 }
 

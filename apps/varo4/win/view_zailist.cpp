@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gavrin3/zairow.h"
+#include "ostrel3/rzfsymbol.h"
 #include "plat/crt.h"
 #include "plat/gdi.h"
 #include "plat/paint.h"

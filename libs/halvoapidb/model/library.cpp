@@ -58,12 +58,16 @@ const BuiltInStyle kStyles[17] = {
 const double kWidths[16] = {0.13, 1.0, 2.0, 0.18, 0.25, 0.35, 0.5, 0.7, 1.4,
                             0.13, 0.13, 0.13, 0.13, 0.13, 0.13, 0.13};
 
+// An empty ini path stands for a settings file that is not there: every value is its
+// default, without looking for the file again for each of its several hundred keys.
 std::string Read(const char* section, const char* key, const char* def, const std::string& ini) {
+  if (ini.empty()) return def;
   char buf[50];
   GetPrivateProfileString(section, key, def, buf, sizeof buf, ini.c_str());
   return buf;
 }
 int ReadInt(const char* section, const char* key, int def, const std::string& ini) {
+  if (ini.empty()) return def;
   return (int)GetPrivateProfileInt(section, key, def, ini.c_str());
 }
 }  // namespace
@@ -81,7 +85,8 @@ void BuiltInStyles(Library& L) {
   for (QorvColorEntry& c : L.colors) c.red = c.green = c.blue = 255;
 }
 
-void ReadStyleSettings(Library& L, const std::string& ini) {
+void ReadStyleSettings(Library& L, const std::string& iniPath) {
+  const std::string ini = plat::FileExists(iniPath) ? iniPath : std::string();
   char key[32];
   for (int n = 0; n <= 256; ++n) {
     std::snprintf(key, sizeof key, "COLOR%03d", n);

@@ -124,7 +124,10 @@ void EnumerateNow(Library& L) {
 
 void EnumerateWinFonts(Library& L) {
   L.winFonts.clear();
-  L.winFontsPending = !WindowSystemRunning();
+  // Made when first asked for: a copy loaded by name only to read or write one drawing
+  // file never needs the list. The start-up lines of the log list it, so with a log
+  // viewer it is made now.
+  L.winFontsPending = !(WindowSystemRunning() && L.logWindow);
   if (!L.winFontsPending) EnumerateNow(L);
 }
 

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "halvoapidb/qorvdb.h"
+#include "halvoapidb/qorvfiles.h"
 #include "plat/files.h"
+#include "rzfload_internal.h"
+#include "rzfpath.h"
 
 namespace {
 std::string DrawingName(const char* base, int n, const char* ext) {
@@ -48,3 +52,50 @@ int RzfGetFileCnt(const char* base, int kind) {
     if (!f.isDir) ++count;
   return count;
 }
+
+int RzfDelFile(const char* base, int no, int kind) {
+  if (!base) return 0;
+  char ext[4];
+  GetzelvoExt(ext, kind);
+  if (no == -1) {
+    int deleted = 0;
+    for (int n = 1; n <= RZF_MAX_DRAWINGS; ++n)
+      if (DeleteFile(DrawingName(base, n, ext).c_str())) ++deleted;
+    return deleted;
+  }
+  return DeleteFile(DrawingName(base, no, ext).c_str()) ? 1 : 0;
+}
+
+int IsFileRZF(const char* path) {
+  std::string ext = ostrel3::PathExtension(path);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext == ".OTCF" ? 1 : 0;
+}
+
+int zelvoVer1toVer3(const char* basePath) {
+  if (!basePath) return 0;
+  const std::string from = std::string(basePath) + ".rzf";
+  const std::string to = std::string(basePath) + ".rzx";
+  QorvDbHandle h{};
+  if (!QorvCreateDB(&h)) return 0;
+  int32_t status = 1;  // a header newer than the reader is taken
+  int result = QorvLoadFileOfRZU(from.c_str(), &h, &status);
+  if (result != 1) {
+    QorvDeleteDB(&h);
+    return result;
+  }
+  // The three flag words a new drawing starts with (bit 0 on); the old form has none.
+  h.carried100[0] |= 1;
+  h.pageShow[0] |= 1;
+  h.pageSearch[0] |= 1;
+  status = 0;
+  result = ostrel3::QorvSaveFileOfZELVO(to.c_str(), &h, &status);
+  QorvDeleteDB(&h);
+  if (result == 1) DeleteFile(from.c_str());
+  return result;
+}
+
+int RzfSaveDXF(const void*, const void*, int, int) { return 1; }
+
+int MyFQorvGetRzfCount(const void*) { return 1; }

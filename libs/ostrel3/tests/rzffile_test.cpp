@@ -38,3 +38,38 @@ TEST_F(RzfFileTest, SinglePairCopiesTheNamedNumbersOnly) {
   EXPECT_EQ(RzfCopyFile(src, -1, "C:\\ULDRA\\A\\t", 3, 0), 0) << "no drawing numbered -1";
   EXPECT_EQ(RzfCopyFile(src, 5, "C:\\ULDRA\\A\\t", 5, 0), 0);
 }
+
+TEST_F(RzfFileTest, DeleteAllCountsWhatWasThere) {
+  const char* base = "C:\\ULDRA\\A\\del";
+  for (int n : {1, 2, 7}) Put(std::string(base) + "-" + std::to_string(n) + ".tcf", "d");
+  Put(std::string(base) + "-4.rzf", "other kind");
+  EXPECT_EQ(RzfDelFile(base, -1, 1), 3);
+  EXPECT_EQ(RzfGetFileCnt(base, 1), 0);
+  EXPECT_TRUE(Has(std::string(base) + "-4.rzf"));
+  EXPECT_EQ(RzfDelFile(base, 4, 0), 1);
+  EXPECT_EQ(RzfDelFile(base, 4, 0), 0);
+  EXPECT_EQ(RzfDelFile(base, -1, 1), 0);
+}
+
+TEST_F(RzfFileTest, CopySourceMinusOneNamesThatFile) {
+  Put("C:\\ULDRA\\A\\s--1.rzf", "minus one");
+  EXPECT_EQ(RzfCopyFile("C:\\ULDRA\\A\\s", -1, "C:\\ULDRA\\A\\t", 3, 0), 1);
+  EXPECT_EQ(Get("C:\\ULDRA\\A\\t-3.rzf"), "minus one");
+}
+
+TEST_F(RzfFileTest, CountHasNoFixedLimit) {
+  const char* base = "C:\\ULDRA\\A\\many";
+  for (int n = 1; n <= 1005; ++n) Put(std::string(base) + "-" + std::to_string(n) + ".tcf", "");
+  EXPECT_EQ(RzfGetFileCnt(base, 1), 1005);
+}
+
+TEST(IsFileRZF, ExtensionInAnyCase) {
+  struct Case { const char* path; int want; } cases[] = {
+      {"C:\\S\\a.OTCF", 1}, {"C:\\S\\a.otcf", 1}, {"a.OtCf", 1}, {"C:\\S.otcf\\a", 0},
+      {"C:\\S\\a.otc", 0}, {"C:\\S\\a", 0}, {"a.otcf.bmp", 0}, {"C:\\S\\long.otcfotcf", 0},
+      {"C:\\\x95\\\\a.otcf", 1},  // a folder whose double-byte name ends in 0x5C
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsFileRZF(c.path), c.want) << c.path;
+  EXPECT_EQ(IsFileRZF(nullptr), 0);
+}

@@ -14,3 +14,17 @@ char* GetzelvoExt(char* buf, int kind);
 int RzfCopyFile(const char* sourceBase, int sourceNo, const char* targetBase, int targetNo, int kind);
 // Number of files "<base>-*.<ext>" of the kind's extension.
 int RzfGetFileCnt(const char* base, int kind);
+// Number -1: deletes drawings 1..25 of the base and returns how many were deleted;
+// otherwise deletes the one drawing (1 deleted, 0 not).
+int RzfDelFile(const char* base, int no, int kind);
+// 1 when the path's extension is ".otcf" in any letter case (a symbol drawing), else 0.
+int IsFileRZF(const char* path);
+// Converts "<base>.rzf" (the oldest form) into "<base>.rzx" and deletes the source when
+// the new file was written. The save result: 1 written, 0 the writer failed, -1/-2/-3
+// the drawing library could not be loaded, lacks the entry or could not be released;
+// the reader's 0 when the source cannot be read (nothing is written then).
+int zelvoVer1toVer3(const char* basePath);
+// Kept for callers of the drawing exchange export: writes nothing, answers 1.
+int RzfSaveDXF(const void* unused1, const void* unused2, int unused3, int unused4);
+// Answers 1 (the argument is not read).
+int MyFQorvGetRzfCount(const void* unused);

@@ -1,0 +1,16 @@
+// Drawings kept loaded between drawing calls: 500 handles, most recently loaded first,
+// keyed by the whole path (letter case folded).
+#pragma once
+
+struct QorvDbHandle;
+
+namespace ostrel3 {
+// A copy of the cached handle of the path into *h (shared with the cache: never released
+// by the caller), loading and caching it on a miss. The loader's result: 1, or what it
+// answered (nothing is cached then).
+int RzfCacheLoad(const char* path, QorvDbHandle* h);
+// Releases every cached drawing.
+void RzfCacheClear();
+// Number of cached drawings.
+int RzfCacheCount();
+}  // namespace ostrel3
