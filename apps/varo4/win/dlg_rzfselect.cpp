@@ -8,7 +8,7 @@
 #include "cadlink/cadlink.h"
 #include "halvoapidb/qorvdb.h"
 #include "ostrel3/rzffile.h"
-#include "ostrel3_calls.h"
+#include "ostrel3/ostrel3.h"
 #include "plat/gdi.h"
 #include "plat/cursor.h"
 #include "plat/dc.h"
@@ -170,8 +170,9 @@ void CRzfSelectDlg::PaintPreviewInto(HDC dc) {
   HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
   FillRect(dc, &r, grey);
   DeleteObject(grey);
-  const int size[4] = {0, 0, kPreviewH, kPreviewW};
-  if (!m_previewPath.empty()) RzfFilePreview(m_hWnd, dc, size, m_previewPath.c_str());
+  // The preview record keeps the height third and the width fourth.
+  const RECT size{0, 0, kPreviewH, kPreviewW};
+  if (!m_previewPath.empty()) RzfFilePreview(m_hWnd, dc, &size, m_previewPath.c_str());
 }
 
 void CRzfSelectDlg::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {

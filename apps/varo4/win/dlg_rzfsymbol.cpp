@@ -5,7 +5,7 @@
 
 #include "dlg_rowattr.h"
 #include "dlg_settings.h"
-#include "ostrel3_calls.h"
+#include "ostrel3/ostrel3.h"
 #include "plat/gdi.h"
 #include "plat/bitmap.h"
 #include "plat/msgbox.h"
@@ -145,8 +145,7 @@ void CRzfSymbolDlg::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {
     DeleteObject(b);
     if (name.empty()) return;
     const std::string path = std::string(GetVeskoRzfSymPath(m_symFolder.c_str(), name.c_str())) + name;
-    const int rect[4] = {r.left, r.top, r.right, r.bottom};
-    DrawRzfFile(dis->hDC, rect, path.c_str(), select ? 1 : 2, 2, 1);
+    DrawRzfFile(dis->hDC, &r, path.c_str(), select ? 1 : 2, 2, 1);
     return;
   }
   if (name.empty()) return;
