@@ -49,7 +49,7 @@ int CMituPrnDlg::ChooseOutputFile(std::string* path) {
   }
   const std::string proposed = ProposedOutputName(plat::SjisCut(kouji, 119), plat::SjisCut(kenmei, 59));
   // A new name must be accepted: only its folder has to exist.
-  CFileDialog dlg(FALSE, "*.csv", proposed.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".csv|*.csv|.txt|*.txt|",
+  CFileDialog dlg(FALSE, "csv", proposed.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".csv|*.csv|.txt|*.txt|",
                   this);
   if (dlg.DoModal() != IDOK) return 3;
   std::string chosen = (const char*)dlg.GetPathName();
