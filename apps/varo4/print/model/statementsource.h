@@ -1,8 +1,11 @@
-// What the statement file needs of a statement's print data: the print data of the print
+// What the statement, cost-statement and material-totals files need of the print data: the print data of the print
 // dialog provides it once it is built. Kept to these few calls so that the writer does
 // not depend on how the print lines are read.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "output.h"
 
 class CStdioFile;
 
@@ -23,4 +26,10 @@ class StatementFileSource {
   virtual void WritePageRows(CStdioFile* file, const char* fileName) = 0;
   // Back to page 1 (its layout loaded again) and the preview repainted.
   virtual void Finish() = 0;
+  // The lines of temp.txt in the work folder, read as cost-statement table lines or as
+  // material-totals lines; false when the file cannot be opened.
+  virtual bool ReadCostLines(std::vector<CostLine>* lines) = 0;
+  virtual bool ReadTotalsLines(std::vector<TotalsLine>* lines) = 0;
+  // The path of temp.txt, for the messages.
+  virtual std::string TempPath() = 0;
 };

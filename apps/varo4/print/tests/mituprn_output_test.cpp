@@ -22,6 +22,7 @@
 #include "prnids.h"
 #include "prnres.h"
 #include "startparam.h"
+#include "statementsource.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
@@ -79,6 +80,7 @@ class MituPrnOutputTest : public ::testing::Test {
     e.koujimei = "本社改修";
     e.kenmei = "電気";
     e.makeDate = "2024/06/15";
+    e.mituNo = "M-101";
     in.entries.push_back(e);
     CMituPrnDlg dlg;
     dlg.SetInput(in);
@@ -130,6 +132,79 @@ TEST_F(MituPrnOutputTest, FileChoice) {
   EXPECT_EQ(0u, flags & OFN_FILEMUSTEXIST);
   EXPECT_NE(0u, flags & OFN_PATHMUSTEXIST);
   EXPECT_EQ(".csv|*.csv|.txt|*.txt|", filter);
+}
+
+// Print data of a test's own: pages 1 to 3, page 2 without a table.
+class FakeSource : public StatementFileSource {
+ public:
+  double GrandTotal() override { return 1234567; }
+  bool Static3Text(std::string* packed) override {
+    *packed = "04見積04請求04納品";
+    return true;
+  }
+  int FirstPage() override { return 1; }
+  int LastPage() override { return 3; }
+  bool LoadPage(int page) override {
+    page_ = page;
+    return page != 2;
+  }
+  void WritePageRows(CStdioFile* file, const char*) override {
+    file->WriteString(("row of page " + std::to_string(page_) + "\n").c_str());
+  }
+  void Finish() override { ++finished; }
+  bool ReadCostLines(std::vector<CostLine>* lines) override {
+    if (!readable) return false;
+    CostLine l;
+    l.page = 2;
+    l.texts[0] = "配管";
+    lines->push_back(l);
+    return true;
+  }
+  bool ReadTotalsLines(std::vector<TotalsLine>* lines) override {
+    if (!readable) return false;
+    lines->push_back({1, {"配管", "20A", "10", "m", "1000", "800", "80"}});
+    lines->push_back({4, {"外", "", "", "", "", "", ""}});
+    return true;
+  }
+  std::string TempPath() override { return "C:\\WORK\\temp.txt"; }
+  bool readable = true;
+  int finished = 0;
+  int page_ = 0;
+};
+
+TEST_F(MituPrnOutputTest, StatementCostAndTotalsFiles) {
+  FakeSource src;
+  suite.Write("C:\\OUT\\keep.txt", "");
+  Run([&](CMituPrnDlg& d) {
+    d.m_StatementSource = &src;
+    SetCheck(d, IDC_MP_DATE, BST_UNCHECKED);
+    SetCheck(d, 1111, BST_UNCHECKED);
+    SetCheck(d, 1113, BST_CHECKED);
+    SetCheck(d, 1114, BST_UNCHECKED);
+    SetCheck(d, IDC_MP_NOKINGAKU, BST_UNCHECKED);
+    d.m_IsEstimate = 0;
+    d.CheckRadioButton(5005, 5013, 5005);
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\s.csv"));
+    EXPECT_EQ(1, d.WriteCostStatementFile("C:\\OUT\\c.txt"));
+    EXPECT_EQ(1, d.WriteMaterialTotalsFile("C:\\OUT\\m.CsV"));
+    src.readable = false;
+    EXPECT_EQ(0, d.WriteCostStatementFile("C:\\OUT\\c2.txt"));
+    EXPECT_EQ(0, d.WriteMaterialTotalsFile("C:\\OUT\\m2.txt"));
+    src.readable = true;
+    EXPECT_EQ(0, d.WriteCostStatementFile("C:\\NOFOLDER\\c.txt"));
+    EXPECT_EQ(0, d.WriteStatementFile("C:\\NOFOLDER\\s.txt"));
+    d.m_StatementSource = nullptr;
+  });
+  EXPECT_EQ("M-101\r\n本社改修\r\n1234567\r\n請求\r\nrow of page 1\r\nrow of page 3\r\n",
+            suite.Read("C:\\OUT\\s.csv"));
+  EXPECT_EQ(1, src.finished);
+  EXPECT_EQ("配管\t\t\t\t\t\t\t\t\t\t\r\n", suite.Read("C:\\OUT\\c.txt"));
+  EXPECT_EQ("配管,20A,10,m,1000,800,80\r\n", suite.Read("C:\\OUT\\m.CsV"));
+  EXPECT_FALSE(suite.Exists("C:\\OUT\\c2.txt"));
+  EXPECT_FALSE(suite.Exists("C:\\OUT\\m2.txt"));
+  EXPECT_EQ((std::vector<std::string>{"印刷|C:\\WORK\\temp.txtﾌｧｲﾙ出力ｴﾗｰ2", "印刷|C:\\WORK\\temp.txtﾌｧｲﾙ出力ｴﾗｰ3",
+                                      "印刷|ﾌｧｲﾙ出力ｴﾗｰ1", "印刷|ﾌｧｲﾙ出力ｴﾗｰ1"}),
+            Boxes());
 }
 
 class MituPrnExcelTest : public MituPrnOutputTest {

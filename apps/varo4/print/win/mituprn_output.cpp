@@ -1,6 +1,7 @@
 // The print dialog's file output, its hand-off to the spreadsheet forms and its envelope,
 // postcard and address-label exchanges.
 #include <string>
+#include <vector>
 
 #include "fuutoudlgs.h"
 #include "fuutouids.h"
@@ -182,6 +183,40 @@ int CMituPrnDlg::WriteSpreadsheetExtraFile(const char* path) {
     return 0;
   }
   return 1;
+}
+
+namespace {
+
+// The cost-statement and material-totals files: temp.txt that cannot be read is reported
+// with its path and the writer's number, an output that cannot be created with number 1.
+template <class Line, class Read, class Text>
+int WriteTableFile(CMituPrnDlg& dlg, StatementFileSource* src, const char* path, const char* error, Read read,
+                   Text text) {
+  std::vector<Line> lines;
+  if (!src || !read(src, &lines)) {
+    const std::string msg = (src ? src->TempPath() : std::string("temp.txt")) + error;
+    MessageBox(dlg.m_hWnd, msg.c_str(), "印刷", MB_OK);
+    return 0;
+  }
+  if (!WriteOutputText(path, text(lines, GetOutputSeparator(path), src->FirstPage(), src->LastPage()))) {
+    MessageBox(dlg.m_hWnd, "ﾌｧｲﾙ出力ｴﾗｰ1", "印刷", MB_OK);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CMituPrnDlg::WriteCostStatementFile(const char* path) {
+  return WriteTableFile<CostLine>(
+      *this, m_StatementSource, path, "ﾌｧｲﾙ出力ｴﾗｰ2",
+      [](StatementFileSource* s, std::vector<CostLine>* l) { return s->ReadCostLines(l); }, CostStatementText);
+}
+
+int CMituPrnDlg::WriteMaterialTotalsFile(const char* path) {
+  return WriteTableFile<TotalsLine>(
+      *this, m_StatementSource, path, "ﾌｧｲﾙ出力ｴﾗｰ3",
+      [](StatementFileSource* s, std::vector<TotalsLine>* l) { return s->ReadTotalsLines(l); }, MaterialTotalsText);
 }
 
 // ---- the spreadsheet forms ----------------------------------------------------------------------

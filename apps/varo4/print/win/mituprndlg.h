@@ -147,6 +147,8 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public MituPrnOptions {
   void RunExcelOutput();
   int WriteStatementFile(const char* path);
   int WriteSpreadsheetExtraFile(const char* path);
+  int WriteCostStatementFile(const char* path);
+  int WriteMaterialTotalsFile(const char* path);
   void EditSheetAtena();
   void EditSealAtena();
   BOOL OnOutputCommand(UINT id, UINT code);
