@@ -175,6 +175,7 @@ class FakeSource : public StatementFileSource {
 TEST_F(MituPrnOutputTest, StatementCostAndTotalsFiles) {
   FakeSource src;
   suite.Write("C:\\OUT\\keep.txt", "");
+  std::string whole, cut;
   Run([&](CMituPrnDlg& d) {
     d.m_StatementSource = &src;
     SetCheck(d, IDC_MP_DATE, BST_UNCHECKED);
@@ -193,11 +194,21 @@ TEST_F(MituPrnOutputTest, StatementCostAndTotalsFiles) {
     src.readable = true;
     EXPECT_EQ(0, d.WriteCostStatementFile("C:\\NOFOLDER\\c.txt"));
     EXPECT_EQ(0, d.WriteStatementFile("C:\\NOFOLDER\\s.txt"));
+    // With 日付 the date comes first: whole, or cut into year, month and day.
+    SetCheck(d, IDC_MP_DATE, BST_CHECKED);
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\d1.txt"));
+    SetCheck(d, IDC_MP_DATECUT, BST_CHECKED);
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\d2.txt"));
+    whole = d.GetDateText(0);
+    cut = d.GetDateText(1) + "," + d.GetDateText(2) + "," + d.GetDateText(4);
     d.m_StatementSource = nullptr;
   });
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(whole + "\r\nM-101\r\n", suite.Read("C:\\OUT\\d1.txt").substr(0, whole.size() + 9));
+  EXPECT_EQ(cut + "\r\nM-101\r\n", suite.Read("C:\\OUT\\d2.txt").substr(0, cut.size() + 9));
   EXPECT_EQ("M-101\r\n本社改修\r\n1234567\r\n請求\r\nrow of page 1\r\nrow of page 3\r\n",
             suite.Read("C:\\OUT\\s.csv"));
-  EXPECT_EQ(1, src.finished);
+  EXPECT_EQ(3, src.finished);
   EXPECT_EQ("配管\t\t\t\t\t\t\t\t\t\t\r\n", suite.Read("C:\\OUT\\c.txt"));
   EXPECT_EQ("配管,20A,10,m,1000,800,80\r\n", suite.Read("C:\\OUT\\m.CsV"));
   EXPECT_FALSE(suite.Exists("C:\\OUT\\c2.txt"));

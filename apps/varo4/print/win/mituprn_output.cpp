@@ -104,7 +104,9 @@ int CMituPrnDlg::WriteStatementFile(const char* path) {
   head.datePrinted = Checked(IDC_MP_DATE);
   head.dateCut = Checked(IDC_MP_DATECUT);
   if (head.datePrinted) {
-    GetDateParts(&head.year, &head.month, &head.day);
+    head.year = GetDateText(1);
+    head.month = GetDateText(2);
+    head.day = GetDateText(4);
     head.dateText = GetDateText(0);
   }
   head.mituNo = EditText(IDC_MP_NUMTEXT);
@@ -171,6 +173,7 @@ int CMituPrnDlg::WriteSpreadsheetExtraFile(const char* path) {
   e.bushoOn = Checked(1112);
   e.busho = EditText(IDC_MP_BUSHO);
   const std::string text = SpreadsheetExtraText(e);
+  if (m_StatementSource) m_StatementSource->Finish();
   bool ok;
   if (IsHandoffPath(path)) {
     plat::AtomicFile f(path, true);
