@@ -75,15 +75,34 @@ TEST_F(FuutouDialogs, KindIsRequiredAndStored) {
     SetCheck(d, IDC_FS_KIND1 + 8, BST_CHECKED);
     SetCheck(d, IDC_FS_OMOTE, BST_CHECKED);
     SetCheck(d, IDC_FS_URA, BST_UNCHECKED);
+    PressButton(d, IDC_FS_ADDRESS);
+    PressButton(d, IDC_FS_POSITION);
     PressButton(d, IDOK);
   });
+  driver->On(IDD_ATESAKI, [&](CDialog& d) {
+    EXPECT_EQ("東京都", Text(d, IDC_AT_KEN));
+    SetControlText(d, IDC_AT_FAX, "03-0000-0001");
+    PressButton(d, IDOK);
+  });
+  int posPage = 0, posForm = 0;
+  driver->On(IDD_FUUTOUPOS, [&](CDialog& d) {
+    posPage = static_cast<CFuutouPosDlg&>(d).m_PageCode;
+    posForm = static_cast<CFuutouPosDlg&>(d).m_Form;
+    PressButton(d, IDCANCEL);
+  });
   CFuutouShubetuDlg dlg;
+  dlg.m_Texts[1] = "東京都";
+  dlg.m_Form = 0;
   dlg.m_Side = 2;
   dlg.m_Kind = 3;
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ(9, dlg.m_Kind);
   EXPECT_EQ(1, dlg.m_Side);
   EXPECT_EQ(26, dlg.m_PageCode);  // the first side of 角3
+  EXPECT_EQ(26, posPage);
+  EXPECT_EQ(0, posForm);
+  EXPECT_EQ("03-0000-0001", dlg.m_Texts[9]);
+  EXPECT_EQ("東京都", dlg.m_Texts[1]);
 }
 
 TEST_F(FuutouDialogs, DeviceDependentKindsFollowThePrinter) {
