@@ -15,6 +15,7 @@
 #include "mituprndlg.h"
 #include "output.h"
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/testsupport.h"
@@ -216,6 +217,42 @@ TEST_F(MituPrnOutputTest, StatementCostAndTotalsFiles) {
   EXPECT_EQ((std::vector<std::string>{"印刷|C:\\WORK\\temp.txtﾌｧｲﾙ出力ｴﾗｰ2", "印刷|C:\\WORK\\temp.txtﾌｧｲﾙ出力ｴﾗｰ3",
                                       "印刷|ﾌｧｲﾙ出力ｴﾗｰ1", "印刷|ﾌｧｲﾙ出力ｴﾗｰ1"}),
             Boxes());
+}
+
+// A hand-off file that cannot be written whole is reported and leaves the one before it.
+TEST_F(MituPrnOutputTest, HandoffFilesReplacedOnlyWhenComplete) {
+  const std::string folder = HandoffFolder();
+  ASSERT_FALSE(folder.empty());
+  Run([&](CMituPrnDlg& d) {
+    for (const char* name : {"qv_sonota.csv", "qvdata.csv"}) {
+      const std::string file = folder + name;
+      auto write = [&] {
+        std::string path;
+        if (name[2] == '_') d.WriteQvSonota(&path);
+        else d.WriteQvData(&path);
+      };
+      write();
+      const std::string complete = suite.Read(file);
+      ASSERT_FALSE(complete.empty());
+      const auto steps = plat::test::FileStepsOf(write);
+      EXPECT_GE(steps.size(), 3u);  // at least the open, the write and the rename
+      for (const auto& [step, n] : steps) {
+        suite.Write(file, "old");
+        boxes->Clear();
+        bool fired = false;
+        {
+          plat::test::FileFault fault(step, n, ENOSPC);
+          write();
+          fired = fault.Fired();
+        }
+        const std::string now = suite.Read(file);
+        SCOPED_TRACE(std::string(name) + " " + plat::test::FileStepName(step) + " " + std::to_string(n));
+        EXPECT_TRUE(now == "old" || now == complete) << now;
+        if (fired && now == "old") EXPECT_EQ((std::vector<std::string>{"印刷|ﾌｧｲﾙ出力ｴﾗｰ1"}), Boxes());
+        if (now == complete) EXPECT_TRUE(Boxes().empty());
+      }
+    }
+  });
 }
 
 class MituPrnExcelTest : public MituPrnOutputTest {
