@@ -248,8 +248,12 @@ TEST_F(MituPrnOutputTest, HandoffFilesReplacedOnlyWhenComplete) {
         const std::string now = suite.Read(file);
         SCOPED_TRACE(std::string(name) + " " + plat::test::FileStepName(step) + " " + std::to_string(n));
         EXPECT_TRUE(now == "old" || now == complete) << now;
-        if (fired && now == "old") EXPECT_EQ((std::vector<std::string>{"印刷|ﾌｧｲﾙ出力ｴﾗｰ1"}), Boxes());
-        if (now == complete) EXPECT_TRUE(Boxes().empty());
+        if (fired && now == "old") {
+          EXPECT_EQ((std::vector<std::string>{"印刷|ﾌｧｲﾙ出力ｴﾗｰ1"}), Boxes());
+        }
+        if (now == complete) {
+          EXPECT_TRUE(Boxes().empty());
+        }
       }
     }
   });
