@@ -760,6 +760,7 @@ void CMituPrnDlg::ShadowFocus(UINT id, UINT code) {
 
 BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
   if (OnFreeFrameCommand(id, code)) return TRUE;
+  if (OnOutputCommand(id, code)) return TRUE;  // file output, spreadsheet, envelopes, labels
   switch (id) {
     case IDC_MP_PREVIEW_CMD:
       OnPreview();

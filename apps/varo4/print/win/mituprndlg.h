@@ -28,6 +28,7 @@ struct MituPrnInput {
 
 // The preview pane (child 333): the current page drawn on a white ground.
 class CMituPrnDlg;
+class StatementFileSource;
 class CPrnPreviewWnd : public CWnd {
  public:
   void OnPaint() override;
@@ -137,6 +138,22 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   int GetLayoutGroup();
   int GetLevelForm(const char* stem);
   int CheckedKind();
+
+  // File output, the spreadsheet hand-off, envelopes, postcards and address labels
+  // (mituprn_output.cpp).
+  int ChooseOutputFile(std::string* path);   // 1 print, 2 a file chosen, 3 cancelled
+  int MakeUniqueFileName(std::string* path);
+  int WriteQvData(std::string* path);
+  int WriteQvSonota(std::string* path);
+  void RunExcelOutput();
+  int WriteStatementFile(const char* path);
+  int WriteSpreadsheetExtraFile(const char* path);
+  int WriteCostStatementFile(const char* path);
+  int WriteMaterialTotalsFile(const char* path);
+  void EditSheetAtena();
+  void EditSealAtena();
+  BOOL OnOutputCommand(UINT id, UINT code);
+  StatementFileSource* m_StatementSource = nullptr;  // the statement print data, when built
 
   // The estimate list.
   std::string m_MituStem[kMaxMitu];
