@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
 #include "prnids.h"
@@ -50,6 +52,9 @@ class MituPrnOutputTest : public ::testing::Test {
     mymkdir("C:\\WORK\\");
     copies = "C:\\WORK\\PRNCOPY\\";
     mymkdir(copies.c_str());
+    // The layouts of a new installation: the dialog reads the page's layout as it opens.
+    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     MakeNewBigKoumoku(nullptr, (copies + "A0001").c_str(), nullptr, 4);
     auto s = std::make_unique<SheetBlock>();
     SheetInitial(s.get());
