@@ -221,34 +221,41 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
 
 BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur, p); }
 
-static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) {
-  if (pts.size() < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
+static void StrokeLines(PlatDC* dc, const QPointF* pts, size_t count) {
+  if (count < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
   // A solid one-pixel pen on a device drawn in its own pixels: the painter's polyline,
   // without building and filling an outline (drawings hand over many thousands).
   if (dc->st.pen.StyleKind() == PS_SOLID && DevicePenWidth(dc) <= 1 && !Rop2NeedsRaster(dc->st.rop2) &&
       dc->base.isIdentity()) {
+    // The modes that reach here only change the colour: the painter stays in SourceOver,
+    // as Target leaves it.
     QPainter* p = Target(dc, false);
     if (!p) return;
-    SetRop2(dc, p);
     const PenObj& po = dc->st.pen;
-    QPen pen(RopColor(dc, po.color), 1);
-    pen.setCosmetic(true);
-    Qt::PenCapStyle cap = Qt::FlatCap;
+    int cap = Qt::FlatCap;
     if (po.Geometric()) {
       int c = (int)(po.style & PS_ENDCAP_MASK);
       cap = c == PS_ENDCAP_FLAT ? Qt::FlatCap : c == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
     }
-    pen.setCapStyle(cap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    if (p->pen() != pen) p->setPen(pen);
-    p->drawPolyline(pts.data(), (int)pts.size());
-    ResetRop(p);
+    const QRgb rgb = RopColor(dc, po.color).rgba();
+    if (rgb != dc->hairRgb || cap != dc->hairCap) {
+      QPen pen(QColor::fromRgba(rgb), 1);
+      pen.setCosmetic(true);
+      pen.setCapStyle((Qt::PenCapStyle)cap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      dc->hairPen = pen;
+      dc->hairRgb = rgb, dc->hairCap = cap;
+    }
+    if (p->pen() != dc->hairPen) p->setPen(dc->hairPen);
+    p->drawPolyline(pts, (int)count);
     return;
   }
   QPainterPath path(pts[0]);
-  for (size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
+  for (size_t i = 1; i < count; ++i) path.lineTo(pts[i]);
   DrawShape(dc, path, nullptr);
 }
+
+static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) { StrokeLines(dc, pts.data(), pts.size()); }
 
 static QPointF DevF(PlatDC* dc, int x, int y) {
   QPoint p = ToDev(dc->st, x, y);
@@ -259,7 +266,8 @@ BOOL LineTo(HDC h, int x, int y) {
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   Log(dc, "LineTo", {dc->st.cur.x, dc->st.cur.y, x, y});
-  StrokeLines(dc, {DevF(dc, dc->st.cur.x, dc->st.cur.y), DevF(dc, x, y)});
+  const QPointF two[2] = {DevF(dc, dc->st.cur.x, dc->st.cur.y), DevF(dc, x, y)};
+  StrokeLines(dc, two, 2);
   dc->st.cur = POINT{x, y};
   return TRUE;
 }
@@ -274,7 +282,9 @@ BOOL Polyline(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
   if (dc->recording) LogV(dc, "Polyline", PointArgs(pts, n));
-  std::vector<QPointF> v;
+  // One buffer for every call: polylines come by the thousand, most of a few points.
+  static thread_local std::vector<QPointF> v;
+  v.clear();
   v.reserve(n);
   const DcState& st = dc->st;
   if (ScaleX(st) == 1.0 && ScaleY(st) == 1.0) {
