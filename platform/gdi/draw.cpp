@@ -221,6 +221,44 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
 
 BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur, p); }
 
+// A polyline of whole device points without the points that add no pixel to a hairline:
+// repeats of the point before, and the inner points of a straight run of unit steps along an
+// axis or a diagonal (curves come as long chains of such steps). A repeat of the last point
+// is kept. The points themselves when nothing would be left but one.
+static const QPointF* SqueezeUnitRuns(const QPointF* pts, size_t count, size_t* kept) {
+  static thread_local std::vector<QPointF> out;
+  out.clear();
+  out.reserve(count);
+  double sx = 0, sy = 0;  // the unit step of the run the last kept point ends, or (0, 0)
+  for (size_t i = 0; i < count; ++i) {
+    const QPointF& q = pts[i];
+    if (out.empty()) {
+      out.push_back(q);
+      continue;
+    }
+    const QPointF& last = out.back();
+    const double dx = q.x() - last.x(), dy = q.y() - last.y();
+    if (dx == 0 && dy == 0) {
+      // A repeat at the very end still sets the painter's last pixel: kept.
+      if (i + 1 == count) out.push_back(q);
+      continue;
+    }
+    const bool unit = std::fabs(dx) <= 1 && std::fabs(dy) <= 1 && dx == std::trunc(dx) && dy == std::trunc(dy);
+    if (unit && out.size() >= 2 && dx == sx && dy == sy) {
+      out.back() = q;  // the run goes on
+      continue;
+    }
+    out.push_back(q);
+    sx = unit ? dx : 0, sy = unit ? dy : 0;
+  }
+  if (out.size() < 2) {
+    *kept = count;
+    return pts;
+  }
+  *kept = out.size();
+  return out.data();
+}
+
 static void StrokeLines(PlatDC* dc, const QPointF* pts, size_t count) {
   if (count < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
   // A solid one-pixel pen on a device drawn in its own pixels: the painter's polyline,
@@ -247,7 +285,9 @@ static void StrokeLines(PlatDC* dc, const QPointF* pts, size_t count) {
       dc->hairRgb = rgb, dc->hairCap = cap;
     }
     if (p->pen() != dc->hairPen) p->setPen(dc->hairPen);
-    p->drawPolyline(pts, (int)count);
+    size_t kept = count;
+    const QPointF* corners = SqueezeUnitRuns(pts, count, &kept);
+    p->drawPolyline(corners, (int)kept);
     return;
   }
   QPainterPath path(pts[0]);
