@@ -381,7 +381,7 @@ static QPainterPath PolygonPath(PlatDC* dc, const POINT* pts, const int* counts,
 BOOL Polygon(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
-  LogV(dc, "Polygon", PointArgs(pts, n));
+  if (dc->recording) LogV(dc, "Polygon", PointArgs(pts, n));
   QPainterPath path = PolygonPath(dc, pts, &n, 1);
   DrawShape(dc, path, &path);
   return TRUE;
