@@ -221,34 +221,81 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
 
 BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur, p); }
 
-static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) {
-  if (pts.size() < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
+// A polyline of whole device points without the points that add no pixel to a hairline:
+// repeats of the point before, and the inner points of a straight run of unit steps along an
+// axis or a diagonal (curves come as long chains of such steps). A repeat of the last point
+// is kept. The points themselves when nothing would be left but one.
+static const QPointF* SqueezeUnitRuns(const QPointF* pts, size_t count, size_t* kept) {
+  static thread_local std::vector<QPointF> out;
+  out.clear();
+  out.reserve(count);
+  double sx = 0, sy = 0;  // the unit step of the run the last kept point ends, or (0, 0)
+  for (size_t i = 0; i < count; ++i) {
+    const QPointF& q = pts[i];
+    if (out.empty()) {
+      out.push_back(q);
+      continue;
+    }
+    const QPointF& last = out.back();
+    const double dx = q.x() - last.x(), dy = q.y() - last.y();
+    if (dx == 0 && dy == 0) {
+      // A repeat at the very end still sets the painter's last pixel: kept.
+      if (i + 1 == count) out.push_back(q);
+      continue;
+    }
+    const bool unit = std::fabs(dx) <= 1 && std::fabs(dy) <= 1 && dx == std::trunc(dx) && dy == std::trunc(dy);
+    if (unit && out.size() >= 2 && dx == sx && dy == sy) {
+      out.back() = q;  // the run goes on
+      continue;
+    }
+    out.push_back(q);
+    sx = unit ? dx : 0, sy = unit ? dy : 0;
+  }
+  if (out.size() < 2) {
+    *kept = count;
+    return pts;
+  }
+  *kept = out.size();
+  return out.data();
+}
+
+static void StrokeLines(PlatDC* dc, const QPointF* pts, size_t count) {
+  if (count < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
   // A solid one-pixel pen on a device drawn in its own pixels: the painter's polyline,
   // without building and filling an outline (drawings hand over many thousands).
   if (dc->st.pen.StyleKind() == PS_SOLID && DevicePenWidth(dc) <= 1 && !Rop2NeedsRaster(dc->st.rop2) &&
       dc->base.isIdentity()) {
+    // The modes that reach here only change the colour: the painter stays in SourceOver,
+    // as Target leaves it.
     QPainter* p = Target(dc, false);
     if (!p) return;
-    SetRop2(dc, p);
     const PenObj& po = dc->st.pen;
-    QPen pen(RopColor(dc, po.color), 1);
-    pen.setCosmetic(true);
-    Qt::PenCapStyle cap = Qt::FlatCap;
+    int cap = Qt::FlatCap;
     if (po.Geometric()) {
       int c = (int)(po.style & PS_ENDCAP_MASK);
       cap = c == PS_ENDCAP_FLAT ? Qt::FlatCap : c == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
     }
-    pen.setCapStyle(cap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    if (p->pen() != pen) p->setPen(pen);
-    p->drawPolyline(pts.data(), (int)pts.size());
-    ResetRop(p);
+    const QRgb rgb = RopColor(dc, po.color).rgba();
+    if (rgb != dc->hairRgb || cap != dc->hairCap) {
+      QPen pen(QColor::fromRgba(rgb), 1);
+      pen.setCosmetic(true);
+      pen.setCapStyle((Qt::PenCapStyle)cap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      dc->hairPen = pen;
+      dc->hairRgb = rgb, dc->hairCap = cap;
+    }
+    if (p->pen() != dc->hairPen) p->setPen(dc->hairPen);
+    size_t kept = count;
+    const QPointF* corners = SqueezeUnitRuns(pts, count, &kept);
+    p->drawPolyline(corners, (int)kept);
     return;
   }
   QPainterPath path(pts[0]);
-  for (size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
+  for (size_t i = 1; i < count; ++i) path.lineTo(pts[i]);
   DrawShape(dc, path, nullptr);
 }
+
+static void StrokeLines(PlatDC* dc, const std::vector<QPointF>& pts) { StrokeLines(dc, pts.data(), pts.size()); }
 
 static QPointF DevF(PlatDC* dc, int x, int y) {
   QPoint p = ToDev(dc->st, x, y);
@@ -259,7 +306,8 @@ BOOL LineTo(HDC h, int x, int y) {
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   Log(dc, "LineTo", {dc->st.cur.x, dc->st.cur.y, x, y});
-  StrokeLines(dc, {DevF(dc, dc->st.cur.x, dc->st.cur.y), DevF(dc, x, y)});
+  const QPointF two[2] = {DevF(dc, dc->st.cur.x, dc->st.cur.y), DevF(dc, x, y)};
+  StrokeLines(dc, two, 2);
   dc->st.cur = POINT{x, y};
   return TRUE;
 }
@@ -274,7 +322,9 @@ BOOL Polyline(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
   if (dc->recording) LogV(dc, "Polyline", PointArgs(pts, n));
-  std::vector<QPointF> v;
+  // One buffer for every call: polylines come by the thousand, most of a few points.
+  static thread_local std::vector<QPointF> v;
+  v.clear();
   v.reserve(n);
   const DcState& st = dc->st;
   if (ScaleX(st) == 1.0 && ScaleY(st) == 1.0) {
@@ -331,7 +381,7 @@ static QPainterPath PolygonPath(PlatDC* dc, const POINT* pts, const int* counts,
 BOOL Polygon(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
-  LogV(dc, "Polygon", PointArgs(pts, n));
+  if (dc->recording) LogV(dc, "Polygon", PointArgs(pts, n));
   QPainterPath path = PolygonPath(dc, pts, &n, 1);
   DrawShape(dc, path, &path);
   return TRUE;

@@ -190,17 +190,59 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
     ExcludeRegion(rs, r);
     UniteRegion(&region, r);
   };
+  // A solid outline wholly inside the view with nothing at its ends steps its points by
+  // rotating the last one, not by a sine and cosine each. A rotated point is used only where
+  // its rounding cannot show: away from a device pixel's edge, from the chord-length limit
+  // and from the window's exactly-vertical/horizontal test; else it is worked out afresh.
+  const double reach = std::max(std::fabs(a), std::fabs(b)), margin = 4.0 * p->penWidth / p->scale + 1e-6 * reach + 1e-9;
+  const bool rotate = p->dashCount == 0 && !terminators && reach * p->scale < 1e6 &&
+                      cx - reach > p->viewTopLeft[0] + margin && cx + reach < p->viewBottomRight[0] - margin &&
+                      cy + reach < p->viewTopLeft[1] - margin && cy - reach > p->viewBottomRight[1] + margin;
+  const double devSlack = 1e-9 * (1 + reach * p->scale);
+  auto clearOfEdge = [&](double v) {
+    if (!(std::fabs(v) < 1e15)) return false;
+    double f = v - (double)(long long)v;
+    if (f < 0) f += 1;
+    const double slack = devSlack + 1e-9 * std::fabs(v);
+    return f > slack && 1 - f > slack;
+  };
+  double ct = std::cos(from), st = std::sin(from);  // at t
+  struct Turn {
+    double step = 0, c = 1, s = 0;
+  } turns[8];
+  int nextTurn = 0, lastTurn = 0, sinceAnchor = 0;
+  auto turnBy = [&](double step) -> const Turn& {
+    if (turns[lastTurn].step == step) return turns[lastTurn];
+    for (int i = 0; i < 8; ++i)
+      if (turns[i].step == step) return turns[lastTurn = i];
+    Turn& r = turns[lastTurn = nextTurn];
+    nextTurn = (nextTurn + 1) % 8;
+    r.step = step, r.c = std::cos(step), r.s = std::sin(step);
+    return r;
+  };
   for (int guard = 0; guard < 10000000; ++guard) {
     double remaining = down ? t - to : to - t;
     if (remaining <= 0) break;
-    double step = std::max(u * 0.1, 3e-6), nx, ny;
-    bool lastChord = false;
+    double step = std::max(u * 0.1, 3e-6), nx, ny, nc = 0, ns = 0;
+    bool lastChord = false, rotated = false;
     for (;;) {
       if (step >= remaining) {
         step = remaining;
         lastChord = true;
       }
-      at(down ? t - step : t + step, &nx, &ny);
+      rotated = false;
+      if (rotate && !lastChord && sinceAnchor < 32) {
+        const Turn& r = turnBy(down ? -step : step);
+        nc = ct * r.c - st * r.s, ns = st * r.c + ct * r.s;
+        const double uu = a * nc, vv = b * ns;
+        nx = cx + uu * cp - vv * sp;
+        ny = cy + uu * sp + vv * cp;
+        const double ddx = nx - px, ddy = ny - py, d2 = (ddx * ddx + ddy * ddy) * p->scale;
+        rotated = clearOfEdge((nx + p->offsetX) * p->scale) && clearOfEdge((ny + p->offsetY) * p->scale) &&
+                  std::fabs(d2 - 2) > 1e-6 * (1 + d2) && std::fabs(std::fabs(ddx) - 1e-8) > 1e-9 &&
+                  std::fabs(std::fabs(ddy) - 1e-8) > 1e-9;
+      }
+      if (!rotated) at(down ? t - step : t + step, &nx, &ny);
       double dx = nx - px, dy = ny - py;
       if ((dx * dx + dy * dy) * p->scale <= 2 || step <= 3e-6) break;
       u *= 0.65;
@@ -221,6 +263,13 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
     px = nx, py = ny;
     t = down ? t - step : t + step;
     if (lastChord) break;
+    if (rotated) {
+      ct = nc, st = ns;
+      ++sinceAnchor;
+    } else if (rotate) {
+      ct = std::cos(t), st = std::sin(t);
+      sinceAnchor = 0;
+    }
     u = std::min(1.0, u * 1.5);
   }
   if (region) {

@@ -300,6 +300,20 @@ void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, doubl
 
 namespace {
 
+// Whether a polyline lies wholly off the device, its pen's width and the one-unit dot
+// included: nothing of it could show.
+bool StrokeOffDevice(const QorvDrawParam* p, const POINT* pts, int count) {
+  const int* d = p->deviceRect;
+  if (d[2] <= d[0] || d[3] <= d[1] || count <= 0) return false;
+  long long l = pts[0].x, r = l, t = pts[0].y, b = t;
+  for (int i = 1; i < count; ++i) {
+    l = std::min<long long>(l, pts[i].x), r = std::max<long long>(r, pts[i].x);
+    t = std::min<long long>(t, pts[i].y), b = std::max<long long>(b, pts[i].y);
+  }
+  const long long m = 2 + std::llabs((long long)p->penWidth);
+  return r < d[0] - m || l > d[2] + m || b < d[1] - m || t > d[3] + m;
+}
+
 // The dash walker over the collected polyline.
 struct DashWalk {
   QorvRenderState& rs;
@@ -315,7 +329,7 @@ struct DashWalk {
     rem += sb->dashes[idx];
   }
   void DrawStretch() {
-    if (m >= 2) rs.surface->DrawPolyline(sb->out, m);
+    if (m >= 2 && !StrokeOffDevice(rs.p, sb->out, m)) rs.surface->DrawPolyline(sb->out, m);
     m = 0;
   }
   void Add(int x, int y) {
@@ -465,6 +479,10 @@ void FlushStroke(QorvRenderState& rs) {
     return;
   }
   if (p->dashCount == 0) {
+    if (StrokeOffDevice(p, sb->points, p->strokeCount)) {
+      p->strokeCount = 0;
+      return;
+    }
     rs.surface->DrawPolyline(sb->points, p->strokeCount);
     if (p->strokeCount >= 2 && sb->points[0].x == sb->points[1].x && sb->points[0].y == sb->points[1].y)
       rs.surface->DrawLine(sb->points[0].x, sb->points[0].y, sb->points[0].x + 1, sb->points[0].y);
