@@ -357,3 +357,111 @@ TEST_F(ZumenTest, CrashRecoveryIsOfferedForTheNamedDrawingOnly) {
   EXPECT_EQ(CrashFlag(), 0u);
 }
 }  // namespace
+
+namespace {
+std::string CadStandIn() {
+  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
+  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
+}
+
+// A CAD folder with the CAD stand-in, the estimating side's files in the start folder and
+// the four sibling tool-panel folders of the user folder.
+class ZumenSessionTest : public ZumenTest {
+ protected:
+  void SetUp() override {
+    ZumenTest::SetUp();
+    Put("C:\\CAD\\CmdPanel.def", "cad panel\r\n");
+    Put("C:\\CAD\\CadWindow.mnu", "cad menu\r\n");
+    ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
+    Put("C:\\ULDRA\\start\\zb2CadWindow.mnu", "our menu\r\n");
+    Put("C:\\ULDRA\\start\\zb2CmdPanel.def", "our panel\r\n");
+    for (const char* s : {"Brenmo", "BrenmoJr", "Marvik電気", "Marvik電気α"})
+      Put(std::string("C:\\USER\\ZK\\") + s + "\\CmdPanel.def", std::string(s) + "\r\n");
+    ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite().host("C:\\CAD\\main").c_str()));
+    setenv("ULDRA_CAD_CLOSE_MS", "200", 1);
+    req_.base = kBase;
+    req_.title = "工事";
+  }
+  void TearDown() override {
+    unsetenv("ULDRA_CAD_CLOSE_MS");
+    ZumenTest::TearDown();
+  }
+  int Session(int cadNo, std::vector<int> slots) {
+    driver_->On(IDD_ZUMENFILE, [slots](CDialog& dd) {
+      auto& d = static_cast<CZumenFileDlg&>(dd);
+      for (int s : slots) d.OnSlotButton(s - 1, true);
+      PressButton(d, 1);
+    });
+    return RunZumenCadSession(nullptr, "C:\\CAD\\", req_, cadNo, "C:\\USER");
+  }
+  ZumenRequest req_;
+  plat::test::ProgramOwner programs_;
+};
+
+TEST_F(ZumenSessionTest, EditRunsTheCadProgramOnTheChosenDrawingsWithOurMenus) {
+  ASSERT_EQ(0, Session(0, {2, 5}));
+  const std::string answer = Get("C:\\CAD\\SETTEI\\from_cad.atr");
+  EXPECT_NE(answer.find("argc=2\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("arg1=" + Path(2) + "\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("arg2=" + Path(5) + "\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("code=2\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("menu=our menu\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("panel=our panel\r\n"), std::string::npos) << answer;
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\to_cad.atr"));
+  EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
+  EXPECT_EQ(Get("C:\\CAD\\CmdPanel.def"), "cad panel\r\n");
+  EXPECT_EQ(Get("C:\\USER\\ZK\\BrenmoJr\\CmdPanel.def"), "BrenmoJr\r\n");
+  EXPECT_EQ(Get("C:\\USER\\ZK\\BrenmoJr\\CmdPanel.tmp"), "BrenmoJr\r\n") << "all four siblings swapped";
+  EXPECT_EQ(GetCadModeV3(), 0);
+
+  // A CadWindow.mnu of the start folder is the CAD program's menu after a session.
+  Put("C:\\ULDRA\\start\\CadWindow.mnu", "program menu\r\n");
+  ASSERT_EQ(0, Session(0, {2}));
+  EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "program menu\r\n");
+}
+
+TEST_F(ZumenSessionTest, CadNoOneInstallsAndRestoresWithoutStarting) {
+  DeleteFile("C:\\CAD\\main");
+  ASSERT_EQ(0, Session(1, {2}));
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\to_cad.atr"));
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\from_cad.atr"));
+  EXPECT_EQ(Get("C:\\CAD\\CadWindow.tmp"), "cad menu\r\n") << "the install ran";
+  EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
+  EXPECT_EQ(GetCadModeV3(), 0);
+  // Without a CAD program: -2 after the files were put back.
+  EXPECT_EQ(-2, Session(0, {2}));
+  EXPECT_EQ(Get("C:\\CAD\\CmdPanel.def"), "cad panel\r\n");
+  EXPECT_TRUE(boxes_->boxes().empty());
+}
+
+TEST_F(ZumenSessionTest, FailedInstallPutsBackWhatItReplaced) {
+  DeleteFile("C:\\ULDRA\\start\\zb2CmdPanel.def");
+  EXPECT_EQ(-4, Session(0, {2}));
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "積算側ツールバー初期ﾌｧｲﾙがありません。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "エラー");
+  EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
+  EXPECT_EQ(GetCadModeV3(), 0);
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\from_cad.atr")) << "nothing started";
+  // No tool panel in the CAD folder: -3, nothing installed.
+  DeleteFile("C:\\CAD\\CmdPanel.def");
+  DeleteFile("C:\\CAD\\CadWindow.tmp");
+  EXPECT_EQ(-3, Session(0, {2}));
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\CadWindow.tmp"));
+}
+
+TEST_F(ZumenSessionTest, RequestsReturnTheExistingChosenDrawings) {
+  driver_->On(IDD_ZUMENFILE, [](CDialog& dd) {
+    auto& d = static_cast<CZumenFileDlg&>(dd);
+    d.OnSlotButton(1, true);
+    d.OnSlotButton(2, true);
+    d.OnSlotButton(4, true);
+    plat::test::SetCheck(d, IDC_ZF_OTHER, 1);
+    PressButton(d, IDC_ZF_COPY);
+  });
+  EXPECT_EQ(94, RunZumenCadSession(nullptr, "C:\\CAD\\", req_, 0, "C:\\USER"));
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(req_.paths[i], i == 1 || i == 4 ? Path(i + 1) : "") << i;
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\CadWindow.tmp")) << "no install for a request";
+  EXPECT_EQ(10, RunZumenCadSession(nullptr, "C:\\CAD\\", req_, 0, "C:\\USER")) << "cancelled";
+}
+}  // namespace
