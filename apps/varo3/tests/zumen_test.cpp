@@ -420,6 +420,25 @@ TEST_F(ZumenSessionTest, EditRunsTheCadProgramOnTheChosenDrawingsWithOurMenus) {
   EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "program menu\r\n");
 }
 
+// The stand-in leaves the crash state of its n-th drawing: only the first chosen drawing
+// is ever offered the recovery.
+TEST_F(ZumenSessionTest, RecoveryAfterACrashOnlyForTheFirstDrawing) {
+  setenv("ULDRA_CAD_CRASH", "2", 1);
+  ASSERT_EQ(0, Session(0, {2, 5}));
+  EXPECT_TRUE(boxes_->boxes().empty()) << "the flag went at drawing 2, drawing 5 is not offered";
+  EXPECT_EQ(CrashFlag(), 0u);
+  EXPECT_EQ(HeaderTitle(Path(5)), "五階");
+
+  setenv("ULDRA_CAD_CRASH", "1", 1);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(0, Session(0, {2, 5}));
+  unsetenv("ULDRA_CAD_CRASH");
+  ASSERT_EQ(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[0].text.rfind("連動図面", 0), 0u);
+  EXPECT_EQ(HeaderTitle(Path(2)), "復旧") << "the backup replaced the drawing";
+  EXPECT_EQ(CrashFlag(), 0u);
+}
+
 TEST_F(ZumenSessionTest, CadNoOneInstallsAndRestoresWithoutStarting) {
   DeleteFile("C:\\CAD\\main");
   ASSERT_EQ(0, Session(1, {2}));
