@@ -439,6 +439,46 @@ TEST_F(ZumenSessionTest, RecoveryAfterACrashOnlyForTheFirstDrawing) {
   EXPECT_EQ(CrashFlag(), 0u);
 }
 
+// A window that counts the drawings-changed message.
+class DrawingsOwner : public CWnd {
+ public:
+  int told = 0;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override {
+    if (msg == 1124) {
+      ++told;
+      *result = 0;
+      return TRUE;
+    }
+    return CWnd::OnMessage(msg, w, l, result);
+  }
+};
+
+TEST_F(ZumenSessionTest, TotalsRunTheCadProgramOnTheFirstExistingDrawing) {
+  DrawingsOwner owner;
+  const RECT r = {0, 0, 100, 50};
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED, r, nullptr, 0));
+  driver_->On(IDD_ZUMENFILE, [](CDialog& d) {
+    PressButton(d, IDC_ZF_GAS);   // nothing selected
+    static_cast<CZumenFileDlg&>(d).OnSlotButton(2, true);
+    static_cast<CZumenFileDlg&>(d).OnSlotButton(4, true);
+    PressButton(d, IDC_ZF_GAS);
+    PressButton(d, 2);
+  });
+  CZumenFileDlg dlg;
+  dlg.m_base = kBase;
+  dlg.m_cadFolder = "C:\\CAD\\";
+  dlg.m_owner = owner.m_hWnd;
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "集計する図面ﾌｧｲﾙを選択して下さい。");
+  const std::string answer = Get("C:\\CAD\\SETTEI\\from_cad.atr");
+  EXPECT_NE(answer.find("argc=1\r\narg1=" + Path(5) + "\r\ncode=6\r\n"), std::string::npos) << answer;
+  EXPECT_NE(answer.find("menu=cad menu"), std::string::npos) << "no menu install for totals";
+  EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\to_cad.atr"));
+  EXPECT_EQ(owner.told, 1);
+  owner.DestroyWindow();
+}
+
 TEST_F(ZumenSessionTest, CadNoOneInstallsAndRestoresWithoutStarting) {
   DeleteFile("C:\\CAD\\main");
   ASSERT_EQ(0, Session(1, {2}));
