@@ -16,6 +16,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paint.h"
 #include "plat/profile.h"
 #include "plat/registry.h"
 #include "plat/testsupport.h"
@@ -45,6 +46,17 @@ void SaveDrawing(const std::string& path, int paperCode, const char* title) {
   info->paperWidth = 420, info->paperHeight = 297, info->scale = 1;
   std::strcpy(info->text1[3], title);
   std::strcpy(info->text8[4], "作成者");
+  for (int i = 0; i < 4; ++i) {   // a frame and a diagonal, for the preview
+    QorvElement l{};
+    qorv_rec::SetKind(l, QORV_LINE);
+    qorv_rec::SetI16(l, QE_COLOR, 1);
+    const double x[5] = {-150, 150, 150, -150, -150}, y[5] = {-100, -100, 100, 100, -100};
+    qorv_rec::SetF64(l, QE_X1, x[i]);
+    qorv_rec::SetF64(l, QE_Y1, y[i]);
+    qorv_rec::SetF64(l, QE_X2, i == 3 ? 150 : x[i + 1]);
+    qorv_rec::SetF64(l, QE_Y2, i == 3 ? 100 : y[i + 1]);
+    QorvAppendElement(&l, h.get());
+  }
   int32_t status = 0;
   ASSERT_EQ(1, QorvSaveFileOfRZX(path.c_str(), h.get(), &status));
   QorvDeleteDB(h.get());
@@ -263,6 +275,26 @@ TEST_F(ZumenTest, ExportAndImport) {
   EXPECT_EQ(texts[2], "C:\\OUT\\plan.TCFを上書きしてもいいですか");
   EXPECT_EQ(texts[3], "保存に失敗しました。");
   EXPECT_EQ(boxes_->boxes()[3].caption, "保存");
+}
+
+// Pictures of both dialogs as a user sees them.
+TEST_F(ZumenTest, Pictures) {
+  const std::string dir = plat::test::RunOutputFolder("varo3-dialogs");
+  RunFile([&](CZumenFileDlg& d) {
+    d.OnSlotButton(1, false);
+    d.OnSlotButton(4, true);
+    plat::PumpMessages(20);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, dir + "/10003-zumenfile.png"));
+    PressButton(d, 2);
+  });
+  driver_->On(IDD_ZUMENMOVE, [&](CDialog& d) {
+    plat::test::SetCheck(d, IDC_ZM_SLOT1 + 2, 1);
+    plat::PumpMessages(20);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, dir + "/10004-zumenmove.png"));
+    PressButton(d, 2);
+  });
+  ZumenRequest req;
+  EXPECT_EQ(0, MoveZumenFiles(req, kBase, 24));
 }
 
 TEST_F(ZumenTest, MoveDialogRefusesAndFillsSlotsInOrder) {

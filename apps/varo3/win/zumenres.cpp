@@ -65,10 +65,17 @@ const plat::DlgItem kFileItems[] = {
 #undef SLOTROW
 #undef SLOT
 
-#define MSLOT(n, x, y)                                                                     \
-  {CTL_BUTTON, 242 + (n), "No" #n, x, y, 44, 10, (n) == 1 ? kRadio1 | WS_TABSTOP : kRadio}, \
+#define MSLOT(n, label, x, y)                                                                \
+  {CTL_BUTTON, 242 + (n), label, x, y, 44, 10, (n) == 1 ? kRadio1 | WS_TABSTOP : kRadio}, \
       {CTL_CUSTOM, 1036 + (n), nullptr, x, (y) + 11, 44, 32, WS_BORDER}
-#define MROW(a, y) MSLOT(a, 6, y), MSLOT(a + 1, 54, y), MSLOT(a + 2, 102, y), MSLOT(a + 3, 150, y), MSLOT(a + 4, 198, y)
+#define MROW(a, y)                                                                    \
+  MSLOT(a, kMoveLabels[(a) - 1], 6, y), MSLOT(a + 1, kMoveLabels[a], 54, y),              \
+      MSLOT(a + 2, kMoveLabels[(a) + 1], 102, y), MSLOT(a + 3, kMoveLabels[(a) + 2], 150, y), \
+      MSLOT(a + 4, kMoveLabels[(a) + 3], 198, y)
+
+const char* const kMoveLabels[25] = {"No 1", "No 2", "No 3", "No 4", "No 5", "No 6", "No 7", "No 8", "No 9",
+                                     "No10", "No11", "No12", "No13", "No14", "No15", "No16", "No17", "No18",
+                                     "No19", "No20", "No21", "No22", "No23", "No24", "No25"};
 
 const plat::DlgItem kMoveItems[] = {
     MROW(1, 6), MROW(6, 52), MROW(11, 98), MROW(16, 144), MROW(21, 190),
