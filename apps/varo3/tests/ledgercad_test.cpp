@@ -86,3 +86,54 @@ TEST_F(LedgerCadTest, SessionResultsAreTold) {
   EXPECT_EQ(Get("C:\\CAD\\CmdPanel.def"), "panel\r\n");
 }
 }  // namespace
+
+namespace {
+TEST_F(LedgerCadTest, CopyToAnotherCustomerGoesThroughTheShelf) {
+  MakeCabinet();
+  Varo3Program().cad = 1;
+  Varo3Program().cadNo = 1;
+  SetVeskoIni("C:\\CAD\\", 1);
+  // Customer 8 gets an estimate of its own.
+  OpenYear(8);
+  OpenCustomer(0, 8);
+  AddEstimate("三");
+  const std::string target = HikStemPathOf(8, 0, 8, 0);
+  ResetCabinet();
+  OpenLedger();
+  const std::string from = HikStemPath(0);
+  Put(from + "-1.rzf", "drawing one");
+  ::SendMessage(d_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_CAD, 0);
+  driver_->On(IDD_ZUMENFILE, [](CDialog& dd) {
+    static_cast<CZumenFileDlg&>(dd).OnSlotButton(0, false);
+    plat::test::SetCheck(dd, IDC_ZF_OTHER, 1);
+    plat::test::PressButton(dd, IDC_ZF_COPY);
+  });
+  ClickEntry(0);
+  EXPECT_EQ(view_->m_active, 1) << "the shelf, to pick the customer";
+  EXPECT_EQ(tana_->m_pending, 24);
+  ClickTan(8);
+  ASSERT_EQ(view_->m_active, 2);
+  EXPECT_EQ(d_->m_pending, 24) << "still pending in the target's ledger";
+  driver_->On(IDD_ZUMENMOVE, [](CDialog& d) {
+    char caption[100] = {};
+    d.GetWindowText(caption, sizeof caption);
+    EXPECT_STREQ(caption, "図面ﾌｧｲﾙの複写先指定");
+    plat::test::SetCheck(d, IDC_ZM_SLOT1, 1);
+    plat::test::PressButton(d, 1);
+  });
+  ClickEntry(0);
+  EXPECT_EQ(Get(target + "-1.rzf"), "drawing one");
+  EXPECT_TRUE(plat::FileExists(from + "-1.rzf"));
+  EXPECT_EQ(d_->m_pending, -1);
+}
+
+TEST_F(LedgerCadTest, DrawingsChangedRunsTheTotals) {
+  MakeCabinet();
+  SetVeskoIni("C:\\CAD\\", 1);
+  OpenLedger();
+  ClickEntry(0);
+  boxes_->Clear();
+  ::SendMessage(d_->m_panes[0].m_hWnd, 1124, 0, 0);
+  EXPECT_EQ(LastText(), "集計する材料はありません。");
+}
+}  // namespace
