@@ -633,7 +633,7 @@ void CDaichouWnd::ClickEntry(int k) {
       break;
     }
     case 23: case 24:
-      ReceiveDrawings(e, k);
+      if (used) ReceiveDrawings(e, k);
       break;
     default:
       if (used) MyPlaySound(Varo3Program().soundHelper, 3);

@@ -69,15 +69,21 @@ int SwapCadMenus(const char* cadFolder, const char* userFolder, const CadSession
   const std::string mnu = cad + "CadWindow.mnu", mnuTmp = cad + "CadWindow.tmp";
   const std::string def = cad + "CmdPanel.def", defTmp = cad + "CmdPanel.tmp";
   if (!CopyFile(mnu.c_str(), mnuTmp.c_str(), FALSE)) return SwapFail(hooks, 0, "図面側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
-  if (!CopyFile("zb2CadWindow.mnu", mnu.c_str(), FALSE)) return SwapFail(hooks, 1, "積算側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
-  // From here on the CAD program's menu is ours: a later failure puts it back, so that
-  // the CAD program never starts half swapped with the mode still saying 0.
+  // Once a backup exists the mode says so: a session cut short from here on never lets
+  // the next swap copy our files over the only backups.
+  SetMode(hooks, 1);
+  if (!CopyFile("zb2CadWindow.mnu", mnu.c_str(), FALSE)) {
+    SetMode(hooks, 0);
+    return SwapFail(hooks, 1, "積算側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
+  }
+  // From here on the CAD program's menu is ours: a later failure puts it back before it
+  // is told, so that the CAD program never starts half swapped.
   if (!CopyFile(def.c_str(), defTmp.c_str(), FALSE)) {
-    CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE);
+    if (CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE)) SetMode(hooks, 0);
     return SwapFail(hooks, 2, "図面側ﾂｰﾙﾒﾆｭ-初期ﾌｧｲﾙがありません。");
   }
   if (!CopyFile("zb2CmdPanel.def", def.c_str(), FALSE)) {
-    CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE);
+    if (CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE)) SetMode(hooks, 0);
     return SwapFail(hooks, 3, "積算側ﾂｰﾙﾒﾆｭ-初期ﾌｧｲﾙがありません。");
   }
   for (const std::string& name : Siblings(hooks)) {

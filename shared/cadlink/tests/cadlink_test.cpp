@@ -139,6 +139,18 @@ TEST_F(CadLinkTest, FailedSwapPutsTheMenuBackAndFailedRestoreKeepsTheMode) {
   EXPECT_EQ(suite_.Read("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
   EXPECT_EQ(mode_, 0);
 
+  // The mode says 1 from the first backup on, and goes back to 0 only once the menu is
+  // back; without our menu file nothing was replaced.
+  std::vector<int> modes;
+  hooks_.setMode = [this, &modes](int v) { modes.push_back(mode_ = v); };
+  EXPECT_EQ(-4, Run());
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+  DeleteFile("C:\\zb2CadWindow.mnu");
+  modes.clear();
+  EXPECT_EQ(0, SwapCadMenus("C:\\CAD\\", "C:\\USER\\", hooks_));
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+  EXPECT_EQ(suite_.Read("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
+
   boxes_.Clear();
   mode_ = 1;
   DeleteFile("C:\\CAD\\CadWindow.tmp");

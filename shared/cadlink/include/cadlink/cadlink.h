@@ -45,8 +45,9 @@ int RunCadSession(HWND owner, const char* cadFolder, const char* stem, const cha
 
 // 1 when the CAD folder's CmdPanel.def opens as a text file.
 int CheckCadFolder(const char* cadFolder);
-// Our menu files into the CAD folders (only when the mode is 0). A failure after the first
-// copies puts back what was replaced. 1 done or nothing to do, 0 failed (after a message).
+// Our menu files into the CAD folders (only when the mode is 0). The mode becomes 1 once
+// the first backup exists; a failure after that puts back what was replaced and sets the
+// mode back to 0 (it stays 1 when the menu could not be put back). 1 done or nothing to do, 0 failed (after a message).
 int SwapCadMenus(const char* cadFolder, const char* userFolder, const CadSessionHooks& hooks);
 // The CAD program's own files back (only when the mode is 1). A failure leaves the mode
 // at 1, so that the next swap never copies our files over the only backups.
