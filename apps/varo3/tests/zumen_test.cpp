@@ -14,6 +14,7 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
@@ -509,6 +510,34 @@ TEST_F(ZumenSessionTest, TotalsRunTheCadProgramOnTheFirstExistingDrawing) {
   EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\to_cad.atr"));
   EXPECT_EQ(owner.told, 1);
   owner.DestroyWindow();
+}
+
+// Whatever file step of a session fails, the CAD program's own menu and tool panel are
+// never lost: the next session puts them back.
+TEST_F(ZumenSessionTest, AFailedFileStepNeverLosesTheCadProgramsFiles) {
+  DeleteFile("C:\\CAD\\main");
+  auto fresh = [&] {
+    Put("C:\\CAD\\CadWindow.mnu", "cad menu\r\n");
+    Put("C:\\CAD\\CmdPanel.def", "cad panel\r\n");
+    DeleteFile("C:\\CAD\\CadWindow.tmp");
+    DeleteFile("C:\\CAD\\CmdPanel.tmp");
+    SetCadModeV3(0);
+  };
+  fresh();
+  const auto steps = plat::test::FileStepsOf([&] { Session(1, {2}); });
+  ASSERT_FALSE(steps.empty());
+  for (const auto& [step, nth] : steps) {
+    fresh();
+    {
+      plat::test::FileFault fault(step, nth);
+      Session(1, {2});
+    }
+    const std::string where = std::string(plat::test::FileStepName(step)) + " " + std::to_string(nth);
+    Session(1, {2});
+    EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n") << where;
+    EXPECT_EQ(Get("C:\\CAD\\CmdPanel.def"), "cad panel\r\n") << where;
+    EXPECT_EQ(GetCadModeV3(), 0) << where;
+  }
 }
 
 TEST_F(ZumenSessionTest, CadNoOneInstallsAndRestoresWithoutStarting) {
