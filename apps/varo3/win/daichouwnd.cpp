@@ -633,8 +633,7 @@ void CDaichouWnd::ClickEntry(int k) {
       break;
     }
     case 23: case 24:
-      // Drawing moves come with the CAD link.
-      if (used) ShowNotAvailable(m_hWnd);
+      if (used) ReceiveDrawings(e, k);
       break;
     default:
       if (used) MyPlaySound(Varo3Program().soundHelper, 3);
@@ -675,9 +674,8 @@ void CDaichouWnd::OpenEntry(int e) {
       if (HandOffToVaro4() == 1) PostFrame(this, WM_CLOSE, 0, 0);
       return;
     case 1:
-      // The CAD run comes with the CAD link.
-      ShowNotAvailable(m_hWnd);
-      break;
+      RunCad(e, pane);
+      return;
     case 2: {
       // The document's path is one argument, quoted, so that a folder with blanks works.
       const std::string command = "praskoveld \"3/" + path + ".WVZ\"";

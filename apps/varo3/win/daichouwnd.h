@@ -48,6 +48,7 @@ class CMituListWnd : public CWnd {
   void OnMouseMove(UINT flags, CPoint pt) override;
   void OnRButtonDown(UINT flags, CPoint pt) override;
   void OnLButtonDown(UINT flags, CPoint pt) override;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;   // drawings changed
 };
 
 class CBookTabWnd : public CWnd {
@@ -132,6 +133,11 @@ class CDaichouWnd : public CWnd {
   void BatchPrint();
   void NewMituCreate();
   void ChangeEntry(int e);
+  // The CAD link of entry e (pane k): the drawing session, a drawing move or copy into
+  // e, and the drawing totals.
+  void RunCad(int e, int k);
+  void ReceiveDrawings(int e, int k);
+  int RunZumenShuukei(const char* cadFolder, int e);
 
  private:
   void OpenEntry(int e);

@@ -446,8 +446,15 @@ void CTanaFrame::ClickTan(int k) {
       AfterDiskOperation();
       break;
     case 23: case 24:
-      // Drawing moves come with the CAD link.
-      ShowNotAvailable(m_hWnd);
+      // The target customer of a drawing move or copy: its ledger, the operation pending.
+      if (s.grpSlot != -1 && !grpUsed) {
+        ShowResStringError(m_hWnd, IDS_NOESTIMATE);
+      } else if (s.grpSlot == -1 || !used) {
+        MessageBox(m_hWnd, "グループが指定されていません", "ｴﾗｰ", MB_OK);
+      } else {
+        s.tanSlot = k;
+        if (m_openLedger) m_openLedger(k);
+      }
       break;
     default:
       if (s.grpSlot == -1) {

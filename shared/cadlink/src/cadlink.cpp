@@ -2,6 +2,8 @@
 #include "cadlink/cadlink.h"
 
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -27,9 +29,18 @@ void SetMode(const CadSessionHooks& h, int v) {
   if (h.setMode) h.setMode(v);
 }
 
-int Fail(const char* text) {
-  MessageBox(nullptr, text, "ｴﾗｰ", MB_OK);
+int Fail(const char* text, const char* caption = "ｴﾗｰ") {
+  MessageBox(nullptr, text, caption, MB_OK);
   return 0;
+}
+
+int SwapFail(const CadSessionHooks& h, int step, const char* text) {
+  return Fail(h.swapTexts[step] ? h.swapTexts[step] : text, h.swapCaption ? h.swapCaption : "ｴﾗｰ");
+}
+
+std::vector<std::string> Siblings(const CadSessionHooks& h) {
+  if (!h.siblings.empty()) return h.siblings;
+  return {std::begin(kSiblings), std::end(kSiblings)};
 }
 }  // namespace
 
@@ -57,20 +68,26 @@ int SwapCadMenus(const char* cadFolder, const char* userFolder, const CadSession
   const std::string cad = WithSlash(cadFolder);
   const std::string mnu = cad + "CadWindow.mnu", mnuTmp = cad + "CadWindow.tmp";
   const std::string def = cad + "CmdPanel.def", defTmp = cad + "CmdPanel.tmp";
-  if (!CopyFile(mnu.c_str(), mnuTmp.c_str(), FALSE)) return Fail("図面側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
-  if (!CopyFile("zb2CadWindow.mnu", mnu.c_str(), FALSE)) return Fail("積算側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
-  // From here on the CAD program's menu is ours: a later failure puts it back, so that
-  // the CAD program never starts half swapped with the mode still saying 0.
+  if (!CopyFile(mnu.c_str(), mnuTmp.c_str(), FALSE)) return SwapFail(hooks, 0, "図面側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
+  // Once a backup exists the mode says so: a session cut short from here on never lets
+  // the next swap copy our files over the only backups.
+  SetMode(hooks, 1);
+  if (!CopyFile("zb2CadWindow.mnu", mnu.c_str(), FALSE)) {
+    SetMode(hooks, 0);
+    return SwapFail(hooks, 1, "積算側ﾒﾆｭ-初期ﾌｧｲﾙがありません。");
+  }
+  // From here on the CAD program's menu is ours: a later failure puts it back before it
+  // is told, so that the CAD program never starts half swapped.
   if (!CopyFile(def.c_str(), defTmp.c_str(), FALSE)) {
-    CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE);
-    return Fail("図面側ﾂｰﾙﾒﾆｭ-初期ﾌｧｲﾙがありません。");
+    if (CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE)) SetMode(hooks, 0);
+    return SwapFail(hooks, 2, "図面側ﾂｰﾙﾒﾆｭ-初期ﾌｧｲﾙがありません。");
   }
   if (!CopyFile("zb2CmdPanel.def", def.c_str(), FALSE)) {
-    CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE);
-    return Fail("積算側ﾂｰﾙﾒﾆｭ-初期ﾌｧｲﾙがありません。");
+    if (CopyFile(mnuTmp.c_str(), mnu.c_str(), FALSE)) SetMode(hooks, 0);
+    return SwapFail(hooks, 3, "積算側ﾂｰﾙﾒﾆｭ-初期ﾌｧｲﾙがありません。");
   }
-  for (const char* name : kSiblings) {
-    const std::string dir = SiblingFolder(userFolder, name);
+  for (const std::string& name : Siblings(hooks)) {
+    const std::string dir = SiblingFolder(userFolder, name.c_str());
     const std::string sdef = dir + "CmdPanel.def";
     if (CopyFile(sdef.c_str(), (dir + "CmdPanel.tmp").c_str(), FALSE))
       CopyFile("zb2CmdPanel.def", sdef.c_str(), FALSE);
@@ -86,8 +103,8 @@ int RestoreCadMenus(const char* cadFolder, const char* userFolder, const CadSess
     return Fail("図面側ﾒﾆｭ-初期BKﾌｧｲﾙがありません。");
   if (!CopyFile((cad + "CmdPanel.tmp").c_str(), (cad + "CmdPanel.def").c_str(), FALSE))
     return Fail("図面側ﾂｰﾙﾒﾆｭ-初期BKﾌｧｲﾙがありません。");
-  for (const char* name : kSiblings) {
-    const std::string dir = SiblingFolder(userFolder, name);
+  for (const std::string& name : Siblings(hooks)) {
+    const std::string dir = SiblingFolder(userFolder, name.c_str());
     CopyFile((dir + "CmdPanel.tmp").c_str(), (dir + "CmdPanel.def").c_str(), FALSE);
   }
   // A CadWindow.mnu of the current folder, when there is one, takes the restored one's place.
@@ -126,7 +143,9 @@ std::string CadParameterText(const std::string paths[CAD_DRAWING_SLOTS]) {
 int RunCadSession(HWND owner, const char* cadFolder, const char* stem, const char* title,
                   const char* remarks, int noCad, const char* userFolder, const CadSessionHooks& hooks) {
   std::string paths[CAD_DRAWING_SLOTS];
-  if (!hooks.choose || hooks.choose(owner, cadFolder, stem, title, remarks, paths) != IDOK) return 10;
+  const int chosen = hooks.choose ? hooks.choose(owner, cadFolder, stem, title, remarks, paths) : IDCANCEL;
+  if (chosen >= 91 && chosen <= 94) return chosen;
+  if (chosen != IDOK) return 10;
   if (!CheckCadFolder(cadFolder)) return -3;
   if (!SwapCadMenus(cadFolder, userFolder, hooks)) return -4;
   int startFailed = 0;
@@ -137,6 +156,9 @@ int RunCadSession(HWND owner, const char* cadFolder, const char* stem, const cha
     const std::string program = WithSlash(cadFolder) + "main.exe";
     startFailed = RunCadProgram(program.c_str(), params.c_str());
     DeleteFile(CadToAtrPath(cadFolder).c_str());
+    if (hooks.afterRun)
+      for (const std::string& p : paths)
+        if (!p.empty()) hooks.afterRun(owner, p);
   }
   RestoreCadMenus(cadFolder, userFolder, hooks);
   return startFailed ? -2 : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "cadlink/cadlink.h"
 #include "plat/files.h"
@@ -138,6 +139,18 @@ TEST_F(CadLinkTest, FailedSwapPutsTheMenuBackAndFailedRestoreKeepsTheMode) {
   EXPECT_EQ(suite_.Read("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
   EXPECT_EQ(mode_, 0);
 
+  // The mode says 1 from the first backup on, and goes back to 0 only once the menu is
+  // back; without our menu file nothing was replaced.
+  std::vector<int> modes;
+  hooks_.setMode = [this, &modes](int v) { modes.push_back(mode_ = v); };
+  EXPECT_EQ(-4, Run());
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+  DeleteFile("C:\\zb2CadWindow.mnu");
+  modes.clear();
+  EXPECT_EQ(0, SwapCadMenus("C:\\CAD\\", "C:\\USER\\", hooks_));
+  EXPECT_EQ(modes, (std::vector<int>{1, 0}));
+  EXPECT_EQ(suite_.Read("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
+
   boxes_.Clear();
   mode_ = 1;
   DeleteFile("C:\\CAD\\CadWindow.tmp");
@@ -145,6 +158,37 @@ TEST_F(CadLinkTest, FailedSwapPutsTheMenuBackAndFailedRestoreKeepsTheMode) {
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].text, "図面側ﾒﾆｭ-初期BKﾌｧｲﾙがありません。");
   EXPECT_EQ(mode_, 1) << "the next swap must not copy our files over the only backups";
+}
+
+// The cabinet's variant: its own sibling folders and swap texts, a request code handed
+// straight back, and the after-run step once per chosen drawing.
+TEST_F(CadLinkTest, CallerSiblingsTextsRequestsAndAfterRun) {
+  InstallCad();
+  suite_.Write("C:\\USER\\ZK\\BrenmoJr\\CmdPanel.def", "junior panel\r\n");
+  hooks_.siblings = {"Brenmo", "BrenmoJr"};
+  std::vector<std::string> after;
+  hooks_.afterRun = [&after](HWND, const std::string& p) { after.push_back(p); };
+  chosen_ = {{1, "C:\\DATA\\est-2.rzf"}, {4, "C:\\DATA\\est-5.rzf"}};
+  setenv("ULDRA_CHILD_READ", "C:\\USER\\ZK\\BrenmoJr\\CmdPanel.def", 1);
+  ASSERT_EQ(0, Run());
+  EXPECT_EQ(plat::test::WaitForChildRecord(record_, 1000)["read"], "our panel");
+  EXPECT_EQ(suite_.Read("C:\\USER\\ZK\\BrenmoJr\\CmdPanel.def"), "junior panel\r\n");
+  EXPECT_EQ(after, (std::vector<std::string>{"C:\\DATA\\est-2.rzf", "C:\\DATA\\est-5.rzf"}));
+
+  after.clear();
+  answer_ = 92;
+  EXPECT_EQ(92, Run());
+  EXPECT_TRUE(after.empty());
+  EXPECT_FALSE(suite_.Exists("C:\\CAD\\SETTEI\\to_cad.atr"));
+
+  answer_ = IDOK;
+  hooks_.swapCaption = "エラー";
+  hooks_.swapTexts[0] = "menu backup";
+  DeleteFile("C:\\CAD\\CadWindow.mnu");
+  EXPECT_EQ(-4, Run());
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, "menu backup");
+  EXPECT_EQ(boxes_.boxes()[0].caption, "エラー");
 }
 
 // A window that counts its paints.

@@ -2,7 +2,8 @@
 // drawing database's renderer, reads the hand-shake command, and on leaving writes the
 // totals of its drawings and its answer file. It closes on WM_CLOSE, or after the
 // milliseconds that $ULDRA_CAD_CLOSE_MS gives (saving a picture of itself to the host
-// file $ULDRA_CAD_SHOT names, when set).
+// file $ULDRA_CAD_SHOT names, when set). With $ULDRA_CAD_CRASH = n it leaves as after a
+// crash while editing its n-th drawing: backup, backup list and crash flag.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -53,6 +54,8 @@ class CCadWnd : public CWnd {
     for (auto& d : drawings) paths.push_back(d->path);
     WriteCadTotals(g_cad, g_code, paths);
     WriteFromCad(g_cad, g_args, g_code);
+    if (const char* crash = getenv("ULDRA_CAD_CRASH"); crash && atoi(crash) >= 1 && atoi(crash) <= (int)paths.size())
+      LeaveCrashState(g_cad, paths[atoi(crash) - 1]);
     Default();
     PostQuitMessage(0);
   }

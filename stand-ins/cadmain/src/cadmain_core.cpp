@@ -14,6 +14,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/process.h"
+#include "plat/registry.h"
 
 namespace {
 std::vector<std::string> SplitTag(const char* tag) {
@@ -158,3 +159,31 @@ void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
   QorvRefRelease(dcRef, nullptr);
 }
 
+
+int LeaveCrashState(const std::string& cad, const std::string& drawing) {
+  std::string name = drawing.substr(drawing.find_last_of('\\') + 1);
+  const std::string backup = cad + "temp\\" + name + ".bak";
+  if (!plat::MakeDirs(cad + "temp")) return 0;
+  auto h = std::make_unique<QorvDbHandle>();
+  if (LoadCadDrawing(drawing.c_str(), h.get()) != 1) return 0;
+  if (QorvDbInfo* info = QorvGetDbInfoPtr(0, h.get())) {
+    memset(info->text1[3], 0, sizeof info->text1[3]);
+    strncpy(info->text1[3], "復旧", sizeof info->text1[3] - 1);
+  }
+  int32_t status = 0;
+  const bool saved = QorvSaveFileOfRZX(backup.c_str(), h.get(), &status) == 1;
+  QorvDeleteDB(h.get());
+  if (!saved) return 0;
+  FILE* f = plat::fopen((cad + "temp\\backupfile.inf").c_str(), "w");
+  if (!f) return 0;
+  fprintf(f, "%s\n%s\n", drawing.c_str(), backup.c_str());
+  if (fclose(f) != 0) return 0;
+  HKEY key = nullptr;
+  const std::string path = "SOFTWARE\\Perlak\\Vondrel\\" + cad + "Setup\\";
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
+    return 0;
+  const DWORD one = 1;
+  const bool set = RegSetValueEx(key, "bErrDown", 0, REG_DWORD, (const BYTE*)&one, sizeof one) == 0;
+  RegCloseKey(key);
+  return set ? 1 : 0;
+}

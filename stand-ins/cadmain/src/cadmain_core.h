@@ -31,3 +31,9 @@ void AddDrawingTotals(QorvDbHandle* h, std::vector<ShuukeiLine>* lines);
 int WriteCadTotals(const std::string& cadFolder, int code, const std::vector<std::string>& drawings);
 // Draws a loaded drawing through the renderer, its paper fitted and centred in r.
 void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r);
+
+// What the CAD program leaves after a crash: a backup of the drawing being edited
+// ("temp\<name>.bak" of the CAD folder, its title "復旧"), the backup list
+// "temp\backupfile.inf" (the drawing's path, then the backup's) and the crash flag
+// "bErrDown" = 1 in the user's registry key of the CAD folder. 1 when all were written.
+int LeaveCrashState(const std::string& cadFolder, const std::string& drawing);

@@ -1,0 +1,110 @@
+// The ledger's CAD link: an entry's drawings in the CAD program, drawings moved or copied
+// between estimates, and the drawing totals.
+#include <cstring>
+#include <memory>
+
+#include "boxdraw.h"
+#include "cabinetops.h"
+#include "cabinetstate.h"
+#include "daichouwnd.h"
+#include "plat/cursor.h"
+#include "plat/msgbox.h"
+#include "plat/window.h"
+#include "screenstate.h"
+#include "tanaframe.h"
+#include "tirnel3/cadtable.h"
+#include "tirnel3/settings_general.h"
+#include "tirnel3/startup.h"
+#include "trazel3/trazel3.h"
+#include "varo3ids.h"
+#include "varo3start.h"
+#include "varo3view.h"
+#include "zumendlgs.h"
+
+namespace {
+std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
+
+std::string CadFolder() {
+  char buf[300] = {};
+  GetVeskoIni(buf, 1);
+  return buf;
+}
+}  // namespace
+
+BOOL CMituListWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == WM_V3_DRAWINGS && ledger) {
+    const int e = Cabinet().hikSlot;
+    if (e >= 0 && e < cabinet::kHikSlots && ledger->RunZumenShuukei(CadFolder().c_str(), e) == 1)
+      ledger->RedrawPane(e - ListPosition());
+    *result = 0;
+    return TRUE;
+  }
+  return CWnd::OnMessage(msg, w, l, result);
+}
+
+void CDaichouWnd::RunCad(int e, int k) {
+  CabinetState& s = Cabinet();
+  const cabinet::HikRecord& rec = s.hik.rec[e];
+  const std::string cad = CadFolder();
+  ZumenRequest& req = TheZumenRequest();
+  req.base = HikStemPath(e);
+  const std::string kouji = Field(rec.kouji, sizeof rec.kouji), kenmei = Field(rec.kenmei, sizeof rec.kenmei);
+  req.title = kenmei.empty() ? kouji : kouji + "(" + kenmei + ")";
+  req.text2.clear();
+  const std::string user = (const char*)GetCadcmdIni();
+  const int r = RunZumenCadSession(m_panes[k].m_hWnd, cad.c_str(), req, Varo3Program().cadNo, user.c_str());
+  if (r == 0) {
+    RunZumenShuukei(cad.c_str(), e);
+    RedrawPane(k);
+  } else if (r >= 91 && r <= 94) {
+    EstimateSource& src = TheEstimateSource();
+    src.hikSlot = e;
+    src.tanSlot = s.tanSlot;
+    src.yearIndex = s.yearIndex;
+    src.grpSlot = s.grpSlot;
+    src.listPos = ListPosition();
+    src.firstGroup = TheShelfScroll().firstGroup;
+    src.firstYear = TheShelfScroll().firstYear;
+    const int op = r <= 92 ? 23 : 24;
+    m_pending = op;
+    CVaro3View* view = dynamic_cast<CVaro3View*>(GetParent());
+    if (view && view->m_tana) view->m_tana->m_pending = op;
+    if ((r == 92 || r == 94) && view) view->ShowShelfScreen();
+  } else if (r == -3) {
+    MessageBox(m_hWnd, "図面ｼｽﾃﾑがﾏｯﾁしていません。", "図面編集", MB_OK);
+  } else if (r == -2) {
+    MessageBox(m_hWnd, "図面ｼｽﾃﾑがありません。", "図面編集", MB_OK);
+  }
+}
+
+void CDaichouWnd::ReceiveDrawings(int e, int k) {
+  CabinetState& s = Cabinet();
+  const int op = m_pending;
+  const std::string target = HikStemPathOf(s.yearIndex, s.grpSlot, s.tanSlot, e);
+  if (MoveZumenFiles(TheZumenRequest(), target.c_str(), op) != 1) return;
+  CVaro3View* view = dynamic_cast<CVaro3View*>(GetParent());
+  if (view && view->m_tana) view->m_tana->m_pending = -1;
+  m_pending = -1;
+  RedrawPane(k);
+  const EstimateSource& src = TheEstimateSource();
+  if (op == 23 && src.yearIndex == s.yearIndex && src.tanSlot == s.tanSlot) {
+    LoadHikTable(m_stem.c_str());
+    RedrawPane(src.hikSlot - ListPosition());
+  }
+}
+
+int CDaichouWnd::RunZumenShuukei(const char* cadFolder, int) {
+  auto recs = std::make_unique<RzfShuukeiRec[]>(1000);
+  int trade = 1, kind2 = 0;
+  GetShuukeiShubetu(cadFolder, &trade, &kind2);
+  int count;
+  {
+    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    UpdateCadtable(trade, 0);
+    count = RzfShuukei(recs.get(), cadFolder, trade, kind2);
+    SetCursor(old);
+  }
+  if (count == -1) MessageBox(m_hWnd, "集計する材料はありません。", "集計", MB_OK);
+  else ShowNotAvailable(m_hWnd);   // the totals' insert dialogs are not part of this program yet
+  return 1;
+}
