@@ -6,9 +6,8 @@
 #include "cadlink/cadlink.h"
 #include "halvoapidb/qorvdb.h"
 #include "ostrel3/rzffile.h"
-#include "ostrel3_calls.h"
+#include "ostrel3/ostrel3.h"
 #include "plat/cursor.h"
-#include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
@@ -228,8 +227,8 @@ void CZumenFileDlg::PaintPreview(HDC dc) {
   HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
   FillRect(dc, &r, grey);
   DeleteObject(grey);
-  const int size[4] = {0, 0, kPreviewW, kPreviewH};   // 126 wide, 178 high: cut at the bottom
-  if (!m_previewPath.empty()) RzfFilePreview(m_hWnd, dc, size, m_previewPath.c_str());
+  const RECT size{0, 0, kPreviewW, kPreviewH};   // 126 wide, 178 high: cut at the bottom
+  if (!m_previewPath.empty()) RzfFilePreview(m_hWnd, dc, &size, m_previewPath.c_str());
 }
 
 void CZumenFileDlg::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "cadlink/cadlink.h"
-#include "ostrel3_calls.h"
-#include "plat/dc.h"
+#include "ostrel3/ostrel3.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
@@ -81,8 +80,8 @@ BOOL CZumenMoveDlg::OnInitDialog() {
 void CZumenMoveDlg::PaintSlot(int slot, HDC dc, const RECT& r) {
   const std::string path = ZumenPath(m_targetBase, slot + 1);
   if (plat::FileExists(path)) {
-    const int size[4] = {0, 0, r.bottom - r.top, r.right - r.left};
-    if (RzfFilePreview(m_hWnd, dc, size, path.c_str())) return;
+    const RECT size{0, 0, r.bottom - r.top, r.right - r.left};
+    if (RzfFilePreview(m_hWnd, dc, &size, path.c_str())) return;
   }
   HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
   FillRect(dc, &r, grey);
