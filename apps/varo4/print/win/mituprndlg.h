@@ -8,6 +8,7 @@
 #include "mitulayout.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/gmem.h"
 #include "prndate.h"
 #include "prndata.h"
 #include "prnoptions.h"
@@ -24,6 +25,12 @@ struct MituPrnInput {
   int batch = 0;            // batch run mode: the entries carry the texts
   int taxMode = 0;          // the document's tax mode
   std::vector<MituPrnEntry> entries;  // at most 150 are taken
+};
+
+// A rectangle of a built-in statement's page grid, as fractions of the page: top, bottom,
+// right, left.
+struct FracRect {
+  double top = 0, bottom = 0, right = 0, left = 0;
 };
 
 // The preview pane (child 333): the current page drawn on a white ground.
@@ -190,6 +197,62 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   std::string m_TaxText;
   int m_BikouHeight = 0;
   int m_LayoutResult = 0;   // what the last layout load answered
+
+  // Print jobs: one per print kind, each on the chosen printer slot (prnjobs.cpp).
+  int OpenJobPrinter(DOCINFO* info);
+  void ReleaseJobPrinter();
+  int GetLastPrintPage();
+  void MarkEstimatePrinted(int recordIndex);
+  bool CheckSealPositions();
+  void ChooseSealPositions();
+  void PrintStatement(int colour);
+  void PrintStatementContinuous(int colour) { PrintStatement(colour); }
+  void PrintTablePages();
+  void PrintSinglePage();
+  void PrintPostcard();
+  void PrintEnvelope();
+  void PrintEnvelopeDevice();
+  void PrintEnvelopeSheet(int inserted);
+  void PrintAddressSeals(int type, int rows);
+  int JobCall(int result, const char* failure);
+  HGLOBAL m_PrnDevBlock = nullptr;   // the job's device mode
+  CDC m_JobDC;                       // the job's printer device context
+  int m_PrintBusy = 0;
+  int m_DrawRect[4] = {};
+
+  // Built-in statement pages on a grid of 257 x 182 units; the cost statement (prngenka.cpp).
+  void SetFracRect(FracRect* r, double top, double bottom, double left, double right);
+  void SetFracBandRect(FracRect* r, double top, double bottom, double left, double right, int part);
+  void MapFracRect(const FracRect& in, RECT* out, int x, int y, double scale);
+  void DrawBoxText(CDC* dc, const char* text, const FracRect& r, int flags, int fit, int size, int x, int y,
+                   double scale);
+  void DrawBoxTextOpaque(CDC* dc, const char* text, const FracRect& r, int flags, int fit, int size, int x, int y,
+                         double scale);
+  void DrawFracLine(CDC* dc, double x2, double y2, double x1, double y1, int x, int y, double scale);
+  void DrawStatementTitle(CDC* dc, int kind, int x, int y, double scale);
+  void DrawStatementNo(CDC* dc, int x, int y, double scale);
+  void DrawStatementPageNo(CDC* dc, int x, int y, double scale);
+  void DrawGenkaPage(CDC* dc, int x, int y, double scale);
+  void DrawGenkaCover(CDC* dc, int x, int y, double scale);
+  void DrawGenkaStampBoxes(CDC* dc, int x, int y, double scale);
+  void DrawGenkaRemarks(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTable(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTableNoKousuu2(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTableOld(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTableOldNoKousuu2(CDC* dc, int x, int y, double scale);
+  // variant 0 standard, 1 without 工数2, 2 old, 3 old without 工数2; footer mode 1 totals,
+  // 2 continued, 3 blank.
+  void DrawGenkaVariant(CDC* dc, int variant, int x, int y, double scale);
+  void DrawGenkaFooterVariant(CDC* dc, int variant, double t1, double t2, double t3, double t4, int x, int y,
+                              double scale, int mode);
+  std::string StatementNoText();
+  void FracOrigin(int x, int y, double scale, int* dx, int* dy);
+  void DrawBoxTextMode(CDC* dc, const char* text, const FracRect& r, int flags, int fit, int size, int x, int y,
+                       double scale, int opaque);
+  void GridLine(CDC* dc, double x1, double y1, double x2, double y2, int x, int y, double scale);
+  void GenkaCell(CDC* dc, const std::string& text, int row, double l, double r, int part, int x, int y, double scale);
+  void DrawGenkaHeadsOf(CDC* dc, int variant, int x, int y, double scale);
+  void DrawGenkaRow(CDC* dc, int variant, int row, int x, int y, double scale);
 
   CPrnPreviewWnd* m_Preview = nullptr;
   CBitmap m_ZoomBmp, m_CloseBmp;  // the pictures of 拡大 and 終了

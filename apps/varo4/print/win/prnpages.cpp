@@ -159,11 +159,6 @@ void CMituPrnDlg::OnPrint() {
   RunPrintJob();
 }
 
-void CMituPrnDlg::RunPrintJob() {
-  // The print jobs come with their own work; until then the job is refused plainly.
-  MessageBox(m_hWnd, "この機能は使用できません。", "確認", MB_OK);
-}
-
 // ---- amounts --------------------------------------------------------------------------------------
 int CMituPrnDlg::IsNoAmount() { return Checked(IDC_MP_NOKINGAKU); }
 std::string CMituPrnDlg::GetMituNoText() { return EditText(IDC_MP_NUMTEXT); }
@@ -253,6 +248,8 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
         FillLayoutItems(dc, mode, x, y, POINT{0, 0}, scale, colour);
         if ((kind == 5005 || kind == 5006) && m_Hikae) DrawHikaeMark(dc, x, y, scale);
       }
+    } else if (kind == 5008) {
+      DrawGenkaPage(dc, x, y, scale);   // drawn by program code, not from a layout
     }
   }
   if (!back) DrawFreeFrames(dc, mode, x, y, pane, scale);
