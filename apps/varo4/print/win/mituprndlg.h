@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mattotals.h"
 #include "mitulayout.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
@@ -253,6 +254,13 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   void GenkaCell(CDC* dc, const std::string& text, int row, double l, double r, int part, int x, int y, double scale);
   void DrawGenkaHeadsOf(CDC* dc, int variant, int x, int y, double scale);
   void DrawGenkaRow(CDC* dc, int variant, int row, int x, int y, double scale);
+
+  // The material-totals statement (prnmattotals.cpp).
+  void RefreshTotals(const char* stem);
+  void DrawMaterialTotalsPage(CDC* dc, int x, int y, double scale);
+  void DrawMaterialTotalsHeader(CDC* dc, int x, int y, double scale);
+  void DrawMaterialTotalsRows(CDC* dc, int x, int y, double scale);
+  MatTotalsState m_MatTotals;
 
   CPrnPreviewWnd* m_Preview = nullptr;
   CBitmap m_ZoomBmp, m_CloseBmp;  // the pictures of 拡大 and 終了

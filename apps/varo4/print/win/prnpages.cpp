@@ -103,6 +103,7 @@ void CMituPrnDlg::OnPreview() {
     result = LoadPageLayout();
   } else if (kind == 5008 || kind == 5009) {
     if (kind == 5008 && !stem.empty()) MakePageTable(stem.c_str());
+    if (kind == 5009 && !stem.empty()) RefreshTotals(stem.c_str());
     if (m_AllPages == 1) {
       m_PageFrom = 1;
       m_PageTo = m_PageCount;
@@ -250,6 +251,8 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
       }
     } else if (kind == 5008) {
       DrawGenkaPage(dc, x, y, scale);   // drawn by program code, not from a layout
+    } else {
+      DrawMaterialTotalsPage(dc, x, y, scale);
     }
   }
   if (!back) DrawFreeFrames(dc, mode, x, y, pane, scale);
