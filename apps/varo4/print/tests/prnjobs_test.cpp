@@ -341,4 +341,45 @@ TEST_F(PrnJobsTest, StatementOnThePdfPrinter) {
   std::system(("pdftoppm -r 50 -png '" + pdf + "' '" + pdfDir + "/statement'").c_str());
 }
 
+// The cost statement and the material totals on the PDF printer: landscape pages with the
+// amounts in their text, each page as a picture in the run's output folder.
+TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/pdf-tables";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Estimate("E1");
+  Drawer(3);
+  std::string pdfs[2];
+  int pages[2] = {};
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    const int kinds[2] = {5008, 5009};
+    for (int i = 0; i < 2; ++i) {
+      PressButton(d, kinds[i]);
+      plat::PumpMessages();
+      pages[i] = d.m_PageCount;
+      PressButton(d, IDC_MP_PRINT);
+      pdfs[i] = plat::LastPdfFile();
+    }
+  });
+  EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no poppler tools";
+  const char* names[2] = {"genka", "totals"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(pdfs[i].empty());
+    const std::string info = pdfDir + "/" + names[i] + ".info", text = pdfDir + "/" + names[i] + ".txt";
+    ASSERT_EQ(0, std::system(("pdfinfo '" + pdfs[i] + "' > '" + info + "'").c_str()));
+    std::ifstream in(info);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(std::string::npos, all.find("Pages:           " + std::to_string(pages[i]))) << all;
+    EXPECT_NE(std::string::npos, all.find("842 x 595")) << all;   // A4 landscape
+    ASSERT_EQ(0, std::system(("pdftotext '" + pdfs[i] + "' '" + text + "'").c_str()));
+    std::ifstream tin(text);
+    std::string words((std::istreambuf_iterator<char>(tin)), {});
+    EXPECT_NE(std::string::npos, words.find(i == 0 ? "4,250,000" : "92,900")) << words;
+    std::system(("pdftoppm -r 50 -png '" + pdfs[i] + "' '" + pdfDir + "/" + names[i] + "'").c_str());
+  }
+}
+
 }  // namespace
