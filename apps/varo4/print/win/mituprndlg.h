@@ -44,15 +44,31 @@ class CPrnPreviewWnd : public CWnd {
   void OnLButtonDown(UINT flags, CPoint pt) override;
   void OnMouseMove(UINT flags, CPoint pt) override;
   void OnLButtonUp(UINT flags, CPoint pt) override;
+  // Magnifying and moving the page: a right click toggles 拡大, a left click with the tool
+  // armed magnifies around the point, dragging moves the magnified page.
+  void OnRButtonDown(UINT flags, CPoint pt) override;
+  void OnLButtonDblClk(UINT flags, CPoint pt) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  // Cursor 1 grabbing hand, 2 open hand, 3 magnifier, 4 pencil, else the arrow.
+  void SetPreviewCursor(int kind);
+  int FrameAtPoint(int x, int y);   // the last free frame strictly around the point, -1
+  void ToggleZoomAt(int x, int y);
+  void InvalidateFrameRects(const RECT* before, const RECT* after);
+  int m_Drag = 0;               // 0 idle, 1 dragging the magnified page, 2 drag ended
+  POINT m_Last{0, 0};
+  int m_InsidePane = 0;
+  int m_ClientW = 0, m_ClientH = 0;
+  int m_CursorKind = 0;
   int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one
   POINT m_TrackStart{0, 0};
   RECT m_TrackRect{0, 0, 0, 0};
   RECT m_SelRect{0, 0, 0, 0};   // the pane rectangle of the selection
   RECT m_PageRect{0, 0, 0, 0};
   int m_SelFrame = -1;          // the selected free frame, -1 for none
-  int m_ViewMode = 1;           // 1 the whole page
+  int m_ViewMode = 1;           // 1 the whole page, 2 magnified twice
   int m_ZoomRequest = 0;        // the next click zooms
-  int m_ScrollX = 0, m_ScrollY = 0;
+  int m_ScrollX = 0, m_ScrollY = 0;   // magnified: the page point the view is drawn around
   CMituPrnDlg* m_Owner = nullptr;
 };
 

@@ -231,6 +231,12 @@ int CMituPrnDlg::GetBikouHeight(CDC*, double) {
 // ---- one page ----------------------------------------------------------------------------------------
 void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int colour) {
   dc->SetBkMode(TRANSPARENT);
+  // The magnified preview is drawn around its anchor; the built-in pages take it themselves.
+  const int fx = x, fy = y;
+  if (mode == 1 && scale == 2 && m_Preview) {
+    x -= m_Preview->m_ScrollX;
+    y -= m_Preview->m_ScrollY;
+  }
   if (mode == 1) SetPreviewPageRect();
   SetDrawMode(mode);
   const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
@@ -250,9 +256,9 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
         if ((kind == 5005 || kind == 5006) && m_Hikae) DrawHikaeMark(dc, x, y, scale);
       }
     } else if (kind == 5008) {
-      DrawGenkaPage(dc, x, y, scale);   // drawn by program code, not from a layout
+      DrawGenkaPage(dc, fx, fy, scale);   // drawn by program code, not from a layout
     } else {
-      DrawMaterialTotalsPage(dc, x, y, scale);
+      DrawMaterialTotalsPage(dc, fx, fy, scale);
     }
   }
   if (!back) DrawFreeFrames(dc, mode, x, y, pane, scale);
