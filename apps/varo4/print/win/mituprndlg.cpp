@@ -109,6 +109,7 @@ BOOL CMituPrnDlg::OnInitDialog() {
   Activate();
   // The statement-table inputs of the stored settings.
   LoadTableOptions();
+  KeepFreeFrames();   // the free frames typed here follow each layout
   m_ZoomBmp.LoadBitmap(179);
   m_CloseBmp.LoadBitmap(172);
   if (auto* b = dynamic_cast<CButton*>(GetDlgItem(IDC_MP_ZOOM))) b->SetBitmap((HBITMAP)m_ZoomBmp.m_hObject);
