@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "mattotals.h"
+#include "mituprndlg.h"
+#include "plat/dc.h"
+#include "plat/gdi.h"
 #include "plat/crt.h"
 #include "prndata_fixture.h"
 
@@ -159,6 +162,41 @@ TEST_F(MatTotalsTest, ContinuousPagesCarryOver) {
   EXPECT_EQ("次  項  へ", Cut(lines[19], 8, 65));
   EXPECT_EQ(1, std::atoi(lines[19].substr(0, 3).c_str()));
   EXPECT_EQ(2, std::atoi(lines[20].substr(0, 3).c_str()));
+}
+
+// The drawn page: 22 rules across and 6 down whatever the data, the twentieth name centred,
+// a leading blank dropped, and a name without specification spread over both columns.
+TEST_F(MatTotalsTest, PageIsRuledAndItsNamesPlaced) {
+  NewEstimate();
+  auto l1 = Blank();
+  for (int i = 0; i < 19; ++i) l1->rows[i] = Mat("電気材", "幹線", ("ケーブル" + std::to_string(i)).c_str(), 1, 10);
+  std::strcpy(l1->rows[0].spec, "CV 3C");
+  Write(1, 0, l1.get());
+  MarkSlots({}, {});
+  CMituPrnDlg dlg;
+  dlg.m_CopyFolder = copies;
+  dlg.m_PageRect[2] = 2570;
+  dlg.m_PageRect[3] = 1820;
+  dlg.m_MatTotals.split = 1;
+  BuildMaterialTotals(&dlg.m_MatTotals, dlg.Doc(), Base().c_str());
+  ASSERT_EQ(3, dlg.m_MatTotals.pageCount);
+  dlg.m_CurPage = 2;
+  HDC dc = plat::CreateRecordingDC(2600, 1900, 600, true);
+  dlg.DrawMaterialTotalsPage(CDC::FromHandle(dc), 0, 0, 1);
+  int lines = 0;
+  std::string texts;
+  std::vector<plat::GdiCall> names;
+  for (const plat::GdiCall& c : plat::RecordedCalls(dc)) {
+    if (c.name == "LineTo") ++lines;
+    if (!c.text.empty()) texts += c.text + "|";
+  }
+  DeleteDC(dc);
+  EXPECT_EQ(22 + 6, lines);
+  EXPECT_EQ(0u, texts.find("電気材|")) << texts;   // page 2 is headed by its group
+  EXPECT_NE(std::string::npos, texts.find("| ケーブル0|")) << texts;  // one of the two blanks dropped
+  EXPECT_NE(std::string::npos, texts.find("|CV 3C|"));
+  EXPECT_NE(std::string::npos, texts.find("P- 2"));
+  EXPECT_NE(std::string::npos, texts.find("［材 料 集 計 表］"));
 }
 
 }  // namespace
