@@ -309,6 +309,67 @@ TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
   EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[1].devmode.dmPaperSize);
 }
 
+// The device mode of each kind: paper, orientation and colour, and the envelope papers of
+// a driver's own list.
+TEST_F(PrnJobsTest, DeviceModeOfEveryKind) {
+  Estimate("E1");
+  struct Case {
+    int kind, paperButton, colour;
+    short paper, orientation, color;
+  } cases[] = {
+      {5005, 0, 1, DMPAPER_A4, DMORIENT_PORTRAIT, DMCOLOR_COLOR},
+      {5007, 0, 0, DMPAPER_A4, DMORIENT_PORTRAIT, DMCOLOR_MONOCHROME},
+      {5008, 0, 0, DMPAPER_A4, DMORIENT_LANDSCAPE, DMCOLOR_MONOCHROME},
+      {5009, 0, 1, DMPAPER_A4, DMORIENT_LANDSCAPE, DMCOLOR_COLOR},
+      // The statement keeps the landscape form the tables chose; B5 paper.
+      {5005, 1001, 0, DMPAPER_B5, DMORIENT_LANDSCAPE, DMCOLOR_MONOCHROME},
+  };
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    for (const Case& c : cases) {
+      PressButton(d, c.kind);
+      plat::PumpMessages();
+      if (c.paperButton) PressButton(d, c.paperButton);
+      d.m_ColorId2 = c.colour;
+      PressButton(d, IDC_MP_PRINT);
+    }
+  });
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(std::size(cases), jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(cases[i].paper, jobs[i].devmode.dmPaperSize) << i;
+    EXPECT_EQ(cases[i].orientation, jobs[i].devmode.dmOrientation) << i;
+    EXPECT_EQ(cases[i].color, jobs[i].devmode.dmColor) << i;
+  }
+}
+
+TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
+  struct Case {
+    std::vector<plat::PaperInfo> papers;
+    short want;
+  } cases[] = {
+      {{{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JENV_CHOU3, "長形3号", 1200, 2350}}, DMPAPER_JENV_CHOU3},
+      // No paper of the envelope's size: the printer's own paper stays.
+      {{{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_B5, "B5", 1820, 2570}}, DMPAPER_A4},
+  };
+  Estimate("E1");
+  for (const Case& c : cases) {
+    plat::TestPrinterSpec spec;
+    spec.papers = c.papers;
+    UsePrinter(spec);
+    plat::ClearTestPrintJobs();
+    Run(Input("E1"), [&](CMituPrnDlg& d) {
+      PressButton(d, 5011);
+      plat::PumpMessages();
+      d.m_FuutouKind = 3;
+      d.m_PrnDeviceMode = 1;
+      PressButton(d, IDC_MP_PRINT);
+    });
+    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    ASSERT_EQ(1u, jobs.size());
+    EXPECT_EQ(c.want, jobs[0].devmode.dmPaperSize);
+  }
+}
+
 // The statement on the PDF printer: a page per statement page, the amounts in its text and
 // each page as a picture in the run's output folder.
 TEST_F(PrnJobsTest, StatementOnThePdfPrinter) {

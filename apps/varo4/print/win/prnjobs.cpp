@@ -270,12 +270,14 @@ bool CMituPrnDlg::CheckSealPositions() {
   return false;
 }
 
-void CMituPrnDlg::ChooseSealPositions() { PostMessage(WM_COMMAND, 5010, 0); }
+// The seal-position dialogs of the two sheet types come with the address dialogs; until
+// then the positions stay as they are.
+void CMituPrnDlg::ChooseSealPositions() {}
 
 void CMituPrnDlg::PrintAddressSeals(int type, int rows) {
   if (!CheckSealPositions()) {
     MessageBox(m_hWnd, "印刷する住所ｼｰﾙ位置が設定されていません。", "確認", MB_OK);
-    ChooseSealPositions();
+    PostMessage(WM_COMMAND, MAKEWPARAM(5010, BN_CLICKED), 0);   // the position choice opens again
     return;
   }
   const int busy = m_PrintBusy;
