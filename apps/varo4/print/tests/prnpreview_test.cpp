@@ -1,9 +1,10 @@
 // The print dialog's preview pane driven by its mouse handlers: magnifying at a point, a
-// drag that Shift ends, the right click, free frames chosen, refused past ten, and the
-// double click that opens a frame's details. A picture of a magnified page with free
-// frames goes to the run's output folder.
+// drag that Shift ends, the right click, free frames chosen and resized, refused past ten,
+// and the double click that opens a frame's details. Pictures of a magnified page and of
+// free frames in edit mode go to the run's output folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -107,13 +108,30 @@ TEST_F(PrnPreviewTest, FreeFramesChosenRefusedPastTenAndOpenedByDoubleClick) {
   Run([&](CMituPrnDlg& d, CPrnPreviewWnd& p) {
     SetCheck(d, IDC_MP_FREE_EDIT, true);
     const RECT page = p.m_PageRect;
-    const int l = page.left, t = page.top;
+    const int l = std::max<int>(page.left, 0) + 10, t = page.top + 10;   // on the visible part of the page
     ASSERT_EQ(1, d.AddFreeFrame(RECT{l + 20, t + 20, l + 120, t + 80}));
     ASSERT_EQ(1, d.AddFreeFrame(RECT{l + 60, t + 40, l + 160, t + 100}));
     // The overlap belongs to the later frame; the first frame's own corner to the first.
     EXPECT_EQ(1, p.FrameAtPoint(l + 80, t + 60));
     EXPECT_EQ(0, p.FrameAtPoint(l + 30, t + 30));
     EXPECT_EQ(-1, p.FrameAtPoint(l + 300, t + 300));
+    // A click chooses the first frame; its bottom-right handle resizes it.
+    p.OnLButtonDown(MK_LBUTTON, CPoint(l + 30, t + 30));
+    p.OnLButtonUp(0, CPoint(l + 30, t + 30));
+    ASSERT_EQ(0, p.m_SelFrame);
+    RECT before;
+    d.GetFreeFrameRect(0, &before);
+    EXPECT_EQ(2, p.HitTest(POINT{before.right - 2, before.bottom - 2}));
+    EXPECT_EQ(8, p.HitTest(POINT{before.left + 30, before.top + 20}));
+    p.OnLButtonDown(MK_LBUTTON, CPoint(before.right - 2, before.bottom - 2));
+    p.OnMouseMove(MK_LBUTTON, CPoint(before.right + 38, before.bottom + 28));
+    p.OnLButtonUp(0, CPoint(before.right + 38, before.bottom + 28));
+    RECT after;
+    d.GetFreeFrameRect(0, &after);
+    EXPECT_NEAR(before.left, after.left, 2);
+    EXPECT_NEAR(before.top, after.top, 2);
+    EXPECT_NEAR(before.right + 40, after.right, 2);
+    EXPECT_NEAR(before.bottom + 30, after.bottom, 2);
     for (int i = 2; i < 10; ++i) d.AddFreeFrame(RECT{l + 20, t + 120 + 25 * i, l + 100, t + 140 + 25 * i});
     ASSERT_EQ(10, d.freeFrameCount);
     boxes->Clear();

@@ -60,7 +60,9 @@ class CPrnPreviewWnd : public CWnd {
   int m_InsidePane = 0;
   int m_ClientW = 0, m_ClientH = 0;
   int m_CursorKind = 0;
-  int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one
+  int HitTest(POINT p);
+  int m_Handle = -1;            // the resize handle being dragged
+  int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one, 3 resizing it
   POINT m_TrackStart{0, 0};
   RECT m_TrackRect{0, 0, 0, 0};
   RECT m_SelRect{0, 0, 0, 0};   // the pane rectangle of the selection

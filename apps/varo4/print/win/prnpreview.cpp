@@ -2,6 +2,7 @@
 // around a clicked point and moved by dragging, and, while 編集 is ticked, free frames drawn
 // as rubber bands, chosen by a click and moved with the mouse.
 #include <algorithm>
+#include <cstdlib>
 
 #include "mituprndlg.h"
 #include "plat/cursor.h"
@@ -55,7 +56,31 @@ RECT NormalRect(POINT a, POINT b) {
 int Inside(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool StrictlyInside(const RECT& r, POINT p) { return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom; }
 
+const int kHandle = 8;   // the resize handles' size, inside the frame
+
 }  // namespace
+
+// Where a point lies on the selected frame: 0..3 the corners (top-left, top-right,
+// bottom-right, bottom-left), 4..7 the sides (top, right, bottom, left), 8 inside, -1
+// outside or no selection.
+int CPrnPreviewWnd::HitTest(POINT p) {
+  if (!m_Owner || m_SelFrame < 0 || m_SelFrame >= m_Owner->freeFrameCount) return -1;
+  const RECT& r = m_SelRect;
+  if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return -1;
+  const bool l = p.x < r.left + kHandle, rt = p.x >= r.right - kHandle;
+  const bool t = p.y < r.top + kHandle, b = p.y >= r.bottom - kHandle;
+  const bool midX = std::abs(p.x - (r.left + r.right) / 2) <= kHandle / 2;
+  const bool midY = std::abs(p.y - (r.top + r.bottom) / 2) <= kHandle / 2;
+  if (t && l) return 0;
+  if (t && rt) return 1;
+  if (b && rt) return 2;
+  if (b && l) return 3;
+  if (t && midX) return 4;
+  if (rt && midY) return 5;
+  if (b && midX) return 6;
+  if (l && midY) return 7;
+  return 8;
+}
 
 void CPrnPreviewWnd::SetPreviewCursor(int kind) {
   RegisterPaneCursors();
@@ -137,6 +162,15 @@ void CPrnPreviewWnd::OnPaint() {
   if (m_Owner->IsFreeFrameEdit() && m_SelFrame >= 0 && m_SelFrame < m_Owner->freeFrameCount) {
     RECT r = m_Tracking ? m_TrackRect : m_SelRect;
     dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    // The resize handles.
+    const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    const POINT at[8] = {{r.left, r.top}, {r.right - kHandle, r.top}, {r.right - kHandle, r.bottom - kHandle},
+                         {r.left, r.bottom - kHandle}, {mx - kHandle / 2, r.top}, {r.right - kHandle, my - kHandle / 2},
+                         {mx - kHandle / 2, r.bottom - kHandle}, {r.left, my - kHandle / 2}};
+    for (const POINT& h : at) {
+      RECT box{h.x, h.y, h.x + kHandle, h.y + kHandle};
+      dc.FillSolidRect(&box, RGB(0, 0, 0));
+    }
   } else if (m_Tracking == 2) {
     dc.Rectangle(m_TrackRect.left, m_TrackRect.top, m_TrackRect.right, m_TrackRect.bottom);
   }
@@ -161,6 +195,14 @@ void CPrnPreviewWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!m_Owner) return;
   if (m_Owner->IsFreeFrameEdit() && !m_ZoomRequest && m_ViewMode == 1) {
     m_TrackStart = POINT{pt.x, pt.y};
+    const int hit = HitTest(POINT{pt.x, pt.y});
+    if (hit >= 0 && hit < 8) {
+      m_Handle = hit;
+      m_TrackRect = m_SelRect;
+      m_Tracking = 3;
+      SetCapture();
+      return;
+    }
     // The frame drawn last lies on top.
     const int f = FrameAtPoint(pt.x, pt.y);
     if (f >= 0) {
@@ -202,9 +244,17 @@ void CPrnPreviewWnd::OnLButtonDown(UINT flags, CPoint pt) {
 void CPrnPreviewWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (m_Tracking) {
     RECT before = m_TrackRect;
+    const int dx = pt.x - m_TrackStart.x, dy = pt.y - m_TrackStart.y;
     if (m_Tracking == 1) {
-      const int dx = pt.x - m_TrackStart.x, dy = pt.y - m_TrackStart.y;
       m_TrackRect = RECT{m_SelRect.left + dx, m_SelRect.top + dy, m_SelRect.right + dx, m_SelRect.bottom + dy};
+    } else if (m_Tracking == 3) {
+      RECT r = m_SelRect;
+      const int h = m_Handle;
+      if (h == 0 || h == 3 || h == 7) r.left += dx;
+      if (h == 1 || h == 2 || h == 5) r.right += dx;
+      if (h == 0 || h == 1 || h == 4) r.top += dy;
+      if (h == 2 || h == 3 || h == 6) r.bottom += dy;
+      m_TrackRect = NormalRect(POINT{r.left, r.top}, POINT{r.right, r.bottom});
     } else {
       m_TrackRect = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
     }
@@ -213,9 +263,13 @@ void CPrnPreviewWnd::OnMouseMove(UINT flags, CPoint pt) {
   }
   if (m_Owner && m_Owner->IsFreeFrameEdit()) {
     RegisterPaneCursors();
+    static const char* const kSizing[] = {IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENESW,
+                                          IDC_SIZENS,   IDC_SIZEWE,   IDC_SIZENS,   IDC_SIZEWE, IDC_SIZEALL};
+    const int hit = HitTest(POINT{pt.x, pt.y});
     const HCURSOR pencil = ::LoadCursor(AfxGetInstanceHandle(), 209);
-    ::SetCursor(FrameAtPoint(pt.x, pt.y) >= 0 ? ::LoadCursor(nullptr, IDC_CROSS)
-                                              : pencil ? pencil : ::LoadCursor(nullptr, IDC_ARROW));
+    if (hit >= 0) ::SetCursor(::LoadCursor(nullptr, kSizing[hit]));
+    else if (FrameAtPoint(pt.x, pt.y) >= 0) ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
+    else ::SetCursor(pencil ? pencil : ::LoadCursor(nullptr, IDC_ARROW));
     return;
   }
   m_InsidePane = pt.x > 0 && pt.y > 0 ? 1 : 0;
@@ -242,7 +296,7 @@ void CPrnPreviewWnd::OnLButtonUp(UINT, CPoint pt) {
   m_Tracking = 0;
   ::ReleaseCapture();
   if (!m_Owner) return;
-  if (mode == 1) {
+  if (mode == 1 || mode == 3) {
     if (pt.x != m_TrackStart.x || pt.y != m_TrackStart.y) {
       m_Owner->InvalidateFreeFrame(1);
       m_Owner->SetFreeFrameRect(m_SelFrame, m_TrackRect);
