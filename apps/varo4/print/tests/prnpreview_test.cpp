@@ -145,6 +145,15 @@ TEST_F(PrnPreviewTest, FreeFramesChosenRefusedPastTenAndOpenedByDoubleClick) {
     EXPECT_EQ(selBefore.left, p.m_SelRect.left);
     plat::PumpMessages(50);
     plat::test::SaveWindowPng(p.m_hWnd, plat::test::RunOutputFolder("varo4print") + "/preview-frames.png");
+    // The frames on the magnified page.
+    p.m_ZoomRequest = 1;
+    p.OnLButtonDown(MK_LBUTTON, CPoint(l + 60, t + 60));
+    EXPECT_EQ(2, p.m_ViewMode);
+    plat::PumpMessages(50);
+    plat::test::SaveWindowPng(p.m_hWnd, plat::test::RunOutputFolder("varo4print") + "/preview-frames-zoomed.png");
+    p.OnRButtonDown(MK_RBUTTON, CPoint(50, 50));
+    EXPECT_EQ(1, p.m_ViewMode);
+    SetCheck(d, IDC_MP_FREE_EDIT, true);
     // A double click on the first frame chooses it and opens its details.
     p.OnLButtonDblClk(MK_LBUTTON, CPoint(l + 30, t + 30));
     EXPECT_EQ(0, p.m_SelFrame);
