@@ -129,12 +129,14 @@ class PrnJobsTest : public PrnDataTest {
 TEST_F(PrnJobsTest, StatementPrintsEveryPageAndMarksTheDrawerRecord) {
   Estimate("E1");
   const std::string drawer = Drawer(3);
-  int pages = 0;
+  int pages = 0, shown = 0;
   Run(Input("E1"), [&](CMituPrnDlg& d) {
     pages = d.m_PageCount;
     PressButton(d, IDC_MP_PRINT);
+    shown = d.m_CurPage;
   });
   ASSERT_GE(pages, 2);
+  EXPECT_EQ(1, shown);   // the preview is back on its page, not on the last one printed
   EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
   const auto jobs = plat::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());

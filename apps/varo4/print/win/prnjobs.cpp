@@ -345,6 +345,7 @@ void CMituPrnDlg::MarkEstimatePrinted(int recordIndex) {
 // ---- the dispatcher ------------------------------------------------------------------------
 void CMituPrnDlg::RunPrintJob() {
   m_PrintBusy = 1;
+  const int page = m_CurPage;   // the preview stays on its page
   int view = 1, sx = 0, sy = 0;
   if (m_Preview) {
     view = m_Preview->m_ViewMode;
@@ -376,6 +377,7 @@ void CMituPrnDlg::RunPrintJob() {
     m_Preview->m_ScrollX = sx;
     m_Preview->m_ScrollY = sy;
   }
+  m_CurPage = page;
   SetPreviewPageRect();
   LoadPageLayout();
   m_PrintBusy = 0;
