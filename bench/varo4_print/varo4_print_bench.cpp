@@ -7,9 +7,8 @@
 
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
-#include "plat/dc.h"
 #include "plat/dialog.h"
-#include "plat/files.h"
+#include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
@@ -30,6 +29,7 @@ SheetRow Row(int kind, const char* name, double qty, double price, int slot = 0)
   r.kind = (uint16_t)kind;
   r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
   std::strcpy(r.name, name);
+  std::strcpy(r.unit, "m");
   r.takeoffQty = r.estimateQty = (float)qty;
   r.unitPrice = price;
   r.amount = qty * price;
@@ -37,72 +37,78 @@ SheetRow Row(int kind, const char* name, double qty, double price, int slot = 0)
   return r;
 }
 
-// Ten work items of nine sub-items each: 10 level-2 and 90 level-3 sheets, each level-3
-// sheet with twenty materials.
-void MakeEstimate(const std::string& base) {
-  MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 4);
-  auto s = std::make_unique<SheetBlock>();
-  SheetInitial(s.get());
-  for (int i = 0; i < 10; ++i) s->rows[i] = Row(21, ("工事" + std::to_string(i)).c_str(), 1, 0, i);
-  WriteSheet1(nullptr, base.c_str(), s.get());
-  unsigned char loc1[100] = {}, loc2[100] = {};
-  for (int i = 0; i < 10; ++i) {
-    SheetInitial(s.get());
-    for (int j = 0; j < 9; ++j) s->rows[j] = Row(31, ("項目" + std::to_string(j)).c_str(), 1, 0, i * 9 + j);
-    WriteSheet2(nullptr, base.c_str(), s.get(), i);
-    loc1[i] = 1;
-  }
-  for (int k = 0; k < 90; ++k) {
-    SheetInitial(s.get());
-    for (int r = 0; r < 20; ++r) s->rows[r] = Row(3, ("材料" + std::to_string(r)).c_str(), r + 1, 1000);
-    WriteSheet3(nullptr, base.c_str(), s.get(), k);
-    loc2[k] = 1;
-  }
-  WriteLoc1(nullptr, base.c_str(), loc1);
-  WriteLoc2(nullptr, base.c_str(), loc2);
-}
-
-void BM_PreviewRebuild(benchmark::State& state) {
+struct Install {
   plat::test::TempSuite suite;
-  SetCwd();
-  SetSystemDrv("C:\\");
-  SetIniFolder();
-  RegisterVaro4PrintResources();
-  Varo4StartParam = Varo4StartParamRec();
-  Varo4StartParam.mituKind = 1;
-  Varo4StartParam.runMode = 1;
-  mymkdir((const char*)GetDataDrv(1));
-  SetInitLayoutGroupIni(1, 1);
-  std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
-                        std::filesystem::copy_options::recursive);
-  const std::string copies = std::string((const char*)GetWorkDrv()) + "PRNCOPY\\";
-  mymkdir(copies.c_str());
-  MakeEstimate(copies + "B1");
-  MituPrnInput in;
-  in.copyFolder = copies;
-  in.batch = 1;
-  MituPrnEntry e;
-  e.stem = "B1";
-  in.entries.push_back(e);
+  std::string copies;
+  Install() {
+    SetCwd();
+    SetSystemDrv("C:\\");
+    SetIniFolder();
+    Varo4StartParam = Varo4StartParamRec();
+    Varo4StartParam.mituKind = 1;
+    Varo4StartParam.runMode = 1;
+    std::strcpy(Varo4StartParam.hikStem, "240101");
+    RegisterVaro4PrintResources();
+    mymkdir((const char*)GetDataDrv(1));
+    SetInitLayoutGroupIni(1, 1);
+    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    copies = std::string((const char*)GetWorkDrv()) + "PRNCOPY\\";
+    mymkdir(copies.c_str());
+    const std::string base = copies + "E1";
+    MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 4);
+    // Ten work items of 40 materials each: 20 pages and more.
+    auto l1 = std::make_unique<SheetBlock>();
+    SheetInitial(l1.get());
+    unsigned char t1[100] = {}, t2[100] = {};
+    for (int i = 0; i < 10; ++i) {
+      l1->rows[i] = Row(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
+      auto s = std::make_unique<SheetBlock>();
+      SheetInitial(s.get());
+      double sum = 0;
+      for (int k = 0; k < 40; ++k) {
+        s->rows[k] = Row(1, ("配管材料" + std::to_string(k)).c_str(), k + 1, 1200);
+        sum += s->rows[k].amount;
+      }
+      l1->rows[i].amount = sum;
+      WriteSheet2(nullptr, base.c_str(), s.get(), i);
+      t1[i] = 1;
+    }
+    WriteSheet1(nullptr, base.c_str(), l1.get());
+    WriteLoc1(nullptr, base.c_str(), t1);
+    WriteLoc2(nullptr, base.c_str(), t2);
+    plat::SetPdfFolder(plat::HostPath("C:\\PDF"));
+    std::filesystem::create_directories(plat::HostPath("C:\\PDF"));
+    SetPrnDrvIni(1, "PDF,winspool,PDF:");
+    SetStdPrnIni(1, 1);
+  }
+};
+
+void BM_PrintEstimateToPdf(benchmark::State& state) {
+  Install in;
   plat::MessageBoxScript boxes;
   plat::test::DialogDriver driver;
-  driver.On(IDD_MITUPRN, [&](CDialog& d) {
-    auto& dlg = static_cast<CMituPrnDlg&>(d);
-    plat::PumpMessages();
-    HDC image = plat::CreateImageDC(800, 1100);
-    for (auto _ : state) {
-      dlg.OnPreview();
-      dlg.DrawPage(1, CDC::FromHandle(image), 0, 0, 1.0, 4);
-    }
-    state.counters["pages"] = dlg.m_PageCount;
-    DeleteDC(image);
-    plat::test::PressButton(dlg, IDOK);
-  });
-  CMituPrnDlg dlg;
-  dlg.SetInput(in);
-  dlg.DoModal();
+  MituPrnInput input;
+  input.copyFolder = in.copies;
+  MituPrnEntry e;
+  e.stem = "E1";
+  input.entries.push_back(e);
+  int pages = 0;
+  for (auto _ : state) {
+    driver.On(IDD_MITUPRN, [&](CDialog& d) {
+      auto& dlg = static_cast<CMituPrnDlg&>(d);
+      plat::PumpMessages();
+      pages = dlg.m_PageCount;
+      plat::test::PressButton(dlg, IDC_MP_PRINT);
+      plat::test::PressButton(dlg, IDOK);
+    });
+    CMituPrnDlg dlg;
+    dlg.SetInput(input);
+    dlg.DoModal();
+  }
+  state.counters["pages"] = pages;
 }
-BENCHMARK(BM_PreviewRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintEstimateToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -490,9 +490,10 @@ TEST_F(MituPrnDlgTest, FreeFramesPlacedByTheRendererAndDraggedOnThePane) {
     w = d.freeFrames[0].width;
     d.GetFreeFrameRect(0, &back);
     CPrnPreviewWnd& p = *d.m_Preview;
-    p.OnLButtonDown(0, CPoint(drawn.left + 5, drawn.top + 5));
-    p.OnMouseMove(0, CPoint(drawn.left + 25, drawn.top + 15));
-    p.OnLButtonUp(0, CPoint(drawn.left + 25, drawn.top + 15));
+    // Pressed inside, clear of the resize handles along the edges.
+    p.OnLButtonDown(0, CPoint(drawn.left + 15, drawn.top + 15));
+    p.OnMouseMove(0, CPoint(drawn.left + 35, drawn.top + 25));
+    p.OnLButtonUp(0, CPoint(drawn.left + 35, drawn.top + 25));
     d.GetFreeFrameRect(0, &moved);
     selected = p.m_SelFrame;
     p.OnLButtonDown(0, CPoint(page.left + 300, page.top + 300));

@@ -1,6 +1,6 @@
 // Statements in the print dialog: the preview built from an estimate's print copy with the
 // layouts of a new installation, pages drawn with their keys, paging, 白紙, the print
-// command (refused until the print jobs come) for one estimate and for a batch, and the
+// command without a printer for one estimate and for a batch, and the
 // portrait refusal. Pictures of the 鏡, 項目 and 明細 pages go to the run's output folder.
 #include <gtest/gtest.h>
 
@@ -161,15 +161,15 @@ TEST_F(PrnPagesDlgTest, StatementPagesArePreviewedAndPaged) {
   EXPECT_TRUE(boxes->boxes().empty());
 }
 
-TEST_F(PrnPagesDlgTest, PrintIsRefusedForOneAndForEveryEstimateOfABatch) {
+TEST_F(PrnPagesDlgTest, PrintWithoutPrinterIsToldForOneAndForEveryEstimateOfABatch) {
   Estimate("E1");
   Estimate("E2");
   Estimate("E3");
   std::string customer;
   Run(Input({"E1"}), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_PRINT); });
   ASSERT_EQ(1u, boxes->boxes().size());
-  EXPECT_EQ("この機能は使用できません。", boxes->boxes()[0].text);
-  EXPECT_EQ("確認", boxes->boxes()[0].caption);
+  EXPECT_EQ("プリンタードライバーが正しくインストールされていません。", boxes->boxes()[0].text);
+  EXPECT_EQ("印刷ﾍﾟｰｼﾞ", boxes->boxes()[0].caption);
   boxes->Clear();
   Varo4StartParam.runMode = 2;
   int rebuilt = 0;
@@ -195,7 +195,7 @@ TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
     plat::PumpMessages();
     EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
     EXPECT_EQ(0, d.IsDlgButtonChecked(5234));
-    // The cost statement is landscape and draws no page until its own drawing comes.
+    // The cost statement is landscape; its first page is the cover.
     SetCheck(d, 5010, false);
     SetCheck(d, 5008, true);
     SetCheck(d, 5235, true);
@@ -203,7 +203,7 @@ TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
     plat::PumpMessages();
     EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
     EXPECT_GE(d.m_PageCount, 2);
-    EXPECT_EQ("", PageTexts(d));
+    EXPECT_NE(std::string::npos, PageTexts(d).find("原  価  計  算  書"));
   });
   bool refused = false;
   for (const auto& b : boxes->boxes()) refused |= b.text == "選択されている印刷物の縦印刷はできません。";

@@ -48,95 +48,6 @@ void Today(int* y, int* m, int* d) {
 }
 }  // namespace
 
-// ---- preview pane ---------------------------------------------------------------------
-void CPrnPreviewWnd::OnPaint() {
-  CPaintDC dc(this);
-  RECT client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, RGB(255, 255, 255));
-  // The paper's frame.
-  dc.SelectStockObject(NULL_BRUSH);
-  dc.Rectangle(m_PageRect.left, m_PageRect.top, m_PageRect.right, m_PageRect.bottom);
-  if (!m_Owner) return;
-  // The page with its contents and free frames.
-  m_Owner->DrawPage(1, &dc, -m_ScrollX, -m_ScrollY, 1.0, m_Owner->m_ColorId == 1 ? 1 : 4);
-  dc.SelectStockObject(NULL_BRUSH);
-  // The selection's handle while the frames are edited.
-  if (m_Owner->IsFreeFrameEdit() && m_SelFrame >= 0 && m_SelFrame < m_Owner->freeFrameCount) {
-    RECT r = m_Tracking ? m_TrackRect : m_SelRect;
-    dc.Rectangle(r.left, r.top, r.right, r.bottom);
-  } else if (m_Tracking == 2) {
-    dc.Rectangle(m_TrackRect.left, m_TrackRect.top, m_TrackRect.right, m_TrackRect.bottom);
-  }
-}
-
-namespace {
-RECT NormalRect(POINT a, POINT b) {
-  return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-int Inside(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-}  // namespace
-
-void CPrnPreviewWnd::OnLButtonDown(UINT, CPoint pt) {
-  if (!m_Owner || !m_Owner->IsFreeFrameEdit() || m_ZoomRequest || m_ViewMode != 1) return;
-  m_TrackStart = POINT{pt.x, pt.y};
-  // The frame drawn last lies on top.
-  for (int i = m_Owner->freeFrameCount - 1; i >= 0; --i) {
-    RECT r;
-    m_Owner->GetFreeFrameRect(i, &r);
-    if (Inside(r, pt)) {
-      m_Owner->SelectFreeFrame(i);
-      m_SelRect = r;
-      m_TrackRect = r;
-      m_Tracking = 1;
-      SetCapture();
-      m_Owner->InvalidateFreeFrames();
-      return;
-    }
-  }
-  m_TrackRect = RECT{pt.x, pt.y, pt.x, pt.y};
-  m_Tracking = 2;
-  SetCapture();
-}
-
-void CPrnPreviewWnd::OnMouseMove(UINT, CPoint pt) {
-  if (!m_Tracking) return;
-  RECT before = m_TrackRect;
-  if (m_Tracking == 1) {
-    const int dx = pt.x - m_TrackStart.x, dy = pt.y - m_TrackStart.y;
-    m_TrackRect = RECT{m_SelRect.left + dx, m_SelRect.top + dy, m_SelRect.right + dx, m_SelRect.bottom + dy};
-  } else {
-    m_TrackRect = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
-  }
-  ToBigRect(&before);
-  InvalidateRect(&before);
-  RECT after = m_TrackRect;
-  ToBigRect(&after);
-  InvalidateRect(&after);
-}
-
-void CPrnPreviewWnd::OnLButtonUp(UINT, CPoint pt) {
-  if (!m_Tracking) return;
-  const int mode = m_Tracking;
-  m_Tracking = 0;
-  ::ReleaseCapture();
-  if (!m_Owner) return;
-  if (mode == 1) {
-    if (pt.x != m_TrackStart.x || pt.y != m_TrackStart.y) {
-      m_Owner->InvalidateFreeFrame(1);
-      m_Owner->SetFreeFrameRect(m_SelFrame, m_TrackRect);
-      m_Owner->GetFreeFrameRect(m_SelFrame, &m_SelRect);
-    }
-    m_Owner->InvalidateFreeFrame(1);
-    return;
-  }
-  RECT band = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
-  Invalidate();
-  // A click without a drawn box makes no frame.
-  if (band.right - band.left < 4 || band.bottom - band.top < 4) return;
-  m_Owner->AddFreeFrame(band);
-}
-
 // ---- construction ---------------------------------------------------------------------
 CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent) {}
 
@@ -198,6 +109,7 @@ BOOL CMituPrnDlg::OnInitDialog() {
   Activate();
   // The statement-table inputs of the stored settings.
   LoadTableOptions();
+  KeepFreeFrames();   // the free frames typed here follow each layout
   m_ZoomBmp.LoadBitmap(179);
   m_CloseBmp.LoadBitmap(172);
   if (auto* b = dynamic_cast<CButton*>(GetDlgItem(IDC_MP_ZOOM))) b->SetBitmap((HBITMAP)m_ZoomBmp.m_hObject);

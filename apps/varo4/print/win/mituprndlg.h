@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "mattotals.h"
 #include "mitulayout.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/gmem.h"
 #include "prndate.h"
 #include "prndata.h"
 #include "prnoptions.h"
@@ -26,6 +28,12 @@ struct MituPrnInput {
   std::vector<MituPrnEntry> entries;  // at most 150 are taken
 };
 
+// A rectangle of a built-in statement's page grid, as fractions of the page: top, bottom,
+// right, left.
+struct FracRect {
+  double top = 0, bottom = 0, right = 0, left = 0;
+};
+
 // The preview pane (child 333): the current page drawn on a white ground.
 class CMituPrnDlg;
 class StatementFileSource;
@@ -37,15 +45,33 @@ class CPrnPreviewWnd : public CWnd {
   void OnLButtonDown(UINT flags, CPoint pt) override;
   void OnMouseMove(UINT flags, CPoint pt) override;
   void OnLButtonUp(UINT flags, CPoint pt) override;
-  int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one
+  // Magnifying and moving the page: a right click toggles 拡大, a left click with the tool
+  // armed magnifies around the point, dragging moves the magnified page.
+  void OnRButtonDown(UINT flags, CPoint pt) override;
+  void OnLButtonDblClk(UINT flags, CPoint pt) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  // Cursor 1 grabbing hand, 2 open hand, 3 magnifier, 4 pencil, else the arrow.
+  void SetPreviewCursor(int kind);
+  int FrameAtPoint(int x, int y);   // the last free frame strictly around the point, -1
+  void ToggleZoomAt(int x, int y);
+  void InvalidateFrameRects(const RECT* before, const RECT* after);
+  int m_Drag = 0;               // 0 idle, 1 dragging the magnified page, 2 drag ended
+  POINT m_Last{0, 0};
+  int m_InsidePane = 0;
+  int m_ClientW = 0, m_ClientH = 0;
+  int m_CursorKind = 0;
+  int HitTest(POINT p);
+  int m_Handle = -1;            // the resize handle being dragged
+  int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one, 3 resizing it
   POINT m_TrackStart{0, 0};
   RECT m_TrackRect{0, 0, 0, 0};
   RECT m_SelRect{0, 0, 0, 0};   // the pane rectangle of the selection
   RECT m_PageRect{0, 0, 0, 0};
   int m_SelFrame = -1;          // the selected free frame, -1 for none
-  int m_ViewMode = 1;           // 1 the whole page
+  int m_ViewMode = 1;           // 1 the whole page, 2 magnified twice
   int m_ZoomRequest = 0;        // the next click zooms
-  int m_ScrollX = 0, m_ScrollY = 0;
+  int m_ScrollX = 0, m_ScrollY = 0;   // magnified: the page point the view is drawn around
   CMituPrnDlg* m_Owner = nullptr;
 };
 
@@ -207,6 +233,69 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   std::string m_TaxText;
   int m_BikouHeight = 0;
   int m_LayoutResult = 0;   // what the last layout load answered
+
+  // Print jobs: one per print kind, each on the chosen printer slot (prnjobs.cpp).
+  int OpenJobPrinter(DOCINFO* info);
+  void ReleaseJobPrinter();
+  int GetLastPrintPage();
+  void MarkEstimatePrinted(int recordIndex);
+  bool CheckSealPositions();
+  void ChooseSealPositions();
+  void PrintStatement(int colour);
+  void PrintStatementContinuous(int colour) { PrintStatement(colour); }
+  void PrintTablePages();
+  void PrintSinglePage();
+  void PrintPostcard();
+  void PrintEnvelope();
+  void PrintEnvelopeDevice();
+  void PrintEnvelopeSheet(int inserted);
+  void PrintAddressSeals(int type, int rows);
+  int JobCall(int result, const char* failure);
+  HGLOBAL m_PrnDevBlock = nullptr;   // the job's device mode
+  CDC m_JobDC;                       // the job's printer device context
+  int m_PrintBusy = 0;
+  int m_DrawRect[4] = {};
+
+  // Built-in statement pages on a grid of 257 x 182 units; the cost statement (prngenka.cpp).
+  void SetFracRect(FracRect* r, double top, double bottom, double left, double right);
+  void SetFracBandRect(FracRect* r, double top, double bottom, double left, double right, int part);
+  void MapFracRect(const FracRect& in, RECT* out, int x, int y, double scale);
+  void DrawBoxText(CDC* dc, const char* text, const FracRect& r, int flags, int fit, int size, int x, int y,
+                   double scale);
+  void DrawBoxTextOpaque(CDC* dc, const char* text, const FracRect& r, int flags, int fit, int size, int x, int y,
+                         double scale);
+  void DrawFracLine(CDC* dc, double x2, double y2, double x1, double y1, int x, int y, double scale);
+  void DrawStatementTitle(CDC* dc, int kind, int x, int y, double scale);
+  void DrawStatementNo(CDC* dc, int x, int y, double scale);
+  void DrawStatementPageNo(CDC* dc, int x, int y, double scale);
+  void DrawGenkaPage(CDC* dc, int x, int y, double scale);
+  void DrawGenkaCover(CDC* dc, int x, int y, double scale);
+  void DrawGenkaStampBoxes(CDC* dc, int x, int y, double scale);
+  void DrawGenkaRemarks(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTable(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTableNoKousuu2(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTableOld(CDC* dc, int x, int y, double scale);
+  void DrawGenkaTableOldNoKousuu2(CDC* dc, int x, int y, double scale);
+  // variant 0 standard, 1 without 工数2, 2 old, 3 old without 工数2; footer mode 1 totals,
+  // 2 continued, 3 blank.
+  void DrawGenkaVariant(CDC* dc, int variant, int x, int y, double scale);
+  void DrawGenkaFooterVariant(CDC* dc, int variant, double t1, double t2, double t3, double t4, int x, int y,
+                              double scale, int mode);
+  std::string StatementNoText();
+  void FracOrigin(int x, int y, double scale, int* dx, int* dy);
+  void DrawBoxTextMode(CDC* dc, const char* text, const FracRect& r, int flags, int fit, int size, int x, int y,
+                       double scale, int opaque);
+  void GridLine(CDC* dc, double x1, double y1, double x2, double y2, int x, int y, double scale);
+  void GenkaCell(CDC* dc, const std::string& text, int row, double l, double r, int part, int x, int y, double scale);
+  void DrawGenkaHeadsOf(CDC* dc, int variant, int x, int y, double scale);
+  void DrawGenkaRow(CDC* dc, int variant, int row, int x, int y, double scale);
+
+  // The material-totals statement (prnmattotals.cpp).
+  void RefreshTotals(const char* stem);
+  void DrawMaterialTotalsPage(CDC* dc, int x, int y, double scale);
+  void DrawMaterialTotalsHeader(CDC* dc, int x, int y, double scale);
+  void DrawMaterialTotalsRows(CDC* dc, int x, int y, double scale);
+  MatTotalsState m_MatTotals;
 
   CPrnPreviewWnd* m_Preview = nullptr;
   CBitmap m_ZoomBmp, m_CloseBmp;  // the pictures of 拡大 and 終了

@@ -103,6 +103,7 @@ void CMituPrnDlg::OnPreview() {
     result = LoadPageLayout();
   } else if (kind == 5008 || kind == 5009) {
     if (kind == 5008 && !stem.empty()) MakePageTable(stem.c_str());
+    if (kind == 5009 && !stem.empty()) RefreshTotals(stem.c_str());
     if (m_AllPages == 1) {
       m_PageFrom = 1;
       m_PageTo = m_PageCount;
@@ -157,11 +158,6 @@ void CMituPrnDlg::OnPrint() {
   }
   OnPreview();
   RunPrintJob();
-}
-
-void CMituPrnDlg::RunPrintJob() {
-  // The print jobs come with their own work; until then the job is refused plainly.
-  MessageBox(m_hWnd, "この機能は使用できません。", "確認", MB_OK);
 }
 
 // ---- amounts --------------------------------------------------------------------------------------
@@ -235,6 +231,12 @@ int CMituPrnDlg::GetBikouHeight(CDC*, double) {
 // ---- one page ----------------------------------------------------------------------------------------
 void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int colour) {
   dc->SetBkMode(TRANSPARENT);
+  // The magnified preview is drawn around its anchor; the built-in pages take it themselves.
+  const int fx = x, fy = y;
+  if (mode == 1 && scale == 2 && m_Preview) {
+    x -= m_Preview->m_ScrollX;
+    y -= m_Preview->m_ScrollY;
+  }
   if (mode == 1) SetPreviewPageRect();
   SetDrawMode(mode);
   const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
@@ -253,6 +255,10 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
         FillLayoutItems(dc, mode, x, y, POINT{0, 0}, scale, colour);
         if ((kind == 5005 || kind == 5006) && m_Hikae) DrawHikaeMark(dc, x, y, scale);
       }
+    } else if (kind == 5008) {
+      DrawGenkaPage(dc, fx, fy, scale);   // drawn by program code, not from a layout
+    } else {
+      DrawMaterialTotalsPage(dc, fx, fy, scale);
     }
   }
   if (!back) DrawFreeFrames(dc, mode, x, y, pane, scale);

@@ -1,0 +1,448 @@
+// The print jobs of the print dialog on a test printer and on the PDF printer: the calls
+// of each job and its device mode, 控え and 白紙, a failed StartDoc, the seal columns, and
+// the printed mark in the drawer record and the single-sheet ledger.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cabinet/cabinetfile.h"
+#include "gavrin3/gavrin3.h"
+#include "mituprndlg.h"
+#include "plat/dialog.h"
+#include "plat/gdi.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+#include "prndata_fixture.h"
+#include "prnids.h"
+#include "prnres.h"
+#include "tirnel3/format.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/settings_print.h"
+
+using plat::test::PressButton;
+using plat::test::SetCheck;
+
+namespace {
+
+class PrnJobsTest : public PrnDataTest {
+ protected:
+  void SetUp() override {
+    PrnDataTest::SetUp();
+    RegisterVaro4PrintResources();
+    Varo4StartParam.runMode = 1;
+    std::strcpy(Varo4StartParam.hikStem, "240101");
+    mymkdir((const char*)GetDataDrv(1));
+    SetInitLayoutGroupIni(1, 1);
+    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    plat::RemoveTestPrinters();
+    plat::ClearTestPrintJobs();
+    UsePrinter(plat::TestPrinterSpec());
+    driver = std::make_unique<plat::test::DialogDriver>();
+  }
+  void TearDown() override {
+    driver.reset();
+    plat::RemoveTestPrinters();
+    plat::ClearTestPrintJobs();
+    PrnDataTest::TearDown();
+  }
+  static void UsePrinter(const plat::TestPrinterSpec& spec) {
+    plat::RemoveTestPrinters();
+    plat::AddTestPrinter(spec);
+    SetPrnDrvIni(1, (spec.name + ",winspool,TEST:").c_str());
+    SetStdPrnIni(1, 1);
+  }
+  // Two work items, one with a detail page of its own.
+  void Estimate(const char* stem) {
+    NewEstimate(stem);
+    auto l1 = Blank();
+    l1->rows[0] = PItem(21, "空調設備工事", 0, 1, "一式");
+    l1->rows[0].amount = 4250000;
+    for (int i = 1; i < 30; ++i) l1->rows[i] = PMat(("直接材料" + std::to_string(i)).c_str(), 1, 100);
+    Write(1, 0, l1.get(), stem);
+    auto a = Blank();
+    a->rows[0] = PMat("スパイラルダクト", 20, 2500);
+    a->rows[1] = PMat("吹出口", 5, 8000);
+    Write(2, 0, a.get(), stem);
+    MarkSlots({0}, {}, stem);
+  }
+  MituPrnInput Input(const char* stem, int record = 3) {
+    MituPrnInput in;
+    in.copyFolder = copies;
+    MituPrnEntry e;
+    e.stem = stem;
+    e.recordIndex = record;
+    e.torihikisaki = "山田設備工業";
+    e.koujimei = "本社ビル空調設備工事";
+    e.mituNo = "M-101";
+    e.makeDate = "2024/06/15";
+    in.entries.push_back(e);
+    return in;
+  }
+  void Run(const MituPrnInput& in, const std::function<void(CMituPrnDlg&)>& action) {
+    driver->On(IDD_MITUPRN, [&](CDialog& d) {
+      auto& dlg = static_cast<CMituPrnDlg&>(d);
+      plat::PumpMessages();
+      action(dlg);
+      PressButton(dlg, IDOK);
+    });
+    CMituPrnDlg dlg;
+    dlg.SetInput(in);
+    dlg.DoModal();
+  }
+  // A drawer file of 150 empty records with one sound record at slot.
+  std::string Drawer(int slot) {
+    auto block = std::make_unique<cabinet::HikBlock>();
+    std::memset(block.get(), 0, sizeof *block);
+    cabinet::HikRecord& r = block->rec[slot];
+    r.flag = 1;
+    std::strcpy(r.mituNo, "M-101");
+    r.kind = 0x11;
+    const std::string path = std::string((const char*)GetDataDrv(1)) + "240101.hik";
+    EXPECT_EQ(1, cabinet::WriteHikBlock(path.c_str(), *block));
+    return path;
+  }
+  static std::string JobTexts(const plat::TestPrintJob& job) {
+    std::string all;
+    for (const plat::GdiCall& c : job.calls)
+      if (!c.text.empty()) all += c.text + "|";
+    return all;
+  }
+  static std::vector<std::string> JobCalls(const plat::TestPrintJob& job) {
+    std::vector<std::string> names;
+    for (const plat::GdiCall& c : job.calls)
+      if (c.name == "StartDoc" || c.name == "StartPage" || c.name == "EndPage" || c.name == "EndDoc")
+        names.push_back(c.name);
+    return names;
+  }
+  std::unique_ptr<plat::test::DialogDriver> driver;
+};
+
+TEST_F(PrnJobsTest, StatementPrintsEveryPageAndMarksTheDrawerRecord) {
+  Estimate("E1");
+  const std::string drawer = Drawer(3);
+  int pages = 0, shown = 0;
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    pages = d.m_PageCount;
+    PressButton(d, IDC_MP_PRINT);
+    shown = d.m_CurPage;
+  });
+  ASSERT_GE(pages, 2);
+  EXPECT_EQ(1, shown);   // the preview is back on its page, not on the last one printed
+  EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(1u, jobs.size());
+  EXPECT_EQ("レイアウト", jobs[0].docName);
+  EXPECT_TRUE(jobs[0].ended);
+  EXPECT_EQ(pages, jobs[0].pages);
+  EXPECT_EQ(DMPAPER_A4, jobs[0].devmode.dmPaperSize);
+  EXPECT_NE(std::string::npos, JobTexts(jobs[0]).find("空調設備工事"));
+  const std::vector<std::string> calls = JobCalls(jobs[0]);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ("StartDoc", calls.front());
+  EXPECT_EQ("EndDoc", calls.back());
+  cabinet::HikRecord rec{};
+  ASSERT_EQ(cabinet::kRead, cabinet::ReadHikSlot(drawer.c_str(), 3, &rec));
+  EXPECT_EQ(1, rec.printed);
+  char y[8] = {}, m[4] = {}, dd[4] = {};
+  GetDate(y, m, dd);
+  EXPECT_EQ(std::atoi(y), rec.prnYear);
+  EXPECT_EQ(std::atoi(m), rec.prnMonth);
+  EXPECT_EQ(std::atoi(dd), rec.prnDay);
+  cabinet::HikRecord other{};
+  cabinet::ReadHikSlot(drawer.c_str(), 2, &other);
+  EXPECT_EQ(0, other.printed);
+}
+
+TEST_F(PrnJobsTest, FileCopyPrintsTwoCopiesAndBlankPrintsTheFirstPage) {
+  Estimate("E1");
+  Drawer(3);
+  int pages = 0, copiesAfter = 0;
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    pages = d.m_PageCount;
+    d.m_Hikae = 1;
+    d.m_Copies = 3;
+    PressButton(d, IDC_MP_PRINT);
+    copiesAfter = d.m_Copies;
+    EXPECT_EQ(1, d.m_Hikae);
+    // 白紙: the first page of the range once per copy.
+    d.m_Hikae = 0;
+    d.m_Copies = 2;
+    SetCheck(d, IDC_MP_HAKUSHI, true);
+    PressButton(d, IDC_MP_PRINT);
+  });
+  EXPECT_EQ(2, copiesAfter);
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(2u, jobs.size());
+  EXPECT_EQ(2 * pages, jobs[0].pages);
+  EXPECT_EQ(2, jobs[1].pages);
+  // The copy mark is on the first copy's pages only.
+  const std::string t = JobTexts(jobs[0]);
+  size_t marks = 0;
+  for (size_t at = t.find("控"); at != std::string::npos; at = t.find("控", at + 1)) ++marks;
+  EXPECT_EQ((size_t)pages, marks);
+}
+
+TEST_F(PrnJobsTest, FailedStartDocStopsEveryKind) {
+  plat::TestPrinterSpec spec;
+  spec.failStartDoc = true;
+  UsePrinter(spec);
+  Estimate("E1");
+  const std::string drawer = Drawer(3);
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    for (int kind : {5005, 5007, 5009, 5012, 5013}) {
+      boxes->Clear();
+      PressButton(d, kind);
+      plat::PumpMessages();
+      PressButton(d, IDC_MP_PRINT);
+      bool told = false;
+      for (const auto& b : boxes->boxes()) told |= b.text == "StartDoc ERR";
+      EXPECT_TRUE(told) << kind;
+      for (const auto& b : boxes->boxes()) EXPECT_NE("StartPage ERR", b.text) << kind;
+    }
+  });
+  for (const auto& j : plat::TestPrintJobs("TESTPRN")) EXPECT_EQ(0, j.pages);
+  cabinet::HikRecord rec{};
+  cabinet::ReadHikSlot(drawer.c_str(), 3, &rec);
+  EXPECT_EQ(0, rec.printed);
+}
+
+TEST_F(PrnJobsTest, MissingPrinterAndMissingDrawerAreTold) {
+  Estimate("E1");
+  SetPrnDrvIni(1, "(null)");
+  Run(Input("E1"), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_PRINT); });
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_EQ("プリンタードライバーが正しくインストールされていません。", boxes->boxes()[0].text);
+  EXPECT_TRUE(plat::TestPrintJobs("TESTPRN").empty());
+  // No drawer file: the print stands and the lost mark is told.
+  boxes->Clear();
+  UsePrinter(plat::TestPrinterSpec());
+  Run(Input("E1"), [&](CMituPrnDlg& d) { PressButton(d, IDC_MP_PRINT); });
+  ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
+  EXPECT_TRUE(plat::TestPrintJobs("TESTPRN")[0].ended);
+  ASSERT_EQ(1u, boxes->boxes().size());
+  EXPECT_NE(std::string::npos, boxes->boxes()[0].text.find("240101.hik"));
+}
+
+TEST_F(PrnJobsTest, SingleSheetLedgerEntryIsMarkedAndDrawersLeftAlone) {
+  Varo4StartParam.mituKind = 3;
+  Varo4StartParam.tanpyou = 1;
+  std::strcpy(Varo4StartParam.hikStem, "T0001");
+  const std::string folder = (const char*)GetDataDrv(3);
+  mymkdir(folder.c_str());
+  auto block = std::make_unique<unsigned char[]>(TANP2_BLOCK);
+  std::memset(block.get(), 0, TANP2_BLOCK);
+  block[5 * 375] = 1;
+  ASSERT_EQ(1, Tanpyou2Write(folder.c_str(), "T0001", block.get(), 3));
+  Estimate("E1");
+  Run(Input("E1", 5), [&](CMituPrnDlg& d) {
+    PressButton(d, 5006);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+  });
+  ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
+  std::memset(block.get(), 0, TANP2_BLOCK);
+  ASSERT_EQ(1, Tanpyou2Read(folder.c_str(), "T0001", block.get(), 3));
+  EXPECT_EQ(1, block[5 * 375 + 211]);
+  EXPECT_EQ(0, block[4 * 375 + 211]);
+  EXPECT_FALSE(std::filesystem::exists(plat::HostPath((folder + "T0001.hik").c_str())));
+}
+
+TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
+  Estimate("E1");
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    PressButton(d, 5010);
+    plat::PumpMessages();
+    boxes->Clear();
+    d.m_AdressSheet = 1;
+    for (int& v : d.m_AtenaValues) v = 0;
+    PressButton(d, IDC_MP_PRINT);
+    ASSERT_EQ(1u, boxes->boxes().size());
+    EXPECT_EQ("印刷する住所ｼｰﾙ位置が設定されていません。", boxes->boxes()[0].text);
+    EXPECT_TRUE(plat::TestPrintJobs("TESTPRN").empty());
+    boxes->Clear();
+    d.m_AtenaValues[8] = 1;   // second column, second row
+    d.m_AtenaValues[13] = 1;  // second column, last row
+    PressButton(d, IDC_MP_PRINT);
+  });
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(1u, jobs.size());
+  EXPECT_EQ(1, jobs[0].pages);
+  // Every drawing of a seal starts at the second column's left edge or beyond it.
+  int sw = 0, sh = 0, l1 = 0, l2 = 0, top = 0;
+  GetAdressSheetAttrIni(1, &sw, &sh, &l1, &l2, &top);
+  long leftmost = 1L << 30;
+  for (const plat::GdiCall& c : jobs[0].calls)
+    if (!c.text.empty() && !c.args.empty()) leftmost = std::min(leftmost, c.args[0]);
+  if (leftmost != (1L << 30)) {
+    // A4 at 600 dpi is 4960 pixels wide.
+    EXPECT_GE(leftmost, 4960L * l2 / 2100 - 100);
+  }
+}
+
+TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
+  plat::TestPrinterSpec spec;
+  spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_DRV_POSTCARD, "はがき", 1000, 1480}};
+  UsePrinter(spec);
+  Estimate("E1");
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    PressButton(d, 5012);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+  });
+  spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}};
+  UsePrinter(spec);
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    PressButton(d, 5012);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+  });
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(2u, jobs.size());
+  EXPECT_EQ(DMPAPER_DRV_POSTCARD, jobs[0].devmode.dmPaperSize);
+  EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[1].devmode.dmPaperSize);
+}
+
+// The device mode of each kind: paper, orientation and colour, and the envelope papers of
+// a driver's own list.
+TEST_F(PrnJobsTest, DeviceModeOfEveryKind) {
+  Estimate("E1");
+  struct Case {
+    int kind, paperButton, colour;
+    short paper, orientation, color;
+  } cases[] = {
+      {5005, 0, 1, DMPAPER_A4, DMORIENT_PORTRAIT, DMCOLOR_COLOR},
+      {5007, 0, 0, DMPAPER_A4, DMORIENT_PORTRAIT, DMCOLOR_MONOCHROME},
+      {5008, 0, 0, DMPAPER_A4, DMORIENT_LANDSCAPE, DMCOLOR_MONOCHROME},
+      {5009, 0, 1, DMPAPER_A4, DMORIENT_LANDSCAPE, DMCOLOR_COLOR},
+      // The statement keeps the landscape form the tables chose; B5 paper.
+      {5005, 1001, 0, DMPAPER_B5, DMORIENT_LANDSCAPE, DMCOLOR_MONOCHROME},
+  };
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    for (const Case& c : cases) {
+      PressButton(d, c.kind);
+      plat::PumpMessages();
+      if (c.paperButton) PressButton(d, c.paperButton);
+      d.m_ColorId2 = c.colour;
+      PressButton(d, IDC_MP_PRINT);
+    }
+  });
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(std::size(cases), jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(cases[i].paper, jobs[i].devmode.dmPaperSize) << i;
+    EXPECT_EQ(cases[i].orientation, jobs[i].devmode.dmOrientation) << i;
+    EXPECT_EQ(cases[i].color, jobs[i].devmode.dmColor) << i;
+  }
+}
+
+TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
+  struct Case {
+    std::vector<plat::PaperInfo> papers;
+    short want;
+  } cases[] = {
+      {{{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JENV_CHOU3, "長形3号", 1200, 2350}}, DMPAPER_JENV_CHOU3},
+      // No paper of the envelope's size: the printer's own paper stays.
+      {{{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_B5, "B5", 1820, 2570}}, DMPAPER_A4},
+  };
+  Estimate("E1");
+  for (const Case& c : cases) {
+    plat::TestPrinterSpec spec;
+    spec.papers = c.papers;
+    UsePrinter(spec);
+    plat::ClearTestPrintJobs();
+    Run(Input("E1"), [&](CMituPrnDlg& d) {
+      PressButton(d, 5011);
+      plat::PumpMessages();
+      d.m_FuutouKind = 3;
+      d.m_PrnDeviceMode = 1;
+      PressButton(d, IDC_MP_PRINT);
+    });
+    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    ASSERT_EQ(1u, jobs.size());
+    EXPECT_EQ(c.want, jobs[0].devmode.dmPaperSize);
+  }
+}
+
+// The statement on the PDF printer: a page per statement page, the amounts in its text and
+// each page as a picture in the run's output folder.
+TEST_F(PrnJobsTest, StatementOnThePdfPrinter) {
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/pdf";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Estimate("E1");
+  Drawer(3);
+  int pages = 0;
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    pages = d.m_PageCount;
+    PressButton(d, IDC_MP_PRINT);
+  });
+  const std::string pdf = plat::LastPdfFile();
+  ASSERT_FALSE(pdf.empty());
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  const std::string info = pdfDir + "/info.txt", text = pdfDir + "/text.txt";
+  ASSERT_EQ(0, std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()));
+  std::ifstream in(info);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(std::string::npos, all.find("Pages:           " + std::to_string(pages))) << all;
+  EXPECT_NE(std::string::npos, all.find("595 x 842")) << all;   // A4 in points
+  ASSERT_EQ(0, std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()));
+  std::ifstream tin(text);
+  std::string words((std::istreambuf_iterator<char>(tin)), {});
+  EXPECT_NE(std::string::npos, words.find("4,250,000")) << words;
+  std::system(("pdftoppm -r 50 -png '" + pdf + "' '" + pdfDir + "/statement'").c_str());
+}
+
+// The cost statement and the material totals on the PDF printer: landscape pages with the
+// amounts in their text, each page as a picture in the run's output folder.
+TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/pdf-tables";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Estimate("E1");
+  Drawer(3);
+  std::string pdfs[2];
+  int pages[2] = {};
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    const int kinds[2] = {5008, 5009};
+    for (int i = 0; i < 2; ++i) {
+      PressButton(d, kinds[i]);
+      plat::PumpMessages();
+      pages[i] = d.m_PageCount;
+      PressButton(d, IDC_MP_PRINT);
+      pdfs[i] = plat::LastPdfFile();
+    }
+  });
+  EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no poppler tools";
+  const char* names[2] = {"genka", "totals"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_FALSE(pdfs[i].empty());
+    const std::string info = pdfDir + "/" + names[i] + ".info", text = pdfDir + "/" + names[i] + ".txt";
+    ASSERT_EQ(0, std::system(("pdfinfo '" + pdfs[i] + "' > '" + info + "'").c_str()));
+    std::ifstream in(info);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(std::string::npos, all.find("Pages:           " + std::to_string(pages[i]))) << all;
+    EXPECT_NE(std::string::npos, all.find("842 x 595")) << all;   // A4 landscape
+    ASSERT_EQ(0, std::system(("pdftotext '" + pdfs[i] + "' '" + text + "'").c_str()));
+    std::ifstream tin(text);
+    std::string words((std::istreambuf_iterator<char>(tin)), {});
+    EXPECT_NE(std::string::npos, words.find(i == 0 ? "4,250,000" : "92,900")) << words;
+    std::system(("pdftoppm -r 50 -png '" + pdfs[i] + "' '" + pdfDir + "/" + names[i] + "'").c_str());
+  }
+}
+
+}  // namespace
