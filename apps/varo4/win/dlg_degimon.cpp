@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dunmar3/dunmar3.h"
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/crt.h"
 #include "plat/gdi.h"
@@ -90,13 +91,7 @@ const plat::DialogTemplate kDialogs[] = {
 };
 
 void RegisterDegiResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }
 
 CPavrelMonitor* g_pavrel = nullptr;
