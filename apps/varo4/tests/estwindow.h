@@ -1,29 +1,24 @@
 // An open estimate window over a level-1 sheet written by the test: the frame, its view and
 // the document, closed when the test ends; screenshots into the run's shot folder.
 #pragma once
-#include <cstdlib>
 #include <string>
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/window.h"
+#include "shotdir.h"
 #include "varo4app.h"
 #include "viewfixture.h"
 
 extern CVaro4App theApp;
-
-inline std::string EstShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  return plat::test::RunOutputFolder("varo4-shots");
-}
 
 inline void EstShot(HWND wnd, const char* name) {
   ::ShowWindow(wnd, SW_SHOW);
   ::InvalidateRect(wnd, nullptr, TRUE);
   ::UpdateWindow(wnd);
   plat::PumpMessages(30);
-  EXPECT_TRUE(plat::test::SaveWindowPng(wnd, EstShotDir() + "/" + name)) << name;
+  EXPECT_TRUE(plat::test::SaveWindowPng(wnd, ShotDir() + "/" + name)) << name;
 }
 
 class EstWindow : public ViewEnv {

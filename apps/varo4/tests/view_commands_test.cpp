@@ -362,10 +362,7 @@ TEST_F(Varo4Commands, ExpenseInsertButtons) {
   for (const SheetRow& r : view_->GetDocument()->m_cur->rows) count += r.kind == 4;
   EXPECT_EQ(1, count) << "the second press overwrites the first row";
   {
-    const char* bin = std::getenv("ULDRA_TEST_BIN");
-    const std::string out = (bin && *bin) ? (std::filesystem::path(bin).parent_path() / "varo4-shots").string()
-                                          : (std::filesystem::temp_directory_path() / "varo4-shots").string();
-    std::filesystem::create_directories(out);
+    const std::string out = ShotDir();
     plat::PumpMessages(50);
     EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/expense-row.png"));
   }

@@ -403,7 +403,7 @@ TEST_F(Varo4Window, Screenshots) {
   WriteLevel1(l1.get());
   Open();
   Size(1280, 720);
-  const std::string out = EstShotDir();
+  const std::string out = ShotDir();
   std::filesystem::create_directories(out);
   struct Shot {
     const char* name;
@@ -433,7 +433,7 @@ TEST_F(Varo4Window, ScreenshotsOfLevelsAndTheSingleSheet) {
   l3->rows[1] = VRow(17, "労務費", 1, 25000);
   WriteSheet3(nullptr, stem.c_str(), l3.get(), 0);
   Open();
-  const std::string out = EstShotDir();
+  const std::string out = ShotDir();
   std::filesystem::create_directories(out);
   CVaro4Doc* doc = view_->GetDocument();
   struct Level {
@@ -471,7 +471,7 @@ TEST_F(Varo4Window, ScreenshotOfTheSingleSheet) {
   Open();
   EXPECT_EQ("全項目", view_->m_koumokuTitle[1]);
   EXPECT_STREQ("照明器具", view_->GetDocument()->m_cur->rows[0].name);
-  const std::string out = EstShotDir();
+  const std::string out = ShotDir();
   std::filesystem::create_directories(out);
   EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/single-sheet.png"));
 }

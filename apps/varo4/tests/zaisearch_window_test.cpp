@@ -125,8 +125,8 @@ TEST_F(ZaiSearchWindow, StepwiseBatchAndClose) {
   view_->m_pZaiList[2]->SetCurSel(0);
   view_->m_pZaiList[2]->DeleteItem();
   EXPECT_EQ("設定できません。", LastBox());
-  std::filesystem::create_directories(EstShotDir());
-  EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, EstShotDir() + "/dlg208.png"));
+  std::filesystem::create_directories(ShotDir());
+  EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/dlg208.png"));
 
   // A short key is refused in batch mode.
   d.SetDlgItemText(1297, "V");
