@@ -8,6 +8,7 @@
 #include "dlg_koumokusel.h"
 #include "dlg_nebiki.h"
 #include "dlg_settings.h"
+#include "dlgtext.h"
 #include "plat/dialog.h"
 #include "plat/keys.h"
 #include "plat/paint.h"
@@ -44,11 +45,6 @@ class CmdDialogs : public EstWindow {
     plat::PumpMessages(30);
     const std::string out = plat::test::RunOutputFolder("varo4-cmddialogs") + "/" + name + ".png";
     EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out)) << name;
-  }
-  static std::string Text(CDialog& d, int id) {
-    char buf[256] = {};
-    d.GetDlgItemText(id, buf, sizeof buf);
-    return buf;
   }
 
   plat::test::DialogDriver driver;
@@ -184,7 +180,7 @@ TEST_F(CmdDialogs, MarkupScalesAndSaleRate) {
   view_->m_genkaByTanka = 30;
   driver.On(163, [&](CDialog& d) {
     Shot(d, "163-genkarate");
-    EXPECT_EQ("30", Text(d, 1000));
+    EXPECT_EQ("30", ItemText(d, 1000));
     SetControlText(d, 1000, "70");
     PressButton(d, IDOK);
   });
