@@ -1,5 +1,6 @@
-// An open estimate window over a level-1 sheet written by the test: the frame, its view and
-// the document, closed when the test ends; screenshots into the run's shot folder.
+// An estimate window opened over the estimate the test wrote: the frame, its view and the
+// document, closed when the test ends; commands sent to the view; screenshots into the
+// run's shot folder.
 #pragma once
 #include <string>
 
