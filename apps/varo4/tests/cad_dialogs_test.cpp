@@ -8,6 +8,7 @@
 #include "dlg_cadzaireg.h"
 #include "dlg_rzfselect.h"
 #include "dlg_rzfshuukei.h"
+#include "dlgtext.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "plat/dialog.h"
@@ -24,12 +25,6 @@
 namespace {
 using plat::test::DialogDriver;
 using plat::test::PressButton;
-
-std::string Item(CDialog& d, int id) {
-  char buf[200] = {};
-  d.GetDlgItemText(id, buf, sizeof buf);
-  return buf;
-}
 
 std::unique_ptr<RzfShuukeiRec[]> Records(int n, int kind = 1) {
   auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
@@ -57,24 +52,24 @@ TEST_F(CadDialogs, TotalsRowsPageByFiveAndShowUnmatchedCodes) {
   DialogDriver driver;
   driver.On(126, [&](CDialog& dd) {
     auto& d = static_cast<CRzfShuukeiDlg&>(dd);
-    EXPECT_EQ(Item(d, 185), "12");
-    EXPECT_EQ(Item(d, 186), "材料0");
-    EXPECT_EQ(Item(d, 196), "0.13");
-    EXPECT_EQ(Item(d, 201), "電気ﾕｰｻﾞ材料");
-    EXPECT_EQ(Item(d, 204), "C3");
-    EXPECT_EQ(Item(d, 209), "");
-    EXPECT_EQ(Item(d, 214), "");
-    EXPECT_EQ(Item(d, 205), "") << "another kind shows no group text";
-    EXPECT_EQ(Item(d, 210), "電線");
+    EXPECT_EQ(ItemText(d, 185), "12");
+    EXPECT_EQ(ItemText(d, 186), "材料0");
+    EXPECT_EQ(ItemText(d, 196), "0.13");
+    EXPECT_EQ(ItemText(d, 201), "電気ﾕｰｻﾞ材料");
+    EXPECT_EQ(ItemText(d, 204), "C3");
+    EXPECT_EQ(ItemText(d, 209), "");
+    EXPECT_EQ(ItemText(d, 214), "");
+    EXPECT_EQ(ItemText(d, 205), "") << "another kind shows no group text";
+    EXPECT_EQ(ItemText(d, 210), "電線");
     EXPECT_TRUE(d.GetDlgItem(1298)->IsWindowEnabled());
     d.OnVScroll(SB_PAGEDOWN, 0, nullptr);
     EXPECT_EQ(d.m_top, 5);
-    EXPECT_EQ(Item(d, 186), "材料5");
+    EXPECT_EQ(ItemText(d, 186), "材料5");
     d.OnVScroll(SB_PAGEDOWN, 0, nullptr);
     EXPECT_EQ(d.m_top, 10);
-    EXPECT_EQ(Item(d, 187), "材料11");
-    EXPECT_EQ(Item(d, 188), "");
-    EXPECT_EQ(Item(d, 203), "") << "rows past the count are empty";
+    EXPECT_EQ(ItemText(d, 187), "材料11");
+    EXPECT_EQ(ItemText(d, 188), "");
+    EXPECT_EQ(ItemText(d, 203), "") << "rows past the count are empty";
     d.OnVScroll(SB_PAGEDOWN, 0, nullptr);
     EXPECT_EQ(d.m_top, 10);
     d.OnVScroll(SB_PAGEUP, 0, nullptr);
@@ -82,7 +77,7 @@ TEST_F(CadDialogs, TotalsRowsPageByFiveAndShowUnmatchedCodes) {
     d.OnVScroll(SB_PAGEUP, 0, nullptr);
     EXPECT_EQ(d.m_top, 0);
     d.OnVScroll(SB_LINEDOWN, 0, nullptr);
-    EXPECT_EQ(Item(d, 203), "C3") << "the unmatched record shows its code wherever it scrolls to";
+    EXPECT_EQ(ItemText(d, 203), "C3") << "the unmatched record shows its code wherever it scrolls to";
     plat::test::SetCheck(d, 1118, 1);
     PressButton(d, 1);
   });
@@ -101,8 +96,8 @@ TEST_F(CadDialogs, FewRecordsAllMatchedDisableRegistration) {
     EXPECT_FALSE(d.GetDlgItem(1298)->IsWindowEnabled());
     d.OnVScroll(SB_LINEDOWN, 0, nullptr);
     EXPECT_EQ(d.m_top, 0);
-    EXPECT_EQ(Item(d, 189), "");
-    EXPECT_EQ(Item(d, 190), "");
+    EXPECT_EQ(ItemText(d, 189), "");
+    EXPECT_EQ(ItemText(d, 190), "");
     PressButton(d, 2);
   });
   CRzfShuukeiDlg dlg;
@@ -187,8 +182,8 @@ TEST_F(ChoiceDialog, ClicksChooseExistingDrawingsAndShowTheFocus) {
     EXPECT_TRUE(d.IsDlgButtonChecked(8106));
     EXPECT_TRUE(d.IsDlgButtonChecked(8108));
     EXPECT_TRUE(d.IsDlgButtonChecked(8112)) << "size digit 3";
-    EXPECT_EQ(Item(d, 1000), "二階平面図");
-    EXPECT_EQ(Item(d, 180), "作成者");
+    EXPECT_EQ(ItemText(d, 1000), "二階平面図");
+    EXPECT_EQ(ItemText(d, 180), "作成者");
     d.OnSlotButton(2, 1);
     d.OnSlotButton(4, 1);
     EXPECT_EQ(d.m_previewPath, "C:\\DATA\\E1-5.rzf");
@@ -202,7 +197,7 @@ TEST_F(ChoiceDialog, ClicksChooseExistingDrawingsAndShowTheFocus) {
     EXPECT_EQ(d.m_slots[1].chosen + d.m_slots[4].chosen, 0) << "a plain click keeps one";
     d.OnSlotButton(2, 0);
     EXPECT_EQ(d.m_previewPath, "");
-    EXPECT_EQ(Item(d, 1000), "");
+    EXPECT_EQ(ItemText(d, 1000), "");
     EXPECT_TRUE(d.IsDlgButtonChecked(8105));
     PressButton(d, 1);
     ASSERT_EQ(boxes_.boxes().size(), 1u);
@@ -314,25 +309,25 @@ TEST_F(ZaiRegDialog, NumberPadAndTransfers) {
     d.PressPad("CL");
     for (const char* k : {"1", "2", "000", "."}) d.PressPad(k);
     d.PressPad("5");
-    EXPECT_EQ(Item(d, 164), "12,000.5");
+    EXPECT_EQ(ItemText(d, 164), "12,000.5");
     d.PressPad("CL");
     d.PressPad("1");
     d.PressPad("0");
-    EXPECT_EQ(Item(d, 164), "10") << "an entry ending in 0 shows as typed";
+    EXPECT_EQ(ItemText(d, 164), "10") << "an entry ending in 0 shows as typed";
     d.Transfer(1000);
     ASSERT_EQ(boxes_.boxes().size(), 1u);
     EXPECT_EQ(boxes_.boxes()[0].text, "追加図面材料が設定されていません。");
     d.PressPad("CL");
     plat::test::SelectItem(d, 171, 0);
-    EXPECT_EQ(Item(d, 1124), "新器具");
-    EXPECT_EQ(Item(d, 213), "0.000");
+    EXPECT_EQ(ItemText(d, 1124), "新器具");
+    EXPECT_EQ(ItemText(d, 213), "0.000");
     for (const char* k : {"1", "2", "0"}) d.PressPad(k);
     d.Transfer(1000);
-    EXPECT_EQ(Item(d, 128), "120");
+    EXPECT_EQ(ItemText(d, 128), "120");
     EXPECT_EQ(d.m_pad, "0");
     for (const char* k : {"0", ".", "1", "2", "3", "4"}) d.PressPad(k);
     d.Transfer(1006);
-    EXPECT_EQ(Item(d, 213), "0.123");
+    EXPECT_EQ(ItemText(d, 213), "0.123");
     for (int i = 0; i < 9; ++i) d.PressPad("1");
     d.PressPad("1");
     EXPECT_EQ(boxes_.boxes().back().text, "これ以上設定できません。");
@@ -415,10 +410,10 @@ TEST_F(ZaiRegDialog, RegistrationFromTheTotalsTakesThemAgain) {
     });
     PressButton(d, 1298);
     EXPECT_EQ(d.m_count, 150);
-    EXPECT_EQ(Item(d, 185), "150");
+    EXPECT_EQ(ItemText(d, 185), "150");
     EXPECT_EQ(d.m_kinds[0], 1);
     EXPECT_FALSE(d.GetDlgItem(1298)->IsWindowEnabled());
-    EXPECT_EQ(Item(d, 201), "電気ﾕｰｻﾞ材料");
+    EXPECT_EQ(ItemText(d, 201), "電気ﾕｰｻﾞ材料");
     PressButton(d, 1);
   });
   CRzfShuukeiDlg dlg;

@@ -10,14 +10,11 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "dlg_rzfselect.h"
-#include "mainfrm.h"
-#include "plat/dialog.h"
+#include "estwindow.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings_general.h"
-#include "varo4app.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
@@ -58,7 +55,7 @@ void SaveDrawing(const std::string& path) {
   QorvDeleteDB(h.get());
 }
 
-class CadSessionWindow : public ViewEnv {
+class CadSessionWindow : public EstWindow {
  protected:
   void SetUp() override {
     ViewEnv::SetUp();
@@ -86,28 +83,8 @@ class CadSessionWindow : public ViewEnv {
   }
   void TearDown() override {
     unsetenv("ULDRA_CAD_CLOSE_MS");
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
+    EstWindow::TearDown();
   }
-  void Open() {
-    plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
-    ASSERT_EQ(1, view_->GetDocument()->m_level);
-  }
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
   plat::test::ProgramOwner programs_;
 };
 

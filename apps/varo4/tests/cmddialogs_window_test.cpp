@@ -8,7 +8,7 @@
 #include "dlg_koumokusel.h"
 #include "dlg_nebiki.h"
 #include "dlg_settings.h"
-#include "mainfrm.h"
+#include "dlgtext.h"
 #include "plat/dialog.h"
 #include "plat/keys.h"
 #include "plat/paint.h"
@@ -18,9 +18,8 @@
 #include "tirnel3/history.h"
 #include "tirnel3/param.h"
 #include "tirnel3/settings_calc.h"
-#include "varo4app.h"
+#include "estwindow.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
@@ -30,35 +29,14 @@ using plat::test::PressButton;
 using plat::test::SetCheck;
 using plat::test::SetControlText;
 
-class CmdDialogs : public ViewEnv {
+class CmdDialogs : public EstWindow {
  protected:
-  void TearDown() override {
-    if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
-  }
   void Open() {
     // The item choice opens with the estimate; "全項目へ" takes it to level 1.
-    driver.On(131, [](CDialog& d) { PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return view_->GetDocument()->m_level != -1;
-    }, 10000);
+    OpenWindow(driver);
+    if (!view_) return;
     doc_ = view_->GetDocument();
     ASSERT_NE(doc_->m_cur, nullptr);
-  }
-  void Cmd(UINT id) {
-    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
-    plat::PumpMessages(20);
   }
   // The dialog as the user sees it, into the run's picture folder.
   static void Shot(CDialog& d, const char* name) {
@@ -68,16 +46,8 @@ class CmdDialogs : public ViewEnv {
     const std::string out = plat::test::RunOutputFolder("varo4-cmddialogs") + "/" + name + ".png";
     EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out)) << name;
   }
-  static std::string Text(CDialog& d, int id) {
-    char buf[256] = {};
-    d.GetDlgItemText(id, buf, sizeof buf);
-    return buf;
-  }
 
   plat::test::DialogDriver driver;
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
   CVaro4Doc* doc_ = nullptr;
 };
 
@@ -210,7 +180,7 @@ TEST_F(CmdDialogs, MarkupScalesAndSaleRate) {
   view_->m_genkaByTanka = 30;
   driver.On(163, [&](CDialog& d) {
     Shot(d, "163-genkarate");
-    EXPECT_EQ("30", Text(d, 1000));
+    EXPECT_EQ("30", ItemText(d, 1000));
     SetControlText(d, 1000, "70");
     PressButton(d, IDOK);
   });

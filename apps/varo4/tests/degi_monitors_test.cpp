@@ -7,6 +7,7 @@
 
 #include "degipanel.h"
 #include "dlg_degimon.h"
+#include "dlgtext.h"
 #include "dunmar3/dunmar3.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
@@ -35,11 +36,6 @@ class DegiMonitors : public ::testing::Test {
     DegiEngine().view = nullptr;
   }
   CPavrelMonitor* Panel() { return static_cast<CPavrelMonitor*>(DegiPavrelMonitor()); }
-  std::string Text(CDialog* d, int id) {
-    char buf[128] = {};
-    d->GetDlgItemText(id, buf, sizeof buf);
-    return buf;
-  }
 
   plat::test::TempSuite suite;
   plat::MessageBoxScript boxes;
@@ -144,16 +140,16 @@ TEST_F(DegiMonitors, MultiplierDigitsAndBoardValues) {
   ASSERT_EQ(DegiAreaMonitorCmd(view.m_hWnd, 10, (1 << 16) | 1, 0), 1);
   DegiAreaMonitorCmd(view.m_hWnd, 98, 0, 0);
   CDialog* area = DegiAreaMonitor();
-  EXPECT_EQ(Text(area, 1016), "1.66");
+  EXPECT_EQ(ItemText(area, 1016), "1.66");
   AreaSetText(43, "12.00");
-  EXPECT_EQ(Text(area, 1010), "7.23");   // divided by the written 1.66
-  EXPECT_EQ(Text(area, 1312), "30.00");
+  EXPECT_EQ(ItemText(area, 1010), "7.23");   // divided by the written 1.66
+  EXPECT_EQ(ItemText(area, 1312), "30.00");
   area->CheckRadioButton(8105, 8107, 8107);
   EXPECT_EQ(AreaGet(46), "7.23");
   // A board of 0 gives a count of 0.
   plat::test::SetControlText(*area, 1012, "0");
   plat::test::PressButton(*area, 1313);
-  EXPECT_EQ(Text(area, 1010), "0.00");
+  EXPECT_EQ(ItemText(area, 1010), "0.00");
   plat::test::SetControlText(*area, 1011, "3");
   DegiAreaMonitorCmd(view.m_hWnd, 11, 0, 0);
   double h = 0, len = 0, w = 0;

@@ -9,21 +9,18 @@
 #include "degicomm/degicomm.h"
 #include "degipanel.h"
 #include "dlg_degimon.h"
-#include "mainfrm.h"
 #include "plat/dialog.h"
-#include "plat/paint.h"
 #include "plat/serial.h"
 #include "plat/window.h"
 #include "sheetedit.h"
-#include "varo4app.h"
+#include "estwindow.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
 namespace {
 
-class DegiView : public ViewEnv {
+class DegiView : public EstWindow {
  protected:
   void SetUp() override {
     ViewEnv::SetUp();
@@ -33,34 +30,15 @@ class DegiView : public ViewEnv {
     ASSERT_TRUE(player.CreateEx(0, nullptr, "player", WS_OVERLAPPED, RECT{0, 0, 10, 10}, nullptr, 0));
   }
   void TearDown() override {
-    if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+    CloseWindow();
     DegiEndSession(nullptr);
     DegiDisconnect(nullptr);
     ViewEnv::TearDown();
   }
   void Open() {
-    plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    driver.On(11043, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    frameHwnd_ = frame->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return view_->GetDocument()->m_level != -1;
-    }, 10000);
+    OpenWindow();
+    if (!view_) return;
     view_->m_soundWnd = player.m_hWnd;
-  }
-  void Cmd(UINT id) {
-    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
-    plat::PumpMessages(20);
   }
   // Presses on the tablet, then waits until the view has handled them.
   bool Until(const std::function<bool()>& done) {
@@ -69,12 +47,9 @@ class DegiView : public ViewEnv {
       return done();
     }, 20000);
   }
-  SheetBlock* Sheet() { return view_->GetDocument()->m_cur; }
 
   PtyTablet tablet;
   VoicePlayer player;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
 };
 
 TEST_F(DegiView, TakeOffsIntoARowAndACell) {

@@ -1,57 +1,93 @@
-// An open estimate window over a level-1 sheet written by the test: the frame, its view and
-// the document, closed when the test ends; screenshots into the run's shot folder.
+// An estimate window opened over the estimate the test wrote: the frame, its view and the
+// document, closed when the test ends; commands sent to the view; screenshots into the
+// run's shot folder.
 #pragma once
-#include <cstdlib>
 #include <string>
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/window.h"
+#include "shotdir.h"
 #include "varo4app.h"
 #include "viewfixture.h"
 
 extern CVaro4App theApp;
-
-inline std::string EstShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  return plat::test::RunOutputFolder("varo4-shots");
-}
 
 inline void EstShot(HWND wnd, const char* name) {
   ::ShowWindow(wnd, SW_SHOW);
   ::InvalidateRect(wnd, nullptr, TRUE);
   ::UpdateWindow(wnd);
   plat::PumpMessages(30);
-  EXPECT_TRUE(plat::test::SaveWindowPng(wnd, EstShotDir() + "/" + name)) << name;
+  EXPECT_TRUE(plat::test::SaveWindowPng(wnd, ShotDir() + "/" + name)) << name;
 }
 
 class EstWindow : public ViewEnv {
  protected:
   void TearDown() override {
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    CloseWindow();
+    ViewEnv::TearDown();
+  }
+  // Closes the frame, drops what is still queued and deletes the document.
+  void CloseWindow() {
+    if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
     plat::PumpMessages();
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
     if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
   }
-  // Writes the sheet, opens the window at level 1 and sizes the view.
-  void OpenWith(const SheetBlock* s) {
-    WriteLevel1(s);
-    plat::test::DialogDriver driver;
+  // Opens the window over what the test wrote. The item choice that opens with it (131, or
+  // 11043) is answered "全項目へ" through the given driver, which the test may go on using.
+  // view_ is set only when all went well.
+  void OpenFrame(plat::test::DialogDriver& driver) {
     driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
+    driver.On(11043, [](CDialog& d) { plat::test::PressButton(d, 2); });
     ASSERT_TRUE(theApp.OpenEstimateWindow());
     frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame_, nullptr);
     frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
+    CVaro4View* view = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view_ = view;
+  }
+  // The posted item choice loads the estimate: waits for it, generously.
+  void WaitLoaded() {
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return view_->GetDocument()->m_level != -1;
+    }, 10000);
+  }
+  // Opens the window and waits until the estimate is loaded.
+  void OpenWindow(plat::test::DialogDriver& driver) {
+    OpenFrame(driver);
+    if (view_) WaitLoaded();
+  }
+  void OpenWindow() {
+    plat::test::DialogDriver driver;
+    OpenWindow(driver);
+  }
+  // Opens the window, loaded at level 1.
+  void Open() {
+    OpenWindow();
+    if (!view_) return;
+    ASSERT_EQ(1, view_->GetDocument()->m_level);
+  }
+  // Writes the sheet, opens the window at level 1 and sizes the view.
+  void OpenWith(const SheetBlock* s) {
+    WriteLevel1(s);
+    OpenWindow();
+    if (!view_) return;
     ASSERT_NE(view_->GetDocument()->m_cur, nullptr);
     view_->MoveWindow(0, 0, 1200, 800);
     plat::PumpMessages(20);
   }
+  // A command of the view, as from its menu.
+  void Cmd(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    plat::PumpMessages(20);
+  }
+  // The text of the last message box, "" when none was shown.
+  std::string LastBox() { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }
   CVaro4Doc* Doc() { return view_->GetDocument(); }
   SheetBlock* Sheet() { return view_->GetDocument()->m_cur; }
   SheetRow& Row(int r) { return view_->GetDocument()->m_cur->rows[r]; }

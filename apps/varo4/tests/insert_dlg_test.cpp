@@ -10,6 +10,7 @@
 #include "plat/dc.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
+#include "shotdir.h"
 #include "plat/paths.h"
 #include "tirnel3/ledger.h"
 
@@ -19,12 +20,6 @@ using plat::test::SetCheck;
 
 namespace {
 
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
-    return (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
-  return (std::filesystem::temp_directory_path() / "varo4-shots").string();
-}
 void Shot(CDialog& d, const char* name) {
   std::filesystem::create_directories(ShotDir());
   EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/" + name));

@@ -7,6 +7,7 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
+#include "shotdir.h"
 #include "tirnel3/smallmst.h"
 
 using plat::test::PressButton;
@@ -14,13 +15,6 @@ using plat::test::SelectItem;
 using plat::test::SetCheck;
 
 namespace {
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
-    return (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
-  return (std::filesystem::temp_directory_path() / "varo4-shots").string();
-}
-
 int Count(CDialog& dlg, int id) { return static_cast<CListBox*>(dlg.GetDlgItem(id))->GetCount(); }
 std::string Text(CDialog& dlg, int id, int i) {
   CString t;

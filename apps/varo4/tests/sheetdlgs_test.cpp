@@ -11,6 +11,7 @@
 #include "dlg_sort.h"
 #include "dlg_tosuu.h"
 #include "dlgkingaku.h"
+#include "dlgtext.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
 #include "plat/gdi.h"
@@ -23,12 +24,6 @@ namespace {
 using plat::test::PressButton;
 using plat::test::SetCheck;
 using plat::test::SetControlText;
-
-std::string Text(CDialog& d, int id) {
-  char buf[256] = {};
-  d.GetDlgItemText(id, buf, sizeof buf);
-  return buf;
-}
 
 class SheetDlgs : public ViewEnv {
  protected:
@@ -85,14 +80,14 @@ TEST_F(SheetDlgs, AccessoryRowDialog) {
   dlg.m_mode = 1;
   dlg.m_rounding = 2;
   driver.On(142, [&](CDialog& d) {
-    EXPECT_EQ(Text(d, 137), "同上付属品");   // empty history
-    EXPECT_EQ(Text(d, 1078), "設定対象金額");
-    EXPECT_EQ(Text(d, 134), "1,234");
-    EXPECT_EQ(Text(d, 1083), "3");
+    EXPECT_EQ(ItemText(d, 137), "同上付属品");   // empty history
+    EXPECT_EQ(ItemText(d, 1078), "設定対象金額");
+    EXPECT_EQ(ItemText(d, 134), "1,234");
+    EXPECT_EQ(ItemText(d, 1083), "3");
     EXPECT_EQ(d.IsDlgButtonChecked(4092), 1u);
     PressButton(d, 8106);
-    EXPECT_EQ(Text(d, 1078), "設定対象数量");
-    EXPECT_EQ(Text(d, 134), "12");
+    EXPECT_EQ(ItemText(d, 1078), "設定対象数量");
+    EXPECT_EQ(ItemText(d, 134), "12");
     SetControlText(d, 1088, "15");
     SetControlText(d, 137, "支持金物");
     PressButton(d, IDOK);
@@ -105,7 +100,7 @@ TEST_F(SheetDlgs, AccessoryRowDialog) {
   // The name is offered first next time.
   CSijizaiSetDlg next;
   driver.On(142, [&](CDialog& d) {
-    EXPECT_EQ(Text(d, 137), "支持金物");
+    EXPECT_EQ(ItemText(d, 137), "支持金物");
     PressButton(d, IDCANCEL);
   });
   EXPECT_EQ(next.DoModal(), IDCANCEL);
@@ -122,7 +117,7 @@ TEST_F(SheetDlgs, CostRateAndTextSizes) {
     dlg.m_rate = 30;
     bool stayed = false;
     driver.On(163, [&](CDialog& d) {
-      EXPECT_EQ(Text(d, 1000), "30");
+      EXPECT_EQ(ItemText(d, 1000), "30");
       SetControlText(d, 1000, c.typed);
       PressButton(d, IDOK);
       stayed = d.m_hWnd && IsWindowVisible(d.m_hWnd);
@@ -157,7 +152,7 @@ TEST_F(SheetDlgs, SymbolGroup) {
   dlg.m_group = 9;
   driver.On(10001, [&](CDialog& d) {
     EXPECT_EQ(d.IsDlgButtonChecked(1110), 1u);
-    EXPECT_EQ(Text(d, 1110), "G9");
+    EXPECT_EQ(ItemText(d, 1110), "G9");
     PressButton(d, 1305);
     PressButton(d, IDOK);
   });
@@ -181,9 +176,9 @@ TEST_F(SheetDlgs, DwellingUnitsAndMarkup) {
   dlg.m_count = 1;
   driver.On(125, [&](CDialog& d) {
     ::SendMessage(d.m_hWnd, WM_VSCROLL, SB_LINEDOWN, (LPARAM)::GetDlgItem(d.m_hWnd, 182));
-    EXPECT_EQ(Text(d, 180), "1");
+    EXPECT_EQ(ItemText(d, 180), "1");
     ::SendMessage(d.m_hWnd, WM_VSCROLL, SB_LINEUP, (LPARAM)::GetDlgItem(d.m_hWnd, 182));
-    EXPECT_EQ(Text(d, 180), "2");
+    EXPECT_EQ(ItemText(d, 180), "2");
     SetControlText(d, 1000, "住戸");
     PressButton(d, 181);
   });
@@ -195,7 +190,7 @@ TEST_F(SheetDlgs, DwellingUnitsAndMarkup) {
   w.m_choice = 1;
   driver.On(155, [&](CDialog& d) {
     EXPECT_EQ(d.IsDlgButtonChecked(8106), 1u);
-    EXPECT_EQ(Text(d, 1000), "10");
+    EXPECT_EQ(ItemText(d, 1000), "10");
     PressButton(d, 8108);
     SetControlText(d, 1000, "150");
     PressButton(d, IDOK);
@@ -221,7 +216,7 @@ TEST_F(SheetDlgs, SortConditions) {
   CSortCondDlg dlg;
   driver.On(137, [&](CDialog& d) {
     EXPECT_EQ(d.IsDlgButtonChecked(8106), 1u);
-    EXPECT_EQ(Text(d, 108), "3");
+    EXPECT_EQ(ItemText(d, 108), "3");
     PressButton(d, 8107);
     SetControlText(d, 108, "-2");
     PressButton(d, IDOK);

@@ -5,18 +5,13 @@
 #include <string>
 
 #include "dlg_tannipal.h"
+#include "dlgtext.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "tirnel3/smallmst.h"
 #include "viewfixture.h"
 
 namespace {
-
-std::string Caption(CDialog& d, int id) {
-  char buf[64] = {};
-  d.GetDlgItemText(id, buf, sizeof buf);
-  return buf;
-}
 
 class TanniPalette : public ViewEnv {
  protected:
@@ -38,20 +33,20 @@ TEST_F(TanniPalette, CaptionsPagesAndTrades) {
   ASSERT_NE(pal->m_hWnd, nullptr);
   EXPECT_EQ(pal->IsDlgButtonChecked(8105), 1u);
   const char* row0[4] = {"m", "本", "個", "式"};
-  for (int j = 0; j < 4; ++j) EXPECT_EQ(Caption(*pal, CTanniPalette::buttonIds[j]), row0[j]);
-  EXPECT_EQ(Caption(*pal, 106), "台");
-  EXPECT_EQ(Caption(*pal, 8), "");
+  for (int j = 0; j < 4; ++j) EXPECT_EQ(ItemText(*pal, CTanniPalette::buttonIds[j]), row0[j]);
+  EXPECT_EQ(ItemText(*pal, 106), "台");
+  EXPECT_EQ(ItemText(*pal, 8), "");
   // Line down stops at page 21, which shows slots 84-99.
   for (int i = 0; i < 30; ++i) ::SendMessage(pal->m_hWnd, WM_VSCROLL, SB_LINEDOWN, (LPARAM)::GetDlgItem(pal->m_hWnd, 1100));
   EXPECT_EQ(pal->page, 21);
   plat::test::PressButton(*pal, 8106);
   EXPECT_EQ(v.view->m_tanniTrade, 2);
   EXPECT_EQ(pal->page, 21);
-  EXPECT_EQ(Caption(*pal, 105), "T84");
-  EXPECT_EQ(Caption(*pal, 18), "T99");
+  EXPECT_EQ(ItemText(*pal, 105), "T84");
+  EXPECT_EQ(ItemText(*pal, 18), "T99");
   ::SendMessage(pal->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), (LPARAM)::GetDlgItem(pal->m_hWnd, 1100));
   EXPECT_EQ(pal->page, 0);
-  EXPECT_EQ(Caption(*pal, 106), "T4");
+  EXPECT_EQ(ItemText(*pal, 106), "T4");
   {
     std::string out;
     if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)

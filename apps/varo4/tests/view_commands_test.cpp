@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainfrm.h"
 #include "plat/dialog.h"
-#include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/window.h"
 #include "printcopy.h"
@@ -18,45 +16,22 @@
 #include "tirnel3/fileops.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
-#include "varo4app.h"
+#include "estwindow.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
 namespace {
 
-class Varo4Commands : public ViewEnv {
+class Varo4Commands : public EstWindow {
  protected:
   void TearDown() override {
-    if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+    CloseWindow();
     SetPrintHook(nullptr);
     ViewEnv::TearDown();
   }
-  void Open() {
-    // The item selection opens first; "全項目へ" takes it to level 1.
-    plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    driver.On(11043, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return view_->GetDocument()->m_level != -1;
-    }, 10000);
-  }
-  void Cmd(UINT id) {
-    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
-    plat::PumpMessages(20);
-  }
+  // The item selection opens first; "全項目へ" takes it to level 1.
+  void Open() { OpenWindow(); }
   int Mark(UINT id) {
     CCmdUI ui;
     ui.m_nID = id;
@@ -64,11 +39,6 @@ class Varo4Commands : public ViewEnv {
     return ui.checked;
   }
   CToolBarCtrl& Bar() { return frame_->m_wndToolBar.GetToolBarCtrl(); }
-  std::string LastBox() { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }
-
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
 };
 
 TEST_F(Varo4Commands, TheGateNamesTheRunningWork) {
@@ -392,10 +362,7 @@ TEST_F(Varo4Commands, ExpenseInsertButtons) {
   for (const SheetRow& r : view_->GetDocument()->m_cur->rows) count += r.kind == 4;
   EXPECT_EQ(1, count) << "the second press overwrites the first row";
   {
-    const char* bin = std::getenv("ULDRA_TEST_BIN");
-    const std::string out = (bin && *bin) ? (std::filesystem::path(bin).parent_path() / "varo4-shots").string()
-                                          : (std::filesystem::temp_directory_path() / "varo4-shots").string();
-    std::filesystem::create_directories(out);
+    const std::string out = ShotDir();
     plat::PumpMessages(50);
     EXPECT_TRUE(plat::test::SaveWindowPng(frame_->m_hWnd, out + "/expense-row.png"));
   }

@@ -3,15 +3,12 @@
 // switch.
 #include <cstring>
 
-#include "mainfrm.h"
-#include "plat/dialog.h"
+#include "estwindow.h"
 #include "plat/paths.h"
 #include "seams.h"
 #include "sheetedit.h"
 #include "tirnel3/ledger.h"
-#include "varo4app.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
@@ -25,31 +22,14 @@ SheetRow ItemRow(int kind, const char* name, int slot) {
   return r;
 }
 
-class ViewInsert : public ViewEnv {
+class ViewInsert : public EstWindow {
  protected:
-  void TearDown() override {
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
-  }
   void Open() {
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
+    OpenWindow(driver);
+    if (!view_) return;
     ASSERT_EQ(1, view_->GetDocument()->m_level);
     boxes.Clear();
   }
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
   plat::test::DialogDriver driver;
 };
 

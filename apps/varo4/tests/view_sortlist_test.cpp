@@ -12,6 +12,7 @@
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
+#include "shotdir.h"
 #include "tirnel3/master.h"
 #include "tirnel3/zairec.h"
 #include "varo4ids.h"
@@ -215,12 +216,7 @@ TEST_F(ViewSortList, MaterialListItems) {
       d.rcItem.bottom += 20 * i;
       v.view->OnDrawItem(IDC_ZAILIST1 + list, &d);
     }
-  std::string out;
-  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
-    out = (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
-  else
-    out = (std::filesystem::temp_directory_path() / "varo4-shots").string();
-  std::filesystem::create_directories(out);
+  const std::string out = ShotDir();
   EXPECT_TRUE(plat::SaveDCImagePng(shot, out + "/zailists-items.png"));
   DeleteDC(shot);
 }

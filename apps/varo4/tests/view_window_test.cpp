@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "mainfrm.h"
 #include "plat/dialog.h"
 #include "plat/gdi.h"
 #include "plat/imm.h"
@@ -17,40 +16,20 @@
 #include "plat/window.h"
 #include "sheetedit.h"
 #include "tirnel3/settings_general.h"
-#include "varo4app.h"
+#include "estwindow.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
 namespace {
 
-// Where the screenshots go: $ULDRA_SHOT_DIR, else "varo4-shots" in the build tree.
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  return plat::test::RunOutputFolder("varo4-shots");
-}
-
-class Varo4Window : public ViewEnv {
+class Varo4Window : public EstWindow {
  protected:
-  void TearDown() override {
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
-  }
   void Open() {
     // The item selection opens first; "全項目へ" takes it to level 1.
     plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
+    OpenFrame(driver);
+    if (!view_) return;
     plat::PumpMessages(50);
     // The posted item choice loads the estimate: wait for it, generously.
     for (int i = 0; i < 250 && view_->m_firstCommand == (UINT)IDC_KOUMOKU_SEL &&
@@ -84,10 +63,6 @@ class Varo4Window : public ViewEnv {
     for (int i = 0; i < bar.GetCount(); ++i) ids.push_back(bar.GetItemID(i));
     return ids;
   }
-
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
 };
 
 TEST_F(Varo4Window, FrameMenusToolbarAndItsMessages) {

@@ -11,19 +11,16 @@
 #include "plat/keys.h"
 #include "zaiwidths.h"
 
-#include "mainfrm.h"
-#include "plat/dialog.h"
+#include "estwindow.h"
 #include "plat/paths.h"
 #include "sheetedit.h"
 #include "tirnel3/master.h"
-#include "varo4app.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
 namespace {
-class ZaiListsWindow : public ViewEnv {
+class ZaiListsWindow : public EstWindow {
  protected:
   void SetUp() override {
     ViewEnv::SetUp();
@@ -50,26 +47,6 @@ class ZaiListsWindow : public ViewEnv {
     items[1].salePrices[0] = 30;
     ASSERT_EQ(1, UpdateZaiMst3(items, 1, 10, 20, 2, 1, 0));
   }
-  void TearDown() override {
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
-  }
-  void Open() {
-    plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
-    ASSERT_EQ(1, view_->GetDocument()->m_level);
-  }
   void ChooseItem(int i) {
     view_->LoadZaiMasterLists();
     ASSERT_EQ(1, view_->m_pZaiList[0]->GetCount());
@@ -81,9 +58,6 @@ class ZaiListsWindow : public ViewEnv {
     ASSERT_EQ(2, view_->m_pZaiList[2]->GetCount());
     view_->m_pZaiList[2]->SetCurSel(i);
   }
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
 };
 
 TEST_F(ZaiListsWindow, ItemBecomesAPricedRowAtTheAppendPlace) {

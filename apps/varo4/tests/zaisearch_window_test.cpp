@@ -4,29 +4,18 @@
 #include <filesystem>
 
 #include "dlg_zaisearch.h"
-#include "mainfrm.h"
-#include "plat/dialog.h"
-#include "plat/paint.h"
+#include "estwindow.h"
 #include "plat/paths.h"
 #include "seams.h"
 #include "sheetedit.h"
 #include "tirnel3/master.h"
-#include "varo4app.h"
 #include "varo4ids.h"
-#include "viewfixture.h"
 
 CVaro4App theApp;
 
 namespace {
 using plat::test::PressButton;
 using plat::test::SetCheck;
-
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
-  if (const char* bin = std::getenv("ULDRA_TEST_BIN"); bin && *bin)
-    return (std::filesystem::path(bin).parent_path() / "varo4-shots").string();
-  return (std::filesystem::temp_directory_path() / "varo4-shots").string();
-}
 
 ZaiItemRec ItemRec(int no, const char* name) {
   ZaiItemRec r{};
@@ -36,7 +25,7 @@ ZaiItemRec ItemRec(int no, const char* name) {
   return r;
 }
 
-class ZaiSearchWindow : public ViewEnv {
+class ZaiSearchWindow : public EstWindow {
  protected:
   void SetUp() override {
     ViewEnv::SetUp();
@@ -66,25 +55,9 @@ class ZaiSearchWindow : public ViewEnv {
     ZaiItemRec c[1] = {ItemRec(3, "vvf器具")};
     ASSERT_EQ(1, UpdateZaiMst3(c, 7, 20, 5, 1, 1, 0));
   }
-  void TearDown() override {
-    if (frame_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages();
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
-    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
-    ViewEnv::TearDown();
-  }
   void Open() {
-    plat::test::DialogDriver driver;
-    driver.On(131, [](CDialog& d) { plat::test::PressButton(d, 2); });
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    frameHwnd_ = frame_->m_hWnd;
-    view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
-    ASSERT_NE(view_, nullptr);
-    for (int i = 0; i < 250 && view_->GetDocument()->m_level == -1; ++i) plat::PumpMessages(20);
-    ASSERT_EQ(1, view_->GetDocument()->m_level);
+    EstWindow::Open();
+    if (HasFatalFailure()) return;
     view_->m_trade = 1;
     view_->m_mstKind = 0;
     view_->LoadZaiMasterLists();
@@ -94,10 +67,6 @@ class ZaiSearchWindow : public ViewEnv {
     return {view_->m_pZaiList[0]->GetCurSel(), view_->m_pZaiList[1]->GetCurSel(),
             view_->m_pZaiList[2]->GetCurSel()};
   }
-  std::string LastBox() { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }
-  CMainFrame* frame_ = nullptr;
-  HWND frameHwnd_ = nullptr;
-  CVaro4View* view_ = nullptr;
 };
 
 TEST_F(ZaiSearchWindow, StepwiseBatchAndClose) {

@@ -4,6 +4,7 @@
 // 151, 158).
 #include "dlg_auxpal.h"
 
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/resources.h"
@@ -221,11 +222,5 @@ const plat::DialogTemplate kDialogs[] = {
 }  // namespace
 
 void RegisterAuxPaletteResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dlgkingaku.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/controls.h"
@@ -28,24 +29,6 @@ bool SingleSheet() { return Varo4StartParam.tanpyou != 0; }
 bool SingleLayout(const CVaro4View* v) { return SingleSheet() && v->m_screenLayout != 2; }
 
 int CurColumn(const CVaro4View* v) { return v->GetColumnKind(v->m_topRow, v->m_curCell); }
-
-// A number text drawn into a display control: right-aligned, one line, vertically centred,
-// in the gothic face as high as the control.
-void DrawDisplay(HWND dialog, int id, const char* text) {
-  HWND item = GetDlgItem(dialog, id);
-  if (!item) return;
-  InvalidateRect(item, nullptr, TRUE);
-  UpdateWindow(item);
-  RECT r{};
-  GetClientRect(item, &r);
-  HDC dc = GetDC(item);
-  if (!dc) return;
-  LOGFONT lf{};
-  MakeLogFont(&lf, "ＭＳ ゴシック", r.bottom - r.top, 0, 400, 0, 0, 0);
-  SetBkMode(dc, TRANSPARENT);
-  DrawText2(dc, text, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, 100, 1, RGB(0, 0, 0), &lf, 0, 0);
-  ReleaseDC(item, dc);
-}
 
 void MovePaletteTo(HWND wnd, int x, int y) {
   RECT r{};
@@ -247,7 +230,7 @@ BOOL CCounterPalette::OnInitDialog() {
   return TRUE;
 }
 
-void CCounterPalette::ShowCount() { DrawDisplay(m_hWnd, 108, m_count.c_str()); }
+void CCounterPalette::ShowCount() { DrawDlgItemNumber(m_hWnd, 108, m_count.c_str()); }
 
 void CCounterPalette::OnShowWindow(BOOL show, UINT status) {
   CAuxPalette::OnShowWindow(show, status);
@@ -343,7 +326,7 @@ BOOL CDenCalPalette::OnInitDialog() {
   return TRUE;
 }
 
-void CDenCalPalette::ShowDisplay() { DrawDisplay(m_hWnd, 108, m_calc.Display().c_str()); }
+void CDenCalPalette::ShowDisplay() { DrawDlgItemNumber(m_hWnd, 108, m_calc.Display().c_str()); }
 
 void CDenCalPalette::OnPaint() {
   CAuxPalette::OnPaint();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dunmar3/dunmar3.h"
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/crt.h"
 #include "plat/gdi.h"
@@ -90,13 +91,7 @@ const plat::DialogTemplate kDialogs[] = {
 };
 
 void RegisterDegiResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }
 
 CPavrelMonitor* g_pavrel = nullptr;
@@ -105,6 +100,22 @@ CDegiLengthMonitor* g_length = nullptr;
 CDegiAreaMonitor* g_area = nullptr;
 
 CWnd* MainParent() { return AfxGetMainWnd(); }
+
+// Shows the monitor of the given dialog without taking the focus; one of each kind is open
+// at a time. 1: it is open, 0: it could not be made.
+template <class Monitor>
+int OpenMonitor(Monitor*& open, HWND view, LPARAM data, int templateId) {
+  if (open) return 1;
+  RegisterDegiResources();
+  open = new Monitor(view, data);
+  if (!open->Create(templateId, MainParent())) {
+    delete open;
+    open = nullptr;
+    return 0;
+  }
+  open->ShowWindow(SW_SHOWNOACTIVATE);
+  return 1;
+}
 
 void CopyOut(LPARAM data, const std::string& text, size_t max = kDegiMonText - 1) {
   if (!data) return;
@@ -448,18 +459,7 @@ void CPavrelMonitor::PostNcDestroy() {
 }
 
 int PavrelMonitorCmd(HWND view, int code, LPARAM data, int mode) {
-  if (mode == 0 && code == 10) {
-    if (g_pavrel) return 1;
-    RegisterDegiResources();
-    g_pavrel = new CPavrelMonitor(view, data);
-    if (!g_pavrel->Create(3438, MainParent())) {
-      delete g_pavrel;
-      g_pavrel = nullptr;
-      return 0;
-    }
-    g_pavrel->ShowWindow(SW_SHOWNOACTIVATE);
-    return 1;
-  }
+  if (mode == 0 && code == 10) return OpenMonitor(g_pavrel, view, data, 3438);
   CPavrelMonitor* m = g_pavrel;
   if (!m || !m->m_hWnd) return 0;
   if (mode == 1) {
@@ -579,18 +579,7 @@ void CDegiLengthMonitor::PostNcDestroy() {
 }
 
 int DegiLengthMonitorCmd(HWND view, int code, LPARAM data, int mode) {
-  if (mode == 0 && code == 10) {
-    if (g_length) return 1;
-    RegisterDegiResources();
-    g_length = new CDegiLengthMonitor(view, data);
-    if (!g_length->Create(10004, MainParent())) {
-      delete g_length;
-      g_length = nullptr;
-      return 0;
-    }
-    g_length->ShowWindow(SW_SHOWNOACTIVATE);
-    return 1;
-  }
+  if (mode == 0 && code == 10) return OpenMonitor(g_length, view, data, 10004);
   CDegiLengthMonitor* m = g_length;
   if (!m || !m->m_hWnd) return 0;
   if (mode == 1) {
@@ -685,18 +674,7 @@ void CDegiAreaMonitor::PostNcDestroy() {
 }
 
 int DegiAreaMonitorCmd(HWND view, int code, LPARAM data, int mode) {
-  if (mode == 0 && code == 10) {
-    if (g_area) return 1;
-    RegisterDegiResources();
-    g_area = new CDegiAreaMonitor(view, data);
-    if (!g_area->Create(10005, MainParent())) {
-      delete g_area;
-      g_area = nullptr;
-      return 0;
-    }
-    g_area->ShowWindow(SW_SHOWNOACTIVATE);
-    return 1;
-  }
+  if (mode == 0 && code == 10) return OpenMonitor(g_area, view, data, 10005);
   CDegiAreaMonitor* m = g_area;
   if (!m || !m->m_hWnd) return 0;
   if (mode == 1) {

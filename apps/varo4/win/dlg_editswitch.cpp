@@ -1,5 +1,6 @@
 #include "dlg_editswitch.h"
 
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
@@ -23,13 +24,7 @@ const plat::DialogTemplate kDialogs[] = {
 }  // namespace
 
 void RegisterEditSwitchResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }
 
 CEditSwitchDlg::CEditSwitchDlg(CWnd* parent) : CDialog(171, parent) {

@@ -1,5 +1,6 @@
 // The templates of the insertion dialogs 3426, 11044 and 124 and the material search 208.
 #include "dlg_insert.h"
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -129,11 +130,5 @@ const plat::DialogTemplate kDialogs[] = {
 }  // namespace
 
 void RegisterInsertDialogResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }

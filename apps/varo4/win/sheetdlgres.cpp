@@ -2,6 +2,7 @@
 // program's; positions are in dialog units.
 #include "sheetdlgres.h"
 
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/resources.h"
@@ -238,11 +239,5 @@ const plat::DialogTemplate kDialogs[] = {
 }  // namespace
 
 void RegisterSheetDialogResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }

@@ -3,6 +3,7 @@
 #include "dlg_aidsmall.h"
 #include "dlg_koumokusel.h"
 #include "dlg_rowattr.h"
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -216,11 +217,5 @@ const plat::DialogTemplate kDialogs[] = {
 }  // namespace
 
 void RegisterVaro4AidsResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }

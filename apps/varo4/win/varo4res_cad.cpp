@@ -1,6 +1,7 @@
 // Dialog tables of the CAD link.
 #include "varo4res_cad.h"
 
+#include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -182,11 +183,5 @@ const plat::DialogTemplate kDialogs[] = {
 }  // namespace
 
 void RegisterVaro4CadResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
+  RegisterDialogTable(kDialogs);
 }

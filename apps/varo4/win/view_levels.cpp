@@ -29,24 +29,22 @@ int CVaro4View::RunKoumokuSel() {
   // the view and its document are gone when the dialog returns, and nothing more is done.
   const HWND self = m_hWnd;
   if (!single) {
+    // Both item choices start on the document's place and hand back the chosen one.
+    auto choose = [&](auto& dlg) {
+      dlg.m_baseName = (const char*)doc->m_fileName;
+      dlg.m_level = doc->m_level;
+      dlg.m_block = doc->m_curBlock;
+      dlg.m_parentBlock = doc->m_parentBlock;
+      result = (int)dlg.DoModal();
+      level = dlg.m_level, block = dlg.m_block, parent = dlg.m_parentBlock;
+      t1 = dlg.m_title1, t2 = dlg.m_title2;
+    };
     if (GetKaisouIni() == 3) {
       CKoumokuSelDlg dlg(this, &m_koumokuTrade);
-      dlg.m_baseName = (const char*)doc->m_fileName;
-      dlg.m_level = doc->m_level;
-      dlg.m_block = doc->m_curBlock;
-      dlg.m_parentBlock = doc->m_parentBlock;
-      result = (int)dlg.DoModal();
-      level = dlg.m_level, block = dlg.m_block, parent = dlg.m_parentBlock;
-      t1 = dlg.m_title1, t2 = dlg.m_title2;
+      choose(dlg);
     } else {
       CKoumokuSel2Dlg dlg(this, m_trade);
-      dlg.m_baseName = (const char*)doc->m_fileName;
-      dlg.m_level = doc->m_level;
-      dlg.m_block = doc->m_curBlock;
-      dlg.m_parentBlock = doc->m_parentBlock;
-      result = (int)dlg.DoModal();
-      level = dlg.m_level, block = dlg.m_block, parent = dlg.m_parentBlock;
-      t1 = dlg.m_title1, t2 = dlg.m_title2;
+      choose(dlg);
     }
     if (!::IsWindow(self)) return IDCANCEL;
   }
