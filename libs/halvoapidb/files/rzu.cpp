@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/extras.h"
 #include "files/files.h"
 #include "files/rzu.h"
 #include "halvoapidb/qorvraster.h"
@@ -493,32 +494,16 @@ bool WriteRecord(Writer& w, QorvElemNode* n, int depth = 0) {
   } else if (k == 32) {
     count = (uint32_t)n->count;
   }
-  // Tags and data entries.
-  uint32_t tags[3][2];
-  int tagCount = 0;
-  for (int type : {8, 210, 212}) {
-    int v = QorvGetTag(n, type);
-    if (v) tags[tagCount][0] = (uint32_t)type, tags[tagCount][1] = (uint32_t)v, ++tagCount;
-  }
-  char text[257] = {};
-  uint8_t user[256];
-  bool hasText = QorvGetTagString(n, text) != 0;
-  bool hasUser = QorvGet256UserData(n, user) != 0;
+  ElementExtras x;  // tags and data entries
+  CollectExtras(n, x);
   uint8_t prefix[8] = {};  // the marker word 0, the counts
-  prefix[2] = (uint8_t)tagCount;
-  prefix[3] = (uint8_t)(hasText + hasUser);
+  prefix[2] = (uint8_t)x.tagCount;
+  prefix[3] = (uint8_t)(x.hasText + x.hasUser);
   Wr32(prefix + 4, count);
   if (!w.W(prefix, 8)) return false;
   if (!w.W(r.body, (size_t)RzuBodySize(k == 22 ? 21 : k))) return false;
   if (k == 5) {
-    const char* t = (const char*)QorvRefAddress(qorv_rec::U32(e, QE_TEXT_REF), w.h);
-    // A longer text is stored as its first 255 bytes and a zero (length 256).
-    char cut[257] = {};
-    size_t n = t ? strnlen(t, 256) : 0;
-    if (n > 255) n = 255;
-    if (n) std::memcpy(cut, t, n);
-    uint16_t len = (uint16_t)(n + 1);
-    if (!w.W(&len, 2) || !w.W(cut, len)) return false;
+    if (!WriteRecordText(w.f, w.h, e)) return false;
   } else if (k == 50) {
     HGLOBAL pic = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, 113);
     uint32_t len = qorv_rec::U32(e, 125);
@@ -528,15 +513,7 @@ bool WriteRecord(Writer& w, QorvElemNode* n, int depth = 0) {
     if (p) GlobalUnlock(pic);
     if (!ok) return false;
   }
-  if (tagCount && !w.W(tags, 8u * tagCount)) return false;
-  if (hasText) {
-    uint32_t head[2] = {36, (uint32_t)strnlen(text, 256) + 1};
-    if (!w.W(head, 8) || !w.W(text, head[1])) return false;
-  }
-  if (hasUser) {
-    uint32_t head[2] = {37, 256};
-    if (!w.W(head, 8) || !w.W(user, 256)) return false;
-  }
+  if (!WriteExtras(w.f, x)) return false;
   for (QorvElemNode* m : members)
     if (!WriteRecord(w, m, depth + 1)) return false;
   return true;
