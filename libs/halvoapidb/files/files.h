@@ -29,6 +29,14 @@ bool ValidCoordinate(double v);
 uint32_t StampOfDate(const int16_t date[7]);
 bool DateOfStamp(uint32_t stamp, int16_t date[7]);
 uint32_t NowStamp();
+// Today's date in the seven-word form (all zero when the clock cannot be read).
+void NowDate(int16_t d[7]);
+// Copies the text of src (at most srcSize bytes) into dst, cut to dstSize - 1 bytes, and
+// fills the rest of dst with zeros.
+void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize);
+// A layer entry of len bytes: "cccccccccc-name" gives the code (10 bytes and a zero) and the
+// name; any other entry is the name alone (code left as it is).
+void SplitLayerEntry(const char* entry, size_t len, char* code, char* name);
 
 // Preview pictures (HBITMAP values as void*).
 bool WritePreview(void* bitmap, plat::RiffFile* f, bool withFileHeader);

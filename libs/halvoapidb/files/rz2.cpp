@@ -37,17 +37,6 @@ constexpr int kMaxDepth = 64;
 constexpr uint32_t kMaxLinkData = 64u << 20;
 constexpr uint32_t kHeadSize = sizeof(Rz2HeadRecord), kPageSize = sizeof(Rz2PageRecord);
 
-void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize) {
-  size_t n = strnlen(src, srcSize);
-  if (n > dstSize - 1) n = dstSize - 1;
-  std::memcpy(dst, src, n);
-  std::memset(dst + n, 0, dstSize - n);
-}
-
-void NowDate(int16_t d[7]) {
-  if (!DateOfStamp(NowStamp(), d)) std::memset(d, 0, 14);
-}
-
 }  // namespace
 
 void InfoToRz2(const QorvDbInfo& src, Rz2HeadRecord& r, QorvDbHandle* h) {
@@ -136,13 +125,7 @@ void Rz2ToInfo(const Rz2HeadRecord& r, QorvDbInfo& d, QorvDbHandle* h) {
     if (!block) continue;
     std::memset(block, 0, 257);
     d.layers.name[i] = ref;
-    if (len > 10 && entry[10] == '-') {
-      std::memcpy(d.layers.code[i], entry, 10);
-      d.layers.code[i][10] = 0;
-      std::memcpy(block, entry + 11, len - 11);
-    } else {
-      std::memcpy(block, entry, len);
-    }
+    SplitLayerEntry(entry, len, d.layers.code[i], block);
   }
 }
 
