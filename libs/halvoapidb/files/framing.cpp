@@ -42,6 +42,15 @@ bool FileIn::Text32(char* slot, size_t room) {
   return ok;
 }
 
+bool FinishForm(plat::RiffFile* f, plat::RiffChunk* form, int32_t* status) {
+  f->Ascend(form);
+  if (g_writeFailed || f->WriteFailed() || !f->Commit()) {
+    *status |= 4;
+    return false;
+  }
+  return true;
+}
+
 std::vector<QorvElemNode*> GroupMembers(Store* s, QorvElemNode* head) {
   std::vector<QorvElemNode*> out;
   for (QorvElemNode* n = s->Node(head->member); n && (int)out.size() < head->count;) {

@@ -42,6 +42,25 @@ struct FileIn {
   bool Text32(char* slot, size_t room);
 };
 
+// Writes one chunk with body() (true when written) in between. False, with 0x20 in *status
+// when the chunk cannot be made or 4 when a write to o failed, when the body was not written.
+template <class Body>
+bool WriteChunk(plat::RiffFile* f, uint32_t id, const FileOut& o, int32_t* status, Body body) {
+  plat::RiffChunk ck;
+  if (!f->CreateChunk(&ck, id)) {
+    *status |= 0x20;
+    return false;
+  }
+  bool ok = body();
+  f->Ascend(&ck);
+  if (!ok) *status |= o.ok ? 0 : 4;
+  return ok;
+}
+
+// Closes the form and puts the file in place. False, with 4 in *status, when anything
+// failed to be written.
+bool FinishForm(plat::RiffFile* f, plat::RiffChunk* form, int32_t* status);
+
 // The direct members of a group head (kinds 21, 22 and 70 are groups), in order.
 std::vector<QorvElemNode*> GroupMembers(Store* s, QorvElemNode* head);
 

@@ -9,6 +9,7 @@
 
 #include "files/extras.h"
 #include "files/files.h"
+#include "files/framing.h"
 #include "files/rzu.h"
 #include "halvoapidb/qorvraster.h"
 #include "model/library.h"
@@ -637,12 +638,7 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
       }
     }
   }
-  f->Ascend(&form);
-  if (g_writeFailed || f->WriteFailed() || !f->Commit()) {
-    *status |= 4;
-    return 0;
-  }
-  return 1;
+  return FinishForm(f.get(), &form, status) ? 1 : 0;
 }
 
 }  // namespace qorv

@@ -871,7 +871,7 @@ int SaveRzx(const char* path, QorvDbHandle* h, int32_t* status) {
     *status |= 8;
     return 0;
   }
-  RiffChunk form, ck;
+  RiffChunk form;
   if (!f->CreateRiff(&form, kFormQvc)) {
     *status |= 0x20;
     return 0;
@@ -881,43 +881,18 @@ int SaveRzx(const char* path, QorvDbHandle* h, int32_t* status) {
     return 0;
   }
   Saver w{h, s, Out{f.get()}, {}};
-  if (!f->CreateChunk(&ck, kHead)) {
-    *status |= 0x20;
-    return 0;
-  }
-  WriteHead(w.o, h, s, *info);
-  f->Ascend(&ck);
-  if (!w.o.ok) {
-    *status |= 4;
-    return 0;
-  }
-  if (!f->CreateChunk(&ck, kFgrp)) {
-    *status |= 0x20;
-    return 0;
-  }
-  bool ok = WriteFigureDefinitions(w);
-  f->Ascend(&ck);
-  if (!ok) {
-    *status |= w.o.ok ? 0 : 4;
-    return 0;
-  }
-  if (!f->CreateChunk(&ck, kElem)) {
-    *status |= 0x20;
-    return 0;
-  }
-  for (QorvElemNode* n = s->Node(h->firstElem); n && ok; n = s->Node(n->next))
-    if (Writable(w, n, false)) ok = WriteElement(w, n, false);
-  f->Ascend(&ck);
-  if (!ok) {
-    *status |= w.o.ok ? 0 : 4;
-    return 0;
-  }
-  f->Ascend(&form);
-  if (g_writeFailed || f->WriteFailed() || !f->Commit()) {
-    *status |= 4;
-    return 0;
-  }
-  return 1;
+  bool written = WriteChunk(f.get(), kHead, w.o, status, [&] {
+    WriteHead(w.o, h, s, *info);
+    return w.o.ok;
+  });
+  written = written && WriteChunk(f.get(), kFgrp, w.o, status, [&] { return WriteFigureDefinitions(w); });
+  written = written && WriteChunk(f.get(), kElem, w.o, status, [&] {
+    bool ok = true;
+    for (QorvElemNode* n = s->Node(h->firstElem); n && ok; n = s->Node(n->next))
+      if (Writable(w, n, false)) ok = WriteElement(w, n, false);
+    return ok;
+  });
+  return written && FinishForm(f.get(), &form, status) ? 1 : 0;
 }
 
 }  // namespace qorv
