@@ -9,6 +9,15 @@
 
 namespace qorv {
 
+// The chunks the drawing forms share: preview, head, figure definitions, elements, raster.
+inline constexpr uint32_t kBmp = plat::RiffFourCC('b', 'm', 'p', ' ');
+inline constexpr uint32_t kHead = plat::RiffFourCC('h', 'e', 'a', 'd');
+inline constexpr uint32_t kFgrp = plat::RiffFourCC('f', 'g', 'r', 'p');
+inline constexpr uint32_t kElem = plat::RiffFourCC('e', 'l', 'e', 'm');
+inline constexpr uint32_t kRstr = plat::RiffFourCC('r', 's', 't', 'r');
+// How deep groups may nest in a drawing file.
+inline constexpr int kMaxDepth = 64;
+
 // Length of the text s (at most limit bytes) without splitting a Shift-JIS character.
 size_t CutSjisLength(const char* s, size_t limit);
 // Copies at most limit bytes of src into dst (cut as above) and ends it with a zero.

@@ -29,11 +29,6 @@ namespace qorv {
 namespace {
 
 constexpr uint32_t kForm = RiffFourCC('R', 'Z', '2', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
-constexpr int kMaxDepth = 64;
 constexpr uint32_t kMaxLinkData = 64u << 20;
 constexpr uint32_t kHeadSize = sizeof(Rz2HeadRecord), kPageSize = sizeof(Rz2PageRecord);
 

@@ -25,13 +25,7 @@ namespace qorv {
 namespace {
 
 constexpr uint32_t kFormRzu = RiffFourCC('R', 'Z', 'U', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
-constexpr uint32_t kRstr = RiffFourCC('r', 's', 't', 'r');
 constexpr uint32_t kMaxKind53 = 102400;
-constexpr int kMaxDepth = 64;  // nested groups in a file
 constexpr uint32_t kRasterHeader = 112;
 
 // The version of the file being read, for the record readers.

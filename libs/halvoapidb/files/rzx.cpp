@@ -29,13 +29,8 @@ namespace {
 
 constexpr uint32_t kFormQvc = RiffFourCC('Q', 'V', 'C', ' ');
 constexpr uint32_t kFormRzx = RiffFourCC('R', 'Z', 'X', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
 constexpr uint32_t kLayerBlock = 11652, kOldLayerBlock = 15620;
 constexpr uint32_t kPageRec = sizeof(QorvPageRec), kOldPageRec = 102125;
-constexpr int kMaxDepth = 64;
 constexpr uint32_t kMaxLinkData = 64u << 20;
 
 bool g_storeFailed = false;

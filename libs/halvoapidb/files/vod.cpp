@@ -25,13 +25,7 @@ namespace {
 constexpr uint32_t kFormVod = RiffFourCC('V', 'O', 'D', ' ');
 constexpr uint32_t kFormFdaf = RiffFourCC('F', 'D', 'A', 'F');
 constexpr uint32_t kImg = RiffFourCC('i', 'm', 'g', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
-constexpr uint32_t kRstr = RiffFourCC('r', 's', 't', 'r');
 constexpr uint32_t kPrty = RiffFourCC('p', 'r', 't', 'y');
-constexpr int kMaxDepth = 64;
 constexpr int kMaxTags = 50, kMaxData = 5;
 
 // What the record code needs to know of the file being read: its form, the version of its
