@@ -9,6 +9,15 @@
 
 namespace qorv {
 
+// The chunks the drawing forms share: preview, head, figure definitions, elements, raster.
+inline constexpr uint32_t kBmp = plat::RiffFourCC('b', 'm', 'p', ' ');
+inline constexpr uint32_t kHead = plat::RiffFourCC('h', 'e', 'a', 'd');
+inline constexpr uint32_t kFgrp = plat::RiffFourCC('f', 'g', 'r', 'p');
+inline constexpr uint32_t kElem = plat::RiffFourCC('e', 'l', 'e', 'm');
+inline constexpr uint32_t kRstr = plat::RiffFourCC('r', 's', 't', 'r');
+// How deep groups may nest in a drawing file.
+inline constexpr int kMaxDepth = 64;
+
 // Length of the text s (at most limit bytes) without splitting a Shift-JIS character.
 size_t CutSjisLength(const char* s, size_t limit);
 // Copies at most limit bytes of src into dst (cut as above) and ends it with a zero.
@@ -29,6 +38,14 @@ bool ValidCoordinate(double v);
 uint32_t StampOfDate(const int16_t date[7]);
 bool DateOfStamp(uint32_t stamp, int16_t date[7]);
 uint32_t NowStamp();
+// Today's date in the seven-word form (all zero when the clock cannot be read).
+void NowDate(int16_t d[7]);
+// Copies the text of src (at most srcSize bytes) into dst, cut to dstSize - 1 bytes, and
+// fills the rest of dst with zeros.
+void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize);
+// A layer entry of len bytes: "cccccccccc-name" gives the code (10 bytes and a zero) and the
+// name; any other entry is the name alone (code left as it is).
+void SplitLayerEntry(const char* entry, size_t len, char* code, char* name);
 
 // Preview pictures (HBITMAP values as void*).
 bool WritePreview(void* bitmap, plat::RiffFile* f, bool withFileHeader);

@@ -94,14 +94,16 @@ uint32_t NowStamp() { return (uint32_t)(uint64_t)time(nullptr); }
 
 namespace {
 
-void NowDate(int16_t d[7]) {
-  if (!DateOfStamp(NowStamp(), d)) std::memset(d, 0, 14);
-}
-
 // Offsets of the six texts in the header.
 constexpr int kTextAt[6] = {1065, 2635, 2892, 3149, 3406, 3663};
 char* HeaderText(QorvDbInfo& i, int k) { return reinterpret_cast<char*>(&i) + kTextAt[k]; }
 const char* HeaderText(const QorvDbInfo& i, int k) { return reinterpret_cast<const char*>(&i) + kTextAt[k]; }
+
+}  // namespace
+
+void NowDate(int16_t d[7]) {
+  if (!DateOfStamp(NowStamp(), d)) std::memset(d, 0, 14);
+}
 
 void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize) {
   size_t n = strnlen(src, srcSize);
@@ -110,7 +112,15 @@ void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize) {
   std::memset(dst + n, 0, dstSize - n);
 }
 
-}  // namespace
+void SplitLayerEntry(const char* entry, size_t len, char* code, char* name) {
+  if (len > 10 && entry[10] == '-') {
+    std::memcpy(code, entry, 10);
+    code[10] = 0;
+    std::memcpy(name, entry + 11, len - 11);
+  } else {
+    std::memcpy(name, entry, len);
+  }
+}
 
 int DbInfoToHead(const QorvDbInfo& src, DrawingHeadRecord& r, QorvDbHandle* h, bool vod) {
   std::memset(&r, 0, sizeof r);
@@ -227,13 +237,7 @@ int HeadToDbInfo(const DrawingHeadRecord& r, QorvDbInfo& d, QorvDbHandle* h, boo
       std::memcpy(block, r.layer[i], 32);
       continue;
     }
-    if (len > 10 && entry[10] == '-') {
-      std::memcpy(d.layers.code[i], entry, 10);
-      d.layers.code[i][10] = 0;
-      std::memcpy(block, entry + 11, len - 11);
-    } else {
-      std::memcpy(block, entry, len);
-    }
+    SplitLayerEntry(entry, len, d.layers.code[i], block);
   }
   return 1;
 }

@@ -10,6 +10,7 @@
 
 #include "files/coder.h"
 #include "files/files.h"
+#include "files/framing.h"
 #include "files/rz2.h"
 #include "halvoapidb/qorvdrawparam.h"
 #include "halvoapidb/qorvraster.h"
@@ -28,24 +29,8 @@ namespace qorv {
 namespace {
 
 constexpr uint32_t kForm = RiffFourCC('R', 'Z', '2', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
-constexpr int kMaxDepth = 64;
 constexpr uint32_t kMaxLinkData = 64u << 20;
 constexpr uint32_t kHeadSize = sizeof(Rz2HeadRecord), kPageSize = sizeof(Rz2PageRecord);
-
-void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize) {
-  size_t n = strnlen(src, srcSize);
-  if (n > dstSize - 1) n = dstSize - 1;
-  std::memcpy(dst, src, n);
-  std::memset(dst + n, 0, dstSize - n);
-}
-
-void NowDate(int16_t d[7]) {
-  if (!DateOfStamp(NowStamp(), d)) std::memset(d, 0, 14);
-}
 
 }  // namespace
 
@@ -135,13 +120,7 @@ void Rz2ToInfo(const Rz2HeadRecord& r, QorvDbInfo& d, QorvDbHandle* h) {
     if (!block) continue;
     std::memset(block, 0, 257);
     d.layers.name[i] = ref;
-    if (len > 10 && entry[10] == '-') {
-      std::memcpy(d.layers.code[i], entry, 10);
-      d.layers.code[i][10] = 0;
-      std::memcpy(block, entry + 11, len - 11);
-    } else {
-      std::memcpy(block, entry, len);
-    }
+    SplitLayerEntry(entry, len, d.layers.code[i], block);
   }
 }
 
@@ -367,19 +346,10 @@ bool SizedLink(int32_t type, bool element) {
 }
 bool HandleLinkType(int32_t t) { return (t >= 1 && t <= 5) || t == 8 || t == 36 || t == 37 || t == 210 || t == 212; }
 bool ElementLinkType(int32_t t) { return HandleLinkType(t) || t == 250; }
-bool IsGroup(uint16_t k) { return k == 21 || k == 22 || k == 70; }
 
 // ---- writing ------------------------------------------------------------------------------------
 
-struct Out {
-  RiffFile* f;
-  bool ok = true;
-  void Put(const void* p, size_t n) {
-    if (ok && n && !WriteFileBytes(n, p, f)) ok = false;
-  }
-  template <class T>
-  void Val(T v) { Put(&v, sizeof v); }
-};
+using Out = FileOut;
 
 void WriteLink(Out& o, Store* s, const QorvDbLink& l, bool element) {
   QorvDbLink copy = l;
@@ -455,25 +425,12 @@ struct Saver {
   std::map<const QorvElemNode*, uint32_t> ordinals;  // figure definitions written, 1-based
 };
 
-std::vector<QorvElemNode*> Members(Store* s, QorvElemNode* head) {
-  std::vector<QorvElemNode*> out;
-  for (QorvElemNode* n = s->Node(head->member); n && (int)out.size() < head->count;) {
-    if (n->head != head->self) break;
-    out.push_back(n);
-    QorvElemNode* last = n;
-    if (IsGroup(KindOf(n)) && n->count > 0) last = SubtreeEnd(s, n);
-    if (!last) break;
-    n = s->Node(last->member);
-  }
-  return out;
-}
-
 // Written: the kinds of the records, groups with a written member; never draw groups.
 bool Writable(Saver& w, QorvElemNode* n, int depth = 0) {
   uint16_t k = KindOf(n);
   if (!RecordLength(k) || depth > kMaxDepth) return false;
   if (k != 21 && k != 22) return true;
-  for (QorvElemNode* m : Members(w.s, n))
+  for (QorvElemNode* m : GroupMembers(w.s, n))
     if (Writable(w, m, depth + 1)) return true;
   return false;
 }
@@ -485,7 +442,7 @@ bool WriteElement(Saver& w, QorvElemNode* n, int depth = 0) {
   ReadOut(w.h, n, &e);
   std::vector<QorvElemNode*> members;
   if (k == 21 || k == 22)
-    for (QorvElemNode* m : Members(w.s, n))
+    for (QorvElemNode* m : GroupMembers(w.s, n))
       if (Writable(w, m, depth + 1)) members.push_back(m);
   uint8_t rec[168];
   ElementToRecord(e, rec);
@@ -581,7 +538,7 @@ bool WriteFigureDefinitions(Saver& w) {
   for (QorvElemNode* d : defs) {
     if (!marked[d]) continue;
     std::vector<QorvElemNode*> members;
-    for (QorvElemNode* m : Members(w.s, d))
+    for (QorvElemNode* m : GroupMembers(w.s, d))
       if (Writable(w, m)) members.push_back(m);
     w.o.Val<uint8_t>(0);
     w.o.Val<uint32_t>(w.ordinals[d]);
@@ -596,24 +553,7 @@ bool WriteFigureDefinitions(Saver& w) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-struct In {
-  RiffFile* f;
-  bool ok = true;
-  bool Get(void* p, size_t n) {
-    if (ok && n && !ReadFileBytes(n, p, f)) ok = false;
-    return ok;
-  }
-  template <class T>
-  T Val() {
-    T v{};
-    Get(&v, sizeof v);
-    return v;
-  }
-  bool Skip(uint64_t n) {
-    if (!ok || n > f->Remaining()) return ok = false;
-    return f->Seek(f->Tell() + n);
-  }
-};
+using In = FileIn;
 
 struct Loader {
   QorvDbHandle* h;
@@ -633,12 +573,6 @@ struct ReadRecord {
   std::vector<uint8_t> text, picture;
   std::vector<QorvDbLink> links;
 };
-
-void DropLinks(Store* s, std::vector<QorvDbLink>& links) {
-  for (QorvDbLink& l : links)
-    if (l.data) s->ReleaseRef(l.data);
-  links.clear();
-}
 
 // The attached data of an element: types 1, 8, 210, 212 (4 bytes), 2 (8), 3, 4, 36, 37
 // (a 257-byte block), 5 and 250 (a buffer of their length); other types are skipped.
@@ -769,35 +703,9 @@ QorvElemNode* Store1(Loader& ld, ReadRecord& r, QorvElemNode* group) {
     textRef = QorvRefRegister(text, QORV_REF_CALLER, ld.h);
     qorv_rec::SetU32(e, QE_TEXT_REF, textRef);
   } else if (r.kind == 50) {
-    for (int at : {105, 109, 113, 125}) qorv_rec::SetU32(e, at, 0);
-    std::vector<uint8_t> raw;
-    if (e.b[141] == 1) {
-      if (!UnpackPayload(r.picture.data(), r.picture.size(), raw)) return nullptr;
-      e.b[141] = 0;
-    } else {
-      raw = std::move(r.picture);
-    }
-    if (!raw.empty()) {
-      pic = GlobalAlloc(GHND, raw.size());
-      if (!pic) return nullptr;
-      std::memcpy(GlobalLock(pic), raw.data(), raw.size());
-      GlobalUnlock(pic);
-      qorv_rec::SetU32(e, 113, (uint32_t)(uintptr_t)pic);
-      qorv_rec::SetU32(e, 125, (uint32_t)raw.size());
-    }
+    if (!TakePicture(e, r.picture, &pic)) return nullptr;
   } else if (r.kind == 55) {
-    for (int at : {QR_TIFF, QR_TIFF_LEN, QR_BITMAP, QR_BITMAP_SIZE}) qorv_rec::SetU32(e, at, 0);
-    tiff = GlobalAlloc(GHND, r.picture.empty() ? 1 : r.picture.size());
-    if (!tiff) return nullptr;
-    std::memcpy(GlobalLock(tiff), r.picture.data(), r.picture.size());
-    GlobalUnlock(tiff);
-    qorv_rec::SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)tiff);
-    qorv_rec::SetU32(e, QR_TIFF_LEN, (uint32_t)r.picture.size());
-    if (!QorvExpandRstrData(ld.h, &e, 1)) {
-      if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
-      GlobalFree(tiff);
-      return nullptr;
-    }
+    if (!TakeRaster(ld.h, e, r.picture, &tiff)) return nullptr;
   }
   QorvElemNode* n = nullptr;
   uint16_t k = r.kind;
@@ -813,11 +721,7 @@ QorvElemNode* Store1(Loader& ld, ReadRecord& r, QorvElemNode* group) {
   }
   if (textRef) QorvRefRelease(textRef, ld.h);
   if (!n) {
-    if (pic) GlobalFree(pic);
-    if (tiff) {
-      if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
-      GlobalFree(tiff);
-    }
+    FreeTaken(e, pic, tiff);
     DropLinks(ld.s, r.links);
     ld.storeFailed = true;
     return nullptr;
@@ -1057,7 +961,7 @@ int SaveRz2(const char* path, QorvDbHandle* h, int32_t* status) {
     *status |= 8;
     return 0;
   }
-  RiffChunk form, ck;
+  RiffChunk form;
   if (!f->CreateRiff(&form, kForm)) {
     *status |= 0x20;
     return 0;
@@ -1067,43 +971,18 @@ int SaveRz2(const char* path, QorvDbHandle* h, int32_t* status) {
     return 0;
   }
   Saver w{h, s, Out{f.get()}, {}};
-  if (!f->CreateChunk(&ck, kHead)) {
-    *status |= 0x20;
-    return 0;
-  }
-  WriteHead(w.o, h, s, *info);
-  f->Ascend(&ck);
-  if (!w.o.ok) {
-    *status |= 4;
-    return 0;
-  }
-  if (!f->CreateChunk(&ck, kFgrp)) {
-    *status |= 0x20;
-    return 0;
-  }
-  bool ok = WriteFigureDefinitions(w);
-  f->Ascend(&ck);
-  if (!ok) {
-    *status |= w.o.ok ? 0 : 4;
-    return 0;
-  }
-  if (!f->CreateChunk(&ck, kElem)) {
-    *status |= 0x20;
-    return 0;
-  }
-  for (QorvElemNode* n = s->Node(h->firstElem); n && ok; n = s->Node(n->next))
-    if (KindOf(n) != 31 && Writable(w, n)) ok = WriteElement(w, n);
-  f->Ascend(&ck);
-  if (!ok) {
-    *status |= w.o.ok ? 0 : 4;
-    return 0;
-  }
-  f->Ascend(&form);
-  if (g_writeFailed || f->WriteFailed() || !f->Commit()) {
-    *status |= 4;
-    return 0;
-  }
-  return 1;
+  bool written = WriteChunk(f.get(), kHead, w.o, status, [&] {
+    WriteHead(w.o, h, s, *info);
+    return w.o.ok;
+  });
+  written = written && WriteChunk(f.get(), kFgrp, w.o, status, [&] { return WriteFigureDefinitions(w); });
+  written = written && WriteChunk(f.get(), kElem, w.o, status, [&] {
+    bool ok = true;
+    for (QorvElemNode* n = s->Node(h->firstElem); n && ok; n = s->Node(n->next))
+      if (KindOf(n) != 31 && Writable(w, n)) ok = WriteElement(w, n);
+    return ok;
+  });
+  return written && FinishForm(f.get(), &form, status) ? 1 : 0;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "files/extras.h"
 #include "files/files.h"
+#include "files/framing.h"
 #include "files/rzu.h"
 #include "halvoapidb/qorvraster.h"
 #include "model/library.h"
@@ -23,13 +25,7 @@ namespace qorv {
 namespace {
 
 constexpr uint32_t kFormRzu = RiffFourCC('R', 'Z', 'U', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
-constexpr uint32_t kRstr = RiffFourCC('r', 's', 't', 'r');
 constexpr uint32_t kMaxKind53 = 102400;
-constexpr int kMaxDepth = 64;  // nested groups in a file
 constexpr uint32_t kRasterHeader = 112;
 
 // The version of the file being read, for the record readers.
@@ -493,32 +489,16 @@ bool WriteRecord(Writer& w, QorvElemNode* n, int depth = 0) {
   } else if (k == 32) {
     count = (uint32_t)n->count;
   }
-  // Tags and data entries.
-  uint32_t tags[3][2];
-  int tagCount = 0;
-  for (int type : {8, 210, 212}) {
-    int v = QorvGetTag(n, type);
-    if (v) tags[tagCount][0] = (uint32_t)type, tags[tagCount][1] = (uint32_t)v, ++tagCount;
-  }
-  char text[257] = {};
-  uint8_t user[256];
-  bool hasText = QorvGetTagString(n, text) != 0;
-  bool hasUser = QorvGet256UserData(n, user) != 0;
+  ElementExtras x;  // tags and data entries
+  CollectExtras(n, x);
   uint8_t prefix[8] = {};  // the marker word 0, the counts
-  prefix[2] = (uint8_t)tagCount;
-  prefix[3] = (uint8_t)(hasText + hasUser);
+  prefix[2] = (uint8_t)x.tagCount;
+  prefix[3] = (uint8_t)(x.hasText + x.hasUser);
   Wr32(prefix + 4, count);
   if (!w.W(prefix, 8)) return false;
   if (!w.W(r.body, (size_t)RzuBodySize(k == 22 ? 21 : k))) return false;
   if (k == 5) {
-    const char* t = (const char*)QorvRefAddress(qorv_rec::U32(e, QE_TEXT_REF), w.h);
-    // A longer text is stored as its first 255 bytes and a zero (length 256).
-    char cut[257] = {};
-    size_t n = t ? strnlen(t, 256) : 0;
-    if (n > 255) n = 255;
-    if (n) std::memcpy(cut, t, n);
-    uint16_t len = (uint16_t)(n + 1);
-    if (!w.W(&len, 2) || !w.W(cut, len)) return false;
+    if (!WriteRecordText(w.f, w.h, e)) return false;
   } else if (k == 50) {
     HGLOBAL pic = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, 113);
     uint32_t len = qorv_rec::U32(e, 125);
@@ -528,15 +508,7 @@ bool WriteRecord(Writer& w, QorvElemNode* n, int depth = 0) {
     if (p) GlobalUnlock(pic);
     if (!ok) return false;
   }
-  if (tagCount && !w.W(tags, 8u * tagCount)) return false;
-  if (hasText) {
-    uint32_t head[2] = {36, (uint32_t)strnlen(text, 256) + 1};
-    if (!w.W(head, 8) || !w.W(text, head[1])) return false;
-  }
-  if (hasUser) {
-    uint32_t head[2] = {37, 256};
-    if (!w.W(head, 8) || !w.W(user, 256)) return false;
-  }
+  if (!WriteExtras(w.f, x)) return false;
   for (QorvElemNode* m : members)
     if (!WriteRecord(w, m, depth + 1)) return false;
   return true;
@@ -660,12 +632,7 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
       }
     }
   }
-  f->Ascend(&form);
-  if (g_writeFailed || f->WriteFailed() || !f->Commit()) {
-    *status |= 4;
-    return 0;
-  }
-  return 1;
+  return FinishForm(f.get(), &form, status) ? 1 : 0;
 }
 
 }  // namespace qorv

@@ -10,6 +10,7 @@
 
 #include "files/coder.h"
 #include "files/files.h"
+#include "files/framing.h"
 #include "files/rzx.h"
 #include "halvoapidb/qorvdrawparam.h"
 #include "halvoapidb/qorvraster.h"
@@ -28,13 +29,8 @@ namespace {
 
 constexpr uint32_t kFormQvc = RiffFourCC('Q', 'V', 'C', ' ');
 constexpr uint32_t kFormRzx = RiffFourCC('R', 'Z', 'X', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
 constexpr uint32_t kLayerBlock = 11652, kOldLayerBlock = 15620;
 constexpr uint32_t kPageRec = sizeof(QorvPageRec), kOldPageRec = 102125;
-constexpr int kMaxDepth = 64;
 constexpr uint32_t kMaxLinkData = 64u << 20;
 
 bool g_storeFailed = false;
@@ -69,23 +65,7 @@ bool IsGroup(uint16_t k) { return k == 21 || k == 22 || k == 70; }
 
 // ---- writing ------------------------------------------------------------------------------------
 
-struct Out {
-  RiffFile* f;
-  bool ok = true;
-  void Put(const void* p, size_t n) {
-    if (ok && n && !WriteFileBytes(n, p, f)) ok = false;
-  }
-  template <class T>
-  void Val(T v) { Put(&v, sizeof v); }
-  void Text32(const char* slot) {  // u32 n, then the text with its zero
-    uint32_t n = (uint32_t)strnlen(slot, 256);
-    char buf[257];
-    std::memcpy(buf, slot, n);
-    buf[n] = 0;
-    Val<uint32_t>(n + 1);
-    Put(buf, n + 1);
-  }
-};
+using Out = FileOut;
 
 void WriteLayerNames(Out& o, Store* s, const QorvLayerInfo& li) {
   uint16_t count = 0;
@@ -212,24 +192,11 @@ struct Saver {
   std::map<const QorvElemNode*, uint32_t> ordinals;  // figure definitions written, 1-based
 };
 
-std::vector<QorvElemNode*> Members(Store* s, QorvElemNode* head) {
-  std::vector<QorvElemNode*> out;
-  for (QorvElemNode* n = s->Node(head->member); n && (int)out.size() < head->count;) {
-    if (n->head != head->self) break;
-    out.push_back(n);
-    QorvElemNode* last = n;
-    if (IsGroup(KindOf(n)) && n->count > 0) last = SubtreeEnd(s, n);
-    if (!last) break;
-    n = s->Node(last->member);
-  }
-  return out;
-}
-
 bool Writable(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
   uint16_t k = KindOf(n);
   if (!RecordSize(k) || depth > kMaxDepth) return false;
   if (!IsGroup(k) || (k == 70 && insideDef)) return true;
-  for (QorvElemNode* m : Members(w.s, n))
+  for (QorvElemNode* m : GroupMembers(w.s, n))
     if (Writable(w, m, insideDef, depth + 1)) return true;
   return false;
 }
@@ -247,7 +214,7 @@ bool WriteElement(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
   ReadOut(w.h, n, &e);
   std::vector<QorvElemNode*> members;
   if (IsGroup(k) && !(k == 70 && insideDef))
-    for (QorvElemNode* m : Members(w.s, n))
+    for (QorvElemNode* m : GroupMembers(w.s, n))
       if (Writable(w, m, insideDef, depth + 1)) members.push_back(m);
   uint32_t fixed = RecordSize(k);
   std::vector<uint8_t> tail;  // the variable part after the fixed bytes
@@ -347,7 +314,7 @@ bool WriteFigureDefinitions(Saver& w) {
   for (QorvElemNode* d : defs) {
     if (!marked[d]) continue;
     std::vector<QorvElemNode*> members;
-    for (QorvElemNode* m : Members(w.s, d))
+    for (QorvElemNode* m : GroupMembers(w.s, d))
       if (Writable(w, m, true)) members.push_back(m);
     w.o.Val<uint8_t>(0);
     w.o.Val<uint32_t>(w.ordinals[d]);
@@ -362,35 +329,7 @@ bool WriteFigureDefinitions(Saver& w) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-struct In {
-  RiffFile* f;
-  bool ok = true;
-  bool Get(void* p, size_t n) {
-    if (ok && n && !ReadFileBytes(n, p, f)) ok = false;
-    return ok;
-  }
-  template <class T>
-  T Val() {
-    T v{};
-    Get(&v, sizeof v);
-    return v;
-  }
-  bool Skip(uint64_t n) {
-    if (!ok || n > f->Remaining()) return ok = false;
-    return f->Seek(f->Tell() + n);
-  }
-  // A text of u32 length into a slot of `room` bytes (the rest skipped).
-  bool Text32(char* slot, size_t room) {
-    uint32_t n = Val<uint32_t>();
-    if (!ok || n > f->Remaining()) return ok = false;
-    std::memset(slot, 0, room);
-    size_t keep = n < room - 1 ? n : room - 1;
-    Get(slot, keep);
-    Skip(n - keep);
-    slot[room - 1] = 0;
-    return ok;
-  }
-};
+using In = FileIn;
 
 bool ReadLayerNames(In& in, Store* s, QorvLayerInfo& li) {
   uint16_t count = in.Val<uint16_t>();
@@ -451,12 +390,6 @@ struct ReadRecord {
   std::vector<uint8_t> text, picture;
   std::vector<QorvDbLink> links;
 };
-
-void DropLinks(Store* s, std::vector<QorvDbLink>& links) {
-  for (QorvDbLink& l : links)
-    if (l.data) s->ReleaseRef(l.data);
-  links.clear();
-}
 
 Rec ReadAttached(Loader& ld, ReadRecord& r) {
   In& in = ld.in;
@@ -555,35 +488,9 @@ QorvElemNode* Store1(Loader& ld, ReadRecord& r, QorvElemNode* group) {
     textRef = QorvRefRegister(text, QORV_REF_CALLER, ld.h);
     qorv_rec::SetU32(e, QE_TEXT_REF, textRef);
   } else if (r.kind == 50) {
-    for (int at : {105, 109, 113, 125}) qorv_rec::SetU32(e, at, 0);
-    std::vector<uint8_t> raw;
-    if (e.b[141] == 1) {
-      if (!UnpackPayload(r.picture.data(), r.picture.size(), raw)) return nullptr;
-      e.b[141] = 0;
-    } else {
-      raw = std::move(r.picture);
-    }
-    if (!raw.empty()) {
-      pic = GlobalAlloc(GHND, raw.size());
-      if (!pic) return nullptr;
-      std::memcpy(GlobalLock(pic), raw.data(), raw.size());
-      GlobalUnlock(pic);
-      qorv_rec::SetU32(e, 113, (uint32_t)(uintptr_t)pic);
-      qorv_rec::SetU32(e, 125, (uint32_t)raw.size());
-    }
+    if (!TakePicture(e, r.picture, &pic)) return nullptr;
   } else if (r.kind == 55) {
-    for (int at : {QR_TIFF, QR_TIFF_LEN, QR_BITMAP, QR_BITMAP_SIZE}) qorv_rec::SetU32(e, at, 0);
-    tiff = GlobalAlloc(GHND, r.picture.empty() ? 1 : r.picture.size());
-    if (!tiff) return nullptr;
-    std::memcpy(GlobalLock(tiff), r.picture.data(), r.picture.size());
-    GlobalUnlock(tiff);
-    qorv_rec::SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)tiff);
-    qorv_rec::SetU32(e, QR_TIFF_LEN, (uint32_t)r.picture.size());
-    if (!QorvExpandRstrData(ld.h, &e, 1)) {
-      if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
-      GlobalFree(tiff);
-      return nullptr;
-    }
+    if (!TakeRaster(ld.h, e, r.picture, &tiff)) return nullptr;
   }
   QorvElemNode* def = nullptr;
   if ((r.kind == 32 || r.kind == 70) && r.ordinal >= 1 && r.ordinal <= ld.defs.size()) def = ld.defs[r.ordinal - 1];
@@ -603,11 +510,7 @@ QorvElemNode* Store1(Loader& ld, ReadRecord& r, QorvElemNode* group) {
   }
   if (textRef) QorvRefRelease(textRef, ld.h);
   if (!n) {
-    if (pic) GlobalFree(pic);
-    if (tiff) {
-      if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
-      GlobalFree(tiff);
-    }
+    FreeTaken(e, pic, tiff);
     DropLinks(ld.s, r.links);
     g_storeFailed = true;
     return nullptr;
@@ -963,7 +866,7 @@ int SaveRzx(const char* path, QorvDbHandle* h, int32_t* status) {
     *status |= 8;
     return 0;
   }
-  RiffChunk form, ck;
+  RiffChunk form;
   if (!f->CreateRiff(&form, kFormQvc)) {
     *status |= 0x20;
     return 0;
@@ -973,43 +876,18 @@ int SaveRzx(const char* path, QorvDbHandle* h, int32_t* status) {
     return 0;
   }
   Saver w{h, s, Out{f.get()}, {}};
-  if (!f->CreateChunk(&ck, kHead)) {
-    *status |= 0x20;
-    return 0;
-  }
-  WriteHead(w.o, h, s, *info);
-  f->Ascend(&ck);
-  if (!w.o.ok) {
-    *status |= 4;
-    return 0;
-  }
-  if (!f->CreateChunk(&ck, kFgrp)) {
-    *status |= 0x20;
-    return 0;
-  }
-  bool ok = WriteFigureDefinitions(w);
-  f->Ascend(&ck);
-  if (!ok) {
-    *status |= w.o.ok ? 0 : 4;
-    return 0;
-  }
-  if (!f->CreateChunk(&ck, kElem)) {
-    *status |= 0x20;
-    return 0;
-  }
-  for (QorvElemNode* n = s->Node(h->firstElem); n && ok; n = s->Node(n->next))
-    if (Writable(w, n, false)) ok = WriteElement(w, n, false);
-  f->Ascend(&ck);
-  if (!ok) {
-    *status |= w.o.ok ? 0 : 4;
-    return 0;
-  }
-  f->Ascend(&form);
-  if (g_writeFailed || f->WriteFailed() || !f->Commit()) {
-    *status |= 4;
-    return 0;
-  }
-  return 1;
+  bool written = WriteChunk(f.get(), kHead, w.o, status, [&] {
+    WriteHead(w.o, h, s, *info);
+    return w.o.ok;
+  });
+  written = written && WriteChunk(f.get(), kFgrp, w.o, status, [&] { return WriteFigureDefinitions(w); });
+  written = written && WriteChunk(f.get(), kElem, w.o, status, [&] {
+    bool ok = true;
+    for (QorvElemNode* n = s->Node(h->firstElem); n && ok; n = s->Node(n->next))
+      if (Writable(w, n, false)) ok = WriteElement(w, n, false);
+    return ok;
+  });
+  return written && FinishForm(f.get(), &form, status) ? 1 : 0;
 }
 
 }  // namespace qorv

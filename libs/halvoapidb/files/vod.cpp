@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "files/extras.h"
 #include "files/files.h"
+#include "files/framing.h"
 #include "files/rzu.h"
 #include "files/vod.h"
 #include "model/library.h"
@@ -23,13 +25,7 @@ namespace {
 constexpr uint32_t kFormVod = RiffFourCC('V', 'O', 'D', ' ');
 constexpr uint32_t kFormFdaf = RiffFourCC('F', 'D', 'A', 'F');
 constexpr uint32_t kImg = RiffFourCC('i', 'm', 'g', ' ');
-constexpr uint32_t kBmp = RiffFourCC('b', 'm', 'p', ' ');
-constexpr uint32_t kHead = RiffFourCC('h', 'e', 'a', 'd');
-constexpr uint32_t kFgrp = RiffFourCC('f', 'g', 'r', 'p');
-constexpr uint32_t kElem = RiffFourCC('e', 'l', 'e', 'm');
-constexpr uint32_t kRstr = RiffFourCC('r', 's', 't', 'r');
 constexpr uint32_t kPrty = RiffFourCC('p', 'r', 't', 'y');
-constexpr int kMaxDepth = 64;
 constexpr int kMaxTags = 50, kMaxData = 5;
 
 // What the record code needs to know of the file being read: its form, the version of its
@@ -474,27 +470,12 @@ struct Writer {
   bool W(const void* p, size_t n) { return WriteFileBytes(n, p, f); }
 };
 
-bool IsAnyGroup(uint16_t k) { return k == 21 || k == 22 || k == 70; }
-
-std::vector<QorvElemNode*> Members(Store* s, QorvElemNode* head) {
-  std::vector<QorvElemNode*> out;
-  for (QorvElemNode* n = s->Node(head->member); n && (int)out.size() < head->count;) {
-    if (n->head != head->self) break;
-    out.push_back(n);
-    QorvElemNode* last = n;
-    if (IsAnyGroup(KindOf(n)) && n->count > 0) last = SubtreeEnd(s, n);
-    if (!last) break;
-    n = s->Node(last->member);
-  }
-  return out;
-}
-
 // A member is written unless it is a group without any written member; kinds the files
 // do not frame go as an error text, so that member counts hold.
 bool MemberWritten(Store* s, QorvElemNode* n, int depth) {
   if (!IsGroupKind(KindOf(n))) return true;
   if (depth > kMaxDepth) return false;
-  for (QorvElemNode* m : Members(s, n))
+  for (QorvElemNode* m : GroupMembers(s, n))
     if (MemberWritten(s, m, depth + 1)) return true;
   return false;
 }
@@ -530,45 +511,21 @@ bool WriteVodRecord(Writer& w, QorvElemNode* n, int depth) {
   std::vector<QorvElemNode*> members;
   uint32_t count = 0;
   if (IsGroupKind(k)) {
-    for (QorvElemNode* m : Members(w.s, n))
+    for (QorvElemNode* m : GroupMembers(w.s, n))
       if (MemberWritten(w.s, m, depth + 1)) members.push_back(m);
     count = (uint32_t)members.size();
   } else if (k == 32) {
     count = (uint32_t)n->count;
   }
-  uint32_t tags[3][2];
-  uint16_t tagCount = 0;
-  for (int type : {8, 210, 212}) {
-    int value = QorvGetTag(n, type);
-    if (value) tags[tagCount][0] = (uint32_t)type, tags[tagCount][1] = (uint32_t)value, ++tagCount;
-  }
-  char text[257] = {};
-  uint8_t user[256];
-  bool hasText = QorvGetTagString(n, text) != 0;
-  bool hasUser = QorvGet256UserData(n, user) != 0;
+  ElementExtras x;
+  CollectExtras(n, x);
   uint8_t head[10] = {};  // marker 0, tag count, data count, member count
-  Wr16(head + 2, tagCount);
-  Wr16(head + 4, (uint16_t)(hasText + hasUser));
+  Wr16(head + 2, (uint16_t)x.tagCount);
+  Wr16(head + 4, (uint16_t)(x.hasText + x.hasUser));
   Wr32(head + 6, count);
   if (!w.W(head, 10) || !w.W(&v, 18 + (size_t)FullBodySize(v.kind))) return false;
-  if (k == 5) {
-    const char* t = (const char*)QorvRefAddress(qorv_rec::U32(e, QE_TEXT_REF), w.h);
-    char cut[257] = {};
-    size_t len = t ? strnlen(t, 256) : 0;
-    if (len > 255) len = 255;  // a longer text keeps its first 255 bytes (length 256)
-    if (len) std::memcpy(cut, t, len);
-    uint16_t stored = (uint16_t)(len + 1);
-    if (!w.W(&stored, 2) || !w.W(cut, stored)) return false;
-  }
-  if (tagCount && !w.W(tags, 8u * tagCount)) return false;
-  if (hasText) {
-    uint32_t dh[2] = {36, (uint32_t)strnlen(text, 256) + 1};
-    if (!w.W(dh, 8) || !w.W(text, dh[1])) return false;
-  }
-  if (hasUser) {
-    uint32_t dh[2] = {37, 256};
-    if (!w.W(dh, 8) || !w.W(user, 256)) return false;
-  }
+  if (k == 5 && !WriteRecordText(w.f, w.h, e)) return false;
+  if (!WriteExtras(w.f, x)) return false;
   for (QorvElemNode* m : members)
     if (!WriteVodRecord(w, m, depth + 1)) return false;
   return true;
@@ -579,7 +536,7 @@ bool WriteVodFigureGroups(Writer& w) {
   for (QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, w.h); d;
        d = QorvReadFgroupElement(d, 1, nullptr, w.h), ++ordinal) {
     std::vector<QorvElemNode*> members;
-    for (QorvElemNode* m : Members(w.s, d))
+    for (QorvElemNode* m : GroupMembers(w.s, d))
       if (MemberWritten(w.s, m, 1)) members.push_back(m);
     uint32_t n = (uint32_t)members.size();
     if (!w.W(&ordinal, 2) || !w.W(&n, 4) || !WriteVodRecord(w, d, 0)) return false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/rz2.h"
+#include "fuzz/seed_drawing.h"
 #include "fuzzsupport.h"
 #include "halvoapidb/qorvdb.h"
 #include "plat/gdi.h"
@@ -12,23 +13,7 @@ namespace {
 void Seeds(const std::string& folder) {
   QorvDbHandle h{};
   QorvCreateDB(&h);
-  QorvElement line{};
-  qorv_rec::SetKind(line, QORV_LINE);
-  qorv_rec::SetF64(line, QE_X2, 10);
-  QorvElemNode* l = QorvAppendElement(&line, &h);
-  QorvSetTag(l, 8, 3);
-  QorvSetTagString(l, "tag");
-  QorvElement group{};
-  qorv_rec::SetKind(group, QORV_GROUP);
-  QorvAppendMemberElement(&line, QorvAppendElement(&group, &h), &h);
-  QorvElement def{};
-  qorv_rec::SetKind(def, QORV_FIGDEF);
-  QorvElemNode* d = QorvCreateFgroupHead(&def, &h);
-  QorvAppendMemberElement(&line, d, &h);
-  QorvElement ref{};
-  qorv_rec::SetKind(ref, QORV_FIGREF);
-  qorv_rec::SetF64(ref, QE_FIG_SCALE, 1);
-  QorvAppendFgroup(d, &ref, &h);
+  FillSeedDrawing(&h);
   // A preview of its own, so that the saver draws none.
   h.preview = QorvRefRegister(CreateBitmap(176, 126, 1, 4, nullptr), QORV_REF_BITMAP, &h);
   int32_t st = 0;

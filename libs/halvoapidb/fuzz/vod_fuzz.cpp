@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/vod.h"
+#include "fuzz/seed_drawing.h"
 #include "fuzzsupport.h"
 #include "halvoapidb/qorvdb.h"
 
@@ -12,24 +13,7 @@ namespace {
 void Seeds(const std::string& folder) {
   QorvDbHandle h{};
   QorvCreateDB(&h);
-  QorvElement line{};
-  qorv_rec::SetKind(line, QORV_LINE);
-  qorv_rec::SetF64(line, QE_X2, 10);
-  QorvElemNode* g = QorvAppendElement(&line, &h);
-  QorvSetTag(g, 8, 3);
-  QorvSetTagString(g, "tag");
-  QorvElement group{};
-  qorv_rec::SetKind(group, QORV_GROUP);
-  QorvElemNode* head = QorvAppendElement(&group, &h);
-  QorvAppendMemberElement(&line, head, &h);
-  QorvElement def{};
-  qorv_rec::SetKind(def, QORV_FIGDEF);
-  QorvElemNode* d = QorvCreateFgroupHead(&def, &h);
-  QorvAppendMemberElement(&line, d, &h);
-  QorvElement ref{};
-  qorv_rec::SetKind(ref, QORV_FIGREF);
-  qorv_rec::SetF64(ref, QE_FIG_SCALE, 1);
-  QorvAppendFgroup(d, &ref, &h);
+  FillSeedDrawing(&h);
   QorvSaveFileOfVOD("C:\\seed.vod", &h);
   QorvSaveFileOfFDA("C:\\seed.fda", &h);
   QorvDeleteDB(&h);

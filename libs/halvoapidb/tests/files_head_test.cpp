@@ -9,16 +9,12 @@
 #include <limits>
 #include <memory>
 
+#include "file_drawing.h"
 #include "halvoapidb/qorvfiles.h"
 
 namespace {
 
-struct Db {
-  QorvDbHandle h{};
-  Db() { QorvCreateDB(&h); }
-  ~Db() { QorvDeleteDB(&h); }
-  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
-};
+using Db = qtest::FileDrawing;
 
 std::string Name(Db& db, int layer) {
   char buf[300] = {};

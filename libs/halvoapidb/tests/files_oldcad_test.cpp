@@ -10,35 +10,14 @@
 
 #include "halvoapidb/qorvoldfiles.h"
 #include "plat/testsupport.h"
+#include "file_drawing.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;
 
 namespace {
 
-struct Drawing {
-  QorvDbHandle h{};
-  Drawing() { QorvCreateDB(&h); }
-  ~Drawing() { QorvDeleteDB(&h); }
-  Drawing(const Drawing&) = delete;
-  Drawing& operator=(const Drawing&) = delete;
-  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
-  std::vector<QorvElemNode*> Nodes() {
-    std::vector<QorvElemNode*> out;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, &h); n; n = QorvReadElement(n, 1, nullptr, &h))
-      out.push_back(n);
-    return out;
-  }
-  QorvElement Of(QorvElemNode* n) {
-    QorvElement e;
-    QorvReadElement(n, 0, &e, &h);
-    return e;
-  }
-  std::string Text(const QorvElement& e) {
-    const char* t = (const char*)QorvRefAddress(U32(e, QE_TEXT_REF), &h);
-    return t ? t : "";
-  }
-};
+using Drawing = FileDrawing;
 
 struct Samples : ::testing::Test {
   plat::test::TempSuite suite;
@@ -68,7 +47,7 @@ TEST_F(Samples, ElementsFiguresAndReferences) {
   // The point and the circle went into the figure: line, arc, text and the reference stay.
   std::vector<QorvElemNode*> nodes = db.Nodes();
   ASSERT_EQ(nodes.size(), 4u);
-  QorvElement line = db.Of(nodes[0]);
+  QorvElement line = db.Rec(nodes[0]);
   EXPECT_EQ(Kind(line), QORV_LINE);
   EXPECT_EQ(I16(line, QE_LAYER), 0);
   EXPECT_EQ(I16(line, QE_COLOR), 2);
@@ -81,12 +60,12 @@ TEST_F(Samples, ElementsFiguresAndReferences) {
   EXPECT_STREQ(tag, "VESKO1 door");
   EXPECT_EQ(QorvGetTag(nodes[0], 210), 1);
 
-  QorvElement arc = db.Of(nodes[1]);
+  QorvElement arc = db.Rec(nodes[1]);
   EXPECT_EQ(Kind(arc), QORV_ARC);
   EXPECT_EQ(arc.b[QE_LTYPE], 5);  // line code 3
   EXPECT_EQ(F64(arc, QE_END), 1.5);
 
-  QorvElement text = db.Of(nodes[2]);
+  QorvElement text = db.Rec(nodes[2]);
   EXPECT_EQ(Kind(text), QORV_TEXT);
   EXPECT_EQ(db.Text(text), "\x81\x7D" "A\x81\x68" "B");
   EXPECT_EQ(F64(text, QE_TEXT_HEIGHT), 3.5);
@@ -95,7 +74,7 @@ TEST_F(Samples, ElementsFiguresAndReferences) {
   EXPECT_EQ(text.b[QE_TEXT_ALIGN], 10);
   EXPECT_EQ(I16(text, QE_TEXT_FLAGS), 0x20);
 
-  QorvElement ref = db.Of(nodes[3]);
+  QorvElement ref = db.Rec(nodes[3]);
   EXPECT_EQ(Kind(ref), QORV_FIGREF);
   EXPECT_EQ(F64(ref, QE_FIG_X), 50.0);
   EXPECT_EQ(F64(ref, QE_FIG_SCALE), 2.0);
@@ -107,7 +86,7 @@ TEST_F(Samples, ElementsFiguresAndReferences) {
   QorvElemNode* def = QorvReadFgroupElement(nullptr, 0, nullptr, &db.h);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(QorvGetFgroupHeaderIdx(nodes[3], &db.h), def);
-  QorvElement d = db.Of(def);
+  QorvElement d = db.Rec(def);
   EXPECT_EQ(F64(d, 11), 1.0);
   EXPECT_EQ(F64(d, 35), 0.0);
   EXPECT_EQ(F64(d, 43), 10.0);

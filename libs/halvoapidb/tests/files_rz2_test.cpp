@@ -14,6 +14,7 @@
 #include "halvoapidb/qorvraster.h"
 #include "plat/gmem.h"
 #include "plat/testsupport.h"
+#include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"
 
@@ -22,48 +23,7 @@ using namespace rtest;
 
 namespace {
 
-struct Drawing {
-  QorvDbHandle h{};
-  Drawing() { QorvCreateDB(&h); }
-  ~Drawing() { QorvDeleteDB(&h); }
-  Drawing(const Drawing&) = delete;
-  Drawing& operator=(const Drawing&) = delete;
-  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
-  std::vector<QorvElemNode*> Nodes() {
-    std::vector<QorvElemNode*> out;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, &h); n; n = QorvReadElement(n, 1, nullptr, &h))
-      out.push_back(n);
-    return out;
-  }
-  QorvElement Rec(QorvElemNode* n) {
-    QorvElement e;
-    QorvReadElement(n, 0, &e, &h);
-    return e;
-  }
-  std::string Text(const QorvElement& e) {
-    const char* t = (const char*)QorvRefAddress(U32(e, QE_TEXT_REF), &h);
-    return t ? t : "";
-  }
-};
-
-HGLOBAL Block(const std::vector<uint8_t>& bytes) {
-  HGLOBAL b = GlobalAlloc(GHND, bytes.size());
-  std::memcpy(GlobalLock(b), bytes.data(), bytes.size());
-  GlobalUnlock(b);
-  return b;
-}
-
-std::vector<uint8_t> BlockBytes(const QorvElement& e) {
-  HGLOBAL b = (HGLOBAL)(uintptr_t)U32(e, 113);
-  uint32_t n = U32(e, 125);
-  std::vector<uint8_t> out(n);
-  if (const void* p = b ? GlobalLock(b) : nullptr) {
-    std::memcpy(out.data(), p, n);
-    GlobalUnlock(b);
-  }
-  return out;
-}
+using Drawing = FileDrawing;
 
 TEST(Rz2File, DrawingComesBackWhole) {
   plat::test::TempSuite suite;

@@ -14,6 +14,7 @@
 #include "plat/library.h"
 #include "plat/riff.h"
 #include "plat/testsupport.h"
+#include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"
 
@@ -24,30 +25,7 @@ using plat::RiffFourCC;
 
 namespace {
 
-struct Db {
-  QorvDbHandle h{};
-  Db() { QorvCreateDB(&h); }
-  ~Db() { QorvDeleteDB(&h); }
-  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
-  std::vector<QorvElement> Elements() {
-    std::vector<QorvElement> out;
-    QorvElement e;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
-      out.push_back(e);
-    return out;
-  }
-  std::vector<QorvElemNode*> Nodes() {
-    std::vector<QorvElemNode*> out;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, &h); n; n = QorvReadElement(n, 1, nullptr, &h))
-      out.push_back(n);
-    return out;
-  }
-  std::string Text(const QorvElement& e) {
-    const char* t = (const char*)QorvRefAddress(U32(e, QE_TEXT_REF), &h);
-    return t ? t : "";
-  }
-};
+using Db = FileDrawing;
 
 uint32_t Rd32(const std::string& s, size_t at) {
   uint32_t v;

@@ -15,6 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/riff.h"
 #include "plat/testsupport.h"
+#include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"
 
@@ -23,46 +24,7 @@ using namespace rtest;
 
 namespace {
 
-struct Db {
-  QorvDbHandle h{};
-  Db() { QorvCreateDB(&h); }
-  ~Db() { QorvDeleteDB(&h); }
-  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
-  std::vector<QorvElemNode*> Nodes() {
-    std::vector<QorvElemNode*> out;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, &h); n; n = QorvReadElement(n, 1, nullptr, &h))
-      out.push_back(n);
-    return out;
-  }
-  QorvElement Rec(QorvElemNode* n) {
-    QorvElement e;
-    QorvReadElement(n, 0, &e, &h);
-    return e;
-  }
-  std::string Text(const QorvElement& e) {
-    const char* t = (const char*)QorvRefAddress(U32(e, QE_TEXT_REF), &h);
-    return t ? t : "";
-  }
-};
-
-HGLOBAL Block(const std::vector<uint8_t>& bytes) {
-  HGLOBAL b = GlobalAlloc(GHND, bytes.size());
-  std::memcpy(GlobalLock(b), bytes.data(), bytes.size());
-  GlobalUnlock(b);
-  return b;
-}
-
-std::vector<uint8_t> BlockBytes(const QorvElement& e) {
-  HGLOBAL b = (HGLOBAL)(uintptr_t)U32(e, 113);
-  uint32_t n = U32(e, 125);
-  std::vector<uint8_t> out(n);
-  if (const void* p = b ? GlobalLock(b) : nullptr) {
-    std::memcpy(out.data(), p, n);
-    GlobalUnlock(b);
-  }
-  return out;
-}
+using Db = FileDrawing;
 
 QorvElement Picture50(const std::vector<uint8_t>& bytes) {
   QorvElement e = OfKind(QORV_PICTURE);

@@ -7,24 +7,14 @@
 
 #include "halvoapidb/qorvfiles.h"
 #include "plat/testsupport.h"
+#include "file_drawing.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;
 
 namespace {
 
-struct Db {
-  QorvDbHandle h{};
-  Db() { QorvCreateDB(&h); }
-  ~Db() { QorvDeleteDB(&h); }
-  std::vector<QorvElement> Elements() {
-    std::vector<QorvElement> out;
-    QorvElement e;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
-      out.push_back(e);
-    return out;
-  }
-};
+using Db = FileDrawing;
 
 TEST(DrawingSamples, OlderFormsAndDamageLoadAsFarAsTheyCan) {
   plat::test::TempSuite suite;

@@ -14,45 +14,14 @@
 
 #include "halvoapidb/qorvoldfiles.h"
 #include "plat/testsupport.h"
+#include "file_drawing.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;
 
 namespace {
 
-struct Drawing {
-  QorvDbHandle h{};
-  Drawing() { QorvCreateDB(&h); }
-  ~Drawing() { QorvDeleteDB(&h); }
-  Drawing(const Drawing&) = delete;
-  Drawing& operator=(const Drawing&) = delete;
-  QorvDbInfo* info() { return QorvGetDbInfoPtr(0, &h); }
-  QorvElemNode* Add(const QorvElement& e) { return QorvAppendElement(&e, &h); }
-  std::vector<QorvElemNode*> Nodes() {
-    std::vector<QorvElemNode*> out;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, &h); n; n = QorvReadElement(n, 1, nullptr, &h))
-      out.push_back(n);
-    return out;
-  }
-  std::vector<QorvElement> Elements() {
-    std::vector<QorvElement> out;
-    QorvElement e;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
-      out.push_back(e);
-    return out;
-  }
-  std::vector<QorvElement> Members(QorvElemNode* head) {
-    std::vector<QorvElement> out;
-    QorvElement e;
-    for (QorvElemNode* n = QorvReadFirstMember(head, &e, &h); n; n = QorvReadNextMember2(head, n, &e, &h))
-      out.push_back(e);
-    return out;
-  }
-  std::string Text(const QorvElement& e) {
-    const char* t = (const char*)QorvRefAddress(U32(e, QE_TEXT_REF), &h);
-    return t ? t : "";
-  }
-};
+using Drawing = FileDrawing;
 
 template <class T>
 void Put(std::string& s, T v) {
