@@ -13,7 +13,6 @@ int Unavailable(CVaro4View* view) {
 }
 }  // namespace
 
-int RunLabourFactorDialog(CVaro4View* v) { return Unavailable(v); }
 int RunPrintHook(CVaro4View* v, const PrintCopySet* set) {
   return g_printHook ? g_printHook(v, set) : Unavailable(v);
 }

@@ -12,7 +12,6 @@ struct PrintCopySet;
 int RunNebikiDialog(CVaro4View* view, NebikiSetting* s, int* range, int* ignoreTotals);
 int SortSheetRows(CVaro4View* view);              // the row sort itself
 int RunSupportDialog(CVaro4View* view);           // 121, support materials from the master
-int RunLabourFactorDialog(CVaro4View* view);      // 164
 int RunFontScaleDialog(CVaro4View* view, int scales[7]);   // 141
 int RunCursorMoveSheet(CVaro4View* view);         // 補助入力遷移
 int RunSaleRateDialog(CVaro4View* view);          // 売価率
