@@ -1,4 +1,4 @@
-// The dialogs that commands open, until each comes: the same answer for all of them.
+// The print hook: the printer of the prepared copies. Without one set the command says so.
 #include "seams.h"
 
 #include "plat/msgbox.h"
