@@ -4,11 +4,13 @@
 // portrait refusal. Pictures of the 鏡, 項目 and 明細 pages go to the run's output folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
@@ -340,3 +342,55 @@ TEST_F(PrnPagesDlgTest, TaxTextBelongsToTheEstimateOfThePage) {
 }
 
 }  // namespace
+
+// The statement file of a three-level estimate: the head lines, then the table of every
+// page in the print range, with commas for a ".csv" name and tabs otherwise.
+TEST_F(PrnPagesDlgTest, StatementFileOfAThreeLevelEstimate) {
+  Estimate("E1");
+  mymkdir("C:\\OUT\\");
+  int pages = 0, after = 0;
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    pages = d.m_PageCount;
+    SetCheck(d, IDC_MP_DATE, false);
+    PressButton(d, IDC_MP_NEXT);
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\s.csv"));
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\s.txt"));
+    after = d.m_CurPage;
+  });
+  EXPECT_EQ(1, after);
+  std::string csv, txt;
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.csv", csv));
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.txt", txt));
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) {
+        out.push_back(text.substr(at) + "<no CR LF>");
+        break;
+      }
+      out.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  };
+  const std::vector<std::string> c = lines(csv), t = lines(txt);
+  ASSERT_GE(pages, 3);
+  ASSERT_GT(c.size(), 12u);
+  ASSERT_EQ(c.size(), t.size());
+  // The head: number, customer, construction, subject, grand total with tax, title.
+  EXPECT_EQ((std::vector<std::string>{"M-101", "山田設備工業1御中", "本社ビル空調設備工事", "第1期", "645435",
+                                      "御 見 積 書", "名　　称,規　　格,数　量,単位,単　価,金　　額,備　考,",
+                                      "\" 1.空調設備工事\",\"一式\",\"1 \",\"\",\" \",\"511000  \",\"\","}),
+            std::vector<std::string>(c.begin(), c.begin() + 8));
+  EXPECT_EQ(" 1.空調設備工事\t一式\t1 \t\t \t511000  \t\t", t[7]);
+  // Every page of the range: the 鏡 page carries on, the 明細 pages of both work items follow.
+  auto has = [&](const std::string& line) { return std::find(c.begin(), c.end(), line) != c.end(); };
+  EXPECT_TRUE(has("次　頁　へ,,,,,"));
+  EXPECT_TRUE(has("\"41\",\"消費税\",\"\",\" \",\"\",\"\",\"30735  \",\"\","));
+  EXPECT_TRUE(has("合　　計,,,,,645435,"));
+  EXPECT_TRUE(has("\"配管材料11\",\"\",\"11 \",\"\",\"1000 \",\"11000  \",\"\","));
+  EXPECT_TRUE(has("\"給水管\",\"\",\"10 \",\"\",\"10000 \",\"100000  \",\"\","));
+  EXPECT_EQ("合　　計,,,,,90000,", c.back());
+  EXPECT_TRUE(boxes->boxes().empty());
+}

@@ -25,6 +25,7 @@
 #include "prnids.h"
 #include "prnjouken.h"
 #include "startparam.h"
+#include "statementsource.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
@@ -49,7 +50,9 @@ void Today(int* y, int* m, int* d) {
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------------
-CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent) {}
+CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent), m_OwnSource(MakeDialogStatementSource(*this)) {
+  m_StatementSource = m_OwnSource.get();
+}
 
 CMituPrnDlg::~CMituPrnDlg() {
   if (m_Preview) {
