@@ -445,4 +445,55 @@ TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
   }
 }
 
+// With ﾌｧｲﾙへ checked the statement, the cost statement and the material totals go to the
+// chosen files and nothing is printed; a cancelled choice writes and prints nothing.
+TEST_F(PrnJobsTest, FileOutputTakesThePlaceOfThePrint) {
+  Estimate("E1");
+  Drawer(3);
+  mymkdir("C:\\OUT\\");
+  for (const char* name : {"C:\\OUT\\s.csv", "C:\\OUT\\g.csv", "C:\\OUT\\m.txt"})
+    driver->OnFileDialog([name](CFileDialog&) { return std::string(name); });
+  driver->OnFileDialog([](CFileDialog&) { return std::string(); });
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    SetCheck(d, IDC_MP_TOFILE, true);
+    PressButton(d, IDC_MP_PRINT);
+    for (int kind : {5008, 5009}) {
+      PressButton(d, kind);
+      plat::PumpMessages();
+      PressButton(d, IDC_MP_PRINT);
+    }
+    // Kinds without a file form print as before.
+    PressButton(d, 5007);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+    PressButton(d, 5005);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+  });
+  EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
+  EXPECT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
+  std::string s, g, m;
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.csv", s));
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\g.csv", g));
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\m.txt", m));
+  auto has = [](const std::string& text, const std::string& lines) { return text.find(lines) != std::string::npos; };
+  // The statement: the table rows of every page, the last page's total last.
+  EXPECT_TRUE(has(s, "\r\n\"スパイラルダクト\",\"\",\"20 \",\"\",\"2500 \",\"50000  \",\"\",\r\n"));
+  EXPECT_TRUE(has(s, "\r\n合　　計,,,,,4252900,\r\n"));
+  const std::string last = "合　　計,,,,,90000,\r\n";
+  ASSERT_GT(s.size(), last.size());
+  EXPECT_EQ(last, s.substr(s.size() - last.size()));
+  // The cost statement: a title row opens every block of fourteen rows.
+  EXPECT_EQ(0u, g.find("名称,規格,数量,単位,単価,見積予算,実行数量,原価,実行予算,工数1,延工数1,工数2,延工数2,割掛\r\n"
+                       "TOP,,,,,,,,,,,,,\r\n"
+                       "空調設備工事,一式,1.00,,0,4250000,1.00,0,0,,0.000,,0.000,0\r\n"));
+  EXPECT_TRUE(has(g, "\r\n直接材料10,,1.00,,100,100,1.00,0,0,0.000,0.000,0.000,0.000,0\r\n"
+                     ",,,,,,,,,,,,,\r\n,,,,,,,,,,,,,\r\n名称,規格,"));
+  EXPECT_TRUE(has(g, "\r\nスパイラルダクト,,20.00,,2500,50000,20.00,0,0,0.000,0.000,0.000,0.000,0\r\n"));
+  // The material totals with tabs: the rows, the carried and the subtotal lines.
+  EXPECT_EQ(0u, m.find("その他\t\t1.00\t\t92900\t0\t100.0\r\n\t\t\t\t\t\t\r\n"));
+  EXPECT_TRUE(has(m, "\r\n  直接材料18\t\t1.00\t\t100\t0\t100.0\r\n次  項  へ\t\t\t\t\t\t\r\n"));
+  EXPECT_TRUE(has(m, "\r\n小      計\t\t\t\t\\92900\t\\0\t\r\n"));
+}
+
 }  // namespace
