@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cabinet/cabinetfile.h"
+#include "fuutouids.h"
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
 #include "plat/dialog.h"
@@ -258,21 +259,31 @@ TEST_F(PrnJobsTest, SingleSheetLedgerEntryIsMarkedAndDrawersLeftAlone) {
 
 TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
   Estimate("E1");
+  // The labels of the fourteen-label sheet: none at first, then the right column.
+  driver->On(IDD_ADRESSSEAL, [](CDialog& s) { PressButton(s, IDCANCEL); });
+  driver->On(IDD_ADRESSSEAL, [](CDialog& s) {
+    PressButton(s, IDC_AS_RIGHTALL);
+    PressButton(s, IDOK);
+  });
+  int asked = 0;
   Run(Input("E1"), [&](CMituPrnDlg& d) {
+    d.m_AdressSheet = 1;
+    for (int& v : d.m_AtenaValues) v = 0;
     PressButton(d, 5010);
     plat::PumpMessages();
     boxes->Clear();
-    d.m_AdressSheet = 1;
-    for (int& v : d.m_AtenaValues) v = 0;
     PressButton(d, IDC_MP_PRINT);
     ASSERT_EQ(1u, boxes->boxes().size());
     EXPECT_EQ("印刷する住所ｼｰﾙ位置が設定されていません。", boxes->boxes()[0].text);
     EXPECT_TRUE(plat::TestPrintJobs("TESTPRN").empty());
     boxes->Clear();
-    d.m_AtenaValues[8] = 1;   // second column, second row
-    d.m_AtenaValues[13] = 1;  // second column, last row
+    // The label dialog opens again by itself.
+    plat::PumpMessages();
+    for (int i = 0; i < 14; ++i) asked += d.m_AtenaValues[i] << i;
     PressButton(d, IDC_MP_PRINT);
   });
+  EXPECT_EQ(0x3F80, asked);   // positions 8 to 14
+  EXPECT_TRUE(boxes->boxes().empty());
   const auto jobs = plat::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ(1, jobs[0].pages);

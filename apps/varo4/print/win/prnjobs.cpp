@@ -270,9 +270,12 @@ bool CMituPrnDlg::CheckSealPositions() {
   return false;
 }
 
-// The seal-position dialogs of the two sheet types come with the address dialogs; until
-// then the positions stay as they are.
-void CMituPrnDlg::ChooseSealPositions() {}
+// The addressee and the labels to print, in the dialog of the installation's label sheet:
+// fourteen labels or twelve.
+void CMituPrnDlg::ChooseSealPositions() {
+  if (m_AdressSheet == 1) EditSheetAtena();
+  else EditSealAtena();
+}
 
 void CMituPrnDlg::PrintAddressSeals(int type, int rows) {
   if (!CheckSealPositions()) {
