@@ -188,6 +188,41 @@ TEST_F(PrnPagesDlgTest, PrintWithoutPrinterIsToldForOneAndForEveryEstimateOfABat
   EXPECT_EQ("山田設備工業3", customer);
 }
 
+// The cost statement and the material totals are landscape: choosing them checks 横A, and
+// either portrait form is refused for them and for the labels; the statements take it.
+TEST_F(PrnPagesDlgTest, PortraitFormsOfEveryKind) {
+  Estimate("E1");
+  struct Case {
+    int kind, form;
+    bool refused;
+  };
+  const Case cases[] = {{5008, 5234, true},  {5008, 5235, true},  {5009, 5234, true}, {5009, 5235, true},
+                        {5010, 5235, true},  {5005, 5235, false}, {5006, 5234, false}};
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.form));
+      d.CheckRadioButton(5005, 5013, c.kind);
+      PressButton(d, c.kind);
+      plat::PumpMessages();
+      if (c.kind == 5008 || c.kind == 5009) EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+      boxes->Clear();
+      d.CheckRadioButton(5234, 5237, c.form);
+      PressButton(d, c.form);
+      plat::PumpMessages();
+      if (c.refused) {
+        ASSERT_EQ(1u, boxes->boxes().size());
+        EXPECT_EQ("印刷", boxes->boxes()[0].caption);
+        EXPECT_EQ("選択されている印刷物の縦印刷はできません。", boxes->boxes()[0].text);
+        EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+        EXPECT_EQ(0, d.IsDlgButtonChecked(c.form));
+      } else {
+        EXPECT_TRUE(boxes->boxes().empty());
+        EXPECT_EQ(1, d.IsDlgButtonChecked(c.form));
+      }
+    }
+  });
+}
+
 TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
   Estimate("E1");
   Run(Input({"E1"}), [&](CMituPrnDlg& d) {

@@ -763,8 +763,10 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
       PostPreview();
       return TRUE;
     }
+  // 縦Ｂ does nothing while the dialog is being set up.
+  if (id == 5235 && code == BN_CLICKED && !m_InitDone) return TRUE;
   // Portrait forms are refused for the cost statement, the material totals and the labels.
-  if ((id == 5234 || (id == 5235 && m_InitDone)) && code == BN_CLICKED &&
+  if ((id == 5234 || id == 5235) && code == BN_CLICKED &&
       (Checked(5008) || Checked(5009) || Checked(5010))) {
     MessageBox(m_hWnd, "選択されている印刷物の縦印刷はできません。", "印刷", MB_OK);
     for (int f : {5234, 5235, 5236, 5237}) SetCheckOf(f, f == 5236);
