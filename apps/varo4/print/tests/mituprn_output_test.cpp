@@ -228,7 +228,10 @@ TEST_F(MituPrnOutputTest, StatementCostAndTotalsFiles) {
 TEST_F(MituPrnOutputTest, HandoffFilesReplacedOnlyWhenComplete) {
   const std::string folder = HandoffFolder();
   ASSERT_FALSE(folder.empty());
+  // Print data that read no file, so that every fault falls on the hand-off file itself.
+  FakeSource src;
   Run([&](CMituPrnDlg& d) {
+    d.m_StatementSource = &src;
     for (const char* name : {"qv_sonota.csv", "qvdata.csv"}) {
       const std::string file = folder + name;
       auto write = [&] {
@@ -261,6 +264,7 @@ TEST_F(MituPrnOutputTest, HandoffFilesReplacedOnlyWhenComplete) {
         }
       }
     }
+    d.m_StatementSource = nullptr;
   });
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cabinet/cabinetfile.h"
+#include "fuutouids.h"
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
 #include "plat/dialog.h"
@@ -258,21 +259,31 @@ TEST_F(PrnJobsTest, SingleSheetLedgerEntryIsMarkedAndDrawersLeftAlone) {
 
 TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
   Estimate("E1");
+  // The labels of the fourteen-label sheet: none at first, then the right column.
+  driver->On(IDD_ADRESSSEAL, [](CDialog& s) { PressButton(s, IDCANCEL); });
+  driver->On(IDD_ADRESSSEAL, [](CDialog& s) {
+    PressButton(s, IDC_AS_RIGHTALL);
+    PressButton(s, IDOK);
+  });
+  int asked = 0;
   Run(Input("E1"), [&](CMituPrnDlg& d) {
+    d.m_AdressSheet = 1;
+    for (int& v : d.m_AtenaValues) v = 0;
     PressButton(d, 5010);
     plat::PumpMessages();
     boxes->Clear();
-    d.m_AdressSheet = 1;
-    for (int& v : d.m_AtenaValues) v = 0;
     PressButton(d, IDC_MP_PRINT);
     ASSERT_EQ(1u, boxes->boxes().size());
     EXPECT_EQ("印刷する住所ｼｰﾙ位置が設定されていません。", boxes->boxes()[0].text);
     EXPECT_TRUE(plat::TestPrintJobs("TESTPRN").empty());
     boxes->Clear();
-    d.m_AtenaValues[8] = 1;   // second column, second row
-    d.m_AtenaValues[13] = 1;  // second column, last row
+    // The label dialog opens again by itself.
+    plat::PumpMessages();
+    for (int i = 0; i < 14; ++i) asked += d.m_AtenaValues[i] << i;
     PressButton(d, IDC_MP_PRINT);
   });
+  EXPECT_EQ(0x3F80, asked);   // positions 8 to 14
+  EXPECT_TRUE(boxes->boxes().empty());
   const auto jobs = plat::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ(1, jobs[0].pages);
@@ -443,6 +454,57 @@ TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
     EXPECT_NE(std::string::npos, words.find(i == 0 ? "4,250,000" : "92,900")) << words;
     std::system(("pdftoppm -r 50 -png '" + pdfs[i] + "' '" + pdfDir + "/" + names[i] + "'").c_str());
   }
+}
+
+// With ﾌｧｲﾙへ checked the statement, the cost statement and the material totals go to the
+// chosen files and nothing is printed; a cancelled choice writes and prints nothing.
+TEST_F(PrnJobsTest, FileOutputTakesThePlaceOfThePrint) {
+  Estimate("E1");
+  Drawer(3);
+  mymkdir("C:\\OUT\\");
+  for (const char* name : {"C:\\OUT\\s.csv", "C:\\OUT\\g.csv", "C:\\OUT\\m.txt"})
+    driver->OnFileDialog([name](CFileDialog&) { return std::string(name); });
+  driver->OnFileDialog([](CFileDialog&) { return std::string(); });
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    SetCheck(d, IDC_MP_TOFILE, true);
+    PressButton(d, IDC_MP_PRINT);
+    for (int kind : {5008, 5009}) {
+      PressButton(d, kind);
+      plat::PumpMessages();
+      PressButton(d, IDC_MP_PRINT);
+    }
+    // Kinds without a file form print as before.
+    PressButton(d, 5007);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+    PressButton(d, 5005);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+  });
+  EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
+  EXPECT_EQ(1u, plat::TestPrintJobs("TESTPRN").size());
+  std::string s, g, m;
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.csv", s));
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\g.csv", g));
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\m.txt", m));
+  auto has = [](const std::string& text, const std::string& lines) { return text.find(lines) != std::string::npos; };
+  // The statement: the table rows of every page, the last page's total last.
+  EXPECT_TRUE(has(s, "\r\n\"スパイラルダクト\",\"\",\"20 \",\"\",\"2500 \",\"50000  \",\"\",\r\n"));
+  EXPECT_TRUE(has(s, "\r\n合　　計,,,,,4252900,\r\n"));
+  const std::string last = "合　　計,,,,,90000,\r\n";
+  ASSERT_GT(s.size(), last.size());
+  EXPECT_EQ(last, s.substr(s.size() - last.size()));
+  // The cost statement: a title row opens every block of fourteen rows.
+  EXPECT_EQ(0u, g.find("名称,規格,数量,単位,単価,見積予算,実行数量,原価,実行予算,工数1,延工数1,工数2,延工数2,割掛\r\n"
+                       "TOP,,,,,,,,,,,,,\r\n"
+                       "空調設備工事,一式,1.00,,0,4250000,1.00,0,0,,0.000,,0.000,0\r\n"));
+  EXPECT_TRUE(has(g, "\r\n直接材料10,,1.00,,100,100,1.00,0,0,0.000,0.000,0.000,0.000,0\r\n"
+                     ",,,,,,,,,,,,,\r\n,,,,,,,,,,,,,\r\n名称,規格,"));
+  EXPECT_TRUE(has(g, "\r\nスパイラルダクト,,20.00,,2500,50000,20.00,0,0,0.000,0.000,0.000,0.000,0\r\n"));
+  // The material totals with tabs: the rows, the carried and the subtotal lines.
+  EXPECT_EQ(0u, m.find("その他\t\t1.00\t\t92900\t0\t100.0\r\n\t\t\t\t\t\t\r\n"));
+  EXPECT_TRUE(has(m, "\r\n  直接材料18\t\t1.00\t\t100\t0\t100.0\r\n次  項  へ\t\t\t\t\t\t\r\n"));
+  EXPECT_TRUE(has(m, "\r\n小      計\t\t\t\t\\92900\t\\0\t\r\n"));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 // portrait refusal. Pictures of the 鏡, 項目 and 明細 pages go to the run's output folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
@@ -186,6 +188,41 @@ TEST_F(PrnPagesDlgTest, PrintWithoutPrinterIsToldForOneAndForEveryEstimateOfABat
   EXPECT_EQ("山田設備工業3", customer);
 }
 
+// The cost statement and the material totals are landscape: choosing them checks 横A, and
+// either portrait form is refused for them and for the labels; the statements take it.
+TEST_F(PrnPagesDlgTest, PortraitFormsOfEveryKind) {
+  Estimate("E1");
+  struct Case {
+    int kind, form;
+    bool refused;
+  };
+  const Case cases[] = {{5008, 5234, true},  {5008, 5235, true},  {5009, 5234, true}, {5009, 5235, true},
+                        {5010, 5235, true},  {5005, 5235, false}, {5006, 5234, false}};
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.form));
+      d.CheckRadioButton(5005, 5013, c.kind);
+      PressButton(d, c.kind);
+      plat::PumpMessages();
+      if (c.kind == 5008 || c.kind == 5009) EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+      boxes->Clear();
+      d.CheckRadioButton(5234, 5237, c.form);
+      PressButton(d, c.form);
+      plat::PumpMessages();
+      if (c.refused) {
+        ASSERT_EQ(1u, boxes->boxes().size());
+        EXPECT_EQ("印刷", boxes->boxes()[0].caption);
+        EXPECT_EQ("選択されている印刷物の縦印刷はできません。", boxes->boxes()[0].text);
+        EXPECT_EQ(1, d.IsDlgButtonChecked(5236));
+        EXPECT_EQ(0, d.IsDlgButtonChecked(c.form));
+      } else {
+        EXPECT_TRUE(boxes->boxes().empty());
+        EXPECT_EQ(1, d.IsDlgButtonChecked(c.form));
+      }
+    }
+  });
+}
+
 TEST_F(PrnPagesDlgTest, PortraitRefusedForLabelsAndMissingLayoutsTold) {
   Estimate("E1");
   Run(Input({"E1"}), [&](CMituPrnDlg& d) {
@@ -340,3 +377,55 @@ TEST_F(PrnPagesDlgTest, TaxTextBelongsToTheEstimateOfThePage) {
 }
 
 }  // namespace
+
+// The statement file of a three-level estimate: the head lines, then the table of every
+// page in the print range, with commas for a ".csv" name and tabs otherwise.
+TEST_F(PrnPagesDlgTest, StatementFileOfAThreeLevelEstimate) {
+  Estimate("E1");
+  mymkdir("C:\\OUT\\");
+  int pages = 0, after = 0;
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    pages = d.m_PageCount;
+    SetCheck(d, IDC_MP_DATE, false);
+    PressButton(d, IDC_MP_NEXT);
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\s.csv"));
+    EXPECT_EQ(1, d.WriteStatementFile("C:\\OUT\\s.txt"));
+    after = d.m_CurPage;
+  });
+  EXPECT_EQ(1, after);
+  std::string csv, txt;
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.csv", csv));
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\OUT\\s.txt", txt));
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) {
+        out.push_back(text.substr(at) + "<no CR LF>");
+        break;
+      }
+      out.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  };
+  const std::vector<std::string> c = lines(csv), t = lines(txt);
+  ASSERT_GE(pages, 3);
+  ASSERT_GT(c.size(), 12u);
+  ASSERT_EQ(c.size(), t.size());
+  // The head: number, customer, construction, subject, grand total with tax, title.
+  EXPECT_EQ((std::vector<std::string>{"M-101", "山田設備工業1御中", "本社ビル空調設備工事", "第1期", "645435",
+                                      "御 見 積 書", "名　　称,規　　格,数　量,単位,単　価,金　　額,備　考,",
+                                      "\" 1.空調設備工事\",\"一式\",\"1 \",\"\",\" \",\"511000  \",\"\","}),
+            std::vector<std::string>(c.begin(), c.begin() + 8));
+  EXPECT_EQ(" 1.空調設備工事\t一式\t1 \t\t \t511000  \t\t", t[7]);
+  // Every page of the range: the 鏡 page carries on, the 明細 pages of both work items follow.
+  auto has = [&](const std::string& line) { return std::find(c.begin(), c.end(), line) != c.end(); };
+  EXPECT_TRUE(has("次　頁　へ,,,,,"));
+  EXPECT_TRUE(has("\"41\",\"消費税\",\"\",\" \",\"\",\"\",\"30735  \",\"\","));
+  EXPECT_TRUE(has("合　　計,,,,,645435,"));
+  EXPECT_TRUE(has("\"配管材料11\",\"\",\"11 \",\"\",\"1000 \",\"11000  \",\"\","));
+  EXPECT_TRUE(has("\"給水管\",\"\",\"10 \",\"\",\"10000 \",\"100000  \",\"\","));
+  EXPECT_EQ("合　　計,,,,,90000,", c.back());
+  EXPECT_TRUE(boxes->boxes().empty());
+}

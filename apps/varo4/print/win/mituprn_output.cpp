@@ -322,8 +322,7 @@ BOOL CMituPrnDlg::OnOutputCommand(UINT id, UINT code) {
     case 5010:
       CheckRadioButton(5234, 5237, 5234);
       if (CWnd* excel = GetDlgItem(IDC_MP_EXCEL)) excel->EnableWindow(FALSE);
-      if (m_AdressSheet == 1) EditSheetAtena();
-      else EditSealAtena();
+      ChooseSealPositions();
       PostPreview();
       return TRUE;
     case 5011: {

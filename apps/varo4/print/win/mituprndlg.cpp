@@ -25,6 +25,7 @@
 #include "prnids.h"
 #include "prnjouken.h"
 #include "startparam.h"
+#include "statementsource.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
@@ -49,7 +50,9 @@ void Today(int* y, int* m, int* d) {
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------------
-CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent) {}
+CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent), m_OwnSource(MakeDialogStatementSource(*this)) {
+  m_StatementSource = m_OwnSource.get();
+}
 
 CMituPrnDlg::~CMituPrnDlg() {
   if (m_Preview) {
@@ -760,8 +763,10 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
       PostPreview();
       return TRUE;
     }
+  // 縦Ｂ does nothing while the dialog is being set up.
+  if (id == 5235 && code == BN_CLICKED && !m_InitDone) return TRUE;
   // Portrait forms are refused for the cost statement, the material totals and the labels.
-  if ((id == 5234 || (id == 5235 && m_InitDone)) && code == BN_CLICKED &&
+  if ((id == 5234 || id == 5235) && code == BN_CLICKED &&
       (Checked(5008) || Checked(5009) || Checked(5010))) {
     MessageBox(m_hWnd, "選択されている印刷物の縦印刷はできません。", "印刷", MB_OK);
     for (int f : {5234, 5235, 5236, 5237}) SetCheckOf(f, f == 5236);

@@ -2,6 +2,7 @@
 // estimate is prepared here. Its second base is the program's layout object; the stored
 // print options live in the third (a plain record of the model).
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ class CPrnPreviewWnd : public CWnd {
   int m_ScrollX = 0, m_ScrollY = 0;   // magnified: the page point the view is drawn around
   CMituPrnDlg* m_Owner = nullptr;
 };
+
+// The statement files' view of the dialog's print data.
+std::unique_ptr<StatementFileSource> MakeDialogStatementSource(CMituPrnDlg& dlg);
 
 class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
  public:
@@ -179,7 +183,8 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   void EditSheetAtena();
   void EditSealAtena();
   BOOL OnOutputCommand(UINT id, UINT code);
-  StatementFileSource* m_StatementSource = nullptr;  // the statement print data, when built
+  StatementFileSource* m_StatementSource = nullptr;  // the statement print data (the dialog's own)
+  std::unique_ptr<StatementFileSource> m_OwnSource;
 
   // The estimate list.
   std::string m_MituStem[kMaxMitu];
@@ -225,7 +230,9 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   std::string GetMituNoText();
   int IsNoAmount();
   int GetBikouHeight(CDC* dc, double scale);
-  void WriteSheetRows(CStdioFile* out, int item);
+  // The statement table of the current page into a statement file: commas for a ".csv"
+  // name, else tabs.
+  void WriteSheetRows(CStdioFile* out, const char* fileName);
   // The values of the amount rules for the current estimate; the tax text of the page.
   PrnAmountInput AmountInput();
   int DocTaxMode();

@@ -270,9 +270,12 @@ bool CMituPrnDlg::CheckSealPositions() {
   return false;
 }
 
-// The seal-position dialogs of the two sheet types come with the address dialogs; until
-// then the positions stay as they are.
-void CMituPrnDlg::ChooseSealPositions() {}
+// The addressee and the labels to print, in the dialog of the installation's label sheet:
+// fourteen labels or twelve.
+void CMituPrnDlg::ChooseSealPositions() {
+  if (m_AdressSheet == 1) EditSheetAtena();
+  else EditSealAtena();
+}
 
 void CMituPrnDlg::PrintAddressSeals(int type, int rows) {
   if (!CheckSealPositions()) {
@@ -354,7 +357,12 @@ void CMituPrnDlg::RunPrintJob() {
     m_Preview->m_ViewMode = 1;
     m_Preview->m_ScrollX = m_Preview->m_ScrollY = 0;
   }
-  switch (CheckedKind()) {
+  const int kind = CheckedKind();
+  // The statements, the cost statement and the material totals go to a file instead when
+  // ﾌｧｲﾙへ is checked; a cancelled file choice does nothing.
+  std::string file;
+  const int output = kind == 5005 || kind == 5006 || kind == 5008 || kind == 5009 ? ChooseOutputFile(&file) : 1;
+  switch (output == 1 ? kind : 0) {
     case 5005:
     case 5006:
       if (Checked(kPrnPaperRenzoku)) PrintStatementContinuous(m_ColorId2 == 1 ? 1 : 4);
@@ -371,6 +379,11 @@ void CMituPrnDlg::RunPrintJob() {
     case 5011: PrintEnvelope(); break;
     case 5012: PrintPostcard(); break;
     default: break;
+  }
+  if (output == 2) {
+    if (kind == 5008) WriteCostStatementFile(file.c_str());
+    else if (kind == 5009) WriteMaterialTotalsFile(file.c_str());
+    else WriteStatementFile(file.c_str());
   }
   if (m_Preview) {
     m_Preview->m_ViewMode = view;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "mituprndlg.h"
+#include "output.h"
 #include "plat/app.h"
 #include "plat/crt.h"
 #include "plat/dc.h"
@@ -446,7 +447,7 @@ void CMituPrnDlg::FillLayoutItems(CDC* dc, int, int x, int y, POINT origin, doub
 }
 
 // The file twin of the statement table.
-void CMituPrnDlg::WriteSheetRows(CStdioFile* out, int) {
+void CMituPrnDlg::WriteSheetRows(CStdioFile* out, const char* fileName) {
   const int first = m_PrnType[0];
   double d = 1.0, total = 0;
   const char* mark = "1";
@@ -458,5 +459,5 @@ void CMituPrnDlg::WriteSheetRows(CStdioFile* out, int) {
     if (ReadPageRows(m_CurPage, &d, 1) == 1) mark = "2";
     else if (!IsNoAmount()) total = AmountInput().A;
   }
-  WriteSheetTable(out, m_PageRows, first, mark, total, 1, 1, m_NoGedanGoukei);
+  WriteSheetTable(out, m_PageRows, first, mark, total, 1, GetOutputSeparator(fileName), m_NoGedanGoukei);
 }
