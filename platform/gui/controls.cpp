@@ -427,6 +427,7 @@ QWidget* MakeControl(Win* w, const DlgItem& item, QWidget* parent) {
       w->lastText = text;
       WatchControl(widget);
       Bind(w, widget);
+      WatchEditColours(w);
       break;
     }
     case CTL_BUTTON: {
@@ -633,7 +634,11 @@ static void PaintStatic(Win* w) {
     p->setPen(QColor(160, 160, 160)); p->drawLine(r.topLeft(), r.topRight()); p->drawLine(r.topLeft(), r.bottomLeft());
     p->setPen(Qt::white); p->drawLine(r.bottomLeft(), r.bottomRight()); p->drawLine(r.topRight(), r.bottomRight());
   }
-  p->setPen(w->widget && !w->widget->isEnabled() ? QColor(128, 128, 128) : QColor(0, 0, 0));
+  const bool enabled = !w->widget || w->widget->isEnabled();
+  ControlColours colours;
+  const bool chosen = AskControlColours(w, WM_CTLCOLORSTATIC, &colours);
+  if (chosen && colours.brush.isValid()) p->fillRect(r, colours.brush);
+  p->setPen(!enabled ? QColor(128, 128, 128) : chosen ? colours.text : QColor(0, 0, 0));
   p->setFont(w->client ? w->client->font() : UiFont());
   int align = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
   if (w->style & SS_CENTERIMAGE) align |= Qt::AlignVCenter; else align |= Qt::AlignTop;
@@ -644,6 +649,7 @@ static void PaintStatic(Win* w) {
     text.remove('&');
     text.replace(QChar(1), "&");
   }
+  if (chosen && colours.opaque) p->fillRect(p->boundingRect(r, align, text).intersected(r), colours.back);
   p->drawText(r, align, text);
 }
 

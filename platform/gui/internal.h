@@ -1,6 +1,7 @@
 // Inside the window layer: the window record behind a handle and the helpers the
 // translation units share. Qt lives here and in the .cpp files only.
 #pragma once
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -163,6 +164,17 @@ void ClickButton(Win* w);
 void AttachBuddy(Win* u);                // places an up-down beside its buddy
 void ApplyRadioGroup(Win* w);             // clears the other auto radios of w's group
 std::vector<HWND> GroupOf(Win* w);
+
+// ---- Colours chosen by the parent (ctlcolor.cpp) ----
+struct ControlColours {
+  QColor text, back;     // the context's text and background colours after the answer
+  bool opaque = true;    // background mode OPAQUE
+  QColor brush;          // the brush's colour; invalid for a hollow brush
+};
+// Sends msg (WM_CTLCOLORSTATIC / WM_CTLCOLOREDIT) to w's parent; true when it answered a brush.
+bool AskControlColours(Win* w, UINT msg, ControlColours* out);
+// An edit asks its parent for its colours before each paint.
+void WatchEditColours(Win* w);
 
 // ---- Dialogs (dialog.cpp) ----
 QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, bool child);

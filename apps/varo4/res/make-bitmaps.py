@@ -167,3 +167,27 @@ im = Image(32, 32, hexrgb('#2f6fb0'))
 im.frame(0, 0, 31, 31, (32, 32, 64))
 im.text('V4', 5, 9, (255, 255, 255), 2)
 im.save(os.path.join(HERE, 'icon.bmp'))
+
+# Pictures compiled into the program: bitmap 173, the cancel mark of the drawing-file choice
+# dialog's 取消 button (a red cross on the button face). Written to ../win/cadbitmaps.inc.
+im = Image(16, 16, (192, 192, 192))
+for i in range(10):
+    for d in (0, 1):
+        im.put(3 + i + d, 3 + i, (192, 0, 0))
+        im.put(12 - i + d, 3 + i, (192, 0, 0))
+inc = ['// Drawn by res/make-bitmaps.py: do not edit.']
+for rid, pic in [(173, im)]:
+    path = os.path.join(HERE, 'tb%d.tmp' % rid)
+    pic.save(path)
+    with open(path, 'rb') as f:
+        data = f.read()
+    os.remove(path)
+    inc.append('const unsigned char kCadBmp%d[] = {' % rid)
+    for i in range(0, len(data), 16):
+        inc.append('    ' + ', '.join('0x%02x' % b for b in data[i:i + 16]) + ',')
+    inc.append('};')
+inc.append('const plat::BitmapRes kCadBitmaps[] = {')
+inc.append('    {173, nullptr, kCadBmp173, sizeof kCadBmp173},')
+inc.append('};')
+with open(os.path.join(HERE, '..', 'win', 'cadbitmaps.inc'), 'w') as f:
+    f.write('\n'.join(inc) + '\n')

@@ -11,7 +11,10 @@
 #include "dlgtext.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "plat/bitmap.h"
+#include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/gdi.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
@@ -178,6 +181,13 @@ TEST_F(ChoiceDialog, ClicksChooseExistingDrawingsAndShowTheFocus) {
     for (int id : {1062, 1063, 1066, 1067, 1068})
       EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id << ": its trade is not switched on";
     EXPECT_FALSE(d.GetDlgItem(1000)->IsWindowEnabled()) << "the display fields only show";
+    // 取消 carries the cancel picture (bitmap 173, 16 x 16).
+    HBITMAP cancel = static_cast<CButton*>(d.GetDlgItem(IDCANCEL))->GetBitmap();
+    ASSERT_NE(nullptr, cancel);
+    BITMAP bm{};
+    ASSERT_NE(0, GetObject(cancel, sizeof bm, &bm));
+    EXPECT_EQ(16, bm.bmWidth);
+    EXPECT_EQ(16, bm.bmHeight);
     d.OnSlotButton(1, 0);
     EXPECT_TRUE(d.IsDlgButtonChecked(8106));
     EXPECT_TRUE(d.IsDlgButtonChecked(8108));

@@ -11,8 +11,11 @@
 #include "dunmar3/dunmar3.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
+#include "plat/gdi.h"
+#include "plat/fonts.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
+#include "plat/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"
@@ -157,6 +160,55 @@ TEST_F(DegiMonitors, MultiplierDigitsAndBoardValues) {
   EXPECT_DOUBLE_EQ(h, 3);
   EXPECT_DOUBLE_EQ(len, 0);
   EXPECT_DOUBLE_EQ(w, 0.91);
+}
+
+// The standard controls ask for their colours: the sheet's pair 0 for texts and read-only
+// fields, 7 for the scale fields, the mode's pair for the distance (pair 0 in the area
+// mode), 15 for the multiplier and 8 for rise and fall; other fields keep their own.
+TEST_F(DegiMonitors, ControlsTakeTheSheetsColourPairs) {
+  ASSERT_EQ(PavrelMonitorCmd(view.m_hWnd, 10, (1 << 16) | 1, 0), 1);
+  ASSERT_EQ(DegiLengthMonitorCmd(view.m_hWnd, 10, (1 << 16) | 1, 0), 1);
+  ASSERT_EQ(DegiAreaMonitorCmd(view.m_hWnd, 10, (1 << 16) | 1, 0), 1);
+  // The pair a control is given (-1: none), and the text colour with it.
+  auto ask = [](CDialog* d, int id, UINT msg) {
+    HDC dc = plat::CreateRecordingDC(10, 10);
+    const LRESULT brush = ::SendMessage(d->m_hWnd, msg, (WPARAM)dc, (LPARAM)d->GetDlgItem(id)->m_hWnd);
+    const COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
+    DeleteDC(dc);
+    if (!brush) return -1;
+    const int pair = GetRValue(text) / 10;
+    EXPECT_EQ(text, RGB(pair * 10, 0, 0)) << id;
+    EXPECT_EQ(back, RGB(255, 255 - pair * 8, 200)) << id;
+    return pair;
+  };
+  CDialog* panel = DegiPavrelMonitor();
+  CDialog* length = DegiLengthMonitor();
+  CDialog* area = DegiAreaMonitor();
+  struct Case {
+    CDialog* monitor;
+    int id;
+    UINT msg;
+    int pair;
+  } cases[] = {
+      {panel, 1257, WM_CTLCOLORSTATIC, 0},  {panel, 1119, WM_CTLCOLORSTATIC, 0}, {panel, 1014, WM_CTLCOLOREDIT, 7},
+      {panel, 1015, WM_CTLCOLOREDIT, 7},    {length, 1262, WM_CTLCOLORSTATIC, 0}, {length, 1007, WM_CTLCOLOREDIT, 3},
+      {length, 1008, WM_CTLCOLOREDIT, 15},  {length, 1009, WM_CTLCOLOREDIT, 8},   {area, 1311, WM_CTLCOLOREDIT, -1},
+      {area, 1011, WM_CTLCOLORSTATIC, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.pair, ask(c.monitor, c.id, c.msg)) << c.id;
+  MonSet(2, 3);
+  EXPECT_EQ(6, ask(length, 1007, WM_CTLCOLOREDIT)) << "カウント";
+  MonSet(2, 6);
+  EXPECT_EQ(0, ask(length, 1007, WM_CTLCOLOREDIT)) << "面積";
+  MonSet(2, 1);
+
+  // As they show: the distance on the mode's background, the labels on the window's.
+  plat::PumpMessages(50);
+  const std::string out = plat::test::RunOutputFolder("varo4");
+  EXPECT_TRUE(plat::test::SaveWindowPng(panel->m_hWnd, out + "/degi-colours-panel.png"));
+  EXPECT_TRUE(plat::test::SaveWindowPng(length->m_hWnd, out + "/degi-colours-length.png"));
+  EXPECT_TRUE(plat::test::SaveWindowPng(area->m_hWnd, out + "/degi-colours-area.png"));
+  EXPECT_EQ(plat::test::WindowPixel(length->GetDlgItem(1262)->m_hWnd, 1, 1), RGB(255, 255, 200));
 }
 
 TEST(DegiTraces, PointsLinesAndPolygons) {

@@ -170,6 +170,23 @@ void CDegiMonitorBase::NumberCheck(int id) {
   m_checking = 0;
 }
 
+// Static texts (and read-only fields, which ask as statics) are written in pair 0 on the
+// window's own background.
+int CDegiMonitorBase::ControlColourPair(int, UINT msg) { return msg == WM_CTLCOLORSTATIC ? 0 : -1; }
+
+BOOL CDegiMonitorBase::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLOREDIT) {
+    const int pair = ControlColourPair(::GetDlgCtrlID((HWND)l), msg);
+    if (pair >= 0 && pair < 18 && m_brush[pair]) {
+      SetTextColor((HDC)w, m_look.text[pair]);
+      SetBkColor((HDC)w, m_look.back[pair]);
+      *result = (LRESULT)m_brush[pair];
+      return TRUE;
+    }
+  }
+  return CDialog::OnMessage(msg, w, l, result);
+}
+
 void CDegiMonitorBase::HangBelowPanel() {
   if (!g_pavrel || !g_pavrel->m_hWnd) return;
   RECT p{}, me{};
@@ -388,6 +405,12 @@ void CPavrelMonitor::PaintCell(HDC dc, int id) {
   DeleteObject(font);
 }
 
+// The drawing scale's two fields in pair 7.
+int CPavrelMonitor::ControlColourPair(int id, UINT msg) {
+  if (msg == WM_CTLCOLOREDIT && (id == 1014 || id == 1015)) return 7;
+  return CDegiMonitorBase::ControlColourPair(id, msg);
+}
+
 void CPavrelMonitor::RepaintCell(int id) {
   RECT r{};
   if (m_hWnd && CellRect(id, &r)) ::InvalidateRect(m_hWnd, &r, FALSE);
@@ -500,6 +523,9 @@ int PavrelMonitorCmd(HWND view, int code, LPARAM data, int mode) {
       m->m_mode = static_cast<int>(data);
       m->RepaintCell(1121);
       m->RepaintCell(1126);
+      // The length monitor's distance field shows the mode's colour.
+      if (g_length && g_length->m_hWnd)
+        if (CWnd* f = g_length->GetDlgItem(1007)) ::InvalidateRect(f->m_hWnd, nullptr, TRUE);
       break;
     case 3: m->SetDlgItemText(1014, TextOf(data)); break;
     case 4: m->SetDlgItemText(1015, TextOf(data)); break;
@@ -555,6 +581,22 @@ void CDegiLengthMonitor::OnPaint() {
   PaintBackground(this, dc);
   PaintTraceArea(this, dc, false);
   EndPaint(m_hWnd, &ps);
+}
+
+// Distance in the colour of the panel's current mode (the area mode in pair 0), the
+// multiplier in pair 15, rise and fall in pair 8.
+int CDegiLengthMonitor::ControlColourPair(int id, UINT msg) {
+  if (msg == WM_CTLCOLOREDIT) {
+    if (id == 1007) {
+      const int mode = g_pavrel ? g_pavrel->m_mode : 0;
+      int pair = 0;
+      if (mode != 6) DegiModeName(mode, &pair);
+      return pair;
+    }
+    if (id == 1008) return 15;
+    if (id == 1009) return 8;
+  }
+  return CDegiMonitorBase::ControlColourPair(id, msg);
 }
 
 void CDegiLengthMonitor::AddMultiplierDigit(int d) {

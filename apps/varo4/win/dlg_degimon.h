@@ -22,6 +22,10 @@ class CDegiMonitorBase : public CDialog {
   void NumberCheck(int id);
   // Places this window below the panel monitor when that exists.
   void HangBelowPanel();
+  // The standard controls take their colours from the sheet: the colour pair of a control
+  // asking with msg, or -1 for the control's own colours.
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  virtual int ControlColourPair(int id, UINT msg);
 
   HWND m_view = nullptr;
   LPARAM m_data = 0;
@@ -47,6 +51,7 @@ class CPavrelMonitor : public CDegiMonitorBase {
   void RepaintCell(int id);
   void Reset();
   bool CellRect(int id, RECT* r) const;
+  int ControlColourPair(int id, UINT msg) override;
 
   std::string m_code, m_n1, m_n2, m_n3, m_cellCode;
   int m_page = 1, m_mode = 0;
@@ -61,6 +66,7 @@ class CDegiLengthMonitor : public CDegiMonitorBase {
   void OnPaint() override;
   void PostNcDestroy() override;
   void AddMultiplierDigit(int d);
+  int ControlColourPair(int id, UINT msg) override;
 };
 
 class CDegiAreaMonitor : public CDegiMonitorBase {

@@ -91,6 +91,8 @@ BOOL CRzfSelectDlg::OnInitDialog() {
   }
   SetDlgItemText(1000, m_title.c_str());
   SetDlgItemText(181, m_remarks.c_str());
+  if (m_cancelBmp.m_hObject || m_cancelBmp.LoadBitmap(173))
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(IDCANCEL))) b->SetBitmap((HBITMAP)m_cancelBmp.m_hObject);
   auto enable = [this](int id, bool on) {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
   };

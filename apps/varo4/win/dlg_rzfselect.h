@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "plat/afxgdi.h"
 #include "plat/dialog.h"
 
 struct DrawingSlot {
@@ -44,6 +45,7 @@ class CRzfSelectDlg : public CDialog {
   int SetChosenPaths();                      // number of chosen drawings that exist
   std::string m_ext;
   std::unique_ptr<CWnd> m_pane;
+  CBitmap m_cancelBmp;                       // the 取消 button's picture
 };
 
 // Paper code of a drawing header into series, orientation and size code.

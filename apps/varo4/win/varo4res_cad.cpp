@@ -180,8 +180,18 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_RZFSHUUKEI, "集計挿入", "ＭＳ Ｐゴシック", 9, 404, 152, kDialog, kShuukeiItems,
      plat::CountOf(kShuukeiItems)},
 };
+
+// ---- pictures ------------------------------------------------------------------------------------------
+#include "cadbitmaps.inc"
 }  // namespace
 
 void RegisterVaro4CadResources() {
   RegisterDialogTable(kDialogs);
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static plat::ResourceSet set;
+  set.bitmaps = kCadBitmaps;
+  set.bitmapCount = plat::CountOf(kCadBitmaps);
+  plat::RegisterResources(&set);
 }
