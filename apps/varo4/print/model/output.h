@@ -63,7 +63,7 @@ struct CostLine {
 // The cost-statement file of the lines in the page range (page 0 belongs to every range).
 std::string CostStatementText(const std::vector<CostLine>& lines, int separator, int firstPage, int lastPage);
 
-// One line of the material totals: its page and name, specification, quantity, unit,
+// One line of the material totals: its page and name, 規格, quantity, unit,
 // amount, cost and rate.
 struct TotalsLine {
   int page = 0;

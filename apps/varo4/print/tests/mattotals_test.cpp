@@ -165,7 +165,7 @@ TEST_F(MatTotalsTest, ContinuousPagesCarryOver) {
 }
 
 // The drawn page: 22 rules across and 6 down whatever the data, the twentieth name centred,
-// a leading blank dropped, and a name without specification spread over both columns.
+// a leading blank dropped, and a name without 規格 spread over both columns.
 TEST_F(MatTotalsTest, PageIsRuledAndItsNamesPlaced) {
   NewEstimate();
   auto l1 = Blank();

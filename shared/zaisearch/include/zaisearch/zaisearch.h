@@ -10,7 +10,7 @@
 
 namespace zaisearch {
 
-// The fields of one item-master line the search uses (name and specification without
+// The fields of one item-master line the search uses (name and 規格 without
 // their surrounding blanks). False for a line too short to hold the codes.
 struct ItemFields {
   int group = 0, kind = 0, item = 0;
@@ -22,7 +22,7 @@ bool ParseItemLine(const std::string& line, ItemFields* out);
 std::string NormalizeKey(const char* typed);
 // True when key occurs in text starting on a character boundary (never on a trail byte).
 bool ContainsAtBoundary(const std::string& text, const std::string& key);
-// The key (normalized) in the normalized name (byName) or specification (bySpec).
+// The key (normalized) in the normalized name (byName) or 規格 (bySpec).
 bool MatchKey(const std::string& key, const std::string& name, const std::string& spec,
               int byName, int bySpec);
 
