@@ -13,6 +13,7 @@ constexpr size_t kCacheSize = 500;
 struct Entry {
   std::string key;
   QorvDbHandle h;
+  RzfExtent extent;
 };
 std::deque<Entry>& Cache() {
   static std::deque<Entry> cache;
@@ -35,13 +36,14 @@ std::string CacheKey(const char* path) {
 }
 }  // namespace
 
-int RzfCacheLoad(const char* path, QorvDbHandle* h) {
+int RzfCacheLoad(const char* path, QorvDbHandle* h, RzfExtent** extent) {
   const std::string key = CacheKey(path);
   auto& cache = Cache();
   // A hit keeps its place: the entries stay in the order they were loaded.
-  for (const Entry& e : cache) {
+  for (Entry& e : cache) {
     if (e.key == key) {
       *h = e.h;
+      if (extent) *extent = &e.extent;
       return 1;
     }
   }
@@ -56,8 +58,9 @@ int RzfCacheLoad(const char* path, QorvDbHandle* h) {
     QorvDeleteDB(&cache.back().h);
     cache.pop_back();
   }
-  cache.push_front(Entry{key, loaded});
+  cache.push_front(Entry{key, loaded, RzfExtent{}});
   *h = loaded;
+  if (extent) *extent = &cache.front().extent;
   return 1;
 }
 

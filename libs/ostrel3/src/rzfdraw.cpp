@@ -9,10 +9,15 @@
 int DrawRzfFile(HDC dc, const RECT* rect, const char* path, int colorMode, int fitMode, int cache) {
   if (!path || !*path || !rect) return 0;
   QorvDbHandle h{};
+  ostrel3::RzfExtent* extent = nullptr;
   int result;
   if (cache == 1) {
-    // The copy shares the cached drawing: the cache keeps it.
-    result = ostrel3::RzfCacheLoad(path, &h);
+    // The copy shares the cached drawing: the cache keeps it, and its extent once measured.
+    result = ostrel3::RzfCacheLoad(path, &h, &extent);
+    if (result == 1 && extent && !extent->known) {
+      extent->rect = ostrel3::CalcRzfExtent(&h);
+      extent->known = true;
+    }
   } else {
     int32_t status = 1;
     result = ostrel3::QorvLoadFileOfZELVO(path, &h, &status);
@@ -24,7 +29,7 @@ int DrawRzfFile(HDC dc, const RECT* rect, const char* path, int colorMode, int f
   }
   RECT r = *rect;
   if (fitMode == 1) r.right = r.left + (r.bottom - r.top);
-  if (dc) ostrel3::DrawRzfElements(dc, r, &h, colorMode, fitMode);
+  if (dc) ostrel3::DrawRzfElements(dc, r, &h, colorMode, fitMode, extent ? &extent->rect : nullptr);
   if (cache != 1) QorvDeleteDB(&h);
   return 1;
 }

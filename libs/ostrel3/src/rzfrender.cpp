@@ -283,7 +283,8 @@ QorvRect CalcRzfExtent(QorvDbHandle* h) {
   return box;
 }
 
-void DrawRzfElements(HDC dc, const RECT& rect, QorvDbHandle* h, int colorMode, int fitMode) {
+void DrawRzfElements(HDC dc, const RECT& rect, QorvDbHandle* h, int colorMode, int fitMode,
+                     const QorvRect* extent) {
   RzfRender r;
   r.dc = dc;
   r.h = h;
@@ -291,7 +292,7 @@ void DrawRzfElements(HDC dc, const RECT& rect, QorvDbHandle* h, int colorMode, i
   r.fitMode = fitMode;
   SetRzfPalette(r);
   if (!VoCalInitDone()) VoCAL_INIT(0.000001, 0.00001);
-  const QorvRect ext = CalcRzfExtent(h);
+  const QorvRect ext = extent ? *extent : CalcRzfExtent(h);
   const double w = std::fabs(ext.x2 - ext.x1), hgt = std::fabs(ext.y1 - ext.y2);
   const int W = rect.right - rect.left, H = rect.bottom - rect.top;
   double s = 1;

@@ -65,7 +65,9 @@ COLORREF RzfElementColor(const RzfRender& r, int index);
 // box when none counts.
 QorvRect CalcRzfExtent(QorvDbHandle* h);
 // Draws the whole drawing fitted into the rectangle with the colour and fit modes.
-void DrawRzfElements(HDC dc, const RECT& rect, QorvDbHandle* h, int colorMode, int fitMode);
+// extent: the drawing's extent when it is known already, else null (it is measured).
+void DrawRzfElements(HDC dc, const RECT& rect, QorvDbHandle* h, int colorMode, int fitMode,
+                     const QorvRect* extent = nullptr);
 
 // Texts: the outline box corners (drawing units, without the drawing middle) and the
 // painter.
