@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "installlayouts.h"
 #include "fuutouids.h"
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/sheetrec.h"
@@ -53,8 +54,7 @@ class MituPrnOutputTest : public ::testing::Test {
     copies = "C:\\WORK\\PRNCOPY\\";
     mymkdir(copies.c_str());
     // The layouts of a new installation: the dialog reads the page's layout as it opens.
-    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyInstallLayouts();
     MakeNewBigKoumoku(nullptr, (copies + "A0001").c_str(), nullptr, 4);
     auto s = std::make_unique<SheetBlock>();
     SheetInitial(s.get());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "installlayouts.h"
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/sheetrec.h"
 #include "mituprndlg.h"
@@ -62,8 +63,7 @@ class MituPrnDlgTest : public ::testing::Test {
     mymkdir(copies.c_str());
     SetInitLayoutGroupIni(3, 5);
     // The layouts of a new installation, so that statements are built and drawn.
-    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyInstallLayouts();
     // The groups the tests choose (3 and 5) hold the first group's layouts.
     for (const auto& f : std::filesystem::directory_iterator(plat::HostPath("C:\\LAYOUT"))) {
       const std::string path = f.path().string();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "installlayouts.h"
 #include "mituprndlg.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
@@ -56,8 +57,7 @@ class MatTotalsAmountsTest : public PrnDataTest {
     Varo4StartParam.runMode = 1;
     mymkdir((const char*)GetDataDrv(1));
     SetInitLayoutGroupIni(1, 1);
-    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyInstallLayouts();
     driver = std::make_unique<plat::test::DialogDriver>();
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "installlayouts.h"
 #include "cabinet/cabinetfile.h"
 #include "fuutouids.h"
 #include "gavrin3/gavrin3.h"
@@ -42,8 +43,7 @@ class PrnJobsTest : public PrnDataTest {
     std::strcpy(Varo4StartParam.hikStem, "240101");
     mymkdir((const char*)GetDataDrv(1));
     SetInitLayoutGroupIni(1, 1);
-    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyInstallLayouts();
     plat::RemoveTestPrinters();
     plat::ClearTestPrintJobs();
     UsePrinter(plat::TestPrinterSpec());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "installlayouts.h"
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
 #include "plat/dc.h"
@@ -42,8 +43,7 @@ class PrnPagesDlgTest : public PrnDataTest {
     Varo4StartParam.runMode = 1;
     mymkdir((const char*)GetDataDrv(1));
     SetInitLayoutGroupIni(1, 1);
-    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", plat::HostPath("C:\\LAYOUT"),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    CopyInstallLayouts();
     driver = std::make_unique<plat::test::DialogDriver>();
   }
   void TearDown() override {
