@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "gdi_impl.h"
+#include "hairline.h"
 
 namespace plat::gdi {
 
@@ -221,75 +222,45 @@ BOOL MoveToEx(HDC h, int x, int y, POINT* old) {
 
 BOOL GetCurrentPositionEx(HDC h, POINT* p) { return GetDcPoint(h, &DcState::cur, p); }
 
-// A polyline of whole device points without the points that add no pixel to a hairline:
-// repeats of the point before, and the inner points of a straight run of unit steps along an
-// axis or a diagonal (curves come as long chains of such steps). A repeat of the last point
-// is kept. The points themselves when nothing would be left but one.
-static const QPointF* SqueezeUnitRuns(const QPointF* pts, size_t count, size_t* kept) {
-  static thread_local std::vector<QPointF> out;
-  out.clear();
-  out.reserve(count);
-  double sx = 0, sy = 0;  // the unit step of the run the last kept point ends, or (0, 0)
-  for (size_t i = 0; i < count; ++i) {
-    const QPointF& q = pts[i];
-    if (out.empty()) {
-      out.push_back(q);
-      continue;
+// Whether the pen is a solid one-pixel line the platform paints itself (through the image
+// or as rectangles), and whether its ends paint the last point (square and round ends).
+static bool HairlinePen(PlatDC* dc, bool* lastPixel) {
+  if (dc->st.pen.StyleKind() != PS_SOLID || DevicePenWidth(dc) > 1 || Rop2NeedsRaster(dc->st.rop2) ||
+      !dc->base.isIdentity())
+    return false;
+  const PenObj& po = dc->st.pen;
+  *lastPixel = po.Geometric() && (po.style & PS_ENDCAP_MASK) != PS_ENDCAP_FLAT;
+  return true;
+}
+
+static bool RasterPainter(QPainter* p) {
+  return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+// A polyline of device points (each moved by (dx, dy)) with a hairline pen: false when the
+// device is one the painter's own lines must serve (printers and files keep vector lines).
+static bool DrawHairline(PlatDC* dc, const POINT* pts, int n, long dx, long dy) {
+  bool lastPixel = false;
+  if (n < 2 || !HairlinePen(dc, &lastPixel)) return false;
+  if (dc->st.rop2 == R2_NOP) return true;
+  QPainter* p = Target(dc, false);
+  if (!p) return true;
+  if (!RasterPainter(p)) return false;
+  const QColor colour = RopColor(dc, dc->st.pen.color);
+  if (p == dc->ownPainter.get() && !dc->baseHasClip) {
+    static thread_local HairlineImage target;
+    if (HairlineImageOf(dc->kind == DevKind::Memory ? dc->bitmapImg.get() : dc->image.get(),
+                        dc->st.hasClip ? &dc->st.clip : nullptr, colour.rgb(), &target)) {
+      HairlineToImage(target, pts, n, dx, dy, lastPixel);
+      return true;
     }
-    const QPointF& last = out.back();
-    const double dx = q.x() - last.x(), dy = q.y() - last.y();
-    if (dx == 0 && dy == 0) {
-      // A repeat at the very end still sets the painter's last pixel: kept.
-      if (i + 1 == count) out.push_back(q);
-      continue;
-    }
-    const bool unit = std::fabs(dx) <= 1 && std::fabs(dy) <= 1 && dx == std::trunc(dx) && dy == std::trunc(dy);
-    if (unit && out.size() >= 2 && dx == sx && dy == sy) {
-      out.back() = q;  // the run goes on
-      continue;
-    }
-    out.push_back(q);
-    sx = unit ? dx : 0, sy = unit ? dy : 0;
   }
-  if (out.size() < 2) {
-    *kept = count;
-    return pts;
-  }
-  *kept = out.size();
-  return out.data();
+  HairlineToPainter(p, colour, DeviceRect(dc), pts, n, dx, dy, lastPixel);
+  return true;
 }
 
 static void StrokeLines(PlatDC* dc, const QPointF* pts, size_t count) {
   if (count < 2 || PenIsNull(dc) || dc->st.rop2 == R2_NOP) return;
-  // A solid one-pixel pen on a device drawn in its own pixels: the painter's polyline,
-  // without building and filling an outline (drawings hand over many thousands).
-  if (dc->st.pen.StyleKind() == PS_SOLID && DevicePenWidth(dc) <= 1 && !Rop2NeedsRaster(dc->st.rop2) &&
-      dc->base.isIdentity()) {
-    // The modes that reach here only change the colour: the painter stays in SourceOver,
-    // as Target leaves it.
-    QPainter* p = Target(dc, false);
-    if (!p) return;
-    const PenObj& po = dc->st.pen;
-    int cap = Qt::FlatCap;
-    if (po.Geometric()) {
-      int c = (int)(po.style & PS_ENDCAP_MASK);
-      cap = c == PS_ENDCAP_FLAT ? Qt::FlatCap : c == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
-    }
-    const QRgb rgb = RopColor(dc, po.color).rgba();
-    if (rgb != dc->hairRgb || cap != dc->hairCap) {
-      QPen pen(QColor::fromRgba(rgb), 1);
-      pen.setCosmetic(true);
-      pen.setCapStyle((Qt::PenCapStyle)cap);
-      pen.setJoinStyle(Qt::MiterJoin);
-      dc->hairPen = pen;
-      dc->hairRgb = rgb, dc->hairCap = cap;
-    }
-    if (p->pen() != dc->hairPen) p->setPen(dc->hairPen);
-    size_t kept = count;
-    const QPointF* corners = SqueezeUnitRuns(pts, count, &kept);
-    p->drawPolyline(corners, (int)kept);
-    return;
-  }
   QPainterPath path(pts[0]);
   for (size_t i = 1; i < count; ++i) path.lineTo(pts[i]);
   DrawShape(dc, path, nullptr);
@@ -302,12 +273,38 @@ static QPointF DevF(PlatDC* dc, int x, int y) {
   return QPointF(p);
 }
 
+static POINT DevP(PlatDC* dc, int x, int y) {
+  QPoint p = ToDev(dc->st, x, y);
+  return POINT{p.x(), p.y()};
+}
+
+// A polyline of logical points: painted by the platform with a hairline pen, else stroked.
+static void StrokeLogical(PlatDC* dc, const POINT* pts, int n) {
+  if (n < 2 || PenIsNull(dc)) return;
+  const DcState& st = dc->st;
+  const bool plain = ScaleX(st) == 1.0 && ScaleY(st) == 1.0;
+  // One buffer for every call: polylines come by the thousand, most of a few points.
+  static thread_local std::vector<POINT> dev;
+  if (plain) {
+    // One logical unit per device unit: a plain shift, exact in integers.
+    if (DrawHairline(dc, pts, n, (long)st.vOrg.x - st.wOrg.x, (long)st.vOrg.y - st.wOrg.y)) return;
+  } else {
+    dev.clear();
+    for (int i = 0; i < n; ++i) dev.push_back(DevP(dc, pts[i].x, pts[i].y));
+    if (DrawHairline(dc, dev.data(), n, 0, 0)) return;
+  }
+  static thread_local std::vector<QPointF> v;
+  v.clear();
+  for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
+  StrokeLines(dc, v);
+}
+
 BOOL LineTo(HDC h, int x, int y) {
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   Log(dc, "LineTo", {dc->st.cur.x, dc->st.cur.y, x, y});
-  const QPointF two[2] = {DevF(dc, dc->st.cur.x, dc->st.cur.y), DevF(dc, x, y)};
-  StrokeLines(dc, two, 2);
+  const POINT two[2] = {dc->st.cur, POINT{x, y}};
+  StrokeLogical(dc, two, 2);
   dc->st.cur = POINT{x, y};
   return TRUE;
 }
@@ -322,19 +319,7 @@ BOOL Polyline(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
   if (dc->recording) LogV(dc, "Polyline", PointArgs(pts, n));
-  // One buffer for every call: polylines come by the thousand, most of a few points.
-  static thread_local std::vector<QPointF> v;
-  v.clear();
-  v.reserve(n);
-  const DcState& st = dc->st;
-  if (ScaleX(st) == 1.0 && ScaleY(st) == 1.0) {
-    // One logical unit per device unit: a plain shift, exact in integers.
-    const long dx = (long)st.vOrg.x - st.wOrg.x, dy = (long)st.vOrg.y - st.wOrg.y;
-    for (int i = 0; i < n; ++i) v.emplace_back((double)(pts[i].x + dx), (double)(pts[i].y + dy));
-  } else {
-    for (int i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
-  }
-  StrokeLines(dc, v);
+  StrokeLogical(dc, pts, n);
   return TRUE;
 }
 
@@ -342,9 +327,9 @@ BOOL PolylineTo(HDC h, const POINT* pts, DWORD n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 1) return FALSE;
   LogV(dc, "PolylineTo", PointArgs(pts, (int)n));
-  std::vector<QPointF> v{DevF(dc, dc->st.cur.x, dc->st.cur.y)};
-  for (DWORD i = 0; i < n; ++i) v.push_back(DevF(dc, pts[i].x, pts[i].y));
-  StrokeLines(dc, v);
+  std::vector<POINT> v{dc->st.cur};
+  v.insert(v.end(), pts, pts + n);
+  StrokeLogical(dc, v.data(), (int)v.size());
   dc->st.cur = pts[n - 1];
   return TRUE;
 }
@@ -354,10 +339,8 @@ BOOL PolyPolyline(HDC h, const POINT* pts, const DWORD* counts, DWORD polys) {
   if (!dc || !pts || !counts) return FALSE;
   const POINT* p = pts;
   for (DWORD i = 0; i < polys; ++i) {
-    std::vector<QPointF> v;
-    for (DWORD k = 0; k < counts[i]; ++k) v.push_back(DevF(dc, p[k].x, p[k].y));
     LogV(dc, "PolyPolyline", PointArgs(p, (int)counts[i]));
-    StrokeLines(dc, v);
+    StrokeLogical(dc, p, (int)counts[i]);
     p += counts[i];
   }
   return TRUE;

@@ -163,11 +163,6 @@ struct PlatDC {
   bool mono = false;                        // memory device with a monochrome bitmap
   QTransform base;                          // device units -> painter coordinates
   bool externalPainter = false;
-  // The hairline pen last handed to the painter by the polyline path, and what it was made
-  // from: a polyline of the same colour and cap reuses it (a shared pen compares at once).
-  QPen hairPen;
-  QRgb hairRgb = 0;
-  int hairCap = -1;
 
   // Raster operations on engines without them (printers, PDF): a layer image.
   std::unique_ptr<QImage> layer;

@@ -113,9 +113,9 @@ TEST(RenderPixels, AMixedDrawingPaintsTheSamePixelsWholeAndMagnified) {
     const char* name;
     uint64_t digest;
   } cases[] = {
-      {1.0, "whole", 6018168092878087067ull},
-      {10.0, "zoomed", 18286897655149601036ull},
-      {0.37, "reduced", 8708663510117152715ull},
+      {1.0, "whole", 10621829198337859090ull},
+      {10.0, "zoomed", 4425663485924423158ull},
+      {0.37, "reduced", 2979550380316391929ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,13 @@
-// Hairline polylines: what lands on the image is what the painter's own polyline through
-// the same points draws, whatever repeats and straight runs of unit steps the points hold.
+// Hairlines: a segment paints its first point and the pixels up to its last point, which it
+// leaves out; across the long axis the nearest pixel, a tie going toward the segment's end.
+// The image path, the painter path (windows) and far-reaching segments all paint the same.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "internal/qtdc.h"
@@ -11,57 +15,128 @@
 
 namespace {
 
-constexpr int kSize = 40;
+using Pixels = std::set<std::pair<int, int>>;
+constexpr COLORREF kInk = RGB(200, 0, 0);
 
-QImage PainterPolyline(const std::vector<POINT>& pts, Qt::PenCapStyle cap) {
-  QImage img(kSize, kSize, QImage::Format_RGB32);
+Pixels Inked(const QImage& img) {
+  Pixels out;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) out.insert({x, y});
+  return out;
+}
+
+HPEN Pen(bool squareEnds) {
+  LOGBRUSH lb{BS_SOLID, kInk, 0};
+  return squareEnds ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 1, &lb, 0, nullptr)
+                    : CreatePen(PS_SOLID, 1, kInk);
+}
+
+// The pixels of a polyline drawn on an image device of the given size.
+Pixels OnImage(const std::vector<POINT>& pts, int w = 40, int h = 40, bool squareEnds = false,
+               HRGN clip = nullptr) {
+  HDC dc = plat::CreateImageDC(w, h);
+  HPEN pen = Pen(squareEnds);
+  HGDIOBJ old = SelectObject(dc, pen);
+  if (clip) SelectClipRgn(dc, clip);
+  EXPECT_TRUE(Polyline(dc, pts.data(), (int)pts.size()));
+  Pixels out = Inked(*plat::DCImage(dc));
+  SelectObject(dc, old);
+  DeleteObject(pen);
+  DeleteDC(dc);
+  return out;
+}
+
+// The same through a device over an outside painter (the window paint path).
+Pixels OnPainter(const std::vector<POINT>& pts, int w, int h, HRGN clip = nullptr) {
+  QImage img(w, h, QImage::Format_RGB32);
   img.fill(Qt::white);
-  QPainter p(&img);
-  QPen pen(QColor(200, 0, 0), 1);
-  pen.setCosmetic(true);
-  pen.setCapStyle(cap);
-  pen.setJoinStyle(Qt::MiterJoin);
-  p.setPen(pen);
-  std::vector<QPointF> q;
-  for (const POINT& pt : pts) q.emplace_back(pt.x, pt.y);
-  p.drawPolyline(q.data(), (int)q.size());
-  return img;
+  {
+    QPainter painter(&img);
+    HDC dc = plat::CreatePainterDC(&painter, w, h);
+    HPEN pen = Pen(false);
+    HGDIOBJ old = SelectObject(dc, pen);
+    if (clip) SelectClipRgn(dc, clip);
+    EXPECT_TRUE(Polyline(dc, pts.data(), (int)pts.size()));
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    plat::ReleasePainterDC(dc);
+  }
+  return Inked(img);
 }
 
 }  // namespace
 
-TEST(Polyline, HairlinesDrawWhatThePainterDrawsThroughTheSamePoints) {
-  const std::vector<std::vector<POINT>> cases = {
-      {{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}},                      // a run along an axis
-      {{5, 5}, {6, 6}, {7, 7}, {8, 8}, {8, 9}, {8, 10}},              // a diagonal run, then a turn
-      {{5, 5}, {5, 5}, {6, 5}, {6, 5}, {7, 6}, {7, 6}},               // repeats inside and at the end
-      {{20, 20}, {20, 20}, {20, 20}},                                 // one point over and over
-      {{3, 30}, {4, 29}, {5, 29}, {6, 28}, {8, 27}, {9, 27}, {10, 27}},  // a curve's chain of short chords
-      {{30, 5}, {29, 6}, {28, 7}, {28, 7}, {27, 8}, {20, 12}, {19, 12}},  // mixed, with a long step
-      {{10, 35}, {11, 35}, {10, 35}, {11, 35}},                       // doubling back
-  };
+TEST(Hairline, PaintsFromTheFirstPointUpToTheLast) {
   const struct {
-    DWORD style;
-    Qt::PenCapStyle cap;
-  } pens[] = {{PS_SOLID, Qt::FlatCap}, {PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, Qt::SquareCap}};
-  for (const auto& pen : pens) {
-    for (size_t c = 0; c < cases.size(); ++c) {
-      SCOPED_TRACE(testing::Message() << "case " << c << " style " << pen.style);
-      HDC dc = plat::CreateImageDC(kSize, kSize);
-      LOGBRUSH lb{BS_SOLID, RGB(200, 0, 0), 0};
-      HPEN hp = (pen.style & PS_GEOMETRIC) ? ExtCreatePen(pen.style, 1, &lb, 0, nullptr)
-                                           : CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
-      HGDIOBJ old = SelectObject(dc, hp);
-      ASSERT_TRUE(Polyline(dc, cases[c].data(), (int)cases[c].size()));
-      const QImage want = PainterPolyline(cases[c], pen.cap);
-      const QImage* got = plat::DCImage(dc);
-      int wrong = 0;
-      for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) wrong += (got->pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF);
-      EXPECT_EQ(wrong, 0);
-      SelectObject(dc, old);
-      DeleteObject(hp);
-      DeleteDC(dc);
-    }
+    std::vector<POINT> pts;
+    Pixels want;
+  } cases[] = {
+      {{{5, 5}, {10, 5}}, {{5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}},
+      {{{10, 5}, {5, 5}}, {{10, 5}, {9, 5}, {8, 5}, {7, 5}, {6, 5}}},
+      {{{5, 5}, {5, 8}}, {{5, 5}, {5, 6}, {5, 7}}},
+      // Slope 0.4: the nearest row at each column.
+      {{{5, 5}, {10, 7}}, {{5, 5}, {6, 5}, {7, 6}, {8, 6}, {9, 7}}},
+      // Ties (the true line halfway between two pixels) go toward the end.
+      {{{0, 0}, {4, 2}}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}}},
+      {{{4, 2}, {0, 0}}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}}},
+      {{{3, 10}, {5, 2}}, {{3, 10}, {3, 9}, {4, 8}, {4, 7}, {4, 6}, {4, 5}, {5, 4}, {5, 3}}},
+      // Corners are painted by the segment they start; the last point is left out.
+      {{{2, 2}, {5, 2}, {5, 5}}, {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {5, 3}, {5, 4}}},
+      // A segment of no length paints nothing.
+      {{{7, 7}, {7, 7}}, {}},
+      {{{7, 7}, {7, 7}, {8, 7}}, {{7, 7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from (" << c.pts[0].x << "," << c.pts[0].y << ") through " << c.pts.size());
+    EXPECT_EQ(OnImage(c.pts), c.want);
+    EXPECT_EQ(OnPainter(c.pts, 40, 40), c.want);
   }
+  // Square ends paint the last point as well; a polyline of no length still nothing.
+  EXPECT_EQ(OnImage({{5, 5}, {8, 5}}, 40, 40, true), (Pixels{{5, 5}, {6, 5}, {7, 5}, {8, 5}}));
+  EXPECT_EQ(OnImage({{5, 5}, {5, 5}}, 40, 40, true), Pixels{});
+}
+
+TEST(Hairline, ImageAndPainterAgreeAndSegmentsAreCutToTheDevice) {
+  std::srand(11);
+  for (int t = 0; t < 300; ++t) {
+    SCOPED_TRACE(t);
+    // Polylines reaching well outside a 48 x 40 device, some of them far outside.
+    std::vector<POINT> pts;
+    const int n = 2 + std::rand() % 5, reach = t % 3 == 0 ? 400 : 80;
+    for (int i = 0; i < n; ++i) pts.push_back({std::rand() % (2 * reach) - reach + 24, std::rand() % (2 * reach) - reach + 20});
+    const Pixels small = OnImage(pts, 48, 40);
+    EXPECT_EQ(OnPainter(pts, 48, 40), small);
+    // The same polyline on a device that holds all of it, seen through the small one.
+    std::vector<POINT> moved = pts;
+    for (POINT& p : moved) p.x += reach, p.y += reach;
+    Pixels inside;
+    for (const auto& [x, y] : OnImage(moved, 48 + 2 * reach, 40 + 2 * reach))
+      if (x - reach >= 0 && x - reach < 48 && y - reach >= 0 && y - reach < 40) inside.insert({x - reach, y - reach});
+    EXPECT_EQ(small, inside);
+  }
+}
+
+TEST(Hairline, ClipRegionsAndCoordinatesAtTheLimits) {
+  // Two rectangles of clip: only what lies in them, on both paths.
+  HRGN clip = CreateRectRgn(0, 0, 10, 40);
+  HRGN second = CreateRectRgn(20, 0, 30, 40);
+  CombineRgn(clip, clip, second, RGN_OR);
+  const std::vector<POINT> across = {{0, 5}, {39, 5}, {0, 30}};
+  const Pixels clipped = OnImage(across, 40, 40, false, clip);
+  for (const auto& [x, y] : clipped) EXPECT_TRUE(x < 10 || (x >= 20 && x < 30)) << x << "," << y;
+  EXPECT_TRUE(clipped.count({0, 5}) && clipped.count({25, 5}) && !clipped.count({15, 5}));
+  EXPECT_EQ(OnPainter(across, 40, 40, clip), clipped);
+  DeleteObject(second);
+  DeleteObject(clip);
+
+  // Lines from one end of the coordinate range to the other: the rows and columns they
+  // cross, at once.
+  const long lo = -2147483647L - 1, hi = 2147483647L;
+  Pixels row = OnImage({{(int)lo, 10}, {(int)hi, 10}});
+  EXPECT_EQ(row.size(), 40u);
+  EXPECT_TRUE(row.count({0, 10}) && row.count({39, 10}));
+  Pixels diagonal = OnImage({{(int)lo, (int)lo}, {(int)hi, (int)hi}});
+  EXPECT_EQ(diagonal.size(), 40u);
+  EXPECT_TRUE(diagonal.count({0, 0}) && diagonal.count({39, 39}));
 }

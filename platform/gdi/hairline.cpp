@@ -1,0 +1,131 @@
+// The hairline rasterizer: exact integer stepping along the long axis of each segment,
+// limited to the target's box before the first step, so that a segment reaching far off the
+// device costs no more than one across it.
+#include "hairline.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <cstdlib>
+
+namespace plat::gdi {
+namespace {
+
+// Calls plot(x, y) for the pixels of the segment a-b inside box (b itself left out).
+template <class Plot>
+void Segment(long long x0, long long y0, long long x1, long long y1, const QRect& box, Plot&& plot) {
+  const long long dx = x1 - x0, dy = y1 - y0;
+  if (dx == 0 && dy == 0) return;
+  const long long ax = std::llabs(dx), ay = std::llabs(dy);
+  const bool xMajor = ax >= ay;
+  // u: the long axis, v: the other one.
+  const long long u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+  const long long du = xMajor ? ax : ay, dv = xMajor ? ay : ax;
+  const int su = (xMajor ? dx : dy) > 0 ? 1 : -1, sv = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+  const long long lo = xMajor ? box.left() : box.top(), hi = (xMajor ? box.right() : box.bottom()) + 1;
+  const long long vlo = xMajor ? box.top() : box.left(), vhi = (xMajor ? box.bottom() : box.right()) + 1;
+  // Steps i in [0, du) whose u lies in [lo, hi).
+  long long first, last;
+  if (su > 0) first = std::max(0LL, lo - u0), last = std::min(du, hi - u0);
+  else first = std::max(0LL, u0 - hi + 1), last = std::min(du, u0 - lo + 1);
+  if (first >= last) return;
+  // v at step i is v0 + sv * floor((2 i dv + du) / (2 du)); err keeps the remainder.
+  const long long twoDu = 2 * du, twoDv = 2 * dv;
+  const __int128 num = (__int128)2 * first * dv + du;
+  long long v = v0 + sv * (long long)(num / twoDu);
+  long long err = (long long)(num % twoDu);
+  long long u = u0 + su * first;
+  for (long long i = first; i < last; ++i) {
+    if (v >= vlo && v < vhi) {
+      if (xMajor) plot((int)u, (int)v);
+      else plot((int)v, (int)u);
+    } else if (sv > 0 ? v >= vhi : v < vlo) {
+      break;  // gone past the box for good
+    }
+    u += su;
+    err += twoDv;
+    if (err >= twoDu) err -= twoDu, v += sv;
+  }
+}
+
+template <class Plot>
+void Polyline(const POINT* pts, int n, long dx, long dy, bool lastPixel, const QRect& box, Plot&& plot) {
+  bool moved = false;
+  for (int i = 0; i + 1 < n; ++i) {
+    const long long x0 = (long long)pts[i].x + dx, y0 = (long long)pts[i].y + dy;
+    const long long x1 = (long long)pts[i + 1].x + dx, y1 = (long long)pts[i + 1].y + dy;
+    if (x0 != x1 || y0 != y1) moved = true;
+    Segment(x0, y0, x1, y1, box, plot);
+  }
+  if (lastPixel && moved && n > 0) {
+    const long long x = (long long)pts[n - 1].x + dx, y = (long long)pts[n - 1].y + dy;
+    if (x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom()) plot((int)x, (int)y);
+  }
+}
+
+}  // namespace
+
+bool HairlineImageOf(QImage* image, const QRegion* clip, QRgb colour, HairlineImage* out) {
+  if (!image || image->isNull()) return false;
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  out->bound = image->rect();
+  out->rects.clear();
+  if (clip) {
+    out->bound &= clip->boundingRect();
+    if (clip->rectCount() > 1)
+      for (const QRect& r : *clip) out->rects.push_back(r & image->rect());
+  }
+  // The painter on the image keeps it unshared, so this finds the buffer it paints into.
+  out->bits = reinterpret_cast<uint32_t*>(image->bits());
+  out->stride = image->bytesPerLine() / 4;
+  out->pixel = 0xFF000000u | (colour & 0xFFFFFFu);
+  return true;
+}
+
+void HairlineToImage(const HairlineImage& t, const POINT* pts, int n, long dx, long dy, bool lastPixel) {
+  if (t.bound.isEmpty()) return;
+  uint32_t* const bits = t.bits;
+  const qsizetype stride = t.stride;
+  const uint32_t px = t.pixel;
+  if (t.rects.empty()) {
+    Polyline(pts, n, dx, dy, lastPixel, t.bound, [&](int x, int y) { bits[y * stride + x] = px; });
+    return;
+  }
+  Polyline(pts, n, dx, dy, lastPixel, t.bound, [&](int x, int y) {
+    for (const QRect& r : t.rects)
+      if (r.contains(x, y)) {
+        bits[y * stride + x] = px;
+        return;
+      }
+  });
+}
+
+void HairlineToPainter(QPainter* painter, const QColor& colour, const QRect& device, const POINT* pts, int n,
+                       long dx, long dy, bool lastPixel) {
+  // Neighbouring pixels along a row or a column go out as one rectangle.
+  QRect run;
+  auto flush = [&] {
+    if (!run.isNull()) painter->fillRect(run, colour);
+    run = QRect();
+  };
+  Polyline(pts, n, dx, dy, lastPixel, device, [&](int x, int y) {
+    if (!run.isNull()) {
+      if (run.height() == 1 && y == run.top() && (x == run.right() + 1 || x == run.left() - 1)) {
+        run = run.united(QRect(x, y, 1, 1));
+        return;
+      }
+      if (run.width() == 1 && x == run.left() && (y == run.bottom() + 1 || y == run.top() - 1)) {
+        run = run.united(QRect(x, y, 1, 1));
+        return;
+      }
+      flush();
+    }
+    run = QRect(x, y, 1, 1);
+  });
+  flush();
+}
+
+}  // namespace plat::gdi
