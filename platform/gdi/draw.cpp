@@ -158,7 +158,7 @@ QBrush MakeQBrush(PlatDC* dc, const BrushObj& b) {
 }
 
 // Draws a path with the DC's brush (fill) and pen (outline), under its ROP2 mode.
-static void DrawShape(PlatDC* dc, const QPainterPath& outline, const QPainterPath* fill) {
+static void DrawShape(PlatDC* dc, const QPainterPath& outline, const QPainterPath* fill, bool stroke = true) {
   if (dc->st.rop2 == R2_NOP) return;
   bool raster = Rop2NeedsRaster(dc->st.rop2);
   QRect area;
@@ -175,7 +175,7 @@ static void DrawShape(PlatDC* dc, const QPainterPath& outline, const QPainterPat
       p->fillPath(*fill, QBrush(RopColor(dc, dc->st.bk)));
     p->fillPath(*fill, MakeQBrush(dc, dc->st.brush));
   }
-  if (!PenIsNull(dc)) {
+  if (stroke && !PenIsNull(dc)) {
     QPen pen = MakeQPen(dc, false);
     if (pen.style() != Qt::SolidLine && dc->st.bkMode == OPAQUE && dc->st.pen.StyleKind() != PS_ALTERNATE) {
       QPen bg = pen;
@@ -361,12 +361,46 @@ static QPainterPath PolygonPath(PlatDC* dc, const POINT* pts, const int* counts,
   return path;
 }
 
+// A polygon's outline with a hairline pen: each ring closed back to its first point.
+static bool HairlineRings(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
+  bool lastPixel = false;
+  if (PenIsNull(dc) || !HairlinePen(dc, &lastPixel)) return false;
+  static thread_local std::vector<POINT> ring;
+  const POINT* p = pts;
+  for (int i = 0; i < polys; ++i) {
+    ring.clear();
+    for (int k = 0; k < counts[i]; ++k) ring.push_back(DevP(dc, p[k].x, p[k].y));
+    if (counts[i] >= 2) {
+      ring.push_back(ring.front());
+      if (!DrawHairline(dc, ring.data(), (int)ring.size(), 0, 0)) return false;
+    }
+    p += counts[i];
+  }
+  return true;
+}
+
+static bool RasterTarget(PlatDC* dc) {
+  QPainter* p = Target(dc, false);
+  return p && RasterPainter(p);
+}
+
+// The fill, then the outline: the platform's hairlines where the pen is one, else the
+// painter's stroke.
+static void DrawPolygons(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
+  QPainterPath path = PolygonPath(dc, pts, counts, polys);
+  bool lastPixel = false;
+  if (!PenIsNull(dc) && HairlinePen(dc, &lastPixel) && dc->st.rop2 != R2_NOP && RasterTarget(dc)) {
+    DrawShape(dc, path, &path, false);
+    if (HairlineRings(dc, pts, counts, polys)) return;
+  }
+  DrawShape(dc, path, &path);
+}
+
 BOOL Polygon(HDC h, const POINT* pts, int n) {
   PlatDC* dc = AsDc(h);
   if (!dc || !pts || n < 2) return FALSE;
   if (dc->recording) LogV(dc, "Polygon", PointArgs(pts, n));
-  QPainterPath path = PolygonPath(dc, pts, &n, 1);
-  DrawShape(dc, path, &path);
+  DrawPolygons(dc, pts, &n, 1);
   return TRUE;
 }
 
@@ -380,8 +414,7 @@ BOOL PolyPolygon(HDC h, const POINT* pts, const int* counts, int polys) {
   auto pa = PointArgs(pts, total);
   a.insert(a.end(), pa.begin(), pa.end());
   LogV(dc, "PolyPolygon", a);
-  QPainterPath path = PolygonPath(dc, pts, counts, polys);
-  DrawShape(dc, path, &path);
+  DrawPolygons(dc, pts, counts, polys);
   return TRUE;
 }
 

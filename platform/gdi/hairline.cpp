@@ -32,9 +32,12 @@ void Segment(long long x0, long long y0, long long x1, long long y1, const QRect
   if (first >= last) return;
   // v at step i is v0 + sv * floor((2 i dv + du) / (2 du)); err keeps the remainder.
   const long long twoDu = 2 * du, twoDv = 2 * dv;
-  const __int128 num = (__int128)2 * first * dv + du;
-  long long v = v0 + sv * (long long)(num / twoDu);
-  long long err = (long long)(num % twoDu);
+  long long v = v0, err = du;
+  if (first > 0) {
+    const __int128 num = (__int128)2 * first * dv + du;
+    v += sv * (long long)(num / twoDu);
+    err = (long long)(num % twoDu);
+  }
   long long u = u0 + su * first;
   for (long long i = first; i < last; ++i) {
     if (v >= vlo && v < vhi) {

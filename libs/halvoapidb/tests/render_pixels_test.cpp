@@ -113,9 +113,9 @@ TEST(RenderPixels, AMixedDrawingPaintsTheSamePixelsWholeAndMagnified) {
     const char* name;
     uint64_t digest;
   } cases[] = {
-      {1.0, "whole", 10621829198337859090ull},
-      {10.0, "zoomed", 4425663485924423158ull},
-      {0.37, "reduced", 2979550380316391929ull},
+      {1.0, "whole", 11640988056966442220ull},
+      {10.0, "zoomed", 2516609952454096531ull},
+      {0.37, "reduced", 3953303873106941718ull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

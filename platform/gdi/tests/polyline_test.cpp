@@ -140,3 +140,25 @@ TEST(Hairline, ClipRegionsAndCoordinatesAtTheLimits) {
   EXPECT_EQ(diagonal.size(), 40u);
   EXPECT_TRUE(diagonal.count({0, 0}) && diagonal.count({39, 39}));
 }
+
+TEST(Hairline, PolygonOutlinesCloseOnTheirFirstPoint) {
+  HDC dc = plat::CreateImageDC(20, 20);
+  HPEN pen = CreatePen(PS_SOLID, 1, kInk);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
+  HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+  const POINT box[4] = {{2, 2}, {10, 2}, {10, 8}, {2, 8}};
+  ASSERT_TRUE(Polygon(dc, box, 4));
+  const QImage& img = *plat::DCImage(dc);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool edge = (x >= 2 && x <= 10 && (y == 2 || y == 8)) || (y >= 2 && y <= 8 && (x == 2 || x == 10));
+      const bool inside = x > 2 && x < 10 && y > 2 && y < 8;
+      const QRgb want = edge ? 0xC80000u : inside ? 0x0000C8u : 0xFFFFFFu;
+      EXPECT_EQ(img.pixel(x, y) & 0xFFFFFF, want) << x << "," << y;
+    }
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  DeleteDC(dc);
+}
