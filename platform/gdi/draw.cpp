@@ -379,21 +379,43 @@ static bool HairlineRings(PlatDC* dc, const POINT* pts, const int* counts, int p
   return true;
 }
 
-static bool RasterTarget(PlatDC* dc) {
+// The interior with a solid brush on a raster device, by the platform's own filler (the same
+// pixels on images and windows). False when the painter must fill it.
+static bool FillRings(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
+  const BrushObj& b = dc->st.brush;
+  if (b.style != BS_SOLID || Rop2NeedsRaster(dc->st.rop2) || !dc->base.isIdentity()) return false;
+  if (dc->st.rop2 == R2_NOP) return true;
   QPainter* p = Target(dc, false);
-  return p && RasterPainter(p);
+  if (!p) return true;
+  if (!RasterPainter(p)) return false;
+  int total = 0;
+  for (int i = 0; i < polys; ++i) total += std::max(0, counts[i]);
+  static thread_local std::vector<POINT> dev;
+  dev.clear();
+  for (int i = 0; i < total; ++i) dev.push_back(DevP(dc, pts[i].x, pts[i].y));
+  const QColor colour = RopColor(dc, b.color);
+  const bool winding = dc->st.fill == WINDING;
+  if (p == dc->ownPainter.get() && !dc->baseHasClip) {
+    static thread_local HairlineImage target;
+    if (HairlineImageOf(dc->kind == DevKind::Memory ? dc->bitmapImg.get() : dc->image.get(),
+                        dc->st.hasClip ? &dc->st.clip : nullptr, colour.rgb(), &target))
+      return FillToImage(target, dev.data(), counts, polys, winding);
+  }
+  return FillToPainter(p, colour, DeviceRect(dc), dev.data(), counts, polys, winding);
 }
 
-// The fill, then the outline: the platform's hairlines where the pen is one, else the
-// painter's stroke.
+// The fill, then the outline: the platform's own pixels where the brush is solid and the pen
+// a hairline, else the painter's.
 static void DrawPolygons(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
-  QPainterPath path = PolygonPath(dc, pts, counts, polys);
-  bool lastPixel = false;
-  if (!PenIsNull(dc) && HairlinePen(dc, &lastPixel) && dc->st.rop2 != R2_NOP && RasterTarget(dc)) {
+  QPainterPath path;
+  bool filled = FillRings(dc, pts, counts, polys);
+  if (!filled) {
+    path = PolygonPath(dc, pts, counts, polys);
     DrawShape(dc, path, &path, false);
-    if (HairlineRings(dc, pts, counts, polys)) return;
   }
-  DrawShape(dc, path, &path);
+  if (PenIsNull(dc) || HairlineRings(dc, pts, counts, polys)) return;
+  if (filled) path = PolygonPath(dc, pts, counts, polys);
+  DrawShape(dc, path, nullptr);
 }
 
 BOOL Polygon(HDC h, const POINT* pts, int n) {

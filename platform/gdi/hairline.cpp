@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace plat::gdi {
@@ -67,7 +68,95 @@ void Polyline(const POINT* pts, int n, long dx, long dy, bool lastPixel, const Q
   }
 }
 
+constexpr long long kFillLimit = 1LL << 24;
+
+struct Crossing {
+  long long x;  // the first pixel whose centre lies at or right of the edge
+  int dir;
+  bool operator<(const Crossing& o) const { return x < o.x; }
+};
+
+// floor(a / b) for b > 0.
+long long FloorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Calls span(y, x0, x1) for the pixels x0 <= x < x1 of row y inside the polygons, rows and
+// spans limited to box.
+template <class Span>
+bool Fill(const POINT* pts, const int* counts, int polys, bool winding, const QRect& box, Span&& span) {
+  long long top = LLONG_MAX, bottom = LLONG_MIN;
+  int total = 0;
+  for (int i = 0; i < polys; ++i) {
+    if (counts[i] < 0) return false;
+    total += counts[i];
+  }
+  for (int i = 0; i < total; ++i) {
+    if (std::llabs(pts[i].x) > kFillLimit || std::llabs(pts[i].y) > kFillLimit) return false;
+    top = std::min<long long>(top, pts[i].y), bottom = std::max<long long>(bottom, pts[i].y);
+  }
+  if (total == 0) return true;
+  // Pixel centres sit on whole coordinates, as the hairlines have them: rows y in [top, bottom).
+  const long long y0 = std::max<long long>(top, box.top()), y1 = std::min<long long>(bottom, box.bottom() + 1);
+  static thread_local std::vector<Crossing> xs;
+  for (long long y = y0; y < y1; ++y) {
+    xs.clear();
+    const POINT* ring = pts;
+    for (int r = 0; r < polys; ++r) {
+      const int n = counts[r];
+      for (int k = 0; k < n && n >= 2; ++k) {
+        const POINT& a = ring[k];
+        const POINT& b = ring[(k + 1) % n];
+        if (a.y == b.y) continue;
+        const bool down = b.y > a.y;
+        const long long ya = down ? a.y : b.y, yb = down ? b.y : a.y;
+        if (y < ya || y >= yb) continue;
+        const long long xa = down ? a.x : b.x, xb = down ? b.x : a.x;
+        // The edge crosses row y at xa + num / den; the first pixel at or right of it is
+        // xa + ceil(num / den).
+        const long long num = (y - ya) * (xb - xa), den = yb - ya;
+        const long long first = xa - FloorDiv(-num, den);
+        xs.push_back(Crossing{first, down ? 1 : -1});
+      }
+      ring += n;
+    }
+    if (xs.size() < 2) continue;
+    std::sort(xs.begin(), xs.end());
+    int inside = 0;
+    for (size_t k = 0; k + 1 < xs.size(); ++k) {
+      inside = winding ? inside + xs[k].dir : inside ^ 1;
+      if (inside == 0 || xs[k].x >= xs[k + 1].x) continue;
+      const long long l = std::max<long long>(xs[k].x, box.left()), r = std::min<long long>(xs[k + 1].x, box.right() + 1);
+      if (l < r) span((int)y, (int)l, (int)r);
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool FillToImage(const HairlineImage& t, const POINT* pts, const int* counts, int polys, bool winding) {
+  if (t.bound.isEmpty()) return true;
+  uint32_t* const bits = t.bits;
+  const qsizetype stride = t.stride;
+  const uint32_t px = t.pixel;
+  return Fill(pts, counts, polys, winding, t.bound, [&](int y, int x0, int x1) {
+    uint32_t* row = bits + y * stride;
+    if (t.rects.empty()) {
+      std::fill(row + x0, row + x1, px);
+      return;
+    }
+    for (const QRect& r : t.rects) {
+      if (y < r.top() || y > r.bottom()) continue;
+      const int l = std::max(x0, r.left()), e = std::min(x1, r.right() + 1);
+      if (l < e) std::fill(row + l, row + e, px);
+    }
+  });
+}
+
+bool FillToPainter(QPainter* painter, const QColor& colour, const QRect& device, const POINT* pts, const int* counts,
+                   int polys, bool winding) {
+  return Fill(pts, counts, polys, winding, device,
+              [&](int y, int x0, int x1) { painter->fillRect(QRect(x0, y, x1 - x0, 1), colour); });
+}
 
 bool HairlineImageOf(QImage* image, const QRegion* clip, QRgb colour, HairlineImage* out) {
   if (!image || image->isNull()) return false;

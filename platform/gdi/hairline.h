@@ -37,4 +37,13 @@ void HairlineToImage(const HairlineImage& target, const POINT* pts, int n, long 
 void HairlineToPainter(QPainter* painter, const QColor& colour, const QRect& device, const POINT* pts, int n,
                        long dx, long dy, bool lastPixel);
 
+// The interior of polygons of device points (counts[i] points in ring i, each ring closed
+// back to its first point): the pixels whose centres (whole coordinates, as for the
+// hairlines) lie inside by the fill mode; a centre on an edge belongs to the area on its right
+// and below, so the right and bottom edges of a box stay out. False, painting nothing, when a point lies
+// beyond the range the exact arithmetic covers (the caller then fills another way).
+bool FillToImage(const HairlineImage& target, const POINT* pts, const int* counts, int polys, bool winding);
+bool FillToPainter(QPainter* painter, const QColor& colour, const QRect& device, const POINT* pts, const int* counts,
+                   int polys, bool winding);
+
 }  // namespace plat::gdi

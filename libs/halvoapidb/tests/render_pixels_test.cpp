@@ -113,7 +113,7 @@ TEST(RenderPixels, AMixedDrawingPaintsTheSamePixelsWholeAndMagnified) {
     const char* name;
     uint64_t digest;
   } cases[] = {
-      {1.0, "whole", 11640988056966442220ull},
+      {1.0, "whole", 8005282316912562359ull},
       {10.0, "zoomed", 2516609952454096531ull},
       {0.37, "reduced", 3953303873106941718ull},
   };

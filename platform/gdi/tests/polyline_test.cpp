@@ -162,3 +162,77 @@ TEST(Hairline, PolygonOutlinesCloseOnTheirFirstPoint) {
   DeleteObject(brush);
   DeleteDC(dc);
 }
+
+namespace {
+
+// The pixels a polygon's interior fills (no outline) on an image device or through an
+// outside painter.
+Pixels Filled(const std::vector<POINT>& pts, int mode, bool painter, int size = 40, HRGN clip = nullptr) {
+  QImage img(size, size, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter* outside = painter ? new QPainter(&img) : nullptr;
+  HDC dc = painter ? plat::CreatePainterDC(outside, size, size) : plat::CreateImageDC(size, size);
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN)), oldBrush = SelectObject(dc, brush);
+  SetPolyFillMode(dc, mode);
+  if (clip) SelectClipRgn(dc, clip);
+  EXPECT_TRUE(Polygon(dc, pts.data(), (int)pts.size()));
+  Pixels out = painter ? Pixels{} : Inked(*plat::DCImage(dc));
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(brush);
+  if (painter) {
+    plat::ReleasePainterDC(dc);
+    delete outside;
+    out = Inked(img);
+  } else {
+    DeleteDC(dc);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PolygonFill, PixelsInsideLeftEdgesInRightEdgesOut) {
+  // A right triangle: each row up to the slanted edge, the pixel on it left out.
+  const Pixels triangle = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {0, 3}};
+  EXPECT_EQ(Filled({{0, 0}, {4, 0}, {0, 4}}, ALTERNATE, false), triangle);
+  EXPECT_EQ(Filled({{0, 4}, {4, 0}, {0, 0}}, WINDING, false), triangle);
+  // A box fills its top and left rows, not its right and bottom ones.
+  Pixels box;
+  for (int y = 2; y < 6; ++y)
+    for (int x = 3; x < 8; ++x) box.insert({x, y});
+  EXPECT_EQ(Filled({{3, 2}, {8, 2}, {8, 6}, {3, 6}}, ALTERNATE, false), box);
+  // A five-pointed star: its middle is inside by winding, outside by alternation.
+  const std::vector<POINT> star = {{20, 2}, {31, 36}, {2, 15}, {38, 15}, {9, 36}};
+  EXPECT_TRUE(Filled(star, WINDING, false).count({20, 20}));
+  EXPECT_FALSE(Filled(star, ALTERNATE, false).count({20, 20}));
+  EXPECT_TRUE(Filled(star, ALTERNATE, false).count({20, 6}));
+}
+
+TEST(PolygonFill, ImageAndPainterAgreeClippedAndBeyondTheDevice) {
+  std::srand(5);
+  HRGN clip = CreateRectRgn(0, 0, 15, 40);
+  HRGN second = CreateRectRgn(25, 10, 40, 30);
+  CombineRgn(clip, clip, second, RGN_OR);
+  for (int t = 0; t < 200; ++t) {
+    SCOPED_TRACE(t);
+    std::vector<POINT> pts;
+    const int n = 3 + std::rand() % 6;
+    for (int i = 0; i < n; ++i) pts.push_back({std::rand() % 80 - 20, std::rand() % 80 - 20});
+    const int mode = t % 2 ? WINDING : ALTERNATE;
+    const Pixels plain = Filled(pts, mode, false);
+    EXPECT_EQ(Filled(pts, mode, true), plain);
+    // Cut by two rectangles of clip: the same pixels, less those outside them.
+    Pixels want;
+    for (const auto& [x, y] : plain)
+      if (x < 15 || (x >= 25 && y >= 10 && y < 30)) want.insert({x, y});
+    EXPECT_EQ(Filled(pts, mode, false, 40, clip), want);
+    EXPECT_EQ(Filled(pts, mode, true, 40, clip), want);
+  }
+  DeleteObject(second);
+  DeleteObject(clip);
+  // Corners far beyond the device are still filled (by the painter).
+  const Pixels huge = Filled({{-100000000, -100000000}, {100000000, -100000000}, {0, 100000000}}, ALTERNATE, false);
+  EXPECT_EQ(huge.size(), 1600u);
+}
