@@ -1,5 +1,6 @@
 // Device contexts: creation, state, mapping modes, attributes, object selection, logging,
 // and the painter each device draws with.
+#include <atomic>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPaintEngine>
@@ -57,11 +58,17 @@ HBITMAP DefaultMonoBitmap() {
 }
 }  // namespace
 
+// The device last found alive: drawings make thousands of calls on one device, and a
+// deleted device is taken out of it before it is freed.
+static std::atomic<const void*> g_lastDc{nullptr};
+
 PlatDC* AsDc(HDC dc) {
   if (!dc) return nullptr;
+  if (g_lastDc.load(std::memory_order_acquire) == dc) return dc;
   std::lock_guard<std::mutex> l(g_dcMu);
-  if (!LiveDcs().count(dc)) return nullptr;
-  return dc->magic == kDcMagic ? dc : nullptr;
+  if (!LiveDcs().count(dc) || dc->magic != kDcMagic) return nullptr;
+  g_lastDc.store(dc, std::memory_order_release);
+  return dc;
 }
 
 static HDC Adopt(PlatDC* dc) {
@@ -460,6 +467,7 @@ BOOL DeleteDC(HDC h) {
   {
     std::lock_guard<std::mutex> l(g_dcMu);
     LiveDcs().erase(dc);
+    g_lastDc.store(nullptr, std::memory_order_release);
   }
   delete dc;
   return TRUE;

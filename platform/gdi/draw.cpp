@@ -237,24 +237,32 @@ static bool RasterPainter(QPainter* p) {
   return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
 }
 
+// The 32-bit image a device's own painter paints on, set up for direct writes in dc->hair
+// with the device's clip and the colour; false when there is none (windows, printers, other
+// formats).
+static bool OwnImageTarget(PlatDC* dc, const QColor& colour) {
+  BeginImagePainting(dc);
+  QPainter* p = dc->painter;
+  if (!p || p != dc->ownPainter.get() || dc->baseHasClip || !RasterPainter(p)) return false;
+  return HairlineImageOf(dc->kind == DevKind::Memory ? dc->bitmapImg.get() : dc->image.get(),
+                         dc->st.hasClip ? &dc->st.clip : nullptr, colour.rgb(), &dc->hair);
+}
+
 // A polyline of device points (each moved by (dx, dy)) with a hairline pen: false when the
 // device is one the painter's own lines must serve (printers and files keep vector lines).
 static bool DrawHairline(PlatDC* dc, const POINT* pts, int n, long dx, long dy) {
   bool lastPixel = false;
   if (n < 2 || !HairlinePen(dc, &lastPixel)) return false;
   if (dc->st.rop2 == R2_NOP) return true;
+  const QColor colour = RopColor(dc, dc->st.pen.color);
+  // Images take the pixels straight; the painter needs no state for them.
+  if (OwnImageTarget(dc, colour)) {
+    HairlineToImage(dc->hair, pts, n, dx, dy, lastPixel);
+    return true;
+  }
   QPainter* p = Target(dc, false);
   if (!p) return true;
   if (!RasterPainter(p)) return false;
-  const QColor colour = RopColor(dc, dc->st.pen.color);
-  if (p == dc->ownPainter.get() && !dc->baseHasClip) {
-    static thread_local HairlineImage target;
-    if (HairlineImageOf(dc->kind == DevKind::Memory ? dc->bitmapImg.get() : dc->image.get(),
-                        dc->st.hasClip ? &dc->st.clip : nullptr, colour.rgb(), &target)) {
-      HairlineToImage(target, pts, n, dx, dy, lastPixel);
-      return true;
-    }
-  }
   HairlineToPainter(p, colour, DeviceRect(dc), pts, n, dx, dy, lastPixel);
   return true;
 }
@@ -284,7 +292,7 @@ static void StrokeLogical(PlatDC* dc, const POINT* pts, int n) {
   const DcState& st = dc->st;
   const bool plain = ScaleX(st) == 1.0 && ScaleY(st) == 1.0;
   // One buffer for every call: polylines come by the thousand, most of a few points.
-  static thread_local std::vector<POINT> dev;
+  std::vector<POINT>& dev = dc->devPoints;
   if (plain) {
     // One logical unit per device unit: a plain shift, exact in integers.
     if (DrawHairline(dc, pts, n, (long)st.vOrg.x - st.wOrg.x, (long)st.vOrg.y - st.wOrg.y)) return;
@@ -385,22 +393,17 @@ static bool FillRings(PlatDC* dc, const POINT* pts, const int* counts, int polys
   const BrushObj& b = dc->st.brush;
   if (b.style != BS_SOLID || Rop2NeedsRaster(dc->st.rop2) || !dc->base.isIdentity()) return false;
   if (dc->st.rop2 == R2_NOP) return true;
-  QPainter* p = Target(dc, false);
-  if (!p) return true;
-  if (!RasterPainter(p)) return false;
   int total = 0;
   for (int i = 0; i < polys; ++i) total += std::max(0, counts[i]);
-  static thread_local std::vector<POINT> dev;
+  std::vector<POINT>& dev = dc->devPoints;
   dev.clear();
   for (int i = 0; i < total; ++i) dev.push_back(DevP(dc, pts[i].x, pts[i].y));
   const QColor colour = RopColor(dc, b.color);
   const bool winding = dc->st.fill == WINDING;
-  if (p == dc->ownPainter.get() && !dc->baseHasClip) {
-    static thread_local HairlineImage target;
-    if (HairlineImageOf(dc->kind == DevKind::Memory ? dc->bitmapImg.get() : dc->image.get(),
-                        dc->st.hasClip ? &dc->st.clip : nullptr, colour.rgb(), &target))
-      return FillToImage(target, dev.data(), counts, polys, winding);
-  }
+  if (OwnImageTarget(dc, colour)) return FillToImage(dc->hair, dev.data(), counts, polys, winding);
+  QPainter* p = Target(dc, false);
+  if (!p) return true;
+  if (!RasterPainter(p)) return false;
   return FillToPainter(p, colour, DeviceRect(dc), dev.data(), counts, polys, winding);
 }
 

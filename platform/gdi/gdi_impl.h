@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "hairline.h"
 #include "internal/qtdc.h"
 #include "plat/gdi.h"
 
@@ -163,6 +164,9 @@ struct PlatDC {
   bool mono = false;                        // memory device with a monochrome bitmap
   QTransform base;                          // device units -> painter coordinates
   bool externalPainter = false;
+  // The platform's own lines and fills: where they write, and device points worked out.
+  plat::gdi::HairlineImage hair;
+  std::vector<POINT> devPoints;
 
   // Raster operations on engines without them (printers, PDF): a layer image.
   std::unique_ptr<QImage> layer;
