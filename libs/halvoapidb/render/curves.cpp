@@ -94,21 +94,22 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   rs.chordFlag = 1;
   const bool down = arc && e.b[QE_ARC_SWEEP] == 1;
   double a0 = down ? high : low;
-  double px = cx + r * std::cos(a0), py = cy + r * std::sin(a0);
+  // Every point cx + r (cos, sin) lies within cx +- |r|, cy +- |r|.
+  const double ar = std::fabs(r);
+  const bool inside = InsideClipWindow(p, cx - ar, cy - ar, cx + ar, cy + ar);
+  ChordPoint at = ChordStart(rs, cx + r * std::cos(a0), cy + r * std::sin(a0));
   int steps = 0;
   // Steps by count from the first angle, so that tiny steps on huge angles still advance.
   for (long k = 1;; ++k) {
     double a = down ? a0 - k * d : a0 + k * d;
     if (down ? !(a > low) : !(a < high)) break;
-    double nx = cx + r * std::cos(a), ny = cy + r * std::sin(a);
-    Segment(rs, px, py, nx, ny);
-    px = nx, py = ny;
+    Chord(rs, at, cx + r * std::cos(a), cy + r * std::sin(a), inside);
     ++steps;
     if (k > 50000000) break;
   }
   double last = down ? low : high;
   double lx = cx + r * std::cos(last), ly = cy + r * std::sin(last);
-  Segment(rs, px, py, lx, ly);
+  Chord(rs, at, lx, ly, inside);
   rs.chordFlag = 0;
 
   if (p->scale * r < 3 || steps == 0) OneUnitDot(rs, lx, ly);
@@ -198,6 +199,11 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   const bool rotate = p->dashCount == 0 && !terminators && reach * p->scale < 1e6 &&
                       cx - reach > p->viewTopLeft[0] + margin && cx + reach < p->viewBottomRight[0] - margin &&
                       cy + reach < p->viewTopLeft[1] - margin && cy - reach > p->viewBottomRight[1] + margin;
+  // Every point of the outline lies within reach of the centre; the slack covers the
+  // rounding of the points and of the rotated ones.
+  const double slack = 1e-6 * reach + 1e-12 * (std::fabs(cx) + std::fabs(cy)) + 1e-300;
+  const bool inside = InsideClipWindow(p, cx - reach - slack, cy - reach - slack, cx + reach + slack, cy + reach + slack);
+  ChordPoint chain = ChordStart(rs, px, py);
   const double devSlack = 1e-9 * (1 + reach * p->scale);
   auto clearOfEdge = [&](double v) {
     if (!(std::fabs(v) < 1e15)) return false;
@@ -259,7 +265,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
       lastAngle = std::atan2(py - ny, px - nx);
       areaAt(lastKind, down ? 0 : 1, nx, ny, lastAngle, lastSize);
     }
-    Segment(rs, px, py, nx, ny);
+    Chord(rs, chain, nx, ny, inside);
     px = nx, py = ny;
     t = down ? t - step : t + step;
     if (lastChord) break;

@@ -102,6 +102,19 @@ HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& 
 void PaintLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& pen);
 // A straight segment from (x1, y1) to (x2, y2) with plain ends.
 void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2);
+// A point of a chain of chords (circles, arcs, ellipses) with its device position, worked
+// out once for the two chords that meet there.
+struct ChordPoint {
+  double x = 0, y = 0;
+  int dx = 0, dy = 0;
+};
+ChordPoint ChordStart(const QorvRenderState& rs, double x, double y);
+// Whether the box (world units) lies strictly inside the view window widened by the margin
+// the segment painter allows the current pen: chords wholly in it need no window clip.
+bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double right, double top);
+// The chord from `from` to (x, y) with plain ends, as Segment draws it; `from` moves on to
+// (x, y). `inside`: every point of the chain lies in InsideClipWindow.
+void Chord(QorvRenderState& rs, ChordPoint& from, double x, double y, bool inside);
 // Region bookkeeping: unites b into *a (taking b over).
 void UniteRegion(HRGN* a, HRGN b);
 // Removes the region from the clip area / puts the record's clip region back.

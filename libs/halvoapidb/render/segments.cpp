@@ -179,6 +179,37 @@ void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2) {
   ClippedSegment(rs, x1, y1, x2, y2, 0, 0);
 }
 
+ChordPoint ChordStart(const QorvRenderState& rs, double x, double y) {
+  return ChordPoint{x, y, DevX(rs.p, x), DevY(rs.p, y)};
+}
+
+bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double right, double top) {
+  // The same margin and comparisons as ClippedSegment's own test of a segment's ends.
+  const double g = p->scale != 0 ? 3.0 * p->penWidth / p->scale : 0;
+  return left > p->viewTopLeft[0] - g && right < p->viewBottomRight[0] + g && bottom > p->viewBottomRight[1] - g &&
+         top < p->viewTopLeft[1] + g;
+}
+
+void Chord(QorvRenderState& rs, ChordPoint& from, double x, double y, bool inside) {
+  const QorvDrawParam* p = rs.p;
+  // A dashed pen clips nothing to the window; a solid one leaves a slanted chord with both
+  // ends inside as it is. Without an exclusion area to test, such a chord goes straight to
+  // the stroke buffer with the device points worked out once.
+  const bool free = (rs.chordFlag || (p->exclusionCount1 == 0 && p->exclusionCount2 == 0)) &&
+                    (p->dashCount != 0 ||
+                     (inside && std::fabs(from.x - x) >= 1e-8 && std::fabs(from.y - y) >= 1e-8));
+  if (!free) {
+    ClippedSegment(rs, from.x, from.y, x, y, 0, 0);
+    // The next chord can only go straight with the device point of this one.
+    if (inside || p->dashCount != 0) from = ChordPoint{x, y, DevX(p, x), DevY(p, y)};
+    else from.x = x, from.y = y;
+    return;
+  }
+  const ChordPoint to{x, y, DevX(p, x), DevY(p, y)};
+  AddStrokeSegment(rs, from.dx, from.dy, to.dx, to.dy, from.x - x, from.y - y);
+  from = to;
+}
+
 bool Terminates(int kind) { return kind != 0 && kind != kUnboundedEnd; }
 
 HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& e, const PenState& pen) {
