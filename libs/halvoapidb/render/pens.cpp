@@ -225,8 +225,7 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
   if (out) *out = PenState{colour, width, style, page};
   rs.elementPen[0] = colour, rs.elementPen[1] = width, rs.elementPen[2] = style, rs.elementPen[3] = page;
   if ((int32_t)c == p->penColour && dev == p->penWidth && style == p->penStyle) return;
-  FlushStroke(rs);
-  p->dashPhase = -1;
+  FlushStrokeAnew(rs);
   int32_t lengths[16];
   double sbDashes[16];
   int n = DashList(t, style, p->dotsPerMm, lengths, sbDashes);
@@ -247,8 +246,7 @@ void SelectSolidPen(QorvRenderState& rs, int hairline) {
   int width = hairline == 1 ? 0 : p->penWidth;
   bool geometric = !(hairline == 1 || p->plainPens || width < 1) && L.penType != 0;
   if (width == p->penWidth && p->penStyle == 0) return;
-  FlushStroke(rs);
-  p->dashPhase = -1;
+  FlushStrokeAnew(rs);
   p->dashCount = 0;
   SelectCached(rs, c, width, 0, geometric, false, L.penTermType != 0);
   p->penStyle = 0;
@@ -273,7 +271,9 @@ void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, doubl
   QorvStrokeBuffer* sb = rs.sb;
   if (!sb) return;
   QorvDrawParam* p = rs.p;
-  double len = std::sqrt(dx * p->scale * dx * p->scale + dy * p->scale * dy * p->scale);
+  // Only the dash walker reads the lengths; the dash list changes only after a flush.
+  const double len =
+      p->dashCount != 0 ? std::sqrt(dx * p->scale * dx * p->scale + dy * p->scale * dy * p->scale) : 0;
   int& n = p->strokeCount;
   auto same = [](const POINT& a, int x, int y) { return a.x == x && a.y == y; };
   if (n > 30497) {
@@ -284,8 +284,7 @@ void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, doubl
   if (n == 0) {
     if (!same(sb->points[QorvStrokeBuffer::kPoints - 1], x1, y1)) p->dashPhase = -1;
   } else if (!same(sb->points[n - 1], x1, y1)) {
-    FlushStroke(rs);
-    p->dashPhase = -1;
+    FlushStrokeAnew(rs);
   }
   if (n == 0) {
     sb->points[0] = POINT{x1, y1};
@@ -490,6 +489,18 @@ void FlushStroke(QorvRenderState& rs) {
     WalkDashes(rs);
   }
   p->strokeCount = 0;
+}
+
+void FlushStrokeAnew(QorvRenderState& rs) {
+  QorvDrawParam* p = rs.p;
+  QorvStrokeBuffer* sb = rs.sb;
+  // A dashed stroke wholly off the device draws nothing, and the pattern it would have
+  // walked to is not kept: it need not be walked.
+  if (sb && p->dashCount != 0 && p->strokeCount > 0 && StrokeOffDevice(p, sb->points, p->strokeCount))
+    p->strokeCount = 0;
+  else
+    FlushStroke(rs);
+  p->dashPhase = -1;
 }
 
 }  // namespace qorv::render

@@ -86,6 +86,8 @@ int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);
 COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour);
 void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
 void FlushStroke(QorvRenderState& rs);
+// Flushes the stroke and starts the dash pattern afresh for the next one.
+void FlushStrokeAnew(QorvRenderState& rs);
 
 // ---- segments, terminators, points (segments.cpp) ---------------------------------------
 void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs);
