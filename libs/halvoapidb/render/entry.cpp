@@ -279,6 +279,7 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
   rs.clip = nullptr;
   rs.sb = nullptr;
   rs.own = HeaderOf(h);
+  rs.penChoice.valid = false;
   rs.colourTable = (const QorvColorEntry*)Ref(p->colourTable);
   rs.styleTable = (const QorvLineStyle*)Ref(p->styleTable);
   rs.widthTable = (const double*)Ref(p->widthTable);

@@ -176,6 +176,8 @@ int DeviceWidth(QorvRenderState& rs, const Tables& t, int colour, int width) {
 
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width) {
   if (colour < 0 || colour > 256) colour = 7;
+  const QorvRenderState::PenChoice& choice = rs.penChoice;
+  if (choice.valid && choice.page == page && choice.colour == colour && choice.width == width) return choice.dev;
   return DeviceWidth(rs, TablesOf(rs, page), colour, width);
 }
 
@@ -203,29 +205,39 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
     if (out) *out = PenState{};
     return;
   }
-  Library& L = Lib();
   if (colour < 0 || colour > 256) colour = 7;
-  Tables t = TablesOf(rs, page);
-  COLORREF bg = Background(rs);
-  COLORREF c = t.colours ? EntryColour(t.colours[colour]) : 0;
-  if (c == bg && colour != 0) {
-    if (p->clashMode == 2 && !p->xorDraw) c = Invert(c);
-    else if (p->clashMode) c = Shift(c, 230, 16);
-  } else if (p->colourZeroWhite && colour == 0) {
-    c = RGB(255, 255, 255);
+  QorvRenderState::PenChoice& choice = rs.penChoice;
+  if (!choice.valid || choice.page != page || choice.colour != colour || choice.width != width ||
+      choice.style != style) {
+    Library& L = Lib();
+    Tables t = TablesOf(rs, page);
+    COLORREF bg = Background(rs);
+    COLORREF c = t.colours ? EntryColour(t.colours[colour]) : 0;
+    if (c == bg && colour != 0) {
+      if (p->clashMode == 2 && !p->xorDraw) c = Invert(c);
+      else if (p->clashMode) c = Shift(c, 230, 16);
+    } else if (p->colourZeroWhite && colour == 0) {
+      c = RGB(255, 255, 255);
+    }
+    int dev = DeviceWidth(rs, t, colour, width);
+    int st = style < 0 || style >= 32 ? 0 : style;
+    bool geometric;
+    if (p->xorDraw) {
+      dev = 0, st = 0, geometric = false;
+    } else {
+      geometric = !p->plainPens && dev > 1 && L.penType != 0;
+    }
+    choice = QorvRenderState::PenChoice{true, page, colour, width, style, c, dev, st, geometric};
   }
-  int dev = DeviceWidth(rs, t, colour, width);
-  if (style < 0 || style >= 32) style = 0;
-  bool geometric;
-  if (p->xorDraw) {
-    dev = 0, style = 0, geometric = false;
-  } else {
-    geometric = !p->plainPens && dev > 1 && L.penType != 0;
-  }
+  const COLORREF c = choice.rgb;
+  const int dev = choice.dev;
+  const bool geometric = choice.geometric;
+  style = choice.styleOut;
   if (out) *out = PenState{colour, width, style, page};
   rs.elementPen[0] = colour, rs.elementPen[1] = width, rs.elementPen[2] = style, rs.elementPen[3] = page;
   if ((int32_t)c == p->penColour && dev == p->penWidth && style == p->penStyle) return;
   FlushStrokeAnew(rs);
+  const Tables t = TablesOf(rs, page);
   int32_t lengths[16];
   double sbDashes[16];
   int n = DashList(t, style, p->dotsPerMm, lengths, sbDashes);
@@ -241,11 +253,11 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
 
 void SelectSolidPen(QorvRenderState& rs, int hairline) {
   QorvDrawParam* p = rs.p;
-  Library& L = Lib();
   COLORREF c = (COLORREF)p->penColour;
   int width = hairline == 1 ? 0 : p->penWidth;
-  bool geometric = !(hairline == 1 || p->plainPens || width < 1) && L.penType != 0;
   if (width == p->penWidth && p->penStyle == 0) return;
+  Library& L = Lib();
+  bool geometric = !(hairline == 1 || p->plainPens || width < 1) && L.penType != 0;
   FlushStrokeAnew(rs);
   p->dashCount = 0;
   SelectCached(rs, c, width, 0, geometric, false, L.penTermType != 0);
