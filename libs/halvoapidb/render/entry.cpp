@@ -236,7 +236,9 @@ void PaintPage(QorvRenderState& rs) {
       SelectClipRgn(dc, rs.clip);
     }
 
+    rs.penChoice.on = true;
     PaintElements(rs);
+    rs.penChoice = QorvRenderState::PenChoice{};
 
     SelectElementPen(rs, nullptr, -1, 0, 0, 0);
     if (HFONT font = (HFONT)Ref(p->textFont)) {
@@ -279,7 +281,7 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
   rs.clip = nullptr;
   rs.sb = nullptr;
   rs.own = HeaderOf(h);
-  rs.penChoice.valid = false;
+  rs.penChoice = QorvRenderState::PenChoice{};
   rs.colourTable = (const QorvColorEntry*)Ref(p->colourTable);
   rs.styleTable = (const QorvLineStyle*)Ref(p->styleTable);
   rs.widthTable = (const double*)Ref(p->widthTable);

@@ -177,7 +177,8 @@ int DeviceWidth(QorvRenderState& rs, const Tables& t, int colour, int width) {
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width) {
   if (colour < 0 || colour > 256) colour = 7;
   const QorvRenderState::PenChoice& choice = rs.penChoice;
-  if (choice.valid && choice.page == page && choice.colour == colour && choice.width == width) return choice.dev;
+  if (choice.on && choice.valid && choice.page == page && choice.colour == colour && choice.width == width)
+    return choice.dev;
   return DeviceWidth(rs, TablesOf(rs, page), colour, width);
 }
 
@@ -207,7 +208,7 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
   }
   if (colour < 0 || colour > 256) colour = 7;
   QorvRenderState::PenChoice& choice = rs.penChoice;
-  if (!choice.valid || choice.page != page || choice.colour != colour || choice.width != width ||
+  if (!choice.on || !choice.valid || choice.page != page || choice.colour != colour || choice.width != width ||
       choice.style != style) {
     Library& L = Lib();
     Tables t = TablesOf(rs, page);
@@ -227,7 +228,7 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
     } else {
       geometric = !p->plainPens && dev > 1 && L.penType != 0;
     }
-    choice = QorvRenderState::PenChoice{true, page, colour, width, style, c, dev, st, geometric};
+    choice = QorvRenderState::PenChoice{choice.on, true, page, colour, width, style, c, dev, st, geometric};
   }
   const COLORREF c = choice.rgb;
   const int dev = choice.dev;

@@ -39,9 +39,10 @@ struct QorvRenderState {
   const QorvLineStyle* styleTable = nullptr;
   const double* widthTable = nullptr;  // the last element pen asked for: colour, width, style, page
   // The pen that SelectElementPen last worked out from the tables, for the elements after
-  // it that ask for the same one (forgotten at the start of every draw).
+  // it that ask for the same one. Kept only while the page painter runs (nothing changes
+  // the tables or the record's pen settings then) and forgotten when it starts.
   struct PenChoice {
-    bool valid = false;
+    bool on = false, valid = false;
     int32_t page = 0, colour = 0, width = 0, style = 0;  // asked for
     uint32_t rgb = 0;                                    // what it gives
     int32_t dev = 0, styleOut = 0;
