@@ -1,6 +1,7 @@
 // The renderer's inside: the state of the draw under way, the stroke buffer, pens, and the
 // painters that the dispatcher calls.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "halvoapidb/qorvdb.h"
@@ -82,9 +83,25 @@ void Drop(QorvRef r);
 
 // ---- device coordinates ----------------------------------------------------------------
 // World to device, truncated toward zero and held inside the 32-bit range.
-int DevX(const QorvDrawParam* p, double x);
-int DevY(const QorvDrawParam* p, double y);
 int Saturate(double v);
+
+namespace detail {
+// An integer held inside the 32-bit range.
+inline int Clamp32(long long v) { return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (int)-2147483648LL : (int)v; }
+}  // namespace detail
+
+inline int DevX(const QorvDrawParam* p, double x) {
+  const double v = (x + p->offsetX) * p->scale;
+  // Below 1e15 the truncation and the sum with the origin are exact in integers.
+  if (v < 1e15 && v > -1e15) return detail::Clamp32((long long)v + p->originX);
+  return Saturate(std::trunc(v) + (double)p->originX);
+}
+
+inline int DevY(const QorvDrawParam* p, double y) {
+  const double v = (y + p->offsetY) * p->scale;
+  if (v < 1e15 && v > -1e15) return detail::Clamp32((long long)p->originY - (long long)v);
+  return Saturate((double)p->originY - std::trunc(v));
+}
 
 // ---- pens and strokes (pens.cpp) -------------------------------------------------------
 QorvStrokeBuffer* AllocStrokeBuffer();

@@ -97,13 +97,6 @@ int Saturate(double v) {
   return (int)v;
 }
 
-int DevX(const QorvDrawParam* p, double x) {
-  return Saturate(std::trunc((x + p->offsetX) * p->scale) + (double)p->originX);
-}
-
-int DevY(const QorvDrawParam* p, double y) {
-  return Saturate((double)p->originY - std::trunc((y + p->offsetY) * p->scale));
-}
 
 void UniteRegion(HRGN* a, HRGN b) {
   if (!b) return;
