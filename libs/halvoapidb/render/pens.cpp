@@ -317,12 +317,15 @@ namespace {
 bool StrokeOffDevice(const QorvDrawParam* p, const POINT* pts, int count) {
   const int* d = p->deviceRect;
   if (d[2] <= d[0] || d[3] <= d[1] || count <= 0) return false;
-  long long l = pts[0].x, r = l, t = pts[0].y, b = t;
+  const long long m = 2 + std::llabs((long long)p->penWidth);
+  // A first point within the widened device settles it (most strokes show).
+  const long long x0 = pts[0].x, y0 = pts[0].y;
+  if (x0 >= d[0] - m && x0 <= d[2] + m && y0 >= d[1] - m && y0 <= d[3] + m) return false;
+  long long l = x0, r = l, t = y0, b = t;
   for (int i = 1; i < count; ++i) {
     l = std::min<long long>(l, pts[i].x), r = std::max<long long>(r, pts[i].x);
     t = std::min<long long>(t, pts[i].y), b = std::max<long long>(b, pts[i].y);
   }
-  const long long m = 2 + std::llabs((long long)p->penWidth);
   return r < d[0] - m || l > d[2] + m || b < d[1] - m || t > d[3] + m;
 }
 
