@@ -280,7 +280,7 @@ COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour) {
   return c;
 }
 
-void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy) {
+void AddStrokeSegmentGeneral(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy) {
   QorvStrokeBuffer* sb = rs.sb;
   if (!sb) return;
   QorvDrawParam* p = rs.p;

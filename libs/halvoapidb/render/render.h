@@ -111,7 +111,25 @@ void SelectSolidPen(QorvRenderState& rs, int hairline);
 // The device width the element pen of these indices would have.
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);
 COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour);
-void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
+// Adds a device segment to the stroke (the world difference (dx, dy) gives its length for
+// the dash walker); a segment that does not join the stroke flushes it first.
+void AddStrokeSegmentGeneral(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
+inline void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy) {
+  QorvStrokeBuffer* sb = rs.sb;
+  QorvDrawParam* p = rs.p;
+  const int n = p->strokeCount;
+  // Most segments join the stroke being collected, which has room for them.
+  if (!sb || n <= 0 || n > 30497 || sb->points[n - 1].x != x1 || sb->points[n - 1].y != y1) {
+    AddStrokeSegmentGeneral(rs, x1, y1, x2, y2, dx, dy);
+    return;
+  }
+  sb->points[n] = POINT{x2, y2};
+  // Only the dash walker reads the lengths; the dash list changes only after a flush.
+  sb->segLength[n] =
+      p->dashCount != 0 ? std::sqrt(dx * p->scale * dx * p->scale + dy * p->scale * dy * p->scale) : 0;
+  p->strokeCount = n + 1;
+  if (!rs.terminatorFlag) sb->points[QorvStrokeBuffer::kPoints - 1] = POINT{x2, y2};
+}
 void FlushStroke(QorvRenderState& rs);
 // Flushes the stroke and starts the dash pattern afresh for the next one.
 void FlushStrokeAnew(QorvRenderState& rs);
