@@ -97,19 +97,19 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   // Every point cx + r (cos, sin) lies within cx +- |r|, cy +- |r|.
   const double ar = std::fabs(r);
   const bool inside = InsideClipWindow(p, cx - ar, cy - ar, cx + ar, cy + ar);
-  ChordPoint at = ChordStart(rs, cx + r * std::cos(a0), cy + r * std::sin(a0));
+  ChordChain at = StartChords(rs, cx + r * std::cos(a0), cy + r * std::sin(a0), inside);
   int steps = 0;
   // Steps by count from the first angle, so that tiny steps on huge angles still advance.
   for (long k = 1;; ++k) {
     double a = down ? a0 - k * d : a0 + k * d;
     if (down ? !(a > low) : !(a < high)) break;
-    Chord(rs, at, cx + r * std::cos(a), cy + r * std::sin(a), inside);
+    Chord(rs, at, cx + r * std::cos(a), cy + r * std::sin(a));
     ++steps;
     if (k > 50000000) break;
   }
   double last = down ? low : high;
   double lx = cx + r * std::cos(last), ly = cy + r * std::sin(last);
-  Chord(rs, at, lx, ly, inside);
+  Chord(rs, at, lx, ly);
   rs.chordFlag = 0;
 
   if (p->scale * r < 3 || steps == 0) OneUnitDot(rs, lx, ly);
@@ -203,7 +203,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   // rounding of the points and of the rotated ones.
   const double slack = 1e-6 * reach + 1e-12 * (std::fabs(cx) + std::fabs(cy)) + 1e-300;
   const bool inside = InsideClipWindow(p, cx - reach - slack, cy - reach - slack, cx + reach + slack, cy + reach + slack);
-  ChordPoint chain = ChordStart(rs, px, py);
+  ChordChain chain = StartChords(rs, px, py, inside);
   const double devSlack = 1e-9 * (1 + reach * p->scale);
   auto clearOfEdge = [&](double v) {
     if (!(std::fabs(v) < 1e15)) return false;
@@ -265,7 +265,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
       lastAngle = std::atan2(py - ny, px - nx);
       areaAt(lastKind, down ? 0 : 1, nx, ny, lastAngle, lastSize);
     }
-    Chord(rs, chain, nx, ny, inside);
+    Chord(rs, chain, nx, ny);
     px = nx, py = ny;
     t = down ? t - step : t + step;
     if (lastChord) break;

@@ -87,7 +87,10 @@ int Saturate(double v);
 
 namespace detail {
 // An integer held inside the 32-bit range.
-inline int Clamp32(long long v) { return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? (int)-2147483648LL : (int)v; }
+inline int Clamp32(long long v) {
+  if ((unsigned long long)v + 2147483648ULL <= 4294967295ULL) return (int)v;
+  return v > 0 ? 2147483647 : (int)-2147483648LL;
+}
 }  // namespace detail
 
 inline int DevX(const QorvDrawParam* p, double x) {
@@ -149,19 +152,34 @@ HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& 
 void PaintLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& pen);
 // A straight segment from (x1, y1) to (x2, y2) with plain ends.
 void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2);
-// A point of a chain of chords (circles, arcs, ellipses) with its device position, worked
-// out once for the two chords that meet there.
-struct ChordPoint {
-  double x = 0, y = 0;
-  int dx = 0, dy = 0;
-};
-ChordPoint ChordStart(const QorvRenderState& rs, double x, double y);
 // Whether the box (world units) lies strictly inside the view window widened by the margin
 // the segment painter allows the current pen: chords wholly in it need no window clip.
 bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double right, double top);
-// The chord from `from` to (x, y) with plain ends, as Segment draws it; `from` moves on to
-// (x, y). `inside`: every point of the chain lies in InsideClipWindow.
-void Chord(QorvRenderState& rs, ChordPoint& from, double x, double y, bool inside);
+// A chain of chords (circles, arcs, ellipses): its last point with that point's device
+// position, worked out once for the two chords that meet there.
+struct ChordChain {
+  double x = 0, y = 0;
+  int dx = 0, dy = 0;
+  bool inside = false;  // every point of the chain lies in InsideClipWindow
+};
+ChordChain StartChords(const QorvRenderState& rs, double x, double y, bool inside);
+// The chord to (x, y) through the segment painter (window test, exclusion areas).
+void ClippedChord(QorvRenderState& rs, ChordChain& c, double x, double y);
+// The chord from the chain's last point to (x, y) with plain ends, as Segment draws it.
+inline void Chord(QorvRenderState& rs, ChordChain& c, double x, double y) {
+  const QorvDrawParam* p = rs.p;
+  // A solid pen leaves a slanted chord with both ends inside the window as it is, a dashed
+  // one clips nothing to the window. Without an exclusion area to test, such a chord goes
+  // straight to the stroke buffer.
+  if (((c.inside && std::fabs(c.x - x) >= 1e-8 && std::fabs(c.y - y) >= 1e-8) || p->dashCount != 0) &&
+      (rs.chordFlag || (p->exclusionCount1 == 0 && p->exclusionCount2 == 0))) {
+    const int dx = DevX(p, x), dy = DevY(p, y);
+    AddStrokeSegment(rs, c.dx, c.dy, dx, dy, c.x - x, c.y - y);
+    c.x = x, c.y = y, c.dx = dx, c.dy = dy;
+    return;
+  }
+  ClippedChord(rs, c, x, y);
+}
 // Region bookkeeping: unites b into *a (taking b over).
 void UniteRegion(HRGN* a, HRGN b);
 // Removes the region from the clip area / puts the record's clip region back.

@@ -172,8 +172,8 @@ void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2) {
   ClippedSegment(rs, x1, y1, x2, y2, 0, 0);
 }
 
-ChordPoint ChordStart(const QorvRenderState& rs, double x, double y) {
-  return ChordPoint{x, y, DevX(rs.p, x), DevY(rs.p, y)};
+ChordChain StartChords(const QorvRenderState& rs, double x, double y, bool inside) {
+  return ChordChain{x, y, DevX(rs.p, x), DevY(rs.p, y), inside};
 }
 
 bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double right, double top) {
@@ -183,24 +183,12 @@ bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double
          top < p->viewTopLeft[1] + g;
 }
 
-void Chord(QorvRenderState& rs, ChordPoint& from, double x, double y, bool inside) {
+void ClippedChord(QorvRenderState& rs, ChordChain& c, double x, double y) {
   const QorvDrawParam* p = rs.p;
-  // A dashed pen clips nothing to the window; a solid one leaves a slanted chord with both
-  // ends inside as it is. Without an exclusion area to test, such a chord goes straight to
-  // the stroke buffer with the device points worked out once.
-  const bool free = (rs.chordFlag || (p->exclusionCount1 == 0 && p->exclusionCount2 == 0)) &&
-                    (p->dashCount != 0 ||
-                     (inside && std::fabs(from.x - x) >= 1e-8 && std::fabs(from.y - y) >= 1e-8));
-  if (!free) {
-    ClippedSegment(rs, from.x, from.y, x, y, 0, 0);
-    // The next chord can only go straight with the device point of this one.
-    if (inside || p->dashCount != 0) from = ChordPoint{x, y, DevX(p, x), DevY(p, y)};
-    else from.x = x, from.y = y;
-    return;
-  }
-  const ChordPoint to{x, y, DevX(p, x), DevY(p, y)};
-  AddStrokeSegment(rs, from.dx, from.dy, to.dx, to.dy, from.x - x, from.y - y);
-  from = to;
+  ClippedSegment(rs, c.x, c.y, x, y, 0, 0);
+  c.x = x, c.y = y;
+  // The next chord can only go straight with the device point of this one.
+  if (c.inside || p->dashCount != 0) c.dx = DevX(p, x), c.dy = DevY(p, y);
 }
 
 bool Terminates(int kind) { return kind != 0 && kind != kUnboundedEnd; }
