@@ -166,7 +166,7 @@ ChordChain StartChords(const QorvRenderState& rs, double x, double y, bool insid
 // The chord to (x, y) through the segment painter (window test, exclusion areas).
 void ClippedChord(QorvRenderState& rs, ChordChain& c, double x, double y);
 // The chord from the chain's last point to (x, y) with plain ends, as Segment draws it.
-inline void Chord(QorvRenderState& rs, ChordChain& c, double x, double y) {
+[[gnu::always_inline]] inline void Chord(QorvRenderState& rs, ChordChain& c, double x, double y) {
   const QorvDrawParam* p = rs.p;
   // A solid pen leaves a slanted chord with both ends inside the window as it is, a dashed
   // one clips nothing to the window. Without an exclusion area to test, such a chord goes
