@@ -239,6 +239,7 @@ void PaintPage(QorvRenderState& rs) {
     rs.penChoice.on = true;
     PaintElements(rs);
     rs.penChoice = QorvRenderState::PenChoice{};
+    ReleaseFillBrush(rs);
 
     SelectElementPen(rs, nullptr, -1, 0, 0, 0);
     if (HFONT font = (HFONT)Ref(p->textFont)) {
@@ -278,6 +279,7 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
   rs.h = h;
   rs.p = p;
   rs.terminatorFlag = rs.chordFlag = 0;
+  ReleaseFillBrush(rs);
   rs.clip = nullptr;
   rs.sb = nullptr;
   rs.own = HeaderOf(h);

@@ -49,6 +49,10 @@ struct QorvRenderState {
     int32_t dev = 0, styleOut = 0;
     bool geometric = false;
   } penChoice;
+  // A solid brush of the pen's colour for the filled terminators, kept while fills of that
+  // colour follow; released with ReleaseFillBrush at the end of the page.
+  HBRUSH fillBrush = nullptr;
+  COLORREF fillBrushColour = 0;
 };
 
 namespace qorv::render {
@@ -180,6 +184,9 @@ void ClippedChord(QorvRenderState& rs, ChordChain& c, double x, double y);
   }
   ClippedChord(rs, c, x, y);
 }
+// The solid brush of the selected pen's colour (kept for the next fills), and its release.
+HBRUSH FillBrush(QorvRenderState& rs);
+void ReleaseFillBrush(QorvRenderState& rs);
 // Region bookkeeping: unites b into *a (taking b over).
 void UniteRegion(HRGN* a, HRGN b);
 // Removes the region from the clip area / puts the record's clip region back.

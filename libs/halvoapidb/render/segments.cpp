@@ -69,11 +69,9 @@ void FillPolygon(QorvRenderState& rs, const double (*corners)[2], int n) {
     bt = std::min<long>(bt, pts[i].y), bb = std::max<long>(bb, pts[i].y);
   }
   if (OffDevice(rs.p, bl, bt, br, bb)) return;
-  HBRUSH b = CreateSolidBrush((COLORREF)rs.p->penColour);
-  HGDIOBJ old = SelectObject(rs.dc, b);
+  HGDIOBJ old = SelectObject(rs.dc, FillBrush(rs));
   Polygon(rs.dc, pts, n);
   SelectObject(rs.dc, old);
-  DeleteObject(b);
 }
 
 // A circle or arc through the circle painter, as a shape part of a terminator or mark.
@@ -97,6 +95,20 @@ int Saturate(double v) {
   return (int)v;
 }
 
+
+HBRUSH FillBrush(QorvRenderState& rs) {
+  const COLORREF colour = (COLORREF)rs.p->penColour;
+  if (rs.fillBrush && rs.fillBrushColour == colour) return rs.fillBrush;
+  ReleaseFillBrush(rs);
+  rs.fillBrush = CreateSolidBrush(colour);
+  rs.fillBrushColour = colour;
+  return rs.fillBrush;
+}
+
+void ReleaseFillBrush(QorvRenderState& rs) {
+  if (rs.fillBrush) DeleteObject(rs.fillBrush);
+  rs.fillBrush = nullptr;
+}
 
 void UniteRegion(HRGN* a, HRGN b) {
   if (!b) return;
@@ -382,11 +394,9 @@ void Terminator(int kind, int end, double x, double y, double angle, const Termi
     case 1: seg(T, at(l, h)); seg(T, at(l, -h)); break;
     case 2: {
       FlushStroke(rs);
-      HBRUSH b = CreateSolidBrush((COLORREF)p->penColour);
-      HGDIOBJ old = SelectObject(rs.dc, b);
+      HGDIOBJ old = SelectObject(rs.dc, FillBrush(rs));
       Ellipse(rs.dc, DevX(p, x - h), DevY(p, y + h), DevX(p, x + h), DevY(p, y - h));
       SelectObject(rs.dc, old);
-      DeleteObject(b);
       break;
     }
     case 3: {
