@@ -507,12 +507,26 @@ void FlushStroke(QorvRenderState& rs) {
   p->strokeCount = 0;
 }
 
+namespace {
+
+// Whether two consecutive points of the polyline are the same (the dash walker draws such a
+// segment as a dot wherever it lies).
+bool HasRepeatedPoint(const POINT* pts, int count) {
+  for (int i = 1; i < count; ++i)
+    if (pts[i].x == pts[i - 1].x && pts[i].y == pts[i - 1].y) return true;
+  return false;
+}
+
+}  // namespace
+
 void FlushStrokeAnew(QorvRenderState& rs) {
   QorvDrawParam* p = rs.p;
   QorvStrokeBuffer* sb = rs.sb;
-  // A dashed stroke wholly off the device draws nothing, and the pattern it would have
-  // walked to is not kept: it need not be walked.
-  if (sb && p->dashCount != 0 && p->strokeCount > 0 && StrokeOffDevice(p, sb->points, p->strokeCount))
+  // A dashed stroke wholly off the device makes no drawing call (the walker tests every
+  // stretch, only dots are drawn without), and the pattern it would have walked to is not
+  // kept: without dots it need not be walked.
+  if (sb && p->dashCount != 0 && p->strokeCount > 0 && StrokeOffDevice(p, sb->points, p->strokeCount) &&
+      !HasRepeatedPoint(sb->points, p->strokeCount))
     p->strokeCount = 0;
   else
     FlushStroke(rs);

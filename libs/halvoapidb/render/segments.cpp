@@ -229,9 +229,10 @@ TerminatorSize SizeOfTerminator(const QorvDrawParam* p, double size) {
   return t;
 }
 
-// Whether painting the terminator could put nothing on the device: every shape of it lies
-// where the painters drop it (segments and circles beyond a side of the widened view
-// window, fills off the device). Such a terminator only flushes the stroke.
+// Whether painting the terminator would make no drawing call: every shape of it lies where
+// the painters drop it (segments and circles beyond a side of the widened view window,
+// filled polygons off the device). Such a terminator only flushes the stroke. (A call that
+// shows nothing is not the same as none: the device remembers the last pixel of a line.)
 bool TerminatorOutOfSight(const QorvRenderState& rs, int kind, double x, double y, const TerminatorSize& t) {
   const QorvDrawParam* p = rs.p;
   // A device-sized one changes pens on the way; with dashes the segments are not clipped.
@@ -241,11 +242,8 @@ bool TerminatorOutOfSight(const QorvRenderState& rs, int kind, double x, double 
                        1e-12 * (std::fabs(x) + std::fabs(y)) + 1e-300;
   if (!(reach < 1e300) || !(std::fabs(x) < 1e300) || !(std::fabs(y) < 1e300)) return false;
   switch (kind) {
-    case 2: {  // a filled circle: its outline reaches the pen's width beyond its box
-      const long l = DevX(p, x - reach), r = DevX(p, x + reach), t0 = DevY(p, y + reach), b = DevY(p, y - reach);
-      const long m = std::labs((long)p->penWidth);
-      return OffDevice(p, std::min(l, r) - m, std::min(t0, b) - m, std::max(l, r) + m, std::max(t0, b) + m);
-    }
+    case 2:  // the filled dot is drawn wherever it lies (no test of its own drops it)
+      return false;
     case 5:
     case 8:  // filled polygons: FillPolygon's own test on the box of their points
       return OffDevice(p, DevX(p, x - reach), DevY(p, y + reach), DevX(p, x + reach), DevY(p, y - reach));
