@@ -256,13 +256,14 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
       lastChord = false;
     }
     if (lastChord) at(to, &nx, &ny);
+    // The end angles serve only the terminators of a partial outline.
     if (first) {
-      firstAngle = std::atan2(ny - py, nx - px);
+      if (partial && firstKind != 0) firstAngle = std::atan2(ny - py, nx - px);
       areaAt(firstKind, down ? 1 : 0, px, py, firstAngle, firstSize);
       first = false;
     }
     if (lastChord) {
-      lastAngle = std::atan2(py - ny, px - nx);
+      if (partial && lastKind != 0) lastAngle = std::atan2(py - ny, px - nx);
       areaAt(lastKind, down ? 0 : 1, nx, ny, lastAngle, lastSize);
     }
     Chord(rs, chain, nx, ny);
