@@ -76,9 +76,11 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
 
   PenState pen = ElementPen(rs);
   HRGN region = nullptr;
-  const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
-  const double ex = cx + r * std::cos(end), ey = cy + r * std::sin(end);
+  // The ends serve only the terminators.
+  double sx = 0, sy = 0, ex = 0, ey = 0;
   if (arc && terminators) {
+    sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
+    ex = cx + r * std::cos(end), ey = cy + r * std::sin(end);
     HRGN a = nullptr, b = nullptr;
     DrawTerminator(t1, 0, sx, sy, start + kPi / 2, F64(e, QE_TSIZE1), pen, &a, rs);
     DrawTerminator(t2, 1, ex, ey, end - kPi / 2, F64(e, QE_TSIZE2), pen, &b, rs);
