@@ -106,6 +106,38 @@ HPEN NewPen(QorvRenderState& rs, COLORREF colour, int width, bool geometric, boo
   return CreatePen(PS_SOLID, width, colour);
 }
 
+// What NewPen makes a pen from, now.
+QorvRenderState::PenMaking MakingOf(QorvRenderState& rs, COLORREF colour, int width, bool geometric, bool dashed,
+                                    bool roundCaps) {
+  QorvRenderState::PenMaking m;
+  m.colour = colour, m.width = width, m.geometric = geometric, m.dashed = dashed, m.roundCaps = roundCaps;
+  m.plainStyles = Lib().penTermType != 0;
+  const QorvDrawParam* p = rs.p;
+  if (!m.plainStyles && dashed && p->dashCount > 0) {
+    m.dashCount = p->dashCount;
+    for (int i = 0; i < p->dashCount && i < 16; ++i) m.dashLengths[i] = p->dashLengths[i];
+  }
+  return m;
+}
+
+// Keeps a pen that left the cache (not selected) for a later pen made alike.
+void KeepSpare(QorvRenderState& rs, HPEN pen, const QorvRenderState::PenMaking& making) {
+  QorvRenderState::SparePen& s = rs.sparePens[rs.nextSpare];
+  rs.nextSpare = (rs.nextSpare + 1) % 8;
+  if (s.pen) DeleteObject(s.pen);
+  s.pen = pen, s.making = making;
+}
+
+HPEN TakeSpare(QorvRenderState& rs, const QorvRenderState::PenMaking& making) {
+  for (QorvRenderState::SparePen& s : rs.sparePens)
+    if (s.pen && s.making == making) {
+      HPEN pen = s.pen;
+      s.pen = nullptr;
+      return pen;
+    }
+  return nullptr;
+}
+
 void RememberSaved(QorvRenderState& rs, HGDIOBJ previous) {
   if (!rs.p->savedPen && previous) rs.p->savedPen = Register(previous);
 }
@@ -130,13 +162,17 @@ void SelectCached(QorvRenderState& rs, COLORREF colour, int width, int style, bo
   if (slot < 0) {
     slot = 3;
     if (HGDIOBJ saved = (HGDIOBJ)Ref(p->savedPen)) SelectObject(rs.dc, saved);
-    if (HPEN old = PenAt(3)) DeleteObject(old);
+    if (HPEN old = PenAt(3)) KeepSpare(rs, old, rs.slotMaking[3]);
     Drop(p->penCache[3].pen);
     p->penCache[3] = QorvPenSlot{};
   }
-  HPEN pen = NewPen(rs, colour, width, geometric, dashed, roundCaps);
+  // A pen made alike before is taken up again rather than made anew.
+  const QorvRenderState::PenMaking making = MakingOf(rs, colour, width, geometric, dashed, roundCaps);
+  HPEN pen = TakeSpare(rs, making);
+  if (!pen) pen = NewPen(rs, colour, width, geometric, dashed, roundCaps);
   if (!pen) return;  // the device context keeps the pen it had
   p->penCache[slot] = QorvPenSlot{Register(pen), width, colour, style};
+  rs.slotMaking[slot] = making;
   RememberSaved(rs, SelectObject(rs.dc, pen));
 }
 
@@ -149,6 +185,10 @@ void ReleasePens(QorvRenderState& rs) {
     if (HPEN pen = (HPEN)Ref(s.pen)) DeleteObject(pen);
     Drop(s.pen);
     s = QorvPenSlot{};
+  }
+  for (QorvRenderState::SparePen& s : rs.sparePens) {
+    if (s.pen) DeleteObject(s.pen);
+    s.pen = nullptr;
   }
   Drop(p->savedPen);
   p->savedPen = 0;

@@ -53,6 +53,22 @@ struct QorvRenderState {
   // colour follow; released with ReleaseFillBrush at the end of the page.
   HBRUSH fillBrush = nullptr;
   COLORREF fillBrushColour = 0;
+  // What each pen of the record's pen cache was made from, and pens that left that cache
+  // kept for the next pen to be made alike (deleted with the cache).
+  struct PenMaking {
+    uint32_t colour = 0;
+    int32_t width = 0;
+    bool geometric = false, dashed = false, roundCaps = false, plainStyles = false;
+    int32_t dashCount = 0;
+    int32_t dashLengths[16] = {};
+    bool operator==(const PenMaking&) const = default;
+  };
+  PenMaking slotMaking[4];
+  struct SparePen {
+    HPEN pen = nullptr;
+    PenMaking making;
+  } sparePens[8];
+  int nextSpare = 0;
 };
 
 namespace qorv::render {
