@@ -76,9 +76,11 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
 
   PenState pen = ElementPen(rs);
   HRGN region = nullptr;
-  const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
-  const double ex = cx + r * std::cos(end), ey = cy + r * std::sin(end);
+  // The ends serve only the terminators.
+  double sx = 0, sy = 0, ex = 0, ey = 0;
   if (arc && terminators) {
+    sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
+    ex = cx + r * std::cos(end), ey = cy + r * std::sin(end);
     HRGN a = nullptr, b = nullptr;
     DrawTerminator(t1, 0, sx, sy, start + kPi / 2, F64(e, QE_TSIZE1), pen, &a, rs);
     DrawTerminator(t2, 1, ex, ey, end - kPi / 2, F64(e, QE_TSIZE2), pen, &b, rs);
@@ -94,21 +96,22 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   rs.chordFlag = 1;
   const bool down = arc && e.b[QE_ARC_SWEEP] == 1;
   double a0 = down ? high : low;
-  double px = cx + r * std::cos(a0), py = cy + r * std::sin(a0);
+  // Every point cx + r (cos, sin) lies within cx +- |r|, cy +- |r|.
+  const double ar = std::fabs(r);
+  const bool inside = InsideClipWindow(p, cx - ar, cy - ar, cx + ar, cy + ar);
+  ChordChain at = StartChords(rs, cx + r * std::cos(a0), cy + r * std::sin(a0), inside);
   int steps = 0;
   // Steps by count from the first angle, so that tiny steps on huge angles still advance.
   for (long k = 1;; ++k) {
     double a = down ? a0 - k * d : a0 + k * d;
     if (down ? !(a > low) : !(a < high)) break;
-    double nx = cx + r * std::cos(a), ny = cy + r * std::sin(a);
-    Segment(rs, px, py, nx, ny);
-    px = nx, py = ny;
+    Chord(rs, at, cx + r * std::cos(a), cy + r * std::sin(a));
     ++steps;
     if (k > 50000000) break;
   }
   double last = down ? low : high;
   double lx = cx + r * std::cos(last), ly = cy + r * std::sin(last);
-  Segment(rs, px, py, lx, ly);
+  Chord(rs, at, lx, ly);
   rs.chordFlag = 0;
 
   if (p->scale * r < 3 || steps == 0) OneUnitDot(rs, lx, ly);
@@ -198,6 +201,11 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   const bool rotate = p->dashCount == 0 && !terminators && reach * p->scale < 1e6 &&
                       cx - reach > p->viewTopLeft[0] + margin && cx + reach < p->viewBottomRight[0] - margin &&
                       cy + reach < p->viewTopLeft[1] - margin && cy - reach > p->viewBottomRight[1] + margin;
+  // Every point of the outline lies within reach of the centre; the slack covers the
+  // rounding of the points and of the rotated ones.
+  const double slack = 1e-6 * reach + 1e-12 * (std::fabs(cx) + std::fabs(cy)) + 1e-300;
+  const bool inside = InsideClipWindow(p, cx - reach - slack, cy - reach - slack, cx + reach + slack, cy + reach + slack);
+  ChordChain chain = StartChords(rs, px, py, inside);
   const double devSlack = 1e-9 * (1 + reach * p->scale);
   auto clearOfEdge = [&](double v) {
     if (!(std::fabs(v) < 1e15)) return false;
@@ -250,16 +258,17 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
       lastChord = false;
     }
     if (lastChord) at(to, &nx, &ny);
+    // The end angles serve only the terminators of a partial outline.
     if (first) {
-      firstAngle = std::atan2(ny - py, nx - px);
+      if (partial && firstKind != 0) firstAngle = std::atan2(ny - py, nx - px);
       areaAt(firstKind, down ? 1 : 0, px, py, firstAngle, firstSize);
       first = false;
     }
     if (lastChord) {
-      lastAngle = std::atan2(py - ny, px - nx);
+      if (partial && lastKind != 0) lastAngle = std::atan2(py - ny, px - nx);
       areaAt(lastKind, down ? 0 : 1, nx, ny, lastAngle, lastSize);
     }
-    Segment(rs, px, py, nx, ny);
+    Chord(rs, chain, nx, ny);
     px = nx, py = ny;
     t = down ? t - step : t + step;
     if (lastChord) break;

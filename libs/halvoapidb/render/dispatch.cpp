@@ -70,6 +70,53 @@ void Examine(QorvElemNode* n, std::vector<Entry>& out) {
   else if (ElementHeight(rec, &h)) out.push_back(Entry{h, n});
 }
 
+// Sorts the entries by height, stably: the order std::stable_sort gives with a.h < b.h.
+// The heights are sorted as integer keys, a digit at a time from the lowest; digits that
+// all keys share are passed over (heights of whole units leave most of them so).
+void SortByHeight(std::vector<Entry>& entries) {
+  const size_t n = entries.size();
+  std::vector<uint64_t> keys(n);
+  uint64_t all = ~uint64_t{0}, any = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double h = entries[i].h;
+    if (h != h) {  // a height that is not a number has no place in an order of keys
+      std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.h < b.h; });
+      return;
+    }
+    if (h == 0) h = 0;  // -0 and +0 are equal heights
+    uint64_t bits;
+    std::memcpy(&bits, &h, sizeof bits);
+    const uint64_t k = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+    keys[i] = k;
+    all &= k, any |= k;
+  }
+  const uint64_t varying = all ^ any;
+  constexpr int kBits = 11;
+  constexpr size_t kBins = size_t{1} << kBits;
+  std::vector<Entry> otherEntries;
+  std::vector<uint64_t> otherKeys;
+  std::vector<size_t> at(kBins);
+  for (int shift = 0; shift < 64; shift += kBits) {
+    if (((varying >> shift) & (kBins - 1)) == 0) continue;  // every key has this digit
+    if (otherEntries.empty()) otherEntries.resize(n), otherKeys.resize(n);
+    std::fill(at.begin(), at.end(), 0);
+    for (uint64_t k : keys) ++at[(k >> shift) & (kBins - 1)];
+    size_t sum = 0;
+    for (size_t& a : at) {
+      const size_t count = a;
+      a = sum;
+      sum += count;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const size_t to = at[(keys[i] >> shift) & (kBins - 1)]++;
+      otherEntries[to] = entries[i];
+      otherKeys[to] = keys[i];
+    }
+    entries.swap(otherEntries);
+    keys.swap(otherKeys);
+  }
+}
+
 void Progress(QorvRenderState& rs) {
   QorvDrawParam* p = rs.p;
   if (p->viewportOn != 0) return;
@@ -253,7 +300,7 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
       if ((m->marks & set->bit)) Examine(m, entries);
   }
   auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
-  if (!std::is_sorted(entries.begin(), entries.end(), lower)) std::stable_sort(entries.begin(), entries.end(), lower);
+  if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
   std::vector<QorvElemNode*> nodes;
   nodes.reserve(entries.size());
   for (const Entry& en : entries)

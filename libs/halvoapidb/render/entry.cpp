@@ -236,7 +236,10 @@ void PaintPage(QorvRenderState& rs) {
       SelectClipRgn(dc, rs.clip);
     }
 
+    rs.penChoice.on = true;
     PaintElements(rs);
+    rs.penChoice = QorvRenderState::PenChoice{};
+    ReleaseFillBrush(rs);
 
     SelectElementPen(rs, nullptr, -1, 0, 0, 0);
     if (HFONT font = (HFONT)Ref(p->textFont)) {
@@ -276,9 +279,11 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
   rs.h = h;
   rs.p = p;
   rs.terminatorFlag = rs.chordFlag = 0;
+  ReleaseFillBrush(rs);
   rs.clip = nullptr;
   rs.sb = nullptr;
   rs.own = HeaderOf(h);
+  rs.penChoice = QorvRenderState::PenChoice{};
   rs.colourTable = (const QorvColorEntry*)Ref(p->colourTable);
   rs.styleTable = (const QorvLineStyle*)Ref(p->styleTable);
   rs.widthTable = (const double*)Ref(p->widthTable);

@@ -106,6 +106,38 @@ HPEN NewPen(QorvRenderState& rs, COLORREF colour, int width, bool geometric, boo
   return CreatePen(PS_SOLID, width, colour);
 }
 
+// What NewPen makes a pen from, now.
+QorvRenderState::PenMaking MakingOf(QorvRenderState& rs, COLORREF colour, int width, bool geometric, bool dashed,
+                                    bool roundCaps) {
+  QorvRenderState::PenMaking m;
+  m.colour = colour, m.width = width, m.geometric = geometric, m.dashed = dashed, m.roundCaps = roundCaps;
+  m.plainStyles = Lib().penTermType != 0;
+  const QorvDrawParam* p = rs.p;
+  if (!m.plainStyles && dashed && p->dashCount > 0) {
+    m.dashCount = p->dashCount;
+    for (int i = 0; i < p->dashCount && i < 16; ++i) m.dashLengths[i] = p->dashLengths[i];
+  }
+  return m;
+}
+
+// Keeps a pen that left the cache (not selected) for a later pen made alike.
+void KeepSpare(QorvRenderState& rs, HPEN pen, const QorvRenderState::PenMaking& making) {
+  QorvRenderState::SparePen& s = rs.sparePens[rs.nextSpare];
+  rs.nextSpare = (rs.nextSpare + 1) % 8;
+  if (s.pen) DeleteObject(s.pen);
+  s.pen = pen, s.making = making;
+}
+
+HPEN TakeSpare(QorvRenderState& rs, const QorvRenderState::PenMaking& making) {
+  for (QorvRenderState::SparePen& s : rs.sparePens)
+    if (s.pen && s.making == making) {
+      HPEN pen = s.pen;
+      s.pen = nullptr;
+      return pen;
+    }
+  return nullptr;
+}
+
 void RememberSaved(QorvRenderState& rs, HGDIOBJ previous) {
   if (!rs.p->savedPen && previous) rs.p->savedPen = Register(previous);
 }
@@ -130,13 +162,17 @@ void SelectCached(QorvRenderState& rs, COLORREF colour, int width, int style, bo
   if (slot < 0) {
     slot = 3;
     if (HGDIOBJ saved = (HGDIOBJ)Ref(p->savedPen)) SelectObject(rs.dc, saved);
-    if (HPEN old = PenAt(3)) DeleteObject(old);
+    if (HPEN old = PenAt(3)) KeepSpare(rs, old, rs.slotMaking[3]);
     Drop(p->penCache[3].pen);
     p->penCache[3] = QorvPenSlot{};
   }
-  HPEN pen = NewPen(rs, colour, width, geometric, dashed, roundCaps);
+  // A pen made alike before is taken up again rather than made anew.
+  const QorvRenderState::PenMaking making = MakingOf(rs, colour, width, geometric, dashed, roundCaps);
+  HPEN pen = TakeSpare(rs, making);
+  if (!pen) pen = NewPen(rs, colour, width, geometric, dashed, roundCaps);
   if (!pen) return;  // the device context keeps the pen it had
   p->penCache[slot] = QorvPenSlot{Register(pen), width, colour, style};
+  rs.slotMaking[slot] = making;
   RememberSaved(rs, SelectObject(rs.dc, pen));
 }
 
@@ -149,6 +185,10 @@ void ReleasePens(QorvRenderState& rs) {
     if (HPEN pen = (HPEN)Ref(s.pen)) DeleteObject(pen);
     Drop(s.pen);
     s = QorvPenSlot{};
+  }
+  for (QorvRenderState::SparePen& s : rs.sparePens) {
+    if (s.pen) DeleteObject(s.pen);
+    s.pen = nullptr;
   }
   Drop(p->savedPen);
   p->savedPen = 0;
@@ -176,6 +216,9 @@ int DeviceWidth(QorvRenderState& rs, const Tables& t, int colour, int width) {
 
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width) {
   if (colour < 0 || colour > 256) colour = 7;
+  const QorvRenderState::PenChoice& choice = rs.penChoice;
+  if (choice.on && choice.valid && choice.page == page && choice.colour == colour && choice.width == width)
+    return choice.dev;
   return DeviceWidth(rs, TablesOf(rs, page), colour, width);
 }
 
@@ -203,30 +246,39 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
     if (out) *out = PenState{};
     return;
   }
-  Library& L = Lib();
   if (colour < 0 || colour > 256) colour = 7;
-  Tables t = TablesOf(rs, page);
-  COLORREF bg = Background(rs);
-  COLORREF c = t.colours ? EntryColour(t.colours[colour]) : 0;
-  if (c == bg && colour != 0) {
-    if (p->clashMode == 2 && !p->xorDraw) c = Invert(c);
-    else if (p->clashMode) c = Shift(c, 230, 16);
-  } else if (p->colourZeroWhite && colour == 0) {
-    c = RGB(255, 255, 255);
+  QorvRenderState::PenChoice& choice = rs.penChoice;
+  if (!choice.on || !choice.valid || choice.page != page || choice.colour != colour || choice.width != width ||
+      choice.style != style) {
+    Library& L = Lib();
+    Tables t = TablesOf(rs, page);
+    COLORREF bg = Background(rs);
+    COLORREF c = t.colours ? EntryColour(t.colours[colour]) : 0;
+    if (c == bg && colour != 0) {
+      if (p->clashMode == 2 && !p->xorDraw) c = Invert(c);
+      else if (p->clashMode) c = Shift(c, 230, 16);
+    } else if (p->colourZeroWhite && colour == 0) {
+      c = RGB(255, 255, 255);
+    }
+    int dev = DeviceWidth(rs, t, colour, width);
+    int st = style < 0 || style >= 32 ? 0 : style;
+    bool geometric;
+    if (p->xorDraw) {
+      dev = 0, st = 0, geometric = false;
+    } else {
+      geometric = !p->plainPens && dev > 1 && L.penType != 0;
+    }
+    choice = QorvRenderState::PenChoice{choice.on, true, page, colour, width, style, c, dev, st, geometric};
   }
-  int dev = DeviceWidth(rs, t, colour, width);
-  if (style < 0 || style >= 32) style = 0;
-  bool geometric;
-  if (p->xorDraw) {
-    dev = 0, style = 0, geometric = false;
-  } else {
-    geometric = !p->plainPens && dev > 1 && L.penType != 0;
-  }
+  const COLORREF c = choice.rgb;
+  const int dev = choice.dev;
+  const bool geometric = choice.geometric;
+  style = choice.styleOut;
   if (out) *out = PenState{colour, width, style, page};
   rs.elementPen[0] = colour, rs.elementPen[1] = width, rs.elementPen[2] = style, rs.elementPen[3] = page;
   if ((int32_t)c == p->penColour && dev == p->penWidth && style == p->penStyle) return;
-  FlushStroke(rs);
-  p->dashPhase = -1;
+  FlushStrokeAnew(rs);
+  const Tables t = TablesOf(rs, page);
   int32_t lengths[16];
   double sbDashes[16];
   int n = DashList(t, style, p->dotsPerMm, lengths, sbDashes);
@@ -242,13 +294,12 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
 
 void SelectSolidPen(QorvRenderState& rs, int hairline) {
   QorvDrawParam* p = rs.p;
-  Library& L = Lib();
   COLORREF c = (COLORREF)p->penColour;
   int width = hairline == 1 ? 0 : p->penWidth;
-  bool geometric = !(hairline == 1 || p->plainPens || width < 1) && L.penType != 0;
   if (width == p->penWidth && p->penStyle == 0) return;
-  FlushStroke(rs);
-  p->dashPhase = -1;
+  Library& L = Lib();
+  bool geometric = !(hairline == 1 || p->plainPens || width < 1) && L.penType != 0;
+  FlushStrokeAnew(rs);
   p->dashCount = 0;
   SelectCached(rs, c, width, 0, geometric, false, L.penTermType != 0);
   p->penStyle = 0;
@@ -269,11 +320,13 @@ COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour) {
   return c;
 }
 
-void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy) {
+void AddStrokeSegmentGeneral(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy) {
   QorvStrokeBuffer* sb = rs.sb;
   if (!sb) return;
   QorvDrawParam* p = rs.p;
-  double len = std::sqrt(dx * p->scale * dx * p->scale + dy * p->scale * dy * p->scale);
+  // Only the dash walker reads the lengths; the dash list changes only after a flush.
+  const double len =
+      p->dashCount != 0 ? std::sqrt(dx * p->scale * dx * p->scale + dy * p->scale * dy * p->scale) : 0;
   int& n = p->strokeCount;
   auto same = [](const POINT& a, int x, int y) { return a.x == x && a.y == y; };
   if (n > 30497) {
@@ -284,8 +337,7 @@ void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, doubl
   if (n == 0) {
     if (!same(sb->points[QorvStrokeBuffer::kPoints - 1], x1, y1)) p->dashPhase = -1;
   } else if (!same(sb->points[n - 1], x1, y1)) {
-    FlushStroke(rs);
-    p->dashPhase = -1;
+    FlushStrokeAnew(rs);
   }
   if (n == 0) {
     sb->points[0] = POINT{x1, y1};
@@ -305,12 +357,15 @@ namespace {
 bool StrokeOffDevice(const QorvDrawParam* p, const POINT* pts, int count) {
   const int* d = p->deviceRect;
   if (d[2] <= d[0] || d[3] <= d[1] || count <= 0) return false;
-  long long l = pts[0].x, r = l, t = pts[0].y, b = t;
+  const long long m = 2 + std::llabs((long long)p->penWidth);
+  // A first point within the widened device settles it (most strokes show).
+  const long long x0 = pts[0].x, y0 = pts[0].y;
+  if (x0 >= d[0] - m && x0 <= d[2] + m && y0 >= d[1] - m && y0 <= d[3] + m) return false;
+  long long l = x0, r = l, t = y0, b = t;
   for (int i = 1; i < count; ++i) {
     l = std::min<long long>(l, pts[i].x), r = std::max<long long>(r, pts[i].x);
     t = std::min<long long>(t, pts[i].y), b = std::max<long long>(b, pts[i].y);
   }
-  const long long m = 2 + std::llabs((long long)p->penWidth);
   return r < d[0] - m || l > d[2] + m || b < d[1] - m || t > d[3] + m;
 }
 
@@ -490,6 +545,32 @@ void FlushStroke(QorvRenderState& rs) {
     WalkDashes(rs);
   }
   p->strokeCount = 0;
+}
+
+namespace {
+
+// Whether two consecutive points of the polyline are the same (the dash walker draws such a
+// segment as a dot wherever it lies).
+bool HasRepeatedPoint(const POINT* pts, int count) {
+  for (int i = 1; i < count; ++i)
+    if (pts[i].x == pts[i - 1].x && pts[i].y == pts[i - 1].y) return true;
+  return false;
+}
+
+}  // namespace
+
+void FlushStrokeAnew(QorvRenderState& rs) {
+  QorvDrawParam* p = rs.p;
+  QorvStrokeBuffer* sb = rs.sb;
+  // A dashed stroke wholly off the device makes no drawing call (the walker tests every
+  // stretch, only dots are drawn without), and the pattern it would have walked to is not
+  // kept: without dots it need not be walked.
+  if (sb && p->dashCount != 0 && p->strokeCount > 0 && StrokeOffDevice(p, sb->points, p->strokeCount) &&
+      !HasRepeatedPoint(sb->points, p->strokeCount))
+    p->strokeCount = 0;
+  else
+    FlushStroke(rs);
+  p->dashPhase = -1;
 }
 
 }  // namespace qorv::render

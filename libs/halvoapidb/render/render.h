@@ -1,6 +1,7 @@
 // The renderer's inside: the state of the draw under way, the stroke buffer, pens, and the
 // painters that the dispatcher calls.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "halvoapidb/qorvdb.h"
@@ -38,6 +39,36 @@ struct QorvRenderState {
   const QorvColorEntry* colourTable = nullptr;
   const QorvLineStyle* styleTable = nullptr;
   const double* widthTable = nullptr;  // the last element pen asked for: colour, width, style, page
+  // The pen that SelectElementPen last worked out from the tables, for the elements after
+  // it that ask for the same one. Kept only while the page painter runs (nothing changes
+  // the tables or the record's pen settings then) and forgotten when it starts.
+  struct PenChoice {
+    bool on = false, valid = false;
+    int32_t page = 0, colour = 0, width = 0, style = 0;  // asked for
+    uint32_t rgb = 0;                                    // what it gives
+    int32_t dev = 0, styleOut = 0;
+    bool geometric = false;
+  } penChoice;
+  // A solid brush of the pen's colour for the filled terminators, kept while fills of that
+  // colour follow; released with ReleaseFillBrush at the end of the page.
+  HBRUSH fillBrush = nullptr;
+  COLORREF fillBrushColour = 0;
+  // What each pen of the record's pen cache was made from, and pens that left that cache
+  // kept for the next pen to be made alike (deleted with the cache).
+  struct PenMaking {
+    uint32_t colour = 0;
+    int32_t width = 0;
+    bool geometric = false, dashed = false, roundCaps = false, plainStyles = false;
+    int32_t dashCount = 0;
+    int32_t dashLengths[16] = {};
+    bool operator==(const PenMaking&) const = default;
+  };
+  PenMaking slotMaking[4];
+  struct SparePen {
+    HPEN pen = nullptr;
+    PenMaking making;
+  } sparePens[8];
+  int nextSpare = 0;
 };
 
 namespace qorv::render {
@@ -72,9 +103,28 @@ void Drop(QorvRef r);
 
 // ---- device coordinates ----------------------------------------------------------------
 // World to device, truncated toward zero and held inside the 32-bit range.
-int DevX(const QorvDrawParam* p, double x);
-int DevY(const QorvDrawParam* p, double y);
 int Saturate(double v);
+
+namespace detail {
+// An integer held inside the 32-bit range.
+inline int Clamp32(long long v) {
+  if ((unsigned long long)v + 2147483648ULL <= 4294967295ULL) return (int)v;
+  return v > 0 ? 2147483647 : (int)-2147483648LL;
+}
+}  // namespace detail
+
+inline int DevX(const QorvDrawParam* p, double x) {
+  const double v = (x + p->offsetX) * p->scale;
+  // Below 1e15 the truncation and the sum with the origin are exact in integers.
+  if (v < 1e15 && v > -1e15) return detail::Clamp32((long long)v + p->originX);
+  return Saturate(std::trunc(v) + (double)p->originX);
+}
+
+inline int DevY(const QorvDrawParam* p, double y) {
+  const double v = (y + p->offsetY) * p->scale;
+  if (v < 1e15 && v > -1e15) return detail::Clamp32((long long)p->originY - (long long)v);
+  return Saturate((double)p->originY - std::trunc(v));
+}
 
 // ---- pens and strokes (pens.cpp) -------------------------------------------------------
 QorvStrokeBuffer* AllocStrokeBuffer();
@@ -84,8 +134,28 @@ void SelectSolidPen(QorvRenderState& rs, int hairline);
 // The device width the element pen of these indices would have.
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);
 COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour);
-void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
+// Adds a device segment to the stroke (the world difference (dx, dy) gives its length for
+// the dash walker); a segment that does not join the stroke flushes it first.
+void AddStrokeSegmentGeneral(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy);
+inline void AddStrokeSegment(QorvRenderState& rs, int x1, int y1, int x2, int y2, double dx, double dy) {
+  QorvStrokeBuffer* sb = rs.sb;
+  QorvDrawParam* p = rs.p;
+  const int n = p->strokeCount;
+  // Most segments join the stroke being collected, which has room for them.
+  if (!sb || n <= 0 || n > 30497 || sb->points[n - 1].x != x1 || sb->points[n - 1].y != y1) {
+    AddStrokeSegmentGeneral(rs, x1, y1, x2, y2, dx, dy);
+    return;
+  }
+  sb->points[n] = POINT{x2, y2};
+  // Only the dash walker reads the lengths; the dash list changes only after a flush.
+  sb->segLength[n] =
+      p->dashCount != 0 ? std::sqrt(dx * p->scale * dx * p->scale + dy * p->scale * dy * p->scale) : 0;
+  p->strokeCount = n + 1;
+  if (!rs.terminatorFlag) sb->points[QorvStrokeBuffer::kPoints - 1] = POINT{x2, y2};
+}
 void FlushStroke(QorvRenderState& rs);
+// Flushes the stroke and starts the dash pattern afresh for the next one.
+void FlushStrokeAnew(QorvRenderState& rs);
 
 // ---- segments, terminators, points (segments.cpp) ---------------------------------------
 void DrawClippedSegment(const QorvElement& line, QorvRenderState& rs);
@@ -102,6 +172,37 @@ HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& 
 void PaintLineEnds(QorvRenderState& rs, const QorvElement& line, const PenState& pen);
 // A straight segment from (x1, y1) to (x2, y2) with plain ends.
 void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2);
+// Whether the box (world units) lies strictly inside the view window widened by the margin
+// the segment painter allows the current pen: chords wholly in it need no window clip.
+bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double right, double top);
+// A chain of chords (circles, arcs, ellipses): its last point with that point's device
+// position, worked out once for the two chords that meet there.
+struct ChordChain {
+  double x = 0, y = 0;
+  int dx = 0, dy = 0;
+  bool inside = false;  // every point of the chain lies in InsideClipWindow
+};
+ChordChain StartChords(const QorvRenderState& rs, double x, double y, bool inside);
+// The chord to (x, y) through the segment painter (window test, exclusion areas).
+void ClippedChord(QorvRenderState& rs, ChordChain& c, double x, double y);
+// The chord from the chain's last point to (x, y) with plain ends, as Segment draws it.
+[[gnu::always_inline]] inline void Chord(QorvRenderState& rs, ChordChain& c, double x, double y) {
+  const QorvDrawParam* p = rs.p;
+  // A solid pen leaves a slanted chord with both ends inside the window as it is, a dashed
+  // one clips nothing to the window. Without an exclusion area to test, such a chord goes
+  // straight to the stroke buffer.
+  if (((c.inside && std::fabs(c.x - x) >= 1e-8 && std::fabs(c.y - y) >= 1e-8) || p->dashCount != 0) &&
+      (rs.chordFlag || (p->exclusionCount1 == 0 && p->exclusionCount2 == 0))) {
+    const int dx = DevX(p, x), dy = DevY(p, y);
+    AddStrokeSegment(rs, c.dx, c.dy, dx, dy, c.x - x, c.y - y);
+    c.x = x, c.y = y, c.dx = dx, c.dy = dy;
+    return;
+  }
+  ClippedChord(rs, c, x, y);
+}
+// The solid brush of the selected pen's colour (kept for the next fills), and its release.
+HBRUSH FillBrush(QorvRenderState& rs);
+void ReleaseFillBrush(QorvRenderState& rs);
 // Region bookkeeping: unites b into *a (taking b over).
 void UniteRegion(HRGN* a, HRGN b);
 // Removes the region from the clip area / puts the record's clip region back.

@@ -69,11 +69,9 @@ void FillPolygon(QorvRenderState& rs, const double (*corners)[2], int n) {
     bt = std::min<long>(bt, pts[i].y), bb = std::max<long>(bb, pts[i].y);
   }
   if (OffDevice(rs.p, bl, bt, br, bb)) return;
-  HBRUSH b = CreateSolidBrush((COLORREF)rs.p->penColour);
-  HGDIOBJ old = SelectObject(rs.dc, b);
+  HGDIOBJ old = SelectObject(rs.dc, FillBrush(rs));
   Polygon(rs.dc, pts, n);
   SelectObject(rs.dc, old);
-  DeleteObject(b);
 }
 
 // A circle or arc through the circle painter, as a shape part of a terminator or mark.
@@ -97,12 +95,19 @@ int Saturate(double v) {
   return (int)v;
 }
 
-int DevX(const QorvDrawParam* p, double x) {
-  return Saturate(std::trunc((x + p->offsetX) * p->scale) + (double)p->originX);
+
+HBRUSH FillBrush(QorvRenderState& rs) {
+  const COLORREF colour = (COLORREF)rs.p->penColour;
+  if (rs.fillBrush && rs.fillBrushColour == colour) return rs.fillBrush;
+  ReleaseFillBrush(rs);
+  rs.fillBrush = CreateSolidBrush(colour);
+  rs.fillBrushColour = colour;
+  return rs.fillBrush;
 }
 
-int DevY(const QorvDrawParam* p, double y) {
-  return Saturate((double)p->originY - std::trunc((y + p->offsetY) * p->scale));
+void ReleaseFillBrush(QorvRenderState& rs) {
+  if (rs.fillBrush) DeleteObject(rs.fillBrush);
+  rs.fillBrush = nullptr;
 }
 
 void UniteRegion(HRGN* a, HRGN b) {
@@ -179,19 +184,98 @@ void Segment(QorvRenderState& rs, double x1, double y1, double x2, double y2) {
   ClippedSegment(rs, x1, y1, x2, y2, 0, 0);
 }
 
+ChordChain StartChords(const QorvRenderState& rs, double x, double y, bool inside) {
+  return ChordChain{x, y, DevX(rs.p, x), DevY(rs.p, y), inside};
+}
+
+bool InsideClipWindow(const QorvDrawParam* p, double left, double bottom, double right, double top) {
+  // The same margin and comparisons as ClippedSegment's own test of a segment's ends.
+  const double g = p->scale != 0 ? 3.0 * p->penWidth / p->scale : 0;
+  return left > p->viewTopLeft[0] - g && right < p->viewBottomRight[0] + g && bottom > p->viewBottomRight[1] - g &&
+         top < p->viewTopLeft[1] + g;
+}
+
+void ClippedChord(QorvRenderState& rs, ChordChain& c, double x, double y) {
+  const QorvDrawParam* p = rs.p;
+  ClippedSegment(rs, c.x, c.y, x, y, 0, 0);
+  c.x = x, c.y = y;
+  // The next chord can only go straight with the device point of this one.
+  if (c.inside || p->dashCount != 0) c.dx = DevX(p, x), c.dy = DevY(p, y);
+}
+
 bool Terminates(int kind) { return kind != 0 && kind != kUnboundedEnd; }
+
+namespace {
+
+// The sizes of a terminator's shapes (height, width, length, world units) and whether it is
+// drawn with a device-sized hairline.
+struct TerminatorSize {
+  double h, w, l;
+  bool devicePen;
+};
+
+TerminatorSize SizeOfTerminator(const QorvDrawParam* p, double size) {
+  TerminatorSize t{1.25, 2.5, 7.5, false};
+  const double* ps = (const double*)Ref(p->pointSize);
+  if (ps) {
+    t.l = ps[1];
+    t.w = ps[2];
+    t.h = t.w / 2;
+  }
+  double factor = (size > 0 ? size : 1.0) / p->paperScale;
+  t.devicePen = p->deviceTerminatorSize && !ps;
+  if (t.devicePen) factor = 2.0 / p->scale;
+  t.h *= factor, t.w *= factor, t.l *= factor;
+  return t;
+}
+
+// Whether painting the terminator would make no drawing call: every shape of it lies where
+// the painters drop it (segments and circles beyond a side of the widened view window,
+// filled polygons off the device). Such a terminator only flushes the stroke. (A call that
+// shows nothing is not the same as none: the device remembers the last pixel of a line.)
+bool TerminatorOutOfSight(const QorvRenderState& rs, int kind, double x, double y, const TerminatorSize& t) {
+  const QorvDrawParam* p = rs.p;
+  // A device-sized one changes pens on the way; with dashes the segments are not clipped.
+  if (t.devicePen || p->dashCount != 0 || !(p->scale > 0 || p->scale < 0)) return false;
+  // Every point of every shape lies within this distance of the end.
+  const double reach = (std::fabs(t.l) + std::fabs(t.w) + std::fabs(t.h)) * (1 + 1e-9) +
+                       1e-12 * (std::fabs(x) + std::fabs(y)) + 1e-300;
+  if (!(reach < 1e300) || !(std::fabs(x) < 1e300) || !(std::fabs(y) < 1e300)) return false;
+  switch (kind) {
+    case 2:  // the filled dot is drawn wherever it lies (no test of its own drops it)
+      return false;
+    case 5:
+    case 8:  // filled polygons: FillPolygon's own test on the box of their points
+      return OffDevice(p, DevX(p, x - reach), DevY(p, y + reach), DevX(p, x + reach), DevY(p, y - reach));
+    default: {
+      // Segments are clipped to the view widened by 3 pen widths, circles and arcs culled
+      // with 5.
+      const double g = std::max(3.0 * p->penWidth / p->scale, 5.0 * p->penWidth / p->scale);
+      return x + reach < p->viewTopLeft[0] - g || x - reach > p->viewBottomRight[0] + g ||
+             y - reach > p->viewTopLeft[1] + g || y + reach < p->viewBottomRight[1] - g;
+    }
+  }
+}
+
+// Builds the terminator's area (regionOut) or paints it.
+void Terminator(int kind, int end, double x, double y, double angle, const TerminatorSize& ts, const PenState& pen,
+                HRGN* regionOut, QorvRenderState& rs);
+
+}  // namespace
 
 HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& e, const PenState& pen) {
   const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
   if (!Terminates(t1) && !Terminates(t2)) return nullptr;
   const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
   HRGN region = nullptr;
-  if (Terminates(t1)) {
+  // Only these kinds keep an area free of the line.
+  auto keepsArea = [](int kind) { return kind == 3 || kind == 6 || kind == 12; };
+  if (keepsArea(t1)) {
     HRGN r = nullptr;
     DrawTerminator(t1, 0, x1, y1, std::atan2(y2 - y1, x2 - x1), F64(e, QE_TSIZE1), pen, &r, rs);
     UniteRegion(&region, r);
   }
-  if (Terminates(t2)) {
+  if (keepsArea(t2)) {
     HRGN r = nullptr;
     DrawTerminator(t2, 1, x2, y2, std::atan2(y1 - y2, x1 - x2), F64(e, QE_TSIZE2), pen, &r, rs);
     UniteRegion(&region, r);
@@ -206,27 +290,41 @@ HRGN DrawLineEnds(QorvRenderState& rs, const QorvElement& e, const PenState& pen
 
 void PaintLineEnds(QorvRenderState& rs, const QorvElement& e, const PenState& pen) {
   const double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
-  DrawTerminator(e.b[QE_TERM1], 0, x1, y1, std::atan2(y2 - y1, x2 - x1), F64(e, QE_TSIZE1), pen, nullptr, rs);
-  DrawTerminator(e.b[QE_TERM2], 1, x2, y2, std::atan2(y1 - y2, x1 - x2), F64(e, QE_TSIZE2), pen, nullptr, rs);
+  for (int end = 0; end < 2; ++end) {
+    const int kind = e.b[end ? QE_TERM2 : QE_TERM1];
+    if (kind < 1 || kind > 13) continue;  // no shape to draw
+    const double size = F64(e, end ? QE_TSIZE2 : QE_TSIZE1);
+    const double x = end ? x2 : x1, y = end ? y2 : y1;
+    const TerminatorSize ts = SizeOfTerminator(rs.p, size);
+    if (TerminatorOutOfSight(rs, kind, x, y, ts)) {
+      FlushStroke(rs);
+      continue;
+    }
+    const double angle = end ? std::atan2(y1 - y2, x1 - x2) : std::atan2(y2 - y1, x2 - x1);
+    Terminator(kind, end, x, y, angle, ts, pen, nullptr, rs);
+  }
 }
 
 void DrawTerminator(int kind, int end, double x, double y, double angle, double size, const PenState& pen,
                     HRGN* regionOut, QorvRenderState& rs) {
-  QorvDrawParam* p = rs.p;
   if (regionOut) *regionOut = nullptr;
   if (kind < 1 || kind > 13) return;
   if (regionOut && kind != 3 && kind != 6 && kind != 12) return;
-  double h = 1.25, w = 2.5, l = 7.5;
-  const double* ps = (const double*)Ref(p->pointSize);
-  if (ps) {
-    l = ps[1];
-    w = ps[2];
-    h = w / 2;
+  const TerminatorSize ts = SizeOfTerminator(rs.p, size);
+  if (!regionOut && TerminatorOutOfSight(rs, kind, x, y, ts)) {
+    FlushStroke(rs);
+    return;
   }
-  double factor = (size > 0 ? size : 1.0) / p->paperScale;
-  bool devicePen = p->deviceTerminatorSize && !ps;
-  if (devicePen) factor = 2.0 / p->scale;
-  h *= factor, w *= factor, l *= factor;
+  Terminator(kind, end, x, y, angle, ts, pen, regionOut, rs);
+}
+
+namespace {
+
+void Terminator(int kind, int end, double x, double y, double angle, const TerminatorSize& ts, const PenState& pen,
+                HRGN* regionOut, QorvRenderState& rs) {
+  QorvDrawParam* p = rs.p;
+  double h = ts.h, w = ts.w, l = ts.l;
+  const bool devicePen = ts.devicePen;
   const double ux = std::cos(angle), uy = std::sin(angle);
   const double px = std::cos(angle + kPi / 2), py = std::sin(angle + kPi / 2);
   auto at = [&](double a, double b) {
@@ -294,11 +392,9 @@ void DrawTerminator(int kind, int end, double x, double y, double angle, double 
     case 1: seg(T, at(l, h)); seg(T, at(l, -h)); break;
     case 2: {
       FlushStroke(rs);
-      HBRUSH b = CreateSolidBrush((COLORREF)p->penColour);
-      HGDIOBJ old = SelectObject(rs.dc, b);
+      HGDIOBJ old = SelectObject(rs.dc, FillBrush(rs));
       Ellipse(rs.dc, DevX(p, x - h), DevY(p, y + h), DevX(p, x + h), DevY(p, y - h));
       SelectObject(rs.dc, old);
-      DeleteObject(b);
       break;
     }
     case 3: {
@@ -345,6 +441,8 @@ void DrawTerminator(int kind, int end, double x, double y, double angle, double 
   rs.terminatorFlag = 0;
   if (devicePen) SelectElementPen(rs, nullptr, pen.page, pen.colour, pen.width, pen.style);
 }
+
+}  // namespace
 
 void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenState&) {
   QorvDrawParam* p = rs.p;

@@ -106,6 +106,11 @@ TEST(Order, SameAsTheLiteralRounds) {
     QorvElemNode* n = t.Add(Tagged(id, z));
     idOf[n] = id++;
   }
+  // Heights of either sign of zero (one height), tiny and far apart ones.
+  for (double z : {-0.0, 1e-300, 0.0, -1e-300, 2.5e6, -7.25, -0.0, 2.5e6 - 0.5}) {
+    QorvElemNode* n = t.Add(Tagged(id, z));
+    idOf[n] = id++;
+  }
   t.Draw();
   std::vector<long> expect;
   for (QorvElemNode* n : LiteralRounds(&t.db.h, t.p.heightMin, t.p.heightMax)) expect.push_back(idOf[n]);

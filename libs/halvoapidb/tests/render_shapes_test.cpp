@@ -86,6 +86,48 @@ TEST(Shapes, ASquareTerminatorCutsTheStrokeAndIsDrawnWhole) {
   EXPECT_EQ(t.Calls("SelectClipRgn").size(), 2u);  // cut out and given back
 }
 
+// The drawing calls of a draw, in order.
+std::vector<std::pair<std::string, Pts>> Drawn(const Paint& t) {
+  std::vector<std::pair<std::string, Pts>> out;
+  for (const auto& c : plat::RecordedCalls(t.dc))
+    if (c.name == "Polyline" || c.name == "Polygon" || c.name == "Ellipse" || c.name == "LineTo")
+      out.emplace_back(c.name, c.args);
+  return out;
+}
+
+// A line running out of the view to the right (its edge at x = 200) with a terminator at the
+// far end: a terminator whose shape reaches back into the view is drawn; one wholly beyond
+// it makes no drawing call (the filled dot, drawn wherever it lies, aside). The line itself
+// (not clipped: it has a terminator) comes first.
+TEST(Shapes, TerminatorsBeyondTheViewAreDrawnOnlyWhenTheyReachIn) {
+  struct Case {
+    int kind;
+    double endX;
+    bool reachesIn;
+  } cases[] = {
+      {1, 205, true},     // open arrow: its arms run back 7.5 to x = 197.5
+      {5, 205, true},     // filled arrow, the same
+      {13, 202.5, true},  // two quarter arcs reaching 3.5 back
+      {4, 201, true},     // tick, 1.8 back
+      {2, 200.5, true},   // filled dot of radius 1.25
+      {7, 200.5, true},   // circle of radius 1.25
+      {1, 230, false}, {5, 230, false}, {13, 230, false}, {4, 230, false}, {7, 230, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.endX);
+    Paint t(200, 200);
+    QorvElement e = ColouredLine(150, 100, c.endX, 100, 7);
+    e.b[16] = (uint8_t)c.kind;
+    SetF64(e, 25, 1.0);
+    t.Add(e);
+    t.Draw();
+    auto calls = Drawn(t);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], (std::pair<std::string, Pts>{"Polyline", {150, 100, (long)c.endX, 100}}));
+    EXPECT_EQ(calls.size() > 1, c.reachesIn);
+  }
+}
+
 TEST(Shapes, PointMarks) {
   Paint t(200, 200);
   QorvElement pt{};

@@ -213,4 +213,22 @@ TEST(RenderStrokes, AFarDashedSegmentIsCutBeyondTheDevice) {
   EXPECT_EQ(r.p.dashPhase, 0);
 }
 
+// A dashed stroke off the device that a gap ends: without a repeated point it makes no
+// drawing call at all; with one its dot is still drawn, off the device as it is (the device
+// remembers the last pixel a line set, so even a dot nobody sees changes the next line).
+TEST(RenderStrokes, AnOffDeviceDashedStrokeDrawsOnlyItsDots) {
+  Rig r;
+  r.Style(2, {4.0, 2.0});
+  SelectElementPen(r.rs, nullptr, 0, 5, -1, 2);
+  plat::ClearRecordedCalls(r.dc);
+  AddStrokeSegment(r.rs, -500, -500, -480, -500, -20, 0);
+  AddStrokeSegment(r.rs, 10, 10, 20, 10, -10, 0);  // not joined: the first stroke goes out
+  EXPECT_TRUE(r.Lines().empty());
+  AddStrokeSegment(r.rs, -500, -500, -500, -500, 0, 0);
+  AddStrokeSegment(r.rs, -500, -500, -480, -500, -20, 0);
+  AddStrokeSegment(r.rs, 10, 10, 20, 10, -10, 0);
+  // The stroke on the device goes out first, then the far one's dot.
+  EXPECT_EQ(r.Lines(), (std::vector<Pts>{{10, 10, 14, 10}, {16, 10, 20, 10}, {-500, -500, -499, -500}}));
+}
+
 }  // namespace
