@@ -1,8 +1,6 @@
-// A drawing of 100,000 elements (solid and dashed lines, joined polylines, ellipses, lines
-// with terminators, points; 1,000 heights) painted into a 1920 x 1080 image: the whole
-// view, and a view of 1 % of it. Its polylines take the places meant for arcs and circles;
-// a second drawing with every kind in turn (arcs and circles too) is painted the same two
-// ways.
+// A drawing of 100,000 elements (solid and dashed lines, joined polylines, arcs, circles,
+// ellipses, lines with terminators, points; 1,000 heights) painted into a 1920 x 1080
+// image: the whole view, and a view of 1 % of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,10 +28,8 @@ QorvElement Rec(uint16_t kind, int colour, int style, double z) {
 
 struct Drawing {
   QorvDbHandle h{};
-  // everyKind: the kinds in turn by item (a joined polyline is one item of three elements),
-  // so that arcs and circles are among them; otherwise the first drawing's sequence, whose
-  // polylines take the places of the arcs and circles.
-  explicit Drawing(bool everyKind = false) {
+  // The kinds in turn by item (a joined polyline is one item of three elements).
+  Drawing() {
     QorvCreateDB(&h);
     QorvDbInfo* info = QorvGetDbInfoPtr(0, &h);
     info->colors[0] = QorvColorEntry{};
@@ -48,7 +44,7 @@ struct Drawing {
     for (int i = 0, item = 0; i < kElements; ++i, ++item) {
       double x = rnd(0, kW), y = rnd(0, kH), z = i % 1000;
       // Elements of one height share a colour (as elements of one layer do).
-      int colour = 1 + (i % 1000) % 15, kind = everyKind ? item % 10 : i % 10;
+      int colour = 1 + (i % 1000) % 15, kind = item % 10;
       QorvElement e;
       switch (kind) {
         case 0: case 1: case 2:  // solid, dashed, joined polyline pieces
@@ -98,18 +94,13 @@ struct Drawing {
   ~Drawing() { QorvDeleteDB(&h); }
 };
 
-// The drawings live to the end of the process: deleting a drawing at exit reaches into
-// the platform's settings, which static destruction may already have taken down.
-Drawing& TheDrawing(bool everyKind) {
-  static Drawing* first = nullptr;
-  static Drawing* every = nullptr;
-  Drawing*& d = everyKind ? every : first;
-  if (!d) d = new Drawing(everyKind);
-  return *d;
+Drawing& TheDrawing() {
+  static Drawing d;
+  return d;
 }
 
-void Paint(benchmark::State& state, double fraction, bool everyKind = false) {
-  Drawing& d = TheDrawing(everyKind);
+void Paint(benchmark::State& state, double fraction) {
+  Drawing& d = TheDrawing();
   HDC dc = plat::CreateImageDC(kW, kH);
   QorvRef ref = QorvRefRegister(dc, QORV_REF_CALLER, nullptr);
   for (auto _ : state) {
@@ -131,22 +122,16 @@ void Paint(benchmark::State& state, double fraction, bool everyKind = false) {
     benchmark::DoNotOptimize(p.paintedCount);
   }
   if (const char* out = std::getenv("RENDER_BENCH_PNG"))
-    plat::SaveDCImagePng(dc, std::string(out) + (everyKind ? "_every" : "") + (fraction < 1 ? "_part.png" : "_whole.png"));
+    plat::SaveDCImagePng(dc, std::string(out) + (fraction < 1 ? "_part.png" : "_whole.png"));
   QorvRefRelease(ref, nullptr);
   DeleteDC(dc);
 }
 
 void BM_WholeView(benchmark::State& state) { Paint(state, 1.0); }
 void BM_OnePercentView(benchmark::State& state) { Paint(state, 0.01); }
-// The same mix with arcs and circles among the kinds (named apart from the two above, so
-// that a filter on "Whole" or "OnePercent" picks only those).
-void BM_EveryKindAll(benchmark::State& state) { Paint(state, 1.0, true); }
-void BM_EveryKindPart(benchmark::State& state) { Paint(state, 0.01, true); }
 
 BENCHMARK(BM_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePercentView)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EveryKindAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EveryKindPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // GDI objects: the handle registry, stock objects, pens, brushes, fonts, palettes, and the
 // rectangle helpers.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -17,6 +18,12 @@ std::unordered_set<const void*>& Live() {
 }
 }  // namespace
 
+// Objects found alive lately, one per slot by address: a drawing selects the same few pens
+// and brushes thousands of times. An object is taken out of its slot before it is freed.
+static constexpr size_t kRecentSlots = 64;
+static std::atomic<const void*> g_recent[kRecentSlots];
+static size_t RecentSlot(const void* h) { return ((uintptr_t)h >> 4) % kRecentSlots; }
+
 void Register(Obj* o) {
   std::lock_guard<std::mutex> l(g_mu);
   Live().insert(o);
@@ -24,10 +31,16 @@ void Register(Obj* o) {
 static void Unregister(Obj* o) {
   std::lock_guard<std::mutex> l(g_mu);
   Live().erase(o);
+  const void* mine = o;
+  g_recent[RecentSlot(o)].compare_exchange_strong(mine, nullptr, std::memory_order_acq_rel);
 }
 bool IsLive(const void* h) {
+  if (!h) return false;
+  if (g_recent[RecentSlot(h)].load(std::memory_order_acquire) == h) return true;
   std::lock_guard<std::mutex> l(g_mu);
-  return Live().count(h) != 0;
+  if (!Live().count(h)) return false;
+  g_recent[RecentSlot(h)].store(h, std::memory_order_release);
+  return true;
 }
 
 static PenObj* NewPen(DWORD style, int width, COLORREF color, bool ext) {
@@ -57,10 +70,8 @@ static FontObj* NewFont(const LOGFONTA& lf) {
   return f;
 }
 
-HGDIOBJ Stock(int which) {
-  static HGDIOBJ table[20] = {};
-  static std::once_flag once;
-  std::call_once(once, [] {
+static void MakeStock(HGDIOBJ* table) {
+  {
     auto brush = [](COLORREF c) { auto* b = NewBrush(BS_SOLID, c, 0); b->stock = true; return (HGDIOBJ)b; };
     table[WHITE_BRUSH] = brush(RGB(255, 255, 255));
     table[LTGRAY_BRUSH] = brush(RGB(192, 192, 192));
@@ -112,7 +123,16 @@ HGDIOBJ Stock(int which) {
     auto* dcp = NewPen(PS_SOLID, 0, 0, false);
     dcp->stock = true;
     table[DC_PEN] = dcp;
-  });
+  }
+}
+
+HGDIOBJ Stock(int which) {
+  // Made on first use; a function's static costs no lock once it is there.
+  static HGDIOBJ* const table = [] {
+    static HGDIOBJ t[20] = {};
+    MakeStock(t);
+    return t;
+  }();
   if (which < 0 || which >= 20) return nullptr;
   return table[which];
 }

@@ -52,7 +52,8 @@ static_assert(sizeof(Record) == 40, "the wire record has a fixed size");
 enum { kPost = 1, kSend = 2 };
 
 QString Folder() {
-  static QString folder = [] {
+  // Never destroyed: windows and drawings going away at exit still ask for it.
+  static const QString& folder = *new QString([] {
     QString f;
     if (const char* e = getenv("ULDRA_WINDOW_REGISTRY"); e && *e) f = QString::fromLocal8Bit(e);
     else if (const char* r = getenv("XDG_RUNTIME_DIR"); r && *r) f = QString::fromLocal8Bit(r) + "/uldra-windows";
@@ -60,7 +61,7 @@ QString Folder() {
     QDir().mkpath(f);
     QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return f;
-  }();
+  }());
   return folder;
 }
 
