@@ -223,8 +223,10 @@ QPointF ToLogF(const DcState& s, double x, double y) {
 }
 QRect ToDevRect(const DcState& s, int l, int t, int r, int b) {
   QPoint a = ToDev(s, l, t), c = ToDev(s, r, b);
-  int x0 = std::min(a.x(), c.x()), x1 = std::max(a.x(), c.x());
-  int y0 = std::min(a.y(), c.y()), y1 = std::max(a.y(), c.y());
+  // Held within a reach whose sizes fit in an int: far beyond any device.
+  auto held = [](int v) { return std::clamp(v, -(1 << 30) + 1, (1 << 30) - 1); };
+  int x0 = held(std::min(a.x(), c.x())), x1 = held(std::max(a.x(), c.x()));
+  int y0 = held(std::min(a.y(), c.y())), y1 = held(std::max(a.y(), c.y()));
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -23,8 +23,41 @@ static HRGN NewRgn(const QRegion& q) {
   return (HRGN)r;
 }
 
-static QRect NormRect(int l, int t, int r, int b) {
-  return QRect(std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t));
+// Regions are held within this reach of the origin: far beyond any device, and near enough
+// that no size overflows and a slanted edge gives a bounded number of rows.
+constexpr long kReach = 1L << 17;
+static long Reach(long v) { return std::clamp(v, -kReach, kReach); }
+
+static QRect NormRect(long l, long t, long r, long b) {
+  l = Reach(l), t = Reach(t), r = Reach(r), b = Reach(b);
+  return QRect((int)std::min(l, r), (int)std::min(t, b), (int)std::labs(r - l), (int)std::labs(b - t));
+}
+
+// A ring cut to the square of the reach: its part inside stays as it is.
+static QPolygon WithinReach(const POINT* pts, int n) {
+  std::vector<QPointF> ring, next;
+  ring.reserve(n);
+  for (int i = 0; i < n; ++i) ring.emplace_back((double)pts[i].x, (double)pts[i].y);
+  const double R = (double)kReach;
+  // One side at a time: x >= -R, x <= R, y >= -R, y <= R.
+  for (int side = 0; side < 4 && !ring.empty(); ++side) {
+    auto value = [&](const QPointF& q) {
+      const double v = side < 2 ? q.x() : q.y();
+      return side % 2 == 0 ? v + R : R - v;  // >= 0 inside
+    };
+    next.clear();
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const QPointF& a = ring[i];
+      const QPointF& b = ring[(i + 1) % ring.size()];
+      const double va = value(a), vb = value(b);
+      if (va >= 0) next.push_back(a);
+      if ((va >= 0) != (vb >= 0)) next.push_back(a + (b - a) * (va / (va - vb)));
+    }
+    ring.swap(next);
+  }
+  QPolygon out;
+  for (const QPointF& q : ring) out << QPoint((int)std::lround(q.x()), (int)std::lround(q.y()));
+  return out;
 }
 
 }  // namespace plat::gdi
@@ -46,9 +79,7 @@ HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
 }
 HRGN CreatePolygonRgn(const POINT* pts, int n, int mode) {
   if (!pts || n < 3) return NewRgn(QRegion());
-  QPolygon poly;
-  for (int i = 0; i < n; ++i) poly << QPoint(pts[i].x, pts[i].y);
-  return NewRgn(QRegion(poly, mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
+  return NewRgn(QRegion(WithinReach(pts, n), mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 HRGN CreatePolyPolygonRgn(const POINT* pts, const int* counts, int polys, int mode) {
   if (!pts || !counts) return nullptr;
@@ -56,9 +87,7 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const int* counts, int polys, int mo
   path.setFillRule(mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
   const POINT* p = pts;
   for (int i = 0; i < polys; ++i) {
-    QPolygonF poly;
-    for (int k = 0; k < counts[i]; ++k) poly << QPointF(p[k].x, p[k].y);
-    if (counts[i] >= 3) path.addPolygon(poly), path.closeSubpath();
+    if (counts[i] >= 3) path.addPolygon(QPolygonF(WithinReach(p, counts[i]))), path.closeSubpath();
     p += counts[i];
   }
   return NewRgn(QRegion(path.toFillPolygon().toPolygon(), mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
@@ -92,7 +121,8 @@ BOOL SetRectRgn(HRGN rgn, int l, int t, int r, int b) {
 int OffsetRgn(HRGN rgn, int dx, int dy) {
   auto* d = As<RgnObj>(rgn, OBJ_REGION);
   if (!d) return ERROR;
-  d->rgn.translate(dx, dy);
+  // A move beyond the reach takes the region off every device; the sum cannot overflow.
+  d->rgn.translate((int)std::clamp<long>(dx, -4 * kReach, 4 * kReach), (int)std::clamp<long>(dy, -4 * kReach, 4 * kReach));
   return RegionType(d->rgn);
 }
 int GetRgnBox(HRGN rgn, RECT* box) {

@@ -292,6 +292,40 @@ TEST(Dc, RegionsAndClipping) {
   DeleteObject(c);
 }
 
+TEST(Dc, RegionsFromCoordinatesAtTheLimitsStaySane) {
+  // Shapes reaching to the ends of the coordinate range (a drawing magnified far beyond
+  // its device): what lies near the device is kept, nothing overflows.
+  const int lo = -2147483647 - 1, hi = 2147483647;
+  const POINT huge[4] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+  const POINT slanted[3] = {{100000000, 5}, {-100000000, 7}, {3, 1900000000}};
+  HRGN a = CreatePolygonRgn(huge, 4, WINDING);
+  HRGN b = CreatePolygonRgn(slanted, 3, ALTERNATE);
+  const int counts[2] = {4, 3};
+  const POINT both[7] = {huge[0], huge[1], huge[2], huge[3], slanted[0], slanted[1], slanted[2]};
+  HRGN c = CreatePolyPolygonRgn(both, counts, 2, WINDING);
+  HRGN r = CreateRectRgn(lo, lo, hi, hi);
+  EXPECT_NE(CombineRgn(a, a, b, RGN_OR), ERROR);
+  EXPECT_NE(CombineRgn(c, c, r, RGN_DIFF), ERROR);
+  RECT box;
+  GetRgnBox(a, &box);
+  EXPECT_LT(box.left, -10000);
+  EXPECT_GT(box.right, 10000);
+  EXPECT_TRUE(PtInRegion(a, 0, 0));
+  EXPECT_TRUE(PtInRegion(b, 0, 100));  // inside the slanted triangle, near the device
+  EXPECT_FALSE(PtInRegion(b, 0, 2));
+  EXPECT_TRUE(PtInRegion(r, 500, -500));
+  EXPECT_EQ(OffsetRgn(r, hi, hi), SIMPLEREGION);
+  HDC dc = plat::CreateImageDC(30, 30);
+  SelectClipRgn(dc, b);
+  ExcludeClipRect(dc, lo, lo, hi, 8);
+  RECT all{lo, lo, hi, hi};
+  FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(Px(dc, 2, 20), 0x000000u);
+  EXPECT_EQ(Px(dc, 2, 4), 0xFFFFFFu);
+  DeleteDC(dc);
+  for (HRGN h : {a, b, c, r}) DeleteObject(h);
+}
+
 TEST(Text, ExtentsAndMetricsOfTheGothicFace) {
   HDC dc = plat::CreateRecordingDC(400, 100);
   LOGFONTA lf{};
