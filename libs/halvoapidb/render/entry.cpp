@@ -284,6 +284,7 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
   rs.sb = nullptr;
   rs.own = HeaderOf(h);
   rs.penChoice = QorvRenderState::PenChoice{};
+  rs.pendingPen = QorvRenderState::PendingPen{};
   rs.colourTable = (const QorvColorEntry*)Ref(p->colourTable);
   rs.styleTable = (const QorvLineStyle*)Ref(p->styleTable);
   rs.widthTable = (const double*)Ref(p->widthTable);

@@ -180,6 +180,7 @@ void ReleasePens(QorvRenderState& rs) {
   QorvDrawParam* p = rs.p;
   FlushStroke(rs);
   p->dashPhase = -1;
+  rs.pendingPen.on = false;
   if (HGDIOBJ saved = (HGDIOBJ)Ref(p->savedPen)) SelectObject(rs.dc, saved);
   for (QorvPenSlot& s : p->penCache) {
     if (HPEN pen = (HPEN)Ref(s.pen)) DeleteObject(pen);
@@ -286,10 +287,22 @@ void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, 
   for (int i = 0; i < 16; ++i) p->dashLengths[i] = i < n ? lengths[i] : 0;
   if (rs.sb)
     for (int i = 0; i < n; ++i) rs.sb->dashes[i] = sbDashes[i];
-  SelectCached(rs, c, dev, style, geometric, n > 0, true);
+  if (choice.on) {
+    rs.pendingPen = QorvRenderState::PendingPen{true, (uint32_t)c, dev, style, geometric, n > 0};
+  } else {
+    rs.pendingPen.on = false;
+    SelectCached(rs, c, dev, style, geometric, n > 0, true);
+  }
   p->penColour = (int32_t)c;
   p->penWidth = dev;
   p->penStyle = style;
+}
+
+void ApplyPen(QorvRenderState& rs) {
+  if (!rs.pendingPen.on) return;
+  const QorvRenderState::PendingPen pen = rs.pendingPen;
+  rs.pendingPen.on = false;
+  SelectCached(rs, pen.colour, pen.width, pen.style, pen.geometric, pen.dashed, true);
 }
 
 void SelectSolidPen(QorvRenderState& rs, int hairline) {
@@ -301,6 +314,7 @@ void SelectSolidPen(QorvRenderState& rs, int hairline) {
   bool geometric = !(hairline == 1 || p->plainPens || width < 1) && L.penType != 0;
   FlushStrokeAnew(rs);
   p->dashCount = 0;
+  rs.pendingPen.on = false;
   SelectCached(rs, c, width, 0, geometric, false, L.penTermType != 0);
   p->penStyle = 0;
   p->penWidth = width;

@@ -49,6 +49,14 @@ struct QorvRenderState {
     int32_t dev = 0, styleOut = 0;
     bool geometric = false;
   } penChoice;
+  // The element pen asked for last while the page painter runs, put on the device only when
+  // something is drawn with it (elements beyond the view ask for pens they never use).
+  struct PendingPen {
+    bool on = false;
+    uint32_t colour = 0;
+    int32_t width = 0, style = 0;
+    bool geometric = false, dashed = false;
+  } pendingPen;
   // A solid brush of the pen's colour for the filled terminators, kept while fills of that
   // colour follow; released with ReleaseFillBrush at the end of the page.
   HBRUSH fillBrush = nullptr;
@@ -130,6 +138,9 @@ inline int DevY(const QorvDrawParam* p, double y) {
 QorvStrokeBuffer* AllocStrokeBuffer();
 void FreeStrokeBuffer();
 void SelectElementPen(QorvRenderState& rs, PenState* out, int page, int colour, int width, int style);
+// Puts the element pen asked for on the device if it is not there yet: called before every
+// drawing call that uses the pen.
+void ApplyPen(QorvRenderState& rs);
 void SelectSolidPen(QorvRenderState& rs, int hairline);
 // The device width the element pen of these indices would have.
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);

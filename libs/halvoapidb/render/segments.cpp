@@ -69,6 +69,7 @@ void FillPolygon(QorvRenderState& rs, const double (*corners)[2], int n) {
     bt = std::min<long>(bt, pts[i].y), bb = std::max<long>(bb, pts[i].y);
   }
   if (OffDevice(rs.p, bl, bt, br, bb)) return;
+  ApplyPen(rs);
   HGDIOBJ old = SelectObject(rs.dc, FillBrush(rs));
   Polygon(rs.dc, pts, n);
   SelectObject(rs.dc, old);
@@ -392,6 +393,7 @@ void Terminator(int kind, int end, double x, double y, double angle, const Termi
     case 1: seg(T, at(l, h)); seg(T, at(l, -h)); break;
     case 2: {
       FlushStroke(rs);
+      ApplyPen(rs);
       HGDIOBJ old = SelectObject(rs.dc, FillBrush(rs));
       Ellipse(rs.dc, DevX(p, x - h), DevY(p, y + h), DevX(p, x + h), DevY(p, y - h));
       SelectObject(rs.dc, old);
@@ -477,6 +479,7 @@ void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenSt
     case 3: {
       FlushStroke(rs);
       int dx = DevX(p, X), dy = DevY(p, Y);
+      ApplyPen(rs);
       for (int k : {0, -1, 1}) {
         MoveToEx(rs.dc, dx - 1, dy + k, nullptr);
         LineTo(rs.dc, dx + 1, dy + k);

@@ -1,5 +1,6 @@
 // The drawing surface over a device context.
 #include "halvoapidb/qorvsurface.h"
+#include "render/render.h"
 
 #include "plat/paint.h"
 #include "plat/window.h"
@@ -95,11 +96,14 @@ void QorvSurface::FillBackground(COLORREF colour, const RECT* rect) {
 }
 
 void QorvSurface::DrawPolyline(const POINT* points, int count) {
-  if (dc_) Polyline(dc_, points, count);
+  if (!dc_) return;
+  qorv::render::ApplyPen(qorv::render::State());
+  Polyline(dc_, points, count);
 }
 
 void QorvSurface::DrawLine(int x1, int y1, int x2, int y2) {
   if (!dc_) return;
+  qorv::render::ApplyPen(qorv::render::State());
   MoveToEx(dc_, x1, y1, nullptr);
   LineTo(dc_, x2, y2);
 }

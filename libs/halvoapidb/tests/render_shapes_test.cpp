@@ -62,6 +62,36 @@ TEST(Shapes, SmallCirclesEndInADotAndFarCirclesAreCulled) {
   EXPECT_TRUE(u.Calls("SelectObject").empty());
 }
 
+TEST(Shapes, ElementsBeyondTheViewPutNoPenOnTheDevice) {
+  // Lines of colour 5 and 9 in turn, those of 9 far beyond the view but the last: the pens
+  // of the far ones never reach the device, and every near line draws in its own colour.
+  Paint t(200, 200);
+  t.Add(ColouredLine(10, 10, 100, 10, 5));
+  t.Add(ColouredLine(5000, 5000, 5100, 5000, 9));
+  t.Add(ColouredLine(10, 20, 100, 20, 5));
+  t.Add(ColouredLine(5000, 5010, 5100, 5010, 9));
+  t.Add(ColouredLine(10, 30, 100, 30, 9));
+  t.Draw();
+  EXPECT_EQ(GetPixel(t.dc, 50, 190), RGB(5, 10, 250));
+  EXPECT_EQ(GetPixel(t.dc, 50, 180), RGB(5, 10, 250));
+  EXPECT_EQ(GetPixel(t.dc, 50, 170), RGB(9, 18, 246));
+  // Every pen put on the device draws before the next one comes (the last puts the
+  // device's own pen back).
+  int selections = 0, unused = 0;
+  bool drawnSince = true;
+  for (const auto& c : plat::RecordedCalls(t.dc)) {
+    if (c.name == "SelectObject" && !c.args.empty() && c.args[0] == OBJ_PEN) {
+      unused += !drawnSince;
+      drawnSince = false;
+      ++selections;
+    } else if (c.name == "Polyline") {
+      drawnSince = true;
+    }
+  }
+  EXPECT_EQ(unused, 0);
+  EXPECT_GE(selections, 3);
+}
+
 TEST(Shapes, ASquareTerminatorCutsTheStrokeAndIsDrawnWhole) {
   Paint t(200, 200);
   t.OriginY(100);
