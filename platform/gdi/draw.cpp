@@ -369,16 +369,16 @@ static QPainterPath PolygonPath(PlatDC* dc, const POINT* pts, const int* counts,
   return path;
 }
 
-// A polygon's outline with a hairline pen: each ring closed back to its first point.
-static bool HairlineRings(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
+// A polygon's outline with a hairline pen, from device points: each ring closed back to its
+// first point.
+static bool HairlineRings(PlatDC* dc, const POINT* dev, const int* counts, int polys) {
   bool lastPixel = false;
-  if (PenIsNull(dc) || !HairlinePen(dc, &lastPixel)) return false;
+  if (!HairlinePen(dc, &lastPixel)) return false;
   static thread_local std::vector<POINT> ring;
-  const POINT* p = pts;
+  const POINT* p = dev;
   for (int i = 0; i < polys; ++i) {
-    ring.clear();
-    for (int k = 0; k < counts[i]; ++k) ring.push_back(DevP(dc, p[k].x, p[k].y));
     if (counts[i] >= 2) {
+      ring.assign(p, p + counts[i]);
       ring.push_back(ring.front());
       if (!DrawHairline(dc, ring.data(), (int)ring.size(), 0, 0)) return false;
     }
@@ -387,36 +387,36 @@ static bool HairlineRings(PlatDC* dc, const POINT* pts, const int* counts, int p
   return true;
 }
 
-// The interior with a solid brush on a raster device, by the platform's own filler (the same
-// pixels on images and windows). False when the painter must fill it.
-static bool FillRings(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
+// The interior with a solid brush on a raster device, from device points, by the platform's
+// own filler (the same pixels on images and windows). False when the painter must fill it.
+static bool FillRings(PlatDC* dc, const POINT* dev, const int* counts, int polys) {
   const BrushObj& b = dc->st.brush;
   if (b.style != BS_SOLID || Rop2NeedsRaster(dc->st.rop2) || !dc->base.isIdentity()) return false;
   if (dc->st.rop2 == R2_NOP) return true;
-  int total = 0;
-  for (int i = 0; i < polys; ++i) total += std::max(0, counts[i]);
-  std::vector<POINT>& dev = dc->devPoints;
-  dev.clear();
-  for (int i = 0; i < total; ++i) dev.push_back(DevP(dc, pts[i].x, pts[i].y));
   const QColor colour = RopColor(dc, b.color);
   const bool winding = dc->st.fill == WINDING;
-  if (OwnImageTarget(dc, colour)) return FillToImage(dc->hair, dev.data(), counts, polys, winding);
+  if (OwnImageTarget(dc, colour)) return FillToImage(dc->hair, dev, counts, polys, winding);
   QPainter* p = Target(dc, false);
   if (!p) return true;
   if (!RasterPainter(p)) return false;
-  return FillToPainter(p, colour, DeviceRect(dc), dev.data(), counts, polys, winding);
+  return FillToPainter(p, colour, DeviceRect(dc), dev, counts, polys, winding);
 }
 
 // The fill, then the outline: the platform's own pixels where the brush is solid and the pen
 // a hairline, else the painter's.
 static void DrawPolygons(PlatDC* dc, const POINT* pts, const int* counts, int polys) {
+  int total = 0;
+  for (int i = 0; i < polys; ++i) total += std::max(0, counts[i]);
+  std::vector<POINT>& dev = dc->devPoints;
+  dev.clear();
+  for (int i = 0; i < total; ++i) dev.push_back(DevP(dc, pts[i].x, pts[i].y));
   QPainterPath path;
-  bool filled = FillRings(dc, pts, counts, polys);
+  const bool filled = FillRings(dc, dev.data(), counts, polys);
   if (!filled) {
     path = PolygonPath(dc, pts, counts, polys);
     DrawShape(dc, path, &path, false);
   }
-  if (PenIsNull(dc) || HairlineRings(dc, pts, counts, polys)) return;
+  if (PenIsNull(dc) || HairlineRings(dc, dev.data(), counts, polys)) return;
   if (filled) path = PolygonPath(dc, pts, counts, polys);
   DrawShape(dc, path, nullptr);
 }

@@ -71,59 +71,57 @@ static FontObj* NewFont(const LOGFONTA& lf) {
 }
 
 static void MakeStock(HGDIOBJ* table) {
-  {
-    auto brush = [](COLORREF c) { auto* b = NewBrush(BS_SOLID, c, 0); b->stock = true; return (HGDIOBJ)b; };
-    table[WHITE_BRUSH] = brush(RGB(255, 255, 255));
-    table[LTGRAY_BRUSH] = brush(RGB(192, 192, 192));
-    table[GRAY_BRUSH] = brush(RGB(128, 128, 128));
-    table[DKGRAY_BRUSH] = brush(RGB(64, 64, 64));
-    table[BLACK_BRUSH] = brush(RGB(0, 0, 0));
-    auto* nb = NewBrush(BS_NULL, 0, 0);
-    nb->stock = true;
-    table[NULL_BRUSH] = nb;
-    auto pen = [](int style, COLORREF c) { auto* p = NewPen((DWORD)style, 0, c, false); p->stock = true; return (HGDIOBJ)p; };
-    table[WHITE_PEN] = pen(PS_SOLID, RGB(255, 255, 255));
-    table[BLACK_PEN] = pen(PS_SOLID, 0);
-    table[NULL_PEN] = pen(PS_NULL, 0);
-    auto font = [](const char* face, int h, BYTE pitch, int weight) {
-      LOGFONTA lf{};
-      lf.lfHeight = h;
-      lf.lfWeight = weight;
-      lf.lfCharSet = SHIFTJIS_CHARSET;
-      lf.lfPitchAndFamily = pitch;
-      std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-      auto* f = NewFont(lf);
-      f->stock = true;
-      return (HGDIOBJ)f;
-    };
-    // "ＭＳ ゴシック" in Shift-JIS: the suite's default face.
-    static const char kGothic[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
-    static const char kPGothic[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
-    table[OEM_FIXED_FONT] = font(kGothic, 16, FIXED_PITCH | FF_MODERN, FW_NORMAL);
-    table[ANSI_FIXED_FONT] = font(kGothic, 16, FIXED_PITCH | FF_MODERN, FW_NORMAL);
-    table[ANSI_VAR_FONT] = font(kPGothic, 16, VARIABLE_PITCH | FF_SWISS, FW_NORMAL);
-    table[SYSTEM_FONT] = font(kPGothic, 16, VARIABLE_PITCH | FF_SWISS, FW_BOLD);
-    table[DEVICE_DEFAULT_FONT] = font(kPGothic, 16, VARIABLE_PITCH | FF_SWISS, FW_NORMAL);
-    table[SYSTEM_FIXED_FONT] = font(kGothic, 16, FIXED_PITCH | FF_MODERN, FW_NORMAL);
-    table[DEFAULT_GUI_FONT] = font(kPGothic, -12, VARIABLE_PITCH | FF_SWISS, FW_NORMAL);
-    auto* pal = new PalObj();
-    pal->type = OBJ_PAL;
-    pal->stock = true;
-    static const BYTE vga[20][3] = {
-        {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-        {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
-        {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
-        {0, 255, 255}, {255, 255, 255}};
-    for (auto& e : vga) pal->entries.push_back(PALETTEENTRY{e[0], e[1], e[2], 0});
-    Register(pal);
-    table[DEFAULT_PALETTE] = pal;
-    auto* dcb = NewBrush(BS_SOLID, RGB(255, 255, 255), 0);
-    dcb->stock = true;
-    table[DC_BRUSH] = dcb;
-    auto* dcp = NewPen(PS_SOLID, 0, 0, false);
-    dcp->stock = true;
-    table[DC_PEN] = dcp;
-  }
+  auto brush = [](COLORREF c) { auto* b = NewBrush(BS_SOLID, c, 0); b->stock = true; return (HGDIOBJ)b; };
+  table[WHITE_BRUSH] = brush(RGB(255, 255, 255));
+  table[LTGRAY_BRUSH] = brush(RGB(192, 192, 192));
+  table[GRAY_BRUSH] = brush(RGB(128, 128, 128));
+  table[DKGRAY_BRUSH] = brush(RGB(64, 64, 64));
+  table[BLACK_BRUSH] = brush(RGB(0, 0, 0));
+  auto* nb = NewBrush(BS_NULL, 0, 0);
+  nb->stock = true;
+  table[NULL_BRUSH] = nb;
+  auto pen = [](int style, COLORREF c) { auto* p = NewPen((DWORD)style, 0, c, false); p->stock = true; return (HGDIOBJ)p; };
+  table[WHITE_PEN] = pen(PS_SOLID, RGB(255, 255, 255));
+  table[BLACK_PEN] = pen(PS_SOLID, 0);
+  table[NULL_PEN] = pen(PS_NULL, 0);
+  auto font = [](const char* face, int h, BYTE pitch, int weight) {
+    LOGFONTA lf{};
+    lf.lfHeight = h;
+    lf.lfWeight = weight;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfPitchAndFamily = pitch;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    auto* f = NewFont(lf);
+    f->stock = true;
+    return (HGDIOBJ)f;
+  };
+  // "ＭＳ ゴシック" in Shift-JIS: the suite's default face.
+  static const char kGothic[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
+  static const char kPGothic[] = "\x82\x6c\x82\x72\x20\x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
+  table[OEM_FIXED_FONT] = font(kGothic, 16, FIXED_PITCH | FF_MODERN, FW_NORMAL);
+  table[ANSI_FIXED_FONT] = font(kGothic, 16, FIXED_PITCH | FF_MODERN, FW_NORMAL);
+  table[ANSI_VAR_FONT] = font(kPGothic, 16, VARIABLE_PITCH | FF_SWISS, FW_NORMAL);
+  table[SYSTEM_FONT] = font(kPGothic, 16, VARIABLE_PITCH | FF_SWISS, FW_BOLD);
+  table[DEVICE_DEFAULT_FONT] = font(kPGothic, 16, VARIABLE_PITCH | FF_SWISS, FW_NORMAL);
+  table[SYSTEM_FIXED_FONT] = font(kGothic, 16, FIXED_PITCH | FF_MODERN, FW_NORMAL);
+  table[DEFAULT_GUI_FONT] = font(kPGothic, -12, VARIABLE_PITCH | FF_SWISS, FW_NORMAL);
+  auto* pal = new PalObj();
+  pal->type = OBJ_PAL;
+  pal->stock = true;
+  static const BYTE vga[20][3] = {
+      {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
+      {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+      {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
+      {0, 255, 255}, {255, 255, 255}};
+  for (auto& e : vga) pal->entries.push_back(PALETTEENTRY{e[0], e[1], e[2], 0});
+  Register(pal);
+  table[DEFAULT_PALETTE] = pal;
+  auto* dcb = NewBrush(BS_SOLID, RGB(255, 255, 255), 0);
+  dcb->stock = true;
+  table[DC_BRUSH] = dcb;
+  auto* dcp = NewPen(PS_SOLID, 0, 0, false);
+  dcp->stock = true;
+  table[DC_PEN] = dcp;
 }
 
 HGDIOBJ Stock(int which) {
