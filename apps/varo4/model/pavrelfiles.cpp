@@ -72,6 +72,9 @@ int SplitCellLine(const std::string& line, std::string f[11]) {
   return got;
 }
 
+// A panel coordinate or size: 0 to the tablet's extent (0.1 units).
+bool OnPanel(long long v, int extent) { return v >= 0 && v <= extent; }
+
 }  // namespace
 
 int DegiParseSheet(const char* text, size_t size, int sheet, int extentX, int extentY, PavrelCell* table, int* count,
@@ -99,12 +102,18 @@ int DegiParseSheet(const char* text, size_t size, int sheet, int extentX, int ex
     std::string f[11];
     if (SplitCellLine(line, f) < 5) continue;
     if (*count >= kPavrelCellMax) continue;   // the table is full: the rest is not kept
+    // A cell lies on the panel: its corner within the tablet's extent and its size no
+    // larger than the tablet. Anything else is refused, so that no later sum overflows.
+    const long long px = (long long)crt_atoi(f[1].c_str()) + ox, py = (long long)crt_atoi(f[2].c_str()) + oy;
+    const int width = crt_atoi(f[3].c_str()), height = crt_atoi(f[4].c_str());
+    if (!OnPanel(px, extentX) || !OnPanel(py, extentY) || !OnPanel(width, extentX) || !OnPanel(height, extentY))
+      continue;
     PavrelCell c;
     c.code = crt_atoi(f[0].c_str());
-    c.x = extentX - (crt_atoi(f[1].c_str()) + ox);
-    c.y = extentY - (crt_atoi(f[2].c_str()) + oy);
-    c.width = crt_atoi(f[3].c_str());
-    c.height = crt_atoi(f[4].c_str());
+    c.x = (int)(extentX - px);
+    c.y = (int)(extentY - py);
+    c.width = width;
+    c.height = height;
     CopyCut(c.text3, sizeof c.text3, f[5]);
     CopyCut(c.text1, sizeof c.text1, f[6]);
     CopyCut(c.text2, sizeof c.text2, f[7]);

@@ -107,6 +107,27 @@ TEST(DegiPanelFiles, SheetsAndListsAreReadByTheirColumns) {
   EXPECT_EQ(count, kPavrelCellMax);
   EXPECT_STREQ(table[kPavrelCellMax - 1].text3, "0123456789abcd");
   EXPECT_EQ(std::strlen(table[kPavrelCellMax - 1].text1), 78u);   // 50 bytes and 14 characters of two
+  // A cell off the panel is refused: its corner beyond the tablet's extent either way (also
+  // where the origin would carry it past the int range), a size larger than the tablet.
+  const struct {
+    const char* origin;
+    const char* cell;
+    bool kept;
+  } lines[] = {
+      {"0,0", "60,4600,3100,4600,3100", true},   {"10,20", "60,4590,3080,0,0", true},
+      {"0,0", "60,4601,0,1,1", false},           {"0,0", "60,0,3101,1,1", false},
+      {"0,0", "60,-1,0,1,1", false},             {"0,0", "60,0,-1,1,1", false},
+      {"10,0", "60,2147483647,0,1,1", false},    {"0,10", "60,0,2147483647,1,1", false},
+      {"-10,0", "60,-2147483648,0,1,1", false},  {"2147483647,0", "60,10,0,1,1", false},
+      {"0,0", "60,1,1,4601,1", false},           {"0,0", "60,1,1,1,3101", false},
+      {"0,0", "60,1,1,-1,1", false},             {"0,0", "60,1,1,1,-2147483648", false},
+  };
+  for (const auto& l : lines) {
+    const std::string text = std::string(l.origin) + "\r\n" + l.cell + ",c,\"a\",\"b\",0,0,0\r\n";
+    count = -1;
+    ASSERT_EQ(DegiParseSheet(text.data(), text.size(), 1, 4600, 3100, table, &count, nullptr, nullptr), 1);
+    EXPECT_EQ(count, l.kept ? 1 : 0) << l.origin << " " << l.cell;
+  }
   // A list line is read by position.
   PavrelListEntry list[2];
   const std::string tbl = "00001234567800100042\r\n";
