@@ -53,6 +53,7 @@ CVaro4Doc::CVaro4Doc() {
 }
 
 CVaro4Doc::~CVaro4Doc() {
+  DropUndoStep();
   delete m_atr;
   delete m_cur;
   delete m_parent;

@@ -86,8 +86,10 @@ int CVaro4Doc::DeleteRowsImpl(HWND wnd, int first, int last, int shift, bool ask
   first = std::max(first, 0);
   last = std::min(last, kSheetRows - 1);
   int f = BlockStart(m_cur, first), l = BlockEnd(m_cur, last);
-  if (snapshot) SaveUndo();
+  // A deletion the user declines leaves no snapshot: undo then takes back the operation
+  // before it.
   if (ask && RangeHasItem(m_cur, f, l) && !AskDeleteItems(wnd)) return 0;
+  if (snapshot) SaveUndo();
 
   std::string base = BasePath();
   const char* b = base.c_str();
@@ -292,6 +294,13 @@ int CVaro4Doc::CopyRows(HWND wnd, int target, int first, int last, int srcLevel,
   }
   auto src = std::make_unique<SheetBlock>();
   if (!ReadSourceSheet(wnd, srcLevel, srcBlock, src.get())) return 0;
+  // Rows from another sheet change this one as much as a copy within it: undone alike.
+  if (!CopyFits(wnd, src.get(), target, first, last)) {
+    MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
+    return 0;
+  }
+  SaveUndo();
+  if (snapshotTaken) *snapshotTaken = 1;
   int r = CopyLevel(wnd, src.get(), target, first, last);
   if (r == 0) MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
   return r;

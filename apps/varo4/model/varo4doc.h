@@ -112,6 +112,12 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   int Undo();
   int Redo();
   std::string UndoFileName(int n, const char* ext) const;  // work folder + snapshot name
+  // One operation of the user, however many steps it takes: the sheets are saved and held
+  // aside when it begins, and become the next undo snapshot when it ends having changed the
+  // sheets in memory (or having asked for a snapshot itself). An operation that changed
+  // nothing leaves no snapshot. Operations nest; the outermost one counts.
+  void BeginUndoStep();
+  void EndUndoStep();
 
   // ---- Row operations ----------------------------------------------------------------------
   int GetLastRow(const SheetBlock* sheet) const;
@@ -155,6 +161,8 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   TaxBlockRec TaxBlock{};
   int m_undoCount = 0;
   int m_undoPos = 0;
+  int m_undoFloor = 1;   // the oldest snapshot still kept (older ones are deleted)
+  static constexpr int kUndoKept = 50;
   HWND m_hWndOwner = nullptr;
 
  private:
@@ -168,6 +176,13 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   int RangeHasItem(const SheetBlock* sheet, int f, int l) const;
   int InsertNebikiRows(SheetBlock* sheet, const NebikiSetting* s, int row, bool second);
   void TakeSnapshot(int n);
+  void KeepSnapshots(int n);
+  void TakeSnapshotAs(const std::string& stem);
   void RestoreSnapshot(int n);
+  void CloseUndoStep();   // ends the operation under way: its snapshot kept when it changed the sheets
+  void DropUndoStep();    // forgets it without a snapshot
+  struct UndoStep;
+  UndoStep* m_step = nullptr;  // the operation under way, while one is
+  int m_stepDepth = 0;
   int m_loadFailed = 0;  // the level in memory could not be read: never saved over its files
 };

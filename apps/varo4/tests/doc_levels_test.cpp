@@ -154,6 +154,66 @@ TEST_F(Levels, UndoRedoSequence) {
   EXPECT_EQ("一", name());
 }
 
+TEST_F(Levels, AnOperationIsOneStepOnlyWhenItChangedTheSheets) {
+  Open(1);
+  auto name = [&] { return std::string(Read(1)->rows[5].name); };
+  // An operation that ends without a change (a dialog cancelled) leaves nothing to undo.
+  doc->BeginUndoStep();
+  doc->EndUndoStep();
+  EXPECT_EQ(0, doc->m_undoPos);
+  EXPECT_FALSE(suite.Exists(doc->UndoFileName(1, ".dt1")));
+  // Steps inside an operation, and the snapshot a row operation asks for, make one step.
+  doc->BeginUndoStep();
+  doc->BeginUndoStep();
+  doc->SaveUndo();
+  doc->m_cur->rows[5] = Mat("一", 1, 1);
+  doc->EndUndoStep();
+  doc->m_cur->rows[6] = Mat("続き", 1, 1);
+  doc->EndUndoStep();
+  EXPECT_EQ(1, doc->m_undoPos);
+  doc->SaveSheets(nullptr, 1);
+  // A change in memory alone is a step too.
+  doc->BeginUndoStep();
+  doc->m_cur->rows[5] = Mat("二", 1, 1);
+  doc->EndUndoStep();
+  doc->SaveSheets(nullptr, 1);
+  EXPECT_EQ(2, doc->m_undoPos);
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_EQ("一", name());
+  EXPECT_STREQ("続き", doc->m_cur->rows[6].name);
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_EQ("", name());
+  EXPECT_EQ(0, doc->Undo());
+  ASSERT_EQ(1, doc->Redo());
+  ASSERT_EQ(1, doc->Redo());
+  EXPECT_EQ("二", name());
+  // An undo inside an operation first closes it as a step of its own.
+  doc->BeginUndoStep();
+  doc->m_cur->rows[5] = Mat("三", 1, 1);
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_STREQ("二", doc->m_cur->rows[5].name);
+  doc->EndUndoStep();
+  ASSERT_EQ(1, doc->Redo());
+  EXPECT_STREQ("三", doc->m_cur->rows[5].name);
+}
+
+TEST_F(Levels, OnlyTheLastSnapshotsAreKept) {
+  Open(1);
+  const int n = CVaro4Doc::kUndoKept + 2;
+  for (int i = 1; i <= n; ++i) {
+    doc->SaveUndo();
+    doc->m_cur->rows[5] = Mat(std::to_string(i).c_str(), 1, 1);
+    doc->SaveSheets(nullptr, 1);
+  }
+  EXPECT_FALSE(suite.Exists(doc->UndoFileName(1, ".dt1")));
+  EXPECT_FALSE(suite.Exists(doc->UndoFileName(2, ".dt1")));
+  EXPECT_TRUE(suite.Exists(doc->UndoFileName(3, ".dt1")));
+  int undone = 0;
+  while (doc->Undo() == 1) ++undone;
+  EXPECT_EQ(CVaro4Doc::kUndoKept, undone);
+  EXPECT_STREQ("2", doc->m_cur->rows[5].name) << "the state before the oldest kept step";
+}
+
 TEST_F(Levels, SnapshotHoldsTypedChanges) {
   Open(1);
   doc->m_cur->rows[7] = Mat("未保存", 1, 1);  // typed, not yet saved

@@ -489,6 +489,7 @@ class CVaro4View : public CView {
   int m_scrSizeToggle = 0;
   int m_rangeSheet[3] = {-1, -1, -1};   // block, parent block, level when a copy or move starts
   std::string m_koumokuTitle[2];
+  std::string m_drawnTotals[2];   // the texts the top bar last drew for 計 and 階層計
   int m_tanniTrade = 1;   // the unit palette's trade, 1-4
   int m_koumokuTrade = 1;   // trade of the item masters kouji1/kouji2.mst
   int m_bikouTrade = 1;     // the remark palette's trade, 1-4

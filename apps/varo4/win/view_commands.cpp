@@ -9,6 +9,7 @@
 #include "seams.h"
 #include "sheetedit.h"
 #include "startparam.h"
+#include "rowchange.h"
 #include "varo4doc.h"
 #include "varo4ids.h"
 #include "varo4view.h"
@@ -69,6 +70,19 @@ int ModeOfCommand(UINT id) {
 }
 
 int Flip1(int v) { return v != 1 ? 1 : 0; }
+
+// Commands that change rows of the sheets (directly or through their dialogs): each is one
+// undo step.
+bool ChangesRows(UINT id) {
+  switch (id) {
+    case 32779: case 32780: case 32790: case 32797: case 32802: case 32803: case 32813: case 32814:
+    case 32819: case 32824: case 32825: case 32826: case 32830: case 32832: case 32833: case 32834:
+    case 32835: case 32836: case 32855:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 // ---- the gate ------------------------------------------------------------------------------
@@ -165,6 +179,7 @@ BOOL CVaro4View::OnCommand(UINT id, UINT code) {
     return TRUE;
   }
   PostToFrame(WM_VARO4_TOOLBAR, id, 0);
+  RowChange step(ChangesRows(id) ? GetDocument() : nullptr);
   if (!RunCommand(id)) return CView::OnCommand(id, code);
   return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "sheetedit.h"
 #include "startparam.h"
 #include "tirnel3/settings_general.h"
+#include "rowchange.h"
 #include "varo4doc.h"
 #include "varo4view.h"
 
@@ -105,6 +106,7 @@ void CVaro4View::OpenRowItem(int top, int visRow) {
     return;
   }
   if (m_editMode != 0) return;
+  RowChange step(doc);
   if (kind >= 4 && kind <= 8) {
     int sub = doc->m_cur->rows[row].option;
     if (sub == 5 || sub == 8) EditKeihiTargetRow(top, visRow);

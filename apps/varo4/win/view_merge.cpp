@@ -71,10 +71,15 @@ int CVaro4View::OnZaiMergeButton(UINT id, int shift) {
       PostToFrame(0x401, 32791, 0);
       return 1;
     }
+    // A merge is one undo step from its start to its accept or cancel.
+    CVaro4Doc* doc = GetDocument();
+    if (doc) doc->BeginUndoStep();
     if (BeginZaiMerge() == 1) {
       if (frame) frame->SwapToolbar(0);
       m_busy = 1;
       if (m_pCellEdit) m_pCellEdit->ShowWindow(SW_HIDE);
+    } else if (doc) {
+      doc->EndUndoStep();
     }
     return 1;
   }
@@ -82,6 +87,7 @@ int CVaro4View::OnZaiMergeButton(UINT id, int shift) {
   if (id == 20001) CommitZaiMerge();
   else if (id == 20002) CancelZaiMerge();
   else return 0;
+  if (CVaro4Doc* doc = GetDocument()) doc->EndUndoStep();
   if (frame) frame->SwapToolbar(1);
   m_busy = 0;
   if (m_pCellEdit) {

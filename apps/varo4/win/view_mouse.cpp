@@ -15,6 +15,7 @@
 #include "startparam.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
+#include "rowchange.h"
 #include "varo4doc.h"
 #include "varo4ids.h"
 #include "varo4view.h"
@@ -226,6 +227,8 @@ void CVaro4View::FinishRangeMode(CPoint pt) {
   if (m_selAnchor[2] == -1) return;
   SheetCellPos cell;
   if (!HitTestCell(pt, &cell) && !IsAboveRows(pt) && !IsBelowRows(pt)) return;
+  const int mode = m_editMode;
+  RowChange step(mode == 1 || mode == 18 || mode == 21 || mode == 31 ? GetDocument() : nullptr);
   int ran = 0;
   switch (m_editMode) {
     case 1: DeleteRows(); ran = 1; m_editMode = 0; break;
@@ -244,6 +247,11 @@ void CVaro4View::FinishPointMode(CPoint pt) {
   if (m_selAnchor[2] == -1) return;
   SheetCellPos cell;
   int ran = 0;
+  // The modes that act on the sheet where the button goes up.
+  static const int kActing[] = {3, 5, 6, 12, 13, 20, 25, 28, 29, 30, 35, 39};
+  bool acting = false;
+  for (int m : kActing) acting = acting || m == m_editMode;
+  RowChange step(acting && HitTestCell(pt, &cell) ? GetDocument() : nullptr);
   if (HitTestCell(pt, &cell)) {
     const int r = cell.row;
     switch (m_editMode) {

@@ -25,6 +25,7 @@
 #include "tirnel3/ledger.h"
 #include "tirnel3/param.h"
 #include "tirnel3/startup.h"
+#include "rowchange.h"
 #include "varo4doc.h"
 #include "varo4ids.h"
 #include "varo4view.h"
@@ -263,8 +264,11 @@ int CVaro4View::OnPanelButton(UINT id) {
       if (m_pKeihiBtn) m_pKeihiBtn->SetCheck(m_lowerPane == 2);
       break;
     }
-    case IDC_ROUMU: OnRoumuButton(17); break;
-    case IDC_SAGYOU: OnRoumuButton(33); break;
+    case IDC_ROUMU: case IDC_SAGYOU: {
+      RowChange step(GetDocument());
+      OnRoumuButton(id == IDC_ROUMU ? 17 : 33);
+      break;
+    }
     case IDC_SEARCH: RunZaiSearchDialog(this); break;
     case IDR_ACCEL: RunItemDebugDialog(this); break;
     default: NotAvailable(); break;
@@ -274,6 +278,7 @@ int CVaro4View::OnPanelButton(UINT id) {
 
 int CVaro4View::OnInsertButton(UINT id) {
   if (!IsCommandAllowed(id)) return 0;
+  RowChange step(GetDocument());
   InsertKeihiRow((int)id);
   return 0;
 }

@@ -169,6 +169,9 @@ int CVaro4View::RunSheetCommand(UINT id) {
       Recalc(doc);
       LoadCellEdit(m_curCell);
       RedrawSheet(0);
+      // Rows that trade places across an expense row change its amount and the totals.
+      RedrawZenkei(0);
+      RedrawKaisoukei(0);
       PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
       return 1;
     }

@@ -108,6 +108,7 @@ void CVaro4View::DrawZenkei(HDC dc) {
   GetTopBarRect(14, &r);
   SetBkMode(dc, TRANSPARENT);
   Text(dc, shown, r, kRight, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  m_drawnTotals[0] = shown;
 }
 
 void CVaro4View::DrawKaisoukei(HDC dc) {
@@ -117,6 +118,7 @@ void CVaro4View::DrawKaisoukei(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   if (!doc || doc->m_level <= 1 || !doc->m_parent) {
     Text(dc, "---", r, kRight, RGB(0, 0, 0), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+    m_drawnTotals[1] = "---";
     return;
   }
   // The parent row is brought up to date here too: the parent total never depends on
@@ -129,6 +131,7 @@ void CVaro4View::DrawKaisoukei(HDC dc) {
   crt_sprintf(t, "%.0lf", amount);
   FormatAmount(shown, crt_atof(t), 0);
   Text(dc, shown, r, kRight, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  m_drawnTotals[1] = shown;
 }
 
 // ---- expense panel -------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "rowattraids.h"
 #include "sheetedit.h"
 #include "startparam.h"
+#include "rowchange.h"
 #include "varo4doc.h"
 #include "zairegister.h"
 #include "tirnel3/format.h"
@@ -325,6 +326,7 @@ void CVaro4View::PutZaiRow() {
   auto* kinds = static_cast<ZaiKindRec*>(m_zaiKindBuf);
   ZaiItemRec item = static_cast<ZaiItemRec*>(m_zaiItemBuf)[i];
   if (!item.name[0]) std::strcpy(item.name, " ");
+  RowChange step(doc);
   int kind = GetZaiRowKind(m_trade, m_mstKind);
   doc->m_cur->header.priceBasis = (uint8_t)m_tankaWeight;
   int rate = 100;
