@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/dialog.h"
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/keys.h"
@@ -41,6 +42,8 @@ class ZaiListsWindow : public EstWindow {
     std::strcpy(items[0].unit, "m");
     items[0].salePrices[0] = 1200;
     items[0].costPrices[0] = 900;
+    items[0].laborRates1[0] = 0.2f;
+    items[0].laborRates1[1] = 0.3f;
     items[1].itemNo = 2;
     std::strcpy(items[1].name, "IV 2.0");
     std::strcpy(items[1].unit, "m");
@@ -82,6 +85,47 @@ TEST_F(ZaiListsWindow, ItemBecomesAPricedRowAtTheAppendPlace) {
     EXPECT_EQ(3, view_->m_curCell.col);
     EXPECT_EQ(at - view_->m_topRow, view_->m_curCell.row);
   }
+}
+
+TEST_F(ZaiListsWindow, ANewSheetsRowTakesTheCostAndLabourColumnsOfTheButtons) {
+  // A sheet as a new estimate holds it: the price and labour columns not chosen yet.
+  Varo4StartParam.roumuRitu1 = 100;   // the customer's labour factor
+  auto l1 = Blank();
+  ASSERT_EQ(255, l1->header.laborColumn);
+  ASSERT_EQ(255, l1->header.priceColumns);
+  WriteLevel1(l1.get());
+  plat::test::DialogDriver driver;
+  OpenWindow(driver);
+  ASSERT_NE(view_, nullptr);
+  CVaro4Doc* doc = view_->GetDocument();
+  ChooseItem(0);
+  view_->PutZaiRow();
+  const int r = doc->FindRowOfKind(doc->m_cur, 1);
+  ASSERT_NE(-1, r);
+  EXPECT_EQ(0, doc->m_cur->header.laborColumn) << "the column of 歩掛1";
+  EXPECT_EQ(900, doc->m_cur->rows[r].costUnitPrice);
+  EXPECT_EQ(900, doc->m_cur->rows[r].costAmount);
+  EXPECT_FLOAT_EQ(0.2f, doc->m_cur->rows[r].laborRate1);
+  EXPECT_FLOAT_EQ(0.2f, doc->m_cur->rows[r].manHours1);
+  // The labour price button: for every work item (its default) only sheets that take labour
+  // rows get one, and a new sheet does not (初期労務費 1 by default); for this sheet alone it
+  // puts a labour row with those man-hours.
+  for (int allItems : {1, 0}) {
+    driver.On(106, [allItems](CDialog& d) {
+      for (int id : {1162, 1160, 1160, 1160}) plat::test::PressButton(d, id);   // 2000
+      plat::test::PressButton(d, 111);
+      plat::test::SetCheck(d, 410, allItems);
+      plat::test::PressButton(d, IDOK);
+    });
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, IDC_ROUMU, 0);
+    plat::PumpMessages(20);
+    if (allItems) EXPECT_EQ(-1, doc->FindRowOfKind(doc->m_cur, 17));
+  }
+  const int l = doc->FindRowOfKind(doc->m_cur, 17);
+  ASSERT_NE(-1, l);
+  EXPECT_FLOAT_EQ(0.2f, doc->m_cur->rows[l].manHours1);
+  EXPECT_EQ(400, doc->m_cur->rows[l].amount);
+  Varo4StartParam.roumuRitu1 = 0;
 }
 
 // A material row of the master's group and kind, as the sheet holds it.
@@ -126,6 +170,8 @@ TEST_F(ZaiListsWindow, SupportRowsThatNoLongerFitLeaveTheSheetAsItWas) {
   CVaro4Doc* doc = view_->GetDocument();
   view_->m_hiroiBlankRow = 0;
   ChooseItem(0);
+  // The sheet as the view holds it: calculated.
+  CalkAll(doc->m_cur, doc->m_atr, &doc->TaxBlock, Varo4Values.keihiHasuu, doc->m_level);
   const SheetBlock before = *doc->m_cur;
   boxes.Clear();
   view_->PutZaiRow();

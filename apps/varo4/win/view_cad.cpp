@@ -98,6 +98,7 @@ int CVaro4View::InsertDrawingTotals(const char* cadFolder) {
   if (dlg.m_deleteFirst == 1) doc->DeleteRows(m_hWnd, 0, kSheetRows - 1, 0);
 
   SheetBlock* sheet = doc->m_cur;
+  FillPriceColumnDefaults();
   int rate = 100;
   if (m_pGenkaRituEdit) {
     char text[16] = {};

@@ -153,6 +153,7 @@ int CVaro4View::DegiPutZaiRow(const ZaiGroupRec* group, const ZaiKindRec* kind, 
     m_pGenkaRituEdit->GetWindowText(text, sizeof text);
     rate = crt_atoi(text);
   }
+  FillPriceColumnDefaults();
   SheetRow row{};
   SetDairyouData(doc->m_cur, &row, group, kind, item, quantity, m_kingakuDecimals, rate, Varo4StartParam.roumuRitu1,
                  Varo4StartParam.roumuRitu2, 1, m_genkaRituFlag, m_palShown[6] ? 1 : 0, m_genkaByTanka);

@@ -327,6 +327,8 @@ void CVaro4View::PutZaiRow() {
   ZaiItemRec item = static_cast<ZaiItemRec*>(m_zaiItemBuf)[i];
   if (!item.name[0]) std::strcpy(item.name, " ");
   RowChange step(doc);
+  // A sheet whose columns were never chosen takes the buttons' before it prices a row.
+  FillPriceColumnDefaults();
   int kind = GetZaiRowKind(m_trade, m_mstKind);
   doc->m_cur->header.priceBasis = (uint8_t)m_tankaWeight;
   int rate = 100;
