@@ -110,8 +110,10 @@ int CMituPrnData::WritePageTableRows(FILE* f, const SheetBlock* s, int page, int
         t[11] = cell(14);
         t[12] = crt_format("%.3lf", crt_atof(cell(14)) * est);
       } else if (CMituLayout::IsKoujiKind(kind) || total) {
-        t[10] = crt_format("%.3lf", crt_atof(cell(15)));
-        t[12] = crt_format("%.3lf", crt_atof(cell(16)));
+        // The row's own man-hour totals: the sheet shows no such cell for a work item,
+        // whose hours are those of its sheet below.
+        t[10] = crt_format("%.3lf", (double)sr.manHours1);
+        t[12] = crt_format("%.3lf", (double)sr.manHours2);
       }
       t[13] = cell(17);
       if (!total) {

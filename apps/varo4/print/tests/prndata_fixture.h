@@ -120,6 +120,52 @@ class PrnDataTest : public ::testing::Test {
     Write(3, 0, c.get(), stem);
     MarkSlots({0, 1}, {0}, stem);
   }
+  // An estimate with cost prices, man-hours, a labour row and a consumption-tax row, every
+  // amount computed by hand:
+  //   level 2 (電気設備工事): ケーブル 10 m at 1,200 (cost 840, 0.2 man-hours a metre) =
+  //     12,000 / 8,400, 2 h; 配管 20 本 at 300 (cost 210, 0.05 h) = 6,000 / 4,200, 1 h;
+  //     労務費 3 h at 20,000 (cost 15,000) = 60,000 / 45,000; the sheet: 78,000 / 57,600, 3 h.
+  //   level 1: the work item 1 式 = 78,000 / 57,600, 3 h; 雑材料 1 式 2,000 / 1,500;
+  //     消費税 10 % of 80,000 = 8,000, of the cost 59,100 = 5,910.
+  // A cost statement's top group: budgets 88,000 and 65,010, profit 22,990 (26.125 %).
+  void WriteCostEstimate(const char* stem = "E1") {
+    auto priced = [](int kind, const char* name, const char* unit, double qty, double price, double cost,
+                     double hoursPerUnit) {
+      SheetRow r = PMat(name, qty, price);
+      r.kind = (uint16_t)kind;
+      std::strcpy(r.unit, unit);
+      r.costUnitPrice = cost;
+      r.costAmount = qty * cost;
+      r.laborRate1 = (float)hoursPerUnit;
+      r.manHours1 = (float)(hoursPerUnit * qty);
+      return r;
+    };
+    NewEstimate(stem);
+    auto l2 = Blank();
+    l2->rows[0] = priced(3, "ケーブル", "m", 10, 1200, 840, 0.2);
+    std::strcpy(l2->rows[0].spec, "CV 8sq-3C");
+    l2->rows[1] = priced(3, "配管", "本", 20, 300, 210, 0.05);
+    SheetRow labour = priced(17, "労務費", "人工", 1, 20000, 15000, 0);
+    labour.amount = 60000;
+    labour.costAmount = 45000;
+    labour.manHours1 = 3;
+    labour.flags = kRowVertical | kRowExpense | kRowTax;
+    l2->rows[2] = labour;
+    Write(2, 0, l2.get(), stem);
+    auto l1 = Blank();
+    SheetRow item = priced(21, "電気設備工事", "式", 1, 78000, 57600, 3);
+    item.childSlot = 0;
+    l1->rows[0] = item;
+    l1->rows[1] = priced(3, "雑材料", "式", 1, 2000, 1500, 0);
+    SheetRow tax = PKind(25, "消費税");
+    tax.flags = kRowVertical;
+    tax.taxRate = 10;
+    tax.amount = 8000;
+    tax.costAmount = 5910;
+    l1->rows[2] = tax;
+    Write(1, 0, l1.get(), stem);
+    MarkSlots({0}, {}, stem);
+  }
   // The lines of temp.txt.
   std::vector<std::string> Lines(const char* name = "temp.txt") {
     std::vector<std::string> l;

@@ -3,7 +3,9 @@
 // four table layouts with their profit cells and the bottom rows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "mituprndlg.h"
 #include "plat/dc.h"
@@ -163,6 +165,145 @@ TEST_F(PrnGenkaTest, BottomRowModes) {
   EXPECT_TRUE(Has(old, "|3,000,000|")) << old;
   EXPECT_TRUE(Has(Texts([&](CDC* dc) { dlg->DrawGenkaFooterVariant(dc, 1, 0, 0, 0, 0, 0, 0, 1, 2); }), "次  項  へ"));
   EXPECT_EQ("", Texts([&](CDC* dc) { dlg->DrawGenkaFooterVariant(dc, 1, 0, 0, 0, 0, 0, 0, 1, 3); }));
+}
+
+// ---- a whole statement from an estimate -------------------------------------------------------
+// The estimate of WriteCostEstimate (prndata_fixture.h), every amount computed by hand there.
+class GenkaStatementTest : public PrnGenkaTest {
+ protected:
+  struct Drawn {
+    std::string text;
+    double x, y;   // the centre of its box, in grid units
+  };
+  std::vector<Drawn> Draw() {
+    std::vector<plat::GdiCall> calls;
+    Texts([&](CDC* dc) { dlg->DrawGenkaPage(dc, 0, 0, 1); }, &calls);
+    std::vector<Drawn> out;
+    for (const plat::GdiCall& c : calls)
+      if (c.name == "DrawText" && !c.text.empty() && c.args.size() >= 4)
+        out.push_back({c.text, (c.args[0] + c.args[2]) / 20.0, (c.args[1] + c.args[3]) / 20.0});
+    return out;
+  }
+  // The text drawn in a box of the page grid: of the texts whose centre lies in it, the one
+  // nearest its centre ("" when none).
+  static std::string In(const std::vector<Drawn>& d, double left, double right, double top, double bottom) {
+    std::string found;
+    double best = 1e9;
+    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    for (const Drawn& t : d) {
+      if (!(t.x > left && t.x < right && t.y > top && t.y < bottom)) continue;
+      const double dist = (t.x - cx) * (t.x - cx) + (t.y - cy) * (t.y - cy);
+      if (dist < best) {
+        best = dist;
+        found = t.text;
+      }
+    }
+    return found;
+  }
+  // A cell of table row r of the standard layout: part 1 upper, 2 lower, 3 the whole band.
+  static std::string Cell(const std::vector<Drawn>& d, int r, double left, double right, int part) {
+    const double top = 34 + 10.0 * r;
+    if (part == 1) return In(d, left, right, top, top + 5);
+    if (part == 2) return In(d, left, right, top + 5, top + 10);
+    return In(d, left, right, top, top + 10);
+  }
+};
+
+TEST_F(GenkaStatementTest, CoverAndTablePagesAddUp) {
+  WriteCostEstimate();
+  dlg->m_CopyFolder = copies;
+  dlg->m_MituCount = 1;
+  dlg->m_MituStem[0] = "E1";
+  dlg->m_PrnType[1] = 1;   // every group on pages of its own
+  dlg->m_YenMark = 1;
+  // The texts of the cover as typed in the details dialog, kept in the attribute record.
+  const char* typed[6] = {"令和7年4月～6月", "本社ビル", "山田設計", "\\96,800", "事務所", "\\80,000"};
+  for (int i = 0; i < 6; ++i) dlg->m_GenkaTexts[i] = typed[i];
+  dlg->SaveGenkaTexts();
+  for (auto& t : dlg->m_GenkaTexts) t.clear();
+  ASSERT_EQ(1, dlg->MakePageTable("E1"));
+  EXPECT_EQ(3, dlg->m_PageCount);
+
+  dlg->m_CurPage = 1;
+  const auto cover = Draw();
+  EXPECT_EQ("\\96,800", In(cover, 48, 92, 92, 99)) << "請負金額";
+  EXPECT_EQ("\\80,000", In(cover, 48, 92, 99, 106)) << "直接工事費";
+  EXPECT_EQ("\\22,990", In(cover, 126.4, 156, 92, 99)) << "利益額";
+  EXPECT_EQ("\\88,000", In(cover, 126.4, 156, 99, 106)) << "見積予算";
+  EXPECT_EQ("\\65,010", In(cover, 208, 236, 99, 106)) << "実行予算";
+  EXPECT_EQ("3.000", In(cover, 48, 76, 106, 113)) << "延工数1";
+  EXPECT_EQ("0.000", In(cover, 126.4, 156, 106, 113)) << "延工数2";
+  EXPECT_EQ("本社ビル", In(cover, 126.4, 176, 85, 92));
+
+  // Page 2: the top group. Columns of the standard layout.
+  const double name[2] = {10, 70}, qty[2] = {70, 96}, unit[2] = {96, 107}, price[2] = {107, 133},
+               budget[2] = {133, 159}, h1[2] = {159, 173.5}, h2[2] = {173.5, 188}, th1[2] = {188, 203},
+               th2[2] = {203, 218}, rate[2] = {218, 229.5}, profit[2] = {229.5, 247};
+  struct Line {
+    const char* name;
+    const char* qty[2];
+    const char* unit;
+    const char* price[2];
+    const char* budget[2];
+    const char* hours[4];   // 工数1, 工数2, 延工数1, 延工数2
+    const char* rate;
+    const char* profit;
+  };
+  auto check = [&](const std::vector<Drawn>& d, int r, const Line& l) {
+    EXPECT_EQ(l.name, Cell(d, r, name[0], name[1], 1)) << r;
+    EXPECT_EQ(l.qty[0], Cell(d, r, qty[0], qty[1], 1)) << r << " " << l.name;
+    EXPECT_EQ(l.qty[1], Cell(d, r, qty[0], qty[1], 2)) << r << " " << l.name;
+    EXPECT_EQ(l.unit, Cell(d, r, unit[0], unit[1], 3)) << r << " " << l.name;
+    EXPECT_EQ(l.price[0], Cell(d, r, price[0], price[1], 1)) << r << " " << l.name;
+    EXPECT_EQ(l.price[1], Cell(d, r, price[0], price[1], 2)) << r << " " << l.name;
+    EXPECT_EQ(l.budget[0], Cell(d, r, budget[0], budget[1], 1)) << r << " " << l.name;
+    EXPECT_EQ(l.budget[1], Cell(d, r, budget[0], budget[1], 2)) << r << " " << l.name;
+    EXPECT_EQ(l.hours[0], Cell(d, r, h1[0], h1[1], 3)) << r << " " << l.name;
+    EXPECT_EQ(l.hours[1], Cell(d, r, h2[0], h2[1], 3)) << r << " " << l.name;
+    EXPECT_EQ(l.hours[2], Cell(d, r, th1[0], th1[1], 3)) << r << " " << l.name;
+    EXPECT_EQ(l.hours[3], Cell(d, r, th2[0], th2[1], 3)) << r << " " << l.name;
+    EXPECT_EQ(l.rate, Cell(d, r, rate[0], rate[1], 3)) << r << " " << l.name;
+    EXPECT_EQ(l.profit, Cell(d, r, profit[0], profit[1], 3)) << r << " " << l.name;
+  };
+  // Whole quantities keep their width with blanks for ".00".
+  const Line top[] = {
+      {"電気設備工事", {"1   ", "1   "}, "式", {"78,000", "57,600"}, {"78,000", "57,600"}, {"", "", "3.000", "0.000"},
+       "26.15", "20,400"},
+      {"雑材料", {"1   ", "1   "}, "式", {"2,000", "1,500"}, {"2,000", "1,500"}, {"0.000", "0.000", "0.000", "0.000"},
+       "25.00", "500"},
+      {"消費税", {"", ""}, "", {"", ""}, {"8,000", "5,910"}, {"", "", "", ""}, "26.13", "2,090"},
+  };
+  dlg->m_CurPage = 2;
+  const auto p2 = Draw();
+  EXPECT_EQ("TOP", Cell(p2, 0, name[0], name[1], 1));
+  for (int i = 0; i < 3; ++i) check(p2, i + 1, top[i]);
+  // The group's totals on the bottom row.
+  EXPECT_EQ("小　　　　計", Cell(p2, 12, name[0], name[1], 3));
+  EXPECT_EQ("\\88,000", Cell(p2, 12, budget[0], budget[1], 1));
+  EXPECT_EQ("\\65,010", Cell(p2, 12, budget[0], budget[1], 2));
+  EXPECT_EQ("3.000", Cell(p2, 12, th1[0], th1[1], 3));
+  EXPECT_EQ("0.000", Cell(p2, 12, th2[0], th2[1], 3));
+  EXPECT_EQ("26.13", Cell(p2, 12, rate[0], rate[1], 3));
+  EXPECT_EQ("\\22,990", Cell(p2, 12, profit[0], profit[1], 3));
+
+  // Page 3: the work item's sheet, whose totals are the item row's above.
+  const Line item[] = {
+      {"ケーブル", {"10   ", "10   "}, "m", {"1,200", "840"}, {"12,000", "8,400"}, {"0.200", "0.000", "2.000", "0.000"},
+       "30.00", "3,600"},
+      {"配管", {"20   ", "20   "}, "本", {"300", "210"}, {"6,000", "4,200"}, {"0.050", "0.000", "1.000", "0.000"},
+       "30.00", "1,800"},
+      {"労務費", {"1   ", "1   "}, "人工", {"20,000", "15,000"}, {"60,000", "45,000"}, {"", "", "", ""}, "25.00",
+       "15,000"},
+  };
+  dlg->m_CurPage = 3;
+  const auto p3 = Draw();
+  EXPECT_EQ("1-電気設備工事", In(p3, 10, 249.5, 34, 44)) << "the group's heading across its row";
+  for (int i = 0; i < 3; ++i) check(p3, i + 1, item[i]);
+  EXPECT_EQ("\\78,000", Cell(p3, 12, budget[0], budget[1], 1));
+  EXPECT_EQ("\\57,600", Cell(p3, 12, budget[0], budget[1], 2));
+  EXPECT_EQ("3.000", Cell(p3, 12, th1[0], th1[1], 3));
+  EXPECT_EQ("26.15", Cell(p3, 12, rate[0], rate[1], 3));
+  EXPECT_EQ("\\20,400", Cell(p3, 12, profit[0], profit[1], 3));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "installlayouts.h"
 #include "cabinet/cabinetfile.h"
@@ -26,6 +27,7 @@
 #include "prnids.h"
 #include "prnres.h"
 #include "tirnel3/format.h"
+#include "tirnel3/settings_calc.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/settings_print.h"
 
@@ -423,7 +425,8 @@ TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
   std::filesystem::create_directories(pdfDir);
   plat::SetPdfFolder(pdfDir);
   SetPrnDrvIni(1, "PDF,winspool,PDF:");
-  Estimate("E1");
+  SetTaxIni("消費税", 10, -1, -1);   // the print copy takes the installation's rate again
+  WriteCostEstimate("E1");
   Drawer(3);
   std::string pdfs[2];
   int pages[2] = {};
@@ -451,7 +454,10 @@ TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
     ASSERT_EQ(0, std::system(("pdftotext '" + pdfs[i] + "' '" + text + "'").c_str()));
     std::ifstream tin(text);
     std::string words((std::istreambuf_iterator<char>(tin)), {});
-    EXPECT_NE(std::string::npos, words.find(i == 0 ? "4,250,000" : "92,900")) << words;
+    // The cost statement's budgets and profit as computed by hand; a material's amount.
+    for (const char* amount : i == 0 ? std::vector<const char*>{"88,000", "65,010", "22,990", "26.13"}
+                                     : std::vector<const char*>{"12,000"})
+      EXPECT_NE(std::string::npos, words.find(amount)) << amount << "\n" << words;
     std::system(("pdftoppm -r 50 -png '" + pdfs[i] + "' '" + pdfDir + "/" + names[i] + "'").c_str());
   }
 }
