@@ -116,6 +116,10 @@ void Varo4StartUp() {
 
 int IsMituKind(int kind) { return (kind == 1 || kind == 3) ? 1 : 0; }
 
+std::string EstimateWindowTitle(const char* customer, const char* number, const char* kouji, const char* kenmei) {
+  return crt_format("%s- No.%s - %s(%s)", customer, number, kouji, kenmei);
+}
+
 void OrderRowRange(int a, int b, int* high, int* low) {
   *high = a > b ? a : b;
   *low = a > b ? b : a;

@@ -1,6 +1,8 @@
 // The start of varo4: the start parameters handed over in param.txt, the program-wide
 // values read once at start, and small program-wide helpers.
 #pragma once
+#include <string>
+
 #include "plat/cstring.h"
 #include "tirnel3/param.h"
 
@@ -47,6 +49,8 @@ void Varo4StartUp();
 
 // 1 for the estimate kinds 1 and 3, 0 for the invoices 2 and 4.
 int IsMituKind(int kind);
+// The estimate window's title: customer, number, 工事名 and 件名 of an estimate.
+std::string EstimateWindowTitle(const char* customer, const char* number, const char* kouji, const char* kenmei);
 // high = the larger of a and b, low = the smaller.
 void OrderRowRange(int a, int b, int* high, int* low);
 // "%.3lf" without trailing zeros into buf; returns buf.

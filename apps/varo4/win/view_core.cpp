@@ -266,15 +266,14 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     doc->m_fileName = Varo4StartParam.mituStem;
     doc->m_hWndOwner = m_hWnd;
   }
-  char title[1024] = {};
-  crt_snprintf(title, sizeof title, "%s- No.%s - %s(%s)", Varo4StartParam.torihikiName, Varo4StartParam.mituNo,
-               Varo4StartParam.koujiName, Varo4StartParam.kenmei);
+  const std::string title = EstimateWindowTitle(Varo4StartParam.torihikiName, Varo4StartParam.mituNo,
+                                                Varo4StartParam.koujiName, Varo4StartParam.kenmei);
   if (CFrameWnd* f = GetParentFrame()) {
-    f->SetTitle(title);
-    f->SetWindowText(title);
+    f->SetTitle(title.c_str());
+    f->SetWindowText(title.c_str());
   }
   // Run mode 0 has no estimate: nothing is logged or written for it.
-  if (Varo4StartParam.runMode != 0) OmbrikLog("TITLE", title);
+  if (Varo4StartParam.runMode != 0) OmbrikLog("TITLE", title.c_str());
 
   HINSTANCE inst = AfxGetInstanceHandle();
   LoadZairyouRegCursor(inst, 153);

@@ -28,6 +28,7 @@
 #include "prnres.h"
 #include "plat/crt.h"
 #include "rovena3/rovena3.h"
+#include "tirnel3/ime.h"
 #include "tirnel3/settings_print.h"
 
 using plat::test::PressButton;
@@ -95,14 +96,14 @@ class PrnPagesDlgTest : public PrnDataTest {
     }
     return in;
   }
-  void Run(const MituPrnInput& in, const std::function<void(CMituPrnDlg&)>& action) {
+  void Run(const MituPrnInput& in, const std::function<void(CMituPrnDlg&)>& action, CWnd* owner = nullptr) {
     driver->On(IDD_MITUPRN, [&](CDialog& d) {
       auto& dlg = static_cast<CMituPrnDlg&>(d);
       plat::PumpMessages();
       action(dlg);
       PressButton(dlg, IDOK);
     });
-    CMituPrnDlg dlg;
+    CMituPrnDlg dlg(owner);
     dlg.SetInput(in);
     dlg.DoModal();
   }
@@ -175,17 +176,37 @@ TEST_F(PrnPagesDlgTest, PrintWithoutPrinterIsToldForOneAndForEveryEstimateOfABat
   boxes->Clear();
   Varo4StartParam.runMode = 2;
   int rebuilt = 0;
+  // The estimate window over which the dialog opens: its title follows the estimate printed.
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "山田設備工業1- No.1 - 工事(件名)", WS_OVERLAPPED, RECT{0, 0, 300, 200},
+                             nullptr, 0));
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD, RECT{0, 0, 300, 200}, &frame, 0));
+  auto title = [&] {
+    char t[256] = {};
+    frame.GetWindowText(t, sizeof t);
+    return std::string(t);
+  };
+  std::string opened;
   Run(Input({"E1", "E2", "E3"}), [&](CMituPrnDlg& d) {
+    opened = title();
     const int before = d.m_PreviewRebuilds;
     PressButton(d, IDC_MP_PRINT);
     rebuilt = d.m_PreviewRebuilds - before;
     char buf[128] = {};
     d.GetDlgItemText(IDC_MP_TORIHIKI, buf, sizeof buf);
     customer = buf;
-  });
+  }, &view);
   EXPECT_EQ(3u, boxes->boxes().size());
   EXPECT_EQ(3, rebuilt);
   EXPECT_EQ("山田設備工業3", customer);
+  EXPECT_EQ("山田設備工業1- No.M-101 - 本社ビル空調設備工事(第1期)", opened);
+  EXPECT_EQ("山田設備工業3- No.M-103 - 本社ビル空調設備工事(第1期)", title());
+  char logged[256] = {};
+  ASSERT_TRUE(GetOmbrikLog("TITLE", logged));
+  EXPECT_EQ(title(), logged) << "the launcher finds the window by its new title";
+  view.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 // The cost statement and the material totals are landscape: choosing them checks 横A, and

@@ -52,6 +52,18 @@ void Today(int* y, int* m, int* d) {
 // ---- construction ---------------------------------------------------------------------
 CMituPrnDlg::CMituPrnDlg(CWnd* parent) : CDialog(IDD_MITUPRN, parent), m_OwnSource(MakeDialogStatementSource(*this)) {
   m_StatementSource = m_OwnSource.get();
+  m_OwnerWnd = parent ? parent->m_hWnd : nullptr;
+}
+
+void CMituPrnDlg::ShowEstimateTitle(int i) {
+  if (!m_Batch || i < 0 || i >= m_MituCount || !m_OwnerWnd) return;
+  HWND frame = m_OwnerWnd;
+  while (HWND up = ::GetParent(frame)) frame = up;
+  const std::string title =
+      EstimateWindowTitle(m_Torihikisaki[i].c_str(), m_MituNo[i].c_str(), m_Koujimei[i].c_str(), m_Kenmei[i].c_str());
+  ::SetWindowText(frame, title.c_str());
+  // The launcher finds the window by the title it last logged.
+  OmbrikLog("TITLE", title.c_str());
 }
 
 CMituPrnDlg::~CMituPrnDlg() {
@@ -177,6 +189,7 @@ BOOL CMituPrnDlg::OnInitDialog() {
   SetDlgItemText(IDC_MP_KOUJI, m_Koujimei[0].c_str());
   SetDlgItemText(IDC_MP_BUSHO, m_Busho[0].c_str());
   SetDlgItemText(IDC_MP_NUMTEXT, m_MituNo[0].c_str());
+  ShowEstimateTitle(0);
   for (int i = 0; i < 7; ++i) m_EditShadow[i] = EditText(kShadowIds[i]);
 
   if (m_IsEstimate == 1) SetDlgItemText(kPrnKindSeikyu, "見積");

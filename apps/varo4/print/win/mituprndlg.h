@@ -86,6 +86,8 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   ~CMituPrnDlg() override;
 
   void SetInput(const MituPrnInput& in);
+  // In a batch run the estimate window's title names estimate i, the one being printed.
+  void ShowEstimateTitle(int i);
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -191,6 +193,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   int m_RecordIndex[kMaxMitu] = {};
   int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
   std::string m_Torihikisaki[kMaxMitu], m_Busho[kMaxMitu], m_Koujimei[kMaxMitu], m_Kenmei[kMaxMitu];
+  HWND m_OwnerWnd = nullptr;   // the window the dialog was opened over
   std::string m_MituNo[kMaxMitu], m_MakeDate[kMaxMitu];
   std::string m_AtePost, m_AteAddr[5], m_AteTel, m_AteFax;
 

@@ -147,6 +147,7 @@ void CMituPrnDlg::OnPrint() {
       SetDlgItemText(IDC_MP_KOUJI, m_Koujimei[i].c_str());
       SetDlgItemText(IDC_MP_BUSHO, m_Busho[i].c_str());
       SetDlgItemText(IDC_MP_NUMTEXT, m_MituNo[i].c_str());
+      ShowEstimateTitle(i);
       SetDateEdits(i);
       OnPreview();
       RunPrintJob();
