@@ -158,10 +158,12 @@ TEST_F(UndoWindow, SortMovesOnlyMaterialRowsAndTheTotalFollows) {
   EXPECT_DOUBLE_EQ(610, after);
   EXPECT_TRUE(TotalsCurrent()) << "the top bar shows the sorted sheet's total";
   EXPECT_EQ("610", view_->m_drawnTotals[0]);
+  EstShot(frameHwnd_, "undo-1-sorted.png");
   Cmd(32811);
   EXPECT_EQ("ウ,現場管理費,ア,労務費,注記,小計,イ", Names());
   EXPECT_TRUE(TotalsCurrent());
   EXPECT_EQ("630", view_->m_drawnTotals[0]) << "300 + 30 + 100 + 200";
+  EstShot(frameHwnd_, "undo-2-undone.png");
 }
 
 TEST_F(UndoWindow, UndoAfterReturningFromALowerLevel) {

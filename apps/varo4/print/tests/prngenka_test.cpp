@@ -277,14 +277,17 @@ TEST_F(GenkaStatementTest, CoverAndTablePagesAddUp) {
   const auto p2 = Draw();
   EXPECT_EQ("TOP", Cell(p2, 0, name[0], name[1], 1));
   for (int i = 0; i < 3; ++i) check(p2, i + 1, top[i]);
-  // The group's totals on the bottom row.
-  EXPECT_EQ("小　　　　計", Cell(p2, 12, name[0], name[1], 3));
-  EXPECT_EQ("\\88,000", Cell(p2, 12, budget[0], budget[1], 1));
-  EXPECT_EQ("\\65,010", Cell(p2, 12, budget[0], budget[1], 2));
-  EXPECT_EQ("3.000", Cell(p2, 12, th1[0], th1[1], 3));
-  EXPECT_EQ("0.000", Cell(p2, 12, th2[0], th2[1], 3));
-  EXPECT_EQ("26.13", Cell(p2, 12, rate[0], rate[1], 3));
-  EXPECT_EQ("\\22,990", Cell(p2, 12, profit[0], profit[1], 3));
+  // The group's totals on the bottom row: budgets, man-hours, profit rate and profit.
+  auto totals = [&](const std::vector<Drawn>& d, const char* b1, const char* b2, const char* r, const char* p) {
+    EXPECT_EQ("小　　　　計", Cell(d, 12, name[0], name[1], 3));
+    EXPECT_EQ(b1, Cell(d, 12, budget[0], budget[1], 1));
+    EXPECT_EQ(b2, Cell(d, 12, budget[0], budget[1], 2));
+    EXPECT_EQ("3.000", Cell(d, 12, th1[0], th1[1], 3));
+    EXPECT_EQ("0.000", Cell(d, 12, th2[0], th2[1], 3));
+    EXPECT_EQ(r, Cell(d, 12, rate[0], rate[1], 3));
+    EXPECT_EQ(p, Cell(d, 12, profit[0], profit[1], 3));
+  };
+  totals(p2, "\\88,000", "\\65,010", "26.13", "\\22,990");
 
   // Page 3: the work item's sheet, whose totals are the item row's above.
   const Line item[] = {
@@ -299,11 +302,7 @@ TEST_F(GenkaStatementTest, CoverAndTablePagesAddUp) {
   const auto p3 = Draw();
   EXPECT_EQ("1-電気設備工事", In(p3, 10, 249.5, 34, 44)) << "the group's heading across its row";
   for (int i = 0; i < 3; ++i) check(p3, i + 1, item[i]);
-  EXPECT_EQ("\\78,000", Cell(p3, 12, budget[0], budget[1], 1));
-  EXPECT_EQ("\\57,600", Cell(p3, 12, budget[0], budget[1], 2));
-  EXPECT_EQ("3.000", Cell(p3, 12, th1[0], th1[1], 3));
-  EXPECT_EQ("26.15", Cell(p3, 12, rate[0], rate[1], 3));
-  EXPECT_EQ("\\20,400", Cell(p3, 12, profit[0], profit[1], 3));
+  totals(p3, "\\78,000", "\\57,600", "26.15", "\\20,400");
 }
 
 }  // namespace
