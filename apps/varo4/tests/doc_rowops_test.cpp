@@ -72,7 +72,7 @@ TEST_F(RowOps, DeletingAnItemRowDeletesItsSheets) {
   boxes.Answer(IDNO);
   EXPECT_EQ(0, doc->DeleteRows(nullptr, 0, 0, 1));
   EXPECT_EQ(21, Row(0).kind);
-  EXPECT_EQ(1, doc->m_undoCount);  // the snapshot comes before the question
+  EXPECT_EQ(0, doc->m_undoCount);  // a declined deletion leaves nothing to undo
   ASSERT_EQ(2u, boxes.boxes().size());
   EXPECT_EQ("削除", boxes.boxes()[0].caption);
   EXPECT_EQ("本当によろしいですか？", boxes.boxes()[1].text);
@@ -208,13 +208,17 @@ TEST_F(RowOps, CopyIntoLevel3MakesMaterialRows) {
   Open(3, 0, 0);
   int snap = 5;
   ASSERT_EQ(1, doc->CopyRows(nullptr, 1, 0, 2, 2, 0, &snap));
-  EXPECT_EQ(0, snap);  // from another sheet: no snapshot
+  EXPECT_EQ(1, snap);  // from another sheet too: the copy is undone like any other
   EXPECT_STREQ("明細1", Row(0).name);
   EXPECT_STREQ("項目1", Row(1).name);
   EXPECT_EQ(3, Row(1).kind);
   EXPECT_EQ(3, Row(2).kind);
   EXPECT_STREQ("材料A", Row(3).name);
   EXPECT_EQ(98, FreeSlots(2));
+  doc->SaveSheets(nullptr, 3);   // the level-3 copy leaves the save to its caller
+  ASSERT_EQ(1, doc->Undo());
+  EXPECT_STREQ("明細1", Row(0).name);
+  EXPECT_STRNE("項目1", Row(1).name);
 }
 
 TEST_F(RowOps, MoveWithinASheet) {
