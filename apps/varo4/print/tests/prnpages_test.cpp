@@ -353,6 +353,42 @@ TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
   });
 }
 
+// Tax included (mode 3) with the tax row already where the print options want it: the
+// amount, the net amount and @TAX come from the row's rate. By hand: 2 x 30,000 + 1 x
+// 50,000 = 110,000; 10 % tax 11,000; total 121,000, of which 110,000 net and 11,000 tax.
+TEST_F(PrnPagesDlgTest, TaxIncludedEstimateWithItsTaxRowInPlace) {
+  NewEstimate("E1");
+  auto l1 = Blank();
+  l1->rows[0] = PMat("配管材料", 2, 30000);
+  l1->rows[1] = PMat("器具", 1, 50000);
+  l1->rows[2] = PKind(25, "消費税");
+  l1->rows[2].flags = kRowVertical;
+  l1->rows[2].taxRate = 10;
+  l1->rows[2].amount = 11000;
+  Write(1, 0, l1.get(), "E1");
+  MarkSlots({}, {}, "E1");
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    d.m_TaxMode = 3;
+    d.m_SheetHasTax = 1;
+    d.m_KagamiTax = 0;
+    d.m_TaxGedan = 0;
+    d.OnPreview();
+    EXPECT_EQ(10, ReadEstimateTaxRate(d.StemPath("E1").c_str()));
+    d.contentCount = 0;
+    d.contents[d.contentCount++] = Item("@KINGAKU", 17, "御見積金額");
+    d.contents[d.contentCount++] = Item("@TAX", 23);
+    const std::string all = PageTexts(d);
+    EXPECT_TRUE(Has(all, "\\121,000")) << all;
+    EXPECT_TRUE(Has(all, "\\11,000")) << all;
+    EXPECT_EQ("11000", d.m_TaxText);
+    // With the tax display switch the net amount follows the total.
+    d.Doc()->TaxBlock.disp = 1;
+    EXPECT_TRUE(Has(PageTexts(d), "(税抜\\110,000)")) << PageTexts(d);
+  });
+}
+
 TEST_F(PrnPagesDlgTest, TaxTextBelongsToTheEstimateOfThePage) {
   Estimate("E1");
   Estimate("E2");
