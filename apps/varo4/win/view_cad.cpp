@@ -104,6 +104,9 @@ int CVaro4View::InsertDrawingTotals(const char* cadFolder) {
     m_pGenkaRituEdit->GetWindowText(text, sizeof text);
     rate = std::atoi(text);
   }
+  // The price columns the material list shows: a sheet that has not chosen them yet
+  // takes the buttons' choice before its rows are priced.
+  FillPriceColumnDefaults();
   // Support-material rows are taken out while the rows go in and made again after.
   int sijiRounding = -1;
   const bool hadSiji = IsSijizaiInSheet(sheet) != 0;

@@ -333,6 +333,9 @@ void CVaro4View::PutZaiRow() {
     m_pGenkaRituEdit->GetWindowText(text, sizeof text);
     rate = std::atoi(text);
   }
+  // The price columns the material list shows: a sheet that has not chosen them yet
+  // takes the buttons' choice before its rows are priced.
+  FillPriceColumnDefaults();
   SheetRow row{};
   SetDairyouData(doc->m_cur, &row, &groups[g], &kinds[k], &item, 1.0, m_kingakuDecimals, rate,
                  Varo4StartParam.roumuRitu1, Varo4StartParam.roumuRitu2, kind, m_genkaRituFlag,
