@@ -139,13 +139,7 @@ TEST_F(ViewPaint, FifteenDigitTotalsAreDrawnWhole) {
   ASSERT_GE(calls.size(), 2u);
   for (const plat::GdiCall& c : calls) {
     ASSERT_GE(c.args.size(), 4u);
-    HFONT f = CreateFontIndirect(&c.font);
-    HGDIOBJ old = SelectObject(dc, f);
-    SIZE e{};
-    GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &e);
-    SelectObject(dc, old);
-    DeleteObject(f);
-    EXPECT_LE(e.cx, c.args[2] - c.args[0]) << c.ToString();
+    EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
   }
   DeleteDC(dc);
   v.doc.m_parent = nullptr;

@@ -168,13 +168,7 @@ TEST_F(ViewSortList, MaterialListNumbersAreDrawnWhole) {
   for (const plat::GdiCall& c : plat::RecordedCalls(dc, "DrawText")) {
     if (c.text != t[2] && c.text != t[3] && c.text != t[4]) continue;
     ++numbers;
-    HFONT f = CreateFontIndirect(&c.font);
-    HGDIOBJ old = SelectObject(dc, f);
-    SIZE e{};
-    GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &e);
-    SelectObject(dc, old);
-    DeleteObject(f);
-    EXPECT_LE(e.cx, c.args[2] - c.args[0]) << c.ToString();
+    EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
   }
   EXPECT_EQ(3, numbers);
   DeleteDC(dc);

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "gavrin3/gavrin3.h"
+#include "plat/dc.h"
 #include "plat/files.h"
+#include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/testsupport.h"
 #include "startparam.h"
@@ -27,6 +29,17 @@ inline bool operator==(const RECT& a, const RECT& b) {
 }
 inline void PrintTo(const RECT& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
+// Width of a recorded text call's text in the font it was drawn with, on dc.
+inline long RecordedTextWidth(HDC dc, const plat::GdiCall& c) {
+  HFONT f = CreateFontIndirect(&c.font);
+  HGDIOBJ old = SelectObject(dc, f);
+  SIZE e{};
+  GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &e);
+  SelectObject(dc, old);
+  DeleteObject(f);
+  return e.cx;
 }
 
 inline SheetRow VRow(int kind, const char* name, double qty = 0, double price = 0) {

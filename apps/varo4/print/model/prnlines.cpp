@@ -78,7 +78,7 @@ int PrnField(const std::string& line, int at, int width) {
   if (at < 0 || (size_t)at >= line.size()) return 0;
   const std::string part = line.substr(at, width);
   const unsigned char first = part.empty() ? 0 : (unsigned char)part[0];
-  if (width > 1 && (int)part.size() == width && first >= 'A' && first <= 'Z') {
+  if (width > 1 && width <= 6 && (int)part.size() == width && first >= 'A' && first <= 'Z') {
     long long m = 0;
     for (char c : part) {
       const char* d = std::strchr(kDigits36, c);
