@@ -125,10 +125,8 @@ TEST_F(ViewPaint, TotalsOnLevelOneAndTheSingleSheetTopBar) {
 TEST_F(ViewPaint, FifteenDigitTotalsAreDrawnWhole) {
   LooseView v(900, 540);
   v.view->m_showKanma = 1;
-  auto parent = Blank();
-  parent->rows[0] = VRow(21, "工事", 1, 0);
-  parent->rows[0].childSlot = 0;
-  v.doc.m_parent = parent.get();
+  v.doc.m_parent->rows[0] = VRow(21, "工事", 1, 0);
+  v.doc.m_parent->rows[0].childSlot = 0;
   v.doc.m_level = 2;
   v.doc.m_curBlock = 0;
   v.doc.m_cur->rows[0] = VRow(3, "材料A", 9999999, 99999999);
@@ -142,7 +140,6 @@ TEST_F(ViewPaint, FifteenDigitTotalsAreDrawnWhole) {
     EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
   }
   DeleteDC(dc);
-  v.doc.m_parent = nullptr;
 }
 
 TEST_F(ViewPaint, RangeHighlightOnlyOnTheSheetItWasChosenOn) {
