@@ -302,6 +302,7 @@ TEST_F(DegiEngineTest, AreaPointPastTheStoreIsRefused) {
   EXPECT_EQ(player.Take(), std::vector<int>{250});
   EXPECT_EQ(CalcDegiPosCntGet(), 250);
   EXPECT_EQ(MonGet(39), "250");
+  Press(Cell(12));   // the message is taken note of
   Press(Cell(9));
   EXPECT_EQ(DegiEngine().mode, 0);
   EXPECT_EQ(CalcDegiPosCntGet(), 251);   // the closing point joins them all

@@ -11,9 +11,7 @@
 #include <string>
 
 #include "gavrin3/gavrin3.h"
-#include "plat/dc.h"
 #include "plat/files.h"
-#include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/testsupport.h"
 #include "startparam.h"
@@ -23,6 +21,9 @@
 #include "varo4doc.h"
 #include "varo4ini.h"
 #include "varo4view.h"
+// After the program's headers, which bring the window types the drawing layer needs.
+#include "plat/dc.h"
+#include "plat/gdi.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -1,6 +1,7 @@
 #include "prnlines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "plat/cp932.h"
@@ -16,10 +17,10 @@ void PutField(std::string* out, const char* text, size_t width) {
 }
 
 // A number wider than its field would push every later column along. Such a number is
-// written in the field's width in base 36 with a letter first, which no decimal field
-// starts with: the value less 10^width, plus 10 x 36^(width-1) to make the first digit
-// a letter. Four columns hold line numbers up to 1,223,055, three up to 34,694.
-const char kDigits36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// written in the field's width in base 62 (0-9, A-Z, a-z) with a letter first, which no
+// decimal field starts with: the value less 10^width, plus 10 x 62^(width-1) to make the
+// first digit a letter. Four columns hold numbers up to 12,403,055, three up to 200,887.
+const char kDigits62[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 long long Pow(long long b, int e) {
   long long r = 1;
@@ -30,10 +31,10 @@ long long Pow(long long b, int e) {
 std::string NumberField(int value, int width) {
   std::string t = std::to_string(value);
   if ((int)t.size() <= width || value < 0) return t.append((size_t)std::max(0, width - (int)t.size()), ' ');
-  long long m = (long long)value - Pow(10, width) + 10 * Pow(36, width - 1);
-  if (m >= Pow(36, width)) m = Pow(36, width) - 1;   // beyond any estimate's size
+  long long m = (long long)value - Pow(10, width) + 10 * Pow(62, width - 1);
+  if (m >= Pow(62, width)) m = Pow(62, width) - 1;   // beyond any estimate's size
   std::string out((size_t)width, '0');
-  for (int i = width - 1; i >= 0; --i, m /= 36) out[(size_t)i] = kDigits36[m % 36];
+  for (int i = width - 1; i >= 0; --i, m /= 62) out[(size_t)i] = kDigits62[m % 62];
   return out;
 }
 
@@ -78,14 +79,14 @@ int PrnField(const std::string& line, int at, int width) {
   if (at < 0 || (size_t)at >= line.size()) return 0;
   const std::string part = line.substr(at, width);
   const unsigned char first = part.empty() ? 0 : (unsigned char)part[0];
-  if (width > 1 && width <= 6 && (int)part.size() == width && first >= 'A' && first <= 'Z') {
+  if (width > 1 && width <= 5 && (int)part.size() == width && std::isalpha(first)) {
     long long m = 0;
     for (char c : part) {
-      const char* d = std::strchr(kDigits36, c);
-      if (!d || !*d) return 0;   // not a number written here
-      m = m * 36 + (d - kDigits36);
+      const char* d = c ? std::strchr(kDigits62, c) : nullptr;
+      if (!d) return 0;   // not a number written here
+      m = m * 62 + (d - kDigits62);
     }
-    return (int)(m - 10 * Pow(36, width - 1) + Pow(10, width));
+    return (int)(m - 10 * Pow(62, width - 1) + Pow(10, width));
   }
   return crt_atoi(part.c_str());
 }

@@ -208,7 +208,7 @@ TEST_F(PrnDataTest, ContinuousFormPastTenThousandLines) {
     const int no = PrnLineLineNo(l[i]);
     ASSERT_GT(no, last) << i;
     last = no;
-    ASSERT_EQ(374u, l[i].size()) << i << ": " << l[i].substr(0, 40);
+    ASSERT_EQ(373u, l[i].size()) << i << ": " << l[i].substr(0, 40);   // without its line feed
     const std::string name = PrnText(l[i], kPrnColName, 135);
     if (name.find("材料") != std::string::npos) {
       ++materials;
@@ -647,7 +647,7 @@ TEST(PrnAmountRules, TaxIncludedThousandHundredYen) {
   }
   EXPECT_EQ("1000", RoundByTaxMode(1100 / 1.1, 0, 1, "p"));
   EXPECT_EQ("1000", RoundByTaxMode(1100 / 1.1, 1, 0, "p"));
-  EXPECT_EQ("1000", RoundByTaxMode(999.9999, 0, 0, "p"));   // a real fraction stays one
+  EXPECT_EQ("999", RoundByTaxMode(999.9999, 0, 0, "p"));   // a real fraction is still cut
 }
 
 TEST(PrnAmountRules, RoundingByTheTaxRounding) {

@@ -66,8 +66,8 @@ TEST(PrnLines, ReadBackEveryField) {
 TEST(PrnLines, WideNumbersKeepTheColumns) {
   PrnLineTexts t{"配管工事", "SYM1", "VP20", "12.5", "m", "1,200", "15000", "備考"};
   const struct { int page, lineNo, attr, group; } cases[] = {
-      {999, 9999, 999, 999}, {1000, 10000, 1000, 1000}, {1234, 12345, 40000, 4321}, {34694, 99999, 65535, 999},
-      {7, 1223055, 0, 1}};
+      {999, 9999, 999, 999}, {1000, 10000, 1000, 1000}, {1234, 12345, 40000, 4321}, {200886, 99999, 65535, 999},
+      {7, 12403054, 0, 1}};
   for (const auto& c : cases) {
     const std::string l = Format(c.page, c.lineNo, t, 4, 3, c.attr, c.group, 7, 1, 2.5);
     EXPECT_EQ(374u, l.size()) << c.lineNo;
