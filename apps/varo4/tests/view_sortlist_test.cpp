@@ -119,9 +119,14 @@ TEST_F(ViewSortList, MasterSortWithItsProgressBox) {
   EXPECT_STREQ(rows[1].name, "one");
 }
 
-// Lists filled by hand: two groups, one work kind, two materials.
+// Lists filled by hand: two groups, one work kind, two materials; the sheet has chosen
+// the first price and labour columns at 100 %.
 struct FilledLists {
   explicit FilledLists(CVaro4View* v) {
+    SheetHeader& h = v->GetDocument()->m_cur->header;
+    h.priceColumns = 0;
+    h.laborColumn = 0;
+    h.sheetRate = 100;
     auto* g = static_cast<ZaiGroupRec*>(v->m_zaiGroupBuf);
     std::strcpy(g[0].name, "電線");
     std::strcpy(g[1].name, "配管");
@@ -147,9 +152,6 @@ struct FilledLists {
 TEST_F(ViewSortList, MaterialListNumbersAreDrawnWhole) {
   LooseView v(1000, 700);
   FilledLists fill(v.view);
-  v.doc.m_cur->header.priceColumns = 0;
-  v.doc.m_cur->header.laborColumn = 0;
-  v.doc.m_cur->header.sheetRate = 100;
   auto* it = static_cast<ZaiItemRec*>(v.view->m_zaiItemBuf);
   it[0].salePrices[0] = 999999890000001.0;
   it[0].costPrices[0] = 24000;
@@ -177,9 +179,6 @@ TEST_F(ViewSortList, MaterialListNumbersAreDrawnWhole) {
 TEST_F(ViewSortList, MaterialListItems) {
   LooseView v(1000, 700);
   FilledLists fill(v.view);
-  v.doc.m_cur->header.priceColumns = 0;
-  v.doc.m_cur->header.laborColumn = 0;
-  v.doc.m_cur->header.sheetRate = 100;
   std::string t[6];
   ASSERT_EQ(v.view->GetZaiListItemTexts(2, 0, t), 1);
   EXPECT_EQ(t[0], "ケーブル");
