@@ -14,6 +14,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 
+# What ./run builds: the programs, the libraries and the data an installation holds, not
+# the tests (target "programs"; ./test builds everything).
+function(suite_run_target name)
+  set_property(GLOBAL APPEND PROPERTY ULDRA_RUN_TARGETS ${name})
+endfunction()
+
 # Suite code holds its text as Shift-JIS: sources are UTF-8, literals become CP932.
 # clang (the fuzz configuration) has no CP932 execution character set: there literals
 # stay UTF-8 and no text is checked.
@@ -40,6 +46,7 @@ function(suite_library name)
     suite_code(${name})
   endif()
   install(TARGETS ${name} LIBRARY DESTINATION lib)
+  suite_run_target(${name})
 endfunction()
 
 # A program of the suite in its own sibling folder: suite_program(target FOLDER dir SOURCES ... LIBS ...)
@@ -61,6 +68,7 @@ function(suite_program name)
     suite_code(${name})
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${A_FOLDER})
+  suite_run_target(${name})
 endfunction()
 
 # Tests: every *_test.cpp in DIR becomes its own executable and ctest entry, so that

@@ -96,6 +96,29 @@ std::string g_cupsDefault;
 
 const char kPdfName[] = "PDF";
 
+// The PDF printer's name in every list: "PDF (<folder>)", the folder it writes to with the
+// home folder as "~", so that a user knows where the files go.
+std::string PdfPrinterName() {
+  std::string folder = plat::PdfFolder();
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    if (folder == h) folder = "~";
+    else if (folder.compare(0, h.size() + 1, h + "/") == 0) folder = "~" + folder.substr(h.size());
+  }
+  return std::string(kPdfName) + " (" + Utf8ToSjis(folder) + ")";
+}
+
+// A name that stands for the PDF printer whatever folder it wrote to when the name was
+// kept: "PDF" alone, or "PDF (" with anything after it (a device mode keeps only 31 bytes).
+bool IsPdfAlias(const char* device) {
+  if (!device) return false;
+  const bool pdf = (device[0] == 'P' || device[0] == 'p') && (device[1] == 'D' || device[1] == 'd') &&
+                   (device[2] == 'F' || device[2] == 'f');
+  return pdf && (device[3] == 0 || std::strncmp(device + 3, " (", 2) == 0);
+}
+
 void ReadCups() {
   if (g_cupsRead) return;
   g_cupsRead = true;
@@ -137,7 +160,7 @@ std::vector<PrinterDef> AllPrinters() {
     std::string name = Utf8ToSjis(q);
     v.push_back(PrinterDef{PrnKind::Cups, PrinterInfo{name, "winspool", "CUPS:" + name}, CupsSpec(q)});
   }
-  v.push_back(PrinterDef{PrnKind::Pdf, PrinterInfo{kPdfName, "winspool", "PDF:"}, PdfSpec()});
+  v.push_back(PrinterDef{PrnKind::Pdf, PrinterInfo{PdfPrinterName(), "winspool", "PDF:"}, PdfSpec()});
   for (const auto& t : g_tests) v.push_back(PrinterDef{PrnKind::Test, PrinterInfo{t.name, "winspool", "TEST:"}, t});
   return v;
 }
@@ -155,11 +178,18 @@ bool SameName(const std::string& a, const char* b) {
 
 bool FindDef(const char* device, PrinterDef* out) {
   if (!device) return false;
-  for (auto& d : AllPrinters())
+  const std::vector<PrinterDef> all = AllPrinters();
+  for (auto& d : all)
     if (SameName(d.info.device, device)) {
       *out = d;
       return true;
     }
+  if (IsPdfAlias(device))
+    for (auto& d : all)
+      if (d.kind == PrnKind::Pdf) {
+        *out = d;
+        return true;
+      }
   return false;
 }
 
@@ -754,7 +784,7 @@ BOOL GetDefaultPrinter(char* buffer, DWORD* size) {
     std::lock_guard<std::recursive_mutex> l(g_mu);
     ReadCups();
     name = !g_defaultPrinter.empty() ? g_defaultPrinter
-                                     : (!g_cupsDefault.empty() ? plat::Utf8ToSjis(g_cupsDefault) : std::string(kPdfName));
+                                     : (!g_cupsDefault.empty() ? plat::Utf8ToSjis(g_cupsDefault) : PdfPrinterName());
   }
   DWORD need = (DWORD)name.size() + 1;
   if (!buffer || *size < need) {

@@ -304,6 +304,32 @@ TEST_F(DegiEngineTest, AreaSquareRepeatsAndCrossings) {
   EXPECT_EQ(DegiAreaMonitor() ? static_cast<CDegiAreaMonitor*>(DegiAreaMonitor())->m_drawState : 0, 7);
 }
 
+// The area keeps 250 points: the 251st is refused with the refusal voice and a message,
+// the count stays, and the closed polygon is worked out from every point it shows.
+TEST_F(DegiEngineTest, AreaPointPastTheStoreIsRefused) {
+  Press(Cell(50, "1/50"));
+  Press(Cell(15));
+  ASSERT_EQ(DegiEngine().mode, 6);
+  // A comb of 250 points over a straight base, so that no edge crosses another.
+  for (int i = 0; i < 250; ++i) {
+    const int y = (i == 0 || i == 249) ? 1000 : (i % 2 ? 1500 : 2500);
+    Press(DrawingPress(1000 + 10 * i, y));
+  }
+  ASSERT_EQ(CalcDegiPosCntGet(), 250);
+  EXPECT_EQ(MonGet(39), "250");
+  player.Take();
+  Press(DrawingPress(3600, 1200));
+  EXPECT_EQ(Message(), "これ以上点を指定できません。");
+  EXPECT_EQ(player.Take(), std::vector<int>{250});
+  EXPECT_EQ(CalcDegiPosCntGet(), 250);
+  EXPECT_EQ(MonGet(39), "250");
+  Press(Cell(12));   // the message is taken note of
+  Press(Cell(9));
+  EXPECT_EQ(DegiEngine().mode, 0);
+  EXPECT_EQ(CalcDegiPosCntGet(), 251);   // the closing point joins them all
+  EXPECT_NE(AreaGet(46), "0.00");
+}
+
 TEST_F(DegiEngineTest, TakeOffResolvesTheMaterial) {
   Press(Cell(50, "1/50"));
   Press(Cell(4));

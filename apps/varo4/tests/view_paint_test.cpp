@@ -120,6 +120,28 @@ TEST_F(ViewPaint, TotalsOnLevelOneAndTheSingleSheetTopBar) {
   Varo4StartParam.tanpyou = 0;
 }
 
+// A total of 15 digits in 計 and 階層計 is drawn whole: its text complete, at a size
+// whose width fits the box it is drawn in. 9,999,999 x 99,999,999 = 999,999,890,000,001.
+TEST_F(ViewPaint, FifteenDigitTotalsAreDrawnWhole) {
+  LooseView v(900, 540);
+  v.view->m_showKanma = 1;
+  v.doc.m_parent->rows[0] = VRow(21, "工事", 1, 0);
+  v.doc.m_parent->rows[0].childSlot = 0;
+  v.doc.m_level = 2;
+  v.doc.m_curBlock = 0;
+  v.doc.m_cur->rows[0] = VRow(3, "材料A", 9999999, 99999999);
+  HDC dc = plat::CreateRecordingDC(v.view->m_clientW, v.view->m_clientH);
+  v.view->PaintAll(dc);
+  const auto calls = Texts(plat::RecordedCalls(dc), "999,999,890,000,001");
+  // 計 and 階層計 (and the sheet cell when it shows it on one line).
+  ASSERT_GE(calls.size(), 2u);
+  for (const plat::GdiCall& c : calls) {
+    ASSERT_GE(c.args.size(), 4u);
+    EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
+  }
+  DeleteDC(dc);
+}
+
 TEST_F(ViewPaint, RangeHighlightOnlyOnTheSheetItWasChosenOn) {
   LooseView v(900, 540);
   CVaro4View& w = *v.view;

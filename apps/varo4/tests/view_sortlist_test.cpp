@@ -119,9 +119,14 @@ TEST_F(ViewSortList, MasterSortWithItsProgressBox) {
   EXPECT_STREQ(rows[1].name, "one");
 }
 
-// Lists filled by hand: two groups, one work kind, two materials.
+// Lists filled by hand: two groups, one work kind, two materials; the sheet has chosen
+// the first price and labour columns at 100 %.
 struct FilledLists {
   explicit FilledLists(CVaro4View* v) {
+    SheetHeader& h = v->GetDocument()->m_cur->header;
+    h.priceColumns = 0;
+    h.laborColumn = 0;
+    h.sheetRate = 100;
     auto* g = static_cast<ZaiGroupRec*>(v->m_zaiGroupBuf);
     std::strcpy(g[0].name, "電線");
     std::strcpy(g[1].name, "配管");
@@ -142,12 +147,38 @@ struct FilledLists {
   }
 };
 
+// Numbers of the material list that do not fit their narrow columns are drawn smaller,
+// never cut: a 15-digit price, a cost and a labour rate in a 300-unit wide item.
+TEST_F(ViewSortList, MaterialListNumbersAreDrawnWhole) {
+  LooseView v(1000, 700);
+  FilledLists fill(v.view);
+  auto* it = static_cast<ZaiItemRec*>(v.view->m_zaiItemBuf);
+  it[0].salePrices[0] = 999999890000001.0;
+  it[0].costPrices[0] = 24000;
+  std::string t[6];
+  ASSERT_EQ(v.view->GetZaiListItemTexts(2, 0, t), 1);
+  ASSERT_EQ(t[2], "999,999,890,000,001");
+  HDC dc = plat::CreateRecordingDC(400, 40);
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_LISTBOX;
+  dis.hDC = dc;
+  dis.rcItem = {0, 0, 300, 24};
+  dis.CtlID = IDC_ZAILIST1 + 2;
+  dis.itemID = 0;
+  v.view->OnDrawItem(IDC_ZAILIST1 + 2, &dis);
+  int numbers = 0;
+  for (const plat::GdiCall& c : plat::RecordedCalls(dc, "DrawText")) {
+    if (c.text != t[2] && c.text != t[3] && c.text != t[4]) continue;
+    ++numbers;
+    EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
+  }
+  EXPECT_EQ(3, numbers);
+  DeleteDC(dc);
+}
+
 TEST_F(ViewSortList, MaterialListItems) {
   LooseView v(1000, 700);
   FilledLists fill(v.view);
-  v.doc.m_cur->header.priceColumns = 0;
-  v.doc.m_cur->header.laborColumn = 0;
-  v.doc.m_cur->header.sheetRate = 100;
   std::string t[6];
   ASSERT_EQ(v.view->GetZaiListItemTexts(2, 0, t), 1);
   EXPECT_EQ(t[0], "ケーブル");

@@ -21,12 +21,26 @@
 #include "varo4doc.h"
 #include "varo4ini.h"
 #include "varo4view.h"
+// After the program's headers, which bring the window types the drawing layer needs.
+#include "plat/dc.h"
+#include "plat/gdi.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 inline void PrintTo(const RECT& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
+// Width of a recorded text call's text in the font it was drawn with, on dc.
+inline long RecordedTextWidth(HDC dc, const plat::GdiCall& c) {
+  HFONT f = CreateFontIndirect(&c.font);
+  HGDIOBJ old = SelectObject(dc, f);
+  SIZE e{};
+  GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &e);
+  SelectObject(dc, old);
+  DeleteObject(f);
+  return e.cx;
 }
 
 inline SheetRow VRow(int kind, const char* name, double qty = 0, double price = 0) {

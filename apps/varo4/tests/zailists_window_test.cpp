@@ -126,6 +126,25 @@ TEST_F(ZaiListsWindow, ANewSheetsRowTakesTheCostAndLabourColumnsOfTheButtons) {
   EXPECT_FLOAT_EQ(0.2f, doc->m_cur->rows[l].manHours1);
   EXPECT_EQ(400, doc->m_cur->rows[l].amount);
   Varo4StartParam.roumuRitu1 = 0;
+// A sheet that has not chosen its price columns yet (255) prices a row from the columns
+// the list shows: the first ones. IV 2.0 has no cost price, so its sale price 30 at the
+// rate box's 100 %; CV 22sq its cost price 900.
+TEST_F(ZaiListsWindow, RowOfANewSheetTakesThePriceTheListShows) {
+  auto l1 = Blank();
+  WriteLevel1(l1.get());
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  view_->m_hiroiBlankRow = 0;
+  const struct { int item; double price; } cases[] = {{1, 30}, {0, 900}};
+  for (const auto& c : cases) {
+    *doc->m_cur = *l1;
+    doc->m_cur->header.priceColumns = 255;
+    doc->m_cur->header.markupColumn = 255;
+    ChooseItem(c.item);
+    view_->PutZaiRow();
+    EXPECT_EQ(c.price, doc->m_cur->rows[0].unitPrice) << c.item;
+    EXPECT_NE(255, doc->m_cur->header.priceColumns);
+  }
 }
 
 // A material row of the master's group and kind, as the sheet holds it.

@@ -137,7 +137,11 @@ int DegiMeasurePoint(HWND view, double X, double Y) {
       break;
     }
     case 6:
-      if (!DegiIsNewAreaPoint(dx, dy)) {
+      // The area is worked out from every stored point: a point the store has no room
+      // for is refused, never dropped.
+      if (e.storedCount >= kDegiAreaStoreMax) {
+        DegiRefuse(250, "これ以上点を指定できません。");
+      } else if (!DegiIsNewAreaPoint(dx, dy)) {
         DegiRefuse(0, "この位置は既に指定されています。");
       } else if (!DegiCheckAreaEdge(dx, dy)) {
         AreaSet(47, 7);

@@ -153,6 +153,8 @@ int CVaro4View::DegiPutZaiRow(const ZaiGroupRec* group, const ZaiKindRec* kind, 
     m_pGenkaRituEdit->GetWindowText(text, sizeof text);
     rate = crt_atoi(text);
   }
+  // The price columns the material list shows: a sheet that has not chosen them yet
+  // takes the buttons' choice before its rows are priced.
   FillPriceColumnDefaults();
   SheetRow row{};
   SetDairyouData(doc->m_cur, &row, group, kind, item, quantity, m_kingakuDecimals, rate, Varo4StartParam.roumuRitu1,

@@ -19,6 +19,12 @@ void Text(HDC dc, const char* text, RECT r, UINT flags, COLORREF colour, const c
   MakeLogFont(&lf, face, height, 0, weight, 0, 0, 0);
   DrawText2(dc, text, &r, (int)flags, 100, 1, colour, &lf, 0, 0);
 }
+// Amounts are never cut: one that does not fit its box is drawn smaller.
+void Number(HDC dc, const char* text, RECT r, COLORREF colour, const char* face, int height, int weight) {
+  LOGFONT lf{};
+  MakeLogFont(&lf, face, height, 0, weight, 0, 0, 0);
+  DrawNumberFit(dc, text, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, colour, &lf);
+}
 void Frame3d(HDC dc, const RECT& r, COLORREF tl, COLORREF br) { CDC::FromHandle(dc)->Draw3dRect(&r, tl, br); }
 const UINT kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 const UINT kLeft = DT_VCENTER | DT_SINGLELINE;
@@ -68,8 +74,8 @@ void CVaro4View::DrawRoumuSagyou(HDC dc) {
     RECT low{rc.left, up.bottom, rc.right, rc.bottom};
     char a[64], b[64];
     SetBkMode(dc, TRANSPARENT);
-    Text(dc, FormatAmount(a, price, 0), up, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
-    Text(dc, FormatAmount(b, cost, 0), low, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+    Number(dc, FormatAmount(a, price, 0), up, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+    Number(dc, FormatAmount(b, cost, 0), low, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
   }
 }
 
@@ -107,7 +113,7 @@ void CVaro4View::DrawZenkei(HDC dc) {
   RECT r;
   GetTopBarRect(14, &r);
   SetBkMode(dc, TRANSPARENT);
-  Text(dc, shown, r, kRight, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  Number(dc, shown, r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
   m_drawnTotals[0] = shown;
 }
 
@@ -130,7 +136,7 @@ void CVaro4View::DrawKaisoukei(HDC dc) {
   char t[64], shown[64];
   crt_sprintf(t, "%.0lf", amount);
   FormatAmount(shown, crt_atof(t), 0);
-  Text(dc, shown, r, kRight, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  Number(dc, shown, r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
   m_drawnTotals[1] = shown;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calcint.h"
+#include "gavrin3/hasuu.h"
 #include "kinds.h"
 #include "textround.h"
 
@@ -18,6 +19,7 @@ int TaxSetting(const void* tax, int offset) {
 }
 
 double RoundTax(double t, int mode) {
+  t = WithoutYenNoise(t);
   if (t == std::trunc(t)) return Whole(t);
   switch (mode) {
     case 0: return Whole(t - 0.5);

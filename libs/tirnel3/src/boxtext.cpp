@@ -2,6 +2,7 @@
 #include "tirnel3/boxtext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -165,6 +166,24 @@ int mbsplit(const char* text, char* head, char* rest, int n) {
   head[hn] = 0;
   rest[rn] = 0;
   return rn ? 2 : 1;
+}
+
+void DrawNumberFit(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT* font) {
+  if (!dc || !text || !box || !font) return;
+  const LONG W = std::max<LONG>(1, box->right - box->left);
+  LOGFONT lf = *font;
+  const int sign = lf.lfHeight < 0 ? -1 : 1;
+  int h = std::abs(lf.lfHeight);
+  if (h == 0) h = std::max<LONG>(1, box->bottom - box->top);
+  lf.lfHeight = sign * h;
+  // Smaller by the overshoot, then a step at a time: glyph widths do not scale exactly.
+  for (int width = WidthAt(dc, lf, text, lf.lfHeight, true); width > W && h > 1;
+       width = WidthAt(dc, lf, text, lf.lfHeight, true)) {
+    h = std::max(1, std::min(h - 1, (int)((long long)h * W / width)));
+    lf.lfHeight = sign * h;
+    lf.lfWidth = 0;
+  }
+  DrawAsIs(dc, text, box, flags, colour, lf);
 }
 
 int MyGetTextLength(CDC* dc, const char* text, LOGFONT* font) {

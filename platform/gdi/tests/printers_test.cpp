@@ -1,6 +1,8 @@
 // Printers: the list and win.ini's "devices", device modes, capabilities, jobs that fail,
 // the PDF printer's files and raster operations on paper.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
@@ -37,9 +39,11 @@ class PrinterTest : public ::testing::Test {
 };
 
 TEST_F(PrinterTest, ListedAndInWinIniDevices) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/tmp";
+  plat::SetPdfFolder(home + "/out/PDF");
   bool pdf = false, test = false;
   for (const auto& p : plat::Printers()) {
-    if (p.device == "PDF") pdf = p.Text() == "PDF,winspool,PDF:";
+    if (p.port == "PDF:") pdf = p.Text() == "PDF (~/out/PDF),winspool,PDF:";
     if (p.device == "TESTPRN") test = p.Text() == "TESTPRN,winspool,TEST:";
   }
   EXPECT_TRUE(pdf);
@@ -47,8 +51,19 @@ TEST_F(PrinterTest, ListedAndInWinIniDevices) {
   char buf[256];
   GetProfileString("devices", "TESTPRN", "", buf, sizeof buf);
   EXPECT_STREQ(buf, "winspool,TEST:");
-  GetProfileString("devices", "PDF", "", buf, sizeof buf);
+  GetProfileString("devices", "PDF (~/out/PDF)", "", buf, sizeof buf);
   EXPECT_STREQ(buf, "winspool,PDF:");
+  // Names kept before, under another folder, or cut to a device mode's 31 bytes still
+  // find the PDF printer; other names do not.
+  for (const char* kept : {"PDF", "pdf", "PDF (~/out/PDF)", "PDF (/srv/old)", "PDF (~/.local/sha"}) {
+    plat::PrinterInfo found;
+    EXPECT_TRUE(plat::FindPrinter(kept, &found)) << kept;
+    EXPECT_EQ("PDF:", found.port) << kept;
+  }
+  for (const char* other : {"PDFX", "PD", "PDF(x)"}) EXPECT_FALSE(plat::FindPrinter(other, nullptr)) << other;
+  plat::SetPdfFolder("/srv/pdf");
+  EXPECT_TRUE(plat::FindPrinter("PDF (/srv/pdf)", nullptr));
+  plat::SetPdfFolder("");
   DWORD n = sizeof buf;
   EXPECT_TRUE(GetDefaultPrinter(buf, &n));
 }

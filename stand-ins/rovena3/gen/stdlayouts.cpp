@@ -161,7 +161,8 @@ void Cover(Page& p, bool portrait) {
 void Summary(Page& p, bool portrait, int type, int detail) {
   const double top = portrait ? 0 : -1;
   p.Add("@NO", 68, 1, 20, 2.5, R | VC | ONE).text = "No.";
-  p.Add("@DATE", 68, 3.5, 20, 2.5, R | VC | ONE);
+  // Room for the longest date, era name included ("令和10年12月31日").
+  p.Add("@DATE", 66, 3.5, 22, 2.5, R | VC | ONE).fontSize = 80;
   p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 26, 1.5, 40, 5);
   p.Line(true, 26, 7, 40, 1, 3);
   LytContent& to = p.Add("@TORIHIKISAKI", 2, 9 + top, 52, 4);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gavrin3/gavrin3.h"
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "prndata.h"
@@ -30,10 +31,19 @@ bool IsSubtotalKind(int k) { return k == 14 || k == 15 || k == 19 || k == 54 || 
 bool IsWorkKind(int k) { return IsMaterialKind(k) || IsExpenseKind(k) || IsSupportKind(k) || IsLabourKind(k) || IsSubtotalKind(k); }
 
 // A text left-aligned in its field; an empty text is one blank, padded like any other.
-// A longer text is cut at the field so that the columns stay in place.
+// A longer text is cut at the field so that the columns stay in place; the cut keeps
+// whole characters (a double-byte character that would be split goes, its place blank).
 std::string Field(const std::string& text, size_t width) {
   std::string t = text.empty() ? std::string(" ") : text;
-  if (t.size() > width) t.resize(width);
+  if (t.size() > width) {
+    size_t keep = 0;
+    while (keep < width) {
+      const size_t step = IsDBCSLeadByte((unsigned char)t[keep]) && keep + 1 < t.size() ? 2 : 1;
+      if (keep + step > width) break;
+      keep += step;
+    }
+    t.resize(keep);
+  }
   t.append(width - t.size(), ' ');
   return t;
 }

@@ -51,6 +51,9 @@ int ReadTaxFromPrintLines(double* tax);
 double ReadPageTotal(int section, int* hasTax);
 double ReadEstimateTotal(const char* stemPath, int withTax);
 double ReadEstimateTax(const char* stemPath, int mode);
+// The rate of the level-1 sheet's tax row (a turned-off row when none is in force); -1
+// when the sheet has no tax row or cannot be read.
+int ReadEstimateTaxRate(const char* stemPath);
 
 // The amount rules of the amount, net amount and tax items.
 struct PrnAmountInput {

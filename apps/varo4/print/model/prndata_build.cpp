@@ -414,7 +414,7 @@ bool PaginateFile(const std::string& in, const std::string& out, int a, int b, i
     while (idx < n) {
       const std::string& l = lines[idx];
       const int mark = PrnField(l, 0, 3);
-      std::string head = crt_format("%-3d%-3d%-4d%-2d", page, part, PrnLineLineNo(l), code);
+      std::string head = PrnNumberFields(page, part, PrnLineLineNo(l), code);
       std::string rest = l.size() > 12 ? l.substr(12) : std::string();
       const std::string out = head + rest + "\n";   // a damaged line may hold NUL bytes
       std::fwrite(out.data(), 1, out.size(), f);

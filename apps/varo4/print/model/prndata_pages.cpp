@@ -80,6 +80,18 @@ double ReadEstimateTax(const char* stemPath, int mode) {
   return tax;
 }
 
+int ReadEstimateTaxRate(const char* stemPath) {
+  auto s = std::make_unique<SheetBlock>();
+  if (ReadSheet1(nullptr, stemPath, s.get()) != 1) return -1;
+  // The row in force; a turned-off row tells the rate only when there is none in force.
+  int off = -1;
+  for (const SheetRow& r : s->rows) {
+    if (r.kind == 25) return r.taxRate;
+    if (r.kind == 96 && off < 0) off = r.taxRate;
+  }
+  return off;
+}
+
 double CMituPrnData::GetGroupAmount(int group) {
   int hasTax = 0;
   return ReadPageTotal(group, &hasTax);
@@ -172,6 +184,7 @@ int CMituPrnData::ReadJoukenTable(const char* stem) {
 
 // ---- amount rules --------------------------------------------------------------------------------
 std::string RoundByTaxMode(double v, int Q, int counter, const std::string& previous) {
+  v = WithoutYenNoise(v);
   if (v == std::floor(v)) return crt_format("%.0lf", v);
   if (counter && (Q == 0 || Q == 1)) Q = 1 - Q;
   switch (Q) {

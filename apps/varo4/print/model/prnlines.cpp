@@ -1,6 +1,7 @@
 #include "prnlines.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "plat/cp932.h"
@@ -15,6 +16,28 @@ void PutField(std::string* out, const char* text, size_t width) {
   out->append(width - n, ' ');
 }
 
+// A number wider than its field would push every later column along. Such a number is
+// written in the field's width in base 62 (0-9, A-Z, a-z) with a letter first, which no
+// decimal field starts with: the value less 10^width, plus 10 x 62^(width-1) to make the
+// first digit a letter. Four columns hold numbers up to 12,403,055, three up to 200,887.
+const char kDigits62[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+long long Pow(long long b, int e) {
+  long long r = 1;
+  while (e-- > 0) r *= b;
+  return r;
+}
+
+std::string NumberField(int value, int width) {
+  std::string t = std::to_string(value);
+  if ((int)t.size() <= width || value < 0) return t.append((size_t)std::max(0, width - (int)t.size()), ' ');
+  long long m = (long long)value - Pow(10, width) + 10 * Pow(62, width - 1);
+  if (m >= Pow(62, width)) m = Pow(62, width) - 1;   // beyond any estimate's size
+  std::string out((size_t)width, '0');
+  for (int i = width - 1; i >= 0; --i, m /= 62) out[(size_t)i] = kDigits62[m % 62];
+  return out;
+}
+
 void CopyText(const std::string& line, int at, int width, size_t keep, char* out) {
   std::string t = PrnText(line, at, width);
   t = plat::SjisCut(t, keep);
@@ -26,8 +49,8 @@ void CopyText(const std::string& line, int at, int width, size_t keep, char* out
 int FormatPrnLine(char* buf, int mark, int lineNo, const PrnLineTexts& t, int pageCode, int kind, int attr,
                   int group, int colour, int rounding, double itemQty) {
   if (rounding == 255) rounding = 0;
-  std::string line = crt_format("%-3d%-3d%-4d%-2d%-3d%-3d%-3d%-2d%-3d", mark, mark, lineNo, pageCode, kind, attr,
-                                group, colour, rounding);
+  std::string line = PrnNumberFields(mark, mark, lineNo, pageCode) + NumberField(kind, 3) + NumberField(attr, 3) +
+                     NumberField(group, 3) + NumberField(colour, 2) + NumberField(rounding, 3);
   if (kind == 16) {
     PutField(&line, t.name, 105);
   } else {
@@ -48,9 +71,23 @@ int FormatPrnLine(char* buf, int mark, int lineNo, const PrnLineTexts& t, int pa
   return (int)n;
 }
 
+std::string PrnNumberFields(int page, int partPage, int lineNo, int pageCode) {
+  return NumberField(page, 3) + NumberField(partPage, 3) + NumberField(lineNo, 4) + NumberField(pageCode, 2);
+}
+
 int PrnField(const std::string& line, int at, int width) {
   if (at < 0 || (size_t)at >= line.size()) return 0;
   const std::string part = line.substr(at, width);
+  const unsigned char first = part.empty() ? 0 : (unsigned char)part[0];
+  if (width > 1 && width <= 5 && (int)part.size() == width && std::isalpha(first)) {
+    long long m = 0;
+    for (char c : part) {
+      const char* d = c ? std::strchr(kDigits62, c) : nullptr;
+      if (!d) return 0;   // not a number written here
+      m = m * 62 + (d - kDigits62);
+    }
+    return (int)(m - 10 * Pow(62, width - 1) + Pow(10, width));
+  }
   return crt_atoi(part.c_str());
 }
 

@@ -60,8 +60,12 @@ int PrnLinePageCode(const std::string& line);
 int PrnLineKind(const std::string& line);
 int PrnLineGroup(const std::string& line);
 
-// The decimal value of width bytes of line from column at (0 past its end).
+// The value of width bytes of line from column at (0 past its end): a decimal number, or
+// a number too wide for its field as FormatPrnLine writes it.
 int PrnField(const std::string& line, int at, int width);
+// Columns 0-11 of a line: page (or page-break mark), page within the part, line number and
+// page code, each in its width whatever its size.
+std::string PrnNumberFields(int page, int partPage, int lineNo, int pageCode);
 // The text of a field with its trailing blanks cut.
 std::string PrnText(const std::string& line, int at, int width);
 

@@ -200,3 +200,23 @@ TEST_F(MatTotalsTest, PageIsRuledAndItsNamesPlaced) {
 }
 
 }  // namespace
+
+namespace {
+// A text longer than its field is cut before a double-byte character it would split: the
+// field keeps whole characters and its width, so every later column stays in place.
+TEST(MatTotalsFields, CutKeepsWholeCharacters) {
+  std::string kanji;
+  for (int i = 0; i < 32; ++i) kanji += "管";
+  const std::string name = "AB" + kanji;   // 66 bytes: the last character straddles the cut
+  ASSERT_EQ(66u, name.size());
+  const std::string line = FormatTotalsLine(1, 1, 1, name, "規格", "1.00", "m", "100", "80", "20.0", "群");
+  std::string whole = "AB";
+  for (int i = 0; i < 31; ++i) whole += "管";
+  EXPECT_EQ(whole + " ", line.substr(8, 65));
+  EXPECT_EQ("規格", Cut(line, 73, 65));
+  EXPECT_EQ("100", Cut(line, 161, 15));
+  EXPECT_EQ(8u + 65 + 65 + 10 + 13 + 15 + 15 + 10 + 65 + 1, line.size());
+  // A single-byte text is cut at the field as before.
+  EXPECT_EQ(std::string(65, 'x'), FormatTotalsLine(1, 1, 1, std::string(70, 'x'), "", "", "", "", "", "", "").substr(8, 65));
+}
+}  // namespace

@@ -181,6 +181,51 @@ TEST_F(PrnDataTest, ContinuousFormWritesTheLevelsInline) {
   EXPECT_EQ(0, PrnLineGroup(e[1]));
 }
 
+// A long estimate in a continuous form: 35 work items of 299 materials give more than
+// 10,000 lines. Every line keeps its columns, and its numbers read back as written.
+TEST_F(PrnDataTest, ContinuousFormPastTenThousandLines) {
+  NewEstimate();
+  auto l1 = Blank();
+  const int items = 35;
+  for (int i = 0; i < items; ++i) l1->rows[i] = PItem(21, ("工事" + std::to_string(i)).c_str(), i);
+  Write(1, 0, l1.get());
+  auto sub = Blank();
+  for (int r = 0; r < 299; ++r) sub->rows[r] = PMat(("材料" + std::to_string(r)).c_str(), 1, 100);
+  for (int i = 0; i < items; ++i) Write(2, i, sub.get());
+  unsigned char t1[100] = {}, t2[100] = {};
+  for (int i = 0; i < items; ++i) t1[i] = 1;
+  WriteLoc1(nullptr, Base().c_str(), t1);
+  WriteLoc2(nullptr, Base().c_str(), t2);
+  data->m_PrnType[0] = 4;
+  data->m_RenzokuNoBlank = 1;
+  ASSERT_EQ(1, data->BuildPrintDataRenzoku("E1", 20, 20, 4));
+  const auto l = Lines();
+  ASSERT_GT(l.size(), 10000u);
+  int last = 0, materials = 0;
+  for (size_t i = 0; i < l.size(); ++i) {
+    const int kind = PrnLineKind(l[i]);
+    if (kind == 98) continue;   // fillers carry their own numbers
+    const int no = PrnLineLineNo(l[i]);
+    ASSERT_GT(no, last) << i;
+    last = no;
+    ASSERT_EQ(373u, l[i].size()) << i << ": " << l[i].substr(0, 40);   // without its line feed
+    const std::string name = PrnText(l[i], kPrnColName, 135);
+    if (name.find("材料") != std::string::npos) {
+      ++materials;
+      ASSERT_EQ("100", PrnText(l[i], kPrnColAmount, 20)) << i;
+    }
+  }
+  EXPECT_EQ(items * 299, materials);
+  EXPECT_GT(last, 10000);
+  // The last page's rows read back with their running numbers.
+  double closing = 0;
+  const int page = PrnLinePageNo(l.back());
+  EXPECT_GT(page, 500);
+  data->ReadPageRows(page, &closing, 0);
+  EXPECT_EQ(data->GetPageFirstLineNo(page), data->m_PageRows[0].lineNo);
+  EXPECT_GT(data->m_PageRows[0].lineNo, 10000);
+}
+
 TEST_F(PrnDataTest, TaxLineMovesToTheFootAndFormFiveCloses) {
   NewEstimate();
   auto s = Blank();
@@ -542,6 +587,67 @@ TEST(PrnAmountRules, AmountNetAmountAndTax) {
     double rp = c.Rp;
     EXPECT_EQ(c.tax, TaxRule(in, k.taxText, &rp).amount) << c.A << " mode " << c.M;
   }
+}
+
+// Every total that divides exactly at the rate, in every mode and rounding: the net
+// amount and the tax are whole yen, so no rounding may move them by a yen.
+TEST(PrnAmountRules, ExactlyDivisibleTotalsAreNeverOffByAYen) {
+  int checked = 0;
+  for (int R : {8, 10})
+    for (int M = 1; M <= 3; ++M)
+      for (int Q = 0; Q <= 2; ++Q)
+        for (long long A = 1; A <= 20000; ++A) {
+          PrnAmountInput in;
+          in.A = (double)A;
+          in.R = R;
+          in.M = M;
+          in.Q = Q;
+          in.D = 1;
+          in.insideTaxName = "内税";
+          long long net, tax, printed;
+          if (M == 1) {
+            if (A * R % 100 != 0) continue;
+            tax = A * R / 100;   // added on top of the total
+            net = A;
+            printed = A + tax;
+            in.sheetHasTax = in.kagamiTax = 1;
+          } else {
+            if (A * 100 % (100 + R) != 0) continue;
+            net = A * 100 / (100 + R);   // the total holds the tax
+            tax = A - net;
+            printed = A;
+            in.sheetHasTax = M == 2 ? 1 : 0;
+            in.Rp = R;
+          }
+          const PrnAmountResult k = KingakuRule(in);
+          ASSERT_EQ(MoneyText((double)printed, ""), k.amount) << A << " at " << R << "% mode " << M << " Q " << Q;
+          ASSERT_EQ(std::to_string(tax), k.taxText) << A << " at " << R << "% mode " << M << " Q " << Q;
+          if (M == 3) ASSERT_EQ(" (税抜" + MoneyText((double)net, "") + ")", k.second) << A << " Q " << Q;
+          if (M != 1) ASSERT_EQ(MoneyText((double)net, ""), Kingaku2Rule(in).amount) << A << " mode " << M << " Q " << Q;
+          ++checked;
+        }
+  EXPECT_GT(checked, 10000);
+}
+
+// 1,100 yen with 10 % included: 1,000 net and 100 tax, whichever way the tax is rounded.
+TEST(PrnAmountRules, TaxIncludedThousandHundredYen) {
+  for (int Q = 0; Q <= 2; ++Q) {
+    PrnAmountInput in;
+    in.A = 1100;
+    in.R = 10;
+    in.M = 3;
+    in.Q = Q;
+    in.D = 1;
+    const PrnAmountResult k = KingakuRule(in);
+    EXPECT_EQ("\\1,100", k.amount);
+    EXPECT_EQ(" (税抜\\1,000)", k.second) << Q;
+    EXPECT_EQ("100", k.taxText) << Q;
+    double rp = 0;
+    EXPECT_EQ("\\100", TaxRule(in, k.taxText, &rp).amount) << Q;
+  }
+  EXPECT_EQ("1000", RoundByTaxMode(1100 / 1.1, 0, 1, "p"));
+  EXPECT_EQ("1000", RoundByTaxMode(1100 / 1.1, 1, 0, "p"));
+  EXPECT_EQ("999", RoundByTaxMode(999.9999, 0, 0, "p"));   // a real fraction is still cut
 }
 
 TEST(PrnAmountRules, RoundingByTheTaxRounding) {

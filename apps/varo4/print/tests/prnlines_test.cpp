@@ -61,6 +61,42 @@ TEST(PrnLines, ReadBackEveryField) {
   EXPECT_DOUBLE_EQ(12.5, qty);
 }
 
+// Numbers too wide for their fields (line 10,000 and on, page 1,000 and on, high attribute
+// flags) keep every column in place and read back whole.
+TEST(PrnLines, WideNumbersKeepTheColumns) {
+  PrnLineTexts t{"配管工事", "SYM1", "VP20", "12.5", "m", "1,200", "15000", "備考"};
+  const struct { int page, lineNo, attr, group; } cases[] = {
+      {999, 9999, 999, 999}, {1000, 10000, 1000, 1000}, {1234, 12345, 40000, 4321}, {200886, 99999, 65535, 999},
+      {7, 12403054, 0, 1}};
+  for (const auto& c : cases) {
+    const std::string l = Format(c.page, c.lineNo, t, 4, 3, c.attr, c.group, 7, 1, 2.5);
+    EXPECT_EQ(374u, l.size()) << c.lineNo;
+    EXPECT_EQ("配管工事", PrnText(l, kPrnColName, 135)) << c.lineNo;
+    EXPECT_EQ("15000", PrnText(l, kPrnColAmount, 20)) << c.lineNo;
+    EXPECT_EQ("2.50\n", l.substr(369)) << c.lineNo;
+    int page, part, no, code, kind, attr, group, colour, rounding;
+    double qty = 0;
+    char name[135], sym[61], spec[61], q[61], unit[61], price[61], amount[61], remark[61];
+    ASSERT_EQ(1, ReadPrnLine(l.c_str(), &page, &part, &no, name, sym, spec, q, unit, price, amount, remark, &code,
+                             &kind, &attr, &group, &colour, &rounding, &qty));
+    EXPECT_EQ(c.page, page);
+    EXPECT_EQ(c.page, part);
+    EXPECT_EQ(c.lineNo, no);
+    EXPECT_EQ(c.lineNo, PrnLineLineNo(l));
+    EXPECT_EQ(4, code);
+    EXPECT_EQ(3, kind);
+    EXPECT_EQ(c.attr, attr);
+    EXPECT_EQ(c.group, group);
+    EXPECT_EQ(7, colour);
+    EXPECT_STREQ("備考", remark);
+    // The paginator's rewrite of columns 0-11 keeps them too.
+    const std::string head = PrnNumberFields(c.page + 1, 2, c.lineNo, 3);
+    EXPECT_EQ(12u, head.size());
+    EXPECT_EQ(c.page + 1, PrnLinePageNo(head + l.substr(12)));
+  }
+  EXPECT_EQ("9999", PrnNumberFields(1, 1, 9999, 2).substr(6, 4));   // what fits is written as before
+}
+
 TEST(PrnLines, CommentLineOfAHundredCharacters) {
   std::string comment;
   for (int i = 0; i < 50; ++i) comment += "あ";

@@ -29,7 +29,9 @@
 #include "plat/crt.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/ime.h"
+#include "tirnel3/settings_calc.h"
 #include "tirnel3/settings_print.h"
+#include "varo4doc.h"
 
 using plat::test::PressButton;
 using plat::test::SetCheck;
@@ -337,10 +339,12 @@ TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
     EXPECT_TRUE(Has(all, "工事部"));
     EXPECT_TRUE(Has(all, "No.M-101"));
     EXPECT_TRUE(Has(all, "見積番号 M-101"));
-    const PrnAmountResult k = KingakuRule(d.AmountInput());
-    ASSERT_FALSE(k.amount.empty());
-    EXPECT_TRUE(Has(all, k.amount)) << k.amount << " in " << all;
-    EXPECT_TRUE(Has(all, Kingaku2Rule(d.AmountInput()).amount));
+    // By hand: 511,000 + 100,000 + 37 materials of 100 = 614,700 net; the tax row goes
+    // after the data with the settings' 5 % (tax added, mode 1): 30,735; 645,435 in all.
+    // The amounts carry the layout's suffix "-".
+    EXPECT_TRUE(Has(all, "|\\645,435-|")) << all;   // @KINGAKU
+    EXPECT_TRUE(Has(all, "|\\614,700-|")) << all;   // @KINGAKU2
+    EXPECT_TRUE(Has(all, "|\\30,735-|")) << all;    // @TAX
     EXPECT_TRUE(Has(all, "本社ビル空調設備工事"));
     EXPECT_TRUE(Has(all, "第1期"));
     EXPECT_FALSE(Has(all, "メモ欄"));
@@ -368,9 +372,43 @@ TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
     // 金額無: no amount, no tax, no prices.
     SetCheck(d, IDC_MP_NOKINGAKU, true);
     const std::string none = PageTexts(d);
-    EXPECT_FALSE(Has(none, k.amount));
+    EXPECT_FALSE(Has(none, "645,435"));
     EXPECT_FALSE(Has(none, "511,000"));
     EXPECT_TRUE(Has(none, "空調設備工事"));
+  });
+}
+
+// Tax included (mode 3) with the tax row already where the print options want it: the
+// amount, the net amount and @TAX come from the row's rate (10 %), not the settings' 8 %.
+// By hand: 2 x 30,000 + 1 x 50,000 = 110,000; tax 10 % 11,000; total 121,000, of which
+// 110,000 net and 11,000 tax.
+TEST_F(PrnPagesDlgTest, TaxIncludedEstimateWithItsTaxRowInPlace) {
+  SetTaxIni(nullptr, 8, -1, 1);
+  SetTaxModeIni(0, 0, 0, 0, 0, 3, 3);
+  NewEstimate("E1");
+  auto l1 = Blank();
+  l1->rows[0] = PMat("配管材料", 2, 30000);
+  l1->rows[1] = PMat("器具", 1, 50000);
+  l1->rows[2] = PKind(25, "消費税");
+  l1->rows[2].flags = kRowVertical;
+  l1->rows[2].taxRate = 10;
+  l1->rows[2].amount = 11000;
+  Write(1, 0, l1.get(), "E1");
+  MarkSlots({}, {}, "E1");
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    ASSERT_EQ(3, d.DocTaxMode());
+    ASSERT_EQ(1, d.m_SheetHasTax);
+    EXPECT_EQ(10, ReadEstimateTaxRate(d.StemPath("E1").c_str()));
+    d.contentCount = 0;
+    d.contents[d.contentCount++] = Item("@KINGAKU", 17, "御見積金額");
+    d.contents[d.contentCount++] = Item("@TAX", 23);
+    const std::string all = PageTexts(d);
+    // Amounts carry the layout's suffix "-".
+    EXPECT_TRUE(Has(all, "\\121,000- (税抜\\110,000)")) << all;
+    EXPECT_TRUE(Has(all, "|\\11,000-|")) << all;
+    EXPECT_EQ("11000", d.m_TaxText);
   });
 }
 

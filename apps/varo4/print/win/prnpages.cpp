@@ -178,6 +178,11 @@ PrnAmountInput CMituPrnDlg::AmountInput() {
   in.M = DocTaxMode();
   in.Q = tax.mode5;
   in.D = tax.disp;
+  // The rate of the estimate's tax row, whether or not this preview had to move the row.
+  if (!stem.empty()) {
+    const int rate = ReadEstimateTaxRate(stem.c_str());
+    if (rate >= 0) m_TaxRate = rate;
+  }
   in.Rp = m_TaxRate;
   in.sheetHasTax = m_SheetHasTax;
   in.kagamiTax = m_KagamiTax;
