@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -28,6 +31,7 @@ const char kTitle[] = "ULDRA_XMSG_TITLE";        // the receiver's title
 const char kPeer[] = "ULDRA_XMSG_PEER";          // the test program's window title
 const char kSlowStart[] = "ULDRA_XMSG_SLOW_START";
 const char kCount[] = "ULDRA_XMSG_COUNT";
+const char kRelease[] = "ULDRA_XMSG_RELEASE";    // the file that ends a hold
 
 enum : UINT {
   kBusy = WM_USER + 1,      // post: the window thread is busy for wParam ms
@@ -39,7 +43,17 @@ enum : UINT {
   kSentBack = WM_USER + 7,  // send: what the send back gave (-1 before it returned)
   kVanish = WM_USER + 8,    // send: the receiver ends while handling it
   kAdd = WM_USER + 9,       // send: answered with wParam + lParam
+  kHold = WM_USER + 10,     // post: the window thread is busy until the release file exists
 };
+
+// Peak and present memory of a process, in kilobytes (/proc/<pid>/status).
+long MemoryKb(int pid, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
 
 // ---- The receiver ------------------------------------------------------------------------
 
@@ -48,6 +62,9 @@ class ReceiverWnd : public CWnd {
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
     switch (msg) {
       case kBusy: Sleep((DWORD)w); break;
+      case kHold:
+        for (int i = 0; i < 24000 && !std::filesystem::exists(getenv(kRelease)); ++i) Sleep(5);
+        break;
       case kNumbered: got_[(int)l].push_back((int)w); break;
       case kCountOf: *r = (LRESULT)got_[(int)l].size(); break;
       case kInOrder: {
@@ -132,7 +149,8 @@ class CrossProgram : public ::testing::Test {
   std::string Title(const char* what) { return std::string(what) + " " + std::to_string(getpid()); }
   // Starts a receiver titled title and waits for its window.
   HWND StartReceiver(const std::string& title, int slowStartMs = 0, const std::string& peer = "") {
-    std::vector<std::string> env = {std::string(kRole) + "=receiver", std::string(kTitle) + "=" + title};
+    std::vector<std::string> env = {std::string(kRole) + "=receiver", std::string(kTitle) + "=" + title,
+                                    std::string(kRelease) + "=" + Release()};
     if (slowStartMs) env.push_back(std::string(kSlowStart) + "=" + std::to_string(slowStartMs));
     if (!peer.empty()) env.push_back(std::string(kPeer) + "=" + peer);
     receiverPid_ = owner_.StartSelf(env);
@@ -144,6 +162,27 @@ class CrossProgram : public ::testing::Test {
   // Polls the receiver until sender `from` has `n` numbers there.
   bool WaitForCount(HWND b, int from, int n) {
     return plat::test::WaitUntil([&] { return SendMessage(b, kCountOf, 0, from) >= n; }, 60000);
+  }
+  // The file whose making ends the receiver's hold.
+  std::string Release() {
+    return (std::filesystem::temp_directory_path() / ("uldra-xmsg-release-" + std::to_string(getpid()))).string();
+  }
+  void TearDown() override { std::filesystem::remove(Release()); }
+  // Posts numbers from sender `from` until n were refused after the first refusal; the
+  // count taken before. Every post after the first refusal must be refused too.
+  int PostUntilRefused(HWND b, int from, int total) {
+    int taken = 0;
+    bool refused = false;
+    for (int i = 0; i < total; ++i) {
+      const bool ok = PostMessage(b, kNumbered, (WPARAM)i, from) != FALSE;
+      if (ok && refused) {
+        ADD_FAILURE() << "post " << i << " taken after a refusal";
+        break;
+      }
+      if (ok) ++taken;
+      else refused = true;
+    }
+    return taken;
   }
   plat::test::ProgramOwner owner_;
   int receiverPid_ = -1;
@@ -193,6 +232,49 @@ TEST_F(CrossProgram, PostsToAProgramThatTakesNothingWaitInOrderUntilItDoes) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500) << "the longest post";
   ASSERT_TRUE(WaitForCount(b, 3, 3000));
   EXPECT_EQ(SendMessage(b, kInOrder, 3000, 3), 1) << "every number once, in order";
+}
+
+// What the socket between two programs holds: the posts taken beyond the two queues.
+constexpr int kSocketRoom = 20000;
+
+TEST_F(CrossProgram, PostsToAStoppedProgramAreRefusedOnceItsQueuesAreFull) {
+  const std::string title = Title("stopped full receiver");
+  HWND b = StartReceiver(title);
+  ASSERT_NE(b, nullptr);
+  const long before = MemoryKb(receiverPid_, "VmRSS:");
+  ASSERT_EQ(kill(receiverPid_, SIGSTOP), 0);
+  const int taken = PostUntilRefused(b, 4, 100000);
+  std::cout << taken << " of 100,000 posts to a stopped program taken\n";
+  // Our backlog holds 10,000 beyond what its socket took.
+  EXPECT_GE(taken, 10000);
+  EXPECT_LT(taken, 10000 + kSocketRoom);
+  ASSERT_EQ(kill(receiverPid_, SIGCONT), 0);
+  ASSERT_TRUE(WaitForCount(b, 4, taken));
+  EXPECT_EQ(SendMessage(b, kInOrder, (WPARAM)taken, 4), 1) << "every post taken arrives, once, in order";
+  const long peak = MemoryKb(receiverPid_, "VmHWM:");
+  std::cout << "receiver memory " << before << " kB before, peak " << peak << " kB\n";
+  EXPECT_LT(peak - before, 32 * 1024);
+}
+
+TEST_F(CrossProgram, PostsToABusyProgramWaitInItsBoundedQueueAndAreRefusedBeyond) {
+  const std::string title = Title("held receiver");
+  HWND b = StartReceiver(title);
+  ASSERT_NE(b, nullptr);
+  const long before = MemoryKb(receiverPid_, "VmRSS:");
+  // Its window thread takes nothing until released; its reader goes on reading.
+  ASSERT_TRUE(PostMessage(b, kHold, 0, 0));
+  const int taken = PostUntilRefused(b, 5, 300000);
+  std::cout << taken << " of 300,000 posts to a busy program taken\n";
+  // Its queue holds 10,000 (the hold among them), our backlog 10,000, its socket the rest.
+  EXPECT_GE(taken, 19999);
+  EXPECT_LT(taken, 20000 + kSocketRoom);
+  const long held = MemoryKb(receiverPid_, "VmHWM:");
+  { std::ofstream(Release()) << "go"; }
+  ASSERT_TRUE(WaitForCount(b, 5, taken));
+  EXPECT_EQ(SendMessage(b, kCountOf, 0, 5), taken) << "nothing more than what was taken";
+  EXPECT_EQ(SendMessage(b, kInOrder, (WPARAM)taken, 5), 1) << "every post taken arrives, once, in order";
+  std::cout << "receiver memory " << before << " kB before, " << held << " kB at most while busy\n";
+  EXPECT_LT(held - before, 32 * 1024);
 }
 
 TEST_F(CrossProgram, PostsFromAProgramThatEndsRightAfterPostingArrive) {
