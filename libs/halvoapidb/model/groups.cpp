@@ -231,15 +231,17 @@ extern "C" QorvElemNode* QorvInsertFgroup(QorvElemNode* after, QorvElemNode* def
 extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
   if (!InStore(e, s)) return nullptr;
-  // A reference placed in the main list keeps its definition in its head link; for a
-  // group member that link names the group, and a drawing group's names its owner, so
-  // theirs is kept in a field of its own.
-  QorvRef& link = KindOf(e) == QORV_FIGREF && !IsMember(e) ? e->head : e->figDef;
-  if (QorvElemNode* cached = s->Node(link); cached && KindOf(cached) == QORV_FIGDEF) return cached;
+  // An element of the main list may name its definition in its head link (a reference
+  // placed there, a drawing group whose owner is one). A group member's head link names
+  // its group: its definition is kept in a field of its own.
+  const bool member = IsMember(e);
+  if (!member)
+    if (QorvElemNode* named = s->Node(e->head); named && KindOf(named) == QORV_FIGDEF) return named;
+  if (QorvElemNode* cached = s->Node(e->figDef); cached && KindOf(cached) == QORV_FIGDEF) return cached;
   int index = KindOf(e) == QORV_FIGREF ? e->count : e->figIndex;
   QorvElemNode* f = index >= 0 ? s->Node(h->firstFig) : nullptr;
   for (int i = 0; f && i < index; ++i) f = s->Node(f->next);
-  if (f) link = f->self;
+  if (f) (!member && KindOf(e) == QORV_FIGREF ? e->head : e->figDef) = f->self;
   return f;
 }
 

@@ -254,9 +254,9 @@ TEST(RzxFile, ARecordWithANonZeroLeadByteIsPassedOverAndTheRestRead) {
     Db db;
     for (int i = 0; i < 4; ++i) db.Add(Line(i, 0, i, 10));
     int32_t st = 0;
-    ASSERT_EQ(QorvSaveFileOfRZX("C:\four.rzx", &db.h, &st), 1);
+    ASSERT_EQ(QorvSaveFileOfRZX("C:\\four.rzx", &db.h, &st), 1);
   }
-  std::string f = suite.Read("C:\four.rzx");
+  std::string f = suite.Read("C:\\four.rzx");
   // The records of "elem": lead byte, length, record, then the attached data (none here).
   size_t at = f.rfind("elem");
   ASSERT_NE(at, std::string::npos);
@@ -279,10 +279,10 @@ TEST(RzxFile, ARecordWithANonZeroLeadByteIsPassedOverAndTheRestRead) {
     SCOPED_TRACE(which);
     std::string changed = f;
     changed[leads[which]] = 1;
-    suite.Write("C:\lead.rzx", changed);
+    suite.Write("C:\\lead.rzx", changed);
     Db back;
     int32_t st = 0;
-    ASSERT_EQ(QorvLoadFileOfRZX("C:\lead.rzx", &back.h, &st), 1);
+    ASSERT_EQ(QorvLoadFileOfRZX("C:\\lead.rzx", &back.h, &st), 1);
     EXPECT_EQ(st, 0);
     std::vector<double> xs;
     for (const QorvElement& e : back.Elements()) xs.push_back(F64(e, QE_X1));
