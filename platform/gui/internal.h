@@ -128,6 +128,13 @@ void Notify(Win* w, UINT code);
 void CancelSends(HWND h);
 // The queue's pump exists (made on the window thread before other threads post).
 void EnsureQueue();
+// The posted messages the queue holds at most, as a window system's queue: a post beyond
+// is refused. Posts from other programs wait in their socket and their sender meanwhile.
+constexpr size_t kMaxQueued = 10000;
+bool QueueHasRoom();
+// A post from another program, queued whatever the bound (the caller looked for room);
+// false when the window is gone.
+bool PostFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 // A send from another program: handled on the window thread like a send from another
 // thread; reply gets the result, or 0 when the window closes or goes first. Any thread.
 void SendFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp, std::function<void(LRESULT)> reply);

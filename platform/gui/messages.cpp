@@ -44,7 +44,7 @@ struct SendEvent : QEvent {
 };
 
 std::mutex g_qmu;
-std::deque<MSG> g_queue;
+std::deque<MSG> g_queue;   // at most kMaxQueued posts
 std::vector<std::shared_ptr<SendPacket>> g_pending;   // sends from other threads
 int g_dispatchCount = 0;
 
@@ -325,18 +325,39 @@ void PumpMessages(int ms) {
 }
 }  // namespace plat
 
+namespace plat::gui {
+namespace {
+// Queues a posted message; false when the queue is full (the quit message always goes).
+bool Queue(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool bounded) {
+  Pump* pump = ThePump();
+  {
+    std::lock_guard<std::mutex> lock(g_qmu);
+    if (bounded && g_queue.size() >= kMaxQueued && !(hwnd == nullptr && msg == WM_QUIT)) return false;
+    g_queue.push_back(MSG{hwnd, msg, w, l, 0, {0, 0}});
+  }
+  QCoreApplication::postEvent(pump, new QEvent(kWake));
+  return true;
+}
+}  // namespace
+
+bool QueueHasRoom() {
+  std::lock_guard<std::mutex> lock(g_qmu);
+  return g_queue.size() < kMaxQueued;
+}
+
+bool PostFromOutside(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  // The reader looked for room just before; a post of this program's own threads in
+  // between may take the queue a little past its bound, never a message lost.
+  return IsLive(hwnd) && Queue(hwnd, msg, w, l, false);
+}
+}  // namespace plat::gui
+
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   if (hwnd) {
     if (IsProxyHandle(hwnd)) return ProxyPost(hwnd, msg, w, l) ? TRUE : FALSE;
     if (!IsLive(hwnd)) return FALSE;
   }
-  Pump* pump = ThePump();
-  {
-    std::lock_guard<std::mutex> lock(g_qmu);
-    g_queue.push_back(MSG{hwnd, msg, w, l, 0, {0, 0}});
-  }
-  QCoreApplication::postEvent(pump, new QEvent(kWake));
-  return TRUE;
+  return Queue(hwnd, msg, w, l, true) ? TRUE : FALSE;
 }
 
 void PostQuitMessage(int exitCode) { PostMessage(nullptr, WM_QUIT, (WPARAM)exitCode, 0); }

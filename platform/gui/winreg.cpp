@@ -14,10 +14,12 @@
 //   other both return). A receiver that ends closes the connection: the wait gives 0.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -33,6 +35,8 @@
 #include <mutex>
 #include <thread>
 #include "internal.h"
+#include "plat/cp932.h"
+#include "plat/msgbox.h"
 
 namespace plat::gui {
 namespace {
@@ -51,18 +55,71 @@ static_assert(sizeof(Record) == 40, "the wire record has a fixed size");
 
 enum { kPost = 1, kSend = 2 };
 
-QString Folder() {
+// Where the registry lives, and whether this program may use it. Anyone who could write
+// into the folder could list a window under a suite program's title and receive what is
+// sent to it: the folder must be a folder of this user's, open to no one else.
+struct Place {
+  QString folder;
+  std::string refusal;   // why the folder is not used, for standard error (empty: it is)
+  std::string said;      // the same for the box (UTF-8)
+};
+
+// Empty when path is a folder of this user's that no one else may enter.
+void CheckPrivateFolder(const std::string& path, Place& p) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) != 0) {
+    p.refusal = std::string("cannot be examined (") + strerror(errno) + ")";
+    p.said = "\u8abf\u3079\u3089\u308c\u307e\u305b\u3093";
+  } else if (!S_ISDIR(st.st_mode)) {
+    p.refusal = "is not a folder";
+    p.said = "\u30d5\u30a9\u30eb\u30c0\u3067\u306f\u3042\u308a\u307e\u305b\u3093";
+  } else if (st.st_uid != geteuid()) {
+    p.refusal = "belongs to another user";
+    p.said = "\u307b\u304b\u306e\u30e6\u30fc\u30b6\u30fc\u306e\u30d5\u30a9\u30eb\u30c0\u3067\u3059";
+  } else if (st.st_mode & 077) {
+    p.refusal = "is open to other users";
+    p.said = "\u307b\u304b\u306e\u30e6\u30fc\u30b6\u30fc\u306b\u3082\u958b\u304b\u308c\u3066\u3044\u307e\u3059";
+  }
+}
+
+const Place& ThePlace() {
   // Never destroyed: windows and drawings going away at exit still ask for it.
-  static const QString& folder = *new QString([] {
-    QString f;
-    if (const char* e = getenv("ULDRA_WINDOW_REGISTRY"); e && *e) f = QString::fromLocal8Bit(e);
-    else if (const char* r = getenv("XDG_RUNTIME_DIR"); r && *r) f = QString::fromLocal8Bit(r) + "/uldra-windows";
-    else f = QDir::tempPath() + QString("/uldra-windows-%1").arg((qulonglong)getuid());
-    QDir().mkpath(f);
-    QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return f;
+  static const Place& place = *new Place([] {
+    Place p;
+    if (const char* e = getenv("ULDRA_WINDOW_REGISTRY"); e && *e) p.folder = QString::fromLocal8Bit(e);
+    else if (const char* r = getenv("XDG_RUNTIME_DIR"); r && *r) p.folder = QString::fromLocal8Bit(r) + "/uldra-windows";
+    else p.folder = QDir::tempPath() + QString("/uldra-windows-%1").arg((qulonglong)getuid());
+    const QByteArray path = p.folder.toLocal8Bit();
+    const QString parent = QFileInfo(p.folder).absolutePath();
+    if (!QFileInfo::exists(parent)) QDir().mkpath(parent);
+    // Made for this user alone; one that is there already is taken only when it is so.
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+      p.refusal = std::string("cannot be made (") + strerror(errno) + ")";
+      p.said = "\u4f5c\u308c\u307e\u305b\u3093";
+    } else {
+      CheckPrivateFolder(path.toStdString(), p);
+    }
+    if (!p.refusal.empty())
+      fprintf(stderr, "window registry: the folder %s %s: no window of this program is registered\n",
+              path.constData(), p.refusal.c_str());
+    return p;
   }());
-  return folder;
+  return place;
+}
+
+QString Folder() { return ThePlace().folder; }
+bool RegistryUsable() { return ThePlace().refusal.empty(); }
+
+// Says once, in a box, that the windows of this program cannot be reached by others.
+void ReportRefusal() {
+  static std::atomic<bool> told{false};
+  if (RegistryUsable() || !plat::IsWindowThread() || told.exchange(true)) return;
+  const Place& p = ThePlace();
+  // "The folder where windows are registered cannot be used: <reason>."
+  const std::string text = "\u30a6\u30a3\u30f3\u30c9\u30a6\u306e\u767b\u9332\u5148\u30d5\u30a9\u30eb\u30c0"
+                           "\u3092\u4f7f\u3048\u307e\u305b\u3093\u3002\n" +
+                           p.folder.toStdString() + "\n" + p.said + "\u3002";
+  MessageBox(nullptr, plat::Utf8ToSjis(text).c_str(), nullptr, MB_OK | MB_ICONSTOP);
 }
 
 QString ServerPath() { return Folder() + QString("/%1.sock").arg((qlonglong)getpid()); }
@@ -104,7 +161,14 @@ bool Attach(int fd, const std::string& path, bool bindIt) {
   return rc == 0;
 }
 
+// Only a socket of this user's that no one else may use is spoken to.
+bool PrivateSocket(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == geteuid() && !(st.st_mode & 077);
+}
+
 int Connect(const std::string& path) {
+  if (!PrivateSocket(path)) return -1;
   int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   // Room for many posts while the receiver's reader catches up.
@@ -133,6 +197,7 @@ struct Receiver {
   pid_t owner = 0;
   int listenFd = -1;
   int wake[2] = {-1, -1};
+  int endSignals[2] = {-1, -1};   // SIGTERM and SIGINT, from the handler
   std::thread thread;
   std::atomic<bool> stop{false};
 };
@@ -146,54 +211,126 @@ void Reply(int fd, LRESULT v) {
   close(fd);
 }
 
-// Takes every record waiting on connection fd, in order. Returns false when the
-// connection is over (closed, or handed to a send that answers on it).
-bool Drain(int fd) {
+enum class Drained {
+  Open,      // all taken; the connection stays
+  Waiting,   // the window queue is full: the rest stays in the socket until it has room
+  Over,      // closed, or handed to a send that answers on it
+};
+
+// Takes the records waiting on connection fd, in order.
+Drained Drain(int fd) {
   for (;;) {
+    // Posts beyond what the window queue holds wait in the socket, and then in their
+    // sender, which refuses further posts once its own backlog is full. Sends go on.
     Record r;
-    ssize_t got = recv(fd, &r, sizeof r, MSG_DONTWAIT);
+    ssize_t got;
+    if (!QueueHasRoom()) {
+      do {
+        got = recv(fd, &r, sizeof r, MSG_DONTWAIT | MSG_PEEK);
+      } while (got < 0 && errno == EINTR);
+      if (got == (ssize_t)sizeof r && r.kind == kPost) return Drained::Waiting;
+    }
+    got = recv(fd, &r, sizeof r, MSG_DONTWAIT);
     if (got < 0) {
       if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return Drained::Open;
       close(fd);
-      return false;
+      return Drained::Over;
     }
     if (got == 0) {
       close(fd);
-      return false;
+      return Drained::Over;
     }
     if (got != (ssize_t)sizeof r) continue;
     HWND h = (HWND)(uintptr_t)r.handle;
     // Only top-level windows this program registered take messages from outside.
     const bool ours = IsRegistered(h);
     if (r.kind == kPost) {
-      if (ours) PostMessage(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp);
+      if (ours) PostFromOutside(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp);
     } else if (r.kind == kSend) {
       if (ours) SendFromOutside(h, (UINT)r.msg, (WPARAM)r.wp, (LPARAM)r.lp, [fd](LRESULT v) { Reply(fd, v); });
       else Reply(fd, 0);
-      return false;
+      return Drained::Over;
     }
   }
 }
 
+// Removes this program's socket and window entries.
+void RemoveOwnFiles() {
+  QDir d(Folder());
+  for (const QString& f : d.entryList({QString("%1-*.win").arg((qlonglong)getpid())}, QDir::Files)) d.remove(f);
+  unlink(ServerPath().toLocal8Bit().constData());
+}
+
+// A program ended by SIGTERM or SIGINT takes its entries along as at a normal end: the
+// handler wakes the reader thread, which removes them and ends the program with the
+// signal's own action.
+int g_signalFd = -1;        // write end, for the handler
+pid_t g_signalOwner = 0;
+
+void OnEndSignal(int sig) {
+  const int saved = errno;
+  const unsigned char b = (unsigned char)sig;
+  if (getpid() != g_signalOwner || g_signalFd < 0 || write(g_signalFd, &b, 1) != 1) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+  }
+  errno = saved;
+}
+
+void EndBySignal(int sig) {
+  RemoveOwnFiles();
+  signal(sig, SIG_DFL);
+  kill(getpid(), sig);
+}
+
+// Takes over SIGTERM and SIGINT where the program left them to their default action.
+void CatchEndSignals(int writeFd) {
+  g_signalOwner = getpid();
+  g_signalFd = writeFd;
+  for (int sig : {SIGTERM, SIGINT}) {
+    struct sigaction now{};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+    struct sigaction sa{};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
 void Receive(Receiver* rc) {
-  std::vector<int> conns;
+  std::vector<int> conns, waiting;
   std::vector<pollfd> fds;
   for (;;) {
     fds.clear();
     fds.push_back({rc->wake[0], POLLIN, 0});
     fds.push_back({rc->listenFd, POLLIN, 0});
+    fds.push_back({rc->endSignals[0], POLLIN, 0});
     for (int c : conns) fds.push_back({c, POLLIN, 0});
-    int n = poll(fds.data(), fds.size(), -1);
+    // Connections that wait for room in the window queue are looked at again shortly.
+    int n = poll(fds.data(), fds.size(), waiting.empty() ? -1 : 10);
     if (rc->stop) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    std::vector<int> keep;
-    for (size_t i = 2; i < fds.size(); ++i) {
+    if (fds[2].revents & POLLIN) {
+      unsigned char sig = 0;
+      if (read(rc->endSignals[0], &sig, 1) == 1) EndBySignal(sig);
+    }
+    std::vector<int> keep, stillWaiting;
+    auto take = [&](int fd) {
+      switch (Drain(fd)) {
+        case Drained::Open: keep.push_back(fd); break;
+        case Drained::Waiting: stillWaiting.push_back(fd); break;
+        case Drained::Over: break;
+      }
+    };
+    for (int fd : waiting) take(fd);
+    for (size_t i = 3; i < fds.size(); ++i) {
       if (!fds[i].revents) keep.push_back(fds[i].fd);
-      else if (Drain(fds[i].fd)) keep.push_back(fds[i].fd);
+      else take(fds[i].fd);
     }
     if (fds[1].revents & POLLIN) {
       for (;;) {
@@ -203,12 +340,14 @@ void Receive(Receiver* rc) {
           break;
         }
         // What came with the connection is read at once.
-        if (Drain(c)) keep.push_back(c);
+        take(c);
       }
     }
     conns.swap(keep);
+    waiting.swap(stillWaiting);
   }
   for (int c : conns) close(c);
+  for (int c : waiting) close(c);
 }
 
 Receiver* g_receiver = nullptr;   // lives until the process ends
@@ -222,15 +361,14 @@ void StopReceiver() {
   }
   if (rc->thread.joinable()) rc->thread.join();
   // Our entries go with us.
-  QDir d(Folder());
-  for (const QString& f : d.entryList({QString("%1-*.win").arg((qlonglong)getpid())}, QDir::Files)) d.remove(f);
-  unlink(ServerPath().toLocal8Bit().constData());
+  RemoveOwnFiles();
 }
 
 void EnsureServer() {
   static bool tried = false;
   if (tried) return;
   tried = true;
+  if (!RegistryUsable()) return;
   plat::EnsureApplication();
   EnsureQueue();
   auto* rc = new Receiver;
@@ -238,8 +376,9 @@ void EnsureServer() {
   const std::string path = ServerPath().toLocal8Bit().toStdString();
   rc->listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   unlink(path.c_str());
-  if (rc->listenFd < 0 || !Attach(rc->listenFd, path, true) || listen(rc->listenFd, SOMAXCONN) != 0 ||
-      pipe2(rc->wake, O_CLOEXEC) != 0) {
+  if (rc->listenFd < 0 || !Attach(rc->listenFd, path, true) || chmod(path.c_str(), 0600) != 0 ||
+      listen(rc->listenFd, SOMAXCONN) != 0 || pipe2(rc->wake, O_CLOEXEC) != 0 ||
+      pipe2(rc->endSignals, O_CLOEXEC | O_NONBLOCK) != 0) {
     fprintf(stderr, "window registry: no socket at %s (%s)\n", path.c_str(), strerror(errno));
     return;
   }
@@ -251,6 +390,7 @@ void EnsureServer() {
   }
   g_receiver = rc;
   std::atexit(StopReceiver);
+  CatchEndSignals(rc->endSignals[1]);
 }
 
 // ---- Sending -------------------------------------------------------------------------------
@@ -419,6 +559,11 @@ void RegisterTopLevel(Win* w) {
     std::lock_guard<std::mutex> lock(g_regMu);
     g_registered[(uintptr_t)w->handle] = w->text;
   }
+  // Found by this program's own calls only.
+  if (!g_receiver) {
+    ReportRefusal();
+    return;
+  }
   QSaveFile f(EntryPath(w->handle));
   if (!f.open(QIODevice::WriteOnly)) return;
   f.write(ServerPath().toUtf8());
@@ -433,7 +578,7 @@ void UnregisterTopLevel(Win* w) {
     std::lock_guard<std::mutex> lock(g_regMu);
     g_registered.erase((uintptr_t)w->handle);
   }
-  QFile::remove(EntryPath(w->handle));
+  if (g_receiver) QFile::remove(EntryPath(w->handle));
 }
 
 bool ProxyAlive(Win* w) { return w && RemoteListed(w->remotePid, w->remoteHandle); }
@@ -532,6 +677,7 @@ HWND FindWindow(const char*, const char* title) {
   }
   for (HWND h : own)
     if (IsLive(h)) return h;
+  if (!RegistryUsable()) return nullptr;
   // Then those the user's other programs registered; what programs that are gone left
   // behind is cleared on the way.
   QDir d(Folder());

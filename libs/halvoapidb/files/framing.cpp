@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "halvoapidb/qorvraster.h"
 #include "model/library.h"
+#include "model/members.h"
 
 namespace qorv {
 
@@ -53,15 +54,41 @@ bool FinishForm(plat::RiffFile* f, plat::RiffChunk* form, int32_t* status) {
 
 std::vector<QorvElemNode*> GroupMembers(Store* s, QorvElemNode* head) {
   std::vector<QorvElemNode*> out;
-  for (QorvElemNode* n = s->Node(head->member); n && (int)out.size() < head->count;) {
-    if (n->head != head->self) break;
+  WalkDirectMembers(s, head, [&](QorvElemNode* n) {
+    if (n->head != head->self) return false;  // a broken chain: what came before is kept
     out.push_back(n);
-    QorvElemNode* last = n;
+    return true;
+  });
+  return out;
+}
+
+KeptDefinitions KeepReferencedDefinitions(QorvDbHandle* h, Store* s, bool drawGroups, bool flagged) {
+  std::vector<QorvElemNode*> all;
+  for (QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, h); d; d = QorvReadFgroupElement(d, 1, nullptr, h))
+    all.push_back(d);
+  std::map<const QorvElemNode*, bool> kept;
+  std::vector<QorvElemNode*> reached;  // kept definitions whose members are still to be looked at
+  auto keep = [&](QorvElemNode* d) {
+    if (d && !kept[d]) kept[d] = true, reached.push_back(d);
+  };
+  auto look = [&](QorvElemNode* n) {
     uint16_t k = KindOf(n);
-    if ((k == 21 || k == 22 || k == 70) && n->count > 0) last = SubtreeEnd(s, n);
-    if (!last) break;
-    n = s->Node(last->member);
+    if (k == QORV_FIGREF || (drawGroups && k == QORV_DRAWGROUP)) keep(QorvGetFgroupHeaderIdx(n, h));
+  };
+  for (QorvElemNode* d : all)
+    if (flagged && d->rec.b[67] == 4) keep(d);
+  for (QorvElemNode* n = s->Node(h->firstElem); n; n = s->Node(n->next)) {
+    look(n);
+    WalkMembers(s, n, look);
   }
+  while (!reached.empty()) {
+    QorvElemNode* d = reached.back();
+    reached.pop_back();
+    WalkMembers(s, d, look);
+  }
+  KeptDefinitions out;
+  for (QorvElemNode* d : all)
+    if (kept[d]) out.ordinals[d] = (uint32_t)out.defs.size() + 1, out.defs.push_back(d);
   return out;
 }
 

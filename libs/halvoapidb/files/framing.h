@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
@@ -63,6 +64,16 @@ bool FinishForm(plat::RiffFile* f, plat::RiffChunk* form, int32_t* status);
 
 // The direct members of a group head (kinds 21, 22 and 70 are groups), in order.
 std::vector<QorvElemNode*> GroupMembers(Store* s, QorvElemNode* head);
+
+// The figure definitions a save keeps, numbered 1, 2, 3 ... in list order: every one that
+// a figure reference reaches (and a drawing group too, with drawGroups), wherever the
+// reference lies: in the main list, in a group at any depth, or in a definition so kept;
+// with flagged, also those whose byte 67 is 4.
+struct KeptDefinitions {
+  std::vector<QorvElemNode*> defs;                   // in list order
+  std::map<const QorvElemNode*, uint32_t> ordinals;  // their numbers
+};
+KeptDefinitions KeepReferencedDefinitions(QorvDbHandle* h, Store* s, bool drawGroups, bool flagged);
 
 // Lets go of the data blocks of links not taken by an element.
 void DropLinks(Store* s, std::vector<QorvDbLink>& links);

@@ -524,19 +524,10 @@ bool WriteElement(Saver& w, QorvElemNode* n, int depth = 0) {
 }
 
 bool WriteFigureDefinitions(Saver& w) {
-  std::vector<QorvElemNode*> defs;
-  for (QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, w.h); d; d = QorvReadFgroupElement(d, 1, nullptr, w.h))
-    defs.push_back(d);
-  std::map<const QorvElemNode*, bool> marked;
-  for (QorvElemNode* n = w.s->Node(w.h->firstElem); n; n = w.s->Node(n->next))
-    if (KindOf(n) == 32)
-      if (QorvElemNode* d = QorvGetFgroupHeaderIdx(n, w.h)) marked[d] = true;
-  uint32_t count = 0;
-  for (QorvElemNode* d : defs)
-    if (marked[d]) w.ordinals[d] = ++count;
-  w.o.Val(count);
-  for (QorvElemNode* d : defs) {
-    if (!marked[d]) continue;
+  KeptDefinitions kept = KeepReferencedDefinitions(w.h, w.s, false, false);
+  w.ordinals = std::move(kept.ordinals);
+  w.o.Val((uint32_t)kept.defs.size());
+  for (QorvElemNode* d : kept.defs) {
     std::vector<QorvElemNode*> members;
     for (QorvElemNode* m : GroupMembers(w.s, d))
       if (Writable(w, m)) members.push_back(m);
@@ -709,12 +700,14 @@ QorvElemNode* Store1(Loader& ld, ReadRecord& r, QorvElemNode* group) {
   }
   QorvElemNode* n = nullptr;
   uint16_t k = r.kind;
+  QorvElemNode* def = k == 32 && r.ordinal >= 1 && r.ordinal <= ld.defs.size() ? ld.defs[r.ordinal - 1] : nullptr;
   if (k == 31) {
     n = QorvCreateFgroupHead(&e, ld.h);
   } else if (group) {
     n = QorvAppendMemberElement(&e, group, ld.h);
+    // A member reference keeps the definition it names.
+    if (n && k == 32) SetFigureIndex(n, def ? FigureIndexOf(ld.h, ld.s, def) : -1, def);
   } else if (k == 32) {
-    QorvElemNode* def = r.ordinal >= 1 && r.ordinal <= ld.defs.size() ? ld.defs[r.ordinal - 1] : nullptr;
     n = def ? QorvAppendFgroup(def, &e, ld.h) : nullptr;
   } else {
     n = QorvAppendElement(&e, ld.h);

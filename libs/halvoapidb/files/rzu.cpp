@@ -3,6 +3,7 @@
 // compressed raster picture ("rstr").
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,6 @@ namespace {
 
 constexpr uint32_t kFormRzu = RiffFourCC('R', 'Z', 'U', ' ');
 constexpr uint32_t kMaxKind53 = 102400;
-constexpr uint32_t kRasterHeader = 112;
 
 // The version of the file being read, for the record readers.
 int g_version = 0;
@@ -179,7 +179,10 @@ QorvElemNode* Create(QorvDbHandle* h, ReadRec& rr, QorvElemNode* group) {
   if (rr.kind == 31) {
     n = QorvCreateFgroupHead(&e, h);
   } else if (group) {
+    if (rr.kind == 32 && rr.r.memberCount >= 0x7FFFFFFF) return nullptr;
     n = QorvAppendMemberElement(&e, group, h);
+    // A member reference keeps the ordinal of its definition.
+    if (n && rr.kind == 32) SetFigureIndex(n, (int32_t)rr.r.memberCount);
   } else if (rr.kind == 32) {
     QorvElemNode* def = QorvReadFgroupElement(nullptr, (int)rr.r.memberCount, nullptr, h);
     n = def && rr.r.memberCount < 0x7FFFFFFF ? QorvAppendFgroup(def, &e, h) : nullptr;
@@ -205,7 +208,8 @@ QorvElemNode* Create(QorvDbHandle* h, ReadRec& rr, QorvElemNode* group) {
   return n;
 }
 
-bool IsGroupKind(uint16_t k) { return k == 21 || k == 22; }
+// The groups the file keeps (a drawing group of kind 70 is not stored).
+bool IsStoredGroup(uint16_t k) { return k == 21 || k == 22; }
 
 // n member records of a group. False ends the reading of the list.
 bool ReadMembers(RiffFile* f, QorvDbHandle* h, QorvElemNode* group, uint32_t n, int depth) {
@@ -216,13 +220,13 @@ bool ReadMembers(RiffFile* f, QorvDbHandle* h, QorvElemNode* group, uint32_t n, 
     auto rr = std::make_unique<ReadRec>();
     if (!ReadRecord(f, *rr)) return false;
     uint16_t k = rr->kind;
-    if (k >= 1 && k <= 7) {
-      Create(h, *rr, group);
-    } else if (IsGroupKind(k)) {
+    if ((k >= 1 && k <= 7) || k == 32) {
+      if (group) Create(h, *rr, group);
+    } else if (IsStoredGroup(k)) {
       if (rr->r.memberCount == 0) return false;
-      QorvElemNode* sub = Create(h, *rr, group);
+      QorvElemNode* sub = group ? Create(h, *rr, group) : nullptr;
       if (!ReadMembers(f, h, sub, rr->r.memberCount, depth + 1)) return false;
-    } else if (k == 31 || k == 32 || k == 26 || k == 50 || k == 51 || k == 53) {
+    } else if (k == 31 || k == 26 || k == 50 || k == 51 || k == 53) {
       // read through and passed over
     } else {
       return false;
@@ -241,7 +245,7 @@ void ReadElements(RiffFile* f, QorvDbHandle* h) {
     uint16_t k = rr->kind;
     if ((k >= 1 && k <= 7) || k == 32 || k == 50 || k == 51) {
       Create(h, *rr, nullptr);
-    } else if (IsGroupKind(k)) {
+    } else if (IsStoredGroup(k)) {
       if (rr->r.memberCount == 0) return;
       QorvElemNode* g = Create(h, *rr, nullptr);
       if (!ReadMembers(f, h, g, rr->r.memberCount, 1)) return;
@@ -263,7 +267,7 @@ void ReadFigureDefinitions(RiffFile* f, QorvDbHandle* h) {
       auto m = std::make_unique<ReadRec>();
       if (!ReadRecord(f, *m)) return;
       uint16_t k = m->kind;
-      if (IsGroupKind(k)) {
+      if (IsStoredGroup(k)) {
         if (m->r.memberCount == 0) return;
         QorvElemNode* sub = def ? Create(h, *m, def) : nullptr;
         if (!ReadMembers(f, h, sub, m->r.memberCount, 1)) return;
@@ -379,18 +383,18 @@ int LoadRzuFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
     f->Ascend(&ck);
   }
   if (f->Descend(&ck, kRstr)) {
-    uint8_t head[kRasterHeader];
-    if (!ReadFileBytes(kRasterHeader, head, f.get())) {
+    RzuRasterHeader head;
+    if (!ReadFileBytes(sizeof head, &head, f.get())) {
       *status |= 0x80;
       return 0;
     }
-    if (Rd32(head)) {
+    if (head.present) {
       QorvElement e{};
       qorv_rec::SetKind(e, QORV_CPICTURE);
       qorv_rec::SetF64(e, QR_SIN, std::sin(0.0));
       qorv_rec::SetF64(e, QR_COS, std::cos(0.0));
       qorv_rec::SetU32(e, QR_COLOUR, 0xFFFFFF);
-      uint32_t len = Rd32(head + 20);
+      uint32_t len = head.length;
       if (len > f->Remaining()) {
         *status |= 0x80;
         return 0;
@@ -418,10 +422,10 @@ int LoadRzuFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
         *status |= 0x200;
         return 0;
       }
-      qorv_rec::SetF64(e, QR_FACTOR_X, RdF(head + 80));
-      qorv_rec::SetF64(e, QR_FACTOR_Y, RdF(head + 88));
-      qorv_rec::SetF64(e, QR_WIDTH_MM, RdF(head + 64));
-      qorv_rec::SetF64(e, QR_HEIGHT_MM, RdF(head + 72));
+      qorv_rec::SetF64(e, QR_FACTOR_X, head.factorX);
+      qorv_rec::SetF64(e, QR_FACTOR_Y, head.factorY);
+      qorv_rec::SetF64(e, QR_WIDTH_MM, head.widthMm);
+      qorv_rec::SetF64(e, QR_HEIGHT_MM, head.heightMm);
       if (!QorvAppendElement(&e, h)) {
         if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
         g_storeFailed = true;
@@ -441,35 +445,24 @@ struct Writer {
   QorvDbHandle* h;
   Store* s;
   RiffFile* f;
+  std::map<const QorvElemNode*, uint32_t> ordinals{};  // every figure definition, 0-based
   bool W(const void* p, size_t n) { return WriteFileBytes(n, p, f); }
+  // A reference's ordinal: that of the definition it reaches (its own index without one).
+  uint32_t OrdinalOf(QorvElemNode* ref) {
+    auto it = ordinals.find(QorvGetFgroupHeaderIdx(ref, h));
+    return it != ordinals.end() ? it->second : (uint32_t)ref->count;
+  }
 };
 
 bool Stored(uint16_t k) { return (k >= 1 && k <= 7) || k == 21 || k == 22 || k == 26 || k == 31 || k == 32 || k == 50; }
-
-// The direct members of a group head, in order.
-std::vector<QorvElemNode*> DirectMembers(Store* s, QorvElemNode* head) {
-  std::vector<QorvElemNode*> out;
-  for (QorvElemNode* n = s->Node(head->member); n && (int)out.size() < head->count;) {
-    if (n->head != head->self) break;
-    out.push_back(n);
-    if (IsGroupKind(KindOf(n)) && n->count > 0) {
-      QorvElemNode* end = SubtreeEnd(s, n);
-      if (!end) break;
-      n = s->Node(end->member);
-    } else {
-      n = s->Node(n->member);
-    }
-  }
-  return out;
-}
 
 // Whether a node is written: stored kinds, and groups with at least one written member.
 bool Writable(Store* s, QorvElemNode* n, int depth = 0) {
   uint16_t k = KindOf(n);
   if (!Stored(k)) return false;
-  if (!IsGroupKind(k)) return true;
+  if (!IsStoredGroup(k)) return true;
   if (depth > kMaxDepth) return false;
-  for (QorvElemNode* m : DirectMembers(s, n))
+  for (QorvElemNode* m : GroupMembers(s, n))
     if (Writable(s, m, depth + 1)) return true;
   return false;
 }
@@ -482,12 +475,12 @@ bool WriteRecord(Writer& w, QorvElemNode* n, int depth = 0) {
   ElementToRzu(e, r);
   std::vector<QorvElemNode*> members;
   uint32_t count = 0;
-  if (IsGroupKind(k)) {
-    for (QorvElemNode* m : DirectMembers(w.s, n))
+  if (IsStoredGroup(k)) {
+    for (QorvElemNode* m : GroupMembers(w.s, n))
       if (Writable(w.s, m, depth + 1)) members.push_back(m);
     count = (uint32_t)members.size();
   } else if (k == 32) {
-    count = (uint32_t)n->count;
+    count = w.OrdinalOf(n);
   }
   ElementExtras x;  // tags and data entries
   CollectExtras(n, x);
@@ -516,10 +509,12 @@ bool WriteRecord(Writer& w, QorvElemNode* n, int depth = 0) {
 
 bool WriteFigureDefinitions(Writer& w) {
   uint32_t ordinal = 0;
+  for (QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, w.h); d; d = QorvReadFgroupElement(d, 1, nullptr, w.h))
+    w.ordinals.emplace(d, (uint32_t)w.ordinals.size());
   for (QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, w.h); d;
        d = QorvReadFgroupElement(d, 1, nullptr, w.h), ++ordinal) {
     std::vector<QorvElemNode*> members;
-    for (QorvElemNode* m : DirectMembers(w.s, d))
+    for (QorvElemNode* m : GroupMembers(w.s, d))
       if (Writable(w.s, m)) members.push_back(m);
     uint32_t head[2] = {ordinal, (uint32_t)members.size()};
     if (!w.W(head, 8)) return false;
@@ -608,21 +603,21 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
     if (QorvCompRstrData(h, &copy, 0, &st)) {
       HGLOBAL tiff = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
       uint32_t len = qorv_rec::U32(copy, QR_TIFF_LEN);
-      uint8_t head[kRasterHeader] = {};
-      Wr32(head, 1);
-      Wr32(head + 20, len);
-      Wr32(head + 48, qorv_rec::U32(copy, QR_IMAGE_WIDTH));
-      Wr32(head + 52, qorv_rec::U32(copy, QR_IMAGE_LENGTH));
-      WrF(head + 64, qorv_rec::F64(copy, QR_WIDTH_MM));
-      WrF(head + 72, qorv_rec::F64(copy, QR_HEIGHT_MM));
-      WrF(head + 80, qorv_rec::F64(copy, QR_FACTOR_X));
-      WrF(head + 88, qorv_rec::F64(copy, QR_FACTOR_Y));
+      RzuRasterHeader head{};
+      head.present = 1;
+      head.length = len;
+      head.width = qorv_rec::U32(copy, QR_IMAGE_WIDTH);
+      head.height = qorv_rec::U32(copy, QR_IMAGE_LENGTH);
+      head.widthMm = qorv_rec::F64(copy, QR_WIDTH_MM);
+      head.heightMm = qorv_rec::F64(copy, QR_HEIGHT_MM);
+      head.factorX = qorv_rec::F64(copy, QR_FACTOR_X);
+      head.factorY = qorv_rec::F64(copy, QR_FACTOR_Y);
       if (!f->CreateChunk(&ck, kRstr)) {
         GlobalFree(tiff);
         return chunkFailed();
       }
       void* p = GlobalLock(tiff);
-      ok = p && WriteFileBytes(kRasterHeader, head, f.get()) && WriteFileBytes(len, p, f.get());
+      ok = p && WriteFileBytes(sizeof head, &head, f.get()) && WriteFileBytes(len, p, f.get());
       GlobalUnlock(tiff);
       GlobalFree(tiff);
       f->Ascend(&ck);

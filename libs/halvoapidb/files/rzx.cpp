@@ -297,22 +297,10 @@ bool WriteElement(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
 }
 
 bool WriteFigureDefinitions(Saver& w) {
-  std::vector<QorvElemNode*> defs;
-  for (QorvElemNode* d = QorvReadFgroupElement(nullptr, 0, nullptr, w.h); d; d = QorvReadFgroupElement(d, 1, nullptr, w.h))
-    defs.push_back(d);
-  std::map<const QorvElemNode*, bool> marked;
-  for (QorvElemNode* d : defs) marked[d] = d->rec.b[67] == 4;
-  for (QorvElemNode* n = w.s->Node(w.h->firstElem); n; n = w.s->Node(n->next)) {
-    uint16_t k = KindOf(n);
-    if (k == 32 || k == 70)
-      if (QorvElemNode* d = QorvGetFgroupHeaderIdx(n, w.h)) marked[d] = true;
-  }
-  uint32_t count = 0;
-  for (QorvElemNode* d : defs)
-    if (marked[d]) w.ordinals[d] = ++count;
-  w.o.Val(count);
-  for (QorvElemNode* d : defs) {
-    if (!marked[d]) continue;
+  KeptDefinitions kept = KeepReferencedDefinitions(w.h, w.s, true, true);
+  w.ordinals = std::move(kept.ordinals);
+  w.o.Val((uint32_t)kept.defs.size());
+  for (QorvElemNode* d : kept.defs) {
     std::vector<QorvElemNode*> members;
     for (QorvElemNode* m : GroupMembers(w.s, d))
       if (Writable(w, m, true)) members.push_back(m);
@@ -406,9 +394,18 @@ Rec ReadAttached(Loader& ld, ReadRecord& r) {
 Rec ReadElementRecord(Loader& ld, ReadRecord& r) {
   In& in = ld.in;
   uint8_t lead;
-  if (ld.in.f->Read(&lead, 1) != 1 || lead != 0) return Rec::End;
+  if (ld.in.f->Read(&lead, 1) != 1) return Rec::End;
   uint32_t L = in.Val<uint32_t>();
-  if (!in.ok || L < 2 || L > in.f->Remaining()) return Rec::Failed;
+  if (!in.ok || L > in.f->Remaining()) return Rec::Failed;
+  // A record of a form this reader does not know is passed over by its length, as one of
+  // a kind it does not know; the records after it are read.
+  if (lead != 0) {
+    if (!in.Skip(L)) return Rec::Failed;
+    Rec a = ReadAttached(ld, r);
+    DropLinks(ld.s, r.links);
+    return a == Rec::Ok ? Rec::Skipped : a;
+  }
+  if (L < 2) return Rec::Failed;
   r.kind = in.Val<uint16_t>();
   uint32_t fixed = RecordSize(r.kind);
   if (!fixed) {
@@ -515,6 +512,8 @@ QorvElemNode* Store1(Loader& ld, ReadRecord& r, QorvElemNode* group) {
     g_storeFailed = true;
     return nullptr;
   }
+  // Drawing groups and member references keep the definition they name.
+  if (k == 70 || (k == 32 && group)) SetFigureIndex(n, def ? FigureIndexOf(ld.h, ld.s, def) : -1, def);
   for (QorvDbLink& l : r.links) {
     if (!AddLink(ld.h, ld.s, n, kListElement, &l) && l.data) ld.s->ReleaseRef(l.data);
   }

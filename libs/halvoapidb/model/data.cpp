@@ -345,6 +345,7 @@ extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) {
   if (mode == 1) {
     // A group-head link names a node of its own drawing: it is not taken into another.
     dst->head = src->store == dst->store ? src->head : 0;
+    dst->figDef = src->store == dst->store ? src->figDef : 0;
     dst->figIndex = src->figIndex;
     dst->count = src->count;
   }

@@ -5,6 +5,7 @@
 
 #include "geom/kernel.h"
 #include "model/library.h"
+#include "model/members.h"
 
 namespace qorv {
 
@@ -249,18 +250,6 @@ QorvElemNode* LinkNewNode(QorvDbHandle* h, Store* s, const QorvElemNode& staged,
 
 // ---- member chains ----------------------------------------------------------------------------
 
-QorvElemNode* SubtreeEnd(Store* s, QorvElemNode* head) {
-  long n = (long)head->count - 1;
-  QorvElemNode* cur = s->Node(head->member);
-  while (cur) {
-    uint16_t k = KindOf(cur);
-    if (k == QORV_GROUP || k == QORV_GROUP22) n += cur->count;
-    if (n <= 0) return cur;
-    cur = s->Node(cur->member);
-    --n;
-  }
-  return nullptr;
-}
 
 void LinkAfterInChain(Store* s, QorvElemNode* n, QorvElemNode* x) {
   n->member = x->member;
@@ -280,7 +269,7 @@ QorvElemNode* LinkNewMember(QorvDbHandle* h, Store* s, const QorvElemNode& stage
       x = nx;
     }
   } else if (head->count > 0) {
-    x = SubtreeEnd(s, head);
+    x = LastOfMembers(s, head);
     if (!x) return nullptr;
   }
   QorvElemNode* n = s->NewNode();
@@ -360,6 +349,12 @@ int UnlinkElement(QorvElemNode* n, QorvDbHandle* h, int mode) {
   UnlinkFromList(h, s, n);
   if (mode == 0) ReleaseElementDeep(s, n);
   return 1;
+}
+
+void SetFigureIndex(QorvElemNode* n, int32_t index, QorvElemNode* def) {
+  if (KindOf(n) == QORV_DRAWGROUP) n->figIndex = index;
+  else n->count = index;
+  n->figDef = def ? def->self : 0;
 }
 
 int FigureIndexOf(QorvDbHandle* h, Store* s, QorvElemNode* def) {
@@ -449,6 +444,7 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
     bool ok = CopyText(s, e->rec, saved->rec) && CopyDataRecords(s, e, s, saved);
     saved->head = e->head;
     saved->figIndex = e->figIndex;
+    saved->figDef = e->figDef;
     saved->count = e->count;
     // The copy keeps the picture compressed only.
     if (KindOf(saved) == QORV_CPICTURE && !KeepPictureCompressed(e->rec, saved->rec)) ok = false;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/members.h"
 
 namespace qorv {
 bool TakeNodes(Store* s, int count, QorvElemNode** nodes);
@@ -12,8 +13,6 @@ using namespace qorv;
 using namespace qorv_rec;
 
 namespace {
-bool IsGroupKind(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
-
 // A member through the write pipeline, linked into the head's chain.
 QorvElemNode* WriteMember(const QorvElement* rec, QorvElemNode* head, QorvDbHandle* h, QorvElemNode* ref,
                           Store* s) {
@@ -180,12 +179,9 @@ extern "C" QorvElemNode* QorvReadNextMember2(QorvElemNode* head, QorvElemNode* c
   if (!cur || cur == head) {
     n = s->Node(head->member);
   } else if (IsGroupKind(KindOf(cur))) {
-    n = s->Node(cur->member);
-    for (long k = cur->count; k > 0 && n; --k) {
-      uint16_t kind = KindOf(n);
-      if (kind == QORV_GROUP || kind == QORV_GROUP22) k += n->count;
-      n = s->Node(n->member);
-    }
+    // After the nested group's own members.
+    QorvElemNode* last = LastOfMembers(s, cur);
+    n = last ? s->Node(last->member) : nullptr;
   } else {
     n = s->Node(cur->member);
   }
@@ -213,7 +209,8 @@ QorvElemNode* WriteFigureRef(QorvElemNode* after, QorvElemNode* def, const QorvE
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
   staged.head = def->self;
-  if (append) staged.count = FigureIndexOf(h, s, def);
+  // The index too: it finds the definition once the reference is a group's member.
+  staged.count = FigureIndexOf(h, s, def);
   QorvElemNode* n = LinkNewNode(h, s, staged, append ? kLinkEnd : kLinkAfter, after);
   if (!n) return nullptr;
   if (h->undoOn && !DbAddUndo(n, h, 300, nullptr, nullptr)) return nullptr;
@@ -234,11 +231,17 @@ extern "C" QorvElemNode* QorvInsertFgroup(QorvElemNode* after, QorvElemNode* def
 extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
   if (!InStore(e, s)) return nullptr;
-  if (QorvElemNode* cached = s->Node(e->head)) return cached;
+  // An element of the main list may name its definition in its head link (a reference
+  // placed there, a drawing group whose owner is one). A group member's head link names
+  // its group: its definition is kept in a field of its own.
+  const bool member = IsMember(e);
+  if (!member)
+    if (QorvElemNode* named = s->Node(e->head); named && KindOf(named) == QORV_FIGDEF) return named;
+  if (QorvElemNode* cached = s->Node(e->figDef); cached && KindOf(cached) == QORV_FIGDEF) return cached;
   int index = KindOf(e) == QORV_FIGREF ? e->count : e->figIndex;
-  QorvElemNode* f = s->Node(h->firstFig);
+  QorvElemNode* f = index >= 0 ? s->Node(h->firstFig) : nullptr;
   for (int i = 0; f && i < index; ++i) f = s->Node(f->next);
-  if (f) e->head = f->self;
+  if (f) (!member && KindOf(e) == QORV_FIGREF ? e->head : e->figDef) = f->self;
   return f;
 }
 

@@ -113,13 +113,16 @@ int UnlinkElement(QorvElemNode* n, QorvDbHandle* h, int mode);
 void ReleaseElementData(Store* s, QorvElemNode* n);
 void ReleaseElementDeep(Store* s, QorvElemNode* n);  // with its members
 void CollectSubtree(Store* s, QorvElemNode* head, std::vector<QorvElemNode*>& out);
-QorvElemNode* SubtreeEnd(Store* s, QorvElemNode* head);
 void LinkAfterInChain(Store* s, QorvElemNode* n, QorvElemNode* x);
 bool IsMember(const QorvElemNode* n);
 // A node of drawing s (false for none, or a node of another drawing).
 inline bool InStore(const QorvElemNode* n, const Store* s) { return n && s && n->store == s; }
 inline uint16_t KindOf(const QorvElemNode* n) { return qorv_rec::Kind(n->rec); }
 int FigureIndexOf(QorvDbHandle* h, Store* s, QorvElemNode* def);
+// Gives a figure reference (or a drawing group) the index of its definition in the
+// definitions list, and the definition when it is known (else found by the index on the
+// next look).
+void SetFigureIndex(QorvElemNode* n, int32_t index, QorvElemNode* def = nullptr);
 bool CopyText(Store* s, const QorvElement& src, QorvElement& dst);
 void DeleteAllElements(QorvDbHandle* h, Store* s);
 

@@ -60,7 +60,8 @@ struct QorvElemNode {
   qorv::Store* store;    // 212 the store the node lives in
   QorvRef self;          // 220
   uint8_t state;         // 224 2 = reached by the journal sweep
-  uint8_t pad[15];       // 225
+  QorvRef figDef;        // 225 the figure definition found for a member reference or a drawing group
+  uint8_t pad[11];       // 229
 };
 static_assert(sizeof(QorvElemNode) == 240);
 static_assert(offsetof(QorvElemNode, next) == 174);

@@ -105,6 +105,10 @@ int ExpandPage(QorvElement& e, int mode, std::vector<uint32_t>& seen) {
       result = 1;
       break;
     }
+    // A bitmap the element holds from an earlier expansion goes before the new one is made.
+    if (HGLOBAL old = AsHandle(Get32(e, QR_BITMAP))) GlobalFree(old);
+    Put32(e, QR_BITMAP, 0);
+    Put32(e, QR_BITMAP_SIZE, 0);
     uint32_t size = 0;
     HGLOBAL bitmap = DecodeImage(r, &size);
     if (!bitmap) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/library.h"
+#include "model/members.h"
 #include "plat/window.h"
 #include "render/render.h"
 #include "search/chkdsp.h"
@@ -17,7 +18,6 @@ using qorv_rec::F64;
 using qorv_rec::I16;
 using qorv_rec::Kind;
 
-bool IsGroup(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
 
 uint16_t U16At(const QorvElement& e, int off) {
   uint16_t v;
@@ -34,35 +34,36 @@ struct Entry {
 // The height a paint-region head is ordered by: that of its first member of kind 1 to 7.
 // Heights are not moved by the page transforms: the node's own record serves.
 bool RegionHeadHeight(QorvElemNode* head, double* h) {
-  Store* s = head->store;
-  for (QorvElemNode* m = s->Node(head->member); m; m = s->Node(m->member)) {
+  bool found = false;
+  WalkMembers(head->store, head, [&](QorvElemNode* m) {
     uint16_t k = KindOf(m);
-    if (k >= QORV_LINE && k <= QORV_ELLARC) return ElementHeight(m->rec, h);
-  }
-  return false;
+    if (k < QORV_LINE || k > QORV_ELLARC) return MemberWalk::Into;
+    found = ElementHeight(m->rec, h);
+    return MemberWalk::Stop;
+  });
+  return found;
 }
 
 // Examines one element of the set for the height order.
 void Examine(QorvElemNode* n, std::vector<Entry>& out) {
   const QorvElement& rec = n->rec;
   uint16_t kind = Kind(rec);
-  if (IsGroup(kind)) {
+  if (IsGroupKind(kind)) {
     uint16_t sub = U16At(rec, QE_SUBKIND);
     double h;
     if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) out.push_back(Entry{h, n});
-    Store* s = n->store;
-    for (QorvElemNode* m = s->Node(n->member); m; m = s->Node(m->member)) {
+    WalkMembers(n->store, n, [&](QorvElemNode* m) {
       const QorvElement& mr = m->rec;
       double mh;
-      if (IsGroup(Kind(mr))) {
-        // A nested head: a paint region is ordered itself; its members follow in the chain.
+      if (IsGroupKind(Kind(mr))) {
+        // A nested head: a paint region is ordered itself; its members follow.
         uint16_t msub = U16At(mr, QE_SUBKIND);
         if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) out.push_back(Entry{mh, m});
-        continue;
+        return;
       }
       if (Kind(mr) == QORV_CPICTURE) out.push_back(Entry{0.0, m});
       else if (ElementHeight(mr, &mh)) out.push_back(Entry{mh, m});
-    }
+    });
     return;
   }
   double h;
@@ -296,8 +297,9 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
       Examine(e, entries);
       continue;
     }
-    for (QorvElemNode* m = s->Node(e->member); m; m = s->Node(m->member))
+    WalkMembers(s, e, [&](QorvElemNode* m) {
       if ((m->marks & set->bit)) Examine(m, entries);
+    });
   }
   auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
   if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/members.h"
 #include "plat/paint.h"
 #include "render/render.h"
 
@@ -13,7 +14,6 @@ namespace {
 using qorv_rec::F64;
 using qorv_rec::Kind;
 
-bool IsGroup(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
 
 // Counts an element (and a group's members) and widens the height range. Heights are not
 // moved by the page transforms: the node's own record serves.
@@ -26,12 +26,11 @@ void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   };
-  if (IsGroup(Kind(rec))) {
-    Store* s = n->store;
-    for (QorvElemNode* m = s->Node(n->member); m; m = s->Node(m->member)) {
+  if (IsGroupKind(Kind(rec))) {
+    WalkMembers(n->store, n, [&](QorvElemNode* m) {
       ++p->elementCount;
       if (Kind(m->rec) >= QORV_LINE && Kind(m->rec) <= QORV_ELLARC) take(m->rec);
-    }
+    });
     return;
   }
   take(rec);

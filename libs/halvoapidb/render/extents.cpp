@@ -5,6 +5,7 @@
 
 #include "geom/kernel.h"
 #include "model/library.h"
+#include "model/members.h"
 #include "halvoapidb/qorvdraw.h"
 #include "render/extents.h"
 #include "search/textframe.h"
@@ -120,25 +121,14 @@ int CalcElemRectCore(QorvRect* out, QorvElemNode* n, QorvDbHandle* h) {
     case QORV_ELLARC: *out = CalcEllipseRect(e); return 0;
     case QORV_GROUP:
     case QORV_GROUP22: {
+      // The direct members; a nested group adds nothing.
       bool first = true;
-      Store* s = n->store;
-      size_t guard = s ? s->nodes.Used() : 0;
-      long skip = 0;  // members of a nested group still to pass over
-      for (QorvElemNode* m = QorvReadNextMember(n, nullptr, h); m && guard; m = QorvReadNextMember(m, nullptr, h), --guard) {
-        uint16_t k = KindOf(m);
-        if (k == QORV_GROUP || k == QORV_GROUP22) {
-          skip += m->count;
-          continue;
-        }
-        if (skip > 0) {
-          --skip;
-          continue;
-        }
+      WalkDirectMembers(n->store, n, [&](QorvElemNode* m) {
         QorvRect r;
-        if (CalcElemRectCore(&r, m, h) != 0) continue;
+        if (IsGroupKind(KindOf(m)) || CalcElemRectCore(&r, m, h) != 0) return;
         if (first) *out = r, first = false;
         else Widen(*out, r.x1, r.y1), Widen(*out, r.x2, r.y2);
-      }
+      });
       return 0;
     }
     case QORV_FIGREF: {

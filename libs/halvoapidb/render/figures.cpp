@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/members.h"
 #include "render/render.h"
 #include "search/chkdsp.h"
 
@@ -85,18 +86,17 @@ void DrawFigureInstance(QorvElemNode* head, const QorvElement& inst, QorvRenderS
   const uint16_t instLayer = U16At(inst, QE_LAYER);
   const int32_t instPage = qorv_rec::Page(inst);
   const int viewMode = p->viewFlag > 0 ? 1 : 0;
-  Store* s = head->store;
-  int left = head->count;
-  for (QorvElemNode* n = s ? s->Node(head->member) : nullptr; n && left > 0; n = s->Node(n->member), --left) {
+  // The definition's direct members: a nested group is one member that draws nothing.
+  WalkDirectMembers(head->store, head, [&](QorvElemNode* n) {
     QorvElement m;
     QorvReadElement(n, 0, &m, rs.h);
     const uint16_t layer = U16At(m, QE_LAYER);
     if (p->viewportOn == 0) {
-      if (!ChkDspElement(rs.h, rs.own, (uint32_t)qorv_rec::Page(m), layer, m.b[QE_PAGEMODE], viewMode)) continue;
+      if (!ChkDspElement(rs.h, rs.own, (uint32_t)qorv_rec::Page(m), layer, m.b[QE_PAGEMODE], viewMode)) return true;
     } else if (!ShownInViewport(rs, m)) {
-      return;  // a hidden member ends the instance inside a viewport
+      return false;  // a hidden member ends the instance inside a viewport
     }
-    if (p->layerFilterOn && layer != p->layerFilter && instLayer != p->layerFilter) continue;
+    if (p->layerFilterOn && layer != p->layerFilter && instLayer != p->layerFilter) return true;
     const uint16_t kind = Kind(m);
     int colour = qorv_rec::I16(m, QE_COLOR);
     if (p->colourOverride) colour = p->overrideColour;
@@ -138,7 +138,8 @@ void DrawFigureInstance(QorvElemNode* head, const QorvElement& inst, QorvRenderS
         break;
       default: break;
     }
-  }
+    return true;
+  });
 }
 
 }  // namespace qorv::render

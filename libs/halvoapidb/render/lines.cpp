@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/members.h"
 #include "render/render.h"
 
 namespace qorv::render {
@@ -95,12 +96,12 @@ int InheritTerminators(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, 
   Ends(e, mine);
   Store* s = head->store;
   PenState pen{rs.elementPen[0], rs.elementPen[1], rs.elementPen[2], rs.elementPen[3]};
-  int left = head->count;
-  for (QorvElemNode* m = s->Node(head->member); m && left > 0; m = s->Node(m->member), --left) {
-    if (m == node) continue;
+  // The siblings: the group's direct members.
+  WalkDirectMembers(s, head, [&](QorvElemNode* m) {
+    if (m == node) return;
     QorvElement sib;
     QorvReadElement(m, 0, &sib, rs.h);
-    if (Kind(sib) != kind || SubKind(sib) == skip) continue;
+    if (Kind(sib) != kind || SubKind(sib) == skip) return;
     double his[4];
     Ends(sib, his);
     for (int end = 0; end < 2; ++end) {
@@ -123,7 +124,7 @@ int InheritTerminators(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, 
         UniteRegion(regionOut, r);
       }
     }
-  }
+  });
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "render/render.h"
 
 #include "model/library.h"
+#include "model/members.h"
 #include "render/regionpath.h"
 #include "search/chkdsp.h"
 
@@ -28,7 +29,6 @@ using qorv_rec::Kind;
 
 constexpr double kTwoPi = 6.28318530717958647692;
 
-bool IsGroupKind(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
 bool IsBoundary(uint16_t k) {
   return k == QORV_LINE || k == QORV_CIRCLE || k == QORV_ARC || k == QORV_ELLIPSE || k == QORV_ELLARC;
 }
@@ -36,20 +36,6 @@ uint16_t SubKind(const QorvElement& e) {
   uint16_t v;
   std::memcpy(&v, e.b + QE_SUBKIND, 2);
   return v;
-}
-
-// The members of a group in chain order, nested groups' members included: a nested head
-// adds its member count to the walk.
-template <class Visit>
-void WalkMembers(QorvElemNode* head, Visit visit) {
-  Store* s = head->store;
-  if (!s) return;
-  long left = head->count;
-  for (QorvElemNode* m = s->Node(head->member); m && left > 0; m = s->Node(m->member)) {
-    --left;
-    if (IsGroupKind(KindOf(m))) left += m->count;
-    if (!visit(m)) return;
-  }
 }
 
 void FreeChain(RegionPointBlock* b) {
@@ -150,24 +136,15 @@ struct Member {
 };
 
 void CollectMembers(QorvRenderState& rs, QorvElemNode* head, std::vector<Member>& out) {
-  long skip = 0;
-  WalkMembers(head, [&](QorvElemNode* m) {
-    if (skip > 0) {
-      --skip;
-      if (IsGroupKind(KindOf(m))) skip += m->count;
-      return true;
-    }
+  WalkMembers(head->store, head, [&](QorvElemNode* m) {
     uint16_t k = KindOf(m);
-    if (k == QORV_GROUP22 || k == QORV_DRAWGROUP) {
-      skip = m->count;
-      return true;
-    }
-    if (!IsBoundary(k)) return true;
+    if (k == QORV_GROUP22 || k == QORV_DRAWGROUP) return MemberWalk::Over;
+    if (!IsBoundary(k)) return MemberWalk::Into;
     Member x;
     QorvReadElement(m, 0, &x.e, rs.h);
     x.newOutline = SubKind(x.e) == 104;
     out.push_back(x);
-    return true;
+    return MemberWalk::Into;
   });
 }
 
@@ -185,24 +162,15 @@ QorvElemNode* FindNextBoundaryElement(QorvElement* out, QorvRenderState& rs, Qor
 }
 
 void DrawRegionOutline(QorvRenderState& rs, PenState* pen, QorvElemNode* group, int colour) {
-  long skip = 0;
-  WalkMembers(group, [&](QorvElemNode* m) {
+  WalkMembers(group->store, group, [&](QorvElemNode* m) {
     uint16_t k = KindOf(m);
-    if (skip > 0) {
-      --skip;
-      if (IsGroupKind(k)) skip += m->count;
-      return true;
-    }
-    if (k == QORV_GROUP22 || k == QORV_DRAWGROUP) {
-      skip = m->count;
-      return true;
-    }
-    if (!IsBoundary(k)) return true;
+    if (k == QORV_GROUP22 || k == QORV_DRAWGROUP) return MemberWalk::Over;
+    if (!IsBoundary(k)) return MemberWalk::Into;
     QorvElement e;
     QorvReadElement(m, 0, &e, rs.h);
     qorv_rec::SetI16(e, QE_COLOR, (int16_t)colour);
     DispatchElement(rs, pen, nullptr, &e);
-    return true;
+    return MemberWalk::Into;
   });
 }
 
@@ -263,12 +231,11 @@ void PaintRegion(QorvElemNode* group, QorvRenderState& rs, PenState* pen) {
   }
 
   if (outline > 0) DrawRegionOutline(rs, pen, group, outline);
-  WalkMembers(group, [&](QorvElemNode* m) {
+  WalkMembers(group->store, group, [&](QorvElemNode* m) {
     if (KindOf(m) == QORV_GROUP) {
       int own = QorvGetTag(m, 213);
       if (own > 0) DrawRegionOutline(rs, pen, m, own);
     }
-    return true;
   });
   Drop(p->pointChain);
   p->pointChain = 0;
@@ -281,8 +248,8 @@ void DrawPaintGroup(QorvRenderState& rs, PenState* pen, QorvElemNode* group) {
   if (sub >= 100 && sub <= 103) {
     const int viewMode = p->viewportOn == 0 && p->viewFlag > 0 ? 1 : 0;
     bool pass = true;
-    WalkMembers(group, [&](QorvElemNode* m) {
-      if (KindOf(m) < QORV_LINE || KindOf(m) > QORV_ELLARC) return true;
+    WalkMembers(group->store, group, [&](QorvElemNode* m) {
+      if (KindOf(m) < QORV_LINE || KindOf(m) > QORV_ELLARC) return MemberWalk::Into;
       const QorvElement& e = m->rec;
       const int32_t page = qorv_rec::Page(e);
       uint16_t layer;
@@ -290,14 +257,13 @@ void DrawPaintGroup(QorvRenderState& rs, PenState* pen, QorvElemNode* group) {
       if ((p->pageFilterOn && page != p->pageFilter) || (p->layerFilterOn && layer != p->layerFilter) ||
           (!p->forceDraw && !ChkDspElement(rs.h, rs.own, (uint32_t)page, layer, e.b[QE_PAGEMODE], viewMode)))
         pass = false;
-      return pass;
+      return pass ? MemberWalk::Into : MemberWalk::Stop;
     });
     if (pass) PaintRegion(group, rs, pen);
     return;
   }
-  WalkMembers(group, [&](QorvElemNode* m) {
+  WalkMembers(group->store, group, [&](QorvElemNode* m) {
     if (KindOf(m) >= QORV_LINE && KindOf(m) <= QORV_ELLARC) DispatchElement(rs, pen, m, nullptr);
-    return true;
   });
 }
 

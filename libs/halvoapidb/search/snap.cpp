@@ -201,13 +201,14 @@ bool SnapFigureRef(Snap& sn, QorvDbHandle* h, QorvElemNode* n, const QorvElement
   QorvElemNode* def = QorvGetFgroupHeaderIdx(n, h);
   if (!s || !def) return false;
   double bx = F64(def->rec, 11), by = F64(def->rec, 19);
-  QorvElemNode* m = s->Node(def->member);
-  for (int i = 0; i < def->count && m; ++i, m = s->Node(m->member)) {
+  bool hit = false;
+  WalkDirectMembers(s, def, [&](QorvElemNode* m) {
     QorvElement rec = m->rec;
     PlaceFigureMember(F64(e, QE_FIG_ANGLE), F64(e, QE_FIG_SCALE), F64(e, QE_FIG_X), F64(e, QE_FIG_Y), bx, by, rec);
-    if (SnapShape(sn, h, rec)) return true;
-  }
-  return false;
+    hit = SnapShape(sn, h, rec);
+    return !hit;
+  });
+  return hit;
 }
 
 bool SnapElement(Snap& sn, QorvDbHandle* h, QorvElemNode* n) {

@@ -3,6 +3,7 @@
 #pragma once
 #include "halvoapidb/qorvsearch.h"
 #include "model/library.h"
+#include "model/members.h"
 
 namespace qorv {
 
@@ -36,14 +37,12 @@ int FindableNow(const QorvElement& rec);
 // bit), else the pass value with *result set.
 int ClassifyInWindow(QorvElemNode* n, const QorvElement& rec, const QorvRect& w, int* result);
 
-// Walks the member chain of a group head: f(member node) for every member.
+// Walks the members of a group head: f(member node) for every member, those of nested
+// groups included.
 template <class F>
 void ForEachMember(Store* s, const QorvElemNode* head, F f) {
-  size_t guard = s->nodes.Used();
-  for (QorvElemNode* m = s->Node(head->member); m && guard; m = s->Node(m->member), --guard) f(m);
+  WalkMembers(s, head, [&](QorvElemNode* m) { f(m); });
 }
-
-inline bool IsGroupKind(uint16_t k) { return k == QORV_GROUP || k == QORV_GROUP22 || k == QORV_DRAWGROUP; }
 
 // The page-detection flag forced on for one call and put back on every path.
 class PageDetForced {

@@ -225,6 +225,7 @@ extern "C" int QorvUndoChgElement(QorvElemNode* a, QorvElemNode* b) {
   std::swap(a->rec, b->rec);
   std::swap(a->head, b->head);
   std::swap(a->figIndex, b->figIndex);
+  std::swap(a->figDef, b->figDef);
   std::swap(a->count, b->count);
   std::swap(a->data, b->data);
   return 1;

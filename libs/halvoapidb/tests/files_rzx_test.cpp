@@ -248,6 +248,51 @@ TEST(RzxFile, FormsVersionsAndDamage) {
   EXPECT_EQ(st, 8);
 }
 
+TEST(RzxFile, ARecordWithANonZeroLeadByteIsPassedOverAndTheRestRead) {
+  plat::test::TempSuite suite;
+  {
+    Db db;
+    for (int i = 0; i < 4; ++i) db.Add(Line(i, 0, i, 10));
+    int32_t st = 0;
+    ASSERT_EQ(QorvSaveFileOfRZX("C:\\four.rzx", &db.h, &st), 1);
+  }
+  std::string f = suite.Read("C:\\four.rzx");
+  // The records of "elem": lead byte, length, record, then the attached data (none here).
+  size_t at = f.rfind("elem");
+  ASSERT_NE(at, std::string::npos);
+  at += 8;
+  auto u32 = [&](size_t p) {
+    uint32_t v;
+    std::memcpy(&v, &f[p], 4);
+    return v;
+  };
+  std::vector<size_t> leads;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(f[at], 0);
+    leads.push_back(at);
+    uint32_t length = u32(at + 1);
+    ASSERT_EQ(u32(at + 5 + length), 0u);
+    ASSERT_EQ(u32(at + 9 + length), 0u);
+    at += 13 + length;
+  }
+  for (size_t which : {0u, 1u, 3u}) {
+    SCOPED_TRACE(which);
+    std::string changed = f;
+    changed[leads[which]] = 1;
+    suite.Write("C:\\lead.rzx", changed);
+    Db back;
+    int32_t st = 0;
+    ASSERT_EQ(QorvLoadFileOfRZX("C:\\lead.rzx", &back.h, &st), 1);
+    EXPECT_EQ(st, 0);
+    std::vector<double> xs;
+    for (const QorvElement& e : back.Elements()) xs.push_back(F64(e, QE_X1));
+    std::vector<double> want;
+    for (size_t i = 0; i < 4; ++i)
+      if (i != which) want.push_back((double)i);
+    EXPECT_EQ(xs, want);
+  }
+}
+
 TEST(RzxFile, OtherDataBlockVersionIsToldAndTheFileStillLoads) {
   plat::test::TempSuite suite;
   std::string f = SavedLine(suite);

@@ -243,6 +243,21 @@ TEST(RasterReader, ModeTwoAfterACountOfZeroStillDecodesTheFirstPage) {
   FreeBlocks(e);
 }
 
+TEST(RasterReader, ExpandingAnElementAgainReplacesItsBitmap) {
+  Picture p = Sample(40, 9);
+  for (const std::vector<uint8_t>& tiff : {Plain(p), G4File(p)}) {
+    const size_t before = plat::GlobalBlockCount();
+    QorvElement e = ElementWithTiff(tiff);
+    ASSERT_EQ(QorvExpandRstrData(nullptr, &e, 1), 1);
+    ASSERT_NE(U32At(e, QR_BITMAP), 0u);
+    for (int again = 0; again < 3; ++again) ASSERT_EQ(QorvExpandRstrData(nullptr, &e, 1), 1);
+    EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(e, QR_BITMAP)), 40, 9), p), "");
+    EXPECT_EQ(plat::GlobalBlockCount(), before + 2) << "the TIFF data and one bitmap";
+    FreeBlocks(e);
+    EXPECT_EQ(plat::GlobalBlockCount(), before);
+  }
+}
+
 TEST(RasterReader, UncompressedRowsWidthsAndTheStickyPhotometricValue) {
   for (uint32_t w : {10u, 17u}) {
     SCOPED_TRACE(w);

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -28,6 +32,7 @@ const char kTitle[] = "ULDRA_XMSG_TITLE";        // the receiver's title
 const char kPeer[] = "ULDRA_XMSG_PEER";          // the test program's window title
 const char kSlowStart[] = "ULDRA_XMSG_SLOW_START";
 const char kCount[] = "ULDRA_XMSG_COUNT";
+const char kRelease[] = "ULDRA_XMSG_RELEASE";    // the file that ends a hold
 
 enum : UINT {
   kBusy = WM_USER + 1,      // post: the window thread is busy for wParam ms
@@ -39,7 +44,25 @@ enum : UINT {
   kSentBack = WM_USER + 7,  // send: what the send back gave (-1 before it returned)
   kVanish = WM_USER + 8,    // send: the receiver ends while handling it
   kAdd = WM_USER + 9,       // send: answered with wParam + lParam
+  kHold = WM_USER + 10,     // post: the window thread is busy until the release file exists
+  kDigest = WM_USER + 11,   // send: Digest of sender lParam's numbers in the order they came
 };
+
+// A digest of numbers in order, as the receiver and the sender each work it out.
+LRESULT Digest(const std::vector<int>& v) {
+  uint64_t d = 0;
+  for (int x : v) d = d * 1000003u + (uint64_t)x + 1;
+  return (LRESULT)(d >> 2);
+}
+
+// Peak and present memory of a process, in kilobytes (/proc/<pid>/status).
+long MemoryKb(int pid, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
 
 // ---- The receiver ------------------------------------------------------------------------
 
@@ -48,8 +71,12 @@ class ReceiverWnd : public CWnd {
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
     switch (msg) {
       case kBusy: Sleep((DWORD)w); break;
+      case kHold:
+        for (int i = 0; i < 24000 && !std::filesystem::exists(getenv(kRelease)); ++i) Sleep(5);
+        break;
       case kNumbered: got_[(int)l].push_back((int)w); break;
       case kCountOf: *r = (LRESULT)got_[(int)l].size(); break;
+      case kDigest: *r = Digest(got_[(int)l]); break;
       case kInOrder: {
         const std::vector<int>& v = got_[(int)l];
         bool ok = v.size() == (size_t)w;
@@ -132,7 +159,8 @@ class CrossProgram : public ::testing::Test {
   std::string Title(const char* what) { return std::string(what) + " " + std::to_string(getpid()); }
   // Starts a receiver titled title and waits for its window.
   HWND StartReceiver(const std::string& title, int slowStartMs = 0, const std::string& peer = "") {
-    std::vector<std::string> env = {std::string(kRole) + "=receiver", std::string(kTitle) + "=" + title};
+    std::vector<std::string> env = {std::string(kRole) + "=receiver", std::string(kTitle) + "=" + title,
+                                    std::string(kRelease) + "=" + Release()};
     if (slowStartMs) env.push_back(std::string(kSlowStart) + "=" + std::to_string(slowStartMs));
     if (!peer.empty()) env.push_back(std::string(kPeer) + "=" + peer);
     receiverPid_ = owner_.StartSelf(env);
@@ -144,6 +172,18 @@ class CrossProgram : public ::testing::Test {
   // Polls the receiver until sender `from` has `n` numbers there.
   bool WaitForCount(HWND b, int from, int n) {
     return plat::test::WaitUntil([&] { return SendMessage(b, kCountOf, 0, from) >= n; }, 60000);
+  }
+  // The file whose making ends the receiver's hold.
+  std::string Release() {
+    return (std::filesystem::temp_directory_path() / ("uldra-xmsg-release-" + std::to_string(getpid()))).string();
+  }
+  void TearDown() override { std::filesystem::remove(Release()); }
+  // Posts the numbers 0 .. total-1 from sender `from`; the numbers taken, in order.
+  std::vector<int> PostAll(HWND b, int from, int total) {
+    std::vector<int> taken;
+    for (int i = 0; i < total; ++i)
+      if (PostMessage(b, kNumbered, (WPARAM)i, from)) taken.push_back(i);
+    return taken;
   }
   plat::test::ProgramOwner owner_;
   int receiverPid_ = -1;
@@ -193,6 +233,54 @@ TEST_F(CrossProgram, PostsToAProgramThatTakesNothingWaitInOrderUntilItDoes) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 500) << "the longest post";
   ASSERT_TRUE(WaitForCount(b, 3, 3000));
   EXPECT_EQ(SendMessage(b, kInOrder, 3000, 3), 1) << "every number once, in order";
+}
+
+// What the socket between two programs holds: the posts taken beyond the two queues.
+constexpr int kSocketRoom = 20000;
+
+TEST_F(CrossProgram, PostsToAStoppedProgramAreRefusedOnceItsQueuesAreFull) {
+  const std::string title = Title("stopped full receiver");
+  HWND b = StartReceiver(title);
+  ASSERT_NE(b, nullptr);
+  const long before = MemoryKb(receiverPid_, "VmRSS:");
+  ASSERT_EQ(kill(receiverPid_, SIGSTOP), 0);
+  const std::vector<int> taken = PostAll(b, 4, 100000);
+  const int n = (int)taken.size();
+  std::cout << n << " of 100,000 posts to a stopped program taken\n";
+  // Our backlog holds 10,000 beyond what its socket took (and what it read before it stopped).
+  EXPECT_GE(n, 10000);
+  EXPECT_LT(n, 20000 + kSocketRoom);
+  ASSERT_EQ(kill(receiverPid_, SIGCONT), 0);
+  ASSERT_TRUE(WaitForCount(b, 4, n));
+  EXPECT_EQ(SendMessage(b, kCountOf, 0, 4), n) << "nothing more than what was taken";
+  EXPECT_EQ(SendMessage(b, kDigest, 0, 4), Digest(taken)) << "every post taken arrives, once, in order";
+  const long peak = MemoryKb(receiverPid_, "VmHWM:");
+  std::cout << "receiver memory " << before << " kB before, peak " << peak << " kB\n";
+  EXPECT_LT(peak - before, 32 * 1024);
+}
+
+TEST_F(CrossProgram, PostsToABusyProgramWaitInItsBoundedQueueAndAreRefusedBeyond) {
+  const std::string title = Title("held receiver");
+  HWND b = StartReceiver(title);
+  ASSERT_NE(b, nullptr);
+  const long before = MemoryKb(receiverPid_, "VmRSS:");
+  // Its window thread takes nothing until released; its reader goes on reading.
+  ASSERT_TRUE(PostMessage(b, kHold, 0, 0));
+  const std::vector<int> taken = PostAll(b, 5, 300000);
+  const int n = (int)taken.size();
+  std::cout << n << " of 300,000 posts to a busy program taken\n";
+  // Nothing leaves its queue while it is held: its queue holds 10,000 (the hold among
+  // them), its socket some, our backlog 10,000; the rest is refused. A refused post may be
+  // followed by one taken, once its reader made room in the socket.
+  EXPECT_GE(n, 10000);
+  EXPECT_LT(n, 20000 + kSocketRoom);
+  const long held = MemoryKb(receiverPid_, "VmHWM:");
+  { std::ofstream(Release()) << "go"; }
+  ASSERT_TRUE(WaitForCount(b, 5, n));
+  EXPECT_EQ(SendMessage(b, kCountOf, 0, 5), n) << "nothing more than what was taken";
+  EXPECT_EQ(SendMessage(b, kDigest, 0, 5), Digest(taken)) << "every post taken arrives, once, in order";
+  std::cout << "receiver memory " << before << " kB before, " << held << " kB at most while busy\n";
+  EXPECT_LT(held - before, 32 * 1024);
 }
 
 TEST_F(CrossProgram, PostsFromAProgramThatEndsRightAfterPostingArrive) {

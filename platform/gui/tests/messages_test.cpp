@@ -66,6 +66,21 @@ TEST(Messages, PostedMessagesArriveInPostingOrder) {
   delete w;
 }
 
+TEST(Messages, AFullQueueRefusesPostsUntilItIsTaken) {
+  Recorder* w = MakeWindow();
+  plat::PumpMessages(0);  // what earlier tests left is taken first
+  int taken = 0;
+  while (taken < 20000 && PostMessage(w->m_hWnd, WM_USER + 3, (WPARAM)taken, 0)) ++taken;
+  EXPECT_EQ(taken, 10000);
+  EXPECT_FALSE(PostMessage(w->m_hWnd, WM_USER + 3, 0, 0));
+  PumpUntil([&] { return w->got.size() >= 10000; }, 60000);
+  ASSERT_EQ(w->got.size(), 10000u);
+  EXPECT_EQ(w->got.back().second, (WPARAM)9999);
+  EXPECT_TRUE(PostMessage(w->m_hWnd, WM_USER + 3, 1, 0)) << "room again";
+  PumpUntil([&] { return w->got.size() >= 10001; });
+  delete w;
+}
+
 TEST(Messages, PostToNoWindowFails) {
   EXPECT_FALSE(PostMessage((HWND)(uintptr_t)0x7777770, WM_USER, 0, 0));
 }

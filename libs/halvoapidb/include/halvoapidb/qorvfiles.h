@@ -77,6 +77,28 @@ struct RzuElementRecord {
 static_assert(sizeof(RzuElementRecord) == 274);
 static_assert(offsetof(RzuElementRecord, tagType) == 182);
 static_assert(offsetof(RzuElementRecord, dataLength) == 246);
+
+// The head of the compressed raster picture of an RZU file (chunk "rstr"), before the
+// picture's TIFF bytes.
+struct RzuRasterHeader {
+  uint32_t present;       // 0 non-zero when a picture follows
+  uint8_t unused4[16];
+  uint32_t length;        // 20 bytes of the picture
+  uint8_t unused24[24];
+  uint32_t width;         // 48 pixels (not read back)
+  uint32_t height;        // 52 pixels (not read back)
+  uint8_t unused56[8];
+  double widthMm;         // 64
+  double heightMm;        // 72
+  double factorX;         // 80 size factors
+  double factorY;         // 88
+  uint8_t unused96[16];
+};
+static_assert(sizeof(RzuRasterHeader) == 112);
+static_assert(offsetof(RzuRasterHeader, length) == 20);
+static_assert(offsetof(RzuRasterHeader, width) == 48);
+static_assert(offsetof(RzuRasterHeader, widthMm) == 64);
+static_assert(offsetof(RzuRasterHeader, factorY) == 88);
 #pragma pack(pop)
 
 // ---- head record ---------------------------------------------------------------------------
