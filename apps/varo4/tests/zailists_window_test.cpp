@@ -126,6 +126,8 @@ TEST_F(ZaiListsWindow, ANewSheetsRowTakesTheCostAndLabourColumnsOfTheButtons) {
   EXPECT_FLOAT_EQ(0.2f, doc->m_cur->rows[l].manHours1);
   EXPECT_EQ(400, doc->m_cur->rows[l].amount);
   Varo4StartParam.roumuRitu1 = 0;
+}
+
 // A sheet that has not chosen its price columns yet (255) prices a row from the columns
 // the list shows: the first ones. IV 2.0 has no cost price, so its sale price 30 at the
 // rate box's 100 %; CV 22sq its cost price 900.
