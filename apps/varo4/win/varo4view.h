@@ -343,8 +343,9 @@ class CVaro4View : public CView {
   void StoreGenkaRitu();
   int SaveTanpyouAmount();        // 1 when the ledger entry was written
   void UndoRedo(int redo);
-  void SaveAndLeave();
+  bool SaveAndLeave();            // false when the estimate could not be written
   void LeaveTo(UINT id);
+  bool SaveBeforeClose();         // false: the window stays open
   void PrintCommand();
   void OpenManual(UINT id);
   int CheckRoumuChange();
