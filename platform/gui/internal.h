@@ -100,6 +100,8 @@ HWND HandleOf(const QWidget* widget);    // the window a widget belongs to (walk
 void Bind(Win* w, QWidget* widget, QWidget* client = nullptr);
 void DestroyTree(HWND h);
 Win* TopLevelOf(Win* w);
+bool IsNoActivateShow(int cmd);           // SW_SHOWNOACTIVATE, SW_SHOWNA, SW_SHOWMINNOACTIVE
+void ShowWithoutActivation(Win* w, bool noActivate);   // for the next showing of a top level
 std::string ToSjis(const QString& s);
 QString FromSjis(const std::string& s);
 QString FromSjis(const char* s);
