@@ -3,16 +3,14 @@
 // under one (scripts/with-wm starts a private X server with openbox); on the offscreen
 // platform it is skipped.
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QWidget>
-#include <QWindow>
+#include <string>
+#include "plat/keys.h"
 #include "plat/app.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/resources.h"
 #include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 
@@ -52,7 +50,7 @@ class NoActivate : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::InitWindowLayer();
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
   }
 };
 
@@ -65,7 +63,7 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   ::SetFocus(edit.m_hWnd);
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
-    return ::GetActiveWindow() == frame.m_hWnd && QApplication::focusWidget() != nullptr &&
+    return ::GetActiveWindow() == frame.m_hWnd &&
            ::GetFocus() == edit.m_hWnd;
   }, 20000)) << "the frame never became active";
 
@@ -78,27 +76,16 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   b.SetWindowPos(nullptr, 700, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   a.ShowWindow(SW_SHOWNOACTIVATE);
   b.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  // A last window shown after them: once the window manager has put it up, it has dealt
-  // with the palettes before it, and any focus it gave them has arrived here.
-  CWnd marker;
-  ASSERT_TRUE(marker.CreateEx(0, nullptr, "marker", WS_POPUP | WS_CAPTION, RECT{700, 400, 800, 460}, &frame, 0));
-  marker.ShowWindow(SW_SHOWNOACTIVATE);
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
-    QWidget* w = QApplication::topLevelAt(750, 430);
-    return w && w->windowHandle() && w->windowHandle()->isExposed() && a.IsWindowVisible() && b.IsWindowVisible();
-  }, 20000)) << "the windows never came up";
-  plat::PumpMessages(50);
+    return a.IsWindowVisible() && b.IsWindowVisible();
+  }, 20000));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
   EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
   EXPECT_EQ(::GetFocus(), edit.m_hWnd);
 
   // Return typed now goes to the editor: no palette button is pressed by it.
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr);
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-  QCoreApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-  QCoreApplication::sendEvent(target, &release);
+  EXPECT_EQ(plat::test::TypeKey(VK_RETURN, "\r"), edit.m_hWnd);
   plat::PumpMessages(20);
   EXPECT_EQ(a.pressed + b.pressed, 0);
 
@@ -109,7 +96,6 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
     plat::PumpMessages(20);
     return ::GetActiveWindow() == a.m_hWnd;
   }, 20000));
-  marker.DestroyWindow();
   a.DestroyWindow();
   b.DestroyWindow();
   frame.DestroyWindow();

@@ -16,4 +16,17 @@ std::vector<UINT> ResourceCommandIds();
 // posted WM_COMMAND); false when the bar has no such button or it is disabled.
 bool ClickToolbarButton(CToolBar& bar, UINT id);
 
+// Types one key where the window system delivers the keyboard: to the widget that has the
+// focus (press and release, with `text` as the typed characters, UTF-8). Returns the
+// window it reached, nullptr when no window has the focus.
+HWND TypeKey(int virtualKey, const char* text = "");
+
+// Returns once the window manager has dealt with every window shown before the call: a
+// small window is shown without activation and waited for (up to ms) until it is up.
+// False when it never came up.
+bool SyncWithWindowManager(int ms = 20000);
+
+// The platform the windows run on: "offscreen" headless, "xcb" on an X server.
+const char* WindowPlatform();
+
 }  // namespace plat::test
