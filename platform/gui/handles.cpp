@@ -23,6 +23,9 @@ uintptr_t g_next = 0x100;
 std::string ToSjis(const QString& s) { return plat::Utf8ToSjis(s.toStdString()); }
 QString FromSjis(const std::string& s) { return QString::fromStdString(plat::SjisToUtf8(s)); }
 QString FromSjis(const char* s) { return s ? FromSjis(std::string(s)) : QString(); }
+QString CaptionText(const std::string& sjis) {
+  return sjis.empty() ? QString(QChar(0x200B)) : FromSjis(sjis);
+}
 int SjisLen(const QString& s) { return (int)ToSjis(s).size(); }
 
 Win* Find(HWND h) {

@@ -57,6 +57,13 @@ bool SyncWithWindowManager(int ms) {
   return up;
 }
 
+unsigned long NativeWindowId(HWND hwnd) {
+  plat::gui::Win* w = plat::gui::Find(hwnd);
+  if (!w || !w->widget) return 0;
+  QWidget* top = w->widget->window();
+  return top->windowHandle() ? (unsigned long)top->windowHandle()->winId() : 0;
+}
+
 const char* WindowPlatform() {
   plat::InitWindowLayer();
   static std::string name;

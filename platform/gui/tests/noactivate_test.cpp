@@ -3,6 +3,7 @@
 // under one (scripts/with-wm starts a private X server with openbox); on the offscreen
 // platform it is skipped.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
 #include "plat/keys.h"
 #include "plat/app.h"
@@ -99,6 +100,40 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   a.DestroyWindow();
   b.DestroyWindow();
   frame.DestroyWindow();
+}
+
+// What the window manager shows as a frame's caption: the caption the program gave,
+// also when that is empty (never the program's file name in its place).
+std::string ShownCaption(HWND h) {
+  char cmd[96];
+  std::snprintf(cmd, sizeof cmd, "xprop -id 0x%lx _NET_WM_NAME", plat::test::NativeWindowId(h));
+  std::string out;
+  if (FILE* p = popen(cmd, "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  const size_t q = out.find('"');
+  const size_t e = out.rfind('"');
+  return q == std::string::npos || e == q ? "?" + out : out.substr(q + 1, e - q - 1);
+}
+
+TEST_F(NoActivate, CaptionsAreShownAsGivenEvenWhenEmpty) {
+  CWnd named, empty;
+  ASSERT_TRUE(named.CreateEx(0, nullptr, "estimate", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 340, 240}, nullptr, 0));
+  ASSERT_TRUE(empty.CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 360, 260}, nullptr, 0));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  EXPECT_EQ(ShownCaption(named.m_hWnd), "estimate");
+  const std::string shown = ShownCaption(empty.m_hWnd);
+  EXPECT_EQ(shown, "\u200b") << "an invisible mark, never the program's name: " << shown;
+  // A caption set later, and set back to empty.
+  named.SetWindowText("");
+  empty.SetWindowText("start menu");
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  EXPECT_EQ(ShownCaption(named.m_hWnd), "\u200b");
+  EXPECT_EQ(ShownCaption(empty.m_hWnd), "start menu");
+  named.DestroyWindow();
+  empty.DestroyWindow();
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ HWND TypeKey(int virtualKey, const char* text = "");
 // False when it never came up.
 bool SyncWithWindowManager(int ms = 20000);
 
+// The window system's id of a top-level window (an X window id under xcb), 0 when none.
+unsigned long NativeWindowId(HWND hwnd);
+
 // The platform the windows run on: "offscreen" headless, "xcb" on an X server.
 const char* WindowPlatform();
 
