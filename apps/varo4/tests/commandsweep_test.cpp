@@ -33,14 +33,7 @@ class Varo4CommandSweep : public EstWindow {
 TEST_F(Varo4CommandSweep, EveryCommandOfTheResourcesIsWired) {
   SetPrintHook(&RunMituPrnDialog);
   // Programs the leaving commands start are the recording stand-in.
-  const std::string record = suite.host("C:\\record.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  char cwd[300] = {};
-  _getcwd(cwd, sizeof cwd);
-  std::string parent = cwd;
-  parent = parent.substr(0, parent.find_last_of('\\'));
-  for (const char* p : {"\\varo3\\varo3", "\\start\\start", "\\varo5\\varo5", "\\rekto\\rekto"})
-    plat::test::InstallChildProgram(suite.host(parent + p));
+  InstallSiblingPrograms({"varo3", "start", "varo5", "rekto"});
   auto s = Blank();
   s->rows[0] = VRow(3, "材料", 2, 100);
   WriteLevel1(s.get());

@@ -301,13 +301,7 @@ TEST_F(Varo4Commands, PrintReadsCopiesAndLeavesTheEstimateAlone) {
 }
 
 TEST_F(Varo4Commands, LeavingWritesTheReturnKind) {
-  const std::string record = suite.host("C:\\record.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  char cwd[300] = {};
-  _getcwd(cwd, sizeof cwd);
-  std::string parent = cwd;
-  parent = parent.substr(0, parent.find_last_of('\\'));
-  plat::test::InstallChildProgram(suite.host(parent + "\\varo3\\varo3"));
+  const std::string record = InstallSiblingPrograms({"varo3"});
   mymkdir((const char*)GetDataDrv(2));
   MakeNewBigKoumoku(nullptr, (std::string((const char*)GetDataDrv(2)) + "A0001").c_str(), nullptr, 4);
   const struct { int kind; UINT id; const char* type; } cases[] = {
@@ -336,15 +330,9 @@ TEST_F(Varo4Commands, LeavingWritesTheReturnKind) {
 
 // Leaving by a command or by the close box with a save that fails: the sheet library says
 // "Write Err", the window stays open with the edit in memory, nothing is handed over; the
-// next try, with the disk sound again, saves and leaves.
+// next try, with the disk working again, saves and leaves.
 TEST_F(Varo4Commands, AFailedSaveKeepsTheWindowAndTheEdits) {
-  const std::string record = suite.host("C:\\record.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  char cwd[300] = {};
-  _getcwd(cwd, sizeof cwd);
-  std::string parent = cwd;
-  parent = parent.substr(0, parent.find_last_of('\\'));
-  plat::test::InstallChildProgram(suite.host(parent + "\\varo3\\varo3"));
+  const std::string record = InstallSiblingPrograms({"varo3"});
   auto s = Blank();
   s->rows[0] = VRow(3, "保存済み", 1, 10);
   WriteLevel1(s.get());

@@ -32,6 +32,17 @@ class ViewInsert : public EstWindow {
     ASSERT_EQ(1, view_->GetDocument()->m_level);
     boxes.Clear();
   }
+  // An estimate with one row, opened, and a text file p.txt in the current folder.
+  void OpenWithTextFile(const char* text) {
+    auto l1 = Blank();
+    l1->rows[0] = VRow(3, "既存", 1, 100);
+    WriteLevel1(l1.get());
+    Open();
+    const std::string folder = data + "TXT";
+    plat::MakeDirs(folder);
+    ASSERT_TRUE(plat::WriteWholeFile(folder + "\\p.txt", text));
+    ASSERT_EQ(0, _chdir(folder.c_str()));
+  }
   plat::test::DialogDriver driver;
 };
 
@@ -86,14 +97,7 @@ TEST_F(ViewInsert, EditSwitchJumpsToTheChosenWorkItem) {
 }
 
 TEST_F(ViewInsert, TextImportArrivesInTheSheetShown) {
-  auto l1 = Blank();
-  l1->rows[0] = VRow(3, "既存", 1, 100);
-  WriteLevel1(l1.get());
-  Open();
-  const std::string folder = data + "TXT";
-  plat::MakeDirs(folder);
-  ASSERT_TRUE(plat::WriteWholeFile(folder + "\\p.txt", "ｹｰﾌﾞﾙ,3,120\r\n管,2,50\r\n"));
-  ASSERT_EQ(0, _chdir(folder.c_str()));
+  OpenWithTextFile("ｹｰﾌﾞﾙ,3,120\r\n管,2,50\r\n");
   driver.On(124, [](CDialog& d) {
     SelectItem(d, 1039, 0);
     SelectItem(d, 1040, 0);   // 名称
@@ -117,14 +121,7 @@ TEST_F(ViewInsert, TextImportArrivesInTheSheetShown) {
 // The save before the merge fails: the insertion stops with the library's message, the file
 // is not merged into and nothing is reloaded over the edit on the screen.
 TEST_F(ViewInsert, AFailedSaveStopsTheInsertionAndKeepsTheEdits) {
-  auto l1 = Blank();
-  l1->rows[0] = VRow(3, "既存", 1, 100);
-  WriteLevel1(l1.get());
-  Open();
-  const std::string folder = data + "TXT";
-  plat::MakeDirs(folder);
-  ASSERT_TRUE(plat::WriteWholeFile(folder + "\\p.txt", "ｹｰﾌﾞﾙ,3,120\r\n"));
-  ASSERT_EQ(0, _chdir(folder.c_str()));
+  OpenWithTextFile("ｹｰﾌﾞﾙ,3,120\r\n");
   CVaro4Doc* doc = view_->GetDocument();
   doc->m_cur->rows[0] = VRow(3, "画面の編集", 2, 100);
   const std::string onDisk = suite.Read(stem + ".dt1");

@@ -112,9 +112,9 @@ void CVaro4View::UndoRedo(int redo) {
 }
 
 // ---- leaving ----------------------------------------------------------------------------------
-// Saves what leaving keeps. A sheet or attribute record that cannot be written (the sheet
-// library has said so) ends it there: nothing of leaving happens and the caller keeps the
-// window, with the edits, open; false then.
+// Saves what leaving keeps. Sheets that cannot be written (the sheet library has said so)
+// end it there: nothing of leaving happens and the caller keeps the window, with the
+// edits, open; false then.
 bool CVaro4View::SaveAndLeave() {
   SaveViewSettings();
   CVaro4Doc* doc = GetDocument();
@@ -124,12 +124,18 @@ bool CVaro4View::SaveAndLeave() {
     bool saved = true;
     if (Varo4StartParam.runMode != 2) {
       StoreGenkaRitu();
-      // Sheets that were never read are not written over their files; that is no failed save.
+      // Sheets that were never read are not written over their files, and with no sheet
+      // open yet (the item choice still up) there is none to write: neither is a failed save.
       if (doc->LoadFailed()) {
         saved = false;
+      } else if (doc->m_level == -1) {
+        saved = false;
+        if (doc->m_atr) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
       } else {
         if (doc->SaveSheets(m_hWnd, doc->m_level) != 1) return false;
-        if (doc->m_atr && WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) != 1) return false;
+        // The attribute record is reported by the library when it cannot be written; it
+        // holds no rows, and a file that is gone would otherwise keep the window for good.
+        if (doc->m_atr) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
       }
     }
     // A batch run writes no amount record.
