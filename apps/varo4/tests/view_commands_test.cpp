@@ -487,13 +487,7 @@ int BatchHook(CVaro4View*, const PrintCopySet* set) {
 }
 
 TEST_F(Varo4Commands, BatchRunPrintsTheListAndReturnsToTheLauncher) {
-  const std::string record = suite.host("C:\\record.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  char cwd[300] = {};
-  _getcwd(cwd, sizeof cwd);
-  std::string parent = cwd;
-  parent = parent.substr(0, parent.find_last_of('\\'));
-  plat::test::InstallChildProgram(suite.host(parent + "\\start\\start"));
+  const std::string record = InstallSiblingPrograms({"start"});
   MakeNewBigKoumoku(nullptr, (data + "A0002").c_str(), nullptr, 4);
   suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt",
               "3\r\n0,A0001,顧客,部,工事,件名,1,2026\r\n1,A0002, , , , , , \r\n2,..\\X, , , , , , \r\n");
