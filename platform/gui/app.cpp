@@ -77,7 +77,7 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   if (Win* o = Find(r.owner); o && o->widget) parent = o->widget->window();
   if (!parent) parent = QApplication::activeWindow();
   QMessageBox box(parent);
-  box.setWindowTitle(FromSjis(r.caption));
+  box.setWindowTitle(CaptionText(r.caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromSjis(r.text));
   switch (r.type & MB_ICONMASK) {

@@ -12,6 +12,7 @@
 #include "plat/frame.h"
 #include "plat/statusbar.h"
 #include "plat/toolbar.h"
+#include "plat/uitest.h"
 
 namespace plat::gui {
 namespace {
@@ -524,3 +525,15 @@ void CStatusBar::UpdateIndicators() {
     p.label->setText(IndicatorOn((int)i) ? FromSjis(p.text) : QString());
   }
 }
+
+namespace plat::test {
+bool ClickToolbarButton(CToolBar& bar, UINT id) {
+  auto* tb = (ToolbarImpl*)bar.impl();
+  const int i = bar.CommandToIndex(id);
+  if (!tb || i < 0) return false;
+  QAction* a = tb->buttons[(size_t)i].action;
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+}  // namespace plat::test

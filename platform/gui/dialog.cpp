@@ -85,7 +85,7 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
     outer = client = MakeCustomWidget(w, parentWidget);
   } else {
     auto* dlg = new DialogWidget(w->handle, parentWidget);
-    dlg->setWindowTitle(FromSjis(w->text));
+    dlg->setWindowTitle(CaptionText(w->text));
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (t.style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     if (t.style & WS_MINIMIZEBOX && !(t.style & WS_CHILD)) flags |= Qt::WindowMinimizeButtonHint;

@@ -137,7 +137,7 @@ BOOL CFrameWnd::Create(const char*, const char* title, DWORD style, const RECT& 
   fw->setCentralWidget(central);
   PlatFrameAccess::Impl(this)->central = central;
   Bind(win, fw, central);
-  fw->setWindowTitle(FromSjis(win->text));
+  fw->setWindowTitle(CaptionText(win->text));
   fw->setWindowFlags(FrameWindowFlags((DWORD)cs.style));
   if (cs.cx > 0 && cs.cy > 0) fw->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
   else fw->resize(1024, 720);

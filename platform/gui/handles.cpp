@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -22,6 +23,9 @@ uintptr_t g_next = 0x100;
 std::string ToSjis(const QString& s) { return plat::Utf8ToSjis(s.toStdString()); }
 QString FromSjis(const std::string& s) { return QString::fromStdString(plat::SjisToUtf8(s)); }
 QString FromSjis(const char* s) { return s ? FromSjis(std::string(s)) : QString(); }
+QString CaptionText(const std::string& sjis) {
+  return sjis.empty() ? QString(QChar(0x200B)) : FromSjis(sjis);
+}
 int SjisLen(const QString& s) { return (int)ToSjis(s).size(); }
 
 Win* Find(HWND h) {
@@ -167,6 +171,19 @@ void DestroyTree(HWND h) {
   }
 }
 
+// SW_SHOWMINNOACTIVE (7) and SW_SHOWNA (8) by their Windows numbers, besides SW_SHOWNOACTIVATE.
+bool IsNoActivateShow(int cmd) { return cmd == SW_SHOWNOACTIVATE || cmd == 7 || cmd == 8; }
+
+// Whether the next showing of a top-level window may activate it. The window system reads
+// the choice from the native window (a window manager then neither focuses nor raises it
+// over the active one), so it is put there as well as on the widget.
+void ShowWithoutActivation(Win* w, bool noActivate) {
+  QWidget* wd = w ? w->widget : nullptr;
+  if (!wd || !wd->isWindow()) return;
+  wd->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+  if (QWindow* native = wd->windowHandle()) native->setProperty("_q_showWithoutActivating", noActivate);
+}
+
 }  // namespace plat::gui
 
 using namespace plat::gui;
@@ -189,9 +206,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   Win* w = Find(hwnd);
   if (!w || !w->widget) return FALSE;
   BOOL was = w->widget->isVisible();
+  // A palette or tool window shown this way leaves the keyboard with the window the user
+  // types in: the window system is told not to activate it when it appears.
+  if (cmd != SW_HIDE) ShowWithoutActivation(w, IsNoActivateShow(cmd));
   switch (cmd) {
     case SW_HIDE: w->widget->hide(); break;
-    case SW_SHOWMINIMIZED: case SW_MINIMIZE: w->widget->showMinimized(); break;
+    case SW_SHOWMINIMIZED: case SW_MINIMIZE: case 7: w->widget->showMinimized(); break;
     case SW_SHOWMAXIMIZED: w->widget->showMaximized(); break;
     case SW_RESTORE: w->widget->showNormal(); break;
     default:
@@ -384,7 +404,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (after == HWND_BOTTOM) wd->lower();
     else wd->raise();
   }
-  if (flags & SWP_SHOWWINDOW) w->widget->show();
+  if (flags & SWP_SHOWWINDOW) {
+    ShowWithoutActivation(w, (flags & SWP_NOACTIVATE) != 0);
+    w->widget->show();
+  }
   if (flags & SWP_HIDEWINDOW) w->widget->hide();
   return TRUE;
 }

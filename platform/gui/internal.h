@@ -100,9 +100,15 @@ HWND HandleOf(const QWidget* widget);    // the window a widget belongs to (walk
 void Bind(Win* w, QWidget* widget, QWidget* client = nullptr);
 void DestroyTree(HWND h);
 Win* TopLevelOf(Win* w);
+bool IsNoActivateShow(int cmd);           // SW_SHOWNOACTIVATE, SW_SHOWNA, SW_SHOWMINNOACTIVE
+void ShowWithoutActivation(Win* w, bool noActivate);   // for the next showing of a top level
 std::string ToSjis(const QString& s);
 QString FromSjis(const std::string& s);
 QString FromSjis(const char* s);
+// A window's caption for the window system. An empty caption stays empty, as on Windows:
+// the window system is given an invisible character, since it would otherwise show the
+// program's file name in its place.
+QString CaptionText(const std::string& sjis);
 int SjisLen(const QString& s);           // bytes in Shift-JIS
 // Runs the window's handlers with msg; the object's WindowProc or the default.
 LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp);

@@ -458,7 +458,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETTEXT: {
       win->text = l ? (const char*)l : "";
       if (win->widget && win->widget->isWindow()) {
-        win->widget->setWindowTitle(FromSjis(win->text));
+        win->widget->setWindowTitle(CaptionText(win->text));
         RegisterTopLevel(win);   // other programs find it by its new title
       }
       return TRUE;

@@ -8,7 +8,9 @@
 #include <mutex>
 #include "plat/cp932.h"
 #include "internal.h"
+#include "plat/menu.h"
 #include "plat/paths.h"
+#include "plat/uitest.h"
 #include "plat/strres.h"
 
 class QImage;
@@ -43,6 +45,26 @@ void UnregisterResources(const ResourceSet* set) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_sets.erase(std::remove(g_sets.begin(), g_sets.end(), set), g_sets.end());
 }
+
+namespace test {
+std::vector<UINT> ResourceCommandIds() {
+  std::lock_guard<std::mutex> lock(g_mu);
+  std::vector<UINT> ids;
+  auto add = [&](UINT id) {
+    if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  for (const ResourceSet* s : g_sets) {
+    for (int m = 0; m < s->menuCount; ++m)
+      for (int i = 0; i < s->menus[m].itemCount; ++i) {
+        const MenuItemRes& it = s->menus[m].items[i];
+        if (!(it.flags & (MF_POPUP | MF_SEPARATOR))) add(it.id);
+      }
+    for (int t = 0; t < s->toolbarCount; ++t)
+      for (int i = 0; i < s->toolbars[t].commandCount; ++i) add(s->toolbars[t].commands[i]);
+  }
+  return ids;
+}
+}  // namespace test
 
 const DialogTemplate* FindDialogResource(int id) { return Lookup(&ResourceSet::dialogs, &ResourceSet::dialogCount, id); }
 const MenuTemplate* FindMenuResource(int id) { return Lookup(&ResourceSet::menus, &ResourceSet::menuCount, id); }

@@ -30,7 +30,7 @@ HWND CreateCustom(CWnd* obj, DWORD style, DWORD exStyle, const char* title, cons
   QWidget* widget = MakeCustomWidget(win, child ? (QWidget*)pw->client : nullptr);
   if (pw && child) pw->children.push_back(h);
   if (!child) {
-    widget->setWindowTitle(FromSjis(win->text));
+    widget->setWindowTitle(CaptionText(win->text));
     if (pw && pw->widget) {
       widget->setParent(pw->widget->window(), Qt::Window | ((style & WS_CAPTION) ? Qt::WindowFlags() : Qt::FramelessWindowHint));
     } else if (!(style & WS_CAPTION) && (style & WS_POPUP)) {

@@ -222,17 +222,14 @@ TEST_F(Varo3WindowTest, MoveOfAnUnusedGroupShowsResourceFive) {
   EXPECT_EQ(tana_->m_pending, 4);
 }
 
-TEST_F(Varo3WindowTest, LaterCommandsSayTheyAreNotAvailableAndChangeNothing) {
+TEST_F(Varo3WindowTest, AddressPrintingSaysItIsNotAvailableAndChangesNothing) {
   MakeCabinet();
   Open();
-  for (UINT id : {ID_TANA_SAVE, ID_TANA_RESTORE, ID_TANA_ADDRPRN}) {
-    boxes_->Clear();
-    Command(id);
-    ASSERT_FALSE(boxes_->boxes().empty()) << id;
-    EXPECT_EQ(LastText(), "この機能は使用できません。") << id;
-    EXPECT_EQ(boxes_->boxes().back().caption, "確認");
-    EXPECT_EQ(tana_->m_pending, -1);
-  }
+  Command(ID_TANA_ADDRPRN);
+  ASSERT_FALSE(boxes_->boxes().empty());
+  EXPECT_EQ(LastText(), "この機能は使用できません。");
+  EXPECT_EQ(boxes_->boxes().back().caption, "確認");
+  EXPECT_EQ(tana_->m_pending, -1);
 }
 
 TEST_F(Varo3WindowTest, NewGroupNameIsCheckedForLengthAndEmptiness) {

@@ -99,9 +99,10 @@ BOOL CTanaFrame::OnCommand(UINT id, UINT code) {
     case ID_TANA_MOVE: case ID_TANA2_MOVE: Arm(4); break;
     case ID_TANA_COPY: Arm(2); break;
     case ID_TANA_FIND: OnFind(); break;
-    // Save and restore, and the address printing come with their own screens.
-    case ID_TANA_SAVE: case ID_TANA2_SAVE: case ID_TANA_RESTORE:
-    case ID_TANA2_RESTORE: case ID_TANA_ADDRPRN:
+    case ID_TANA_SAVE: case ID_TANA2_SAVE: Arm(14); break;
+    case ID_TANA_RESTORE: case ID_TANA2_RESTORE: Arm(15); break;
+    // The address printing comes with its own dialog.
+    case ID_TANA_ADDRPRN:
       ShowNotAvailable(m_hWnd);
       PostFrameCommand(ID_TANA_CANCEL);
       break;
@@ -228,20 +229,21 @@ void CTanaFrame::ClickYear(int) {
       DeleteYear();
       EndOperation();
       break;
-    case 14:
-    case 15: {
-      CabinetState& s = Cabinet();
-      const int y = s.yearIndex;
+    case 14: {
       bool anyGroup = false;
-      for (const auto& g : s.grp.rec) anyGroup = anyGroup || g.flag == 1;
-      if (m_pending == 15) {
-        FdRestoreYear(this, y);
-      } else if (anyGroup) {
-        FdSaveYear(this, y);
+      for (const auto& g : Cabinet().grp.rec) anyGroup = anyGroup || g.flag == 1;
+      if (!anyGroup) {
+        MessageBox(m_hWnd, "ﾃﾞｰﾀはありません。", "確認", MB_OK);   // the save stays armed
+        break;
       }
+      if (m_armed) FdSaveYear(this, Cabinet().yearIndex);
       AfterDiskOperation();
       break;
     }
+    case 15:
+      if (m_armed) FdRestoreYear(this, Cabinet().yearIndex);
+      AfterDiskOperation();
+      break;
     default:
       break;
   }
@@ -335,11 +337,15 @@ void CTanaFrame::ClickGroup(int row) {
       EndOperation();
       break;
     case 14:
-      if (used && ShelfHasCustomer(s.yearIndex, g)) FdSaveGrp(this, s.yearIndex, g);
+      if (!used || !ShelfHasCustomer(s.yearIndex, g)) {
+        MessageBox(m_hWnd, "ﾃﾞｰﾀはありません。", "確認", MB_OK);   // the save stays armed
+        break;
+      }
+      if (m_armed) FdSaveGrp(this, s.yearIndex, g);
       AfterDiskOperation();
       break;
     case 15:
-      FdRestoreGrp(this, s.yearIndex, g);
+      if (m_armed) FdRestoreGrp(this, s.yearIndex, g);
       AfterDiskOperation();
       break;
     default:
@@ -438,11 +444,16 @@ void CTanaFrame::ClickTan(int k) {
       break;
     }
     case 14:
-      if (used) FdSaveTan(this, s.yearIndex, s.grpSlot, k);
+      if (!used) { ShowResStringError(m_hWnd, IDS_NOCUSTOMER); break; }
+      if (m_armed) FdSaveTan(this, s.yearIndex, s.grpSlot, k);
       AfterDiskOperation();
       break;
     case 15:
-      if (grpUsed) FdRestoreTan(this, s.yearIndex, s.grpSlot, k);
+      if (!grpUsed) {
+        MessageBox(m_hWnd, "この棚に復元できません。", "確認", MB_OK);
+        break;
+      }
+      if (m_armed) FdRestoreTan(this, s.yearIndex, s.grpSlot, k);
       AfterDiskOperation();
       break;
     case 23: case 24:

@@ -2,11 +2,15 @@
 // document, closed when the test ends; commands sent to the view; screenshots into the
 // run's shot folder.
 #pragma once
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "mainfrm.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
 #include "plat/window.h"
 #include "shotdir.h"
 #include "varo4app.h"
@@ -31,6 +35,8 @@ class EstWindow : public ViewEnv {
   // Closes the frame, drops what is still queued and deletes the document.
   void CloseWindow() {
     if (frameHwnd_ && IsWindow(frameHwnd_)) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    // A window whose save failed stays open on a close request; the test's ends here.
+    if (frameHwnd_ && IsWindow(frameHwnd_)) ::DestroyWindow(frameHwnd_);
     plat::PumpMessages();
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
@@ -85,6 +91,19 @@ class EstWindow : public ViewEnv {
   void Cmd(UINT id) {
     ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
     plat::PumpMessages(20);
+  }
+  // The programs the leaving commands start (..\\name\\name beside the program's folder)
+  // as the recording stand-in; returns the host path of the record the stand-in writes.
+  std::string InstallSiblingPrograms(std::initializer_list<const char*> names) {
+    const std::string record = suite.host("C:\\record.txt");
+    setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+    char cwd[300] = {};
+    _getcwd(cwd, sizeof cwd);
+    std::string parent = cwd;
+    parent = parent.substr(0, parent.find_last_of('\\'));
+    for (const char* name : names)
+      plat::test::InstallChildProgram(suite.host(parent + "\\" + name + "\\" + name));
+    return record;
   }
   // The text of the last message box, "" when none was shown.
   std::string LastBox() { return boxes.boxes().empty() ? "" : boxes.boxes().back().text; }

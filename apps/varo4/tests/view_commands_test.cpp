@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "plat/paths.h"
 #include "plat/window.h"
 #include "printcopy.h"
@@ -300,13 +301,7 @@ TEST_F(Varo4Commands, PrintReadsCopiesAndLeavesTheEstimateAlone) {
 }
 
 TEST_F(Varo4Commands, LeavingWritesTheReturnKind) {
-  const std::string record = suite.host("C:\\record.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  char cwd[300] = {};
-  _getcwd(cwd, sizeof cwd);
-  std::string parent = cwd;
-  parent = parent.substr(0, parent.find_last_of('\\'));
-  plat::test::InstallChildProgram(suite.host(parent + "\\varo3\\varo3"));
+  const std::string record = InstallSiblingPrograms({"varo3"});
   mymkdir((const char*)GetDataDrv(2));
   MakeNewBigKoumoku(nullptr, (std::string((const char*)GetDataDrv(2)) + "A0001").c_str(), nullptr, 4);
   const struct { int kind; UINT id; const char* type; } cases[] = {
@@ -328,6 +323,62 @@ TEST_F(Varo4Commands, LeavingWritesTheReturnKind) {
       return !IsWindow(frameHwnd_);
     }, 10000);
     EXPECT_FALSE(IsWindow(frameHwnd_)) << "the window closes after the hand-over";
+    if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
+  }
+  unsetenv("ULDRA_CHILD_RECORD");
+}
+
+// Leaving by a command or by the close box with a save that fails: the sheet library says
+// "Write Err", the window stays open with the edit in memory, nothing is handed over; the
+// next try, with the disk working again, saves and leaves.
+TEST_F(Varo4Commands, AFailedSaveKeepsTheWindowAndTheEdits) {
+  const std::string record = InstallSiblingPrograms({"varo3"});
+  auto s = Blank();
+  s->rows[0] = VRow(3, "保存済み", 1, 10);
+  WriteLevel1(s.get());
+  const std::string onDisk = suite.Read(stem + ".dt1");
+  for (UINT way : {32798u, (UINT)WM_CLOSE}) {
+    std::filesystem::remove(record);
+    Open();
+    ASSERT_NE(view_, nullptr);
+    view_->GetDocument()->m_cur->rows[0] = VRow(3, "画面の編集", 2, 10);
+    // The settings are written before the sheets: their writes are counted first, so that
+    // the fault meets the sheet's own write.
+    view_->SaveViewSettings();
+    int settingsWrites = 0;
+    {
+      plat::test::FileFault count;
+      view_->SaveViewSettings();
+      settingsWrites = count.Count(plat::test::FileStep::Write);
+    }
+    boxes.Clear();
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Write, settingsWrites + 1);
+      if (way == WM_CLOSE) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+      else Cmd(way);
+      plat::PumpMessages(50);
+      EXPECT_TRUE(fault.Fired()) << way;
+    }
+    ASSERT_FALSE(boxes.boxes().empty()) << way;
+    EXPECT_EQ(stem + " Write Err", boxes.boxes()[0].text) << way;
+    ASSERT_TRUE(IsWindow(frameHwnd_)) << way << ": the window stays";
+    EXPECT_STREQ("画面の編集", Row(0).name) << way;
+    EXPECT_EQ(onDisk, suite.Read(stem + ".dt1")) << way;
+    EXPECT_FALSE(std::filesystem::exists(record)) << way << ": nothing was started";
+    EXPECT_EQ(1, view_->m_saveOnDestroy) << way;
+    // Again with the disk well: saved once, and gone.
+    if (way == WM_CLOSE) ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
+    else Cmd(way);
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return !IsWindow(frameHwnd_);
+    }, 10000);
+    EXPECT_FALSE(IsWindow(frameHwnd_)) << way;
+    if (way != WM_CLOSE) EXPECT_FALSE(plat::test::WaitForChildRecord(record).empty()) << "handed over";
+    SheetBlock back;
+    ASSERT_EQ(1, ReadSheet1(nullptr, stem.c_str(), &back));
+    EXPECT_STREQ("画面の編集", back.rows[0].name) << way;
+    WriteLevel1(s.get());
     if (CDocTemplate* t = theApp.GetDocTemplate()) t->DeleteDocument();
   }
   unsetenv("ULDRA_CHILD_RECORD");
@@ -436,13 +487,7 @@ int BatchHook(CVaro4View*, const PrintCopySet* set) {
 }
 
 TEST_F(Varo4Commands, BatchRunPrintsTheListAndReturnsToTheLauncher) {
-  const std::string record = suite.host("C:\\record.txt");
-  setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
-  char cwd[300] = {};
-  _getcwd(cwd, sizeof cwd);
-  std::string parent = cwd;
-  parent = parent.substr(0, parent.find_last_of('\\'));
-  plat::test::InstallChildProgram(suite.host(parent + "\\start\\start"));
+  const std::string record = InstallSiblingPrograms({"start"});
   MakeNewBigKoumoku(nullptr, (data + "A0002").c_str(), nullptr, 4);
   suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt",
               "3\r\n0,A0001,顧客,部,工事,件名,1,2026\r\n1,A0002, , , , , , \r\n2,..\\X, , , , , , \r\n");

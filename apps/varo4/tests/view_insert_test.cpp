@@ -2,8 +2,10 @@
 // dialogs choose arrives in the sheets, the view shows it, and a waiting merge refuses the
 // switch.
 #include <cstring>
+#include <memory>
 
 #include "estwindow.h"
+#include "plat/faultinject.h"
 #include "plat/paths.h"
 #include "seams.h"
 #include "sheetedit.h"
@@ -29,6 +31,17 @@ class ViewInsert : public EstWindow {
     if (!view_) return;
     ASSERT_EQ(1, view_->GetDocument()->m_level);
     boxes.Clear();
+  }
+  // An estimate with one row, opened, and a text file p.txt in the current folder.
+  void OpenWithTextFile(const char* text) {
+    auto l1 = Blank();
+    l1->rows[0] = VRow(3, "既存", 1, 100);
+    WriteLevel1(l1.get());
+    Open();
+    const std::string folder = data + "TXT";
+    plat::MakeDirs(folder);
+    ASSERT_TRUE(plat::WriteWholeFile(folder + "\\p.txt", text));
+    ASSERT_EQ(0, _chdir(folder.c_str()));
   }
   plat::test::DialogDriver driver;
 };
@@ -84,14 +97,7 @@ TEST_F(ViewInsert, EditSwitchJumpsToTheChosenWorkItem) {
 }
 
 TEST_F(ViewInsert, TextImportArrivesInTheSheetShown) {
-  auto l1 = Blank();
-  l1->rows[0] = VRow(3, "既存", 1, 100);
-  WriteLevel1(l1.get());
-  Open();
-  const std::string folder = data + "TXT";
-  plat::MakeDirs(folder);
-  ASSERT_TRUE(plat::WriteWholeFile(folder + "\\p.txt", "ｹｰﾌﾞﾙ,3,120\r\n管,2,50\r\n"));
-  ASSERT_EQ(0, _chdir(folder.c_str()));
+  OpenWithTextFile("ｹｰﾌﾞﾙ,3,120\r\n管,2,50\r\n");
   driver.On(124, [](CDialog& d) {
     SelectItem(d, 1039, 0);
     SelectItem(d, 1040, 0);   // 名称
@@ -110,6 +116,34 @@ TEST_F(ViewInsert, TextImportArrivesInTheSheetShown) {
   EXPECT_DOUBLE_EQ(360, doc->m_cur->rows[1].amount);
   EXPECT_STREQ("管", doc->m_cur->rows[2].name);
   EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The save before the merge fails: the insertion stops with the library's message, the file
+// is not merged into and nothing is reloaded over the edit on the screen.
+TEST_F(ViewInsert, AFailedSaveStopsTheInsertionAndKeepsTheEdits) {
+  OpenWithTextFile("ｹｰﾌﾞﾙ,3,120\r\n");
+  CVaro4Doc* doc = view_->GetDocument();
+  doc->m_cur->rows[0] = VRow(3, "画面の編集", 2, 100);
+  const std::string onDisk = suite.Read(stem + ".dt1");
+  std::unique_ptr<plat::test::FileFault> fault;
+  driver.On(124, [&](CDialog& d) {
+    SelectItem(d, 1039, 0);
+    SelectItem(d, 1040, 0);
+    d.CheckRadioButton(11001, 11008, 11004);
+    SelectItem(d, 1040, 1);
+    fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Write, 1);
+    PressButton(d, IDOK);
+  });
+  // 外部挿入 → テキスト from the frame's menu.
+  ::SendMessage(frameHwnd_, WM_COMMAND, 32855, 0);
+  plat::PumpMessages(20);
+  ASSERT_TRUE(fault && fault->Fired());
+  fault.reset();
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ(stem + " Write Err", boxes.boxes()[0].text);
+  EXPECT_STREQ("画面の編集", doc->m_cur->rows[0].name);
+  EXPECT_EQ(0, doc->m_cur->rows[1].kind) << "nothing inserted";
+  EXPECT_EQ(onDisk, suite.Read(stem + ".dt1"));
 }
 
 TEST_F(ViewInsert, LedgerEntryIsAppended) {

@@ -203,6 +203,30 @@ TEST_F(ZaiListsWindow, SupportRowsThatNoLongerFitLeaveTheSheetAsItWas) {
   EXPECT_EQ(1, doc->m_cur->header.optionBits);
 }
 
+// Press, release, double click, release: the messages of a double click on an item.
+TEST_F(ZaiListsWindow, ADoubleClickOnAnItemPutsOneRow) {
+  Open();
+  ChooseItem(1);
+  CZaiNameListBox* items = view_->m_pZaiList[2];
+  RECT r{};
+  items->GetItemRect(1, &r);
+  const LPARAM at = MAKELPARAM(r.left + 5, r.top + 2);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONUP, 0, at);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONUP, 0, at);
+  plat::PumpMessages(20);
+  int rows = 0;
+  for (const SheetRow& row : view_->GetDocument()->m_cur->rows) rows += std::strcmp(row.name, "IV 2.0") == 0;
+  EXPECT_EQ(1, rows);
+  // The next single click puts the next row.
+  ::SendMessage(items->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONUP, 0, at);
+  rows = 0;
+  for (const SheetRow& row : view_->GetDocument()->m_cur->rows) rows += std::strcmp(row.name, "IV 2.0") == 0;
+  EXPECT_EQ(2, rows);
+}
+
 TEST_F(ZaiListsWindow, ItemReleaseInAModeNamesTheMode) {
   Open();
   ChooseItem(0);

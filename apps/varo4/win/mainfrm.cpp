@@ -4,6 +4,7 @@
 #include "startparam.h"
 #include "tirnel3/settings.h"
 #include "varo4ids.h"
+#include "varo4view.h"
 
 int CMainFrame::ChooseMenuId() {
   const bool tanpyou = Varo4StartParam.tanpyou != 0;
@@ -90,6 +91,11 @@ void CMainFrame::SwapToolbar(int mode) {
   r.right += mode == 0 ? w : -w;
   m_wndToolBar.MoveWindow(&r);
   m_extraSet = mode == 0 ? 2 : 1;
+}
+
+void CMainFrame::OnClose() {
+  if (auto* view = dynamic_cast<CVaro4View*>(GetActiveView()); view && !view->SaveBeforeClose()) return;
+  CFrameWnd::OnClose();
 }
 
 BOOL CMainFrame::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {

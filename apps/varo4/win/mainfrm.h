@@ -11,6 +11,8 @@ class CMainFrame : public CFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs) override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  // A close request saves the estimate first; the window stays when it cannot be written.
+  void OnClose() override;
   // The view sets the whole title (customer, number, work and subject); the document's
   // name never goes in front of it.
   void OnUpdateFrameTitle(BOOL) override {}

@@ -46,6 +46,7 @@ class CZaiNameListBox : public CListBox {
   CVaro4View* m_view = nullptr;
   std::shared_ptr<ZaiWidthTable> m_widthTable;
   int m_sizing = 0, m_dragX = -1, m_edge = -1;
+  int m_secondClick = 0;   // 1 from the second press of a double click until its release
   int GetColumnEdge(int n) const;
   int HitColumnEdge(int x) const;
   int IsDragInRange(int x) const;
@@ -57,6 +58,7 @@ class CZaiNameListBox : public CListBox {
   void OnMouseMove(UINT flags, CPoint pt) override;
   void OnLButtonDown(UINT flags, CPoint pt) override;
   void OnLButtonUp(UINT flags, CPoint pt) override;
+  void OnLButtonDblClk(UINT flags, CPoint pt) override;
   void OnItemRelease(int releaseX);
   int RegisterRow(int row);
   void DeleteItem();
@@ -343,8 +345,9 @@ class CVaro4View : public CView {
   void StoreGenkaRitu();
   int SaveTanpyouAmount();        // 1 when the ledger entry was written
   void UndoRedo(int redo);
-  void SaveAndLeave();
+  bool SaveAndLeave();            // false when the estimate could not be written
   void LeaveTo(UINT id);
+  bool SaveBeforeClose();         // false: the window stays open
   void PrintCommand();
   void OpenManual(UINT id);
   int CheckRoumuChange();

@@ -46,6 +46,15 @@ void CVaro4View::RefreshAfterInsert() {
   Invalidate(TRUE);
 }
 
+namespace {
+// The open sheets go to their files before a merge reads them. A save that fails (the sheet
+// library has shown why) stops the insertion: nothing is merged and nothing is reloaded
+// over the edits on the screen. Sheets that were never read are not written over their files.
+bool SaveBeforeInsert(CVaro4View* view, CVaro4Doc* doc) {
+  return doc->LoadFailed() || doc->SaveSheets(view->m_hWnd, doc->m_level) == 1;
+}
+}  // namespace
+
 int RunInsertDialog(CVaro4View* view, int which) {
   CVaro4Doc* doc = view ? view->GetDocument() : nullptr;
   if (!doc || !doc->m_cur) return IDCANCEL;
@@ -59,7 +68,7 @@ int RunInsertDialog(CVaro4View* view, int which) {
     dlg.m_single = Varo4StartParam.tanpyou;
     if (dlg.DoModal() != IDOK || !::IsWindow(self)) return IDCANCEL;
     const int tax = IsTaxInSheet(doc->m_cur) ? 0 : 1;
-    if (!doc->LoadFailed()) doc->SaveSheets(view->m_hWnd, doc->m_level);
+    if (!SaveBeforeInsert(view, doc)) return IDCANCEL;
     const std::string src = std::string((const char*)GetDataDrv(dlg.GetSourceKind())) + dlg.m_stem;
     const int b2 = dlg.m_scope == 2 ? dlg.m_block : -1, b3 = dlg.m_scope == 3 ? dlg.m_block : -1;
     switch (doc->m_level) {
@@ -79,13 +88,13 @@ int RunInsertDialog(CVaro4View* view, int which) {
   } else if (which == 11044) {
     CTableInsertDlg dlg(view);
     if (dlg.DoModal() != IDOK || !::IsWindow(self)) return IDCANCEL;
-    if (!doc->LoadFailed()) doc->SaveSheets(view->m_hWnd, doc->m_level);
+    if (!SaveBeforeInsert(view, doc)) return IDCANCEL;
     const std::string src = std::string((const char*)GetDataDrv(3)) + dlg.m_stem;
     view->InsertSingleTable(src.c_str(), 1, filter, 100);
   } else {
     CExtFileReadDlg dlg(view);
     if (dlg.DoModal() != IDOK || !::IsWindow(self)) return IDCANCEL;
-    if (!doc->LoadFailed()) doc->SaveSheets(view->m_hWnd, doc->m_level);
+    if (!SaveBeforeInsert(view, doc)) return IDCANCEL;
     view->InsertExtFile(dlg.m_path.c_str(), doc->m_level, dlg.m_assign, dlg.m_separator,
                         dlg.m_vertical, dlg.m_horizontal, dlg.m_tax, dlg.m_append);
   }

@@ -113,38 +113,51 @@ void CVaro4View::UndoRedo(int redo) {
 }
 
 // ---- leaving ----------------------------------------------------------------------------------
-void CVaro4View::SaveAndLeave() {
-  EndDigitizerOnSave(1);   // the digitizer session and the tablet end with the estimate
-  m_degiOpen = 0;
-  OmbrikLog("END", "NOTHING");
+// Saves what leaving keeps. Sheets that cannot be written (the sheet library has said so)
+// end it there: nothing of leaving happens and the caller keeps the window, with the
+// edits, open; false then.
+bool CVaro4View::SaveAndLeave() {
   SaveViewSettings();
   CVaro4Doc* doc = GetDocument();
   // Nothing of an estimate is written when the program was started without one.
-  if (!doc || Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) {
-    DestroyAllCursor();
-    return;
-  }
-  const std::string stem = DataFolder() + (const char*)doc->m_fileName;
-  bool saved = true;
-  if (Varo4StartParam.runMode != 2) {
-    StoreGenkaRitu();
-    saved = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
-    if (doc->m_atr && !doc->LoadFailed()) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
-  }
-  // A batch run writes no amount record.
-  if (Varo4StartParam.runMode == 1 && saved) {
-    if (!Tanpyou()) {
-      const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
-      UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str());
-    } else {
-      SaveTanpyouAmount();
+  if (doc && Varo4StartParam.runMode != 0 && Varo4StartParam.mituStem[0]) {
+    const std::string stem = DataFolder() + (const char*)doc->m_fileName;
+    bool saved = true;
+    if (Varo4StartParam.runMode != 2) {
+      StoreGenkaRitu();
+      // Sheets that were never read are not written over their files, and with no sheet
+      // open yet (the item choice still up) there is none to write: neither is a failed save.
+      if (doc->LoadFailed()) {
+        saved = false;
+      } else if (doc->m_level == -1) {
+        saved = false;
+        if (doc->m_atr) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
+      } else {
+        if (doc->SaveSheets(m_hWnd, doc->m_level) != 1) return false;
+        // The attribute record is reported by the library when it cannot be written; it
+        // holds no rows, and a file that is gone would otherwise keep the window for good.
+        if (doc->m_atr) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
+      }
+    }
+    // A batch run writes no amount record.
+    if (Varo4StartParam.runMode == 1 && saved) {
+      if (!Tanpyou()) {
+        const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
+        UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str());
+      } else {
+        SaveTanpyouAmount();
+      }
     }
   }
+  OmbrikLog("END", "NOTHING");
+  EndDigitizerOnSave(1);   // the digitizer session and the tablet end with the estimate
+  m_degiOpen = 0;
   DestroyAllCursor();
+  return true;
 }
 
 void CVaro4View::LeaveTo(UINT id) {
-  SaveAndLeave();
+  if (!SaveAndLeave()) return;   // the estimate stays on the screen
   if (id == 32773) {
     MyWinExec("..\\start 1", "start 1");
   } else if (Tanpyou()) {
@@ -161,6 +174,16 @@ void CVaro4View::LeaveTo(UINT id) {
   PostToFrame(WM_CLOSE, 0, 0);
 }
 
+// The window is closed without a leaving command (the close box, the system menu): the
+// estimate is saved first, and a save that fails keeps the window open with the edits.
+bool CVaro4View::SaveBeforeClose() {
+  if (m_saveOnDestroy != 1) return true;
+  if (!SaveAndLeave()) return false;
+  m_saveOnDestroy = 0;
+  if (HWND sound = ::FindWindow(nullptr, "KORVIN-SOUND")) MyPlaySoundQuit(sound);
+  return true;
+}
+
 void CVaro4View::OnDestroy() {
   EndDigitizerOnSave(1);   // the tablet's link never outlives the view it delivers to
   // The modeless material search goes with the view.
@@ -172,6 +195,7 @@ void CVaro4View::OnDestroy() {
   // with the folder it was loaded from, nothing that may already be gone at program exit.
   if (m_pZaiList[2] && m_pZaiList[2]->m_widthTable) m_pZaiList[2]->m_widthTable->Save();
   CView::OnDestroy();
+  // A window destroyed without a close request still saves; it cannot stay.
   if (m_saveOnDestroy == 1) {
     m_saveOnDestroy = 0;
     SaveAndLeave();

@@ -227,8 +227,16 @@ void CZaiNameListBox::OnLButtonDown(UINT flags, CPoint pt) {
 
 // ---- releases on the lists ------------------------------------------------------------------
 
+// A double click is two clicks to the list: the first release has done what a click does,
+// so the release that ends the double click does nothing more (one item, one row).
+void CZaiNameListBox::OnLButtonDblClk(UINT, CPoint) {
+  m_secondClick = 1;
+  Default();
+}
+
 void CZaiNameListBox::OnLButtonUp(UINT flags, CPoint pt) {
-  if (!m_view) {
+  if (!m_view || m_secondClick) {
+    m_secondClick = 0;
     Default();
     return;
   }

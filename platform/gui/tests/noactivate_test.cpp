@@ -1,0 +1,139 @@
+// Palettes and tool windows shown without activation leave the keyboard with the window
+// the user types in. Only a window manager gives a new window the focus, so the test runs
+// under one (scripts/with-wm starts a private X server with openbox); on the offscreen
+// platform it is skipped.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include "plat/keys.h"
+#include "plat/app.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/resources.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
+#include "plat/window.h"
+#include "plat/wnd.h"
+
+namespace {
+
+enum { IDD_PALETTE = 110, IDC_KEY = 1001 };
+const plat::DlgItem kItems[] = {
+    {plat::CTL_BUTTON, IDC_KEY, "m", 7, 7, 40, 14, WS_TABSTOP},
+    {plat::CTL_BUTTON, 1002, "7", 50, 7, 40, 14, WS_TABSTOP},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {IDD_PALETTE, "palette", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
+};
+plat::ResourceSet Set() {
+  plat::ResourceSet s;
+  s.dialogs = kDialogs;
+  s.dialogCount = plat::CountOf(kDialogs);
+  return s;
+}
+const plat::ResourceSet kSet = Set();
+plat::ResourceRegistrar kRegistrar(kSet);
+
+class Palette : public CDialog {
+ public:
+  Palette() : CDialog(IDD_PALETTE) {}
+  int pressed = 0;
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == IDC_KEY || id == 1002) {
+      ++pressed;
+      return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+  }
+};
+
+class NoActivate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::InitWindowLayer();
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  }
+};
+
+TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  ::SetForegroundWindow(frame.m_hWnd);
+  ::SetFocus(edit.m_hWnd);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == frame.m_hWnd &&
+           ::GetFocus() == edit.m_hWnd;
+  }, 20000)) << "the frame never became active";
+
+  // Two palettes, the way the editor shows them for a column, and a third tool window
+  // shown by SetWindowPos: none of them is activated.
+  Palette a, b;
+  ASSERT_TRUE(a.Create(IDD_PALETTE, &frame));
+  ASSERT_TRUE(b.Create(IDD_PALETTE, &frame));
+  a.SetWindowPos(nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  b.SetWindowPos(nullptr, 700, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  a.ShowWindow(SW_SHOWNOACTIVATE);
+  b.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return a.IsWindowVisible() && b.IsWindowVisible();
+  }, 20000));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
+  EXPECT_EQ(::GetFocus(), edit.m_hWnd);
+
+  // Return typed now goes to the editor: no palette button is pressed by it.
+  EXPECT_EQ(plat::test::TypeKey(VK_RETURN, "\r"), edit.m_hWnd);
+  plat::PumpMessages(20);
+  EXPECT_EQ(a.pressed + b.pressed, 0);
+
+  // A window shown the ordinary way is activated as before.
+  a.ShowWindow(SW_HIDE);
+  a.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == a.m_hWnd;
+  }, 20000));
+  a.DestroyWindow();
+  b.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// What the window manager shows as a frame's caption: the caption the program gave,
+// also when that is empty (never the program's file name in its place).
+std::string ShownCaption(HWND h) {
+  char cmd[96];
+  std::snprintf(cmd, sizeof cmd, "xprop -id 0x%lx _NET_WM_NAME", plat::test::NativeWindowId(h));
+  std::string out;
+  if (FILE* p = popen(cmd, "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  const size_t q = out.find('"');
+  const size_t e = out.rfind('"');
+  return q == std::string::npos || e == q ? "?" + out : out.substr(q + 1, e - q - 1);
+}
+
+TEST_F(NoActivate, CaptionsAreShownAsGivenEvenWhenEmpty) {
+  CWnd named, empty;
+  ASSERT_TRUE(named.CreateEx(0, nullptr, "estimate", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 340, 240}, nullptr, 0));
+  ASSERT_TRUE(empty.CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{60, 60, 360, 260}, nullptr, 0));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  EXPECT_EQ(ShownCaption(named.m_hWnd), "estimate");
+  const std::string shown = ShownCaption(empty.m_hWnd);
+  EXPECT_EQ(shown, "\u200b") << "an invisible mark, never the program's name: " << shown;
+  // A caption set later, and set back to empty.
+  named.SetWindowText("");
+  empty.SetWindowText("start menu");
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  EXPECT_EQ(ShownCaption(named.m_hWnd), "\u200b");
+  EXPECT_EQ(ShownCaption(empty.m_hWnd), "start menu");
+  named.DestroyWindow();
+  empty.DestroyWindow();
+}
+
+}  // namespace

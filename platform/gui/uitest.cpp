@@ -1,0 +1,74 @@
+// Test support of the window layer: keys typed where the window system delivers them, and
+// a wait for the window manager.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+#include <string>
+#include "internal.h"
+#include "plat/app.h"
+#include "plat/uitest.h"
+#include "plat/window.h"
+
+namespace plat::test {
+namespace {
+int QtKeyOf(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  for (int k = Qt::Key_Escape; k <= Qt::Key_ScrollLock; ++k)
+    if (plat::gui::VkFromQt(k) == vk) return k;
+  return 0;
+}
+}  // namespace
+
+HWND TypeKey(int virtualKey, const char* text) {
+  plat::InitWindowLayer();
+  QWidget* target = QApplication::focusWidget();
+  if (!target) return nullptr;
+  const HWND reached = plat::gui::HandleOf(target);
+  const QString typed = QString::fromUtf8(text ? text : "");
+  QKeyEvent press(QEvent::KeyPress, QtKeyOf(virtualKey), Qt::NoModifier, typed);
+  QCoreApplication::sendEvent(target, &press);
+  if (QWidget* still = QApplication::focusWidget()) {
+    QKeyEvent release(QEvent::KeyRelease, QtKeyOf(virtualKey), Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(still, &release);
+  }
+  return reached;
+}
+
+bool SyncWithWindowManager(int ms) {
+  plat::InitWindowLayer();
+  // The window manager handles windows in the order they were shown: once this one is up,
+  // it has handled those before it, and what it did to them has arrived.
+  QWidget marker(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+  marker.setAttribute(Qt::WA_ShowWithoutActivating, true);
+  marker.setGeometry(0, 0, 2, 2);
+  marker.show();
+  QElapsedTimer clock;
+  clock.start();
+  bool up = false;
+  while (!up && clock.elapsed() < ms) {
+    plat::PumpMessages(10);
+    up = marker.windowHandle() && marker.windowHandle()->isExposed();
+  }
+  plat::PumpMessages(20);
+  return up;
+}
+
+unsigned long NativeWindowId(HWND hwnd) {
+  plat::gui::Win* w = plat::gui::Find(hwnd);
+  if (!w || !w->widget) return 0;
+  QWidget* top = w->widget->window();
+  return top->windowHandle() ? (unsigned long)top->windowHandle()->winId() : 0;
+}
+
+const char* WindowPlatform() {
+  plat::InitWindowLayer();
+  static std::string name;
+  name = QGuiApplication::platformName().toStdString();
+  return name.c_str();
+}
+
+}  // namespace plat::test

@@ -1,0 +1,35 @@
+// Test support of the window layer: reaching commands as the user does.
+#pragma once
+#include <vector>
+
+#include "plat/wintypes.h"
+
+class CToolBar;
+
+namespace plat::test {
+
+// Every command id of the registered menus (bars and pop-ups) and toolbars, each once, in
+// the order the tables give them; separators and pop-up titles are left out.
+std::vector<UINT> ResourceCommandIds();
+
+// Clicks the button of command `id` as the user does (the command goes to the frame as a
+// posted WM_COMMAND); false when the bar has no such button or it is disabled.
+bool ClickToolbarButton(CToolBar& bar, UINT id);
+
+// Types one key where the window system delivers the keyboard: to the widget that has the
+// focus (press and release, with `text` as the typed characters, UTF-8). Returns the
+// window it reached, nullptr when no window has the focus.
+HWND TypeKey(int virtualKey, const char* text = "");
+
+// Returns once the window manager has dealt with every window shown before the call: a
+// small window is shown without activation and waited for (up to ms) until it is up.
+// False when it never came up.
+bool SyncWithWindowManager(int ms = 20000);
+
+// The window system's id of a top-level window (an X window id under xcb), 0 when none.
+unsigned long NativeWindowId(HWND hwnd);
+
+// The platform the windows run on: "offscreen" headless, "xcb" on an X server.
+const char* WindowPlatform();
+
+}  // namespace plat::test
