@@ -7,7 +7,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
-  xvfb xauth poppler-utils lhasa
+  xvfb xauth openbox x11-utils poppler-utils lhasa
   libtiff-tools libtiff-dev
 )
 missing=()
