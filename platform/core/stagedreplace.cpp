@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,12 @@ using namespace plat::detail;
 namespace {
 
 std::atomic<int> g_stopAfter{0};
+
+double NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
 
 const char kJournalName[] = "journal";
 const char kJournalHead[] = "STAGED-REPLACE 1\n";
@@ -290,6 +297,7 @@ bool StagedReplace::CheckStaged() {
 }
 
 bool StagedReplace::Commit() {
+  swapMs_ = 0;
   error_.clear();
   failedPath_.clear();
   if (!CheckStaged()) {
@@ -371,6 +379,7 @@ bool StagedReplace::Swap() {
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
+  const double start = NowMs();
   const std::string journalSuite = JoinSuitePath(staging_, kJournalName);
   const std::string journal = HostJoin(stageHost, kJournalName);
   {
@@ -423,6 +432,7 @@ bool StagedReplace::Swap() {
     taken.push_back(s);
   }
   // The new state stands once the journal is gone; what was moved aside goes after it.
+  swapMs_ = NowMs() - start;
   if (unlink(journal.c_str()) != 0) {
     int err = errno;
     std::string back;

@@ -65,6 +65,8 @@ class StagedReplace {
   const std::string& Error() const { return error_; }
   const std::string& FailedPath() const { return failedPath_; }
   const std::string& StagingFolder() const { return staging_; }
+  // Milliseconds the last swap took from its journal to its last rename.
+  double SwapMilliseconds() const { return swapMs_; }
 
  private:
   struct Entry {
@@ -82,6 +84,7 @@ class StagedReplace {
   std::function<bool()> check_;
   std::string error_, failedPath_;
   int counter_ = 0;
+  double swapMs_ = 0;
   bool begun_ = false;
   bool done_ = false;
 };
