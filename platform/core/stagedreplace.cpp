@@ -272,17 +272,16 @@ bool StagedReplace::CheckStaged() {
   if (!begun_ || done_) return Fail("the replace was not begun", staging_);
   const std::string stageHost = HostPath(staging_);
   std::unordered_set<std::string> seen;
-  std::string drive;
   for (const Entry& e : entries_) {
     if (e.badName) return Fail("a staged name leaves the staging folder", e.staged);
     std::string host = HostPath(e.target);
     if (host.empty() || IsDriveRoot(host)) return Fail("a target is not usable", e.target);
-    std::string d = e.target.substr(0, 2);
-    if (drive.empty()) drive = d;
-    if (!SjisEqualNoCase(drive, d)) return Fail("the targets lie on several drives", e.target);
     if (HostWithin(host, stageHost) || HostWithin(stageHost, host))
       return Fail("a target and the staging folder overlap", e.target);
     if (!seen.insert(host).second) return Fail("a target is named twice", e.target);
+    // A file never takes a folder's place, nor a folder a file's.
+    if (!e.staged.empty() && HostExists(host) && HostIsDir(host) != e.tree)
+      return Fail("a target is of the other kind", e.target);
     if (!e.staged.empty()) {
       std::string s = HostPath(e.staged);
       if (e.tree ? !HostIsDir(s) : !HostIsFile(s)) return Fail("a staged file is missing", e.staged);

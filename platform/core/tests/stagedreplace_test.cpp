@@ -194,7 +194,7 @@ TEST_F(StagedReplaceTest, RefusesBeforeAnythingChanges) {
       {"named twice", [](StagedReplace& r) {
          plat::WriteWholeFile(r.Stage("C:\\DATA\\A\\ONE.GRP"), "x");
        }},
-      {"two drives", [](StagedReplace& r) { plat::WriteWholeFile(r.Stage("D:\\other.txt"), "x"); }},
+      {"file for a folder", [](StagedReplace& r) { plat::WriteWholeFile(r.Stage("C:\\DATA\\B"), "x"); }},
       {"inside another target", [](StagedReplace& r) { plat::WriteWholeFile(r.Stage("C:\\DATA\\TREE\\x.mst"), "x"); }},
   };
   for (const Refusal& c : refusals) {

@@ -7,7 +7,8 @@
 // caller asks for the staged path of each target (Stage, StageTree) and fills it by
 // copies, AtomicFile writes or extraction; targets that are to disappear are named with
 // Clear. Commit() checks (every staged file exists, every staged name lies inside the
-// staging folder, the caller's hook answers yes) and only then swaps: the list of moves
+// staging folder, no target is a drive root, lies inside another target or the staging
+// folder, or is a folder where a file goes, the caller's hook answers yes) and only then swaps: the list of moves
 // goes to a journal in the staging folder, each old target is renamed aside into a
 // holding folder, each staged file or folder is renamed into place. Any failed rename
 // puts the old state back. Removing the journal is the point after which the new state
@@ -15,7 +16,8 @@
 //
 // When the staging folder lies on another file system than the targets, Commit() first
 // copies the staged files into a folder beside the targets, so that the swap is still
-// made of renames only; a failed copy changes nothing.
+// made of renames only; a failed copy changes nothing. Targets may lie under several
+// drive letters as long as they share one file system.
 //
 // The class shows no message: Error() and FailedPath() say what went wrong, and the
 // caller reports it in its own words. It keeps the list of moves, never file contents.
