@@ -126,8 +126,11 @@ bool GetPath(const std::string& text, size_t& at, std::string& out) {
   return out[0] == '/';
 }
 
-bool ParseJournal(const std::string& text, std::vector<Step>& steps) {
+// Every rename of a journal has one end inside the staging folder or a folder of copies
+// that the journal names: a damaged journal never moves anything else.
+bool ParseJournal(const std::string& text, const std::string& stageHost, std::vector<Step>& steps) {
   steps.clear();
+  std::vector<std::string> ours{stageHost};
   const size_t head = sizeof kJournalHead - 1;
   if (text.compare(0, head, kJournalHead) != 0) return false;
   size_t at = head;
@@ -138,6 +141,14 @@ bool ParseJournal(const std::string& text, std::vector<Step>& steps) {
     if (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.from)) return false;
     if (s.kind == 'R' && (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.to))) return false;
     if (at >= text.size() || text[at++] != '\n') return false;
+    if (s.kind == 'N') {
+      if (HostBaseName(s.from).compare(0, sizeof kNearPrefix - 1, kNearPrefix) != 0) return false;
+      ours.push_back(s.from);
+    } else if (s.kind == 'R') {
+      bool inside = false;
+      for (const std::string& o : ours) inside = inside || HostWithin(s.from, o) || HostWithin(s.to, o);
+      if (!inside) return false;
+    }
     steps.push_back(std::move(s));
   }
   return true;
@@ -213,7 +224,7 @@ bool StagedReplace::Begin() {
   if (HostIsFile(journal)) {
     std::string text;
     std::vector<Step> steps;
-    if (!ReadWholeFile(JoinSuitePath(staging_, kJournalName), text) || !ParseJournal(text, steps))
+    if (!ReadWholeFile(JoinSuitePath(staging_, kJournalName), text) || !ParseJournal(text, host, steps))
       return Fail("the journal of an interrupted replace cannot be read", SuitePath(journal));
     std::string failed;
     if (!Undo(steps, &failed)) return Fail("an interrupted replace cannot be put back", SuitePath(failed));

@@ -49,7 +49,7 @@ struct Change {
 };
 
 class StagedReplaceTest : public ::testing::Test {
- protected:
+ public:
   plat::test::TempSuite suite;
   std::string stage = "D:\\STAGE";
 
@@ -286,67 +286,45 @@ TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {
 }
 
 // Every step of staging and swap failing in turn: the targets hold their old or their new
-// state, a failure is reported with its path and no journal stays behind.
-void CheckEveryFault(const std::function<void()>& reset,
-                     const std::function<bool(const char*)>& run, const std::function<Tree()>& state,
-                     const Tree& old, const Tree& fresh, const std::function<bool()>& journalLeft) {
-  reset();
-  auto steps = plat::test::FileStepsOf([&] { run(nullptr); });
+// state, a failure of the class is reported with its path, no journal stays behind and
+// leftovers() finds nothing of the replace's.
+void CheckEveryFault(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+  const Change c = t.Mixed();
+  t.MakeOld();
+  const Tree old = t.State(), fresh = t.Expected(old, c);
+  auto run = [&] {
+    StagedReplace r(t.stage);
+    bool ok = t.Run(c, r);
+    if (!ok && !r.Error().empty()) {
+      EXPECT_FALSE(r.FailedPath().empty());
+    }
+    return ok;
+  };
+  auto steps = plat::test::FileStepsOf(run);
   ASSERT_FALSE(steps.empty());
   int failures = 0;
   for (auto [step, n] : steps) {
     SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
-    reset();
+    t.MakeOld();
     bool ok;
     {
       FileFault f(step, n);
-      ok = run("fault");
+      ok = run();
     }
-    Tree now = state();
-    if (ok) {
-      EXPECT_EQ(now, fresh);
-    } else {
-      ++failures;
-      EXPECT_EQ(now, old);
-    }
-    EXPECT_FALSE(journalLeft());
+    failures += !ok;
+    EXPECT_EQ(t.State(), ok ? fresh : old);
+    EXPECT_FALSE(t.JournalLeft());
+    EXPECT_EQ(leftovers(), 0);
   }
   EXPECT_GT(failures, 0);
 }
 
 TEST_F(StagedReplaceTest, EveryFaultLeavesOldOrNew) {
-  const Change c = Mixed();
-  MakeOld();
-  const Tree old = State(), fresh = Expected(old, c);
-  CheckEveryFault(
-      [&] { MakeOld(); },
-      [&](const char* tag) {
-        StagedReplace r(stage);
-        bool ok = Run(c, r);
-        if (tag && !ok && !r.Error().empty()) {
-          EXPECT_FALSE(r.FailedPath().empty());
-        }
-        return ok;
-      },
-      [&] { return State(); }, old, fresh, [&] { return JournalLeft(); });
+  CheckEveryFault(*this, [] { return 0; });
 }
 
 TEST_F(StagedReplaceOtherFs, EveryFaultLeavesOldOrNew) {
-  const Change c = Mixed();
-  MakeOld();
-  const Tree old = State(), fresh = Expected(old, c);
-  CheckEveryFault(
-      [&] { MakeOld(); },
-      [&](const char* tag) {
-        StagedReplace r(stage);
-        bool ok = Run(c, r);
-        if (tag && !ok && !r.Error().empty()) {
-          EXPECT_FALSE(r.FailedPath().empty());
-        }
-        EXPECT_EQ(NearFolders(), 0);
-        return ok;
-      },
-      [&] { return State(); }, old, fresh, [&] { return JournalLeft(); });
+  CheckEveryFault(*this, [&] { return NearFolders(); });
 }
 
 // The program ends after the nth rename of the swap: the next replace on the same staging
@@ -384,17 +362,22 @@ TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
                    [&] { return NearFolders(); });
 }
 
-// A journal that is not ours is refused, and nothing is renamed after it.
+// A journal that is not ours is refused, and nothing is renamed after it: also one whose
+// renames would move a file that lies outside the staging folder.
 TEST_F(StagedReplaceTest, RefusesAJournalItCannotRead) {
   MakeOld();
   const Tree old = State();
+  const std::string old1 = suite.host("C:\\DATA\\A\\one.grp"), elsewhere = suite.host("C:\\moved.grp");
   for (const std::string& text : {std::string("garbage"), std::string("STAGED-REPLACE 1\nR 5:/a/b"),
                                   std::string("STAGED-REPLACE 1\nR 99999999:/a 2:/b\n"),
-                                  std::string("STAGED-REPLACE 1\nR 3:a/b 3:/c/\n")}) {
+                                  std::string("STAGED-REPLACE 1\nR 3:a/b 3:/c/\n"),
+                                  "STAGED-REPLACE 1\nR " + std::to_string(elsewhere.size()) + ":" + elsewhere + " " +
+                                      std::to_string(old1.size()) + ":" + old1 + "\n"}) {
     suite.Write(stage + "\\journal", text);
     StagedReplace r(stage);
     EXPECT_FALSE(r.Begin());
     EXPECT_EQ(State(), old);
+    EXPECT_FALSE(fs::exists(elsewhere));
   }
 }
 
