@@ -103,6 +103,11 @@ void RemoveMade(const std::vector<std::string>& made) {
     if (IsFile(*it)) DeleteFile(it->c_str());
 }
 
+int ReportEstimateCopyFailure(const std::string& name) {
+  ReportCopyFailure(CaptionOf(name));
+  return 0;
+}
+
 int RefuseExistingTarget(const std::string& what) {
   std::string text = what + " のファイルが既にあります。\n何も変更しませんでした。";
   CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);

@@ -9,6 +9,8 @@
 // made. On the first failure reports it, removes what this call made and returns 0.
 int CopyEstimateSet(const std::string& sf, const std::string& ss, const std::string& tf,
                     const std::string& ts, bool allStemFiles, std::vector<std::string>* made);
+// Reports a failed copy of an estimate's file name under its kind's caption; returns 0.
+int ReportEstimateCopyFailure(const std::string& name);
 // Removes the files listed (those a failed transfer had made).
 void RemoveMade(const std::vector<std::string>& made);
 // Deletes the files of a name list in folder; 1 when every one went.

@@ -1,13 +1,18 @@
 // Saving customers, groups and years to a removable disk and restoring them into the
 // cabinet: staging, the cost option, new numbers, periods, room checks and what stays
 // untouched.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "cabinetfixture.h"
 #include "cabinettree.h"
 #include "fdsave.h"
 #include "nolvik3/nolvik3.h"
+#include "plat/faultinject.h"
 #include "plat/paths.h"
 #include "tirnel3/fileops.h"
 
@@ -436,6 +441,111 @@ TEST_F(CustomerRestore, TheWorkFoldersOwnFilesStayThroughSaveAndRestore) {
   EXPECT_EQ(Get(work_ + "param.txt"), "1\r\n");
   EXPECT_EQ(Get(work_ + "temp.txt"), "t");
   EXPECT_TRUE(Has(work_ + "030101.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of the cabinet's data folder with its content.
+std::map<std::string, std::string> CabinetFiles(const std::string& host) {
+  std::map<std::string, std::string> t;
+  for (auto& e : std::filesystem::recursive_directory_iterator(host)) {
+    std::string rel = std::filesystem::relative(e.path(), host).string();
+    if (e.is_directory()) {
+      t[rel + "/"] = "";
+      continue;
+    }
+    std::ifstream in(e.path(), std::ios::binary);
+    t[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return t;
+}
+
+// Names whose content differs between two listings (empty when the same).
+std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+  std::vector<std::string> out;
+  for (auto& [k, v] : a)
+    if (!b.count(k) || b.at(k) != v) out.push_back(k);
+  for (auto& [k, v] : b)
+    if (!a.count(k)) out.push_back(k);
+  return out;
+}
+
+void PutBack(const std::string& host, const std::map<std::string, std::string>& files) {
+  std::filesystem::remove_all(host);
+  std::filesystem::create_directories(host);
+  for (auto& [rel, data] : files) {
+    if (rel.back() == '/') {
+      std::filesystem::create_directories(host + "/" + rel);
+      continue;
+    }
+    std::ofstream(host + "/" + rel, std::ios::binary) << data;
+  }
+}
+
+// A failed open, write, sync or rename anywhere in a merge (its reads, copies and writes,
+// the swap) leaves the cabinet's files exactly as they were; where the restore still
+// succeeds, the cabinet is exactly what a clean restore makes.
+TEST_F(FdSaveTest, EveryFailedFileStepOfAMergeLeavesTheCabinetAsItWas) {
+  OpenYear(6);
+  AddGroup("g1");
+  AddCustomer(0, 0, "c");
+  AddCustomer(0, 1, "d");
+  OpenCustomer(0, 0);
+  AddEstimate("e", 1, true);
+  ASSERT_EQ(Save(kFdLevelYear, "03", "y"), 1);
+  ASSERT_EQ(Save(kFdLevelGrp, "0301", "g"), 1);
+  ASSERT_EQ(Save(kFdLevelTan, "030101", "c"), 1);
+  const std::string data = Host(kData);
+  const auto before = CabinetFiles(data);
+  auto target = [&] {
+    LoadTanTable(6, 0);
+    return S().tan.rec[1];
+  };
+  struct Case {
+    const char* name;
+    const char* set;
+    std::function<int()> restore;
+  } cases[] = {
+      {"year", "y", [&] { return RestoreYearFromWork(nullptr, "A:\\", "y", "03", 6, 1); }},
+      {"new group", "g", [&] { return RestoreGrpFromWork(nullptr, "A:\\", "g", "0301", 6, 1, 5); }},
+      {"customer", "c",
+       [&] { return RestoreTanFromWork(nullptr, target(), "A:\\", "c", "030101", 6, 0, 1, 0, 0, 0, 1); }},
+  };
+  auto reset = [&] {
+    PutBack(data, before);
+    ResetCabinet();
+    OpenYear(6);
+    boxes_.Clear();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    // The steps of joining and extracting the set come first; the merge's follow them.
+    std::map<plat::test::FileStep, int> join;
+    {
+      plat::test::FileFault count;
+      ASSERT_EQ(FdExtractSet(nullptr, "A:\\", c.set, 1, "", "復元"), 1);
+      for (auto s : plat::test::kFileSteps) join[s] = count.Count(s);
+    }
+    FdCleanUp(c.set);
+    auto steps = plat::test::FileStepsOf([&] { EXPECT_EQ(c.restore(), 1); });
+    const auto after = CabinetFiles(data);
+    ASSERT_NE(after, before);
+    for (auto [step, n] : steps) {
+      if (step == plat::test::FileStep::Read || n <= join[step]) continue;
+      SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
+      reset();
+      int r;
+      {
+        plat::test::FileFault fault(step, n);
+        r = c.restore();
+      }
+      EXPECT_EQ(Differences(CabinetFiles(data), r == 1 ? after : before), std::vector<std::string>{}) << r;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Bringing a save set back into the cabinet: joined, extracted into a fresh staging
 // folder and merged with new numbers and stems. A merge checks first (record files of the
-// set, room in the cabinet) and changes nothing when a check fails; a failed file copy or
-// write removes what the merge had made.
+// set, room in the cabinet) and changes nothing when a check fails; every file it makes or
+// rewrites is staged and swapped in whole at the end, so that a failed copy, write or
+// rename leaves the cabinet as it was.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/stagedreplace.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "treefiles_int.h"
@@ -61,26 +64,61 @@ int UsedCount(const HikBlock& b) {
   return n;
 }
 
-// Files written by a merge, removed again when it cannot finish.
-struct Made {
-  std::vector<std::string> files;
-  bool done = false;
-  ~Made() {
-    if (!done) RemoveMade(files);
+// What a merge makes or rewrites: staged in the work folder and swapped into the cabinet
+// when the merge has finished. Failures are told as the writes and copies tell them, under
+// the cabinet file's own path.
+class MergeFiles {
+ public:
+  MergeFiles() : swap_(std::string(GetWorkDrv().c_str()) + "FDSWAP") {}
+  bool Begin(HWND owner) {
+    if (swap_.Begin()) return true;
+    Tell(owner, std::string("作業ﾌｫﾙﾀﾞを空けられません。") + kNothingDone);
+    return false;
   }
-};
+  // A whole block into a file of the cabinet, new or rewritten.
+  template <typename Block>
+  bool Write(const std::string& path, const Block& block, int (*writer)(const char*, const Block&)) {
+    return ReportWhole(writer(swap_.Stage(path).c_str(), block), path) == 1;
+  }
+  // One group record into the year's group file, the rest of the file as it is.
+  bool WriteGrpSlotOf(const std::string& path, const GrpBlock& block, int slot) {
+    const std::string staged = swap_.Stage(path);
+    if (!CopyFile(path.c_str(), staged.c_str(), FALSE)) return ReportSingle(0, path) == 1;
+    return ReportSingle(WriteGrpSlot(staged.c_str(), slot, block.rec[slot]), path) == 1;
+  }
+  // An estimate's files from the set to a new stem of a data folder.
+  bool CopyEstimate(const std::string& from, const std::string& oldStem, const std::string& data,
+                    const std::string& newStem) {
+    size_t k = 0;
+    while (k < folders_.size() && folders_[k] != data) ++k;
+    if (k == folders_.size()) folders_.push_back(data);
+    const std::string sub = "K" + std::to_string(k + 1);
+    const std::string staged = plat::JoinSuitePath(swap_.StagingFolder(), sub) + "\\";
+    std::vector<std::string> made;
+    if (!plat::MakeDirs(staged)) return ReportEstimateCopyFailure(newStem);
+    if (!CopyEstimateSet(from, oldStem, staged, newStem, false, &made)) return false;
+    for (const std::string& file : made) {
+      const std::string name = file.substr(staged.size());
+      // A folder in the file's place refuses the copy, as a direct copy would.
+      if (plat::IsDirectory(data + name)) return ReportEstimateCopyFailure(name);
+      swap_.Stage(data + name, sub + "\\" + name);
+    }
+    return true;
+  }
+  bool Commit() {
+    if (swap_.Commit()) return true;
+    ReportWhole(0, swap_.FailedPath().empty() ? swap_.StagingFolder() : swap_.FailedPath());
+    return false;
+  }
 
-// Writes a whole block to a new file of the merge.
-template <typename Block>
-bool WriteNew(const std::string& path, const Block& block, int (*writer)(const char*, const Block&), Made& made) {
-  if (!ReportWhole(writer(path.c_str(), block), path)) return false;
-  made.files.push_back(path);
-  return true;
-}
+ private:
+  plat::StagedReplace swap_;
+  std::vector<std::string> folders_;
+};
 
 // A restored customer's drawer (current kind) as a new drawer file, with the estimates'
 // files copied to their new stems; the other kind gets an empty drawer when it has none.
-bool MergeDrawer(const std::string& oldHikStem, const char* newHikStem, int y, int grpNo, int tanNo, Made& made) {
+bool MergeDrawer(const std::string& oldHikStem, const char* newHikStem, int y, int grpNo, int tanNo, MergeFiles& made) {
   const std::string stage = FdStagingFolder();
   const int kind = Cabinet().dataKind;
   const std::string data = DataFolder(kind);
@@ -97,22 +135,22 @@ bool MergeDrawer(const std::string& oldHikStem, const char* newHikStem, int y, i
     MakeMituStem(stem, y, grpNo, tanNo, no);
     rec.mituIdx = static_cast<uint16_t>(no);
     PutField(rec.stem, stem);
-    if (!CopyEstimateSet(stage, FieldText(r.stem), data, stem, false, &made.files)) return false;
+    if (!made.CopyEstimate(stage, FieldText(r.stem), data, stem)) return false;
     out->rec[slot] = rec;
   }
-  if (!WriteNew(HikFilePathOfStem(newHikStem, kind), *out, &WriteHikBlock, made)) return false;
+  if (!made.Write(HikFilePathOfStem(newHikStem, kind), *out, &WriteHikBlock)) return false;
   const int other = kind == 1 ? 2 : 1;
   if (!IsFile(HikFilePathOfStem(newHikStem, other))) {
     auto zero = std::make_unique<HikBlock>();
     std::memset(zero.get(), 0, sizeof *zero);
-    if (!WriteNew(HikFilePathOfStem(newHikStem, other), *zero, &WriteHikBlock, made)) return false;
+    if (!made.Write(HikFilePathOfStem(newHikStem, other), *zero, &WriteHikBlock)) return false;
   }
   return true;
 }
 
 // A restored shelf's customers into shelf block `shelf` of group grpNo: in their own slots
 // (sameSlots) or in the first free ones, each with a new number, drawer stem and drawer.
-bool MergeShelf(const TanBlock& restored, TanBlock& shelf, bool sameSlots, int y, int grpNo, Made& made) {
+bool MergeShelf(const TanBlock& restored, TanBlock& shelf, bool sameSlots, int y, int grpNo, MergeFiles& made) {
   for (int i = 0; i < kTanSlots; ++i) {
     const TanRecord& r = restored.rec[i];
     if (r.flag == 0) continue;
@@ -169,7 +207,8 @@ int MergeYear(HWND owner, const char* stem, int y) {
     Tell(owner, "これ以上作成できません。");
     return 0;
   }
-  Made made;
+  MergeFiles made;
+  if (!made.Begin(owner)) return 0;
   for (const GrpRecord& g : restored->rec) {
     if (g.flag == 0) continue;
     int slot = FreeGrpSlotIn(*year), no = NewGrpNoIn(*year);
@@ -179,15 +218,15 @@ int MergeYear(HWND owner, const char* stem, int y) {
     MakeTanName(tanStem, y, no, 0);
     rec.grpNo = static_cast<uint16_t>(no);
     PutField(rec.tanStem, tanStem);
-    ReadTanBlock((FdStagingFolder() + FieldText(g.tanStem) + ".tan").c_str(), shelf.get());
+    // Read again for the merge: a failed read is never merged as data.
+    if (!ReadStaged(owner, FieldText(g.tanStem) + ".tan", shelf.get(), &ReadTanBlock)) return 0;
     auto merged = std::make_unique<TanBlock>();
     std::memset(merged.get(), 0, sizeof *merged);
     if (!MergeShelf(*shelf, *merged, true, y, no, made)) return 0;
-    if (!WriteNew(TanFilePathOfStem(tanStem), *merged, &WriteTanBlock, made)) return 0;
+    if (!made.Write(TanFilePathOfStem(tanStem), *merged, &WriteTanBlock)) return 0;
     year->rec[slot] = rec;
   }
-  if (!ReportWhole(WriteGrpBlock(GrpFilePath(y).c_str(), *year), GrpFilePath(y))) return 0;
-  made.done = true;
+  if (!made.Write(GrpFilePath(y), *year, &WriteGrpBlock) || !made.Commit()) return 0;
   ReloadTables(y);
   return 1;
 }
@@ -225,17 +264,16 @@ int MergeGrp(HWND owner, const char* setName, const char* stem, int y, int grpSl
       return 0;
     }
   }
-  Made made;
+  MergeFiles made;
+  if (!made.Begin(owner)) return 0;
   if (!MergeShelf(*restored, *shelf, isNew, y, target.grpNo, made)) return 0;
   const std::string shelfPath = TanFilePathOfStem(FieldText(target.tanStem));
+  if (!made.Write(shelfPath, *shelf, &WriteTanBlock)) return 0;
   if (isNew) {
-    if (!WriteNew(shelfPath, *shelf, &WriteTanBlock, made)) return 0;
     year->rec[grpSlot] = target;
-    if (!WriteGrpRecord(*year, y, grpSlot)) return 0;
-  } else if (!ReportWhole(WriteTanBlock(shelfPath.c_str(), *shelf), shelfPath)) {
-    return 0;
+    if (!made.WriteGrpSlotOf(GrpFilePath(y), *year, grpSlot)) return 0;
   }
-  made.done = true;
+  if (!made.Commit()) return 0;
   ReloadTables(y);
   return 1;
 }
@@ -286,7 +324,8 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
 
   const std::string stage = FdStagingFolder();
   const std::string data = DataFolder(s.dataKind);
-  Made made;
+  MergeFiles made;
+  if (!made.Begin(owner)) return 0;
   int placed = 0;
   for (int i = 0; i < kHikSlots && placed < count; ++i) {
     const HikRecord& r = saved->rec[i];
@@ -317,12 +356,11 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
     char newStem[16];
     MakeMituStem(newStem, y, g, c, no);
     PutField(rec.stem, newStem);
-    if (!CopyEstimateSet(stage, FieldText(r.stem), data, newStem, false, &made.files)) return 0;
+    if (!made.CopyEstimate(stage, FieldText(r.stem), data, newStem)) return 0;
     out->rec[slot] = rec;
     ++placed;
   }
-  if (!ReportWhole(WriteHikBlock(drawerPath.c_str(), *out), drawerPath)) return 0;
-  made.done = true;
+  if (!made.Write(drawerPath, *out, &WriteHikBlock) || !made.Commit()) return 0;
   if (newNumbers && advance == 1) SetMituNoV3(prefix, static_cast<int>(counter - 1));
   if (s.yearIndex == y && s.grpSlot == grpSlot) {
     LoadTanTable(y, grpSlot);

@@ -11,7 +11,7 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/gmem.h"
-#include "prndate.h"
+#include "tirnel3/eradate.h"
 #include "prndata.h"
 #include "prnoptions.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "prndate.h"
+#include "tirnel3/eradate.h"
 
 namespace {
 

@@ -7,7 +7,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "plat/cp932.h"
 
 namespace cabinet {
 
@@ -147,21 +150,41 @@ static_assert(sizeof(TanBlock) == 6657);
 static_assert(sizeof(HikBlock) == 85800);
 
 // The text of a fixed-width field: up to its first NUL, at most width bytes.
-std::string FieldText(const char* field, size_t width);
+inline std::string FieldText(const char* field, size_t width) {
+  size_t n = 0;
+  while (n < width && field[n] != 0) ++n;
+  return std::string(field, n);
+}
 template <size_t N>
 std::string FieldText(const char (&field)[N]) { return FieldText(field, N); }
 // Puts text into a fixed-width field: cut to width bytes on a character boundary and
 // padded with NULs; a text that fills the field has no terminator.
-void PutField(char* field, size_t width, const std::string& text);
+inline void PutField(char* field, size_t width, const std::string& text) {
+  std::memset(field, 0, width);
+  std::string cut = plat::SjisCut(text, width);
+  std::memcpy(field, cut.data(), cut.size());
+}
 template <size_t N>
 void PutField(char (&field)[N], const std::string& text) { PutField(field, N, text); }
 // The same, keeping room for the terminator (at most width - 1 bytes).
-void PutText(char* field, size_t width, const std::string& text);
+inline void PutText(char* field, size_t width, const std::string& text) {
+  if (width == 0) return;
+  std::memset(field, 0, width);
+  std::string cut = plat::SjisCut(text, width - 1);
+  std::memcpy(field, cut.data(), cut.size());
+}
 template <size_t N>
 void PutText(char (&field)[N], const std::string& text) { PutText(field, N, text); }
 
 // True when a stem field may name files: empty, or letters and digits only (never a
 // separator, a dot, a drive colon or a wildcard), within its width.
-bool IsPlainStemField(const char* field, size_t width);
+inline bool IsPlainStemField(const char* field, size_t width) {
+  for (size_t i = 0; i < width && field[i] != 0; ++i) {
+    unsigned char c = static_cast<unsigned char>(field[i]);
+    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!ok) return false;
+  }
+  return true;
+}
 
 }  // namespace cabinet

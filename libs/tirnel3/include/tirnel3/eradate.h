@@ -1,7 +1,8 @@
-// Printed dates of the print dialog: the year is a Western year or a year of a Japanese
-// era, the era inferred from the year number (the current era began in May 2019; its name
-// comes from the suite settings). Every function takes today's year and month from its
-// caller, so that the dialog passes the clock and tests pass a fixed date.
+// Era years and printed dates of the print dialogs: the year is a Western year or a year of
+// a Japanese era, the era inferred from the year number (the current era began in May
+// 2019; its name is the caller's, GetGengouIni gives the configured one). Every function
+// takes today's year and month from its caller, so that a dialog passes the clock and
+// tests pass a fixed date.
 //
 // Texts are Shift-JIS; "year", "month" and "day" are the texts of the three date edits.
 #pragma once

@@ -1,5 +1,5 @@
-// Printed dates and the era of a year number.
-#include "prndate.h"
+// Era years and printed dates.
+#include "tirnel3/eradate.h"
 
 #include <cstdlib>
 

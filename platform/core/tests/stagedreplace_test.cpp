@@ -1,0 +1,384 @@
+// The staged replace: sets of files and folder trees swapped in whole or not at all, names
+// checked before anything changes, every failure of staging and swap put back, and an
+// interrupted swap put back by the next replace.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "plat/faultinject.h"
+#include "plat/files.h"
+#include "plat/paths.h"
+#include "plat/stagedreplace.h"
+#include "plat/testsupport.h"
+
+namespace fs = std::filesystem;
+using plat::StagedReplace;
+using plat::test::FileFault;
+using plat::test::FileStep;
+
+namespace {
+
+// Every file under a host folder with its content; folders as "<name>/" without content.
+using Tree = std::map<std::string, std::string>;
+Tree Snapshot(const std::string& host, const std::string& skip = "") {
+  Tree t;
+  if (!fs::exists(host)) return t;
+  for (auto& e : fs::recursive_directory_iterator(host)) {
+    std::string rel = fs::relative(e.path(), host).string();
+    if (!skip.empty() && rel.compare(0, skip.size(), skip) == 0) continue;
+    if (e.is_directory()) {
+      t[rel + "/"] = "";
+    } else {
+      std::string data;
+      plat::ReadWholeFile(plat::SuitePath(e.path().string()), data);
+      t[rel] = data;
+    }
+  }
+  return t;
+}
+
+// A change made through the staged replace: what is staged, what is cleared.
+struct Change {
+  std::map<std::string, std::string> files;  // target -> new content
+  std::vector<std::string> cleared;
+  std::string tree;                          // a folder replaced whole ("" none)
+  std::map<std::string, std::string> treeFiles;  // relative name -> content
+};
+
+class StagedReplaceTest : public ::testing::Test {
+ public:
+  plat::test::TempSuite suite;
+  std::string stage = "D:\\STAGE";
+
+  void SetUp() override { plat::test::StopStagedSwapAfter(0); }
+  void TearDown() override { plat::test::StopStagedSwapAfter(0); }
+
+  // The old state of C: three folders, a tree and a file that stays as it is.
+  void MakeOld() {
+    fs::remove_all(suite.host("C:\\DATA"));
+    suite.Write("C:\\DATA\\A\\one.grp", std::string(100, '1'));
+    suite.Write("C:\\DATA\\A\\two.tan", "two-old");
+    suite.Write("C:\\DATA\\B\\three.hik", "three-old");
+    suite.Write("C:\\DATA\\C\\gone.dt1", "gone-old");
+    suite.Write("C:\\DATA\\C\\stays.txt", "stays");
+    suite.Write("C:\\DATA\\TREE\\x.mst", "x-old");
+    suite.Write("C:\\DATA\\TREE\\SUB\\y.mst", "y-old");
+  }
+  Tree State() { return Snapshot(suite.host("C:\\DATA")); }
+
+  // Runs a change; staging writes go through AtomicFile, as a caller's would.
+  bool Run(const Change& c, StagedReplace& r) {
+    if (!r.Begin()) return false;
+    // A failed write of the caller's stops the replace there: nothing was swapped.
+    for (auto& [target, data] : c.files) {
+      std::string p = r.Stage(target);
+      if (!p.empty() && !plat::WriteWholeFile(p, data)) return false;
+    }
+    for (auto& t : c.cleared) r.Clear(t);
+    if (!c.tree.empty()) {
+      std::string p = r.StageTree(c.tree);
+      for (auto& [name, data] : c.treeFiles) {
+        std::string file = plat::JoinSuitePath(p, name);
+        plat::MakeDirs(file.substr(0, file.rfind('\\')));
+        if (!plat::WriteWholeFile(file, data)) return false;
+      }
+    }
+    return r.Commit();
+  }
+  bool Run(const Change& c) {
+    StagedReplace r(stage);
+    return Run(c, r);
+  }
+  bool JournalLeft() { return fs::exists(suite.host(stage) + "/journal"); }
+
+  // The mixed change of the fault tables: replaced files in two folders, a new file in a
+  // new folder, a cleared file and a tree.
+  Change Mixed() {
+    Change c;
+    c.files["C:\\DATA\\A\\one.grp"] = std::string(100, 'N');
+    c.files["C:\\DATA\\B\\three.hik"] = "three-new";
+    c.files["C:\\DATA\\NEW\\four.dt2"] = "four-new";
+    c.cleared = {"C:\\DATA\\C\\gone.dt1"};
+    c.tree = "C:\\DATA\\TREE";
+    c.treeFiles = {{"x.mst", "x-new"}, {"SUB2\\z.mst", "z-new"}};
+    return c;
+  }
+  Tree Expected(const Tree& old, const Change& c) {
+    Tree t = old;
+    for (auto& [target, data] : c.files) {
+      std::string rel = target.substr(8);  // after "C:\DATA\"
+      for (char& ch : rel) if (ch == '\\') ch = '/';
+      t[rel] = data;
+      for (size_t k = rel.find('/'); k != std::string::npos; k = rel.find('/', k + 1)) t[rel.substr(0, k + 1)] = "";
+    }
+    for (auto& target : c.cleared) {
+      std::string rel = target.substr(8);
+      for (char& ch : rel) if (ch == '\\') ch = '/';
+      t.erase(rel);
+    }
+    if (!c.tree.empty()) {
+      std::string base = c.tree.substr(8) + "/";
+      for (auto it = t.begin(); it != t.end();) it = it->first.compare(0, base.size(), base) == 0 ? t.erase(it) : ++it;
+      t[base] = "";
+      for (auto& [name, data] : c.treeFiles) {
+        std::string rel = base + name;
+        for (char& ch : rel) if (ch == '\\') ch = '/';
+        t[rel] = data;
+        for (size_t k = rel.find('/', base.size()); k != std::string::npos; k = rel.find('/', k + 1))
+          t[rel.substr(0, k + 1)] = "";
+      }
+    }
+    return t;
+  }
+};
+
+TEST_F(StagedReplaceTest, ReplacesSetsAndTrees) {
+  struct Case {
+    const char* name;
+    Change change;
+  };
+  Change inThree;
+  inThree.files = {{"C:\\DATA\\A\\one.grp", "1-new"}, {"C:\\DATA\\B\\three.hik", "3-new"},
+                   {"C:\\DATA\\C\\stays.txt", "s-new"}};
+  Change fresh;
+  fresh.files = {{"C:\\DATA\\A\\new.tan", "n"}, {"C:\\DATA\\D\\E\\deep.hik", "deep"}};
+  Change gone;
+  gone.cleared = {"C:\\DATA\\A\\two.tan", "C:\\DATA\\C\\gone.dt1", "C:\\DATA\\C\\absent.dt1"};
+  Change tree;
+  tree.tree = "C:\\DATA\\TREE";
+  tree.treeFiles = {{"only.mst", "only"}};
+  Change newTree;
+  newTree.tree = "C:\\DATA\\TREE2";
+  newTree.treeFiles = {{"a\\b.mst", "b"}};
+  const Case cases[] = {{"three folders", inThree}, {"new files", fresh},       {"cleared", gone},
+                        {"tree", tree},             {"new tree", newTree},     {"empty set", Change{}},
+                        {"mixed", Mixed()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeOld();
+    Tree want = Expected(State(), c.change);
+    EXPECT_TRUE(Run(c.change));
+    EXPECT_EQ(State(), want);
+    EXPECT_FALSE(fs::exists(suite.host(stage)));
+  }
+}
+
+TEST_F(StagedReplaceTest, RefusesBeforeAnythingChanges) {
+  MakeOld();
+  const Tree old = State();
+  for (const char* bad : {"..\\x", "a\\..\\..\\x", "C:\\abs", "\\abs", "D:rel", "/abs", "a\\b:c"}) {
+    SCOPED_TRACE(bad);
+    StagedReplace r(stage);
+    ASSERT_TRUE(r.Begin());
+    plat::WriteWholeFile(r.Stage("C:\\DATA\\A\\one.grp"), "new");
+    EXPECT_EQ(r.Stage("C:\\DATA\\B\\three.hik", bad), "");
+    EXPECT_FALSE(r.Commit());
+    EXPECT_EQ(r.FailedPath(), bad);
+    EXPECT_EQ(State(), old);
+    EXPECT_FALSE(fs::exists(suite.host(stage)));
+  }
+  struct Refusal {
+    const char* name;
+    std::function<void(StagedReplace&)> stage;
+  };
+  const Refusal refusals[] = {
+      {"hook says no", [](StagedReplace& r) { r.SetCheck([] { return false; }); }},
+      {"staged file missing", [](StagedReplace& r) { r.Stage("C:\\DATA\\B\\three.hik"); }},
+      {"staged tree missing",
+       [this](StagedReplace& r) { fs::remove_all(suite.host(r.StageTree("C:\\DATA\\TREE"))); }},
+      {"drive root", [](StagedReplace& r) { plat::WriteWholeFile(r.Stage("C:\\"), "x"); }},
+      {"target inside staging", [this](StagedReplace& r) { plat::WriteWholeFile(r.Stage(stage + "\\in"), "x"); }},
+      {"named twice", [](StagedReplace& r) {
+         plat::WriteWholeFile(r.Stage("C:\\DATA\\A\\ONE.GRP"), "x");
+       }},
+      {"file for a folder", [](StagedReplace& r) { plat::WriteWholeFile(r.Stage("C:\\DATA\\B"), "x"); }},
+      {"inside another target", [](StagedReplace& r) { plat::WriteWholeFile(r.Stage("C:\\DATA\\TREE\\x.mst"), "x"); }},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.name);
+    StagedReplace r(stage);
+    ASSERT_TRUE(r.Begin());
+    plat::WriteWholeFile(r.Stage("C:\\DATA\\A\\one.grp"), "new");
+    if (std::string(c.name) == "inside another target") fs::create_directories(suite.host(r.StageTree("C:\\DATA")));
+    c.stage(r);
+    EXPECT_FALSE(r.Commit());
+    EXPECT_FALSE(r.Error().empty());
+    EXPECT_EQ(State(), old);
+    EXPECT_FALSE(fs::exists(suite.host(stage)));
+  }
+}
+
+// Two replaces at once on staging folders of their own do not meet.
+TEST_F(StagedReplaceTest, TwoReplacesWithTheirOwnStaging) {
+  MakeOld();
+  StagedReplace a("D:\\STAGE1"), b("D:\\STAGE2");
+  ASSERT_TRUE(a.Begin());
+  ASSERT_TRUE(b.Begin());
+  plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\one.grp"), "a");
+  plat::WriteWholeFile(b.Stage("C:\\DATA\\B\\three.hik"), "b");
+  EXPECT_TRUE(b.Commit());
+  EXPECT_TRUE(a.Commit());
+  EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "a");
+  EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
+}
+
+// A staging folder on another file system: the staged files are copied beside the
+// targets first, and the swap is still made of renames.
+class StagedReplaceOtherFs : public StagedReplaceTest {
+ protected:
+  std::string shm;
+  void SetUp() override {
+    StagedReplaceTest::SetUp();
+    struct stat a, b;
+    if (stat("/dev/shm", &a) != 0 || stat(suite.root().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+      GTEST_SKIP() << "no second file system";
+    char tmpl[] = "/dev/shm/uldra-stage-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    shm = tmpl;
+    plat::SetDrive('S', shm);
+    stage = "S:\\STAGE";
+  }
+  void TearDown() override {
+    if (!shm.empty()) {
+      plat::SetDrive('S', "");
+      fs::remove_all(shm);
+    }
+    StagedReplaceTest::TearDown();
+  }
+  // Nothing of ours left beside the targets.
+  int NearFolders() {
+    int n = 0;
+    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\")))
+      n += e.path().filename().string().rfind(".staged-", 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {
+  MakeOld();
+  const Tree old = State();
+  const Change c = Mixed();
+  EXPECT_TRUE(Run(c));
+  EXPECT_EQ(State(), Expected(old, c));
+  EXPECT_EQ(NearFolders(), 0);
+  EXPECT_FALSE(fs::exists(shm + "/STAGE"));
+
+  // A failed copy changes nothing.
+  MakeOld();
+  for (int n = 1;; ++n) {
+    MakeOld();
+    StagedReplace r(stage);
+    ASSERT_TRUE(r.Begin());
+    for (auto& [target, data] : c.files) plat::WriteWholeFile(r.Stage(target), data);
+    FileFault f(FileStep::Open, n);
+    bool ok = r.Commit();
+    if (!f.Fired()) {
+      EXPECT_TRUE(ok);
+      break;
+    }
+    EXPECT_FALSE(ok) << n;
+    EXPECT_EQ(State(), old) << n;
+    EXPECT_EQ(NearFolders(), 0) << n;
+  }
+}
+
+// Every step of staging and swap failing in turn: the targets hold their old or their new
+// state, a failure of the class is reported with its path, no journal stays behind and
+// leftovers() finds nothing of the replace's.
+void CheckEveryFault(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+  const Change c = t.Mixed();
+  t.MakeOld();
+  const Tree old = t.State(), fresh = t.Expected(old, c);
+  auto run = [&] {
+    StagedReplace r(t.stage);
+    bool ok = t.Run(c, r);
+    if (!ok && !r.Error().empty()) {
+      EXPECT_FALSE(r.FailedPath().empty());
+    }
+    return ok;
+  };
+  auto steps = plat::test::FileStepsOf(run);
+  ASSERT_FALSE(steps.empty());
+  int failures = 0;
+  for (auto [step, n] : steps) {
+    SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
+    t.MakeOld();
+    bool ok;
+    {
+      FileFault f(step, n);
+      ok = run();
+    }
+    failures += !ok;
+    EXPECT_EQ(t.State(), ok ? fresh : old);
+    EXPECT_FALSE(t.JournalLeft());
+    EXPECT_EQ(leftovers(), 0);
+  }
+  EXPECT_GT(failures, 0);
+}
+
+TEST_F(StagedReplaceTest, EveryFaultLeavesOldOrNew) {
+  CheckEveryFault(*this, [] { return 0; });
+}
+
+TEST_F(StagedReplaceOtherFs, EveryFaultLeavesOldOrNew) {
+  CheckEveryFault(*this, [&] { return NearFolders(); });
+}
+
+// The program ends after the nth rename of the swap: the next replace on the same staging
+// folder puts the old state back before anything else.
+void CheckInterrupted(const std::function<void()>& reset, const std::function<bool()>& run,
+                      const std::function<Tree()>& state, const std::string& stage,
+                      const std::function<int()>& leftovers) {
+  reset();
+  const Tree old = state();
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE("stopped after rename " + std::to_string(n));
+    reset();
+    plat::test::StopStagedSwapAfter(n);
+    bool ok = run();
+    plat::test::StopStagedSwapAfter(0);
+    if (ok) break;  // the swap has fewer renames
+    StagedReplace next(stage);
+    EXPECT_TRUE(next.Begin());
+    EXPECT_EQ(state(), old);
+    next.Abandon();
+    EXPECT_EQ(leftovers(), 0);
+  }
+  EXPECT_GT(n, 5);
+}
+
+TEST_F(StagedReplaceTest, InterruptedSwapIsPutBack) {
+  const Change c = Mixed();
+  CheckInterrupted([&] { MakeOld(); }, [&] { return Run(c); }, [&] { return State(); }, stage, [] { return 0; });
+}
+
+TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
+  const Change c = Mixed();
+  CheckInterrupted([&] { MakeOld(); }, [&] { return Run(c); }, [&] { return State(); }, stage,
+                   [&] { return NearFolders(); });
+}
+
+// A journal that is not ours is refused, and nothing is renamed after it: also one whose
+// renames would move a file that lies outside the staging folder.
+TEST_F(StagedReplaceTest, RefusesAJournalItCannotRead) {
+  MakeOld();
+  const Tree old = State();
+  const std::string old1 = suite.host("C:\\DATA\\A\\one.grp"), elsewhere = suite.host("C:\\moved.grp");
+  for (const std::string& text : {std::string("garbage"), std::string("STAGED-REPLACE 1\nR 5:/a/b"),
+                                  std::string("STAGED-REPLACE 1\nR 99999999:/a 2:/b\n"),
+                                  std::string("STAGED-REPLACE 1\nR 3:a/b 3:/c/\n"),
+                                  "STAGED-REPLACE 1\nR " + std::to_string(elsewhere.size()) + ":" + elsewhere + " " +
+                                      std::to_string(old1.size()) + ":" + old1 + "\n"}) {
+    suite.Write(stage + "\\journal", text);
+    StagedReplace r(stage);
+    EXPECT_FALSE(r.Begin());
+    EXPECT_EQ(State(), old);
+    EXPECT_FALSE(fs::exists(elsewhere));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Replacing a set of files or a folder tree so that either the old or the new state
+// remains, never a mixture.
+//
+// The caller names a staging folder (one replace at a time uses it; never inside a
+// target). Begin() first puts back a swap that was interrupted there (the program ended
+// between two renames: its journal is still in the folder), then clears the folder. The
+// caller asks for the staged path of each target (Stage, StageTree) and fills it by
+// copies, AtomicFile writes or extraction; targets that are to disappear are named with
+// Clear. Commit() checks (every staged file exists, every staged name lies inside the
+// staging folder, no target is a drive root, lies inside another target or the staging
+// folder, or is a folder where a file goes, the caller's hook answers yes) and only then swaps: the list of moves
+// goes to a journal in the staging folder, each old target is renamed aside into a
+// holding folder, each staged file or folder is renamed into place. Any failed rename
+// puts the old state back. Removing the journal is the point after which the new state
+// stands; the holding folder goes after it.
+//
+// When the staging folder lies on another file system than the targets, Commit() first
+// copies the staged files into a folder beside the targets, so that the swap is still
+// made of renames only; a failed copy changes nothing. Targets may lie under several
+// drive letters as long as they share one file system.
+//
+// The class shows no message: Error() and FailedPath() say what went wrong, and the
+// caller reports it in its own words. It keeps the list of moves, never file contents.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class StagedReplace {
+ public:
+  // stagingFolder: a suite path. Nothing happens before Begin().
+  explicit StagedReplace(const std::string& stagingFolder);
+  // A replace that was not committed removes its staging folder (the targets were not
+  // touched).
+  ~StagedReplace();
+  StagedReplace(const StagedReplace&) = delete;
+  StagedReplace& operator=(const StagedReplace&) = delete;
+
+  // Puts back an interrupted swap journaled in the staging folder, then empties the
+  // folder (made when missing). False when either failed; nothing may be staged then.
+  bool Begin();
+
+  // A target file (suite path) replaced or created by the swap. Returns the suite path
+  // the caller fills. stagedName, when given, is the file's name relative to the staging
+  // folder (for example an archive member); otherwise the class picks one. A name that
+  // leaves the staging folder makes Commit() refuse; "" is returned for it.
+  std::string Stage(const std::string& target, const std::string& stagedName = "");
+  // A folder tree replaced whole: the staged folder (made here) that becomes target.
+  std::string StageTree(const std::string& target, const std::string& stagedName = "");
+  // A target file that is to be gone after the swap (absent ones are ignored).
+  void Clear(const std::string& target);
+  // A last check of the caller's before anything of the targets changes.
+  void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
+
+  // The staged path given for target so far ("" when none).
+  std::string StagedPathOf(const std::string& target) const;
+
+  // Checks and swaps. True when every target holds its new state; false when they all
+  // hold their old one (Error and FailedPath say why).
+  bool Commit();
+
+  // Removes the staging folder without touching any target.
+  void Abandon();
+
+  const std::string& Error() const { return error_; }
+  const std::string& FailedPath() const { return failedPath_; }
+  const std::string& StagingFolder() const { return staging_; }
+  // Milliseconds the last swap took from its journal to its last rename.
+  double SwapMilliseconds() const { return swapMs_; }
+
+ private:
+  struct Entry {
+    std::string target;   // suite path
+    std::string staged;   // suite path inside the staging folder ("" for a cleared file)
+    bool tree = false;
+    bool badName = false;
+  };
+  bool Fail(const std::string& error, const std::string& path);
+  bool CheckStaged();
+  bool Swap();
+
+  std::string staging_;
+  std::vector<Entry> entries_;
+  std::function<bool()> check_;
+  std::string error_, failedPath_;
+  int counter_ = 0;
+  double swapMs_ = 0;
+  bool begun_ = false;
+  bool done_ = false;
+};
+
+}  // namespace plat
+
+namespace plat::test {
+// Stops the next swaps after their nth rename as if the program had ended there: no
+// putting back, the journal stays. 0 turns it off.
+void StopStagedSwapAfter(int renames);
+}  // namespace plat::test
