@@ -161,7 +161,7 @@ void CloseCompanions(StartDesk& desk, HWND& player) {
   player = nullptr;
 }
 
-HWND FindOrStartSoundPlayer(DWORD waitMs) {
+HWND StartSoundPlayer() {
   HWND player = FindWindow(nullptr, START_TITLE_SOUND);
   if (player) return player;
   // The player is found by the command "sound" (current folder, the launcher's folder,
@@ -170,11 +170,20 @@ HWND FindOrStartSoundPlayer(DWORD waitMs) {
     const std::string sibling = plat::JoinSuitePath(plat::ProgramFolder(), "..\\sound\\sound");
     WinExec(plat::QuoteArgument(sibling).c_str(), SW_SHOWNOACTIVATE);
   }
+  return nullptr;
+}
+
+HWND WaitForSoundPlayer(DWORD waitMs) {
   // The player registers its window a moment after it starts.
   const DWORD until = GetTickCount() + waitMs;
   for (;;) {
-    player = FindWindow(nullptr, START_TITLE_SOUND);
+    HWND player = FindWindow(nullptr, START_TITLE_SOUND);
     if (player || (int)(until - GetTickCount()) <= 0) return player;
     Sleep(50);
   }
+}
+
+HWND FindOrStartSoundPlayer(DWORD waitMs) {
+  HWND player = StartSoundPlayer();
+  return player ? player : WaitForSoundPlayer(waitMs);
 }

@@ -26,6 +26,10 @@ void CloseHandedOverWindow(StartDesk& desk);
 // Closes the clock window and ends the sound player; player becomes null.
 void CloseCompanions(StartDesk& desk, HWND& player);
 
-// Starts the sound player when no window "KORVIN-SOUND" exists and waits briefly for its
-// window; the player's window or null.
+// The sound player's window "KORVIN-SOUND" when it exists; else starts the player and
+// gives null (its window comes a moment later).
+HWND StartSoundPlayer();
+// Looks for the player's window for up to waitMs; the window or null.
+HWND WaitForSoundPlayer(DWORD waitMs);
+// Both: the player's window or null.
 HWND FindOrStartSoundPlayer(DWORD waitMs = 3000);

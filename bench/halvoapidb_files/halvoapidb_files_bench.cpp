@@ -9,7 +9,6 @@
 
 #include "files/coder.h"
 #include "halvoapidb/qorvfiles.h"
-#include "plat/cp932.h"
 #include "plat/testsupport.h"
 
 namespace {
@@ -69,10 +68,6 @@ Drawing& Big() {
 }
 
 plat::test::TempSuite& Suite() {
-  // The text converter is made first, so that it is still there when the suite's folder
-  // is cleared at exit.
-  static bool converter = (plat::Utf8ToSjis("C"), true);
-  (void)converter;
   static plat::test::TempSuite s;
   return s;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <pthread.h>
 
 namespace {
 
@@ -66,14 +67,40 @@ class Converter {
   iconv_t cd_;
 };
 
-Converter& FromSjis() {
-  thread_local Converter c("UTF-8", "CP932");
-  return c;
+// A thread's two converters live as long as the thread. For the main thread that is the
+// whole process: objects destroyed at exit (a static test suite clearing its folder, a
+// window registry) still convert names, and exit runs no thread-key destructors, so the
+// main thread's pair is never closed. Other threads close theirs when they end, after their
+// own thread_local objects are gone.
+struct Converters {
+  Converter from{"UTF-8", "CP932"};
+  Converter to{"CP932", "UTF-8"};
+};
+
+thread_local Converters* t_converters = nullptr;  // trivially destroyed: still there at exit
+
+pthread_key_t ConvertersKey() {
+  static const pthread_key_t key = [] {
+    pthread_key_t k;
+    pthread_key_create(&k, [](void* p) {
+      t_converters = nullptr;
+      delete static_cast<Converters*>(p);
+    });
+    return k;
+  }();
+  return key;
 }
-Converter& ToSjis() {
-  thread_local Converter c("CP932", "UTF-8");
-  return c;
+
+Converters& Mine() {
+  if (!t_converters) {
+    t_converters = new Converters;
+    pthread_setspecific(ConvertersKey(), t_converters);
+  }
+  return *t_converters;
 }
+
+Converter& FromSjis() { return Mine().from; }
+Converter& ToSjis() { return Mine().to; }
 
 const char kReplacementUtf8[] = "\xEF\xBF\xBD";  // U+FFFD
 

@@ -183,6 +183,28 @@ TEST_F(StartWindowTest, CancelledPasswordClosesTheClockAndEnds) {
   EXPECT_FALSE(FrameAlive());
 }
 
+TEST_F(StartWindowTest, SoundPlayerIsLookedForAfterTheWindowIsUp) {
+  WriteSettings("");
+  Open("1");
+  ASSERT_TRUE(IsWindowVisible(frameHwnd_));
+  // No player runs and none can be started here: the look-up returns at once and a timer
+  // goes on looking while the window answers.
+  theApp.m_soundWnd = nullptr;
+  theApp.LookForSoundPlayer();
+  EXPECT_TRUE(theApp.m_soundPending);
+  EXPECT_EQ(theApp.m_soundWnd, nullptr);
+  // The player's window turns up a moment later and is taken.
+  CWnd player;
+  ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return theApp.m_soundWnd == player.m_hWnd;
+  }, 60000));
+  EXPECT_FALSE(theApp.m_soundPending);
+  player.DestroyWindow();
+  theApp.m_soundWnd = nullptr;
+}
+
 TEST_F(StartWindowTest, PasswordChangeRefusedOrCancelledStoresNothing) {
   WriteSettings("");
   ASSERT_TRUE(SetPaswordIni(1, "Pw1"));

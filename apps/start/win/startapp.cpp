@@ -3,8 +3,10 @@
 #include <string>
 
 #include "mainfrm.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "startids.h"
 #include "startprograms.h"
 #include "startres.h"
 #include "startsettings.h"
@@ -25,13 +27,49 @@ BOOL CStartApp::InitInstance() {
   plat::SetProgramTitle("start");
 
   MyPlaySoundSet(GetSoundIni() != 0 ? 1 : 0);
-  m_soundWnd = FindOrStartSoundPlayer();
 
   // The program that handed over to the launcher logged its window title: close it.
   PlatStartDesk desk(nullptr);
   CloseHandedOverWindow(desk);
 
-  return OpenStartWindow();
+  if (!OpenStartWindow()) return FALSE;
+  // The window is up before the sound player is started and looked for: the player
+  // takes a moment to register its window, and the launcher answers meanwhile.
+  LookForSoundPlayer();
+  return TRUE;
+}
+
+namespace {
+
+constexpr uintptr_t kSoundTimer = 0x534E;  // on the frame, which has no other timer
+constexpr DWORD kSoundWaitMs = 3000;
+constexpr UINT kSoundPollMs = 50;
+
+void PollSoundPlayer(HWND frame, UINT, uintptr_t id, DWORD) {
+  CStartApp* app = StartApp();
+  HWND player = FindWindow(nullptr, START_TITLE_SOUND);
+  if (!player && (int)(app->m_soundUntil - GetTickCount()) > 0) return;
+  KillTimer(frame, id);
+  app->m_soundPending = false;
+  app->m_soundWnd = player;
+}
+
+}  // namespace
+
+void CStartApp::LookForSoundPlayer() {
+  m_soundWnd = StartSoundPlayer();
+  if (m_soundWnd || !m_pMainWnd) return;
+  m_soundUntil = GetTickCount() + kSoundWaitMs;
+  m_soundPending = SetTimer(m_pMainWnd->m_hWnd, kSoundTimer, kSoundPollMs, PollSoundPlayer) != 0;
+  if (!m_soundPending) m_soundWnd = WaitForSoundPlayer(kSoundWaitMs);
+}
+
+void CStartApp::FinishSoundLookup() {
+  if (!m_soundPending) return;
+  if (m_pMainWnd) KillTimer(m_pMainWnd->m_hWnd, kSoundTimer);
+  m_soundPending = false;
+  const int left = (int)(m_soundUntil - GetTickCount());
+  m_soundWnd = WaitForSoundPlayer(left > 0 ? (DWORD)left : 0);
 }
 
 BOOL CStartApp::OpenStartWindow() {

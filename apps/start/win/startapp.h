@@ -10,8 +10,15 @@ class CStartApp : public CWinApp {
   BOOL InitInstance() override;
   // Registers the resources and the document template and opens the main window.
   BOOL OpenStartWindow();
+  // Starts the sound player when it is not running and looks for its window from a timer
+  // for a few seconds; m_soundWnd is set when it is found.
+  void LookForSoundPlayer();
+  // Waits out a look-up that is still running (before the player is ended).
+  void FinishSoundLookup();
   // The sound player's window; null when none was found.
   HWND m_soundWnd = nullptr;
+  bool m_soundPending = false;  // the timer still looks for the player's window
+  DWORD m_soundUntil = 0;       // tick count at which it gives up
 };
 
 CStartApp* StartApp();

@@ -140,6 +140,8 @@ void CStartView::OnZumen() { RunCadProgram(); }
 void CStartView::OnHelp() { OpenManual(GetKeyState(VK_SHIFT) < 0); }
 
 void CStartView::CloseCompanions() {
+  // A player still starting is waited for, so that it is ended with the launcher.
+  StartApp()->FinishSoundLookup();
   PlatStartDesk desk(GetParentFrame());
   ::CloseCompanions(desk, StartApp()->m_soundWnd);
 }

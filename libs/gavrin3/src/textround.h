@@ -5,7 +5,9 @@
 // an exact arithmetic path that gives the same double as the text round trip: v x 10^k is
 // exact in the 64-bit mantissa of long double, roundl rounds it half away from zero as the
 // formatter does on the exact digits, and dividing the whole result by 10^k is the
-// correctly rounded reading of the text. Everything else goes through the formatter.
+// correctly rounded reading of the text. Whole numbers and single-precision fields need
+// no long double: v - trunc(v) is exact, and so is a float times 1000 in a double.
+// Everything else goes through the formatter.
 #pragma once
 #include <cfloat>
 #include <cmath>
@@ -20,7 +22,16 @@ inline double TextRoundByFormatter(double v, int decimals) {
   return crt_atof(buf);
 }
 
+// x (|x| < 2^52) rounded half away from zero, as an integer.
+inline long long HalfAwayFromZero(double x) {
+  long long t = (long long)x;
+  double rest = x - (double)t;  // exact
+  return t + (rest >= 0.5) - (rest <= -0.5);
+}
+
 inline double TextRound(double v, int decimals) {
+  if (decimals == 0 && std::fabs(v) < 4e12)  // a zero keeps its sign, as the text "-0" reads
+    return std::copysign((double)HalfAwayFromZero(v), v);
 #if LDBL_MANT_DIG >= 64
   static const double kScale[] = {1, 10, 100, 1000};
   if (decimals >= 0 && decimals <= 3 && std::fabs(v) < 4e12) {
@@ -32,7 +43,21 @@ inline double TextRound(double v, int decimals) {
   return TextRoundByFormatter(v, decimals);
 }
 inline double Whole(double v) { return TextRound(v, 0); }
+
+// A single-precision value with three decimals in thousandths; false when it is too large
+// (or not a number) for the arithmetic path.
+inline bool Thousandths(float f, long long* n) {
+  double v = f;
+  if (!(std::fabs(v) < 4e12)) return false;
+  *n = HalfAwayFromZero(v * 1000.0);  // 24 bits times 1000: exact
+  return true;
+}
 inline double Places3(double v) { return TextRound(v, 3); }
+inline double Places3(float f) {
+  long long n;
+  if (!Thousandths(f, &n)) return TextRoundByFormatter(f, 3);
+  return std::copysign((double)n / 1000.0, (double)f);
+}
 
 // A double truncated toward zero into an int, saturating instead of overflowing.
 inline int TruncInt(double v) {

@@ -37,4 +37,21 @@ TEST(TextRound, MatchesTheFormatter) {
   EXPECT_EQ(checked, 800000);
 }
 
+// Single-precision fields take their own path: a float times 1000 is exact in a double.
+TEST(TextRound, FloatFieldsMatchTheFormatter) {
+  std::mt19937 gen(777);
+  std::uniform_int_distribution<int> thousandths(-20000000, 20000000);
+  std::uniform_real_distribution<float> any(-1e6f, 1e6f);
+  for (int i = 0; i < 200000; ++i) {
+    float f = i % 3 == 0 ? any(gen) : (float)((thousandths(gen) + (i % 3 == 1 ? 0.5 : 0.0)) / 1000.0);
+    if (i % 1000 == 0) f = std::ldexp((float)(i % 7 + 1), i % 50);  // up to and past the arithmetic range
+    double slow = gavrin::TextRoundByFormatter(f, 3);
+    ASSERT_TRUE(SameBits(gavrin::Places3(f), slow)) << f;
+    long long n = 0;
+    if (gavrin::Thousandths(f, &n)) ASSERT_TRUE(SameBits(std::copysign(n / 1000.0, (double)f), slow)) << f;
+  }
+  for (float f : {0.0f, -0.0f, 0.0005f, -0.0005f, 2.5f, 0.0625f, 3e13f})
+    EXPECT_TRUE(SameBits(gavrin::Places3(f), gavrin::TextRoundByFormatter(f, 3))) << f;
+}
+
 }  // namespace
