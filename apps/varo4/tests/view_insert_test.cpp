@@ -124,9 +124,12 @@ TEST_F(ViewInsert, AFailedSaveStopsTheInsertionAndKeepsTheEdits) {
   OpenWithTextFile("ｹｰﾌﾞﾙ,3,120\r\n");
   CVaro4Doc* doc = view_->GetDocument();
   doc->m_cur->rows[0] = VRow(3, "画面の編集", 2, 100);
-  const std::string onDisk = suite.Read(stem + ".dt1");
+  std::string onDisk;
   std::unique_ptr<plat::test::FileFault> fault;
   driver.On(124, [&](CDialog& d) {
+    // The command has set the sheets aside for its undo step by now: that is the file the
+    // insertion must leave alone.
+    onDisk = suite.Read(stem + ".dt1");
     SelectItem(d, 1039, 0);
     SelectItem(d, 1040, 0);
     d.CheckRadioButton(11001, 11008, 11004);
