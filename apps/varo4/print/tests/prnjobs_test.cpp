@@ -468,6 +468,35 @@ TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
   }
 }
 
+// An envelope 長形3号 on the printer's own envelope paper of the PDF printer: the PDF page
+// is the envelope, 120 x 235 mm (340 x 666 points), whichever way round it is laid.
+TEST_F(PrnJobsTest, DeviceEnvelopeOnThePdfPrinterIsAnEnvelopePage) {
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/envelope";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Estimate("E1");
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    PressButton(d, 5011);
+    plat::PumpMessages();
+    d.m_FuutouKind = 3;
+    d.m_PrnDeviceMode = 1;
+    PressButton(d, IDC_MP_PRINT);
+  });
+  const std::string pdf = plat::LastPdfFile();
+  ASSERT_FALSE(pdf.empty());
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  const std::string info = pdfDir + "/info.txt";
+  ASSERT_EQ(0, std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()));
+  std::ifstream in(info);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  const bool envelope = all.find("340.16 x 666.14") != std::string::npos ||
+                        all.find("666.14 x 340.16") != std::string::npos ||
+                        all.find("340 x 666") != std::string::npos || all.find("666 x 340") != std::string::npos;
+  EXPECT_TRUE(envelope) << all;
+}
+
 // The statement on the PDF printer: a page per statement page, the amounts in its text and
 // each page as a picture in the run's output folder.
 TEST_F(PrnJobsTest, StatementOnThePdfPrinter) {
