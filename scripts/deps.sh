@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   cmake ninja-build ccache g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
   xvfb xauth openbox x11-utils poppler-utils lhasa

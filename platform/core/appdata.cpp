@@ -12,6 +12,7 @@
 
 #include "fsutil.h"
 #include "plat/files.h"
+#include "plat/cp932.h"
 #include "plat/paths.h"
 
 namespace {
@@ -74,6 +75,21 @@ namespace plat {
 
 std::string RoamingAppDataFolder() { return SuiteFolder(Xdg("XDG_DATA_HOME", ".local/share")); }
 std::string LocalAppDataFolder() { return SuiteFolder(Xdg("XDG_STATE_HOME", ".local/state")); }
+
+std::string DocumentsFolderHost() { return DocumentsHost(); }
+
+std::string FileDialogStartHost(const char* initialFolder, const std::string& start) {
+  std::string dir;
+  if (initialFolder && *initialFolder) dir = plat::HostPath(initialFolder);
+  // A dialog given no folder opens in the user's documents, never in the program's own
+  // folder (the current folder of a suite program).
+  const bool bareName = start.find('\\') == std::string::npos && start.find('/') == std::string::npos &&
+                        !(start.size() >= 2 && start[1] == ':');
+  if (dir.empty() && bareName) dir = DocumentsHost();
+  if (start.empty()) return dir;
+  if (bareName && !dir.empty()) return dir + "/" + plat::SjisToUtf8(start);
+  return plat::HostPath(start);
+}
 
 std::string ConfigFolderHost() {
   std::string base = Xdg("XDG_CONFIG_HOME", ".config");

@@ -86,7 +86,38 @@ Line ParseLine(const std::string& raw) {
   return l;
 }
 
+// The files a write batch of this thread holds, by host path.
+struct Batched {
+  std::string suitePath;
+  Doc doc;
+  bool dirty = false;
+  bool createFolder = false;
+};
+struct BatchState {
+  int depth = 0;
+  std::vector<Batched> files;
+};
+BatchState& Batch() {
+  thread_local BatchState b;
+  return b;
+}
+Batched* FindBatched(const std::string& suitePath) {
+  BatchState& b = Batch();
+  if (b.depth == 0 || suitePath.empty()) return nullptr;
+  const std::string host = plat::HostPath(suitePath);
+  for (Batched& f : b.files)
+    if (plat::HostPath(f.suitePath) == host) return &f;
+  return nullptr;
+}
+
+Doc LoadFile(const std::string& suitePath);
+
 Doc Load(const std::string& suitePath) {
+  if (Batched* f = FindBatched(suitePath)) return f->doc;
+  return LoadFile(suitePath);
+}
+
+Doc LoadFile(const std::string& suitePath) {
   Doc d;
   std::string data;
   if (suitePath.empty()) return d;
@@ -326,7 +357,25 @@ UINT ReadInt(const char* section, const char* key, int def, const std::string& s
 
 // ---- Writing ----------------------------------------------------------------------------
 
+BOOL SaveFile(const std::string& suitePath, const Doc& d, bool createFolder);
+
 BOOL Save(const std::string& suitePath, const Doc& d, bool createFolder) {
+  BatchState& b = Batch();
+  if (b.depth > 0 && !suitePath.empty() && !d.unreadable) {
+    Batched* f = FindBatched(suitePath);
+    if (!f) {
+      b.files.push_back(Batched{suitePath, Doc(), false, false});
+      f = &b.files.back();
+    }
+    f->doc = d;
+    f->dirty = true;
+    f->createFolder = f->createFolder || createFolder;
+    return TRUE;
+  }
+  return SaveFile(suitePath, d, createFolder);
+}
+
+BOOL SaveFile(const std::string& suitePath, const Doc& d, bool createFolder) {
   if (d.unreadable) {
     // Writing the one change over a file that could not be read would lose the rest of it.
     SetLastError(ERROR_ACCESS_DENIED);
@@ -516,6 +565,17 @@ const char* ProfileDefaultFolder() {
   std::string s = host.empty() ? std::string() : SuitePath(host + "/WINDOWS");
   folder = s.empty() ? std::string("C:\\WINDOWS") : s;
   return folder.c_str();
+}
+
+ProfileWriteBatch::ProfileWriteBatch() { ++Batch().depth; }
+
+ProfileWriteBatch::~ProfileWriteBatch() {
+  BatchState& b = Batch();
+  if (--b.depth > 0) return;
+  std::vector<Batched> files;
+  files.swap(b.files);
+  for (const Batched& f : files)
+    if (f.dirty) SaveFile(f.suitePath, f.doc, f.createFolder);
 }
 
 void SetWinIniSectionProvider(const char* section, WinIniSectionProvider provider) {

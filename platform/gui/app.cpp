@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include "internal.h"
@@ -37,6 +40,13 @@ void MakeApplication() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   auto* app = new QApplication(g_argc, g_argv);
   app->setQuitOnLastWindowClosed(false);
+  // The toolkit's own dialogs (file open and save, colours) speak the suite's language.
+  auto* tr = new QTranslator(app);
+  if (tr->load(QLocale(QLocale::Japanese, QLocale::Japan), "qt", "_",
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app->installTranslator(tr);
+  else
+    delete tr;
 }
 
 // The drawing layer makes its fonts through our application object.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include "internal.h"
 #include "plat/app.h"
+#include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
 #include "plat/paths.h"
@@ -47,17 +48,7 @@ INT_PTR CFileDialog::DoModal() {
   QWidget* parent = nullptr;
   if (CWnd* p = parent_ ? parent_ : AfxGetMainWnd(); p)
     if (Win* w = Find(p->m_hWnd); w && w->widget) parent = w->widget->window();
-  QString dir;
-  if (m_ofn.lpstrInitialDir) dir = QString::fromStdString(plat::HostPath(m_ofn.lpstrInitialDir));
-  std::string start = fileName_.str();
-  QString startPath;
-  if (!start.empty()) {
-    std::string host = plat::HostPath(start);
-    startPath = QString::fromStdString(host);
-    if (!dir.isEmpty() && start.find('\\') == std::string::npos) startPath = dir + "/" + FromSjis(start);
-  } else {
-    startPath = dir;
-  }
+  const QString startPath = QString::fromStdString(plat::FileDialogStartHost(m_ofn.lpstrInitialDir, fileName_.str()));
   QFileDialog dlg(parent, m_ofn.lpstrTitle ? FromSjis(m_ofn.lpstrTitle) : QString(), startPath);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

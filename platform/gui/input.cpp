@@ -2,6 +2,8 @@
 // system's events to the windows' messages (after the pre-translate chain).
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -66,7 +68,53 @@ bool DeliverNative(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool ProgramObject(Win* w) { return w->obj && !w->platObj; }
 
+// The last press, to tell the second press of a double click. A double click whose first
+// press took its window away (a click that switched screens) is not a click on what came
+// up under the pointer: its second press, the double click and the release go nowhere.
+struct LastPress {
+  HWND window = nullptr;
+  Qt::MouseButton button = Qt::NoButton;
+  quint64 time = 0;
+  QPoint global;
+  HWND swallowed = nullptr;  // the window whose second press was dropped
+};
+
+LastPress& Presses() {
+  static LastPress p;
+  return p;
+}
+
+// True when the event is dropped.
+bool SecondPressOfAnotherScreen(HWND h, QMouseEvent* e) {
+  LastPress& p = Presses();
+  const QPoint g = e->globalPosition().toPoint();
+  if (e->type() == QEvent::MouseButtonPress) {
+    const quint64 interval = (quint64)QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const bool second = p.window && p.button == e->button() && e->timestamp() >= p.time &&
+                        e->timestamp() - p.time <= interval && (g - p.global).manhattanLength() <= distance;
+    const HWND first = p.window;
+    p.window = h;
+    p.button = e->button();
+    p.time = e->timestamp();
+    p.global = g;
+    p.swallowed = nullptr;
+    if (second && first != h && !IsWindowVisible(first)) {
+      p.window = nullptr;  // a third press starts afresh
+      p.swallowed = h;
+      return true;
+    }
+    return false;
+  }
+  if (p.swallowed == h && (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonRelease)) {
+    if (e->type() == QEvent::MouseButtonRelease) p.swallowed = nullptr;
+    return true;
+  }
+  return false;
+}
+
 bool Mouse(Win* w, QWidget* src, QMouseEvent* e, bool native) {
+  if (e->type() != QEvent::MouseMove && SecondPressOfAnotherScreen(w->handle, e)) return true;
   QPoint pos = w->client ? w->client->mapFromGlobal(e->globalPosition().toPoint()) : e->position().toPoint();
   UINT msg = WM_MOUSEMOVE;
   Qt::MouseButton b = e->button();
@@ -270,3 +318,24 @@ void WatchControl(QWidget* widget) {
 }
 
 }  // namespace plat::gui
+
+namespace plat::test {
+
+void SendMouseButton(void* hwnd, int kind, int x, int y, unsigned long timeMs) {
+  using plat::gui::Find;
+  using plat::gui::Win;
+  Win* w = Find((HWND)hwnd);
+  if (!w || !w->widget) return;
+  QWidget* target = w->client ? w->client : w->widget;
+  const QPointF local(x, y);
+  const QPointF global = target->mapToGlobal(local);
+  const QEvent::Type type = kind == 0   ? QEvent::MouseButtonPress
+                            : kind == 1 ? QEvent::MouseButtonDblClick
+                                        : QEvent::MouseButtonRelease;
+  const Qt::MouseButtons held = kind == 2 ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+  e.setTimestamp(timeMs);
+  QCoreApplication::sendEvent(target, &e);
+}
+
+}  // namespace plat::test

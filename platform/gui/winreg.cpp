@@ -564,12 +564,19 @@ void RegisterTopLevel(Win* w) {
     ReportRefusal();
     return;
   }
-  QSaveFile f(EntryPath(w->handle));
-  if (!f.open(QIODevice::WriteOnly)) return;
+  // The entry is replaced whole (a reader never sees half of it) but not synced to the
+  // disk: it lives as long as the program, and a sync per window made every start and
+  // hand-over wait on the disk.
+  const QString path = EntryPath(w->handle);
+  const QString temp = path + QString(".%1.tmp").arg((qlonglong)gettid());
+  QFile f(temp);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   f.write(ServerPath().toUtf8());
   f.write("\n");
   f.write(w->text.data(), (qint64)w->text.size());
-  f.commit();
+  f.close();
+  if (f.error() != QFileDevice::NoError || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+    QFile::remove(temp);
 }
 
 void UnregisterTopLevel(Win* w) {

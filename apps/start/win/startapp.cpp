@@ -89,7 +89,8 @@ BOOL CStartApp::OpenStartWindow() {
 bool PlatStartDesk::WindowExists(const char* title) { return FindWindow(nullptr, title) != nullptr; }
 
 void PlatStartDesk::CloseWindow(const char* title) {
-  if (HWND w = FindWindow(nullptr, title)) SendMessage(w, WM_CLOSE, 0, 0);
+  // A close request is posted: the launcher never waits on a program that is closing.
+  if (HWND w = FindWindow(nullptr, title)) PostMessage(w, WM_CLOSE, 0, 0);
 }
 
 void PlatStartDesk::MoveLauncherBehind() {

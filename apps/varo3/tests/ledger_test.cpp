@@ -124,6 +124,8 @@ class Varo3LedgerTest : public Varo3WindowTest {
     for (const auto& r : S().hik.rec) n += r.flag != 0;
     return n;
   }
+  // An estimate of customer 3 copied or moved to customer 8 while the list shows 8.
+  void PreviewFollows(UINT command);
   CDaichouWnd* d_ = nullptr;
 };
 
@@ -399,6 +401,51 @@ TEST_F(Varo3LedgerTest, SortAndFindDialogsWorkOnTheDrawer) {
   EXPECT_EQ(d_->m_findOutline, 0);
 }
 
+// 並替 from the frame's toolbar on a drawer with gaps: 昇順 by number puts the greatest
+// first, 降順 by amount the smallest; the gaps stay where they are and the file follows.
+TEST_F(Varo3LedgerTest, SortFromTheToolbarOrdersADrawerWithGaps) {
+  MakeCabinet();
+  OpenLedger();
+  cabinet::HikBlock& h = S().hik;
+  std::memset(&h, 0, sizeof h);
+  const struct { int slot; const char* no; double amount; } records[] = {
+      {0, "1", 500}, {2, "12", 90}, {5, "7", 1200}, {6, "3", 0}};
+  for (const auto& r : records) {
+    h.rec[r.slot].flag = 1;
+    cabinet::PutText(h.rec[r.slot].mituNo, r.no);
+    h.rec[r.slot].kingaku = r.amount;
+  }
+  ASSERT_EQ(WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot), 1);
+  const struct {
+    UINT order, key;
+    std::vector<std::string> numbers;   // slots 0, 2, 5, 6
+  } cases[] = {
+      {IDC_MN_ASC, IDC_MN_NO, {"12", "7", "3", "1"}},
+      {IDC_MN_DESC, IDC_MN_KINGAKU, {"3", "12", "1", "7"}},
+      {IDC_MN_DESC, IDC_MN_NO, {"1", "3", "7", "12"}},
+  };
+  const std::string drawer = cabinet::FieldText(S().tan.rec[3].hikStem);
+  for (const auto& c : cases) {
+    driver_->On(IDD_MITUNARABE, [&](CDialog& d) {
+      plat::test::PressButton(d, c.order);
+      plat::test::PressButton(d, c.key);
+      plat::test::PressButton(d, IDC_MN_NUMERIC);
+      plat::test::PressButton(d, IDOK);
+    });
+    ::SendMessage(frameHwnd_, WM_COMMAND, ID_DAI_SORT, 0);
+    plat::PumpMessages(20);
+    auto file = ReadDrawer(drawer, 1);
+    std::vector<std::string> shown, stored;
+    for (int slot : {0, 2, 5, 6}) {
+      shown.push_back(cabinet::FieldText(S().hik.rec[slot].mituNo));
+      stored.push_back(cabinet::FieldText(file->rec[slot].mituNo));
+    }
+    EXPECT_EQ(shown, c.numbers) << c.key;
+    EXPECT_EQ(stored, c.numbers) << c.key;
+    for (int slot : {1, 3, 4, 7}) EXPECT_EQ(S().hik.rec[slot].flag, 0) << slot;
+  }
+}
+
 TEST_F(Varo3LedgerTest, CopyToAnotherCustomerGoesThroughTheShelf) {
   MakeCabinet();
   OpenLedger();
@@ -432,6 +479,70 @@ TEST_F(Varo3LedgerTest, PreviewClickUnderAPendingOperationDoesNothing) {
   EXPECT_EQ(pane.m_chosen, 0) << "a row boundary hits nothing";
   for (int i = 0; i < 200; ++i) pane.Scroll(SB_LINEDOWN);
   EXPECT_EQ(pane.m_first, 144);
+}
+
+// The list beside the shelf shows the drawer it names as the files hold it after an
+// estimate was copied or moved into it through the shelf.
+void Varo3LedgerTest::PreviewFollows(UINT command) {
+  MakeCabinet();
+  Open();
+  tana_->m_preview = 1;
+  CMituPreviewWnd& pane = *tana_->m_pane;
+  const std::string target = cabinet::FieldText(S().tan.rec[8].hikStem);
+  pane.Request(8, target);
+  ::SendMessage(pane.m_hWnd, WM_V3_PANEDRAWER, 0, 0);
+  ClickTan(3);
+  d_ = view_->m_daichou.get();
+  const std::string moved = cabinet::FieldText(S().hik.rec[0].kouji);
+  driver_->On(IDD_EDITKAKUNIN, [](CDialog& d) { plat::test::PressButton(d, IDOK); });
+  Command(command);
+  ClickEntry(0);
+  ASSERT_EQ(view_->m_active, 1);
+  ClickTan(8);
+  EXPECT_EQ(tana_->m_pending, -1);
+  EXPECT_EQ(pane.m_shownStem, target);
+  EXPECT_EQ(S().hik.rec[0].flag, 1);
+  EXPECT_EQ(cabinet::FieldText(S().hik.rec[0].kouji), moved);
+  EXPECT_EQ(S().hik.rec[1].flag, 0);
+}
+
+TEST_F(Varo3LedgerTest, ThePreviewListFollowsACopyIntoItsDrawer) { PreviewFollows(ID_DAI_COPY); }
+TEST_F(Varo3LedgerTest, ThePreviewListFollowsAMoveIntoItsDrawer) { PreviewFollows(ID_DAI_MOVE); }
+
+// A double click on a customer's book opens that customer's ledger and nothing more: the
+// second press lands on the ledger that the first one brought up, and is no click there.
+TEST_F(Varo3LedgerTest, ADoubleClickOnABookOpensItsLedgerOnly) {
+  MakeCabinet();
+  Open();
+  CWnd& book = tana_->m_tans[3];
+  POINT at{5, 5};
+  ::ClientToScreen(book.m_hWnd, &at);
+  const unsigned long t = 100000;
+  plat::test::SendMouseButton(book.m_hWnd, 0, 5, 5, t);
+  plat::test::SendMouseButton(book.m_hWnd, 2, 5, 5, t + 60);
+  plat::PumpMessages(20);
+  ASSERT_EQ(view_->m_active, 2);
+  d_ = view_->m_daichou.get();
+  HWND entry = d_->m_panes[0].m_hWnd;
+  POINT local = at;
+  ::ScreenToClient(entry, &local);
+  plat::test::SendMouseButton(entry, 0, local.x, local.y, t + 150);
+  plat::test::SendMouseButton(entry, 1, local.x, local.y, t + 150);
+  plat::test::SendMouseButton(entry, 2, local.x, local.y, t + 200);
+  plat::PumpMessages(20);
+  EXPECT_EQ(view_->m_active, 2);
+  EXPECT_EQ(S().tanSlot, 3);
+  EXPECT_TRUE(IsWindow(frameHwnd_));
+  char block[PARAM_LINES][PARAM_SLOT];
+  ParamFileRead(block);
+  EXPECT_STREQ(block[2], "") << "nothing was handed to varo4";
+  EXPECT_TRUE(boxes_->boxes().empty());
+  // A click of its own afterwards is a click.
+  plat::test::SendMouseButton(entry, 0, local.x, local.y, t + 5000);
+  plat::test::SendMouseButton(entry, 2, local.x, local.y, t + 5050);
+  plat::PumpMessages(20);
+  ParamFileRead(block);
+  EXPECT_EQ(std::string(block[2]).substr(0, 2), "0,");
 }
 
 TEST_F(Varo3LedgerTest, ABookTabOpensThatCustomersDrawer) {

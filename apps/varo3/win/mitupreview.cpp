@@ -61,6 +61,18 @@ BOOL CMituPreviewWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   return CWnd::OnMessage(msg, w, l, result);
 }
 
+void CMituPreviewWnd::Refresh() {
+  if (m_owner->m_preview != 1) return;
+  if (m_shownStem.empty()) {
+    std::memset(&Cabinet().hik, 0, sizeof Cabinet().hik);
+  } else {
+    LoadHikTable(m_shownStem.c_str());
+    ++loads;
+  }
+  m_chosen = -1;
+  Invalidate();
+}
+
 void CMituPreviewWnd::OnPaint() {
   CPaintDC dc(this);
   RECT c;

@@ -18,6 +18,9 @@ class CMituPreviewWnd : public CWnd {
   // The customer and drawer the next drawer message is to show.
   void Request(int slot, const std::string& stem) { m_reqSlot = slot; m_reqStem = stem; }
   void ForgetShown() { m_shownStem.clear(); }
+  // Shows the drawer it shows as the files hold it now (after an operation changed the
+  // cabinet, or another screen used the drawer table meanwhile).
+  void Refresh();
 
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
   void OnPaint() override;

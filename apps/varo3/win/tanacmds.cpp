@@ -68,6 +68,8 @@ void CTanaFrame::EndOperation() {
   m_pending = -1;
   PostFrameCommand(ID_TANA_CANCEL);
   SetOpCursor();
+  // The operation may have changed the drawer the list beside the shelf shows.
+  if (m_pane) m_pane->Refresh();
 }
 
 BOOL CTanaFrame::OnCommand(UINT id, UINT code) {

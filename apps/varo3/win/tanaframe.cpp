@@ -291,6 +291,8 @@ void CTanaFrame::Reopen() {
   RepaintGroups();
   LoadTanTable(s.yearIndex, s.grpSlot);
   UpdateCustomers();
+  // The ledger used the drawer table meanwhile: the list shows its own drawer again.
+  if (m_pane) m_pane->Refresh();
   SendMessage(WM_COMMAND, ID_TANA_TITLE, 0);
 }
 

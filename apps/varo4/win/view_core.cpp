@@ -5,6 +5,7 @@
 
 #include "ferrow3/ferrow3.h"
 #include "gavrin3/gavrin3.h"
+#include "plat/profile.h"
 #include "plat/app.h"
 #include "plat/crt.h"
 #include "plat/frame.h"
@@ -128,6 +129,9 @@ void CVaro4View::LoadViewSettings() {
 }
 
 void CVaro4View::SaveViewSettings() {
+  // The screen's settings go to varo4.ini in one rewrite, not one per setting: leaving
+  // the estimate does not wait on the disk forty times.
+  plat::ProfileWriteBatch batch;
   CVaro4Doc* doc = GetDocument();
   if (doc && doc->m_cur) {
     SetHistGoukeiHasuu(doc->m_cur->header.totalRounding);

@@ -222,7 +222,11 @@ int DrawText2(CDC* cdc, const char* text, RECT* box, int flags, int percent, int
   int result = 0;
   if (vertical == 1) {
     font->lfUnderline = 0;
-    DrawTateText2(cdc, buf, box, 1, colour, font);
+    // The column is measured before it is placed: a text longer than its box is drawn
+    // smaller, so that its last character is not cut at the box's (or the card's) edge.
+    LOGFONT fitted = *font;
+    FitTateFont(cdc, buf, box, &fitted);
+    DrawTateText2(cdc, buf, box, 1, colour, &fitted);
     result = 1;
   } else if (kind == 2) {
     // Wrapped lines.

@@ -226,6 +226,33 @@ int DrawTateText2(CDC* cdc, const char* text0, RECT* box, int oneColumn, COLORRE
   return 1;
 }
 
+int FitTateFont(CDC* cdc, const char* text0, const RECT* box, LOGFONT* font) {
+  if (!cdc || !text0 || !box || !font) return 0;
+  char text[152];
+  plat::SjisCopyCut(text, text0, sizeof text);
+  const LONG H = box->bottom - box->top;
+  if (H <= 0 || !text[0]) return 0;
+  std::vector<Ch> cs = Chars(text);
+  int changed = 0;
+  for (int tries = 0; tries < 64; ++tries) {
+    LONG length;
+    {
+      Vert v(cdc->m_hDC, *font, 0);
+      length = TotalAdvance(v, text, cs, nullptr, H);
+    }
+    const LONG height = font->lfHeight < 0 ? -font->lfHeight : font->lfHeight;
+    if (length <= H || height <= 1) break;
+    // In proportion first; one unit less when that is not enough.
+    LONG next = height * H / length;
+    if (next >= height) next = height - 1;
+    if (next < 1) next = 1;
+    font->lfHeight = font->lfHeight < 0 ? -next : next;
+    font->lfWidth = 0;
+    changed = 1;
+  }
+  return changed;
+}
+
 int DrawSingleTateText(CDC* cdc, const char* text, RECT* box, int, COLORREF colour, LOGFONT* font) {
   if (!cdc || !text || !box || !font) return 1;
   HDC dc = cdc->m_hDC;

@@ -1,6 +1,8 @@
 // Vertical and fixed multi-line text, checked on the recording device.
 #include "tirnel3/verttext.h"
 
+#include "tirnel3/boxtext.h"
+
 #include <cstring>
 
 #include "gdi_fixture.h"
@@ -67,6 +69,32 @@ TEST_F(VertTextTest, SingleColumnTakesTheLargestSizeCentred) {
   EXPECT_EQ(t[0].font.lfHeight, 30);
   EXPECT_EQ(t[0].args[1], (200 - 60) / 2);
   EXPECT_EQ(t[1].args[1], 70 + 30);
+}
+
+// A vertical text item longer than its box (an address on a postcard) is measured first
+// and drawn smaller: every character is drawn and the last one ends inside the box.
+TEST_F(VertTextTest, VerticalItemTextLongerThanItsBoxFitsIt) {
+  CDC* dc = Screen();
+  const struct {
+    const char* text;
+    long boxHeight;
+    long height;   // the size drawn
+  } cases[] = {
+      {"東京都千代田区丸の内一丁目", 300, 20},   // 13 x 20 = 260: fits at its size
+      {"東京都千代田区丸の内一丁目", 200, 15},   // 13 x 20 = 260 > 200: 20 x 200 / 260 = 15
+      {"あいうえおかきくけこ", 150, 15},          // ten of 20 cross 150 at the eighth
+  };
+  for (const auto& c : cases) {
+    plat::ClearRecordedCalls(dc_);
+    LOGFONT lf = Font(20);
+    RECT box{0, 0, 40, c.boxHeight};
+    DrawText2(dc, c.text, &box, 0, 100, 1, 0, &lf, 1, 0);
+    auto t = TextCalls();
+    ASSERT_EQ(t.size(), std::strlen(c.text) / 2) << c.text;
+    EXPECT_EQ(t.back().font.lfHeight, c.height) << c.text;
+    EXPECT_LE(t.back().args[1] + t.back().font.lfHeight, c.boxHeight) << c.text;
+    EXPECT_EQ(lf.lfHeight, 20) << "the caller's record keeps its size";
+  }
 }
 
 TEST_F(VertTextTest, MultiColumnsGrowUntilTheTextFits) {

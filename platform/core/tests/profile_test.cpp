@@ -155,6 +155,33 @@ TEST_F(ProfileTest, Integers) {
   EXPECT_EQ(GetPrivateProfileInt("N", "k", 3, "C:\\missing.ini"), 3u);
 }
 
+// A batch of writes rewrites each file once, when it ends; reads meanwhile see the values
+// written, another file and the spellings of one file are kept apart and together.
+TEST_F(ProfileTest, ABatchOfWritesRewritesTheFileOnceAtItsEnd) {
+  const char* f = "C:\\view.ini";
+  const char* g = "C:\\other.ini";
+  suite.Write(f, "[H]\r\nkeep=1\r\n");
+  {
+    plat::ProfileWriteBatch batch;
+    EXPECT_TRUE(WritePrivateProfileString("H", "a", "1", f));
+    {
+      plat::ProfileWriteBatch inner;
+      EXPECT_TRUE(WritePrivateProfileString("h", "b", "2", "C:\\VIEW.INI"));
+    }
+    EXPECT_TRUE(WritePrivateProfileString("X", "c", "3", g));
+    EXPECT_EQ(suite.Read(f), "[H]\r\nkeep=1\r\n") << "nothing written before the batch ends";
+    EXPECT_FALSE(suite.Exists(g));
+    EXPECT_EQ(Get("H", "b", "DEF", 256, f), "2");
+    EXPECT_EQ(GetPrivateProfileInt("H", "a", 0, f), 1u);
+  }
+  EXPECT_EQ(suite.Read(f), "[H]\r\nkeep=1\r\na=1\r\nb=2\r\n");
+  EXPECT_EQ(suite.Read(g), "[X]\r\nc=3\r\n");
+  // Without a batch every write goes to the file at once again.
+  EXPECT_TRUE(WritePrivateProfileString("H", "a", "9", f));
+  EXPECT_EQ(Get("H", "a", "DEF", 256, f), "9");
+  EXPECT_NE(suite.Read(f).find("a=9"), std::string::npos);
+}
+
 TEST_F(ProfileTest, WritingGivesTheWindowsFileImage) {
   const char* f = "C:\\w.ini";
   EXPECT_TRUE(WritePrivateProfileString("Sec", "Key", "Value", f));

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
 #include "plat/app.h"
+#include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
@@ -349,6 +352,34 @@ TEST(Dialog, MessageBoxesAreAnsweredByScript) {
   ASSERT_EQ(script.boxes().size(), 2u);
   EXPECT_EQ(script.boxes()[0].caption, S("確認"));
   EXPECT_EQ(script.boxes()[0].type, (UINT)(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST(Dialog, FileDialogsOpenInTheirFolderOrTheDocumentsAndSpeakJapanese) {
+  plat::test::TempSuite suite;
+  const std::string home = suite.root() + "/home";
+  std::filesystem::create_directories(home + "/Documents");
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
+  suite.Write("C:\\OUT\\keep.txt", "");
+  const std::string name = S("工事(件名).csv");
+  const struct {
+    const char* folder;
+    std::string file;
+    std::string want;
+  } cases[] = {
+      {nullptr, name, home + "/Documents/" + plat::SjisToUtf8(name)},
+      {nullptr, "", home + "/Documents"},
+      {"C:\\OUT", name, suite.host("C:\\OUT") + "/" + plat::SjisToUtf8(name)},
+      {nullptr, "C:\\OUT\\a.csv", suite.host("C:\\OUT\\a.csv")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plat::FileDialogStartHost(c.folder, c.file), c.want) << c.file;
+  }
+  // The toolkit's own texts of its file dialog come in Japanese.
+  plat::EnsureApplication();
+  const QString save = QCoreApplication::translate("QFileDialog", "Save As");
+  EXPECT_NE(save, QString("Save As"));
+  EXPECT_TRUE(save.contains(QString::fromUtf8("保存"))) << save.toStdString();
 }
 
 }  // namespace

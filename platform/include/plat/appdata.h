@@ -9,6 +9,12 @@ namespace plat {
 std::string RoamingAppDataFolder();
 std::string LocalAppDataFolder();
 std::string ConfigFolderHost();  // $XDG_CONFIG_HOME/uldra (host path)
+// The user's documents folder (host path): $XDG_DOCUMENTS_DIR, ~/Documents, else home.
+std::string DocumentsFolderHost();
+// Where a file dialog opens (host path): the initial name (a suite path or a bare name) in
+// the initial folder; a bare name, or no name, in the user's documents folder when no
+// folder is given.
+std::string FileDialogStartHost(const char* initialFolder, const std::string& fileName);
 }  // namespace plat
 
 enum { CSIDL_APPDATA = 0x1A, CSIDL_LOCAL_APPDATA = 0x1C, CSIDL_PERSONAL = 0x05, CSIDL_FLAG_CREATE = 0x8000 };

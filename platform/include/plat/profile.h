@@ -43,6 +43,17 @@ BOOL WriteProfileString(const char* section, const char* key, const char* value)
 
 namespace plat {
 const char* ProfileDefaultFolder();  // suite path of the Windows folder (config/uldra/WINDOWS)
+
+// While one lives on a thread, that thread's writes to a profile file are gathered and
+// the file is rewritten once when the last one ends (reads on the thread see the gathered
+// values meanwhile): a run of settings written together costs one rewrite, not one each.
+class ProfileWriteBatch {
+ public:
+  ProfileWriteBatch();
+  ~ProfileWriteBatch();
+  ProfileWriteBatch(const ProfileWriteBatch&) = delete;
+  ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+};
 }
 
 #include <functional>

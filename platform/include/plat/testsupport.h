@@ -103,4 +103,9 @@ class ProgramOwner {
 // programs' start-up code).
 void OwnProgramsPerTest();
 
+// A left mouse button event from the window system at client point (x, y) of a window,
+// stamped with a time in milliseconds, as the user's mouse delivers it: kind 0 press,
+// 1 the double click that follows a second press, 2 release. (Window layer.)
+void SendMouseButton(void* hwnd, int kind, int x, int y, unsigned long timeMs);
+
 }  // namespace plat::test

@@ -224,6 +224,9 @@ void Labels(Page& p) {
   p.Add("@BUSHO", 6, 56, 88, 12);
   LytContent& to = p.Add("@TORIHIKISAKI", 6, 70, 88, 20);
   to.fontSize = 85;
+  // The enclosure stamp (見積書在中 and the like) beside the postal code, printed when ticked.
+  LytContent& stamp = p.Add("STATIC3", 60, 6, 36, 16, C | VC | ONE);
+  stamp.colour = RGBv(255, 0, 0);
 }
 
 void Conditions(Page& p, bool portrait) {

@@ -129,6 +129,9 @@ class CMituPrnData : public MituPrnOptions {
                    const char* remark, int pageCode, int kind, int attr, int group, int colour, int rounding,
                    double itemQty);
   int CountPages();
+  // The number of pages of the part (a run of pages numbered 1, 2, ... within the part)
+  // that page belongs to; 0 when temp.txt has no such page.
+  int PartPageCountOf(int page);
   char* GetTitleLine(int group, char* out);
 
   // ---- Builders ---------------------------------------------------------------------------

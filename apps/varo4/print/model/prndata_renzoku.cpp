@@ -215,6 +215,26 @@ int CMituPrnData::CountPages() {
   return high;
 }
 
+int CMituPrnData::PartPageCountOf(int page) {
+  std::vector<std::string> lines;
+  ReadTextLines(WorkFile("temp.txt"), &lines);
+  std::vector<std::pair<int, int>> pages;   // each page and its number within its part
+  for (const std::string& l : lines) {
+    const int p = PrnLinePageNo(l);
+    if (pages.empty() || pages.back().first != p) pages.push_back({p, PrnLinePartPage(l)});
+  }
+  size_t i = 0;
+  while (i < pages.size() && pages[i].first != page) ++i;
+  if (i == pages.size()) return 0;
+  // A part starts at its page 1 and runs while the numbers go on.
+  size_t start = i, end = i;
+  while (start > 0 && pages[start].second > 1 && pages[start - 1].second < pages[start].second) --start;
+  while (end + 1 < pages.size() && pages[end + 1].second > pages[end].second) ++end;
+  int count = 0;
+  for (size_t k = start; k <= end; ++k) count = std::max(count, pages[k].second);
+  return count;
+}
+
 char* CMituPrnData::GetTitleLine(int group, char* out) {
   out[0] = 0;
   std::vector<std::string> lines;

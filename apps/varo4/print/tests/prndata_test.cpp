@@ -69,6 +69,14 @@ TEST_F(PrnDataTest, SplitFormPagesByGroup) {
   EXPECT_EQ("1/1/2/21/1 1/1/2/21/1 2/1/4/50/2 2/1/4/31/2 2/1/4/3/2 3/2/4/50/3 3/2/4/3/3 4/1/4/50/4 4/1/4/3/4 "
             "4/1/4/3/4 ",
             Shape());
+  // Each page is numbered against the pages of its own part: "1/2", "2/2", then "1/1",
+  // not "1/2" after the highest part of the document.
+  EXPECT_EQ(1, data->PartPageCountOf(1));
+  EXPECT_EQ(2, data->PartPageCountOf(2));
+  EXPECT_EQ(2, data->PartPageCountOf(3));
+  EXPECT_EQ(1, data->PartPageCountOf(4));
+  EXPECT_EQ(0, data->PartPageCountOf(5));
+  EXPECT_EQ(2, data->m_PartPageCount[1]);
   data->m_PageUchiwake = 0;
   ASSERT_EQ(1, data->BuildPrintData("E1", 1, 10, 10));
   EXPECT_EQ("2/1/3/21/1 2/1/3/21/1 ", Shape().substr(0, 22));

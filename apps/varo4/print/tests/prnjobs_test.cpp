@@ -301,6 +301,91 @@ TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {
   }
 }
 
+// The address jobs on a printer that lists the Japanese envelope and postcard papers (as
+// the PDF printer does): each job takes its paper, the postcard's address is drawn whole
+// within the card, and the labels carry the enclosure stamp when it is ticked.
+TEST_F(PrnJobsTest, AddressJobsTakeTheirPaperAndDrawTheirAddressAndStamp) {
+  plat::TestPrinterSpec spec;
+  spec.papers = {{DMPAPER_A4, "A4", 2100, 2970},
+                 {DMPAPER_B4, "B4 (JIS)", 2570, 3640},
+                 {DMPAPER_JAPANESE_POSTCARD, "はがき", 1000, 1480},
+                 {DMPAPER_JENV_CHOU3, "長形3号", 1200, 2350},
+                 {DMPAPER_JENV_KAKU2, "角形2号", 2400, 3320}};
+  UsePrinter(spec);
+  Estimate("E1");
+  SetHistPrnZaichuu(1, 0, "見積書在中");
+  struct Case {
+    int kind, envelope, deviceMode, sheet;
+    short paper;
+    long width, length;   // 0.1 mm, as the paper is listed
+  } cases[] = {
+      {5010, 0, 0, 0, DMPAPER_A4, 2100, 2970},
+      {5011, 3, 1, 0, DMPAPER_JENV_CHOU3, 1200, 2350},
+      {5011, 8, 1, 0, DMPAPER_JENV_KAKU2, 2400, 3320},
+      // Not on the printer's own envelope paper: laid out on the chosen sheet.
+      {5011, 3, 0, 0, DMPAPER_A4, 2100, 2970},
+      {5011, 3, 0, 1, DMPAPER_B4, 2570, 3640},
+      {5012, 0, 0, 0, DMPAPER_JAPANESE_POSTCARD, 1000, 1480},
+  };
+  // Labels at every position.
+  driver->On(IDD_ADRESSSEAL, [](CDialog& s) { PressButton(s, IDOK); });
+  driver->On(IDD_HAGAKI, [](CDialog& s) { PressButton(s, IDOK); });
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    d.m_AtePost = "1000005";
+    d.m_AteAddr[0] = "東京都";
+    d.m_AteAddr[1] = "千代田区";
+    d.m_AteAddr[2] = "丸の内一丁目";
+    d.m_AteAddr[3] = "九番一号";
+    d.m_Torihikisaki[0] = "山田設備工業";
+    for (const Case& c : cases) {
+      d.m_AdressSheet = 1;
+      for (int& v : d.m_AtenaValues) v = 1;
+      d.m_FuutouNotice = 0;
+      PressButton(d, c.kind);
+      plat::PumpMessages();
+      d.m_ZaichuuOn = 1;
+      d.m_ZaichuuFrame = 1;
+      d.m_ZaichuuText = "見積書在中";
+      d.m_FuutouKind = c.envelope ? c.envelope : 3;
+      d.m_FuutouFace = 1;
+      d.m_PrnDeviceMode = c.deviceMode;
+      d.m_FuutouPaper = c.sheet;
+      d.m_HagakiSide = 1;
+      PressButton(d, IDC_MP_PRINT);
+    }
+  });
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(std::size(cases), jobs.size());
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const Case& c = cases[i];
+    const DEVMODEA& dm = jobs[i].devmode;
+    // The page comes out the paper's size: a listed code takes the size the printer lists
+    // for it, a user size (a driver's own envelope code may stand as one) its measures.
+    const bool user = dm.dmPaperSize == DMPAPER_USER || (dm.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH));
+    if (dm.dmPaperSize != DMPAPER_USER) EXPECT_EQ(c.paper, dm.dmPaperSize) << i;
+    long w = dm.dmPaperWidth, l = dm.dmPaperLength;
+    if (!user)
+      for (const plat::PaperInfo& p : spec.papers)
+        if (p.code == dm.dmPaperSize) w = p.width, l = p.length;
+    if (w > l) std::swap(w, l);
+    EXPECT_EQ(c.width, w) << i;
+    EXPECT_EQ(c.length, l) << i;
+    const std::string texts = JobTexts(jobs[i]);
+    if (c.kind == 5010) EXPECT_NE(std::string::npos, texts.find("見積書在中")) << texts;
+    if (c.kind == 5012) {
+      // Every character of the vertical address lines is drawn, the last one within the card.
+      EXPECT_NE(std::string::npos, texts.find("目|")) << texts;
+      EXPECT_NE(std::string::npos, texts.find("号|")) << texts;
+      const long cardHeight = 1480L * 600 / 254;
+      for (const plat::GdiCall& call : jobs[i].calls)
+        if (call.text == "目" || call.text == "号") {
+          ASSERT_GE(call.args.size(), 2u);
+          EXPECT_LE(call.args[1] + std::abs(call.font.lfHeight), cardHeight) << call.text;
+        }
+    }
+  }
+}
+
 TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
   plat::TestPrinterSpec spec;
   spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_DRV_POSTCARD, "はがき", 1000, 1480}};
@@ -383,6 +468,35 @@ TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
     ASSERT_EQ(1u, jobs.size());
     EXPECT_EQ(c.want, jobs[0].devmode.dmPaperSize);
   }
+}
+
+// An envelope 長形3号 on the printer's own envelope paper of the PDF printer: the PDF page
+// is the envelope, 120 x 235 mm (340 x 666 points), whichever way round it is laid.
+TEST_F(PrnJobsTest, DeviceEnvelopeOnThePdfPrinterIsAnEnvelopePage) {
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/envelope";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Estimate("E1");
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
+    PressButton(d, 5011);
+    plat::PumpMessages();
+    d.m_FuutouKind = 3;
+    d.m_PrnDeviceMode = 1;
+    PressButton(d, IDC_MP_PRINT);
+  });
+  const std::string pdf = plat::LastPdfFile();
+  ASSERT_FALSE(pdf.empty());
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  const std::string info = pdfDir + "/info.txt";
+  ASSERT_EQ(0, std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()));
+  std::ifstream in(info);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  const bool envelope = all.find("340.16 x 666.14") != std::string::npos ||
+                        all.find("666.14 x 340.16") != std::string::npos ||
+                        all.find("340 x 666") != std::string::npos || all.find("666 x 340") != std::string::npos;
+  EXPECT_TRUE(envelope) << all;
 }
 
 // The statement on the PDF printer: a page per statement page, the amounts in its text and

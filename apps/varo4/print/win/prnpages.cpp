@@ -397,7 +397,10 @@ void CMituPrnDlg::FillLayoutItems(CDC* dc, int, int x, int y, POINT origin, doub
       if (!m_PageFlag) continue;
       std::string t;
       if (m_PageOption || m_PageUchiwake) {
-        const int part = m_PartPageCount[m_CurPageCode == 4 ? 1 : 0];
+        // The page count of the part the page belongs to (the highest number of all parts
+        // of the kind would print "1/3" on a part of one page).
+        int part = PartPageCountOf(m_CurPage);
+        if (part <= 0) part = m_PartPageCount[m_CurPageCode == 4 ? 1 : 0];
         t = opt == 1 ? crt_format("%d/%d", m_PageNoOffset + m_CurPartPage, m_PageNoOffset + part)
                      : crt_format("%d", m_PageNoOffset + m_CurPartPage);
       } else {

@@ -18,6 +18,9 @@ int DrawFixMultiTateText(CDC* dc, const char* text, RECT* box, int columns, int 
 // Exactly lines equal lines, top to bottom; marker 0 none, 1 " 1.", " 2." ..., else "・".
 int DrawFixMultiYokoText(CDC* dc, const char* text, RECT* box, int lines, int flags, int marker, int percent,
                          COLORREF colour, LOGFONT* font);
+// Shrinks the font record until the text, written in one column, is no longer than the
+// box height (the column is measured before it is placed). 1 when the size changed.
+int FitTateFont(CDC* dc, const char* text, const RECT* box, LOGFONT* font);
 // A line feed after every character; the buffer must hold the longer result.
 char* FormatTateText(char* text);
 
