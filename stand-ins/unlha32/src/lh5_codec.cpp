@@ -412,6 +412,7 @@ void SendBlock(BitWriter& out, const std::vector<Symbol>& block, int np, int pbi
 constexpr size_t kBlockSymbols = 32768;
 constexpr int kHashBits = 15;
 constexpr int kChainDepth = 48;
+constexpr size_t kInsertAll = 64;
 constexpr int kDicBits5 = 13;
 constexpr size_t kDicSize5 = size_t(1) << kDicBits5;
 constexpr size_t kChunk = size_t(1) << 18;  // input taken into the window at a time
@@ -470,7 +471,14 @@ struct Lh5Encoder::State {
       }
       if (bestLen >= size_t(kThreshold)) {
         block.push_back({static_cast<uint16_t>(256 + bestLen - kThreshold), static_cast<uint16_t>(i - bestPos - 1)});
-        for (size_t k = 0; k < bestLen; ++k) Insert(i + k);
+        // Inside a long match (runs of zeros, repeated records) only its ends are worth
+        // remembering: the matches found there are as good and coding goes much faster.
+        if (bestLen <= kInsertAll) {
+          for (size_t k = 0; k < bestLen; ++k) Insert(i + k);
+        } else {
+          for (size_t k = 0; k < 4; ++k) Insert(i + k);
+          for (size_t k = bestLen - 4; k < bestLen; ++k) Insert(i + k);
+        }
         pos += bestLen;
       } else {
         block.push_back({base[i], 0});
