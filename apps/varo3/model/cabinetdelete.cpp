@@ -40,7 +40,8 @@ int DeleteHikRecord(int y, int grpSlot, int tanSlot, int hikSlot) {
 }
 
 namespace {
-// The customer's shelf file path and record; false when the shelf file is missing.
+// The customer's shelf file path and record; false when the shelf file is missing or the
+// record cannot be read.
 bool ReadCustomer(int y, int grpSlot, int tanSlot, std::string* shelf, TanRecord* rec) {
   int g = GetGrpNo(y, grpSlot);
   if (g <= 0) return false;
@@ -48,8 +49,8 @@ bool ReadCustomer(int y, int grpSlot, int tanSlot, std::string* shelf, TanRecord
   MakeTanName(stem, y, g, 0);
   *shelf = TanFilePathOfStem(stem);
   if (!IsFile(*shelf)) return false;
-  if (ReadTanSlot(shelf->c_str(), tanSlot, rec) != kRead) std::memset(rec, 0, sizeof *rec);
-  return true;
+  // A customer that cannot be read is never taken for an empty slot.
+  return ReadTanSlot(shelf->c_str(), tanSlot, rec) == kRead;
 }
 
 int DeleteCustomerFiles(const TanRecord& c, int kind) {
@@ -105,7 +106,7 @@ int DeleteGrpRecord(int y, int grpSlot) {
     char stem[16];
     MakeTanName(stem, y, gone.grpNo, 0);
     shelfPath = TanFilePathOfStem(stem);
-    if (IsFile(shelfPath) && ReportRead(ReadTanBlock(shelfPath.c_str(), shelf.get(), &why), why) == kRefused) return 0;
+    if (IsFile(shelfPath) && ReportRead(ReadTanBlock(shelfPath.c_str(), shelf.get(), &why), why) != kRead) return 0;
   }
   std::memmove(&grp->rec[grpSlot], &grp->rec[grpSlot + 1], sizeof(GrpRecord) * (kGrpSlots - 1 - grpSlot));
   std::memset(&grp->rec[kGrpSlots - 1], 0, sizeof(GrpRecord));

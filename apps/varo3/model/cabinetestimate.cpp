@@ -100,8 +100,9 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot)
   // The operation works on its own copies of the drawers; the program's drawer table is
   // reloaded only once the move is done.
   auto src = std::make_unique<HikBlock>();
-  if (!ReadDrawer(e.srcDrawer, src.get())) return 0;
-  const int f = FreeHikSlotOf(*src) < 0 && sameDrawer ? -1 : FirstFreeHikSlot(e.dstDrawer.c_str());
+  auto dst = std::make_unique<HikBlock>();
+  if (!ReadDrawer(e.srcDrawer, src.get()) || !ReadDrawer(e.dstDrawer, dst.get())) return 0;
+  const int f = FreeHikSlotOf(*dst);
   if (f < 0) {
     if (!sameDrawer) {
       CabinetMessage("移動できません。", "エラー", MB_OK | MB_ICONERROR);
@@ -126,11 +127,6 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot)
   // The target drawer with the record on top, written whole; then the source drawer
   // without it. When the second write fails the first is taken back, so the estimate is
   // in exactly one drawer whatever happens.
-  auto dst = std::make_unique<HikBlock>();
-  if (!ReadDrawer(e.dstDrawer, dst.get())) {
-    RemoveMade(c.made);
-    return 0;
-  }
   auto before = std::make_unique<HikBlock>(*dst);
   if (sameDrawer) {
     dst->rec[f] = c.rec;
