@@ -20,7 +20,7 @@ using Snapshot = std::map<std::string, std::string>;
 
 class CabinetFaultTest : public CabinetFixture {
  protected:
-  // Year 3: group "一" with customer 0 (three estimates with drawings and documents, one
+  // Year 3: group "一" with customer 0 (two estimates, one with a drawing and documents, one
   // invoice) and customer 1 (one estimate); group "二" with customer 0 (one estimate).
   void SetUp() override {
     CabinetFixture::SetUp();
@@ -33,7 +33,6 @@ class CabinetFaultTest : public CabinetFixture {
     OpenCustomer(g1, 0);
     AddEstimate("a");
     AddEstimate("b", 1, true);
-    AddEstimate("c");
     SwitchDataKind(2);
     AddEstimate("invoice");
     SwitchDataKind(1);
@@ -125,11 +124,11 @@ class CabinetFaultTest : public CabinetFixture {
 };
 
 TEST_F(CabinetFaultTest, EstimateMovedToAnotherCustomer) {
-  FaultLoop([&] { return MoveHikRecord(3, g2, 0, 3, g1, 0, 1); });
+  FaultLoop([&] { return MoveHikRecord(3, g2, 0, 3, g1, 0, 0); });
 }
 
 TEST_F(CabinetFaultTest, EstimateMovedWithinItsDrawer) {
-  FaultLoop([&] { return MoveHikRecord(3, g1, 0, 3, g1, 0, 2); });
+  FaultLoop([&] { return MoveHikRecord(3, g1, 0, 3, g1, 0, 1); });
 }
 
 TEST_F(CabinetFaultTest, CustomerMovedToAnotherGroup) {
