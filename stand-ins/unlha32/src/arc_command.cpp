@@ -376,8 +376,12 @@ int Extract(const Options& o, Result& r) {
     if (!f.Close()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     staged.push_back(std::move(file));
   }
-  if (!staged.empty() && !plat::SyncFileSystemOf(target.empty() ? std::string(".") : target))
-    return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + (target.empty() ? o.archive : target) + ")");
+  // One sync for all of them (they lie on the target's file system), then the renames.
+  std::string first;
+  for (const Out& out : outs)
+    if (!out.folder && first.empty()) first = out.path;
+  if (!staged.empty() && !plat::SyncFileSystemOf(first))
+    return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + first + ")");
   for (size_t i = 0, k = 0; i < outs.size(); ++i) {
     if (outs[i].folder) continue;
     if (!staged[k++]->Publish()) return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + outs[i].path + ")");

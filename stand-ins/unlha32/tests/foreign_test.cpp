@@ -13,6 +13,7 @@
 
 #include "crc16.h"
 #include "lzh_archive.h"
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/testsupport.h"
 #include "unlha32/unlha32.h"
@@ -275,6 +276,49 @@ TEST(ForeignArchives, FilesOfFourGibibytesOrMoreAreRefusedWhenArchiving) {
   EXPECT_EQ(ArcCommand(nullptr, "a C:\\A.lzh C:\\IN\\*.*", out, sizeof out), UNLHA_ERROR_TOO_LARGE);
   EXPECT_NE(std::string(out).find("huge.bin"), std::string::npos) << out;
   EXPECT_FALSE(suite.Exists("C:\\A.lzh"));
+}
+
+// One extraction syncs once and renames its files into place together: with any of its
+// file steps failing, the target holds all the members or none of them, and nothing else.
+TEST(Extraction, SyncsOnceAndPlacesAllMembersOrNone) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\IN\\a.dt1", Random(3000, 7));
+  suite.Write("C:\\IN\\b.dt2", std::string(200000, 'b'));
+  suite.Write("C:\\IN\\c.atr", "attributes");
+  char out[256];
+  ASSERT_EQ(ArcCommand(nullptr, "a C:\\S.lzh C:\\IN\\*.*", out, sizeof out), 0) << out;
+  auto placed = [&]() {
+    std::vector<std::string> names;
+    for (const plat::FileInfo& f : plat::ListFiles("C:\\OUT\\*")) names.push_back(f.name);
+    return names;
+  };
+  plat::MakeDirs("C:\\OUT");
+  const auto steps = plat::test::FileStepsOf([&] { ArcCommand(nullptr, "x C:\\S.lzh C:\\OUT\\", out, sizeof out); });
+  int syncs = 0;
+  for (const auto& st : steps) syncs += st.first == plat::test::FileStep::Sync;
+  EXPECT_EQ(syncs, 1);
+  ASSERT_EQ(placed().size(), 3u);
+  for (const auto& [step, n] : steps) {
+    SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
+    plat::RemoveTree("C:\\OUT");
+    plat::MakeDirs("C:\\OUT");
+    int r;
+    {
+      plat::test::FileFault fault(step, n);
+      r = ArcCommand(nullptr, "x C:\\S.lzh C:\\OUT\\", out, sizeof out);
+    }
+    if (step == plat::test::FileStep::Rename && n > 1) continue;  // the renames themselves: some placed
+    if (r == 0) {  // a step whose failure the stream got over: every member whole
+      EXPECT_EQ(placed().size(), 3u);
+      EXPECT_EQ(suite.Read("C:\\OUT\\b.dt2"), std::string(200000, 'b'));
+      EXPECT_EQ(suite.Read("C:\\OUT\\a.dt1"), Random(3000, 7));
+    } else {
+      EXPECT_TRUE(placed().empty()) << placed().size();
+    }
+  }
+  plat::RemoveTree("C:\\OUT");
+  ASSERT_EQ(ArcCommand(nullptr, "x C:\\S.lzh C:\\OUT\\", out, sizeof out), 0) << out;
+  EXPECT_EQ(suite.Read("C:\\OUT\\b.dt2"), std::string(200000, 'b'));
 }
 
 }  // namespace
