@@ -13,7 +13,7 @@ std::atomic<bool> g_fileFaultArmed{false};
 namespace {
 
 std::mutex g_mutex;
-int g_counts[5] = {};
+int g_counts[6] = {};
 int g_failStep = 0, g_failNth = 0, g_failErr = EIO;
 bool g_fired = false;
 
@@ -43,6 +43,7 @@ const char* FileStepName(FileStep step) {
     case FileStep::Sync: return "sync";
     case FileStep::Rename: return "rename";
     case FileStep::Read: return "read";
+    case FileStep::Remove: return "remove";
   }
   return "?";
 }

@@ -87,6 +87,7 @@ int _unlink(const char* path) {
     errno = EACCES;  // folders and read-only files are not deleted, as on Windows
     return -1;
   }
+  if (FileFaultHit(FileStep::Remove)) return -1;
   return unlink(host.c_str());
 }
 
@@ -385,7 +386,73 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::Write(const void* data, size_t n) {
   if (!f_) return false;
   if (n && fwrite(data, 1, n, f_) != n) failed_ = true;
+  pos_ += n;
+  if (pos_ > size_) size_ = pos_;
   return !failed_;
+}
+
+bool AtomicFile::WriteAt(uint64_t at, const void* data, size_t n) {
+  if (!f_ || failed_ || at > size_) return false;
+  if (fseeko(f_, (off_t)at, SEEK_SET) != 0) return failed_ = true, false;
+  pos_ = at;
+  bool ok = Write(data, n);
+  if (ok && fseeko(f_, (off_t)size_, SEEK_SET) != 0) failed_ = true;
+  pos_ = size_;
+  return !failed_;
+}
+
+bool AtomicFile::Skip(uint64_t n) {
+  if (!f_ || failed_) return false;
+  if (n && fseeko(f_, (off_t)(pos_ + n), SEEK_SET) != 0) return failed_ = true, false;
+  pos_ += n;
+  if (pos_ > size_) size_ = pos_;
+  return true;
+}
+
+bool AtomicFile::Truncate(uint64_t size) {
+  if (!f_ || failed_ || size > size_) return false;
+  // By name: a stream of the fault seam has no descriptor of its own.
+  if (fflush(f_) != 0 || truncate(temp_.c_str(), (off_t)size) != 0 || fseeko(f_, (off_t)size, SEEK_SET) != 0)
+    return failed_ = true, false;
+  pos_ = size_ = size;
+  return true;
+}
+
+bool AtomicFile::Close() {
+  if (!f_) return false;
+  bool ok = !failed_ && fflush(f_) == 0 && !ferror(f_);
+  // Holes at the end are made part of the file.
+  if (ok && truncate(temp_.c_str(), (off_t)size_) != 0) ok = false;
+  if (ok) {
+    struct stat st;
+    mode_t mode = (mode_t)(0666 & ~CurrentUmask());
+    if (stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    if (chmod(temp_.c_str(), mode) != 0) ok = false;
+  }
+  if (::fclose(f_) != 0) ok = false;
+  f_ = nullptr;
+  closed_ = ok;
+  if (!ok) failed_ = true;
+  return ok;
+}
+
+bool AtomicFile::Publish() {
+  if (!closed_ || temp_.empty()) return false;
+  if (FileFaultHit(FileStep::Rename) || rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  temp_.clear();
+  closed_ = false;
+  return true;
+}
+
+bool SyncFileSystemOf(const std::string& suitePath) {
+  std::string host = HostPath(suitePath);
+  if (host.empty()) return false;
+  std::string dir = HostIsDir(host) ? host : HostParent(host);
+  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = !FileFaultHit(FileStep::Sync) && syncfs(fd) == 0;
+  close(fd);
+  return ok;
 }
 
 bool AtomicFile::Puts(const char* s) { return Write(s, s ? strlen(s) : 0); }

@@ -44,7 +44,6 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
   for (int kind : {1, 2}) {
     KindPlan& p = plan[kind - 1];
     std::memset(p.target.get(), 0, sizeof(HikBlock));
-    if (!ListCustomerFiles(DataFolder(kind), dstStem).empty()) return RefuseExistingTarget(dstStem);
     std::string path = HikFilePathOfStem(srcStem, kind);
     p.present = IsFile(path);
     if (!p.present) continue;
@@ -64,6 +63,9 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
     }
   }
 
+  // No record carries the new number: files under its stem are what a failed delete left.
+  if (!ClearLeftoverCustomerFiles(dstStem)) return 0;
+  const TanRecord targetBefore = shelf.rec[tc];
   TanRecord t = src;
   t.tanNo = (uint16_t)no;
   PutField(t.hikStem, dstStem);
@@ -97,26 +99,22 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
   }
 
   if (move) {
+    TanRecord zero;
+    std::memset(&zero, 0, sizeof zero);
+    // The source customer leaves its shelf last; when that fails the copies are taken
+    // back, so the customer is in exactly one place.
+    if (!failed && !ReportSingle(WriteTanSlot(srcShelf.c_str(), sc, zero), srcShelf)) failed = true;
     if (failed) {
-      // The source stays whole: take back every copy and the new customer.
       RemoveMade(made);
-      TanRecord zero;
-      std::memset(&zero, 0, sizeof zero);
-      WriteTanRecord(tgr, zero, tc);
+      WriteTanRecord(tgr, targetBefore, tc);
     } else {
-      TanRecord zero;
-      std::memset(&zero, 0, sizeof zero);
-      if (ReportSingle(WriteTanSlot(srcShelf.c_str(), sc, zero), srcShelf)) {
-        for (int kind : {1, 2}) {
-          std::string folder = DataFolder(kind);
-          DeleteNames(folder, ListCustomerFiles(folder, srcStem));
-        }
-      } else {
-        failed = true;
+      for (int kind : {1, 2}) {
+        std::string folder = DataFolder(kind);
+        DeleteNames(folder, ListCustomerFiles(folder, srcStem));
       }
     }
   }
-  ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &s.tan);
+  if (!failed || !move) ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &s.tan);
   return failed ? 0 : 1;
 }
 

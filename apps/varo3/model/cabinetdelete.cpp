@@ -20,18 +20,28 @@ int DeleteHikRecord(int y, int grpSlot, int tanSlot, int hikSlot) {
   MakeHikName(drawer, y, g, c, 0);
   std::string path = HikFilePathOfStem(drawer, s.dataKind);
   if (!IsFile(path)) return 0;
-  HikRecord r;
-  if (ReadHikSlot(path.c_str(), hikSlot, &r) == kRead && r.flag != 0) {
+  // The drawer as the file holds it; the program's table changes only once it is written.
+  auto b = std::make_unique<HikBlock>();
+  std::string why;
+  if (ReportRead(ReadHikBlock(path.c_str(), b.get(), &why), why) != kRead) return 0;
+  const HikRecord r = b->rec[hikSlot];
+  RemoveHikSlot(*b, hikSlot);
+  if (!WriteHikFileByStem(drawer, *b)) return 0;
+  // The files go once no record names them; what stays is reported and cleared when
+  // the number is given again.
+  if (r.flag != 0) {
     char stem[16];
     MakeMituStem(stem, y, g, c, r.mituIdx);
     DeleteStemFiles(stem);
   }
-  RemoveHikSlot(s.hik, hikSlot);
-  return WriteHikFileByStem(drawer, s.hik);
+  s.hik = *b;
+  s.hikRead = kRead;
+  return 1;
 }
 
 namespace {
-// The customer's shelf file path and record; false when the shelf file is missing.
+// The customer's shelf file path and record; false when the shelf file is missing or the
+// record cannot be read.
 bool ReadCustomer(int y, int grpSlot, int tanSlot, std::string* shelf, TanRecord* rec) {
   int g = GetGrpNo(y, grpSlot);
   if (g <= 0) return false;
@@ -39,8 +49,8 @@ bool ReadCustomer(int y, int grpSlot, int tanSlot, std::string* shelf, TanRecord
   MakeTanName(stem, y, g, 0);
   *shelf = TanFilePathOfStem(stem);
   if (!IsFile(*shelf)) return false;
-  if (ReadTanSlot(shelf->c_str(), tanSlot, rec) != kRead) std::memset(rec, 0, sizeof *rec);
-  return true;
+  // A customer that cannot be read is never taken for an empty slot.
+  return ReadTanSlot(shelf->c_str(), tanSlot, rec) == kRead;
 }
 
 int DeleteCustomerFiles(const TanRecord& c, int kind) {
@@ -53,11 +63,12 @@ int DeleteTanRecord(int y, int grpSlot, int tanSlot) {
   std::string shelf;
   TanRecord c;
   if (!ReadCustomer(y, grpSlot, tanSlot, &shelf, &c)) return 0;
-  if (c.flag != 0)
-    for (int kind : {1, 2}) DeleteCustomerFiles(c, kind);
+  // The shelf stops naming the customer first; its files go after.
   TanRecord zero;
   std::memset(&zero, 0, sizeof zero);
   if (!ReportSingle(WriteTanSlot(shelf.c_str(), tanSlot, zero), shelf)) return 0;
+  if (c.flag != 0)
+    for (int kind : {1, 2}) DeleteCustomerFiles(c, kind);
   LoadTanTable(y, grpSlot);
   return 1;
 }
@@ -82,18 +93,31 @@ int HasHikRecords(int y, int grpSlot, int tanSlot, int kind) {
 int DeleteGrpRecord(int y, int grpSlot) {
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || s.grpRead == kRefused) return 0;
-  for (int c = 0; c < kTanSlots; ++c) DeleteTanRecord(y, grpSlot, c);
-  int g = GetGrpNo(y, grpSlot);
-  if (g > 0) {
+  // The group file as it is on the disk: the group leaves it first, and only then do its
+  // customers' files and its shelf file go, so that a failed write changes nothing.
+  auto grp = std::make_unique<GrpBlock>();
+  const std::string grpPath = GrpFilePath(y);
+  std::string why;
+  if (ReportRead(ReadGrpBlock(grpPath.c_str(), grp.get(), &why), why) != kRead) return 0;
+  const GrpRecord gone = grp->rec[grpSlot];
+  auto shelf = std::make_unique<TanBlock>();
+  std::string shelfPath;
+  if (gone.flag != 0 && gone.grpNo > 0) {
     char stem[16];
-    MakeTanName(stem, y, g, 0);
-    std::string shelf = TanFilePathOfStem(stem);
-    if (IsFile(shelf)) DeleteFile(shelf.c_str());
+    MakeTanName(stem, y, gone.grpNo, 0);
+    shelfPath = TanFilePathOfStem(stem);
+    if (IsFile(shelfPath) && ReportRead(ReadTanBlock(shelfPath.c_str(), shelf.get(), &why), why) != kRead) return 0;
   }
-  std::memmove(&s.grp.rec[grpSlot], &s.grp.rec[grpSlot + 1], sizeof(GrpRecord) * (kGrpSlots - 1 - grpSlot));
-  std::memset(&s.grp.rec[kGrpSlots - 1], 0, sizeof(GrpRecord));
+  std::memmove(&grp->rec[grpSlot], &grp->rec[grpSlot + 1], sizeof(GrpRecord) * (kGrpSlots - 1 - grpSlot));
+  std::memset(&grp->rec[kGrpSlots - 1], 0, sizeof(GrpRecord));
   char year[16];
   MakeGrpName(year, y, 0);
-  WriteGrpFile(year, s.grp);
+  if (!WriteGrpFile(year, *grp)) return 0;
+  s.grp = *grp;
+  s.grpRead = kRead;
+  for (const TanRecord& c : shelf->rec)
+    if (c.flag != 0)
+      for (int kind : {1, 2}) DeleteCustomerFiles(c, kind);
+  if (!shelfPath.empty() && IsFile(shelfPath) && !DeleteFile(shelfPath.c_str())) ReportUndeleted(shelfPath);
   return 1;
 }

@@ -69,68 +69,87 @@ struct NewCopy {
 };
 
 bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c) {
-  LoadHikTable(FieldText(e.tc.hikStem).c_str());
-  const int n = NewHikNo();
+  auto target = std::make_unique<HikBlock>();
+  if (ReadHikBlock(e.dstDrawer.c_str(), target.get()) != kRead) return false;
+  const int n = NewHikNoOf(*target);
   if (n < 1) return false;
   MakeMituStem(c.newStem, ty, e.tg.grpNo, e.tc.tanNo, n);
   if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &c.rec) != kRead || c.rec.flag == 0) return false;
   c.oldStem = FieldText(c.rec.stem);
   const std::string folder = DataFolder(Cabinet().dataKind);
-  if (!ListEstimateFiles(folder, c.newStem).empty()) {
-    RefuseExistingTarget(c.newStem);
-    return false;
-  }
+  // No record carries the new number: files under its stem are what a failed delete left.
+  if (!ClearLeftoverEstimateFiles(folder, c.newStem)) return false;
   if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
   c.rec.mituIdx = (uint16_t)n;
   return true;
 }
 
+// A drawer file as it is now; false (reported) when it cannot be read.
+bool ReadDrawer(const std::string& path, HikBlock* b) {
+  std::string why;
+  return ReportRead(ReadHikBlock(path.c_str(), b, &why), why) == kRead;
+}
+
 }  // namespace
 
 int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot) {
-  CabinetState& s = Cabinet();
   Ends e;
   if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
   const std::string srcDrawerStem = FieldText(e.sc.hikStem);
-  const int f = FirstFreeHikSlot(e.dstDrawer.c_str());
+  const bool sameDrawer = srcDrawerStem == FieldText(e.tc.hikStem);
+  // The operation works on its own copies of the drawers; the program's drawer table is
+  // reloaded only once the move is done.
+  auto src = std::make_unique<HikBlock>();
+  auto dst = std::make_unique<HikBlock>();
+  if (!ReadDrawer(e.srcDrawer, src.get()) || !ReadDrawer(e.dstDrawer, dst.get())) return 0;
+  const int f = FreeHikSlotOf(*dst);
   if (f < 0) {
-    if (FieldText(e.sc.hikStem) != FieldText(e.tc.hikStem)) {
+    if (!sameDrawer) {
       CabinetMessage("移動できません。", "エラー", MB_OK | MB_ICONERROR);
       return 0;
     }
-    // Within its own full drawer: to the end, then to the top.
-    auto b = std::make_unique<HikBlock>();
-    if (ReadHikBlock(e.srcDrawer.c_str(), b.get()) != kRead) {
+    // Within its own full drawer: to the end, then to the top, in one write.
+    HikRecord moved = src->rec[sslot];
+    RemoveHikSlot(*src, sslot);
+    src->rec[kHikSlots - 1] = moved;
+    NewestOnTopIn(*src, e.tc);
+    if (WriteHikBlock(e.srcDrawer.c_str(), *src) != 1) {
       CabinetMessage("棚情報更新", "エラー", MB_OK | MB_ICONERROR);
       return 0;
     }
-    HikRecord moved = b->rec[sslot];
-    RemoveHikSlot(*b, sslot);
-    b->rec[kHikSlots - 1] = moved;
-    if (WriteHikBlock(e.srcDrawer.c_str(), *b) != 1) {
-      CabinetMessage("棚情報更新", "エラー", MB_OK | MB_ICONERROR);
-      return 0;
-    }
-    PutNewestOnTop(e.dstDrawer.c_str(), e.tc);
     LoadHikTable(srcDrawerStem.c_str());
     return 1;
   }
 
   NewCopy c;
   if (!CopyUnderNewStem(ty, e, sslot, true, c)) return 0;
-  HikRecord& rec = c.rec;
-  const std::string& oldStem = c.oldStem;
-  PutField(rec.stem, c.newStem);
-  if (!ReportSingle(WriteHikSlot(e.dstDrawer.c_str(), f, rec), e.dstDrawer)) {
+  PutField(c.rec.stem, c.newStem);
+  // The target drawer with the record on top, written whole; then the source drawer
+  // without it. When the second write fails the first is taken back, so the estimate is
+  // in exactly one drawer whatever happens.
+  auto before = std::make_unique<HikBlock>(*dst);
+  if (sameDrawer) {
+    dst->rec[f] = c.rec;
+    RemoveHikSlot(*dst, sslot);
+  } else {
+    dst->rec[f] = c.rec;
+  }
+  NewestOnTopIn(*dst, e.tc);
+  if (!ReportWhole(WriteHikBlock(e.dstDrawer.c_str(), *dst), e.dstDrawer)) {
     RemoveMade(c.made);
     return 0;
   }
+  if (!sameDrawer) {
+    RemoveHikSlot(*src, sslot);
+    if (!ReportWhole(WriteHikBlock(e.srcDrawer.c_str(), *src), e.srcDrawer)) {
+      WriteHikBlock(e.dstDrawer.c_str(), *before);
+      RemoveMade(c.made);
+      return 0;
+    }
+  }
+  // The old files go only once no drawer names them; any that stay are reported.
+  if (!c.oldStem.empty()) DeleteStemFiles(c.oldStem.c_str());
   LoadHikTable(srcDrawerStem.c_str());
-  RemoveHikSlot(s.hik, sslot);
-  // The old files go only once the source drawer no longer names them.
-  if (!WriteHikFileByStem(srcDrawerStem.c_str(), s.hik)) return 0;
-  if (!oldStem.empty()) DeleteStemFiles(oldStem.c_str());
-  PutNewestOnTop(e.dstDrawer.c_str(), e.tc);
   return 1;
 }
 
@@ -184,7 +203,7 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   MakeMituStem(newStem, y, g.grpNo, c.tanNo, n);
   MakeMituStem(srcStem, y, g.grpNo, c.tanNo, src.mituIdx);
   const std::string to = DataFolder(k);
-  if (!ListEstimateFiles(to, newStem).empty()) return RefuseExistingTarget(newStem);
+  if (!ClearLeftoverEstimateFiles(to, newStem)) return 0;
   std::vector<std::string> made;
   if (!CopyEstimateSet(DataFolder(s.dataKind), srcStem, to, newStem, false, &made)) return 0;
 

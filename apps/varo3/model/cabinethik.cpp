@@ -6,6 +6,7 @@
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "treefiles_int.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -69,6 +70,8 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
     char stem[16];
     MakeMituStem(stem, y, s.grp.rec[grpSlot].grpNo, c.tanNo, no);
     std::string base = DataFolder(s.dataKind) + stem;
+    // A number given again starts without what a failed delete left under its stem.
+    if (!ClearLeftoverEstimateFiles(DataFolder(s.dataKind), stem)) return "";
     static const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
     bool had[6];
     for (int i = 0; i < 6; ++i) had[i] = IsFile(base + kSheetFiles[i]);

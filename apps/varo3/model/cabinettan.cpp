@@ -6,6 +6,7 @@
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "treefiles_int.h"
 
 using namespace cabinet;
 
@@ -54,6 +55,8 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot) {
     if (no < 1) return 0;
     char stem[16];
     MakeHikName(stem, y, g.grpNo, no, 0);
+    // A number given again starts without what a failed delete left under its stem.
+    if (!ClearLeftoverCustomerFiles(stem)) return 0;
     for (int kind : {1, 2})
       if (!ReportWhole(MakeHikFile(stem, kind), HikFilePathOfStem(stem, kind))) return 0;
     r.tanNo = (uint16_t)no;

@@ -5,9 +5,13 @@
 // prefix never selects files, so customer 01 of group 10 ("YY1001") never takes the files
 // of customer 12 of group 100 ("YY10012").
 //
-// Moves and copies check first and clear the source last: a target whose files already
-// exist is refused before anything is written; a moved source is removed only after
-// every file reached its target and the target drawer was written. A file copy that fails
+// Moves and copies check first and clear the source last: files left under a new stem
+// (no record names them; a delete that failed) are removed first; a moved source is
+// removed only after every file reached its target and the target drawer was written,
+// and when removing it fails the target is taken back. Deletes write the record files
+// first and remove the files after; a file that stays is reported. The operations read
+// their own copies of the tables and change the program's tables only when they
+// succeeded. A file copy that fails
 // is reported ("エラー" captioned "システムエラー(ATR)", "(RZF)", "(WVZ)" or "(DOC)") and
 // what had been copied for that estimate is removed.
 #pragma once

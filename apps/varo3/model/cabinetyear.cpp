@@ -69,8 +69,8 @@ int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg)
     t.tanNo = (uint16_t)no;
     char stem[16];
     MakeHikName(stem, targetYear, tg.grpNo, no, 0);
-    for (int kind : {1, 2})
-      if (!ListCustomerFiles(DataFolder(kind), stem).empty()) return RefuseExistingTarget(stem);
+    // No record carries the new number: files under its stem are what a failed delete left.
+    if (!ClearLeftoverCustomerFiles(stem)) return 0;
     PutField(t.hikStem, stem);
     if (!WriteTanRecord(tg, t, slot)) return 0;
     for (int kind : {1, 2})

@@ -85,10 +85,30 @@ std::vector<std::string> ListCustomerFiles(const std::string& folder, const std:
 }
 
 int DeleteNames(const std::string& folder, const std::vector<std::string>& names) {
-  int ok = 1;
+  std::string stayed;
   for (const std::string& n : names) {
     std::string p = folder + n;
-    if (IsFile(p) && !DeleteFile(p.c_str())) ok = 0;
+    if (IsFile(p) && !DeleteFile(p.c_str()) && stayed.empty()) stayed = p;
+  }
+  if (stayed.empty()) return 1;
+  ReportUndeleted(stayed);
+  return 0;
+}
+
+void ReportUndeleted(const std::string& path) {
+  std::string text = path + " を削除できませんでした。";
+  CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+}
+
+int ClearLeftoverEstimateFiles(const std::string& folder, const std::string& stem) {
+  return DeleteNames(folder, ListEstimateFiles(folder, stem));
+}
+
+int ClearLeftoverCustomerFiles(const std::string& drawerStem) {
+  int ok = 1;
+  for (int kind : {1, 2}) {
+    const std::string folder = DataFolder(kind);
+    if (!DeleteNames(folder, ListCustomerFiles(folder, drawerStem))) ok = 0;
   }
   return ok;
 }
@@ -105,12 +125,6 @@ void RemoveMade(const std::vector<std::string>& made) {
 
 int ReportEstimateCopyFailure(const std::string& name) {
   ReportCopyFailure(CaptionOf(name));
-  return 0;
-}
-
-int RefuseExistingTarget(const std::string& what) {
-  std::string text = what + " のファイルが既にあります。\n何も変更しませんでした。";
-  CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
   return 0;
 }
 
@@ -195,18 +209,15 @@ int RenameReplacing(const char* source, const char* target) {
   return (CopyFile(source, target, FALSE) && DeleteFile(source)) ? 1 : 0;
 }
 
-int PutNewestOnTop(const char* drawerPath, const TanRecord& c) {
-  auto b = std::make_unique<HikBlock>();
-  std::string why;
-  if (ReportRead(ReadHikBlock(drawerPath, b.get(), &why), why) != kRead) return -1;
-  int f = FreeHikSlotOf(*b);
+int NewestOnTopIn(HikBlock& b, const TanRecord& c) {
+  int f = FreeHikSlotOf(b);
   int end = f < 0 ? kHikSlots : f;
   if (end > 0) {
-    HikRecord rec = b->rec[end - 1];
-    RemoveHikSlot(*b, end - 1);
-    InsertHikSlot(*b, 0, rec);
+    HikRecord rec = b.rec[end - 1];
+    RemoveHikSlot(b, end - 1);
+    InsertHikSlot(b, 0, rec);
     if (c.reflect == 1) {
-      HikCustomer& h = b->rec[0].cust;
+      HikCustomer& h = b.rec[0].cust;
       std::memcpy(h.name, c.name, sizeof h.name);
       std::memcpy(h.yubin, c.yubin, sizeof h.yubin);
       std::memcpy(h.ken, c.ken, sizeof h.ken);
@@ -217,6 +228,14 @@ int PutNewestOnTop(const char* drawerPath, const TanRecord& c) {
       std::memcpy(h.fax, c.fax, sizeof h.fax);
     }
   }
+  return f;
+}
+
+int PutNewestOnTop(const char* drawerPath, const TanRecord& c) {
+  auto b = std::make_unique<HikBlock>();
+  std::string why;
+  if (ReportRead(ReadHikBlock(drawerPath, b.get(), &why), why) != kRead) return -1;
+  int f = NewestOnTopIn(*b, c);
   if (!ReportWhole(WriteHikBlock(drawerPath, *b), drawerPath)) return -1;
   return f;
 }

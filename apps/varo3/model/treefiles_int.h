@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/records.h"
+
 // Copies the files of estimate stem ss in folder sf to stem ts in folder tf: with
 // allStemFiles (moves) every file of the stem, else the six sheet files, the drawings
 // 1..25 of the suite's drawing kind and the two documents. Each target made is appended to
@@ -13,7 +15,14 @@ int CopyEstimateSet(const std::string& sf, const std::string& ss, const std::str
 int ReportEstimateCopyFailure(const std::string& name);
 // Removes the files listed (those a failed transfer had made).
 void RemoveMade(const std::vector<std::string>& made);
-// Deletes the files of a name list in folder; 1 when every one went.
+// Deletes the files of a name list in folder; 1 when every one went, else 0 and the first
+// that stayed is reported.
 int DeleteNames(const std::string& folder, const std::vector<std::string>& names);
-// Reports a target whose files already exist; returns 0.
-int RefuseExistingTarget(const std::string& what);
+// Reports a file that could not be deleted.
+void ReportUndeleted(const std::string& path);
+// Files left under a stem that no record names (a delete that failed before) are removed
+// before the stem is given to a new estimate or customer; 0 when one of them stays.
+int ClearLeftoverEstimateFiles(const std::string& folder, const std::string& stem);
+int ClearLeftoverCustomerFiles(const std::string& drawerStem);
+// PutNewestOnTop on a drawer block in memory; the first unused slot, -1 when none.
+int NewestOnTopIn(cabinet::HikBlock& block, const cabinet::TanRecord& customer);

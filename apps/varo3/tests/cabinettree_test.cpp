@@ -171,13 +171,15 @@ TEST_F(CabinetTreeTest, FailedCustomerMoveOrCopyLeavesTheSourceWhole) {
   EXPECT_EQ(Files(kMitu).size(), before.size() + 8u);  // the drawer, six sheet files and a drawing
   std::filesystem::remove(Host(std::string(kMitu) + "000201021.dt1"));
 
-  // An existing target stem refuses before anything is written.
-  Put(std::string(kMitu) + "000202.hik", std::string(85800, '\0'));
+  // What a failed delete left under the new customer's stem goes before the move.
+  Put(std::string(kMitu) + "000202.hik", "left behind");
+  Put(std::string(kSeik) + "000202ff1.atr", "left behind");
   boxes_.Clear();
-  EXPECT_EQ(MoveTanRecord(3, g, 0, 3, t, 1), 0);
-  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(MoveTanRecord(3, g, 0, 3, t, 1), 1);
   LoadTanTable(3, t);
-  EXPECT_EQ(S().tan.rec[1].flag, 0);
+  EXPECT_EQ(S().tan.rec[1].flag, 1);
+  EXPECT_EQ(FieldText(ReadDrawer("000202", 1)->rec[0].kouji), "two");
+  EXPECT_FALSE(Has(std::string(kSeik) + "000202ff1.atr"));
 }
 
 TEST_F(CabinetTreeTest, EstimateMovedWithinAFullDrawerGoesToTheTop) {
@@ -209,14 +211,16 @@ TEST_F(CabinetTreeTest, EstimateMovedToAnotherCustomerTakesANewStemAndGoesFirst)
   OpenCustomer(g, 0);
   AddEstimate("a");
   std::string moved = AddEstimate("b", 3, true);
-  // An existing target stem: refused, the source stays.
-  Put(std::string(kMitu) + "020102021.dt1", "x");
-  EXPECT_EQ(MoveHikRecord(5, g, 1, 5, g, 0, 0), 0);
-  EXPECT_TRUE(Has(std::string(kMitu) + moved + ".dt1"));
-  DeleteFile((std::string(kMitu) + "020102021.dt1").c_str());
+  // Files a failed delete left under the new stem are cleared first, not inherited.
+  Put(std::string(kMitu) + "020102021-9.rzf", "left behind");
+  std::string movedSheet, arrived;
+  ASSERT_TRUE(plat::ReadWholeFile(std::string(kMitu) + moved + ".dt1", movedSheet));
 
   OpenCustomer(g, 0);
   ASSERT_EQ(MoveHikRecord(5, g, 1, 5, g, 0, 0), 1);
+  EXPECT_FALSE(Has(std::string(kMitu) + "020102021-9.rzf"));
+  ASSERT_TRUE(plat::ReadWholeFile(std::string(kMitu) + "020102021.dt1", arrived));
+  EXPECT_EQ(arrived, movedSheet);
   auto to = ReadDrawer("020102", 1);
   EXPECT_EQ(FieldText(to->rec[0].kouji), "b");
   EXPECT_EQ(FieldText(to->rec[0].stem), "020102021");

@@ -2,7 +2,7 @@
 //
 // A FileFault counts the file steps the process takes while it lives (opens of files by
 // suite path or host path, temporary files of the replace-when-complete writer and of
-// copies, reads and writes of the file streams, syncs and renames) and makes the nth step
+// copies, reads and writes of the file streams, syncs, renames and removes of files) and makes the nth step
 // of one kind fail with an error code, as a full disk or a refused open would. Tests reach the
 // failure paths this way also when they run as root, where file permissions stop nothing.
 // One FileFault at a time, process-wide. Without one, the file layer pays one relaxed
@@ -18,10 +18,10 @@
 
 namespace plat::test {
 
-enum class FileStep { Open = 0, Write = 1, Sync = 2, Rename = 3, Read = 4 };
-inline constexpr FileStep kFileSteps[] = {FileStep::Open, FileStep::Read, FileStep::Write, FileStep::Sync,
-                                          FileStep::Rename};
-const char* FileStepName(FileStep step);  // "open", "read", "write", "sync", "rename"
+enum class FileStep { Open = 0, Write = 1, Sync = 2, Rename = 3, Read = 4, Remove = 5 };
+inline constexpr FileStep kFileSteps[] = {FileStep::Open, FileStep::Read,   FileStep::Write,
+                                          FileStep::Sync, FileStep::Rename, FileStep::Remove};
+const char* FileStepName(FileStep step);  // "open", "read", "write", "sync", "rename", "remove"
 
 class FileFault {
  public:

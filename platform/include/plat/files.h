@@ -119,11 +119,32 @@ class AtomicFile {
   bool Write(const void* data, size_t n);
   bool Puts(const char* s);
   bool Commit();  // false when any write or the replace failed; the target is then unchanged
+
+  // Binary writers that patch what they wrote or leave holes: the position, a write at
+  // a position (the stream then goes on at the end), a run of zero bytes left unwritten
+  // (a hole of a sparse file) and a cut of the file to a size.
+  uint64_t Tell() const { return pos_; }
+  bool WriteAt(uint64_t at, const void* data, size_t n);
+  bool Skip(uint64_t n);
+  bool Truncate(uint64_t size);
+
+  // Several files made complete together: Close() ends the writing without a sync (the
+  // temporary file stays), the caller syncs once for all of them (SyncFileSystemOf), then
+  // Publish() renames each over its target. A closed writer never published is removed.
+  bool Close();
+  bool Publish();
+
  private:
   std::string target_, temp_;
   FILE* f_ = nullptr;
   bool failed_ = false;
+  bool closed_ = false;
+  uint64_t pos_ = 0, size_ = 0;
 };
+
+// Flushes to the disk every file written on the file system that holds the path (one
+// sync for a batch of files); false when it failed.
+bool SyncFileSystemOf(const std::string& suitePath);
 }  // namespace plat
 
 // ---- The framework's file classes ------------------------------------------------------

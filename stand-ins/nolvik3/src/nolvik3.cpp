@@ -37,12 +37,6 @@ bool AskForDisk(HWND owner, int k) {
   return MessageBox(owner, text.c_str(), "保管", MB_OKCANCEL) == IDOK;
 }
 
-std::string Stamp() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return crt_format("%4d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-}
-
 std::string DateText() {
   SYSTEMTIME t{};
   GetLocalTime(&t);
@@ -74,6 +68,47 @@ void RemoveOtherForm(const std::string& drive, const std::string& name, int prog
     bool isNumbered = !ext.empty() && ext.find_first_not_of("0123456789") == std::string::npos;
     bool isSingle = SameText(ext, "h");
     if ((numbered && isNumbered) || (!numbered && isSingle)) DeleteFile((nolvik::WithSeparator(drive) + f.name).c_str());
+  }
+}
+
+// A new volume of a set being saved, beside the volumes of the set it replaces.
+std::string NewVolumePath(const std::string& drive, const std::string& name, int program, int k) {
+  return VolumePath(drive, name, program, k, 2) + ".new";
+}
+
+// The stamp of the numbered set of that name on the disk, "" when there is none.
+std::string OldStamp(const std::string& drive, const std::string& name, int program) {
+  std::string first;
+  if (!plat::ReadWholeFile(VolumePath(drive, name, program, 1, 2), first) || first.size() < kStampSize) return "";
+  return first.substr(0, kStampSize);
+}
+
+// The stamp of a new set: the present time, moved on a second when an older set of the
+// name was saved in the same second, so that no volume of one can pass for the other.
+std::string StampDifferentFrom(const std::string& old) {
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  FILETIME ft{};
+  SystemTimeToFileTime(&t, &ft);
+  for (;;) {
+    SYSTEMTIME s{};
+    FileTimeToSystemTime(&ft, &s);
+    std::string stamp = crt_format("%4d%02d%02d%02d%02d%02d", s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond);
+    if (stamp != old) return stamp;
+    uint64_t v = (uint64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime) + 10000000ull;
+    ft.dwLowDateTime = DWORD(v);
+    ft.dwHighDateTime = DWORD(v >> 32);
+  }
+}
+
+// Removes the numbered volumes from..N of the set of that name on the disk.
+void RemoveVolumesFrom(const std::string& drive, const std::string& name, int program, int from) {
+  std::string base = name + "-" + std::to_string(program) + ".lz";
+  for (const plat::FileInfo& f : plat::ListFiles(nolvik::WithSeparator(drive) + base + "*")) {
+    if (f.isDir) continue;
+    std::string ext = f.name.substr(base.size());
+    if (ext.empty() || ext.size() > 4 || ext.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (std::atoi(ext.c_str()) >= from) DeleteFile((nolvik::WithSeparator(drive) + f.name).c_str());
   }
 }
 
@@ -170,28 +205,63 @@ int FdSaveFile(HWND owner, int program, int level, const char* drive, const char
     return 1;
   }
 
-  // Split: the pieces go to disks 2, 3 ... ; the first disk then gets the stamp and the index.
-  const std::string stamp = Stamp();
+  // Split: the pieces go to disks 2, 3 ... beside the volumes of an older set of the name,
+  // under names of their own; the first disk then gets the stamp. Only when the whole set
+  // is written do the new volumes take the set's names, the index lists the new set last,
+  // and what is left of the old set goes after. A cancel or failure before that removes
+  // the new volumes and leaves the old set as it was, still restorable.
+  const std::string stamp = StampDifferentFrom(OldStamp(d, setName, program));
+  std::vector<std::string> written;  // new volumes under their own names, disk 1 last
+  auto giveUp = [&]() {
+    for (const std::string& p : written) DeleteFile(p.c_str());
+    return 0;
+  };
   size_t done = 0;
   int k = 1;
   while (done < archive.size()) {
     ++k;
-    if (!AskForDisk(owner, k)) return 0;
+    if (!AskForDisk(owner, k)) return giveUp();
     int64_t room = Room(d) - int64_t(kStampSize);
     if (room <= 0) {
       // A full disk: another one for the same volume, or stop.
-      if (MessageBox(owner, "FDの空き容量が足りません。", "保管", MB_OKCANCEL) != IDOK) return 0;
+      if (MessageBox(owner, "FDの空き容量が足りません。", "保管", MB_OKCANCEL) != IDOK) return giveUp();
       --k;
       continue;
     }
     size_t piece = std::min<size_t>(archive.size() - done, size_t(room));
-    if (!plat::WriteWholeFile(VolumePath(d, setName, program, k, 2), stamp + archive.substr(done, piece))) return 0;
+    const std::string path = NewVolumePath(d, setName, program, k);
+    if (!plat::WriteWholeFile(path, stamp + archive.substr(done, piece))) return giveUp();
+    written.push_back(path);
     done += piece;
   }
-  if (!AskForDisk(owner, 1)) return 0;
+  if (!AskForDisk(owner, 1)) return giveUp();
+  const std::string firstNew = NewVolumePath(d, setName, program, 1);
+  if (!plat::WriteWholeFile(firstNew, stamp)) return giveUp();
+  written.push_back(firstNew);
   sets.back().volumes = k;
-  const std::string first = VolumePath(d, setName, program, 1, k);
-  if (!plat::WriteWholeFile(first, stamp) || !nolvik::WriteIndex(d, sets)) return 0;
+  // The new set takes the names; the old volumes step aside first and come back when a
+  // rename fails, so that the disk holds one whole set at every moment the index names.
+  std::vector<std::pair<std::string, std::string>> aside;  // old volume, its name aside
+  std::vector<std::pair<std::string, std::string>> placed;  // new volume, its name in place
+  auto putBack = [&]() {
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) MoveFileEx(it->second.c_str(), it->first.c_str(), MOVEFILE_REPLACE_EXISTING);
+    for (auto it = aside.rbegin(); it != aside.rend(); ++it) MoveFileEx(it->second.c_str(), it->first.c_str(), MOVEFILE_REPLACE_EXISTING);
+    return giveUp();
+  };
+  for (int v = k; v >= 1; --v) {
+    const std::string from = v == 1 ? firstNew : NewVolumePath(d, setName, program, v);
+    const std::string to = VolumePath(d, setName, program, v, k);
+    if (plat::FileExists(to)) {
+      if (!MoveFileEx(to.c_str(), (to + ".old").c_str(), MOVEFILE_REPLACE_EXISTING)) return putBack();
+      aside.emplace_back(to, to + ".old");
+    }
+    if (!MoveFileEx(from.c_str(), to.c_str(), 0)) return putBack();
+    placed.emplace_back(from, to);
+  }
+  if (!nolvik::WriteIndex(d, sets)) return putBack();
+  for (const auto& a : aside) DeleteFile(a.second.c_str());
+  // What the old set had beyond the new one, and an older single archive of the name.
+  RemoveVolumesFrom(d, setName, program, k + 1);
   RemoveOtherForm(d, setName, program, false);
   return 1;
 }

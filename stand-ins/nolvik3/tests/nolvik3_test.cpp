@@ -144,6 +144,62 @@ TEST_F(SaveSetTest, ACancelledSecondDiskLeavesTheIndexAsItWas) {
   EXPECT_TRUE(suite.Exists("A:\\keep-1.lzh"));
 }
 
+// A set of several disks saved again replaces the old one only when the new one is whole:
+// cancelled at any disk, the old set is listed and restores byte for byte.
+TEST_F(SaveSetTest, AReSavedSetCancelledAtAnyDiskLeavesTheOldSetWhole) {
+  auto noise = [](uint32_t seed) {
+    std::string n(60000, '\0');
+    for (char& c : n) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    return n;
+  };
+  const std::string work = (const char*)GetWorkDrv();
+  auto restored = [&](int volumes) {
+    plat::RemoveTree(work + "R");
+    if (SaveFdToWork(nullptr, 1, "A:\\", "four", volumes) != 1) return std::string("not restored");
+    char out[256];
+    std::string line = "x \"" + work + "four-1.lzh\" \"" + work + "R\\\"";
+    if (ArcCommand(nullptr, line.c_str(), out, sizeof out) != 0) return std::string(out);
+    return suite.Read(work + "R\\0307121a1.dt2");
+  };
+  suite.Write(staging + "0307121a1.dt2", noise(1));
+  setenv("ULDRA_MEDIUM_CAPACITY", "25000", 1);
+  ASSERT_EQ(FdSaveFile(nullptr, 1, 3, "A:\\", "four", "0307", info, "old"), 1);
+  const int n = List(3).volumes[0];
+  ASSERT_GE(n, 4);
+  const std::string index = suite.Read("A:\\FDSAVE.IDX");
+  ASSERT_EQ(restored(n), noise(1));
+  prompts.clear();
+
+  // The new set needs as many disks; each prompt in turn is cancelled: [2] ... [n], [1].
+  suite.Write(staging + "0307121a1.dt2", noise(2));
+  for (int cancelAt = 1; cancelAt <= n; ++cancelAt) {
+    SCOPED_TRACE(cancelAt);
+    int asked = 0;
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord&) { return ++asked == cancelAt ? IDCANCEL : IDOK; });
+    EXPECT_EQ(FdSaveFile(nullptr, 1, 3, "A:\\", "four", "0307", info, "new"), 0);
+    EXPECT_EQ(asked, cancelAt);
+    EXPECT_EQ(suite.Read("A:\\FDSAVE.IDX"), index);
+    EXPECT_TRUE(plat::ListFiles("A:\\four-1.*.new").empty());
+    plat::SetMessageBoxAnswerer([](const plat::MessageBoxRecord&) { return IDOK; });
+    EXPECT_EQ(restored(n), noise(1));
+  }
+
+  // Saved whole, twice in a row (within one second as often as not): each time the new
+  // set is the one listed and restored, and no volume of the one before passes for it.
+  for (uint32_t seed : {3u, 4u}) {
+    suite.Write(staging + "0307121a1.dt2", noise(seed));
+    const std::string before = suite.Read("A:\\four-1.lz1");
+    ASSERT_EQ(FdSaveFile(nullptr, 1, 3, "A:\\", "four", "0307", info, "new"), 1);
+    EXPECT_NE(suite.Read("A:\\four-1.lz1"), before);
+    Listing l = List(3);
+    ASSERT_EQ(l.count, 1);
+    EXPECT_EQ(l.comments[0], CString("new"));
+    EXPECT_EQ(restored(l.volumes[0]), noise(seed));
+    EXPECT_TRUE(plat::ListFiles("A:\\four-1.*.new").empty());
+    EXPECT_TRUE(plat::ListFiles("A:\\four-1.*.old").empty());
+  }
+}
+
 TEST_F(SaveSetTest, IndexKeepsFourHundredTwentySetsOfAKey) {
   // 419 sets of level 2 already on the disk, as our writer lists them.
   std::string index = "Ver6.0\r\n";

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,26 @@ void Collect(const std::string& folder, const std::string& prefix, const std::st
     if (f.isDir) Collect(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, files);
 }
 
+// The new archive, written beside the old one.
+class FileSink : public unlha::Sink {
+ public:
+  explicit FileSink(plat::AtomicFile& f) : f_(f) {}
+  bool Write(const void* data, size_t n) override { return f_.Write(data, n); }
+  uint64_t Tell() const override { return f_.Tell(); }
+  bool WriteAt(uint64_t at, const void* data, size_t n) override { return f_.WriteAt(at, data, n); }
+  bool Truncate(uint64_t size) override { return f_.Truncate(size); }
+
+ private:
+  plat::AtomicFile& f_;
+};
+
+struct FileCloser {
+  void operator()(FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
@@ -216,13 +238,23 @@ int Add(const Options& o, Result& r) {
     for (auto& f : files) f.second = f.second.substr(NameStart(f.second));
   }
   if (files.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
+  // The archive's size fields hold 32 bits: a larger file is refused before anything is written.
+  for (const auto& f : files)
+    if (plat::FileSize(f.first) > int64_t(unlha::kMaxMemberSize))
+      return r.Fail(UNLHA_ERROR_TOO_LARGE, "4GB以上のファイルは書庫に格納できません。(" + f.first + ")");
 
-  std::string old;
+  FilePtr old;
+  std::unique_ptr<unlha::FileSource> oldSource;
   std::vector<unlha::Member> kept;
   if (plat::FileExists(o.archive)) {
     std::string error;
-    if (!plat::ReadWholeFile(o.archive, old)) return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
-    if (!unlha::ReadMembers(old, kept, error)) return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
+    old.reset(plat::fopen(o.archive.c_str(), "rb"));
+    if (!old) return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
+    oldSource = std::make_unique<unlha::FileSource>(old.get());
+    if (!unlha::ReadMembers(*oldSource, kept, error)) {
+      if (error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
+      return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
+    }
   }
   auto sameName = [](const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -230,35 +262,60 @@ int Add(const Options& o, Result& r) {
       if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
     return true;
   };
-  std::string out;
+  plat::AtomicFile file(o.archive);
+  if (!file.ok()) return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
+  FileSink out(file);
+  const std::string cannotWrite = "書庫ファイルに書き込めません。(" + o.archive + ")";
   for (const unlha::Member& m : kept) {
     bool replaced = std::any_of(files.begin(), files.end(), [&](const auto& f) { return sameName(f.second, m.name); });
-    if (!replaced) unlha::AppendRaw(out, old, m);
+    if (replaced) continue;
+    if (!unlha::CopyRaw(*oldSource, m, out)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
   }
   std::vector<std::string> added;
   for (const auto& f : files) {
     if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
-    std::string data;
-    if (!plat::ReadWholeFile(f.first, data)) return r.Fail(UNLHA_ERROR_READ, "ファイルを読み込めません。(" + f.first + ")");
+    const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
+    FilePtr in(plat::fopen(f.first.c_str(), "rb"));
+    if (!in) return r.Fail(UNLHA_ERROR_READ, cannotRead);
+    unlha::FileSource source(in.get());
     time_t mtime = 0;
     std::vector<plat::FileInfo> info = plat::ListFiles(f.first);
     if (!info.empty()) mtime = info[0].mtime;
-    unlha::AppendMember(out, f.second, data, mtime);
+    auto read = [&](uint64_t at, uint8_t* buf, size_t cap) -> long {
+      size_t n = size_t(std::min<uint64_t>(cap, source.Size() - std::min(at, source.Size())));
+      return n > 0 && source.ReadAt(at, buf, n) ? long(n) : -1;
+    };
+    switch (unlha::WriteMember(out, f.second, source.Size(), mtime, read)) {
+      case unlha::WriteResult::Ok: break;
+      case unlha::WriteResult::TooLarge:
+        return r.Fail(UNLHA_ERROR_TOO_LARGE, "4GB以上のファイルは書庫に格納できません。(" + f.first + ")");
+      case unlha::WriteResult::ReadFailed: return r.Fail(UNLHA_ERROR_READ, cannotRead);
+      case unlha::WriteResult::WriteFailed: return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+    }
     added.push_back(f.second);
   }
-  unlha::FinishArchive(out);
-  if (!plat::WriteWholeFile(o.archive, out)) return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
+  const char end = 0;
+  if (!file.Write(&end, 1)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+  old.reset();
+  if (!file.Commit()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
   return 0;
 }
 
+bool AllZero(const uint8_t* p, size_t n) { return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0); }
+
 int Extract(const Options& o, Result& r) {
-  std::string bytes;
   if (!plat::FileExists(o.archive) || plat::IsDirectory(o.archive))
     return r.Fail(UNLHA_ERROR_NO_ARCHIVE, "書庫ファイルが見つかりません。(" + o.archive + ")");
-  if (!plat::ReadWholeFile(o.archive, bytes)) return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
+  const std::string cannotRead = "書庫ファイルを読み込めません。(" + o.archive + ")";
+  FilePtr archive(plat::fopen(o.archive.c_str(), "rb"));
+  if (!archive) return r.Fail(UNLHA_ERROR_READ, cannotRead);
+  unlha::FileSource source(archive.get());
   std::vector<unlha::Member> members;
   std::string error;
-  if (!unlha::ReadMembers(bytes, members, error)) return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
+  if (!unlha::ReadMembers(source, members, error)) {
+    if (error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, cannotRead);
+    return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
+  }
   if (o.command == 'L') {
     std::string list;
     for (const unlha::Member& m : members) list += m.name + "\n";
@@ -273,7 +330,8 @@ int Extract(const Options& o, Result& r) {
   if (patterns.empty()) patterns.push_back("*.*");
   const bool withFolders = o.command == 'X';
   struct Out {
-    std::string path, data;
+    const unlha::Member* m;
+    std::string path;
     bool folder;
   };
   std::vector<Out> outs;
@@ -286,13 +344,16 @@ int Extract(const Options& o, Result& r) {
     if (UnsafeName(m.name)) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "不正なパスを含むため展開できません。(" + m.name + ")");
     bool folder = m.method == "-lhd-";
     if (folder && !withFolders) continue;
-    Out out{target + (withFolders ? m.name : base), {}, folder};
-    if (!folder && !unlha::ExtractData(bytes, m, out.data, error))
-      return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + m.name + ")");
+    Out out{&m, target + (withFolders ? m.name : base), folder};
     if (!out.path.empty() && folder && EndsWithSeparator(out.path)) out.path.pop_back();
     outs.push_back(std::move(out));
   }
   if (outs.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
+
+  // Each member streams through a fixed buffer into a file staged beside its target and
+  // is checked there; the staged files are synced together and renamed into place only
+  // when every member came out whole. Runs of zeros become holes of the staged file.
+  std::vector<std::unique_ptr<plat::AtomicFile>> staged;
   for (const Out& out : outs) {
     size_t cut = NameStart(out.path);
     if (out.folder) {
@@ -301,7 +362,29 @@ int Extract(const Options& o, Result& r) {
     }
     if (cut > 0 && !plat::MakeDirs(out.path.substr(0, cut)))
       return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path.substr(0, cut) + ")");
-    if (!plat::WriteWholeFile(out.path, out.data)) return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + out.path + ")");
+    const std::string cannotWrite = "ファイルに書き込めません。(" + out.path + ")";
+    auto file = std::make_unique<plat::AtomicFile>(out.path);
+    if (!file->ok()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+    plat::AtomicFile& f = *file;
+    bool writeFailed = false;
+    bool ok = unlha::ExtractTo(source, *out.m, [&](const uint8_t* p, size_t n) {
+      return AllZero(p, n) ? f.Skip(n) : f.Write(p, n);
+    }, error, &writeFailed);
+    if (!ok && writeFailed) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+    if (!ok && error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, cannotRead);
+    if (!ok) return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + out.m->name + ")");
+    if (!f.Close()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+    staged.push_back(std::move(file));
+  }
+  // One sync for all of them (they lie on the target's file system), then the renames.
+  std::string first;
+  for (const Out& out : outs)
+    if (!out.folder && first.empty()) first = out.path;
+  if (!staged.empty() && !plat::SyncFileSystemOf(first))
+    return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + first + ")");
+  for (size_t i = 0, k = 0; i < outs.size(); ++i) {
+    if (outs[i].folder) continue;
+    if (!staged[k++]->Publish()) return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + outs[i].path + ")");
   }
   return 0;
 }

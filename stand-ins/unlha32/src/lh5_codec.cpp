@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <queue>
+#include <utility>
 #include <vector>
 
 namespace unlha {
@@ -89,9 +92,11 @@ struct Decoder {
   }
 };
 
+// Bits of the packed data, pulled from the source a buffer at a time. Bits past the
+// member's packed size read as zero and count as an overrun.
 class BitReader {
  public:
-  BitReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  BitReader(const PullFn& pull, uint64_t size) : pull_(pull), left_(size), size_(size) {}
   uint32_t Peek16() {
     Fill(16);
     return static_cast<uint32_t>(buf_ >> (count_ - 16)) & 0xFFFF;
@@ -109,22 +114,36 @@ class BitReader {
     used_ += bits;
   }
   // More bits taken than the data holds.
-  bool Overrun() const { return used_ > uint64_t(size_) * 8; }
+  bool Overrun() const { return used_ > size_ * 8; }
+  bool ReadFailed() const { return failed_; }
 
  private:
   void Fill(int bits) {
     while (count_ < bits) {
-      buf_ = (buf_ << 8) | (pos_ < size_ ? data_[pos_] : 0);
-      ++pos_;
+      if (at_ == have_) Refill();
+      buf_ = (buf_ << 8) | (at_ < have_ ? in_[at_++] : 0);
       count_ += 8;
     }
   }
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
+  void Refill() {
+    at_ = have_ = 0;
+    if (left_ == 0 || failed_) return;
+    long n = pull_(in_, static_cast<size_t>(std::min<uint64_t>(left_, sizeof in_)));
+    if (n <= 0) {
+      failed_ = true;
+      return;
+    }
+    have_ = static_cast<size_t>(n);
+    left_ -= have_;
+  }
+  const PullFn& pull_;
+  uint64_t left_, size_;
+  uint8_t in_[1 << 16];
+  size_t at_ = 0, have_ = 0;
   uint64_t buf_ = 0;
   int count_ = 0;
   uint64_t used_ = 0;
+  bool failed_ = false;
 };
 
 bool ReadPtLen(BitReader& in, Decoder& dec, int nn, int nbit, int special) {
@@ -393,111 +412,213 @@ void SendBlock(BitWriter& out, const std::vector<Symbol>& block, int np, int pbi
 constexpr size_t kBlockSymbols = 32768;
 constexpr int kHashBits = 15;
 constexpr int kChainDepth = 48;
+constexpr size_t kInsertAll = 64;
+constexpr int kDicBits5 = 13;
+constexpr size_t kDicSize5 = size_t(1) << kDicBits5;
+constexpr size_t kChunk = size_t(1) << 18;  // input taken into the window at a time
 
 }  // namespace
 
-void CompressLh5(const uint8_t* data, size_t size, std::string& out) {
-  constexpr int kDicBits = 13;
-  constexpr size_t kDicSize = size_t(1) << kDicBits;
-  out.clear();
-  BitWriter bits(out);
+struct Lh5Encoder::State {
+  std::vector<uint8_t> buf = std::vector<uint8_t>(kDicSize5 + kChunk + kMaxMatch);
+  uint64_t bufStart = 0;  // position of buf[0] in the input
+  uint64_t end = 0;       // input taken so far
+  uint64_t pos = 0;       // next byte to code
+  std::vector<int64_t> head = std::vector<int64_t>(size_t(1) << kHashBits, -1);
+  std::vector<int64_t> prev = std::vector<int64_t>(kDicSize5, -1);
   std::vector<Symbol> block;
-  block.reserve(kBlockSymbols);
-  std::vector<int32_t> head(size_t(1) << kHashBits, -1);
-  std::vector<int32_t> prev(kDicSize, -1);
-  auto hashAt = [&](size_t i) {
-    uint32_t h = (uint32_t(data[i]) << 10) ^ (uint32_t(data[i + 1]) << 5) ^ data[i + 2];
+  std::string pending;
+  BitWriter bits{pending};
+
+  uint8_t At(uint64_t i) const { return buf[i - bufStart]; }
+  uint32_t HashAt(uint64_t i) const {
+    const uint8_t* d = &buf[i - bufStart];
+    uint32_t h = (uint32_t(d[0]) << 10) ^ (uint32_t(d[1]) << 5) ^ d[2];
     return (h * 2654435761u) >> (32 - kHashBits);
-  };
-  auto insert = [&](size_t i) {
-    if (i + 2 >= size) return;
-    uint32_t h = hashAt(i);
-    prev[i & (kDicSize - 1)] = head[h];
-    head[h] = static_cast<int32_t>(i);
-  };
-  size_t i = 0;
-  while (i < size) {
-    size_t bestLen = 0, bestPos = 0;
-    if (i + kThreshold <= size) {
-      size_t limit = std::min<size_t>(kMaxMatch, size - i);
-      int32_t cand = head[hashAt(i)];
-      for (int depth = 0; cand >= 0 && depth < kChainDepth; ++depth) {
-        size_t c = static_cast<size_t>(cand);
-        if (c >= i || i - c > kDicSize) break;
-        if (data[c + bestLen] == data[i + bestLen]) {
-          size_t l = 0;
-          while (l < limit && data[c + l] == data[i + l]) ++l;
-          if (l > bestLen) {
-            bestLen = l;
-            bestPos = c;
-            if (l == limit) break;
+  }
+  void Insert(uint64_t i) {
+    if (i + 2 >= end) return;
+    uint32_t h = HashAt(i);
+    prev[i & (kDicSize5 - 1)] = head[h];
+    head[h] = static_cast<int64_t>(i);
+  }
+  // Codes the bytes up to `upto`, leaving the rest for later input.
+  void Code(uint64_t upto) {
+    const uint8_t* base = buf.data() - bufStart;  // base[i] is input byte i
+    while (pos < upto) {
+      const uint64_t i = pos;
+      size_t bestLen = 0;
+      uint64_t bestPos = 0;
+      if (i + kThreshold <= end) {
+        size_t limit = static_cast<size_t>(std::min<uint64_t>(kMaxMatch, end - i));
+        int64_t cand = head[HashAt(i)];
+        for (int depth = 0; cand >= 0 && depth < kChainDepth; ++depth) {
+          uint64_t c = static_cast<uint64_t>(cand);
+          if (c >= i || i - c > kDicSize5) break;
+          if (base[c + bestLen] == base[i + bestLen]) {
+            size_t l = 0;
+            while (l < limit && base[c + l] == base[i + l]) ++l;
+            if (l > bestLen) {
+              bestLen = l;
+              bestPos = c;
+              if (l == limit) break;
+            }
           }
+          int64_t nxt = prev[c & (kDicSize5 - 1)];
+          if (nxt >= cand) break;  // the slot was reused by a newer position
+          cand = nxt;
         }
-        int32_t nxt = prev[c & (kDicSize - 1)];
-        if (nxt >= cand) break;  // the slot was reused by a newer position
-        cand = nxt;
+      }
+      if (bestLen >= size_t(kThreshold)) {
+        block.push_back({static_cast<uint16_t>(256 + bestLen - kThreshold), static_cast<uint16_t>(i - bestPos - 1)});
+        // Inside a long match (runs of zeros, repeated records) only its ends are worth
+        // remembering: the matches found there are as good and coding goes much faster.
+        if (bestLen <= kInsertAll) {
+          for (size_t k = 0; k < bestLen; ++k) Insert(i + k);
+        } else {
+          for (size_t k = 0; k < 4; ++k) Insert(i + k);
+          for (size_t k = bestLen - 4; k < bestLen; ++k) Insert(i + k);
+        }
+        pos += bestLen;
+      } else {
+        block.push_back({base[i], 0});
+        Insert(i);
+        ++pos;
+      }
+      if (block.size() == kBlockSymbols) {
+        SendBlock(bits, block, kDicBits5 + 1, 4);
+        block.clear();
       }
     }
-    if (bestLen >= size_t(kThreshold)) {
-      block.push_back({static_cast<uint16_t>(256 + bestLen - kThreshold), static_cast<uint16_t>(i - bestPos - 1)});
-      for (size_t k = 0; k < bestLen; ++k) insert(i + k);
-      i += bestLen;
-    } else {
-      block.push_back({data[i], 0});
-      insert(i);
-      ++i;
-    }
-    if (block.size() == kBlockSymbols) {
-      SendBlock(bits, block, kDicBits + 1, 4);
-      block.clear();
-    }
   }
-  if (!block.empty()) SendBlock(bits, block, kDicBits + 1, 4);
-  bits.Flush();
+};
+
+Lh5Encoder::Lh5Encoder(PushFn out) : out_(std::move(out)), s_(new State) { s_->block.reserve(kBlockSymbols); }
+Lh5Encoder::~Lh5Encoder() { delete s_; }
+
+bool Lh5Encoder::Flush() {
+  if (s_->pending.empty()) return true;
+  coded_ += s_->pending.size();
+  bool ok = out_(reinterpret_cast<const uint8_t*>(s_->pending.data()), s_->pending.size());
+  s_->pending.clear();
+  return ok;
 }
 
-bool DecompressLh(const uint8_t* packed, size_t packedSize, size_t originalSize, int dicBits,
-                  std::string& out) {
-  if (dicBits < 12 || dicBits > 16) return false;
+bool Lh5Encoder::Feed(const uint8_t* data, size_t n) {
+  State& s = *s_;
+  while (n > 0) {
+    size_t room = s.buf.size() - static_cast<size_t>(s.end - s.bufStart);
+    if (room == 0) {
+      // Keep the dictionary behind the next byte to code and what is not coded yet.
+      uint64_t keep = s.pos > kDicSize5 ? s.pos - kDicSize5 : 0;
+      keep = std::max(keep, s.bufStart);
+      std::memmove(s.buf.data(), s.buf.data() + (keep - s.bufStart), static_cast<size_t>(s.end - keep));
+      s.bufStart = keep;
+      continue;
+    }
+    size_t take = std::min(room, n);
+    std::memcpy(s.buf.data() + (s.end - s.bufStart), data, take);
+    s.end += take;
+    data += take;
+    n -= take;
+    // A match may run up to kMaxMatch bytes ahead: code only what has them behind it.
+    if (s.end >= kMaxMatch) s.Code(s.end - kMaxMatch);
+    if (!Flush()) return false;
+  }
+  return true;
+}
+
+bool Lh5Encoder::Finish() {
+  State& s = *s_;
+  s.Code(s.end);
+  if (!s.block.empty()) SendBlock(s.bits, s.block, kDicBits5 + 1, 4);
+  s.block.clear();
+  s.bits.Flush();
+  return Flush();
+}
+
+void CompressLh5(const uint8_t* data, size_t size, std::string& out) {
+  out.clear();
+  Lh5Encoder enc([&](const uint8_t* p, size_t n) {
+    out.append(reinterpret_cast<const char*>(p), n);
+    return true;
+  });
+  enc.Feed(data, size);
+  enc.Finish();
+}
+
+LhResult DecodeLh(int dicBits, uint64_t packedSize, uint64_t originalSize, const PullFn& pull, const PushFn& push) {
+  if (dicBits < 12 || dicBits > 16) return LhResult::Damaged;
   const int np = dicBits + 1;
   const int pbit = dicBits <= 14 ? 4 : 5;
-  const size_t base = out.size();
-  out.reserve(base + std::min<size_t>(originalSize, size_t(64) << 20));
-  BitReader in(packed, packedSize);
-  Decoder cdec, pt, pdec;
+  // The decoded bytes go through a ring twice the largest dictionary, handed on a half
+  // at a time: whatever the member claims, this is all the memory the bytes take.
+  constexpr size_t kRing = size_t(1) << 17, kHalf = kRing / 2, kMask = kRing - 1;
+  std::vector<uint8_t> ring(kRing, ' ');  // a distance before the start reads blanks
+  auto in = std::make_unique<BitReader>(pull, packedSize);
+  auto dec = std::make_unique<std::array<Decoder, 3>>();
+  Decoder& cdec = (*dec)[0];
+  Decoder& pt = (*dec)[1];
+  Decoder& pdec = (*dec)[2];
+  uint64_t made = 0, handed = 0;
+  auto handOn = [&]() {
+    size_t n = static_cast<size_t>(made - handed);
+    bool ok = n == 0 || push(ring.data() + (handed & kMask), n);
+    handed = made;
+    return ok;
+  };
   uint32_t blockLeft = 0;
-  while (out.size() - base < originalSize) {
+  while (made < originalSize) {
     if (blockLeft == 0) {
-      blockLeft = in.Get(16);
-      if (blockLeft == 0) return false;
-      if (!ReadPtLen(in, pt, kNT, kTBit, 3)) return false;
-      if (!ReadCLen(in, pt, cdec)) return false;
-      if (!ReadPtLen(in, pdec, np, pbit, -1)) return false;
-      if (in.Overrun()) return false;
+      blockLeft = in->Get(16);
+      if (blockLeft == 0) break;
+      if (!ReadPtLen(*in, pt, kNT, kTBit, 3)) break;
+      if (!ReadCLen(*in, pt, cdec)) break;
+      if (!ReadPtLen(*in, pdec, np, pbit, -1)) break;
+      if (in->Overrun()) break;
     }
     --blockLeft;
     int l = 0;
-    int c = cdec.Decode(in.Peek16(), l);
-    if (c < 0) return false;
-    in.Skip(l);
+    int c = cdec.Decode(in->Peek16(), l);
+    if (c < 0) break;
+    in->Skip(l);
     if (c < 256) {
-      out.push_back(static_cast<char>(c));
+      ring[made & kMask] = static_cast<uint8_t>(c);
+      ++made;
+      if ((made & (kHalf - 1)) == 0 && !handOn()) return LhResult::WriteFailed;
     } else {
-      size_t length = static_cast<size_t>(c - 256 + kThreshold);
-      int pc = pdec.Decode(in.Peek16(), l);
-      if (pc < 0) return false;
-      in.Skip(l);
-      uint32_t p = pc == 0 ? 0 : (1u << (pc - 1)) + in.Get(pc - 1);
-      length = std::min(length, originalSize - (out.size() - base));
-      // A distance before the start of the data reads the blanks the dictionary starts with.
-      for (size_t k = 0; k < length; ++k) {
-        size_t have = out.size() - base;
-        out.push_back(have >= size_t(p) + 1 ? out[out.size() - p - 1] : ' ');
+      uint64_t length = static_cast<uint64_t>(c - 256 + kThreshold);
+      int pc = pdec.Decode(in->Peek16(), l);
+      if (pc < 0) break;
+      in->Skip(l);
+      uint32_t p = pc == 0 ? 0 : (1u << (pc - 1)) + in->Get(pc - 1);
+      length = std::min(length, originalSize - made);
+      uint64_t from = made - p - 1;  // wraps below 0 into the blanks of the ring
+      for (uint64_t k = 0; k < length; ++k) {
+        ring[made & kMask] = ring[(from + k) & kMask];
+        ++made;
+        if ((made & (kHalf - 1)) == 0 && !handOn()) return LhResult::WriteFailed;
       }
     }
-    if (in.Overrun()) return false;
+    if (in->Overrun()) break;
   }
-  return true;
+  if (!handOn()) return LhResult::WriteFailed;
+  if (in->ReadFailed()) return LhResult::ReadFailed;
+  return made == originalSize && !in->Overrun() ? LhResult::Ok : LhResult::Damaged;
+}
+
+bool DecompressLh(const uint8_t* packed, size_t packedSize, size_t originalSize, int dicBits, std::string& out) {
+  size_t at = 0;
+  PullFn pull = [&](uint8_t* buf, size_t cap) -> long {
+    size_t n = std::min(cap, packedSize - at);
+    std::memcpy(buf, packed + at, n);
+    at += n;
+    return static_cast<long>(n);
+  };
+  return DecodeLh(dicBits, packedSize, originalSize, pull, [&](const uint8_t* p, size_t n) {
+           out.append(reinterpret_cast<const char*>(p), n);
+           return true;
+         }) == LhResult::Ok;
 }
 
 }  // namespace unlha

@@ -1,6 +1,8 @@
 #include "lzh_archive.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "crc16.h"
 #include "lh5_codec.h"
@@ -51,12 +53,20 @@ time_t FromDosTime(uint32_t t) {
   return r == time_t(-1) ? 0 : r;
 }
 
-// Walks the chain of extended headers from `at` (the first one's size already read as
-// `next`), within [begin, end). Fills the name parts; answers the bytes the chain took.
-bool ReadExtended(const uint8_t* data, size_t at, size_t end, uint16_t next, std::string& file,
-                  std::string& dir, bool& haveFile, size_t& taken, size_t& crcAt, std::string& error) {
+// Walks the chain of extended headers in `data` from `at` (the first one's size already
+// read as `next`) up to `end`. Fills the name parts and 64-bit sizes; answers the bytes the
+// chain took, and where the header's own check sum is.
+struct ExtInfo {
+  std::string file, dir;
+  bool haveFile = false;
+  size_t crcAt = 0;
+  bool haveSizes = false;
+  uint64_t packed = 0, original = 0;
+};
+
+bool ReadExtended(const uint8_t* data, size_t at, size_t end, uint16_t next, ExtInfo& x, size_t& taken,
+                  std::string& error) {
   taken = 0;
-  crcAt = 0;
   while (next != 0) {
     if (next < 3 || at + next > end) {
       error = "extended header runs past the data";
@@ -66,12 +76,16 @@ bool ReadExtended(const uint8_t* data, size_t at, size_t end, uint16_t next, std
     const uint8_t* body = data + at + 1;
     size_t bodyLen = next - 3;
     if (type == 0x00 && bodyLen >= 2) {
-      crcAt = at + 1;
+      x.crcAt = at + 1;
     } else if (type == 0x01) {
-      file.assign(reinterpret_cast<const char*>(body), bodyLen);
-      haveFile = true;
+      x.file.assign(reinterpret_cast<const char*>(body), bodyLen);
+      x.haveFile = true;
     } else if (type == 0x02) {
-      dir.assign(reinterpret_cast<const char*>(body), bodyLen);
+      x.dir.assign(reinterpret_cast<const char*>(body), bodyLen);
+    } else if (type == 0x42 && bodyLen >= 16) {
+      x.haveSizes = true;
+      x.packed = Get32(body) | uint64_t(Get32(body + 4)) << 32;
+      x.original = Get32(body + 8) | uint64_t(Get32(body + 12)) << 32;
     }
     taken += next;
     uint16_t following = Get16(data + at + next - 2);
@@ -81,39 +95,126 @@ bool ReadExtended(const uint8_t* data, size_t at, size_t end, uint16_t next, std
   return true;
 }
 
+// A level-1 chain lies after the base header, each extended header read on its own.
+bool ReadExtendedFrom(Source& src, uint64_t at, uint64_t limit, uint16_t next, ExtInfo& x, uint64_t& taken,
+                      std::string& error) {
+  taken = 0;
+  std::vector<uint8_t> one;
+  while (next != 0) {
+    if (next < 3 || taken + next > limit || at + next > src.Size()) {
+      error = "extended header runs past the data";
+      return false;
+    }
+    one.resize(next);
+    if (!src.ReadAt(at, one.data(), next)) {
+      error = "archive cannot be read";
+      return false;
+    }
+    size_t used = 0;
+    // The chain reader over this one header: its "next" field ends it.
+    uint16_t following = Get16(one.data() + next - 2);
+    one[next - 2] = one[next - 1] = 0;
+    if (!ReadExtended(one.data(), 0, next, next, x, used, error)) return false;
+    x.crcAt = 0;  // level 1 keeps no header check sum
+    taken += next;
+    at += next;
+    next = following;
+  }
+  return true;
+}
+
+constexpr size_t kBlock = size_t(1) << 16;
+
 }  // namespace
 
-bool ReadMembers(const std::string& archive, std::vector<Member>& members, std::string& error) {
-  const uint8_t* data = reinterpret_cast<const uint8_t*>(archive.data());
-  const size_t size = archive.size();
-  size_t pos = 0;
+bool MemorySource::ReadAt(uint64_t at, void* buf, size_t n) {
+  if (at > bytes_.size() || n > bytes_.size() - at) return false;
+  std::memcpy(buf, bytes_.data() + at, n);
+  return true;
+}
+
+FileSource::FileSource(FILE* f) : f_(f) {
+  if (f_ && fseeko(f_, 0, SEEK_END) == 0) {
+    off_t e = ftello(f_);
+    size_ = e > 0 ? uint64_t(e) : 0;
+  }
+}
+
+bool FileSource::ReadAt(uint64_t at, void* buf, size_t n) {
+  if (!f_ || at > size_ || n > size_ - at) return false;
+  if (at != pos_ && fseeko(f_, off_t(at), SEEK_SET) != 0) {
+    pos_ = UINT64_MAX;
+    return false;
+  }
+  size_t got = std::fread(buf, 1, n, f_);
+  pos_ = got == n ? at + n : UINT64_MAX;
+  return got == n;
+}
+
+bool StringSink::Write(const void* data, size_t n) {
+  out_.append(static_cast<const char*>(data), n);
+  return true;
+}
+
+bool StringSink::WriteAt(uint64_t at, const void* data, size_t n) {
+  if (at > out_.size() || n > out_.size() - at) return false;
+  std::memcpy(out_.data() + at, data, n);
+  return true;
+}
+
+bool StringSink::Truncate(uint64_t size) {
+  if (size > out_.size()) return false;
+  out_.resize(size);
+  return true;
+}
+
+bool ReadMembers(Source& src, std::vector<Member>& members, std::string& error) {
+  const uint64_t size = src.Size();
+  uint64_t pos = 0;
+  std::vector<uint8_t> hb;
   for (;;) {
-    if (pos >= size || data[pos] == 0) return true;  // the end mark (or an archive cut there)
+    uint8_t lead = 0;
+    if (pos >= size) return true;  // an archive cut at a member's end
+    if (!src.ReadAt(pos, &lead, 1)) {
+      error = "archive cannot be read";
+      return false;
+    }
+    if (lead == 0) return true;  // the end mark
     if (size - pos < 22) {
       error = "member header cut short";
       return false;
     }
-    const uint8_t* h = data + pos;
+    uint8_t first[24] = {};
+    const size_t firstLen = size_t(std::min<uint64_t>(24, size - pos));
+    if (!src.ReadAt(pos, first, firstLen)) {
+      error = "archive cannot be read";
+      return false;
+    }
     Member m;
     m.headerOffset = pos;
-    m.method.assign(reinterpret_cast<const char*>(h + 2), 5);
-    m.packedSize = Get32(h + 7);
-    m.originalSize = Get32(h + 11);
-    m.attr = h[19];
-    m.level = h[20];
-    if (m.method.size() != 5 || m.method[0] != '-' || m.method[4] != '-') {
+    m.method.assign(reinterpret_cast<const char*>(first + 2), 5);
+    m.packedSize = Get32(first + 7);
+    m.originalSize = Get32(first + 11);
+    m.attr = first[19];
+    m.level = first[20];
+    if (m.method[0] != '-' || m.method[4] != '-') {
       error = "not an archive member header";
       return false;
     }
-    std::string file, dir;
-    bool haveFile = false;
-    size_t dataStart = 0;
+    ExtInfo x;
+    uint64_t dataStart = 0;
     if (m.level == 0 || m.level == 1) {
-      size_t hsize = size_t(h[0]) + 2;
+      size_t hsize = size_t(first[0]) + 2;
       if (hsize < 24 || pos + hsize > size) {
         error = "member header runs past the data";
         return false;
       }
+      hb.resize(hsize);
+      if (!src.ReadAt(pos, hb.data(), hsize)) {
+        error = "archive cannot be read";
+        return false;
+      }
+      const uint8_t* h = hb.data();
       uint8_t sum = 0;
       for (size_t i = 2; i < hsize; ++i) sum = static_cast<uint8_t>(sum + h[i]);
       if (sum != h[1]) {
@@ -125,8 +226,8 @@ bool ReadMembers(const std::string& archive, std::vector<Member>& members, std::
         error = "member name runs past its header";
         return false;
       }
-      file.assign(reinterpret_cast<const char*>(h + 22), nameLen);
-      haveFile = true;
+      x.file.assign(reinterpret_cast<const char*>(h + 22), nameLen);
+      x.haveFile = true;
       m.crc = Get16(h + 22 + nameLen);
       m.mtime = FromDosTime(Get32(h + 15));
       dataStart = pos + hsize;
@@ -135,46 +236,49 @@ bool ReadMembers(const std::string& archive, std::vector<Member>& members, std::
           error = "member header cut short";
           return false;
         }
-        uint16_t next = Get16(h + hsize - 2);
-        size_t taken = 0;
-        std::string extFile;
-        bool extHave = false;
-        size_t crcAt = 0;
-        if (!ReadExtended(data, dataStart, size, next, extFile, dir, extHave, taken, crcAt, error)) return false;
-        if (extHave) file = extFile;
-        if (taken > m.packedSize) {
-          error = "extended headers larger than the member";
-          return false;
-        }
-        m.packedSize -= static_cast<uint32_t>(taken);
+        uint64_t taken = 0;
+        ExtInfo ext;
+        if (!ReadExtendedFrom(src, dataStart, m.packedSize, Get16(h + hsize - 2), ext, taken, error)) return false;
+        if (ext.haveFile) x.file = ext.file;
+        x.dir = ext.dir;
+        m.packedSize -= taken;
         dataStart += taken;
       }
     } else if (m.level == 2) {
-      size_t hsize = Get16(h);
+      size_t hsize = Get16(first);
       if (hsize < 26 || pos + hsize > size) {
         error = "member header runs past the data";
         return false;
       }
+      hb.resize(hsize);
+      if (!src.ReadAt(pos, hb.data(), hsize)) {
+        error = "archive cannot be read";
+        return false;
+      }
+      const uint8_t* h = hb.data();
       m.mtime = static_cast<time_t>(Get32(h + 15));
       m.crc = Get16(h + 21);
-      size_t taken = 0, crcAt = 0;
-      if (!ReadExtended(data, pos + 26, pos + hsize, Get16(h + 24), file, dir, haveFile, taken, crcAt, error)) return false;
-      if (crcAt) {
+      size_t taken = 0;
+      if (!ReadExtended(h, 26, hsize, Get16(h + 24), x, taken, error)) return false;
+      if (x.crcAt) {
         // The header's own check sum, taken with its field zeroed.
-        std::string copy(archive, pos, hsize);
-        uint16_t stored = Get16(h + (crcAt - pos));
-        copy[crcAt - pos] = copy[crcAt - pos + 1] = 0;
-        if (Crc16(reinterpret_cast<const uint8_t*>(copy.data()), copy.size()) != stored) {
+        uint16_t stored = Get16(h + x.crcAt);
+        hb[x.crcAt] = hb[x.crcAt + 1] = 0;
+        if (Crc16(hb.data(), hsize) != stored) {
           error = "member header check sum differs";
           return false;
         }
+      }
+      if (x.haveSizes) {
+        m.packedSize = x.packed;
+        m.originalSize = x.original;
       }
       dataStart = pos + hsize;
     } else {
       error = "header level not supported";
       return false;
     }
-    if (!haveFile) {
+    if (!x.haveFile) {
       error = "member without a name";
       return false;
     }
@@ -182,12 +286,92 @@ bool ReadMembers(const std::string& archive, std::vector<Member>& members, std::
       error = "member data runs past the archive";
       return false;
     }
-    std::string full = dir.empty() ? file : dir + (dir.back() == '\xFF' || dir.back() == '\\' || dir.back() == '/' ? "" : "\\") + file;
+    const std::string& dir = x.dir;
+    std::string full = dir.empty() ? x.file
+                                   : dir + (dir.back() == '\xFF' || dir.back() == '\\' || dir.back() == '/' ? "" : "\\") + x.file;
     m.name = NormaliseName(full);
     m.dataOffset = dataStart;
     members.push_back(m);
     pos = dataStart + m.packedSize;
   }
+}
+
+bool ReadMembers(const std::string& archive, std::vector<Member>& members, std::string& error) {
+  MemorySource src(archive);
+  return ReadMembers(src, members, error);
+}
+
+bool ExtractTo(Source& src, const Member& m, const PushFn& push, std::string& error, bool* writeFailed) {
+  if (writeFailed) *writeFailed = false;
+  if (m.method == "-lhd-") return true;  // a folder entry
+  if (m.originalSize > kMaxMemberSize) {
+    error = "member too large";
+    return false;
+  }
+  uint16_t crc = 0;
+  uint64_t made = 0;
+  bool pushFailed = false;
+  PushFn counted = [&](const uint8_t* p, size_t n) {
+    crc = Crc16(p, n, crc);
+    made += n;
+    if (!push(p, n)) {
+      pushFailed = true;
+      return false;
+    }
+    return true;
+  };
+  uint64_t at = m.dataOffset;
+  const uint64_t end = m.dataOffset + m.packedSize;
+  PullFn pull = [&](uint8_t* buf, size_t cap) -> long {
+    size_t n = size_t(std::min<uint64_t>(cap, end - at));
+    if (n == 0 || !src.ReadAt(at, buf, n)) return -1;
+    at += n;
+    return long(n);
+  };
+  if (m.method == "-lh0-" || m.method == "-lz4-") {
+    if (m.packedSize != m.originalSize) {
+      error = "stored member size differs";
+      return false;
+    }
+    std::vector<uint8_t> buf(kBlock);
+    while (at < end) {
+      long n = pull(buf.data(), buf.size());
+      if (n <= 0) {
+        error = "archive cannot be read";
+        return false;
+      }
+      if (!counted(buf.data(), size_t(n))) break;
+    }
+  } else {
+    int dicBits = m.method == "-lh4-" ? 12 : m.method == "-lh5-" ? 13 : m.method == "-lh6-" ? 15 : m.method == "-lh7-" ? 16 : 0;
+    if (dicBits == 0) {
+      error = "coding method not supported: " + m.method;
+      return false;
+    }
+    LhResult r = DecodeLh(dicBits, m.packedSize, m.originalSize, pull, counted);
+    if (r == LhResult::ReadFailed) {
+      error = "archive cannot be read";
+      return false;
+    }
+    if (r == LhResult::Damaged) {
+      error = "member data is damaged";
+      return false;
+    }
+  }
+  if (pushFailed) {
+    if (writeFailed) *writeFailed = true;
+    error = "extracted data cannot be written";
+    return false;
+  }
+  if (made != m.originalSize) {
+    error = "member size differs";
+    return false;
+  }
+  if (crc != m.crc) {
+    error = "member check sum differs";
+    return false;
+  }
+  return true;
 }
 
 bool ExtractData(const std::string& archive, const Member& m, std::string& out, std::string& error, size_t limit) {
@@ -196,45 +380,19 @@ bool ExtractData(const std::string& archive, const Member& m, std::string& out, 
     error = "member too large";
     return false;
   }
-  const uint8_t* packed = reinterpret_cast<const uint8_t*>(archive.data()) + m.dataOffset;
-  if (m.method == "-lh0-" || m.method == "-lz4-") {
-    if (m.packedSize != m.originalSize) {
-      error = "stored member size differs";
-      return false;
-    }
-    out.assign(reinterpret_cast<const char*>(packed), m.packedSize);
-  } else if (m.method == "-lhd-") {
-    return true;  // a folder entry
-  } else {
-    int dicBits = m.method == "-lh4-" ? 12 : m.method == "-lh5-" ? 13 : m.method == "-lh6-" ? 15 : m.method == "-lh7-" ? 16 : 0;
-    if (dicBits == 0) {
-      error = "coding method not supported: " + m.method;
-      return false;
-    }
-    if (!DecompressLh(packed, m.packedSize, m.originalSize, dicBits, out)) {
-      error = "member data is damaged";
-      return false;
-    }
-  }
-  if (Crc16(reinterpret_cast<const uint8_t*>(out.data()), out.size()) != m.crc) {
-    error = "member check sum differs";
-    return false;
-  }
-  return true;
+  MemorySource src(archive);
+  return ExtractTo(src, m, [&](const uint8_t* p, size_t n) {
+    out.append(reinterpret_cast<const char*>(p), n);
+    return true;
+  }, error);
 }
 
-void AppendMember(std::string& archive, const std::string& name, const std::string& data, time_t mtime,
-                  const char* method) {
-  std::string coded;
-  std::string usedMethod = "-lh0-";
-  const std::string* body = &data;
-  if (std::strcmp(method, "-lh0-") != 0 && !data.empty()) {
-    CompressLh5(reinterpret_cast<const uint8_t*>(data.data()), data.size(), coded);
-    if (coded.size() < data.size()) {
-      usedMethod = "-lh5-";
-      body = &coded;
-    }
-  }
+namespace {
+
+// A level-2 header; its length does not depend on the sizes, time or check sum, so the
+// header written before the data can be replaced by the final one.
+std::string MemberHeader(const std::string& name, const char* method, uint64_t packed, uint64_t original,
+                         time_t mtime, uint16_t crc) {
   // The folder part goes into its own extended header with 0xFF separators.
   std::string dir, file = name;
   size_t cut = std::string::npos;
@@ -261,13 +419,13 @@ void AppendMember(std::string& archive, const std::string& name, const std::stri
   }
   std::string h;
   Put16(h, 0);  // total header size, set below
-  h += usedMethod;
-  Put32(h, static_cast<uint32_t>(body->size()));
-  Put32(h, static_cast<uint32_t>(data.size()));
+  h += method;
+  Put32(h, static_cast<uint32_t>(packed));
+  Put32(h, static_cast<uint32_t>(original));
   Put32(h, static_cast<uint32_t>(mtime));
   h.push_back('\x20');
   h.push_back('\x02');
-  Put16(h, Crc16(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+  Put16(h, crc);
   h.push_back('M');
   // Extended headers: the header check sum, the file name, the folder, the attribute.
   struct Ext {
@@ -296,12 +454,87 @@ void AppendMember(std::string& archive, const std::string& name, const std::stri
   uint16_t hcrc = Crc16(reinterpret_cast<const uint8_t*>(h.data()), h.size());
   h[crcAt] = static_cast<char>(hcrc & 0xFF);
   h[crcAt + 1] = static_cast<char>(hcrc >> 8);
-  archive += h;
-  archive += *body;
+  return h;
+}
+
+}  // namespace
+
+WriteResult WriteMember(Sink& out, const std::string& name, uint64_t size, time_t mtime, const ReadAtFn& read,
+                        bool store) {
+  if (size > kMaxMemberSize) return WriteResult::TooLarge;
+  const uint64_t headerAt = out.Tell();
+  std::string h = MemberHeader(name, "-lh0-", 0, 0, 0, 0);
+  if (!out.Write(h.data(), h.size())) return WriteResult::WriteFailed;
+  const uint64_t dataAt = out.Tell();
+  std::vector<uint8_t> buf(size_t(1) << 18);
+  uint16_t crc = 0;
+  bool coded = false;
+  if (!store && size > 0) {
+    // Coding gives up once it is plainly not making the member smaller.
+    bool writeFailed = false;
+    Lh5Encoder enc([&](const uint8_t* p, size_t n) { return (writeFailed = !out.Write(p, n)) == false; });
+    uint64_t at = 0;
+    bool worse = false;
+    while (at < size) {
+      long n = read(at, buf.data(), size_t(std::min<uint64_t>(buf.size(), size - at)));
+      if (n <= 0) return WriteResult::ReadFailed;
+      crc = Crc16(buf.data(), size_t(n), crc);
+      if (!enc.Feed(buf.data(), size_t(n))) return WriteResult::WriteFailed;
+      at += uint64_t(n);
+      if (at >= (uint64_t(1) << 20) && enc.CodedSize() >= at) {
+        worse = true;
+        break;
+      }
+    }
+    if (!worse) {
+      if (!enc.Finish()) return WriteResult::WriteFailed;
+      coded = enc.CodedSize() < size;
+    }
+    if (writeFailed) return WriteResult::WriteFailed;
+    if (!coded && !out.Truncate(dataAt)) return WriteResult::WriteFailed;
+  }
+  if (!coded) {
+    crc = 0;
+    uint64_t at = 0;
+    while (at < size) {
+      long n = read(at, buf.data(), size_t(std::min<uint64_t>(buf.size(), size - at)));
+      if (n <= 0) return WriteResult::ReadFailed;
+      crc = Crc16(buf.data(), size_t(n), crc);
+      if (!out.Write(buf.data(), size_t(n))) return WriteResult::WriteFailed;
+      at += uint64_t(n);
+    }
+  }
+  const uint64_t packed = out.Tell() - dataAt;
+  h = MemberHeader(name, coded ? "-lh5-" : "-lh0-", packed, size, mtime, crc);
+  return out.WriteAt(headerAt, h.data(), h.size()) ? WriteResult::Ok : WriteResult::WriteFailed;
+}
+
+void AppendMember(std::string& archive, const std::string& name, const std::string& data, time_t mtime,
+                  const char* method) {
+  StringSink sink(archive);
+  WriteMember(sink, name, data.size(), mtime, [&](uint64_t at, uint8_t* buf, size_t cap) -> long {
+    size_t n = std::min<size_t>(cap, data.size() - size_t(at));
+    std::memcpy(buf, data.data() + at, n);
+    return long(n);
+  }, std::strcmp(method, "-lh0-") == 0);
+}
+
+bool CopyRaw(Source& from, const Member& m, Sink& out) {
+  std::vector<uint8_t> buf(kBlock);
+  uint64_t at = m.headerOffset;
+  const uint64_t end = m.dataOffset + m.packedSize;
+  while (at < end) {
+    size_t n = size_t(std::min<uint64_t>(buf.size(), end - at));
+    if (!from.ReadAt(at, buf.data(), n) || !out.Write(buf.data(), n)) return false;
+    at += n;
+  }
+  return true;
 }
 
 void AppendRaw(std::string& archive, const std::string& from, const Member& m) {
-  archive.append(from, m.headerOffset, m.dataOffset + m.packedSize - m.headerOffset);
+  MemorySource src(from);
+  StringSink sink(archive);
+  CopyRaw(src, m, sink);
 }
 
 void FinishArchive(std::string& archive) { archive.push_back('\0'); }

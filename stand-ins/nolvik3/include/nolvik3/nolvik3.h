@@ -41,8 +41,9 @@ int DeleteFDSaveInfo(const char* drive, int program, int level, const char* name
 // Archives every staged file whose name begins with `stem` and writes the set (asking
 // for further disks when it must be split), then records it in the index: name (30
 // bytes at most), comment (40), info block, volume count. 1 when the whole set is on the
-// disks; 0 when it failed or was cancelled (an older set of the name is then replaced
-// only where its volumes were already written over).
+// disks; 0 when it failed or was cancelled (an older set of the name is then left as it
+// was, listed and whole: a new set of several disks is written beside it and takes its
+// place only when complete).
 int FdSaveFile(HWND owner, int program, int level, const char* drive, const char* name, const char* stem,
                const char* info, const char* comment);
 

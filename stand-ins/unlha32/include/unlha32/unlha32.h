@@ -14,6 +14,8 @@
 //       lists the members, one name a line, into the output.
 // An archive name without an extension takes ".lzh". Members with an absolute, drive or
 // ".." path are refused and nothing is extracted then; a damaged member extracts nothing.
+// Files of 4 GiB or more are refused when archiving. Extraction stages each member beside
+// its target and renames the members into place only when all of them came out whole.
 // The answer is 0 for success; otherwise the output holds the message, cut to its size.
 #pragma once
 #include "plat/wintypes.h"
@@ -35,4 +37,5 @@ enum : int {
   UNLHA_ERROR_UNSAFE_PATH = 0x8005,
   UNLHA_ERROR_WRITE = 0x8006,
   UNLHA_ERROR_READ = 0x8007,
+  UNLHA_ERROR_TOO_LARGE = 0x8008,  // a file of 4 GiB or more: the archive's sizes are 32-bit
 };
