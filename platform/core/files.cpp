@@ -164,7 +164,8 @@ BOOL SetFileAttributes(const char* path, DWORD attrs) {
   return TRUE;
 }
 
-BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
+namespace {
+BOOL CopyOneFile(const char* from, const char* to, BOOL failIfExists, bool sync) {
   std::string src = plat::HostPath(from ? from : ""), dst = plat::HostPath(to ? to : "");
   struct stat st;
   if (!HostStat(src, st)) return Fail(Win32FromErrnoForPath(ENOENT, src));
@@ -177,12 +178,21 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
     if (dt.st_dev == st.st_dev && dt.st_ino == st.st_ino) return Fail(ERROR_SHARING_VIOLATION);
   }
   if (!HostIsDir(HostParent(dst))) return Fail(ERROR_PATH_NOT_FOUND);
-  int e = CopyHostFile(src, dst);
+  int e = CopyHostFile(src, dst, sync);
   if (e) {
     SetLastErrorFromErrno(e, dst);
     return FALSE;
   }
   return TRUE;
+}
+}  // namespace
+
+BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
+  return CopyOneFile(from, to, failIfExists, true);
+}
+
+bool plat::CopyScratchFile(const std::string& from, const std::string& to) {
+  return CopyOneFile(from.c_str(), to.c_str(), FALSE, false);
 }
 
 BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {

@@ -185,7 +185,7 @@ int TempBeside(const std::string& target, std::string& temp) {
 
 }  // namespace
 
-int CopyHostFile(const std::string& src, const std::string& dst) {
+int CopyHostFile(const std::string& src, const std::string& dst, bool sync) {
   int in = FileFaultHit(FileStep::Open) ? -1 : open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return errno;
   struct stat st;
@@ -219,7 +219,7 @@ int CopyHostFile(const std::string& src, const std::string& dst) {
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
   }
-  if (!err && (FileFaultHit(FileStep::Sync) || fsync(out) != 0)) err = errno;
+  if (!err && sync && (FileFaultHit(FileStep::Sync) || fsync(out) != 0)) err = errno;
   if (close(out) != 0 && !err) err = errno;
   if (!err && (FileFaultHit(FileStep::Rename) || rename(temp.c_str(), dst.c_str()) != 0)) err = errno;
   if (err) unlink(temp.c_str());

@@ -42,7 +42,8 @@ bool PrepareSheetForPrint(HWND owner, const std::string& dataFolder, const std::
     if (GetFileAttributes(from.c_str()) == INVALID_FILE_ATTRIBUTES && std::string(ext) != ".dt1" &&
         std::string(ext) != ".atr")
       continue;
-    ok = CopyFile(from.c_str(), (out->copyStem + ext).c_str(), FALSE) != 0;
+    // A scratch copy, removed after printing: not flushed to the disk.
+    ok = plat::CopyScratchFile(from, out->copyStem + ext);
   }
   if (ok && tax.kindMode == 1) {
     auto sheet = std::make_unique<SheetBlock>();

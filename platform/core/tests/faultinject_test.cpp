@@ -54,6 +54,11 @@ TEST_F(FaultTest, EveryStepOfARewriteCanFailAndLeavesTheOldFile) {
          suite.Write("C:\\src.dat", "new");
          return CopyFile("C:\\src.dat", "C:\\c.dat", FALSE) != FALSE;
        }},
+      {"CopyScratchFile", "C:\\s.dat",
+       [this] {
+         suite.Write("C:\\src.dat", "new");
+         return plat::CopyScratchFile("C:\\src.dat", "C:\\s.dat");
+       }},
       {"MoveFileEx", "C:\\m.dat",
        [this] {
          suite.Write("C:\\from.dat", "new");

@@ -24,13 +24,16 @@ std::string WorkName(const char* basePath) {
   return folder + (cut == std::string::npos ? b : b.substr(cut + 1));
 }
 
-// Copies the files that exist; false when one of them could not be copied.
-int CopySix(const std::string& from, const std::string& to) {
+// Copies the files that exist; false when one of them could not be copied. The copy into
+// the work folder is a scratch copy (the estimate itself stays where it is), so it is not
+// flushed to the disk; the copy back over the estimate is.
+int CopySix(const std::string& from, const std::string& to, bool scratch) {
   int ok = 1;
   for (const char* ext : kExts) {
     const std::string src = from + ext;
     if (GetFileAttributes(src.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-    if (!CopyFile(src.c_str(), (to + ext).c_str(), FALSE)) ok = 0;
+    const std::string dst = to + ext;
+    if (!(scratch ? plat::CopyScratchFile(src, dst) : CopyFile(src.c_str(), dst.c_str(), FALSE))) ok = 0;
   }
   return ok;
 }
@@ -55,8 +58,8 @@ SheetRow WrapRow(int slot, double amount, double cost) {
 }
 }  // namespace
 
-int CopyEstimateToWork(HWND, const char* basePath) { return CopySix(basePath, WorkName(basePath)); }
-int RestoreEstimateFromWork(HWND, const char* basePath) { return CopySix(WorkName(basePath), basePath); }
+int CopyEstimateToWork(HWND, const char* basePath) { return CopySix(basePath, WorkName(basePath), true); }
+int RestoreEstimateFromWork(HWND, const char* basePath) { return CopySix(WorkName(basePath), basePath, false); }
 
 int ClassifySheetRows(const SheetBlock* s) {
   bool mat = false, item = false;
