@@ -131,10 +131,8 @@ std::string ResolveSettingsFile(const char* name) {
     ReplaceAll(shipped, kUserLocal, kExeDir);
     RemoveAll(shipped, kExeDir);
     shipped = CombinePath(ProgramFolder(), shipped);
-    if (plat::FileExists(shipped)) {
-      plat::MakeDirs(ParentOf(perUser));
-      CopyWhenNeeded(shipped, perUser);
-    }
+    plat::MakeDirs(ParentOf(perUser));
+    if (plat::FileExists(shipped)) CopyWhenNeeded(shipped, perUser);
     // Without a shipped file the per-user file is still used, so that a setting can be
     // written and read back.
     return perUser;
