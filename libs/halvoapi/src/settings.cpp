@@ -63,23 +63,21 @@ int32_t VoDDE_NEWADD(int32_t a, const char* b, const char* c) {
   r.s[10] = a, r.s[2] = h(b), r.s[3] = h(c);
   return SendRec(2564, 0, &r);
 }
-int32_t VoDDE_READDATA(int32_t a, int32_t b, char* c, char* d) {
+namespace {
+int32_t DdeData(unsigned msg, int32_t a, int32_t b, const char* c, const char* d) {
   Held h;
   VoCmdRecord& r = Dde();
   r.s[10] = a, r.s[4] = b, r.s[2] = h(c), r.s[3] = h(d);
-  return SendRec(2565, 0, &r);
+  return SendRec(msg, 0, &r);
 }
+}  // namespace
+int32_t VoDDE_READDATA(int32_t a, int32_t b, char* c, char* d) { return DdeData(2565, a, b, c, d); }
 int32_t VoDDE_GETNUM(int32_t a) {
   VoCmdRecord& r = Dde();
   r.s[10] = a;
   return SendRec(2566, 0, &r);
 }
-int32_t VoDDE_UPDATEDATA(int32_t a, int32_t b, const char* c, const char* d) {
-  Held h;
-  VoCmdRecord& r = Dde();
-  r.s[10] = a, r.s[4] = b, r.s[2] = h(c), r.s[3] = h(d);
-  return SendRec(2567, 0, &r);
-}
+int32_t VoDDE_UPDATEDATA(int32_t a, int32_t b, const char* c, const char* d) { return DdeData(2567, a, b, c, d); }
 int32_t VoDDE_DELDATA(int32_t a) {
   VoCmdRecord& r = Dde();
   r.s[10] = a;

@@ -55,6 +55,14 @@ struct Fixture : ::testing::Test {
     stat(plat::HostPath(path).c_str(), &st);
     return st.st_mtime;
   }
+  // A per-user copy the user changed, then a shipped file newer than it.
+  void UserCopyOlderThanShipped() {
+    Ship("old", time(nullptr) - 2000);
+    ASSERT_EQ(Get("K", name), "old");
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "mine", perUser().c_str()));
+    SetTime(perUser(), time(nullptr) - 1000);
+    Ship("new", time(nullptr) - 10);
+  }
   void Ship(const char* value, time_t t) {
     ASSERT_TRUE(WritePrivateProfileString("S", "K", value, shipped.c_str()));
     SetTime(shipped, t);
@@ -96,11 +104,7 @@ TEST_F(Fixture, SameSecondAndNewerPerUserCopiesAreKept) {
 }
 
 TEST_F(Fixture, ANewerShippedFileReplacesTheCopyAfterABak) {
-  Ship("old", time(nullptr) - 2000);
-  ASSERT_EQ(Get("K", name), "old");
-  ASSERT_TRUE(WritePrivateProfileString("S", "K", "mine", perUser().c_str()));
-  SetTime(perUser(), time(nullptr) - 1000);
-  Ship("new", time(nullptr) - 10);
+  UserCopyOlderThanShipped();
   EXPECT_EQ(Get("K", name), "new");
   const std::string bak = plat::LocalAppDataFolder() + "\\Fenwo\\Prod\\" + sub + "\\app.bak";
   char buf[32];
@@ -109,11 +113,7 @@ TEST_F(Fixture, ANewerShippedFileReplacesTheCopyAfterABak) {
 }
 
 TEST_F(Fixture, AFailedReplaceLeavesThePerUserFileWhole) {
-  Ship("old", time(nullptr) - 2000);
-  ASSERT_EQ(Get("K", name), "old");
-  ASSERT_TRUE(WritePrivateProfileString("S", "K", "mine", perUser().c_str()));
-  SetTime(perUser(), time(nullptr) - 1000);
-  Ship("new", time(nullptr) - 10);
+  UserCopyOlderThanShipped();
   {
     plat::test::FileFault fault(plat::test::FileStep::Rename, 2);  // the copy over the per-user file
     char buf[32];
