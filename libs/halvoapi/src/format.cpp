@@ -4,6 +4,7 @@
 #include "format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "binding.h"
@@ -23,7 +24,45 @@ double SlotArgs::Double() {
 }
 const char* SlotArgs::Text() { return (const char*)plat::ResolveAddress((uint32_t)Int()); }
 
+// The digits _fcvt gives (without leading zeros, the point's position and the sign), done
+// in integer arithmetic for the common case: the value is mant * 2^exp exactly, so its
+// product with 10^precision is rounded exactly, half away from zero as the runtime does.
+// False where it does not apply (not finite, more than 19 decimals, beyond 2^63); the
+// platform's digit generation then gives them.
+bool FixedDigits(double v, int precision, std::string* digits, int* dp, int* sign) {
+  if (!std::isfinite(v) || precision < 0 || precision > 19) return false;
+  int e2 = 0;
+  const double m = std::frexp(std::fabs(v), &e2);  // |v| = m * 2^e2, m in [0.5, 1)
+  if (e2 > 63) return false;
+  const uint64_t mant = (uint64_t)std::ldexp(m, 53);
+  const int shift = 53 - e2;  // |v| = mant / 2^shift
+  unsigned __int128 scaled = mant;
+  for (int i = 0; i < precision; ++i) scaled *= 10;
+  unsigned __int128 q = 0;
+  if (shift <= 0) {
+    q = scaled << -shift;
+  } else if (shift < 128) {
+    q = scaled >> shift;
+    const unsigned __int128 rest = scaled - (q << shift);
+    if (rest >= ((unsigned __int128)1 << (shift - 1))) ++q;
+  } else {
+    q = 0;  // far below half of the last decimal
+  }
+  char buf[48];
+  int n = 0;
+  for (; q; q /= 10) buf[n++] = (char)('0' + (int)(q % 10));
+  digits->assign(buf, buf + n);
+  std::reverse(digits->begin(), digits->end());
+  *dp = n - precision;
+  *sign = std::signbit(v) ? 1 : 0;
+  return true;
+}
+
 namespace {
+void Fcvt(double v, int precision, std::string* digits, int* dp, int* sign) {
+  if (!FixedDigits(v, precision, digits, dp, sign)) *digits = _fcvt(v, precision, dp, sign);
+}
+
 bool AllDigits(const std::string& s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
@@ -94,9 +133,9 @@ std::string FormatFloating(const std::string& spec, double value) {
   if (letter == 'e' || letter == 'E') {
     d = _ecvt(v, prec + 1, &dp, &sign);
   } else if (letter == 'f') {
-    d = _fcvt(v, prec, &dp, &sign);
+    Fcvt(v, prec, &d, &dp, &sign);
   } else {
-    _fcvt(v, prec, &dp, &sign);
+    Fcvt(v, prec, &d, &dp, &sign);
     const int p = prec == 0 ? 1 : prec;
     exponent = p < dp;
     d = _ecvt(v, p, &dp, &sign);

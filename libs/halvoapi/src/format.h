@@ -50,4 +50,8 @@ std::string FormatText(const char* format, ArgSource& args);
 // "" for an invalid specification.
 std::string FormatFloating(const std::string& spec, double value);
 
+// _fcvt's digits, point and sign by exact integer arithmetic where that applies (false
+// where it does not).
+bool FixedDigits(double v, int precision, std::string* digits, int* dp, int* sign);
+
 }  // namespace halvo

@@ -2,11 +2,15 @@
 // form, and what the number and log exports do with no CAD window bound.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "halvoapi/halvoapi.h"
 #include "plat/addrhandle.h"
+#include "plat/crt.h"
 #include "plat/msgbox.h"
 
 namespace {
@@ -42,6 +46,27 @@ TEST(Voprintf, FloatingConversions) {
       {"%1.2.3f", 1.0, ""},  // a second "." makes it no conversion's text
   };
   for (const Case& c : cases) EXPECT_EQ(Fmt(c.format, c.value), c.expected) << c.format << " " << c.value;
+}
+
+// Fixed conversions agree with the suite's own formatter given the value plus the bias
+// (both round the exact binary value, an exact half away from zero), over a spread of
+// magnitudes, signs and precisions, ties included.
+TEST(Voprintf, FixedFormAgreesWithTheSuiteFormatterPlusBias) {
+  crt_srand(53);
+  std::vector<double> values = {0.5, 1.5, 2.5, -2.5, 0.125, 1000000.5, 4503599627370495.5, 1e18, 9.9996,
+                                -0.0004, 5e-324, 123456789.987654321, 0.045, 1e-12, -1e-11};
+  for (int i = 0; i < 3000; ++i) {
+    const double mant = (crt_rand() * 32768.0 + crt_rand()) / 1073741824.0;
+    const int exp = crt_rand() % 40 - 20;
+    values.push_back((crt_rand() & 1 ? -1 : 1) * mant * std::pow(10.0, exp));
+  }
+  char out[512], format[16];
+  for (double v : values)
+    for (int p : {0, 1, 2, 3, 6, 12, 19, 22}) {
+      crt_snprintf(format, sizeof format, "%%.%df", p);
+      Voprintf(out, format, v);
+      ASSERT_EQ(std::string(out), crt_format(format, v + 1e-11)) << format << " of " << v;
+    }
 }
 
 TEST(Voprintf, IntegersTextsStarsAndWhatIsNoConversion) {

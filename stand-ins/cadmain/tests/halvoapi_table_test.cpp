@@ -52,6 +52,14 @@ class HalvoTable : public ::testing::Test {
     VoSetPara2(cad.hwnd(), nullptr);
   }
   void TearDown() override { VoSetPara2(nullptr, nullptr); }
+  std::vector<Row> Rows();
+  char buf_[32] = "buf";
+  char buf2_[32] = "buf2";
+  VoElement e_{};
+  VoPoint3 p_{1, 2, 3};
+  VoDRect rect_{};
+  int32_t word_ = 0;
+  double d_ = 0;
   void Check(const Row& row) {
     SCOPED_TRACE(row.name);
     cad.host().ClearLog();
@@ -77,20 +85,21 @@ class HalvoTable : public ::testing::Test {
   }
 };
 
-TEST_F(HalvoTable, EveryRowSendsItsMessages) {
+// The rows in order; rows that depend on slots an earlier row left say so.
+std::vector<Row> HalvoTable::Rows() {
   const char* A = "sec";
   const char* B = "key";
   const char* C = "val";
-  char buf[32] = "buf";
-  char buf2[32] = "buf2";
-  VoElement e{};
-  VoPoint3 p{1, 2, 3};
-  VoDRect rect{};
-  int32_t word = 0;
-  double d = 0;
+  char* buf = buf_;
+  char* buf2 = buf2_;
+  VoElement& e = e_;
+  VoPoint3& p = p_;
+  VoDRect& rect = rect_;
+  int32_t& word = word_;
+  double& d = d_;
   const intptr_t ce = (intptr_t)&e, cp = (intptr_t)&p;
   HWND other = (HWND)(uintptr_t)0x777;
-  const std::vector<Row> rows = {
+  return {
       // system and settings
       {"VoSetSysIni", [&] { return VoSetSysIni(A, B, C); }, {R(2598, 0, {T(2, A), T(3, B), T(10, C)})}, 25980},
       {"VoGetSysIni", [&] { return VoGetSysIni(A, B, buf); }, {R(2569, 0, {T(2, A), T(3, B), T(10, "buf")})}, 25690},
@@ -284,9 +293,81 @@ TEST_F(HalvoTable, EveryRowSendsItsMessages) {
       {"RzRst_CHKRSTR", [&] { return RzRst_CHKRSTR(); }, {M(2429, 0), R(2610, 0, {V(0, 5), V(89, kW)})}, 26100},
       {"RzRst_ADDRSTR with the stale slot 89", [&] { return RzRst_ADDRSTR(A, 2, 3); }, {R(2610, 0, {V(0, 1), V(89, kW)})}, 26100},
       {"RzRst_GETDATA", [&] { return RzRst_GETDATA(1, 2, 3, 4, 5, 6, buf, 7, 8); },
-       {M(2429, 0), R(2610, 0, {V(0, 8), V(67, 1), V(77, 2), V(80, 5), V(88, 6), T(68, ""), V(66, 7), V(87, 8)})}, 26100},
+       {M(2429, 0), R(2610, 0, {V(0, 8), V(67, 1), V(77, 2), V(80, 5), V(88, 6), T(68, ""), V(66, 7), V(87, 8)})}, 26100},  // clears buf
+      {"RzRst_DELRSTR", [&] { return RzRst_DELRSTR(A); }, {M(2429, 0), R(2610, 0, {V(0, 2), T(68, A), V(89, kW)})}, 26100},
+      {"RzRst_DSPRATR", [&] { return RzRst_DSPRATR(); }, {M(2429, 0), R(2610, 0, {V(0, 6), V(89, kW)})}, 26100},
+      {"RzRst_SYSINFO", [&] { return RzRst_SYSINFO(4); }, {M(2429, 0), R(2610, 0, {V(0, 7), V(88, 4)})}, 26100},
+      {"RzGetActualRstrRange", [&] { return RzGetActualRstrRange(4, 5); }, {M(2429, 0), R(2610, 0, {V(0, 9), V(87, 4), V(88, 5)})}, 26100},
+      {"RzDrawToRstr", [&] { return RzDrawToRstr(4); }, {M(2429, 0), R(2610, 0, {V(0, 10), V(87, 4)})}, 26100},
+      {"RzRstrToDraw", [&] { return RzRstrToDraw(4); }, {M(2429, 0), R(2610, 0, {V(0, 11), V(87, 4)})}, 26100},
+      {"RzRst_ExpandRstrData", [&] { return RzRst_ExpandRstrData(buf); }, {M(2429, 0), R(2610, 0, {V(0, 12), T(68, "")})}, 26100},
+      {"RzRst_CompressRstrData", [&] { return RzRst_CompressRstrData(buf2, &word); },
+       {M(2429, 0), R(2610, 0, {V(0, 13), T(68, "buf2"), V(88, 0), V(89, kW)})}, 26100},
+      // the rest of the rows, family by family
+      {"VoGetInputScaleDb2Inp", [&] { return (intptr_t)VoGetInputScaleDb2Inp(); }, {M(2667, 4)}, 0},
+      {"VoGetInputScaleInp2Db", [&] { return (intptr_t)VoGetInputScaleInp2Db(); }, {M(2667, 5)}, 0},
+      {"VoPageAuto", [&] { return VoPageAuto(); }, {}, 1},
+      {"VoSpaceAuto", [&] { return VoSpaceAuto(); }, {}, 1},
+      {"VoGET_FIRSTMEMBER", [&] { return VoGET_FIRSTMEMBER(12); }, {M(2429, 0), R(2621, 0, {V(4, 1), V(13, 12)})}, 26210},
+      {"VoSET_MARKINDEX", [&] { return VoSET_MARKINDEX(44, 12); }, {R(2496, 0, {V(27, 44), V(28, 12)})}, 24960},
+      {"VoDEL_MARKINDEX", [&] { return VoDEL_MARKINDEX(44, 12); }, {R(2497, 0, {V(27, 44), V(28, 12)})}, 24970},
+      {"VoCLEAR_UNDO", [&] { return VoCLEAR_UNDO(3); }, {L(2574, 0, 3)}, 25740},
+      {"VoGetEPSANGLE", [&] { return VoGetEPSANGLE(&d); }, {M(2429, 0), R(2619, 0, {V(4, 3), T(7, "")})}, 26190},
+      {"VoSetEPSANGLE(2.0)", [&] { return VoSetEPSANGLE(2.0); }, {M(2429, 0), R(2619, 0, {V(4, 4), V(15, 0), V(16, 0x40000000)})}, 26190},
+      {"VoGetMaxVal", [&] { return VoGetMaxVal(&d); }, {M(2429, 0), R(2619, 0, {V(4, 9), T(7, "")})}, 26190},
+      {"VoDDE_CINIT", [&] { return VoDDE_CINIT(A); }, {L(2479, 0, (intptr_t)A)}, 24790},
+      {"VoDDE_CEXIT", [&] { return VoDDE_CEXIT(); }, {L(2480, 0, 0)}, 24800},
+      {"VoDDE_CONNECT", [&] { return VoDDE_CONNECT(); }, {L(2476, 0, 0)}, 24760},
+      {"VoDDE_DISCONNECT", [&] { return VoDDE_DISCONNECT(); }, {L(2477, 0, 0)}, 24770},
+      {"VoDDE_UPDATEDATA", [&] { return VoDDE_UPDATEDATA(11, 2, A, B); },
+       {M(2429, 0), R(2567, 0, {V(10, 11), V(4, 2), T(2, A), T(3, B), V(11, 0)})}, 25670},
+      {"VoDDE_DELDATA", [&] { return VoDDE_DELDATA(11); }, {M(2429, 0), R(2568, 0, {V(10, 11), Win()})}, 25680},
+      {"VoDDE_T_CONNECT", [&] { return VoDDE_T_CONNECT(A); }, {L(2593, 0, (intptr_t)A)}, 25930},
+      {"VoDDE_T_EXEC", [&] { return VoDDE_T_EXEC(A); }, {L(2595, 0, (intptr_t)A)}, 25950},
+      {"VoUsePage", [&] { return VoUsePage(6); }, {L(2657, 4, 6)}, 26574},
+      {"VoGET_DB_PAGELAY", [&] { return VoGET_DB_PAGELAY(6, buf2); }, {R(2657, 6, {V(1, 6), T(2, "buf2")})}, 26576},
+      {"VoSET_DB_PAGELAY", [&] { return VoSET_DB_PAGELAY(7, buf2); }, {R(2657, 7, {V(1, 7), T(2, "buf2")})}, 26577},
+      {"VoSET_DB_PAGEHEAD", [&] { return VoSET_DB_PAGEHEAD(7, buf2); }, {R(2657, 9, {V(1, 7), T(2, "buf2")})}, 26571},
+      {"VoGetPageLv", [&] { return VoGetPageLv(8); }, {R(2657, 13, {V(1, 8)})}, 26575},
+      {"VoGetDownNextPage", [&] { return VoGetDownNextPage(8, 9); }, {R(2657, 14, {V(1, 8), V(27, 9)})}, 26576},
+      {"VoGetPageSpace", [&] { return VoGetPageSpace(8); }, {R(2657, 17, {V(1, 8)})}, 26571},
+      {"VoSetTransFg", [&] { return VoSetTransFg(1); }, {L(2657, 21, 1)}, 26575},
+      {"VoChkExtrZumenPage", [&] { return VoChkExtrZumenPage(8); }, {R(2657, 23, {V(1, 8)})}, 26577},
+      {"VoDspModel", [&] { return VoDspModel(); }, {R(2657, 11, {V(1, 0), V(27, 0)})}, 26573},
+      {"VoGetNextPageID", [&] { return VoGetNextPageID(8); }, {L(2657, 27, 8)}, 26573},
+      {"VoMAKE_PBOX", [&] { return VoMAKE_PBOX(3); }, {L(2504, 0, 3)}, 25040},
+      {"VoDEL_PBOX", [&] { return VoDEL_PBOX(3); }, {L(2505, 0, 3)}, 25050},
+      {"VoSET_PBOX_EDIT", [&] { return VoSET_PBOX_EDIT(1, 2, C); }, {R(2561, 0, {V(0, 1), V(28, 2), T(2, C), T(29, C)})}, 25610},
+      {"VoGET_PBOX_COMBO", [&] { return VoGET_PBOX_COMBO(1, 2, buf2); }, {R(2626, 0, {V(27, 1), V(1, 2), T(2, "buf2")})}, 26260},
+      {"VoSET_PBOX_RBTN", [&] { return VoSET_PBOX_RBTN(4, 5, 6); }, {R(2556, 0, {V(0, 4), V(1, 5), V(5, 6), V(4, 1)})}, 25560},
+      {"VoGET_PBOX_CBOX", [&] { return VoGET_PBOX_CBOX(4, 5, 6); }, {R(2557, 0, {V(4, 0), V(5, 6)})}, 25570},
+      {"VoGET_PBOX_LIST", [&] { return VoGET_PBOX_LIST(4, 5, 6); }, {R(2558, 0, {V(0, 4), V(4, 0), V(5, 6)})}, 25580},
+      {"VoSET_PBOX_LIST", [&] { return VoSET_PBOX_LIST(4, 5, 6); }, {R(2558, 0, {V(4, 1), V(5, 6)})}, 25580},
+      {"VoOFF_PBOX_PARTS", [&] { return VoOFF_PBOX_PARTS(4, 5); }, {R(2562, 0, {V(0, 4), V(1, 5), V(4, 0)})}, 25620},
+      {"VoSETFOCUS", [&] { return VoSETFOCUS(4, 5); }, {R(2591, 0, {V(0, 4), V(1, 5)})}, 25910},
+      {"VoSET_KEY", [&] { return VoSET_KEY(1, 2, 3); }, {R(2618, 0, {V(0, 1), V(1, 2), V(2, 3), V(4, 1)})}, 26180},
+      {"VoRMENU_MODE_ON", [&] { return VoRMENU_MODE_ON(); }, {L(2600, 0, 1)}, 26000},
+      {"VoRMENU_SEPARATOR", [&] { return VoRMENU_SEPARATOR(); }, {R(2601, 0, {V(10, 2), V(11, 0), V(2, 0)})}, 26010},
+      {"VoRMENU_SETMSK", [&] { return VoRMENU_SETMSK(6); }, {L(2623, 0, 6)}, 26230},
+      {"VoRMENU_RET(0)", [&] { return VoRMENU_RET(0); }, {L(2613, 0, 0)}, 26130},
   };
-  for (const Row& row : rows) Check(row);
+}
+
+TEST_F(HalvoTable, EveryRowSendsItsMessages) {
+  for (const Row& row : Rows()) Check(row);
+}
+
+// Before binding every row returns 0 without sending, or its fixed result; its library
+// flags and persistent records still change.
+TEST_F(HalvoTable, BeforeBindingRowsAnswerZeroOrTheirFixedValue) {
+  VoSetPara2(nullptr, nullptr);
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    cad.host().ClearLog();
+    const bool fixed = row.sends.empty() || std::string(row.name).rfind("VoUSE3D", 0) == 0;
+    EXPECT_EQ(row.call(), fixed ? row.result : 0);
+    EXPECT_TRUE(cad.host().log().empty());
+  }
 }
 
 TEST_F(HalvoTable, AfterASendTheSlotHandlesNameNothing) {
