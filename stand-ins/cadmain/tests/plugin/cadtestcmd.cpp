@@ -8,6 +8,7 @@ extern "C" __attribute__((visibility("default"))) int CadCmdMain(HWND cadMain, c
   char title[256];
   VoGetCadTitle(0, title);
   const int language = VoLanguage();
+  VoDSP_MSG("テスト命令を実行しました");
   VoLog(1, "title=%s language=%d args=%s value=%.2f", title, language, arguments, 2.675);
   QvCadApi_WritePrivateProfileString("PLUGIN", "TITLE", title, "%EXE_DIR%SETTEI\\plugin.ini");
   return 1;
