@@ -5,6 +5,7 @@
 
 #include "exportlist.h"
 #include "plat/addrhandle.h"
+#include "plat/module.h"
 #include "plat/window.h"
 
 namespace halvo {
@@ -13,6 +14,11 @@ State& S() {
   static State s;
   return s;
 }
+
+namespace {
+// The library's module, recorded when it is loaded.
+__attribute__((constructor)) void RecordModule() { S().module = plat::ModuleBaseOf((const void*)&RecordModule); }
+}  // namespace
 
 intptr_t Send(unsigned msg, uintptr_t wParam, intptr_t lParam) {
   HWND w = S().cad;

@@ -8,6 +8,7 @@
 namespace halvo {
 
 struct State {
+  const void* module = nullptr;  // this library's module, recorded at load
   HWND cad = nullptr;
   int32_t system[30] = {};
   int32_t messageModule = 0;
