@@ -108,22 +108,17 @@ int32_t VoGetCurrentPage() { return Send32(2657, 0, 0); }
 int32_t VoSetCurrentPage(int32_t page) { return Page(1, 1, page); }
 int32_t VoUsePage(int32_t a) { return Send32(2657, 4, a); }
 int32_t VoAddPage(int32_t a, int32_t b) { return Page2(5, 1, a, 10, b); }
-int32_t VoGET_DB_PAGELAY(int32_t page, void* layers) {
+namespace {
+// A page and the address of the caller's block (slots 1 and 2).
+int32_t PageBlock(uintptr_t op, int32_t page, void* block) {
   Held h;
-  return Page2(6, 1, page, 2, h(layers));
+  return Page2(op, 1, page, 2, h(block));
 }
-int32_t VoSET_DB_PAGELAY(int32_t page, void* layers) {
-  Held h;
-  return Page2(7, 1, page, 2, h(layers));
-}
-int32_t VoGET_DB_PAGEHEAD(int32_t page, void* head) {
-  Held h;
-  return Page2(8, 1, page, 2, h(head));
-}
-int32_t VoSET_DB_PAGEHEAD(int32_t page, void* head) {
-  Held h;
-  return Page2(9, 1, page, 2, h(head));
-}
+}  // namespace
+int32_t VoGET_DB_PAGELAY(int32_t page, void* layers) { return PageBlock(6, page, layers); }
+int32_t VoSET_DB_PAGELAY(int32_t page, void* layers) { return PageBlock(7, page, layers); }
+int32_t VoGET_DB_PAGEHEAD(int32_t page, void* head) { return PageBlock(8, page, head); }
+int32_t VoSET_DB_PAGEHEAD(int32_t page, void* head) { return PageBlock(9, page, head); }
 int32_t VoDspPaper() { return PageCleared(10); }
 int32_t VoDspModel() { return PageCleared(11); }
 int32_t VoGetPageLv(int32_t page) { return Page(13, 1, page); }
