@@ -4,18 +4,23 @@
 // milliseconds that $ULDRA_CAD_CLOSE_MS gives (saving a picture of itself to the host
 // file $ULDRA_CAD_SHOT names, when set). With $ULDRA_CAD_CRASH = n it leaves as after a
 // crash while editing its n-th drawing: backup, backup list and crash flag.
+// Its window answers the command library's messages over its first drawing; with
+// "-cmd <library>" (a plain name from the library folder, "-cmdargs <text>" its argument
+// text) it runs that command plug-in's CadCmdMain once the window is up.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cadhost.h"
 #include "cadmain_core.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvdraw.h"
 #include "halvoapidb/qorvdrawparam.h"
 #include "plat/app.h"
 #include "plat/gdi.h"
+#include "plat/library.h"
 #include "plat/paint.h"
 #include "plat/process.h"
 #include "plat/windc.h"
@@ -25,6 +30,11 @@ namespace {
 std::string g_cad;
 int g_code = 0;
 std::vector<std::string> g_args;
+std::string g_cmd, g_cmdArgs;
+
+// The private message that starts the plug-in once the window is up.
+constexpr UINT kRunCommand = WM_APP + 53;
+using CadCmdMainFn = int (*)(HWND cadMain, const int32_t* systemBlock30, const char* arguments);
 
 struct Drawing {
   std::string path;
@@ -36,11 +46,40 @@ struct Drawing {
 class CCadWnd : public CWnd {
  public:
   std::vector<std::unique_ptr<Drawing>> drawings;
+  CadHost host{CadHost::kDrawing, g_cad};
+  HMODULE plugin = nullptr;
 
   int OnCreate(LPCREATESTRUCT) override {
     const char* ms = getenv("ULDRA_CAD_CLOSE_MS");
     if (ms && atoi(ms) > 0) SetTimer(1, (UINT)atoi(ms));
+    host.SetWindows(m_hWnd, m_hWnd);
+    if (!drawings.empty() && drawings[0]->loaded) host.LoadDrawing(drawings[0]->path.c_str());
+    if (!g_cmd.empty()) PostMessage(kRunCommand, 0, 0);
     return 0;
+  }
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override {
+    if (msg == kRunCommand) {
+      RunCommand();
+      *result = 0;
+      return TRUE;
+    }
+    intptr_t answer = 0;
+    if (host.Handle(msg, w, l, &answer)) {
+      *result = answer;
+      return TRUE;
+    }
+    return CWnd::OnMessage(msg, w, l, result);
+  }
+  void RunCommand() {
+    plugin = LoadLibrary(g_cmd.c_str());
+    auto entry = plugin ? (CadCmdMainFn)GetProcAddress(plugin, "CadCmdMain") : nullptr;
+    if (!entry) {
+      fprintf(stderr, "main: command %s cannot be run\n", g_cmd.c_str());
+      return;
+    }
+    int32_t system[30] = {};
+    system[29] = host.MessageModule();
+    entry(m_hWnd, system, g_cmdArgs.c_str());
   }
   void OnTimer(uintptr_t id) override {
     if (id != 1) return;
@@ -69,6 +108,12 @@ class CCadWnd : public CWnd {
     for (int i = 0; i < (int)drawings.size(); ++i) {
       RECT r{client.left + i * cellW + 4, client.top + 4, client.left + (i + 1) * cellW - 4, client.bottom - 4};
       if (drawings[i]->loaded) DrawFitted(dc.m_hDC, &drawings[i]->h, r);
+    }
+    // The status line a command shows.
+    if (!host.status().empty()) {
+      dc.SetTextColor(RGB(255, 255, 255));
+      dc.SetBkMode(TRANSPARENT);
+      dc.TextOut(client.left + 6, client.bottom - 22, host.status().c_str(), (int)host.status().size());
     }
   }
 };
@@ -101,6 +146,11 @@ int main(int argc, char** argv) {
   plat::SetCommandLineArgs(argc, argv);
   g_cad = CadMainFolder(argc > 0 ? argv[0] : nullptr);
   g_code = ReadCadCode(g_cad);
-  g_args = plat::SplitCommandLine(plat::CommandLineArgs());
+  std::vector<std::string> args = plat::SplitCommandLine(plat::CommandLineArgs());
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-cmd" && i + 1 < args.size()) g_cmd = args[++i];
+    else if (args[i] == "-cmdargs" && i + 1 < args.size()) g_cmdArgs = args[++i];
+    else g_args.push_back(args[i]);
+  }
   return plat::AppMain(argc, argv);
 }

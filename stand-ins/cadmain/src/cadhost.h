@@ -1,0 +1,104 @@
+// The CAD stand-in's protocol host: what its main window answers to the command library.
+// In recording mode it logs every message (number, wParam, lParam and, where the message
+// carries a record, a copy of its slots with the texts that slot handles name) and answers
+// from a script; in drawing mode it answers over the drawing it shows and the CAD folder's
+// settings. A CadHostWindow puts a host behind a window of its own, for tests in-process.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plat/wintypes.h"
+
+struct QorvDbHandle;
+
+class CadHost {
+ public:
+  enum Mode { kRecording, kDrawing };
+  struct Sent {
+    unsigned msg = 0;
+    uintptr_t w = 0;
+    intptr_t l = 0;
+    std::vector<int32_t> slots;       // the record at lParam, where the message has one
+    std::vector<std::string> texts;   // per slot: the text its handle names ("" for none)
+    std::vector<bool> named;          // per slot: the handle named something when sent
+    std::string text;                 // the text at lParam, where the message passes one
+  };
+
+  CadHost(Mode mode, std::string cadFolder);
+  ~CadHost();
+  CadHost(const CadHost&) = delete;
+  CadHost& operator=(const CadHost&) = delete;
+
+  // The windows the answers name: the main window and its drawing view (2429).
+  void SetWindows(HWND main, HWND view);
+  HWND view() const { return view_; }
+  Mode mode() const { return mode_; }
+
+  // True when msg is a message of the command protocol; *result is the answer.
+  bool Handle(unsigned msg, uintptr_t w, intptr_t l, intptr_t* result);
+
+  // ---- recording ------------------------------------------------------------------------
+  bool logging = true;
+  const std::vector<Sent>& log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+  // Answers msg with value from now on (recording mode; 0 by default).
+  void Answer(unsigned msg, intptr_t value) { answers_[msg] = [value](uintptr_t, intptr_t) { return value; }; }
+  // Answers every message without an answer of its own (recording mode).
+  std::function<intptr_t(unsigned, uintptr_t, intptr_t)> fallback;
+  void Script(unsigned msg, std::function<intptr_t(uintptr_t, intptr_t)> fn) { answers_[msg] = std::move(fn); }
+
+  // ---- drawing --------------------------------------------------------------------------
+  QorvDbHandle* drawing() { return db_.get(); }
+  int LoadDrawing(const char* path);  // 1 read
+  // The handle of an element node of the drawing (0 for none).
+  int32_t ElementHandle(const void* node) const;
+  void SetFactor(double dbToInput) { factor_ = dbToInput; }
+  void SetLanguage(int language) { language_ = language; }
+  void SetLogLevel(int level) { logLevel_ = level; }
+  void SetCurrentPage(int page) { page_ = page; }
+  void SetSpace(int space) { space_ = space; }
+  const std::string& status() const { return status_; }
+  // The address of the message text table, as the system block's 30th value names it.
+  int32_t MessageModule() const { return messageModule_; }
+  const std::string& cadFolder() const { return cad_; }
+
+ private:
+  intptr_t Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known);
+  void Record(unsigned msg, uintptr_t w, intptr_t l);
+  std::string CadIni() const;
+
+  Mode mode_;
+  std::string cad_;
+  HWND main_ = nullptr, view_ = nullptr;
+  std::vector<Sent> log_;
+  std::map<unsigned, std::function<intptr_t(uintptr_t, intptr_t)>> answers_;
+  struct DbDeleter {
+    void operator()(QorvDbHandle* h) const;
+  };
+  std::unique_ptr<QorvDbHandle, DbDeleter> db_;
+  double factor_ = 1.0;
+  int inputScale_ = 0, language_ = 0, logLevel_ = 1, page_ = 0, space_ = 0;
+  int digits_ = 3, zero_ = 0;
+  double eps_ = 1e-6, epsAngle_ = 1e-6, maxVal_ = 1e10;
+  std::string status_;
+  std::map<int, std::string> texts_[2];  // Japanese, English
+  int32_t messageModule_ = 0;
+};
+
+// A top-level window with a host behind it (the view is the window itself).
+class CadHostWindow {
+ public:
+  CadHostWindow(CadHost::Mode mode, const std::string& cadFolder = "C:\\CAD\\");
+  ~CadHostWindow();
+  HWND hwnd() const;
+  CadHost& host() { return *host_; }
+
+ private:
+  std::unique_ptr<CadHost> host_;
+  struct Wnd;
+  Wnd* wnd_ = nullptr;
+};

@@ -1,0 +1,161 @@
+// The stand-in in drawing mode: answers over its drawing and its CAD folder in-process,
+// and the program itself running a command plug-in that logs and writes a setting.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "cadhost.h"
+#include "cadmain/cadprotocol.h"
+#include "cadmain_core.h"
+#include "halvoapi/halvoapi.h"
+#include "halvoapidb/qorvdb.h"
+#include "plat/files.h"
+#include "plat/profile.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+
+namespace {
+using plat::test::TempSuite;
+
+double F64(const QorvElement& e, int at) {
+  double v;
+  std::memcpy(&v, e.b + at, 8);
+  return v;
+}
+
+TEST(CadHostDrawing, AnswersFromItsDrawingAndFolder) {
+  TempSuite suite;
+  suite.Write("C:\\CAD\\SETTEI\\cad.ini", "[SYSTEM]\r\nTT=設備図 第2版\r\nN=42\r\n");
+  CadHostWindow cad(CadHost::kDrawing, "C:\\CAD\\");
+  CadHost& host = cad.host();
+  VoSetPara2(cad.hwnd(), nullptr);
+
+  char title[256];
+  EXPECT_EQ(VoGetCadTitle(0, title), 1);
+  EXPECT_STREQ(title, "設備図");
+  EXPECT_EQ(VoGetSysIniKey("N", "SYSTEM"), 42);
+  EXPECT_EQ(VoSetSysIni("USER", "A", "1"), 1);
+  EXPECT_EQ(GetPrivateProfileInt("USER", "A", 0, "C:\\CAD\\SETTEI\\cad.ini"), 1u);
+  char path[256];
+  EXPECT_EQ(VoGetConfigPath(path, "x.ini"), 1);
+  EXPECT_STREQ(path, "C:\\CAD\\SETTEI\\x.ini");
+  EXPECT_EQ(VoGetActiveCadWnd(), cad.hwnd());
+
+  EXPECT_EQ(VoLanguage(), 0);
+  EXPECT_STREQ(VoGetMsgDB(5516), "全選択");
+  host.SetLanguage(1);
+  EXPECT_EQ(VoLanguage(), 1);
+  EXPECT_STREQ(VoGetMsgDB(5516), "Select all");
+  EXPECT_STREQ(VoGetMsgDB(5744), "Line type 32");
+  EXPECT_EQ(VoGetMsgDB(1), nullptr);
+
+  EXPECT_EQ(VoDSP_MSG("点を指示"), 1);
+  EXPECT_EQ(host.status(), "点を指示");
+  host.SetLogLevel(2);
+  EXPECT_EQ(VoLog(2, "値 %.2f", 2.675), 1);
+  EXPECT_EQ(suite.Read("C:\\CAD\\temp\\cad.log"), "2 値 2.68\r\n");
+
+  // Numbers: digits and zero suppression set through the library, read by it.
+  EXPECT_EQ(VoSetDigit(2), 1);
+  EXPECT_EQ(VoSetZero(1), 1);
+  char out[32];
+  VoMakeStrByDouble(out, 1.5);
+  EXPECT_STREQ(out, "1.5");
+  VoSetZero(0);
+  VoMakeStrByDouble(out, 1.5);
+  EXPECT_STREQ(out, "1.50");
+  EXPECT_EQ(VoSetEPS(0.25), 1);
+  double eps = 0;
+  VoGetEPS(&eps);
+  EXPECT_EQ(eps, 0.25);
+  host.SetCurrentPage(7), host.SetSpace(1);
+  EXPECT_EQ(VoGetCurrentPage(), 7);
+  EXPECT_EQ(VoGetSpace(), 1);
+  EXPECT_EQ(VoDSP_ALL(), 0) << "a message the stand-in does not serve answers 0";
+  EXPECT_EQ(host.log().back().msg, 2374u);
+  VoSetPara2(nullptr, nullptr);
+}
+
+TEST(CadHostDrawing, ConvertsUnitsAndReadsAndPatchesNodes) {
+  TempSuite suite;
+  CadHostWindow cad(CadHost::kDrawing);
+  CadHost& host = cad.host();
+  VoSetPara2(cad.hwnd(), nullptr);
+  host.SetFactor(2.0);
+  EXPECT_EQ(VoGetInputScaleDb2Inp(), 2.0);
+  EXPECT_EQ(VoGetInputScaleInp2Db(), 0.5);
+  VoPoint3 p{1, 2, 3};
+  VoCalcPosInputScaleDb2Inp(&p);
+  EXPECT_EQ(p.x, 2.0);
+  EXPECT_EQ(p.z, 6.0);
+  VoCalcPosInputScaleInp2Db(&p);
+  EXPECT_EQ(p.y, 2.0);
+  struct Case {
+    uint16_t kind;
+    int at;
+    bool scaled;
+  } cases[] = {{1, 65, true}, {2, 49, true}, {2, 57, false}, {3, 57, true}, {3, 65, false},
+               {4, 73, false}, {5, 112, true}, {5, 70, false}, {21, 33, false}};
+  for (const Case& c : cases) {
+    VoElement e{};
+    std::memcpy(e.b, &c.kind, 2);
+    const double v = 3.0;
+    std::memcpy(e.b + c.at, &v, 8);
+    VoCalcElmInputScaleDb2Inp(&e);
+    EXPECT_EQ(F64(e, c.at), c.scaled ? 6.0 : 3.0) << c.kind << " at " << c.at;
+    VoCalcElmInputScaleInp2DbByWnd(cad.hwnd(), &e);
+    EXPECT_EQ(F64(e, c.at), 3.0) << c.kind << " at " << c.at;
+  }
+
+  // Two elements of the drawing: the first is a member of a group under the second.
+  QorvElement rec{};
+  rec.b[0] = 1;
+  const double x2 = 40;
+  std::memcpy(rec.b + 57, &x2, 8);
+  QorvElemNode* line = QorvAppendElement(&rec, host.drawing());
+  ASSERT_NE(line, nullptr);
+  const int32_t h = host.ElementHandle(line);
+  uint8_t node[kCadNodeBytes];
+  ASSERT_EQ(SendMessage(cad.hwnd(), kCadNodeRead, (WPARAM)(uint32_t)h, (LPARAM)node), 1);
+  EXPECT_EQ(node[0], 1);
+  EXPECT_EQ(std::memcmp(node, line, kCadNodeBytes), 0);
+  CadNodePatch patch{57, 8, {}};
+  const double x3 = 55;
+  std::memcpy(patch.bytes, &x3, 8);
+  ASSERT_EQ(SendMessage(cad.hwnd(), kCadNodePatch, (WPARAM)(uint32_t)h, (LPARAM)&patch), 1);
+  EXPECT_EQ(F64(*(const QorvElement*)line, 57), 55.0);
+  CadNodePatch outside{170, 8, {}};
+  EXPECT_EQ(SendMessage(cad.hwnd(), kCadNodePatch, (WPARAM)(uint32_t)h, (LPARAM)&outside), 0);
+  EXPECT_EQ(SendMessage(cad.hwnd(), kCadNodeRead, 0x40000001u, (LPARAM)node), 0) << "not an element handle";
+  EXPECT_EQ(SendMessage(cad.hwnd(), kCadNodeRead, 0x1FFFFFFFu, (LPARAM)node), 0) << "no such element";
+  VoSetPara2(nullptr, nullptr);
+}
+
+// The CAD stand-in of the build.
+std::string CadStandIn() {
+  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
+  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
+}
+
+TEST(CadMainCommand, RunsAPluginThatLogsAndWritesASetting) {
+  TempSuite suite;
+  suite.Write("C:\\CAD\\SETTEI\\cad.ini", "[SYSTEM]\r\nTT=STANDIN CAD\r\n");
+  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  plat::test::ProgramOwner owner;
+  const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestcmd", "-cmdargs", "a b"},
+                              {"QT_QPA_PLATFORM=offscreen"});
+  ASSERT_GT(pid, 0);
+  // The plug-in's last step is the setting: wait for it, generously.
+  for (int i = 0; i < 600 && !suite.Exists("C:\\CAD\\SETTEI\\plugin.ini"); ++i) usleep(100 * 1000);
+  ASSERT_TRUE(suite.Exists("C:\\CAD\\SETTEI\\plugin.ini"));
+  owner.EndAll();
+  EXPECT_EQ(suite.Read("C:\\CAD\\temp\\cad.log"), "1 title=STANDIN language=0 args=a b value=2.68\r\n");
+  char title[64];
+  GetPrivateProfileString("PLUGIN", "TITLE", "", title, sizeof title, "C:\\CAD\\SETTEI\\plugin.ini");
+  EXPECT_STREQ(title, "STANDIN");
+}
+}  // namespace
