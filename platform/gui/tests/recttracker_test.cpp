@@ -11,6 +11,7 @@
 #include "plat/messages.h"
 #include "plat/paint.h"
 #include "plat/recttracker.h"
+#include "plat/testsupport.h"
 #include "plat/windc.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
@@ -58,6 +59,8 @@ class Canvas : public CWnd {
  public:
   CRectTracker* tracker = nullptr;
   std::vector<RECT> painted;
+  int buttonUps = 0;
+  void OnLButtonUp(UINT, CPoint) override { ++buttonUps; }
   void OnPaint() override {
     CPaintDC dc(this);
     if (!tracker) return;
@@ -162,6 +165,26 @@ TEST_F(RectTrackerTest, RubberBandsFromEveryDirectionAreNormalised) {
     EXPECT_EQ(t.m_rect, c.expected);
     EXPECT_TRUE(t.capturedThroughout);
   }
+}
+
+// The button going up in the window system (not a posted message) ends the drag; the
+// window does not see it.
+TEST_F(RectTrackerTest, TheWindowSystemsReleaseEndsTheDrag) {
+  static HWND target = nullptr;
+  target = canvas.m_hWnd;
+  Recorder t = Tracker(RECT{100, 100, 200, 160});
+  Moves({{140, 125}});
+  ::SetTimer(canvas.m_hWnd, 7, 10, [](HWND h, UINT, uintptr_t id, DWORD) {
+    ::KillTimer(h, id);
+    plat::test::SendMouseButton(target, 2, 150, 140, 1000);
+  });
+  EXPECT_TRUE(t.Track(canvas.m_hWnd, POINT{130, 120}));
+  EXPECT_EQ(t.m_rect, (RECT{120, 120, 220, 180}));
+  EXPECT_EQ(canvas.buttonUps, 0);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // Afterwards the window gets its input again.
+  plat::test::SendMouseButton(canvas.m_hWnd, 2, 150, 140, 2000);
+  EXPECT_EQ(canvas.buttonUps, 1);
 }
 
 TEST_F(RectTrackerTest, EscapeAClickAndTheRightButtonLeaveItUnchanged) {
