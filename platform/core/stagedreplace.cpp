@@ -123,7 +123,17 @@ bool GetPath(const std::string& text, size_t& at, std::string& out) {
   if (len == 0 || len > text.size() - at) return false;
   out.assign(text, at, len);
   at += len;
-  return out[0] == '/';
+  if (out[0] != '/') return false;
+  // The inside checks compare names: a "." or ".." step would lead out of the folder
+  // the name seems to lie in.
+  for (size_t from = 1; from <= out.size();) {
+    size_t end = out.find('/', from);
+    if (end == std::string::npos) end = out.size();
+    const std::string step = out.substr(from, end - from);
+    if (step == "." || step == "..") return false;
+    from = end + 1;
+  }
+  return true;
 }
 
 // Every rename of a journal has one end inside the staging folder or a folder of copies

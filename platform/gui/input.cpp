@@ -138,6 +138,7 @@ bool Mouse(Win* w, QWidget* src, QMouseEvent* e, bool native) {
   if (!capture || capture != h) Deliver(w, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(HTCLIENT, msg));
   if (!Find(h)) return true;
   MSG m{h, msg, flags, lp, 0, {0, 0}};
+  if (TrackerInputHook() && TrackerInputHook()(&m)) return true;
   if (msg != WM_MOUSEMOVE && PreTranslate(&m)) return true;
   if (!Find(h)) return true;
   if (native && !ProgramObject(w)) return false;
@@ -160,6 +161,7 @@ bool Key(Win* w, QKeyEvent* e, bool native) {
     UINT msg = alt ? WM_SYSKEYUP : WM_KEYUP;
     LPARAM lp = (LPARAM)(1 | (1u << 30) | (1u << 31));
     MSG m{h, msg, (WPARAM)vk, lp, 0, {0, 0}};
+    if (TrackerInputHook() && TrackerInputHook()(&m)) return true;
     if (PreTranslate(&m)) return true;
     if (!Find(h)) return true;
     if (native && !ProgramObject(w)) { NoteKey(msg, vk); return false; }
@@ -186,6 +188,7 @@ bool Key(Win* w, QKeyEvent* e, bool native) {
   LPARAM lp = (LPARAM)(1 | (e->isAutoRepeat() ? (1u << 30) : 0));
   if (vk) {
     MSG m{h, msg, (WPARAM)vk, lp, 0, {0, 0}};
+    if (TrackerInputHook() && TrackerInputHook()(&m)) return true;
     if (e->key() == Qt::Key_Backtab) NoteKey(WM_KEYDOWN, VK_SHIFT);
     if (PreTranslate(&m)) return true;
     if (!Find(h)) return true;

@@ -154,6 +154,9 @@ bool CheckWindowThread(const char* call);
 // The application's PreTranslateMessage (set by the application object).
 using AppHookFn = bool (*)(MSG*);
 AppHookFn& CWinAppHook();
+// The running rectangle tracker's look at the window system's mouse and key input before
+// any window gets it; true when it took the message.
+AppHookFn& TrackerInputHook();
 
 // ---- Painting (paint.cpp) ----
 void PaintNow(Win* w);                    // WM_PAINT for the invalid part, then show

@@ -168,6 +168,11 @@ AppHookFn& CWinAppHook() {
   return hook;
 }
 
+AppHookFn& TrackerInputHook() {
+  static AppHookFn hook = nullptr;
+  return hook;
+}
+
 void CancelSends(HWND h) {
   std::vector<std::shared_ptr<SendPacket>> cancel;
   {

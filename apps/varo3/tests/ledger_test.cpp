@@ -14,7 +14,7 @@
 #include "mitusheets.h"
 #include "sougoumitu.h"
 #include "tirnel3/settings_calc.h"
-#include "folderrefdlg.h"
+#include "folderref/folderrefdlg.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "searchdlgs.h"
@@ -866,7 +866,7 @@ TEST_F(Varo3LedgerTest, ScreenshotsOfTheLedgerDialogs) {
   });
   Command(ID_TANA_FIND);
   CFolderRefDlg folder;
-  folder.m_folder = "C:\\ULDRA";
+  folder.m_strFolder = "C:\\ULDRA";
   driver_->On(IDD_FOLDERREF, [&](CDialog& d) { shoot(d, "135-folderref"); plat::test::PressButton(d, IDCANCEL); });
   folder.DoModal();
 }
@@ -879,9 +879,9 @@ TEST_F(Varo3LedgerTest, FolderChoiceReturnsTheChosenFolderAndPutsTheCurrentOneBa
   _getcwd(before, sizeof before);
   auto choose = [&](const char* initial, const char* pick, const char* check) {
     CFolderRefDlg dlg;
-    dlg.m_folder = initial;
-    dlg.m_checkName = check;
-    dlg.m_missing = "ありません。";
+    dlg.m_strFolder = initial;
+    dlg.m_strCheckFile = check;
+    dlg.m_strCheckMsg = "ありません。";
     driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
       plat::test::PressButton(d, IDOK);   // nothing chosen yet
       CListBox* list = static_cast<CListBox*>(d.GetDlgItem(IDC_FR_FOLDERS));
@@ -891,7 +891,7 @@ TEST_F(Varo3LedgerTest, FolderChoiceReturnsTheChosenFolderAndPutsTheCurrentOneBa
       if (IsWindow(d.m_hWnd)) plat::test::PressButton(d, IDCANCEL);
     });
     const INT_PTR r = dlg.DoModal();
-    return r == IDOK ? dlg.m_folder : std::string("cancelled");
+    return r == IDOK ? dlg.m_strFolder : std::string("cancelled");
   };
   boxes_->Clear();
   EXPECT_EQ(choose("C:\\ULDRA\\Program Files", "WORD", ""), "C:\\ULDRA\\Program Files\\WORD\\");

@@ -1,5 +1,5 @@
 #include "daichouwnd.h"
-#include "folderrefdlg.h"
+#include "folderref/folderrefdlg.h"
 
 #include <cstdio>
 #include <cstring>
@@ -687,8 +687,8 @@ void CDaichouWnd::OpenEntry(int e) {
       if (ExeWord(doc.c_str(), 1) == 0 && ExeWord(doc.c_str(), 2) == 0) {
         MessageBox(m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
         CFolderRefDlg dlg(this);
-        dlg.m_folder = "\\";
-        if (dlg.DoModal() == IDOK) SetDocpathIni(dlg.m_folder.c_str());
+        dlg.m_strFolder = "\\";
+        if (dlg.DoModal() == IDOK) SetDocpathIni(dlg.m_strFolder.c_str());
       }
       break;
     }

@@ -431,7 +431,7 @@ TEST_F(SheetDlgs, Screenshots) {
   CSymbolGroupDlg sym;
   for (int i = 0; i < 12; ++i) sym.m_names[i] = "ｸﾞﾙｰﾌﾟ" + std::to_string(i + 1);
   shot(sym, 10001, "symbolgroup");
-  CProgressDlg* box = new CProgressDlg(nullptr);
+  CProgressDlg* box = new CProgressDlg(nullptr, 127, 123, 125);
   ::SendMessage(box->m_hWnd, WM_SORT_PROGRESS, 0, (LPARAM) "電気材料の並び替えをしています。");
   plat::PumpMessages(30);
   box->SetPercent(37);

@@ -99,7 +99,7 @@ TEST_F(ViewSortList, MasterSortWithItsProgressBox) {
   // 中止 answered No keeps going; Yes stops and leaves the rest.
   plat::MessageBoxScript answers;
   answers.Answer(IDNO);
-  CProgressDlg* box = new CProgressDlg(nullptr);
+  CProgressDlg* box = new CProgressDlg(nullptr, 127, 123, 125);
   ASSERT_EQ(g_pProgressDlg, box);
   PressButton(*box, IDCANCEL);
   EXPECT_EQ(box->m_cancel, 0);

@@ -2,6 +2,7 @@
 // that lets the user stop the master-order sort.
 #pragma once
 #include "plat/dialog.h"
+#include "progressbox/progressdlg.h"
 
 class CSortCondDlg : public CDialog {
  public:
@@ -12,23 +13,7 @@ class CSortCondDlg : public CDialog {
   int m_prefix = 1;   // characters compared from the start
 };
 
-// The progress box's message: lParam a text for line 123, or 0 and wParam a percentage.
-enum : UINT { WM_SORT_PROGRESS = 2024 };
-
-class CProgressDlg : public CDialog {
- public:
-  // Creates and shows the box and makes it the program's one progress box.
-  explicit CProgressDlg(CWnd* parent = nullptr);
-  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
-  void OnCancel() override;   // 中止 and Escape
-  void OnOK() override {}
-  void OnDestroy() override;
-  void PostNcDestroy() override;
-  void SetPercent(int percent);
-  // The bar in rectangle r of dc: white first when percent is 0, then blue up to percent.
-  static void DrawPercent(HDC dc, const RECT& r, int percent);
-  int m_cancel = 0;
-};
-
-// The open progress box; null when none is open.
-extern CProgressDlg* g_pProgressDlg;
+// The progress box of the master-order sort (dialog 127 of the program's resources, text
+// line 123, bar frame 125) and its message.
+enum : UINT { IDD_SORTPROGRESS = 127, IDC_SORTPROGRESS_TEXT = 123, IDC_SORTPROGRESS_BAR = 125 };
+enum : UINT { WM_SORT_PROGRESS = WM_PROGRESSBOX };

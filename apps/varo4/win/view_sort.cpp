@@ -4,6 +4,7 @@
 #include "dlg_sort.h"
 #include "gavrin3/rowattr.h"
 #include "plat/window.h"
+#include "sheetdlgres.h"
 #include "tirnel3/doevent.h"
 #include "varo4doc.h"
 #include "varo4view.h"
@@ -64,7 +65,10 @@ int CVaro4View::SortRowsByMaster() {
   // The estimate window takes no input meanwhile: the pump serves the box and painting.
   HWND frame = m_hWnd ? TopLevelOf(m_hWnd) : nullptr;
   const bool disabled = frame && ::EnableWindow(frame, FALSE) == FALSE;
-  if (!g_pProgressDlg) new CProgressDlg(this);
+  if (!g_pProgressDlg) {
+    RegisterSheetDialogResources();
+    new CProgressDlg(this, IDD_SORTPROGRESS, IDC_SORTPROGRESS_TEXT, IDC_SORTPROGRESS_BAR);
+  }
   if (g_pProgressDlg) g_pProgressDlg->SetPercent(0);
   GroupZaiRowsByKind(doc->m_cur->rows, e);
   static const char* const kTexts[4] = {"電気材料の並び替えをしています。", "水道材料の並び替えをしています。",

@@ -368,11 +368,16 @@ TEST_F(StagedReplaceTest, RefusesAJournalItCannotRead) {
   MakeOld();
   const Tree old = State();
   const std::string old1 = suite.host("C:\\DATA\\A\\one.grp"), elsewhere = suite.host("C:\\moved.grp");
+  // The same file named through the staging folder and "..".
+  const std::string inStage = suite.host(stage) + "/zz";
+  const std::string dotted = suite.host(stage) + "/" + fs::relative(old1, suite.host(stage)).string();
   for (const std::string& text : {std::string("garbage"), std::string("STAGED-REPLACE 1\nR 5:/a/b"),
                                   std::string("STAGED-REPLACE 1\nR 99999999:/a 2:/b\n"),
                                   std::string("STAGED-REPLACE 1\nR 3:a/b 3:/c/\n"),
                                   "STAGED-REPLACE 1\nR " + std::to_string(elsewhere.size()) + ":" + elsewhere + " " +
-                                      std::to_string(old1.size()) + ":" + old1 + "\n"}) {
+                                      std::to_string(old1.size()) + ":" + old1 + "\n",
+                                  "STAGED-REPLACE 1\nR " + std::to_string(inStage.size()) + ":" + inStage + " " +
+                                      std::to_string(dotted.size()) + ":" + dotted + "\n"}) {
     suite.Write(stage + "\\journal", text);
     StagedReplace r(stage);
     EXPECT_FALSE(r.Begin());

@@ -1,11 +1,13 @@
 // The dialogs of saving to and restoring from removable disks: the disk, the sets of one
 // level found on it, the free space, the set's name and comment (4446 "FDへの保管", 206
-// "FDからの復元"), and the choice of estimates of a customer set (21002, 144).
+// "FDからの復元", on the shared set part with varo3's program number and delete
+// button 3), and the choice of estimates of a customer set (21002, 144).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "fdsave.h"
+#include "fdsetdlg/fdsetdlg.h"
 #include "plat/dialog.h"
 
 enum : int {
@@ -14,49 +16,8 @@ enum : int {
   IDC_FD_CONDITIONS = 233, IDC_FD_FROM_Y = 232, IDC_FD_FROM_YS = 223, IDC_FD_FROM_M = 221,
   IDC_FD_FROM_MS = 224, IDC_FD_FROM_D = 222, IDC_FD_FROM_DS = 225, IDC_FD_TO_Y = 117,
   IDC_FD_TO_YS = 226, IDC_FD_TO_M = 227, IDC_FD_TO_MS = 228, IDC_FD_TO_D = 229, IDC_FD_TO_DS = 230,
-  IDC_FD_TILDE = 270, IDC_FD_DRIVEBOX = 213, IDC_FD_DRIVE = 174, IDC_FD_DRIVES = 139,
-  IDC_FD_FREE = 191, IDC_FD_INFOBOX = 214, IDC_FD_NAME = 102, IDC_FD_TEXT = 216,
-  IDC_FD_VOLUMES = 218, IDC_FD_COMMENT = 217, IDC_FD_SETS = 138, IDC_FD_KEEPNO = 212,
+  IDC_FD_TILDE = 270, IDC_FD_DRIVEBOX = 213, IDC_FD_INFOBOX = 214, IDC_FD_KEEPNO = 212,
   IDC_FD_DELETE = 3, IDC_FD_LIST = 208, IDC_FD_SELALL = 231,
-};
-
-// What the two set dialogs share: the drive, the set list of the level, the free space,
-// the chosen set and its delete.
-class CFdSetDlg : public CDialog {
- public:
-  CFdSetDlg(UINT templateId, CWnd* parent);
-  // Set by the caller.
-  int m_program = kFdProgram;
-  int m_level = kFdLevelTan;
-  CString m_name;  // the default name in, the set name out
-  // Results.
-  CString m_drive;                       // "A:\"
-  CString m_stem;                        // the chosen set's work stem, trailing blanks cut
-  int m_volumes = 0;                     // the chosen set's volume count; 0 until chosen
-  int m_chosen[cabinet::kHikSlots];      // chosen drawer slots, -1 empty
-  // The sets of the key on the disk.
-  int m_count = 0;
-  std::vector<CString> m_names, m_texts, m_comments, m_stems, m_spare;
-  std::vector<int> m_vols, m_spare1, m_spare2;
-  std::vector<char> m_info;              // 420 info blocks
-
-  // The drive text "%s:\" of the drive field's third character.
-  std::string DriveText() const;
-
- protected:
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(UINT id, UINT code) override;
-  void OnCancel() override;
-  void RefreshSets();
-  void ShowFree();
-  // The chosen entry of the set list; returns its index, -1 when none matches the name.
-  virtual int OnSetChosen();
-  void OnDelete();
-  void RememberPlace();
-  void RestorePlace();
- private:
-  int savedDrive_ = 0;
-  std::string savedDir_;
 };
 
 class CFdSaveDlg : public CFdSetDlg {

@@ -25,7 +25,9 @@ const int kDateIds[] = {IDC_FD_FROM_Y, IDC_FD_FROM_YS, IDC_FD_FROM_M, IDC_FD_FRO
 }  // namespace
 
 // ---- 206 --------------------------------------------------------------------------------
-CFdRestoreDlg::CFdRestoreDlg(CWnd* parent) : CFdSetDlg(IDD_FDRESTORE, parent) {
+CFdRestoreDlg::CFdRestoreDlg(CWnd* parent)
+    : CFdSetDlg(IDD_FDRESTORE, parent, kFdProgram, kFdLevelTan, IDC_FD_DELETE) {
+  RegisterFdDialogs();
   std::memset(&m_infoBlock, 0, sizeof m_infoBlock);
 }
 

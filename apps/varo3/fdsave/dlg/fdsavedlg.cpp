@@ -23,7 +23,9 @@ void Show(CWnd& dlg, int id, bool show) {
 }  // namespace
 
 // ---- 4446 ------------------------------------------------------------------------------
-CFdSaveDlg::CFdSaveDlg(CWnd* parent) : CFdSetDlg(IDD_FDSAVE, parent) {}
+CFdSaveDlg::CFdSaveDlg(CWnd* parent) : CFdSetDlg(IDD_FDSAVE, parent, kFdProgram, kFdLevelTan, IDC_FD_DELETE) {
+  RegisterFdDialogs();
+}
 
 BOOL CFdSaveDlg::OnInitDialog() {
   CFdSetDlg::OnInitDialog();

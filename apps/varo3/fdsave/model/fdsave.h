@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cabinet/records.h"
+#include "fdsetdlg/fdsetname.h"
 #include "plat/wintypes.h"
 
 enum : int { kFdProgram = 1, kFdLevelYear = 1, kFdLevelGrp = 2, kFdLevelTan = 3 };
@@ -64,9 +65,6 @@ std::string FdDefaultYearName(int yearIndex);
 std::string FdDefaultName(const char* recordName, size_t width);
 // The name as it goes to the disk: cut to 30 bytes, file-name safe.
 std::string FdSafeName(const char* name);
-// True when a typed set name names a file of the disk and nothing else: not empty, not
-// "." or "..", and without separators, a drive colon, wildcards or quotes.
-bool IsPlainSetName(const char* name);
 
 // ---- Staging ------------------------------------------------------------------------------
 // Each clears the staging folder and stages the record file of the work stem and the

@@ -140,18 +140,6 @@ std::string FdDefaultName(const char* recordName, size_t width) {
 
 std::string FdSafeName(const char* name) { return FdDefaultName(name, name ? std::strlen(name) : 0); }
 
-bool IsPlainSetName(const char* name) {
-  if (!name || !*name || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  for (size_t i = 0; name[i]; ++i) {
-    if (plat::SjisIsLeadAt(name, i) && name[i + 1]) {
-      ++i;
-      continue;
-    }
-    if (std::strchr("\\/:*?<>|\"", name[i])) return false;
-  }
-  return true;
-}
-
 FdSaveRequest::FdSaveRequest() {
   for (int& c : chosen) c = -1;
 }

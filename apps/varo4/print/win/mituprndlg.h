@@ -11,6 +11,7 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/gmem.h"
+#include "plat/recttracker.h"
 #include "tirnel3/eradate.h"
 #include "prndata.h"
 #include "prnoptions.h"
@@ -63,10 +64,9 @@ class CPrnPreviewWnd : public CWnd {
   int m_ClientW = 0, m_ClientH = 0;
   int m_CursorKind = 0;
   int HitTest(POINT p);
-  int m_Handle = -1;            // the resize handle being dragged
   int m_Tracking = 0;           // 1 moving the selected frame, 2 drawing a new one, 3 resizing it
-  POINT m_TrackStart{0, 0};
-  RECT m_TrackRect{0, 0, 0, 0};
+  // The selection's frame and handles (8 pixels, inside the frame), and the drag.
+  CRectTracker m_Tracker{RECT{0, 0, 0, 0}, CRectTracker::resizeInside, 8};
   RECT m_SelRect{0, 0, 0, 0};   // the pane rectangle of the selection
   RECT m_PageRect{0, 0, 0, 0};
   int m_SelFrame = -1;          // the selected free frame, -1 for none

@@ -1,6 +1,7 @@
 // The preview pane of the print dialog: the current page on a white ground, magnified twice
 // around a clicked point and moved by dragging, and, while 編集 is ticked, free frames drawn
-// as rubber bands, chosen by a click and moved with the mouse.
+// as rubber bands, chosen by a click and moved and resized with the mouse through the
+// rectangle tracker.
 #include <algorithm>
 #include <cstdlib>
 
@@ -50,36 +51,16 @@ void RegisterPaneCursors() {
   plat::RegisterResources(&set);
 }
 
-RECT NormalRect(POINT a, POINT b) {
-  return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-int Inside(const RECT& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 bool StrictlyInside(const RECT& r, POINT p) { return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom; }
-
-const int kHandle = 8;   // the resize handles' size, inside the frame
 
 }  // namespace
 
-// Where a point lies on the selected frame: 0..3 the corners (top-left, top-right,
-// bottom-right, bottom-left), 4..7 the sides (top, right, bottom, left), 8 inside, -1
+// Where a point lies on the selected frame: the tracker's handle codes, 8 inside, -1
 // outside or no selection.
 int CPrnPreviewWnd::HitTest(POINT p) {
   if (!m_Owner || m_SelFrame < 0 || m_SelFrame >= m_Owner->freeFrameCount) return -1;
-  const RECT& r = m_SelRect;
-  if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return -1;
-  const bool l = p.x < r.left + kHandle, rt = p.x >= r.right - kHandle;
-  const bool t = p.y < r.top + kHandle, b = p.y >= r.bottom - kHandle;
-  const bool midX = std::abs(p.x - (r.left + r.right) / 2) <= kHandle / 2;
-  const bool midY = std::abs(p.y - (r.top + r.bottom) / 2) <= kHandle / 2;
-  if (t && l) return 0;
-  if (t && rt) return 1;
-  if (b && rt) return 2;
-  if (b && l) return 3;
-  if (t && midX) return 4;
-  if (rt && midY) return 5;
-  if (b && midX) return 6;
-  if (l && midY) return 7;
-  return 8;
+  if (!m_Tracker.IsDragging()) m_Tracker.m_rect = m_SelRect;
+  return m_Tracker.HitTest(p);
 }
 
 void CPrnPreviewWnd::SetPreviewCursor(int kind) {
@@ -158,21 +139,14 @@ void CPrnPreviewWnd::OnPaint() {
   // The page with its contents and free frames.
   m_Owner->DrawPage(1, &dc, 0, 0, 1.0, colour);
   dc.SelectStockObject(NULL_BRUSH);
-  // The selection's handle while the frames are edited.
+  // The selection with its resize handles while the frames are edited; the rectangle
+  // being dragged in its place meanwhile.
   if (m_Owner->IsFreeFrameEdit() && m_SelFrame >= 0 && m_SelFrame < m_Owner->freeFrameCount) {
-    RECT r = m_Tracking ? m_TrackRect : m_SelRect;
-    dc.Rectangle(r.left, r.top, r.right, r.bottom);
-    // The resize handles.
-    const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-    const POINT at[8] = {{r.left, r.top}, {r.right - kHandle, r.top}, {r.right - kHandle, r.bottom - kHandle},
-                         {r.left, r.bottom - kHandle}, {mx - kHandle / 2, r.top}, {r.right - kHandle, my - kHandle / 2},
-                         {mx - kHandle / 2, r.bottom - kHandle}, {r.left, my - kHandle / 2}};
-    for (const POINT& h : at) {
-      RECT box{h.x, h.y, h.x + kHandle, h.y + kHandle};
-      dc.FillSolidRect(&box, RGB(0, 0, 0));
-    }
+    if (!m_Tracking) m_Tracker.m_rect = m_SelRect;
+    m_Tracker.Draw(dc.m_hDC);
   } else if (m_Tracking == 2) {
-    dc.Rectangle(m_TrackRect.left, m_TrackRect.top, m_TrackRect.right, m_TrackRect.bottom);
+    const RECT& band = m_Tracker.m_rect;
+    dc.Rectangle(band.left, band.top, band.right, band.bottom);
   }
 }
 
@@ -194,11 +168,10 @@ BOOL CPrnPreviewWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 void CPrnPreviewWnd::OnLButtonDown(UINT flags, CPoint pt) {
   if (!m_Owner) return;
   if (m_Owner->IsFreeFrameEdit() && !m_ZoomRequest && m_ViewMode == 1) {
-    m_TrackStart = POINT{pt.x, pt.y};
-    const int hit = HitTest(POINT{pt.x, pt.y});
+    const POINT at{pt.x, pt.y};
+    const int hit = HitTest(at);
     if (hit >= 0 && hit < 8) {
-      m_Handle = hit;
-      m_TrackRect = m_SelRect;
+      m_Tracker.BeginDrag(hit, at);
       m_Tracking = 3;
       SetCapture();
       return;
@@ -210,13 +183,14 @@ void CPrnPreviewWnd::OnLButtonDown(UINT flags, CPoint pt) {
       m_Owner->GetFreeFrameRect(f, &r);
       m_Owner->SelectFreeFrame(f);
       m_SelRect = r;
-      m_TrackRect = r;
+      m_Tracker.m_rect = r;
+      m_Tracker.BeginDrag(CRectTracker::hitMiddle, at);
       m_Tracking = 1;
       SetCapture();
       m_Owner->InvalidateFreeFrames();
       return;
     }
-    m_TrackRect = RECT{pt.x, pt.y, pt.x, pt.y};
+    m_Tracker.BeginDrag(CRectTracker::hitNothing, at);
     m_Tracking = 2;
     SetCapture();
     return;
@@ -243,31 +217,16 @@ void CPrnPreviewWnd::OnLButtonDown(UINT flags, CPoint pt) {
 
 void CPrnPreviewWnd::OnMouseMove(UINT flags, CPoint pt) {
   if (m_Tracking) {
-    RECT before = m_TrackRect;
-    const int dx = pt.x - m_TrackStart.x, dy = pt.y - m_TrackStart.y;
-    if (m_Tracking == 1) {
-      m_TrackRect = RECT{m_SelRect.left + dx, m_SelRect.top + dy, m_SelRect.right + dx, m_SelRect.bottom + dy};
-    } else if (m_Tracking == 3) {
-      RECT r = m_SelRect;
-      const int h = m_Handle;
-      if (h == 0 || h == 3 || h == 7) r.left += dx;
-      if (h == 1 || h == 2 || h == 5) r.right += dx;
-      if (h == 0 || h == 1 || h == 4) r.top += dy;
-      if (h == 2 || h == 3 || h == 6) r.bottom += dy;
-      m_TrackRect = NormalRect(POINT{r.left, r.top}, POINT{r.right, r.bottom});
-    } else {
-      m_TrackRect = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
-    }
-    InvalidateFrameRects(&before, &m_TrackRect);
+    const RECT before = m_Tracker.m_rect;
+    m_Tracker.DragTo(POINT{pt.x, pt.y});
+    InvalidateFrameRects(&before, &m_Tracker.m_rect);
     return;
   }
   if (m_Owner && m_Owner->IsFreeFrameEdit()) {
     RegisterPaneCursors();
-    static const char* const kSizing[] = {IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENESW,
-                                          IDC_SIZENS,   IDC_SIZEWE,   IDC_SIZENS,   IDC_SIZEWE, IDC_SIZEALL};
-    const int hit = HitTest(POINT{pt.x, pt.y});
+    const POINT at{pt.x, pt.y};
     const HCURSOR pencil = ::LoadCursor(AfxGetInstanceHandle(), 209);
-    if (hit >= 0) ::SetCursor(::LoadCursor(nullptr, kSizing[hit]));
+    if (HitTest(at) >= 0) m_Tracker.SetCursor(at);
     else if (FrameAtPoint(pt.x, pt.y) >= 0) ::SetCursor(::LoadCursor(nullptr, IDC_CROSS));
     else ::SetCursor(pencil ? pencil : ::LoadCursor(nullptr, IDC_ARROW));
     return;
@@ -295,17 +254,18 @@ void CPrnPreviewWnd::OnLButtonUp(UINT, CPoint pt) {
   const int mode = m_Tracking;
   m_Tracking = 0;
   ::ReleaseCapture();
+  const BOOL changed = m_Tracker.EndDrag(POINT{pt.x, pt.y});
   if (!m_Owner) return;
   if (mode == 1 || mode == 3) {
-    if (pt.x != m_TrackStart.x || pt.y != m_TrackStart.y) {
+    if (changed) {
       m_Owner->InvalidateFreeFrame(1);
-      m_Owner->SetFreeFrameRect(m_SelFrame, m_TrackRect);
+      m_Owner->SetFreeFrameRect(m_SelFrame, m_Tracker.m_rect);
       m_Owner->GetFreeFrameRect(m_SelFrame, &m_SelRect);
     }
     m_Owner->InvalidateFreeFrame(1);
     return;
   }
-  RECT band = NormalRect(m_TrackStart, POINT{pt.x, pt.y});
+  const RECT band = m_Tracker.m_rect;
   Invalidate();
   // A click without a drawn box makes no frame.
   if (band.right - band.left < 4 || band.bottom - band.top < 4) return;

@@ -1,4 +1,4 @@
-#include "folderrefdlg.h"
+#include "folderref/folderrefdlg.h"
 
 #include <cctype>
 
@@ -58,13 +58,13 @@ void CFolderRefDlg::FillFolders() {
 
 BOOL CFolderRefDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  IMEopen(m_hWnd, 0);
+  if (m_bImeOff) IMEopen(m_hWnd, 0);
   m_drive = _getdrive();
   char cwd[65] = {};
   _getcwd(cwd, sizeof cwd);
   m_cwd = cwd;
   ListOf(this, IDC_FR_DRIVES)->Dir(DDL_DRIVES | DDL_EXCLUSIVE, "\\");
-  std::string drive, folder = m_folder;
+  std::string drive, folder = m_strFolder;
   if (folder.size() >= 2 && folder[1] == ':') {
     drive = folder.substr(0, 2);
     folder = folder.substr(2);
@@ -121,15 +121,15 @@ void CFolderRefDlg::OnOK() {
   char buf[260] = {};
   GetDlgItemText(IDC_FR_FOLDER, buf, sizeof buf);
   std::string name = buf;
-  if (!m_checkName.empty() && !IsExist((name + m_checkName).c_str())) {
-    MessageBox(m_hWnd, m_missing.c_str(), "設定ｴﾗｰ", MB_OK);
+  if (!m_strCheckFile.empty() && !IsExist((name + m_strCheckFile).c_str())) {
+    MessageBox(m_hWnd, m_strCheckMsg.c_str(), "設定ｴﾗｰ", MB_OK);
     return;
   }
   char cwd[260] = {};
   _getcwd(cwd, sizeof cwd);
   const std::string dir = cwd;
   name = name == ".." ? "" : name + "\\";
-  m_folder = (!dir.empty() && dir.back() == '\\') ? dir + name : dir + "\\" + name;
+  m_strFolder = (!dir.empty() && dir.back() == '\\') ? dir + name : dir + "\\" + name;
   PutBack();
   EndDialog(IDOK);
 }

@@ -1,5 +1,6 @@
 // 参照 (dialog 135): a folder chosen by drive and folder lists, optionally one that holds
-// a given file. The current drive and folder are put back when it closes.
+// a given file. The current drive and folder are put back when it closes. The dialog
+// template is the module's own, registered on first use.
 #pragma once
 #include <string>
 
@@ -16,9 +17,12 @@ class CFolderRefDlg : public CDialog {
   BOOL OnCommand(UINT id, UINT code) override;
   void OnOK() override;
   void OnCancel() override;
-  std::string m_folder;       // in: the initial path; out: the chosen folder
-  std::string m_checkName;    // a name that must exist in the chosen folder ("" none)
-  std::string m_missing;      // the text shown when it does not
+  std::string m_strFolder;     // in: the initial path; out: the chosen folder
+  std::string m_strCheckFile;  // a name that must exist in the chosen folder ("" none)
+  std::string m_strCheckMsg;   // the text shown when it does not
+  // The input method is switched off when the dialog opens; a program whose folder
+  // fields keep the user's input mode clears this.
+  bool m_bImeOff = true;
 
  private:
   int m_drive = 0;

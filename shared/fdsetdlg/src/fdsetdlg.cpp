@@ -1,9 +1,8 @@
-// The parts the save and restore dialogs share: drive, set list, free space, delete.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "fddlg.h"
+#include "fdsetdlg/fdsetdlg.h"
 #include "nolvik3/nolvik3.h"
 #include "plat/controls.h"
 #include "plat/files.h"
@@ -35,12 +34,14 @@ std::string Trimmed(const char* text) {
 }
 }  // namespace
 
-CFdSetDlg::CFdSetDlg(UINT templateId, CWnd* parent)
+CFdSetDlg::CFdSetDlg(UINT templateId, CWnd* parent, int program, int level, int deleteId)
     : CDialog(templateId, parent),
+      m_program(program),
+      m_level(level),
       m_names(kFdSaveMaxSets), m_texts(kFdSaveMaxSets), m_comments(kFdSaveMaxSets), m_stems(kFdSaveMaxSets),
       m_spare(kFdSaveMaxSets), m_vols(kFdSaveMaxSets), m_spare1(kFdSaveMaxSets), m_spare2(kFdSaveMaxSets),
-      m_info(size_t(kFdSaveMaxSets) * kFdSaveInfoSize) {
-  RegisterFdDialogs();
+      m_info(size_t(kFdSaveMaxSets) * kFdSaveInfoSize),
+      deleteId_(deleteId) {
   for (int& c : m_chosen) c = -1;
 }
 
@@ -138,7 +139,7 @@ BOOL CFdSetDlg::OnCommand(UINT id, UINT code) {
     OnSetChosen();
     return TRUE;
   }
-  if (id == IDC_FD_DELETE && code == BN_CLICKED) {
+  if ((int)id == deleteId_ && code == BN_CLICKED) {
     OnDelete();
     return TRUE;
   }

@@ -1,0 +1,31 @@
+// The modeless progress box of a long run: no caption, a text line, a bar and 中止. Each
+// program keeps the box's template in its own resources and names its dialog, text line
+// and bar frame; one box is open at a time, reached through g_pProgressDlg.
+#pragma once
+#include "plat/dialog.h"
+
+// The box's message: lParam a text for the line, or 0 and wParam a percentage.
+enum : UINT { WM_PROGRESSBOX = 2024 };
+
+class CProgressDlg : public CDialog {
+ public:
+  // Creates and shows the box from the program's template dialogId (registered before)
+  // and makes it the program's one progress box.
+  CProgressDlg(CWnd* parent, UINT dialogId, int textId, int barId);
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  void OnCancel() override;   // 中止 and Escape
+  void OnOK() override {}
+  void OnDestroy() override;
+  void PostNcDestroy() override;
+  void SetPercent(int percent);
+  // The bar in rectangle r of dc: white first when percent is 0, then blue up to percent.
+  static void DrawPercent(HDC dc, const RECT& r, int percent);
+  int m_cancel = 0;
+
+ private:
+  int textId_;
+  int barId_;
+};
+
+// The open progress box; null when none is open.
+extern CProgressDlg* g_pProgressDlg;

@@ -1,0 +1,59 @@
+#include "progressbox/progressdlg.h"
+
+#include "plat/gdi.h"
+#include "plat/msgbox.h"
+#include "plat/paint.h"
+#include "plat/window.h"
+
+CProgressDlg* g_pProgressDlg = nullptr;
+
+CProgressDlg::CProgressDlg(CWnd* parent, UINT dialogId, int textId, int barId)
+    : CDialog(dialogId, parent), textId_(textId), barId_(barId) {
+  g_pProgressDlg = this;
+  Create(dialogId, parent);
+  ShowWindow(SW_SHOW);
+  UpdateWindow();
+}
+
+BOOL CProgressDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == WM_PROGRESSBOX) {
+    if (l) SetDlgItemText(textId_, reinterpret_cast<const char*>(l));
+    else SetPercent((int)w);
+    *result = 0;
+    return TRUE;
+  }
+  return CDialog::OnMessage(msg, w, l, result);
+}
+
+void CProgressDlg::OnCancel() {
+  if (MessageBox(m_hWnd, "中止しますか？", "警告", MB_YESNO) == IDYES) m_cancel = 1;
+}
+
+void CProgressDlg::OnDestroy() {
+  if (g_pProgressDlg == this) g_pProgressDlg = nullptr;
+  CDialog::OnDestroy();
+}
+
+void CProgressDlg::PostNcDestroy() { delete this; }
+
+void CProgressDlg::DrawPercent(HDC dc, const RECT& r, int percent) {
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  if (percent == 0) FillRect(dc, &r, white);
+  RECT bar = r;
+  bar.right = r.left + percent * (r.right - r.left) / 100;
+  FillRect(dc, &bar, blue);
+  DeleteObject(white);
+  DeleteObject(blue);
+}
+
+void CProgressDlg::SetPercent(int percent) {
+  HWND item = ::GetDlgItem(m_hWnd, barId_);
+  if (!item) return;
+  RECT r{};
+  ::GetClientRect(item, &r);
+  HDC dc = GetDC(item);
+  if (!dc) return;
+  DrawPercent(dc, r, percent);
+  ReleaseDC(item, dc);
+}

@@ -1,0 +1,97 @@
+// The progress box as a second program has it (dialog 157, text line 298, bar frame 154)
+// driven headless: the line and the bar reached through the program's ids, 中止 asked
+// and answered, and the program-wide box pointer with two boxes.
+#include <gtest/gtest.h>
+
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/paint.h"
+#include "plat/resources.h"
+#include "plat/window.h"
+#include "progressbox/progressdlg.h"
+
+namespace {
+
+using plat::DlgItem;
+const DlgItem kBox[] = {
+    {plat::CTL_STATIC, 298, "", 8, 6, 150, 10, SS_LEFT},
+    {plat::CTL_STATIC, 154, nullptr, 8, 22, 148, 10, SS_SUNKEN | SS_WHITERECT},
+    {plat::CTL_BUTTON, IDCANCEL, "中止", 57, 38, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {157, "", nullptr, 0, 164, 58, WS_POPUP | WS_BORDER | DS_MODALFRAME, kBox, plat::CountOf(kBox)},
+};
+
+class ProgressBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static plat::ResourceSet set;
+    set.dialogs = kDialogs;
+    set.dialogCount = plat::CountOf(kDialogs);
+    static bool done = false;
+    if (!done) plat::RegisterResources(&set);
+    done = true;
+  }
+  void TearDown() override {
+    if (g_pProgressDlg) g_pProgressDlg->DestroyWindow();
+  }
+  static std::string Text(CWnd& w, int id) {
+    char buf[256] = {};
+    w.GetDlgItemText(id, buf, sizeof buf);
+    return buf;
+  }
+};
+
+TEST_F(ProgressBoxTest, LineAndBarThroughTheProgramsIds) {
+  CProgressDlg* box = new CProgressDlg(nullptr, 157, 298, 154);
+  ASSERT_EQ(g_pProgressDlg, box);
+  ASSERT_TRUE(::IsWindow(box->m_hWnd));
+  ::SendMessage(box->m_hWnd, WM_PROGRESSBOX, 0, (LPARAM) "単価を読んでいます。");
+  EXPECT_EQ(Text(*box, 298), "単価を読んでいます。");
+  // The percentage goes to the bar frame: blue up to the share, white after it.
+  HWND bar = ::GetDlgItem(box->m_hWnd, 154);
+  ASSERT_NE(bar, nullptr);
+  RECT r{};
+  ::GetClientRect(bar, &r);
+  plat::PumpMessages(20);
+  ::SendMessage(box->m_hWnd, WM_PROGRESSBOX, 0, 0);
+  ::SendMessage(box->m_hWnd, WM_PROGRESSBOX, 40, 0);
+  const int y = (r.top + r.bottom) / 2;
+  EXPECT_EQ(plat::test::WindowPixel(bar, r.left + (r.right - r.left) / 5, y), RGB(0, 0, 255));
+  EXPECT_EQ(plat::test::WindowPixel(bar, r.left + (r.right - r.left) * 4 / 5, y), RGB(255, 255, 255));
+  box->DestroyWindow();
+  EXPECT_EQ(g_pProgressDlg, nullptr);
+}
+
+TEST_F(ProgressBoxTest, StopIsAskedAndOnlyYesStops) {
+  plat::MessageBoxScript answers;
+  CProgressDlg* box = new CProgressDlg(nullptr, 157, 298, 154);
+  answers.Answer(IDNO);
+  plat::test::PressButton(*box, IDCANCEL);
+  EXPECT_EQ(box->m_cancel, 0);
+  answers.Answer(IDYES);
+  plat::test::PressButton(*box, IDCANCEL);
+  EXPECT_EQ(box->m_cancel, 1);
+  ASSERT_EQ(answers.boxes().size(), 2u);
+  EXPECT_EQ(answers.boxes()[0].text, "中止しますか？");
+  EXPECT_EQ(answers.boxes()[0].caption, "警告");
+  box->DestroyWindow();
+}
+
+// A box opened while another is open becomes the program's box; closing the older one
+// leaves the newer in place.
+TEST_F(ProgressBoxTest, TheLatestBoxIsTheProgramsBox) {
+  CProgressDlg* first = new CProgressDlg(nullptr, 157, 298, 154);
+  CProgressDlg* second = new CProgressDlg(nullptr, 157, 298, 154);
+  EXPECT_EQ(g_pProgressDlg, second);
+  ::SendMessage(g_pProgressDlg->m_hWnd, WM_PROGRESSBOX, 0, (LPARAM) "二つ目");
+  EXPECT_EQ(Text(*second, 298), "二つ目");
+  EXPECT_EQ(Text(*first, 298), "");
+  first->DestroyWindow();
+  EXPECT_EQ(g_pProgressDlg, second);
+  second->DestroyWindow();
+  EXPECT_EQ(g_pProgressDlg, nullptr);
+}
+
+}  // namespace
