@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "addressprint/cursors.h"
 #include "addressprint/previewwnd.h"
 #include "plat/controls.h"
 #include "plat/cursor.h"
@@ -34,23 +35,9 @@ const plat::DialogTemplate kHostDialogs[] = {
     {IDD_HOST_VARO5, "住所印刷", "ＭＳ ゴシック", 10, 560, 420, kModal, kHost5, plat::CountOf(kHost5)},
 };
 
-const char* const kGrab[] = {
-    "................", "................", "................", "................",
-    "....XX.XX.XX....", "...X..X..X..XX..", "...X........X.X.", "....X.........X.",
-    "...XX.........X.", "..X...........X.", "..X..........X..", "...X.........X..",
-    "....X.......X...", ".....X......X...", ".....X......X...", "................"};
-const char* const kOpen[] = {
-    ".......XX.......", "...XX.X..XXX....", "..X..XX..X..X...", "..X..XX..X..X.X.",
-    "...X..X..X..XX.X", "...X..X..X..X..X", ".XX.X.......X..X", "X..XX..........X",
-    "X...X.........X.", ".X............X.", "..X...........X.", "..X..........X..",
-    "...X.........X..", "....X.......X...", ".....X......X...", "................"};
-const char* const kLoupe[] = {
-    "....XXXX........", "..XX....XX......", ".X........X.....", ".X...XX...X.....",
-    "X....XX....X....", "X..XXXXXX..X....", "X..XXXXXX..X....", "X....XX....X....",
-    ".X...XX...X.....", ".X........X.....", "..XX....XXX.....", "....XXXX..XX....",
-    "...........XX...", "............XX..", ".............XX.", "..............X."};
-const plat::CursorArt kGrabArt{8, 8, kGrab, 16}, kOpenArt{8, 8, kOpen, 16}, kLoupeArt{5, 5, kLoupe, 16};
-const plat::CursorRes kCursors[] = {{163, nullptr, &kGrabArt}, {162, nullptr, &kOpenArt}, {180, nullptr, &kLoupeArt}};
+// The program supplies the preview's cursors.
+const plat::CursorRes kCursors[] = {
+    {163, nullptr, &kGrabCursorArt}, {162, nullptr, &kOpenHandCursorArt}, {180, nullptr, &kLoupeCursorArt}};
 
 }  // namespace
 
@@ -103,6 +90,23 @@ AdressSlotTexts CAdressHostDlg::FixtureAddress(int n) {
   SetSlotText(&s, kTextKoujimei, "本社ビル空調設備工事");
   SetSlotText(&s, kTextKenmei, "空調更新");
   return s;
+}
+
+LytContent CAdressHostDlg::FixtureContent(const char* key, double x, double y, int option, const char* text) {
+  LytContent c;
+  c.key = key;
+  c.x = x;
+  c.y = y;
+  c.width = 40;
+  c.height = 8;
+  c.fontName = "ＭＳ ゴシック";
+  c.weight = 400;
+  c.lineCount = 1;
+  c.format = 0x24;
+  c.option = option;
+  c.text = text;
+  c.lineAttr = 1;
+  return c;
 }
 
 void CAdressHostDlg::FillFixture() {

@@ -17,6 +17,9 @@ class CAdressHostDlg : public CAdressDlgBase {
   // every text the program fills.
   void FillFixture();
   static AdressSlotTexts FixtureAddress(int n);
+  // A layout content of the key in a 40 x 8 percent box at (x, y).
+  static LytContent FixtureContent(const char* key, double x = 10, double y = 10, int option = 0,
+                                   const char* text = "");
 };
 
 // The host's templates and the preview's three cursors (162, 163, 180).

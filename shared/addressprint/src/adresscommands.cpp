@@ -32,6 +32,7 @@ void CAdressDlgBase::CreatePreview() {
     image->GetWindowRect(&r);
     ScreenToClient(&r);
     left = r.right;
+    image->ShowWindow(SW_HIDE);
   }
   m_Preview = new CAdressPreviewWnd(this);
   RECT area{left, 0, client.right, client.bottom};

@@ -7,6 +7,7 @@
 #include "addressprint/placement.h"
 #include "plat/controls.h"
 #include "plat/crt.h"
+#include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -166,6 +167,9 @@ BOOL CPrnSelDlg::OnInitDialog() {
     const size_t comma = device.find(',');
     if (comma != std::string::npos) device.resize(comma);
     if (device == "(null)" || device.empty()) continue;
+    // The name the machine's list gives it (the PDF printer's says where its files go).
+    plat::PrinterInfo info;
+    if (plat::FindPrinter(device.c_str(), &info)) device = info.device;
     if (list) list->AddString(device.c_str());
     if (slot == m_Slot) select = lines_;
     slots_[lines_++] = slot;

@@ -150,14 +150,23 @@ TEST_F(AdressJobsTest, DeviceDependentEnvelopes) {
 }
 
 TEST_F(AdressJobsTest, PostcardPaperFromTheDriverList) {
-  plat::TestPrinterSpec spec;
-  spec.papers = Papers({{500, "はがき", 1000, 1480}});
-  Use(spec);
-  ap::CAdressHostDlg d(ap::Varo3Variant());
-  d.m_Kind = ap::kKindHagaki;
-  EXPECT_TRUE(d.RunPrintJob());
-  ASSERT_EQ(1u, plat::TestPrintJobs().size());
-  EXPECT_EQ(500, plat::TestPrintJobs()[0].devmode.dmPaperSize);
+  // The driver's own postcard code when it lists 100 x 148 mm, else 43.
+  struct Case {
+    std::vector<plat::PaperInfo> papers;
+    int paper;
+  };
+  const Case cases[] = {{Papers({{500, "はがき", 1000, 1480}}), 500}, {Papers({}), 43}};
+  for (const Case& c : cases) {
+    plat::TestPrinterSpec spec;
+    spec.papers = c.papers;
+    Use(spec);
+    plat::ClearTestPrintJobs();
+    ap::CAdressHostDlg d(ap::Varo3Variant());
+    d.m_Kind = ap::kKindHagaki;
+    EXPECT_TRUE(d.RunPrintJob());
+    ASSERT_EQ(1u, plat::TestPrintJobs().size());
+    EXPECT_EQ(c.paper, plat::TestPrintJobs()[0].devmode.dmPaperSize);
+  }
 }
 
 TEST_F(AdressJobsTest, FailuresStopTheJob) {

@@ -34,19 +34,7 @@ class AdressPageTest : public tirnel3::test::InstallationTest {
     InstallationTest::TearDown();
   }
   static LytContent Content(const char* key, double x = 10, double y = 10, int option = 0, const char* text = "") {
-    LytContent c;
-    c.key = key;
-    c.x = x;
-    c.y = y;
-    c.width = 40;
-    c.height = 8;
-    c.fontName = "ＭＳ ゴシック";
-    c.weight = 400;
-    c.lineCount = 1;
-    c.format = 0x24;
-    c.option = option;
-    c.text = text;
-    return c;
+    return ap::CAdressHostDlg::FixtureContent(key, x, y, option, text);
   }
   static void Layout(ap::CAdressDlgBase& d, const std::vector<LytContent>& contents) {
     d.contentCount = 0;

@@ -170,6 +170,9 @@ TEST_F(DialogsTest, PrinterChoice) {
       EXPECT_EQ(3, list->GetCount());  // slot 3 is unset
       EXPECT_EQ(1, list->GetCurSel());
       EXPECT_EQ("TESTPRN", Text(d, ap::IDC_PS_NAME));
+      CString pdf;
+      list->GetText(0, pdf);
+      EXPECT_EQ(0u, std::string((const char*)pdf).rfind("PDF (", 0));  // with its folder
       plat::test::SelectItem(d, v->idPrnList, 2);
       EXPECT_EQ("OTHER", Text(d, ap::IDC_PS_NAME));
       PressButton(d, IDOK);
