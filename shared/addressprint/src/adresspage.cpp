@@ -154,6 +154,9 @@ void CAdressDlgBase::DrawAdressPage(CDC* dc, int x, int y, POINT scroll, int zoo
   }
   const int company = m_JishaMain ? 1 : 2;
   const int known = m_Variant->slotTexts;
+  // The own-company lines are the same on every label: read once a page.
+  std::string companyLines[8];
+  bool companyRead[8] = {};
   for (int p = 0; p < positions; ++p) {
     int sheet = -1;
     const AdressSlotTexts* s = &m_Single;
@@ -201,8 +204,13 @@ void CAdressDlgBase::DrawAdressPage(CDC* dc, int x, int y, POINT scroll, int zoo
         DrawItemText(dc, sheet, p, c, a.c_str(), x, y, z);
       } else if (key == "@ADD2") {
         char line[128] = {};
-        GetJishaInfoIni(c->option, line, company);
-        DrawItemText(dc, sheet, p, c, line, x, y, z);
+        const int n = c->option;
+        if (n >= 0 && n < 8) {
+          if (!companyRead[n]) companyLines[n] = GetJishaInfoIni(n, line, company), companyRead[n] = true;
+          DrawItemText(dc, sheet, p, c, companyLines[n].c_str(), x, y, z);
+        } else {
+          DrawItemText(dc, sheet, p, c, GetJishaInfoIni(n, line, company), x, y, z);
+        }
       } else if (key == "@ADD3") {
         DrawJishaInfo(dc, sheet, p, c, company, x, y, z);
       } else if (key == "@TELFAX") {
