@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tirnel3/testing/installation.h"
+#include "adressvariant.h"
+#include "plat/files.h"
 #include "varo3ini.h"
 
 class Varo3IniTest : public tirnel3::test::InstallationTest {
@@ -91,4 +93,19 @@ TEST_F(Varo3IniTest, ListsAndOtherFiles) {
   Put("C:\\ULDRA\\start\\varo4.ini", "[HISTORY]\r\n初期補給率=15\r\n初期拾数=x\r\n");
   EXPECT_EQ(GetInitHokyuurituV3(), 15);
   EXPECT_EQ(GetInitHiroiV3(), 0);
+}
+
+// The address printing reads and writes the cabinet's addprn.ini through varo3's own
+// accessors, wherever varo3 keeps its settings files.
+TEST_F(Varo3IniTest, AddressPrintingUsesTheCabinetAccessors) {
+  plat::MakeDirs("C:\\ULDRA\\V3\\");
+  SetVaro3IniFolder("C:\\ULDRA\\V3\\");
+  const addressprint::AdressVariant& v = Varo3AdressVariant();
+  SetYoushiSounyuuV3(1);
+  EXPECT_EQ(1, addressprint::VariantYoushiSounyuu(v));
+  addressprint::VariantSetFuutouChuui(v, 1);
+  EXPECT_EQ(1, GetFuutouChuuiV3());
+  EXPECT_TRUE(Has("C:\\ULDRA\\V3\\addprn.ini"));
+  EXPECT_FALSE(Has("C:\\ULDRA\\start\\addprn.ini"));
+  EXPECT_EQ(5234, v.idTate);
 }

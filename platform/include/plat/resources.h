@@ -113,6 +113,9 @@ struct ResourceSet {
 
 void RegisterResources(const ResourceSet* set);
 void UnregisterResources(const ResourceSet* set);
+// Registers a set ahead of every other (its ids win), e.g. a library's dialogs while they
+// run, whose template ids a program may use for dialogs of its own.
+void RegisterResourcesFirst(const ResourceSet* set);
 struct ResourceRegistrar {
   explicit ResourceRegistrar(const ResourceSet& s) : set(&s) { RegisterResources(set); }
   ~ResourceRegistrar() { UnregisterResources(set); }

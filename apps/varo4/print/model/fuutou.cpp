@@ -32,22 +32,6 @@ const char* const kZaichuuChoices_[kZaichuuChoices] = {
 
 const char* FuutouKindLabel(int kind) { return kind >= 1 && kind <= kEnvelopeKinds ? kKindLabels[kind - 1] : ""; }
 
-void DeviceFuutouKinds(const std::vector<FuutouPaper>& papers, bool enabled[kEnvelopeKinds + 1]) {
-  for (int k = 0; k <= kEnvelopeKinds; ++k) enabled[k] = false;
-  for (const FuutouPaper& p : papers) {
-    switch (p.code) {
-      case 71: enabled[8] = true; break;
-      case 72: enabled[9] = true; break;
-      case 73: case 139: case 272: case 355: case 386: enabled[3] = true; break;
-      case 74: case 273: case 356: case 387: enabled[5] = true; break;
-      default: break;
-    }
-    if (p.width == 1200 && p.height == 2350) enabled[3] = true;
-    if (p.width == 900 && p.height == 2050) enabled[5] = true;
-    if (p.width == 900 && p.height == 2250) enabled[4] = true;
-  }
-}
-
 const char* ZaichuuChoiceText(int choice) {
   return choice >= 0 && choice < kZaichuuChoices ? kZaichuuChoices_[choice] : "";
 }

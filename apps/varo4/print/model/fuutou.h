@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "addressprint/placement.h"
+
 // Envelope kinds 1..14 (長形 1..5, 角形 6..14).
 enum { kEnvelopeKinds = 14 };
 const char* FuutouKindLabel(int kind);  // "" outside 1..14
 
-// One paper of a printer: its code and its size in 0.1 mm.
-struct FuutouPaper {
-  int code = 0, width = 0, height = 0;
-};
-// The kinds a printer prints through its own envelope papers: enabled[k] for kind k (1..14).
-void DeviceFuutouKinds(const std::vector<FuutouPaper>& papers, bool enabled[kEnvelopeKinds + 1]);
+// A printer's paper, and the kinds it prints on its own envelope papers (enabled[k] for
+// kind k, 1..14): the address printing's rule.
+using addressprint::DeviceFuutouKinds;
+using addressprint::FuutouPaper;
 
 // Enclosure stamp choices 0..7: the combo text; the frame switch (1 for the four framed ones).
 enum { kZaichuuChoices = 8, kZaichuuMaxBytes = 40 };

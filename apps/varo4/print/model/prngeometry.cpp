@@ -59,51 +59,6 @@ PrnPreviewPage PrnPreviewPageRect(const PrnPreviewInput& in) {
   return p;
 }
 
-int PrnMergeOffset(int mergeMode, int physicalOffset) {
-  return mergeMode == 2 ? physicalOffset : mergeMode == 3 ? -physicalOffset : 0;
-}
-
-void FuutouPaperSize(int paperCode, int* width, int* length) {
-  if (paperCode == 1) {
-    *width = 2570;
-    *length = 3640;
-  } else if (paperCode == 2) {
-    *width = 2970;
-    *length = 4200;
-  } else {
-    *width = 2100;
-    *length = 2970;
-  }
-}
-
-void FuutouMargin(const FuutouMarginInput& in, int* x, int* y) {
-  if (in.shiftPrint) {
-    *x = *y = 0;
-    return;
-  }
-  if (in.marginType == 0) {
-    *x = in.stored[0];
-    *y = in.stored[1];
-    return;
-  }
-  int PW = 0, PL = 0;
-  FuutouPaperSize(in.paperCode, &PW, &PL);
-  const int p = in.insertPos, q = in.printPos;
-  int c = 0;
-  if (q == 2 || q == 3) {
-    c = p == 0 ? PW - in.width : p == 1 ? (PW - in.width) / 2 : 0;
-  } else {
-    c = p == 1 ? (PW - in.width) / 2 : p == 2 ? PW - in.width : 0;
-  }
-  int r[2] = {0, 0};
-  if (in.orientation == 1) r[0] = c; else r[1] = c;
-  if (q == 1 || q == 3) {
-    if (in.orientation == 1) r[1] = PL - in.height; else r[0] = PL - in.height;
-  }
-  *x = r[0];
-  *y = r[1];
-}
-
 int PrnPreviewPaneRight(int clientWidth, int clientHeight) {
   if (clientHeight > 1000 && clientHeight < 1100 && clientWidth > 2000) return 1920;
   if (clientHeight > 1350 && clientHeight < 1440 && clientWidth > 3000) return 3440;

@@ -2,6 +2,7 @@
 // page and printout shift, and the margins of an envelope print job. Integer arithmetic,
 // each quotient cut toward zero.
 #pragma once
+#include "addressprint/placement.h"
 
 // What the preview page depends on.
 struct PrnPreviewInput {
@@ -23,23 +24,12 @@ struct PrnPreviewPage {
 // settings.
 PrnPreviewPage PrnPreviewPageRect(const PrnPreviewInput& in);
 
-// Shift of the printout by the physical offset for a merge mode: 2 the offset, 3 its
-// negative, anything else 0.
-int PrnMergeOffset(int mergeMode, int physicalOffset);
-
-// Paper of an envelope print job in 0.1 mm by the envelope paper code: 1 B4, 2 A3, else A4.
-void FuutouPaperSize(int paperCode, int* width, int* length);
-
-// Envelope margins in 0.1 mm, with the envelope settings already read.
-struct FuutouMarginInput {
-  int shiftPrint = 0;     // Shift held on the print button
-  int orientation = 1;    // 1 portrait, 2 landscape
-  int width = 0, height = 0;  // envelope size
-  int marginType = 1, insertPos = 0, printPos = 0;
-  int stored[2] = {0, 0};     // the stored margins of margin type 0
-  int paperCode = 0;
-};
-void FuutouMargin(const FuutouMarginInput& in, int* x, int* y);
+// The printout's shift by a merge code, the envelope paper and the envelope's place on it
+// are the address printing's arithmetic (PrnMergeOffset, FuutouPaperSize, FuutouMargin).
+using addressprint::FuutouMargin;
+using addressprint::FuutouMarginInput;
+using addressprint::FuutouPaperSize;
+using addressprint::PrnMergeOffset;
 
 // Right edge of the preview pane for a dialog client area: very wide screens keep the
 // pane to the width of a common monitor (1920 at 1001..1099 high and over 2000 wide,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "addressprint/cursors.h"
 #include "mituprndlg.h"
 #include "plat/cursor.h"
 #include "plat/resources.h"
@@ -15,31 +16,18 @@
 
 namespace {
 
-// The pane's four cursors: grabbing hand, open hand, magnifier, pencil.
-const char* const kGrab[] = {
-    "................", "................", "................", "................",
-    "....XX.XX.XX....", "...X..X..X..XX..", "...X........X.X.", "....X.........X.",
-    "...XX.........X.", "..X...........X.", "..X..........X..", "...X.........X..",
-    "....X.......X...", ".....X......X...", ".....X......X...", "................"};
-const char* const kOpen[] = {
-    ".......XX.......", "...XX.X..XXX....", "..X..XX..X..X...", "..X..XX..X..X.X.",
-    "...X..X..X..XX.X", "...X..X..X..X..X", ".XX.X.......X..X", "X..XX..........X",
-    "X...X.........X.", ".X............X.", "..X...........X.", "..X..........X..",
-    "...X.........X..", "....X.......X...", ".....X......X...", "................"};
-const char* const kLoupe[] = {
-    "....XXXX........", "..XX....XX......", ".X........X.....", ".X...XX...X.....",
-    "X....XX....X....", "X..XXXXXX..X....", "X..XXXXXX..X....", "X....XX....X....",
-    ".X...XX...X.....", ".X........X.....", "..XX....XXX.....", "....XXXX..XX....",
-    "...........XX...", "............XX..", ".............XX.", "..............X."};
+// The pane's four cursors: grabbing hand, open hand and magnifier as the address
+// printing's preview has them, and a pencil.
 const char* const kPencil[] = {
     "...........XX...", "..........X..X..", ".........X...X..", "........X...X...",
     ".......X...X....", "......X...X.....", ".....X...X......", "....X...X.......",
     "...X...X........", "..X...X.........", ".XX..X..........", ".X.XX...........",
     "X..X............", "XXX.............", "X...............", "................"};
-const plat::CursorArt kGrabArt{8, 8, kGrab, 16}, kOpenArt{8, 8, kOpen, 16}, kLoupeArt{5, 5, kLoupe, 16},
-    kPencilArt{0, 14, kPencil, 16};
-const plat::CursorRes kPaneCursors[] = {
-    {163, nullptr, &kGrabArt}, {162, nullptr, &kOpenArt}, {180, nullptr, &kLoupeArt}, {209, nullptr, &kPencilArt}};
+const plat::CursorArt kPencilArt{0, 14, kPencil, 16};
+const plat::CursorRes kPaneCursors[] = {{163, nullptr, &addressprint::kGrabCursorArt},
+                                        {162, nullptr, &addressprint::kOpenHandCursorArt},
+                                        {180, nullptr, &addressprint::kLoupeCursorArt},
+                                        {209, nullptr, &kPencilArt}};
 
 void RegisterPaneCursors() {
   static bool done = false;
