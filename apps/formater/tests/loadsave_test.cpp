@@ -21,6 +21,10 @@ class LoadSaveTest : public FormaterWindowTest {
     FormaterWindowTest::SetUp();
     meisai_.orientCmd = ID_ORIENT_YOKO;
     meisai_.pageCmd = ID_PAGE_MEISAI;
+    // Detail pages are stored per document kind and type, as the printing programs read
+    // them: the target keeps those of the last 鏡.
+    meisai_.docRadio = IDC_DOC_MITSU;
+    meisai_.typeRadio = IDC_RADIO_1105;
     jouken_ = meisai_;
     jouken_.pageCmd = ID_PAGE_JOUKEN;
   }
@@ -29,6 +33,8 @@ class LoadSaveTest : public FormaterWindowTest {
     Store(meisai_, 3, "明細の題");
     Store(jouken_, 1, "条件");
     Open();
+    T().docRadio = IDC_DOC_MITSU;
+    T().typeRadio = IDC_RADIO_1105;
     Target(ID_ORIENT_YOKO);
     Target(ID_PAGE_MEISAI);
     ASSERT_EQ(Model().contents[0].text, "明細の題");
@@ -170,6 +176,8 @@ TEST_F(LoadSaveTest, DamagedFileIsReportedAndThePreviousLayoutStays) {
 
 TEST_F(LoadSaveTest, ItemPageAsksTheDetailTypeEveryTimeAndTypeANever) {
   Open();
+  T().docRadio = IDC_DOC_MITSU;
+  T().typeRadio = IDC_RADIO_1105;
   Target(ID_ORIENT_TATE);
   int asked = 0;
   auto choose = [&](int radio) {
@@ -183,6 +191,8 @@ TEST_F(LoadSaveTest, ItemPageAsksTheDetailTypeEveryTimeAndTypeANever) {
   EditTarget item;
   item.orientCmd = ID_ORIENT_TATE;
   item.pageCmd = ID_PAGE_KOUMOKU;
+  item.docRadio = IDC_DOC_MITSU;
+  item.typeRadio = IDC_RADIO_1105;
   item.detailType = 2;
   Store(item, 2, "材料入力");
   choose(IDC_RADIO_1106);
