@@ -67,9 +67,9 @@ const MenuItemRes kMenu[] = {
 const plat::MenuTemplate kMenus[] = {{IDR_FORMATER, kMenu, plat::CountOf(kMenu)}};
 
 const plat::ToolbarTemplate kToolbars[] = {
-    {IDR_TB_TARGET, 16, 15, kTargetBarButtons, kTargetBarCount},
-    {IDR_TB_TOOLS, 16, 15, kToolBarButtons, kToolBarCount},
-    {IDR_TB_KEYWORDS, 16, 15, kKeywordBarButtons, kKeywordBarCount},
+    {IDR_TB_TARGET, 24, 24, kTargetBarButtons, kTargetBarCount},
+    {IDR_TB_TOOLS, 24, 24, kToolBarButtons, kToolBarCount},
+    {IDR_TB_KEYWORDS, 24, 24, kKeywordBarButtons, kKeywordBarCount},
 };
 
 const plat::AccelRes kAccels[] = {

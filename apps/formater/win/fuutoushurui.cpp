@@ -51,6 +51,8 @@ CFuutouPage2::CFuutouPage2() : CFuutouPageBase(IDD_FUUTOU_KAKU, 2) {}
 
 CFuutouShuruiSet::CFuutouShuruiSet(const char* caption, CWnd* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage) {
+  // The pages apply nothing by themselves: OK or the frame takes the values.
+  m_psh.dwFlags |= PSH_NOAPPLYNOW;
   AddPage(&page1);
   AddPage(&page2);
 }
