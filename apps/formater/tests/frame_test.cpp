@@ -71,6 +71,37 @@ TEST_F(FrameTest, FrameWithThreeBarsMenuStatusBarAndNoCaption) {
   EXPECT_EQ(startBoxes_[0].caption, "確認");
 }
 
+TEST_F(FrameTest, DebugSettingGivesANormalWindowWithABorder) {
+  Settings("[SYSTEM]\r\nDEBUG=1\r\n");
+  Open();
+  const DWORD style = (DWORD)GetWindowLong(frameHwnd_, GWL_STYLE);
+  EXPECT_NE(style & WS_CAPTION, 0u);
+  EXPECT_NE(style & WS_THICKFRAME, 0u);
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  frame_->GetWindowPlacement(&wp);
+  EXPECT_EQ(wp.showCmd, (UINT)SW_SHOWNORMAL);
+  // At the screen's corner; the window system may put the frame's own border there.
+  EXPECT_LE(wp.rcNormalPosition.left, 8);
+  EXPECT_LE(wp.rcNormalPosition.top, 8);
+  EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 600);
+  EXPECT_EQ(wp.rcNormalPosition.bottom - wp.rcNormalPosition.top, 500);
+}
+
+TEST_F(FrameTest, SaveQuestionComesBeforeTheGroupAndPrintDialogs) {
+  Open();
+  Target(ID_ORIENT_YOKO);
+  Target(ID_PAGE_HYOUSHI);
+  for (UINT id : {ID_GROUP_SET, ID_GROUP_BACKUP, ID_GROUP_RESTORE, ID_PRINT}) {
+    boxes_->Clear();
+    Model().TakeSnapshot();
+    boxes_->Answer(IDNO);
+    Menu(id);
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"内容が変更されています\n保存しますか", kNotAvailable})) << id;
+    EXPECT_EQ(Model().modified, 0) << id;
+  }
+}
+
 TEST_F(FrameTest, KeysOfTheMenu) {
   Open();
   const plat::AccelTable* t = plat::FindAccelResource(IDR_FORMATER);

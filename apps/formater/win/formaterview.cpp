@@ -20,7 +20,7 @@ bool IsPendingCommand(UINT id) {
     case ID_PROPERTY: case ID_TO_TOP: case ID_DELETE: case ID_COPY: case ID_PASTE: case ID_MOVE_ALL:
     case ID_CENTER_LINE: case ID_ALIGN_RIGHT: case ID_ALIGN_LEFT: case ID_ALIGN_TOP: case ID_ALIGN_BOTTOM:
     case ID_SAME_WIDTH: case ID_SAME_HEIGHT: case ID_SAME_BOTH: case ID_COPY_SISTERS: case ID_PASTE_JISHA:
-    case ID_SHOW_FRAMES: case ID_PRINT: case ID_PERSONAL: case ID_MOVE_UP: case ID_MOVE_DOWN:
+    case ID_SHOW_FRAMES: case ID_PERSONAL: case ID_MOVE_UP: case ID_MOVE_DOWN:
     case ID_MOVE_RIGHT: case ID_MOVE_LEFT:
       return true;
     default:
@@ -147,7 +147,8 @@ BOOL CFormaterView::OnCommand(UINT id, UINT code) {
     case ID_GROUP_SET:
     case ID_GROUP_BACKUP:
     case ID_GROUP_RESTORE:
-      // The layout is offered for saving before the group dialogs.
+    case ID_PRINT:
+      // The layout is offered for saving before the group and print dialogs.
       if (OfferSave()) NotYetAvailable();
       return TRUE;
     default:
