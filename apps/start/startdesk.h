@@ -8,6 +8,9 @@ class StartDesk {
   virtual ~StartDesk() = default;
   // A top-level window of that exact title (Shift-JIS) exists.
   virtual bool WindowExists(const char* title) = 0;
+  // A top-level window whose title begins with prefix exists (a program whose title
+  // changes with what it shows).
+  virtual bool WindowWithPrefixExists(const char* prefix) = 0;
   // Sends WM_CLOSE to the window of that title and waits until it was handled; nothing
   // when there is none.
   virtual void CloseWindow(const char* title) = 0;

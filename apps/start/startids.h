@@ -49,4 +49,4 @@ enum : int {
 #define START_TITLE_CLOCK "時計"
 #define START_TITLE_TANPYOU "見積書作成「取引先選択」"
 #define START_TITLE_KIHON "基本構成設定"
-#define START_TITLE_KEISIKI "形式編集　Ｖｅｒ１．０"
+#define START_TITLE_KEISIKI "形式編集"

@@ -65,7 +65,8 @@ bool RunStartCommand(unsigned id, StartDesk& desk) {
       else StartAndHandOver("..\\quenz", "quenz", desk);
       return true;
     case ID_KEISIKI:
-      if (desk.WindowExists(START_TITLE_KEISIKI)) desk.MoveLauncherBehind();
+      // The designer's title changes with the layout it edits; it always begins so.
+      if (desk.WindowWithPrefixExists(START_TITLE_KEISIKI)) desk.MoveLauncherBehind();
       else StartAndHandOver("..\\formater", "formater", desk);
       return true;
     case ID_CLOCK:

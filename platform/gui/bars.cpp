@@ -199,7 +199,11 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tb->bar = bar;
   if (auto* mw = qobject_cast<QMainWindow*>(p->widget)) {
-    mw->addToolBar((style & CBRS_BOTTOM) ? Qt::BottomToolBarArea : Qt::TopToolBarArea, bar);
+    Qt::ToolBarArea area = Qt::TopToolBarArea;
+    if (style & CBRS_BOTTOM) area = Qt::BottomToolBarArea;
+    else if (style & CBRS_LEFT) area = Qt::LeftToolBarArea;
+    else if (style & CBRS_RIGHT) area = Qt::RightToolBarArea;
+    mw->addToolBar(area, bar);
   } else {
     bar->setParent(p->client);
   }
@@ -241,6 +245,13 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   }
   Rebuild(this, tb);
   return TRUE;
+}
+
+void CToolBar::SetMovable(BOOL movable) {
+  auto* tb = (ToolbarImpl*)impl_;
+  if (!tb || !tb->bar) return;
+  tb->bar->setMovable(movable != FALSE);
+  tb->bar->setFloatable(movable != FALSE);
 }
 
 UINT CToolBar::GetItemID(int index) const {

@@ -74,8 +74,11 @@ QKeySequence AccelKey(const plat::AccelRes& a) {
 }
 
 // The caption of a frame as its style asks: the close button and the window menu only
-// with WS_SYSMENU, the minimise and maximise buttons only with their boxes besides.
+// with WS_SYSMENU, the minimise and maximise buttons only with their boxes besides;
+// none for a pop-up frame without WS_CAPTION.
 Qt::WindowFlags FrameWindowFlags(DWORD style) {
+  // A pop-up frame without a caption has no border either, as a pop-up window.
+  if ((style & WS_POPUP) && !(style & WS_CAPTION)) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (style & WS_SYSMENU) {
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

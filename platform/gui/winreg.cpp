@@ -669,18 +669,18 @@ LRESULT ProxySend(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 using namespace plat::gui;
 
-HWND FindWindow(const char*, const char* title) {
-  // The program's main thread makes the application object when there is none yet, as
-  // every window call does; another thread never makes it.
-  if (gettid() == getpid()) plat::EnsureApplication();
-  if (!title) return nullptr;
-  const std::string want = title;
+namespace {
+
+HWND FindTopLevel(const std::string& want, bool prefix) {
+  auto matches = [&](const std::string& text) {
+    return prefix ? text.compare(0, want.size(), want) == 0 : text == want;
+  };
   // Our own windows first, the earliest made first.
   std::vector<HWND> own;
   {
     std::lock_guard<std::mutex> lock(g_regMu);
     for (const auto& [h, text] : g_registered)
-      if (text == want) own.push_back((HWND)h);
+      if (matches(text)) own.push_back((HWND)h);
   }
   for (HWND h : own)
     if (IsLive(h)) return h;
@@ -707,7 +707,23 @@ HWND FindWindow(const char*, const char* title) {
     if (nl < 0) continue;
     std::string server = all.left(nl).toStdString();
     std::string text(all.constData() + nl + 1, (size_t)(all.size() - nl - 1));
-    if (text == want) return ProxyFor(server, remote, pid);
+    if (matches(text)) return ProxyFor(server, remote, pid);
   }
   return nullptr;
+}
+
+}  // namespace
+
+HWND FindWindow(const char*, const char* title) {
+  // The program's main thread makes the application object when there is none yet, as
+  // every window call does; another thread never makes it.
+  if (gettid() == getpid()) plat::EnsureApplication();
+  if (!title) return nullptr;
+  return FindTopLevel(title, false);
+}
+
+HWND plat::FindWindowByTitlePrefix(const char* prefix) {
+  if (gettid() == getpid()) plat::EnsureApplication();
+  if (!prefix) return nullptr;
+  return FindTopLevel(prefix, true);
 }

@@ -1,5 +1,6 @@
 // Program starts with their execution types and hand-over, the already-running checks,
 // the CAD start with its hand-shake file, the CAD menu files and closing the companions.
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace {
 class FakeDesk : public StartDesk {
  public:
   bool WindowExists(const char* title) override { return open.count(title) != 0; }
+  bool WindowWithPrefixExists(const char* prefix) override {
+    for (const std::string& t : open)
+      if (t.compare(0, strlen(prefix), prefix) == 0) return true;
+    return false;
+  }
   void CloseWindow(const char* title) override {
     if (open.erase(title)) closed.push_back(title);
   }
@@ -76,7 +82,7 @@ TEST_F(StartProgramsTest, RunningProgramIsNotStartedAgain) {
     unsigned id;
     const char* title;
   } cases[] = {{ID_TANPYOU, "見積書作成「取引先選択」"}, {ID_KIHON, "基本構成設定"},
-               {ID_KEISIKI, "形式編集　Ｖｅｒ１．０"}};
+               {ID_KEISIKI, "形式編集　[標準:縦-表紙］"}};
   for (const Case& c : cases) {
     desk_ = FakeDesk();
     desk_.open.insert(c.title);

@@ -88,6 +88,10 @@ BOOL CStartApp::OpenStartWindow() {
 
 bool PlatStartDesk::WindowExists(const char* title) { return FindWindow(nullptr, title) != nullptr; }
 
+bool PlatStartDesk::WindowWithPrefixExists(const char* prefix) {
+  return plat::FindWindowByTitlePrefix(prefix) != nullptr;
+}
+
 void PlatStartDesk::CloseWindow(const char* title) {
   // A close request is posted: the launcher never waits on a program that is closing.
   if (HWND w = FindWindow(nullptr, title)) PostMessage(w, WM_CLOSE, 0, 0);

@@ -31,6 +31,7 @@ class PlatStartDesk : public StartDesk {
  public:
   explicit PlatStartDesk(CWnd* frame) : frame_(frame) {}
   bool WindowExists(const char* title) override;
+  bool WindowWithPrefixExists(const char* prefix) override;
   void CloseWindow(const char* title) override;
   void MoveLauncherBehind() override;
   void EndLauncher() override;

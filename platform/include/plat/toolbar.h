@@ -12,6 +12,9 @@ inline constexpr DWORD TBSTYLE_FLAT = 0x800;
 inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x100;
 inline constexpr DWORD CBRS_TOP = 0x1000;
 inline constexpr DWORD CBRS_BOTTOM = 0x2000;
+// Docked at the frame's left or right edge, its buttons in a column.
+inline constexpr DWORD CBRS_LEFT = 0x4000;
+inline constexpr DWORD CBRS_RIGHT = 0x8000;
 inline constexpr DWORD CBRS_TOOLTIPS = 0x10;
 inline constexpr DWORD CBRS_FLYBY = 0x20;
 inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x40;
@@ -75,6 +78,8 @@ class CToolBar : public CWnd {
   void SetBarStyle(DWORD style) { barStyle_ = style; }
   DWORD GetBarStyle() const { return barStyle_; }
   void EnableDocking(DWORD) {}
+  // Lets the user drag the bar to another edge of the frame or off it as a floating bar.
+  void SetMovable(BOOL movable);
   int GetCount() const { return ctrl_.GetButtonCount(); }
   // Asks the owner's OnUpdateCommand for every button (done when the thread is idle).
   void UpdateButtons();

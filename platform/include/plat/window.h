@@ -194,6 +194,11 @@ HWND GetCapture();
 // windows that other programs of the user registered. cls is ignored (no window classes).
 // Any thread.
 HWND FindWindow(const char* cls, const char* title);
+namespace plat {
+// The same look-up for a top-level window whose title begins with prefix (Shift-JIS), for
+// a program whose title changes with what it shows.
+HWND FindWindowByTitlePrefix(const char* prefix);
+}  // namespace plat
 // The process of a window (this process's id for local windows).
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* pid);
 

@@ -1,0 +1,98 @@
+// Pictures of the designer as a user meets it, for a look under Xvfb: the frame with its
+// bars and menu on a 鏡 layout, the selection 145, the detail type 176, the postcard side
+// 179 and both pages of the envelope sheet, saved as <folder>/<name>.png.
+// Argument: the host folder for the pictures.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "formaterapp.h"
+#include "formaterdlgs.h"
+#include "formaterids.h"
+#include "formini.h"
+#include "mainfrm.h"
+#include "plat/dialog.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paint.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
+#include "plat/window.h"
+#include "tirnel3/startup.h"
+
+CFormaterApp theApp;
+
+namespace {
+
+std::string g_folder;
+
+void Shot(HWND hwnd, const std::string& name) {
+  plat::PumpMessages(300);
+  const std::string path = g_folder + "/" + name + ".png";
+  if (!plat::test::SaveWindowPng(hwnd, path)) std::fprintf(stderr, "no picture %s\n", path.c_str());
+}
+
+void Click(CToolBar& bar, UINT id) {
+  plat::test::ClickToolbarButton(bar, id);
+  plat::PumpMessages(100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_folder = argc > 1 ? argv[1] : ".";
+  std::filesystem::create_directories(g_folder);
+  plat::test::TempSuite suite;
+  plat::MakeDirs("C:\\ULDRA\\start");
+  plat::MakeDirs("C:\\ULDRA\\LAYOUT");
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
+  suite.Write("C:\\ULDRA\\LAYOUT\\layout.ini", "[ｸﾞﾙｰﾌﾟ]\r\n1=標準\r\n");
+  _chdir("C:\\ULDRA\\start");
+  SetCwd();
+  char path[256] = {};
+  SetSystemDrv(GetPathIni(path));
+  SaveStartDir();
+  plat::MessageBoxScript boxes;
+  plat::test::DialogDriver driver;
+  if (!theApp.OpenDesigner()) return 1;
+  auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+  plat::PumpMessages(300);
+
+  driver.On(IDD_EDIT_SELECT, [](CDialog& d) {
+    plat::test::SetCheck(d, IDC_DOC_MITSU, 0);
+    plat::test::SetCheck(d, IDC_DOC_SEIKYUU, 1);
+    plat::test::SetCheck(d, IDC_RADIO_1105, 0);
+    plat::test::SetCheck(d, IDC_RADIO_1106, 1);
+    Shot(d.m_hWnd, "145");
+    plat::test::PressButton(d, IDOK);
+  });
+  driver.On(IDD_DETAIL_TYPE, [](CDialog& d) {
+    Shot(d.m_hWnd, "176");
+    plat::test::PressButton(d, IDOK);
+  });
+  Click(frame->TargetBar(), ID_ORIENT_TATE);
+  Click(frame->TargetBar(), ID_PAGE_KAGAMI);
+  Click(frame->ToolBar(), ID_TOOL_SELECT);
+  Shot(frame->m_hWnd, "frame");
+
+  driver.On(IDD_HAGAKI, [](CDialog& d) {
+    Shot(d.m_hWnd, "179");
+    plat::test::PressButton(d, IDOK);
+  });
+  Click(frame->TargetBar(), ID_PAGE_HAGAKI);
+
+  theApp.m_target.fuutouKind = 3;
+  driver.On(IDD_FUUTOU_NAGA, [](CDialog& d) {
+    CPropertySheet& sheet = *static_cast<CPropertyPage&>(d).GetSheet();
+    Shot(sheet.m_hWnd, "fuutou-naga");
+    plat::test::SelectSheetPage(sheet, 1);
+    Shot(sheet.m_hWnd, "fuutou-kaku");
+    plat::test::PressSheetOK(sheet);
+  });
+  Click(frame->TargetBar(), ID_PAGE_FUUTOU);
+  Shot(frame->m_hWnd, "frame-fuutou");
+  frame->DestroyWindow();
+  plat::PumpMessages(100);
+  return 0;
+}
