@@ -41,6 +41,11 @@ void RegisterResources(const ResourceSet* set) {
   if (set) g_sets.push_back(set);
 }
 
+void RegisterResourcesFirst(const ResourceSet* set) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  if (set) g_sets.insert(g_sets.begin(), set);
+}
+
 void UnregisterResources(const ResourceSet* set) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_sets.erase(std::remove(g_sets.begin(), g_sets.end(), set), g_sets.end());

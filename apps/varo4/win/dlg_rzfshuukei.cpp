@@ -26,18 +26,8 @@ constexpr int kMaxAfterRegister = 150;
 std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 }  // namespace
 
-const char* ShuukeiKindText(int kind) {
-  switch (kind) {
-    case 1: return "電気ﾕｰｻﾞ材料";
-    case 24: return "電気標準材料";
-    case 34: return "水道ﾕｰｻﾞ材料";
-    case 36: return "水道標準材料";
-    case 38: return "設備ﾕｰｻﾞ材料";
-    case 40: return "設備標準材料";
-    case 42: return "建築ﾕｰｻﾞ材料";
-    case 44: return "建築標準材料";
-    default: return nullptr;
-  }
+int RunCadZaiRegDlg(DrawingMaterialEntry* entries, int count, int trade) {
+  return RunCadZaiRegDlg(kCadZaiRegEstimate, entries, count, trade);
 }
 
 CRzfShuukeiDlg::CRzfShuukeiDlg(CWnd* parent) : CDialog(IDD_RZFSHUUKEI, parent) { RegisterVaro4CadResources(); }

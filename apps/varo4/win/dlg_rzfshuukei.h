@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plat/dialog.h"
+#include "shuukeidlg.h"
 
 struct RzfShuukeiRec;
 
@@ -28,6 +29,3 @@ class CRzfShuukeiDlg : public CDialog {
  private:
   void TakeTotals();          // kinds, 1298, scroll range and count from the records
 };
-
-// The group text of a master kind (電気ﾕｰｻﾞ材料 ...), nullptr for a kind without one.
-const char* ShuukeiKindText(int kind);

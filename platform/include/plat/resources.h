@@ -118,6 +118,17 @@ struct ResourceRegistrar {
   ~ResourceRegistrar() { UnregisterResources(set); }
   const ResourceSet* set;
 };
+// A set that wins over every set registered before it, for as long as it is registered
+// (UnregisterResources ends it): a shared library's own form of a template whose id a
+// program also uses.
+void RegisterResourcesFirst(const ResourceSet* set);
+struct ScopedResourcesFirst {
+  explicit ScopedResourcesFirst(const ResourceSet& s) : set(&s) { RegisterResourcesFirst(set); }
+  ~ScopedResourcesFirst() { UnregisterResources(set); }
+  ScopedResourcesFirst(const ScopedResourcesFirst&) = delete;
+  ScopedResourcesFirst& operator=(const ScopedResourcesFirst&) = delete;
+  const ResourceSet* set;
+};
 
 const DialogTemplate* FindDialogResource(int id);
 const MenuTemplate* FindMenuResource(int id);
