@@ -12,6 +12,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paint.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
 #include "shuukeidlg.h"
@@ -325,5 +326,48 @@ TEST_F(CadLinkDialogs, UnitGridReachesEveryUnit) {
     PressButton(d, 2);
   });
   RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 1);
+}
+}  // namespace
+
+namespace {
+// Pictures of the dialogs in each form, for a look.
+TEST_F(CadLinkDialogs, Screenshots) {
+  const std::string out = plat::test::RunOutputFolder("cadlink-dialogs");
+  auto shot = [&](CDialog& d, const char* name) {
+    d.ShowWindow(SW_SHOW);
+    d.RedrawWindow();
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out + "/" + name + ".png")) << name;
+  };
+  auto recs = Records(7);
+  recs[2].masterKind = 0;
+  recs[3].masterKind = 24;
+  DialogDriver driver;
+  driver.On(126, [&](CDialog& d) {
+    shot(d, "126-cabinet");
+    PressButton(d, 2);
+  });
+  CShuukeiInsertDlg cabinet;
+  cabinet.m_recs = recs.get();
+  cabinet.m_count = 7;
+  cabinet.DoModal();
+  driver.On(126, [&](CDialog& d) {
+    shot(d, "126-ledger");
+    PressButton(d, 2);
+  });
+  CTanpShuukeiInsertDlg ledger;
+  ledger.m_recs = recs.get();
+  ledger.m_count = 7;
+  ledger.DoModal();
+  PutItems(3);
+  for (const CadZaiRegForm* form : {&kCadZaiRegCabinet, &kCadZaiRegLedger}) {
+    driver.On(form->templateId, [&](CDialog& d) {
+      Choose(d);
+      for (const char* k : {"1", "2", "5", "0", "0"}) static_cast<CCadZaiRegDlg&>(d).PressPad(k);
+      shot(d, form == &kCadZaiRegCabinet ? "21001-cabinet" : "3476-ledger");
+      PressButton(d, 2);
+    });
+    RunCadZaiRegDlg(*form, entries_, 3, 1);
+  }
 }
 }  // namespace
