@@ -87,22 +87,6 @@ int Checked(CDialog* d, std::initializer_list<int> ids) {
   return -1;
 }
 
-// Item rows of a sheet into a list: names 61 bytes apart, the first 100 child blocks kept.
-int FillItems(CListBox* list, const SheetBlock& sheet, bool level1, int* blocks) {
-  auto names = std::make_unique<char[]>(kSheetRows * 61);
-  int slots[kSheetRows];
-  const int n = level1 ? ExtractBigKoumoku(&sheet, names.get(), nullptr, slots, nullptr)
-                       : ExtractSmallKoumoku(&sheet, names.get(), nullptr, slots, nullptr);
-  list->ResetContent();
-  int kept = 0;
-  for (int i = 0; i < n && kept < 100; ++i, ++kept) {
-    char name[62] = {};
-    std::memcpy(name, names.get() + i * 61, 61);
-    list->AddString(name);
-    blocks[kept] = slots[i];
-  }
-  return kept;
-}
 }  // namespace
 
 CInsertHouhouDlg::CInsertHouhouDlg(CWnd* parent, RzfShuukeiRec* recs, int count, std::string base, int trade,
@@ -128,7 +112,7 @@ void CInsertHouhouDlg::FillLevel1List() {
   m_level1Count = 0;
   List(this, kLevel1)->ResetContent();
   if (ReadSheet1(m_hWnd, m_base.c_str(), sheet.get()) != 1) return;
-  m_level1Count = FillItems(List(this, kLevel1), *sheet, true, m_level1Blocks);
+  m_level1Count = ListSheetItems(List(this, kLevel1), *sheet, true, m_level1Blocks);
 }
 
 void CInsertHouhouDlg::FillLevel2List(int block) {
@@ -136,7 +120,7 @@ void CInsertHouhouDlg::FillLevel2List(int block) {
   m_level2Count = 0;
   List(this, kLevel2)->ResetContent();
   if (ReadSheet2(m_hWnd, m_base.c_str(), sheet.get(), block) != 1) return;
-  m_level2Count = FillItems(List(this, kLevel2), *sheet, false, m_level2Blocks);
+  m_level2Count = ListSheetItems(List(this, kLevel2), *sheet, false, m_level2Blocks);
 }
 
 void CInsertHouhouDlg::OnSelectLevel1() {

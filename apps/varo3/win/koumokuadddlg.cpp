@@ -64,8 +64,9 @@ void RegisterOnce() {
 
 CListBox* List(CDialog* d, int id) { return static_cast<CListBox*>(d->GetDlgItem(id)); }
 
-// Item names of a sheet into a list and the first 100 child blocks into blocks.
-int ListItems(CListBox* list, const SheetBlock& sheet, bool level1, int* blocks) {
+}  // namespace
+
+int ListSheetItems(CListBox* list, const SheetBlock& sheet, bool level1, int* blocks) {
   auto names = std::make_unique<char[]>(kSheetRows * 61);
   int slots[kSheetRows];
   const int n = level1 ? ExtractBigKoumoku(&sheet, names.get(), nullptr, slots, nullptr)
@@ -80,7 +81,6 @@ int ListItems(CListBox* list, const SheetBlock& sheet, bool level1, int* blocks)
   }
   return kept;
 }
-}  // namespace
 
 // ---- shared ---------------------------------------------------------------------------------
 
@@ -110,7 +110,7 @@ void CKoumokuAddBase::RefreshLevel1() {
   m_level1Count = 0;
   List(this, kItems1)->ResetContent();
   if (ReadSheet1(m_hWnd, m_base.c_str(), m_level1.get()) != 1) return;
-  m_level1Count = ListItems(List(this, kItems1), *m_level1, true, m_level1Blocks);
+  m_level1Count = ListSheetItems(List(this, kItems1), *m_level1, true, m_level1Blocks);
 }
 
 void CKoumokuAddBase::AddLevel1(int index) {
@@ -151,7 +151,7 @@ void CKoumokuAddDlg::ChooseLevel1(int index) {
   unsigned char loc2[kLocTableSize] = {};
   ReadLoc2(m_hWnd, m_base.c_str(), loc2);
   if (ReadSheet2(m_hWnd, m_base.c_str(), m_level2.get(), m_level1Blocks[index]) != 1) return;
-  m_level2Count = ListItems(List(this, kItems2), *m_level2, false, m_level2Blocks);
+  m_level2Count = ListSheetItems(List(this, kItems2), *m_level2, false, m_level2Blocks);
 }
 
 void CKoumokuAddDlg::AddLevel2(int index) {

@@ -8,6 +8,11 @@
 #include "plat/dialog.h"
 
 struct SheetBlock;
+class CListBox;
+
+// The item rows of a sheet (level-1 items, else level-2 ones) into a list, and the child
+// blocks of the first 100 into blocks; the number listed.
+int ListSheetItems(CListBox* list, const SheetBlock& sheet, bool level1, int* blocks);
 
 enum : int { IDD_KOUMOKUADD = 131, IDD_KOUMOKUADD2 = 21006 };
 

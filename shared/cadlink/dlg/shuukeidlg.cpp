@@ -37,11 +37,12 @@ const char* ShuukeiKindText(int kind) {
   }
 }
 
-CShuukeiTableDlg::CShuukeiTableDlg(int ledger, int registerButton, CWnd* parent)
-    : CDialog(126, parent), m_ledger(ledger), m_registerButton(registerButton) {}
+CShuukeiTableDlg::CShuukeiTableDlg(const plat::ResourceSet* form, int registerButton, CWnd* parent)
+    : CDialog(126, parent), m_form(form), m_registerButton(registerButton) {}
 
 INT_PTR CShuukeiTableDlg::DoModal() {
-  plat::ScopedResourcesFirst form(ShuukeiTemplates(m_ledger));
+  if (!m_form) return CDialog::DoModal();
+  plat::ScopedResourcesFirst form(*m_form);
   return CDialog::DoModal();
 }
 
@@ -60,11 +61,11 @@ void CShuukeiTableDlg::TakeTotals() {
     if (i < m_count && !m_matched[i]) allMatched = false;
   }
   if (CWnd* b = GetDlgItem(m_registerButton)) b->EnableWindow(allMatched ? FALSE : TRUE);
-  m_top = 0;
+  m_top = m_keepTop ? std::min(m_top, std::max(0, m_count - kRows)) : 0;
   if (auto* bar = static_cast<CScrollBar*>(GetDlgItem(kScroll))) {
     // Five records or fewer leave nothing to scroll.
     bar->SetScrollRange(0, std::max(0, m_count - kRows));
-    bar->SetScrollPos(0);
+    bar->SetScrollPos(m_top);
   }
   SetDlgItemInt(185, (UINT)m_count, TRUE);
 }
@@ -126,7 +127,7 @@ void CShuukeiTableDlg::RegisterUnmatched() {
     SetCursor(old);
   }
   if (m_count < 0) m_count = 0;
-  if (m_count >= kShuukeiReTotalMax) {
+  if (m_count > kShuukeiReTotalMax || (m_tellAt150 && m_count == kShuukeiReTotalMax)) {
     MessageBox(m_hWnd, "参照図面材料数が１５０を超えてしまいました。１５０以降を無視します。", "確認", MB_OK);
     m_count = kShuukeiReTotalMax;
   }
@@ -141,9 +142,11 @@ void CShuukeiTableDlg::TurnUnmatchedIntoKind3() {
 
 // ---- the cabinet's form -------------------------------------------------------------------------
 
-CShuukeiInsertDlg::CShuukeiInsertDlg(CWnd* parent) : CShuukeiTableDlg(0, 238, parent) {}
+CShuukeiInsertDlg::CShuukeiInsertDlg(CWnd* parent) : CShuukeiTableDlg(&ShuukeiTemplates(0), 238, parent) {}
 
-void CShuukeiInsertDlg::ShowMatch(int k, int n) {
+void CShuukeiInsertDlg::ShowMatch(int k, int n) { ShowKindColumns(k, n); }
+
+void CShuukeiTableDlg::ShowKindColumns(int k, int n) {
   const RzfShuukeiRec& r = m_recs[n];
   if (r.masterKind == 0) {
     SetDlgItemText(201 + k, Text(r.cadCode, sizeof r.cadCode).c_str());
@@ -172,7 +175,7 @@ void CShuukeiInsertDlg::OnOK() {
 
 // ---- the single-sheet ledger's form ---------------------------------------------------------------
 
-CTanpShuukeiInsertDlg::CTanpShuukeiInsertDlg(CWnd* parent) : CShuukeiTableDlg(1, 3, parent) {}
+CTanpShuukeiInsertDlg::CTanpShuukeiInsertDlg(CWnd* parent) : CShuukeiTableDlg(&ShuukeiTemplates(1), 3, parent) {}
 
 BOOL CTanpShuukeiInsertDlg::OnInitDialog() {
   CDialog::OnInitDialog();

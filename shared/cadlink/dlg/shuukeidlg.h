@@ -5,13 +5,16 @@
 #pragma once
 #include "plat/dialog.h"
 
+namespace plat {
+struct ResourceSet;
+}
 struct RzfShuukeiRec;
 struct CadZaiRegForm;
 
 // The group text of a master kind (電気ﾕｰｻﾞ材料 ...), nullptr for a kind without one.
 const char* ShuukeiKindText(int kind);
 
-// What both forms share: the table, its scrolling, and the re-total after a registration.
+// What every form shares: the table, its scrolling, and the re-total after a registration.
 class CShuukeiTableDlg : public CDialog {
  public:
   INT_PTR DoModal() override;
@@ -30,17 +33,24 @@ class CShuukeiTableDlg : public CDialog {
   void TurnUnmatchedIntoKind3();   // kind 0 becomes 3 (no master) in every counted record
 
  protected:
-  CShuukeiTableDlg(int ledger, int registerButton, CWnd* parent);
-  // Flags, the register button, the scroll range and the count from the records; top row 0.
+  // form: the template this dialog puts first while it runs (null: the program's own 126).
+  CShuukeiTableDlg(const plat::ResourceSet* form, int registerButton, CWnd* parent);
+  // Flags, the register button, the scroll range and the count from the records; top row
+  // 0 unless m_keepTop.
   void TakeTotals();
   // The three match columns of a shown row.
   virtual void ShowMatch(int row, int record) = 0;
+  // The columns as the cabinet and the estimating program show them: the master kind's
+  // text and the group and work-kind names, or the code of an unmatched record.
+  void ShowKindColumns(int row, int record);
   // Trade and selector of the re-total, and the registration dialog's trade and form.
   virtual void TotalsKind(int* trade, int* selector) const = 0;
   virtual const CadZaiRegForm& RegForm() const = 0;
 
-  int m_ledger;
+  const plat::ResourceSet* m_form;
   int m_registerButton;
+  bool m_tellAt150 = true;   // the message also when a re-total gives exactly 150
+  bool m_keepTop = false;    // a re-total keeps the page shown
 };
 
 // The cabinet's form: button 238 registers; 追加する turns unmatched kinds into 3.
