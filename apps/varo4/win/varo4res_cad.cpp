@@ -1,6 +1,7 @@
 // Dialog tables of the CAD link.
 #include "varo4res_cad.h"
 
+#include "cadlinkres.h"
 #include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
@@ -61,25 +62,8 @@ const plat::DlgItem kSelectItems[] = {
 #undef SLOTROW
 #undef SLOT
 
-#define ROW(k, y)                                                                   \
-  {CTL_STATIC, 186 + (k), nullptr, 6, y, 80, 10, SS_LEFT | WS_BORDER},              \
-      {CTL_STATIC, 191 + (k), nullptr, 88, y, 70, 10, SS_LEFT | WS_BORDER},         \
-      {CTL_STATIC, 196 + (k), nullptr, 160, y, 40, 10, SS_RIGHT | WS_BORDER},       \
-      {CTL_STATIC, 201 + (k), nullptr, 202, y, 60, 10, SS_LEFT | WS_BORDER},        \
-      {CTL_STATIC, 206 + (k), nullptr, 264, y, 60, 10, SS_LEFT | WS_BORDER},        \
-      {CTL_STATIC, 211 + (k), nullptr, 326, y, 60, 10, SS_LEFT | WS_BORDER}
-
 const plat::DlgItem kShuukeiItems[] = {
-    {CTL_STATIC, -1, "集計材料数", 6, 6, 50, 10, SS_LEFT},
-    {CTL_STATIC, 185, nullptr, 58, 6, 30, 10, SS_RIGHT | WS_BORDER},
-    {CTL_STATIC, -1, "名称", 6, 20, 80, 10, SS_CENTER},
-    {CTL_STATIC, -1, "規格", 88, 20, 70, 10, SS_CENTER},
-    {CTL_STATIC, -1, "数量", 160, 20, 40, 10, SS_CENTER},
-    {CTL_STATIC, -1, "材料ｸﾞﾙｰﾌﾟ", 202, 20, 60, 10, SS_CENTER},
-    {CTL_STATIC, -1, "工事材料", 264, 20, 60, 10, SS_CENTER},
-    {CTL_STATIC, -1, "工事種類", 326, 20, 60, 10, SS_CENTER},
-    ROW(0, 32), ROW(1, 44), ROW(2, 56), ROW(3, 68), ROW(4, 80),
-    {CTL_SCROLLBAR, 184, nullptr, 388, 32, 10, 58, SBS_VERT},
+    CADLINK_SHUUKEI_TABLE,
     {CTL_BUTTON, 1118, "既存ﾃﾞｰﾀを削除して追加", 6, 96, 120, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {CTL_STATIC, -1,
      "   ﾕｰｻﾞ材料と集計材料が、ﾏｯﾁしない場合、基本構成の歩掛材料の図面ﾃｰﾌﾞﾙで、参照ﾃｰﾌﾞﾙを作成して下さい。",
@@ -88,7 +72,6 @@ const plat::DlgItem kShuukeiItems[] = {
     {CTL_BUTTON, 1, "追加する", 250, 132, 70, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {CTL_BUTTON, 2, "追加しない", 326, 132, 70, 14, kPush},
 };
-#undef ROW
 
 #define SYM(id, col, row) {CTL_BUTTON, id, nullptr, 6 + (col) * 30, 24 + (row) * 30, 28, 28, BS_OWNERDRAW}
 const plat::DlgItem kSymbolItems[] = {

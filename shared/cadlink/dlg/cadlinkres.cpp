@@ -86,27 +86,8 @@ const plat::DlgItem kZaiRegLedger[] = {
     ZAIREG_FORM(102, 103, 105, 265, 168, 169, 170, 172, 173, 174, 264, 175, 177, 179, 178, 180, 176)};
 #undef ZAIREG_FORM
 
-#define ROW(k, y)                                                                   \
-  {CTL_STATIC, 186 + (k), nullptr, 6, y, 80, 10, SS_LEFT | WS_BORDER},              \
-      {CTL_STATIC, 191 + (k), nullptr, 88, y, 70, 10, SS_LEFT | WS_BORDER},         \
-      {CTL_STATIC, 196 + (k), nullptr, 160, y, 40, 10, SS_RIGHT | WS_BORDER},       \
-      {CTL_STATIC, 201 + (k), nullptr, 202, y, 60, 10, SS_LEFT | WS_BORDER},        \
-      {CTL_STATIC, 206 + (k), nullptr, 264, y, 60, 10, SS_LEFT | WS_BORDER},        \
-      {CTL_STATIC, 211 + (k), nullptr, 326, y, 60, 10, SS_LEFT | WS_BORDER}
-#define TABLE                                                                       \
-  {CTL_STATIC, -1, "集計材料数", 6, 6, 50, 10, SS_LEFT},                            \
-      {CTL_STATIC, 185, nullptr, 58, 6, 30, 10, SS_RIGHT | WS_BORDER},              \
-      {CTL_STATIC, -1, "名称", 6, 20, 80, 10, SS_CENTER},                           \
-      {CTL_STATIC, -1, "規格", 88, 20, 70, 10, SS_CENTER},                          \
-      {CTL_STATIC, -1, "数量", 160, 20, 40, 10, SS_CENTER},                         \
-      {CTL_STATIC, -1, "材料ｸﾞﾙｰﾌﾟ", 202, 20, 60, 10, SS_CENTER},                  \
-      {CTL_STATIC, -1, "工事材料", 264, 20, 60, 10, SS_CENTER},                     \
-      {CTL_STATIC, -1, "工事種類", 326, 20, 60, 10, SS_CENTER},                     \
-      ROW(0, 32), ROW(1, 44), ROW(2, 56), ROW(3, 68), ROW(4, 80),                   \
-      {CTL_SCROLLBAR, 184, nullptr, 388, 32, 10, 58, SBS_VERT}
-
 const plat::DlgItem kShuukeiCabinet[] = {
-    TABLE,
+    CADLINK_SHUUKEI_TABLE,
     {CTL_STATIC, -1,
      "   ﾕｰｻﾞ材料と集計材料が、ﾏｯﾁしない場合、基本構成の歩掛材料の図面ﾃｰﾌﾞﾙで、参照ﾃｰﾌﾞﾙを作成して下さい。",
      6, 98, 392, 18, SS_LEFT},
@@ -115,7 +96,7 @@ const plat::DlgItem kShuukeiCabinet[] = {
     {CTL_BUTTON, 2, "追加しない", 326, 122, 70, 14, kPush},
 };
 const plat::DlgItem kShuukeiLedger[] = {
-    TABLE,
+    CADLINK_SHUUKEI_TABLE,
     {CTL_BUTTON, 3019, "既存ﾃﾞｰﾀに追加する。", 6, 98, 120, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
     {CTL_BUTTON, 3020, "既存ﾃﾞｰﾀを削除して追加する。", 6, 110, 130, 10, BS_AUTORADIOBUTTON},
     {CTL_BUTTON, 3021, "原価ﾍﾞｰｽ", 150, 98, 60, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
@@ -124,8 +105,6 @@ const plat::DlgItem kShuukeiLedger[] = {
     {CTL_BUTTON, 1, "追加する", 250, 128, 70, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {CTL_BUTTON, 2, "追加しない", 326, 128, 70, 14, kPush},
 };
-#undef TABLE
-#undef ROW
 
 const plat::DialogTemplate kZaiRegTemplates[] = {
     {21001, "図面材料の登録", "ＭＳ Ｐゴシック", 9, 430, 252, kDialog, kZaiRegEstimate, plat::CountOf(kZaiRegEstimate)},
