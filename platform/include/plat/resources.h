@@ -113,20 +113,12 @@ struct ResourceSet {
 
 void RegisterResources(const ResourceSet* set);
 void UnregisterResources(const ResourceSet* set);
+// Registers a set ahead of every other (its ids win), e.g. a library's dialogs while they
+// run, whose template ids a program may use for dialogs of its own.
+void RegisterResourcesFirst(const ResourceSet* set);
 struct ResourceRegistrar {
   explicit ResourceRegistrar(const ResourceSet& s) : set(&s) { RegisterResources(set); }
   ~ResourceRegistrar() { UnregisterResources(set); }
-  const ResourceSet* set;
-};
-// A set that wins over every set registered before it, for as long as it is registered
-// (UnregisterResources ends it): a shared library's own form of a template whose id a
-// program also uses.
-void RegisterResourcesFirst(const ResourceSet* set);
-struct ScopedResourcesFirst {
-  explicit ScopedResourcesFirst(const ResourceSet& s) : set(&s) { RegisterResourcesFirst(set); }
-  ~ScopedResourcesFirst() { UnregisterResources(set); }
-  ScopedResourcesFirst(const ScopedResourcesFirst&) = delete;
-  ScopedResourcesFirst& operator=(const ScopedResourcesFirst&) = delete;
   const ResourceSet* set;
 };
 

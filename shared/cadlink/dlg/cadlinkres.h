@@ -6,6 +6,15 @@
 
 struct CadZaiRegForm;
 
+// Puts a form's template ahead of the program's own while a dialog runs.
+struct ScopedCadlinkForm {
+  explicit ScopedCadlinkForm(const plat::ResourceSet& s) : set(&s) { plat::RegisterResourcesFirst(set); }
+  ~ScopedCadlinkForm() { plat::UnregisterResources(set); }
+  ScopedCadlinkForm(const ScopedCadlinkForm&) = delete;
+  ScopedCadlinkForm& operator=(const ScopedCadlinkForm&) = delete;
+  const plat::ResourceSet* set;
+};
+
 const plat::ResourceSet& CadZaiRegTemplates(const CadZaiRegForm& form);
 // 集計挿入 126: the cabinet's form (ledger 0) or the single-sheet ledger's (ledger 1).
 const plat::ResourceSet& ShuukeiTemplates(int ledger);

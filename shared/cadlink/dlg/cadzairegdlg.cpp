@@ -106,7 +106,7 @@ CCadZaiRegDlg::CCadZaiRegDlg(const CadZaiRegForm& form, DrawingMaterialEntry* en
 CCadZaiRegDlg::~CCadZaiRegDlg() = default;
 
 INT_PTR CCadZaiRegDlg::DoModal() {
-  plat::ScopedResourcesFirst form(CadZaiRegTemplates(m_form));
+  ScopedCadlinkForm form(CadZaiRegTemplates(m_form));
   return CDialog::DoModal();
 }
 

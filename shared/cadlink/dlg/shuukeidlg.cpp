@@ -42,7 +42,7 @@ CShuukeiTableDlg::CShuukeiTableDlg(const plat::ResourceSet* form, int registerBu
 
 INT_PTR CShuukeiTableDlg::DoModal() {
   if (!m_form) return CDialog::DoModal();
-  plat::ScopedResourcesFirst form(*m_form);
+  ScopedCadlinkForm form(*m_form);
   return CDialog::DoModal();
 }
 
