@@ -13,8 +13,6 @@ inline constexpr UINT kVaro3LaterWork[] = {
     32824,   // the work-list printing of the ledger's second command set
     256,     // the work-list printing of the first (these two are on no menu or bar yet)
 };
-// Not a command id, so not in the sweep: after a CAD run the drawing totals' insert into an
-// estimate still answers so.
 
 inline bool Varo3LaterWork(UINT id) {
   return std::find(std::begin(kVaro3LaterWork), std::end(kVaro3LaterWork), id) != std::end(kVaro3LaterWork);

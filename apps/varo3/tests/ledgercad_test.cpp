@@ -137,3 +137,77 @@ TEST_F(LedgerCadTest, DrawingsChangedRunsTheTotals) {
   EXPECT_EQ(LastText(), "集計する材料はありません。");
 }
 }  // namespace
+
+#include "gavrin3/calk.h"
+#include "plat/paint.h"
+#include "gavrin3/sheetfile.h"
+#include "gavrin3/sheetrec.h"
+#include "inserthouhoudlg.h"
+#include "shuukeidlg.h"
+#include "tirnel3/master.h"
+#include "tirnel3/zairec.h"
+#include "trazel3/trazel3.h"
+
+namespace {
+// After the drawings changed, the totals are shown (126), placed (127) into the level-1
+// sheet, and the ledger shows the estimate's new amount: 3 m at 1,000 and 2 pieces at 250.
+TEST_F(LedgerCadTest, TotalsGoIntoTheEstimateAndTheLedgerShowsTheAmount) {
+  MakeCabinet();
+  SetVeskoIni("C:\\CAD\\", 1);
+  ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
+  ASSERT_TRUE(plat::MakeDirs((const char*)GetMstDrv(1, 0)));
+  ZaiGroupRec g{};
+  g.groupCode = 10;
+  std::strcpy(g.name, "電線");
+  g.fileNo = 1;
+  ASSERT_EQ(1, UpdateZaiMst1(&g, 1, 1, 0));
+  ZaiKindRec k{};
+  k.kindCode = 20;
+  std::strcpy(k.name, "幹線");
+  ASSERT_EQ(1, UpdateZaiMst2_1(&k, 10, 1, 1, 0));
+  ZaiItemRec items[2] = {};
+  const char* names[2] = {"ｹｰﾌﾞﾙ", "ﾎﾞｯｸｽ"};
+  for (int i = 0; i < 2; ++i) {
+    items[i].cadCode1 = 123;
+    items[i].cadCode2 = 45 + i;
+    items[i].itemNo = i + 1;
+    std::strcpy(items[i].name, names[i]);
+    for (double& p : items[i].salePrices) p = i ? 250 : 1000;
+  }
+  ASSERT_EQ(1, UpdateZaiMst3(items, 1, 10, 20, 2, 1, 0));
+  ASSERT_EQ(1, WriteShuukeiFile("C:\\CAD\\", 3,
+                                {{"001230000045", "ｹｰﾌﾞﾙ", "", "m", 3}, {"001230000046", "ﾎﾞｯｸｽ", "", "個", 2},
+                                 {"009990000001", "不明", "", "個", 1}}));
+  OpenLedger();
+  ClickEntry(0);
+  const std::string base = HikStemPath(0);
+  boxes_->Clear();
+  driver_->On(126, [&](CDialog& dd) {
+    auto& d = static_cast<CShuukeiInsertDlg&>(dd);
+    EXPECT_EQ(d.m_count, 3);
+    EXPECT_TRUE(d.GetDlgItem(238)->IsWindowEnabled());
+    d.ShowWindow(SW_SHOW);
+    plat::PumpMessages(30);
+    plat::test::SaveWindowPng(d.m_hWnd, plat::test::RunOutputFolder("varo3-dialogs") + "/126-shuukei.png");
+    plat::test::PressButton(d, 1);
+  });
+  driver_->On(IDD_INSERTHOUHOU, [&](CDialog& d) {
+    plat::test::SetCheck(d, 260, 1);
+    plat::test::PressButton(d, 260);
+    d.CheckRadioButton(1211, 1212, 1211);
+    plat::test::SetCheck(d, 212, 1);
+    plat::test::PressButton(d, 1);
+  });
+  ::SendMessage(d_->m_panes[0].m_hWnd, 1124, 0, 0);
+  plat::PumpMessages(20);
+  auto sheet = std::make_unique<SheetBlock>();
+  ASSERT_EQ(1, ReadSheet1(nullptr, base.c_str(), sheet.get()));
+  EXPECT_DOUBLE_EQ(sheet->rows[0].amount, 3000);
+  EXPECT_DOUBLE_EQ(sheet->rows[1].amount, 500);
+  EXPECT_EQ(sheet->rows[2].kind, 3) << "the unmatched material";
+  double total = 0;
+  GetGoukei(sheet.get(), 0, kSheetRows, &total, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
+  EXPECT_GE(total, 3500);
+  EXPECT_DOUBLE_EQ(S().hik.rec[0].kingaku, total) << "the ledger's drawer was read again";
+}
+}  // namespace

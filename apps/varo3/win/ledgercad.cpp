@@ -6,6 +6,8 @@
 #include "boxdraw.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "inserthouhoudlg.h"
+#include "shuukeidlg.h"
 #include "daichouwnd.h"
 #include "plat/cursor.h"
 #include "plat/msgbox.h"
@@ -93,18 +95,36 @@ void CDaichouWnd::ReceiveDrawings(int e, int k) {
   }
 }
 
-int CDaichouWnd::RunZumenShuukei(const char* cadFolder, int) {
-  auto recs = std::make_unique<RzfShuukeiRec[]>(1000);
-  int trade = 1, kind2 = 0;
-  GetShuukeiShubetu(cadFolder, &trade, &kind2);
+int CDaichouWnd::RunZumenShuukei(const char* cadFolder, int e) {
+  auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+  int trade = 1, selector = 0;
+  GetShuukeiShubetu(cadFolder, &trade, &selector);
   int count;
   {
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     UpdateCadtable(trade, 0);
-    count = RzfShuukei(recs.get(), cadFolder, trade, kind2);
+    count = RzfShuukei(recs.get(), cadFolder, trade, selector);
     SetCursor(old);
   }
-  if (count == -1) MessageBox(m_hWnd, "集計する材料はありません。", "集計", MB_OK);
-  else ShowNotAvailable(m_hWnd);   // the totals' insert dialogs are not part of this program yet
+  if (count == -1) {
+    MessageBox(m_hWnd, "集計する材料はありません。", "集計", MB_OK);
+    return 1;
+  }
+  CShuukeiInsertDlg totals(this);
+  totals.m_recs = recs.get();
+  totals.m_count = count;
+  totals.m_trade = trade;
+  totals.m_selector = selector;
+  if (totals.DoModal() != IDOK) return 1;
+  CabinetState& s = Cabinet();
+  CInsertHouhouDlg insert(this, recs.get(), totals.m_count, HikStemPath(e), 1,
+                          HikFilePathOfStem(m_stem, s.dataKind),
+                          e, s.dataKind);
+  insert.DoModal();
+  if (insert.m_inserted) {
+    // The drawer record now carries the new amount.
+    LoadHikTable(m_stem.c_str());
+    RedrawAllPanes();
+  }
   return 1;
 }

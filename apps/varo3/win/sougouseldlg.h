@@ -1,5 +1,6 @@
 // Dialog 123 (総合見積/請求書の選択): the documents of the drawer that a new combined
-// estimate or invoice gathers, chosen in order.
+// estimate or invoice gathers, chosen in order. Every document stays offered: one chosen
+// twice is gathered twice, so the combined document shows what its total counts.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,10 +10,10 @@
 
 enum : int {
   IDD_SOUGOUSEL = 123,
-  IDC_SS_SOURCES = 1001,   // the drawer's documents that can be chosen
-  IDC_SS_CHOSEN = 1002,    // the chosen ones, in choice order
-  IDC_SS_ADD = 1003,
-  IDC_SS_REMOVE = 1004,
+  IDC_SS_SOURCES = 191,   // the drawer's documents that can be chosen (several at once)
+  IDC_SS_CHOSEN = 190,    // the chosen ones, in choice order
+  IDC_SS_ADD = 3,
+  IDC_SS_REMOVE = 4,
 };
 
 class CSougouMituSelDlg : public CDialog {
@@ -21,6 +22,7 @@ class CSougouMituSelDlg : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
   void OnOK() override;
+  void OnDrawItem(int id, struct DRAWITEMSTRUCT* dis) override;
 
   // In: the drawer's records (slot 0, the new record, is never offered).
   const cabinet::HikBlock* m_hik = nullptr;

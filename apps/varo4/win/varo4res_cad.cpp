@@ -1,6 +1,7 @@
 // Dialog tables of the CAD link.
 #include "varo4res_cad.h"
 
+#include "cadlinkres.h"
 #include "dlgtable.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
@@ -61,25 +62,8 @@ const plat::DlgItem kSelectItems[] = {
 #undef SLOTROW
 #undef SLOT
 
-#define ROW(k, y)                                                                   \
-  {CTL_STATIC, 186 + (k), nullptr, 6, y, 80, 10, SS_LEFT | WS_BORDER},              \
-      {CTL_STATIC, 191 + (k), nullptr, 88, y, 70, 10, SS_LEFT | WS_BORDER},         \
-      {CTL_STATIC, 196 + (k), nullptr, 160, y, 40, 10, SS_RIGHT | WS_BORDER},       \
-      {CTL_STATIC, 201 + (k), nullptr, 202, y, 60, 10, SS_LEFT | WS_BORDER},        \
-      {CTL_STATIC, 206 + (k), nullptr, 264, y, 60, 10, SS_LEFT | WS_BORDER},        \
-      {CTL_STATIC, 211 + (k), nullptr, 326, y, 60, 10, SS_LEFT | WS_BORDER}
-
 const plat::DlgItem kShuukeiItems[] = {
-    {CTL_STATIC, -1, "集計材料数", 6, 6, 50, 10, SS_LEFT},
-    {CTL_STATIC, 185, nullptr, 58, 6, 30, 10, SS_RIGHT | WS_BORDER},
-    {CTL_STATIC, -1, "名称", 6, 20, 80, 10, SS_CENTER},
-    {CTL_STATIC, -1, "規格", 88, 20, 70, 10, SS_CENTER},
-    {CTL_STATIC, -1, "数量", 160, 20, 40, 10, SS_CENTER},
-    {CTL_STATIC, -1, "材料ｸﾞﾙｰﾌﾟ", 202, 20, 60, 10, SS_CENTER},
-    {CTL_STATIC, -1, "工事材料", 264, 20, 60, 10, SS_CENTER},
-    {CTL_STATIC, -1, "工事種類", 326, 20, 60, 10, SS_CENTER},
-    ROW(0, 32), ROW(1, 44), ROW(2, 56), ROW(3, 68), ROW(4, 80),
-    {CTL_SCROLLBAR, 184, nullptr, 388, 32, 10, 58, SBS_VERT},
+    CADLINK_SHUUKEI_TABLE,
     {CTL_BUTTON, 1118, "既存ﾃﾞｰﾀを削除して追加", 6, 96, 120, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
     {CTL_STATIC, -1,
      "   ﾕｰｻﾞ材料と集計材料が、ﾏｯﾁしない場合、基本構成の歩掛材料の図面ﾃｰﾌﾞﾙで、参照ﾃｰﾌﾞﾙを作成して下さい。",
@@ -87,70 +71,6 @@ const plat::DlgItem kShuukeiItems[] = {
     {CTL_BUTTON, 1298, "該当なし材料の登録", 6, 132, 90, 14, kPush},
     {CTL_BUTTON, 1, "追加する", 250, 132, 70, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {CTL_BUTTON, 2, "追加しない", 326, 132, 70, 14, kPush},
-};
-#undef ROW
-
-constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-
-const plat::DlgItem kZaiRegItems[] = {
-    {CTL_STATIC, -1, "追加図面材料", 6, 4, 100, 10, SS_LEFT},
-    {plat::CTL_LISTBOX, 171, nullptr, 6, 15, 110, 110, kList},
-    {CTL_STATIC, -1, "登録先ﾕｰｻﾞ工事材料、種類、名称", 122, 4, 200, 10, SS_LEFT},
-    {plat::CTL_LISTBOX, 235, nullptr, 122, 15, 90, 110, kList},
-    {plat::CTL_LISTBOX, 166, nullptr, 216, 15, 90, 110, kList},
-    {plat::CTL_LISTBOX, 167, nullptr, 310, 15, 110, 110, kList},
-    {CTL_STATIC, -1, "名称", 6, 132, 24, 10, SS_LEFT},
-    {CTL_EDIT, 1124, nullptr, 32, 130, 150, 12, kEdit},
-    {CTL_STATIC, -1, "規格", 6, 146, 24, 10, SS_LEFT},
-    {CTL_EDIT, 138, nullptr, 32, 144, 150, 12, kEdit},
-    {CTL_STATIC, -1, "単位", 6, 160, 24, 10, SS_LEFT},
-    {CTL_EDIT, 139, nullptr, 32, 158, 50, 12, kEdit},
-    {CTL_BUTTON, 1000, "売 価", 6, 176, 40, 12, kPush},
-    {CTL_EDIT, 128, nullptr, 48, 176, 50, 12, kEdit},
-    {CTL_BUTTON, 1002, "原 価1", 6, 190, 40, 12, kPush},
-    {CTL_EDIT, 219, nullptr, 48, 190, 50, 12, kEdit},
-    {CTL_BUTTON, 1003, "原 価2", 6, 204, 40, 12, kPush},
-    {CTL_EDIT, 220, nullptr, 48, 204, 50, 12, kEdit},
-    {CTL_BUTTON, 1004, "原 価3", 6, 218, 40, 12, kPush},
-    {CTL_EDIT, 221, nullptr, 48, 218, 50, 12, kEdit},
-    {CTL_BUTTON, 1006, "歩掛1-1", 104, 176, 40, 12, kPush},
-    {CTL_EDIT, 213, nullptr, 146, 176, 50, 12, kEdit},
-    {CTL_BUTTON, 1005, "歩掛1-2", 104, 190, 40, 12, kPush},
-    {CTL_EDIT, 214, nullptr, 146, 190, 50, 12, kEdit},
-    {CTL_BUTTON, 1008, "歩掛1-3", 104, 204, 40, 12, kPush},
-    {CTL_EDIT, 215, nullptr, 146, 204, 50, 12, kEdit},
-    {CTL_BUTTON, 1009, "歩掛1-4", 104, 218, 40, 12, kPush},
-    {CTL_EDIT, 216, nullptr, 146, 218, 50, 12, kEdit},
-    {CTL_BUTTON, 1007, "歩 掛2", 104, 232, 40, 12, kPush},
-    {CTL_EDIT, 217, nullptr, 146, 232, 50, 12, kEdit},
-    {CTL_CUSTOM, 164, nullptr, 206, 130, 96, 16, WS_BORDER},
-    {CTL_BUTTON, 1167, "７", 206, 150, 22, 16, kPush},
-    {CTL_BUTTON, 1178, "８", 230, 150, 22, 16, kPush},
-    {CTL_BUTTON, 1179, "９", 254, 150, 22, 16, kPush},
-    {CTL_BUTTON, 1181, "CL", 278, 150, 24, 16, kPush},
-    {CTL_BUTTON, 1164, "４", 206, 168, 22, 16, kPush},
-    {CTL_BUTTON, 1175, "５", 230, 168, 22, 16, kPush},
-    {CTL_BUTTON, 1176, "６", 254, 168, 22, 16, kPush},
-    {CTL_BUTTON, 1183, "・", 278, 168, 24, 16, kPush},
-    {CTL_BUTTON, 1161, "１", 206, 186, 22, 16, kPush},
-    {CTL_BUTTON, 1162, "２", 230, 186, 22, 16, kPush},
-    {CTL_BUTTON, 1163, "３", 254, 186, 22, 16, kPush},
-    {CTL_BUTTON, 1160, "０", 206, 204, 22, 16, kPush},
-    {CTL_BUTTON, 1182, "００", 230, 204, 22, 16, kPush},
-    {CTL_BUTTON, 1180, "０００", 254, 204, 48, 16, kPush},
-    {CTL_BUTTON, 1011, nullptr, 310, 130, 34, 16, kPush},
-    {CTL_BUTTON, 1012, nullptr, 346, 130, 34, 16, kPush},
-    {CTL_BUTTON, 1013, nullptr, 382, 130, 34, 16, kPush},
-    {CTL_BUTTON, 1014, nullptr, 310, 148, 34, 16, kPush},
-    {CTL_BUTTON, 1015, nullptr, 346, 148, 34, 16, kPush},
-    {CTL_BUTTON, 1016, nullptr, 382, 148, 34, 16, kPush},
-    {CTL_BUTTON, 1017, nullptr, 310, 166, 34, 16, kPush},
-    {CTL_BUTTON, 1018, nullptr, 346, 166, 34, 16, kPush},
-    {CTL_BUTTON, 1019, nullptr, 382, 166, 34, 16, kPush},
-    {CTL_SCROLLBAR, 1020, nullptr, 418, 130, 8, 52, SBS_VERT},
-    {CTL_BUTTON, 1, "追加", 310, 228, 54, 16, BS_DEFPUSHBUTTON | WS_TABSTOP},
-    {CTL_BUTTON, 2, "戻る", 370, 228, 54, 16, kPush},
 };
 
 #define SYM(id, col, row) {CTL_BUTTON, id, nullptr, 6 + (col) * 30, 24 + (row) * 30, 28, 28, BS_OWNERDRAW}
@@ -173,8 +93,6 @@ const plat::DlgItem kSymbolItems[] = {
 const plat::DialogTemplate kDialogs[] = {
     {IDD_RZFSYMBOL, "シンボル選択", "ＭＳ Ｐゴシック", 9, 264, 138, kDialog, kSymbolItems,
      plat::CountOf(kSymbolItems)},
-    {IDD_CADZAIREG, "図面材料の登録", "ＭＳ Ｐゴシック", 9, 430, 252, kDialog, kZaiRegItems,
-     plat::CountOf(kZaiRegItems)},
     {IDD_RZFSELECT, "図面ﾌｧｲﾙの選択", "ＭＳ Ｐゴシック", 9, 266, 190, kDialog, kSelectItems,
      plat::CountOf(kSelectItems)},
     {IDD_RZFSHUUKEI, "集計挿入", "ＭＳ Ｐゴシック", 9, 404, 152, kDialog, kShuukeiItems,

@@ -1,5 +1,5 @@
 // The drawing-materials registration dialog.
-#include "dlg_cadzaireg.h"
+#include "cadzairegdlg.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,23 +19,16 @@
 #include "tirnel3/master.h"
 #include "tirnel3/smallmst.h"
 #include "tirnel3/zairec.h"
-#include "varo4res_cad.h"
+#include "cadlinkres.h"
 
 namespace {
 enum : int {
-  kEntryList = 171, kGroupList = 235, kKindList = 166, kItemList = 167,
-  kName = 1124, kSpec = 138, kUnit = 139, kPadView = 164, kUnitScroll = 1020,
+  kEntryList = 171, kGroupList = 235, kKindList = 166, kItemList = 167, kPadView = 164, kUnitScroll = 1020,
 };
 constexpr int kPadMax = 9;
-constexpr int kUnitTopMax = 13;
-
-struct PadKey {
-  int id;
-  const char* key;
-};
-const PadKey kPadKeys[] = {{1160, "0"}, {1161, "1"}, {1162, "2"}, {1163, "3"}, {1164, "4"},  {1175, "5"},
-                           {1176, "6"}, {1167, "7"}, {1178, "8"}, {1179, "9"}, {1182, "00"}, {1180, "000"},
-                           {1183, "."}, {1181, "CL"}};
+// Three units a row over 50 slots: top row 14 shows slots 42-49 (the ninth button none).
+constexpr int kUnitTopMax = 14;
+const char* const kPadKeyTexts[14] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "00", "000", ".", "CL"};
 
 struct TransferTarget {
   int button, edit;
@@ -82,6 +75,13 @@ class PadView : public CWnd {
 };
 }  // namespace
 
+const CadZaiRegForm kCadZaiRegEstimate{
+    21001, 1124, 138, 139, {1160, 1161, 1162, 1163, 1164, 1175, 1176, 1167, 1178, 1179, 1182, 1180, 1183, 1181}};
+const CadZaiRegForm kCadZaiRegCabinet{
+    21001, 102, 103, 105, {165, 168, 169, 170, 172, 173, 174, 160, 175, 177, 179, 178, 180, 176}};
+const CadZaiRegForm kCadZaiRegLedger{
+    3476, 102, 103, 105, {265, 168, 169, 170, 172, 173, 174, 264, 175, 177, 179, 178, 180, 176}};
+
 void DropRepeatedCadCodes(std::vector<DrawingMaterialEntry>* entries) {
   auto& e = *entries;
   for (size_t i = 0; i < e.size(); ++i) {
@@ -95,9 +95,8 @@ void DropRepeatedCadCodes(std::vector<DrawingMaterialEntry>* entries) {
   e.swap(kept);
 }
 
-CCadZaiRegDlg::CCadZaiRegDlg(DrawingMaterialEntry* entries, int count, int trade)
-    : CDialog(IDD_CADZAIREG, nullptr), m_trade(trade) {
-  RegisterVaro4CadResources();
+CCadZaiRegDlg::CCadZaiRegDlg(const CadZaiRegForm& form, DrawingMaterialEntry* entries, int count, int trade)
+    : CDialog((UINT)form.templateId, nullptr), m_form(form), m_trade(trade) {
   for (int i = 0; entries && i < count; ++i) m_entries.push_back(entries[i]);
   m_groups = std::make_unique<ZaiGroupRec[]>(500);
   m_kinds = std::make_unique<ZaiKindRec[]>(150);
@@ -106,10 +105,15 @@ CCadZaiRegDlg::CCadZaiRegDlg(DrawingMaterialEntry* entries, int count, int trade
 
 CCadZaiRegDlg::~CCadZaiRegDlg() = default;
 
+INT_PTR CCadZaiRegDlg::DoModal() {
+  ScopedCadlinkForm form(CadZaiRegTemplates(m_form));
+  return CDialog::DoModal();
+}
+
 BOOL CCadZaiRegDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  for (int id : {kName, kSpec}) ::SendDlgItemMessage(m_hWnd, id, EM_LIMITTEXT, 40, 0);
-  ::SendDlgItemMessage(m_hWnd, kUnit, EM_LIMITTEXT, 8, 0);
+  for (int id : {m_form.name, m_form.spec}) ::SendDlgItemMessage(m_hWnd, id, EM_LIMITTEXT, 40, 0);
+  ::SendDlgItemMessage(m_hWnd, m_form.unit, EM_LIMITTEXT, 8, 0);
   for (const TransferTarget& t : kTransfers) ::SendDlgItemMessage(m_hWnd, t.edit, EM_LIMITTEXT, 10, 0);
   DropRepeatedCadCodes(&m_entries);
   FillEntryList();
@@ -186,9 +190,9 @@ void CCadZaiRegDlg::ChooseEntry(int index) {
   if (index < 0 || index >= (int)m_entries.size()) return;
   const DrawingMaterialEntry& e = m_entries[index];
   m_name = e.name, m_spec = e.spec, m_unit = e.unit;
-  SetDlgItemText(kName, m_name.c_str());
-  SetDlgItemText(kSpec, m_spec.c_str());
-  SetDlgItemText(kUnit, m_unit.c_str());
+  SetDlgItemText(m_form.name, m_name.c_str());
+  SetDlgItemText(m_form.spec, m_spec.c_str());
+  SetDlgItemText(m_form.unit, m_unit.c_str());
   m_sale = 0;
   for (double& c : m_cost) c = 0;
   for (float& r : m_labour1) r = 0;
@@ -228,9 +232,9 @@ void CCadZaiRegDlg::ChooseKind(int index) {
 }
 
 void CCadZaiRegDlg::ReadEdits() {
-  m_name = EditText(this, kName);
-  m_spec = EditText(this, kSpec);
-  m_unit = EditText(this, kUnit);
+  m_name = EditText(this, m_form.name);
+  m_spec = EditText(this, m_form.spec);
+  m_unit = EditText(this, m_form.unit);
   m_sale = Rounded(atof(EditText(this, 128).c_str()), 0);
   for (int i = 0; i < 3; ++i) m_cost[i] = Rounded(atof(EditText(this, kTransfers[i + 1].edit).c_str()), 0);
   for (int i = 0; i < 4; ++i)
@@ -240,7 +244,10 @@ void CCadZaiRegDlg::ReadEdits() {
 
 void CCadZaiRegDlg::RelabelUnits() {
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) SetDlgItemText(1011 + r * 3 + c, m_units[(m_unitTop + r) * 3 + c]);
+    for (int c = 0; c < 3; ++c) {
+      const int slot = (m_unitTop + r) * 3 + c;
+      SetDlgItemText(1011 + r * 3 + c, slot < 50 ? m_units[slot] : "");
+    }
 }
 
 void CCadZaiRegDlg::OnVScroll(UINT code, UINT pos, CScrollBar*) {
@@ -330,9 +337,9 @@ void CCadZaiRegDlg::OnCancel() {
 }
 
 BOOL CCadZaiRegDlg::OnCommand(UINT id, UINT code) {
-  for (const PadKey& p : kPadKeys)
-    if ((int)id == p.id) {
-      PressPad(p.key);
+  for (int k = 0; k < 14; ++k)
+    if ((int)id == m_form.padKeys[k]) {
+      PressPad(kPadKeyTexts[k]);
       return TRUE;
     }
   for (const TransferTarget& t : kTransfers)
@@ -342,7 +349,7 @@ BOOL CCadZaiRegDlg::OnCommand(UINT id, UINT code) {
     }
   if (id >= 1011 && id <= 1019) {
     const int slot = (m_unitTop + (int)(id - 1011) / 3) * 3 + (int)(id - 1011) % 3;
-    if (slot < 50) SetDlgItemText(kUnit, m_units[slot]);
+    if (slot < 50) SetDlgItemText(m_form.unit, m_units[slot]);
     return TRUE;
   }
   if (code == LBN_SELCHANGE) {
@@ -356,14 +363,14 @@ BOOL CCadZaiRegDlg::OnCommand(UINT id, UINT code) {
     return TRUE;
   }
   if (code == EN_SETFOCUS) {
-    if (id == kName || id == kSpec || id == kUnit) IMEopen(m_hWnd, 1);
+    if ((int)id == m_form.name || (int)id == m_form.spec || (int)id == m_form.unit) IMEopen(m_hWnd, 1);
     else IMEopen(m_hWnd, 0);
   }
   return CDialog::OnCommand(id, code);
 }
 
-int RunCadZaiRegDlg(DrawingMaterialEntry* entries, int count, int trade) {
-  CCadZaiRegDlg dlg(entries, count, trade);
+int RunCadZaiRegDlg(const CadZaiRegForm& form, DrawingMaterialEntry* entries, int count, int trade) {
+  CCadZaiRegDlg dlg(form, entries, count, trade);
   dlg.DoModal();
   return dlg.m_registered;
 }

@@ -1,0 +1,373 @@
+// The drawing-totals dialogs shared by the programs: the totals table in both forms
+// (scrolling, the register button, kinds on 追加する, the ledger form's choices) and the
+// drawing-material registration in the cabinet's and the ledger's forms.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "cadzairegdlg.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paint.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+#include "shuukeidlg.h"
+#include "tirnel3/cadtable.h"
+#include "tirnel3/master.h"
+#include "tirnel3/settings.h"
+#include "tirnel3/settings_general.h"
+#include "tirnel3/smallmst.h"
+#include "tirnel3/startup.h"
+#include "tirnel3/zairec.h"
+#include "trazel3/trazel3.h"
+
+namespace {
+using plat::test::DialogDriver;
+using plat::test::PressButton;
+using plat::test::SelectItem;
+
+std::string ItemText(CWnd& dlg, int id) {
+  char buf[512] = {};
+  dlg.GetDlgItemText(id, buf, sizeof buf);
+  return buf;
+}
+int Count(CWnd& d, int id) { return static_cast<CListBox*>(d.GetDlgItem(id))->GetCount(); }
+
+std::unique_ptr<RzfShuukeiRec[]> Records(int n, int kind = 1) {
+  auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+  for (int i = 0; i < n; ++i) {
+    recs[i].masterKind = kind;
+    snprintf(recs[i].name, sizeof recs[i].name, "材料%d", i);
+    snprintf(recs[i].cadCode, sizeof recs[i].cadCode, "C%d", i);
+    std::strcpy(recs[i].group.name, "電線");
+    std::strcpy(recs[i].kind.name, "幹線");
+    recs[i].quantity = i + 0.125;
+  }
+  return recs;
+}
+
+class CadLinkDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemDrv("C:\\");
+    for (int trade : {1, 3}) {
+      ASSERT_TRUE(plat::MakeDirs((const char*)GetMstDrv(trade, 0)));
+      ZaiGroupRec g{};
+      g.groupCode = 10;
+      std::strcpy(g.name, "照明");
+      g.fileNo = 1;
+      ASSERT_EQ(1, UpdateZaiMst1(&g, 1, trade, 0));
+      ZaiKindRec k{};
+      k.kindCode = 20;
+      std::strcpy(k.name, "器具");
+      ASSERT_EQ(1, UpdateZaiMst2_1(&k, 10, 1, trade, 0));
+    }
+  }
+  void PutItems(int n, int trade = 1) {
+    std::vector<ZaiItemRec> items(n);
+    for (int i = 0; i < n; ++i) {
+      items[i].itemNo = i + 1;
+      snprintf(items[i].name, sizeof items[i].name, "既存%d", i);
+    }
+    ASSERT_EQ(1, UpdateZaiMst3(items.data(), 1, 10, 20, n, trade, 0));
+  }
+  std::vector<ZaiItemRec> Items(int trade = 1) {
+    std::vector<ZaiItemRec> items(301);
+    int n = GetZaiMst3(items.data(), 1, 10, 20, nullptr, trade, 0);
+    items.resize(n > 0 ? n : 0);
+    return items;
+  }
+  bool Told(const char* text) {
+    for (auto& b : boxes_.boxes())
+      if (b.text == text) return true;
+    return false;
+  }
+  void Choose(CDialog& d) {
+    SelectItem(d, 171, 0);
+    SelectItem(d, 235, 0);
+    SelectItem(d, 166, 0);
+  }
+  plat::test::TempSuite suite_;
+  plat::MessageBoxScript boxes_;
+  DrawingMaterialEntry entries_[3] = {{"001230000045", "新器具", "FL20", "台"},
+                                      {"009990000001", "別器具", "", "個"},
+                                      {"001230000045", "新器具の二つ目", "", "台"}};
+};
+
+// The table: five rows, page down past the last full page, the register button off when
+// everything matched or nothing was counted, and kind 0 turned into 3 on 追加する.
+TEST_F(CadLinkDialogs, CabinetTotalsTable) {
+  struct Case {
+    int count;
+    int unmatched;      // index of a kind-0 record, -1 none
+    bool registerOn;
+    int topAfterPageDown;
+  };
+  const Case cases[] = {{0, -1, false, 0}, {5, -1, false, 0}, {6, 2, true, 5}, {12, 11, true, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    auto recs = Records(c.count);
+    if (c.unmatched >= 0) recs[c.unmatched].masterKind = 0;
+    DialogDriver driver;
+    driver.On(126, [&](CDialog& dd) {
+      auto& d = static_cast<CShuukeiInsertDlg&>(dd);
+      EXPECT_EQ(ItemText(d, 185), std::to_string(c.count));
+      EXPECT_EQ(d.GetDlgItem(238)->IsWindowEnabled() != FALSE, c.registerOn);
+      d.OnVScroll(SB_LINEDOWN, 0, nullptr);
+      EXPECT_EQ(d.m_top, c.count > 5 ? 1 : 0) << "five or fewer do not scroll";
+      d.OnVScroll(SB_PAGEUP, 0, nullptr);
+      d.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+      EXPECT_EQ(d.m_top, c.topAfterPageDown);
+      if (c.count == 6) {
+        EXPECT_EQ(ItemText(d, 186), "材料5") << "one record left on the page";
+        EXPECT_EQ(ItemText(d, 187), "");
+        EXPECT_EQ(ItemText(d, 201), "電気ﾕｰｻﾞ材料");
+        d.OnVScroll(SB_PAGEUP, 0, nullptr);
+        EXPECT_EQ(ItemText(d, 203), "C2") << "an unmatched record shows its code";
+        EXPECT_EQ(ItemText(d, 208), "");
+      }
+      PressButton(d, 1);
+    });
+    CShuukeiInsertDlg dlg;
+    dlg.m_recs = recs.get();
+    dlg.m_count = c.count;
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    if (c.unmatched >= 0) {
+      EXPECT_EQ(recs[c.unmatched].masterKind, 3);
+    }
+    EXPECT_EQ(recs[0].masterKind, c.count ? 1 : 0);
+  }
+}
+
+// The ledger's form: its own match texts, its two choices and the question before the
+// rows are deleted; "No" keeps it open.
+TEST_F(CadLinkDialogs, LedgerTotalsChoices) {
+  auto recs = Records(3);
+  recs[1].masterKind = 24;
+  recs[2].masterKind = 0;
+  DialogDriver driver;
+  driver.On(126, [&](CDialog& dd) {
+    auto& d = static_cast<CTanpShuukeiInsertDlg&>(dd);
+    EXPECT_TRUE(d.IsDlgButtonChecked(3019));
+    EXPECT_TRUE(d.IsDlgButtonChecked(3022));
+    EXPECT_EQ(ItemText(d, 201), "ﾕｰｻﾞ材料");
+    EXPECT_EQ(ItemText(d, 202), "CAD材料");
+    EXPECT_EQ(ItemText(d, 203), "該当なし");
+    EXPECT_EQ(ItemText(d, 208), "");
+    EXPECT_EQ(ItemText(d, 207), "電線");
+    EXPECT_TRUE(d.GetDlgItem(3)->IsWindowEnabled());
+    plat::test::SetCheck(d, 3019, 0);
+    plat::test::SetCheck(d, 3020, 1);
+    plat::test::SetCheck(d, 3022, 0);
+    plat::test::SetCheck(d, 3021, 1);
+    boxes_.Answer(IDNO);
+    PressButton(d, 1);
+    EXPECT_TRUE(d.IsWindowVisible()) << "No keeps the dialog";
+    boxes_.Answer(IDYES);
+    PressButton(d, 1);
+  });
+  CTanpShuukeiInsertDlg dlg;
+  dlg.m_recs = recs.get();
+  dlg.m_count = 3;
+  dlg.m_basis = 2;
+  EXPECT_EQ(IDOK, dlg.DoModal());
+  EXPECT_EQ(dlg.m_mode, 2);
+  EXPECT_EQ(dlg.m_basis, 1);
+  EXPECT_EQ(recs[2].masterKind, 3);
+  ASSERT_EQ(boxes_.boxes().size(), 2u);
+  EXPECT_EQ(boxes_.boxes()[0].text, "既存内容は削除されます。");
+}
+
+// Registering from either form runs the registration in that form's template and takes
+// the totals again: 160 records are cut to 150 with a message, and now that they match,
+// registration is offered no more.
+TEST_F(CadLinkDialogs, RegistrationTakesTheTotalsAgain) {
+  SetVeskoIni("C:\\CAD\\", 1);
+  ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
+  for (int ledger : {0, 1}) {
+    SCOPED_TRACE(ledger);
+    PutItems(1);
+    boxes_.Clear();
+    ASSERT_EQ(1, WriteShuukeiFile("C:\\CAD\\", 3, std::vector<ShuukeiLine>(160, {"001230000045", "新器具", "", "台", 1})));
+    auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+    MakeCadtable("cad1_1.tbl", 1, 0);
+    ASSERT_EQ(160, RzfShuukei(recs.get(), "C:\\CAD\\", 1, 0));
+    ASSERT_EQ(recs[0].masterKind, 0);
+    DialogDriver driver;
+    driver.On(126, [&](CDialog& dd) {
+      auto& d = static_cast<CShuukeiTableDlg&>(dd);
+      const int button = ledger ? 3 : 238;
+      EXPECT_TRUE(d.GetDlgItem(button)->IsWindowEnabled());
+      DialogDriver inner;
+      inner.On(ledger ? 3476 : 21001, [&](CDialog& z) {
+        EXPECT_EQ(Count(z, 171), 1) << "one code, listed once";
+        EXPECT_NE(z.GetDlgItem(ledger ? 264 : 160), nullptr) << "the form's own 7 key";
+        Choose(z);
+        PressButton(z, 1);
+        PressButton(z, 2);
+      });
+      PressButton(d, button);
+      EXPECT_EQ(d.m_count, 150);
+      EXPECT_EQ(ItemText(d, 185), "150");
+      EXPECT_EQ(d.m_matched[0], 1);
+      EXPECT_FALSE(d.GetDlgItem(button)->IsWindowEnabled());
+      PressButton(d, 2);
+    });
+    std::unique_ptr<CShuukeiTableDlg> dlg;
+    if (ledger) dlg = std::make_unique<CTanpShuukeiInsertDlg>();
+    else dlg = std::make_unique<CShuukeiInsertDlg>();
+    dlg->m_recs = recs.get();
+    dlg->m_count = 160;
+    dlg->DoModal();
+    EXPECT_TRUE(Told("参照図面材料数が１５０を超えてしまいました。１５０以降を無視します。"));
+  }
+}
+
+// The cabinet's registration form: its keypad, the positions, a full kind, the table of
+// the dialog's own trade and no table when nothing was registered.
+TEST_F(CadLinkDialogs, CabinetRegistrationKeypad) {
+  DialogDriver driver;
+  driver.On(21001, [&](CDialog& dd) {
+    auto& d = static_cast<CCadZaiRegDlg&>(dd);
+    EXPECT_EQ(Count(d, 171), 2) << "the repeated code is offered once";
+    struct Keys {
+      std::vector<int> ids;
+      const char* pad;
+    };
+    const Keys keys[] = {{{165, 173}, "5"}, {{165, 180}, "0."}, {{168, 169, 170, 180, 172}, "123.4"},
+                         {{160, 175, 177, 179}, "78900"}};
+    for (const Keys& k : keys) {
+      PressButton(d, 176);
+      for (int id : k.ids) PressButton(d, id);
+      EXPECT_EQ(d.m_pad, k.pad);
+    }
+    PressButton(d, 176);
+    for (int i = 0; i < 9; ++i) PressButton(d, 168);
+    EXPECT_EQ(d.m_pad, "111111111") << "the ninth is taken";
+    EXPECT_FALSE(Told("これ以上設定できません。"));
+    PressButton(d, 168);
+    EXPECT_TRUE(Told("これ以上設定できません。")) << "the tenth is refused";
+    EXPECT_EQ(d.m_pad, "111111111");
+    SelectItem(d, 171, 0);
+    EXPECT_EQ(ItemText(d, 102), "新器具");
+    EXPECT_EQ(ItemText(d, 217), "0.000");
+    PressButton(d, 176);
+    for (int id : {168, 169, 170, 172, 180, 173}) PressButton(d, id);
+    PressButton(d, 1000);
+    EXPECT_EQ(ItemText(d, 128), "1234");
+    for (int id : {168, 180, 169, 170, 172, 173, 174}) PressButton(d, id);
+    PressButton(d, 1006);
+    d.ReadEdits();
+    EXPECT_FLOAT_EQ(d.m_labour1[0], 1.235f);
+    EXPECT_EQ(ItemText(d, 213), "1.235");
+    PressButton(d, 2);
+  });
+  EXPECT_EQ(0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 3));
+  EXPECT_FALSE(plat::FileExists("cad3_1.tbl")) << "no registration, no table";
+}
+
+TEST_F(CadLinkDialogs, CabinetRegistrationWritesTheMaster) {
+  // An empty name list: no position message, the item goes first; trade 3's table.
+  DialogDriver driver;
+  driver.On(21001, [&](CDialog& d) {
+    Choose(d);
+    EXPECT_EQ(Count(d, 167), 0);
+    d.SetDlgItemText(128, "1500.5");
+    PressButton(d, 1);
+    EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
+    EXPECT_EQ(Count(d, 171), 1);
+    EXPECT_EQ(Count(d, 166), 0);
+    PressButton(d, 2);
+  });
+  EXPECT_EQ(1, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 3));
+  auto items = Items(3);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_STREQ(items[0].name, "新器具");
+  EXPECT_STREQ(items[0].subText, "C001230000045");
+  EXPECT_EQ(items[0].cadCode1, 123);
+  EXPECT_EQ(items[0].cadCode2, 45);
+  EXPECT_EQ(items[0].itemNo, 1);
+  EXPECT_EQ(items[0].salePrices[1], 1501) << "half a yen up";
+  EXPECT_TRUE(plat::FileExists("cad3_1.tbl"));
+  EXPECT_FALSE(plat::FileExists("cad1_1.tbl"));
+
+  // A full kind refuses and writes nothing.
+  PutItems(300);
+  driver.On(21001, [&](CDialog& d) {
+    Choose(d);
+    SelectItem(d, 167, 5);
+    PressButton(d, 1);
+    EXPECT_TRUE(Told("これ以上登録できません。"));
+    PressButton(d, 2);
+  });
+  EXPECT_EQ(0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 1));
+  EXPECT_EQ(Items().size(), 300u);
+}
+
+// The unit grid reaches the last of the 50 unit slots.
+TEST_F(CadLinkDialogs, UnitGridReachesEveryUnit) {
+  char units[TANNI_MAX][TANNI_SLOT] = {};
+  for (int i = 0; i < 60; ++i) snprintf(units[i], TANNI_SLOT, "u%d", i);
+  ASSERT_EQ(1, UpdateTanniMst(units, 60, 1));
+  DialogDriver driver;
+  driver.On(21001, [&](CDialog& dd) {
+    auto& d = static_cast<CCadZaiRegDlg&>(dd);
+    for (int i = 0; i < 20; ++i) d.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    EXPECT_EQ(d.m_unitTop, 14);
+    EXPECT_EQ(ItemText(d, 1011 + 7), "u49");
+    EXPECT_EQ(ItemText(d, 1011 + 8), "") << "slot 50 is past the table";
+    PressButton(d, 1019);
+    PressButton(d, 1018);
+    EXPECT_EQ(ItemText(d, 105), "u49");
+    PressButton(d, 2);
+  });
+  RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 1);
+}
+}  // namespace
+
+namespace {
+// Pictures of the dialogs in each form, for a look.
+TEST_F(CadLinkDialogs, Screenshots) {
+  const std::string out = plat::test::RunOutputFolder("cadlink-dialogs");
+  auto shot = [&](CDialog& d, const char* name) {
+    d.ShowWindow(SW_SHOW);
+    d.RedrawWindow();
+    plat::PumpMessages(30);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, out + "/" + name + ".png")) << name;
+  };
+  auto recs = Records(7);
+  recs[2].masterKind = 0;
+  recs[3].masterKind = 24;
+  DialogDriver driver;
+  driver.On(126, [&](CDialog& d) {
+    shot(d, "126-cabinet");
+    PressButton(d, 2);
+  });
+  CShuukeiInsertDlg cabinet;
+  cabinet.m_recs = recs.get();
+  cabinet.m_count = 7;
+  cabinet.DoModal();
+  driver.On(126, [&](CDialog& d) {
+    shot(d, "126-ledger");
+    PressButton(d, 2);
+  });
+  CTanpShuukeiInsertDlg ledger;
+  ledger.m_recs = recs.get();
+  ledger.m_count = 7;
+  ledger.DoModal();
+  PutItems(3);
+  for (const CadZaiRegForm* form : {&kCadZaiRegCabinet, &kCadZaiRegLedger}) {
+    driver.On(form->templateId, [&](CDialog& d) {
+      Choose(d);
+      for (const char* k : {"1", "2", "5", "0", "0"}) static_cast<CCadZaiRegDlg&>(d).PressPad(k);
+      shot(d, form == &kCadZaiRegCabinet ? "21001-cabinet" : "3476-ledger");
+      PressButton(d, 2);
+    });
+    RunCadZaiRegDlg(*form, entries_, 3, 1);
+  }
+}
+}  // namespace
