@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "gavrin3/sheetfile.h"
 #include "ledgerops.h"
 #include "ledgerscreen.h"
+#include "plat/files.h"
 #include "plat/gdi.h"
 #include "plat/testsupport.h"
 #include "tirnel3/ledger.h"
@@ -63,7 +65,7 @@ struct Install {
     namespace fs = std::filesystem;
     fs::copy(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP", suite.host("C:\\bmp"), fs::copy_options::recursive);
     Varo5Program().startFolder = "C:\\";
-    Varo5Program().cad = 1;
+    Varo5Program().cad = std::getenv("NOCAD") ? 0 : 1;
     AllocVaro5Blocks();
   }
 };

@@ -129,6 +129,7 @@ void ClearEntryBlock() {
 
 int LoadVaro5Blocks() {
   Varo5State& s = Varo5();
+  ++s.filesGeneration;
   int ok = 0;
   {
     LedgerLock l;
@@ -301,6 +302,7 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t) {
   PutText(r.stem, EntryStem(l, id));
   r.total = 0;
   const std::string base = Folder() + FieldText(r.stem);
+  ++Varo5().filesGeneration;
   if (MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 5) != 1) {
     RemoveEntryFiles(base);
     Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
@@ -467,6 +469,7 @@ int MoveEntryToLedger(int t, int s, int e) {
 // ---- files of an entry --------------------------------------------------------------------
 
 bool CopyEntryFiles(const std::string& from, const std::string& to, bool emptyAtrTexts) {
+  ++Varo5().filesGeneration;
   for (const char* ext : {".atr", ".dt1"}) {
     const std::string a = from + ext;
     if (plat::FileExists(a) && !CopyFile(a.c_str(), (to + ext).c_str(), FALSE)) return false;
@@ -490,6 +493,7 @@ bool CopyEntryFiles(const std::string& from, const std::string& to, bool emptyAt
 }
 
 void RemoveEntryFiles(const std::string& base) {
+  ++Varo5().filesGeneration;
   for (const char* ext : {".atr", ".dt1"}) {
     const std::string p = base + ext;
     if (plat::FileExists(p)) DeleteFile(p.c_str());

@@ -25,6 +25,9 @@ struct Varo5State {
   int currentLedger = -1, currentEntry = -1;
   int firstLedgerRow = 0, firstEntry = 0;
   int dataKind = 3;
+  // Counts up whenever the blocks are read again or an operation adds or removes files of
+  // entries: what the screen keeps of the files (their marks) is good until it changes.
+  unsigned filesGeneration = 0;
 };
 Varo5State& Varo5();
 

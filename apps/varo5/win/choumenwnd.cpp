@@ -5,10 +5,8 @@
 
 #include "daichoudlgs.h"
 #include "ferrow3/ferrow3.h"
-#include "brandel3/brandel3.h"
 #include "ledgerops.h"
 #include "ledgerscreen.h"
-#include "ostrel3/rzffile.h"
 #include "plat/keys.h"
 #include "plat/msgbox.h"
 #include "plat/windc.h"
@@ -80,9 +78,10 @@ void CChoumenWnd::Draw(HDC h, const RECT& r) {
     const std::string base = (const char*)GetDataDrv(3) + FieldText(e.stem);
     const TanpLedgerRecord l = LedgerAt(Varo5().currentLedger);
     const bool sound = EntryNamesSound(l, e);
+    const EntryFileMarks marks = sound ? FileMarksOf(base) : EntryFileMarks{};
     if (Varo5Program().cad == 1 && sound) {
       char n[16];
-      std::snprintf(n, sizeof n, "%2d", RzfGetFileCnt(base.c_str(), Varo5Program().veskoVer));
+      std::snprintf(n, sizeof n, "%2d", marks.drawings);
       if (std::atoi(n) > 0) {
         DrawVaro5Bitmap(h, Box(120, 250, 70, 55, W, H), "cad.bmp", SRCCOPY);
         Text(h, n, Box(190, 250, 750, 55, W, H), 20, c);
@@ -93,9 +92,9 @@ void CChoumenWnd::Draw(HDC h, const RECT& r) {
     Text(h, FieldText(e.date).c_str(), Box(700, 20, 550, 55, W, H), 25, c);
     DrawVaro5Bitmap(h, Box(1000, 20, 70, 50, W, H), e.printed ? "printer1.bmp" : "printer2.bmp", SRCCOPY);
     Text(h, e.printed ? "済" : "未", Box(1090, 20, 80, 60, W, H), 30, c);
-    if (sound && DocGetFileCnt(base.c_str(), ".WVZ") != 0)
+    if (marks.wvz != 0)
       DrawVaro5Bitmap(h, Box(1170, 20, 50, 50, W, H), "siryou1.bmp", SRCCOPY);
-    if (sound && DocGetFileCnt(base.c_str(), ".DOC") != 0)
+    if (marks.doc != 0)
       DrawVaro5Bitmap(h, Box(1225, 20, 50, 50, W, H), "siryou2.bmp", SRCCOPY);
     char trade[16];
     Text(h, GetTradeName(trade, e.trade), Box(1300, 20, 550, 55, W, H), 20, c);

@@ -12,3 +12,11 @@ int DrawVaro5Bitmap(HDC dc, const RECT& box, const char* file, DWORD rop);
 // DrawText2 (alignment, 100 %, kind).
 void DrawVaro5Text(HDC dc, const char* text, RECT box, int height, int width, int weight, int align, int kind,
                    COLORREF colour);
+
+// The marks of an entry's files: drawings (of the drawing kind), conditions and
+// word-processor documents; counted once per base until the files may have changed
+// (Varo5State::filesGeneration).
+struct EntryFileMarks {
+  int drawings = 0, wvz = 0, doc = 0;
+};
+EntryFileMarks FileMarksOf(const std::string& base);
