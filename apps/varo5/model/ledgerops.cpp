@@ -82,6 +82,13 @@ bool ReadEntries(const TanpLedgerRecord& l, Entries* v) {
   return true;
 }
 
+// An entry whose names are what its ids say; "台帳ファイルが壊れています。" otherwise.
+bool EntryNamesChecked(const TanpLedgerRecord& l, const TanpEntryRecord& r) {
+  if (EntryNamesSound(l, r)) return true;
+  Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
+  return false;
+}
+
 // The first empty slot, or -1.
 template <class R>
 int FirstEmpty(const std::vector<R>& v) {
@@ -327,10 +334,7 @@ int DeleteEntry(int i) {
   Entries v = EntryCopy();
   const TanpEntryRecord r = v[(size_t)i];
   if (r.kind == 0) return 0;
-  if (!EntryNamesSound(l, r)) {
-    Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
-    return 0;
-  }
+  if (!EntryNamesChecked(l, r)) return 0;
   RemoveAt(v, i);
   if (!WriteEntries(l, v)) return 0;
   TakeEntries(v);
@@ -371,10 +375,7 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
   if (!ReadEntries(ls, &src)) return 0;
   TanpEntryRecord r = src[(size_t)e];
   if (r.kind == 0) return 0;
-  if (!EntryNamesSound(ls, r)) {
-    Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
-    return 0;
-  }
+  if (!EntryNamesChecked(ls, r)) return 0;
   const std::string from = Folder() + FieldText(r.stem);
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
@@ -433,10 +434,7 @@ int MoveEntryToLedger(int t, int s, int e) {
   if (!ReadEntries(ls, &src)) return 0;
   TanpEntryRecord r = src[(size_t)e];
   if (r.kind == 0) return 0;
-  if (!EntryNamesSound(ls, r)) {
-    Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
-    return 0;
-  }
+  if (!EntryNamesChecked(ls, r)) return 0;
   const std::string from = Folder() + FieldText(r.stem);
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
   r.id = (uint16_t)id;

@@ -5,6 +5,7 @@
 #include "plat/paint.h"
 #include "plat/testsupport.h"
 #include "tirnel3/settings_calc.h"
+#include "varo5start.h"
 #include "varo5winfixture.h"
 
 CVaro5App theApp;
@@ -312,6 +313,33 @@ TEST_F(ScreenTest, SizeTogglesAndHelp) {
   ASSERT_FALSE(boxes_->boxes().empty());
   EXPECT_EQ(boxes_->boxes().back().text, "ファイルが見つかりませんでした。");
   EXPECT_EQ(boxes_->boxes().back().caption, "エラー");
+  // Shift + ヘルプ: the build's commit and date.
+  OpenVaro5Manual(true);
+  EXPECT_EQ(boxes_->boxes().back().caption, "ﾋﾞﾙﾄﾞ番号");
+  EXPECT_EQ(boxes_->boxes().back().text, Varo5BuildText());
+  EXPECT_NE(std::string(Varo5BuildText()).find("20"), std::string::npos);
+  // vidira without the pastime program: MyWinExec's own message.
+  boxes_->Clear();
+  Menu(ID_V5_PASTIME);
+  ASSERT_FALSE(boxes_->boxes().empty());
+  EXPECT_EQ(boxes_->boxes().back().caption, "エラー");
+}
+
+TEST_F(ScreenTest, TheWheelScrollsTheSideItIsOver) {
+  Open();
+  ::MoveWindow(frameHwnd_, 0, 0, 1370, 800, TRUE);
+  plat::PumpMessages(30);
+  CPoint origin(0, 0);
+  ::ClientToScreen(screen_->m_hWnd, &origin);
+  const RECT bar = ScaleDesign(1060, 50, 70, 1500, screen_->m_width, screen_->m_height);
+  view_->OnMouseWheel(0, -120, CPoint(origin.x + bar.right - 1, origin.y + 10));
+  EXPECT_EQ(Varo5().firstLedgerRow, 1);
+  EXPECT_EQ(screen_->m_ledgerBar.GetScrollPos(), 1);
+  view_->OnMouseWheel(0, 120, CPoint(origin.x + 5, origin.y + 10));
+  EXPECT_EQ(Varo5().firstLedgerRow, 0);
+  view_->OnMouseWheel(0, -120, CPoint(origin.x + bar.right, origin.y + 10));
+  EXPECT_EQ(Varo5().firstEntry, 1);
+  EXPECT_EQ(Varo5().firstLedgerRow, 0);
 }
 
 class NoHelpTest : public ScreenTest {};

@@ -1,7 +1,6 @@
 #include "screendraw.h"
 
-#include <cstdint>
-#include <cstring>
+#include "bmpblock.h"
 #include <map>
 
 #include "plat/afxgdi.h"
@@ -23,28 +22,15 @@ std::string Varo5BitmapPath(const char* file) {
 
 namespace {
 // The screen's pictures are read once: each paint draws from the block in memory.
-struct CachedDib {
-  HGLOBAL dib = nullptr;
-  int bitsOffset = 0;
-};
-CachedDib LoadDib(const std::string& path) {
-  CachedDib c;
+BmpBlock LoadDib(const std::string& path) {
   std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes) || bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return c;
-  uint32_t offBits = 0;
-  std::memcpy(&offBits, bytes.data() + 10, 4);
-  if (offBits < 14 || offBits > bytes.size()) return c;
-  c.dib = GlobalAlloc(GMEM_MOVEABLE, bytes.size() - 14);
-  if (!c.dib) return c;
-  std::memcpy(GlobalLock(c.dib), bytes.data() + 14, bytes.size() - 14);
-  GlobalUnlock(c.dib);
-  c.bitsOffset = (int)offBits - 14;
-  return c;
+  if (!plat::ReadWholeFile(path, bytes)) return BmpBlock{};
+  return BmpBlockFromBytes(bytes);
 }
 }  // namespace
 
 int DrawVaro5Bitmap(HDC dc, const RECT& box, const char* file, DWORD rop) {
-  static std::map<std::string, CachedDib> cache;
+  static std::map<std::string, BmpBlock> cache;
   const std::string path = Varo5BitmapPath(file);
   auto it = cache.find(path);
   if (it == cache.end()) it = cache.emplace(path, LoadDib(path)).first;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ferrow3/markcursor.h"
 #include "plat/controls.h"
 #include "plat/keys.h"
 #include "plat/menu.h"
@@ -100,70 +101,34 @@ const plat::StringRes kStrings[] = {
 };
 
 // ---- cursors: an arrow with the mode's mark -------------------------------------------------
-struct CursorStore {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::vector<const char*>> ptrs;
-  std::vector<plat::CursorArt> arts;
-  std::vector<plat::CursorRes> res;
+const ferrow3::CursorMark kMarks[] = {
+    {IDC_V5_DEL, {"X.....X", ".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X.", "X.....X"}},
+    {IDC_V5_COPY1, {"XXXX...", "X..X...", "X.XXXX.", "XXX..X.", "..X..X.", "..XXXX.", "......."}},
+    {IDC_V5_COPY2, {"XXXX...", "X..X...", "X.XXXX.", "XXXXXX.", "..XXXX.", "..XXXX.", "......."}},
+    {IDC_V5_MOVE1, {"...X...", "..XXX..", "...X...", "XXXXXXX", "...X...", "..XXX..", "...X..."}},
+    {IDC_V5_MOVE2, {"...X...", "...XX..", "XXXXXX.", "XXXXXXX", "XXXXXX.", "...XX..", "...X..."}},
+    {IDC_V5_CHG, {"XXXXX..", "X...X..", "X.XXXXX", "X.X...X", "XXX...X", "..X...X", "..XXXXX"}},
+    {IDC_V5_SAVE, {"XXXXXXX", "X.XXX.X", "X.....X", "X.....X", "X.XXX.X", "X.XXX.X", "XXXXXXX"}},
+    {IDC_V5_RESTORE, {"XXXXXXX", "X.....X", "X.XXX.X", "X.XXX.X", "X.....X", "X.XXX.X", "XXXXXXX"}},
+    {IDC_V5_MOVERZF1, {"XXXXXXX", "X.....X", "X..X..X", "X.XXX.X", "X..X..X", "X.....X", "XXXXXXX"}},
+    {IDC_V5_COPYRZF1, {"XXXXXXX", "X.....X", "X.XXX.X", "X.X.X.X", "X.XXX.X", "X.....X", "XXXXXXX"}},
+    {IDC_V5_ZAIREG, {"XXXXXXX", "X.....X", "X.....X", "X.....X", "X.....X", "X.....X", "XXXXXXX"}},
+    {IDC_V5_INSERT, {"...X...", "...X...", "...X...", "XXXXXXX", "...X...", "...X...", "...X..."}},
+    {IDC_V5_NEBIKI, {".......", ".......", ".......", "XXXXXXX", ".......", ".......", "......."}},
+    {IDC_V5_SHOUKEI, {"XXXXXXX", ".......", ".......", "XXXXXXX", ".......", ".......", "......."}},
+    {IDC_V5_KC1, {"X......", "X......", "X......", "X......", "X......", "X......", "XXXXXXX"}},
+    {IDC_V5_KC2, {"XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XXXXXXX"}},
+    {IDC_V5_KC3, {"XXX....", "XXX....", "XXX....", "XXX....", "XXX....", "XXX....", "XXXXXXX"}},
+    {IDC_V5_KAIPAGE, {"XXXXXXX", "X.....X", "X.....X", "XXXXXXX", "X.....X", "X.....X", "XXXXXXX"}},
+    {IDC_V5_CHUUKEI, {"XXXXXXX", ".......", "XXXXXXX", ".......", "XXXXXXX", ".......", "......."}},
+    {IDC_V5_RUIKEI, {"XXXXXXX", "XXXXXXX", ".......", "XXXXXXX", "XXXXXXX", ".......", "......."}},
+    {IDC_V5_DELBLOCK1, {"XXXXXXX", "XX...XX", "X.X.X.X", "X..X..X", "X.X.X.X", "XX...XX", "XXXXXXX"}},
+    {IDC_V5_DELBLOCK2, {"XXXXXXX", "XXXXXXX", "XXX.XXX", "XX...XX", "XXX.XXX", "XXXXXXX", "XXXXXXX"}},
 };
 
-std::vector<std::string> ArrowWithMark(const char* const mark[7]) {
-  static const char* const kArrow[9] = {"X........", "XX.......", "X.X......", "X..X.....", "X...X....",
-                                        "X....X...", "X..XXX...", "X.X......", "XX......."};
-  std::vector<std::string> rows(16, std::string(16, ' '));
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 9; ++x) {
-      const char c = kArrow[y][x];
-      rows[y][x] = c == 'X' ? 'X' : (x <= y && c == '.' && x < 6 ? '.' : ' ');
-    }
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 7; ++x) rows[9 + y][9 + x] = mark[y][x] == 'X' ? 'X' : '.';
-  return rows;
-}
-
-CursorStore& Cursors() {
-  static CursorStore store = [] {
-    struct Mark {
-      int id;
-      const char* rows[7];
-    };
-    static const char* const kBox[7] = {"XXXXXXX", "X.....X", "X.....X", "X.....X", "X.....X", "X.....X", "XXXXXXX"};
-    static const Mark kMarks[] = {
-        {IDC_V5_DEL, {"X.....X", ".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X.", "X.....X"}},
-        {IDC_V5_COPY1, {"XXXX...", "X..X...", "X.XXXX.", "XXX..X.", "..X..X.", "..XXXX.", "......."}},
-        {IDC_V5_COPY2, {"XXXX...", "X..X...", "X.XXXX.", "XXXXXX.", "..XXXX.", "..XXXX.", "......."}},
-        {IDC_V5_MOVE1, {"...X...", "..XXX..", "...X...", "XXXXXXX", "...X...", "..XXX..", "...X..."}},
-        {IDC_V5_MOVE2, {"...X...", "...XX..", "XXXXXX.", "XXXXXXX", "XXXXXX.", "...XX..", "...X..."}},
-        {IDC_V5_CHG, {"XXXXX..", "X...X..", "X.XXXXX", "X.X...X", "XXX...X", "..X...X", "..XXXXX"}},
-        {IDC_V5_SAVE, {"XXXXXXX", "X.XXX.X", "X.....X", "X.....X", "X.XXX.X", "X.XXX.X", "XXXXXXX"}},
-        {IDC_V5_RESTORE, {"XXXXXXX", "X.....X", "X.XXX.X", "X.XXX.X", "X.....X", "X.XXX.X", "XXXXXXX"}},
-        {IDC_V5_MOVERZF1, {"XXXXXXX", "X.....X", "X..X..X", "X.XXX.X", "X..X..X", "X.....X", "XXXXXXX"}},
-        {IDC_V5_COPYRZF1, {"XXXXXXX", "X.....X", "X.XXX.X", "X.X.X.X", "X.XXX.X", "X.....X", "XXXXXXX"}},
-        {IDC_V5_ZAIREG, {kBox[0], kBox[1], kBox[2], kBox[3], kBox[4], kBox[5], kBox[6]}},
-        {IDC_V5_INSERT, {"...X...", "...X...", "...X...", "XXXXXXX", "...X...", "...X...", "...X..."}},
-        {IDC_V5_NEBIKI, {".......", ".......", ".......", "XXXXXXX", ".......", ".......", "......."}},
-        {IDC_V5_SHOUKEI, {"XXXXXXX", ".......", ".......", "XXXXXXX", ".......", ".......", "......."}},
-        {IDC_V5_KC1, {"X......", "X......", "X......", "X......", "X......", "X......", "XXXXXXX"}},
-        {IDC_V5_KC2, {"XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XX.....", "XXXXXXX"}},
-        {IDC_V5_KC3, {"XXX....", "XXX....", "XXX....", "XXX....", "XXX....", "XXX....", "XXXXXXX"}},
-        {IDC_V5_KAIPAGE, {"XXXXXXX", "X.....X", "X.....X", "XXXXXXX", "X.....X", "X.....X", "XXXXXXX"}},
-        {IDC_V5_CHUUKEI, {"XXXXXXX", ".......", "XXXXXXX", ".......", "XXXXXXX", ".......", "......."}},
-        {IDC_V5_RUIKEI, {"XXXXXXX", "XXXXXXX", ".......", "XXXXXXX", "XXXXXXX", ".......", "......."}},
-        {IDC_V5_DELBLOCK1, {"XXXXXXX", "XX...XX", "X.X.X.X", "X..X..X", "X.X.X.X", "XX...XX", "XXXXXXX"}},
-        {IDC_V5_DELBLOCK2, {"XXXXXXX", "XXXXXXX", "XXX.XXX", "XX...XX", "XXX.XXX", "XXXXXXX", "XXXXXXX"}},
-    };
-    CursorStore s;
-    for (const Mark& m : kMarks) s.rows.push_back(ArrowWithMark(m.rows));
-    for (auto& r : s.rows) {
-      std::vector<const char*> p;
-      for (auto& line : r) p.push_back(line.c_str());
-      s.ptrs.push_back(p);
-    }
-    for (size_t i = 0; i < s.ptrs.size(); ++i) s.arts.push_back(plat::CursorArt{0, 0, s.ptrs[i].data(), 16});
-    for (size_t i = 0; i < s.arts.size(); ++i) s.res.push_back(plat::CursorRes{kMarks[i].id, nullptr, &s.arts[i]});
-    return s;
-  }();
-  return store;
+const ferrow3::MarkCursorSet& Cursors() {
+  static const ferrow3::MarkCursorSet set(kMarks, plat::CountOf(kMarks));
+  return set;
 }
 
 // ---- dialogs ---------------------------------------------------------------------------------
@@ -266,7 +231,7 @@ void RegisterVaro5Resources() {
   set.stringCount = plat::CountOf(kStrings);
   set.bitmaps = kBitmaps;
   set.bitmapCount = plat::CountOf(kBitmaps);
-  set.cursors = Cursors().res.data();
-  set.cursorCount = (int)Cursors().res.size();
+  set.cursors = Cursors().res();
+  set.cursorCount = Cursors().count();
   plat::RegisterResources(&set);
 }
