@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ferrow3/markcursor.h"
 #include "plat/controls.h"
 #include "plat/menu.h"
 #include "plat/msgbox.h"
@@ -189,59 +190,25 @@ const plat::StringRes kStrings[] = {
 };
 
 // ---- cursors: an arrow with the operation's mark ---------------------------------------------
-struct CursorStore {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::vector<const char*>> ptrs;
-  std::vector<plat::CursorArt> arts;
-  std::vector<plat::CursorRes> res;
+const ferrow3::CursorMark kMarks[] = {
+    {IDC_V3_DEL, {"X.....X", ".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X.", "X.....X"}},
+    {IDC_V3_COPY1, {"XXXX...", "X..X...", "X.XXXX.", "XXX..X.", "..X..X.", "..XXXX.", "......."}},
+    {IDC_V3_COPY2, {"XXXX...", "X..X...", "X.XXXX.", "XXXXXX.", "..XXXX.", "..XXXX.", "......."}},
+    {IDC_V3_MOVE1, {"...X...", "..XXX..", "...X...", "XXXXXXX", "...X...", "..XXX..", "...X..."}},
+    {IDC_V3_MOVE2, {"...X...", "...XX..", "XXXXXX.", "XXXXXXX", "XXXXXX.", "...XX..", "...X..."}},
+    {IDC_V3_CHG, {"XXXXX..", "X...X..", "X.XXXXX", "X.X...X", "XXX...X", "..X...X", "..XXXXX"}},
+    {IDC_V3_SAVE, {"XXXXXXX", "X.XXX.X", "X.....X", "X.....X", "X.XXX.X", "X.XXX.X", "XXXXXXX"}},
+    {IDC_V3_RESTORE, {"XXXXXXX", "X.....X", "X.XXX.X", "X.XXX.X", "X.....X", "X.XXX.X", "XXXXXXX"}},
+    {IDC_V3_MOVERZF1, {"XXXXXXX", "X.....X", "X..X..X", "X.XXX.X", "X..X..X", "X.....X", "XXXXXXX"}},
+    {IDC_V3_COPYRZF1, {"XXXXXXX", "X.....X", "X.XXX.X", "X.X.X.X", "X.XXX.X", "X.....X", "XXXXXXX"}},
+    {IDC_V3_CADSEL, {"...X...", "...X...", "...X...", "XXXXXXX", "...X...", "...X...", "...X..."}},
+    {IDC_V3_DOCSEL, {"XXXXX..", "X...XX.", "X....X.", "X.XX.X.", "X....X.", "X.XX.X.", "XXXXXX."}},
+    {IDC_V3_DOCDEL, {"XXXXX..", "XX.XXX.", "X.X..X.", "X..X.X.", "X...XX.", "X....X.", "XXXXXX."}},
 };
 
-// 16 x 16: the arrow in the upper left, a 7 x 7 mark in the lower right.
-std::vector<std::string> ArrowWithMark(const char* const mark[7]) {
-  static const char* const kArrow[9] = {"X........", "XX.......", "X.X......", "X..X.....", "X...X....",
-                                        "X....X...", "X..XXX...", "X.X......", "XX......."};
-  std::vector<std::string> rows(16, std::string(16, ' '));
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 9; ++x) {
-      const char c = kArrow[y][x];
-      rows[y][x] = c == 'X' ? 'X' : (x <= y && c == '.' && x < 6 ? '.' : ' ');
-    }
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 7; ++x) rows[9 + y][9 + x] = mark[y][x] == 'X' ? 'X' : '.';
-  return rows;
-}
-
-CursorStore& Cursors() {
-  static CursorStore store = [] {
-    struct Mark { int id; const char* rows[7]; };
-    static const Mark kMarks[] = {
-        {IDC_V3_DEL, {"X.....X", ".X...X.", "..X.X..", "...X...", "..X.X..", ".X...X.", "X.....X"}},
-        {IDC_V3_COPY1, {"XXXX...", "X..X...", "X.XXXX.", "XXX..X.", "..X..X.", "..XXXX.", "......."}},
-        {IDC_V3_COPY2, {"XXXX...", "X..X...", "X.XXXX.", "XXXXXX.", "..XXXX.", "..XXXX.", "......."}},
-        {IDC_V3_MOVE1, {"...X...", "..XXX..", "...X...", "XXXXXXX", "...X...", "..XXX..", "...X..."}},
-        {IDC_V3_MOVE2, {"...X...", "...XX..", "XXXXXX.", "XXXXXXX", "XXXXXX.", "...XX..", "...X..."}},
-        {IDC_V3_CHG, {"XXXXX..", "X...X..", "X.XXXXX", "X.X...X", "XXX...X", "..X...X", "..XXXXX"}},
-        {IDC_V3_SAVE, {"XXXXXXX", "X.XXX.X", "X.....X", "X.....X", "X.XXX.X", "X.XXX.X", "XXXXXXX"}},
-        {IDC_V3_RESTORE, {"XXXXXXX", "X.....X", "X.XXX.X", "X.XXX.X", "X.....X", "X.XXX.X", "XXXXXXX"}},
-        {IDC_V3_MOVERZF1, {"XXXXXXX", "X.....X", "X..X..X", "X.XXX.X", "X..X..X", "X.....X", "XXXXXXX"}},
-        {IDC_V3_COPYRZF1, {"XXXXXXX", "X.....X", "X.XXX.X", "X.X.X.X", "X.XXX.X", "X.....X", "XXXXXXX"}},
-        {IDC_V3_CADSEL, {"...X...", "...X...", "...X...", "XXXXXXX", "...X...", "...X...", "...X..."}},
-        {IDC_V3_DOCSEL, {"XXXXX..", "X...XX.", "X....X.", "X.XX.X.", "X....X.", "X.XX.X.", "XXXXXX."}},
-        {IDC_V3_DOCDEL, {"XXXXX..", "XX.XXX.", "X.X..X.", "X..X.X.", "X...XX.", "X....X.", "XXXXXX."}},
-    };
-    CursorStore s;
-    for (const Mark& m : kMarks) s.rows.push_back(ArrowWithMark(m.rows));
-    for (auto& r : s.rows) {
-      std::vector<const char*> p;
-      for (auto& line : r) p.push_back(line.c_str());
-      s.ptrs.push_back(p);
-    }
-    for (size_t i = 0; i < s.ptrs.size(); ++i)
-      s.arts.push_back(plat::CursorArt{0, 0, s.ptrs[i].data(), 16});
-    for (size_t i = 0; i < s.arts.size(); ++i) s.res.push_back(plat::CursorRes{kMarks[i].id, nullptr, &s.arts[i]});
-    return s;
-  }();
-  return store;
+const ferrow3::MarkCursorSet& Cursors() {
+  static const ferrow3::MarkCursorSet set(kMarks, plat::CountOf(kMarks));
+  return set;
 }
 
 // ---- dialogs ------------------------------------------------------------------------------
@@ -419,8 +386,8 @@ void RegisterVaro3Resources() {
   set.stringCount = plat::CountOf(kStrings);
   set.bitmaps = kBitmaps;
   set.bitmapCount = plat::CountOf(kBitmaps);
-  set.cursors = Cursors().res.data();
-  set.cursorCount = (int)Cursors().res.size();
+  set.cursors = Cursors().res();
+  set.cursorCount = Cursors().count();
   plat::RegisterResources(&set);
   RegisterLedgerResources();
 }

@@ -185,19 +185,19 @@ TEST_F(InsertDlgs, InvoicesComeFromTheirOwnFolder) {
 TEST_F(InsertDlgs, TableInsertTakesTheRecordShown) {
   auto ledgers = std::make_unique<TanpLedgerRecord[]>(TANP_LEDGERS);
   TanpLedgerRecord& l = ledgers[4];
-  l.data[0] = 1;
-  std::strcpy(l.data + 1, "台帳A");
+  l.kind = 1;
+  std::strcpy(l.name, "台帳A");
   std::memcpy(l.fileName, "ta005", 5);
   l.id = 5;
   plat::MakeDirs((const char*)GetDataDrv(3));
   ASSERT_EQ(1, Tanpyou1Write(nullptr, ledgers.get(), 3));
   auto entries = std::make_unique<TanpEntryRecord[]>(TANP_ENTRIES);
   TanpEntryRecord& e = entries[7];
-  e.data[0] = 1;
-  std::strcpy(e.data + 22, "単票工事");
-  std::strcpy(e.data + 82, "客");
-  std::strcpy(e.data + 142, "部");
-  std::strcpy(e.data + 233, "件");
+  e.kind = 1;
+  std::strcpy(e.kouji, "単票工事");
+  std::strcpy(e.customer, "客");
+  std::strcpy(e.department, "部");
+  std::strcpy(e.kenmei, "件");
   std::memcpy(e.stem, "ta005008", 8);
   ASSERT_EQ(1, Tanpyou2Write(nullptr, "ta005", entries.get(), 3));
 

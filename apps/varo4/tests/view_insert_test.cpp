@@ -156,12 +156,12 @@ TEST_F(ViewInsert, LedgerEntryIsAppended) {
   const std::string single = (const char*)GetDataDrv(3);
   plat::MakeDirs(single);
   auto ledgers = std::make_unique<TanpLedgerRecord[]>(TANP_LEDGERS);
-  ledgers[2].data[0] = 1;
-  std::strcpy(ledgers[2].data + 1, "台帳");
+  ledgers[2].kind = 1;
+  std::strcpy(ledgers[2].name, "台帳");
   std::memcpy(ledgers[2].fileName, "ta003", 5);
   ASSERT_EQ(1, Tanpyou1Write(nullptr, ledgers.get(), 3));
   auto entries = std::make_unique<TanpEntryRecord[]>(TANP_ENTRIES);
-  entries[4].data[0] = 1;
+  entries[4].kind = 1;
   std::memcpy(entries[4].stem, "ta003005", 8);
   ASSERT_EQ(1, Tanpyou2Write(nullptr, "ta003", entries.get(), 3));
   auto e = Blank();

@@ -296,9 +296,9 @@ BOOL CTableInsertDlg::OnInitDialog() {
   if (Tanpyou1Read(nullptr, m_ledgers.get(), 3) != 1) return TRUE;
   for (int i = 0; i < TANP_LEDGERS; ++i) {
     const TanpLedgerRecord& r = m_ledgers[i];
-    if (r.data[0] == 0) continue;
+    if (r.kind == 0) continue;
     m_ledgerShown.push_back(i);
-    List(this, 1005)->AddString(Field(r.data + 1, 200).c_str());
+    List(this, 1005)->AddString(Field(r.name).c_str());
   }
   return TRUE;
 }
@@ -313,20 +313,20 @@ void CTableInsertDlg::OnLedger() {
   m_entryShown.clear();
   if (Tanpyou2Read(nullptr, file.c_str(), m_entries.get(), 3) != 1) return;
   for (int i = 0; i < TANP_ENTRIES; ++i) {
-    if (m_entries[i].data[0] == 0) continue;
+    if (m_entries[i].kind == 0) continue;
     m_entryShown.push_back(i);
-    List(this, 1014)->AddString(Field(m_entries[i].data + 22, 60).c_str());
+    List(this, 1014)->AddString(Field(m_entries[i].kouji).c_str());
   }
 }
 
 void CTableInsertDlg::EntryTexts(int i, std::string out[4]) const {
   for (int c = 0; c < 4; ++c) out[c].clear();
   if (i < 0 || i >= (int)m_entryShown.size()) return;
-  const char* d = m_entries[m_entryShown[i]].data;
-  out[0] = Field(d + 82, 60);
-  out[1] = Field(d + 142, 60);
-  out[2] = Field(d + 22, 60);
-  out[3] = Field(d + 233, 363 - 233);
+  const TanpEntryRecord& e = m_entries[m_entryShown[i]];
+  out[0] = Field(e.customer);
+  out[1] = Field(e.department);
+  out[2] = Field(e.kouji);
+  out[3] = Field(e.kenmei);
 }
 
 BOOL CTableInsertDlg::OnCommand(UINT id, UINT code) {

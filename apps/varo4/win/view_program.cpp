@@ -54,10 +54,10 @@ int CVaro4View::SaveTanpyouAmount() {
   if (ReadSheet1(m_hWnd, (DataFolder() + (const char*)doc->m_fileName).c_str(), sheet.get()) != 1) return 0;
   double amount = 0, copy = 0, cost = 0, profit = 0, mh1 = 0, mh2 = 0;
   GetGoukei(sheet.get(), 0, kSheetRows, &amount, &copy, &cost, &profit, &mh1, &mh2, 1);
-  auto block = std::make_unique<unsigned char[]>(37500);
+  auto block = std::make_unique<TanpEntryRecord[]>(TANP_ENTRIES);
   // An unread ledger is never written back.
   if (Tanpyou2Read("", name.c_str(), block.get(), Varo4StartParam.mituKind) != 1) return 0;
-  std::memcpy(block.get() + index * 375 + 225, &amount, sizeof amount);
+  block[index].total = amount;
   return Tanpyou2Write("", name.c_str(), block.get(), Varo4StartParam.mituKind) == 1 ? 1 : 0;
 }
 

@@ -15,8 +15,8 @@ void Seeds(const std::string& dir) {
   tirnel3::fuzz::Install();
   std::vector<char> ledger(TANP1_BLOCK, 0);
   TanpLedgerRecord rec{};
-  rec.data[0] = 1;
-  std::strcpy(rec.data + 1, "第一工区");
+  rec.kind = 1;
+  std::strcpy(rec.name, "第一工区");
   rec.id = 7;
   std::strcpy(rec.fileName, "ta007");
   std::memcpy(ledger.data(), &rec, sizeof rec);
@@ -24,9 +24,9 @@ void Seeds(const std::string& dir) {
   uldra::fuzz::SaveSeedFile(dir, "daichou.tnp", std::string(kFolder) + "daichou.tnp");
   std::vector<char> entries(TANP2_BLOCK, 0);
   TanpEntryRecord e{};
-  e.data[0] = 1;
+  e.kind = 1;
   double amount = 123456.0;
-  std::memcpy(e.data + TANP_ENTRY_AMOUNT, &amount, sizeof amount);
+  e.total = amount;
   e.id = 3;
   std::memcpy(entries.data() + 375, &e, sizeof e);
   Tanpyou2Write(kFolder, "ta007", entries.data(), 3);

@@ -59,16 +59,16 @@ TEST_F(LedgerTest, EntryIdsAndFreeRecords) {
   std::vector<TanpEntryRecord> recs(TANP_ENTRIES);
   std::memset(recs.data(), 0, TANP2_BLOCK);
   for (int i = 0; i < 3; ++i) {
-    recs[(size_t)i].data[0] = 1;
+    recs[(size_t)i].kind = 1;
     recs[(size_t)i].id = (uint16_t)(i == 2 ? 5 : i + 1);
   }
   EXPECT_EQ(WhatIsTanp2Index(recs.data()), 3);
   EXPECT_EQ(WhatIsTanp2FileID(recs.data()), 3);
-  for (auto& r : recs) r.data[0] = 1;
+  for (auto& r : recs) r.kind = 1;
   EXPECT_EQ(WhatIsTanp2Index(recs.data()), -1);
 
   const double amount = 123456.0;
-  std::memcpy(recs[0].data + TANP_ENTRY_AMOUNT, &amount, sizeof amount);
+  recs[0].total = amount;
   EXPECT_EQ(Tanpyou2Write(kFolder.c_str(), "ta007", recs.data(), 3), 1);
   const std::string image = Get(kFolder + "ta007");
   ASSERT_EQ(image.size(), 37500u);

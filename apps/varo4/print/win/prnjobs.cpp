@@ -322,10 +322,9 @@ void CMituPrnDlg::MarkEstimatePrinted(int recordIndex) {
   const std::string folder = (const char*)GetDataDrv(kind);
   if (kind == 3 || kind == 4) {
     if (recordIndex < 0 || recordIndex >= TANP_ENTRIES) return;
-    auto block = std::make_unique<unsigned char[]>(TANP2_BLOCK);
-    std::memset(block.get(), 0, TANP2_BLOCK);
+    auto block = std::make_unique<TanpEntryRecord[]>(TANP_ENTRIES);
     if (Tanpyou2Read(folder.c_str(), Varo4StartParam.hikStem, block.get(), kind) != 1) return;
-    block[recordIndex * 375 + 211] = 1;
+    block[recordIndex].printed = 1;
     Tanpyou2Write(folder.c_str(), Varo4StartParam.hikStem, block.get(), kind);
     return;
   }

@@ -3,7 +3,7 @@
 // 375 bytes, 37,500 bytes) with its number file (the entry file's name + ".no"). Files are
 // read and written as whole blocks; a missing file is created zero-filled (every record
 // free). The ledger program fills the records; this library stores them unread but for
-// the ids and names below.
+// the kinds, ids and names.
 //
 // The folder is the caller's (ending with a backslash) or, when null or empty,
 // GetDataDrv(kind): kinds 3 and 4 share "DATA\単票\".
@@ -13,28 +13,56 @@
 
 #pragma pack(push, 1)
 struct TanpLedgerRecord {
-  char data[201];      // the ledger program's data
-  uint16_t id;         // 1-150; 0 in a free record
-  char fileName[10];   // the ledger's entry file, "ta%03d" of the id
+  uint8_t kind;            // 0 free, 1 invoices (請求書), 2 estimates (見積書)
+  char name[100];          // the ledger's name
+  uint8_t nameAsCustomer;  // 1: the name is proposed as the customer of new entries
+  char reserved1[99];
+  uint16_t id;             // 1-150; 0 in a free record
+  char fileName[10];       // the ledger's entry file, "ta%03d" of the id
 };
 struct TanpEntryRecord {
-  char data[363];      // byte 0 non-zero marks a used record; 225-232 the amount (double)
-  uint16_t id;         // 1-100; 0 in a free record
-  char stem[10];       // stem of the entry's sheet files, "ta%03d%03d" of the two ids
+  uint8_t kind;            // 0 free, 1 invoice, 2 estimate, 3 combined invoice, 4 combined estimate
+  char number[20];         // 見積No / 請求No, prefix and number
+  uint8_t trade;           // 1 電気, 2 水道, 3 設備, 4 建築
+  char kouji[60];          // 工事名
+  char customer[60];       // 取引先
+  char department[50];     // 部署名
+  uint16_t changed;        // 1 once created or changed
+  char date[11];           // "%4d/%2d/%2d"
+  char reserved1[6];
+  uint8_t printed;         // 0 not yet printed
+  char reserved2[13];
+  double total;            // the sheet's total
+  char kenmei[130];        // 件名
+  uint16_t id;             // 1-100; 0 in a free record
+  char stem[10];           // stem of the entry's sheet files, "ta%03d%03d" of the two ids
 };
 #pragma pack(pop)
 
 static_assert(sizeof(TanpLedgerRecord) == 213, "ledger records are 213 bytes");
+static_assert(offsetof(TanpLedgerRecord, kind) == 0);
+static_assert(offsetof(TanpLedgerRecord, name) == 1);
+static_assert(offsetof(TanpLedgerRecord, nameAsCustomer) == 101);
+static_assert(offsetof(TanpLedgerRecord, reserved1) == 102);
 static_assert(offsetof(TanpLedgerRecord, id) == 201);
 static_assert(offsetof(TanpLedgerRecord, fileName) == 203);
 static_assert(sizeof(TanpEntryRecord) == 375, "entry records are 375 bytes");
+static_assert(offsetof(TanpEntryRecord, number) == 1);
+static_assert(offsetof(TanpEntryRecord, trade) == 21);
+static_assert(offsetof(TanpEntryRecord, kouji) == 22);
+static_assert(offsetof(TanpEntryRecord, customer) == 82);
+static_assert(offsetof(TanpEntryRecord, department) == 142);
+static_assert(offsetof(TanpEntryRecord, changed) == 192);
+static_assert(offsetof(TanpEntryRecord, date) == 194);
+static_assert(offsetof(TanpEntryRecord, printed) == 211);
+static_assert(offsetof(TanpEntryRecord, total) == 225);
+static_assert(offsetof(TanpEntryRecord, kenmei) == 233);
 static_assert(offsetof(TanpEntryRecord, id) == 363);
 static_assert(offsetof(TanpEntryRecord, stem) == 365);
 
 enum : int { TANP_LEDGERS = 150, TANP_ENTRIES = 100,
              TANP1_BLOCK = TANP_LEDGERS * 213,   // 31,950
-             TANP2_BLOCK = TANP_ENTRIES * 375,   // 37,500
-             TANP_ENTRY_AMOUNT = 225 };          // offset of the amount in an entry record
+             TANP2_BLOCK = TANP_ENTRIES * 375 }; // 37,500
 
 // Reads daichou.tnp into block (31,950 bytes), creating it zero-filled first when missing;
 // a short file reads as zeros beyond its end. 1; 0 when it could not be read (the block

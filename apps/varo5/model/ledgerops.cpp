@@ -1,0 +1,502 @@
+#include "ledgerops.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "brandel3/brandel3.h"
+#include "gavrin3/sheetfile.h"
+#include "ostrel3/rzffile.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "tirnel3/format.h"
+#include "tirnel3/settings_general.h"
+#include "tirnel3/startup.h"
+#include "varo5state.h"
+
+namespace {
+
+HWND g_owner = nullptr;
+const char kWriteFailed[] = "台帳ファイルの書き込みに失敗しました。";
+const char kBroken[] = "台帳ファイルが壊れています。";
+
+using Ledgers = std::vector<TanpLedgerRecord>;
+using Entries = std::vector<TanpEntryRecord>;
+
+std::string Folder() { return (const char*)GetDataDrv(3); }
+
+Ledgers LedgerCopy() {
+  Ledgers v(TANP_LEDGERS);
+  LedgerLock l;
+  if (l) std::memcpy(v.data(), l.get(), TANP1_BLOCK);
+  return v;
+}
+Entries EntryCopy() {
+  Entries v(TANP_ENTRIES);
+  EntryLock e;
+  if (e) std::memcpy(v.data(), e.get(), TANP2_BLOCK);
+  return v;
+}
+
+void WriteFailed() {
+  Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
+  LoadVaro5Blocks();
+}
+
+// Writes the ledger file from v and takes v into the block; on failure the blocks are
+// read again.
+bool StoreLedgers(const Ledgers& v) {
+  if (Tanpyou1Write(nullptr, v.data(), 3) != 1) {
+    WriteFailed();
+    return false;
+  }
+  LedgerLock l;
+  if (l) std::memcpy(l.get(), v.data(), TANP1_BLOCK);
+  return true;
+}
+
+// Writes an entry file; the caller takes the block over when it is the open ledger's.
+bool WriteEntries(const TanpLedgerRecord& l, const Entries& v) {
+  if (Tanpyou2Write(nullptr, FieldText(l.fileName).c_str(), v.data(), 3) == 1) return true;
+  WriteFailed();
+  return false;
+}
+void TakeEntries(const Entries& v) {
+  EntryLock e;
+  if (e) std::memcpy(e.get(), v.data(), TANP2_BLOCK);
+}
+
+// Reads a ledger's entry file when its names are sound; false (said) otherwise.
+bool ReadEntries(const TanpLedgerRecord& l, Entries* v) {
+  if (!LedgerNamesSound(l)) {
+    Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
+    return false;
+  }
+  v->assign(TANP_ENTRIES, TanpEntryRecord{});
+  if (Tanpyou2Read(nullptr, FieldText(l.fileName).c_str(), v->data(), 3) != 1) {
+    Varo5Message("台帳ファイルが読めません。", "ｴﾗｰ", MB_OK);
+    return false;
+  }
+  return true;
+}
+
+// An entry whose names are what its ids say; "台帳ファイルが壊れています。" otherwise.
+bool EntryNamesChecked(const TanpLedgerRecord& l, const TanpEntryRecord& r) {
+  if (EntryNamesSound(l, r)) return true;
+  Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
+  return false;
+}
+
+// The first empty slot, or -1.
+template <class R>
+int FirstEmpty(const std::vector<R>& v) {
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind == 0) return (int)i;
+  return -1;
+}
+// Record r in at slot 0: the records before the first empty slot move down by one, so
+// no record falls off the end. False when every slot is used.
+template <class R>
+bool InsertFirst(std::vector<R>& v, const R& r) {
+  const int free = FirstEmpty(v);
+  if (free < 0) return false;
+  for (int i = free; i > 0; --i) v[(size_t)i] = v[(size_t)i - 1];
+  v[0] = r;
+  return true;
+}
+// Record i out: the following ones move up, the last slot cleared.
+template <class R>
+void RemoveAt(std::vector<R>& v, int i) {
+  for (size_t k = (size_t)i; k + 1 < v.size(); ++k) v[k] = v[k + 1];
+  v.back() = R{};
+}
+// Record r in at slot i: the records from i on move down by one over the last slot.
+template <class R>
+void InsertAt(std::vector<R>& v, int i, const R& r) {
+  for (size_t k = v.size() - 1; k > (size_t)i; --k) v[k] = v[k - 1];
+  v[(size_t)i] = r;
+}
+
+std::string Ext(int kind) {
+  char e[8];
+  return GetzelvoExt(e, kind);
+}
+
+}  // namespace
+
+void SetVaro5MessageOwner(HWND owner) { g_owner = owner; }
+int Varo5Message(const char* text, const char* caption, UINT type) { return MessageBox(g_owner, text, caption, type); }
+
+void ClearEntryBlock() {
+  EntryLock e;
+  if (e) std::memset(e.get(), 0, TANP2_BLOCK);
+}
+
+int LoadVaro5Blocks() {
+  Varo5State& s = Varo5();
+  ++s.filesGeneration;
+  int ok = 0;
+  {
+    LedgerLock l;
+    if (!l) return 0;
+    ok = Tanpyou1Read(nullptr, l.get(), 3) == 1 ? 1 : 0;
+  }
+  ClearEntryBlock();
+  if (s.currentLedger < 0 || s.currentLedger >= TANP_LEDGERS) return ok;
+  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
+  if (l.kind == 0 || !LedgerNamesSound(l)) return ok;
+  EntryLock e;
+  if (e && Tanpyou2Read(nullptr, FieldText(l.fileName).c_str(), e.get(), 3) != 1) std::memset(e.get(), 0, TANP2_BLOCK);
+  return ok;
+}
+
+int LedgerKindAt(int L) { return LedgerAt(L).kind; }
+
+TanpLedgerRecord LedgerAt(int L) {
+  TanpLedgerRecord r{};
+  LedgerLock l;
+  if (l && L >= 0 && L < TANP_LEDGERS) r = l[L];
+  return r;
+}
+
+TanpEntryRecord EntryAt(int i) {
+  TanpEntryRecord r{};
+  EntryLock e;
+  if (e && i >= 0 && i < TANP_ENTRIES) r = e[i];
+  return r;
+}
+
+// ---- ledgers ---------------------------------------------------------------------------
+
+int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
+  Ledgers v = LedgerCopy();
+  const int id = WhatIsTanp1FileID(v.data());
+  if (id < 0 || FirstEmpty(v) < 0) {
+    Varo5Message("これ以上作成できません。", "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  TanpLedgerRecord r{};
+  r.kind = (uint8_t)(kind == 2 ? 2 : 1);
+  PutText(r.name, name);
+  r.nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
+  r.id = (uint16_t)id;
+  char file[16];
+  std::snprintf(file, sizeof file, "ta%03d", id);
+  PutText(r.fileName, file);
+  // No record carries the id: an entry file under its name is a leftover and goes, so
+  // that the new ledger starts empty.
+  const std::string path = Folder() + file;
+  if (plat::FileExists(path)) DeleteFile(path.c_str());
+  if (plat::FileExists(path + ".no")) DeleteFile((path + ".no").c_str());
+  InsertFirst(v, r);
+  if (!StoreLedgers(v)) return 0;
+  Varo5().currentLedger = 0;
+  Varo5().currentEntry = -1;
+  Varo5().firstEntry = 0;
+  Entries e(TANP_ENTRIES);
+  if (Tanpyou2Read(nullptr, file, e.data(), 3) != 1) e.assign(TANP_ENTRIES, TanpEntryRecord{});
+  TakeEntries(e);
+  return 1;
+}
+
+int OpenLedgerAt(int L) {
+  const TanpLedgerRecord l = LedgerAt(L);
+  if (l.kind == 0) return 0;
+  Entries e;
+  if (!ReadEntries(l, &e)) return -1;
+  TakeEntries(e);
+  Varo5().currentLedger = L;
+  return 1;
+}
+
+int DeleteLedger(int L) {
+  const TanpLedgerRecord l = LedgerAt(L);
+  if (l.kind == 0) return 0;
+  Entries e;
+  if (!ReadEntries(l, &e)) return 0;
+  Ledgers v = LedgerCopy();
+  RemoveAt(v, L);
+  if (!StoreLedgers(v)) return 0;
+  // The record is gone: now its files.
+  for (const TanpEntryRecord& r : e)
+    if (r.kind != 0 && EntryNamesSound(l, r)) RemoveEntryFiles(Folder() + FieldText(r.stem));
+  const std::string path = Folder() + FieldText(l.fileName);
+  if (plat::FileExists(path)) DeleteFile(path.c_str());
+  if (plat::FileExists(path + ".no")) DeleteFile((path + ".no").c_str());
+  return 1;
+}
+
+int MoveLedger(int target, int source) {
+  if (target < 0 || target >= TANP_LEDGERS || source < 0 || source >= TANP_LEDGERS) return 0;
+  Ledgers v = LedgerCopy();
+  const TanpLedgerRecord r = v[(size_t)source];
+  RemoveAt(v, source);
+  InsertAt(v, target, r);
+  return StoreLedgers(v) ? 1 : 0;
+}
+
+int ChangeLedger(int L, const std::string& name, int nameAsCustomer) {
+  if (L < 0 || L >= TANP_LEDGERS) return 0;
+  Ledgers v = LedgerCopy();
+  if (v[(size_t)L].kind == 0) return 0;
+  PutText(v[(size_t)L].name, name);
+  v[(size_t)L].nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
+  return StoreLedgers(v) ? 1 : 0;
+}
+
+// ---- entries -----------------------------------------------------------------------------
+
+int PlanNewEntry(NewEntryPlan* plan) {
+  Varo5State& s = Varo5();
+  if (s.currentLedger < 0 || s.currentLedger >= TANP_LEDGERS || LedgerKindAt(s.currentLedger) == 0) {
+    Varo5Message("台帳が選択されていません。", "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
+  {
+    EntryLock e;
+    if (!e || WhatIsTanp2Index(e.get()) < 0) {
+      Varo5Message("これ以上作成できません", "ｴﾗｰ", MB_OK);
+      return 0;
+    }
+  }
+  if (!LedgerNamesSound(l)) {
+    Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  plan->ledgerKind = l.kind;
+  plan->numbering = NumberingOfLedger(l.kind);
+  plan->number = ProposeEntryNumber(plan->numbering, AdvanceOfNumbering(plan->numbering));
+  plan->customer = l.nameAsCustomer == 1 ? FieldText(l.name) : std::string();
+  char y[8] = {}, m[4] = {}, d[4] = {};
+  GetDate(y, m, d);
+  plan->year = std::atoi(y);
+  plan->month = std::atoi(m);
+  plan->day = std::atoi(d);
+  return 1;
+}
+
+namespace {
+void PutTexts(TanpEntryRecord& r, const EntryTexts& t) {
+  PutText(r.number, t.number);
+  PutText(r.kouji, t.kouji);
+  PutText(r.kenmei, t.kenmei);
+  PutText(r.customer, t.customer);
+  PutText(r.department, t.department);
+  PutText(r.date, DateText(t.year, t.month, t.day));
+  r.changed = 1;
+}
+}  // namespace
+
+int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t) {
+  Varo5State& s = Varo5();
+  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
+  if (l.kind == 0 || !LedgerNamesSound(l)) return 0;
+  Entries v = EntryCopy();
+  const int id = WhatIsTanp2FileID(v.data());
+  const int free = FirstEmpty(v);
+  if (id < 0 || free < 0) {
+    Varo5Message("これ以上作成できません", "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  TanpEntryRecord r{};
+  r.kind = l.kind;
+  r.trade = (uint8_t)t.trade;
+  PutTexts(r, t);
+  r.id = (uint16_t)id;
+  PutText(r.stem, EntryStem(l, id));
+  r.total = 0;
+  const std::string base = Folder() + FieldText(r.stem);
+  ++Varo5().filesGeneration;
+  if (MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 5) != 1) {
+    RemoveEntryFiles(base);
+    Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  InsertFirst(v, r);
+  if (!WriteEntries(l, v)) {
+    RemoveEntryFiles(base);
+    return 0;
+  }
+  TakeEntries(v);
+  StoreEntryNumber(plan.numbering, plan.number);
+  if (s.currentEntry < 0) s.currentEntry = 0;
+  else if (s.currentEntry < free) ++s.currentEntry;
+  return 1;
+}
+
+int DeleteEntry(int i) {
+  Varo5State& s = Varo5();
+  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
+  if (l.kind == 0 || i < 0 || i >= TANP_ENTRIES) return 0;
+  Entries v = EntryCopy();
+  const TanpEntryRecord r = v[(size_t)i];
+  if (r.kind == 0) return 0;
+  if (!EntryNamesChecked(l, r)) return 0;
+  RemoveAt(v, i);
+  if (!WriteEntries(l, v)) return 0;
+  TakeEntries(v);
+  RemoveEntryFiles(Folder() + FieldText(r.stem));
+  return 1;
+}
+
+int MoveEntryInLedger(int p, int i) {
+  Varo5State& s = Varo5();
+  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
+  if (l.kind == 0 || p < 0 || p >= TANP_ENTRIES || i < 0 || i >= TANP_ENTRIES) return 0;
+  Entries v = EntryCopy();
+  const TanpEntryRecord r = v[(size_t)p];
+  RemoveAt(v, p);
+  InsertAt(v, i, r);
+  if (!WriteEntries(l, v)) return 0;
+  TakeEntries(v);
+  return 1;
+}
+
+int ChangeEntryHeader(int i, const EntryTexts& t) {
+  Varo5State& s = Varo5();
+  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
+  if (l.kind == 0 || i < 0 || i >= TANP_ENTRIES) return 0;
+  Entries v = EntryCopy();
+  if (v[(size_t)i].kind == 0) return 0;
+  PutTexts(v[(size_t)i], t);
+  if (!WriteEntries(l, v)) return 0;
+  TakeEntries(v);
+  s.currentEntry = i;
+  return 1;
+}
+
+int CopyEntryToLedger(int t, int s, int e, int placement) {
+  const TanpLedgerRecord lt = LedgerAt(t), ls = LedgerAt(s);
+  if (lt.kind == 0 || ls.kind == 0 || e < 0 || e >= TANP_ENTRIES) return 0;
+  Entries src;
+  if (!ReadEntries(ls, &src)) return 0;
+  TanpEntryRecord r = src[(size_t)e];
+  if (r.kind == 0) return 0;
+  if (!EntryNamesChecked(ls, r)) return 0;
+  const std::string from = Folder() + FieldText(r.stem);
+  Entries dst;
+  if (!ReadEntries(lt, &dst)) return 0;
+  const int id = WhatIsTanp2FileID(dst.data());
+  int slot = WhatIsTanp2Index(dst.data());
+  if (id < 0 || slot < 0) {
+    Varo5Message("これ以上設定できません。", "複写", MB_OK);
+    return 0;
+  }
+  if (placement == 3 && slot > 0) {
+    for (int k = slot; k > 0; --k) dst[(size_t)k] = dst[(size_t)k - 1];
+    slot = 0;
+  }
+  r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
+  r.id = (uint16_t)id;
+  r.printed = 0;
+  int copyOption = 1, copyOption2 = 0;
+  GetMituCopyOption(&copyOption);
+  GetMituCopyOption2(&copyOption2);
+  const bool renumber = (lt.kind == ls.kind && copyOption == 1) || (lt.kind != ls.kind && copyOption2 != 1);
+  const int numbering = NumberingOfLedger(lt.kind);
+  EntryNumber number;
+  if (renumber) {
+    number = ProposeEntryNumber(numbering, AdvanceOfNumbering(numbering));
+    PutText(r.number, number.Text());
+  }
+  PutText(r.date, TodayText());
+  PutText(r.stem, EntryStem(lt, id));
+  const std::string to = Folder() + FieldText(r.stem);
+  if (!CopyEntryFiles(from, to, lt.kind != ls.kind)) {
+    RemoveEntryFiles(to);
+    Varo5Message("複写に失敗しました。", "複写", MB_OK);
+    return 0;
+  }
+  dst[(size_t)slot] = r;
+  if (!WriteEntries(lt, dst)) {
+    RemoveEntryFiles(to);
+    return 0;
+  }
+  if (renumber) StoreEntryNumber(numbering, number);
+  if (Varo5().currentLedger == t) TakeEntries(dst);
+  return 1;
+}
+
+int MoveEntryToLedger(int t, int s, int e) {
+  const TanpLedgerRecord lt = LedgerAt(t), ls = LedgerAt(s);
+  if (lt.kind == 0 || ls.kind == 0 || e < 0 || e >= TANP_ENTRIES || t == s) return 0;
+  Entries dst;
+  if (!ReadEntries(lt, &dst)) return 0;
+  const int id = WhatIsTanp2FileID(dst.data());
+  if (id < 0 || FirstEmpty(dst) < 0) {
+    Varo5Message("これ以上設定できません。", "移動", MB_OK);
+    return 0;
+  }
+  Entries src;
+  if (!ReadEntries(ls, &src)) return 0;
+  TanpEntryRecord r = src[(size_t)e];
+  if (r.kind == 0) return 0;
+  if (!EntryNamesChecked(ls, r)) return 0;
+  const std::string from = Folder() + FieldText(r.stem);
+  r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
+  r.id = (uint16_t)id;
+  PutText(r.stem, EntryStem(lt, id));
+  const std::string to = Folder() + FieldText(r.stem);
+  // The copy first; the target's record, then the source's; the old files last.
+  if (!CopyEntryFiles(from, to, false)) {
+    RemoveEntryFiles(to);
+    Varo5Message("移動に失敗しました。", "移動", MB_OK);
+    return 0;
+  }
+  const Entries dstBefore = dst;
+  InsertFirst(dst, r);
+  if (!WriteEntries(lt, dst)) {
+    RemoveEntryFiles(to);
+    return 0;
+  }
+  RemoveAt(src, e);
+  if (!WriteEntries(ls, src)) {
+    // The entry stays where it was: the target gets its old records back.
+    if (Tanpyou2Write(nullptr, FieldText(lt.fileName).c_str(), dstBefore.data(), 3) == 1) RemoveEntryFiles(to);
+    LoadVaro5Blocks();
+    return 0;
+  }
+  RemoveEntryFiles(from);
+  LoadVaro5Blocks();
+  return 1;
+}
+
+// ---- files of an entry --------------------------------------------------------------------
+
+bool CopyEntryFiles(const std::string& from, const std::string& to, bool emptyAtrTexts) {
+  ++Varo5().filesGeneration;
+  for (const char* ext : {".atr", ".dt1"}) {
+    const std::string a = from + ext;
+    if (plat::FileExists(a) && !CopyFile(a.c_str(), (to + ext).c_str(), FALSE)) return false;
+  }
+  if (emptyAtrTexts && plat::FileExists(to + ".atr")) {
+    auto atr = std::make_unique<SheetAtr>();
+    if (ReadSheetAtr(nullptr, to.c_str(), atr.get()) != 1) return false;
+    for (auto& text : atr->estimateTexts) text[0] = 0;
+    if (WriteSheetAtr(nullptr, to.c_str(), atr.get()) != 1) return false;
+  }
+  const int kind = Varo5Program().veskoVer;
+  const std::string ext = Ext(kind);
+  for (int n = 1; n <= RZF_MAX_DRAWINGS; ++n) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "-%d.%s", n, ext.c_str());
+    if (plat::FileExists(from + suffix) && RzfCopyFile(from.c_str(), n, to.c_str(), n, kind) != 1) return false;
+  }
+  for (const char* doc : {".WVZ", ".DOC"})
+    if (DocCopyFile(from.c_str(), to.c_str(), doc) < 0) return false;
+  return true;
+}
+
+void RemoveEntryFiles(const std::string& base) {
+  ++Varo5().filesGeneration;
+  for (const char* ext : {".atr", ".dt1"}) {
+    const std::string p = base + ext;
+    if (plat::FileExists(p)) DeleteFile(p.c_str());
+  }
+  RzfDelFile(base.c_str(), -1, Varo5Program().veskoVer);
+  DocDelFile(base.c_str(), ".WVZ");
+  DocDelFile(base.c_str(), ".DOC");
+}

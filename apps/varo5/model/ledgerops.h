@@ -1,0 +1,82 @@
+// The ledger and entry operations of VARO5 on the program-wide blocks and the files of
+// the single-sheet data folder. Every operation writes a changed file whole (through a
+// temporary file) and changes the blocks only after the write succeeded; a failed write
+// says "台帳ファイルの書き込みに失敗しました。", reads the blocks again from the files and
+// reports no success. Files under a new stem are made before the record that names them
+// is stored, and files under an old stem are removed only after the record that named
+// them is gone, so a record always names files that exist.
+#pragma once
+#include <string>
+
+#include "plat/wintypes.h"
+#include "tanprecords.h"
+
+// The message boxes of the operations (owner: the ledger screen when there is one).
+void SetVaro5MessageOwner(HWND owner);
+int Varo5Message(const char* text, const char* caption, UINT type = 0);
+
+// The ledger file into the ledger block and, when currentLedger names a ledger whose
+// names are sound, its entry file into the entry block (else the entry block cleared).
+// 1 read; 0 the ledger file could not be read.
+int LoadVaro5Blocks();
+void ClearEntryBlock();
+// The kind of a ledger slot (0 empty or out of range).
+int LedgerKindAt(int L);
+// The ledger record of a slot (a zero record when out of range).
+TanpLedgerRecord LedgerAt(int L);
+TanpEntryRecord EntryAt(int i);
+
+// ---- ledgers -------------------------------------------------------------------------
+// A new ledger at slot 0 (the records before the first empty slot move down by one);
+// it becomes the open ledger with its new, empty entry file. kind 2 estimates, 1
+// invoices. 1 done; 0 refused or failed (said in a message).
+int NewLedger(int kind, const std::string& name, int nameAsCustomer);
+// Opens slot L: its entry file into the entry block, currentLedger := L. 1 opened; 0 an
+// empty slot; -1 its names are not sound ("台帳ファイルが壊れています。") or its entry
+// file could not be read (nothing changes then).
+int OpenLedgerAt(int L);
+// Deletes ledger L with its entry file, counter and every entry's files. The screen is
+// reset by the caller. 1 done.
+int DeleteLedger(int L);
+// Record source out (the following move up), then in at target. 1 done.
+int MoveLedger(int target, int source);
+// Name and name-as-customer flag of ledger L. 1 done.
+int ChangeLedger(int L, const std::string& name, int nameAsCustomer);
+
+// ---- entries -------------------------------------------------------------------------
+// What dialog 118 is opened with for the open ledger; 1 when an entry can be made, else
+// 0 after its message ("台帳が選択されていません。", "これ以上作成できません").
+struct NewEntryPlan {
+  int ledgerKind = 0;
+  int numbering = 1;
+  EntryNumber number;
+  std::string customer;   // the ledger's name when it is proposed as customer
+  int year = 0, month = 0, day = 0;
+};
+int PlanNewEntry(NewEntryPlan* plan);
+// The header texts of an entry as the dialogs give them.
+struct EntryTexts {
+  std::string number, kouji, kenmei, customer, department;
+  int year = 0, month = 0, day = 0;
+  int trade = 1;
+};
+// A new entry at place 0 of the open ledger (the entries before the first empty place
+// move down), with its sheet files; the numbering advances to the proposed number.
+// currentEntry follows the entry it showed. 1 done.
+int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& texts);
+// Deletes entry i of the open ledger with its files. 1 done.
+int DeleteEntry(int i);
+// Moves entry p of the open ledger to place i. 1 done.
+int MoveEntryInLedger(int p, int i);
+// The header of entry i of the open ledger; its changed mark set. 1 done.
+int ChangeEntryHeader(int i, const EntryTexts& texts);
+// Copies entry e of ledger s into ledger t (placement 3 on top, 2 into the first empty
+// place). 1 done; 0 refused or failed (said).
+int CopyEntryToLedger(int t, int s, int e, int placement);
+// Moves entry e of ledger s to place 0 of ledger t. 1 done.
+int MoveEntryToLedger(int t, int s, int e);
+
+// The files of an entry base: copied (a missing file is skipped; false when a copy
+// failed) and removed.
+bool CopyEntryFiles(const std::string& from, const std::string& to, bool emptyAtrTexts);
+void RemoveEntryFiles(const std::string& base);
