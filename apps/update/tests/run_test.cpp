@@ -313,6 +313,29 @@ TEST_F(UpdateRunTest, MoreThanAHundredLinesAreSaidAndTheFirstHundredRun) {
   EXPECT_FALSE(Has("C:\\ULDRA\\start\\F100.TXT"));
 }
 
+// The repository's sample update into an installation laid out as ./run prepares it (no
+// TITLE in the settings file: the empty second keyword line makes it kind 2).
+TEST_F(UpdateRunTest, SampleUpdateIntoARunInstallation) {
+  Install("pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n[SYSTEM]\r\nGENGOU=令和\r\n");
+  Put("C:\\ULDRA\\BMP\\LAYER2L.BMP", "");
+  const std::string sample = std::string(ULDRA_SOURCE_DIR) + "/data/update-sample/";
+  for (const char* f : {"info.txt", "START0.lzh", "START1.lzh", "START2.lzh", "START99.lzh", "SAMPLE.lzh", "NOTES.TXT",
+                        "MAIN.BMP", "START.BMP", "DEST.BMP", "CONF.BMP"}) {
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(plat::SuitePath(sample + f), bytes)) << f;
+    Put(std::string(kSrc) + f, bytes);
+  }
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kDone});
+  EXPECT_EQ(run_.productKind, 2);
+  EXPECT_EQ(Get("C:\\ULDRA\\start\\UPDATE.TXT"), "9.1S update, product kind 2\r\n");
+  EXPECT_TRUE(Has("C:\\ULDRA\\start\\bmp\\update1.bmp"));
+  EXPECT_TRUE(Has("C:\\ULDRA\\start\\doc\\NOTES.TXT"));
+  EXPECT_EQ(Ini("Version"), "9.1S");
+  EXPECT_EQ(Ini("種別電気"), "1");
+  EXPECT_EQ(Get("C:\\ULDRA\\start\\start"), "old start") << "the sample leaves the programs alone";
+}
+
 TEST(UpdateTextTest, ReplaceAllTextGoesOnAfterTheInsertedText) {
   EXPECT_EQ(ReplaceAllText("8.0S 8.0S", "8.0S", "8.0S8.0S"), "8.0S8.0S 8.0S8.0S");
   EXPECT_EQ(ReplaceAllText("abc", "", "x"), "abc");
