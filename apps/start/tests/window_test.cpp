@@ -467,12 +467,14 @@ TEST_F(StartWindowTest, LeavingWithAndWithoutPowerOff) {
     if (c.shuuryou)
       driver_->On(IDD_SHUURYOU, [&](CDialog& dlg) {
         defaultIsNo = (dlg.GetDlgItem(IDCANCEL)->GetStyle() & 0xF) == BS_DEFPUSHBUTTON;
+        plat::test::SaveWindowPng(dlg.m_hWnd, plat::test::RunOutputFolder("start-shots") + "/dlg149.png");
         plat::test::PressButton(dlg, c.shuuryou);
       });
     bool boxWasClear = false;
     if (c.notice != kNone)
       driver_->On(IDD_DENGEN_SETSUDAN, [&](CDialog& dlg) {
         boxWasClear = dlg.IsDlgButtonChecked(IDC_DENGEN_AGREE) == BST_UNCHECKED;
+        plat::test::SaveWindowPng(dlg.m_hWnd, plat::test::RunOutputFolder("start-shots") + "/dlg132.png");
         if (c.notice == kTicked) plat::test::SetCheck(dlg, IDC_DENGEN_AGREE, BST_CHECKED);
         plat::test::PressButton(dlg, IDOK);
       });

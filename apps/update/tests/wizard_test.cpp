@@ -1,5 +1,7 @@
 // The wizard driven as the user drives it: 開始, the destination from the uninstall entry,
 // the drive and folder lists, 戻る, 更新 and 取消.
+#include <cstdlib>
+
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
@@ -145,6 +147,48 @@ TEST_F(UpdateWizardTest, DrivesFoldersAndTheDefaultDestination) {
   EXPECT_EQ(afterFolder, "C:\\ULDRA");
   EXPECT_EQ(uldraFolders, (std::vector<std::string>{"..", "[BMP]", "[start]", "[sub]"}));
   EXPECT_EQ(driver_->opened(), (std::vector<int>{132, 130, 132}));
+}
+
+// The dialogs with the sample update's pictures, saved for a look (update-shots/ of the
+// test run) and checked at a corner of each picture frame.
+TEST_F(UpdateWizardTest, DialogsShowTheirPictures) {
+  Install();
+  const std::string sample = std::string(ULDRA_SOURCE_DIR) + "/data/update-sample/";
+  for (const char* f : {"info.txt", "MAIN.BMP", "START.BMP", "DEST.BMP", "CONF.BMP"}) {
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(plat::SuitePath(sample + f), bytes)) << f;
+    Put(std::string(kSrc) + f, bytes);
+  }
+  const std::string shots = plat::test::RunOutputFolder("update-shots");
+  std::map<int, COLORREF> corner;
+  auto shoot = [&](CDialog& dlg, int id) {
+    plat::PumpMessages(50);
+    HWND frame = dlg.GetDlgItem(IDC_UPD_PICTURE)->m_hWnd;
+    corner[id] = plat::test::WindowPixel(frame, 2, 2);
+    EXPECT_TRUE(plat::test::SaveWindowPng(dlg.m_hWnd, shots + "/dlg" + std::to_string(id) + ".png"));
+  };
+  driver_->On(IDD_UPDATE_START, [&](CDialog& dlg) {
+    shoot(dlg, 132);
+    plat::test::PressButton(dlg, IDOK);
+  });
+  driver_->On(IDD_UPDATE_DEST, [&](CDialog& dlg) {
+    shoot(dlg, 130);
+    plat::test::PressButton(dlg, IDOK);
+  });
+  driver_->On(IDD_UPDATE_CONFIRM, [&](CDialog& dlg) {
+    shoot(dlg, 133);
+    plat::test::PressButton(dlg, IDCANCEL);
+  });
+  driver_->On(IDD_UPDATE_DEST, [&](CDialog& dlg) { plat::test::PressButton(dlg, 2); });
+  Open();
+  plat::PumpMessages(300);
+  // The top rows of the sample pictures are their second colours.
+  auto near = [](COLORREF c, int r, int g, int b) {
+    return std::abs(GetRValue(c) - r) < 12 && std::abs(GetGValue(c) - g) < 12 && std::abs(GetBValue(c) - b) < 12;
+  };
+  EXPECT_TRUE(near(corner[132], 200, 240, 200)) << std::hex << corner[132];
+  EXPECT_TRUE(near(corner[130], 250, 220, 160)) << std::hex << corner[130];
+  EXPECT_TRUE(near(corner[133], 220, 200, 250)) << std::hex << corner[133];
 }
 
 TEST(UninstallStringTest, FolderOfTheSettingsFile) {
