@@ -47,6 +47,8 @@ void BM_PeriodicBackup(benchmark::State& state) {
   SetCwd();
   char path[256] = {};
   SetSystemDrv(GetPathIni(path));
+  plat::MakeDirs("C:\\ULDRA\\data");
+  for (const char* t : {"電気", "水道", "設備", "建築"}) plat::MakeDirs(std::string("C:\\ULDRA\\master\\") + t + "\\1");
   for (int i = 0; i < 2000; ++i)
     plat::WriteWholeFile("C:\\ULDRA\\data\\" + std::to_string(25000 + i) + ".dt1", EstimateBytes(i, 100 * 1000));
   for (const char* t : {"電気", "水道", "設備", "建築"})
@@ -60,9 +62,13 @@ void BM_PeriodicBackup(benchmark::State& state) {
     boxes.Answer(IDYES);
     const long before = PeakKb();
     state.ResumeTiming();
-    if (PeriodicBackup(nullptr) != 1) state.SkipWithError("the backup failed");
+    if (PeriodicBackup(nullptr) != 1) {
+      state.SkipWithError("the backup failed");
+      break;
+    }
     state.PauseTiming();
     state.counters["rss_mb"] = (double)(PeakKb() - before) / 1024.0;
+    state.counters["peak_mb"] = (double)PeakKb() / 1024.0;
     state.counters["archive_mb"] = (double)plat::FileSize("C:\\ULDRA\\data1.lzh") / 1e6;
     state.ResumeTiming();
   }

@@ -59,8 +59,10 @@ void BM_UpdateRun(benchmark::State& state) {
     run.source = "E:\\UPD\\";
     run.destination = "C:\\ULDRA\\start";
     run.info = &ui;
-    if (RunUpdate(run) != 1 || boxes.boxes().back().text != "システムは正常に更新されました。")
+    if (RunUpdate(run) != 1 || boxes.boxes().back().text != "システムは正常に更新されました。") {
       state.SkipWithError("the update failed");
+      break;
+    }
   }
 }
 BENCHMARK(BM_UpdateRun)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
