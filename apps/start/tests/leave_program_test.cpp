@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "plat/crt.h"
 #include "plat/window.h"
@@ -21,9 +22,19 @@ class LeaveProgramTest : public StartFixture {
     plat::test::WaitUntil([&] { return ((h = FindWindow(nullptr, title)) != nullptr) == present; }, 60000);
     return h;
   }
-  // A program this test did not start (the player, started by the launcher).
+  // A program this test did not start (the player, started by the launcher): gone, or a
+  // zombie left to whoever adopted it.
   static bool Gone(int pid) {
-    return plat::test::WaitUntil([&] { return kill(pid, 0) != 0 && errno == ESRCH; }, 60000);
+    return plat::test::WaitUntil(
+        [&] {
+          if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+          std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+          std::string text;
+          std::getline(stat, text);
+          const size_t paren = text.rfind(')');
+          return paren != std::string::npos && paren + 2 < text.size() && text[paren + 2] == 'Z';
+        },
+        60000);
   }
 };
 
@@ -65,6 +76,7 @@ TEST_F(LeaveProgramTest, ClockAndSoundPlayerEndWithTheLauncherAndPowerOffIsAsked
     EXPECT_NE(owner.WaitForExit(launcher, 60000), -1) << "the launcher ended";
     EXPECT_NE(owner.WaitForExit(clock, 60000), -1) << "the clock ended";
     EXPECT_TRUE(Gone((int)playerPid)) << "the sound player ended";
+    EXPECT_EQ(WaitForWindow("KORVIN-SOUND", false), nullptr);
     std::ifstream in(record);
     std::stringstream s;
     s << in.rdbuf();
