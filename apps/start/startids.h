@@ -36,6 +36,9 @@ enum : int {
   IDD_KAIZOUDO = 146,
   IDB_KAIZOUDO = 148,
   IDD_EXOPTION = 151,
+  IDD_SHUURYOU = 149,        // 終了: power the computer off?
+  IDD_DENGEN_SETSUDAN = 132, // 電源切断について
+  IDC_DENGEN_AGREE = 1001,
   IDC_PASWORD_EDIT = 1000,
   IDC_PASWORD_CHANGE = 3,
   IDC_KAIZOUDO_NOMORE = 1000,

@@ -47,6 +47,12 @@ HMODULE LoadLibrary(const char* name) {
   const std::string path = plat::LibraryFolder() + "/lib" + stem + ".so";
   void* so = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!so) {
+    // Names compare without regard to case, as on Windows: "UNLHA32" is libunlha32.so.
+    std::string lower = stem;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower != stem) so = dlopen((plat::LibraryFolder() + "/lib" + lower + ".so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  if (!so) {
     SetLastError(kModNotFound);
     return nullptr;
   }

@@ -23,12 +23,12 @@ bool ValidPart(const char* s, const char* refused) {
 }
 
 OpenKey* Key(HKEY k) {
-  if (!k || k == HKEY_CURRENT_USER) return nullptr;
+  if (!k || k == HKEY_CURRENT_USER || k == HKEY_LOCAL_MACHINE) return nullptr;
   return reinterpret_cast<OpenKey*>(k);
 }
 
 std::string SectionOf(HKEY root, const char* subKey) {
-  std::string s = "HKCU";
+  std::string s = root == HKEY_LOCAL_MACHINE ? "HKLM" : "HKCU";
   if (const OpenKey* parent = Key(root)) s = parent->section;
   std::string sub = subKey ? subKey : "";
   while (!sub.empty() && sub.back() == '\\') sub.pop_back();
@@ -47,7 +47,7 @@ bool SectionExists(const std::string& section) {
 LONG Open(HKEY root, const char* subKey, HKEY* result, bool create, DWORD* disposition) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  if (root != HKEY_CURRENT_USER && !Key(root)) return ERROR_INVALID_HANDLE;
+  if (root != HKEY_CURRENT_USER && root != HKEY_LOCAL_MACHINE && !Key(root)) return ERROR_INVALID_HANDLE;
   if (!ValidPart(subKey, "[]")) return ERROR_INVALID_PARAMETER;
   const std::string section = SectionOf(root, subKey);
   const bool exists = SectionExists(section);

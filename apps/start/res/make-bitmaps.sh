@@ -108,3 +108,7 @@ convert -size 160x120 xc:'#f4f2ec' -fill none -stroke '#808080' -strokewidth 2 -
   -fill '#f0f0f0' -font "$font" -pointsize 18 -gravity center -annotate +0+0 'デジタイザ' \
   -type TrueColor "BMP3:$bmp/startd.bmp"
 echo "done"
+
+# ---- the picture an installation is recognised by (the updater looks for it) -----------
+convert -size 64x48 gradient:'#2f6fb0'-'#d4d0c8' -font "$font" -fill white -pointsize 12 -gravity center \
+  -annotate +0+0 'LAYER' -type TrueColor "BMP3:$bmp/LAYER2L.BMP"

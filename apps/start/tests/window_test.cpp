@@ -12,6 +12,9 @@
 #include "startsettings.h"
 #include "startview.h"
 #include "tirnel3/settings.h"
+#include "plat/poweroff.h"
+#include "plat/uitest.h"
+#include "startbackup.h"
 
 CStartApp theApp;
 
@@ -416,6 +419,87 @@ TEST_F(StartWindowTest, AnimationTimerWalksAndSwitchIsKept) {
   EXPECT_EQ(view->Anime().position(), stopped);
   CloseFrame();
   EXPECT_EQ(GetAnimeDispIni(), 0) << "the switch is written back when the view goes";
+}
+
+}  // namespace
+
+namespace {
+
+// 積算終了 from the toolbar: the power-off questions, the clock closed, the launcher ended
+// and, when chosen, one power-off request made after WM_CLOSE was posted.
+TEST_F(StartWindowTest, LeavingWithAndWithoutPowerOff) {
+  enum Notice { kNone, kUnticked, kTicked };
+  struct Case {
+    const char* name;
+    int powerOffFlag, shutdown;
+    int shuuryou;  // button pressed in 149, 0: the dialog must not open
+    Notice notice;
+    bool refuse;
+    int requests, shutdownAfter;
+  } cases[] = {
+      {"flag 0", 0, 0, 0, kNone, false, 0, 0},
+      {"agreed before", 1, 1, IDOK, kNone, false, 1, 1},
+      {"いいえ", 1, 0, IDCANCEL, kNone, false, 0, 0},
+      {"notice unticked", 1, 0, IDOK, kUnticked, false, 0, 0},
+      {"notice ticked", 1, 0, IDOK, kTicked, false, 1, 1},
+      {"refused", 1, 1, IDOK, kNone, true, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings("[SYSTEM]\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,0,0\r\n");
+    SetShutdownIni(c.shutdown);
+    driver_.reset();  // the old ones go first: each removes whatever is installed
+    boxes_.reset();
+    driver_ = std::make_unique<plat::test::DialogDriver>();
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    CWnd clock;
+    ASSERT_TRUE(clock.CreateEx(0, nullptr, "時計", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+    const HWND clockHwnd = clock.m_hWnd;
+    int requests = 0;
+    bool closePosted = false;
+    plat::SetPowerOffHandler([&] {
+      ++requests;
+      MSG m;
+      closePosted = PeekMessage(&m, frameHwnd_, WM_CLOSE, WM_CLOSE, PM_NOREMOVE) != FALSE;
+      return !c.refuse;
+    });
+    bool defaultIsNo = false;
+    if (c.shuuryou)
+      driver_->On(IDD_SHUURYOU, [&](CDialog& dlg) {
+        defaultIsNo = (dlg.GetDlgItem(IDCANCEL)->GetStyle() & 0xF) == BS_DEFPUSHBUTTON;
+        plat::test::SaveWindowPng(dlg.m_hWnd, plat::test::RunOutputFolder("start-shots") + "/dlg149.png");
+        plat::test::PressButton(dlg, c.shuuryou);
+      });
+    bool boxWasClear = false;
+    if (c.notice != kNone)
+      driver_->On(IDD_DENGEN_SETSUDAN, [&](CDialog& dlg) {
+        boxWasClear = dlg.IsDlgButtonChecked(IDC_DENGEN_AGREE) == BST_UNCHECKED;
+        plat::test::SaveWindowPng(dlg.m_hWnd, plat::test::RunOutputFolder("start-shots") + "/dlg132.png");
+        if (c.notice == kTicked) plat::test::SetCheck(dlg, IDC_DENGEN_AGREE, BST_CHECKED);
+        plat::test::PressButton(dlg, IDOK);
+      });
+    Open("1");
+    TheStartSettings().powerOffFlag = c.powerOffFlag;
+    ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), ID_LEAVE));
+    plat::PumpMessages(200);
+    plat::SetPowerOffHandler(nullptr);
+    std::vector<int> expected;
+    if (c.shuuryou) expected.push_back(IDD_SHUURYOU);
+    if (c.notice != kNone) expected.push_back(IDD_DENGEN_SETSUDAN);
+    EXPECT_EQ(driver_->opened(), expected);
+    if (c.shuuryou) EXPECT_TRUE(defaultIsNo) << "いいえ is the default button";
+    if (c.notice != kNone) EXPECT_TRUE(boxWasClear);
+    EXPECT_EQ(requests, c.requests);
+    if (requests) EXPECT_TRUE(closePosted) << "the request comes after WM_CLOSE was posted";
+    EXPECT_EQ(GetShutdownIni(), c.shutdownAfter);
+    EXPECT_FALSE(IsWindow(clockHwnd));
+    EXPECT_FALSE(FrameAlive());
+    const bool refusedBox = !boxes_->boxes().empty() && boxes_->boxes().back().text == "電源を切断できませんでした。";
+    EXPECT_EQ(refusedBox, c.refuse);
+    frame_ = nullptr;
+    MSG m;  // the program's quit message
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+  }
 }
 
 }  // namespace

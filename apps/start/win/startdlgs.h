@@ -54,3 +54,17 @@ class CExOptionDlg : public CDialog {
  private:
   void UpdateEnabling();
 };
+
+// 149 "終了": はい (OK) powers the computer off; いいえ is the default button.
+class CShuuryouDlg : public CDialog {
+ public:
+  explicit CShuuryouDlg(CWnd* parent = nullptr);
+};
+
+// 132 "電源切断について": the notice before the first power-off; box 1001 agrees.
+class CDengenSetsudanDlg : public CDialog {
+ public:
+  explicit CDengenSetsudanDlg(CWnd* parent = nullptr);
+  void OnOK() override;
+  int m_agreed = 0;
+};

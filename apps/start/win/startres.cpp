@@ -134,6 +134,26 @@ const DlgItem kExOptionItems[] = {
     {plat::CTL_BUTTON, IDOK, "了解", 114, 66, 50, 15, kDefPush},
     {plat::CTL_BUTTON, IDCANCEL, "取消", 170, 66, 50, 15, kPush},
 };
+const DlgItem kShuuryouItems[] = {
+    {plat::CTL_STATIC, -1, "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする。", 14, 12, 160, 10, SS_LEFT},
+    {plat::CTL_BUTTON, IDOK, "はい", 50, 34, 50, 15, kPush},
+    {plat::CTL_BUTTON, IDCANCEL, "いいえ", 106, 34, 50, 15, kDefPush},
+};
+const DlgItem kDengenItems[] = {
+    {plat::CTL_BUTTON, -1, "読んで下さい。", 8, 6, 268, 132, BS_GROUPBOX},
+    {plat::CTL_STATIC, -1,
+     "　ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする。をｸﾘｯｸしても、積算ｼｽﾃﾑを動作させる前に、何か別のｼｽﾃﾑ等を動作させた場合、"
+     "そのｼｽﾃﾑによりWindowsが不安定になっている場合があります。そのような場合、正しく電源がきれないことがあります。",
+     16, 18, 252, 50, SS_LEFT},
+    {plat::CTL_STATIC, -1,
+     "　このような時Ctrl+Alt+Delｷｰで電源を切断してください。それでも切断できなければ電源ｽｲｯﾁにより切断してください。",
+     16, 70, 252, 30, SS_LEFT},
+    {plat::CTL_STATIC, -1,
+     "　なお、上記の方法により切断した場合、ｼｽﾃﾑを壊す恐れがありますが、このことは本ｼｽﾃﾑとは、なんら関係ありません。",
+     16, 102, 252, 30, SS_LEFT},
+    {plat::CTL_BUTTON, IDC_DENGEN_AGREE, "上記の内容を了解する。", 16, 146, 150, 12, kCheck},
+    {plat::CTL_BUTTON, IDOK, "了解", 226, 144, 50, 15, kDefPush},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_PASWORD, "パスワード", nullptr, 9, 182, 60, kModal, kPaswordItems, plat::CountOf(kPaswordItems)},
     {IDD_PASWORD_HENKOU, "ﾊﾟｽﾜｰﾄﾞの変更", nullptr, 9, 182, 60, kModal | WS_SYSMENU, kHenkouItems,
@@ -144,6 +164,9 @@ const plat::DialogTemplate kDialogs[] = {
      plat::CountOf(kKaizoudoItems)},
     {IDD_EXOPTION, "拡張ｵﾌﾟｼｮﾝ", nullptr, 9, 230, 88, kModal | WS_SYSMENU, kExOptionItems,
      plat::CountOf(kExOptionItems)},
+    {IDD_SHUURYOU, "終了", nullptr, 9, 170, 58, kModal | WS_SYSMENU, kShuuryouItems, plat::CountOf(kShuuryouItems)},
+    {IDD_DENGEN_SETSUDAN, "電源切断について", nullptr, 9, 284, 166, kModal, kDengenItems,
+     plat::CountOf(kDengenItems)},
 };
 
 const plat::BitmapRes kBitmaps[] = {

@@ -164,7 +164,42 @@ void CStartView::OnDegiMstCheck() {
   if (GetDegiMstIni() == 1) MessageBox(m_hWnd, "Tarnok用ﾏｽﾀ読み込みがされていません。", "確認", MB_OK);
 }
 
+namespace {
+class LeaveDialogBoxes : public LeaveDialogs {
+ public:
+  explicit LeaveDialogBoxes(CWnd* parent) : parent_(parent) {}
+  int AskPowerOff() override {
+    CShuuryouDlg dlg(parent_);
+    return (int)dlg.DoModal();
+  }
+  int PowerOffNotice(int* agreed) override {
+    CDengenSetsudanDlg dlg(parent_);
+    const int result = (int)dlg.DoModal();
+    *agreed = dlg.m_agreed;
+    return result;
+  }
+
+ private:
+  CWnd* parent_;
+};
+}  // namespace
+
+int CStartView::PeriodicBackup() { return ::PeriodicBackup(m_hWnd); }
+
+int CStartView::BackupData(BackupArchiver& arc, const BackupInfo& info, std::string& message) {
+  return ::BackupData(arc, m_hWnd, info, message);
+}
+
+int CStartView::BackupMasters(BackupArchiver& arc, const BackupInfo& info, std::string& message) {
+  return ::BackupMasters(arc, m_hWnd, info, message);
+}
+
 void CStartView::OnLeaveSuite() {
+  PeriodicBackup();
+  LeaveDialogBoxes dialogs(this);
+  const bool powerOff = ChoosePowerOff(TheStartSettings().powerOffFlag, dialogs);
   CloseCompanions();
   PlatStartDesk(GetParentFrame()).EndLauncher();
+  // Asked after the launcher was told to close, before it handles its own closing.
+  if (powerOff) PowerOffComputer(m_hWnd);
 }

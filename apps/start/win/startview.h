@@ -3,6 +3,7 @@
 #pragma once
 #include "plat/view.h"
 #include "startanime.h"
+#include "startbackup.h"
 
 class CStartView : public CView {
  public:
@@ -19,6 +20,13 @@ class CStartView : public CView {
   int DigitizerOn() const { return digitizer_; }
   // Closes the clock window and ends the sound player (whose handle is then forgotten).
   void CloseCompanions();
+
+  // The periodic backup of 積算終了 and its pieces (startbackup.h).
+  int PeriodicBackup();
+  static bool IsBackupDue(const BackupInfo& info, int bktime, int today) { return ::IsBackupDue(info, bktime, today); }
+  static int TodayYmd() { return ::TodayYmd(); }
+  int BackupData(BackupArchiver& arc, const BackupInfo& info, std::string& message);
+  int BackupMasters(BackupArchiver& arc, const BackupInfo& info, std::string& message);
 
  private:
   void OnResolutionCheck();

@@ -45,4 +45,22 @@ TEST(RegistryTest, DwordAndStringValuesOutliveTheirKey) {
   RegCloseKey(k);
   EXPECT_NE(RegCreateKeyEx(HKEY_CURRENT_USER, "bad]key", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), 0);
 }
+
+TEST(RegistryTest, MachineKeysAreApartFromTheUsersOnes) {
+  plat::test::TempSuite suite;
+  const char* path = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ULDRA";
+  HKEY k = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), 0);
+  const char* cmd = "C:\\ULDRA\\uninst -fC:\\ULDRA\\start\\pirsel1.ini -u";
+  ASSERT_EQ(RegSetValueEx(k, "UninstallString", 0, REG_SZ, (const BYTE*)cmd, (DWORD)strlen(cmd) + 1), 0);
+  RegCloseKey(k);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &k), (LONG)ERROR_FILE_NOT_FOUND)
+      << "the user's root does not see the machine's keys";
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &k), 0);
+  char text[256] = {};
+  DWORD size = sizeof text, type = 0;
+  ASSERT_EQ(RegQueryValueEx(k, "UninstallString", nullptr, &type, (BYTE*)text, &size), 0);
+  EXPECT_STREQ(text, cmd);
+  RegCloseKey(k);
+}
 }  // namespace

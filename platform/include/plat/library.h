@@ -1,6 +1,7 @@
 // Suite libraries loaded by name at run time.
 //
-// "X.dll" (or "X") names the library libX.so of the installation's library folder (the
+// "X.dll" (or "X") names the library libX.so (or, failing that, libx.so with the name in
+// lower case) of the installation's library folder (the
 // folder this layer's own library lies in; $ULDRA_LIBRARY_DIR sets another). Each load
 // has its own copy of the library's state beside any copy linked into the program, as
 // two libraries of one name would on Windows. Only plain names are taken: a name with a

@@ -1,12 +1,15 @@
 // The per-user registry: keys under HKEY_CURRENT_USER kept in the file "registry.ini" of
 // the suite's Windows folder (one section per key path, one "name=type:value" line per
-// value). Only DWORD and string values are kept; other roots are refused.
+// value). Keys under HKEY_LOCAL_MACHINE live in the same file under a root of their own
+// (so they too are per user here). Only DWORD and string values are kept; other roots are
+// refused.
 #pragma once
 #include "plat/wintypes.h"
 
 struct RegKeyTag;
 typedef RegKeyTag* HKEY;
 #define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001)
+#define HKEY_LOCAL_MACHINE ((HKEY)(uintptr_t)0x80000002)
 
 enum : DWORD { REG_SZ = 1, REG_DWORD = 4 };
 enum : DWORD { KEY_QUERY_VALUE = 0x0001, KEY_SET_VALUE = 0x0002, KEY_READ = 0x20019,

@@ -1,0 +1,196 @@
+#include "startbackup.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/library.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/poweroff.h"
+#include "plat/profile.h"
+#include "startsettings.h"
+#include "tirnel3/calc.h"
+#include "tirnel3/format.h"
+#include "tirnel3/settings.h"
+#include "tirnel3/startup.h"
+
+namespace {
+
+// The trades of the master archives, in the order of mst1 .. mst4.
+const char* const kTrades[4] = {"電気", "水道", "設備", "建築"};
+
+time_t MidnightOf(int ymd) {
+  std::tm t{};
+  t.tm_year = ymd / 10000 - 1900;
+  t.tm_mon = ymd / 100 % 100 - 1;
+  t.tm_mday = ymd % 100;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
+
+}  // namespace
+
+BackupInfo ReadBackupInfo() {
+  BackupInfo info;
+  char drive[32] = {};
+  GetBackupInfoIni(drive, &info.year, &info.masters, &info.interval, &info.systemFolder);
+  info.drive = drive;
+  return info;
+}
+
+std::string BackupDestination(const BackupInfo& info) {
+  if (info.drive.size() < 3) return "";
+  return crt_format("%c:\\", info.drive[2]);
+}
+
+int TodayYmd() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool IsBackupDue(const BackupInfo& info, int bktime, int today) {
+  if (info.interval == 0) return false;
+  if (bktime == 0) return true;
+  const time_t last = MidnightOf(bktime), now = MidnightOf(today);
+  if (last == (time_t)-1 || now == (time_t)-1) return true;
+  const long days = (long)((now - last) / 86400);
+  return days >= info.interval;
+}
+
+BackupArchiver::BackupArchiver() {
+  lib_ = LoadLibrary("UNLHA32");
+  if (!lib_) return;
+  command_ = reinterpret_cast<int (*)(HWND, const char*, char*, DWORD)>(GetProcAddress(lib_, "ArcCommand"));
+  modeA_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchA"));
+  modeB_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchB"));
+  if (!modeA_ || !modeB_) command_ = nullptr;
+}
+
+BackupArchiver::~BackupArchiver() {
+  if (lib_) FreeLibrary(lib_);
+}
+
+void BackupArchiver::SwitchModes() {
+  if (!ok()) return;
+  modeA_(0);
+  modeB_(1);
+}
+
+int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive,
+                                size_t outputSize, std::string& message) {
+  message.clear();
+  if (!ok()) {
+    message = "UNLHA32を読み込めません。";
+    return -1;
+  }
+  // The command names the archive; the archiver is given the temporary name in its place.
+  const std::string temp = archive + ".tmp";
+  std::string line = commandLine;
+  const size_t at = line.find(archive);
+  if (at == std::string::npos) {
+    message = "書庫名が正しくありません。";
+    return -1;
+  }
+  line.replace(at, archive.size(), temp);
+  if (plat::FileExists(temp)) DeleteFile(temp.c_str());
+  std::string out(outputSize, '\0');
+  const int result = command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
+  if (result != 0) {
+    message = out.c_str();
+    if (plat::FileExists(temp)) DeleteFile(temp.c_str());
+    return result;
+  }
+  if (!MoveFileEx(temp.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    message = crt_format("%sを置き換えられません。", archive.c_str());
+    DeleteFile(temp.c_str());
+    return -1;
+  }
+  return 0;
+}
+
+std::string DataArchiveName(const BackupInfo& info, int today) {
+  if (info.year == 0) return "data1.lzh";
+  return crt_format("data%04d%04d%02d%02d-1.lzh", info.year, today / 10000, today / 100 % 100, today % 100);
+}
+
+std::string DataArchiveCommand(const BackupInfo& info, int today, const std::string& target) {
+  if (info.year == 0) return crt_format("a -rx %sdata1.lzh data\\*.*", target.c_str());
+  return crt_format("a -rx %sdata%04d%04d%02d%02d-1.lzh data\\%02d*.*", target.c_str(), info.year, today / 10000,
+                    today / 100 % 100, today % 100, GetFileHeaderYear(info.year));
+}
+
+std::string MasterArchiveName(int n) { return crt_format("mst%d.lzh", n); }
+
+std::string MasterArchiveCommand(int n, const std::string& target) {
+  return crt_format("a -xc %smst%d.lzh master\\%s\\1\\*.*", target.c_str(), n, kTrades[n - 1]);
+}
+
+int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message) {
+  char y[8] = {}, m[8] = {}, d[8] = {};
+  GetDate(y, m, d);
+  const int today = crt_atoi(y) * 10000 + crt_atoi(m) * 100 + crt_atoi(d);
+  _chdir(GetSysDrv().c_str());
+  const std::string target = info.systemFolder != 0 ? std::string(GetSysDrv().c_str()) : BackupDestination(info);
+  return arc.MakeArchive(owner, DataArchiveCommand(info, today, target), target + DataArchiveName(info, today), 256,
+                         message);
+}
+
+int BackupMasters(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message) {
+  const std::string target = BackupDestination(info);
+  for (int n = 1; n <= 4; ++n) {
+    const int result = arc.MakeArchive(owner, MasterArchiveCommand(n, target), target + MasterArchiveName(n), 1024,
+                                       message);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+int PeriodicBackup(HWND owner) {
+  const BackupInfo info = ReadBackupInfo();
+  if (!IsBackupDue(info, GetBackupDateIni(), TodayYmd())) return 0;
+  if (MessageBox(owner, "定期バックアップを行いますか？\n（データが多いと数十分かかる場合もあります。）", "確認",
+                 MB_YESNO) != IDYES)
+    return 0;
+  char cwd[1024] = {};
+  const bool haveCwd = _getcwd(cwd, sizeof cwd) != nullptr;
+  BackupArchiver arc;
+  arc.SwitchModes();
+  std::string message;
+  int result = BackupData(arc, owner, info, message);
+  if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);
+  if (result == 0) {
+    char y[8] = {}, m[8] = {}, d[8] = {};
+    GetDate(y, m, d);
+    SetBackupDateIni(crt_atoi(y) * 10000 + crt_atoi(m) * 100 + crt_atoi(d));
+  }
+  if (haveCwd) _chdir(cwd);
+  if (result != 0) {
+    MessageBox(owner, ("定期バックアップに失敗しました。\n" + message).c_str(), "定期バックアップ", MB_OK);
+    return -1;
+  }
+  return 1;
+}
+
+int GetShutdownIni() { return (int)GetPrivateProfileInt("HISTORY", "SHUTDOWN", 0, StartIniPath().c_str()); }
+
+void SetShutdownIni(int value) {
+  WritePrivateProfileString("HISTORY", "SHUTDOWN", crt_format("%d", value).c_str(), StartIniPath().c_str());
+}
+
+bool ChoosePowerOff(int powerOffFlag, LeaveDialogs& dialogs) {
+  if (powerOffFlag != 1) return false;
+  if (dialogs.AskPowerOff() != IDOK) return false;
+  if (GetShutdownIni() != 0) return true;
+  int agreed = 0;
+  if (dialogs.PowerOffNotice(&agreed) != IDOK || agreed == 0) return false;
+  SetShutdownIni(1);
+  return true;
+}
+
+void PowerOffComputer(HWND owner) {
+  if (!plat::RequestPowerOff()) MessageBox(owner, "電源を切断できませんでした。", "確認", MB_OK);
+}

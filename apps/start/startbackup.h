@@ -1,0 +1,88 @@
+// Leaving the suite: the periodic backup of the estimate data and the user masters into
+// LZH archives, and the power-off agreement of start.ini.
+#pragma once
+#include <string>
+
+#include "plat/wintypes.h"
+
+// pirsel1.ini [SYSTEM] ﾊﾞｯｸｱｯﾌﾟINFO.
+struct BackupInfo {
+  std::string drive;     // its third character is the destination drive's letter
+  int year = 0;          // 0: all data; else only the data files of that year
+  int masters = 0;       // 1: also the user masters of the four trades
+  int interval = 14;     // days; 0: never offered
+  int systemFolder = 0;  // non-zero: the data archive goes into the system folder
+};
+BackupInfo ReadBackupInfo();
+
+// The drive root the archives go to ("D:\"), or "" when the drive text is shorter than
+// three characters (the archives then go into the system folder).
+std::string BackupDestination(const BackupInfo& info);
+
+// Today's local date as yyyymmdd.
+int TodayYmd();
+// Due when the interval is not 0 and no backup was made (bktime 0) or at least interval
+// whole days lie between the last backup's date and today (both yyyymmdd).
+bool IsBackupDue(const BackupInfo& info, int bktime, int today);
+
+// The archiver loaded by name ("UNLHA32"), for one backup run.
+class BackupArchiver {
+ public:
+  BackupArchiver();
+  ~BackupArchiver();
+  BackupArchiver(const BackupArchiver&) = delete;
+  BackupArchiver& operator=(const BackupArchiver&) = delete;
+  bool ok() const { return command_ != nullptr; }
+  void SwitchModes();
+  // The archive at `archive` (a suite path, relative to the current folder when it has
+  // no drive) is made anew by `commandLine`, which names it: the archiver writes under
+  // "<archive>.tmp" and the result replaces the archive only when the command answered
+  // 0, so that a failed backup never costs the previous one. 0 on success, else the
+  // archiver's answer with its message in `message`.
+  int MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive, size_t outputSize,
+                  std::string& message);
+
+ private:
+  HINSTANCE lib_ = nullptr;
+  int (*command_)(HWND, const char*, char*, DWORD) = nullptr;
+  int (*modeA_)(int) = nullptr;
+  int (*modeB_)(int) = nullptr;
+};
+
+// The data archive's name: "data1.lzh", or with a year setting
+// "data<year><today yyyy><mm><dd>-1.lzh".
+std::string DataArchiveName(const BackupInfo& info, int today);
+// The archiver's command line for the data archive in folder `target` ("" or "X:\").
+std::string DataArchiveCommand(const BackupInfo& info, int today, const std::string& target);
+// Master archive n (1..4): "mstN.lzh" and its command line with folder `target`.
+std::string MasterArchiveName(int n);
+std::string MasterArchiveCommand(int n, const std::string& target);
+
+// The data archive, made with the system folder as the current folder. 0 on success.
+int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message);
+// The four master archives in order; the first failure stops the series. 0 on success.
+int BackupMasters(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message);
+
+// The whole periodic backup of 積算終了: the due test, the question, the archives, BKTIME.
+// 0 when nothing was due or the user declined, 1 when the backup was made, -1 when it
+// failed (reported to the user; BKTIME stays).
+int PeriodicBackup(HWND owner);
+
+// start.ini in the current folder, [HISTORY] SHUTDOWN: 1 once the user agreed to the
+// power-off notice.
+int GetShutdownIni();
+void SetShutdownIni(int value);
+
+// The two questions of leaving with power-off: 149 "終了" (IDOK = はい) and, until the
+// user has agreed once, the notice 132 "電源切断について" (IDOK = 了解, agreed = its box).
+class LeaveDialogs {
+ public:
+  virtual ~LeaveDialogs() = default;
+  virtual int AskPowerOff() = 0;
+  virtual int PowerOffNotice(int* agreed) = 0;
+};
+// True when the user chose to power the computer off (powerOffFlag 1, はい, and the
+// notice agreed now or earlier; a new agreement is stored in SHUTDOWN).
+bool ChoosePowerOff(int powerOffFlag, LeaveDialogs& dialogs);
+// Asks the session to power off; a refusal is shown ("電源を切断できませんでした。").
+void PowerOffComputer(HWND owner);

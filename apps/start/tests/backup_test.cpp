@@ -1,0 +1,247 @@
+// The periodic backup of 積算終了: when it is due, where the archives go and what they
+// hold (read back by Debian's lhasa), and what a failed archive leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "plat/crt.h"
+#include "plat/faultinject.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "startbackup.h"
+#include "startfixture.h"
+#include "tirnel3/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(BackupDueTest, IntervalsAndBoundaries) {
+  struct Case {
+    int interval, bktime, today;
+    bool due;
+  } cases[] = {
+      {0, 0, 20261213, false},         // interval 0: never
+      {0, 20200101, 20261213, false},
+      {14, 0, 20261213, true},         // never backed up
+      {14, 20261130, 20261213, false}, // 13 days
+      {14, 20261129, 20261213, true},  // 14 days
+      {14, 20261118, 20261201, false}, // across a month: 13 days
+      {14, 20261117, 20261201, true},
+      {14, 20261219, 20270101, false}, // across a year: 13 days
+      {14, 20261218, 20270101, true},
+      {1, 20240228, 20240229, true},   // leap day
+      {14, 20271213, 20261213, false}, // a last backup in the future
+  };
+  for (const Case& c : cases) {
+    BackupInfo info;
+    info.interval = c.interval;
+    EXPECT_EQ(IsBackupDue(info, c.bktime, c.today), c.due) << c.interval << " " << c.bktime << " " << c.today;
+  }
+}
+
+TEST(BackupDueTest, DestinationIsTheThirdCharacterOfTheDriveText) {
+  BackupInfo info;
+  info.drive = "0:";
+  EXPECT_EQ(BackupDestination(info), "");
+  info.drive = "[-d-]";
+  EXPECT_EQ(BackupDestination(info), "d:\\");
+}
+
+int Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+}
+
+class BackupTest : public StartFixture {
+ protected:
+  void SetUp() override {
+    StartFixture::SetUp();
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    // Estimates of two years and one user master per trade.
+    data_ = {{"data\\25001.dt1", "estimate 25 one"},
+             {"data\\25002.atr", std::string(3000, 'a') + "b"},
+             {"data\\24001.dt1", "estimate 24"},
+             {"data\\見積\\25003.dt1", "in a sub-folder"}};
+    masters_ = {{"master\\電気\\1\\zai001-3.mst", "denki"},
+                {"master\\水道\\1\\zai001-3.mst", "suidou"},
+                {"master\\設備\\1\\zai001-3.mst", "setsubi"},
+                {"master\\建築\\1\\zai001-3.mst", "kenchiku"}};
+    for (auto& [path, bytes] : data_) Put(kSys + path, bytes);
+    for (auto& [path, bytes] : masters_) Put(kSys + path, bytes);
+  }
+  void TearDown() override {
+    boxes_.reset();
+    StartFixture::TearDown();
+  }
+  void Settings(const std::string& info, int bktime = 0) {
+    std::string text = "[SYSTEM]\r\n";
+    if (!info.empty()) text += "ﾊﾞｯｸｱｯﾌﾟINFO=" + info + "\r\n";
+    if (bktime) text += crt_format("BKTIME=%d\r\n", bktime);
+    WriteSettings(text);
+  }
+  // The members lhasa extracts from the archive, by path with '/' (Shift-JIS).
+  std::map<std::string, std::string> Lhasa(const std::string& archive) {
+    std::map<std::string, std::string> members;
+    const fs::path out = fs::path(suite_->root()) / ("lhasa-" + std::to_string(++runs_));
+    fs::create_directories(out);
+    const std::string cmd = "cd '" + out.string() + "' && lha xq '" + Host(archive) + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << archive;
+    for (const auto& e : fs::recursive_directory_iterator(out)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      members[fs::relative(e.path(), out).string()] = s.str();
+    }
+    return members;
+  }
+  static std::map<std::string, std::string> Slashed(const std::map<std::string, std::string>& files,
+                                                    const std::string& prefix = "") {
+    std::map<std::string, std::string> out;
+    for (auto& [path, bytes] : files) {
+      if (!prefix.empty() && path.rfind(prefix, 0) != 0) continue;
+      std::string p = path;
+      for (char& c : p)
+        if (c == '\\') c = '/';
+      out[p] = bytes;
+    }
+    return out;
+  }
+  void ExpectMaster(const std::string& archive, int n) {
+    const char* trades[] = {"電気", "水道", "設備", "建築"};
+    const std::string key = std::string("master\\") + trades[n - 1] + "\\1\\zai001-3.mst";
+    EXPECT_EQ(Lhasa(archive), Slashed({{key, masters_[key]}})) << archive;
+  }
+  bool HaveLhasa() { return std::system("command -v lha > /dev/null 2>&1") == 0; }
+
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+  std::map<std::string, std::string> data_, masters_;
+  int runs_ = 0;
+};
+
+TEST_F(BackupTest, NotDueOrDeclinedMakesNothing) {
+  Settings("0:,0,1,0,0");  // interval 0
+  EXPECT_EQ(PeriodicBackup(nullptr), 0);
+  EXPECT_TRUE(boxes_->boxes().empty());
+  Settings("0:,0,1,14,0");
+  boxes_->Answer(IDNO);
+  EXPECT_EQ(PeriodicBackup(nullptr), 0);
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "定期バックアップを行いますか？\n（データが多いと数十分かかる場合もあります。）");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "確認");
+  EXPECT_EQ(boxes_->boxes()[0].type & MB_TYPEMASK, (UINT)MB_YESNO);
+  EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+  EXPECT_EQ(GetBackupDateIni(), 0);
+}
+
+TEST_F(BackupTest, WhereTheArchivesGo) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  struct Case {
+    const char* info;
+    const char* dataFolder;
+    const char* masterFolder;
+  } cases[] = {
+      {"", "C:\\ULDRA\\", nullptr},                        // defaults: "0:", no masters
+      {"0:,0,1,14,1", "C:\\ULDRA\\", "C:\\ULDRA\\"},      // short drive text: both in the system folder
+      {"[-d-],0,1,14,0", "D:\\", "D:\\"},                 // a drive letter
+      {"[-d-],0,1,14,1", "C:\\ULDRA\\", "D:\\"},          // the system-folder flag moves data only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.info);
+    for (const char* f : {"C:\\ULDRA\\", "D:\\"})
+      for (const char* a : {"data1.lzh", "mst1.lzh", "mst2.lzh", "mst3.lzh", "mst4.lzh"})
+        DeleteFile((std::string(f) + a).c_str());
+    Settings(c.info);
+    boxes_->Answer(IDYES);
+    ASSERT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
+    EXPECT_EQ(GetBackupDateIni(), Today());
+    char cwd[256] = {};
+    _getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, kStart) << "the current folder is given back";
+    EXPECT_EQ(Lhasa(std::string(c.dataFolder) + "data1.lzh"), Slashed(data_));
+    EXPECT_FALSE(Has(std::string(c.dataFolder) + "data1.lzh.tmp"));
+    for (int n = 1; n <= 4; ++n) {
+      const std::string mst = crt_format("mst%d.lzh", n);
+      if (c.masterFolder)
+        ExpectMaster(c.masterFolder + mst, n);
+      else
+        EXPECT_FALSE(Has(std::string("C:\\ULDRA\\") + mst) || Has("D:\\" + mst));
+    }
+  }
+}
+
+TEST_F(BackupTest, YearSettingNamesTheArchiveWithYearAndTodayAndReplacesOneOfTheSameDay) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  const int today = Today();
+  const std::string name = crt_format("D:\\data2025%04d%02d%02d-1.lzh", today / 10000, today / 100 % 100, today % 100);
+  Put(name, "an archive made earlier today that is not one");
+  Settings("[-d-],2025,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  auto only25 = data_;
+  only25.erase("data\\24001.dt1");
+  EXPECT_EQ(Lhasa(name), Slashed(only25)) << "only the files whose names begin with 25, in sub-folders too";
+  EXPECT_FALSE(Has("D:\\data1.lzh"));
+}
+
+// A failed archive costs nothing of the previous backup and leaves BKTIME; the master
+// series stops at its first failure.
+TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  Settings("[-d-],0,1,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  const std::string oldData = Get("D:\\data1.lzh");
+  const std::string oldMst2 = Get("D:\\mst2.lzh");
+  Put("C:\\ULDRA\\data\\25009.dt1", "new since the last backup");
+  for (int n = 3; n <= 4; ++n) DeleteFile(crt_format("D:\\mst%d.lzh", n).c_str());
+  SetBackupDateIni(20200101);
+
+  // Renames of a run: the archiver's own temporary file, then ours over the archive, for
+  // data1, mst1, mst2 ... The 5th is the archiver's of mst2: its write never completes.
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 5);
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), -1);
+    EXPECT_TRUE(fault.Fired());
+  }
+  ASSERT_EQ(boxes_->boxes().size(), 3u);
+  EXPECT_EQ(boxes_->boxes()[2].text.rfind("定期バックアップに失敗しました。\n", 0), 0u) << boxes_->boxes()[2].text;
+  EXPECT_EQ(boxes_->boxes()[2].caption, "定期バックアップ");
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
+  EXPECT_NE(Get("D:\\data1.lzh"), oldData) << "the data archive itself succeeded";
+  EXPECT_EQ(Get("D:\\mst2.lzh"), oldMst2) << "the failed master archive is the old one";
+  EXPECT_FALSE(Has("D:\\mst3.lzh"));
+  EXPECT_FALSE(Has("D:\\mst4.lzh"));
+  EXPECT_FALSE(Has("D:\\mst2.lzh.tmp"));
+
+  // The data archive fails: the earlier data1.lzh is still there and readable.
+  const std::string before = Get("D:\\data1.lzh");
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Write, 1);
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), -1);
+  }
+  EXPECT_EQ(Get("D:\\data1.lzh"), before);
+  EXPECT_EQ(Lhasa("D:\\data1.lzh").size(), data_.size() + 1);
+  EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
+}
+
+TEST_F(BackupTest, ShutdownAgreementLivesInStartIni) {
+  EXPECT_EQ(GetShutdownIni(), 0);
+  SetShutdownIni(1);
+  EXPECT_EQ(GetShutdownIni(), 1);
+  EXPECT_NE(Get("C:\\ULDRA\\start\\start.ini").find("SHUTDOWN=1"), std::string::npos);
+}
+
+}  // namespace

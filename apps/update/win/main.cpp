@@ -1,0 +1,5 @@
+#include "updatewin.h"
+
+CUpDateApp theApp;
+
+int main(int argc, char** argv) { return plat::AppMain(argc, argv); }

@@ -1,0 +1,57 @@
+#include "plat/poweroff.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mu;
+plat::PowerOffHandler g_handler;
+
+bool RecordToFile(const char* file) {
+  if (FILE* f = std::fopen(file, "a")) {
+    std::fputs("poweroff\n", f);
+    std::fclose(f);
+  }
+  const char* answer = std::getenv("ULDRA_POWEROFF_ANSWER");
+  return !(answer && std::strcmp(answer, "refuse") == 0);
+}
+
+bool AskLogind() {
+  QDBusConnection bus = QDBusConnection::systemBus();
+  if (!bus.isConnected()) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                                     "org.freedesktop.login1.Manager", "PowerOff");
+  call << false;  // not interactive: refused rather than asking for a password
+  const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace
+
+namespace plat {
+
+void SetPowerOffHandler(PowerOffHandler handler) {
+  std::lock_guard<std::mutex> lock(g_mu);
+  g_handler = std::move(handler);
+}
+
+bool RequestPowerOff() {
+  PowerOffHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    handler = g_handler;
+  }
+  if (handler) return handler();
+  if (const char* file = std::getenv("ULDRA_POWEROFF_RECORD"); file && *file) return RecordToFile(file);
+  // A program under the test runner never powers the machine off.
+  if (std::getenv("ULDRA_TEST_BIN")) return false;
+  return AskLogind();
+}
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+// Powering the machine off when the user asked for it on leaving the suite.
+//
+// The request goes to the desktop session's login manager (logind's PowerOff on the
+// system bus, not forced, without an authorisation prompt): the session ends its
+// applications and powers off as its own power-off does. Nothing runs through a shell.
+//
+// Tests replace the request: a handler installed in the process, or, for a program a
+// test starts, $ULDRA_POWEROFF_RECORD naming a file to which each request appends one
+// line "poweroff" (answered as refused when $ULDRA_POWEROFF_ANSWER is "refuse"). A
+// program running under the test runner ($ULDRA_TEST_BIN set) never reaches the bus: the
+// request is refused.
+#pragma once
+#include <functional>
+
+namespace plat {
+
+// True when the request was accepted; false when it was refused or could not be made.
+bool RequestPowerOff();
+
+// A test's recorder in place of the request (an empty function removes it).
+using PowerOffHandler = std::function<bool()>;
+void SetPowerOffHandler(PowerOffHandler handler);
+
+}  // namespace plat
