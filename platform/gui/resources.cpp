@@ -46,6 +46,19 @@ void RegisterResourcesFirst(const ResourceSet* set) {
   if (set) g_sets.insert(g_sets.begin(), set);
 }
 
+void RegisterDialogsOnce(const DialogTemplate* dialogs, int count) {
+  static std::vector<const DialogTemplate*> done;
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (std::find(done.begin(), done.end(), dialogs) != done.end()) return;
+    done.push_back(dialogs);
+  }
+  auto* set = new ResourceSet;  // lives as long as the program
+  set->dialogs = dialogs;
+  set->dialogCount = count;
+  RegisterResources(set);
+}
+
 void UnregisterResources(const ResourceSet* set) {
   std::lock_guard<std::mutex> lock(g_mu);
   g_sets.erase(std::remove(g_sets.begin(), g_sets.end(), set), g_sets.end());

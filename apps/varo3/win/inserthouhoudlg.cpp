@@ -65,15 +65,7 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_INSERTHOUHOU, "挿入方法", "ＭＳ Ｐゴシック", 9, 436, 198, kModal, kItems, plat::CountOf(kItems)},
 };
 
-void RegisterOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
-}
+void RegisterOnce() { plat::RegisterDialogsOnce(kDialogs, plat::CountOf(kDialogs)); }
 
 CListBox* List(CDialog* d, int id) { return static_cast<CListBox*>(d->GetDlgItem(id)); }
 

@@ -52,15 +52,7 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_KOUMOKUADD2, "項目追加", "ＭＳ Ｐゴシック", 9, 262, 172, kModal, kTwo, plat::CountOf(kTwo)},
 };
 
-void RegisterOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
-}
+void RegisterOnce() { plat::RegisterDialogsOnce(kDialogs, plat::CountOf(kDialogs)); }
 
 CListBox* List(CDialog* d, int id) { return static_cast<CListBox*>(d->GetDlgItem(id)); }
 

@@ -91,12 +91,4 @@ const plat::DialogTemplate kDialogs[] = {
 };
 }  // namespace
 
-void RegisterZumenResources() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kDialogs;
-  set.dialogCount = plat::CountOf(kDialogs);
-  plat::RegisterResources(&set);
-}
+void RegisterZumenResources() { plat::RegisterDialogsOnce(kDialogs, plat::CountOf(kDialogs)); }

@@ -116,6 +116,9 @@ void UnregisterResources(const ResourceSet* set);
 // Registers a set ahead of every other (its ids win), e.g. a library's dialogs while they
 // run, whose template ids a program may use for dialogs of its own.
 void RegisterResourcesFirst(const ResourceSet* set);
+// Registers a module's table of dialog templates on the first call with it and does nothing
+// on later calls (a dialog's constructor calls it); it stays registered for the program's life.
+void RegisterDialogsOnce(const DialogTemplate* dialogs, int count);
 struct ResourceRegistrar {
   explicit ResourceRegistrar(const ResourceSet& s) : set(&s) { RegisterResources(set); }
   ~ResourceRegistrar() { UnregisterResources(set); }
