@@ -226,7 +226,7 @@ TEST_F(QuenzDialogs, SymbolGroupButtons) {
 
 TEST_F(QuenzDialogs, ExtendedLayoutOptions) {
   const std::string longName(80, 'T');
-  Settings("[SHOUKEI]\r\nFORM=0\r\n[CHUUKEI]\r\nFORM=5\r\n[NEBIKI]\r\nFORM=12\r\n[TAX]\r\nNAME=" + longName +
+  Settings("[SHOUKEI]\r\nFORM=0\r\n[CHUUKEI]\r\nFORM=5\r\n[NEBIKI]\r\nFORM=12\r\n[MAEKIN]\r\nFORM=12\r\n[TAX]\r\nNAME=" + longName +
            "\r\nRITU=8\r\nFORM=3\r\nDISP=1\r\n");
   Open();
   bool standard = false, nebikiStandard = false;
@@ -255,7 +255,7 @@ TEST_F(QuenzDialogs, ExtendedLayoutOptions) {
   EXPECT_NE(s.find("NAME=" + longName + "\r\n"), std::string::npos) << "the tax name is kept whole";
   EXPECT_NE(s.find("RITU=8"), std::string::npos);
   EXPECT_NE(s.find("DISP=1"), std::string::npos);
-  EXPECT_EQ(GetMaekinIni(), 0);
+  EXPECT_NE(s.find("[MAEKIN]\r\nFORM=0\r\n"), std::string::npos) << "12 is saved as 0 unless changed";
   // 取消 writes nothing.
   const std::string before = IniText();
   driver_->On(IDD_EXLAYOUTOPT, [&](CDialog& d) {
