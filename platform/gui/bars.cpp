@@ -1,6 +1,8 @@
 // The frame's control bars: the toolbar (bitmap buttons with states set from code,
 // buttons added and deleted at run time, tool tips) and the status bar (message pane and
 // keyboard indicators).
+#include <map>
+
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -28,6 +30,9 @@ struct ToolButton {
 struct ToolbarImpl {
   QPointer<QToolBar> bar;
   std::vector<QImage> images;
+  // Button images of the strips loaded before, by resource id: a bar that swaps its
+  // buttons often reads and splits each strip once.
+  std::map<int, std::vector<QImage>> strips;
   int bw = 16, bh = 15;
   std::vector<ToolButton> buttons;
 };
@@ -110,7 +115,12 @@ void ApplyState(ToolbarImpl* tb, ToolButton& b) {
 void Rebuild(CToolBar* owner, ToolbarImpl* tb) {
   QToolBar* bar = tb->bar;
   if (!bar) return;
+  // The bar owns the actions it made: they go with the buttons they showed (once the
+  // events queued for them are done).
+  const QList<QAction*> old = bar->actions();
   bar->clear();
+  for (QAction* a : old)
+    if (a->parent() == bar) a->deleteLater();
   HWND frame = ::GetParent(owner->m_hWnd);
   for (size_t i = 0; i < tb->buttons.size(); ++i) {
     ToolButton& b = tb->buttons[i];
@@ -220,7 +230,10 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   tb->bh = t->buttonHeight > 0 ? t->buttonHeight : 15;
   int buttons = 0;
   for (int i = 0; i < t->commandCount; ++i) if (t->commands[i]) ++buttons;
-  tb->images = SplitStrip(BitmapImage(t->id), tb->bw, tb->bh, buttons);
+  auto cached = tb->strips.find(t->id);
+  if (cached == tb->strips.end())
+    cached = tb->strips.emplace(t->id, SplitStrip(BitmapImage(t->id), tb->bw, tb->bh, buttons)).first;
+  tb->images = cached->second;
   // A missing or short strip still gives every button its image index.
   while ((int)tb->images.size() < buttons) tb->images.push_back(Placeholder(tb->bw, tb->bh, (int)tb->images.size()));
   if (tb->bar) tb->bar->setIconSize(QSize(tb->bw, tb->bh));

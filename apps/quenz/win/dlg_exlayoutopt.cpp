@@ -1,0 +1,99 @@
+#include "dlg_exlayoutopt.h"
+
+#include "plat/controls.h"
+#include "plat/crt.h"
+#include "plat/messages.h"
+#include "plat/msgbox.h"
+#include "plat/profile.h"
+#include "quenzdlgids.h"
+#include "quenzids.h"
+#include "tirnel3/ime.h"
+#include "tirnel3/settings.h"
+#include "tirnel3/startup.h"
+
+namespace {
+const int kCaptions[4] = {IDC_ELO_SHOUKEI, IDC_ELO_CHUUKEI, IDC_ELO_GOUKEI, IDC_ELO_RUIKEI};
+}
+
+CExLayoutOptDlg::CExLayoutOptDlg(CWnd* parent) : CDialog(IDD_EXLAYOUTOPT, parent) {}
+
+void CExLayoutOptDlg::Select(int base, int value) {
+  if (value < 1 || value > 9) value = 0;
+  CheckRadioButton(base, base + 9, base + value);
+}
+
+int CExLayoutOptDlg::Position(int base) {
+  for (int v = 0; v <= 9; ++v)
+    if (IsDlgButtonChecked(base + v)) return v;
+  return 0;
+}
+
+BOOL CExLayoutOptDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int id : kCaptions)
+    if (auto* e = dynamic_cast<CEdit*>(GetDlgItem(id))) e->LimitText(40);
+  char name[100] = {};
+  int form = 0;
+  GetShoukeiIni(name, &form);
+  SetDlgItemText(IDC_ELO_SHOUKEI, name);
+  Select(IDC_ELO_KEI, form);
+  GetChuukeiIni(name, &form);
+  SetDlgItemText(IDC_ELO_CHUUKEI, name);
+  GetGoukeiIni(name, &form);
+  SetDlgItemText(IDC_ELO_GOUKEI, name);
+  GetRuikeiIni(name, &form);
+  SetDlgItemText(IDC_ELO_RUIKEI, name);
+  Select(IDC_ELO_NEBIKI, GetNebikiIni());
+  Select(IDC_ELO_MAEKIN, GetMaekinIni());
+  Select(IDC_ELO_KEIHI, GetKeihiIni());
+  int disp = 0;
+  GetTaxIni(name, &m_taxRate, &form, &disp);
+  // The accessor's buffer cuts a long name; the dialog keeps the whole stored text.
+  std::string whole(4096, '\0');
+  GetPrivateProfileString("TAX", "NAME", name, whole.data(), (DWORD)whole.size(), IniFilePath().c_str());
+  m_taxName = whole.c_str();
+  Select(IDC_ELO_TAX, form);
+  return TRUE;
+}
+
+BOOL CExLayoutOptDlg::OnCommand(UINT id, UINT code) {
+  for (int cap : kCaptions) {
+    if ((int)id == cap) {
+      if (code == EN_SETFOCUS) IMEopen(m_hWnd, TRUE);
+      return TRUE;
+    }
+  }
+  return CDialog::OnCommand(id, code);
+}
+
+void CExLayoutOptDlg::OnOK() {
+  // A position on the specification part is only a reminder: it is saved whatever the
+  // answer.
+  auto remind = [this](int v, const char* what) {
+    if (v < 4 || v > 9) return;
+    char text[256] = {};
+    wsprintf(text, "%sの規格部には入力しないようにして下さい。", what);
+    MessageBox(m_hWnd, text, "注意", MB_OK);
+  };
+  const int kei = Position(IDC_ELO_KEI);
+  remind(kei, "小計/中計/合計/累計");
+  CString captions[4];
+  for (int i = 0; i < 4; ++i) GetDlgItemText(kCaptions[i], captions[i]);
+  SetShoukeiIni(captions[0].c_str(), kei);
+  SetChuukeiIni(captions[1].c_str(), kei);
+  SetGoukeiIni(captions[2].c_str(), kei);
+  SetRuikeiIni(captions[3].c_str(), kei);
+  const int nebiki = Position(IDC_ELO_NEBIKI);
+  remind(nebiki, "値引き");
+  SetNebikiIni(nebiki);
+  const int tax = Position(IDC_ELO_TAX);
+  remind(tax, "消費税");
+  SetTaxIni(m_taxName.c_str(), m_taxRate, tax, -1);
+  const int maekin = Position(IDC_ELO_MAEKIN);
+  remind(maekin, "前金");
+  SetMaekinIni(maekin);
+  const int keihi = Position(IDC_ELO_KEIHI);
+  remind(keihi, "経費");
+  SetKeihiIni(keihi);
+  EndDialog(IDOK);
+}

@@ -1,0 +1,48 @@
+#include "editorhost.h"
+
+#include "mainfrm.h"
+#include "plat/app.h"
+#include "plat/menu.h"
+
+int g_nZaiKind = 0;
+int g_nJumpGroup = 0;
+int g_nJumpType = 0;
+int g_nEditKind = 0;
+CWnd* g_pCellEdit = nullptr;
+CWnd* g_pDentakuDlg = nullptr;
+int g_nPictureFlag = 1;
+
+namespace {
+CQuenzEditorWnd* g_editors[QE_KINDS] = {};
+QuenzEditorMaker g_maker;
+}  // namespace
+
+void CQuenzEditorWnd::PostNcDestroy() {
+  if (QuenzEditor(kind_) == this) SetQuenzEditor(kind_, nullptr);
+  delete this;
+}
+
+CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& start) {
+  CQuenzEditorWnd* editor = g_maker ? g_maker(kind, start) : nullptr;
+  // The master editors plug in here, kind by kind, as they are built.
+  if (editor) editor->m_start = start;
+  return editor;
+}
+
+void SetQuenzEditorMaker(QuenzEditorMaker maker) { g_maker = std::move(maker); }
+
+CQuenzEditorWnd* QuenzEditor(QuenzEditorKind kind) {
+  return kind >= 0 && kind < QE_KINDS ? g_editors[kind] : nullptr;
+}
+
+CQuenzEditorWnd* QuenzOpenEditor() {
+  for (CQuenzEditorWnd* e : g_editors)
+    if (e) return e;
+  return nullptr;
+}
+
+void SetQuenzEditor(QuenzEditorKind kind, CQuenzEditorWnd* editor) {
+  if (kind >= 0 && kind < QE_KINDS) g_editors[kind] = editor;
+}
+
+CMainFrame* QuenzFrame() { return dynamic_cast<CMainFrame*>(AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr); }

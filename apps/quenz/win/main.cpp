@@ -1,0 +1,5 @@
+#include "quenzapp.h"
+
+CQuenzApp theApp;
+
+int main(int argc, char** argv) { return plat::AppMain(argc, argv); }

@@ -1,0 +1,60 @@
+#include "quenzapp.h"
+
+#include "mainfrm.h"
+#include "plat/msgbox.h"
+#include "plat/resources.h"
+#include "quenzids.h"
+#include "quenzini.h"
+#include "quenzres.h"
+#include "quenzview.h"
+#include "tirnel3/colors.h"
+#include "tirnel3/settings.h"
+#include "tirnel3/startup.h"
+
+namespace {
+int g_helpFlag = 1;
+}
+
+int QuenzHelpFlag() { return g_helpFlag; }
+void SetQuenzHelpFlag(int flag) { g_helpFlag = flag; }
+
+CQuenzApp::CQuenzApp() : CWinApp("quenz") {}
+
+BOOL CQuenzApp::InitInstance() {
+  Enable3dControls();
+  LoadStdProfileSettings(4);
+  StartUp();
+  return OpenQuenzWindow();
+}
+
+void CQuenzApp::StartUp() {
+  SetCwd();
+  char path[100] = {};
+  SetSystemDrv(GetPathIni(path));
+  GetColorMst();
+  InitQuenzIniPath();
+  g_helpFlag = GetHelpIni();
+}
+
+int CQuenzApp::ExitInstance() {
+  if (CDocTemplate* t = GetDocTemplate()) t->DeleteDocument();
+  return CWinApp::ExitInstance();
+}
+
+BOOL CQuenzApp::OpenQuenzWindow(std::function<CMainFrame*()> makeFrame) {
+  RegisterQuenzResources();
+  // Every box without a caption of its own is titled "quenz".
+  plat::SetProgramTitle(plat::FindStringResource(IDS_QUENZ_TITLE));
+  static std::function<CMainFrame*()> frameMaker;
+  frameMaker = makeFrame;
+  if (!GetDocTemplate())
+    AddDocTemplate(new CSingleDocTemplate(
+        IDR_QUENZ, [] { return new CQuenzDoc; },
+        [] { return frameMaker ? static_cast<CFrameWnd*>(frameMaker()) : new CMainFrame; },
+        [] { return new CQuenzView; }));
+  OnFileNew();
+  if (!m_pMainWnd) return FALSE;
+  m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+  m_pMainWnd->UpdateWindow();
+  return TRUE;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Hands the settings program's resource tables to the window layer (once).
+void RegisterQuenzResources();
