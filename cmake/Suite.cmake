@@ -155,7 +155,7 @@ endfunction()
 
 # Adds every sub-folder of the current folder that has a CMakeLists.txt, one module each.
 function(suite_add_subfolders)
-  file(GLOB subs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB subs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   foreach(s IN LISTS subs)
     if(IS_DIRECTORY ${s} AND EXISTS ${s}/CMakeLists.txt)
       add_subdirectory(${s})

@@ -163,6 +163,23 @@ bool& NativeDefault() { return t_nativeDefault; }
 
 const MSG* CurrentMessage() { return t_current.empty() ? nullptr : &t_current.back(); }
 
+namespace {
+thread_local int t_pumpDepth = 0;
+}
+
+// Runs the window system's events. Objects given up with deleteLater while our own
+// messages were handled are deleted afterwards when nothing is on the stack (no window
+// procedure, no outer pump): the window system's loop would never delete them, as our
+// messages do not travel through it.
+void RunWindowSystemEvents() {
+  ++t_pumpDepth;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --t_pumpDepth;
+  if (t_pumpDepth == 0 && t_current.empty())
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 AppHookFn& CWinAppHook() {
   static AppHookFn hook = nullptr;
   return hook;
@@ -304,14 +321,15 @@ bool IsWindowThread() {
 int ProcessPendingEvents() {
   EnsureApplication();
   int before = g_dispatchCount;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  RunWindowSystemEvents();
   return g_dispatchCount - before;
 }
 
 void ProcessPaintEvents() {
   EnsureApplication();
+  ++t_pumpDepth;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  --t_pumpDepth;
 }
 
 void PumpMessages(int ms) {
@@ -395,8 +413,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
   // Nothing posted: let the window system deliver its input, then look again; a window
   // with an invalid part gets WM_PAINT as on Windows.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  RunWindowSystemEvents();
   if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
   HWND inv = nullptr;
   if ((!first && !last) || (WM_PAINT >= first && WM_PAINT <= last)) {
@@ -411,7 +428,9 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   for (;;) {
     if (PeekMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+    ++t_pumpDepth;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    --t_pumpDepth;
   }
 }
 

@@ -128,7 +128,12 @@ TEST_F(QuenzProgram, LauncherStartsItAndItHandsBack) {
   ASSERT_NE(quenz, nullptr);
   ASSERT_TRUE(WaitGone(launcher));
   // A launcher started meanwhile would close the window quenz logged; this one finds
-  // nothing logged to close.
+  // nothing logged to close. quenz logs its title from a posted command, after its
+  // window is up: that line is replaced only once it is there.
+  ASSERT_TRUE(plat::test::WaitUntil([] {
+    char title[256] = {};
+    return GetOmbrikLog("TITLE", title) && std::string(title) == kQuenzTitle;
+  }, 60000)) << "quenz logged its title";
   OmbrikLog("END", "NOTHING");
   launcher = StartLauncher();
   ASSERT_NE(launcher, nullptr);
