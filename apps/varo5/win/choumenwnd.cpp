@@ -12,6 +12,8 @@
 #include "plat/windc.h"
 #include "plat/window.h"
 #include "screendraw.h"
+#include "tirnel3/boxtext.h"
+#include "tirnel3/fontbmp.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/startup.h"
@@ -31,10 +33,21 @@ RECT Box(int x, int y, int w, int h, int W, int H) {
   return r;
 }
 // Texts never grow past their box's height, so that the larger ones of the header row
-// stay clear of the marks beside them.
-void Text(HDC dc, const char* text, const RECT& box, int factor, COLORREF colour) {
+// stay clear of the marks beside them; a text with a mark to its right (room > 0, in the
+// window's units) is also made smaller until it ends before the mark, as a wide date does
+// in a narrow window.
+void Text(HDC dc, const char* text, const RECT& box, int factor, COLORREF colour, int room = 0, int W = 0) {
   const int bh = box.bottom - box.top;
-  DrawVaro5Text(dc, text, box, bh * (factor < 10 ? factor : 10) / 10, 0, 650, 4, 1, colour);
+  int height = bh * (factor < 10 ? factor : 10) / 10;
+  if (room > 0 && W > 0 && height > 1) {
+    LOGFONT lf;
+    MakeLogFont(&lf, "ＭＳ ゴシック", height, 0, 650, 0, 0, 0);
+    const int width = MyGetTextLength(dc, text, &lf);
+    const int roomPx = room * W / kW;
+    if (width > roomPx && width > 0) height = height * roomPx / width;
+    if (height < 1) height = 1;
+  }
+  DrawVaro5Text(dc, text, box, height, 0, 650, 4, 1, colour);
 }
 }  // namespace
 
@@ -89,7 +102,7 @@ void CChoumenWnd::Draw(HDC h, const RECT& r) {
     }
     std::snprintf(t, sizeof t, "合計金額 %15s", KanmaFormat_1(e.total, 0));
     Text(h, t, Box(830, 250, 1480, 55, W, H), 10, c);
-    Text(h, FieldText(e.date).c_str(), Box(700, 20, 550, 55, W, H), 25, c);
+    Text(h, FieldText(e.date).c_str(), Box(700, 20, 550, 55, W, H), 25, c, 295, W);
     DrawVaro5Bitmap(h, Box(1000, 20, 70, 50, W, H), e.printed ? "printer1.bmp" : "printer2.bmp", SRCCOPY);
     Text(h, e.printed ? "済" : "未", Box(1090, 20, 80, 60, W, H), 30, c);
     if (marks.wvz != 0)
