@@ -54,17 +54,17 @@ enum VoElementField : int {
   // node fields behind the record (read through the CAD's node read)
   VoN_GROUP_ATTR = 33, VoN_GROUP_LINK = 186, VoN_FIGURE_HEAD = 190, VoN_MEMBERS = 198,
 };
-// The same places as the drawing library names them.
-static_assert(VoE_KIND == QE_KIND && VoE_LAYER == QE_LAYER && VoE_PAPER == QE_PAGEMODE && VoE_PAGE == QE_PAGE);
-static_assert(VoE_COLOR == QE_COLOR && VoE_LTYPE == QE_LTYPE && VoE_WIDTH == QE_WIDTH);
-static_assert(VoE_X1 == QE_X1 && VoE_Y1 == QE_Y1 && VoE_Z1 == QE_Z1 && VoE_X2 == QE_X2 && VoE_Y2 == QE_Y2 &&
-              VoE_Z2 == QE_Z2);
-static_assert(VoE_RADIUS == QE_RADIUS && VoE_ARC_START == QE_START && VoE_ARC_END == QE_END && VoE_ARC_DIR == QE_DIR);
-static_assert(VoE_K7_START == QE_ELL_START && VoE_K7_END == QE_ELL_END && VoE_K7_DIR == QE_ELL_DIR);
-static_assert(VoE_TEXT_L1 == QE_TEXT_ANGLE && VoE_TEXT_L2 == QE_TEXT_HEIGHT && VoE_TEXT_L3 == QE_TEXT_WFACTOR &&
-              VoE_TEXT_L4 == QE_TEXT_SPACING);
-static_assert(VoE_TEXT_FLAGS == QE_TEXT_FLAGS && VoE_TEXT_X == QE_TEXT_X && VoE_TEXT_Y == QE_TEXT_Y &&
-              VoE_TEXT_VALUE == QE_TEXT_REF);
+// The same places as the drawing library names them (compared as numbers).
+static_assert(+VoE_KIND == +QE_KIND && +VoE_LAYER == +QE_LAYER && +VoE_PAPER == +QE_PAGEMODE && +VoE_PAGE == +QE_PAGE);
+static_assert(+VoE_COLOR == +QE_COLOR && +VoE_LTYPE == +QE_LTYPE && +VoE_WIDTH == +QE_WIDTH);
+static_assert(+VoE_X1 == +QE_X1 && +VoE_Y1 == +QE_Y1 && +VoE_Z1 == +QE_Z1 && +VoE_X2 == +QE_X2 && +VoE_Y2 == +QE_Y2 &&
+              +VoE_Z2 == +QE_Z2);
+static_assert(+VoE_RADIUS == +QE_RADIUS && +VoE_ARC_START == +QE_START && +VoE_ARC_END == +QE_END && +VoE_ARC_DIR == +QE_DIR);
+static_assert(+VoE_K7_START == +QE_ELL_START && +VoE_K7_END == +QE_ELL_END && +VoE_K7_DIR == +QE_ELL_DIR);
+static_assert(+VoE_TEXT_L1 == +QE_TEXT_ANGLE && +VoE_TEXT_L2 == +QE_TEXT_HEIGHT && +VoE_TEXT_L3 == +QE_TEXT_WFACTOR &&
+              +VoE_TEXT_L4 == +QE_TEXT_SPACING);
+static_assert(+VoE_TEXT_FLAGS == +QE_TEXT_FLAGS && +VoE_TEXT_X == +QE_TEXT_X && +VoE_TEXT_Y == +QE_TEXT_Y &&
+              +VoE_TEXT_VALUE == +QE_TEXT_REF);
 static_assert(offsetof(QorvElement, extra) == VoE_TRAIL);
 
 // A settings request handed to the CAD (read 33776, write 33777): 20 words, unlisted 0.
