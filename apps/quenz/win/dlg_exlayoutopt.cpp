@@ -67,7 +67,7 @@ BOOL CExLayoutOptDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CExLayoutOptDlg::OnOK() {
-  // A position on the specification part is only a reminder: it is saved whatever the
+  // A position on the 規格 column is only a reminder: it is saved whatever the
   // answer.
   auto remind = [this](int v, const char* what) {
     if (v < 4 || v > 9) return;

@@ -1,6 +1,6 @@
 // The library's format engine: any format text with a fixed argument list (slots that
 // name a text, so every "%s" has one; doubles made of two such slots), and the floating
-// formatter with any specification and any double.
+// formatter with any conversion and any double.
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -204,7 +204,7 @@ std::string FormatText(const char* format, ArgSource& args) {
       continue;
     }
     const char letter = *p++;
-    // The specification with each of the first two stars replaced by its argument.
+    // The conversion with each of the first two stars replaced by its argument.
     std::string spec;
     int replaced = 0;
     for (const char* q = start; q < p - 1; ++q) {

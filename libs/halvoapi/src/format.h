@@ -46,8 +46,8 @@ constexpr size_t kConversionMax = 1024;
 
 // Formats format with args; every conversion bounded as above.
 std::string FormatText(const char* format, ArgSource& args);
-// One floating specification ("%-10.3lf", after the star replacement) of one double;
-// "" for an invalid specification.
+// One floating conversion ("%-10.3lf", after the star replacement) of one double;
+// "" for an invalid conversion.
 std::string FormatFloating(const std::string& spec, double value);
 
 // _fcvt's digits, point and sign by exact integer arithmetic where that applies (false
