@@ -136,6 +136,11 @@ bool IsLogo(const char* name) {
 }  // namespace
 
 void CAdressDlgBase::DrawAdressPage(CDC* dc, int x, int y, POINT scroll, int zoom) {
+  struct CompanyPage {
+    CLytRender* r;
+    explicit CompanyPage(CLytRender* render) : r(render) { r->BeginCompanyPage(); }
+    ~CompanyPage() { r->EndCompanyPage(); }
+  } companyPage(this);
   x -= scroll.x;
   y -= scroll.y;
   const double z = zoom;

@@ -4,6 +4,7 @@
 // program's page (no number, amount or titles; the honorific put on when drawn).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +114,28 @@ TEST_F(AdressPageTest, PicturesFollowTheOwnCompanyMainSet) {
   const int one = Count("StretchDIBits") + Count("StretchBlt") + Count("BitBlt");
   EXPECT_GT(one, 0);
   EXPECT_EQ(both, 2 * one);
+}
+
+// The own-company block is read once for a page: every label of the page shows it, and a
+// change of the settings between two pages shows on the next one.
+TEST_F(AdressPageTest, CompanyBlockFollowsTheSettingsFromPageToPage) {
+  ap::CAdressHostDlg d(ap::Varo3Variant());
+  d.m_JishaMain = 1;
+  d.FillFixture();  // positions 0 and 5
+  Layout(d, {Content("@ADD3")});
+  SetJishaInfoIni(0, "旧社名工業", 1);
+  std::vector<std::string> texts = Draw(d);
+  EXPECT_EQ(2, (int)std::count(texts.begin(), texts.end(), std::string("旧社名工業")));
+  SetJishaInfoIni(0, "新社名工業", 1);
+  texts = Draw(d);
+  EXPECT_EQ(2, (int)std::count(texts.begin(), texts.end(), std::string("新社名工業")));
+  EXPECT_FALSE(Has(texts, "旧社名"));
+  // The second set on the next page.
+  SetJishaInfoIni(0, "第二社名", 2);
+  d.m_JishaMain = 0;
+  texts = Draw(d);
+  EXPECT_TRUE(Has(texts, "第二社名"));
+  EXPECT_FALSE(Has(texts, "新社名"));
 }
 
 TEST_F(AdressPageTest, KeywordsOfOneAddress) {

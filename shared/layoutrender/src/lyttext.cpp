@@ -185,30 +185,56 @@ void CLytRender::DrawJishaInfo(CDC* dc, int sheetKind, int label, const LytConte
     r.bottom = (LONG)(top + *dh);
     return r;
   };
-  int x, y, w, h, align, kind, colour;
-  char face[64];
+  CompanyItem fresh[9];
+  const CompanyItem* items = fresh;
+  if (companyPage_) {
+    if (companyPageSet_ != companySet) {
+      ReadCompanyItems(companySet, companyItems_);
+      companyPageSet_ = companySet;
+    }
+    items = companyItems_;
+  } else {
+    ReadCompanyItems(companySet, fresh);
+  }
   double dw, dh;
   if (companySet == 1) {
-    face[0] = 0;
-    GetJishaInfoAttrIni(10, &x, &y, &w, &h, &align, &kind, &colour, face);
-    const RECT logo = itemBox(x, y, w, h, &dw, &dh);
+    const CompanyItem& l = items[kCompanyLogo];
+    const RECT logo = itemBox(l.x, l.y, l.w, l.h, &dw, &dh);
     const std::string path = std::string((const char*)GetLayoutDrv()) + "logo.bmp";
     DrawBitmapFile(*dc, &logo, path.c_str(), SRCCOPY);
   }
   BkMode bk(dc, TRANSPARENT);
   for (int item = 0; item <= 7; ++item) {
-    char text[100];
-    face[0] = 0;
-    GetJishaInfoAttrIni(item, &x, &y, &w, &h, &align, &kind, &colour, face);
-    GetJishaInfoIni(item, text, companySet);
-    if (!text[0]) continue;
-    RECT box = itemBox(x, y, w, h, &dw, &dh);
+    const CompanyItem& t = items[item];
+    if (!t.text[0]) continue;
+    RECT box = itemBox(t.x, t.y, t.w, t.h, &dw, &dh);
     const int size = c->fontSize ? c->fontSize : 100;
     LOGFONT lf;
-    MakeLogFont(&lf, face[0] ? face : nullptr, (int)(size * (c->vertical == 1 ? dw : dh) / 100), 0, c->weight,
-                (BYTE)(c->italic != 0), (BYTE)c->underline, (BYTE)(c->strikeOut != 0));
-    DrawLytText(dc, text, &box, AlignFormat(align), 100, 1, CodeColour(colour), &lf, c->vertical, 0);
+    MakeLogFont(&lf, t.face[0] ? t.face : nullptr, (int)(size * (c->vertical == 1 ? dw : dh) / 100), 0,
+                c->weight, (BYTE)(c->italic != 0), (BYTE)c->underline, (BYTE)(c->strikeOut != 0));
+    DrawLytText(dc, t.text, &box, AlignFormat(t.align), 100, 1, CodeColour(t.colour), &lf, c->vertical, 0);
   }
+}
+
+void CLytRender::ReadCompanyItems(int companySet, CompanyItem* items) {
+  for (int item = 0; item <= kCompanyLogo; ++item) {
+    CompanyItem& t = items[item];
+    t.face[0] = 0;
+    t.text[0] = 0;
+    GetJishaInfoAttrIni(item == kCompanyLogo ? 10 : item, &t.x, &t.y, &t.w, &t.h, &t.align, &t.kind, &t.colour,
+                        t.face);
+    if (item != kCompanyLogo) GetJishaInfoIni(item, t.text, companySet);
+  }
+}
+
+void CLytRender::BeginCompanyPage() {
+  companyPage_ = true;
+  companyPageSet_ = -1;
+}
+
+void CLytRender::EndCompanyPage() {
+  companyPage_ = false;
+  companyPageSet_ = -1;
 }
 
 void CLytRender::DrawFooter(CDC* dc, const LytContent* c, int companySet, int offsetX, int offsetY,

@@ -190,6 +190,11 @@ class CLytRender {
   void DrawJishaInfo(CDC* dc, int sheetKind, int label, const LytContent* c, int companySet, int offsetX,
                      int offsetY, double scale);
   void DrawFooter(CDC* dc, const LytContent* c, int companySet, int offsetX, int offsetY, double scale);
+  // While a page of many labels is drawn, the company texts and their places are read from
+  // the settings once for the page instead of once per label; outside a page they are read
+  // at every use.
+  void BeginCompanyPage();
+  void EndCompanyPage();
   void DrawHikaeMark(CDC* dc, int offsetX, int offsetY, double scale);
 
   // ---- Amounts, titles, remarks ---------------------------------------------------------------
@@ -248,4 +253,16 @@ class CLytRender {
                            const char* caption, const char* value, LOGFONT* lf, RECT* cap, RECT* val);
   // The row symbol before a name; moves the rectangle's left edge past it.
   void DrawTableSymbol(CDC* dc, const char* code, RECT* rect, int symbolColourMode);
+
+ private:
+  struct CompanyItem {
+    int x = 0, y = 0, w = 0, h = 0, align = 0, kind = 0, colour = 0;
+    char face[64] = "";
+    char text[100] = "";
+  };
+  static constexpr int kCompanyLogo = 8;  // items 0-7 are the texts, 8 the logo's place
+  static void ReadCompanyItems(int companySet, CompanyItem* items);
+  bool companyPage_ = false;
+  int companyPageSet_ = -1;
+  CompanyItem companyItems_[9];
 };
