@@ -115,12 +115,7 @@ void ApplyState(ToolbarImpl* tb, ToolButton& b) {
 void Rebuild(CToolBar* owner, ToolbarImpl* tb) {
   QToolBar* bar = tb->bar;
   if (!bar) return;
-  // The bar owns the actions it made: they go with the buttons they showed (once the
-  // events queued for them are done).
-  const QList<QAction*> old = bar->actions();
   bar->clear();
-  for (QAction* a : old)
-    if (a->parent() == bar) a->deleteLater();
   HWND frame = ::GetParent(owner->m_hWnd);
   for (size_t i = 0; i < tb->buttons.size(); ++i) {
     ToolButton& b = tb->buttons[i];

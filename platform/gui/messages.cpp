@@ -163,21 +163,10 @@ bool& NativeDefault() { return t_nativeDefault; }
 
 const MSG* CurrentMessage() { return t_current.empty() ? nullptr : &t_current.back(); }
 
-namespace {
-thread_local int t_pumpDepth = 0;
-}
-
-// Runs the window system's events. Objects given up with deleteLater while our own
-// messages were handled are deleted afterwards when nothing is on the stack (no window
-// procedure, no outer pump): the window system's loop would never delete them, as our
-// messages do not travel through it.
+// Runs the window system's events.
 void RunWindowSystemEvents() {
-  ++t_pumpDepth;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  --t_pumpDepth;
-  if (t_pumpDepth == 0 && t_current.empty())
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 AppHookFn& CWinAppHook() {
@@ -327,9 +316,7 @@ int ProcessPendingEvents() {
 
 void ProcessPaintEvents() {
   EnsureApplication();
-  ++t_pumpDepth;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  --t_pumpDepth;
 }
 
 void PumpMessages(int ms) {
@@ -428,9 +415,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
   for (;;) {
     if (PeekMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
-    ++t_pumpDepth;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    --t_pumpDepth;
   }
 }
 
