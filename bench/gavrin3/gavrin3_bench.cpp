@@ -1,6 +1,8 @@
 // CalkAll on a full sheet of mixed rows, and the load and save of a three-level estimate
 // with 100 child sheets, in a private installation.
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -87,9 +89,27 @@ std::unique_ptr<SheetBlock> MixedSheet() {
   return s;
 }
 
+// The settings file of a running installation: about 250 lines in 30 sections, written
+// well before the calculation.
+void WriteSettledSettings() {
+  std::string text;
+  for (int sec = 0; sec < 30; ++sec) {
+    text += "[SECTION" + std::to_string(sec) + "]\r\n";
+    for (int k = 0; k < 8; ++k) text += "KEY" + std::to_string(k) + "=" + std::to_string(sec * 100 + k) + "\r\n";
+  }
+  text += "[利益計算]\r\ndefault=0\r\n";
+  const std::string path = IniFilePath();
+  plat::WriteWholeFile(path, text);
+  // The file layer keeps a parsed settings file once its last change lies two seconds back.
+  sleep(3);
+}
+
+// Timed by hand around the calculation alone: each run starts from the same sheet, and the
+// copy (and the CPU-clock reads of pausing the timer) stay out of the figure.
 void BM_CalkAll(benchmark::State& state) {
   plat::test::TempSuite suite;
   SetCwd();
+  WriteSettledSettings();
   auto base = MixedSheet();
   auto s = std::make_unique<SheetBlock>();
   SheetAtr atr{};
@@ -97,14 +117,16 @@ void BM_CalkAll(benchmark::State& state) {
   unsigned char tax[66] = {};
   const int expense[4] = {1, 2, 0, 3};
   for (auto _ : state) {
-    state.PauseTiming();
     std::memcpy(s.get(), base.get(), sizeof *s);
-    state.ResumeTiming();
+    timespec t0, t1;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     CalkAll(s.get(), &atr, tax, expense, 2);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
     benchmark::DoNotOptimize(s->rows[299].amount);
+    state.SetIterationTime((double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9);
   }
 }
-BENCHMARK(BM_CalkAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalkAll)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // A three-level estimate: 10 level-2 sheets with 9 level-3 sheets each (100 child sheets).
 struct EstimateOnDisk {

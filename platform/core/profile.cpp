@@ -6,13 +6,22 @@
 // and, within it, the first matching key win; a value enclosed in one pair of double or
 // single quotes loses them on reading; lines starting with ';' are comments; lines before
 // the first section belong to no section; a line without '=' is listed by
-// GetPrivateProfileSection but is not a key (reading it gives the default). Every call
-// reads the file anew; a write rewrites it through a temporary file and a rename, keeping
-// every other line as it was (CR LF line ends); the file is created on the first write.
+// GetPrivateProfileSection but is not a key (reading it gives the default). A read sees the
+// file as it is on disk at the call: the parsed file is kept between calls only while its
+// identity, size and times stay the same and its last change lies a few seconds in the
+// past (a change within the clock's granularity could otherwise go unseen). A write rewrites the
+// file through a temporary file and a rename, keeping every other line as it was (CR LF
+// line ends); the file is created on the first write.
 #include "plat/profile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "fsutil.h"
 #include "plat/appdata.h"
@@ -138,6 +147,64 @@ Doc LoadFile(const std::string& suitePath) {
   }
   return d;
 }
+
+// ---- Parsed files kept between reads ------------------------------------------------------
+
+struct Kept {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  std::shared_ptr<const Doc> doc;
+};
+std::mutex g_keptMutex;
+std::unordered_map<std::string, Kept> g_kept;  // by host path
+constexpr size_t kMaxKept = 64;
+constexpr time_t kSettledSeconds = 2;
+
+bool SameStat(const Kept& k, const struct stat& st) {
+  return k.dev == st.st_dev && k.ino == st.st_ino && k.size == st.st_size &&
+         k.mtime.tv_sec == st.st_mtim.tv_sec && k.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+         k.ctime.tv_sec == st.st_ctim.tv_sec && k.ctime.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+// True when the file's last change lies far enough back that a later change shows in its times.
+bool Settled(const struct stat& st) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return st.st_mtim.tv_sec + kSettledSeconds < now.tv_sec && st.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
+}
+
+// The file for reading only: shared with other readers while it is unchanged on disk.
+std::shared_ptr<const Doc> LoadForReading(const std::string& suitePath) {
+  if (Batched* f = FindBatched(suitePath)) return std::make_shared<const Doc>(f->doc);
+  if (suitePath.empty() || plat::detail::g_fileFaultArmed.load(std::memory_order_relaxed))
+    return std::make_shared<const Doc>(LoadFile(suitePath));
+  std::string host = plat::HostPath(suitePath);
+  struct stat st;
+  const bool statOk = !host.empty() && stat(host.c_str(), &st) == 0;
+  if (!host.empty() && !statOk && (errno == ENOENT || errno == ENOTDIR)) {
+    // The name is already resolved without regard to case: there is no such file.
+    static const std::shared_ptr<const Doc> kMissing = std::make_shared<const Doc>();
+    return kMissing;
+  }
+  if (!statOk || !S_ISREG(st.st_mode)) return std::make_shared<const Doc>(LoadFile(suitePath));
+  {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    auto it = g_kept.find(host);
+    if (it != g_kept.end() && SameStat(it->second, st)) return it->second.doc;
+  }
+  auto doc = std::make_shared<const Doc>(LoadFile(suitePath));
+  if (doc->exists && Settled(st)) {
+    // Read after the stat: a change in between gives the file new times, so the entry kept
+    // here never matches it.
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    if (g_kept.size() >= kMaxKept) g_kept.clear();
+    g_kept[host] = Kept{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc};
+  }
+  return doc;
+}
+
 
 std::string Serialize(const Doc& d) {
   std::string out;
@@ -289,7 +356,8 @@ DWORD ReadString(const char* section, const char* key, const char* def, char* bu
     for (auto& e : entries)
       if (!k.empty() && SjisEqualNoCase(TrimBlanks(e.first), k)) return CopyValue(buf, size, StripQuotes(TrimBlanks(e.second)));
   } else {
-    Doc d = Load(suitePath);
+    std::shared_ptr<const Doc> kept = LoadForReading(suitePath);
+    const Doc& d = *kept;
     if (!d.exists) SetLastError(ERROR_FILE_NOT_FOUND);
     if (!section) {
       std::vector<std::string> names;
@@ -500,7 +568,8 @@ DWORD GetPrivateProfileSection(const char* section, char* buf, DWORD size, const
       for (auto& e : provider()) items.push_back(e.first + "=" + e.second);
     return CopyList(buf, size, items);
   }
-  Doc d = Load(path);
+  std::shared_ptr<const Doc> kept = LoadForReading(path);
+  const Doc& d = *kept;
   int h = FindSection(d, sec);
   if (h >= 0) {
     size_t end = SectionEnd(d, (size_t)h);

@@ -1,6 +1,10 @@
 // Private-profile files with the Windows semantics.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -227,6 +231,46 @@ TEST_F(ProfileTest, EveryCallReadsTheFileAnew) {
   EXPECT_EQ(Get("S", "k"), "2");
   fs::remove(suite.root() + "/C/pirsel1.ini");
   EXPECT_EQ(Get("S", "k"), "DEF");
+}
+
+// Reads keep a parsed file only while it is unchanged on disk. The changes that are
+// hardest to see: the same size written in place with the old modification time put back,
+// right after the read (within one tick of the file system's clock), and after the file
+// has settled.
+TEST_F(ProfileTest, AKeptFileGivesWayToEveryChange) {
+  const std::string host = suite.root() + "/C/pirsel1.ini";
+  auto rewriteInPlace = [&](const char* text) {
+    struct stat before;
+    ASSERT_EQ(stat(host.c_str(), &before), 0);
+    FILE* f = fopen(host.c_str(), "r+");
+    ASSERT_NE(f, nullptr);
+    fputs(text, f);
+    fclose(f);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+  };
+  suite.Write("C:\\pirsel1.ini", "[S]\r\nk=1\r\n");
+  EXPECT_EQ(Get("S", "k"), "1");
+  rewriteInPlace("[S]\r\nk=2\r\n");
+  EXPECT_EQ(Get("S", "k"), "2");
+
+  // Two seconds and more after its last change the file is kept between reads.
+  sleep(3);
+  EXPECT_EQ(Get("S", "k"), "2");
+  EXPECT_EQ(Get("S", "k"), "2");
+  rewriteInPlace("[S]\r\nk=3\r\n");
+  EXPECT_EQ(Get("S", "k"), "3");
+  sleep(3);
+  EXPECT_EQ(Get("S", "k"), "3");
+  EXPECT_TRUE(WritePrivateProfileString("S", "k", "4", kIni));
+  EXPECT_EQ(Get("S", "k"), "4");
+  sleep(3);
+  EXPECT_EQ(Get("S", "k"), "4");
+  fs::remove(host);
+  EXPECT_EQ(Get("S", "k"), "DEF");
+  // Another spelling of the same name is the same file.
+  suite.Write("C:\\PIRSEL1.INI", "[S]\r\nk=5\r\n");
+  EXPECT_EQ(Get("S", "k"), "5");
 }
 
 TEST_F(ProfileTest, WinIniAndProviders) {
