@@ -37,6 +37,7 @@ icon sort '#6f8f3f' 並替
 icon print '#3f6f6f' 印刷
 icon shelf '#7f5f3f' 棚
 icon cust '#5f7f3f' 取引
+icon kouji '#4f6f8f' 工事
 strip() {  # name images...
   local name="$1"; shift
   local files=()
@@ -44,7 +45,7 @@ strip() {  # name images...
   convert "${files[@]}" +append -type TrueColor "BMP3:$here/$name.bmp"
 }
 strip tb2 new chg del move copy cancel find save restore addr list1 help start
-strip tb3 chg del move copy cancel find sort print shelf help cust start
+strip tb3 chg del move copy cancel find sort print kouji shelf help cust start
 strip tb4 find
 strip tb154 list2
 
