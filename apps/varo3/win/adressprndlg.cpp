@@ -397,8 +397,9 @@ void CAdressPrnDlg::OnCustomerClicked() {
   const int line = groups->GetCurSel(), c = customers->GetCurSel();
   if (line < 0 || line >= (int)m_GroupSlots.size() || c < 0) return;
   const int g = m_GroupSlots[(size_t)line];
-  const int now = m_ListSel.Toggle(g, c);
-  customers->SetSel(c, now ? TRUE : FALSE);
+  m_ListSel.Toggle(g, c);
+  // The lines show the flags.
+  for (int i = 0; i < customers->GetCount(); ++i) customers->SetSel(i, m_ListSel.Get(g, i) ? TRUE : FALSE);
   // The department of the customer clicked.
   cabinet::TanBlock tan;
   ReadTanFileOf(g, m_Grp, &tan);
@@ -575,3 +576,13 @@ void CAdressPrnDlg::OnOK() {
 }
 
 void CAdressPrnDlg::OnCancel() { EndDialog(IDCANCEL); }
+
+void CAdressPrnDlg::OnSize(UINT type, int cx, int cy) {
+  CAdressDlgBase::OnSize(type, cx, cy);
+  if (!m_Preview || !m_Preview->m_hWnd || cx <= 0 || cy <= 0) return;
+  RECT r{0, 0, 0, 0};
+  m_Preview->GetWindowRect(&r);
+  ScreenToClient(&r);
+  m_Preview->MoveWindow(r.left, 0, cx - r.left > 0 ? cx - r.left : 0, cy);
+  m_Preview->Invalidate();
+}

@@ -36,6 +36,7 @@ class CAdressPrnDlg : public addressprint::CAdressDlgBase {
   BOOL OnCommand(UINT id, UINT code) override;
   void OnOK() override;      // 終了: saves the honorific, 在中 and the device choice
   void OnCancel() override;  // Esc: nothing saved
+  void OnSize(UINT type, int cx, int cy) override;  // the preview fills the right side
 
   int m_Source = 1;
   int m_DateStyle = 1;
