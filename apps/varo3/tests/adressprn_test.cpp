@@ -419,4 +419,62 @@ TEST_F(AdressPrnTest, ConstructionItemFileTakesAFreeName) {
   EXPECT_EQ("old", old);
 }
 
+// A two-page estimate list and the construction-item list on the PDF printer: the files
+// are kept in the run's output folder to be looked at (pdftoppm turns them into pictures).
+TEST_F(AdressPrnTest, ListsOnThePdfPrinter) {
+  MakeNamedCabinet();
+  OpenYear(8);
+  OpenCustomer(0, 3);
+  FillDrawer(30);
+  for (int i = 0; i < 30; ++i) {
+    cabinet::HikRecord& r = S().hik.rec[i];
+    cabinet::PutText(r.cust.name, "山田設備");
+    cabinet::PutText(r.kenmei, "本社ビル空調設備更新");
+    cabinet::PutText(r.date, "2005/04/01");
+    r.kingaku = i == 0 ? 12345678 : 1234567;
+    r.roumu1 = 123456;
+    r.roumu2 = 654321;
+    r.prnYear = 2005;
+    r.prnMonth = 4;
+    r.prnDay = 2;
+  }
+  ASSERT_EQ(1, WriteHikTable(8, 0, 3));
+  ResetCabinet();
+  const std::string out = plat::test::RunOutputFolder("varo3-lists");
+  plat::SetPdfFolder(out);
+  SetPrnDrvIni(3, "PDF,winspool,PDF:");
+  SetStdPrnIni(1, 0);
+  SetStdPrnIni(3, 1);
+  ASSERT_EQ(3, GetStdPrnIni(-1));
+  Open();
+  ClickTan(3);
+  std::vector<std::string> pdfs;
+  auto keep = [&](const std::string& name) {
+    const std::string pdf = plat::LastPdfFile();
+    ASSERT_FALSE(pdf.empty());
+    std::filesystem::rename(pdf, out + "/" + name);
+    EXPECT_GT(std::filesystem::file_size(out + "/" + name), 1000u) << name;
+    pdfs.push_back(name);
+  };
+  driver_->On(IDD_ADRESSPRN, [&](CDialog& d) {
+    PressButton(d, IDC_AP_MITU);
+    PressButton(d, IDC_AP_ALLON);
+    PressButton(d, IDC_AP_PRINT);
+    keep("mitulist.pdf");
+    PressButton(d, IDC_AP_TORIHIKI);
+    PressButton(d, IDC_AP_B5);
+    PressButton(d, IDC_AP_PRINT);
+    keep("torihikilist.pdf");
+    PressButton(d, IDOK);
+  });
+  FrameCommand(ID_DAI_PRINT);
+  driver_->On(IDD_KOUJILIST, [&](CDialog& d) {
+    PressButton(d, IDC_KL_START);
+    keep("koujilist.pdf");
+  });
+  FrameCommand(ID_DAI_256);
+  EXPECT_EQ(3u, pdfs.size());
+  EXPECT_TRUE(boxes_->boxes().empty());
+}
+
 }  // namespace
