@@ -1,9 +1,10 @@
 #include "koujilistdlg.h"
 
 #include "addressprint/dialogs.h"
-#include "addressprint/listfile.h"
+#include "addressprint/adressdlg.h"
 #include "addressprint/placement.h"
 #include "adresslists.h"
+#include "listpages.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "lumbra3/lumbra3.h"
@@ -54,8 +55,6 @@ const Column kCols[9] = {
     {0.7001967, 0.0583658},   {0.7585624, 0.0856031}, {0.8441656, 0.0935776},
 };
 const double kRight = 241.0 / 257;
-
-const char kMincho[] = "ＭＳ 明朝";
 
 }  // namespace
 
@@ -111,16 +110,7 @@ void CKoujiListPrnDlg::Text(CDC* dc, const char* text, double left, double width
   box.top = Y(top);
   box.right = box.left + (int)(width * m_PageW);
   box.bottom = box.top + (int)((bottom - top) * m_PageH);
-  const int height = size * (box.bottom - box.top) / 10;
-  LOGFONT lf;
-  MakeLogFont(&lf, kMincho, height, 0, 400, 0, 0, 0);
-  const int old = dc->SetBkMode(TRANSPARENT);
-  // A number is never cut: it is drawn smaller until it fits.
-  if (number)
-    DrawNumberFit(dc->m_hDC, text, &box, (UINT)flags, RGB(0, 0, 0), &lf);
-  else
-    DrawText2(dc, text, &box, flags, 100, lineMode, RGB(0, 0, 0), &lf, 0, 1);
-  dc->SetBkMode(old);
+  DrawListText(dc, text, box, flags, lineMode, size * (box.bottom - box.top) / 10, number);
 }
 
 void CKoujiListPrnDlg::DrawFrame(CDC* dc, int pageNo) {
@@ -241,27 +231,9 @@ bool CKoujiListPrnDlg::PrintList() {
 }
 
 bool CKoujiListPrnDlg::WriteFile() {
-  char cwd[1024] = {};
-  _getcwd(cwd, sizeof cwd);
-  bool ok = false;
-  // Only the folder must exist: a new name can be typed; a taken one gets "～その%d".
-  CFileDialog dlg(FALSE, "*.csv", m_CustomerName.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST,
-                  ".txt|*.txt|.csv|*.csv|", this);
-  if (dlg.DoModal() == IDOK) {
-    bool renamed = false;
-    const std::string path = addressprint::UniqueListPath((const char*)dlg.GetPathName(), &renamed);
-    if (renamed) MessageBox(m_hWnd, crt_format("ﾌｧｲﾙ名は%sとします。", path.c_str()).c_str(), "印刷", MB_OK);
-    const std::string text = KoujiListFileText(Hik());
-    const int r = addressprint::WriteListFile(path, 0, [&](int, std::string* out) {
-      *out = text;
-      return true;
-    });
-    if (r == 0)
-      MessageBox(m_hWnd, "他のｼｽﾃﾑで本データが開いています。\n本データを閉じてから操作を行って下さい。", "確認", MB_OK);
-    else if (r < 0)
-      MessageBox(m_hWnd, "ファイルの書き込みに失敗しました。", "印刷", MB_OK);
-    ok = r == 1;
-  }
-  _chdir(cwd);
-  return ok;
+  const std::string text = KoujiListFileText(Hik());
+  return addressprint::SaveListFileAs(this, m_CustomerName.c_str(), 0, [&](int, std::string* out) {
+    *out = text;
+    return true;
+  });
 }

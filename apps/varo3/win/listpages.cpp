@@ -21,6 +21,17 @@ const char kMincho[] = "ＭＳ 明朝";
 
 }  // namespace
 
+void DrawListText(CDC* dc, const char* text, RECT box, int flags, int lineMode, int height, bool number) {
+  LOGFONT lf;
+  MakeLogFont(&lf, kMincho, height, 0, 400, 0, 0, 0);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  if (number)
+    DrawNumberFit(dc->m_hDC, text, &box, (UINT)flags, RGB(0, 0, 0), &lf);
+  else
+    DrawText2(dc, text, &box, flags, 100, lineMode, RGB(0, 0, 0), &lf, 0, 1);
+  dc->SetBkMode(oldMode);
+}
+
 void CAdressListPageBase::Begin(const RECT& page, POINT scroll) {
   m_PageRect = page;
   m_Scroll = scroll;
@@ -43,16 +54,7 @@ void CAdressListPageBase::DrawCellText(CDC* dc, const char* text, double x0, dou
   box.bottom = box.top + Rounded(zoom * H * height);
   if (flags & 2) box.right -= (x != 0 || y != 0) ? 4 : 1;
   if (lineMode == 0) box.left += 4;
-  const int fontHeight = (int)(height * zoom * H * size / 10);
-  LOGFONT lf;
-  MakeLogFont(&lf, kMincho, fontHeight, 0, 400, 0, 0, 0);
-  const int oldMode = dc->SetBkMode(TRANSPARENT);
-  // A number is never cut: it is drawn smaller until it fits its box.
-  if (number)
-    DrawNumberFit(dc->m_hDC, text, &box, (UINT)flags, RGB(0, 0, 0), &lf);
-  else
-    DrawText2(dc, text, &box, flags, 100, lineMode, RGB(0, 0, 0), &lf, 0, 1);
-  dc->SetBkMode(oldMode);
+  DrawListText(dc, text, box, flags, lineMode, (int)(height * zoom * H * size / 10), number);
 }
 
 void CAdressListPageBase::DrawLine(CDC* dc, double x0, double y0, double x1, double y1, int x, int y, int zoom) {

@@ -9,6 +9,10 @@
 #include "adresslists.h"
 #include "plat/afxgdi.h"
 
+// A text of the list printouts in its device box: "ＭＳ 明朝" of weight 400 at the given
+// height, on a transparent background; a number is drawn smaller until it fits, never cut.
+void DrawListText(CDC* dc, const char* text, RECT box, int flags, int lineMode, int height, bool number);
+
 class CAdressListPageBase {
  public:
   int m_Page = 0;              // current page index
