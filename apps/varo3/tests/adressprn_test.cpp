@@ -10,6 +10,8 @@
 #include "adressprndlg.h"
 #include "koujilistdlg.h"
 #include "addressprint/dialogs.h"
+#include "plat/faultinject.h"
+#include "plat/files.h"
 #include "plat/paint.h"
 #include "plat/uitest.h"
 #include "plat/paths.h"
@@ -417,6 +419,26 @@ TEST_F(AdressPrnTest, ConstructionItemFileTakesAFreeName) {
   std::string old;
   ASSERT_TRUE(plat::ReadWholeFile("C:\\ULDRA\\山田設備.csv", old));
   EXPECT_EQ("old", old);
+
+  // A file that cannot be made, a write or the rename that fails: said, and no file left.
+  for (plat::test::FileStep step :
+       {plat::test::FileStep::Open, plat::test::FileStep::Write, plat::test::FileStep::Rename}) {
+    boxes_->Clear();
+    driver_->OnFileDialog([&](CFileDialog&) { return std::string("C:\\ULDRA\\新規.csv"); });
+    driver_->On(IDD_KOUJILIST, [&](CDialog& d) {
+      plat::test::FileFault fault(step, 1);
+      PressButton(d, IDC_KL_FILE);
+      EXPECT_TRUE(fault.Fired());
+      PressButton(d, IDC_KL_END);
+    });
+    FrameCommand(ID_DAI_256);
+    EXPECT_EQ(step == plat::test::FileStep::Open
+                  ? "他のｼｽﾃﾑで本データが開いています。\n本データを閉じてから操作を行って下さい。"
+                  : "ファイルの書き込みに失敗しました。",
+              LastText())
+        << plat::test::FileStepName(step);
+    EXPECT_FALSE(plat::FileExists("C:\\ULDRA\\新規.csv"));
+  }
 }
 
 // A two-page estimate list and the construction-item list on the PDF printer: the files
