@@ -101,6 +101,9 @@ const plat::CursorRes kCursors[] = {{163, nullptr, &addressprint::kGrabCursorArt
                                     {162, nullptr, &addressprint::kOpenHandCursorArt},
                                     {180, nullptr, &addressprint::kLoupeCursorArt}};
 
+// The picture of 拡大, beside the program like the toolbar strips.
+const plat::BitmapRes kBitmaps[] = {{179, "res\\zoom179.bmp", nullptr, 0}};
+
 const char* const kZaichuuKinds[8] = {"見積書(枠有)", "請求書(枠有)", "納品書(枠有)", "その他(枠有)",
                                       "見積書(枠無)", "請求書(枠無)", "納品書(枠無)", "その他(枠無)"};
 
@@ -118,6 +121,8 @@ void RegisterAdressPrnResources() {
   set.dialogCount = plat::CountOf(kDialogs);
   set.cursors = kCursors;
   set.cursorCount = plat::CountOf(kCursors);
+  set.bitmaps = kBitmaps;
+  set.bitmapCount = plat::CountOf(kBitmaps);
   plat::RegisterResources(&set);
 }
 
@@ -198,7 +203,8 @@ BOOL CAdressPrnDlg::OnInitDialog() {
   GetGengouIni(era);
   m_EraName = era;
   m_Selected = m_Hovered = -1;
-  // 6. Layout groups.
+  // 6. The picture of 拡大 and the layout groups.
+  if (auto* zoom = static_cast<CButton*>(GetDlgItem(IDC_AP_ZOOM))) zoom->SetBitmapResource(179);
   char names[10][64] = {};
   GetLayoutIni(names);
   if (CComboBox* c = Combo(this, IDC_AP_GROUP)) {
