@@ -8,12 +8,10 @@
 #include "plat/wintypes.h"
 
 inline constexpr UINT kVaro3LaterWork[] = {
-    32840,   // 住所印刷 of the shelf screen: the address-printing dialog
-    32841,   // 印刷 of the ledger: the estimate-list and address print dialogs
-    32824,   // the work-list printing of the ledger's second command set
-    256,     // the work-list printing of the first (these two are on no menu or bar yet)
+    0,  // none left; the list stays for the next command whose work comes later
 };
 
 inline bool Varo3LaterWork(UINT id) {
-  return std::find(std::begin(kVaro3LaterWork), std::end(kVaro3LaterWork), id) != std::end(kVaro3LaterWork);
+  return id != 0 &&
+         std::find(std::begin(kVaro3LaterWork), std::end(kVaro3LaterWork), id) != std::end(kVaro3LaterWork);
 }

@@ -222,13 +222,13 @@ TEST_F(Varo3WindowTest, MoveOfAnUnusedGroupShowsResourceFive) {
   EXPECT_EQ(tana_->m_pending, 4);
 }
 
-TEST_F(Varo3WindowTest, AddressPrintingSaysItIsNotAvailableAndChangesNothing) {
+TEST_F(Varo3WindowTest, AddressPrintingOpensItsDialogAndChangesNothing) {
   MakeCabinet();
   Open();
   Command(ID_TANA_ADDRPRN);
-  ASSERT_FALSE(boxes_->boxes().empty());
-  EXPECT_EQ(LastText(), "この機能は使用できません。");
-  EXPECT_EQ(boxes_->boxes().back().caption, "確認");
+  EXPECT_TRUE(boxes_->boxes().empty());
+  ASSERT_EQ(1u, driver_->opened().size());
+  EXPECT_EQ(4455, driver_->opened()[0]);
   EXPECT_EQ(tana_->m_pending, -1);
 }
 

@@ -131,6 +131,8 @@ class CDaichouWnd : public CWnd {
   void RunSort();
   void RunFind();
   void BatchPrint();
+  // The construction-item list of the open customer (dialog 116).
+  void ShowKoujiList();
   void NewMituCreate();
   void ChangeEntry(int e);
   // The CAD link of entry e (pane k): the drawing session, a drawing move or copy into

@@ -2,12 +2,15 @@
 // and the open-kind radio buttons; batch printing through varo4.
 #include <string>
 
+#include "adressprndlg.h"
 #include "boxdraw.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "daichouwnd.h"
+#include "koujilistdlg.h"
 #include "ledgerops.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
 #include "plat/window.h"
 #include "screenstate.h"
 #include "tanaframe.h"
@@ -126,10 +129,20 @@ BOOL CDaichouWnd::FirstSetCommand(UINT id) {
       if (CustomerUsed()) RunSort();
       Release();
       return TRUE;
-    case ID_DAI_PRINT:
+    case ID_DAI_PRINT: {
+      char cwd[1024] = {};
+      _getcwd(cwd, sizeof cwd);
+      if (CustomerUsed()) {
+        CAdressPrnDlg dlg(2, this);
+        dlg.DoModal();
+      }
+      _chdir(cwd);
+      PostToFrame(this, 1027, 32778, 1);
+      Release();
+      return TRUE;
+    }
     case ID_DAI_256:
-      // The address and work-list print dialogs come with the print dialogs.
-      if (id == ID_DAI_256 || CustomerUsed()) ShowNotAvailable(m_hWnd);
+      ShowKoujiList();
       Release();
       return TRUE;
     case ID_DAI_TANA: {
@@ -150,6 +163,13 @@ BOOL CDaichouWnd::FirstSetCommand(UINT id) {
       UpdateCursor();
       return TRUE;
   }
+}
+
+void CDaichouWnd::ShowKoujiList() {
+  const CabinetState& s = Cabinet();
+  CKoujiListPrnDlg dlg(this);
+  if (s.tanSlot >= 0 && s.tanSlot < cabinet::kTanSlots) dlg.m_CustomerName = cabinet::FieldText(s.tan.rec[s.tanSlot].name);
+  dlg.DoModal();
 }
 
 BOOL CDaichouWnd::OnCommand(UINT id, UINT code) {
@@ -197,7 +217,7 @@ BOOL CDaichouWnd::OnCommand(UINT id, UINT code) {
       UpdateCursor();
       return TRUE;
     case ID_DAI2_256:
-      if (!BusyText((int)id)) ShowNotAvailable(m_hWnd);
+      if (!BusyText((int)id)) ShowKoujiList();
       return TRUE;
     case ID_DAI2_START:
       if (!BusyText((int)id)) backToLauncher();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "adressprndlg.h"
 #include "boxdraw.h"
 #include "customerdlgs.h"
 #include "daichouwnd.h"
@@ -18,6 +19,7 @@
 #include "mitupreview.h"
 #include "plat/app.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
 #include "plat/window.h"
 #include "screenstate.h"
 #include "tanadlgs.h"
@@ -103,11 +105,15 @@ BOOL CTanaFrame::OnCommand(UINT id, UINT code) {
     case ID_TANA_FIND: OnFind(); break;
     case ID_TANA_SAVE: case ID_TANA2_SAVE: Arm(14); break;
     case ID_TANA_RESTORE: case ID_TANA2_RESTORE: Arm(15); break;
-    // The address printing comes with its own dialog.
-    case ID_TANA_ADDRPRN:
-      ShowNotAvailable(m_hWnd);
+    case ID_TANA_ADDRPRN: {
+      char cwd[1024] = {};
+      _getcwd(cwd, sizeof cwd);
+      CAdressPrnDlg dlg(1, this);
+      dlg.DoModal();
+      _chdir(cwd);
       PostFrameCommand(ID_TANA_CANCEL);
       break;
+    }
     case ID_TANA_START: case ID_TANA2_START: OnBackToStart(); break;
     default: break;
   }

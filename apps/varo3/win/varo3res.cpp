@@ -112,6 +112,7 @@ const MenuItemRes kLedger185[] = {
     {1, "取消", ID_DAI2_CANCEL, 0},
     {0, "検索", ID_DAI_FIND, 0},
     {0, "印刷", ID_DAI_PRINT, 0},
+    {0, "工事項目一覧", ID_DAI2_256, 0},
     {0, "ヘルプ", ID_V3_HELP, 0},
     {0, "ｽﾀｰﾄ画面", ID_DAI2_START, MF_RIGHTJUSTIFY},
 };
@@ -140,7 +141,7 @@ const UINT kTb2[] = {ID_TANA_NEW, 0, ID_TANA_CHG, ID_TANA_DEL, ID_TANA_MOVE, ID_
                      0, ID_TANA_FIND, 0, ID_TANA_SAVE, ID_TANA_RESTORE, 0, ID_TANA_ADDRPRN, 0, ID_V3_PREVIEW,
                      0, ID_V3_HELP, 0, ID_TANA_START};
 const UINT kTb3[] = {ID_DAI_CHG, ID_DAI_DEL, ID_DAI_MOVE, ID_DAI_COPY, 0, ID_DAI_CANCEL, 0, ID_DAI_FIND,
-                     ID_DAI_SORT, 0, ID_DAI_PRINT, 0, ID_DAI_TANA, 0, ID_V3_HELP, 0, ID_DAI_CUSTOMER, 0,
+                     ID_DAI_SORT, 0, ID_DAI_PRINT, ID_DAI_256, 0, ID_DAI_TANA, 0, ID_V3_HELP, 0, ID_DAI_CUSTOMER, 0,
                      ID_DAI_START};
 const UINT kTb4[] = {ID_DAI_FIND};
 const plat::ToolbarTemplate kToolbars[] = {
@@ -184,6 +185,8 @@ const plat::StringRes kStrings[] = {
     {ID_DAI_FIND, "見積/請求書を検索します\n検索"},
     {ID_DAI_SORT, "一覧を並べ替えます\n並べ替え"},
     {ID_DAI_PRINT, "一括印刷します\n印刷"},
+    {ID_DAI_256, "工事項目一覧を印刷します\n工事項目一覧"},
+    {ID_DAI2_256, "工事項目一覧を印刷します\n工事項目一覧"},
     {ID_DAI_TANA, "棚一覧に戻ります\n棚一覧"},
     {ID_DAI_CUSTOMER, "取引先を選択し直します\n取引先へ"},
     {ID_DAI_START, "スタート画面に戻ります\nｽﾀｰﾄ画面"},

@@ -199,31 +199,37 @@ bool CAdressDlgBase::PrintList() {
   return ok;
 }
 
-bool CAdressDlgBase::ListToFile() {
+bool SaveListFileAs(CWnd* owner, const char* proposedName, int lastPage,
+                    const std::function<bool(int page, std::string* out)>& page) {
   char cwd[1024] = {};
   _getcwd(cwd, sizeof cwd);
-  const char* name = m_Kind == kKindTorihiki ? "取引一覧" : m_DataKind == 2 ? "請求一覧" : "見積一覧";
+  const HWND hwnd = owner ? owner->m_hWnd : nullptr;
   bool ok = false;
   // Only the folder must exist: a new name can be typed.
-  CFileDialog dlg(FALSE, "*.csv", name, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".txt|*.txt|.csv|*.csv|", this);
+  CFileDialog dlg(FALSE, "*.csv", proposedName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".txt|*.txt|.csv|*.csv|", owner);
   if (dlg.DoModal() == IDOK) {
     bool renamed = false;
     const std::string path = UniqueListPath((const char*)dlg.GetPathName(), &renamed);
-    if (renamed) MessageBox(m_hWnd, crt_format("ﾌｧｲﾙ名は%sとします。", path.c_str()).c_str(), "印刷", MB_OK);
-    const int last = m_ListHooks.lastPage ? m_ListHooks.lastPage(m_Kind) : 0;
-    const int kind = m_Kind;
-    const int r = WriteListFile(path, last, [&](int p, std::string* out) {
-      if (m_ListHooks.setPage) m_ListHooks.setPage(kind, p);
-      return m_ListHooks.writePage ? m_ListHooks.writePage(kind, p, out) : true;
-    });
+    if (renamed) MessageBox(hwnd, crt_format("ﾌｧｲﾙ名は%sとします。", path.c_str()).c_str(), "印刷", MB_OK);
+    const int r = WriteListFile(path, lastPage, page);
     if (r == 0)
-      MessageBox(m_hWnd, "他のｼｽﾃﾑで本データが開いています。\n本データを閉じてから操作を行って下さい。", "確認", MB_OK);
+      MessageBox(hwnd, "他のｼｽﾃﾑで本データが開いています。\n本データを閉じてから操作を行って下さい。", "確認", MB_OK);
     else if (r < 0)
-      MessageBox(m_hWnd, "ファイルの書き込みに失敗しました。", "印刷", MB_OK);
+      MessageBox(hwnd, "ファイルの書き込みに失敗しました。", "印刷", MB_OK);
     ok = r == 1;
   }
   _chdir(cwd);
   return ok;
+}
+
+bool CAdressDlgBase::ListToFile() {
+  const char* name = m_Kind == kKindTorihiki ? "取引一覧" : m_DataKind == 2 ? "請求一覧" : "見積一覧";
+  const int last = m_ListHooks.lastPage ? m_ListHooks.lastPage(m_Kind) : 0;
+  const int kind = m_Kind;
+  return SaveListFileAs(this, name, last, [&](int p, std::string* out) {
+    if (m_ListHooks.setPage) m_ListHooks.setPage(kind, p);
+    return m_ListHooks.writePage ? m_ListHooks.writePage(kind, p, out) : true;
+  });
 }
 
 bool CAdressDlgBase::RunPrintJob() {

@@ -38,6 +38,12 @@ struct AdressListHooks {
   std::function<bool(int kind, int page, std::string* out)> writePage;  // the page as text
 };
 
+// A list to a text file: the save dialog (a folder that exists, proposedName offered), a
+// taken name made free with "～その%d" and said, the pages 0..lastPage written complete or
+// not at all, failures said; the current folder is kept. True when the file was written.
+bool SaveListFileAs(CWnd* owner, const char* proposedName, int lastPage,
+                    const std::function<bool(int page, std::string* out)>& page);
+
 class CAdressDlgBase : public CDialog, public CLytRender {
  public:
   CAdressDlgBase(UINT templateId, CWnd* parent, const AdressVariant& variant);
