@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "daichoudlgs.h"
+#include "daichoulistprn.h"
 #include "ferrow3/ferrow3.h"
 #include "ledgerops.h"
 #include "plat/frame.h"
@@ -314,7 +315,7 @@ BOOL CLedgerScreenWnd::OnCommand(UINT id, UINT code) {
       RepaintEntries();
       break;
     case ID_V5_FIND: SeamEntrySearch(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
-    case ID_V5_PRINT: SeamLedgerPrint(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
+    case ID_V5_PRINT: PrintLedgerList(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
     case ID_V5_ADDRESS: SeamAddressPrint(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
     case ID_V5_START: break;
     default: m_mode = 0; break;
