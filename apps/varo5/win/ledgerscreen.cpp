@@ -12,6 +12,7 @@
 #include "plat/windc.h"
 #include "plat/window.h"
 #include "screendraw.h"
+#include "tanpadressprn.h"
 #include "seams.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_print.h"
@@ -316,7 +317,7 @@ BOOL CLedgerScreenWnd::OnCommand(UINT id, UINT code) {
       break;
     case ID_V5_FIND: SeamEntrySearch(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
     case ID_V5_PRINT: PrintLedgerList(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
-    case ID_V5_ADDRESS: SeamAddressPrint(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
+    case ID_V5_ADDRESS: PrintAddresses(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
     case ID_V5_START: break;
     default: m_mode = 0; break;
   }
