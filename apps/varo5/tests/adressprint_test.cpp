@@ -365,4 +365,37 @@ TEST_F(AdressPrintTest, PrintsEveryKind) {
   for (const auto& b : boxes_->boxes()) ADD_FAILURE() << b.text;
 }
 
+// ﾌﾟﾘﾝﾀ chooses the printer of the jobs and with it the offsets they take.
+TEST_F(AdressPrintTest, ThePrinterChosenPrintsWithItsOffsets) {
+  LedgerWith({"客"});
+  plat::TestPrinterSpec second;
+  second.name = "SECOND";
+  second.offsetX = 150;
+  second.offsetY = 50;
+  plat::AddTestPrinter(second);
+  SetPrnDrvIni(2, "SECOND,winspool,TEST:");
+  SetPrnMergeIni(2, 2, 3, 1);
+  Open();
+  int offX = 0, offY = 0;
+  driver_->On(ap::IDD_PRNSEL, [&](CDialog& d) {
+    plat::test::SelectItem(d, Varo5AdressVariant().idPrnList, 1);
+    plat::test::PressButton(d, IDOK);
+  });
+  driver_->On(IDD_TANPADRESSPRN, [&](CDialog& dd) {
+    CTanpAdressPrnDlg& d = Dlg(dd);
+    plat::test::PressButton(d, IDC_TA_PRINTER);
+    EXPECT_EQ(d.m_PrinterSlot, 2);
+    plat::test::PressButton(d, IDC_TA_PRINT);
+    offX = d.m_PrnOffsetX;
+    offY = d.m_PrnOffsetY;
+    plat::test::PressButton(d, IDOK);
+  });
+  Tool(ID_V5_ADDRESS);
+  const auto jobs = plat::TestPrintJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].printer, "SECOND");
+  EXPECT_EQ(offX, 150);
+  EXPECT_EQ(offY, -50);
+}
+
 }  // namespace
