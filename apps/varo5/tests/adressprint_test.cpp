@@ -9,6 +9,7 @@
 
 #include "addressprint/dialogs.h"
 #include "addressprint/previewwnd.h"
+#include "demohost.h"
 #include "plat/gdi.h"
 #include "plat/printers.h"
 #include "plat/uitest.h"
@@ -87,17 +88,7 @@ class AdressPrintTest : public Varo5WindowTest {
   }
   // The texts drawn for the page with a layout of one name item.
   static std::vector<std::string> DrawnTexts(CTanpAdressPrnDlg& d) {
-    LytContent c;
-    c.key = "@TORIHIKISAKI";
-    c.x = 10;
-    c.y = 10;
-    c.width = 40;
-    c.height = 8;
-    c.fontName = "ＭＳ ゴシック";
-    c.weight = 400;
-    c.lineCount = 1;
-    c.format = 0x24;
-    d.contents[0] = c;
+    d.contents[0] = ap::CAdressHostDlg::FixtureContent("@TORIHIKISAKI");
     d.contentCount = 1;
     HDC rec = plat::CreateRecordingDC(1000, 1400);
     d.DrawPage(1, CDC::FromHandle(rec), 0, 0);

@@ -43,15 +43,7 @@ const plat::DialogTemplate kTemplates[] = {
      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT, kItems, plat::CountOf(kItems)},
 };
 
-void RegisterTemplates() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kTemplates;
-  set.dialogCount = plat::CountOf(kTemplates);
-  plat::RegisterResources(&set);
-}
+void RegisterTemplates() { plat::RegisterDialogsOnce(kTemplates, plat::CountOf(kTemplates)); }
 
 const char kNoDriver[] = "プリンタードライバーが正しくインストールされていません。";
 

@@ -99,15 +99,16 @@ const plat::CursorRes kCursors[] = {
     {163, nullptr, &ap::kGrabCursorArt}, {162, nullptr, &ap::kOpenHandCursorArt}, {180, nullptr, &ap::kLoupeCursorArt}};
 
 void RegisterTemplates() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  static plat::ResourceSet set;
-  set.dialogs = kTemplates;
-  set.dialogCount = plat::CountOf(kTemplates);
-  set.cursors = kCursors;
-  set.cursorCount = plat::CountOf(kCursors);
-  plat::RegisterResources(&set);
+  plat::RegisterDialogsOnce(kTemplates, plat::CountOf(kTemplates));
+  // The preview's cursors, once: the set stays registered for the program's life.
+  static plat::ResourceSet cursors;
+  static const bool once = [] {
+    cursors.cursors = kCursors;
+    cursors.cursorCount = plat::CountOf(kCursors);
+    plat::RegisterResources(&cursors);
+    return true;
+  }();
+  (void)once;
 }
 
 const char* const kZaichuuKinds[] = {"見積書(枠有)", "請求書(枠有)", "納品書(枠有)", "その他(枠有)",
@@ -174,10 +175,10 @@ BOOL CTanpAdressPrnDlg::OnInitDialog() {
   m_JishaMain = 1;
   CheckRadioButton(IDC_TA_SEAL, IDC_TA_HAGAKI, IDC_TA_SEAL);
   CheckRadioButton(IDC_TA_TATE, IDC_TA_YOKO, IDC_TA_TATE);
-  if (!m_DeviceDependent) CheckRadioButton(IDC_TA_KIND1, IDC_TA_KIND14, IDC_TA_KIND1);
+  CheckRadioButton(IDC_TA_KIND1, IDC_TA_KIND14, IDC_TA_KIND1);
   m_Kind = ap::kKindSeal;
   m_Writing = 1;
-  m_FuutouKind = m_DeviceDependent ? -1 : 1;
+  m_FuutouKind = 1;
   m_Honorific = GetPrnKeishouV5();
   if (m_Honorific >= 1 && m_Honorific <= 4)
     CheckRadioButton(IDC_TA_NONE, IDC_TA_ONCHUU, IDC_TA_NONE + m_Honorific - 1);
