@@ -180,10 +180,19 @@ TEST_F(ListPrintTest, PaperNameAndOffsetsOfThePrinter) {
   SetPrnMergeIni(2, 2, 3, 2);
   SetPrnMergeIni(1, 3, 2, 2);
   plat::ClearTestPrintJobs();
-  CDaichouListPrnDlg dlg;
-  dlg.m_kindWord = "見積書";
-  dlg.m_slot = 2;
-  EXPECT_TRUE(dlg.PrintList(true, "x"));
+  // Chosen with ﾌﾟﾘﾝﾀ for this print only.
+  driver_->On(21003, [](CDialog& d) {
+    plat::test::SelectItem(d, 164, 1);
+    plat::test::PressButton(d, IDOK);
+  });
+  driver_->On(IDD_DAICHOULISTPRN, [](CDialog& d) {
+    plat::test::SetCheck(d, 179, 1);
+    plat::test::SetCheck(d, 180, 0);
+    plat::test::PressButton(d, 263);
+    plat::test::PressButton(d, IDOK);
+  });
+  Menu(ID_V5_PRINT);
+  EXPECT_EQ(GetStdPrnIni(-1), 1);
   jobs = plat::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].printer, "SECOND");
