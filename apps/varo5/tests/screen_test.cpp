@@ -236,7 +236,7 @@ TEST_F(ScreenTest, CommandsOfLaterPartsChangeNothing) {
   SetDaichouV5(0);
   Open();
   const std::string before = Get(std::string(kData) + "ta001") + Get(std::string(kData) + "daichou.tnp");
-  for (UINT id : {ID_V5_FIND, ID_V5_PRINT, ID_V5_ADDRESS}) {
+  for (UINT id : {ID_V5_FIND}) {
     boxes_->Clear();
     Tool(id);
     ASSERT_FALSE(boxes_->boxes().empty()) << id;

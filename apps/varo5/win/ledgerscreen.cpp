@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "daichoudlgs.h"
+#include "daichoulistprn.h"
 #include "ferrow3/ferrow3.h"
 #include "ledgerops.h"
 #include "plat/frame.h"
@@ -11,6 +12,7 @@
 #include "plat/windc.h"
 #include "plat/window.h"
 #include "screendraw.h"
+#include "tanpadressprn.h"
 #include "seams.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_print.h"
@@ -314,8 +316,8 @@ BOOL CLedgerScreenWnd::OnCommand(UINT id, UINT code) {
       RepaintEntries();
       break;
     case ID_V5_FIND: SeamEntrySearch(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
-    case ID_V5_PRINT: SeamLedgerPrint(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
-    case ID_V5_ADDRESS: SeamAddressPrint(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
+    case ID_V5_PRINT: PrintLedgerList(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
+    case ID_V5_ADDRESS: PrintAddresses(this); m_mode = 0; PostButtons(ID_V5_CANCEL); break;
     case ID_V5_START: break;
     default: m_mode = 0; break;
   }

@@ -8,8 +8,6 @@ void Unavailable(CWnd* w) { MessageBox(w ? w->m_hWnd : nullptr, "この機能は
 }  // namespace
 
 void SeamEntrySearch(CWnd* screen) { Unavailable(screen); }
-void SeamLedgerPrint(CWnd* screen) { Unavailable(screen); }
-void SeamAddressPrint(CWnd* screen) { Unavailable(screen); }
 void SeamSaveLedger(CWnd* screen, int) { Unavailable(screen); }
 void SeamRestoreLedger(CWnd* screen, int) { Unavailable(screen); }
 void SeamCombinedEntry(CWnd* screen) { Unavailable(screen); }

@@ -5,8 +5,6 @@
 class CWnd;
 
 void SeamEntrySearch(CWnd* screen);           // 検索
-void SeamLedgerPrint(CWnd* screen);           // 印刷
-void SeamAddressPrint(CWnd* screen);          // the toolbar's address button
 void SeamSaveLedger(CWnd* screen, int L);     // a click in mode 14
 void SeamRestoreLedger(CWnd* screen, int L);  // a click in mode 15
 void SeamCombinedEntry(CWnd* screen);         // 総合見積書/請求書 of dialog 118

@@ -61,6 +61,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 
 const YuubinVariant kCabinetVariant{125, 198, 199, "検索ｴﾗｰ", "設定ｴﾗｰ"};
 const YuubinVariant kEstimateVariant{156, 1055, 1056, "検索", "住所設定"};
+const YuubinVariant kLedgerVariant{125, 198, 199, "検索ｴﾗｰ", "設定ｴﾗｰ", false, true};
 
 CYuubinDialog::CYuubinDialog(const YuubinVariant& variant, CWnd* parent)
     : CDialog(variant.templateId, parent), m_v(variant) {
@@ -117,6 +118,8 @@ void CYuubinDialog::FillTowns(const std::string& city) {
 BOOL CYuubinDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   ::CheckDlgButton(m_hWnd, IDC_YB_PASTE, BST_CHECKED);
+  if (!m_v.pasteBox)
+    if (CWnd* paste = GetDlgItem(IDC_YB_PASTE)) paste->ShowWindow(SW_HIDE);
   if (m_loadKen) m_ken = m_loadKen();
   CListBox* kens = static_cast<CListBox*>(GetDlgItem(IDC_YB_KENLIST));
   const std::vector<std::string>& names = PrefectureNames();
@@ -225,7 +228,7 @@ BOOL CYuubinDialog::OnCommand(UINT id, UINT code) {
 
 void CYuubinDialog::OnOK() {
   const std::string ken = EditText(IDC_YB_KEN), city = EditText(m_v.cityEdit);
-  if (ken.empty() || city.empty()) {
+  if (city.empty() || (m_v.needsTown ? EditText(m_v.townEdit).empty() : ken.empty())) {
     Box("住所が指定されていません。", m_v.addressCaption, MB_ICONWARNING);
     return;
   }

@@ -24,10 +24,14 @@ struct YuubinVariant {
   int cityEdit, townEdit;          // read-only edits showing the chosen city and town
   const char* searchCaption;       // caption of the search messages
   const char* addressCaption;      // caption of "住所が指定されていません。"
+  bool pasteBox = true;            // the "住所に貼り付ける" box is shown
+  bool needsTown = false;          // 了解 needs a city and a town (else a prefecture and a city)
 };
 // The cabinet's dialog 125 and the estimating program's dialog 156.
 extern const YuubinVariant kCabinetVariant;
 extern const YuubinVariant kEstimateVariant;
+// The ledger program's dialog 125: no paste box, and 了解 needs a town.
+extern const YuubinVariant kLedgerVariant;
 
 class CYuubinDialog : public CDialog {
  public:
