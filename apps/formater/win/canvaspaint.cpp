@@ -60,6 +60,10 @@ int ScreenPen(int width) { return width / 3 + 1; }
 
 bool Is(const LytContent& c, const char* key) { return std::strcmp(c.key.c_str(), key) == 0; }
 
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // The colour codes and alignment codes of the own-company and footer attributes.
 COLORREF CodeColour(int code) {
   static const COLORREF kColours[] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 255, 0),  RGB(0, 0, 255),
@@ -114,6 +118,8 @@ void CFormaterView::PaintCanvas(HDC dc) {
   const LayoutModel& m = *model_;
   const CanvasZoom z = Zoom();
   ::SetBkMode(dc, TRANSPARENT);
+  // A repaint of a few rectangles draws only the contents that reach into them.
+  if (::GetClipBox(dc, &clip_) == 0) clip_ = RECT{-100000, -100000, 100000, 100000};
   const RECT flat{(int)m.paperLeft, (int)m.paperTop, (int)m.paperRight, (int)m.paperBottom};
   const RECT paper{(int)z.X(flat.left), (int)z.Y(flat.top), (int)z.X(flat.right), (int)z.Y(flat.bottom)};
   if (paper.right > paper.left) {
@@ -153,7 +159,13 @@ void CFormaterView::PaintCanvas(HDC dc) {
       PaintTable(dc, i, true);
       break;
     }
-  for (int i = 0; i < m.count; ++i) PaintContent(dc, i);
+  for (int i = 0; i < m.count; ++i) {
+    RECT big = ShownRect(i);
+    ToBigRect(&big);
+    big.right += 1;
+    big.bottom += 1;
+    if (Overlaps(big, clip_)) PaintContent(dc, i);
+  }
   if (m.current >= 0 && m.current < m.count) {
     // Handles only: the content's own frame shows where it is.
     const COLORREF bk = ::SetBkColor(dc, RGB(0, 0, 0));
@@ -189,6 +201,7 @@ void CFormaterView::PaintTable(HDC dc, int i, bool withTexts) {
     CDC* cdc = CDC::FromHandle(dc);
     for (int row = 0; row < rows; ++row) {
       const int top = r.top + (int)(rowH * row), bottom = r.top + (int)(rowH * (row + 1));
+      if (bottom < clip_.top || top > clip_.bottom) continue;
       for (int k = 0; k < cols; ++k) {
         const bool head = row == 0;
         const int size = (int)((bottom - top) * (head ? s.headSize[k] : s.bodySize[k]) / 100);
@@ -204,6 +217,7 @@ void CFormaterView::PaintTable(HDC dc, int i, bool withTexts) {
                     (BYTE)((head ? s.headUnderline[k] : s.bodyUnderline[k]) != 0),
                     (BYTE)(head ? s.headStrike[k] : s.bodyStrike[k]));
         RECT cell{edges[k], top, edges[k + 1], bottom};
+        if (!Overlaps(cell, clip_)) continue;
         render_->DrawLytText(cdc, text, &cell, head ? s.headAlign[k] : s.bodyAlign[k], 100, 1,
                              (COLORREF)(head ? s.headColour[k] : s.bodyColour[k]), &lf, 0, 1);
       }

@@ -145,4 +145,5 @@ class CFormaterView : public CView {
   CCanvasTracker tracker_;
   int clickCount_ = 0;
   POINT mouseAt_{-1, -1};  // the mouse in client pixels, as last seen
+  RECT clip_{0, 0, 0, 0};   // what the paint under way may draw into
 };
