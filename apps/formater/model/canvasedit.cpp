@@ -166,68 +166,78 @@ RECT Normalised(RECT r) {
   return r;
 }
 
-bool AlignMarked(LayoutModel& m, AlignKind kind, Changed* changed) {
+namespace {
+
+// The marked contents other than the current one, each changed by fn(its rectangle, the
+// current one's) after one snapshot; false when nothing was there to change.
+template <class Fn>
+bool ArrangeOthers(LayoutModel& m, Changed* changed, Fn fn) {
   const int cur = m.current;
   if (cur < 0 || cur >= m.count) return false;
   m.TakeSnapshot();
-  const double* c = m.screenRect[cur];
   bool any = false;
   for (int i = 0; i < m.count; ++i) {
     if (!m.marked[i] || i == cur) continue;
     any = true;
     Keep(m, i, changed);
-    double* r = m.screenRect[i];
+    fn(m.screenRect[i], m.screenRect[cur]);
+    Settle(m, i);
+  }
+  return any;
+}
+
+}  // namespace
+
+bool AlignMarked(LayoutModel& m, AlignKind kind, Changed* changed) {
+  return ArrangeOthers(m, changed, [kind](double* r, const double* c) {
     switch (kind) {
       case ALIGN_RIGHT: r[SCR_LEFT] += c[SCR_RIGHT] - r[SCR_RIGHT]; r[SCR_RIGHT] = c[SCR_RIGHT]; break;
       case ALIGN_LEFT: r[SCR_RIGHT] += c[SCR_LEFT] - r[SCR_LEFT]; r[SCR_LEFT] = c[SCR_LEFT]; break;
       case ALIGN_TOP: r[SCR_BOTTOM] += c[SCR_TOP] - r[SCR_TOP]; r[SCR_TOP] = c[SCR_TOP]; break;
       case ALIGN_BOTTOM: r[SCR_TOP] += c[SCR_BOTTOM] - r[SCR_BOTTOM]; r[SCR_BOTTOM] = c[SCR_BOTTOM]; break;
     }
-    Settle(m, i);
-  }
-  return any;
+  });
 }
 
 bool SameSizeMarked(LayoutModel& m, SameKind kind, Changed* changed) {
-  const int cur = m.current;
-  if (cur < 0 || cur >= m.count) return false;
-  m.TakeSnapshot();
-  const double* c = m.screenRect[cur];
-  bool any = false;
-  for (int i = 0; i < m.count; ++i) {
-    if (!m.marked[i] || i == cur) continue;
-    any = true;
-    Keep(m, i, changed);
-    double* r = m.screenRect[i];
+  return ArrangeOthers(m, changed, [kind](double* r, const double* c) {
     if (kind != SAME_HEIGHT) r[SCR_RIGHT] = r[SCR_LEFT] + (c[SCR_RIGHT] - c[SCR_LEFT]);
     if (kind != SAME_WIDTH) r[SCR_BOTTOM] = r[SCR_TOP] + (c[SCR_BOTTOM] - c[SCR_TOP]);
-    Settle(m, i);
-  }
-  return any;
+  });
 }
 
-void MoveMarked(LayoutModel& m, double dy, double dx, Changed* changed) {
+namespace {
+
+// The marked and the current contents, each changed by fn; one snapshot before the first.
+template <class Fn>
+void ChangeActing(LayoutModel& m, Changed* changed, Fn fn) {
   bool snapped = false;
   for (int i = 0; i < m.count; ++i) {
     if (!Acts(m, i)) continue;
     if (!snapped) m.TakeSnapshot();
     snapped = true;
     Keep(m, i, changed);
-    Shift(m, i, dy, dx);
+    fn(m.screenRect[i]);
+    Settle(m, i);
   }
+}
+
+}  // namespace
+
+void MoveMarked(LayoutModel& m, double dy, double dx, Changed* changed) {
+  ChangeActing(m, changed, [=](double* r) {
+    r[SCR_TOP] += dy;
+    r[SCR_BOTTOM] += dy;
+    r[SCR_LEFT] += dx;
+    r[SCR_RIGHT] += dx;
+  });
 }
 
 void SizeMarked(LayoutModel& m, double dBottom, double dRight, Changed* changed) {
-  bool snapped = false;
-  for (int i = 0; i < m.count; ++i) {
-    if (!Acts(m, i)) continue;
-    if (!snapped) m.TakeSnapshot();
-    snapped = true;
-    Keep(m, i, changed);
-    m.screenRect[i][SCR_BOTTOM] += dBottom;
-    m.screenRect[i][SCR_RIGHT] += dRight;
-    Settle(m, i);
-  }
+  ChangeActing(m, changed, [=](double* r) {
+    r[SCR_BOTTOM] += dBottom;
+    r[SCR_RIGHT] += dRight;
+  });
 }
 
 void MoveAll(LayoutModel& m, double dy, double dx) {

@@ -66,23 +66,24 @@ void CFormaterView::OnMoveAll() {
 }
 
 void CFormaterView::OnArrowCmd(UINT id) {
-  if (!FormaterApp()->IsTargetComplete()) return;
   const int s = movePalette_ ? movePalette_->m_step : 1;
   const double dy = id == ID_MOVE_UP ? -s : id == ID_MOVE_DOWN ? s : 0;
   const double dx = id == ID_MOVE_RIGHT ? s : id == ID_MOVE_LEFT ? -s : 0;
-  Changed changed;
-  MoveMarked(*model_, dy, dx, &changed);
-  RepaintChanged(changed);
-  PlaceTracker();
+  StepMarked(false, dy, dx);
 }
 
 void CFormaterView::OnSizeStepCmd(UINT id) {
-  if (!FormaterApp()->IsTargetComplete()) return;
   const int s = sizePalette_ ? sizePalette_->m_step : 1;
   const double dBottom = id == IDC_SIZE_TOP ? -s : id == IDC_SIZE_BOTTOM ? s : 0;
   const double dRight = id == IDC_SIZE_RIGHT ? s : id == IDC_SIZE_LEFT ? -s : 0;
+  StepMarked(true, dBottom, dRight);
+}
+
+void CFormaterView::StepMarked(bool size, double dy, double dx) {
+  if (!FormaterApp()->IsTargetComplete()) return;
   Changed changed;
-  SizeMarked(*model_, dBottom, dRight, &changed);
+  if (size) SizeMarked(*model_, dy, dx, &changed);
+  else MoveMarked(*model_, dy, dx, &changed);
   RepaintChanged(changed);
   PlaceTracker();
 }

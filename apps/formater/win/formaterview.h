@@ -137,6 +137,9 @@ class CFormaterView : public CView {
   // Repaints the widened, zoomed rectangles of the contents that changed.
   void RepaintChanged(const Changed& changed);
   void RepaintRect(const RECT& unzoomed);
+  // A key or palette step of the marked and the current contents: moved by (dy, dx), or
+  // with size their bottom and right edges.
+  void StepMarked(bool size, double dy, double dx);
   bool IsPortrait() const;
   std::unique_ptr<LayoutModel> model_;
   std::unique_ptr<CLytRender> render_;
