@@ -96,6 +96,7 @@ enum : unsigned {
   IDC_SIZE_BOTTOM = 1163,   // 大 (bottom): taller
   IDC_SIZE_RIGHT = 1164,    // 大 (right): wider
   IDC_SIZE_LEFT = 1165,     // 小 (left): narrower
+  IDC_KEIKOKU_TEXT = 1166,  // the text of the tool warning
   IDC_STEP_EDIT = 1157,     // 変更ｻｲｽﾞ分量
   IDC_STEP_SPIN = 1158,
   IDC_ZENTAI_TATE = 1030,   // 縦方向：

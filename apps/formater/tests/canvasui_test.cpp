@@ -9,6 +9,7 @@
 #include "canvasdlgs.h"
 #include "canvasedit.h"
 #include "formaterfixture.h"
+#include "plat/cursor.h"
 #include "plat/faultinject.h"
 #include "plat/keys.h"
 #include "plat/messages.h"
@@ -200,6 +201,24 @@ TEST_F(CanvasUiTest, RightClickZoomsAroundThePointAndBack) {
   EXPECT_EQ(view_->m_zoom, 1);
 }
 
+TEST_F(CanvasUiTest, CursorIsTheCrossForAToolAndSizesOverTheHandles) {
+  Cover({{20, 20, 20, 10}});
+  auto cursorAt = [&](POINT p) {
+    Post(WM_MOUSEMOVE, p);
+    plat::PumpMessages(10);
+    ::SendMessage(view_->m_hWnd, WM_SETCURSOR, (WPARAM)view_->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+  };
+  const POINT inside = Mid(Shown(0));
+  EXPECT_EQ(cursorAt(inside), ::LoadCursor(nullptr, IDC_ARROW));
+  ClickAt(inside);
+  EXPECT_EQ(cursorAt(Handle(CRectTracker::hitBottomRight)), ::LoadCursor(nullptr, IDC_SIZENWSE));
+  EXPECT_EQ(cursorAt(Handle(CRectTracker::hitTop)), ::LoadCursor(nullptr, IDC_SIZENS));
+  EXPECT_EQ(cursorAt(POINT{inside.x, inside.y + 200}), ::LoadCursor(nullptr, IDC_ARROW));
+  Click(frame_->ToolBar(), ID_TOOL_22813);
+  EXPECT_EQ(cursorAt(inside), ::LoadCursor(nullptr, IDC_CROSS));
+}
+
 TEST_F(CanvasUiTest, DoubleClickAsksForThePropertyEditor) {
   Cover({{20, 20, 20, 10}});
   Post(WM_LBUTTONDBLCLK, Mid(Shown(0)));
@@ -212,8 +231,22 @@ TEST_F(CanvasUiTest, ToolsCreateContentsWithTheirLimits) {
   Cover({});
   const POINT corner{(int)Model().paperLeft, (int)Model().paperTop};
   // No tool chosen yet in this run: only the warning dialog.
+  std::string caption, text, button;
+  driver_->On(IDD_KEIKOKU, [&](CDialog& d) {
+    CString s;
+    d.GetWindowText(s);
+    caption = s.c_str();
+    d.GetDlgItemText(IDOK, s);
+    button = s.c_str();
+    d.GetDlgItemText(IDC_KEIKOKU_TEXT, s);
+    text = s.c_str();
+    plat::test::PressButton(d, IDOK);
+  });
   T().toolCmd = -1;
   ClickAt(corner);
+  EXPECT_EQ(caption, "警告");
+  EXPECT_EQ(text, "← 指示ﾎﾞｯｸｽを選択して下さい。");
+  EXPECT_EQ(button, "了解");
   EXPECT_EQ(driver_->opened(), std::vector<int>{IDD_KEIKOKU});
   EXPECT_TRUE(boxes_->boxes().empty());
   EXPECT_EQ(Model().count, 0);

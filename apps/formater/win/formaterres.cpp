@@ -234,7 +234,7 @@ const DlgItem kStepItems[] = {
 
 const DlgItem kKeikokuItems[] = {
     {plat::CTL_STATIC, -1, "#165", 10, 10, 20, 20, SS_BITMAP},
-    {plat::CTL_STATIC, -1, "← 指示ﾎﾞｯｸｽを選択して下さい。", 36, 16, 130, 10, SS_LEFT},
+    {plat::CTL_STATIC, IDC_KEIKOKU_TEXT, "← 指示ﾎﾞｯｸｽを選択して下さい。", 36, 16, 130, 10, SS_LEFT},
     {plat::CTL_BUTTON, IDOK, "了解", 66, 38, 50, 14, kDefPush},
 };
 
