@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "canvascompany.h"
 #include "canvasedit.h"
 #include "formaterapp.h"
 #include "formaterids.h"
@@ -72,6 +73,18 @@ COLORREF CodeColour(int code) {
 }
 int CodeAlign(int code) { return code == 2 ? DT_CENTER : (code == 3 ? DT_RIGHT : DT_LEFT); }
 
+}  // namespace
+
+const CFormaterView::CompanySettings& CFormaterView::Company() {
+  if (!company_) {
+    company_ = std::make_unique<CompanySettings>();
+    company_->Read();
+  }
+  return *company_;
+}
+
+namespace {
+
 const char* const kNameValueKeys[] = {"@KINGAKU", "@KINGAKU1", "@KINGAKU2", "@KENMEI", "@KOUJIMEI"};
 const char* const kKeyShown[] = {"@DATE", "@NO", "@TORIHIKISAKI", "@BUSHO", "@MAIL", "@PAGE"};
 
@@ -118,6 +131,7 @@ void CFormaterView::PaintCanvas(HDC dc) {
   const LayoutModel& m = *model_;
   const CanvasZoom z = Zoom();
   ::SetBkMode(dc, TRANSPARENT);
+  company_.reset();
   // A repaint of a few rectangles draws only the contents that reach into them.
   if (::GetClipBox(dc, &clip_) == 0) clip_ = RECT{-100000, -100000, 100000, 100000};
   const RECT flat{(int)m.paperLeft, (int)m.paperTop, (int)m.paperRight, (int)m.paperBottom};
@@ -298,11 +312,9 @@ void CFormaterView::PaintContent(HDC dc, int i) {
   } else if (Is(c, "@ADD3")) {
     PaintJishaBlock(dc, i);
   } else if (Is(c, "@FOOTER")) {
-    int x, y, w, h, align, kind, colour;
-    char face[64] = "";
-    GetFooterInfoAttrIni(&x, &y, &w, &h, &align, &kind, &colour, face);
-    text.Draw("@FOOTER", r, c, CodeAlign(align) | (c.format & (DT_VCENTER | DT_BOTTOM)), 1, c.underline,
-              face[0] ? face : nullptr, -1, CodeColour(colour));
+    const CompanySettings::Item& f = Company().footer;
+    text.Draw("@FOOTER", r, c, CodeAlign(f.align) | (c.format & (DT_VCENTER | DT_BOTTOM)), 1, c.underline,
+              f.face[0] ? f.face : nullptr, -1, CodeColour(f.colour));
   } else if (Is(c, "@TELFAX")) {
     text.Draw(c.option == 1 ? "@FAX" : "@TEL", r, c, c.format, 1, c.underline);
   } else if (Is(c, "LINE1") || Is(c, "LINE2")) {
@@ -349,20 +361,12 @@ void CFormaterView::PaintJishaBlock(HDC dc, int i) {
     const int left = r.left + (int)(w * x / 1000), top = r.top + (int)(h * y / 1000);
     return RECT{left, top, left + (int)(w * pw / 1000), top + (int)(h * ph / 1000)};
   };
-  int x, y, pw, ph, align, kind, colour;
-  char face[64] = "";
-  GetJishaInfoAttrIni(10, &x, &y, &pw, &ph, &align, &kind, &colour, face);
-  const RECT logo = place(x, y, pw, ph);
+  const CompanySettings& cs = Company();
+  const RECT logo = place(cs.logo.x, cs.logo.y, cs.logo.w, cs.logo.h);
   const std::string path = std::string(GetLayoutDrv().c_str()) + "logo.bmp";
   if (!DrawBitmapFile(dc, &logo, path.c_str(), SRCCOPY)) FillGrey(dc, logo);
   TextPainter text{render_.get(), CDC::FromHandle(dc)};
-  for (int line = 0; line < 8; ++line) {
-    face[0] = 0;
-    GetJishaInfoAttrIni(line, &x, &y, &pw, &ph, &align, &kind, &colour, face);
-    char buf[128] = "";
-    GetJishaInfoIni(line, buf, 1);
-    const RECT box = place(x, y, pw, ph);
-    text.Draw(buf, box, c, CodeAlign(align) | DT_VCENTER, 1, c.underline, face[0] ? face : nullptr, -1,
-              CodeColour(colour));
-  }
+  for (const CompanySettings::Item& it : cs.lines)
+    text.Draw(it.text, place(it.x, it.y, it.w, it.h), c, CodeAlign(it.align) | DT_VCENTER, 1, c.underline,
+              it.face[0] ? it.face : nullptr, -1, CodeColour(it.colour));
 }

@@ -1,5 +1,6 @@
 #include "formaterview.h"
 
+#include "canvascompany.h"
 #include "canvasdlgs.h"
 #include "canvasedit.h"
 #include "formaterapp.h"

@@ -149,4 +149,7 @@ class CFormaterView : public CView {
   int clickCount_ = 0;
   POINT mouseAt_{-1, -1};  // the mouse in client pixels, as last seen
   RECT clip_{0, 0, 0, 0};   // what the paint under way may draw into
+  struct CompanySettings;
+  const CompanySettings& Company();
+  std::unique_ptr<CompanySettings> company_;  // read once for the paint under way
 };
