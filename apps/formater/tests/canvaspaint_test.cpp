@@ -277,13 +277,12 @@ TEST_F(CanvasPaintTest, TableLinesTakeTheirSlotsAndRowsShowSamples) {
   LytSheetBlock& s = Model().sheet;
   s = LytSheetBlock();
   s.rows = 4;
-  s.cols = 3;
-  const int widths[3] = {20, 30, 50};
+  s.cols = 10;
   const char* keys[3] = {"行番", "名称", "金額"};
-  for (int k = 0; k < 3; ++k) {
-    s.colWidth[k] = widths[k];
-    s.key[k] = keys[k];
-    s.caption[k] = keys[k];
+  for (int k = 0; k < 10; ++k) {
+    s.colWidth[k] = 10;
+    s.key[k] = k < 3 ? keys[k] : "";
+    s.caption[k] = k < 3 ? keys[k] : "";
     s.headSize[k] = s.bodySize[k] = 70;
     s.headFace[k] = s.bodyFace[k] = "ＭＳ 明朝";
   }
@@ -293,13 +292,17 @@ TEST_F(CanvasPaintTest, TableLinesTakeTheirSlotsAndRowsShowSamples) {
   Paint();
   std::vector<std::string> lines;
   for (const auto& l : Calls("LineTo")) lines.push_back(Args(l) + " w" + std::to_string(l.penWidth));
-  const std::vector<std::string> once = {
-      "222,164,499,164 w1", "222,203,499,203 w5", "222,242,499,242 w7", "222,281,499,281 w6",
-      "222,321,499,321 w2", "222,164,222,321 w4", "277,164,277,321 w8", "360,164,360,321 w9",
-      "499,164,499,321 w3"};
-  ASSERT_EQ(lines.size(), 18u) << "the table's lines, and again as its content";
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 9), once);
-  EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.end()), once);
+  // Rows: top (slot 0), under the caption (4), others (6), above the last (5), bottom (1);
+  // columns: left (3), between k and k + 1 (6 + k), right (2).
+  std::vector<std::string> once = {"222,164,499,164 w1", "222,203,499,203 w5", "222,242,499,242 w7",
+                                    "222,281,499,281 w6", "222,321,499,321 w2", "222,164,222,321 w4"};
+  const int xs[9] = {249, 277, 305, 332, 360, 388, 415, 443, 471};  // 222 + 277 * 10k / 100
+  for (int k = 1; k <= 9; ++k)
+    once.push_back(std::to_string(xs[k - 1]) + ",164," + std::to_string(xs[k - 1]) + ",321 w" + std::to_string(7 + k));
+  once.push_back("499,164,499,321 w3");
+  ASSERT_EQ(lines.size(), 2 * once.size()) << "the table's lines, and again as its content";
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + (long)once.size()), once);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + (long)once.size(), lines.end()), once);
   for (const char* t : {"行番", "名称", "金額", "1", "2", "3", "ABCDE", "12,345"}) EXPECT_TRUE(Drawn(t)) << t;
 }
 
