@@ -1,13 +1,17 @@
 // Pictures of the designer as a user meets it, for a look under Xvfb: the frame with its
 // bars and menu on a 鏡 layout, the selection 145, the detail type 176, the postcard side
-// 179 and both pages of the envelope sheet, saved as <folder>/<name>.png.
+// 179 and both pages of the envelope sheet; the canvas with the installed 鏡 layout,
+// frames and centre lines, zoomed with a tracked content, a postcard front and an
+// envelope back; the move and size palettes; saved as <folder>/<name>.png.
 // Argument: the host folder for the pictures.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "canvasdlgs.h"
 #include "formaterapp.h"
 #include "formaterdlgs.h"
+#include "formaterview.h"
 #include "formaterids.h"
 #include "formini.h"
 #include "mainfrm.h"
@@ -47,7 +51,9 @@ int main(int argc, char** argv) {
   plat::MakeDirs("C:\\ULDRA\\start");
   plat::MakeDirs("C:\\ULDRA\\LAYOUT");
   suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
-  suite.Write("C:\\ULDRA\\LAYOUT\\layout.ini", "[ｸﾞﾙｰﾌﾟ]\r\n1=標準\r\n");
+  // The layouts a new installation starts with.
+  std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", suite.host("C:\\ULDRA\\LAYOUT"),
+                        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
   _chdir("C:\\ULDRA\\start");
   SetCwd();
   char path[256] = {};
@@ -75,14 +81,39 @@ int main(int argc, char** argv) {
   Click(frame->TargetBar(), ID_PAGE_KAGAMI);
   Click(frame->ToolBar(), ID_TOOL_SELECT);
   Shot(frame->m_hWnd, "frame");
+  CFormaterView* view = frame->View();
+  ::SendMessage(frame->m_hWnd, WM_COMMAND, ID_SHOW_FRAMES, 0);
+  Shot(frame->m_hWnd, "canvas-kagami");
+  Shot(view->MovePalette()->m_hWnd, "palette-move");
+  Shot(view->SizePalette()->m_hWnd, "palette-size");
+  // Zoomed around the first content, which is then dragged a little.
+  if (view->Model().count > 1) {
+    const RECT r = view->ShownRect(1);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::PostMessage(view->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    plat::PumpMessages(100);
+    const RECT z = view->ShownRect(1);
+    const POINT from{(z.left + z.right) / 2, (z.top + z.bottom) / 2};
+    ::PostMessage(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::PostMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 30, from.y + 20));
+    ::PostMessage(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(from.x + 30, from.y + 20));
+    plat::PumpMessages(100);
+    Shot(frame->m_hWnd, "canvas-zoomed");
+    ::PostMessage(view->m_hWnd, WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y));
+    plat::PumpMessages(100);
+  }
+  ::SendMessage(frame->m_hWnd, WM_COMMAND, ID_SHOW_FRAMES, 0);
+  view->Model().modified = 0;
 
   driver.On(IDD_HAGAKI, [](CDialog& d) {
     Shot(d.m_hWnd, "179");
     plat::test::PressButton(d, IDOK);
   });
   Click(frame->TargetBar(), ID_PAGE_HAGAKI);
+  Shot(frame->m_hWnd, "canvas-hagaki");
 
   theApp.m_target.fuutouKind = 3;
+  theApp.m_target.fuutouSide = 0;
   driver.On(IDD_FUUTOU_NAGA, [](CDialog& d) {
     CPropertySheet& sheet = *static_cast<CPropertyPage&>(d).GetSheet();
     Shot(sheet.m_hWnd, "fuutou-naga");

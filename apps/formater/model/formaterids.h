@@ -14,6 +14,12 @@ enum : unsigned {
   IDD_FUUTOU_KAKU = 152,    // envelope sheet, square envelopes
   IDD_DETAIL_TYPE = 176,    // 項目明細ﾀｲﾌﾟ
   IDD_HAGAKI = 179,         // はがき
+  IDD_ZENTAI_IDOU = 132,    // 全体移動
+  IDD_CONTENTS_IDOU = 159,  // ｺﾝﾃﾝﾂ移動 (palette)
+  IDD_CONTENTS_SIZE = 162,  // ｺﾝﾃﾝﾂｻｲｽﾞ (palette)
+  IDD_SIZE_STEP = 163,      // 変更ｻｲｽﾞ量設定
+  IDD_KEIKOKU = 164,        // 警告
+  IDB_KEIKOKU = 165,        // its warning picture
 
   // View commands the frame and other commands send.
   IDC_VIEW_LOAD = 100,      // load the layout of the target
@@ -85,4 +91,16 @@ enum : unsigned {
   IDC_RADIO_1121 = 1121,
   IDC_SIDE_OMOTE = 2103,    // 表
   IDC_SIDE_URA = 2104,      // 裏
+  IDC_STEP_SET = 1154,      // ● of the palettes: opens 163
+  IDC_SIZE_TOP = 1162,      // 小 (top): shorter
+  IDC_SIZE_BOTTOM = 1163,   // 大 (bottom): taller
+  IDC_SIZE_RIGHT = 1164,    // 大 (right): wider
+  IDC_SIZE_LEFT = 1165,     // 小 (left): narrower
+  IDC_KEIKOKU_TEXT = 1166,  // the text of the tool warning
+  IDC_STEP_EDIT = 1157,     // 変更ｻｲｽﾞ分量
+  IDC_STEP_SPIN = 1158,
+  IDC_ZENTAI_TATE = 1030,   // 縦方向：
+  IDC_ZENTAI_TATE_SPIN = 1031,
+  IDC_ZENTAI_YOKO = 1032,   // 横方向：
+  IDC_ZENTAI_YOKO_SPIN = 1033,
 };

@@ -39,3 +39,8 @@ button '#7f4f7f' 備考; button '#7f4f7f' 頁 14; button '#7f4f7f' 表 14; butto
 button '#7f4f7f' 住1; button '#7f4f7f' 電話; button '#7f4f7f' 住2; button '#7f4f7f' 住3
 button '#7f4f7f' 脚注
 strip tb133
+
+# The warning picture of the tool warning (a yellow triangle with "!").
+convert -size 32x32 xc:'#d4d0c8' -fill '#f0c000' -stroke '#404040' -strokewidth 1 \
+  -draw 'polygon 16,2 30,29 2,29' -font "$font" -fill black -stroke none -pointsize 18 -gravity center \
+  -annotate +0+3 '!' -type TrueColor "BMP3:$here/warn165.bmp"

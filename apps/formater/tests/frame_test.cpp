@@ -3,6 +3,7 @@
 // whose windows come later.
 #include <algorithm>
 
+#include "canvasedit.h"
 #include "formaterfixture.h"
 #include "formaterres.h"
 #include "plat/resources.h"
@@ -154,11 +155,11 @@ TEST_F(FrameTest, MenuEnablingFollowsTheLayout) {
   EXPECT_TRUE(state(ID_TO_TOP).first);
   EXPECT_TRUE(state(ID_DELETE).first);
   EXPECT_FALSE(state(ID_COPY).first);
-  view_->m_pasteCount = 3;
+  view_->Buffer().count = 3;
   EXPECT_TRUE(state(ID_PASTE).first);
+  EXPECT_EQ(state(ID_CENTER_LINE).second, 1) << "centre lines are on at the start";
+  view_->m_centerLines = 0;
   EXPECT_EQ(state(ID_CENTER_LINE).second, 0);
-  view_->m_centerLines = 1;
-  EXPECT_EQ(state(ID_CENTER_LINE).second, 1);
   T().showFrames = 1;
   EXPECT_EQ(state(ID_SHOW_FRAMES).second, 1);
 }
@@ -304,11 +305,7 @@ TEST_F(FrameTest, CommandsOfLaterWorkSayTheyAreNotAvailableAndChangeNothing) {
   Model().count = 1;
   Model().current = 0;
   Model().marked[0] = 1;
-  const UINT later[] = {ID_GROUP_SET,   ID_PROPERTY,     ID_TO_TOP,      ID_DELETE,       ID_COPY,
-                        ID_PASTE,       ID_MOVE_ALL,     ID_CENTER_LINE, ID_ALIGN_RIGHT,  ID_ALIGN_LEFT,
-                        ID_ALIGN_TOP,   ID_ALIGN_BOTTOM, ID_SAME_WIDTH,  ID_SAME_HEIGHT,  ID_SAME_BOTH,
-                        ID_COPY_SISTERS, ID_PASTE_JISHA, ID_SHOW_FRAMES, ID_GROUP_BACKUP, ID_GROUP_RESTORE,
-                        ID_PRINT};
+  const UINT later[] = {ID_GROUP_SET, ID_PROPERTY, ID_GROUP_BACKUP, ID_GROUP_RESTORE, ID_PRINT};
   for (UINT id : later) {
     boxes_->Clear();
     Menu(id);
@@ -319,7 +316,7 @@ TEST_F(FrameTest, CommandsOfLaterWorkSayTheyAreNotAvailableAndChangeNothing) {
     EXPECT_EQ(Model().modified, 0) << id;
   }
   // The keys without a menu item.
-  for (UINT id : {ID_PERSONAL, ID_MOVE_UP, ID_MOVE_DOWN, ID_MOVE_RIGHT, ID_MOVE_LEFT}) {
+  for (UINT id : {ID_PERSONAL}) {
     boxes_->Clear();
     ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNotAvailable}) << id;

@@ -106,6 +106,23 @@ const plat::StringRes kStrings[] = {
     {ID_SAVE, "レイアウトを保存します\n保存"},
     {ID_UNDO, "直前の変更を元に戻します\n元に戻す"},
     {ID_EXIT, "メインメニューに戻ります。\n終了"},
+    {ID_TOOL_22812, "横ラインコンテンツ\n横線"},
+    {ID_TOOL_22815, "縦ラインコンテンツ\n縦線"},
+    {ID_TOOL_22813, "四角形コンテンツ\n四角形"},
+    {ID_TOOL_22810, "テキストコンテンツ\nテキスト"},
+    {ID_TOOL_22814, "絵コンテンツ\n絵"},
+    {ID_TOOL_22827, "日付コンテンツ\n日付"},
+    {ID_TOOL_22828, "見積もり／請求Ｎｏコンテンツ\nＮｏ"},
+    {ID_TOOL_22818, "合計金額コンテンツ\n合計金額"},
+    {ID_TOOL_22837, "消費税コンテンツ\n消費税"},
+    {ID_TOOL_22819, "取引先コンテンツ\n取引先"},
+    {ID_TOOL_22820, "工事名コンテンツ\n工事名"},
+    {ID_TOOL_22821, "件名コンテンツ\n件名"},
+    {ID_TOOL_22874, "備考コンテンツ ４つの識別子をもっています。\n備考"},
+    {ID_TOOL_22822, "ページコンテンツ\nページ"},
+    {ID_TOOL_22823, "表コンテンツ\n表"},
+    {ID_TOOL_22855, "取引先の住所を表示します。\n住所"},
+    {ID_TOOL_22859, "取引先電話およびＦＡＸ番号を表示します。\n電話"},
 };
 
 // ---- dialogs -------------------------------------------------------------------------
@@ -174,7 +191,59 @@ const DlgItem kKakuItems[] = {
     KIND_ROW(IDC_RADIO_1121, kRadio, "角形８号　119x197 ", "Ｂ６ｻｲｽﾞ対応", "定形郵便", 140),
 };
 
+const DWORD kPalette = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+const DWORD kSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_AUTOBUDDY;
+const DWORD kNumber = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+
+const DlgItem kZentaiItems[] = {
+    {plat::CTL_STATIC, -1, "縦方向：", 10, 12, 40, 10, SS_LEFT},
+    {plat::CTL_EDIT, IDC_ZENTAI_TATE, "", 52, 10, 44, 12, kNumber},
+    {plat::CTL_UPDOWN, IDC_ZENTAI_TATE_SPIN, nullptr, 96, 10, 10, 12, kSpin},
+    {plat::CTL_STATIC, -1, "横方向：", 10, 30, 40, 10, SS_LEFT},
+    {plat::CTL_EDIT, IDC_ZENTAI_YOKO, "", 52, 28, 44, 12, kNumber},
+    {plat::CTL_UPDOWN, IDC_ZENTAI_YOKO_SPIN, nullptr, 96, 28, 10, 12, kSpin},
+    {plat::CTL_BUTTON, IDOK, "了解", 118, 8, 44, 14, kDefPush},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 118, 26, 44, 14, kPush},
+};
+
+// The move palette: the four directions around the step button.
+const DlgItem kIdouItems[] = {
+    {plat::CTL_BUTTON, ID_MOVE_UP, "↑", 24, 4, 18, 14, kPush},
+    {plat::CTL_BUTTON, ID_MOVE_LEFT, "←", 4, 20, 18, 14, kPush},
+    {plat::CTL_BUTTON, IDC_STEP_SET, "●", 24, 20, 18, 14, kPush},
+    {plat::CTL_BUTTON, ID_MOVE_RIGHT, "→", 44, 20, 18, 14, kPush},
+    {plat::CTL_BUTTON, ID_MOVE_DOWN, "↓", 24, 36, 18, 14, kPush},
+};
+
+// The size palette: 小 and 大 at the edge they change.
+const DlgItem kSizeItems[] = {
+    {plat::CTL_BUTTON, IDC_SIZE_TOP, "小", 24, 4, 18, 14, kPush},
+    {plat::CTL_BUTTON, IDC_SIZE_LEFT, "小", 4, 20, 18, 14, kPush},
+    {plat::CTL_BUTTON, IDC_STEP_SET, "●", 24, 20, 18, 14, kPush},
+    {plat::CTL_BUTTON, IDC_SIZE_RIGHT, "大", 44, 20, 18, 14, kPush},
+    {plat::CTL_BUTTON, IDC_SIZE_BOTTOM, "大", 24, 36, 18, 14, kPush},
+};
+
+const DlgItem kStepItems[] = {
+    {plat::CTL_STATIC, -1, "変更ｻｲｽﾞ分量", 10, 12, 56, 10, SS_LEFT},
+    {plat::CTL_EDIT, IDC_STEP_EDIT, "", 68, 10, 34, 12, kNumber},
+    {plat::CTL_UPDOWN, IDC_STEP_SPIN, nullptr, 102, 10, 10, 12, kSpin},
+    {plat::CTL_BUTTON, IDOK, "了解", 120, 6, 44, 14, kDefPush},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 120, 24, 44, 14, kPush},
+};
+
+const DlgItem kKeikokuItems[] = {
+    {plat::CTL_STATIC, -1, "#165", 10, 10, 20, 20, SS_BITMAP},
+    {plat::CTL_STATIC, IDC_KEIKOKU_TEXT, "← 指示ﾎﾞｯｸｽを選択して下さい。", 36, 16, 130, 10, SS_LEFT},
+    {plat::CTL_BUTTON, IDOK, "了解", 66, 38, 50, 14, kDefPush},
+};
+
 const plat::DialogTemplate kDialogs[] = {
+    {IDD_ZENTAI_IDOU, "全体移動", nullptr, 9, 172, 48, kModal, kZentaiItems, plat::CountOf(kZentaiItems)},
+    {IDD_CONTENTS_IDOU, "ｺﾝﾃﾝﾂ移動", nullptr, 9, 66, 54, kPalette, kIdouItems, plat::CountOf(kIdouItems)},
+    {IDD_CONTENTS_SIZE, "ｺﾝﾃﾝﾂｻｲｽﾞ", nullptr, 9, 66, 54, kPalette, kSizeItems, plat::CountOf(kSizeItems)},
+    {IDD_SIZE_STEP, "変更ｻｲｽﾞ量設定", nullptr, 9, 172, 44, kModal, kStepItems, plat::CountOf(kStepItems)},
+    {IDD_KEIKOKU, "警告", nullptr, 9, 182, 58, kModal, kKeikokuItems, plat::CountOf(kKeikokuItems)},
     {IDD_EDIT_SELECT, "編集項目の選択", nullptr, 9, 196, 98, kModal, kEditSelectItems,
      plat::CountOf(kEditSelectItems)},
     {IDD_DETAIL_TYPE, "項目明細ﾀｲﾌﾟ", nullptr, 9, 180, 48, kModal, kDetailTypeItems,
@@ -188,6 +257,7 @@ const plat::BitmapRes kBitmaps[] = {
     {IDR_TB_TARGET, "res/tb129.bmp", nullptr, 0},
     {IDR_TB_TOOLS, "res/tb130.bmp", nullptr, 0},
     {IDR_TB_KEYWORDS, "res/tb133.bmp", nullptr, 0},
+    {IDB_KEIKOKU, "res/warn165.bmp", nullptr, 0},
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "formaterview.h"
 
+#include "canvascompany.h"
+#include "canvasdlgs.h"
+#include "canvasedit.h"
 #include "formaterapp.h"
 #include "formaterdlgs.h"
 #include "formaterids.h"
@@ -10,23 +13,15 @@
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
 #include "tirnel3/settings.h"
+#include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
+#include "lumbra3/lumbra3.h"
+#include "plat/cursor.h"
 
 namespace {
 
 // Commands whose windows are not part of the designer yet.
-bool IsPendingCommand(UINT id) {
-  switch (id) {
-    case ID_PROPERTY: case ID_TO_TOP: case ID_DELETE: case ID_COPY: case ID_PASTE: case ID_MOVE_ALL:
-    case ID_CENTER_LINE: case ID_ALIGN_RIGHT: case ID_ALIGN_LEFT: case ID_ALIGN_TOP: case ID_ALIGN_BOTTOM:
-    case ID_SAME_WIDTH: case ID_SAME_HEIGHT: case ID_SAME_BOTH: case ID_COPY_SISTERS: case ID_PASTE_JISHA:
-    case ID_SHOW_FRAMES: case ID_PERSONAL: case ID_MOVE_UP: case ID_MOVE_DOWN:
-    case ID_MOVE_RIGHT: case ID_MOVE_LEFT:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsPendingCommand(UINT id) { return id == ID_PROPERTY || id == ID_PERSONAL; }
 
 bool AnyMarked(const LayoutModel& m) {
   for (int i = 0; i < m.count && i < LYT_MAX_CONTENTS; ++i)
@@ -36,29 +31,76 @@ bool AnyMarked(const LayoutModel& m) {
 
 }  // namespace
 
-CFormaterView::CFormaterView() : model_(new LayoutModel), render_(new CLytRender) {}
+CFormaterView::CFormaterView()
+    : model_(new LayoutModel), render_(new CLytRender), buffer_(new struct PasteBuffer) {
+  tracker_.m_nStyle = CRectTracker::resizeInside;
+  tracker_.m_nHandleSize = 8;
+}
 
 CFormaterView::~CFormaterView() = default;
 
 int CFormaterView::OnCreate(LPCREATESTRUCT cs) {
+  m_zoom = 1;
+  m_zoomX = m_zoomY = 0;
+  model_->current = -1;
+  model_->count = 0;
+  m_paper = PaperFrame();
+  m_centerLines = 1;
+  // The palettes stand at the right, beside the tool bars.
+  const int right = GetSystemMetrics(SM_CXSCREEN) - 260;
+  movePalette_ = std::make_unique<CContentsIdouDlg>(this);
+  sizePalette_ = std::make_unique<CContentsSizeDlg>(this);
+  movePalette_->Open(GetTopLevelParent(), right, 90);
+  sizePalette_->Open(GetTopLevelParent(), right, 190);
+  // The printable area of B5 paper on the standard printer, read once.
+  char printer[256] = "";
+  GetPrnDrvIni(GetStdPrnIni(-1), printer, 0);
+  m_printAreaOk = GetPrintableArea(printer, m_printArea[0], 1, 13) && GetPrintableArea(printer, m_printArea[1], 2, 13)
+                      ? 1
+                      : 0;
   // The layout group is the first thing the user chooses.
   PostMessage(WM_COMMAND, ID_GROUP_SET);
   return 0;
 }
 
+void CFormaterView::OnDestroy() {
+  for (auto* p : {movePalette_.get(), sizePalette_.get()})
+    if (p && ::IsWindow(p->m_hWnd)) p->DestroyWindow();
+  CView::OnDestroy();
+}
+
 void CFormaterView::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
+  m_cx = cx;
+  m_cy = cy;
   RecalcPaperFrame();
   model_->UpdateAllScreenRects();
+  if (model_->current >= 0) PlaceTracker();
+}
+
+int CFormaterView::CalcPaperRect(int cx, int cy) {
+  if (!CalcPaperFrame(FormaterApp()->m_target, cx, cy, &m_paper)) return 0;
+  model_->SetPaperFrame(m_paper.left, m_paper.top, m_paper.right, m_paper.bottom);
+  return 1;
 }
 
 void CFormaterView::RecalcPaperFrame() {
   RECT r{};
   GetClientRect(&r);
-  model_->SetPaperFrame(r.left, r.top, r.right, r.bottom);
+  m_cx = r.right - r.left;
+  m_cy = r.bottom - r.top;
+  CalcPaperRect(m_cx, m_cy);
 }
 
-void CFormaterView::OnDraw(HDC) {}
+void CFormaterView::OnDraw(HDC hdc) { PaintCanvas(hdc); }
+
+void CFormaterView::OnUpdate(CView*, LPARAM hint, void*) {
+  if (hint) {
+    InvalidateRect((const RECT*)hint, TRUE);
+    return;
+  }
+  InvalidateRect(&tracker_.m_rect, TRUE);
+}
 
 LayoutKey CFormaterView::ToLayoutKey() const { return ::ToLayoutKey(FormaterApp()->m_target); }
 
@@ -90,6 +132,8 @@ void CFormaterView::LoadTarget() {
     model_->UpdateAllScreenRects();
     model_->current = -1;
     model_->ClearUndo();
+    // The zoom stays; the tracker follows the new paper.
+    PlaceTracker();
     Invalidate();
     return;
   }
@@ -122,6 +166,7 @@ void CFormaterView::OnSave() {
 
 void CFormaterView::OnUndo() {
   model_->Undo();
+  PlaceTracker();
   Invalidate();
 }
 
@@ -144,6 +189,27 @@ BOOL CFormaterView::OnCommand(UINT id, UINT code) {
     case ID_SAVE: OnSave(); return TRUE;
     case ID_UNDO: OnUndo(); return TRUE;
     case ID_EXIT: OnExit(); return TRUE;
+    case ID_ALIGN_RIGHT: case ID_ALIGN_LEFT: case ID_ALIGN_TOP: case ID_ALIGN_BOTTOM: OnAlignCmd(id); return TRUE;
+    case ID_SAME_WIDTH: case ID_SAME_HEIGHT: case ID_SAME_BOTH: OnSameSizeCmd(id); return TRUE;
+    case ID_MOVE_ALL: OnMoveAll(); return TRUE;
+    case ID_MOVE_UP: case ID_MOVE_DOWN: case ID_MOVE_RIGHT: case ID_MOVE_LEFT: OnArrowCmd(id); return TRUE;
+    case IDC_SIZE_TOP: case IDC_SIZE_BOTTOM: case IDC_SIZE_RIGHT: case IDC_SIZE_LEFT: OnSizeStepCmd(id); return TRUE;
+    case ID_TO_TOP: OnToTop(); return TRUE;
+    case ID_DELETE: OnDelete(); return TRUE;
+    case ID_COPY: CopyMarked(); return TRUE;
+    case ID_PASTE: PasteBuffer(); return TRUE;
+    case ID_COPY_SISTERS: OnCopyToSameType(); return TRUE;
+    case ID_PASTE_JISHA: OnPasteJishaPart(); return TRUE;
+    case ID_CENTER_LINE:
+      m_centerLines = m_centerLines ? 0 : 1;
+      Invalidate();
+      return TRUE;
+    case ID_SHOW_FRAMES: {
+      int& frames = FormaterApp()->m_target.showFrames;
+      frames = frames ? 0 : 1;
+      Invalidate();
+      return TRUE;
+    }
     case ID_GROUP_SET:
     case ID_GROUP_BACKUP:
     case ID_GROUP_RESTORE:
@@ -168,7 +234,7 @@ BOOL CFormaterView::OnUpdateCommand(CCmdUI* ui) {
     case ID_TO_TOP: ui->Enable(m.current != -1); return TRUE;
     case ID_DELETE: ui->Enable(m.current != -1 || AnyMarked(m)); return TRUE;
     case ID_COPY: ui->Enable(AnyMarked(m)); return TRUE;
-    case ID_PASTE: ui->Enable(m_pasteCount > 0); return TRUE;
+    case ID_PASTE: ui->Enable(buffer_->count > 0); return TRUE;
     case ID_CENTER_LINE: ui->SetCheck(m_centerLines ? 1 : 0); return TRUE;
     case ID_SHOW_FRAMES: ui->SetCheck(FormaterApp()->m_target.showFrames ? 1 : 0); return TRUE;
     default: return CView::OnUpdateCommand(ui);
