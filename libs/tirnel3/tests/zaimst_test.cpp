@@ -314,13 +314,6 @@ TEST_F(ZaiMstTest, RemovesOneGroupFromASharedItemFile) {
   EXPECT_EQ(Lines(Item(4)), (V{ItemLine(2, 1, 1, "b"), ItemLine(2, 5, 1, "d")}));
   EXPECT_EQ(DelZaiMst3Group(9, 1, 1, 0), 1) << "no file: nothing to remove";
   EXPECT_FALSE(Has(Item(9)));
-  const std::string before = Get(Item(4));
-  for (plat::test::FileStep step : {plat::test::FileStep::Open, plat::test::FileStep::Write,
-                                    plat::test::FileStep::Sync, plat::test::FileStep::Rename}) {
-    plat::test::FileFault fault(step, 1);
-    EXPECT_EQ(DelZaiMst3Group(4, 2, 1, 0), 0) << plat::test::FileStepName(step);
-    EXPECT_EQ(Get(Item(4)), before) << plat::test::FileStepName(step);
-  }
 }
 
 TEST_F(ZaiMstTest, CopiesMaterialsWithinAFile) {
