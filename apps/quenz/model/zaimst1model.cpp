@@ -1,10 +1,13 @@
 #include "zaimst1model.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "mstlist.h"
+#include "plat/files.h"
 #include "tirnel3/master.h"
+#include "tirnel3/startup.h"
 
 namespace {
 void ClearRec(ZaiGroupRec& r) { std::memset(&r, 0, sizeof r); }
@@ -137,6 +140,13 @@ ZaiMst1Lists::Result ZaiMst1Lists::CopyBlock(int srcKind, int a, int b, int dstK
   std::vector<ZaiGroupRec> taken(lists_[srcKind] + a, lists_[srcKind] + b + 1);
   if (!ListMakeRoom(lists_[dstKind], (int)kMax, d, n, UsedRec, ClearRec)) return kNoRoom;
   changed_[dstKind] = true;
+  // A kind without a types file yet gets an empty one to copy into; a source without one
+  // has no types to bring.
+  if (!MakeZaiMstTemp(trade_, dstKind)) {
+    ReadList(dstKind);
+    return kWriteFailed;
+  }
+  const bool sourceTypes = plat::FileExists(std::string(GetMstDrv(trade_, srcKind).c_str()) + "zairyou2.mst");
   for (int i = 0; i < n; ++i) {
     const ZaiGroupRec& old = taken[(size_t)i];
     if (!UsedRec(old)) continue;   // an empty row of the block stays empty
@@ -146,7 +156,7 @@ ZaiMst1Lists::Result ZaiMst1Lists::CopyBlock(int srcKind, int a, int b, int dstK
     r.groupCode = FreeCode(dstKind);
     r.fileNo = (int16_t)FreeNumber(dstKind);
     std::memcpy(r.name, old.name, sizeof r.name);
-    if (!CopyZaiMst2_2(trade_, dstKind, r.groupCode, trade_, srcKind, old.groupCode) ||
+    if ((sourceTypes && !CopyZaiMst2_2(trade_, dstKind, r.groupCode, trade_, srcKind, old.groupCode)) ||
         !CopyZaiMst3_3(trade_, dstKind, r.fileNo, r.groupCode, -1, trade_, srcKind, old.fileNo, old.groupCode, -1)) {
       ReadList(dstKind);
       return kWriteFailed;
