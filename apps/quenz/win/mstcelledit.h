@@ -3,6 +3,7 @@
 // input history of each field family comes with the history cell editor; until then the
 // history id is only kept.
 #pragma once
+#include "plat/afxgdi.h"
 #include "plat/controls.h"
 
 class CMstCellEdit : public CEdit {
@@ -10,6 +11,10 @@ class CMstCellEdit : public CEdit {
   explicit CMstCellEdit(int historyId) : m_historyId(historyId) {}
   void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
   void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  // The font follows the height: 3/5 of it.
+  void OnSize(UINT type, int cx, int cy) override;
   void PostNcDestroy() override { delete this; }
   int m_historyId;
+  CFont m_font;
+  int m_fontHeight = -1;
 };

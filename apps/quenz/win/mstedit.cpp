@@ -240,10 +240,16 @@ void CMstEditWnd::OnPaint() {
     const int abs = m_cur.top + r;
     const int y = g.top + g.h * r;
     RECT cell{g.x1, y + 1, g.x2 - 1, y + g.h};
-    dc->FillSolidRect(&cell, selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255));
+    const bool selected = selShown && InSelection(abs);
+    const COLORREF fill = selected ? MyGetColor(4) : RGB(255, 255, 255);
+    dc->FillSolidRect(&cell, fill);
     RECT text{g.x1 + 3, y, g.x2, y + g.h};
     f = body;
-    DrawText2(dc, RecordText(abs).c_str(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 100, 1, RecordColor(abs), &f, 0, 0);
+    // A dark 複写 colour (an installation without screen colours gives black) would hide
+    // black text: the selected rows then show it white.
+    COLORREF ink = RecordColor(abs);
+    if (selected && ink == kBlack && GetRValue(fill) * 3 + GetGValue(fill) * 6 + GetBValue(fill) < 1280) ink = RGB(255, 255, 255);
+    DrawText2(dc, RecordText(abs).c_str(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 100, 1, ink, &f, 0, 0);
     RECT no{g.x0, y, g.x1, y + g.h};
     DrawBitmapFile(dc->GetSafeHdc(), &no, noPic.c_str(), SRCCOPY);
     char number[16];
