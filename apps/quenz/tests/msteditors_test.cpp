@@ -388,6 +388,10 @@ TEST_F(MstEditors, ConstructionItemsOpenWithoutAskingAtDepthTwo) {
   Click(0);
   Cmd(ID_LIST_LEAVE);
   EXPECT_EQ(Get(ListMasterPath(2, 2)), "a\r\nb\r\na\r\nb\r\nc\r\n");
+  // What the estimating program's item list reads.
+  char items[KOUJI_MAX][KOUJI_SLOT];
+  ASSERT_EQ(GetKoujiMst(2, items, 2), 5);
+  EXPECT_STREQ(items[4], "c");
 }
 
 TEST_F(MstEditors, RemarkAttributesAreSetFromTheNumberColumn) {

@@ -13,31 +13,15 @@ CQuenzApp theApp;
 
 namespace {
 
-class MstEditorShots : public QuenzWindow {
+class MstEditorShots : public QuenzShotWindow {
  protected:
   void SetUp() override {
-    QuenzWindow::SetUp();
+    QuenzShotWindow::SetUp();
     SetQuenzEditorMaker({});
     namespace fs = std::filesystem;
     fs::create_directories(Host(std::string(kSys) + "BMP"));
     for (const char* pic : {"quenz.bmp", "zairyou_title1.bmp", "no_title1.bmp"})
       fs::copy_file(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP" / pic, Host(std::string(kSys) + "BMP\\" + pic));
-  }
-  void Shot(HWND w, const std::string& name) {
-    ::ShowWindow(w, SW_SHOW);
-    ::InvalidateRect(w, nullptr, TRUE);
-    ::UpdateWindow(w);
-    plat::PumpMessages(50);
-    EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
-  }
-  void DialogShot(int id, UINT cmd, const std::string& name, std::function<void(CDialog&)> before = {}) {
-    driver_->On(id, [&, before](CDialog& d) {
-      if (before) before(d);
-      HWND top = ::GetTopLevelWindow(d.m_hWnd);
-      Shot(top ? top : d.m_hWnd, name);
-      plat::test::PressButton(d, IDCANCEL);
-    });
-    Cmd(cmd);
   }
   void Mouse(CWnd* ed, UINT msg, int row) {
     RECT r{};

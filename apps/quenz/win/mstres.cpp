@@ -2,6 +2,8 @@
 // (an arrow with the mode's mark at its lower right) and the dialogs 11037 工事項目選択,
 // 169 備考属性 and 101 単位設定. Ids and texts are the program's; positions in dialog
 // units are ours.
+#include <string>
+
 #include "mstdlgids.h"
 #include "plat/controls.h"
 #include "plat/cursor.h"
@@ -27,137 +29,46 @@ const plat::MenuTemplate kMenus[] = {
     {IDR_POPUP_LIST, kPopup130, plat::CountOf(kPopup130)},
 };
 
-const char* const kDelRows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X..XX...XX",
-    "XX..X..X..XX.XX.",
-    "X....X..X..XXX..",
-    "........X.XX.XX.",
-    ".........XX...XX",
-    "................"};
-const char* const kCopy1Rows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X..XXXX...",
-    "XX..X..X.X..X...",
-    "X....X..XX..XXXX",
-    "........XXXXX..X",
-    "............XXXX",
-    "................"};
-const char* const kCopy2Rows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X.....XXXX",
-    "XX..X..X....X..X",
-    "X....X..XXXXX..X",
-    "........XX..XXXX",
-    ".........XXXX...",
-    "................"};
-const char* const kInsertRows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X.....X...",
-    "XX..X..X....X...",
-    "X....X..XXXXXXXX",
-    "........X...X...",
-    "............X...",
-    "................"};
-const char* const kSheetjmpRows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X..XXXXX..",
-    "XX..X..X.....X..",
-    "X....X..X..X.X.X",
-    "........X...XXX.",
-    ".............X..",
-    "................"};
-const char* const kMove1Rows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X.....X...",
-    "XX..X..X...XXX..",
-    "X....X..X.X.X.X.",
-    "........X...X...",
-    "............X...",
-    "................"};
-const char* const kMove2Rows[] = {
-    "X...............",
-    "XX..............",
-    "X.X.............",
-    "X..X............",
-    "X...X...........",
-    "X....X..........",
-    "X.....X.........",
-    "X......X........",
-    "X....XXXX.......",
-    "X..X.X..........",
-    "X.X.X.X.....X...",
-    "XX..X..X....X...",
-    "X....X..X.X.X.X.",
-    "........X..XXX..",
-    "............X...",
-    "................"};
-const plat::CursorArt kDelArt{0, 0, kDelRows, 16};
-const plat::CursorArt kCopy1Art{0, 0, kCopy1Rows, 16};
-const plat::CursorArt kCopy2Art{0, 0, kCopy2Rows, 16};
-const plat::CursorArt kInsertArt{0, 0, kInsertRows, 16};
-const plat::CursorArt kSheetjmpArt{0, 0, kSheetjmpRows, 16};
-const plat::CursorArt kMove1Art{0, 0, kMove1Rows, 16};
-const plat::CursorArt kMove2Art{0, 0, kMove2Rows, 16};
-const plat::CursorRes kCursors[] = {
-    {150, nullptr, &kCopy1Art}, {151, nullptr, &kCopy2Art}, {199, nullptr, &kDelArt},
-    {104, nullptr, &kInsertArt}, {200, nullptr, &kSheetjmpArt}, {108, nullptr, &kMove1Art},
-    {129, nullptr, &kMove2Art},
+// The arrow all mode cursors share, and the 7 x 5 mark each puts at its lower right.
+const char* const kArrowRows[16] = {
+    "X...............", "XX..............", "X.X.............", "X..X............",
+    "X...X...........", "X....X..........", "X.....X.........", "X......X........",
+    "X....XXXX.......", "X..X.X..........", "X.X.X.X.........", "XX..X..X........",
+    "X....X..X.......", "........X.......", "................", "................",
 };
+struct ModeMark {
+  int id;
+  const char* rows[5];
+};
+const ModeMark kMarks[] = {
+    {150, {"XXXX...", "X..X...", "X..XXXX", "XXXX..X", "...XXXX"}},   // Copy1
+    {151, {"...XXXX", "...X..X", "XXXX..X", "X..XXXX", "XXXX..."}},   // Copy2
+    {199, {"XX...XX", ".XX.XX.", "..XXX..", ".XX.XX.", "XX...XX"}},   // Del
+    {104, {"...X...", "...X...", "XXXXXXX", "...X...", "...X..."}},   // Insert
+    {200, {"XXXXX..", "....X..", "..X.X.X", "...XXX.", "....X.."}},   // Sheetjmp
+    {108, {"...X...", "..XXX..", ".X.X.X.", "...X...", "...X..."}},   // Move1
+    {129, {"...X...", "...X...", ".X.X.X.", "..XXX..", "...X..."}},   // Move2
+};
+constexpr int kMarkCount = sizeof kMarks / sizeof kMarks[0];
+
+// The cursor resources drawn from the arrow and the marks, made once.
+const plat::CursorRes* Cursors() {
+  static std::string rows[kMarkCount][16];
+  static const char* pointers[kMarkCount][16];
+  static plat::CursorArt arts[kMarkCount];
+  static plat::CursorRes cursors[kMarkCount];
+  for (int m = 0; m < kMarkCount; ++m) {
+    for (int r = 0; r < 16; ++r) {
+      rows[m][r] = kArrowRows[r];
+      if (r >= 10 && r < 15) rows[m][r].replace(9, 7, kMarks[m].rows[r - 10]);
+      pointers[m][r] = rows[m][r].c_str();
+    }
+    arts[m] = plat::CursorArt{0, 0, pointers[m], 16};
+    cursors[m] = plat::CursorRes{kMarks[m].id, nullptr, &arts[m]};
+  }
+  return cursors;
+}
+
 
 constexpr DWORD kDlg = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
@@ -216,8 +127,8 @@ void RegisterMstEditResources() {
   static plat::ResourceSet set;
   set.menus = kMenus;
   set.menuCount = plat::CountOf(kMenus);
-  set.cursors = kCursors;
-  set.cursorCount = plat::CountOf(kCursors);
+  set.cursors = Cursors();
+  set.cursorCount = kMarkCount;
   set.dialogs = kDialogs;
   set.dialogCount = plat::CountOf(kDialogs);
   plat::RegisterResources(&set);
