@@ -158,6 +158,8 @@ TEST_F(MstEditors, ConstructionMaterialsOpenWithTheirMenuToolbarAndGrid) {
   EXPECT_EQ(std::string(Zai()->Lists().Rec(0, 5).name), a59);
   Cmd(ID_ZAI1_LEAVE);
   EXPECT_EQ(QuenzOpenEditor(), nullptr);
+  EXPECT_TRUE(MenuHas(frame_->GetMenu(), ID_ZAI1_1)) << "menu 158 is back";
+  EXPECT_FALSE(MenuHas(frame_->GetMenu(), 575));
   const V names = FileGroups(2, 0);
   ASSERT_EQ(names.size(), 25u);
   EXPECT_EQ(names[0], "top");

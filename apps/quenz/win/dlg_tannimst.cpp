@@ -26,6 +26,10 @@ BOOL CTanniMstDlg::OnInitDialog() {
         e->LimitText(kFieldBytes);
       }
   m_firstRow = 0;
+  if (auto* sb = dynamic_cast<CScrollBar*>(GetDlgItem(IDC_TANNI_SCROLL))) {
+    sb->SetScrollRange(1, kLastRow);
+    sb->SetScrollPos(m_firstRow);
+  }
   m_units = std::make_unique<UnitMaster>(m_trade);
   m_units->Read();
   FillFields();

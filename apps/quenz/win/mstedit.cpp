@@ -442,7 +442,11 @@ void CMstEditWnd::OnDestroy() {
     m_saved = true;
     if (!SaveOnClose()) ReportWriteFailure();
   }
-  if (CWnd* f = Frame(); f && f->m_hWnd && ::IsWindow(f->m_hWnd) && f->GetMenu() == &m_menu) f->SetMenu(QuenzBaseMenu());
+  // The base menu goes back unless another editor has put its own up meanwhile.
+  if (CWnd* f = Frame(); f && f->m_hWnd && ::IsWindow(f->m_hWnd)) {
+    CMenu* shown = f->GetMenu();
+    if (!shown || shown->m_hMenu == m_menu.m_hMenu) f->SetMenu(QuenzBaseMenu());
+  }
   DestroyAllCursor();
   m_menu.DestroyMenu();
   if (g_pCellEdit == m_edit) g_pCellEdit = nullptr;
