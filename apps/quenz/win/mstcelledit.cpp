@@ -19,6 +19,10 @@ void CMstCellEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
 
 void CMstCellEdit::OnSize(UINT type, int cx, int cy) {
   CEdit::OnSize(type, cx, cy);
+  FitFont(cy);
+}
+
+void CMstCellEdit::FitFont(int cy) {
   if (cy == m_fontHeight || cy <= 0) return;
   m_font.DeleteObject();
   SelectMyEditFont(nullptr, &m_font, cy * 3 / 5, 0);

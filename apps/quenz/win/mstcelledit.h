@@ -13,6 +13,7 @@ class CMstCellEdit : public CEdit {
   void OnChar(UINT ch, UINT repeat, UINT flags) override;
   // The font follows the height: 3/5 of it.
   void OnSize(UINT type, int cx, int cy) override;
+  void FitFont(int cy);
   void PostNcDestroy() override { delete this; }
   int m_historyId;
   CFont m_font;

@@ -162,6 +162,7 @@ void CMstEditWnd::PlaceEditor(const MstCell& cell, bool commit) {
   m_cellRect = RECT{g.x1, g.top + g.h * m_cur.row, g.x2, g.top + g.h * (m_cur.row + 1) - 1};
   if (!m_edit || !m_edit->m_hWnd) return;
   m_edit->MoveWindow(g.x1 + 1, g.top + g.h * m_cur.row + 1, g.x2 - g.x1 - 1, g.h - 1);
+  m_edit->FitFont(g.h - 1);
   m_edit->SetWindowText(RecordText(m_cur.Abs()).c_str());
   m_edit->SetSel(0, -1);
   if (m_edit->IsWindowVisible()) m_edit->SetFocus();
