@@ -61,6 +61,15 @@ class MstEditors : public QuenzWindow {
     for (int i = 0; i < n; ++i) out.push_back(g[i].name);
     return out;
   }
+  // Everything posted meanwhile handled, however slow the machine.
+  static void Settle() {
+    plat::PumpMessages(10);
+    for (int i = 0; i < 1000 && plat::ProcessPendingEvents() > 0; ++i) {}
+  }
+  void Cmd(UINT id) {
+    ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
+    Settle();
+  }
   CMstEditWnd* Ed() { return dynamic_cast<CMstEditWnd*>(QuenzOpenEditor()); }
   CZaiMst1Wnd* Zai() { return dynamic_cast<CZaiMst1Wnd*>(QuenzEditor(QE_ZAI1)); }
   ListGrid Grid() {
@@ -71,7 +80,7 @@ class MstEditors : public QuenzWindow {
   int RowY(int row) { return Grid().top + Grid().h * row + Grid().h / 2; }
   void Mouse(UINT msg, int x, int y) {
     ::SendMessage(Ed()->m_hWnd, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
-    plat::PumpMessages(10);
+    Settle();
   }
   void Click(int row) {
     const int x = Grid().x1 + 5;
@@ -87,13 +96,13 @@ class MstEditors : public QuenzWindow {
   }
   void Scroll(int top) {
     ::SendMessage(Ed()->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), (LPARAM)Ed()->m_scroll.m_hWnd);
-    plat::PumpMessages(10);
+    Settle();
   }
   // Text into the cell editor and a key that leaves the cell.
   void Type(const char* text, int key = VK_DOWN) {
     Ed()->m_edit->SetWindowText(text);
     ::SendMessage(Ed()->m_edit->m_hWnd, WM_KEYDOWN, (WPARAM)key, 0);
-    plat::PumpMessages(20);
+    Settle();
   }
   std::string CellText() {
     CString t;
@@ -226,7 +235,7 @@ TEST_F(MstEditors, ModesFromMenuToolbarAndPopupWithTheirPrompts) {
   // Move from the toolbar with the page scrolled: rows 3-4 to row 10 (page row 2 of top
   // 8) land at 8-9.
   ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), 576));
-  plat::PumpMessages(30);
+  Settle();
   EXPECT_EQ(Zai()->m_mode, MST_MOVE_SRC);
   Scroll(0);
   DragTo(3, RowY(4));
@@ -244,7 +253,6 @@ TEST_F(MstEditors, ModesFromMenuToolbarAndPopupWithTheirPrompts) {
   });
   Scroll(0);
   Mouse(WM_RBUTTONDOWN, 50, 50);
-  plat::PumpMessages(30);
   EXPECT_EQ(items, (std::vector<UINT>{575, 574, 576, 40059, 0, 572}));
   EXPECT_EQ(Zai()->m_mode, MST_INSERT);
   Click(1);
@@ -274,7 +282,7 @@ TEST_F(MstEditors, TheStandardListIsCopiedFromButNeverChanged) {
   Open();
   Cmd(ID_ZAI1_2);
   ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), 40053));
-  plat::PumpMessages(30);
+  Settle();
   EXPECT_EQ(Zai()->m_kind, 1);
   EXPECT_FALSE(Zai()->m_edit->IsWindowVisible()) << "標準 has no cell editor";
   for (UINT cmd : {574u, 575u, 576u}) {
@@ -310,7 +318,7 @@ TEST_F(MstEditors, AJumpOpensTheTypesOfTheClickedMaterial) {
   Cmd(3423);
   EXPECT_EQ(Zai()->m_mode, MST_JUMP);
   ::SendMessage(Zai()->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Grid().x1 + 5, RowY(0)));
-  plat::PumpMessages(50);
+  Settle();
   EXPECT_EQ(QuenzEditor(QE_ZAI1), nullptr);
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0].kind, QE_TYPES);
