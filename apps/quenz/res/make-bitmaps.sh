@@ -87,3 +87,9 @@ convert -size 1024x768 gradient:'#e8f0f8-#9fb8d0' \
   -fill white -pointsize 22 -gravity northwest \
   -annotate +270+436 '電気' -annotate +430+436 '水道' -annotate +590+436 '設備' -annotate +730+436 '建築' \
   -type TrueColor "BMP3:$bmp/quenz.bmp"
+
+# ---- header and number cells of the master editors' list grid ----------------------------
+convert -size 200x24 gradient:'#f4f8fc-#c8d8e8' -fill none -stroke '#8fa8c0' -draw 'rectangle 0,0 199,23' \
+  -type TrueColor "BMP3:$bmp/zairyou_title1.bmp"
+convert -size 60x24 gradient:'#f8f4e8-#e0d4b8' -fill none -stroke '#b0a080' -draw 'rectangle 0,0 59,23' \
+  -type TrueColor "BMP3:$bmp/no_title1.bmp"

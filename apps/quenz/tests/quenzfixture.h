@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,3 +178,25 @@ inline std::string QuenzShotDir() {
   if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
   return plat::test::RunOutputFolder("quenz-shots");
 }
+
+// The fixture that pictures windows and dialogs for a look.
+class QuenzShotWindow : public QuenzWindow {
+ protected:
+  void Shot(HWND w, const std::string& name) {
+    ::ShowWindow(w, SW_SHOW);
+    ::InvalidateRect(w, nullptr, TRUE);
+    ::UpdateWindow(w);
+    plat::PumpMessages(50);
+    EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
+  }
+  // The dialog of id, opened by command cmd, pictured and cancelled.
+  void DialogShot(int id, UINT cmd, const std::string& name, std::function<void(CDialog&)> before = {}) {
+    driver_->On(id, [&, before](CDialog& d) {
+      if (before) before(d);
+      HWND top = ::GetTopLevelWindow(d.m_hWnd);
+      Shot(top ? top : d.m_hWnd, name);
+      plat::test::PressButton(d, IDCANCEL);
+    });
+    Cmd(cmd);
+  }
+};

@@ -161,8 +161,8 @@ const Reach kMainCommands[] = {
     {578, "editor 3", 0, 435}, {473, "editor 3", 0, 436}, {476, "editor 3", 0, 437}, {585, "editor 3", 0, 438},
     {40038, "", 0, 0},
     {7030, "seam ZaiListPrn1", 0, 0},
-    {483, "seam TanniMst1", 439, 435}, {484, "seam TanniMst2", 439, 436},
-    {485, "seam TanniMst3", 439, 437}, {579, "seam TanniMst4", 439, 438},
+    {483, "dialog 101", 439, 435}, {484, "dialog 101", 439, 436},
+    {485, "dialog 101", 439, 437}, {579, "dialog 101", 439, 438},
     {487, "editor 0", 0, 435}, {582, "editor 0", 0, 436}, {486, "editor 0", 0, 437}, {580, "editor 0", 0, 438},
     {492, "seam ReadStdMst", 492, 0},
     {40090, "seam ConvOldMstByTrade", 492, 0},
@@ -185,7 +185,7 @@ const Reach kMainCommands[] = {
     {435, "", 0, 435}, {436, "", 0, 436}, {437, "", 0, 437}, {438, "", 0, 438},
     {586, "editor 0", 0, 435},
     {571, "dialog 167", 571, 0},
-    {439, "seam TanniMst1", 439, 435},
+    {439, "dialog 101", 439, 435},
     {584, "editor 0", 0, 435},
 };
 
@@ -463,7 +463,7 @@ TEST_F(QuenzShell, TogglesAndTheirCheckMarks) {
 TEST_F(QuenzShell, EditorNotBuiltYetSaysSoAndOpensNothing) {
   SetQuenzEditorMaker({});
   Open();
-  Cmd(ID_ZAI1_2);
+  Cmd(ID_ZAI2_2);
   EXPECT_EQ(LastBox(), QUENZ_UNAVAILABLE);
   EXPECT_EQ(QuenzOpenEditor(), nullptr);
   EXPECT_EQ(g_nPictureFlag, 1);
@@ -474,8 +474,14 @@ TEST_F(QuenzShell, HierarchyOfThreeAsksTheListFirst) {
   Settings("[SYSTEM]\r\nKAISOU=3\r\n");
   Open();
   Cmd(ID_KOUJI2);
-  EXPECT_EQ(QuenzSeamLog(), std::vector<std::string>{"KoujiSel"});
+  EXPECT_EQ(driver_->opened(), std::vector<int>{11037});
   EXPECT_TRUE(made_.empty()) << "取消 opens nothing";
+  driver_->On(11037, [](CDialog& d) { plat::test::PressButton(d, IDOK); });
+  Cmd(ID_KOUJI2);
+  ASSERT_EQ(made_.size(), 1u);
+  EXPECT_EQ(made_[0].start.listChoice, 1) << "階層項目 is checked at opening";
+  Cmd(ID_LIST_LEAVE);
+  made_.clear();
   Cmd(ID_BIKOU2);
   ASSERT_EQ(made_.size(), 1u);
   EXPECT_EQ(made_[0].start.listChoice, 0);

@@ -12,30 +12,13 @@ CQuenzApp theApp;
 
 namespace {
 
-class QuenzShots : public QuenzWindow {
+class QuenzShots : public QuenzShotWindow {
  protected:
   void SetUp() override {
-    QuenzWindow::SetUp();
+    QuenzShotWindow::SetUp();
     namespace fs = std::filesystem;
     fs::create_directories(Host(std::string(kSys) + "BMP"));
     fs::copy_file(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP/quenz.bmp", Host(std::string(kSys) + "BMP\\quenz.bmp"));
-  }
-  void Shot(HWND w, const std::string& name) {
-    ::ShowWindow(w, SW_SHOW);
-    ::InvalidateRect(w, nullptr, TRUE);
-    ::UpdateWindow(w);
-    plat::PumpMessages(50);
-    EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
-  }
-  // The dialog of id, opened by command cmd, pictured and cancelled.
-  void DialogShot(int id, UINT cmd, const std::string& name, std::function<void(CDialog&)> before = {}) {
-    driver_->On(id, [&, before](CDialog& d) {
-      if (before) before(d);
-      HWND top = ::GetTopLevelWindow(d.m_hWnd);
-      Shot(top ? top : d.m_hWnd, name);
-      plat::test::PressButton(d, IDCANCEL);
-    });
-    Cmd(cmd);
   }
 };
 

@@ -1,8 +1,10 @@
 #include "editorhost.h"
 
+#include "listeditwnd.h"
 #include "mainfrm.h"
 #include "plat/app.h"
 #include "plat/menu.h"
+#include "zaimst1wnd.h"
 
 int g_nZaiKind = 0;
 int g_nJumpGroup = 0;
@@ -25,6 +27,8 @@ void CQuenzEditorWnd::PostNcDestroy() {
 CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& start) {
   CQuenzEditorWnd* editor = g_maker ? g_maker(kind, start) : nullptr;
   // The master editors plug in here, kind by kind, as they are built.
+  if (!editor && kind == QE_ZAI1) editor = new CZaiMst1Wnd(start);
+  if (!editor && kind == QE_LIST) editor = new CListEditWnd(start);
   if (editor) editor->m_start = start;
   return editor;
 }

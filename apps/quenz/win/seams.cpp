@@ -24,8 +24,6 @@ int RunDigitizerSettings(CQuenzView* v) { return Unavailable(v, "DigitizerSettin
 int RunSystemSave(CQuenzView* v) { return Unavailable(v, "SystemSave"); }
 int RunSystemRestore(CQuenzView* v) { return Unavailable(v, "SystemRestore"); }
 int RunBackupRestore(CQuenzView* v) { return Unavailable(v, "BackupRestore"); }
-int RunKoujiSelDialog(CQuenzView* v, int*) { return Unavailable(v, "KoujiSel"); }
-int RunTanniMstDialog(CQuenzView* v, int trade) { return Unavailable(v, ("TanniMst" + std::to_string(trade)).c_str()); }
 int RunZaiListPrnDialog(CQuenzView* v, int trade) { return Unavailable(v, ("ZaiListPrn" + std::to_string(trade)).c_str()); }
 int RunGaibuFileSetDialog(CQuenzView* v, int trade, int kind) {
   return Unavailable(v, ("GaibuFileSet" + std::to_string(trade) + "," + std::to_string(kind)).c_str());
@@ -35,3 +33,13 @@ int RunConvOldMstByTrade(CQuenzView* v) { return Unavailable(v, "ConvOldMstByTra
 int RunConvOldMstByTrade2(CQuenzView* v) { return Unavailable(v, "ConvOldMstByTrade2"); }
 int RunConvOldMstByNumber(CQuenzView* v) { return Unavailable(v, "ConvOldMstByNumber"); }
 int ReportEditorUnavailable(CQuenzView* v) { return Unavailable(v, "Editor"); }
+int RunZaiMst1SaveDialog(CWnd* e, ZaiGroupRec*, int, int, int) {
+  QuenzSeamLog().push_back("ZaiMst1Save");
+  MessageBox(e ? e->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
+  return IDCANCEL;
+}
+int RunZaiMst1RestoreDialog(CWnd* e, int, int) {
+  QuenzSeamLog().push_back("ZaiMst1Restore");
+  MessageBox(e ? e->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
+  return IDCANCEL;
+}

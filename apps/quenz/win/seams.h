@@ -20,12 +20,19 @@ int RunBackupRestore(CQuenzView* view);                      // 2873
 // 11037 工事項目選択: on IDOK *choice 1 階層項目 or 2 工事項目.
 int RunKoujiSelDialog(CQuenzView* view, int* choice);
 int RunTanniMstDialog(CQuenzView* view, int trade);          // 101 単位設定
+// (The two above run their dialogs: dlg_bikouatr.cpp and dlg_tannimst.cpp.)
 int RunZaiListPrnDialog(CQuenzView* view, int trade);        // 1029 材料一覧印刷
 int RunGaibuFileSetDialog(CQuenzView* view, int trade, int kind);   // 124, kind 2 or 3
 int RunReadStdMst(CQuenzView* view);                         // 492 標準ﾏｽﾀ
 int RunConvOldMstByTrade(CQuenzView* view);                  // 40090
 int RunConvOldMstByTrade2(CQuenzView* view);                 // 40077
 int RunConvOldMstByNumber(CQuenzView* view);                 // 40068
+// 164 工事材料の保管 and 165 工事材料の復元 of the construction-materials editor (IDOK
+// when the restore read a list back).
+struct ZaiGroupRec;
+class CWnd;
+int RunZaiMst1SaveDialog(CWnd* editor, ZaiGroupRec* list, int count, int trade, int kind);
+int RunZaiMst1RestoreDialog(CWnd* editor, int trade, int kind);
 // An editor kind that NewQuenzEditor does not make yet.
 int ReportEditorUnavailable(CQuenzView* view);
 

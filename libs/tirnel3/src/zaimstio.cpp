@@ -153,6 +153,12 @@ int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set) {
   });
 }
 
+int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set) {
+  const std::string path = ItemFile(Folder(trade, set), fileNo);
+  if (!plat::FileExists(path)) return 1;
+  return RewriteWithout(path, [&](const std::string& l) { return ItemLineGroup(l) == groupCode; });
+}
+
 int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;

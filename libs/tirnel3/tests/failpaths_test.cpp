@@ -88,6 +88,8 @@ TEST_F(FailPathTest, Masters) {
       {"UpdateZaiMst2_1", kinds, oldKinds, [] { return UpdateZaiMst2_1(&k, 1, 1, 1, 0); }, 1, 0},
       {"DelZaiMst2_1", kinds, oldKinds, [] { return DelZaiMst2_1(2, 1, 0); }, 1, 0},
       {"UpdateZaiMst3", items, "", [] { return UpdateZaiMst3(&item, 2, 1, 1, 1, 1, 0); }, 1, 0},
+      {"DelZaiMst3Group", items, "000000000000   1   1   1   a\r\n000000000000   2   1   1   b\r\n",
+       [] { return DelZaiMst3Group(2, 2, 1, 0); }, 1, 0},
       {"AddKeihiMst", keihi, oldKeihi, [] { return AddKeihiMst("b", 3, 1, 2, 3, 4, 5, 6, 7, '1', 1); }, 0, -1},
       {"UpdateKeihiMst_2", keihi, oldKeihi,
        [] { return UpdateKeihiMst_2("c", 4, 0, 0, 0, 0, 0, 0, 0, 0, '1', 1); }, 1, -1},

@@ -308,6 +308,14 @@ TEST_F(ZaiMstTest, RemovesMaterials) {
   EXPECT_FALSE(Has(Item(4)));
 }
 
+TEST_F(ZaiMstTest, RemovesOneGroupFromASharedItemFile) {
+  Put(Item(4), Crlf({ItemLine(1, 1, 1, "a"), ItemLine(2, 1, 1, "b"), ItemLine(1, 3, 2, "c"), ItemLine(2, 5, 1, "d")}));
+  EXPECT_EQ(DelZaiMst3Group(4, 1, 1, 0), 1);
+  EXPECT_EQ(Lines(Item(4)), (V{ItemLine(2, 1, 1, "b"), ItemLine(2, 5, 1, "d")}));
+  EXPECT_EQ(DelZaiMst3Group(9, 1, 1, 0), 1) << "no file: nothing to remove";
+  EXPECT_FALSE(Has(Item(9)));
+}
+
 TEST_F(ZaiMstTest, CopiesMaterialsWithinAFile) {
   Put(Item(1), Crlf({ItemLine(1, 1, 1, "a", 'Z', "000120000034"), ItemLine(2, 1, 1, "b"),
                      ItemLine(1, 2, 1, "c")}));

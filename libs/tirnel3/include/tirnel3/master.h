@@ -82,6 +82,10 @@ int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, 
 // Kind -1 removes the whole item file.
 int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set);
 int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade, int set);
+// Every line of one group goes from the item file of fileNo, whatever its kind, and the
+// lines of other groups that share the file stay. 1 when done (also when there is no such
+// file), 0 when the file could not be rewritten (it then stays as it was).
+int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set);
 
 // ---- Copies ---------------------------------------------------------------------------------
 

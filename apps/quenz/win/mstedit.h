@@ -1,0 +1,140 @@
+// The base of the settings program's master editors: a child window of the view over its
+// whole client area with its own menu, one cell editor over the current cell, a vertical
+// scroll bar, and the pending operation ("mode") that the delete, copy, move, insert and
+// jump commands start, a click or a drag confirms and the cancel command ends. This class
+// holds the one-column list grid (number column and text column, 13 rows) and everything
+// the list editors share; each editor gives its records, its title and what an operation
+// does to its data.
+#pragma once
+#include <string>
+
+#include "editorhost.h"
+#include "mstlist.h"
+#include "plat/controls.h"
+#include "plat/menu.h"
+
+class CMstCellEdit;
+
+struct MstCell {
+  int col = -1;
+  int row = -1;   // page row
+  int top = 0;    // top row when the cell was taken
+  int Abs() const { return row + top; }
+};
+
+// Modes: the pending operation, also the cursor kind of MyCursorSet.
+enum MstMode : int {
+  MST_NONE = 0, MST_DELETE = 1, MST_COPY_SRC = 2, MST_COPY_DST = 3, MST_MOVE_SRC = 4,
+  MST_MOVE_DST = 5, MST_INSERT = 6, MST_JUMP = 16, MST_DELETE_DRAG = 50, MST_COPY_DRAG = 51,
+  MST_MOVE_DRAG = 52,
+};
+
+// What differs between the editors on the one-column grid.
+struct MstEditorSpec {
+  int toolSet;          // toolbar set of the press and release messages
+  UINT cancelCmd;       // 取消
+  int menuId;           // own menu
+  int popupId;          // popup of the right button
+  int historyId;        // cell editor's history
+  int records;          // records the grid scrolls over
+};
+
+class CMstEditWnd : public CQuenzEditorWnd {
+ public:
+  CMstEditWnd(QuenzEditorKind kind, const MstEditorSpec& spec);
+  ~CMstEditWnd() override;
+
+  int GetBusyMessage(UINT cmd, CString* msg) override;
+
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnPaint() override;
+  BOOL OnEraseBkgnd(HDC dc) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+  void OnLButtonDown(UINT flags, CPoint pt) override;
+  void OnLButtonUp(UINT flags, CPoint pt) override;
+  void OnMouseMove(UINT flags, CPoint pt) override;
+  void OnRButtonDown(UINT flags, CPoint pt) override;
+  void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override;
+  void OnClose() override;
+  void OnDestroy() override;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+
+  // The state the protocol shares.
+  int m_trade = 1;
+  int m_mode = MST_NONE;
+  MstCell m_cur{1, 0, 0};
+  MstCell m_anchor, m_end, m_hover;
+  int m_cx = 0, m_cy = 0;
+  ListGrid m_grid;
+  RECT m_cellRect{};
+  CMenu m_menu;
+  CScrollBar m_scroll;
+  CMstCellEdit* m_edit = nullptr;
+
+  // The selection's absolute rows, low to high.
+  void Selection(int* low, int* high) const;
+  bool InSelection(int absRow) const;
+  int MaxTop() const { return spec_.records - kListPageRows; }
+  const MstEditorSpec& Spec() const { return spec_; }
+
+ protected:
+  // ---- the editor's part ----
+  virtual void ReadLists() = 0;
+  virtual void ApplyStart() {}
+  virtual std::string Title() = 0;
+  virtual std::string RecordText(int absRow) = 0;
+  virtual COLORREF RecordColor(int absRow) { return 0; }
+  // Stores the cell editor's text (cut to 60 bytes) into the record.
+  virtual void StoreRecord(int absRow, const char* text) = 0;
+  // Whether the selection is painted (the material editor: only in its source list).
+  virtual bool ShowsSelection() { return true; }
+  // Whether the cell editor is shown when no mode is pending.
+  virtual bool CellEditorShown() { return true; }
+  // A button down in a mode before the mode machine: false refuses the click.
+  virtual bool AcceptButtonDown(CPoint pt) { return true; }
+  // A click beside the text column (the list editor's number column).
+  virtual void OnMissedClick(CPoint pt) {}
+  virtual void InsertAt(int absRow) = 0;
+  virtual void DeleteSelection(int low, int high) = 0;
+  virtual void CopyTo(int dest) = 0;
+  // A move destination refused with the mode kept: inside the selection.
+  virtual bool MoveRefused(int dest) { return InSelection(dest); }
+  virtual void MoveTo(int dest) = 0;
+  // Whether the clicked cell of an insert becomes current.
+  virtual bool InsertMakesCurrent() { return false; }
+  virtual void JumpFrom(int absRow) {}
+  // Saving when the editor closes (WM_CLOSE, and WM_DESTROY when it comes without one):
+  // false when something could not be written.
+  virtual bool SaveOnClose() = 0;
+
+  // ---- the protocol's steps ----
+  // The command's busy check and the start of the mode (after the press message).
+  bool Busy(UINT cmd);
+  void StartMode(UINT cmd, int mode);
+  void CancelMode(bool store);
+  // The cell editor onto a cell, storing the current one first when commit is set.
+  void PlaceEditor(const MstCell& cell, bool commit);
+  void ShowEditor(bool show);
+  void StoreCurrent();
+  std::string EditorText();
+  // The top row moved by delta within its bounds, with the steps of scrolling.
+  void ScrollTo(int newTop);
+  void OnNavKey(int key);
+  void InvalidateRows(int absLow, int absHigh, bool numbers);
+  RECT RowRect(int pageRow, bool numbers) const;
+  void PostRunning(int cmd);
+  CWnd* Frame() const;
+  // The failure box of a master write.
+  void ReportWriteFailure();
+  void Layout();
+
+  bool m_saved = false;   // the close-time save ran
+
+ private:
+  MstEditorSpec spec_;
+};
+
+// Loads the mode cursors of the editors into the cursor slots.
+void LoadMstCursors();
