@@ -101,6 +101,12 @@ BatchState& Batch() {
   thread_local BatchState b;
   return b;
 }
+// Writes of this thread that answered FALSE, for callers that report a failed save.
+thread_local int t_failedWrites = 0;
+BOOL Counted(BOOL ok) {
+  if (!ok) ++t_failedWrites;
+  return ok;
+}
 Batched* FindBatched(const std::string& suitePath) {
   BatchState& b = Batch();
   if (b.depth == 0 || suitePath.empty()) return nullptr;
@@ -483,7 +489,7 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int def, const c
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
-  return WriteString(section, key, value, file, IsBareName(file));
+  return Counted(WriteString(section, key, value, file, IsBareName(file)));
 }
 
 DWORD GetPrivateProfileSection(const char* section, char* buf, DWORD size, const char* file) {
@@ -513,7 +519,16 @@ DWORD GetPrivateProfileSection(const char* section, char* buf, DWORD size, const
   return CopyList(buf, size, items);
 }
 
+namespace {
+BOOL WriteSection(const char* section, const char* lines, const char* file);
+}  // namespace
+
 BOOL WritePrivateProfileSection(const char* section, const char* lines, const char* file) {
+  return Counted(WriteSection(section, lines, file));
+}
+
+namespace {
+BOOL WriteSection(const char* section, const char* lines, const char* file) {
   if (!section || !file) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -538,6 +553,7 @@ BOOL WritePrivateProfileSection(const char* section, const char* lines, const ch
   }
   return Save(path, d, IsBareName(file));
 }
+}  // namespace
 
 DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file) {
   return GetPrivateProfileString(nullptr, nullptr, nullptr, buf, size, file);
@@ -575,7 +591,13 @@ ProfileWriteBatch::~ProfileWriteBatch() {
   std::vector<Batched> files;
   files.swap(b.files);
   for (const Batched& f : files)
-    if (f.dirty) SaveFile(f.suitePath, f.doc, f.createFolder);
+    if (f.dirty) Counted(SaveFile(f.suitePath, f.doc, f.createFolder));
+}
+
+int TakeFailedProfileWrites() {
+  const int n = t_failedWrites;
+  t_failedWrites = 0;
+  return n;
 }
 
 void SetWinIniSectionProvider(const char* section, WinIniSectionProvider provider) {

@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
@@ -180,6 +182,34 @@ TEST_F(ProfileTest, ABatchOfWritesRewritesTheFileOnceAtItsEnd) {
   EXPECT_TRUE(WritePrivateProfileString("H", "a", "9", f));
   EXPECT_EQ(Get("H", "a", "DEF", 256, f), "9");
   EXPECT_NE(suite.Read(f).find("a=9"), std::string::npos);
+}
+
+TEST_F(ProfileTest, FailedWritesAreCountedPerThreadUntilTaken) {
+  const char* f = "C:\\count.ini";
+  plat::TakeFailedProfileWrites();
+  EXPECT_TRUE(WritePrivateProfileString("S", "a", "1", f));
+  EXPECT_FALSE(WritePrivateProfileString("S", "a", "1", "C:\\missing\\x.ini")) << "no folder";
+  EXPECT_FALSE(WritePrivateProfileSection("S", "a=1\0", "C:\\missing\\x.ini"));
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+    EXPECT_FALSE(WritePrivateProfileString("S", "a", "2", f));
+  }
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 3);
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 0) << "taking the count starts it again";
+  {
+    // A batch answers TRUE for each write; its one rewrite at the end counts when it fails.
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+    {
+      plat::ProfileWriteBatch batch;
+      EXPECT_TRUE(WritePrivateProfileString("S", "a", "3", f));
+      EXPECT_TRUE(WritePrivateProfileString("S", "b", "4", f));
+    }
+  }
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 1);
+  EXPECT_EQ(suite.Read(f), "[S]\r\na=1\r\n") << "the file as before the failed rewrite";
+  std::thread other([] { WritePrivateProfileString("S", "a", "1", "C:\\missing\\x.ini"); });
+  other.join();
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 0) << "another thread's failures are its own";
 }
 
 TEST_F(ProfileTest, WritingGivesTheWindowsFileImage) {

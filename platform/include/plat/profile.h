@@ -54,6 +54,11 @@ class ProfileWriteBatch {
   ProfileWriteBatch(const ProfileWriteBatch&) = delete;
   ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
 };
+
+// How many WritePrivateProfileString and WritePrivateProfileSection calls of this thread
+// answered FALSE (a batch's rewrite that failed counts once) since the last call; the
+// count starts again at 0. A caller that writes many settings reads it before and after.
+int TakeFailedProfileWrites();
 }
 
 #include <functional>
