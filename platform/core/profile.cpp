@@ -123,6 +123,44 @@ Doc Load(const std::string& suitePath) {
   return LoadFile(suitePath);
 }
 
+// The files a read cache of this thread holds, by host path.
+struct ReadCacheState {
+  int depth = 0;
+  std::vector<std::pair<std::string, Doc>> files;
+};
+ReadCacheState& ReadCache() {
+  thread_local ReadCacheState c;
+  return c;
+}
+
+// The file for reading: the batch's gathered document, the read cache's, or the file
+// read into local.
+const Doc& LoadForRead(const std::string& suitePath, Doc& local) {
+  if (Batched* f = FindBatched(suitePath)) return f->doc;
+  ReadCacheState& c = ReadCache();
+  if (c.depth > 0 && !suitePath.empty()) {
+    const std::string host = plat::HostPath(suitePath);
+    for (auto& e : c.files)
+      if (e.first == host) return e.second;
+    c.files.emplace_back(host, LoadFile(suitePath));
+    return c.files.back().second;
+  }
+  local = LoadFile(suitePath);
+  return local;
+}
+
+// A write forgets what the read cache held of the file.
+void ForgetRead(const std::string& suitePath) {
+  ReadCacheState& c = ReadCache();
+  if (c.depth == 0 || c.files.empty()) return;
+  const std::string host = plat::HostPath(suitePath);
+  for (auto it = c.files.begin(); it != c.files.end(); ++it)
+    if (it->first == host) {
+      c.files.erase(it);
+      return;
+    }
+}
+
 Doc LoadFile(const std::string& suitePath) {
   Doc d;
   std::string data;
@@ -295,7 +333,8 @@ DWORD ReadString(const char* section, const char* key, const char* def, char* bu
     for (auto& e : entries)
       if (!k.empty() && SjisEqualNoCase(TrimBlanks(e.first), k)) return CopyValue(buf, size, StripQuotes(TrimBlanks(e.second)));
   } else {
-    Doc d = Load(suitePath);
+    Doc local;
+    const Doc& d = LoadForRead(suitePath, local);
     if (!d.exists) SetLastError(ERROR_FILE_NOT_FOUND);
     if (!section) {
       std::vector<std::string> names;
@@ -366,6 +405,7 @@ UINT ReadInt(const char* section, const char* key, int def, const std::string& s
 BOOL SaveFile(const std::string& suitePath, const Doc& d, bool createFolder);
 
 BOOL Save(const std::string& suitePath, const Doc& d, bool createFolder) {
+  ForgetRead(suitePath);
   BatchState& b = Batch();
   if (b.depth > 0 && !suitePath.empty() && !d.unreadable) {
     Batched* f = FindBatched(suitePath);
@@ -592,6 +632,13 @@ ProfileWriteBatch::~ProfileWriteBatch() {
   files.swap(b.files);
   for (const Batched& f : files)
     if (f.dirty) Counted(SaveFile(f.suitePath, f.doc, f.createFolder));
+}
+
+ProfileReadCache::ProfileReadCache() { ++ReadCache().depth; }
+
+ProfileReadCache::~ProfileReadCache() {
+  ReadCacheState& c = ReadCache();
+  if (--c.depth == 0) c.files.clear();
 }
 
 int TakeFailedProfileWrites() {

@@ -27,6 +27,8 @@ std::string FirstField(const char* text) {
 }  // namespace
 
 void LoadInitSettings(InitSettingsValues* v) {
+  // About eighty settings of one file: it is read and parsed once.
+  plat::ProfileReadCache cache;
   char buf[256];
   v->cad = GetCadIni();
   std::memset(buf, 0, sizeof buf);

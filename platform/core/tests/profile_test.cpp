@@ -184,6 +184,22 @@ TEST_F(ProfileTest, ABatchOfWritesRewritesTheFileOnceAtItsEnd) {
   EXPECT_NE(suite.Read(f).find("a=9"), std::string::npos);
 }
 
+TEST_F(ProfileTest, AReadCacheReadsAFileOnceAndFollowsItsWrites) {
+  const char* f = "C:\\cache.ini";
+  suite.Write(f, "[S]\r\na=1\r\n");
+  {
+    plat::ProfileReadCache cache;
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "1");
+    suite.Write(f, "[S]\r\na=2\r\n");   // behind the profile layer's back
+    EXPECT_EQ(Get("S", "a", "DEF", 256, "c:\\CACHE.INI"), "1") << "read once";
+    EXPECT_TRUE(WritePrivateProfileString("S", "b", "3", f));
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "2") << "a write reads the file anew";
+    EXPECT_EQ(GetPrivateProfileInt("S", "b", 0, f), 3u);
+  }
+  suite.Write(f, "[S]\r\na=4\r\n");
+  EXPECT_EQ(Get("S", "a", "DEF", 256, f), "4") << "without a cache every read reads the file";
+}
+
 TEST_F(ProfileTest, FailedWritesAreCountedPerThreadUntilTaken) {
   const char* f = "C:\\count.ini";
   plat::TakeFailedProfileWrites();
