@@ -2,6 +2,7 @@
 // defaults and rules, the printer page with its test pages, and the label dialog.
 #include <map>
 
+#include "folderref/testing/cases.h"
 #include "initsheet.h"
 #include "plat/controls.h"
 #include "plat/gdi.h"
@@ -304,6 +305,41 @@ TEST_F(InitSheet, LabelAttributesAreWrittenAtOnce) {
     EXPECT_EQ(Key("住所ｼｰﾙ", "属性2"), c.attr2);
     EXPECT_EQ(Key("SYSTEM", "住所ｼｰﾙ"), "<none>") << "the cancelled sheet keeps the sheet type";
   }
+}
+
+TEST_F(InitSheet, CadFoldersAreChosenWithTheFolderDialog) {
+  Settings("[SYSTEM]\r\nDESIGNER=1\r\nVESKO=C:\\CAD\\\r\n");
+  plat::MakeDirs("C:\\CAD\\BIN\\");
+  plat::MakeDirs("C:\\CAD\\DOC\\");
+  Put("C:\\CAD\\BIN\\main.exe", "x");
+  Open();
+  std::string initial, shown;
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+    initial = folderref_testing::Edit(d, IDC_FR_FOLDER);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+    folderref_testing::Pick(d, IDC_FR_FOLDERS, "DOC");
+    plat::test::PressButton(d, IDOK);   // no main.exe there: refused
+    folderref_testing::Pick(d, IDC_FR_FOLDERS, "BIN");
+    plat::test::PressButton(d, IDOK);
+  });
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& cad = Page(sheet, 9);
+    PressButton(cad, 1126);   // 取消: nothing changes
+    PressButton(cad, 1126);
+    shown = Text(cad, 297);
+    plat::test::PressSheetOK(sheet);
+  });
+  EXPECT_EQ(initial, "\\CAD\\") << "the dialog starts at the page's folder";
+  EXPECT_EQ(Texts(), std::vector<std::string>{"図面ｼｽﾃﾑのﾎﾙﾀﾞでないと思われます。"});
+  EXPECT_EQ(shown, "C:\\CAD\\BIN\\");
+  EXPECT_EQ(Key("SYSTEM", "VESKO"), "C:\\CAD\\BIN\\");
+}
+
+TEST_F(InitSheet, FolderDialogEdgeCases) {
+  Open();
+  folderref_testing::RunFolderRefEdgeCases(*driver_, *boxes_);
 }
 
 // The printer page on two test printers with set offsets.
