@@ -8,6 +8,7 @@
 #include "plat/gdi.h"
 #include "plat/profile.h"
 #include "quenzfixture.h"
+#include "tirnel3/ime.h"
 
 CQuenzApp theApp;
 
@@ -335,6 +336,27 @@ TEST_F(InitSheet, CadFoldersAreChosenWithTheFolderDialog) {
   EXPECT_EQ(Texts(), std::vector<std::string>{"図面ｼｽﾃﾑのﾎﾙﾀﾞでないと思われます。"});
   EXPECT_EQ(shown, "C:\\CAD\\BIN\\");
   EXPECT_EQ(Key("SYSTEM", "VESKO"), "C:\\CAD\\BIN\\");
+}
+
+TEST_F(InitSheet, InputMethodFollowsTheFocusedEdit) {
+  struct Case {
+    int page, edit, state;
+  } cases[] = {{0, 1006, 0}, {1, 2901, 0}, {1, 297, 0}, {1, 1212, 1}, {2, 283, 1}, {2, 282, 0},
+               {2, 1195, 1}, {5, 1082, 0}, {5, 1008, 0}};
+  Open();
+  std::vector<int> seen;
+  RunSheet([&](CInitPage& sheet) {
+    for (const Case& c : cases) {
+      CDialog& p = Page(sheet, c.page);
+      IMEopen(p.m_hWnd, c.state ? 0 : 1);
+      p.SendMessage(WM_COMMAND, MAKEWPARAM(c.edit, EN_SETFOCUS), (LPARAM)p.GetDlgItem(c.edit)->m_hWnd);
+      seen.push_back(IMEstate(p.m_hWnd));
+    }
+    PressButton(sheet, IDCANCEL);
+  });
+  std::vector<int> expected;
+  for (const Case& c : cases) expected.push_back(c.state);
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(InitSheet, FolderDialogEdgeCases) {
