@@ -85,18 +85,16 @@ void LoadInitSettings(InitSettingsValues* v) {
   std::memset(buf, 0, sizeof buf);
   v->hasuuOption = std::atoi(GetHasuuPathIni(buf, 3));
   v->rieki = GetRiekiIni();
-  std::memset(buf, 0, sizeof buf);
-  v->mituPrefix = GetMituNoIni(buf, 1, 1);
-  std::memset(buf, 0, sizeof buf);
-  v->mituNext = std::atoi(GetMituNoIni(buf, 1, 2));
-  std::memset(buf, 0, sizeof buf);
-  v->mituOn = std::atoi(GetMituNoIni(buf, 1, 3));
-  std::memset(buf, 0, sizeof buf);
-  v->seiPrefix = GetMituNoIni(buf, 2, 1);
-  std::memset(buf, 0, sizeof buf);
-  v->seiNext = std::atoi(GetMituNoIni(buf, 2, 2));
-  std::memset(buf, 0, sizeof buf);
-  v->seiOn = std::atoi(GetMituNoIni(buf, 2, 3));
+  auto mituNo = [&buf](int document, int part) {
+    std::memset(buf, 0, sizeof buf);
+    return std::string(GetMituNoIni(buf, document, part));
+  };
+  v->mituPrefix = mituNo(1, 1);
+  v->mituNext = std::atoi(mituNo(1, 2).c_str());
+  v->mituOn = std::atoi(mituNo(1, 3).c_str());
+  v->seiPrefix = mituNo(2, 1);
+  v->seiNext = std::atoi(mituNo(2, 2).c_str());
+  v->seiOn = std::atoi(mituNo(2, 3).c_str());
   GetMituCopyOption(&v->copyOption);
   GetMituCopyOption2(&v->copyOption2);
   for (int i = 0; i < INIT_NORISIRO_COUNT; ++i) v->norisiro[i] = GetPrnFuutouNorisiroIni(kInitNorisiroNames[i]);
@@ -214,17 +212,19 @@ InitSaveResult SaveInitSettings(const InitSettingsValues& v) {
     const int hasuu[4] = {v.hasuuTotal, 0, 0, v.hasuuOption};
     SetHasuuPathIni(hasuu);
     check(SetRiekiIni(v.rieki));
-    char num[32];
-    check(SetMituNoIni(v.mituPrefix.c_str(), 1, 1));
-    crt_sprintf(num, "%d", v.mituNext);
-    check(SetMituNoIni(num, 1, 2));
-    crt_sprintf(num, "%d", v.mituOn);
-    check(SetMituNoIni(num, 1, 3));
-    check(SetMituNoIni(v.seiPrefix.c_str(), 2, 1));
-    crt_sprintf(num, "%d", v.seiNext);
-    check(SetMituNoIni(num, 2, 2));
-    crt_sprintf(num, "%d", v.seiOn);
-    check(SetMituNoIni(num, 2, 3));
+    // Estimates, then invoices: the prefix, then the next number and the switch as "%d".
+    const struct {
+      const std::string& prefix;
+      int next, on;
+    } numbering[2] = {{v.mituPrefix, v.mituNext, v.mituOn}, {v.seiPrefix, v.seiNext, v.seiOn}};
+    for (int k = 0; k < 2; ++k) {
+      char num[32];
+      check(SetMituNoIni(numbering[k].prefix.c_str(), k + 1, 1));
+      crt_sprintf(num, "%d", numbering[k].next);
+      check(SetMituNoIni(num, k + 1, 2));
+      crt_sprintf(num, "%d", numbering[k].on);
+      check(SetMituNoIni(num, k + 1, 3));
+    }
     check(SetMituCopyOption(v.copyOption));
     check(SetMituCopyOption2(v.copyOption2));
     for (int i = 0; i < INIT_NORISIRO_COUNT; ++i) check(SetPrnFuutouNorisiroIni(kInitNorisiroNames[i], v.norisiro[i]));

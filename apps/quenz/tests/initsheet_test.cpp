@@ -5,6 +5,7 @@
 #include "folderref/testing/cases.h"
 #include "initsheet.h"
 #include "plat/controls.h"
+#include "plat/faultinject.h"
 #include "plat/gdi.h"
 #include "plat/profile.h"
 #include "quenzfixture.h"
@@ -157,6 +158,22 @@ TEST_F(InitSheet, WithoutSystemFolderTheSheetOpensByItselfAndReopensAfterTheTree
   EXPECT_EQ(Key("SYSTEM", "GENGOU"), "令和");
 }
 
+TEST_F(InitSheet, AFailedSaveIsReportedInsteadOfTheRestartNotice) {
+  Open();
+  const std::string before = Get(kIni);
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+    RunSheet([&](CInitPage& sheet) {
+      SetControlText(Page(sheet, 1), 1212, "令和");
+      plat::test::PressSheetOK(sheet);
+    });
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Texts(), std::vector<std::string>{"動作環境の保存に失敗しました。"});
+  EXPECT_EQ(boxes_->boxes()[0].caption, "確認");
+  EXPECT_EQ(Get(kIni), before) << "the file as it was, never half written";
+}
+
 TEST_F(InitSheet, TaxAndOtherPagesDefaultsAndHiddenMiddleLevel) {
   struct Case {
     const char* kaisou;
@@ -306,6 +323,22 @@ TEST_F(InitSheet, LabelAttributesAreWrittenAtOnce) {
     EXPECT_EQ(Key("住所ｼｰﾙ", "属性2"), c.attr2);
     EXPECT_EQ(Key("SYSTEM", "住所ｼｰﾙ"), "<none>") << "the cancelled sheet keeps the sheet type";
   }
+  // A left click on the page with Shift held opens the dialog too.
+  bool opened = false;
+  driver_->On(IDD_LABEL_ATTR, [&](CDialog& d) {
+    opened = true;
+    PressButton(d, IDCANCEL);
+  });
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& label = Page(sheet, 7);
+    label.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_FALSE(opened) << "not without Shift";
+    Shift(true);
+    label.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 5));
+    Shift(false);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(InitSheet, CadFoldersAreChosenWithTheFolderDialog) {
@@ -441,6 +474,23 @@ TEST_F(InitPrinters, RegisterDeleteAndStandardFlag) {
   });
   EXPECT_EQ(Key("PRINTER9", "DRV"), "PRN-A,winspool,TEST:");
   EXPECT_EQ(Key("PRINTER10", "DRV"), "(null),(null),(null)");
+}
+
+TEST_F(InitPrinters, AnEmptySlotBetweenPrintersKeepsEachEntryOnItsSlot) {
+  Settings("[PRINTER1]\r\nDRV=(null)\r\n[PRINTER2]\r\nDRV=PRN-A,winspool,TEST:\r\n");
+  Open();
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& p = Page(sheet, 4);
+    SelectItem(p, 1002, 0);                 // PRN-A of slot 2
+    SetCheck(p, 102, 1);
+    PressButton(p, 102);
+    Add(p, "PRN-B");                        // the free slot 1, not slot 2 over PRN-A
+    plat::test::PressSheetOK(sheet);
+  });
+  EXPECT_EQ(Key("PRINTER1", "DRV"), "PRN-B,winspool,TEST:");
+  EXPECT_EQ(Key("PRINTER1", "MERGETATEX"), "1");
+  EXPECT_EQ(Key("PRINTER2", "DRV"), "PRN-A,winspool,TEST:");
+  EXPECT_EQ(Key("PRINTER2", "MERGETATEX"), "2");
 }
 
 TEST_F(InitPrinters, TestPagesDrawTheCrossWithTheSlotsCompensation) {

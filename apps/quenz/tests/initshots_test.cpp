@@ -18,13 +18,7 @@ class InitShots : public QuenzWindow {
     plat::RemoveTestPrinters();
     QuenzWindow::TearDown();
   }
-  void Shot(HWND w, const std::string& name) {
-    ::ShowWindow(w, SW_SHOW);
-    ::InvalidateRect(w, nullptr, TRUE);
-    ::UpdateWindow(w);
-    plat::PumpMessages(50);
-    EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
-  }
+  void Shot(HWND w, const std::string& name) { QuenzShot(w, name); }
   void DialogShot(int id, const std::string& name) {
     driver_->On(id, [this, name](CDialog& d) {
       Shot(d.m_hWnd, name);

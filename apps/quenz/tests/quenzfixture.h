@@ -177,3 +177,12 @@ inline std::string QuenzShotDir() {
   if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) return dir;
   return plat::test::RunOutputFolder("quenz-shots");
 }
+
+// A window shown, painted and saved as QuenzShotDir()/name.
+inline void QuenzShot(HWND w, const std::string& name) {
+  ::ShowWindow(w, SW_SHOW);
+  ::InvalidateRect(w, nullptr, TRUE);
+  ::UpdateWindow(w);
+  plat::PumpMessages(50);
+  EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
+}

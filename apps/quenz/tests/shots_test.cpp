@@ -20,13 +20,7 @@ class QuenzShots : public QuenzWindow {
     fs::create_directories(Host(std::string(kSys) + "BMP"));
     fs::copy_file(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP/quenz.bmp", Host(std::string(kSys) + "BMP\\quenz.bmp"));
   }
-  void Shot(HWND w, const std::string& name) {
-    ::ShowWindow(w, SW_SHOW);
-    ::InvalidateRect(w, nullptr, TRUE);
-    ::UpdateWindow(w);
-    plat::PumpMessages(50);
-    EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
-  }
+  void Shot(HWND w, const std::string& name) { QuenzShot(w, name); }
   // The dialog of id, opened by command cmd, pictured and cancelled.
   void DialogShot(int id, UINT cmd, const std::string& name, std::function<void(CDialog&)> before = {}) {
     driver_->On(id, [&, before](CDialog& d) {

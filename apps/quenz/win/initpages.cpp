@@ -53,6 +53,8 @@ void CInitPageBase::TextOf(CDataExchange* dx, int id, std::string& value, int ma
 // ---- The sheet ----------------------------------------------------------------------------
 
 CInitPage::CInitPage(InitSettingsValues* values, CWnd* parent) : CPropertySheet("動作環境", parent) {
+  // No page marks itself modified: there is nothing to apply before 了解.
+  m_psh.dwFlags |= PSH_NOAPPLYNOW;
   CInitPageBase* pages[] = {&m_page1, &m_page2, &m_page5, &m_page6, &m_page7,
                             &m_page8, &m_page9, &m_page10, &m_page11, &m_page12};
   for (CInitPageBase* p : pages) p->m_pValues = values;

@@ -64,14 +64,23 @@ BOOL CInitPage7::OnInitDialog() {
   CInitPageBase::OnInitDialog();
   auto* installed = static_cast<CListBox*>(GetDlgItem(1175));
   for (const plat::PrinterInfo& p : plat::Printers()) installed->AddString(p.device.c_str());
-  auto* registered = static_cast<CListBox*>(GetDlgItem(1002));
-  for (const std::string& name : V().prnName)
-    if (!EmptySlot(name)) registered->AddString(name.c_str());
+  FillRegistered();
   return TRUE;
 }
 
+void CInitPage7::FillRegistered() {
+  // Each entry keeps its slot: a settings file with an empty slot between two printers
+  // still edits the slot the user chose.
+  auto* registered = static_cast<CListBox*>(GetDlgItem(1002));
+  registered->ResetContent();
+  for (int slot = 0; slot < INIT_PRINTER_SLOTS; ++slot)
+    if (!EmptySlot(V().prnName[slot])) registered->SetItemData(registered->AddString(V().prnName[slot].c_str()), (uintptr_t)slot);
+}
+
 int CInitPage7::Selected() const {
-  return static_cast<CListBox*>(GetDlgItem(1002))->GetCurSel();
+  auto* registered = static_cast<CListBox*>(GetDlgItem(1002));
+  const int i = registered->GetCurSel();
+  return i < 0 ? -1 : (int)registered->GetItemData(i);
 }
 
 void CInitPage7::ShowSlot(int slot) {
@@ -151,18 +160,21 @@ void CInitPage7::OnAdd() {
   }
   CString name;
   installed->GetText(installed->GetCurSel(), name);
-  registered->AddString(name.c_str());
-  V().prnName[registered->GetCount() - 1] = name.c_str();
+  // The first free slot: the one after the last printer when the slots have no gap.
+  for (std::string& slot : V().prnName)
+    if (EmptySlot(slot)) {
+      slot = name.c_str();
+      break;
+    }
+  FillRegistered();
 }
 
 void CInitPage7::OnDelete() {
-  auto* registered = static_cast<CListBox*>(GetDlgItem(1002));
-  const int i = registered->GetCurSel();
+  const int i = Selected();
   if (i < 0) {
     MessageBox(m_hWnd, "削除するﾌﾟﾘﾝﾀﾄﾞﾗｲﾊﾞｰを指定して下さい。", "確認", MB_OK);
     return;
   }
-  registered->DeleteString((UINT)i);
   InitSettingsValues& v = V();
   for (int s = i; s + 1 < INIT_PRINTER_SLOTS; ++s) {
     v.prnName[s] = v.prnName[s + 1];
@@ -173,6 +185,7 @@ void CInitPage7::OnDelete() {
     v.stdPrn[s] = v.stdPrn[s + 1];
   }
   v.prnName[INIT_PRINTER_SLOTS - 1].clear();
+  FillRegistered();
 }
 
 void CInitPage7::OnTest(int orientation) {

@@ -78,6 +78,7 @@ class CInitPage7 : public CInitPageBase {   // ﾌﾟﾘﾝﾀ
   int m_nTestPaper = 9;
 
  private:
+  void FillRegistered();        // 1002: the named slots in slot order
   int Selected() const;         // the slot index selected in 1002, -1 none
   void ShowSlot(int slot);
   void OnRadio(UINT id);
