@@ -110,6 +110,26 @@ inline void RunFolderRefEdgeCases(plat::test::DialogDriver& driver, plat::Messag
     EXPECT_EQ(_getdrive(), drive);
     EXPECT_STREQ(after, before);
   }
+  // A current folder longer than any fixed buffer is put back whole.
+  const std::string deep = "D:\\" + std::string(90, 'L') + "\\" + std::string(90, 'M');
+  ASSERT_TRUE(plat::MakeDirs(deep + "\\SUB\\"));
+  ASSERT_EQ(_chdir(deep.c_str()), 0);
+  CFolderRefDlg dlg;
+  dlg.m_strFolder = "C:\\";
+  driver.On(IDD_FOLDERREF, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  char after[400] = {};
+  _getcwd(after, sizeof after);
+  EXPECT_EQ(std::string(after), deep);
+  CFolderRefDlg inside;
+  inside.m_strFolder = deep;
+  driver.On(IDD_FOLDERREF, [](CDialog& d) {
+    Pick(d, IDC_FR_FOLDERS, "SUB");
+    plat::test::PressButton(d, IDOK);
+  });
+  ASSERT_EQ(inside.DoModal(), IDOK);
+  EXPECT_EQ(inside.m_strFolder, deep + "\\SUB\\");
+  ASSERT_EQ(_chdir("C:\\"), 0);
 }
 
 }  // namespace folderref_testing
