@@ -358,15 +358,26 @@ TEST_F(InitSheet, CadFoldersAreChosenWithTheFolderDialog) {
     folderref_testing::Pick(d, IDC_FR_FOLDERS, "BIN");
     plat::test::PressButton(d, IDOK);
   });
+  const std::string deep = "C:\\" + std::string(80, 'F');
+  ASSERT_TRUE(plat::MakeDirs(deep + "\\"));
+  ASSERT_EQ(_chdir(deep.c_str()), 0);
+  const int drive = _getdrive();
   RunSheet([&](CInitPage& sheet) {
+    Page(sheet, 1);           // 動作環境: its drive list moves to the root
+    _chdrive(4);              // and browsing may leave another drive current
     CDialog& cad = Page(sheet, 9);
     PressButton(cad, 1126);   // 取消: nothing changes
     PressButton(cad, 1126);
     shown = Text(cad, 297);
     plat::test::PressSheetOK(sheet);
   });
+  char cwd[300] = {};
+  _getcwd(cwd, sizeof cwd);
+  EXPECT_EQ(_getdrive(), drive);
+  EXPECT_EQ(std::string(cwd), deep) << "the drive and the whole folder of before the sheet";
   EXPECT_EQ(initial, "\\CAD\\") << "the dialog starts at the page's folder";
-  EXPECT_EQ(Texts(), std::vector<std::string>{"図面ｼｽﾃﾑのﾎﾙﾀﾞでないと思われます。"});
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"図面ｼｽﾃﾑのﾎﾙﾀﾞでないと思われます。",
+                                               "動作環境を変更された場合,最初から起動させて下さい。"}));
   EXPECT_EQ(shown, "C:\\CAD\\BIN\\");
   EXPECT_EQ(Key("SYSTEM", "VESKO"), "C:\\CAD\\BIN\\");
 }

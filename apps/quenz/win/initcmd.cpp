@@ -2,6 +2,7 @@
 // written back with the folder tree of the system folder.
 #include <string>
 
+#include "folderref/currentfolder.h"
 #include "initsheet.h"
 #include "plat/messages.h"
 #include "plat/msgbox.h"
@@ -10,22 +11,13 @@
 #include "quenzview.h"
 #include "seams.h"
 
-namespace {
-std::string CurrentFolder() {
-  const DWORD size = GetCurrentDirectory(0, nullptr);
-  std::string folder(size + 1, '\0');
-  folder.resize(GetCurrentDirectory(size + 1, folder.data()));
-  return folder;
-}
-}  // namespace
-
 int RunInitialSettings(CQuenzView* view) {
   InitSettingsValues values;
   LoadInitSettings(&values);
   CInitPage sheet(&values, view);
   // Browsing on a page moves the current drive and folder; both are put back, whole.
   const int drive = _getdrive();
-  const std::string folder = CurrentFolder();
+  const std::string folder = CurrentFolderWhole();
   const INT_PTR result = sheet.DoModal();
   _chdrive(drive);
   _chdir(folder.c_str());

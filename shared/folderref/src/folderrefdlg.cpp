@@ -1,4 +1,5 @@
 #include "folderref/folderrefdlg.h"
+#include "folderref/currentfolder.h"
 
 #include <cctype>
 
@@ -43,15 +44,14 @@ void Register() {
 
 CListBox* ListOf(CWnd* dlg, int id) { return static_cast<CListBox*>(dlg->GetDlgItem(id)); }
 
-// The current folder, however long.
-std::string CurrentFolder() {
+}  // namespace
+
+std::string CurrentFolderWhole() {
   const DWORD size = GetCurrentDirectory(0, nullptr);
   std::string folder(size + 1, '\0');
   folder.resize(GetCurrentDirectory(size + 1, folder.data()));
   return folder;
 }
-
-}  // namespace
 
 CFolderRefDlg::CFolderRefDlg(CWnd* parent) : CDialog(IDD_FOLDERREF, parent) { Register(); }
 
@@ -68,7 +68,7 @@ BOOL CFolderRefDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_bImeOff) IMEopen(m_hWnd, 0);
   m_drive = _getdrive();
-  m_cwd = CurrentFolder();
+  m_cwd = CurrentFolderWhole();
   ListOf(this, IDC_FR_DRIVES)->Dir(DDL_DRIVES | DDL_EXCLUSIVE, "\\");
   std::string drive, folder = m_strFolder;
   if (folder.size() >= 2 && folder[1] == ':') {
@@ -131,7 +131,7 @@ void CFolderRefDlg::OnOK() {
     MessageBox(m_hWnd, m_strCheckMsg.c_str(), "設定ｴﾗｰ", MB_OK);
     return;
   }
-  const std::string dir = CurrentFolder();
+  const std::string dir = CurrentFolderWhole();
   name = name == ".." ? "" : name + "\\";
   m_strFolder = (!dir.empty() && dir.back() == '\\') ? dir + name : dir + "\\" + name;
   PutBack();
