@@ -110,6 +110,12 @@ BatchState& Batch() {
   thread_local BatchState b;
   return b;
 }
+// Writes of this thread that answered FALSE, for callers that report a failed save.
+thread_local int t_failedWrites = 0;
+BOOL Counted(BOOL ok) {
+  if (!ok) ++t_failedWrites;
+  return ok;
+}
 Batched* FindBatched(const std::string& suitePath) {
   BatchState& b = Batch();
   if (b.depth == 0 || suitePath.empty()) return nullptr;
@@ -124,6 +130,46 @@ Doc LoadFile(const std::string& suitePath);
 Doc Load(const std::string& suitePath) {
   if (Batched* f = FindBatched(suitePath)) return f->doc;
   return LoadFile(suitePath);
+}
+
+// The files a read cache of this thread holds, by host path.
+struct ReadCacheState {
+  int depth = 0;
+  std::vector<std::pair<std::string, Doc>> files;
+};
+ReadCacheState& ReadCache() {
+  thread_local ReadCacheState c;
+  return c;
+}
+
+std::shared_ptr<const Doc> LoadForReading(const std::string& suitePath);
+
+// The file for reading: the batch's gathered document, the read cache's, or the file as
+// kept between reads (held by kept).
+const Doc& LoadForRead(const std::string& suitePath, std::shared_ptr<const Doc>& kept) {
+  if (Batched* f = FindBatched(suitePath)) return f->doc;
+  ReadCacheState& c = ReadCache();
+  if (c.depth > 0 && !suitePath.empty()) {
+    const std::string host = plat::HostPath(suitePath);
+    for (auto& e : c.files)
+      if (e.first == host) return e.second;
+    c.files.emplace_back(host, LoadFile(suitePath));
+    return c.files.back().second;
+  }
+  kept = LoadForReading(suitePath);
+  return *kept;
+}
+
+// A write forgets what the read cache held of the file.
+void ForgetRead(const std::string& suitePath) {
+  ReadCacheState& c = ReadCache();
+  if (c.depth == 0 || c.files.empty()) return;
+  const std::string host = plat::HostPath(suitePath);
+  for (auto it = c.files.begin(); it != c.files.end(); ++it)
+    if (it->first == host) {
+      c.files.erase(it);
+      return;
+    }
 }
 
 Doc LoadFile(const std::string& suitePath) {
@@ -356,8 +402,8 @@ DWORD ReadString(const char* section, const char* key, const char* def, char* bu
     for (auto& e : entries)
       if (!k.empty() && SjisEqualNoCase(TrimBlanks(e.first), k)) return CopyValue(buf, size, StripQuotes(TrimBlanks(e.second)));
   } else {
-    std::shared_ptr<const Doc> kept = LoadForReading(suitePath);
-    const Doc& d = *kept;
+    std::shared_ptr<const Doc> kept;
+    const Doc& d = LoadForRead(suitePath, kept);
     if (!d.exists) SetLastError(ERROR_FILE_NOT_FOUND);
     if (!section) {
       std::vector<std::string> names;
@@ -428,6 +474,7 @@ UINT ReadInt(const char* section, const char* key, int def, const std::string& s
 BOOL SaveFile(const std::string& suitePath, const Doc& d, bool createFolder);
 
 BOOL Save(const std::string& suitePath, const Doc& d, bool createFolder) {
+  ForgetRead(suitePath);
   BatchState& b = Batch();
   if (b.depth > 0 && !suitePath.empty() && !d.unreadable) {
     Batched* f = FindBatched(suitePath);
@@ -551,7 +598,7 @@ UINT GetPrivateProfileInt(const char* section, const char* key, int def, const c
 }
 
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value, const char* file) {
-  return WriteString(section, key, value, file, IsBareName(file));
+  return Counted(WriteString(section, key, value, file, IsBareName(file)));
 }
 
 DWORD GetPrivateProfileSection(const char* section, char* buf, DWORD size, const char* file) {
@@ -582,7 +629,16 @@ DWORD GetPrivateProfileSection(const char* section, char* buf, DWORD size, const
   return CopyList(buf, size, items);
 }
 
+namespace {
+BOOL WriteSection(const char* section, const char* lines, const char* file);
+}  // namespace
+
 BOOL WritePrivateProfileSection(const char* section, const char* lines, const char* file) {
+  return Counted(WriteSection(section, lines, file));
+}
+
+namespace {
+BOOL WriteSection(const char* section, const char* lines, const char* file) {
   if (!section || !file) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -607,6 +663,7 @@ BOOL WritePrivateProfileSection(const char* section, const char* lines, const ch
   }
   return Save(path, d, IsBareName(file));
 }
+}  // namespace
 
 DWORD GetPrivateProfileSectionNames(char* buf, DWORD size, const char* file) {
   return GetPrivateProfileString(nullptr, nullptr, nullptr, buf, size, file);
@@ -644,7 +701,20 @@ ProfileWriteBatch::~ProfileWriteBatch() {
   std::vector<Batched> files;
   files.swap(b.files);
   for (const Batched& f : files)
-    if (f.dirty) SaveFile(f.suitePath, f.doc, f.createFolder);
+    if (f.dirty) Counted(SaveFile(f.suitePath, f.doc, f.createFolder));
+}
+
+ProfileReadCache::ProfileReadCache() { ++ReadCache().depth; }
+
+ProfileReadCache::~ProfileReadCache() {
+  ReadCacheState& c = ReadCache();
+  if (--c.depth == 0) c.files.clear();
+}
+
+int TakeFailedProfileWrites() {
+  const int n = t_failedWrites;
+  t_failedWrites = 0;
+  return n;
 }
 
 void SetWinIniSectionProvider(const char* section, WinIniSectionProvider provider) {

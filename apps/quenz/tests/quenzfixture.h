@@ -179,16 +179,19 @@ inline std::string QuenzShotDir() {
   return plat::test::RunOutputFolder("quenz-shots");
 }
 
+// A window shown, painted and saved as QuenzShotDir()/name.
+inline void QuenzShot(HWND w, const std::string& name) {
+  ::ShowWindow(w, SW_SHOW);
+  ::InvalidateRect(w, nullptr, TRUE);
+  ::UpdateWindow(w);
+  plat::PumpMessages(50);
+  EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
+}
+
 // The fixture that pictures windows and dialogs for a look.
 class QuenzShotWindow : public QuenzWindow {
  protected:
-  void Shot(HWND w, const std::string& name) {
-    ::ShowWindow(w, SW_SHOW);
-    ::InvalidateRect(w, nullptr, TRUE);
-    ::UpdateWindow(w);
-    plat::PumpMessages(50);
-    EXPECT_TRUE(plat::test::SaveWindowPng(w, QuenzShotDir() + "/" + name)) << name;
-  }
+  void Shot(HWND w, const std::string& name) { QuenzShot(w, name); }
   // The dialog of id, opened by command cmd, pictured and cancelled.
   void DialogShot(int id, UINT cmd, const std::string& name, std::function<void(CDialog&)> before = {}) {
     driver_->On(id, [&, before](CDialog& d) {

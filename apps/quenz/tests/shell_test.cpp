@@ -152,7 +152,7 @@ struct Reach {
   int trade;          // the frame's trade afterwards; 0 unchanged (電気)
 };
 const Reach kMainCommands[] = {
-    {482, "seam InitialSettings", 482, 0},
+    {482, "dialog 102", 482, 0},
     {7031, "seam CompanyInfo", 7031, 0},
     {568, "dialog 112", 568, 0},
     {478, "editor 0", 0, 435}, {479, "editor 0", 0, 436}, {480, "editor 0", 0, 437}, {481, "editor 0", 0, 438},
@@ -496,7 +496,7 @@ TEST_F(QuenzShell, MissingSystemFolderOpensTheInitialSettings) {
   plat::PumpMessages(50);
   ASSERT_FALSE(boxes_->boxes().empty());
   EXPECT_EQ(boxes_->boxes()[0].caption, "環境PATH ERR");
-  EXPECT_EQ(QuenzSeamLog(), std::vector<std::string>{"InitialSettings"});
+  EXPECT_EQ(driver_->opened(), std::vector<int>{102}) << "the sheet 動作環境, its first page ドﾗｲﾌﾞ";
 }
 
 // The sound helper ends with the window, unless the window handed over to the launcher.

@@ -17,7 +17,6 @@ int Unavailable(CQuenzView* view, const char* name) {
 }
 }  // namespace
 
-int RunInitialSettings(CQuenzView* v) { return Unavailable(v, "InitialSettings"); }
 int RunCompanyInfo(CQuenzView* v, bool shift) { return Unavailable(v, shift ? "SubCompanyInfo" : "CompanyInfo"); }
 int RunSymbolRead(CQuenzView* v, int kind) { return Unavailable(v, kind == 1 ? "SymbolRead1" : "SymbolRead2"); }
 int RunDigitizerSettings(CQuenzView* v) { return Unavailable(v, "DigitizerSettings"); }

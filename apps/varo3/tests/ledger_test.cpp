@@ -15,6 +15,7 @@
 #include "sougoumitu.h"
 #include "tirnel3/settings_calc.h"
 #include "folderref/folderrefdlg.h"
+#include "folderref/testing/cases.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "searchdlgs.h"
@@ -870,6 +871,8 @@ TEST_F(Varo3LedgerTest, ScreenshotsOfTheLedgerDialogs) {
   driver_->On(IDD_FOLDERREF, [&](CDialog& d) { shoot(d, "135-folderref"); plat::test::PressButton(d, IDCANCEL); });
   folder.DoModal();
 }
+
+TEST_F(Varo3LedgerTest, FolderDialogEdgeCases) { folderref_testing::RunFolderRefEdgeCases(*driver_, *boxes_); }
 
 TEST_F(Varo3LedgerTest, FolderChoiceReturnsTheChosenFolderAndPutsTheCurrentOneBack) {
   plat::MakeDirs("C:\\ULDRA\\Program Files\\WORD\\");

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
@@ -184,6 +186,50 @@ TEST_F(ProfileTest, ABatchOfWritesRewritesTheFileOnceAtItsEnd) {
   EXPECT_TRUE(WritePrivateProfileString("H", "a", "9", f));
   EXPECT_EQ(Get("H", "a", "DEF", 256, f), "9");
   EXPECT_NE(suite.Read(f).find("a=9"), std::string::npos);
+}
+
+TEST_F(ProfileTest, AReadCacheReadsAFileOnceAndFollowsItsWrites) {
+  const char* f = "C:\\cache.ini";
+  suite.Write(f, "[S]\r\na=1\r\n");
+  {
+    plat::ProfileReadCache cache;
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "1");
+    suite.Write(f, "[S]\r\na=2\r\n");   // behind the profile layer's back
+    EXPECT_EQ(Get("S", "a", "DEF", 256, "c:\\CACHE.INI"), "1") << "read once";
+    EXPECT_TRUE(WritePrivateProfileString("S", "b", "3", f));
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "2") << "a write reads the file anew";
+    EXPECT_EQ(GetPrivateProfileInt("S", "b", 0, f), 3u);
+  }
+  suite.Write(f, "[S]\r\na=4\r\n");
+  EXPECT_EQ(Get("S", "a", "DEF", 256, f), "4") << "without a cache every read reads the file";
+}
+
+TEST_F(ProfileTest, FailedWritesAreCountedPerThreadUntilTaken) {
+  const char* f = "C:\\count.ini";
+  plat::TakeFailedProfileWrites();
+  EXPECT_TRUE(WritePrivateProfileString("S", "a", "1", f));
+  EXPECT_FALSE(WritePrivateProfileString("S", "a", "1", "C:\\missing\\x.ini")) << "no folder";
+  EXPECT_FALSE(WritePrivateProfileSection("S", "a=1\0", "C:\\missing\\x.ini"));
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+    EXPECT_FALSE(WritePrivateProfileString("S", "a", "2", f));
+  }
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 3);
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 0) << "taking the count starts it again";
+  {
+    // A batch answers TRUE for each write; its one rewrite at the end counts when it fails.
+    plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+    {
+      plat::ProfileWriteBatch batch;
+      EXPECT_TRUE(WritePrivateProfileString("S", "a", "3", f));
+      EXPECT_TRUE(WritePrivateProfileString("S", "b", "4", f));
+    }
+  }
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 1);
+  EXPECT_EQ(suite.Read(f), "[S]\r\na=1\r\n") << "the file as before the failed rewrite";
+  std::thread other([] { WritePrivateProfileString("S", "a", "1", "C:\\missing\\x.ini"); });
+  other.join();
+  EXPECT_EQ(plat::TakeFailedProfileWrites(), 0) << "another thread's failures are its own";
 }
 
 TEST_F(ProfileTest, WritingGivesTheWindowsFileImage) {

@@ -54,6 +54,23 @@ class ProfileWriteBatch {
   ProfileWriteBatch(const ProfileWriteBatch&) = delete;
   ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
 };
+
+// While one lives on a thread, each profile file that thread reads is read and parsed
+// once; later reads use that copy and a write through these functions refreshes it. For
+// a run of many settings read together (a change of the file by another process
+// meanwhile is not seen).
+class ProfileReadCache {
+ public:
+  ProfileReadCache();
+  ~ProfileReadCache();
+  ProfileReadCache(const ProfileReadCache&) = delete;
+  ProfileReadCache& operator=(const ProfileReadCache&) = delete;
+};
+
+// How many WritePrivateProfileString and WritePrivateProfileSection calls of this thread
+// answered FALSE (a batch's rewrite that failed counts once) since the last call; the
+// count starts again at 0. A caller that writes many settings reads it before and after.
+int TakeFailedProfileWrites();
 }
 
 #include <functional>

@@ -1,4 +1,5 @@
 #include "folderref/folderrefdlg.h"
+#include "folderref/currentfolder.h"
 
 #include <cctype>
 
@@ -45,6 +46,13 @@ CListBox* ListOf(CWnd* dlg, int id) { return static_cast<CListBox*>(dlg->GetDlgI
 
 }  // namespace
 
+std::string CurrentFolderWhole() {
+  const DWORD size = GetCurrentDirectory(0, nullptr);
+  std::string folder(size + 1, '\0');
+  folder.resize(GetCurrentDirectory(size + 1, folder.data()));
+  return folder;
+}
+
 CFolderRefDlg::CFolderRefDlg(CWnd* parent) : CDialog(IDD_FOLDERREF, parent) { Register(); }
 
 void CFolderRefDlg::FillFolders() {
@@ -60,9 +68,7 @@ BOOL CFolderRefDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_bImeOff) IMEopen(m_hWnd, 0);
   m_drive = _getdrive();
-  char cwd[65] = {};
-  _getcwd(cwd, sizeof cwd);
-  m_cwd = cwd;
+  m_cwd = CurrentFolderWhole();
   ListOf(this, IDC_FR_DRIVES)->Dir(DDL_DRIVES | DDL_EXCLUSIVE, "\\");
   std::string drive, folder = m_strFolder;
   if (folder.size() >= 2 && folder[1] == ':') {
@@ -125,9 +131,7 @@ void CFolderRefDlg::OnOK() {
     MessageBox(m_hWnd, m_strCheckMsg.c_str(), "設定ｴﾗｰ", MB_OK);
     return;
   }
-  char cwd[260] = {};
-  _getcwd(cwd, sizeof cwd);
-  const std::string dir = cwd;
+  const std::string dir = CurrentFolderWhole();
   name = name == ".." ? "" : name + "\\";
   m_strFolder = (!dir.empty() && dir.back() == '\\') ? dir + name : dir + "\\" + name;
   PutBack();
