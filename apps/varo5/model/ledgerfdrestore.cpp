@@ -121,13 +121,12 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     return 0;
   }
 
+  // The ledger file as it is now: a new ledger's record goes into it.
   std::vector<TanpLedgerRecord> ledgers(TANP_LEDGERS);
-  {
-    LedgerLock l;
-    if (!l) return 0;
-    std::memcpy(ledgers.data(), l.get(), TANP1_BLOCK);
+  if (q.place < 0 || q.place >= TANP_LEDGERS || Tanpyou1Read(nullptr, ledgers.data(), 3) != 1) {
+    Tell(owner, "台帳ファイルが読めません。");
+    return 0;
   }
-  if (q.place < 0 || q.place >= TANP_LEDGERS) return 0;
   TanpLedgerRecord target = ledgers[(size_t)q.place];
   const bool isNew = target.kind == 0;
   Entries entries(TANP_ENTRIES);

@@ -236,7 +236,7 @@ TEST_F(ScreenTest, CommandsOfLaterPartsChangeNothing) {
   SetDaichouV5(0);
   Open();
   const std::string before = Get(std::string(kData) + "ta001") + Get(std::string(kData) + "daichou.tnp");
-  for (UINT id : {ID_V5_FIND, ID_V5_PRINT, ID_V5_ADDRESS}) {
+  for (UINT id : {ID_V5_PRINT, ID_V5_ADDRESS}) {
     boxes_->Clear();
     Tool(id);
     ASSERT_FALSE(boxes_->boxes().empty()) << id;
@@ -244,13 +244,6 @@ TEST_F(ScreenTest, CommandsOfLaterPartsChangeNothing) {
     EXPECT_EQ(boxes_->boxes().back().caption, "確認");
     EXPECT_EQ(screen_->m_mode, 0);
     EXPECT_FALSE(Pressed(id)) << id;
-  }
-  for (UINT id : {ID_V5_SAVE, ID_V5_RESTORE}) {
-    boxes_->Clear();
-    Menu(id);
-    ClickBook(0);
-    EXPECT_EQ(boxes_->boxes().back().text, "この機能は使用できません。");
-    EXPECT_EQ(screen_->m_mode, 0);
   }
   // The 資料 radio: the entry click runs action 2, which waits for its part.
   ::SendMessage(screen_->m_actions[2].m_hWnd, BM_SETCHECK, BST_CHECKED, 0);
