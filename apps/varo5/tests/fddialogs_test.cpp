@@ -5,6 +5,7 @@
 
 #include "nolvik3/nolvik3.h"
 #include "plat/controls.h"
+#include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
 #include "tanpfddlg.h"
@@ -14,6 +15,14 @@
 CVaro5App theApp;
 
 namespace {
+
+std::string ShotDir() {
+  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) {
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+  return plat::test::RunOutputFolder("varo5-shots");
+}
 
 class FdDialogTest : public Varo5WindowTest {
  protected:
@@ -241,6 +250,66 @@ TEST_F(FdDialogTest, ChosenEntriesAndAPeriodGivenBackwards) {
   EXPECT_EQ(FieldText(EntryAt(1).stem), "ta001004");
   EXPECT_EQ(EntryAt(4).kind, 2);
   EXPECT_EQ(EntryAt(5).kind, 0);
+}
+
+// Pictures of the six dialogs as the user meets them, left in the run's output folder
+// ("varo5-shots", or $ULDRA_SHOT_DIR).
+TEST_F(FdDialogTest, PicturesOfTheDialogs) {
+  Open();
+  SaveAll("写真");
+  auto shot = [](CDialog& d, const char* name) {
+    plat::PumpMessages(20);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/" + name + ".png")) << name;
+  };
+  driver_->On(IDD_TANPSEARCH, [&](CDialog& d) {
+    plat::test::SetControlText(d, IDC_TS_TEXT, "二");
+    plat::test::PressButton(d, 262);
+    plat::test::PressButton(d, IDC_TS_FIND);
+    shot(d, "dialog4447");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Tool(ID_V5_FIND);
+  driver_->On(IDD_TANPFDSAVE, [&](CDialog& d) {
+    PickSet(d, "写真");
+    shot(d, "dialog111");
+    plat::test::PressButton(d, IDC_V5FD_CHOSEN);
+    plat::test::SetControlText(d, IDC_FD_NAME, "選択分");
+    plat::test::PressButton(d, IDOK);
+  });
+  driver_->On(IDD_TANPFDSAVESEL, [&](CDialog& d) {
+    Choose(d, IDC_V5FD_LIST, {0, 2});
+    shot(d, "dialog21002");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Tool(ID_V5_SAVE);
+  ClickBook(0);
+  driver_->On(IDD_TANPFDRESTORE, [&](CDialog& d) {
+    PickSet(d, "写真");
+    plat::test::PressButton(d, IDC_V5FD_R_PERIOD);
+    shot(d, "dialog206");
+    plat::test::PressButton(d, IDC_V5FD_R_CHOSEN);
+    plat::test::PressButton(d, IDOK);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  driver_->On(IDD_TANPFDRESTORESEL, [&](CDialog& d) {
+    Choose(d, IDC_V5FD_LIST, {1});
+    shot(d, "dialog1129");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Tool(ID_V5_RESTORE);
+  ClickBook(0);
+  driver_->On(IDD_TANPFDRESTORE, [&](CDialog& d) {
+    PickSet(d, "写真");
+    plat::test::PressButton(d, IDOK);
+  });
+  driver_->On(IDD_TANPRESTOREKIND, [&](CDialog& d) {
+    shot(d, "dialog143");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Tool(ID_V5_RESTORE);
+  ClickBook(6);
+  EXPECT_EQ(LedgerAt(6).kind, 0) << "the kind was not given";
+  EXPECT_TRUE(driver_->unanswered().empty());
 }
 
 }  // namespace
