@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
-#include "brandel3/brandel3.h"
 #include "fdsetdlg/fdsetname.h"
 #include "ledgerfd.h"
 #include "ledgerops.h"
 #include "nolvik3/nolvik3.h"
 #include "ostrel3/rzffile.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/stagedreplace.h"
@@ -72,33 +73,20 @@ bool Qualifies(const TanpEntryRecord& e, const LedgerRestoreRequest& q) {
 }
 
 // The staged files of one restored entry: from the saved stem in the staging folder to
-// the new stem of the data folder, through the swap.
-bool StageEntry(plat::StagedReplace& swap, const std::string& savedStem, const std::string& newStem) {
+// the new stem of the data folder, through the swap. The extracted files are moved (each
+// saved entry is restored once); the swap flushes them to the disk in one go before
+// anything is renamed into place.
+bool StageEntry(plat::StagedReplace& swap, const std::set<std::string>& extracted, const std::string& savedStem,
+                const std::string& newStem) {
   const std::string from = V5FdStagingFolder() + savedStem, data = DataFolder();
-  auto target = [&](const std::string& suffix) { return swap.Stage(data + newStem + suffix, "E\\" + newStem + suffix); };
-  for (const char* ext : {".atr", ".dt1"}) {
-    if (!plat::FileExists(from + ext)) continue;
-    const std::string to = target(ext);
-    if (to.empty() || !CopyFile((from + ext).c_str(), to.c_str(), FALSE)) return false;
-  }
-  const int kind = Varo5Program().veskoVer;
   char ext[8] = {};
-  GetzelvoExt(ext, kind);
-  for (int n = 1; n <= RZF_MAX_DRAWINGS; ++n) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "-%d.%s", n, ext);
-    if (!plat::FileExists(from + suffix)) continue;
-    const std::string to = target(suffix);
-    if (to.empty()) return false;
-    const std::string toBase = to.substr(0, to.size() - std::strlen(suffix));
-    if (RzfCopyFile(from.c_str(), n, toBase.c_str(), n, kind) != 1) return false;
-  }
-  for (const char* doc : {".DOC", ".WVZ"}) {
-    if (!plat::FileExists(from + doc)) continue;
-    const std::string to = target(doc);
-    if (to.empty()) return false;
-    const std::string toBase = to.substr(0, to.size() - std::strlen(doc));
-    if (DocCopyFile(from.c_str(), toBase.c_str(), doc) != 1) return false;
+  GetzelvoExt(ext, Varo5Program().veskoVer);
+  std::vector<std::string> suffixes = {".atr", ".dt1", ".DOC", ".WVZ"};
+  for (int n = 1; n <= RZF_MAX_DRAWINGS; ++n) suffixes.push_back("-" + std::to_string(n) + "." + ext);
+  for (const std::string& suffix : suffixes) {
+    if (!extracted.count(plat::SjisFoldAscii(savedStem + suffix))) continue;
+    const std::string to = swap.Stage(data + newStem + suffix, "E\\" + newStem + suffix);
+    if (to.empty() || !MoveFileEx((from + suffix).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
   }
   return true;
 }
@@ -170,6 +158,10 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     return 0;
   }
   const std::string data = DataFolder();
+  // The files the set brought, by their names without regard to case.
+  std::set<std::string> extracted;
+  for (const plat::FileInfo& f : plat::ListFiles(V5FdStagingFolder() + "*"))
+    if (!f.isDir) extracted.insert(plat::SjisFoldAscii(f.name));
   for (const TanpEntryRecord& e : saved) {
     if (!Qualifies(e, q)) continue;
     const int place = WhatIsTanp2Index(entries.data());
@@ -188,7 +180,7 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     }
     r.id = (uint16_t)id;
     PutText(r.stem, EntryStem(target, id));
-    if (!StageEntry(swap, FieldText(e.stem), FieldText(r.stem))) {
+    if (!StageEntry(swap, extracted, FieldText(e.stem), FieldText(r.stem))) {
       Tell(owner, "復元に失敗しました。");
       return 0;
     }
@@ -203,7 +195,7 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     staged = StageBlock(swap, data + "daichou.tnp", ledgers.data(), TANP1_BLOCK) &&
              StageBlock(swap, data + file + ".no", counter, 20);
   }
-  if (!staged || !swap.Commit()) {
+  if (!staged || !plat::SyncFileSystemOf(swap.StagingFolder()) || !swap.Commit()) {
     Tell(owner, "復元に失敗しました。");
     return 0;
   }

@@ -24,11 +24,12 @@ bool IsNameOf(const std::string& name, size_t digits) {
 
 std::string DataFolder() { return (const char*)GetDataDrv(3); }
 
-// Every data-folder file of an entry ("<stem>*") into the staging folder under its name.
+// Every data-folder file of an entry ("<stem>*") into the staging folder under its name:
+// scratch copies, made again by the next save.
 bool StageEntryFiles(const std::string& data, const std::string& stage, const std::string& stem) {
   for (const plat::FileInfo& f : plat::ListFiles(data + stem + "*")) {
     if (f.isDir) continue;
-    if (!CopyFile((data + f.name).c_str(), (stage + f.name).c_str(), FALSE)) return false;
+    if (!plat::CopyScratchFile(data + f.name, stage + f.name)) return false;
   }
   return true;
 }
@@ -86,7 +87,7 @@ int StageLedgerForSave(const TanpLedgerRecord& l, const std::vector<int>& chosen
     return !EntryNamesSound(l, e) || StageEntryFiles(data, stage, s);
   };
   if (chosen.empty()) {
-    if (!CopyFile((data + stem).c_str(), (stage + stem).c_str(), FALSE)) return 0;
+    if (!plat::CopyScratchFile(data + stem, stage + stem)) return 0;
     for (const TanpEntryRecord& e : entries)
       if (e.id != 0 && !stageOf(e)) return 0;
     return 1;
