@@ -16,14 +16,6 @@ CVaro5App theApp;
 
 namespace {
 
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) {
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-  return plat::test::RunOutputFolder("varo5-shots");
-}
-
 class FdDialogTest : public Varo5WindowTest {
  protected:
   void SetUp() override {
@@ -259,7 +251,7 @@ TEST_F(FdDialogTest, PicturesOfTheDialogs) {
   SaveAll("写真");
   auto shot = [](CDialog& d, const char* name) {
     plat::PumpMessages(20);
-    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/" + name + ".png")) << name;
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/" + name + ".png")) << name;
   };
   driver_->On(IDD_TANPSEARCH, [&](CDialog& d) {
     plat::test::SetControlText(d, IDC_TS_TEXT, "二");

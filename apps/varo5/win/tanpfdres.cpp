@@ -1,4 +1,5 @@
 // Dialog templates of the entry search and of saving and restoring ledgers.
+#include "fdsetdlg/fdsetitems.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -37,40 +38,19 @@ const DlgItem kSearch[] = {
     {plat::CTL_BUTTON, IDCANCEL, "閉じる", 170, 114, 48, 15, kPush},
 };
 
-#define V5FD_DRIVE(box, y0)                                                                         \
-  {plat::CTL_BUTTON, -1, box, 7, y0, 124, 46, BS_GROUPBOX},                                         \
-      {plat::CTL_EDIT, IDC_FD_DRIVE, "", 14, y0 + 12, 40, 12, ES_READONLY | WS_BORDER},             \
-      {plat::CTL_COMBOBOX, IDC_FD_DRIVES, nullptr, 60, y0 + 12, 64, 80,                             \
-       CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},                                                 \
-      {plat::CTL_STATIC, -1, "残り容量", 14, y0 + 30, 40, 10, SS_LEFT},                              \
-      {plat::CTL_EDIT, IDC_FD_FREE, "", 60, y0 + 28, 40, 12, ES_READONLY | ES_RIGHT | WS_BORDER},   \
-      {plat::CTL_STATIC, -1, "%", 104, y0 + 30, 12, 10, SS_LEFT}
-
-#define V5FD_INFO(box, h, nameStyle, commentStyle)                                                 \
-  {plat::CTL_BUTTON, -1, box, 138, 5, 130, h, BS_GROUPBOX},                                         \
-      {plat::CTL_STATIC, -1, "ﾌｧｲﾙ名", 144, 18, 32, 10, SS_LEFT},                                   \
-      {plat::CTL_EDIT, IDC_FD_NAME, "", 178, 16, 84, 12, nameStyle},                                \
-      {plat::CTL_LISTBOX, IDC_FD_SETS, nullptr, 144, 31, 118, 38,                                   \
-       LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT},                    \
-      {plat::CTL_STATIC, IDC_FD_TEXT, "", 144, 72, 84, 10, SS_LEFT},                                \
-      {plat::CTL_EDIT, IDC_FD_VOLUMES, "", 230, 70, 20, 12, ES_READONLY | ES_RIGHT | WS_BORDER},    \
-      {plat::CTL_STATIC, -1, "枚", 252, 72, 10, 10, SS_LEFT},                                        \
-      {plat::CTL_STATIC, -1, "ｺﾒﾝﾄ", 144, 88, 32, 10, SS_LEFT},                                      \
-      {plat::CTL_EDIT, IDC_FD_COMMENT, "", 178, 86, 84, 12, commentStyle}
-
 const DlgItem kSave[] = {
-    V5FD_DRIVE("保管先ﾄﾞﾗｲﾌﾞ", 5),
+    FD_SET_DRIVE_ITEMS(-1, "保管先ﾄﾞﾗｲﾌﾞ", 5),
     {plat::CTL_BUTTON, -1, "保管する見積/請求書", 7, 54, 124, 28, BS_GROUPBOX},
     {plat::CTL_BUTTON, IDC_V5FD_ALL, "全て", 14, 66, 40, 10, kRadioFirst},
     {plat::CTL_BUTTON, IDC_V5FD_CHOSEN, "選択", 60, 66, 40, 10, kRadio},
-    V5FD_INFO("保管情報", 100, kEdit, kEdit),
+    FD_SET_INFO_ITEMS(-1, "保管情報", 100, kEdit, kEdit),
     {plat::CTL_BUTTON, IDC_V5FD_DELETE, "削除", 7, 114, 50, 15, kPush},
     {plat::CTL_BUTTON, IDOK, "了解", 162, 114, 50, 15, kDefPush},
     {plat::CTL_BUTTON, IDCANCEL, "取消", 218, 114, 50, 15, kPush},
 };
 
 const DlgItem kRestore[] = {
-    V5FD_DRIVE("復元元ﾄﾞﾗｲﾌﾞ", 5),
+    FD_SET_DRIVE_ITEMS(-1, "復元元ﾄﾞﾗｲﾌﾞ", 5),
     {plat::CTL_BUTTON, -1, "復元条件", 7, 54, 124, 62, BS_GROUPBOX},
     {plat::CTL_BUTTON, IDC_V5FD_R_ALL, "全て", 14, 66, 34, 10, kRadioFirst},
     {plat::CTL_BUTTON, IDC_V5FD_R_CHOSEN, "選択", 52, 66, 34, 10, kRadio},
@@ -88,14 +68,12 @@ const DlgItem kRestore[] = {
     {plat::CTL_UPDOWN, IDC_V5FD_TO_MS, nullptr, 84, 102, 9, 12, kSpin},
     {plat::CTL_EDIT, IDC_V5FD_TO_D, "", 96, 102, 24, 12, kEdit | ES_NUMBER},
     {plat::CTL_UPDOWN, IDC_V5FD_TO_DS, nullptr, 120, 102, 9, 12, kSpin},
-    V5FD_INFO("復元情報", 112, kReadOnly, kReadOnly),
+    FD_SET_INFO_ITEMS(-1, "復元情報", 112, kReadOnly, kReadOnly),
     {plat::CTL_BUTTON, IDC_V5FD_KEEPNO, "復元元のNo\nを使用", 144, 99, 100, 16, kCheck | BS_MULTILINE},
     {plat::CTL_BUTTON, IDC_V5FD_DELETE, "削除", 7, 122, 50, 15, kPush},
     {plat::CTL_BUTTON, IDOK, "了解", 162, 122, 50, 15, kDefPush},
     {plat::CTL_BUTTON, IDCANCEL, "取消", 218, 122, 50, 15, kPush},
 };
-#undef V5FD_DRIVE
-#undef V5FD_INFO
 
 const DlgItem kSaveSel[] = {
     {plat::CTL_STATIC, -1, "     No        日付        取引先           工   事   名           件   名          金額",

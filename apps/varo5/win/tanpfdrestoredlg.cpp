@@ -9,6 +9,9 @@
 #include "tirnel3/ime.h"
 
 namespace {
+const int kPeriod[2][3] = {{IDC_V5FD_FROM_Y, IDC_V5FD_FROM_M, IDC_V5FD_FROM_D}, {IDC_V5FD_TO_Y, IDC_V5FD_TO_M, IDC_V5FD_TO_D}};
+const int kSpins[2][3] = {{IDC_V5FD_FROM_YS, IDC_V5FD_FROM_MS, IDC_V5FD_FROM_DS},
+                          {IDC_V5FD_TO_YS, IDC_V5FD_TO_MS, IDC_V5FD_TO_DS}};
 const int kPeriodIds[] = {IDC_V5FD_FROM_Y, IDC_V5FD_FROM_YS, IDC_V5FD_FROM_M, IDC_V5FD_FROM_MS,
                           IDC_V5FD_FROM_D, IDC_V5FD_FROM_DS, IDC_V5FD_TO_Y,   IDC_V5FD_TO_YS,
                           IDC_V5FD_TO_M,   IDC_V5FD_TO_MS,   IDC_V5FD_TO_D,   IDC_V5FD_TO_DS};
@@ -26,22 +29,7 @@ void CTanpFdRestoreDlg::EnablePeriod(bool on) {
 
 BOOL CTanpFdRestoreDlg::OnInitDialog() {
   CFdSetDlg::OnInitDialog();
-  char y[8] = {}, m[4] = {}, d[4] = {};
-  GetDate(y, m, d);
-  const int today[3] = {std::atoi(y), std::atoi(m), std::atoi(d)};
-  const int edits[2][3] = {{IDC_V5FD_FROM_Y, IDC_V5FD_FROM_M, IDC_V5FD_FROM_D}, {IDC_V5FD_TO_Y, IDC_V5FD_TO_M, IDC_V5FD_TO_D}};
-  const int spins[2][3] = {{IDC_V5FD_FROM_YS, IDC_V5FD_FROM_MS, IDC_V5FD_FROM_DS},
-                           {IDC_V5FD_TO_YS, IDC_V5FD_TO_MS, IDC_V5FD_TO_DS}};
-  const int lo[3] = {1900, 1, 1}, hi[3] = {9999, 12, 31};
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 3; ++k) {
-      if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spins[r][k]))) {
-        spin->SetBuddy(GetDlgItem(edits[r][k]));
-        spin->SetRange32(lo[k], hi[k]);
-        spin->SetPos(today[k]);
-      }
-      SetDlgItemInt(edits[r][k], today[k]);
-    }
+  InitPeriod(kPeriod, kSpins);
   CheckRadioButton(IDC_V5FD_R_ALL, IDC_V5FD_R_PERIOD, IDC_V5FD_R_ALL);
   EnablePeriod(false);
   IMEopen(m_hWnd, 0);
@@ -69,11 +57,8 @@ void CTanpFdRestoreDlg::OnOK() {
                                                         : kV5RestoreAll;
   m_from = m_to = 0;
   if (m_condition == kV5RestorePeriod) {
-    auto date = [&](int y, int m, int d) {
-      return int(GetDlgItemInt(y)) * 10000 + int(GetDlgItemInt(m)) * 100 + int(GetDlgItemInt(d));
-    };
-    m_from = date(IDC_V5FD_FROM_Y, IDC_V5FD_FROM_M, IDC_V5FD_FROM_D);
-    m_to = date(IDC_V5FD_TO_Y, IDC_V5FD_TO_M, IDC_V5FD_TO_D);
+    m_from = PeriodDate(kPeriod[0]);
+    m_to = PeriodDate(kPeriod[1]);
     if (m_to < m_from) std::swap(m_from, m_to);
   }
   m_drive = DriveText().c_str();
