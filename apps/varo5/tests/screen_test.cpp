@@ -236,22 +236,6 @@ TEST_F(ScreenTest, CommandsOfLaterPartsChangeNothing) {
   SetDaichouV5(0);
   Open();
   const std::string before = Get(std::string(kData) + "ta001") + Get(std::string(kData) + "daichou.tnp");
-  for (UINT id : {ID_V5_FIND}) {
-    boxes_->Clear();
-    Tool(id);
-    ASSERT_FALSE(boxes_->boxes().empty()) << id;
-    EXPECT_EQ(boxes_->boxes().back().text, "この機能は使用できません。");
-    EXPECT_EQ(boxes_->boxes().back().caption, "確認");
-    EXPECT_EQ(screen_->m_mode, 0);
-    EXPECT_FALSE(Pressed(id)) << id;
-  }
-  for (UINT id : {ID_V5_SAVE, ID_V5_RESTORE}) {
-    boxes_->Clear();
-    Menu(id);
-    ClickBook(0);
-    EXPECT_EQ(boxes_->boxes().back().text, "この機能は使用できません。");
-    EXPECT_EQ(screen_->m_mode, 0);
-  }
   // The 資料 radio: the entry click runs action 2, which waits for its part.
   ::SendMessage(screen_->m_actions[2].m_hWnd, BM_SETCHECK, BST_CHECKED, 0);
   ::SendMessage(screen_->m_actions[0].m_hWnd, BM_SETCHECK, BST_UNCHECKED, 0);

@@ -13,14 +13,6 @@ CVaro5App theApp;
 
 namespace {
 
-std::string ShotDir() {
-  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) {
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-  return plat::test::RunOutputFolder("varo5-shots");
-}
-
 class ShotsTest : public Varo5WindowTest {
  protected:
   void SetUp() override {
@@ -41,7 +33,7 @@ class ShotsTest : public Varo5WindowTest {
   }
   void Shot(HWND h, const char* name) {
     plat::PumpMessages(30);
-    EXPECT_TRUE(plat::test::SaveWindowPng(h, ShotDir() + "/" + name + ".png")) << name;
+    EXPECT_TRUE(plat::test::SaveWindowPng(h, Varo5ShotDir() + "/" + name + ".png")) << name;
   }
 };
 
@@ -90,7 +82,7 @@ TEST_F(ShotsTest, TheFourDialogs) {
   Open();
   auto shoot = [this](int id, const char* name) {
     driver_->On(id, [this, name](CDialog& d) {
-      EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, ShotDir() + "/" + name + ".png"));
+      EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/" + name + ".png"));
       plat::test::PressButton(d, IDCANCEL);
     });
   };

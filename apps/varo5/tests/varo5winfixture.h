@@ -1,6 +1,8 @@
 // VARO5's windows opened headless on a fixture data folder: every message box and dialog
 // answered by the test.
 #pragma once
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,15 @@
 #include "varo5view.h"
 
 extern CVaro5App theApp;
+
+// Where pictures for a look go: the run's output folder "varo5-shots", or $ULDRA_SHOT_DIR.
+inline std::string Varo5ShotDir() {
+  if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) {
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+  return plat::test::RunOutputFolder("varo5-shots");
+}
 
 class Varo5WindowTest : public Varo5Fixture {
  protected:

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "fdsetdlg/fdsetdlg.h"
@@ -60,6 +61,26 @@ void CFdSetDlg::RememberPlace() {
 void CFdSetDlg::RestorePlace() {
   if (savedDrive_ > 0) _chdrive(savedDrive_);
   if (!savedDir_.empty()) _chdir(savedDir_.c_str());
+}
+
+void CFdSetDlg::InitPeriod(const int (&edits)[2][3], const int (&spins)[2][3]) {
+  char y[8] = {}, m[4] = {}, d[4] = {};
+  GetDate(y, m, d);
+  const int today[3] = {std::atoi(y), std::atoi(m), std::atoi(d)};
+  const int lo[3] = {1900, 1, 1}, hi[3] = {9999, 12, 31};
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 3; ++k) {
+      if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spins[r][k]))) {
+        spin->SetBuddy(GetDlgItem(edits[r][k]));
+        spin->SetRange32(lo[k], hi[k]);
+        spin->SetPos(today[k]);
+      }
+      SetDlgItemInt(edits[r][k], today[k]);
+    }
+}
+
+int CFdSetDlg::PeriodDate(const int (&edits)[3]) const {
+  return int(GetDlgItemInt(edits[0])) * 10000 + int(GetDlgItemInt(edits[1])) * 100 + int(GetDlgItemInt(edits[2]));
 }
 
 BOOL CFdSetDlg::OnInitDialog() {

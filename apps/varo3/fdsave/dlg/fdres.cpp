@@ -1,5 +1,6 @@
 // Dialog templates of the save and restore dialogs.
 #include "fddlg.h"
+#include "fdsetdlg/fdsetitems.h"
 #include "plat/controls.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -17,40 +18,19 @@ const DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 const DWORD kSpin = UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
 const char* kFace = "ＭＳ ゴシック";
 
-#define FD_COMMON_DRIVE(box, y0)                                                                  \
-  {plat::CTL_BUTTON, IDC_FD_DRIVEBOX, box, 7, y0, 124, 46, BS_GROUPBOX},                          \
-      {plat::CTL_EDIT, IDC_FD_DRIVE, "", 14, y0 + 12, 40, 12, ES_READONLY | WS_BORDER},           \
-      {plat::CTL_COMBOBOX, IDC_FD_DRIVES, nullptr, 60, y0 + 12, 64, 80,                           \
-       CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},                                               \
-      {plat::CTL_STATIC, -1, "残り容量", 14, y0 + 30, 40, 10, SS_LEFT},                            \
-      {plat::CTL_EDIT, IDC_FD_FREE, "", 60, y0 + 28, 40, 12, ES_READONLY | ES_RIGHT | WS_BORDER}, \
-      {plat::CTL_STATIC, -1, "%", 104, y0 + 30, 12, 10, SS_LEFT}
-
-#define FD_COMMON_INFO(box, h)                                                                    \
-  {plat::CTL_BUTTON, IDC_FD_INFOBOX, box, 138, 5, 130, h, BS_GROUPBOX},                           \
-      {plat::CTL_STATIC, -1, "ﾌｧｲﾙ名", 144, 18, 32, 10, SS_LEFT},                                 \
-      {plat::CTL_EDIT, IDC_FD_NAME, "", 178, 16, 84, 12, kEdit},                                  \
-      {plat::CTL_LISTBOX, IDC_FD_SETS, nullptr, 144, 31, 118, 38,                                 \
-       LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOINTEGRALHEIGHT},                  \
-      {plat::CTL_STATIC, IDC_FD_TEXT, "", 144, 72, 84, 10, SS_LEFT},                              \
-      {plat::CTL_EDIT, IDC_FD_VOLUMES, "", 230, 70, 20, 12, ES_READONLY | ES_RIGHT | WS_BORDER},  \
-      {plat::CTL_STATIC, -1, "枚", 252, 72, 10, 10, SS_LEFT},                                      \
-      {plat::CTL_STATIC, -1, "ｺﾒﾝﾄ", 144, 88, 32, 10, SS_LEFT},                                    \
-      {plat::CTL_EDIT, IDC_FD_COMMENT, "", 178, 86, 84, 12, kEdit}
-
 const DlgItem kSaveItems[] = {
-    FD_COMMON_DRIVE("保管先ﾄﾞﾗｲﾌﾞ", 5),
+    FD_SET_DRIVE_ITEMS(IDC_FD_DRIVEBOX, "保管先ﾄﾞﾗｲﾌﾞ", 5),
     {plat::CTL_BUTTON, IDC_FD_ALL, "全て", 14, 60, 40, 10, kRadio | WS_GROUP},
     {plat::CTL_BUTTON, IDC_FD_CHOSEN, "選択", 60, 60, 40, 10, kRadio},
     {plat::CTL_BUTTON, IDC_FD_COST, "原価項目等は複写しない", 14, 76, 117, 10, kCheck | WS_GROUP},
-    FD_COMMON_INFO("保管情報", 100),
+    FD_SET_INFO_ITEMS(IDC_FD_INFOBOX, "保管情報", 100, kEdit, kEdit),
     {plat::CTL_BUTTON, IDC_FD_DELETE, "削除", 7, 114, 50, 15, kPush},
     {plat::CTL_BUTTON, IDOK, "了解", 162, 114, 50, 15, kDefPush},
     {plat::CTL_BUTTON, IDCANCEL, "取消", 218, 114, 50, 15, kPush},
 };
 
 const DlgItem kRestoreItems[] = {
-    FD_COMMON_DRIVE("復元元ﾄﾞﾗｲﾌﾞ", 5),
+    FD_SET_DRIVE_ITEMS(IDC_FD_DRIVEBOX, "復元元ﾄﾞﾗｲﾌﾞ", 5),
     {plat::CTL_BUTTON, IDC_FD_CONDITIONS, "復元条件", 7, 54, 124, 62, BS_GROUPBOX},
     {plat::CTL_BUTTON, IDC_FD_ALL, "全て", 14, 66, 34, 10, kRadio | WS_GROUP},
     {plat::CTL_BUTTON, IDC_FD_CHOSEN, "選択", 52, 66, 34, 10, kRadio},
@@ -68,7 +48,7 @@ const DlgItem kRestoreItems[] = {
     {plat::CTL_UPDOWN, IDC_FD_TO_MS, nullptr, 84, 102, 9, 12, kSpin},
     {plat::CTL_EDIT, IDC_FD_TO_D, "", 96, 102, 24, 12, kEdit | ES_NUMBER},
     {plat::CTL_UPDOWN, IDC_FD_TO_DS, nullptr, 120, 102, 9, 12, kSpin},
-    FD_COMMON_INFO("復元情報", 112),
+    FD_SET_INFO_ITEMS(IDC_FD_INFOBOX, "復元情報", 112, kEdit, kEdit),
     {plat::CTL_BUTTON, IDC_FD_KEEPNO, "復元元のNo\nを使用", 144, 99, 100, 16, kCheck | BS_MULTILINE},
     {plat::CTL_BUTTON, IDC_FD_DELETE, "削除", 7, 122, 50, 15, kPush},
     {plat::CTL_BUTTON, IDOK, "了解", 162, 122, 50, 15, kDefPush},

@@ -20,6 +20,8 @@ std::string ItemText(const CWnd& dlg, int id) {
 void Show(CWnd& dlg, int id, bool show) {
   if (CWnd* w = dlg.GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
+const int kPeriod[2][3] = {{IDC_FD_FROM_Y, IDC_FD_FROM_M, IDC_FD_FROM_D}, {IDC_FD_TO_Y, IDC_FD_TO_M, IDC_FD_TO_D}};
+const int kSpins[2][3] = {{IDC_FD_FROM_YS, IDC_FD_FROM_MS, IDC_FD_FROM_DS}, {IDC_FD_TO_YS, IDC_FD_TO_MS, IDC_FD_TO_DS}};
 const int kDateIds[] = {IDC_FD_FROM_Y, IDC_FD_FROM_YS, IDC_FD_FROM_M, IDC_FD_FROM_MS, IDC_FD_FROM_D, IDC_FD_FROM_DS,
                         IDC_FD_TO_Y,   IDC_FD_TO_YS,   IDC_FD_TO_M,   IDC_FD_TO_MS,   IDC_FD_TO_D,   IDC_FD_TO_DS};
 }  // namespace
@@ -42,21 +44,7 @@ BOOL CFdRestoreDlg::OnInitDialog() {
     for (int id : {IDC_FD_CONDITIONS, IDC_FD_ALL, IDC_FD_CHOSEN, IDC_FD_PERIOD, IDC_FD_TILDE}) Show(*this, id, false);
     for (int id : kDateIds) Show(*this, id, false);
   }
-  char y[8] = {}, m[4] = {}, d[4] = {};
-  GetDate(y, m, d);
-  const int today[3] = {std::atoi(y), std::atoi(m), std::atoi(d)};
-  const int edits[2][3] = {{IDC_FD_FROM_Y, IDC_FD_FROM_M, IDC_FD_FROM_D}, {IDC_FD_TO_Y, IDC_FD_TO_M, IDC_FD_TO_D}};
-  const int spins[2][3] = {{IDC_FD_FROM_YS, IDC_FD_FROM_MS, IDC_FD_FROM_DS}, {IDC_FD_TO_YS, IDC_FD_TO_MS, IDC_FD_TO_DS}};
-  const int lo[3] = {1900, 1, 1}, hi[3] = {9999, 12, 31};
-  for (int r = 0; r < 2; ++r)
-    for (int k = 0; k < 3; ++k) {
-      if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(GetDlgItem(spins[r][k]))) {
-        spin->SetBuddy(GetDlgItem(edits[r][k]));
-        spin->SetRange32(lo[k], hi[k]);
-        spin->SetPos(today[k]);
-      }
-      SetDlgItemInt(edits[r][k], today[k]);
-    }
+  InitPeriod(kPeriod, kSpins);
   CheckRadioButton(IDC_FD_ALL, IDC_FD_PERIOD, IDC_FD_ALL);
   EnableDates(false);
   IMEopen(m_hWnd, 0);
@@ -94,11 +82,8 @@ void CFdRestoreDlg::OnOK() {
   if (m_level == kFdLevelTan && IsDlgButtonChecked(IDC_FD_PERIOD)) m_choiceKind = kFdRestorePeriod;
   m_from = m_to = 0;
   if (m_choiceKind == kFdRestorePeriod) {
-    auto date = [&](int y, int m, int d) {
-      return int(GetDlgItemInt(y)) * 10000 + int(GetDlgItemInt(m)) * 100 + int(GetDlgItemInt(d));
-    };
-    m_from = date(IDC_FD_FROM_Y, IDC_FD_FROM_M, IDC_FD_FROM_D);
-    m_to = date(IDC_FD_TO_Y, IDC_FD_TO_M, IDC_FD_TO_D);
+    m_from = PeriodDate(kPeriod[0]);
+    m_to = PeriodDate(kPeriod[1]);
     if (m_to < m_from) std::swap(m_from, m_to);
   }
   m_drive = DriveText().c_str();

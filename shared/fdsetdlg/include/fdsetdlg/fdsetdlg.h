@@ -48,6 +48,12 @@ class CFdSetDlg : public CDialog {
   void OnDelete();
   void RememberPlace();
   void RestorePlace();
+  // The period of a restore: edits[0] and edits[1] the year, month and day of the first
+  // and the last day with their up-down controls spins, all set to today; years 1900 to
+  // 9999, months 1 to 12, days 1 to 31.
+  void InitPeriod(const int (&edits)[2][3], const int (&spins)[2][3]);
+  // year * 10000 + month * 100 + day of a row of period edits.
+  int PeriodDate(const int (&edits)[3]) const;
 
  private:
   int deleteId_;
