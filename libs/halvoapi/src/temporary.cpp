@@ -78,9 +78,10 @@ int32_t RzTempDispOne(int32_t elm, int32_t color) {
   S().tempDb.s[10] = elm, S().tempDb.s[1] = color;
   return Temp(8);
 }
-int32_t RzTempChgElement(int32_t a, int32_t b, int32_t c) {
+int32_t RzTempChgElement(int32_t elm, int32_t b, const VoElement* rec) {
+  Held h;
   VoCmdRecord& r = S().tempDb;
-  r.s[10] = a, r.s[11] = b, r.s[13] = c;
+  r.s[10] = elm, r.s[11] = b, r.s[13] = h(rec);
   return Temp(9);
 }
 int32_t RzTempMakeMark() {

@@ -351,5 +351,5 @@ HALVO_API int32_t RzTempDisplay();
 HALVO_API int32_t RzTempDispCol(int32_t color);
 HALVO_API int32_t RzTempReadElement(int32_t a, int32_t b, VoElement* rec);
 HALVO_API int32_t RzTempDispOne(int32_t elm, int32_t color);
-HALVO_API int32_t RzTempChgElement(int32_t a, int32_t b, int32_t c);
+HALVO_API int32_t RzTempChgElement(int32_t elm, int32_t b, const VoElement* rec);  // rec as given, unconverted
 HALVO_API int32_t RzTempMakeMark();
