@@ -5,6 +5,9 @@
 
 #include "cadhost.h"
 #include "halvoapi/halvoapi.h"
+#include "halvoapidb/qorvdb.h"
+#include "plat/library.h"
+#include "plat/paths.h"
 
 namespace {
 constexpr int kCalls = 1000000;
@@ -77,6 +80,24 @@ void BM_GroupExtent(benchmark::State& state) {
   VoSetPara2(Host().hwnd(), nullptr);
 }
 BENCHMARK(BM_GroupExtent)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The raster of an A1 paper at 400 dots per inch, made by the stand-in's raster library.
+void BM_RasterA1(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    CadHostWindow cad(CadHost::kDrawing);
+    cad.host().logging = false;
+    QorvDbInfo* info = QorvGetDbInfoPtr(0, cad.host().drawing());
+    info->paperWidth = 841, info->paperHeight = 594;
+    cad.host().SetLibraryPath(7805, plat::SuitePath(plat::LibraryFolder() + "/libcadraster.so"));
+    VoSetPara2(cad.hwnd(), nullptr);
+    VoAPD_LINE({-400, 290, 0}, {400, -290, 0});
+    state.ResumeTiming();
+    if (RzRst_MAKE(400) != 1) state.SkipWithError("no raster");
+    VoSetPara2(Host().hwnd(), nullptr);
+  }
+}
+BENCHMARK(BM_RasterA1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Voprintf(benchmark::State& state) {
   char out[64];

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "cadhost.h"
@@ -184,6 +185,9 @@ TEST(CadMainCommand, DrawsGroupsCopiesAndPlotsThroughTheLibrary) {
   owner.EndAll();
   EXPECT_TRUE(suite.Exists("C:\\CAD\\plotapi.ini"));
   EXPECT_TRUE(suite.Exists("C:\\PDF\\plot.pdf")) << "the plot library printed one page";
+  if (suite.Exists("C:\\PDF\\plot.pdf")) {  // kept to be looked at
+    std::ofstream(plat::test::RunOutputFolder("cadmain") + "/plot.pdf", std::ios::binary) << suite.Read("C:\\PDF\\plot.pdf");
+  }
 
   QorvDbHandle h{};
   ASSERT_EQ(LoadCadDrawing("C:\\OUT.rzx", &h), 1);
