@@ -606,6 +606,11 @@ TEST_F(Drawing, RasterOfThePaper) {
   EXPECT_EQ(Descriptor(cad.hwnd()), nullptr) << "nothing made";
   cad.host().SetHoldsRaster(0);
   cad.host().SetLibraryPath(7805, "");
+  // Bits past 2^31 bytes are refused, not allocated.
+  const size_t blocks = plat::GlobalBlockCount();
+  EXPECT_EQ(RzRst_MAKE(1e6), 0);
+  EXPECT_EQ(plat::GlobalBlockCount(), blocks + 1) << "the descriptor only";
+  EXPECT_EQ(Descriptor(cad.hwnd())->bits, 0u);
   EXPECT_EQ(RzRst_MAKE(400), 1);
   const VoRasterDesc* d = Descriptor(cad.hwnd());
   ASSERT_NE(d, nullptr);
