@@ -333,6 +333,31 @@ TEST_F(Recording, ExtentOfAGroupNotInTheDrawingIsZeroAndTheCheckCanBeOff) {
   VoCalcElemRect_ElmNoCheck(0);
 }
 
+TEST_F(Recording, GroupWalksEndAtUnknownHandlesAndInCircles) {
+  // Nodes by handle: kind 1, group link at 186, figure-group link at 190.
+  struct N {
+    int32_t h, group, figure;
+  };
+  std::vector<N> nodes;
+  cad.host().Script(2990, [&](uintptr_t w, intptr_t l) -> intptr_t {
+    if (w == 0) return 5;
+    for (const N& n : nodes)
+      if ((int32_t)w == n.h) {
+        ((uint8_t*)l)[0] = 1;
+        std::memcpy((uint8_t*)l + 186, &n.group, 4);
+        std::memcpy((uint8_t*)l + 190, &n.figure, 4);
+        return 1;
+      }
+    return 0;
+  });
+  nodes = {{0x10000001, 0x10000002, 0}, {0x10000002, 0x10000001, 0}};
+  EXPECT_EQ(VoGET_GHEADINDEX(0x10000001), 0) << "group links in a circle";
+  nodes = {{0x10000001, 0x10000002, 0}, {0x10000002, 0x10000003, 0x10000009}};
+  EXPECT_EQ(VoGET_GHEADINDEX(0x10000001), 0x10000009) << "the walk ends before the unknown 0x10000003";
+  nodes = {{0x10000001, 0, 0x10000002}, {0x10000002, 0, 0x10000001}};
+  EXPECT_EQ(VoGET_GHEADINDEX(0x10000001), 0) << "figure-group links in a circle";
+}
+
 TEST_F(Recording, PropertyRecordGoesWithItsPlaceUnconverted) {
   // The CAD halves lengths on the way in: s, s and z still go as given.
   cad.host().Script(2667, [](uintptr_t w, intptr_t l) -> intptr_t {
