@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 #include <errno.h>
+#include <strings.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +35,34 @@ std::string LibraryFolder() {
 
 }  // namespace plat
 
+namespace {
+// A library named by its full suite path: the file itself, or for "X.dll" the file
+// "libX.so" beside it; nothing else is looked for.
+HMODULE LoadLibraryByPath(const char* path) {
+  const std::string host = plat::HostPath(path);
+  std::string tried = host;
+  struct stat st{};
+  if (!host.empty() && stat(host.c_str(), &st) != 0) {
+    const size_t slash = host.rfind('/');
+    std::string leaf = host.substr(slash + 1);
+    if (leaf.size() > 4 && strcasecmp(leaf.c_str() + leaf.size() - 4, ".dll") == 0) {
+      leaf.resize(leaf.size() - 4);
+      tried = host.substr(0, slash + 1) + "lib" + leaf + ".so";
+      const std::string suiteForm = plat::SuitePath(tried);
+      if (!suiteForm.empty()) tried = plat::HostPath(suiteForm);  // the name without regard to case
+    }
+  }
+  void* so = !tried.empty() && stat(tried.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                 ? dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL)
+                 : nullptr;
+  if (!so) SetLastError(kModNotFound);
+  return reinterpret_cast<HMODULE>(so);
+}
+}  // namespace
+
 HMODULE LoadLibrary(const char* name) {
+  const bool fullPath = name && std::isalpha((unsigned char)name[0]) && name[1] == ':' && (name[2] == '\\' || name[2] == '/');
+  if (fullPath) return LoadLibraryByPath(name);
   if (!name || !*name || std::strpbrk(name, "/\\:") || std::strstr(name, "..")) {
     SetLastError(kInvalidName);
     return nullptr;

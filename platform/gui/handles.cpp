@@ -488,6 +488,7 @@ DWORD GetWindowLong(HWND hwnd, int index) {
     case GWL_EXSTYLE: return w->exStyle;
     case GWL_ID: return (DWORD)w->ctlId;
   }
+  if (index >= 0 && index % 4 == 0 && (size_t)index / 4 < w->extra.size()) return w->extra[(size_t)index / 4];
   return 0;
 }
 
@@ -502,6 +503,10 @@ DWORD SetWindowLong(HWND hwnd, int index, DWORD value) {
     w->exStyle = value;
   } else if (index == GWL_ID) {
     w->ctlId = (int)value;
+  } else if (index >= 0 && index % 4 == 0 && index < 4096) {
+    // Extra values: as many as a window asks for, grown on first use.
+    if ((size_t)index / 4 >= w->extra.size()) w->extra.resize((size_t)index / 4 + 1);
+    w->extra[(size_t)index / 4] = value;
   }
   return old;
 }

@@ -52,6 +52,7 @@ struct Win {
   HWND parent = nullptr;
   std::vector<HWND> children;  // in creation order (the tab order of dialogs)
   int ctlId = 0;
+  std::vector<DWORD> extra;    // the window's extra values (GetWindowLong index 0, 4, ...)
   DWORD style = 0;
   DWORD exStyle = 0;
   std::string text;            // Shift-JIS window text of windows without a native text

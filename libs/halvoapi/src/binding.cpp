@@ -28,6 +28,37 @@ intptr_t Send(unsigned msg, uintptr_t wParam, intptr_t lParam) {
 
 int32_t DrawingWindow() { return Send32(2429, 0, 0); }
 
+VoCmdRecord StackRecord() {
+  VoCmdRecord r{};
+  r.s[9] = DrawingWindow();
+  return r;
+}
+
+bool ReadNode(int32_t elm, Node* out) {
+  std::memset(out->b, 0, sizeof out->b);
+  if (!elm) return false;
+  return Send(kVoNodeRead, (uint32_t)elm, Addr(out->b)) == 1;
+}
+
+int32_t NodeCount() { return Send32(kVoNodeRead, 0, 0); }
+
+bool PatchNode(int32_t elm, int offset, const void* bytes, int length) {
+  if (!elm || length < 0 || length > 174) return false;
+  VoNodePatch p{offset, length, {}};
+  std::memcpy(p.bytes, bytes, (size_t)length);
+  return Send(kVoNodePatch, (uint32_t)elm, Addr(&p)) == 1;
+}
+
+void ToDatabase(VoElement& e) { Send(2667, 8, Addr(&e)); }
+void ToInput(VoElement& e) { Send(2667, 6, Addr(&e)); }
+void PointToDatabase(double* xyz) { Send(2667, 9, Addr(xyz)); }
+void PointToInput(double* xyz) { Send(2667, 7, Addr(xyz)); }
+double Db2InputFactor() {
+  double f = 0;
+  Send(2667, 4, Addr(&f));
+  return f;
+}
+
 Held::~Held() {
   for (int i = 0; i < n_; ++i) plat::ReleaseAddress(h_[i]);
 }

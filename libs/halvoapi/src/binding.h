@@ -35,6 +35,38 @@ inline int32_t WndSlot(HWND w) { return (int32_t)(uintptr_t)w; }
 // The drawing window the CAD works in (message 2429), as a slot value.
 int32_t DrawingWindow();
 
+// A record built for one call: slot 9 the drawing window, the other slots 0.
+VoCmdRecord StackRecord();
+
+// An element node as the CAD's node read hands it over (its links as element handles).
+struct Node {
+  uint8_t b[kVoNodeBytes];
+  uint16_t Kind() const { return U16(0); }
+  uint16_t U16(int at) const { uint16_t v; __builtin_memcpy(&v, b + at, 2); return v; }
+  int32_t I32(int at) const { int32_t v; __builtin_memcpy(&v, b + at, 4); return v; }
+  int32_t GroupLink() const { return I32(VoN_GROUP_LINK); }
+  int32_t FigureLink() const { return I32(VoN_FIGURE_HEAD); }
+};
+// False for a null handle or one the CAD does not know.
+bool ReadNode(int32_t elm, Node* out);
+// The number of elements of the drawing: no walk over links takes more steps.
+int32_t NodeCount();
+bool PatchNode(int32_t elm, int offset, const void* bytes, int length);
+inline bool IsHeadKind(uint16_t k) { return k == 21 || k == 22; }
+
+// Element preparation: the two factors (unless the keep-scale flag is set) and the flat
+// z values and normals (unless 3D use is on); kind 50 keeps its z values when told so.
+void PrepareElement(VoElement& e, bool factors, bool flatKind50);
+// Page and space stamping: variant A (geometry appends, symbols), variant B (records).
+void StampPageA(VoElement& e);
+void StampPageB(VoElement& e);
+// Unit conversion of a record or a point in place (message 2667).
+void ToDatabase(VoElement& e);
+void ToInput(VoElement& e);
+void PointToDatabase(double* xyz);
+void PointToInput(double* xyz);
+double Db2InputFactor();
+
 // Addresses put into slots for one send, released when it ends: the slots then name
 // nothing, whatever a persistent record keeps of them.
 class Held {

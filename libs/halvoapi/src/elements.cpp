@@ -4,15 +4,6 @@
 
 using namespace halvo;
 
-namespace {
-// A record built for one call: slot 9 the drawing window, the listed slots after it.
-VoCmdRecord StackRecord() {
-  VoCmdRecord r{};
-  r.s[9] = DrawingWindow();
-  return r;
-}
-}  // namespace
-
 int32_t VoDEL_ELEMENT(int32_t elm, int32_t b) {
   VoCmdRecord r = StackRecord();
   r.s[10] = elm, r.s[11] = b;

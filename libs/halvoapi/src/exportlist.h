@@ -81,3 +81,24 @@
 
 #define HALVO_PRINT_EXPORTS(X) X(Voprintf)
 #define HALVO_NUMBER_EXPORTS(X) X(VoMakeStrByDouble)
+
+#define HALVO_APPEND_EXPORTS(X)                                                                     \
+  X(VoAPD_POINT) X(VoAPD_LINE) X(VoAPD_CIRC) X(VoAPD_ARC) X(VoAPD_CHAR) X(VoAPD_DIMCHAR) X(VoAPD_ELEMENT) \
+  X(VoAPD_SYMBOL) X(VoCHG_ELEMENT) X(RzCHG_ELEMENT_EXT) X(VoCHG_GCHKOFF) X(VoGET_ELEMENTEXT)            \
+  X(VoGET_ELEMENT) X(VoGET_GHEADINDEX)
+
+#define HALVO_FIGURE_EXPORTS(X)                                                                  \
+  X(VoMAKE_FGRP) X(VoAPD_FGRPMEMBER) X(VoPUT_FGRP) X(VoGET_MEMBERCOUNT) X(VoMAKE_GRP) X(RzLibCopyMyGroup)
+
+#define HALVO_EXTENT_EXPORTS(X)                                                                     \
+  X(VoCalcElemRect) X(VoCalcElemRect_ElmNoCheck) X(VoCalcElemRectIdx) X(VoTransRectByDRect) X(VoDSP_RECT) \
+  X(VoEXTRDSP_HDC) X(VoEXTRDSPONE_HDC) X(VoEXTRDSPRST_HDC) X(VoSET_COPYPARA) X(VoGetPageDspBit)           \
+  X(VoGetPageDetBit) X(VoSetPageDspBit) X(VoSetPageDetBit) X(VoGetPageTrans) X(VoSetPageTrans)           \
+  X(VoGetDspRect) X(VoSetDspRect) X(VoCountViewPort) X(VoGET_DB_HEAD) X(VoSET_DB_HEAD)
+
+#define HALVO_PLOT_EXPORTS(X) X(VoPrint) X(RzRst_MAKE) X(RzRst_GETDATAEXT)
+
+#define HALVO_TEMP_EXPORTS(X)                                                                     \
+  X(VoSERCH_EW) X(VoGetCursorArea) X(RzTempDBCreate) X(RzTempDBDestroy) X(RzTempAddElement)         \
+  X(RzTempChgElement) X(RzTempDelElement) X(RzTempReadElement) X(RzTempDelAll) X(RzTempDisplay)     \
+  X(RzTempDispCol) X(RzTempDispOne) X(RzTempMakeMark)

@@ -78,11 +78,22 @@ const char* const kWithSecondName[] = {
     "VoRMENU_MODE_ON", "VoRMENU_MODE_OFF", "VoRMENU_ADDSTRING", "VoRMENU_SEPARATOR", "VoRMENU_BREAK",
     "VoRMENU_SETMSK", "VoRMENU_RET", "RzRst_ADDRSTR", "RzRst_DELRSTR", "RzRst_CHKRSTR", "RzRst_DSPRATR",
     "RzRst_SYSINFO", "RzRst_GETDATA", "RzGetActualRstrRange", "RzDrawToRstr", "RzRstrToDraw",
-    "RzRst_ExpandRstrData", "RzRst_CompressRstrData", "Voprintf", "VoMakeStrByDouble"};
+    "RzRst_ExpandRstrData", "RzRst_CompressRstrData", "Voprintf", "VoMakeStrByDouble",
+    // drawing operations
+    "VoAPD_POINT", "VoAPD_LINE", "VoAPD_CIRC", "VoAPD_ARC", "VoAPD_CHAR", "VoAPD_DIMCHAR", "VoAPD_ELEMENT",
+    "VoAPD_SYMBOL", "VoCHG_ELEMENT", "RzCHG_ELEMENT_EXT", "VoCHG_GCHKOFF", "VoGET_ELEMENTEXT", "VoGET_ELEMENT",
+    "VoGET_GHEADINDEX", "VoMAKE_FGRP", "VoAPD_FGRPMEMBER", "VoPUT_FGRP", "VoGET_MEMBERCOUNT", "VoMAKE_GRP",
+    "RzLibCopyMyGroup", "VoCalcElemRect", "VoCalcElemRect_ElmNoCheck", "VoCalcElemRectIdx",
+    "VoTransRectByDRect", "VoDSP_RECT", "VoEXTRDSP_HDC", "VoEXTRDSPONE_HDC", "VoEXTRDSPRST_HDC",
+    "VoSET_COPYPARA", "VoGetPageDspBit", "VoGetPageDetBit", "VoSetPageDspBit", "VoSetPageDetBit",
+    "VoGetPageTrans", "VoSetPageTrans", "VoGetDspRect", "VoSetDspRect", "VoCountViewPort", "VoGET_DB_HEAD",
+    "VoSET_DB_HEAD", "VoPrint", "RzRst_MAKE", "RzRst_GETDATAEXT", "VoSERCH_EW", "VoGetCursorArea",
+    "RzTempDBCreate", "RzTempDBDestroy", "RzTempAddElement", "RzTempChgElement", "RzTempDelElement",
+    "RzTempReadElement", "RzTempDelAll", "RzTempDisplay", "RzTempDispCol", "RzTempDispOne", "RzTempMakeMark"};
 const char* const kWithoutSecondName[] = {
     "VoGetCadTitle", "VoEnableDrawScale", "VoGetDrawColor", "VoGetAtSysColor", "VoTRANS_ELMS", "VoLog",
     "VoLogBox", "QvCadApi_SetAppProductName", "QvCadApi_GetPrivateProfileString",
-    "QvCadApi_WritePrivateProfileString"};
+    "QvCadApi_WritePrivateProfileString", "RzCopyElmParam"};
 // One operation under two names on one row of the table.
 const char* const kSameOperation[][2] = {
     {"VoGET_FIRSTMEMBER", "VoGET_NEXTMEMBER"}, {"VoSET_MARKINDEX", "VoSET_MARKEXTR"},

@@ -1,6 +1,8 @@
 // Whether an element of a page and layer is shown: the page must be displayed, the
 // element's page mode must suit the view page mode and the page, and its layer must be
 // shown in the page's layer information.
+#include <cstring>
+
 #include "halvoapidb/qorvdraw.h"
 #include "model/library.h"
 
@@ -29,8 +31,11 @@ int PageLayerTest(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t laye
   }
   if (layer >= 1024) return 1;
   if (!layers) return 0;
-  const uint16_t* bits = search ? layers->search : layers->show;
-  return (bits[layer / 16] & (1u << (layer % 16))) ? 1 : 0;
+  // The layer words of a page record lie at an odd offset: read them bytewise.
+  const uint8_t* bits = (const uint8_t*)(search ? layers->search : layers->show);
+  uint16_t word;
+  std::memcpy(&word, bits + 2 * (layer / 16), 2);
+  return (word & (1u << (layer % 16))) ? 1 : 0;
 }
 
 }  // namespace

@@ -62,10 +62,18 @@ bool MarkItemOf(void* item, const QorvMark* m, Store* s) {
   return InStore((QorvElemNode*)item, s);
 }
 
-uint32_t* Word(void* item, const QorvMark* m) {
+// The mark word of an item; a node's lies at an offset that is not a multiple of four, so
+// it is read and written bytewise.
+void* Word(void* item, const QorvMark* m) {
   if (m->kind == 1) return &((QorvDbLink*)item)->markBits;
-  return &((QorvElemNode*)item)->marks;
+  return (uint8_t*)item + offsetof(QorvElemNode, marks);
 }
+uint32_t GetWord(const void* w) {
+  uint32_t v;
+  std::memcpy(&v, w, 4);
+  return v;
+}
+void SetWord(void* w, uint32_t v) { std::memcpy(w, &v, 4); }
 
 // Undo-record walks: from the first record, or after the cursor.
 QorvElemNode* NextMarkedRecord(void* prev, QorvMark* m, Store* s) {
@@ -104,9 +112,9 @@ extern "C" int QorvDestroyMark(QorvMark* m) {
 
 extern "C" int QorvSetMark(void* item, QorvMark* m) {
   if (!MarkItemOf(item, m, MarkStore(m))) return 0;
-  uint32_t* w = Word(item, m);
-  if (!(*w & m->bit)) {
-    *w |= m->bit;
+  void* w = Word(item, m);
+  if (!(GetWord(w) & m->bit)) {
+    SetWord(w, GetWord(w) | m->bit);
     ++m->count;
   }
   return 1;
@@ -114,9 +122,9 @@ extern "C" int QorvSetMark(void* item, QorvMark* m) {
 
 extern "C" int QorvDelMark(void* item, QorvMark* m) {
   if (!MarkItemOf(item, m, MarkStore(m))) return 0;
-  uint32_t* w = Word(item, m);
-  if (*w & m->bit) {
-    *w &= ~m->bit;
+  void* w = Word(item, m);
+  if (GetWord(w) & m->bit) {
+    SetWord(w, GetWord(w) & ~m->bit);
     --m->count;
   }
   return 1;
@@ -124,7 +132,7 @@ extern "C" int QorvDelMark(void* item, QorvMark* m) {
 
 extern "C" int QorvChkMark(void* item, QorvMark* m) {
   if (!MarkItemOf(item, m, MarkStore(m))) return 0;
-  return (*Word(item, m) & m->bit) ? 1 : 0;
+  return (GetWord(Word(item, m)) & m->bit) ? 1 : 0;
 }
 
 extern "C" QorvElemNode* QorvGetNextMark(void* prev, QorvMark* m) {

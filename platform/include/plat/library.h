@@ -4,8 +4,9 @@
 // lower case) of the installation's library folder (the
 // folder this layer's own library lies in; $ULDRA_LIBRARY_DIR sets another). Each load
 // has its own copy of the library's state beside any copy linked into the program, as
-// two libraries of one name would on Windows. Only plain names are taken: a name with a
-// folder or drive is refused.
+// two libraries of one name would on Windows. A full suite path ("C:\CAD\cadplot.dll")
+// loads that file, or for a name ending in ".dll" the file "lib<name>.so" beside it; a path
+// that names no file gives nullptr.
 #pragma once
 #include <string>
 

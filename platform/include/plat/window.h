@@ -133,7 +133,7 @@ enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 
              SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37 };
 int GetSystemMetrics(int index);
 UINT GetDoubleClickTime();
-DWORD GetWindowLong(HWND hwnd, int index);   // GWL_STYLE, GWL_ID
+DWORD GetWindowLong(HWND hwnd, int index);   // GWL_STYLE, GWL_ID; 0, 4, ...: the window's extra values
 DWORD SetWindowLong(HWND hwnd, int index, DWORD value);
 enum : int { GWL_STYLE = -16, GWL_EXSTYLE = -20, GWL_ID = -12 };
 

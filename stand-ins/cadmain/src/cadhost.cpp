@@ -5,6 +5,7 @@
 
 #include "cadmain/cadprotocol.h"
 #include "cadmain_core.h"
+#include "halvoapi/records.h"
 #include "halvoapidb/qorvdb.h"
 #include "plat/addrhandle.h"
 #include "plat/cp932.h"
@@ -27,7 +28,9 @@ bool In(unsigned msg, std::initializer_list<unsigned> list) {
 Carried CarriedBy(unsigned msg, uintptr_t w) {
   if (msg == 2610) return Carried::Raster90;
   if (msg == 33776 || msg == 33777) return Carried::Request20;
-  if (msg == 2657) return In((unsigned)w, {1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 23, 25}) ? Carried::Record35
+  if (msg == 2657)
+    return In((unsigned)w, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 22, 23, 25, 26})
+               ? Carried::Record35
                                                                                                : Carried::Nothing;
   if (msg == 2667) return w == 12 || w == 13 ? Carried::Record35 : Carried::Nothing;
   if (msg == 2636) return Carried::Record35;
@@ -36,9 +39,34 @@ Carried CarriedBy(unsigned msg, uintptr_t w) {
   if (In(msg, {2598, 2569, 2572, 2570, 2571, 2597, 2632, 2631, 2325, 2654, 2520, 2521, 2343, 2340, 2339, 2608,
                2621, 2326, 2341, 2638, 2588, 2589, 2330, 2585, 2586, 2229, 2498, 2496, 2648, 2497, 2492, 2637,
                2619, 2624, 2629, 2564, 2565, 2566, 2567, 2568, 2508, 2554, 2561, 2626, 2627, 2556, 2557, 2558,
-               2562, 2563, 2591, 2618, 2646, 2544, 2545, 2599, 2601}))
+               2562, 2563, 2591, 2618, 2646, 2544, 2545, 2599, 2601, 2332, 2342, 2331, 2334, 2335, 2336,
+               2606, 2609, 2642, 2382, 2640, 2641, 2620}))
     return Carried::Record35;
   return Carried::Nothing;
+}
+
+// The block a message hands over, for the log: where it lies and how long it is.
+std::vector<uint8_t> BlockOf(unsigned msg, uintptr_t w, intptr_t l) {
+  if (!l) return {};
+  const int32_t* r = (const int32_t*)l;
+  const void* p = nullptr;
+  size_t n = 0;
+  auto named = [&](int slot, size_t bytes) { p = plat::ResolveAddress((uint32_t)r[slot]), n = bytes; };
+  switch (msg) {
+    case 2324: p = (const void*)l, n = 174; break;
+    case 2332: case 2334: named(27, 174); break;
+    case 2342: case 2335: named(13, 174); break;
+    case 2499: p = (const void*)l, n = 72; break;
+    case 2226: p = (const void*)l, n = 32; break;
+    case 2642: named(10, 32); break;
+    case 2640: case 2641: named(10, 32); break;
+    case 2620: if (r[4] == 3) named(10, 174); break;
+    case 2610: if (r[0] == 14) named(68, 72); break;
+    case 2657: if (w == 3) named(2, 196); break;
+    default: break;
+  }
+  if (!p) return {};
+  return std::vector<uint8_t>((const uint8_t*)p, (const uint8_t*)p + n);
 }
 
 // The text a slot handle names, bounded (a buffer may hold no terminator yet).
@@ -139,14 +167,34 @@ CadHost::CadHost(Mode mode, std::string cadFolder) : mode_(mode), cad_(std::move
   db_.reset(new QorvDbHandle{});
   QorvCreateDB(db_.get());
   FillTexts(&texts_[0], &texts_[1]);
+  // The stand-in's own plot and raster libraries, beside its program.
+  libraries_[5300] = cad_ + "cadplot.dll";
+  libraries_[7805] = cad_ + "cadraster.dll";
+  SetAttributes(1, 1, 1, 0, "");
   messageModule_ = (int32_t)plat::RegisterAddress(&texts_);
 }
 
-CadHost::~CadHost() { plat::ReleaseAddress((uint32_t)messageModule_); }
+CadHost::~CadHost() {
+  plat::ReleaseAddress((uint32_t)messageModule_);
+  plat::ReleaseAddress(wndHandle_);
+  plat::ReleaseAddress(viewHandle_);
+  for (auto& m : marks_) QorvDestroyMark(m.second);
+  if (scratch_) QorvDeleteDB(scratch_.get());
+}
 
 void CadHost::SetWindows(HWND main, HWND view) {
   main_ = main;
   view_ = view ? view : main;
+  // The window structure behind the view (its extra value 0) and the view data it names.
+  if (wndStruct_.empty()) {
+    wndStruct_.assign(kVoWndBytes, 0);
+    viewData_.assign(64, 0);
+    wndHandle_ = plat::RegisterAddress(wndStruct_.data());
+    viewHandle_ = plat::RegisterAddress(viewData_.data());
+    std::memcpy(wndStruct_.data() + kVoWndViewData, &viewHandle_, 4);
+    SetView(0, 1.0, 1.0, 1.0);
+  }
+  if (view_) SetWindowLong(view_, 0, wndHandle_);
 }
 
 int CadHost::LoadDrawing(const char* path) {
@@ -178,6 +226,7 @@ void CadHost::Record(unsigned msg, uintptr_t w, intptr_t l) {
   } else if (c == Carried::Text && l) {
     s.text = TextAt((const void*)l);
   }
+  s.bytes = BlockOf(msg, w, l);
   log_.push_back(std::move(s));
 }
 
@@ -297,8 +346,9 @@ intptr_t CadHost::Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
     case 2657:
       if (w == 0) return page_;
       if (w == 16) return space_;
-      break;
+      return AnswerPage(w, r, known);
     case kCadNodeRead: {
+      if (w == 0) return AnswerDrawing(msg, w, l, known);
       // Element handles are the drawing library's node references (pool 1 in the top
       // four bits); any other reference names no element.
       const QorvRef ref = (QorvRef)w;
@@ -337,10 +387,8 @@ intptr_t CadHost::Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
       return WritePrivateProfileString(At<char>(r[0]), At<char>(r[1]), At<char>(r[2]), file.c_str());
     }
     default:
-      break;
+      return AnswerDrawing(msg, w, l, known);
   }
-  *known = false;
-  return 0;
 }
 
 // ---- a window with a host behind it --------------------------------------------------------

@@ -14,6 +14,8 @@
 #include "plat/wintypes.h"
 
 struct QorvDbHandle;
+struct QorvMark;
+struct QorvElemNode;
 
 class CadHost {
  public:
@@ -26,6 +28,7 @@ class CadHost {
     std::vector<std::string> texts;   // per slot: the text its handle names ("" for none)
     std::vector<bool> named;          // per slot: the handle named something when sent
     std::string text;                 // the text at lParam, where the message passes one
+    std::vector<uint8_t> bytes;       // the block the message hands over (element record, window...)
   };
 
   CadHost(Mode mode, std::string cadFolder);
@@ -65,9 +68,31 @@ class CadHost {
   // The address of the message text table, as the system block's 30th value names it.
   int32_t MessageModule() const { return messageModule_; }
   const std::string& cadFolder() const { return cad_; }
+  // The current attributes the appends take (message 2524) and the layout mode (2614).
+  void SetAttributes(int color, int lineType, int width, int layer, const char* text);
+  void SetLayoutMode(int mode) { layoutMode_ = mode; }
+  // Whether the drawing already holds a raster image (raster operation 5).
+  void SetHoldsRaster(int holds) { holdsRaster_ = holds; }
+  // The view window's structure (its extra value 0): view mode and the three scales.
+  void SetView(int mode, double scale0, double scale1, double scale2);
+  // The libraries the CAD names by path (message 2664): plot 5300, raster 7805.
+  void SetLibraryPath(int which, const std::string& path) { libraries_[which] = path; }
+  // The temporary element store (message 2620), null before it is made.
+  QorvDbHandle* temporary() { return temp_.get(); }
+  // The mark set a handle names (null for none).
+  QorvMark* Mark(int32_t handle) const;
+  int MarkCount() const { return (int)marks_.size(); }
+  // The raster descriptor's bits rendered from the paper (message 2992): 1 rendered.
+  int RenderRaster();
 
  private:
   intptr_t Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known);
+  intptr_t AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* known);
+  intptr_t AnswerPage(uintptr_t w, int32_t* r, bool* known);
+  intptr_t AnswerTemporary(int32_t* r);
+  QorvElemNode* Node(int32_t handle) const;
+  int32_t NewMark(QorvMark* m);
+  void Changed();
   void Record(unsigned msg, uintptr_t w, intptr_t l);
   std::string CadIni() const;
 
@@ -87,6 +112,17 @@ class CadHost {
   std::string status_;
   std::map<int, std::string> texts_[2];  // Japanese, English
   int32_t messageModule_ = 0;
+  uint8_t attr_[344] = {};
+  int layoutMode_ = 0, holdsRaster_ = 0, transFg_ = 0;
+  std::map<int32_t, QorvMark*> marks_;
+  int32_t nextMark_ = 0x6D000001;
+  std::unique_ptr<QorvDbHandle, DbDeleter> temp_, scratch_;
+  std::map<int, std::string> libraries_;
+  std::map<int32_t, std::vector<uint8_t>> pageBlocks_;  // page transforms and display rectangles
+  double copyPara_[9] = {};
+  // The window structure and view data behind the view window, by address handle.
+  std::vector<uint8_t> wndStruct_, viewData_;
+  uint32_t wndHandle_ = 0, viewHandle_ = 0;
 };
 
 // A top-level window with a host behind it (the view is the window itself).

@@ -6,7 +6,9 @@
 // crash while editing its n-th drawing: backup, backup list and crash flag.
 // Its window answers the command library's messages over its first drawing; with
 // "-cmd <library>" (a plain name from the library folder, "-cmdargs <text>" its argument
-// text) it runs that command plug-in's CadCmdMain once the window is up.
+// text) it runs that command plug-in's CadCmdMain once the window is up. When
+// $ULDRA_CAD_SAVE names a suite path, it saves the drawing the commands worked on there
+// as it closes.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvdraw.h"
 #include "halvoapidb/qorvdrawparam.h"
+#include "halvoapidb/qorvfiles.h"
 #include "plat/app.h"
 #include "plat/gdi.h"
 #include "plat/library.h"
@@ -89,6 +92,11 @@ class CCadWnd : public CWnd {
   }
   void OnDestroy() override {
     KillTimer(1);
+    // The drawing the commands worked on, when a test asks for it.
+    if (const char* save = getenv("ULDRA_CAD_SAVE"); save && *save) {
+      int32_t status = 0;
+      QorvSaveFileOfRZX(save, host.drawing(), &status);
+    }
     std::vector<std::string> paths;
     for (auto& d : drawings) paths.push_back(d->path);
     WriteCadTotals(g_cad, g_code, paths);
@@ -105,9 +113,12 @@ class CCadWnd : public CWnd {
     dc.FillSolidRect(&client, RGB(64, 64, 64));
     const int n = drawings.empty() ? 1 : (int)drawings.size();
     const int cellW = (client.right - client.left) / n;
-    for (int i = 0; i < (int)drawings.size(); ++i) {
+    // The first cell shows the drawing the command library works on (a copy of the first
+    // drawing, or an empty one), so that what a command changes shows.
+    for (int i = 0; i < n; ++i) {
       RECT r{client.left + i * cellW + 4, client.top + 4, client.left + (i + 1) * cellW - 4, client.bottom - 4};
-      if (drawings[i]->loaded) DrawFitted(dc.m_hDC, &drawings[i]->h, r);
+      if (i == 0 && (drawings.empty() || drawings[0]->loaded)) DrawFitted(dc.m_hDC, host.drawing(), r);
+      else if (drawings[i]->loaded) DrawFitted(dc.m_hDC, &drawings[i]->h, r);
     }
     // The status line a command shows.
     if (!host.status().empty()) {

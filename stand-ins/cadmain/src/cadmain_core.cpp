@@ -1,10 +1,12 @@
 // The CAD stand-in's files and totals.
 #include "cadmain_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvdraw.h"
@@ -110,20 +112,19 @@ int WriteCadTotals(const std::string& cad, int code, const std::vector<std::stri
 }
 
 // One drawing fitted into a device rectangle, the paper centred.
-void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
+namespace {
+// Draws the drawing through the renderer with world point (cx, cy) at the centre of r and
+// s device units per world unit; the paper frame and background when asked.
+void DrawCentred(HDC dc, QorvDbHandle* h, const RECT& r, double cx, double cy, double s, bool paper) {
   const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
   if (!info) return;
   const int w = r.right - r.left, hgt = r.bottom - r.top;
-  const double pw = info->paperWidth > 0 ? info->paperWidth : 420.0;
-  const double ph = info->paperHeight > 0 ? info->paperHeight : 297.0;
-  double s = w / pw;
-  if (s * ph > hgt) s = hgt / ph;
   const double scale = info->scale != 0 ? info->scale : 1.0;
   auto p = std::make_unique<QorvDrawParam>();
   std::memset(p.get(), 0, sizeof *p);
   p->size = sizeof *p;
   p->deviceTerminatorSize = p->devicePointSize = p->widthMode = 1;
-  p->paperFrameOn = p->paperFrameColour = p->fillBackground = 1;
+  p->paperFrameOn = p->paperFrameColour = p->fillBackground = paper ? 1 : 0;
   p->dcMode = 2;
   QorvRef dcRef = QorvRefRegister(dc, QORV_REF_CALLER, nullptr);
   p->dc = dcRef;
@@ -133,21 +134,24 @@ void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
   p->deviceRect[3] = r.bottom;
   p->originX = r.left + w / 2;
   p->originY = r.top + hgt / 2;
+  p->offsetX = -cx;
+  p->offsetY = -cy;
   p->scale = s;
   p->paperScale = info->scale;
   p->dotsPerMm = s / scale;
-  const double left = -w / 2.0 / s, top = hgt / 2.0 / s;
+  const double left = cx - w / 2.0 / s, top = cy + hgt / 2.0 / s;
+  const double right = cx + w / 2.0 / s, bottom = cy - hgt / 2.0 / s;
   p->windowCorners[0] = left;
   p->windowCorners[1] = top;
-  p->windowCorners[2] = -left;
-  p->windowCorners[3] = -top;
+  p->windowCorners[2] = right;
+  p->windowCorners[3] = bottom;
   p->clipX1 = p->viewTopLeft[0] = left;
   p->clipY1 = p->viewTopLeft[1] = top;
-  p->clipX2 = p->viewBottomRight[0] = -left;
-  p->clipY2 = p->viewBottomRight[1] = -top;
+  p->clipX2 = p->viewBottomRight[0] = right;
+  p->clipY2 = p->viewBottomRight[1] = bottom;
   p->clashMode = 2;   // a colour equal to the background shows inverted
   const QorvColorEntry& c0 = info->colors[0];
-  p->backgroundColour = RGB(c0.red, c0.green, c0.blue);
+  p->backgroundColour = paper ? RGB(c0.red, c0.green, c0.blue) : RGB(255, 255, 255);
   const double ox = info->originAtZero ? info->paperWidth / 2 : 0, oy = info->originAtZero ? info->paperHeight / 2 : 0;
   p->paperFrameX1 = -info->paperWidth / 2 + ox;
   p->paperFrameY1 = info->paperHeight / 2 + oy;
@@ -157,6 +161,81 @@ void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
   QorvDrawPre(h, p.get());
   QorvDraw(h, p.get());
   QorvRefRelease(dcRef, nullptr);
+}
+
+// The paper's size and centre in world units (420 x 297 when the header has none).
+void PaperOf(QorvDbHandle* h, double* w, double* hgt, double* cx, double* cy) {
+  const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
+  *w = info && info->paperWidth > 0 ? info->paperWidth : 420.0;
+  *hgt = info && info->paperHeight > 0 ? info->paperHeight : 297.0;
+  *cx = info && info->originAtZero ? *w / 2 : 0;
+  *cy = info && info->originAtZero ? *hgt / 2 : 0;
+}
+}  // namespace
+
+void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
+  if (!QorvGetDbInfoPtr(0, h)) return;
+  const int w = r.right - r.left, hgt = r.bottom - r.top;
+  double pw, ph, cx, cy;
+  PaperOf(h, &pw, &ph, &cx, &cy);
+  double s = w / pw;
+  if (s * ph > hgt) s = hgt / ph;
+  DrawCentred(dc, h, r, 0, 0, s, true);
+}
+
+int DrawPart(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2) {
+  const double ww = std::fabs(x2 - x1), wh = std::fabs(y1 - y2);
+  const int w = r.right - r.left, hgt = r.bottom - r.top;
+  if (!dc || !(ww > 0) || !(wh > 0) || w <= 0 || hgt <= 0) return 0;
+  const double s = std::fmin(w / ww, hgt / wh);
+  DrawCentred(dc, h, r, (x1 + x2) / 2, (y1 + y2) / 2, s, false);
+  return 1;
+}
+
+int RenderPaperBits(QorvDbHandle* h, int width, int height, uint8_t* bits, size_t stride) {
+  if (!h || width <= 0 || height <= 0 || !bits) return 0;
+  double pw, ph, cx, cy;
+  PaperOf(h, &pw, &ph, &cx, &cy);
+  const double s = width / pw;
+  // The paper in bands: a whole large paper in colour would not fit in memory.
+  const int band = std::max(1, std::min(height, (int)(((size_t)16 << 20) / ((size_t)width * 4))));
+  HDC mem = CreateCompatibleDC(nullptr);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -band;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pixels = nullptr;
+  HBITMAP bmp = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0) : nullptr;
+  if (!mem || !bmp || !pixels) {
+    if (bmp) DeleteObject(bmp);
+    if (mem) DeleteDC(mem);
+    return 0;
+  }
+  HGDIOBJ old = SelectObject(mem, bmp);
+  std::vector<uint32_t> px((size_t)width * band);
+  const double centreY = height / 2.0;
+  for (int y0 = 0; y0 < height; y0 += band) {
+    const RECT all{0, 0, width, band};
+    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    // The band shows rows y0.. of the paper: the paper's centre lies centreY - y0 down.
+    const int top = -y0;
+    const RECT r{0, top, width, top + 2 * (int)std::lround(centreY)};
+    DrawCentred(mem, h, r, cx, cy, s, false);
+    BITMAPINFO read = bi;
+    GetDIBits(mem, bmp, 0, (UINT)band, px.data(), &read, DIB_RGB_COLORS);
+    const int rows = std::min(band, height - y0);
+    for (int y = 0; y < rows; ++y) {
+      uint8_t* row = bits + (size_t)(y0 + y) * stride;
+      for (int x = 0; x < width; ++x)
+        if ((px[(size_t)y * width + x] & 0xFFFFFFu) != 0xFFFFFFu) row[x >> 3] |= (uint8_t)(0x80u >> (x & 7));
+    }
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  return 1;
 }
 
 

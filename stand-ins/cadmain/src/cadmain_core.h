@@ -1,6 +1,8 @@
 // What the CAD stand-in does apart from its window: its folder, the hand-shake files and
 // the totals of its drawings.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ void AddDrawingTotals(QorvDbHandle* h, std::vector<ShuukeiLine>* lines);
 int WriteCadTotals(const std::string& cadFolder, int code, const std::vector<std::string>& drawings);
 // Draws a loaded drawing through the renderer, its paper fitted and centred in r.
 void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r);
+// Draws the part (x1, y1)-(x2, y2) of the drawing fitted and centred in r; 1 drawn.
+int DrawPart(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2);
+// Renders the paper into bits of one bit per pixel (rows of stride bytes, the high bit
+// the leftmost pixel), set where something is drawn; 1 rendered.
+int RenderPaperBits(QorvDbHandle* h, int width, int height, uint8_t* bits, size_t stride);
 
 // What the CAD program leaves after a crash: a backup of the drawing being edited
 // ("temp\<name>.bak" of the CAD folder, its title "復旧"), the backup list

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "cadhost.h"
@@ -14,6 +15,7 @@
 #include "halvoapi/halvoapi.h"
 #include "halvoapidb/qorvdb.h"
 #include "plat/files.h"
+#include "plat/library.h"
 #include "plat/profile.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
@@ -157,5 +159,52 @@ TEST(CadMainCommand, RunsAPluginThatLogsAndWritesASetting) {
   char title[64];
   GetPrivateProfileString("PLUGIN", "TITLE", "", title, sizeof title, "C:\\CAD\\SETTEI\\plugin.ini");
   EXPECT_STREQ(title, "STANDIN");
+}
+}  // namespace
+
+namespace {
+// A plug-in that draws, groups, copies and plots in the stand-in: the drawing it leaves
+// holds what it made, the window shows it, and the plot is a PDF page.
+TEST(CadMainCommand, DrawsGroupsCopiesAndPlotsThroughTheLibrary) {
+  TempSuite suite;
+  plat::MakeDirs("C:\\CAD");
+  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  for (const char* lib : {"cadplot", "cadraster"})
+    ASSERT_EQ(0, symlink((plat::LibraryFolder() + "/lib" + lib + ".so").c_str(),
+                         suite.host(std::string("C:\\CAD\\lib") + lib + ".so").c_str()));
+  const std::string shot = plat::test::RunOutputFolder("cadmain") + "/drawn.png";
+  const std::string pdfDir = suite.host("C:\\PDF");
+  plat::MakeDirs("C:\\PDF");
+  plat::test::ProgramOwner owner;
+  const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestdraw"},
+                              {"QT_QPA_PLATFORM=offscreen", "ULDRA_CAD_CLOSE_MS=3000", "ULDRA_CAD_SAVE=C:\\OUT.rzx",
+                               "ULDRA_CAD_SHOT=" + shot, "ULDRA_PDF_DIR=" + pdfDir});
+  ASSERT_GT(pid, 0);
+  for (int i = 0; i < 600 && !suite.Exists("C:\\OUT.rzx"); ++i) usleep(100 * 1000);
+  ASSERT_TRUE(suite.Exists("C:\\OUT.rzx"));
+  owner.EndAll();
+  EXPECT_TRUE(suite.Exists("C:\\CAD\\plotapi.ini"));
+  EXPECT_TRUE(suite.Exists("C:\\PDF\\plot.pdf")) << "the plot library printed one page";
+  if (suite.Exists("C:\\PDF\\plot.pdf")) {  // kept to be looked at
+    std::ofstream(plat::test::RunOutputFolder("cadmain") + "/plot.pdf", std::ios::binary) << suite.Read("C:\\PDF\\plot.pdf");
+  }
+
+  QorvDbHandle h{};
+  ASSERT_EQ(LoadCadDrawing("C:\\OUT.rzx", &h), 1);
+  // Two groups: the rectangle with its text, and its copy with a diagonal.
+  std::vector<QorvElemNode*> heads;
+  QorvElement e{};
+  for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
+    if (qorv_rec::Kind(e) == 21) heads.push_back(n);
+  ASSERT_EQ(heads.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(QorvGetMemberNum(heads[i], &h), 5) << i;
+    QorvElemNode* m = QorvReadFirstMember(heads[i], &e, &h);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(qorv_rec::Kind(e), 1);
+    EXPECT_EQ(qorv_rec::F64(e, 65), i == 0 ? 60.0 : -60.0) << "the copy's first line is the diagonal";
+    EXPECT_EQ(qorv_rec::I16(e, 11), 1) << "the CAD's current colour";
+  }
+  QorvDeleteDB(&h);
 }
 }  // namespace

@@ -273,3 +273,83 @@ HALVO_API uint32_t QvCadApi_GetPrivateProfileString(const char* section, const c
                                                      char* out, uint32_t size, const char* file);
 HALVO_API int32_t QvCadApi_WritePrivateProfileString(const char* section, const char* key, const char* value,
                                                      const char* file);
+
+// ---- element append, change and read ---------------------------------------------------------
+// Elements are appended with the CAD's current attributes, page and space; records are
+// copied (a caller's record is never changed), prepared for a flat drawing unless 3D use is
+// on, and converted from input units. Reads convert back and give arcs in [0, 2pi).
+HALVO_API int32_t VoAPD_POINT(VoPoint3 p);
+HALVO_API int32_t VoAPD_LINE(VoPoint3 p1, VoPoint3 p2);
+HALVO_API int32_t VoAPD_CIRC(VoPoint3 centre, double radius);
+HALVO_API int32_t VoAPD_ARC(VoPoint3 centre, double start, double end, double radius);
+HALVO_API int32_t VoAPD_CHAR(VoPoint3 pos, int32_t a, int32_t unused3, double t1, double t2, double t3, double t4,
+                             int32_t f, int32_t g, int32_t unused10, int32_t unused11);
+HALVO_API int32_t VoAPD_DIMCHAR(VoPoint3 pos, int32_t a, int32_t unused3, double t1, double t2, double t3, double t4,
+                                int32_t f, int32_t g, int32_t unused10, int32_t unused11, int32_t color,
+                                const char* text);
+HALVO_API int32_t VoAPD_ELEMENT(const VoElement* rec);
+HALVO_API int32_t VoAPD_SYMBOL(int32_t head, const VoElement* rec);
+HALVO_API int32_t VoCHG_ELEMENT(int32_t elm, int32_t b, const VoElement* rec);
+HALVO_API int32_t RzCHG_ELEMENT_EXT(int32_t elm, int32_t b, const VoElement* rec);
+HALVO_API int32_t VoCHG_GCHKOFF();
+HALVO_API int32_t VoGET_ELEMENTEXT(HWND drawing, int32_t elm, int32_t step, VoElement* out);
+HALVO_API int32_t VoGET_ELEMENT(int32_t elm, int32_t step, VoElement* out);
+HALVO_API int32_t RzCopyElmParam(int32_t source, int32_t target);
+HALVO_API int32_t VoGET_GHEADINDEX(int32_t elm);
+
+// ---- figure groups and groups ------------------------------------------------------------------
+HALVO_API int32_t VoMAKE_FGRP(int32_t mark, const VoElement* head);
+HALVO_API int32_t VoAPD_FGRPMEMBER(int32_t mark, int32_t elm);
+HALVO_API int32_t VoPUT_FGRP(int32_t head, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, double s,
+                             double z);
+HALVO_API int32_t VoGET_MEMBERCOUNT(int32_t elm);
+HALVO_API int32_t VoMAKE_GRP(int32_t mark);
+HALVO_API int32_t RzLibCopyMyGroup(int32_t group, int32_t member, const VoElement* replacement);
+
+// ---- extents, display and pages -------------------------------------------------------------
+// elementOrRecord: an element handle, or the address of an element record (a value above
+// 32 bits; it crosses to the CAD as an address handle).
+HALVO_API int32_t VoCalcElemRect(VoDRect* out, intptr_t elementOrRecord);
+HALVO_API int32_t VoCalcElemRect_ElmNoCheck(int32_t off);
+HALVO_API int32_t VoCalcElemRectIdx(VoDRect* out, int32_t elm);
+HALVO_API int32_t VoTransRectByDRect(int32_t a, const VoDRect* rect);
+HALVO_API int32_t VoDSP_RECT(VoPoint3 p1, VoPoint3 p2);
+HALVO_API int32_t VoEXTRDSP_HDC(int32_t a, int32_t b, double x1, double y1, double x2, double y2, int32_t i1,
+                                int32_t i2, int32_t i3, int32_t i4);
+HALVO_API int32_t VoEXTRDSPONE_HDC(int32_t a, int32_t b, int32_t c, double x1, double y1, double x2, double y2,
+                                   int32_t i1, int32_t i2, int32_t i3, int32_t i4);
+HALVO_API int32_t VoEXTRDSPRST_HDC(int32_t a, int32_t unused, double x1, double y1, double x2, double y2, int32_t i1,
+                                   int32_t i2, int32_t i3, int32_t i4);
+HALVO_API int32_t VoSET_COPYPARA(double scale, double angle, VoPoint3 p1, VoPoint3 p2);
+HALVO_API int32_t VoGetPageDspBit(int32_t n);
+HALVO_API int32_t VoGetPageDetBit(int32_t n);
+HALVO_API int32_t VoSetPageDspBit(int32_t n, int32_t v);
+HALVO_API int32_t VoSetPageDetBit(int32_t n, int32_t v);
+HALVO_API int32_t VoGetPageTrans(int32_t page, void* block24, int32_t c, int32_t d);
+HALVO_API int32_t VoSetPageTrans(int32_t page, void* block24, int32_t c, int32_t d);
+HALVO_API int32_t VoGetDspRect(int32_t page, void* first24, void* second24);
+HALVO_API int32_t VoSetDspRect(int32_t page, void* first24, void* second24);
+HALVO_API int32_t VoCountViewPort(int32_t* value);
+HALVO_API int32_t VoGET_DB_HEAD(void* header);
+HALVO_API int32_t VoSET_DB_HEAD(void* header);
+
+// ---- plot start and raster images -------------------------------------------------------------
+HALVO_API int32_t VoPrint(int32_t b1, int32_t b2, int32_t b3, VoPoint3 dp, VoDRect rect, double scale);
+HALVO_API int32_t RzRst_MAKE(double dpi);
+HALVO_API int32_t RzRst_GETDATAEXT(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                                   int32_t a8, int32_t a9, double d1, double d2, int32_t k, double d3, double d4);
+
+// ---- window search, cursor area, temporary elements (message 2620) ------------------------------
+HALVO_API int32_t VoSERCH_EW(const double* window4);
+HALVO_API double VoGetCursorArea();
+HALVO_API int32_t RzTempDBCreate();
+HALVO_API int32_t RzTempDBDestroy();
+HALVO_API int32_t RzTempAddElement(const VoElement* rec);
+HALVO_API int32_t RzTempDelAll();
+HALVO_API int32_t RzTempDelElement(int32_t elm);
+HALVO_API int32_t RzTempDisplay();
+HALVO_API int32_t RzTempDispCol(int32_t color);
+HALVO_API int32_t RzTempReadElement(int32_t a, int32_t b, VoElement* rec);
+HALVO_API int32_t RzTempDispOne(int32_t elm, int32_t color);
+HALVO_API int32_t RzTempChgElement(int32_t elm, int32_t b, const VoElement* rec);  // rec as given, unconverted
+HALVO_API int32_t RzTempMakeMark();

@@ -75,6 +75,81 @@ struct VoProfileRequest {
 };
 static_assert(sizeof(VoProfileRequest) == 80);
 
+// The CAD's current attributes (message 2524): colour, line attributes, layer, text.
+struct VoCurrentAttr {
+  int16_t color;     // 0
+  int16_t pad2;      // 2
+  int32_t ltype;     // 4 low byte
+  int32_t width;     // 8 low byte
+  int32_t attr15;    // 12 low byte
+  int32_t attr16;    // 16 low byte
+  uint16_t layer;    // 20
+  uint8_t gap[258];  // 22
+  char text[64];     // 280 zero-terminated
+};
+static_assert(sizeof(VoCurrentAttr) == 344);
+static_assert(offsetof(VoCurrentAttr, layer) == 20 && offsetof(VoCurrentAttr, text) == 280);
+
+// What the CAD's node read (message 2990) hands over: the first 202 bytes of an element
+// node, its links as element handles. With wParam 0 the message answers the number of
+// element nodes of the drawing (a walk over links never takes more steps than that).
+constexpr unsigned kVoNodeRead = 2990, kVoNodePatch = 2991, kVoRasterRender = 2992;
+constexpr int kVoNodeBytes = 202;
+struct VoNodePatch {
+  int32_t offset;
+  int32_t length;
+  uint8_t bytes[174];
+};
+static_assert(sizeof(VoNodePatch) == 182);
+
+// The page buffer of the page bits (message 2657 wParam 2 and 3): words 17-32 the display
+// bits, 33-48 the detection bits, bits 0-511 each.
+struct VoPageBits {
+  uint32_t w[49];
+};
+static_assert(sizeof(VoPageBits) == 196);
+
+// The raster descriptor in the CAD's view data (112 bytes); addresses are global-memory
+// handles here.
+struct VoRasterDesc {
+  int32_t w0;           // 0
+  int32_t made;         // 4 non-zero once the raster data are made
+  int32_t w8;           // 8
+  uint32_t bits;        // 12 global-memory handle of the bits: (width + 15) / 16 x (height + 10) words
+  uint8_t gap16[32];    // 16
+  int32_t width;        // 48 pixels
+  int32_t height;       // 52
+  uint8_t gap56[8];     // 56
+  double widthMm;       // 64
+  double heightMm;      // 72
+  double factor1;       // 80
+  double factor2;       // 88
+  double zero1;         // 96
+  double zero2;         // 104
+};
+static_assert(sizeof(VoRasterDesc) == 112);
+static_assert(offsetof(VoRasterDesc, width) == 48 && offsetof(VoRasterDesc, widthMm) == 64 &&
+              offsetof(VoRasterDesc, zero2) == 104);
+
+// The extended raster request (72 bytes).
+struct VoRasterRequestExt {
+  int32_t a[9];  // 0..32
+  double d1;     // 36
+  double d2;     // 44
+  int32_t k;     // 52
+  double d3;     // 56
+  double d4;     // 64
+};
+static_assert(sizeof(VoRasterRequestExt) == 72 && offsetof(VoRasterRequestExt, d3) == 56);
+
+// The CAD's window structure behind its drawing window (the window's extra value 0 is
+// its address handle): at 20 the address handle of the view data, at 56, 80 and 831 the
+// three scales of the view modes, at 803 the view mode. The view data holds at 56 the
+// global-memory handle of the raster descriptor.
+constexpr int kVoWndViewData = 20, kVoWndScale0 = 56, kVoWndScale1 = 80, kVoWndMode = 803, kVoWndScale2 = 831;
+constexpr int kVoWndBytes = 839;
+constexpr int kVoViewRaster = 56;
+
 #pragma pack(pop)
 
 // Slot helpers: a double in two slots, as the CAD reads it.

@@ -1,0 +1,28 @@
+// A command plug-in for the tests of the CAD stand-in: draws a rectangle of four lines and
+// a text, groups them, copies the group with one line replaced, plots the drawing and ends.
+#include "halvoapi/halvoapi.h"
+
+extern "C" __attribute__((visibility("default"))) int CadCmdMain(HWND cadMain, const int32_t* systemBlock30,
+                                                                 const char*) {
+  VoSetPara2(cadMain, systemBlock30);
+  const VoPoint3 c[4] = {{-100, 60, 0}, {100, 60, 0}, {100, -60, 0}, {-100, -60, 0}};
+  const int32_t mark = VoMARK_MAKE();
+  int32_t first = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int32_t line = VoAPD_LINE(c[i], c[(i + 1) % 4]);
+    if (i == 0) first = line;
+    VoSET_MARKINDEX(mark, line);
+  }
+  VoSET_MARKINDEX(mark, VoAPD_CHAR({-80, 0, 0}, 0, 0, 0.0, 0.0, 12.0, 1.0, 0, 0, 0, 0));
+  const int32_t group = VoMAKE_GRP(mark);
+  VoMARK_FREE(mark);
+  // The copy: the top line becomes a diagonal.
+  VoElement diagonal{};
+  VoGET_ELEMENT(first, 0, &diagonal);
+  const double y2 = -60;
+  __builtin_memcpy(diagonal.b + 65, &y2, 8);
+  RzLibCopyMyGroup(group, first, &diagonal);
+  VoPrint(0, 0, 0, {0, 0, 0}, {-150, 100, 150, -100}, 0.5);
+  VoDSP_MSG("作図しました");
+  return 1;
+}
