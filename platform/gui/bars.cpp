@@ -63,6 +63,13 @@ struct ToolbarImpl {
 constexpr size_t kKeptButtonSets = 24;
 constexpr const char* kRowName = "uldraButtonRow";
 
+// A row of buttons asks for no room of its own: the frame is never made larger for it.
+// Where the bar is shorter than the row, the bar's extension arrow holds the row.
+class ButtonRow : public QWidget {
+ public:
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
 // The bar's separator, drawn by the style as the bar draws its own.
 class RowSeparator : public QWidget {
  public:
@@ -175,7 +182,7 @@ ButtonSet* MakeSet(CToolBar* owner, ToolbarImpl* tb, std::string key) {
   QToolBar* bar = tb->bar;
   auto set = std::make_unique<ButtonSet>();
   set->key = std::move(key);
-  auto* row = new QWidget;
+  auto* row = new ButtonRow;
   row->setObjectName(kRowName);
   row->setFocusPolicy(Qt::NoFocus);
   auto* layout = new QBoxLayout(RowDirection(bar), row);
