@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QScreen>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -417,6 +419,11 @@ static HDC MakeDC(const char* driver, const char* device, const char* port, cons
     sd->bitmapH = nullptr;
     sd->bitmapImg.reset();
     sd->mono = false;
+    // The display is as large as the screen the windows are on.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      sd->caps.width = screen->geometry().width();
+      sd->caps.height = screen->geometry().height();
+    }
     return s;
   }
   PrinterDef d;

@@ -2,12 +2,17 @@
 // buttons added and deleted at run time, tool tips) and the status bar (message pane and
 // keyboard indicators).
 #include <map>
+#include <memory>
+#include <string>
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QToolButton>
 #include "internal.h"
@@ -24,17 +29,65 @@ struct ToolButton {
   int image = 0;
   BYTE state = TBSTATE_ENABLED;
   BYTE style = TBSTYLE_BUTTON;
-  QAction* action = nullptr;
+  QAction* action = nullptr;   // null for a separator
+  QWidget* widget = nullptr;   // the button or the separator on the bar
+};
+
+// One arrangement of buttons as widgets: a row (or column) that the bar holds as one
+// item. A bar keeps the arrangements it showed and shows one of them at a time, so that
+// swapping its buttons back and forth builds nothing and leaves nothing behind.
+struct ButtonSet {
+  std::string key;
+  QAction* holder = nullptr;   // the row's item on the bar
+  QWidget* row = nullptr;
+  std::vector<QAction*> actions;
+  std::vector<QWidget*> widgets;
+  unsigned long long used = 0;
 };
 
 struct ToolbarImpl {
   QPointer<QToolBar> bar;
   std::vector<QImage> images;
+  std::string imagesKey;   // which strips the images came from, in order
   // Button images of the strips loaded before, by resource id: a bar that swaps its
   // buttons often reads and splits each strip once.
   std::map<int, std::vector<QImage>> strips;
   int bw = 16, bh = 15;
   std::vector<ToolButton> buttons;
+  std::vector<std::unique_ptr<ButtonSet>> sets;
+  ButtonSet* shown = nullptr;
+  unsigned long long uses = 0;
+};
+
+// Arrangements kept per bar; the one used longest ago goes when another is needed.
+constexpr size_t kKeptButtonSets = 24;
+constexpr const char* kRowName = "uldraButtonRow";
+
+// A row of buttons asks for no room of its own: the frame is never made larger for it.
+// Where the bar is shorter than the row, the bar's extension arrow holds the row.
+class ButtonRow : public QWidget {
+ public:
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
+// The bar's separator, drawn by the style as the bar draws its own.
+class RowSeparator : public QWidget {
+ public:
+  explicit RowSeparator(QToolBar* bar) : bar_(bar) { setFocusPolicy(Qt::NoFocus); }
+  QSize sizeHint() const override {
+    const int extent = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, bar_);
+    return QSize(extent, extent);
+  }
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QStyleOption opt;
+    opt.initFrom(this);
+    if (!bar_ || bar_->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &opt, &p, bar_);
+  }
+ private:
+  QPointer<QToolBar> bar_;
 };
 
 struct Pane {
@@ -101,35 +154,55 @@ QString Tip(int command) {
   return nl >= 0 ? t.mid(nl + 1) : QString();
 }
 
-void ApplyState(ToolbarImpl* tb, ToolButton& b) {
+void ApplyState(ToolbarImpl*, ToolButton& b) {
+  if (b.widget) b.widget->setVisible(!(b.state & TBSTATE_HIDDEN));
   QAction* a = b.action;
   if (!a) return;
   a->blockSignals(true);
   a->setCheckable(true);
   a->setChecked(b.state & (TBSTATE_CHECKED | TBSTATE_PRESSED));
   a->setEnabled(b.state & TBSTATE_ENABLED);
-  a->setVisible(!(b.state & TBSTATE_HIDDEN));
   a->blockSignals(false);
 }
 
-void Rebuild(CToolBar* owner, ToolbarImpl* tb) {
+// What makes two arrangements the same: the images' strips and every button's command
+// and image.
+std::string SetKey(const ToolbarImpl* tb) {
+  std::string key = tb->imagesKey + "|";
+  for (const ToolButton& b : tb->buttons)
+    key += (b.style & TBSTYLE_SEP) ? std::string("s,") : std::to_string(b.command) + ":" + std::to_string(b.image) + ",";
+  return key;
+}
+
+QBoxLayout::Direction RowDirection(const QToolBar* bar) {
+  return bar->orientation() == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+}
+
+ButtonSet* MakeSet(CToolBar* owner, ToolbarImpl* tb, std::string key) {
   QToolBar* bar = tb->bar;
-  if (!bar) return;
-  bar->clear();
+  auto set = std::make_unique<ButtonSet>();
+  set->key = std::move(key);
+  auto* row = new ButtonRow;
+  row->setObjectName(kRowName);
+  row->setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QBoxLayout(RowDirection(bar), row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(bar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, bar));
   HWND frame = ::GetParent(owner->m_hWnd);
-  for (size_t i = 0; i < tb->buttons.size(); ++i) {
-    ToolButton& b = tb->buttons[i];
+  HWND self = owner->m_hWnd;
+  for (const ToolButton& b : tb->buttons) {
     if (b.style & TBSTYLE_SEP) {
-      b.action = bar->addSeparator();
-      b.action->setVisible(!(b.state & TBSTATE_HIDDEN));
+      auto* sep = new RowSeparator(bar);
+      layout->addWidget(sep);
+      set->actions.push_back(nullptr);
+      set->widgets.push_back(sep);
       continue;
     }
     QImage img = b.image >= 0 && (size_t)b.image < tb->images.size() ? tb->images[(size_t)b.image]
                                                                       : Placeholder(tb->bw, tb->bh, b.image);
-    QAction* a = bar->addAction(QIcon(QPixmap::fromImage(img)), QString());
+    auto* a = new QAction(QIcon(QPixmap::fromImage(img)), QString(), row);
     a->setToolTip(Tip(b.command));
-    int cmd = b.command;
-    HWND self = owner->m_hWnd;
+    const int cmd = b.command;
     QObject::connect(a, &QAction::triggered, a, [frame, cmd, self] {
       // The button shows the state the program keeps; a check button flips it.
       if (auto* o = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(self))) {
@@ -146,7 +219,54 @@ void Rebuild(CToolBar* owner, ToolbarImpl* tb) {
     QObject::connect(a, &QAction::hovered, a, [frame, cmd] {
       if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame))) f->SetMessageText((UINT)cmd);
     });
-    b.action = a;
+    // As the bar makes its own buttons: flat, never taking the keyboard.
+    auto* button = new QToolButton(row);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIconSize(QSize(tb->bw, tb->bh));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setDefaultAction(a);
+    layout->addWidget(button);
+    set->actions.push_back(a);
+    set->widgets.push_back(button);
+  }
+  set->holder = bar->addWidget(row);
+  set->holder->setVisible(false);
+  // The arrangement used longest ago makes room; it is never the one on show. Its row
+  // goes at once: nothing of it waits for a later deletion.
+  if (tb->sets.size() >= kKeptButtonSets) {
+    auto oldest = tb->sets.end();
+    for (auto it = tb->sets.begin(); it != tb->sets.end(); ++it)
+      if (it->get() != tb->shown && (oldest == tb->sets.end() || (*it)->used < (*oldest)->used)) oldest = it;
+    if (oldest != tb->sets.end()) {
+      bar->removeAction((*oldest)->holder);
+      delete (*oldest)->holder;   // with its row, its buttons and their actions
+      tb->sets.erase(oldest);
+    }
+  }
+  tb->sets.push_back(std::move(set));
+  return tb->sets.back().get();
+}
+
+// Shows the arrangement of the bar's buttons, made the first time it is asked for.
+void Rebuild(CToolBar* owner, ToolbarImpl* tb) {
+  QToolBar* bar = tb->bar;
+  if (!bar) return;
+  std::string key = SetKey(tb);
+  ButtonSet* set = nullptr;
+  for (auto& s : tb->sets)
+    if (s->key == key) set = s.get();
+  if (!set) set = MakeSet(owner, tb, std::move(key));
+  set->used = ++tb->uses;
+  if (tb->shown != set) {
+    set->holder->setVisible(true);
+    if (tb->shown) tb->shown->holder->setVisible(false);
+    tb->shown = set;
+  }
+  for (size_t i = 0; i < tb->buttons.size(); ++i) {
+    ToolButton& b = tb->buttons[i];
+    b.action = set->actions[i];
+    b.widget = set->widgets[i];
     ApplyState(tb, b);
   }
 }
@@ -213,6 +333,11 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
     bar->setParent(p->client);
   }
   Bind(Find(h), bar);
+  // A bar moved to a side edge lays its rows out as columns.
+  QObject::connect(bar, &QToolBar::orientationChanged, bar, [bar] {
+    for (QWidget* row : bar->findChildren<QWidget*>(kRowName, Qt::FindDirectChildrenOnly))
+      if (auto* l = qobject_cast<QBoxLayout*>(row->layout())) l->setDirection(RowDirection(bar));
+  });
   bar->setVisible((style & WS_VISIBLE) != 0);
   return TRUE;
 }
@@ -229,6 +354,8 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
   if (cached == tb->strips.end())
     cached = tb->strips.emplace(t->id, SplitStrip(BitmapImage(t->id), tb->bw, tb->bh, buttons)).first;
   tb->images = cached->second;
+  tb->imagesKey = std::to_string(t->id) + ":" + std::to_string(tb->bw) + "x" + std::to_string(tb->bh) + ":" +
+                  std::to_string(buttons);
   // A missing or short strip still gives every button its image index.
   while ((int)tb->images.size() < buttons) tb->images.push_back(Placeholder(tb->bw, tb->bh, (int)tb->images.size()));
   if (tb->bar) tb->bar->setIconSize(QSize(tb->bw, tb->bh));
@@ -348,6 +475,7 @@ int CToolBarCtrl::AddBitmap(int count, UINT bitmapId) {
   auto* tb = (ToolbarImpl*)bar_->impl();
   if (!tb) return -1;
   int first = (int)tb->images.size();
+  tb->imagesKey += "+" + std::to_string(bitmapId) + "x" + std::to_string(count);
   std::vector<QImage> add = SplitStrip(BitmapImage((int)bitmapId), tb->bw, tb->bh, count);
   for (int i = 0; i < count; ++i)
     tb->images.push_back((size_t)i < add.size() ? add[(size_t)i] : Placeholder(tb->bw, tb->bh, (int)bitmapId));
@@ -412,8 +540,8 @@ int CToolBarCtrl::CommandToIndex(UINT id) const {
 BOOL CToolBarCtrl::GetItemRect(int index, LPRECT r) const {
   auto* tb = (ToolbarImpl*)bar_->impl();
   if (!tb || !r || index < 0 || (size_t)index >= tb->buttons.size() || !tb->bar) return FALSE;
-  QAction* a = tb->buttons[(size_t)index].action;
-  QRect g = a ? tb->bar->actionGeometry(a) : QRect();
+  QWidget* w = tb->buttons[(size_t)index].widget;
+  QRect g = w && w->isVisible() ? QRect(w->mapTo(tb->bar.data(), QPoint(0, 0)), w->size()) : QRect();
   if (g.isEmpty()) {
     // Not laid out yet: the button's place by size.
     int x = 0;

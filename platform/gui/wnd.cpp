@@ -285,6 +285,19 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* ctl, BOOL previous) const {
   if (stops.empty()) return nullptr;
   HWND cur = ctl ? ctl->m_hWnd : nullptr;
   auto it = std::find(stops.begin(), stops.end(), cur);
+  if (it == stops.end() && cur) {
+    // From a control that is no stop itself (a radio button the arrows reached): the next
+    // stop after it in the dialog's order, or the one before it going back.
+    const std::vector<HWND>& all = d->children;
+    auto pos = std::find(all.begin(), all.end(), cur);
+    if (pos != all.end()) {
+      const size_t at = (size_t)(pos - all.begin()), n = all.size();
+      for (size_t k = 1; k < n; ++k) {
+        HWND c = all[previous ? (at + n - k) % n : (at + k) % n];
+        if (std::find(stops.begin(), stops.end(), c) != stops.end()) return FromHandle(c);
+      }
+    }
+  }
   size_t i;
   if (it == stops.end()) i = previous ? stops.size() - 1 : 0;
   else {

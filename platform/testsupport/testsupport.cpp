@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "plat/cp932.h"
 #include "plat/paths.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +140,22 @@ class RegistryFolder : public ::testing::Environment {
 
 ::testing::Environment* PrivateWindowRegistry() {
   return ::testing::AddGlobalTestEnvironment(new RegistryFolder);
+}
+
+std::string RegisteredTitles() {
+  const char* reg = std::getenv("ULDRA_WINDOW_REGISTRY");
+  std::string out;
+  if (!reg) return out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(reg, ec)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    std::stringstream all;
+    all << f.rdbuf();
+    const std::string text = all.str();
+    const size_t nl = text.find('\n');
+    out += " [" + plat::SjisToUtf8(nl == std::string::npos ? text : text.substr(nl + 1)) + "]";
+  }
+  return out;
 }
 
 }  // namespace plat::test

@@ -27,23 +27,6 @@ constexpr const char* kSoundTitle = "KORVIN-SOUND";
 constexpr UINT kKihon = 2774;
 constexpr UINT kStartScreen = 456;
 
-// The titles of the registered windows, for the failure messages.
-std::string Titles() {
-  const char* reg = std::getenv("ULDRA_WINDOW_REGISTRY");
-  std::string out;
-  if (!reg) return out;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(reg, ec)) {
-    std::ifstream f(e.path(), std::ios::binary);
-    std::stringstream all;
-    all << f.rdbuf();
-    const std::string text = all.str();
-    const size_t nl = text.find('\n');
-    out += " [" + (nl == std::string::npos ? text : text.substr(nl + 1)) + "]";
-  }
-  return out;
-}
-
 class QuenzProgram : public tirnel3::test::InstallationTest {
  protected:
   void SetUp() override {
@@ -97,7 +80,7 @@ class QuenzProgram : public tirnel3::test::InstallationTest {
 
 TEST_F(QuenzProgram, LauncherStartsItAndItHandsBack) {
   HWND launcher = StartLauncher();
-  ASSERT_NE(launcher, nullptr) << "the launcher's window never came:" << Titles();
+  ASSERT_NE(launcher, nullptr) << "the launcher's window never came:" << plat::test::RegisteredTitles();
   HWND sound = WaitForWindow(kSoundTitle);
   ASSERT_NE(sound, nullptr) << "the launcher starts the sound helper";
   PostMessage(launcher, WM_COMMAND, kKihon, 0);

@@ -142,6 +142,7 @@ TEST_F(LedgerCadTest, DrawingsChangedRunsTheTotals) {
 #include "plat/paint.h"
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/sheetrec.h"
+#include "cadmaster.h"
 #include "inserthouhoudlg.h"
 #include "shuukeidlg.h"
 #include "tirnel3/master.h"
@@ -155,26 +156,7 @@ TEST_F(LedgerCadTest, TotalsGoIntoTheEstimateAndTheLedgerShowsTheAmount) {
   MakeCabinet();
   SetVeskoIni("C:\\CAD\\", 1);
   ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
-  ASSERT_TRUE(plat::MakeDirs((const char*)GetMstDrv(1, 0)));
-  ZaiGroupRec g{};
-  g.groupCode = 10;
-  std::strcpy(g.name, "電線");
-  g.fileNo = 1;
-  ASSERT_EQ(1, UpdateZaiMst1(&g, 1, 1, 0));
-  ZaiKindRec k{};
-  k.kindCode = 20;
-  std::strcpy(k.name, "幹線");
-  ASSERT_EQ(1, UpdateZaiMst2_1(&k, 10, 1, 1, 0));
-  ZaiItemRec items[2] = {};
-  const char* names[2] = {"ｹｰﾌﾞﾙ", "ﾎﾞｯｸｽ"};
-  for (int i = 0; i < 2; ++i) {
-    items[i].cadCode1 = 123;
-    items[i].cadCode2 = 45 + i;
-    items[i].itemNo = i + 1;
-    std::strcpy(items[i].name, names[i]);
-    for (double& p : items[i].salePrices) p = i ? 250 : 1000;
-  }
-  ASSERT_EQ(1, UpdateZaiMst3(items, 1, 10, 20, 2, 1, 0));
+  ASSERT_NO_FATAL_FAILURE(MakeCadPricedMaster());
   ASSERT_EQ(1, WriteShuukeiFile("C:\\CAD\\", 3,
                                 {{"001230000045", "ｹｰﾌﾞﾙ", "", "m", 3}, {"001230000046", "ﾎﾞｯｸｽ", "", "個", 2},
                                  {"009990000001", "不明", "", "個", 1}}));

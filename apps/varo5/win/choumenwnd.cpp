@@ -101,7 +101,8 @@ void CChoumenWnd::Draw(HDC h, const RECT& r) {
       }
     }
     std::snprintf(t, sizeof t, "合計金額 %15s", KanmaFormat_1(e.total, 0));
-    Text(h, t, Box(830, 250, 1480, 55, W, H), 10, c);
+    // The amount ends inside the entry's frame: the line is made smaller until it fits.
+    Text(h, t, Box(830, 250, 1480, 55, W, H), 10, c, kW - 830 - 40, W);
     Text(h, FieldText(e.date).c_str(), Box(700, 20, 550, 55, W, H), 25, c, 295, W);
     DrawVaro5Bitmap(h, Box(1000, 20, 70, 50, W, H), e.printed ? "printer1.bmp" : "printer2.bmp", SRCCOPY);
     Text(h, e.printed ? "済" : "未", Box(1090, 20, 80, 60, W, H), 30, c);

@@ -60,6 +60,10 @@ std::map<std::string, std::string> WaitForChildRecord(const std::string& host, i
 // Registered as a test environment; call once at namespace scope.
 ::testing::Environment* PrivateWindowRegistry();
 
+// The titles of the windows listed in the window registry ($ULDRA_WINDOW_REGISTRY), as
+// " [title]" each in UTF-8, for failure messages of tests that wait for other programs.
+std::string RegisteredTitles();
+
 // Waits, polling, until done() holds or ms milliseconds have passed; returns done().
 bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 
