@@ -16,6 +16,7 @@
 #include "gavrin3/sheetrec.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvtestdrawing.h"
 #include "cadmaster.h"
 #include "inserthouhoudlg.h"
 #include "plat/files.h"
@@ -42,47 +43,15 @@ std::string CadStandIn() {
 // A drawing at 1:50 holding a cable run of 40 mm and 20 mm (3 m at scale), two boxes
 // (figure instances) and an untagged line.
 void SaveDrawing(const std::string& path) {
-  auto h = std::make_unique<QorvDbHandle>();
-  ASSERT_TRUE(QorvCreateDB(h.get()));
-  QorvDbInfo* info = QorvGetDbInfoPtr(0, h.get());
-  info->scale = 50;
-  info->paperWidth = 420, info->paperHeight = 297, info->paperCode = 0x13;
-  QorvElement def{};
-  SetKind(def, QORV_FIGDEF);
-  QorvElemNode* head = QorvCreateFgroupHead(&def, h.get());
-  QorvElement member{};
-  SetKind(member, QORV_CIRCLE);
-  SetF64(member, QE_RADIUS, 5);
-  SetI16(member, QE_COLOR, 1);
-  QorvAppendMemberElement(&member, head, h.get());
-  for (int i = 0; i < 2; ++i) {
-    QorvElement inst{};
-    SetKind(inst, QORV_FIGREF);
-    SetF64(inst, QE_FIG_SCALE, 1);
-    SetF64(inst, QE_FIG_X, 40.0 * i);
-    SetI16(inst, QE_COLOR, -1);
-    inst.b[QE_LTYPE] = 255, inst.b[QE_WIDTH] = 255;
-    QorvElemNode* n = QorvAppendFgroup(head, &inst, h.get());
-    ASSERT_NE(n, nullptr);
-    QorvSetTagString(n, "001230000046,ﾎﾞｯｸｽ,,個");
-  }
-  auto line = [&](double x1, double x2, const char* tag) {
-    QorvElement l{};
-    SetKind(l, QORV_LINE);
-    SetI16(l, QE_COLOR, 2);
-    SetF64(l, QE_X1, x1);
-    SetF64(l, QE_Y1, -30);
-    SetF64(l, QE_X2, x2);
-    SetF64(l, QE_Y2, -30);
-    QorvElemNode* n = QorvAppendElement(&l, h.get());
-    if (tag) QorvSetTagString(n, tag);
-  };
-  line(0, 40, "001230000045,ｹｰﾌﾞﾙ,,m");
-  line(40, 60, "001230000045,ｹｰﾌﾞﾙ,,m");
-  line(0, 60, nullptr);
+  qorv_rec::TestDrawing d(50);
+  ASSERT_TRUE(d.ok());
+  d.Figure(5, 1);
+  for (int i = 0; i < 2; ++i) ASSERT_NE(d.Instance(40.0 * i, "001230000046,ﾎﾞｯｸｽ,,個"), nullptr);
+  d.Line(0, 40, -30, 2, "001230000045,ｹｰﾌﾞﾙ,,m");
+  d.Line(40, 60, -30, 2, "001230000045,ｹｰﾌﾞﾙ,,m");
+  d.Line(0, 60, -30, 2, nullptr);
   int32_t status = 0;
-  ASSERT_EQ(1, QorvSaveFileOfRZX(path.c_str(), h.get(), &status));
-  QorvDeleteDB(h.get());
+  ASSERT_EQ(1, QorvSaveFileOfRZX(path.c_str(), d.handle(), &status));
 }
 
 class CadRoadTest : public Varo3WindowTest {

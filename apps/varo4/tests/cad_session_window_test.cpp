@@ -9,6 +9,7 @@
 
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvtestdrawing.h"
 #include "dlg_rzfselect.h"
 #include "estwindow.h"
 #include "plat/paths.h"
@@ -30,29 +31,13 @@ using namespace qorv_rec;
 // A drawing at 1:1 with one lighting figure of the shipped master's CAD code and 2 m of
 // an unregistered cable.
 void SaveDrawing(const std::string& path) {
-  auto h = std::make_unique<QorvDbHandle>();
-  ASSERT_TRUE(QorvCreateDB(h.get()));
-  QorvDbInfo* info = QorvGetDbInfoPtr(0, h.get());
-  info->scale = 1;
-  info->paperWidth = 420, info->paperHeight = 297, info->paperCode = 0x13;
-  QorvElement def{};
-  SetKind(def, QORV_FIGDEF);
-  QorvElemNode* head = QorvCreateFgroupHead(&def, h.get());
-  QorvElement member{};
-  SetKind(member, QORV_CIRCLE);
-  SetF64(member, QE_RADIUS, 5);
-  QorvAppendMemberElement(&member, head, h.get());
-  QorvElement inst{};
-  SetKind(inst, QORV_FIGREF);
-  SetF64(inst, QE_FIG_SCALE, 1);
-  QorvSetTagString(QorvAppendFgroup(head, &inst, h.get()), "001010000001,照明,,台");
-  QorvElement line{};
-  SetKind(line, QORV_LINE);
-  SetF64(line, QE_X2, 2000);
-  QorvSetTagString(QorvAppendElement(&line, h.get()), "999990000001,新ケーブル,2C,m");
+  TestDrawing d(1);
+  ASSERT_TRUE(d.ok());
+  d.Figure(5, -1);
+  ASSERT_NE(d.Instance(0, "001010000001,照明,,台"), nullptr);
+  d.Line(0, 2000, 0, 0, "999990000001,新ケーブル,2C,m");
   int32_t status = 0;
-  ASSERT_EQ(1, QorvSaveFileOfRZX(path.c_str(), h.get(), &status));
-  QorvDeleteDB(h.get());
+  ASSERT_EQ(1, QorvSaveFileOfRZX(path.c_str(), d.handle(), &status));
 }
 
 class CadSessionWindow : public EstWindow {

@@ -10,6 +10,7 @@
 #include "cadmain_core.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvtestdrawing.h"
 #include "plat/files.h"
 #include "plat/testsupport.h"
 
@@ -26,47 +27,16 @@ using plat::test::TempSuite;
 // A drawing at 1:50 with two tagged instances of a figure, a tagged line of 100 mm, an
 // untagged line and a line whose tag is no material.
 void SaveDrawing(const char* path) {
-  auto h = std::make_unique<QorvDbHandle>();
-  ASSERT_TRUE(QorvCreateDB(h.get()));
-  QorvDbInfo* info = QorvGetDbInfoPtr(0, h.get());
-  info->scale = 50;
-  info->paperWidth = 420, info->paperHeight = 297, info->paperCode = 0x13;
-  QorvElement def{};
-  SetKind(def, QORV_FIGDEF);
-  QorvElemNode* head = QorvCreateFgroupHead(&def, h.get());
-  QorvElement member{};
-  SetKind(member, QORV_CIRCLE);
-  SetF64(member, QE_RADIUS, 8);
-  SetI16(member, QE_COLOR, 1);
-  QorvAppendMemberElement(&member, head, h.get());
-  for (int i = 0; i < 2; ++i) {
-    QorvElement inst{};
-    SetKind(inst, QORV_FIGREF);
-    SetF64(inst, QE_FIG_SCALE, 1);
-    SetF64(inst, QE_FIG_X, 30.0 * i);
-    SetI16(inst, QE_COLOR, -1);
-    inst.b[QE_LTYPE] = 255, inst.b[QE_WIDTH] = 255;
-    QorvElemNode* n = QorvAppendFgroup(head, &inst, h.get());
-    ASSERT_NE(n, nullptr);
-    QorvSetTagString(n, "C1,照明器具,FL40,台");
-  }
-  auto line = [&](double x2, const char* tag) {
-    QorvElement l{};
-    SetKind(l, QORV_LINE);
-    SetI16(l, QE_COLOR, 2);
-    SetF64(l, QE_Y1, -40);
-    SetF64(l, QE_Y2, -40);
-    SetF64(l, QE_X2, x2);
-    QorvElemNode* n = QorvAppendElement(&l, h.get());
-    if (tag) QorvSetTagString(n, tag);
-  };
-  line(100, "W2,電線,VVF2.0,m");
-  line(30, nullptr);
-  line(30, "just a note");
+  qorv_rec::TestDrawing d(50);
+  ASSERT_TRUE(d.ok());
+  d.Figure(8, 1);
+  for (int i = 0; i < 2; ++i) ASSERT_NE(d.Instance(30.0 * i, "C1,照明器具,FL40,台"), nullptr);
+  d.Line(0, 100, -40, 2, "W2,電線,VVF2.0,m");
+  d.Line(0, 30, -40, 2, nullptr);
+  d.Line(0, 30, -40, 2, "just a note");
   ASSERT_TRUE(plat::MakeDirs("C:\\D"));
   int32_t status = 0;
-  ASSERT_EQ(1, QorvSaveFileOfRZU(path, h.get(), &status));
-  QorvDeleteDB(h.get());
+  ASSERT_EQ(1, QorvSaveFileOfRZU(path, d.handle(), &status));
 }
 
 TEST(CadMainTotals, FiguresCountOneAndLinesTheirLengthAtScale) {
