@@ -90,6 +90,11 @@ class CadHost {
   intptr_t AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* known);
   intptr_t AnswerPage(uintptr_t w, int32_t* r, bool* known);
   intptr_t AnswerTemporary(int32_t* r);
+  // The next element (figure definition) after a handle (0: from the first) that carries a
+  // tag value, the one 2225 asked for when not 0.
+  QorvElemNode* NextTagged(bool figures, int32_t after);
+  // The next element after one (null: from the first) whose tag text is text.
+  QorvElemNode* NextWithTagText(QorvElemNode* after, const char* text);
   QorvElemNode* Node(int32_t handle) const;
   int32_t NewMark(QorvMark* m);
   void Changed();
@@ -114,6 +119,7 @@ class CadHost {
   int32_t messageModule_ = 0;
   uint8_t attr_[344] = {};
   int layoutMode_ = 0, holdsRaster_ = 0, transFg_ = 0;
+  int32_t tagKey_ = 0;
   std::map<int32_t, QorvMark*> marks_;
   int32_t nextMark_ = 0x6D000001;
   std::unique_ptr<QorvDbHandle, DbDeleter> temp_, scratch_;

@@ -312,6 +312,18 @@ intptr_t CadHost::AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* kno
       return l ? QorvDbSetSerch((const QorvSearchFilter*)l) : 0;
     case 2228:
       return l ? QorvDbGetSerch((QorvSearchFilter*)l) : 0;
+    // ---- tag searches ----
+    case 2225:  // the tag value the next search asks for (0: any tag)
+      tagKey_ = (int32_t)l;
+      return 1;
+    case 2224:
+      return handleOf(NextTagged(w == 1, (int32_t)l));
+    case 2229: {  // s2 the tag text, s3 the element after which to search (0 from the first)
+      const char* text = r ? At<const char>(r[2]) : nullptr;
+      QorvElemNode* start = r && r[3] ? Node(r[3]) : nullptr;
+      if (!text || (r[3] && !start)) return 0;
+      return handleOf(NextWithTagText(start, text));
+    }
     case 2620:
       return r ? AnswerTemporary(r) : 0;
     case 2664: {
@@ -329,6 +341,31 @@ intptr_t CadHost::AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* kno
   }
   *known = false;
   return 0;
+}
+
+QorvElemNode* CadHost::NextTagged(bool figures, int32_t after) {
+  QorvDbHandle* h = db_.get();
+  QorvElemNode* e = nullptr;
+  if (after) {
+    e = Node(after);  // definitions are nodes as elements are
+    if (!e) return nullptr;
+  }
+  // Each step moves on along the list, so no more steps than the drawing has nodes.
+  for (int32_t guard = NodeTotal(h) + 1; guard-- > 0;) {
+    e = figures ? QorvFFTagFasHeader(e, 0, h) : QorvFFTagElement(e, 0, h);
+    if (!e || tagKey_ == 0 || QorvGetTag(e, 8) == tagKey_) return e;
+  }
+  return nullptr;
+}
+
+QorvElemNode* CadHost::NextWithTagText(QorvElemNode* after, const char* text) {
+  QorvDbHandle* h = db_.get();
+  const size_t n = strnlen(text, 256);
+  char tag[260];
+  QorvElemNode* e = after ? QorvReadElement(after, 1, nullptr, h) : QorvReadElement(nullptr, 0, nullptr, h);
+  for (; e; e = QorvReadElement(e, 1, nullptr, h))
+    if (QorvGetTagString(e, tag) && std::strlen(tag) == n && std::memcmp(tag, text, n) == 0) return e;
+  return nullptr;
 }
 
 intptr_t CadHost::AnswerPage(uintptr_t w, int32_t* r, bool* known) {

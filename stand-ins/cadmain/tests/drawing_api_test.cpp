@@ -597,6 +597,25 @@ TEST_F(Drawing, WindowSearchAndTemporaryStore) {
   EXPECT_EQ(RzTempAddElement(&l), 0) << "no store any more";
 }
 
+TEST_F(Drawing, TagSearchesWalkTheTaggedElements) {
+  const int32_t a = VoAPD_LINE({0, 0, 0}, {1, 0, 0}), b = VoAPD_LINE({0, 1, 0}, {1, 1, 0});
+  const int32_t c = VoAPD_LINE({0, 2, 0}, {1, 2, 0}), d = VoAPD_LINE({0, 3, 0}, {1, 3, 0});
+  auto node = [&](int32_t e) { return (QorvElemNode*)QorvRefAddress((QorvRef)e, db()); };
+  QorvSetTag(node(b), 8, 7), QorvSetTag(node(c), 8, 9), QorvSetTag(node(d), 8, 7);
+  QorvSetTagString(node(a), "A-1"), QorvSetTagString(node(c), "A-1");
+  struct Case {
+    int32_t after, key, want;
+  } cases[] = {{0, 0, b}, {b, 0, c}, {d, 0, 0}, {0, 7, b}, {b, 7, d}, {0, 9, c}, {c, 9, 0}, {0, 5, 0}};
+  for (const Case& k : cases) EXPECT_EQ(VoSERCH_TAGELM(k.after, k.key), k.want) << k.after << " " << k.key;
+  EXPECT_EQ(VoSERCH_TAGELM(0x1FFFFFF0, 0), 0) << "an unknown start";
+  EXPECT_EQ(VoSERCH_TAGFGRP(0, 0), 0) << "the figure definitions carry no tags";
+  EXPECT_EQ(VoSERCH_TAGSTR("A-1", 0), a);
+  EXPECT_EQ(VoSERCH_TAGSTR("A-1", a), c);
+  EXPECT_EQ(VoSERCH_TAGSTR("A-1", c), 0);
+  EXPECT_EQ(VoSERCH_TAGSTR("A-", 0), 0) << "the whole text";
+  EXPECT_EQ(VoSERCH_TAGSTR("A-1", 0x1FFFFFF0), 0);
+}
+
 TEST_F(Drawing, CursorAreaByViewMode) {
   cad.host().SetFactor(3.0);
   struct Case {
