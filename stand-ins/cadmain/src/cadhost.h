@@ -79,6 +79,10 @@ class CadHost {
   void SetLibraryPath(int which, const std::string& path) { libraries_[which] = path; }
   // The temporary element store (message 2620), null before it is made.
   QorvDbHandle* temporary() { return temp_.get(); }
+  // The temporary elements shown over the view (2620 operations 6 and 8), null when none.
+  QorvDbHandle* shownTemporary() { return shown_.get(); }
+  // The part of the drawing the view shows (left, top, right, bottom), null for the paper.
+  const double* viewPart() const { return hasViewPart_ ? viewPart_ : nullptr; }
   // The mark set a handle names (null for none).
   QorvMark* Mark(int32_t handle) const;
   int MarkCount() const { return (int)marks_.size(); }
@@ -95,6 +99,8 @@ class CadHost {
   QorvElemNode* NextTagged(bool figures, int32_t after);
   // The next element after one (null: from the first) whose tag text is text.
   QorvElemNode* NextWithTagText(QorvElemNode* after, const char* text);
+  int ShowPart(double x1, double y1, double x2, double y2);
+  int ShowTemporary(QorvElemNode* one, int32_t colour);
   QorvElemNode* Node(int32_t handle) const;
   int32_t NewMark(QorvMark* m);
   void Changed();
@@ -122,7 +128,9 @@ class CadHost {
   int32_t tagKey_ = 0;
   std::map<int32_t, QorvMark*> marks_;
   int32_t nextMark_ = 0x6D000001;
-  std::unique_ptr<QorvDbHandle, DbDeleter> temp_, scratch_;
+  std::unique_ptr<QorvDbHandle, DbDeleter> temp_, scratch_, shown_;
+  double viewPart_[4] = {};
+  bool hasViewPart_ = false;
   std::map<int, std::string> libraries_;
   std::map<int32_t, std::vector<uint8_t>> pageBlocks_;  // page transforms and display rectangles
   double copyPara_[9] = {};

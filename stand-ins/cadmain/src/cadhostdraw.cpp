@@ -272,17 +272,20 @@ intptr_t CadHost::AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* kno
       PutRect(out, box);
       return done;
     }
-    case 2642:
-    case 2382:
-      Changed();
-      return 1;
+    case 2642: {  // the view shows the rectangle at s10 (left, top, right, bottom)
+      const VoDRect* rect = r ? At<VoDRect>(r[10]) : nullptr;
+      return rect ? ShowPart(rect->left, rect->top, rect->right, rect->bottom) : 0;
+    }
+    case 2382:  // the view shows the rectangle of the corners in slots 15-20 and 21-26
+      return r ? ShowPart(VoGetDouble(r, 15), VoGetDouble(r, 17), VoGetDouble(r, 21), VoGetDouble(r, 23)) : 0;
     case 2640: case 2641: {  // the drawing part (s10: four doubles) into the device context of s1
-      if (!r || w == 1) return 1;  // the part as a raster: nothing of ours to show
+      if (!r) return 0;
       const double* corners = At<double>(r[10]);
       const int32_t* device = At<int32_t>(r[11]);
       HDC dc = At<PlatDC>(r[1]);  // the device context as an address handle
       if (!corners || !device || !dc) return 0;
       const RECT rc{device[0], device[1], device[2], device[3]};
+      if (w == 1) return DrawPartBilevel(dc, h, rc, corners[0], corners[1], corners[2], corners[3]);
       return DrawPart(dc, h, rc, corners[0], corners[1], corners[2], corners[3]);
     }
     case 2499:
@@ -444,6 +447,7 @@ intptr_t CadHost::AnswerTemporary(int32_t* r) {
         }
       }
       temp_.reset();
+      shown_.reset();
       Changed();
       return 1;
     case 3: {
@@ -452,14 +456,22 @@ intptr_t CadHost::AnswerTemporary(int32_t* r) {
       return handleOf(QorvAppendElement(rec, t));
     }
     case 4:
-      return t ? QorvAllDeleteElement(t) : 0;
+      if (!t) return 0;
+      if (shown_) {
+        shown_.reset();
+        Changed();
+      }
+      return QorvAllDeleteElement(t);
     case 5: {
       QorvElemNode* n = tempNode(r[10]);
       return n ? QorvDeleteElement(n, t) : 0;
     }
-    case 6: case 8:
-      Changed();
-      return t ? 1 : 0;
+    case 6:  // all of them over the view, in colour s1 (-1: their own)
+      return ShowTemporary(nullptr, r[1]);
+    case 8: {  // one more of them over the view
+      QorvElemNode* n = tempNode(r[10]);
+      return n ? ShowTemporary(n, r[1]) : 0;
+    }
     case 7: {
       QorvElement* out = At<QorvElement>(r[13]);
       QorvElemNode* start = r[10] ? tempNode(r[10]) : nullptr;
@@ -475,6 +487,38 @@ intptr_t CadHost::AnswerTemporary(int32_t* r) {
     default:
       return 0;
   }
+}
+
+int CadHost::ShowPart(double x1, double y1, double x2, double y2) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return 0;
+  if (x1 == x2 || y1 == y2) return 0;
+  viewPart_[0] = std::fmin(x1, x2), viewPart_[1] = std::fmax(y1, y2);
+  viewPart_[2] = std::fmax(x1, x2), viewPart_[3] = std::fmin(y1, y2);
+  hasViewPart_ = true;
+  Changed();
+  return 1;
+}
+
+int CadHost::ShowTemporary(QorvElemNode* one, int32_t colour) {
+  QorvDbHandle* t = temp_.get();
+  if (!t) return 0;
+  if (!one || !shown_) {
+    shown_.reset(new QorvDbHandle{});
+    if (!QorvCreateDB(shown_.get())) return 0;
+  }
+  QorvElement rec;
+  auto show = [&] {
+    if (colour >= 0) qorv_rec::SetI16(rec, QE_COLOR, (int16_t)colour);
+    QorvAppendElement(&rec, shown_.get());
+  };
+  if (one) {
+    QorvReadElement(one, 0, &rec, t);
+    show();
+  } else {
+    for (QorvElemNode* e = QorvReadElement(nullptr, 0, &rec, t); e; e = QorvReadElement(e, 1, &rec, t)) show();
+  }
+  Changed();
+  return 1;
 }
 
 int CadHost::RenderRaster() {

@@ -117,7 +117,8 @@ class CCadWnd : public CWnd {
     // drawing, or an empty one), so that what a command changes shows.
     for (int i = 0; i < n; ++i) {
       RECT r{client.left + i * cellW + 4, client.top + 4, client.left + (i + 1) * cellW - 4, client.bottom - 4};
-      if (i == 0 && (drawings.empty() || drawings[0]->loaded)) DrawFitted(dc.m_hDC, host.drawing(), r);
+      if (i == 0 && (drawings.empty() || drawings[0]->loaded))
+        DrawView(dc.m_hDC, host.drawing(), host.shownTemporary(), r, host.viewPart());
       else if (drawings[i]->loaded) DrawFitted(dc.m_hDC, &drawings[i]->h, r);
     }
     // The status line a command shows.

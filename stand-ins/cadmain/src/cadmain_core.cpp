@@ -115,8 +115,11 @@ int WriteCadTotals(const std::string& cad, int code, const std::vector<std::stri
 namespace {
 // Draws the drawing through the renderer with world point (cx, cy) at the centre of r and
 // s device units per world unit; the paper frame and background when asked.
-void DrawCentred(HDC dc, QorvDbHandle* h, const RECT& r, double cx, double cy, double s, bool paper) {
-  const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
+// The paper scale and colours come from layout when given (an overlay drawn at the place
+// of the drawing under it).
+void DrawCentred(HDC dc, QorvDbHandle* h, const RECT& r, double cx, double cy, double s, bool paper,
+                 const QorvDbInfo* layout = nullptr) {
+  const QorvDbInfo* info = layout ? layout : QorvGetDbInfoPtr(0, h);
   if (!info) return;
   const int w = r.right - r.left, hgt = r.bottom - r.top;
   const double scale = info->scale != 0 ? info->scale : 1.0;
@@ -173,23 +176,72 @@ void PaperOf(QorvDbHandle* h, double* w, double* hgt, double* cx, double* cy) {
 }
 }  // namespace
 
-void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) {
-  if (!QorvGetDbInfoPtr(0, h)) return;
+void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r) { DrawView(dc, h, nullptr, r, nullptr); }
+
+namespace {
+// The centre and scale that fit the part (x1, y1)-(x2, y2) into r; false for an empty part.
+bool FitPart(const RECT& r, const double* part, double* cx, double* cy, double* s) {
+  const double ww = std::fabs(part[2] - part[0]), wh = std::fabs(part[1] - part[3]);
   const int w = r.right - r.left, hgt = r.bottom - r.top;
-  double pw, ph, cx, cy;
-  PaperOf(h, &pw, &ph, &cx, &cy);
-  double s = w / pw;
-  if (s * ph > hgt) s = hgt / ph;
-  DrawCentred(dc, h, r, 0, 0, s, true);
+  if (!(ww > 0) || !(wh > 0) || !std::isfinite(ww) || !std::isfinite(wh) || w <= 0 || hgt <= 0) return false;
+  *s = std::fmin(w / ww, hgt / wh);
+  *cx = (part[0] + part[2]) / 2, *cy = (part[1] + part[3]) / 2;
+  return true;
 }
+}  // namespace
 
 int DrawPart(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2) {
-  const double ww = std::fabs(x2 - x1), wh = std::fabs(y1 - y2);
-  const int w = r.right - r.left, hgt = r.bottom - r.top;
-  if (!dc || !(ww > 0) || !(wh > 0) || w <= 0 || hgt <= 0) return 0;
-  const double s = std::fmin(w / ww, hgt / wh);
-  DrawCentred(dc, h, r, (x1 + x2) / 2, (y1 + y2) / 2, s, false);
+  const double part[4] = {x1, y1, x2, y2};
+  double cx, cy, s;
+  if (!dc || !FitPart(r, part, &cx, &cy, &s)) return 0;
+  DrawCentred(dc, h, r, cx, cy, s, false);
   return 1;
+}
+
+void DrawView(HDC dc, QorvDbHandle* h, QorvDbHandle* overlay, const RECT& r, const double* part) {
+  const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
+  if (!dc || !info) return;
+  double cx = 0, cy = 0, s;
+  if (!part || !FitPart(r, part, &cx, &cy, &s)) {
+    double pw, ph, px, py;
+    PaperOf(h, &pw, &ph, &px, &py);
+    s = std::fmin((r.right - r.left) / pw, (r.bottom - r.top) / ph);
+    cx = cy = 0;
+  }
+  DrawCentred(dc, h, r, cx, cy, s, true);
+  if (overlay) DrawCentred(dc, overlay, r, cx, cy, s, false, info);
+}
+
+int DrawPartBilevel(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2) {
+  const int w = r.right - r.left, hgt = r.bottom - r.top;
+  if (!dc || w <= 0 || hgt <= 0 || (int64_t)w * hgt > ((int64_t)1 << 24)) return 0;  // 64 MB at most
+  HDC mem = CreateCompatibleDC(nullptr);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -hgt;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pixels = nullptr;
+  HBITMAP bmp = mem ? CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0) : nullptr;
+  int done = 0;
+  if (mem && bmp && pixels) {
+    HGDIOBJ old = SelectObject(mem, bmp);
+    const RECT all{0, 0, w, hgt};
+    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    if (DrawPart(mem, h, all, x1, y1, x2, y2)) {
+      std::vector<uint32_t> px((size_t)w * hgt);
+      BITMAPINFO io = bi;
+      GetDIBits(mem, bmp, 0, (UINT)hgt, px.data(), &io, DIB_RGB_COLORS);
+      for (uint32_t& p : px) p = (p & 0xFFFFFFu) == 0xFFFFFFu ? 0xFFFFFFu : 0;
+      SetDIBitsToDevice(dc, r.left, r.top, (DWORD)w, (DWORD)hgt, 0, 0, 0, (UINT)hgt, px.data(), &bi, DIB_RGB_COLORS);
+      done = 1;
+    }
+    SelectObject(mem, old);
+  }
+  if (bmp) DeleteObject(bmp);
+  if (mem) DeleteDC(mem);
+  return done;
 }
 
 int RenderPaperBits(QorvDbHandle* h, int width, int height, uint8_t* bits, size_t stride) {

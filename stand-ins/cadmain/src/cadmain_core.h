@@ -35,6 +35,11 @@ int WriteCadTotals(const std::string& cadFolder, int code, const std::vector<std
 void DrawFitted(HDC dc, QorvDbHandle* h, const RECT& r);
 // Draws the part (x1, y1)-(x2, y2) of the drawing fitted and centred in r; 1 drawn.
 int DrawPart(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2);
+// Draws the view of a drawing: its paper fitted in r, or the part (x1, y1, x2, y2) when
+// part is given, and the elements of overlay (null for none) over it at the same place.
+void DrawView(HDC dc, QorvDbHandle* h, QorvDbHandle* overlay, const RECT& r, const double* part);
+// Draws the part as a bilevel raster: what is drawn black, the rest white; 1 drawn.
+int DrawPartBilevel(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2);
 // Renders the paper into bits of one bit per pixel (rows of stride bytes, the high bit
 // the leftmost pixel), set where something is drawn; 1 rendered.
 int RenderPaperBits(QorvDbHandle* h, int width, int height, uint8_t* bits, size_t stride);

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "cadhost.h"
+#include "cadmain_core.h"
 #include "halvoapi/halvoapi.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvsearch.h"
 #include "plat/addrhandle.h"
+#include "plat/bitmap.h"
 #include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/library.h"
@@ -614,6 +616,106 @@ TEST_F(Drawing, TagSearchesWalkTheTaggedElements) {
   EXPECT_EQ(VoSERCH_TAGSTR("A-1", c), 0);
   EXPECT_EQ(VoSERCH_TAGSTR("A-", 0), 0) << "the whole text";
   EXPECT_EQ(VoSERCH_TAGSTR("A-1", 0x1FFFFFF0), 0);
+}
+
+// A white 32-bit picture to draw into and count pixels of.
+struct Picture {
+  int w, h;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = nullptr;
+  HGDIOBJ old = nullptr;
+  BITMAPINFO bi{};
+  Picture(int width, int height) : w(width), h(height) {
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w, bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1, bi.bmiHeader.biBitCount = 32;
+    void* px = nullptr;
+    bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &px, nullptr, 0);
+    old = SelectObject(dc, bmp);
+    const RECT all{0, 0, w, h};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+  }
+  ~Picture() {
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+  }
+  std::vector<uint32_t> Pixels() {
+    std::vector<uint32_t> px((size_t)w * h);
+    BITMAPINFO io = bi;
+    GetDIBits(dc, bmp, 0, (UINT)h, px.data(), &io, DIB_RGB_COLORS);
+    for (uint32_t& p : px) p &= 0xFFFFFFu;
+    return px;
+  }
+};
+
+TEST_F(Drawing, TemporaryElementsShowOverTheView) {
+  VoAPD_LINE({-100, -100, 0}, {100, 100, 0});
+  ASSERT_EQ(RzTempDBCreate(), 1);
+  EXPECT_EQ(cad.host().shownTemporary(), nullptr);
+  VoElement l1 = Line(-100, 100, 100, -100), l2 = Line(-100, 0, 100, 0);
+  SetI16(l1, QE_COLOR, 3), SetI16(l2, QE_COLOR, 4);
+  const int32_t t1 = RzTempAddElement(&l1);
+  RzTempAddElement(&l2);
+  auto colours = [&] {
+    std::vector<int> c;
+    QorvElement e;
+    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, cad.host().shownTemporary()); n;
+         n = QorvReadElement(n, 1, &e, cad.host().shownTemporary()))
+      c.push_back(I16(e, QE_COLOR));
+    return c;
+  };
+  EXPECT_EQ(RzTempDisplay(), 1);
+  EXPECT_EQ(colours(), (std::vector<int>{3, 4})) << "their own colours";
+  EXPECT_EQ(RzTempDispCol(6), 1);
+  EXPECT_EQ(colours(), (std::vector<int>{6, 6})) << "all again, in one colour";
+  EXPECT_EQ(RzTempDispOne(t1, 2), 1);
+  EXPECT_EQ(colours(), (std::vector<int>{6, 6, 2})) << "one more";
+  EXPECT_EQ(RzTempDispOne(0x1FFFFFF0, 2), 0);
+  EXPECT_EQ(QorvGetElmNum(db()), 1) << "the drawing is not touched";
+  // The view shows them over the drawing, at the drawing's place.
+  Picture bare(200, 150), over(200, 150);
+  const RECT r{0, 0, 200, 150};
+  DrawView(bare.dc, db(), nullptr, r, nullptr);
+  DrawView(over.dc, db(), cad.host().shownTemporary(), r, nullptr);
+  const auto a = bare.Pixels(), b = over.Pixels();
+  int differ = 0;
+  for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+  EXPECT_GT(differ, 50);
+  RzTempDelAll();
+  EXPECT_EQ(cad.host().shownTemporary(), nullptr) << "gone from the view";
+  RzTempDisplay();
+  EXPECT_EQ(RzTempDBDestroy(), 1);
+  EXPECT_EQ(cad.host().shownTemporary(), nullptr);
+}
+
+TEST_F(Drawing, DisplayRectanglesAndTheRasterPart) {
+  cad.host().SetFactor(2.0);
+  EXPECT_EQ(cad.host().viewPart(), nullptr) << "the paper at first";
+  EXPECT_EQ(VoDSP_RECT({0, 0, 0}, {10, 5, 0}), 1);
+  ASSERT_NE(cad.host().viewPart(), nullptr);
+  const double* v = cad.host().viewPart();
+  EXPECT_EQ(std::vector<double>(v, v + 4), (std::vector<double>{0, 2.5, 5, 0})) << "database units, sorted";
+  EXPECT_EQ(VoDSP_RECT({1, 1, 0}, {1, 9, 0}), 0) << "no width";
+  const VoDRect rect{10, 20, 0, 0};
+  EXPECT_EQ(VoTransRectByDRect(0, &rect), 1);
+  EXPECT_EQ(std::vector<double>(v, v + 4), (std::vector<double>{0, 10, 5, 0}));
+  const VoDRect nan{0, NAN, 1, 1};
+  EXPECT_EQ(VoTransRectByDRect(0, &nan), 0);
+
+  cad.host().SetFactor(1.0);
+  VoAPD_LINE({0, 0, 0}, {10, 10, 0});
+  VoAPD_CIRC({5, 5, 0}, 3);
+  Picture pic(60, 40);
+  plat::ScopedAddress dc(pic.dc);
+  EXPECT_EQ(VoEXTRDSPRST_HDC((int32_t)dc.handle(), 0, -1, 11, 11, -1, 0, 0, 60, 40), 1);
+  int black = 0, other = 0;
+  for (uint32_t p : pic.Pixels()) black += p == 0, other += p != 0 && p != 0xFFFFFFu;
+  EXPECT_GT(black, 20) << "what is drawn is black";
+  EXPECT_EQ(other, 0) << "two levels only";
+  EXPECT_EQ(VoEXTRDSPRST_HDC((int32_t)dc.handle(), 0, -1, 11, 11, -1, 0, 0, 1 << 16, 1 << 16), 0)
+      << "a device part too large to render";
+  EXPECT_EQ(VoEXTRDSPRST_HDC(0, 0, -1, 11, 11, -1, 0, 0, 60, 40), 0) << "no device context";
 }
 
 TEST_F(Drawing, CursorAreaByViewMode) {
