@@ -100,6 +100,8 @@ class CadHost {
   // The next element after one (null: from the first) whose tag text is text.
   QorvElemNode* NextWithTagText(QorvElemNode* after, const char* text);
   int ShowPart(double x1, double y1, double x2, double y2);
+  // An element moved into the group of a mark set's elements: the member's handle.
+  int32_t JoinGroupOfMark(QorvMark* m, QorvElemNode* n);
   int ShowTemporary(QorvElemNode* one, int32_t colour);
   QorvElemNode* Node(int32_t handle) const;
   int32_t NewMark(QorvMark* m);

@@ -26,8 +26,9 @@ T* At(int32_t slot) {
   return (T*)plat::ResolveAddress((uint32_t)slot);
 }
 
-// Node fields the host reads beyond the record: the member chain and the count of a head.
-constexpr int kNodeMember = 182, kNodeCount = 198;
+// Node fields the host reads beyond the record: the member chain, the group that holds
+// a member and the count of a head.
+constexpr int kNodeMember = 182, kNodeGroup = 186, kNodeCount = 198;
 int32_t NodeI32(const QorvElemNode* n, int at) {
   int32_t v;
   std::memcpy(&v, (const uint8_t*)n + at, 4);
@@ -180,11 +181,11 @@ intptr_t CadHost::AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* kno
       Changed();
       return handleOf(changed ? changed : head);
     }
-    case 2336: {  // an element joins the mark set of a figure group being made
+    case 2336: {  // an element joins the figure group of the mark set
       QorvMark* m = r ? Mark(r[12]) : nullptr;
       QorvElemNode* n = r ? Node(r[10]) : nullptr;
       if (!m || !n) return 0;
-      return QorvSetMark(n, m);
+      return JoinGroupOfMark(m, n);
     }
     case 2606: {
       QorvMark* m = r ? Mark(r[12]) : nullptr;
@@ -487,6 +488,26 @@ intptr_t CadHost::AnswerTemporary(int32_t* r) {
     default:
       return 0;
   }
+}
+
+int32_t CadHost::JoinGroupOfMark(QorvMark* m, QorvElemNode* n) {
+  QorvDbHandle* h = db_.get();
+  // A mark set of one group head names the group the element joins. Any other mark set
+  // gathers the elements of a group still to be made: the element joins the mark set and
+  // becomes a member when the group is made of it.
+  QorvElemNode* head = QorvGetNextMark(nullptr, m);
+  if (!head || QorvGetMarkNum(m) != 1 || !IsGroup(KindOf(head))) return QorvSetMark(n, m);
+  // A head, a member of a group already, or the group itself stays where it is.
+  if (n == head || NodeI32(n, kNodeGroup) != 0 || IsGroup(KindOf(n))) return 0;
+  QorvElement rec;
+  if (!QorvReadElement(n, 0, &rec, h)) return 0;
+  QorvElemNode* member = QorvAppendMemberElement(&rec, head, h);
+  if (!member) return 0;
+  QorvElementParamCopy(n, member);  // its tags and data go with it
+  if (QorvChkMark(n, m)) QorvDelMark(n, m);
+  QorvDeleteElement(n, h);
+  Changed();
+  return (int32_t)QorvRefOf(member, h);
 }
 
 int CadHost::ShowPart(double x1, double y1, double x2, double y2) {

@@ -475,6 +475,43 @@ TEST_F(Drawing, GroupsHeadsCountsAndTheGroupCheck) {
   EXPECT_EQ(VoMAKE_FGRP(0, &head), 0);
 }
 
+TEST_F(Drawing, MembersJoinTheFigureGroupOfAMarkSet) {
+  const int32_t a = VoAPD_LINE({0, 0, 0}, {1, 0, 0}), b = VoAPD_LINE({0, 1, 0}, {1, 1, 0});
+  const int32_t c = VoAPD_LINE({0, 5, 0}, {4, 5, 0});
+  QorvSetTag((QorvElemNode*)QorvRefAddress((QorvRef)c, db()), 8, 42);
+  const int32_t mark = VoMARK_MAKE();
+  VoSET_MARKINDEX(mark, a);
+  EXPECT_EQ(VoAPD_FGRPMEMBER(mark, b), 1) << "before the group: the mark set only";
+  EXPECT_EQ(VoCOUNT_MARKINDEX(mark), 2);
+  VoElement headRec = Filled(22, 0);
+  const int32_t g = VoMAKE_FGRP(mark, &headRec);
+  ASSERT_NE(g, 0);
+  ASSERT_EQ(VoGET_MEMBERCOUNT(g), 2);
+  EXPECT_EQ(VoCOUNT_MARKINDEX(mark), 0) << "the group took the mark set's elements";
+  VoSET_MARKINDEX(mark, g);  // the group the next members join
+  const int32_t m = VoAPD_FGRPMEMBER(mark, c);
+  ASSERT_NE(m, 0);
+  EXPECT_EQ(VoGET_MEMBERCOUNT(g), 3);
+  EXPECT_EQ(VoGET_GHEADINDEX(m), g);
+  EXPECT_EQ(QorvGetElmNum(db()), 1) << "moved, not copied: the head alone at the top";
+  VoElement e{};
+  VoGET_ELEMENT(m, 0, &e);
+  EXPECT_EQ(F64(e, 57), 4.0);
+  EXPECT_EQ(QorvGetTag((QorvElemNode*)QorvRefAddress((QorvRef)m, db()), 8), 42) << "its tag goes along";
+  EXPECT_EQ(VoCOUNT_MARKINDEX(mark), 1) << "the mark set still names the group";
+  EXPECT_EQ(VoAPD_FGRPMEMBER(mark, m), 0) << "a member already";
+  const int32_t gather = VoMARK_MAKE(), d = VoAPD_LINE({0, 6, 0}, {1, 6, 0});
+  VoSET_MARKINDEX(gather, g), VoSET_MARKINDEX(gather, a);
+  EXPECT_EQ(VoAPD_FGRPMEMBER(gather, d), 1) << "a mark set of more than a head gathers";
+  EXPECT_EQ(VoCOUNT_MARKINDEX(gather), 3);
+  EXPECT_EQ(VoGET_MEMBERCOUNT(g), 3);
+  VoMARK_FREE(gather);
+  EXPECT_EQ(VoAPD_FGRPMEMBER(mark, g), 0) << "the group itself";
+  EXPECT_EQ(VoAPD_FGRPMEMBER(mark, 0x1FFFFFF0), 0);
+  EXPECT_EQ(VoGET_MEMBERCOUNT(g), 3);
+  VoMARK_FREE(mark);
+}
+
 TEST_F(Drawing, CopyOfAGroupWithOneMemberReplaced) {
   const int32_t a = VoAPD_LINE({0, 0, 0}, {1, 0, 0});
   const int32_t n1 = VoAPD_LINE({0, 1, 0}, {1, 1, 0}), n2 = VoAPD_LINE({0, 2, 0}, {1, 2, 0});
