@@ -197,6 +197,7 @@ TEST(CadMainCommand, DrawsGroupsCopiesAndPlotsThroughTheLibrary) {
   for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
     if (qorv_rec::Kind(e) == 21) heads.push_back(n);
   ASSERT_EQ(heads.size(), 2u);
+  EXPECT_EQ(QorvGetElmNum(&h), 2) << "the temporary line stays out of the drawing";
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(QorvGetMemberNum(heads[i], &h), 5) << i;
     QorvElemNode* m = QorvReadFirstMember(heads[i], &e, &h);

@@ -1,5 +1,6 @@
 // A command plug-in for the tests of the CAD stand-in: draws a rectangle of four lines and
-// a text, groups them, copies the group with one line replaced, plots the drawing and ends.
+// a text, groups them, copies the group with one line replaced, plots the drawing, shows a
+// temporary line over the view and ends.
 #include "halvoapi/halvoapi.h"
 
 extern "C" __attribute__((visibility("default"))) int CadCmdMain(HWND cadMain, const int32_t* systemBlock30,
@@ -23,6 +24,18 @@ extern "C" __attribute__((visibility("default"))) int CadCmdMain(HWND cadMain, c
   __builtin_memcpy(diagonal.b + 65, &y2, 8);
   RzLibCopyMyGroup(group, first, &diagonal);
   VoPrint(0, 0, 0, {0, 0, 0}, {-150, 100, 150, -100}, 0.5);
+  // The other diagonal as a temporary element: shown in colour 2, not in the drawing.
+  RzTempDBCreate();
+  VoElement temp{};
+  const uint16_t kind = 1;
+  const int16_t colour = 2;
+  const double ends[4] = {-100, -60, 100, 60};
+  __builtin_memcpy(temp.b, &kind, 2);
+  __builtin_memcpy(temp.b + 11, &colour, 2);
+  __builtin_memcpy(temp.b + 33, &ends[0], 16);
+  __builtin_memcpy(temp.b + 57, &ends[2], 16);
+  RzTempAddElement(&temp);
+  RzTempDisplay();
   VoDSP_MSG("作図しました");
   return 1;
 }
