@@ -170,6 +170,7 @@ void InitWindowLayer() {
   QApplication::setFont(UiFont(9));
   plat::SetMessageBoxShower(&ShowBox);
   InstallResourceHooks();
+  WatchActivation();
 }
 
 namespace {

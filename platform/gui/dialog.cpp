@@ -194,7 +194,10 @@ void EndModal(HWND h, int result) {
   if (it == g_modal.end()) return;
   it->second.result = result;
   it->second.ended = true;
-  if (Win* w = Find(h); w && w->widget) w->widget->hide();
+  if (Win* w = Find(h); w && w->widget) {
+    w->widget->hide();
+    LeaveActivation(w->widget);
+  }
   if (it->second.loop) it->second.loop->quit();
 }
 

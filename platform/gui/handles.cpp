@@ -161,6 +161,7 @@ void DestroyTree(HWND h) {
   if (widget) {
     widget->hide();
     widget->setProperty("platHwnd", QVariant());
+    LeaveActivation(widget);
     widget->deleteLater();
   }
   Forget(h);
@@ -318,8 +319,10 @@ HWND GetFocus() {
 }
 
 HWND GetActiveWindow() {
+  // A hidden window is not active, whatever the window system last said (a closed
+  // dialog's widget would otherwise answer for its owner).
   QWidget* a = QApplication::activeWindow();
-  return a ? HandleOf(a) : nullptr;
+  return a && a->isVisible() ? HandleOf(a) : nullptr;
 }
 
 HWND SetActiveWindow(HWND hwnd) {

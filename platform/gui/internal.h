@@ -124,6 +124,12 @@ bool IsClosing(HWND h);                   // any thread
 void MarkClosing(HWND h, bool closing);   // cancels the pending sends when set
 QWidget* ParentWidget(HWND parent);
 
+// ---- Activation (activation.cpp) ----
+// A hidden or closed top-level window never stays the active one: the activation passes
+// to the open modal dialog, the window's owner or the last window that was active.
+void WatchActivation();                  // once, when the window layer starts
+void LeaveActivation(QWidget* hidden);   // after a top-level window was hidden
+
 // ---- Messages (messages.cpp) ----
 void NoteKey(UINT msg, WPARAM vk);        // key state follows key messages
 UINT ModifierFlags();                     // MK_SHIFT / MK_CONTROL of the current state

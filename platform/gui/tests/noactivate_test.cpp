@@ -3,7 +3,11 @@
 // under one (scripts/with-wm starts a private X server with openbox); on the offscreen
 // platform it is skipped.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include "plat/keys.h"
 #include "plat/app.h"
@@ -100,6 +104,71 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   a.DestroyWindow();
   b.DestroyWindow();
   frame.DestroyWindow();
+}
+
+// The window the window manager has made active, as it announces it on the root window.
+unsigned long ActiveNativeWindow() {
+  unsigned long id = 0;
+  if (FILE* p = popen("xprop -root _NET_ACTIVE_WINDOW", "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p))
+      if (const char* x = std::strstr(buf, "0x")) id = std::strtoul(x, nullptr, 16);
+    pclose(p);
+  }
+  return id;
+}
+
+// A modal dialog answered at once, but only after the window manager has focused it: the
+// focus reaches the program when the dialog is closed already.
+class ClosedLate : public CDialog {
+ public:
+  ClosedLate(CWnd* owner) : CDialog(IDD_PALETTE, owner) {}
+  bool focusedBeforeClosing = false;
+  BOOL OnInitDialog() override {
+    SetTimer(1, 0);
+    return CDialog::OnInitDialog();
+  }
+  void OnTimer(uintptr_t id) override {
+    KillTimer(id);
+    const unsigned long mine = plat::test::NativeWindowId(m_hWnd);
+    // No messages are handled meanwhile, as in a program busy after showing the dialog.
+    for (int i = 0; i < 400 && !focusedBeforeClosing; ++i) {
+      focusedBeforeClosing = mine && ActiveNativeWindow() == mine;
+      if (!focusedBeforeClosing) usleep(25000);
+    }
+    EndDialog(IDOK);
+  }
+};
+
+TEST_F(NoActivate, AClosedDialogNeverKeepsTheKeyboard) {
+  // Two frames, each with an editor: the dialog closes over the second, which gets the
+  // keyboard back, not the first that was active before.
+  CWnd other, frame;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{700, 40, 1000, 300}, nullptr, 0));
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
+  CEdit otherEdit, edit;
+  ASSERT_TRUE(otherEdit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 200, 40}, &other, 5));
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  for (int round = 0; round < 2; ++round) {
+    ::SetForegroundWindow(frame.m_hWnd);
+    ::SetFocus(edit.m_hWnd);
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd;
+    }, 20000)) << round;
+
+    ClosedLate dlg(&frame);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd;
+    }, 20000)) << round << " focused before closing: " << dlg.focusedBeforeClosing;
+    // A key typed now reaches the editor of the dialog's owner.
+    EXPECT_EQ(plat::test::TypeKey('7', "7"), edit.m_hWnd) << round;
+  }
+  frame.DestroyWindow();
+  other.DestroyWindow();
 }
 
 // What the window manager shows as a frame's caption: the caption the program gave,
