@@ -3,7 +3,8 @@
 // folder, the launcher warns and starts quenz, quenz's "環境PATH ERR" box is answered and the
 // sheet 動作環境 opens by itself; drive C: and a folder are typed on its page 動作環境 and
 // the sheet confirmed. The folder tree of the system then stands on disk and pirsel1.ini
-// holds the nine [DIR] texts. Keys and clicks go through xdotool, as the user's would.
+// holds the nine [DIR] texts, and the estimate cabinet started afterwards keeps its files
+// there. Keys and clicks go through xdotool, as the user's would.
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 constexpr const char* kLauncherTitle = "積算システム";
 constexpr const char* kQuenzTitle = "基本構成設定";
 constexpr const char* kSheetTitle = "動作環境";
+constexpr const char* kCabinetTitle = "見積書作成「取引先選択」";
+constexpr UINT kEstimates = 2770;   // the launcher's 見積書作成
 
 std::string FindTool(const char* name) {
   const char* path = std::getenv("PATH");
@@ -64,7 +67,8 @@ class FirstRunTest : public QuenzWindow {
       if (!fs::exists(suiteDir_ / p)) GTEST_SKIP() << p << " is not built";
     // The programs beside each other, as installed, and the real launcher in its folder.
     const fs::path sys = Host("C:\\ULDRA");
-    for (const char* p : {"quenz", "sound"}) fs::create_directory_symlink(suiteDir_ / p, sys / p);
+    for (const char* p : {"quenz", "sound", "varo3"})
+      if (fs::exists(suiteDir_ / p)) fs::create_directory_symlink(suiteDir_ / p, sys / p);
     const fs::path launcher = Host(std::string(kStart) + "\\start");
     fs::remove(launcher);
     fs::create_symlink(suiteDir_ / "start/start", launcher);
@@ -233,6 +237,26 @@ TEST_F(FirstRunTest, TheLauncherStartsQuenzWhichBuildsTheSystemFolder) {
   ASSERT_NE(quenz, nullptr) << plat::test::RegisteredTitles();
   PostMessage(quenz, WM_CLOSE, 0, 0);
   EXPECT_TRUE(plat::test::WaitUntil([&] { return !IsWindow(quenz); }, 60000));
+
+  // The launcher started again finds the system folder and starts the cabinet, which
+  // keeps its year's file in the new data folder.
+  if (!fs::exists(suiteDir_ / "varo3/varo3")) GTEST_SKIP() << "varo3 is not built";
+  programs_.Start({Host(std::string(kStart) + "\\start")}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  HWND launcher = WaitForWindow(kLauncherTitle);
+  ASSERT_NE(launcher, nullptr) << plat::test::RegisteredTitles();
+  PostMessage(launcher, WM_COMMAND, kEstimates, 0);
+  HWND varo3 = WaitForWindow(kCabinetTitle);
+  ASSERT_NE(varo3, nullptr) << "the cabinet never came up:" << plat::test::RegisteredTitles();
+  auto yearFile = [&] {
+    for (const auto& e : fs::directory_iterator(Host("C:\\SEKISAN\\DATA")))
+      if (e.path().extension() == ".grp") return e.path().filename().string();
+    return std::string();
+  };
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return !yearFile().empty(); }, 60000)) << "no year file in DATA";
+  EXPECT_EQ(FindWindow(nullptr, "エラー"), nullptr);
+  Look("5-varo3");
+  PostMessage(varo3, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return !IsWindow(varo3); }, 60000));
 }
 
 }  // namespace
