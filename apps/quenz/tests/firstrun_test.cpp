@@ -16,6 +16,7 @@
 #include "plat/files.h"
 #include "plat/profile.h"
 #include "plat/uitest.h"
+#include "plat/xdotest.h"
 #include "quenzfixture.h"
 
 CQuenzApp theApp;
@@ -30,25 +31,6 @@ constexpr const char* kSheetTitle = "動作環境";
 constexpr const char* kCabinetTitle = "見積書作成「取引先選択」";
 constexpr UINT kEstimates = 2770;   // the launcher's 見積書作成
 
-std::string FindTool(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string d;
-  while (std::getline(dirs, d, ':'))
-    if (!d.empty() && fs::exists(fs::path(d) / name)) return (fs::path(d) / name).string();
-  return "";
-}
-
-// An xdotool pattern that matches exactly this title (given in Shift-JIS).
-std::string TitlePattern(const std::string& title) {
-  std::string pattern = "^";
-  for (char c : plat::SjisToUtf8(title)) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "$";
-}
-
 struct Point {
   int x = 0, y = 0;
 };
@@ -58,8 +40,7 @@ class FirstRunTest : public QuenzWindow {
   void SetUp() override {
     QuenzWindow::SetUp();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    xdotool_ = FindTool("xdotool");
-    if (xdotool_.empty()) GTEST_SKIP() << "no xdotool";
+    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
     const char* dir = std::getenv("ULDRA_SUITE_DIR");
     if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
     suiteDir_ = dir;
@@ -79,20 +60,16 @@ class FirstRunTest : public QuenzWindow {
     QuenzWindow::TearDown();
   }
 
-  bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), xdotool_);
-    const int pid = programs_.Start(args);
-    return pid > 0 && programs_.WaitForExit(pid, 60000) == 0;
-  }
-  bool Type(const std::string& text) { return Xdo({"type", "--delay", "80", text}); }
-  bool Key(const std::string& key) { return Xdo({"key", "--delay", "80", key}); }
+  bool Xdo(std::vector<std::string> args) { return xdo_.Run(std::move(args)); }
+  bool Type(const std::string& text) { return xdo_.Type(text); }
+  bool Key(const std::string& key) { return xdo_.Key(key); }
   // Waits for the window of this title, gives it the keyboard through the window manager.
   bool Activate(const std::string& title) {
-    return Xdo({"search", "--sync", "--name", TitlePattern(title), "windowactivate", "--sync"});
+    return xdo_.Activate(title);
   }
   // A click at p inside the window of this title (p from the window's own corner).
   bool ClickIn(const std::string& title, Point p) {
-    return Xdo({"search", "--sync", "--name", TitlePattern(title), "mousemove", "--window", "%1", "--sync",
+    return Xdo({"search", "--sync", "--name", plat::test::ExactTitlePattern(title), "mousemove", "--window", "%1", "--sync",
                 std::to_string(p.x), std::to_string(p.y)}) &&
            Xdo({"click", "1"});
   }
@@ -103,12 +80,7 @@ class FirstRunTest : public QuenzWindow {
     plat::test::WaitUntil([&] { return (w = FindWindow(nullptr, title.c_str())) != nullptr; }, ms);
     return w;
   }
-  void Look(const std::string& name) {
-    static const std::string tool = FindTool("import");
-    if (tool.empty()) return;
-    const int pid = programs_.Start({tool, "-window", "root", plat::test::RunOutputFolder("quenz-firstrun") + "/" + name + ".png"});
-    if (pid > 0) programs_.WaitForExit(pid, 60000);
-  }
+  void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-firstrun"), name); }
 
   // Where the sheet has its second tab and the drive and folder boxes of that page, from
   // the sheet's corner: the sheet opened here, on this screen under this window manager,
@@ -179,10 +151,10 @@ class FirstRunTest : public QuenzWindow {
     return buf;
   }
 
-  std::string xdotool_;
   fs::path suiteDir_;
   Point tab_, drive_, folder_;
   plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
 };
 
 TEST_F(FirstRunTest, TheLauncherStartsQuenzWhichBuildsTheSystemFolder) {

@@ -16,6 +16,7 @@
 #include "plat/paint.h"
 #include "plat/gdi.h"
 #include "plat/uitest.h"
+#include "plat/xdotest.h"
 #include "tirnel3/param.h"
 #include "varo5winfixture.h"
 
@@ -33,15 +34,6 @@ constexpr UINT kVaro4Print = 32772;      // 印刷
 constexpr UINT kVaro4Ledgers = 32798;    // 台帳一覧
 constexpr int kPrintButton = 148;        // the print dialog's 印刷
 
-std::string FindTool(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string d;
-  while (std::getline(dirs, d, ':'))
-    if (!d.empty() && fs::exists(fs::path(d) / name)) return (fs::path(d) / name).string();
-  return "";
-}
-
 struct Point {
   int x = 0, y = 0;
 };
@@ -51,8 +43,7 @@ class RoadTest : public Varo5WindowTest {
   void SetUp() override {
     Varo5WindowTest::SetUp();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    xdotool_ = FindTool("xdotool");
-    if (xdotool_.empty()) GTEST_SKIP() << "no xdotool";
+    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
     const char* dir = std::getenv("ULDRA_SUITE_DIR");
     if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
     suiteDir_ = dir;
@@ -83,26 +74,13 @@ class RoadTest : public Varo5WindowTest {
     Varo5WindowTest::TearDown();
   }
 
-  // xdotool with its arguments (UTF-8); true when it succeeded.
-  bool Xdo(std::vector<std::string> args) {
-    args.insert(args.begin(), xdotool_);
-    const int pid = programs_.Start(args);
-    return pid > 0 && programs_.WaitForExit(pid, 60000) == 0;
-  }
-  bool Type(const std::string& text) { return Xdo({"type", "--delay", "80", text}); }
-  bool Key(const std::string& key) { return Xdo({"key", "--delay", "80", key}); }
+  bool Xdo(std::vector<std::string> args) { return xdo_.Run(std::move(args)); }
+  bool Type(const std::string& text) { return xdo_.Type(text); }
+  bool Key(const std::string& key) { return xdo_.Key(key); }
   bool Click(Point p) {
     return Xdo({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)}) && Xdo({"click", "1"});
   }
-  // Waits for the window manager to have given the window of this title the keyboard.
-  bool Activate(const std::string& title) {
-    std::string pattern = "^";
-    for (char c : plat::SjisToUtf8(title)) {
-      if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
-      pattern += c;
-    }
-    return Xdo({"search", "--sync", "--name", pattern + "$", "windowactivate", "--sync"});
-  }
+  bool Activate(const std::string& title) { return xdo_.Activate(title); }
   HWND WaitForWindow(const std::string& title, int ms = 90000) {
     HWND w = nullptr;
     plat::test::WaitUntil([&] { return (w = FindWindow(nullptr, title.c_str())) != nullptr; }, ms);
@@ -111,13 +89,7 @@ class RoadTest : public Varo5WindowTest {
   bool WaitGone(HWND w, int ms = 90000) {
     return plat::test::WaitUntil([&] { return !IsWindow(w); }, ms);
   }
-  // A picture of the whole screen for a look, when ImageMagick is there.
-  void Look(const std::string& name) {
-    static const std::string tool = FindTool("import");
-    if (tool.empty()) return;
-    const int pid = programs_.Start({tool, "-window", "root", plat::test::RunOutputFolder("varo5-road") + "/" + name + ".png"});
-    if (pid > 0) programs_.WaitForExit(pid, 60000);
-  }
+  void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("varo5-road"), name); }
 
   // Where VARO5's maximised window has its 新しく作成する button and its first entry: the
   // program opened here, on this screen under this window manager, as the real one opens.
@@ -262,11 +234,11 @@ class RoadTest : public Varo5WindowTest {
     EXPECT_TRUE(WaitGone(varo5));
   }
 
-  std::string xdotool_;
   fs::path suiteDir_;
   std::string pdfDir_;
   Point newEntry_, entry0_;
   plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
 };
 
 TEST_F(RoadTest, AnEstimateLedgerToVaro4AndBack) { Road(false); }

@@ -1,0 +1,68 @@
+// Test support for the roads through several real programs under a window manager: keys,
+// text and clicks sent the way a user's come, through xdotool, and pictures of the screen.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plat/cp932.h"
+#include "plat/testsupport.h"
+
+namespace plat::test {
+
+// The full path of a program on PATH, "" when there is none.
+inline std::string FindOnPath(const char* name) {
+  namespace fs = std::filesystem;
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string d;
+  while (std::getline(dirs, d, ':'))
+    if (!d.empty() && fs::exists(fs::path(d) / name)) return (fs::path(d) / name).string();
+  return "";
+}
+
+// An xdotool pattern that matches exactly this title (given in Shift-JIS).
+inline std::string ExactTitlePattern(const std::string& title) {
+  std::string pattern = "^";
+  for (char c : plat::SjisToUtf8(title)) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "$";
+}
+
+// xdotool run as a program the test owns; every call waits for it to end.
+class XdoTool {
+ public:
+  explicit XdoTool(ProgramOwner& programs) : programs_(programs), tool_(FindOnPath("xdotool")) {}
+  bool available() const { return !tool_.empty(); }
+
+  // xdotool with its arguments (UTF-8); true when it succeeded.
+  bool Run(std::vector<std::string> args) {
+    args.insert(args.begin(), tool_);
+    const int pid = programs_.Start(args);
+    return pid > 0 && programs_.WaitForExit(pid, 60000) == 0;
+  }
+  bool Type(const std::string& text) { return Run({"type", "--delay", "80", text}); }
+  bool Key(const std::string& key) { return Run({"key", "--delay", "80", key}); }
+  // Waits for the window of this title and has the window manager give it the keyboard.
+  bool Activate(const std::string& title) {
+    return Run({"search", "--sync", "--name", ExactTitlePattern(title), "windowactivate", "--sync"});
+  }
+  // A picture of the whole screen as folder/name.png, when ImageMagick is there.
+  void Look(const std::string& folder, const std::string& name) {
+    static const std::string import = FindOnPath("import");
+    if (import.empty()) return;
+    const int pid = programs_.Start({import, "-window", "root", folder + "/" + name + ".png"});
+    if (pid > 0) programs_.WaitForExit(pid, 60000);
+  }
+
+ private:
+  ProgramOwner& programs_;
+  std::string tool_;
+};
+
+}  // namespace plat::test
