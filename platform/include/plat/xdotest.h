@@ -49,8 +49,12 @@ class XdoTool {
   bool Type(const std::string& text) { return Run({"type", "--delay", "80", text}); }
   bool Key(const std::string& key) { return Run({"key", "--delay", "80", key}); }
   // Waits for the window of this title and has the window manager give it the keyboard.
+  // A window of that title can go between the search and the activation (a program that
+  // replaces one window by the next), which fails the call: it is asked again.
   bool Activate(const std::string& title) {
-    return Run({"search", "--sync", "--name", ExactTitlePattern(title), "windowactivate", "--sync"});
+    for (int attempt = 0; attempt < 3; ++attempt)
+      if (Run({"search", "--sync", "--name", ExactTitlePattern(title), "windowactivate", "--sync"})) return true;
+    return false;
   }
   // A picture of the whole screen as folder/name.png, when ImageMagick is there.
   void Look(const std::string& folder, const std::string& name) {
