@@ -339,6 +339,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   int fd = OpenHostFd(HostPath(path), O_RDONLY);
   if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve((size_t)st.st_size);
   char buf[65536];
   for (;;) {
     ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, buf, sizeof buf);
@@ -351,6 +353,37 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     out.append(buf, (size_t)r);
   }
   close(fd);
+  return true;
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+  if (!ReadWholeFile(path, out)) {
+    out.clear();
+    return false;
+  }
+  // Ctrl-Z ends the text.
+  const size_t eof = out.find('\x1A');
+  if (eof != std::string::npos) out.resize(eof);
+  // CR LF becomes "\n" in place; a CR not followed by LF stays.
+  char* d = out.data();
+  const char* s = d;
+  const char* end = d + out.size();
+  char* w = d;
+  while (s < end) {
+    const char* cr = (const char*)memchr(s, '\r', (size_t)(end - s));
+    const char* stop = cr ? cr : end;
+    if (w != s) memmove(w, s, (size_t)(stop - s));
+    w += stop - s;
+    if (!cr) break;
+    if (cr + 1 < end && cr[1] == '\n') {
+      *w++ = '\n';
+      s = cr + 2;
+    } else {
+      *w++ = '\r';
+      s = cr + 1;
+    }
+  }
+  out.resize((size_t)(w - d));
   return true;
 }
 

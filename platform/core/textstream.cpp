@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -120,10 +121,16 @@ ssize_t TextWrite(void* cookie, const char* in, size_t size) {
   }
   DropBuffer(c);
   std::string raw;
-  raw.reserve(size + size / 16 + 2);
-  for (size_t i = 0; i < size; ++i) {
-    if (in[i] == '\n') raw += '\r';
-    raw += in[i];
+  raw.reserve(size + (size_t)std::count(in, in + size, '\n'));
+  for (const char* p = in; p < in + size;) {
+    const char* lf = (const char*)memchr(p, '\n', (size_t)(in + size - p));
+    if (!lf) {
+      raw.append(p, (size_t)(in + size - p));
+      break;
+    }
+    raw.append(p, (size_t)(lf - p));
+    raw += "\r\n";
+    p = lf + 1;
   }
   size_t done = 0;
   int err = 0;

@@ -1,7 +1,9 @@
 // Master folders, line pieces, fixed-column fields and whole-file replacement.
 #include "mstfile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "mbwalk.h"
 #include "plat/crt.h"
@@ -17,22 +19,21 @@ std::string Folder(int trade, int set) {
 
 bool ReadPieces(const std::string& path, size_t maxBytes, std::vector<std::string>& pieces) {
   pieces.clear();
-  FILE* f = plat::fopen(path.c_str(), "r");
-  if (!f) return false;
+  // A file that cannot be read to its end is no file to rewrite from.
   std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  // A file that could not be read to its end is no file to rewrite from.
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    pieces.clear();
-    return false;
-  }
+  if (!plat::ReadTextFile(path, text)) return false;
 
   size_t pos = 0;
   while (pos < text.size()) {
+    // A line feed within the buffer ends the piece: no double-byte character can hold one.
+    const size_t room = std::min(maxBytes, text.size() - pos);
+    const void* lf = std::memchr(text.data() + pos, '\n', room);
+    if (lf) {
+      const size_t end = (size_t)((const char*)lf - text.data()) + 1;
+      pieces.push_back(text.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
     size_t end = pos;
     while (end < text.size() && end - pos < maxBytes) {
       const char* p = text.c_str() + end;
@@ -64,10 +65,15 @@ bool Rewrite(const std::string& path, size_t maxBytes, const PieceEdit& edit,
   if (!ReadPieces(path, maxBytes, pieces)) return false;
   // A last line without its line feed gets one, so that nothing is joined to it.
   if (!pieces.empty() && pieces.back().back() != '\n') pieces.back() += '\n';
+  size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
   std::string out;
+  out.reserve(size);
   for (const std::string& piece : pieces) edit(piece, out);
-  out += tail;
-  return Replace(path, out);
+  // The tail goes to the file as it is, not through another copy of the whole text.
+  plat::AtomicFile file(path, true);
+  return file.ok() && file.Write(out.data(), out.size()) && file.Write(tail.data(), tail.size()) &&
+         file.Commit();
 }
 
 bool CreateIfMissing(const std::string& path) {

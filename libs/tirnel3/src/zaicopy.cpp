@@ -137,7 +137,10 @@ int CopyZaiMst3_4(const CString& destFolder, int destFileNo, int destGroup, int 
   if (!CreateIfMissing(source) || !CreateIfMissing(dest)) return 0;
   std::vector<std::string> pieces;
   if (!ReadPieces(source, kMasterLineMax, pieces)) return 0;
+  size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
   std::string lines;
+  lines.reserve(size);
   const long kind = destKind;
   for (const std::string& piece : pieces) {
     const std::string l = Chomp(piece);

@@ -134,6 +134,66 @@ TEST_F(FilesTest, TextModeCrLfAcrossTheReadBuffer) {
   EXPECT_EQ(got, expect);
 }
 
+TEST_F(FilesTest, WholeTextReadMatchesTheTextStream) {
+  // Expected texts worked out by hand from the text-mode rules; the stream must agree.
+  struct Case {
+    std::string raw, text;
+  } cases[] = {
+      {"", ""},
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"a\r", "a\r"},                       // CR at the end of the file
+      {"a\r\x1A" "b\r\n", "a\r"},           // CR just before Ctrl-Z
+      {"a\r\r\nb", "a\r\nb"},               // CR CR LF
+      {"\r\n\r\n\r", "\n\n\r"},
+      {"x\ny\n", "x\ny\n"},                 // bare LF stays
+      {"\x1A", ""},
+      {"\x95\x5C\r\n\x1A\r\n", "\x95\x5C\n"},
+      {std::string("n\0l\r\n", 5), std::string("n\0l\n", 4)},
+  };
+  for (const auto& c : cases) {
+    suite.Write("C:\\w.txt", c.raw);
+    std::string whole = "stale";
+    ASSERT_TRUE(plat::ReadTextFile("C:\\w.txt", whole));
+    EXPECT_EQ(whole, c.text) << testing::PrintToString(c.raw);
+    FILE* f = plat::fopen("C:\\w.txt", "r");
+    ASSERT_NE(f, nullptr);
+    std::string streamed;
+    int ch;
+    while ((ch = fgetc(f)) != EOF) streamed += (char)ch;
+    fclose(f);
+    EXPECT_EQ(streamed, c.text) << testing::PrintToString(c.raw);
+  }
+  std::string out = "stale";
+  EXPECT_FALSE(plat::ReadTextFile("C:\\missing.txt", out));
+  EXPECT_TRUE(out.empty());
+}
+
+TEST_F(FilesTest, TextModeLargeWritesTurnEveryLineFeedIntoCrLf) {
+  // One fwrite larger than any buffer, lines of every length, ending with and without "\n".
+  for (bool endsInLf : {true, false}) {
+    std::string text, raw;
+    for (int i = 0; i < 40000; ++i) {
+      std::string l(i % 17, (char)('a' + i % 26));
+      text += l + "\n";
+      raw += l + "\r\n";
+    }
+    text += "\n\n";
+    raw += "\r\n\r\n";
+    if (!endsInLf) {
+      text += "tail";
+      raw += "tail";
+    }
+    FILE* f = plat::fopen("C:\\big.txt", "w");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fwrite(text.data(), 1, text.size(), f), text.size());
+    ASSERT_EQ(fclose(f), 0);
+    EXPECT_TRUE(Bytes("C:\\big.txt") == raw) << endsInLf;
+    std::string back;
+    ASSERT_TRUE(plat::ReadTextFile("C:\\big.txt", back));
+    EXPECT_TRUE(back == text) << endsInLf;
+  }
+}
+
 // ---- Listings -----------------------------------------------------------------------------
 
 TEST_F(FilesTest, WildcardListings) {

@@ -104,6 +104,9 @@ bool RemoveTree(const std::string& path);    // a file or a folder tree; never a
 // Reads or writes a whole file in binary mode; the write goes through AtomicFile.
 bool ReadWholeFile(const std::string& path, std::string& out);
 bool WriteWholeFile(const std::string& path, const std::string& data);
+// Reads a whole file as a text stream reads it (CR LF as "\n", Ctrl-Z ending the text) in
+// one pass, for readers that take the whole file anyway.
+bool ReadTextFile(const std::string& path, std::string& out);
 // A scratch copy (a work copy the program can make again): CopyFile without the flush to
 // the disk. The target is replaced whole or not at all; false with GetLastError set.
 bool CopyScratchFile(const std::string& from, const std::string& to);
