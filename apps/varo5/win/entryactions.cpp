@@ -23,6 +23,7 @@
 #include "trazel3/trazel3.h"
 #include "varo5ini.h"
 #include "varo5state.h"
+#include "varo5view.h"
 
 namespace {
 std::string CadFolder() {
@@ -46,7 +47,9 @@ void CadLink(CLedgerScreenWnd* s) {
   req.title = FieldText(e.kenmei);
   req.text2 = FieldText(e.kouji);
   const std::string user = (const char*)GetCadcmdIni();
-  const int r = RunCadDrawings(s->m_hWnd, cad.c_str(), req, Varo5Program().cadNo, user.c_str());
+  // The view receives the drawing-files dialog's 1124 after a totals run.
+  CVaro5View* view = TheVaro5View();
+  const int r = RunCadDrawings(view ? view->m_hWnd : s->m_hWnd, cad.c_str(), req, Varo5Program().cadNo, user.c_str());
   switch (r) {
     case -3: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがﾏｯﾁしていません。", "図面編集", MB_OK); return;
     case -2: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがありません。", "図面編集", MB_OK); return;

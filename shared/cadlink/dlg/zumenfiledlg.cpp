@@ -370,13 +370,13 @@ void CZumenFileDlg::OnExport() {
   const size_t dot = chosen.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) chosen.resize(dot);
   const std::string target = chosen + (m_ext == "tcf" ? ".TCF" : ".RZF");
-  bool ok = true;
   if (plat::FileExists(target)) {
     char text[400];
     snprintf(text, sizeof text, "%sを上書きしてもいいですか", target.c_str());
-    ok = MessageBox(m_hWnd, text, "保存", MB_YESNO) == IDYES;
+    // A refused overwrite is no failure: the save just ends.
+    if (MessageBox(m_hWnd, text, "保存", MB_YESNO) != IDYES) return;
   }
-  if (ok) ok = CopyFile(m_paths[c.firstExisting].c_str(), target.c_str(), FALSE) != 0;
+  const bool ok = CopyFile(m_paths[c.firstExisting].c_str(), target.c_str(), FALSE) != 0;
   MessageBox(m_hWnd, ok ? "保存しました。" : "保存に失敗しました。", "保存", MB_OK);
 }
 
