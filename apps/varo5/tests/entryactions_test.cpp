@@ -163,8 +163,8 @@ TEST_F(EntryActionsTest, TheDrawingDialogsSlotsAndPaper) {
     PressButton(d, IDC_TZF_TATE);
     PressButton(d, IDC_TZF_SIZE0 + 2);
     EXPECT_EQ(d.m_slots[8].series * 100 + d.m_slots[8].orientation * 10 + d.m_slots[8].size, 223);
-    d.OnSlotButton(1, false);
-    d.OnSlotButton(5, true);
+    d.OnSlotButton(5, false);
+    d.OnSlotButton(1, true);   // the preview of drawing 2
     plat::PumpMessages(20);
     EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/4448-zumenfile.png"));
     PressButton(d, IDCANCEL);
