@@ -10,13 +10,11 @@
 #include "folderref/folderrefdlg.h"
 #include "ledgerops.h"
 #include "ledgerscreen.h"
-#include "plat/cursor.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
 #include "shuukeidlg.h"
 #include "tanprecords.h"
-#include "tirnel3/cadtable.h"
 #include "tirnel3/param.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
@@ -143,14 +141,7 @@ void RunEntryAction(CLedgerScreenWnd* s, int action) {
 int RunEntryDrawingTotals(HWND owner, const char* cadFolder, int i) {
   auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
   int trade = 1, selector = 0;
-  GetShuukeiShubetu(cadFolder, &trade, &selector);
-  int count;
-  {
-    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    UpdateCadtable(trade, 0);
-    count = RzfShuukei(recs.get(), cadFolder, trade, selector);
-    SetCursor(old);
-  }
+  int count = TakeDrawingTotals(cadFolder, recs.get(), &trade, &selector);
   if (count <= 0) {
     MessageBox(owner, "集計する材料はありません。", "集計", MB_OK);
     return 0;

@@ -96,13 +96,6 @@ const plat::DialogTemplate kDialogs[] = {
      plat::CountOf(kTanpFileItems)},
     {IDD_ZUMENMOVE, "図面移動複写", "ＭＳ Ｐゴシック", 9, 248, 258, kDialogStyle, kMoveItems, plat::CountOf(kMoveItems)},
 };
-
-plat::ResourceSet OneDialog(const plat::DialogTemplate& t) {
-  plat::ResourceSet s;
-  s.dialogs = &t;
-  s.dialogCount = 1;
-  return s;
-}
 }  // namespace
 
 const ZumenForm kZumenCabinet{IDD_ZUMENFILE, IDC_ZF_A, IDC_ZF_B, IDC_ZF_YOKO, IDC_ZF_TATE, IDC_ZF_SIZE0, IDC_ZF_TITLE, false};
@@ -110,11 +103,11 @@ const ZumenForm kZumenLedger{IDD_TANPZUMENFILE, IDC_TZF_A, IDC_TZF_B, IDC_TZF_YO
                              IDC_TZF_TITLE, true};
 
 const plat::ResourceSet& ZumenTemplates(const ZumenForm& form) {
-  static const plat::ResourceSet sets[] = {OneDialog(kDialogs[0]), OneDialog(kDialogs[1])};
+  static const plat::ResourceSet sets[] = {CadlinkOneDialog(kDialogs[0]), CadlinkOneDialog(kDialogs[1])};
   return sets[&form == &kZumenLedger ? 1 : 0];
 }
 
 const plat::ResourceSet& ZumenMoveTemplate() {
-  static const plat::ResourceSet set = OneDialog(kDialogs[2]);
+  static const plat::ResourceSet set = CadlinkOneDialog(kDialogs[2]);
   return set;
 }
