@@ -573,3 +573,25 @@ TEST_F(EntryActionsTest, CombinedEntryThroughDialog114) {
   EXPECT_TRUE(plat::test::SaveWindowPng(frameHwnd_, Varo5ShotDir() + "/combined-entry.png"));
 }
 }  // namespace
+
+namespace {
+// The picked block holds 100 entries: the 101st pick is refused.
+TEST_F(EntryActionsTest, Dialog114TakesAtMostAHundredPicks) {
+  size_t picked = 0;
+  driver_->On(IDD_TANPSOUGOUSEL, [&](CDialog& dd) {
+    auto& d = static_cast<CTanpSougouSelDlg&>(dd);
+    plat::test::SelectItem(d, IDC_TS_LEDGERS, 0);
+    plat::test::SelectItem(d, IDC_TS_ENTRIES, 0);
+    for (int i = 0; i < 101; ++i) PressButton(d, IDC_TS_ADD);
+    picked = d.m_picked.size();
+    PressButton(d, IDCANCEL);
+  });
+  CTanpSougouSelDlg dlg;
+  dlg.m_kind = 2;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(picked, 100u);
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(LastText(), "これ以上設定できません。");
+  EXPECT_EQ(LastCaption(), "見積/請求の追加ｴﾗｰ");
+}
+}  // namespace
