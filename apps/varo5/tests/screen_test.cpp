@@ -235,6 +235,7 @@ TEST_F(ScreenTest, DeletingAMissingDocumentChangesNothing) {
   std::vector<TanpEntryRecord> a(TANP_ENTRIES);
   a[0] = Entry(1, 1, 2, "一");
   WriteEntryFile(1, a);
+  DeleteFile((std::string(kData) + "ta001001.WVZ").c_str());
   SetDaichouV5(0);
   Open();
   const std::string before = Get(std::string(kData) + "ta001") + Get(std::string(kData) + "daichou.tnp");
