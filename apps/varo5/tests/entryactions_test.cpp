@@ -15,6 +15,7 @@
 #include "gavrin3/sheetrec.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvtestdrawing.h"
 #include "plat/cp932.h"
 #include "plat/faultinject.h"
 #include "plat/paint.h"
@@ -294,19 +295,42 @@ TEST_F(EntryActionsTest, TheCadProgramRunsOnTheChosenDrawings) {
   EXPECT_EQ(Get("C:\\CAD\\CadWindow.mnu"), "cad menu\r\n");
   EXPECT_EQ(LastText(), "集計する材料はありません。") << "the drawings count nothing";
 
-  // A totals button: the stand-in reads its mode, the view gets 1124.
+  // A totals button on a drawing with 3 m of cable and two boxes: the stand-in reads its
+  // mode and counts them, the view gets 1124 and the rows land in the entry's sheet,
+  // priced from the master: 3 x 1,000 + 2 x 250.
+  ASSERT_NO_FATAL_FAILURE(MakeCadPricedMaster());
+  {
+    qorv_rec::TestDrawing d(50);
+    ASSERT_TRUE(d.ok());
+    d.Figure(5, 1);
+    for (int i = 0; i < 2; ++i) ASSERT_NE(d.Instance(40.0 * i, "001230000046,ﾎﾞｯｸｽ,,個"), nullptr);
+    d.Line(0, 60, -30, 2, "001230000045,ｹｰﾌﾞﾙ,,m");
+    int32_t status = 0;
+    ASSERT_EQ(1, QorvSaveFileOfRZX(Drawing(1, 2, 5).c_str(), d.handle(), &status));
+  }
   boxes_->Clear();
   driver_->On(IDD_TANPZUMENFILE, [](CDialog& dd) {
     File(dd).OnSlotButton(4, false);
-    PressButton(dd, IDC_ZF_GAS);
+    PressButton(dd, IDC_ZF_DENKI);
     PressButton(dd, IDCANCEL);
+  });
+  int offered = 0;
+  driver_->On(126, [&](CDialog& dd) {
+    offered = static_cast<CTanpShuukeiInsertDlg&>(dd).m_count;
+    PressButton(dd, IDOK);
   });
   ClickEntry(1);
   const std::string totals = Get("C:\\CAD\\SETTEI\\from_cad.atr");
-  EXPECT_NE(totals.find("code=6\r\n"), std::string::npos) << totals;
+  EXPECT_NE(totals.find("code=3\r\n"), std::string::npos) << totals;
   EXPECT_NE(totals.find("arg1=" + Drawing(1, 2, 5) + "\r\n"), std::string::npos) << totals;
   EXPECT_FALSE(plat::FileExists("C:\\CAD\\SETTEI\\to_cad.atr"));
-  EXPECT_EQ(LastText(), "集計する材料はありません。") << "the view took the totals";
+  EXPECT_EQ(offered, 2);
+  auto sheet = std::make_unique<SheetBlock>();
+  ASSERT_EQ(1, ReadSheet1(nullptr, Base(1, 2).c_str(), sheet.get()));
+  double sum = 0;
+  for (const SheetRow& r : sheet->rows) sum += r.kind == 1 ? r.amount : 0;
+  EXPECT_DOUBLE_EQ(sum, 3500);
+  EXPECT_DOUBLE_EQ(ReadEntryFile(1)[1].total, 3500);
   unsetenv("ULDRA_CAD_CLOSE_MS");
 }
 
