@@ -270,12 +270,11 @@ TEST_F(ZumenTest, ExportAndImport) {
   });
   std::vector<std::string> texts;
   for (const auto& b : boxes_->boxes()) texts.push_back(b.text);
-  ASSERT_EQ(texts.size(), 4u) << "the import tells only a failure";
+  ASSERT_EQ(texts.size(), 3u) << "the import tells only a failure; a refused overwrite tells nothing";
   EXPECT_EQ(texts[0], "保存する図面ﾌｧｲﾙを選択して下さい。");
   EXPECT_EQ(texts[1], "保存しました。");
   EXPECT_EQ(texts[2], "C:\\OUT\\plan.TCFを上書きしてもいいですか");
-  EXPECT_EQ(texts[3], "保存に失敗しました。");
-  EXPECT_EQ(boxes_->boxes()[3].caption, "保存");
+  EXPECT_EQ(boxes_->boxes()[2].caption, "保存");
 }
 
 // Pictures of both dialogs as a user sees them.

@@ -98,14 +98,7 @@ void CDaichouWnd::ReceiveDrawings(int e, int k) {
 int CDaichouWnd::RunZumenShuukei(const char* cadFolder, int e) {
   auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
   int trade = 1, selector = 0;
-  GetShuukeiShubetu(cadFolder, &trade, &selector);
-  int count;
-  {
-    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    UpdateCadtable(trade, 0);
-    count = RzfShuukei(recs.get(), cadFolder, trade, selector);
-    SetCursor(old);
-  }
+  int count = TakeDrawingTotals(cadFolder, recs.get(), &trade, &selector);
   if (count == -1) {
     MessageBox(m_hWnd, "集計する材料はありません。", "集計", MB_OK);
     return 1;

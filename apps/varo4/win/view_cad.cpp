@@ -8,6 +8,7 @@
 #include "cadlink/cadlink.h"
 #include "dlg_rzfselect.h"
 #include "dlg_rzfshuukei.h"
+#include "shuukeidlg.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/cursor.h"
 #include "plat/msgbox.h"
@@ -77,14 +78,7 @@ int CVaro4View::InsertDrawingTotals(const char* cadFolder) {
   if (!doc || !doc->m_cur) return 0;
   auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
   int trade = 1, kind2 = 0;
-  GetShuukeiShubetu(cadFolder, &trade, &kind2);
-  int count;
-  {
-    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    UpdateCadtable(trade, 0);
-    count = RzfShuukei(recs.get(), cadFolder, trade, kind2);
-    SetCursor(old);
-  }
+  const int count = TakeDrawingTotals(cadFolder, recs.get(), &trade, &kind2);
   if (count < 0) {
     MessageBox(m_hWnd, "集計する材料はありません。", "集計", MB_OK);
     return 0;

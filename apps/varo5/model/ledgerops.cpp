@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "brandel3/brandel3.h"
+#include "entrytotals.h"
+#include "gavrin3/sheetrec.h"
 #include "gavrin3/sheetfile.h"
 #include "ostrel3/rzffile.h"
 #include "plat/files.h"
@@ -290,7 +292,7 @@ void PutTexts(TanpEntryRecord& r, const EntryTexts& t) {
 }
 }  // namespace
 
-int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t) {
+int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vector<TanpEntryRecord>* picks) {
   Varo5State& s = Varo5();
   const TanpLedgerRecord l = LedgerAt(s.currentLedger);
   if (l.kind == 0 || !LedgerNamesSound(l)) return 0;
@@ -314,6 +316,23 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t) {
     RemoveEntryFiles(base);
     Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
     return 0;
+  }
+  if (picks && !picks->empty()) {
+    // A combined entry: its sheet lists the picks; the record follows only a written sheet.
+    auto sheet = std::make_unique<SheetBlock>();
+    if (ReadEntrySheet(base.c_str(), sheet.get()) != 1) {
+      RemoveEntryFiles(base);
+      return 0;
+    }
+    const double sum = BuildCombinedSheet(sheet.get(), *picks);
+    if (WriteSheet1(nullptr, base.c_str(), sheet.get()) != 1) {
+      RemoveEntryFiles(base);
+      Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
+      return 0;
+    }
+    r.kind = (uint8_t)(r.kind + 2);
+    r.total = sum;
+    if (!r.kouji[0]) std::memcpy(r.kouji, picks->front().kouji, sizeof r.kouji);
   }
   InsertFirst(v, r);
   if (!WriteEntries(l, v)) {

@@ -7,6 +7,7 @@
 // them is gone, so a record always names files that exist.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "plat/wintypes.h"
 #include "tanprecords.h"
@@ -62,8 +63,11 @@ struct EntryTexts {
 };
 // A new entry at place 0 of the open ledger (the entries before the first empty place
 // move down), with its sheet files; the numbering advances to the proposed number.
-// currentEntry follows the entry it showed. 1 done.
-int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& texts);
+// currentEntry follows the entry it showed. With picks the entry is a combined one: its
+// sheet lists the picked entries, its kind is the ledger's + 2, its total their sum and an
+// empty 工事名 is the first pick's. 1 done; 0 nothing written (said).
+int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& texts,
+                  const std::vector<TanpEntryRecord>* picks = nullptr);
 // Deletes entry i of the open ledger with its files. 1 done.
 int DeleteEntry(int i);
 // Moves entry p of the open ledger to place i. 1 done.

@@ -87,15 +87,17 @@ TEST_F(ScreenTest, ANewLedgerAndEntryFromTheMenuAndTheButton) {
   EXPECT_TRUE(Has(std::string(kData) + "ta001001.dt1"));
   EXPECT_EQ(Varo5().currentEntry, 0);
 
-  // The combined box waits for the entry actions: no entry is made.
+  // The combined box runs dialog 114; cancelling it makes no entry.
+  const std::string before = Get(std::string(kData) + "ta001");
   driver_->On(IDD_TANPMITUNEW, [](CDialog& d) {
     plat::test::SetCheck(d, 168, 1);
     plat::test::PressButton(d, IDOK);
   });
+  driver_->On(114, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
   screen_->NewEntry();
   plat::PumpMessages(20);
-  EXPECT_TRUE(Said("この機能は使用できません。"));
   EXPECT_EQ(EntryAt(1).kind, 0);
+  EXPECT_EQ(Get(std::string(kData) + "ta001"), before);
   EXPECT_EQ(FieldText(EntryAt(0).kouji), "配管工事");
 }
 
@@ -226,23 +228,25 @@ TEST_F(ScreenTest, DeleteWithShiftKeepsTheModeAndHeaderChange) {
   EXPECT_EQ(screen_->m_mode, 0);
 }
 
-TEST_F(ScreenTest, CommandsOfLaterPartsChangeNothing) {
+TEST_F(ScreenTest, DeletingAMissingDocumentChangesNothing) {
   std::vector<TanpLedgerRecord> l(TANP_LEDGERS);
   l[0] = Ledger(1, 2, "見積");
   WriteLedgers(l);
   std::vector<TanpEntryRecord> a(TANP_ENTRIES);
   a[0] = Entry(1, 1, 2, "一");
   WriteEntryFile(1, a);
+  DeleteFile((std::string(kData) + "ta001001.WVZ").c_str());
   SetDaichouV5(0);
   Open();
   const std::string before = Get(std::string(kData) + "ta001") + Get(std::string(kData) + "daichou.tnp");
-  // The 資料 radio: the entry click runs action 2, which waits for its part.
-  ::SendMessage(screen_->m_actions[2].m_hWnd, BM_SETCHECK, BST_CHECKED, 0);
+  // The 資料削除 radio: the entry click runs action 12 on a document that is not there.
+  ::SendMessage(screen_->m_actions[4].m_hWnd, BM_SETCHECK, BST_CHECKED, 0);
   ::SendMessage(screen_->m_actions[0].m_hWnd, BM_SETCHECK, BST_UNCHECKED, 0);
-  EXPECT_EQ(screen_->EntryAction(), 2);
+  EXPECT_EQ(screen_->EntryAction(), 12);
   boxes_->Clear();
   ClickEntry(0);
-  EXPECT_EQ(boxes_->boxes().back().text, "この機能は使用できません。");
+  ASSERT_FALSE(boxes_->boxes().empty());
+  EXPECT_EQ(boxes_->boxes().back().text, "該当するﾌｧｲﾙはありません。");
   EXPECT_EQ(Get(std::string(kData) + "ta001") + Get(std::string(kData) + "daichou.tnp"), before);
   EXPECT_TRUE(IsWindow(frameHwnd_));
 }

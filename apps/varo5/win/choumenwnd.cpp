@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "entryactions.h"
 #include "daichoudlgs.h"
 #include "ferrow3/ferrow3.h"
 #include "ledgerops.h"
@@ -244,8 +245,7 @@ void CChoumenWnd::Click(bool shift) {
       MessageBeep(MB_ICONINFORMATION);
       return;
     case 23: case 24:
-      // Drawings received from another entry come with the entry actions; these modes
-      // are never entered until then.
+      if (used) ReceiveEntryDrawings(&s, i);
       return;
     default:
       if (!used) return;

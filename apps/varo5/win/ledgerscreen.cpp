@@ -14,6 +14,7 @@
 #include "screendraw.h"
 #include "tanpadressprn.h"
 #include "seams.h"
+#include "tanpsougouseldlg.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_print.h"
 #include "varo5ids.h"
@@ -349,10 +350,13 @@ void CLedgerScreenWnd::NewEntry() {
   dlg.m_month = plan.month;
   dlg.m_day = plan.day;
   if (dlg.DoModal() != IDOK) return;
+  std::vector<TanpEntryRecord> picks;
   if (dlg.m_combined) {
-    // The combined entry comes with the entry actions; until then no entry is made.
-    SeamCombinedEntry(this);
-    return;
+    // The picks first: a cancelled combined entry writes nothing.
+    CTanpSougouSelDlg sel(this);
+    sel.m_kind = plan.ledgerKind;
+    if (sel.DoModal() != IDOK) return;
+    picks = sel.m_picked;
   }
   EntryTexts t;
   t.number = (const char*)dlg.m_number;
@@ -364,7 +368,7 @@ void CLedgerScreenWnd::NewEntry() {
   t.month = dlg.m_month;
   t.day = dlg.m_day;
   t.trade = dlg.m_trade;
-  StoreNewEntry(plan, t);
+  StoreNewEntry(plan, t, picks.empty() ? nullptr : &picks);
   RepaintEntries();
 }
 

@@ -1,5 +1,6 @@
 #include "varo5view.h"
 
+#include "entryactions.h"
 #include "ferrow3/ferrow3.h"
 #include "ledgerops.h"
 #include "ledgerscreen.h"
@@ -8,6 +9,7 @@
 #include "plat/resources.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "tirnel3/settings_general.h"
 #include "seams.h"
 #include "varo5ids.h"
 #include "varo5ini.h"
@@ -91,6 +93,15 @@ void CVaro5View::OnDestroy() {
 }
 
 BOOL CVaro5View::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == WM_USER + 100) {
+    // A totals run of the drawing-files dialog: its counted materials into the entry.
+    char cad[300] = {};
+    GetVeskoIni(cad, 1);
+    const int i = Varo5().currentEntry;
+    if (RunEntryDrawingTotals(m_hWnd, cad, i) == 1 && m_screen) m_screen->RepaintEntry(i);
+    *result = 0;
+    return TRUE;
+  }
   if (msg == WM_V5_SHOWSCREEN) {
     ShowLedgerScreen();
     *result = 0;
@@ -136,7 +147,7 @@ void CVaro5View::EntryChosen() {
     m_screen->RepaintEntry(Varo5().currentEntry);
     return;
   }
-  SeamEntryAction(m_screen.get(), action);
+  RunEntryAction(m_screen.get(), action);
 }
 
 void CVaro5View::OnSize(UINT, int cx, int cy) {

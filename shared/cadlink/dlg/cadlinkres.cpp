@@ -115,24 +115,24 @@ const plat::DialogTemplate kShuukeiTemplates[] = {
     {126, "集計挿入", "ＭＳ Ｐゴシック", 9, 404, 142, kDialog, kShuukeiCabinet, plat::CountOf(kShuukeiCabinet)},
     {126, "集計挿入", "ＭＳ Ｐゴシック", 9, 404, 148, kDialog, kShuukeiLedger, plat::CountOf(kShuukeiLedger)},
 };
+}  // namespace
 
-plat::ResourceSet OneDialog(const plat::DialogTemplate& t) {
+plat::ResourceSet CadlinkOneDialog(const plat::DialogTemplate& t) {
   plat::ResourceSet s;
   s.dialogs = &t;
   s.dialogCount = 1;
   return s;
 }
-}  // namespace
 
 const plat::ResourceSet& CadZaiRegTemplates(const CadZaiRegForm& form) {
-  static const plat::ResourceSet sets[] = {OneDialog(kZaiRegTemplates[0]), OneDialog(kZaiRegTemplates[1]),
-                                           OneDialog(kZaiRegTemplates[2])};
+  static const plat::ResourceSet sets[] = {CadlinkOneDialog(kZaiRegTemplates[0]), CadlinkOneDialog(kZaiRegTemplates[1]),
+                                           CadlinkOneDialog(kZaiRegTemplates[2])};
   if (&form == &kCadZaiRegEstimate) return sets[0];
   if (&form == &kCadZaiRegLedger) return sets[2];
   return sets[1];
 }
 
 const plat::ResourceSet& ShuukeiTemplates(int ledger) {
-  static const plat::ResourceSet sets[] = {OneDialog(kShuukeiTemplates[0]), OneDialog(kShuukeiTemplates[1])};
+  static const plat::ResourceSet sets[] = {CadlinkOneDialog(kShuukeiTemplates[0]), CadlinkOneDialog(kShuukeiTemplates[1])};
   return sets[ledger ? 1 : 0];
 }

@@ -15,6 +15,9 @@ struct ScopedCadlinkForm {
   const plat::ResourceSet* set;
 };
 
+// A resource set of one dialog template.
+plat::ResourceSet CadlinkOneDialog(const plat::DialogTemplate& t);
+
 const plat::ResourceSet& CadZaiRegTemplates(const CadZaiRegForm& form);
 // 集計挿入 126: the cabinet's form (ledger 0) or the single-sheet ledger's (ledger 1).
 const plat::ResourceSet& ShuukeiTemplates(int ledger);

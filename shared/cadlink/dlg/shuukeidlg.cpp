@@ -208,3 +208,14 @@ void CTanpShuukeiInsertDlg::OnOK() {
   if (m_mode == 2 && MessageBox(m_hWnd, "既存内容は削除されます。", "確認", MB_YESNO) == IDNO) return;
   EndDialog(IDOK);
 }
+
+int TakeDrawingTotals(const char* cadFolder, RzfShuukeiRec* recs, int* trade, int* selector) {
+  *trade = 1;
+  *selector = 0;
+  GetShuukeiShubetu(cadFolder, trade, selector);
+  HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  UpdateCadtable(*trade, 0);
+  const int count = RzfShuukei(recs, cadFolder, *trade, *selector);
+  SetCursor(old);
+  return count;
+}

@@ -81,5 +81,10 @@ class CTanpShuukeiInsertDlg : public CShuukeiTableDlg {
   const CadZaiRegForm& RegForm() const override;
 };
 
+// The totals of a CAD folder's drawings into recs (a buffer of kShuukeiMax): the trade and
+// selector of the totals file, the CAD-code table of the trade rebuilt and the records
+// taken, with the wait cursor. Their count; -1 or 0 when there is nothing to total.
+int TakeDrawingTotals(const char* cadFolder, RzfShuukeiRec* recs, int* trade, int* selector);
+
 // Records a re-total may keep; more are dropped with a message.
 inline constexpr int kShuukeiReTotalMax = 150;

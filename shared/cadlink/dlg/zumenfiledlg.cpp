@@ -1,7 +1,8 @@
-// The drawing-file dialog of an estimate.
+// The drawing-file dialog of an estimate or ledger entry.
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "cadlink/cadlink.h"
 #include "halvoapidb/qorvdb.h"
@@ -18,14 +19,18 @@
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_general.h"
-#include "zumendlgs.h"
-
-void RegisterZumenResources();
+#include "cadlinkres.h"
+#include "zumendlg.h"
 
 namespace {
 constexpr int kPreviewW = 178, kPreviewH = 126;
-const int kPaperIds[] = {IDC_ZF_A, IDC_ZF_B, IDC_ZF_YOKO, IDC_ZF_TATE, 1118, 1119, 1120, 1121, 1122, 1123, 1124,
-                         IDC_ZF_TITLE, IDC_ZF_AUTHOR, IDC_ZF_REMARKS};
+// The radios and texts of a form that the shown slot enables.
+std::vector<int> PaperIds(const ZumenForm& f) {
+  std::vector<int> ids{f.a, f.b, f.yoko, f.tate};
+  for (int k = 0; k < 7; ++k) ids.push_back(f.size0 + k);
+  ids.insert(ids.end(), {f.title, IDC_ZF_AUTHOR, IDC_ZF_REMARKS});
+  return ids;
+}
 
 std::string Field(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
@@ -57,11 +62,6 @@ std::string Filter(const std::string& ext) {
 }
 }  // namespace
 
-ZumenRequest& TheZumenRequest() {
-  static ZumenRequest request;
-  return request;
-}
-
 std::string ZumenPath(const std::string& base, int slot) {
   char buf[16];
   snprintf(buf, sizeof buf, "-%d.", slot);
@@ -91,12 +91,24 @@ int CountZumenFiles(const char* base) {
   return n;
 }
 
-CZumenFileDlg::CZumenFileDlg() : CDialog(IDD_ZUMENFILE, nullptr) {
-  RegisterZumenResources();
+bool ZumenHeaderLoads(const std::string& path) {
+  QorvDbHandle h{};
+  int status = 1;
+  const bool ok = QorvLoadInfoOfZELVO(path.c_str(), &h, &status) == 1;
+  QorvDeleteDB(&h);
+  return ok;
+}
+
+CZumenFileDlg::CZumenFileDlg(const ZumenForm& form) : CDialog(form.templateId, nullptr), m_form(form) {
   m_ext = Ext();
 }
 
 CZumenFileDlg::~CZumenFileDlg() = default;
+
+INT_PTR CZumenFileDlg::DoModal() {
+  ScopedCadlinkForm templates(ZumenTemplates(m_form));
+  return CDialog::DoModal();
+}
 
 BOOL CZumenFileDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -111,7 +123,7 @@ BOOL CZumenFileDlg::OnInitDialog() {
     ScreenToClient(&r);
     f->SetWindowPos(nullptr, r.left, r.top, 176, 126, SWP_NOZORDER);
   }
-  SetDlgItemText(IDC_ZF_TITLE, m_title.c_str());
+  SetDlgItemText(m_form.title, m_title.c_str());
   SetDlgItemText(IDC_ZF_REMARKS, m_text2.c_str());
   auto enable = [this](int id, bool on) {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
@@ -149,26 +161,26 @@ void CZumenFileDlg::ReadSlots() {
 }
 
 void CZumenFileDlg::EnablePaper(bool on) {
-  for (int id : kPaperIds)
+  for (int id : PaperIds(m_form))
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on ? TRUE : FALSE);
 }
 
 void CZumenFileDlg::ShowNone() {
   m_previewPath.clear();
-  for (int id : kPaperIds) {
-    if (id == IDC_ZF_TITLE || id == IDC_ZF_AUTHOR || id == IDC_ZF_REMARKS) SetDlgItemText(id, "");
+  for (int id : PaperIds(m_form)) {
+    if (id == m_form.title || id == IDC_ZF_AUTHOR || id == IDC_ZF_REMARKS) SetDlgItemText(id, "");
     else CheckDlgButton(id, 0);
   }
   EnablePaper(false);
 }
 
 void CZumenFileDlg::ShowPaper(const ZumenSlot& s) {
-  CheckDlgButton(IDC_ZF_A, s.series == 1);
-  CheckDlgButton(IDC_ZF_B, s.series == 2);
-  CheckDlgButton(IDC_ZF_YOKO, s.orientation == 1);
-  CheckDlgButton(IDC_ZF_TATE, s.orientation == 2);
-  for (int k = 0; k < 7; ++k) CheckDlgButton(IDC_ZF_SIZE0 + k, s.size == k + 1);
-  SetDlgItemText(IDC_ZF_TITLE, s.title.c_str());
+  CheckDlgButton(m_form.a, s.series == 1);
+  CheckDlgButton(m_form.b, s.series == 2);
+  CheckDlgButton(m_form.yoko, s.orientation == 1);
+  CheckDlgButton(m_form.tate, s.orientation == 2);
+  for (int k = 0; k < 7; ++k) CheckDlgButton(m_form.size0 + k, s.size == k + 1);
+  SetDlgItemText(m_form.title, s.title.c_str());
   SetDlgItemText(IDC_ZF_AUTHOR, s.author.c_str());
   SetDlgItemText(IDC_ZF_REMARKS, s.remarks.c_str());
 }
@@ -289,7 +301,7 @@ void CZumenFileDlg::OnOK() {
       continue;
     }
     char text[300] = {};
-    GetDlgItemText(IDC_ZF_TITLE, text, sizeof text);
+    GetDlgItemText(m_form.title, text, sizeof text);
     s.title = text;
     GetDlgItemText(IDC_ZF_AUTHOR, text, sizeof text);
     s.author = text;
@@ -311,13 +323,15 @@ void CZumenFileDlg::OnDelete() {
   } else {
     char text[100];
     snprintf(text, sizeof text, "%d枚の図面ﾌｧｲﾙを削除してもいいですか", c.existing);
-    if (MessageBox(m_hWnd, text, "確認", MB_YESNO) == IDYES)
+    if (MessageBox(m_hWnd, text, "確認", MB_YESNO) == IDYES) {
+      m_result = 95;
       for (int i = 0; i < ZUMEN_SLOTS; ++i) {
         if (m_paths[i].empty() || !plat::FileExists(m_paths[i])) continue;
         DeleteFile(m_paths[i].c_str());
         m_slots[i].series = m_slots[i].orientation = m_slots[i].size = 0;
         Repaint(i);
       }
+    }
   }
   ReadSlots();
   RepaintPreview();
@@ -356,13 +370,13 @@ void CZumenFileDlg::OnExport() {
   const size_t dot = chosen.find_last_of('.');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) chosen.resize(dot);
   const std::string target = chosen + (m_ext == "tcf" ? ".TCF" : ".RZF");
-  bool ok = true;
   if (plat::FileExists(target)) {
     char text[400];
     snprintf(text, sizeof text, "%sを上書きしてもいいですか", target.c_str());
-    ok = MessageBox(m_hWnd, text, "保存", MB_YESNO) == IDYES;
+    // A refused overwrite is no failure: the save just ends.
+    if (MessageBox(m_hWnd, text, "保存", MB_YESNO) != IDYES) return;
   }
-  if (ok) ok = CopyFile(m_paths[c.firstExisting].c_str(), target.c_str(), FALSE) != 0;
+  const bool ok = CopyFile(m_paths[c.firstExisting].c_str(), target.c_str(), FALSE) != 0;
   MessageBox(m_hWnd, ok ? "保存しました。" : "保存に失敗しました。", "保存", MB_OK);
 }
 
@@ -386,9 +400,11 @@ void CZumenFileDlg::OnImport() {
     chosen = (const char*)dlg.GetPathName();
   }
   const size_t dot = chosen.find_last_of('.');
-  if (dot != std::string::npos && chosen.compare(dot, std::string::npos, ".TCF") == 0)
+  if (!m_form.strictImport && dot != std::string::npos && chosen.compare(dot, std::string::npos, ".TCF") == 0)
     path = path.substr(0, path.find_last_of('.')) + ".tcf";
-  if (CopyFile(chosen.c_str(), path.c_str(), FALSE)) Repaint(c.firstSelected);
+  // CopyFile replaces the slot through a temporary file: a failed copy leaves it whole.
+  if ((!m_form.strictImport || ZumenHeaderLoads(chosen)) && CopyFile(chosen.c_str(), path.c_str(), FALSE))
+    Repaint(c.firstSelected);
   else MessageBox(m_hWnd, "取込みに失敗しました。", "確認", MB_OK);
   ReadSlots();
   RepaintPreview();
@@ -420,16 +436,22 @@ BOOL CZumenFileDlg::OnCommand(UINT id, UINT code) {
   auto store = [this](int* field, int v) {
     if (m_newSlot >= 0) *field = v;
   };
-  if (m_newSlot >= 0 && id >= (UINT)IDC_ZF_SIZE0 && id < (UINT)IDC_ZF_SIZE0 + 7) {
-    m_slots[m_newSlot].size = (int)id - IDC_ZF_SIZE0 + 1;
+  const int size0 = m_form.size0;
+  if (id >= (UINT)size0 && id < (UINT)size0 + 7) {
+    if (m_newSlot >= 0) m_slots[m_newSlot].size = (int)id - size0 + 1;
     return TRUE;
   }
   ZumenSlot* s = m_newSlot >= 0 ? &m_slots[m_newSlot] : nullptr;
+  const int paper = (int)id;
+  if (paper == m_form.a || paper == m_form.b) {
+    if (s) store(&s->series, paper == m_form.a ? 1 : 2);
+    return TRUE;
+  }
+  if (paper == m_form.yoko || paper == m_form.tate) {
+    if (s) store(&s->orientation, paper == m_form.yoko ? 1 : 2);
+    return TRUE;
+  }
   switch (id) {
-    case IDC_ZF_A: if (s) store(&s->series, 1); return TRUE;
-    case IDC_ZF_B: if (s) store(&s->series, 2); return TRUE;
-    case IDC_ZF_YOKO: if (s) store(&s->orientation, 1); return TRUE;
-    case IDC_ZF_TATE: if (s) store(&s->orientation, 2); return TRUE;
     case IDC_ZF_DELETE: OnDelete(); return TRUE;
     case IDC_ZF_COPY: OnMoveCopy(93); return TRUE;
     case IDC_ZF_MOVE: OnMoveCopy(91); return TRUE;
@@ -442,4 +464,22 @@ BOOL CZumenFileDlg::OnCommand(UINT id, UINT code) {
     case IDC_ZF_KUUCHOU: OnTotals(7); return TRUE;
     default: return CDialog::OnCommand(id, code);
   }
+}
+
+int ChooseZumenDrawings(const ZumenForm& form, ZumenRequest& req, HWND owner, const char* cadFolder,
+                        std::string paths[ZUMEN_SLOTS]) {
+  CZumenFileDlg dlg(form);
+  dlg.m_base = req.base;
+  dlg.m_title = req.title;
+  dlg.m_text2 = req.text2;
+  dlg.m_cadFolder = cadFolder ? cadFolder : "";
+  dlg.m_owner = owner;
+  if (dlg.DoModal() != IDOK) return IDCANCEL;
+  if (dlg.m_result >= 91 && dlg.m_result <= 94) {
+    for (int i = 0; i < ZUMEN_SLOTS; ++i)
+      req.paths[i] = !dlg.m_paths[i].empty() && plat::FileExists(dlg.m_paths[i]) ? dlg.m_paths[i] : "";
+    return dlg.m_result;
+  }
+  for (int i = 0; i < ZUMEN_SLOTS; ++i) paths[i] = dlg.m_paths[i];
+  return IDOK;
 }

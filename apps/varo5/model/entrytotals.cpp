@@ -1,0 +1,136 @@
+// Drawing totals and combined entries into an entry's sheet.
+#include "entrytotals.h"
+
+#include <cstring>
+#include <memory>
+
+#include "gavrin3/calk.h"
+#include "gavrin3/rowattr.h"
+#include "gavrin3/sheetfile.h"
+#include "gavrin3/sheetrec.h"
+#include "gavrin3/zairow.h"
+#include "ledgerops.h"
+#include "plat/crt.h"
+#include "plat/msgbox.h"
+#include "plat/cp932.h"
+#include "tanprecords.h"
+#include "tirnel3/settings_calc.h"
+#include "trazel3/trazel3.h"
+#include "varo5state.h"
+
+namespace {
+constexpr const char* kWriteFailed = "台帳ファイルの書き込みに失敗しました。";
+}
+
+EntryTaxBlock ReadEntryTaxBlock() {
+  EntryTaxBlock t{};
+  char name[100] = {};
+  int rate = 0, form = 0, disp = 0;
+  GetTaxIni(name, &rate, &form, &disp);
+  plat::SjisCopyCut(t.name, name, sizeof t.name);
+  t.rate = rate;
+  t.form = form;
+  int m[7] = {};
+  GetTaxModeIni(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6]);
+  for (int k = 0; k < 5; ++k) t.mode[k] = m[k];
+  t.docMode = m[5];   // single-sheet data takes the sixth value
+  return t;
+}
+
+int PutTotalsIntoEntrySheet(HWND owner, SheetBlock* sheet, const char* base, int mode, int count,
+                            const RzfShuukeiRec* recs, int basis, int level) {
+  SheetAtr atr{};
+  if (ReadSheetAtr(owner, base, &atr) != 1) return -1;
+  uint8_t* h = reinterpret_cast<uint8_t*>(&sheet->header);
+  int end = 0, p = 0;
+  if (mode == 2) {
+    auto zero = std::make_unique<uint8_t[]>(572);
+    SheetInitial(sheet, zero.get(), 0);
+    h[26] = (uint8_t)GetInitRoumuhiIni();
+    for (int b : {17, 18, 19, 20, 22, 24, 16}) h[b] = 0;
+    h[21] = 100;
+  } else {
+    end = WhatIsEndOfData(sheet);
+    p = WhatIsEndOfZairyou(sheet);
+    if (h[20] == 100) h[20] = 0;
+  }
+  h[19] = basis == 2 ? 1 : 0;
+  int n = count < 0 ? 0 : count;
+  if (n > kSheetRows - end) {
+    n = kSheetRows - end;
+    MessageBox(owner, crt_format("先頭から[%d]ｹしか貼付けできませんでした。", n).c_str(), "確認", MB_OK);
+  }
+  if (n > 0 && recs) {
+    std::memmove(&sheet->rows[p + n], &sheet->rows[p], sizeof(SheetRow) * (size_t)(end - p));
+    for (int i = 0; i < n; ++i) {
+      const RzfShuukeiRec& r = recs[i];
+      SheetRow row{};
+      SetDairyouData(sheet, &row, &r.group, &r.kind, &r.item, r.quantity, -1, 100, 100, 100, r.masterKind, 100, 1, 0);
+      sheet->rows[p + i] = row;
+    }
+  }
+  const EntryTaxBlock tax = ReadEntryTaxBlock();
+  const int zero[4] = {0, 0, 0, 0};
+  CalkAll(sheet, &atr, &tax, zero, level);
+  return n;
+}
+
+int StoreEntrySheet(HWND owner, int i, const SheetBlock& sheet) {
+  if (i < 0 || i >= TANP_ENTRIES) return 0;
+  char base[400] = {};
+  GetEntryBasePath(base, i);
+  const TanpLedgerRecord l = LedgerAt(Varo5().currentLedger);
+  // The sheet first: a total never names rows the file does not hold.
+  if (!*base || WriteSheet1(nullptr, base, &sheet) != 1) {
+    MessageBox(owner, kWriteFailed, "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  double amount = 0, amount2 = 0;
+  GetGoukei(&sheet, 0, kSheetRows, &amount, &amount2, nullptr, nullptr, nullptr, nullptr, 1);
+  std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+  {
+    EntryLock e;
+    if (!e) return 0;
+    std::memcpy(v.data(), e.get(), TANP2_BLOCK);
+  }
+  v[i].total = amount2;
+  if (Tanpyou2Write(nullptr, FieldText(l.fileName).c_str(), v.data(), 3) != 1) {
+    MessageBox(owner, kWriteFailed, "ｴﾗｰ", MB_OK);
+    return 0;
+  }
+  EntryLock e;
+  if (e) e[i].total = amount2;
+  return 1;
+}
+
+int InsertTotalsIntoEntry(HWND owner, int i, int mode, int count, const RzfShuukeiRec* recs, int basis) {
+  char base[400] = {};
+  GetEntryBasePath(base, i);
+  if (!*base) return 0;
+  auto sheet = std::make_unique<SheetBlock>();
+  // An unread sheet is never written over its file (the sheet routine said why).
+  if (ReadEntrySheet(base, sheet.get()) != 1) return 0;
+  if (PutTotalsIntoEntrySheet(owner, sheet.get(), base, mode, count, recs, basis, 1) < 0) return 0;
+  return StoreEntrySheet(owner, i, *sheet);
+}
+
+double BuildCombinedSheet(SheetBlock* sheet, const std::vector<TanpEntryRecord>& picks) {
+  double sum = 0;
+  const ZaiGroupRec group{};
+  const ZaiKindRec kind{};
+  for (size_t i = 0; i < picks.size() && i < (size_t)kSheetRows; ++i) {
+    const TanpEntryRecord& e = picks[i];
+    ZaiItemRec item{};
+    PutText(item.name, FieldText(e.kouji));
+    PutText(item.spec, FieldText(e.kenmei));
+    std::strcpy(item.unit, "  式");
+    // Whichever price column the sheet takes, the row's price is the entry's total.
+    for (double& p : item.costPrices) p = e.total;
+    for (double& p : item.salePrices) p = e.total;
+    SheetRow row{};
+    SetDairyouData(sheet, &row, &group, &kind, &item, 1.0, -1, 100, 100, 100, 1, 100, 1, 0);
+    sheet->rows[i] = row;
+    sum += e.total;
+  }
+  return sum;
+}

@@ -1,0 +1,172 @@
+// The entry actions: drawings, documents, drawing totals, drawings moved or copied.
+#include "entryactions.h"
+
+#include <memory>
+
+#include "brandel3/brandel3.h"
+#include "cadlink/cadlink.h"
+#include "entrytotals.h"
+#include "ferrow3/ferrow3.h"
+#include "folderref/folderrefdlg.h"
+#include "ledgerops.h"
+#include "ledgerscreen.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/window.h"
+#include "shuukeidlg.h"
+#include "tanprecords.h"
+#include "tirnel3/param.h"
+#include "tirnel3/settings_general.h"
+#include "tirnel3/startup.h"
+#include "trazel3/trazel3.h"
+#include "varo5ini.h"
+#include "varo5state.h"
+#include "varo5view.h"
+
+namespace {
+std::string CadFolder() {
+  char buf[300] = {};
+  GetVeskoIni(buf, 1);
+  return buf;
+}
+
+std::string BaseOf(int i) {
+  char buf[400] = {};
+  return GetEntryBasePath(buf, i);
+}
+
+void CadLink(CLedgerScreenWnd* s) {
+  Varo5State& v = Varo5();
+  const int i = v.currentEntry;
+  const TanpEntryRecord e = EntryAt(i);
+  const std::string cad = CadFolder();
+  ZumenRequest& req = TheTanpZumenRequest();
+  req.base = BaseOf(i);
+  req.title = FieldText(e.kenmei);
+  req.text2 = FieldText(e.kouji);
+  const std::string user = (const char*)GetCadcmdIni();
+  // The view receives the drawing-files dialog's 1124 after a totals run.
+  CVaro5View* view = TheVaro5View();
+  const int r = RunCadDrawings(view ? view->m_hWnd : s->m_hWnd, cad.c_str(), req, Varo5Program().cadNo, user.c_str());
+  switch (r) {
+    case -3: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがﾏｯﾁしていません。", "図面編集", MB_OK); return;
+    case -2: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがありません。", "図面編集", MB_OK); return;
+    case 0:
+      if (RunEntryDrawingTotals(s->m_hWnd, cad.c_str(), i) == 1) s->RepaintEntry(i);
+      return;
+    case 91: case 93:
+      s->m_pickedLedger = v.currentLedger;
+      s->m_pickedEntry = i;
+      s->m_mode = r == 91 ? 23 : 24;
+      MyCursorSet(s->m_mode);
+      s->RepaintEntry(i);
+      return;
+    default: return;
+  }
+}
+
+// Action 3: the word processor on the entry's document, its folder asked for once.
+void WordDocument(CLedgerScreenWnd* s, const std::string& doc) {
+  if (ExeWord(doc.c_str(), 1) || ExeWord(doc.c_str(), 2)) return;
+  MessageBox(s->m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
+  CFolderRefDlg dlg(s);
+  dlg.m_strFolder = "\\";
+  dlg.m_bImeOff = false;
+  if (dlg.DoModal() != IDOK) return;
+  SetDocpathIni(dlg.m_strFolder.c_str());
+  if (!ExeWord(doc.c_str(), 2)) MessageBox(s->m_hWnd, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
+}
+
+bool RemoveDocument(const std::string& path) {
+  if (!plat::FileExists(path)) return false;
+  return DeleteFile(path.c_str()) != 0;
+}
+}  // namespace
+
+ZumenRequest& TheTanpZumenRequest() {
+  static ZumenRequest request;
+  return request;
+}
+
+int RunCadDrawings(HWND owner, const char* cadFolder, ZumenRequest& request, int cadNo, const char* userFolder) {
+  CadSessionHooks hooks;
+  hooks.choose = [&request](HWND o, const char* cad, const char*, const char*, const char*,
+                            std::string paths[CAD_DRAWING_SLOTS]) {
+    return ChooseZumenDrawings(kZumenLedger, request, o, cad, paths);
+  };
+  hooks.getMode = [] { return GetCadModeV5(); };
+  hooks.setMode = [](int v) { SetCadModeV5(v); };
+  return RunCadSession(owner, cadFolder, request.base.c_str(), request.title.c_str(), request.text2.c_str(), cadNo,
+                       userFolder, hooks);
+}
+
+int ExecAndWait(const char* program, const char* params) { return RunCadProgram(program, params); }
+
+int ZumenIdouFukusha(const std::string sources[ZUMEN_SLOTS], const char* targetBase, int code) {
+  CZumenMoveDlg dlg;
+  dlg.m_operation = code == 91 ? 23 : 24;
+  dlg.m_plainFailure = true;
+  dlg.m_targetBase = targetBase ? targetBase : "";
+  for (int i = 0; i < ZUMEN_SLOTS; ++i) dlg.m_sources[i] = sources[i];
+  return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
+void RunEntryAction(CLedgerScreenWnd* s, int action) {
+  if (!s) return;
+  const int i = Varo5().currentEntry;
+  const std::string base = BaseOf(i);
+  if (base.empty()) return;
+  bool done = true;
+  switch (action) {
+    case 1: CadLink(s); return;
+    case 2: {
+      // One argument: the platform quotes it when the path holds a blank.
+      const std::string command = "praskoveld.exe 3/" + base + ".WVZ";
+      MyWinExec("..\\praskoveld", command.c_str());
+      break;
+    }
+    case 3: WordDocument(s, base + ".DOC"); break;
+    case 12: done = RemoveDocument(base + ".WVZ"); break;
+    case 13: done = RemoveDocument(base + ".DOC"); break;
+    default: return;
+  }
+  if (!done) {
+    MessageBox(s->m_hWnd, "該当するﾌｧｲﾙはありません。", "確認", MB_OK);
+    return;
+  }
+  ++Varo5().filesGeneration;
+  s->RepaintEntry(i);
+}
+
+int RunEntryDrawingTotals(HWND owner, const char* cadFolder, int i) {
+  auto recs = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+  int trade = 1, selector = 0;
+  int count = TakeDrawingTotals(cadFolder, recs.get(), &trade, &selector);
+  if (count <= 0) {
+    MessageBox(owner, "集計する材料はありません。", "集計", MB_OK);
+    return 0;
+  }
+  if (count >= 150) {
+    MessageBox(owner, "参照図面材料数が１５０を超えてしまいました。１５０以降を無視します。", "確認", MB_OK);
+    count = 150;
+  }
+  CTanpShuukeiInsertDlg dlg(CWnd::FromHandle(owner));
+  dlg.m_recs = recs.get();
+  dlg.m_count = count;
+  dlg.m_mode = 1;
+  dlg.m_basis = 1;
+  if (dlg.DoModal() != IDOK) return 0;
+  return InsertTotalsIntoEntry(owner, i, dlg.m_mode, dlg.m_count, recs.get(), dlg.m_basis);
+}
+
+void ReceiveEntryDrawings(CLedgerScreenWnd* s, int i) {
+  const int op = s->m_mode;
+  const std::string target = BaseOf(i);
+  if (target.empty()) return;
+  if (ZumenIdouFukusha(TheTanpZumenRequest().paths, target.c_str(), op == 23 ? 91 : 93) != 1) return;
+  Varo5State& v = Varo5();
+  s->RepaintEntry(i);
+  if (op == 23 && s->m_pickedLedger == v.currentLedger) s->RepaintEntry(s->m_pickedEntry);
+  ++v.filesGeneration;
+  s->EndMode();
+}
