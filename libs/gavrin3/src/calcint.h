@@ -15,6 +15,8 @@ void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki);
 // Returns the index of the last expense row that takes the rounding difference, or -1.
 int CalcExpenseRows(SheetBlock* sheet, const int* expenseRounding);
 void CalcDiscountBefore(SheetBlock* sheet, int i);
+// The discounts of rows 0 to end - 1, as CalcDiscountBefore of each in turn.
+void CalcDiscountsBefore(SheetBlock* sheet, int end);
 void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow);
 void CalcTaxRow(SheetBlock* sheet, const void* tax, int level);
 void CalTousuu(SheetBlock* sheet, int index, int rieki);

@@ -15,15 +15,10 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
   const int diffRow = gavrin::CalcExpenseRows(sheet, expenseRounding);
 
   // Discounts above the first dwelling-unit row.
-  int unitRow = -1;
-  for (int i = 0; i < kSheetRows; ++i) {
-    int k = sheet->rows[i].kind;
-    if (k == 23) {
-      unitRow = i;
-      break;
-    }
-    if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountBefore(sheet, i);
-  }
+  int unitRow = 0;
+  while (unitRow < kSheetRows && sheet->rows[unitRow].kind != 23) ++unitRow;
+  gavrin::CalcDiscountsBefore(sheet, unitRow);
+  if (unitRow == kSheetRows) unitRow = -1;
 
   // The row that takes the difference between the rounded and the raw sheet total.
   if (diffRow != -1) {
@@ -38,10 +33,7 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
 
   if (unitRow == -1) {
     gavrin::CalcTaxRow(sheet, tax, level);
-    for (int i = 0; i < kSheetRows; ++i) {
-      int k = sheet->rows[i].kind;
-      if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountBefore(sheet, i);
-    }
+    gavrin::CalcDiscountsBefore(sheet, kSheetRows);
   } else {
     gavrin::CalTousuu(sheet, unitRow, rieki);
     gavrin::CalcTaxRow(sheet, tax, level);
