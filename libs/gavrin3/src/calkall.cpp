@@ -1,5 +1,6 @@
 // The recalculation of a whole sheet, step by step in a fixed order.
 #include "calcint.h"
+#include "kinds.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/zairow.h"
 #include "tirnel3/settings_calc.h"
@@ -22,8 +23,12 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
 
   // The row that takes the difference between the rounded and the raw sheet total.
   if (diffRow != -1) {
-    double raw = 0, rounded = 0, cost = 0;
-    GetGoukeiWithoutTosuu(sheet, 0, kSheetRows, &raw, &rounded, &cost, 0);
+    // The sheet total without tax, as GetGoukeiWithoutTosuu adds it; a sheet with a row
+    // that takes the difference always rounds its total.
+    double raw = 0;
+    for (const SheetRow& r : sheet->rows)
+      if (gavrin::KindIs(r.kind, gavrin::kExpenseBase) && (r.flags & kRowVertical)) raw += r.amount;
+    const double rounded = gavrin::SheetTotalRound(sheet->header.totalRounding, raw);
     SheetRow& row = sheet->rows[diffRow];
     double amount = row.amount + (rounded - raw);
     if (amount > 0) row.amount = amount;
