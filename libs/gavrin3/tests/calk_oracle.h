@@ -1,8 +1,7 @@
 // The whole sheet calculation as it was first written: every expense, discount and tax row
 // walks the rows above it again, and the totals rows walk as in walk_oracle.h. Slow,
 // plain and kept as the reference the one-pass calculation is checked against. The steps
-// that never walked (support and accessory rows, labour, dwelling units) are the
-// library's own.
+// that never walked (labour, dwelling units) are the library's own.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -272,11 +271,84 @@ inline void CalcTaxRow(SheetBlock* sheet, const void* tax, int level) {
   row.profit = 0;
 }
 
+// Support rows: one walk down the sheet per support kind, from key to run to support row.
+inline void PriceSupportRows(SheetBlock* sheet, int k) {
+  const int supportKind = 10 + k;
+  int start = 0;
+  while (start < kSheetRows) {
+    double a = 0, c = 0;
+    int key = GetDoujyouKeyCode(sheet, start, &a, &c, k);
+    if (key < 0) return;
+    const SheetRow& keyRow = sheet->rows[key];
+    int j = key + 1;
+    for (; j < kSheetRows && KindIs(sheet->rows[j].kind, kMaterial); ++j) {
+      const SheetRow& r = sheet->rows[j];
+      int p = r.workKind.supportRates[k];
+      if (p != 0 && r.group.groupCode == keyRow.group.groupCode && r.workKind.kindCode == keyRow.workKind.kindCode) {
+        a += p * r.amount * 0.01;
+        c += p * r.costAmount * 0.01;
+      }
+    }
+    if (j >= kSheetRows) {
+      ++start;
+      continue;
+    }
+    int s = j;
+    while (s < kSheetRows && sheet->rows[s].kind != supportKind) ++s;
+    if (s >= kSheetRows) return;
+    SheetRow& row = sheet->rows[s];
+    row.amount = AdjustByHasuu(Whole(a), row.roundingDigits);
+    row.costAmount = Whole(c);
+    CalRiekiGaku(&row);
+    start = s + 1;
+  }
+}
+
+inline void PriceAccessoryRows(SheetBlock* sheet) {
+  for (int i = 1; i < kSheetRows; ++i) {
+    SheetRow& row = sheet->rows[i];
+    if (row.kind != 28 && row.kind != 48) continue;
+    long long counter = TruncInt(row.takeoffQty);
+    double p = TruncInt(row.unitPrice);
+    double sa = 0, sc = 0, sq = 0;
+    for (int j = i - 1; j >= 0; --j) {
+      const SheetRow& r = sheet->rows[j];
+      if (KindIs(r.kind, kMaterial | kItem)) {
+        sa += r.amount;
+        sc += r.costAmount;
+        sq += r.estimateQty;
+        --counter;
+      }
+      if (counter == 0) break;
+    }
+    if (row.kind == 28) {
+      row.amount = AdjustByHasuu(Whole(p * sa * 0.01 + 0.4), row.roundingDigits);
+      row.costAmount = Whole(p * sc * 0.01 + 0.4);
+    } else {
+      double v = Whole(p * sq);
+      row.amount = AdjustByHasuu(v, row.roundingDigits);
+      row.costAmount = v;
+    }
+    CalRiekiGaku(&row);
+  }
+}
+
+inline void CalAllDoujyou(SheetBlock* sheet) {
+  bool support[4] = {}, accessory = false;
+  for (const SheetRow& r : sheet->rows) {
+    if (r.kind >= 10 && r.kind <= 13) support[r.kind - 10] = true;
+    if (r.kind == 28 || r.kind == 48) accessory = true;
+  }
+  for (int k = 0; k < 4; ++k)
+    if (support[k]) PriceSupportRows(sheet, k);
+  if (accessory) PriceAccessoryRows(sheet);
+}
+
 inline bool IsDiscount(int k) { return k == 14 || k == 19 || k == 54; }
 
 inline void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int* expenseRounding, int level,
                     int rieki) {
-  CalAllDoujyou(sheet);
+  oracle::CalAllDoujyou(sheet);
   gavrin::CalcLabourRows(sheet, atr, rieki);
   const int diffRow = CalcExpenseRows(sheet, expenseRounding);
   int unitRow = -1;
