@@ -19,6 +19,14 @@ bool IsTotalsKind(int k) {
   }
 }
 
+// The settings a calculation is given besides the sheet.
+struct Settings {
+  unsigned char tax[66] = {};
+  int expense[4] = {};
+  SheetAtr atr{};
+  int level = 1;
+};
+
 class SheetMaker {
  public:
   // With calcRows, expense, discount, tax, dwelling-unit, item and labour rows come as
@@ -75,6 +83,19 @@ class SheetMaker {
     }
   }
 
+  Settings Settle() {
+    Settings set;
+    for (int off : {46, 50, 54}) {
+      int32_t v = Int(0, 3);
+      std::memcpy(set.tax + off, &v, 4);
+    }
+    for (int& e : set.expense) e = Int(0, 5);
+    set.atr.labour1Rounding = (uint8_t)Int(0, 5);
+    set.atr.labour2Rounding = (uint8_t)Int(0, 5);
+    set.level = Int(1, 3);
+    return set;
+  }
+
   void Fill(SheetBlock& s) {
     std::memset(&s, 0, sizeof s);
     s.header.totalRounding = (uint8_t)Int(0, 31);
@@ -120,6 +141,16 @@ class SheetMaker {
   bool calcRows_;
 };
 
+// Whether a calculated row is the walked one to the bit; a failure names where and how.
+bool SameRow(int sheet, int i, const SheetRow& a, const SheetRow& b) {
+  if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+  ADD_FAILURE() << "sheet " << sheet << " row " << i << " kind " << a.kind << ": amount " << a.amount << " / "
+                << b.amount << ", cost " << a.costAmount << " / " << b.costAmount << ", profit " << a.profit << " / "
+                << b.profit << ", hours " << a.manHours1 << " / " << b.manHours1 << ", " << a.manHours2 << " / "
+                << b.manHours2 << ", markup " << a.markupPercent << " / " << b.markupPercent;
+  return false;
+}
+
 class TotalsOracle : public GavrinTest {};
 
 TEST_F(TotalsOracle, RandomSheetsGiveTheWalksRowsToTheBit) {
@@ -131,17 +162,11 @@ TEST_F(TotalsOracle, RandomSheetsGiveTheWalksRowsToTheBit) {
     const int rieki = n < 5000 ? 0 : 1;
     if (n == 0 || n == 5000) Setting("利益計算", "default", rieki ? "1" : "0");
     make.Fill(*input);
-    unsigned char tax[66] = {};
-    for (int off : {46, 50, 54}) {
-      int32_t v = make.Int(0, 3);
-      std::memcpy(tax + off, &v, 4);
-    }
-    int expense[4];
-    for (int& e : expense) e = make.Int(0, 5);
-    SheetAtr atr{};
-    atr.labour1Rounding = (uint8_t)make.Int(0, 5);
-    atr.labour2Rounding = (uint8_t)make.Int(0, 5);
-    const int level = make.Int(1, 3);
+    const Settings set = make.Settle();
+    const unsigned char* tax = set.tax;
+    const int* expense = set.expense;
+    const SheetAtr& atr = set.atr;
+    const int level = set.level;
 
     std::memcpy(fast.get(), input.get(), sizeof *input);
     CalkAll(fast.get(), &atr, tax, expense, level);
@@ -156,14 +181,7 @@ TEST_F(TotalsOracle, RandomSheetsGiveTheWalksRowsToTheBit) {
     for (int i = 0; i < kSheetRows; ++i) {
       const SheetRow& a = fast->rows[i];
       const SheetRow& b = walked->rows[i];
-      if (std::memcmp(&a, &b, sizeof a) != 0) {
-        ADD_FAILURE() << "sheet " << n << " row " << i << " kind " << a.kind << ": amount " << a.amount << " / "
-                      << b.amount << ", cost " << a.costAmount << " / " << b.costAmount << ", profit " << a.profit
-                      << " / " << b.profit << ", hours " << a.manHours1 << " / " << b.manHours1 << ", "
-                      << a.manHours2 << " / " << b.manHours2 << ", markup " << a.markupPercent << " / "
-                      << b.markupPercent;
-        return;
-      }
+      if (!SameRow(n, i, a, b)) return;
       rowsChecked += IsTotalsKind(a.kind);
     }
   }
@@ -180,17 +198,11 @@ TEST_F(TotalsOracle, RandomSheetsGiveTheWalkedSheetToTheBit) {
     const int rieki = n < 5000 ? 0 : 1;
     if (n == 0 || n == 5000) Setting("利益計算", "default", rieki ? "1" : "0");
     make.Fill(*input);
-    unsigned char tax[66] = {};
-    for (int off : {46, 50, 54}) {
-      int32_t v = make.Int(0, 3);
-      std::memcpy(tax + off, &v, 4);
-    }
-    int expense[4];
-    for (int& e : expense) e = make.Int(0, 5);
-    SheetAtr atr{};
-    atr.labour1Rounding = (uint8_t)make.Int(0, 5);
-    atr.labour2Rounding = (uint8_t)make.Int(0, 5);
-    const int level = make.Int(1, 3);
+    const Settings set = make.Settle();
+    const unsigned char* tax = set.tax;
+    const int* expense = set.expense;
+    const SheetAtr& atr = set.atr;
+    const int level = set.level;
     const bool noTax = make.Chance(5), noExpense = make.Chance(5);
 
     std::memcpy(fast.get(), input.get(), sizeof *input);
@@ -201,12 +213,7 @@ TEST_F(TotalsOracle, RandomSheetsGiveTheWalkedSheetToTheBit) {
     for (int i = 0; i < kSheetRows; ++i) {
       const SheetRow& a = fast->rows[i];
       const SheetRow& b = walked->rows[i];
-      if (std::memcmp(&a, &b, sizeof a) != 0) {
-        ADD_FAILURE() << "sheet " << n << " row " << i << " kind " << a.kind << ": amount " << a.amount << " / "
-                      << b.amount << ", cost " << a.costAmount << " / " << b.costAmount << ", profit " << a.profit
-                      << " / " << b.profit << ", hours " << a.manHours1 << " / " << b.manHours1;
-        return;
-      }
+      if (!SameRow(n, i, a, b)) return;
       const int k = input->rows[i].kind;
       discounts += k == 14 || k == 19 || k == 54;
       expenses += k >= 4 && k <= 7;
