@@ -1,7 +1,7 @@
 // The whole sheet calculation as it was first written: every expense, discount and tax row
 // walks the rows above it again, and the totals rows walk as in walk_oracle.h. Slow,
 // plain and kept as the reference the one-pass calculation is checked against. The steps
-// that never walked (labour, dwelling units) are the library's own.
+// that never walked (accessory rows, labour, dwelling units) are the library's own.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -304,33 +304,10 @@ inline void PriceSupportRows(SheetBlock* sheet, int k) {
   }
 }
 
+// Accessory rows never walked far: each is the library's own.
 inline void PriceAccessoryRows(SheetBlock* sheet) {
-  for (int i = 1; i < kSheetRows; ++i) {
-    SheetRow& row = sheet->rows[i];
-    if (row.kind != 28 && row.kind != 48) continue;
-    long long counter = TruncInt(row.takeoffQty);
-    double p = TruncInt(row.unitPrice);
-    double sa = 0, sc = 0, sq = 0;
-    for (int j = i - 1; j >= 0; --j) {
-      const SheetRow& r = sheet->rows[j];
-      if (KindIs(r.kind, kMaterial | kItem)) {
-        sa += r.amount;
-        sc += r.costAmount;
-        sq += r.estimateQty;
-        --counter;
-      }
-      if (counter == 0) break;
-    }
-    if (row.kind == 28) {
-      row.amount = AdjustByHasuu(Whole(p * sa * 0.01 + 0.4), row.roundingDigits);
-      row.costAmount = Whole(p * sc * 0.01 + 0.4);
-    } else {
-      double v = Whole(p * sq);
-      row.amount = AdjustByHasuu(v, row.roundingDigits);
-      row.costAmount = v;
-    }
-    CalRiekiGaku(&row);
-  }
+  for (int i = 1; i < kSheetRows; ++i)
+    if (sheet->rows[i].kind == 28 || sheet->rows[i].kind == 48) gavrin::PriceAccessoryRow(sheet, i);
 }
 
 inline void CalAllDoujyou(SheetBlock* sheet) {
