@@ -1,5 +1,5 @@
-// The whole sheet calculation as it was first written: every expense, discount and tax row
-// walks the rows above it again, and the totals rows walk as in walk_oracle.h. Slow,
+// The whole sheet calculation as it was first written: every support, expense, discount and tax
+// row walks the rows around it again, and the totals rows walk as in walk_oracle.h. Slow,
 // plain and kept as the reference the one-pass calculation is checked against. The steps
 // that never walked (accessory rows, labour, dwelling units) are the library's own.
 #pragma once
