@@ -468,8 +468,7 @@ bool AtomicFile::Close() {
   if (ok && truncate(temp_.c_str(), (off_t)size_) != 0) ok = false;
   if (ok) {
     struct stat st;
-    mode_t mode = (mode_t)(0666 & ~CurrentUmask());
-    if (stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    const mode_t mode = stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)(0666 & ~CurrentUmask());
     if (chmod(temp_.c_str(), mode) != 0) ok = false;
   }
   if (::fclose(f_) != 0) ok = false;
@@ -508,8 +507,7 @@ bool AtomicFile::Commit() {
     // The stream may be a text stream without a descriptor of its own: sync by name.
     fd = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
-    mode_t mode = (mode_t)(0666 & ~CurrentUmask());
-    if (stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    const mode_t mode = stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)(0666 & ~CurrentUmask());
     if (fd < 0 || fchmod(fd, mode) != 0 || FileFaultHit(FileStep::Sync) || fdatasync(fd) != 0) ok = false;
   }
   if (::fclose(f_) != 0) ok = false;

@@ -148,13 +148,17 @@ bool SameHostFile(const std::string& a, const std::string& b) {
 }
 
 unsigned CurrentUmask() {
-  // Read without changing it: umask() would race with other threads creating files.
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("Umask:", 0) == 0) return (unsigned)strtoul(line.c_str() + 6, nullptr, 8);
-  }
-  return 022;
+  // Read without changing it (umask() would race with other threads creating files), and
+  // once: nothing in the suite sets it after start.
+  static const unsigned mask = [] {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("Umask:", 0) == 0) return (unsigned)strtoul(line.c_str() + 6, nullptr, 8);
+    }
+    return 022u;
+  }();
+  return mask;
 }
 
 namespace {

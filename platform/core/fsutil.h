@@ -56,6 +56,7 @@ bool HostStat(const std::string& host, struct stat& st);  // follows links
 bool HostIsDir(const std::string& host);
 bool HostIsFile(const std::string& host);
 bool SameHostFile(const std::string& a, const std::string& b);
+// The process umask, read once.
 unsigned CurrentUmask();
 // Copies one regular file (content, mode, modification time) to a new temporary file beside
 // dst and renames it over dst. Returns 0 or the errno. A copy without sync is complete or

@@ -9,12 +9,14 @@ void Calwarikake(SheetRow* row, int rieki);
 // The sheet total rounded by the header's totalRounding; digits outside 1-4 only make it
 // whole.
 double SheetTotalRound(unsigned totalRounding, double total);
-void PriceSupportRows(SheetBlock* sheet, int k);
-void PriceAccessoryRows(SheetBlock* sheet);
+// Accessory row i (kind 28 or 48, i >= 1).
+void PriceAccessoryRow(SheetBlock* sheet, int i);
 void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki);
 // Returns the index of the last expense row that takes the rounding difference, or -1.
 int CalcExpenseRows(SheetBlock* sheet, const int* expenseRounding);
 void CalcDiscountBefore(SheetBlock* sheet, int i);
+// The discounts of rows 0 to end - 1, as CalcDiscountBefore of each in turn.
+void CalcDiscountsBefore(SheetBlock* sheet, int end);
 void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow);
 void CalcTaxRow(SheetBlock* sheet, const void* tax, int level);
 void CalTousuu(SheetBlock* sheet, int index, int rieki);

@@ -1,5 +1,6 @@
 // The recalculation of a whole sheet, step by step in a fixed order.
 #include "calcint.h"
+#include "kinds.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/zairow.h"
 #include "tirnel3/settings_calc.h"
@@ -15,20 +16,19 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
   const int diffRow = gavrin::CalcExpenseRows(sheet, expenseRounding);
 
   // Discounts above the first dwelling-unit row.
-  int unitRow = -1;
-  for (int i = 0; i < kSheetRows; ++i) {
-    int k = sheet->rows[i].kind;
-    if (k == 23) {
-      unitRow = i;
-      break;
-    }
-    if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountBefore(sheet, i);
-  }
+  int unitRow = 0;
+  while (unitRow < kSheetRows && sheet->rows[unitRow].kind != 23) ++unitRow;
+  gavrin::CalcDiscountsBefore(sheet, unitRow);
+  if (unitRow == kSheetRows) unitRow = -1;
 
   // The row that takes the difference between the rounded and the raw sheet total.
   if (diffRow != -1) {
-    double raw = 0, rounded = 0, cost = 0;
-    GetGoukeiWithoutTosuu(sheet, 0, kSheetRows, &raw, &rounded, &cost, 0);
+    // The sheet total without tax, as GetGoukeiWithoutTosuu adds it; a sheet with a row
+    // that takes the difference always rounds its total.
+    double raw = 0;
+    for (const SheetRow& r : sheet->rows)
+      if (gavrin::KindIs(r.kind, gavrin::kExpenseBase) && (r.flags & kRowVertical)) raw += r.amount;
+    const double rounded = gavrin::SheetTotalRound(sheet->header.totalRounding, raw);
     SheetRow& row = sheet->rows[diffRow];
     double amount = row.amount + (rounded - raw);
     if (amount > 0) row.amount = amount;
@@ -38,10 +38,7 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
 
   if (unitRow == -1) {
     gavrin::CalcTaxRow(sheet, tax, level);
-    for (int i = 0; i < kSheetRows; ++i) {
-      int k = sheet->rows[i].kind;
-      if (k == 14 || k == 19 || k == 54) gavrin::CalcDiscountBefore(sheet, i);
-    }
+    gavrin::CalcDiscountsBefore(sheet, kSheetRows);
   } else {
     gavrin::CalTousuu(sheet, unitRow, rieki);
     gavrin::CalcTaxRow(sheet, tax, level);

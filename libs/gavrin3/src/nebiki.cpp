@@ -1,5 +1,7 @@
 // Discount rows 14, 19 and 54: a rate of the rows back to a break, rounded up at a
 // chosen place, or cut so that what remains is rounded up there.
+#include <cmath>
+
 #include "calcint.h"
 #include "gavrin3/hasuu.h"
 #include "kinds.h"
@@ -29,8 +31,10 @@ struct Range {
 };
 
 // Sums the text values of the rows above row i; the walk never goes above row floor.
-Range WalkUp(const SheetBlock* sheet, int i, const Walk& w, int floor) {
+// With exact, tells whether every value added lay within 2^44.
+Range WalkUp(const SheetBlock* sheet, int i, const Walk& w, int floor, bool* exact = nullptr) {
   Range r;
+  bool small = true;
   int limit = w.counted ? TruncInt(sheet->rows[i].takeoffQty) : 0;
   int count = 0;
   for (int j = i - 1; j > floor; --j) {
@@ -42,9 +46,12 @@ Range WalkUp(const SheetBlock* sheet, int i, const Walk& w, int floor) {
     if (w.skip(row.kind)) continue;
     if (w.counted && count++ >= limit) break;
     if (w.needVertical && !(row.flags & kRowVertical)) continue;
-    r.amount += Whole(row.amount);
-    r.cost += Whole(row.costAmount);
+    const double a = Whole(row.amount), c = Whole(row.costAmount);
+    small = small && std::fabs(a) <= 0x1p44 && std::fabs(c) <= 0x1p44;
+    r.amount += a;
+    r.cost += c;
   }
+  if (exact) *exact = small;
   return r;
 }
 
@@ -78,6 +85,44 @@ void CalcDiscountBefore(SheetBlock* sheet, int i) {
   if (!w) return;
   Range r = WalkUp(sheet, i, *w, -1);
   ApplyDiscount(row, r.amount, r.cost);
+}
+
+// Rows 14 and 19 stop at the nearest subtotal or discount, so their walks are short;
+// rows 54 walk back to the dwelling units or the last range subtotal, past one another.
+// A row 54 takes the sum of the previous one and adds the rows between (that row with its
+// discount included) when that is the walk's sum digit for digit: sums of whole numbers
+// below 2^53 are exact in any order. Otherwise it walks.
+void CalcDiscountsBefore(SheetBlock* sheet, int end) {
+  constexpr double kExactYen = 0x1p44;  // 300 of them stay below 2^53
+  int last54 = -1;                      // the previous row 54 no stop lies behind, or -1
+  Range at54;                           // its sum
+  bool exact54 = false;                 // that sum and every value since fit the exact path
+  for (int i = 0; i < end && i < kSheetRows; ++i) {
+    SheetRow& row = sheet->rows[i];
+    const int kind = row.kind;
+    if (kind == 14 || kind == 19) {
+      CalcDiscountBefore(sheet, i);
+    } else if (kind == 54) {
+      Range r;
+      if (last54 >= 0 && exact54) {
+        r = at54;
+        for (int j = last54; j < i && exact54; ++j) {
+          const SheetRow& above = sheet->rows[j];
+          if (kBefore54.skip(above.kind) || !(above.flags & kRowVertical)) continue;
+          const double a = Whole(above.amount), c = Whole(above.costAmount);
+          exact54 = std::fabs(a) <= kExactYen && std::fabs(c) <= kExactYen;
+          r.amount += a;
+          r.cost += c;
+        }
+      }
+      if (last54 < 0 || !exact54) r = WalkUp(sheet, i, kBefore54, -1, &exact54);
+      ApplyDiscount(row, r.amount, r.cost);
+      last54 = i;
+      at54 = r;
+    } else if (kBefore54.stop(kind)) {
+      last54 = -1;
+    }
+  }
 }
 
 void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow) {

@@ -29,20 +29,33 @@ double RoundTax(double t, int mode) {
   }
 }
 
-// The tax base of rows 0 to end - 1 over one field (amount or cost).
-double TaxBase(const SheetBlock* sheet, int end, bool itemsAllowed, bool cost) {
-  double base = 0;
+struct TaxBases {
+  double amount = 0, cost = 0;
+};
+
+// The tax bases of rows 0 to end - 1, amount and cost side by side.
+TaxBases TaxBase(const SheetBlock* sheet, int end, bool itemsAllowed) {
+  // The dwelling units already hold everything above them.
   for (int j = 0; j < end; ++j) {
     const SheetRow& r = sheet->rows[j];
-    double v = cost ? r.costAmount : r.amount;
-    if (r.kind == 23) return v;  // the dwelling units already hold everything above them
+    if (r.kind == 23) return {r.amount, r.costAmount};
+  }
+  TaxBases base;
+  for (int j = 0; j < end; ++j) {
+    const SheetRow& r = sheet->rows[j];
     if (r.kind == 46) {
-      if (r.flags & kRowTax) base -= std::fabs(Whole(v));
+      if (r.flags & kRowTax) {
+        base.amount -= std::fabs(Whole(r.amount));
+        base.cost -= std::fabs(Whole(r.costAmount));
+      }
       continue;
     }
     bool item = KindIs(r.kind, kItem);
     if (item && !itemsAllowed) continue;
-    if (((r.flags & kRowTax) || item) && KindIs(r.kind, kData) && r.kind != 25) base += v;
+    if (((r.flags & kRowTax) || item) && KindIs(r.kind, kData) && r.kind != 25) {
+      base.amount += r.amount;
+      base.cost += r.costAmount;
+    }
   }
   return base;
 }
@@ -56,8 +69,8 @@ void CalcTaxRow(SheetBlock* sheet, const void* tax, int level) {
   bool itemsAllowed = level == 1 ? TaxSetting(tax, 46) != 1 : level == 2 ? TaxSetting(tax, 50) != 1 : true;
   int mode = TaxSetting(tax, 54);
   SheetRow& row = sheet->rows[t];
-  double amountBase = TaxBase(sheet, t, itemsAllowed, false);
-  double costBase = TaxBase(sheet, t, itemsAllowed, true);
+  const TaxBases base = TaxBase(sheet, t, itemsAllowed);
+  const double amountBase = base.amount, costBase = base.cost;
   row.amount = amountBase == 0 ? 0 : RoundTax(amountBase * row.taxRate * 0.01, mode);
   row.costAmount = costBase == 0 ? 0 : RoundTax(costBase * row.taxRate * 0.01, mode);
   row.profit = 0;

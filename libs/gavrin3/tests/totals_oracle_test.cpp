@@ -1,11 +1,13 @@
 // The totals rows of a full calculation against the walks they replace: random sheets of
 // every row kind, flag, rounding, tax and expense setting give the same rows to the bit.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <random>
 
 #include "gavrin_fixture.h"
+#include "calk_oracle.h"
 #include "walk_oracle.h"
 
 namespace {
@@ -17,9 +19,19 @@ bool IsTotalsKind(int k) {
   }
 }
 
+// The settings a calculation is given besides the sheet.
+struct Settings {
+  unsigned char tax[66] = {};
+  int expense[4] = {};
+  SheetAtr atr{};
+  int level = 1;
+};
+
 class SheetMaker {
  public:
-  explicit SheetMaker(uint64_t seed) : g_(seed) {}
+  // With calcRows, expense, discount, tax, dwelling-unit, item and labour rows come as
+  // often as the totals rows.
+  explicit SheetMaker(uint64_t seed, bool calcRows = false) : g_(seed), calcRows_(calcRows) {}
 
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g_); }
   bool Chance(int percent) { return Int(1, 100) <= percent; }
@@ -30,6 +42,10 @@ class SheetMaker {
                                  47, 48, 49, 52, 54, 55, 56, 57, 96, 97, 130};
     // Materials and the totals rows most often, everything else now and then.
     if (Chance(35)) return Int(0, 2) == 0 ? 1 : Int(34, 45);
+    if (calcRows_ && Chance(40)) {
+      static const int kCalc[] = {4, 5, 6, 7, 14, 14, 19, 54, 54, 23, 25, 96, 46, 21, 31, 32, 17, 33, 15, 55};
+      return kCalc[Int(0, (int)(sizeof kCalc / sizeof *kCalc) - 1)];
+    }
     if (Chance(25)) {
       static const int kTotals[] = {18, 20, 22, 29, 30, 49, 52, 56, 57};
       return kTotals[Int(0, 8)];
@@ -67,6 +83,19 @@ class SheetMaker {
     }
   }
 
+  Settings Settle() {
+    Settings set;
+    for (int off : {46, 50, 54}) {
+      int32_t v = Int(0, 3);
+      std::memcpy(set.tax + off, &v, 4);
+    }
+    for (int& e : set.expense) e = Int(0, 5);
+    set.atr.labour1Rounding = (uint8_t)Int(0, 5);
+    set.atr.labour2Rounding = (uint8_t)Int(0, 5);
+    set.level = Int(1, 3);
+    return set;
+  }
+
   void Fill(SheetBlock& s) {
     std::memset(&s, 0, sizeof s);
     s.header.totalRounding = (uint8_t)Int(0, 31);
@@ -98,12 +127,29 @@ class SheetMaker {
       r.workKind.kindCode = (uint8_t)Int(0, 2);
       for (auto& rate : r.workKind.supportRates) rate = (uint8_t)(Chance(40) ? Int(1, 10) : 0);
       r.item.classLetter = (char)Int(64, 70);
+      // The choices of expense rows 5 (mode 8: child slots) and 6 (class letters) lie in
+      // the bytes of the material-record area.
+      if ((r.kind == 5 || r.kind == 6) && Chance(50)) {
+        auto* bytes = reinterpret_cast<uint8_t*>(&r) + offsetof(SheetRow, group);
+        for (int e = 0; e < 100; ++e) bytes[e] = (uint8_t)(Chance(50) ? 255 : Int(0, 8));
+      }
     }
   }
 
  private:
   std::mt19937_64 g_;
+  bool calcRows_;
 };
+
+// Whether a calculated row is the walked one to the bit; a failure names where and how.
+bool SameRow(int sheet, int i, const SheetRow& a, const SheetRow& b) {
+  if (std::memcmp(&a, &b, sizeof a) == 0) return true;
+  ADD_FAILURE() << "sheet " << sheet << " row " << i << " kind " << a.kind << ": amount " << a.amount << " / "
+                << b.amount << ", cost " << a.costAmount << " / " << b.costAmount << ", profit " << a.profit << " / "
+                << b.profit << ", hours " << a.manHours1 << " / " << b.manHours1 << ", " << a.manHours2 << " / "
+                << b.manHours2 << ", markup " << a.markupPercent << " / " << b.markupPercent;
+  return false;
+}
 
 class TotalsOracle : public GavrinTest {};
 
@@ -116,17 +162,11 @@ TEST_F(TotalsOracle, RandomSheetsGiveTheWalksRowsToTheBit) {
     const int rieki = n < 5000 ? 0 : 1;
     if (n == 0 || n == 5000) Setting("利益計算", "default", rieki ? "1" : "0");
     make.Fill(*input);
-    unsigned char tax[66] = {};
-    for (int off : {46, 50, 54}) {
-      int32_t v = make.Int(0, 3);
-      std::memcpy(tax + off, &v, 4);
-    }
-    int expense[4];
-    for (int& e : expense) e = make.Int(0, 5);
-    SheetAtr atr{};
-    atr.labour1Rounding = (uint8_t)make.Int(0, 5);
-    atr.labour2Rounding = (uint8_t)make.Int(0, 5);
-    const int level = make.Int(1, 3);
+    const Settings set = make.Settle();
+    const unsigned char* tax = set.tax;
+    const int* expense = set.expense;
+    const SheetAtr& atr = set.atr;
+    const int level = set.level;
 
     std::memcpy(fast.get(), input.get(), sizeof *input);
     CalkAll(fast.get(), &atr, tax, expense, level);
@@ -141,18 +181,49 @@ TEST_F(TotalsOracle, RandomSheetsGiveTheWalksRowsToTheBit) {
     for (int i = 0; i < kSheetRows; ++i) {
       const SheetRow& a = fast->rows[i];
       const SheetRow& b = walked->rows[i];
-      if (std::memcmp(&a, &b, sizeof a) != 0) {
-        ADD_FAILURE() << "sheet " << n << " row " << i << " kind " << a.kind << ": amount " << a.amount << " / "
-                      << b.amount << ", cost " << a.costAmount << " / " << b.costAmount << ", profit " << a.profit
-                      << " / " << b.profit << ", hours " << a.manHours1 << " / " << b.manHours1 << ", "
-                      << a.manHours2 << " / " << b.manHours2 << ", markup " << a.markupPercent << " / "
-                      << b.markupPercent;
-        return;
-      }
+      if (!SameRow(n, i, a, b)) return;
       rowsChecked += IsTotalsKind(a.kind);
     }
   }
   EXPECT_GT(rowsChecked, 100000);
+}
+
+// The whole calculation against the walks of every step: expense bases, discounts, the
+// tax base and the totals rows, on sheets rich in those rows.
+TEST_F(TotalsOracle, RandomSheetsGiveTheWalkedSheetToTheBit) {
+  SheetMaker make(20261214, true);
+  auto input = NewSheet(), fast = NewSheet(), walked = NewSheet();
+  int discounts = 0, expenses = 0, taxed = 0;
+  for (int n = 0; n < 10000; ++n) {
+    const int rieki = n < 5000 ? 0 : 1;
+    if (n == 0 || n == 5000) Setting("利益計算", "default", rieki ? "1" : "0");
+    make.Fill(*input);
+    const Settings set = make.Settle();
+    const unsigned char* tax = set.tax;
+    const int* expense = set.expense;
+    const SheetAtr& atr = set.atr;
+    const int level = set.level;
+    const bool noTax = make.Chance(5), noExpense = make.Chance(5);
+
+    std::memcpy(fast.get(), input.get(), sizeof *input);
+    std::memcpy(walked.get(), input.get(), sizeof *input);
+    CalkAll(fast.get(), &atr, noTax ? nullptr : tax, noExpense ? nullptr : expense, level);
+    oracle::CalkAll(walked.get(), &atr, noTax ? nullptr : tax, noExpense ? nullptr : expense, level, rieki);
+
+    for (int i = 0; i < kSheetRows; ++i) {
+      const SheetRow& a = fast->rows[i];
+      const SheetRow& b = walked->rows[i];
+      if (!SameRow(n, i, a, b)) return;
+      const int k = input->rows[i].kind;
+      discounts += k == 14 || k == 19 || k == 54;
+      expenses += k >= 4 && k <= 7;
+      taxed += k == 25 || k == 96;
+    }
+    ASSERT_EQ(std::memcmp(fast.get(), walked.get(), sizeof *fast), 0) << "sheet " << n;
+  }
+  EXPECT_GT(discounts, 50000);
+  EXPECT_GT(expenses, 50000);
+  EXPECT_GT(taxed, 10000);
 }
 
 // Man-hours that cancel: the walk adds 0.1 to a large value before the large value goes

@@ -433,6 +433,36 @@ TEST_F(FilesTest, CFileModesAndData) {
 
 // ---- AtomicFile and whole files -------------------------------------------------------------
 
+// A new file gets the mode the process umask leaves of 0666; a replaced one keeps its own,
+// through both ways of making a file complete.
+TEST_F(FilesTest, AtomicFileModes) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  auto modeOf = [](const char* path) {
+    struct stat st {};
+    EXPECT_EQ(stat(plat::HostPath(path).c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  for (bool publish : {false, true}) {
+    const char* path = publish ? "C:\\p.dat" : "C:\\c.dat";
+    for (int round = 0; round < 2; ++round) {
+      plat::AtomicFile a(path);
+      ASSERT_TRUE(a.ok());
+      a.Write("x", 1);
+      if (publish)
+        ASSERT_TRUE(a.Close() && a.Publish());
+      else
+        ASSERT_TRUE(a.Commit());
+      if (round == 0) {
+        EXPECT_EQ(modeOf(path), 0666 & ~mask) << path;
+        ASSERT_EQ(chmod(plat::HostPath(path).c_str(), 0604), 0);
+      } else {
+        EXPECT_EQ(modeOf(path), 0604u) << path;
+      }
+    }
+  }
+}
+
 TEST_F(FilesTest, AtomicFileCommitAndAbandon) {
   suite.Write("C:\\m.mst", "old");
   {
