@@ -43,7 +43,9 @@ void Cut(const char* line, Col c, char* out, size_t room, bool keepBlanks = fals
   const size_t end = c.at + c.width < len ? c.at + c.width : len;
   size_t n = 0, i = 0;
   while (i < end) {
-    const size_t step = IsLead((unsigned char)line[i]) && i + 1 < len ? 2 : 1;
+    const bool lead = IsLead((unsigned char)line[i]);
+    if (lead && i + 1 >= len) break;   // a lead byte without its trail ends the text
+    const size_t step = lead ? 2 : 1;
     if (i >= c.at && i + step <= end && n + step < room) {
       std::memcpy(out + n, line + i, step);
       n += step;

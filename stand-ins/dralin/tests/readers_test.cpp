@@ -46,31 +46,31 @@ TEST(DralinReaders, EachReaderHandsOutItsFieldsInItsOwnOrder) {
     Buffers b;
     dralin::v500::SetMst3Data(line.c_str(), b.t[2], b.t[3], b.t[4], b.t[5], b.t[6], b.t[7], b.t[8], b.t[9], b.t[10],
                               b.t[11], b.t[12], b.t[13], b.t[14], b.t[15], b.t[16], b.t[17], &b.labor[0][0], b.t[18]);
-    const char* want[] = {"0012300000045", "A", "Z", "12", "3", "45", "ケーブル", "SYM", "VVF2.0-3C", "m",
-                          "1200", "1300", "1400", "800", "900", "1000"};
+    const char* want[] = {"0012300000045", "A", "Z", "  12", "   3", "  45", "ケーブル", "SYM", "VVF2.0-3C", "m",
+                          "      1200", "      1300", "      1400", "       800", "     900", "    1000"};
     for (int i = 0; i < 16; ++i) EXPECT_STREQ(b.t[i + 2], want[i]) << "500 position " << i + 2;
-    EXPECT_STREQ(b.labor[0], "150");
-    EXPECT_STREQ(b.labor[3], "450");
-    EXPECT_STREQ(b.t[18], "55");
+    EXPECT_STREQ(b.labor[0], "  150");
+    EXPECT_STREQ(b.labor[3], "  450");
+    EXPECT_STREQ(b.t[18], "   55");
   }
   {
     Buffers b;
     dralin::v400::SetMst3Data(line.c_str(), b.t[2], b.t[3], b.t[4], b.t[5], b.t[6], b.t[7], b.t[8], b.t[9], b.t[10],
                               b.t[11], b.t[12], b.t[13], &b.labor[0][0], b.t[15], b.t[16], b.t[17]);
-    const char* want[] = {"0012300000045", "A", "Z", "12", "3", "45", "ケーブル", "SYM", "VVF2.0-3C", "m",
-                          "800", "1200"};
+    const char* want[] = {"0012300000045", "A", "Z", "  12", "   3", "  45", "ケーブル", "SYM", "VVF2.0-3C", "m",
+                          "       800", "      1200"};
     for (int i = 0; i < 12; ++i) EXPECT_STREQ(b.t[i + 2], want[i]) << "400 position " << i + 2;
-    EXPECT_STREQ(b.labor[1], "250");
-    EXPECT_STREQ(b.t[15], "55");
-    EXPECT_STREQ(b.t[16], "900");
-    EXPECT_STREQ(b.t[17], "1000");
+    EXPECT_STREQ(b.labor[1], "  250");
+    EXPECT_STREQ(b.t[15], "   55");
+    EXPECT_STREQ(b.t[16], "     900");
+    EXPECT_STREQ(b.t[17], "    1000");
   }
   {
     Buffers b;
     dralin::v300::SetMst3Data(line.c_str(), b.t[2], b.t[3], b.t[4], b.t[5], b.t[6], b.t[7], b.t[8], b.t[9], b.t[10],
                               b.t[11], b.t[12], b.t[13], b.t[14], b.t[15], b.t[16], b.t[17], b.t[18]);
-    const char* want[] = {"0012300000045", "Z", "12", "3", "45", "ケーブル", "SYM", "VVF2.0-3C", "m",
-                          "800", "1200", "150", "250", "900", "1000", "", ""};
+    const char* want[] = {"0012300000045", "Z", "  12", "   3", "  45", "ケーブル", "SYM", "VVF2.0-3C", "m",
+                          "       800", "      1200", "  150", "  250", "     900", "    1000", "", ""};
     for (int i = 0; i < 17; ++i) EXPECT_STREQ(b.t[i + 2], want[i]) << "300 position " << i + 2;
   }
 }
@@ -79,10 +79,10 @@ TEST(DralinReaders, GroupAndKindLinesAndTheUnusedOutputs) {
   const std::string g = Line(67).At(0, "   7").At(4, "幹線").At(64, "  9").s + "\r\n";
   char code[30], name[100], unused[30] = "x", no[30];
   dralin::v300::SetMst1Data(g.c_str(), code, name, unused, no);
-  EXPECT_STREQ(code, "7");
+  EXPECT_STREQ(code, "   7");
   EXPECT_STREQ(name, "幹線");
   EXPECT_STREQ(unused, "");
-  EXPECT_STREQ(no, "9");   // the CR LF is not part of the last field
+  EXPECT_STREQ(no, "  9");   // the CR LF is not part of the last field
 
   Line k(108);
   k.At(0, "   7").At(4, "  11").At(8, "配管");
@@ -90,11 +90,11 @@ TEST(DralinReaders, GroupAndKindLinesAndTheUnusedOutputs) {
   char t[15][100];
   dralin::v300::SetMst2Data(k.s.c_str(), t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12],
                             t[13], t[14]);
-  EXPECT_STREQ(t[1], "7");
-  EXPECT_STREQ(t[2], "11");
+  EXPECT_STREQ(t[1], "   7");
+  EXPECT_STREQ(t[2], "  11");
   EXPECT_STREQ(t[3], "配管");
   EXPECT_STREQ(t[4], "");
-  for (int i = 0; i < 8; ++i) EXPECT_STREQ(t[5 + i], std::to_string(10 + i).c_str());
+  for (int i = 0; i < 8; ++i) EXPECT_STREQ(t[5 + i], ("   " + std::to_string(10 + i)).c_str());
   EXPECT_STREQ(t[13], "");
   EXPECT_STREQ(t[14], "");
 }
@@ -102,7 +102,7 @@ TEST(DralinReaders, GroupAndKindLinesAndTheUnusedOutputs) {
 TEST(DralinReaders, ShortLinesAndCharactersAcrossAColumnEdge) {
   char code[30], name[100], no[30];
   dralin::v500::SetMst1Data("  12abc", code, name, no);
-  EXPECT_STREQ(code, "12");
+  EXPECT_STREQ(code, "  12");
   EXPECT_STREQ(name, "abc");
   EXPECT_STREQ(no, "");
   dralin::v500::SetMst1Data("", code, name, no);
@@ -133,7 +133,7 @@ TEST(DralinReaders, TheLibrariesExportTheirFunctionsByName) {
   auto fn = reinterpret_cast<dralin::Mst1Fn5>(GetProcAddress(h, "SetMst1Data"));
   char code[30], name[100], unused[30], no[30];
   fn("  42名前", code, name, unused, no);
-  EXPECT_STREQ(code, "42");
+  EXPECT_STREQ(code, "  42");
   EXPECT_STREQ(name, "名前");
   FreeLibrary(h);
 }
