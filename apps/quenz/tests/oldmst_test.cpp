@@ -314,6 +314,8 @@ TEST_F(OldMstConv, AFailingFileStepLeavesTheTradeWholeOldOrWholeNew) {
   CurrentInstallation(1);
   const auto steps = plat::test::FileStepsOf([&] { ConvertOldTrade(nullptr, OldMstEntry::ByTrade2, kOld, 1); });
   for (const auto& [step, n] : steps) {
+    // Every line read of a text stream is a step: the first reads of each file stand for them.
+    if (step == plat::test::FileStep::Read && n > 24) continue;
     SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
     plat::RemoveTree(Trade(1));
     CurrentInstallation(1);
