@@ -1,12 +1,16 @@
 #include "gaibuimport.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <cstring>
 
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/stagedreplace.h"
+#include "stdmstinstall.h"
 #include "tirnel3/format.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
@@ -130,6 +134,73 @@ int NextSlot(const std::vector<ZaiItemRec>& slots) {
   return r;
 }
 
+
+// A line with its line end as the master files hold it ("" stays "").
+std::string Crlf(const char* line) {
+  std::string s(line);
+  if (!s.empty() && s.back() == '\n') s.insert(s.size() - 1, "\r");
+  return s;
+}
+
+// The lines of a master file without those drop() says go, then tail; "" for a missing file.
+bool Rewritten(const std::string& path, const std::function<bool(const std::string&)>& drop, const std::string& tail,
+               std::string* out) {
+  std::string old;
+  if (plat::FileExists(path) && !plat::ReadWholeFile(path, old)) return false;
+  out->clear();
+  out->reserve(old.size() + tail.size());
+  size_t at = 0;
+  while (at < old.size()) {
+    size_t end = old.find('\n', at);
+    end = end == std::string::npos ? old.size() : end + 1;
+    const std::string line = old.substr(at, end - at);
+    if (!drop(line)) *out += line;
+    at = end;
+  }
+  *out += tail;
+  return true;
+}
+
+int Column(const std::string& line, size_t at, size_t width) {
+  return line.size() > at ? crt_atoi(line.substr(at, width).c_str()) : 0;
+}
+
+// The names file of the group with the lines of the written types replaced by names, and,
+// when types were added, zairyou2.mst with the group's types replaced by kinds: swapped
+// in together or not at all.
+bool WriteImport(const GaibuImportJob& job, const ZaiGroupRec& group, const std::vector<int>& kindCodes,
+                 const std::string& names, const std::vector<ZaiKindRec>* kinds) {
+  const std::string folder = (const char*)GetMstDrv(job.trade, job.kind);
+  char file[32];
+  std::snprintf(file, sizeof file, "zai%03d-3.mst", (int)group.fileNo);
+  std::string namesFile, kindsFile;
+  const std::set<int> codes(kindCodes.begin(), kindCodes.end());
+  if (!Rewritten(folder + file,
+                 [&](const std::string& l) { return Column(l, 15, 4) == group.groupCode && codes.count(Column(l, 19, 4)); },
+                 names, &namesFile))
+    return false;
+  if (kinds) {
+    std::string tail;
+    for (const ZaiKindRec& k : *kinds) {
+      char out[160] = {};
+      ZaiKindRec rec = k;
+      tail += Crlf(FormatMst2(out, &rec, group.groupCode));
+    }
+    if (!Rewritten(folder + "zairyou2.mst", [&](const std::string& l) { return Column(l, 0, 4) == group.groupCode; },
+                   tail, &kindsFile))
+      return false;
+  }
+  plat::StagedReplace swap(StagingFolderBeside(folder));
+  if (!swap.Begin()) return false;
+  const std::string stagedNames = swap.Stage(folder + file);
+  if (stagedNames.empty() || !plat::WriteWholeFile(stagedNames, namesFile)) return false;
+  if (kinds) {
+    const std::string stagedKinds = swap.Stage(folder + "zairyou2.mst");
+    if (stagedKinds.empty() || !plat::WriteWholeFile(stagedKinds, kindsFile)) return false;
+  }
+  return swap.Commit();
+}
+
 class LineImporter {
  public:
   LineImporter(HWND owner, const GaibuImportJob& job) : owner_(owner), job_(job) {}
@@ -223,35 +294,59 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
   }
   LineImporter importer(owner, job);
   const std::string base = kinds[(size_t)k].name;
-  auto fail = [&] {
-    Box(owner, "マスタの書き込みに失敗しました。", "ｴﾗｰ");
+  if (lines.empty()) {
+    res.ranToEnd = true;
     return res;
+  }
+  // Every filled type in memory first; the masters are written once at the end.
+  struct Filled {
+    int kindCode;
+    std::vector<ZaiItemRec> slots;
+    int count;
   };
+  std::vector<Filled> filled;
+  std::vector<ZaiKindRec> newKinds = kinds;
   int n = 0, r = -1;
   for (const std::string& line : lines) {
     r = NextSlot(slots);
     if (r == kZaiItemMax) {
-      if (!UpdateZaiMst3(slots.data(), fileNo, groupCode, kinds[(size_t)k].kindCode, kZaiItemMax, job.trade, job.kind))
-        return fail();
-      res.written = true;
-      res.typesWritten.push_back(kinds[(size_t)k].kindCode);
+      filled.push_back({newKinds[(size_t)k].kindCode, slots, kZaiItemMax});
       ++n;
-      k = AddImportKind(kinds, group, base + " その" + std::to_string(n), job.trade, job.kind);
-      if (k < 0) return fail();
+      std::vector<int> codes;
+      for (const ZaiKindRec& kr : newKinds) codes.push_back(kr.kindCode);
+      ZaiKindRec add{};
+      add.kindCode = SmallestFreeNumber(codes, kZaiKindMax);
+      const std::string name = ImportCut(base + " その" + std::to_string(n), 60);
+      std::memcpy(add.name, name.c_str(), name.size() + 1);
+      newKinds.push_back(add);
+      k = (int)newKinds.size() - 1;
       slots.assign(kZaiItemMax, ZaiItemRec{});
       r = 0;
     }
     std::vector<int> used;
+    used.reserve(slots.size());
     for (const ZaiItemRec& s : slots) used.push_back(s.itemNo);
     importer.Fill(line, &slots[(size_t)r], SmallestFreeNumber(used, kZaiItemMax));
     ++res.linesImported;
   }
-  if (r >= 0) {
-    if (!UpdateZaiMst3(slots.data(), fileNo, groupCode, kinds[(size_t)k].kindCode, r + 1, job.trade, job.kind))
-      return fail();
-    res.written = true;
-    res.typesWritten.push_back(kinds[(size_t)k].kindCode);
+  filled.push_back({newKinds[(size_t)k].kindCode, slots, r + 1});
+  std::vector<std::pair<int, const ZaiItemRec*>> written;
+  std::vector<int> codes;
+  for (const Filled& f : filled) codes.push_back(f.kindCode);
+  std::string names;
+  for (const Filled& f : filled)
+    for (int i = 0; i < f.count; ++i) {
+      char out[400] = {};
+      ZaiItemRec rec = f.slots[(size_t)i];
+      names += Crlf(FormatMst3(out, &rec, groupCode, f.kindCode));
+    }
+  if (!WriteImport(job, group, codes, names, newKinds.size() != kinds.size() ? &newKinds : nullptr)) {
+    Box(owner, "マスタの書き込みに失敗しました。", "ｴﾗｰ");
+    return res;
   }
+  kinds = newKinds;
+  res.written = true;
+  res.typesWritten = codes;
   res.ranToEnd = true;
   return res;
 }

@@ -55,48 +55,67 @@ void PutText(char* field, const char* text, size_t n) {
   std::memcpy(field, s.c_str(), s.size() + 1);
 }
 
-// Lines of a source file, each without its line end; read in pieces of at most 999 bytes.
+// Lines of a source file, each without its line end (CR LF or LF); a line longer than
+// 999 bytes is read in pieces of 999 as the old readers take them.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path) : f_(plat::fopen(path.c_str(), "r")) {}
-  ~LineReader() {
-    if (f_) std::fclose(f_);
+  explicit LineReader(const std::string& path) {
+    ok_ = plat::FileExists(path) && !plat::IsDirectory(path) && plat::ReadWholeFile(path, bytes_);
+    // Text-mode reading ends at Ctrl-Z.
+    const size_t z = bytes_.find('\x1a');
+    if (z != std::string::npos) bytes_.resize(z);
   }
-  bool ok() const { return f_ != nullptr; }
+  bool ok() const { return ok_; }
   bool Next(std::string* line) {
-    char buf[1000];
-    if (!f_ || !std::fgets(buf, sizeof buf, f_)) return false;
+    if (!ok_ || at_ >= bytes_.size()) return false;
+    size_t end = bytes_.find('\n', at_);
+    const size_t stop = end == std::string::npos ? bytes_.size() : end;
+    size_t len = stop - at_;
+    if (len > 999) {
+      line->assign(bytes_, at_, 999);
+      at_ += 999;
+    } else {
+      line->assign(bytes_, at_, len);
+      at_ = end == std::string::npos ? bytes_.size() : end + 1;
+    }
+    if (!line->empty() && line->back() == '\r') line->pop_back();
     ++number_;
-    *line = buf;
-    if (!line->empty() && line->back() == '\n') line->pop_back();
     return true;
   }
-  bool Error() const { return f_ && std::ferror(f_); }
+  bool Error() const { return false; }
   int number() const { return number_; }
 
  private:
-  FILE* f_;
+  std::string bytes_;
+  size_t at_ = 0;
+  bool ok_ = false;
   int number_ = 0;
 };
 
-// Writes the converted lines of one file into its staged target.
+// The converted lines of one file, written into its staged target in one piece (CR LF
+// line ends, as a text-mode write gives them). The staged files are flushed to the disk
+// together before the swap.
 class StagedWriter {
  public:
-  explicit StagedWriter(const std::string& staged) : f_(staged.empty() ? nullptr : plat::fopen(staged.c_str(), "w")) {}
-  ~StagedWriter() {
-    if (f_) std::fclose(f_);
+  explicit StagedWriter(const std::string& staged) : path_(staged) {}
+  bool Put(const char* line) {
+    for (const char* p = line; *p; ++p) {
+      if (*p == '\n') text_ += '\r';
+      text_ += *p;
+    }
+    return !path_.empty();
   }
-  bool Put(const char* line) { return f_ && std::fputs(line, f_) >= 0; }
   bool Close() {
-    if (!f_) return false;
-    const bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-    const bool closed = std::fclose(f_) == 0;
-    f_ = nullptr;
-    return ok && closed;
+    if (path_.empty()) return false;
+    FILE* f = plat::fopen(path_.c_str(), "wb");
+    if (!f) return false;
+    const bool wrote = text_.empty() || std::fwrite(text_.data(), 1, text_.size(), f) == text_.size();
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    return (std::fclose(f) == 0) && wrote && flushed;
   }
 
  private:
-  FILE* f_;
+  std::string path_, text_;
 };
 
 std::string LineRefusal(const std::string& path, int line) {
