@@ -12,6 +12,7 @@
 #include "plat/controls.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "mstlines.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 
@@ -21,24 +22,6 @@ namespace {
 
 const char* const kTradeFolders[] = {"電気", "水道", "設備", "建築"};
 
-std::string GroupLine(int code, const char* name, int fileNo) {
-  ZaiGroupRec g{};
-  g.groupCode = code;
-  std::strcpy(g.name, name);
-  g.fileNo = (int16_t)fileNo;
-  char out[128] = {};
-  return FormatMst1(out, &g);
-}
-std::string KindLine(int group, int code, const char* name, int supply) {
-  ZaiKindRec k{};
-  k.kindCode = code;
-  std::strcpy(k.name, name);
-  k.supplyRate = (uint8_t)supply;
-  k.supportRates[3] = 4;
-  k.markupRates[2] = 30;
-  char out[160] = {};
-  return FormatMst2(out, &k, group);
-}
 // A names line with distinct prices and labour factors, class A and flag Z.
 std::string ItemLine(int group, int kind, int no, const char* name) {
   ZaiItemRec r{};
@@ -95,7 +78,7 @@ class OldMstConv : public QuenzWindow {
   // names file 1 with two names.
   void OldMaterials(const std::string& folder, const char* tag) {
     Put(folder + "zairyou1.mst", GroupLine(1, tag, 1));
-    Put(folder + "zairyou2.mst", KindLine(1, 1, "ケーブル", 5));
+    Put(folder + "zairyou2.mst", KindLine(1, 1, "ケーブル", 5, 4, 30));
     Put(folder + "zai001-3.mst", ItemLine(1, 1, 1, tag) + ItemLine(1, 1, 2, "ＩＶ電線"));
   }
   // The old installation of an entry's layout for trade t.
@@ -120,7 +103,7 @@ class OldMstConv : public QuenzWindow {
     for (int s : {1, 2}) {
       const std::string f = Trade(t) + std::to_string(s) + "\\";
       Put(f + "zairyou1.mst", GroupLine(7, "現行", 7));
-      Put(f + "zairyou2.mst", KindLine(7, 1, "現行種類", 0));
+      Put(f + "zairyou2.mst", KindLine(7, 1, "現行種類"));
       Put(f + "zai007-3.mst", ItemLine(7, 1, 1, "現行"));
     }
     Put(Trade(t) + "kouji1.mst", "current kouji1\r\n");
@@ -181,7 +164,7 @@ TEST_F(OldMstConv, EachCommandConvertsItsLayoutFromTheMenu) {
     const std::string t = Trade(c.trade);
     // The user materials are the old ones; the target's names file 7 is gone.
     EXPECT_EQ(Get(t + "1\\zairyou1.mst"), Crlf(GroupLine(1, "旧ユーザ", 1)));
-    EXPECT_EQ(Get(t + "1\\zairyou2.mst"), Crlf(KindLine(1, 1, "ケーブル", 5)));
+    EXPECT_EQ(Get(t + "1\\zairyou2.mst"), Crlf(KindLine(1, 1, "ケーブル", 5, 4, 30)));
     EXPECT_FALSE(Has(t + "1\\zai007-3.mst"));
     ASSERT_EQ(Items(c.trade, 0).size(), 2u);
     // Only 40077 replaces the standard side.

@@ -12,6 +12,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "mstlines.h"
 #include "quenzfixture.h"
 #include "stdmstinstall.h"
 #include "tirnel3/master.h"
@@ -26,21 +27,6 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kTradeFolders[] = {"電気", "水道", "設備", "建築"};
 
-std::string GroupLine(int code, const char* name, int fileNo) {
-  ZaiGroupRec g{};
-  g.groupCode = code;
-  std::strcpy(g.name, name);
-  g.fileNo = (int16_t)fileNo;
-  char out[128] = {};
-  return FormatMst1(out, &g);
-}
-std::string KindLine(int group, int code, const char* name) {
-  ZaiKindRec k{};
-  k.kindCode = code;
-  std::strcpy(k.name, name);
-  char out[160] = {};
-  return FormatMst2(out, &k, group);
-}
 std::string ItemLine(int group, int kind, int no, const char* name, int cad1, int cad2) {
   ZaiItemRec r{};
   r.cadCode1 = cad1;
