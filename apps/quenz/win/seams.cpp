@@ -24,13 +24,6 @@ int RunSystemSave(CQuenzView* v) { return Unavailable(v, "SystemSave"); }
 int RunSystemRestore(CQuenzView* v) { return Unavailable(v, "SystemRestore"); }
 int RunBackupRestore(CQuenzView* v) { return Unavailable(v, "BackupRestore"); }
 int RunZaiListPrnDialog(CQuenzView* v, int trade) { return Unavailable(v, ("ZaiListPrn" + std::to_string(trade)).c_str()); }
-int RunGaibuFileSetDialog(CQuenzView* v, int trade, int kind) {
-  return Unavailable(v, ("GaibuFileSet" + std::to_string(trade) + "," + std::to_string(kind)).c_str());
-}
-int RunReadStdMst(CQuenzView* v) { return Unavailable(v, "ReadStdMst"); }
-int RunConvOldMstByTrade(CQuenzView* v) { return Unavailable(v, "ConvOldMstByTrade"); }
-int RunConvOldMstByTrade2(CQuenzView* v) { return Unavailable(v, "ConvOldMstByTrade2"); }
-int RunConvOldMstByNumber(CQuenzView* v) { return Unavailable(v, "ConvOldMstByNumber"); }
 int ReportEditorUnavailable(CQuenzView* v) { return Unavailable(v, "Editor"); }
 int RunZaiMst1SaveDialog(CWnd* e, ZaiGroupRec*, int, int, int) {
   QuenzSeamLog().push_back("ZaiMst1Save");

@@ -1,0 +1,419 @@
+#include "oldmstconv.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "plat/cp932.h"
+#include "plat/files.h"
+#include "plat/library.h"
+#include "plat/msgbox.h"
+#include "plat/stagedreplace.h"
+#include "stdmstinstall.h"
+#include "tirnel3/master.h"
+#include "tirnel3/startup.h"
+
+namespace {
+
+// The names files "zai" + three digits + "-3.mst" (split so that no trigraph forms).
+const char* const kNamesFiles = "zai??" "?-3.mst";
+const char* const kTradeNames[] = {"電気", "水道", "設備", "建築"};
+int TradeOrOne(int t) { return t >= 1 && t <= 4 ? t : 1; }
+
+// The reader functions of one library, as the entry calls them.
+using Fn = void (*)();
+struct Reader {
+  HMODULE lib = nullptr;
+  Fn fn = nullptr;
+  ~Reader() {
+    if (lib) FreeLibrary(lib);
+  }
+};
+
+bool LoadReader(OldMstConversion& c, const char* name, Reader* r) {
+  r->lib = LoadLibrary(OldMstReaderName(c.entry()));
+  if (r->lib) r->fn = reinterpret_cast<Fn>(GetProcAddress(r->lib, name));
+  if (!r->fn) return c.Fail("材料変換ﾌﾟﾛｸﾞﾗﾑ[" + std::string(OldMstReaderName(c.entry())) + "]がありません。");
+  return true;
+}
+
+// Output texts of a reader: every one has room for 99 bytes and a terminator.
+struct Texts {
+  char t[20][100];
+  char labor[4][30];
+  Texts() { std::memset(this, 0, sizeof *this); }
+};
+
+long long Number(const char* text) { return std::strtoll(text, nullptr, 10); }
+
+// A text cut to n bytes on a character boundary into a field of n + 1 bytes.
+void PutText(char* field, const char* text, size_t n) {
+  const std::string s = plat::SjisCut(text, n);
+  std::memcpy(field, s.c_str(), s.size() + 1);
+}
+
+// Lines of a source file, each without its line end (CR LF or LF); a line longer than
+// 999 bytes is read in pieces of 999 as the old readers take them.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path) {
+    ok_ = plat::FileExists(path) && !plat::IsDirectory(path) && plat::ReadWholeFile(path, bytes_);
+    // Text-mode reading ends at Ctrl-Z.
+    const size_t z = bytes_.find('\x1a');
+    if (z != std::string::npos) bytes_.resize(z);
+  }
+  bool ok() const { return ok_; }
+  bool Next(std::string* line) {
+    if (!ok_ || at_ >= bytes_.size()) return false;
+    size_t end = bytes_.find('\n', at_);
+    const size_t stop = end == std::string::npos ? bytes_.size() : end;
+    size_t len = stop - at_;
+    if (len > 999) {
+      line->assign(bytes_, at_, 999);
+      at_ += 999;
+    } else {
+      line->assign(bytes_, at_, len);
+      at_ = end == std::string::npos ? bytes_.size() : end + 1;
+    }
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    ++number_;
+    return true;
+  }
+  bool Error() const { return false; }
+  int number() const { return number_; }
+
+ private:
+  std::string bytes_;
+  size_t at_ = 0;
+  bool ok_ = false;
+  int number_ = 0;
+};
+
+// The converted lines of one file, written into its staged target in one piece (CR LF
+// line ends, as a text-mode write gives them). The staged files are flushed to the disk
+// together before the swap.
+class StagedWriter {
+ public:
+  explicit StagedWriter(const std::string& staged) : path_(staged) {}
+  bool Put(const char* line) {
+    for (const char* p = line; *p; ++p) {
+      if (*p == '\n') text_ += '\r';
+      text_ += *p;
+    }
+    return !path_.empty();
+  }
+  bool Close() {
+    if (path_.empty()) return false;
+    FILE* f = plat::fopen(path_.c_str(), "wb");
+    if (!f) return false;
+    const bool wrote = text_.empty() || std::fwrite(text_.data(), 1, text_.size(), f) == text_.size();
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    return (std::fclose(f) == 0) && wrote && flushed;
+  }
+
+ private:
+  std::string path_, text_;
+};
+
+std::string LineRefusal(const std::string& path, int line) {
+  return "[" + path + "]の" + std::to_string(line) + "行目を変換できません。";
+}
+
+// Converts every line of source into the staged target through convert, which gives the
+// current line or "" when the old one cannot become one.
+template <class Convert>
+bool ConvertFile(OldMstConversion& c, const std::string& target, const std::string& source, Convert convert) {
+  LineReader in(source);
+  if (!in.ok()) return c.Fail("変換元の材料ﾏｽﾀ[" + source + "]がありません。");
+  StagedWriter out(c.Stage(target));
+  std::string line;
+  while (in.Next(&line)) {
+    if (line.empty()) continue;
+    const std::string converted = convert(line);
+    if (converted.empty()) return c.Fail(LineRefusal(source, in.number()));
+    if (!out.Put(converted.c_str())) return c.Fail("変換に失敗しました。");
+  }
+  if (in.Error() || !out.Close()) return c.Fail("変換に失敗しました。");
+  return true;
+}
+
+bool CopyIfThere(OldMstConversion& c, const std::string& target, const std::string& source) {
+  if (!plat::FileExists(source) || plat::IsDirectory(source)) return true;
+  const std::string staged = c.Stage(target);
+  if (staged.empty() || !CopyFile(source.c_str(), staged.c_str(), FALSE)) return c.Fail("変換に失敗しました。");
+  return true;
+}
+
+}  // namespace
+
+const char* OldMstReaderName(OldMstEntry entry) {
+  switch (entry) {
+    case OldMstEntry::ByTrade2: return "dralin400.dll";
+    case OldMstEntry::ByNumber: return "dralin300.dll";
+    default: return "dralin500.dll";
+  }
+}
+
+OldMstConversion::OldMstConversion(OldMstEntry entry, int trade) : entry_(entry), trade_(TradeOrOne(trade)) {}
+OldMstConversion::~OldMstConversion() = default;
+
+bool OldMstConversion::Begin() {
+  swap_ = std::make_unique<plat::StagedReplace>(StagingFolderBeside((const char*)GetMstDrv(trade_, -1)));
+  return swap_->Begin() || Fail("変換に失敗しました。");
+}
+
+bool OldMstConversion::Commit() {
+  if (Failed() || !swap_) return false;
+  if (!plat::SyncFileSystemOf(swap_->StagingFolder()) || !swap_->Commit()) return Fail("変換に失敗しました。");
+  return true;
+}
+
+bool OldMstConversion::Fail(const std::string& message) {
+  if (error_.empty()) error_ = message;
+  return false;
+}
+
+std::string OldMstConversion::Stage(const std::string& target) { return swap_ ? swap_->Stage(target) : ""; }
+void OldMstConversion::Clear(const std::string& target) {
+  if (swap_) swap_->Clear(target);
+}
+
+bool ConvZaiMst1(OldMstConversion& c, const std::string& target, const std::string& source) {
+  Reader r;
+  if (!LoadReader(c, "SetMst1Data", &r)) return false;
+  const bool v300 = c.entry() == OldMstEntry::ByNumber;
+  return ConvertFile(c, target + "zairyou1.mst", source + "zairyou1.mst", [&](const std::string& line) {
+    Texts x;
+    if (v300) reinterpret_cast<void (*)(const char*, char*, char*, char*, char*)>(r.fn)(line.c_str(), x.t[0], x.t[1], x.t[2], x.t[3]);
+    else reinterpret_cast<void (*)(const char*, char*, char*, char*)>(r.fn)(line.c_str(), x.t[0], x.t[1], x.t[3]);
+    ZaiGroupRec rec{};
+    rec.groupCode = (int32_t)Number(x.t[0]);
+    PutText(rec.name, x.t[1], 60);
+    rec.fileNo = (int16_t)Number(x.t[3]);
+    char out[128] = {};
+    return std::string(FormatMst1(out, &rec));
+  });
+}
+
+bool ConvZaiMst2(OldMstConversion& c, const std::string& target, const std::string& source) {
+  Reader r;
+  if (!LoadReader(c, "SetMst2Data", &r)) return false;
+  const bool v300 = c.entry() == OldMstEntry::ByNumber;
+  return ConvertFile(c, target + "zairyou2.mst", source + "zairyou2.mst", [&](const std::string& line) {
+    Texts x;
+    char* const t[20] = {x.t[0], x.t[1], x.t[2], x.t[3], x.t[4], x.t[5], x.t[6], x.t[7], x.t[8], x.t[9],
+                         x.t[10], x.t[11], x.t[12], x.t[13], x.t[14], x.t[15], x.t[16], x.t[17], x.t[18], x.t[19]};
+    // t[0] group, t[1] code, t[2] name, t[3..10] supply, support 1-4, mark-up 1-3.
+    if (v300)
+      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
+                                char*, char*, char*, char*)>(r.fn)(line.c_str(), t[0], t[1], t[2], t[11], t[3], t[4],
+                                                                   t[5], t[6], t[7], t[8], t[9], t[10], t[12], t[13]);
+    else
+      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
+                                char*)>(r.fn)(line.c_str(), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
+                                              t[9], t[10]);
+    ZaiKindRec rec{};
+    rec.kindCode = (int32_t)Number(t[1]);
+    PutText(rec.name, t[2], 60);
+    rec.supplyRate = (uint8_t)Number(t[3]);
+    for (int i = 0; i < 4; ++i) rec.supportRates[i] = (uint8_t)Number(t[4 + i]);
+    for (int i = 0; i < 3; ++i) rec.markupRates[i] = (int32_t)Number(t[8 + i]);
+    char out[160] = {};
+    return std::string(FormatMst2(out, &rec, (int)Number(t[0])));
+  });
+}
+
+namespace {
+// A names line through the entry's reader into a record; group and kind codes apart.
+void ReadItem(OldMstEntry entry, Fn fn, const std::string& line, ZaiItemRec* rec, int* group, int* kind) {
+  Texts x;
+  char* const t[20] = {x.t[0], x.t[1], x.t[2], x.t[3], x.t[4], x.t[5], x.t[6], x.t[7], x.t[8], x.t[9],
+                       x.t[10], x.t[11], x.t[12], x.t[13], x.t[14], x.t[15], x.t[16], x.t[17], x.t[18], x.t[19]};
+  // t[0] CAD code, t[1] 区分, t[2] flag, t[3] group, t[4] kind, t[5] item number, t[6] name,
+  // t[7] symbol text, t[8] spec, t[9] unit, t[10..12] 単価1, 単価2, 定価, t[13..15] 原価1-3,
+  // labour 1-1..1-4 in x.labor, t[16] 歩掛2.
+  const char* l = line.c_str();
+  char* labor = &x.labor[0][0];
+  switch (entry) {
+    case OldMstEntry::ByTrade:
+      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
+                                char*, char*, char*, char*, char*, char*, char*, char*)>(fn)(
+          l, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15],
+          labor, t[16]);
+      break;
+    case OldMstEntry::ByTrade2:
+      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
+                                char*, char*, char*, char*, char*, char*)>(fn)(
+          l, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[13], t[10], labor, t[16], t[14], t[15]);
+      std::strcpy(t[11], t[10]);
+      std::strcpy(t[12], t[10]);
+      break;
+    case OldMstEntry::ByNumber:
+      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
+                                char*, char*, char*, char*, char*, char*, char*)>(fn)(
+          l, t[0], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[13], t[10], x.labor[0], x.labor[1], t[14],
+          t[15], t[17], t[18]);
+      std::strcpy(t[1], " ");
+      std::strcpy(t[11], t[10]);
+      std::strcpy(t[12], t[10]);
+      break;
+  }
+  *rec = ZaiItemRec{};
+  const std::string cad = t[0];
+  rec->cadCode1 = (int32_t)Number(cad.substr(0, cad.size() < 5 ? cad.size() : 5).c_str());
+  rec->cadCode2 = cad.size() > 5 ? (int32_t)Number(cad.substr(5).c_str()) : 0;
+  rec->classLetter = t[1][0];
+  rec->linkLetter = t[2][0];
+  rec->itemNo = (int32_t)Number(t[5]);
+  PutText(rec->name, t[6], 60);
+  PutText(rec->subText, t[7], 20);
+  PutText(rec->spec, t[8], 60);
+  PutText(rec->unit, t[9], 8);
+  for (int i = 0; i < 3; ++i) {
+    rec->salePrices[i] = (double)Number(t[10 + i]);
+    rec->costPrices[i] = (double)Number(t[13 + i]);
+  }
+  for (int i = 0; i < 4; ++i) rec->laborRates1[i] = (float)((double)Number(x.labor[i]) / 1000.0);
+  rec->laborRate2 = (float)((double)Number(t[16]) / 1000.0);
+  *group = (int)Number(t[3]);
+  *kind = (int)Number(t[4]);
+}
+}  // namespace
+
+bool ConvZaiMst3(OldMstConversion& c, const std::string& target, const std::string& source) {
+  Reader r;
+  if (!LoadReader(c, "SetMst3Data", &r)) return false;
+  std::set<std::string> names;
+  for (const plat::FileInfo& f : plat::ListFiles(source + kNamesFiles))
+    if (!f.isDir) names.insert(plat::SjisFoldAscii(f.name));
+  // Names files of the target that the source lacks are gone afterwards.
+  for (const plat::FileInfo& f : plat::ListFiles(target + kNamesFiles))
+    if (!f.isDir && !names.count(plat::SjisFoldAscii(f.name))) c.Clear(target + f.name);
+  for (const plat::FileInfo& f : plat::ListFiles(source + kNamesFiles)) {
+    if (f.isDir) continue;
+    const bool ok = ConvertFile(c, target + f.name, source + f.name, [&](const std::string& line) {
+      ZaiItemRec rec;
+      int group = 0, kind = 0;
+      ReadItem(c.entry(), r.fn, line, &rec, &group, &kind);
+      char out[400] = {};
+      return std::string(FormatMst3(out, &rec, group, kind));
+    });
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool CopyKoujiMst(OldMstConversion& c, const std::string& target, const std::string& source) {
+  return CopyIfThere(c, target + "kouji1.mst", source + "kouji1.mst") &&
+         CopyIfThere(c, target + "kouji2.mst", source + "kouji2.mst");
+}
+bool CopyKoujiMstFromOne(OldMstConversion& c, const std::string& target, const std::string& source) {
+  return CopyIfThere(c, target + "kouji1.mst", source + "kouji.mst") &&
+         CopyIfThere(c, target + "kouji2.mst", source + "kouji.mst");
+}
+bool CopyTanniMst(OldMstConversion& c, const std::string& t, const std::string& s) {
+  return CopyIfThere(c, t + "tanni.mst", s + "tanni.mst");
+}
+bool CopyBikouMst(OldMstConversion& c, const std::string& t, const std::string& s) {
+  return CopyIfThere(c, t + "bikou.mst", s + "bikou.mst");
+}
+bool CopyHokyuMst(OldMstConversion& c, const std::string& t, const std::string& s) {
+  return CopyIfThere(c, t + "hokyu.mst", s + "hokyu.mst");
+}
+bool CopyKeihiMst(OldMstConversion& c, const std::string& t, const std::string& s) {
+  return CopyIfThere(c, t + "keihi.mst", s + "keihi.mst");
+}
+
+bool SplitKeihiLine(const std::string& line, std::string* code, std::string* name, std::string* amount) {
+  const size_t a = line.find(',');
+  if (a == std::string::npos) return false;
+  const size_t b = line.find(',', a + 1);
+  if (b == std::string::npos) return false;
+  *code = line.substr(0, a);
+  *name = line.substr(a + 1, b - a - 1);
+  *amount = line.substr(b + 1);
+  return true;
+}
+
+namespace {
+// A whole number text (blanks around, an optional sign); false for anything else or one
+// that does not fit 64 bits.
+bool WholeNumber(const std::string& text, long long* value) {
+  const char* s = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  *value = std::strtoll(s, &end, 10);
+  if (end == s || errno == ERANGE) return false;
+  while (*end == ' ' || *end == '\r') ++end;
+  return *end == 0 && std::strspn(s, " ") < text.size();
+}
+}  // namespace
+
+std::string ConvKeihiLine(const std::string& line) {
+  std::string code, name, amount;
+  if (!SplitKeihiLine(line, &code, &name, &amount)) return "";
+  long long c = 0, a = 0;
+  if (!WholeNumber(code, &c) || c < 0 || c > 8 || !WholeNumber(amount, &a)) return "";
+  char head[32], tail[48];
+  std::snprintf(head, sizeof head, "%d,", (int)c + 1);
+  std::snprintf(tail, sizeof tail, ",%lld,1,0,0,0,0,0\n", a);
+  return head + name + tail;
+}
+
+bool ConvKeihiMst(OldMstConversion& c, const std::string& target, const std::string& source) {
+  if (!plat::FileExists(source + "keihi.mst")) {
+    // The old installation has no expenses: the trade has none afterwards.
+    StagedWriter out(c.Stage(target + "keihi.mst"));
+    return out.Close() || c.Fail("変換に失敗しました。");
+  }
+  return ConvertFile(c, target + "keihi.mst", source + "keihi.mst", ConvKeihiLine);
+}
+
+std::string OldMaterialFolder(OldMstEntry entry, const std::string& folder, int trade, int sub) {
+  const int t = TradeOrOne(trade);
+  if (entry == OldMstEntry::ByNumber) return folder + "Master\\" + std::to_string(t) + "\\";
+  return folder + "Master\\" + kTradeNames[t - 1] + "\\" + std::to_string(sub) + "\\";
+}
+
+std::string OldOtherFolder(OldMstEntry entry, const std::string& folder, int trade) {
+  const int t = TradeOrOne(trade);
+  if (entry == OldMstEntry::ByNumber) return folder + "Master\\" + std::to_string(t) + "\\";
+  return folder + "Master\\" + kTradeNames[t - 1] + "\\";
+}
+
+bool ConvertOldTrade(HWND owner, OldMstEntry entry, const std::string& folder, int trade) {
+  const int t = TradeOrOne(trade);
+  OldMstConversion c(entry, t);
+  const std::string user = (const char*)GetMstDrv(t, 0), standard = (const char*)GetMstDrv(t, 1),
+                    other = (const char*)GetMstDrv(t, -1);
+  const std::string mat1 = OldMaterialFolder(entry, folder, t, 1), from = OldOtherFolder(entry, folder, t);
+  auto materials = [&](const std::string& to, const std::string& src) {
+    return ConvZaiMst1(c, to, src) && ConvZaiMst2(c, to, src) && ConvZaiMst3(c, to, src);
+  };
+  bool ok = c.Begin();
+  if (ok && folder.find('"') != std::string::npos) ok = c.Fail("変換元の材料ﾏｽﾀ[" + folder + "]がありません。");
+  if (ok) {
+    switch (entry) {
+      case OldMstEntry::ByTrade:
+      case OldMstEntry::ByTrade2:
+        ok = materials(user, mat1);
+        if (ok && entry == OldMstEntry::ByTrade2) ok = materials(standard, OldMaterialFolder(entry, folder, t, 2));
+        ok = ok && CopyKoujiMst(c, other, from) && CopyKeihiMst(c, other, from) && CopyBikouMst(c, other, from) &&
+             CopyHokyuMst(c, other, from) && CopyTanniMst(c, other, from);
+        break;
+      case OldMstEntry::ByNumber:
+        ok = CopyKoujiMstFromOne(c, other, from) && ConvKeihiMst(c, other, from) && CopyBikouMst(c, other, from) &&
+             CopyTanniMst(c, other, from) && materials(user, mat1);
+        break;
+    }
+  }
+  if (ok) ok = c.Commit();
+  if (!ok) {
+    MessageBox(owner, c.Error().c_str(), "材料変換", MB_OK);
+    return false;
+  }
+  return true;
+}

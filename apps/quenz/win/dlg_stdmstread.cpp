@@ -1,0 +1,113 @@
+#include "dlg_stdmstread.h"
+
+#include "folderref/currentfolder.h"
+#include "folderref/folderrefdlg.h"
+#include "loadids.h"
+#include "plat/controls.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "quenzview.h"
+#include "seams.h"
+#include "stdmstinstall.h"
+
+CStdMstReadDlg::CStdMstReadDlg(CWnd* parent) : CDialog(IDD_STDMSTREAD, parent) { RegisterLoadDialogs(); }
+
+BOOL CStdMstReadDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (int id : {IDC_SM_ZAI, IDC_SM_OTHER, IDC_SM_SYMBOL, IDC_SM_MAIL, IDC_SM_LAYOUT}) CheckDlgButton(id, 0);
+  CheckRadioButton(IDC_TRADE_DENKI, IDC_TRADE_KENCHIKU, IDC_TRADE_DENKI);
+  CheckRadioButton(IDC_SM_LAYOUT1, IDC_SM_LAYOUT3, IDC_SM_LAYOUT1);
+  m_cwd = CurrentFolderWhole();
+  return TRUE;
+}
+
+BOOL CStdMstReadDlg::OnCommand(UINT id, UINT code) {
+  if (id == IDC_SM_USERSIDE && code == BN_CLICKED) {
+    OnUserSideClicked();
+    return TRUE;
+  }
+  return CDialog::OnCommand(id, code);
+}
+
+void CStdMstReadDlg::OnUserSideClicked() {
+  if (IsDlgButtonChecked(IDC_SM_USERSIDE))
+    MessageBox(m_hWnd, "既存ﾕｰｻﾞ材料は標準材料に置き換わります。", "確認", MB_OK);
+}
+
+int CStdMstReadDlg::Trade() { return TradeOfRadios(*this); }
+
+bool CStdMstReadDlg::IsTradeEnabled() { return IsTradeEnabledFor(Trade()) != 0; }
+
+std::string CStdMstReadDlg::ResolveSourceFolder(const std::string& folder) {
+  std::string base = m_cwd;
+  if (base.empty() || base.back() != '\\') base += '\\';
+  const std::string path = base + folder + "\\";
+  if (plat::IsDirectory(path)) return path;
+  CFolderRefDlg browse(this);
+  browse.m_strCheckFile = "";
+  browse.m_strCheckMsg = "";
+  browse.m_strFolder = "\\";
+  const std::string cwd = CurrentFolderWhole();
+  const INT_PTR answer = browse.DoModal();
+  // The steps write the CAD-code table into the current folder: it stays the one of the
+  // dialog's opening whatever the browser did.
+  _chdir(cwd.c_str());
+  if (answer != IDOK) return path;
+  std::string chosen = browse.m_strFolder;
+  if (chosen.empty() || chosen.back() != '\\') chosen += '\\';
+  return chosen;
+}
+
+void CStdMstReadDlg::InstallZaiMst(int side) {
+  InstallZaiMstFrom(m_hWnd, ResolveSourceFolder("ﾏｽﾀ"), Trade(), side);
+}
+void CStdMstReadDlg::InstallOtherMst() { InstallOtherMstFrom(m_hWnd, ResolveSourceFolder("ﾏｽﾀ"), Trade()); }
+void CStdMstReadDlg::InstallSymbols() { InstallSymbolsFrom(m_hWnd, ResolveSourceFolder("ﾏｽﾀ")); }
+void CStdMstReadDlg::InstallPostalCodes() { InstallPostalCodesFrom(m_hWnd, ResolveSourceFolder("郵便番号")); }
+void CStdMstReadDlg::InstallLayouts() {
+  const int set = IsDlgButtonChecked(IDC_SM_LAYOUT2) ? 2 : IsDlgButtonChecked(IDC_SM_LAYOUT3) ? 3 : 1;
+  InstallLayoutsFrom(m_hWnd, ResolveSourceFolder("形式"), set);
+}
+void CStdMstReadDlg::InstallSounds() { InstallSoundsFrom(m_hWnd, ResolveSourceFolder("音声")); }
+
+void CStdMstReadDlg::OnOK() {
+  if (MessageBox(m_hWnd, "すでに設定されている、印刷ﾚｲｱｳﾄ、材料ﾃﾞｰﾀは、ｲﾝｽﾄｰﾙ時のものに置き換わります。", "確認",
+                 MB_YESNO | MB_ICONWARNING) != IDYES)
+    return;
+  if (MessageBox(m_hWnd, "本当によろしいですか。", "確認", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (IsDlgButtonChecked(IDC_SM_ZAI)) {
+    if (!IsTradeEnabled()) {
+      MessageBox(m_hWnd, "本ｼｽﾃﾑでは、材料の読み込みはできません。", "読み込みｴﾗｰ", MB_OK);
+      return;
+    }
+    InstallZaiMst(1);
+    if (IsDlgButtonChecked(IDC_SM_USERSIDE)) InstallZaiMst(0);
+  }
+  if (IsDlgButtonChecked(IDC_SM_OTHER)) InstallOtherMst();
+  if (IsDlgButtonChecked(IDC_SM_SYMBOL)) InstallSymbols();
+  if (IsDlgButtonChecked(IDC_SM_MAIL)) InstallPostalCodes();
+  if (IsDlgButtonChecked(IDC_SM_LAYOUT)) InstallLayouts();
+  InstallSounds();
+  PutBackFolder();
+  EndDialog(IDOK);
+}
+
+void CStdMstReadDlg::OnCancel() {
+  PutBackFolder();
+  EndDialog(IDCANCEL);
+}
+
+void CStdMstReadDlg::PutBackFolder() {
+  if (!m_cwd.empty()) _chdir(m_cwd.c_str());
+}
+
+void ReadStdMst(CWnd*) {
+  CStdMstReadDlg dlg;
+  dlg.DoModal();
+}
+
+int RunReadStdMst(CQuenzView* view) {
+  ReadStdMst(view);
+  return IDOK;
+}

@@ -1,0 +1,15 @@
+// dralin500: the reader of the masters of versions 2 to 5, exported by name.
+#include "dralin/readers.h"
+
+#define DRALIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+DRALIN_EXPORT void SetMst1Data(const char* l, char* a, char* b, char* c) { dralin::v500::SetMst1Data(l, a, b, c); }
+DRALIN_EXPORT void SetMst2Data(const char* l, char* a, char* b, char* c, char* d, char* e, char* f, char* g,
+                               char* h, char* i, char* j, char* k) {
+  dralin::v500::SetMst2Data(l, a, b, c, d, e, f, g, h, i, j, k);
+}
+DRALIN_EXPORT void SetMst3Data(const char* l, char* a, char* b, char* c, char* d, char* e, char* f, char* g,
+                               char* h, char* i, char* j, char* k, char* m, char* n, char* o, char* p, char* q,
+                               char* r, char* s) {
+  dralin::v500::SetMst3Data(l, a, b, c, d, e, f, g, h, i, j, k, m, n, o, p, q, r, s);
+}
