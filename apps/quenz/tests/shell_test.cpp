@@ -65,7 +65,7 @@ TEST_F(QuenzShell, DigitizerButtonOnlyOnTheFirstMainToolbar) {
   frame_->ToolBar().GetToolBarCtrl();
   ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), ID_DIGITIZER));
   plat::PumpMessages(30);
-  EXPECT_EQ(QuenzSeamLog(), std::vector<std::string>{"DigitizerSettings"});
+  EXPECT_EQ(driver_->opened(), std::vector<int>{142});
   Cmd(ID_ZAI3_1);
   Cmd(ID_NAMES_LEAVE);
   EXPECT_FALSE(HasButton(ID_DIGITIZER)) << "after the first return from an editor";
