@@ -18,7 +18,6 @@ int Unavailable(CQuenzView* view, const char* name) {
 }  // namespace
 
 int RunCompanyInfo(CQuenzView* v, bool shift) { return Unavailable(v, shift ? "SubCompanyInfo" : "CompanyInfo"); }
-int RunSymbolRead(CQuenzView* v, int kind) { return Unavailable(v, kind == 1 ? "SymbolRead1" : "SymbolRead2"); }
 int RunSystemSave(CQuenzView* v) { return Unavailable(v, "SystemSave"); }
 int RunSystemRestore(CQuenzView* v) { return Unavailable(v, "SystemRestore"); }
 int RunBackupRestore(CQuenzView* v) { return Unavailable(v, "BackupRestore"); }
