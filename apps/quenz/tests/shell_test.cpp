@@ -153,7 +153,7 @@ struct Reach {
 };
 const Reach kMainCommands[] = {
     {482, "dialog 102", 482, 0},
-    {7031, "seam CompanyInfo", 7031, 0},
+    {7031, "dialog 130", 7031, 0},
     {568, "dialog 112", 568, 0},
     {478, "editor 0", 0, 435}, {479, "editor 0", 0, 436}, {480, "editor 0", 0, 437}, {481, "editor 0", 0, 438},
     {469, "editor 1", 0, 435}, {471, "editor 1", 0, 436}, {474, "editor 1", 0, 437}, {583, "editor 1", 0, 438},
@@ -304,7 +304,7 @@ TEST_F(QuenzShell, ShiftVariants) {
   ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_SHIFT, 0);
   if (!(GetAsyncKeyState(VK_SHIFT) & 0x8000)) GTEST_SKIP() << "no way to hold Shift here";
   Cmd(ID_JISHA);
-  EXPECT_EQ(QuenzSeamLog(), std::vector<std::string>{"SubCompanyInfo"});
+  EXPECT_EQ(driver_->opened(), std::vector<int>{160});
   boxes_->Clear();
   Cmd(ID_HELP);
   ASSERT_EQ(boxes_->boxes().size(), 1u);

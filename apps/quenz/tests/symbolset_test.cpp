@@ -7,30 +7,13 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "quenzfixture.h"
+#include "tinybmp.h"
 
 CQuenzApp theApp;
 
 namespace {
 
-// A 2x2 picture of 24-bit colour; `shade` makes two files differ.
-std::string Bmp(unsigned char shade) {
-  std::string b(54 + 16, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, static_cast<uint32_t>(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, 2);
-  put32(22, 2);
-  b[26] = 1;
-  b[28] = 24;
-  put32(34, 16);
-  for (size_t i = 54; i < b.size(); ++i) b[i] = static_cast<char>(shade);
-  return b;
-}
+std::string Bmp(unsigned char shade) { return TinyBmp(shade); }
 
 const char kPics[] = "C:\\PICS";
 const char kBmp[] = "C:\\ULDRA\\BMP\\";
