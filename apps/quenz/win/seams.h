@@ -11,9 +11,9 @@
 class CQuenzView;
 
 int RunInitialSettings(CQuenzView* view);                    // 482 初期設定 (initcmd.cpp)
-int RunCompanyInfo(CQuenzView* view, bool shift);            // 7031 自社情報 (Shift: サブ) (jishacmd.cpp)
-int RunSymbolRead(CQuenzView* view, int kind);               // 521 (1), 523 (2) ｼﾝﾎﾞﾙ読込 (dlg_symbolset.cpp)
-int RunDigitizerSettings(CQuenzView* view);                  // 1006 ﾃﾞｼﾞﾀｲｻﾞ設定 (dlg_degitizer.cpp)
+int RunCompanyInfo(CQuenzView* view, bool shift);            // 7031 自社情報 (Shift: サブ)
+int RunSymbolRead(CQuenzView* view, int kind);               // 521 (1), 523 (2) ｼﾝﾎﾞﾙ読込
+int RunDigitizerSettings(CQuenzView* view);                  // 1006 ﾃﾞｼﾞﾀｲｻﾞ設定
 int RunSystemSave(CQuenzView* view);                         // 567
 int RunSystemRestore(CQuenzView* view);                      // 2872
 int RunBackupRestore(CQuenzView* view);                      // 2873
