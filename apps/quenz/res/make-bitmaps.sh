@@ -93,3 +93,9 @@ convert -size 200x24 gradient:'#f4f8fc-#c8d8e8' -fill none -stroke '#8fa8c0' -dr
   -type TrueColor "BMP3:$bmp/zairyou_title1.bmp"
 convert -size 60x24 gradient:'#f8f4e8-#e0d4b8' -fill none -stroke '#b0a080' -draw 'rectangle 0,0 59,23' \
   -type TrueColor "BMP3:$bmp/no_title1.bmp"
+
+# ---- default company logo, 160 x 80 (copied into the layout folder when it has none) ----
+convert -size 160x80 xc:white -fill '#2f6fb0' -stroke none -draw 'circle 40,40 40,8' \
+  -fill white -font "$font" -pointsize 30 -gravity northwest -annotate +26+20 '自' \
+  -fill '#2f4f6f' -pointsize 20 -annotate +80+28 'LOGO' \
+  -type TrueColor "BMP3:$bmp/logo.bmp"

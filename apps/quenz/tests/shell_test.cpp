@@ -65,7 +65,7 @@ TEST_F(QuenzShell, DigitizerButtonOnlyOnTheFirstMainToolbar) {
   frame_->ToolBar().GetToolBarCtrl();
   ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), ID_DIGITIZER));
   plat::PumpMessages(30);
-  EXPECT_EQ(QuenzSeamLog(), std::vector<std::string>{"DigitizerSettings"});
+  EXPECT_EQ(driver_->opened(), std::vector<int>{142});
   Cmd(ID_ZAI3_1);
   Cmd(ID_NAMES_LEAVE);
   EXPECT_FALSE(HasButton(ID_DIGITIZER)) << "after the first return from an editor";
@@ -153,7 +153,7 @@ struct Reach {
 };
 const Reach kMainCommands[] = {
     {482, "dialog 102", 482, 0},
-    {7031, "seam CompanyInfo", 7031, 0},
+    {7031, "dialog 130", 7031, 0},
     {568, "dialog 112", 568, 0},
     {478, "editor 0", 0, 435}, {479, "editor 0", 0, 436}, {480, "editor 0", 0, 437}, {481, "editor 0", 0, 438},
     {469, "editor 1", 0, 435}, {471, "editor 1", 0, 436}, {474, "editor 1", 0, 437}, {583, "editor 1", 0, 438},
@@ -173,8 +173,8 @@ const Reach kMainCommands[] = {
     {567, "seam SystemSave", 567, 0},
     {2872, "seam SystemRestore", 2872, 0},
     {2873, "seam BackupRestore", 2873, 0},
-    {521, "seam SymbolRead1", 0, 0},
-    {523, "seam SymbolRead2", 0, 0},
+    {521, "dialog 123", 0, 0},
+    {523, "dialog 123", 0, 0},
     {40041, "dialog 141", 0, 0},
     {40075, "dialog 151", 0, 0},
     {40080, "dialog 162", 0, 0},
@@ -304,7 +304,7 @@ TEST_F(QuenzShell, ShiftVariants) {
   ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_SHIFT, 0);
   if (!(GetAsyncKeyState(VK_SHIFT) & 0x8000)) GTEST_SKIP() << "no way to hold Shift here";
   Cmd(ID_JISHA);
-  EXPECT_EQ(QuenzSeamLog(), std::vector<std::string>{"SubCompanyInfo"});
+  EXPECT_EQ(driver_->opened(), std::vector<int>{160});
   boxes_->Clear();
   Cmd(ID_HELP);
   ASSERT_EQ(boxes_->boxes().size(), 1u);

@@ -17,9 +17,6 @@ int Unavailable(CQuenzView* view, const char* name) {
 }
 }  // namespace
 
-int RunCompanyInfo(CQuenzView* v, bool shift) { return Unavailable(v, shift ? "SubCompanyInfo" : "CompanyInfo"); }
-int RunSymbolRead(CQuenzView* v, int kind) { return Unavailable(v, kind == 1 ? "SymbolRead1" : "SymbolRead2"); }
-int RunDigitizerSettings(CQuenzView* v) { return Unavailable(v, "DigitizerSettings"); }
 int RunSystemSave(CQuenzView* v) { return Unavailable(v, "SystemSave"); }
 int RunSystemRestore(CQuenzView* v) { return Unavailable(v, "SystemRestore"); }
 int RunBackupRestore(CQuenzView* v) { return Unavailable(v, "BackupRestore"); }

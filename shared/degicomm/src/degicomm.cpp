@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -30,6 +31,7 @@ struct DegiPortState {
   std::thread reader;
   std::atomic<bool> readerRunning{false};
   HWND target = nullptr;
+  std::atomic<int> parseMode{kDegiCommaLines};
   bool initialised = false;
   std::mutex deliver;    // held while a line is handed to the window
 };
@@ -137,8 +139,9 @@ int DegiCommInit(HWND target, int baud, int stopBitsCode, int parityCode, int da
   return 1;
 }
 
-int DegiCommOpen(HWND owner, int port) {
+int DegiCommOpen(HWND owner, int port, int parseMode) {
   DegiPortState& s = Port();
+  if (!s.connected.load() && !s.reader.joinable()) s.parseMode = parseMode;
   // The link's own port is held while it is open, as another program's would be.
   plat::SerialPort::OpenResult r = (s.connected.load() || s.reader.joinable()) ? plat::SerialPort::kBusy : s.port.Open(port);
   if (r != plat::SerialPort::kOpened) {
@@ -224,6 +227,24 @@ int DegiCommPurgeInput() {
   return 1;
 }
 
+int DegiCommPurgeRx() { return DegiCommPurgeInput(); }
+
+namespace {
+// A letter line: X or Y and a number, V, or anything else.
+void SendLetterLine(HWND target, const char* text) {
+  WPARAM code = 0;
+  LPARAM value = 0;
+  if (text[0] == 'X' || text[0] == 'Y') {
+    code = text[0] == 'X' ? 1 : 2;
+    const uint32_t n = static_cast<uint32_t>(std::strtol(text + 1, nullptr, 10)) & 0xFFFF;
+    value = static_cast<LPARAM>(n << 16 | n);
+  } else if (text[0] == 'V') {
+    code = 10;
+  }
+  SendMessage(target, WM_DEGI_POINT, code, value);
+}
+}  // namespace
+
 int DegiParseLine(HWND target, const char* line, int length) {
   if (!line || length < 2) return 0;
   char buf[100];
@@ -231,6 +252,10 @@ int DegiParseLine(HWND target, const char* line, int length) {
   if (n > static_cast<int>(sizeof buf) - 1) n = sizeof buf - 1;
   std::memcpy(buf, line, static_cast<size_t>(n));
   buf[n] = 0;
+  if (Port().parseMode.load() != kDegiCommaLines) {
+    SendLetterLine(target, buf);
+    return 0;
+  }
   int x = 0, y = 0, button = 0;
   int got = std::sscanf(buf, "%d,%d,%d", &x, &y, &button);
   if (got < 2) {

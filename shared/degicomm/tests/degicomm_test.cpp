@@ -173,3 +173,61 @@ TEST_F(DegiLinkTest, CloseWhileADeliveryWaitsReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DegiLinkTest, LetterLinesForTheDetection) {
+  ASSERT_EQ(DegiCommInit(win.GetSafeHwnd(), 9600, 2, 0, 7), 1);
+  ASSERT_EQ(DegiCommOpen(win.GetSafeHwnd(), 3, kDegiLetterLines), 1);
+  tablet.Send("X460\r\nY3");  // the second line split over two reads
+  ASSERT_TRUE(WaitFor(win, 1));
+  tablet.Send("10\r\nV1.0\r\n<CE-4>\r\nZ9\r\n");
+  ASSERT_TRUE(WaitFor(win, 5));
+  const std::vector<std::pair<WPARAM, LPARAM>> want = {
+      {1, LPARAM(460) * 65536 + 460}, {2, LPARAM(310) * 65536 + 310}, {10, 0}, {0, 0}, {0, 0}};
+  EXPECT_EQ(win.points, want);
+  EXPECT_TRUE(g_logged.empty());  // letter mode hands reports to the window, not the log
+  // The input queue can be discarded under either name while the link is open.
+  EXPECT_EQ(DegiCommPurgeRx(), 1);
+  EXPECT_EQ(DegiCommPurgeInput(), 1);
+  EXPECT_EQ(DegiDisconnect(win.GetSafeHwnd()), 1);
+  // The next open without a mode reads comma lines again. (A pseudo-terminal keeps eight
+  // data bits and refuses a change to seven that changes nothing else: one stop bit here.)
+  win.points.clear();
+  ASSERT_EQ(DegiCommInit(win.GetSafeHwnd(), 9600, 1, 0, 7), 1);
+  ASSERT_EQ(DegiCommOpen(win.GetSafeHwnd(), 3), 1);
+  tablet.Send("X5\r\n1,2,3\r\n");
+  ASSERT_TRUE(WaitFor(win, 1));
+  EXPECT_EQ(win.points[0], (std::pair<WPARAM, LPARAM>{3, LPARAM(2) * 65536 + 1}));
+  EXPECT_EQ(DegiDisconnect(win.GetSafeHwnd()), 1);
+  // Init without an open port, then the disconnect alone.
+  ASSERT_EQ(DegiCommInit(win.GetSafeHwnd(), 9600, 2, 0, 7), 1);
+  EXPECT_EQ(DegiDisconnect(win.GetSafeHwnd()), 1);
+}
+
+TEST_F(DegiLinkTest, OpenAndCloseRepeatedWhileLinesArrive) {
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    while (!stop) {
+      (void)!write(tablet.master, "X1\r\nY2\r\n", 8);
+      Sleep(1);
+    }
+  });
+  int opened = 0;
+  for (int i = 0; i < 20; ++i) {
+    DegiCommInit(win.GetSafeHwnd(), 9600, 1 + i % 2, 0, 7);
+    opened += DegiCommOpen(win.GetSafeHwnd(), 3, kDegiLetterLines);
+    plat::PumpMessages(5);
+    DegiDisconnect(win.GetSafeHwnd());
+  }
+  stop = true;
+  sender.join();
+  EXPECT_EQ(opened, 20);
+  EXPECT_FALSE(win.points.empty());
+  size_t after = win.points.size();
+  for (const auto& p : win.points) EXPECT_TRUE(p.first == 1 || p.first == 2 || p.first == 0);
+  plat::PumpMessages(50);
+  EXPECT_EQ(win.points.size(), after);  // nothing after the last close
+}
+
+}  // namespace

@@ -2,8 +2,10 @@
 // settings, one reader thread that cuts the bytes into lines and sends each line to the
 // target window as WM_DEGI_POINT, the tablet's start command, and the close.
 //
-// A line is "x,y,button" and CR LF; wParam is the button (low 16 bits), lParam y << 16 |
-// x (low 16 bits each). Lines are delivered one after another with SendMessage, so the
+// In comma mode (the default) a line is "x,y,button" and CR LF; wParam is the button (low
+// 16 bits), lParam y << 16 | x (low 16 bits each). In letter mode (the settings program's
+// detection) a line is a letter and a number: X gives wParam 1, Y 2, each with the number
+// in both words of lParam; V gives 10 and 0; any other line (a "<CE-n>" report too) 0 and 0. Lines are delivered one after another with SendMessage, so the
 // window handles them on its own thread in arrival order. Closing never waits on a
 // delivery that waits on the closing thread: the close keeps the window thread answering
 // sends until the reader has ended; once the link is closed no point arrives.
@@ -30,16 +32,20 @@ int DegiDisconnect(HWND view);    // closes what is open; 1
 
 // The steps under them.
 int DegiCommInit(HWND target, int baud, int stopBitsCode, int parityCode, int dataBits);
-int DegiCommOpen(HWND owner, int port);
+constexpr int kDegiCommaLines = 0;
+constexpr int kDegiLetterLines = 1;
+int DegiCommOpen(HWND owner, int port, int parseMode = kDegiCommaLines);
 int DegiCommSetup();
 int DegiCommRead(HWND owner, char* buf, int max);
 int DegiCommWrite(HWND owner, const char* bytes, int count);
 int DegiCommClose();
+// Discards what waits in the input queue; 1. One operation under both names.
 int DegiCommPurgeInput();
+int DegiCommPurgeRx();
 // One received line (line end included) to the target window; 0.
 int DegiParseLine(HWND target, const char* line, int length);
 
-// Lines that carry no point ("<CE-%u>" reports, garbage) go here instead of the window;
+// In comma mode, lines that carry no point ("<CE-%u>" reports, garbage) go here instead of the window;
 // the default writes them to the error stream. Tests replace it.
 using DegiLogFn = void (*)(const char* line);
 void DegiSetLog(DegiLogFn fn);
