@@ -143,7 +143,8 @@ class ButtonStrip : public QWidget {
     }
     if (at != hover_) {
       hover_ = at;
-      if (at >= 0 && Enabled((size_t)at))
+      // The status bar tells what the button under the mouse does, greyed or not.
+      if (at >= 0)
         if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(owner_))))
           f->SetMessageText((UINT)tb_->buttons[(size_t)at].command);
       update();

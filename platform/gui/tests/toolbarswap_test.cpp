@@ -15,6 +15,7 @@
 #include <vector>
 #include "plat/app.h"
 #include "plat/resources.h"
+#include "plat/statusbar.h"
 #include "plat/uitest.h"
 
 namespace {
@@ -70,9 +71,12 @@ plat::ResourceRegistrar kRegistrar(kSet);
 class Frame : public CFrameWnd {
  public:
   CToolBar bar;
+  CStatusBar status;
   std::vector<UINT> commands;
   int OnCreate(LPCREATESTRUCT cs) override {
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    const UINT panes[] = {ID_SEPARATOR};
+    if (!status.Create(this) || !status.SetIndicators(panes, 1)) return -1;
     return bar.Create(this) && bar.LoadToolBar(140) ? 0 : -1;
   }
   BOOL OnCommand(UINT id, UINT) override {
@@ -199,6 +203,12 @@ TEST_F(ToolbarSwap, ClicksReachTheButtonUnderTheMouseOnly) {
     EXPECT_EQ(frame_->commands, c.commands) << c.what;
   }
   EXPECT_FALSE(plat::test::ClickToolbarButton(frame_->bar, ID_A2));
+
+  // The status bar tells what the button under the mouse does.
+  const QPointF over = strip_->mapFrom(bar_, a1);
+  QMouseEvent move(QEvent::MouseMove, over, strip_->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(strip_, &move);
+  EXPECT_EQ(frame_->status.GetPaneText(0), "first");
 
   // A check button flips with each click and keeps what the program sets.
   const int i = Ctrl().CommandToIndex(ID_A3);
