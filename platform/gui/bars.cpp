@@ -226,7 +226,10 @@ class ButtonStrip : public QWidget {
     return pm;
   }
   const QPixmap& Separator(QSize size) {
-    if (!separator_.isNull() && separator_.deviceIndependentSize().toSize() == size) return separator_;
+    if (!separator_.isNull() && separator_.deviceIndependentSize().toSize() == size &&
+        separatorHorizontal_ == Horizontal())
+      return separator_;
+    separatorHorizontal_ = Horizontal();
     QStyleOption opt;
     opt.initFrom(this);
     opt.rect = QRect(QPoint(0, 0), size);
@@ -288,6 +291,7 @@ class ButtonStrip : public QWidget {
   std::vector<QRect> rects_;
   QSize content_;
   QPixmap separator_;
+  bool separatorHorizontal_ = true;
   int hover_ = -1;
   int down_ = -1;
   bool over_ = false;
