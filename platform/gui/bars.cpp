@@ -130,6 +130,7 @@ class ButtonStrip : public QWidget {
     if (e->type() == QEvent::StyleChange || e->type() == QEvent::PaletteChange) {
       for (auto& set : tb_->sets) set->looks.clear();
       separator_ = QPixmap();
+      metricsFor_ = QSize();
       Relayout(false);
     }
     QWidget::changeEvent(e);
@@ -253,16 +254,23 @@ class ButtonStrip : public QWidget {
     const size_t n = tb_->buttons.size();
     rects_.assign(n, QRect());
     const bool horizontal = Horizontal();
-    QStyleOptionToolButton opt;
-    opt.initFrom(this);
-    opt.state |= QStyle::State_AutoRaise;
-    opt.subControls = QStyle::SC_ToolButton;
-    opt.toolButtonStyle = Qt::ToolButtonIconOnly;
-    opt.iconSize = QSize(tb_->bw, tb_->bh);
-    opt.rect = QRect(QPoint(0, 0), opt.iconSize);
-    const QSize button = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, opt.iconSize, this);
-    const int sep = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, tb_->bar);
-    const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, tb_->bar));
+    if (metricsFor_ != QSize(tb_->bw, tb_->bh)) {
+      // The style's sizes, asked once for each size of button pictures.
+      QStyleOptionToolButton opt;
+      opt.initFrom(this);
+      opt.state |= QStyle::State_AutoRaise;
+      opt.subControls = QStyle::SC_ToolButton;
+      opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+      opt.iconSize = QSize(tb_->bw, tb_->bh);
+      opt.rect = QRect(QPoint(0, 0), opt.iconSize);
+      buttonSize_ = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, opt.iconSize, this);
+      separatorExtent_ = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, tb_->bar);
+      spacing_ = std::max(0, style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, tb_->bar));
+      metricsFor_ = QSize(tb_->bw, tb_->bh);
+    }
+    const QSize button = buttonSize_;
+    const int sep = separatorExtent_;
+    const int spacing = spacing_;
     int along = 0, across = 0;
     bool first = true;
     for (size_t i = 0; i < n; ++i) {
@@ -292,6 +300,10 @@ class ButtonStrip : public QWidget {
   QSize content_;
   QPixmap separator_;
   bool separatorHorizontal_ = true;
+  QSize metricsFor_;   // the picture size the style's sizes below are for
+  QSize buttonSize_;
+  int separatorExtent_ = 0;
+  int spacing_ = 0;
   int hover_ = -1;
   int down_ = -1;
   bool over_ = false;
