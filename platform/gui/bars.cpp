@@ -1,20 +1,23 @@
 // The frame's control bars: the toolbar (bitmap buttons with states set from code,
 // buttons added and deleted at run time, tool tips) and the status bar (message pane and
 // keyboard indicators).
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 
-#include <QAction>
-#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QMouseEvent>
 #include <QToolBar>
-#include <QToolButton>
+#include <QToolTip>
 #include "internal.h"
 #include "plat/frame.h"
 #include "plat/statusbar.h"
@@ -29,24 +32,26 @@ struct ToolButton {
   int image = 0;
   BYTE state = TBSTATE_ENABLED;
   BYTE style = TBSTYLE_BUTTON;
-  QAction* action = nullptr;   // null for a separator
-  QWidget* widget = nullptr;   // the button or the separator on the bar
 };
 
-// One arrangement of buttons as widgets: a row (or column) that the bar holds as one
-// item. A bar keeps the arrangements it showed and shows one of them at a time, so that
-// swapping its buttons back and forth builds nothing and leaves nothing behind.
+// What one arrangement of buttons needs to be drawn: each button's icon and tool tip, in
+// the order of the bar's buttons. A bar keeps the arrangements it showed, so that swapping
+// its buttons back and forth makes no icons again.
 struct ButtonSet {
   std::string key;
-  QAction* holder = nullptr;   // the row's item on the bar
-  QWidget* row = nullptr;
-  std::vector<QAction*> actions;
-  std::vector<QWidget*> widgets;
+  std::vector<QIcon> icons;    // empty for a separator
+  std::vector<QString> tips;
+  // Each button drawn once per look (enabled, checked, pushed, under the mouse), as the
+  // style draws it: painting the bar copies these.
+  std::vector<std::array<QPixmap, 16>> looks;
   unsigned long long used = 0;
 };
 
+class ButtonStrip;
+
 struct ToolbarImpl {
   QPointer<QToolBar> bar;
+  QPointer<ButtonStrip> strip;   // on the bar, which owns it
   std::vector<QImage> images;
   std::string imagesKey;   // which strips the images came from, in order
   // Button images of the strips loaded before, by resource id: a bar that swaps its
@@ -61,33 +66,247 @@ struct ToolbarImpl {
 
 // Arrangements kept per bar; the one used longest ago goes when another is needed.
 constexpr size_t kKeptButtonSets = 24;
-constexpr const char* kRowName = "uldraButtonRow";
 
-// A row of buttons asks for no room of its own: the frame is never made larger for it.
-// Where the bar is shorter than the row, the bar's extension arrow holds the row.
-class ButtonRow : public QWidget {
+// The bar's buttons as one widget: it places, draws and hit-tests them itself, with the
+// style's tool-button look (flat, raised under the mouse, sunken when pressed or checked,
+// greyed when disabled) and the bar's separators. Swapping the buttons swaps the data and
+// repaints once. It never takes the keyboard.
+class ButtonStrip : public QWidget {
  public:
-  QSize minimumSizeHint() const override { return QSize(0, 0); }
-};
-
-// The bar's separator, drawn by the style as the bar draws its own.
-class RowSeparator : public QWidget {
- public:
-  explicit RowSeparator(QToolBar* bar) : bar_(bar) { setFocusPolicy(Qt::NoFocus); }
-  QSize sizeHint() const override {
-    const int extent = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, bar_);
-    return QSize(extent, extent);
+  ButtonStrip(ToolbarImpl* tb, HWND owner) : tb_(tb), owner_(owner) {
+    setObjectName("uldraButtonStrip");
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
   }
+
+  // The buttons changed (another arrangement, a button hidden or shown, the bar turned).
+  void Relayout(bool newSet) {
+    const QSize before = content_;
+    Place();
+    if (newSet) hover_ = down_ = -1;
+    if (content_ != before) updateGeometry();
+    update();
+  }
+  void Repaint() { update(); }
+
+  int ButtonAt(QPoint p) const {
+    for (size_t i = 0; i < rects_.size(); ++i)
+      if (!IsSeparator(i) && rects_[i].contains(p)) return (int)i;
+    return -1;
+  }
+  // The button's place in the strip; empty when it is hidden.
+  QRect ButtonRect(size_t i) const { return i < rects_.size() ? rects_[i] : QRect(); }
+
+  // A click on the button: a check button flips, the owner gets the command.
+  void Trigger(size_t i) {
+    if (i >= tb_->buttons.size()) return;
+    ToolButton& b = tb_->buttons[i];
+    if (b.style & TBSTYLE_CHECK) b.state ^= TBSTATE_CHECKED;
+    update();
+    PostMessage(::GetParent(owner_), WM_COMMAND, (WPARAM)b.command, 0);
+  }
+
+  QSize sizeHint() const override { return content_; }
+  // The strip asks for no room of its own: the frame is never made larger for it. Where
+  // the bar is shorter than the strip, the bar's extension arrow holds it.
+  QSize minimumSizeHint() const override { return QSize(0, 0); }
+
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
+    if (!tb_->shown) return;
     QPainter p(this);
+    for (size_t i = 0; i < rects_.size(); ++i) {
+      const QRect& r = rects_[i];
+      if (r.isEmpty() || !r.intersects(e->rect())) continue;
+      if (IsSeparator(i)) {
+        p.drawPixmap(r.topLeft(), Separator(r.size()));
+        continue;
+      }
+      p.drawPixmap(r.topLeft(), Look(i, r.size()));
+    }
+  }
+  void changeEvent(QEvent* e) override {
+    // Another style or palette draws the buttons anew.
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::PaletteChange) {
+      for (auto& set : tb_->sets) set->looks.clear();
+      separator_ = QPixmap();
+      metricsFor_ = QSize();
+      Relayout(false);
+    }
+    QWidget::changeEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const int at = ButtonAt(e->position().toPoint());
+    if (down_ >= 0 && (at == down_) != over_) {
+      // A pressed button shows released while the mouse is off it, as a push button does.
+      over_ = at == down_;
+      update(rects_[(size_t)down_]);
+    }
+    if (at != hover_) {
+      hover_ = at;
+      // The status bar tells what the button under the mouse does, greyed or not.
+      if (at >= 0)
+        if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(owner_))))
+          f->SetMessageText((UINT)tb_->buttons[(size_t)at].command);
+      update();
+    }
+  }
+  void leaveEvent(QEvent*) override {
+    if (hover_ >= 0) update();
+    hover_ = -1;
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    const int at = ButtonAt(e->position().toPoint());
+    if (at < 0 || !Enabled((size_t)at)) return;
+    down_ = at;
+    over_ = true;
+    update(rects_[(size_t)at]);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || down_ < 0) return;
+    const size_t i = (size_t)down_;
+    down_ = -1;
+    const bool hit = ButtonAt(e->position().toPoint()) == (int)i && Enabled(i);
+    update();
+    if (hit) Trigger(i);
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto* he = static_cast<QHelpEvent*>(e);
+      const int at = ButtonAt(he->pos());
+      if (at >= 0 && tb_->shown && !tb_->shown->tips[(size_t)at].isEmpty())
+        QToolTip::showText(he->globalPos(), tb_->shown->tips[(size_t)at], this, rects_[(size_t)at]);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    return QWidget::event(e);
+  }
+
+ private:
+  bool Horizontal() const { return !tb_->bar || tb_->bar->orientation() == Qt::Horizontal; }
+  bool IsSeparator(size_t i) const { return i < tb_->buttons.size() && (tb_->buttons[i].style & TBSTYLE_SEP); }
+  bool Enabled(size_t i) const {
+    return i < tb_->buttons.size() && (tb_->buttons[i].state & TBSTATE_ENABLED) &&
+           !(tb_->buttons[i].state & TBSTATE_HIDDEN);
+  }
+
+  // The button as a flat tool button of the bar shows it, drawn the first time it is asked
+  // for in this look.
+  const QPixmap& Look(size_t i, QSize size) {
+    const ToolButton& b = tb_->buttons[i];
+    const bool enabled = b.state & TBSTATE_ENABLED;
+    const bool checked = b.state & (TBSTATE_CHECKED | TBSTATE_PRESSED);
+    const bool down = down_ == (int)i && over_;
+    const bool hover = hover_ == (int)i && enabled;
+    ButtonSet* set = tb_->shown;
+    if (set->looks.size() != set->icons.size()) set->looks.assign(set->icons.size(), {});
+    QPixmap& pm = set->looks[i][(enabled ? 1 : 0) | (checked ? 2 : 0) | (down ? 4 : 0) | (hover ? 8 : 0)];
+    if (!pm.isNull() && pm.deviceIndependentSize().toSize() == size) return pm;
+    QStyleOptionToolButton opt;
+    opt.initFrom(this);
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus | QStyle::State_Enabled);
+    if (enabled) opt.state |= QStyle::State_Enabled;
+    opt.state |= QStyle::State_AutoRaise;
+    if (down) {
+      opt.state |= QStyle::State_Sunken;
+      opt.activeSubControls = QStyle::SC_ToolButton;
+    }
+    if (checked) opt.state |= QStyle::State_On;
+    if (!checked && !down) opt.state |= QStyle::State_Raised;
+    if (hover) opt.state |= QStyle::State_MouseOver;
+    opt.subControls = QStyle::SC_ToolButton;
+    opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+    opt.iconSize = QSize(tb_->bw, tb_->bh);
+    opt.icon = set->icons[i];
+    opt.rect = QRect(QPoint(0, 0), size);
+    pm = Canvas(size);
+    QPainter p(&pm);
+    style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &p, this);
+    return pm;
+  }
+  const QPixmap& Separator(QSize size) {
+    if (!separator_.isNull() && separator_.deviceIndependentSize().toSize() == size &&
+        separatorHorizontal_ == Horizontal())
+      return separator_;
+    separatorHorizontal_ = Horizontal();
     QStyleOption opt;
     opt.initFrom(this);
-    if (!bar_ || bar_->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &opt, &p, bar_);
+    opt.rect = QRect(QPoint(0, 0), size);
+    if (Horizontal()) opt.state |= QStyle::State_Horizontal;
+    separator_ = Canvas(size);
+    QPainter p(&separator_);
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &opt, &p, tb_->bar);
+    return separator_;
   }
- private:
-  QPointer<QToolBar> bar_;
+  QPixmap Canvas(QSize size) const {
+    const qreal dpr = devicePixelRatioF();
+    QPixmap pm(size * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    return pm;
+  }
+
+  // Places the shown buttons in a row (a column on a side bar), as the bar's own layout
+  // spaces its items.
+  void Place() {
+    const size_t n = tb_->buttons.size();
+    rects_.assign(n, QRect());
+    const bool horizontal = Horizontal();
+    if (metricsFor_ != QSize(tb_->bw, tb_->bh)) {
+      // The style's sizes, asked once for each size of button pictures.
+      QStyleOptionToolButton opt;
+      opt.initFrom(this);
+      opt.state |= QStyle::State_AutoRaise;
+      opt.subControls = QStyle::SC_ToolButton;
+      opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+      opt.iconSize = QSize(tb_->bw, tb_->bh);
+      opt.rect = QRect(QPoint(0, 0), opt.iconSize);
+      buttonSize_ = style()->sizeFromContents(QStyle::CT_ToolButton, &opt, opt.iconSize, this);
+      separatorExtent_ = style()->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, tb_->bar);
+      spacing_ = std::max(0, style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, tb_->bar));
+      metricsFor_ = QSize(tb_->bw, tb_->bh);
+    }
+    const QSize button = buttonSize_;
+    const int sep = separatorExtent_;
+    const int spacing = spacing_;
+    int along = 0, across = 0;
+    bool first = true;
+    for (size_t i = 0; i < n; ++i) {
+      if (tb_->buttons[i].state & TBSTATE_HIDDEN) continue;
+      if (!first) along += spacing;
+      first = false;
+      const int len = IsSeparator(i) ? sep : (horizontal ? button.width() : button.height());
+      rects_[i] = horizontal ? QRect(along, 0, len, 0) : QRect(0, along, 0, len);
+      along += len;
+      across = std::max(across, IsSeparator(i) ? sep : (horizontal ? button.height() : button.width()));
+    }
+    // Buttons sit in the middle of the row; separators run its whole height.
+    for (size_t i = 0; i < n; ++i) {
+      QRect& r = rects_[i];
+      if (tb_->buttons[i].state & TBSTATE_HIDDEN) continue;
+      const int size = IsSeparator(i) ? across : (horizontal ? button.height() : button.width());
+      const int offset = (across - size) / 2;
+      if (horizontal) r = QRect(r.left(), offset, r.width(), size);
+      else r = QRect(offset, r.top(), size, r.height());
+    }
+    content_ = horizontal ? QSize(along, across) : QSize(across, along);
+  }
+
+  ToolbarImpl* tb_;
+  HWND owner_;
+  std::vector<QRect> rects_;
+  QSize content_;
+  QPixmap separator_;
+  bool separatorHorizontal_ = true;
+  QSize metricsFor_;   // the picture size the style's sizes below are for
+  QSize buttonSize_;
+  int separatorExtent_ = 0;
+  int spacing_ = 0;
+  int hover_ = -1;
+  int down_ = -1;
+  bool over_ = false;
 };
 
 struct Pane {
@@ -154,15 +373,8 @@ QString Tip(int command) {
   return nl >= 0 ? t.mid(nl + 1) : QString();
 }
 
-void ApplyState(ToolbarImpl*, ToolButton& b) {
-  if (b.widget) b.widget->setVisible(!(b.state & TBSTATE_HIDDEN));
-  QAction* a = b.action;
-  if (!a) return;
-  a->blockSignals(true);
-  a->setCheckable(true);
-  a->setChecked(b.state & (TBSTATE_CHECKED | TBSTATE_PRESSED));
-  a->setEnabled(b.state & TBSTATE_ENABLED);
-  a->blockSignals(false);
+void ApplyState(ToolbarImpl* tb) {
+  if (tb->strip) tb->strip->Relayout(false);
 }
 
 // What makes two arrangements the same: the images' strips and every button's command
@@ -174,101 +386,42 @@ std::string SetKey(const ToolbarImpl* tb) {
   return key;
 }
 
-QBoxLayout::Direction RowDirection(const QToolBar* bar) {
-  return bar->orientation() == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-}
-
-ButtonSet* MakeSet(CToolBar* owner, ToolbarImpl* tb, std::string key) {
-  QToolBar* bar = tb->bar;
+ButtonSet* MakeSet(ToolbarImpl* tb, std::string key) {
   auto set = std::make_unique<ButtonSet>();
   set->key = std::move(key);
-  auto* row = new ButtonRow;
-  row->setObjectName(kRowName);
-  row->setFocusPolicy(Qt::NoFocus);
-  auto* layout = new QBoxLayout(RowDirection(bar), row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(bar->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, bar));
-  HWND frame = ::GetParent(owner->m_hWnd);
-  HWND self = owner->m_hWnd;
   for (const ToolButton& b : tb->buttons) {
     if (b.style & TBSTYLE_SEP) {
-      auto* sep = new RowSeparator(bar);
-      layout->addWidget(sep);
-      set->actions.push_back(nullptr);
-      set->widgets.push_back(sep);
+      set->icons.emplace_back();
+      set->tips.emplace_back();
       continue;
     }
     QImage img = b.image >= 0 && (size_t)b.image < tb->images.size() ? tb->images[(size_t)b.image]
                                                                       : Placeholder(tb->bw, tb->bh, b.image);
-    auto* a = new QAction(QIcon(QPixmap::fromImage(img)), QString(), row);
-    a->setToolTip(Tip(b.command));
-    const int cmd = b.command;
-    QObject::connect(a, &QAction::triggered, a, [frame, cmd, self] {
-      // The button shows the state the program keeps; a check button flips it.
-      if (auto* o = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(self))) {
-        auto* t = (ToolbarImpl*)o->impl();
-        int i = o->CommandToIndex((UINT)cmd);
-        if (i >= 0) {
-          ToolButton& tbtn = t->buttons[(size_t)i];
-          if (tbtn.style & TBSTYLE_CHECK) tbtn.state ^= TBSTATE_CHECKED;
-          ApplyState(t, tbtn);
-        }
-      }
-      PostMessage(frame, WM_COMMAND, (WPARAM)cmd, 0);
-    });
-    QObject::connect(a, &QAction::hovered, a, [frame, cmd] {
-      if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame))) f->SetMessageText((UINT)cmd);
-    });
-    // As the bar makes its own buttons: flat, never taking the keyboard.
-    auto* button = new QToolButton(row);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIconSize(QSize(tb->bw, tb->bh));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setDefaultAction(a);
-    layout->addWidget(button);
-    set->actions.push_back(a);
-    set->widgets.push_back(button);
+    set->icons.emplace_back(QPixmap::fromImage(img));
+    set->tips.push_back(Tip(b.command));
   }
-  set->holder = bar->addWidget(row);
-  set->holder->setVisible(false);
-  // The arrangement used longest ago makes room; it is never the one on show. Its row
-  // goes at once: nothing of it waits for a later deletion.
+  // The arrangement used longest ago makes room; it is never the one on show.
   if (tb->sets.size() >= kKeptButtonSets) {
     auto oldest = tb->sets.end();
     for (auto it = tb->sets.begin(); it != tb->sets.end(); ++it)
       if (it->get() != tb->shown && (oldest == tb->sets.end() || (*it)->used < (*oldest)->used)) oldest = it;
-    if (oldest != tb->sets.end()) {
-      bar->removeAction((*oldest)->holder);
-      delete (*oldest)->holder;   // with its row, its buttons and their actions
-      tb->sets.erase(oldest);
-    }
+    if (oldest != tb->sets.end()) tb->sets.erase(oldest);
   }
   tb->sets.push_back(std::move(set));
   return tb->sets.back().get();
 }
 
 // Shows the arrangement of the bar's buttons, made the first time it is asked for.
-void Rebuild(CToolBar* owner, ToolbarImpl* tb) {
-  QToolBar* bar = tb->bar;
-  if (!bar) return;
+void Rebuild(ToolbarImpl* tb) {
   std::string key = SetKey(tb);
   ButtonSet* set = nullptr;
   for (auto& s : tb->sets)
     if (s->key == key) set = s.get();
-  if (!set) set = MakeSet(owner, tb, std::move(key));
+  if (!set) set = MakeSet(tb, std::move(key));
   set->used = ++tb->uses;
-  if (tb->shown != set) {
-    set->holder->setVisible(true);
-    if (tb->shown) tb->shown->holder->setVisible(false);
-    tb->shown = set;
-  }
-  for (size_t i = 0; i < tb->buttons.size(); ++i) {
-    ToolButton& b = tb->buttons[i];
-    b.action = set->actions[i];
-    b.widget = set->widgets[i];
-    ApplyState(tb, b);
-  }
+  const bool swapped = tb->shown != set;
+  tb->shown = set;
+  if (tb->strip) tb->strip->Relayout(swapped);
 }
 
 const char* IndicatorDefault(UINT id) {
@@ -308,7 +461,11 @@ using namespace plat::gui;
 
 CToolBar::CToolBar() { ctrl_.bar_ = this; }
 
-CToolBar::~CToolBar() { delete (ToolbarImpl*)impl_; }
+CToolBar::~CToolBar() {
+  auto* tb = (ToolbarImpl*)impl_;
+  if (tb) delete tb->strip.data();   // it draws from the bar's record, which goes now
+  delete tb;
+}
 
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
   Win* p = parent ? Find(parent->m_hWnd) : nullptr;
@@ -333,11 +490,10 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
     bar->setParent(p->client);
   }
   Bind(Find(h), bar);
-  // A bar moved to a side edge lays its rows out as columns.
-  QObject::connect(bar, &QToolBar::orientationChanged, bar, [bar] {
-    for (QWidget* row : bar->findChildren<QWidget*>(kRowName, Qt::FindDirectChildrenOnly))
-      if (auto* l = qobject_cast<QBoxLayout*>(row->layout())) l->setDirection(RowDirection(bar));
-  });
+  tb->strip = new ButtonStrip(tb, h);
+  bar->addWidget(tb->strip);
+  // A bar moved to a side edge lays its buttons out as a column.
+  QObject::connect(bar, &QToolBar::orientationChanged, tb->strip, [tb] { tb->strip->Relayout(false); });
   bar->setVisible((style & WS_VISIBLE) != 0);
   return TRUE;
 }
@@ -378,7 +534,7 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     }
     tb->buttons.push_back(b);
   }
-  Rebuild(this, tb);
+  Rebuild(tb);
   return TRUE;
 }
 
@@ -402,7 +558,7 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
   ToolButton& b = tb->buttons[(size_t)index];
   b.style = (BYTE)(style & 0xFF);
   b.state = (BYTE)((style >> 16) & 0xFF) | (b.state & TBSTATE_ENABLED);
-  ApplyState(tb, b);
+  ApplyState(tb);
 }
 
 UINT CToolBar::GetButtonStyle(int index) const {
@@ -428,7 +584,7 @@ void CToolBar::UpdateButtons() {
     if (ui.checkSet) st = ui.checked ? (st | TBSTATE_CHECKED) : (st & ~TBSTATE_CHECKED);
     if (st != b.state) {
       b.state = st;
-      ApplyState(tb, b);
+      ApplyState(tb);
     }
   }
 }
@@ -445,7 +601,7 @@ static BOOL SetBit(CToolBar* bar, int id, BYTE bit, BOOL on) {
   ToolButton* b = ButtonById(bar, id);
   if (!b) return FALSE;
   b->state = on ? (b->state | bit) : (b->state & ~bit);
-  ApplyState((ToolbarImpl*)bar->impl(), *b);
+  ApplyState((ToolbarImpl*)bar->impl());
   return TRUE;
 }
 
@@ -467,7 +623,7 @@ BOOL CToolBarCtrl::SetState(int id, UINT state) {
   ToolButton* b = ButtonById(bar_, id);
   if (!b) return FALSE;
   b->state = (BYTE)state;
-  ApplyState((ToolbarImpl*)bar_->impl(), *b);
+  ApplyState((ToolbarImpl*)bar_->impl());
   return TRUE;
 }
 
@@ -495,7 +651,7 @@ BOOL CToolBarCtrl::AddButtons(int count, const TBBUTTON* buttons) {
   auto* tb = (ToolbarImpl*)bar_->impl();
   if (!tb || !buttons) return FALSE;
   for (int i = 0; i < count; ++i) tb->buttons.push_back(FromTB(buttons[i]));
-  Rebuild(bar_, tb);
+  Rebuild(tb);
   return TRUE;
 }
 
@@ -504,7 +660,7 @@ BOOL CToolBarCtrl::InsertButton(int index, const TBBUTTON* button) {
   if (!tb || !button) return FALSE;
   size_t at = index < 0 || (size_t)index > tb->buttons.size() ? tb->buttons.size() : (size_t)index;
   tb->buttons.insert(tb->buttons.begin() + (long)at, FromTB(*button));
-  Rebuild(bar_, tb);
+  Rebuild(tb);
   return TRUE;
 }
 
@@ -512,7 +668,7 @@ BOOL CToolBarCtrl::DeleteButton(int index) {
   auto* tb = (ToolbarImpl*)bar_->impl();
   if (!tb || index < 0 || (size_t)index >= tb->buttons.size()) return FALSE;
   tb->buttons.erase(tb->buttons.begin() + index);
-  Rebuild(bar_, tb);
+  Rebuild(tb);
   return TRUE;
 }
 
@@ -540,8 +696,10 @@ int CToolBarCtrl::CommandToIndex(UINT id) const {
 BOOL CToolBarCtrl::GetItemRect(int index, LPRECT r) const {
   auto* tb = (ToolbarImpl*)bar_->impl();
   if (!tb || !r || index < 0 || (size_t)index >= tb->buttons.size() || !tb->bar) return FALSE;
-  QWidget* w = tb->buttons[(size_t)index].widget;
-  QRect g = w && w->isVisible() ? QRect(w->mapTo(tb->bar.data(), QPoint(0, 0)), w->size()) : QRect();
+  ButtonStrip* strip = tb->strip;
+  const QRect place = strip ? strip->ButtonRect((size_t)index) : QRect();
+  QRect g = strip && strip->isVisible() && !place.isEmpty()
+                ? QRect(strip->mapTo(tb->bar.data(), place.topLeft()), place.size()) : QRect();
   if (g.isEmpty()) {
     // Not laid out yet: the button's place by size.
     int x = 0;
@@ -677,10 +835,18 @@ namespace plat::test {
 bool ClickToolbarButton(CToolBar& bar, UINT id) {
   auto* tb = (ToolbarImpl*)bar.impl();
   const int i = bar.CommandToIndex(id);
-  if (!tb || i < 0) return false;
-  QAction* a = tb->buttons[(size_t)i].action;
-  if (!a || !a->isEnabled()) return false;
-  a->trigger();
+  if (!tb || !tb->strip || i < 0) return false;
+  // A left click in the middle of the button, through the strip's own hit test.
+  ButtonStrip* strip = tb->strip;
+  const QRect r = strip->ButtonRect((size_t)i);
+  const ToolButton& b = tb->buttons[(size_t)i];
+  if (r.isEmpty() || !(b.state & TBSTATE_ENABLED) || strip->ButtonAt(r.center()) != i) return false;
+  const QPointF at(r.center());
+  const QPointF global(strip->mapToGlobal(r.center()));
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(strip, &press);
+  QCoreApplication::sendEvent(strip, &release);
   return true;
 }
 }  // namespace plat::test
