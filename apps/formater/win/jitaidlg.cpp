@@ -99,13 +99,15 @@ bool CJitaiDlg::ReadControls() {
 
 void CJitaiDlg::Sample() {
   if (!ReadControls()) return;
+  CWnd* sample = GetDlgItem(IDC_JT_SAMPLE);
+  if (!sample) return;
   RECT r{};
-  if (CWnd* sample = GetDlgItem(IDC_JT_SAMPLE)) sample->GetClientRect(&r);
+  sample->GetClientRect(&r);
   const int height = (r.bottom - r.top) * 8 / 10;
   HFONT font = CreateFont(height, 0, 0, 0, weight, (DWORD)italic, underline ? 1 : 0, (DWORD)strikeOut,
                           SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x52,
                           fontName.c_str());
-  SendDlgItemMessage(IDC_JT_SAMPLE, WM_SETFONT, (WPARAM)font, TRUE);
+  plat::SetWindowFont(sample->m_hWnd, font);
   if (sampleFont_) DeleteObject(sampleFont_);
   sampleFont_ = font;
 }

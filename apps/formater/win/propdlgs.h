@@ -6,9 +6,8 @@
 #include <string>
 
 #include "plat/dialog.h"
+#include "plat/winfont.h"
 #include "rovena3/rovena3.h"
-
-typedef struct PlatFont* HFONT;
 
 class CScrollBar;
 

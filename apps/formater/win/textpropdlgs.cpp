@@ -65,6 +65,8 @@ BOOL CStaticPropDlg::OnInitDialog() {
     Hide(IDC_POSTAL_FRAME);
     Hide(IDC_FRAME_WIDTH);
   }
+  Hide(IDC_HIDE_KOUJI);
+  Hide(IDC_HIDE_TANPYO);
   CheckDlgButton(IDC_HIDE_KOUJI, showInKouji != 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_HIDE_TANPYO, showInTanpyo != 1 ? BST_CHECKED : BST_UNCHECKED);
   return r;

@@ -28,6 +28,9 @@ void CStatic3PropDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CStatic3PropDlg::OnInitDialog() {
   const BOOL r = CPropFrameDlg::OnInitDialog();
+  // The two boxes are not offered: the bits pass through as they are.
+  Hide(IDC_HIDE_KOUJI);
+  Hide(IDC_HIDE_TANPYO);
   CheckDlgButton(IDC_HIDE_KOUJI, showInKouji != 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_HIDE_TANPYO, showInTanpyo != 1 ? BST_CHECKED : BST_UNCHECKED);
   return r;
