@@ -10,6 +10,7 @@
 #include "plat/faultinject.h"
 #include "plat/keys.h"
 #include "plat/messages.h"
+#include "plat/profile.h"
 #include "plat/testsupport.h"
 #include "propids.h"
 
@@ -114,8 +115,9 @@ TEST_F(PaintProgramTest, ShiftChoosesTheProgramWithoutStartingIt) {
   PressEdit("", true);
   EXPECT_EQ(filter, "*.exe|*.exe|全て|*.*|");
   EXPECT_EQ(index, 2) << "全て first";
-  EXPECT_FALSE(initial.empty());
+  EXPECT_EQ(initial, plat::ProfileDefaultFolder()) << "the Windows folder";
   EXPECT_EQ(Logo(), "C:\\ULDRA\\start\\other");
+  EXPECT_EQ(Get("C:\\ULDRA\\start\\form.ini"), "[HISTORY]\r\nLOGOEDIT=C:\\ULDRA\\start\\other\r\n");
   EXPECT_TRUE(programs_.Started().empty());
   EXPECT_FALSE(plat::FileExists(std::string(kLayouts) + "temp.bmp"));
 }

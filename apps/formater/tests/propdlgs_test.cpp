@@ -161,6 +161,30 @@ TEST_F(PropTest, OwnCompanyBlockAndFooterPointToTheSettingsProgram) {
   EXPECT_EQ(Model().modified, 0);
 }
 
+TEST_F(PropTest, AnEditedContentIsSavedAndReadBack) {
+  Layout({Content("STATIC", "a"), Content("@BIKOU", "@BIKOU", 201)});
+  Edit(1, IDD_PROP_BIKOU, [](CDialog& d) {
+    Type(d, IDC_SHARE, "40");
+    Type(d, IDC_PF_Y, "33.33");
+    Press(d, IDOK);
+  });
+  Menu(ID_SAVE);
+  EXPECT_EQ(Model().modified, 0);
+  auto back = std::make_unique<LayoutModel>();
+  ASSERT_EQ(back->Load(kLayouts, view_->ToLayoutKey(), 0), 1);
+  EXPECT_EQ(back->count, 2);
+  EXPECT_EQ(back->contents[1].option, 8 * 40 + 1);
+  EXPECT_DOUBLE_EQ(back->contents[1].y, 33.33);
+  EXPECT_TRUE(Same(back->contents[0], C(0)));
+  // Undo after the save's cleared ring changes nothing; before it, undo brings the old one.
+  Edit(1, IDD_PROP_BIKOU, [](CDialog& d) {
+    Type(d, IDC_SHARE, "10");
+    Press(d, IDOK);
+  });
+  Menu(ID_UNDO);
+  EXPECT_EQ(C(1).option, 8 * 40 + 1);
+}
+
 // ---- The frame -------------------------------------------------------------------------------
 TEST_F(PropTest, FrameStepsPositionsKeepsGreyAndReadsTextsAsNumbers) {
   LytContent grey = Content("STATIC", "abc");
@@ -478,6 +502,7 @@ TEST_F(PropTest, PictureBrowseChoosesABitmapOfTheLayoutFolder) {
       EXPECT_EQ(::SendDlgItemMessage(f.m_hWnd, IDC_FS_LIST, LB_GETCOUNT, 0, 0), 2);
       plat::test::SelectItem(f, IDC_FS_LIST, 1);
       EXPECT_EQ(Text(f, IDC_FS_NAME), "b.bmp");
+      EXPECT_EQ(static_cast<CFileSentakuDlg&>(f).PreviewPath(), std::string(kLayouts) + "b.bmp");
       Press(f, IDOK);
     });
     Press(d, IDC_PICT_BROWSE);
@@ -487,6 +512,22 @@ TEST_F(PropTest, PictureBrowseChoosesABitmapOfTheLayoutFolder) {
   });
   EXPECT_EQ(C(0).text, "b.bmp");
   EXPECT_EQ(C(0).x, 12.5);
+}
+
+TEST_F(PropTest, FileChoiceListsTheFirstThousandBitmaps) {
+  for (int i = 0; i < 1001; ++i) Put(std::string(kLayouts) + "p" + std::to_string(10000 + i) + ".bmp", "");
+  Layout({Content("PICT", "")});
+  Edit(0, IDD_PROP_PICT, [&](CDialog& d) {
+    driver_->On(IDD_FILE_SENTAKU, [](CDialog& f) {
+      EXPECT_EQ(::SendDlgItemMessage(f.m_hWnd, IDC_FS_LIST, LB_GETCOUNT, 0, 0), 1000);
+      char last[64] = {};
+      ::SendDlgItemMessage(f.m_hWnd, IDC_FS_LIST, LB_GETTEXT, 999, (LPARAM)last);
+      EXPECT_STREQ(last, "p10999.bmp");
+      Press(f, IDCANCEL);
+    });
+    Press(d, IDC_PICT_BROWSE);
+    Press(d, IDCANCEL);
+  });
 }
 
 // ---- Texts, telephone, tax texts, customer ----------------------------------------------------

@@ -8,6 +8,7 @@
 #include "plat/msgbox.h"
 #include "plat/paint.h"
 #include "plat/window.h"
+#include "plat/windc.h"
 #include "propdlgs.h"
 #include "propids.h"
 #include "tirnel3/fontbmp.h"
@@ -136,12 +137,33 @@ void CJitaiDlg::OnOK() {
 }
 
 // ---- 142 ------------------------------------------------------------------------------------
+namespace {
+
+// The preview frame: draws the chosen bitmap whenever it is painted.
+class PreviewPane : public CWnd {
+ public:
+  explicit PreviewPane(CFileSentakuDlg* dlg) : dlg_(dlg) {}
+  void OnPaint() override {
+    CPaintDC dc(this);
+    dlg_->PaintPreview(dc.m_hDC);
+  }
+
+ private:
+  CFileSentakuDlg* dlg_;
+};
+
+}  // namespace
+
 CFileSentakuDlg::CFileSentakuDlg(CWnd* parent) : CDialog(IDD_FILE_SENTAKU, parent) { RegisterPropertyResources(); }
+
+CFileSentakuDlg::~CFileSentakuDlg() = default;
 
 void CFileSentakuDlg::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_FS_NAME, fileName); }
 
 BOOL CFileSentakuDlg::OnInitDialog() {
   const BOOL r = CDialog::OnInitDialog();
+  pane_ = std::make_unique<PreviewPane>(this);
+  pane_->SubclassDlgItem(IDC_FS_PREVIEW, this);
   const std::string folder = GetLayoutDrv().c_str();
   int n = 0;
   for (const plat::FileInfo& f : plat::ListFiles(folder + "*.bmp")) {
@@ -160,19 +182,18 @@ BOOL CFileSentakuDlg::OnCommand(UINT id, UINT code) {
       SendDlgItemMessage(IDC_FS_LIST, LB_GETTEXT, (WPARAM)sel, (LPARAM)name);
       fileName = name;
       SetDlgItemText(IDC_FS_NAME, name);
-      Preview();
+      previewPath_ = std::string(GetLayoutDrv().c_str()) + name;
+      if (CWnd* frame = GetDlgItem(IDC_FS_PREVIEW)) frame->Invalidate();
     }
     return TRUE;
   }
   return CDialog::OnCommand(id, code);
 }
 
-void CFileSentakuDlg::Preview() {
-  CWnd* frame = GetDlgItem(IDC_FS_PREVIEW);
-  if (!frame) return;
+void CFileSentakuDlg::PaintPreview(HDC dc) {
+  if (previewPath_.empty()) return;
   RECT r{};
-  frame->GetClientRect(&r);
-  HDC dc = GetDC(frame->m_hWnd);
-  DrawBitmapFile(dc, &r, (std::string(GetLayoutDrv().c_str()) + fileName.c_str()).c_str(), SRCCOPY);
-  ReleaseDC(frame->m_hWnd, dc);
+  if (CWnd* frame = GetDlgItem(IDC_FS_PREVIEW)) frame->GetClientRect(&r);
+  // The pixels as they are, stretched over the whole frame; an unreadable file draws nothing.
+  DrawBitmapFile(dc, &r, previewPath_.c_str(), SRCCOPY);
 }

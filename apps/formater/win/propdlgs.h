@@ -3,6 +3,7 @@
 // Each dialog works on its working copy; the view's editors fill it before and read it
 // after OK. The font dialog 138 and the file choice 142 are opened from them.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "plat/dialog.h"
@@ -304,14 +305,21 @@ class CJitaiDlg : public CDialog {
 class CFileSentakuDlg : public CDialog {
  public:
   explicit CFileSentakuDlg(CWnd* parent = nullptr);
+  ~CFileSentakuDlg() override;
   CString fileName;
   enum : int { MAX_FILES = 1000 };
+  // The bitmap of the layout folder the preview shows, "" for none.
+  const std::string& PreviewPath() const { return previewPath_; }
+  void PaintPreview(HDC dc);
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
-  void Preview();
+
+ private:
+  std::unique_ptr<CWnd> pane_;
+  std::string previewPath_;
 };
 
 // Refuses a part of a packed text longer than 99 bytes with a message; true when all fit.

@@ -22,8 +22,8 @@ const DWORD kDigits = kEdit | ES_NUMBER;
 const DWORD kIntSpin = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_AUTOBUDDY;
 // The position spins only report up or down; the frame writes the edit itself.
 const DWORD kStepSpin = UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_AUTOBUDDY;
-const DWORD kSwatchFirst = BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_BITMAP | WS_GROUP | WS_TABSTOP;
-const DWORD kSwatch = BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_BITMAP;
+const DWORD kSwatchFirst = BS_AUTORADIOBUTTON | BS_BITMAP | WS_GROUP | WS_TABSTOP;
+const DWORD kSwatch = BS_AUTORADIOBUTTON | BS_BITMAP;
 const DWORD kLabel = SS_LEFT;
 
 #define L(TEXT, X, Y, W) {plat::CTL_STATIC, -1, TEXT, X, Y + 2, W, 10, kLabel}
@@ -46,12 +46,12 @@ const DWORD kLabel = SS_LEFT;
       {plat::CTL_BUTTON, IDC_PF_STEP001, "微々調整", 114, 50, 52, 12, kRadio}
 
 // The eight colour buttons in two rows at Y.
-#define SW(I, X, Y, STYLE) {plat::CTL_BUTTON, IDC_PF_COLOUR0 + I, "", X, Y, 32, 15, STYLE}
+#define SW(I, X, Y, STYLE) {plat::CTL_BUTTON, IDC_PF_COLOUR0 + I, "", X, Y, 40, 15, STYLE}
 #define FRAME_COLOURS(Y)                                                                             \
-  {plat::CTL_BUTTON, -1, "色", 4, Y, 168, 44, BS_GROUPBOX}, SW(0, 10, Y + 10, kSwatchFirst),        \
-      SW(1, 50, Y + 10, kSwatch), SW(2, 90, Y + 10, kSwatch), SW(3, 130, Y + 10, kSwatch),          \
-      SW(4, 10, Y + 26, kSwatch), SW(5, 50, Y + 26, kSwatch), SW(6, 90, Y + 26, kSwatch),           \
-      SW(7, 130, Y + 26, kSwatch)
+  {plat::CTL_BUTTON, -1, "色", 4, Y, 172, 44, BS_GROUPBOX}, SW(0, 8, Y + 10, kSwatchFirst),         \
+      SW(1, 50, Y + 10, kSwatch), SW(2, 92, Y + 10, kSwatch), SW(3, 134, Y + 10, kSwatch),          \
+      SW(4, 8, Y + 26, kSwatch), SW(5, 50, Y + 26, kSwatch), SW(6, 92, Y + 26, kSwatch),            \
+      SW(7, 134, Y + 26, kSwatch)
 
 #define FRAME_VERTICAL(Y) {plat::CTL_BUTTON, IDC_PF_VERTICAL, "縦書き", 8, Y, 56, 12, kCheck}
 #define FRAME_FONT(Y) {plat::CTL_BUTTON, IDC_PF_FONT, "字体", 70, Y, 44, 14, kPush}
@@ -169,7 +169,7 @@ const DlgItem kPictItems[] = {
 #define DIGIT(I, TEXT, STYLE) {plat::CTL_BUTTON, IDC_DIGIT_ALL + I, TEXT, 184 + 30 * (I % 4), 60 + 14 * (I / 4), 28, 12, STYLE}
 const DlgItem kStaticItems[] = {
     FRAME_POSITION, FRAME_COLOURS(74), FRAME_VERTICAL(124), FRAME_FONT(122), FRAME_NAME(142, kEdit),
-    L("番号：", 184, 8, 30), EDIT(IDC_NUMBER_TEXT, 216, 8, 100, kEdit),
+    {plat::CTL_STATIC, IDC_NUMBER_LABEL, "番号：", 184, 10, 30, 10, kLabel}, EDIT(IDC_NUMBER_TEXT, 216, 8, 100, kEdit),
     {plat::CTL_BUTTON, IDC_HIDE_KOUJI, "工事別では表示しない。", 184, 24, 130, 12, kCheck},
     {plat::CTL_BUTTON, IDC_HIDE_TANPYO, "単標では表示しない。", 184, 36, 130, 12, kCheck},
     {plat::CTL_BUTTON, IDC_YUBIN_MARK, "〒あり", 184, 46, 60, 12, kCheck},
@@ -214,8 +214,8 @@ const DlgItem kSheetItems[] = {
     {plat::CTL_STATIC, IDC_SH_COLS_LABEL, "列数：", 184, 26, 30, 10, kLabel},
     EDIT(IDC_SH_COLS, 216, 24, 40, kDigits), INTSPIN(IDC_SH_COLS_SPIN),
     L("幅合計", 184, 42, 30), {plat::CTL_STATIC, IDC_SH_TOTAL, "", 216, 44, 40, 10, kLabel | SS_SUNKEN},
-    {plat::CTL_BUTTON, IDC_SH_ALL_CAP_FONT, "全字体", 270, 8, 44, 13, kPush},
-    {plat::CTL_BUTTON, IDC_SH_ALL_BODY_FONT, "全字体", 270, 24, 44, 13, kPush},
+    L("ﾀｲﾄﾙ部：", 262, 8, 36), {plat::CTL_BUTTON, IDC_SH_ALL_CAP_FONT, "全字体", 298, 8, 30, 13, kPush},
+    L("ﾃﾞｰﾀ部：", 262, 24, 36), {plat::CTL_BUTTON, IDC_SH_ALL_BODY_FONT, "全字体", 298, 24, 30, 13, kPush},
     L("ｷ-：", 8, 96, 40), L("ｾﾙ名：", 8, 112, 40), L("ｾﾙ幅：", 8, 128, 40), L("ﾀｲﾄﾙ部：", 8, 144, 40),
     L("ﾃﾞｰﾀ部：", 8, 160, 40), L("ｶﾝﾏ表示：", 8, 176, 40),
     COLUMN(50, 1097, 1053, 1019, 1054, 1067, 1068, 1090), COLUMN(98, 1098, 1013, 1020, 1055, 1005, 1012, 1091),
@@ -238,8 +238,8 @@ const DlgItem kSheetItems[] = {
 const DlgItem kPenItems[] = {
     L("ｻｲｽﾞ：", 8, 8, 30), EDIT(IDC_PZ_WIDTH, 40, 8, 40, kEdit), INTSPIN(IDC_PZ_WIDTH_SPIN),
     L("色：", 8, 28, 30),
-    SW(0, 10, 40, kSwatchFirst), SW(1, 50, 40, kSwatch), SW(2, 90, 40, kSwatch), SW(3, 130, 40, kSwatch),
-    SW(4, 10, 56, kSwatch), SW(5, 50, 56, kSwatch), SW(6, 90, 56, kSwatch), SW(7, 130, 56, kSwatch),
+    SW(0, 8, 40, kSwatchFirst), SW(1, 50, 40, kSwatch), SW(2, 92, 40, kSwatch), SW(3, 134, 40, kSwatch),
+    SW(4, 8, 56, kSwatch), SW(5, 50, 56, kSwatch), SW(6, 92, 56, kSwatch), SW(7, 134, 56, kSwatch),
     L("ﾀｲﾌﾟ：", 8, 78, 30), STYLES(40, 78),
     {plat::CTL_BUTTON, IDCANCEL, "取消", 60, 160, 50, 15, kPush},
     {plat::CTL_BUTTON, IDOK, "了解", 116, 160, 50, 15, kDefPush},
@@ -294,7 +294,7 @@ const plat::DialogTemplate kDialogs[] = {
     DLG(IDD_PROP_TELFAX, "プロパティ", 310, 164, kTelFaxItems),
     DLG(IDD_PROP_TORIHIKISAKI, "プロパティ", 310, 164, kTorihikisakiItems),
     DLG(IDD_PROP_SHEET, "プロパティ", 446, 284, kSheetItems),
-    DLG(IDD_PEN_ZOKUSEI, "ペン属性", 176, 182, kPenItems),
+    DLG(IDD_PEN_ZOKUSEI, "ペン属性", 184, 182, kPenItems),
     DLG(IDD_JITAI, "フォント", 306, 172, kJitaiItems),
     DLG(IDD_FILE_SENTAKU, "ファイル選択", 254, 164, kFileItems),
 };

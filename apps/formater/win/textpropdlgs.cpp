@@ -53,6 +53,7 @@ BOOL CStaticPropDlg::OnInitDialog() {
     SetDlgItemText(IDC_NUMBER_TEXT, numberText.c_str());
   } else {
     Hide(IDC_NUMBER_TEXT);
+    Hide(IDC_NUMBER_LABEL);
   }
   if (postalMode) {
     CheckDlgButton(IDC_YUBIN_MARK, yubinMark == 1 ? BST_CHECKED : BST_UNCHECKED);
