@@ -125,6 +125,13 @@ std::string MakeTaxTexts(const char* tax, const char* noTax) {
   return Make2text(out, tax, noTax);
 }
 
+int PenWidthOf(int lineAttr) { return lineAttr & 0xFF; }
+
+int WithPenWidth(int lineAttr, int width) {
+  const int w = width < 0 ? 0 : width > 0xFF ? 0xFF : width;
+  return (lineAttr & ~0xFF) | w;
+}
+
 std::string ShownNumberText(const char* text) {
   if (text && std::strcmp(text, "99999999") == 0) return "No.";
   return text ? text : "";

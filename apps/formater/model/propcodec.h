@@ -60,6 +60,11 @@ std::string MakeTitles(const char* mitsu, const char* seikyu, const char* nouhin
 void SplitTaxTexts(const char* packed, std::string* tax, std::string* noTax);
 std::string MakeTaxTexts(const char* tax, const char* noTax);
 
+// The pen width of a content is the low byte of its line attributes; a width outside
+// 0..255 is held at the nearer end, and the fill flag above it stays.
+int PenWidthOf(int lineAttr);
+int WithPenWidth(int lineAttr, int width);
+
 // The number text of "@NO": "99999999" (the placeholder) shows as "No.".
 std::string ShownNumberText(const char* text);
 

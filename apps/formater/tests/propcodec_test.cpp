@@ -118,6 +118,13 @@ TEST(PropCodec, PackedTitlesRoundTrip) {
   EXPECT_FALSE(PackedPartFits(std::string(100, 'a').c_str()));
 }
 
+TEST(PropCodec, PenWidthIsTheLowByteAndKeepsTheFillFlag) {
+  EXPECT_EQ(PenWidthOf(0x100 | 7), 7);
+  EXPECT_EQ(WithPenWidth(0x100 | 7, 3), 0x100 | 3);
+  EXPECT_EQ(WithPenWidth(0x100, 300), 0x100 | 255);
+  EXPECT_EQ(WithPenWidth(0x1FF, -2), 0x100);
+}
+
 TEST(PropCodec, NumberPlaceholderAndAmountKeys) {
   EXPECT_EQ(ShownNumberText("99999999"), "No.");
   EXPECT_EQ(ShownNumberText("9999999"), "9999999");

@@ -78,12 +78,12 @@ int CFormaterView::EditText(int numberMode, int postalMode) {
   dlg.yubinMark = t.yubinMark;
   dlg.digitChoice = t.digitChoice;
   dlg.frameOn = t.frameOn;
-  dlg.frameWidth = c.lineAttr & 0xFF;
+  dlg.frameWidth = PenWidthOf(c.lineAttr);
   const int r = RunEditor(*this, dlg, [&](LytContent& out) {
     dlg.ToContent(out);
     if (numberMode) out.text = dlg.numberText;
-    // The frame width is the pen width: the low byte of the line attributes.
-    out.lineAttr = (out.lineAttr & ~0xFF) | (dlg.frameWidth & 0xFF);
+    // The frame width is the pen width.
+    out.lineAttr = WithPenWidth(out.lineAttr, dlg.frameWidth);
     TextOptions o;
     o.show = ShowFlags{dlg.showInKouji, dlg.showInTanpyo};
     o.yubinMark = dlg.yubinMark;
@@ -99,7 +99,7 @@ int CFormaterView::EditLine() {
   const LytContent& c = m.contents[m.current];
   CLinePropDlg dlg(this);
   dlg.FromContent(c);
-  dlg.penWidth = c.lineAttr & 0xFF;
+  dlg.penWidth = PenWidthOf(c.lineAttr);
   dlg.penStyle = c.format;
   const int r = RunEditor(*this, dlg, [&](LytContent& out) {
     out.x = dlg.x;
@@ -107,7 +107,7 @@ int CFormaterView::EditLine() {
     out.width = dlg.width;
     out.height = dlg.height;
     out.colour = dlg.color;
-    out.lineAttr = (out.lineAttr & ~0xFF) | (dlg.penWidth & 0xFF);
+    out.lineAttr = WithPenWidth(out.lineAttr, dlg.penWidth);
     out.format = dlg.penStyle;
   });
   return r;
