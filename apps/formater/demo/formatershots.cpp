@@ -2,13 +2,15 @@
 // bars and menu on a 鏡 layout, the selection 145, the detail type 176, the postcard side
 // 179 and both pages of the envelope sheet; the canvas with the installed 鏡 layout,
 // frames and centre lines, zoomed with a tracked content, a postcard front and an
-// envelope back; the move and size palettes; saved as <folder>/<name>.png.
+// envelope back; the move and size palettes; the property dialog of each kind of content
+// with the pen, font and file-choice dialogs; saved as <folder>/<name>.png.
 // Argument: the host folder for the pictures.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "canvasdlgs.h"
+#include "canvasedit.h"
 #include "formaterapp.h"
 #include "formaterdlgs.h"
 #include "formaterview.h"
@@ -23,6 +25,7 @@
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "plat/window.h"
+#include "propids.h"
 #include "tirnel3/startup.h"
 
 CFormaterApp theApp;
@@ -123,6 +126,79 @@ int main(int argc, char** argv) {
   });
   Click(frame->TargetBar(), ID_PAGE_FUUTOU);
   Shot(frame->m_hWnd, "frame-fuutou");
+
+  // The property dialogs, each opened by the property command on a content of its kind.
+  struct Prop {
+    const char* key;
+    const char* text;
+    int option;
+    int dialog;
+    const char* name;
+  } props[] = {
+      {"STATIC3", "11御 見 積 書11御 請 求 書11御 納 品 書", 0, IDD_PROP_STATIC3, "173"},
+      {"@KINGAKU1", "御見積金額", 201, IDD_PROP_KINGAKU, "169"},
+      {"@DATE", "@DATE", 4, IDD_PROP_DATE, "180"},
+      {"@PAGE", "@PAGE", 1, IDD_PROP_PAGE, "177"},
+      {"@MEMO", "@MEMO", 2, IDD_PROP_MEMO, "175"},
+      {"@ADD1", "@ADD1", 15, IDD_PROP_ADD1, "166"},
+      {"@ADD2", "@ADD2", 0, IDD_PROP_ADD2, "167"},
+      {"@BIKOU", "@BIKOU", 201, IDD_PROP_BIKOU, "168"},
+      {"RECT", "", 0, IDD_PROP_LINE, "140"},
+      {"PICT", "logo.bmp", 0, IDD_PROP_PICT, "141"},
+      {"@SHEET", "", 0, IDD_PROP_SHEET, "137"},
+      {"STATIC", "御見積書", 0, IDD_PROP_STATIC, "147-text"},
+      {"@NO", "99999999", 0, IDD_PROP_STATIC, "147-number"},
+      {"@MAIL", "@MAIL", 4 | 1024, IDD_PROP_STATIC, "147-postal"},
+      {"@TELFAX", "@TELFAX", 1, IDD_PROP_TELFAX, "148"},
+      {"STATICTAX", "10(消費税込)10(消費税別)", 0, IDD_PROP_STATICTAX, "174"},
+      {"@TORIHIKISAKI", "@TORIHIKISAKI", 1, IDD_PROP_TORIHIKISAKI, "178"},
+  };
+  Click(frame->TargetBar(), ID_PAGE_KAGAMI);
+  LayoutModel& m = view->Model();
+  for (const Prop& p : props) {
+    LytContent& c = m.contents[0];
+    c.key = p.key;
+    c.text = p.text;
+    c.option = p.option;
+    c.x = 10;
+    c.y = 12.5;
+    c.width = 40;
+    c.height = 4;
+    c.colour = 0xFF;
+    c.fontName = "ＭＳ 明朝";
+    c.fontSize = 25;
+    c.weight = 400;
+    c.lineAttr = 1;
+    m.count = m.count > 0 ? m.count : 1;
+    m.current = 0;
+    const std::string name = p.name;
+    if (name == "137") MakeNewSheet(&m.sheet, c, false);
+    // Some dialogs open another one from a button: its picture too.
+    struct Sub {
+      const char* from;
+      int button, dialog;
+      const char* name;
+    } const subs[] = {{"147-text", IDC_PF_FONT, IDD_JITAI, "138"},
+                      {"137", 1087, IDD_PEN_ZOKUSEI, "139"},
+                      {"141", IDC_PICT_BROWSE, IDD_FILE_SENTAKU, "142"}};
+    driver.On(p.dialog, [&driver, name, &subs](CDialog& d) {
+      Shot(d.m_hWnd, name);
+      for (const Sub& sub : subs) {
+        if (name != sub.from) continue;
+        const std::string subName = sub.name;
+        driver.On(sub.dialog, [subName](CDialog& f) {
+          if (subName == "142") plat::test::SelectItem(f, IDC_FS_LIST, 0);
+          Shot(f.m_hWnd, subName);
+          plat::test::PressButton(f, IDCANCEL);
+        });
+        plat::test::PressButton(d, sub.button);
+      }
+      plat::test::PressButton(d, IDCANCEL);
+    });
+    ::SendMessage(frame->m_hWnd, WM_COMMAND, ID_PROPERTY, 0);
+    plat::PumpMessages(50);
+  }
+  view->Model().modified = 0;
   frame->DestroyWindow();
   plat::PumpMessages(100);
   return 0;

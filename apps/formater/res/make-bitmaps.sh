@@ -44,3 +44,12 @@ strip tb133
 convert -size 32x32 xc:'#d4d0c8' -fill '#f0c000' -stroke '#404040' -strokewidth 1 \
   -draw 'polygon 16,2 30,29 2,29' -font "$font" -fill black -stroke none -pointsize 18 -gravity center \
   -annotate +0+3 '!' -type TrueColor "BMP3:$here/warn165.bmp"
+
+# Colour swatches of the property dialogs' colour buttons, 45 x 21, named by their
+# resource ids: black, red, green, blue, magenta, cyan, yellow, white.
+swatch() {  # id colour
+  convert -size 45x21 xc:'#808080' -fill "$2" -stroke '#000000' -strokewidth 1 -draw 'rectangle 2,2 42,18' \
+    -type TrueColor "BMP3:$here/sw$1.bmp"
+}
+swatch 186 '#000000'; swatch 116 '#ff0000'; swatch 181 '#00ff00'; swatch 182 '#0000ff'
+swatch 184 '#ff00ff'; swatch 185 '#00ffff'; swatch 183 '#ffff00'; swatch 187 '#ffffff'

@@ -13,6 +13,7 @@
 #include "plat/faultinject.h"
 #include "plat/keys.h"
 #include "plat/messages.h"
+#include "propids.h"
 
 CFormaterApp theApp;
 
@@ -219,12 +220,17 @@ TEST_F(CanvasUiTest, CursorIsTheCrossForAToolAndSizesOverTheHandles) {
   EXPECT_EQ(cursorAt(inside), ::LoadCursor(nullptr, IDC_CROSS));
 }
 
-TEST_F(CanvasUiTest, DoubleClickAsksForThePropertyEditor) {
+TEST_F(CanvasUiTest, DoubleClickOpensThePropertyEditorOfTheCurrentContent) {
   Cover({{20, 20, 20, 10}});
   Post(WM_LBUTTONDBLCLK, Mid(Shown(0)));
   plat::PumpMessages(30);
-  ASSERT_EQ(boxes_->boxes().size(), 1u);
-  EXPECT_EQ(boxes_->boxes()[0].text, "この機能は使用できません。");
+  EXPECT_TRUE(driver_->opened().empty()) << "no content is current";
+  Model().current = 0;
+  driver_->On(IDD_PROP_LINE, [](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
+  Post(WM_LBUTTONDBLCLK, Mid(Shown(0)));
+  plat::PumpMessages(30);
+  EXPECT_EQ(driver_->opened(), std::vector<int>{IDD_PROP_LINE});
+  EXPECT_TRUE(boxes_->boxes().empty());
 }
 
 TEST_F(CanvasUiTest, ToolsCreateContentsWithTheirLimits) {

@@ -305,7 +305,7 @@ TEST_F(FrameTest, CommandsOfLaterWorkSayTheyAreNotAvailableAndChangeNothing) {
   Model().count = 1;
   Model().current = 0;
   Model().marked[0] = 1;
-  const UINT later[] = {ID_GROUP_SET, ID_PROPERTY, ID_GROUP_BACKUP, ID_GROUP_RESTORE, ID_PRINT};
+  const UINT later[] = {ID_GROUP_SET, ID_GROUP_BACKUP, ID_GROUP_RESTORE, ID_PRINT};
   for (UINT id : later) {
     boxes_->Clear();
     Menu(id);

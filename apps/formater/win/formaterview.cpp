@@ -21,7 +21,7 @@
 namespace {
 
 // Commands whose windows are not part of the designer yet.
-bool IsPendingCommand(UINT id) { return id == ID_PROPERTY || id == ID_PERSONAL; }
+bool IsPendingCommand(UINT id) { return id == ID_PERSONAL; }
 
 bool AnyMarked(const LayoutModel& m) {
   for (int i = 0; i < m.count && i < LYT_MAX_CONTENTS; ++i)
@@ -188,6 +188,7 @@ BOOL CFormaterView::OnCommand(UINT id, UINT code) {
     case IDC_VIEW_ASKSAVE: OfferSave(); return TRUE;
     case ID_SAVE: OnSave(); return TRUE;
     case ID_UNDO: OnUndo(); return TRUE;
+    case ID_PROPERTY: OnProperty(); return TRUE;
     case ID_EXIT: OnExit(); return TRUE;
     case ID_ALIGN_RIGHT: case ID_ALIGN_LEFT: case ID_ALIGN_TOP: case ID_ALIGN_BOTTOM: OnAlignCmd(id); return TRUE;
     case ID_SAME_WIDTH: case ID_SAME_HEIGHT: case ID_SAME_BOTH: OnSameSizeCmd(id); return TRUE;

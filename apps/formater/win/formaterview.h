@@ -121,6 +121,32 @@ class CFormaterView : public CView {
   void OnCopyToSameType();
   void OnPasteJishaPart();
   struct PasteBuffer& Buffer() { return *buffer_; }
+
+  // ---- Property editors --------------------------------------------------------------------
+  // Command 22816: the editor of the current content's kind; 1 when it changed it.
+  int OnProperty();
+  int GetContentKind(const CString& key) const;
+  // Each edits the current content in its dialog: 1 after OK (one undo step), 0 after
+  // Cancel (nothing changed).
+  int EditText(int numberMode, int postalMode);
+  int EditLine();
+  int EditPicture();
+  int EditAmount(int mode);
+  int EditCustomer();
+  int EditPage();
+  int EditSheet();
+  int EditDate();
+  int EditTitles();
+  int EditTaxText();
+  int EditAddress();
+  int EditOwnLine();
+  int EditRemark();
+  int EditTelFax();
+  int EditMemo();
+  // After an editor's OK: the content's screen rectangle and the tracker around it.
+  void EditedCurrent();
+  // Invalidates the whole canvas, erasing it when erase is 1.
+  void RedrawAll(int erase);
   CCanvasPalette* MovePalette() const { return movePalette_.get(); }
   CCanvasPalette* SizePalette() const { return sizePalette_.get(); }
 
