@@ -110,7 +110,7 @@ std::vector<std::string> SysFilesOf(const std::string& folder, const std::string
 }
 
 bool SysCopyWhole(const std::string& from, const std::string& to) {
-  FILE* in = fopen(from.c_str(), "rb");
+  FILE* in = plat::fopen(from.c_str(), "rb");
   if (!in) return false;
   plat::AtomicFile out(to);
   bool ok = out.ok();

@@ -197,7 +197,7 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
 }
 
 int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const std::string& ident) {
-  FILE* f = fopen((drive + "\\" + volume).c_str(), "rb");
+  FILE* f = plat::fopen((drive + "\\" + volume).c_str(), "rb");
   if (!f) return 0;
   char head[16];
   const size_t got = fread(head, 1, sizeof head, f);
@@ -210,7 +210,7 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem) {
   const std::string whole = c.drive + "\\" + stem + ".lzh";
   if (plat::FileExists(whole) && !plat::IsDirectory(whole)) return SysCopyWhole(whole, work) ? 1 : 0;
   const std::string first = crt_format("%s\\%s.lz1", c.drive.c_str(), stem.c_str());
-  FILE* f = fopen(first.c_str(), "rb");
+  FILE* f = plat::fopen(first.c_str(), "rb");
   if (!f) return 0;
   char head[16];
   const size_t got = fread(head, 1, sizeof head, f);
@@ -224,7 +224,7 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem) {
   int result = out.ok() ? 1 : 0;
   std::vector<char> buf(1 << 20);
   for (int i = 1; i <= n; ++i) {
-    FILE* v = fopen(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i).c_str(), "rb");
+    FILE* v = plat::fopen(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i).c_str(), "rb");
     if (!v || fseek(v, 16, SEEK_SET) != 0) {
       result = 0;
     } else {

@@ -116,7 +116,7 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
   const int n = CalkNeedFds(length, 1000);
   if (n < 1 || n > kFdMaxVolumes || int64_t(n) * kFdVolumePiece < length) return 0;
   c.Ask(crt_format("1M以上空き容量のFDをもう-%d-枚用意しておいて下さい。", n - 1), "保管", MB_OK);
-  FILE* in = fopen(source.c_str(), "rb");
+  FILE* in = plat::fopen(source.c_str(), "rb");
   if (!in) return 0;
   SYSTEMTIME now{};
   GetLocalTime(&now);
