@@ -20,9 +20,6 @@ int Unavailable(CQuenzView* view, const char* name) {
 int RunCompanyInfo(CQuenzView* v, bool shift) { return Unavailable(v, shift ? "SubCompanyInfo" : "CompanyInfo"); }
 int RunSymbolRead(CQuenzView* v, int kind) { return Unavailable(v, kind == 1 ? "SymbolRead1" : "SymbolRead2"); }
 int RunDigitizerSettings(CQuenzView* v) { return Unavailable(v, "DigitizerSettings"); }
-int RunSystemSave(CQuenzView* v) { return Unavailable(v, "SystemSave"); }
-int RunSystemRestore(CQuenzView* v) { return Unavailable(v, "SystemRestore"); }
-int RunBackupRestore(CQuenzView* v) { return Unavailable(v, "BackupRestore"); }
 int RunZaiListPrnDialog(CQuenzView* v, int trade) { return Unavailable(v, ("ZaiListPrn" + std::to_string(trade)).c_str()); }
 int RunGaibuFileSetDialog(CQuenzView* v, int trade, int kind) {
   return Unavailable(v, ("GaibuFileSet" + std::to_string(trade) + "," + std::to_string(kind)).c_str());
