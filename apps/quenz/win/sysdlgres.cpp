@@ -27,8 +27,8 @@ constexpr DWORD kList = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORD
       {plat::CTL_BUTTON, -1, "外部1材料", 116, 46, 50, 64, BS_GROUPBOX}, SYS_TRADES(11255, 116, 46), \
       {plat::CTL_BUTTON, -1, "外部2材料", 170, 46, 50, 64, BS_GROUPBOX}, SYS_TRADES(11259, 170, 46), \
       {plat::CTL_BUTTON, IDC_SYS_SYMBOLS, "材料ｼﾝﾎﾞﾙ", 10, 116, 60, 10, kRadio},                \
-      {plat::CTL_BUTTON, -1, "その他ﾏｽﾀ", 224, 46, 60, 64, BS_GROUPBOX},                        \
-      {plat::CTL_STATIC, -1, "工事項目\n経費,備考等", 246, 58, 36, 20, SS_LEFT},               \
+      {plat::CTL_BUTTON, -1, "その他ﾏｽﾀ", 224, 46, 90, 64, BS_GROUPBOX},                        \
+      {plat::CTL_STATIC, -1, "工事項目\n経費,備考等", 266, 60, 46, 20, SS_LEFT},               \
       SYS_TRADES(IDC_SYS_OTHERS_FIRST, 224, 46),                                                \
       {plat::CTL_BUTTON, IDC_SYS_LAYOUTS, "形式ﾌｧｲﾙ", 80, 116, 60, 10, kRadio},                 \
       {plat::CTL_BUTTON, IDC_SYS_JISHA, "自社情報", 150, 116, 60, 10, kRadio}
@@ -40,16 +40,16 @@ const plat::DlgItem k128[] = {
     {plat::CTL_EDIT, IDC_SYS_FREE, nullptr, 180, 8, 30, 12, ES_RIGHT | ES_READONLY | WS_BORDER},
     {plat::CTL_STATIC, -1, "％", 214, 10, 10, 8, SS_LEFT},
     SYS_RADIOS,
-    {plat::CTL_BUTTON, IDOK, "了解", 176, 134, 50, 14, kDef | WS_GROUP},
-    {plat::CTL_BUTTON, IDCANCEL, "取消", 234, 134, 50, 14, kPush},
+    {plat::CTL_BUTTON, IDOK, "了解", 206, 134, 50, 14, kDef | WS_GROUP},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 264, 134, 50, 14, kPush},
 };
 const plat::DlgItem k1021[] = {
     {plat::CTL_STATIC, -1, "復元元FDﾄﾞﾗｲﾌﾞ", 8, 10, 60, 8, SS_LEFT},
     {plat::CTL_COMBOBOX, IDC_SYS_DRIVE, nullptr, 70, 8, 60, 80, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP},
     SYS_RADIOS,
     {plat::CTL_BUTTON, IDC_SYS_UNDO, "復元取消", 8, 134, 60, 14, kPush | WS_GROUP},
-    {plat::CTL_BUTTON, IDOK, "了解", 176, 134, 50, 14, kDef},
-    {plat::CTL_BUTTON, IDCANCEL, "取消", 234, 134, 50, 14, kPush},
+    {plat::CTL_BUTTON, IDOK, "了解", 206, 134, 50, 14, kDef},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 264, 134, 50, 14, kPush},
 };
 const plat::DlgItem k156[] = {
     {plat::CTL_LISTBOX, 1055, nullptr, 8, 8, 90, 110, kList},
@@ -76,8 +76,8 @@ const plat::DlgItem k1022[] = {
     {plat::CTL_BUTTON, IDCANCEL, "取消", 170, 116, 50, 14, kPush},
 };
 const plat::DialogTemplate kDialogs[] = {
-    {128, "システム保管", "ＭＳ Ｐゴシック", 9, 292, 154, kDlg, k128, plat::CountOf(k128)},
-    {1021, "システム復元", "ＭＳ Ｐゴシック", 9, 292, 154, kDlg, k1021, plat::CountOf(k1021)},
+    {128, "システム保管", "ＭＳ Ｐゴシック", 9, 322, 154, kDlg, k128, plat::CountOf(k128)},
+    {1021, "システム復元", "ＭＳ Ｐゴシック", 9, 322, 154, kDlg, k1021, plat::CountOf(k1021)},
     {156, "ｼｽﾃﾑ保管/復元(年別)", "ＭＳ Ｐゴシック", 9, 200, 126, kDlg, k156, plat::CountOf(k156)},
     {139, "復元元材料ﾏｽﾀの選択", "ＭＳ Ｐゴシック", 9, 194, 134, kDlg, k139, plat::CountOf(k139)},
     {1022, "定期ﾊﾞｯｸｱｯﾌﾟの復元", "ＭＳ Ｐゴシック", 9, 228, 136, kDlg, k1022, plat::CountOf(k1022)},
