@@ -114,7 +114,7 @@ bool SysCopyWhole(const std::string& from, const std::string& to) {
   if (!in) return false;
   plat::AtomicFile out(to);
   bool ok = out.ok();
-  std::vector<char> buf(1 << 20);
+  std::vector<char> buf((size_t)kFdVolumePiece);
   while (ok) {
     const size_t got = fread(buf.data(), 1, buf.size(), in);
     if (got > 0) ok = out.Write(buf.data(), got);

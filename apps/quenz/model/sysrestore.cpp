@@ -222,7 +222,7 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem) {
   // The joined archive replaces the work copy only when every volume was appended.
   plat::AtomicFile out(work);
   int result = out.ok() ? 1 : 0;
-  std::vector<char> buf(1 << 20);
+  std::vector<char> buf((size_t)kFdVolumePiece);
   for (int i = 1; i <= n; ++i) {
     FILE* v = plat::fopen(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i).c_str(), "rb");
     if (!v || fseek(v, 16, SEEK_SET) != 0) {

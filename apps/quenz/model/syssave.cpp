@@ -121,7 +121,7 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
   SYSTEMTIME now{};
   GetLocalTime(&now);
   const FdVolumeHeader header = MakeFdVolumeHeader(n, now);
-  std::vector<char> buf(1 << 20);
+  std::vector<char> buf((size_t)kFdVolumePiece);
   int64_t left = length;
   int result = 1;
   for (int i = 1; i <= n; ++i) {
