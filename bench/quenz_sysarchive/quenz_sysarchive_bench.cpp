@@ -47,7 +47,7 @@ struct Install {
       plat::WriteWholeFile(mitu + name, bytes + text);
     }
     int percent = 0;
-    FreeSize("A:\\", &freeBytes, &percent);
+    SysFreeSize("A:\\", &freeBytes, &percent);
     c.drive = "A:";
     c.ask = [](const char*, const char*, UINT type) { return type == 4 ? 6 : 1; };  // Yes, OK
   }

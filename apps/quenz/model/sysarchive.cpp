@@ -1,6 +1,7 @@
 #include "sysarchive.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
 
@@ -100,6 +102,25 @@ SysFolderChange::SysFolderChange(const SysContext& c, const std::string& folder)
 
 SysFolderChange::~SysFolderChange() {
   if (saved_.empty() || _chdir(saved_.c_str()) != 0) c_.Ask("システムエラー", nullptr, MB_OK);
+}
+
+void SysFreeSize(const char* root, double* freeBytes, int* percent) {
+  *freeBytes = 0;
+  *percent = 0;
+  FreeSize(root, freeBytes, percent);
+  if (*freeBytes <= 0) {
+    *percent = 0;
+    return;
+  }
+  const char* cap = std::getenv("ULDRA_MEDIUM_CAPACITY");
+  const long long capacity = cap ? std::atoll(cap) : 0;
+  if (capacity > 0 && root && root[0] && root[1] == ':') {
+    const char drive[4] = {root[0], ':', '\\', 0};
+    if (GetDriveType(drive) == DRIVE_REMOVABLE) {
+      if (*freeBytes > (double)capacity) *freeBytes = (double)capacity;
+      *percent = (int)(*freeBytes * 100 / (double)capacity);
+    }
+  }
 }
 
 std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern) {

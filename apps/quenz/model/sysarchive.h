@@ -85,6 +85,11 @@ class SysFolderChange {
   bool ok_ = false;
 };
 
+// The free bytes and per cent of a drive ("A:\\") as the save measures them: a removable
+// drive holds what its medium holds, $ULDRA_MEDIUM_CAPACITY when that is set (the room
+// rule of the disk-set library). 0 and 0 when the drive cannot be measured.
+void SysFreeSize(const char* root, double* freeBytes, int* percent);
+
 // The plain files of a folder whose names match a pattern (suite paths), in name order.
 std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern);
 

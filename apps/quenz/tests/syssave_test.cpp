@@ -144,6 +144,20 @@ TEST(FdVolumeHeaderTest, FormatAndParse) {
   for (const auto& k : counts) EXPECT_EQ(CalkNeedFds(k.length, 1000), k.n) << k.length;
 }
 
+TEST_F(SysArchiveTest, TheRoomOfARemovableDriveIsItsMediumCapacity) {
+  setenv("ULDRA_MEDIUM_CAPACITY", "1200000", 1);
+  double bytes = -1;
+  int percent = -1;
+  SysFreeSize("A:\\", &bytes, &percent);
+  EXPECT_EQ(bytes, 1200000.0);
+  EXPECT_EQ(percent, 100);
+  SysFreeSize("D:\\", &bytes, &percent);  // a fixed drive keeps its own free space
+  EXPECT_GT(bytes, 1200000.0);
+  SysFreeSize("Q:\\", &bytes, &percent);  // outside the drive table
+  EXPECT_EQ(bytes, 0.0);
+  EXPECT_EQ(percent, 0);
+}
+
 TEST_F(SysArchiveTest, IsFd1000KMeasuresTheRoomAndAsksForAnotherDisk) {
   EXPECT_EQ(IsFd1000K(nullptr, "A:"), 1);
   setenv("ULDRA_MEDIUM_CAPACITY", "999999", 1);
@@ -281,6 +295,17 @@ TEST_F(SysArchiveTest, AFailedWriteOnTheDiskLeavesTheEarlierFile) {
     EXPECT_TRUE(fault.Fired());
     EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
   }
+  // The work archive that the archiver cannot put in place: its text, nothing on the disk.
+  Put("C:\\ULDRA\\DATA\\06.grp", "group");
+  {
+    FileFault fault(FileStep::Rename, 1);
+    asked.clear();
+    EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+    EXPECT_TRUE(fault.Fired());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].text, "データの保管が終了しました。");
+  }
+  EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
   // An archive written on the disk by the archiver: the earlier one is moved aside and
   // comes back when the archiver fails.
   Put("C:\\ULDRA\\BMP\\zai.bmp", "picture");

@@ -47,8 +47,7 @@ void CBackupRestoreDlg::OnOK() {
     EndDialog(IDCANCEL);
     return;
   }
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), FALSE);
+  EnableSysButtons(*this, FALSE);
   auto* list = dynamic_cast<CListBox*>(GetDlgItem(kList));
   const int sel = list ? list->GetCurSel() : -1;
   int radio = 0;
@@ -62,12 +61,10 @@ void CBackupRestoreDlg::OnOK() {
     RestoreBackupMaterials(radio);
   } else {
     ::MessageBox(m_hWnd, "復元するﾃﾞｰﾀを選択して下さい。", "確認", MB_OK);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), TRUE);
+    EnableSysButtons(*this, TRUE);
     return;
   }
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), TRUE);
+  EnableSysButtons(*this, TRUE);
   EndDialog(IDOK);
 }
 
@@ -79,15 +76,11 @@ void CBackupRestoreDlg::RestoreBackupData(int index) {
     archive = SysBackupArchiveOfEntry(entry.c_str());
     if (archive.empty()) return;
   }
-  SysContext c;
-  c.owner = m_hWnd;
-  SysRestoreBackupData(c, m_place, archive);
+  SysRestoreBackupData(SysDialogContext(m_hWnd, ""), m_place, archive);
 }
 
 void CBackupRestoreDlg::RestoreBackupMaterials(int radio) {
-  SysContext c;
-  c.owner = m_hWnd;
-  SysRestoreBackupMaterials(c, m_place, radio - kFirstTrade + 1);
+  SysRestoreBackupMaterials(SysDialogContext(m_hWnd, ""), m_place, radio - kFirstTrade + 1);
 }
 
 int RunBackupRestore(CQuenzView*) {

@@ -11,12 +11,7 @@
 
 CSystemRestoreDlg::CSystemRestoreDlg(CWnd* parent) : CDialog(1021, parent) { RegisterSysDialogs(); }
 
-SysContext CSystemRestoreDlg::Context() const {
-  SysContext c;
-  c.owner = m_hWnd;
-  c.drive = m_drive;
-  return c;
-}
+SysContext CSystemRestoreDlg::Context() const { return SysDialogContext(m_hWnd, m_drive); }
 
 BOOL CSystemRestoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -33,14 +28,7 @@ BOOL CSystemRestoreDlg::OnCommand(UINT id, UINT code) {
     return TRUE;
   }
   if (id == (UINT)IDC_SYS_DRIVE && code == CBN_SELCHANGE) {
-    if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(IDC_SYS_DRIVE))) {
-      const int sel = box->GetCurSel();
-      if (sel >= 0) {
-        CString entry;
-        box->GetLBText(sel, entry);
-        box->SetWindowText(entry.c_str());
-      }
-    }
+    TakeSysDriveChoice(*this);
     return TRUE;
   }
   return CDialog::OnCommand(id, code);
@@ -55,8 +43,7 @@ void CSystemRestoreDlg::OnOK() {
     return;
   }
   if (::MessageBox(m_hWnd, "既存データが上書きされます。", "注意", MB_YESNO | MB_ICONWARNING) != IDYES) return;
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), FALSE);
+  EnableSysButtons(*this, FALSE);
   const int radio = CheckedSysRadio(*this);
   int result = 0;
   switch (SysKindOf(radio).what) {
@@ -68,8 +55,7 @@ void CSystemRestoreDlg::OnOK() {
     case SysWhat::Jisha: RestoreJishaInfo(); break;
     default: break;
   }
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), TRUE);
+  EnableSysButtons(*this, TRUE);
   if (result == 1 && radio >= IDC_SYS_DATA && radio < IDC_SYS_JISHA) m_bRestored[radio - IDC_SYS_DATA] = true;
   for (bool f : m_bRestored)
     if (f) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_SYS_UNDO), TRUE);

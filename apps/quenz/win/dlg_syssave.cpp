@@ -29,14 +29,30 @@ void InitSysDriveBox(CWnd& dlg) {
   }
 }
 
-CSystemSaveDlg::CSystemSaveDlg(CWnd* parent) : CDialog(128, parent) { RegisterSysDialogs(); }
+void TakeSysDriveChoice(CWnd& dlg) {
+  auto* box = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_SYS_DRIVE));
+  const int sel = box ? box->GetCurSel() : -1;
+  if (sel < 0) return;
+  CString entry;
+  box->GetLBText(sel, entry);
+  box->SetWindowText(entry.c_str());
+}
 
-SysContext CSystemSaveDlg::Context() const {
+void EnableSysButtons(CWnd& dlg, BOOL enable) {
+  ::EnableWindow(::GetDlgItem(dlg.m_hWnd, IDOK), enable);
+  ::EnableWindow(::GetDlgItem(dlg.m_hWnd, IDCANCEL), enable);
+}
+
+SysContext SysDialogContext(HWND dlg, const std::string& drive) {
   SysContext c;
-  c.owner = m_hWnd;
-  c.drive = m_drive;
+  c.owner = dlg;
+  c.drive = drive;
   return c;
 }
+
+CSystemSaveDlg::CSystemSaveDlg(CWnd* parent) : CDialog(128, parent) { RegisterSysDialogs(); }
+
+SysContext CSystemSaveDlg::Context() const { return SysDialogContext(m_hWnd, m_drive); }
 
 BOOL CSystemSaveDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -54,8 +70,7 @@ void CSystemSaveDlg::UpdateFreeSize() {
   m_dFreeBytes = 0;
   if (t.size() >= 3) {
     const std::string root = std::string(1, t[2]) + ":\\";
-    FreeSize(root.c_str(), &m_dFreeBytes, &percent);
-    if (m_dFreeBytes <= 0) percent = 0;
+    SysFreeSize(root.c_str(), &m_dFreeBytes, &percent);
   }
   SetDlgItemInt(IDC_SYS_FREE, (UINT)percent, TRUE);
   if (percent == 0) ::MessageBox(m_hWnd, "DISK容量がないか、FDがセットされていません。", "ｴﾗｰ", MB_OK);
@@ -63,14 +78,7 @@ void CSystemSaveDlg::UpdateFreeSize() {
 
 BOOL CSystemSaveDlg::OnCommand(UINT id, UINT code) {
   if (id == (UINT)IDC_SYS_DRIVE && code == CBN_SELCHANGE) {
-    if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(IDC_SYS_DRIVE))) {
-      const int sel = box->GetCurSel();
-      if (sel >= 0) {
-        CString entry;
-        box->GetLBText(sel, entry);
-        box->SetWindowText(entry.c_str());
-      }
-    }
+    TakeSysDriveChoice(*this);
     UpdateFreeSize();
     return TRUE;
   }
@@ -85,8 +93,7 @@ void CSystemSaveDlg::OnOK() {
     Context().Ask("FDのドライブがセットされていません。", nullptr, MB_OK);
     return;
   }
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), FALSE);
+  EnableSysButtons(*this, FALSE);
   if (IsFd1000K(m_hWnd, m_drive.c_str()) == 1) {
     const int radio = CheckedSysRadio(*this);
     switch (SysKindOf(radio).what) {
@@ -99,8 +106,7 @@ void CSystemSaveDlg::OnOK() {
       default: break;
     }
   }
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
-  ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), TRUE);
+  EnableSysButtons(*this, TRUE);
 }
 
 void CSystemSaveDlg::SaveData() {

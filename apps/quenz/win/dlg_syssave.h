@@ -47,3 +47,9 @@ class CYearSelDlg : public CDialog {
 int CheckedSysRadio(CWnd& dlg);
 // Fills the drive box and sets its text from the FD setting.
 void InitSysDriveBox(CWnd& dlg);
+// A choice in the drive box becomes the box's text.
+void TakeSysDriveChoice(CWnd& dlg);
+// 了解 and 取消 of the dialog on or off while a save or restore runs.
+void EnableSysButtons(CWnd& dlg, BOOL enable);
+// The context of a saver or restorer run by a dialog.
+SysContext SysDialogContext(HWND dlg, const std::string& drive);

@@ -1,14 +1,12 @@
 // Folder chains, listings, deletion by pattern, sizes and free space.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "plat/cp932.h"
 #include "plat/files.h"
-#include "plat/paths.h"
 #include "tirnel3/fileops.h"
 
 namespace {
@@ -102,17 +100,6 @@ int FreeSize(const char* path, double* freeBytes, int* freePercent) {
   *freeBytes = 0;
   uint64_t toCaller = 0, total = 0, totalFree = 0;
   if (GetDiskFreeSpaceEx(path, &toCaller, &total, &totalFree)) {
-    // A removable drive holds what its medium holds: $ULDRA_MEDIUM_CAPACITY, when set, is
-    // that capacity (the suite's disk-set library measures disks the same way).
-    const char* cap = std::getenv("ULDRA_MEDIUM_CAPACITY");
-    if (cap && *cap && path && path[0] && path[1] == ':') {
-      const char root[4] = {path[0], ':', '\\', 0};
-      const long long capacity = std::atoll(cap);
-      if (capacity > 0 && GetDriveType(root) == DRIVE_REMOVABLE) {
-        total = (uint64_t)capacity;
-        toCaller = std::min<uint64_t>(toCaller, total);
-      }
-    }
     *freeBytes = (double)toCaller;
     *freePercent = total ? (int)(toCaller * 100 / total) : 0;
   }

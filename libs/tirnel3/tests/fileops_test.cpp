@@ -2,15 +2,12 @@
 #include "tirnel3/fileops.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data_fixture.h"
 #include "plat/faultinject.h"
-#include "plat/paths.h"
 
 namespace {
 
@@ -105,21 +102,6 @@ TEST_F(FileOpsTest, SizesExistenceAndFreeSpace) {
   EXPECT_EQ(FreeSize("Q:\\", &bytes, &percent), 0);  // an unmapped drive
   EXPECT_EQ(bytes, 0);
   EXPECT_EQ(percent, -7);
-}
-
-TEST_F(FileOpsTest, FreeSizeOfARemovableDriveFollowsTheMediumCapacity) {
-  std::filesystem::create_directories(Host("D:\\") + "/floppy");
-  plat::SetDrive('A', Host("D:\\") + "/floppy", true);
-  setenv("ULDRA_MEDIUM_CAPACITY", "1200000", 1);
-  double bytes = -1;
-  int percent = -7;
-  FreeSize("A:\\", &bytes, &percent);
-  EXPECT_EQ(bytes, 1200000.0);
-  EXPECT_EQ(percent, 100);
-  // A fixed drive keeps its own free space.
-  FreeSize("D:\\", &bytes, &percent);
-  EXPECT_GT(bytes, 1200000.0);
-  unsetenv("ULDRA_MEDIUM_CAPACITY");
 }
 
 TEST_F(FileOpsTest, FieldCopies) {
