@@ -17,9 +17,6 @@ int Unavailable(CQuenzView* view, const char* name) {
 }
 }  // namespace
 
-int RunSystemSave(CQuenzView* v) { return Unavailable(v, "SystemSave"); }
-int RunSystemRestore(CQuenzView* v) { return Unavailable(v, "SystemRestore"); }
-int RunBackupRestore(CQuenzView* v) { return Unavailable(v, "BackupRestore"); }
 int RunZaiListPrnDialog(CQuenzView* v, int trade) { return Unavailable(v, ("ZaiListPrn" + std::to_string(trade)).c_str()); }
 int ReportEditorUnavailable(CQuenzView* v) { return Unavailable(v, "Editor"); }
 int RunZaiMst1SaveDialog(CWnd* e, ZaiGroupRec*, int, int, int) {

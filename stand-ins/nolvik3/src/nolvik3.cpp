@@ -274,3 +274,18 @@ int IsFdSaveRestoreDateCheck(const char* date, int from, int to) {
   if (from > to) std::swap(from, to);
   return v >= from && v <= to ? 1 : 0;
 }
+
+int IsFd1000K(HWND owner, const char* drive) {
+  const std::string d = drive ? drive : "";
+  while (Room(d) < 1000000) {
+    if (MessageBox(owner, "1M以上空き容量のあるFDをセットして下さい。", "確認", MB_OKCANCEL) != IDOK) return 0;
+  }
+  return 1;
+}
+
+int CalkNeedFds(int64_t length, int unit) {
+  if (length <= 0 || unit < 1) return 0;
+  const int64_t bytes = int64_t(unit) * 1000;
+  const int64_t n = (length + bytes - 1) / bytes;
+  return n > INT32_MAX ? INT32_MAX : int(n);
+}

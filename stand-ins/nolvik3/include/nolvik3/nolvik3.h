@@ -13,6 +13,8 @@
 // The room of a disk is its free space, or the capacity in bytes that
 // $ULDRA_MEDIUM_CAPACITY sets (for tests and for media smaller than their folder).
 #pragma once
+#include <cstdint>
+
 #include "plat/cstring.h"
 #include "plat/wintypes.h"
 
@@ -50,3 +52,11 @@ int FdSaveFile(HWND owner, int program, int level, const char* drive, const char
 // 1 when a record created on `date` ("%4d/%2d/%2d") is to be restored for the period
 // from..to (year * 10000 + month * 100 + day); from = to = 0 means no period.
 int IsFdSaveRestoreDateCheck(const char* date, int from, int to);
+
+// A disk with room for one volume of a split archive: 1 when the drive's room is at least
+// 1,000,000 bytes; otherwise asks for such a disk ("確認", OK/Cancel), measures again
+// after OK and answers 0 on Cancel. A drive outside the drive table has no room.
+int IsFd1000K(HWND owner, const char* drive);
+// Volumes of `unit` thousand bytes (1000: 1,000,000 bytes) that an archive of `length`
+// bytes needs, rounded up; 0 for an empty archive or a unit below 1.
+int CalkNeedFds(int64_t length, int unit);

@@ -1,0 +1,200 @@
+#include "sysarchive.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/stagedreplace.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/startup.h"
+#include "unlha32/unlha32.h"
+
+SysKind SysKindOf(int radio) {
+  SysKind k;
+  if (radio == IDC_SYS_DATA) {
+    k.what = SysWhat::Data;
+  } else if (radio >= 11247 && radio <= 11262) {
+    k.what = SysWhat::Materials;
+    k.cls = (radio - 11247) / 4 + 1;
+    k.trade = (radio - 11247) % 4 + 1;
+  } else if (radio == IDC_SYS_SYMBOLS) {
+    k.what = SysWhat::Symbols;
+  } else if (radio >= IDC_SYS_OTHERS_FIRST && radio < IDC_SYS_OTHERS_FIRST + 4) {
+    k.what = SysWhat::Others;
+    k.trade = radio - IDC_SYS_OTHERS_FIRST + 1;
+  } else if (radio == IDC_SYS_LAYOUTS) {
+    k.what = SysWhat::Layouts;
+  } else if (radio == IDC_SYS_JISHA) {
+    k.what = SysWhat::Jisha;
+  }
+  return k;
+}
+
+std::string SysArchiveOf(int radio) {
+  const SysKind k = SysKindOf(radio);
+  switch (k.what) {
+    case SysWhat::Data: return "data1.lzh";
+    case SysWhat::Materials: return crt_format("mst%d%d.lzh", k.cls, k.trade);
+    case SysWhat::Others: return crt_format("sonota%d.lzh", k.trade);
+    case SysWhat::Symbols: return "bmp.lzh";
+    case SysWhat::Layouts: return "layout.lzh";
+    default: return "";
+  }
+}
+
+std::string SysFolderOf(int radio) {
+  const SysKind k = SysKindOf(radio);
+  switch (k.what) {
+    case SysWhat::Data: return (const char*)GetDataDrv(0);
+    case SysWhat::Materials: return (const char*)GetMstDrv(k.trade, k.cls - 1);
+    case SysWhat::Others: return (const char*)GetMstDrv(k.trade, -1);
+    case SysWhat::Symbols: return (const char*)GetBmpDrv();
+    case SysWhat::Layouts: return (const char*)GetLayoutDrv();
+    default: return "";
+  }
+}
+
+FdVolumeHeader MakeFdVolumeHeader(int count, const SYSTEMTIME& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d%4d%02d%02d%02d%02d%02d", count, (int)t.wYear, (int)t.wMonth, (int)t.wDay,
+                (int)t.wHour, (int)t.wMinute, (int)t.wSecond);
+  FdVolumeHeader h;
+  std::memcpy(&h, text, sizeof h);
+  return h;
+}
+
+int ParseFdVolumeHeader(const void* bytes, size_t size, std::string* ident) {
+  if (size < sizeof(FdVolumeHeader)) return 0;
+  const char* b = static_cast<const char*>(bytes);
+  if (b[0] < '0' || b[0] > '9' || b[1] < '0' || b[1] > '9') return 0;
+  const int n = (b[0] - '0') * 10 + (b[1] - '0');
+  if (n < 1) return 0;
+  if (ident) ident->assign(b + 2, 14);
+  return n;
+}
+
+int SysContext::Ask(const char* text, const char* caption, UINT type) const {
+  const char* cap = caption ? caption : plat::ProgramTitle().c_str();
+  if (ask) return ask(text, cap, type);
+  return MessageBox(owner, text, cap, type);
+}
+
+bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result) {
+  std::string out(outputSize, '\0');
+  const int r = ArcCommand(c.owner, line.c_str(), out.data(), (DWORD)outputSize);
+  if (result) *result = r;
+  if (r == 0) return true;
+  c.Ask(out.c_str(), nullptr, MB_OK);
+  return false;
+}
+
+SysFolderChange::SysFolderChange(const SysContext& c, const std::string& folder) : c_(c) {
+  char cwd[4096] = {};
+  if (_getcwd(cwd, sizeof cwd)) saved_ = cwd;
+  ok_ = _chdir(folder.c_str()) == 0;
+  if (!ok_) c_.Ask("システムエラー", nullptr, MB_OK);
+}
+
+SysFolderChange::~SysFolderChange() {
+  if (saved_.empty() || _chdir(saved_.c_str()) != 0) c_.Ask("システムエラー", nullptr, MB_OK);
+}
+
+void SysFreeSize(const char* root, double* freeBytes, int* percent) {
+  *freeBytes = 0;
+  *percent = 0;
+  FreeSize(root, freeBytes, percent);
+  if (*freeBytes <= 0) {
+    *percent = 0;
+    return;
+  }
+  const char* cap = std::getenv("ULDRA_MEDIUM_CAPACITY");
+  const long long capacity = cap ? std::atoll(cap) : 0;
+  if (capacity > 0 && root && root[0] && root[1] == ':') {
+    const char drive[4] = {root[0], ':', '\\', 0};
+    if (GetDriveType(drive) == DRIVE_REMOVABLE) {
+      if (*freeBytes > (double)capacity) *freeBytes = (double)capacity;
+      *percent = (int)(*freeBytes * 100 / (double)capacity);
+    }
+  }
+}
+
+std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> files;
+  for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, pattern)))
+    if (!f.isDir) files.push_back(plat::JoinSuitePath(folder, f.name));
+  return files;
+}
+
+bool SysCopyWhole(const std::string& from, const std::string& to) {
+  FILE* in = plat::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  plat::AtomicFile out(to);
+  bool ok = out.ok();
+  std::vector<char> buf((size_t)kFdVolumePiece);
+  while (ok) {
+    const size_t got = fread(buf.data(), 1, buf.size(), in);
+    if (got > 0) ok = out.Write(buf.data(), got);
+    if (got < buf.size()) {
+      ok = ok && !ferror(in);
+      break;
+    }
+  }
+  fclose(in);
+  return ok && out.Commit();
+}
+
+std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
+
+namespace {
+
+// Every plain file below folder, as paths relative to it.
+void FilesBelow(const std::string& folder, const std::string& rel, std::vector<std::string>& out) {
+  for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, "*"))) {
+    const std::string r = rel.empty() ? f.name : rel + "\\" + f.name;
+    if (f.isDir)
+      FilesBelow(plat::JoinSuitePath(folder, f.name), r, out);
+    else
+      out.push_back(r);
+  }
+}
+
+}  // namespace
+
+int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
+                     const std::vector<std::string>& clear) {
+  plat::StagedReplace swap(SysRestoreStaging());
+  if (!swap.Begin()) {
+    c.Ask("データの復元に失敗しました。", "確認", MB_OK);
+    return 0;
+  }
+  const std::string out = plat::JoinSuitePath(swap.StagingFolder(), "X");
+  if (!plat::MakeDirs(out)) {
+    c.Ask("データの復元に失敗しました。", "確認", MB_OK);
+    return 0;
+  }
+  {
+    SysFolderChange in(c, out);
+    if (!in.ok()) return 0;
+    if (!SysArc(c, line, 256)) return 0;
+  }
+  std::vector<std::string> members;
+  FilesBelow(out, "", members);
+  std::set<std::string> staged;
+  for (const std::string& m : members) {
+    const std::string t = plat::JoinSuitePath(target, m);
+    swap.Stage(t, "X\\" + m);
+    staged.insert(plat::HostPath(t));
+  }
+  for (const std::string& f : clear)
+    if (!staged.count(plat::HostPath(f))) swap.Clear(f);
+  if (!plat::SyncFileSystemOf(swap.StagingFolder()) || !swap.Commit()) {
+    c.Ask("データの復元に失敗しました。", "確認", MB_OK);
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,108 @@
+// What the system save, the system restore and the periodic-backup restore share: the
+// kinds of the 24 radio buttons, the volume header of split data archives, the context a
+// saver or restorer runs in (owner window, drive text, the answerer of its questions) and
+// the archiver calls.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plat/wintypes.h"
+
+struct SYSTEMTIME;
+
+// The radio buttons of dialogs 128 and 1021.
+enum : int {
+  IDC_SYS_DRIVE = 2901,
+  IDC_SYS_FREE = 1062,
+  IDC_SYS_DATA = 11246,        // then 11247-11250 user, 11251-11254 standard,
+  IDC_SYS_SYMBOLS = 11263,     // 11255-11258 external 1, 11259-11262 external 2,
+  IDC_SYS_OTHERS_FIRST = 11264,  // 11264-11267 other masters of trades 1-4
+  IDC_SYS_LAYOUTS = 11268,
+  IDC_SYS_JISHA = 11269,
+  IDC_SYS_UNDO = 1135,
+};
+
+enum class SysWhat { None, Data, Materials, Symbols, Others, Layouts, Jisha };
+struct SysKind {
+  SysWhat what = SysWhat::None;
+  int cls = 0;    // materials: 1 user, 2 standard, 3 external 1, 4 external 2
+  int trade = 0;  // materials and other masters: 1 電気 .. 4 建築
+};
+SysKind SysKindOf(int radio);
+// The archive a radio's save writes ("data1.lzh", "mst11.lzh", "sonota1.lzh", "bmp.lzh",
+// "layout.lzh"); "" for 自社情報.
+std::string SysArchiveOf(int radio);
+// The folder a radio's kind lives in (the save's source, the restore's target).
+std::string SysFolderOf(int radio);
+
+// The 16 bytes in front of each volume of a split data archive: the count of volumes and
+// the local time of the save, as "%02d%4d%02d%02d%02d%02d%02d" without a terminator.
+struct FdVolumeHeader {
+  char count[2];
+  char year[4];
+  char month[2];
+  char day[2];
+  char hour[2];
+  char minute[2];
+  char second[2];
+};
+static_assert(sizeof(FdVolumeHeader) == 16, "the volume header is 16 bytes on the disk");
+constexpr int64_t kFdVolumePiece = 1000000;
+constexpr int kFdMaxVolumes = 99;
+FdVolumeHeader MakeFdVolumeHeader(int count, const SYSTEMTIME& time);
+// The count of a header's first two bytes (1..99) and its identification (bytes 2-15);
+// 0 when the bytes are no header.
+int ParseFdVolumeHeader(const void* bytes, size_t size, std::string* ident);
+
+// Where a saver or restorer runs: the owner of its boxes, the drive text ("A:") and the
+// answerer of every box it shows (MessageBox by default; tests answer in its place).
+// A null caption carries the program's title.
+struct SysContext {
+  HWND owner = nullptr;
+  std::string drive;
+  std::function<int(const char* text, const char* caption, UINT type)> ask;
+  int Ask(const char* text, const char* caption, UINT type) const;
+  int Ask(const std::string& text, const char* caption, UINT type) const { return Ask(text.c_str(), caption, type); }
+};
+
+// The archiver with `line`; 0 on success, else its text is shown (no caption of its own).
+// *result takes the archiver's answer when given.
+bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result = nullptr);
+
+// The process's current folder changed into `folder` for the life of the object and put
+// back after it; a failed change either way says "システムエラー".
+class SysFolderChange {
+ public:
+  SysFolderChange(const SysContext& c, const std::string& folder);
+  ~SysFolderChange();
+  bool ok() const { return ok_; }
+
+ private:
+  const SysContext& c_;
+  std::string saved_;
+  bool ok_ = false;
+};
+
+// The free bytes and per cent of a drive ("A:\\") as the save measures them: a removable
+// drive holds what its medium holds, $ULDRA_MEDIUM_CAPACITY when that is set (the room
+// rule of the disk-set library). 0 and 0 when the drive cannot be measured.
+void SysFreeSize(const char* root, double* freeBytes, int* percent);
+
+// The plain files of a folder whose names match a pattern (suite paths), in name order.
+std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern);
+
+// Copies a file through a temporary file beside the target, renamed over it only when
+// complete. False when any step failed (the target is then as it was).
+bool SysCopyWhole(const std::string& from, const std::string& to);
+
+// Extracts with `line` (an archiver command line naming the archive by an absolute path)
+// into the staging folder of the work folder and swaps what came out in for `clear` (the
+// files that go) under `target` (each member's path is relative to it). 1 when the new
+// files stand; 0 when the extraction failed (its text shown, nothing touched) or the swap
+// failed ("データの復元に失敗しました。", the old files back).
+int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
+                     const std::vector<std::string>& clear);
+// The staging folder of restores inside the work folder.
+std::string SysRestoreStaging();

@@ -1,0 +1,35 @@
+// The system restore: one kind of what the system save wrote brought back from the disk,
+// with a safety copy of what it replaces ("bk_" + archive in the work folder) for the
+// undo. The new files come out of the archive into a staging folder and are swapped in
+// whole; a failure leaves the old ones. Model functions without windows.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "sysarchive.h"
+
+// 1 when the kind's files were restored, 0 otherwise.
+int SysRestoreData(const SysContext& c);
+int SysRestoreDataByYear(const SysContext& c, int year);  // always 0: it sets no flag
+// The archive chosen in dialog 139 restored into the radio's own folder.
+int SysRestoreMaterials(const SysContext& c, int radio, const std::string& chosen);
+int SysRestoreOtherMasters(const SysContext& c, int radio, const std::string& chosen);
+int SysRestoreSymbols(const SysContext& c);
+int SysRestoreLayouts(const SysContext& c);
+int SysRestoreJishaInfo(const SysContext& c);
+// The safety copy of the radio's kind extracted over its folder (restored: the radio's
+// flag). 1 when extracted.
+int SysUndoRestore(const SysContext& c, int radio, bool restored);
+// "<stem>.lzh" of the disk, or its volumes joined, into the work folder. 1 when done.
+int SysCopyFdToWork(const SysContext& c, const std::string& stem);
+// 1 when the volume's bytes 2-15 are `ident`.
+int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const std::string& ident);
+int SysShowRestoreResult(const SysContext& c, int result);
+
+// Dialog 139: the labels of the archives of a kind (1 materials, 2 other masters) on the
+// disk, in the order of the listing; the label of an archive name and back ("" when none).
+std::vector<std::string> SysRestoreSources(const std::string& drive, int kind);
+std::string SysLabelOfArchive(const std::string& archive);
+std::string SysArchiveOfLabel(const std::string& label);
+// Dialog 156 in mode 2: "<first four characters>年" of each "????_data1.*" on the disk.
+std::vector<std::string> SysYearsOnDisk(const std::string& drive);

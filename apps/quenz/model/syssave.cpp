@@ -1,0 +1,282 @@
+#include "syssave.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "nolvik3/nolvik3.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "tirnel3/calc.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/settings_print.h"
+#include "tirnel3/startup.h"
+#include "unlha32/unlha32.h"
+
+namespace {
+
+const char kSaveFailed[] = "データの保管に失敗しました。";
+
+std::string Work() { return (const char*)GetWorkDrv(); }
+
+const char* QuestionOf(int radio) {
+  const SysKind k = SysKindOf(radio);
+  switch (k.what) {
+    case SysWhat::Data: return "見積/請求書保管ＦＤを用意してください。\n実行しますか．";
+    case SysWhat::Materials:
+      switch (k.cls) {
+        case 1: return "ﾕｰｻﾞ材料保管ＦＤを用意してください。\n実行しますか．";
+        case 2: return "標準材料保管ＦＤを用意してください。\n実行しますか．";
+        case 3: return "外部1材料保管ＦＤを用意してください。\n実行しますか．";
+        default: return "外部材料保管ＦＤを用意してください。\n実行しますか．";
+      }
+    case SysWhat::Symbols: return "材料ｼﾝﾎﾞﾙ保管ＦＤを用意してください。\n実行しますか．";
+    case SysWhat::Others: return "その他ﾏｽﾀ保管ＦＤを用意してください。\n実行しますか．";
+    case SysWhat::Layouts: return "形式ﾌｧｲﾙ保管ＦＤを用意してください。\n実行しますか．";
+    default: return "自社情報ﾌｧｲﾙ保管ＦＤを用意してください。\n実行しますか．";
+  }
+}
+
+bool Yes(const SysContext& c, int radio) { return c.Ask(QuestionOf(radio), "警告", MB_YESNO) == IDYES; }
+
+// The work archive of the data into the work folder, then onto the disk.
+int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::string& patterns, double freeBytes) {
+  ArcModeSwitchB(1);
+  SysFolderChange in(c, (const char*)GetDataDrv(0));
+  if (!in.ok()) return 0;
+  deletefile(GetDataDrv(0), "*.lzh");
+  DeleteFile((Work() + stem + ".lzh").c_str());
+  if (!SysArc(c, crt_format("a -rx \"%s%s.lzh\" %s", Work().c_str(), stem.c_str(), patterns.c_str()), 256)) return 0;
+  return SysShowSaveResult(c, SysCopyWorkToFd(c, stem, freeBytes));
+}
+
+// An archive written by the archiver straight onto the disk. An archive of the name that
+// is there already is moved aside first and removed only once the new one is complete.
+int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const std::string& line,
+               size_t outputSize) {
+  if (!Yes(c, radio)) return 0;
+  ArcModeSwitchB(1);
+  SysFolderChange in(c, folder);
+  if (!in.ok()) return 0;
+  deletefile(folder.c_str(), "*.lzh");
+  const std::string target = c.drive + "\\" + SysArchiveOf(radio);
+  const std::string aside = target + ".bak";
+  const bool had = plat::FileExists(target);
+  if (had) {
+    DeleteFile(aside.c_str());
+    if (!MoveFileEx(target.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      c.Ask(kSaveFailed, "確認", MB_OK | MB_ICONERROR);
+      return 0;
+    }
+  }
+  if (!SysArc(c, line, outputSize)) {
+    if (had) MoveFileEx(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    return 0;
+  }
+  if (had) DeleteFile(aside.c_str());
+  c.Ask("データの保管が終了しました。", "確認", MB_OK);
+  return 1;
+}
+
+// One volume: the header and up to one piece of the archive, complete or not at all.
+bool WriteVolume(const std::string& path, const FdVolumeHeader& header, FILE* in, int64_t piece,
+                 std::vector<char>& buf) {
+  plat::AtomicFile out(path);
+  if (!out.ok() || !out.Write(&header, sizeof header)) return false;
+  while (piece > 0) {
+    const size_t want = (size_t)std::min<int64_t>(piece, (int64_t)buf.size());
+    const size_t got = fread(buf.data(), 1, want, in);
+    if (got != want || !out.Write(buf.data(), got)) return false;
+    piece -= (int64_t)got;
+  }
+  return out.Commit();
+}
+
+}  // namespace
+
+int SysShowSaveResult(const SysContext& c, int result) {
+  if (result == 1)
+    c.Ask("データの保管が終了しました。", "確認", MB_OK);
+  else
+    c.Ask(kSaveFailed, "確認", MB_OK | MB_ICONERROR);
+  return result == 1 ? 1 : 0;
+}
+
+std::string SysYearEntry(int year) { return crt_format("%d年", year); }
+
+int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeBytes) {
+  const std::string source = Work() + stem + ".lzh";
+  const int64_t length = plat::FileSize(source);
+  if (length < 0) return 0;
+  if (freeBytes >= 10000000.0 || length <= kFdVolumePiece)
+    return SysCopyWhole(source, c.drive + "\\" + stem + ".lzh") ? 1 : 0;
+
+  const int n = CalkNeedFds(length, 1000);
+  if (n < 1 || n > kFdMaxVolumes || int64_t(n) * kFdVolumePiece < length) return 0;
+  c.Ask(crt_format("1M以上空き容量のFDをもう-%d-枚用意しておいて下さい。", n - 1), "保管", MB_OK);
+  FILE* in = plat::fopen(source.c_str(), "rb");
+  if (!in) return 0;
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const FdVolumeHeader header = MakeFdVolumeHeader(n, now);
+  std::vector<char> buf((size_t)kFdVolumePiece);
+  int64_t left = length;
+  int result = 1;
+  for (int i = 1; i <= n; ++i) {
+    const int64_t piece = std::min(left, kFdVolumePiece);
+    if (!WriteVolume(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i), header, in, piece, buf)) {
+      result = 0;
+      break;
+    }
+    left -= piece;
+    if (i == n) break;
+    if (c.Ask("1M以上空き容量のあるFDに交換して下さい。", "確認", MB_OKCANCEL) != IDOK ||
+        !IsFd1000K(c.owner, c.drive.c_str())) {
+      result = 0;
+      break;
+    }
+  }
+  fclose(in);
+  return result;
+}
+
+int SysSaveData(const SysContext& c, double freeBytes) {
+  if (!Yes(c, IDC_SYS_DATA)) return 0;
+  return SaveWorkArchive(c, "data1", "*.*", freeBytes);
+}
+
+int SysSaveDataByYear(const SysContext& c, int year, double freeBytes) {
+  return SaveWorkArchive(c, crt_format("%d_data1", year), crt_format("%02d*.*", GetFileHeaderYear(year)), freeBytes);
+}
+
+int SysSaveMaterials(const SysContext& c, int radio) {
+  const SysKind k = SysKindOf(radio);
+  if (k.what != SysWhat::Materials) return 0;
+  return SaveToDisk(c, radio, SysFolderOf(radio),
+                    crt_format("a -rx \"%s\\%s\" zai*.mst", c.drive.c_str(), SysArchiveOf(radio).c_str()), 256);
+}
+
+int SysSaveOtherMasters(const SysContext& c, int radio) {
+  if (SysKindOf(radio).what != SysWhat::Others) return 0;
+  return SaveToDisk(c, radio, SysFolderOf(radio),
+                    crt_format("a -rx \"%s\\%s\" %s", c.drive.c_str(), SysArchiveOf(radio).c_str(),
+                               "bikou.mst color.mst histry.mst hokyu.mst keihi.mst kouji1.mst kouji2.mst tanni.mst"),
+                    386);
+}
+
+int SysSaveSymbols(const SysContext& c) {
+  return SaveToDisk(c, IDC_SYS_SYMBOLS, SysFolderOf(IDC_SYS_SYMBOLS),
+                    crt_format("a -rx \"%s\\bmp.lzh\" *.*", c.drive.c_str()), 256);
+}
+
+int SysSaveLayouts(const SysContext& c) {
+  return SaveToDisk(c, IDC_SYS_LAYOUTS, SysFolderOf(IDC_SYS_LAYOUTS),
+                    crt_format("a -rx \"%s\\layout.lzh\" *.*", c.drive.c_str()), 256);
+}
+
+namespace {
+
+struct Attr {
+  int v[7] = {};
+  char face[128] = {};
+  bool operator==(const Attr& o) const {
+    return std::equal(v, v + 7, o.v) && std::string(face) == o.face;
+  }
+};
+constexpr int kLines[] = {0, 1, 2, 3, 4, 5, 6, 7, 10};
+
+// The company information of sets 1 and 2 and the attributes, as one record.
+struct JishaInfo {
+  std::string lines[2][9];
+  std::string footer[2];
+  Attr attrs[9];
+  Attr footerAttr;
+  bool operator==(const JishaInfo& o) const {
+    for (int s = 0; s < 2; ++s) {
+      for (int i = 0; i < 9; ++i)
+        if (lines[s][i] != o.lines[s][i]) return false;
+      if (footer[s] != o.footer[s]) return false;
+    }
+    for (int i = 0; i < 9; ++i)
+      if (!(attrs[i] == o.attrs[i])) return false;
+    return footerAttr == o.footerAttr;
+  }
+};
+
+}  // namespace
+
+// The file-taking accessors when file is given, the suite settings' otherwise.
+static JishaInfo ReadJisha(const char* file) {
+  JishaInfo j;
+  char buf[512];
+  for (int s = 0; s < 2; ++s) {
+    for (int i = 0; i < 9; ++i) {
+      buf[0] = 0;
+      j.lines[s][i] = file ? _GetJishaInfoIni(kLines[i], buf, s + 1, file) : GetJishaInfoIni(kLines[i], buf, s + 1);
+    }
+    buf[0] = 0;
+    j.footer[s] = file ? _GetFooterInfoIni(buf, s + 1, file) : GetFooterInfoIni(buf, s + 1);
+  }
+  for (int i = 0; i < 9; ++i) {
+    int* v = j.attrs[i].v;
+    if (file)
+      _GetJishaInfoAttrIni(kLines[i], &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], j.attrs[i].face, file);
+    else
+      GetJishaInfoAttrIni(kLines[i], &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], j.attrs[i].face);
+  }
+  int* v = j.footerAttr.v;
+  if (file)
+    _GetFooterInfoAttrIni(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], j.footerAttr.face, file);
+  else
+    GetFooterInfoAttrIni(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], j.footerAttr.face);
+  // The footer's place is not carried over: only its alignment, font and colour.
+  for (int i = 0; i < 4; ++i) v[i] = 0;
+  return j;
+}
+
+static void WriteJisha(const JishaInfo& j, const char* file) {
+  for (int s = 0; s < 2; ++s) {
+    for (int i = 0; i < 9; ++i) {
+      if (file)
+        _SetJishaInfoIni(kLines[i], j.lines[s][i].c_str(), s + 1, file);
+      else
+        SetJishaInfoIni(kLines[i], j.lines[s][i].c_str(), s + 1);
+    }
+    if (file)
+      _SetFooterInfoIni(j.footer[s].c_str(), s + 1, file);
+    else
+      SetFooterInfoIni(j.footer[s].c_str(), s + 1);
+  }
+  for (int i = 0; i < 9; ++i) {
+    const int* v = j.attrs[i].v;
+    if (file)
+      _SetJishaInfoAttrIni(kLines[i], v[0], v[1], v[2], v[3], v[4], v[5], v[6], j.attrs[i].face, file);
+    else
+      SetJishaInfoAttrIni(kLines[i], v[0], v[1], v[2], v[3], v[4], v[5], v[6], j.attrs[i].face);
+  }
+  const int* v = j.footerAttr.v;
+  if (file)
+    _SetFooterInfoAttrIni(v[0], v[1], v[2], v[3], v[4], v[5], v[6], j.footerAttr.face, file);
+  else
+    SetFooterInfoAttrIni(v[0], v[1], v[2], v[3], v[4], v[5], v[6], j.footerAttr.face);
+}
+
+// Copies the company information from one side to the other and reads it back: false
+// when what stands there afterwards is not what was written (a write failed).
+bool SysCopyJishaInfo(const char* fromFile, const char* toFile) {
+  const JishaInfo j = ReadJisha(fromFile);
+  WriteJisha(j, toFile);
+  return ReadJisha(toFile) == j;
+}
+
+int SysSaveJishaInfo(const SysContext& c) {
+  if (!Yes(c, IDC_SYS_JISHA)) return 0;
+  const std::string target = c.drive + "jisha.ini";
+  if (!SysCopyJishaInfo(nullptr, target.c_str()) || !plat::FileExists(target)) {
+    c.Ask(kSaveFailed, "確認", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  return 1;
+}

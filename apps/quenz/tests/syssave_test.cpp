@@ -1,0 +1,731 @@
+// The system save, restore and periodic-backup restore as model functions: a folder of
+// the test stands in for the removable disk A:, the answerer records every box.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bkrestore.h"
+#include "lzh_archive.h"
+#include "nolvik3/nolvik3.h"
+#include "plat/crt.h"
+#include "plat/faultinject.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "sysarchive.h"
+#include "sysrestore.h"
+#include "syssave.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/settings_general.h"
+#include "tirnel3/settings_print.h"
+#include "tirnel3/startup.h"
+#include "tirnel3/testing/installation.h"
+#include "unlha32/unlha32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::test::FileFault;
+using plat::test::FileStep;
+
+const char kData[] = "C:\\ULDRA\\DATA\\";
+const char kMitu[] = "C:\\ULDRA\\DATA\\見積\\";
+const char kSeikyu[] = "C:\\ULDRA\\DATA\\請求\\";
+const char kTanpyo[] = "C:\\ULDRA\\DATA\\単票\\";
+
+struct Box {
+  std::string text, caption;
+  UINT type;
+};
+
+class SysArchiveTest : public tirnel3::test::InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    fs::create_directories(Host("D:\\") + "/floppy");
+    plat::SetDrive('A', Host("D:\\") + "/floppy", true);
+    for (const char* f : {kMitu, kSeikyu, kTanpyo, "C:\\ULDRA\\BMP\\", "C:\\ULDRA\\LAYOUT\\"}) plat::MakeDirs(f);
+    for (const char* t : {"電気", "水道", "設備", "建築"})
+      for (int s = 1; s <= 4; ++s) plat::MakeDirs(std::string("C:\\ULDRA\\MASTER\\") + t + "\\" + std::to_string(s));
+    // Boxes of the disk library go through the platform's answerer.
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    c.drive = "A:";
+    c.ask = [this](const char* text, const char* caption, UINT type) {
+      asked.push_back({text, caption ? caption : "", type});
+      if (!answers.empty()) {
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+      }
+      return plat::DefaultButton(type);
+    };
+    work = (const char*)GetWorkDrv();
+  }
+  void TearDown() override {
+    boxes_.reset();
+    unsetenv("ULDRA_MEDIUM_CAPACITY");
+    InstallationTest::TearDown();
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const Box& b : asked) t.push_back(b.text);
+    return t;
+  }
+  std::string Last() const { return asked.empty() ? "" : asked.back().text; }
+  bool Asked(const std::string& text) const {
+    for (const Box& b : asked)
+      if (b.text == text) return true;
+    return false;
+  }
+  // A little data tree of two years.
+  void DataTree() {
+    Put(std::string(kData) + "06.grp", "group 2006");
+    Put(std::string(kData) + "07.grp", "group 2007");
+    Put(std::string(kMitu) + "060101a1.dt1", "estimate 2006");
+    Put(std::string(kMitu) + "070101a1.dt1", "estimate 2007");
+    Put(std::string(kSeikyu) + "060202a1.dt1", "invoice 2006");
+    Put(std::string(kTanpyo) + "060303a1.dt1", "sheet 2006");
+  }
+  // Random bytes the coder cannot shrink, so that the archive's length is known.
+  static std::string Noise(size_t n, unsigned seed) {
+    std::string s(n, '\0');
+    unsigned x = seed * 2654435761u + 1;
+    for (char& ch : s) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      ch = static_cast<char>(x);
+    }
+    return s;
+  }
+  // The member names Debian's lhasa lists for an archive (one per line of its listing).
+  std::string Lhasa(const std::string& suitePath) {
+    if (std::system("command -v lha > /dev/null 2>&1") != 0) return "";
+    const std::string log = Host("D:\\") + "/lhasa.log";
+    const std::string cmd = "lha l '" + Host(suitePath) + "' > '" + log + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << suitePath;
+    std::string out;
+    plat::ReadWholeFile("D:\\lhasa.log", out);
+    return out;
+  }
+  static bool HasLhasa() { return std::system("command -v lha > /dev/null 2>&1") == 0; }
+
+  SysContext c;
+  std::vector<Box> asked;
+  std::deque<int> answers;
+  std::string work;
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+};
+
+TEST(FdVolumeHeaderTest, FormatAndParse) {
+  SYSTEMTIME t{};
+  t.wYear = 2026;
+  t.wMonth = 12;
+  t.wDay = 4;
+  t.wHour = 3;
+  t.wMinute = 5;
+  t.wSecond = 9;
+  const FdVolumeHeader h = MakeFdVolumeHeader(3, t);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&h), 16), "0320261204030509");
+  std::string ident;
+  EXPECT_EQ(ParseFdVolumeHeader(&h, 16, &ident), 3);
+  EXPECT_EQ(ident, "20261204030509");
+  EXPECT_EQ(ParseFdVolumeHeader(&h, 15, &ident), 0);
+  EXPECT_EQ(ParseFdVolumeHeader("x3abcdefghijklmn", 16, &ident), 0);
+  EXPECT_EQ(ParseFdVolumeHeader("00abcdefghijklmn", 16, &ident), 0);
+  // Volumes of 1,000,000 bytes, rounded up; lengths beyond 32 bits count too.
+  const struct { int64_t length; int n; } counts[] = {
+      {0, 0}, {1, 1}, {1000000, 1}, {1000001, 2}, {99000000, 99}, {99000001, 100}, {5000000000LL, 5000}};
+  for (const auto& k : counts) EXPECT_EQ(CalkNeedFds(k.length, 1000), k.n) << k.length;
+}
+
+TEST_F(SysArchiveTest, TheRoomOfARemovableDriveIsItsMediumCapacity) {
+  setenv("ULDRA_MEDIUM_CAPACITY", "1200000", 1);
+  double bytes = -1;
+  int percent = -1;
+  SysFreeSize("A:\\", &bytes, &percent);
+  EXPECT_EQ(bytes, 1200000.0);
+  EXPECT_EQ(percent, 100);
+  SysFreeSize("D:\\", &bytes, &percent);  // a fixed drive keeps its own free space
+  EXPECT_GT(bytes, 1200000.0);
+  SysFreeSize("Q:\\", &bytes, &percent);  // outside the drive table
+  EXPECT_EQ(bytes, 0.0);
+  EXPECT_EQ(percent, 0);
+}
+
+TEST_F(SysArchiveTest, IsFd1000KMeasuresTheRoomAndAsksForAnotherDisk) {
+  EXPECT_EQ(IsFd1000K(nullptr, "A:"), 1);
+  setenv("ULDRA_MEDIUM_CAPACITY", "999999", 1);
+  boxes_->Answer(IDOK);
+  boxes_->Answer(IDCANCEL);
+  EXPECT_EQ(IsFd1000K(nullptr, "A:"), 0);
+  ASSERT_EQ(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "1M以上空き容量のあるFDをセットして下さい。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "確認");
+  unsetenv("ULDRA_MEDIUM_CAPACITY");
+  boxes_->Answer(IDCANCEL);
+  EXPECT_EQ(IsFd1000K(nullptr, "Q:"), 0);  // outside the drive table
+}
+
+TEST_F(SysArchiveTest, DataSaveArchivesTheTreeAndCopiesItWhole) {
+  DataTree();
+  Put(std::string(kData) + "old.lzh", "left over");
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"見積/請求書保管ＦＤを用意してください。\n実行しますか．",
+                                               "データの保管が終了しました。"}));
+  EXPECT_EQ(asked[0].caption, "警告");
+  EXPECT_FALSE(Has(std::string(kData) + "old.lzh"));
+  ASSERT_TRUE(Has("A:\\data1.lzh"));
+  EXPECT_TRUE(Get("A:\\data1.lzh") == Get(work + "data1.lzh"));  // the work archive stays
+  if (HasLhasa()) {
+    const std::string list = Lhasa("A:\\data1.lzh");
+    // lhasa shows the Shift-JIS folder names as "?"; the members lie below the data folder.
+    for (const std::string m : {" 06.grp", "/070101a1.dt1", "/060202a1.dt1", "/060303a1.dt1"})
+      EXPECT_NE(list.find(m), std::string::npos) << m << "\n" << list;
+    EXPECT_EQ(list.find("old.lzh"), std::string::npos);
+    EXPECT_EQ(list.find("ULDRA"), std::string::npos);
+    EXPECT_NE(list.find(" 6 files"), std::string::npos);
+  }
+  // No: nothing happens.
+  asked.clear();
+  DeleteFile("A:\\data1.lzh");
+  answers = {IDNO};
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(Has("A:\\data1.lzh"));
+}
+
+TEST_F(SysArchiveTest, YearSaveTakesTheYearsFilesOnly) {
+  DataTree();
+  EXPECT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"データの保管が終了しました。"}));  // no question
+  ASSERT_TRUE(Has("A:\\2006_data1.lzh"));
+  EXPECT_TRUE(Has(work + "2006_data1.lzh"));
+  if (HasLhasa()) {
+    const std::string list = Lhasa("A:\\2006_data1.lzh");
+    for (const std::string m : {" 06.grp", "/060101a1.dt1", "/060202a1.dt1", "/060303a1.dt1"})
+      EXPECT_NE(list.find(m), std::string::npos) << m << "\n" << list;
+    for (const std::string m : {"07.grp", "070101a1.dt1"}) EXPECT_EQ(list.find(m), std::string::npos) << m;
+  }
+}
+
+TEST_F(SysArchiveTest, AWorkArchiveOfAMillionBytesGoesWholeOneByteMoreIsSplit) {
+  Put(work + "data1.lzh", Noise(1000000, 1));
+  EXPECT_EQ(SysCopyWorkToFd(c, "data1", 1200000.0), 1);
+  EXPECT_TRUE(Get("A:\\data1.lzh") == Get(work + "data1.lzh"));
+  EXPECT_TRUE(asked.empty());
+
+  const std::string big = Noise(1000001, 2);
+  Put(work + "data1.lzh", big);
+  EXPECT_EQ(SysCopyWorkToFd(c, "data1", 1200000.0), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1M以上空き容量のFDをもう-1-枚用意しておいて下さい。",
+                                               "1M以上空き容量のあるFDに交換して下さい。"}));
+  EXPECT_EQ(asked[0].caption, "保管");
+  EXPECT_EQ(asked[1].caption, "確認");
+  const std::string v1 = Get("A:\\data1.lz1"), v2 = Get("A:\\data1.lz2");
+  ASSERT_EQ(v1.size(), 1000016u);
+  ASSERT_EQ(v2.size(), 17u);
+  EXPECT_EQ(v1.substr(0, 16), v2.substr(0, 16));
+  EXPECT_EQ(v1.substr(0, 2), "02");
+  EXPECT_TRUE(v1.substr(16) + v2.substr(16) == big);
+  // The same archive on a drive with room for it is copied whole.
+  asked.clear();
+  EXPECT_EQ(SysCopyWorkToFd(c, "data1", 10000000.0), 1);
+  EXPECT_TRUE(Get("A:\\data1.lzh") == big);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SysArchiveTest, SplitAsksForEveryFurtherDiskAndCancelKeepsTheEarlierVolumes) {
+  const std::string big = Noise(3000001, 3);  // four volumes
+  Put(work + "data1.lzh", big);
+  answers = {IDOK, IDOK, IDOK, IDOK};
+  EXPECT_EQ(SysCopyWorkToFd(c, "data1", 0.0), 1);
+  EXPECT_EQ(asked.front().text, "1M以上空き容量のFDをもう-3-枚用意しておいて下さい。");
+  EXPECT_EQ(asked.size(), 4u);
+  std::string joined;
+  for (int i = 1; i <= 4; ++i) {
+    const std::string v = Get(crt_format("A:\\data1.lz%d", i));
+    EXPECT_EQ(v.substr(0, 16), Get("A:\\data1.lz1").substr(0, 16));
+    joined += v.substr(16);
+  }
+  EXPECT_TRUE(joined == big);
+
+  for (int i = 1; i <= 4; ++i) DeleteFile(crt_format("A:\\data1.lz%d", i).c_str());
+  asked.clear();
+  answers = {IDOK, IDOK, IDCANCEL};  // the note, the first change, Cancel at the second
+  EXPECT_EQ(SysShowSaveResult(c, SysCopyWorkToFd(c, "data1", 0.0)), 0);
+  EXPECT_TRUE(Has("A:\\data1.lz1"));
+  EXPECT_TRUE(Has("A:\\data1.lz2"));
+  EXPECT_FALSE(Has("A:\\data1.lz3"));
+  EXPECT_EQ(Last(), "データの保管に失敗しました。");
+  EXPECT_EQ(asked.back().type & MB_ICONMASK, (UINT)MB_ICONERROR);
+}
+
+TEST_F(SysArchiveTest, AnArchiveOfMoreThan99VolumesIsRefusedBeforeAnythingIsWritten) {
+  Put(work + "data1.lzh", "");
+  fs::resize_file(Host(work + "data1.lzh"), 99000001);  // sparse
+  EXPECT_EQ(SysCopyWorkToFd(c, "data1", 0.0), 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_FALSE(Has("A:\\data1.lz1"));
+  EXPECT_EQ(SysCopyWorkToFd(c, "nothing", 0.0), 0);  // no work archive
+}
+
+TEST_F(SysArchiveTest, AFailedWriteOnTheDiskLeavesTheEarlierFile) {
+  const std::string big = Noise(1500000, 4);
+  Put(work + "data1.lzh", big);
+  // A volume that cannot be written whole ends the split; no later volume comes.
+  Put("A:\\data1.lz1", "earlier volume");
+  {
+    FileFault fault(FileStep::Write, 2);
+    EXPECT_EQ(SysCopyWorkToFd(c, "data1", 0.0), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Get("A:\\data1.lz1"), "earlier volume");
+  EXPECT_FALSE(Has("A:\\data1.lz2"));
+  // The whole copy: write and rename.
+  Put("A:\\data1.lzh", "earlier archive");
+  for (FileStep step : {FileStep::Write, FileStep::Rename}) {
+    FileFault fault(step, 1);
+    EXPECT_EQ(SysCopyWorkToFd(c, "data1", 20000000.0), 0);
+    EXPECT_TRUE(fault.Fired());
+    EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
+  }
+  // The work archive that the archiver cannot put in place: its text, nothing on the disk.
+  Put("C:\\ULDRA\\DATA\\06.grp", "group");
+  {
+    FileFault fault(FileStep::Rename, 1);
+    asked.clear();
+    EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+    EXPECT_TRUE(fault.Fired());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].text, "データの保管が終了しました。");
+  }
+  EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
+  // An archive written on the disk by the archiver: the earlier one is moved aside and
+  // comes back when the archiver fails.
+  Put("C:\\ULDRA\\BMP\\zai.bmp", "picture");
+  Put("A:\\bmp.lzh", "earlier symbols");
+  {
+    FileFault fault(FileStep::Rename, 2);  // the archiver's own rename of its new archive
+    asked.clear();
+    EXPECT_EQ(SysSaveSymbols(c), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Get("A:\\bmp.lzh"), "earlier symbols");
+  EXPECT_FALSE(Has("A:\\bmp.lzh.bak"));
+  {
+    FileFault fault(FileStep::Rename, 1);  // the move aside itself
+    asked.clear();
+    EXPECT_EQ(SysSaveSymbols(c), 0);
+    EXPECT_EQ(Last(), "データの保管に失敗しました。");
+  }
+  EXPECT_EQ(Get("A:\\bmp.lzh"), "earlier symbols");
+  asked.clear();
+  EXPECT_EQ(SysSaveSymbols(c), 1);
+  EXPECT_NE(Get("A:\\bmp.lzh"), "earlier symbols");
+  EXPECT_FALSE(Has("A:\\bmp.lzh.bak"));
+}
+
+TEST_F(SysArchiveTest, MasterSymbolAndLayoutArchivesHoldTheirFilesOnly) {
+  const std::string user = "C:\\ULDRA\\MASTER\\水道\\1\\", trade = "C:\\ULDRA\\MASTER\\水道\\";
+  Put(user + "zai001.mst", "pipe");
+  Put(user + "zai002.mst", "valve");
+  Put(user + "other.txt", "not a material");
+  for (const char* n : {"bikou.mst", "color.mst", "histry.mst", "hokyu.mst", "keihi.mst", "kouji1.mst", "kouji2.mst",
+                        "tanni.mst", "stranger.mst"})
+    Put(trade + n, n);
+  Put("C:\\ULDRA\\LAYOUT\\mitu.lyt", "layout");
+  Put("C:\\ULDRA\\LAYOUT\\sub\\x.lyt", "layout in a folder");
+  EXPECT_EQ(SysSaveMaterials(c, 11248), 1);  // ﾕｰｻﾞ 水道
+  EXPECT_EQ(asked[0].text, "ﾕｰｻﾞ材料保管ＦＤを用意してください。\n実行しますか．");
+  EXPECT_EQ(SysSaveOtherMasters(c, 11265), 1);
+  EXPECT_EQ(SysSaveLayouts(c), 1);
+  EXPECT_EQ(Last(), "データの保管が終了しました。");
+  ASSERT_TRUE(Has("A:\\mst12.lzh"));
+  ASSERT_TRUE(Has("A:\\sonota2.lzh"));
+  ASSERT_TRUE(Has("A:\\layout.lzh"));
+  if (HasLhasa()) {
+    std::string list = Lhasa("A:\\mst12.lzh");
+    EXPECT_NE(list.find("zai001.mst"), std::string::npos) << list;
+    EXPECT_EQ(list.find("other.txt"), std::string::npos) << list;
+    list = Lhasa("A:\\sonota2.lzh");
+    EXPECT_NE(list.find("tanni.mst"), std::string::npos) << list;
+    EXPECT_NE(list.find(" 8 files"), std::string::npos) << list;
+    EXPECT_EQ(list.find("stranger.mst"), std::string::npos) << list;
+    list = Lhasa("A:\\layout.lzh");
+    EXPECT_NE(list.find("sub/x.lyt"), std::string::npos) << list;
+  }
+  // The questions of the classes.
+  const struct { int radio; const char* q; } qs[] = {
+      {11251, "標準材料保管ＦＤを用意してください。\n実行しますか．"},
+      {11255, "外部1材料保管ＦＤを用意してください。\n実行しますか．"},
+      {11259, "外部材料保管ＦＤを用意してください。\n実行しますか．"}};
+  for (const auto& q : qs) {
+    asked.clear();
+    answers = {IDNO};
+    EXPECT_EQ(SysSaveMaterials(c, q.radio), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, q.q);
+  }
+}
+
+TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
+  for (int set = 1; set <= 3; ++set) {
+    SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);
+    SetFooterInfoIni(crt_format("footer%d", set).c_str(), set);
+  }
+  SetJishaInfoIni(10, "ロゴ", 1);
+  SetJishaInfoAttrIni(3, 10, 20, 30, 40, 1, 2, 3, "ＭＳ ゴシック");
+  SetFooterInfoAttrIni(11, 12, 13, 14, 2, 1, 4, "ＭＳ 明朝");
+  EXPECT_EQ(SysSaveJishaInfo(c), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"自社情報ﾌｧｲﾙ保管ＦＤを用意してください。\n実行しますか．"}));
+  char buf[256];
+  EXPECT_STREQ(_GetJishaInfoIni(0, buf, 1, "A:jisha.ini"), "会社1");
+  EXPECT_STREQ(_GetJishaInfoIni(0, buf, 2, "A:jisha.ini"), "会社2");
+  EXPECT_STREQ(_GetJishaInfoIni(0, buf, 3, "A:jisha.ini"), "");
+  EXPECT_STREQ(_GetJishaInfoIni(10, buf, 1, "A:jisha.ini"), "ロゴ");
+  int v[7];
+  char face[128];
+  _GetFooterInfoAttrIni(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], face, "A:jisha.ini");
+  EXPECT_EQ(std::vector<int>(v, v + 7), (std::vector<int>{0, 0, 0, 0, 2, 1, 4}));
+  _GetJishaInfoAttrIni(3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], face, "A:jisha.ini");
+  EXPECT_EQ(std::vector<int>(v, v + 7), (std::vector<int>{10, 20, 30, 40, 1, 2, 3}));
+
+  // A write that fails is reported; the earlier file stays.
+  const std::string before = Get("A:\\jisha.ini");
+  SetJishaInfoIni(0, "新会社", 1);
+  {
+    FileFault fault(FileStep::Rename, 1);
+    asked.clear();
+    EXPECT_EQ(SysSaveJishaInfo(c), 0);
+    EXPECT_EQ(Last(), "データの保管に失敗しました。");
+  }
+  EXPECT_EQ(Get("A:\\jisha.ini"), before);
+
+  // The restore from a file that lacks keys writes empty texts and zero attributes.
+  Put("A:\\jisha.ini", "[自社情報]\r\n0=戻った会社\r\n");
+  asked.clear();
+  EXPECT_EQ(SysRestoreJishaInfo(c), 1);
+  EXPECT_TRUE(Texts().size() == 1u);
+  EXPECT_STREQ(GetJishaInfoIni(0, buf, 1), "戻った会社");
+  EXPECT_STREQ(GetJishaInfoIni(0, buf, 2), "");
+  EXPECT_STREQ(GetJishaInfoIni(10, buf, 1), "");
+  EXPECT_STREQ(GetFooterInfoIni(buf, 1), "");
+  EXPECT_STREQ(GetJishaInfoIni(0, buf, 3), "会社3");  // sets 3 to 6 are not touched
+  GetJishaInfoAttrIni(3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], face);
+  EXPECT_EQ(std::vector<int>(v, v + 7), (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
+  DeleteFile("A:\\jisha.ini");
+  asked.clear();
+  EXPECT_EQ(SysRestoreJishaInfo(c), 0);
+  EXPECT_EQ(Last(), "復元用自社情報ﾌｧｲﾙがありません。");
+}
+
+// ---- Restore -------------------------------------------------------------------------------
+
+TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack) {
+  DataTree();
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  // Afterwards: a file changed, one added, one gone.
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  Put(std::string(kSeikyu) + "080101a1.dt1", "new one");
+  DeleteFile((std::string(kTanpyo) + "060303a1.dt1").c_str());
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"見積/請求書－復元用ＦＤを用意してください。\n実行しますか．",
+                                               "データの復元が終了しました。"}));
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+  EXPECT_EQ(Get(std::string(kTanpyo) + "060303a1.dt1"), "sheet 2006");
+  EXPECT_FALSE(Has(std::string(kSeikyu) + "080101a1.dt1"));
+  EXPECT_TRUE(Has(work + "bk_data1.lzh"));
+  EXPECT_FALSE(Has(SysRestoreStaging()));
+  // The undo extracts the safety copy over the folder.
+  asked.clear();
+  EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"データを復元する前の状態にしました。"}));
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  EXPECT_EQ(Get(std::string(kSeikyu) + "080101a1.dt1"), "new one");
+  asked.clear();
+  EXPECT_EQ(SysUndoRestore(c, 11247, false), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"指定されるﾃﾞｰﾀ/ﾏｽﾀは復元されていません。"}));
+  EXPECT_EQ(asked[0].caption, "復元取消");
+  asked.clear();
+  EXPECT_EQ(SysUndoRestore(c, IDC_SYS_JISHA, true), 0);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SysArchiveTest, RestoreJoinsVolumesAndPrefersAWholeArchive) {
+  DataTree();
+  Put(std::string(kData) + "big.bin", Noise(1200000, 5));
+  ASSERT_EQ(SysSaveData(c, 0.0), 1);  // split in two
+  ASSERT_TRUE(Has("A:\\data1.lz2"));
+  const std::string archive = Get(work + "data1.lzh");
+  DeleteFile((work + "data1.lzh").c_str());
+  asked.clear();
+  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"-2-枚目のFDをｾｯﾄして下さい。"}));
+  EXPECT_TRUE(Get(work + "data1.lzh") == archive);
+  // A whole archive beside the volumes is taken.
+  Put("A:\\data1.lzh", "whole");
+  asked.clear();
+  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
+  EXPECT_EQ(Get(work + "data1.lzh"), "whole");
+  EXPECT_TRUE(asked.empty());
+  DeleteFile("A:\\data1.lzh");
+
+  // A volume of another save is refused until the right one is in the drive.
+  const std::string v2 = Get("A:\\data1.lz2");
+  std::string foreign = v2;
+  foreign[15] = foreign[15] == '9' ? '8' : '9';
+  Put("A:\\data1.lz2", foreign);
+  asked.clear();
+  int question = 0;
+  c.ask = [&](const char* text, const char*, UINT) {
+    asked.push_back({text, "", 0});
+    if (++question == 3) Put("A:\\data1.lz2", v2);  // the right disk comes at the third question
+    return IDOK;
+  };
+  Put(work + "data1.lzh", "earlier work archive");
+  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
+  EXPECT_EQ(question, 3);
+  EXPECT_TRUE(Get(work + "data1.lzh") == archive);
+  // Cancel: no joined archive is left.
+  Put("A:\\data1.lz2", foreign);
+  Put(work + "data1.lzh", "earlier work archive");
+  question = 0;
+  c.ask = [&](const char*, const char*, UINT) { return ++question < 3 ? IDOK : IDCANCEL; };
+  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 0);
+  EXPECT_EQ(question, 3);
+  EXPECT_EQ(Get(work + "data1.lzh"), "earlier work archive");
+}
+
+TEST_F(SysArchiveTest, AnUnreadableVolumeFailsTheJoinButTheRestAreAskedFor) {
+  Put(work + "data1.lzh", Noise(2500000, 6));  // three volumes
+  ASSERT_EQ(SysCopyWorkToFd(c, "data1", 0.0), 1);
+  DeleteFile((work + "data1.lzh").c_str());
+  std::unique_ptr<FileFault> fault;
+  asked.clear();
+  c.ask = [&](const char* text, const char*, UINT) {
+    asked.push_back({text, "", 0});
+    // The second disk: its identification is read (first open), then it cannot be read.
+    if (std::string(text) == "-2-枚目のFDをｾｯﾄして下さい。") fault = std::make_unique<FileFault>(FileStep::Open, 2);
+    return IDOK;
+  };
+  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 0);
+  ASSERT_TRUE(fault && fault->Fired());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"-2-枚目のFDをｾｯﾄして下さい。", "-3-枚目のFDをｾｯﾄして下さい。"}));
+  EXPECT_FALSE(Has(work + "data1.lzh"));
+  // The data restore stops there and the folder is untouched.
+  fault.reset();
+  Put(std::string(kMitu) + "keep.dt1", "keep");
+  c.ask = [&](const char* text, const char*, UINT type) {
+    asked.push_back({text, "", 0});
+    if (std::string(text) == "-2-枚目のFDをｾｯﾄして下さい。") DeleteFile("A:\\data1.lz2");
+    return type == MB_OKCANCEL && !Has("A:\\data1.lz2") ? IDCANCEL : plat::DefaultButton(type);
+  };
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 0);
+  EXPECT_EQ(Last(), "データ復元を中止しました。");
+  EXPECT_EQ(Get(std::string(kMitu) + "keep.dt1"), "keep");
+}
+
+TEST_F(SysArchiveTest, YearRestoreClearsTheYearOutsideTheSheetsAndSetsNoFlag) {
+  DataTree();
+  ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1);
+  Put(std::string(kMitu) + "069999a1.dt1", "2006 added later");
+  Put(std::string(kTanpyo) + "069999a1.dt1", "2006 sheet added later");
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  asked.clear();
+  EXPECT_EQ(SysRestoreDataByYear(c, 2006), 0);
+  EXPECT_EQ(Last(), "データの復元が終了しました。");
+  EXPECT_FALSE(Has(std::string(kMitu) + "069999a1.dt1"));
+  EXPECT_TRUE(Has(std::string(kTanpyo) + "069999a1.dt1"));
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+  EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "estimate 2007");
+  EXPECT_FALSE(Has(work + "bk_data1.lzh"));
+  EXPECT_EQ(SysYearsOnDisk("A:"), (std::vector<std::string>{"2006年"}));
+}
+
+TEST_F(SysArchiveTest, AnotherTradesArchiveRestoresIntoTheChosenFolder) {
+  const std::string stdWater = "C:\\ULDRA\\MASTER\\水道\\2\\", userElec = "C:\\ULDRA\\MASTER\\電気\\1\\";
+  Put(stdWater + "zai001.mst", "standard water");
+  ASSERT_EQ(SysSaveMaterials(c, 11252), 1);  // 標準 水道: mst22.lzh
+  Put("A:\\MST99.LZH", "unknown");
+  Put("A:\\readme.txt", "no archive");
+  EXPECT_EQ(SysRestoreSources("A:", 1), (std::vector<std::string>{"水道材料 (標準)"}));
+  EXPECT_TRUE(SysRestoreSources("A:", 2).empty());
+  EXPECT_EQ(SysArchiveOfLabel("水道材料 (標準)"), "mst22.lzh");
+  EXPECT_EQ(SysArchiveOfLabel("電気材料 (その他ﾏｽﾀ)"), "sonota1.lzh");
+  EXPECT_EQ(SysArchiveOfLabel("電気材料"), "");
+
+  Put(userElec + "zai001.mst", "user electric");
+  Put(userElec + "zai777.mst", "user electric only");
+  Put(userElec + "keep.txt", "not a material");
+  asked.clear();
+  EXPECT_EQ(SysRestoreMaterials(c, 11247, "mst22.lzh"), 1);
+  EXPECT_EQ(Get(userElec + "zai001.mst"), "standard water");
+  EXPECT_FALSE(Has(userElec + "zai777.mst"));
+  EXPECT_EQ(Get(userElec + "keep.txt"), "not a material");
+  EXPECT_TRUE(Has(work + "bk_mst11.lzh"));
+  EXPECT_EQ(SysUndoRestore(c, 11247, true), 1);
+  EXPECT_EQ(Get(userElec + "zai777.mst"), "user electric only");
+  EXPECT_EQ(Get(userElec + "zai001.mst"), "user electric");
+  // The chosen archive missing from the disk: the radio's own message.
+  asked.clear();
+  EXPECT_EQ(SysRestoreMaterials(c, 11258, "mst11.lzh"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"復元用外部1建築材料マスタがありません。"}));
+  asked.clear();
+  EXPECT_EQ(SysRestoreOtherMasters(c, 11266, "sonota3.lzh"), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"復元外工事項目等ﾏｽﾀがありません。"}));
+  // A name that is no known archive never reaches the archiver.
+  EXPECT_EQ(SysRestoreMaterials(c, 11247, "..\\evil.lzh"), 0);
+}
+
+TEST_F(SysArchiveTest, RestoreIntoAnEmptyFolderNeedsNoSafetyCopy) {
+  DataTree();
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  Put(work + "bk_data1.lzh", "an old safety copy");
+  for (const char* f : {kData, kMitu, kSeikyu, kTanpyo}) deletefile(f, "*.*");
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 1);
+  EXPECT_EQ(Get(std::string(kSeikyu) + "060202a1.dt1"), "invoice 2006");
+  EXPECT_FALSE(Has(work + "bk_data1.lzh"));
+  asked.clear();
+  EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 0);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(SysArchiveTest, AFailedRestoreLeavesTheTargetUntouched) {
+  const std::string bmp = "C:\\ULDRA\\BMP\\";
+  Put(bmp + "a.bmp", "old a");
+  Put(bmp + "b.bmp", "old b");
+  // A damaged archive, and one with a member that leaves the folder.
+  std::string evil;
+  unlha::AppendMember(evil, "a.bmp", "new a", 0);
+  unlha::AppendMember(evil, "..\\escape.bmp", "bad", 0);
+  unlha::FinishArchive(evil);
+  std::string good;
+  unlha::AppendMember(good, "a.bmp", "new a", 0);
+  unlha::AppendMember(good, "c.bmp", "new c", 0);
+  unlha::FinishArchive(good);
+  std::string damaged = good;
+  damaged[damaged.size() / 2] ^= 0x55;
+  for (const std::string& archive : {damaged, evil}) {
+    Put("A:\\bmp.lzh", archive);
+    asked.clear();
+    EXPECT_EQ(SysRestoreSymbols(c), 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].text, "データの復元が終了しました。");
+    EXPECT_EQ(Get(bmp + "a.bmp"), "old a");
+    EXPECT_EQ(Get(bmp + "b.bmp"), "old b");
+    EXPECT_FALSE(Has("C:\\ULDRA\\escape.bmp"));
+  }
+  // A move into the folder that fails puts the old files back.
+  Put("A:\\bmp.lzh", good);
+  {
+    FileFault fault(FileStep::Rename, 4);
+    asked.clear();
+    EXPECT_EQ(SysRestoreSymbols(c), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Last(), "データの復元に失敗しました。");
+  EXPECT_EQ(Get(bmp + "a.bmp"), "old a");
+  EXPECT_EQ(Get(bmp + "b.bmp"), "old b");
+  EXPECT_FALSE(Has(bmp + "c.bmp"));
+  asked.clear();
+  EXPECT_EQ(SysRestoreSymbols(c), 1);
+  EXPECT_EQ(Get(bmp + "a.bmp"), "new a");
+  EXPECT_EQ(Get(bmp + "c.bmp"), "new c");
+  EXPECT_FALSE(Has(bmp + "b.bmp"));
+  DeleteFile("A:\\bmp.lzh");
+  asked.clear();
+  EXPECT_EQ(SysRestoreSymbols(c), 0);
+  EXPECT_EQ(Last(), "データ復元用ファイルがありません。");
+}
+
+// ---- Periodic backups ------------------------------------------------------------------------
+
+class BackupRestoreTest : public SysArchiveTest {
+ protected:
+  // The launcher's archives, made with its command lines with the system folder current.
+  void Backup(const std::string& target, const std::string& dated, int fy) {
+    ASSERT_EQ(_chdir("C:\\ULDRA"), 0);
+    char out[256];
+    ASSERT_EQ(ArcCommand(nullptr, crt_format("a -rx %sdata1.lzh data\\*.*", target.c_str()).c_str(), out, 256), 0);
+    if (!dated.empty())
+      ASSERT_EQ(ArcCommand(nullptr, crt_format("a -rx %s%s data\\%02d*.*", target.c_str(), dated.c_str(), fy % 100).c_str(),
+                           out, 256),
+                0);
+    ASSERT_EQ(ArcCommand(nullptr, crt_format("a -xc %smst1.lzh master\\電気\\1\\*.*", target.c_str()).c_str(), out, 256), 0);
+    ASSERT_EQ(_chdir("C:\\"), 0);
+  }
+};
+
+TEST_F(BackupRestoreTest, PlacesFollowTheLaunchersDestinations) {
+  const std::string sys = (const char*)GetSysDrv();
+  SetBackupInfoIni("[-A-]", 0, 1, 14, 1);
+  EXPECT_EQ(SysBackupPlace().data, sys);
+  EXPECT_EQ(SysBackupPlace().masters, "A:\\");
+  SetBackupInfoIni("[-A-]", 0, 1, 14, 0);
+  EXPECT_EQ(SysBackupPlace().data, "A:\\");
+  SetBackupInfoIni("0:", 0, 1, 14, 0);
+  EXPECT_EQ(SysBackupPlace().data, sys);
+  EXPECT_EQ(SysBackupPlace().masters, sys);
+}
+
+TEST_F(BackupRestoreTest, EntriesAreDatedArchivesSortedByFiscalYearAndDate) {
+  for (const char* n : {"data200620070331-1.lzh", "data200520060331-1.lzh", "data200620061001-1.lzh", "data1.lzh",
+                        "data-1.lzh", "dataABCD20060331-1.lzh", "data2006200603-1.lzh"})
+    Put(std::string("A:\\") + n, "x");
+  EXPECT_EQ(SysBackupEntries("A:\\"),
+            (std::vector<std::string>{"2005年度-2006年03月31日複写", "2006年度-2006年10月01日複写",
+                                      "2006年度-2007年03月31日複写"}));
+  EXPECT_EQ(SysBackupArchiveOfEntry("2005年度-2006年03月31日複写"), "data200520060331-1.lzh");
+  EXPECT_EQ(SysBackupArchiveOfEntry("2005年度-2006年0"), "");
+}
+
+TEST_F(BackupRestoreTest, ADatedEntryReplacesOnlyThatYearInAllFourFolders) {
+  DataTree();
+  Put("C:\\ULDRA\\MASTER\\電気\\1\\zai001.mst", "material");
+  Backup("A:\\", "data200620070331-1.lzh", 2006);
+  Put(std::string(kTanpyo) + "069999a1.dt1", "2006 later");
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  Put(std::string(kMitu) + "070101a1.dt1", "2007 changed");
+  BackupPlace place{"A:\\", "A:\\"};
+  EXPECT_EQ(SysRestoreBackupData(c, place, SysBackupArchiveOfEntry("2006年度-2007年03月31日複写")), 1);
+  EXPECT_EQ(Last(), "データの復元が終了しました。");
+  EXPECT_FALSE(Has(std::string(kTanpyo) + "069999a1.dt1"));
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+  EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "2007 changed");
+  // 全て: the whole tree.
+  EXPECT_EQ(SysRestoreBackupData(c, place, "data1.lzh"), 1);
+  EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "estimate 2007");
+  // Missing archive.
+  asked.clear();
+  EXPECT_EQ(SysRestoreBackupData(c, BackupPlace{"D:\\", "D:\\"}, "data1.lzh"), 0);
+  EXPECT_EQ(Last(), "データ復元用ファイルがありません。");
+}
+
+TEST_F(BackupRestoreTest, AMasterRestoreEmptiesTheTradesUserFolderFirst) {
+  const std::string user = "C:\\ULDRA\\MASTER\\電気\\1\\";
+  Put(user + "zai001.mst", "backed up");
+  DataTree();
+  const std::string sys = (const char*)GetSysDrv();
+  Backup(sys, "", 0);  // the default drive text "0:": everything in the system folder
+  Put(user + "zai001.mst", "changed");
+  Put(user + "zai002.mst", "added later");
+  SetBackupInfoIni("0:", 0, 1, 14, 0);
+  EXPECT_EQ(SysRestoreBackupMaterials(c, SysBackupPlace(), 1), 1);
+  EXPECT_EQ(Get(user + "zai001.mst"), "backed up");
+  EXPECT_FALSE(Has(user + "zai002.mst"));
+  EXPECT_EQ(SysRestoreBackupData(c, SysBackupPlace(), "data1.lzh"), 1);
+  asked.clear();
+  EXPECT_EQ(SysRestoreBackupMaterials(c, SysBackupPlace(), 2), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"復元用標準水道材料マスタがありません。"}));
+}
+
+}  // namespace
