@@ -5,7 +5,7 @@
 
 #include "dlg_tannimst.h"
 #include "listeditwnd.h"
-#include "mstcelledit.h"
+#include "cellhistedit.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/menu.h"
@@ -389,7 +389,7 @@ TEST_F(MstEditors, ConstructionItemsOpenWithoutAskingAtDepthTwo) {
   EXPECT_TRUE(driver_->opened().empty());
   auto* list = dynamic_cast<CListEditWnd*>(QuenzEditor(QE_LIST));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->m_edit->m_historyId, 1);
+  EXPECT_EQ(list->m_edit->m_nHistId, 1);
   EXPECT_TRUE(MenuHas(frame_->GetMenu(), 463));
   Click(2);
   Type("c");
@@ -410,7 +410,7 @@ TEST_F(MstEditors, RemarkAttributesAreSetFromTheNumberColumn) {
   Cmd(ID_BIKOU2);
   auto* list = dynamic_cast<CListEditWnd*>(QuenzEditor(QE_LIST));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->m_edit->m_historyId, 5);
+  EXPECT_EQ(list->m_edit->m_nHistId, 5);
   const int x = Grid().x0 + 3;
   Mouse(WM_LBUTTONDOWN, x, RowY(5));
   EXPECT_TRUE(driver_->opened().empty()) << "an empty remark has no attribute";
