@@ -4,6 +4,7 @@
 #pragma once
 #include "calctarget.h"
 #include "cellhistedit.h"
+#include "dlg_auxpal.h"
 #include "dlg_dentaku.h"
 #include "quenzfixture.h"
 
@@ -20,11 +21,18 @@ class AidEditor : public EditorDouble, public CCalcTarget {
     m_edit->MoveWindow(10, 10, 200, 25);
     m_calc = new CDentakuDlg;
     g_pDentakuDlg = m_calc;
+    if (Kind() == QE_NAMES) {
+      g_nAuxTrade = m_start.trade;
+      g_pTanniSelDlg = new CTanniSelDlg;
+      g_pKeihiKubunDlg = new CKeihiKubunDlg;
+    }
     return 0;
   }
   void OnDestroy() override {
     if (g_pDentakuDlg == m_calc && m_calc->m_hWnd) m_calc->DestroyWindow();
     m_calc = nullptr;
+    if (g_pTanniSelDlg) g_pTanniSelDlg->DestroyWindow();
+    if (g_pKeihiKubunDlg) g_pKeihiKubunDlg->DestroyWindow();
     EditorDouble::OnDestroy();
   }
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override {

@@ -12,6 +12,8 @@
 #include "plat/keys.h"
 #include "plat/paint.h"
 #include "quenzini.h"
+#include "tirnel3/smallmst.h"
+#include "tirnel3/startup.h"
 
 CQuenzApp theApp;
 
@@ -293,6 +295,92 @@ TEST_F(Calculator, KeepsItsPlaceAndOptionInTheSettings) {
   EXPECT_EQ(r.top, 90);
   EXPECT_EQ(r.right - r.left, w);
   EXPECT_FALSE(Ed()->m_calc->IsDlgButtonChecked(1287));
+}
+
+// ---- palettes ---------------------------------------------------------------------------------
+
+using Palettes = AidWindow;
+
+TEST_F(Palettes, UnitsScrollByRowsAndFillTheCellEditorCategoriesGiveHalfWidthLetters) {
+  char units[TANNI_MAX][TANNI_SLOT] = {};
+  for (int i = 0; i < 17; ++i) std::snprintf(units[i], TANNI_SLOT, "u%d", i + 1);
+  for (int trade : {1, 2}) plat::MakeDirs(GetMstDrv(trade, -1).c_str());
+  ASSERT_EQ(UpdateTanniMst(units, 17, 2), 1);
+  Open();
+  Cmd(473);   // material names of trade 2
+  Settle();
+  ASSERT_NE(Ed(), nullptr);
+  CTanniSelDlg* t = g_pTanniSelDlg;
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(t->IsWindowVisible());
+  auto shown = [&] {
+    V out;
+    for (int id : kTanniButtons) {
+      CString s;
+      t->GetDlgItemText(id, s);
+      out.push_back(s.c_str());
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(), (V{"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10", "u11", "u12", "u13", "u14",
+                        "u15", "u16"}));
+  HWND sb = ::GetDlgItem(t->m_hWnd, kTanniScrollId);
+  auto scroll = [&](UINT code, int pos = 0) {
+    ::SendMessage(t->m_hWnd, WM_VSCROLL, MAKEWPARAM(code, pos), (LPARAM)sb);
+  };
+  scroll(SB_LINEUP);
+  EXPECT_EQ(t->m_nOffset, 0);
+  EXPECT_EQ(::GetScrollPos(sb, SB_CTL), 1);   // the range starts at 1: the thumb stays at the top
+  scroll(SB_LINEDOWN);
+  EXPECT_EQ(t->m_nOffset, 1);
+  EXPECT_EQ(::GetScrollPos(sb, SB_CTL), 1);
+  EXPECT_EQ(shown(), (V{"u5", "u6", "u7", "u8", "u9", "u10", "u11", "u12", "u13", "u14", "u15", "u16", "u17", "", "",
+                        ""}));
+  scroll(SB_THUMBPOSITION, 30);
+  EXPECT_EQ(t->m_nOffset, 21);
+  scroll(SB_PAGEDOWN);
+  EXPECT_EQ(t->m_nOffset, 21);
+  scroll(SB_THUMBPOSITION, 1);
+
+  // A click puts the unit into the cell editor; an empty button empties it.
+  t->ShowWindow(SW_SHOW);
+  ::SendMessage(t->m_hWnd, WM_COMMAND, 13, 0);   // row 2, column 2: u11 at offset 1
+  CString text;
+  Ed()->m_edit->GetWindowText(text);
+  EXPECT_STREQ(text.c_str(), "u15");
+  ::SendMessage(t->m_hWnd, WM_COMMAND, 18, 0);   // the last button: empty
+  Ed()->m_edit->GetWindowText(text);
+  EXPECT_STREQ(text.c_str(), "");
+  t->ShowWindow(SW_HIDE);
+  t->ShowWindow(SW_SHOW);
+  EXPECT_EQ(t->m_nOffset, 1);
+
+  ::SendMessage(g_pKeihiKubunDlg->m_hWnd, WM_COMMAND, 294, 0);   // "Ｃ"
+  Ed()->m_edit->GetWindowText(text);
+  EXPECT_STREQ(text.c_str(), "C");
+  ::SendMessage(g_pKeihiKubunDlg->m_hWnd, WM_COMMAND, 297, 0);   // "Ｆ"
+  Ed()->m_edit->GetWindowText(text);
+  EXPECT_STREQ(text.c_str(), "F");
+
+  // Both go with the editor and clear their pointers.
+  Leave();
+  EXPECT_EQ(g_pTanniSelDlg, nullptr);
+  EXPECT_EQ(g_pKeihiKubunDlg, nullptr);
+}
+
+TEST_F(Palettes, Pictures) {
+  char units[TANNI_MAX][TANNI_SLOT] = {"ｍ", "本", "個", "ｾｯﾄ", "式", "台", "箇所", "kg"};
+  plat::MakeDirs(GetMstDrv(1, -1).c_str());
+  UpdateTanniMst(units, 8, 1);
+  OpenEditor();
+  CDentakuDlg* c = Ed()->m_calc;
+  c->CheckDlgButton(1287, 0);
+  c->m_dValue = 1234567.25;
+  c->ShowWindow(SW_SHOW);
+  ::SendMessage(c->m_hWnd, 0x407, 0, 0);
+  QuenzShot(c->m_hWnd, "11035-dentaku.png");
+  QuenzShot(g_pTanniSelDlg->m_hWnd, "138-tanni.png");
+  QuenzShot(g_pKeihiKubunDlg->m_hWnd, "11038-keihikubun.png");
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ const DlgItem k138[] = {
     {B, 17, "", 96, 28, 32, 14, PUSH},
     {B, 6, "", 0, 42, 32, 14, PUSH}, {B, 10, "", 32, 42, 32, 14, PUSH}, {B, 14, "", 64, 42, 32, 14, PUSH},
     {B, 18, "", 96, 42, 32, 14, PUSH},
-    {SB, 1000, nullptr, 128, 0, 10, 57, SBS_VERT},
+    {SB, 1000, nullptr, 128, 0, 10, 57, SBS_VERT},   // kTanniScrollId
 };
 const DlgItem k11038[] = {
     {B, 291, "Ａ", 0, 0, 16, 10, RADPUSH | WS_GROUP}, {B, 293, "Ｂ", 16, 0, 16, 10, RADPUSH},
