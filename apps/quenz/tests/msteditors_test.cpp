@@ -353,8 +353,13 @@ TEST_F(MstEditors, TwoTradesKeepTheirOwnLists) {
   Cmd(ID_ZAI1_2);
   EXPECT_EQ(CellText(), "w0");
   EXPECT_STREQ(Zai()->Lists().Rec(0, 2).name, "");
+  int offered = -1;
+  driver_->On(164, [&](CDialog& d) {
+    offered = static_cast<CListBox*>(d.GetDlgItem(251))->GetCount();
+    d.EndDialog(IDCANCEL);
+  });
   Cmd(40081);
-  EXPECT_EQ(QuenzSeamLog(), V{"ZaiMst1Save"});
+  EXPECT_EQ(offered, 2) << "the save dialog offers this trade's list";
   EXPECT_FALSE(Pressed(40081)) << "set 4 released";
   Cmd(ID_ZAI1_LEAVE);
   EXPECT_EQ(FileGroups(1, 0), (V{"e0", "e1", "e-new"}));

@@ -1,5 +1,6 @@
 // Templates of the master editors' input aids: 11035 電卓, 21004 (the history drop list),
-// 138 単位, 11038 経費区分 and 172 シンボル選択. Ids and texts are the program's;
+// 138 単位, 11038 経費区分, 172 シンボル選択, and the removable-disk save and restore of
+// the material masters: 164, 114, 165 and 1024. Ids and texts are the program's;
 // positions in dialog units are ours where the program gives none.
 #include "auxids.h"
 #include "plat/controls.h"
@@ -65,6 +66,43 @@ const DlgItem k172[] = {
 };
 #undef SYMROW
 
+constexpr DWORD MULTI = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+                SINGLE = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+// 164 and 114: what to save, the drive, the progress bar.
+#define FDSAVE_ITEMS                                                                                              \
+  {S, -1, "保管元材料種類", 6, 6, 140, 8, SS_LEFT}, {L, 251, nullptr, 6, 16, 140, 120, MULTI},                     \
+      {B, 157, "全てを選択", 6, 140, 60, 14, PUSH},                                                                 \
+      {S, -1, "Ctrlキーを押しながら、マウスをクリックすると複数選択できます。", 6, 158, 240, 8, SS_LEFT},            \
+      {S, -1, "保管先ﾄﾞﾗｲﾌﾞ", 156, 6, 90, 8, SS_LEFT}, {L, 254, nullptr, 156, 16, 90, 80, SINGLE},                \
+      {S, 198, nullptr, 156, 104, 90, 12, SS_SUNKEN}, {B, IDOK, "了解", 156, 122, 42, 14, BS_DEFPUSHBUTTON | WS_TABSTOP}, \
+      {B, IDCANCEL, "取消", 204, 122, 42, 14, PUSH}
+const DlgItem k164[] = {FDSAVE_ITEMS};
+const DlgItem k114[] = {FDSAVE_ITEMS};
+#undef FDSAVE_ITEMS
+const DlgItem k165[] = {
+    {plat::CTL_EDIT, 1029, nullptr, 6, 6, 90, 12, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER},
+    {L, 196, nullptr, 6, 20, 90, 100, SINGLE},
+    {L, 251, nullptr, 104, 6, 150, 114, MULTI},
+    {B, 202, "全て選択", 104, 124, 50, 14, PUSH},
+    {S, -1, "  Ctrlキーを押した状態で、マウスをクリックすると、複数の材料種類が選択できます。", 6, 144, 250, 8, SS_LEFT},
+    {S, 198, nullptr, 6, 124, 90, 12, 0},
+    {B, IDOK, "了解", 160, 124, 44, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {B, IDCANCEL, "取消", 210, 124, 44, 14, PUSH},
+};
+const DlgItem k1024[] = {
+    {S, -1, "復元元材料マスタのフロッピーをセットして下さい。", 6, 4, 250, 8, SS_LEFT},
+    {S, -1, "復元先工事材料", 6, 16, 100, 8, SS_LEFT}, {L, 252, nullptr, 6, 26, 100, 110, SINGLE},
+    {plat::CTL_EDIT, 1029, nullptr, 112, 26, 60, 12, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER},
+    {L, 196, nullptr, 112, 40, 60, 96, SINGLE},
+    {S, -1, "←", 176, 26, 10, 8, SS_LEFT},
+    {S, -1, "復元元材料種類", 190, 16, 110, 8, SS_LEFT}, {L, 251, nullptr, 190, 26, 110, 110, MULTI},
+    {B, 202, "全て選択", 190, 140, 50, 14, PUSH},
+    {S, 198, nullptr, 6, 142, 166, 12, SS_SUNKEN},
+    {S, -1, "  Ctrlキーを押した状態で、マウスをクリックすると、複数の材料種類が選択できます。", 6, 160, 330, 8, SS_LEFT},
+    {B, IDOK, "了解", 196, 172, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {B, IDCANCEL, "取消", 250, 172, 50, 14, PUSH},
+};
+
 const char kGothic[] = "ＭＳ ゴシック";
 const plat::DialogTemplate kDialogs[] = {
     {IDD_DENTAKU, "電卓", kGothic, 12, 128, 122, PAL, k11035, plat::CountOf(k11035)},
@@ -72,6 +110,10 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_TANNISEL, "単位", kGothic, 12, 138, 57, PAL, k138, plat::CountOf(k138)},
     {IDD_KEIHIKUBUN, "経費区分", kGothic, 12, 48, 21, PAL, k11038, plat::CountOf(k11038)},
     {IDD_SYMBOLSEL, "シンボル選択", "ＭＳ Ｐゴシック", 9, 310, 154, DLG, k172, plat::CountOf(k172)},
+    {164, "工事材料の保管", "ＭＳ Ｐゴシック", 9, 252, 170, DLG, k164, plat::CountOf(k164)},
+    {114, "材料マスターの保管", "ＭＳ Ｐゴシック", 9, 252, 170, DLG, k114, plat::CountOf(k114)},
+    {165, "工事材料の復元", "ＭＳ Ｐゴシック", 9, 260, 156, DLG, k165, plat::CountOf(k165)},
+    {1024, "材料マスタ復元の実行", "ＭＳ ゴシック", 11, 340, 192, DLG, k1024, plat::CountOf(k1024)},
 };
 }  // namespace
 

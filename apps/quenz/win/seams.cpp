@@ -32,13 +32,3 @@ int RunConvOldMstByTrade(CQuenzView* v) { return Unavailable(v, "ConvOldMstByTra
 int RunConvOldMstByTrade2(CQuenzView* v) { return Unavailable(v, "ConvOldMstByTrade2"); }
 int RunConvOldMstByNumber(CQuenzView* v) { return Unavailable(v, "ConvOldMstByNumber"); }
 int ReportEditorUnavailable(CQuenzView* v) { return Unavailable(v, "Editor"); }
-int RunZaiMst1SaveDialog(CWnd* e, ZaiGroupRec*, int, int, int) {
-  QuenzSeamLog().push_back("ZaiMst1Save");
-  MessageBox(e ? e->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
-  return IDCANCEL;
-}
-int RunZaiMst1RestoreDialog(CWnd* e, int, int) {
-  QuenzSeamLog().push_back("ZaiMst1Restore");
-  MessageBox(e ? e->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
-  return IDCANCEL;
-}

@@ -5,6 +5,7 @@
 
 #include "mainfrm.h"
 #include "cellhistedit.h"
+#include "dlg_zaifd.h"
 #include "plat/app.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
