@@ -5,7 +5,7 @@
 
 #include "dlg_tannimst.h"
 #include "listeditwnd.h"
-#include "mstcelledit.h"
+#include "cellhistedit.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/menu.h"
@@ -353,8 +353,13 @@ TEST_F(MstEditors, TwoTradesKeepTheirOwnLists) {
   Cmd(ID_ZAI1_2);
   EXPECT_EQ(CellText(), "w0");
   EXPECT_STREQ(Zai()->Lists().Rec(0, 2).name, "");
+  int offered = -1;
+  driver_->On(164, [&](CDialog& d) {
+    offered = static_cast<CListBox*>(d.GetDlgItem(251))->GetCount();
+    d.EndDialog(IDCANCEL);
+  });
   Cmd(40081);
-  EXPECT_EQ(QuenzSeamLog(), V{"ZaiMst1Save"});
+  EXPECT_EQ(offered, 2) << "the save dialog offers this trade's list";
   EXPECT_FALSE(Pressed(40081)) << "set 4 released";
   Cmd(ID_ZAI1_LEAVE);
   EXPECT_EQ(FileGroups(1, 0), (V{"e0", "e1", "e-new"}));
@@ -389,7 +394,7 @@ TEST_F(MstEditors, ConstructionItemsOpenWithoutAskingAtDepthTwo) {
   EXPECT_TRUE(driver_->opened().empty());
   auto* list = dynamic_cast<CListEditWnd*>(QuenzEditor(QE_LIST));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->m_edit->m_historyId, 1);
+  EXPECT_EQ(list->m_edit->m_nHistId, 1);
   EXPECT_TRUE(MenuHas(frame_->GetMenu(), 463));
   Click(2);
   Type("c");
@@ -410,7 +415,7 @@ TEST_F(MstEditors, RemarkAttributesAreSetFromTheNumberColumn) {
   Cmd(ID_BIKOU2);
   auto* list = dynamic_cast<CListEditWnd*>(QuenzEditor(QE_LIST));
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list->m_edit->m_historyId, 5);
+  EXPECT_EQ(list->m_edit->m_nHistId, 5);
   const int x = Grid().x0 + 3;
   Mouse(WM_LBUTTONDOWN, x, RowY(5));
   EXPECT_TRUE(driver_->opened().empty()) << "an empty remark has no attribute";

@@ -1,5 +1,6 @@
 #include "editorhost.h"
 
+#include "cellhistedit.h"
 #include "listeditwnd.h"
 #include "mainfrm.h"
 #include "plat/app.h"
@@ -22,6 +23,13 @@ QuenzEditorMaker g_maker;
 void CQuenzEditorWnd::PostNcDestroy() {
   if (QuenzEditor(kind_) == this) SetQuenzEditor(kind_, nullptr);
   delete this;
+}
+
+BOOL CQuenzEditorWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
+  if (msg == WM_COMMAND && HIWORD(w) == EN_CHANGE && g_pCellEdit && l && (HWND)l == g_pCellEdit->m_hWnd) {
+    if (auto* edit = dynamic_cast<CCellHistEdit*>(g_pCellEdit)) edit->OnTextChange();
+  }
+  return CWnd::OnMessage(msg, w, l, result);
 }
 
 CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& start) {

@@ -49,6 +49,8 @@ class CQuenzEditorWnd : public CWnd {
   virtual int CommaMode() { return 0; }
   // However the window goes, the view forgets it and the object goes with it.
   void PostNcDestroy() override;
+  // Hands the text changes of the program's cell editor back to it (its calculator feed).
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
 
   QuenzEditorStart m_start;
 

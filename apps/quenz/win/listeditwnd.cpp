@@ -2,7 +2,7 @@
 
 #include "dlg_bikouatr.h"
 #include "mainfrm.h"
-#include "mstcelledit.h"
+#include "cellhistedit.h"
 #include "plat/msgbox.h"
 #include "quenzids.h"
 

@@ -5,7 +5,7 @@
 
 #include "ferrow3/ferrow3.h"
 #include "mainfrm.h"
-#include "mstcelledit.h"
+#include "cellhistedit.h"
 #include "mstdlgids.h"
 #include "plat/app.h"
 #include "plat/files.h"
@@ -111,7 +111,8 @@ int CMstEditWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CQuenzEditorWnd::OnCreate(cs) == -1) return -1;
   ReadLists();
   LoadMstCursors();
-  m_edit = new CMstCellEdit(spec_.historyId);
+  m_edit = new CCellHistEdit;
+  m_edit->m_nHistId = spec_.historyId;
   RECT r{0, 0, 10, 10};
   if (m_edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, this, 2)) {
     m_edit->LimitText(61);

@@ -13,7 +13,7 @@
 #include "plat/controls.h"
 #include "plat/menu.h"
 
-class CMstCellEdit;
+class CCellHistEdit;
 
 struct MstCell {
   int col = -1;
@@ -71,7 +71,7 @@ class CMstEditWnd : public CQuenzEditorWnd {
   RECT m_cellRect{};
   CMenu m_menu;
   CScrollBar m_scroll;
-  CMstCellEdit* m_edit = nullptr;
+  CCellHistEdit* m_edit = nullptr;
 
   // The selection's absolute rows, low to high.
   void Selection(int* low, int* high) const;

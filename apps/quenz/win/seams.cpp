@@ -19,13 +19,3 @@ int Unavailable(CQuenzView* view, const char* name) {
 
 int RunZaiListPrnDialog(CQuenzView* v, int trade) { return Unavailable(v, ("ZaiListPrn" + std::to_string(trade)).c_str()); }
 int ReportEditorUnavailable(CQuenzView* v) { return Unavailable(v, "Editor"); }
-int RunZaiMst1SaveDialog(CWnd* e, ZaiGroupRec*, int, int, int) {
-  QuenzSeamLog().push_back("ZaiMst1Save");
-  MessageBox(e ? e->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
-  return IDCANCEL;
-}
-int RunZaiMst1RestoreDialog(CWnd* e, int, int) {
-  QuenzSeamLog().push_back("ZaiMst1Restore");
-  MessageBox(e ? e->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
-  return IDCANCEL;
-}

@@ -27,12 +27,6 @@ int RunReadStdMst(CQuenzView* view);                         // 492 標準ﾏｽ
 int RunConvOldMstByTrade(CQuenzView* view);                  // 40090
 int RunConvOldMstByTrade2(CQuenzView* view);                 // 40077
 int RunConvOldMstByNumber(CQuenzView* view);                 // 40068
-// 164 工事材料の保管 and 165 工事材料の復元 of the construction-materials editor (IDOK
-// when the restore read a list back).
-struct ZaiGroupRec;
-class CWnd;
-int RunZaiMst1SaveDialog(CWnd* editor, ZaiGroupRec* list, int count, int trade, int kind);
-int RunZaiMst1RestoreDialog(CWnd* editor, int trade, int kind);
 // An editor kind that NewQuenzEditor does not make yet.
 int ReportEditorUnavailable(CQuenzView* view);
 

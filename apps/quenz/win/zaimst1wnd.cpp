@@ -4,7 +4,8 @@
 #include <string>
 
 #include "mainfrm.h"
-#include "mstcelledit.h"
+#include "cellhistedit.h"
+#include "dlg_zaifd.h"
 #include "plat/app.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"

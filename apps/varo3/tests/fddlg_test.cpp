@@ -327,7 +327,7 @@ TEST_F(FdDialogTest, DrivesComeFromTheDriveTableAndAnotherDriveListsItsOwnSets) 
 }
 
 TEST_F(FdDialogTest, ASetOfSeveralDisksIsDeletedWithItsDiskPrompts) {
-  setenv("ULDRA_MEDIUM_CAPACITY", "1000", 1);
+  setenv("ULDRA_MEDIUM_CAPACITY", "1024", 1);   // the least the save takes on one disk
   driver_->On(IDD_FDSAVE, [](CDialog& dlg) { PressButton(dlg, IDOK); });
   FdSaveTan(nullptr, 6, 0, 0);
   unsetenv("ULDRA_MEDIUM_CAPACITY");

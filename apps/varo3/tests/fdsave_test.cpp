@@ -397,7 +397,7 @@ TEST_F(CustomerRestore, FailuresAreToldWithTheirCaptions) {
 }
 
 TEST_F(CustomerRestore, ASetSplitOverSeveralDisksIsJoinedAndRestored) {
-  setenv("ULDRA_MEDIUM_CAPACITY", "1000", 1);
+  setenv("ULDRA_MEDIUM_CAPACITY", "1024", 1);   // the least the save takes on one disk
   ASSERT_EQ(Save(kFdLevelTan, "030101", "客"), 1);
   unsetenv("ULDRA_MEDIUM_CAPACITY");
   std::vector<CString> names(kFdSaveMaxSets), texts(kFdSaveMaxSets), comments(kFdSaveMaxSets),

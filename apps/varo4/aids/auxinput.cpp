@@ -18,11 +18,6 @@ const char* const kKeys[kAuxMoveCount] = {"拾数", "見積/請求", "単価", "
                                           "歩掛1D", "歩掛2D", "工数1", "工数2", "割掛", "単位", "備考",
                                           "区分", "拾数C", "見積/請求C", "歩掛1B", "歩掛2B"};
 const int kDefaults[kAuxMoveCount] = {3, 5, 6, 7, 10, 11, 12, 13, 14, 15, 11, 16, 5, 7, 8, 3, 5, 13, 14};
-
-// A calculator value longer than this is an overflow.
-constexpr size_t kMaxValueChars = 15;
-// Numbers the calculator types stay below this many characters.
-constexpr size_t kMaxTypedChars = 10;
 }  // namespace
 
 const char* AuxMoveKey(int entry) { return entry >= 0 && entry < kAuxMoveCount ? kKeys[entry] : ""; }
@@ -86,101 +81,6 @@ int DenCalDigitLimit(int colKind, int single) {
   if (colKind == 3 || colKind == 4) return 7;
   if (colKind >= 13 && colKind <= 17) return 5;
   return 10;
-}
-
-std::string DenCalc::DisplayNumber() {
-  if (fresh) {
-    fresh = 0;
-    return "0";
-  }
-  std::string n;
-  for (char c : display_)
-    if (c != ',') n += c;
-  return n;
-}
-
-void DenCalc::Show(const std::string& number) {
-  // The integer part grouped by thousands, then the decimals as typed.
-  const size_t dot = number.rfind('.');
-  const std::string whole = number.substr(0, dot);
-  display_ = KanmaFormat_2(whole.c_str());
-  if (dot != std::string::npos) display_ += number.substr(dot);
-}
-
-DenCalc::Result DenCalc::Digit(const char* key) {
-  std::string base;
-  if (justPressed) {
-    justPressed = 0;
-    base = "0";
-  } else {
-    base = DisplayNumber();
-  }
-  if (base.size() > kMaxTypedChars) return kIgnored;
-  if ((int)base.size() >= limit) return kBeep;
-  CString next;
-  DentakuAddString(CString(base.c_str()), CString(key), next);
-  Show((const char*)next);
-  return kDone;
-}
-
-DenCalc::Result DenCalc::Operator(int op) {
-  fresh = 0;
-  if (justPressed) {
-    if (op != kEqual) pending = op;
-    justPressed = op;
-    return kDone;
-  }
-  const std::string shown = DisplayNumber();
-  char out[64] = {};
-  bool overflow = false;
-  switch (pending) {
-    case kMul: DenCalMull(out, acc_.c_str(), shown.c_str()); break;
-    case kAdd: DenCalAdd(out, acc_.c_str(), shown.c_str()); break;
-    case kSub: DenCalMinus(out, acc_.c_str(), shown.c_str()); break;
-    case kDiv:
-      // A zero divisor has no result: it goes the way of a too long one.
-      if (crt_atof(shown.c_str()) == 0) overflow = true;
-      else DenCalDiv(out, acc_.c_str(), shown.c_str());
-      break;
-    default: std::snprintf(out, sizeof out, "%s", shown.c_str()); break;
-  }
-  if (overflow || std::strlen(out) > kMaxValueChars) {
-    acc_ = "0";
-    pending = 0;
-    justPressed = 0;
-    Show(acc_);
-    return kOverflow;
-  }
-  acc_ = out;
-  Show(acc_);
-  if (op != kEqual) pending = op;
-  justPressed = op;
-  return kDone;
-}
-
-void DenCalc::Clear() {
-  acc_ = "0";
-  Show(acc_);
-  pending = 0;
-  justPressed = 0;
-}
-
-void DenCalc::Feed(double cellValue, int zeroOption) {
-  fresh = 1;
-  if (zeroOption) {
-    acc_ = "0";
-  } else {
-    char buf[64] = {};
-    acc_ = FormatDbl3Trim(cellValue, buf);
-  }
-  pending = 0;
-  justPressed = 0;
-  Show(acc_);
-}
-
-std::string DenCalc::TakeForSet() {
-  fresh = 0;
-  return DisplayNumber();
 }
 
 // ---- counter ------------------------------------------------------------------------------

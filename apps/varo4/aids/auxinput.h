@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "dencalc/dencalc.h"
+
 struct SheetRow;
 
 // ---- the move table -----------------------------------------------------------------------
@@ -36,29 +38,7 @@ struct AuxMovePlan {
 AuxMovePlan PlanAuxMove(int code, int move, int row, int top, int visibleRows, int single);
 
 // ---- calculator ---------------------------------------------------------------------------
-// The calculator's state and keys. Keys name what the palette shows: digits "0"-"9", "00",
-// "000", "."; operators 21 ×, 22 ＋, 23 ÷, 24 ―, 25 ＝.
-class DenCalc {
- public:
-  enum Result { kDone, kIgnored, kBeep, kOverflow };
-  enum { kMul = 21, kAdd = 22, kDiv = 23, kSub = 24, kEqual = 25 };
-  Result Digit(const char* key);
-  Result Operator(int op);
-  void Clear();                                // CE
-  void Feed(double cellValue, int zeroOption); // the view told the current cell's value
-  std::string TakeForSet();                    // the number "設定" enters (clears the fresh mark)
-  std::string DisplayNumber();                 // the display without commas ("0" when fresh)
-  const std::string& Display() const { return display_; }   // with thousands separators
-  const std::string& Accumulator() const { return acc_; }
-  int pending = 0;       // 0 or 21-24
-  int justPressed = 0;   // the last operator key, 0 after a digit
-  int fresh = 0;         // the view just sent a cell value
-  int limit = 10;        // digit limit of the current column
- private:
-  void Show(const std::string& number);
-  std::string acc_ = "0";
-  std::string display_ = "0";
-};
+// DenCalc, the calculator's state and keys, is shared with quenz (dencalc/dencalc.h).
 // Digit limit of the calculator by column kind (single: the single-sheet layout).
 int DenCalDigitLimit(int colKind, int single);
 

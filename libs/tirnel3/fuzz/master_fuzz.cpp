@@ -1,4 +1,5 @@
-// The material master files (groups, work kinds, items) read by their readers, and every
+// The material master files (groups, work kinds, items) read by their readers and copied
+// from a folder into a master, as a removable-disk restore does, and every
 // line of the input through the line formats: fields split, records extracted and
 // formatted again into buffers of exactly the promised size.
 #include <cstring>
@@ -113,6 +114,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     n = GetZaiMst3(items.data(), -1, -1, kind, "C:\\FUZZ\\", 1, 0);
     if (n < 0 || n > kZaiItemMax) __builtin_trap();
   }
+  // The removable-disk restore's copies from the same files into a master folder, which
+  // starts empty each time so that it never grows from run to run.
+  uldra::fuzz::WriteSuiteFile("C:\\FUZZDST\\zairyou2.mst", "", 0);
+  uldra::fuzz::WriteSuiteFile("C:\\FUZZDST\\zai001-3.mst", "", 0);
+  const int group = size ? (int)(data[size - 1] % 4) : 1;
+  CopyZaiMst2_3(CString("C:\\FUZZDST\\"), 7, CString("C:\\FUZZ\\"), group);
+  CopyZaiMst3_4(CString("C:\\FUZZDST\\"), 1, 7, -1, CString("C:\\FUZZ\\"), -1, group, -1);
+  CopyZaiMst3_4(CString("C:\\FUZZDST\\"), 1, 7, 3, CString("C:\\FUZZ\\"), -1, -1, group);
   Lines(std::string((const char*)data, size));
   return 0;
 }

@@ -1,5 +1,6 @@
 // Folder chains, listings, deletion by pattern, sizes and free space.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/paths.h"
 #include "tirnel3/fileops.h"
 
 namespace {
@@ -100,6 +102,15 @@ int FreeSize(const char* path, double* freeBytes, int* freePercent) {
   *freeBytes = 0;
   uint64_t toCaller = 0, total = 0, totalFree = 0;
   if (GetDiskFreeSpaceEx(path, &toCaller, &total, &totalFree)) {
+    // A removable drive is a folder of this machine: $ULDRA_MEDIUM_CAPACITY makes it as
+    // small as a real medium, as the disk-set writer measures it.
+    const char* cap = std::getenv("ULDRA_MEDIUM_CAPACITY");
+    const std::string full = plat::FullSuitePath(path ? path : "");
+    if (cap && *cap && !full.empty() && plat::IsRemovableDrive(full[0])) {
+      const uint64_t limit = (uint64_t)std::max<long long>(0, std::atoll(cap));
+      toCaller = std::min(toCaller, limit);
+      total = std::min(total, limit);
+    }
     *freeBytes = (double)toCaller;
     *freePercent = total ? (int)(toCaller * 100 / total) : 0;
   }

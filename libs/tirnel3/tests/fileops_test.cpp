@@ -8,6 +8,7 @@
 
 #include "data_fixture.h"
 #include "plat/faultinject.h"
+#include "plat/paths.h"
 
 namespace {
 
@@ -102,6 +103,21 @@ TEST_F(FileOpsTest, SizesExistenceAndFreeSpace) {
   EXPECT_EQ(FreeSize("Q:\\", &bytes, &percent), 0);  // an unmapped drive
   EXPECT_EQ(bytes, 0);
   EXPECT_EQ(percent, -7);
+}
+
+TEST_F(FileOpsTest, FreeSizeOfARemovableDriveFollowsTheMediumCapacity) {
+  plat::SetDrive('A', plat::HostPath("D:\\"), true);
+  setenv("ULDRA_MEDIUM_CAPACITY", "1023999", 1);
+  double bytes = 0;
+  int percent = 0;
+  FreeSize("A:\\", &bytes, &percent);
+  EXPECT_EQ(bytes, 1023999);
+  EXPECT_EQ(percent, 100);
+  FreeSize("D:\\", &bytes, &percent);   // a fixed drive keeps its own free space
+  EXPECT_GT(bytes, 1023999);
+  unsetenv("ULDRA_MEDIUM_CAPACITY");
+  FreeSize("A:\\", &bytes, &percent);
+  EXPECT_GT(bytes, 1023999);
 }
 
 TEST_F(FileOpsTest, FieldCopies) {
