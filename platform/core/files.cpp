@@ -397,6 +397,7 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
 // ---- AtomicFile -------------------------------------------------------------------------
 
 AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
+  text_ = text;
   target_ = HostPath(suitePath);
   if (target_.empty()) return;
   // Replace the file a symbolic link points at, not the link.
@@ -464,8 +465,9 @@ bool AtomicFile::Truncate(uint64_t size) {
 bool AtomicFile::Close() {
   if (!f_) return false;
   bool ok = !failed_ && fflush(f_) == 0 && !ferror(f_);
-  // Holes at the end are made part of the file.
-  if (ok && truncate(temp_.c_str(), (off_t)size_) != 0) ok = false;
+  // Holes at the end are made part of the file. A text stream leaves no holes, and its
+  // size on disk counts the CR of every line feed, which size_ does not.
+  if (ok && !text_ && truncate(temp_.c_str(), (off_t)size_) != 0) ok = false;
   if (ok) {
     struct stat st;
     const mode_t mode = stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)(0666 & ~CurrentUmask());

@@ -105,22 +105,11 @@ SysFolderChange::~SysFolderChange() {
 }
 
 void SysFreeSize(const char* root, double* freeBytes, int* percent) {
+  // tirnel3's FreeSize already holds a removable drive to its medium's capacity.
   *freeBytes = 0;
   *percent = 0;
   FreeSize(root, freeBytes, percent);
-  if (*freeBytes <= 0) {
-    *percent = 0;
-    return;
-  }
-  const char* cap = std::getenv("ULDRA_MEDIUM_CAPACITY");
-  const long long capacity = cap ? std::atoll(cap) : 0;
-  if (capacity > 0 && root && root[0] && root[1] == ':') {
-    const char drive[4] = {root[0], ':', '\\', 0};
-    if (GetDriveType(drive) == DRIVE_REMOVABLE) {
-      if (*freeBytes > (double)capacity) *freeBytes = (double)capacity;
-      *percent = (int)(*freeBytes * 100 / (double)capacity);
-    }
-  }
+  if (*freeBytes <= 0) *percent = 0;
 }
 
 std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern) {

@@ -463,6 +463,21 @@ TEST_F(FilesTest, AtomicFileModes) {
   }
 }
 
+// A text writer ends every line with CR LF, whichever way it is made complete.
+TEST_F(FilesTest, AtomicTextFileKeepsEveryCrLf) {
+  for (bool publish : {false, true}) {
+    plat::AtomicFile a("C:\\t.mst", true);
+    ASSERT_TRUE(a.ok());
+    a.Puts("one\ntwo\n");
+    a.Puts("three");
+    if (publish)
+      ASSERT_TRUE(a.Close() && a.Publish());
+    else
+      ASSERT_TRUE(a.Commit());
+    EXPECT_EQ(Bytes("C:\\t.mst"), "one\r\ntwo\r\nthree") << publish;
+  }
+}
+
 TEST_F(FilesTest, AtomicFileCommitAndAbandon) {
   suite.Write("C:\\m.mst", "old");
   {

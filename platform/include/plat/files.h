@@ -145,6 +145,7 @@ class AtomicFile {
   FILE* f_ = nullptr;
   bool failed_ = false;
   bool closed_ = false;
+  bool text_ = false;
   uint64_t pos_ = 0, size_ = 0;
 };
 
