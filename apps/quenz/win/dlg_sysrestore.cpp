@@ -35,13 +35,7 @@ BOOL CSystemRestoreDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CSystemRestoreDlg::OnOK() {
-  char drive[8] = {};
-  MyDlgDirSelectComboBox(m_hWnd, drive, IDC_SYS_DRIVE);
-  m_drive = drive;
-  if (m_drive.empty()) {
-    Context().Ask("FDのドライブがセットされていません。", nullptr, MB_OK);
-    return;
-  }
+  if (!TakeSysDrive(*this, m_drive)) return;
   if (::MessageBox(m_hWnd, "既存データが上書きされます。", "注意", MB_YESNO | MB_ICONWARNING) != IDYES) return;
   EnableSysButtons(*this, FALSE);
   const int radio = CheckedSysRadio(*this);

@@ -38,6 +38,15 @@ void TakeSysDriveChoice(CWnd& dlg) {
   box->SetWindowText(entry.c_str());
 }
 
+bool TakeSysDrive(CWnd& dlg, std::string& drive) {
+  char text[8] = {};
+  MyDlgDirSelectComboBox(dlg.m_hWnd, text, IDC_SYS_DRIVE);
+  drive = text;
+  if (!drive.empty()) return true;
+  SysDialogContext(dlg.m_hWnd, drive).Ask("FDのドライブがセットされていません。", nullptr, MB_OK);
+  return false;
+}
+
 void EnableSysButtons(CWnd& dlg, BOOL enable) {
   ::EnableWindow(::GetDlgItem(dlg.m_hWnd, IDOK), enable);
   ::EnableWindow(::GetDlgItem(dlg.m_hWnd, IDCANCEL), enable);
@@ -86,13 +95,7 @@ BOOL CSystemSaveDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CSystemSaveDlg::OnOK() {
-  char drive[8] = {};
-  MyDlgDirSelectComboBox(m_hWnd, drive, IDC_SYS_DRIVE);
-  m_drive = drive;
-  if (m_drive.empty()) {
-    Context().Ask("FDのドライブがセットされていません。", nullptr, MB_OK);
-    return;
-  }
+  if (!TakeSysDrive(*this, m_drive)) return;
   EnableSysButtons(*this, FALSE);
   if (IsFd1000K(m_hWnd, m_drive.c_str()) == 1) {
     const int radio = CheckedSysRadio(*this);

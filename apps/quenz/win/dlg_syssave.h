@@ -49,6 +49,8 @@ int CheckedSysRadio(CWnd& dlg);
 void InitSysDriveBox(CWnd& dlg);
 // A choice in the drive box becomes the box's text.
 void TakeSysDriveChoice(CWnd& dlg);
+// The drive chosen in the drive box, into drive; false with the message when none is set.
+bool TakeSysDrive(CWnd& dlg, std::string& drive);
 // 了解 and 取消 of the dialog on or off while a save or restore runs.
 void EnableSysButtons(CWnd& dlg, BOOL enable);
 // The context of a saver or restorer run by a dialog.

@@ -1,6 +1,8 @@
 // The drawing-file choice dialog of a CAD session.
 #include "dlg_rzfselect.h"
 
+#include "slotbutton.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -182,26 +184,7 @@ void CRzfSelectDlg::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {
   if (slot < 0 || slot >= 25 || !dis) return CDialog::OnDrawItem(id, dis);
   HDC dc = dis->hDC;
   RECT r = dis->rcItem;
-  const bool chosen = m_slots[slot].chosen != 0;
-  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255)), grey = CreateSolidBrush(0x7F7F7F);
-  RECT tl = r, br = r;
-  tl.right -= 1;
-  tl.bottom -= 1;
-  br.left += 1;
-  br.top += 1;
-  // Raised: light at the top left; sunken the other way round.
-  FillRect(dc, &br, chosen ? white : grey);
-  FillRect(dc, &tl, chosen ? grey : white);
-  DeleteObject(white);
-  DeleteObject(grey);
-  RECT face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  HBRUSH fill = CreateSolidBrush(plat::FileExists(DrawingPath(slot)) ? 0x00FFFF : 0xBFBFBF);
-  FillRect(dc, &face, fill);
-  DeleteObject(fill);
-  char label[16];
-  snprintf(label, sizeof label, "No.%2d", slot + 1);
-  SetBkMode(dc, TRANSPARENT);
-  DrawText(dc, label, -1, &face, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  DrawDrawingSlotButton(dc, r, slot, m_slots[slot].chosen != 0, plat::FileExists(DrawingPath(slot)));
 }
 
 int CRzfSelectDlg::SetChosenPaths() {

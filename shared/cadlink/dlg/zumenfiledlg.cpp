@@ -10,6 +10,7 @@
 #include "ostrel3/ostrel3.h"
 #include "plat/cursor.h"
 #include "plat/files.h"
+#include "slotbutton.h"
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -248,25 +249,7 @@ void CZumenFileDlg::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {
   if (slot < 0 || slot >= ZUMEN_SLOTS || !dis) return CDialog::OnDrawItem(id, dis);
   HDC dc = dis->hDC;
   const RECT r = dis->rcItem;
-  const bool selected = m_slots[slot].selected != 0;
-  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255)), grey = CreateSolidBrush(0x7F7F7F);
-  RECT tl = r, br = r;
-  tl.right -= 1;
-  tl.bottom -= 1;
-  br.left += 1;
-  br.top += 1;
-  FillRect(dc, &br, selected ? white : grey);
-  FillRect(dc, &tl, selected ? grey : white);
-  DeleteObject(white);
-  DeleteObject(grey);
-  RECT face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  HBRUSH fill = CreateSolidBrush(plat::FileExists(ZumenPath(m_base, slot + 1)) ? RGB(255, 255, 0) : 0xBFBFBF);
-  FillRect(dc, &face, fill);
-  DeleteObject(fill);
-  char label[16];
-  snprintf(label, sizeof label, "No.%2d", slot + 1);
-  SetBkMode(dc, TRANSPARENT);
-  DrawText(dc, label, -1, &face, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  DrawDrawingSlotButton(dc, r, slot, m_slots[slot].selected != 0, plat::FileExists(ZumenPath(m_base, slot + 1)));
 }
 
 CZumenFileDlg::Collected CZumenFileDlg::Collect() {
