@@ -90,4 +90,3 @@ void ShowResStringError(HWND owner, unsigned stringId) {
   MessageBox(owner, text, "エラー", MB_OK);
 }
 
-void ShowNotAvailable(HWND owner) { MessageBox(owner, "この機能は使用できません。", "確認", MB_OK); }

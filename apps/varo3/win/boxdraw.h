@@ -26,5 +26,3 @@ int DrawVaro3Bitmap(HDC dc, const RECT& box, const char* file, DWORD rop);
 
 // The string resource in a box captioned "エラー" with an OK button.
 void ShowResStringError(HWND owner, unsigned stringId);
-// "この機能は使用できません。" (caption "確認"): commands whose work is not here yet.
-void ShowNotAvailable(HWND owner);
