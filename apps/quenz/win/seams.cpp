@@ -1,5 +1,6 @@
 #include "seams.h"
 
+#include "dlg_zailistprn.h"
 #include "plat/msgbox.h"
 #include "quenzids.h"
 #include "quenzview.h"
@@ -17,5 +18,9 @@ int Unavailable(CQuenzView* view, const char* name) {
 }
 }  // namespace
 
-int RunZaiListPrnDialog(CQuenzView* v, int trade) { return Unavailable(v, ("ZaiListPrn" + std::to_string(trade)).c_str()); }
 int ReportEditorUnavailable(CQuenzView* v) { return Unavailable(v, "Editor"); }
+
+int RunZaiListPrnDialog(CQuenzView* v, int trade) {
+  CZaiListPrnDlg dlg(v, trade);
+  return (int)dlg.DoModal();
+}

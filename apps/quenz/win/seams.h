@@ -21,7 +21,7 @@ int RunBackupRestore(CQuenzView* view);                      // 2873
 int RunKoujiSelDialog(CQuenzView* view, int* choice);
 int RunTanniMstDialog(CQuenzView* view, int trade);          // 101 単位設定
 // (The two above run their dialogs: dlg_bikouatr.cpp and dlg_tannimst.cpp.)
-int RunZaiListPrnDialog(CQuenzView* view, int trade);        // 1029 材料一覧印刷
+int RunZaiListPrnDialog(CQuenzView* view, int trade);        // 1029 材料一覧印刷 (dlg_zailistprn.cpp)
 int RunGaibuFileSetDialog(CQuenzView* view, int trade, int kind);   // 124, kind 2 or 3
 int RunReadStdMst(CQuenzView* view);                         // 492 標準ﾏｽﾀ
 int RunConvOldMstByTrade(CQuenzView* view);                  // 40090

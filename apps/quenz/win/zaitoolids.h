@@ -1,0 +1,38 @@
+// Ids of the material tools' dialogs: category setting, price and cost adjustment, the
+// material search, the material-name print with its printer chooser, and the material
+// list print.
+#pragma once
+
+enum : int {
+  IDD_KUBUNSET = 4159, IDD_TANKACHOUSEI = 1023, IDD_GENKACHOUSEI = 121, IDD_ZAIFIND = 171,
+  IDD_ZAINAMEPRN = 1030, IDD_PRINTERSEL = 21003, IDD_ZAILISTPRN = 1029,
+
+  // 4159
+  IDC_KS_LIST = 1055, IDC_KS_ALL = 1173, IDC_KS_SET = 1174,
+  IDC_KS_A = 291, IDC_KS_B = 293, IDC_KS_C = 294, IDC_KS_D = 295, IDC_KS_E = 296, IDC_KS_F = 297,
+  IDC_KS_NONE = 298,
+
+  // 1023 and 121
+  IDC_CH_PERCENT = 115, IDC_CH_SPIN = 1002, IDC_CH_BOX1 = 1173, IDC_CH_BOX2 = 1174, IDC_CH_BOX3 = 1175,
+
+  // 171
+  IDC_ZF_TRADE1 = 1400, IDC_ZF_TRADE4 = 1403,
+  IDC_ZF_KIND0 = 300, IDC_ZF_KIND1 = 301, IDC_ZF_KIND2 = 1151, IDC_ZF_KIND3 = 1152,
+  IDC_ZF_GROUPS = 1055, IDC_ZF_ALL = 202, IDC_ZF_KEY = 1415, IDC_ZF_HIST = 1411,
+  IDC_ZF_NAME = 1410, IDC_ZF_SPEC = 1412, IDC_ZF_SEARCH = 1413, IDC_ZF_NEXT = 1414,
+  IDC_ZF_PREV = 1417, IDC_ZF_CLOSE = 1418, IDC_ZF_PROGRESS = 298,
+
+  // 1030
+  IDC_NP_A4 = 278, IDC_NP_B5 = 280, IDC_NP_GROUP = 287, IDC_NP_TYPE = 148, IDC_NP_PRINT = 289,
+  IDC_NP_CANCEL = 288, IDC_NP_STOP = 290, IDC_NP_PRINTER = 1180,
+
+  // 21003
+  IDC_PS_LIST = 1055, IDC_PS_NAME = 1095,
+
+  // 1029
+  IDC_LP_KIND0 = 291, IDC_LP_KIND1 = 293, IDC_LP_KIND2 = 294, IDC_LP_KIND3 = 295,
+  IDC_LP_GROUPS = 1055, IDC_LP_TYPES = 1056, IDC_LP_ALL = 202,
+};
+
+// Hands the dialogs' templates to the framework (once).
+void RegisterZaiToolResources();
