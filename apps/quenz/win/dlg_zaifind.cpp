@@ -193,3 +193,7 @@ CZaiFindDlg* OpenZaiFind(CWnd* editor, ZaiFindTarget* target, int trade, int kin
   dlg->ShowWindow(SW_SHOWNORMAL);
   return dlg;
 }
+
+void CloseZaiFind(CZaiFindDlg* dlg) {
+  if (dlg && dlg->m_hWnd && ::IsWindow(dlg->m_hWnd)) dlg->OnCloseButton();
+}

@@ -36,3 +36,5 @@ class CZaiFindDlg : public CDialog {
 // editor then holds. The editor stores its names first; target->FindClosed() tells it
 // when the window is gone.
 CZaiFindDlg* OpenZaiFind(CWnd* editor, ZaiFindTarget* target, int trade, int kind, CZaiFindDlg* current);
+// The names editor closing (its OnDestroy): its search window goes with it, as by 閉じる.
+void CloseZaiFind(CZaiFindDlg* dlg);
