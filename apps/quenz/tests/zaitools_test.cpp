@@ -4,6 +4,7 @@
 // print behind 一覧印刷.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "chousei.h"
@@ -620,6 +621,26 @@ TEST_F(ZaiPrint, GeometryOfTheRulingWithEachOffsetSetting) {
     EXPECT_EQ(solid[0], (std::vector<long>{2700 + c.dx, 311 + c.dy, 247 + c.dx, 311 + c.dy})) << c.setting;
     EXPECT_EQ(solid[27], (std::vector<long>{247 + c.dx, 311 + c.dy, 247 + c.dx, 1828 + c.dy})) << c.setting;
     EXPECT_EQ(dotted[0], (std::vector<long>{1843 + c.dx, 340 + c.dy, 1370 + c.dx, 340 + c.dy})) << c.setting;
+    // Header and row 1 boxes by hand: 材料名称 X0..X1 = 247..857, T..T+R = 311..369 (row
+    // height trunc(58.366) = 58), font 58 x 5 / 10; 原価1 X3..X4 = 1370..1528 over the upper
+    // half (29 high), font 29 x 9 / 10; the name of row 1 369..427, font 58 x 6 / 10; 原価1
+    // of row 1 inset 1 on the right.
+    struct Box {
+      const char* text;
+      long l, t, r, b, h;
+    } boxes[] = {{"材料名称", 247, 311, 857, 369, 29},
+                 {"原価1", 1370, 311, 1528, 340, 26},
+                 {"IV 1.6", 247, 369, 857, 427, 34},
+                 {"1,234,567", 1370, 369, 1527, 398, 26}};
+    for (const Box& box : boxes) {
+      auto it = std::find_if(jobs[0].calls.begin(), jobs[0].calls.end(),
+                             [&](const plat::GdiCall& call) { return call.name == "DrawText" && call.text == box.text; });
+      ASSERT_NE(it, jobs[0].calls.end()) << box.text;
+      EXPECT_EQ(std::vector<long>(it->args.begin(), it->args.begin() + 4),
+                (std::vector<long>{box.l + c.dx, box.t + c.dy, box.r + c.dx, box.b + c.dy}))
+          << box.text << " " << c.setting;
+      EXPECT_EQ(std::abs(it->font.lfHeight), box.h) << box.text;
+    }
     V texts;
     for (const plat::GdiCall& call : jobs[0].calls)
       if (!call.text.empty()) texts.push_back(call.text);
@@ -696,6 +717,65 @@ TEST_F(ZaiPrint, StopQuestionNoThenYesEndsThePageAndTheDocument) {
   EXPECT_GE(names, 1);
   EXPECT_LT(names, 30) << "stopped before the last name";
   EXPECT_EQ(starts, ends) << "the page begun is ended";
+}
+
+TEST_F(ZaiPrint, ChooserKeepsTheSlotOfEachEntry) {
+  Open();
+  SetPrnDrvIni(1, "(null)");
+  SetPrnDrvIni(4, "PDF,winspool,PDF:");
+  struct Case {
+    int given;
+    int pick;        // list position chosen before 了解, -1 to keep what is shown
+    int shownSlot;   // the slot of the entry shown first
+    int result;
+  } cases[] = {{1, -1, 2, 2}, {4, -1, 4, 4}, {4, 0, 4, 2}, {3, -1, 2, 2}};
+  for (const Case& c : cases) {
+    CPrinterSelDlg dlg(&Parent());
+    dlg.m_PrinterSlot = c.given;
+    std::string shown, listed;
+    driver_->On(IDD_PRINTERSEL, [&](CDialog& d) {
+      auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_PS_LIST));
+      ASSERT_EQ(list->GetCount(), 2);
+      CString text;
+      list->GetText(list->GetCurSel(), text);
+      listed = text.c_str();
+      char name[200] = {};
+      d.GetDlgItemText(IDC_PS_NAME, name, sizeof name);
+      shown = name;
+      if (c.pick >= 0) plat::test::SelectItem(d, IDC_PS_LIST, c.pick);
+      plat::test::PressButton(d, IDOK);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK) << c.given;
+    EXPECT_EQ(shown, listed);
+    EXPECT_EQ(shown.rfind(c.shownSlot == 2 ? "TESTPRN" : "PDF", 0), 0u) << c.given << " " << shown;
+    EXPECT_EQ(dlg.m_PrinterSlot, c.result) << c.given;
+  }
+  // Without a selection the chooser stays open with its message.
+  CPrinterSelDlg dlg(&Parent());
+  driver_->On(IDD_PRINTERSEL, [&](CDialog& d) {
+    static_cast<CListBox*>(d.GetDlgItem(IDC_PS_LIST))->SetCurSel(-1);
+    plat::test::PressButton(d, IDOK);
+    EXPECT_TRUE(::IsWindow(d.m_hWnd));
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(Texts(), (V{"印刷するﾌﾟﾘﾝﾀを選択して下さい。"}));
+  // ﾌﾟﾘﾝﾀ of the print dialog: the job goes to the slot chosen there.
+  Groups(1, 0, {{"電線", {"IV"}}});
+  Names(1, 0, 1, 1, Rows(3));
+  SetStdPrnIni(2, 0);
+  SetStdPrnIni(4, 1);
+  driver_->On(IDD_ZAINAMEPRN, [&](CDialog& d) {
+    driver_->On(IDD_PRINTERSEL, [&](CDialog& sel) {
+      plat::test::SelectItem(sel, IDC_PS_LIST, 0);
+      plat::test::PressButton(sel, IDOK);
+    });
+    plat::test::PressButton(d, IDC_NP_PRINTER);
+    EXPECT_EQ(static_cast<CZaiNamePrnDlg&>(d).m_slot, 2);
+    plat::test::PressButton(d, IDC_NP_PRINT);
+  });
+  EXPECT_EQ(RunZaiNamePrintDialog(&Parent(), 1, 0, 0, 0), IDOK);
+  EXPECT_EQ(plat::TestPrintJobs("TESTPRN").size(), 1u);
 }
 
 }  // namespace
