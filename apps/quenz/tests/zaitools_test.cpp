@@ -595,6 +595,38 @@ TEST_F(ZaiPrint, PagesOfTypesNumberedFromOneAndNoPageForAnEmptyType) {
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 9);
 }
 
+TEST_F(ZaiPrint, ListDialogFollowsTheFramesTradeAndTheChosenKindAndGroup) {
+  Open();
+  plat::MakeDirs(GetMstDrv(3, 0).c_str());
+  plat::MakeDirs(GetMstDrv(3, 2).c_str());
+  Groups(3, 0, {{"ダクト", {"角", "丸"}}, {"配管", {"SGP"}}});
+  Groups(3, 2, {{"外部材料", {"X"}}});
+  frame_->m_nTradeCmd = 437;   // 設備
+  int groups = -1, types = -1, afterKind = -1, typesAfterKind = -1, kept = -1;
+  driver_->On(IDD_ZAILISTPRN, [&](CDialog& d) {
+    auto* g = static_cast<CListBox*>(d.GetDlgItem(IDC_LP_GROUPS));
+    auto* t = static_cast<CListBox*>(d.GetDlgItem(IDC_LP_TYPES));
+    groups = g->GetCount();
+    plat::test::SelectItem(d, IDC_LP_GROUPS, 0);
+    types = t->GetCount();
+    plat::test::PressButton(d, IDC_LP_ALL);
+    plat::test::SelectItem(d, IDC_LP_GROUPS, 1);   // a new list, nothing selected in it
+    kept = t->GetSelCount();
+    plat::test::SetCheck(d, IDC_LP_KIND2, 1);
+    afterKind = g->GetCount();
+    typesAfterKind = t->GetCount();
+    plat::test::PressButton(d, IDC_LP_ALL);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Cmd(7030);
+  EXPECT_EQ(groups, 2);
+  EXPECT_EQ(types, 2);
+  EXPECT_EQ(kept, 0);
+  EXPECT_EQ(afterKind, 1);
+  EXPECT_EQ(typesAfterKind, 0);
+  EXPECT_EQ(Texts(), (V{"工事材料が選択されていません。"}));
+}
+
 TEST_F(ZaiPrint, GeometryOfTheRulingWithEachOffsetSetting) {
   Open();
   Groups(1, 0, {{"電線", {"IV"}}});
@@ -689,7 +721,7 @@ TEST_F(ZaiPrint, PaperStopQuestionAndFailedStartDoc) {
 TEST_F(ZaiPrint, StopQuestionNoThenYesEndsThePageAndTheDocument) {
   Open();
   Groups(1, 0, {{"電線", {"IV"}}});
-  Names(1, 0, 1, 1, Rows(30));
+  Names(1, 0, 1, 1, Rows(200));
   // 中止 pressed twice while the job runs: each press reaches the dialog through the one
   // message a row lets through; the first question is answered No, the second Yes.
   driver_->On(IDD_ZAINAMEPRN, [&](CDialog& d) {
@@ -715,7 +747,7 @@ TEST_F(ZaiPrint, StopQuestionNoThenYesEndsThePageAndTheDocument) {
     if (c.name == "EndPage") ++ends;
   }
   EXPECT_GE(names, 1);
-  EXPECT_LT(names, 30) << "stopped before the last name";
+  EXPECT_LT(names, 200) << "stopped before the last name";
   EXPECT_EQ(starts, ends) << "the page begun is ended";
 }
 

@@ -115,6 +115,12 @@ TEST_F(ZaiToolShots, DialogsAndTheSearchBesideTheEditor) {
   find->MoveWindow(er.right + 8, er.top, fr.right - fr.left, fr.bottom - fr.top);
   Shot(find->m_hWnd, "quenz-171.png");
   Shot(editor.m_hWnd, "quenz-171-editor.png");
+  // Under an X server with a window manager, the whole screen: the search beside its editor.
+  if (std::getenv("DISPLAY") && std::system("command -v import >/dev/null 2>&1") == 0) {
+    plat::PumpMessages(200);
+    const std::string cmd = "import -window root '" + QuenzShotDir() + "/quenz-171-beside.png'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
   CloseZaiFind(find);
   editor.DestroyWindow();
 }
