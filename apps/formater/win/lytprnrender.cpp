@@ -143,7 +143,7 @@ void CLytPrnRender::DrawSamplePage(CDC* dc, int x, int y, int docKind) {
     } else if (Is(c, "STATIC3")) {
       DrawSplit3Text(dc, -1, 0, &c, Split3Part(docKind), c.text.c_str(), x, y, 1.0);
     } else if (Is(c, "STATICTAX")) {
-      DrawSplit2Text(dc, -1, 0, &c, 1, c.text.c_str(), x, y, 1.0);
+      DrawSplit2Text(dc, -1, 0, &c, 0, c.text.c_str(), x, y, 1.0);
     } else if (Is(c, "@ADD2")) {
       char line[100] = "";
       GetJishaInfoIni(c.option, line, 1);
@@ -190,7 +190,7 @@ void CLytPrnRender::DrawCaptions(CDC* dc, int x, int y) {
     } else if (Is(c, "STATIC")) {
       DrawText(dc, c, c.text.c_str(), x, y);
     } else if (Is(c, "STATICTAX")) {
-      DrawSplit2Text(dc, -1, 0, &c, 1, c.text.c_str(), x, y, 1.0);
+      DrawSplit2Text(dc, -1, 0, &c, 0, c.text.c_str(), x, y, 1.0);
     } else {
       DrawShape(dc, c, x, y);
     }

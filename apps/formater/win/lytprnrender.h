@@ -59,5 +59,6 @@ class CLytPrnRender : public CLytRender {
  protected:
   void DrawShape(CDC* dc, const LytContent& c, int x, int y);
   void DrawText(CDC* dc, const LytContent& c, const char* text, int x, int y);
-  static int Split3Part(int docKind) { return docKind == 2 ? 2 : docKind == 3 ? 3 : 1; }
+  // The renderer counts the parts of a packed text from 0.
+  static int Split3Part(int docKind) { return docKind == 2 ? 1 : docKind == 3 ? 2 : 0; }
 };
