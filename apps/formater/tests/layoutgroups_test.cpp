@@ -24,7 +24,7 @@ class LayoutGroupsTest : public tirnel3::test::InstallationTest {
   void SetUp() override {
     InstallationTest::SetUp();
     plat::MakeDirs(kLayouts);
-    plat::MakeDirs(suite().root() + "/floppy");
+    plat::MakeDirs(plat::SuitePath(suite().root() + "/floppy"));
     plat::SetDrive('A', suite().root() + "/floppy", true);
   }
   void TearDown() override {

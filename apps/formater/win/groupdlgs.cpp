@@ -182,6 +182,8 @@ void CGroupFukushaDlg::OnOK() {
   SetName(dstNames[dst], std::string(srcNames[src]) + "～ｺﾋﾟｰ");
   SetLayoutIni(dstNames);
   FillLists();
+  SendDlgItemMessage(IDC_COPY_SRC, LB_SETCURSEL, (WPARAM)src);
+  SendDlgItemMessage(IDC_COPY_DST, LB_SETCURSEL, (WPARAM)dst);
   copied = 1;
   ReportExtras(m_hWnd, r, "複写ｴﾗｰ");
 }
