@@ -67,7 +67,7 @@ GroupResult ReplaceByCopies(const std::string& layoutFolder, const std::string& 
   for (const std::string& name : files) {
     const std::string target = toFolder + StemOf(name) + ext;
     const std::string staged = sr.Stage(target);
-    if (staged.empty() || !CopyFile((fromFolder + name).c_str(), staged.c_str(), FALSE)) {
+    if (staged.empty() || !plat::CopyScratchFile(fromFolder + name, staged)) {
       sr.Abandon();
       r.ok = false;
       r.failed = name;
@@ -77,6 +77,13 @@ GroupResult ReplaceByCopies(const std::string& layoutFolder, const std::string& 
   }
   for (const std::string& name : clear)
     if (!written.count(CaseKey(name))) sr.Clear(layoutFolder + name);
+  // The copies reach the disk together, once, before any target changes.
+  if (!files.empty() && !plat::SyncFileSystemOf(staging)) {
+    sr.Abandon();
+    r.ok = false;
+    r.failed = staging;
+    return r;
+  }
   if (!sr.Commit()) {
     r.ok = false;
     r.failed = sr.FailedPath();
@@ -198,7 +205,7 @@ GroupResult SaveGroupToDrive(const std::string& layoutFolder, int group, const s
   }
   auto copyAll = [&](const std::vector<std::string>& files, const std::string& to) {
     for (const std::string& n : files)
-      if (!CopyFile((layoutFolder + n).c_str(), (to + StemOf(n) + ".lyt").c_str(), FALSE)) {
+      if (!plat::CopyScratchFile(layoutFolder + n, to + StemOf(n) + ".lyt")) {
         r.ok = false;
         r.failed = n;
         return false;
@@ -208,6 +215,12 @@ GroupResult SaveGroupToDrive(const std::string& layoutFolder, int group, const s
   if (!copyAll(ListGroupFiles(layoutFolder, group, &r.truncated), tree + "\\") ||
       !copyAll(ListCommonFiles(layoutFolder, &r.truncated), tree + "\\common\\")) {
     sr.Abandon();
+    return r;
+  }
+  if (!plat::SyncFileSystemOf(tree)) {
+    sr.Abandon();
+    r.ok = false;
+    r.failed = target;
     return r;
   }
   if (!sr.Commit()) {

@@ -8,7 +8,7 @@
 #include "layoutrender/lytrender.h"
 #include "plat/afxgdi.h"
 #include "plat/gmem.h"
-#include "plat/printers.h"
+#include "plat/gdi.h"
 
 struct LytPrintRow;
 
