@@ -139,7 +139,8 @@ void CLytPrnRender::DrawSamplePage(CDC* dc, int x, int y, int docKind) {
     } else if (Is(c, "@KOUJIMEI")) {
       DrawText(dc, c, "工事名", x, y);
     } else if (Is(c, "@SHEET")) {
-      DrawSheetTable(dc, i, SampleRows(), 4, "", 0, 1, 0, 0, 0, x, y, 1, 0, nullptr, 0, 0, 0, 0);
+      // Form 1 keeps the last line for the total, clear of the sample rows.
+      DrawSheetTable(dc, i, SampleRows(), 1, "", 0, 1, 0, 0, 0, x, y, 1, 0, nullptr, 0, 0, 0, 0);
     } else if (Is(c, "STATIC3")) {
       DrawSplit3Text(dc, -1, 0, &c, Split3Part(docKind), c.text.c_str(), x, y, 1.0);
     } else if (Is(c, "STATICTAX")) {
