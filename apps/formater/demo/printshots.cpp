@@ -22,6 +22,7 @@
 #include "plat/uitest.h"
 #include "plat/window.h"
 #include "printids.h"
+#include "shotsupport.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
@@ -30,39 +31,22 @@ CFormaterApp theApp;
 
 namespace {
 
-std::string g_folder;
-
-void Shot(HWND hwnd, const std::string& name) {
-  plat::PumpMessages(300);
-  const std::string path = g_folder + "/" + name + ".png";
-  if (!plat::test::SaveWindowPng(hwnd, path)) std::fprintf(stderr, "no picture %s\n", path.c_str());
-}
-
 void KeepPdf(const std::string& name) {
   const std::string last = plat::LastPdfFile();
   if (last.empty()) {
     std::fprintf(stderr, "no PDF for %s\n", name.c_str());
     return;
   }
-  std::filesystem::copy_file(last, g_folder + "/" + name + ".pdf", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(last, ShotFolder() + "/" + name + ".pdf", std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_folder = argc > 1 ? argv[1] : ".";
-  std::filesystem::create_directories(g_folder);
+  ShotFolder() = argc > 1 ? argv[1] : ".";
+  std::filesystem::create_directories(ShotFolder());
   plat::test::TempSuite suite;
-  plat::MakeDirs("C:\\ULDRA\\start");
-  plat::MakeDirs("C:\\ULDRA\\LAYOUT");
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
-  std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", suite.host("C:\\ULDRA\\LAYOUT"),
-                        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-  _chdir("C:\\ULDRA\\start");
-  SetCwd();
-  char path[256] = {};
-  SetSystemDrv(GetPathIni(path));
-  SaveStartDir();
+  PrepareDesignerInstallation(suite);
   std::filesystem::create_directories(suite.root() + "/pdf");
   plat::SetPdfFolder(suite.root() + "/pdf");
   SetPrnDrvIni(1, "PDF,winspool,PDF:");

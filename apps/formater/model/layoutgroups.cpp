@@ -35,6 +35,14 @@ std::vector<std::string> ListEndingWith(const std::string& pattern, const std::s
 
 std::string GroupExt(int group) { return crt_format(".lyt%d", group); }
 
+// A step that failed before the swap: the staging goes, nothing of the targets changed.
+GroupResult Failed(plat::StagedReplace& sr, const std::string& path, GroupResult r = GroupResult()) {
+  sr.Abandon();
+  r.ok = false;
+  r.failed = path;
+  return r;
+}
+
 // The stems of a file list, each once, in upper case: names resolve without regard to
 // case, so "A.lyt" and "a.LYT" are one target.
 std::string CaseKey(const std::string& s) {
@@ -58,32 +66,18 @@ GroupResult ReplaceByCopies(const std::string& layoutFolder, const std::string& 
                             const std::string& staging) {
   GroupResult r;
   plat::StagedReplace sr(staging);
-  if (!sr.Begin()) {
-    r.ok = false;
-    r.failed = staging;
-    return r;
-  }
+  if (!sr.Begin()) return Failed(sr, staging);
   std::set<std::string> written;
   for (const std::string& name : files) {
     const std::string target = toFolder + StemOf(name) + ext;
     const std::string staged = sr.Stage(target);
-    if (staged.empty() || !plat::CopyScratchFile(fromFolder + name, staged)) {
-      sr.Abandon();
-      r.ok = false;
-      r.failed = name;
-      return r;
-    }
+    if (staged.empty() || !plat::CopyScratchFile(fromFolder + name, staged)) return Failed(sr, name);
     written.insert(CaseKey(StemOf(name) + ext));
   }
   for (const std::string& name : clear)
     if (!written.count(CaseKey(name))) sr.Clear(layoutFolder + name);
   // The copies reach the disk together, once, before any target changes.
-  if (!files.empty() && !plat::SyncFileSystemOf(staging)) {
-    sr.Abandon();
-    r.ok = false;
-    r.failed = staging;
-    return r;
-  }
+  if (!files.empty() && !plat::SyncFileSystemOf(staging)) return Failed(sr, staging);
   if (!sr.Commit()) {
     r.ok = false;
     r.failed = sr.FailedPath();
@@ -182,47 +176,26 @@ GroupResult SaveGroupToDrive(const std::string& layoutFolder, int group, const s
   GroupResult r;
   const std::string target = SaveFolderOf(drive, group);
   plat::StagedReplace sr(target + ".new");
-  if (!sr.Begin()) {
-    r.ok = false;
-    r.failed = target + ".new";
-    return r;
-  }
+  if (!sr.Begin()) return Failed(sr, target + ".new");
   const std::string tree = sr.StageTree(target);
-  if (tree.empty() || !plat::MakeDirs(tree + "\\common")) {
-    sr.Abandon();
-    r.ok = false;
-    r.failed = target;
-    return r;
-  }
+  if (tree.empty() || !plat::MakeDirs(tree + "\\common")) return Failed(sr, target);
   {
     plat::AtomicFile txt(tree + "\\group.txt", true);
-    if (!txt.ok() || !txt.Puts(name.c_str()) || !txt.Commit()) {
-      sr.Abandon();
-      r.ok = false;
-      r.failed = "group.txt";
-      return r;
-    }
+    if (!txt.ok() || !txt.Puts(name.c_str()) || !txt.Commit()) return Failed(sr, "group.txt");
   }
+  std::string failed;
   auto copyAll = [&](const std::vector<std::string>& files, const std::string& to) {
     for (const std::string& n : files)
       if (!plat::CopyScratchFile(layoutFolder + n, to + StemOf(n) + ".lyt")) {
-        r.ok = false;
-        r.failed = n;
+        failed = n;
         return false;
       }
     return true;
   };
   if (!copyAll(ListGroupFiles(layoutFolder, group, &r.truncated), tree + "\\") ||
-      !copyAll(ListCommonFiles(layoutFolder, &r.truncated), tree + "\\common\\")) {
-    sr.Abandon();
-    return r;
-  }
-  if (!plat::SyncFileSystemOf(tree)) {
-    sr.Abandon();
-    r.ok = false;
-    r.failed = target;
-    return r;
-  }
+      !copyAll(ListCommonFiles(layoutFolder, &r.truncated), tree + "\\common\\"))
+    return Failed(sr, failed, r);
+  if (!plat::SyncFileSystemOf(tree)) return Failed(sr, target, r);
   if (!sr.Commit()) {
     r.ok = false;
     r.failed = sr.FailedPath();

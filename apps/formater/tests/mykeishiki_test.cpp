@@ -2,6 +2,7 @@
 // files that cannot be read or written, and the personal layout printed with its
 // numbers on a test printer.
 #include "formaterfixture.h"
+#include "printjobs.h"
 #include "mykeishikidlg.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
@@ -68,12 +69,6 @@ class MyKeishikiTest : public FormaterWindowTest {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(WriteLayoutFileContents(f, (int)list.size(), list.data()), 1);
     fclose(f);
-  }
-  static std::vector<std::string> Texts(const plat::TestPrintJob& job) {
-    std::vector<std::string> v;
-    for (const auto& c : job.calls)
-      if ((c.name == "DrawText" || c.name == "TextOut") && !c.text.empty()) v.push_back(c.text);
-    return v;
   }
 };
 
@@ -170,7 +165,7 @@ TEST_F(MyKeishikiTest, PersonalLayoutPrintsSignAndNumbers) {
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
   EXPECT_EQ(jobs[0].devmode.dmOrientation, 1);
-  EXPECT_EQ(Texts(jobs[0]), (std::vector<std::string>{"-", crt_format("%d", upper5), crt_format("%d", lower5)}));
+  EXPECT_EQ(PrintedTexts(jobs[0]), (std::vector<std::string>{"-", crt_format("%d", upper5), crt_format("%d", lower5)}));
   EXPECT_GE(upper5, lower5);
   for (int v : {upper5, lower5}) {
     EXPECT_TRUE(v >= 2 && v <= 99) << v;
@@ -187,7 +182,7 @@ TEST_F(MyKeishikiTest, PersonalLayoutPrintsSignAndNumbers) {
   ::SendMessage(frameHwnd_, WM_COMMAND, ID_PERSONAL, 0);
   ASSERT_EQ(plat::TestPrintJobs().size(), 1u);
   EXPECT_EQ(plat::TestPrintJobs()[0].pages, 1);
-  EXPECT_TRUE(Texts(plat::TestPrintJobs()[0]).empty());
+  EXPECT_TRUE(PrintedTexts(plat::TestPrintJobs()[0]).empty());
 
   plat::RemoveTestPrinters();
   plat::TestPrinterSpec failing;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formaterfixture.h"
+#include "printjobs.h"
 #include "lytprnrender.h"
 #include "printdlgs.h"
 #include "printids.h"
@@ -88,12 +89,6 @@ class PrintTest : public FormaterWindowTest {
     });
     Menu(ID_PRINT);
   }
-  static std::vector<std::string> Texts(const plat::TestPrintJob& job) {
-    std::vector<std::string> v;
-    for (const auto& c : job.calls)
-      if ((c.name == "DrawText" || c.name == "TextOut") && !c.text.empty()) v.push_back(c.text);
-    return v;
-  }
   // The outline of the one RECT content: its corners from the line calls.
   static Box Outline(const plat::TestPrintJob& job) {
     Box b{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
@@ -137,7 +132,7 @@ TEST_F(PrintTest, PagePrintDrawsEveryKeyWithSampleDataOnTheChosenPaper) {
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
   EXPECT_EQ(jobs[0].devmode.dmOrientation, 2) << "横";
   EXPECT_EQ(jobs[0].pages, 1);
-  const auto texts = Texts(jobs[0]);
+  const auto texts = PrintedTexts(jobs[0]);
   for (const char* want : {"1,234", "見積用", "税込", "自社住所", "〒", "9999年99月99日", "取引先", "工事名", "固定"})
     EXPECT_TRUE(Has(texts, want)) << want;
   for (const char* not_ : {"メモ", "住所3", "請求用", "税抜"}) EXPECT_FALSE(Has(texts, not_)) << not_;
@@ -152,7 +147,7 @@ TEST_F(PrintTest, PagePrintDrawsEveryKeyWithSampleDataOnTheChosenPaper) {
     plat::ClearTestPrintJobs();
     PrintFromMenu();
     ASSERT_EQ(plat::TestPrintJobs().size(), 1u);
-    EXPECT_EQ(Texts(plat::TestPrintJobs()[0]), std::vector<std::string>{want});
+    EXPECT_EQ(PrintedTexts(plat::TestPrintJobs()[0]), std::vector<std::string>{want});
   }
 }
 
@@ -189,7 +184,7 @@ TEST_F(PrintTest, WhatTheTestPrintReads) {
   PrintFromMenu();
   auto jobs = plat::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(Texts(jobs[0]), std::vector<std::string>{"表面"});
+  EXPECT_EQ(PrintedTexts(jobs[0]), std::vector<std::string>{"表面"});
 
   // No target: an empty page.
   plat::ClearTestPrintJobs();
@@ -198,7 +193,7 @@ TEST_F(PrintTest, WhatTheTestPrintReads) {
   jobs = plat::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].pages, 1);
-  EXPECT_TRUE(Texts(jobs[0]).empty());
+  EXPECT_TRUE(PrintedTexts(jobs[0]).empty());
 
   // A damaged layout: the message, nothing printed, the dialog still open.
   KagamiTarget();
@@ -306,7 +301,7 @@ TEST_F(SealPrintTest, FourteenLabelsLeftColumnAndOneRightLabel) {
   std::vector<std::pair<int, int>> want;
   for (int r = 0; r < 7; ++r) want.emplace_back((int)(kW * 210 / 2100 + 30.444), (int)((360 * r + 250) * kH / 2970 + 30.444));
   EXPECT_EQ(Corners(jobs[0]), want);
-  EXPECT_EQ(Texts(jobs[0]), std::vector<std::string>(7, "取引先"));
+  EXPECT_EQ(PrintedTexts(jobs[0]), std::vector<std::string>(7, "取引先"));
 
   // Right column, third row only.
   Seals(1, [](CDialog& d) { SetCheck(d, 1044, 1); });

@@ -4,26 +4,17 @@
 
 #include "layoutgroups.h"
 #include "plat/crt.h"
-#include "plat/cursor.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "printids.h"
+#include "waitcursor.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 
 namespace {
-
-class WaitCursor {
- public:
-  WaitCursor() : old_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(old_); }
-
- private:
-  HCURSOR old_;
-};
 
 std::string LayoutFolder() { return GetLayoutDrv().c_str(); }
 
@@ -173,7 +164,7 @@ void CGroupFukushaDlg::OnOK() {
   if (dstNames[dst][0] &&
       MessageBox(m_hWnd, "複写先ｸﾞﾙｰﾌﾟに上書きしますか。", "確認", MB_YESNO | MB_ICONWARNING) != IDYES)
     return;
-  WaitCursor wait;
+  CFormaterWaitCursor wait;
   const GroupResult r = CopyGroupFiles(LayoutFolder(), src + 1, dst + 1);
   if (!r.ok) {
     ReportCopyFailure(m_hWnd, r, "複写ｴﾗｰ");
@@ -280,7 +271,7 @@ void CHokanDlg::OnOK() {
       return;
     }
   }
-  WaitCursor wait;
+  CFormaterWaitCursor wait;
   if (!plat::IsDirectory(LayoutFolder())) {
     MessageBox(m_hWnd, "積算ｼｽﾃﾑの保管元が正しくありません。\n基本構成の初期設定で動作ﾊﾟｽが設定されていますか？", "保管",
                MB_OK | MB_ICONWARNING);
@@ -352,7 +343,7 @@ void CFukugenDlg::OnOK() {
       MessageBox(m_hWnd, crt_format("%sｸﾞﾙｰﾌﾟに上書きしてもいいですか。", entry.c_str() + 3).c_str(), "保管確認",
                  MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  WaitCursor wait;
+  CFormaterWaitCursor wait;
   _chdrive(Letter() - 'A' + 1);
   const std::string folder = LayoutFolder();
   if (!plat::IsDirectory(folder)) {

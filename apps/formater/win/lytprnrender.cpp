@@ -121,23 +121,31 @@ void CLytPrnRender::DrawShape(CDC* dc, const LytContent& c, int x, int y) {
     DrawPict(dc, -1, 0, &c, nullptr, x, y, 1.0);
 }
 
+int CLytPrnRender::ContentsInUse() const {
+  return contentCount < 0 ? 0 : contentCount > LYT_MAX_CONTENTS ? LYT_MAX_CONTENTS : contentCount;
+}
+
+bool CLytPrnRender::DrawFixedText(CDC* dc, const LytContent& c, const Fixed* table, int x, int y) {
+  for (const Fixed* f = table; f->key; ++f)
+    if (Is(c, f->key)) {
+      DrawText(dc, c, f->text, x, y);
+      return true;
+    }
+  return false;
+}
+
 void CLytPrnRender::DrawSamplePage(CDC* dc, int x, int y, int docKind) {
-  const int n = contentCount < 0 ? 0 : contentCount > LYT_MAX_CONTENTS ? LYT_MAX_CONTENTS : contentCount;
+  static const Fixed kSamples[] = {{"@TORIHIKISAKI", "取引先"}, {"@BUSHO", "部署"}, {"@DATE", "9999年99月99日"},
+                                   {"@KOUJIMEI", "工事名"},     {nullptr, nullptr}};
+  const int n = ContentsInUse();
   for (int i = 0; i < n; ++i) {
     const LytContent& c = contents[i];
-    if (Is(c, "@TORIHIKISAKI")) {
-      DrawText(dc, c, "取引先", x, y);
-    } else if (Is(c, "@BUSHO")) {
-      DrawText(dc, c, "部署", x, y);
-    } else if (Is(c, "@DATE")) {
-      DrawText(dc, c, "9999年99月99日", x, y);
-    } else if (Is(c, "@NO") || Is(c, "@KENMEI") || Is(c, "@PAGE") || Is(c, "STATIC") || Is(c, "@BIKOU") ||
-               Is(c, "@ADD1") || Is(c, "@TELFAX")) {
+    if (DrawFixedText(dc, c, kSamples, x, y)) continue;
+    if (Is(c, "@NO") || Is(c, "@KENMEI") || Is(c, "@PAGE") || Is(c, "STATIC") || Is(c, "@BIKOU") ||
+        Is(c, "@ADD1") || Is(c, "@TELFAX")) {
       DrawText(dc, c, c.text.c_str(), x, y);
     } else if (Is(c, "@KINGAKU") || Is(c, "@KINGAKU1") || Is(c, "@KINGAKU2") || Is(c, "@TAX")) {
       DrawText(dc, c, KanmaFormat_2(c.text.c_str()), x, y);
-    } else if (Is(c, "@KOUJIMEI")) {
-      DrawText(dc, c, "工事名", x, y);
     } else if (Is(c, "@SHEET")) {
       // Form 1 keeps the last line for the total, clear of the sample rows.
       DrawSheetTable(dc, i, SampleRows(), 1, "", 0, 1, 0, 0, 0, x, y, 1, 0, nullptr, 0, 0, 0, 0);
@@ -161,29 +169,19 @@ void CLytPrnRender::DrawSamplePage(CDC* dc, int x, int y, int docKind) {
 }
 
 void CLytPrnRender::DrawCaptions(CDC* dc, int x, int y) {
-  const int n = contentCount < 0 ? 0 : contentCount > LYT_MAX_CONTENTS ? LYT_MAX_CONTENTS : contentCount;
+  static const Fixed kCaptions[] = {{"@TORIHIKISAKI", "取引先"}, {"@BUSHO", "部署"}, {"@DATE", "日付"},
+                                    {"@NO", "Ｎｏ"},             {"@PAGE", "ﾍﾟｰｼﾞ"}, {"@ADD1", "住所"},
+                                    {"@ADD2", "住所"},           {"@FOOTER", "フッター"}, {nullptr, nullptr}};
+  const int n = ContentsInUse();
   for (int i = 0; i < n; ++i) {
     const LytContent& c = contents[i];
-    if (Is(c, "@TORIHIKISAKI")) {
-      DrawText(dc, c, "取引先", x, y);
-    } else if (Is(c, "@BUSHO")) {
-      DrawText(dc, c, "部署", x, y);
-    } else if (Is(c, "@DATE")) {
-      DrawText(dc, c, "日付", x, y);
-    } else if (Is(c, "@NO")) {
-      DrawText(dc, c, "Ｎｏ", x, y);
-    } else if (Is(c, "@PAGE")) {
-      DrawText(dc, c, "ﾍﾟｰｼﾞ", x, y);
-    } else if (Is(c, "@KINGAKU") || Is(c, "@KOUJIMEI") || Is(c, "@KENMEI") || Is(c, "@BIKOU")) {
+    if (DrawFixedText(dc, c, kCaptions, x, y)) continue;
+    if (Is(c, "@KINGAKU") || Is(c, "@KOUJIMEI") || Is(c, "@KENMEI") || Is(c, "@BIKOU")) {
       const char* caption = Is(c, "@KINGAKU") ? "金額" : Is(c, "@KOUJIMEI") ? "工事名" : Is(c, "@KENMEI") ? "件名" : "備考";
       DrawKingaku(dc, -1, 0, &c, caption, "", x, y, 1.0);
     } else if (Is(c, "@MAIL")) {
       DrawText(dc, c, "郵便番号", x, y);
       DrawMail(dc, -1, 0, &c, "", x, y, 1.0);
-    } else if (Is(c, "@ADD1") || Is(c, "@ADD2")) {
-      DrawText(dc, c, "住所", x, y);
-    } else if (Is(c, "@FOOTER")) {
-      DrawText(dc, c, "フッター", x, y);
     } else if (Is(c, "@TELFAX")) {
       DrawText(dc, c, c.option != 0 ? "FAX" : "電話", x, y);
     } else if (Is(c, "STATIC3")) {

@@ -57,6 +57,15 @@ class CLytPrnRender : public CLytRender {
   int docKindForText = -1;  // the document kind of the three-part text in DrawCaptions
 
  protected:
+  struct Fixed {
+    const char* key;
+    const char* text;
+  };
+  // The contents to draw: the count kept inside the array.
+  int ContentsInUse() const;
+  // Draws the fixed text of the content's key from a table ending with a null key; false
+  // when the key is not in it.
+  bool DrawFixedText(CDC* dc, const LytContent& c, const Fixed* table, int x, int y);
   void DrawShape(CDC* dc, const LytContent& c, int x, int y);
   void DrawText(CDC* dc, const LytContent& c, const char* text, int x, int y);
   // The renderer counts the parts of a packed text from 0.

@@ -51,7 +51,7 @@ void CMyKeishikiDlg::OnOK() {
 }
 
 void CMyKeishikiDlg::DrawPersonalPage(CDC* dc, int x, int y) {
-  const int n = contentCount < 0 ? 0 : contentCount > LYT_MAX_CONTENTS ? LYT_MAX_CONTENTS : contentCount;
+  const int n = ContentsInUse();
   for (int i = 0; i < n; ++i) {
     const LytContent& c = contents[i];
     if (std::strcmp(c.key.c_str(), "STATIC") == 0) {

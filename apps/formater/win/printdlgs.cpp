@@ -1,24 +1,15 @@
 #include "printdlgs.h"
 
 #include "formaterids.h"
-#include "plat/cursor.h"
 #include "plat/msgbox.h"
 #include "printids.h"
+#include "waitcursor.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 
 namespace {
-
-class WaitCursor {
- public:
-  WaitCursor() : old_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { SetCursor(old_); }
-
- private:
-  HCURSOR old_;
-};
 
 void ReadFolders(CString* symbolPath, CString* bmpFolder) {
   char buf[256] = "";
@@ -80,6 +71,10 @@ bool CLayoutPrnDlg::PrintPage(int paperCode) {
   DOCINFO info{};
   if (!OpenPrinter(&info, paperCode, Orientation(), -1)) return false;
   SetupPrintArea(Orientation() == 2 ? 2 : 1);
+  return PrintSamplePage(info, 0);
+}
+
+bool CLayoutPrnDlg::PrintSamplePage(const DOCINFO& info, int shiftY) {
   if (!JobStep(StartDoc(prnDC.m_hDC, &info), "StartDoc ERR")) {
     ClosePrinter();
     return false;
@@ -87,7 +82,7 @@ bool CLayoutPrnDlg::PrintPage(int paperCode) {
   bool ok = JobStep(StartPage(prnDC.m_hDC), "StartPage ERR");
   prnDC.SetBkMode(TRANSPARENT);
   SetPrintPaper(*this, symbolPath, bmpFolder);
-  DrawSamplePage(&prnDC, printOffsetX, printOffsetY, DocKind());
+  DrawSamplePage(&prnDC, printOffsetX, printOffsetY + shiftY, DocKind());
   ok = EndJob(prnDC) && ok;
   ClosePrinter();
   return ok;
@@ -112,21 +107,11 @@ bool CLayoutPrnDlg::PrintEnvelope() {
     paperRect.bottom = paperRect.bottom * s.cy / 2970;
   }
   const int flap = prnDC.GetDeviceCaps(LOGPIXELSY) * norisiro / 254;
-  if (!JobStep(StartDoc(prnDC.m_hDC, &info), "StartDoc ERR")) {
-    ClosePrinter();
-    return false;
-  }
-  bool ok = JobStep(StartPage(prnDC.m_hDC), "StartPage ERR");
-  prnDC.SetBkMode(TRANSPARENT);
-  SetPrintPaper(*this, symbolPath, bmpFolder);
-  DrawSamplePage(&prnDC, printOffsetX, printOffsetY + (landscape ? 0 : flap), DocKind());
-  ok = EndJob(prnDC) && ok;
-  ClosePrinter();
-  return ok;
+  return PrintSamplePage(info, landscape ? 0 : flap);
 }
 
 void CLayoutPrnDlg::OnOK() {
-  WaitCursor wait;
+  CFormaterWaitCursor wait;
   if (ReadTargetLayout() == -1) {
     MessageBox(m_hWnd, "System Err", "", MB_OK);
     return;
@@ -182,7 +167,7 @@ void CAdressSheetPrnBase::OnOK() {
 }
 
 void CAdressSheetPrnBase::PrintLabels() {
-  WaitCursor wait;
+  CFormaterWaitCursor wait;
   int w = 0, h = 0, left = 0, right = 0, top = 0;
   GetAdressSheetAttrIni(rows_ == 7 ? 1 : 2, &w, &h, &left, &right, &top);
   DOCINFO info{};

@@ -22,6 +22,8 @@ class CLayoutPrnDlg : public CDialog, public CLytPrnRender {
 
  private:
   EditTarget target_;
+  // The job of the open printer: the sample page shifted down by shiftY; closes the printer.
+  bool PrintSamplePage(const DOCINFO& info, int shiftY);
   int Orientation() const;  // 2 横, 1 縦, 0 none
   int DocKind() const;
 };
