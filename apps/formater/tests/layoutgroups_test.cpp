@@ -221,6 +221,20 @@ TEST_F(LayoutGroupsTest, RestoreTakesPlainNamesOnlyAndNamesTheOthers) {
   EXPECT_EQ(Get(std::string(kLayouts) + "表紙.lyt"), "c");
 }
 
+TEST_F(LayoutGroupsTest, ListingsKeepTheirFirstThousandNames) {
+  for (int i = 0; i < 1001; ++i) Layout(crt_format("x%04d.lyt2", i), "");
+  bool truncated = false;
+  const auto files = ListGroupFiles(kLayouts, 2, &truncated);
+  ASSERT_EQ(files.size(), 1000u);
+  EXPECT_TRUE(truncated);
+  EXPECT_EQ(files.front(), "x0000.lyt2");
+  EXPECT_EQ(files.back(), "x0999.lyt2");
+  const GroupResult r = CopyGroupFiles(kLayouts, 2, 4);
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.truncated) << "the dialog says that only the first 1,000 were copied";
+  EXPECT_EQ(ListGroupFiles(kLayouts, 4).size(), 1000u);
+}
+
 TEST_F(LayoutGroupsTest, NamesAndCuts) {
   struct Case {
     const char* name;
