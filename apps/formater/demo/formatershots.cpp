@@ -26,19 +26,12 @@
 #include "plat/uitest.h"
 #include "plat/window.h"
 #include "propids.h"
+#include "shotsupport.h"
 #include "tirnel3/startup.h"
 
 CFormaterApp theApp;
 
 namespace {
-
-std::string g_folder;
-
-void Shot(HWND hwnd, const std::string& name) {
-  plat::PumpMessages(300);
-  const std::string path = g_folder + "/" + name + ".png";
-  if (!plat::test::SaveWindowPng(hwnd, path)) std::fprintf(stderr, "no picture %s\n", path.c_str());
-}
 
 void Click(CToolBar& bar, UINT id) {
   plat::test::ClickToolbarButton(bar, id);
@@ -48,20 +41,10 @@ void Click(CToolBar& bar, UINT id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_folder = argc > 1 ? argv[1] : ".";
-  std::filesystem::create_directories(g_folder);
+  ShotFolder() = argc > 1 ? argv[1] : ".";
+  std::filesystem::create_directories(ShotFolder());
   plat::test::TempSuite suite;
-  plat::MakeDirs("C:\\ULDRA\\start");
-  plat::MakeDirs("C:\\ULDRA\\LAYOUT");
-  suite.Write("C:\\ULDRA\\start\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n");
-  // The layouts a new installation starts with.
-  std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/LAYOUT", suite.host("C:\\ULDRA\\LAYOUT"),
-                        std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
-  _chdir("C:\\ULDRA\\start");
-  SetCwd();
-  char path[256] = {};
-  SetSystemDrv(GetPathIni(path));
-  SaveStartDir();
+  PrepareDesignerInstallation(suite);
   plat::MessageBoxScript boxes;
   plat::test::DialogDriver driver;
   if (!theApp.OpenDesigner()) return 1;

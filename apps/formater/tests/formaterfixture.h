@@ -61,6 +61,11 @@ class FormaterWindowTest : public tirnel3::test::InstallationTest {
     plat::PumpMessages(50);
     startBoxes_ = boxes_->boxes();
     boxes_->Clear();
+    // The group dialog of the start-up was cancelled; the test's own dialogs are
+    // recorded from here on.
+    startDialogs_ = driver_->opened();
+    driver_.reset();
+    driver_ = std::make_unique<plat::test::DialogDriver>();
   }
   // A button of a bar pressed as the user does; what it posts is handled.
   void Click(CToolBar& bar, UINT id) {
@@ -120,6 +125,7 @@ class FormaterWindowTest : public tirnel3::test::InstallationTest {
   std::unique_ptr<plat::MessageBoxScript> boxes_;
   std::unique_ptr<plat::test::DialogDriver> driver_;
   std::vector<plat::MessageBoxRecord> startBoxes_;
+  std::vector<int> startDialogs_;
   CMainFrame* frame_ = nullptr;
   HWND frameHwnd_ = nullptr;
   CFormaterView* view_ = nullptr;

@@ -1,19 +1,18 @@
 // The designer's frame as the user meets it: the three bars, the menu and its keys, the
-// status bar, the choice of the edit target with its title, the tools, and the commands
-// whose windows come later.
+// status bar, the choice of the edit target with its title, the tools, and the save
+// question before the group and print dialogs.
 #include <algorithm>
 
 #include "canvasedit.h"
 #include "formaterfixture.h"
 #include "formaterres.h"
+#include "printids.h"
 #include "plat/resources.h"
 #include "tirnel3/settings.h"
 
 CFormaterApp theApp;
 
 namespace {
-
-constexpr const char* kNotAvailable = "この機能は使用できません。";
 
 std::vector<unsigned> Buttons(CToolBar& bar) {
   std::vector<unsigned> ids;
@@ -66,10 +65,9 @@ TEST_F(FrameTest, FrameWithThreeBarsMenuStatusBarAndNoCaption) {
   EXPECT_EQ(layout->GetSubMenu(1)->GetMenuItemID(2), (UINT)ID_SAME_BOTH);
   EXPECT_EQ(layout->GetMenuItemID(4), (UINT)ID_SHOW_FRAMES);
 
-  // The view asked for the group dialog at start; it comes with the group work.
-  ASSERT_EQ(startBoxes_.size(), 1u);
-  EXPECT_EQ(startBoxes_[0].text, kNotAvailable);
-  EXPECT_EQ(startBoxes_[0].caption, "確認");
+  // The view opened the group dialog at start.
+  EXPECT_TRUE(startBoxes_.empty());
+  EXPECT_EQ(startDialogs_, std::vector<int>{IDD_GROUP_SETTEI});
 }
 
 TEST_F(FrameTest, DebugSettingGivesANormalWindowWithABorder) {
@@ -91,16 +89,27 @@ TEST_F(FrameTest, DebugSettingGivesANormalWindowWithABorder) {
 
 TEST_F(FrameTest, SaveQuestionComesBeforeTheGroupAndPrintDialogs) {
   Open();
+  EXPECT_EQ(startDialogs_, std::vector<int>{IDD_GROUP_SETTEI}) << "the group is chosen first";
   Target(ID_ORIENT_YOKO);
   Target(ID_PAGE_HYOUSHI);
-  for (UINT id : {ID_GROUP_SET, ID_GROUP_BACKUP, ID_GROUP_RESTORE, ID_PRINT}) {
+  const std::pair<UINT, int> commands[] = {{ID_GROUP_SET, IDD_GROUP_SETTEI},
+                                           {ID_GROUP_BACKUP, IDD_HOKAN},
+                                           {ID_GROUP_RESTORE, IDD_FUKUGEN},
+                                           {ID_PRINT, IDD_LAYOUT_PRN}};
+  for (const auto& [id, dialog] : commands) {
     boxes_->Clear();
+    driver_ = std::make_unique<plat::test::DialogDriver>();
     Model().TakeSnapshot();
     boxes_->Answer(IDNO);
     Menu(id);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"内容が変更されています\n保存しますか", kNotAvailable})) << id;
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"内容が変更されています\n保存しますか"})) << id;
+    EXPECT_EQ(driver_->opened(), std::vector<int>{dialog}) << id;
     EXPECT_EQ(Model().modified, 0) << id;
   }
+  // The personal-layout key has no menu item.
+  driver_ = std::make_unique<plat::test::DialogDriver>();
+  ::SendMessage(frameHwnd_, WM_COMMAND, ID_PERSONAL, 0);
+  EXPECT_EQ(driver_->opened(), std::vector<int>{IDD_MY_KEISHIKI});
 }
 
 TEST_F(FrameTest, KeysOfTheMenu) {
@@ -296,43 +305,6 @@ TEST_F(FrameTest, ToolBeforeACompleteTargetIsRefused) {
   Click(frame_->ToolBar(), ID_TOOL_SELECT);
   EXPECT_FALSE(Pressed(frame_->KeywordBar(), ID_TOOL_22874));
   EXPECT_TRUE(Pressed(frame_->ToolBar(), ID_TOOL_SELECT));
-}
-
-TEST_F(FrameTest, CommandsOfLaterWorkSayTheyAreNotAvailableAndChangeNothing) {
-  Open();
-  Target(ID_ORIENT_YOKO);
-  Target(ID_PAGE_MEISAI);
-  Model().count = 1;
-  Model().current = 0;
-  Model().marked[0] = 1;
-  const UINT later[] = {ID_GROUP_SET, ID_GROUP_BACKUP, ID_GROUP_RESTORE, ID_PRINT};
-  for (UINT id : later) {
-    boxes_->Clear();
-    Menu(id);
-    ASSERT_EQ(boxes_->boxes().size(), 1u) << id;
-    EXPECT_EQ(boxes_->boxes()[0].text, kNotAvailable) << id;
-    EXPECT_EQ(boxes_->boxes()[0].caption, "確認") << id;
-    EXPECT_EQ(Model().count, 1) << id;
-    EXPECT_EQ(Model().modified, 0) << id;
-  }
-  // The keys without a menu item.
-  for (UINT id : {ID_PERSONAL}) {
-    boxes_->Clear();
-    ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNotAvailable}) << id;
-  }
-  // Every other command of the resources is the designer's own.
-  std::vector<UINT> own;
-  for (UINT id : plat::test::ResourceCommandIds())
-    if (std::find(std::begin(later), std::end(later), id) == std::end(later) && id != ID_EXIT) own.push_back(id);
-  ASSERT_GT(own.size(), 30u);
-  driver_->On(IDD_EDIT_SELECT, [](CDialog& d) { plat::test::PressButton(d, IDOK); });
-  for (UINT id : own) {
-    boxes_->Clear();
-    ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
-    plat::PumpMessages(20);
-    for (const auto& b : boxes_->boxes()) EXPECT_NE(b.text, kNotAvailable) << id;
-  }
 }
 
 TEST_F(FrameTest, ToolBarAndStatusBarShowAndHide) {

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Commands whose windows are not part of the designer yet.
-bool IsPendingCommand(UINT id) { return id == ID_PERSONAL; }
-
 bool AnyMarked(const LayoutModel& m) {
   for (int i = 0; i < m.count && i < LYT_MAX_CONTENTS; ++i)
     if (m.marked[i]) return true;
@@ -180,8 +177,6 @@ void CFormaterView::OnExit() {
   }
 }
 
-void CFormaterView::NotYetAvailable() { MessageBox(m_hWnd, "この機能は使用できません。", "確認", MB_OK); }
-
 BOOL CFormaterView::OnCommand(UINT id, UINT code) {
   switch (id) {
     case IDC_VIEW_LOAD: LoadTarget(); return TRUE;
@@ -211,19 +206,12 @@ BOOL CFormaterView::OnCommand(UINT id, UINT code) {
       Invalidate();
       return TRUE;
     }
-    case ID_GROUP_SET:
-    case ID_GROUP_BACKUP:
-    case ID_GROUP_RESTORE:
-    case ID_PRINT:
-      // The layout is offered for saving before the group and print dialogs.
-      if (OfferSave()) NotYetAvailable();
-      return TRUE;
-    default:
-      if (IsPendingCommand(id)) {
-        NotYetAvailable();
-        return TRUE;
-      }
-      return CView::OnCommand(id, code);
+    case ID_GROUP_SET: OnGroupSet(); return TRUE;
+    case ID_GROUP_BACKUP: OnGroupBackup(); return TRUE;
+    case ID_GROUP_RESTORE: OnGroupRestore(); return TRUE;
+    case ID_PRINT: OnPrint(); return TRUE;
+    case ID_PERSONAL: OnMyKeishiki(); return TRUE;
+    default: return CView::OnCommand(id, code);
   }
 }
 

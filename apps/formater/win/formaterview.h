@@ -69,6 +69,20 @@ class CFormaterView : public CView {
   // Command 22809: offers to save, logs the hand-over and starts the launcher.
   void OnExit();
 
+  // ---- Groups, printing, personal layout -------------------------------------------------
+  // Command 22862 (and the start-up): the group dialog; a new group loads its layout.
+  void OnGroupSet();
+  // Commands 22860 and 22861: saving a group to a removable drive, restoring one.
+  void OnGroupBackup();
+  void OnGroupRestore();
+  // Command 22843: the test print, or the address-seal print of the sheet in use.
+  void OnPrint();
+  // Command 22876: the personal-layout dialog, then the exchange it asked for.
+  void OnMyKeishiki();
+  // The edited contents to a contents file, and back from one.
+  void ExportContents();
+  void ImportContents();
+
   // Percent and screen coordinates of the contents.
   void PercentToScreen(int i) { model_->PercentToScreen(i); }
   void UpdateAllScreenRects() { model_->UpdateAllScreenRects(); }
@@ -159,7 +173,6 @@ class CFormaterView : public CView {
   int m_printAreaOk = 0;
 
  private:
-  void NotYetAvailable();
   // Repaints the widened, zoomed rectangles of the contents that changed.
   void RepaintChanged(const Changed& changed);
   void RepaintRect(const RECT& unzoomed);
