@@ -10,8 +10,9 @@ namespace {
 
 const char* const kItemFiles = "zai??" "?-3.mst";
 
-// Old lines longer than the readers take arrive in pieces, as the old programs read them.
-constexpr size_t kGroupPiece = 999, kItemPiece = 249;
+// Old lines longer than the readers take arrive in pieces. Item lines of the readers'
+// layout are 251 bytes, so they are read whole up to the same 999 as the others.
+constexpr size_t kGroupPiece = 999, kItemPiece = 999;
 
 // Converts every line of source into target through convert. A source that does not
 // exist gives an empty target; one that exists and cannot be read is counted and leaves
