@@ -125,7 +125,13 @@ void CMorvelDlg::OnOK() {
   }
   m_sourceFolder = ChosenSourceFolder(CurrentFolder(), ItemText(this, IDC_MV_FOLDER));
   PutBackStart();
-  if (RunConverter() != 1) return;
+  if (RunConverter() != 1) {
+    // The start folder is current again: the list shows it, so that the user navigates
+    // from where the lists say.
+    SetDlgItemText(IDC_MV_FOLDER, "");
+    FillFolderList();
+    return;
+  }
   if (m_failures == 0) {
     MessageBox(m_hWnd, "変換が終了しました。", "確認", MB_OK);
   } else {
