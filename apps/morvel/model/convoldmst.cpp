@@ -30,27 +30,30 @@ bool ConvertLines(ConvRun& run, const std::string& target, const std::string& so
   const std::string staged = run.Out(target);
   plat::AtomicFile out(staged, true);
   std::string lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find('\n', at);
-    const size_t stop = end == std::string::npos ? text.size() : end;
-    size_t len = stop - at;
-    std::string line;
-    if (len > piece) {
-      line.assign(text, at, piece);
-      at += piece;
-    } else {
-      line.assign(text, at, len);
-      at = end == std::string::npos ? text.size() : end + 1;
-    }
-    lines += convert(line);
-  }
+  for (const std::string& line : SplitOldLines(text, piece)) lines += convert(line);
   if (staged.empty() || !out.ok() || !out.Puts(lines.c_str()) || !out.Close() || !out.Publish())
     return run.Stop("[" + target + "]を書けません。");
   return true;
 }
 
 }  // namespace
+
+std::vector<std::string> SplitOldLines(const std::string& text, size_t piece) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const size_t stop = end == std::string::npos ? text.size() : end;
+    if (piece && stop - at > piece) {
+      lines.push_back(text.substr(at, piece));
+      at += piece;
+    } else {
+      lines.push_back(text.substr(at, stop - at));
+      at = end == std::string::npos ? text.size() : end + 1;
+    }
+  }
+  return lines;
+}
 
 bool LoadOldReader(ConvRun& run, OldMstLibrary& reader) {
   if (reader.Load()) return true;

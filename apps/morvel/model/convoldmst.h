@@ -2,9 +2,14 @@
 // old-master reader of the version, written as a current master line.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "convrun.h"
 #include "oldmst/oldmstline.h"
+
+// The lines of an old master's text (as a text stream reads it), each without its line
+// feed; a line longer than piece bytes comes in pieces of piece bytes.
+std::vector<std::string> SplitOldLines(const std::string& text, size_t piece);
 
 // Loads the reader with its three functions before anything changes. False, after the
 // message "<library>が見つかりません。旧マスタを変換できません。", when it cannot.

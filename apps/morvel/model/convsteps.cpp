@@ -174,24 +174,24 @@ bool CopyLayoutPrefix(ConvRun& run, const std::string& prefix, bool dropKou) {
   return true;
 }
 
+bool LayoutGroupNamed(const std::string& text) {
+  // The section line, then the ten group lines "key=name".
+  size_t at = 0;
+  for (int n = 0; n < 11 && at < text.size(); ++n) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const size_t eq = line.find('=');
+    if (n > 0 && eq != std::string::npos && eq > 0 && eq + 1 < line.size()) return true;
+  }
+  return false;
+}
+
 bool CopyFuutouLayouts(ConvRun& run) {
   const std::string ini = run.f.srcLayout + "layout.ini";
   std::string text;
   if (plat::FileExists(ini) && (plat::IsDirectory(ini) || !plat::ReadTextFile(ini, text))) run.Skip(ini + " (読めません)");
-  // The section line, then the ten group lines "key=name".
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (lines.size() < 11 && at < text.size()) {
-    const size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-    at = end == std::string::npos ? text.size() : end + 1;
-  }
-  bool named = false;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const size_t eq = lines[i].find('=');
-    if (eq != std::string::npos && eq > 0 && eq + 1 < lines[i].size()) named = true;
-  }
-  if (!named) return true;
+  if (!LayoutGroupNamed(text)) return true;
   for (const std::string& name : SourceFiles(run, run.f.srcLayout + "封筒*.*"))
     if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + name)) return false;
   return true;

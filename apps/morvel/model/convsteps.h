@@ -41,6 +41,9 @@ bool StemFitsRecord(const std::string& stem);
 bool CopyLayoutFiles(ConvRun& run, bool dropKou = false);
 bool CopyLayoutPrefix(ConvRun& run, const std::string& prefix, bool dropKou = false);
 bool CopyFuutouLayouts(ConvRun& run);
+// Whether one of the ten group lines of a layout.ini text (after its section line) names
+// a group.
+bool LayoutGroupNamed(const std::string& text);
 
 // The version's material-master step for one pair of target and source sub-folders.
 using MasterStep = std::function<bool(ConvRun&, const std::string& target, const std::string& source)>;
