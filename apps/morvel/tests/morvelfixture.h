@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "convrun.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -94,6 +95,19 @@ class MorvelTest : public ::testing::Test {
     ASSERT_GT(pid, 0);
     const int status = owner.WaitForExit(pid, 600000);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << json;
+  }
+
+  // A run from D:\OLD\ into C:\NEW\ with the folders of both set as their settings
+  // files would give them, before anything is staged.
+  std::unique_ptr<ConvRun> NewRun() {
+    auto run = std::make_unique<ConvRun>(nullptr, nullptr, kTarget, kSource);
+    run->f.srcData = "D:\\OLD\\DATA\\";
+    run->f.srcLayout = "D:\\OLD\\LAYOUT\\";
+    run->f.srcMaster = "D:\\OLD\\MASTER\\";
+    run->f.dstData = "C:\\NEW\\DATA\\";
+    run->f.dstLayout = "C:\\NEW\\LAYOUT\\";
+    run->f.dstSystem = "C:\\NEW\\";
+    return run;
   }
 
   Tree Snapshot(const std::string& folder = "C:\\") {

@@ -16,11 +16,7 @@ namespace {
 class OldMstTest : public MorvelTest {
  protected:
   std::unique_ptr<ConvRun> Run() {
-    auto run = std::make_unique<ConvRun>(nullptr, nullptr, kTarget, kSource);
-    run->f.srcMaster = "D:\\OLD\\MASTER\\";
-    run->f.dstData = "C:\\NEW\\DATA\\";
-    run->f.dstLayout = "C:\\NEW\\LAYOUT\\";
-    run->f.dstSystem = "C:\\NEW\\";
+    auto run = NewRun();
     EXPECT_TRUE(run->BeginStaging());
     return run;
   }

@@ -20,13 +20,7 @@ class StepsTest : public MorvelTest {
  protected:
   // A run whose source is D:\OLD\ and whose target holders are staged.
   std::unique_ptr<ConvRun> Run() {
-    auto run = std::make_unique<ConvRun>(nullptr, nullptr, kTarget, kSource);
-    run->f.srcData = "D:\\OLD\\DATA\\";
-    run->f.srcLayout = "D:\\OLD\\LAYOUT\\";
-    run->f.srcMaster = "D:\\OLD\\MASTER\\";
-    run->f.dstData = "C:\\NEW\\DATA\\";
-    run->f.dstLayout = "C:\\NEW\\LAYOUT\\";
-    run->f.dstSystem = "C:\\NEW\\";
+    auto run = NewRun();
     EXPECT_TRUE(EmptyTargetHolders(*run));
     return run;
   }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "convver6.h"
+#include "folderref/currentfolder.h"
 #include "morvelids.h"
 #include "morvelini.h"
 #include "morvelwin.h"
@@ -16,11 +17,16 @@ namespace {
 
 CListBox* ListOf(CWnd* dlg, int id) { return static_cast<CListBox*>(dlg->GetDlgItem(id)); }
 
-std::string CurrentFolder() {
-  const DWORD size = GetCurrentDirectory(0, nullptr);
-  std::string folder(size + 1, '\0');
-  folder.resize(GetCurrentDirectory(size + 1, folder.data()));
-  return folder;
+std::string CurrentFolder() { return CurrentFolderWhole(); }
+
+// The selected entry of a list; false when none is selected.
+bool SelectedText(CWnd* dlg, int id, std::string* text) {
+  CListBox* list = ListOf(dlg, id);
+  if (list->GetCurSel() < 0) return false;
+  CString t;
+  list->GetText(list->GetCurSel(), t);
+  *text = t.c_str();
+  return true;
 }
 
 std::string ItemText(CWnd* dlg, int id) {
@@ -83,12 +89,8 @@ BOOL CMorvelDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CMorvelDlg::OnSelchangeDriveList() {
-  CListBox* list = ListOf(this, IDC_MV_DRIVES);
-  if (list->GetCurSel() < 0) return;
-  CString t;
-  list->GetText(list->GetCurSel(), t);
-  const std::string entry = t.c_str();
-  if (entry.size() < 3) return;
+  std::string entry;
+  if (!SelectedText(this, IDC_MV_DRIVES, &entry) || entry.size() < 3) return;
   const char letter = entry[2];
   SetDlgItemText(IDC_MV_DRIVE, (std::string(1, letter) + ":").c_str());
   SetDlgItemText(IDC_MV_FOLDER, "");
@@ -97,20 +99,15 @@ void CMorvelDlg::OnSelchangeDriveList() {
 }
 
 void CMorvelDlg::OnDblclkFolderList() {
-  CListBox* list = ListOf(this, IDC_MV_FOLDERS);
-  if (list->GetCurSel() < 0) return;
-  CString t;
-  list->GetText(list->GetCurSel(), t);
-  _chdir(t.c_str());
+  std::string name;
+  if (!SelectedText(this, IDC_MV_FOLDERS, &name)) return;
+  _chdir(name.c_str());
   FillFolderList();
 }
 
 void CMorvelDlg::OnSelchangeFolderList() {
-  CListBox* list = ListOf(this, IDC_MV_FOLDERS);
-  if (list->GetCurSel() < 0) return;
-  CString t;
-  list->GetText(list->GetCurSel(), t);
-  SetDlgItemText(IDC_MV_FOLDER, t.c_str());
+  std::string name;
+  if (SelectedText(this, IDC_MV_FOLDERS, &name)) SetDlgItemText(IDC_MV_FOLDER, name.c_str());
 }
 
 void CMorvelDlg::PutBackStart() {
