@@ -143,12 +143,7 @@ int CMorvelDlg::RunConverter() {
   CWaitCursor wait;
   m_failures = 0;
   const std::string target = JoinFolder(m_startFolder, "");
-  CWnd* status = GetDlgItem(IDC_MV_STATUS);
-  const ConvStatus show = [status](const std::string& text) {
-    if (!status) return;
-    status->SetWindowText(text.c_str());
-    status->UpdateWindow();
-  };
+  const ConvStatus show = [this](const std::string& text) { ShowStatus(text); };
   const int checked = GetCheckedRadioButton(IDC_MV_VER1, IDC_MV_VER6);
   int result = 0;
   if (checked == IDC_MV_VER6) {
@@ -163,6 +158,15 @@ int CMorvelDlg::RunConverter() {
   }
   PutBackStart();
   return result;
+}
+
+void CMorvelDlg::ShowStatus(const std::string& text) {
+  CWnd* status = GetDlgItem(IDC_MV_STATUS);
+  if (!status) return;
+  status->SetWindowText(text.c_str());
+  // The run keeps the message loop waiting: the line is repainted, background and all, now.
+  ::InvalidateRect(status->m_hWnd, nullptr, TRUE);
+  status->UpdateWindow();
 }
 
 void CMorvelDlg::OnCancel() {

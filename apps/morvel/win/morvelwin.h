@@ -27,6 +27,8 @@ class CMorvelDlg : public CDialog {
   void OnSelchangeFolderList();
   // Runs the converter of the checked radio: 1 when it reached its end.
   int RunConverter();
+  // The status line while a converter runs.
+  virtual void ShowStatus(const std::string& text);
 
   int startDrive() const { return m_startDrive; }
   const std::string& startFolder() const { return m_startFolder; }
