@@ -63,7 +63,8 @@ bool StageJishaInfo(ConvRun& run) {
   const std::string dstIni = run.target() + "pirsel1.ini";
   if (!run.Copy(dstIni, dstIni)) return false;
   const std::string staged = run.Out(dstIni);
-  if (staged.empty() || !CopyJishaInfo(staged, run.source() + "pirsel1.ini"))
+  // A settings file that could not be copied is never replaced by the company lines alone.
+  if (staged.empty() || !plat::FileExists(staged) || !CopyJishaInfo(staged, run.source() + "pirsel1.ini"))
     return run.Stop("[" + dstIni + "]を書けません。");
   return true;
 }
