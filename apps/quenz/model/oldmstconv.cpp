@@ -9,6 +9,7 @@
 
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "oldmst/oldmstline.h"
 #include "plat/library.h"
 #include "plat/msgbox.h"
 #include "plat/stagedreplace.h"
@@ -23,36 +24,17 @@ const char* const kNamesFiles = "zai??" "?-3.mst";
 const char* const kTradeNames[] = {"電気", "水道", "設備", "建築"};
 int TradeOrOne(int t) { return t >= 1 && t <= 4 ? t : 1; }
 
-// The reader functions of one library, as the entry calls them.
-using Fn = void (*)();
-struct Reader {
-  HMODULE lib = nullptr;
-  Fn fn = nullptr;
-  ~Reader() {
-    if (lib) FreeLibrary(lib);
+OldMstReader ReaderOf(OldMstEntry entry) {
+  switch (entry) {
+    case OldMstEntry::ByTrade2: return OldMstReader::V400;
+    case OldMstEntry::ByNumber: return OldMstReader::V300;
+    default: return OldMstReader::V500;
   }
-};
-
-bool LoadReader(OldMstConversion& c, const char* name, Reader* r) {
-  r->lib = LoadLibrary(OldMstReaderName(c.entry()));
-  if (r->lib) r->fn = reinterpret_cast<Fn>(GetProcAddress(r->lib, name));
-  if (!r->fn) return c.Fail("材料変換ﾌﾟﾛｸﾞﾗﾑ[" + std::string(OldMstReaderName(c.entry())) + "]がありません。");
-  return true;
 }
 
-// Output texts of a reader: every one has room for 99 bytes and a terminator.
-struct Texts {
-  char t[20][100];
-  char labor[4][30];
-  Texts() { std::memset(this, 0, sizeof *this); }
-};
-
-long long Number(const char* text) { return std::strtoll(text, nullptr, 10); }
-
-// A text cut to n bytes on a character boundary into a field of n + 1 bytes.
-void PutText(char* field, const char* text, size_t n) {
-  const std::string s = plat::SjisCut(text, n);
-  std::memcpy(field, s.c_str(), s.size() + 1);
+bool LoadReader(OldMstConversion& c, const char* name, OldMstLibrary* r) {
+  if (!r->Load(name)) return c.Fail("材料変換ﾌﾟﾛｸﾞﾗﾑ[" + std::string(OldMstReaderName(c.entry())) + "]がありません。");
+  return true;
 }
 
 // Lines of a source file, each without its line end (CR LF or LF); a line longer than
@@ -149,13 +131,7 @@ bool CopyIfThere(OldMstConversion& c, const std::string& target, const std::stri
 
 }  // namespace
 
-const char* OldMstReaderName(OldMstEntry entry) {
-  switch (entry) {
-    case OldMstEntry::ByTrade2: return "dralin400.dll";
-    case OldMstEntry::ByNumber: return "dralin300.dll";
-    default: return "dralin500.dll";
-  }
-}
+const char* OldMstReaderName(OldMstEntry entry) { return OldMstReaderFile(ReaderOf(entry)); }
 
 OldMstConversion::OldMstConversion(OldMstEntry entry, int trade) : entry_(entry), trade_(TradeOrOne(trade)) {}
 OldMstConversion::~OldMstConversion() = default;
@@ -182,109 +158,21 @@ void OldMstConversion::Clear(const std::string& target) {
 }
 
 bool ConvZaiMst1(OldMstConversion& c, const std::string& target, const std::string& source) {
-  Reader r;
+  OldMstLibrary r(ReaderOf(c.entry()));
   if (!LoadReader(c, "SetMst1Data", &r)) return false;
-  const bool v300 = c.entry() == OldMstEntry::ByNumber;
-  return ConvertFile(c, target + "zairyou1.mst", source + "zairyou1.mst", [&](const std::string& line) {
-    Texts x;
-    if (v300) reinterpret_cast<void (*)(const char*, char*, char*, char*, char*)>(r.fn)(line.c_str(), x.t[0], x.t[1], x.t[2], x.t[3]);
-    else reinterpret_cast<void (*)(const char*, char*, char*, char*)>(r.fn)(line.c_str(), x.t[0], x.t[1], x.t[3]);
-    ZaiGroupRec rec{};
-    rec.groupCode = (int32_t)Number(x.t[0]);
-    PutText(rec.name, x.t[1], 60);
-    rec.fileNo = (int16_t)Number(x.t[3]);
-    char out[128] = {};
-    return std::string(FormatMst1(out, &rec));
-  });
+  return ConvertFile(c, target + "zairyou1.mst", source + "zairyou1.mst",
+                     [&](const std::string& line) { return r.GroupLine(line); });
 }
 
 bool ConvZaiMst2(OldMstConversion& c, const std::string& target, const std::string& source) {
-  Reader r;
+  OldMstLibrary r(ReaderOf(c.entry()));
   if (!LoadReader(c, "SetMst2Data", &r)) return false;
-  const bool v300 = c.entry() == OldMstEntry::ByNumber;
-  return ConvertFile(c, target + "zairyou2.mst", source + "zairyou2.mst", [&](const std::string& line) {
-    Texts x;
-    char* const t[20] = {x.t[0], x.t[1], x.t[2], x.t[3], x.t[4], x.t[5], x.t[6], x.t[7], x.t[8], x.t[9],
-                         x.t[10], x.t[11], x.t[12], x.t[13], x.t[14], x.t[15], x.t[16], x.t[17], x.t[18], x.t[19]};
-    // t[0] group, t[1] code, t[2] name, t[3..10] supply, support 1-4, mark-up 1-3.
-    if (v300)
-      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
-                                char*, char*, char*, char*)>(r.fn)(line.c_str(), t[0], t[1], t[2], t[11], t[3], t[4],
-                                                                   t[5], t[6], t[7], t[8], t[9], t[10], t[12], t[13]);
-    else
-      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
-                                char*)>(r.fn)(line.c_str(), t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8],
-                                              t[9], t[10]);
-    ZaiKindRec rec{};
-    rec.kindCode = (int32_t)Number(t[1]);
-    PutText(rec.name, t[2], 60);
-    rec.supplyRate = (uint8_t)Number(t[3]);
-    for (int i = 0; i < 4; ++i) rec.supportRates[i] = (uint8_t)Number(t[4 + i]);
-    for (int i = 0; i < 3; ++i) rec.markupRates[i] = (int32_t)Number(t[8 + i]);
-    char out[160] = {};
-    return std::string(FormatMst2(out, &rec, (int)Number(t[0])));
-  });
+  return ConvertFile(c, target + "zairyou2.mst", source + "zairyou2.mst",
+                     [&](const std::string& line) { return r.KindLine(line); });
 }
-
-namespace {
-// A names line through the entry's reader into a record; group and kind codes apart.
-void ReadItem(OldMstEntry entry, Fn fn, const std::string& line, ZaiItemRec* rec, int* group, int* kind) {
-  Texts x;
-  char* const t[20] = {x.t[0], x.t[1], x.t[2], x.t[3], x.t[4], x.t[5], x.t[6], x.t[7], x.t[8], x.t[9],
-                       x.t[10], x.t[11], x.t[12], x.t[13], x.t[14], x.t[15], x.t[16], x.t[17], x.t[18], x.t[19]};
-  // t[0] CAD code, t[1] 区分, t[2] flag, t[3] group, t[4] kind, t[5] item number, t[6] name,
-  // t[7] symbol text, t[8] spec, t[9] unit, t[10..12] 単価1, 単価2, 定価, t[13..15] 原価1-3,
-  // labour 1-1..1-4 in x.labor, t[16] 歩掛2.
-  const char* l = line.c_str();
-  char* labor = &x.labor[0][0];
-  switch (entry) {
-    case OldMstEntry::ByTrade:
-      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
-                                char*, char*, char*, char*, char*, char*, char*, char*)>(fn)(
-          l, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13], t[14], t[15],
-          labor, t[16]);
-      break;
-    case OldMstEntry::ByTrade2:
-      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
-                                char*, char*, char*, char*, char*, char*)>(fn)(
-          l, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[13], t[10], labor, t[16], t[14], t[15]);
-      std::strcpy(t[11], t[10]);
-      std::strcpy(t[12], t[10]);
-      break;
-    case OldMstEntry::ByNumber:
-      reinterpret_cast<void (*)(const char*, char*, char*, char*, char*, char*, char*, char*, char*, char*, char*,
-                                char*, char*, char*, char*, char*, char*, char*)>(fn)(
-          l, t[0], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[13], t[10], x.labor[0], x.labor[1], t[14],
-          t[15], t[17], t[18]);
-      std::strcpy(t[1], " ");
-      std::strcpy(t[11], t[10]);
-      std::strcpy(t[12], t[10]);
-      break;
-  }
-  *rec = ZaiItemRec{};
-  const std::string cad = t[0];
-  rec->cadCode1 = (int32_t)Number(cad.substr(0, cad.size() < 5 ? cad.size() : 5).c_str());
-  rec->cadCode2 = cad.size() > 5 ? (int32_t)Number(cad.substr(5).c_str()) : 0;
-  rec->classLetter = t[1][0];
-  rec->linkLetter = t[2][0];
-  rec->itemNo = (int32_t)Number(t[5]);
-  PutText(rec->name, t[6], 60);
-  PutText(rec->subText, t[7], 20);
-  PutText(rec->spec, t[8], 60);
-  PutText(rec->unit, t[9], 8);
-  for (int i = 0; i < 3; ++i) {
-    rec->salePrices[i] = (double)Number(t[10 + i]);
-    rec->costPrices[i] = (double)Number(t[13 + i]);
-  }
-  for (int i = 0; i < 4; ++i) rec->laborRates1[i] = (float)((double)Number(x.labor[i]) / 1000.0);
-  rec->laborRate2 = (float)((double)Number(t[16]) / 1000.0);
-  *group = (int)Number(t[3]);
-  *kind = (int)Number(t[4]);
-}
-}  // namespace
 
 bool ConvZaiMst3(OldMstConversion& c, const std::string& target, const std::string& source) {
-  Reader r;
+  OldMstLibrary r(ReaderOf(c.entry()));
   if (!LoadReader(c, "SetMst3Data", &r)) return false;
   std::set<std::string> names;
   for (const plat::FileInfo& f : plat::ListFiles(source + kNamesFiles))
@@ -295,11 +183,7 @@ bool ConvZaiMst3(OldMstConversion& c, const std::string& target, const std::stri
   for (const plat::FileInfo& f : plat::ListFiles(source + kNamesFiles)) {
     if (f.isDir) continue;
     const bool ok = ConvertFile(c, target + f.name, source + f.name, [&](const std::string& line) {
-      ZaiItemRec rec;
-      int group = 0, kind = 0;
-      ReadItem(c.entry(), r.fn, line, &rec, &group, &kind);
-      char out[400] = {};
-      return std::string(FormatMst3(out, &rec, group, kind));
+      return r.ItemLine(line, OldLetters::FlagAndBlank);
     });
     if (!ok) return false;
   }

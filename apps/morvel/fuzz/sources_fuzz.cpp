@@ -1,0 +1,55 @@
+// What the converter reads of an older installation: its settings file (the folders it
+// names), its layout.ini and an old master's text, from any bytes. The input is cut at
+// the first two NUL pairs into the three files; a whole version-6 run goes over them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "convoldmst.h"
+#include "convsteps.h"
+#include "convver6.h"
+#include "fuzzsupport.h"
+#include "morvelini.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+
+namespace {
+
+std::string Part(const std::string& in, size_t* at) {
+  const size_t end = in.find(std::string("\0\0", 2), *at);
+  const std::string part = in.substr(*at, end == std::string::npos ? std::string::npos : end - *at);
+  *at = end == std::string::npos ? in.size() : end + 2;
+  return part;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static plat::MessageBoxScript boxes;  // the refusals answer themselves
+  uldra::fuzz::Root();
+  const std::string in(reinterpret_cast<const char*>(data), size);
+  size_t at = 0;
+  const std::string settings = Part(in, &at), layout = Part(in, &at), master = Part(in, &at);
+
+  plat::RemoveTree("C:\\OLD");
+  plat::RemoveTree("C:\\NEW");
+  plat::MakeDirs("C:\\OLD\\LAYOUT\\");
+  plat::MakeDirs("C:\\OLD\\MASTER\\電気\\1\\");
+  plat::MakeDirs("C:\\NEW\\");
+  plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+  plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", settings);
+  plat::WriteWholeFile("C:\\OLD\\LAYOUT\\layout.ini", layout);
+  plat::WriteWholeFile("C:\\OLD\\MASTER\\電気\\1\\zai001-3.mst", master);
+  plat::WriteWholeFile("C:\\OLD\\morvel.ini", settings);
+
+  ReadMorvelIni("C:\\OLD\\");
+  LayoutGroupNamed(layout);
+  for (const std::string& line : SplitOldLines(master, 999)) {
+    std::string stem = line.substr(0, 12);
+    StemCharToYear(stem);
+    RedateStem(line.substr(0, 12));
+    IsPlainName(line);
+  }
+  ConvertVer6(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
+  return 0;
+}

@@ -1,0 +1,161 @@
+#include "convrun.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "plat/cp932.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/profile.h"
+#include "plat/stagedreplace.h"
+
+namespace {
+
+std::string Folded(const std::string& s) { return plat::SjisFoldAscii(s); }
+
+bool StartsWithFolded(const std::string& path, const std::string& prefix) {
+  return path.size() >= prefix.size() && Folded(path.substr(0, prefix.size())) == Folded(prefix);
+}
+
+std::string WithoutTrailingSeparator(std::string folder) {
+  while (folder.size() > 3 && folder.back() == '\\' && !plat::SjisIsLeadAt(folder.c_str(), folder.size() - 2))
+    folder.pop_back();
+  return folder;
+}
+
+// A folder value of a settings file, read whole (never cut to a buffer).
+std::string ReadFolder(const char* key, const std::string& ini) {
+  std::vector<char> buf(4096);
+  GetPrivateProfileString("DIR", key, "1", buf.data(), (DWORD)buf.size(), ini.c_str());
+  return buf.data();
+}
+
+}  // namespace
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = (unsigned char)name[i];
+    if (plat::SjisIsLeadAt(name.c_str(), i) && i + 1 < name.size()) {
+      ++i;  // the trail byte may be 0x5C without being a separator
+      continue;
+    }
+    if (c == '\\' || c == '/' || c == ':' || c == '"' || c < 0x20) return false;
+  }
+  return true;
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& sub) {
+  if (!folder.empty() && folder.back() == '\\' && !plat::SjisIsLeadAt(folder.c_str(), folder.size() - 2))
+    return folder + sub;
+  return folder + "\\" + sub;
+}
+
+bool WriteConvLog(const std::string& path, const ConvReport& report) {
+  plat::AtomicFile out(path, true);
+  if (!out.ok()) return false;
+  for (const std::string& line : report.failures) out.Puts((line + "\n").c_str());
+  return out.Commit();
+}
+
+ConvRun::ConvRun(HWND owner, ConvStatus status, std::string target, std::string source, ConvReport* report)
+    : target_(std::move(target)), source_(std::move(source)), status_(std::move(status)), report_(report) {
+  f.owner = owner;
+}
+
+ConvRun::~ConvRun() = default;
+
+void ConvRun::Status(const std::string& text) const {
+  if (status_) status_(text);
+}
+
+bool ConvRun::Open(const char* srcMissing) {
+  const std::string srcIni = source_ + "pirsel1.ini", dstIni = target_ + "pirsel1.ini";
+  if (!plat::FileExists(srcIni) || plat::IsDirectory(srcIni)) {
+    MessageBox(f.owner, srcMissing, "エラー", MB_OK);
+    return false;
+  }
+  f.srcData = ReadFolder("DATA", srcIni);
+  f.srcLayout = ReadFolder("LAYOUT", srcIni);
+  f.srcMaster = ReadFolder("MASTER", srcIni);
+  if (!plat::FileExists(dstIni) || plat::IsDirectory(dstIni)) {
+    MessageBox(f.owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
+    return false;
+  }
+  f.dstData = ReadFolder("DATA", dstIni);
+  f.dstLayout = ReadFolder("LAYOUT", dstIni);
+  f.dstSystem = ReadFolder("PIRSEL", dstIni);
+  return true;
+}
+
+bool ConvRun::BeginStaging() {
+  swap_ = std::make_unique<plat::StagedReplace>(WithoutTrailingSeparator(f.dstData) + "~new\\");
+  if (!swap_->Begin()) return Stop("[" + swap_->StagingFolder() + "]を作れません。");
+  return true;
+}
+
+bool ConvRun::StageTree(const std::string& targetFolder) {
+  if (!swap_) return Stop("変換の準備ができていません。");
+  const std::string staged = swap_->StageTree(WithoutTrailingSeparator(targetFolder));
+  if (staged.empty()) return Stop("[" + targetFolder + "]を作れません。");
+  std::string t = targetFolder;
+  if (t.empty() || t.back() != '\\') t += '\\';
+  trees_.emplace_back(t, JoinFolder(staged, ""));
+  return true;
+}
+
+std::string ConvRun::Out(const std::string& targetPath) {
+  if (!swap_) return "";
+  for (const auto& [folder, staged] : trees_)
+    if (StartsWithFolded(targetPath, folder)) return staged + targetPath.substr(folder.size());
+  const std::string known = swap_->StagedPathOf(targetPath);
+  return known.empty() ? swap_->Stage(targetPath) : known;
+}
+
+void ConvRun::Remove(const std::string& targetPath) {
+  if (!swap_) return;
+  swap_->Clear(targetPath);
+}
+
+void ConvRun::Skip(const std::string& entry) { failures_.push_back(entry); }
+
+bool ConvRun::Stop(const std::string& reason) {
+  if (stopReason_.empty()) stopReason_ = reason;
+  return false;
+}
+
+bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
+  if (stopped()) return false;
+  const std::string key = Folded(from) + '\n' + Folded(toTarget);
+  if (copied_.count(key)) return true;
+  if (!plat::FileExists(from) || plat::IsDirectory(from)) {
+    if (plat::IsDirectory(from)) Skip(from + " (読めません)");
+    return true;
+  }
+  FILE* in = plat::fopen(from.c_str(), "rb");
+  if (!in) {
+    if (errno != ENOENT) Skip(from + " (読めません)");
+    return true;
+  }
+  std::fclose(in);
+  const std::string out = Out(toTarget);
+  if (out.empty() || !plat::CopyScratchFile(from, out)) return Stop("[" + toTarget + "]を書けません。");
+  copied_.insert(key);
+  return true;
+}
+
+bool ConvRun::Commit() {
+  if (stopped() || !swap_) return false;
+  if (!plat::SyncFileSystemOf(swap_->StagingFolder())) return Stop("[" + swap_->StagingFolder() + "]を書けません。");
+  if (!swap_->Commit()) return Stop(swap_->Error() + " " + swap_->FailedPath());
+  if (report_) report_->failures = failures_;
+  return true;
+}
+
+int ConvRun::Finish() {
+  if (!stopped()) return 1;
+  if (swap_) swap_->Abandon();
+  const std::string text = "変換できませんでした。変換先のデータは変換前のままです。\n" + stopReason_;
+  MessageBox(f.owner, text.c_str(), "エラー", MB_OK);
+  return 0;
+}

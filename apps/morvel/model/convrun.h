@@ -1,0 +1,105 @@
+// One conversion run of the data converter: the folders of the source and the target
+// installation, the staging of everything the run replaces, the status line and the list
+// of what could not be converted.
+//
+// Nothing of the target changes while the run works: the data holders and the layout
+// folder are built as trees in a staging folder beside the data folder ("<data>~new"),
+// every other file the run writes (files of the data folder itself, masters, the settings
+// files) is staged there too, and the whole set is swapped in by renames only when the
+// run reached its end. A run that stops leaves the target as it was.
+#pragma once
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plat/wintypes.h"
+
+namespace plat {
+class StagedReplace;
+}
+
+// The status line: the run hands it each text it shows.
+using ConvStatus = std::function<void(const std::string&)>;
+
+// The folders of a run, each a prefix that ends with a backslash as the suite writes them.
+struct ConvFolders {
+  HWND owner = nullptr;
+  std::string srcData, srcLayout, srcMaster;
+  std::string dstData, dstLayout, dstSystem;
+};
+
+// What a finished run leaves for the dialog: the entries that could not be converted.
+struct ConvReport {
+  std::vector<std::string> failures;
+};
+
+class ConvRun {
+ public:
+  // target and source: the installation folders (holding pirsel1.ini), ending with "\".
+  ConvRun(HWND owner, ConvStatus status, std::string target, std::string source, ConvReport* report = nullptr);
+  ~ConvRun();
+  ConvRun(const ConvRun&) = delete;
+  ConvRun& operator=(const ConvRun&) = delete;
+
+  // Checks both settings files and reads the folders (skeleton steps 1 to 5). srcMissing
+  // is the version's text for a source without pirsel1.ini. False after the message.
+  bool Open(const char* srcMissing);
+  // Starts the staging: false (the run stopped) when the staging folder cannot be made.
+  bool BeginStaging();
+  // Swaps everything staged in. True when the target holds the new state; otherwise the
+  // run stopped, the target is unchanged and Stopped() says why.
+  bool Commit();
+  // The run's end for the dialog: shows the stop message and gives 0 after a stop,
+  // otherwise 1.
+  int Finish();
+
+  ConvFolders f;
+  const std::string& target() const { return target_; }
+  const std::string& source() const { return source_; }
+
+  void Status(const std::string& text) const;
+
+  // Where the run writes a target file: its place in the staging folder. A target inside
+  // a staged tree maps into the tree; any other is staged on its own.
+  std::string Out(const std::string& targetPath);
+  // A folder of the target replaced whole (starts empty) by the swap.
+  bool StageTree(const std::string& targetFolder);
+  // A file of the target that is gone after the swap.
+  void Remove(const std::string& targetPath);
+
+  // An entry that could not be converted: the run goes on, the end message counts it and
+  // morvel.log lists it.
+  void Skip(const std::string& entry);
+  // A file error that stops the run; the first reason counts. Always false.
+  bool Stop(const std::string& reason);
+  bool stopped() const { return !stopReason_.empty(); }
+  const std::string& stopReason() const { return stopReason_; }
+  const std::vector<std::string>& failures() const { return failures_; }
+
+  // Copies a source file to a target file (through Out). A source that does not exist is
+  // passed over; one that exists and cannot be read is skipped and counted; a failed
+  // write stops the run. A copy of the same source to the same target is made once.
+  bool Copy(const std::string& from, const std::string& toTarget);
+
+ private:
+  std::string target_, source_;
+  ConvStatus status_;
+  ConvReport* report_;
+  std::unique_ptr<plat::StagedReplace> swap_;
+  std::vector<std::pair<std::string, std::string>> trees_;  // target folder, staged folder
+  std::set<std::string> copied_;
+  std::vector<std::string> failures_;
+  std::string stopReason_;
+};
+
+// A name from the source that may become part of a target path: not empty, no path
+// separator (a 0x5C trail byte of a double-byte character is no separator), no drive
+// colon, no double quote, not "." or "..".
+bool IsPlainName(const std::string& name);
+// The source folder settings that the converters read: a folder text joined with a
+// sub-folder so that exactly one backslash lies between them.
+std::string JoinFolder(const std::string& folder, const std::string& sub);
+// Writes the report's list to path (text, one entry a line), replacing it when complete.
+bool WriteConvLog(const std::string& path, const ConvReport& report);

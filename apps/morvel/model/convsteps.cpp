@@ -1,0 +1,225 @@
+#include "convsteps.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "gavrin3/sheetrec.h"
+#include "plat/cp932.h"
+#include "plat/files.h"
+#include "plat/profile.h"
+#include "tirnel3/settings_print.h"
+
+namespace {
+
+const char* const kTradeFolders[] = {"電気\\", "水道\\", "設備\\", "建築\\"};
+
+// Files of a source folder that match a pattern, names checked: a name that cannot become
+// a target name is skipped and counted.
+std::vector<std::string> SourceFiles(ConvRun& run, const std::string& pattern) {
+  std::vector<std::string> names;
+  for (const plat::FileInfo& f : plat::ListFiles(pattern)) {
+    if (f.isDir) continue;
+    if (!IsPlainName(f.name)) {
+      run.Skip(pattern + " : " + f.name + " (名前が使えません)");
+      continue;
+    }
+    names.push_back(f.name);
+  }
+  return names;
+}
+
+bool CreateEmpty(ConvRun& run, const std::string& target) {
+  const std::string path = run.Out(target);
+  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
+  if (!f || std::fclose(f) != 0) return run.Stop("[" + target + "]を作れません。");
+  return true;
+}
+
+}  // namespace
+
+bool EmptyTargetHolders(ConvRun& run) {
+  if (!run.BeginStaging()) return false;
+  for (const plat::FileInfo& f : plat::ListFiles(run.f.dstData + "*.*"))
+    if (!f.isDir) run.Remove(run.f.dstData + f.name);
+  run.Status("請求ホルダーの削除中");
+  if (!run.StageTree(run.f.dstData + kHolderSeikyu)) return false;
+  run.Status("見積ホルダーの削除中");
+  if (!run.StageTree(run.f.dstData + kHolderMitu)) return false;
+  run.Status("単票ホルダーの削除中");
+  if (!run.StageTree(run.f.dstData + kHolderTanpyou)) return false;
+  return run.StageTree(run.f.dstLayout);
+}
+
+bool MakeEmptyMituFiles(ConvRun& run, int kind, const std::string& stem) {
+  if (!IsPlainName(stem)) {
+    run.Skip(stem + " (名前が使えません)");
+    return true;
+  }
+  const char* holder = kind == 0 ? kHolderMitu : kind == 1 ? kHolderSeikyu : kind == 3 ? kHolderTanpyou : "";
+  const std::string base = run.f.dstData + holder + stem;
+  static const char* const kAll[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+  const int count = kind == 3 ? 2 : 6;
+  for (int i = 0; i < count; ++i)
+    if (!CreateEmpty(run, base + kAll[i])) return false;
+  return true;
+}
+
+bool WriteSheetBlock(ConvRun& run, const std::string& name, const SheetBlock& sheet, int n) {
+  const std::string target = run.f.dstData + name;
+  const std::string path = run.Out(target);
+  if (path.empty() || n < 0) return run.Stop("[" + target + "]を書けません。");
+  FILE* f = plat::fopen(path.c_str(), "r+b");
+  if (!f) f = plat::fopen(path.c_str(), "w+b");
+  if (!f) return run.Stop("[" + target + "]を書けません。");
+  bool ok = std::fseek(f, (long)n * kSheetBlockSize, SEEK_SET) == 0 &&
+            std::fwrite(&sheet, 1, kSheetBlockSize, f) == (size_t)kSheetBlockSize;
+  ok = std::fclose(f) == 0 && ok;
+  return ok || run.Stop("[" + target + "]を書けません。");
+}
+
+namespace {
+// The company information as one settings file holds it.
+struct JishaInfo {
+  struct Attr {
+    int v[7] = {};
+    char face[256] = {};
+  } attrs[8], footer;
+  char lines[8][2][100] = {};
+};
+
+void ReadJishaInfo(const char* ini, JishaInfo* info) {
+  for (int n = 0; n <= 7; ++n) {
+    JishaInfo::Attr& a = info->attrs[n];
+    _GetJishaInfoAttrIni(n, &a.v[0], &a.v[1], &a.v[2], &a.v[3], &a.v[4], &a.v[5], &a.v[6], a.face, ini);
+    for (int set = 1; set <= 2; ++set) _GetJishaInfoIni(n, info->lines[n][set - 1], set, ini);
+  }
+  JishaInfo::Attr& f = info->footer;
+  _GetFooterInfoAttrIni(&f.v[0], &f.v[1], &f.v[2], &f.v[3], &f.v[4], &f.v[5], &f.v[6], f.face, ini);
+}
+
+bool SameJishaInfo(const JishaInfo& a, const JishaInfo& b) {
+  auto same = [](const JishaInfo::Attr& x, const JishaInfo::Attr& y) {
+    return std::memcmp(x.v, y.v, sizeof x.v) == 0 && std::strcmp(x.face, y.face) == 0;
+  };
+  for (int n = 0; n <= 7; ++n) {
+    if (!same(a.attrs[n], b.attrs[n])) return false;
+    for (int s = 0; s < 2; ++s)
+      if (std::strcmp(a.lines[n][s], b.lines[n][s]) != 0) return false;
+  }
+  return same(a.footer, b.footer);
+}
+}  // namespace
+
+bool CopyJishaInfo(const std::string& targetIni, const std::string& sourceIni) {
+  auto info = std::make_unique<JishaInfo>();
+  ReadJishaInfo(sourceIni.c_str(), info.get());
+  {
+    plat::ProfileWriteBatch batch;
+    const char* dst = targetIni.c_str();
+    for (int n = 0; n <= 7; ++n) {
+      const JishaInfo::Attr& a = info->attrs[n];
+      _SetJishaInfoAttrIni(n, a.v[0], a.v[1], a.v[2], a.v[3], a.v[4], a.v[5], a.v[6], a.face, dst);
+      for (int set = 1; set <= 2; ++set) _SetJishaInfoIni(n, info->lines[n][set - 1], set, dst);
+    }
+    const JishaInfo::Attr& f = info->footer;
+    _SetFooterInfoAttrIni(f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5], f.v[6], f.face, dst);
+  }
+  // The settings writer reports no failure: what the target holds now is read back.
+  auto written = std::make_unique<JishaInfo>();
+  ReadJishaInfo(targetIni.c_str(), written.get());
+  return SameJishaInfo(*info, *written);
+}
+
+int StemCharToYear(std::string& stem) {
+  for (size_t i = 0; i < stem.size(); ++i) {
+    if (plat::SjisIsLeadAt(stem.c_str(), i)) {
+      ++i;
+      continue;
+    }
+    if (stem[i] >= 'A' && stem[i] <= 'Z') stem[i] = (char)(stem[i] - 'A' + 'a');
+  }
+  char code[16];
+  std::snprintf(code, sizeof code, "%02d", stem.empty() ? 0 : (int)(unsigned char)stem[0]);
+  const size_t len = std::strlen(code);
+  return std::atoi(code + len - 2);
+}
+
+std::string RedateStem(const std::string& stem) {
+  std::string lowered = stem;
+  char year[8];
+  std::snprintf(year, sizeof year, "%02d", StemCharToYear(lowered));
+  return year + (stem.empty() ? std::string() : stem.substr(1));
+}
+
+bool StemFitsRecord(const std::string& stem) { return stem.size() < 10; }
+
+bool CopyLayoutFiles(ConvRun& run, bool dropKou) {
+  if (!run.Copy(run.f.srcLayout + "layout.ini", run.f.dstLayout + "layout.ini") ||
+      !run.Copy(run.f.srcLayout + "logo.bmp", run.f.dstLayout + "logo.bmp"))
+    return false;
+  for (const char* prefix : {"A*", "B*", "項目*", "内訳*", "表*", "条件*", "はがき*", "住所*"})
+    if (!CopyLayoutPrefix(run, prefix, dropKou)) return false;
+  return CopyFuutouLayouts(run);
+}
+
+bool CopyLayoutPrefix(ConvRun& run, const std::string& prefix, bool dropKou) {
+  static const std::string kKou = "工";
+  for (const std::string& name : SourceFiles(run, run.f.srcLayout + prefix + ".*")) {
+    std::string to = name;
+    if (dropKou && to.compare(0, kKou.size(), kKou) == 0 && to.size() > kKou.size()) to.erase(0, kKou.size());
+    if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + to)) return false;
+  }
+  return true;
+}
+
+bool LayoutGroupNamed(const std::string& text) {
+  // The section line, then the ten group lines "key=name".
+  size_t at = 0;
+  for (int n = 0; n < 11 && at < text.size(); ++n) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const size_t eq = line.find('=');
+    if (n > 0 && eq != std::string::npos && eq > 0 && eq + 1 < line.size()) return true;
+  }
+  return false;
+}
+
+bool CopyFuutouLayouts(ConvRun& run) {
+  const std::string ini = run.f.srcLayout + "layout.ini";
+  std::string text;
+  if (plat::FileExists(ini) && (plat::IsDirectory(ini) || !plat::ReadTextFile(ini, text))) run.Skip(ini + " (読めません)");
+  if (!LayoutGroupNamed(text)) return true;
+  for (const std::string& name : SourceFiles(run, run.f.srcLayout + "封筒*.*"))
+    if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + name)) return false;
+  return true;
+}
+
+std::string SourceTradeFolder(const ConvRun& run, int trade, int sub) {
+  std::string folder = JoinFolder(run.f.srcMaster, kTradeFolders[(trade - 1) & 3]);
+  if (sub > 0) folder += std::to_string(sub) + "\\";
+  return folder;
+}
+
+std::string TargetTradeFolder(const ConvRun& run, int trade, int sub) {
+  std::string folder = run.f.dstSystem + "MASTER\\" + kTradeFolders[(trade - 1) & 3];
+  if (sub > 0) folder += std::to_string(sub) + "\\";
+  return folder;
+}
+
+bool ConvertTradeMasters(ConvRun& run, const MasterStep& step) {
+  for (int t = 1; t <= 4; ++t) {
+    for (int j = 1; j <= 4; ++j)
+      if (!step(run, TargetTradeFolder(run, t, j), SourceTradeFolder(run, t, j))) return false;
+    if (!CopyTradeMasters(run, TargetTradeFolder(run, t, 0), SourceTradeFolder(run, t, 0))) return false;
+  }
+  return true;
+}
+
+bool CopyTradeMasters(ConvRun& run, const std::string& target, const std::string& source) {
+  for (const char* name : {"kouji1.mst", "kouji2.mst", "keihi.mst", "bikou.mst", "hokyu.mst", "tanni.mst"})
+    if (!run.Copy(source + name, target + name)) return false;
+  return true;
+}

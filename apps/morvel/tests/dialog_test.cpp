@@ -1,0 +1,177 @@
+// Dialog 135 driven headless over a drive table of several letters: its texts from
+// morvel.ini, the radios, the drive and folder lists, OK and its refusals, the versions
+// that have no converter yet, and the end message with the log of what was not converted.
+#include <gtest/gtest.h>
+
+#include "morvelfixture.h"
+#include "morvelids.h"
+#include "morvelwin.h"
+#include "plat/controls.h"
+#include "plat/dialog.h"
+#include "plat/paths.h"
+
+using morveltest::MorvelTest;
+
+namespace {
+
+class DialogTest : public MorvelTest {
+ protected:
+  void SetUp() override {
+    MorvelTest::SetUp();
+    plat::MakeDirs("D:\\");
+    // E: a further drive with a folder in it.
+    const std::string e = suite_->root() + "/E";
+    mkdir(e.c_str(), 0755);
+    plat::SetDrive('E', e);
+    plat::MakeDirs("E:\\WORK\\");
+  }
+  plat::test::DialogDriver driver;
+
+  static std::string Text(CDialog& d, int id) {
+    CString t;
+    d.GetDlgItem(id)->GetWindowText(t);
+    return t.c_str();
+  }
+  static CListBox* List(CDialog& d, int id) { return static_cast<CListBox*>(d.GetDlgItem(id)); }
+  static void PickDrive(CDialog& d, char letter) {
+    const std::string entry = std::string("[-") + letter + "-]";
+    const int i = List(d, IDC_MV_DRIVES)->FindStringExact(-1, entry.c_str());
+    ASSERT_GE(i, 0) << entry;
+    plat::test::SelectItem(d, IDC_MV_DRIVES, i);
+  }
+  static void PickFolder(CDialog& d, const char* name) {
+    const int i = List(d, IDC_MV_FOLDERS)->FindStringExact(-1, name);
+    ASSERT_GE(i, 0) << name;
+    plat::test::SelectItem(d, IDC_MV_FOLDERS, i);
+  }
+  static std::string Cwd() {
+    char buf[1024] = {};
+    _getcwd(buf, sizeof buf);
+    return buf;
+  }
+};
+
+TEST_F(DialogTest, TextsFromMorvelIniOrTheirDefaults) {
+  struct Case {
+    const char* ini;
+    const char* from;
+    const char* to1;
+    const char* to6;
+  } cases[] = {
+      {nullptr, "積算V8", "積算V2", "積算V7"},
+      {"[OTHER]\r\nFROM=x\r\n", "積算V8", "積算V2", "積算V7"},
+      {"[SYSTEM]\r\nFROM=新版\r\nTO1=旧1\r\nTO6=旧6\r\n", "新版", "旧1", "旧6"},
+  };
+  for (const Case& c : cases) {
+    if (c.ini) Put("C:\\NEW\\morvel.ini", c.ini);
+    driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+      CString title;
+      d.GetWindowText(title);
+      EXPECT_EQ(std::string(title.c_str()), std::string(c.from) + "データコンバート");
+      EXPECT_EQ(Text(d, IDC_MV_OPENING), std::string(c.from) +
+                                             "へデータを変換します。\n変換元のインストール先を指定して下さい。\n尚、現在の" +
+                                             c.from + "のデータは無くなります。");
+      EXPECT_EQ(Text(d, IDC_MV_VER1), c.to1);
+      EXPECT_EQ(Text(d, IDC_MV_VER6), c.to6);
+      // Version 1 stays hidden; version 6 is the choice at start.
+      EXPECT_FALSE(d.GetDlgItem(IDC_MV_VER1)->IsWindowVisible());
+      EXPECT_TRUE(d.GetDlgItem(IDC_MV_VER2)->IsWindowVisible());
+      EXPECT_EQ(d.GetCheckedRadioButton(IDC_MV_VER1, IDC_MV_VER6), IDC_MV_VER6);
+      EXPECT_EQ(Text(d, IDC_MV_DRIVE), "");
+      EXPECT_EQ(Text(d, IDC_MV_FOLDER), "");
+      plat::test::PressButton(d, IDCANCEL);
+    });
+    CMorvelDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(Cwd(), "C:\\NEW");
+  }
+}
+
+TEST_F(DialogTest, DrivesFoldersAndDoubleClicks) {
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    PickFolder(d, "NEW");
+    EXPECT_EQ(Text(d, IDC_MV_FOLDER), "NEW");
+    // A drive change empties the folder edit and lists the drive's folders.
+    PickDrive(d, 'e');
+    EXPECT_EQ(Text(d, IDC_MV_DRIVE), "e:");
+    EXPECT_EQ(Text(d, IDC_MV_FOLDER), "");
+    EXPECT_EQ(Cwd(), "E:\\");
+    PickFolder(d, "WORK");
+    // A double click enters the folder and leaves no selection: OK asks again, even with
+    // a name still in the folder edit.
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MV_FOLDERS, LBN_DBLCLK), 0);
+    EXPECT_EQ(Cwd(), "E:\\WORK");
+    EXPECT_EQ(List(d, IDC_MV_FOLDERS)->GetCurSel(), -1);
+    EXPECT_EQ(Text(d, IDC_MV_FOLDER), "WORK");
+    plat::test::PressButton(d, IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "フォルダを指定して下さい。");
+    EXPECT_EQ(boxes.boxes()[0].caption, "確認");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  CMorvelDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(Cwd(), "C:\\NEW");
+}
+
+TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootConverts) {
+  MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001", "children": 1}])", 6, "D:\\");
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old");
+  CMorvelDlg dlg;
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    // E:\WORK holds no installation: refused, nothing changed, the dialog stays.
+    PickDrive(d, 'e');
+    PickFolder(d, "WORK");
+    plat::test::PressButton(d, IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "変換元もpirsel1.iniファイルがありません。");
+    EXPECT_TRUE(IsWindow(d.m_hWnd));
+    EXPECT_EQ(Cwd(), "C:\\NEW");
+    EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+    // The versions without a converter yet say so and convert nothing.
+    for (int radio : {IDC_MV_VER2, IDC_MV_VER3, IDC_MV_VER4, IDC_MV_VER5}) {
+      boxes.Clear();
+      d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, radio);
+      PickFolder(d, "DATA");  // the list shows the start folder again
+      plat::test::PressButton(d, IDOK);
+      ASSERT_EQ(boxes.boxes().size(), 1u) << radio;
+      EXPECT_EQ(boxes.boxes()[0].text, "この機能は使用できません。");
+      EXPECT_EQ(boxes.boxes()[0].caption, "確認");
+    }
+    EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+    // ".." at the root of D: is the root itself, which holds the version-6 installation.
+    boxes.Clear();
+    d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER6);
+    PickDrive(d, 'd');
+    PickFolder(d, "..");
+    plat::test::PressButton(d, IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.sourceFolder(), "D:\\");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "変換が終了しました。");
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.dt2"));
+  EXPECT_FALSE(Has("C:\\NEW\\morvel.log"));
+  EXPECT_EQ(Cwd(), "C:\\NEW");
+}
+
+TEST_F(DialogTest, FilesThatCouldNotBeConvertedAreCountedAndLogged) {
+  MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001", "children": 1}])", 6, "D:\\OLD\\");
+  plat::MakeDirs("D:\\OLD\\varo3.ini\\");  // exists, cannot be read
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    PickDrive(d, 'd');
+    PickFolder(d, "OLD");
+    plat::test::PressButton(d, IDOK);
+  });
+  CMorvelDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "変換が終了しましたが、変換できなかったファイルがあります。(1件)");
+  EXPECT_EQ(boxes.boxes()[0].caption, "確認");
+  const std::string log = Get("C:\\NEW\\morvel.log");
+  EXPECT_NE(log.find("D:\\OLD\\varo3.ini"), std::string::npos) << log;
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.dt2"));
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Fixtures of the converter's tests: a target installation C:\NEW\ (its settings file
+// naming C:\NEW\DATA\, LAYOUT\ and the system folder C:\NEW\) as the current folder, older
+// installations written by scripts/make-old-installations, and whole-tree snapshots to
+// see that a target stayed byte for byte as it was.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "convrun.h"
+#include "plat/cp932.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/testsupport.h"
+
+namespace morveltest {
+
+// A JSON string of a Shift-JIS text.
+inline std::string Q(const std::string& sjis) {
+  std::string out = "\"";
+  for (char c : plat::SjisToUtf8(sjis)) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+using Tree = std::map<std::string, std::string>;
+
+// Every file below a host folder, by relative path, with its bytes.
+inline void Snap(const std::string& host, const std::string& rel, Tree* tree) {
+  DIR* d = opendir(host.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = host + "/" + name;
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      (*tree)[rel + name + "/"] = "";
+      Snap(path, rel + name + "/", tree);
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream s;
+      s << in.rdbuf();
+      (*tree)[rel + name] = s.str();
+    }
+  }
+  closedir(d);
+}
+
+class MorvelTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kTarget = "C:\\NEW\\";
+  static constexpr const char* kSource = "D:\\OLD\\";
+
+  void SetUp() override {
+    suite_ = std::make_unique<plat::test::TempSuite>();
+    Put("C:\\NEW\\pirsel1.ini",
+        "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n"
+        "MASTER=C:\\NEW\\MASTER\\\r\n[TAX]\r\nRITU=10\r\n[自社情報]\r\n0=旧会社\r\n5=消える行\r\n");
+    for (const char* h : {"見積", "請求", "単票"}) plat::MakeDirs(std::string("C:\\NEW\\DATA\\") + h + "\\");
+    plat::MakeDirs("C:\\NEW\\LAYOUT\\");
+    _chdir("C:\\NEW");
+  }
+  void TearDown() override { suite_.reset(); }
+
+  void Put(const std::string& path, const std::string& bytes) { suite_->Write(path, bytes); }
+  std::string Get(const std::string& path) { return suite_->Read(path); }
+  bool Has(const std::string& path) { return suite_->Exists(path); }
+  std::string Host(const std::string& path) { return suite_->host(path); }
+
+  // Writes an older installation of `version` at suite folder `folder` (ending with "\")
+  // from the description's further keys (JSON members, UTF-8 or Shift-JIS literals).
+  void MakeOld(const std::string& members, int version = 6, const std::string& folder = kSource) {
+    std::string host = Host(folder);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    const std::string json = "{\"version\": " + std::to_string(version) + ", \"root\": " +
+                             Q(plat::Utf8ToSjis(host)) + ", \"suite\": " + Q(folder) +
+                             (members.empty() ? "" : ", " + plat::SjisToUtf8(members)) + "}";
+    const std::string specPath = suite_->root() + "/spec.json";
+    std::ofstream(specPath) << json;
+    plat::test::ProgramOwner owner;
+    const int pid = owner.Start({std::string(ULDRA_SOURCE_DIR) + "/scripts/make-old-installations", specPath});
+    ASSERT_GT(pid, 0);
+    const int status = owner.WaitForExit(pid, 600000);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << json;
+  }
+
+  // A run from D:\OLD\ into C:\NEW\ with the folders of both set as their settings
+  // files would give them, before anything is staged.
+  std::unique_ptr<ConvRun> NewRun() {
+    auto run = std::make_unique<ConvRun>(nullptr, nullptr, kTarget, kSource);
+    run->f.srcData = "D:\\OLD\\DATA\\";
+    run->f.srcLayout = "D:\\OLD\\LAYOUT\\";
+    run->f.srcMaster = "D:\\OLD\\MASTER\\";
+    run->f.dstData = "C:\\NEW\\DATA\\";
+    run->f.dstLayout = "C:\\NEW\\LAYOUT\\";
+    run->f.dstSystem = "C:\\NEW\\";
+    return run;
+  }
+
+  Tree Snapshot(const std::string& folder = "C:\\") {
+    Tree t;
+    std::string host = Host(folder);
+    Snap(host, "", &t);
+    return t;
+  }
+
+  std::unique_ptr<plat::test::TempSuite> suite_;
+  plat::MessageBoxScript boxes;
+};
+
+}  // namespace morveltest

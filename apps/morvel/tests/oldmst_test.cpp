@@ -1,0 +1,151 @@
+// Material masters through each old-master reader, from lines the generator writes in the
+// readers' columns: the record each reader's texts fill, read back from the current line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "convoldmst.h"
+#include "convsteps.h"
+#include "morvelfixture.h"
+#include "tirnel3/master.h"
+
+using morveltest::MorvelTest;
+
+namespace {
+
+class OldMstTest : public MorvelTest {
+ protected:
+  std::unique_ptr<ConvRun> Run() {
+    auto run = NewRun();
+    EXPECT_TRUE(run->BeginStaging());
+    return run;
+  }
+  // The fields of a current item line as tirnel3 cuts them.
+  struct Item {
+    char code[100], letter[100], letter2[100], group[100], kind[100], no[100], name[100], sub[100], spec[100],
+        unit[100], sale1[100], sale2[100], sale3[100], cost1[100], cost2[100], cost3[100], labor[4][30],
+        labor2[100];
+  };
+  static Item Cut(const std::string& line) {
+    Item i{};
+    SetMst3Data(line.c_str(), i.code, i.letter, i.letter2, i.group, i.kind, i.no, i.name, i.sub, i.spec, i.unit,
+                i.sale1, i.sale2, i.sale3, i.cost1, i.cost2, i.cost3, i.labor, i.labor2);
+    return i;
+  }
+};
+
+const char* kItems = R"(
+  "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 0, "plain": false,
+    "items": {"1/1/zai001-3.mst": [
+      {"cad": "123450000077", "class": "K", "flag": "F", "group": 1, "kind": 2, "item": 3,
+       "name": "銅管", "sub": "記号", "spec": "20A", "unit": "ｍ", "sale1": 500, "sale2": 600, "sale3": 700,
+       "cost1": 300, "cost2": 200, "cost3": 100, "labor11": 1000, "labor12": 1500, "labor13": 250,
+       "labor14": 125, "labor2": 2000},
+      {"cad": "000010000002", "group": 1, "kind": 2, "item": 4, "name": "短い行", "cut": "sale1"}]}})";
+
+TEST_F(OldMstTest, EachReaderFillsTheItemRecordItsWay) {
+  MakeOld(kItems);
+  struct Case {
+    OldMstReader reader;
+    const char *letter, *letter2, *sale2, *sale3, *labor12, *labor13, *labor2;
+  } cases[] = {
+      {OldMstReader::V500, "K", "F", "600", "700", "1500", "250", "2000"},
+      // One sale price stored three times.
+      {OldMstReader::V400, "K", "F", "500", "500", "1500", "250", "2000"},
+      // No letters, one sale price, only the first two labour rates.
+      {OldMstReader::V300, " ", " ", "500", "500", "1500", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    OldMstLibrary reader(c.reader);
+    auto run = Run();
+    ASSERT_TRUE(LoadOldReader(*run, reader));
+    ASSERT_TRUE(ConvOldMasters(*run, reader, "C:\\NEW\\MASTER\\電気\\1\\", "D:\\OLD\\MASTER\\電気\\1\\"));
+    ASSERT_TRUE(run->Commit());
+    const std::string text = Get("C:\\NEW\\MASTER\\電気\\1\\zai001-3.mst");
+    const size_t end = text.find("\r\n");
+    ASSERT_NE(end, std::string::npos) << OldMstReaderFile(c.reader);
+    const Item i = Cut(text.substr(0, end));
+    const char* r = OldMstReaderFile(c.reader);
+    EXPECT_STREQ(i.code, "123450000077") << r;
+    EXPECT_STREQ(i.letter, c.letter) << r;
+    EXPECT_STREQ(i.letter2, c.letter2) << r;
+    EXPECT_STREQ(i.group, "1") << r;
+    EXPECT_STREQ(i.kind, "2") << r;
+    EXPECT_STREQ(i.no, "3") << r;
+    EXPECT_STREQ(i.name, "銅管") << r;
+    EXPECT_STREQ(i.unit, "ｍ") << r;
+    EXPECT_STREQ(i.sale1, "500") << r;
+    EXPECT_STREQ(i.sale2, c.sale2) << r;
+    EXPECT_STREQ(i.sale3, c.sale3) << r;
+    EXPECT_STREQ(i.cost1, "300") << r;
+    EXPECT_STREQ(i.cost3, "100") << r;
+    // 歩掛 "1000" is 1.0 in the record and 1000 thousandths in the line again.
+    EXPECT_STREQ(i.labor[0], "1000") << r;
+    EXPECT_STREQ(i.labor[1], c.labor12) << r;
+    EXPECT_STREQ(i.labor[2], c.labor13) << r;
+    EXPECT_STREQ(i.labor2, c.labor2) << r;
+    // The short line: what it lacks is 0.
+    const Item s = Cut(text.substr(end + 2, text.find("\r\n", end + 2) - end - 2));
+    EXPECT_STREQ(s.name, "短い行") << r;
+    EXPECT_STREQ(s.sale1, "0") << r;
+    EXPECT_STREQ(s.labor[0], "0") << r;
+  }
+}
+
+TEST_F(OldMstTest, AnEmptySubFolderEmptiesTheTargetMasters) {
+  plat::MakeDirs("D:\\OLD\\MASTER\\電気\\1\\");
+  Put("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst", "x\r\n");
+  Put("C:\\NEW\\MASTER\\電気\\1\\zairyou2.mst", "x\r\n");
+  Put("C:\\NEW\\MASTER\\電気\\1\\zai004-3.mst", "x\r\n");
+  OldMstLibrary reader(OldMstReader::V500);
+  auto run = Run();
+  ASSERT_TRUE(LoadOldReader(*run, reader));
+  ASSERT_TRUE(ConvOldMasters(*run, reader, "C:\\NEW\\MASTER\\電気\\1\\", "D:\\OLD\\MASTER\\電気\\1\\"));
+  ASSERT_TRUE(run->Commit());
+  EXPECT_EQ(plat::FileSize("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst"), 0);
+  EXPECT_EQ(plat::FileSize("C:\\NEW\\MASTER\\電気\\1\\zairyou2.mst"), 0);
+  EXPECT_FALSE(Has("C:\\NEW\\MASTER\\電気\\1\\zai004-3.mst"));
+}
+
+TEST_F(OldMstTest, GroupsAndKindsThroughTheReaders) {
+  MakeOld(R"("masters": {"trades": [1], "subs": [1], "groups": 2, "kinds": 1, "lines": 1, "plain": false})");
+  for (OldMstReader which : {OldMstReader::V500, OldMstReader::V300}) {
+    OldMstLibrary reader(which);
+    auto run = Run();
+    ASSERT_TRUE(LoadOldReader(*run, reader));
+    ASSERT_TRUE(ConvertTradeMasters(*run, [&](ConvRun& r, const std::string& t, const std::string& s) {
+      return ConvOldMasters(r, reader, t, s);
+    }));
+    ASSERT_TRUE(run->Commit());
+    const std::string groups = Get("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst");
+    char code[100], name[100], no[100];
+    SetMst1Data(groups.substr(groups.find("\r\n") + 2).c_str(), code, name, no);
+    EXPECT_STREQ(code, "2");
+    EXPECT_STREQ(name, "材料2");
+    EXPECT_STREQ(no, "2");
+    const std::string kinds = Get("C:\\NEW\\MASTER\\電気\\1\\zairyou2.mst");
+    char k[11][100];
+    SetMst2Data(kinds.c_str(), k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9], k[10]);
+    const char* expected[11] = {"1", "1", "種類1", "10", "1", "2", "3", "4", "100", "110", "120"};
+    for (int i = 0; i < 11; ++i) EXPECT_STREQ(k[i], expected[i]) << i;
+    EXPECT_TRUE(Has("C:\\NEW\\MASTER\\電気\\1\\zai002-3.mst"));
+  }
+}
+
+TEST_F(OldMstTest, AMissingReaderRefusesBeforeAnythingChanges) {
+  MakeOld(kItems);
+  Put("C:\\NEW\\MASTER\\電気\\1\\zai001-3.mst", "target\r\n");
+  const morveltest::Tree before = Snapshot(kTarget);
+  setenv("ULDRA_LIBRARY_DIR", Host("C:\\").c_str(), 1);  // no reader there
+  OldMstLibrary reader(OldMstReader::V500);
+  ConvRun run(nullptr, nullptr, kTarget, kSource);
+  const bool loaded = LoadOldReader(run, reader);
+  unsetenv("ULDRA_LIBRARY_DIR");
+  EXPECT_FALSE(loaded);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "dralin500.dllが見つかりません。旧マスタを変換できません。");
+  EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
+  EXPECT_EQ(Snapshot(kTarget), before);
+}
+
+}  // namespace

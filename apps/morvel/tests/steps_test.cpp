@@ -1,0 +1,146 @@
+// The steps every converter shares, each on a run over the fixture's target: year letters
+// of old stems, the empty file set of an estimate, sheet blocks, company information and
+// the envelope layouts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "convrun.h"
+#include "convsteps.h"
+#include "gavrin3/sheetrec.h"
+#include "morvelfixture.h"
+#include "plat/profile.h"
+
+using morveltest::MorvelTest;
+
+namespace {
+
+class StepsTest : public MorvelTest {
+ protected:
+  // A run whose source is D:\OLD\ and whose target holders are staged.
+  std::unique_ptr<ConvRun> Run() {
+    auto run = NewRun();
+    EXPECT_TRUE(EmptyTargetHolders(*run));
+    return run;
+  }
+};
+
+TEST(StemYears, YearLettersAndRedatedStems) {
+  struct Case {
+    const char* stem;
+    int year;
+    const char* redated;
+    const char* lowered;
+  } cases[] = {
+      {"a001", 97, "97001", "a001"}, {"b5", 98, "985", "b5"},       {"c12", 99, "9912", "c12"},
+      {"d7", 0, "007", "d7"},        {"e7", 1, "017", "e7"},        {"z9", 22, "229", "z9"},
+      {"B5", 98, "985", "b5"},       {"Dx", 0, "00x", "dx"},        {"aBc", 97, "97Bc", "abc"},
+      {"", 0, "00", ""},
+  };
+  for (const Case& c : cases) {
+    std::string stem = c.stem;
+    EXPECT_EQ(StemCharToYear(stem), c.year) << c.stem;
+    EXPECT_EQ(stem, c.lowered) << c.stem;
+    EXPECT_EQ(RedateStem(c.stem), c.redated) << c.stem;
+  }
+  EXPECT_TRUE(StemFitsRecord(RedateStem("a0000001")));
+  EXPECT_FALSE(StemFitsRecord(RedateStem("a00000001")));
+}
+
+TEST_F(StepsTest, EmptyFileSetsByKindReplaceTheHolders) {
+  Put("C:\\NEW\\DATA\\見積\\old.atr", "old");
+  Put("C:\\NEW\\DATA\\stray.dat", "x");
+  auto run = Run();
+  ASSERT_TRUE(MakeEmptyMituFiles(*run, 0, "m1"));
+  ASSERT_TRUE(MakeEmptyMituFiles(*run, 1, "s1"));
+  ASSERT_TRUE(MakeEmptyMituFiles(*run, 3, "t1"));
+  ASSERT_TRUE(MakeEmptyMituFiles(*run, 7, "x1"));
+  // Nothing of the target changes before the swap.
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\old.atr"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\m1.atr"));
+  ASSERT_TRUE(run->Commit());
+  const char* six[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+  for (const char* ext : six) {
+    EXPECT_EQ(plat::FileSize(std::string("C:\\NEW\\DATA\\見積\\m1") + ext), 0) << ext;
+    EXPECT_EQ(plat::FileSize(std::string("C:\\NEW\\DATA\\請求\\s1") + ext), 0) << ext;
+    EXPECT_EQ(plat::FileSize(std::string("C:\\NEW\\DATA\\x1") + ext), 0) << ext;
+  }
+  EXPECT_EQ(plat::FileSize("C:\\NEW\\DATA\\単票\\t1.atr"), 0);
+  EXPECT_EQ(plat::FileSize("C:\\NEW\\DATA\\単票\\t1.dt1"), 0);
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\単票\\t1.dt2"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\old.atr"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\stray.dat"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+}
+
+TEST_F(StepsTest, SheetBlocksLandAtTheirOffsets) {
+  std::vector<char> a(kSheetBlockSize, 'a'), b(kSheetBlockSize, 'b');
+  auto run = Run();
+  // A new file gets block 5 after a hole; an existing one keeps its other blocks.
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\n.dt2", *reinterpret_cast<const SheetBlock*>(a.data()), 5));
+  ASSERT_TRUE(MakeEmptyMituFiles(*run, 0, "e"));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\e.dt2", *reinterpret_cast<const SheetBlock*>(a.data()), 0));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\e.dt2", *reinterpret_cast<const SheetBlock*>(b.data()), 99));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\e.dt2", *reinterpret_cast<const SheetBlock*>(b.data()), 0));
+  ASSERT_TRUE(run->Commit());
+  const std::string n = Get("C:\\NEW\\DATA\\見積\\n.dt2");
+  ASSERT_EQ(n.size(), 6u * kSheetBlockSize);
+  EXPECT_EQ(n.find_first_not_of('\0'), 5u * kSheetBlockSize);
+  const std::string e = Get("C:\\NEW\\DATA\\見積\\e.dt2");
+  ASSERT_EQ(e.size(), 100u * kSheetBlockSize);
+  EXPECT_EQ(e.substr(0, kSheetBlockSize), std::string(kSheetBlockSize, 'b'));
+  EXPECT_EQ(e.substr(99u * kSheetBlockSize), std::string(kSheetBlockSize, 'b'));
+  EXPECT_EQ(e.substr(kSheetBlockSize, kSheetBlockSize), std::string(kSheetBlockSize, '\0'));
+}
+
+TEST_F(StepsTest, CompanyInformationReplacedLineByLineWithDefaultsForMissingKeys) {
+  Put("D:\\OLD\\pirsel1.ini",
+      "[自社情報]\r\n1=新会社\r\n属性2=1,2,3,4,5,1,7,x\r\n[自社情報2]\r\n0=二組目\r\n"
+      "[ﾌｯﾀｰ情報]\r\n属性=9,8,7,6,5,4,3,顔\r\n");
+  ASSERT_TRUE(CopyJishaInfo("C:\\NEW\\pirsel1.ini", "D:\\OLD\\pirsel1.ini"));
+  const char* ini = "C:\\NEW\\pirsel1.ini";
+  char buf[100];
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"自社情報", "0", ""},           // the target's line is replaced by the default
+      {"自社情報", "1", "新会社"},     {"自社情報", "5", ""},
+      {"自社情報2", "0", "二組目"},    {"自社情報", "属性0", "0,0,0,0,0,0,0,"},
+      {"自社情報", "属性2", "1,2,3,4,5,1,7,ＭＳ 明朝"}, {"ﾌｯﾀｰ情報", "属性", "9,8,7,6,5,4,3,顔"},
+      {"TAX", "RITU", "10"},
+  };
+  for (const Case& c : cases) {
+    GetPrivateProfileString(c.section, c.key, "?", buf, sizeof buf, ini);
+    EXPECT_STREQ(buf, c.value) << c.section << " " << c.key;
+  }
+}
+
+TEST_F(StepsTest, EnvelopeLayoutsComeOnlyWithANamedGroup) {
+  Put("D:\\OLD\\LAYOUT\\封筒長3.lyt", "env");
+  Put("D:\\OLD\\LAYOUT\\封筒角2.lyt1", "env2");
+  for (int named = 0; named < 2; ++named) {
+    std::string ini = "[ｸﾞﾙｰﾌﾟ]\r\n";
+    for (int i = 1; i <= 10; ++i) ini += std::to_string(i) + "=" + (named && i == 4 ? "本社" : "") + "\r\n";
+    Put("D:\\OLD\\LAYOUT\\layout.ini", ini);
+    auto run = Run();
+    ASSERT_TRUE(CopyFuutouLayouts(*run));
+    ASSERT_TRUE(run->Commit());
+    EXPECT_EQ(Has("C:\\NEW\\LAYOUT\\封筒長3.lyt"), named == 1);
+    EXPECT_EQ(Has("C:\\NEW\\LAYOUT\\封筒角2.lyt1"), named == 1);
+  }
+}
+
+TEST(PlainNames, SeparatorsDrivesAndQuotesAreRefused) {
+  struct Case {
+    const char* name;
+    bool plain;
+  } cases[] = {{"a001.atr", true}, {"表.lyt", true},  // 表 ends with the byte 0x5C
+               {"..", false},      {"a\\b", false},   {"c:x", false},
+               {"a\"b", false},    {"", false},       {"a/b", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
+}
+
+}  // namespace

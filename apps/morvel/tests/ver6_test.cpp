@@ -1,0 +1,142 @@
+// The conversion from version 6 end to end, from installations written by the generator:
+// what the target holds afterwards, what it keeps, the refusals, and a source file that
+// exists but cannot be read.
+#include <gtest/gtest.h>
+
+#include "convver6.h"
+#include "morvelfixture.h"
+#include "plat/profile.h"
+
+using morveltest::MorvelTest;
+
+namespace {
+
+const char* kInstallation = R"(
+  "jisha": {"lines": {"1": {"0": "新会社", "1": "住所"}, "2": {"3": "二組目"}},
+            "attrs": {"0": "10,20,30,40,1,2,3,face"}, "footer": "1,1,1,1,1,1,1,f"},
+  "data_files": ["cabinet.dat", "shelf.dat"],
+  "estimates": [{"holder": "見積", "stem": "a001", "children": 3},
+                {"holder": "請求", "stem": "b002", "children": 1}],
+  "sheets": ["c003"],
+  "holder_files": [{"holder": "見積", "name": "a001.wvz"}, {"holder": "見積", "name": "a001.rzx"},
+                   {"holder": "単票", "name": "c003.doc"}],
+  "layouts": {"groups": ["", "本社"], "files": ["A見積.lyt", "表紙縦.lyt", "封筒長3.lyt", "X他.lyt"]},
+  "masters": {"trades": [1, 2], "subs": [1], "groups": 2, "lines": 3},
+  "program_inis": ["addprn.ini", "rekto.ini", "quenz.ini", "fuutou.ini", "samvet.ini", "varo3.ini", "varo4.ini"]
+)";
+
+class Ver6Test : public MorvelTest {
+ protected:
+  void OldTargetData() {
+    Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+    Put("C:\\NEW\\DATA\\old.dat", "old");
+    Put("C:\\NEW\\LAYOUT\\A古い.lyt", "old layout");
+    Put("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst", "target groups\r\n");
+    Put("C:\\NEW\\MASTER\\電気\\1\\zai009-3.mst", "target items of a group the source lacks\r\n");
+    Put("C:\\NEW\\MASTER\\電気\\2\\zairyou1.mst", "kept: the source has no sub-folder 2\r\n");
+    Put("C:\\NEW\\varo5.ini", "[X]\r\nY=target\r\n");
+    Put("C:\\NEW\\varo3.ini", "[X]\r\nY=target\r\n");
+  }
+};
+
+TEST_F(Ver6Test, TargetHoldsTheSourceDataAndKeepsWhatTheSourceLacks) {
+  MakeOld(kInstallation);
+  OldTargetData();
+  std::vector<std::string> status;
+  ConvReport report;
+  ASSERT_EQ(ConvertVer6(nullptr, [&](const std::string& s) { status.push_back(s); }, kTarget, kSource, &report), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(report.failures.empty());
+  const std::vector<std::string> texts = {"請求ホルダーの削除中", "見積ホルダーの削除中", "単票ホルダーの削除中",
+                                          "レイアウトファイルの変換中...", "材料ファイルの変換中...",
+                                          "住所情報の変換中..."};
+  EXPECT_EQ(status, texts);
+
+  // The data folder and the holders hold exactly the source's files.
+  const morveltest::Tree before = [&] {
+    morveltest::Tree t;
+    morveltest::Snap(Host("D:\\OLD\\DATA"), "", &t);
+    return t;
+  }();
+  morveltest::Tree after;
+  morveltest::Snap(Host("C:\\NEW\\DATA"), "", &after);
+  EXPECT_EQ(after, before);
+
+  // Layouts: the listed prefixes and the envelopes (a group has a name), not the others.
+  EXPECT_EQ(Get("C:\\NEW\\LAYOUT\\A見積.lyt"), Get("D:\\OLD\\LAYOUT\\A見積.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\表紙縦.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\封筒長3.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\layout.ini"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\logo.bmp"));
+  EXPECT_FALSE(Has("C:\\NEW\\LAYOUT\\X他.lyt"));
+  EXPECT_FALSE(Has("C:\\NEW\\LAYOUT\\A古い.lyt"));
+
+  // Masters: copied where the source has them, the target's own kept where it has not.
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst"), Get("D:\\OLD\\MASTER\\電気\\1\\zairyou1.mst"));
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\水道\\1\\zai002-3.mst"), Get("D:\\OLD\\MASTER\\水道\\1\\zai002-3.mst"));
+  EXPECT_TRUE(Has("C:\\NEW\\MASTER\\電気\\1\\zai009-3.mst"));
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\2\\zairyou1.mst"), "kept: the source has no sub-folder 2\r\n");
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\kouji1.mst"), Get("D:\\OLD\\MASTER\\電気\\kouji1.mst"));
+
+  // Program settings replaced; the one the source lacks stays.
+  EXPECT_EQ(Get("C:\\NEW\\varo3.ini"), Get("D:\\OLD\\varo3.ini"));
+  EXPECT_EQ(Get("C:\\NEW\\addprn.ini"), Get("D:\\OLD\\addprn.ini"));
+  EXPECT_EQ(Get("C:\\NEW\\varo5.ini"), "[X]\r\nY=target\r\n");
+
+  // Company information replaced, the other settings kept.
+  char buf[100];
+  const char* ini = "C:\\NEW\\pirsel1.ini";
+  GetPrivateProfileString("自社情報", "0", "?", buf, sizeof buf, ini);
+  EXPECT_STREQ(buf, "新会社");
+  GetPrivateProfileString("自社情報", "5", "?", buf, sizeof buf, ini);
+  EXPECT_STREQ(buf, "");
+  GetPrivateProfileString("自社情報2", "3", "?", buf, sizeof buf, ini);
+  EXPECT_STREQ(buf, "二組目");
+  GetPrivateProfileString("TAX", "RITU", "?", buf, sizeof buf, ini);
+  EXPECT_STREQ(buf, "10");
+  GetPrivateProfileString("DIR", "DATA", "?", buf, sizeof buf, ini);
+  EXPECT_STREQ(buf, "C:\\NEW\\DATA\\");
+  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+}
+
+TEST_F(Ver6Test, MissingSettingsFilesRefuseWithTheTargetUntouched) {
+  struct Case {
+    bool source, target;
+    const char* text;
+  } cases[] = {{false, true, "変換元もpirsel1.iniファイルがありません。"},
+               {true, false, "変換先のpirsel1.iniファイルがありません。"}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    if (c.source) MakeOld("");
+    if (!c.target) _unlink("C:\\NEW\\pirsel1.ini");
+    OldTargetData();
+    const morveltest::Tree before = Snapshot(kTarget);
+    boxes.Clear();
+    EXPECT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, c.text);
+    EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
+    EXPECT_EQ(Snapshot(kTarget), before);
+  }
+}
+
+TEST_F(Ver6Test, UnreadableSourceFilesAndUnusableNamesAreCountedNotPassedOver) {
+  MakeOld(kInstallation);
+  // A settings file that is a folder exists and cannot be read; a name with a backslash
+  // in it (a host file name) cannot become a target name.
+  plat::MakeDirs("D:\\OLD\\varo5.ini\\");
+  Put("D:\\OLD\\DATA\\見積\\keep.atr", "k");
+  {
+    std::ofstream(Host("D:\\OLD\\DATA\\見積\\") + "/a\\b.atr") << "x";
+  }
+  ConvReport report;
+  ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource, &report), 1);
+  ASSERT_EQ(report.failures.size(), 2u) << report.failures[0];
+  EXPECT_NE(report.failures[0].find("a\\b.atr"), std::string::npos);
+  EXPECT_NE(report.failures[1].find("varo5.ini"), std::string::npos);
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\keep.atr"));
+  EXPECT_TRUE(Has("C:\\NEW\\varo3.ini"));
+}
+
+}  // namespace
