@@ -42,6 +42,8 @@ Carried CarriedBy(unsigned msg, uintptr_t w) {
                2562, 2563, 2591, 2618, 2646, 2544, 2545, 2599, 2601, 2332, 2342, 2331, 2334, 2335, 2336,
                2606, 2609, 2642, 2382, 2640, 2641, 2620}))
     return Carried::Record35;
+  // The parameter box's controls and the rubber bands.
+  if (In(msg, {2509, 2510, 2511, 2512, 2513, 2560, 2628, 2656, 2383, 2384, 2385})) return Carried::Record35;
   return Carried::Nothing;
 }
 
@@ -55,7 +57,7 @@ std::vector<uint8_t> BlockOf(unsigned msg, uintptr_t w, intptr_t l) {
   switch (msg) {
     case 2324: p = (const void*)l, n = 174; break;
     case 2332: case 2334: named(27, 174); break;
-    case 2342: case 2335: named(13, 174); break;
+    case 2342: case 2335: case 2383: named(13, 174); break;
     case 2499: p = (const void*)l, n = 72; break;
     case 2226: p = (const void*)l, n = 32; break;
     case 2642: named(10, 32); break;
