@@ -124,3 +124,5 @@
 #define HALVO_RUBBER_EXPORTS(X)                                                                    \
   X(VoRUB_LINE) X(VoRUB_INFLINE) X(VoRUB_LINEATTR) X(VoRUB_CIRC) X(VoRUB_ARC) X(VoRUB_CHAR)        \
   X(VoRUB_LINEADD) X(VoRUB_ELEM) X(VoRUB_ADDELEM) X(VoRUB_DSPALL) X(VoMoveWakuRub)
+
+#define HALVO_SELECTION_EXPORTS(X) X(VoSEL_PBOX2) X(VoSEL_PBOX2_Ex)

@@ -38,6 +38,9 @@ static_assert(sizeof(VoEventBytes) == 24);
 // address here, read unaligned).
 constexpr int kVoEventSelection = 0, kVoEventData = 8, kVoEventCallback = 36;
 constexpr int kVoEventRecordBytes = 44;
+// Inside the event data: a point's x and y (doubles at 0 and 8) and two words (16, 20); a
+// picked element's handle at 16; a panel control's id at 0 and its new value at 4.
+constexpr int kVoEventElement = 16, kVoEventControlId = 0, kVoEventControlValue = 4;
 typedef void (*VoEventCallback)(VoEventBytes, int32_t);
 
 // left the smallest x, right the largest, top the largest y, bottom the smallest (y up).

@@ -113,3 +113,18 @@ HALVO_UI_API int32_t VoRUB_ELEM(const VoElement* rec);
 HALVO_UI_API int32_t VoRUB_ADDELEM(int32_t mode, const VoElement* rec);
 HALVO_UI_API int32_t VoRUB_DSPALL(int32_t mode);
 HALVO_UI_API int32_t VoMoveWakuRub(VoPoint3 p1, VoPoint3 p2, double d1, double d2, int32_t i1, int32_t i2);
+
+// ---- element-selection box ----------------------------------------------------------------------
+// The 15 caller words: flags, kind mask, line-type mask, width mask, colour-all word, two
+// words passed on, the 256-bit colour bitmap. The chosen elements as a mark set, or 0.
+HALVO_UI_API int32_t VoSEL_PBOX(int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6, int32_t w7,
+                                int32_t w8, int32_t w9, int32_t w10, int32_t w11, int32_t w12, int32_t w13,
+                                int32_t w14, int32_t w15);
+HALVO_UI_API int32_t VoSEL_PBOX2(int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6, int32_t w7,
+                                 int32_t w8, int32_t w9, int32_t w10, int32_t w11, int32_t w12, int32_t w13,
+                                 int32_t w14, int32_t w15, int32_t* modeFlags, int32_t* error);
+// options: bit 0 the move-command form, bit 1 OK ends also with nothing chosen.
+HALVO_UI_API int32_t VoSEL_PBOX2_Ex(int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6,
+                                    int32_t w7, int32_t w8, int32_t w9, int32_t w10, int32_t w11, int32_t w12,
+                                    int32_t w13, int32_t w14, int32_t w15, int32_t* modeFlags, int32_t* error,
+                                    uint32_t options);
