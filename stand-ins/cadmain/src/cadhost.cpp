@@ -128,24 +128,24 @@ void FillTexts(std::map<int, std::string>* jp, std::map<int, std::string>* en) {
       {5513, "窓の始点を指示してください", "Give the first corner"},
       {5514, "窓の終点を指示してください", "Give the second corner"},
       {5515, "選択を続けるか確定してください", "Go on or confirm"},
-      {5516, "全選択", "Select all"},
-      {5517, "全解除", "Clear all"},
-      {5700, "窓", "Window"},
-      {5701, "ピック", "Pick"},
-      {5702, "追加", "Add"},
-      {5703, "除外", "Remove"},
+      {5516, "OK", "OK"},
+      {5517, "キャンセル", "Cancel"},
+      {5700, "追加", "Add"},
+      {5701, "除外", "Remove"},
+      {5702, "窓内", "Inside"},
+      {5703, "要素", "Elements"},
       {5704, "線", "Line"},
       {5705, "点", "Point"},
       {5706, "円", "Circle"},
       {5707, "円弧", "Arc"},
       {5708, "シンボル", "Symbol"},
       {5709, "寸法", "Dimension"},
-      {5710, "種類", "Kinds"},
+      {5710, "全て", "All"},
       {5711, "色", "Colours"},
       {5712, "線種", "Line types"},
-      {7002, "線幅", "Line widths"},
-      {7003, "レイヤ", "Layers"},
-      {7004, "すべて", "All"},
+      {7002, "交差", "Crossing"},
+      {7003, "全選択", "Select all"},
+      {7004, "全解除", "Clear"},
       {7005, "文字", "Text"},
       {7006, "楕円", "Ellipse"},
       {7007, "画像", "Picture"},
@@ -174,9 +174,11 @@ CadHost::CadHost(Mode mode, std::string cadFolder) : mode_(mode), cad_(std::move
   libraries_[7805] = cad_ + "cadraster.dll";
   SetAttributes(1, 1, 1, 0, "");
   messageModule_ = (int32_t)plat::RegisterAddress(&texts_);
+  ui_ = NewHostUi(this);
 }
 
 CadHost::~CadHost() {
+  DeleteHostUi(ui_);
   plat::ReleaseAddress((uint32_t)messageModule_);
   plat::ReleaseAddress(wndHandle_);
   plat::ReleaseAddress(viewHandle_);
@@ -233,6 +235,10 @@ void CadHost::Record(unsigned msg, uintptr_t w, intptr_t l) {
 }
 
 bool CadHost::Handle(unsigned msg, uintptr_t w, intptr_t l, intptr_t* result) {
+  if (msg == WM_COMMAND && mode_ == kDrawing && PanelCommand(msg, w, l)) {
+    *result = 0;
+    return true;
+  }
   const bool ours = (msg >= 2000 && msg < 3000) || msg == 33776 || msg == 33777 || msg == 33868;
   if (!ours) return false;
   if (logging) Record(msg, w, l);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "plat/gdi.h"
+#include "plat/geometry.h"
 #include "plat/wintypes.h"
 
 struct QorvDbHandle;
@@ -89,7 +91,43 @@ class CadHost {
   // The raster descriptor's bits rendered from the paper (message 2992): 1 rendered.
   int RenderRaster();
 
+  // ---- the user's side (drawing mode): parameter box, events, rubber bands, highlight --------
+  struct Ui;
+  struct PanelControl {
+    int id = 0, kind = 0;          // kind: the creating message (2509 push, 2510 radio, ...)
+    std::string text;
+    RECT rect{};                   // in the panel, pixels
+    int32_t value = 0;             // check state, radio choice or list index
+    HWND hwnd = nullptr;
+  };
+  // Queues an event for the wait (message 2051): its code and 24 bytes (null: zeros).
+  void PushEvent(int32_t code, const void* data24);
+  // Called when a wait finds nothing queued (tests): it may queue events; false ends the
+  // wait with 0. Without it the wait runs the window system until an event comes.
+  std::function<bool()> onWait;
+  // A click at a client point of the view: right 2; left 512 with the point, or 4096 with
+  // the element under it when the events asked for picks.
+  void ClickView(int x, int y, bool right);
+  // A control of the parameter box used as the user would: event 8192 with its id and value.
+  void UsePanelControl(int id);
+  // The message the main window got from a panel control; true when it was one.
+  bool PanelCommand(unsigned msg, uintptr_t w, intptr_t l);
+  const PanelControl* Panel(int id) const;
+  std::vector<int> PanelIds() const;
+  int PanelWidth() const;        // 0 without a box
+  RECT ViewRect() const;         // where the view shows the drawing (client coordinates)
+  // Rubber bands (XOR) over the view.
+  void PaintOverlay(HDC dc);
+  std::vector<int32_t> Highlighted() const;
+  bool Locked() const;
+  int Selecting() const;         // the selection notice (2635)
+  const std::vector<std::pair<int, std::string>>& MenuItems() const;
+  int32_t EventMask() const;
+  int RubberCount() const;       // rubber lines shown
+
  private:
+  intptr_t AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known);
+  Ui* ui_ = nullptr;
   intptr_t Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known);
   intptr_t AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* known);
   intptr_t AnswerPage(uintptr_t w, int32_t* r, bool* known);
@@ -140,6 +178,10 @@ class CadHost {
   std::vector<uint8_t> wndStruct_, viewData_;
   uint32_t wndHandle_ = 0, viewHandle_ = 0;
 };
+
+// The user's side of a host (cadhostui.cpp).
+CadHost::Ui* NewHostUi(CadHost* host);
+void DeleteHostUi(CadHost::Ui* ui);
 
 // A top-level window with a host behind it (the view is the window itself).
 class CadHostWindow {
