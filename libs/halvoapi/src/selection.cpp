@@ -399,11 +399,12 @@ bool EnsureSet(Flow& f) {
 // Adds (or removes) every element of a found set; false when the selection set could not be made.
 bool TakeFound(Flow& f, int32_t found, bool remove) {
   if (!EnsureSet(f)) return false;
+  // The walk goes from element to element; never more steps than the set holds.
   const int32_t n = VoCOUNT_MARKINDEX(found);
   if (remove) VoDSP_HILIGHT_MOFF(found);
   else VoDSP_HILIGHT_MON(found);
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t elm = VoGET_MARKINDEX(found, i);
+  int32_t elm = VoGET_MARKINDEX(found, 0);
+  for (int32_t i = 0; elm && i < n; ++i, elm = VoGET_MARKINDEX(found, elm)) {
     if (remove) VoDEL_MARKINDEX(f.set, elm);
     else VoSET_MARKINDEX(f.set, elm);
   }
