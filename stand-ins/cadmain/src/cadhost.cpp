@@ -11,6 +11,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "plat/modres.h"
 #include "plat/profile.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
@@ -159,6 +160,11 @@ void FillTexts(std::map<int, std::string>* jp, std::map<int, std::string>* en) {
 }
 }  // namespace
 
+struct CadHost::MessageResources {
+  std::vector<plat::LangString> strings;
+  plat::ModuleResourceSet set{"cadmsg.dll"};
+};
+
 void CadHost::DbDeleter::operator()(QorvDbHandle* h) const {
   QorvDeleteDB(h);
   delete h;
@@ -173,13 +179,20 @@ CadHost::CadHost(Mode mode, std::string cadFolder) : mode_(mode), cad_(std::move
   libraries_[5300] = cad_ + "cadplot.dll";
   libraries_[7805] = cad_ + "cadraster.dll";
   SetAttributes(1, 1, 1, 0, "");
-  messageModule_ = (int32_t)plat::RegisterAddress(&texts_);
+  messages_ = new MessageResources;
+  for (int lang = 0; lang < 2; ++lang)
+    for (const auto& t : texts_[lang])
+      messages_->strings.push_back({lang ? plat::kLangEnglishUS : plat::kLangJapanese, (UINT)t.first, t.second.c_str()});
+  messages_->set.strings = messages_->strings.data();
+  messages_->set.stringCount = (int)messages_->strings.size();
+  messageModule_ = (int32_t)(uintptr_t)plat::RegisterModuleResources(&messages_->set);
   ui_ = NewHostUi(this);
 }
 
 CadHost::~CadHost() {
   DeleteHostUi(ui_);
-  plat::ReleaseAddress((uint32_t)messageModule_);
+  plat::UnregisterModuleResources(&messages_->set);
+  delete messages_;
   plat::ReleaseAddress(wndHandle_);
   plat::ReleaseAddress(viewHandle_);
   for (auto& m : marks_) QorvDestroyMark(m.second);

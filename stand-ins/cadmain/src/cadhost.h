@@ -67,7 +67,8 @@ class CadHost {
   void SetCurrentPage(int page) { page_ = page; }
   void SetSpace(int space) { space_ = space; }
   const std::string& status() const { return status_; }
-  // The address of the message text table, as the system block's 30th value names it.
+  // The CAD's message module, as the system block's 30th value names it: a resource module
+  // with the message texts in both languages.
   int32_t MessageModule() const { return messageModule_; }
   const std::string& cadFolder() const { return cad_; }
   // The current attributes the appends take (message 2524) and the layout mode (2614).
@@ -163,6 +164,9 @@ class CadHost {
   std::string status_;
   std::map<int, std::string> texts_[2];  // Japanese, English
   int32_t messageModule_ = 0;
+  // The message texts as a resource module of both languages (its handle is the module).
+  struct MessageResources;
+  MessageResources* messages_ = nullptr;
   uint8_t attr_[344] = {};
   int layoutMode_ = 0, holdsRaster_ = 0, transFg_ = 0;
   int32_t tagKey_ = 0;

@@ -142,6 +142,16 @@ TEST_F(Recording, StatusMessageFromTheMessageModule) {
   EXPECT_EQ(Hv_RzDspMessage(16), 1);   // shown all the same, after the box
   EXPECT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(Messages().back(), 2054u);
+
+  // The stand-in's own message module holds the selection box's texts in both languages.
+  system[29] = cad.host().MessageModule();
+  VoSetPara2(cad.hwnd(), system);
+  for (int lang : {0, 1}) {
+    language = lang;
+    EXPECT_EQ(Hv_RzDspMessage(5513), 1);
+    EXPECT_EQ(Last(2054)->text, lang ? "Give the first corner" : "窓の始点を指示してください");
+  }
+  EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST_F(Recording, CommandDialogsOfTheLanguageAndTheirFailures) {
