@@ -138,7 +138,8 @@ void CadHost::UsePanelControl(int id) {
 bool CadHost::PanelCommand(unsigned, uintptr_t w, intptr_t l) {
   const int id = (int)(w & 0xFFFF);
   auto it = ui_->controls.find(id);
-  if (!ui_->box || it == ui_->controls.end() || !l || (HWND)l != it->second.hwnd) return false;
+  // From the control itself, or from another program naming only the id.
+  if (!ui_->box || it == ui_->controls.end() || (l && (HWND)l != it->second.hwnd)) return false;
   PanelControl& c = it->second;
   if (c.kind == 2511) c.value = IsDlgButtonChecked(main_, id) ? 1 : 0;
   int32_t data[6] = {id, c.value, 0, 0, 0, 0};

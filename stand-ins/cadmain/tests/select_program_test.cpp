@@ -1,0 +1,67 @@
+// The CAD stand-in running a plug-in that lets the user choose elements with the selection
+// box: this test is the user, with two clicks on the view (a window round the middle of the
+// paper) and OK in the panel, sent to the stand-in's window from this process.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "plat/files.h"
+#include "plat/profile.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+
+namespace {
+using plat::test::TempSuite;
+
+std::string CadStandIn() {
+  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
+  return suiteDir ? std::string(suiteDir) + "/cad/main" : plat::test::TestBinFolder() + "/../suite/cad/main";
+}
+
+std::set<std::string> Split(const std::string& s) {
+  std::set<std::string> out;
+  std::stringstream in(s);
+  for (std::string item; std::getline(in, item, ',');)
+    if (!item.empty()) out.insert(item);
+  return out;
+}
+
+TEST(CadMainSelection, AWindowAndOkChooseTheElementsInside) {
+  TempSuite suite;
+  plat::MakeDirs("C:\\CAD\\SETTEI");
+  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  plat::test::ProgramOwner owner;
+  const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestselect"}, {"QT_QPA_PLATFORM=offscreen"});
+  ASSERT_GT(pid, 0);
+  HWND cad = nullptr;
+  for (int i = 0; i < 600 && !cad; ++i) {
+    cad = FindWindow(nullptr, "図面編集");
+    if (!cad) usleep(100 * 1000);
+  }
+  ASSERT_NE(cad, nullptr);
+  // The view lies right of the panel (about 200 pixels) in the 800 x 400 window: a window
+  // from near its top-left corner to near its bottom-right corner holds the paper's middle.
+  const int x1 = 300, y1 = 20, x2 = 780, y2 = 380;
+  EXPECT_TRUE(PostMessage(cad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y1)));
+  EXPECT_TRUE(PostMessage(cad, WM_LBUTTONUP, 0, MAKELPARAM(x1, y1)));
+  EXPECT_TRUE(PostMessage(cad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x2, y2)));
+  EXPECT_TRUE(PostMessage(cad, WM_LBUTTONUP, 0, MAKELPARAM(x2, y2)));
+  // OK in the panel, once the panel is there: a press before the box is shown goes
+  // nowhere, so it is pressed again until the plug-in has finished.
+  for (int i = 0; i < 600 && !suite.Exists("C:\\CAD\\SETTEI\\chosen.ini"); ++i) {
+    if (i % 5 == 0) PostMessage(cad, WM_COMMAND, MAKELONG(6, BN_CLICKED), 0);
+    usleep(100 * 1000);
+  }
+  ASSERT_TRUE(suite.Exists("C:\\CAD\\SETTEI\\chosen.ini"));
+  owner.EndAll();
+  char drawn[256] = {}, chosen[256] = {};
+  GetPrivateProfileString("SELECT", "DRAWN", "", drawn, sizeof drawn, "C:\\CAD\\SETTEI\\chosen.ini");
+  GetPrivateProfileString("SELECT", "CHOSEN", "", chosen, sizeof chosen, "C:\\CAD\\SETTEI\\chosen.ini");
+  EXPECT_EQ(Split(drawn).size(), 3u);
+  EXPECT_EQ(Split(chosen), Split(drawn)) << "the three short lines, not the long one";
+}
+}  // namespace
