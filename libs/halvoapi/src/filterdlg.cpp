@@ -24,6 +24,9 @@ namespace {
 constexpr DWORD kStyle = 0x90C800C0;
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
+// The OK buttons are owner-drawn in the scheme's colours; this window layer makes a button
+// owner-drawn when it is created, so the templates carry the style already.
+constexpr DWORD kOkButton = BS_OWNERDRAW | WS_TABSTOP;
 
 // ---- templates ----------------------------------------------------------------------------------
 std::vector<plat::DlgItem> KindItems() {
@@ -31,7 +34,7 @@ std::vector<plat::DlgItem> KindItems() {
   for (int k = 0; k < kKindItems; ++k) v.push_back({plat::CTL_BUTTON, 101 + k, "", 3, 6 + 9 * k, 70, 9, kCheck});
   v.push_back({plat::CTL_BUTTON, 100, "All", 78, 6, 50, 12, kPush});
   v.push_back({plat::CTL_BUTTON, 139, "Cancel", 78, 69, 50, 12, kPush});
-  v.push_back({plat::CTL_BUTTON, 138, "OK", 78, 84, 50, 12, kPush});
+  v.push_back({plat::CTL_BUTTON, 138, "OK", 78, 84, 50, 12, kOkButton});
   return v;
 }
 // Two columns of 16: a check box and a sample or swatch per row.
@@ -50,7 +53,7 @@ std::vector<plat::DlgItem> GridItems(int all, int cancel, int ok, bool pages) {
   }
   v.push_back({plat::CTL_BUTTON, all, "All", 173, 123, 45, 12, kPush});
   v.push_back({plat::CTL_BUTTON, cancel, "Cancel", 173, 148, 45, 12, kPush});
-  v.push_back({plat::CTL_BUTTON, ok, "OK", 173, 163, 45, 12, kPush});
+  v.push_back({plat::CTL_BUTTON, ok, "OK", 173, 163, 45, 12, kOkButton});
   return v;
 }
 std::vector<plat::DlgItem> WidthItems() {
@@ -58,7 +61,7 @@ std::vector<plat::DlgItem> WidthItems() {
           {plat::CTL_BUTTON, 302, "中線", 5, 18, 60, 9, kCheck},
           {plat::CTL_BUTTON, 303, "太線", 5, 28, 60, 9, kCheck},
           {plat::CTL_BUTTON, 200, "All", 71, 8, 45, 12, kPush},
-          {plat::CTL_BUTTON, 220, "OK", 71, 30, 45, 12, kPush},
+          {plat::CTL_BUTTON, 220, "OK", 71, 30, 45, 12, kOkButton},
           {plat::CTL_BUTTON, 221, "Cancel", 71, 45, 45, 12, kPush}};
 }
 
@@ -111,7 +114,7 @@ class SampleWnd : public CWnd {
       DeleteObject(b);
     } else {
       static const int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
-      HPEN p = CreatePen(kStyles[value_ % 5], value_ >= 5 ? 2 : 1, RGB(0, 0, 0));
+      HPEN p = CreatePen(kStyles[value_ % 5], 1, RGB(0, 0, 0));
       HGDIOBJ old = SelectObject(dc, p);
       MoveToEx(dc, r.left + 2, (r.top + r.bottom) / 2, nullptr);
       LineTo(dc, r.right - 2, (r.top + r.bottom) / 2);

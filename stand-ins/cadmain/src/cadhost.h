@@ -109,6 +109,9 @@ class CadHost {
   // A click at a client point of the view: right 2; left 512 with the point, or 4096 with
   // the element under it when the events asked for picks.
   void ClickView(int x, int y, bool right);
+  // The cursor moved over the view: while a rubber band follows it, event 16 with the point
+  // (one such event waits at a time: a newer point replaces it).
+  void MoveInView(int x, int y);
   // A control of the parameter box used as the user would: event 8192 with its id and value.
   void UsePanelControl(int id);
   // The message the main window got from a panel control; true when it was one.

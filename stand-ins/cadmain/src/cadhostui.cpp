@@ -2,6 +2,7 @@
 // panel of real controls at the left of the view, the wait for events (clicks in the view,
 // panel controls, or events a test queues), rubber bands drawn with XOR over the view, the
 // highlight, the right-button menu, the database lock and the selection notice.
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -43,7 +44,53 @@ struct CadHost::Ui {
   std::vector<std::pair<int, std::string>> menu;
   int32_t menuMask = 0;
   int menuMode = 0;
+  // The configuration block with the panel colours, and its address handle.
+  std::vector<uint8_t> config;
+  uint32_t configHandle = 0;
+  Ui();
+  ~Ui() { plat::ReleaseAddress(configHandle); }
 };
+
+namespace {
+void PutColour(std::vector<uint8_t>& b, int at, COLORREF c) { std::memcpy(b.data() + at, &c, 4); }
+// The drawing colours: 0 black, 1 white, then hues in steps around the circle.
+COLORREF DrawColour(int i) {
+  if (i <= 0) return RGB(0, 0, 0);
+  if (i == 1) return RGB(255, 255, 255);
+  static const COLORREF kFirst[] = {RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 255, 255),
+                                    RGB(0, 0, 255), RGB(255, 0, 255), RGB(128, 128, 128), RGB(192, 192, 192)};
+  if (i < 10) return kFirst[i - 2];
+  const int h = (i * 37) % 360, v = 128 + (i * 13) % 128;
+  const int x = v * (60 - std::abs(h % 120 - 60)) / 60;
+  if (h < 60) return RGB(v, x, 0);
+  if (h < 120) return RGB(x, v, 0);
+  if (h < 180) return RGB(0, v, x);
+  if (h < 240) return RGB(0, x, v);
+  if (h < 300) return RGB(x, 0, v);
+  return RGB(v, 0, x);
+}
+}  // namespace
+
+CadHost::Ui::Ui() : config(kCadConfigBlockBytes, 0) {
+  // A grey panel, a blue OK button with white text, three button sets.
+  PutColour(config, 6916, RGB(212, 208, 200));
+  PutColour(config, 6948, RGB(228, 226, 220));
+  PutColour(config, 6980, RGB(255, 255, 255));
+  PutColour(config, 6984, RGB(40, 80, 160));
+  PutColour(config, 6988, RGB(160, 160, 160));
+  const COLORREF sets[3] = {RGB(200, 220, 240), RGB(220, 240, 200), RGB(240, 220, 200)};
+  for (int i = 0; i < 3; ++i) {
+    PutColour(config, 7076 + 96 * i, RGB(0, 0, 0));
+    PutColour(config, 7080 + 96 * i, sets[i]);
+    PutColour(config, 7084 + 96 * i, RGB(128, 128, 128));
+  }
+  PutColour(config, 7368, RGB(236, 233, 216));
+  PutColour(config, 7464, RGB(0, 200, 0));
+  PutColour(config, 7560, RGB(200, 200, 200));
+  PutColour(config, 7656, RGB(190, 190, 190));
+  PutColour(config, 7752, RGB(180, 180, 180));
+  configHandle = plat::RegisterAddress(config.data());
+}
 
 CadHost::Ui* NewHostUi(CadHost*) { return new CadHost::Ui; }
 void DeleteHostUi(CadHost::Ui* ui) { delete ui; }
@@ -77,18 +124,38 @@ RECT CadHost::ViewRect() const {
   return RECT{c.left + 4 + PanelWidth(), c.top + 4, c.right - 4, c.bottom - 4};
 }
 
+namespace {
+// The drawing point at a client point of the view; false when the view shows nothing.
+bool ToDrawing(QorvDbHandle* h, const RECT& r, const double* part, int x, int y, double* px, double* py,
+               double* scale) {
+  double cx, cy, s;
+  ViewTransform(h, r, part, &cx, &cy, &s);
+  if (!(s > 0)) return false;
+  const double ox = r.left + (r.right - r.left) / 2, oy = r.top + (r.bottom - r.top) / 2;
+  *px = cx + (x - ox) / s, *py = cy - (y - oy) / s, *scale = s;
+  return true;
+}
+}  // namespace
+
+void CadHost::MoveInView(int x, int y) {
+  if (!(ui_->mask & 0x10)) return;
+  double px, py, s;
+  if (!ToDrawing(db_.get(), ViewRect(), viewPart(), x, y, &px, &py, &s)) return;
+  uint8_t data[24] = {};
+  std::memcpy(data, &px, 8);
+  std::memcpy(data + 8, &py, 8);
+  if (!ui_->events.empty() && ui_->events.back().code == 16) ui_->events.pop_back();
+  PushEvent(16, data);
+}
+
 void CadHost::ClickView(int x, int y, bool right) {
   if (right) {
     PushEvent(2, nullptr);
     return;
   }
-  const RECT r = ViewRect();
-  double cx, cy, s;
-  ViewTransform(db_.get(), r, viewPart(), &cx, &cy, &s);
-  if (!(s > 0)) return;
-  const double ox = r.left + (r.right - r.left) / 2, oy = r.top + (r.bottom - r.top) / 2;
+  double px, py, s;
+  if (!ToDrawing(db_.get(), ViewRect(), viewPart(), x, y, &px, &py, &s)) return;
   uint8_t data[24] = {};
-  const double px = cx + (x - ox) / s, py = cy - (y - oy) / s;
   std::memcpy(data, &px, 8);
   std::memcpy(data + 8, &py, 8);
   if (ui_->mask & 0x1000) {
@@ -202,7 +269,7 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
       u.controls.clear();
       u.windows.clear();
       u.box = u.box + 1;
-      u.panelW = 200, u.panelH = 80;
+      u.panelW = 8, u.panelH = 8;
       Repaint(view_);
       return u.box;
     }
@@ -214,8 +281,7 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
       u.box = 0;
       Repaint(view_);
       return 1;
-    case 2508:
-      if (r && r[28] > 0 && r[28] < 2000) u.panelW = std::max(u.panelW, (int)r[28] + 8);
+    case 2508:  // the box's size: the panel keeps to its controls
       return 1;
     case 2509: case 2510: case 2511: case 2512: case 2513: case 2560: case 2628: case 2656: {
       if (!r || !u.box) return 0;
@@ -388,6 +454,10 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
       return 1;
     case 2537:
       return 1;
+    case 2625:
+      if (w == 100) return (intptr_t)DrawColour((int)l);
+      if (w == kCadConfigBlockColours) return (intptr_t)u.configHandle;
+      return (intptr_t)RGB(192, 192, 192);
     default:
       *known = false;
       return 0;

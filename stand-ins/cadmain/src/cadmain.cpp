@@ -56,6 +56,8 @@ class CCadWnd : public CWnd {
     const char* ms = getenv("ULDRA_CAD_CLOSE_MS");
     if (ms && atoi(ms) > 0) SetTimer(1, (UINT)atoi(ms));
     host.SetWindows(m_hWnd, m_hWnd);
+    // The panel's units (1: pixels, 0: grid), as a test asks for them.
+    if (const char* layout = getenv("ULDRA_CAD_LAYOUT")) host.SetLayoutMode(atoi(layout));
     if (!drawings.empty() && drawings[0]->loaded) host.LoadDrawing(drawings[0]->path.c_str());
     if (!g_cmd.empty()) PostMessage(kRunCommand, 0, 0);
     return 0;
@@ -109,6 +111,7 @@ class CCadWnd : public CWnd {
   // Clicks in the view reach a command that waits for events.
   void OnLButtonDown(UINT, CPoint pt) override { host.ClickView(pt.x, pt.y, false); }
   void OnRButtonDown(UINT, CPoint pt) override { host.ClickView(pt.x, pt.y, true); }
+  void OnMouseMove(UINT, CPoint pt) override { host.MoveInView(pt.x, pt.y); }
   void OnPaint() override {
     CPaintDC dc(this);
     RECT client;

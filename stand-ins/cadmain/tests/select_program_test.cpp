@@ -65,3 +65,36 @@ TEST(CadMainSelection, AWindowAndOkChooseTheElementsInside) {
   EXPECT_EQ(Split(chosen), Split(drawn)) << "the three short lines, not the long one";
 }
 }  // namespace
+
+namespace {
+// Pictures to look at: the box in grid units with a rubber band following the cursor after
+// the first corner, and the box in panel units.
+TEST(CadMainSelection, PicturesOfTheBoxInBothLayoutsAndARubberBand) {
+  for (int layout : {0, 1}) {
+    TempSuite suite;
+    plat::MakeDirs("C:\\CAD\\SETTEI");
+    ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+    const std::string shot =
+        plat::test::RunOutputFolder("cadmain") + (layout ? "/select_pixels.png" : "/select_grid.png");
+    unlink(shot.c_str());
+    plat::test::ProgramOwner owner;
+    const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestselect"},
+                                {"QT_QPA_PLATFORM=offscreen", "ULDRA_CAD_CLOSE_MS=4000", "ULDRA_CAD_SHOT=" + shot,
+                                 "ULDRA_CAD_LAYOUT=" + std::to_string(layout)});
+    ASSERT_GT(pid, 0);
+    HWND cad = nullptr;
+    for (int i = 0; i < 600 && !cad; ++i) {
+      cad = FindWindow(nullptr, "図面編集");
+      if (!cad) usleep(100 * 1000);
+    }
+    ASSERT_NE(cad, nullptr);
+    PostMessage(cad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 120));
+    PostMessage(cad, WM_LBUTTONUP, 0, MAKELPARAM(400, 120));
+    PostMessage(cad, WM_MOUSEMOVE, 0, MAKELPARAM(650, 300));
+    // The stand-in takes the picture and closes by itself.
+    owner.WaitForExit(pid, 60000);
+    EXPECT_EQ(access(shot.c_str(), F_OK), 0) << shot;
+    owner.EndAll();
+  }
+}
+}  // namespace

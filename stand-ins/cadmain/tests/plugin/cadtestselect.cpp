@@ -5,11 +5,16 @@
 #include <string>
 
 #include "halvoapi/halvoapi.h"
+#include "cadmain/cadprotocol.h"
 #include "halvoapi/ui.h"
+#include "plat/addrhandle.h"
+#include "plat/window.h"
 
 extern "C" __attribute__((visibility("default"))) int CadCmdMain(HWND cadMain, const int32_t* systemBlock30,
                                                                  const char*) {
   VoSetPara2(cadMain, systemBlock30);
+  Volib_SetTheConfigDataPtr(plat::ResolveAddress((uint32_t)SendMessage(cadMain, 2625, kCadConfigBlockColours, 0)));
+  Volib_InitCadApi(0);
   std::string drawn, chosen;
   char buf[32];
   for (int i = 0; i < 3; ++i) {
