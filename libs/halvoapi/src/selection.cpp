@@ -212,6 +212,26 @@ void Prompt(Flow& f, int empty) {
 
 int Control(Flow& f, int32_t id, int32_t value);
 
+constexpr int kWaitOn = -1;
+// The events both wait steps take alike; kWaitOn for one they pass over.
+int Common(Flow& f, int32_t code, const Event& e) {
+  switch (code) {
+    case 128:
+    case 2048:
+      return kClear;
+    case 32768:
+      return kNothing;
+    case 8192:
+      return Control(f, e.I(kVoEventControlId), e.I(kVoEventControlValue));
+    case 0:
+      VoUNLOCK_DB();
+      f.error = -1;
+      return kEnd;
+    default:
+      return kWaitOn;
+  }
+}
+
 int WindowStep(Flow& f) {
   Event e;
   NewEvent(e, 0x2202);
@@ -242,18 +262,8 @@ int WindowStep(Flow& f) {
         }
         VoUNLOCK_DB();
         return kEnd;
-      case 128:
-      case 2048:
-        return kClear;
-      case 32768:
-        return kNothing;
-      case 8192:
-        return Control(f, e.I(kVoEventControlId), e.I(kVoEventControlValue));
-      case 0:
-        VoUNLOCK_DB();
-        f.error = -1;
-        return kEnd;
       default:
+        if (const int r = Common(f, code, e); r != kWaitOn) return r;
         continue;
     }
   }
@@ -283,18 +293,8 @@ int PickStep(Flow& f) {
       case 2:
         VoUNLOCK_DB();
         return kEnd;
-      case 128:
-      case 2048:
-        return kClear;
-      case 32768:
-        return kNothing;
-      case 8192:
-        return Control(f, e.I(kVoEventControlId), e.I(kVoEventControlValue));
-      case 0:
-        VoUNLOCK_DB();
-        f.error = -1;
-        return kEnd;
       default:
+        if (const int r = Common(f, code, e); r != kWaitOn) return r;
         continue;
     }
   }

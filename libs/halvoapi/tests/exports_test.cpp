@@ -96,13 +96,14 @@ const char* const kWithSecondName[] = {
     "Volib_wParamToCtrlID_DefBtn", "Volib_GetDlgPos", "Volib_SetDlgPos", "Volib_SaveWindowPlacement",
     "Volib_GetDataPath", "Volib_GetDataPathStrcat", "Volib_SetCmdPanelType", "RzGetLangID", "RzGetLanguage",
     "RzGetCmdDialog", "RzGetCmdDialogParam", "RzGetCmdDialogTemp", "RzGetCmdCreateDialog", "VoMK_PBOX_PBTN",
-    "VoMK_PBOX_LISTEXT", "VoGET_EVENT", "VoRUB_LINE", "VoRUB_ELEM", "VoRUB_DSPALL", "VoMoveWakuRub"};
+    "VoMK_PBOX_LISTEXT", "VoGET_EVENT", "VoRUB_LINE", "VoRUB_ELEM", "VoRUB_DSPALL", "VoMoveWakuRub", "VoSEL_PBOX2",
+    "VoSEL_PBOX2_Ex"};
 const char* const kWithoutSecondName[] = {
     "VoGetCadTitle", "VoEnableDrawScale", "VoGetDrawColor", "VoGetAtSysColor", "VoTRANS_ELMS", "VoLog",
     "VoLogBox", "QvCadApi_SetAppProductName", "QvCadApi_GetPrivateProfileString",
     "QvCadApi_WritePrivateProfileString", "RzCopyElmParam", "Volib_SetTheConfigDataPtr", "QvCadApi_SetColor",
     "QvCadApi_ColorBtn_DrawItem", "QvCadApi_ColorBtn_DrawItemSelected", "QvCadApi_ChgBtnStyleOwnerDraw",
-    "RzGetCmdCreateDialogParam"};
+    "RzGetCmdCreateDialogParam", "VoSEL_PBOX"};
 // One operation under two names on one row of the table.
 const char* const kSameOperation[][2] = {
     {"VoGET_FIRSTMEMBER", "VoGET_NEXTMEMBER"}, {"VoSET_MARKINDEX", "VoSET_MARKEXTR"},

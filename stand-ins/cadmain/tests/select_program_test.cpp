@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "plat/files.h"
 #include "plat/profile.h"
@@ -30,18 +31,30 @@ std::set<std::string> Split(const std::string& s) {
   return out;
 }
 
-TEST(CadMainSelection, AWindowAndOkChooseTheElementsInside) {
-  TempSuite suite;
+// The stand-in in a CAD folder of the suite, running the selecting plug-in: its window, or
+// null when it did not come up.
+HWND StartWithPlugin(TempSuite& suite, plat::test::ProgramOwner& owner, std::vector<std::string> env, int* pid) {
   plat::MakeDirs("C:\\CAD\\SETTEI");
-  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
-  plat::test::ProgramOwner owner;
-  const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestselect"}, {"QT_QPA_PLATFORM=offscreen"});
-  ASSERT_GT(pid, 0);
+  if (symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()) != 0) return nullptr;
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  *pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestselect"}, env);
+  if (*pid <= 0) return nullptr;
   HWND cad = nullptr;
   for (int i = 0; i < 600 && !cad; ++i) {
     cad = FindWindow(nullptr, "図面編集");
     if (!cad) usleep(100 * 1000);
   }
+  // The plug-in names what it drew just before it opens the box; what is posted after that
+  // reaches the box.
+  for (int i = 0; i < 600 && !suite.Exists("C:\\CAD\\SETTEI\\chosen.ini"); ++i) usleep(100 * 1000);
+  return cad;
+}
+
+TEST(CadMainSelection, AWindowAndOkChooseTheElementsInside) {
+  TempSuite suite;
+  plat::test::ProgramOwner owner;
+  int pid = 0;
+  const HWND cad = StartWithPlugin(suite, owner, {}, &pid);
   ASSERT_NE(cad, nullptr);
   // The view lies right of the panel (about 200 pixels) in the 800 x 400 window: a window
   // from near its top-left corner to near its bottom-right corner holds the paper's middle.
@@ -50,43 +63,32 @@ TEST(CadMainSelection, AWindowAndOkChooseTheElementsInside) {
   EXPECT_TRUE(PostMessage(cad, WM_LBUTTONUP, 0, MAKELPARAM(x1, y1)));
   EXPECT_TRUE(PostMessage(cad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x2, y2)));
   EXPECT_TRUE(PostMessage(cad, WM_LBUTTONUP, 0, MAKELPARAM(x2, y2)));
-  // OK in the panel, once the panel is there: a press before the box is shown goes
-  // nowhere, so it is pressed again until the plug-in has finished.
-  for (int i = 0; i < 600 && !suite.Exists("C:\\CAD\\SETTEI\\chosen.ini"); ++i) {
-    if (i % 5 == 0) PostMessage(cad, WM_COMMAND, MAKELONG(6, BN_CLICKED), 0);
-    usleep(100 * 1000);
-  }
-  ASSERT_TRUE(suite.Exists("C:\\CAD\\SETTEI\\chosen.ini"));
-  owner.EndAll();
+  EXPECT_TRUE(PostMessage(cad, WM_COMMAND, MAKELONG(6, BN_CLICKED), 0));   // OK in the panel
   char drawn[256] = {}, chosen[256] = {};
+  for (int i = 0; i < 600 && !chosen[0]; ++i) {
+    usleep(100 * 1000);
+    GetPrivateProfileString("SELECT", "CHOSEN", "", chosen, sizeof chosen, "C:\\CAD\\SETTEI\\chosen.ini");
+  }
+  owner.EndAll();
   GetPrivateProfileString("SELECT", "DRAWN", "", drawn, sizeof drawn, "C:\\CAD\\SETTEI\\chosen.ini");
   GetPrivateProfileString("SELECT", "CHOSEN", "", chosen, sizeof chosen, "C:\\CAD\\SETTEI\\chosen.ini");
   EXPECT_EQ(Split(drawn).size(), 3u);
   EXPECT_EQ(Split(chosen), Split(drawn)) << "the three short lines, not the long one";
 }
-}  // namespace
 
-namespace {
 // Pictures to look at: the box in grid units with a rubber band following the cursor after
 // the first corner, and the box in panel units.
 TEST(CadMainSelection, PicturesOfTheBoxInBothLayoutsAndARubberBand) {
   for (int layout : {0, 1}) {
     TempSuite suite;
-    plat::MakeDirs("C:\\CAD\\SETTEI");
-    ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
     const std::string shot =
         plat::test::RunOutputFolder("cadmain") + (layout ? "/select_pixels.png" : "/select_grid.png");
     unlink(shot.c_str());
     plat::test::ProgramOwner owner;
-    const int pid = owner.Start({suite.host("C:\\CAD\\main"), "-cmd", "cadtestselect"},
-                                {"QT_QPA_PLATFORM=offscreen", "ULDRA_CAD_CLOSE_MS=4000", "ULDRA_CAD_SHOT=" + shot,
-                                 "ULDRA_CAD_LAYOUT=" + std::to_string(layout)});
-    ASSERT_GT(pid, 0);
-    HWND cad = nullptr;
-    for (int i = 0; i < 600 && !cad; ++i) {
-      cad = FindWindow(nullptr, "図面編集");
-      if (!cad) usleep(100 * 1000);
-    }
+    int pid = 0;
+    const HWND cad = StartWithPlugin(
+        suite, owner,
+        {"ULDRA_CAD_CLOSE_MS=4000", "ULDRA_CAD_SHOT=" + shot, "ULDRA_CAD_LAYOUT=" + std::to_string(layout)}, &pid);
     ASSERT_NE(cad, nullptr);
     PostMessage(cad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 120));
     PostMessage(cad, WM_LBUTTONUP, 0, MAKELPARAM(400, 120));

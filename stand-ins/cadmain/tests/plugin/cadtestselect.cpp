@@ -23,13 +23,14 @@ extern "C" __attribute__((visibility("default"))) int CadCmdMain(HWND cadMain, c
     drawn += buf;
   }
   VoAPD_LINE({-5000, 0, 0}, {5000, 0, 0});
+  // Written before the box opens: a test waits for it before it clicks.
+  QvCadApi_WritePrivateProfileString("SELECT", "DRAWN", drawn.c_str(), "%EXE_DIR%SETTEI\\chosen.ini");
   const int32_t set = VoSEL_PBOX(0xB, 0x7FFFFFFF, -1, -1, 0xFFFFFE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   for (int32_t e = set ? VoGET_MARKINDEX(set, 0) : 0; e; e = VoGET_MARKINDEX(set, e)) {
     std::snprintf(buf, sizeof buf, "%s%d", chosen.empty() ? "" : ",", e);
     chosen += buf;
   }
   if (set) VoMARK_FREE(set);
-  QvCadApi_WritePrivateProfileString("SELECT", "DRAWN", drawn.c_str(), "%EXE_DIR%SETTEI\\chosen.ini");
   QvCadApi_WritePrivateProfileString("SELECT", "CHOSEN", chosen.c_str(), "%EXE_DIR%SETTEI\\chosen.ini");
   return 1;
 }
