@@ -19,6 +19,7 @@
 #include "plat/controls.h"
 #include "plat/dc.h"
 #include "plat/gdi.h"
+#include "plat/process.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 
@@ -372,13 +373,19 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
           continue;
         }
         if (!main_ || !IsWindow(main_)) return 0;
+        // Clicks and panel controls arrive as input, not as posted messages: the wait looks
+        // at both, and rests briefly when neither brought anything.
         MSG m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-          PostQuitMessage((int)m.wParam);
-          return 0;
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+          if (m.message == WM_QUIT) {
+            PostQuitMessage((int)m.wParam);
+            return 0;
+          }
+          TranslateMessage(&m);
+          DispatchMessage(&m);
+          continue;
         }
-        TranslateMessage(&m);
-        DispatchMessage(&m);
+        if (plat::ProcessPendingEvents() == 0 && u.events.empty()) Sleep(10);
       }
       const Ui::Event e = u.events.front();
       u.events.pop_front();
