@@ -125,3 +125,16 @@ int ShowCursor(BOOL show) {
 }
 
 BOOL DestroyCursor(HCURSOR) { return TRUE; }
+
+// The cursor's screen position, as the window system knows it.
+BOOL GetCursorPos(POINT* pt) {
+  if (!pt) return FALSE;
+  const QPoint p = QCursor::pos();
+  pt->x = p.x(), pt->y = p.y();
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  QCursor::setPos(x, y);
+  return TRUE;
+}

@@ -60,6 +60,21 @@ void StampPageB(VoElement& e) {
   if (S().spaceAuto == 1) e.b[VoE_PAPER] = space == 1 ? 1 : 0;
 }
 
+void FillTextLayout(VoElement& e, VoPoint3 pos, int32_t a, double t1, double t2, double t3, double t4, int32_t f,
+                    int32_t g) {
+  SetF64(e, VoE_TEXT_L1, t1);
+  SetF64(e, VoE_TEXT_L4, t2);
+  SetF64(e, VoE_TEXT_L2, t3);
+  SetF64(e, VoE_TEXT_L3, t4);
+  e.b[VoE_LTYPE] = (uint8_t)g;
+  uint16_t flags = (uint16_t)(f & 1 ? 0x20 : 0);
+  if (Send32(2614, 0, 0) == 0) flags |= 0x80;
+  SetI16(e, VoE_TEXT_FLAGS, (int16_t)flags);
+  SetF64(e, VoE_TEXT_X, pos.x);
+  SetF64(e, VoE_TEXT_Y, pos.y);
+  SetI32(e, VoE_TEXT_VALUE, a);
+}
+
 }  // namespace halvo
 
 namespace {
@@ -118,17 +133,7 @@ int32_t AppendText(VoPoint3 pos, int32_t a, double t1, double t2, double t3, dou
   std::memcpy(current, g_attr.text, sizeof g_attr.text);
   plat::SjisCopyCut((char*)e.b + VoE_TEXT_CHARS, text ? text : current, 32);
   SetI16(e, VoE_COLOR, color ? *color : g_attr.color);
-  SetF64(e, VoE_TEXT_L1, t1);
-  SetF64(e, VoE_TEXT_L4, t2);
-  SetF64(e, VoE_TEXT_L2, t3);
-  SetF64(e, VoE_TEXT_L3, t4);
-  e.b[VoE_LTYPE] = (uint8_t)g;
-  uint16_t flags = (uint16_t)(f & 1 ? 0x20 : 0);
-  if (Send32(2614, 0, 0) == 0) flags |= 0x80;
-  SetI16(e, VoE_TEXT_FLAGS, (int16_t)flags);
-  SetF64(e, VoE_TEXT_X, pos.x);
-  SetF64(e, VoE_TEXT_Y, pos.y);
-  SetI32(e, VoE_TEXT_VALUE, a);
+  FillTextLayout(e, pos, a, t1, t2, t3, t4, f, g);
   return SendAppend(e);
 }
 

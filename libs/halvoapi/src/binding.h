@@ -19,6 +19,9 @@ struct State {
   VoCmdRecord systemRec{}, elementMove{}, pbox{}, answer{}, attrCopy{}, search{}, mark{}, numeric{}, dde{},
       page{}, layNameGet{}, layNamePtr{}, layNameSet{}, tempDb{}, rubber{}, dspRect{};
   VoRasterRecord raster{};
+  // The event loop: the drawing window it last looked at and the callback of callback mode.
+  int32_t eventWindow = 0;
+  VoEventCallback eventCallback = nullptr;
 };
 State& S();
 
@@ -60,6 +63,10 @@ void PrepareElement(VoElement& e, bool factors, bool flatKind50);
 // Page and space stamping: variant A (geometry appends, symbols), variant B (records).
 void StampPageA(VoElement& e);
 void StampPageB(VoElement& e);
+// The text layout of a text element as the text append sets it: the four layout doubles,
+// byte 13, the flag bits 0x20 and 0x80, the position and the value at 136.
+void FillTextLayout(VoElement& e, VoPoint3 pos, int32_t a, double t1, double t2, double t3, double t4, int32_t f,
+                    int32_t g);
 // Unit conversion of a record or a point in place (message 2667).
 void ToDatabase(VoElement& e);
 void ToInput(VoElement& e);

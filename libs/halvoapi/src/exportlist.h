@@ -102,3 +102,27 @@
   X(VoSERCH_EW) X(VoGetCursorArea) X(RzTempDBCreate) X(RzTempDBDestroy) X(RzTempAddElement)         \
   X(RzTempChgElement) X(RzTempDelElement) X(RzTempReadElement) X(RzTempDelAll) X(RzTempDisplay)     \
   X(RzTempDispCol) X(RzTempDispOne) X(RzTempMakeMark)
+
+#define HALVO_SCHEME_EXPORTS(X)                                                                     \
+  X(Volib_InitCadApi) X(Volib_GetPanelColor) X(Volib_ColorBtn_DrawItem) X(Volib_ColorBtn_DrawItem_OkBtn) \
+  X(Volib_ColorBtn_DrawItem_Btn) X(Volib_ColorBtn_DrawItem_BtnSelected) X(Volib_ChgBtnStyleOwnerDraw)   \
+  X(Volib_OnCtlColor) X(Volib_OnEraseBkgnd) X(Volib_OnDrawItem) X(Volib_wParamToCtrlID)                 \
+  X(Volib_wParamToCtrlID_DefBtn) X(Volib_SetCmdPanelType)
+
+#define HALVO_PLACES_EXPORTS(X)                                                            \
+  X(Volib_GetDlgPos) X(Volib_SetDlgPos) X(Volib_SaveWindowPlacement) X(Volib_GetDataPath) \
+  X(Volib_GetDataPathStrcat)
+
+#define HALVO_LANGUAGE_EXPORTS(X)                                                               \
+  X(RzGetLangID) X(RzGetLanguage) X(RzGetCmdDialog) X(RzGetCmdDialogParam) X(RzGetCmdDialogTemp) \
+  X(RzGetCmdCreateDialog)
+
+#define HALVO_EVENT_EXPORTS(X)                                                                     \
+  X(VoMK_PBOX_PBTN) X(VoMK_PBOX_RBTN) X(VoMK_PBOX_CBTN) X(VoMK_PBOX_LIST) X(VoMK_PBOX_EDIT)         \
+  X(VoMK_PBOX_TEXT) X(VoMK_PBOX_COMBO) X(VoMK_PBOX_LISTEXT) X(VoGET_EVENT)
+
+#define HALVO_RUBBER_EXPORTS(X)                                                                    \
+  X(VoRUB_LINE) X(VoRUB_INFLINE) X(VoRUB_LINEATTR) X(VoRUB_CIRC) X(VoRUB_ARC) X(VoRUB_CHAR)        \
+  X(VoRUB_LINEADD) X(VoRUB_ELEM) X(VoRUB_ADDELEM) X(VoRUB_DSPALL) X(VoMoveWakuRub)
+
+#define HALVO_SELECTION_EXPORTS(X) X(VoSEL_PBOX2) X(VoSEL_PBOX2_Ex)

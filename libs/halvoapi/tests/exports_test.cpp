@@ -89,17 +89,27 @@ const char* const kWithSecondName[] = {
     "VoGetPageTrans", "VoSetPageTrans", "VoGetDspRect", "VoSetDspRect", "VoCountViewPort", "VoGET_DB_HEAD",
     "VoSET_DB_HEAD", "VoPrint", "RzRst_MAKE", "RzRst_GETDATAEXT", "VoSERCH_EW", "VoGetCursorArea",
     "RzTempDBCreate", "RzTempDBDestroy", "RzTempAddElement", "RzTempChgElement", "RzTempDelElement",
-    "RzTempReadElement", "RzTempDelAll", "RzTempDisplay", "RzTempDispCol", "RzTempDispOne", "RzTempMakeMark"};
+    "RzTempReadElement", "RzTempDelAll", "RzTempDisplay", "RzTempDispCol", "RzTempDispOne", "RzTempMakeMark",
+    "Volib_InitCadApi", "Volib_GetPanelColor", "Volib_ColorBtn_DrawItem", "Volib_ColorBtn_DrawItem_OkBtn",
+    "Volib_ColorBtn_DrawItem_Btn", "Volib_ColorBtn_DrawItem_BtnSelected", "Volib_ChgBtnStyleOwnerDraw",
+    "Volib_OnCtlColor", "Volib_OnEraseBkgnd", "Volib_OnDrawItem", "Volib_wParamToCtrlID",
+    "Volib_wParamToCtrlID_DefBtn", "Volib_GetDlgPos", "Volib_SetDlgPos", "Volib_SaveWindowPlacement",
+    "Volib_GetDataPath", "Volib_GetDataPathStrcat", "Volib_SetCmdPanelType", "RzGetLangID", "RzGetLanguage",
+    "RzGetCmdDialog", "RzGetCmdDialogParam", "RzGetCmdDialogTemp", "RzGetCmdCreateDialog", "VoMK_PBOX_PBTN",
+    "VoMK_PBOX_LISTEXT", "VoGET_EVENT", "VoRUB_LINE", "VoRUB_ELEM", "VoRUB_DSPALL", "VoMoveWakuRub", "VoSEL_PBOX2",
+    "VoSEL_PBOX2_Ex"};
 const char* const kWithoutSecondName[] = {
     "VoGetCadTitle", "VoEnableDrawScale", "VoGetDrawColor", "VoGetAtSysColor", "VoTRANS_ELMS", "VoLog",
     "VoLogBox", "QvCadApi_SetAppProductName", "QvCadApi_GetPrivateProfileString",
-    "QvCadApi_WritePrivateProfileString", "RzCopyElmParam"};
+    "QvCadApi_WritePrivateProfileString", "RzCopyElmParam", "Volib_SetTheConfigDataPtr", "QvCadApi_SetColor",
+    "QvCadApi_ColorBtn_DrawItem", "QvCadApi_ColorBtn_DrawItemSelected", "QvCadApi_ChgBtnStyleOwnerDraw",
+    "RzGetCmdCreateDialogParam", "VoSEL_PBOX"};
 // One operation under two names on one row of the table.
 const char* const kSameOperation[][2] = {
     {"VoGET_FIRSTMEMBER", "VoGET_NEXTMEMBER"}, {"VoSET_MARKINDEX", "VoSET_MARKEXTR"},
     {"VoDEL_MARKINDEX", "VoDEL_MARKEXTR"},     {"VoMARK_CHECK", "VoMARK_CEHCK"},
     {"VoCLEAR_UNDO", "VoCKEAR_UNDO"},          {"VoSET_KEY", "VoSET_KEY2"},
-    {"VoRMENU_MODE_ON", "VoRMENU_MODE_OFF"}};
+    {"VoRMENU_MODE_ON", "VoRMENU_MODE_OFF"},   {"Volib_ChgBtnStyleOwnerDraw", "QvCadApi_ChgBtnStyleOwnerDraw"}};
 
 TEST(HalvoApiExports, NamesAndSecondNames) {
   const std::string path = LibraryPath();
@@ -116,6 +126,11 @@ TEST(HalvoApiExports, NamesAndSecondNames) {
     EXPECT_FALSE(names.count(std::string("Hv_") + n)) << "Hv_" << n;
   }
   EXPECT_TRUE(names.count("Hv_CNVFMT"));
+  for (const char* n : {"Hv_RzGetCmdMessage", "Hv_RzDspMessage", "Hv_Volib_GetCmdPanelType", "Hv_Volib_GetDlgBkgndColor",
+                        "Hv_Volib_GetBtnTextColor", "Hv_Volib_GetPanelColorBrush", "Hv_Volib_GetScrollBtnColorUP"}) {
+    EXPECT_TRUE(names.count(n)) << n;
+    EXPECT_FALSE(names.count(n + 3)) << "only under its second name: " << n;
+  }
   EXPECT_FALSE(names.count("CNVFMT")) << "only under its second name";
   for (const auto& pair : kSameOperation) EXPECT_EQ(dlsym(lib, pair[0]), dlsym(lib, pair[1])) << pair[1];
   // Every second name is the same function as its plain name; nothing else is exported.

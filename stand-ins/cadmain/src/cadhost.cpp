@@ -11,6 +11,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "plat/modres.h"
 #include "plat/profile.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
@@ -42,6 +43,8 @@ Carried CarriedBy(unsigned msg, uintptr_t w) {
                2562, 2563, 2591, 2618, 2646, 2544, 2545, 2599, 2601, 2332, 2342, 2331, 2334, 2335, 2336,
                2606, 2609, 2642, 2382, 2640, 2641, 2620}))
     return Carried::Record35;
+  // The parameter box's controls and the rubber bands.
+  if (In(msg, {2509, 2510, 2511, 2512, 2513, 2560, 2628, 2656, 2383, 2384, 2385})) return Carried::Record35;
   return Carried::Nothing;
 }
 
@@ -55,7 +58,7 @@ std::vector<uint8_t> BlockOf(unsigned msg, uintptr_t w, intptr_t l) {
   switch (msg) {
     case 2324: p = (const void*)l, n = 174; break;
     case 2332: case 2334: named(27, 174); break;
-    case 2342: case 2335: named(13, 174); break;
+    case 2342: case 2335: case 2383: named(13, 174); break;
     case 2499: p = (const void*)l, n = 72; break;
     case 2226: p = (const void*)l, n = 32; break;
     case 2642: named(10, 32); break;
@@ -126,24 +129,24 @@ void FillTexts(std::map<int, std::string>* jp, std::map<int, std::string>* en) {
       {5513, "窓の始点を指示してください", "Give the first corner"},
       {5514, "窓の終点を指示してください", "Give the second corner"},
       {5515, "選択を続けるか確定してください", "Go on or confirm"},
-      {5516, "全選択", "Select all"},
-      {5517, "全解除", "Clear all"},
-      {5700, "窓", "Window"},
-      {5701, "ピック", "Pick"},
-      {5702, "追加", "Add"},
-      {5703, "除外", "Remove"},
+      {5516, "OK", "OK"},
+      {5517, "キャンセル", "Cancel"},
+      {5700, "追加", "Add"},
+      {5701, "除外", "Remove"},
+      {5702, "窓内", "Inside"},
+      {5703, "要素", "Elements"},
       {5704, "線", "Line"},
       {5705, "点", "Point"},
       {5706, "円", "Circle"},
       {5707, "円弧", "Arc"},
       {5708, "シンボル", "Symbol"},
       {5709, "寸法", "Dimension"},
-      {5710, "種類", "Kinds"},
+      {5710, "全て", "All"},
       {5711, "色", "Colours"},
       {5712, "線種", "Line types"},
-      {7002, "線幅", "Line widths"},
-      {7003, "レイヤ", "Layers"},
-      {7004, "すべて", "All"},
+      {7002, "交差", "Crossing"},
+      {7003, "全選択", "Select all"},
+      {7004, "全解除", "Clear"},
       {7005, "文字", "Text"},
       {7006, "楕円", "Ellipse"},
       {7007, "画像", "Picture"},
@@ -156,6 +159,11 @@ void FillTexts(std::map<int, std::string>* jp, std::map<int, std::string>* en) {
   }
 }
 }  // namespace
+
+struct CadHost::MessageResources {
+  std::vector<plat::LangString> strings;
+  plat::ModuleResourceSet set{"cadmsg.dll"};
+};
 
 void CadHost::DbDeleter::operator()(QorvDbHandle* h) const {
   QorvDeleteDB(h);
@@ -171,11 +179,20 @@ CadHost::CadHost(Mode mode, std::string cadFolder) : mode_(mode), cad_(std::move
   libraries_[5300] = cad_ + "cadplot.dll";
   libraries_[7805] = cad_ + "cadraster.dll";
   SetAttributes(1, 1, 1, 0, "");
-  messageModule_ = (int32_t)plat::RegisterAddress(&texts_);
+  messages_ = new MessageResources;
+  for (int lang = 0; lang < 2; ++lang)
+    for (const auto& t : texts_[lang])
+      messages_->strings.push_back({lang ? plat::kLangEnglishUS : plat::kLangJapanese, (UINT)t.first, t.second.c_str()});
+  messages_->set.strings = messages_->strings.data();
+  messages_->set.stringCount = (int)messages_->strings.size();
+  messageModule_ = (int32_t)(uintptr_t)plat::RegisterModuleResources(&messages_->set);
+  ui_ = NewHostUi(this);
 }
 
 CadHost::~CadHost() {
-  plat::ReleaseAddress((uint32_t)messageModule_);
+  DeleteHostUi(ui_);
+  plat::UnregisterModuleResources(&messages_->set);
+  delete messages_;
   plat::ReleaseAddress(wndHandle_);
   plat::ReleaseAddress(viewHandle_);
   for (auto& m : marks_) QorvDestroyMark(m.second);
@@ -231,6 +248,10 @@ void CadHost::Record(unsigned msg, uintptr_t w, intptr_t l) {
 }
 
 bool CadHost::Handle(unsigned msg, uintptr_t w, intptr_t l, intptr_t* result) {
+  if (msg == WM_COMMAND && mode_ == kDrawing && PanelCommand(msg, w, l)) {
+    *result = 0;
+    return true;
+  }
   const bool ours = (msg >= 2000 && msg < 3000) || msg == 33776 || msg == 33777 || msg == 33868;
   if (!ours) return false;
   if (logging) Record(msg, w, l);

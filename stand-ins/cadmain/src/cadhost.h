@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "plat/gdi.h"
+#include "plat/geometry.h"
 #include "plat/wintypes.h"
 
 struct QorvDbHandle;
@@ -65,7 +67,8 @@ class CadHost {
   void SetCurrentPage(int page) { page_ = page; }
   void SetSpace(int space) { space_ = space; }
   const std::string& status() const { return status_; }
-  // The address of the message text table, as the system block's 30th value names it.
+  // The CAD's message module, as the system block's 30th value names it: a resource module
+  // with the message texts in both languages.
   int32_t MessageModule() const { return messageModule_; }
   const std::string& cadFolder() const { return cad_; }
   // The current attributes the appends take (message 2524) and the layout mode (2614).
@@ -89,7 +92,46 @@ class CadHost {
   // The raster descriptor's bits rendered from the paper (message 2992): 1 rendered.
   int RenderRaster();
 
+  // ---- the user's side (drawing mode): parameter box, events, rubber bands, highlight --------
+  struct Ui;
+  struct PanelControl {
+    int id = 0, kind = 0;          // kind: the creating message (2509 push, 2510 radio, ...)
+    std::string text;
+    RECT rect{};                   // in the panel, pixels
+    int32_t value = 0;             // check state, radio choice or list index
+    HWND hwnd = nullptr;
+  };
+  // Queues an event for the wait (message 2051): its code and 24 bytes (null: zeros).
+  void PushEvent(int32_t code, const void* data24);
+  // Called when a wait finds nothing queued (tests): it may queue events; false ends the
+  // wait with 0. Without it the wait runs the window system until an event comes.
+  std::function<bool()> onWait;
+  // A click at a client point of the view: right 2; left 512 with the point, or 4096 with
+  // the element under it when the events asked for picks.
+  void ClickView(int x, int y, bool right);
+  // The cursor moved over the view: while a rubber band follows it, event 16 with the point
+  // (one such event waits at a time: a newer point replaces it).
+  void MoveInView(int x, int y);
+  // A control of the parameter box used as the user would: event 8192 with its id and value.
+  void UsePanelControl(int id);
+  // The message the main window got from a panel control; true when it was one.
+  bool PanelCommand(unsigned msg, uintptr_t w, intptr_t l);
+  const PanelControl* Panel(int id) const;
+  std::vector<int> PanelIds() const;
+  int PanelWidth() const;        // 0 without a box
+  RECT ViewRect() const;         // where the view shows the drawing (client coordinates)
+  // Rubber bands (XOR) over the view.
+  void PaintOverlay(HDC dc);
+  std::vector<int32_t> Highlighted() const;
+  bool Locked() const;
+  int Selecting() const;         // the selection notice (2635)
+  const std::vector<std::pair<int, std::string>>& MenuItems() const;
+  int32_t EventMask() const;
+  int RubberCount() const;       // rubber lines shown
+
  private:
+  intptr_t AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known);
+  Ui* ui_ = nullptr;
   intptr_t Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known);
   intptr_t AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* known);
   intptr_t AnswerPage(uintptr_t w, int32_t* r, bool* known);
@@ -125,6 +167,9 @@ class CadHost {
   std::string status_;
   std::map<int, std::string> texts_[2];  // Japanese, English
   int32_t messageModule_ = 0;
+  // The message texts as a resource module of both languages (its handle is the module).
+  struct MessageResources;
+  MessageResources* messages_ = nullptr;
   uint8_t attr_[344] = {};
   int layoutMode_ = 0, holdsRaster_ = 0, transFg_ = 0;
   int32_t tagKey_ = 0;
@@ -140,6 +185,10 @@ class CadHost {
   std::vector<uint8_t> wndStruct_, viewData_;
   uint32_t wndHandle_ = 0, viewHandle_ = 0;
 };
+
+// The user's side of a host (cadhostui.cpp).
+CadHost::Ui* NewHostUi(CadHost* host);
+void DeleteHostUi(CadHost::Ui* ui);
 
 // A top-level window with a host behind it (the view is the window itself).
 class CadHostWindow {

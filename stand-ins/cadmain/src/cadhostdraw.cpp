@@ -343,8 +343,7 @@ intptr_t CadHost::AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* kno
     default:
       break;
   }
-  *known = false;
-  return 0;
+  return AnswerUi(msg, w, l, known);
 }
 
 QorvElemNode* CadHost::NextTagged(bool figures, int32_t after) {

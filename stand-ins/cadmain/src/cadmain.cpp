@@ -56,6 +56,8 @@ class CCadWnd : public CWnd {
     const char* ms = getenv("ULDRA_CAD_CLOSE_MS");
     if (ms && atoi(ms) > 0) SetTimer(1, (UINT)atoi(ms));
     host.SetWindows(m_hWnd, m_hWnd);
+    // The panel's units (1: pixels, 0: grid), as a test asks for them.
+    if (const char* layout = getenv("ULDRA_CAD_LAYOUT")) host.SetLayoutMode(atoi(layout));
     if (!drawings.empty() && drawings[0]->loaded) host.LoadDrawing(drawings[0]->path.c_str());
     if (!g_cmd.empty()) PostMessage(kRunCommand, 0, 0);
     return 0;
@@ -106,6 +108,10 @@ class CCadWnd : public CWnd {
     Default();
     PostQuitMessage(0);
   }
+  // Clicks in the view reach a command that waits for events.
+  void OnLButtonDown(UINT, CPoint pt) override { host.ClickView(pt.x, pt.y, false); }
+  void OnRButtonDown(UINT, CPoint pt) override { host.ClickView(pt.x, pt.y, true); }
+  void OnMouseMove(UINT, CPoint pt) override { host.MoveInView(pt.x, pt.y); }
   void OnPaint() override {
     CPaintDC dc(this);
     RECT client;
@@ -117,10 +123,12 @@ class CCadWnd : public CWnd {
     // drawing, or an empty one), so that what a command changes shows.
     for (int i = 0; i < n; ++i) {
       RECT r{client.left + i * cellW + 4, client.top + 4, client.left + (i + 1) * cellW - 4, client.bottom - 4};
+      if (n == 1) r = host.ViewRect();   // beside the parameter box, when one is shown
       if (i == 0 && (drawings.empty() || drawings[0]->loaded))
         DrawView(dc.m_hDC, host.drawing(), host.shownTemporary(), r, host.viewPart());
       else if (drawings[i]->loaded) DrawFitted(dc.m_hDC, &drawings[i]->h, r);
     }
+    host.PaintOverlay(dc.m_hDC);
     // The status line a command shows.
     if (!host.status().empty()) {
       dc.SetTextColor(RGB(255, 255, 255));

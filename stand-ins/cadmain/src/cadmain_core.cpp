@@ -198,16 +198,20 @@ int DrawPart(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, doubl
   return 1;
 }
 
+void ViewTransform(QorvDbHandle* h, const RECT& r, const double* part, double* cx, double* cy, double* s) {
+  if (!part || !FitPart(r, part, cx, cy, s)) {
+    double pw, ph, px, py;
+    PaperOf(h, &pw, &ph, &px, &py);
+    *s = std::fmin((r.right - r.left) / pw, (r.bottom - r.top) / ph);
+    *cx = *cy = 0;
+  }
+}
+
 void DrawView(HDC dc, QorvDbHandle* h, QorvDbHandle* overlay, const RECT& r, const double* part) {
   const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
   if (!dc || !info) return;
   double cx = 0, cy = 0, s;
-  if (!part || !FitPart(r, part, &cx, &cy, &s)) {
-    double pw, ph, px, py;
-    PaperOf(h, &pw, &ph, &px, &py);
-    s = std::fmin((r.right - r.left) / pw, (r.bottom - r.top) / ph);
-    cx = cy = 0;
-  }
+  ViewTransform(h, r, part, &cx, &cy, &s);
   DrawCentred(dc, h, r, cx, cy, s, true);
   if (overlay) DrawCentred(dc, overlay, r, cx, cy, s, false, info);
 }

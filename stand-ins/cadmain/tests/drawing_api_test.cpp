@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cadhost.h"
+#include "hostlog.h"
 #include "cadmain_core.h"
 #include "halvoapi/halvoapi.h"
 #include "halvoapidb/qorvdb.h"
@@ -72,17 +73,8 @@ class Recording : public ::testing::Test {
     VoTermSclFg(0), VoUSE3D(0), VoPageAuto(), VoSpaceAuto();
     VoSetPara2(nullptr, nullptr);
   }
-  const CadHost::Sent* Last(unsigned msg) {
-    const auto& log = cad.host().log();
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
-      if (it->msg == msg) return &*it;
-    return nullptr;
-  }
-  std::vector<unsigned> Messages() {
-    std::vector<unsigned> m;
-    for (const auto& s : cad.host().log()) m.push_back(s.msg);
-    return m;
-  }
+  const CadHost::Sent* Last(unsigned msg) { return LastSent(cad.host(), msg); }
+  std::vector<unsigned> Messages() { return SentMessages(cad.host()); }
 };
 
 TEST_F(Recording, RecordsArePreparedByKindWithTheFactorsAnd3DFlags) {

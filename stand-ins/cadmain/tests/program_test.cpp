@@ -48,10 +48,10 @@ TEST(CadHostDrawing, AnswersFromItsDrawingAndFolder) {
   EXPECT_EQ(VoGetActiveCadWnd(), cad.hwnd());
 
   EXPECT_EQ(VoLanguage(), 0);
-  EXPECT_STREQ(VoGetMsgDB(5516), "全選択");
+  EXPECT_STREQ(VoGetMsgDB(7003), "全選択");
   host.SetLanguage(1);
   EXPECT_EQ(VoLanguage(), 1);
-  EXPECT_STREQ(VoGetMsgDB(5516), "Select all");
+  EXPECT_STREQ(VoGetMsgDB(7003), "Select all");
   EXPECT_STREQ(VoGetMsgDB(5744), "Line type 32");
   EXPECT_EQ(VoGetMsgDB(1), nullptr);
 

@@ -28,6 +28,21 @@ struct VoPoint3 {
 };
 static_assert(sizeof(VoPoint3) == 24);
 
+// The 24 event bytes the CAD writes with each event (at offset 8 of the event record).
+struct VoEventBytes {
+  uint8_t b[24];
+};
+static_assert(sizeof(VoEventBytes) == 24);
+// The event record a plug-in hands to VoGET_EVENT: the event selection at 0 (bit 0x10 of
+// its first byte asks for callback mode), the event data at 8, the callback at 36 (a full
+// address here, read unaligned).
+constexpr int kVoEventSelection = 0, kVoEventData = 8, kVoEventCallback = 36;
+constexpr int kVoEventRecordBytes = 44;
+// Inside the event data: a point's x and y (doubles at 0 and 8) and two words (16, 20); a
+// picked element's handle at 16; a panel control's id at 0 and its new value at 4.
+constexpr int kVoEventElement = 16, kVoEventControlId = 0, kVoEventControlValue = 4;
+typedef void (*VoEventCallback)(VoEventBytes, int32_t);
+
 // left the smallest x, right the largest, top the largest y, bottom the smallest (y up).
 struct VoDRect {
   double left, top, right, bottom;

@@ -15,6 +15,12 @@ enum : unsigned {
   kCadRasterRender = 2992,
 };
 
+// The colour message (2625) with this wParam answers the address handle of the CAD's
+// configuration block (the colour scheme a plug-in's dialogs read through
+// Volib_SetTheConfigDataPtr); 0 and 100 ask a system or a drawing colour.
+constexpr unsigned kCadConfigBlockColours = 200;
+constexpr int kCadConfigBlockBytes = 8192;
+
 #pragma pack(push, 1)
 struct CadNodePatch {
   int32_t offset;
