@@ -37,6 +37,7 @@ struct MstEditorSpec {
   int popupId;          // popup of the right button
   int historyId;        // cell editor's history
   int records;          // records the grid scrolls over
+  int pageRows = kListPageRows;   // rows a page shows
 };
 
 class CMstEditWnd : public CQuenzEditorWnd {
@@ -76,7 +77,7 @@ class CMstEditWnd : public CQuenzEditorWnd {
   // The selection's absolute rows, low to high.
   void Selection(int* low, int* high) const;
   bool InSelection(int absRow) const;
-  int MaxTop() const { return spec_.records - kListPageRows; }
+  int MaxTop() const { return spec_.records - spec_.pageRows; }
   const MstEditorSpec& Spec() const { return spec_; }
 
  protected:
@@ -115,7 +116,7 @@ class CMstEditWnd : public CQuenzEditorWnd {
   void StartMode(UINT cmd, int mode);
   void CancelMode(bool store);
   // The cell editor onto a cell, storing the current one first when commit is set.
-  void PlaceEditor(const MstCell& cell, bool commit);
+  virtual void PlaceEditor(const MstCell& cell, bool commit);
   void ShowEditor(bool show);
   void StoreCurrent();
   std::string EditorText();
