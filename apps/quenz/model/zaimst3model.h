@@ -41,6 +41,8 @@ class ZaiMst3Table {
 
   ZaiMst3Table() { Clear(); }
   void Clear();
+  // The rows and their bases emptied; the snapshot stays.
+  void ClearRows();
   static bool Used(const ZaiItemRec& r) { return r.name[0] != 0; }
   // 1 + the index of the last row with a name; 0 when none.
   int RowCount() const;
@@ -71,6 +73,9 @@ class ZaiMst3Table {
   // when the last rows are not free or the block would reach past row 299.
   Result Paste(int lo, int hi, int n);
   void TakeSnapshot();
+  // The snapshot's rows lo..hi without an item code take the codes a save gave the rows
+  // they were taken from, now `shift` rows further down.
+  void SyncSnapCodes(int lo, int hi, int shift);
   // Removes snapshot rows lo..hi from the type's lines at `at`: the type is read, the
   // range taken out (found by its item codes, wherever a paste has pushed it; blank rows
   // of the range go too) and the rest written back in one write, the rows after the
@@ -115,8 +120,6 @@ int ZaiTakeOutRange(Rec* recs, int size, const Rec* snap, int lo, int hi, Code c
   return size - out;
 }
 
-// Text cut to at most maxBytes bytes, never inside a double-byte character.
-std::string ZaiCutBytes(const char* text, size_t maxBytes);
 // The leading number of a text (no number: 0), after full-width digits became ASCII when
 // wide is set.
 double ZaiReadNumber(const char* text, bool wide);

@@ -36,17 +36,16 @@ const char* Prompt(int mode) {
   }
 }
 
-// A picture of the program's bmp folder, else of the system's BMP folder.
-std::string PicturePath(const char* name) {
-  const std::string local = std::string("bmp\\") + name;
-  if (plat::FileExists(local)) return local;
-  return std::string(GetBmpDrv().c_str()) + name;
-}
-
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 }  // namespace
+
+std::string MstPicturePath(const char* name) {
+  const std::string local = std::string("bmp\\") + name;
+  if (plat::FileExists(local)) return local;
+  return std::string(GetBmpDrv().c_str()) + name;
+}
 
 void LoadMstCursors() {
   HINSTANCE inst = AfxGetInstanceHandle();
@@ -114,14 +113,14 @@ int CMstEditWnd::OnCreate(LPCREATESTRUCT cs) {
   m_edit = new CCellHistEdit;
   m_edit->m_nHistId = spec_.historyId;
   RECT r{0, 0, 10, 10};
-  if (m_edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, this, 2)) {
+  if (m_edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, this, spec_.editId)) {
     m_edit->LimitText(61);
     g_pCellEdit = m_edit;
   } else {
     delete m_edit;
     m_edit = nullptr;
   }
-  m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, r, this, 3);
+  m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, r, this, spec_.scrollId);
   m_scroll.SetScrollRange(0, MaxTop());
   m_scroll.SetScrollPos(0);
   if (m_menu.LoadMenu(spec_.menuId)) {
@@ -225,8 +224,8 @@ void CMstEditWnd::OnPaint() {
   MakeLogFont(&head, "ＭＳ ゴシック", g.h * 70 / 100, 0, 400, 0, 0, 0);
   MakeLogFont(&body, "ＭＳ ゴシック", g.h * 60 / 100, 0, 400, 0, 0, 0);
   const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  const std::string titlePic = PicturePath("zairyou_title1.bmp");
-  const std::string noPic = PicturePath("no_title1.bmp");
+  const std::string titlePic = MstPicturePath("zairyou_title1.bmp");
+  const std::string noPic = MstPicturePath("no_title1.bmp");
 
   RECT hn{g.x0, g.top - g.h, g.x1, g.top}, ht{g.x1, g.top - g.h, g.x2, g.top};
   DrawBitmapFile(dc->GetSafeHdc(), &hn, titlePic.c_str(), SRCCOPY);

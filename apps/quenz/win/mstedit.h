@@ -38,6 +38,8 @@ struct MstEditorSpec {
   int historyId;        // cell editor's history
   int records;          // records the grid scrolls over
   int pageRows = kListPageRows;   // rows a page shows
+  int editId = 2;       // child id of the cell editor
+  int scrollId = 3;     // child id of the scroll bar
 };
 
 class CMstEditWnd : public CQuenzEditorWnd {
@@ -137,5 +139,7 @@ class CMstEditWnd : public CQuenzEditorWnd {
   MstEditorSpec spec_;
 };
 
+// A picture of the program's bmp folder, else of the system's BMP folder.
+std::string MstPicturePath(const char* name);
 // Loads the mode cursors of the editors into the cursor slots.
 void LoadMstCursors();

@@ -30,6 +30,15 @@ int RunConvOldMstByNumber(CQuenzView* view);                 // 40068
 // An editor kind that NewQuenzEditor does not make yet.
 int ReportEditorUnavailable(CQuenzView* view);
 
+// The material tools of the material-types and material-names editors.
+class CZaiMst2Wnd;
+class CZaiMst3Wnd;
+int RunKubunSet(CZaiMst2Wnd* editor);        // 40074 区分
+int RunCostAdjust(CZaiMst3Wnd* editor);      // 444 原価
+int RunPriceAdjust(CZaiMst3Wnd* editor);     // 455 単価
+int RunZaiFind(CZaiMst3Wnd* editor);         // 40088 材料検索
+int RunZaiNamePrint(CZaiMst3Wnd* editor);    // 477 印刷
+
 // The names of the functions above that said "not available", oldest first (for tests
 // that look at which one a command reached).
 std::vector<std::string>& QuenzSeamLog();
