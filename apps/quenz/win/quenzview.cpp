@@ -100,8 +100,6 @@ bool CQuenzView::OpenEditorCmd(const QuenzOpenCmd& cmd) {
   start.zaiKind = g_nZaiKind;
   start.jumpGroup = g_nJumpGroup;
   start.jumpType = g_nJumpType;
-  // From the menu the types and names editors open with no construction material chosen.
-  if (!m_jumping && (cmd.kind == QE_TYPES || cmd.kind == QE_NAMES)) start.jumpGroup = start.jumpType = -1;
   if (cmd.editKind) g_nEditKind = cmd.editKind;
   CQuenzEditorWnd* editor = NewQuenzEditor(cmd.kind, start);
   if (!editor) {
@@ -150,9 +148,7 @@ void CQuenzView::OnJump(int which) {
   const QuenzOpenCmd* cmd = FindOpenCmd(target);
   if (!cmd) return;
   frame->m_nZaiEditCmd = (int)target;
-  m_jumping = true;
   OpenEditorCmd(*cmd);
-  m_jumping = false;
 }
 
 BOOL CQuenzView::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {

@@ -28,7 +28,6 @@ class CQuenzView : public CView {
   void LeaveEditor(QuenzEditorKind kind, UINT cmd);
   // The jump message: the target material editor of the same trade.
   void OnJump(int which);
-  bool m_jumping = false;   // an editor is being opened by a jump
 
   int m_nSound = 1;   // 0 once the view handed over to the launcher: the sound helper stays
 
