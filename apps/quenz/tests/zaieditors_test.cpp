@@ -1,0 +1,476 @@
+// The material-types and material-names editors as the user meets them: opened from the
+// view's menu and from each other's jumps, cells typed and left with the keys, clicks and
+// drags of the row operations, the page button, the wheel, the tools' commands, and what
+// the master files hold afterwards, also when a save fails.
+#include <cstring>
+#include <functional>
+
+#include "cellhistedit.h"
+#include "dlg_dentaku.h"
+#include "plat/faultinject.h"
+#include "plat/files.h"
+#include "plat/menu.h"
+#include "plat/uitest.h"
+#include "quenzfixture.h"
+#include "tirnel3/master.h"
+#include "zaimst2wnd.h"
+#include "zaimst3wnd.h"
+
+CQuenzApp theApp;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+class ZaiEditors : public QuenzWindow {
+ protected:
+  void SetUp() override {
+    QuenzWindow::SetUp();
+    SetQuenzEditorMaker({});
+    for (int set = -1; set < 4; ++set) plat::MakeDirs(GetMstDrv(1, set).c_str());
+    // Two construction materials of ﾕｰｻﾞ, the first with two types, its first type with
+    // 12 names; one of 標準 with one type and two names.
+    MakeGroups(0, {{1, "g1", 1}, {2, "g2", 2}});
+    MakeTypes(0, 1, {"k1", "k2"});
+    MakeTypes(0, 2, {"m1"});
+    MakeNames(0, 1, 1, 1, 12, "r");
+    MakeGroups(1, {{5, "std", 9}});
+    MakeTypes(1, 5, {"sk"});
+    MakeNames(1, 9, 5, 1, 2, "s");
+  }
+  struct G {
+    int code;
+    const char* name;
+    int no;
+  };
+  static void MakeGroups(int set, const std::vector<G>& gs) {
+    std::vector<ZaiGroupRec> g(gs.size());
+    for (size_t i = 0; i < gs.size(); ++i) {
+      g[i].groupCode = gs[i].code;
+      std::strcpy(g[i].name, gs[i].name);
+      g[i].fileNo = (int16_t)gs[i].no;
+    }
+    ASSERT_EQ(UpdateZaiMst1(g.data(), (int)g.size(), 1, set), 1);
+  }
+  static void MakeTypes(int set, int group, const V& names) {
+    std::vector<ZaiKindRec> k(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+      k[i].kindCode = (int)i + 1;
+      std::strcpy(k[i].name, names[i].c_str());
+      k[i].supplyRate = 5;
+    }
+    ASSERT_EQ(UpdateZaiMst2_1(k.data(), group, (int)k.size(), 1, set), 1);
+  }
+  static void MakeNames(int set, int no, int group, int type, int n, const char* prefix) {
+    static ZaiItemRec items[300];
+    std::memset(items, 0, sizeof items);
+    for (int i = 0; i < n; ++i) {
+      items[i].itemNo = i + 1;
+      std::snprintf(items[i].name, sizeof items[i].name, "%s%d", prefix, i + 1);
+      items[i].salePrices[0] = 1000 * (i + 1);
+    }
+    ASSERT_EQ(UpdateZaiMst3(items, no, group, type, n, 1, set), 1);
+  }
+  static V FileNames(int set, int no, int group, int type) {
+    static ZaiItemRec items[300];
+    std::memset(items, 0, sizeof items);
+    const int n = GetZaiMst3(items, no, group, type, nullptr, 1, set);
+    V out;
+    for (int i = 0; i < n; ++i) out.push_back(items[i].name);
+    return out;
+  }
+  static V FileTypes(int set, int group) {
+    ZaiKindRec kinds[150]{};
+    const int n = GetZaiMst2_1(kinds, group, nullptr, 1, set);
+    V out;
+    for (int i = 0; i < n; ++i) out.push_back(kinds[i].name);
+    return out;
+  }
+  static std::string Slurp(const std::string& path) {
+    std::string out;
+    return plat::ReadWholeFile(path, out) ? out : "<none>";
+  }
+  static void Settle() {
+    plat::PumpMessages(10);
+    for (int i = 0; i < 1000 && plat::ProcessPendingEvents() > 0; ++i) {}
+  }
+  void Do(UINT id) {
+    ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
+    Settle();
+  }
+  CZaiMst3Wnd* Names() { return dynamic_cast<CZaiMst3Wnd*>(QuenzEditor(QE_NAMES)); }
+  CZaiMst2Wnd* Types() { return dynamic_cast<CZaiMst2Wnd*>(QuenzEditor(QE_TYPES)); }
+  CMstEditWnd* Ed() { return dynamic_cast<CMstEditWnd*>(QuenzOpenEditor()); }
+  // The centre of cell (col, page row) of the editor open.
+  POINT CellPoint(int col, int row) {
+    RECT rc{};
+    Ed()->GetClientRect(&rc);
+    if (Names()) {
+      const ZaiMst3Geometry g = ZaiMst3GeometryOf(rc.right, rc.bottom);
+      const int* e = g.edges[Names()->m_page];
+      return POINT{(e[col + 1] + e[col + 2]) / 2, g.top + g.r * row + g.r / 2};
+    }
+    const ZaiMst2Geometry g = ZaiMst2GeometryOf(rc.right, rc.bottom);
+    return POINT{(g.e[col + 1] + g.e[col + 2]) / 2, g.top + g.r * row + g.r / 2};
+  }
+  void Mouse(UINT msg, POINT p) {
+    ::SendMessage(Ed()->m_hWnd, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+    Settle();
+  }
+  void Click(int col, int row) {
+    Mouse(WM_LBUTTONDOWN, CellPoint(col, row));
+    Mouse(WM_LBUTTONUP, CellPoint(col, row));
+  }
+  void Drag(int from, int to) {
+    Mouse(WM_LBUTTONDOWN, CellPoint(0, from));
+    Mouse(WM_MOUSEMOVE, CellPoint(0, to));
+    Mouse(WM_LBUTTONUP, CellPoint(0, to));
+  }
+  void Type(const char* text, int key = VK_RETURN) {
+    Ed()->m_edit->SetWindowText(text);
+    ::SendMessage(Ed()->m_edit->m_hWnd, WM_KEYDOWN, (WPARAM)key, 0);
+    Settle();
+  }
+  std::string CellText() {
+    CString t;
+    Ed()->m_edit->GetWindowText(t);
+    return t.c_str();
+  }
+  void Scroll(int top) {
+    ::SendMessage(Ed()->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), (LPARAM)Ed()->m_scroll.m_hWnd);
+    Settle();
+  }
+  void PickType(int i) {
+    Names()->TypeList().SetCurSel(i);
+    Names()->OnTypeSelChange();
+    Settle();
+  }
+};
+
+TEST_F(ZaiEditors, NamesOpenFromTheMenuAndKeepWhatIsTyped) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  EXPECT_EQ(Names()->GetDlgCtrlID(), 444);
+  EXPECT_TRUE(MenuHas(frame_->GetMenu(), 451));
+  EXPECT_TRUE(MenuHas(frame_->GetMenu(), 20042));
+  EXPECT_EQ(g_pCellEdit, Names()->m_edit);
+  EXPECT_EQ(Names()->CurGroup(), 0);
+  EXPECT_EQ(Names()->CurType(), 0);
+  EXPECT_EQ(CellText(), "r1");
+
+  // Enter walks the columns of page 0 and wraps to 名称 of the same row.
+  Click(0, 2);
+  Type("新しい名前");
+  Type("20A");
+  Type("1,234");
+  Type("１２３４");
+  Type("10000000000");
+  EXPECT_EQ(LastBox(), "値が許容範囲を越えています。");
+  EXPECT_EQ(Names()->m_cur.col, 5);
+  Type("m");
+  EXPECT_EQ(Names()->m_cur.col, 0);
+  EXPECT_EQ(Names()->m_cur.row, 2);
+  const ZaiItemRec& r = Names()->Rows()[2];
+  EXPECT_STREQ(r.name, "新しい名前");
+  EXPECT_STREQ(r.spec, "20A");
+  EXPECT_STREQ(r.unit, "m");
+  EXPECT_EQ(r.salePrices[0], 1);
+  EXPECT_EQ(r.salePrices[1], 1234);
+  EXPECT_EQ(r.salePrices[2], 9999999999.0);
+  EXPECT_EQ(Names()->SaleBases()[2][1], 1234);
+  EXPECT_TRUE(Names()->Modified());
+
+  // Down at row 10 with top 289 stays on row 300.
+  Scroll(289);
+  Click(0, 10);
+  Type("", VK_DOWN);
+  EXPECT_EQ(Names()->m_cur.Abs(), 299);
+  EXPECT_EQ(Names()->m_scroll.GetScrollPos(), 289);
+  Scroll(0);
+  Click(0, 0);
+  Type("", VK_UP);
+  EXPECT_EQ(Names()->m_cur.Abs(), 0);
+
+  // The page button drops a text not yet stored.
+  Click(1, 0);
+  Names()->m_edit->SetWindowText("dropped");
+  ::SendMessage(Names()->m_hWnd, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), 0);
+  Settle();
+  EXPECT_EQ(Names()->m_page, 1);
+  EXPECT_STRNE(Names()->Rows()[0].spec, "dropped");
+  Click(5, 0);
+  Type("b");
+  EXPECT_EQ(Names()->Rows()[0].classLetter, 'B');
+  EXPECT_EQ(Names()->m_cur.col, 0);
+
+  // The wheel over each list moves its top entry; over the grid it scrolls the grid.
+  RECT rc{};
+  Names()->GetClientRect(&rc);
+  auto wheel = [&](int x, int y) {
+    POINT p{x, y};
+    Names()->ClientToScreen(&p);
+    ::SendMessage(Names()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-120), MAKELPARAM(p.x, p.y));
+    Settle();
+  };
+  wheel(rc.right * 3 / 4, 5);
+  wheel(rc.right / 4, 5);
+  wheel(rc.right / 2, rc.bottom - 5);
+  EXPECT_EQ(Names()->m_cur.top, 1);
+
+  // Leaving stores the rows.
+  Do(ID_NAMES_LEAVE);
+  EXPECT_EQ(QuenzOpenEditor(), nullptr);
+  const V names = FileNames(0, 1, 1, 1);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[2], "新しい名前");
+}
+
+TEST_F(ZaiEditors, NamesRowOperationsReachTheFile) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  // Copy rows 3..5 to row 4.
+  Do(40058);
+  EXPECT_EQ(Names()->m_mode, MST_COPY_SRC);
+  Drag(2, 4);
+  EXPECT_EQ(Names()->m_mode, MST_COPY_DST);
+  Click(0, 3);
+  EXPECT_EQ(Names()->m_mode, MST_NONE);
+  EXPECT_STREQ(Names()->Rows()[3].name, "r3");
+  EXPECT_STREQ(Names()->Rows()[6].name, "r4");
+  EXPECT_EQ(Names()->Rows()[3].itemNo, 13);
+
+  // A move into its own range is refused and the mode stays; below it, it lands.
+  Do(452);
+  Drag(0, 1);
+  Click(0, 1);
+  EXPECT_EQ(LastBox(), "移動範囲内に移動できません。");
+  EXPECT_EQ(Names()->m_mode, MST_MOVE_DST);
+  Click(0, 9);
+  EXPECT_EQ(Names()->m_mode, MST_NONE);
+  EXPECT_EQ(FileNames(0, 1, 1, 1),
+            (V{"r3", "r3", "r4", "r5", "r4", "r5", "r6", "r1", "r2", "r7", "r8", "r9", "r10", "r11", "r12"}));
+
+  // A delete drag writes first, then takes the range out.
+  Click(0, 0);
+  Type("edited", VK_DOWN);
+  Do(450);
+  Drag(1, 2);
+  EXPECT_EQ(Names()->m_mode, MST_NONE);
+  EXPECT_EQ(FileNames(0, 1, 1, 1), (V{"edited", "r5", "r4", "r5", "r6", "r1", "r2", "r7", "r8", "r9", "r10", "r11", "r12"}));
+
+  // Shift + 移動 keeps starting a new move; 取消 ends it.
+  Shift(true);
+  Do(452);
+  Shift(false);
+  Drag(0, 0);
+  Click(0, 5);
+  EXPECT_EQ(Names()->m_mode, MST_MOVE_SRC);
+  Do(458);
+  EXPECT_EQ(Names()->m_mode, MST_NONE);
+  EXPECT_FALSE(Names()->m_repeatMove);
+
+  // Insert: a blank row at row 2.
+  Do(451);
+  Click(0, 1);
+  EXPECT_STREQ(Names()->Rows()[1].name, "");
+  EXPECT_STREQ(Names()->Rows()[2].name, "r4");
+  Do(ID_NAMES_LEAVE);
+}
+
+TEST_F(ZaiEditors, NamesFromTheStandardMasterCopyIntoTheUsersMaster) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  Do(40061);
+  EXPECT_EQ(Names()->KindOfMaster(), 1);
+  EXPECT_FALSE(Names()->m_edit->IsWindowVisible());
+  // 標準 refuses a delete but gives rows to copy.
+  Do(450);
+  Drag(0, 0);
+  EXPECT_EQ(LastBox(), "標準材料を編集できません。");
+  Do(458);
+  Do(40058);
+  Drag(0, 1);
+  Do(40060);
+  EXPECT_EQ(Names()->KindOfMaster(), 0);
+  EXPECT_EQ(Names()->m_mode, MST_COPY_DST);
+  PickType(1);
+  Click(0, 0);
+  Do(ID_NAMES_LEAVE);
+  EXPECT_EQ(FileNames(0, 1, 1, 2), (V{"s1", "s2"}));
+  EXPECT_EQ(FileNames(1, 9, 5, 1), (V{"s1", "s2"}));
+}
+
+TEST_F(ZaiEditors, AFailedSaveKeepsTheRowsAndDeletesNothing) {
+  Open();
+  const std::string names = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
+  const std::string types = std::string(GetMstDrv(1, 0).c_str()) + "zairyou2.mst";
+  struct Point {
+    const char* what;
+    std::function<void()> run;
+    std::function<bool()> kept;   // the editor still shows what was typed
+  };
+  const Point names_points[] = {
+      {"type switch", [&] { PickType(1); }, [&] { return Names()->CurType() == 0; }},
+      {"kind switch", [&] { Do(40061); }, [&] { return Names()->KindOfMaster() == 0; }},
+      {"delete", [&] { Do(450); Drag(3, 4); }, [&] { return std::string(Names()->Rows()[3].name) == "r4"; }},
+      {"move", [&] { Do(452); Drag(3, 4); Click(0, 8); }, [&] { return std::string(Names()->Rows()[3].name) == "r4"; }},
+      {"close", [&] { Do(ID_NAMES_LEAVE); }, [&] { return Names() != nullptr; }},
+  };
+  for (const Point& p : names_points) {
+    SCOPED_TRACE(p.what);
+    MakeNames(0, 1, 1, 1, 12, "r");
+    const std::string before = Slurp(names);
+    Do(ID_ZAI3_1);
+    ASSERT_NE(Names(), nullptr);
+    Click(0, 0);
+    Type("changed", VK_DOWN);
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+      p.run();
+      EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_EQ(LastBox(), "マスタの書き込みに失敗しました。");
+    ASSERT_NE(Names(), nullptr);
+    EXPECT_TRUE(p.kept());
+    EXPECT_TRUE(Names()->Modified());
+    EXPECT_EQ(Slurp(names), before) << "nothing written, nothing deleted";
+    Do(458);
+    Do(ID_NAMES_LEAVE);
+    ASSERT_EQ(Names(), nullptr);
+    EXPECT_EQ(FileNames(0, 1, 1, 1)[0], "changed");
+  }
+  const Point types_points[] = {
+      {"material switch", [&] { Types()->GroupList().SetCurSel(1); Types()->OnSelChangeZaiList(); Settle(); },
+       [&] { return Types()->CurGroup() == 0; }},
+      {"kind switch", [&] { Do(40065); }, [&] { return Types()->m_kind == 0; }},
+      {"delete", [&] { Do(446); Drag(1, 1); }, [&] { return std::string(Types()->Table().rows[1].name) == "k2"; }},
+      {"close", [&] { Do(ID_TYPES_LEAVE); }, [&] { return Types() != nullptr; }},
+  };
+  for (const Point& p : types_points) {
+    SCOPED_TRACE(p.what);
+    MakeTypes(0, 1, {"k1", "k2"});
+    const std::string before = Slurp(types);
+    Do(ID_ZAI2_1);
+    ASSERT_NE(Types(), nullptr);
+    Type("changed", VK_DOWN);
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Rename, 1);
+      p.run();
+      EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_EQ(LastBox(), "マスタの書き込みに失敗しました。");
+    ASSERT_NE(Types(), nullptr);
+    EXPECT_TRUE(p.kept());
+    EXPECT_EQ(Slurp(types), before);
+    Do(457);
+    Do(ID_TYPES_LEAVE);
+    ASSERT_EQ(Types(), nullptr);
+    EXPECT_EQ(FileTypes(0, 1)[0], "changed");
+  }
+}
+
+TEST_F(ZaiEditors, ToolsAndSwitchesOfTheNamesEditor) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  for (UINT id : {444u, 455u, 40088u, 477u}) {
+    SCOPED_TRACE(id);
+    Do(id);
+    EXPECT_EQ(LastBox(), QUENZ_UNAVAILABLE);
+  }
+  EXPECT_EQ(QuenzSeamLog(), (V{"CostAdjust", "PriceAdjust", "ZaiFind", "ZaiNamePrint"}));
+  Do(5017);
+  EXPECT_EQ(Names()->CommaMode(), 2);
+  Do(467);
+  EXPECT_EQ(Names()->m_aux[0], 0);
+  // 画面ｻｲｽﾞ shrinks the frame to three quarters of the screen, and back.
+  RECT full{};
+  frame_->GetWindowRect(&full);
+  Do(20042);
+  EXPECT_EQ(Names()->m_screenSize, 1);
+  Do(20042);
+  EXPECT_EQ(Names()->m_screenSize, 0);
+  Do(20042);
+  // 種類へ restores the size and opens the types editor at this type.
+  PickType(1);
+  Do(9023);
+  EXPECT_EQ(Names(), nullptr);
+  ASSERT_NE(Types(), nullptr);
+  EXPECT_EQ(Types()->CurGroup(), 0);
+  EXPECT_EQ(Types()->m_cur.Abs(), 1);
+  EXPECT_EQ(g_nJumpType, 1);
+}
+
+TEST_F(ZaiEditors, TypesEditorCommitsJumpsAndCopiesWithNames) {
+  Open();
+  Do(ID_ZAI2_1);
+  ASSERT_NE(Types(), nullptr);
+  EXPECT_TRUE(MenuHas(frame_->GetMenu(), 2314));
+  EXPECT_EQ(g_nEditKind, 2);
+  EXPECT_EQ(CellText(), "k1");
+  Type("k1");
+  Type("１２．７");
+  EXPECT_EQ(Types()->Table().rows[0].supplyRate, 12);
+  EXPECT_EQ(CellText(), "0");
+  Type("250");
+  EXPECT_EQ(LastBox(), "0から200までの数字でなければなりません");
+  EXPECT_EQ(Types()->Table().rows[0].supportRates[0], 200);
+  for (int i = 0; i < 5; ++i) Type("");
+  Type("-150");
+  EXPECT_EQ(Types()->Table().rows[0].markupRates[2], -100);
+  EXPECT_EQ(Types()->m_cur.col, 0) << "Enter after column 8 wraps to the name";
+  EXPECT_EQ(Types()->m_cur.row, 0);
+
+  // The calculator shows on the numeric cells; its OK stores and moves one column right.
+  Click(1, 1);
+  ASSERT_NE(Types()->m_dentaku, nullptr);
+  EXPECT_TRUE(Types()->m_dentaku->IsWindowVisible());
+  Types()->m_edit->SetWindowText("");
+  Types()->m_dentaku->m_calc.Show("42");
+  Types()->m_dentaku->OnOK();
+  Settle();
+  EXPECT_EQ(Types()->Table().rows[1].supplyRate, 42);
+  EXPECT_EQ(Types()->m_cur.col, 2);
+
+  // A kind switch writes first.
+  Do(40065);
+  EXPECT_EQ(FileTypes(0, 1)[0], "k1");
+  {
+    ZaiKindRec k[150]{};
+    GetZaiMst2_1(k, 1, nullptr, 1, 0);
+    EXPECT_EQ(k[0].supplyRate, 12);
+    EXPECT_EQ(k[1].supplyRate, 42);
+  }
+  // Copy the standard type into ﾕｰｻﾞ's second construction material: names follow.
+  Do(40057);
+  Drag(0, 0);
+  Do(40064);
+  Types()->GroupList().SetCurSel(1);
+  Types()->OnSelChangeZaiList();
+  Settle();
+  Click(0, 1);
+  EXPECT_EQ(FileTypes(0, 2), (V{"m1", "sk"}));
+  EXPECT_EQ(FileNames(0, 2, 2, 2), (V{"s1", "s2"}));
+
+  // 区分 and 保管's seam; 名称へ and a click open the names editor at that type.
+  Do(40074);
+  EXPECT_EQ(QuenzSeamLog().back(), "KubunSet");
+  Do(2314);
+  Click(0, 1);
+  EXPECT_EQ(Types(), nullptr);
+  ASSERT_NE(Names(), nullptr);
+  EXPECT_EQ(Names()->CurGroup(), 1);
+  EXPECT_EQ(Names()->CurType(), 1);
+  EXPECT_EQ(CellText(), "s1");
+  // 種類へ goes back; 材料へ reaches the construction materials.
+  Do(9023);
+  ASSERT_NE(Types(), nullptr);
+  Do(5432);
+  EXPECT_NE(QuenzEditor(QE_ZAI1), nullptr);
+  EXPECT_EQ(g_nJumpGroup, 1);
+}
+
+}  // namespace
