@@ -4,14 +4,18 @@
 // the master files hold afterwards, also when a save fails.
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "cellhistedit.h"
+#include "dlg_auxpal.h"
 #include "dlg_dentaku.h"
+#include "dlg_symbolsel.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/menu.h"
 #include "plat/uitest.h"
 #include "quenzfixture.h"
+#include "quenzini.h"
 #include "tirnel3/master.h"
 #include "zaimst2wnd.h"
 #include "zaimst3wnd.h"
@@ -369,6 +373,108 @@ TEST_F(ZaiEditors, AFailedSaveKeepsTheRowsAndDeletesNothing) {
     Do(ID_TYPES_LEAVE);
     ASSERT_EQ(Types(), nullptr);
     EXPECT_EQ(FileTypes(0, 1)[0], "changed");
+  }
+}
+
+TEST_F(ZaiEditors, ARowTakesItsSymbolFromTheNoColumn) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  RECT rc{};
+  Names()->GetClientRect(&rc);
+  const ZaiMst3Geometry g = ZaiMst3GeometryOf(rc.right, rc.bottom);
+  auto clickNo = [&](int row) { Mouse(WM_LBUTTONDOWN, POINT{g.edges[0][1] / 2, g.top + g.r * row + g.r / 2}); };
+  struct Pick {
+    std::string file;
+    int kind;
+    const char* symbol;
+  };
+  for (const Pick& p : {Pick{"sub\\pump.bmp", 1, "Bpump"}, Pick{"0000a.otcf", 2, "C0000a"}}) {
+    driver_->On(172, [&](CDialog& d) {
+      auto& dlg = dynamic_cast<CSymbolSelDlg&>(d);
+      dlg.m_strSelect = p.file;
+      dlg.m_nKind = p.kind;
+      plat::test::PressButton(d, IDOK);
+    });
+    clickNo(1);
+    EXPECT_STREQ(Names()->Rows()[1].subText, p.symbol);
+  }
+  // A cancelled choice and a row without an item code change nothing.
+  driver_->On(172, [&](CDialog& d) { plat::test::PressButton(d, IDCANCEL); });
+  clickNo(1);
+  EXPECT_STREQ(Names()->Rows()[1].subText, "C0000a");
+  int asked = 0;
+  driver_->On(172, [&](CDialog& d) {
+    ++asked;
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Scroll(5);
+  clickNo(10);   // row 16: no name, no code
+  EXPECT_EQ(asked, 0);
+  Do(ID_NAMES_LEAVE);
+  static ZaiItemRec items[300];
+  GetZaiMst3(items, 1, 1, 1, nullptr, 1, 0);
+  EXPECT_STREQ(items[1].subText, "C0000a");
+}
+
+TEST_F(ZaiEditors, PalettesShowOnlyOnTheirColumns) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  auto shown = [&] {
+    return std::vector<bool>{Names()->m_dentaku->IsWindowVisible() != FALSE,
+                             g_pTanniSelDlg && g_pTanniSelDlg->IsWindowVisible(),
+                             g_pKeihiKubunDlg && g_pKeihiKubunDlg->IsWindowVisible()};
+  };
+  using B = std::vector<bool>;
+  Click(2, 0);
+  EXPECT_EQ(shown(), (B{true, false, false}));
+  Click(5, 0);
+  EXPECT_EQ(shown(), (B{false, true, false}));
+  Click(0, 0);
+  EXPECT_EQ(shown(), (B{false, false, false}));
+  ::SendMessage(Names()->m_hWnd, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), 0);
+  Settle();
+  Click(5, 0);
+  EXPECT_EQ(shown(), (B{false, false, true}));
+  Do(40071);   // the category palette switched off
+  Click(4, 0);
+  Click(5, 0);
+  EXPECT_EQ(shown(), (B{false, false, false}));
+  // The calculator's OK stores and moves one column right.
+  Click(2, 1);
+  Names()->m_edit->SetWindowText("");
+  Names()->m_dentaku->m_calc.Show("777");
+  Names()->m_dentaku->OnOK();
+  Settle();
+  EXPECT_EQ(Names()->Rows()[1].costPrices[0], 777);
+  EXPECT_EQ(Names()->m_cur.col, 3);
+  // Never in 標準.
+  Do(40061);
+  Click(2, 0);
+  EXPECT_EQ(shown(), (B{false, false, false}));
+  Do(ID_NAMES_LEAVE);
+  int calc = -1, unit = -1, kubun = -1;
+  GetAuxDispIni(2, &calc, &unit, &kubun);
+  EXPECT_EQ((std::vector<int>{calc, unit, kubun}), (std::vector<int>{1, 1, 0}));
+}
+
+TEST_F(ZaiEditors, TypesOpenAtTheirJumpRow) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 150; ++i) many.push_back("t" + std::to_string(i));
+  MakeTypes(0, 1, many);
+  Open();
+  for (auto [row, top, pageRow] : {std::tuple{145, 139, 6}, std::tuple{100, 100, 0}}) {
+    g_nJumpGroup = 0;
+    g_nJumpType = row;
+    g_nZaiKind = 0;
+    ::PostMessage(view_->m_hWnd, WM_QUENZ_JUMP, 2, 0);
+    Settle();
+    ASSERT_NE(Types(), nullptr);
+    EXPECT_EQ(Types()->m_cur.top, top);
+    EXPECT_EQ(Types()->m_cur.row, pageRow);
+    EXPECT_EQ(CellText(), "t" + std::to_string(row));
+    Do(ID_TYPES_LEAVE);
   }
 }
 

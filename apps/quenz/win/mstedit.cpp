@@ -47,6 +47,11 @@ std::string MstPicturePath(const char* name) {
   return std::string(GetBmpDrv().c_str()) + name;
 }
 
+COLORREF MstInkOn(COLORREF fill, COLORREF ink) {
+  if (ink == kBlack && GetRValue(fill) * 3 + GetGValue(fill) * 6 + GetBValue(fill) < 1280) return RGB(255, 255, 255);
+  return ink;
+}
+
 void LoadMstCursors() {
   HINSTANCE inst = AfxGetInstanceHandle();
   LoadCopy1Cursor(inst, 150);
@@ -248,8 +253,7 @@ void CMstEditWnd::OnPaint() {
     f = body;
     // A dark 複写 colour (an installation without screen colours gives black) would hide
     // black text: the selected rows then show it white.
-    COLORREF ink = RecordColor(abs);
-    if (selected && ink == kBlack && GetRValue(fill) * 3 + GetGValue(fill) * 6 + GetBValue(fill) < 1280) ink = RGB(255, 255, 255);
+    const COLORREF ink = selected ? MstInkOn(fill, RecordColor(abs)) : RecordColor(abs);
     DrawText2(dc, RecordText(abs).c_str(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 100, 1, ink, &f, 0, 0);
     RECT no{g.x0, y, g.x1, y + g.h};
     DrawBitmapFile(dc->GetSafeHdc(), &no, noPic.c_str(), SRCCOPY);

@@ -141,5 +141,8 @@ class CMstEditWnd : public CQuenzEditorWnd {
 
 // A picture of the program's bmp folder, else of the system's BMP folder.
 std::string MstPicturePath(const char* name);
+// The text colour on a row fill: a dark 複写 colour (an installation without screen
+// colours gives black) would hide black text, which then shows white.
+COLORREF MstInkOn(COLORREF fill, COLORREF ink);
 // Loads the mode cursors of the editors into the cursor slots.
 void LoadMstCursors();

@@ -225,13 +225,14 @@ void CZaiMst2Wnd::OnPaint() {
     LOGFONT f = body;
     DrawText2(dc, number, &no, centred, 100, 1, hover ? RGB(255, 0, 0) : kBlack, &f, 0, 0);
     RECT cells{g.e[1] + 1, y + 1, g.e[10], y + r};
-    dc->FillSolidRect(&cells, selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255));
+    const COLORREF fill = selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255);
+    dc->FillSolidRect(&cells, fill);
     if (m_group < 0) continue;
     for (int c = 0; c < ZaiMst2Table::kCols; ++c) {
       RECT box{g.e[c + 1] + 3, y, g.e[c + 2] - 3, y + r};
       LOGFONT tf = body;
       DrawText2(dc, m_tab->CellText(abs, c).c_str(), &box, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE, 100,
-                1, kBlack, &tf, 0, 0);
+                1, MstInkOn(fill, kBlack), &tf, 0, 0);
     }
   }
   for (int k = -1; k <= kRows; ++k) {

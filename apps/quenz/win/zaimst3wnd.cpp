@@ -310,11 +310,12 @@ void CZaiMst3Wnd::OnPaint() {
     LOGFONT f = body;
     DrawText2(dc, number, &no, centred, 100, 1, hover ? RGB(255, 0, 0) : kBlack, &f, 0, 0);
     RECT cells{e[1] + 1, y + 1, e[n - 1], y + r};
-    dc->FillSolidRect(&cells, selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255));
+    const COLORREF fill = selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255);
+    dc->FillSolidRect(&cells, fill);
     if (abs >= ZaiMst3Table::kRows) continue;
     const ZaiItemRec& rec = m_tab->rows[abs];
     if (rec.itemNo == 0) continue;
-    const COLORREF ink = rec.cadCode1 || rec.cadCode2 ? RGB(0, 0, 255) : kBlack;
+    const COLORREF ink = MstInkOn(fill, rec.cadCode1 || rec.cadCode2 ? RGB(0, 0, 255) : kBlack);
     for (int c = 0; c + 2 < n; ++c) {
       RECT box{e[c + 1] + 3, y, e[c + 2], y + r};
       if (c == 0 && rec.subText[0]) {
