@@ -248,6 +248,23 @@ ZaiMst3Table::Result ZaiMst3Table::Insert(int n) {
 
 void ZaiMst3Table::TakeSnapshot() { std::memcpy(snap, rows, sizeof rows); }
 
+void ZaiMst3Table::DeleteRows(int lo, int hi) {
+  if (lo > hi) std::swap(lo, hi);
+  lo = std::max(lo, 0);
+  hi = std::min(hi, kRows - 1);
+  if (lo > hi) return;
+  const int n = hi - lo + 1;
+  for (int i = lo; i + n < kRows; ++i) {
+    rows[i] = rows[i + n];
+    for (int k = 0; k < 3; ++k) {
+      costBase[i][k] = costBase[i + n][k];
+      saleBase[i][k] = saleBase[i + n][k];
+    }
+  }
+  for (int i = kRows - n; i < kRows; ++i) ClearRow(i);
+  modified = true;
+}
+
 void ZaiMst3Table::SyncSnapCodes(int lo, int hi, int shift) {
   if (lo > hi) std::swap(lo, hi);
   for (int i = std::max(lo, 0); i <= hi && i < kRows; ++i)

@@ -73,6 +73,9 @@ class ZaiMst3Table {
   // when the last rows are not free or the block would reach past row 299.
   Result Paste(int lo, int hi, int n);
   void TakeSnapshot();
+  // Rows lo..hi taken out of the table with their bases; the rows after them close up.
+  // The table on screen then needs one save for a delete of its own rows.
+  void DeleteRows(int lo, int hi);
   // The snapshot's rows lo..hi without an item code take the codes a save gave the rows
   // they were taken from, now `shift` rows further down.
   void SyncSnapCodes(int lo, int hi, int shift);

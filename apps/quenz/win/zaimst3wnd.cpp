@@ -68,6 +68,7 @@ CZaiMst3Wnd::CZaiMst3Wnd(const QuenzEditorStart& start) : CMstEditWnd(QE_NAMES, 
   m_startGroup = start.jumpGroup;
   m_startType = start.jumpType;
   m_tab = std::make_unique<ZaiMst3Table>();
+  m_before = std::make_unique<ZaiMst3Table>();
   std::memset(m_groups, 0, sizeof m_groups);
   std::memset(m_types, 0, sizeof m_types);
   m_cur = MstCell{0, 0, 0};
@@ -634,10 +635,14 @@ void CZaiMst3Wnd::InsertAt(int absRow) {
 
 void CZaiMst3Wnd::DeleteSelection(int low, int high) {
   CWaitCursor wait;
-  // Edits made before the delete reach the file first; without them nothing is deleted.
-  if (!SaveRows()) return;
-  m_tab->SyncSnapCodes(low, high, 0);
-  if (!m_tab->RemoveFromFile(m_src, low, high)) ReportWriteFailure();
+  // The range goes from the rows on screen and one save writes what was typed before
+  // together with the deletion; when it fails, nothing is deleted and the edits stay.
+  *m_before = *m_tab;
+  m_tab->DeleteRows(low, high);
+  if (!SaveRows()) {
+    *m_tab = *m_before;
+    return;
+  }
   ReadRows();
 }
 
@@ -653,18 +658,29 @@ void CZaiMst3Wnd::MoveTo(int dest) {
   Selection(&lo, &hi);
   if (dest >= ZaiMst3Table::kRows) return;
   CWaitCursor wait;
+  *m_before = *m_tab;
   if (m_tab->Paste(lo, hi, dest) == ZaiMst3Table::kNoRoom) {
     MessageBox(m_hWnd, "これ以上複写できません", nullptr, MB_OK);
     return;
   }
-  if (!SaveRows()) return;
-  const bool onScreen = SelectionOnScreen();
-  if (onScreen) m_tab->SyncSnapCodes(lo, hi, dest <= lo ? hi - lo + 1 : 0);
-  if (!m_tab->RemoveFromFile(m_src, lo, hi)) ReportWriteFailure();
-  if (onScreen) {
+  if (SelectionOnScreen()) {
+    // Source and copies in the one table: the source rows (pushed down when the copies
+    // went above them) leave in memory and one save writes the result.
+    const int shift = dest <= lo ? hi - lo + 1 : 0;
+    m_tab->DeleteRows(lo + shift, hi + shift);
+    if (!SaveRows()) {
+      *m_tab = *m_before;
+      return;
+    }
     ReadRows();
     m_tab->TakeSnapshot();
+    return;
   }
+  if (!SaveRows()) {
+    *m_tab = *m_before;
+    return;
+  }
+  if (!m_tab->RemoveFromFile(m_src, lo, hi)) ReportWriteFailure();
 }
 
 // ---- commands ----

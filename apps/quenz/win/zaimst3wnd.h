@@ -116,6 +116,7 @@ class CZaiMst3Wnd : public CMstEditWnd, public CCalcTarget {
   int CellAt(CPoint pt, int* row) const;
 
   std::unique_ptr<ZaiMst3Table> m_tab;
+  std::unique_ptr<ZaiMst3Table> m_before;   // the table as it stood before a delete or move
   ZaiGroupRec m_groups[kZaiGroupMax];
   int m_groupCount = 0;
   ZaiKindRec m_types[kZaiKindMax];
