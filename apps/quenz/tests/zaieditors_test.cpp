@@ -3,6 +3,7 @@
 // drags of the row operations, the page button, the wheel, the tools' commands, and what
 // the master files hold afterwards, also when a save fails.
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -19,6 +20,7 @@
 #include "tirnel3/master.h"
 #include "zaimst2wnd.h"
 #include "zaimst3wnd.h"
+#include "zaisearch/zaisearch.h"
 
 CQuenzApp theApp;
 
@@ -162,6 +164,21 @@ TEST_F(ZaiEditors, NamesOpenFromTheMenuAndKeepWhatIsTyped) {
   EXPECT_EQ(Names()->CurGroup(), 0);
   EXPECT_EQ(Names()->CurType(), 0);
   EXPECT_EQ(CellText(), "r1");
+
+  // The cell editor's queries: column, page row, top row, the cell and the client size.
+  Click(3, 4);
+  RECT rc0{};
+  Names()->GetClientRect(&rc0);
+  const ZaiMst3Geometry g0 = ZaiMst3GeometryOf(rc0.right, rc0.bottom);
+  EXPECT_EQ(Names()->SendMessage(1034, 1), 3);
+  EXPECT_EQ(Names()->SendMessage(1034, 2), 4);
+  EXPECT_EQ(Names()->SendMessage(1034, 3), 0);
+  const RECT* cell = (const RECT*)Names()->SendMessage(1034, 4);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ((std::vector<long>{cell->left, cell->top, cell->right, cell->bottom}),
+            (std::vector<long>{rc0.right * 607 / 1000, g0.top + 4 * g0.r, rc0.right * 724 / 1000, g0.top + 5 * g0.r - 1}));
+  EXPECT_EQ((DWORD)Names()->SendMessage(1034, 5), (DWORD)MAKELONG(rc0.right, rc0.bottom));
+  EXPECT_EQ(Names()->SendMessage(1034, 6), 0);
 
   // Enter walks the columns of page 0 and wraps to 名称 of the same row.
   Click(0, 2);
@@ -417,6 +434,48 @@ TEST_F(ZaiEditors, ARowTakesItsSymbolFromTheNoColumn) {
   EXPECT_STREQ(items[1].subText, "C0000a");
 }
 
+// What the estimating editor's material search finds for a material entered here: the line
+// it scans and reads back carries the name, the price and the symbol.
+TEST_F(ZaiEditors, AMaterialEnteredHereIsWhatTheSearchReads) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  Scroll(2);
+  Click(0, 10);   // row 13, blank
+  Type("新材料X");
+  Type("25A");
+  Type("2500");
+  driver_->On(172, [&](CDialog& d) {
+    auto& dlg = dynamic_cast<CSymbolSelDlg&>(d);
+    dlg.m_strSelect = "pump.bmp";
+    dlg.m_nKind = 1;
+    plat::test::PressButton(d, IDOK);
+  });
+  RECT rc{};
+  Names()->GetClientRect(&rc);
+  const ZaiMst3Geometry g = ZaiMst3GeometryOf(rc.right, rc.bottom);
+  Mouse(WM_LBUTTONDOWN, POINT{g.edges[0][1] / 2, g.top + g.r * 10 + g.r / 2});
+  Do(ID_NAMES_LEAVE);
+
+  const std::string folder = GetMstDrv(1, 0).c_str();
+  zaisearch::MasterIndex index;
+  ASSERT_TRUE(index.Load(folder));
+  zaisearch::LineReader reader;
+  ASSERT_TRUE(reader.Open(folder + zaisearch::ItemFileName(1)));
+  zaisearch::ItemFields hit;
+  long start = 0;
+  std::string line;
+  ASSERT_TRUE(zaisearch::ScanNext(reader, index, zaisearch::NormalizeKey("新材料"), 1, 0, &hit, &start, &line));
+  EXPECT_EQ(hit.spec, "25A");
+  ZaiItemRec rec{};
+  ExtractToMst3(line.c_str(), &rec);
+  EXPECT_STREQ(rec.name, "新材料X");
+  EXPECT_EQ(rec.salePrices[0], 2500);
+  EXPECT_STREQ(rec.subText, "Bpump");
+  EXPECT_EQ(rec.itemNo, 13);
+  EXPECT_EQ(zaisearch::ItemPos(folder + zaisearch::ItemFileName(1), 1, 1, 13), 12);
+}
+
 TEST_F(ZaiEditors, PalettesShowOnlyOnTheirColumns) {
   Open();
   Do(ID_ZAI3_1);
@@ -474,6 +533,8 @@ TEST_F(ZaiEditors, TypesOpenAtTheirJumpRow) {
     EXPECT_EQ(Types()->m_cur.top, top);
     EXPECT_EQ(Types()->m_cur.row, pageRow);
     EXPECT_EQ(CellText(), "t" + std::to_string(row));
+    for (int i = 0; i < 6; ++i) Type(CellText().c_str(), VK_DOWN);
+    EXPECT_EQ(Types()->m_cur.Abs(), std::min(row + 6, 149)) << "Down stops at the last type";
     Do(ID_TYPES_LEAVE);
   }
 }
