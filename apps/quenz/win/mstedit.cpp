@@ -278,17 +278,23 @@ BOOL CMstEditWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return TRUE;
 }
 
-void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
+bool CMstEditWnd::CellAt(CPoint pt, MstCell* cell) {
   const int r = ListClickRow(m_grid, pt.x, pt.y);
-  if (r < 0) {
+  if (r < 0) return false;
+  *cell = MstCell{1, r, m_cur.top};
+  return true;
+}
+
+void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  MstCell cell;
+  if (!CellAt(pt, &cell)) {
     OnMissedClick(pt);
     return;
   }
   if (!AcceptButtonDown(pt)) return;
-  const MstCell cell{1, r, m_cur.top};
   switch (m_mode) {
     case MST_NONE:
-      PlaceEditor(cell, true);
+      ClickCell(cell);
       break;
     case MST_DELETE:
     case MST_COPY_SRC:
@@ -306,11 +312,12 @@ void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
     case MST_MOVE_DST:
       if (MoveRefused(cell.Abs())) {
         MessageBox(m_hWnd, "移動範囲内に移動できません。", "確認", MB_OK);
-        break;
+      } else {
+        MoveTo(cell.Abs());
+        m_cur = cell;
+        CancelMode(false);
       }
-      MoveTo(cell.Abs());
-      m_cur = cell;
-      CancelMode(false);
+      AfterMoveClick();
       break;
     case MST_INSERT:
       InsertAt(cell.Abs());
@@ -327,7 +334,10 @@ void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
 
 void CMstEditWnd::OnLButtonUp(UINT flags, CPoint pt) {
   if (m_mode != MST_DELETE_DRAG && m_mode != MST_COPY_DRAG && m_mode != MST_MOVE_DRAG) return;
-  m_end = MstCell{1, ListDragRow(m_grid, pt.y), m_cur.top};
+  const int row = DragRow(pt, true);
+  if (row < 0) return;   // not located: the drag goes on
+  m_end = MstCell{m_anchor.col, row, m_cur.top};
+  OnSelectionEnd();
   Invalidate(FALSE);
   switch (m_mode) {
     case MST_DELETE_DRAG: {
@@ -346,9 +356,9 @@ void CMstEditWnd::OnLButtonUp(UINT flags, CPoint pt) {
 }
 
 void CMstEditWnd::OnMouseMove(UINT flags, CPoint pt) {
-  const int r = ListDragRow(m_grid, pt.y);
+  const int r = DragRow(pt, false);
   if (m_mode == MST_DELETE_DRAG || m_mode == MST_COPY_DRAG || m_mode == MST_MOVE_DRAG) {
-    const MstCell end{1, r, m_cur.top};
+    const MstCell end{m_anchor.col, r, m_cur.top};
     const int old = m_end.row >= 0 ? m_end.Abs() : m_anchor.Abs();
     const int lo = std::min({m_anchor.Abs(), old, end.Abs()});
     const int hi = std::max({m_anchor.Abs(), old, end.Abs()});
@@ -424,6 +434,25 @@ void CMstEditWnd::OnNavKey(int key) {
   }
   PlaceEditor(next, false);
   if (m_mode == MST_NONE) ShowEditor(CellEditorShown());
+}
+
+void CMstEditWnd::OnGridKey(int key, int columns) {
+  MstCell next = m_cur;
+  if (key == 13) {
+    next.col = m_cur.col + 1 >= columns ? 0 : m_cur.col + 1;
+  } else if (key == 38) {
+    if (next.row > 0) --next.row;
+    else if (next.top > 0) --next.top;
+  } else if (key == 40) {
+    if (next.row < spec_.pageRows - 1) ++next.row;
+    else if (next.top < MaxTop()) ++next.top;
+  } else {
+    return;
+  }
+  if (next.top != m_cur.top)
+    ScrollTo(next.top);   // stores the cell
+  else
+    StepCell(next, true);
 }
 
 void CMstEditWnd::OnClose() {

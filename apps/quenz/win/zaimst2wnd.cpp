@@ -45,7 +45,7 @@ ZaiMst2Geometry ZaiMst2GeometryOf(int w, int h) {
   return g;
 }
 
-CZaiMst2Wnd::CZaiMst2Wnd(const QuenzEditorStart& start) : CMstEditWnd(QE_TYPES, kSpec) {
+CZaiMst2Wnd::CZaiMst2Wnd(const QuenzEditorStart& start) : CMstGridWnd(QE_TYPES, kSpec) {
   m_start = start;
   m_trade = start.trade;
   m_kind = start.zaiKind >= 0 && start.zaiKind < 4 ? start.zaiKind : 0;
@@ -163,11 +163,6 @@ void CZaiMst2Wnd::PlaceEditor(const MstCell& cell, bool commit) {
 
 void CZaiMst2Wnd::HideCalc() {
   if (m_dentaku && m_dentaku->m_hWnd) m_dentaku->ShowWindow(SW_HIDE);
-}
-
-void CZaiMst2Wnd::GetEditCell(POINT* cell, int* topRow) {
-  if (cell) *cell = POINT{m_cur.col, m_cur.row};
-  if (topRow) *topRow = m_cur.top;
 }
 
 void CZaiMst2Wnd::MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) {
@@ -324,7 +319,7 @@ BOOL CZaiMst2Wnd::OnMouseWheel(UINT flags, short delta, CPoint pt) {
 
 // ---- mouse ----
 
-int CZaiMst2Wnd::CellAt(CPoint pt, int* row) const {
+int CZaiMst2Wnd::GridCell(CPoint pt, int* row) const {
   *row = -1;
   if (pt.y < m_geo.top || pt.y >= m_geo.top + m_geo.r * kRows) return -2;
   *row = (pt.y - m_geo.top) / m_geo.r;
@@ -333,101 +328,29 @@ int CZaiMst2Wnd::CellAt(CPoint pt, int* row) const {
   return -1;
 }
 
-void CZaiMst2Wnd::OnLButtonDown(UINT flags, CPoint pt) {
-  int row = -1;
-  const int col = CellAt(pt, &row);
-  if (col < 0 || m_group < 0) return;
-  const MstCell cell{col, row, m_cur.top};
+bool CZaiMst2Wnd::AcceptButtonDown(CPoint pt) {
   const bool editing = m_mode == MST_DELETE || m_mode == MST_MOVE_SRC || m_mode == MST_INSERT ||
                        m_mode == MST_COPY_DST || m_mode == MST_MOVE_DST;
   if (m_kind == 1 && editing) {
     MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK);
-    return;
+    return false;
   }
-  switch (m_mode) {
-    case MST_DELETE:
-    case MST_COPY_SRC:
-    case MST_MOVE_SRC:
-      SetCapture();
-      m_anchor = cell;
-      m_end = MstCell{};
-      m_src = Place();
-      m_mode = m_mode == MST_DELETE ? MST_DELETE_DRAG : m_mode == MST_COPY_SRC ? MST_COPY_DRAG : MST_MOVE_DRAG;
-      InvalidateRows(cell.Abs(), cell.Abs(), false);
-      break;
-    case MST_COPY_DST:
-      CopyTo(cell.Abs());
-      m_cur = cell;
-      CancelMode(false);
-      break;
-    case MST_MOVE_DST:
-      if (m_src.Same(Place()) && InSelection(cell.Abs())) {
-        MessageBox(m_hWnd, "移動範囲内に移動できません。", "確認", MB_OK);
-        break;
-      }
-      MoveTo(cell.Abs());
-      m_cur = cell;
-      CancelMode(false);
-      break;
-    case MST_INSERT:
-      InsertAt(cell.Abs());
-      CancelMode(false);
-      break;
-    case MST_JUMP:
-      if (m_tab->rows[cell.Abs()].kindCode != 0 && ZaiMst2Table::Used(m_tab->rows[cell.Abs()])) Jump(3, cell.Abs());
-      break;
-    case MST_NONE: {
-      const POINT old{m_cur.col, m_cur.row};
-      MoveEditCell(POINT{cell.col, cell.row}, cell.top, &old, m_cur.top, m_kind != 1);
-      break;
-    }
-    default: break;
+  if (m_mode == MST_DELETE || m_mode == MST_COPY_SRC || m_mode == MST_MOVE_SRC) {
+    SetCapture();
+    m_src = Place();
   }
+  return true;
 }
 
-void CZaiMst2Wnd::OnLButtonUp(UINT flags, CPoint pt) {
-  if (m_mode != MST_DELETE_DRAG && m_mode != MST_COPY_DRAG && m_mode != MST_MOVE_DRAG) return;
-  int row = -1;
-  const int col = CellAt(pt, &row);
-  if (row >= 0 && col < 0) return;
-  if (row < 0) row = pt.y < m_geo.top ? 0 : kRows - 1;
+void CZaiMst2Wnd::OnSelectionEnd() {
   ReleaseCapture();
-  m_end = MstCell{m_anchor.col, row, m_cur.top};
   m_tab->TakeSnapshot();
-  Invalidate(FALSE);
-  switch (m_mode) {
-    case MST_DELETE_DRAG: {
-      int lo, hi;
-      Selection(&lo, &hi);
-      const MstCell end = m_end;
-      DeleteSelection(lo, hi);
-      m_cur = end;
-      CancelMode(false);
-      break;
-    }
-    case MST_COPY_DRAG: m_mode = MST_COPY_DST; break;
-    case MST_MOVE_DRAG: m_mode = MST_MOVE_DST; break;
-    default: break;
-  }
 }
 
-void CZaiMst2Wnd::OnMouseMove(UINT flags, CPoint pt) {
-  int row = -1;
-  CellAt(pt, &row);
-  if (row < 0) row = pt.y < m_geo.top ? 0 : kRows - 1;
-  if (m_mode == MST_DELETE_DRAG || m_mode == MST_COPY_DRAG || m_mode == MST_MOVE_DRAG) {
-    const MstCell end{m_anchor.col, row, m_cur.top};
-    const int old = m_end.row >= 0 ? m_end.Abs() : m_anchor.Abs();
-    m_end = end;
-    InvalidateRows(std::min({m_anchor.Abs(), old, end.Abs()}), std::max({m_anchor.Abs(), old, end.Abs()}), false);
-  }
-  const MstCell hover{0, row, m_cur.top};
-  if (m_hover.row < 0 || m_hover.Abs() != hover.Abs()) {
-    const MstCell old = m_hover;
-    m_hover = hover;
-    if (old.row >= 0) InvalidateRows(old.Abs(), old.Abs(), true);
-    InvalidateRows(hover.Abs(), hover.Abs(), true);
-  }
+void CZaiMst2Wnd::JumpFrom(int absRow) {
+  if (absRow < 0 || absRow >= ZaiMst2Table::kRows) return;
+  const ZaiKindRec& r = m_tab->rows[absRow];
+  if (r.kindCode != 0 && ZaiMst2Table::Used(r)) Jump(3, absRow);
 }
 
 // ---- row operations ----
@@ -560,26 +483,8 @@ BOOL CZaiMst2Wnd::OnCommand(UINT id, UINT code) {
 
 BOOL CZaiMst2Wnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   if (msg == WM_USER) {
+    OnGridKey((int)w, ZaiMst2Table::kCols);
     *result = 0;
-    const int key = (int)w;
-    MstCell next = m_cur;
-    if (key == 13) {
-      next.col = m_cur.col + 1 >= ZaiMst2Table::kCols ? 0 : m_cur.col + 1;
-    } else if (key == 38) {
-      if (next.row > 0) --next.row;
-      else if (next.top > 0) --next.top;
-    } else if (key == 40) {
-      if (next.row < kRows - 1) ++next.row;
-      else if (next.top < kMaxTop) ++next.top;
-    } else {
-      return TRUE;
-    }
-    if (next.top != m_cur.top) {
-      ScrollTo(next.top);   // stores the cell
-      return TRUE;
-    }
-    const POINT old{m_cur.col, m_cur.row};
-    MoveEditCell(POINT{next.col, next.row}, next.top, &old, m_cur.top, TRUE);
     return TRUE;
   }
   if (msg == 0x403) {

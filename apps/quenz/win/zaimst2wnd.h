@@ -7,8 +7,7 @@
 #pragma once
 #include <memory>
 
-#include "calctarget.h"
-#include "mstedit.h"
+#include "mstgrid.h"
 #include "zaimst2model.h"
 
 class CDentakuDlg;
@@ -20,7 +19,7 @@ struct ZaiMst2Geometry {
 };
 ZaiMst2Geometry ZaiMst2GeometryOf(int w, int h);
 
-class CZaiMst2Wnd : public CMstEditWnd, public CCalcTarget {
+class CZaiMst2Wnd : public CMstGridWnd {
  public:
   explicit CZaiMst2Wnd(const QuenzEditorStart& start);
   ~CZaiMst2Wnd() override;
@@ -41,13 +40,9 @@ class CZaiMst2Wnd : public CMstEditWnd, public CCalcTarget {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnPaint() override;
-  void OnLButtonDown(UINT flags, CPoint pt) override;
-  void OnLButtonUp(UINT flags, CPoint pt) override;
-  void OnMouseMove(UINT flags, CPoint pt) override;
   BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override;
   void OnDestroy() override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
-  void GetEditCell(POINT* cell, int* topRow) override;
   void MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) override;
 
   static constexpr UINT ID_TYPES_DENTAKU_CMD = 468;
@@ -70,11 +65,16 @@ class CZaiMst2Wnd : public CMstEditWnd, public CCalcTarget {
   void CopyTo(int dest) override;
   void MoveTo(int dest) override;
   bool SaveOnClose() override;
+  int GridCell(CPoint pt, int* row) const override;
+  bool HasRows() const override { return m_group >= 0; }
+  bool AcceptButtonDown(CPoint pt) override;
+  void OnSelectionEnd() override;
+  bool MoveRefused(int dest) override { return m_src.Same(Place()) && InSelection(dest); }
+  void JumpFrom(int absRow) override;
 
  private:
   bool WriteTable();
   void ReadTable();
-  int CellAt(CPoint pt, int* row) const;
   void SaveOrRestore(UINT cmd);
   void Jump(int which, int typeRow);
   void HideCalc();

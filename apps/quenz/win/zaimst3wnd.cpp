@@ -61,7 +61,7 @@ ZaiMst3Geometry ZaiMst3GeometryOf(int w, int h) {
   return g;
 }
 
-CZaiMst3Wnd::CZaiMst3Wnd(const QuenzEditorStart& start) : CMstEditWnd(QE_NAMES, kSpec) {
+CZaiMst3Wnd::CZaiMst3Wnd(const QuenzEditorStart& start) : CMstGridWnd(QE_NAMES, kSpec) {
   m_start = start;
   m_trade = start.trade;
   m_kind = start.zaiKind >= 0 && start.zaiKind < 4 ? start.zaiKind : 0;
@@ -222,11 +222,6 @@ void CZaiMst3Wnd::PlaceEditor(const MstCell& cell, bool commit) {
   m_edit->SetWindowText(m_tab->CellText(m_page, c, m_cur.Abs(), false).c_str());
   m_edit->SetSel(0, -1);
   if (m_edit->IsWindowVisible()) m_edit->SetFocus();
-}
-
-void CZaiMst3Wnd::GetEditCell(POINT* cell, int* topRow) {
-  if (cell) *cell = POINT{m_cur.col, m_cur.row};
-  if (topRow) *topRow = m_cur.top;
 }
 
 void CZaiMst3Wnd::MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) {
@@ -491,125 +486,53 @@ bool CZaiMst3Wnd::SelectionOnScreen() const {
   return m_srcKind == m_kind && m_srcGroup == m_group && m_srcType == m_type && m_src.trade == m_trade;
 }
 
-int CZaiMst3Wnd::CellAt(CPoint pt, int* row) const {
+int CZaiMst3Wnd::GridCell(CPoint pt, int* row) const {
   const int* e = m_geo.edges[m_page];
   const int n = m_geo.count[m_page];
   *row = -1;
   if (pt.y < m_geo.top || pt.y >= m_geo.top + m_geo.r * kRows) return -2;
   *row = (pt.y - m_geo.top) / m_geo.r;
   if (pt.x >= e[0] && pt.x < e[1]) return -1;   // the No column
-  for (int c = 0; c + 2 < n + 1 && c + 2 < 9 && e[c + 2] <= e[n - 1]; ++c)
+  for (int c = 0; c + 2 < n; ++c)
     if (pt.x >= e[c + 1] && pt.x < e[c + 2]) return c;
   return -2;
 }
 
-void CZaiMst3Wnd::OnLButtonDown(UINT flags, CPoint pt) {
+void CZaiMst3Wnd::OnMissedClick(CPoint pt) {
   int row = -1;
-  const int col = CellAt(pt, &row);
-  if (col == -1 && row >= 0) {
-    ClickNumber(row);
-    return;
-  }
-  if (col < 0 || m_type < 0) return;
-  const MstCell cell{col, row, m_cur.top};
-  const bool std = m_kind == 1;
-  auto refuse = [&] { MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK); };
-  switch (m_mode) {
-    case MST_DELETE:
-    case MST_COPY_SRC:
-    case MST_MOVE_SRC:
-      if (std && m_mode != MST_COPY_SRC) return refuse();
-      SetCapture();
-      m_anchor = cell;
-      m_end = MstCell{};
-      m_src = Place();
-      m_srcGroup = m_group;
-      m_srcType = m_type;
-      m_srcKind = m_kind;
-      m_mode = m_mode == MST_DELETE ? MST_DELETE_DRAG : m_mode == MST_COPY_SRC ? MST_COPY_DRAG : MST_MOVE_DRAG;
-      InvalidateRows(cell.Abs(), cell.Abs(), false);
-      break;
-    case MST_COPY_DST:
-      if (std) return refuse();
-      CopyTo(cell.Abs());
-      m_cur = cell;
-      CancelMode(false);
-      break;
-    case MST_MOVE_DST:
-      if (SelectionOnScreen() && InSelection(cell.Abs())) {
-        MessageBox(m_hWnd, "移動範囲内に移動できません。", "確認", MB_OK);
-      } else {
-        MoveTo(cell.Abs());
-        m_cur = cell;
-        CancelMode(false);
-      }
-      if (m_repeatMove) OnCommand(452, 0);
-      break;
-    case MST_INSERT:
-      if (std) return refuse();
-      InsertAt(cell.Abs());
-      CancelMode(false);
-      break;
-    case MST_NONE:
-      if (std) {
-        m_cur = cell;
-        break;
-      }
-      {
-        const POINT old{m_cur.col, m_cur.row};
-        MoveEditCell(POINT{cell.col, cell.row}, cell.top, &old, m_cur.top, TRUE);
-      }
-      break;
-    default:
-      break;
-  }
+  if (GridCell(pt, &row) == -1 && row >= 0) ClickNumber(row);
 }
 
-void CZaiMst3Wnd::OnLButtonUp(UINT flags, CPoint pt) {
-  if (m_mode != MST_DELETE_DRAG && m_mode != MST_COPY_DRAG && m_mode != MST_MOVE_DRAG) return;
-  int row = -1;
-  const int col = CellAt(pt, &row);
-  if (row >= 0 && col < 0) return;   // beside the columns: the drag goes on
-  if (row < 0) row = pt.y < m_geo.top ? 0 : kRows - 1;
+bool CZaiMst3Wnd::AcceptButtonDown(CPoint pt) {
+  if (m_kind == 1 && (m_mode == MST_DELETE || m_mode == MST_MOVE_SRC || m_mode == MST_COPY_DST || m_mode == MST_INSERT)) {
+    MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK);
+    return false;
+  }
+  if (m_mode == MST_DELETE || m_mode == MST_COPY_SRC || m_mode == MST_MOVE_SRC) {
+    SetCapture();
+    m_src = Place();
+    m_srcGroup = m_group;
+    m_srcType = m_type;
+    m_srcKind = m_kind;
+  }
+  return true;
+}
+
+void CZaiMst3Wnd::OnSelectionEnd() {
   ReleaseCapture();
-  m_end = MstCell{m_anchor.col, row, m_cur.top};
   m_tab->TakeSnapshot();
-  Invalidate(FALSE);
-  switch (m_mode) {
-    case MST_DELETE_DRAG: {
-      int lo, hi;
-      Selection(&lo, &hi);
-      const MstCell end = m_end;
-      DeleteSelection(lo, hi);
-      m_cur = end;
-      CancelMode(false);
-      break;
-    }
-    case MST_COPY_DRAG: m_mode = MST_COPY_DST; break;
-    case MST_MOVE_DRAG: m_mode = MST_MOVE_DST; break;
-    default: break;
-  }
 }
 
-void CZaiMst3Wnd::OnMouseMove(UINT flags, CPoint pt) {
-  int row = -1;
-  CellAt(pt, &row);
-  if (row < 0) row = pt.y < m_geo.top ? 0 : kRows - 1;
-  if (m_mode == MST_DELETE_DRAG || m_mode == MST_COPY_DRAG || m_mode == MST_MOVE_DRAG) {
-    const MstCell end{m_anchor.col, row, m_cur.top};
-    const int old = m_end.row >= 0 ? m_end.Abs() : m_anchor.Abs();
-    const int lo = std::min({m_anchor.Abs(), old, end.Abs()});
-    const int hi = std::max({m_anchor.Abs(), old, end.Abs()});
-    m_end = end;
-    InvalidateRows(lo, hi, false);
-  }
-  const MstCell hover{0, row, m_cur.top};
-  if (m_hover.row < 0 || m_hover.Abs() != hover.Abs()) {
-    const MstCell old = m_hover;
-    m_hover = hover;
-    if (old.row >= 0) InvalidateRows(old.Abs(), old.Abs(), true);
-    InvalidateRows(hover.Abs(), hover.Abs(), true);
-  }
+void CZaiMst3Wnd::ClickCell(const MstCell& cell) {
+  if (m_kind == 1)
+    m_cur = cell;   // 標準: the cursor moves, no cell editor
+  else
+    StepCell(cell, true);
+}
+
+void CZaiMst3Wnd::AfterMoveClick() {
+  // While the move is still pending (a refused destination) this shows its prompt.
+  if (m_repeatMove) OnCommand(452, 0);
 }
 
 void CZaiMst3Wnd::ClickNumber(int pageRow) {
@@ -817,28 +740,8 @@ BOOL CZaiMst3Wnd::OnCommand(UINT id, UINT code) {
 
 BOOL CZaiMst3Wnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   if (msg == WM_USER) {
+    OnGridKey((int)w, ZaiMst3Table::Columns(m_page));
     *result = 0;
-    const int key = (int)w;
-    MstCell next = m_cur;
-    if (key == 13) {
-      next.col = m_cur.col + 1;
-    } else if (key == 38) {
-      if (next.row > 0) --next.row;
-      else if (next.top > 0) --next.top;
-    } else if (key == 40) {
-      if (next.row < kRows - 1) ++next.row;
-      else if (next.top < MaxTop()) ++next.top;
-    } else {
-      return TRUE;
-    }
-    if (next.top != m_cur.top) {
-      ScrollTo(next.top);   // stores the cell
-      m_cur.row = next.row;
-      MoveEditCell(POINT{next.col, next.row}, next.top, nullptr, 0, FALSE);
-      return TRUE;
-    }
-    const POINT old{m_cur.col, m_cur.row};
-    MoveEditCell(POINT{next.col, next.row}, next.top, &old, m_cur.top, TRUE);
     return TRUE;
   }
   if (msg == 1027) {

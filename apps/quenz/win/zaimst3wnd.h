@@ -7,8 +7,7 @@
 #pragma once
 #include <memory>
 
-#include "calctarget.h"
-#include "mstedit.h"
+#include "mstgrid.h"
 #include "zaimst3model.h"
 
 class CDentakuDlg;
@@ -22,7 +21,7 @@ struct ZaiMst3Geometry {
 // The grid of a client area of w x h.
 ZaiMst3Geometry ZaiMst3GeometryOf(int w, int h);
 
-class CZaiMst3Wnd : public CMstEditWnd, public CCalcTarget {
+class CZaiMst3Wnd : public CMstGridWnd {
  public:
   explicit CZaiMst3Wnd(const QuenzEditorStart& start);
   ~CZaiMst3Wnd() override;
@@ -63,14 +62,10 @@ class CZaiMst3Wnd : public CMstEditWnd, public CCalcTarget {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnPaint() override;
-  void OnLButtonDown(UINT flags, CPoint pt) override;
-  void OnLButtonUp(UINT flags, CPoint pt) override;
-  void OnMouseMove(UINT flags, CPoint pt) override;
   BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override;
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override;
   void OnDestroy() override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
-  void GetEditCell(POINT* cell, int* topRow) override;
   void MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) override;
 
   int m_kind = 0;
@@ -100,6 +95,14 @@ class CZaiMst3Wnd : public CMstEditWnd, public CCalcTarget {
   void CopyTo(int dest) override;
   void MoveTo(int dest) override;
   bool SaveOnClose() override;
+  int GridCell(CPoint pt, int* row) const override;
+  bool HasRows() const override { return m_type >= 0; }
+  void OnMissedClick(CPoint pt) override;
+  bool AcceptButtonDown(CPoint pt) override;
+  void OnSelectionEnd() override;
+  void ClickCell(const MstCell& cell) override;
+  bool MoveRefused(int dest) override { return SelectionOnScreen() && InSelection(dest); }
+  void AfterMoveClick() override;
 
  private:
   bool SelectionOnScreen() const;
@@ -113,7 +116,6 @@ class CZaiMst3Wnd : public CMstEditWnd, public CCalcTarget {
   void ClickNumber(int pageRow);
   void JumpToTypes();
   void ToggleScreenSize();
-  int CellAt(CPoint pt, int* row) const;
 
   std::unique_ptr<ZaiMst3Table> m_tab;
   std::unique_ptr<ZaiMst3Table> m_before;   // the table as it stood before a delete or move
