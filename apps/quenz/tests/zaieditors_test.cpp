@@ -120,7 +120,7 @@ class ZaiEditors : public QuenzWindow {
     return POINT{(g.e[col + 1] + g.e[col + 2]) / 2, g.top + g.r * row + g.r / 2};
   }
   void Mouse(UINT msg, POINT p) {
-    ::SendMessage(Ed()->m_hWnd, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+    ::SendMessage(Ed()->m_hWnd, msg, msg == WM_LBUTTONDOWN ? (WPARAM)MK_LBUTTON : (WPARAM)0, MAKELPARAM(p.x, p.y));
     Settle();
   }
   void Click(int col, int row) {

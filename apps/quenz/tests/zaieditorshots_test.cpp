@@ -28,7 +28,7 @@ class ZaiEditorShots : public QuenzShotWindow {
     Put(std::string(kSys) + "BMP\\pump.bmp", TinyBmp(200));
   }
   void At(CWnd* ed, UINT msg, POINT p) {
-    ::SendMessage(ed->m_hWnd, msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+    ::SendMessage(ed->m_hWnd, msg, msg == WM_LBUTTONDOWN ? (WPARAM)MK_LBUTTON : (WPARAM)0, MAKELPARAM(p.x, p.y));
     plat::PumpMessages(10);
   }
 };

@@ -45,15 +45,8 @@ ZaiMst2Geometry ZaiMst2GeometryOf(int w, int h) {
   return g;
 }
 
-CZaiMst2Wnd::CZaiMst2Wnd(const QuenzEditorStart& start) : CMstGridWnd(QE_TYPES, kSpec) {
-  m_start = start;
-  m_trade = start.trade;
-  m_kind = start.zaiKind >= 0 && start.zaiKind < 4 ? start.zaiKind : 0;
-  m_startGroup = start.jumpGroup;
-  m_startType = start.jumpType;
+CZaiMst2Wnd::CZaiMst2Wnd(const QuenzEditorStart& start) : CMstGridWnd(QE_TYPES, kSpec, start) {
   m_tab = std::make_unique<ZaiMst2Table>();
-  std::memset(m_groups, 0, sizeof m_groups);
-  m_cur = MstCell{0, 0, 0};
 }
 
 CZaiMst2Wnd::~CZaiMst2Wnd() = default;
@@ -64,11 +57,6 @@ ZaiMst2Place CZaiMst2Wnd::Place() const {
   p.kind = m_kind;
   if (m_group >= 0) p.group = m_groups[m_group];
   return p;
-}
-
-void CZaiMst2Wnd::ReadLists() {
-  std::memset(m_groups, 0, sizeof m_groups);
-  m_groupCount = std::max(0, GetZaiMst1(m_groups, m_trade, m_kind));
 }
 
 void CZaiMst2Wnd::ReadTable() {
@@ -93,8 +81,7 @@ int CZaiMst2Wnd::OnCreate(LPCREATESTRUCT cs) {
   m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL, r,
                 this, 1);
   for (int i = 0; i < m_groupCount; ++i) m_list.AddString(m_groups[i].name);
-  m_dentaku = new CDentakuDlg;
-  g_pDentakuDlg = m_dentaku;
+  MakeCalculator();
   m_cur = MstCell{0, 0, 0};
   if (m_startGroup >= 0 && m_startGroup < m_groupCount) {
     m_group = m_startGroup;
@@ -132,8 +119,7 @@ bool CZaiMst2Wnd::SaveOnClose() {
 void CZaiMst2Wnd::OnDestroy() {
   HideCalc();
   CMstEditWnd::OnDestroy();
-  if (m_dentaku && g_pDentakuDlg == m_dentaku && m_dentaku->m_hWnd) m_dentaku->DestroyWindow();
-  m_dentaku = nullptr;
+  DestroyCalculator();
 }
 
 // ---- the cell editor and the calculator ----
@@ -190,9 +176,6 @@ void CZaiMst2Wnd::OnPaint() {
   dc->SetBkMode(TRANSPARENT);
   LOGFONT body{};
   MakeLogFont(&body, "ＭＳ ゴシック", r * 60 / 100, 0, 400, 0, 0, 0);
-  const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  const std::string titlePic = MstPicturePath("zairyou_title1.bmp");
-  const std::string noPic = MstPicturePath("no_title1.bmp");
   char support[HOKYU_MAX][HOKYU_SLOT] = {};
   GetHokyuMst(support, m_trade);
   CString trade;
@@ -202,23 +185,12 @@ void CZaiMst2Wnd::OnPaint() {
   titles[7] = "割掛1";
   titles[8] = "割掛2";
   titles[9] = "割掛3";
-  for (int c = 0; c < 10; ++c) {
-    RECT h{g.e[c], g.top - r, g.e[c + 1], g.top};
-    DrawBitmapFile(dc->GetSafeHdc(), &h, titlePic.c_str(), SRCCOPY);
-    LOGFONT f = body;
-    DrawText2(dc, titles[c].c_str(), &h, centred, 100, 1, kBlack, &f, 0, 0);
-  }
+  for (int c = 0; c < 10; ++c) PaintHeaderCell(dc, RECT{g.e[c], g.top - r, g.e[c + 1], g.top}, titles[c], r * 60 / 100);
   const bool pending = m_mode != MST_NONE;
   const bool selShown = pending && m_anchor.row >= 0 && m_src.Same(Place());
   for (int row = 0; row < kRows; ++row) {
     const int abs = m_cur.top + row, y = g.top + r * row;
-    RECT no{g.e[0], y, g.e[1], y + r};
-    DrawBitmapFile(dc->GetSafeHdc(), &no, noPic.c_str(), SRCCOPY);
-    char number[16];
-    std::snprintf(number, sizeof number, "%3d", abs + 1);
-    const bool hover = pending && m_hover.row >= 0 && m_hover.Abs() == abs;
-    LOGFONT f = body;
-    DrawText2(dc, number, &no, centred, 100, 1, hover ? RGB(255, 0, 0) : kBlack, &f, 0, 0);
+    PaintNumberCell(dc, RECT{g.e[0], y, g.e[1], y + r}, abs, r * 60 / 100);
     RECT cells{g.e[1] + 1, y + 1, g.e[10], y + r};
     const COLORREF fill = selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255);
     dc->FillSolidRect(&cells, fill);

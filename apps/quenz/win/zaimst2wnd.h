@@ -10,8 +10,6 @@
 #include "mstgrid.h"
 #include "zaimst2model.h"
 
-class CDentakuDlg;
-
 struct ZaiMst2Geometry {
   int e[11] = {};   // column edges: number column, name, eight rate columns
   int r = 1;        // row height
@@ -27,8 +25,6 @@ class CZaiMst2Wnd : public CMstGridWnd {
   ZaiMst2Table& Table() { return *m_tab; }
   ZaiMst2Place Place() const;
   int CurGroup() const { return m_group; }
-  ZaiGroupRec* Groups() { return m_groups; }
-  int GroupCount() const { return m_groupCount; }
   CListBox& GroupList() { return m_list; }
   void OnSelChangeZaiList();
   void OnKindCommand(UINT cmd);
@@ -46,15 +42,12 @@ class CZaiMst2Wnd : public CMstGridWnd {
   void MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) override;
 
   static constexpr UINT ID_TYPES_DENTAKU_CMD = 468;
-  int m_kind = 0;
   int m_calc = 1;   // the calculator switch
   ZaiMst2Geometry m_geo;
   CListBox m_list;
-  CDentakuDlg* m_dentaku = nullptr;
   ZaiMst2Place m_src;   // the selection's source, taken with its start and end
 
  protected:
-  void ReadLists() override;
   std::string Title() override { return ""; }
   std::string RecordText(int absRow) override { return m_tab->CellText(absRow, m_cur.col); }
   void StoreRecord(int absRow, const char* text) override;
@@ -80,8 +73,5 @@ class CZaiMst2Wnd : public CMstGridWnd {
   void HideCalc();
 
   std::unique_ptr<ZaiMst2Table> m_tab;
-  ZaiGroupRec m_groups[kZaiGroupMax];
-  int m_groupCount = 0;
   int m_group = -1;
-  int m_startGroup = -1, m_startType = 0;
 };

@@ -61,17 +61,10 @@ ZaiMst3Geometry ZaiMst3GeometryOf(int w, int h) {
   return g;
 }
 
-CZaiMst3Wnd::CZaiMst3Wnd(const QuenzEditorStart& start) : CMstGridWnd(QE_NAMES, kSpec) {
-  m_start = start;
-  m_trade = start.trade;
-  m_kind = start.zaiKind >= 0 && start.zaiKind < 4 ? start.zaiKind : 0;
-  m_startGroup = start.jumpGroup;
-  m_startType = start.jumpType;
+CZaiMst3Wnd::CZaiMst3Wnd(const QuenzEditorStart& start) : CMstGridWnd(QE_NAMES, kSpec, start) {
   m_tab = std::make_unique<ZaiMst3Table>();
   m_before = std::make_unique<ZaiMst3Table>();
-  std::memset(m_groups, 0, sizeof m_groups);
   std::memset(m_types, 0, sizeof m_types);
-  m_cur = MstCell{0, 0, 0};
 }
 
 CZaiMst3Wnd::~CZaiMst3Wnd() = default;
@@ -89,11 +82,6 @@ ZaiMst3Place CZaiMst3Wnd::Place() const {
 }
 
 // ---- lists and rows ----
-
-void CZaiMst3Wnd::ReadLists() {
-  std::memset(m_groups, 0, sizeof m_groups);
-  m_groupCount = std::max(0, GetZaiMst1(m_groups, m_trade, m_kind));
-}
 
 void CZaiMst3Wnd::ReadGroups() {
   ReadLists();
@@ -137,8 +125,7 @@ int CZaiMst3Wnd::OnCreate(LPCREATESTRUCT cs) {
   m_typeList.Create(list | LBS_OWNERDRAWFIXED, r, this, 2);
   m_pageButton.Create("⇔", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r, this, 5);
   for (int i = 0; i < m_groupCount; ++i) m_groupList.AddString(m_groups[i].name);
-  m_dentaku = new CDentakuDlg;
-  g_pDentakuDlg = m_dentaku;
+  MakeCalculator();
   g_nAuxTrade = m_trade;
   if (!g_pTanniSelDlg) g_pTanniSelDlg = new CTanniSelDlg;
   if (!g_pKeihiKubunDlg) g_pKeihiKubunDlg = new CKeihiKubunDlg;
@@ -188,8 +175,7 @@ bool CZaiMst3Wnd::SaveOnClose() {
 void CZaiMst3Wnd::OnDestroy() {
   HidePalettes();
   CMstEditWnd::OnDestroy();
-  if (m_dentaku && g_pDentakuDlg == m_dentaku && m_dentaku->m_hWnd) m_dentaku->DestroyWindow();
-  m_dentaku = nullptr;
+  DestroyCalculator();
   if (g_pTanniSelDlg && g_pTanniSelDlg->m_hWnd) g_pTanniSelDlg->DestroyWindow();
   if (g_pKeihiKubunDlg && g_pKeihiKubunDlg->m_hWnd) g_pKeihiKubunDlg->DestroyWindow();
 }
@@ -268,9 +254,6 @@ void CZaiMst3Wnd::OnPaint() {
   dc->SetBkMode(TRANSPARENT);
   LOGFONT body{};
   MakeLogFont(&body, "ＭＳ ゴシック", r * 60 / 100, 0, 400, 0, 0, 0);
-  const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  const std::string titlePic = MstPicturePath("zairyou_title1.bmp");
-  const std::string noPic = MstPicturePath("no_title1.bmp");
 
   // Header row.
   std::string titles[8];
@@ -283,12 +266,7 @@ void CZaiMst3Wnd::OnPaint() {
   }
   titles[2] = "規格";
   for (int i = 0; i < 5; ++i) titles[3 + i] = kPageTitles[m_page][i];
-  for (int c = 0; c + 1 < n; ++c) {
-    RECT h{e[c], 6 * r, e[c + 1], 7 * r};
-    DrawBitmapFile(dc->GetSafeHdc(), &h, titlePic.c_str(), SRCCOPY);
-    LOGFONT f = body;
-    DrawText2(dc, titles[c].c_str(), &h, centred, 100, 1, kBlack, &f, 0, 0);
-  }
+  for (int c = 0; c + 1 < n; ++c) PaintHeaderCell(dc, RECT{e[c], 6 * r, e[c + 1], 7 * r}, titles[c], r * 60 / 100);
 
   const bool pending = m_mode != MST_NONE;
   const bool selShown = pending && m_anchor.row >= 0 && SelectionOnScreen();
@@ -298,13 +276,7 @@ void CZaiMst3Wnd::OnPaint() {
   for (int row = 0; row < kRows; ++row) {
     const int abs = m_cur.top + row;
     const int y = m_geo.top + r * row;
-    RECT no{e[0], y, e[1], y + r};
-    DrawBitmapFile(dc->GetSafeHdc(), &no, noPic.c_str(), SRCCOPY);
-    char number[16];
-    std::snprintf(number, sizeof number, "%3d", abs + 1);
-    const bool hover = pending && m_hover.row >= 0 && m_hover.Abs() == abs;
-    LOGFONT f = body;
-    DrawText2(dc, number, &no, centred, 100, 1, hover ? RGB(255, 0, 0) : kBlack, &f, 0, 0);
+    PaintNumberCell(dc, RECT{e[0], y, e[1], y + r}, abs, r * 60 / 100);
     RECT cells{e[1] + 1, y + 1, e[n - 1], y + r};
     const COLORREF fill = selShown && InSelection(abs) ? MyGetColor(4) : RGB(255, 255, 255);
     dc->FillSolidRect(&cells, fill);

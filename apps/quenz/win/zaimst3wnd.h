@@ -10,7 +10,6 @@
 #include "mstgrid.h"
 #include "zaimst3model.h"
 
-class CDentakuDlg;
 
 struct ZaiMst3Geometry {
   int r = 1;            // row height
@@ -36,8 +35,6 @@ class CZaiMst3Wnd : public CMstGridWnd {
   int KindOfMaster() const { return m_kind; }       // 0 ﾕｰｻﾞ, 1 標準, 2 外部1, 3 外部2
   int CurGroup() const { return m_group; }          // index into Groups(), -1 none
   int CurType() const { return m_type; }            // index into Types(), -1 none
-  ZaiGroupRec* Groups() { return m_groups; }
-  int GroupCount() const { return m_groupCount; }
   ZaiKindRec* Types() { return m_types; }
   int TypeCount() const { return m_typeCount; }
   CListBox& GroupList() { return m_groupList; }
@@ -68,7 +65,6 @@ class CZaiMst3Wnd : public CMstGridWnd {
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
   void MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, int oldTop, BOOL commit) override;
 
-  int m_kind = 0;
   int m_page = 0;
   int m_comma = 1;             // 1 with thousands separators, 2 without
   int m_aux[3] = {1, 1, 1};    // calculator, unit palette, category palette
@@ -78,13 +74,11 @@ class CZaiMst3Wnd : public CMstGridWnd {
   ZaiMst3Geometry m_geo;
   CButton m_pageButton;
   CListBox m_groupList, m_typeList;
-  CDentakuDlg* m_dentaku = nullptr;
   // The selection's source, taken with its start.
   ZaiMst3Place m_src;
   int m_srcGroup = -1, m_srcType = -1, m_srcKind = 0;
 
  protected:
-  void ReadLists() override;
   std::string Title() override { return ""; }
   std::string RecordText(int absRow) override;
   void StoreRecord(int absRow, const char* text) override;
@@ -119,10 +113,7 @@ class CZaiMst3Wnd : public CMstGridWnd {
 
   std::unique_ptr<ZaiMst3Table> m_tab;
   std::unique_ptr<ZaiMst3Table> m_before;   // the table as it stood before a delete or move
-  ZaiGroupRec m_groups[kZaiGroupMax];
-  int m_groupCount = 0;
   ZaiKindRec m_types[kZaiKindMax];
   int m_typeCount = 0;
   int m_group = -1, m_type = -1;
-  int m_startGroup = -1, m_startType = -1;
 };
