@@ -15,6 +15,7 @@
 #include "plat/files.h"
 #include "plat/menu.h"
 #include "plat/uitest.h"
+#include "msteditdriver.h"
 #include "quenzfixture.h"
 #include "quenzini.h"
 #include "tirnel3/master.h"
@@ -28,10 +29,10 @@ namespace {
 
 using V = std::vector<std::string>;
 
-class ZaiEditors : public QuenzWindow {
+class ZaiEditors : public MstEditorDriver {
  protected:
   void SetUp() override {
-    QuenzWindow::SetUp();
+    MstEditorDriver::SetUp();
     SetQuenzEditorMaker({});
     for (int set = -1; set < 4; ++set) plat::MakeDirs(GetMstDrv(1, set).c_str());
     // Two construction materials of ﾕｰｻﾞ, the first with two types, its first type with
@@ -96,17 +97,12 @@ class ZaiEditors : public QuenzWindow {
     std::string out;
     return plat::ReadWholeFile(path, out) ? out : "<none>";
   }
-  static void Settle() {
-    plat::PumpMessages(10);
-    for (int i = 0; i < 1000 && plat::ProcessPendingEvents() > 0; ++i) {}
-  }
   void Do(UINT id) {
     ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
     Settle();
   }
   CZaiMst3Wnd* Names() { return dynamic_cast<CZaiMst3Wnd*>(QuenzEditor(QE_NAMES)); }
   CZaiMst2Wnd* Types() { return dynamic_cast<CZaiMst2Wnd*>(QuenzEditor(QE_TYPES)); }
-  CMstEditWnd* Ed() { return dynamic_cast<CMstEditWnd*>(QuenzOpenEditor()); }
   // The centre of cell (col, page row) of the editor open.
   POINT CellPoint(int col, int row) {
     RECT rc{};
@@ -132,20 +128,7 @@ class ZaiEditors : public QuenzWindow {
     Mouse(WM_MOUSEMOVE, CellPoint(0, to));
     Mouse(WM_LBUTTONUP, CellPoint(0, to));
   }
-  void Type(const char* text, int key = VK_RETURN) {
-    Ed()->m_edit->SetWindowText(text);
-    ::SendMessage(Ed()->m_edit->m_hWnd, WM_KEYDOWN, (WPARAM)key, 0);
-    Settle();
-  }
-  std::string CellText() {
-    CString t;
-    Ed()->m_edit->GetWindowText(t);
-    return t.c_str();
-  }
-  void Scroll(int top) {
-    ::SendMessage(Ed()->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), (LPARAM)Ed()->m_scroll.m_hWnd);
-    Settle();
-  }
+  void Type(const char* text, int key = VK_RETURN) { TypeAndKey(text, key); }
   void PickType(int i) {
     Names()->TypeList().SetCurSel(i);
     Names()->OnTypeSelChange();
