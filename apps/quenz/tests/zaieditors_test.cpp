@@ -268,9 +268,11 @@ TEST_F(ZaiEditors, NamesRowOperationsReachTheFile) {
   Shift(true);
   Do(452);
   Shift(false);
-  Drag(0, 0);
-  Click(0, 5);
-  EXPECT_EQ(Names()->m_mode, MST_MOVE_SRC);
+  for (int i = 0; i < 2; ++i) {
+    Drag(0, 0);
+    Click(0, 5);
+    EXPECT_EQ(Names()->m_mode, MST_MOVE_SRC) << "move " << i;
+  }
   Do(458);
   EXPECT_EQ(Names()->m_mode, MST_NONE);
   EXPECT_FALSE(Names()->m_repeatMove);
@@ -279,7 +281,8 @@ TEST_F(ZaiEditors, NamesRowOperationsReachTheFile) {
   Do(451);
   Click(0, 1);
   EXPECT_STREQ(Names()->Rows()[1].name, "");
-  EXPECT_STREQ(Names()->Rows()[2].name, "r4");
+  EXPECT_STREQ(Names()->Rows()[0].name, "r4");
+  EXPECT_STREQ(Names()->Rows()[2].name, "r5");
   Do(ID_NAMES_LEAVE);
 }
 

@@ -503,8 +503,12 @@ void CZaiMst3Wnd::ClickCell(const MstCell& cell) {
 }
 
 void CZaiMst3Wnd::AfterMoveClick() {
-  // While the move is still pending (a refused destination) this shows its prompt.
-  if (m_repeatMove) OnCommand(452, 0);
+  // While the move is still pending (a refused destination) this shows its prompt. The
+  // repetition is the editor's own 移動: it keeps the repeat without Shift.
+  if (!m_repeatMove) return;
+  m_reissuing = true;
+  OnCommand(452, 0);
+  m_reissuing = false;
 }
 
 void CZaiMst3Wnd::ClickNumber(int pageRow) {
@@ -658,7 +662,7 @@ BOOL CZaiMst3Wnd::OnCommand(UINT id, UINT code) {
     case 452:
       // The repeated move holds while moves follow each other with Shift; a move without
       // Shift ends it.
-      m_repeatMove = IsShiftKeyDown() != 0;
+      if (!m_reissuing) m_repeatMove = IsShiftKeyDown() != 0;
       ArmMode(id, MST_MOVE_SRC);
       return TRUE;
     case 40058: ArmMode(id, MST_COPY_SRC); return TRUE;

@@ -70,6 +70,7 @@ class CZaiMst3Wnd : public CMstGridWnd {
   int m_aux[3] = {1, 1, 1};    // calculator, unit palette, category palette
   int m_screenSize = 0;        // 1 while the frame is at three quarters of the height
   bool m_repeatMove = false;
+  bool m_reissuing = false;    // the repeated move issues its next 移動
   int m_kindButton = 0;        // the toolbar command of the kind shown
   ZaiMst3Geometry m_geo;
   CButton m_pageButton;
