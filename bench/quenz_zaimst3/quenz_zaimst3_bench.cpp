@@ -15,10 +15,11 @@
 
 namespace {
 
+// A formatted master line with the CR LF of the files.
 std::string Crlf(const char* line) {
   std::string s(line);
-  if (!s.empty() && s.back() == '\n') s.insert(s.size() - 1, "\r");
-  return s;
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s + "\r\n";
 }
 
 struct Install {

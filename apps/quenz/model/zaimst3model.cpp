@@ -80,13 +80,12 @@ void SetLabour(ZaiItemRec& r, int col, float v) {
     std::memcpy((char*)&r + offsetof(ZaiItemRec, laborRates1) + sizeof(float) * (size_t)(col - 2), &v, sizeof v);
 }
 
-void TakeBases(const ZaiItemRec& r, double cost[3], double sale[3]) {
+void TakeBases(const ZaiItemRec& r, double bases[ZaiMst3Table::kBases]) {
   for (int k = 0; k < 3; ++k) {
-    cost[k] = GetPrice(r, 1, k + 2);
-    sale[k] = GetPrice(r, 0, k + 2);
+    bases[k] = GetPrice(r, 1, k + 2);
+    bases[ZaiMst3Table::kSaleBase + k] = GetPrice(r, 0, k + 2);
   }
 }
-
 }  // namespace
 
 double ZaiReadNumber(const char* text, bool wide) {
@@ -102,21 +101,19 @@ double ZaiReadNumber(const char* text, bool wide) {
 void ZaiMst3Table::Clear() {
   std::memset(rows, 0, sizeof rows);
   std::memset(snap, 0, sizeof snap);
-  std::memset(costBase, 0, sizeof costBase);
-  std::memset(saleBase, 0, sizeof saleBase);
+  std::memset(bases, 0, sizeof bases);
   modified = false;
 }
 
 void ZaiMst3Table::ClearRows() {
   std::memset(rows, 0, sizeof rows);
-  std::memset(costBase, 0, sizeof costBase);
-  std::memset(saleBase, 0, sizeof saleBase);
+  std::memset(bases, 0, sizeof bases);
   modified = false;
 }
 
 void ZaiMst3Table::ClearRow(int i) {
   std::memset(&rows[i], 0, sizeof rows[i]);
-  for (int k = 0; k < 3; ++k) costBase[i][k] = saleBase[i][k] = 0;
+  for (double& b : bases[i]) b = 0;
 }
 
 int ZaiMst3Table::RowCount() const { return GetEndLineMst3(rows); }
@@ -193,7 +190,7 @@ ZaiCellNote ZaiMst3Table::Commit(int page, int col, int row, const char* text) {
   }
   if (GetPrice(r, page, col) != v) {
     SetPrice(r, page, col, v);
-    (page == 0 ? saleBase : costBase)[row][col - 2] = v;
+    bases[row][(page == 0 ? kSaleBase : 0) + col - 2] = v;
     modified = true;
   }
   return note;
@@ -218,7 +215,7 @@ void ZaiMst3Table::AssignCodes() {
 int ZaiMst3Table::Read(const ZaiMst3Place& at) {
   std::memset(rows, 0, sizeof rows);
   const int n = GetZaiMst3(rows, at.fileNo, at.groupCode, at.typeCode, nullptr, at.trade, at.kind);
-  for (int i = 0; i < kRows; ++i) TakeBases(rows[i], costBase[i], saleBase[i]);
+  for (int i = 0; i < kRows; ++i) TakeBases(rows[i], bases[i]);
   modified = false;
   return n < 0 ? 0 : n;
 }
@@ -235,10 +232,7 @@ ZaiMst3Table::Result ZaiMst3Table::Insert(int n) {
   if (Used(rows[kRows - 1])) return kNoRoom;
   for (int i = kRows - 1; i > n; --i) {
     rows[i] = rows[i - 1];
-    for (int k = 0; k < 3; ++k) {
-      costBase[i][k] = costBase[i - 1][k];
-      saleBase[i][k] = saleBase[i - 1][k];
-    }
+    std::memcpy(bases[i], bases[i - 1], sizeof bases[i]);
   }
   ClearRow(n);
   modified = true;
@@ -256,10 +250,7 @@ void ZaiMst3Table::DeleteRows(int lo, int hi) {
   const int n = hi - lo + 1;
   for (int i = lo; i + n < kRows; ++i) {
     rows[i] = rows[i + n];
-    for (int k = 0; k < 3; ++k) {
-      costBase[i][k] = costBase[i + n][k];
-      saleBase[i][k] = saleBase[i + n][k];
-    }
+    std::memcpy(bases[i], bases[i + n], sizeof bases[i]);
   }
   for (int i = kRows - n; i < kRows; ++i) ClearRow(i);
   modified = true;
@@ -280,10 +271,7 @@ ZaiMst3Table::Result ZaiMst3Table::Paste(int lo, int hi, int n) {
     if (Used(rows[i])) return kNoRoom;
   for (int i = kRows - 1; i >= n + k; --i) {
     rows[i] = rows[i - k];
-    for (int j = 0; j < 3; ++j) {
-      costBase[i][j] = costBase[i - k][j];
-      saleBase[i][j] = saleBase[i - k][j];
-    }
+    std::memcpy(bases[i], bases[i - k], sizeof bases[i]);
   }
   for (int i = n; i < n + k; ++i) ClearRow(i);
   for (int i = 0; i < k; ++i) {
@@ -291,7 +279,7 @@ ZaiMst3Table::Result ZaiMst3Table::Paste(int lo, int hi, int n) {
     r = snap[lo + i];
     r.itemNo = 0;
     r.itemNo = WhatIsMst3Code(rows, std::max(RowCount(), n + i + 1));
-    TakeBases(r, costBase[n + i], saleBase[n + i]);
+    TakeBases(r, bases[n + i]);
   }
   modified = true;
   return kDone;

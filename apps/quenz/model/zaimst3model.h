@@ -35,8 +35,9 @@ class ZaiMst3Table {
 
   ZaiItemRec rows[kRows];
   ZaiItemRec snap[kRows];
-  double costBase[kRows][3];   // 原価1-3 the cost adjustment starts from
-  double saleBase[kRows][3];   // 単価1, 単価2, 定価 the price adjustment starts from
+  // What the adjustments start from, per row: 原価1-3, then 単価1, 単価2, 定価.
+  enum { kBases = 6, kSaleBase = 3 };
+  double bases[kRows][kBases];
   bool modified = false;
 
   ZaiMst3Table() { Clear(); }

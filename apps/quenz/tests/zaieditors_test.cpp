@@ -182,7 +182,7 @@ TEST_F(ZaiEditors, NamesOpenFromTheMenuAndKeepWhatIsTyped) {
   EXPECT_EQ(r.salePrices[0], 1);
   EXPECT_EQ(r.salePrices[1], 1234);
   EXPECT_EQ(r.salePrices[2], 9999999999.0);
-  EXPECT_EQ(Names()->SaleBases()[2][1], 1234);
+  EXPECT_EQ(Names()->Bases()[2][4], 1234);
   EXPECT_TRUE(Names()->Modified());
 
   // Down at row 10 with top 289 stays on row 300.

@@ -170,7 +170,9 @@ TEST(ZaiNamesCommit, EveryColumnKeepsToItsMasterLine) {
   t.rows[0].itemNo = 1;
   EXPECT_EQ(t.Commit(0, 2, 0, "12345678").text, "");
   EXPECT_EQ(t.CellText(0, 2, 0, true), "12,345,678");
-  EXPECT_EQ(t.saleBase[0][0], 12345678);
+  EXPECT_EQ(t.bases[0][3], 12345678);
+  t.Commit(1, 3, 0, "55");
+  EXPECT_EQ(t.bases[0][1], 55);
   EXPECT_STREQ(t.Commit(2, 2, 0, "100").caption, nullptr);
   EXPECT_EQ(t.Commit(1, 5, 0, "G").text, "区分範囲が正しくありません。");
   EXPECT_EQ(t.CommitSymbol(0, "B" + std::string(15, 's')).text, "文字数が15バイトを越えています");
@@ -279,7 +281,7 @@ TEST_F(ZaiTables, NamesCopyAndMoveWithinATypeLandAsTheUserSawThem) {
   EXPECT_EQ(Names(t, 9), (V{"r1", "r2", "r3", "r3", "r4", "r5", "r4", "r5", "r6"}));
   EXPECT_EQ(t.rows[3].itemNo, 13);
   EXPECT_EQ(t.rows[5].itemNo, 15);
-  EXPECT_EQ(t.saleBase[3][0], 300);
+  EXPECT_EQ(t.bases[3][3], 300);
 
   // Moving them to row 10 (index 9) pastes there, removes the old rows and rereads: the
   // copies stand at rows 7..9, just before the old row 10.

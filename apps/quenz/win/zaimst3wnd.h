@@ -27,8 +27,8 @@ class CZaiMst3Wnd : public CMstGridWnd {
 
   // ---- what the material tools use ----
   ZaiItemRec* Rows() { return m_tab->rows; }
-  double (*CostBases())[3] { return m_tab->costBase; }
-  double (*SaleBases())[3] { return m_tab->saleBase; }
+  // Per row 原価1-3, 単価1, 単価2, 定価 as the adjustments start from them.
+  double (*Bases())[ZaiMst3Table::kBases] { return m_tab->bases; }
   bool Modified() const { return m_tab->modified; }
   void SetModified(bool on) { m_tab->modified = on; }
   ZaiMst3Table& Table() { return *m_tab; }
