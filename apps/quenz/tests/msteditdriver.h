@@ -2,6 +2,7 @@
 // work settled after each step, text typed into the cell editor and a key that leaves the
 // cell, the grid scrolled by its scroll bar.
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "cellhistedit.h"
@@ -29,5 +30,19 @@ class MstEditorDriver : public QuenzWindow {
     CString t;
     Ed()->m_edit->GetWindowText(t);
     return t.c_str();
+  }
+};
+
+// The master editors pictured: the real editors, with the program picture and the pictures
+// of the header and number cells in the installation's BMP folder.
+class MstEditorShotWindow : public QuenzShotWindow {
+ protected:
+  void SetUp() override {
+    QuenzShotWindow::SetUp();
+    SetQuenzEditorMaker({});
+    namespace fs = std::filesystem;
+    fs::create_directories(Host(std::string(kSys) + "BMP"));
+    for (const char* pic : {"quenz.bmp", "zairyou_title1.bmp", "no_title1.bmp"})
+      fs::copy_file(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP" / pic, Host(std::string(kSys) + "BMP\\" + pic));
   }
 };

@@ -6,6 +6,7 @@
 
 #include "dlg_dentaku.h"
 #include "plat/files.h"
+#include "msteditdriver.h"
 #include "quenzfixture.h"
 #include "tinybmp.h"
 #include "tirnel3/master.h"
@@ -16,15 +17,10 @@ CQuenzApp theApp;
 
 namespace {
 
-class ZaiEditorShots : public QuenzShotWindow {
+class ZaiEditorShots : public MstEditorShotWindow {
  protected:
   void SetUp() override {
-    QuenzShotWindow::SetUp();
-    SetQuenzEditorMaker({});
-    namespace fs = std::filesystem;
-    fs::create_directories(Host(std::string(kSys) + "BMP"));
-    for (const char* pic : {"quenz.bmp", "zairyou_title1.bmp", "no_title1.bmp"})
-      fs::copy_file(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP" / pic, Host(std::string(kSys) + "BMP\\" + pic));
+    MstEditorShotWindow::SetUp();
     Put(std::string(kSys) + "BMP\\pump.bmp", TinyBmp(200));
   }
   void At(CWnd* ed, UINT msg, POINT p) {
