@@ -10,6 +10,7 @@
 #include "plat/files.h"
 #include "plat/menu.h"
 #include "plat/uitest.h"
+#include "msteditdriver.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 #include "tirnel3/smallmst.h"
@@ -21,10 +22,10 @@ namespace {
 
 using V = std::vector<std::string>;
 
-class MstEditors : public QuenzWindow {
+class MstEditors : public MstEditorDriver {
  protected:
   void SetUp() override {
-    QuenzWindow::SetUp();
+    MstEditorDriver::SetUp();
     // Only the material-types editor is a double: the jump opens it.
     SetQuenzEditorMaker([this](QuenzEditorKind kind, const QuenzEditorStart& start) -> CQuenzEditorWnd* {
       if (kind != QE_TYPES) return nullptr;
@@ -37,7 +38,7 @@ class MstEditors : public QuenzWindow {
   }
   void TearDown() override {
     plat::SetPopupMenuAnswerer({});
-    QuenzWindow::TearDown();
+    MstEditorDriver::TearDown();
   }
   // n construction materials "g0".. of a trade and kind, each with a type and a name.
   void Groups(int trade, int set, int n, const char* prefix = "g") {
@@ -61,16 +62,10 @@ class MstEditors : public QuenzWindow {
     for (int i = 0; i < n; ++i) out.push_back(g[i].name);
     return out;
   }
-  // Everything posted meanwhile handled, however slow the machine.
-  static void Settle() {
-    plat::PumpMessages(10);
-    for (int i = 0; i < 1000 && plat::ProcessPendingEvents() > 0; ++i) {}
-  }
   void Cmd(UINT id) {
     ::SendMessage(frameHwnd_, WM_COMMAND, id, 0);
     Settle();
   }
-  CMstEditWnd* Ed() { return dynamic_cast<CMstEditWnd*>(QuenzOpenEditor()); }
   CZaiMst1Wnd* Zai() { return dynamic_cast<CZaiMst1Wnd*>(QuenzEditor(QE_ZAI1)); }
   ListGrid Grid() {
     RECT r{};
@@ -94,21 +89,8 @@ class MstEditors : public QuenzWindow {
     Mouse(WM_MOUSEMOVE, x, y);
     Mouse(WM_LBUTTONUP, x, y);
   }
-  void Scroll(int top) {
-    ::SendMessage(Ed()->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, top), (LPARAM)Ed()->m_scroll.m_hWnd);
-    Settle();
-  }
   // Text into the cell editor and a key that leaves the cell.
-  void Type(const char* text, int key = VK_DOWN) {
-    Ed()->m_edit->SetWindowText(text);
-    ::SendMessage(Ed()->m_edit->m_hWnd, WM_KEYDOWN, (WPARAM)key, 0);
-    Settle();
-  }
-  std::string CellText() {
-    CString t;
-    Ed()->m_edit->GetWindowText(t);
-    return t.c_str();
-  }
+  void Type(const char* text, int key = VK_DOWN) { TypeAndKey(text, key); }
 };
 
 TEST_F(MstEditors, ConstructionMaterialsOpenWithTheirMenuToolbarAndGrid) {

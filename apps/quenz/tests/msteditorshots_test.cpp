@@ -5,6 +5,7 @@
 
 #include "listeditwnd.h"
 #include "plat/files.h"
+#include "msteditdriver.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 #include "zaimst1wnd.h"
@@ -13,16 +14,8 @@ CQuenzApp theApp;
 
 namespace {
 
-class MstEditorShots : public QuenzShotWindow {
+class MstEditorShots : public MstEditorShotWindow {
  protected:
-  void SetUp() override {
-    QuenzShotWindow::SetUp();
-    SetQuenzEditorMaker({});
-    namespace fs = std::filesystem;
-    fs::create_directories(Host(std::string(kSys) + "BMP"));
-    for (const char* pic : {"quenz.bmp", "zairyou_title1.bmp", "no_title1.bmp"})
-      fs::copy_file(fs::path(ULDRA_SOURCE_DIR) / "data/install/BMP" / pic, Host(std::string(kSys) + "BMP\\" + pic));
-  }
   void Mouse(CWnd* ed, UINT msg, int row) {
     RECT r{};
     ed->GetClientRect(&r);

@@ -463,7 +463,9 @@ TEST_F(QuenzShell, TogglesAndTheirCheckMarks) {
 TEST_F(QuenzShell, EditorNotBuiltYetSaysSoAndOpensNothing) {
   SetQuenzEditorMaker({});
   Open();
-  Cmd(ID_ZAI2_2);
+  Shift(true);   // the reader of the first publisher opens without the file settings
+  Cmd(ID_GAIBU1);
+  Shift(false);
   EXPECT_EQ(LastBox(), QUENZ_UNAVAILABLE);
   EXPECT_EQ(QuenzOpenEditor(), nullptr);
   EXPECT_EQ(g_nPictureFlag, 1);

@@ -6,6 +6,8 @@
 #include "plat/app.h"
 #include "plat/menu.h"
 #include "zaimst1wnd.h"
+#include "zaimst2wnd.h"
+#include "zaimst3wnd.h"
 
 int g_nZaiKind = 0;
 int g_nJumpGroup = 0;
@@ -36,6 +38,8 @@ CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& st
   CQuenzEditorWnd* editor = g_maker ? g_maker(kind, start) : nullptr;
   // The master editors plug in here, kind by kind, as they are built.
   if (!editor && kind == QE_ZAI1) editor = new CZaiMst1Wnd(start);
+  if (!editor && kind == QE_TYPES) editor = new CZaiMst2Wnd(start);
+  if (!editor && kind == QE_NAMES) editor = new CZaiMst3Wnd(start);
   if (!editor && kind == QE_LIST) editor = new CListEditWnd(start);
   if (editor) editor->m_start = start;
   return editor;

@@ -36,17 +36,21 @@ const char* Prompt(int mode) {
   }
 }
 
-// A picture of the program's bmp folder, else of the system's BMP folder.
-std::string PicturePath(const char* name) {
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+}  // namespace
+
+std::string MstPicturePath(const char* name) {
   const std::string local = std::string("bmp\\") + name;
   if (plat::FileExists(local)) return local;
   return std::string(GetBmpDrv().c_str()) + name;
 }
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-
-}  // namespace
+COLORREF MstInkOn(COLORREF fill, COLORREF ink) {
+  if (ink == kBlack && GetRValue(fill) * 3 + GetGValue(fill) * 6 + GetBValue(fill) < 1280) return RGB(255, 255, 255);
+  return ink;
+}
 
 void LoadMstCursors() {
   HINSTANCE inst = AfxGetInstanceHandle();
@@ -114,14 +118,14 @@ int CMstEditWnd::OnCreate(LPCREATESTRUCT cs) {
   m_edit = new CCellHistEdit;
   m_edit->m_nHistId = spec_.historyId;
   RECT r{0, 0, 10, 10};
-  if (m_edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, this, 2)) {
+  if (m_edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r, this, spec_.editId)) {
     m_edit->LimitText(61);
     g_pCellEdit = m_edit;
   } else {
     delete m_edit;
     m_edit = nullptr;
   }
-  m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, r, this, 3);
+  m_scroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, r, this, spec_.scrollId);
   m_scroll.SetScrollRange(0, MaxTop());
   m_scroll.SetScrollPos(0);
   if (m_menu.LoadMenu(spec_.menuId)) {
@@ -225,8 +229,8 @@ void CMstEditWnd::OnPaint() {
   MakeLogFont(&head, "ＭＳ ゴシック", g.h * 70 / 100, 0, 400, 0, 0, 0);
   MakeLogFont(&body, "ＭＳ ゴシック", g.h * 60 / 100, 0, 400, 0, 0, 0);
   const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-  const std::string titlePic = PicturePath("zairyou_title1.bmp");
-  const std::string noPic = PicturePath("no_title1.bmp");
+  const std::string titlePic = MstPicturePath("zairyou_title1.bmp");
+  const std::string noPic = MstPicturePath("no_title1.bmp");
 
   RECT hn{g.x0, g.top - g.h, g.x1, g.top}, ht{g.x1, g.top - g.h, g.x2, g.top};
   DrawBitmapFile(dc->GetSafeHdc(), &hn, titlePic.c_str(), SRCCOPY);
@@ -249,8 +253,7 @@ void CMstEditWnd::OnPaint() {
     f = body;
     // A dark 複写 colour (an installation without screen colours gives black) would hide
     // black text: the selected rows then show it white.
-    COLORREF ink = RecordColor(abs);
-    if (selected && ink == kBlack && GetRValue(fill) * 3 + GetGValue(fill) * 6 + GetBValue(fill) < 1280) ink = RGB(255, 255, 255);
+    const COLORREF ink = selected ? MstInkOn(fill, RecordColor(abs)) : RecordColor(abs);
     DrawText2(dc, RecordText(abs).c_str(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 100, 1, ink, &f, 0, 0);
     RECT no{g.x0, y, g.x1, y + g.h};
     DrawBitmapFile(dc->GetSafeHdc(), &no, noPic.c_str(), SRCCOPY);
@@ -275,17 +278,23 @@ BOOL CMstEditWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return TRUE;
 }
 
-void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
+bool CMstEditWnd::CellAt(CPoint pt, MstCell* cell) {
   const int r = ListClickRow(m_grid, pt.x, pt.y);
-  if (r < 0) {
+  if (r < 0) return false;
+  *cell = MstCell{1, r, m_cur.top};
+  return true;
+}
+
+void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
+  MstCell cell;
+  if (!CellAt(pt, &cell)) {
     OnMissedClick(pt);
     return;
   }
   if (!AcceptButtonDown(pt)) return;
-  const MstCell cell{1, r, m_cur.top};
   switch (m_mode) {
     case MST_NONE:
-      PlaceEditor(cell, true);
+      ClickCell(cell);
       break;
     case MST_DELETE:
     case MST_COPY_SRC:
@@ -303,11 +312,12 @@ void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
     case MST_MOVE_DST:
       if (MoveRefused(cell.Abs())) {
         MessageBox(m_hWnd, "移動範囲内に移動できません。", "確認", MB_OK);
-        break;
+      } else {
+        MoveTo(cell.Abs());
+        m_cur = cell;
+        CancelMode(false);
       }
-      MoveTo(cell.Abs());
-      m_cur = cell;
-      CancelMode(false);
+      AfterMoveClick();
       break;
     case MST_INSERT:
       InsertAt(cell.Abs());
@@ -324,7 +334,10 @@ void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
 
 void CMstEditWnd::OnLButtonUp(UINT flags, CPoint pt) {
   if (m_mode != MST_DELETE_DRAG && m_mode != MST_COPY_DRAG && m_mode != MST_MOVE_DRAG) return;
-  m_end = MstCell{1, ListDragRow(m_grid, pt.y), m_cur.top};
+  const int row = DragRow(pt, true);
+  if (row < 0) return;   // not located: the drag goes on
+  m_end = MstCell{m_anchor.col, row, m_cur.top};
+  OnSelectionEnd();
   Invalidate(FALSE);
   switch (m_mode) {
     case MST_DELETE_DRAG: {
@@ -343,9 +356,9 @@ void CMstEditWnd::OnLButtonUp(UINT flags, CPoint pt) {
 }
 
 void CMstEditWnd::OnMouseMove(UINT flags, CPoint pt) {
-  const int r = ListDragRow(m_grid, pt.y);
+  const int r = DragRow(pt, false);
   if (m_mode == MST_DELETE_DRAG || m_mode == MST_COPY_DRAG || m_mode == MST_MOVE_DRAG) {
-    const MstCell end{1, r, m_cur.top};
+    const MstCell end{m_anchor.col, r, m_cur.top};
     const int old = m_end.row >= 0 ? m_end.Abs() : m_anchor.Abs();
     const int lo = std::min({m_anchor.Abs(), old, end.Abs()});
     const int hi = std::max({m_anchor.Abs(), old, end.Abs()});
@@ -421,6 +434,25 @@ void CMstEditWnd::OnNavKey(int key) {
   }
   PlaceEditor(next, false);
   if (m_mode == MST_NONE) ShowEditor(CellEditorShown());
+}
+
+void CMstEditWnd::OnGridKey(int key, int columns) {
+  MstCell next = m_cur;
+  if (key == 13) {
+    next.col = m_cur.col + 1 >= columns ? 0 : m_cur.col + 1;
+  } else if (key == 38) {
+    if (next.row > 0) --next.row;
+    else if (next.top > 0) --next.top;
+  } else if (key == 40) {
+    if (next.row < spec_.pageRows - 1) ++next.row;
+    else if (next.top < MaxTop()) ++next.top;
+  } else {
+    return;
+  }
+  if (next.top != m_cur.top)
+    ScrollTo(next.top);   // stores the cell
+  else
+    StepCell(next, true);
 }
 
 void CMstEditWnd::OnClose() {

@@ -37,6 +37,9 @@ struct MstEditorSpec {
   int popupId;          // popup of the right button
   int historyId;        // cell editor's history
   int records;          // records the grid scrolls over
+  int pageRows = kListPageRows;   // rows a page shows
+  int editId = 2;       // child id of the cell editor
+  int scrollId = 3;     // child id of the scroll bar
 };
 
 class CMstEditWnd : public CQuenzEditorWnd {
@@ -76,7 +79,7 @@ class CMstEditWnd : public CQuenzEditorWnd {
   // The selection's absolute rows, low to high.
   void Selection(int* low, int* high) const;
   bool InSelection(int absRow) const;
-  int MaxTop() const { return spec_.records - kListPageRows; }
+  int MaxTop() const { return spec_.records - spec_.pageRows; }
   const MstEditorSpec& Spec() const { return spec_; }
 
  protected:
@@ -96,6 +99,21 @@ class CMstEditWnd : public CQuenzEditorWnd {
   virtual bool AcceptButtonDown(CPoint pt) { return true; }
   // A click beside the text column (the list editor's number column).
   virtual void OnMissedClick(CPoint pt) {}
+  // The cell under a click; false where no cell is (the click then is a missed one).
+  virtual bool CellAt(CPoint pt, MstCell* cell);
+  // The page row under the pointer while a range is dragged: above the grid row 0, below
+  // it the last; -1 where a release is not taken (beside the columns, for a grid of
+  // several columns).
+  virtual int DragRow(CPoint pt, bool release) { return ListDragRow(m_grid, pt.y); }
+  // The end of a dragged range was taken (the editors with a snapshot take it here).
+  virtual void OnSelectionEnd() {}
+  // The cell editor moved from the current cell to next (the editors with palettes switch
+  // them here).
+  virtual void StepCell(const MstCell& next, bool commit) { PlaceEditor(next, commit); }
+  // A click on a cell with no mode pending.
+  virtual void ClickCell(const MstCell& cell) { StepCell(cell, true); }
+  // After a click at a move's destination, done or refused.
+  virtual void AfterMoveClick() {}
   virtual void InsertAt(int absRow) = 0;
   virtual void DeleteSelection(int low, int high) = 0;
   virtual void CopyTo(int dest) = 0;
@@ -115,13 +133,16 @@ class CMstEditWnd : public CQuenzEditorWnd {
   void StartMode(UINT cmd, int mode);
   void CancelMode(bool store);
   // The cell editor onto a cell, storing the current one first when commit is set.
-  void PlaceEditor(const MstCell& cell, bool commit);
+  virtual void PlaceEditor(const MstCell& cell, bool commit);
   void ShowEditor(bool show);
   void StoreCurrent();
   std::string EditorText();
   // The top row moved by delta within its bounds, with the steps of scrolling.
   void ScrollTo(int newTop);
   void OnNavKey(int key);
+  // The keys of a grid of several columns: Enter the next column (after the last the first
+  // of the row), Up and Down a row, scrolling at the page's edges.
+  void OnGridKey(int key, int columns);
   void InvalidateRows(int absLow, int absHigh, bool numbers);
   RECT RowRect(int pageRow, bool numbers) const;
   void PostRunning(int cmd);
@@ -136,5 +157,10 @@ class CMstEditWnd : public CQuenzEditorWnd {
   MstEditorSpec spec_;
 };
 
+// A picture of the program's bmp folder, else of the system's BMP folder.
+std::string MstPicturePath(const char* name);
+// The text colour on a row fill: a dark 複写 colour (an installation without screen
+// colours gives black) would hide black text, which then shows white.
+COLORREF MstInkOn(COLORREF fill, COLORREF ink);
 // Loads the mode cursors of the editors into the cursor slots.
 void LoadMstCursors();

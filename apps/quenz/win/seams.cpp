@@ -11,7 +11,7 @@ std::vector<std::string>& QuenzSeamLog() {
 }
 
 namespace {
-int Unavailable(CQuenzView* view, const char* name) {
+int Unavailable(CWnd* view, const char* name) {
   QuenzSeamLog().push_back(name);
   MessageBox(view ? view->m_hWnd : nullptr, QUENZ_UNAVAILABLE, "確認", MB_OK);
   return IDCANCEL;
