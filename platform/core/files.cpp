@@ -1,6 +1,7 @@
 // Files and folders by suite path: stdio with text mode, the runtime's file calls, the
 // Windows file functions, the plat:: helpers and AtomicFile.
 #include "plat/files.h"
+#include "plat/filepatch.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -7,6 +7,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "plat/filepatch.h"
 #include "plat/msgbox.h"
 
 namespace gavrin {

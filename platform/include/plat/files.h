@@ -110,10 +110,6 @@ bool ReadTextFile(const std::string& path, std::string& out);
 // A scratch copy (a work copy the program can make again): CopyFile without the flush to
 // the disk. The target is replaced whole or not at all; false with GetLastError set.
 bool CopyScratchFile(const std::string& from, const std::string& to);
-// Writes n bytes at offset of an existing file in place, straight to the file (no stream
-// buffer); the file may grow. 1 written, 0 the file does not open (errno set), -1 the
-// write failed; a failed write that was to extend the file leaves it at its old length.
-int WriteFileAt(const std::string& path, uint64_t offset, const void* data, size_t n);
 
 // A file that replaces its target only when complete: writes go to a temporary file
 // beside the target; Commit() flushes, syncs and renames it over the target. Destroying
