@@ -1,6 +1,7 @@
 // Files and folders by suite path: stdio with text mode, the runtime's file calls, the
 // Windows file functions, the plat:: helpers and AtomicFile.
 #include "plat/files.h"
+#include "plat/filepatch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -193,6 +194,47 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
 
 bool plat::CopyScratchFile(const std::string& from, const std::string& to) {
   return CopyOneFile(from.c_str(), to.c_str(), FALSE, false);
+}
+
+int plat::WriteFileAt(const std::string& path, uint64_t offset, const void* data, size_t n) {
+  const std::string host = HostPath(path);
+  if (host.empty()) {
+    errno = ENOENT;
+    return 0;
+  }
+  if (FileFaultHit(FileStep::Open)) return 0;
+  const int fd = open(host.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EACCES;
+    return 0;
+  }
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  bool ok = true;
+  while (done < n) {
+    if (FileFaultHit(FileStep::Write)) {
+      ok = false;
+      break;
+    }
+    const ssize_t w = pwrite(fd, p + done, n - done, (off_t)(offset + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    done += (size_t)w;
+  }
+  // A record that was to extend the file and failed leaves no part of it behind.
+  if (!ok && offset >= (uint64_t)st.st_size) {
+    const int err = errno;
+    [[maybe_unused]] const int cut = ftruncate(fd, st.st_size);
+    errno = err;
+  }
+  if (close(fd) != 0) ok = false;
+  return ok ? 1 : -1;
 }
 
 BOOL MoveFileEx(const char* from, const char* to, DWORD flags) {
@@ -403,9 +445,11 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   // Replace the file a symbolic link points at, not the link.
   char real[PATH_MAX];
   struct stat lst;
-  if (lstat(target_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && realpath(target_.c_str(), real)) target_ = real;
+  const bool present = lstat(target_.c_str(), &lst) == 0;
+  if (present && S_ISLNK(lst.st_mode) && realpath(target_.c_str(), real)) target_ = real;
   std::string dir = HostParent(target_);
-  if (dir.empty() || !HostIsDir(dir) || HostIsDir(target_)) return;
+  const bool targetIsDir = present && !S_ISLNK(lst.st_mode) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
+  if (dir.empty() || targetIsDir || !HostIsDir(dir)) return;
   temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + ".tmp-XXXXXX";
   int fd = FileFaultHit(FileStep::Open) ? -1 : mkostemp(temp_.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -504,17 +548,18 @@ bool AtomicFile::Puts(const char* s) { return Write(s, s ? strlen(s) : 0); }
 bool AtomicFile::Commit() {
   if (!f_) return false;
   bool ok = !failed_ && fflush(f_) == 0 && !ferror(f_);
-  int fd = -1;
+  int own = -1;
   if (ok) {
-    // The stream may be a text stream without a descriptor of its own: sync by name.
-    fd = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    // A text stream (or one of the fault seam) has no descriptor of its own: sync by name.
+    int fd = text_ ? -1 : fileno(f_);
+    if (fd < 0) fd = own = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     const mode_t mode = stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)(0666 & ~CurrentUmask());
     if (fd < 0 || fchmod(fd, mode) != 0 || FileFaultHit(FileStep::Sync) || fdatasync(fd) != 0) ok = false;
   }
   if (::fclose(f_) != 0) ok = false;
   f_ = nullptr;
-  if (fd >= 0) close(fd);
+  if (own >= 0) close(own);
   if (ok && (FileFaultHit(FileStep::Rename) || rename(temp_.c_str(), target_.c_str()) != 0)) ok = false;
   if (!ok) {
     unlink(temp_.c_str());

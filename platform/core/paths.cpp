@@ -240,6 +240,18 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
 Resolved Resolve(const std::string& root, const std::vector<std::string>& comps) {
   Resolved r;
   r.host = root;
+  if (!comps.empty()) {
+    // A path spelled as on disk (the usual case) is found with one look-up: every folder
+    // on the way then exists under that spelling too.
+    std::string whole = root == "/" ? "" : root;
+    for (const auto& c : comps) whole += "/" + plat::SjisToUtf8(c);
+    struct stat st;
+    if (lstat(whole.c_str(), &st) == 0) {
+      r.host = std::move(whole);
+      r.comps = comps;
+      return r;
+    }
+  }
   for (const auto& c : comps) {
     std::string utf = plat::SjisToUtf8(c);
     std::string base = r.host == "/" ? "" : r.host;

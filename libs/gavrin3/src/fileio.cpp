@@ -7,6 +7,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "plat/filepatch.h"
 #include "plat/msgbox.h"
 
 namespace gavrin {
@@ -54,28 +55,10 @@ Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size) {
 }
 
 Io WriteAt(const std::string& path, uint64_t offset, const void* buf, size_t size) {
-  FILE* f = plat::fopen(path.c_str(), "r+b");
-  if (!f) return Io::NoOpen;
-  // Unbuffered: the record goes to the file in one write, never as a first part that
-  // lands and a rest that fails.
-  setvbuf(f, nullptr, _IONBF, 0);
-  long oldEnd = -1;
-  if (fseek(f, 0, SEEK_END) == 0) oldEnd = ftell(f);
-  bool ok = oldEnd >= 0 && fseek(f, (long)offset, SEEK_SET) == 0 && fwrite(buf, 1, size, f) == size &&
-            fflush(f) == 0;
-  if (fclose(f) != 0) ok = false;
-  // A block that was to extend the file and failed leaves no part of it behind.
-  if (!ok && oldEnd >= 0 && (long)offset >= oldEnd) {
-    CFile back;
-    if (back.Open(path.c_str(), CFile::modeReadWrite)) {
-      try {
-        back.SetLength(oldEnd);
-      } catch (CFileException&) {
-      }
-      back.Abort();
-    }
-  }
-  return ok ? Io::Ok : Io::Failed;
+  // One write straight to the file: the record never lands as a first part and a rest
+  // that fails, and a block that was to extend the file and failed leaves nothing behind.
+  const int r = plat::WriteFileAt(path, offset, buf, size);
+  return r == 1 ? Io::Ok : r == 0 ? Io::NoOpen : Io::Failed;
 }
 
 Io ReplaceHead(const std::string& path, const void* buf, size_t size) {

@@ -109,6 +109,33 @@ TEST_F(SheetFiles, SheetsAndAttributesReadBackByteIdentical) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A saved estimate saved again with one changed sheet: each file is what the writer made
+// the first time with only that sheet's bytes replaced, built here from the sheets alone.
+TEST_F(SheetFiles, ASecondSaveRewritesOnlyTheChangedSheetInPlace) {
+  ASSERT_EQ(MakeNewBigKoumoku(nullptr, kStem, nullptr, 4), 1);
+  auto raw = [](const SheetBlock& s) { return std::string(reinterpret_cast<const char*>(&s), sizeof s); };
+  std::vector<std::unique_ptr<SheetBlock>> two, three;
+  for (int b = 0; b < 3; ++b) two.push_back(Marked(10 + b));
+  for (int b = 0; b < 4; ++b) three.push_back(Marked(20 + b));
+  unsigned char loc[kLocTableSize] = {1, 1, 1};
+  auto save = [&] {
+    EXPECT_EQ(WriteSheet1(nullptr, kStem, Marked(1).get()), 1);
+    for (int b = 0; b < 3; ++b) EXPECT_EQ(WriteSheet2(nullptr, kStem, two[b].get(), b), 1);
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(WriteSheet3(nullptr, kStem, three[b].get(), b), 1);
+    EXPECT_EQ(WriteLoc1(nullptr, kStem, loc), 1);
+  };
+  save();
+  three[2] = Marked(77);
+  save();
+  std::string dt3;
+  for (int b = 0; b < 4; ++b) dt3 += raw(*three[b]);
+  EXPECT_TRUE(Bytes(".dt3") == dt3);
+  EXPECT_TRUE(Bytes(".dt2") == raw(*two[0]) + raw(*two[1]) + raw(*two[2]));
+  EXPECT_TRUE(Bytes(".dt1") == raw(*Marked(1)));
+  EXPECT_EQ(Bytes(".loc1"), std::string(reinterpret_cast<char*>(loc), kLocTableSize));
+  EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(SheetFiles, BlockPastTheEndIsAnEmptySheet) {
   ASSERT_EQ(MakeNewBigKoumoku(nullptr, kStem, nullptr, 4), 1);
   for (int b = 0; b < 4; ++b) WriteSheet2(nullptr, kStem, Marked(b).get(), b);
