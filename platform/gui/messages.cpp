@@ -199,9 +199,10 @@ void QueueSend(SendPacket* p) {
   if (wakeLoop) QCoreApplication::postEvent(pump, new QEvent(kSend));
 }
 
-// How long a thread that was just answered may take to send again while the other side
-// still looks for it, before it sleeps: a reader handing on a run of lines sends again
-// within microseconds, and neither side then goes through a sleep and a wake-up.
+// How long each side of a send looks for the other before it sleeps: the window thread
+// for the next send after answering one, the sender for its answer. A reader handing on a
+// run of lines sends again within microseconds, and neither side then goes through a
+// sleep and a wake-up.
 constexpr auto kLinger = std::chrono::microseconds(50);
 
 inline void CpuRelax() {
@@ -210,19 +211,19 @@ inline void CpuRelax() {
 #endif
 }
 
-// Waits up to kLinger for ready(), giving the processor to others meanwhile.
+// Waits up to kLinger for ready(): a short spin, then the processor is offered to others
+// between looks, so that the two sides still take turns when they share one.
 template <class Ready>
 bool Linger(Ready ready) {
-  for (int i = 0; i < 64; ++i) {
-    if (ready()) return true;
-    CpuRelax();
-  }
   const auto until = std::chrono::steady_clock::now() + kLinger;
-  do {
-    if (ready()) return true;
+  for (;;) {
+    for (int k = 0; k < 32; ++k) {
+      if (ready()) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
     std::this_thread::yield();
-  } while (std::chrono::steady_clock::now() < until);
-  return ready();
+  }
 }
 
 thread_local std::vector<MSG> t_current;   // messages being handled, innermost last
