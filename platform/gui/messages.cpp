@@ -10,10 +10,13 @@
 #include <QWidget>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include "internal.h"
 #include "plat/cp932.h"
 #include "plat/paintwait.h"
@@ -21,16 +24,31 @@
 namespace plat::gui {
 namespace {
 
-struct SendPacket {
-  HWND hwnd;
-  UINT msg;
-  WPARAM wp;
-  LPARAM lp;
-  LRESULT result = 0;
-  bool done = false;
-  bool started = false;
+// A thread waiting in SendMessage sleeps on its own mutex and condition, made once per
+// thread: a send costs no allocation, and the window thread wakes exactly that sender.
+struct Waiter {
   std::mutex mu;
   std::condition_variable cv;
+};
+
+Waiter& ThisThreadWaiter() {
+  thread_local Waiter w;
+  return w;
+}
+
+// A send waiting for the window thread. A thread's SendMessage keeps it on its own stack
+// until the answer; a send from another program is made on the heap and freed once its
+// reply went. It is in the queue until the window thread takes it or a cancel removes it,
+// so exactly one of the two completes it.
+struct SendPacket {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  WPARAM wp = 0;
+  LPARAM lp = 0;
+  LRESULT result = 0;
+  SendPacket* next = nullptr;
+  Waiter* waiter = nullptr;           // the sending thread's, or null
+  std::atomic<bool> done{false};      // set under the waiter's mutex
   // Sends from other programs: called once with the result (0 when cancelled).
   std::function<void(LRESULT)> reply;
 };
@@ -38,57 +56,77 @@ struct SendPacket {
 const QEvent::Type kWake = (QEvent::Type)(QEvent::User + 101);
 const QEvent::Type kSend = (QEvent::Type)(QEvent::User + 102);
 
-struct SendEvent : QEvent {
-  explicit SendEvent(std::shared_ptr<SendPacket> p) : QEvent(kSend), packet(std::move(p)) {}
-  std::shared_ptr<SendPacket> packet;
-};
-
 std::mutex g_qmu;
 std::deque<MSG> g_queue;   // at most kMaxQueued posts
-std::vector<std::shared_ptr<SendPacket>> g_pending;   // sends from other threads
 int g_dispatchCount = 0;
 
-// Ends the wait for a send; false when it had ended already.
-bool Complete(SendPacket& p, LRESULT r) {
-  std::function<void(LRESULT)> reply;
-  {
-    std::lock_guard<std::mutex> lock(p.mu);
-    if (p.done) return false;
-    p.result = r;
-    p.done = true;
-    reply = std::move(p.reply);
-    p.reply = nullptr;
-    p.cv.notify_all();
-  }
-  if (reply) reply(r);
-  return true;
+// The sends from other threads and programs, first come first, under g_qmu.
+SendPacket* g_sendHead = nullptr;
+SendPacket* g_sendTail = nullptr;
+std::atomic<int> g_sendCount{0};
+// The window thread is taking sends from the queue right now and looks at it again before
+// it turns to anything else: a new send needs no wake-up then.
+bool g_listening = false;
+// A wake-up event is on its way to the window thread's event loop.
+bool g_wakePosted = false;
+
+void Append(SendPacket* p) {
+  p->next = nullptr;
+  if (g_sendTail) g_sendTail->next = p;
+  else g_sendHead = p;
+  g_sendTail = p;
+  g_sendCount.fetch_add(1, std::memory_order_release);
 }
 
-// Written whenever a send from another thread or program is queued, so that a window
-// thread waiting for another program can answer it meanwhile.
+SendPacket* PopFront() {
+  SendPacket* p = g_sendHead;
+  if (!p) return nullptr;
+  g_sendHead = p->next;
+  if (!g_sendHead) g_sendTail = nullptr;
+  p->next = nullptr;
+  g_sendCount.fetch_sub(1, std::memory_order_relaxed);
+  return p;
+}
+
+// Takes p out of the queue; false when the window thread has taken it already.
+bool Unlink(SendPacket* p) {
+  SendPacket* prev = nullptr;
+  for (SendPacket* q = g_sendHead; q; prev = q, q = q->next) {
+    if (q != p) continue;
+    (prev ? prev->next : g_sendHead) = q->next;
+    if (g_sendTail == q) g_sendTail = prev;
+    q->next = nullptr;
+    g_sendCount.fetch_sub(1, std::memory_order_relaxed);
+    return true;
+  }
+  return false;
+}
+
+bool Unqueue(SendPacket* p) {
+  std::lock_guard<std::mutex> lock(g_qmu);
+  return Unlink(p);
+}
+
+// Ends the wait for a send. The sender may return, and its stack and thread may end, as
+// soon as the waiter's mutex is free again: nothing here touches p afterwards.
+void Complete(SendPacket* p, LRESULT r) {
+  if (Waiter* w = p->waiter) {
+    std::lock_guard<std::mutex> lock(w->mu);
+    p->result = r;
+    p->done.store(true, std::memory_order_release);
+    w->cv.notify_one();
+    return;
+  }
+  if (p->reply) p->reply(r);
+  delete p;
+}
+
+// Written whenever a send from another thread or program is queued while the window
+// thread is not taking sends, so that a window thread waiting for another program can
+// answer it meanwhile.
 int WakeFd() {
   static int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   return fd;
-}
-
-void QueueSend(const std::shared_ptr<SendPacket>& p);
-
-void RunSend(const std::shared_ptr<SendPacket>& p) {
-  {
-    std::lock_guard<std::mutex> lock(p->mu);
-    if (p->done || p->started) return;
-    p->started = true;
-  }
-  LRESULT r = 0;
-  if (Win* w = Find(p->hwnd)) r = Deliver(w, p->msg, p->wp, p->lp);
-  Complete(*p, r);
-  std::lock_guard<std::mutex> lock(g_qmu);
-  g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), p), g_pending.end());
-}
-
-void Forget(const std::shared_ptr<SendPacket>& p) {
-  std::lock_guard<std::mutex> lock(g_qmu);
-  g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), p), g_pending.end());
 }
 
 bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
@@ -119,7 +157,11 @@ class Pump : public QObject {
       return true;
     }
     if (e->type() == kSend) {
-      RunSend(static_cast<SendEvent*>(e)->packet);
+      {
+        std::lock_guard<std::mutex> lock(g_qmu);
+        g_wakePosted = false;
+      }
+      RunPendingSends();
       return true;
     }
     return QObject::event(e);
@@ -136,17 +178,52 @@ Pump* ThePump() {
   return pump;
 }
 
-void QueueSend(const std::shared_ptr<SendPacket>& p) {
+// Queues a send; the window thread is woken unless it is taking sends already.
+void QueueSend(SendPacket* p) {
+  Pump* pump = ThePump();
+  bool wakeFd = false, wakeLoop = false;
   {
     std::lock_guard<std::mutex> lock(g_qmu);
-    g_pending.push_back(p);
+    Append(p);
+    if (!g_listening) {
+      wakeFd = true;
+      wakeLoop = !g_wakePosted;
+      g_wakePosted = true;
+    }
   }
-  if (WakeFd() >= 0) {
+  if (wakeFd && WakeFd() >= 0) {
     uint64_t one = 1;
     if (write(WakeFd(), &one, sizeof one) < 0) {
     }
   }
-  QCoreApplication::postEvent(ThePump(), new SendEvent(p));
+  if (wakeLoop) QCoreApplication::postEvent(pump, new QEvent(kSend));
+}
+
+// How long each side of a send looks for the other before it sleeps: the window thread
+// for the next send after answering one, the sender for its answer. A reader handing on a
+// run of lines sends again within microseconds, and neither side then goes through a
+// sleep and a wake-up.
+constexpr auto kLinger = std::chrono::microseconds(50);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Waits up to kLinger for ready(): a short spin, then the processor is offered to others
+// between looks, so that the two sides still take turns when they share one.
+template <class Ready>
+bool Linger(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + kLinger;
+  for (;;) {
+    for (int k = 0; k < 32; ++k) {
+      if (ready()) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
+    std::this_thread::yield();
+  }
 }
 
 thread_local std::vector<MSG> t_current;   // messages being handled, innermost last
@@ -180,19 +257,23 @@ AppHookFn& TrackerInputHook() {
 }
 
 void CancelSends(HWND h) {
-  std::vector<std::shared_ptr<SendPacket>> cancel;
+  SendPacket* cancelled = nullptr;
+  SendPacket** tail = &cancelled;
   {
     std::lock_guard<std::mutex> lock(g_qmu);
-    for (auto& p : g_pending)
-      if (p->hwnd == h) cancel.push_back(p);
-  }
-  for (auto& p : cancel) {
-    bool cancelNow = false;
-    {
-      std::lock_guard<std::mutex> lock(p->mu);
-      cancelNow = !p->started && !p->done;
+    for (SendPacket* p = g_sendHead; p;) {
+      SendPacket* next = p->next;
+      if (p->hwnd == h && Unlink(p)) {
+        *tail = p;
+        tail = &p->next;
+      }
+      p = next;
     }
-    if (cancelNow && Complete(*p, 0)) Forget(p);
+  }
+  while (cancelled) {
+    SendPacket* next = cancelled->next;
+    Complete(cancelled, 0);
+    cancelled = next;
   }
 }
 
@@ -203,33 +284,48 @@ void SendFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp, std::function<void(
     reply(0);
     return;
   }
-  auto p = std::make_shared<SendPacket>();
+  auto* p = new SendPacket;
   p->hwnd = h; p->msg = msg; p->wp = wp; p->lp = lp;
   p->reply = std::move(reply);
   QueueSend(p);
   // The window may have begun to close meanwhile: its cancel may have run before the
   // packet was listed.
-  if (IsClosing(h)) {
-    bool cancelNow = false;
-    {
-      std::lock_guard<std::mutex> lock(p->mu);
-      cancelNow = !p->started && !p->done;
-    }
-    if (cancelNow && Complete(*p, 0)) Forget(p);
-  }
+  if (IsClosing(h) && Unqueue(p)) Complete(p, 0);
 }
 
 bool RunPendingSends() {
   uint64_t drained = 0;
   if (WakeFd() >= 0 && read(WakeFd(), &drained, sizeof drained) < 0) {
   }
-  std::vector<std::shared_ptr<SendPacket>> run;
-  {
-    std::lock_guard<std::mutex> lock(g_qmu);
-    run = g_pending;
+  bool any = false;
+  std::unique_lock<std::mutex> lock(g_qmu);
+  // A handler may run a message loop of its own, which takes the sends that come
+  // meanwhile; the outer one then goes on where it was.
+  const bool outer = g_listening;
+  g_listening = true;
+  for (;;) {
+    SendPacket* p = PopFront();
+    if (!p && any) {
+      // The thread just answered often sends again at once.
+      lock.unlock();
+      Linger([] { return g_sendCount.load(std::memory_order_acquire) > 0; });
+      lock.lock();
+      p = PopFront();
+    }
+    if (!p) break;
+    any = true;
+    g_listening = false;
+    lock.unlock();
+    LRESULT r = 0;
+    if (Win* w = Find(p->hwnd)) r = Deliver(w, p->msg, p->wp, p->lp);
+    lock.lock();
+    g_listening = true;
+    lock.unlock();
+    Complete(p, r);
+    lock.lock();
   }
-  for (auto& p : run) RunSend(p);
-  return !run.empty();
+  g_listening = outer;
+  return any;
 }
 
 int PendingSendFd() { return WakeFd(); }
@@ -384,19 +480,29 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   // closing or goes away meanwhile (a window thread that waits for us while it closes
   // must not wait forever).
   if (IsClosing(hwnd)) return 0;
-  auto p = std::make_shared<SendPacket>();
-  p->hwnd = hwnd; p->msg = msg; p->wp = w; p->lp = l;
-  QueueSend(p);
-  std::unique_lock<std::mutex> lock(p->mu);
-  while (!p->done) {
-    p->cv.wait_for(lock, std::chrono::milliseconds(50));
-    if (!p->done && !p->started && IsClosing(hwnd)) p->done = true;
+  Waiter& waiter = ThisThreadWaiter();
+  SendPacket p;
+  p.hwnd = hwnd; p.msg = msg; p.wp = w; p.lp = l;
+  p.waiter = &waiter;
+  QueueSend(&p);
+  // Its cancel may have run before the packet was queued.
+  if (IsClosing(hwnd) && Unqueue(&p)) return 0;
+  Linger([&] { return p.done.load(std::memory_order_acquire); });
+  std::unique_lock<std::mutex> lock(waiter.mu);
+  while (!p.done.load(std::memory_order_acquire)) {
+    if (waiter.cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return p.done.load(); })) break;
+    lock.unlock();
+    if (IsClosing(hwnd) && Unqueue(&p)) return 0;
+    lock.lock();
   }
-  return p->result;
+  // Answered: the window thread let go of the waiter's mutex before we got it.
+  return p.result;
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   plat::EnsureApplication();
+  // Sends from other threads and programs come before any posted message.
+  if (g_sendCount.load(std::memory_order_acquire) > 0 && plat::IsWindowThread()) RunPendingSends();
   if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
   // Nothing posted: let the window system deliver its input, then look again; a window
   // with an invalid part gets WM_PAINT as on Windows.

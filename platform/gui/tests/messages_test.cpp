@@ -1,7 +1,11 @@
 // Windows and messages: posting order, sends from other threads (also to a window that
 // is closing), timers, key state, capture, cursors, invalidation and scrolling.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 #include "plat/app.h"
@@ -123,6 +127,160 @@ TEST(Messages, SendToADestroyedWindowReturnsZero) {
   LRESULT r = -1;
   std::thread([&] { r = SendMessage(h, WM_USER + 1, 1, 1); }).join();
   EXPECT_EQ(r, 0);
+}
+
+}  // namespace
+
+// The queue's own signal that a send from another thread waits: readable once one is
+// queued while the window thread is not taking sends, emptied when it takes them.
+namespace plat::gui {
+int PendingSendFd();
+}
+
+namespace {
+
+bool SendQueued() {
+  pollfd p{plat::gui::PendingSendFd(), POLLIN, 0};
+  return poll(&p, 1, 0) == 1;
+}
+
+// Waits (without taking any message) until a send is queued, then clears the signal so
+// that the next one can be seen.
+bool AwaitQueuedSend() {
+  for (int i = 0; i < 6000 && !SendQueued(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  uint64_t n = 0;
+  return read(plat::gui::PendingSendFd(), &n, sizeof n) == (ssize_t)sizeof n;
+}
+
+TEST(Messages, TwoThreadsSendingToTwoWindowsGetTheirOwnAnswersInOrder) {
+  Recorder* a = MakeWindow();
+  Recorder* b = MakeWindow();
+  constexpr int kEach = 3000;
+  std::atomic<int> wrong{0}, finished{0};
+  auto sender = [&](int t) {
+    for (int i = 0; i < kEach; ++i) {
+      HWND to = i % 2 ? b->m_hWnd : a->m_hWnd;
+      const LPARAM l = 10 * (i % 2) + t;
+      if (SendMessage(to, WM_USER + 10 + t, (WPARAM)i, l) != (LRESULT)(2 * i + l)) ++wrong;
+    }
+    ++finished;
+  };
+  std::thread t0(sender, 0), t1(sender, 1);
+  PumpUntil([&] { return finished == 2; }, 60000);
+  t0.join();
+  t1.join();
+  EXPECT_EQ(wrong, 0);
+  // Each window saw each thread's sends once, in sending order, on the window thread.
+  for (Recorder* w : {a, b}) {
+    const WPARAM first = w == a ? 0 : 1;
+    ASSERT_EQ(w->got.size(), (size_t)kEach);
+    WPARAM next[2] = {first, first};
+    for (auto& [msg, i] : w->got) {
+      ASSERT_TRUE(msg == WM_USER + 10 || msg == WM_USER + 11);
+      WPARAM& want = next[msg - (WM_USER + 10)];
+      EXPECT_EQ(i, want);
+      want += 2;
+    }
+    EXPECT_EQ(w->handledOn, std::this_thread::get_id());
+  }
+  delete a;
+  delete b;
+}
+
+TEST(Messages, WaitingSendsAreHandledInOrderBeforePostedMessages) {
+  Recorder* w = MakeWindow();
+  plat::PumpMessages(0);
+  uint64_t stale = 0;
+  if (SendQueued() && read(plat::gui::PendingSendFd(), &stale, sizeof stale) < 0) FAIL();
+  std::atomic<LRESULT> first{-1}, second{-1};
+  std::thread t0([&] {
+    PostMessage(w->m_hWnd, WM_USER + 1, 1, 0);
+    PostMessage(w->m_hWnd, WM_USER + 1, 2, 0);
+    first = SendMessage(w->m_hWnd, WM_USER + 2, 3, 0);
+  });
+  ASSERT_TRUE(AwaitQueuedSend());
+  std::thread t1([&] { second = SendMessage(w->m_hWnd, WM_USER + 2, 4, 1); });
+  ASSERT_TRUE(AwaitQueuedSend());
+  PumpUntil([&] { return w->got.size() >= 4; });
+  t0.join();
+  t1.join();
+  const std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_USER + 2, 3}, {WM_USER + 2, 4}, {WM_USER + 1, 1}, {WM_USER + 1, 2}};
+  EXPECT_EQ(w->got, want);
+  EXPECT_EQ(first.load(), 6);
+  EXPECT_EQ(second.load(), 9);
+  delete w;
+}
+
+// A handler that runs a message loop of its own (a modal dialog, a wait for a device)
+// still answers the sends that arrive meanwhile, to its own or another window.
+TEST(Messages, AHandlerRunningItsOwnLoopAnswersOtherThreadsSends) {
+  struct Looping : Recorder {
+    std::function<void()> onOuter;
+    BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
+      if (msg == WM_USER + 50) onOuter();
+      return Recorder::OnMessage(msg, w, l, r);
+    }
+  };
+  auto* loop = new Looping;
+  ASSERT_TRUE(loop->CreateEx(0, nullptr, "loop", WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+  Recorder* other = MakeWindow();
+  std::atomic<LRESULT> toOther{-1}, toLoop{-1};
+  std::thread inner;
+  loop->onOuter = [&] {
+    // While this handler waits, another thread sends to the other window and to this one.
+    inner = std::thread([&] {
+      toOther = SendMessage(other->m_hWnd, WM_USER + 51, 5, 0);
+      toLoop = SendMessage(loop->m_hWnd, WM_USER + 52, 6, 0);
+      PostMessage(loop->m_hWnd, WM_USER + 53, 0, 0);   // ends the loop's wait
+    });
+    // A dialog's own loop; its timer only bounds the wait should a send never come.
+    loop->SetTimer(9, 100);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    MSG m;
+    while (toLoop == -1 && std::chrono::steady_clock::now() < until && GetMessage(&m, nullptr, 0, 0))
+      DispatchMessage(&m);
+    loop->KillTimer(9);
+  };
+  std::atomic<LRESULT> outer{-1};
+  std::thread t([&] { outer = SendMessage(loop->m_hWnd, WM_USER + 50, 7, 0); });
+  PumpUntil([&] { return outer != -1; }, 60000);
+  t.join();
+  if (inner.joinable()) inner.join();
+  EXPECT_EQ(toOther.load(), 10);
+  EXPECT_EQ(toLoop.load(), 12);
+  EXPECT_EQ(outer.load(), 14);
+  std::vector<std::pair<UINT, WPARAM>> sent;
+  for (auto& g : loop->got)
+    if (g.first == WM_USER + 50 || g.first == WM_USER + 52) sent.push_back(g);
+  const std::vector<std::pair<UINT, WPARAM>> want = {{WM_USER + 52, 6}, {WM_USER + 50, 7}};
+  EXPECT_EQ(sent, want) << "the inner send is answered before the outer handler ends";
+  delete loop;
+  delete other;
+}
+
+TEST(Messages, DestroyingOneWindowEndsOnlyTheSendsWaitingForIt) {
+  Recorder* a = MakeWindow();
+  Recorder* b = MakeWindow();
+  plat::PumpMessages(0);
+  uint64_t stale = 0;
+  if (SendQueued() && read(plat::gui::PendingSendFd(), &stale, sizeof stale) < 0) FAIL();
+  std::atomic<LRESULT> toA{-1}, toB{-1};
+  HWND ha = a->m_hWnd;
+  std::thread t0([&] { toA = SendMessage(ha, WM_USER + 1, 20, 1); });
+  ASSERT_TRUE(AwaitQueuedSend());
+  std::thread t1([&] { toB = SendMessage(b->m_hWnd, WM_USER + 1, 30, 2); });
+  ASSERT_TRUE(AwaitQueuedSend());
+  delete a;   // the send to it ends with 0 before the window thread takes any message
+  for (int i = 0; i < 6000 && toA == -1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(toA.load(), 0);
+  EXPECT_EQ(toB.load(), -1) << "the send to the other window still waits";
+  PumpUntil([&] { return toB != -1; });
+  t0.join();
+  t1.join();
+  EXPECT_EQ(toB.load(), 62);
+  ASSERT_EQ(b->got.size(), 1u);
+  delete b;
 }
 
 TEST(Messages, TimersPostWmTimerUntilKilled) {
