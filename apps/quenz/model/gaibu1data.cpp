@@ -349,10 +349,14 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
   if (progress) progress->Text("大分類を作成しています。");
   GaibuMasterSet set(masterFolder);
   char line[600];
+  auto failed = [] {
+    MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
+    return -2;
+  };
   std::vector<std::string> lines;
 
   // Construction materials: one per class identifier (a returning one is left out).
-  ReadGaibuLines(folder + kClassFile, &lines);
+  if (!ReadGaibuLinesIfAny(folder + kClassFile, &lines)) return failed();
   std::map<int, int> groupOf;
   std::vector<int> ids;
   std::string mst1;
@@ -380,7 +384,7 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
 
   // Material types: code C, once per class at its first place.
   if (progress) progress->Text("中分類を作成しています。");
-  ReadGaibuLines(folder + kTypeFile, &lines);
+  if (!ReadGaibuLinesIfAny(folder + kTypeFile, &lines)) return failed();
   std::set<std::pair<int, long>> written, over;  // (group, C)
   std::map<int, int> kindCount;
   std::string mst2;
@@ -412,7 +416,9 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
       progress->Percent(GaibuPercent(i, n));
       if (progress->Cancelled()) return 0;
     }
-    if (!ReadGaibuLines(folder + CGaibu1Bunrui::ItemFileName(ids[i]), &lines)) continue;
+    const std::string itemFile = folder + CGaibu1Bunrui::ItemFileName(ids[i]);
+    if (!plat::FileExists(itemFile)) continue;
+    if (!ReadGaibuLines(itemFile, &lines)) return failed();
     const int group = i + 1;
     std::map<long, int> itemNo;
     std::string mst3;
@@ -454,9 +460,6 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
     }
     set.Add(crt_format("zai%03d-3.mst", group), mst3);
   }
-  if (!set.Commit()) {
-    MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
-    return -2;
-  }
+  if (!set.Commit()) return failed();
   return 1;
 }

@@ -291,10 +291,14 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
   if (progress) progress->Text("大分類を作成しています。");
   GaibuMasterSet set(masterFolder);
   char line[600];
+  auto failed = [] {
+    MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
+    return -2;
+  };
 
   // Construction materials, one per class; a class code that comes again is left out.
   std::vector<std::string> lines;
-  ReadGaibuLines(folder + kClassFile, &lines);
+  if (!ReadGaibuLinesIfAny(folder + kClassFile, &lines)) return failed();
   std::map<long, int> numberOf;
   std::vector<long> codes;
   std::string mst1;
@@ -323,7 +327,7 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
   // Material types: numbered within their class in 積算資料2.txt order; a class's run that
   // comes again after another class is left out, as its construction material is.
   if (progress) progress->Text("中分類を作成しています。");
-  ReadGaibuLines(folder + kTypeFile, &lines);
+  if (!ReadGaibuLinesIfAny(folder + kTypeFile, &lines)) return failed();
   std::map<long, std::map<std::string, int>> typeNo;  // class code -> type code -> number
   std::map<long, std::set<std::string>> overTypes;    // types left out: their items too
   std::set<long> done;
@@ -370,7 +374,9 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
       if (progress->Cancelled()) return 0;
     }
     const long code = codes[i];
-    if (!ReadGaibuLines(folder + CGaibu2Bunrui::ItemFileName(code), &lines)) continue;
+    const std::string itemFile = folder + CGaibu2Bunrui::ItemFileName(code);
+    if (!plat::FileExists(itemFile)) continue;
+    if (!ReadGaibuLines(itemFile, &lines)) return failed();
     const std::map<std::string, int>& types = typeNo[code];
     std::map<int, int> itemNo;
     std::string mst3;
@@ -409,9 +415,6 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
     }
     set.Add(crt_format("zai%03d-3.mst", i + 1), mst3);
   }
-  if (!set.Commit()) {
-    MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
-    return -2;
-  }
+  if (!set.Commit()) return failed();
   return 1;
 }

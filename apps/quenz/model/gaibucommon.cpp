@@ -36,6 +36,11 @@ bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines) {
   return true;
 }
 
+bool ReadGaibuLinesIfAny(const std::string& path, std::vector<std::string>* lines) {
+  if (ReadGaibuLines(path, lines)) return true;
+  return !plat::FileExists(path);
+}
+
 std::vector<std::string> SplitGaibuCsv(const std::string& line) {
   // Comma and quote never occur as the second byte of a double-byte character.
   std::vector<std::string> fields;
@@ -149,8 +154,12 @@ bool GaibuMasterSet::Commit() {
   plat::MakeDirs(folder_);
   plat::StagedReplace swap(StagingFolderBeside(folder_));
   if (!swap.Begin()) return false;
-  for (const plat::FileInfo& f : plat::ListFiles(folder_ + "*.*"))
-    if (!f.isDir) swap.Clear(folder_ + f.name);
+  // Every old file goes that the new set does not replace.
+  for (const plat::FileInfo& f : plat::ListFiles(folder_ + "*.*")) {
+    bool replaced = false;
+    for (const auto& n : files_) replaced = replaced || plat::SjisFoldAscii(n.first) == plat::SjisFoldAscii(f.name);
+    if (!f.isDir && !replaced) swap.Clear(folder_ + f.name);
+  }
   std::vector<std::unique_ptr<plat::AtomicFile>> writers;
   for (const auto& f : files_) {
     const std::string staged = swap.Stage(folder_ + f.first, f.first);

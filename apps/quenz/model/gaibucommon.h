@@ -27,6 +27,9 @@ enum : size_t { kGaibuLineMax = 999 };
 
 // The lines of a text file read as text (CR LF as "\n"); false when it cannot be read.
 bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines);
+// The same for the intermediates a write reads: a missing file gives no lines and true;
+// a file that is there but cannot be read gives false.
+bool ReadGaibuLinesIfAny(const std::string& path, std::vector<std::string>* lines);
 // Comma-separated fields: a field that begins with a double quote runs to its closing quote
 // and loses the quotes; fields are not cut.
 std::vector<std::string> SplitGaibuCsv(const std::string& line);

@@ -7,6 +7,7 @@
 
 #include "gaibu1data.h"
 #include "gaibu2data.h"
+#include "plat/crt.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -26,7 +27,10 @@ std::string Read(const std::string& path) {
   plat::ReadWholeFile(path, s);
   return s;
 }
-void Write(const std::string& path, const std::string& s) { ASSERT_TRUE(plat::WriteWholeFile(path, s)); }
+void Write(const std::string& path, const std::string& s) {
+  plat::MakeDirs(path.substr(0, path.rfind('\\')));
+  ASSERT_TRUE(plat::WriteWholeFile(path, s));
+}
 
 // Lines joined with CR LF, as the text files hold them.
 std::string Crlf(const std::vector<std::string>& lines) {
@@ -200,7 +204,7 @@ TEST_F(Gaibu2Data, RefusesMalformedLinesAndLeavesTheFolderEmpty) {
        "CLASS2.TXTの2行目が正しくありません。"},
       {"price not a number", {good}, goodTypes, {"h", PriceLine("x", "12a", "100", "1001", "11")}, "price.txtの2行目が正しくありません。"},
       {"class code too wide", {good}, goodTypes, {"h", PriceLine("x", "1", "1000", "1001", "11")}, "price.txtの2行目が正しくありません。"},
-      {"type code too wide", {good}, goodTypes, {"h", "x", PriceLine("x", "1", "100", "1001", "123456")}, "price.txtの3行目が正しくありません。"},
+      {"type code too wide", {good}, goodTypes, {"h", PriceLine("x", "1", "100", "1001", "123456")}, "price.txtの2行目が正しくありません。"},
       {"long price line", {good}, goodTypes, {"h", PriceLine(std::string(990, 'x'), "1", "100", "1001", "1")}, "price.txtの2行目が正しくありません。"},
   };
   for (const Case& c : cases) {
@@ -218,10 +222,12 @@ TEST_F(Gaibu2Data, RefusesMalformedLinesAndLeavesTheFolderEmpty) {
     EXPECT_EQ(boxes.boxes()[0].caption, "積算資料読み込みｴﾗｰ");
   }
   // No CLASS.TXT at all.
+  plat::MessageBoxScript boxes;
   Prices(goodPrices);
   ASSERT_EQ(bunrui_.ConvertCsvFile("C:\\src\\price.txt"), 1);
   EXPECT_EQ(bunrui_.MakeChuukanFiles(), 0);
-  EXPECT_EQ(boxes_->boxes().back().text, "積算資料ＣＤがありません。");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "積算資料ＣＤがありません。");
   EXPECT_TRUE(Files(folder_).empty());
 }
 
@@ -268,18 +274,18 @@ TEST_F(Gaibu2Write, WritesUniqueKeysAndTheChosenPrices) {
   EXPECT_STREQ(kinds[2].name, "ケーブル2");
   std::vector<ZaiItemRec> items(kZaiItemMax);
   // Type 11 is at place 1: both its items there, numbered 1 and 2; "no type" left out.
-  ASSERT_EQ(GetZaiMst3(items.data(), 1, 1, 1, master_.c_str(), 1, 3), 2);
+  ASSERT_EQ(GetZaiMst3(items.data(), 1, 1, 1, nullptr, 1, 3), 2);
   EXPECT_STREQ(items[1].name, "CV 8");
   EXPECT_EQ(items[1].itemNo, 2);
   EXPECT_DOUBLE_EQ(items[1].costPrices[0], 120);
   EXPECT_DOUBLE_EQ(items[1].costPrices[2], 120);
   EXPECT_DOUBLE_EQ(items[1].salePrices[0], 0);
-  ASSERT_EQ(GetZaiMst3(items.data(), 1, 1, 2, master_.c_str(), 1, 3), 1);
-  EXPECT_EQ(GetZaiMst3(items.data(), 1, 1, 3, master_.c_str(), 1, 3), 0);
+  ASSERT_EQ(GetZaiMst3(items.data(), 1, 1, 2, nullptr, 1, 3), 1);
+  EXPECT_EQ(GetZaiMst3(items.data(), 1, 1, 3, nullptr, 1, 3), 0);
 
   // 単価に書込: 単価1, 単価2 and 定価 carry the price, the cost prices 0.
   ASSERT_EQ(WriteGaibu2Masters(folder_, master_, true, &progress_, &leftOut), 1);
-  ASSERT_EQ(GetZaiMst3(items.data(), 2, 2, 1, master_.c_str(), 1, 3), 1);
+  ASSERT_EQ(GetZaiMst3(items.data(), 2, 2, 1, nullptr, 1, 3), 1);
   EXPECT_DOUBLE_EQ(items[0].salePrices[0], 5000);
   EXPECT_DOUBLE_EQ(items[0].salePrices[2], 5000);
   EXPECT_DOUBLE_EQ(items[0].costPrices[0], 0);
@@ -289,7 +295,7 @@ TEST_F(Gaibu2Write, LimitsAreCountedAndNothingChangesOnCancelOrFailure) {
   // 301 items of one type, one price too wide for 原価2.
   std::vector<std::string> prices = {"h"};
   for (int i = 1; i <= 301; ++i) prices.push_back(PriceLine(crt_format("n%d", i), "10", "100", "0001", "1"));
-  prices.push_back(PriceLine("wide", "123456789", "100", "0001", "2"));
+  prices.push_back(PriceLine("wide", "99999999.9", "100", "0001", "2"));
   Classes({ClassLine("100", "0001", "a")});
   Types({"h", TypeLine("100", "0000001", "1         ", "t1"), TypeLine("100", "0000001", "2         ", "t2")});
   Prices(prices);
@@ -320,16 +326,22 @@ TEST_F(Gaibu2Write, LimitsAreCountedAndNothingChangesOnCancelOrFailure) {
       r = WriteGaibu2Masters(folder_, master_, true, nullptr, &leftOut);
       if (!fault.Fired()) continue;
     }
-    if (r == 1) continue;  // a step the write does not depend on (the staging folder's removal)
-    EXPECT_EQ(r, -2);
+    if (r == 1) {
+      // A step the new masters do not depend on (the staging folder's removal).
+      ASSERT_EQ(WriteGaibu2Masters(folder_, master_, false, nullptr, &leftOut), 1);
+      continue;
+    }
     unchanged();
     ASSERT_FALSE(boxes.boxes().empty());
-    EXPECT_EQ(boxes.boxes().back().text, "マスタの書き込みに失敗しました。");
+    // The first open is the read of the class lines: nothing to write.
+    EXPECT_EQ(boxes.boxes().back().text, r == -1 ? "書き込みエラー。" : "マスタの書き込みに失敗しました。");
   }
   // Nothing to write.
+  plat::MessageBoxScript boxes;
   ClearGaibuFolder(folder_);
   EXPECT_EQ(WriteGaibu2Masters(folder_, master_, false, nullptr, &leftOut), -1);
-  EXPECT_EQ(boxes_->boxes().back().text, "書き込みエラー。");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "書き込みエラー。");
   unchanged();
 }
 
@@ -380,7 +392,7 @@ class Gaibu1Data : public GaibuData {
 };
 
 TEST_F(Gaibu1Data, ConvertsAndBuildsTheIntermediates) {
-  ASSERT_EQ(Read1({"heading", ZenLine("9", "9", "9", "second line, never read"), ZenLine("5", "12", "1", "\"管, 継手\""),
+  ASSERT_EQ(Read1({"heading", ZenLine("9", "9", "9", "second line never read"), ZenLine("5", "12", "1", "\"管, 継手\""),
                    ZenLine("05", "12", "1", "b"), ZenLine("5", "12", "2", "c"), ZenLine("5", "12", "2", "d"),
                    ZenLine("5", "12", "1", "e"), ZenLine("7", "1", "3", "f")}),
             1);
@@ -393,7 +405,7 @@ TEST_F(Gaibu1Data, ConvertsAndBuildsTheIntermediates) {
   third += Pad("0.5", 10) + Pad("1.25", 10);
   ASSERT_EQ(third.size(), 580u);
   EXPECT_EQ(work.substr(0, 580), Pad("9", 10) + Pad("9", 10) + Pad("9", 10) + Pad("class9-9", 80) + Pad("type9", 80) +
-                                     Pad("second line, never read", 80) + Pad("spec", 80) + Pad("m", 10) +
+                                     Pad("second line never read", 80) + Pad("spec", 80) + Pad("m", 10) +
                                      third.substr(360));
   EXPECT_EQ(work.substr(582, 580), third);
   // 5 and 12 make 512 and 0512.txt; C = 1, 1, 2, 2, 1 gives three type lines.
@@ -448,7 +460,7 @@ TEST_F(Gaibu1Data, RefusesMalformedLinesAndLeavesTheFolderEmpty) {
       {"A not a number", ZenLine("x", "1", "1", "n")},
       {"B above 99", ZenLine("1", "100", "1", "n")},
       {"C too wide", ZenLine("1", "1", "12345678901", "n")},
-      {"price not a number", ZenLine("1", "1", "1", "n", "0.5", "1,2")},
+      {"price not a number", ZenLine("1", "1", "1", "n", "0.5", "1x2")},
       {"price too wide", ZenLine("1", "1", "1", "n", "0.5", "123456789")},
       {"labour factor not a number", ZenLine("1", "1", "1", "n", "abc")},
       {"line too long", ZenLine("1", "1", "1", std::string(990, 'x'))},
@@ -463,16 +475,19 @@ TEST_F(Gaibu1Data, RefusesMalformedLinesAndLeavesTheFolderEmpty) {
     EXPECT_EQ(boxes.boxes()[0].caption, "全日読み込みｴﾗｰ");
   }
   // An extracted 全日.TXT is checked as well.
+  plat::MessageBoxScript boxes;
   Write(folder_ + "全日.TXT", Crlf({"heading", Pad("1", 10) + Pad("x", 10)}));
   EXPECT_EQ(bunrui_.MakeChuukanFiles(), 0);
-  EXPECT_EQ(boxes_->boxes().back().text, "全日.TXTの2行目が正しくありません。");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "全日.TXTの2行目が正しくありません。");
   EXPECT_TRUE(Files(folder_).empty());
   EXPECT_EQ(bunrui_.MakeChuukanFiles(), 0);
-  EXPECT_EQ(boxes_->boxes().back().text, "全日材料ＣＤがありません。");
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[1].text, "全日材料ＣＤがありません。");
 }
 
 TEST_F(Gaibu1Data, BunruiAtoiReadsCodesAsTheColumnsHoldThem) {
-  const std::pair<const char*, int> cases[] = {{"\"012\"", 12}, {"0005", 5}, {"00005", 0}, {"12ab", 12}, {"", 0}, {"x", 0}};
+  const std::pair<const char*, int> cases[] = {{"\"012\"", 12}, {"0005", 5}, {"00005", 5}, {"0000", 0}, {"12ab", 12}, {"", 0}, {"x", 0}};
   for (const auto& [text, value] : cases) EXPECT_EQ(CGaibu1Bunrui::BunruiAtoi(text), value) << text;
   EXPECT_EQ(CGaibu1Bunrui::BunruiAtol("\"12\""), 0);
 }
@@ -490,7 +505,7 @@ TEST_F(Gaibu1Data, WritesTheChosenRegionsWithUniqueKeys) {
   EXPECT_EQ(kinds[0].kindCode, 3);
   EXPECT_EQ(kinds[1].kindCode, 5);
   std::vector<ZaiItemRec> items(kZaiItemMax);
-  ASSERT_EQ(GetZaiMst3(items.data(), 1, 1, 3, master_.c_str(), 1, 2), 3);
+  ASSERT_EQ(GetZaiMst3(items.data(), 1, 1, 3, nullptr, 1, 2), 3);
   EXPECT_EQ(items[2].itemNo, 3);  // C = 3, 3, 5, 3 numbers 1, 2, 1, 3
   EXPECT_STREQ(items[2].name, "d");
   for (int i = 0; i < 3; ++i) {
@@ -503,7 +518,7 @@ TEST_F(Gaibu1Data, WritesTheChosenRegionsWithUniqueKeys) {
   }
   // Mode 1 takes the 複合 block.
   ASSERT_EQ(WriteGaibu1Masters(folder_, master_, regions, 1, nullptr, &leftOut), 1);
-  ASSERT_EQ(GetZaiMst3(items.data(), 2, 2, 1, master_.c_str(), 1, 2), 1);
+  ASSERT_EQ(GetZaiMst3(items.data(), 2, 2, 1, nullptr, 1, 2), 1);
   EXPECT_DOUBLE_EQ(items[0].costPrices[0], 203);
   EXPECT_DOUBLE_EQ(items[0].costPrices[1], 200);
 

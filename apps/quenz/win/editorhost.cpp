@@ -1,6 +1,8 @@
 #include "editorhost.h"
 
 #include "cellhistedit.h"
+#include "gaibu1wnd.h"
+#include "gaibu2wnd.h"
 #include "listeditwnd.h"
 #include "mainfrm.h"
 #include "plat/app.h"
@@ -37,6 +39,8 @@ CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& st
   // The master editors plug in here, kind by kind, as they are built.
   if (!editor && kind == QE_ZAI1) editor = new CZaiMst1Wnd(start);
   if (!editor && kind == QE_LIST) editor = new CListEditWnd(start);
+  if (!editor && kind == QE_GAIBU1) editor = new CGaibu1ReadWnd(start);
+  if (!editor && kind == QE_GAIBU2) editor = new CGaibu2ReadWnd(start);
   if (editor) editor->m_start = start;
   return editor;
 }
