@@ -113,12 +113,12 @@ class GaibuReader : public QuenzShotWindow {
   void SekisanMedium() {
     MakeArchive(std::string(kStart) + "\\積算資料\\電気.lzh",
                 {{"CLASS.TXT", Crlf({"1001001   幹線", "0050012   照明"})},
-                 {"CLASS2.TXT", Crlf({"h", "1000001001CV         ケーブル", "1000001001PF         電線管",
-                                      "0050000012LED        器具"})}});
+                 {"CLASS2.TXT", Crlf({"h", "100000100111         ケーブル", "100000100112         電線管",
+                                      "00500000127          器具"})}});
     std::string price = "heading\r\n";
     for (int i = 1; i <= 3; ++i)
-      price += crt_format("a,b,c,CV %d,S,m,%d,8,9,10,11,12,13,14,15,K,100,1001,CV\r\n", i, 100 * i);
-    price += "a,b,c,PF 16,S,m,300,8,9,10,11,12,13,14,15,K,100,1001,PF\r\n";
+      price += crt_format("a,b,c,CV %d,S,m,%d,8,9,10,11,12,13,14,15,K,100,1001,11\r\n", i, 100 * i);
+    price += "a,b,c,PF 16,S,m,300,8,9,10,11,12,13,14,15,K,100,1001,12\r\n";
     Put(std::string(kStart) + "\\prices.txt", price);
   }
   void Choose170(const char* file) {
@@ -149,6 +149,7 @@ TEST_F(GaibuReader, SekisanReadsTheMediumAndBrowses) {
   Click(w, 1, 0);
   ASSERT_EQ(w->m_itemList.size(), 3u);
   EXPECT_EQ(w->m_itemList[2].name, "CV 3");
+  Shot(w->m_hWnd, "gaibu2-reader.png");
   // Another class keeps the type index; its items come only with a click on a type.
   Click(w, 0, 1);
   EXPECT_EQ(w->m_selType, 0);
@@ -158,7 +159,6 @@ TEST_F(GaibuReader, SekisanReadsTheMediumAndBrowses) {
   Click(w, 0, 3);
   EXPECT_EQ(w->m_selClass, 3);
   EXPECT_TRUE(w->m_typeList.empty());
-  Shot(w->m_hWnd, "gaibu2-reader.png");
 
   // Data read before: Yes takes it, No goes to the source dialog.
   boxes_->Answer(IDYES);
@@ -280,7 +280,7 @@ TEST_F(ZenReader, ScrollCodesRegionPagesAndPriceMode) {
   EXPECT_EQ(w->Pane3Headers()[5], "単-沖縄");
   EXPECT_EQ(w->Pane3Cells(0)[5], "1,009");
   ::SendMessage(w->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), (LPARAM)w->m_hbar.m_hWnd);
-  EXPECT_EQ(w->Pane3Headers()[7], "単-四国");
+  EXPECT_EQ(w->Pane3Headers()[7], "単-九州");
   Shot(w->m_hWnd, "gaibu1-reader.png");
 }
 

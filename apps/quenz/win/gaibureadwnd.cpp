@@ -145,7 +145,7 @@ void CGaibuReadWnd::DrawRow(CDC* dc, int pane, int r, bool highlight) {
     RECT cell{x + 1, y + 1, x + m_cols[c], y + m_h};
     dc->FillSolidRect(&cell, kWhite);
     if (c < cells.size() && !cells[c].empty()) {
-      RECT text{x + 3, y, x + m_cols[c] - 3, y + m_h};
+      RECT text{x + 2, y, x + m_cols[c] - 2, y + m_h};
       LOGFONT f = body;
       DrawText2(dc, cells[c].c_str(), &text, (RightAligned((int)c) ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE,
                 100, 1, kInk, &f, 0, 0);
@@ -166,20 +166,23 @@ void CGaibuReadWnd::OnPaint() {
   LOGFONT head{};
   MakeLogFont(&head, "ＭＳ ゴシック", m_h * 60 / 100, 0, 400, 0, 0, 0);
   const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  // A dark header colour (an installation without screen colours gives black) takes white text.
+  const COLORREF fill = HeaderColor();
+  const COLORREF ink = GetRValue(fill) * 3 + GetGValue(fill) * 6 + GetBValue(fill) < 1280 ? kWhite : kInk;
   for (int p = 0; p < 2; ++p) {
     RECT h{PaneLeft(p) + 1, m_top - m_h + 1, PaneLeft(p) + m_w, m_top};
-    dc->FillSolidRect(&h, HeaderColor());
+    dc->FillSolidRect(&h, fill);
     LOGFONT f = head;
-    DrawText2(dc, kPaneTitles[p], &h, centred, 100, 1, kInk, &f, 0, 0);
+    DrawText2(dc, kPaneTitles[p], &h, centred, 100, 1, ink, &f, 0, 0);
   }
   const std::vector<std::string> headers = Pane3Headers();
   const RECT rows3 = RowsRect(2);
   int x = rows3.left;
   for (size_t c = 0; c < m_cols.size(); ++c) {
     RECT h{x + 1, rows3.top - m_h + 1, x + m_cols[c], rows3.top};
-    dc->FillSolidRect(&h, HeaderColor());
+    dc->FillSolidRect(&h, fill);
     LOGFONT f = head;
-    if (c < headers.size()) DrawText2(dc, headers[c].c_str(), &h, centred, 100, 1, kInk, &f, 0, 0);
+    if (c < headers.size()) DrawText2(dc, headers[c].c_str(), &h, centred, 100, 1, ink, &f, 0, 0);
     x += m_cols[c];
   }
   // Grid lines.
