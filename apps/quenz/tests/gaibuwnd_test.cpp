@@ -2,6 +2,8 @@
 // the medium and a price file, the reuse question, the panes after clicks, the scroll
 // rule, the region pages and price mode of 全日, the writes from dialogs 155 and 21005,
 // the progress box, and pictures of the readers and their dialogs.
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "dlg_gaibu.h"
@@ -351,6 +353,55 @@ TEST_F(GaibuReader, ProgressBoxTextPercentAndCancel) {
   box.Close();
   plat::PumpMessages(10);
   EXPECT_EQ(g_pProgressDlg, nullptr);
+}
+
+// The samples the build puts on the medium read in both readers without a complaint.
+TEST_F(GaibuReader, TheMediumSamplesRead) {
+  char host[PATH_MAX] = {};
+  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
+  std::string exe = host;
+  exe = exe.substr(0, exe.rfind('/'));
+  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
+  plat::SetDrive('Q', host);
+  ASSERT_EQ(_chdir("Q:\\"), 0);
+  Open();
+  auto* w2 = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);
+  ASSERT_NE(w2, nullptr);
+  driver_->On(IDD_GAIBU2_FILE, [](CDialog& d) {
+    plat::test::SetCheck(d, IDC_G2_DENKI, 0);
+    plat::test::SetCheck(d, IDC_G2_BOTH, 1);
+    plat::test::SelectItem(d, IDC_GAIBU_DIRS, IndexOf(d, IDC_GAIBU_DIRS, "[積算資料]"));
+    plat::test::SelectItem(d, IDC_GAIBU_FILES, IndexOf(d, IDC_GAIBU_FILES, "sample.txt"));
+    plat::test::PressButton(d, IDOK);
+  });
+  Cmd(40084);
+  EXPECT_EQ(w2->m_classList.size(), 5u) << LastBox();
+  Click(w2, 0, 0);
+  Click(w2, 1, 0);
+  EXPECT_EQ(w2->m_itemList.size(), 3u);
+  Cmd(ID_GAIBU2_LEAVE);
+  for (int source : {IDC_G1_DENKI, IDC_G1_OTHER}) {
+    auto* w1 = OpenReader<CGaibu1ReadWnd>(ID_GAIBU1, QE_GAIBU1);
+    ASSERT_NE(w1, nullptr);
+    if (source == IDC_G1_OTHER) boxes_->Answer(IDNO);  // not the data read before
+    driver_->On(IDD_GAIBU1_FILE, [source](CDialog& d) {
+      plat::test::SetCheck(d, IDC_G1_DENKI, 0);
+      plat::test::SetCheck(d, source, 1);
+      // The archives lie under the folder current at 了解; the publisher's file is chosen.
+      if (source == IDC_G1_OTHER) {
+        plat::test::SelectItem(d, IDC_GAIBU_DIRS, IndexOf(d, IDC_GAIBU_DIRS, "[全日]"));
+        plat::test::SelectItem(d, IDC_GAIBU_FILES, IndexOf(d, IDC_GAIBU_FILES, "sample.txt"));
+      }
+      plat::test::PressButton(d, IDOK);
+    });
+    Cmd(490);
+    // The archive holds the electrical classes; the publisher's file all of them.
+    EXPECT_EQ(w1->m_classList.size(), source == IDC_G1_DENKI ? 3u : 5u) << LastBox();
+    Click(w1, 0, 0);
+    Click(w1, 1, 0);
+    EXPECT_EQ(w1->m_itemList.size(), 3u);
+    Cmd(ID_GAIBU1_LEAVE);
+  }
 }
 
 TEST_F(GaibuReader, DialogPictures) {
