@@ -21,18 +21,11 @@ const char kWorkFile[] = "全日.TXT";
 const char kClassFile[] = "全日1.txt";
 const char kTypeFile[] = "全日2.txt";
 
-bool WriteText(const std::string& path, const std::string& text) {
-  FILE* f = plat::fopen(path.c_str(), "w");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 // A price or labour factor that the fixed columns hold: a number of at most ten
 // characters whose formatted value keeps to ten as well.
-bool FitsNumber(const std::string& text, const char* format) {
+bool FitsNumber(const std::string& text, int decimals) {
   double v = 0;
-  return text.size() <= 10 && ParseGaibuNumber(text, &v) && crt_format(format, v).size() <= 10;
+  return text.size() <= 10 && ParseGaibuNumber(text, &v) && GaibuFitsFixed(v, decimals, 10);
 }
 
 bool FitsClassCode(const std::string& text) {
@@ -46,8 +39,8 @@ bool CheckMaterial(const std::string& a, const std::string& b, const std::string
   long v = 0;
   if (!FitsClassCode(a) || !FitsClassCode(b) || !ParseGaibuCode(c, 10, &v)) return false;
   for (int i = 0; i < 2 * kGaibu1Regions; ++i)
-    if (!FitsNumber(prices[i], "%.1f")) return false;
-  return FitsNumber(f1, "%.3f") && FitsNumber(f2, "%.3f");
+    if (!FitsNumber(prices[i], 1)) return false;
+  return FitsNumber(f1, 3) && FitsNumber(f2, 3);
 }
 
 bool CheckWorkLine(const std::string& l) {
@@ -108,6 +101,7 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
   std::vector<std::string> lines;
   std::string out;
   if (ReadGaibuLines(path, &lines)) {
+    out.reserve(lines.size() * 582);
     for (size_t i = 1; i < lines.size(); ++i) {
       const std::string& line = lines[i];
       if (line.empty()) continue;
@@ -126,12 +120,14 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
                            (int)i + 1);
         return 0;
       }
-      for (int k = 0; k < 8; ++k) out += GaibuField(f[kFields[k] - 1], kWidths[k]);
-      for (const std::string& p : prices) out += GaibuField(p, 10);
-      out += GaibuField(f[25], 10) + GaibuField(f[32], 10) + "\n";
+      for (int k = 0; k < 8; ++k) AppendGaibuField(&out, f[kFields[k] - 1], kWidths[k]);
+      for (const std::string& p : prices) AppendGaibuField(&out, p, 10);
+      AppendGaibuField(&out, f[25], 10);
+      AppendGaibuField(&out, f[32], 10);
+      out += kGaibuEol;
     }
   }
-  if (!WriteText(m_folder + kWorkFile, out)) {
+  if (!WriteGaibuText(m_folder + kWorkFile, out)) {
     ClearGaibuFolder(m_folder);
     MessageBox(nullptr, (std::string(kWorkFile) + "を書き込めません。").c_str(), kCaption, MB_OK | MB_ICONERROR);
     return 0;
@@ -139,17 +135,22 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
   return 1;
 }
 
-void CGaibu1Bunrui::ReadDaibunrui(const std::vector<std::string>& lines) {
+CGaibu1Bunrui::Codes CGaibu1Bunrui::CodesOf(const std::string& line) {
+  return Codes{BunruiAtoi(GaibuColumn(line, 0, 10).c_str()), BunruiAtoi(GaibuColumn(line, 10, 10).c_str()),
+               BunruiAtoi(GaibuColumn(line, 20, 10).c_str())};
+}
+
+void CGaibu1Bunrui::ReadDaibunrui(const std::vector<Codes>& codes, const std::vector<std::string>& lines) {
   m_classes.clear();
   int lastA = -1, lastB = -1;
-  for (const std::string& l : lines) {
-    const int a = BunruiAtoi(GaibuColumn(l, 0, 10).c_str()), b = BunruiAtoi(GaibuColumn(l, 10, 10).c_str());
+  for (size_t j = 0; j < codes.size(); ++j) {
+    const int a = codes[j].a, b = codes[j].b;
     if (a == lastA && b == lastB) continue;
     if ((int)m_classes.size() == kGaibu1ClassMax) {
       MessageBox(nullptr, "大分類が５００を超えました。", "警告", MB_OK | MB_ICONWARNING);
       break;
     }
-    m_classes.push_back({a, b, GaibuField(GaibuColumn(l, 30, 80), 80)});
+    m_classes.push_back({a, b, GaibuField(GaibuColumn(lines[j], 30, 80), 80)});
     lastA = a;
     lastB = b;
   }
@@ -159,60 +160,60 @@ std::string CGaibu1Bunrui::WriteDaibunruiFile() const {
   std::string out;
   for (const Class& c : m_classes) {
     const int id = c.a * 100 + c.b;
-    out += crt_format("%-10d", id) + c.name + crt_format("%-10d", id) + "\n";
+    out += crt_format("%-10d", id) + c.name + crt_format("%-10d", id) + kGaibuEol;
   }
   return out;
 }
 
-size_t CGaibu1Bunrui::SeekBunrui(const std::vector<std::string>& lines, size_t from, int a, int b, int* c) {
-  for (size_t j = from; j < lines.size(); ++j) {
-    if (BunruiAtoi(GaibuColumn(lines[j], 0, 10).c_str()) == a && BunruiAtoi(GaibuColumn(lines[j], 10, 10).c_str()) == b) {
-      *c = BunruiAtoi(GaibuColumn(lines[j], 20, 10).c_str());
+size_t CGaibu1Bunrui::SeekBunrui(const std::vector<Codes>& codes, size_t from, int a, int b, int* c) {
+  for (size_t j = from; j < codes.size(); ++j) {
+    if (codes[j].a == a && codes[j].b == b) {
+      *c = codes[j].c;
       return j;
     }
   }
-  return lines.size();
+  return codes.size();
 }
 
 std::string CGaibu1Bunrui::FormatChuubunrui(const std::string& line) {
   return crt_format("%-10d%-10d", IdOf(line), BunruiAtoi(GaibuColumn(line, 20, 10).c_str())) +
-         GaibuField(GaibuColumn(line, 110, 80), 80) + "\n";
+         GaibuField(GaibuColumn(line, 110, 80), 80) + kGaibuEol;
 }
 
 std::string CGaibu1Bunrui::FormatShoubunrui(const std::string& line) {
   std::string out = crt_format("%-10d%-10d", IdOf(line), BunruiAtoi(GaibuColumn(line, 20, 10).c_str()));
   out += GaibuField(GaibuColumn(line, 190, 80), 80) + GaibuField(GaibuColumn(line, 270, 80), 80) +
          GaibuField(GaibuColumn(line, 350, 10), 10);
-  for (int i = 0; i < 2 * kGaibu1Regions; ++i) out += crt_format("%-10.1f", NumberAt(line, 360 + 10 * i));
-  out += crt_format("%-10.3f%-10.3f", NumberAt(line, 560), NumberAt(line, 570)) + "\n";
+  for (int i = 0; i < 2 * kGaibu1Regions; ++i) out += GaibuFixed(NumberAt(line, 360 + 10 * i), 1, 10);
+  out += GaibuFixed(NumberAt(line, 560), 3, 10) + GaibuFixed(NumberAt(line, 570), 3, 10) + kGaibuEol;
   return out;
 }
 
-void CGaibu1Bunrui::WriteChuubunrui(std::string* out, const std::vector<std::string>& lines, size_t first, int k) const {
+void CGaibu1Bunrui::WriteChuubunrui(std::string* out, const std::vector<std::string>& lines,
+                                    const std::vector<Codes>& codes, size_t first, int k) const {
   const Class& cls = m_classes[k];
   int current = 0;
-  size_t j = SeekBunrui(lines, first, cls.a, cls.b, &current);
-  if (j == lines.size()) return;
+  size_t j = SeekBunrui(codes, first, cls.a, cls.b, &current);
+  if (j == codes.size()) return;
   *out += FormatChuubunrui(lines[j]);
-  for (++j; j < lines.size(); ++j) {
-    const int a = BunruiAtoi(GaibuColumn(lines[j], 0, 10).c_str()), b = BunruiAtoi(GaibuColumn(lines[j], 10, 10).c_str());
-    const int c = BunruiAtoi(GaibuColumn(lines[j], 20, 10).c_str());
-    if (a == cls.a && b == cls.b && c != current) {
-      current = c;
+  for (++j; j < codes.size(); ++j) {
+    const Codes& x = codes[j];
+    if (x.a == cls.a && x.b == cls.b && x.c != current) {
+      current = x.c;
       *out += FormatChuubunrui(lines[j]);
-    } else if (a != cls.a && b != cls.b) {
+    } else if (x.a != cls.a && x.b != cls.b) {
       break;
     }
   }
 }
 
-std::string CGaibu1Bunrui::WriteShoubunruiFile(const std::vector<std::string>& lines, size_t first, int k) const {
+std::string CGaibu1Bunrui::WriteShoubunruiFile(const std::vector<std::string>& lines, const std::vector<Codes>& codes,
+                                               size_t first, int k) const {
   const Class& cls = m_classes[k];
   int c = 0;
   std::string out;
-  for (size_t j = SeekBunrui(lines, first, cls.a, cls.b, &c); j < lines.size(); ++j) {
-    if (BunruiAtoi(GaibuColumn(lines[j], 0, 10).c_str()) != cls.a || BunruiAtoi(GaibuColumn(lines[j], 10, 10).c_str()) != cls.b)
-      break;
+  for (size_t j = SeekBunrui(codes, first, cls.a, cls.b, &c); j < codes.size(); ++j) {
+    if (codes[j].a != cls.a || codes[j].b != cls.b) break;
     out += FormatShoubunrui(lines[j]);
   }
   return out;
@@ -245,15 +246,18 @@ int CGaibu1Bunrui::MakeChuukanFiles() {
     }
     body.push_back(std::move(lines[i]));
   }
+  std::vector<Codes> codes;
+  codes.reserve(body.size());
+  for (const std::string& l : body) codes.push_back(CodesOf(l));
   if (!failed) {
-    ReadDaibunrui(body);
+    ReadDaibunrui(codes, body);
     step("大分類の中間ファイルを作成しています。");
     Cancelled();
-    if (!WriteText(m_folder + kClassFile, WriteDaibunruiFile())) writeFailed();
+    if (!WriteGaibuText(m_folder + kClassFile, WriteDaibunruiFile())) writeFailed();
   }
   const int n = (int)m_classes.size();
   std::unordered_map<int, size_t> first;
-  for (size_t j = body.size(); j-- > 0;) first[IdOf(body[j])] = j;
+  for (size_t j = codes.size(); j-- > 0;) first[codes[j].a * 100 + codes[j].b] = j;
   auto firstOf = [&](int k) {
     auto at = first.find(m_classes[k].a * 100 + m_classes[k].b);
     return at == first.end() ? body.size() : at->second;
@@ -264,16 +268,16 @@ int CGaibu1Bunrui::MakeChuukanFiles() {
     for (int k = 0; k < n && !failed; ++k) {
       if (m_progress) m_progress->Percent(GaibuPercent(k, n));
       if (Cancelled()) failed = true;
-      else WriteChuubunrui(&out, body, firstOf(k), k);
+      else WriteChuubunrui(&out, body, codes, firstOf(k), k);
     }
-    if (!failed && !WriteText(m_folder + kTypeFile, out)) writeFailed();
+    if (!failed && !WriteGaibuText(m_folder + kTypeFile, out)) writeFailed();
   }
   if (!failed) {
     step("小分類の中間ファイルを作成しています。");
     for (int k = 0; k < n && !failed; ++k) {
       if (m_progress) m_progress->Percent(GaibuPercent(k, n));
       if (Cancelled()) failed = true;
-      else if (!WriteText(m_folder + ItemFileName(m_classes[k].a * 100 + m_classes[k].b), WriteShoubunruiFile(body, firstOf(k), k)))
+      else if (!WriteGaibuText(m_folder + ItemFileName(m_classes[k].a * 100 + m_classes[k].b), WriteShoubunruiFile(body, codes, firstOf(k), k)))
         writeFailed();
     }
   }

@@ -62,13 +62,21 @@ class CGaibu1Bunrui {
   std::vector<Class> m_classes;  // at most kGaibu1ClassMax
   GaibuProgress* m_progress = nullptr;
 
-  // The steps of MakeChuukanFiles over the checked lines of 全日.TXT (heading excluded).
-  void ReadDaibunrui(const std::vector<std::string>& lines);
+  // Codes A, B and C of a line of 全日.TXT, read once.
+  struct Codes {
+    int a = 0, b = 0, c = 0;
+  };
+  static Codes CodesOf(const std::string& line);
+  // The steps of MakeChuukanFiles over the checked lines of 全日.TXT (heading excluded)
+  // and their codes.
+  void ReadDaibunrui(const std::vector<Codes>& codes, const std::vector<std::string>& lines);
   std::string WriteDaibunruiFile() const;
-  void WriteChuubunrui(std::string* out, const std::vector<std::string>& lines, size_t first, int k) const;
-  std::string WriteShoubunruiFile(const std::vector<std::string>& lines, size_t first, int k) const;
-  // The first line at or after from of codes a and b (lines.size() when none); *c its C.
-  static size_t SeekBunrui(const std::vector<std::string>& lines, size_t from, int a, int b, int* c);
+  void WriteChuubunrui(std::string* out, const std::vector<std::string>& lines, const std::vector<Codes>& codes,
+                       size_t first, int k) const;
+  std::string WriteShoubunruiFile(const std::vector<std::string>& lines, const std::vector<Codes>& codes, size_t first,
+                                  int k) const;
+  // The first line at or after from of codes a and b (codes.size() when none); *c its C.
+  static size_t SeekBunrui(const std::vector<Codes>& codes, size_t from, int a, int b, int* c);
   static std::string FormatChuubunrui(const std::string& line);
   static std::string FormatShoubunrui(const std::string& line);
 

@@ -26,13 +26,6 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  FILE* f = plat::fopen(path.c_str(), "w");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 // One checked line of CLASS2.TXT.
 struct TypeLine {
   long classCode = 0, subCode = 0;
@@ -76,24 +69,24 @@ int CGaibu2Bunrui::ConvertCsvFile(const char* path) {
       double price = 0;
       const bool ok = line.size() <= kGaibuLineMax && ParseGaibuCode(f[16], 3, &classCode) &&
                       ParseGaibuCode(f[17], 4, &subCode) && ParseGaibuCode(f[18], 5, &typeCode) &&
-                      f[6].size() <= 11 && ParseGaibuNumber(f[6], &price) && crt_format("%.1f", price).size() <= 10;
+                      f[6].size() <= 11 && ParseGaibuNumber(f[6], &price) && GaibuFitsFixed(price, 1, 10);
       if (!ok) {
         ClearGaibuFolder(m_folder);
         ShowGaibuLineError(kCaption, FileNameOf(path), (int)i + 1);
         return 0;
       }
       out.append(26, ' ');
-      for (int k = 0; k < 5; ++k) out += GaibuField(f[2 + k], kWidths[k]);
+      for (int k = 0; k < 5; ++k) AppendGaibuField(&out, f[2 + k], kWidths[k]);
       out.append(76, ' ');
-      out += GaibuField(f[15], 1);
-      out += GaibuField(f[16], 3);
-      out += GaibuField(f[17], 4);
-      out += GaibuField(f[18], 5);
+      AppendGaibuField(&out, f[15], 1);
+      AppendGaibuField(&out, f[16], 3);
+      AppendGaibuField(&out, f[17], 4);
+      AppendGaibuField(&out, f[18], 5);
       out.append(46, ' ');
-      out += '\n';
+      out += kGaibuEol;
     }
   }
-  if (!WriteText(m_folder + kWorkFile, out)) {
+  if (!WriteGaibuText(m_folder + kWorkFile, out)) {
     ClearGaibuFolder(m_folder);
     MessageBox(nullptr, (std::string(kWorkFile) + "を書き込めません。").c_str(), kCaption, MB_OK | MB_ICONERROR);
     return 0;
@@ -169,9 +162,9 @@ int CGaibu2Bunrui::MakeChuukanFiles() {
     std::string out;
     for (const Gaibu2Class& c : m_classes) {
       const std::string code = CodeText(c.classCode, c.subCode);
-      out += code + c.name + code + "\n";
+      out += code + c.name + code + kGaibuEol;
     }
-    if (!WriteText(m_folder + kClassFile, out)) fail("中間ファイルを書き込めません。", kCaption, MB_ICONERROR);
+    if (!WriteGaibuText(m_folder + kClassFile, out)) fail("中間ファイルを書き込めません。", kCaption, MB_ICONERROR);
   }
   if (!failed) {
     Step("中分類の中間ファイルを作成しています。");
@@ -192,14 +185,14 @@ int CGaibu2Bunrui::MakeChuukanFiles() {
         const TypeLine& t = types[j];
         const bool same = t.classCode == c.classCode && t.subCode == c.subCode;
         if (same && (!last || t.typeCode != *last)) {
-          out += CodeText(t.classCode, t.subCode) + t.typeCode + t.name + "\n";
+          out += CodeText(t.classCode, t.subCode) + t.typeCode + t.name + kGaibuEol;
           last = &t.typeCode;
         } else if (!same && t.classCode != c.classCode && t.subCode != c.subCode) {
           break;
         }
       }
     }
-    if (!failed && !WriteText(m_folder + kTypeFile, out)) fail("中間ファイルを書き込めません。", kCaption, MB_ICONERROR);
+    if (!failed && !WriteGaibuText(m_folder + kTypeFile, out)) fail("中間ファイルを書き込めません。", kCaption, MB_ICONERROR);
   }
   if (!failed) {
     Step("小分類の中間ファイルを作成しています。");
@@ -226,9 +219,9 @@ int CGaibu2Bunrui::MakeChuukanFiles() {
         ParseGaibuNumber(GaibuColumn(w, 142, 11), &price);
         out += code + GaibuField(GaibuColumn(w, 237, 5), 10) + GaibuField(GaibuColumn(w, 38, 48), 80) +
                GaibuField(GaibuColumn(w, 86, 48), 80) + GaibuField(GaibuColumn(w, 134, 8), 10) +
-               GaibuField(crt_format("%.1f", price), 10) + std::string(40, ' ') + "\n";
+               GaibuFixed(price, 1, 10) + std::string(40, ' ') + kGaibuEol;
       }
-      if (!WriteText(m_folder + ItemFileName(c.classCode * 10000L + c.subCode), out))
+      if (!WriteGaibuText(m_folder + ItemFileName(c.classCode * 10000L + c.subCode), out))
         fail("中間ファイルを書き込めません。", kCaption, MB_ICONERROR);
     }
   }

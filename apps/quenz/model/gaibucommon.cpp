@@ -1,5 +1,6 @@
 #include "gaibucommon.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 
@@ -21,6 +22,13 @@ std::string GaibuFolder(const char* name) {
 }
 
 void ClearGaibuFolder(const std::string& folder) { deletefile(folder.c_str(), "*.*"); }
+
+bool WriteGaibuText(const std::string& path, const std::string& text) {
+  FILE* f = plat::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
 
 bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines) {
   lines->clear();
@@ -72,6 +80,12 @@ std::string GaibuField(const std::string& text, size_t width) {
   return s;
 }
 
+void AppendGaibuField(std::string* out, const std::string& text, size_t width) {
+  const size_t n = text.size() > width ? plat::SjisCutLength(text.c_str(), width) : text.size();
+  out->append(text, 0, n);
+  out->append(width - n, ' ');
+}
+
 std::string GaibuTrimRight(const std::string& text) {
   size_t n = text.size();
   while (n > 0 && text[n - 1] == ' ') --n;
@@ -101,21 +115,49 @@ bool ParseGaibuCode(const std::string& text, size_t width, long* value) {
 }
 
 bool ParseGaibuNumber(const std::string& text, double* value) {
-  const std::string s = Stripped(text);
-  if (s.empty()) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  if (b == e) {
     *value = 0;
     return true;
   }
-  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  size_t i = b;
+  if (text[i] == '-' || text[i] == '+') ++i;
   int digits = 0, points = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') ++digits;
-    else if (s[i] == '.' && ++points == 1) continue;
+  for (size_t k = i; k < e; ++k) {
+    if (text[k] >= '0' && text[k] <= '9') ++digits;
+    else if (text[k] == '.' && ++points == 1) continue;
     else return false;
   }
   if (!digits) return false;
-  *value = std::strtod(s.c_str(), nullptr);
+  double v = 0;
+  // from_chars takes no leading plus; it reads in the C locale whatever the process has.
+  std::from_chars(text.data() + i, text.data() + e, v);
+  *value = text[b] == '-' ? -v : v;
   return true;
+}
+
+bool GaibuFitsFixed(double value, int decimals, int width) {
+  // Digits before the point: width less the point, the decimals and a sign.
+  const int whole = width - decimals - (decimals > 0 ? 1 : 0) - (value < 0 ? 1 : 0);
+  if (whole < 1) return false;
+  double limit = 1;
+  for (int i = 0; i < whole; ++i) limit *= 10;
+  double half = 0.5;
+  for (int i = 0; i < decimals; ++i) half /= 10;
+  return (value < 0 ? -value : value) + half < limit;
+}
+
+std::string GaibuFixed(double value, int decimals, int width) {
+  // Whole numbers, the common case of price data, need no general formatter.
+  if (value == (double)(long long)value && value > -1e15 && value < 1e15) {
+    std::string s = std::to_string((long long)value);
+    if (decimals > 0) s += "." + std::string((size_t)decimals, '0');
+    if ((int)s.size() < width) s.append((size_t)width - s.size(), ' ');
+    return s;
+  }
+  return crt_format("%-*.*f", width, decimals, value);
 }
 
 long GaibuAtol(const std::string& text) {

@@ -25,6 +25,11 @@ void ClearGaibuFolder(const std::string& folder);
 // Longest line an outside file may have (bytes, without the line end).
 enum : size_t { kGaibuLineMax = 999 };
 
+// The line end of the work files, written as it stands.
+inline constexpr char kGaibuEol[] = "\r\n";
+// A work file made of text that already ends its lines with kGaibuEol; false when it could
+// not be written whole.
+bool WriteGaibuText(const std::string& path, const std::string& text);
 // The lines of a text file read as text (CR LF as "\n"); false when it cannot be read.
 bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines);
 // The same for the intermediates a write reads: a missing file gives no lines and true;
@@ -37,6 +42,8 @@ std::vector<std::string> SplitGaibuCsv(const std::string& line);
 std::string GaibuColumn(const std::string& line, size_t from, size_t width);
 // Left-justified and blank-padded to width; a longer text is cut on a character boundary.
 std::string GaibuField(const std::string& text, size_t width);
+// The same appended to out without a temporary.
+void AppendGaibuField(std::string* out, const std::string& text, size_t width);
 // Trailing blanks removed.
 std::string GaibuTrimRight(const std::string& text);
 // A code: one pair of enclosing quotes dropped, blanks around it ignored, then one to
@@ -45,6 +52,10 @@ bool ParseGaibuCode(const std::string& text, size_t width, long* value);
 // A price or factor: blanks around it ignored; empty gives 0; otherwise an optional sign,
 // digits and at most one decimal point. False for anything else.
 bool ParseGaibuNumber(const std::string& text, double* value);
+// True when value printed with decimals places keeps to width characters.
+bool GaibuFitsFixed(double value, int decimals, int width);
+// "%-*.*f" of value as the suite prints numbers.
+std::string GaibuFixed(double value, int decimals, int width);
 // Decimal value of a fixed column as the readers take it (0 for a text without digits).
 long GaibuAtol(const std::string& text);
 
