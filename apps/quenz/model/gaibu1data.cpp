@@ -341,54 +341,26 @@ void GetRegionPrices(const int regions[3], int mode, const double tan[], const d
   }
 }
 
-namespace {
-void Cut(char* dst, size_t cap, const std::string& text, size_t bytes) {
-  plat::SjisCopyCut(dst, plat::SjisCut(text, bytes).c_str(), cap);
-}
-}  // namespace
-
 int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolder, const int regions[3], int mode,
                        GaibuProgress* progress, int* leftOut) {
   *leftOut = 0;
   if (progress) progress->Text("大分類を作成しています。");
   GaibuMasterSet set(masterFolder);
   char line[600];
-  auto failed = [] {
-    MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
-    return -2;
-  };
   std::vector<std::string> lines;
 
   // Construction materials: one per class identifier (a returning one is left out).
-  if (!ReadGaibuLinesIfAny(folder + kClassFile, &lines)) return failed();
-  std::map<int, int> groupOf;
-  std::vector<int> ids;
-  std::string mst1;
-  for (const std::string& l : lines) {
-    const int id = CGaibu1Bunrui::BunruiAtoi(GaibuColumn(l, 0, 10).c_str());
-    if (groupOf.count(id)) continue;
-    if ((int)ids.size() == kZaiGroupMax) {
-      ++*leftOut;
-      continue;
-    }
-    const int n = (int)ids.size() + 1;
-    ZaiGroupRec g{};
-    g.groupCode = n;
-    g.fileNo = (int16_t)n;
-    Cut(g.name, sizeof g.name, GaibuColumn(l, 10, 80), 59);
-    groupOf[id] = n;
-    ids.push_back(id);
-    mst1 += FormatMst1(line, &g);
-  }
-  if (ids.empty()) {
-    MessageBox(nullptr, "書き込みエラー。", plat::ProgramTitle().c_str(), MB_OK);
+  if (!ReadGaibuLinesIfAny(folder + kClassFile, &lines)) return GaibuWriteFailed();
+  GaibuGroups groups;
+  if (!AddGaibuGroups(lines, [](const std::string& l) { return (long)CGaibu1Bunrui::BunruiAtoi(GaibuColumn(l, 0, 10).c_str()); },
+                      &set, &groups, leftOut))
     return -1;
-  }
-  set.Add("zairyou1.mst", mst1);
+  const std::map<long, int>& groupOf = groups.numberOf;
+  const std::vector<long>& ids = groups.codes;
 
   // Material types: code C, once per class at its first place.
   if (progress) progress->Text("中分類を作成しています。");
-  if (!ReadGaibuLinesIfAny(folder + kTypeFile, &lines)) return failed();
+  if (!ReadGaibuLinesIfAny(folder + kTypeFile, &lines)) return GaibuWriteFailed();
   std::set<std::pair<int, long>> written, over;  // (group, C)
   std::map<int, int> kindCount;
   std::string mst2;
@@ -400,7 +372,7 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
     if (written.count(key) || over.count(key)) continue;
     ZaiKindRec k{};
     k.kindCode = (int32_t)c;
-    Cut(k.name, sizeof k.name, GaibuColumn(l, 20, 80), 59);
+    CutGaibuText(k.name, sizeof k.name, GaibuColumn(l, 20, 80), 59);
     const char* text = kindCount[g->second] < kZaiKindMax ? FormatMst2(line, &k, g->second) : "";
     if (!*text) {
       ++*leftOut;
@@ -415,14 +387,10 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
 
   const int n = (int)ids.size();
   for (int i = 0; i < n; ++i) {
-    if (progress) {
-      progress->Text("小分類を作成しています。");
-      progress->Percent(GaibuPercent(i, n));
-      if (progress->Cancelled()) return 0;
-    }
+    if (GaibuItemStepCancelled(progress, i, n)) return 0;
     const std::string itemFile = folder + CGaibu1Bunrui::ItemFileName(ids[i]);
     if (!plat::FileExists(itemFile)) continue;
-    if (!ReadGaibuLines(itemFile, &lines)) return failed();
+    if (!ReadGaibuLines(itemFile, &lines)) return GaibuWriteFailed();
     const int group = i + 1;
     std::map<long, int> itemNo;
     std::string mst3;
@@ -442,10 +410,10 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
       r.itemNo = no;
       r.classLetter = ' ';
       r.linkLetter = ' ';
-      Cut(r.name, sizeof r.name, GaibuColumn(l, 20, 80), 59);
+      CutGaibuText(r.name, sizeof r.name, GaibuColumn(l, 20, 80), 59);
       std::strcpy(r.subText, " ");
-      Cut(r.spec, sizeof r.spec, GaibuColumn(l, 100, 80), 59);
-      Cut(r.unit, sizeof r.unit, GaibuColumn(l, 180, 10), 7);
+      CutGaibuText(r.spec, sizeof r.spec, GaibuColumn(l, 100, 80), 59);
+      CutGaibuText(r.unit, sizeof r.unit, GaibuColumn(l, 180, 10), 7);
       double tan[kGaibu1Regions], fuku[kGaibu1Regions], prices[3];
       for (int k = 0; k < kGaibu1Regions; ++k) {
         tan[k] = NumberAt(l, 190 + 10 * k);
@@ -464,6 +432,6 @@ int WriteGaibu1Masters(const std::string& folder, const std::string& masterFolde
     }
     set.Add(crt_format("zai%03d-3.mst", group), mst3);
   }
-  if (!set.Commit()) return failed();
+  if (!set.Commit()) return GaibuWriteFailed();
   return 1;
 }

@@ -272,55 +272,26 @@ std::vector<Gaibu2ItemRow> LoadGaibu2Items(const std::string& folder, long code,
   return rows;
 }
 
-namespace {
-void Cut(char* dst, size_t cap, const std::string& text, size_t bytes) {
-  plat::SjisCopyCut(dst, plat::SjisCut(text, bytes).c_str(), cap);
-}
-}  // namespace
-
 int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolder, bool toUnitPrice,
                        GaibuProgress* progress, int* leftOut) {
   *leftOut = 0;
   if (progress) progress->Text("大分類を作成しています。");
   GaibuMasterSet set(masterFolder);
   char line[600];
-  auto failed = [] {
-    MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
-    return -2;
-  };
 
   // Construction materials, one per class; a class code that comes again is left out.
   std::vector<std::string> lines;
-  if (!ReadGaibuLinesIfAny(folder + kClassFile, &lines)) return failed();
-  std::map<long, int> numberOf;
-  std::vector<long> codes;
-  std::string mst1;
-  for (const std::string& l : lines) {
-    const long code = GaibuAtol(GaibuColumn(l, 0, 10));
-    if (numberOf.count(code)) continue;
-    if ((int)codes.size() == kZaiGroupMax) {
-      ++*leftOut;
-      continue;
-    }
-    const int n = (int)codes.size() + 1;
-    ZaiGroupRec g{};
-    g.groupCode = n;
-    g.fileNo = (int16_t)n;
-    Cut(g.name, sizeof g.name, GaibuColumn(l, 10, 80), 59);
-    numberOf[code] = n;
-    codes.push_back(code);
-    mst1 += FormatMst1(line, &g);
-  }
-  if (codes.empty()) {
-    MessageBox(nullptr, "書き込みエラー。", plat::ProgramTitle().c_str(), MB_OK);
+  if (!ReadGaibuLinesIfAny(folder + kClassFile, &lines)) return GaibuWriteFailed();
+  GaibuGroups groups;
+  if (!AddGaibuGroups(lines, [](const std::string& l) { return GaibuAtol(GaibuColumn(l, 0, 10)); }, &set, &groups, leftOut))
     return -1;
-  }
-  set.Add("zairyou1.mst", mst1);
+  std::map<long, int>& numberOf = groups.numberOf;
+  const std::vector<long>& codes = groups.codes;
 
   // Material types: numbered within their class in 積算資料2.txt order; a class's run that
   // comes again after another class is left out, as its construction material is.
   if (progress) progress->Text("中分類を作成しています。");
-  if (!ReadGaibuLinesIfAny(folder + kTypeFile, &lines)) return failed();
+  if (!ReadGaibuLinesIfAny(folder + kTypeFile, &lines)) return GaibuWriteFailed();
   std::map<long, std::map<std::string, int>> typeNo;  // class code -> type code -> number
   std::map<long, std::set<std::string>> overTypes;    // types left out: their items too
   std::set<long> done;
@@ -346,7 +317,7 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
     }
     ZaiKindRec k{};
     k.kindCode = running;
-    Cut(k.name, sizeof k.name, GaibuColumn(l, 20, 80), 59);
+    CutGaibuText(k.name, sizeof k.name, GaibuColumn(l, 20, 80), 59);
     const char* text = FormatMst2(line, &k, numberOf[code]);
     if (!*text) {
       ++*leftOut;
@@ -361,15 +332,11 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
   // Material names, one item file per construction material.
   const int n = (int)codes.size();
   for (int i = 0; i < n; ++i) {
-    if (progress) {
-      progress->Text("小分類を作成しています。");
-      progress->Percent(GaibuPercent(i, n));
-      if (progress->Cancelled()) return 0;
-    }
+    if (GaibuItemStepCancelled(progress, i, n)) return 0;
     const long code = codes[i];
     const std::string itemFile = folder + CGaibu2Bunrui::ItemFileName(code);
     if (!plat::FileExists(itemFile)) continue;
-    if (!ReadGaibuLines(itemFile, &lines)) return failed();
+    if (!ReadGaibuLines(itemFile, &lines)) return GaibuWriteFailed();
     const std::map<std::string, int>& types = typeNo[code];
     std::map<int, int> itemNo;
     std::string mst3;
@@ -389,10 +356,10 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
       r.itemNo = no;
       r.classLetter = ' ';
       r.linkLetter = ' ';
-      Cut(r.name, sizeof r.name, GaibuTrimRight(GaibuColumn(l, 20, 80)), 59);
+      CutGaibuText(r.name, sizeof r.name, GaibuTrimRight(GaibuColumn(l, 20, 80)), 59);
       std::strcpy(r.subText, " ");
-      Cut(r.spec, sizeof r.spec, GaibuTrimRight(GaibuColumn(l, 100, 80)), 59);
-      Cut(r.unit, sizeof r.unit, GaibuTrimRight(GaibuColumn(l, 180, 10)), 7);
+      CutGaibuText(r.spec, sizeof r.spec, GaibuTrimRight(GaibuColumn(l, 100, 80)), 59);
+      CutGaibuText(r.unit, sizeof r.unit, GaibuTrimRight(GaibuColumn(l, 180, 10)), 7);
       double price = 0;
       ParseGaibuNumber(GaibuColumn(l, 190, 10), &price);
       for (int p = 0; p < 3; ++p) {
@@ -408,6 +375,6 @@ int WriteGaibu2Masters(const std::string& folder, const std::string& masterFolde
     }
     set.Add(crt_format("zai%03d-3.mst", i + 1), mst3);
   }
-  if (!set.Commit()) return failed();
+  if (!set.Commit()) return GaibuWriteFailed();
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "plat/stagedreplace.h"
 #include "stdmstinstall.h"   // StagingFolderBeside
 #include "tirnel3/fileops.h"
+#include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 
 int GaibuPercent(int i, int n) { return n <= 1 ? 100 : i * 100 / (n - 1); }
@@ -181,6 +182,50 @@ void ShowGaibuLimitMessage(int leftOut) {
   if (leftOut <= 0) return;
   MessageBox(nullptr, crt_format("マスタの上限を超えた%d件は書き込んでいません。", leftOut).c_str(), "確認",
              MB_OK | MB_ICONINFORMATION);
+}
+
+void CutGaibuText(char* dst, size_t cap, const std::string& text, size_t bytes) {
+  plat::SjisCopyCut(dst, plat::SjisCut(text, bytes).c_str(), cap);
+}
+
+bool AddGaibuGroups(const std::vector<std::string>& lines, long (*codeOf)(const std::string&), GaibuMasterSet* set,
+                    GaibuGroups* groups, int* leftOut) {
+  std::string mst1;
+  char line[300];
+  for (const std::string& l : lines) {
+    const long code = codeOf(l);
+    if (groups->numberOf.count(code)) continue;
+    if ((int)groups->codes.size() == kZaiGroupMax) {
+      ++*leftOut;
+      continue;
+    }
+    const int n = (int)groups->codes.size() + 1;
+    ZaiGroupRec g{};
+    g.groupCode = n;
+    g.fileNo = (int16_t)n;
+    CutGaibuText(g.name, sizeof g.name, GaibuColumn(l, 10, 80), 59);
+    groups->numberOf[code] = n;
+    groups->codes.push_back(code);
+    mst1 += FormatMst1(line, &g);
+  }
+  if (groups->codes.empty()) {
+    MessageBox(nullptr, "書き込みエラー。", plat::ProgramTitle().c_str(), MB_OK);
+    return false;
+  }
+  set->Add("zairyou1.mst", mst1);
+  return true;
+}
+
+bool GaibuItemStepCancelled(GaibuProgress* progress, int i, int n) {
+  if (!progress) return false;
+  progress->Text("小分類を作成しています。");
+  progress->Percent(GaibuPercent(i, n));
+  return progress->Cancelled();
+}
+
+int GaibuWriteFailed() {
+  MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
+  return -2;
 }
 
 GaibuMasterSet::GaibuMasterSet(const std::string& masterFolder) : folder_(masterFolder) {

@@ -2,6 +2,7 @@
 // folder inside the work folder, the checks of outside lines (codes, numbers, line length),
 // fixed-column fields and the write of a master set through a staging folder.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,24 @@ class GaibuMasterSet {
   std::string folder_;
   std::vector<std::pair<std::string, std::string>> files_;
 };
+
+// The construction materials of a write: one per class code of the class lines (a code
+// that comes again is left out, and what passes 500 is counted in *leftOut), numbered from
+// 1 in line order, written into set as zairyou1.mst with the first 59 bytes of columns
+// 10-89 as name. codeOf reads a line's code. False after "書き込みエラー。" when there is none.
+struct GaibuGroups {
+  std::map<long, int> numberOf;   // class code -> construction-material number
+  std::vector<long> codes;        // class codes in number order
+};
+bool AddGaibuGroups(const std::vector<std::string>& lines, long (*codeOf)(const std::string&), GaibuMasterSet* set,
+                    GaibuGroups* groups, int* leftOut);
+// Before the item file of construction material i of n: the step text and percentage;
+// true when the user cancelled.
+bool GaibuItemStepCancelled(GaibuProgress* progress, int i, int n);
+// "マスタの書き込みに失敗しました。" shown; the write's result -2.
+int GaibuWriteFailed();
+// At most bytes bytes of text, never half a character, into a record field of cap bytes.
+void CutGaibuText(char* dst, size_t cap, const std::string& text, size_t bytes);
 
 // The limits message after a write that left records out.
 void ShowGaibuLimitMessage(int leftOut);

@@ -78,21 +78,7 @@ class GaibuReader : public QuenzShotWindow {
     QuenzShotWindow::SetUp();
     SetQuenzEditorMaker({});  // the real readers
   }
-  void MakeArchive(const std::string& archive, const Files& files) {
-    const std::string work = "C:\\mkarc\\";
-    plat::RemoveTree(work);
-    plat::MakeDirs(work);
-    plat::MakeDirs(archive.substr(0, archive.rfind('\\')));
-    for (const auto& f : files) Put(work + f.first, f.second);
-    char cwd[1024] = {};
-    _getcwd(cwd, sizeof cwd);
-    _chdir(work.c_str());
-    char out[256] = {};
-    const int r = ArcCommand(nullptr, ("a \"" + archive + "\" *.*").c_str(), out, sizeof out);
-    _chdir(cwd);
-    plat::RemoveTree(work);
-    ASSERT_EQ(r, 0) << out;
-  }
+  void MakeArchive(const std::string& archive, const Files& files) { ASSERT_EQ(MakeTestArchive(archive, files), ""); }
   template <class W>
   W* OpenReader(UINT cmd, QuenzEditorKind kind) {
     Shift(true);
