@@ -24,6 +24,9 @@
 #include "seams.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
+#include "plat/files.h"
+#include "plat/paths.h"
+#include "unlha32/unlha32.h"
 
 extern CQuenzApp theApp;
 
@@ -172,6 +175,24 @@ class QuenzWindow : public tirnel3::test::InstallationTest {
   CQuenzView* view_ = nullptr;
   HWND frameHwnd_ = nullptr;
 };
+
+// An archive at a suite path of the given files, made by the suite's archiver; "" when made,
+// else the archiver's text.
+inline std::string MakeTestArchive(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& files) {
+  const std::string work = "C:\\mkarc\\";
+  plat::RemoveTree(work);
+  plat::MakeDirs(work);
+  plat::MakeDirs(archive.substr(0, archive.rfind('\\')));
+  for (const auto& f : files) plat::WriteWholeFile(work + f.first, f.second);
+  char cwd[1024] = {};
+  _getcwd(cwd, sizeof cwd);
+  _chdir(work.c_str());
+  char out[256] = {};
+  const int r = ArcCommand(nullptr, ("a \"" + archive + "\" *.*").c_str(), out, sizeof out);
+  _chdir(cwd);
+  plat::RemoveTree(work);
+  return r == 0 ? std::string() : std::string(out[0] ? out : "archiver failed");
+}
 
 // Where the tests leave their pictures: $ULDRA_SHOT_DIR, else "quenz-shots" of the run.
 inline std::string QuenzShotDir() {

@@ -67,21 +67,7 @@ class StdMstRead : public QuenzWindow {
     QuenzWindow::TearDown();
   }
   // An archive of files at a suite path, made by the suite's archiver.
-  void MakeArchive(const std::string& archive, const Files& files) {
-    const std::string work = "C:\\mkarc\\";
-    plat::RemoveTree(work);
-    plat::MakeDirs(work);
-    plat::MakeDirs(archive.substr(0, archive.rfind('\\')));
-    for (const auto& f : files) Put(work + f.first, f.second);
-    char cwd[1024] = {};
-    _getcwd(cwd, sizeof cwd);
-    _chdir(work.c_str());
-    char out[256] = {};
-    const int r = ArcCommand(nullptr, ("a \"" + archive + "\" *.*").c_str(), out, sizeof out);
-    _chdir(cwd);
-    plat::RemoveTree(work);
-    ASSERT_EQ(r, 0) << out;
-  }
+  void MakeArchive(const std::string& archive, const Files& files) { ASSERT_EQ(MakeTestArchive(archive, files), ""); }
   // The whole medium below the start folder.
   void MakeMedium(const std::string& base = std::string(kStart) + "\\") {
     for (int t = 1; t <= 4; ++t) {

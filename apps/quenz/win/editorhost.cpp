@@ -1,6 +1,8 @@
 #include "editorhost.h"
 
 #include "cellhistedit.h"
+#include "gaibu1wnd.h"
+#include "gaibu2wnd.h"
 #include "listeditwnd.h"
 #include "mainfrm.h"
 #include "plat/app.h"
@@ -41,6 +43,8 @@ CQuenzEditorWnd* NewQuenzEditor(QuenzEditorKind kind, const QuenzEditorStart& st
   if (!editor && kind == QE_TYPES) editor = new CZaiMst2Wnd(start);
   if (!editor && kind == QE_NAMES) editor = new CZaiMst3Wnd(start);
   if (!editor && kind == QE_LIST) editor = new CListEditWnd(start);
+  if (!editor && kind == QE_GAIBU1) editor = new CGaibu1ReadWnd(start);
+  if (!editor && kind == QE_GAIBU2) editor = new CGaibu2ReadWnd(start);
   if (editor) editor->m_start = start;
   return editor;
 }

@@ -1,0 +1,262 @@
+#include "gaibucommon.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+
+#include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/stagedreplace.h"
+#include "stdmstinstall.h"   // StagingFolderBeside
+#include "tirnel3/fileops.h"
+#include "tirnel3/master.h"
+#include "tirnel3/startup.h"
+
+int GaibuPercent(int i, int n) { return n <= 1 ? 100 : i * 100 / (n - 1); }
+
+std::string GaibuFolder(const char* name) {
+  std::string folder = std::string(GetWorkDrv().c_str()) + name + "\\";
+  plat::MakeDirs(folder);
+  return folder;
+}
+
+void ClearGaibuFolder(const std::string& folder) { deletefile(folder.c_str(), "*.*"); }
+
+bool WriteGaibuText(const std::string& path, const std::string& text) {
+  FILE* f = plat::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines) {
+  lines->clear();
+  std::string text;
+  if (plat::IsDirectory(path) || !plat::ReadTextFile(path, text)) return false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines->emplace_back(text, at, end - at);
+    at = end + 1;
+  }
+  return true;
+}
+
+bool ReadGaibuLinesIfAny(const std::string& path, std::vector<std::string>* lines) {
+  if (ReadGaibuLines(path, lines)) return true;
+  return !plat::FileExists(path);
+}
+
+std::vector<std::string> SplitGaibuCsv(const std::string& line) {
+  // Comma and quote never occur as the second byte of a double-byte character.
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (;;) {
+    size_t next;
+    if (at < line.size() && line[at] == '"') {
+      size_t close = line.find('"', at + 1);
+      if (close == std::string::npos) close = line.size();
+      fields.emplace_back(line, at + 1, close - at - 1);
+      next = close < line.size() ? line.find(',', close) : std::string::npos;
+    } else {
+      next = line.find(',', at);
+      fields.emplace_back(line, at, next == std::string::npos ? std::string::npos : next - at);
+    }
+    if (next == std::string::npos) return fields;
+    at = next + 1;
+  }
+}
+
+std::string GaibuColumn(const std::string& line, size_t from, size_t width) {
+  if (from >= line.size()) return std::string();
+  return line.substr(from, width);
+}
+
+std::string GaibuField(const std::string& text, size_t width) {
+  std::string s = text.size() > width ? plat::SjisCut(text, width) : text;
+  s.resize(width, ' ');
+  return s;
+}
+
+void AppendGaibuField(std::string* out, const std::string& text, size_t width) {
+  const size_t n = text.size() > width ? plat::SjisCutLength(text.c_str(), width) : text.size();
+  out->append(text, 0, n);
+  out->append(width - n, ' ');
+}
+
+std::string GaibuTrimRight(const std::string& text) {
+  size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+namespace {
+std::string Stripped(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return text.substr(b, e - b);
+}
+}  // namespace
+
+bool ParseGaibuCode(const std::string& text, size_t width, long* value) {
+  std::string s = Stripped(text);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = Stripped(s.substr(1, s.size() - 2));
+  if (s.empty() || s.size() > width || s.size() > 9) return false;
+  long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *value = v;
+  return true;
+}
+
+bool ParseGaibuNumber(const std::string& text, double* value) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  if (b == e) {
+    *value = 0;
+    return true;
+  }
+  size_t i = b;
+  if (text[i] == '-' || text[i] == '+') ++i;
+  int digits = 0, points = 0;
+  for (size_t k = i; k < e; ++k) {
+    if (text[k] >= '0' && text[k] <= '9') ++digits;
+    else if (text[k] == '.' && ++points == 1) continue;
+    else return false;
+  }
+  if (!digits) return false;
+  double v = 0;
+  // from_chars takes no leading plus; it reads in the C locale whatever the process has.
+  std::from_chars(text.data() + i, text.data() + e, v);
+  *value = text[b] == '-' ? -v : v;
+  return true;
+}
+
+bool GaibuFitsFixed(double value, int decimals, int width) {
+  // Digits before the point: width less the point, the decimals and a sign.
+  const int whole = width - decimals - (decimals > 0 ? 1 : 0) - (value < 0 ? 1 : 0);
+  if (whole < 1) return false;
+  double limit = 1;
+  for (int i = 0; i < whole; ++i) limit *= 10;
+  double half = 0.5;
+  for (int i = 0; i < decimals; ++i) half /= 10;
+  return (value < 0 ? -value : value) + half < limit;
+}
+
+std::string GaibuFixed(double value, int decimals, int width) {
+  // Whole numbers, the common case of price data, need no general formatter.
+  if (value == (double)(long long)value && value > -1e15 && value < 1e15) {
+    std::string s = std::to_string((long long)value);
+    if (decimals > 0) s += "." + std::string((size_t)decimals, '0');
+    if ((int)s.size() < width) s.append((size_t)width - s.size(), ' ');
+    return s;
+  }
+  return crt_format("%-*.*f", width, decimals, value);
+}
+
+long GaibuAtol(const std::string& text) {
+  std::string s = Stripped(text);
+  if (!s.empty() && s[0] == '"') s.erase(0, 1);
+  long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    if (v > 100000000) break;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+void ShowGaibuLineError(const char* caption, const std::string& file, int line) {
+  MessageBox(nullptr, crt_format("%sの%d行目が正しくありません。", file.c_str(), line).c_str(), caption,
+             MB_OK | MB_ICONERROR);
+}
+
+void ShowGaibuLimitMessage(int leftOut) {
+  if (leftOut <= 0) return;
+  MessageBox(nullptr, crt_format("マスタの上限を超えた%d件は書き込んでいません。", leftOut).c_str(), "確認",
+             MB_OK | MB_ICONINFORMATION);
+}
+
+void CutGaibuText(char* dst, size_t cap, const std::string& text, size_t bytes) {
+  plat::SjisCopyCut(dst, plat::SjisCut(text, bytes).c_str(), cap);
+}
+
+bool AddGaibuGroups(const std::vector<std::string>& lines, long (*codeOf)(const std::string&), GaibuMasterSet* set,
+                    GaibuGroups* groups, int* leftOut) {
+  std::string mst1;
+  char line[300];
+  for (const std::string& l : lines) {
+    const long code = codeOf(l);
+    if (groups->numberOf.count(code)) continue;
+    if ((int)groups->codes.size() == kZaiGroupMax) {
+      ++*leftOut;
+      continue;
+    }
+    const int n = (int)groups->codes.size() + 1;
+    ZaiGroupRec g{};
+    g.groupCode = n;
+    g.fileNo = (int16_t)n;
+    CutGaibuText(g.name, sizeof g.name, GaibuColumn(l, 10, 80), 59);
+    groups->numberOf[code] = n;
+    groups->codes.push_back(code);
+    mst1 += FormatMst1(line, &g);
+  }
+  if (groups->codes.empty()) {
+    MessageBox(nullptr, "書き込みエラー。", plat::ProgramTitle().c_str(), MB_OK);
+    return false;
+  }
+  set->Add("zairyou1.mst", mst1);
+  return true;
+}
+
+bool GaibuItemStepCancelled(GaibuProgress* progress, int i, int n) {
+  if (!progress) return false;
+  progress->Text("小分類を作成しています。");
+  progress->Percent(GaibuPercent(i, n));
+  return progress->Cancelled();
+}
+
+int GaibuWriteFailed() {
+  MessageBox(nullptr, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK | MB_ICONERROR);
+  return -2;
+}
+
+GaibuMasterSet::GaibuMasterSet(const std::string& masterFolder) : folder_(masterFolder) {
+  if (!folder_.empty() && folder_.back() != '\\') folder_ += '\\';
+}
+GaibuMasterSet::~GaibuMasterSet() = default;
+
+void GaibuMasterSet::Add(const std::string& name, std::string text) {
+  files_.emplace_back(name, std::move(text));
+}
+
+bool GaibuMasterSet::Commit() {
+  plat::MakeDirs(folder_);
+  plat::StagedReplace swap(StagingFolderBeside(folder_));
+  if (!swap.Begin()) return false;
+  // Every old file goes that the new set does not replace.
+  for (const plat::FileInfo& f : plat::ListFiles(folder_ + "*.*")) {
+    bool replaced = false;
+    for (const auto& n : files_) replaced = replaced || plat::SjisFoldAscii(n.first) == plat::SjisFoldAscii(f.name);
+    if (!f.isDir && !replaced) swap.Clear(folder_ + f.name);
+  }
+  std::vector<std::unique_ptr<plat::AtomicFile>> writers;
+  for (const auto& f : files_) {
+    const std::string staged = swap.Stage(folder_ + f.first, f.first);
+    if (staged.empty()) return false;
+    auto w = std::make_unique<plat::AtomicFile>(staged, true);
+    if (!w->ok() || !w->Write(f.second.data(), f.second.size()) || !w->Close()) return false;
+    writers.push_back(std::move(w));
+  }
+  if (!writers.empty() && !plat::SyncFileSystemOf(swap.StagingFolder())) return false;
+  for (auto& w : writers)
+    if (!w->Publish()) return false;
+  return swap.Commit();
+}
