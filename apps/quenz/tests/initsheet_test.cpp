@@ -75,7 +75,6 @@ TEST_F(InitSheet, MenuCommandOpensTheSheetAndOKWritesBackWhatItLoaded) {
   EXPECT_EQ(Key("TAX", "FORM"), "7");
   EXPECT_EQ(Key("封筒のりしろ", "長40"), "260");
   EXPECT_TRUE(Has("C:\\ULDRA\\MASTER\\設備\\2"));
-  EXPECT_TRUE(QuenzSeamLog().empty());
   EXPECT_EQ(std::count(Events().begin(), Events().end(), "running 482,0"), 1);
   EXPECT_EQ(std::count(Events().begin(), Events().end(), "running -1,0"), 1);
 

@@ -100,7 +100,6 @@ class QuenzWindow : public tirnel3::test::InstallationTest {
     boxes_ = std::make_unique<plat::MessageBoxScript>();
     driver_ = std::make_unique<plat::test::DialogDriver>();
     Events().clear();
-    QuenzSeamLog().clear();
     Double() = DoubleSetup();
     g_nZaiKind = g_nJumpGroup = g_nJumpType = g_nEditKind = 0;
     g_nPictureFlag = 1;

@@ -50,7 +50,6 @@ TEST_F(QuenzShell, MainWindowOfAPlainInstallation) {
   EXPECT_TRUE(MenuHas(QuenzBaseMenu(), ID_CADTABLE));
   EXPECT_FALSE(MenuHas(QuenzBaseMenu(), ID_KOUJI1));
   EXPECT_EQ(frame_->StatusBar().GetCount(), 5);
-  EXPECT_TRUE(QuenzSeamLog().empty()) << "the system folder is set";
   EXPECT_EQ(g_nPictureFlag, 1);
 }
 
@@ -147,7 +146,7 @@ TEST_F(QuenzShell, MaterialChoiceDialogOpensTheChosenEditor) {
 // What a command of menu 158 or of the main toolbar reaches, run with no editor open.
 struct Reach {
   unsigned id;
-  const char* what;   // "seam <name>", "editor <kind>", "dialog <id>", "" (see the test)
+  const char* what;   // "editor <kind>", "dialog <id>", "" (see the test)
   int running;        // the 0x406 command before (and -1 after); 0 for none
   int trade;          // the frame's trade afterwards; 0 unchanged (電気)
 };
@@ -206,20 +205,11 @@ TEST_F(QuenzShell, EveryCommandOfTheMainMenuAndToolbarReachesItsPlace) {
     // Every run starts from 電気 with no editor open.
     Cmd(ID_TRADE_DENKI);
     Events().clear();
-    QuenzSeamLog().clear();
     boxes_->Clear();
     made_.clear();
     const size_t dialogs = driver_->opened().size();
     Cmd(r.id);
     const std::string what = r.what;
-    std::vector<std::string> expectSeams;
-    if (what.rfind("seam ", 0) == 0) expectSeams.push_back(what.substr(5));
-    EXPECT_EQ(QuenzSeamLog(), expectSeams);
-    if (!expectSeams.empty()) {
-      ASSERT_FALSE(boxes_->boxes().empty());
-      EXPECT_EQ(boxes_->boxes().back().text, QUENZ_UNAVAILABLE);
-      EXPECT_EQ(boxes_->boxes().back().caption, "確認");
-    }
     if (what.rfind("editor ", 0) == 0) {
       ASSERT_EQ(made_.size(), 1u);
       EXPECT_EQ(std::to_string(made_[0].kind), what.substr(7));
@@ -242,7 +232,7 @@ TEST_F(QuenzShell, EveryCommandOfTheMainMenuAndToolbarReachesItsPlace) {
     else
       EXPECT_TRUE(running.empty());
     EXPECT_EQ(frame_->m_nTradeCmd, r.trade ? r.trade : 435);
-    for (const auto& b : boxes_->boxes()) EXPECT_EQ(b.caption == "確認", !expectSeams.empty()) << b.text;
+    for (const auto& b : boxes_->boxes()) EXPECT_NE(b.text, QUENZ_UNAVAILABLE) << "every command is built";
     // Back to the main menu for the next command.
     if (CQuenzEditorWnd* e = QuenzOpenEditor()) Cmd(LeaveCmdOf(e->Kind()));
     ASSERT_EQ(QuenzOpenEditor(), nullptr);
@@ -458,18 +448,6 @@ TEST_F(QuenzShell, TogglesAndTheirCheckMarks) {
   Cmd(468);
   EXPECT_EQ(Double().aux[0], 0);
   EXPECT_EQ(g_nEditKind, 2);
-}
-
-TEST_F(QuenzShell, EditorNotBuiltYetSaysSoAndOpensNothing) {
-  SetQuenzEditorMaker({});
-  Open();
-  Shift(true);   // the reader of the first publisher opens without the file settings
-  Cmd(ID_GAIBU1);
-  Shift(false);
-  EXPECT_EQ(LastBox(), QUENZ_UNAVAILABLE);
-  EXPECT_EQ(QuenzOpenEditor(), nullptr);
-  EXPECT_EQ(g_nPictureFlag, 1);
-  EXPECT_TRUE(ToolbarIds().size() > 20u) << "the main toolbar stays";
 }
 
 TEST_F(QuenzShell, HierarchyOfThreeAsksTheListFirst) {

@@ -553,7 +553,7 @@ TEST_F(ZaiEditors, ToolsAndSwitchesOfTheNamesEditor) {
   EXPECT_EQ(Names()->m_find->m_hWnd, find);
   Do(477);
   EXPECT_EQ(driver_->opened().back(), IDD_ZAINAMEPRN);
-  EXPECT_TRUE(QuenzSeamLog().empty());
+  EXPECT_NE(LastBox(), QUENZ_UNAVAILABLE);
   Do(5017);
   EXPECT_EQ(Names()->CommaMode(), 2);
   Do(467);

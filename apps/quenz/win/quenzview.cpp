@@ -102,10 +102,7 @@ bool CQuenzView::OpenEditorCmd(const QuenzOpenCmd& cmd) {
   start.jumpType = g_nJumpType;
   if (cmd.editKind) g_nEditKind = cmd.editKind;
   CQuenzEditorWnd* editor = NewQuenzEditor(cmd.kind, start);
-  if (!editor) {
-    ReportEditorUnavailable(this);
-    return false;
-  }
+  if (!editor) return false;
   return CreateEditorWindow(editor, cmd.kind);
 }
 
@@ -114,10 +111,7 @@ bool CQuenzView::OpenReader(QuenzEditorKind kind) {
   if (CMainFrame* f = Frame()) start.trade = TradeOfCmd(f->m_nTradeCmd);
   start.zaiKind = kind == QE_GAIBU1 ? 2 : 3;
   CQuenzEditorWnd* editor = NewQuenzEditor(kind, start);
-  if (!editor) {
-    ReportEditorUnavailable(this);
-    return false;
-  }
+  if (!editor) return false;
   return CreateEditorWindow(editor, kind);
 }
 

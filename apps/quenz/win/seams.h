@@ -1,10 +1,6 @@
-// The commands of the settings program whose work comes with later parts of the program.
-// Each is one function that its dialog or module takes the place of; until then it says
-// "この機能は使用できません。" (caption "確認"), changes nothing and answers IDCANCEL. The
-// view runs the 1030 brackets around them as it will around the real ones.
+// The view's commands that run a dialog or module of their own: one function each, so the
+// view stays free of their headers. The view runs the 1030 brackets around them.
 #pragma once
-#include <string>
-#include <vector>
 
 #include "plat/wintypes.h"
 
@@ -27,9 +23,3 @@ int RunReadStdMst(CQuenzView* view);                         // 492 標準ﾏｽ
 int RunConvOldMstByTrade(CQuenzView* view);                  // 40090
 int RunConvOldMstByTrade2(CQuenzView* view);                 // 40077
 int RunConvOldMstByNumber(CQuenzView* view);                 // 40068
-// An editor kind that NewQuenzEditor does not make yet.
-int ReportEditorUnavailable(CQuenzView* view);
-
-// The names of the functions above that said "not available", oldest first (for tests
-// that look at which one a command reached).
-std::vector<std::string>& QuenzSeamLog();
