@@ -479,14 +479,21 @@ TEST_F(Selection, HighlightAndColouredElementsAreDrawnInTheirColours) {
   // Whether colour c shows within a pixel of the drawing point (x, y).
   auto shows = [&](double x, double y, COLORREF c) {
     HDC mem = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateCompatibleBitmap(mem, view.right + 4, view.bottom + 4);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = view.right + 4;
+    bi.bmiHeader.biHeight = -(view.bottom + 4);
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);
     DrawView(mem, host().drawing(), nullptr, view, host().viewPart());
     host().PaintOverlay(mem);
     const int px = (int)(ox + (x - cx) * s), py = (int)(oy - (y - cy) * s);
     bool found = false;
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) { found = found || GetPixel(mem, px + dx, py + dy) == c; if (getenv("DBGPX")) printf("%d,%d %06x\n", px+dx, py+dy, (unsigned)GetPixel(mem, px + dx, py + dy)); }
+      for (int dx = -1; dx <= 1; ++dx) found = found || GetPixel(mem, px + dx, py + dy) == c;
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
