@@ -549,7 +549,7 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
     case 2374:   // the whole drawing again: the elements shown in another colour go back
       u.coloured.clear();
       Repaint(view_);
-      return 1;
+      return 0;   // as it always answered
     case 2503: {
       QorvMark* m = Mark((int32_t)l);
       if (!m) return 0;
