@@ -481,6 +481,17 @@ int GetSystemMetrics(int index) {
   return 0;
 }
 
+BOOL GetWorkAreaAt(POINT pt, RECT* area) {
+  if (!area) return FALSE;
+  plat::EnsureApplication();
+  QScreen* s = QGuiApplication::screenAt(QPoint(pt.x, pt.y));
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return FALSE;
+  const QRect a = s->availableGeometry();
+  *area = RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+  return TRUE;
+}
+
 UINT GetDoubleClickTime() { return 500; }
 
 DWORD GetWindowLong(HWND hwnd, int index) {

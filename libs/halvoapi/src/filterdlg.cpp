@@ -1,6 +1,7 @@
 // The four filter dialogs of the element-selection box (kinds, line types, colours by pages
 // of 32, line widths) and the Rulmet form of the colour dialog; their templates live in this
 // library's resources, the line-type samples and colour swatches are windows of their own.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -181,10 +182,13 @@ void Place(HWND dlg) {
   RECT r{};
   GetWindowRect(dlg, &r);
   const int w = r.right - r.left, h = r.bottom - r.top;
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  int x = c.x - 100 < 0 ? 0 : c.x - 100, y = c.y - 100 < 0 ? 0 : c.y - 100;
-  if (x + w > sw - 1) x = sw - 1 - w;
-  if (y + h > sh - 1) y = sh - 1 - h;
+  // Up and left of the cursor, kept inside the work area of the screen that holds it; a
+  // dialog larger than the area keeps its top left corner inside.
+  RECT a{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  GetWorkAreaAt(c, &a);
+  int x = std::max<int>(c.x - 100, a.left), y = std::max<int>(c.y - 100, a.top);
+  if (x + w > a.right - 1) x = std::max<int>(a.right - 1 - w, a.left);
+  if (y + h > a.bottom - 1) y = std::max<int>(a.bottom - 1 - h, a.top);
   SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 

@@ -132,6 +132,9 @@ enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 
              SM_CYCAPTION = 4, SM_CYMENU = 15, SM_CXFULLSCREEN = 16, SM_CYFULLSCREEN = 17,
              SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37 };
 int GetSystemMetrics(int index);
+// The work area (the screen less its panels, in screen coordinates) of the screen that holds
+// pt, or of the primary screen when no screen holds it; FALSE when there is no screen.
+BOOL GetWorkAreaAt(POINT pt, RECT* area);
 UINT GetDoubleClickTime();
 DWORD GetWindowLong(HWND hwnd, int index);   // GWL_STYLE, GWL_ID; 0, 4, ...: the window's extra values
 DWORD SetWindowLong(HWND hwnd, int index, DWORD value);

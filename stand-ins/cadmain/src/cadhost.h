@@ -100,6 +100,7 @@ class CadHost {
     RECT rect{};                   // in the panel, pixels
     int32_t value = 0;             // check state, radio choice or list index
     HWND hwnd = nullptr;
+    std::vector<HWND> radios;      // a radio group: one button per choice
   };
   // Queues an event for the wait (message 2051): its code and 24 bytes (null: zeros).
   void PushEvent(int32_t code, const void* data24);
@@ -113,7 +114,8 @@ class CadHost {
   // (one such event waits at a time: a newer point replaces it).
   void MoveInView(int x, int y);
   // A control of the parameter box used as the user would: event 8192 with its id and value.
-  void UsePanelControl(int id);
+  // A radio group takes choice (0 the first radio) when one is given.
+  void UsePanelControl(int id, int choice = -1);
   // The message the main window got from a panel control; true when it was one.
   bool PanelCommand(unsigned msg, uintptr_t w, intptr_t l);
   const PanelControl* Panel(int id) const;
@@ -125,12 +127,19 @@ class CadHost {
   std::vector<int32_t> Highlighted() const;
   bool Locked() const;
   int Selecting() const;         // the selection notice (2635)
+  // The right-button menu: (command id, text), a separator as (0, ""), a column break as
+  // (kMenuBreak, "").
+  static constexpr int kMenuBreak = -1;
   const std::vector<std::pair<int, std::string>>& MenuItems() const;
   int32_t EventMask() const;
   int RubberCount() const;       // rubber lines shown
 
  private:
   intptr_t AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known);
+  bool HasMenuItem() const;
+  int ShowMenu(int x, int y);   // the command chosen, 0 for none
+  void ShowRadio(const PanelControl& c);
+  void PaintMarked(HDC dc);
   Ui* ui_ = nullptr;
   intptr_t Answer(unsigned msg, uintptr_t w, intptr_t l, bool* known);
   intptr_t AnswerDrawing(unsigned msg, uintptr_t w, intptr_t l, bool* known);

@@ -2,6 +2,7 @@
 // panel of real controls at the left of the view, the wait for events (clicks in the view,
 // panel controls, or events a test queues), rubber bands drawn with XOR over the view, the
 // highlight, the right-button menu, the database lock and the selection notice.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -19,6 +20,7 @@
 #include "plat/controls.h"
 #include "plat/dc.h"
 #include "plat/gdi.h"
+#include "plat/menu.h"
 #include "plat/process.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
@@ -36,6 +38,8 @@ struct CadHost::Ui {
   std::vector<std::unique_ptr<CWnd>> windows;        // the controls' objects
   int panelW = 0, panelH = 0;
   std::set<int32_t> highlight;
+  int32_t highlightColour = 0;                       // 2519: 0 the default
+  std::map<int32_t, int> coloured;                   // elements shown in another colour
   std::map<int, QorvElement> rubber;                 // by add index
   int shown = 0;                                     // rubber lines shown
   bool frame = false;
@@ -151,6 +155,16 @@ void CadHost::MoveInView(int x, int y) {
 
 void CadHost::ClickView(int x, int y, bool right) {
   if (right) {
+    // While no rubber band follows the cursor, a command's right-button menu opens at the
+    // point and its chosen item arrives as a panel control of that id; closing the menu
+    // without a choice does nothing.
+    if (ui_->menuMode && !(ui_->mask & 0x10) && HasMenuItem()) {
+      if (const int id = ShowMenu(x, y)) {
+        int32_t data[6] = {id, 0, 0, 0, 0, 0};
+        PushEvent(8192, data);
+      }
+      return;
+    }
     PushEvent(2, nullptr);
     return;
   }
@@ -176,6 +190,35 @@ void CadHost::ClickView(int x, int y, bool right) {
   PushEvent(512, data);
 }
 
+bool CadHost::HasMenuItem() const {
+  for (const auto& i : ui_->menu)
+    if (i.first > 0) return true;
+  return false;
+}
+
+int CadHost::ShowMenu(int x, int y) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return 0;
+  UINT breakNext = 0;
+  bool any = false;
+  for (const auto& [id, text] : ui_->menu) {
+    if (id > 0) {
+      AppendMenu(menu, MF_STRING | breakNext, (uintptr_t)id, text.c_str());
+      breakNext = 0, any = true;
+    } else if (id == kMenuBreak) {
+      breakNext = any ? MF_MENUBREAK : 0;
+    } else if (any) {
+      AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    }
+  }
+  POINT at{x, y};
+  if (view_) ClientToScreen(view_, &at);
+  const int chosen = (int)TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                         at.x, at.y, 0, view_, nullptr);
+  DestroyMenu(menu);
+  return chosen;
+}
+
 const CadHost::PanelControl* CadHost::Panel(int id) const {
   auto it = ui_->controls.find(id);
   return it == ui_->controls.end() ? nullptr : &it->second;
@@ -193,11 +236,17 @@ const std::vector<std::pair<int, std::string>>& CadHost::MenuItems() const { ret
 int32_t CadHost::EventMask() const { return ui_->mask; }
 int CadHost::RubberCount() const { return ui_->shown; }
 
-void CadHost::UsePanelControl(int id) {
+void CadHost::ShowRadio(const PanelControl& c) {
+  for (size_t i = 0; i < c.radios.size(); ++i)
+    SendMessage(c.radios[i], BM_SETCHECK, (int32_t)i == c.value ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CadHost::UsePanelControl(int id, int choice) {
   auto it = ui_->controls.find(id);
   if (it == ui_->controls.end()) return;
   PanelControl& c = it->second;
   if (c.kind == 2511) c.value = c.value ? 0 : 1;               // a check button toggles
+  if (c.kind == 2510 && choice >= 0) c.value = choice, ShowRadio(c);
   if (c.hwnd && c.kind == 2511) CheckDlgButton(main_, id, c.value ? BST_CHECKED : BST_UNCHECKED);
   int32_t data[6] = {id, c.value, 0, 0, 0, 0};
   PushEvent(8192, data);
@@ -207,8 +256,11 @@ bool CadHost::PanelCommand(unsigned, uintptr_t w, intptr_t l) {
   const int id = (int)(w & 0xFFFF);
   auto it = ui_->controls.find(id);
   // From the control itself, or from another program naming only the id.
-  if (!ui_->box || it == ui_->controls.end() || (l && (HWND)l != it->second.hwnd)) return false;
+  if (!ui_->box || it == ui_->controls.end()) return false;
   PanelControl& c = it->second;
+  const auto radio = std::find(c.radios.begin(), c.radios.end(), (HWND)l);
+  if (l && (HWND)l != c.hwnd && radio == c.radios.end()) return false;
+  if (radio != c.radios.end()) c.value = (int32_t)(radio - c.radios.begin()), ShowRadio(c);
   if (c.kind == 2511) c.value = IsDlgButtonChecked(main_, id) ? 1 : 0;
   int32_t data[6] = {id, c.value, 0, 0, 0, 0};
   PushEvent(8192, data);
@@ -219,7 +271,35 @@ namespace {
 COLORREF RubberColour() { return RGB(255, 255, 0); }
 }  // namespace
 
+namespace {
+// The colour a highlight takes when the command names none.
+constexpr COLORREF kHighlight = RGB(255, 0, 255);
+}  // namespace
+
+void CadHost::PaintMarked(HDC dc) {
+  Ui& u = *ui_;
+  if (u.highlight.empty() && u.coloured.empty()) return;
+  const QorvDbInfo* info = QorvGetDbInfoPtr(0, db_.get());
+  if (!info) return;
+  auto entry = [&](int i) {
+    const QorvColorEntry& e = info->colors[i];
+    return RGB(e.red & 0xFF, e.green & 0xFF, e.blue & 0xFF);
+  };
+  // The coloured elements by colour, then the highlight over them.
+  std::map<int, std::vector<int32_t>> byColour;
+  for (const auto& [handle, colour] : u.coloured)
+    if (!u.highlight.count(handle) && Node(handle)) byColour[colour].push_back(handle);
+  const RECT r = ViewRect();
+  for (const auto& [colour, elements] : byColour) DrawInColour(dc, db_.get(), r, viewPart(), elements, entry(colour));
+  std::vector<int32_t> lit;
+  for (int32_t handle : u.highlight)
+    if (Node(handle)) lit.push_back(handle);
+  const int named = u.highlightColour;
+  DrawInColour(dc, db_.get(), r, viewPart(), lit, named > 0 && named <= 256 ? entry(named) : kHighlight);
+}
+
 void CadHost::PaintOverlay(HDC dc) {
+  PaintMarked(dc);
   if (!ui_->shown && !ui_->frame) return;
   const RECT r = ViewRect();
   double cx, cy, s;
@@ -311,15 +391,35 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
           auto st = std::make_unique<CStatic>();
           st->Create(c.text.c_str(), WS_CHILD | WS_VISIBLE, c.rect, parent, (UINT)c.id);
           obj = std::move(st);
+        } else if (msg == 2510) {
+          // A radio group: its text holds the choices separated by commas, side by side.
+          std::vector<std::string> parts;
+          for (size_t at = 0;;) {
+            const size_t comma = c.text.find(',', at);
+            parts.push_back(c.text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+          }
+          const int n = (int)parts.size(), width = (int)(c.rect.right - c.rect.left);
+          for (int i = 0; i < n; ++i) {
+            const RECT one{c.rect.left + width * i / n, c.rect.top, c.rect.left + width * (i + 1) / n, c.rect.bottom};
+            auto bt = std::make_unique<CButton>();
+            bt->Create(parts[i].c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON | (i ? 0 : WS_GROUP), one,
+                       parent, (UINT)c.id);
+            c.radios.push_back(bt->m_hWnd);
+            u.windows.push_back(std::move(bt));
+          }
+          c.hwnd = c.radios.empty() ? nullptr : c.radios[0];
+          ShowRadio(c);
         } else {
-          const DWORD style = msg == 2511 ? BS_AUTOCHECKBOX : msg == 2510 ? BS_AUTORADIOBUTTON : BS_PUSHBUTTON;
+          const DWORD style = msg == 2511 ? BS_AUTOCHECKBOX : BS_PUSHBUTTON;
           auto bt = std::make_unique<CButton>();
           bt->Create(c.text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, c.rect, parent, (UINT)c.id);
           obj = std::move(bt);
         }
-        c.hwnd = obj->m_hWnd;
+        if (obj) c.hwnd = obj->m_hWnd;
         if (c.hwnd && msg == 2511) CheckDlgButton(main_, c.id, c.value ? BST_CHECKED : BST_UNCHECKED);
-        u.windows.push_back(std::move(obj));
+        if (obj) u.windows.push_back(std::move(obj));
       }
       u.controls[c.id] = c;
       Repaint(view_);
@@ -333,6 +433,7 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
       if (r[4]) {
         it->second.value = *v;
         if (it->second.hwnd && msg == 2557) CheckDlgButton(main_, r[1], *v ? BST_CHECKED : BST_UNCHECKED);
+        if (msg == 2556) ShowRadio(it->second);
       } else {
         *v = it->second.value;
       }
@@ -423,6 +524,32 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
       u.highlight.clear();
       Repaint(view_);
       return 1;
+    case 2379: case 2380:   // the highlight of a mark set shown (2503 did the work)
+      return 1;
+    case 2519:   // the highlight colour: the colour + 257 x a second value, 0 the default
+      u.highlightColour = (int)(l % 257);
+      Repaint(view_);
+      return 1;
+    case 2341: case 2638: {   // an element (s10) or a mark set's elements in colour s4
+      if (!r) return 0;
+      const int colour = r[4];
+      if (colour < 0 || colour > 256) return 0;
+      if (msg == 2341) {
+        if (!Node(r[10])) return 0;
+        u.coloured[r[10]] = colour;
+      } else {
+        QorvMark* m = Mark(r[10]);
+        if (!m) return 0;
+        for (QorvElemNode* n = QorvGetNextMark(nullptr, m); n; n = QorvGetNextMark(n, m))
+          u.coloured[(int32_t)QorvRefOf(n, db_.get())] = colour;
+      }
+      Repaint(view_);
+      return 1;
+    }
+    case 2374:   // the whole drawing again: the elements shown in another colour go back
+      u.coloured.clear();
+      Repaint(view_);
+      return 0;   // as it always answered
     case 2503: {
       QorvMark* m = Mark((int32_t)l);
       if (!m) return 0;
@@ -444,7 +571,7 @@ intptr_t CadHost::AnswerUi(unsigned msg, uintptr_t w, intptr_t l, bool* known) {
     case 2601:  // s10: 1 an item (s11 its id, s2 its text), 2 a separator, 4 a column break
       if (!r) return 0;
       if (r[10] == 1) u.menu.emplace_back(r[11], TextOf(r[2]));
-      else u.menu.emplace_back(0, std::string());
+      else u.menu.emplace_back(r[10] == 4 ? kMenuBreak : 0, std::string());
       return 1;
     case 2613: case 2623:
       if (msg == 2623) u.menuMask = (int32_t)l;

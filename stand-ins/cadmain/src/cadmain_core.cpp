@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -118,7 +119,7 @@ namespace {
 // The paper scale and colours come from layout when given (an overlay drawn at the place
 // of the drawing under it).
 void DrawCentred(HDC dc, QorvDbHandle* h, const RECT& r, double cx, double cy, double s, bool paper,
-                 const QorvDbInfo* layout = nullptr) {
+                 const QorvDbInfo* layout = nullptr, const std::function<void(QorvDrawParam*)>& only = {}) {
   const QorvDbInfo* info = layout ? layout : QorvGetDbInfoPtr(0, h);
   if (!info) return;
   const int w = r.right - r.left, hgt = r.bottom - r.top;
@@ -161,6 +162,7 @@ void DrawCentred(HDC dc, QorvDbHandle* h, const RECT& r, double cx, double cy, d
   p->paperFrameX2 = info->paperWidth / 2 + ox;
   p->paperFrameY2 = -info->paperHeight / 2 + oy;
   std::strcpy(p->faceName, "ＭＳ ゴシック");
+  if (only) only(p.get());
   QorvDrawPre(h, p.get());
   QorvDraw(h, p.get());
   QorvRefRelease(dcRef, nullptr);
@@ -214,6 +216,30 @@ void DrawView(HDC dc, QorvDbHandle* h, QorvDbHandle* overlay, const RECT& r, con
   ViewTransform(h, r, part, &cx, &cy, &s);
   DrawCentred(dc, h, r, cx, cy, s, true);
   if (overlay) DrawCentred(dc, overlay, r, cx, cy, s, false, info);
+}
+
+void DrawInColour(HDC dc, QorvDbHandle* h, const RECT& r, const double* part, const std::vector<int32_t>& elements,
+                  COLORREF colour) {
+  const QorvDbInfo* info = QorvGetDbInfoPtr(0, h);
+  if (!dc || !info || elements.empty()) return;
+  double cx = 0, cy = 0, s;
+  ViewTransform(h, r, part, &cx, &cy, &s);
+  // The drawing's colour table with its last entry the colour, every element drawn in it.
+  auto table = std::make_unique<QorvColorEntry[]>(257);
+  std::memcpy(table.get(), info->colors, sizeof info->colors);
+  table[256].red = GetRValue(colour), table[256].green = GetGValue(colour), table[256].blue = GetBValue(colour);
+  const QorvRef tableRef = QorvRefRegister(table.get(), QORV_REF_CALLER, nullptr);
+  const QorvRef listRef = QorvRefRegister((void*)elements.data(), QORV_REF_CALLER, nullptr);
+  DrawCentred(dc, h, r, cx, cy, s, false, nullptr, [&](QorvDrawParam* p) {
+    p->colourTable = tableRef;
+    p->colourOverride = 1;
+    p->overrideColour = 256;
+    p->drawMode = 4;
+    p->drawElements = listRef;
+    p->drawCount = (int32_t)elements.size();
+  });
+  QorvRefRelease(listRef, nullptr);
+  QorvRefRelease(tableRef, nullptr);
 }
 
 int DrawPartBilevel(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, double x2, double y2) {

@@ -38,6 +38,10 @@ int DrawPart(HDC dc, QorvDbHandle* h, const RECT& r, double x1, double y1, doubl
 // Draws the view of a drawing: its paper fitted in r, or the part (x1, y1, x2, y2) when
 // part is given, and the elements of overlay (null for none) over it at the same place.
 void DrawView(HDC dc, QorvDbHandle* h, QorvDbHandle* overlay, const RECT& r, const double* part);
+// Draws the elements of h that the handles name (their QorvRef) in one colour, where DrawView
+// shows them.
+void DrawInColour(HDC dc, QorvDbHandle* h, const RECT& r, const double* part, const std::vector<int32_t>& elements,
+                  COLORREF colour);
 // The centre (cx, cy) and scale s with which DrawView shows the drawing in r: a point (x, y)
 // of the drawing lies at (r centre x + (x - cx) s, r centre y - (y - cy) s).
 void ViewTransform(QorvDbHandle* h, const RECT& r, const double* part, double* cx, double* cy, double* s);

@@ -179,4 +179,45 @@ TEST_F(FilterDialogs, RulmetColourDialogFromItsModule) {
   const auto m = Through({4}, 0, true);
   EXPECT_EQ(m[4], 0x2u);
 }
+// A filter dialog opens up and left of the cursor and stays inside the work area of the
+// screen that holds the cursor, wherever the cursor is.
+TEST_F(FilterDialogs, PlacedByTheCursorInsideItsScreen) {
+  RECT a{};
+  ASSERT_TRUE(GetWorkAreaAt(POINT{10, 10}, &a));
+  const int midX = (a.left + a.right) / 2, midY = (a.top + a.bottom) / 2;
+  struct Case {
+    POINT cursor;
+    const char* where;
+  } cases[] = {
+      {{midX, midY}, "middle"},       {{a.left + 5, midY}, "left edge"},  {{a.right - 3, midY}, "right edge"},
+      {{midX, a.top + 5}, "top edge"}, {{midX, a.bottom - 3}, "bottom edge"}, {{a.right - 3, a.bottom - 3}, "corner"},
+  };
+  for (const Case& c : cases) {
+    SetCursorPos(c.cursor.x, c.cursor.y);
+    POINT at{};
+    GetCursorPos(&at);
+    if (at.x != c.cursor.x || at.y != c.cursor.y) GTEST_SKIP() << "the cursor cannot be moved here";
+    RECT r{};
+    driver.On(0x7E01, [&](CDialog& d) {
+      GetWindowRect(d.m_hWnd, &r);
+      plat::test::PressButton(d, 139);
+    });
+    Through({3});
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // Up and left by 100, pulled back inside the area: the hand rule of the placement.
+    int x = c.cursor.x - 100, y = c.cursor.y - 100;
+    if (x < a.left) x = a.left;
+    if (y < a.top) y = a.top;
+    if (x + w > a.right - 1) x = a.right - 1 - w;
+    if (y + h > a.bottom - 1) y = a.bottom - 1 - h;
+    // The window gains its frame when it is shown, after it was placed: a few pixels.
+    const int frame = 4;
+    EXPECT_NEAR(r.left, x, frame) << c.where;
+    EXPECT_NEAR(r.top, y, frame) << c.where;
+    EXPECT_GE(r.left, a.left) << c.where;
+    EXPECT_GE(r.top, a.top) << c.where;
+    EXPECT_LE(r.right, a.right + frame) << c.where;
+    EXPECT_LE(r.bottom, a.bottom + frame) << c.where;
+  }
+}
 }  // namespace

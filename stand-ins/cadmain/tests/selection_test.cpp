@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "cadhost.h"
+#include "cadmain_core.h"
+#include "halvoapidb/qorvdb.h"
+#include "plat/bitmap.h"
+#include "plat/dc.h"
+#include "plat/menu.h"
 #include "halvoapi/halvoapi.h"
 #include "halvoapi/ui.h"
 #include "plat/dialog.h"
@@ -398,5 +403,129 @@ TEST_F(Selection, RulmetFormMoveCommandAndEmptyOk) {
   VoSEL_PBOX2_Ex(w.w[0], w.w[1], w.w[2], w.w[3], w.w[4], w.w[5], w.w[6], w.w[7], w.w[8], w.w[9], w.w[10], w.w[11],
                  w.w[12], w.w[13], w.w[14], &flags, &error, 0);
   EXPECT_EQ(Mask()[4], 0x6u);
+}
+// The right button opens the box's menu at the cursor while no rubber band follows it; the
+// chosen item acts as the box control of that id, a menu closed without a choice does
+// nothing, and with a rubber band the right button drops the first corner. The add/remove
+// choice shows as one radio button per choice.
+TEST_F(Selection, RightButtonMenuAndTheRadioButtonsOfTheBox) {
+  std::vector<UINT> answers = {26, 0};   // select all, then closed without a choice
+  int shown = 0;
+  std::vector<UINT> ids;
+  plat::SetPopupMenuAnswerer([&](HMENU menu, int, int) -> UINT {
+    ++shown;
+    ids.clear();
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+    return answers.empty() ? 0 : answers[shown - 1];
+  });
+  std::vector<HWND> radios;
+  script = {[&] {
+              const CadHost::PanelControl* group = host().Panel(1);
+              ASSERT_NE(group, nullptr);
+              radios = group->radios;
+              ASSERT_EQ(radios.size(), 2u);
+              char text[32] = {};
+              GetWindowText(radios[1], text, sizeof text);
+              EXPECT_EQ(text, group->text.substr(group->text.find(',') + 1)) << "the second choice";
+              EXPECT_EQ(SendMessage(radios[0], BM_GETCHECK, 0, 0), BST_CHECKED);
+              EXPECT_EQ(SendMessage(radios[1], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+              host().ClickView(200, 100, true);
+            },
+            [&] {
+              EXPECT_EQ(shown, 1);
+              EXPECT_EQ(ids, (std::vector<UINT>{21, 22, 0, 23, 24, 25, 0, 28, 29, 30, 0, 26, 27, 0}));
+              EXPECT_EQ(host().Highlighted().size(), 4u) << "select all from the menu";
+              // The user clicks the second radio: remove.
+              SendMessage(cad.hwnd(), WM_COMMAND, MAKELONG(1, BN_CLICKED), (LPARAM)radios[1]);
+              Window();
+            },
+            [&] {
+              EXPECT_EQ(host().Highlighted(), (std::vector<int32_t>{outside, far}));
+              EXPECT_EQ(SendMessage(radios[0], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+              EXPECT_EQ(SendMessage(radios[1], BM_GETCHECK, 0, 0), BST_CHECKED);
+              host().ClickView(200, 100, true);   // closed without a choice
+              Point(0, 0);
+            },
+            [&] {
+              EXPECT_EQ(shown, 2);
+              EXPECT_EQ(host().EventMask(), 0x2212);
+              host().ClickView(200, 100, true);   // drops the first corner, no menu
+            },
+            [&] {
+              EXPECT_EQ(shown, 2);
+              EXPECT_EQ(host().EventMask(), 0x2202);
+              Control(6);
+            }};
+  const int32_t set = Run(Words{});
+  plat::SetPopupMenuAnswerer(nullptr);
+  EXPECT_EQ(next, script.size());
+  EXPECT_EQ(Elements(set), (std::set<int32_t>{outside, far}));
+  VoMARK_FREE(set);
+  // After the call the menu is empty again: the right button is a plain right button.
+  EXPECT_TRUE(host().MenuItems().empty());
+}
+
+// Highlighted elements show in the highlight colour (magenta, or the colour the command
+// names), elements shown in a colour of the table in that colour, the rest as drawn.
+TEST_F(Selection, HighlightAndColouredElementsAreDrawnInTheirColours) {
+  QorvDbInfo* info = QorvGetDbInfoPtr(0, host().drawing());
+  ASSERT_NE(info, nullptr);
+  info->colors[6].red = 0, info->colors[6].green = 128, info->colors[6].blue = 255;
+  info->colors[7].red = 255, info->colors[7].green = 128, info->colors[7].blue = 0;
+  const RECT view = host().ViewRect();
+  double cx, cy, s;
+  ViewTransform(host().drawing(), view, host().viewPart(), &cx, &cy, &s);
+  const double ox = view.left + (view.right - view.left) / 2, oy = view.top + (view.bottom - view.top) / 2;
+  // Whether colour c shows within a pixel of the drawing point (x, y).
+  auto shows = [&](double x, double y, COLORREF c) {
+    HDC mem = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = view.right + 4;
+    bi.bmiHeader.biHeight = -(view.bottom + 4);
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    DrawView(mem, host().drawing(), nullptr, view, host().viewPart());
+    host().PaintOverlay(mem);
+    const int px = (int)(ox + (x - cx) * s), py = (int)(oy - (y - cy) * s);
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) found = found || GetPixel(mem, px + dx, py + dy) == c;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    return found;
+  };
+  const COLORREF magenta = RGB(255, 0, 255), blue = RGB(0, 128, 255), orange = RGB(255, 128, 0);
+  EXPECT_FALSE(shows(15, 10, magenta));
+  VoDSP_HILIGHT_ON(inside1);
+  VoDSP_ONECOL(inside2, 6);
+  EXPECT_TRUE(shows(15, 10, magenta)) << "highlighted";
+  EXPECT_TRUE(shows(15, 25, blue)) << "in colour 6";
+  EXPECT_FALSE(shows(40, 40, magenta)) << "neither";
+  EXPECT_FALSE(shows(40, 40, blue));
+  VoSET_HILIGHT_COL(7, 2);   // the highlight in colour 7
+  EXPECT_TRUE(shows(15, 10, orange));
+  VoSET_HILIGHT_COL(-1, 0);  // the default again
+  // A mark set's elements highlighted, and shown in a colour.
+  const int32_t m = VoMARK_MAKE();
+  VoSET_MARKINDEX(m, outside);
+  VoSET_MARKINDEX(m, far);
+  VoDSP_HILIGHT_MON(m);
+  EXPECT_TRUE(shows(40, 40, magenta));
+  EXPECT_TRUE(shows(105, 105, magenta));
+  VoDSP_HILIGHT_CLEAR();
+  EXPECT_FALSE(shows(15, 10, magenta));
+  EXPECT_FALSE(shows(105, 105, magenta));
+  VoDSP_MARKCOL(m, 7);
+  EXPECT_TRUE(shows(105, 105, orange));
+  EXPECT_TRUE(shows(15, 25, blue)) << "still in colour 6";
+  VoDSP_ALL();
+  EXPECT_FALSE(shows(105, 105, orange)) << "the whole drawing again in its own colours";
+  EXPECT_FALSE(shows(15, 25, blue));
+  VoMARK_FREE(m);
 }
 }  // namespace
