@@ -55,6 +55,13 @@ class StartWindowTest : public StartFixture {
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   }
   bool FrameAlive() { return IsWindow(frameHwnd_) != FALSE; }
+  // Lets the messages run until the launcher has taken `player` as the sound player's window.
+  bool PlayerTaken(HWND player) {
+    return plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return theApp.m_soundWnd == player;
+    }, 60000);
+  }
   std::vector<std::string> MenuTexts() {
     std::vector<std::string> texts;
     CMenu* menu = frame_->GetMenu();
@@ -199,10 +206,7 @@ TEST_F(StartWindowTest, SoundPlayerIsLookedForAfterTheWindowIsUp) {
   // The player's window turns up a moment later and is taken.
   CWnd player;
   ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
-  EXPECT_TRUE(plat::test::WaitUntil([&] {
-    plat::PumpMessages(20);
-    return theApp.m_soundWnd == player.m_hWnd;
-  }, 60000));
+  EXPECT_TRUE(PlayerTaken(player.m_hWnd));
   EXPECT_FALSE(theApp.m_soundPending);
   player.DestroyWindow();
   theApp.m_soundWnd = nullptr;
@@ -223,10 +227,7 @@ TEST_F(StartWindowTest, SoundPlayerStartWaitsForTheMessageLoop) {
   }, 60000));
   CWnd player;
   ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
-  EXPECT_TRUE(plat::test::WaitUntil([&] {
-    plat::PumpMessages(20);
-    return theApp.m_soundWnd == player.m_hWnd;
-  }, 60000));
+  EXPECT_TRUE(PlayerTaken(player.m_hWnd));
   theApp.m_soundWnd = nullptr;
   // Closing before the loop ran still starts and looks for the player, so that it is
   // ended with the launcher: here it is found at once.
