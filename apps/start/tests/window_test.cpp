@@ -55,6 +55,13 @@ class StartWindowTest : public StartFixture {
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
   }
   bool FrameAlive() { return IsWindow(frameHwnd_) != FALSE; }
+  // Lets the messages run until the launcher has taken `player` as the sound player's window.
+  bool PlayerTaken(HWND player) {
+    return plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return theApp.m_soundWnd == player;
+    }, 60000);
+  }
   std::vector<std::string> MenuTexts() {
     std::vector<std::string> texts;
     CMenu* menu = frame_->GetMenu();
@@ -199,11 +206,39 @@ TEST_F(StartWindowTest, SoundPlayerIsLookedForAfterTheWindowIsUp) {
   // The player's window turns up a moment later and is taken.
   CWnd player;
   ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  EXPECT_TRUE(PlayerTaken(player.m_hWnd));
+  EXPECT_FALSE(theApp.m_soundPending);
+  player.DestroyWindow();
+  theApp.m_soundWnd = nullptr;
+}
+
+TEST_F(StartWindowTest, SoundPlayerStartWaitsForTheMessageLoop) {
+  WriteSettings("");
+  Open("1");
+  // Asked for at start-up, the start waits for the message loop; once it runs, the
+  // look-up goes on from its timer and takes the player's window when it turns up.
+  theApp.m_soundWnd = nullptr;
+  theApp.StartSoundPlayerSoon();
+  EXPECT_TRUE(theApp.m_soundStartDue);
+  EXPECT_FALSE(theApp.m_soundPending);
   EXPECT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
-    return theApp.m_soundWnd == player.m_hWnd;
+    return !theApp.m_soundStartDue;
   }, 60000));
+  CWnd player;
+  ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  EXPECT_TRUE(PlayerTaken(player.m_hWnd));
+  theApp.m_soundWnd = nullptr;
+  // Closing before the loop ran still starts and looks for the player, so that it is
+  // ended with the launcher: here it is found at once.
+  theApp.StartSoundPlayerSoon();
+  ASSERT_TRUE(theApp.m_soundStartDue);
+  theApp.FinishSoundLookup();
+  EXPECT_FALSE(theApp.m_soundStartDue);
   EXPECT_FALSE(theApp.m_soundPending);
+  EXPECT_EQ(theApp.m_soundWnd, player.m_hWnd);
+  plat::PumpMessages(50);
+  EXPECT_EQ(theApp.m_soundWnd, player.m_hWnd) << "no second start from a stale timer";
   player.DestroyWindow();
   theApp.m_soundWnd = nullptr;
 }

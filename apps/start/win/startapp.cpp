@@ -34,14 +34,16 @@ BOOL CStartApp::InitInstance() {
 
   if (!OpenStartWindow()) return FALSE;
   // The window is up before the sound player is started and looked for: the player
-  // takes a moment to register its window, and the launcher answers meanwhile.
-  LookForSoundPlayer();
+  // takes a moment to register its window, and the launcher answers meanwhile. The
+  // start waits for the message loop, so that the window is mapped without waiting on it.
+  StartSoundPlayerSoon();
   return TRUE;
 }
 
 namespace {
 
-constexpr uintptr_t kSoundTimer = 0x534E;  // on the frame, which has no other timer
+constexpr uintptr_t kSoundTimer = 0x534E;  // on the frame, which has no other timers
+constexpr uintptr_t kSoundStartTimer = 0x5353;
 constexpr DWORD kSoundWaitMs = 3000;
 constexpr UINT kSoundPollMs = 50;
 
@@ -54,7 +56,23 @@ void PollSoundPlayer(HWND frame, UINT, uintptr_t id, DWORD) {
   app->m_soundWnd = player;
 }
 
+void StartSoundPlayerNow(HWND frame, UINT, uintptr_t id, DWORD) {
+  KillTimer(frame, id);
+  CStartApp* app = StartApp();
+  if (!app->m_soundStartDue) return;
+  app->m_soundStartDue = false;
+  app->LookForSoundPlayer();
+}
+
 }  // namespace
+
+void CStartApp::StartSoundPlayerSoon() {
+  if (m_pMainWnd && SetTimer(m_pMainWnd->m_hWnd, kSoundStartTimer, 0, StartSoundPlayerNow)) {
+    m_soundStartDue = true;
+    return;
+  }
+  LookForSoundPlayer();
+}
 
 void CStartApp::LookForSoundPlayer() {
   m_soundWnd = StartSoundPlayer();
@@ -65,6 +83,13 @@ void CStartApp::LookForSoundPlayer() {
 }
 
 void CStartApp::FinishSoundLookup() {
+  if (m_soundStartDue) {
+    // Not started yet: the player is started and looked for now, as the launcher
+    // would have done before its window was up.
+    if (m_pMainWnd) KillTimer(m_pMainWnd->m_hWnd, kSoundStartTimer);
+    m_soundStartDue = false;
+    LookForSoundPlayer();
+  }
   if (!m_soundPending) return;
   if (m_pMainWnd) KillTimer(m_pMainWnd->m_hWnd, kSoundTimer);
   m_soundPending = false;

@@ -13,10 +13,14 @@ class CStartApp : public CWinApp {
   // Starts the sound player when it is not running and looks for its window from a timer
   // for a few seconds; m_soundWnd is set when it is found.
   void LookForSoundPlayer();
+  // The same from the message loop, once the window is shown (at once when no timer can
+  // be set).
+  void StartSoundPlayerSoon();
   // Waits out a look-up that is still running (before the player is ended).
   void FinishSoundLookup();
   // The sound player's window; null when none was found.
   HWND m_soundWnd = nullptr;
+  bool m_soundStartDue = false;  // the player is still to be started from the message loop
   bool m_soundPending = false;  // the timer still looks for the player's window
   DWORD m_soundUntil = 0;       // tick count at which it gives up
 };
