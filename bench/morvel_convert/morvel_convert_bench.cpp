@@ -57,8 +57,9 @@ struct Fixture {
 };
 
 Fixture& Installation() {
-  static Fixture* f = new Fixture;
-  return *f;
+  // Destroyed at exit, so the 1.6 GB installation goes with the run.
+  static Fixture f;
+  return f;
 }
 
 double PeakMegabytes() {

@@ -150,38 +150,84 @@ void ExtractToMst3(const char* line, ZaiItemRec* rec) {
 
 namespace {
 
-// A line built field by field, each field exactly its columns; a value that needs more
-// columns spoils the line, which then comes out as "" (the writers refuse it).
+// A line built field by field into a fixed buffer, each field exactly its columns; a value
+// that needs more columns spoils the line, which then comes out as "" (the writers refuse
+// it). Numbers are written digit by digit; only an amount half-way between two whole
+// units goes through the formatter, which settles how such a tie is rounded.
 class LineBuilder {
  public:
-  void Int(long v, int width) { Add(crt_format("%-*ld", width, v), width); }
+  void Int(long long v, int width) {
+    char digits[24];
+    const size_t n = Decimal(v, digits);
+    Field(digits, n, (size_t)width);
+  }
   void Amount(double v, int width) {
     // Whole units; anything that is no number or longer than its columns is out of range.
-    if (!std::isfinite(v) || std::fabs(v) >= 1e18) ok_ = false;
-    else Add(crt_format("%-*.0lf", width, v), width);
+    if (!std::isfinite(v) || std::fabs(v) >= 1e18) {
+      ok_ = false;
+      return;
+    }
+    const double whole = std::nearbyint(v);
+    if (std::fabs(v - whole) == 0.5) {
+      const std::string f = crt_format("%-*.0lf", width, v);
+      Field(f.data(), f.size(), (size_t)width, true);
+      return;
+    }
+    char digits[24];
+    size_t n;
+    if (whole == 0 && std::signbit(v)) {
+      std::memcpy(digits, "-0", 2);  // a negative amount that rounds to nothing keeps its sign
+      n = 2;
+    } else {
+      n = Decimal((long long)whole, digits);
+    }
+    Field(digits, n, (size_t)width);
   }
   // A text of the record's field of fieldSize bytes (its terminator may be missing).
-  void Text(const char* t, size_t fieldSize, int width) {
-    const std::string s(t, strnlen(t, fieldSize));
-    Add(crt_format("%-*s", width, s.c_str()), width);
+  void Text(const char* t, size_t fieldSize, int width) { Field(t, strnlen(t, fieldSize), (size_t)width); }
+  void Letter(char c) {
+    if (n_ < sizeof line_) line_[n_++] = c ? c : ' ';
+    else ok_ = false;
   }
-  void Letter(char c) { line_ += c ? c : ' '; }
   char* Out(char* out) {
     if (!ok_) {
       out[0] = 0;
       return out;
     }
-    line_ += '\n';
-    Put(out, line_);
+    line_[n_] = '\n';
+    std::memcpy(out, line_, n_ + 1);
+    out[n_ + 1] = 0;
     return out;
   }
 
  private:
-  void Add(const std::string& field, int width) {
-    if (field.size() != (size_t)width) ok_ = false;
-    else if (ok_) line_ += field;
+  static size_t Decimal(long long v, char* out) {
+    char rev[24];
+    size_t n = 0;
+    unsigned long long u = v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v;
+    do {
+      rev[n++] = (char)('0' + u % 10);
+      u /= 10;
+    } while (u);
+    size_t k = 0;
+    if (v < 0) out[k++] = '-';
+    while (n) out[k++] = rev[--n];
+    return k;
   }
-  std::string line_;
+  // The bytes of one field, left-aligned and padded with blanks to width. A text wider
+  // than its columns spoils the line; a formatted one (padded already) must be exact.
+  void Field(const char* text, size_t n, size_t width, bool exact = false) {
+    if (n > width || (exact && n != width) || n_ + width >= sizeof line_) {
+      ok_ = false;
+      return;
+    }
+    if (!ok_) return;
+    std::memcpy(line_ + n_, text, n);
+    std::memset(line_ + n_ + n, ' ', width - n);
+    n_ += width;
+  }
+  char line_[320];
+  size_t n_ = 0;
   bool ok_ = true;
 };
 
@@ -220,7 +266,17 @@ char* FormatMst2(char* out, ZaiKindRec* rec, int groupCode) {
 char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode) {
   EndName(rec->name);
   char cad[16];
-  MakeRzfCode(cad, rec->cadCode1, rec->cadCode2);
+  const int32_t cad1 = rec->cadCode1, cad2 = rec->cadCode2;
+  if (cad1 >= 0 && cad1 <= 99999 && cad2 >= 0 && cad2 <= 9999999) {
+    // Both numbers fit their digits: zero-filled in place, no cut to report.
+    long v = cad2;
+    for (int i = 11; i >= 5; --i, v /= 10) cad[i] = (char)('0' + v % 10);
+    v = cad1;
+    for (int i = 4; i >= 0; --i, v /= 10) cad[i] = (char)('0' + v % 10);
+    cad[12] = 0;
+  } else {
+    MakeRzfCode(cad, cad1, cad2);
+  }
   LineBuilder b;
   b.Text(cad, sizeof cad, 13);
   b.Letter(rec->classLetter);
@@ -233,11 +289,11 @@ char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode) {
   b.Text(rec->spec, sizeof rec->spec, 60);
   b.Text(rec->unit, sizeof rec->unit, 8);
   for (size_t i = 0; i < 3; ++i) b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, salePrices), i), 10);
-  b.Amount(rec->costPrices[0], 10);
-  b.Amount(rec->costPrices[1], 8);
-  b.Amount(rec->costPrices[2], 8);
+  b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), 0), 10);
+  b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), 1), 8);
+  b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), 2), 8);
   for (size_t i = 0; i < 4; ++i) b.Amount((double)PackedAt<float>(rec, offsetof(ZaiItemRec, laborRates1), i) * 1000, 5);
-  b.Amount((double)rec->laborRate2 * 1000, 5);
+  b.Amount((double)PackedAt<float>(rec, offsetof(ZaiItemRec, laborRate2), 0) * 1000, 5);
   return b.Out(out);
 }
 

@@ -38,12 +38,21 @@ size_t LineLength(const char* line) {
 // A line with where each character begins, found once from its start.
 class Line {
  public:
-  explicit Line(const char* line) : s_(line ? line : ""), len_(LineLength(s_)), start_(len_ + 1, 0) {
+  explicit Line(const char* line) : s_(line ? line : ""), len_(LineLength(s_)) {
+    // Lines of the layout fit the buffer on the stack; a longer one gets its marks on the heap.
+    if (len_ + 1 > sizeof small_) {
+      big_.assign(len_ + 1, 0);
+      start_ = big_.data();
+    } else {
+      std::memset(small_, 0, len_ + 1);
+    }
     for (size_t i = 0; i < len_;) {
       start_[i] = 1;
       i += IsLead((unsigned char)s_[i]) ? 2 : 1;
     }
   }
+  Line(const Line&) = delete;
+  Line& operator=(const Line&) = delete;
   // The characters of columns [c.at, c.at + c.width) into out (room bytes), trailing blanks
   // cut unless keepBlanks. A character is taken only when both its bytes lie inside.
   void Cut(Col c, char* out, size_t room, bool keepBlanks = false) const {
@@ -71,7 +80,9 @@ class Line {
  private:
   const char* s_;
   size_t len_;
-  std::vector<char> start_;
+  char small_[512];
+  std::vector<char> big_;
+  char* start_ = small_;
 };
 
 void Empty(char* out) {
@@ -149,7 +160,6 @@ void SetMst1Data(const char* line, char* code, char* name, char* fileNo) {
   const Line l(line); Mst1(l, code, name, fileNo); }
 void SetMst2Data(const char* line, char* groupCode, char* kindCode, char* name, char* supplyRate, char* support1,
                  char* support2, char* support3, char* support4, char* markup1, char* markup2, char* markup3) {
-  const Line l(line);
   v500::SetMst2Data(line, groupCode, kindCode, name, supplyRate, support1, support2, support3, support4, markup1,
                     markup2, markup3);
 }

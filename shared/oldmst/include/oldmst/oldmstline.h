@@ -29,6 +29,10 @@ class OldMstLibrary {
   std::string GroupLine(const std::string& line) const;
   std::string KindLine(const std::string& line) const;
   std::string ItemLine(const std::string& line, OldLetters letters) const;
+  // The same, appended to out, from an old line that ends at its terminator or line end.
+  void AppendGroupLine(const char* line, std::string& out) const;
+  void AppendKindLine(const char* line, std::string& out) const;
+  void AppendItemLine(const char* line, OldLetters letters, std::string& out) const;
 
  private:
   OldMstReader reader_;
