@@ -28,6 +28,7 @@ struct OldRun {
   ConvRun& run;
   int version;
   std::unique_ptr<V4SheetBlock> v4 = std::make_unique<V4SheetBlock>();
+  std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
   std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
 
   bool redates() const { return version <= 4; }
@@ -68,6 +69,11 @@ bool UsableStem(ConvRun& run, const std::string& where, const std::string& stem,
 }
 
 bool ConvertSheet(OldRun& r, const std::string& from, const std::string& to, int n) {
+  if (r.version == 3) {
+    if (!ReadOldBlock(r.run.f.srcData + from, r.v3.get(), sizeof *r.v3, n)) return true;
+    ConvertV3Sheet(*r.sheet, *r.v3);
+    return WriteSheetBlock(r.run, to, *r.sheet, n);
+  }
   if (!ReadOldBlock(r.run.f.srcData + from, r.v4.get(), sizeof *r.v4, n)) return true;
   int bad = 0;
   ConvertV4Sheet(*r.v4, *r.sheet, r.version, &bad);
@@ -261,6 +267,140 @@ bool ConvertDrawings4(ConvRun& run) {
     if (!CopyNamed(run, kHolderTanpyou, p, false, false)) return false;
   return true;
 }
+
+// ---- version 3: shelves of 197-byte customers, drawers of 352-byte records ----
+
+// A version-3 customer record (197 bytes) as a current one (317); the drawer stem re-dated.
+bool V3CustomerRecord(const uint8_t* in, uint8_t* out) {
+  struct Map {
+    int to, from, len;
+    bool text;
+  };
+  static const Map kMap[] = {
+      {0, 0, 1, false},     {1, 1, 50, true},     {101, 51, 10, true},  {111, 61, 10, true},
+      {121, 71, 20, true},  {141, 91, 20, true},  {181, 111, 20, true}, {251, 131, 1, false},
+      {253, 132, 8, true},  {261, 141, 20, true}, {281, 161, 20, true}, {301, 181, 6, false},
+      {307, 187, 10, true},
+  };
+  std::memset(out, 0, 317);
+  for (const Map& m : kMap) {
+    int n = m.len;
+    if (m.text)
+      if (const void* z = std::memchr(in + m.from, 0, n)) n = (int)(static_cast<const uint8_t*>(z) - (in + m.from));
+    std::memcpy(out + m.to, in + m.from, n);
+  }
+  const std::string stem = FieldStem(reinterpret_cast<const char*>(out + 307), 10);
+  if (stem.empty()) return true;
+  std::string lowered = stem;
+  StemCharToYear(lowered);
+  const std::string redated = RedateStem(lowered);
+  std::memset(out + 307, 0, 10);
+  std::memcpy(out + 307, redated.data(), redated.size() < 10 ? redated.size() : 10);
+  return StemFitsRecord(redated);
+}
+
+bool ConvertV3Drawers(OldRun& r, const std::string& src, const std::string& dst) {
+  for (int kind = 0; kind <= 1; ++kind) {
+    const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
+    std::vector<uint8_t> in, out(kHikFileSize, 0);
+    const std::string from = r.run.f.srcData + holder + src + ".hik";
+    if (!ReadSource(from, in, kV3HikRecordSize * kV3HikSlots)) continue;
+    for (int i = 0; i < kV3HikSlots; ++i) {
+      V3HikRecord rec;
+      std::memcpy(&rec, in.data() + kV3HikRecordSize * i, sizeof rec);
+      if (!rec.flag) continue;
+      const std::string stem = FieldStem(rec.stem, sizeof rec.stem);
+      if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+      if (!ConvertV3HikRecord(rec, out.data() + 572 * i)) continue;
+      if (!stem.empty() && !ConvertMitu(r, kind, stem, r.Target(stem))) return false;
+    }
+    if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + ".hik", out.data(), out.size())) return false;
+  }
+  return true;
+}
+
+bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
+  std::vector<uint8_t> in, out(kTanFileSize, 0);
+  const std::string from = r.run.f.srcData + src + ".tan";
+  if (!ReadSource(from, in, 21 * 197)) return r.run.Stop("[" + from + "]を読めません。");
+  for (int i = 0; i < 21; ++i) {
+    const uint8_t* rec = in.data() + 197 * i;
+    if (!rec[0]) continue;
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 187), 10);
+    if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    if (!V3CustomerRecord(rec, out.data() + 317 * i)) continue;
+    if (!stem.empty() && !ConvertV3Drawers(r, stem, r.Target(stem))) return false;
+  }
+  return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
+}
+
+bool ConvertV3Year(OldRun& r, int year, const std::string& name) {
+  const std::string from = r.run.f.srcData + name;
+  std::vector<uint8_t> in, out(kGrpFileSize, 0);
+  if (!ReadSource(from, in, kGrpFileSize)) {
+    r.run.Skip(from + " (読めません)");
+    return true;
+  }
+  for (int i = 0; i < 100; ++i) {
+    const uint8_t* rec = in.data() + 63 * i;
+    if (!rec[0]) continue;
+    r.run.Status(std::to_string(year) + "年のグループ" + FieldStem(reinterpret_cast<const char*>(rec + 1), 50) +
+                 "を変換中...");
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 53), 10);
+    if (!UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    if (!CopyGrpRecord(rec, out.data() + 63 * i, true)) continue;
+    if (!ConvertV3Shelf(r, stem, r.Target(stem))) return false;
+  }
+  return WriteTarget(r.run, r.run.f.dstData + RedateStem(name), out.data(), out.size());
+}
+
+bool ConvertV3Layouts(ConvRun& run) {
+  if (!run.Copy(run.f.srcLayout + "layout.ini", run.f.dstLayout + "layout.ini") ||
+      !run.Copy(run.f.srcLayout + "logo.bmp", run.f.dstLayout + "logo.bmp"))
+    return false;
+  for (const char* prefix : {"A*", "B*", "項目*", "内訳*", "表*", "工*"})
+    if (!CopyLayoutPrefix(run, prefix, true)) return false;
+  if (!CopyFuutouLayouts(run)) return false;
+  for (const char* h : {kHolderMitu, kHolderSeikyu})
+    if (!CopyNamed(run, h, "*.rzf", true, false)) return false;
+  return true;
+}
+
+}  // namespace
+
+int ConvertVer3(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
+                ConvReport* report) {
+  ConvRun run(owner, status, target, source, report);
+  if (!run.Open("変換元のpirsel1.iniファイルがありません。")) return 0;
+  OldMstLibrary reader(OldMstReader::V400);
+  if (!LoadOldReader(run, reader)) return 0;
+  OldRun r{run, 3};
+  bool ok = EmptyTargetHolders(run);
+  for (int y = 1997; ok && y <= 2016; ++y) {
+    const std::string name = std::string(1, (char)(y - 1900)) + ".grp";
+    if (!plat::FileExists(run.f.srcData + name) || plat::IsDirectory(run.f.srcData + name)) continue;
+    run.Status(std::to_string(y) + "年ファイルの変換中...");
+    ok = ConvertV3Year(r, y, name);
+  }
+  if (ok) {
+    run.Status("レイアウトファイルの変換中...");
+    ok = ConvertV3Layouts(run);
+  }
+  if (ok) {
+    run.Status("材料ファイルの変換中...");
+    ok = ConvertTradeMasters(run, [&](ConvRun& rr, const std::string& t, const std::string& s) {
+      return ConvOldMasters(rr, reader, t, s);
+    });
+  }
+  if (ok) {
+    run.Status("住所情報の変換中...");
+    ok = StageJishaInfo(run);
+  }
+  if (ok) run.Commit();
+  return run.Finish();
+}
+
+namespace {
 
 int ConvertVer45(int version, HWND owner, const ConvStatus& status, const std::string& target,
                  const std::string& source, ConvReport* report) {

@@ -9,6 +9,8 @@
 
 // 1 when the run reached its end (the target holds the converted data), 0 when it refused
 // or stopped (the target as it was; the message shown).
+int ConvertVer3(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
+                ConvReport* report = nullptr);
 int ConvertVer4(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
                 ConvReport* report = nullptr);
 int ConvertVer5(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,

@@ -129,7 +129,7 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
     EXPECT_EQ(Cwd(), "C:\\NEW");
     EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
     // The versions without a converter yet say so and convert nothing.
-    for (int radio : {IDC_MV_VER2, IDC_MV_VER3}) {
+    for (int radio : {IDC_MV_VER2}) {
       boxes.Clear();
       d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, radio);
       PickFolder(d, "DATA");  // the list shows the start folder again
