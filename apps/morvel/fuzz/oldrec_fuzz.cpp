@@ -1,6 +1,7 @@
 // The old records of versions 3, 4 and 5 from any bytes: sheet blocks of both row sizes,
 // attribute, drawer and cabinet records, each converted; then the bytes as a version-5
-// group file, shelf, drawer and sheet of a whole run.
+// group file, shelf, drawer and sheet of the cabinet walks of versions 3 to 5 and as the
+// single-sheet ledger.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "convoldrec.h"
+#include "convsteps.h"
 #include "convver345.h"
 #include "fuzzsupport.h"
 #include "gavrin3/sheetrec.h"
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CopyHikRecord(rec, out, redate);
   }
 
-  // A whole version-5 run over the bytes as every cabinet file the first group names.
+  // The walks over the bytes as every cabinet file the first group names.
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   plat::RemoveTree("C:\\OLD");
   plat::RemoveTree("C:\\NEW");
@@ -64,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
   plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
   plat::WriteWholeFile("C:\\OLD\\DATA\\97.grp", bytes);
+  plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", bytes);
   const std::string stem = FieldStem(bytes.size() > 53 ? bytes.data() + 53 : "", bytes.size() > 63 ? 10 : 0);
   if (!stem.empty() && stem.find_first_of("\\/:\"") == std::string::npos && stem != "." && stem != "..") {
     plat::WriteWholeFile("C:\\OLD\\DATA\\" + stem + ".tan", bytes);
@@ -71,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".dt1", bytes);
   }
   plat::WriteWholeFile("C:\\OLD\\DATA\\単票\\daichou.tnp", bytes);
-  ConvertVer5(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
+  for (int version : {3, 4, 5}) {
+    ConvRun run(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
+    if (run.Open("") && EmptyTargetHolders(run) && ConvertOldYears(run, version) && version > 3)
+      ConvertOldLedger(run, version);
+  }
   return 0;
 }

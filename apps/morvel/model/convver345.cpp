@@ -163,21 +163,6 @@ bool ConvertGrpFile(OldRun& r, const std::string& name) {
   return WriteTarget(r.run, r.run.f.dstData + r.Target(name), out.data(), out.size());
 }
 
-bool ConvertYears(OldRun& r) {
-  char name[16];
-  const int last = r.version == 5 ? 2096 : 2022;
-  for (int y = 1997; y <= last; ++y) {
-    if (r.version == 5)
-      std::snprintf(name, sizeof name, "%02d.grp", (y - 1900) % 100);
-    else
-      std::snprintf(name, sizeof name, "%c.grp", (char)(y - 1900));
-    if (!plat::FileExists(r.run.f.srcData + name) || plat::IsDirectory(r.run.f.srcData + name)) continue;
-    r.run.Status(std::to_string(y) + "年ファイルの変換中...");
-    if (!ConvertGrpFile(r, name)) return false;
-  }
-  return true;
-}
-
 // One single sheet of a ledger entry.
 bool ConvertTanpSheet(OldRun& r, const std::string& stem) {
   const std::string holder = kHolderTanpyou;
@@ -374,14 +359,7 @@ int ConvertVer3(HWND owner, const ConvStatus& status, const std::string& target,
   if (!run.Open("変換元のpirsel1.iniファイルがありません。")) return 0;
   OldMstLibrary reader(OldMstReader::V400);
   if (!LoadOldReader(run, reader)) return 0;
-  OldRun r{run, 3};
-  bool ok = EmptyTargetHolders(run);
-  for (int y = 1997; ok && y <= 2016; ++y) {
-    const std::string name = std::string(1, (char)(y - 1900)) + ".grp";
-    if (!plat::FileExists(run.f.srcData + name) || plat::IsDirectory(run.f.srcData + name)) continue;
-    run.Status(std::to_string(y) + "年ファイルの変換中...");
-    ok = ConvertV3Year(r, y, name);
-  }
+  bool ok = EmptyTargetHolders(run) && ConvertOldYears(run, 3);
   if (ok) {
     run.Status("レイアウトファイルの変換中...");
     ok = ConvertV3Layouts(run);
@@ -409,11 +387,11 @@ int ConvertVer45(int version, HWND owner, const ConvStatus& status, const std::s
     return 0;
   OldMstLibrary reader(OldMstReader::V500);
   if (!LoadOldReader(run, reader)) return 0;
-  OldRun r{run, version};
-  bool ok = EmptyTargetHolders(run) && ConvertYears(r) && (version == 5 ? CopyDocFiles(run) : ConvertDocFiles4(run));
+  bool ok = EmptyTargetHolders(run) && ConvertOldYears(run, version) &&
+            (version == 5 ? CopyDocFiles(run) : ConvertDocFiles4(run));
   if (ok) {
     run.Status("単票ファイルの変換中...");
-    ok = ConvertTanpLedger(r);
+    ok = ConvertOldLedger(run, version);
   }
   if (ok) {
     run.Status("レイアウトファイルの変換中...");
@@ -445,4 +423,25 @@ int ConvertVer4(HWND owner, const ConvStatus& status, const std::string& target,
 int ConvertVer5(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
                 ConvReport* report) {
   return ConvertVer45(5, owner, status, target, source, report);
+}
+
+bool ConvertOldYears(ConvRun& run, int version) {
+  OldRun r{run, version};
+  char name[16];
+  const int last = version == 5 ? 2096 : version == 4 ? 2022 : 2016;
+  for (int y = 1997; y <= last; ++y) {
+    if (version == 5)
+      std::snprintf(name, sizeof name, "%02d.grp", (y - 1900) % 100);
+    else
+      std::snprintf(name, sizeof name, "%c.grp", (char)(y - 1900));
+    if (!plat::FileExists(run.f.srcData + name) || plat::IsDirectory(run.f.srcData + name)) continue;
+    run.Status(std::to_string(y) + "年ファイルの変換中...");
+    if (!(version == 3 ? ConvertV3Year(r, y, name) : ConvertGrpFile(r, name))) return false;
+  }
+  return true;
+}
+
+bool ConvertOldLedger(ConvRun& run, int version) {
+  OldRun r{run, version};
+  return ConvertTanpLedger(r);
 }

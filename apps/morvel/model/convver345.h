@@ -16,5 +16,11 @@ int ConvertVer4(HWND owner, const ConvStatus& status, const std::string& target,
 int ConvertVer5(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
                 ConvReport* report = nullptr);
 
+// The cabinet of each year's group file that the version's year loop finds (version 3:
+// a.grp-t.grp, 4: a.grp-z.grp, 5: 97.grp-96.grp), into the run's staging.
+bool ConvertOldYears(ConvRun& run, int version);
+// The single-sheet ledger of versions 4 and 5 with its entry files and sheets.
+bool ConvertOldLedger(ConvRun& run, int version);
+
 // Whether a document's first bytes mark it as a conditions document.
 bool IsConditionsDocument(const std::string& head);
