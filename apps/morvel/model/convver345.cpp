@@ -111,18 +111,25 @@ bool ConvertMitu(OldRun& r, int kind, const std::string& src, const std::string&
   return true;
 }
 
+// A customer's estimate and invoice drawers: 150 records of 352 bytes (version 3) or of
+// the current 572, each estimate converted, the drawer written in the current form.
 bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) {
+  const int size = r.version == 3 ? kV3HikRecordSize : 572, stemAt = r.version == 3 ? 342 : 562;
   for (int kind = 0; kind <= 1; ++kind) {
     const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
     std::vector<uint8_t> in, out(kHikFileSize, 0);
     const std::string from = r.run.f.srcData + holder + src + ".hik";
-    if (!ReadSource(from, in, kHikFileSize)) continue;
+    if (!ReadSource(from, in, (size_t)size * 150)) continue;
     for (int i = 0; i < 150; ++i) {
-      const uint8_t* rec = in.data() + 572 * i;
+      const uint8_t* rec = in.data() + size * i;
       if (!rec[0]) continue;
-      const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 562), 10);
+      const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + stemAt), 10);
       if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
-      if (!CopyHikRecord(rec, out.data() + 572 * i, r.redates())) continue;
+      V3HikRecord v3;
+      if (r.version == 3) std::memcpy(&v3, rec, sizeof v3);
+      if (!(r.version == 3 ? ConvertV3HikRecord(v3, out.data() + 572 * i)
+                           : CopyHikRecord(rec, out.data() + 572 * i, r.redates())))
+        continue;
       if (!stem.empty() && !ConvertMitu(r, kind, stem, r.Target(stem))) return false;
     }
     if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + ".hik", out.data(), out.size())) return false;
@@ -255,55 +262,6 @@ bool ConvertDrawings4(ConvRun& run) {
 
 // ---- version 3: shelves of 197-byte customers, drawers of 352-byte records ----
 
-// A version-3 customer record (197 bytes) as a current one (317); the drawer stem re-dated.
-bool V3CustomerRecord(const uint8_t* in, uint8_t* out) {
-  struct Map {
-    int to, from, len;
-    bool text;
-  };
-  static const Map kMap[] = {
-      {0, 0, 1, false},     {1, 1, 50, true},     {101, 51, 10, true},  {111, 61, 10, true},
-      {121, 71, 20, true},  {141, 91, 20, true},  {181, 111, 20, true}, {251, 131, 1, false},
-      {253, 132, 8, true},  {261, 141, 20, true}, {281, 161, 20, true}, {301, 181, 6, false},
-      {307, 187, 10, true},
-  };
-  std::memset(out, 0, 317);
-  for (const Map& m : kMap) {
-    int n = m.len;
-    if (m.text)
-      if (const void* z = std::memchr(in + m.from, 0, n)) n = (int)(static_cast<const uint8_t*>(z) - (in + m.from));
-    std::memcpy(out + m.to, in + m.from, n);
-  }
-  const std::string stem = FieldStem(reinterpret_cast<const char*>(out + 307), 10);
-  if (stem.empty()) return true;
-  std::string lowered = stem;
-  StemCharToYear(lowered);
-  const std::string redated = RedateStem(lowered);
-  std::memset(out + 307, 0, 10);
-  std::memcpy(out + 307, redated.data(), redated.size() < 10 ? redated.size() : 10);
-  return StemFitsRecord(redated);
-}
-
-bool ConvertV3Drawers(OldRun& r, const std::string& src, const std::string& dst) {
-  for (int kind = 0; kind <= 1; ++kind) {
-    const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
-    std::vector<uint8_t> in, out(kHikFileSize, 0);
-    const std::string from = r.run.f.srcData + holder + src + ".hik";
-    if (!ReadSource(from, in, kV3HikRecordSize * kV3HikSlots)) continue;
-    for (int i = 0; i < kV3HikSlots; ++i) {
-      V3HikRecord rec;
-      std::memcpy(&rec, in.data() + kV3HikRecordSize * i, sizeof rec);
-      if (!rec.flag) continue;
-      const std::string stem = FieldStem(rec.stem, sizeof rec.stem);
-      if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
-      if (!ConvertV3HikRecord(rec, out.data() + 572 * i)) continue;
-      if (!stem.empty() && !ConvertMitu(r, kind, stem, r.Target(stem))) return false;
-    }
-    if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + ".hik", out.data(), out.size())) return false;
-  }
-  return true;
-}
-
 bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
   std::vector<uint8_t> in, out(kTanFileSize, 0);
   const std::string from = r.run.f.srcData + src + ".tan";
@@ -313,8 +271,8 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
     if (!rec[0]) continue;
     const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 187), 10);
     if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
-    if (!V3CustomerRecord(rec, out.data() + 317 * i)) continue;
-    if (!stem.empty() && !ConvertV3Drawers(r, stem, r.Target(stem))) return false;
+    if (!ConvertV3TanRecord(rec, out.data() + 317 * i)) continue;
+    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
   }
   return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
 }
@@ -351,51 +309,29 @@ bool ConvertV3Layouts(ConvRun& run) {
   return true;
 }
 
-}  // namespace
-
-int ConvertVer3(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
-                ConvReport* report) {
-  ConvRun run(owner, status, target, source, report);
-  if (!run.Open("変換元のpirsel1.iniファイルがありません。")) return 0;
-  OldMstLibrary reader(OldMstReader::V400);
-  if (!LoadOldReader(run, reader)) return 0;
-  bool ok = EmptyTargetHolders(run) && ConvertOldYears(run, 3);
-  if (ok) {
-    run.Status("レイアウトファイルの変換中...");
-    ok = ConvertV3Layouts(run);
-  }
-  if (ok) {
-    run.Status("材料ファイルの変換中...");
-    ok = ConvertTradeMasters(run, [&](ConvRun& rr, const std::string& t, const std::string& s) {
-      return ConvOldMasters(rr, reader, t, s);
-    });
-  }
-  if (ok) {
-    run.Status("住所情報の変換中...");
-    ok = StageJishaInfo(run);
-  }
-  if (ok) run.Commit();
-  return run.Finish();
-}
-
-namespace {
-
-int ConvertVer45(int version, HWND owner, const ConvStatus& status, const std::string& target,
-                 const std::string& source, ConvReport* report) {
+// The run of version 3, 4 or 5: the holders emptied, the cabinet, documents, ledger,
+// layouts and drawings, the masters through the version's reader, the company information.
+int ConvertOld(int version, HWND owner, const ConvStatus& status, const std::string& target,
+               const std::string& source, ConvReport* report) {
   ConvRun run(owner, status, target, source, report);
   if (!run.Open(version == 5 ? "変換元もpirsel1.iniファイルがありません。" : "変換元のpirsel1.iniファイルがありません。"))
     return 0;
-  OldMstLibrary reader(OldMstReader::V500);
+  OldMstLibrary reader(version == 3 ? OldMstReader::V400 : OldMstReader::V500);
   if (!LoadOldReader(run, reader)) return 0;
-  bool ok = EmptyTargetHolders(run) && ConvertOldYears(run, version) &&
-            (version == 5 ? CopyDocFiles(run) : ConvertDocFiles4(run));
-  if (ok) {
-    run.Status("単票ファイルの変換中...");
-    ok = ConvertOldLedger(run, version);
+  bool ok = EmptyTargetHolders(run) && ConvertOldYears(run, version);
+  if (ok && version >= 4) {
+    ok = version == 5 ? CopyDocFiles(run) : ConvertDocFiles4(run);
+    if (ok) {
+      run.Status("単票ファイルの変換中...");
+      ok = ConvertOldLedger(run, version);
+    }
   }
   if (ok) {
     run.Status("レイアウトファイルの変換中...");
-    ok = CopyLayoutFiles(run) && (version == 5 ? CopyRzxFiles(run) : ConvertDrawings4(run));
+    if (version == 3)
+      ok = ConvertV3Layouts(run);
+    else
+      ok = CopyLayoutFiles(run) && (version == 5 ? CopyRzxFiles(run) : ConvertDrawings4(run));
   }
   if (ok) {
     run.Status("材料ファイルの変換中...");
@@ -415,14 +351,19 @@ int ConvertVer45(int version, HWND owner, const ConvStatus& status, const std::s
 
 bool IsConditionsDocument(const std::string& head) { return head.compare(0, 10, "PRASKOVELD") == 0 && head.size() >= 10; }
 
+int ConvertVer3(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
+                ConvReport* report) {
+  return ConvertOld(3, owner, status, target, source, report);
+}
+
 int ConvertVer4(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
                 ConvReport* report) {
-  return ConvertVer45(4, owner, status, target, source, report);
+  return ConvertOld(4, owner, status, target, source, report);
 }
 
 int ConvertVer5(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
                 ConvReport* report) {
-  return ConvertVer45(5, owner, status, target, source, report);
+  return ConvertOld(5, owner, status, target, source, report);
 }
 
 bool ConvertOldYears(ConvRun& run, int version) {
