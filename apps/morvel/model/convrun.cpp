@@ -113,8 +113,8 @@ std::string ConvRun::Out(const std::string& targetPath) {
 }
 
 void ConvRun::Remove(const std::string& targetPath) {
-  if (!swap_) return;
-  swap_->Clear(targetPath);
+  // Cleared at the swap unless the run writes the file anew by then.
+  if (swap_) removed_.push_back(targetPath);
 }
 
 void ConvRun::Skip(const std::string& entry) { failures_.push_back(entry); }
@@ -146,6 +146,9 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
 
 bool ConvRun::Commit() {
   if (stopped() || !swap_) return false;
+  for (const std::string& path : removed_)
+    if (swap_->StagedPathOf(path).empty()) swap_->Clear(path);
+  removed_.clear();
   if (!plat::SyncFileSystemOf(swap_->StagingFolder())) return Stop("[" + swap_->StagingFolder() + "]を書けません。");
   if (!swap_->Commit()) return Stop(swap_->Error() + " " + swap_->FailedPath());
   if (report_) report_->failures = failures_;

@@ -90,6 +90,7 @@ class ConvRun {
   std::unique_ptr<plat::StagedReplace> swap_;
   std::vector<std::pair<std::string, std::string>> trees_;  // target folder, staged folder
   std::set<std::string> copied_;
+  std::vector<std::string> removed_;
   std::vector<std::string> failures_;
   std::string stopReason_;
 };

@@ -129,7 +129,7 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
     EXPECT_EQ(Cwd(), "C:\\NEW");
     EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
     // The versions without a converter yet say so and convert nothing.
-    for (int radio : {IDC_MV_VER2, IDC_MV_VER3, IDC_MV_VER4, IDC_MV_VER5}) {
+    for (int radio : {IDC_MV_VER2}) {
       boxes.Clear();
       d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, radio);
       PickFolder(d, "DATA");  // the list shows the start folder again
@@ -172,6 +172,40 @@ TEST_F(DialogTest, FilesThatCouldNotBeConvertedAreCountedAndLogged) {
   const std::string log = Get("C:\\NEW\\morvel.log");
   EXPECT_NE(log.find("D:\\OLD\\varo3.ini"), std::string::npos) << log;
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.dt2"));
+}
+
+TEST_F(DialogTest, RadiosOfVersions3To5RunTheirConvertersAndCountTheMissingAttributeFile) {
+  struct Case {
+    int version, radio;
+    const char* converted;
+  } const cases[] = {{3, IDC_MV_VER3, "C:\\NEW\\DATA\\見積\\970101011.dt1"},
+                     {4, IDC_MV_VER4, "C:\\NEW\\DATA\\見積\\970101011.dt1"},
+                     {5, IDC_MV_VER5, "C:\\NEW\\DATA\\見積\\970101011.dt1"}};
+  // Each run after the first converts into a data folder that already holds the files it
+  // writes (97.grp, 9701.tan): they are replaced, not refused.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const std::string old = "D:\\OLD" + std::to_string(c.version) + "\\";
+    MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事"}, {"kouji": "属性なし", "atr": false}]}]}]}],
+               "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})",
+            c.version, old);
+    boxes.Clear();
+    driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+      d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, c.radio);
+      PickDrive(d, 'd');
+      PickFolder(d, ("OLD" + std::to_string(c.version)).c_str());
+      plat::test::PressButton(d, IDOK);
+    });
+    CMorvelDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "attr");
+    EXPECT_EQ(boxes.boxes()[1].text, "変換が終了しましたが、変換できなかったファイルがあります。(1件)");
+    EXPECT_EQ(Get(c.converted).size(), 200727u);
+    EXPECT_NE(Get("C:\\NEW\\morvel.log").find("atr"), std::string::npos);
+    _chdir("C:\\NEW");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The old records of versions 3, 4 and 5 from any bytes: sheet blocks of both row sizes,
+// attribute, drawer and cabinet records, each converted; then the bytes as a version-5
+// group file, shelf, drawer and sheet of the cabinet walks of versions 3 to 5 and as the
+// single-sheet ledger.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "convoldrec.h"
+#include "convsteps.h"
+#include "convver345.h"
+#include "fuzzsupport.h"
+#include "gavrin3/sheetrec.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+
+namespace {
+
+template <typename T>
+void Fill(T* rec, const uint8_t* data, size_t size) {
+  std::memset(rec, 0, sizeof *rec);
+  std::memcpy(rec, data, size < sizeof *rec ? size : sizeof *rec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static plat::MessageBoxScript boxes;
+  static auto v3 = std::make_unique<V3SheetBlock>();
+  static auto v4 = std::make_unique<V4SheetBlock>();
+  static auto sheet = std::make_unique<SheetBlock>();
+  static auto atr = std::make_unique<SheetAtr>();
+  uldra::fuzz::Root();
+
+  Fill(v3.get(), data, size);
+  ConvertV3Sheet(*sheet, *v3);
+  Fill(v4.get(), data, size);
+  int bad = 0;
+  for (int version : {4, 5}) {
+    ConvertV4Sheet(*v4, *sheet, version, &bad);
+    ConvertV4TanpSheet(*v4, *sheet, version);
+  }
+  V3SheetAtr oldAtr;
+  Fill(&oldAtr, data, size);
+  ConvertV3Atr(oldAtr, *atr);
+  V3HikRecord oldHik;
+  Fill(&oldHik, data, size);
+  uint8_t rec[572] = {}, out[572];
+  ConvertV3HikRecord(oldHik, out);
+  std::memcpy(rec, data, size < sizeof rec ? size : sizeof rec);
+  for (bool redate : {false, true}) {
+    CopyGrpRecord(rec, out, redate);
+    CopyTanRecord(rec, out, redate);
+    CopyHikRecord(rec, out, redate);
+  }
+
+  // The walks over the bytes as every cabinet file the first group names.
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  plat::RemoveTree("C:\\OLD");
+  plat::RemoveTree("C:\\NEW");
+  plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
+  plat::MakeDirs("C:\\OLD\\DATA\\単票\\");
+  plat::MakeDirs("C:\\NEW\\");
+  plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+  plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
+  plat::WriteWholeFile("C:\\OLD\\DATA\\97.grp", bytes);
+  plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", bytes);
+  const std::string stem = FieldStem(bytes.size() > 53 ? bytes.data() + 53 : "", bytes.size() > 63 ? 10 : 0);
+  if (!stem.empty() && stem.find_first_of("\\/:\"") == std::string::npos && stem != "." && stem != "..") {
+    plat::WriteWholeFile("C:\\OLD\\DATA\\" + stem + ".tan", bytes);
+    plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".hik", bytes);
+    plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".dt1", bytes);
+  }
+  plat::WriteWholeFile("C:\\OLD\\DATA\\単票\\daichou.tnp", bytes);
+  for (int version : {3, 4, 5}) {
+    ConvRun run(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
+    if (run.Open("") && EmptyTargetHolders(run) && ConvertOldYears(run, version) && version > 3)
+      ConvertOldLedger(run, version);
+  }
+  return 0;
+}

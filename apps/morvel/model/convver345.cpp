@@ -1,0 +1,388 @@
+#include "convver345.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "convoldmst.h"
+#include "convoldrec.h"
+#include "convsteps.h"
+#include "convver6.h"
+#include "gavrin3/sheetrec.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+
+namespace {
+
+enum : int {
+  kGrpFileSize = 6300,
+  kTanFileSize = 6657,
+  kHikFileSize = 85800,
+  kLedgerSize = 31950,
+  kEntryFileSize = 37500,
+};
+
+// One run of versions 3 to 5 with the buffers its sheets go through.
+struct OldRun {
+  ConvRun& run;
+  int version;
+  std::unique_ptr<V4SheetBlock> v4 = std::make_unique<V4SheetBlock>();
+  std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
+  std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
+
+  bool redates() const { return version <= 4; }
+  std::string Target(const std::string& stem) const { return redates() && !stem.empty() ? RedateStem(stem) : stem; }
+};
+
+// A source file read whole into a zeroed buffer of size bytes (opened for reading only).
+// False when it cannot be opened.
+bool ReadSource(const std::string& path, std::vector<uint8_t>& buf, size_t size) {
+  buf.assign(size, 0);
+  FILE* f = plat::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const size_t got = std::fread(buf.data(), 1, size, f);
+  (void)got;
+  std::fclose(f);
+  return true;
+}
+
+bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
+  const std::string path = run.Out(target);
+  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(data, 1, size, f) == size;
+  if (f) ok = std::fclose(f) == 0 && ok;
+  return ok || run.Stop("[" + target + "]を書けません。");
+}
+
+// A stem from a record that can name files of the target.
+bool UsableStem(ConvRun& run, const std::string& where, const std::string& stem, const std::string& target) {
+  if (!IsPlainName(stem) || !IsPlainName(target)) {
+    run.Skip(where + " " + stem + " (名前が使えません)");
+    return false;
+  }
+  if (!StemFitsRecord(target)) {
+    run.Skip(where + " " + stem + " (年の付いた名前が長すぎます)");
+    return false;
+  }
+  return true;
+}
+
+bool ConvertSheet(OldRun& r, const std::string& from, const std::string& to, int n) {
+  if (r.version == 3) {
+    if (!ReadOldBlock(r.run.f.srcData + from, r.v3.get(), sizeof *r.v3, n)) return true;
+    ConvertV3Sheet(*r.sheet, *r.v3);
+    return WriteSheetBlock(r.run, to, *r.sheet, n);
+  }
+  if (!ReadOldBlock(r.run.f.srcData + from, r.v4.get(), sizeof *r.v4, n)) return true;
+  int bad = 0;
+  ConvertV4Sheet(*r.v4, *r.sheet, r.version, &bad);
+  if (bad) r.run.Skip(r.run.f.srcData + from + " (経費番号が範囲外の行 " + std::to_string(bad) + "行)");
+  return WriteSheetBlock(r.run, to, *r.sheet, n);
+}
+
+bool ConvertAtr(OldRun& r, const std::string& from, const std::string& to) {
+  std::vector<uint8_t> buf;
+  if (!ReadSource(r.run.f.srcData + from, buf, kV3SheetAtrSize)) {
+    MessageBox(nullptr, "attr", "ERR", MB_OK);
+    r.run.Skip(r.run.f.srcData + from + " (属性ファイルを読めません)");
+    return true;
+  }
+  V3SheetAtr old;
+  std::memcpy(&old, buf.data(), sizeof old);
+  auto atr = std::make_unique<SheetAtr>();
+  ConvertV3Atr(old, *atr);
+  return WriteTarget(r.run, r.run.f.dstData + to, atr.get(), sizeof *atr);
+}
+
+bool ConvertMitu(OldRun& r, int kind, const std::string& src, const std::string& dst) {
+  const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
+  if (!MakeEmptyMituFiles(r.run, kind, dst) || !ConvertAtr(r, holder + src + ".atr", holder + dst + ".atr") ||
+      !ConvertSheet(r, holder + src + ".dt1", holder + dst + ".dt1", 0))
+    return false;
+  for (int level = 2; level <= 3; ++level) {
+    const std::string loc = ".loc" + std::to_string(level - 1), dt = ".dt" + std::to_string(level);
+    std::vector<uint8_t> slots;
+    if (!ReadSource(r.run.f.srcData + holder + src + loc, slots, kLocTableSize)) continue;
+    if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;
+    for (int i = 0; i < kLocTableSize; ++i)
+      if (slots[i] && !ConvertSheet(r, holder + src + dt, holder + dst + dt, i)) return false;
+  }
+  return true;
+}
+
+// A customer's estimate and invoice drawers: 150 records of 352 bytes (version 3) or of
+// the current 572, each estimate converted, the drawer written in the current form.
+bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) {
+  const int size = r.version == 3 ? kV3HikRecordSize : 572, stemAt = r.version == 3 ? 342 : 562;
+  for (int kind = 0; kind <= 1; ++kind) {
+    const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
+    std::vector<uint8_t> in, out(kHikFileSize, 0);
+    const std::string from = r.run.f.srcData + holder + src + ".hik";
+    if (!ReadSource(from, in, (size_t)size * 150)) continue;
+    for (int i = 0; i < 150; ++i) {
+      const uint8_t* rec = in.data() + size * i;
+      if (!rec[0]) continue;
+      const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + stemAt), 10);
+      if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+      V3HikRecord v3;
+      if (r.version == 3) std::memcpy(&v3, rec, sizeof v3);
+      if (!(r.version == 3 ? ConvertV3HikRecord(v3, out.data() + 572 * i)
+                           : CopyHikRecord(rec, out.data() + 572 * i, r.redates())))
+        continue;
+      if (!stem.empty() && !ConvertMitu(r, kind, stem, r.Target(stem))) return false;
+    }
+    if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + ".hik", out.data(), out.size())) return false;
+  }
+  return true;
+}
+
+bool ConvertTanFile(OldRun& r, const std::string& src, const std::string& dst) {
+  std::vector<uint8_t> in, out(kTanFileSize, 0);
+  const std::string from = r.run.f.srcData + src + ".tan";
+  if (!ReadSource(from, in, kTanFileSize)) return r.run.Stop("[" + from + "]を読めません。");
+  for (int i = 0; i < 21; ++i) {
+    const uint8_t* rec = in.data() + 317 * i;
+    if (!rec[0]) continue;
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 307), 10);
+    if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    if (!CopyTanRecord(rec, out.data() + 317 * i, r.redates())) continue;
+    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
+  }
+  return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
+}
+
+bool ConvertGrpFile(OldRun& r, const std::string& name) {
+  const std::string from = r.run.f.srcData + name;
+  std::vector<uint8_t> in, out(kGrpFileSize, 0);
+  if (!ReadSource(from, in, kGrpFileSize)) {
+    r.run.Skip(from + " (読めません)");
+    return true;
+  }
+  for (int i = 0; i < 100; ++i) {
+    const uint8_t* rec = in.data() + 63 * i;
+    if (!rec[0]) continue;
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 53), 10);
+    if (!UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    if (!CopyGrpRecord(rec, out.data() + 63 * i, r.redates())) continue;
+    if (!ConvertTanFile(r, stem, r.Target(stem))) return false;
+  }
+  return WriteTarget(r.run, r.run.f.dstData + r.Target(name), out.data(), out.size());
+}
+
+// One single sheet of a ledger entry.
+bool ConvertTanpSheet(OldRun& r, const std::string& stem) {
+  const std::string holder = kHolderTanpyou;
+  ReadOldBlock(r.run.f.srcData + holder + stem + ".dt1", r.v4.get(), sizeof *r.v4, 0);
+  ConvertV4TanpSheet(*r.v4, *r.sheet, r.version);
+  return WriteSheetBlock(r.run, holder + stem + ".dt1", *r.sheet, 0);
+}
+
+bool ConvertEntryFile(OldRun& r, const std::string& name) {
+  const std::string src = r.run.f.srcData + kHolderTanpyou, dst = r.run.f.dstData + kHolderTanpyou;
+  std::vector<uint8_t> in, out(kEntryFileSize, 0);
+  ReadSource(src + name, in, kEntryFileSize);  // a missing entry file reads as all zero
+  for (int i = 0; i < 100; ++i) {
+    const uint8_t* rec = in.data() + 375 * i;
+    if (!rec[0]) continue;
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 365), 10);
+    if (!IsPlainName(stem)) {
+      r.run.Skip(src + name + " " + stem + " (名前が使えません)");
+      continue;
+    }
+    uint8_t* to = out.data() + 375 * i;
+    std::memcpy(to, rec, 212);
+    std::memcpy(to + 225, rec + 225, 68);
+    std::memcpy(to + 313, rec + 313, 62);
+    if (!MakeEmptyMituFiles(r.run, 3, stem) || !ConvertTanpSheet(r, stem)) return false;
+  }
+  return WriteTarget(r.run, dst + name, out.data(), out.size()) && r.run.Copy(src + name + ".no", dst + name + ".no");
+}
+
+bool ConvertTanpLedger(OldRun& r) {
+  const std::string src = r.run.f.srcData + kHolderTanpyou, dst = r.run.f.dstData + kHolderTanpyou;
+  std::vector<uint8_t> in, out(kLedgerSize, 0);
+  ReadSource(src + "daichou.tnp", in, kLedgerSize);  // a missing ledger reads as all zero
+  for (int i = 0; i < 150; ++i) {
+    const uint8_t* rec = in.data() + 213 * i;
+    if (!rec[0]) continue;
+    const std::string name = FieldStem(reinterpret_cast<const char*>(rec + 203), 10);
+    if (!IsPlainName(name)) {
+      r.run.Skip(src + "daichou.tnp " + name + " (名前が使えません)");
+      continue;
+    }
+    uint8_t* to = out.data() + 213 * i;
+    std::memcpy(to, rec, 101);
+    std::memcpy(to + 201, rec + 201, 12);
+    if (!ConvertEntryFile(r, name)) return false;
+  }
+  return WriteTarget(r.run, dst + "daichou.tnp", out.data(), out.size());
+}
+
+bool CopyNamed(ConvRun& run, const std::string& holder, const char* pattern, bool redate, bool conditions) {
+  const std::string src = run.f.srcData + holder, dst = run.f.dstData + holder;
+  for (const plat::FileInfo& f : plat::ListFiles(src + pattern)) {
+    if (f.isDir) continue;
+    std::string name = redate ? RedateStem(f.name) : f.name;
+    if (!IsPlainName(f.name) || !IsPlainName(name)) {
+      run.Skip(src + f.name + " (名前が使えません)");
+      continue;
+    }
+    if (conditions) {
+      std::string head;
+      FILE* in = plat::fopen((src + f.name).c_str(), "rb");
+      if (in) {
+        char buf[11];
+        head.assign(buf, std::fread(buf, 1, sizeof buf, in));
+        std::fclose(in);
+      }
+      if (IsConditionsDocument(head))
+        for (size_t at = name.find(".DOC"); at != std::string::npos; at = name.find(".DOC", at))
+          name.replace(at, 4, ".wvz");
+    }
+    if (!run.Copy(src + f.name, dst + name)) return false;
+  }
+  return true;
+}
+
+bool ConvertDocFiles4(ConvRun& run) {
+  for (const char* h : {kHolderMitu, kHolderSeikyu, kHolderTanpyou})
+    if (!CopyNamed(run, h, "*.doc", true, true)) return false;
+  return true;
+}
+
+bool ConvertDrawings4(ConvRun& run) {
+  for (const char* h : {kHolderMitu, kHolderSeikyu})
+    for (const char* p : {"*.rzf", "*.rzx"})
+      if (!CopyNamed(run, h, p, true, false)) return false;
+  for (const char* p : {"*.rzf", "*.rzx"})
+    if (!CopyNamed(run, kHolderTanpyou, p, false, false)) return false;
+  return true;
+}
+
+// ---- version 3: shelves of 197-byte customers, drawers of 352-byte records ----
+
+bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
+  std::vector<uint8_t> in, out(kTanFileSize, 0);
+  const std::string from = r.run.f.srcData + src + ".tan";
+  if (!ReadSource(from, in, 21 * 197)) return r.run.Stop("[" + from + "]を読めません。");
+  for (int i = 0; i < 21; ++i) {
+    const uint8_t* rec = in.data() + 197 * i;
+    if (!rec[0]) continue;
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 187), 10);
+    if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    if (!ConvertV3TanRecord(rec, out.data() + 317 * i)) continue;
+    if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
+  }
+  return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
+}
+
+bool ConvertV3Year(OldRun& r, int year, const std::string& name) {
+  const std::string from = r.run.f.srcData + name;
+  std::vector<uint8_t> in, out(kGrpFileSize, 0);
+  if (!ReadSource(from, in, kGrpFileSize)) {
+    r.run.Skip(from + " (読めません)");
+    return true;
+  }
+  for (int i = 0; i < 100; ++i) {
+    const uint8_t* rec = in.data() + 63 * i;
+    if (!rec[0]) continue;
+    r.run.Status(std::to_string(year) + "年のグループ" + FieldStem(reinterpret_cast<const char*>(rec + 1), 50) +
+                 "を変換中...");
+    const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 53), 10);
+    if (!UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    if (!CopyGrpRecord(rec, out.data() + 63 * i, true)) continue;
+    if (!ConvertV3Shelf(r, stem, r.Target(stem))) return false;
+  }
+  return WriteTarget(r.run, r.run.f.dstData + RedateStem(name), out.data(), out.size());
+}
+
+bool ConvertV3Layouts(ConvRun& run) {
+  if (!run.Copy(run.f.srcLayout + "layout.ini", run.f.dstLayout + "layout.ini") ||
+      !run.Copy(run.f.srcLayout + "logo.bmp", run.f.dstLayout + "logo.bmp"))
+    return false;
+  for (const char* prefix : {"A*", "B*", "項目*", "内訳*", "表*", "工*"})
+    if (!CopyLayoutPrefix(run, prefix, true)) return false;
+  if (!CopyFuutouLayouts(run)) return false;
+  for (const char* h : {kHolderMitu, kHolderSeikyu})
+    if (!CopyNamed(run, h, "*.rzf", true, false)) return false;
+  return true;
+}
+
+// The run of version 3, 4 or 5: the holders emptied, the cabinet, documents, ledger,
+// layouts and drawings, the masters through the version's reader, the company information.
+int ConvertOld(int version, HWND owner, const ConvStatus& status, const std::string& target,
+               const std::string& source, ConvReport* report) {
+  ConvRun run(owner, status, target, source, report);
+  if (!run.Open(version == 5 ? "変換元もpirsel1.iniファイルがありません。" : "変換元のpirsel1.iniファイルがありません。"))
+    return 0;
+  OldMstLibrary reader(version == 3 ? OldMstReader::V400 : OldMstReader::V500);
+  if (!LoadOldReader(run, reader)) return 0;
+  bool ok = EmptyTargetHolders(run) && ConvertOldYears(run, version);
+  if (ok && version >= 4) {
+    ok = version == 5 ? CopyDocFiles(run) : ConvertDocFiles4(run);
+    if (ok) {
+      run.Status("単票ファイルの変換中...");
+      ok = ConvertOldLedger(run, version);
+    }
+  }
+  if (ok) {
+    run.Status("レイアウトファイルの変換中...");
+    if (version == 3)
+      ok = ConvertV3Layouts(run);
+    else
+      ok = CopyLayoutFiles(run) && (version == 5 ? CopyRzxFiles(run) : ConvertDrawings4(run));
+  }
+  if (ok) {
+    run.Status("材料ファイルの変換中...");
+    ok = ConvertTradeMasters(run, [&](ConvRun& rr, const std::string& t, const std::string& s) {
+      return ConvOldMasters(rr, reader, t, s);
+    });
+  }
+  if (ok) {
+    run.Status("住所情報の変換中...");
+    ok = StageJishaInfo(run);
+  }
+  if (ok) run.Commit();
+  return run.Finish();
+}
+
+}  // namespace
+
+bool IsConditionsDocument(const std::string& head) { return head.compare(0, 10, "PRASKOVELD") == 0 && head.size() >= 10; }
+
+int ConvertVer3(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
+                ConvReport* report) {
+  return ConvertOld(3, owner, status, target, source, report);
+}
+
+int ConvertVer4(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
+                ConvReport* report) {
+  return ConvertOld(4, owner, status, target, source, report);
+}
+
+int ConvertVer5(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
+                ConvReport* report) {
+  return ConvertOld(5, owner, status, target, source, report);
+}
+
+bool ConvertOldYears(ConvRun& run, int version) {
+  OldRun r{run, version};
+  char name[16];
+  const int last = version == 5 ? 2096 : version == 4 ? 2022 : 2016;
+  for (int y = 1997; y <= last; ++y) {
+    if (version == 5)
+      std::snprintf(name, sizeof name, "%02d.grp", (y - 1900) % 100);
+    else
+      std::snprintf(name, sizeof name, "%c.grp", (char)(y - 1900));
+    if (!plat::FileExists(run.f.srcData + name) || plat::IsDirectory(run.f.srcData + name)) continue;
+    run.Status(std::to_string(y) + "年ファイルの変換中...");
+    if (!(version == 3 ? ConvertV3Year(r, y, name) : ConvertGrpFile(r, name))) return false;
+  }
+  return true;
+}
+
+bool ConvertOldLedger(ConvRun& run, int version) {
+  OldRun r{run, version};
+  return ConvertTanpLedger(r);
+}

@@ -1,0 +1,171 @@
+// The conversions from versions 4 and 5 end to end, from installations written by the
+// generator: the year loops, the cabinet walked and re-dated (version 4), the sheets
+// rebuilt, the attribute files, the single-sheet ledgers, documents and drawings, and the
+// source left as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "convver345.h"
+#include "morvelfixture.h"
+
+using morveltest::MorvelTest;
+
+namespace {
+
+const int kRow = 669;
+
+// Row i of block n of a converted sheet file.
+std::string Row(const std::string& file, int i, int n = 0) {
+  if (file.size() < (size_t)(n + 1) * 200727) return std::string();
+  return file.substr((size_t)n * 200727 + 27 + (size_t)i * kRow, kRow);
+}
+int Kind(const std::string& row) { return row.size() < 4 ? -1 : (uint8_t)row[0] | (uint8_t)row[1] << 8; }
+int Flags(const std::string& row) { return row.size() < 4 ? -1 : (uint8_t)row[2] | (uint8_t)row[3] << 8; }
+int32_t Int(const std::string& row, int at) {
+  int32_t v = 0;
+  std::memcpy(&v, row.data() + at, 4);
+  return v;
+}
+
+class Ver45Test : public MorvelTest {
+ protected:
+  std::vector<std::string> status;
+  ConvReport report;
+  int Run(int version) {
+    auto show = [&](const std::string& s) { status.push_back(s); };
+    return version == 5 ? ConvertVer5(nullptr, show, kTarget, kSource, &report)
+                        : ConvertVer4(nullptr, show, kTarget, kSource, &report);
+  }
+};
+
+const char* kVer5 = R"(
+  "cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 2}, {"kouji": "属性なし", "atr": false}]}]}]},
+              {"year": 2000, "groups": [{"name": "二千"}]},
+              {"year": 2096, "groups": [{"name": "最後"}]}],
+  "ledgers": [{"name": "t001", "sheets": 2, "rows": 160}],
+  "holder_files": [{"holder": "見積", "name": "9701011.rzf"}, {"holder": "見積", "name": "9701011.rzx"},
+                   {"holder": "見積", "name": "9701001.wvz"}],
+  "layouts": {"files": ["A見積.lyt"]},
+  "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1}
+)";
+
+TEST_F(Ver45Test, Version5CabinetLedgerAndDrawings) {
+  MakeOld(kVer5, 5);
+  const morveltest::Tree source = Snapshot("D:\\OLD\\");
+  ASSERT_EQ(Run(5), 1);
+
+  // Every year's group file is found once, in ascending order.
+  std::vector<std::string> years;
+  for (const std::string& s : status)
+    if (s.find("年ファイルの変換中...") != std::string::npos) years.push_back(s);
+  EXPECT_EQ(years, (std::vector<std::string>{"1997年ファイルの変換中...", "2000年ファイルの変換中...",
+                                             "2096年ファイルの変換中..."}));
+  for (const char* g : {"97.grp", "00.grp", "96.grp"})
+    EXPECT_EQ(Get(std::string("C:\\NEW\\DATA\\") + g), Get(std::string("D:\\OLD\\DATA\\") + g)) << g;
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101.hik"), Get("D:\\OLD\\DATA\\見積\\970101.hik"));
+
+  // The estimate's sheets: kind 55 renumbered, every row taxable, the children of its slots.
+  const std::string dt1 = Get("C:\\NEW\\DATA\\見積\\970101001.dt1");
+  ASSERT_EQ(dt1.size(), 200727u);
+  EXPECT_EQ(Kind(Row(dt1, 0)), 1);
+  EXPECT_EQ(Row(dt1, 0).substr(6, 14), std::string("材料970101001\0", 14));
+  EXPECT_EQ(Flags(Row(dt1, 0)), 0x13);
+  EXPECT_EQ(Kind(Row(dt1, 1)), 56);
+  EXPECT_EQ(Int(Row(dt1, 2), 292), 3);
+  EXPECT_EQ(Int(Row(dt1, 0), 421), -5);
+  EXPECT_EQ(Kind(Row(dt1, 4)), 0);
+  const std::string dt2 = Get("C:\\NEW\\DATA\\見積\\970101001.dt2");
+  EXPECT_EQ(dt2.size(), 2u * 200727);
+  EXPECT_EQ(Kind(Row(dt2, 1, 1)), 56);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101001.loc1"), Get("D:\\OLD\\DATA\\見積\\970101001.loc1"));
+
+  // The attribute file widened; the estimate without one is counted and its sheets converted.
+  const std::string atr = Get("C:\\NEW\\DATA\\見積\\970101001.atr");
+  ASSERT_EQ(atr.size(), 3698u);
+  EXPECT_EQ(atr.substr(8, 14), std::string("労務970101001\0", 14));
+  EXPECT_EQ(atr.substr(68, 14), Get("D:\\OLD\\DATA\\見積\\970101001.atr").substr(68, 14));
+  EXPECT_EQ(atr.substr(1498), std::string(2200, '\0'));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "attr");
+  EXPECT_EQ(boxes.boxes()[0].caption, "ERR");
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_NE(report.failures[0].find("970101011.atr"), std::string::npos);
+  EXPECT_EQ(Kind(Row(Get("C:\\NEW\\DATA\\見積\\970101011.dt1"), 1)), 56);
+
+  // Single sheets: kinds and flags kept, tax numbers cleared, 150 rows.
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\daichou.tnp").size(), 31950u);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\t001.no"), "2");
+  const std::string single = Get("C:\\NEW\\DATA\\単票\\t001001.dt1");
+  ASSERT_EQ(single.size(), 200727u);
+  EXPECT_EQ(Flags(Row(single, 0)), 0x03);
+  EXPECT_EQ(Kind(Row(single, 1)), 25);
+  EXPECT_EQ(Int(Row(single, 1), 149), 0);
+  EXPECT_EQ(Int(Row(single, 1), 153), 0);
+  EXPECT_EQ(Kind(Row(single, 2)), 55);
+  EXPECT_EQ(Kind(Row(single, 149)), 1);
+  EXPECT_EQ(Kind(Row(single, 150)), 0);
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\単票\\t001001.atr"));
+
+  // Drawings: only "*.rzx"; documents and layouts; the source untouched.
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\9701011.rzx"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\9701011.rzf"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\9701001.wvz"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\A見積.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\MASTER\\電気\\1\\zai001-3.mst"));
+  EXPECT_EQ(Snapshot("D:\\OLD\\"), source);
+}
+
+const char* kVer4 = R"(
+  "cabinet": [{"year": 1998, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 1, "drawings": [".rzf", ".rzx"]}]}]}]},
+              {"year": 2022, "groups": [{"name": "最後"}]}],
+  "holder_files": [{"holder": "見積", "name": "b0101001.DOC", "text": "PRASKOVELD conditions"},
+                   {"holder": "見積", "name": "c01.doc", "text": "PRASKOVELD lower case"},
+                   {"holder": "請求", "name": "b02.DOC", "text": "a word-processor document"},
+                   {"holder": "単票", "name": "b001.rzx"}],
+  "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1}
+)";
+
+TEST_F(Ver45Test, Version4RedatesEveryNameAndTellsDocumentsApart) {
+  MakeOld(kVer4, 4);
+  const morveltest::Tree source = Snapshot("D:\\OLD\\");
+  ASSERT_EQ(Run(4), 1);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\98.grp"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\22.grp"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\b.grp"));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\98.grp").substr(53, 5), std::string("9801\0", 5));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\9801.tan").substr(307, 7), std::string("980101\0", 7));
+  const std::string hik = Get("C:\\NEW\\DATA\\見積\\980101.hik");
+  ASSERT_EQ(hik.size(), 85800u);
+  EXPECT_EQ(hik.substr(562, 10), std::string("980101001\0", 10));
+  const std::string dt1 = Get("C:\\NEW\\DATA\\見積\\980101001.dt1");
+  EXPECT_EQ(Kind(Row(dt1, 1)), 55);  // version 4 keeps its kinds
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\980101001.dt2").size(), 200727u);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\980101001.atr").size(), 3698u);
+
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\980101001.wvz"), "PRASKOVELD conditions");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\9901.doc"), "PRASKOVELD lower case");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\9802.DOC"), "a word-processor document");
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\980101001.rzf"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\980101001.rzx"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\単票\\b001.rzx"));
+  // No ledger in the source: an all-zero one, the source not given one.
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\daichou.tnp"), std::string(31950, '\0'));
+  EXPECT_EQ(Snapshot("D:\\OLD\\"), source);
+}
+
+TEST_F(Ver45Test, AShelfTheGroupNamesMissingStopsWithTheTargetUnchanged) {
+  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "棚なし", "no_shelf": true}]}],
+             "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})", 5);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "kept");
+  const morveltest::Tree before = Snapshot("C:\\NEW\\");
+  EXPECT_EQ(Run(5), 0);
+  EXPECT_EQ(Snapshot("C:\\NEW\\"), before);
+  ASSERT_FALSE(boxes.boxes().empty());
+  EXPECT_NE(boxes.boxes().back().text.find("9701.tan"), std::string::npos);
+}
+
+}  // namespace
