@@ -128,8 +128,15 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
     EXPECT_TRUE(IsWindow(d.m_hWnd));
     EXPECT_EQ(Cwd(), "C:\\NEW");
     EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+    // Version 2 looks for its own settings file.
+    boxes.Clear();
+    d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER2);
+    PickFolder(d, "DATA");
+    plat::test::PressButton(d, IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "ombrik1.iniファイルがありません。");
     // The versions without a converter yet say so and convert nothing.
-    for (int radio : {IDC_MV_VER2, IDC_MV_VER3, IDC_MV_VER4, IDC_MV_VER5}) {
+    for (int radio : {IDC_MV_VER3, IDC_MV_VER4, IDC_MV_VER5}) {
       boxes.Clear();
       d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, radio);
       PickFolder(d, "DATA");  // the list shows the start folder again

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <string>
 
+#include "convver2.h"
 #include "convver6.h"
 #include "folderref/currentfolder.h"
 #include "morvelids.h"
@@ -146,14 +147,15 @@ int CMorvelDlg::RunConverter() {
   const ConvStatus show = [this](const std::string& text) { ShowStatus(text); };
   const int checked = GetCheckedRadioButton(IDC_MV_VER1, IDC_MV_VER6);
   int result = 0;
-  if (checked == IDC_MV_VER6) {
+  if (checked == IDC_MV_VER6 || checked == IDC_MV_VER2) {
     ConvReport report;
-    result = ConvertVer6(m_hWnd, show, target, m_sourceFolder, &report);
+    result = checked == IDC_MV_VER6 ? ConvertVer6(m_hWnd, show, target, m_sourceFolder, &report)
+                                    : ConvertVer2(m_hWnd, show, target, m_sourceFolder, &report);
     if (result == 1 && !report.failures.empty()) {
       m_failures = (int)report.failures.size();
       WriteConvLog(target + "morvel.log", report);
     }
-  } else if (checked == IDC_MV_VER2 || checked == IDC_MV_VER3 || checked == IDC_MV_VER4 || checked == IDC_MV_VER5) {
+  } else if (checked == IDC_MV_VER3 || checked == IDC_MV_VER4 || checked == IDC_MV_VER5) {
     MessageBox(m_hWnd, "この機能は使用できません。", "確認", MB_OK);
   }
   PutBackStart();
