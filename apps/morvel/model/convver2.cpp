@@ -11,6 +11,7 @@
 #include "convsteps.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/profile.h"
@@ -463,7 +464,10 @@ bool CopyV2Layouts(ConvRun& run) {
       }
       std::string to = f.name;
       if (to.compare(0, kKou.size(), kKou) == 0 && to.size() > kKou.size()) to.erase(0, kKou.size());
-      if (to.size() > 7 && to.compare(5, kNou.size(), kNou) == 0) to.erase(0, 2);
+      // "納" at bytes 5-6 drops the first two bytes, only where they are whole characters.
+      if (to.size() > 7 && to.compare(5, kNou.size(), kNou) == 0 && plat::SjisIsLeadAt(to.c_str(), 5) &&
+          !plat::SjisIsLeadAt(to.c_str(), 1))
+        to.erase(0, 2);
       if (!IsPlainName(to)) {
         run.Skip(run.f.srcLayout + f.name + " (名前が使えません)");
         continue;

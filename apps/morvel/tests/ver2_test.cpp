@@ -266,4 +266,138 @@ TEST(Ver2Masters, KeihiLines) {
   EXPECT_EQ(ConvertV2KeihiLine("1,,5"), "");
 }
 
+const char* kV2Installation = R"(
+  "jisha": {"lines": {"1": {"0": "旧会社二", "1": "住所"}}},
+  "v2cabinet": [
+    {"letter": "a", "groups": [{"name": "一課", "customers": [{"name": "顧客A", "estimates": [
+       {"kouji": "工事一", "amount": 1000.0, "atr_amount": 2500.0, "texts": ["条件一", 1, "条件三"], "children": 2},
+       {"kouji": "工事二", "holder": "請求", "children": 0}]}]}]},
+    {"letter": "c", "groups": [{"name": "二課", "customers": [{"name": "顧客C", "estimates": [
+       {"kouji": "工事三", "children": 1}]}]}]}],
+  "layouts": {"files": ["工見積A.lyt", "A表紙.lyt", "B12見納品.lyt", "A見積納品書.lyt", "X他.lyt"]},
+  "drawings": [{"holder": "見積", "name": "a0101001.rzf"}, {"holder": "請求", "name": "a0101002.rzf"},
+               {"holder": "単票", "name": "t001.rzf"}],
+  "v2masters": {"folders": [1, 21, 11, 31, 2, 22, 12, 32], "groups": 1, "lines": 2,
+                "keihi": ["0,材料運搬費,5000", "2,諸経費,120"]}
+)";
+
+class Ver2Test : public MorvelTest {};
+
+double F64(const std::string& bytes, size_t at) {
+  double v = 0;
+  if (bytes.size() >= at + 8) std::memcpy(&v, bytes.data() + at, 8);
+  return v;
+}
+
+TEST_F(Ver2Test, WholeInstallationArrivesReDated) {
+  MakeOld(kV2Installation, 2);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  Put("C:\\NEW\\MASTER\\old.mst", "emptied");
+  std::vector<std::string> status;
+  ConvReport report;
+  ASSERT_EQ(ConvertVer2(nullptr, [&](const std::string& s) { status.push_back(s); }, kTarget, kSource, &report), 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "全ての経費は金額経費となります。");
+  EXPECT_EQ(boxes.boxes()[0].caption, "確認");
+  EXPECT_TRUE(report.failures.empty()) << report.failures[0];
+  const std::vector<std::string> texts = {"請求ホルダーの削除中", "見積ホルダーの削除中", "単票ホルダーの削除中",
+                                          "単票ファイルの変換中...", "レイアウトファイルの変換中...",
+                                          "材料ファイルの変換中...", "住所情報の変換中..."};
+  EXPECT_EQ(status, texts);
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+  EXPECT_FALSE(Has("C:\\NEW\\MASTER\\old.mst"));
+
+  // Cabinet: year files, shelves, drawers re-dated.
+  const std::string grp = Get("C:\\NEW\\DATA\\97.grp");
+  ASSERT_EQ(grp.size(), 6300u);
+  EXPECT_EQ(grp.substr(53, 5), std::string("9701\0", 5));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\99.grp").substr(53, 4), "9901");
+  const std::string tan = Get("C:\\NEW\\DATA\\9701.tan");
+  ASSERT_EQ(tan.size(), 21u * 317);
+  EXPECT_EQ(tan.substr(307, 7), std::string("970101\0", 7));
+  const std::string hik = Get("C:\\NEW\\DATA\\見積\\970101.hik");
+  ASSERT_EQ(hik.size(), 150u * 572);
+  EXPECT_EQ(hik.substr(562, 9), "970101001");
+  EXPECT_EQ(F64(hik, 236), 2500);  // the attribute file's amount
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\970101.hik").substr(572 + 562, 9), "970101002");
+
+  // The estimate: attribute texts, level 1 and its two children, the slot table.
+  const std::string atr = Get("C:\\NEW\\DATA\\見積\\970101001.atr");
+  ASSERT_EQ(atr.size(), 3698u);
+  const SheetAtr* a = reinterpret_cast<const SheetAtr*>(atr.data());
+  EXPECT_EQ(F64(atr, 0), 2500);
+  EXPECT_STREQ(a->estimateTexts[0], "条件一");
+  EXPECT_STREQ(a->estimateTexts[7], "");
+  EXPECT_STREQ(a->estimateTexts[1], "条件三");
+  const std::string dt1 = Get("C:\\NEW\\DATA\\見積\\970101001.dt1");
+  ASSERT_EQ(dt1.size(), (size_t)kSheetBlockSize);
+  const SheetBlock* top = reinterpret_cast<const SheetBlock*>(dt1.data());
+  EXPECT_EQ(top->rows[0].kind, 21);
+  EXPECT_EQ(top->rows[1].childSlot, 1);
+  EXPECT_EQ(top->rows[2].kind, 8);  // the old expense row
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101001.dt2").size(), 2u * kSheetBlockSize);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101001.loc1"), std::string("\1\1") + std::string(98, '\0'));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\請求\\970101002.dt1"));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\970101002.loc1"), std::string(100, '\0'));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\990101001.dt2").size(), (size_t)kSheetBlockSize);
+
+  // Layouts, drawings.
+  EXPECT_EQ(Get("C:\\NEW\\LAYOUT\\見積A.lyt"), Get("D:\\OLD\\LAYOUT\\工見積A.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\A表紙.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\2見納品.lyt"));  // "納" at bytes 5-6
+  EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\A見積納品書.lyt"));  // a cut would split "見"
+  EXPECT_FALSE(Has("C:\\NEW\\LAYOUT\\X他.lyt"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\970101001.rzf"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\請求\\970101002.rzf"));
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\単票\\t001.rzf"));
+
+  // Masters from the numbered folders; expenses as amount expenses; company lines.
+  for (int j = 1; j <= 4; ++j)
+    EXPECT_TRUE(Has("C:\\NEW\\MASTER\\水道\\" + std::to_string(j) + "\\zai001-3.mst")) << j;
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\kouji1.mst"), Get("D:\\OLD\\MASTER\\1\\kouji.mst"));
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\kouji2.mst"), Get("D:\\OLD\\MASTER\\1\\kouji.mst"));
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\keihi.mst"), "1,材料運搬費,5000,1,0,0,0,0,0\n3,諸経費,120,1,0,0,0,0,0\n");
+  char buf[100];
+  GetPrivateProfileString("自社情報", "0", "?", buf, sizeof buf, "C:\\NEW\\pirsel1.ini");
+  EXPECT_STREQ(buf, "旧会社二");
+  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+}
+
+TEST_F(Ver2Test, RefusalsAndSourceKeptAsItWas) {
+  EXPECT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "ombrik1.iniファイルがありません。");
+  MakeOld(kV2Installation, 2);
+  const morveltest::Tree source = Snapshot(kSource);
+  ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
+  EXPECT_EQ(Snapshot(kSource), source);
+  boxes.Clear();
+  DeleteFile("C:\\NEW\\pirsel1.ini");
+  EXPECT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "変換先のpirsel1.iniファイルがありません。");
+}
+
+TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {
+  MakeOld(kV2Installation, 2);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  const auto steps = plat::test::FileStepsOf([&] { ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1); });
+  const morveltest::Tree before = Snapshot(kTarget);
+  // Faults spread over the run: the first writes, the middle and the last.
+  std::vector<std::pair<plat::test::FileStep, int>> writes;
+  for (const auto& s : steps)
+    if (s.first == plat::test::FileStep::Write) writes.push_back(s);
+  ASSERT_GT(writes.size(), 10u);
+  for (size_t k : {size_t{0}, writes.size() / 3, writes.size() / 2, writes.size() - 1}) {
+    boxes.Clear();
+    int result = -1;
+    {
+      plat::test::FileFault fault(writes[k].first, writes[k].second);
+      result = ConvertVer2(nullptr, nullptr, kTarget, kSource);
+    }
+    EXPECT_EQ(result, 0) << k;
+    EXPECT_TRUE(Snapshot(kTarget) == before) << k;
+  }
+}
+
 }  // namespace
