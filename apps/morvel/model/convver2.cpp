@@ -9,6 +9,7 @@
 
 #include "convoldmst.h"
 #include "convsteps.h"
+#include "convver2tanp.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/cp932.h"
@@ -580,6 +581,7 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
   run.f.dstLayout = ReadDir("LAYOUT", dstIni);
   run.f.dstSystem = ReadDir("PIRSEL", dstIni);
   const std::string dstMaster = ReadDir("MASTER", dstIni);
+  const int taxRate = ReadV2TaxRate(run, dstIni);
   MessageBox(owner, "全ての経費は金額経費となります。", "確認", MB_OK);
   bool ok = EmptyTargetHolders(run);
   if (ok)
@@ -588,6 +590,9 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
   ok = ok && ConvertV2Years(run);
   if (ok) {
     run.Status("単票ファイルの変換中...");
+    ok = ConvertV2Ledger(run, taxRate);
+  }
+  if (ok) {
     run.Status("レイアウトファイルの変換中...");
     ok = CopyV2Layouts(run) && CopyV2Drawings(run);
   }

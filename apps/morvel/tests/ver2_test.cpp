@@ -400,4 +400,46 @@ TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {
   }
 }
 
+TEST_F(Ver2Test, SingleSheetLedgerIsRebuiltWithTheTargetsTaxRate) {
+  MakeOld(R"("v2ledgers": [
+      {"name": "台帳一", "file": "t001", "counter": true,
+       "entries": [{"stem": "ta001001", "rows": [[14, 2.5, 100.0], [1, 3.0, 50.0], [25, 0.0, 0.0]]}]},
+      {"name": "使われない", "file": "t002", "skip_used": true},
+      {"name": "台帳三", "file": "t003", "write_entries": false}])",
+          2);
+  const morveltest::Tree sourceBefore = Snapshot(kSource);
+  ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
+  EXPECT_TRUE(Snapshot(kSource) == sourceBefore);  // nothing created in the source
+
+  const std::string ledger = Get("C:\\NEW\\DATA\\単票\\daichou.tnp");
+  ASSERT_EQ(ledger.size(), 31950u);
+  EXPECT_EQ(ledger.substr(203, 4), "t001");
+  EXPECT_EQ(ledger[213], 0);  // byte 0 = 0: not copied
+  EXPECT_EQ(ledger.substr(213 + 203, 4), std::string(4, '\0'));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\t003"), std::string(37500, '\0'));  // missing entry file
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\単票\\t002"));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\t001.no"), "12");
+
+  const std::string entries = Get("C:\\NEW\\DATA\\単票\\t001");
+  ASSERT_EQ(entries.size(), 37500u);
+  EXPECT_EQ(entries.substr(365, 9), std::string("ta001001\0", 9));
+  EXPECT_EQ(entries.substr(192, 2), std::string("\7\0", 2));
+  EXPECT_EQ(entries.substr(323, 4), "担当");
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\単票\\ta001001.atr"));
+  const std::string dt1 = Get("C:\\NEW\\DATA\\単票\\ta001001.dt1");
+  ASSERT_EQ(dt1.size(), (size_t)kSheetBlockSize);
+  const SheetBlock* s = reinterpret_cast<const SheetBlock*>(dt1.data());
+  EXPECT_EQ(s->rows[0].kind, 15);
+  EXPECT_EQ(s->rows[0].takeoffQty, 2.5f);
+  EXPECT_EQ(s->rows[0].estimateQty, 2.5f);
+  EXPECT_EQ(s->rows[1].amount, 150);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Flags(s->rows[i]), 11111) << i;
+  EXPECT_EQ(s->rows[2].taxRate, 10);  // the target's RITU
+
+  // Without [TAX] RITU the rate is 1.
+  Put("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+  ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
+  EXPECT_EQ(reinterpret_cast<const SheetBlock*>(Get("C:\\NEW\\DATA\\単票\\ta001001.dt1").data())->rows[2].taxRate, 1);
+}
+
 }  // namespace
