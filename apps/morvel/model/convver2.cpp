@@ -45,11 +45,6 @@ std::string NewStem(const char* field, bool* fits) {
   return stem;
 }
 
-float ToF32(double v) {
-  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return v < 0 ? -FLT_MAX : FLT_MAX;
-  return (float)v;
-}
-
 double F64At(const uint8_t* p) {
   double v;
   std::memcpy(&v, p, 8);
@@ -70,6 +65,15 @@ bool ReadSource(const std::string& path, void* buf, size_t size, size_t* got = n
   return true;
 }
 
+const char* Holder(int kind) { return kind == 0 ? kHolderMitu : kHolderSeikyu; }
+
+}  // namespace
+
+float ToF32(double v) {
+  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return v < 0 ? -FLT_MAX : FLT_MAX;
+  return (float)v;
+}
+
 bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
   const std::string path = run.Out(target);
   FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
@@ -77,10 +81,6 @@ bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size
   if (f) ok = std::fclose(f) == 0 && ok;
   return ok || run.Stop("[" + target + "]を書けません。");
 }
-
-const char* Holder(int kind) { return kind == 0 ? kHolderMitu : kHolderSeikyu; }
-
-}  // namespace
 
 // ---- cabinet records ----------------------------------------------------------------
 

@@ -80,6 +80,11 @@ static_assert(sizeof(V2SheetFile) == 103656 && offsetof(V2SheetFile, details) ==
 inline constexpr size_t kV2GroupFileSize = 6300, kV2TanCount = 21, kV2HikCount = 150;
 inline constexpr size_t kTanRecordSize = 317, kHikRecordSize = 572, kGrpRecordSize = 63;
 
+// A double as a float; finite values beyond the float range give the largest float.
+float ToF32(double v);
+// A whole target file written (through the staging); a failed write stops the run.
+bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size);
+
 // 1 when the run reached its end, 0 when it refused or stopped (the message shown).
 int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
                 ConvReport* report = nullptr);

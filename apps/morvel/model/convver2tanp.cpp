@@ -1,7 +1,5 @@
 #include "convver2tanp.h"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,23 +28,10 @@ bool ReadOrZero(ConvRun& run, const std::string& path, void* buf, size_t size) {
   return true;
 }
 
-bool WriteWhole(ConvRun& run, const std::string& target, const void* data, size_t size) {
-  const std::string path = run.Out(target);
-  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(data, 1, size, f) == size;
-  if (f) ok = std::fclose(f) == 0 && ok;
-  return ok || run.Stop("[" + target + "]を書けません。");
-}
-
 std::string Field(const uint8_t* p, size_t len) {
   size_t n = 0;
   while (n < len && p[n]) ++n;
   return std::string(reinterpret_cast<const char*>(p), n);
-}
-
-float ToF32(double v) {
-  if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return v < 0 ? -FLT_MAX : FLT_MAX;
-  return (float)v;
 }
 
 bool ConvertV2TanpSheet(ConvRun& run, const std::string& stem, int taxRate) {
@@ -99,7 +84,7 @@ bool ConvertV2Entries(ConvRun& run, const uint8_t* ledger, int taxRate) {
     if (!MakeEmptyMituFiles(run, 3, stem) || !ConvertV2TanpSheet(run, stem, taxRate)) return false;
   }
   const std::string dst = run.f.dstData + kHolderTanpyou + name;
-  return WriteWhole(run, dst, out.data(), out.size()) && run.Copy(src + ".no", dst + ".no");
+  return WriteTarget(run, dst, out.data(), out.size()) && run.Copy(src + ".no", dst + ".no");
 }
 
 }  // namespace
@@ -135,5 +120,5 @@ bool ConvertV2Ledger(ConvRun& run, int taxRate) {
     std::memcpy(w + 201, r + 201, 12);
     if (!ConvertV2Entries(run, r, taxRate)) return false;
   }
-  return WriteWhole(run, run.f.dstData + kHolderTanpyou + "daichou.tnp", out.data(), out.size());
+  return WriteTarget(run, run.f.dstData + kHolderTanpyou + "daichou.tnp", out.data(), out.size());
 }
