@@ -1,6 +1,7 @@
 // What the version-2 converter reads of an older installation: a year's group file, a
 // shelf file, a drawer file, an attribute file, a level-1 sheet file and a keihi.mst, from
-// any bytes. The input is cut at "\0\0\0\0" into the six files; the stems that link them
+// any bytes. The input is cut at "\0\0\0\0" into the first five files, the rest is the
+// sheet file; the stems that link them
 // are set so that the walk reaches every one, and a whole version-2 run goes over them.
 #include <algorithm>
 #include <cstddef>
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string in(reinterpret_cast<const char*>(data), size);
   size_t at = 0;
   const std::string grp = Part(in, &at), tan = Part(in, &at), hik = Part(in, &at), atr = Part(in, &at),
-                    sheet = Part(in, &at), keihi = Part(in, &at);
+                    keihi = Part(in, &at), sheet = in.substr(at);
 
   plat::RemoveTree("C:\\OLD");
   plat::RemoveTree("C:\\NEW");
