@@ -128,16 +128,13 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
     EXPECT_TRUE(IsWindow(d.m_hWnd));
     EXPECT_EQ(Cwd(), "C:\\NEW");
     EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
-    // The versions without a converter yet say so and convert nothing.
-    for (int radio : {IDC_MV_VER2}) {
-      boxes.Clear();
-      d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, radio);
-      PickFolder(d, "DATA");  // the list shows the start folder again
-      plat::test::PressButton(d, IDOK);
-      ASSERT_EQ(boxes.boxes().size(), 1u) << radio;
-      EXPECT_EQ(boxes.boxes()[0].text, "この機能は使用できません。");
-      EXPECT_EQ(boxes.boxes()[0].caption, "確認");
-    }
+    // Version 2 looks for its own settings file.
+    boxes.Clear();
+    d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER2);
+    PickFolder(d, "DATA");
+    plat::test::PressButton(d, IDOK);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "ombrik1.iniファイルがありません。");
     EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
     // ".." at the root of D: is the root itself, which holds the version-6 installation.
     boxes.Clear();

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <string>
 
+#include "convver2.h"
 #include "convver345.h"
 #include "convver6.h"
 #include "folderref/currentfolder.h"
@@ -147,7 +148,8 @@ int CMorvelDlg::RunConverter() {
   const ConvStatus show = [this](const std::string& text) { ShowStatus(text); };
   const int checked = GetCheckedRadioButton(IDC_MV_VER1, IDC_MV_VER6);
   int result = 0;
-  if (checked == IDC_MV_VER6 || checked == IDC_MV_VER5 || checked == IDC_MV_VER4 || checked == IDC_MV_VER3) {
+  if (checked == IDC_MV_VER2 || checked == IDC_MV_VER3 || checked == IDC_MV_VER4 || checked == IDC_MV_VER5 ||
+      checked == IDC_MV_VER6) {
     ConvReport report;
     if (checked == IDC_MV_VER6)
       result = ConvertVer6(m_hWnd, show, target, m_sourceFolder, &report);
@@ -155,14 +157,14 @@ int CMorvelDlg::RunConverter() {
       result = ConvertVer5(m_hWnd, show, target, m_sourceFolder, &report);
     else if (checked == IDC_MV_VER4)
       result = ConvertVer4(m_hWnd, show, target, m_sourceFolder, &report);
-    else
+    else if (checked == IDC_MV_VER3)
       result = ConvertVer3(m_hWnd, show, target, m_sourceFolder, &report);
+    else
+      result = ConvertVer2(m_hWnd, show, target, m_sourceFolder, &report);
     if (result == 1 && !report.failures.empty()) {
       m_failures = (int)report.failures.size();
       WriteConvLog(target + "morvel.log", report);
     }
-  } else if (checked == IDC_MV_VER2) {
-    MessageBox(m_hWnd, "この機能は使用できません。", "確認", MB_OK);
   }
   PutBackStart();
   return result;
