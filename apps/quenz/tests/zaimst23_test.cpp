@@ -194,7 +194,7 @@ TEST(ZaiNamesCommit, NamesTakeTheSmallestFreeCodeAndAreCutWhole) {
   EXPECT_EQ(std::string(t.rows[5].name), std::string(59, 'y'));
   EXPECT_EQ(t.rows[5].itemNo, 4);
   EXPECT_EQ(t.Commit(0, 1, 6, std::string(61, 'z').c_str()).text, "文字数が60バイトを越えています");
-  EXPECT_EQ(t.rows[6].itemNo, 0);   // a specification alone gives no code
+  EXPECT_EQ(t.rows[6].itemNo, 0);   // a 規格 text alone gives no code
 }
 
 TEST_F(ZaiTables, TypesKeepTheirRowPositionsAndReuseAFreedCode) {
