@@ -381,6 +381,9 @@ TEST_F(Ver2Test, RefusalsAndSourceKeptAsItWas) {
 TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {
   MakeOld(kV2Installation, 2);
   Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  // The steps are counted on a run from the state every faulted run starts from: a target
+  // converted once already (a first run into a fresh target takes other steps).
+  ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
   const auto steps = plat::test::FileStepsOf([&] { ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1); });
   const morveltest::Tree before = Snapshot(kTarget);
   // Faults spread over the run: the first writes, the middle and the last.
