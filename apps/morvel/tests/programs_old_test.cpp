@@ -1,10 +1,13 @@
 // Older installations of versions 2 to 5, written by the generator, converted and then
 // used as a user would: the cabinet (varo3's windows, in this program) opens the converted
-// years and shows their groups, customers and estimates; it hands an estimate over to the
-// estimating editor (varo4, a program of its own), which opens it with its child sheets,
-// recalculates it and writes its total into the drawer when it is closed. The source
-// installation stays byte for byte as it was through all of it. Pictures of both programs
-// on the converted data go to the run's morvel-shots folder (varo4's only under Xvfb).
+// years and shows their groups, customers and estimates. An estimate's child sheets are
+// opened and left again by the estimating editor's document (linked in), which carries
+// their recalculated totals up; then the cabinet hands the estimate over to the editor
+// (varo4, a program of its own), which opens it, recalculates it and writes its total into
+// the drawer when it is closed. The totals are worked out by hand from the generated rows.
+// The source installation stays byte for byte as it was through all of it. Pictures of
+// both programs on the converted data go to the run's morvel-shots folder (varo4's only
+// under Xvfb).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,13 +22,17 @@
 #include "daichouwnd.h"
 #include "mainfrm.h"
 #include "morvelfixture.h"
+#include "gavrin3/sheetfile.h"
 #include "plat/paint.h"
+#include "startparam.h"
 #include "tanaframe.h"
 #include "tirnel3/startup.h"
 #include "varo3app.h"
 #include "varo3ini.h"
 #include "varo3start.h"
 #include "varo3view.h"
+#include "varo4doc.h"
+#include "varo4ini.h"
 
 CVaro3App theApp;
 
@@ -39,12 +46,10 @@ struct Customer {
   std::vector<std::string> kouji;
 };
 
-// An estimate handed to varo4: drawer slot, the window title the hand-over gives and the
-// level-1 total worked out by hand from the generated rows.
+// An estimate handed to varo4: drawer slot and the window title the hand-over gives.
 struct Handed {
   int slot;
   const char* title;
-  double total;
 };
 
 class OldProgramsTest : public MorvelTest {
@@ -141,6 +146,33 @@ class OldProgramsTest : public MorvelTest {
     EXPECT_EQ(kouji, want.kouji);
   }
 
+  // varo4's document on the estimate of drawer slot `slot` of the open customer: every
+  // child sheet in use opened and left again as the editor does when the user moves
+  // between items, which recalculates the child, carries its total into its item row and
+  // recalculates level 1. Returns how many child sheets were opened.
+  int RecalculateChildren(int slot) {
+    const std::string stem = cabinet::FieldText(Cabinet().hik.rec[slot].stem, 10);
+    Varo4StartParam = Varo4StartParamRec();
+    Varo4StartParam.runMode = 1;
+    Varo4StartParam.mituKind = 1;
+    SetIniFolder();
+    CVaro4Doc doc;
+    doc.m_fileName = stem.c_str();
+    unsigned char used[kLocTableSize] = {};
+    EXPECT_EQ(ReadLoc1(nullptr, ("C:\\NEW\\DATA\\見積\\" + stem).c_str(), used), 1) << stem;
+    int opened = 0;
+    for (int block = 0; block < kLocTableSize; ++block) {
+      if (!used[block]) continue;
+      doc.m_level = 2;
+      doc.m_curBlock = block;
+      EXPECT_EQ(doc.LoadSheets(nullptr), 1) << stem << " " << block;
+      EXPECT_EQ(doc.SaveSheets(nullptr, 2), 1) << stem << " " << block;
+      ++opened;
+    }
+    Varo4StartParam = Varo4StartParamRec();
+    return opened;
+  }
+
   // Hands the estimate of drawer slot e.slot of the open customer to varo4 as the cabinet
   // does (param.txt in the work folder), and runs varo4 on it: its window with the title
   // the hand-over gives, the item choice answered with 全項目 (the whole estimate, level
@@ -189,7 +221,9 @@ class OldProgramsTest : public MorvelTest {
 
 // Version 2: two year letters (a = 1997, c = 1999). Every estimate's level-1 sheet ".00"
 // has one item row per child (detail 0: 2 x 1,000 = 2,000) and an expense row, which
-// becomes an amount expense of detail 0's 2,000.
+// becomes an amount expense of detail 0's 2,000; every child sheet has one material row
+// (detail 1: 3 x 250 = 750), so that an item row whose child was recalculated becomes
+// 2 x 750 = 1,500.
 TEST_F(OldProgramsTest, Version2) {
   ASSERT_NO_FATAL_FAILURE(Convert(2, R"(
     "v2cabinet": [
@@ -208,9 +242,11 @@ TEST_F(OldProgramsTest, Version2) {
   Picture("v2-varo3-1997.png");
   ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"顧客Ａ", {"給水工事", "排水工事"}}));
   Picture("v2-varo3-1997-ledger.png");
-  // Two item rows and the expense: 2,000 + 2,000 + 2,000; one item row: 2,000 + 2,000.
-  EXPECT_EQ(RunVaro4({0, "顧客Ａ- No.No1 - 給水工事()", 6000}, "v2-varo4-1997"), 6000);
-  EXPECT_EQ(RunVaro4({1, "顧客Ａ- No.No1 - 排水工事()", 4000}, "v2-varo4-1997-2"), 4000);
+  // Both children recalculated: 1,500 + 1,500 + 2,000.
+  EXPECT_EQ(RecalculateChildren(0), 2);
+  EXPECT_EQ(RunVaro4({0, "顧客Ａ- No.No1 - 給水工事()"}, "v2-varo4-1997"), 5000);
+  // Its child never opened, the item row keeps its converted amount: 2,000 + 2,000.
+  EXPECT_EQ(RunVaro4({1, "顧客Ａ- No.No1 - 排水工事()"}, "v2-varo4-1997-2"), 4000);
   CloseCabinet();
 
   ASSERT_NO_FATAL_FAILURE(OpenCabinet(2));
@@ -218,21 +254,26 @@ TEST_F(OldProgramsTest, Version2) {
   EXPECT_EQ(Groups(), (std::vector<std::string>{"九九年"}));
   Picture("v2-varo3-1999.png");
   ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"顧客Ｃ", {"電気工事"}}));
-  EXPECT_EQ(RunVaro4({0, "顧客Ｃ- No.No1 - 電気工事()", 8000}, "v2-varo4-1999"), 8000);
+  // 3 x 1,500 + 2,000.
+  EXPECT_EQ(RecalculateChildren(0), 3);
+  EXPECT_EQ(RunVaro4({0, "顧客Ｃ- No.No1 - 電気工事()"}, "v2-varo4-1999"), 6500);
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source_);
 }
 
 // Versions 3 to 5: the same cabinet of year 1998 (version 5: 1997) whose first estimate
-// has priced rows and an item row over child sheet 0.
+// has priced rows and an item row over child sheet 0, its child priced too.
 struct Later {
   int version;
   int yearIndex;
   const char* spec;
 };
 
-// Level 1: 2 x 1,500 + 4 x 250 + 1 x 5,000 = 9,000 (the subtotal and the note add nothing).
+// Level 1: 2 x 1,500 + 4 x 250 + an item row over child sheet 0 converted as 1 x 5,000;
+// the subtotal and the note add nothing. The child sheet: 3 x 400 = 1,200, so that the
+// item row becomes 1,200 once the child is recalculated: 3,000 + 1,000 + 1,200 = 5,200.
 const char* kRows = R"("rows": [[1, "配管", 2, 1500], [1, "継手", 4, 250], [21, "給水設備", 1, 5000, 0],
-                                 [55, "小計", 0, 0], [16, "注記", 0, 0]])";
+                                 [55, "小計", 0, 0], [16, "注記", 0, 0]],
+                       "child_rows": [[1, "子配管", 3, 400], [16, "子注記", 0, 0]])";
 
 class LaterVersions : public OldProgramsTest, public ::testing::WithParamInterface<Later> {};
 
@@ -246,7 +287,8 @@ TEST_P(LaterVersions, CabinetAndEstimate) {
   Picture(prefix + "-varo3.png");
   ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"山田設備", {"給水工事", "照明工事"}}));
   Picture(prefix + "-varo3-ledger.png");
-  EXPECT_EQ(RunVaro4({0, "- No.1 - 給水工事()", 9000}, prefix + "-varo4"), 9000);
+  EXPECT_EQ(RecalculateChildren(0), 1);
+  EXPECT_EQ(RunVaro4({0, "- No.1 - 給水工事()"}, prefix + "-varo4"), 5200);
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source_);
 }
 
