@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "morvelfixture.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/paint.h"
+#include "plat/profile.h"
 #include "startparam.h"
 #include "tanaframe.h"
 #include "tirnel3/startup.h"
@@ -58,6 +60,10 @@ class OldProgramsTest : public MorvelTest {
     MorvelTest::SetUp();
     varo4_ = morveltest::SuiteProgram("varo4/varo4");
     if (varo4_.empty()) GTEST_SKIP() << "no suite folder";
+    // The screens' pictures, as a new installation has them.
+    std::filesystem::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/BMP", Host("C:\\NEW\\BMP"),
+                          std::filesystem::copy_options::recursive);
+    WritePrivateProfileString("DIR", "BMP", "C:\\NEW\\BMP\\", "C:\\NEW\\pirsel1.ini");
   }
   void TearDown() override {
     CloseCabinet();
