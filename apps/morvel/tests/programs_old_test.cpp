@@ -103,6 +103,7 @@ class OldProgramsTest : public MorvelTest {
     ResetCabinet();
     WriteLastYearV3(yearIndex);
     WriteLastGroupV3(0);
+    yearIndex_ = yearIndex;
     ASSERT_TRUE(theApp.OpenCabinetWindow());
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
@@ -150,6 +151,18 @@ class OldProgramsTest : public MorvelTest {
     for (const cabinet::HikRecord& r : Cabinet().hik.rec)
       if (r.flag) kouji.push_back(r.kouji);
     EXPECT_EQ(kouji, want.kouji);
+  }
+
+  // The cabinet opened again on the same year, and the customer of shelf slot `slot` in it:
+  // the amount its ledger shows for the estimate of drawer slot `hik`.
+  double AmountShownAgain(int slot, int hik) {
+    CloseCabinet();
+    OpenCabinet(yearIndex_);
+    if (!view_) return -1;
+    ::SendMessage(view_->m_tana->m_tans[slot].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    plat::PumpMessages(50);
+    EXPECT_EQ(view_->m_active, 2) << "the ledger did not open";
+    return Cabinet().hik.rec[hik].kingaku;
   }
 
   // varo4's document on the estimate of drawer slot `slot` of the open customer: every
@@ -222,6 +235,7 @@ class OldProgramsTest : public MorvelTest {
   morveltest::Tree source_;
   HWND frame_ = nullptr;
   CVaro3View* view_ = nullptr;
+  int yearIndex_ = -1;
   plat::test::ProgramOwner programs_;
 };
 
@@ -253,6 +267,10 @@ TEST_F(OldProgramsTest, Version2) {
   EXPECT_EQ(RunVaro4({0, "顧客Ａ- No.No1 - 給水工事()"}, "v2-varo4-1997"), 5000);
   // Its child never opened, the item row keeps its converted amount: 2,000 + 2,000.
   EXPECT_EQ(RunVaro4({1, "顧客Ａ- No.No1 - 排水工事()"}, "v2-varo4-1997-2"), 4000);
+  // The cabinet shows both totals.
+  EXPECT_EQ(AmountShownAgain(0, 0), 5000);
+  EXPECT_EQ(Cabinet().hik.rec[1].kingaku, 4000);
+  Picture("v2-varo3-1997-ledger-after.png");
   CloseCabinet();
 
   ASSERT_NO_FATAL_FAILURE(OpenCabinet(2));
@@ -295,6 +313,8 @@ TEST_P(LaterVersions, CabinetAndEstimate) {
   Picture(prefix + "-varo3-ledger.png");
   EXPECT_EQ(RecalculateChildren(0), 1);
   EXPECT_EQ(RunVaro4({0, "- No.1 - 給水工事()"}, prefix + "-varo4"), 5200);
+  EXPECT_EQ(AmountShownAgain(0, 0), 5200);
+  Picture(prefix + "-varo3-ledger-after.png");
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source_);
 }
 
