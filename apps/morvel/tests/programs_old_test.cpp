@@ -104,6 +104,7 @@ class OldProgramsTest : public MorvelTest {
     WriteLastYearV3(yearIndex);
     WriteLastGroupV3(0);
     yearIndex_ = yearIndex;
+    const size_t shown = boxes.boxes().size();
     ASSERT_TRUE(theApp.OpenCabinetWindow());
     auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
@@ -111,6 +112,8 @@ class OldProgramsTest : public MorvelTest {
     view_ = dynamic_cast<CVaro3View*>(frame->GetActiveView());
     ASSERT_NE(view_, nullptr);
     plat::PumpMessages(100);
+    // Nothing of the converted data is refused on the way.
+    EXPECT_EQ(boxes.boxes().size(), shown) << boxes.boxes().back().text;
   }
   void CloseCabinet() {
     if (frame_ && IsWindow(frame_)) ::SendMessage(frame_, WM_CLOSE, 0, 0);
@@ -143,9 +146,11 @@ class OldProgramsTest : public MorvelTest {
     CTanaFrame* tana = view_->m_tana.get();
     ASSERT_NE(tana, nullptr);
     EXPECT_STREQ(Cabinet().tan.rec[slot].name, want.name);
+    const size_t shown = boxes.boxes().size();
     ::SendMessage(tana->m_tans[slot].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     plat::PumpMessages(50);
     ASSERT_EQ(view_->m_active, 2) << "the ledger did not open";
+    EXPECT_EQ(boxes.boxes().size(), shown) << boxes.boxes().back().text;
     EXPECT_EQ(view_->m_daichou->m_name, want.name);
     std::vector<std::string> kouji;
     for (const cabinet::HikRecord& r : Cabinet().hik.rec)
