@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -21,8 +23,41 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
+#include "plat/window.h"
 
 namespace morveltest {
+
+// Host path of a program of the built suite ("varo3/varo3"); empty when the test runs
+// without the suite folder.
+inline std::string SuiteProgram(const std::string& rel) {
+  const char* dir = std::getenv("ULDRA_SUITE_DIR");
+  return dir && *dir ? std::string(dir) + "/" + rel : std::string();
+}
+
+// The window of another program with this title, waited for up to ms; nullptr if it
+// never came. This program's own windows are served meanwhile: the other program may
+// send to them and wait for the answer.
+inline HWND WaitForTitle(const std::string& title, int ms = 90000) {
+  HWND w = nullptr;
+  plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return (w = FindWindow(nullptr, title.c_str())) != nullptr;
+  }, ms);
+  return w;
+}
+
+// A picture of the whole X screen (the other programs' windows as a user sees them) in
+// the run's morvel-shots folder. Only on a real X server (DISPLAY set, not offscreen);
+// elsewhere nothing is pictured.
+inline void ShootScreen(plat::test::ProgramOwner& owner, const std::string& name) {
+  const char* display = std::getenv("DISPLAY");
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!display || !*display || (qpa && std::strcmp(qpa, "offscreen") == 0)) return;
+  plat::PumpMessages(500);
+  const std::string shot = plat::test::RunOutputFolder("morvel-shots") + "/" + name;
+  const int grab = owner.Start({"/usr/bin/import", "-window", "root", shot});
+  if (grab > 0) owner.WaitForExit(grab, 60000);
+}
 
 // A JSON string of a Shift-JIS text.
 inline std::string Q(const std::string& sjis) {

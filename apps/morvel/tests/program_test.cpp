@@ -5,9 +5,6 @@
 // screen is pictured for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "cabinet/cabinetfile.h"
 #include "morvelfixture.h"
 #include "morvelids.h"
@@ -23,8 +20,8 @@ namespace {
 class TwoProgramTest : public MorvelTest {};
 
 TEST_F(TwoProgramTest, CabinetOpensTheConvertedYears) {
-  const char* dir = std::getenv("ULDRA_SUITE_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
+  const std::string varo3 = morveltest::SuiteProgram("varo3/varo3");
+  if (varo3.empty()) GTEST_SKIP() << "no suite folder";
   MakeOld(R"("cabinet": [
       {"year": 2023, "groups": [{"name": "旧年度", "customers": [{"name": "田中設備", "estimates": [{"kouji": "給水工事"}]}]}]},
       {"year": 2024, "groups": [{"name": "本社", "customers": [{"name": "山田商店",
@@ -70,20 +67,11 @@ TEST_F(TwoProgramTest, CabinetOpensTheConvertedYears) {
   // reopening the year and group its converted settings file names (2024, 本社).
   SetExecType(11);
   plat::test::ProgramOwner owner;
-  const int pid = owner.Start({std::string(dir) + "/varo3/varo3"}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  const int pid = owner.Start({varo3}, {"ULDRA_CWD=C:\\ULDRA\\start"});
   ASSERT_GT(pid, 0);
-  HWND frame = nullptr;
-  EXPECT_TRUE(plat::test::WaitUntil([&] { return (frame = FindWindow(nullptr, "見積書作成「取引先選択」")) != nullptr; },
-                                    90000))
-      << plat::test::RegisteredTitles();
-  const char* display = std::getenv("DISPLAY");
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");
-  if (frame && display && *display && !(qpa && std::strcmp(qpa, "offscreen") == 0)) {
-    plat::PumpMessages(500);
-    const std::string shot = plat::test::RunOutputFolder("morvel-shots") + "/varo3-after-conversion.png";
-    const int grab = owner.Start({"/usr/bin/import", "-window", "root", shot});
-    if (grab > 0) owner.WaitForExit(grab, 60000);
-  }
+  HWND frame = morveltest::WaitForTitle("見積書作成「取引先選択」");
+  EXPECT_NE(frame, nullptr) << plat::test::RegisteredTitles();
+  if (frame) morveltest::ShootScreen(owner, "varo3-after-conversion.png");
 }
 
 }  // namespace
