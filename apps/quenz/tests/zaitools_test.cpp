@@ -751,62 +751,41 @@ TEST_F(ZaiPrint, StopQuestionNoThenYesEndsThePageAndTheDocument) {
   EXPECT_EQ(starts, ends) << "the page begun is ended";
 }
 
-TEST_F(ZaiPrint, ChooserKeepsTheSlotOfEachEntry) {
+// ﾌﾟﾘﾝﾀ of the print dialog opens the chooser on quenz's template; a slot in use without a
+// printer shows the first printer as chosen, and the job goes to the slot taken with 了解.
+TEST_F(ZaiPrint, PrinterButtonChoosesTheSlotOfTheJob) {
   Open();
   SetPrnDrvIni(1, "(null)");
   SetPrnDrvIni(4, "PDF,winspool,PDF:");
-  struct Case {
-    int given;
-    int pick;        // list position chosen before 了解, -1 to keep what is shown
-    int shownSlot;   // the slot of the entry shown first
-    int result;
-  } cases[] = {{1, -1, 2, 2}, {4, -1, 4, 4}, {4, 0, 4, 2}, {3, -1, 2, 2}};
-  for (const Case& c : cases) {
-    CPrinterSelDlg dlg(&Parent());
-    dlg.m_PrinterSlot = c.given;
-    std::string shown, listed;
-    driver_->On(IDD_PRINTERSEL, [&](CDialog& d) {
-      auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_PS_LIST));
-      ASSERT_EQ(list->GetCount(), 2);
-      CString text;
-      list->GetText(list->GetCurSel(), text);
-      listed = text.c_str();
-      char name[200] = {};
-      d.GetDlgItemText(IDC_PS_NAME, name, sizeof name);
-      shown = name;
-      if (c.pick >= 0) plat::test::SelectItem(d, IDC_PS_LIST, c.pick);
-      plat::test::PressButton(d, IDOK);
-    });
-    ASSERT_EQ(dlg.DoModal(), IDOK) << c.given;
-    EXPECT_EQ(shown, listed);
-    EXPECT_EQ(shown.rfind(c.shownSlot == 2 ? "TESTPRN" : "PDF", 0), 0u) << c.given << " " << shown;
-    EXPECT_EQ(dlg.m_PrinterSlot, c.result) << c.given;
-  }
-  // Without a selection the chooser stays open with its message.
-  CPrinterSelDlg dlg(&Parent());
-  driver_->On(IDD_PRINTERSEL, [&](CDialog& d) {
-    static_cast<CListBox*>(d.GetDlgItem(IDC_PS_LIST))->SetCurSel(-1);
-    plat::test::PressButton(d, IDOK);
-    EXPECT_TRUE(::IsWindow(d.m_hWnd));
-    plat::test::PressButton(d, IDCANCEL);
-  });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(Texts(), (V{"印刷するﾌﾟﾘﾝﾀを選択して下さい。"}));
-  // ﾌﾟﾘﾝﾀ of the print dialog: the job goes to the slot chosen there.
   Groups(1, 0, {{"電線", {"IV"}}});
   Names(1, 0, 1, 1, Rows(3));
-  SetStdPrnIni(2, 0);
-  SetStdPrnIni(4, 1);
+  SetStdPrnIni(2, 0);  // no standard printer: the dialog starts on the unset slot 1
+  int listed = -1;
+  std::string shown;
   driver_->On(IDD_ZAINAMEPRN, [&](CDialog& d) {
+    EXPECT_EQ(static_cast<CZaiNamePrnDlg&>(d).m_slot, 1);
     driver_->On(IDD_PRINTERSEL, [&](CDialog& sel) {
-      plat::test::SelectItem(sel, IDC_PS_LIST, 0);
+      listed = static_cast<CListBox*>(sel.GetDlgItem(IDC_PS_LIST))->GetCount();
+      char name[200] = {};
+      sel.GetDlgItemText(IDC_PS_NAME, name, sizeof name);
+      shown = name;
       plat::test::PressButton(sel, IDOK);
+    });
+    plat::test::PressButton(d, IDC_NP_PRINTER);
+    EXPECT_EQ(static_cast<CZaiNamePrnDlg&>(d).m_slot, 2);
+    // 取消 keeps the slot.
+    driver_->On(IDD_PRINTERSEL, [&](CDialog& sel) {
+      plat::test::SelectItem(sel, IDC_PS_LIST, 1);
+      plat::test::PressButton(sel, IDCANCEL);
     });
     plat::test::PressButton(d, IDC_NP_PRINTER);
     EXPECT_EQ(static_cast<CZaiNamePrnDlg&>(d).m_slot, 2);
     plat::test::PressButton(d, IDC_NP_PRINT);
   });
   EXPECT_EQ(RunZaiNamePrintDialog(&Parent(), 1, 0, 0, 0), IDOK);
+  EXPECT_EQ(listed, 2);
+  EXPECT_EQ(shown, "TESTPRN");
+  EXPECT_EQ(Texts(), V{});
   EXPECT_EQ(plat::TestPrintJobs("TESTPRN").size(), 1u);
 }
 

@@ -5,8 +5,6 @@
 
 #include "lumbra3/lumbra3.h"
 #include "plat/app.h"
-#include "plat/controls.h"
-#include "plat/printers.h"
 #include "quenzini.h"
 #include "tirnel3/doevent.h"
 #include "tirnel3/ime.h"
@@ -19,62 +17,9 @@ std::string Name(const char* text, size_t size) { return std::string(text, strnl
 }  // namespace
 
 // ---- 21003 ------------------------------------------------------------------------------------
-CPrinterSelDlg::CPrinterSelDlg(CWnd* parent) : CDialog((RegisterZaiToolResources(), IDD_PRINTERSEL), parent) {}
-
-BOOL CPrinterSelDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  auto* list = dynamic_cast<CListBox*>(GetDlgItem(IDC_PS_LIST));
-  if (!list) return TRUE;
-  list->ResetContent();
-  m_slots.clear();
-  int shown = -1;
-  for (int slot = 1; slot <= 10; ++slot) {
-    char buf[256] = {};
-    GetPrnDrvIni(slot, buf, 0);
-    const char* device = buf;
-    while (*device == ',') ++device;
-    std::string part = device;
-    if (const size_t comma = part.find(','); comma != std::string::npos) part.resize(comma);
-    if (part.empty() || part == "(null)") continue;
-    // The PDF printer's name as the machine's list gives it says where its files go.
-    plat::PrinterInfo info;
-    if (plat::FindPrinter(part.c_str(), &info)) part = info.device;
-    list->AddString(part.c_str());
-    // Empty slots are left out, so each entry keeps the slot it came from.
-    if (slot == m_PrinterSlot) shown = (int)m_slots.size();
-    m_slots.push_back(slot);
-  }
-  if (shown < 0 && !m_slots.empty()) shown = 0;
-  if (shown >= 0) list->SetCurSel(shown);
-  ShowChosen();
-  return TRUE;
-}
-
-void CPrinterSelDlg::ShowChosen() {
-  auto* list = dynamic_cast<CListBox*>(GetDlgItem(IDC_PS_LIST));
-  const int sel = list ? list->GetCurSel() : -1;
-  CString text;
-  if (sel >= 0) list->GetText(sel, text);
-  SetDlgItemText(IDC_PS_NAME, text.c_str());
-}
-
-BOOL CPrinterSelDlg::OnCommand(UINT id, UINT code) {
-  if (id == IDC_PS_LIST && code == LBN_SELCHANGE) {
-    ShowChosen();
-    return TRUE;
-  }
-  return CDialog::OnCommand(id, code);
-}
-
-void CPrinterSelDlg::OnOK() {
-  auto* list = dynamic_cast<CListBox*>(GetDlgItem(IDC_PS_LIST));
-  const int sel = list ? list->GetCurSel() : -1;
-  if (sel < 0 || sel >= (int)m_slots.size()) {
-    MessageBox(m_hWnd, "印刷するﾌﾟﾘﾝﾀを選択して下さい。", "確認", MB_OK);
-    return;
-  }
-  m_PrinterSlot = m_slots[sel];
-  EndDialog(IDOK);
+CPrinterSelDlg::CPrinterSelDlg(CWnd* parent)
+    : CPrnChooseDlg(parent, (RegisterZaiToolResources(), IDD_PRINTERSEL), IDC_PS_LIST) {
+  m_FirstWhenUnlisted = true;
 }
 
 // ---- 1030 -------------------------------------------------------------------------------------

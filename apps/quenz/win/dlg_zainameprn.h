@@ -7,21 +7,15 @@
 #include "plat/afxgdi.h"
 #include "plat/dialog.h"
 #include "plat/gmem.h"
+#include "prnchoose/prnchoosedlg.h"
 #include "tirnel3/zairec.h"
 #include "zainameprn.h"
 
-class CPrinterSelDlg : public CDialog {
+// The shared printer chooser on quenz's template; a slot in use without a printer shows
+// the first printer as chosen.
+class CPrinterSelDlg : public CPrnChooseDlg {
  public:
   explicit CPrinterSelDlg(CWnd* parent = nullptr);
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(UINT id, UINT code) override;
-  void OnOK() override;
-
-  int m_PrinterSlot = 1;      // in: the current slot; out (IDOK): the slot chosen
-
- private:
-  void ShowChosen();
-  std::vector<int> m_slots;   // the slot of each entry of the list
 };
 
 class CZaiNamePrnDlg : public CDialog {

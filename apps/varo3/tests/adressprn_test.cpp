@@ -392,6 +392,38 @@ TEST_F(AdressPrnTest, ConstructionItemListFromToolbarAndMenu) {
   }
 }
 
+// ﾌﾟﾘﾝﾀ of the list dialog opens the chooser on varo3's template: 開始 prints on the slot
+// taken there, for this print only.
+TEST_F(AdressPrnTest, ConstructionItemListOnThePrinterChosen) {
+  MakeNamedCabinet();
+  OpenYear(8);
+  OpenCustomer(0, 3);
+  plat::TestPrinterSpec second;
+  second.name = "SECOND";
+  plat::AddTestPrinter(second);
+  SetPrnDrvIni(2, "(null)");
+  SetPrnDrvIni(3, "SECOND,winspool,TEST:");
+  Open();
+  ClickTan(3);
+  const int list = addressprint::Varo3Variant().idPrnList;
+  int listed = -1;
+  driver_->On(addressprint::IDD_PRNSEL, [&](CDialog& d) {
+    listed = static_cast<CListBox*>(d.GetDlgItem(list))->GetCount();
+    SelectItem(d, list, 1);
+    PressButton(d, IDOK);
+  });
+  driver_->On(IDD_KOUJILIST, [&](CDialog& d) {
+    PressButton(d, IDC_KL_PRINTER);
+    PressButton(d, IDC_KL_START);
+  });
+  FrameCommand(ID_DAI_256);
+  EXPECT_EQ(2, listed);
+  EXPECT_EQ(1, GetStdPrnIni(-1));
+  const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
+  ASSERT_EQ(1u, jobs.size());
+  EXPECT_EQ("SECOND", jobs[0].printer);
+}
+
 TEST_F(AdressPrnTest, ConstructionItemFileTakesAFreeName) {
   MakeNamedCabinet();
   OpenYear(8);

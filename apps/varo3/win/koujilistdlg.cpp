@@ -88,8 +88,8 @@ BOOL CKoujiListPrnDlg::OnCommand(UINT id, UINT code) {
     case IDC_KL_FILE: WriteFile(); return TRUE;
     case IDC_KL_PRINTER: {
       addressprint::CPrnSelDlg dlg(this, addressprint::Varo3Variant());
-      dlg.m_Slot = m_PrinterSlot;
-      if (dlg.DoModal() == IDOK) m_PrinterSlot = dlg.m_Slot;
+      dlg.m_PrinterSlot = m_PrinterSlot;
+      if (dlg.DoModal() == IDOK) m_PrinterSlot = dlg.m_PrinterSlot;
       return TRUE;
     }
     case IDC_KL_BUTTON1: return TRUE;

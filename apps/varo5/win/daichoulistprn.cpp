@@ -127,8 +127,8 @@ BOOL CDaichouListPrnDlg::OnCommand(UINT id, UINT code) {
   }
   if (id == IDC_DL_PRINTER) {
     addressprint::CPrnSelDlg dlg(this, addressprint::Varo5Variant());
-    dlg.m_Slot = m_slot;
-    if (dlg.DoModal() == IDOK) m_slot = dlg.m_Slot;
+    dlg.m_PrinterSlot = m_slot;
+    if (dlg.DoModal() == IDOK) m_slot = dlg.m_PrinterSlot;
     return TRUE;
   }
   return CDialog::OnCommand(id, code);

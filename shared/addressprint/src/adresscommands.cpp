@@ -76,8 +76,8 @@ void CAdressDlgBase::ShowFuutouNotice() {
 
 void CAdressDlgBase::OnPrinterChoice() {
   CPrnSelDlg dlg(this, *m_Variant);
-  dlg.m_Slot = m_PrinterSlot;
-  if (dlg.DoModal() == IDOK) m_PrinterSlot = dlg.m_Slot;
+  dlg.m_PrinterSlot = m_PrinterSlot;
+  if (dlg.DoModal() == IDOK) m_PrinterSlot = dlg.m_PrinterSlot;
 }
 
 void CAdressDlgBase::OnMemo() {

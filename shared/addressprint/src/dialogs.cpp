@@ -38,12 +38,20 @@ void Enable(CWnd& dlg, int id, bool on) {
 CAdressSubDlg::CAdressSubDlg(UINT templateId, CWnd* parent, const AdressVariant& variant)
     : CDialog(templateId, parent), m_Variant(&variant) {}
 
-INT_PTR CAdressSubDlg::DoModal() {
-  const plat::ResourceSet* set = AdressResources(*m_Variant);
+namespace {
+// Runs a dialog with the library's templates of the program ahead of the program's own.
+template <class Run>
+INT_PTR OnAdressResources(const AdressVariant& v, Run run) {
+  const plat::ResourceSet* set = AdressResources(v);
   plat::RegisterResourcesFirst(set);
-  const INT_PTR r = CDialog::DoModal();
+  const INT_PTR r = run();
   plat::UnregisterResources(set);
   return r;
+}
+}  // namespace
+
+INT_PTR CAdressSubDlg::DoModal() {
+  return OnAdressResources(*m_Variant, [this] { return CDialog::DoModal(); });
 }
 
 // ---- 146 --------------------------------------------------------------------------------------
@@ -153,59 +161,11 @@ void CFuutouChuuiDlg::OnOK() {
 }
 
 // ---- 21003 ------------------------------------------------------------------------------------
-CPrnSelDlg::CPrnSelDlg(CWnd* parent, const AdressVariant& variant) : CAdressSubDlg(IDD_PRNSEL, parent, variant) {}
+CPrnSelDlg::CPrnSelDlg(CWnd* parent, const AdressVariant& variant)
+    : CPrnChooseDlg(parent, IDD_PRNSEL, variant.idPrnList), m_Variant(&variant) {}
 
-BOOL CPrnSelDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
-  auto* list = dynamic_cast<CListBox*>(GetDlgItem(m_Variant->idPrnList));
-  lines_ = 0;
-  int select = -1;
-  for (int slot = 1; slot <= 10; ++slot) {
-    char drv[256] = {};
-    GetPrnDrvIni(slot, drv, 0);
-    std::string device = drv;
-    const size_t comma = device.find(',');
-    if (comma != std::string::npos) device.resize(comma);
-    if (device == "(null)" || device.empty()) continue;
-    // The name the machine's list gives it (the PDF printer's says where its files go).
-    plat::PrinterInfo info;
-    if (plat::FindPrinter(device.c_str(), &info)) device = info.device;
-    if (list) list->AddString(device.c_str());
-    if (slot == m_Slot) select = lines_;
-    slots_[lines_++] = slot;
-  }
-  // Unset slots are left out, so a line stands for the slot it was read from.
-  if (list && select >= 0) {
-    list->SetCurSel(select);
-    CString text;
-    list->GetText(select, text);
-    SetDlgItemText(IDC_PS_NAME, text);
-  }
-  return TRUE;
-}
-
-BOOL CPrnSelDlg::OnCommand(UINT id, UINT code) {
-  if ((int)id == m_Variant->idPrnList && code == LBN_SELCHANGE) {
-    if (auto* list = dynamic_cast<CListBox*>(GetDlgItem(m_Variant->idPrnList))) {
-      const int sel = list->GetCurSel();
-      CString text;
-      if (sel >= 0) list->GetText(sel, text);
-      SetDlgItemText(IDC_PS_NAME, text);
-    }
-    return TRUE;
-  }
-  return CDialog::OnCommand(id, code);
-}
-
-void CPrnSelDlg::OnOK() {
-  auto* list = dynamic_cast<CListBox*>(GetDlgItem(m_Variant->idPrnList));
-  const int sel = list ? list->GetCurSel() : -1;
-  if (sel < 0 || sel >= lines_) {
-    MessageBox(m_hWnd, "印刷するﾌﾟﾘﾝﾀを選択して下さい。", "確認", MB_OK);
-    return;
-  }
-  m_Slot = slots_[sel];
-  EndDialog(IDOK);
+INT_PTR CPrnSelDlg::DoModal() {
+  return OnAdressResources(*m_Variant, [this] { return CPrnChooseDlg::DoModal(); });
 }
 
 // ---- Memo ---------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/sheetrec.h"
 #include "mituprndlg.h"
+#include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -353,6 +354,32 @@ TEST_F(MituPrnDlgTest, PrinterPageAndShiftByTheSlotsMergeModes) {
   EXPECT_EQ(70, oy);
   EXPECT_EQ(0, margin[0]);
   EXPECT_EQ(0, margin[1]);
+}
+
+// ﾌﾟﾘﾝﾀ opens the chooser on dialog 144: the registered slots, the PDF printer named with
+// its folder, and the slot of the line taken with 了解 becomes the print's slot.
+TEST_F(MituPrnDlgTest, PrinterButtonTakesTheSlotChosen) {
+  Estimate("A0001", true);
+  for (int s = 1; s <= 10; ++s) SetPrnDrvIni(s, "(null)");
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  SetPrnDrvIni(4, "第四,drv,LPT1:");
+  int listed = -1;
+  std::string shown;
+  driver->On(IDD_PRNSELECT, [&](CDialog& d) {
+    listed = static_cast<CListBox*>(d.GetDlgItem(IDC_PRNSEL_LIST))->GetCount();
+    shown = Text(d, IDC_PRNSEL_NAME);
+    plat::test::SelectItem(d, IDC_PRNSEL_LIST, 1);
+    PressButton(d, IDOK);
+  });
+  int slot = 0;
+  Run(Input("A0001"), [&](CMituPrnDlg& d) {
+    d.m_PrinterSlot = 1;
+    PressButton(d, IDC_MP_PRINTER);
+    slot = d.m_PrinterSlot;
+  });
+  EXPECT_EQ(2, listed);
+  EXPECT_EQ(0u, shown.rfind("PDF (", 0)) << shown;
+  EXPECT_EQ(4, slot);
 }
 
 TEST_F(MituPrnDlgTest, QueriesOfThePagePainter) {

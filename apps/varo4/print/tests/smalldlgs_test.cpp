@@ -1,6 +1,5 @@
-// The print dialog's small dialogs driven as a user drives them: the printer choice with
-// gaps between registered slots, the remark texts with their history lists and byte
-// limit, and the page range checks.
+// The print dialog's small dialogs driven as a user drives them: the remark texts with
+// their history lists and byte limit, and the page range checks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +14,6 @@
 #include "prnids.h"
 #include "prnres.h"
 #include "tirnel3/history.h"
-#include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 
 using plat::test::PressButton;
@@ -53,40 +51,6 @@ class SmallDialogs : public ::testing::Test {
   std::unique_ptr<plat::MessageBoxScript> boxes_;
   std::unique_ptr<plat::test::DialogDriver> driver_;
 };
-
-TEST_F(SmallDialogs, PrinterChoiceKeepsTheSlotOfEachEntry) {
-  SetPrnDrvIni(2, "第二,drv,LPT1:");
-  SetPrnDrvIni(5, "第五,drv,LPT2:");
-  int listed = -1;
-  std::string shown, after;
-  driver_->On(IDD_PRNSELECT, [&](CDialog& d) {
-    listed = static_cast<CListBox*>(d.GetDlgItem(IDC_PRNSEL_LIST))->GetCount();
-    shown = Text(d, IDC_PRNSEL_NAME);
-    SelectItem(d, IDC_PRNSEL_LIST, 1);
-    after = Text(d, IDC_PRNSEL_NAME);
-    PressButton(d, IDOK);
-  });
-  CPrnSelectDlg dlg;
-  dlg.m_PrinterSlot = 2;
-  ASSERT_EQ(IDOK, dlg.DoModal());
-  EXPECT_EQ(2, listed);
-  EXPECT_EQ("第二", shown);
-  EXPECT_EQ("第五", after);
-  EXPECT_EQ(5, dlg.m_PrinterSlot);
-}
-
-TEST_F(SmallDialogs, PrinterChoiceWithoutSelectionAsks) {
-  SetPrnDrvIni(1, "一,drv,LPT1:");
-  driver_->On(IDD_PRNSELECT, [&](CDialog& d) {
-    SelectItem(d, IDC_PRNSEL_LIST, -1);
-    PressButton(d, IDOK);  // refused: the dialog stays and is cancelled by the driver
-  });
-  CPrnSelectDlg dlg;
-  dlg.m_PrinterSlot = 7;  // an empty slot selects nothing
-  EXPECT_EQ(IDCANCEL, dlg.DoModal());
-  EXPECT_EQ(std::vector<std::string>{"確認|印刷するﾌﾟﾘﾝﾀを選択して下さい。"}, Boxes());
-  EXPECT_EQ(7, dlg.m_PrinterSlot);
-}
 
 TEST_F(SmallDialogs, RemarkHistoryListsOfEachDocumentKind) {
   // Lists of remark 1 item 1: 2 estimates, 16 invoices, 31 delivery notes; remark 7 item 2:

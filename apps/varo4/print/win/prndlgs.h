@@ -4,16 +4,13 @@
 #include <string>
 
 #include "plat/dialog.h"
+#include "prnchoose/prnchoosedlg.h"
+#include "prnids.h"
 
-// 144 "ﾌﾟﾘﾝﾀの選択": one of the registered printer slots. Each list entry keeps its slot,
-// so registered slots with gaps between them choose the right printer.
-class CPrnSelectDlg : public CDialog {
+// 144 "ﾌﾟﾘﾝﾀの選択": the shared printer chooser on the print dialog's template.
+class CPrnSelectDlg : public CPrnChooseDlg {
  public:
-  explicit CPrnSelectDlg(CWnd* parent = nullptr);
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  BOOL OnCommand(UINT id, UINT code) override;
-  int m_PrinterSlot = 1;  // 1..10, in and out
+  explicit CPrnSelectDlg(CWnd* parent = nullptr) : CPrnChooseDlg(parent, IDD_PRNSELECT, IDC_PRNSEL_LIST) {}
 };
 
 // 140 "備考欄設定": seven remarks of two items, each with its history list. A remark is

@@ -6,6 +6,7 @@
 
 #include "addressprint/variant.h"
 #include "plat/dialog.h"
+#include "prnchoose/prnchoosedlg.h"
 
 namespace addressprint {
 
@@ -51,16 +52,12 @@ class CFuutouChuuiDlg : public CAdressSubDlg {
   void OnOK() override;
 };
 
-class CPrnSelDlg : public CAdressSubDlg {
+// The shared printer chooser on the library's template of the program (list idPrnList).
+class CPrnSelDlg : public CPrnChooseDlg {
  public:
   CPrnSelDlg(CWnd* parent, const AdressVariant& variant);
-  int m_Slot = 1;
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(UINT id, UINT code) override;
-  void OnOK() override;
- private:
-  int slots_[10] = {};  // the slot of each line
-  int lines_ = 0;
+  INT_PTR DoModal() override;
+  const AdressVariant* m_Variant;
 };
 
 class CMemoSetDlg : public CAdressSubDlg {
