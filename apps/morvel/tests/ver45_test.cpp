@@ -168,4 +168,18 @@ TEST_F(Ver45Test, AShelfTheGroupNamesMissingStopsWithTheTargetUnchanged) {
   EXPECT_NE(boxes.boxes().back().text.find("9701.tan"), std::string::npos);
 }
 
+TEST_F(Ver45Test, AFailedWriteInAVersion4RunLeavesEverythingAsItWas) {
+  MakeOld(std::string(kVer4) + R"(, "ledgers": [{"name": "t001", "sheets": 2, "rows": 20}],
+                                    "layouts": {"files": ["A見積.lyt"]})",
+          4);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  ExpectFailedWritesLeaveEverythingAsItWas([&] { return Run(4); });
+}
+
+TEST_F(Ver45Test, AFailedWriteInAVersion5RunLeavesEverythingAsItWas) {
+  MakeOld(kVer5, 5);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  ExpectFailedWritesLeaveEverythingAsItWas([&] { return Run(5); });
+}
+
 }  // namespace
