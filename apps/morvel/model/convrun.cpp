@@ -54,6 +54,7 @@ std::string JoinFolder(const std::string& folder, const std::string& sub) {
 bool WriteConvLog(const std::string& path, const ConvReport& report) {
   plat::AtomicFile out(path, true);
   if (!out.ok()) return false;
+  if (!report.stopped.empty()) out.Puts(("変換できませんでした。" + report.stopped + "\n").c_str());
   for (const std::string& line : report.failures) out.Puts((line + "\n").c_str());
   return out.Commit();
 }
@@ -158,6 +159,10 @@ bool ConvRun::Commit() {
 int ConvRun::Finish() {
   if (!stopped()) return 1;
   if (swap_) swap_->Abandon();
+  if (report_) {
+    report_->failures = failures_;
+    report_->stopped = stopReason_;
+  }
   const std::string text = "変換できませんでした。変換先のデータは変換前のままです。\n" + stopReason_;
   MessageBox(f.owner, text.c_str(), "エラー", MB_OK);
   return 0;
