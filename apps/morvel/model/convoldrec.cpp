@@ -188,20 +188,6 @@ bool ConvertV3HikRecord(const V3HikRecord& in, uint8_t* out) {
   return false;
 }
 
-bool ConvertV3TanRecord(const uint8_t* in, uint8_t* out) {
-  static const Field kFields[] = {
-      {0, 0, 1, 1, false},     {1, 1, 50, 50, true},     {101, 51, 10, 10, true},  {111, 61, 10, 10, true},
-      {121, 71, 20, 20, true}, {141, 91, 20, 40, true},  {181, 111, 20, 20, true}, {251, 131, 1, 1, false},
-      {253, 132, 8, 8, true},  {261, 141, 20, 20, true}, {281, 161, 20, 20, true}, {301, 181, 6, 6, false},
-      {307, 187, 10, 10, true},
-  };
-  std::memset(out, 0, 317);
-  CopyFields(out, in, kFields, std::size(kFields));
-  if (RedateField(out, 307, 10)) return true;
-  std::memset(out, 0, 317);
-  return false;
-}
-
 bool CopyGrpRecord(const uint8_t* in, uint8_t* out, bool redate) {
   static const Field kFields[] = {{0, 0, 1, 1, false}, {1, 1, 50, 50, true}, {51, 51, 2, 2, false}, {53, 53, 10, 10, true}};
   CopyFields(out, in, kFields, std::size(kFields));

@@ -185,11 +185,6 @@ void ConvertV3Atr(const V3SheetAtr& in, SheetAtr& out);
 // False when the re-dated stem does not fit its field; out is then all zero.
 bool ConvertV3HikRecord(const V3HikRecord& in, uint8_t* out572);
 
-// A version-3 customer record (197 bytes) as a current one (317) with its drawer stem
-// re-dated; department and building stay empty. False when the stem does not fit; out is
-// then all zero.
-bool ConvertV3TanRecord(const uint8_t* in197, uint8_t* out317);
-
 // The cabinet records of versions 4 and 5 copied into their current form: texts up to
 // their first zero byte, the rest of the field zero. redate: the stem field is re-dated
 // (version 4). False when a re-dated stem does not fit; out is then all zero.

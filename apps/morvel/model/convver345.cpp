@@ -8,6 +8,7 @@
 #include "convoldmst.h"
 #include "convoldrec.h"
 #include "convsteps.h"
+#include "convver2.h"
 #include "convver6.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/files.h"
@@ -45,14 +46,6 @@ bool ReadSource(const std::string& path, std::vector<uint8_t>& buf, size_t size)
   (void)got;
   std::fclose(f);
   return true;
-}
-
-bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
-  const std::string path = run.Out(target);
-  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(data, 1, size, f) == size;
-  if (f) ok = std::fclose(f) == 0 && ok;
-  return ok || run.Stop("[" + target + "]を書けません。");
 }
 
 // A stem from a record that can name files of the target.
@@ -260,7 +253,7 @@ bool ConvertDrawings4(ConvRun& run) {
   return true;
 }
 
-// ---- version 3: shelves of 197-byte customers, drawers of 352-byte records ----
+// ---- version 3: shelves of version-2 customers, drawers of 352-byte records ----
 
 bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
   std::vector<uint8_t> in, out(kTanFileSize, 0);
@@ -271,7 +264,14 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
     if (!rec[0]) continue;
     const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 187), 10);
     if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
-    if (!ConvertV3TanRecord(rec, out.data() + 317 * i)) continue;
+    V2TanRecord customer;
+    std::memcpy(&customer, rec, sizeof customer);
+    uint8_t* to = out.data() + 317 * i;
+    if (!MapV2Customer(customer, to)) continue;
+    // Like the drawer stems of version 3's records, the re-dated stem is kept in lower case.
+    std::string kept = FieldStem(reinterpret_cast<const char*>(to + 307), 10);
+    StemCharToYear(kept);
+    std::memcpy(to + 307, kept.data(), kept.size());
     if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
   }
   return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
