@@ -264,14 +264,13 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
     if (!rec[0]) continue;
     const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 187), 10);
     if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
+    // Like the drawer stems of version 3's records, the stem is kept in lower case.
     V2TanRecord customer;
     std::memcpy(&customer, rec, sizeof customer);
-    uint8_t* to = out.data() + 317 * i;
-    if (!MapV2Customer(customer, to)) continue;
-    // Like the drawer stems of version 3's records, the re-dated stem is kept in lower case.
-    std::string kept = FieldStem(reinterpret_cast<const char*>(to + 307), 10);
-    StemCharToYear(kept);
-    std::memcpy(to + 307, kept.data(), kept.size());
+    std::string lowered = FieldStem(customer.stem, sizeof customer.stem);
+    StemCharToYear(lowered);
+    std::memcpy(customer.stem, lowered.data(), lowered.size());
+    if (!MapV2Customer(customer, out.data() + 317 * i)) continue;
     if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
   }
   return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
