@@ -1,5 +1,6 @@
 #include "convoldrec.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -224,15 +225,25 @@ bool CopyHikRecord(const uint8_t* in, uint8_t* out, bool redate) {
   return false;
 }
 
-bool ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n) {
-  std::memset(out, 0, blockSize);
-  if (n < 0 || n > 99) return false;
+OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset) {
+  std::memset(out, 0, size);
   FILE* f = plat::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  if (std::fseek(f, (long)(n * blockSize), SEEK_SET) == 0) {
-    const size_t got = std::fread(out, 1, blockSize, f);
-    (void)got;
+  if (!f) return errno == ENOENT || errno == ENOTDIR ? OldRead::Missing : OldRead::Unreadable;
+  bool ok = std::fseek(f, (long)offset, SEEK_SET) == 0;
+  if (ok) {
+    const size_t got = std::fread(out, 1, size, f);
+    ok = got == size || !std::ferror(f);
   }
   std::fclose(f);
-  return true;
+  if (ok) return OldRead::Done;
+  std::memset(out, 0, size);  // nothing of a file that failed half-way
+  return OldRead::Unreadable;
+}
+
+OldRead ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n) {
+  if (n < 0 || n > 99) {
+    std::memset(out, 0, blockSize);
+    return OldRead::Missing;
+  }
+  return ReadOldFile(path, out, blockSize, (size_t)n * blockSize);
 }
