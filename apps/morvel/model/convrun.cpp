@@ -76,11 +76,21 @@ bool ConvRun::Open(const char* srcMissing) {
     MessageBox(f.owner, srcMissing, "エラー", MB_OK);
     return false;
   }
+  // A settings file that is there but cannot be read would give every folder the default.
+  std::string text;
+  if (!plat::ReadWholeFile(srcIni, text)) {
+    MessageBox(f.owner, ("[" + srcIni + "]を読めません。").c_str(), "エラー", MB_OK);
+    return false;
+  }
   f.srcData = ReadFolder("DATA", srcIni);
   f.srcLayout = ReadFolder("LAYOUT", srcIni);
   f.srcMaster = ReadFolder("MASTER", srcIni);
   if (!plat::FileExists(dstIni) || plat::IsDirectory(dstIni)) {
     MessageBox(f.owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
+    return false;
+  }
+  if (!plat::ReadWholeFile(dstIni, text)) {
+    MessageBox(f.owner, ("[" + dstIni + "]を読めません。").c_str(), "エラー", MB_OK);
     return false;
   }
   f.dstData = ReadFolder("DATA", dstIni);
