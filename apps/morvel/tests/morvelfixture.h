@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -124,10 +122,11 @@ class MorvelTest : public ::testing::Test {
 
   // Makes the steps of a run that write fail, one per run: every sync and rename, and
   // every write or, when there are more than `spread`, that many spread evenly from the
-  // first to the last. Each failed run gives 0 with one error box at its end and leaves the target
-  // and the source byte for byte as they were. The steps are counted on a run from the
-  // state every faulted run starts from: the target converted once already.
-  void ExpectFailedWritesLeaveEverythingAsItWas(const std::function<int()>& convert, size_t spread = 200) {
+  // first to the last. Each failed run gives 0 with one error box at its end and leaves
+  // the target and the source byte for byte as they were. The steps are counted on a run
+  // from the state every faulted run starts from: the target converted once already.
+  template <class Convert>
+  void ExpectFailedWritesLeaveEverythingAsItWas(Convert&& convert, size_t spread = 200) {
     using plat::test::FileStep;
     ASSERT_EQ(convert(), 1);
     int counted = -1;
@@ -140,7 +139,7 @@ class MorvelTest : public ::testing::Test {
       if (s.first == FileStep::Sync || s.first == FileStep::Rename) picked.push_back(s);
     }
     ASSERT_GT(writes.size(), 10u);
-    const size_t n = std::min(spread, writes.size());
+    const size_t n = writes.size() < spread ? writes.size() : spread;
     for (size_t k = 0; k < n; ++k) picked.push_back(writes[n < 2 ? 0 : k * (writes.size() - 1) / (n - 1)]);
     int tried = 0;
     for (const auto& [step, nth] : picked) {
@@ -160,10 +159,9 @@ class MorvelTest : public ::testing::Test {
       EXPECT_TRUE(Snapshot(kSource) == source) << where;
       // The run's own notices (a missing attribute file) may come first; the error ends it.
       ASSERT_FALSE(boxes.boxes().empty()) << where;
-      EXPECT_EQ(std::count_if(boxes.boxes().begin(), boxes.boxes().end(),
-                              [](const auto& b) { return b.caption == "エラー"; }),
-                1)
-          << where;
+      int errors = 0;
+      for (const auto& b : boxes.boxes()) errors += b.caption == "エラー";
+      EXPECT_EQ(errors, 1) << where;
       EXPECT_EQ(boxes.boxes().back().caption, "エラー") << where;
       EXPECT_EQ(boxes.boxes().back().text.rfind("変換できませんでした。", 0), 0u) << where;
     }
