@@ -120,11 +120,12 @@ class MorvelTest : public ::testing::Test {
     return t;
   }
 
-  // Makes the steps of a run that write fail, one per run: every sync and rename, and
-  // every write or, when there are more than `spread`, that many spread evenly from the
-  // first to the last. Each failed run gives 0 with one error box at its end and leaves
-  // the target and the source byte for byte as they were. The steps are counted on a run
-  // from the state every faulted run starts from: the target converted once already.
+  // Makes the steps of a run that write fail, one per run: every write, sync and rename
+  // or, where one kind has more than `spread` (writes) or a fifth of it (syncs and renames:
+  // the same commit every run ends with), that many spread evenly from the first to the
+  // last. Each failed run gives 0 with one error box at its end and leaves the target and
+  // the source byte for byte as they were. The steps are counted on a run from the state
+  // every faulted run starts from: the target converted once already.
   template <class Convert>
   void ExpectFailedWritesLeaveEverythingAsItWas(Convert&& convert, size_t spread = 200) {
     using plat::test::FileStep;
@@ -133,14 +134,17 @@ class MorvelTest : public ::testing::Test {
     const auto steps = plat::test::FileStepsOf([&] { counted = convert(); });
     ASSERT_EQ(counted, 1);
     const Tree target = Snapshot(kTarget), source = Snapshot(kSource);
-    std::vector<std::pair<FileStep, int>> writes, picked;
+    std::vector<std::pair<FileStep, int>> writes, commits, picked;
     for (const auto& s : steps) {
       if (s.first == FileStep::Write) writes.push_back(s);
-      if (s.first == FileStep::Sync || s.first == FileStep::Rename) picked.push_back(s);
+      if (s.first == FileStep::Sync || s.first == FileStep::Rename) commits.push_back(s);
     }
     ASSERT_GT(writes.size(), 10u);
-    const size_t n = writes.size() < spread ? writes.size() : spread;
-    for (size_t k = 0; k < n; ++k) picked.push_back(writes[n < 2 ? 0 : k * (writes.size() - 1) / (n - 1)]);
+    for (const auto* kind : {&writes, &commits}) {
+      const size_t all = kind->size(), most = kind == &writes ? spread : spread / 5;
+      const size_t n = all < most ? all : most;
+      for (size_t k = 0; k < n; ++k) picked.push_back((*kind)[n < 2 ? 0 : k * (all - 1) / (n - 1)]);
+    }
     int tried = 0;
     for (const auto& [step, nth] : picked) {
       const std::string where = std::string(plat::test::FileStepName(step)) + " " + std::to_string(nth);
@@ -165,7 +169,7 @@ class MorvelTest : public ::testing::Test {
       EXPECT_EQ(boxes.boxes().back().caption, "エラー") << where;
       EXPECT_EQ(boxes.boxes().back().text.rfind("変換できませんでした。", 0), 0u) << where;
     }
-    EXPECT_GE(tried, (int)n);
+    EXPECT_EQ(tried, (int)picked.size());
   }
 
   std::unique_ptr<plat::test::TempSuite> suite_;
