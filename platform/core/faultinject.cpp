@@ -1,6 +1,9 @@
 // The file layer's fault seam for tests (plat/faultinject.h).
 #include "plat/faultinject.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -27,6 +30,29 @@ bool FileFaultHitSlow(plat::test::FileStep step) {
   if (s != g_failStep || n != g_failNth) return false;
   g_fired = true;
   errno = g_failErr;
+  return true;
+}
+
+std::atomic<bool> g_unreadableArmed{false};
+
+namespace {
+
+dev_t g_unreadableDev = 0;
+ino_t g_unreadableIno = 0;
+int g_refused = 0;
+
+}  // namespace
+
+bool UnreadableHitSlow(int fd, int flags) {
+  if ((flags & O_ACCMODE) == O_WRONLY) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (!g_unreadableArmed.load(std::memory_order_relaxed) || st.st_dev != g_unreadableDev ||
+      st.st_ino != g_unreadableIno)
+    return false;
+  ++g_refused;
+  errno = EACCES;
   return true;
 }
 
@@ -71,6 +97,26 @@ int FileFault::Count(FileStep step) const {
 bool FileFault::Fired() const {
   std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
   return plat::detail::g_fired;
+}
+
+UnreadableFile::UnreadableFile(const std::string& hostPath) {
+  struct stat st {};
+  const bool found = stat(hostPath.c_str(), &st) == 0;
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  plat::detail::g_unreadableDev = st.st_dev;
+  plat::detail::g_unreadableIno = st.st_ino;
+  plat::detail::g_refused = 0;
+  plat::detail::g_unreadableArmed.store(found);
+}
+
+UnreadableFile::~UnreadableFile() {
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  plat::detail::g_unreadableArmed.store(false);
+}
+
+int UnreadableFile::Refused() const {
+  std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
+  return plat::detail::g_refused;
 }
 
 }  // namespace plat::test

@@ -191,6 +191,10 @@ int TempBeside(const std::string& target, std::string& temp) {
 
 int CopyHostFile(const std::string& src, const std::string& dst, bool sync) {
   int in = FileFaultHit(FileStep::Open) ? -1 : open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in >= 0 && UnreadableHit(in, O_RDONLY)) {
+    close(in);
+    return EACCES;
+  }
   if (in < 0) return errno;
   struct stat st;
   if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -310,6 +314,11 @@ int OpenHostFd(const std::string& host, int flags) {
   if (FileFaultHit(FileStep::Open)) return -1;
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
+  if (UnreadableHit(fd, flags)) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);

@@ -22,6 +22,13 @@ inline bool FileFaultHit(plat::test::FileStep step) {
   return g_fileFaultArmed.load(std::memory_order_relaxed) && FileFaultHitSlow(step);
 }
 using plat::test::FileStep;
+// The tests' unreadable file (plat/faultinject.h): true, with errno EACCES, when fd was
+// opened for reading and is that file.
+extern std::atomic<bool> g_unreadableArmed;
+bool UnreadableHitSlow(int fd, int flags);
+inline bool UnreadableHit(int fd, int flags) {
+  return g_unreadableArmed.load(std::memory_order_relaxed) && UnreadableHitSlow(fd, flags);
+}
 
 // Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
 inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

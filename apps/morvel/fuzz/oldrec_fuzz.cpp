@@ -24,7 +24,22 @@ void Fill(T* rec, const uint8_t* data, size_t size) {
   std::memcpy(rec, data, size < sizeof *rec ? size : sizeof *rec);
 }
 
+// Inputs that the walks follow to the end: a used record naming the same stem at the
+// stem offsets of the group, shelf (versions 3 and 4-5) and drawer records (versions 3 and
+// 4-5), with a year letter and with two digits.
+void WriteSeeds(const std::string& folder) {
+  for (const char* stem : {"a01", "9701"}) {
+    std::string bytes(700, '\0');
+    bytes[0] = 1;
+    bytes.replace(1, 4, "GRP1");
+    for (size_t at : {53, 187, 307, 342, 562}) bytes.replace(at, std::strlen(stem), stem);
+    uldra::fuzz::SaveSeed(folder, std::string("walk-") + stem, bytes);
+  }
+}
+
 }  // namespace
+
+ULDRA_FUZZ_SEEDS(WriteSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::MessageBoxScript boxes;

@@ -1,5 +1,6 @@
 #include "convoldrec.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -188,20 +189,6 @@ bool ConvertV3HikRecord(const V3HikRecord& in, uint8_t* out) {
   return false;
 }
 
-bool ConvertV3TanRecord(const uint8_t* in, uint8_t* out) {
-  static const Field kFields[] = {
-      {0, 0, 1, 1, false},     {1, 1, 50, 50, true},     {101, 51, 10, 10, true},  {111, 61, 10, 10, true},
-      {121, 71, 20, 20, true}, {141, 91, 20, 40, true},  {181, 111, 20, 20, true}, {251, 131, 1, 1, false},
-      {253, 132, 8, 8, true},  {261, 141, 20, 20, true}, {281, 161, 20, 20, true}, {301, 181, 6, 6, false},
-      {307, 187, 10, 10, true},
-  };
-  std::memset(out, 0, 317);
-  CopyFields(out, in, kFields, std::size(kFields));
-  if (RedateField(out, 307, 10)) return true;
-  std::memset(out, 0, 317);
-  return false;
-}
-
 bool CopyGrpRecord(const uint8_t* in, uint8_t* out, bool redate) {
   static const Field kFields[] = {{0, 0, 1, 1, false}, {1, 1, 50, 50, true}, {51, 51, 2, 2, false}, {53, 53, 10, 10, true}};
   CopyFields(out, in, kFields, std::size(kFields));
@@ -238,15 +225,25 @@ bool CopyHikRecord(const uint8_t* in, uint8_t* out, bool redate) {
   return false;
 }
 
-bool ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n) {
-  std::memset(out, 0, blockSize);
-  if (n < 0 || n > 99) return false;
+OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset) {
+  std::memset(out, 0, size);
   FILE* f = plat::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  if (std::fseek(f, (long)(n * blockSize), SEEK_SET) == 0) {
-    const size_t got = std::fread(out, 1, blockSize, f);
-    (void)got;
+  if (!f) return errno == ENOENT || errno == ENOTDIR ? OldRead::Missing : OldRead::Unreadable;
+  bool ok = std::fseek(f, (long)offset, SEEK_SET) == 0;
+  if (ok) {
+    const size_t got = std::fread(out, 1, size, f);
+    ok = got == size || !std::ferror(f);
   }
   std::fclose(f);
-  return true;
+  if (ok) return OldRead::Done;
+  std::memset(out, 0, size);  // nothing of a file that failed half-way
+  return OldRead::Unreadable;
+}
+
+OldRead ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n) {
+  if (n < 0 || n > 99) {
+    std::memset(out, 0, blockSize);
+    return OldRead::Missing;
+  }
+  return ReadOldFile(path, out, blockSize, (size_t)n * blockSize);
 }

@@ -185,11 +185,6 @@ void ConvertV3Atr(const V3SheetAtr& in, SheetAtr& out);
 // False when the re-dated stem does not fit its field; out is then all zero.
 bool ConvertV3HikRecord(const V3HikRecord& in, uint8_t* out572);
 
-// A version-3 customer record (197 bytes) as a current one (317) with its drawer stem
-// re-dated; department and building stay empty. False when the stem does not fit; out is
-// then all zero.
-bool ConvertV3TanRecord(const uint8_t* in197, uint8_t* out317);
-
 // The cabinet records of versions 4 and 5 copied into their current form: texts up to
 // their first zero byte, the rest of the field zero. redate: the stem field is re-dated
 // (version 4). False when a re-dated stem does not fit; out is then all zero.
@@ -200,7 +195,11 @@ bool CopyHikRecord(const uint8_t* in572, uint8_t* out572, bool redate);
 // A stem field (up to its first zero byte, at most len bytes).
 std::string FieldStem(const char* field, size_t len);
 
-// Reads block n of an old sheet file of blockSize bytes into out, zeroed first; short
-// files leave the rest zero. The file is opened for reading only. False when it cannot be
-// opened or n lies outside 0-99.
-bool ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n);
+// How a source file was read: whole or in part (a short file leaves the rest zero), not
+// at all because it does not exist, or not because it exists and could not be opened or
+// gave a read error.
+enum class OldRead { Done, Missing, Unreadable };
+// size bytes of a source file from offset into out, zeroed first; opened for reading only.
+OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset = 0);
+// Block n of an old sheet file of blockSize bytes; Missing also when n lies outside 0-99.
+OldRead ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n);

@@ -54,6 +54,7 @@ std::string JoinFolder(const std::string& folder, const std::string& sub) {
 bool WriteConvLog(const std::string& path, const ConvReport& report) {
   plat::AtomicFile out(path, true);
   if (!out.ok()) return false;
+  if (!report.stopped.empty()) out.Puts(("変換できませんでした。" + report.stopped + "\n").c_str());
   for (const std::string& line : report.failures) out.Puts((line + "\n").c_str());
   return out.Commit();
 }
@@ -75,11 +76,21 @@ bool ConvRun::Open(const char* srcMissing) {
     MessageBox(f.owner, srcMissing, "エラー", MB_OK);
     return false;
   }
+  // A settings file that is there but cannot be read would give every folder the default.
+  std::string text;
+  if (!plat::ReadWholeFile(srcIni, text)) {
+    MessageBox(f.owner, ("[" + srcIni + "]を読めません。").c_str(), "エラー", MB_OK);
+    return false;
+  }
   f.srcData = ReadFolder("DATA", srcIni);
   f.srcLayout = ReadFolder("LAYOUT", srcIni);
   f.srcMaster = ReadFolder("MASTER", srcIni);
   if (!plat::FileExists(dstIni) || plat::IsDirectory(dstIni)) {
     MessageBox(f.owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
+    return false;
+  }
+  if (!plat::ReadWholeFile(dstIni, text)) {
+    MessageBox(f.owner, ("[" + dstIni + "]を読めません。").c_str(), "エラー", MB_OK);
     return false;
   }
   f.dstData = ReadFolder("DATA", dstIni);
@@ -158,6 +169,10 @@ bool ConvRun::Commit() {
 int ConvRun::Finish() {
   if (!stopped()) return 1;
   if (swap_) swap_->Abandon();
+  if (report_) {
+    report_->failures = failures_;
+    report_->stopped = stopReason_;
+  }
   const std::string text = "変換できませんでした。変換先のデータは変換前のままです。\n" + stopReason_;
   MessageBox(f.owner, text.c_str(), "エラー", MB_OK);
   return 0;

@@ -30,9 +30,11 @@ struct ConvFolders {
   std::string dstData, dstLayout, dstSystem;
 };
 
-// What a finished run leaves for the dialog: the entries that could not be converted.
+// What a finished run leaves for the dialog: the entries that could not be converted and,
+// after a run that stopped, why it stopped.
 struct ConvReport {
   std::vector<std::string> failures;
+  std::string stopped;
 };
 
 class ConvRun {
@@ -102,5 +104,6 @@ bool IsPlainName(const std::string& name);
 // The source folder settings that the converters read: a folder text joined with a
 // sub-folder so that exactly one backslash lies between them.
 std::string JoinFolder(const std::string& folder, const std::string& sub);
-// Writes the report's list to path (text, one entry a line), replacing it when complete.
+// Writes the report's list to path (text, one entry a line, a stopped run's reason first),
+// replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);

@@ -1,5 +1,6 @@
 #include "convsteps.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -70,8 +71,9 @@ bool WriteSheetBlock(ConvRun& run, const std::string& name, const SheetBlock& sh
   const std::string target = run.f.dstData + name;
   const std::string path = run.Out(target);
   if (path.empty() || n < 0) return run.Stop("[" + target + "]を書けません。");
+  // Made only when it is not there yet: a file that failed to open is never truncated.
   FILE* f = plat::fopen(path.c_str(), "r+b");
-  if (!f) f = plat::fopen(path.c_str(), "w+b");
+  if (!f && errno == ENOENT) f = plat::fopen(path.c_str(), "w+b");
   if (!f) return run.Stop("[" + target + "]を書けません。");
   bool ok = std::fseek(f, (long)n * kSheetBlockSize, SEEK_SET) == 0 &&
             std::fwrite(&sheet, 1, kSheetBlockSize, f) == (size_t)kSheetBlockSize;

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "convoldmst.h"
 #include "convoldrec.h"
 #include "convsteps.h"
+#include "convver2.h"
 #include "convver6.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/files.h"
@@ -31,28 +33,22 @@ struct OldRun {
   std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
   std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
 
+  std::set<std::string> unreadable;  // source files counted as unreadable
+
   bool redates() const { return version <= 4; }
   std::string Target(const std::string& stem) const { return redates() && !stem.empty() ? RedateStem(stem) : stem; }
+  // A source file that exists and could not be read is counted, once, and passed over
+  // like a missing one.
+  OldRead Counted(const std::string& path, OldRead how) {
+    if (how == OldRead::Unreadable && unreadable.insert(path).second) run.Skip(path + " (読めません)");
+    return how;
+  }
 };
 
 // A source file read whole into a zeroed buffer of size bytes (opened for reading only).
-// False when it cannot be opened.
-bool ReadSource(const std::string& path, std::vector<uint8_t>& buf, size_t size) {
+OldRead ReadSource(const std::string& path, std::vector<uint8_t>& buf, size_t size) {
   buf.assign(size, 0);
-  FILE* f = plat::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const size_t got = std::fread(buf.data(), 1, size, f);
-  (void)got;
-  std::fclose(f);
-  return true;
-}
-
-bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
-  const std::string path = run.Out(target);
-  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(data, 1, size, f) == size;
-  if (f) ok = std::fclose(f) == 0 && ok;
-  return ok || run.Stop("[" + target + "]を書けません。");
+  return ReadOldFile(path, buf.data(), size);
 }
 
 // A stem from a record that can name files of the target.
@@ -70,11 +66,15 @@ bool UsableStem(ConvRun& run, const std::string& where, const std::string& stem,
 
 bool ConvertSheet(OldRun& r, const std::string& from, const std::string& to, int n) {
   if (r.version == 3) {
-    if (!ReadOldBlock(r.run.f.srcData + from, r.v3.get(), sizeof *r.v3, n)) return true;
+    if (r.Counted(r.run.f.srcData + from, ReadOldBlock(r.run.f.srcData + from, r.v3.get(), sizeof *r.v3, n)) !=
+        OldRead::Done)
+      return true;
     ConvertV3Sheet(*r.sheet, *r.v3);
     return WriteSheetBlock(r.run, to, *r.sheet, n);
   }
-  if (!ReadOldBlock(r.run.f.srcData + from, r.v4.get(), sizeof *r.v4, n)) return true;
+  if (r.Counted(r.run.f.srcData + from, ReadOldBlock(r.run.f.srcData + from, r.v4.get(), sizeof *r.v4, n)) !=
+      OldRead::Done)
+    return true;
   int bad = 0;
   ConvertV4Sheet(*r.v4, *r.sheet, r.version, &bad);
   if (bad) r.run.Skip(r.run.f.srcData + from + " (経費番号が範囲外の行 " + std::to_string(bad) + "行)");
@@ -83,7 +83,7 @@ bool ConvertSheet(OldRun& r, const std::string& from, const std::string& to, int
 
 bool ConvertAtr(OldRun& r, const std::string& from, const std::string& to) {
   std::vector<uint8_t> buf;
-  if (!ReadSource(r.run.f.srcData + from, buf, kV3SheetAtrSize)) {
+  if (ReadSource(r.run.f.srcData + from, buf, kV3SheetAtrSize) != OldRead::Done) {
     MessageBox(nullptr, "attr", "ERR", MB_OK);
     r.run.Skip(r.run.f.srcData + from + " (属性ファイルを読めません)");
     return true;
@@ -103,7 +103,8 @@ bool ConvertMitu(OldRun& r, int kind, const std::string& src, const std::string&
   for (int level = 2; level <= 3; ++level) {
     const std::string loc = ".loc" + std::to_string(level - 1), dt = ".dt" + std::to_string(level);
     std::vector<uint8_t> slots;
-    if (!ReadSource(r.run.f.srcData + holder + src + loc, slots, kLocTableSize)) continue;
+    const std::string from = r.run.f.srcData + holder + src + loc;
+    if (r.Counted(from, ReadSource(from, slots, kLocTableSize)) != OldRead::Done) continue;
     if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;
     for (int i = 0; i < kLocTableSize; ++i)
       if (slots[i] && !ConvertSheet(r, holder + src + dt, holder + dst + dt, i)) return false;
@@ -119,7 +120,7 @@ bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) 
     const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
     std::vector<uint8_t> in, out(kHikFileSize, 0);
     const std::string from = r.run.f.srcData + holder + src + ".hik";
-    if (!ReadSource(from, in, (size_t)size * 150)) continue;
+    if (r.Counted(from, ReadSource(from, in, (size_t)size * 150)) != OldRead::Done) continue;
     for (int i = 0; i < 150; ++i) {
       const uint8_t* rec = in.data() + size * i;
       if (!rec[0]) continue;
@@ -140,7 +141,7 @@ bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) 
 bool ConvertTanFile(OldRun& r, const std::string& src, const std::string& dst) {
   std::vector<uint8_t> in, out(kTanFileSize, 0);
   const std::string from = r.run.f.srcData + src + ".tan";
-  if (!ReadSource(from, in, kTanFileSize)) return r.run.Stop("[" + from + "]を読めません。");
+  if (ReadSource(from, in, kTanFileSize) != OldRead::Done) return r.run.Stop("[" + from + "]を読めません。");
   for (int i = 0; i < 21; ++i) {
     const uint8_t* rec = in.data() + 317 * i;
     if (!rec[0]) continue;
@@ -155,7 +156,7 @@ bool ConvertTanFile(OldRun& r, const std::string& src, const std::string& dst) {
 bool ConvertGrpFile(OldRun& r, const std::string& name) {
   const std::string from = r.run.f.srcData + name;
   std::vector<uint8_t> in, out(kGrpFileSize, 0);
-  if (!ReadSource(from, in, kGrpFileSize)) {
+  if (ReadSource(from, in, kGrpFileSize) != OldRead::Done) {
     r.run.Skip(from + " (読めません)");
     return true;
   }
@@ -173,7 +174,8 @@ bool ConvertGrpFile(OldRun& r, const std::string& name) {
 // One single sheet of a ledger entry.
 bool ConvertTanpSheet(OldRun& r, const std::string& stem) {
   const std::string holder = kHolderTanpyou;
-  ReadOldBlock(r.run.f.srcData + holder + stem + ".dt1", r.v4.get(), sizeof *r.v4, 0);
+  const std::string from = r.run.f.srcData + holder + stem + ".dt1";
+  r.Counted(from, ReadOldBlock(from, r.v4.get(), sizeof *r.v4, 0));  // a missing one reads as all zero
   ConvertV4TanpSheet(*r.v4, *r.sheet, r.version);
   return WriteSheetBlock(r.run, holder + stem + ".dt1", *r.sheet, 0);
 }
@@ -181,7 +183,8 @@ bool ConvertTanpSheet(OldRun& r, const std::string& stem) {
 bool ConvertEntryFile(OldRun& r, const std::string& name) {
   const std::string src = r.run.f.srcData + kHolderTanpyou, dst = r.run.f.dstData + kHolderTanpyou;
   std::vector<uint8_t> in, out(kEntryFileSize, 0);
-  ReadSource(src + name, in, kEntryFileSize);  // a missing entry file reads as all zero
+  // A missing entry file reads as all zero.
+  r.Counted(src + name, ReadSource(src + name, in, kEntryFileSize));
   for (int i = 0; i < 100; ++i) {
     const uint8_t* rec = in.data() + 375 * i;
     if (!rec[0]) continue;
@@ -202,7 +205,8 @@ bool ConvertEntryFile(OldRun& r, const std::string& name) {
 bool ConvertTanpLedger(OldRun& r) {
   const std::string src = r.run.f.srcData + kHolderTanpyou, dst = r.run.f.dstData + kHolderTanpyou;
   std::vector<uint8_t> in, out(kLedgerSize, 0);
-  ReadSource(src + "daichou.tnp", in, kLedgerSize);  // a missing ledger reads as all zero
+  // A missing ledger reads as all zero.
+  r.Counted(src + "daichou.tnp", ReadSource(src + "daichou.tnp", in, kLedgerSize));
   for (int i = 0; i < 150; ++i) {
     const uint8_t* rec = in.data() + 213 * i;
     if (!rec[0]) continue;
@@ -260,18 +264,24 @@ bool ConvertDrawings4(ConvRun& run) {
   return true;
 }
 
-// ---- version 3: shelves of 197-byte customers, drawers of 352-byte records ----
+// ---- version 3: shelves of version-2 customers, drawers of 352-byte records ----
 
 bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
   std::vector<uint8_t> in, out(kTanFileSize, 0);
   const std::string from = r.run.f.srcData + src + ".tan";
-  if (!ReadSource(from, in, 21 * 197)) return r.run.Stop("[" + from + "]を読めません。");
+  if (ReadSource(from, in, 21 * 197) != OldRead::Done) return r.run.Stop("[" + from + "]を読めません。");
   for (int i = 0; i < 21; ++i) {
     const uint8_t* rec = in.data() + 197 * i;
     if (!rec[0]) continue;
     const std::string stem = FieldStem(reinterpret_cast<const char*>(rec + 187), 10);
     if (!stem.empty() && !UsableStem(r.run, from, stem, r.Target(stem))) continue;
-    if (!ConvertV3TanRecord(rec, out.data() + 317 * i)) continue;
+    // Like the drawer stems of version 3's records, the stem is kept in lower case.
+    V2TanRecord customer;
+    std::memcpy(&customer, rec, sizeof customer);
+    std::string lowered = FieldStem(customer.stem, sizeof customer.stem);
+    StemCharToYear(lowered);
+    std::memcpy(customer.stem, lowered.data(), lowered.size());
+    if (!MapV2Customer(customer, out.data() + 317 * i)) continue;
     if (!stem.empty() && !ConvertHikFiles(r, stem, r.Target(stem))) return false;
   }
   return WriteTarget(r.run, r.run.f.dstData + dst + ".tan", out.data(), out.size());
@@ -280,7 +290,7 @@ bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
 bool ConvertV3Year(OldRun& r, int year, const std::string& name) {
   const std::string from = r.run.f.srcData + name;
   std::vector<uint8_t> in, out(kGrpFileSize, 0);
-  if (!ReadSource(from, in, kGrpFileSize)) {
+  if (ReadSource(from, in, kGrpFileSize) != OldRead::Done) {
     r.run.Skip(from + " (読めません)");
     return true;
   }

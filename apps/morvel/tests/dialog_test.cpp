@@ -3,11 +3,13 @@
 // that have no converter yet, and the end message with the log of what was not converted.
 #include <gtest/gtest.h>
 
+#include "convver345.h"
 #include "morvelfixture.h"
 #include "morvelids.h"
 #include "morvelwin.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "plat/paths.h"
 
 using morveltest::MorvelTest;
@@ -203,6 +205,80 @@ TEST_F(DialogTest, RadiosOfVersions3To5RunTheirConvertersAndCountTheMissingAttri
     EXPECT_NE(Get("C:\\NEW\\morvel.log").find("atr"), std::string::npos);
     _chdir("C:\\NEW");
   }
+}
+
+TEST_F(DialogTest, AnUnreadableVersion4DocumentIsCountedAndLogged) {
+  MakeOld(R"("cabinet": [{"year": 1998, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事"}]}]}]}],
+             "holder_files": [{"holder": "見積", "name": "b0101001.DOC", "text": "PRASKOVELD conditions"},
+                              {"holder": "請求", "name": "b02.DOC", "text": "PRASKOVELD readable"}],
+             "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})",
+          4);
+  const morveltest::Tree source = Snapshot(kSource);
+  plat::test::UnreadableFile unreadable(Host("D:\\OLD\\DATA\\見積\\b0101001.DOC"));
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER4);
+    PickDrive(d, 'd');
+    PickFolder(d, "OLD");
+    plat::test::PressButton(d, IDOK);
+  });
+  CMorvelDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_GT(unreadable.Refused(), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "変換が終了しましたが、変換できなかったファイルがあります。(1件)");
+  const std::string log = Get("C:\\NEW\\morvel.log");
+  EXPECT_NE(log.find("b0101001.DOC"), std::string::npos) << log;
+  // Taken for a word-processor document that could not be copied: under neither name.
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\980101001.wvz"));
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\980101001.DOC"));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\9802.wvz"), "PRASKOVELD readable");
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\980101001.dt1"));
+  EXPECT_TRUE(Snapshot(kSource) == source);
+}
+
+TEST_F(DialogTest, ARunStoppedByAFailedWriteSaysWhyInTheLogAndKeepsTheData) {
+  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 1}, {"kouji": "二件目"}]}]}]}],
+             "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})",
+          5);
+  // A first run leaves a log of what it passed over; the stopped run replaces it.
+  Put("C:\\NEW\\morvel.log", "an earlier run\n");
+  ASSERT_EQ(ConvertVer5(nullptr, nullptr, kTarget, kSource), 1);
+  int writes = 0;
+  {
+    plat::test::FileFault count;
+    ASSERT_EQ(ConvertVer5(nullptr, nullptr, kTarget, kSource), 1);
+    writes = count.Count(plat::test::FileStep::Write);
+  }
+  ASSERT_GT(writes, 4);
+  morveltest::Tree before = Snapshot(kTarget);
+  bool fired = false;
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER5);
+    PickDrive(d, 'd');
+    PickFolder(d, "OLD");
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Write, writes / 2);
+      plat::test::PressButton(d, IDOK);
+      fired = fault.Fired();
+    }
+    EXPECT_TRUE(IsWindow(d.m_hWnd));
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  CMorvelDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(fired);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
+  const std::string log = Get("C:\\NEW\\morvel.log");
+  EXPECT_EQ(log.rfind("変換できませんでした。[", 0), 0u) << log;
+  EXPECT_NE(log.find("を書けません。"), std::string::npos) << log;
+  // Everything but the log as it was.
+  morveltest::Tree after = Snapshot(kTarget);
+  after.erase("morvel.log");
+  before.erase("morvel.log");
+  EXPECT_TRUE(after == before);
 }
 
 }  // namespace

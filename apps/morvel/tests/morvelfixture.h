@@ -16,9 +16,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convrun.h"
 #include "plat/cp932.h"
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -150,6 +153,58 @@ class MorvelTest : public ::testing::Test {
     std::string host = Host(folder);
     Snap(host, "", &t);
     return t;
+  }
+
+  // Makes the steps of a run that write fail, one per run: every write, sync and rename
+  // or, where one kind has more than `spread` (writes) or a fifth of it (syncs and renames:
+  // the same commit every run ends with), that many spread evenly from the first to the
+  // last. Each failed run gives 0 with one error box at its end and leaves the target and
+  // the source byte for byte as they were. The steps are counted on a run from the state
+  // every faulted run starts from: the target converted once already.
+  template <class Convert>
+  void ExpectFailedWritesLeaveEverythingAsItWas(Convert&& convert, size_t spread = 200) {
+    using plat::test::FileStep;
+    ASSERT_EQ(convert(), 1);
+    int counted = -1;
+    const auto steps = plat::test::FileStepsOf([&] { counted = convert(); });
+    ASSERT_EQ(counted, 1);
+    const Tree target = Snapshot(kTarget), source = Snapshot(kSource);
+    std::vector<std::pair<FileStep, int>> writes, commits, picked;
+    for (const auto& s : steps) {
+      if (s.first == FileStep::Write) writes.push_back(s);
+      if (s.first == FileStep::Sync || s.first == FileStep::Rename) commits.push_back(s);
+    }
+    ASSERT_GT(writes.size(), 10u);
+    for (const auto* kind : {&writes, &commits}) {
+      const size_t all = kind->size(), most = kind == &writes ? spread : spread / 5;
+      const size_t n = all < most ? all : most;
+      for (size_t k = 0; k < n; ++k) picked.push_back((*kind)[n < 2 ? 0 : k * (all - 1) / (n - 1)]);
+    }
+    int tried = 0;
+    for (const auto& [step, nth] : picked) {
+      const std::string where = std::string(plat::test::FileStepName(step)) + " " + std::to_string(nth);
+      boxes.Clear();
+      int result = -1;
+      bool fired = false;
+      {
+        plat::test::FileFault fault(step, nth);
+        result = convert();
+        fired = fault.Fired();
+      }
+      if (!fired) continue;
+      ++tried;
+      EXPECT_EQ(result, 0) << where;
+      EXPECT_TRUE(Snapshot(kTarget) == target) << where;
+      EXPECT_TRUE(Snapshot(kSource) == source) << where;
+      // The run's own notices (a missing attribute file) may come first; the error ends it.
+      ASSERT_FALSE(boxes.boxes().empty()) << where;
+      int errors = 0;
+      for (const auto& b : boxes.boxes()) errors += b.caption == "エラー";
+      EXPECT_EQ(errors, 1) << where;
+      EXPECT_EQ(boxes.boxes().back().caption, "エラー") << where;
+      EXPECT_EQ(boxes.boxes().back().text.rfind("変換できませんでした。", 0), 0u) << where;
+    }
+    EXPECT_EQ(tried, (int)picked.size());
   }
 
   std::unique_ptr<plat::test::TempSuite> suite_;

@@ -92,6 +92,16 @@ TEST_F(StepsTest, SheetBlocksLandAtTheirOffsets) {
   EXPECT_EQ(e.substr(0, kSheetBlockSize), std::string(kSheetBlockSize, 'b'));
   EXPECT_EQ(e.substr(99u * kSheetBlockSize), std::string(kSheetBlockSize, 'b'));
   EXPECT_EQ(e.substr(kSheetBlockSize, kSheetBlockSize), std::string(kSheetBlockSize, '\0'));
+
+  // A sheet file that is there and fails to open stops the run; it is not made anew empty.
+  auto second = Run();
+  ASSERT_TRUE(WriteSheetBlock(*second, "見積\\f.dt2", *reinterpret_cast<const SheetBlock*>(a.data()), 1));
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Open, 1);
+    EXPECT_FALSE(WriteSheetBlock(*second, "見積\\f.dt2", *reinterpret_cast<const SheetBlock*>(b.data()), 0));
+  }
+  EXPECT_TRUE(second->stopped());
+  EXPECT_EQ(Get(second->Out("C:\\NEW\\DATA\\見積\\f.dt2")).size(), 2u * kSheetBlockSize);
 }
 
 TEST_F(StepsTest, CompanyInformationReplacedLineByLineWithDefaultsForMissingKeys) {

@@ -10,7 +10,6 @@
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
 #include "morvelfixture.h"
-#include "plat/faultinject.h"
 #include "plat/profile.h"
 
 using morveltest::MorvelTest;
@@ -381,26 +380,7 @@ TEST_F(Ver2Test, RefusalsAndSourceKeptAsItWas) {
 TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {
   MakeOld(kV2Installation, 2);
   Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
-  // The steps are counted on a run from the state every faulted run starts from: a target
-  // converted once already (a first run into a fresh target takes other steps).
-  ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
-  const auto steps = plat::test::FileStepsOf([&] { ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1); });
-  const morveltest::Tree before = Snapshot(kTarget);
-  // Faults spread over the run: the first writes, the middle and the last.
-  std::vector<std::pair<plat::test::FileStep, int>> writes;
-  for (const auto& s : steps)
-    if (s.first == plat::test::FileStep::Write) writes.push_back(s);
-  ASSERT_GT(writes.size(), 10u);
-  for (size_t k : {size_t{0}, writes.size() / 3, writes.size() / 2, writes.size() - 1}) {
-    boxes.Clear();
-    int result = -1;
-    {
-      plat::test::FileFault fault(writes[k].first, writes[k].second);
-      result = ConvertVer2(nullptr, nullptr, kTarget, kSource);
-    }
-    EXPECT_EQ(result, 0) << k;
-    EXPECT_TRUE(Snapshot(kTarget) == before) << k;
-  }
+  ExpectFailedWritesLeaveEverythingAsItWas([&] { return ConvertVer2(nullptr, nullptr, kTarget, kSource); });
 }
 
 TEST_F(Ver2Test, SingleSheetLedgerIsRebuiltWithTheTargetsTaxRate) {

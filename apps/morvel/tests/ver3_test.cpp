@@ -124,4 +124,18 @@ TEST_F(Ver3Test, AMissingShelfStopsWithTheTargetUnchanged) {
   EXPECT_NE(boxes.boxes().back().text.find("a01.tan"), std::string::npos);
 }
 
+TEST_F(Ver3Test, AFailedWriteInTheRunLeavesEverythingAsItWas) {
+  MakeOld(R"(
+    "cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                   "estimates": [{"kouji": "工事", "slots": [0, 2]}, {"kouji": "二件目"}]}]}]},
+                {"year": 1999, "groups": [{"name": "支店", "customers": [{"name": "別の客",
+                   "estimates": [{"kouji": "三件目", "slots": [1]}]}]}]}],
+    "holder_files": [{"holder": "見積", "name": "a0101001.rzf"}],
+    "layouts": {"files": ["工見積.lyt", "A表.lyt"]},
+    "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 2})", 3);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  Put("C:\\NEW\\LAYOUT\\A古い.lyt", "old layout");
+  ExpectFailedWritesLeaveEverythingAsItWas([&] { return ConvertVer3(nullptr, nullptr, kTarget, kSource); });
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "convver345.h"
 #include "morvelfixture.h"
+#include "plat/faultinject.h"
 
 using morveltest::MorvelTest;
 
@@ -166,6 +167,69 @@ TEST_F(Ver45Test, AShelfTheGroupNamesMissingStopsWithTheTargetUnchanged) {
   EXPECT_EQ(Snapshot("C:\\NEW\\"), before);
   ASSERT_FALSE(boxes.boxes().empty());
   EXPECT_NE(boxes.boxes().back().text.find("9701.tan"), std::string::npos);
+}
+
+TEST_F(Ver45Test, AFailedWriteInAVersion4RunLeavesEverythingAsItWas) {
+  MakeOld(std::string(kVer4) + R"(, "ledgers": [{"name": "t001", "sheets": 2, "rows": 20}],
+                                    "layouts": {"files": ["A見積.lyt"]})",
+          4);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  ExpectFailedWritesLeaveEverythingAsItWas([&] { return Run(4); });
+}
+
+TEST_F(Ver45Test, AFailedWriteInAVersion5RunLeavesEverythingAsItWas) {
+  MakeOld(kVer5, 5);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  ExpectFailedWritesLeaveEverythingAsItWas([&] { return Run(5); });
+}
+
+TEST_F(Ver45Test, SourceFilesThatExistButCannotBeReadAreCountedOnce) {
+  MakeOld(R"("cabinet": [{"year": 1998, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 2}]}]}]}],
+             "ledgers": [{"name": "t001", "sheets": 2, "rows": 20}],
+             "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})",
+          4);
+  struct Case {
+    const char* unreadable;  // in the source data folder
+    int result;
+    const char* gone;  // a target file the run does not write then
+  } const cases[] = {
+      {"b.grp", 1, "98.grp"},
+      {"見積\\b0101.hik", 1, "見積\\980101.hik"},
+      {"見積\\b0101001.loc1", 1, nullptr},
+      {"見積\\b0101001.dt1", 1, nullptr},
+      {"見積\\b0101001.dt2", 1, nullptr},  // two blocks, counted once
+      {"見積\\b0101001.atr", 1, nullptr},
+      {"単票\\daichou.tnp", 1, nullptr},
+      {"単票\\t001", 1, nullptr},
+      {"単票\\t001000.dt1", 1, nullptr},
+      {"b01.tan", 0, nullptr},  // a shelf its group names: the run stops
+  };
+  const morveltest::Tree source = Snapshot(kSource);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unreadable);
+    const std::string path = std::string("D:\\OLD\\DATA\\") + c.unreadable;
+    ASSERT_EQ(Run(4), 1);
+    const morveltest::Tree before = Snapshot(kTarget);
+    report = ConvReport();
+    boxes.Clear();
+    int result;
+    {
+      plat::test::UnreadableFile unreadable(Host(path));
+      result = Run(4);
+      EXPECT_GT(unreadable.Refused(), 0);
+    }
+    EXPECT_EQ(result, c.result);
+    if (result == 0) {
+      EXPECT_TRUE(Snapshot(kTarget) == before);
+      continue;
+    }
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].rfind(path + " (", 0), 0u) << report.failures[0];
+    if (c.gone) EXPECT_FALSE(Has(std::string("C:\\NEW\\DATA\\") + c.gone));
+  }
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\daichou.tnp").substr(203, 4), "t001");
+  EXPECT_TRUE(Snapshot(kSource) == source);
 }
 
 }  // namespace

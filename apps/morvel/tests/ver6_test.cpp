@@ -100,11 +100,16 @@ TEST_F(Ver6Test, TargetHoldsTheSourceDataAndKeepsWhatTheSourceLacks) {
 }
 
 TEST_F(Ver6Test, MissingSettingsFilesRefuseWithTheTargetUntouched) {
+  // A settings file that is there but cannot be read refuses too: read as empty, it would
+  // put every folder at the default "1".
   struct Case {
     bool source, target;
+    const char* unreadable;
     const char* text;
-  } cases[] = {{false, true, "変換元もpirsel1.iniファイルがありません。"},
-               {true, false, "変換先のpirsel1.iniファイルがありません。"}};
+  } cases[] = {{false, true, nullptr, "変換元もpirsel1.iniファイルがありません。"},
+               {true, false, nullptr, "変換先のpirsel1.iniファイルがありません。"},
+               {true, true, "D:\\OLD\\pirsel1.ini", "[D:\\OLD\\pirsel1.ini]を読めません。"},
+               {true, true, "C:\\NEW\\pirsel1.ini", "[C:\\NEW\\pirsel1.ini]を読めません。"}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -113,7 +118,10 @@ TEST_F(Ver6Test, MissingSettingsFilesRefuseWithTheTargetUntouched) {
     OldTargetData();
     const morveltest::Tree before = Snapshot(kTarget);
     boxes.Clear();
+    std::unique_ptr<plat::test::UnreadableFile> unreadable;
+    if (c.unreadable) unreadable = std::make_unique<plat::test::UnreadableFile>(Host(c.unreadable));
     EXPECT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource), 0);
+    unreadable.reset();
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, c.text);
     EXPECT_EQ(boxes.boxes()[0].caption, "エラー");

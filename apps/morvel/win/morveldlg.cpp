@@ -164,6 +164,9 @@ int CMorvelDlg::RunConverter() {
     if (result == 1 && !report.failures.empty()) {
       m_failures = (int)report.failures.size();
       WriteConvLog(target + "morvel.log", report);
+    } else if (result != 1 && !report.stopped.empty()) {
+      // The data stayed as it was; the log says why, and what the run had passed over.
+      WriteConvLog(target + "morvel.log", report);
     }
   }
   PutBackStart();

@@ -2,6 +2,8 @@
 // fail, the writer reports it and the old file stays as it was (also when running as root).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -123,6 +125,33 @@ TEST_F(FaultTest, ErrorCodesReachTheCaller) {
   // Gone with its FileFault: nothing fails any more.
   EXPECT_TRUE(plat::WriteWholeFile("C:\\x.dat", "y"));
   EXPECT_EQ(suite.Read("C:\\x.dat"), "y");
+}
+
+TEST_F(FaultTest, AnUnreadableFileRefusesReadingByAnyPathButNotFindingOrWriting) {
+  suite.Write("C:\\d\\x.DOC", "secret");
+  suite.Write("C:\\d\\y.DOC", "other");
+  {
+    plat::test::UnreadableFile unreadable(suite.host("C:\\d\\x.DOC"));
+    std::string bytes;
+    // The suite path in another case reaches the same file.
+    EXPECT_FALSE(plat::ReadWholeFile("c:\\D\\X.doc", bytes));
+    FILE* f = plat::fopen("C:\\d\\x.DOC", "rb");
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(errno, EACCES);
+    if (f) std::fclose(f);
+    EXPECT_FALSE(plat::CopyScratchFile("C:\\d\\x.DOC", "C:\\d\\copy.DOC"));
+    EXPECT_FALSE(CopyFile("C:\\d\\x.DOC", "C:\\d\\copy.DOC", FALSE));
+    EXPECT_TRUE(plat::FileExists("C:\\d\\x.DOC"));
+    EXPECT_EQ(plat::ListFiles("C:\\d\\*.DOC").size(), 2u);
+    // Other files read; the file itself can still be replaced.
+    EXPECT_TRUE(plat::ReadWholeFile("C:\\d\\y.DOC", bytes));
+    EXPECT_EQ(bytes, "other");
+    EXPECT_TRUE(plat::WriteWholeFile("C:\\d\\x.DOC", "Secret"));
+    EXPECT_EQ(unreadable.Refused(), 4);
+  }
+  std::string bytes;
+  EXPECT_TRUE(plat::ReadWholeFile("C:\\d\\x.DOC", bytes));
+  EXPECT_EQ(bytes, "Secret");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // streams ask only when opened while a FileFault lives (text streams always ask).
 #pragma once
 #include <cerrno>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,18 @@ class FileFault {
   FileFault& operator=(const FileFault&) = delete;
   int Count(FileStep step) const;  // steps of that kind taken so far
   bool Fired() const;              // the nth step came and failed
+};
+
+// While it lives, every open of one file for reading (by any of its paths) fails with
+// EACCES, as for a file without read permission, which stops nothing when the tests run as
+// root. Finding, listing and writing the file are untouched. One at a time, process-wide.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const std::string& hostPath);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+  int Refused() const;  // opens refused so far
 };
 
 // Every (step, n) an operation goes through: runs op once, counting.
