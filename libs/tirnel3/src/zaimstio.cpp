@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "itemlines.h"
 #include "mstfile.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -48,6 +49,21 @@ int RewriteWithout(const std::string& path, Drop drop, const std::string& tail =
                    if (!drop(Chomp(piece))) out += piece;
                  },
                  tail)
+             ? 1
+             : 0;
+}
+
+// Keeps every line of an item file but those of the work kind (or of one of its materials
+// when oneItem); tail follows at the end.
+int RewriteItemsWithout(const std::string& path, int groupCode, int kindCode, bool oneItem, int itemNo,
+                        const std::string& tail = "") {
+  return RewriteItemLines(path,
+                          [&](const char* l, size_t n) {
+                            return LineCode(l, n, 15, 4) == groupCode &&
+                                   LineCode(l, n, 19, 4) == kindCode &&
+                                   (!oneItem || LineCode(l, n, 23, 4) == itemNo);
+                          },
+                          tail)
              ? 1
              : 0;
 }
@@ -117,10 +133,7 @@ int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, in
   if (!CreateIfMissing(path)) return 0;
   std::string lines;
   for (int i = 0; i < count; ++i) lines += ItemLine(&items[i], groupCode, kindCode);
-  return RewriteWithout(
-      path,
-      [&](const std::string& l) { return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode; },
-      lines);
+  return RewriteItemsWithout(path, groupCode, kindCode, false, 0, lines);
 }
 
 int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int itemNo,
@@ -148,22 +161,20 @@ int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   if (!CreateIfMissing(path)) return 0;
-  return RewriteWithout(path, [&](const std::string& l) {
-    return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode;
-  });
+  return RewriteItemsWithout(path, groupCode, kindCode, false, 0);
 }
 
 int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (!plat::FileExists(path)) return 1;
-  return RewriteWithout(path, [&](const std::string& l) { return ItemLineGroup(l) == groupCode; });
+  return RewriteItemLines(path, [&](const char* l, size_t n) { return LineCode(l, n, 15, 4) == groupCode; }, "")
+             ? 1
+             : 0;
 }
 
 int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   if (!CreateIfMissing(path)) return 0;
-  return RewriteWithout(path, [&](const std::string& l) {
-    return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode && ItemLineNo(l) == itemNo;
-  });
+  return RewriteItemsWithout(path, groupCode, kindCode, true, itemNo);
 }
