@@ -1,12 +1,15 @@
 // A construction material of ﾕｰｻﾞ with 150 material types of 300 names each (a names file of
 // 45,000 lines, 11 MB). Choosing another type saves the modified type and reads the next;
 // deleting a 100-row range saves the type, takes the range out of the file and rereads.
+// The *ByPieces runs do the same file work through the reference writer and reader that
+// take every line of the file in pieces, for a comparison in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "../../libs/tirnel3/tests/itemfile_oracle.h"
 #include "plat/files.h"
 #include "plat/testsupport.h"
 #include "tirnel3/master.h"
@@ -114,6 +117,44 @@ void BM_SaveType(benchmark::State& state) {
     if (!t.Save(TypeAt(75))) state.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveType)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same through the reference writer and reader.
+const std::string& NamesFile() {
+  static const std::string path = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
+  return path;
+}
+
+void BM_ChooseAnotherTypeByPieces(benchmark::State& state) {
+  TheInstall();
+  static ZaiMst3Table t;
+  int k = 75;
+  t.Read(TypeAt(k));
+  for (auto _ : state) {
+    t.Commit(0, 2, 0, std::to_string(state.iterations()).c_str());
+    if (!itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, k, t.RowCount(), 1, 0)) state.SkipWithError("save failed");
+    k = k == 75 ? 76 : 75;
+    std::memset(t.rows, 0, sizeof t.rows);
+    if (itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, k) != 300) state.SkipWithError("read failed");
+  }
+}
+BENCHMARK(BM_ChooseAnotherTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReadTypeByPieces(benchmark::State& state) {
+  TheInstall();
+  static ZaiMst3Table t;
+  for (auto _ : state)
+    if (itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, 75) != 300) state.SkipWithError("read failed");
+}
+BENCHMARK(BM_ReadTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SaveTypeByPieces(benchmark::State& state) {
+  TheInstall();
+  static ZaiMst3Table t;
+  t.Read(TypeAt(75));
+  for (auto _ : state)
+    if (!itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, 75, t.RowCount(), 1, 0)) state.SkipWithError("save failed");
+}
+BENCHMARK(BM_SaveTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
