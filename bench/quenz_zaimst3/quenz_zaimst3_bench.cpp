@@ -65,18 +65,29 @@ Install& TheInstall() {
 }
 
 ZaiMst3Place TypeAt(int k) { return ZaiMst3Place{1, 0, 1, 1, k}; }
+const std::string& NamesFile() {
+  static const std::string path = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
+  return path;
+}
 
-void BM_ChooseAnotherType(benchmark::State& state) {
+// Types 75 and 76 in turn: one cell edited, the type saved, the other read.
+template <class Save, class Read>
+void ChooseTypes(benchmark::State& state, Save save, Read read) {
   TheInstall();
   static ZaiMst3Table t;
   int k = 75;
   t.Read(TypeAt(k));
   for (auto _ : state) {
     t.Commit(0, 2, 0, std::to_string(state.iterations()).c_str());
-    if (!t.Save(TypeAt(k))) state.SkipWithError("save failed");
+    if (!save(t, k)) state.SkipWithError("save failed");
     k = k == 75 ? 76 : 75;
-    if (t.Read(TypeAt(k)) != 300) state.SkipWithError("read failed");
+    if (read(t, k) != 300) state.SkipWithError("read failed");
   }
+}
+
+void BM_ChooseAnotherType(benchmark::State& state) {
+  ChooseTypes(state, [](ZaiMst3Table& t, int k) { return t.Save(TypeAt(k)); },
+              [](ZaiMst3Table& t, int k) { return t.Read(TypeAt(k)); });
 }
 BENCHMARK(BM_ChooseAnotherType)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -119,23 +130,14 @@ void BM_SaveType(benchmark::State& state) {
 BENCHMARK(BM_SaveType)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same through the reference writer and reader.
-const std::string& NamesFile() {
-  static const std::string path = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
-  return path;
-}
-
 void BM_ChooseAnotherTypeByPieces(benchmark::State& state) {
-  TheInstall();
-  static ZaiMst3Table t;
-  int k = 75;
-  t.Read(TypeAt(k));
-  for (auto _ : state) {
-    t.Commit(0, 2, 0, std::to_string(state.iterations()).c_str());
-    if (!itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, k, t.RowCount(), 1, 0)) state.SkipWithError("save failed");
-    k = k == 75 ? 76 : 75;
-    std::memset(t.rows, 0, sizeof t.rows);
-    if (itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, k) != 300) state.SkipWithError("read failed");
-  }
+  ChooseTypes(
+      state,
+      [](ZaiMst3Table& t, int k) { return itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, k, t.RowCount(), 1, 0) == 1; },
+      [](ZaiMst3Table& t, int k) {
+        std::memset(t.rows, 0, sizeof t.rows);
+        return itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, k);
+      });
 }
 BENCHMARK(BM_ChooseAnotherTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
 

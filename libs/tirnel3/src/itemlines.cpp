@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "mstfile.h"
 #include "plat/files.h"
+#include "tirnel3/master.h"
 #include "zaimst_internal.h"
 
 namespace tirnel3::mst {
@@ -107,15 +109,28 @@ bool RewriteItemLines(const std::string& path, const LineDrop& drop, const std::
       flush);
   if (whole < 0 || !ok) return false;
   if (whole == 0) {
-    return Rewrite(path, kMasterLineMax,
-                   [&](const std::string& piece, std::string& out) {
-                     const std::string l = Chomp(piece);
-                     if (!drop(l.data(), l.size())) out += piece;
-                   },
-                   tail);
+    return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return drop(l.data(), l.size()); }, tail);
   }
   const std::string end = WithCrlf(tail);
   return file.Write(end.data(), end.size()) && file.Commit();
+}
+
+}  // namespace tirnel3::mst
+
+namespace tirnel3::mst {
+
+int ReadItemsByPieces(ZaiItemRec* items, const std::string& path, int groupCode, int kindCode) {
+  std::vector<std::string> lines;
+  if (!ReadPieces(path, kItemLineMax, lines)) return 0;
+  int count = 0;
+  for (const std::string& piece : lines) {
+    const std::string line = Chomp(piece);
+    if (groupCode != -1 && ItemLineGroup(line) != groupCode) continue;
+    if (ItemLineKind(line) != kindCode) continue;
+    if (count == kZaiItemMax) break;
+    ExtractToMst3(line.c_str(), &items[count++]);
+  }
+  return count;
 }
 
 }  // namespace tirnel3::mst

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "tirnel3/zairec.h"
+
 namespace tirnel3::mst {
 
 // Reads the file path in blocks and calls line(begin, length) for each of its lines, the
@@ -43,5 +45,9 @@ inline int LineCode(const char* line, size_t length, size_t col, size_t width) {
 // the file unchanged, when it cannot be read or the new one cannot be written.
 using LineDrop = std::function<bool(const char* line, size_t length)>;
 bool RewriteItemLines(const std::string& path, const LineDrop& drop, const std::string& tail);
+
+// The materials of group (-1: any) and work kind in an item file taken line piece by
+// piece, whatever the file holds; 0 when it cannot be read.
+int ReadItemsByPieces(ZaiItemRec* items, const std::string& path, int groupCode, int kindCode);
 
 }  // namespace tirnel3::mst

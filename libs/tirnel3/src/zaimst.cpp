@@ -98,17 +98,7 @@ int GetZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, const
   if (whole < 0) return 0;
   if (whole > 0) return count;
   // Not a file of whole lines: the records taken so far come again, as the pieces give them.
-  std::vector<std::string> lines;
-  if (!ReadPieces(path, kItemLineMax, lines)) return 0;
-  count = 0;
-  for (const std::string& piece : lines) {
-    const std::string line = Chomp(piece);
-    if (groupCode != -1 && ItemLineGroup(line) != groupCode) continue;
-    if (ItemLineKind(line) != kindCode) continue;
-    if (count == kZaiItemMax) break;
-    ExtractToMst3(line.c_str(), &items[count++]);
-  }
-  return count;
+  return ReadItemsByPieces(items, path, groupCode, kindCode);
 }
 
 int IsZaiMstExzist(int trade, int set) {

@@ -41,18 +41,6 @@ bool RemoveIfThere(const std::string& path) {
   return !plat::FileExists(path) || DeleteFile(path.c_str());
 }
 
-// Keeps every line but those for which drop(line) holds; tail follows at the end.
-template <class Drop>
-int RewriteWithout(const std::string& path, Drop drop, const std::string& tail = "") {
-  return Rewrite(path, kMasterLineMax,
-                 [&](const std::string& piece, std::string& out) {
-                   if (!drop(Chomp(piece))) out += piece;
-                 },
-                 tail)
-             ? 1
-             : 0;
-}
-
 // Keeps every line of an item file but those of the work kind (or of one of its materials
 // when oneItem); tail follows at the end.
 int RewriteItemsWithout(const std::string& path, int groupCode, int kindCode, bool oneItem, int itemNo,
@@ -99,7 +87,7 @@ int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int 
   const std::string path = KindsFile(Folder(trade, set));
   std::string lines;
   if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
-  return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; },
+  return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return KindLineGroup(l) == groupCode; },
                         lines);
 }
 
@@ -108,7 +96,7 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
   std::string lines;
   if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
   return RewriteWithout(
-      path,
+      path, kMasterLineMax,
       [&](const std::string& l) { return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode; },
       lines);
 }
@@ -116,13 +104,13 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
 int DelZaiMst2_1(int groupCode, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
   if (!plat::FileExists(path)) return 1;
-  return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
+  return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
 }
 
 int DelZaiMst2_2(int groupCode, int kindCode, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
   if (!plat::FileExists(path)) return 1;
-  return RewriteWithout(path, [&](const std::string& l) {
+  return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) {
     return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode;
   });
 }

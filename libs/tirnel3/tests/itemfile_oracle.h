@@ -3,8 +3,8 @@
 // bytes and records; the tests and the bench compare them with these.
 #pragma once
 #include <string>
-#include <vector>
 
+#include "../src/itemlines.h"
 #include "../src/mstfile.h"
 #include "../src/zaimst_internal.h"
 #include "tirnel3/master.h"
@@ -14,14 +14,7 @@ namespace itemfile_oracle {
 // The item file rewritten without the lines for which drop(line) holds, tail at the end.
 template <class Drop>
 int RewriteWithout(const std::string& path, Drop drop, const std::string& tail = "") {
-  using namespace tirnel3::mst;
-  return Rewrite(path, kMasterLineMax,
-                 [&](const std::string& piece, std::string& out) {
-                   if (!drop(Chomp(piece))) out += piece;
-                 },
-                 tail)
-             ? 1
-             : 0;
+  return tirnel3::mst::RewriteWithout(path, tirnel3::mst::kMasterLineMax, drop, tail);
 }
 
 inline int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int count,
@@ -38,18 +31,7 @@ inline int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindC
 }
 
 inline int GetZaiMst3(ZaiItemRec* items, const std::string& path, int groupCode, int kindCode) {
-  using namespace tirnel3::mst;
-  std::vector<std::string> lines;
-  if (!ReadPieces(path, kItemLineMax, lines)) return 0;
-  int count = 0;
-  for (const std::string& piece : lines) {
-    const std::string line = Chomp(piece);
-    if (groupCode != -1 && ItemLineGroup(line) != groupCode) continue;
-    if (ItemLineKind(line) != kindCode) continue;
-    if (count == kZaiItemMax) break;
-    ExtractToMst3(line.c_str(), &items[count++]);
-  }
-  return count;
+  return tirnel3::mst::ReadItemsByPieces(items, path, groupCode, kindCode);
 }
 
 }  // namespace itemfile_oracle
