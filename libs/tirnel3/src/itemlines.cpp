@@ -1,4 +1,5 @@
-// Rewrites of the item files that copy the kept lines as they stand.
+// The item files read in blocks of whole lines, rewritten by copying the kept lines as they
+// stand, and read line piece by piece when they are not of whole lines.
 #include "itemlines.h"
 
 #include <algorithm>
@@ -114,10 +115,6 @@ bool RewriteItemLines(const std::string& path, const LineDrop& drop, const std::
   const std::string end = WithCrlf(tail);
   return file.Write(end.data(), end.size()) && file.Commit();
 }
-
-}  // namespace tirnel3::mst
-
-namespace tirnel3::mst {
 
 int ReadItemsByPieces(ZaiItemRec* items, const std::string& path, int groupCode, int kindCode) {
   std::vector<std::string> lines;
