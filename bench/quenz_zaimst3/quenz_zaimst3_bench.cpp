@@ -1,12 +1,15 @@
 // A construction material of ﾕｰｻﾞ with 150 material types of 300 names each (a names file of
 // 45,000 lines, 11 MB). Choosing another type saves the modified type and reads the next;
 // deleting a 100-row range saves the type, takes the range out of the file and rereads.
+// The *ByPieces runs do the same file work through the reference writer and reader that
+// take every line of the file in pieces, for a comparison in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "../../libs/tirnel3/tests/itemfile_oracle.h"
 #include "plat/files.h"
 #include "plat/testsupport.h"
 #include "tirnel3/master.h"
@@ -62,18 +65,29 @@ Install& TheInstall() {
 }
 
 ZaiMst3Place TypeAt(int k) { return ZaiMst3Place{1, 0, 1, 1, k}; }
+const std::string& NamesFile() {
+  static const std::string path = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
+  return path;
+}
 
-void BM_ChooseAnotherType(benchmark::State& state) {
+// Types 75 and 76 in turn: one cell edited, the type saved, the other read.
+template <class Save, class Read>
+void ChooseTypes(benchmark::State& state, Save save, Read read) {
   TheInstall();
   static ZaiMst3Table t;
   int k = 75;
   t.Read(TypeAt(k));
   for (auto _ : state) {
     t.Commit(0, 2, 0, std::to_string(state.iterations()).c_str());
-    if (!t.Save(TypeAt(k))) state.SkipWithError("save failed");
+    if (!save(t, k)) state.SkipWithError("save failed");
     k = k == 75 ? 76 : 75;
-    if (t.Read(TypeAt(k)) != 300) state.SkipWithError("read failed");
+    if (read(t, k) != 300) state.SkipWithError("read failed");
   }
+}
+
+void BM_ChooseAnotherType(benchmark::State& state) {
+  ChooseTypes(state, [](ZaiMst3Table& t, int k) { return t.Save(TypeAt(k)); },
+              [](ZaiMst3Table& t, int k) { return t.Read(TypeAt(k)); });
 }
 BENCHMARK(BM_ChooseAnotherType)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -114,6 +128,35 @@ void BM_SaveType(benchmark::State& state) {
     if (!t.Save(TypeAt(75))) state.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveType)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same through the reference writer and reader.
+void BM_ChooseAnotherTypeByPieces(benchmark::State& state) {
+  ChooseTypes(
+      state,
+      [](ZaiMst3Table& t, int k) { return itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, k, t.RowCount(), 1, 0) == 1; },
+      [](ZaiMst3Table& t, int k) {
+        std::memset(t.rows, 0, sizeof t.rows);
+        return itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, k);
+      });
+}
+BENCHMARK(BM_ChooseAnotherTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReadTypeByPieces(benchmark::State& state) {
+  TheInstall();
+  static ZaiMst3Table t;
+  for (auto _ : state)
+    if (itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, 75) != 300) state.SkipWithError("read failed");
+}
+BENCHMARK(BM_ReadTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SaveTypeByPieces(benchmark::State& state) {
+  TheInstall();
+  static ZaiMst3Table t;
+  t.Read(TypeAt(75));
+  for (auto _ : state)
+    if (!itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, 75, t.RowCount(), 1, 0)) state.SkipWithError("save failed");
+}
+BENCHMARK(BM_SaveTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -476,6 +476,14 @@ bool AtomicFile::Write(const void* data, size_t n) {
   if (n && fwrite(data, 1, n, f_) != n) failed_ = true;
   pos_ += n;
   if (pos_ > size_) size_ = pos_;
+  // A large file starts going to the disk while it is still being written: the sync of
+  // Commit then waits for the last few megabytes only. A stream without a descriptor of
+  // its own (text, the fault seam) leaves it all to that sync.
+  constexpr uint64_t kWritebackStep = 2u << 20;
+  if (!failed_ && !text_ && (pos_ - n) / kWritebackStep != pos_ / kWritebackStep) {
+    const int fd = fileno(f_);
+    if (fd >= 0 && fflush(f_) == 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   return !failed_;
 }
 

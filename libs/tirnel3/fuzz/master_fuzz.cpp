@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/itemfile_oracle.h"
 #include "tirnel3/master.h"
 #include "tirnel3fuzz.h"
 
@@ -122,6 +123,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyZaiMst2_3(CString("C:\\FUZZDST\\"), 7, CString("C:\\FUZZ\\"), group);
   CopyZaiMst3_4(CString("C:\\FUZZDST\\"), 1, 7, -1, CString("C:\\FUZZ\\"), -1, group, -1);
   CopyZaiMst3_4(CString("C:\\FUZZDST\\"), 1, 7, 3, CString("C:\\FUZZ\\"), -1, -1, group);
+  // The item-file rewrites give the bytes of the reference that takes every line in
+  // pieces, whatever the file holds: the library rewrites file 1, the reference file 2.
+  const std::string mine = tirnel3::fuzz::MstFile(0, "zai001-3.mst");
+  const std::string theirs = tirnel3::fuzz::MstFile(0, "zai002-3.mst");
+  const int kind = size ? (int)(data[0] % 4) : 1;
+  uldra::fuzz::WriteSuiteFile(mine, data, size);
+  uldra::fuzz::WriteSuiteFile(theirs, data, size);
+  items[0] = ZaiItemRec{};
+  items[0].itemNo = 5;
+  if (UpdateZaiMst3(items.data(), 1, group, kind, 1, 1, 0) != 1 ||
+      itemfile_oracle::UpdateZaiMst3(items.data(), 2, group, kind, 1, 1, 0) != 1)
+    __builtin_trap();
+  std::string a, b;
+  if (!plat::ReadWholeFile(mine, a) || !plat::ReadWholeFile(theirs, b) || a != b) __builtin_trap();
   Lines(std::string((const char*)data, size));
   return 0;
 }

@@ -30,6 +30,18 @@ bool Replace(const std::string& path, const std::string& content);
 using PieceEdit = std::function<void(const std::string& piece, std::string& out)>;
 bool Rewrite(const std::string& path, size_t maxBytes, const PieceEdit& edit,
              const std::string& tail = "");
+// Rewrite keeping every line (as Chomp gives it) but those for which drop(line) holds; tail
+// follows at the end. 1 when done, 0 as Rewrite fails.
+template <class Drop>
+int RewriteWithout(const std::string& path, size_t maxBytes, Drop drop, const std::string& tail = "") {
+  return Rewrite(path, maxBytes,
+                 [&](const std::string& piece, std::string& out) {
+                   if (!drop(Chomp(piece))) out += piece;
+                 },
+                 tail)
+             ? 1
+             : 0;
+}
 // Creates path empty when it does not exist; false when it cannot be created.
 bool CreateIfMissing(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "itemlines.h"
 #include "mstfile.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -84,17 +85,20 @@ int GetZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, const
   const std::string path =
       folder ? std::string(folder) + "zairyou3.mst" : ItemFile(Folder(trade, set), fileNo);
   CreateIfMissing(path);
-  std::vector<std::string> lines;
-  if (!ReadPieces(path, kItemLineMax, lines)) return 0;
+  // Only the lines of the selection are taken apart; the others are passed by their codes.
   int count = 0;
-  for (const std::string& piece : lines) {
-    const std::string line = Chomp(piece);
-    if (groupCode != -1 && ItemLineGroup(line) != groupCode) continue;
-    if (ItemLineKind(line) != kindCode) continue;
-    if (count == kZaiItemMax) break;
-    ExtractToMst3(line.c_str(), &items[count++]);
-  }
-  return count;
+  const auto take = [&](const char* line, size_t n) {
+    if (groupCode != -1 && LineCode(line, n, 15, 4) != groupCode) return true;
+    if (LineCode(line, n, 19, 4) != kindCode) return true;
+    if (count == kZaiItemMax) return false;
+    ExtractToMst3(std::string(line, n).c_str(), &items[count++]);
+    return true;
+  };
+  const int whole = ReadWholeLines(path, kItemLineMax, take);
+  if (whole < 0) return 0;
+  if (whole > 0) return count;
+  // Not a file of whole lines: the records taken so far come again, as the pieces give them.
+  return ReadItemsByPieces(items, path, groupCode, kindCode);
 }
 
 int IsZaiMstExzist(int trade, int set) {

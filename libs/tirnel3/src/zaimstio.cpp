@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "itemlines.h"
 #include "mstfile.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -40,14 +41,17 @@ bool RemoveIfThere(const std::string& path) {
   return !plat::FileExists(path) || DeleteFile(path.c_str());
 }
 
-// Keeps every line but those for which drop(line) holds; tail follows at the end.
-template <class Drop>
-int RewriteWithout(const std::string& path, Drop drop, const std::string& tail = "") {
-  return Rewrite(path, kMasterLineMax,
-                 [&](const std::string& piece, std::string& out) {
-                   if (!drop(Chomp(piece))) out += piece;
-                 },
-                 tail)
+// Keeps every line of an item file but those of the work kind (or of one of its materials
+// when oneItem); tail follows at the end.
+int RewriteItemsWithout(const std::string& path, int groupCode, int kindCode, bool oneItem, int itemNo,
+                        const std::string& tail = "") {
+  return RewriteItemLines(path,
+                          [&](const char* l, size_t n) {
+                            return LineCode(l, n, 15, 4) == groupCode &&
+                                   LineCode(l, n, 19, 4) == kindCode &&
+                                   (!oneItem || LineCode(l, n, 23, 4) == itemNo);
+                          },
+                          tail)
              ? 1
              : 0;
 }
@@ -83,7 +87,7 @@ int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int 
   const std::string path = KindsFile(Folder(trade, set));
   std::string lines;
   if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
-  return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; },
+  return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return KindLineGroup(l) == groupCode; },
                         lines);
 }
 
@@ -92,7 +96,7 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
   std::string lines;
   if (!KindLines(kinds, count, groupCode, lines) || !CreateIfMissing(path)) return 0;
   return RewriteWithout(
-      path,
+      path, kMasterLineMax,
       [&](const std::string& l) { return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode; },
       lines);
 }
@@ -100,13 +104,13 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
 int DelZaiMst2_1(int groupCode, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
   if (!plat::FileExists(path)) return 1;
-  return RewriteWithout(path, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
+  return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
 }
 
 int DelZaiMst2_2(int groupCode, int kindCode, int trade, int set) {
   const std::string path = KindsFile(Folder(trade, set));
   if (!plat::FileExists(path)) return 1;
-  return RewriteWithout(path, [&](const std::string& l) {
+  return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) {
     return KindLineGroup(l) == groupCode && KindLineKind(l) == kindCode;
   });
 }
@@ -117,10 +121,7 @@ int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, in
   if (!CreateIfMissing(path)) return 0;
   std::string lines;
   for (int i = 0; i < count; ++i) lines += ItemLine(&items[i], groupCode, kindCode);
-  return RewriteWithout(
-      path,
-      [&](const std::string& l) { return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode; },
-      lines);
+  return RewriteItemsWithout(path, groupCode, kindCode, false, 0, lines);
 }
 
 int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int itemNo,
@@ -148,22 +149,20 @@ int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   if (!CreateIfMissing(path)) return 0;
-  return RewriteWithout(path, [&](const std::string& l) {
-    return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode;
-  });
+  return RewriteItemsWithout(path, groupCode, kindCode, false, 0);
 }
 
 int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (!plat::FileExists(path)) return 1;
-  return RewriteWithout(path, [&](const std::string& l) { return ItemLineGroup(l) == groupCode; });
+  return RewriteItemLines(path, [&](const char* l, size_t n) { return LineCode(l, n, 15, 4) == groupCode; }, "")
+             ? 1
+             : 0;
 }
 
 int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
   if (!CreateIfMissing(path)) return 0;
-  return RewriteWithout(path, [&](const std::string& l) {
-    return ItemLineGroup(l) == groupCode && ItemLineKind(l) == kindCode && ItemLineNo(l) == itemNo;
-  });
+  return RewriteItemsWithout(path, groupCode, kindCode, true, itemNo);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -525,6 +526,34 @@ TEST_F(FilesTest, AtomicFileCommitAndAbandon) {
   EXPECT_TRUE(plat::ReadWholeFile("c:\\W.BIN", back));
   EXPECT_EQ(back, std::string("\0\1\n", 3));
   EXPECT_FALSE(plat::ReadWholeFile("C:\\none", back));
+  EXPECT_EQ(Leftovers(root + "/C"), 0);
+}
+
+TEST_F(FilesTest, AtomicFileOfSeveralMegabytes) {
+  // Five megabytes in uneven writes pass the points at which the file starts going to the
+  // disk while it is written; a patch at one of them is kept.
+  std::string want;
+  for (int i = 0; i < 5; ++i) want += std::string(1u << 20, (char)('a' + i));
+  const auto writeAll = [&](plat::AtomicFile& a) {
+    for (size_t at = 0; at < want.size(); at += 300000)
+      ASSERT_TRUE(a.Write(want.data() + at, std::min<size_t>(300000, want.size() - at)));
+  };
+  suite.Write("C:\\big.bin", "old");
+  {
+    plat::AtomicFile a("C:\\big.bin");
+    writeAll(a);
+  }  // abandoned
+  EXPECT_EQ(Bytes("C:\\big.bin"), "old");
+  {
+    plat::AtomicFile a("C:\\big.bin");
+    writeAll(a);
+    ASSERT_TRUE(a.WriteAt((2u << 20) - 2, "PATCH", 5));
+    EXPECT_TRUE(a.Commit());
+  }
+  want.replace((2u << 20) - 2, 5, "PATCH");
+  const std::string got = Bytes("C:\\big.bin");
+  EXPECT_EQ(got.size(), want.size());
+  EXPECT_TRUE(got == want);
   EXPECT_EQ(Leftovers(root + "/C"), 0);
 }
 
