@@ -1,4 +1,5 @@
 // Record reads and writes of the estimate files.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -66,10 +67,21 @@ Io ReplaceHead(const std::string& path, const void* buf, size_t size) {
   {
     File f = OpenExisting(path);
     if (!f) return Io::NoOpen;
-    // Whatever lies after the record stays as it was: a file whose rest cannot be read is
-    // not rewritten (the rest would be lost).
-    if (fseek(f.get(), (long)size, SEEK_SET) != 0) return Io::Failed;
+    // A file that already starts with these bytes is left as it is: there is nothing to
+    // replace, and the file on disk is already whole. Otherwise whatever lies after the
+    // record stays as it was: a file whose rest cannot be read is not rewritten (the rest
+    // would be lost).
+    const char* want = static_cast<const char*>(buf);
     char chunk[65536];
+    size_t at = 0;
+    while (at < size) {
+      const size_t n = fread(chunk, 1, std::min(sizeof chunk, size - at), f.get());
+      if (n == 0 || std::memcmp(chunk, want + at, n) != 0) break;
+      at += n;
+    }
+    if (ferror(f.get())) return Io::Failed;
+    if (at == size) return Io::Ok;
+    if (fseek(f.get(), (long)size, SEEK_SET) != 0) return Io::Failed;
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
     if (ferror(f.get())) return Io::Failed;
