@@ -9,7 +9,7 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
              int level) {
   if (!sheet) return;
   // The profit setting is read once for the whole calculation.
-  const int rieki = GetRiekiIni();
+  const int rieki = gavrin::ProfitSetting();
 
   CalAllDoujyou(sheet);
   gavrin::CalcLabourRows(sheet, atr, rieki);

@@ -272,5 +272,5 @@ void CalShoukei(SheetBlock* sheet, int rieki) {
 }  // namespace gavrin
 
 void CalShoukei(SheetBlock* sheet) {
-  if (sheet) gavrin::CalShoukei(sheet, GetRiekiIni());
+  if (sheet) gavrin::CalShoukei(sheet, gavrin::ProfitSetting());
 }

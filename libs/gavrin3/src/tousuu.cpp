@@ -45,4 +45,4 @@ void CalTousuu(SheetBlock* sheet, int index, int rieki) {
 
 }  // namespace gavrin
 
-void CalTousuu(SheetBlock* sheet, int index) { gavrin::CalTousuu(sheet, index, GetRiekiIni()); }
+void CalTousuu(SheetBlock* sheet, int index) { gavrin::CalTousuu(sheet, index, gavrin::ProfitSetting()); }

@@ -87,5 +87,5 @@ void SetDairyouData(const SheetHeader* sheet, SheetRow* row, const ZaiGroupRec* 
   row->laborRate2 = (float)Places3(laborFactor2 * item->laborRate2 * 0.01);
   CalKousuu1(row);
   CalKousuu2(row);
-  gavrin::Calwarikake(row, GetRiekiIni());
+  gavrin::Calwarikake(row, gavrin::ProfitSetting());
 }
