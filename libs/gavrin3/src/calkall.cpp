@@ -3,7 +3,6 @@
 #include "kinds.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/zairow.h"
-#include "tirnel3/settings_calc.h"
 
 void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int* expenseRounding,
              int level) {

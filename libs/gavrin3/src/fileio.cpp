@@ -43,16 +43,17 @@ void ShowWriteErr(HWND owner, const char* stem) {
 void ShowBlockErr(HWND owner) { MessageBox(owner, "BLOCK err", "ERR", MB_OK); }
 
 Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size) {
-  std::memset(buf, 0, size);
   File f = OpenExisting(path);
-  if (!f) return Io::NoOpen;
-  if (fseek(f.get(), (long)offset, SEEK_SET) != 0) return Io::Failed;
-  fread(buf, 1, size, f.get());
-  if (ferror(f.get())) {
-    std::memset(buf, 0, size);
-    return Io::Failed;
+  Io r = !f ? Io::NoOpen : fseek(f.get(), (long)offset, SEEK_SET) != 0 ? Io::Failed : Io::Ok;
+  size_t n = 0;
+  if (r == Io::Ok) {
+    n = fread(buf, 1, size, f.get());
+    if (ferror(f.get())) r = Io::Failed;
   }
-  return Io::Ok;
+  // What was not read (all of it after a failure) reads as zero.
+  if (r != Io::Ok) n = 0;
+  std::memset(static_cast<char*>(buf) + n, 0, size - n);
+  return r;
 }
 
 Io WriteAt(const std::string& path, uint64_t offset, const void* buf, size_t size) {

@@ -18,7 +18,6 @@
 #include "gavrin3/zairow.h"
 #include "kinds.h"
 #include "textround.h"
-#include "tirnel3/settings_calc.h"
 
 namespace gavrin {
 namespace {

@@ -4,7 +4,6 @@
 #include "gavrin3/hasuu.h"
 #include "gavrin3/zairow.h"
 #include "kinds.h"
-#include "tirnel3/settings_calc.h"
 
 namespace gavrin {
 

@@ -2,7 +2,6 @@
 #include "calcint.h"
 #include "gavrin3/zairow.h"
 #include "textround.h"
-#include "tirnel3/settings_calc.h"
 
 using gavrin::Whole;
 

@@ -5,7 +5,6 @@
 #include "gavrin3/zairow.h"
 #include "plat/cp932.h"
 #include "textround.h"
-#include "tirnel3/settings_calc.h"
 
 using gavrin::Places3;
 using gavrin::Whole;
