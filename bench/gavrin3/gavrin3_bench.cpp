@@ -190,6 +190,23 @@ void BM_SaveEstimate(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEstimate)->Unit(benchmark::kMillisecond);
 
+// The save after an edit: every sheet differs from the one on disk, so the level-1 sheet
+// is replaced (a temporary, its sync and a rename) and every block is written.
+void BM_SaveChangedEstimate(benchmark::State& state) {
+  EstimateOnDisk e;
+  unsigned char loc1[100], loc2[100];
+  e.Load(loc1, loc2);
+  float n = 0;
+  for (auto _ : state) {
+    n += 1;
+    e.s1->rows[299].estimateQty = n;
+    for (auto& s : e.level2) s->rows[299].estimateQty = n;
+    for (auto& s : e.level3) s->rows[299].estimateQty = n;
+    e.Save(loc1, loc2);
+  }
+}
+BENCHMARK(BM_SaveChangedEstimate)->Unit(benchmark::kMillisecond);
+
 void BM_UpdateSheetAttrKingaku(benchmark::State& state) {
   EstimateOnDisk e;
   plat::WriteWholeFile("C:\\EST\\hik.dat", std::string(572 * 4, '\0'));

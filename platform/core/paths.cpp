@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 
 #include "fsutil.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
+#include "plat/filestamp.h"
 
 using plat::detail::IsLead;
 using plat::detail::IsSep;
@@ -237,15 +239,19 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   return true;
 }
 
-Resolved Resolve(const std::string& root, const std::vector<std::string>& comps) {
+// found, when given, receives what the look-up of the whole path saw (found->st_nlink
+// stays 0 when the path was found another way or not at all).
+Resolved Resolve(const std::string& root, const std::vector<std::string>& comps, struct stat* found = nullptr) {
   Resolved r;
   r.host = root;
+  if (found) found->st_nlink = 0;
   if (!comps.empty()) {
     // A path spelled as on disk (the usual case) is found with one look-up: every folder
     // on the way then exists under that spelling too.
     std::string whole = root == "/" ? "" : root;
     for (const auto& c : comps) whole += "/" + plat::SjisToUtf8(c);
-    struct stat st;
+    struct stat own;
+    struct stat& st = found ? *found : own;
     if (lstat(whole.c_str(), &st) == 0) {
       r.host = std::move(whole);
       r.comps = comps;
@@ -464,6 +470,34 @@ std::string HostPath(const char* suitePath) {
 }
 
 std::string HostPath(const std::string& suitePath) { return HostPath(suitePath.c_str()); }
+
+bool StampOfFile(const std::string& suitePath, FileStamp* stamp) {
+  Target t = TargetOf(suitePath.c_str());
+  if (t.empty || t.root.empty() || t.comps.empty()) return false;
+  struct stat st;
+  Resolved r = Resolve(t.root, t.comps, &st);
+  if (!r.exists) return false;
+  if (st.st_nlink == 0 || S_ISLNK(st.st_mode))
+    if (stat(r.host.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return false;
+  stamp->dev = st.st_dev;
+  stamp->ino = st.st_ino;
+  stamp->size = st.st_size;
+  stamp->mtimeSec = st.st_mtim.tv_sec;
+  stamp->mtimeNsec = st.st_mtim.tv_nsec;
+  stamp->ctimeSec = st.st_ctim.tv_sec;
+  stamp->ctimeNsec = st.st_ctim.tv_nsec;
+  return true;
+}
+
+bool ChangeSettled(int64_t mtimeSec, int64_t ctimeSec) {
+  constexpr int64_t kSettledSeconds = 2;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return mtimeSec + kSettledSeconds < now.tv_sec && ctimeSec + kSettledSeconds < now.tv_sec;
+}
+
+bool StampSettled(const FileStamp& stamp) { return ChangeSettled(stamp.mtimeSec, stamp.ctimeSec); }
 
 std::string SuitePath(const std::string& hostPath) {
   State copy;

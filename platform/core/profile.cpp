@@ -26,6 +26,7 @@
 #include "fsutil.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
+#include "plat/filestamp.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 
@@ -206,7 +207,6 @@ struct Kept {
 std::mutex g_keptMutex;
 std::unordered_map<std::string, Kept> g_kept;  // by host path
 constexpr size_t kMaxKept = 64;
-constexpr time_t kSettledSeconds = 2;
 
 bool SameStat(const Kept& k, const struct stat& st) {
   return k.dev == st.st_dev && k.ino == st.st_ino && k.size == st.st_size &&
@@ -215,11 +215,7 @@ bool SameStat(const Kept& k, const struct stat& st) {
 }
 
 // True when the file's last change lies far enough back that a later change shows in its times.
-bool Settled(const struct stat& st) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return st.st_mtim.tv_sec + kSettledSeconds < now.tv_sec && st.st_ctim.tv_sec + kSettledSeconds < now.tv_sec;
-}
+bool Settled(const struct stat& st) { return plat::ChangeSettled(st.st_mtim.tv_sec, st.st_ctim.tv_sec); }
 
 // The file for reading only: shared with other readers while it is unchanged on disk.
 std::shared_ptr<const Doc> LoadForReading(const std::string& suitePath) {
@@ -694,6 +690,8 @@ const char* ProfileDefaultFolder() {
 }
 
 ProfileWriteBatch::ProfileWriteBatch() { ++Batch().depth; }
+
+bool ProfileScopeActive() { return Batch().depth > 0 || ReadCache().depth > 0; }
 
 ProfileWriteBatch::~ProfileWriteBatch() {
   BatchState& b = Batch();

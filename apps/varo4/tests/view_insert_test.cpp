@@ -134,7 +134,9 @@ TEST_F(ViewInsert, AFailedSaveStopsTheInsertionAndKeepsTheEdits) {
     SelectItem(d, 1040, 0);
     d.CheckRadioButton(11001, 11008, 11004);
     SelectItem(d, 1040, 1);
-    fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Write, 1);
+    // The level-1 file already holds the edit (set aside with the sheets), so the save
+    // first reads it to find whether there is anything to write: that read fails.
+    fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Read, 1);
     PressButton(d, IDOK);
   });
   // 外部挿入 → テキスト from the frame's menu.

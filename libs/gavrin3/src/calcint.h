@@ -5,6 +5,9 @@
 
 namespace gavrin {
 
+// The profit setting of the suite settings file (0 mark-up on cost, 1 margin on sale).
+int ProfitSetting();
+
 void Calwarikake(SheetRow* row, int rieki);
 // The sheet total rounded by the header's totalRounding; digits outside 1-4 only make it
 // whole.

@@ -3,13 +3,12 @@
 #include "kinds.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/zairow.h"
-#include "tirnel3/settings_calc.h"
 
 void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int* expenseRounding,
              int level) {
   if (!sheet) return;
   // The profit setting is read once for the whole calculation.
-  const int rieki = GetRiekiIni();
+  const int rieki = gavrin::ProfitSetting();
 
   CalAllDoujyou(sheet);
   gavrin::CalcLabourRows(sheet, atr, rieki);

@@ -27,7 +27,8 @@ Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size);
 // Writes size bytes at offset of the existing file, extending it when needed.
 Io WriteAt(const std::string& path, uint64_t offset, const void* buf, size_t size);
 // Replaces the record at the start of the existing file with a complete new file (what
-// followed the record is kept), so that a failed write leaves the old file.
+// followed the record is kept), so that a failed write leaves the old file. A file that
+// already starts with the record is left untouched.
 Io ReplaceHead(const std::string& path, const void* buf, size_t size);
 // Creates or truncates the file with exactly these bytes.
 bool CreateWhole(const std::string& path, const void* buf, size_t size);

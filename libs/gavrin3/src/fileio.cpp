@@ -1,4 +1,5 @@
 // Record reads and writes of the estimate files.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -42,16 +43,17 @@ void ShowWriteErr(HWND owner, const char* stem) {
 void ShowBlockErr(HWND owner) { MessageBox(owner, "BLOCK err", "ERR", MB_OK); }
 
 Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size) {
-  std::memset(buf, 0, size);
   File f = OpenExisting(path);
-  if (!f) return Io::NoOpen;
-  if (fseek(f.get(), (long)offset, SEEK_SET) != 0) return Io::Failed;
-  fread(buf, 1, size, f.get());
-  if (ferror(f.get())) {
-    std::memset(buf, 0, size);
-    return Io::Failed;
+  Io r = !f ? Io::NoOpen : fseek(f.get(), (long)offset, SEEK_SET) != 0 ? Io::Failed : Io::Ok;
+  size_t n = 0;
+  if (r == Io::Ok) {
+    n = fread(buf, 1, size, f.get());
+    if (ferror(f.get())) r = Io::Failed;
   }
-  return Io::Ok;
+  // What was not read (all of it after a failure) reads as zero.
+  if (r != Io::Ok) n = 0;
+  std::memset(static_cast<char*>(buf) + n, 0, size - n);
+  return r;
 }
 
 Io WriteAt(const std::string& path, uint64_t offset, const void* buf, size_t size) {
@@ -66,10 +68,21 @@ Io ReplaceHead(const std::string& path, const void* buf, size_t size) {
   {
     File f = OpenExisting(path);
     if (!f) return Io::NoOpen;
-    // Whatever lies after the record stays as it was: a file whose rest cannot be read is
-    // not rewritten (the rest would be lost).
-    if (fseek(f.get(), (long)size, SEEK_SET) != 0) return Io::Failed;
+    // A file that already starts with these bytes is left as it is: there is nothing to
+    // replace, and the file on disk is already whole. Otherwise whatever lies after the
+    // record stays as it was: a file whose rest cannot be read is not rewritten (the rest
+    // would be lost).
+    const char* want = static_cast<const char*>(buf);
     char chunk[65536];
+    size_t at = 0;
+    while (at < size) {
+      const size_t n = fread(chunk, 1, std::min(sizeof chunk, size - at), f.get());
+      if (n == 0 || std::memcmp(chunk, want + at, n) != 0) break;
+      at += n;
+    }
+    if (ferror(f.get())) return Io::Failed;
+    if (at == size) return Io::Ok;
+    if (fseek(f.get(), (long)size, SEEK_SET) != 0) return Io::Failed;
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, f.get())) > 0) tail.append(chunk, n);
     if (ferror(f.get())) return Io::Failed;

@@ -73,7 +73,7 @@ void CalRiekiGaku(SheetRow* row) {
   if (row->flags & (kRowHorizontal | kRowExpense | kRowVertical)) row->profit = row->amount - row->costAmount;
 }
 
-void Calwarikake(SheetRow* row) { gavrin::Calwarikake(row, GetRiekiIni()); }
+void Calwarikake(SheetRow* row) { gavrin::Calwarikake(row, gavrin::ProfitSetting()); }
 
 namespace gavrin {
 

@@ -18,7 +18,6 @@
 #include "gavrin3/zairow.h"
 #include "kinds.h"
 #include "textround.h"
-#include "tirnel3/settings_calc.h"
 
 namespace gavrin {
 namespace {
@@ -272,5 +271,5 @@ void CalShoukei(SheetBlock* sheet, int rieki) {
 }  // namespace gavrin
 
 void CalShoukei(SheetBlock* sheet) {
-  if (sheet) gavrin::CalShoukei(sheet, GetRiekiIni());
+  if (sheet) gavrin::CalShoukei(sheet, gavrin::ProfitSetting());
 }

@@ -4,7 +4,6 @@
 #include "gavrin3/hasuu.h"
 #include "gavrin3/zairow.h"
 #include "kinds.h"
-#include "tirnel3/settings_calc.h"
 
 namespace gavrin {
 
@@ -45,4 +44,4 @@ void CalTousuu(SheetBlock* sheet, int index, int rieki) {
 
 }  // namespace gavrin
 
-void CalTousuu(SheetBlock* sheet, int index) { gavrin::CalTousuu(sheet, index, GetRiekiIni()); }
+void CalTousuu(SheetBlock* sheet, int index) { gavrin::CalTousuu(sheet, index, gavrin::ProfitSetting()); }

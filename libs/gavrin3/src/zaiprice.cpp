@@ -1,7 +1,7 @@
 // Unit and cost prices of a material row from the master's price sets.
+#include "calcint.h"
 #include "gavrin3/zairow.h"
 #include "textround.h"
-#include "tirnel3/settings_calc.h"
 
 using gavrin::Whole;
 
@@ -37,7 +37,7 @@ int SetDairyouTanka(const SheetHeader* sheet, int priceBasis, int priceColumns, 
 
   auto fromCost = [&]() {
     double base = c;
-    if (markupOn && c != 0) base = MarkedUp(c, k, GetRiekiIni());
+    if (markupOn && c != 0) base = MarkedUp(c, k, gavrin::ProfitSetting());
     row->unitPrice = Whole(rate * Whole(base) * 0.01);
     row->costRate = (uint8_t)rate;
     row->priceRate = 100;
@@ -87,7 +87,7 @@ void GetTankaData(double* costBased, double* saleBased, int costColumn, int sale
   bool rated = rateOnCost == 1 || rateOnSale == 1;
   double cb;
   if (markupOn == 1) {
-    int rieki = GetRiekiIni();
+    int rieki = gavrin::ProfitSetting();
     if (!rated)
       cb = MarkedUp(c, k, rieki);
     else if (rieki == 0)

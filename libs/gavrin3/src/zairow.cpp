@@ -5,7 +5,6 @@
 #include "gavrin3/zairow.h"
 #include "plat/cp932.h"
 #include "textround.h"
-#include "tirnel3/settings_calc.h"
 
 using gavrin::Places3;
 using gavrin::Whole;
@@ -87,5 +86,5 @@ void SetDairyouData(const SheetHeader* sheet, SheetRow* row, const ZaiGroupRec* 
   row->laborRate2 = (float)Places3(laborFactor2 * item->laborRate2 * 0.01);
   CalKousuu1(row);
   CalKousuu2(row);
-  gavrin::Calwarikake(row, GetRiekiIni());
+  gavrin::Calwarikake(row, gavrin::ProfitSetting());
 }

@@ -1,6 +1,13 @@
 // Sheet calculation: support, accessory, labour, expense, discount, dwelling-unit, tax
 // and totals rows, in the order the full recalculation runs them.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "gavrin_fixture.h"
+#include "plat/faultinject.h"
+#include "plat/filestamp.h"
 
 namespace {
 
@@ -475,6 +482,76 @@ TEST_F(Calk, MarkupPercentBySetting) {
   r.costAmount = 100;
   Calwarikake(&r);
   EXPECT_EQ(r.markupPercent, -1);
+}
+
+// The calculation keeps the profit setting of a settings file while the file stays the
+// same, once its last change lies a few seconds back. Two installations each get their
+// own value; a file changed in place with its old size and modification time is read
+// again (its change time tells).
+TEST_F(Calk, ProfitSettingKeptPerSettingsFileUntilTheFileChanges) {
+  const std::string other = "C:\\ULDRA\\other", otherIni = other + "\\pirsel1.ini";
+  ASSERT_TRUE(plat::MakeDirs(other));
+  Setting("利益計算", "default", "0");
+  suite().Write(otherIni, "[利益計算]\r\ndefault=1\r\n");
+  auto settled = [&](const std::string& path) {
+    plat::FileStamp st;
+    return plat::StampOfFile(path, &st) && plat::StampSettled(st);
+  };
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return settled(kIni) && settled(otherIni); }, 60000));
+  auto in = [&](const std::string& folder) {
+    ASSERT_TRUE(SetCurrentDirectory(folder.c_str()));
+    SetCwd();
+  };
+  // The percentage a row of 120 on a cost of 100 gets, and whether the settings file was
+  // opened for it.
+  auto markup = [](bool* read) {
+    SheetRow r{};
+    r.flags = kRowHorizontal;
+    r.amount = 120;
+    r.costAmount = 100;
+    const auto steps = plat::test::FileStepsOf([&] { Calwarikake(&r); });
+    *read = !steps.empty();
+    return r.markupPercent;
+  };
+  bool read = false;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    in(kStart);
+    EXPECT_EQ(markup(&read), 20);  // mark-up on cost
+    EXPECT_EQ(read, round == 0);
+    in(other);
+    EXPECT_EQ(markup(&read), 17);  // margin on sale
+    EXPECT_EQ(read, round == 0);
+    EXPECT_EQ(markup(&read), 17);
+    EXPECT_FALSE(read);
+  }
+
+  // "default=1" becomes "default=0" in place; the modification time is put back.
+  const std::string host = suite().host(otherIni);
+  struct stat before {};
+  ASSERT_EQ(stat(host.c_str(), &before), 0);
+  const std::string text = suite().Read(otherIni);
+  const size_t at = text.find("default=1");
+  ASSERT_NE(at, std::string::npos);
+  {
+    FILE* f = std::fopen(host.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, (long)(at + 8), SEEK_SET);
+    std::fputc('0', f);
+    std::fclose(f);
+  }
+  const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+  EXPECT_EQ(markup(&read), 20);
+  EXPECT_TRUE(read);
+  // Under a settings batch, reads see the batch's values, not the kept one.
+  in(kStart);
+  {
+    plat::ProfileWriteBatch batch;
+    Setting("利益計算", "default", "1");
+    EXPECT_EQ(markup(&read), 17);
+  }
+  EXPECT_EQ(markup(&read), 17);
 }
 
 }  // namespace

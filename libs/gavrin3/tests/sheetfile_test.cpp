@@ -1,8 +1,11 @@
 // The files of an estimate: creation, sheets and blocks, slot maps, item lists, deletion.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include "gavrin_fixture.h"
+#include "plat/faultinject.h"
 
 namespace {
 
@@ -132,6 +135,48 @@ TEST_F(SheetFiles, ASecondSaveRewritesOnlyTheChangedSheetInPlace) {
   EXPECT_TRUE(Bytes(".dt3") == dt3);
   EXPECT_TRUE(Bytes(".dt2") == raw(*two[0]) + raw(*two[1]) + raw(*two[2]));
   EXPECT_TRUE(Bytes(".dt1") == raw(*Marked(1)));
+  EXPECT_EQ(Bytes(".loc1"), std::string(reinterpret_cast<char*>(loc), kLocTableSize));
+  EXPECT_TRUE(boxes().empty());
+}
+
+// Records rewritten whole (level-1 sheet, attributes, slot maps) that the file already
+// holds are not written again: no temporary, no sync, no rename, the same file. A changed
+// record, or one whose file is shorter, is replaced and what follows it is kept.
+TEST_F(SheetFiles, ARecordTheFileAlreadyHoldsIsNotRewritten) {
+  ASSERT_EQ(MakeNewBigKoumoku(nullptr, kStem, nullptr, 4), 1);
+  auto s = Marked(3);
+  const std::string rest = "after the sheet";
+  suite().Write(File(".dt1"), std::string(reinterpret_cast<char*>(s.get()), sizeof *s) + rest);
+  unsigned char loc[kLocTableSize] = {1, 0, 1};
+  ASSERT_EQ(WriteLoc1(nullptr, kStem, loc), 1);
+  auto inode = [&](const char* ext) {
+    struct stat st {};
+    EXPECT_EQ(stat(suite().host(File(ext)).c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const auto dt1Ino = inode(".dt1"), locIno = inode(".loc1");
+  using plat::test::FileStep;
+  const auto steps = plat::test::FileStepsOf([&] {
+    EXPECT_EQ(WriteSheet1(nullptr, kStem, s.get()), 1);
+    EXPECT_EQ(WriteLoc1(nullptr, kStem, loc), 1);
+  });
+  for (auto [step, n] : steps)
+    EXPECT_TRUE(step == FileStep::Open || step == FileStep::Read) << plat::test::FileStepName(step);
+  EXPECT_EQ(inode(".dt1"), dt1Ino);
+  EXPECT_EQ(inode(".loc1"), locIno);
+
+  // One byte changed at the very end of the record.
+  reinterpret_cast<unsigned char*>(s.get())[kSheetBlockSize - 1] ^= 1;
+  loc[99] = 1;
+  EXPECT_EQ(WriteSheet1(nullptr, kStem, s.get()), 1);
+  EXPECT_EQ(WriteLoc1(nullptr, kStem, loc), 1);
+  EXPECT_TRUE(Bytes(".dt1") == std::string(reinterpret_cast<char*>(s.get()), sizeof *s) + rest);
+  EXPECT_EQ(Bytes(".loc1"), std::string(reinterpret_cast<char*>(loc), kLocTableSize));
+  EXPECT_NE(inode(".dt1"), dt1Ino);
+
+  // A file holding only the first part of the record.
+  suite().Write(File(".loc1"), std::string(reinterpret_cast<char*>(loc), 50));
+  EXPECT_EQ(WriteLoc1(nullptr, kStem, loc), 1);
   EXPECT_EQ(Bytes(".loc1"), std::string(reinterpret_cast<char*>(loc), kLocTableSize));
   EXPECT_TRUE(boxes().empty());
 }

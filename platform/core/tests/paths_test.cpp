@@ -1,12 +1,14 @@
 // Suite paths over the host file system: drive table, mapping both ways, current drive
 // and folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "plat/filestamp.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
 
@@ -67,6 +69,33 @@ TEST_F(PathsTest, HostPathTable) {
       EXPECT_EQ(got, root + r.host) << r.suite;
     }
   }
+}
+
+// A file's stamp, by a path spelled as on disk or not: the file's own identity, size and
+// times (through a link, the file it points at); nothing for a folder or a missing file.
+TEST_F(PathsTest, StampOfAFile) {
+  const std::string file = root + "/C/Data/表/ソフト/file.TXT";
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  fs::create_symlink(file, root + "/C/link.txt");
+  for (const char* path : {"C:\\Data\\" HYO "\\" SOFUTO "\\file.TXT", "c:\\data\\" HYO "\\" SOFUTO "\\FILE.txt",
+                           "C:\\link.txt"}) {
+    SCOPED_TRACE(path);
+    plat::FileStamp stamp;
+    ASSERT_TRUE(plat::StampOfFile(path, &stamp));
+    EXPECT_EQ(stamp.ino, (uint64_t)st.st_ino);
+    EXPECT_EQ(stamp.size, 1);
+    EXPECT_EQ(stamp.mtimeNsec, st.st_mtim.tv_nsec);
+    EXPECT_EQ(stamp.ctimeSec, st.st_ctim.tv_sec);
+  }
+  plat::FileStamp stamp;
+  EXPECT_FALSE(plat::StampOfFile("C:\\Data", &stamp));
+  EXPECT_FALSE(plat::StampOfFile("C:\\Data\\none.txt", &stamp));
+  EXPECT_FALSE(plat::StampOfFile("Q:\\x.txt", &stamp));
+  // Settled: the last change lies more than two seconds back.
+  EXPECT_FALSE(plat::ChangeSettled(st.st_mtim.tv_sec, st.st_ctim.tv_sec));
+  EXPECT_TRUE(plat::ChangeSettled(st.st_mtim.tv_sec - 3, st.st_ctim.tv_sec - 3));
+  EXPECT_FALSE(plat::ChangeSettled(st.st_mtim.tv_sec - 3, st.st_ctim.tv_sec));
 }
 
 TEST_F(PathsTest, RelativePathsFollowTheCurrentFolder) {

@@ -67,6 +67,10 @@ class ProfileReadCache {
   ProfileReadCache& operator=(const ProfileReadCache&) = delete;
 };
 
+// True while a ProfileWriteBatch or a ProfileReadCache lives on this thread: reads then
+// see what the batch or cache holds, which the file on disk need not show.
+bool ProfileScopeActive();
+
 // How many WritePrivateProfileString and WritePrivateProfileSection calls of this thread
 // answered FALSE (a batch's rewrite that failed counts once) since the last call; the
 // count starts again at 0. A caller that writes many settings reads it before and after.
