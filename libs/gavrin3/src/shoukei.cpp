@@ -50,6 +50,7 @@ struct Text {
 
 Text TextOf(const SheetRow& r) {
   Text t;
+  t.n1 = t.n2 = 0;  // man-hours too large for thousandths add nothing to the exact sums
   t.amount = Whole(r.amount);
   t.cost = Whole(r.costAmount);
   t.profit = Whole(r.profit);
