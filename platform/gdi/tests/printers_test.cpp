@@ -1,12 +1,15 @@
 // Printers: the list and win.ini's "devices", device modes, capabilities, jobs that fail,
 // the PDF printer's files and raster operations on paper.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include "internal/qtdc.h"
 #include "plat/cp932.h"
 #include "plat/gdi.h"
@@ -262,6 +265,34 @@ TEST(PainterDc, VerticalFaceAndYen) {
   DeleteObject(f);
   EXPECT_TRUE(plat::SaveDCImagePng(dc, "/dev/null") || true);
   DeleteDC(dc);
+}
+
+// The print system's library is loaded by the first print path that needs it: nothing that
+// a drawing program loads at start links it (with it came some twenty more libraries).
+TEST(PrintSystemLibrary, LinkedByNothingLoadedAtStart) {
+  std::vector<std::string> linkers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const ElfW(Dyn)* dyn = nullptr;
+        for (int i = 0; i < info->dlpi_phnum; ++i)
+          if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+        if (!dyn) return 0;
+        const char* strtab = nullptr;
+        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
+          if (d->d_tag == DT_STRTAB) {
+            // Relocated in place by the loader, except in the kernel's own object.
+            ElfW(Addr) at = d->d_un.d_ptr;
+            strtab = reinterpret_cast<const char*>(at < info->dlpi_addr ? at + info->dlpi_addr : at);
+          }
+        if (!strtab) return 0;
+        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
+          if (d->d_tag == DT_NEEDED && std::strncmp(strtab + d->d_un.d_val, "libcups.", 8) == 0)
+            static_cast<std::vector<std::string>*>(data)->push_back(*info->dlpi_name ? info->dlpi_name : "(program)");
+        return 0;
+      },
+      &linkers);
+  EXPECT_TRUE(linkers.empty()) << linkers.front();
 }
 
 }  // namespace
