@@ -1,6 +1,7 @@
 // The application: the window system's application object (made on demand), the UI
 // font, the message box shower, AppMain and CWinApp.
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLibraryInfo>
@@ -34,12 +35,28 @@ char g_arg0[] = "uldra";
 char* g_argvDefault[] = {g_arg0, nullptr};
 char** g_argv = g_argvDefault;
 
+// Where no session bus is announced, the D-Bus library would start one of its own
+// ("autolaunch": a fork and a walk of PATH for its helper) the first time the toolkit asks
+// for it, which it does while the first window is built (the desktop's global menu bar,
+// the accessibility bridge); a bus started so would hold neither. The toolkit's session
+// connection is settled here as "none", once; the environment is put back, so that the
+// programs we start see it as we got it.
+void SettleSessionBus() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+  const bool hadEmpty = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  (void)QDBusConnection::sessionBus();  // kept by the toolkit: never asked for again
+  if (hadEmpty) qputenv("DBUS_SESSION_BUS_ADDRESS", "");
+  else qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 void MakeApplication() {
   if (QCoreApplication::instance()) return;
   if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   auto* app = new QApplication(g_argc, g_argv);
   app->setQuitOnLastWindowClosed(false);
+  SettleSessionBus();
   // The toolkit's own dialogs (file open and save, colours) speak the suite's language.
   auto* tr = new QTranslator(app);
   if (tr->load(QLocale(QLocale::Japanese, QLocale::Japan), "qt", "_",
