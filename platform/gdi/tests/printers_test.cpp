@@ -267,10 +267,16 @@ TEST(PainterDc, VerticalFaceAndYen) {
   DeleteDC(dc);
 }
 
-// The print system's library is loaded by the first print path that needs it: nothing that
-// a drawing program loads at start links it (with it came some twenty more libraries).
-TEST(PrintSystemLibrary, LinkedByNothingLoadedAtStart) {
-  std::vector<std::string> linkers;
+// What the loader was told about each object loaded into this process: its name, the
+// libraries it needs and its library search path.
+struct LoadedObject {
+  std::string name;
+  std::vector<std::string> needed;
+  std::string runpath;
+};
+
+std::vector<LoadedObject> LoadedObjects() {
+  std::vector<LoadedObject> all;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
         const ElfW(Dyn)* dyn = nullptr;
@@ -286,13 +292,39 @@ TEST(PrintSystemLibrary, LinkedByNothingLoadedAtStart) {
             strtab = reinterpret_cast<const char*>(at < info->dlpi_addr ? at + info->dlpi_addr : at);
           }
         if (!strtab) return 0;
-        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
-          if (d->d_tag == DT_NEEDED && std::strncmp(strtab + d->d_un.d_val, "libcups.", 8) == 0)
-            static_cast<std::vector<std::string>*>(data)->push_back(*info->dlpi_name ? info->dlpi_name : "(program)");
+        LoadedObject o;
+        o.name = *info->dlpi_name ? info->dlpi_name : "(program)";
+        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d) {
+          if (d->d_tag == DT_NEEDED) o.needed.push_back(strtab + d->d_un.d_val);
+          if (d->d_tag == DT_RUNPATH || d->d_tag == DT_RPATH) o.runpath = strtab + d->d_un.d_val;
+        }
+        static_cast<std::vector<LoadedObject>*>(data)->push_back(o);
         return 0;
       },
-      &linkers);
-  EXPECT_TRUE(linkers.empty()) << linkers.front();
+      &all);
+  return all;
+}
+
+// The print system's library is loaded by the first print path that needs it: nothing that
+// a drawing program loads at start links it (with it came some twenty more libraries).
+TEST(LoadedLibraries, NoneLinksThePrintSystemLibrary) {
+  const std::vector<LoadedObject> all = LoadedObjects();
+  ASSERT_GT(all.size(), 3u);
+  for (const LoadedObject& o : all)
+    for (const std::string& n : o.needed) EXPECT_NE(n.rfind("libcups.", 0), 0u) << o.name;
+}
+
+// An empty entry in a search path stands for the current folder: every library would be
+// looked for there first, wherever the program was started.
+TEST(LoadedLibraries, SearchPathsHaveNoEmptyEntry) {
+  int ours = 0;
+  for (const LoadedObject& o : LoadedObjects()) {
+    if (o.runpath.empty()) continue;
+    ++ours;
+    const std::string p = ":" + o.runpath + ":";
+    EXPECT_EQ(p.find("::"), std::string::npos) << o.name << ": " << o.runpath;
+  }
+  EXPECT_GT(ours, 0);
 }
 
 }  // namespace
