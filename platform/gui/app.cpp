@@ -10,11 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
-#include <fontconfig/fontconfig.h>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <thread>
 #include "internal.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
@@ -57,15 +54,6 @@ void MakeApplication() {
   if (QCoreApplication::instance()) return;
   if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // The font configuration (a hundred files parsed, the font caches read) is read on a
-  // helper thread while the toolkit connects to the display; the first text measured finds
-  // it ready. It is the process's default configuration, the one the toolkit reads too.
-  std::thread fonts;
-  try {
-    fonts = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {
-    // No thread to spare: the toolkit reads it when it first needs it.
-  }
   auto* app = new QApplication(g_argc, g_argv);
   app->setQuitOnLastWindowClosed(false);
   SettleSessionBus();
@@ -76,7 +64,6 @@ void MakeApplication() {
     app->installTranslator(tr);
   else
     delete tr;
-  if (fonts.joinable()) fonts.join();
 }
 
 // The drawing layer makes its fonts through our application object.
