@@ -36,9 +36,12 @@ endfunction()
 function(suite_library name)
   cmake_parse_arguments(A "PLAIN" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
+  # The built tree is laid out as an installation, so the install rpath serves both; a
+  # build rpath would be padded with an empty entry (room for the install rewrite), and an
+  # empty entry makes the loader look for every library in the current folder first.
   set_target_properties(${name} PROPERTIES
-    BUILD_RPATH "$ORIGIN"
-    INSTALL_RPATH "$ORIGIN")
+    INSTALL_RPATH "$ORIGIN"
+    BUILD_WITH_INSTALL_RPATH ON)
   if(A_LIBS)
     target_link_libraries(${name} PUBLIC ${A_LIBS})
   endif()
@@ -61,8 +64,8 @@ function(suite_program name)
   endif()
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${ULDRA_SUITE_DIR}/${A_FOLDER}
-    BUILD_RPATH "$ORIGIN/../lib"
-    INSTALL_RPATH "$ORIGIN/../lib")
+    INSTALL_RPATH "$ORIGIN/../lib"
+    BUILD_WITH_INSTALL_RPATH ON)  # as for the libraries
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   if(NOT A_PLAIN)
     suite_code(${name})

@@ -5,7 +5,9 @@
 // (a build of another version, with its sibling folders).
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -21,6 +23,14 @@
 
 namespace {
 
+
+// CPU time (user and system) of the ended and reaped children so far: the launcher's own
+// work to its window, whatever else runs on the machine meanwhile.
+double ChildCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
 double NowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -126,13 +136,17 @@ void BM_FirstWindow(benchmark::State& state) {
   }
   static Installation inst(screen.display);
   static bool warm = false;
+  double cpuMs = 0;
   auto once = [&]() -> double {
+    const double cpuBefore = ChildCpuMs();
     plat::test::ProgramOwner owner;
     screen.Drain();
     const double start = NowMs();
     const int pid = owner.Start({inst.program, "1"}, inst.env);
     double ms = pid < 0 ? -1 : screen.WaitForMap(pid, start, 60000);
     owner.EndAll();
+    if (pid > 0) waitpid(pid, nullptr, 0);  // reaped, so that its CPU time is counted
+    cpuMs = ChildCpuMs() - cpuBefore;
     return ms;
   };
   if (!warm) {
@@ -147,6 +161,8 @@ void BM_FirstWindow(benchmark::State& state) {
     }
     state.SetIterationTime(ms / 1000.0);
   }
+  // The launcher is ended as soon as its window is mapped: nearly all of this is start-up.
+  state.counters["cpu_ms"] = cpuMs;
   state.SetLabel("target < 150 ms every start");
 }
 BENCHMARK(BM_FirstWindow)

@@ -1,6 +1,5 @@
 // Printers: the CUPS queues, the PDF printer and test printers; device modes, paper lists
 // and capabilities; printer device contexts and their jobs; win.ini's "devices".
-#include <cups/cups.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include "cupsapi.h"
 #include "gdi_impl.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
@@ -128,14 +128,16 @@ void ReadCups() {
   g_cupsDefault.clear();
   const char* off = std::getenv("ULDRA_NO_CUPS");
   if (off && *off && *off != '0') return;
+  const plat::gdi::CupsApi* cups = plat::gdi::Cups();
+  if (!cups) return;
   cups_dest_t* dests = nullptr;
-  int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  int n = cups->getDests2(CUPS_HTTP_DEFAULT, &dests);
   for (int i = 0; i < n; ++i) {
     if (dests[i].instance) continue;
     g_cupsQueues.push_back(dests[i].name);
     if (dests[i].is_default) g_cupsDefault = dests[i].name;
   }
-  cupsFreeDests(n, dests);
+  cups->freeDests(n, dests);
 }
 
 TestPrinterSpec PdfSpec() {
@@ -618,7 +620,9 @@ int EndDoc(HDC h) {
     }
   } else {
     std::string queue = plat::SjisToUtf8(dc->prnDevice);
-    int id = cupsPrintFile(queue.c_str(), j->tmpPath.c_str(), plat::SjisToUtf8(j->docName).c_str(), 0, nullptr);
+    const plat::gdi::CupsApi* cups = plat::gdi::Cups();
+    int id = cups ? cups->printFile(queue.c_str(), j->tmpPath.c_str(), plat::SjisToUtf8(j->docName).c_str(), 0, nullptr)
+                  : 0;
     QFile::remove(QString::fromStdString(j->tmpPath));
     if (id <= 0) result = SP_ERROR;
   }

@@ -1,6 +1,7 @@
 // The application: the window system's application object (made on demand), the UI
 // font, the message box shower, AppMain and CWinApp.
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLibraryInfo>
@@ -34,12 +35,38 @@ char g_arg0[] = "uldra";
 char* g_argvDefault[] = {g_arg0, nullptr};
 char** g_argv = g_argvDefault;
 
+// Where no session bus is announced, the D-Bus library would start one of its own
+// ("autolaunch": a fork and a walk of PATH for its helper) the first time the toolkit asks
+// for it, which it does while the first window is built (the desktop's global menu bar,
+// the accessibility bridge); a bus started so would hold neither. The toolkit's session
+// connection is settled as "none" while the application object is made, and then the
+// environment is put back, so that the programs we start see it as we got it. The variable
+// is added before the toolkit runs threads of its own (adding one may move the whole
+// environment while another thread reads it); taking it away again moves nothing.
+enum class SessionBusVar { Announced, Unset, Empty };
+
+SessionBusVar HideSessionBusAutolaunch() {
+  const char* v = getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (v && *v) return SessionBusVar::Announced;
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  return v ? SessionBusVar::Empty : SessionBusVar::Unset;
+}
+
+void SettleSessionBus(SessionBusVar was) {
+  if (was == SessionBusVar::Announced) return;
+  (void)QDBusConnection::sessionBus();  // kept by the toolkit: never asked for again
+  if (was == SessionBusVar::Empty) setenv("DBUS_SESSION_BUS_ADDRESS", "", 1);  // in place
+  else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 void MakeApplication() {
   if (QCoreApplication::instance()) return;
   if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const SessionBusVar bus = HideSessionBusAutolaunch();
   auto* app = new QApplication(g_argc, g_argv);
   app->setQuitOnLastWindowClosed(false);
+  SettleSessionBus(bus);
   // The toolkit's own dialogs (file open and save, colours) speak the suite's language.
   auto* tr = new QTranslator(app);
   if (tr->load(QLocale(QLocale::Japanese, QLocale::Japan), "qt", "_",

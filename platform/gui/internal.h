@@ -168,6 +168,7 @@ AppHookFn& TrackerInputHook();
 // ---- Painting (paint.cpp) ----
 void PaintNow(Win* w);                    // WM_PAINT for the invalid part, then show
 void EnsureBacking(Win* w);
+void NoteResize(Win* w);
 void Invalidate(Win* w, const QRegion& r);
 QWidget* MakeCustomWidget(Win* w, QWidget* parent);
 bool AnyInvalid(HWND* which);

@@ -50,7 +50,7 @@ class PlatWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override {
     Win* w = Find(h_);
     if (!w) return;
-    EnsureBacking(w);
+    NoteResize(w);
     Deliver(w, WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(width(), height()));
   }
   void closeEvent(QCloseEvent* e) override {
@@ -156,6 +156,18 @@ void EnsureBacking(Win* w) {
     p.drawImage(0, 0, w->backing);
   }
   w->backing = img;
+  w->erase = true;
+  Invalidate(w, QRegion(0, 0, s.width(), s.height()));
+}
+
+// A resized window is invalid as a whole at once; its new image is made when something
+// first paints or draws into it (EnsureBacking). A window that is being shown the first
+// time is resized before it is mapped, and making a screen-sized image then would hold
+// up the window's appearance for nothing.
+void NoteResize(Win* w) {
+  if (!w->client || w->painter) return;
+  const QSize s = w->client->size().expandedTo(QSize(1, 1));
+  if (w->backing.size() == s) return;
   w->erase = true;
   Invalidate(w, QRegion(0, 0, s.width(), s.height()));
 }

@@ -1,12 +1,15 @@
 // Printers: the list and win.ini's "devices", device modes, capabilities, jobs that fail,
 // the PDF printer's files and raster operations on paper.
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include "internal/qtdc.h"
 #include "plat/cp932.h"
 #include "plat/gdi.h"
@@ -262,6 +265,66 @@ TEST(PainterDc, VerticalFaceAndYen) {
   DeleteObject(f);
   EXPECT_TRUE(plat::SaveDCImagePng(dc, "/dev/null") || true);
   DeleteDC(dc);
+}
+
+// What the loader was told about each object loaded into this process: its name, the
+// libraries it needs and its library search path.
+struct LoadedObject {
+  std::string name;
+  std::vector<std::string> needed;
+  std::string runpath;
+};
+
+std::vector<LoadedObject> LoadedObjects() {
+  std::vector<LoadedObject> all;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const ElfW(Dyn)* dyn = nullptr;
+        for (int i = 0; i < info->dlpi_phnum; ++i)
+          if (info->dlpi_phdr[i].p_type == PT_DYNAMIC)
+            dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+        if (!dyn) return 0;
+        const char* strtab = nullptr;
+        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
+          if (d->d_tag == DT_STRTAB) {
+            // Relocated in place by the loader, except in the kernel's own object.
+            ElfW(Addr) at = d->d_un.d_ptr;
+            strtab = reinterpret_cast<const char*>(at < info->dlpi_addr ? at + info->dlpi_addr : at);
+          }
+        if (!strtab) return 0;
+        LoadedObject o;
+        o.name = *info->dlpi_name ? info->dlpi_name : "(program)";
+        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d) {
+          if (d->d_tag == DT_NEEDED) o.needed.push_back(strtab + d->d_un.d_val);
+          if (d->d_tag == DT_RUNPATH || d->d_tag == DT_RPATH) o.runpath = strtab + d->d_un.d_val;
+        }
+        static_cast<std::vector<LoadedObject>*>(data)->push_back(o);
+        return 0;
+      },
+      &all);
+  return all;
+}
+
+// The print system's library is loaded by the first print path that needs it: nothing that
+// a drawing program loads at start links it (with it came some twenty more libraries).
+TEST(LoadedLibraries, NoneLinksThePrintSystemLibrary) {
+  const std::vector<LoadedObject> all = LoadedObjects();
+  ASSERT_GT(all.size(), 3u);
+  for (const LoadedObject& o : all)
+    for (const std::string& n : o.needed) EXPECT_NE(n.rfind("libcups.", 0), 0u) << o.name;
+}
+
+// An empty entry in a search path stands for the current folder: every library would be
+// looked for there first, wherever the program was started.
+TEST(LoadedLibraries, SearchPathsHaveNoEmptyEntry) {
+  int ours = 0;
+  for (const LoadedObject& o : LoadedObjects()) {
+    if (o.runpath.empty()) continue;
+    ++ours;
+    const std::string p = ":" + o.runpath + ":";
+    EXPECT_EQ(p.find("::"), std::string::npos) << o.name << ": " << o.runpath;
+  }
+  EXPECT_GT(ours, 0);
 }
 
 }  // namespace

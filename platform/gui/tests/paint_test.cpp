@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include "plat/paint.h"
+#include "plat/window.h"
 #include "plat/windc.h"
 #include "plat/wnd.h"
 
@@ -50,6 +51,40 @@ TEST(Paint, AClientDcDrawsAtOnceAndXorTwiceRestores) {
   std::string png = testing::TempDir() + "paint_test.png";
   EXPECT_TRUE(plat::test::SaveWindowPng(w.m_hWnd, png));
   std::remove(png.c_str());
+}
+
+// A window laid out before it is first shown gets its image when it is painted; it is
+// then invalid and painted as a whole at its new size, and a second window keeps its own.
+TEST(Paint, AWindowResizedBeforeItIsShownPaintsItsWholeNewArea) {
+  Painted grown, kept;
+  kept.colour = RGB(0, 0, 255);
+  ASSERT_TRUE(grown.CreateEx(0, nullptr, "g", WS_OVERLAPPED, RECT{0, 0, 100, 80}, nullptr, 0));
+  ASSERT_TRUE(kept.CreateEx(0, nullptr, "k", WS_OVERLAPPED, RECT{0, 0, 100, 80}, nullptr, 0));
+  {
+    CClientDC dc(&grown);  // drawn into the window's image at its first size
+    dc.SetROP2(R2_NOT);
+    dc.MoveTo(0, 70);
+    dc.LineTo(100, 70);
+  }
+  ASSERT_TRUE(MoveWindow(grown.m_hWnd, 0, 0, 300, 200, FALSE));
+  ShowWindow(grown.m_hWnd, SW_SHOW);
+  ShowWindow(kept.m_hWnd, SW_SHOW);
+  RECT client{}, invalid{};
+  GetClientRect(grown.m_hWnd, &client);
+  ASSERT_GT(client.right, 200);
+  ASSERT_GT(client.bottom, 120);
+  EXPECT_TRUE(GetUpdateRect(grown.m_hWnd, &invalid, FALSE));
+  EXPECT_EQ(invalid.left, 0);
+  EXPECT_EQ(invalid.top, 0);
+  EXPECT_EQ(invalid.right, client.right);
+  EXPECT_EQ(invalid.bottom, client.bottom);
+  grown.UpdateWindow();
+  kept.UpdateWindow();
+  EXPECT_EQ(plat::test::WindowPixel(grown.m_hWnd, 20, 20), RGB(200, 0, 0));
+  EXPECT_EQ(plat::test::WindowPixel(grown.m_hWnd, 5, 70), RGB(255, 255, 255));  // erased with the rest
+  EXPECT_EQ(plat::test::WindowPixel(grown.m_hWnd, client.right - 2, client.bottom - 2), RGB(255, 255, 255));
+  EXPECT_EQ(plat::test::WindowPixel(kept.m_hWnd, 20, 20), RGB(0, 0, 255));
+  EXPECT_EQ(plat::test::WindowPixel(kept.m_hWnd, 150, 100), 0xFFFFFFFFu);
 }
 
 }  // namespace
