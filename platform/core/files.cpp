@@ -55,6 +55,17 @@ FILE* fopen(const char* suitePath, const char* mode) {
   return OpenFdStream(fd, m.posix, m.text, m.append);
 }
 
+FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode) {
+  OpenMode m = ParseOpenMode(mode);
+  if (!m.valid || hostFolder.empty() || sjisName.empty()) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags);
+  if (fd < 0) return nullptr;
+  return OpenFdStream(fd, m.posix, m.text, m.append);
+}
+
 }  // namespace plat
 
 // ---- C runtime ------------------------------------------------------------------------
