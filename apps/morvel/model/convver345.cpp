@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "convoldmst.h"
@@ -10,6 +11,7 @@
 #include "convsteps.h"
 #include "convver6.h"
 #include "gavrin3/sheetrec.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 
@@ -31,6 +33,20 @@ struct OldRun {
   std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
   std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
 
+  // The folded names of the source's estimate and invoice holders, listed once: a table
+  // file that a sheet set lacks is passed over without a look-up of its own (a missing
+  // name costs a listing of the holder, and a holder has thousands of files).
+  std::unordered_set<std::string> listed[2];
+  bool haveListing[2] = {};
+  bool InSource(int kind, const std::string& name) {
+    if (!haveListing[kind]) {
+      for (const plat::FileInfo& f : plat::ListFiles(run.f.srcData + (kind == 0 ? kHolderMitu : kHolderSeikyu) + "*.loc*"))
+        if (!f.isDir) listed[kind].insert(plat::SjisFoldAscii(f.name));
+      haveListing[kind] = true;
+    }
+    return listed[kind].count(plat::SjisFoldAscii(name)) != 0;
+  }
+
   bool redates() const { return version <= 4; }
   std::string Target(const std::string& stem) const { return redates() && !stem.empty() ? RedateStem(stem) : stem; }
 };
@@ -45,14 +61,6 @@ bool ReadSource(const std::string& path, std::vector<uint8_t>& buf, size_t size)
   (void)got;
   std::fclose(f);
   return true;
-}
-
-bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
-  const std::string path = run.Out(target);
-  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(data, 1, size, f) == size;
-  if (f) ok = std::fclose(f) == 0 && ok;
-  return ok || run.Stop("[" + target + "]を書けません。");
 }
 
 // A stem from a record that can name files of the target.
@@ -103,7 +111,8 @@ bool ConvertMitu(OldRun& r, int kind, const std::string& src, const std::string&
   for (int level = 2; level <= 3; ++level) {
     const std::string loc = ".loc" + std::to_string(level - 1), dt = ".dt" + std::to_string(level);
     std::vector<uint8_t> slots;
-    if (!ReadSource(r.run.f.srcData + holder + src + loc, slots, kLocTableSize)) continue;
+    if (!r.InSource(kind, src + loc) || !ReadSource(r.run.f.srcData + holder + src + loc, slots, kLocTableSize))
+      continue;
     if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;
     for (int i = 0; i < kLocTableSize; ++i)
       if (slots[i] && !ConvertSheet(r, holder + src + dt, holder + dst + dt, i)) return false;
