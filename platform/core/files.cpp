@@ -2,6 +2,7 @@
 // Windows file functions, the plat:: helpers and AtomicFile.
 #include "plat/files.h"
 #include "plat/filepatch.h"
+#include "plat/folderfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/folderfile.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/profile.h"

@@ -16,6 +16,7 @@
 
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/folderfile.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
 

@@ -19,11 +19,6 @@ namespace plat {
 // letters are accepted and ignored). A folder cannot be opened (EACCES). Returns nullptr
 // (errno set) on failure.
 FILE* fopen(const char* suitePath, const char* mode);
-// fopen of the file `sjisName` (no separators) in host folder `hostFolder`, the name taken
-// as spelled without looking for another spelling of it on disk. For a folder that only
-// the caller fills and that started empty, where the caller knows the names it made: a
-// new file then costs no listing of the folder.
-FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode);
 }  // namespace plat
 
 int _access(const char* path, int mode);  // 0 exists (mode 0) / writable (2), -1 otherwise
