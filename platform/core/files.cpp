@@ -2,6 +2,7 @@
 // Windows file functions, the plat:: helpers and AtomicFile.
 #include "plat/files.h"
 #include "plat/filepatch.h"
+#include "plat/folderfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,6 +52,17 @@ FILE* fopen(const char* suitePath, const char* mode) {
   }
   std::string host = HostPath(suitePath);
   int fd = OpenHostFd(host, m.flags);
+  if (fd < 0) return nullptr;
+  return OpenFdStream(fd, m.posix, m.text, m.append);
+}
+
+FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode) {
+  OpenMode m = ParseOpenMode(mode);
+  if (!m.valid || hostFolder.empty() || sjisName.empty()) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags);
   if (fd < 0) return nullptr;
   return OpenFdStream(fd, m.posix, m.text, m.append);
 }

@@ -5,7 +5,9 @@
 
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/folderfile.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
 #include "plat/profile.h"
 #include "plat/stagedreplace.h"
 
@@ -111,16 +113,44 @@ bool ConvRun::StageTree(const std::string& targetFolder) {
   if (staged.empty()) return Stop("[" + targetFolder + "]を作れません。");
   std::string t = targetFolder;
   if (t.empty() || t.back() != '\\') t += '\\';
-  trees_.emplace_back(t, JoinFolder(staged, ""));
+  const std::string stagedFolder = JoinFolder(staged, "");
+  trees_.push_back({t, stagedFolder, plat::HostPath(stagedFolder), {}});
+  while (trees_.back().host.size() > 1 && trees_.back().host.back() == '/') trees_.back().host.pop_back();
   return true;
 }
 
 std::string ConvRun::Out(const std::string& targetPath) {
   if (!swap_) return "";
-  for (const auto& [folder, staged] : trees_)
-    if (StartsWithFolded(targetPath, folder)) return staged + targetPath.substr(folder.size());
+  for (const StagedTree& t : trees_)
+    if (StartsWithFolded(targetPath, t.target)) return t.staged + targetPath.substr(t.target.size());
   const std::string known = swap_->StagedPathOf(targetPath);
   return known.empty() ? swap_->Stage(targetPath) : known;
+}
+
+ConvRun::StagedTree* ConvRun::TreeOf(const std::string& targetPath, std::string* name) {
+  if (!swap_) return nullptr;
+  for (StagedTree& t : trees_) {
+    if (!StartsWithFolded(targetPath, t.target)) continue;
+    *name = targetPath.substr(t.target.size());
+    return !t.host.empty() && IsPlainName(*name) ? &t : nullptr;
+  }
+  return nullptr;
+}
+
+FILE* ConvRun::OpenOut(const std::string& targetPath, const char* mode) {
+  std::string name;
+  if (StagedTree* t = TreeOf(targetPath, &name)) {
+    const auto [at, added] = t->names.emplace(Folded(name), name);
+    FILE* f = plat::fopenInFolder(t->host, at->second, mode);
+    if (!f && added) {  // nothing made under that name; the caller still reads why
+      const int why = errno;
+      t->names.erase(at);
+      errno = why;
+    }
+    return f;
+  }
+  const std::string path = Out(targetPath);
+  return path.empty() ? nullptr : plat::fopen(path.c_str(), mode);
 }
 
 void ConvRun::Remove(const std::string& targetPath) {
@@ -149,8 +179,14 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
     return true;
   }
   std::fclose(in);
-  const std::string out = Out(toTarget);
+  std::string out = Out(toTarget), name;
+  StagedTree* tree = TreeOf(toTarget, &name);
+  if (tree) {
+    const auto known = tree->names.find(Folded(name));
+    if (known != tree->names.end()) out = tree->staged + known->second;
+  }
   if (out.empty() || !plat::CopyScratchFile(from, out)) return Stop("[" + toTarget + "]を書けません。");
+  if (tree) tree->names.emplace(Folded(name), name);
   copied_.insert(key);
   return true;
 }

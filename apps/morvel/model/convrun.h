@@ -8,10 +8,12 @@
 // files) is staged there too, and the whole set is swapped in by renames only when the
 // run reached its end. A run that stops leaves the target as it was.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plat/wintypes.h"
@@ -66,6 +68,11 @@ class ConvRun {
   // Where the run writes a target file: its place in the staging folder. A target inside
   // a staged tree maps into the tree; any other is staged on its own.
   std::string Out(const std::string& targetPath);
+  // Opens a target file (through Out) for writing. A file directly in a staged tree is
+  // opened by the spelling the run first gave its name there, without a listing of the
+  // folder: the tree started empty and only the run fills it, so the run knows every name
+  // in it. Everything the run writes into a staged tree goes through OpenOut or Copy.
+  FILE* OpenOut(const std::string& targetPath, const char* mode);
   // A folder of the target replaced whole (starts empty) by the swap.
   bool StageTree(const std::string& targetFolder);
   // A file of the target that is gone after the swap.
@@ -90,7 +97,14 @@ class ConvRun {
   ConvStatus status_;
   ConvReport* report_;
   std::unique_ptr<plat::StagedReplace> swap_;
-  std::vector<std::pair<std::string, std::string>> trees_;  // target folder, staged folder
+  struct StagedTree {
+    std::string target, staged, host;  // target folder, staged folder, its host path
+    std::unordered_map<std::string, std::string> names;  // folded name: its spelling on disk
+  };
+  // The staged tree that holds targetPath directly (no sub-folder), and the file's name.
+  StagedTree* TreeOf(const std::string& targetPath, std::string* name);
+
+  std::vector<StagedTree> trees_;
   std::set<std::string> copied_;
   std::vector<std::string> removed_;
   std::vector<std::string> failures_;

@@ -32,8 +32,7 @@ std::vector<std::string> SourceFiles(ConvRun& run, const std::string& pattern) {
 }
 
 bool CreateEmpty(ConvRun& run, const std::string& target) {
-  const std::string path = run.Out(target);
-  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
+  FILE* f = run.OpenOut(target, "wb");
   if (!f || std::fclose(f) != 0) return run.Stop("[" + target + "]を作れません。");
   return true;
 }
@@ -67,13 +66,19 @@ bool MakeEmptyMituFiles(ConvRun& run, int kind, const std::string& stem) {
   return true;
 }
 
+bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
+  FILE* f = run.OpenOut(target, "wb");
+  bool ok = f && std::fwrite(data, 1, size, f) == size;
+  if (f) ok = std::fclose(f) == 0 && ok;
+  return ok || run.Stop("[" + target + "]を書けません。");
+}
+
 bool WriteSheetBlock(ConvRun& run, const std::string& name, const SheetBlock& sheet, int n) {
   const std::string target = run.f.dstData + name;
-  const std::string path = run.Out(target);
-  if (path.empty() || n < 0) return run.Stop("[" + target + "]を書けません。");
+  if (n < 0) return run.Stop("[" + target + "]を書けません。");
   // Made only when it is not there yet: a file that failed to open is never truncated.
-  FILE* f = plat::fopen(path.c_str(), "r+b");
-  if (!f && errno == ENOENT) f = plat::fopen(path.c_str(), "w+b");
+  FILE* f = run.OpenOut(target, "r+b");
+  if (!f && errno == ENOENT) f = run.OpenOut(target, "w+b");
   if (!f) return run.Stop("[" + target + "]を書けません。");
   bool ok = std::fseek(f, (long)n * kSheetBlockSize, SEEK_SET) == 0 &&
             std::fwrite(&sheet, 1, kSheetBlockSize, f) == (size_t)kSheetBlockSize;

@@ -20,6 +20,8 @@ bool EmptyTargetHolders(ConvRun& run);
 // The empty file set of an estimate (kind 0), an invoice (1) or a single sheet (3) in the
 // holder of its kind (any other kind: the data folder itself).
 bool MakeEmptyMituFiles(ConvRun& run, int kind, const std::string& stem);
+// A whole target file written (through the staging); a failed write stops the run.
+bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size);
 // One sheet into block n of a target sheet file (name relative to the data folder); the
 // file is made when missing and keeps its other blocks.
 bool WriteSheetBlock(ConvRun& run, const std::string& name, const SheetBlock& sheet, int n);

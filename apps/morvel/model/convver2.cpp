@@ -74,14 +74,6 @@ float ToF32(double v) {
   return (float)v;
 }
 
-bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size) {
-  const std::string path = run.Out(target);
-  FILE* f = path.empty() ? nullptr : plat::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(data, 1, size, f) == size;
-  if (f) ok = std::fclose(f) == 0 && ok;
-  return ok || run.Stop("[" + target + "]を書けません。");
-}
-
 // ---- cabinet records ----------------------------------------------------------------
 
 bool MapV2Customer(const V2TanRecord& in, uint8_t out[kTanRecordSize]) {
@@ -182,7 +174,7 @@ bool ConvertV2Atr(ConvRun& run, int kind, const V2HikRecord& rec, const std::str
   return WriteTarget(run, run.f.dstData + Holder(kind) + newStem + ".atr", out, sizeof out);
 }
 
-bool ConvertV2Estimate(ConvRun& run, int kind, const V2HikRecord& rec) {
+bool ConvertV2Estimate(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers) {
   bool fits;
   const std::string newStem = NewStem(rec.stem, &fits);
   if (!IsPlainName(newStem)) {
@@ -190,10 +182,10 @@ bool ConvertV2Estimate(ConvRun& run, int kind, const V2HikRecord& rec) {
     return true;
   }
   return MakeEmptyMituFiles(run, kind, newStem) && ConvertV2Atr(run, kind, rec, newStem) &&
-         ConvertV2EstimateSheets(run, kind, rec);
+         ConvertV2EstimateSheets(run, kind, rec, buffers);
 }
 
-bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer) {
+bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer, V2SheetBuffers& buffers) {
   const std::string oldStem = FieldText(customer.stem, 10);
   if (!IsPlainName(oldStem)) {
     if (!oldStem.empty()) run.Skip(oldStem + " (名前が使えません)");
@@ -218,14 +210,14 @@ bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer) {
         run.Skip(from + " : " + FieldText(recs[i].stem, 10) + " (名前が長すぎます)");
         continue;
       }
-      if (recs[i].used && !ConvertV2Estimate(run, kind, recs[i])) return false;
+      if (recs[i].used && !ConvertV2Estimate(run, kind, recs[i], buffers)) return false;
     }
     if (!WriteTarget(run, run.f.dstData + Holder(kind) + newStem + ".hik", out.data(), out.size())) return false;
   }
   return true;
 }
 
-bool ConvertV2Shelf(ConvRun& run, const uint8_t* group) {
+bool ConvertV2Shelf(ConvRun& run, const uint8_t* group, V2SheetBuffers& buffers) {
   const std::string stem = FieldText(reinterpret_cast<const char*>(group + 53), 10);
   if (stem.empty()) return true;
   if (!IsPlainName(stem)) {
@@ -241,14 +233,14 @@ bool ConvertV2Shelf(ConvRun& run, const uint8_t* group) {
       run.Skip(from + " : " + FieldText(recs[i].stem, 10) + " (名前が長すぎます)");
       continue;
     }
-    if (recs[i].used && !ConvertV2Drawers(run, recs[i])) return false;
+    if (recs[i].used && !ConvertV2Drawers(run, recs[i], buffers)) return false;
   }
   return WriteTarget(run, run.f.dstData + RedateStem(stem) + ".tan", out.data(), out.size());
 }
 
 }  // namespace
 
-bool ConvertV2GroupFile(ConvRun& run, const std::string& name) {
+bool ConvertV2GroupFile(ConvRun& run, const std::string& name, V2SheetBuffers& buffers) {
   std::vector<uint8_t> in(kV2GroupFileSize), out(kV2GroupFileSize);
   if (!ReadSource(run.f.srcData + name, in.data(), in.size())) return true;
   for (size_t i = 0; i < 100; ++i) {
@@ -260,7 +252,7 @@ bool ConvertV2GroupFile(ConvRun& run, const std::string& name) {
       run.Skip(run.f.srcData + name + " : " + FieldText(reinterpret_cast<const char*>(g + 53), 10) + " (名前が長すぎます)");
       continue;
     }
-    if (g[0] && !ConvertV2Shelf(run, g)) return false;
+    if (g[0] && !ConvertV2Shelf(run, g, buffers)) return false;
     o[0] = g[0];
     Text(o + 1, 50, reinterpret_cast<const char*>(g + 1), 50);
     o[51] = g[51];
@@ -271,9 +263,10 @@ bool ConvertV2GroupFile(ConvRun& run, const std::string& name) {
 }
 
 bool ConvertV2Years(ConvRun& run) {
+  V2SheetBuffers buffers;
   for (int y = 1997; y <= 2016; ++y) {
     const std::string name = std::string(1, (char)(y - 1900)) + ".grp";
-    if (plat::FileExists(run.f.srcData + name) && !ConvertV2GroupFile(run, name)) return false;
+    if (plat::FileExists(run.f.srcData + name) && !ConvertV2GroupFile(run, name, buffers)) return false;
   }
   return true;
 }
@@ -429,13 +422,16 @@ void ConvertV2Sheet(ConvRun* run, V2SheetState& state, SheetBlock& sheet, const 
   }
 }
 
-bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec) {
+V2SheetBuffers::V2SheetBuffers() : file(std::make_unique<V2SheetFile>()), sheet(std::make_unique<SheetBlock>()) {}
+V2SheetBuffers::~V2SheetBuffers() = default;
+
+bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers) {
   const std::string oldStem = FieldText(rec.stem, 10);
   const std::string newStem = RedateStem(oldStem);
   const std::string holder = Holder(kind);
   V2SheetState state;
-  auto file = std::make_unique<V2SheetFile>();
-  auto sheet = std::make_unique<SheetBlock>();
+  V2SheetFile* file = buffers.file.get();
+  SheetBlock* sheet = buffers.sheet.get();
   ReadV2SheetFile(run.f.srcData + holder + oldStem + ".00", *file);
   ConvertV2Sheet(&run, state, *sheet, *file, holder + oldStem + ".00");
   if (!WriteSheetBlock(run, holder + newStem + ".dt1", *sheet, 0)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "convrun.h"
@@ -82,8 +83,6 @@ inline constexpr size_t kTanRecordSize = 317, kHikRecordSize = 572, kGrpRecordSi
 
 // A double as a float; finite values beyond the float range give the largest float.
 float ToF32(double v);
-// A whole target file written (through the staging); a failed write stops the run.
-bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size_t size);
 
 // 1 when the run reached its end, 0 when it refused or stopped (the message shown).
 int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target, const std::string& source,
@@ -120,9 +119,18 @@ void ConvertV2Sheet(ConvRun* run, V2SheetState& state, SheetBlock& sheet, const 
 // The old sheet file at path (all zero when it cannot be read).
 void ReadV2SheetFile(const std::string& path, V2SheetFile& file);
 
+// The buffers a run's estimate sheets go through: one old sheet file and one SheetBlock,
+// made once for the whole cabinet.
+struct V2SheetBuffers {
+  V2SheetBuffers();
+  ~V2SheetBuffers();
+  std::unique_ptr<V2SheetFile> file;
+  std::unique_ptr<SheetBlock> sheet;
+};
+
 bool ConvertV2Years(ConvRun& run);
-bool ConvertV2GroupFile(ConvRun& run, const std::string& name);
-bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec);
+bool ConvertV2GroupFile(ConvRun& run, const std::string& name, V2SheetBuffers& buffers);
+bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers);
 bool CopyV2Layouts(ConvRun& run);
 bool CopyV2Drawings(ConvRun& run);
 bool ConvertV2Masters(ConvRun& run);

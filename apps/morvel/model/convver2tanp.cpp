@@ -34,11 +34,17 @@ std::string Field(const uint8_t* p, size_t len) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-bool ConvertV2TanpSheet(ConvRun& run, const std::string& stem, int taxRate) {
-  auto file = std::make_unique<V2TanpSheetFile>();
-  if (!ReadOrZero(run, run.f.srcData + kHolderTanpyou + stem, file.get(), sizeof *file)) return true;
-  auto sheet = std::make_unique<SheetBlock>();
-  std::memset(sheet.get(), 0, sizeof *sheet);
+// The buffers of the ledger's single sheets, made once for the whole ledger.
+struct TanpBuffers {
+  std::unique_ptr<V2TanpSheetFile> file = std::make_unique<V2TanpSheetFile>();
+  std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
+};
+
+bool ConvertV2TanpSheet(ConvRun& run, const std::string& stem, int taxRate, TanpBuffers& buffers) {
+  V2TanpSheetFile* file = buffers.file.get();
+  if (!ReadOrZero(run, run.f.srcData + kHolderTanpyou + stem, file, sizeof *file)) return true;
+  SheetBlock* sheet = buffers.sheet.get();
+  std::memset(sheet, 0, sizeof *sheet);
   reinterpret_cast<uint8_t*>(&sheet->header)[21] = 100;
   for (int i = 0; i < 150; ++i) {
     const uint8_t* r = file->rows[i].b;
@@ -63,7 +69,7 @@ bool ConvertV2TanpSheet(ConvRun& run, const std::string& stem, int taxRate) {
   return WriteSheetBlock(run, std::string(kHolderTanpyou) + stem + ".dt1", *sheet, 0);
 }
 
-bool ConvertV2Entries(ConvRun& run, const uint8_t* ledger, int taxRate) {
+bool ConvertV2Entries(ConvRun& run, const uint8_t* ledger, int taxRate, TanpBuffers& buffers) {
   const std::string name = Field(ledger + 203, 10);
   const std::string src = run.f.srcData + kHolderTanpyou + name;
   if (!IsPlainName(name)) {
@@ -81,7 +87,7 @@ bool ConvertV2Entries(ConvRun& run, const uint8_t* ledger, int taxRate) {
       continue;
     }
     MapV2TanpEntry(in[i], &out[i * kTanpEntryRecord]);
-    if (!MakeEmptyMituFiles(run, 3, stem) || !ConvertV2TanpSheet(run, stem, taxRate)) return false;
+    if (!MakeEmptyMituFiles(run, 3, stem) || !ConvertV2TanpSheet(run, stem, taxRate, buffers)) return false;
   }
   const std::string dst = run.f.dstData + kHolderTanpyou + name;
   return WriteTarget(run, dst, out.data(), out.size()) && run.Copy(src + ".no", dst + ".no");
@@ -112,13 +118,14 @@ int ReadV2TaxRate(ConvRun& run, const std::string& targetIni) {
 bool ConvertV2Ledger(ConvRun& run, int taxRate) {
   std::vector<uint8_t> in(kTanpLedgerSize), out(kTanpLedgerSize);
   if (!ReadOrZero(run, run.f.srcData + kHolderTanpyou + "daichou.tnp", in.data(), in.size())) return true;
+  TanpBuffers buffers;
   for (size_t i = 0; i < 150; ++i) {
     const uint8_t* r = &in[i * kTanpLedgerRecord];
     if (!r[0]) continue;
     uint8_t* w = &out[i * kTanpLedgerRecord];
     std::memcpy(w, r, 101);
     std::memcpy(w + 201, r + 201, 12);
-    if (!ConvertV2Entries(run, r, taxRate)) return false;
+    if (!ConvertV2Entries(run, r, taxRate, buffers)) return false;
   }
   return WriteTarget(run, run.f.dstData + kHolderTanpyou + "daichou.tnp", out.data(), out.size());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "convoldmst.h"
@@ -12,6 +13,7 @@
 #include "convver2.h"
 #include "convver6.h"
 #include "gavrin3/sheetrec.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 
@@ -34,6 +36,19 @@ struct OldRun {
   std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
 
   std::set<std::string> unreadable;  // source files counted as unreadable
+  // The folded names of the source's estimate and invoice holders, listed once: a table
+  // file that a sheet set lacks is passed over without a look-up of its own (a missing
+  // name costs a listing of the holder, and a holder has thousands of files).
+  std::unordered_set<std::string> listed[2];
+  bool haveListing[2] = {};
+  bool InSource(int kind, const std::string& name) {
+    if (!haveListing[kind]) {
+      for (const plat::FileInfo& f : plat::ListFiles(run.f.srcData + (kind == 0 ? kHolderMitu : kHolderSeikyu) + "*.loc*"))
+        if (!f.isDir) listed[kind].insert(plat::SjisFoldAscii(f.name));
+      haveListing[kind] = true;
+    }
+    return listed[kind].count(plat::SjisFoldAscii(name)) != 0;
+  }
 
   bool redates() const { return version <= 4; }
   std::string Target(const std::string& stem) const { return redates() && !stem.empty() ? RedateStem(stem) : stem; }
@@ -103,6 +118,7 @@ bool ConvertMitu(OldRun& r, int kind, const std::string& src, const std::string&
   for (int level = 2; level <= 3; ++level) {
     const std::string loc = ".loc" + std::to_string(level - 1), dt = ".dt" + std::to_string(level);
     std::vector<uint8_t> slots;
+    if (!r.InSource(kind, src + loc)) continue;
     const std::string from = r.run.f.srcData + holder + src + loc;
     if (r.Counted(from, ReadSource(from, slots, kLocTableSize)) != OldRead::Done) continue;
     if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;

@@ -104,6 +104,29 @@ TEST_F(StepsTest, SheetBlocksLandAtTheirOffsets) {
   EXPECT_EQ(Get(second->Out("C:\\NEW\\DATA\\見積\\f.dt2")).size(), 2u * kSheetBlockSize);
 }
 
+// The run opens the files of its staged holders by the spelling it first gave each name
+// there; a name written again in another case is still the same file, as on the target.
+TEST_F(StepsTest, NamesInAStagedHolderMeetWithoutRegardToCase) {
+  Put("D:\\OLD\\dr.rzf", "drawing");
+  std::vector<char> a(kSheetBlockSize, 'a');
+  auto run = Run();
+  ASSERT_TRUE(MakeEmptyMituFiles(*run, 0, "Ab"));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\AB.DT2", *reinterpret_cast<const SheetBlock*>(a.data()), 1));
+  ASSERT_TRUE(WriteTarget(*run, "C:\\NEW\\DATA\\見積\\ab.atr", "atr", 3));
+  ASSERT_TRUE(run->Copy("D:\\OLD\\dr.rzf", "C:\\NEW\\DATA\\見積\\Cd.rzf"));
+  ASSERT_TRUE(WriteTarget(*run, "C:\\NEW\\DATA\\見積\\CD.RZF", "new", 3));
+  ASSERT_TRUE(WriteTarget(*run, "C:\\NEW\\DATA\\請求\\AB.ATR", "other holder", 12));
+  ASSERT_TRUE(run->Commit());
+
+  std::vector<std::string> names;
+  for (const plat::FileInfo& f : plat::ListFiles("C:\\NEW\\DATA\\見積\\*")) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ab.atr", "Ab.dt1", "Ab.dt2", "Ab.dt3", "Ab.loc1", "Ab.loc2", "Cd.rzf"}));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\Ab.atr"), "atr");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\Ab.dt2"), std::string(kSheetBlockSize, '\0') + std::string(a.data(), a.size()));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\Cd.rzf"), "new");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\AB.ATR"), "other holder");
+}
+
 TEST_F(StepsTest, CompanyInformationReplacedLineByLineWithDefaultsForMissingKeys) {
   Put("D:\\OLD\\pirsel1.ini",
       "[自社情報]\r\n1=新会社\r\n属性2=1,2,3,4,5,1,7,x\r\n[自社情報2]\r\n0=二組目\r\n"

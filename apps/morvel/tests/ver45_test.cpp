@@ -158,6 +158,17 @@ TEST_F(Ver45Test, Version4RedatesEveryNameAndTellsDocumentsApart) {
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source);
 }
 
+// The child table of an estimate is found whatever the case of its name in the source.
+TEST_F(Ver45Test, ChildTableInAnotherCaseStillBringsTheChildren) {
+  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 2}, {"kouji": "二", "children": 1}]}]}]}])", 5);
+  ASSERT_TRUE(MoveFile("D:\\OLD\\DATA\\見積\\970101001.loc1", "D:\\OLD\\DATA\\見積\\970101001.LOC1"));
+  ASSERT_EQ(Run(5), 1);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101001.loc1"), std::string(2, '\1') + std::string(98, '\0'));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101001.dt2").size(), 2u * 200727);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101011.dt2").size(), 200727u);
+}
+
 TEST_F(Ver45Test, AShelfTheGroupNamesMissingStopsWithTheTargetUnchanged) {
   MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "棚なし", "no_shelf": true}]}],
              "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})", 5);

@@ -12,9 +12,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/folderfile.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
 
@@ -558,6 +561,44 @@ TEST_F(FilesTest, AtomicFileOfSeveralMegabytes) {
 }
 
 // ---- Copies, moves, folders, attributes ---------------------------------------------------------
+
+// A file of a host folder opened by its name as spelled: a Shift-JIS name lands in
+// UTF-8, no other spelling is looked for, and the open is a file step like any other.
+TEST_F(FilesTest, OpenInFolderTakesTheNameAsSpelled) {
+  const std::string folder = root + "/C";
+  auto hostText = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  suite.Write("C:\\A.TXT", "upper");
+  for (const char* name : {HYO ".txt", "a.txt"}) {
+    FILE* f = plat::fopenInFolder(folder, name, "wb");
+    ASSERT_NE(f, nullptr) << name;
+    std::fputs(name, f);
+    EXPECT_EQ(std::fclose(f), 0);
+  }
+  EXPECT_EQ(hostText(folder + "/\xe8\xa1\xa8.txt"), HYO ".txt");
+  EXPECT_EQ(hostText(folder + "/a.txt"), "a.txt");
+  EXPECT_EQ(hostText(folder + "/A.TXT"), "upper");
+  FILE* f = plat::fopenInFolder(folder, "a.txt", "r+b");  // an existing file keeps its bytes
+  ASSERT_NE(f, nullptr);
+  std::fputc('b', f);
+  std::fclose(f);
+  EXPECT_EQ(hostText(folder + "/a.txt"), "b.txt");
+
+  EXPECT_EQ(plat::fopenInFolder(folder, "missing.txt", "rb"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  for (const auto& [dir, name, mode] : {std::tuple<std::string, const char*, const char*>{folder, "", "wb"},
+                                        {"", "x.txt", "wb"}, {folder, "x.txt", "q"}}) {
+    EXPECT_EQ(plat::fopenInFolder(dir, name, mode), nullptr) << name << mode;
+    EXPECT_EQ(errno, EINVAL);
+  }
+  plat::test::FileFault refused(plat::test::FileStep::Open, 1, EACCES);
+  EXPECT_EQ(plat::fopenInFolder(folder, "x.txt", "wb"), nullptr);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_TRUE(refused.Fired());
+  EXPECT_FALSE(fs::exists(folder + "/x.txt"));
+}
 
 TEST_F(FilesTest, CopyMoveDeleteAndFolders) {
   suite.Write("C:\\a.txt", "A");
