@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "convoldmst.h"
@@ -33,16 +32,11 @@ struct OldRun {
   std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
   std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
 
-  std::set<std::string> unreadable;  // source files counted as unreadable
-
   bool redates() const { return version <= 4; }
   std::string Target(const std::string& stem) const { return redates() && !stem.empty() ? RedateStem(stem) : stem; }
   // A source file that exists and could not be read is counted, once, and passed over
   // like a missing one.
-  OldRead Counted(const std::string& path, OldRead how) {
-    if (how == OldRead::Unreadable && unreadable.insert(path).second) run.Skip(path + " (読めません)");
-    return how;
-  }
+  OldRead Counted(const std::string& path, OldRead how) { return CountUnreadable(run, path, how); }
 };
 
 // A source file read whole into a zeroed buffer of size bytes (opened for reading only).
