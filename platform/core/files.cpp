@@ -3,6 +3,7 @@
 #include "plat/files.h"
 #include "plat/filepatch.h"
 #include "plat/folderfile.h"
+#include "plat/scratchcopy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -178,11 +179,15 @@ BOOL SetFileAttributes(const char* path, DWORD attrs) {
 }
 
 namespace {
-BOOL CopyOneFile(const char* from, const char* to, BOOL failIfExists, bool sync) {
+BOOL CopyOneFile(const char* from, const char* to, BOOL failIfExists, bool sync, bool* sourceFault = nullptr) {
+  bool readFault = false;
+  if (!sourceFault) sourceFault = &readFault;
+  *sourceFault = true;
   std::string src = plat::HostPath(from ? from : ""), dst = plat::HostPath(to ? to : "");
   struct stat st;
   if (!HostStat(src, st)) return Fail(Win32FromErrnoForPath(ENOENT, src));
   if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+  *sourceFault = false;
   if (dst.empty()) return Fail(ERROR_PATH_NOT_FOUND);
   struct stat dt;
   if (HostStat(dst, dt)) {
@@ -191,7 +196,7 @@ BOOL CopyOneFile(const char* from, const char* to, BOOL failIfExists, bool sync)
     if (dt.st_dev == st.st_dev && dt.st_ino == st.st_ino) return Fail(ERROR_SHARING_VIOLATION);
   }
   if (!HostIsDir(HostParent(dst))) return Fail(ERROR_PATH_NOT_FOUND);
-  int e = CopyHostFile(src, dst, sync);
+  int e = CopyHostFile(src, dst, sync, sourceFault);
   if (e) {
     SetLastErrorFromErrno(e, dst);
     return FALSE;
@@ -206,6 +211,12 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
 
 bool plat::CopyScratchFile(const std::string& from, const std::string& to) {
   return CopyOneFile(from.c_str(), to.c_str(), FALSE, false);
+}
+
+plat::CopyFault plat::CopyScratchFileTellingFault(const std::string& from, const std::string& to) {
+  bool sourceFault = false;
+  if (CopyOneFile(from.c_str(), to.c_str(), FALSE, false, &sourceFault)) return CopyFault::None;
+  return sourceFault ? CopyFault::Source : CopyFault::Target;
 }
 
 int plat::WriteFileAt(const std::string& path, uint64_t offset, const void* data, size_t n) {

@@ -189,7 +189,10 @@ int TempBeside(const std::string& target, std::string& temp) {
 
 }  // namespace
 
-int CopyHostFile(const std::string& src, const std::string& dst, bool sync) {
+int CopyHostFile(const std::string& src, const std::string& dst, bool sync, bool* sourceFault) {
+  bool readFault = false;
+  if (!sourceFault) sourceFault = &readFault;
+  *sourceFault = true;
   int in = FileFaultHit(FileStep::Open) ? -1 : open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in >= 0 && UnreadableHit(in, O_RDONLY)) {
     close(in);
@@ -202,6 +205,7 @@ int CopyHostFile(const std::string& src, const std::string& dst, bool sync) {
     close(in);
     return e;
   }
+  *sourceFault = false;
   std::string temp;
   int out = TempBeside(dst, temp);
   if (out < 0) {
@@ -216,6 +220,7 @@ int CopyHostFile(const std::string& src, const std::string& dst, bool sync) {
     if (r < 0) {
       if (errno == EINTR) continue;
       err = errno;
+      *sourceFault = true;
       break;
     }
     if (r == 0) break;

@@ -68,7 +68,8 @@ unsigned CurrentUmask();
 // Copies one regular file (content, mode, modification time) to a new temporary file beside
 // dst and renames it over dst. Returns 0 or the errno. A copy without sync is complete or
 // absent after a crash of the program, but may be lost with the machine (scratch copies).
-int CopyHostFile(const std::string& src, const std::string& dst, bool sync = true);
+// sourceFault, when given, is set true when the failure lay in opening or reading src.
+int CopyHostFile(const std::string& src, const std::string& dst, bool sync = true, bool* sourceFault = nullptr);
 // Copies a folder tree (for moves across file systems). Returns 0 or the errno.
 int CopyHostTree(const std::string& src, const std::string& dst);
 // A host path whose last component is spelled as in suitePath (used for renames that only

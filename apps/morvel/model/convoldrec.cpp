@@ -225,19 +225,29 @@ bool CopyHikRecord(const uint8_t* in, uint8_t* out, bool redate) {
   return false;
 }
 
-OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset) {
+OldRead ReadOldFile(const std::string& path, void* out, size_t size, size_t offset, size_t* got) {
   std::memset(out, 0, size);
+  if (got) *got = 0;
   FILE* f = plat::fopen(path.c_str(), "rb");
   if (!f) return errno == ENOENT || errno == ENOTDIR ? OldRead::Missing : OldRead::Unreadable;
   bool ok = std::fseek(f, (long)offset, SEEK_SET) == 0;
+  size_t n = 0;
   if (ok) {
-    const size_t got = std::fread(out, 1, size, f);
-    ok = got == size || !std::ferror(f);
+    n = std::fread(out, 1, size, f);
+    ok = n == size || !std::ferror(f);
   }
   std::fclose(f);
-  if (ok) return OldRead::Done;
+  if (ok) {
+    if (got) *got = n;
+    return OldRead::Done;
+  }
   std::memset(out, 0, size);  // nothing of a file that failed half-way
   return OldRead::Unreadable;
+}
+
+OldRead CountUnreadable(ConvRun& run, const std::string& path, OldRead how) {
+  if (how == OldRead::Unreadable) run.SkipUnreadable(path);
+  return how;
 }
 
 OldRead ReadOldBlock(const std::string& path, void* out, size_t blockSize, int n) {

@@ -9,6 +9,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
+#include "plat/scratchcopy.h"
 #include "plat/stagedreplace.h"
 
 namespace {
@@ -53,6 +54,13 @@ std::string JoinFolder(const std::string& folder, const std::string& sub) {
   return folder + "\\" + sub;
 }
 
+bool SettingsReadable(HWND owner, const std::string& ini) {
+  std::string text;
+  if (plat::ReadWholeFile(ini, text)) return true;
+  MessageBox(owner, ("[" + ini + "]を読めません。").c_str(), "エラー", MB_OK);
+  return false;
+}
+
 bool WriteConvLog(const std::string& path, const ConvReport& report) {
   plat::AtomicFile out(path, true);
   if (!out.ok()) return false;
@@ -78,12 +86,7 @@ bool ConvRun::Open(const char* srcMissing) {
     MessageBox(f.owner, srcMissing, "エラー", MB_OK);
     return false;
   }
-  // A settings file that is there but cannot be read would give every folder the default.
-  std::string text;
-  if (!plat::ReadWholeFile(srcIni, text)) {
-    MessageBox(f.owner, ("[" + srcIni + "]を読めません。").c_str(), "エラー", MB_OK);
-    return false;
-  }
+  if (!SettingsReadable(f.owner, srcIni)) return false;
   f.srcData = ReadFolder("DATA", srcIni);
   f.srcLayout = ReadFolder("LAYOUT", srcIni);
   f.srcMaster = ReadFolder("MASTER", srcIni);
@@ -91,10 +94,7 @@ bool ConvRun::Open(const char* srcMissing) {
     MessageBox(f.owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
     return false;
   }
-  if (!plat::ReadWholeFile(dstIni, text)) {
-    MessageBox(f.owner, ("[" + dstIni + "]を読めません。").c_str(), "エラー", MB_OK);
-    return false;
-  }
+  if (!SettingsReadable(f.owner, dstIni)) return false;
   f.dstData = ReadFolder("DATA", dstIni);
   f.dstLayout = ReadFolder("LAYOUT", dstIni);
   f.dstSystem = ReadFolder("PIRSEL", dstIni);
@@ -170,12 +170,12 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
   if (!plat::FileExists(from) || plat::IsDirectory(from)) {
-    if (plat::IsDirectory(from)) Skip(from + " (読めません)");
+    if (plat::IsDirectory(from)) SkipUnreadable(from);
     return true;
   }
   FILE* in = plat::fopen(from.c_str(), "rb");
   if (!in) {
-    if (errno != ENOENT) Skip(from + " (読めません)");
+    if (errno != ENOENT) SkipUnreadable(from);
     return true;
   }
   std::fclose(in);
@@ -185,10 +185,23 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
     const auto known = tree->names.find(Folded(name));
     if (known != tree->names.end()) out = tree->staged + known->second;
   }
-  if (out.empty() || !plat::CopyScratchFile(from, out)) return Stop("[" + toTarget + "]を書けません。");
+  if (out.empty()) return Stop("[" + toTarget + "]を書けません。");
+  // A source that opened and then failed half-way is the source's fault, not the target's.
+  switch (plat::CopyScratchFileTellingFault(from, out)) {
+    case plat::CopyFault::None:
+      break;
+    case plat::CopyFault::Source:
+      return Stop("[" + from + "]を読めません。");
+    case plat::CopyFault::Target:
+      return Stop("[" + toTarget + "]を書けません。");
+  }
   if (tree) tree->names.emplace(Folded(name), name);
   copied_.insert(key);
   return true;
+}
+
+void ConvRun::SkipUnreadable(const std::string& sourcePath) {
+  if (unreadable_.insert(Folded(sourcePath)).second) Skip(sourcePath + " (読めません)");
 }
 
 bool ConvRun::Commit() {

@@ -81,6 +81,9 @@ class ConvRun {
   // An entry that could not be converted: the run goes on, the end message counts it and
   // morvel.log lists it.
   void Skip(const std::string& entry);
+  // A source file that exists and cannot be opened or read: skipped as "<path> (読めません)",
+  // once however often the run comes to it.
+  void SkipUnreadable(const std::string& sourcePath);
   // A file error that stops the run; the first reason counts. Always false.
   bool Stop(const std::string& reason);
   bool stopped() const { return !stopReason_.empty(); }
@@ -88,8 +91,8 @@ class ConvRun {
   const std::vector<std::string>& failures() const { return failures_; }
 
   // Copies a source file to a target file (through Out). A source that does not exist is
-  // passed over; one that exists and cannot be read is skipped and counted; a failed
-  // write stops the run. A copy of the same source to the same target is made once.
+  // passed over; one that exists and cannot be opened is skipped and counted; a read error
+  // during the copy or a failed write stops the run. A copy of the same source to the same target is made once.
   bool Copy(const std::string& from, const std::string& toTarget);
 
  private:
@@ -108,6 +111,7 @@ class ConvRun {
   std::set<std::string> copied_;
   std::vector<std::string> removed_;
   std::vector<std::string> failures_;
+  std::set<std::string> unreadable_;  // source paths skipped as unreadable
   std::string stopReason_;
 };
 
@@ -118,6 +122,9 @@ bool IsPlainName(const std::string& name);
 // The source folder settings that the converters read: a folder text joined with a
 // sub-folder so that exactly one backslash lies between them.
 std::string JoinFolder(const std::string& folder, const std::string& sub);
+// A settings file that is there but cannot be read would give every folder its default:
+// false after the message "[<ini>]を読めません。".
+bool SettingsReadable(HWND owner, const std::string& ini);
 // Writes the report's list to path (text, one entry a line, a stopped run's reason first),
 // replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convoldmst.h"
+#include "convoldrec.h"
 #include "convsteps.h"
 #include "convver2tanp.h"
 #include "gavrin3/rowattr.h"
@@ -53,16 +54,10 @@ double F64At(const uint8_t* p) {
 void PutF32(uint8_t* p, float v) { std::memcpy(p, &v, 4); }
 void PutF64(uint8_t* p, double v) { std::memcpy(p, &v, 8); }
 
-// The whole of a source file into a zeroed buffer; false when it cannot be opened.
-bool ReadSource(const std::string& path, void* buf, size_t size, size_t* got = nullptr) {
-  std::memset(buf, 0, size);
-  if (plat::IsDirectory(path)) return false;
-  FILE* f = plat::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  const size_t n = std::fread(buf, 1, size, f);
-  std::fclose(f);
-  if (got) *got = n;
-  return true;
+// The whole of a source file into a zeroed buffer. One that exists and cannot be opened or
+// read goes on the run's list (once) and is passed over like a missing one.
+OldRead ReadSource(ConvRun& run, const std::string& path, void* buf, size_t size, size_t* got = nullptr) {
+  return CountUnreadable(run, path, ReadOldFile(path, buf, size, 0, got));
 }
 
 const char* Holder(int kind) { return kind == 0 ? kHolderMitu : kHolderSeikyu; }
@@ -168,9 +163,10 @@ bool ConvertV2Atr(ConvRun& run, int kind, const V2HikRecord& rec, const std::str
   const std::string oldStem = FieldText(rec.stem, 10);
   auto file = std::make_unique<V2AtrFile>();
   size_t got = 0;
-  const bool opened = ReadSource(run.f.srcData + Holder(kind) + oldStem + ".atr", file.get(), sizeof(V2AtrFile), &got);
+  const OldRead read = ReadSource(run, run.f.srcData + Holder(kind) + oldStem + ".atr", file.get(), sizeof(V2AtrFile), &got);
+  if (read == OldRead::Unreadable) return true;  // the estimate keeps its empty attribute file
   uint8_t out[3698];
-  MapV2Atr(rec, opened && got == sizeof(V2AtrFile) ? file->texts : nullptr, out);
+  MapV2Atr(rec, read == OldRead::Done && got == sizeof(V2AtrFile) ? file->texts : nullptr, out);
   return WriteTarget(run, run.f.dstData + Holder(kind) + newStem + ".atr", out, sizeof out);
 }
 
@@ -195,13 +191,14 @@ bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer, V2SheetBuffers&
   for (int kind = 0; kind <= 1; ++kind) {
     const std::string from = run.f.srcData + Holder(kind) + oldStem + ".hik";
     std::vector<V2HikRecord> recs(kV2HikCount);
-    if (!ReadSource(from, recs.data(), recs.size() * sizeof(V2HikRecord))) continue;
+    if (ReadSource(run, from, recs.data(), recs.size() * sizeof(V2HikRecord)) != OldRead::Done) continue;
     for (V2HikRecord& rec : recs) {
       const std::string stem = FieldText(rec.stem, 10);
       if (stem.empty() || !IsPlainName(stem)) continue;
       V2AtrFile atr;
       size_t got = 0;
-      if (ReadSource(run.f.srcData + Holder(kind) + stem + ".atr", &atr, sizeof atr, &got) && got >= sizeof(V2HikRecord))
+      if (ReadSource(run, run.f.srcData + Holder(kind) + stem + ".atr", &atr, sizeof atr, &got) == OldRead::Done &&
+          got >= sizeof(V2HikRecord))
         RefreshDrawerFromAtr(rec, reinterpret_cast<const uint8_t*>(&atr));
     }
     std::vector<uint8_t> out(kV2HikCount * kHikRecordSize);
@@ -226,7 +223,7 @@ bool ConvertV2Shelf(ConvRun& run, const uint8_t* group, V2SheetBuffers& buffers)
   }
   std::vector<V2TanRecord> recs(kV2TanCount);
   const std::string from = run.f.srcData + stem + ".tan";
-  if (!ReadSource(from, recs.data(), recs.size() * sizeof(V2TanRecord))) return true;
+  if (ReadSource(run, from, recs.data(), recs.size() * sizeof(V2TanRecord)) != OldRead::Done) return true;
   std::vector<uint8_t> out(kV2TanCount * kTanRecordSize);
   for (size_t i = 0; i < kV2TanCount; ++i) {
     if (!MapV2Customer(recs[i], &out[i * kTanRecordSize])) {
@@ -242,7 +239,7 @@ bool ConvertV2Shelf(ConvRun& run, const uint8_t* group, V2SheetBuffers& buffers)
 
 bool ConvertV2GroupFile(ConvRun& run, const std::string& name, V2SheetBuffers& buffers) {
   std::vector<uint8_t> in(kV2GroupFileSize), out(kV2GroupFileSize);
-  if (!ReadSource(run.f.srcData + name, in.data(), in.size())) return true;
+  if (ReadSource(run, run.f.srcData + name, in.data(), in.size()) != OldRead::Done) return true;
   for (size_t i = 0; i < 100; ++i) {
     const uint8_t* g = &in[i * kGrpRecordSize];
     uint8_t* o = &out[i * kGrpRecordSize];
@@ -287,7 +284,9 @@ int FirstFreeSlot(const uint8_t slots[100]) {
   return -1;
 }
 
-void ReadV2SheetFile(const std::string& path, V2SheetFile& file) { ReadSource(path, &file, sizeof file); }
+bool ReadV2SheetFile(ConvRun& run, const std::string& path, V2SheetFile& file) {
+  return ReadSource(run, path, &file, sizeof file) != OldRead::Unreadable;
+}
 
 namespace {
 
@@ -432,13 +431,17 @@ bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2S
   V2SheetState state;
   V2SheetFile* file = buffers.file.get();
   SheetBlock* sheet = buffers.sheet.get();
-  ReadV2SheetFile(run.f.srcData + holder + oldStem + ".00", *file);
+  // Without its level-1 sheet the estimate's child list is unknown: its sheets are passed
+  // over and keep the empty files made for them.
+  if (!ReadV2SheetFile(run, run.f.srcData + holder + oldStem + ".00", *file)) return true;
   ConvertV2Sheet(&run, state, *sheet, *file, holder + oldStem + ".00");
   if (!WriteSheetBlock(run, holder + newStem + ".dt1", *sheet, 0)) return false;
   for (int g = 0; g < state.count; ++g) {
     char ext[8];
     std::snprintf(ext, sizeof ext, ".%02d", state.children[g]);
-    ReadV2SheetFile(run.f.srcData + holder + oldStem + ext, *file);
+    // An unreadable child sheet is counted and written empty, as a missing one: the blocks
+    // stay consecutive.
+    ReadV2SheetFile(run, run.f.srcData + holder + oldStem + ext, *file);
     ConvertV2Sheet(&run, state, *sheet, *file, holder + oldStem + ext);
     if (!WriteSheetBlock(run, holder + newStem + ".dt2", *sheet, g)) return false;
   }
@@ -512,7 +515,7 @@ namespace {
 bool ConvertV2Keihi(ConvRun& run, const std::string& target, const std::string& source) {
   std::string text;
   if (plat::FileExists(source) && (plat::IsDirectory(source) || !plat::ReadTextFile(source, text))) {
-    run.Skip(source + " (読めません)");
+    run.SkipUnreadable(source);
     return true;
   }
   std::string out;
@@ -566,6 +569,7 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
     MessageBox(owner, "ombrik1.iniファイルがありません。", "エラー", MB_OK);
     return 0;
   }
+  if (!SettingsReadable(owner, srcIni)) return 0;
   run.f.srcData = ReadDir("DATA", srcIni);
   run.f.srcLayout = ReadDir("LAYOUT", srcIni);
   run.f.srcMaster = ReadDir("MASTER", srcIni);
@@ -573,6 +577,7 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
     MessageBox(owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
     return 0;
   }
+  if (!SettingsReadable(owner, dstIni)) return 0;
   run.f.dstData = ReadDir("DATA", dstIni);
   run.f.dstLayout = ReadDir("LAYOUT", dstIni);
   run.f.dstSystem = ReadDir("PIRSEL", dstIni);

@@ -116,8 +116,9 @@ int FirstFreeSlot(const uint8_t slots[100]);
 // the sheet in the entries logged.
 void ConvertV2Sheet(ConvRun* run, V2SheetState& state, SheetBlock& sheet, const V2SheetFile& file,
                     const std::string& where);
-// The old sheet file at path (all zero when it cannot be read).
-void ReadV2SheetFile(const std::string& path, V2SheetFile& file);
+// The old sheet file at path, all zero when missing. One that exists and cannot be read
+// is left all zero, counted on the run's list, and gives false.
+bool ReadV2SheetFile(ConvRun& run, const std::string& path, V2SheetFile& file);
 
 // The buffers a run's estimate sheets go through: one old sheet file and one SheetBlock,
 // made once for the whole cabinet.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "convoldrec.h"
 #include "convsteps.h"
 #include "convver2.h"
 #include "gavrin3/sheetrec.h"
@@ -14,18 +15,10 @@
 namespace {
 
 // A source file into a zeroed buffer; a missing file leaves it zero (never created: the
-// source stays as it is). False when the file exists and cannot be read.
+// source stays as it is). False when the file exists and cannot be opened or read: it is
+// counted on the run's list and passed over.
 bool ReadOrZero(ConvRun& run, const std::string& path, void* buf, size_t size) {
-  std::memset(buf, 0, size);
-  if (!plat::FileExists(path)) return true;
-  FILE* f = plat::IsDirectory(path) ? nullptr : plat::fopen(path.c_str(), "rb");
-  if (!f) {
-    run.Skip(path + " (読めません)");
-    return false;
-  }
-  std::fread(buf, 1, size, f);
-  std::fclose(f);
-  return true;
+  return CountUnreadable(run, path, ReadOldFile(path, buf, size)) != OldRead::Unreadable;
 }
 
 std::string Field(const uint8_t* p, size_t len) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -35,7 +34,6 @@ struct OldRun {
   std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
   std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
 
-  std::set<std::string> unreadable;  // source files counted as unreadable
   // The folded names of the source's estimate and invoice holders, listed once: a table
   // file that a sheet set lacks is passed over without a look-up of its own (a missing
   // name costs a listing of the holder, and a holder has thousands of files).
@@ -54,10 +52,7 @@ struct OldRun {
   std::string Target(const std::string& stem) const { return redates() && !stem.empty() ? RedateStem(stem) : stem; }
   // A source file that exists and could not be read is counted, once, and passed over
   // like a missing one.
-  OldRead Counted(const std::string& path, OldRead how) {
-    if (how == OldRead::Unreadable && unreadable.insert(path).second) run.Skip(path + " (読めません)");
-    return how;
-  }
+  OldRead Counted(const std::string& path, OldRead how) { return CountUnreadable(run, path, how); }
 };
 
 // A source file read whole into a zeroed buffer of size bytes (opened for reading only).

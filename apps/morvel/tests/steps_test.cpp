@@ -3,9 +3,12 @@
 // the envelope layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "convoldrec.h"
 #include "convrun.h"
 #include "convsteps.h"
 #include "gavrin3/sheetrec.h"
@@ -125,6 +128,111 @@ TEST_F(StepsTest, NamesInAStagedHolderMeetWithoutRegardToCase) {
   EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\Ab.dt2"), std::string(kSheetBlockSize, '\0') + std::string(a.data(), a.size()));
   EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\Cd.rzf"), "new");
   EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\AB.ATR"), "other holder");
+}
+
+TEST_F(StepsTest, SourceReadsTellMissingFromUnreadable) {
+  using plat::test::FileStep;
+  Put("D:\\OLD\\DATA\\short.dat", "abc");
+  Put("D:\\OLD\\DATA\\long.dat", std::string(300000, 'x'));
+  plat::MakeDirs("D:\\OLD\\DATA\\folder.dat\\");
+  struct Case {
+    const char* path;
+    int fault;  // 0 none, 1 the open refused, 2 the second read fails
+    OldRead want;
+    size_t got;
+  } const cases[] = {
+      {"D:\\OLD\\DATA\\none.dat", 0, OldRead::Missing, 0},
+      {"D:\\OLD\\DATA\\nofolder\\none.dat", 0, OldRead::Missing, 0},
+      {"D:\\OLD\\DATA\\short.dat", 0, OldRead::Done, 3},  // the rest stays zero
+      {"D:\\OLD\\DATA\\folder.dat", 0, OldRead::Unreadable, 0},
+      {"D:\\OLD\\DATA\\short.dat", 1, OldRead::Unreadable, 0},
+      {"D:\\OLD\\DATA\\long.dat", 2, OldRead::Unreadable, 0},  // nothing of it kept
+  };
+  auto run = Run();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.fault));
+    std::vector<char> buf(200000, '?');
+    size_t got = 99;
+    OldRead how;
+    {
+      std::unique_ptr<plat::test::UnreadableFile> refused;
+      std::unique_ptr<plat::test::FileFault> fault;
+      if (c.fault == 1) refused = std::make_unique<plat::test::UnreadableFile>(Host(c.path));
+      if (c.fault == 2) fault = std::make_unique<plat::test::FileFault>(FileStep::Read, 2);
+      how = CountUnreadable(*run, c.path, ReadOldFile(c.path, buf.data(), buf.size(), 0, &got));
+      if (fault) {
+        EXPECT_TRUE(fault->Fired());
+      }
+    }
+    EXPECT_EQ(how, c.want);
+    EXPECT_EQ(got, c.got);
+    EXPECT_EQ(std::string(buf.data(), c.got), c.got ? "abc" : "");
+    EXPECT_EQ(buf.size() - c.got, (size_t)std::count(buf.begin() + (long)c.got, buf.end(), '\0'));
+  }
+  // Each unreadable file is on the list once, however often it was met.
+  char one;
+  ASSERT_EQ(CountUnreadable(*run, "D:\\OLD\\DATA\\folder.dat", ReadOldFile("D:\\OLD\\DATA\\folder.dat", &one, 1)),
+            OldRead::Unreadable);
+  const std::vector<std::string> listed = {"D:\\OLD\\DATA\\folder.dat (読めません)", "D:\\OLD\\DATA\\short.dat (読めません)",
+                                           "D:\\OLD\\DATA\\long.dat (読めません)"};
+  EXPECT_EQ(run->failures(), listed);
+  EXPECT_FALSE(run->stopped());
+}
+
+TEST_F(StepsTest, ACopyThatCannotReadItsSourceSaysSoAndLeavesTheTargetAsItWas) {
+  using plat::test::FileStep;
+  const std::string big(200000, 'n');  // read in more than one piece
+  Put("D:\\OLD\\LAYOUT\\a.lyt", big);
+  Put("C:\\NEW\\LAYOUT\\a.lyt", "old");
+  struct Case {
+    int fault;  // 1 the open refused, 2 the second read fails, 3 the first write fails
+    const char* stop;
+  } const cases[] = {
+      {1, ""},  // counted and passed over
+      {2, "[D:\\OLD\\LAYOUT\\a.lyt]を読めません。"},
+      {3, "[C:\\NEW\\LAYOUT\\a.lyt]を書けません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    boxes.Clear();
+    ConvReport report;
+    ConvRun run(nullptr, nullptr, kTarget, kSource, &report);
+    run.f = NewRun()->f;
+    ASSERT_TRUE(run.BeginStaging());
+    // Staged before the fault, so that the copy's own steps are the ones counted.
+    if (*c.stop) {
+      ASSERT_FALSE(run.Out("C:\\NEW\\LAYOUT\\a.lyt").empty());
+    }
+    bool copied;
+    {
+      std::unique_ptr<plat::test::UnreadableFile> refused;
+      std::unique_ptr<plat::test::FileFault> fault;
+      if (c.fault == 1) refused = std::make_unique<plat::test::UnreadableFile>(Host("D:\\OLD\\LAYOUT\\a.lyt"));
+      if (c.fault == 2) fault = std::make_unique<plat::test::FileFault>(FileStep::Read, 2);
+      if (c.fault == 3) fault = std::make_unique<plat::test::FileFault>(FileStep::Write, 1);
+      copied = run.Copy("D:\\OLD\\LAYOUT\\a.lyt", "C:\\NEW\\LAYOUT\\a.lyt") &&
+               run.Copy("D:\\OLD\\LAYOUT\\a.lyt", "C:\\NEW\\LAYOUT\\b.lyt");
+      if (fault) {
+        EXPECT_TRUE(fault->Fired());
+      }
+    }
+    EXPECT_EQ(copied, !*c.stop);
+    EXPECT_EQ(run.stopReason(), c.stop);
+    if (copied) {
+      ASSERT_TRUE(run.Commit());
+    }
+    EXPECT_EQ(run.Finish(), copied ? 1 : 0);
+    if (copied) {
+      EXPECT_EQ(report.failures, std::vector<std::string>{"D:\\OLD\\LAYOUT\\a.lyt (読めません)"});
+      EXPECT_FALSE(Has("C:\\NEW\\LAYOUT\\b.lyt"));
+    } else {
+      ASSERT_EQ(boxes.boxes().size(), 1u);
+      EXPECT_EQ(boxes.boxes()[0].text, std::string("変換できませんでした。変換先のデータは変換前のままです。\n") + c.stop);
+    }
+    EXPECT_EQ(Get("C:\\NEW\\LAYOUT\\a.lyt"), "old");
+    EXPECT_EQ(Get("D:\\OLD\\LAYOUT\\a.lyt"), big);
+    EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+  }
 }
 
 TEST_F(StepsTest, CompanyInformationReplacedLineByLineWithDefaultsForMissingKeys) {

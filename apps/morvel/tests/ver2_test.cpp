@@ -10,6 +10,7 @@
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
 #include "morvelfixture.h"
+#include "plat/faultinject.h"
 #include "plat/profile.h"
 
 using morveltest::MorvelTest;
@@ -381,6 +382,73 @@ TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {
   MakeOld(kV2Installation, 2);
   Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
   ExpectFailedWritesLeaveEverythingAsItWas([&] { return ConvertVer2(nullptr, nullptr, kTarget, kSource); });
+}
+
+TEST_F(Ver2Test, SourceFilesThatExistButCannotBeReadAreCountedOnceAndPassedOver) {
+  MakeOld(std::string(kV2Installation) + R"(,
+    "v2ledgers": [{"name": "台帳一", "file": "t001", "counter": true,
+                   "entries": [{"stem": "ta001001", "rows": [[1, 3.0, 50.0]]}]}])",
+          2);
+  const long kGone = -1, kAsBefore = -2;  // not written by the run, left as it was
+  struct Case {
+    const char* unreadable;
+    int result;
+    const char* target;  // a file of the target to look at afterwards
+    long size;           // its size then, or one of these
+  } const cases[] = {
+      {"D:\\OLD\\DATA\\a.grp", 1, "C:\\NEW\\DATA\\97.grp", kGone},
+      {"D:\\OLD\\DATA\\a01.tan", 1, "C:\\NEW\\DATA\\9701.tan", kGone},
+      {"D:\\OLD\\DATA\\見積\\a0101.hik", 1, "C:\\NEW\\DATA\\見積\\970101.hik", kGone},
+      // Read for the drawer and for the estimate, counted once; the estimate keeps its
+      // empty attribute file.
+      {"D:\\OLD\\DATA\\見積\\a0101001.atr", 1, "C:\\NEW\\DATA\\見積\\970101001.atr", 0},
+      {"D:\\OLD\\DATA\\見積\\a0101001.00", 1, "C:\\NEW\\DATA\\見積\\970101001.dt1", 0},
+      // A child sheet stays an empty block in its place.
+      {"D:\\OLD\\DATA\\見積\\a0101001.01", 1, "C:\\NEW\\DATA\\見積\\970101001.dt2", 2L * kSheetBlockSize},
+      {"D:\\OLD\\DATA\\単票\\daichou.tnp", 1, "C:\\NEW\\DATA\\単票\\daichou.tnp", kGone},
+      {"D:\\OLD\\DATA\\単票\\t001", 1, "C:\\NEW\\DATA\\単票\\t001", kGone},
+      {"D:\\OLD\\DATA\\単票\\ta001001", 1, "C:\\NEW\\DATA\\単票\\ta001001.dt1", 0},
+      // The expense master keeps what the target had.
+      {"D:\\OLD\\MASTER\\1\\keihi.mst", 1, "C:\\NEW\\MASTER\\電気\\keihi.mst", kAsBefore},
+      {"D:\\OLD\\LAYOUT\\A表紙.lyt", 1, "C:\\NEW\\LAYOUT\\A表紙.lyt", kGone},
+      // Settings files refuse the run.
+      {"D:\\OLD\\ombrik1.ini", 0, nullptr, 0},
+      {"C:\\NEW\\pirsel1.ini", 0, nullptr, 0},
+  };
+  const morveltest::Tree source = Snapshot(kSource);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unreadable);
+    ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
+    const morveltest::Tree before = Snapshot(kTarget);
+    const std::string targetBefore = c.target ? Get(c.target) : "";
+    ConvReport report;
+    boxes.Clear();
+    int result;
+    {
+      plat::test::UnreadableFile unreadable(Host(c.unreadable));
+      result = ConvertVer2(nullptr, nullptr, kTarget, kSource, &report);
+      EXPECT_GT(unreadable.Refused(), 0);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_TRUE(Snapshot(kSource) == source);
+    if (result == 0) {
+      EXPECT_TRUE(Snapshot(kTarget) == before);
+      ASSERT_EQ(boxes.boxes().size(), 1u);
+      EXPECT_EQ(boxes.boxes()[0].text, "[" + std::string(c.unreadable) + "]を読めません。");
+      continue;
+    }
+    EXPECT_EQ(report.failures, std::vector<std::string>{std::string(c.unreadable) + " (読めません)"});
+    if (c.size == kGone) {
+      EXPECT_FALSE(Has(c.target));
+    } else if (c.size == kAsBefore) {
+      EXPECT_EQ(Get(c.target), targetBefore);
+    } else {
+      EXPECT_EQ((long)Get(c.target).size(), c.size);
+    }
+  }
+  // What the unreadable files were not part of came over.
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\99.grp").substr(53, 4), "9901");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\daichou.tnp").substr(203, 4), "t001");
 }
 
 TEST_F(Ver2Test, SingleSheetLedgerIsRebuiltWithTheTargetsTaxRate) {

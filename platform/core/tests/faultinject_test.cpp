@@ -11,6 +11,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/profile.h"
+#include "plat/scratchcopy.h"
 #include "plat/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,33 @@ TEST_F(FaultTest, EveryStepOfARewriteCanFailAndLeavesTheOldFile) {
       EXPECT_EQ(Leftovers(), 0);
     }
   }
+}
+
+TEST_F(FaultTest, AScratchCopyTellsASourceFaultFromATargetFault) {
+  using plat::CopyFault;
+  suite.Write("C:\\src.dat", std::string(200000, 's'));  // read in more than one piece
+  auto copy = [] { return plat::CopyScratchFileTellingFault("C:\\src.dat", "C:\\t.dat"); };
+  const auto steps = plat::test::FileStepsOf([&] { EXPECT_EQ(copy(), CopyFault::None); });
+  int reads = 0;
+  for (auto [step, n] : steps) {
+    SCOPED_TRACE(std::string(FileStepName(step)) + " " + std::to_string(n));
+    suite.Write("C:\\t.dat", "old");
+    CopyFault got;
+    {
+      FileFault fault(step, n);
+      got = copy();
+      EXPECT_TRUE(fault.Fired());
+    }
+    // The source is opened first, then the temporary file beside the target.
+    const bool source = step == FileStep::Read || (step == FileStep::Open && n == 1);
+    reads += step == FileStep::Read;
+    EXPECT_EQ(got, source ? CopyFault::Source : CopyFault::Target);
+    EXPECT_EQ(suite.Read("C:\\t.dat"), "old");
+    EXPECT_EQ(Leftovers(), 0);
+  }
+  EXPECT_GE(reads, 2);
+  EXPECT_EQ(plat::CopyScratchFileTellingFault("C:\\none.dat", "C:\\t.dat"), CopyFault::Source);
+  EXPECT_EQ(plat::CopyScratchFileTellingFault("C:\\src.dat", "C:\\no\\t.dat"), CopyFault::Target);
 }
 
 TEST_F(FaultTest, ErrorCodesReachTheCaller) {
