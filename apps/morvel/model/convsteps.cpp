@@ -1,6 +1,8 @@
 #include "convsteps.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -73,6 +75,37 @@ bool WriteTarget(ConvRun& run, const std::string& target, const void* data, size
   return ok || run.Stop("[" + target + "]を書けません。");
 }
 
+namespace {
+// Writes size bytes at offset at, which lies at or past the file's end, leaving out the
+// pages of zeros (the file reads them back as zeros all the same): a converted sheet is
+// mostly empty rows, and the disk then takes only what the sheet holds. The last page is
+// always written, so that the file ends where the block does.
+bool WriteSkippingZeroPages(FILE* f, long at, const void* data, size_t size) {
+  constexpr size_t kPage = 4096;
+  static const uint8_t kZeros[kPage] = {};
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t from = 0;
+  while (from < size) {
+    // The next run of pages that are not all zero, and the last page in any case.
+    size_t to = from;
+    while (to < size) {
+      const size_t n = std::min(kPage, size - to);
+      if (to + n < size && std::memcmp(p + to, kZeros, n) == 0) break;
+      to += n;
+    }
+    if (to > from && (std::fseek(f, at + (long)from, SEEK_SET) != 0 || std::fwrite(p + from, 1, to - from, f) != to - from))
+      return false;
+    from = to;
+    while (from < size) {
+      const size_t n = std::min(kPage, size - from);
+      if (from + n >= size || std::memcmp(p + from, kZeros, n) != 0) break;
+      from += n;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 bool WriteSheetBlock(ConvRun& run, const std::string& name, const SheetBlock& sheet, int n) {
   const std::string target = run.f.dstData + name;
   if (n < 0) return run.Stop("[" + target + "]を書けません。");
@@ -80,8 +113,11 @@ bool WriteSheetBlock(ConvRun& run, const std::string& name, const SheetBlock& sh
   FILE* f = run.OpenOut(target, "r+b");
   if (!f && errno == ENOENT) f = run.OpenOut(target, "w+b");
   if (!f) return run.Stop("[" + target + "]を書けません。");
-  bool ok = std::fseek(f, (long)n * kSheetBlockSize, SEEK_SET) == 0 &&
-            std::fwrite(&sheet, 1, kSheetBlockSize, f) == (size_t)kSheetBlockSize;
+  const long at = (long)n * kSheetBlockSize;
+  const long end = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+  bool ok = end >= 0 && (at >= end ? WriteSkippingZeroPages(f, at, &sheet, kSheetBlockSize)
+                                   : std::fseek(f, at, SEEK_SET) == 0 &&
+                                         std::fwrite(&sheet, 1, kSheetBlockSize, f) == (size_t)kSheetBlockSize);
   ok = std::fclose(f) == 0 && ok;
   return ok || run.Stop("[" + target + "]を書けません。");
 }

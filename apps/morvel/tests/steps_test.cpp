@@ -86,7 +86,24 @@ TEST_F(StepsTest, SheetBlocksLandAtTheirOffsets) {
   ASSERT_TRUE(WriteSheetBlock(*run, "見積\\e.dt2", *reinterpret_cast<const SheetBlock*>(a.data()), 0));
   ASSERT_TRUE(WriteSheetBlock(*run, "見積\\e.dt2", *reinterpret_cast<const SheetBlock*>(b.data()), 99));
   ASSERT_TRUE(WriteSheetBlock(*run, "見積\\e.dt2", *reinterpret_cast<const SheetBlock*>(b.data()), 0));
+  // Mostly empty blocks: written past the end they leave their pages of zeros out and still
+  // read back whole, up to a last page of zeros; written over a block that held data, the
+  // zeros replace it.
+  std::vector<char> sparse(kSheetBlockSize, '\0');
+  sparse[0] = 's';
+  sparse[50000] = 't';
+  sparse[50001] = 'u';
+  const std::string s(sparse.data(), sparse.size());
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\z.dt2", *reinterpret_cast<const SheetBlock*>(a.data()), 0));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\z.dt2", *reinterpret_cast<const SheetBlock*>(a.data()), 1));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\z.dt2", *reinterpret_cast<const SheetBlock*>(sparse.data()), 1));
+  ASSERT_TRUE(WriteSheetBlock(*run, "見積\\z.dt2", *reinterpret_cast<const SheetBlock*>(sparse.data()), 2));
   ASSERT_TRUE(run->Commit());
+  const std::string z = Get("C:\\NEW\\DATA\\見積\\z.dt2");
+  ASSERT_EQ(z.size(), 3u * kSheetBlockSize);
+  EXPECT_EQ(z.substr(0, kSheetBlockSize), std::string(kSheetBlockSize, 'a'));
+  EXPECT_TRUE(z.substr(kSheetBlockSize, kSheetBlockSize) == s);
+  EXPECT_TRUE(z.substr(2u * kSheetBlockSize) == s);
   const std::string n = Get("C:\\NEW\\DATA\\見積\\n.dt2");
   ASSERT_EQ(n.size(), 6u * kSheetBlockSize);
   EXPECT_EQ(n.find_first_not_of('\0'), 5u * kSheetBlockSize);
