@@ -1,6 +1,4 @@
-// The dialogs the estimate window's commands open. Each one is a single function so that
-// the dialog can take its place; one whose dialog is not there yet says "この機能は使用できません。" (caption
-// "確認"), changes nothing and answers IDCANCEL.
+// The dialogs the estimate window's commands open, each a single function.
 #pragma once
 #include "plat/wintypes.h"
 

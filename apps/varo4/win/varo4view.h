@@ -255,7 +255,6 @@ class CVaro4View : public CView {
   void ClearSelection();
 
   // ---- actions that later work fills in ------------------------------------------------------
-  void NotAvailable();
   void EnterRowItem(int visRow);
   void OnKeihiAreaClick(SheetCellPos cell);
   void EditKeihiClass(int key);   // one editing run of an expense class ('1'-'5')

@@ -547,8 +547,6 @@ void CVaro4View::PostToFrame(UINT msg, WPARAM w, LPARAM l) {
   if (CFrameWnd* f = GetParentFrame()) f->PostMessage(msg, w, l);
 }
 
-void CVaro4View::NotAvailable() { MessageBox(m_hWnd, "この機能は使用できません。", "確認", MB_OK); }
-
 void CVaro4View::ClearSelection() {
   for (int i = 0; i < 3; ++i) m_selAnchor[i] = m_selEnd[i] = -1;
 }

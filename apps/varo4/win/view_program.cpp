@@ -295,7 +295,7 @@ int CVaro4View::OnPanelButton(UINT id) {
     }
     case IDC_SEARCH: RunZaiSearchDialog(this); break;
     case IDR_ACCEL: RunItemDebugDialog(this); break;
-    default: NotAvailable(); break;
+    default: break;  // no button of the view has another id
   }
   return 0;
 }
