@@ -54,7 +54,11 @@ std::string JoinFolder(const std::string& folder, const std::string& sub) {
   return folder + "\\" + sub;
 }
 
-bool SettingsReadable(HWND owner, const std::string& ini) {
+bool SettingsUsable(HWND owner, const std::string& ini, const char* missing) {
+  if (!plat::FileExists(ini) || plat::IsDirectory(ini)) {
+    MessageBox(owner, missing, "エラー", MB_OK);
+    return false;
+  }
   std::string text;
   if (plat::ReadWholeFile(ini, text)) return true;
   MessageBox(owner, ("[" + ini + "]を読めません。").c_str(), "エラー", MB_OK);
@@ -82,19 +86,11 @@ void ConvRun::Status(const std::string& text) const {
 
 bool ConvRun::Open(const char* srcMissing) {
   const std::string srcIni = source_ + "pirsel1.ini", dstIni = target_ + "pirsel1.ini";
-  if (!plat::FileExists(srcIni) || plat::IsDirectory(srcIni)) {
-    MessageBox(f.owner, srcMissing, "エラー", MB_OK);
-    return false;
-  }
-  if (!SettingsReadable(f.owner, srcIni)) return false;
+  if (!SettingsUsable(f.owner, srcIni, srcMissing)) return false;
   f.srcData = ReadFolder("DATA", srcIni);
   f.srcLayout = ReadFolder("LAYOUT", srcIni);
   f.srcMaster = ReadFolder("MASTER", srcIni);
-  if (!plat::FileExists(dstIni) || plat::IsDirectory(dstIni)) {
-    MessageBox(f.owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
-    return false;
-  }
-  if (!SettingsReadable(f.owner, dstIni)) return false;
+  if (!SettingsUsable(f.owner, dstIni, "変換先のpirsel1.iniファイルがありません。")) return false;
   f.dstData = ReadFolder("DATA", dstIni);
   f.dstLayout = ReadFolder("LAYOUT", dstIni);
   f.dstSystem = ReadFolder("PIRSEL", dstIni);

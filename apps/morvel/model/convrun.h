@@ -122,9 +122,10 @@ bool IsPlainName(const std::string& name);
 // The source folder settings that the converters read: a folder text joined with a
 // sub-folder so that exactly one backslash lies between them.
 std::string JoinFolder(const std::string& folder, const std::string& sub);
-// A settings file that is there but cannot be read would give every folder its default:
-// false after the message "[<ini>]を読めません。".
-bool SettingsReadable(HWND owner, const std::string& ini);
+// A settings file the run can take its folders from: false after the message missing when
+// it is not there, or after "[<ini>]を読めません。" when it cannot be read (every folder
+// would take its default).
+bool SettingsUsable(HWND owner, const std::string& ini, const char* missing);
 // Writes the report's list to path (text, one entry a line, a stopped run's reason first),
 // replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);

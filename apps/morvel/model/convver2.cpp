@@ -565,19 +565,11 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
                 ConvReport* report) {
   ConvRun run(owner, status, target, source, report);
   const std::string srcIni = source + "ombrik1.ini", dstIni = target + "pirsel1.ini";
-  if (!plat::FileExists(srcIni) || plat::IsDirectory(srcIni)) {
-    MessageBox(owner, "ombrik1.iniファイルがありません。", "エラー", MB_OK);
-    return 0;
-  }
-  if (!SettingsReadable(owner, srcIni)) return 0;
+  if (!SettingsUsable(owner, srcIni, "ombrik1.iniファイルがありません。")) return 0;
   run.f.srcData = ReadDir("DATA", srcIni);
   run.f.srcLayout = ReadDir("LAYOUT", srcIni);
   run.f.srcMaster = ReadDir("MASTER", srcIni);
-  if (!plat::FileExists(dstIni) || plat::IsDirectory(dstIni)) {
-    MessageBox(owner, "変換先のpirsel1.iniファイルがありません。", "エラー", MB_OK);
-    return 0;
-  }
-  if (!SettingsReadable(owner, dstIni)) return 0;
+  if (!SettingsUsable(owner, dstIni, "変換先のpirsel1.iniファイルがありません。")) return 0;
   run.f.dstData = ReadDir("DATA", dstIni);
   run.f.dstLayout = ReadDir("LAYOUT", dstIni);
   run.f.dstSystem = ReadDir("PIRSEL", dstIni);
