@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fsutil.h"
@@ -412,13 +413,41 @@ std::string StagedReplace::StagedPathOf(const std::string& target) const {
   return "";
 }
 
+// The targets' host paths. A name that exists resolves to its spelling on disk; names that
+// do not exist yet are one name for all targets whatever the case of their letters
+// ("C:\D\new\a" and "C:\D\NEW\b" make one folder), as they are for the suite.
+std::vector<std::string> StagedReplace::TargetHosts() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  std::unordered_map<std::string, std::string> made;  // ASCII-folded host path -> spelling
+  for (const Entry& e : entries_) {
+    const std::string host = HostPath(e.target);
+    std::vector<std::string> missing;
+    std::string cur = host;
+    while (!cur.empty() && cur != "/" && !HostExists(cur)) {
+      missing.push_back(HostBaseName(cur));
+      cur = HostParent(cur);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      const std::string next = HostJoin(cur, *it);
+      std::string key = next;
+      for (char& c : key) c = (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c;
+      cur = made.emplace(std::move(key), next).first->second;
+    }
+    out.push_back(host.empty() ? host : cur);
+  }
+  return out;
+}
+
 bool StagedReplace::CheckStaged() {
   if (!begun_ || done_) return Fail("the replace was not begun", staging_);
   const std::string stageHost = HostPath(staging_);
+  const std::vector<std::string> hosts = TargetHosts();
   std::unordered_set<std::string> seen;
-  for (const Entry& e : entries_) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
     if (e.badName) return Fail("a staged name leaves the staging folder", e.staged);
-    std::string host = HostPath(e.target);
+    const std::string& host = hosts[i];
     if (host.empty() || IsDriveRoot(host)) return Fail("a target is not usable", e.target);
     if (HostWithin(host, stageHost) || HostWithin(stageHost, host))
       return Fail("a target and the staging folder overlap", e.target);
@@ -465,8 +494,10 @@ bool StagedReplace::Swap() {
   bool sameDevice = true;
   dev_t targetDev = 0;
   std::string nearBase;
-  for (const Entry& e : entries_) {
-    Item it{HostPath(e.target), e.staged.empty() ? std::string() : HostPath(e.staged)};
+  const std::vector<std::string> hosts = TargetHosts();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    Item it{hosts[i], e.staged.empty() ? std::string() : HostPath(e.staged)};
     std::string dir;
     dev_t dev;
     if (!ExistingAncestor(HostParent(it.target), dir, dev)) return Fail("a target's folder is missing", e.target);

@@ -84,6 +84,7 @@ class StagedReplace {
     bool badName = false;
   };
   bool Fail(const std::string& error, const std::string& path);
+  std::vector<std::string> TargetHosts() const;
   bool CheckStaged();
   bool Swap();
 
