@@ -73,18 +73,19 @@ class SampleDrawing {
 };
 
 bool Draw(SampleDrawing& d) {
-  // The room: 300 x 160 mm on the paper (30 m x 16 m at 1:100), a partition at 200 mm.
-  bool ok = d.Wall(40, 60, 340, 60) && d.Wall(340, 60, 340, 220) && d.Wall(340, 220, 40, 220) &&
-            d.Wall(40, 220, 40, 60) && d.Wall(240, 60, 240, 220);
+  // The room: 300 x 160 mm about the paper's centre (30 m x 16 m at 1:100), a partition at
+  // 50 mm right of the centre.
+  bool ok = d.Wall(-150, -80, 150, -80) && d.Wall(150, -80, 150, 80) && d.Wall(150, 80, -150, 80) &&
+            d.Wall(-150, 80, -150, -80) && d.Wall(50, -80, 50, 80);
   ok = ok && d.Figure(6, 1);
   for (int i = 0; i < 4; ++i)
-    ok = ok && d.Place(80 + 50 * (i % 2), 100 + 60 * (i / 2), "001010000001,ＬＥＤベースライト,40形 直付,台");
+    ok = ok && d.Place(-100 + 80 * (i % 2), -35 + 70 * (i / 2), "001010000001,ＬＥＤベースライト,40形 直付,台");
   ok = ok && d.Figure(3, 3);
   for (int i = 0; i < 6; ++i)
-    ok = ok && d.Place(260 + 60 * (i % 2), 90 + 50 * (i / 2), "001010000002,ＬＥＤダウンライト,φ100 昼白色,台");
+    ok = ok && d.Place(80 + 40 * (i % 2), -50 + 50 * (i / 2), "001010000002,ＬＥＤダウンライト,φ100 昼白色,台");
   ok = ok && d.Figure(5, 2);
-  ok = ok && d.Place(40, 140, "001020000001,ＬＥＤ投光器,50W 防雨形,台");
-  ok = ok && d.Place(340, 140, "001020000001,ＬＥＤ投光器,50W 防雨形,台");
+  ok = ok && d.Place(-150, 0, "001020000001,ＬＥＤ投光器,50W 防雨形,台");
+  ok = ok && d.Place(150, 0, "001020000001,ＬＥＤ投光器,50W 防雨形,台");
   return ok;
 }
 
