@@ -346,12 +346,7 @@ TEST_F(GaibuReader, ProgressBoxTextPercentAndCancel) {
 
 // The samples the build puts on the medium read in both readers without a complaint.
 TEST_F(GaibuReader, TheMediumSamplesRead) {
-  char host[PATH_MAX] = {};
-  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
-  std::string exe = host;
-  exe = exe.substr(0, exe.rfind('/'));
-  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
-  plat::SetDrive('Q', host);
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
   ASSERT_EQ(_chdir("Q:\\"), 0);
   Open();
   auto* w2 = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);
@@ -396,12 +391,7 @@ TEST_F(GaibuReader, TheMediumSamplesRead) {
 // Opened in the start folder, the user goes to the medium's 積算資料 and picks its price
 // file: the archive is the one beside that file, not one below the start folder.
 TEST_F(GaibuReader, SekisanTakesTheArchiveBesideTheChosenFile) {
-  char host[PATH_MAX] = {};
-  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
-  std::string exe = host;
-  exe = exe.substr(0, exe.rfind('/'));
-  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
-  plat::SetDrive('Q', host);
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
   Open();
   ASSERT_EQ(_chdir(kStart), 0);
   auto* w = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);

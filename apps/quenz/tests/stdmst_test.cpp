@@ -297,14 +297,8 @@ TEST_F(StdMstRead, TheBrowserOpensOnceOnTheMediumWhenItIsElsewhere) {
   Open();
   OldInstallation();
   // The generated medium as drive Q:, not below the current folder.
-  // The medium of the build: suite/medium beside the test programs' folder.
-  char host[PATH_MAX] = {};
-  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
-  std::string exe = host;
-  exe = exe.substr(0, exe.rfind('/'));
-  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
-  plat::SetDrive('Q', host);
-  ASSERT_TRUE(plat::IsDirectory("Q:\\ﾏｽﾀ")) << host;
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
+  ASSERT_TRUE(plat::IsDirectory("Q:\\ﾏｽﾀ"));
   // First run: the browser, opened on the medium, is cancelled; it does not open again
   // and every step reports its archive missing below the current folder.
   auto browsers = [this] {
