@@ -31,9 +31,23 @@ struct Drive {
   bool removable = false;
 };
 
+// What the table file looked like when it was read: a change of it is seen by the next
+// look-up, so that an edited table takes effect without a restart.
+struct TableStamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
+  bool operator==(const TableStamp&) const = default;
+};
+
 struct State {
   bool loaded = false;
+  bool fromFile = false;        // the table came from the configuration, not $ULDRA_DRIVES
+  TableStamp stamp;
   std::array<Drive, 26> drives;
+  std::array<bool, 26> setHere{};  // changed by SetDrive: kept over a re-read of the file
   int current = 2;                                 // 0 = A:
   std::array<std::vector<std::string>, 26> cwd;    // folder below the root, Shift-JIS components
 };
@@ -363,10 +377,25 @@ void InitCurrent(State& s) {
   }
 }
 
-void LoadTable(State& s) {
+TableStamp StampOfTable(const std::string& file) {
+  TableStamp t;
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return t;
+  t.exists = true;
+  t.dev = st.st_dev;
+  t.ino = st.st_ino;
+  t.size = st.st_size;
+  t.mtimeSec = st.st_mtim.tv_sec, t.mtimeNsec = st.st_mtim.tv_nsec;
+  t.ctimeSec = st.st_ctim.tv_sec, t.ctimeNsec = st.st_ctim.tv_nsec;
+  return t;
+}
+
+// Reads the letters of the table into s.drives (the current drive and folders untouched).
+void ReadDrives(State& s) {
   for (auto& d : s.drives) d = Drive();
   bool zSet = false;
   if (const char* env = getenv("ULDRA_DRIVES")) {
+    s.fromFile = false;
     std::string all = env;
     size_t i = 0;
     while (i <= all.size()) {
@@ -376,17 +405,41 @@ void LoadTable(State& s) {
       i = j + 1;
     }
   } else {
-    std::ifstream in(plat::DriveTableFile());
+    s.fromFile = true;
+    const std::string file = plat::DriveTableFile();
+    s.stamp = StampOfTable(file);
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) ParseEntry(line, s, zSet);
   }
   if (!zSet) s.drives[25].folder = "/";
+}
+
+void LoadTable(State& s) {
+  s.setHere.fill(false);
+  ReadDrives(s);
   s.loaded = true;
   InitCurrent(s);
 }
 
+// The table file changed since it was read: its letters are read again. What SetDrive set
+// in this process stays; the current drive and the current folders of drives that are
+// still mapped to the same folder stay too.
+void RereadIfChanged(State& s) {
+  if (!s.fromFile) return;
+  const std::string file = plat::DriveTableFile();
+  if (StampOfTable(file) == s.stamp) return;
+  const std::array<Drive, 26> before = s.drives;
+  ReadDrives(s);
+  for (int d = 0; d < 26; ++d) {
+    if (s.setHere[d]) s.drives[d] = before[d];
+    if (s.drives[d].folder != before[d].folder) s.cwd[d].clear();
+  }
+}
+
 State& Loaded() {
   if (!g_state.loaded) LoadTable(g_state);
+  else RereadIfChanged(g_state);
   return g_state;
 }
 
@@ -525,6 +578,7 @@ void SetDrive(char letter, const std::string& hostFolder, bool removable) {
   State& s = Loaded();
   s.drives[d].folder = HostFolderFromTable(hostFolder);
   s.drives[d].removable = removable && !hostFolder.empty();
+  s.setHere[d] = true;
   s.cwd[d].clear();
 }
 

@@ -165,7 +165,10 @@ TEST_F(GaibuReader, SekisanReadsTheMediumAndBrowses) {
   boxes_->Answer(IDNO);
   const size_t before = boxes_->boxes().size();
   Cmd(40084);
-  EXPECT_EQ(boxes_->boxes().size(), before + 2);
+  ASSERT_EQ(boxes_->boxes().size(), before + 2);
+  // The archiver's text in a box with the caption a box without its own gets.
+  EXPECT_EQ(boxes_->boxes().back().caption, "エラー");
+  EXPECT_NE(boxes_->boxes().back().text.find("書庫ファイルが見つかりません。"), std::string::npos);
   EXPECT_TRUE(w->m_classList.empty());
   EXPECT_TRUE(plat::ListFiles(w->m_folder + "*.*").empty());
   Cmd(ID_GAIBU2_LEAVE);
@@ -343,12 +346,7 @@ TEST_F(GaibuReader, ProgressBoxTextPercentAndCancel) {
 
 // The samples the build puts on the medium read in both readers without a complaint.
 TEST_F(GaibuReader, TheMediumSamplesRead) {
-  char host[PATH_MAX] = {};
-  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
-  std::string exe = host;
-  exe = exe.substr(0, exe.rfind('/'));
-  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
-  plat::SetDrive('Q', host);
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
   ASSERT_EQ(_chdir("Q:\\"), 0);
   Open();
   auto* w2 = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);
@@ -388,6 +386,29 @@ TEST_F(GaibuReader, TheMediumSamplesRead) {
     EXPECT_EQ(w1->m_itemList.size(), 3u);
     Cmd(ID_GAIBU1_LEAVE);
   }
+}
+
+// Opened in the start folder, the user goes to the medium's 積算資料 and picks its price
+// file: the archive is the one beside that file, not one below the start folder.
+TEST_F(GaibuReader, SekisanTakesTheArchiveBesideTheChosenFile) {
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
+  Open();
+  ASSERT_EQ(_chdir(kStart), 0);
+  auto* w = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);
+  ASSERT_NE(w, nullptr);
+  driver_->On(IDD_GAIBU2_FILE, [](CDialog& d) {
+    plat::test::SelectItem(d, IDC_GAIBU_DIRS, IndexOf(d, IDC_GAIBU_DIRS, "[-q-]"));
+    plat::test::SelectItem(d, IDC_GAIBU_DIRS, IndexOf(d, IDC_GAIBU_DIRS, "[積算資料]"));
+    plat::test::SelectItem(d, IDC_GAIBU_FILES, IndexOf(d, IDC_GAIBU_FILES, "sample.txt"));
+    plat::test::PressButton(d, IDOK);
+  });
+  const size_t before = boxes_->boxes().size();
+  Cmd(40084);
+  EXPECT_EQ(boxes_->boxes().size(), before) << LastBox();
+  EXPECT_EQ(w->m_classList.size(), 3u) << "the electrical classes of the medium's archive";
+  char cwd[MAX_PATH] = {};
+  EXPECT_STREQ(_getcwd(cwd, sizeof cwd), kStart) << "the folder of the opening is current again";
+  Cmd(ID_GAIBU2_LEAVE);
 }
 
 TEST_F(GaibuReader, DialogPictures) {

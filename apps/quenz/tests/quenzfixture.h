@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -191,6 +192,17 @@ inline std::string MakeTestArchive(const std::string& archive, const std::vector
   _chdir(cwd);
   plat::RemoveTree(work);
   return r == 0 ? std::string() : std::string(out[0] ? out : "archiver failed");
+}
+
+// Maps drive Q: to the installation medium the build writes (suite/medium beside the test
+// programs' folder), as ./run does.
+inline void MapBuildMediumAsQ() {
+  char host[PATH_MAX] = {};
+  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
+  std::string exe = host;
+  exe = exe.substr(0, exe.rfind('/'));
+  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
+  plat::SetDrive('Q', host);
 }
 
 // Where the tests leave their pictures: $ULDRA_SHOT_DIR, else "quenz-shots" of the run.

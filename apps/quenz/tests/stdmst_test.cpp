@@ -1,6 +1,7 @@
 // 標準ﾏｽﾀ (command 492, dialog 153) from the menu: installs from a medium the test builds
 // with the suite's archiver below the start folder, and one from the medium the build
 // generates, reached through the folder browser.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -291,25 +292,24 @@ TEST_F(StdMstRead, TheElectricalStandardSideRetiresThePanelTablesOnce) {
   EXPECT_TRUE(Has(p1));
 }
 
-TEST_F(StdMstRead, TheBrowserOpensForEveryStepWhenTheMediumIsElsewhere) {
+TEST_F(StdMstRead, TheBrowserOpensOnceOnTheMediumWhenItIsElsewhere) {
   Settings("[SYSTEM]\r\n種別電気=1\r\n");
   Open();
   OldInstallation();
   // The generated medium as drive Q:, not below the current folder.
-  // The medium of the build: suite/medium beside the test programs' folder.
-  char host[PATH_MAX] = {};
-  ASSERT_NE(realpath("/proc/self/exe", host), nullptr);
-  std::string exe = host;
-  exe = exe.substr(0, exe.rfind('/'));
-  ASSERT_NE(realpath((exe + "/../suite/medium").c_str(), host), nullptr) << exe;
-  plat::SetDrive('Q', host);
-  ASSERT_TRUE(plat::IsDirectory("Q:\\ﾏｽﾀ")) << host;
-  // First run: every browser cancelled.
-  int browsers = 0;
-  for (int i = 0; i < 7; ++i) driver_->On(IDD_FOLDERREF, [&](CDialog&) { ++browsers; });
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
+  ASSERT_TRUE(plat::IsDirectory("Q:\\ﾏｽﾀ"));
+  // First run: the browser, opened on the medium, is cancelled; it does not open again
+  // and every step reports its archive missing below the current folder.
+  auto browsers = [this] {
+    return std::count(driver_->opened().begin(), driver_->opened().end(), (int)IDD_FOLDERREF);
+  };
+  std::string openedOn;
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) { openedOn = dynamic_cast<CFolderRefDlg&>(d).m_strFolder; });
   Run({IDC_SM_ZAI, IDC_SM_USERSIDE, IDC_SM_OTHER, IDC_SM_SYMBOL, IDC_SM_MAIL, IDC_SM_LAYOUT}, IDC_TRADE_DENKI,
       IDC_SM_LAYOUT1, {IDOK, IDYES, IDYES});
-  EXPECT_EQ(browsers, 7);
+  EXPECT_EQ(browsers(), 1);
+  EXPECT_EQ(openedOn, "Q:\\");
   const std::string m = "C:\\ULDRA\\start\\ﾏｽﾀ\\";
   std::vector<std::string> texts;
   for (size_t i = 3; i < boxes_->boxes().size(); ++i) texts.push_back(boxes_->boxes()[i].text);
@@ -319,32 +319,44 @@ TEST_F(StdMstRead, TheBrowserOpensForEveryStepWhenTheMediumIsElsewhere) {
                                              "[" + m + "BMP.LZH]ファイルがありません。", "郵便番号ﾌｧｲﾙがありません。",
                                              "形式ﾌｧｲﾙがありません。", "音声ﾌｧｲﾙがありません。"}));
   EXPECT_TRUE(lines_.empty());
-  // Second run: the user browses to the medium's folder of each step.
-  boxes_->Clear();
-  const char* chosen[] = {"Q:\\ﾏｽﾀ\\", "Q:\\ﾏｽﾀ\\", "Q:\\ﾏｽﾀ\\", "Q:\\郵便番号\\", "Q:\\形式\\", "Q:\\音声\\"};
-  for (const char* c : chosen)
+  // Then the user browses once, to the medium's folder of the first step or to the
+  // medium itself: every step reads from the medium, for every trade.
+  struct Case {
+    const char* chosen;
+    int trade, tradeNo;
+  } cases[] = {{"Q:\\ﾏｽﾀ\\", IDC_TRADE_DENKI, 1}, {"Q:\\", IDC_TRADE_KENCHIKU, 4}};
+  for (const Case& c : cases) {
+    OldInstallation();
+    Settings(std::string("[SYSTEM]\r\n種別電気=1\r\n種別建築=1\r\n"));
+    boxes_->Clear();
+    const auto before = browsers();
     driver_->On(IDD_FOLDERREF, [c](CDialog& d) {
       auto& f = dynamic_cast<CFolderRefDlg&>(d);
-      f.m_strFolder = c;
+      f.m_strFolder = c.chosen;
       f.EndDialog(IDOK);
     });
-  Run({IDC_SM_ZAI, IDC_SM_OTHER, IDC_SM_SYMBOL, IDC_SM_MAIL, IDC_SM_LAYOUT});
-  EXPECT_EQ(boxes_->boxes().size(), 2u) << boxes_->boxes().back().text;
-  EXPECT_FALSE(Has(Trade(1) + "2\\zai009-3.mst"));
-  EXPECT_TRUE(Has(Trade(1) + "2\\zairyou1.mst"));
-  EXPECT_TRUE(Has(Trade(1) + "kouji1.mst"));
-  EXPECT_NE(Get(Trade(1) + "kouji1.mst"), "old kouji1\r\n");
-  EXPECT_FALSE(Has(std::string(kSys) + "WAV\\old.wav"));
-  EXPECT_FALSE(plat::ListFiles(std::string(kSys) + "WAV\\*.wav").empty());
-  EXPECT_FALSE(plat::ListFiles(std::string(kSys) + "LAYOUT\\*.lyt*").empty());
-  // The estimating program finds the standard materials of the data folder.
-  std::vector<ZaiGroupRec> groups(kZaiGroupMax);
-  EXPECT_GT(GetZaiMst1(groups.data(), 1, 1), 0);
-  EXPECT_TRUE(Has(std::string(kStart) + "\\cad1_2.tbl"));   // the shipped set has no CAD codes yet
-  // The current folder is the start folder again.
-  char cwd[1024] = {};
-  _getcwd(cwd, sizeof cwd);
-  EXPECT_STREQ(cwd, kStart);
+    Run({IDC_SM_ZAI, IDC_SM_OTHER, IDC_SM_SYMBOL, IDC_SM_MAIL, IDC_SM_LAYOUT}, c.trade);
+    EXPECT_EQ(browsers() - before, 1) << c.chosen;
+    EXPECT_EQ(boxes_->boxes().size(), 2u) << boxes_->boxes().back().text;
+    const std::string trade = Trade(c.tradeNo);
+    EXPECT_FALSE(Has(trade + "2\\zai009-3.mst")) << c.chosen;
+    EXPECT_TRUE(Has(trade + "2\\zairyou1.mst"));
+    EXPECT_TRUE(Has(trade + "kouji1.mst"));
+    EXPECT_NE(Get(trade + "kouji1.mst"), "old kouji1\r\n");
+    EXPECT_FALSE(Has(std::string(kSys) + "WAV\\old.wav"));
+    EXPECT_FALSE(Has(std::string(kSys) + "MAIL\\old.csv"));
+    EXPECT_FALSE(Has(std::string(kSys) + "BMP\\old.bmp"));
+    EXPECT_FALSE(plat::ListFiles(std::string(kSys) + "WAV\\*.wav").empty());
+    EXPECT_FALSE(plat::ListFiles(std::string(kSys) + "LAYOUT\\*.lyt*").empty());
+    // The estimating program finds the standard materials of the data folder.
+    std::vector<ZaiGroupRec> groups(kZaiGroupMax);
+    EXPECT_GT(GetZaiMst1(groups.data(), c.tradeNo, 1), 0);
+    // The current folder is the start folder again.
+    char cwd[1024] = {};
+    _getcwd(cwd, sizeof cwd);
+    EXPECT_STREQ(cwd, kStart);
+  }
+  EXPECT_TRUE(Has(std::string(kStart) + "\\cad1_2.tbl"));
 }
 
 // A failure at any file step of an install leaves the target as it was or installed

@@ -101,13 +101,24 @@ void CGaibu1FileDlg::OnOK() {
   EndDialog(IDOK);
 }
 
+std::string Gaibu2ArchivePath(const std::string& current, const std::string& opened, const char* name) {
+  // Beside the chosen price file (the medium's 積算資料 folder), then in the 積算資料 folder
+  // below the folder the user went to, then below the folder of the dialog's opening; when
+  // none holds it, the first is the one reported missing.
+  const std::string candidates[3] = {WithSlash(current) + name, WithSlash(current) + "積算資料\\" + name,
+                                     WithSlash(opened) + "積算資料\\" + name};
+  for (const std::string& c : candidates)
+    if (plat::FileExists(c)) return c;
+  return candidates[0];
+}
+
 CGaibu2FileDlg::CGaibu2FileDlg(CWnd* parent) : CGaibuSourceDlg(IDD_GAIBU2_FILE, IDC_G2_DENKI, parent) {}
 
 void CGaibu2FileDlg::OnOK() {
   const char* name = IsDlgButtonChecked(IDC_G2_KIKAI) ? "機械.lzh" : IsDlgButtonChecked(IDC_G2_BOTH) ? "電気&機械.lzh" : "電気.lzh";
-  m_archive = m_openFolder + "積算資料\\" + name;
   const std::string file = SelectedFile();
   m_price = file.empty() ? std::string() : CurrentFolder() + file;
+  m_archive = Gaibu2ArchivePath(CurrentFolder(), m_openFolder, name);
   Restore();
   EndDialog(IDOK);
 }

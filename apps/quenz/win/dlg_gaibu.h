@@ -40,6 +40,11 @@ class CGaibu2FileDlg : public CGaibuSourceDlg {
   std::string m_price;     // the price file; "" when none was chosen
 };
 
+// The class-tree archive "name" for a price file chosen in the folder current (a suite
+// folder) from a dialog opened in the folder opened: the archive beside the price file, else
+// in 積算資料 below current, else in 積算資料 below opened (the first when none exists).
+std::string Gaibu2ArchivePath(const std::string& current, const std::string& opened, const char* name);
+
 class CGaibu1TankaDlg : public CDialog {
  public:
   CGaibu1TankaDlg(int mode, CWnd* parent = nullptr);

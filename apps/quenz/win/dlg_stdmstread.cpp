@@ -1,9 +1,12 @@
 #include "dlg_stdmstread.h"
 
+#include <vector>
+
 #include "folderref/currentfolder.h"
 #include "folderref/folderrefdlg.h"
 #include "loadids.h"
 #include "plat/controls.h"
+#include "plat/cstring.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -39,24 +42,52 @@ int CStdMstReadDlg::Trade() { return TradeOfRadios(*this); }
 
 bool CStdMstReadDlg::IsTradeEnabled() { return IsTradeEnabledFor(Trade()) != 0; }
 
+namespace {
+
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+// The medium a chosen folder belongs to: its parent when it is the step's own sub-folder
+// ("Q:\ﾏｽﾀ\" for "ﾏｽﾀ"), else the chosen folder itself.
+std::string MediumOf(const std::string& chosen, const std::string& folder) {
+  const std::vector<std::string> parts = plat::SplitSuitePath(chosen);
+  if (parts.size() < 2 || CString(parts.back().c_str()).CompareNoCase(folder.c_str()) != 0) return chosen;
+  std::string base;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) base += parts[i] + "\\";
+  return base;
+}
+
+}  // namespace
+
 std::string CStdMstReadDlg::ResolveSourceFolder(const std::string& folder) {
-  std::string base = m_cwd;
-  if (base.empty() || base.back() != '\\') base += '\\';
-  const std::string path = base + folder + "\\";
+  const std::string path = WithSeparator(m_cwd) + folder + "\\";
   if (plat::IsDirectory(path)) return path;
+  // The browser opens once for all steps: the medium chosen there serves the others (after
+  // a cancel they report their archives missing).
+  if (m_browsed) {
+    if (folder == m_browsedStep) return m_browsedChoice;
+    return !m_medium.empty() && plat::IsDirectory(m_medium + folder + "\\") ? m_medium + folder + "\\" : path;
+  }
+  m_browsed = true;
+  m_browsedStep = folder;
+  m_browsedChoice = path;
   CFolderRefDlg browse(this);
   browse.m_strCheckFile = "";
   browse.m_strCheckMsg = "";
-  browse.m_strFolder = "\\";
+  // The browser opens on the installation medium when it is there.
+  browse.m_strFolder = GetDriveType("Q:\\") != DRIVE_NO_ROOT_DIR ? "Q:\\" : "\\";
   const std::string cwd = CurrentFolderWhole();
   const INT_PTR answer = browse.DoModal();
   // The steps write the CAD-code table into the current folder: it stays the one of the
   // dialog's opening whatever the browser did.
   _chdir(cwd.c_str());
   if (answer != IDOK) return path;
-  std::string chosen = browse.m_strFolder;
-  if (chosen.empty() || chosen.back() != '\\') chosen += '\\';
-  return chosen;
+  const std::string chosen = WithSeparator(browse.m_strFolder);
+  m_medium = MediumOf(chosen, folder);
+  m_browsedChoice = plat::IsDirectory(m_medium + folder + "\\") ? m_medium + folder + "\\" : chosen;
+  return m_browsedChoice;
 }
 
 void CStdMstReadDlg::InstallZaiMst(int side) {

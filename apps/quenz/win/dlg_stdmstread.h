@@ -22,13 +22,19 @@ class CStdMstReadDlg : public CDialog {
   void InstallSounds();
   bool IsTradeEnabled();
   // folder: the sub-folder below the remembered current folder ("ﾏｽﾀ", ...). The folder
-  // to read from, ending in a backslash.
+  // to read from, ending in a backslash. When it is not there, the folder browser opens
+  // (on drive Q:, the medium, when mapped) once: the medium chosen there serves the
+  // following steps, and after a cancel they read from the folder below the current one.
   std::string ResolveSourceFolder(const std::string& folder);
 
  private:
   int Trade();
   void PutBackFolder();
-  std::string m_cwd;   // the current drive and folder at opening, whole
+  std::string m_cwd;     // the current drive and folder at opening, whole
+  std::string m_medium;  // the medium chosen in the browser ("Q:\\"), "" before
+  bool m_browsed = false;       // the browser has been shown in this run
+  std::string m_browsedStep;    // for the sub-folder of this step ("ﾏｽﾀ")
+  std::string m_browsedChoice;  // which it resolved to
 };
 
 void ReadStdMst(CWnd* owner);

@@ -97,7 +97,8 @@ void CGaibu2ReadWnd::ReadData() {
   m_classList.clear();
   CWaitCursor wait;
   ClearGaibuFolder(m_folder);
-  if (Extract(dlg.m_archive, m_folder, "")) {
+  // No caption of its own: the box says "エラー" as the system's boxes without one do.
+  if (Extract(dlg.m_archive, m_folder, nullptr)) {
     if (ConvertCsvFile(dlg.m_price.c_str()) && MakeChuukanFiles()) LoadClasses();
   } else {
     ClearGaibuFolder(m_folder);

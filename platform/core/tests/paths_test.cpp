@@ -211,6 +211,40 @@ TEST_F(PathsTest, DriveTableFromEnvironmentAndFile) {
   EXPECT_EQ(plat::MappedDrives(), (std::vector<char>{'B', 'C', 'Z'}));
 }
 
+// An edited table file takes effect at the next look-up (a removable drive added while
+// the program runs), keeping what SetDrive set and the current folder of an unchanged C:.
+TEST_F(PathsTest, AnEditedTableFileIsReadAgain) {
+  unsetenv("ULDRA_DRIVES");
+  unsetenv("ULDRA_CWD");
+  const std::string table = root + "/home/.config/uldra/drives.ini";
+  fs::create_directories(root + "/home/.config/uldra");
+  fs::create_directories(root + "/stick");
+  std::ofstream(table) << "C=" << root << "/C\n";
+  plat::ReloadDriveTable();
+  plat::SetDrive('Q', root + "/D");
+  ASSERT_EQ(_chdir("C:\\Data"), 0);
+  EXPECT_EQ(GetDriveType("A:\\"), (UINT)DRIVE_NO_ROOT_DIR);
+
+  std::ofstream(table) << "C=" << root << "/C\nA=!" << root << "/stick\nD=" << root << "/D\n";
+  EXPECT_EQ(GetDriveType("A:\\"), (UINT)DRIVE_REMOVABLE);
+  EXPECT_EQ(plat::HostPath("a:\\x.lzh"), root + "/stick/x.lzh");
+  EXPECT_EQ(plat::DriveFolder('D'), root + "/D");
+  EXPECT_EQ(plat::DriveFolder('Q'), root + "/D");
+  char buf[MAX_PATH];
+  EXPECT_STREQ(_getcwd(buf, sizeof buf), "C:\\Data");
+
+  // A: pointed at another folder; C: moved loses its current folder; a removed file
+  // unmaps the letters it held.
+  fs::create_directories(root + "/usb");
+  std::ofstream(table) << "C=" << root << "/D\nA=!" << root << "/usb\n";
+  EXPECT_EQ(plat::HostPath("A:\\x.lzh"), root + "/usb/x.lzh");
+  EXPECT_EQ(plat::DriveFolder('D'), "");
+  EXPECT_STREQ(_getdcwd(3, buf, sizeof buf), "C:\\");
+  fs::remove(table);
+  EXPECT_EQ(plat::DriveFolder('A'), "");
+  EXPECT_EQ(plat::DriveFolder('Q'), root + "/D");
+}
+
 TEST_F(PathsTest, CurrentFolderAtStart) {
   // $ULDRA_CWD (UTF-8 on the host) names the folder...
   setenv("ULDRA_CWD", "C:\\DATA\\表|D:\\sub", 1);

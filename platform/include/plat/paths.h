@@ -8,7 +8,9 @@
 // otherwise ("Z=" unmaps it), so that every host path has a suite name. A folder written
 // with a leading '!' ("A=!/media/floppy") stands in for a removable drive: GetDriveType
 // reports DRIVE_REMOVABLE for it, whether the folder exists (a medium is in) or not. A
-// leading "~" is the home folder.
+// leading "~" is the home folder. A table file that changed is read again at the next
+// look-up, so that an edit (a removable drive pointed at a mounted stick) needs no
+// restart; letters set with SetDrive and the current folders of unchanged letters stay.
 //
 // Separators are '\' and '/'; a byte 0x5C that is the second byte of a double-byte
 // character is not a separator. Empty components ("C:\\pirsel1.ini") are skipped, "."

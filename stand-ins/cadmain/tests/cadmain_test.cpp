@@ -12,6 +12,7 @@
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvtestdrawing.h"
 #include "plat/files.h"
+#include "plat/paths.h"
 #include "plat/testsupport.h"
 
 namespace {
@@ -57,6 +58,48 @@ TEST(CadMainTotals, FiguresCountOneAndLinesTheirLengthAtScale) {
   EXPECT_STREQ(all[1].unit, "m");
   EXPECT_DOUBLE_EQ(all[1].quantity, 10) << "2 x 100 mm at 1:50";
   (void)recs;
+}
+
+// The sample drawing of a new installation: its figures total 4 base lights, 6 down
+// lights and 2 floodlights, each under a code that the standard electrical masters (user
+// and standard side) give to that material with a link letter the CAD-code table takes.
+TEST(CadMainTotals, TheSampleDrawingsFiguresAreMaterialsOfTheStandardMasters) {
+  const char* suiteDir = getenv("ULDRA_SUITE_DIR");
+  const std::string cad = (suiteDir ? std::string(suiteDir) : plat::test::TestBinFolder() + "/../suite") + "/cad";
+  TempSuite suite;
+  plat::SetDrive('S', cad);
+  plat::SetDrive('M', std::string(ULDRA_SOURCE_DIR) + "/data/install/MASTER");
+  if (!plat::FileExists("S:\\図面\\サンプル.rzf")) GTEST_SKIP() << "the sample drawing is not built";
+  ASSERT_EQ(1, WriteCadTotals("C:\\CAD\\", 3, {"S:\\図面\\サンプル.rzf"}));
+  auto all = std::make_unique<RzfShuukeiRec[]>(kShuukeiMax);
+  ASSERT_EQ(3, RzfShuukei(all.get(), "C:\\CAD\\", 1, 0));
+  struct Row {
+    const char *code, *name, *spec;
+    double quantity;
+  } rows[] = {
+      {"001010000001", "ＬＥＤベースライト", "40形 直付", 4},
+      {"001010000002", "ＬＥＤダウンライト", "φ100 昼白色", 6},
+      {"001020000001", "ＬＥＤ投光器", "50W 防雨形", 2},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Row& r = rows[i];
+    EXPECT_STREQ(all[i].cadCode, r.code);
+    EXPECT_STREQ(all[i].name, r.name);
+    EXPECT_STREQ(all[i].spec, r.spec);
+    EXPECT_STREQ(all[i].unit, "台");
+    EXPECT_DOUBLE_EQ(all[i].quantity, r.quantity) << r.code;
+    for (const char* side : {"1", "2"}) {
+      // A master line: the code, a blank, the link letter (A, Z or a blank for a material
+      // the CAD program counts), then the numbers and the name.
+      const std::string master = suite.Read(std::string("M:\\電気\\") + side + "\\zai003-3.mst");
+      const size_t at = master.find(std::string(r.code) + " ");
+      ASSERT_NE(at, std::string::npos) << r.code << " in side " << side;
+      const char link = master[at + 14];
+      EXPECT_TRUE(link == 'A' || link == 'Z' || link == ' ') << r.code;
+      const size_t end = master.find('\n', at);
+      EXPECT_NE(master.substr(at, end - at).find(r.name), std::string::npos) << r.code;
+    }
+  }
 }
 
 TEST(CadMainProgram, AnswersTheHandShakeAndClosesByItsTimer) {
