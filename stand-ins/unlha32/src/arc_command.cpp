@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,7 +87,7 @@ size_t NameStart(const std::string& path) {
   size_t start = 0;
   for (size_t i = 0; i < path.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLead(c) && i + 1 < path.size()) {
+    if (unlha::StartsDoubleByte(path, i)) {
       ++i;
     } else if (c == '\\' || c == '/' || (c == ':' && i == 1)) {
       start = i + 1;
@@ -168,15 +170,39 @@ bool ParseLine(const char* line, Options& o) {
   return true;
 }
 
-// A stored name that would leave the target folder.
+// A stored name that would leave the target folder: rooted, drive-prefixed, or with a "."
+// or ".." part. Parts are split at "/" and "\" as characters of the name's Shift-JIS.
 bool UnsafeName(const std::string& name) {
   if (name.empty()) return true;
   if (name[0] == '\\' || name[0] == '/') return true;
   if (name.size() > 1 && name[1] == ':') return true;
-  std::vector<std::string> parts = plat::SplitSuitePath(name);
-  for (const std::string& p : parts)
-    if (p == ".." || p == ".") return true;
+  std::string part;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && unlha::StartsDoubleByte(name, i)) {
+      part.append(name, i++, 2);
+      continue;
+    }
+    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+      if (part == ".." || part == ".") return true;
+      part.clear();
+    } else {
+      part.push_back(name[i]);
+    }
+  }
   return false;
+}
+
+// A path with its single-byte letters folded, as the suite's paths compare.
+std::string FoldedPath(const std::string& path) {
+  std::string out;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (unlha::StartsDoubleByte(path, i)) {
+      out.append(path, i++, 2);
+      continue;
+    }
+    out.push_back(static_cast<char>(Fold(static_cast<unsigned char>(path[i]))));
+  }
+  return out;
 }
 
 // Files under `folder` (with separator) matching `mask`, stored as `prefix` + name.
@@ -349,6 +375,13 @@ int Extract(const Options& o, Result& r) {
     outs.push_back(std::move(out));
   }
   if (outs.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
+  // Members whose paths differ only in the case of their letters name one file, as the
+  // suite's paths do: the later member is the one that comes out.
+  std::set<std::string> seen;
+  std::vector<Out> kept;
+  for (size_t i = outs.size(); i-- > 0;)
+    if (seen.insert(FoldedPath(outs[i].path)).second) kept.push_back(std::move(outs[i]));
+  outs.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
 
   // Each member streams through a fixed buffer into a file staged beside its target and
   // is checked there; the staged files are synced together and renamed into place only
