@@ -1,4 +1,5 @@
 // Group 4 (two-dimensional) coding of a bilevel bitmap.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -38,8 +39,14 @@ inline uint32_t FindDiff(const uint8_t* row, size_t rowBytes, uint32_t x, uint32
   while (x < w) {
     unsigned s = x & 7;
     if (s == 0) {
+      // Whole bytes of the row, a block at a time; a block that differs is searched below.
       size_t b = x >> 3;
-      while (b + kRunBlock <= rowBytes && std::memcmp(row + b, same, kRunBlock) == 0) b += kRunBlock;
+      const size_t whole = w >> 3;
+      while (b + 16 <= whole) {
+        const size_t n = std::min(kRunBlock, whole - b);
+        if (std::memcmp(row + b, same, n) != 0) break;
+        b += n;
+      }
       if (b * 8 >= w) return w;
       x = (uint32_t)(b * 8);
     }
