@@ -19,8 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
+#include "plat/library.h"
 #include "plat/paths.h"
 
 namespace uldra::fuzz {
@@ -72,6 +74,15 @@ inline const std::string& Root() {
     return tmpl;
   }();
   return root;
+}
+
+// Loads the named suite libraries ("dralin500.dll") for the whole life of the process. The
+// code under test loads and frees them as it goes, but libFuzzer keeps the coverage
+// counters of every instrumented library it has seen: one unloaded again would leave them
+// dangling and crash the fuzzer itself.
+inline void KeepLoaded(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (!LoadLibrary(name)) std::fprintf(stderr, "fuzz: %s cannot be loaded (%s)\n", name, plat::LibraryFolder().c_str());
 }
 
 // Makes suitePath the suite's current folder; the host's current folder stays where it was.
