@@ -1,5 +1,7 @@
 #include "updatedest.h"
 
+#include <cctype>
+
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/registry.h"
@@ -44,12 +46,33 @@ std::string InstalledDestination(const UpdateInfo& info) {
   return "";
 }
 
+std::vector<char> SuiteDrives() {
+  std::vector<char> out;
+  for (char c : plat::MappedDrives())
+    if (plat::DriveFolder(c) != "/") out.push_back(c);
+  return out;
+}
+
 std::vector<std::string> DriveEntries() {
   std::vector<std::string> out;
-  const DWORD mask = GetLogicalDrives();
-  for (int i = 0; i < 26; ++i)
-    if (mask & (1u << i)) out.push_back(std::string("[-") + (char)('a' + i) + "-]");
+  for (char c : SuiteDrives()) out.push_back(std::string("[-") + (char)(c - 'A' + 'a') + "-]");
   return out;
+}
+
+int BrowseStartDrive(int currentDrive, const std::string& destination) {
+  const std::vector<char> drives = SuiteDrives();
+  auto suite = [&](char letter) {
+    for (char c : drives)
+      if (c == letter) return true;
+    return false;
+  };
+  if (currentDrive >= 1 && currentDrive <= 26 && suite((char)('A' + currentDrive - 1))) return currentDrive;
+  if (destination.size() >= 2 && destination[1] == ':') {
+    const char letter = (char)std::toupper((unsigned char)destination[0]);
+    if (letter >= 'A' && letter <= 'Z' && suite(letter)) return letter - 'A' + 1;
+  }
+  if (suite('C')) return 3;
+  return drives.empty() ? 0 : drives.front() - 'A' + 1;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder, size_t max) {

@@ -16,8 +16,15 @@ std::string InstalledDestination(const UpdateInfo& info);
 // Its text part: the folder of the " -f" option of an uninstall command ("" when none).
 std::string FolderOfUninstallString(const std::string& command);
 
-// "[-c-]" for each drive of the drive table (the letter is the third character).
+// The suite's drives: every drive of the drive table but one that stands for the host's
+// root folder (the table's name for paths outside the suite).
+std::vector<char> SuiteDrives();
+// "[-c-]" for each of the suite's drives (the letter is the third character).
 std::vector<std::string> DriveEntries();
+// The drive (1 = A:) the destination dialog browses first: the current drive when it is one
+// of the suite's; else the destination's drive when it is one; else C: when it is one; else
+// the first of them. 0 when the suite has no drive.
+int BrowseStartDrive(int currentDrive, const std::string& destination);
 // ".." and then "[name]" for each sub-folder of folder (a suite path), at most max in all.
 std::vector<std::string> FolderEntries(const std::string& folder, size_t max = 1000);
 // The program's source folder from the folder of its program file: "X:\DIR\", or "X:"

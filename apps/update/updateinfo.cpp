@@ -105,6 +105,8 @@ void ParseInfoTxt(const std::string& text, UpdateInfo& info) {
   const std::vector<std::string> lines = SplitLines(text);
   for (int n = 0; n < UpdateInfo::kFixedLines && n < (int)lines.size(); ++n) info.fixed[n] = lines[n];
   for (size_t n = UpdateInfo::kFixedLines; n < lines.size(); ++n) {
+    // A blank line names nothing to install (editors leave them at the end).
+    if (lines[n].find_first_not_of(" \t") == std::string::npos) continue;
     ++info.archiveLinesRead;
     if ((int)info.archives.size() < UpdateInfo::kMaxArchives)
       info.archives.push_back(ParseArchiveLine(lines[n], (int)n + 1));

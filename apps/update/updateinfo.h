@@ -17,7 +17,7 @@ struct UpdateArchive {
 struct UpdateInfo {
   enum { kFixedLines = 42, kMaxArchives = 100 };
   std::string fixed[kFixedLines];       // lines 1 .. 42
-  std::vector<UpdateArchive> archives;  // the first kMaxArchives archive lines
+  std::vector<UpdateArchive> archives;  // the first kMaxArchives archive lines (blank lines skipped)
   int archiveLinesRead = 0;             // every archive line of the file, also those past the limit
   bool opened = false;                  // info.txt was there
 

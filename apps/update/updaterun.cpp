@@ -292,6 +292,13 @@ int RunUpdate(UpdateRun& run) {
   const std::string dest = WithSeparator(run.destination);
   const std::string ini = dest + run.iniName;
 
+  // An update of more lines than the list holds is refused whole: installing a part of
+  // it would leave an installation no update ever made.
+  if (info.archiveLinesRead > UpdateInfo::kMaxArchives) {
+    Box(run.owner, crt_format("info.txtの更新ファイルが%d件を超えています。更新できません。", (int)UpdateInfo::kMaxArchives),
+        "更新エラー");
+    return 1;
+  }
   // Outside names become paths only after they were checked, and before anything is staged.
   for (const UpdateArchive& a : info.archives) {
     if (!ArchiveLineIsSafe(a)) {
@@ -299,8 +306,6 @@ int RunUpdate(UpdateRun& run) {
       return 1;
     }
   }
-  if (info.archiveLinesRead > UpdateInfo::kMaxArchives)
-    Box(run.owner, "アップデート内容が多すぎます。先頭100件を更新します。", "確認");
 
   const std::string windows = plat::ProfileDefaultFolder();
   Archiver arc;

@@ -96,6 +96,11 @@ std::string ConfigFolderHost() {
   return base.empty() ? std::string() : base + "/uldra";
 }
 
+std::string StateFolderHost() {
+  std::string base = Xdg("XDG_STATE_HOME", ".local/state");
+  return base.empty() ? std::string() : base + "/uldra";
+}
+
 }  // namespace plat
 
 long SHGetFolderPath(void*, int csidl, void*, unsigned long, char* path) {

@@ -1,7 +1,10 @@
 // The staged replace: stage, check, swap by renames, put back on any failure.
 #include "plat/stagedreplace.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,9 +13,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "fsutil.h"
+#include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
@@ -189,6 +194,120 @@ bool Undo(const std::vector<Step>& steps, std::string* failed) {
   return true;
 }
 
+// Reads a host file whole (a journal is a list of paths: a few megabytes at most).
+bool ReadHostFile(const std::string& host, std::string& out) {
+  out.clear();
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || out.size() > (64u << 20)) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    out.append(buf, (size_t)n);
+  }
+  close(fd);
+  return ok;
+}
+
+// Puts back the swap journaled in a staging folder (host path) and removes its journal.
+enum class PutBack { Done, Unreadable, NotUndone, NotRemoved };
+PutBack PutBackJournal(const std::string& stageHost, std::string* failed) {
+  const std::string journal = HostJoin(stageHost, kJournalName);
+  std::string text;
+  std::vector<Step> steps;
+  if (!ReadHostFile(journal, text) || !ParseJournal(text, stageHost, steps)) {
+    *failed = journal;
+    return PutBack::Unreadable;
+  }
+  if (!Undo(steps, failed)) return PutBack::NotUndone;
+  if (unlink(journal.c_str()) != 0) {
+    *failed = journal;
+    return PutBack::NotRemoved;
+  }
+  return PutBack::Done;
+}
+
+// ---- The user's list of swaps under way ----------------------------------------------------
+// One file per running swap in the user's state folder, named after its staging folder and
+// holding that folder's host path; the swap holds an exclusive lock on it while it runs.
+// A program that starts while the swap runs cannot take the lock and leaves it alone; the
+// lock goes with the program, so the entry of a swap cut short is free to be put back.
+std::string SwapListHost() {
+  const std::string state = plat::StateFolderHost();
+  return state.empty() ? std::string() : state + "/swaps";
+}
+
+std::string EntryPath(const std::string& list, const std::string& stageHost) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : stageHost) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char name[24];
+  snprintf(name, sizeof name, "%016llx", (unsigned long long)h);
+  return list + "/" + name;
+}
+
+// Whether fd is still the file at path (an entry removed and made anew is another file).
+bool SameEntry(int fd, const std::string& path) {
+  struct stat a, b;
+  return fstat(fd, &a) == 0 && lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+         S_ISREG(b.st_mode);
+}
+
+// The entry of one running swap. Made locked under a name of its own and then renamed into
+// place, so that no program ever finds it unlocked while the swap runs. At the end it goes
+// when the journal has gone (the swap stands or was put back); otherwise it stays for the
+// next program start.
+class SwapEntry {
+ public:
+  explicit SwapEntry(const std::string& stageHost) : stage_(stageHost) {
+    const std::string list = SwapListHost();
+    std::error_code ec;
+    if (list.empty() || (!std::filesystem::create_directories(list, ec) && !HostIsDir(list))) return;
+    path_ = EntryPath(list, stageHost);
+    const std::string tmp = path_ + ".new" + std::to_string((long)getpid());
+    fd_ = open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    const bool ok = flock(fd_, LOCK_EX) == 0 && write(fd_, stageHost.data(), stageHost.size()) == (ssize_t)stageHost.size() &&
+                    fsync(fd_) == 0 && rename(tmp.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+      unlink(tmp.c_str());
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~SwapEntry() {
+    if (fd_ < 0) return;
+    if (!HostExists(HostJoin(stage_, kJournalName)) && SameEntry(fd_, path_)) unlink(path_.c_str());
+    close(fd_);
+  }
+  SwapEntry(const SwapEntry&) = delete;
+  SwapEntry& operator=(const SwapEntry&) = delete;
+
+ private:
+  std::string stage_, path_;
+  int fd_ = -1;
+};
+
+// Takes the entry of a staging folder off the list once its journal has gone, unless a
+// swap that runs now holds it.
+void DropEntry(const std::string& stageHost) {
+  const std::string list = SwapListHost();
+  if (list.empty()) return;
+  const std::string path = EntryPath(list, stageHost);
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && SameEntry(fd, path)) unlink(path.c_str());
+  close(fd);
+}
+
 void EmptyFolder(const std::string& host) {
   std::error_code ec;
   for (auto& e : std::filesystem::directory_iterator(host, ec)) std::filesystem::remove_all(e.path(), ec);
@@ -232,13 +351,18 @@ bool StagedReplace::Begin() {
   if (host.empty() || IsDriveRoot(host)) return Fail("the staging folder is not usable", staging_);
   const std::string journal = HostJoin(host, kJournalName);
   if (HostIsFile(journal)) {
-    std::string text;
-    std::vector<Step> steps;
-    if (!ReadWholeFile(JoinSuitePath(staging_, kJournalName), text) || !ParseJournal(text, host, steps))
-      return Fail("the journal of an interrupted replace cannot be read", SuitePath(journal));
     std::string failed;
-    if (!Undo(steps, &failed)) return Fail("an interrupted replace cannot be put back", SuitePath(failed));
-    if (unlink(journal.c_str()) != 0) return Fail("the journal cannot be removed", SuitePath(journal));
+    switch (PutBackJournal(host, &failed)) {
+      case PutBack::Done:
+        break;
+      case PutBack::Unreadable:
+        return Fail("the journal of an interrupted replace cannot be read", SuitePath(journal));
+      case PutBack::NotUndone:
+        return Fail("an interrupted replace cannot be put back", SuitePath(failed));
+      case PutBack::NotRemoved:
+        return Fail("the journal cannot be removed", SuitePath(journal));
+    }
+    DropEntry(host);
   }
   if (HostIsDir(host))
     EmptyFolder(host);
@@ -289,13 +413,41 @@ std::string StagedReplace::StagedPathOf(const std::string& target) const {
   return "";
 }
 
+// The targets' host paths. A name that exists resolves to its spelling on disk; names that
+// do not exist yet are one name for all targets whatever the case of their letters
+// ("C:\D\new\a" and "C:\D\NEW\b" make one folder), as they are for the suite.
+std::vector<std::string> StagedReplace::TargetHosts() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  std::unordered_map<std::string, std::string> made;  // ASCII-folded host path -> spelling
+  for (const Entry& e : entries_) {
+    const std::string host = HostPath(e.target);
+    std::vector<std::string> missing;
+    std::string cur = host;
+    while (!cur.empty() && cur != "/" && !HostExists(cur)) {
+      missing.push_back(HostBaseName(cur));
+      cur = HostParent(cur);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+      const std::string next = HostJoin(cur, *it);
+      std::string key = next;
+      for (char& c : key) c = (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c;
+      cur = made.emplace(std::move(key), next).first->second;
+    }
+    out.push_back(host.empty() ? host : cur);
+  }
+  return out;
+}
+
 bool StagedReplace::CheckStaged() {
   if (!begun_ || done_) return Fail("the replace was not begun", staging_);
   const std::string stageHost = HostPath(staging_);
+  const std::vector<std::string> hosts = TargetHosts();
   std::unordered_set<std::string> seen;
-  for (const Entry& e : entries_) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
     if (e.badName) return Fail("a staged name leaves the staging folder", e.staged);
-    std::string host = HostPath(e.target);
+    const std::string& host = hosts[i];
     if (host.empty() || IsDriveRoot(host)) return Fail("a target is not usable", e.target);
     if (HostWithin(host, stageHost) || HostWithin(stageHost, host))
       return Fail("a target and the staging folder overlap", e.target);
@@ -342,8 +494,10 @@ bool StagedReplace::Swap() {
   bool sameDevice = true;
   dev_t targetDev = 0;
   std::string nearBase;
-  for (const Entry& e : entries_) {
-    Item it{HostPath(e.target), e.staged.empty() ? std::string() : HostPath(e.staged)};
+  const std::vector<std::string> hosts = TargetHosts();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    Item it{hosts[i], e.staged.empty() ? std::string() : HostPath(e.staged)};
     std::string dir;
     dev_t dev;
     if (!ExistingAncestor(HostParent(it.target), dir, dev)) return Fail("a target's folder is missing", e.target);
@@ -402,6 +556,8 @@ bool StagedReplace::Swap() {
   const double start = NowMs();
   const std::string journalSuite = JoinSuitePath(staging_, kJournalName);
   const std::string journal = HostJoin(stageHost, kJournalName);
+  // On the user's list before the journal exists, off it when the journal has gone.
+  SwapEntry entry(stageHost);
   {
     const std::string text = JournalText(steps);
     AtomicFile j(journalSuite);
@@ -463,6 +619,43 @@ bool StagedReplace::Swap() {
   std::filesystem::remove_all(hold, ec);
   if (work != stageHost) std::filesystem::remove_all(work, ec);
   return true;
+}
+
+int RecoverInterruptedSwaps() {
+  const std::string list = SwapListHost();
+  if (list.empty()) return 0;
+  DIR* d = opendir(list.c_str());
+  if (!d) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  int recovered = 0;
+  for (const std::string& name : names) {
+    const std::string path = list + "/" + name;
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // Locked: a swap running in another program right now.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd, path)) {
+      close(fd);
+      continue;
+    }
+    std::string stage;
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) stage.assign(buf, (size_t)n);
+    bool gone = true;
+    if (!stage.empty() && stage[0] == '/' && HostExists(HostJoin(stage, kJournalName))) {
+      std::string failed;
+      gone = PutBackJournal(stage, &failed) == PutBack::Done;
+      if (gone) ++recovered;
+    }
+    if (gone) unlink(path.c_str());
+    close(fd);
+  }
+  return recovered;
 }
 
 }  // namespace plat

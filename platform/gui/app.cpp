@@ -19,6 +19,7 @@
 #include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/profile.h"
+#include "plat/stagedreplace.h"
 #include "plat/statusbar.h"
 #include "plat/toolbar.h"
 
@@ -212,6 +213,9 @@ int AppMain(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
   plat::SetCommandLineArgs(argc, argv);
+  // A replace of the suite's data that a program left half-way (it ended between two
+  // renames) is put back before this program reads anything.
+  plat::RecoverInterruptedSwaps();
   InitWindowLayer();
   CWinApp* app = g_app;
   if (!app) return 1;

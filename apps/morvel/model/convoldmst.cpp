@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "convsteps.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -115,6 +116,7 @@ bool ConvZaiMst3(ConvRun& run, const OldMstLibrary& reader, const std::string& t
 }
 
 bool ConvOldMasters(ConvRun& run, const OldMstLibrary& reader, const std::string& target, const std::string& source) {
+  if (KeepTargetMasters(run, target, source, kMaterialMasters)) return true;
   return ConvZaiMst1(run, reader, target, source) && ConvZaiMst2(run, reader, target, source) &&
          ConvZaiMst3(run, reader, target, source);
 }

@@ -69,7 +69,9 @@ bool WriteConvLog(const std::string& path, const ConvReport& report) {
   plat::AtomicFile out(path, true);
   if (!out.ok()) return false;
   if (!report.stopped.empty()) out.Puts(("変換できませんでした。" + report.stopped + "\n").c_str());
+  if (!report.detail.empty()) out.Puts((report.detail + "\n").c_str());
   for (const std::string& line : report.failures) out.Puts((line + "\n").c_str());
+  for (const std::string& line : report.notes) out.Puts((line + "\n").c_str());
   return out.Commit();
 }
 
@@ -99,7 +101,10 @@ bool ConvRun::Open(const char* srcMissing) {
 
 bool ConvRun::BeginStaging() {
   swap_ = std::make_unique<plat::StagedReplace>(WithoutTrailingSeparator(f.dstData) + "~new\\");
-  if (!swap_->Begin()) return Stop("[" + swap_->StagingFolder() + "]を作れません。");
+  if (!swap_->Begin()) {
+    stopDetail_ = swap_->Error() + " " + swap_->FailedPath();
+    return Stop("[" + swap_->StagingFolder() + "]を作れません。");
+  }
   return true;
 }
 
@@ -156,6 +161,8 @@ void ConvRun::Remove(const std::string& targetPath) {
 
 void ConvRun::Skip(const std::string& entry) { failures_.push_back(entry); }
 
+void ConvRun::Note(const std::string& entry) { notes_.push_back(entry); }
+
 bool ConvRun::Stop(const std::string& reason) {
   if (stopReason_.empty()) stopReason_ = reason;
   return false;
@@ -206,8 +213,15 @@ bool ConvRun::Commit() {
     if (swap_->StagedPathOf(path).empty()) swap_->Clear(path);
   removed_.clear();
   if (!plat::SyncFileSystemOf(swap_->StagingFolder())) return Stop("[" + swap_->StagingFolder() + "]を書けません。");
-  if (!swap_->Commit()) return Stop(swap_->Error() + " " + swap_->FailedPath());
-  if (report_) report_->failures = failures_;
+  if (!swap_->Commit()) {
+    // The user reads which file it was; how the system put it goes to the log.
+    stopDetail_ = swap_->Error() + " " + swap_->FailedPath();
+    return Stop("[" + (swap_->FailedPath().empty() ? f.dstData : swap_->FailedPath()) + "]を置き換えられません。");
+  }
+  if (report_) {
+    report_->failures = failures_;
+    report_->notes = notes_;
+  }
   return true;
 }
 
@@ -216,7 +230,9 @@ int ConvRun::Finish() {
   if (swap_) swap_->Abandon();
   if (report_) {
     report_->failures = failures_;
+    report_->notes = notes_;
     report_->stopped = stopReason_;
+    report_->detail = stopDetail_;
   }
   const std::string text = "変換できませんでした。変換先のデータは変換前のままです。\n" + stopReason_;
   MessageBox(f.owner, text.c_str(), "エラー", MB_OK);

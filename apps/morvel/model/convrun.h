@@ -32,11 +32,14 @@ struct ConvFolders {
   std::string dstData, dstLayout, dstSystem;
 };
 
-// What a finished run leaves for the dialog: the entries that could not be converted and,
-// after a run that stopped, why it stopped.
+// What a finished run leaves for the dialog: the entries that could not be converted, what
+// the run left as it was on purpose and, after a run that stopped, why it stopped (the
+// user's words) and the system's own account of it (for the log only).
 struct ConvReport {
   std::vector<std::string> failures;
+  std::vector<std::string> notes;
   std::string stopped;
+  std::string detail;
 };
 
 class ConvRun {
@@ -81,6 +84,9 @@ class ConvRun {
   // An entry that could not be converted: the run goes on, the end message counts it and
   // morvel.log lists it.
   void Skip(const std::string& entry);
+  // Something the run left as it was on purpose: morvel.log lists it, the end message does
+  // not count it.
+  void Note(const std::string& entry);
   // A source file that exists and cannot be opened or read: skipped as "<path> (読めません)",
   // once however often the run comes to it.
   void SkipUnreadable(const std::string& sourcePath);
@@ -111,8 +117,10 @@ class ConvRun {
   std::set<std::string> copied_;
   std::vector<std::string> removed_;
   std::vector<std::string> failures_;
+  std::vector<std::string> notes_;
   std::set<std::string> unreadable_;  // source paths skipped as unreadable
   std::string stopReason_;
+  std::string stopDetail_;
 };
 
 // A name from the source that may become part of a target path: not empty, no path
@@ -126,6 +134,6 @@ std::string JoinFolder(const std::string& folder, const std::string& sub);
 // it is not there, or after "[<ini>]を読めません。" when it cannot be read (every folder
 // would take its default).
 bool SettingsUsable(HWND owner, const std::string& ini, const char* missing);
-// Writes the report's list to path (text, one entry a line, a stopped run's reason first),
-// replacing it when complete.
+// Writes the report's list to path (text, one entry a line, a stopped run's reason and its
+// detail first, the notes last), replacing it when complete.
 bool WriteConvLog(const std::string& path, const ConvReport& report);

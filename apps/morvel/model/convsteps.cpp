@@ -261,6 +261,21 @@ bool ConvertTradeMasters(ConvRun& run, const MasterStep& step) {
   return true;
 }
 
+bool KeepTargetMasters(ConvRun& run, const std::string& target, const std::string& source,
+                       const char* const* patterns, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    for (const plat::FileInfo& f : plat::ListFiles(source + patterns[i]))
+      if (!f.isDir) return false;
+  // Nothing to say where the target has no masters either.
+  for (size_t i = 0; i < count; ++i)
+    for (const plat::FileInfo& f : plat::ListFiles(target + patterns[i]))
+      if (!f.isDir) {
+        run.Note(target + " (変換元の" + source + "にマスタがないため、変換先のマスタをそのまま残しました)");
+        return true;
+      }
+  return true;
+}
+
 bool CopyTradeMasters(ConvRun& run, const std::string& target, const std::string& source) {
   for (const char* name : {"kouji1.mst", "kouji2.mst", "keihi.mst", "bikou.mst", "hokyu.mst", "tanni.mst"})
     if (!run.Copy(source + name, target + name)) return false;

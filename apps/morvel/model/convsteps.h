@@ -52,6 +52,18 @@ using MasterStep = std::function<bool(ConvRun&, const std::string& target, const
 // Every trade's four master sub-folders through step, then its plain master files.
 bool ConvertTradeMasters(ConvRun& run, const MasterStep& step);
 bool CopyTradeMasters(ConvRun& run, const std::string& target, const std::string& source);
+// The material masters of a sub-folder: zairyou1.mst, zairyou2.mst and the zai???-3.mst.
+inline constexpr const char* kMaterialMasters[] = {"zairyou1.mst", "zairyou2.mst", "zai??" "?-3.mst"};
+// True when the source master folder holds none of the master files (patterns): the
+// target folder is then kept as it is, and the run notes it for morvel.log. An older
+// installation without masters never costs the user the prices of the current one.
+template <size_t N>
+bool KeepTargetMasters(ConvRun& run, const std::string& target, const std::string& source,
+                       const char* const (&patterns)[N]) {
+  return KeepTargetMasters(run, target, source, patterns, N);
+}
+bool KeepTargetMasters(ConvRun& run, const std::string& target, const std::string& source,
+                       const char* const* patterns, size_t count);
 // The trade folders (1 電気 .. 4 建築): below the source master folder, below the target's
 // system folder.
 std::string SourceTradeFolder(const ConvRun& run, int trade, int sub);

@@ -522,19 +522,20 @@ bool ConvertV2Keihi(ConvRun& run, const std::string& target, const std::string& 
   for (const std::string& line : SplitOldLines(text, 0)) {
     if (line.empty() || line == "\r") continue;
     const std::string converted = ConvertV2KeihiLine(line);
-    if (converted.empty())
+    if (converted.empty()) {
       run.Skip(source + " : " + line + " (変換できません)");
-    else
-      out += converted;
+      continue;
+    }
+    // CR LF, as every other master is written.
+    out.append(converted, 0, converted.size() - 1);
+    out += "\r\n";
   }
   return WriteTarget(run, target, out.data(), out.size());
 }
 
 }  // namespace
 
-bool ConvertV2Masters(ConvRun& run) {
-  OldMstLibrary reader(OldMstReader::V300);
-  if (!LoadOldReader(run, reader)) return run.Stop("旧マスタを変換できません。");
+bool ConvertV2Masters(ConvRun& run, const OldMstLibrary& reader) {
   static const int kFolderOffset[] = {0, 20, 10, 30};
   for (int t = 1; t <= 4; ++t) {
     for (int j = 1; j <= 4; ++j) {
@@ -543,6 +544,8 @@ bool ConvertV2Masters(ConvRun& run) {
     }
     const std::string source = JoinFolder(run.f.srcMaster, std::to_string(t) + "\\");
     const std::string target = TargetTradeFolder(run, t, 0);
+    static const char* const kTradeMasters[] = {"kouji.mst", "keihi.mst", "bikou.mst", "tanni.mst"};
+    if (KeepTargetMasters(run, target, source, kTradeMasters)) continue;
     if (!run.Copy(source + "kouji.mst", target + "kouji1.mst") || !run.Copy(source + "kouji.mst", target + "kouji2.mst") ||
         !ConvertV2Keihi(run, target + "keihi.mst", source + "keihi.mst") ||
         !run.Copy(source + "bikou.mst", target + "bikou.mst") || !run.Copy(source + "tanni.mst", target + "tanni.mst"))
@@ -575,6 +578,9 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
   run.f.dstSystem = ReadDir("PIRSEL", dstIni);
   const std::string dstMaster = ReadDir("MASTER", dstIni);
   const int taxRate = ReadV2TaxRate(run, dstIni);
+  // The reader is there before anything is converted: a run that could not end is never begun.
+  OldMstLibrary reader(OldMstReader::V300);
+  if (!LoadOldReader(run, reader)) return 0;
   MessageBox(owner, "全ての経費は金額経費となります。", "確認", MB_OK);
   bool ok = EmptyTargetHolders(run);
   if (ok)
@@ -591,7 +597,7 @@ int ConvertVer2(HWND owner, const ConvStatus& status, const std::string& target,
   }
   if (ok) {
     run.Status("材料ファイルの変換中...");
-    ok = ConvertV2Masters(run);
+    ok = ConvertV2Masters(run, reader);
   }
   if (ok) {
     run.Status("住所情報の変換中...");

@@ -9,6 +9,8 @@
 
 #include "convrun.h"
 
+class OldMstLibrary;
+
 #pragma pack(push, 1)
 // Customer record of a version-2 shelf file (21 of them).
 struct V2TanRecord {
@@ -134,6 +136,6 @@ bool ConvertV2GroupFile(ConvRun& run, const std::string& name, V2SheetBuffers& b
 bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers);
 bool CopyV2Layouts(ConvRun& run);
 bool CopyV2Drawings(ConvRun& run);
-bool ConvertV2Masters(ConvRun& run);
+bool ConvertV2Masters(ConvRun& run, const OldMstLibrary& reader);
 // One keihi.mst line "a,b,c" as an amount-expense line; empty when it does not split.
 std::string ConvertV2KeihiLine(const std::string& line);

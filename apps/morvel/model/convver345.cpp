@@ -74,17 +74,22 @@ bool UsableStem(ConvRun& run, const std::string& where, const std::string& stem,
   return true;
 }
 
-bool ConvertSheet(OldRun& r, const std::string& from, const std::string& to, int n) {
+// Block n of an old sheet file (name below the source data folder) into the run's buffer
+// of the version's sheets; Done when the file opened. One that exists and cannot be read
+// is counted once and passed over like a missing one.
+OldRead ReadV3SheetBlock(OldRun& r, const std::string& name, int n) {
+  const std::string path = r.run.f.srcData + name;
+  return r.version == 3 ? r.Counted(path, ReadOldBlock(path, r.v3.get(), sizeof *r.v3, n))
+                        : r.Counted(path, ReadOldBlock(path, r.v4.get(), sizeof *r.v4, n));
+}
+
+// Block n of an old sheet file converted into block n of the target's sheet file.
+bool ConvertSheetBlock(OldRun& r, const std::string& from, const std::string& to, int n) {
+  if (ReadV3SheetBlock(r, from, n) != OldRead::Done) return true;
   if (r.version == 3) {
-    if (r.Counted(r.run.f.srcData + from, ReadOldBlock(r.run.f.srcData + from, r.v3.get(), sizeof *r.v3, n)) !=
-        OldRead::Done)
-      return true;
     ConvertV3Sheet(*r.sheet, *r.v3);
     return WriteSheetBlock(r.run, to, *r.sheet, n);
   }
-  if (r.Counted(r.run.f.srcData + from, ReadOldBlock(r.run.f.srcData + from, r.v4.get(), sizeof *r.v4, n)) !=
-      OldRead::Done)
-    return true;
   int bad = 0;
   ConvertV4Sheet(*r.v4, *r.sheet, r.version, &bad);
   if (bad) r.run.Skip(r.run.f.srcData + from + " (経費番号が範囲外の行 " + std::to_string(bad) + "行)");
@@ -105,21 +110,30 @@ bool ConvertAtr(OldRun& r, const std::string& from, const std::string& to) {
   return WriteTarget(r.run, r.run.f.dstData + to, atr.get(), sizeof *atr);
 }
 
-bool ConvertMitu(OldRun& r, int kind, const std::string& src, const std::string& dst) {
+// The sheets of one level of an estimate: the .dt1 (level 1), or the slot table with the
+// .dt2 (level 2) or the .dt3 (level 3) and every block the table marks.
+bool ConvertV3Sheets(OldRun& r, int kind, const std::string& src, const std::string& dst, int level) {
   const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
-  if (!MakeEmptyMituFiles(r.run, kind, dst) || !ConvertAtr(r, holder + src + ".atr", holder + dst + ".atr") ||
-      !ConvertSheet(r, holder + src + ".dt1", holder + dst + ".dt1", 0))
+  if (level == 1) return ConvertSheetBlock(r, holder + src + ".dt1", holder + dst + ".dt1", 0);
+  const std::string loc = ".loc" + std::to_string(level - 1), dt = ".dt" + std::to_string(level);
+  std::vector<uint8_t> slots;
+  if (!r.InSource(kind, src + loc)) return true;
+  const std::string from = r.run.f.srcData + holder + src + loc;
+  if (r.Counted(from, ReadSource(from, slots, kLocTableSize)) != OldRead::Done) return true;
+  if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;
+  for (int i = 0; i < kLocTableSize; ++i)
+    if (slots[i] && !ConvertSheetBlock(r, holder + src + dt, holder + dst + dt, i)) return false;
+  return true;
+}
+
+// One estimate's or invoice's file set; versions 4 and 5 take the same steps with their
+// own sheets.
+bool ConvertV3Estimate(OldRun& r, int kind, const std::string& src, const std::string& dst) {
+  const std::string holder = kind == 0 ? kHolderMitu : kHolderSeikyu;
+  if (!MakeEmptyMituFiles(r.run, kind, dst) || !ConvertAtr(r, holder + src + ".atr", holder + dst + ".atr"))
     return false;
-  for (int level = 2; level <= 3; ++level) {
-    const std::string loc = ".loc" + std::to_string(level - 1), dt = ".dt" + std::to_string(level);
-    std::vector<uint8_t> slots;
-    if (!r.InSource(kind, src + loc)) continue;
-    const std::string from = r.run.f.srcData + holder + src + loc;
-    if (r.Counted(from, ReadSource(from, slots, kLocTableSize)) != OldRead::Done) continue;
-    if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + loc, slots.data(), slots.size())) return false;
-    for (int i = 0; i < kLocTableSize; ++i)
-      if (slots[i] && !ConvertSheet(r, holder + src + dt, holder + dst + dt, i)) return false;
-  }
+  for (int level = 1; level <= 3; ++level)
+    if (!ConvertV3Sheets(r, kind, src, dst, level)) return false;
   return true;
 }
 
@@ -142,7 +156,7 @@ bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) 
       if (!(r.version == 3 ? ConvertV3HikRecord(v3, out.data() + 572 * i)
                            : CopyHikRecord(rec, out.data() + 572 * i, r.redates())))
         continue;
-      if (!stem.empty() && !ConvertMitu(r, kind, stem, r.Target(stem))) return false;
+      if (!stem.empty() && !ConvertV3Estimate(r, kind, stem, r.Target(stem))) return false;
     }
     if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + ".hik", out.data(), out.size())) return false;
   }
@@ -280,7 +294,11 @@ bool ConvertDrawings4(ConvRun& run) {
 bool ConvertV3Shelf(OldRun& r, const std::string& src, const std::string& dst) {
   std::vector<uint8_t> in, out(kTanFileSize, 0);
   const std::string from = r.run.f.srcData + src + ".tan";
-  if (ReadSource(from, in, 21 * 197) != OldRead::Done) return r.run.Stop("[" + from + "]を読めません。");
+  // A group whose shelf is gone (or cannot be read) is passed over and listed; the rest of
+  // the cabinet is converted.
+  const OldRead read = r.Counted(from, ReadSource(from, in, 21 * 197));
+  if (read == OldRead::Missing) r.run.Skip(from + " (ファイルがありません)");
+  if (read != OldRead::Done) return true;
   for (int i = 0; i < 21; ++i) {
     const uint8_t* rec = in.data() + 197 * i;
     if (!rec[0]) continue;

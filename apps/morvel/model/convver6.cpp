@@ -47,6 +47,7 @@ bool CopyRzxFiles(ConvRun& run) {
 
 bool CopyMstFiles(ConvRun& run, const std::string& target, const std::string& source) {
   // A master the source lacks leaves the target's as it is.
+  if (KeepTargetMasters(run, target, source, kMaterialMasters)) return true;
   for (const char* name : {"zairyou1.mst", "zairyou2.mst"})
     if (!run.Copy(source + name, target + name)) return false;
   return CopyMatching(run, source, target, "zai???-3.mst");

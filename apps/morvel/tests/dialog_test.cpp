@@ -264,6 +264,11 @@ TEST_F(DialogTest, ARunStoppedByAFailedWriteSaysWhyInTheLogAndKeepsTheData) {
       fired = fault.Fired();
     }
     EXPECT_TRUE(IsWindow(d.m_hWnd));
+    // Back at the start folder: the drive box says so, the status line tells of no run.
+    EXPECT_EQ(Text(d, IDC_MV_DRIVE), "c:");
+    EXPECT_EQ(List(d, IDC_MV_DRIVES)->GetCurSel(), List(d, IDC_MV_DRIVES)->FindStringExact(-1, "[-c-]"));
+    EXPECT_GE(List(d, IDC_MV_FOLDERS)->FindStringExact(-1, "DATA"), 0);
+    EXPECT_EQ(Text(d, IDC_MV_STATUS), "");
     plat::test::PressButton(d, IDCANCEL);
   });
   CMorvelDlg dlg;
@@ -279,6 +284,49 @@ TEST_F(DialogTest, ARunStoppedByAFailedWriteSaysWhyInTheLogAndKeepsTheData) {
   after.erase("morvel.log");
   before.erase("morvel.log");
   EXPECT_TRUE(after == before);
+}
+
+TEST_F(DialogTest, ASwapThatFailsSaysSoInJapaneseAndTheLogKeepsTheSystemsAccount) {
+  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事"}]}]}]}],
+             "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})",
+          5);
+  // The last rename of a run is one of its swap's; counted on a run into a target that
+  // was converted once already, as the one in the dialog is.
+  ASSERT_EQ(ConvertVer5(nullptr, nullptr, kTarget, kSource), 1);
+  int renames = 0;
+  {
+    plat::test::FileFault count;
+    ASSERT_EQ(ConvertVer5(nullptr, nullptr, kTarget, kSource), 1);
+    renames = count.Count(plat::test::FileStep::Rename);
+  }
+  ASSERT_GT(renames, 0);
+  const morveltest::Tree before = Snapshot("C:\\NEW\\DATA\\");
+  bool fired = false;
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER5);
+    PickDrive(d, 'd');
+    PickFolder(d, "OLD");
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Rename, renames);
+      plat::test::PressButton(d, IDOK);
+      fired = fault.Fired();
+    }
+    EXPECT_EQ(Text(d, IDC_MV_STATUS), "");
+    EXPECT_EQ(Text(d, IDC_MV_DRIVE), "c:");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  CMorvelDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_TRUE(fired);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  const std::string text = boxes.boxes()[0].text;
+  EXPECT_NE(text.find("を置き換えられません。"), std::string::npos) << text;
+  EXPECT_FALSE(morveltest::LatinOutsidePaths(text)) << text;
+  const std::string log = Get("C:\\NEW\\morvel.log");
+  EXPECT_NE(log.find("を置き換えられません。"), std::string::npos) << log;
+  EXPECT_NE(log.find("a step of the swap failed"), std::string::npos) << log;
+  EXPECT_TRUE(Snapshot("C:\\NEW\\DATA\\") == before);
 }
 
 }  // namespace

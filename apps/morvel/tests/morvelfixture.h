@@ -72,6 +72,23 @@ inline std::string Q(const std::string& sjis) {
   return out + "\"";
 }
 
+// Whether a message holds a Latin letter outside its bracketed paths: the system's own
+// words are Japanese, only the names of files may be spelt otherwise.
+inline bool LatinOutsidePaths(const std::string& text) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (plat::SjisIsLeadAt(text.c_str(), i)) {
+      ++i;
+      continue;
+    }
+    const char c = text[i];
+    if (c == '[') ++depth;
+    if (c == ']' && depth > 0) --depth;
+    if (depth == 0 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return true;
+  }
+  return false;
+}
+
 using Tree = std::map<std::string, std::string>;
 
 // Every file below a host folder, by relative path, with its bytes.
@@ -203,6 +220,7 @@ class MorvelTest : public ::testing::Test {
       EXPECT_EQ(errors, 1) << where;
       EXPECT_EQ(boxes.boxes().back().caption, "エラー") << where;
       EXPECT_EQ(boxes.boxes().back().text.rfind("変換できませんでした。", 0), 0u) << where;
+      EXPECT_FALSE(LatinOutsidePaths(boxes.boxes().back().text)) << where << " " << boxes.boxes().back().text;
     }
     EXPECT_EQ(tried, (int)picked.size());
   }

@@ -6,6 +6,9 @@
 
 #include "convoldmst.h"
 #include "convsteps.h"
+#include "convver2.h"
+#include "convver345.h"
+#include "convver6.h"
 #include "morvelfixture.h"
 #include "tirnel3/master.h"
 
@@ -92,19 +95,78 @@ TEST_F(OldMstTest, EachReaderFillsTheItemRecordItsWay) {
   }
 }
 
-TEST_F(OldMstTest, AnEmptySubFolderEmptiesTheTargetMasters) {
-  plat::MakeDirs("D:\\OLD\\MASTER\\電気\\1\\");
-  Put("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst", "x\r\n");
-  Put("C:\\NEW\\MASTER\\電気\\1\\zairyou2.mst", "x\r\n");
-  Put("C:\\NEW\\MASTER\\電気\\1\\zai004-3.mst", "x\r\n");
-  OldMstLibrary reader(OldMstReader::V500);
-  auto run = Run();
-  ASSERT_TRUE(LoadOldReader(*run, reader));
-  ASSERT_TRUE(ConvOldMasters(*run, reader, "C:\\NEW\\MASTER\\電気\\1\\", "D:\\OLD\\MASTER\\電気\\1\\"));
-  ASSERT_TRUE(run->Commit());
-  EXPECT_EQ(plat::FileSize("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst"), 0);
-  EXPECT_EQ(plat::FileSize("C:\\NEW\\MASTER\\電気\\1\\zairyou2.mst"), 0);
-  EXPECT_FALSE(Has("C:\\NEW\\MASTER\\電気\\1\\zai004-3.mst"));
+TEST_F(OldMstTest, ASubFolderWithoutMastersKeepsTheTargetsAndOneWithSomeReplacesThem) {
+  const std::string target = "C:\\NEW\\MASTER\\電気\\1\\", source = "D:\\OLD\\MASTER\\電気\\1\\";
+  struct Case {
+    const char* what;
+    bool folder;             // the source sub-folder is there
+    const char* sourceFile;  // one master in it, or none
+    bool kept;
+  } const cases[] = {
+      {"no source folder", false, nullptr, true},
+      {"an empty source folder", true, nullptr, true},
+      {"only another file", true, "readme.txt", true},
+      // A source with one item master is a source with masters: the groups and kinds it
+      // lacks are emptied, the items it lacks are gone.
+      {"one item master", true, "zai001-3.mst", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RemoveTree("D:\\OLD\\");
+    if (c.folder) plat::MakeDirs(source);
+    if (c.sourceFile) Put(source + c.sourceFile, "");
+    Put(target + "zairyou1.mst", "groups\r\n");
+    Put(target + "zairyou2.mst", "kinds\r\n");
+    Put(target + "zai004-3.mst", "items\r\n");
+    const morveltest::Tree before = Snapshot(target);
+    OldMstLibrary reader(OldMstReader::V500);
+    auto run = Run();
+    ASSERT_TRUE(LoadOldReader(*run, reader));
+    ASSERT_TRUE(ConvOldMasters(*run, reader, target, source));
+    ASSERT_TRUE(run->Commit());
+    if (c.kept) {
+      EXPECT_EQ(Snapshot(target), before);
+    } else {
+      EXPECT_EQ(plat::FileSize(target + "zairyou1.mst"), 0);
+      EXPECT_EQ(plat::FileSize(target + "zairyou2.mst"), 0);
+      EXPECT_FALSE(Has(target + "zai004-3.mst"));
+      EXPECT_TRUE(Has(target + "zai001-3.mst"));
+    }
+  }
+}
+
+TEST_F(OldMstTest, ARunFromAnInstallationWithoutMastersKeepsEveryTargetMaster) {
+  const char* const trades[] = {"電気", "水道", "設備", "建築"};
+  struct Case {
+    int version;
+    int (*convert)(HWND, const ConvStatus&, const std::string&, const std::string&, ConvReport*);
+    size_t notes;  // the target folders that held masters: 16 sub-folders, and for version 2 the trade folders
+  } const cases[] = {{2, ConvertVer2, 20}, {3, ConvertVer3, 16}, {4, ConvertVer4, 16},
+                     {5, ConvertVer5, 16}, {6, ConvertVer6, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    plat::RemoveTree("D:\\OLD\\");
+    MakeOld("", c.version);
+    for (const char* t : trades) {
+      const std::string trade = std::string("C:\\NEW\\MASTER\\") + t + "\\";
+      for (const char* name : {"kouji1.mst", "keihi.mst", "tanni.mst"}) Put(trade + name, std::string(t) + name + "\r\n");
+      for (int j = 1; j <= 4; ++j) {
+        const std::string sub = trade + std::to_string(j) + "\\";
+        Put(sub + "zairyou1.mst", "1,配管," + std::to_string(j) + "\r\n");
+        Put(sub + "zairyou2.mst", "1,1,鋼管\r\n");
+        Put(sub + "zai001-3.mst", std::string(t) + " 銅管 500\r\n");
+        Put(sub + "zai017-3.mst", "継手 120\r\n");
+      }
+    }
+    const morveltest::Tree before = Snapshot("C:\\NEW\\MASTER\\");
+    ConvReport report;
+    ASSERT_EQ(c.convert(nullptr, nullptr, kTarget, kSource, &report), 1);
+    EXPECT_TRUE(Snapshot("C:\\NEW\\MASTER\\") == before);
+    EXPECT_TRUE(report.failures.empty());
+    ASSERT_EQ(report.notes.size(), c.notes);
+    EXPECT_NE(report.notes[0].find("C:\\NEW\\MASTER\\電気\\1\\"), std::string::npos) << report.notes[0];
+    EXPECT_NE(report.notes[0].find("変換先のマスタをそのまま残しました"), std::string::npos) << report.notes[0];
+  }
 }
 
 TEST_F(OldMstTest, GroupsAndKindsThroughTheReaders) {

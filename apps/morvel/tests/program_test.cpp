@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "cabinet/cabinetfile.h"
+#include "convver345.h"
 #include "morvelfixture.h"
 #include "morvelids.h"
 #include "morvelwin.h"
 #include "plat/dialog.h"
+#include "plat/stagedreplace.h"
 #include "plat/window.h"
 #include "tirnel3/param.h"
 
@@ -72,6 +74,35 @@ TEST_F(TwoProgramTest, CabinetOpensTheConvertedYears) {
   HWND frame = morveltest::WaitForTitle("見積書作成「取引先選択」");
   EXPECT_NE(frame, nullptr) << plat::test::RegisteredTitles();
   if (frame) morveltest::ShootScreen(owner, "varo3-after-conversion.png");
+}
+
+// A conversion cut short in its swap (the program ended between two renames) leaves the
+// data half old, half new; the next start of a suite program puts the old data back
+// before it reads anything, without a further conversion.
+TEST_F(TwoProgramTest, TheNextProgramStartPutsBackAConversionCutShort) {
+  const std::string morvel = morveltest::SuiteProgram("morvel/morvel");
+  if (morvel.empty()) GTEST_SKIP() << "no suite folder";
+  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事"}]}]}]}],
+             "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 1})",
+          5);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  Put("C:\\NEW\\LAYOUT\\A古い.lyt", "old layout");
+  const morveltest::Tree data = Snapshot("C:\\NEW\\DATA\\"), layouts = Snapshot("C:\\NEW\\LAYOUT\\");
+  plat::test::StopStagedSwapAfter(3);
+  const int result = ConvertVer5(nullptr, nullptr, kTarget, kSource);
+  plat::test::StopStagedSwapAfter(0);
+  ASSERT_EQ(result, 0);
+  ASSERT_TRUE(Has("C:\\NEW\\DATA~new\\journal"));
+  ASSERT_FALSE(Snapshot("C:\\NEW\\DATA\\") == data && Snapshot("C:\\NEW\\LAYOUT\\") == layouts);
+
+  plat::test::ProgramOwner owner;
+  const int pid = owner.Start({morvel}, {"ULDRA_CWD=C:\\NEW"});
+  ASSERT_GT(pid, 0);
+  EXPECT_NE(morveltest::WaitForTitle("積算V8データコンバート"), nullptr) << plat::test::RegisteredTitles();
+  EXPECT_FALSE(Has("C:\\NEW\\DATA~new\\journal"));
+  EXPECT_TRUE(Snapshot("C:\\NEW\\DATA\\") == data);
+  EXPECT_TRUE(Snapshot("C:\\NEW\\LAYOUT\\") == layouts);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "mainfrm.h"
 #include "morvelfixture.h"
 #include "gavrin3/sheetfile.h"
+#include "plat/cp932.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
 #include "startparam.h"
@@ -338,5 +340,34 @@ INSTANTIATE_TEST_SUITE_P(Converted, LaterVersions,
                          ::testing::Values(Later{3, 1, kV3.c_str()}, Later{4, 1, kV45Of1998.c_str()},
                                            Later{5, 0, kV5.c_str()}),
                          [](const ::testing::TestParamInfo<Later>& i) { return "Version" + std::to_string(i.param.version); });
+
+// A target whose data folder the disk spells as the cabinet names it (data\, while the
+// settings name DATA\), holding a year of its own: the converted year lands in that one
+// folder, no second spelling is made, and the cabinet shows what the source held and
+// nothing of the target's old year.
+TEST_F(OldProgramsTest, ConvertedIntoADataFolderSpelledAsTheCabinetNamesIt) {
+  ASSERT_TRUE(plat::RemoveTree("C:\\NEW\\DATA"));
+  for (const char* h : {"見積", "請求", "単票"}) ASSERT_TRUE(plat::MakeDirs(std::string("C:\\NEW\\data\\") + h + "\\"));
+  cabinet::GrpBlock old{};
+  old.rec[0].flag = 1;
+  std::strcpy(old.rec[0].name, "古い組");
+  old.rec[0].grpNo = 1;
+  std::strcpy(old.rec[0].tanStem, "2601");
+  ASSERT_EQ(cabinet::WriteGrpBlock("C:\\NEW\\data\\26.grp", old), 1);
+  ASSERT_NO_FATAL_FAILURE(Convert(5, kV5));
+
+  std::vector<std::string> spellings;
+  for (const auto& e : std::filesystem::directory_iterator(Host("C:\\NEW"))) {
+    const std::string name = e.path().filename().string();
+    if (name.size() == 4 && plat::SjisFoldAscii(name) == "data") spellings.push_back(name);
+  }
+  EXPECT_EQ(spellings, std::vector<std::string>{"data"});
+  EXPECT_FALSE(Has("C:\\NEW\\data\\26.grp")) << "the target's old year is gone with its drawers";
+  EXPECT_TRUE(std::filesystem::exists(Host("C:\\NEW") + "/data/97.grp"));
+
+  ASSERT_NO_FATAL_FAILURE(OpenCabinet(0));
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"本社", "支店"}));
+  ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"山田設備", {"給水工事", "照明工事"}}));
+}
 
 }  // namespace

@@ -356,7 +356,7 @@ TEST_F(Ver2Test, WholeInstallationArrivesReDated) {
     EXPECT_TRUE(Has("C:\\NEW\\MASTER\\水道\\" + std::to_string(j) + "\\zai001-3.mst")) << j;
   EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\kouji1.mst"), Get("D:\\OLD\\MASTER\\1\\kouji.mst"));
   EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\kouji2.mst"), Get("D:\\OLD\\MASTER\\1\\kouji.mst"));
-  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\keihi.mst"), "1,材料運搬費,5000,1,0,0,0,0,0\n3,諸経費,120,1,0,0,0,0,0\n");
+  EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\keihi.mst"), "1,材料運搬費,5000,1,0,0,0,0,0\r\n3,諸経費,120,1,0,0,0,0,0\r\n");
   char buf[100];
   GetPrivateProfileString("自社情報", "0", "?", buf, sizeof buf, "C:\\NEW\\pirsel1.ini");
   EXPECT_STREQ(buf, "旧会社二");
@@ -376,6 +376,24 @@ TEST_F(Ver2Test, RefusalsAndSourceKeptAsItWas) {
   EXPECT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "変換先のpirsel1.iniファイルがありません。");
+}
+
+TEST_F(Ver2Test, AMissingReaderRefusesBeforeAnythingChanges) {
+  MakeOld(kV2Installation, 2);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old estimate");
+  Put("C:\\NEW\\MASTER\\電気\\1\\zai001-3.mst", "target\r\n");
+  const morveltest::Tree target = Snapshot(kTarget), source = Snapshot(kSource);
+  setenv("ULDRA_LIBRARY_DIR", Host("C:\\").c_str(), 1);  // no reader there
+  const int result = ConvertVer2(nullptr, nullptr, kTarget, kSource);
+  unsetenv("ULDRA_LIBRARY_DIR");
+  EXPECT_EQ(result, 0);
+  // Refused before the notice about the expenses, and before anything was staged.
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "dralin300.dllが見つかりません。旧マスタを変換できません。");
+  EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
+  EXPECT_EQ(Snapshot(kTarget), target);
+  EXPECT_EQ(Snapshot(kSource), source);
+  EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
 }
 
 TEST_F(Ver2Test, AFailedWriteLeavesTheTargetAsItWas) {

@@ -114,14 +114,23 @@ TEST_F(Ver3Test, CabinetSheetsLayoutsAndStatus) {
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source);
 }
 
-TEST_F(Ver3Test, AMissingShelfStopsWithTheTargetUnchanged) {
-  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社"}]}])", 3);
+TEST_F(Ver3Test, AGroupWhoseShelfIsMissingIsPassedOverAndListed) {
+  MakeOld(R"("cabinet": [{"year": 1997, "groups": [{"name": "本社"}, {"name": "支店", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事"}]}]}]}])", 3);
   ASSERT_EQ(std::remove(Host("D:\\OLD\\DATA\\a01.tan").c_str()), 0);
-  Put("C:\\NEW\\DATA\\見積\\zz.atr", "kept");
-  const morveltest::Tree before = Snapshot("C:\\NEW\\");
-  EXPECT_EQ(ConvertVer3(nullptr, nullptr, kTarget, kSource), 0);
-  EXPECT_EQ(Snapshot("C:\\NEW\\"), before);
-  EXPECT_NE(boxes.boxes().back().text.find("a01.tan"), std::string::npos);
+  Put("C:\\NEW\\DATA\\見積\\zz.atr", "old");
+  ConvReport report;
+  EXPECT_EQ(ConvertVer3(nullptr, nullptr, kTarget, kSource, &report), 1);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0], "D:\\OLD\\DATA\\a01.tan (ファイルがありません)");
+  // The other group's shelf, drawer and estimate arrive; the dangling one writes no shelf.
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\9701.tan"));
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\9702.tan").size(), 6657u);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970201.hik").size(), 85800u);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970201001.dt1").size(), 200727u);
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\97.grp").size(), 6300u);
+  EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+  for (const auto& b : boxes.boxes()) EXPECT_NE(b.caption, "エラー") << b.text;
 }
 
 TEST_F(Ver3Test, AFailedWriteInTheRunLeavesEverythingAsItWas) {

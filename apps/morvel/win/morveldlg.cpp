@@ -112,6 +112,23 @@ void CMorvelDlg::OnSelchangeFolderList() {
   if (SelectedText(this, IDC_MV_FOLDERS, &name)) SetDlgItemText(IDC_MV_FOLDER, name.c_str());
 }
 
+void CMorvelDlg::ShowStartDrive() {
+  CListBox* drives = ListOf(this, IDC_MV_DRIVES);
+  const char letter = (char)('a' + m_startDrive - 1);
+  for (int i = 0; i < drives->GetCount(); ++i) {
+    CString entry;
+    drives->GetText(i, entry);
+    const std::string e = entry.c_str();
+    if (e.size() >= 3 && std::tolower((unsigned char)e[2]) == letter) {
+      drives->SetCurSel(i);
+      SetDlgItemText(IDC_MV_DRIVE, (std::string(1, e[2]) + ":").c_str());
+      return;
+    }
+  }
+  drives->SetCurSel(-1);
+  SetDlgItemText(IDC_MV_DRIVE, (std::string(1, (char)std::toupper((unsigned char)letter)) + ":").c_str());
+}
+
 void CMorvelDlg::PutBackStart() {
   _chdrive(m_startDrive);
   _chdir(m_startFolder.c_str());
@@ -125,9 +142,11 @@ void CMorvelDlg::OnOK() {
   m_sourceFolder = ChosenSourceFolder(CurrentFolder(), ItemText(this, IDC_MV_FOLDER));
   PutBackStart();
   if (RunConverter() != 1) {
-    // The start folder is current again: the list shows it, so that the user navigates
-    // from where the lists say.
+    // The start folder is current again: the drive box and the lists show it, so that the
+    // user navigates from where they say, and the status line no longer tells of the run.
+    ShowStartDrive();
     SetDlgItemText(IDC_MV_FOLDER, "");
+    SetDlgItemText(IDC_MV_STATUS, "");
     FillFolderList();
     return;
   }
@@ -161,7 +180,7 @@ int CMorvelDlg::RunConverter() {
       result = ConvertVer3(m_hWnd, show, target, m_sourceFolder, &report);
     else
       result = ConvertVer2(m_hWnd, show, target, m_sourceFolder, &report);
-    if (result == 1 && !report.failures.empty()) {
+    if (result == 1 && (!report.failures.empty() || !report.notes.empty())) {
       m_failures = (int)report.failures.size();
       WriteConvLog(target + "morvel.log", report);
     } else if (result != 1 && !report.stopped.empty()) {

@@ -36,6 +36,8 @@ class CMorvelDlg : public CDialog {
 
  private:
   void PutBackStart();
+  // The drive box and the drive list on the start drive.
+  void ShowStartDrive();
   int m_startDrive = 0;
   std::string m_startFolder;   // whole, never cut
   std::string m_sourceFolder;  // ends with "\"

@@ -1,6 +1,8 @@
 // The periodic backup of 積算終了: when it is due, where the archives go and what they
 // hold (read back by Debian's lhasa), and what a failed archive leaves behind.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <utime.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
@@ -235,6 +238,110 @@ TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
   EXPECT_EQ(Lhasa("D:\\data1.lzh").size(), data_.size() + 1);
   EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
   EXPECT_EQ(GetBackupDateIni(), 20200101);
+}
+
+// An installation that earlier versions of ./run left with both data/ and DATA/ (the
+// cabinet in data/, the estimates in DATA/). Its backup cannot hold the estimates: that is
+// a failed backup. Joined by scripts/join-spellings into the one DATA/ (nothing lost, the
+// older of two files of one name beside it), its backup holds every file of data\ and its
+// sub-folders.
+class TwoSpellingsTest : public BackupTest {
+ protected:
+  // Host files below C:\ULDRA\ by Shift-JIS relative path.
+  using Files = std::map<std::string, std::string>;
+  void SetUp() override {
+    BackupTest::SetUp();
+    ASSERT_TRUE(plat::RemoveTree("C:\\ULDRA\\data"));
+    for (auto& [rel, bytes] : before_) {
+      const fs::path p = Top() / plat::SjisToUtf8(rel);
+      fs::create_directories(p.parent_path());
+      std::ofstream(p, std::ios::binary) << bytes;
+    }
+    // The copy in data/ is the older of the two attribute files.
+    const utimbuf old{1577836800, 1577836800};  // 2020-01-01
+    ASSERT_EQ(utime((Top() / plat::SjisToUtf8("data/見積/26010101.atr")).c_str(), &old), 0);
+  }
+  fs::path Top() { return fs::path(Host("C:\\ULDRA")); }
+  Files HostFiles() {
+    Files out;
+    for (const auto& e : fs::recursive_directory_iterator(Top())) {
+      const std::string rel = plat::Utf8ToSjis(fs::relative(e.path(), Top()).string());
+      if (rel.rfind("start", 0) == 0 || rel.rfind("master", 0) == 0 || rel.rfind("data1.lzh", 0) == 0) continue;
+      if (e.is_directory()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      out[rel] = bytes.str();
+    }
+    return out;
+  }
+  // Runs the join over C:\ULDRA\ with DATA as the installation's spelling; its terminal
+  // output.
+  std::string Join() {
+    const std::string out = suite_->root() + "/join.txt";
+    const int pid = programs_.Start({"/bin/bash", "-c", "exec \"$0\" \"$1\" DATA > \"$2\" 2>&1",
+                                     std::string(ULDRA_SOURCE_DIR) + "/scripts/join-spellings", Top().string(), out});
+    EXPECT_GT(pid, 0);
+    const int status = programs_.WaitForExit(pid, 120000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  const Files before_ = {{"data/26.grp", "groups"},
+                         {"data/2601.tan", "shelves"},
+                         {"data/260101.hik", "drawers"},
+                         {"data/見積/26010101.atr", "attributes, older"},
+                         {"DATA/見積/26010101.atr", "attributes, newer"},
+                         {"DATA/見積/26010101.dt1", "estimate 1"},
+                         {"DATA/見積/26010111.dt1", "estimate 2"},
+                         {"DATA/請求/26010201.dt1", "invoice"},
+                         {"DATA/単票/1.tnp", "sheet"}};
+  const Files joined_ = {{"DATA/26.grp", "groups"},
+                         {"DATA/2601.tan", "shelves"},
+                         {"DATA/260101.hik", "drawers"},
+                         {"DATA/見積/26010101.atr.older", "attributes, older"},
+                         {"DATA/見積/26010101.atr", "attributes, newer"},
+                         {"DATA/見積/26010101.dt1", "estimate 1"},
+                         {"DATA/見積/26010111.dt1", "estimate 2"},
+                         {"DATA/請求/26010201.dt1", "invoice"},
+                         {"DATA/単票/1.tnp", "sheet"}};
+};
+
+TEST_F(TwoSpellingsTest, BackupFailsUntilJoinedThenHoldsEveryFile) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  ASSERT_EQ(HostFiles(), before_);
+  Settings("0:,0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), -1);
+  ASSERT_EQ(boxes_->boxes().size(), 2u);
+  const std::string said = boxes_->boxes()[1].text;
+  const std::string head = "定期バックアップに失敗しました。\n書庫に入らなかったファイルがあります。(data\\";
+  EXPECT_EQ(said.compare(0, head.size(), head), 0) << said;
+  const std::string tail = " ほか3件)";  // the four estimate files of DATA/ the archive lacks
+  EXPECT_TRUE(said.size() > tail.size() && said.compare(said.size() - tail.size(), tail.size(), tail) == 0) << said;
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
+  EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+  EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh.tmp"));
+
+  const std::string said1 = plat::Utf8ToSjis(Join());
+  EXPECT_NE(said1.find("data into DATA"), std::string::npos) << said1;
+  EXPECT_NE(said1.find("DATA/見積/26010101.atr is the newer; the older is DATA/見積/26010101.atr.older"), std::string::npos)
+      << said1;
+  EXPECT_EQ(HostFiles(), joined_);
+  EXPECT_FALSE(fs::exists(Top() / "data"));
+  EXPECT_EQ(Join(), "") << "a joined installation stays as it is";
+  EXPECT_EQ(HostFiles(), joined_);
+
+  boxes_->Clear();
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
+  EXPECT_EQ(GetBackupDateIni(), Today());
+  Files archived;
+  for (auto& [rel, bytes] : joined_) archived["data" + rel.substr(4)] = bytes;
+  EXPECT_EQ(Lhasa("C:\\ULDRA\\data1.lzh"), archived);
 }
 
 TEST_F(BackupTest, ShutdownAgreementLivesInStartIni) {

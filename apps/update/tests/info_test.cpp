@@ -91,7 +91,7 @@ TEST(InfoTxtTest, ArchiveLineLimitsAndShortLines) {
       {"1,1,START,", true},       {"1,1,START", false},        {"1,1,,BMP\\", false},
       {"1,0,a.txt,BMP", false},   {"1,0,..\\a.txt,", false},   {"1,0,a.txt,..\\", false},
       {"1,0,C:a.txt,", false},    {"1,0,\\a.txt,", false},     {"1,0,a\".txt,", false},
-      {"1,0,a.txt,x\\..\\", false}, {"1,0,sub\\a.txt,表\\", true}, {"", false},
+      {"1,0,a.txt,x\\..\\", false}, {"1,0,sub\\a.txt,表\\", true}, {",", false},
   };
   for (const Case& c : cases) {
     UpdateInfo info;
@@ -99,6 +99,15 @@ TEST(InfoTxtTest, ArchiveLineLimitsAndShortLines) {
     ASSERT_EQ(info.archives.size(), 1u) << c.line;
     EXPECT_EQ(ArchiveLineIsSafe(info.archives[0]), c.safe) << c.line;
   }
+  // Blank lines name nothing: passed over wherever they stand, the others keep their
+  // line numbers.
+  UpdateInfo info;
+  ParseInfoTxt(InfoTxt({"1,1,START,", "", "1,0,a.txt,", " \t", "", ""}), info);
+  ASSERT_EQ(info.archives.size(), 2u);
+  EXPECT_EQ(info.archiveLinesRead, 2);
+  EXPECT_EQ(info.archives[0].line, 43);
+  EXPECT_EQ(info.archives[1].line, 45);
+  EXPECT_EQ(info.archives[1].name, "A.TXT");
 }
 
 // A bitmap of 2 x 2 pixels: top-left, top-right, bottom-left, bottom-right colours, as

@@ -299,18 +299,43 @@ TEST_F(UpdateRunTest, MasterFixUps) {
   EXPECT_FALSE(Has("C:\\ULDRA\\master\\電気\\1\\temp.mst"));
 }
 
-TEST_F(UpdateRunTest, MoreThanAHundredLinesAreSaidAndTheFirstHundredRun) {
-  Install();
-  std::vector<std::string> lines;
-  for (int i = 0; i < 101; ++i) {
-    Put(std::string(kSrc) + "F" + std::to_string(i) + ".TXT", std::to_string(i));
-    lines.push_back("1,0,F" + std::to_string(i) + ".TXT,");
+TEST_F(UpdateRunTest, BlankLinesAfterTheArchivesAreSkippedAndAHundredAndOneRefuseTheWholeUpdate) {
+  struct Case {
+    int files;
+    std::vector<std::string> tail;  // lines after the archive lines
+    bool installs;
+  } const cases[] = {
+      {2, {"", "", "   ", "\t"}, true},
+      {100, {"", ""}, true},
+      {101, {}, false},
+      {101, {"", ""}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.files) + " files, " + std::to_string(c.tail.size()) + " blank lines");
+    TearDown();
+    SetUp();
+    Install();
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.files; ++i) {
+      Put(std::string(kSrc) + "F" + std::to_string(i) + ".TXT", std::to_string(i));
+      lines.push_back("1,0,F" + std::to_string(i) + ".TXT,");
+    }
+    lines.insert(lines.end(), c.tail.begin(), c.tail.end());
+    Info({{19, "pirsel1.ini"}, {28, "積算"}}, lines);
+    const auto before = Tree("C:\\ULDRA");
+    ASSERT_EQ(Run(), 1);
+    const std::string last = "C:\\ULDRA\\start\\F" + std::to_string(c.files - 1) + ".TXT";
+    if (c.installs) {
+      EXPECT_EQ(Texts(), std::vector<std::string>{kDone});
+      EXPECT_EQ(Get(last), std::to_string(c.files - 1));
+    } else {
+      ASSERT_EQ(boxes_->boxes().size(), 1u);
+      EXPECT_EQ(boxes_->boxes()[0].text, "info.txtの更新ファイルが100件を超えています。更新できません。");
+      EXPECT_EQ(boxes_->boxes()[0].caption, "更新エラー");
+      EXPECT_EQ(Tree("C:\\ULDRA"), before);
+      EXPECT_FALSE(Has("C:\\ULDRA\\start\\~update"));
+    }
   }
-  Info({{19, "pirsel1.ini"}, {28, "積算"}}, lines);
-  ASSERT_EQ(Run(), 1);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"アップデート内容が多すぎます。先頭100件を更新します。", kDone}));
-  EXPECT_EQ(Get("C:\\ULDRA\\start\\F99.TXT"), "99");
-  EXPECT_FALSE(Has("C:\\ULDRA\\start\\F100.TXT"));
 }
 
 // The repository's sample update into an installation laid out as ./run prepares it (no

@@ -149,6 +149,33 @@ TEST_F(UpdateWizardTest, DrivesFoldersAndTheDefaultDestination) {
   EXPECT_EQ(driver_->opened(), (std::vector<int>{132, 130, 132}));
 }
 
+TEST_F(UpdateWizardTest, StartedOutsideTheSuitesDrivesTheDestinationDialogBrowsesTheSuites) {
+  Install();
+  StandardUpdate({{1, "NONE"}, {16, "C:\\ULDRA\\start"}});
+  // The update folder lies outside every drive of the suite: the current drive is the
+  // drive table's name for the host's root.
+  ASSERT_EQ(_chdir("Z:\\"), 0);
+  ASSERT_EQ(_getdrive(), 26);
+  std::vector<std::string> drives, folders;
+  driver_->On(IDD_UPDATE_START, [&](CDialog& dlg) { plat::test::PressButton(dlg, IDOK); });
+  driver_->On(IDD_UPDATE_DEST, [&](CDialog& dlg) {
+    drives = Items(dlg, IDC_UPD_DRIVES);
+    folders = Items(dlg, IDC_UPD_FOLDERS);
+    plat::test::PressButton(dlg, IDC_UPD_BACK);
+  });
+  driver_->On(IDD_UPDATE_START, [&](CDialog& dlg) { plat::test::PressButton(dlg, IDCANCEL); });
+  Open();
+  plat::PumpMessages(300);
+  EXPECT_EQ(drives, (std::vector<std::string>{"[-c-]", "[-d-]", "[-e-]"}));
+  // The root of C:, the destination's drive, and nothing of the host's root.
+  auto listed = [&](const char* f) { return std::find(folders.begin(), folders.end(), f) != folders.end(); };
+  EXPECT_TRUE(listed("[ULDRA]"));
+  EXPECT_FALSE(listed("[usr]"));
+  EXPECT_FALSE(listed("[proc]"));
+  EXPECT_EQ(_getdrive(), 26) << "the drive current before the dialog is current again";
+  _chdir("C:\\");
+}
+
 // The dialogs with the sample update's pictures, saved for a look (update-shots/ of the
 // test run) and checked at a corner of each picture frame.
 TEST_F(UpdateWizardTest, DialogsShowTheirPictures) {

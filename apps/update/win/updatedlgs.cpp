@@ -82,10 +82,6 @@ CUpDateDestDlg::~CUpDateDestDlg() = default;
 BOOL CUpDateDestDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   drive_ = _getdrive();
-  char root[4] = {(char)('A' + drive_ - 1), ':', '\\', 0};
-  _chdir(root);
-  auto* drives = static_cast<CListBox*>(GetDlgItem(IDC_UPD_DRIVES));
-  for (const std::string& d : DriveEntries()) drives->AddString(d.c_str());
   if (!m_chosen) {
     if (m_info) m_dest = m_info->Line(16);
     if (m_info) {
@@ -93,6 +89,14 @@ BOOL CUpDateDestDlg::OnInitDialog() {
       if (!installed.empty()) m_dest = installed;
     }
   }
+  // An updater started from a folder outside the suite's drives browses the suite's, not
+  // the host's root folder.
+  if (const int browse = BrowseStartDrive(drive_, m_dest)) {
+    const char root[4] = {(char)('A' + browse - 1), ':', '\\', 0};
+    _chdir(root);
+  }
+  auto* drives = static_cast<CListBox*>(GetDlgItem(IDC_UPD_DRIVES));
+  for (const std::string& d : DriveEntries()) drives->AddString(d.c_str());
   SetDlgItemText(IDC_UPD_DEST, m_dest.c_str());
   SetDlgItemText(IDC_UPD_NOTES, m_notes.c_str());
   FillFolders();

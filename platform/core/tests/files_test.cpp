@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <tuple>
 
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/folderfile.h"
 #include "plat/paths.h"
+#include "plat/profile.h"
+#include "plat/stagedreplace.h"
 #include "plat/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -677,6 +680,66 @@ TEST_F(FilesTest, CopyMoveDeleteAndFolders) {
   EXPECT_GE(freeAll, avail);
   EXPECT_FALSE(GetDiskFreeSpaceEx("Q:\\", &avail, &total, &freeAll));
   EXPECT_EQ(Leftovers(root + "/C"), 0);
+}
+
+// A suite path names one folder whatever the case of its letters: every way of creating
+// a folder or a file, spelled otherwise than the disk spells what exists, lands in what
+// exists and makes no second spelling, also where several new names of one replace
+// differ only in case.
+TEST_F(FilesTest, CreatingNeverMakesASecondSpelling) {
+  fs::create_directories(root + "/C/ULDRA/data/est");
+  std::ofstream(root + "/C/ULDRA/data/26.grp") << "old";
+  suite.Write("C:\\a.txt", "A");
+  suite.Write("C:\\b.txt", "B");
+
+  EXPECT_EQ(_mkdir("C:\\ULDRA\\DATA\\inv"), 0);
+  EXPECT_TRUE(CreateDirectory("C:\\ULDRA\\Data\\sheet", nullptr));
+  EXPECT_TRUE(plat::MakeDirs("C:\\ULDRA\\DATA\\Work\\Sub\\"));
+  EXPECT_TRUE(plat::MakeDirs("C:\\ULDRA\\data\\WORK\\sub\\deeper"));
+  FILE* f = plat::fopen("C:\\ULDRA\\DATA\\EST\\new.dt1", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new", f);
+  std::fclose(f);
+  f = plat::fopen("C:\\ULDRA\\DATA\\26.GRP", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("rewritten", f);
+  std::fclose(f);
+  EXPECT_TRUE(plat::WriteWholeFile("C:\\ULDRA\\DATA\\2601.TAN", "shelf 1"));
+  EXPECT_TRUE(plat::WriteWholeFile("C:\\ULDRA\\data\\2601.tan", "shelf 2"));
+  EXPECT_TRUE(CopyFile("C:\\a.txt", "C:\\ULDRA\\DATA\\COPY.TXT", FALSE));
+  EXPECT_TRUE(CopyFile("C:\\b.txt", "C:\\ULDRA\\data\\copy.txt", FALSE));
+  EXPECT_TRUE(MoveFile("C:\\b.txt", "C:\\ULDRA\\DATA\\INV\\moved.txt"));
+  EXPECT_TRUE(WritePrivateProfileString("X", "Y", "1", "C:\\ULDRA\\DATA\\x.ini"));
+  {
+    plat::StagedReplace swap("D:\\STAGE");
+    ASSERT_TRUE(swap.Begin());
+    for (const char* target : {"C:\\ULDRA\\DATA\\New\\a.dt1", "C:\\ULDRA\\data\\NEW\\b.dt1", "C:\\ULDRA\\DATA\\EST\\c.dt1"}) {
+      const std::string staged = swap.Stage(target);
+      ASSERT_FALSE(staged.empty());
+      ASSERT_TRUE(plat::WriteWholeFile(staged, target));
+    }
+    ASSERT_TRUE(swap.Commit()) << swap.Error();
+  }
+  {
+    // Two new names of one file are one target.
+    plat::StagedReplace swap("D:\\STAGE");
+    ASSERT_TRUE(swap.Begin());
+    ASSERT_TRUE(plat::WriteWholeFile(swap.Stage("C:\\ULDRA\\DATA\\two.txt"), "1"));
+    ASSERT_TRUE(plat::WriteWholeFile(swap.Stage("C:\\ULDRA\\data\\TWO.TXT"), "2"));
+    EXPECT_FALSE(swap.Commit());
+    EXPECT_EQ(swap.Error(), "a target is named twice");
+  }
+
+  std::set<std::string> tree;
+  const std::string top = root + "/C/ULDRA";
+  for (const auto& e : fs::recursive_directory_iterator(top)) tree.insert(fs::relative(e.path(), top).string());
+  EXPECT_EQ(tree, (std::set<std::string>{"data", "data/26.grp", "data/2601.TAN", "data/COPY.TXT", "data/x.ini",
+                                         "data/est", "data/est/new.dt1", "data/est/c.dt1", "data/inv",
+                                         "data/inv/moved.txt", "data/sheet", "data/Work", "data/Work/Sub",
+                                         "data/Work/Sub/deeper", "data/New", "data/New/a.dt1", "data/New/b.dt1"}));
+  EXPECT_EQ(Bytes("C:\\ULDRA\\data\\26.grp"), "rewritten");
+  EXPECT_EQ(Bytes("C:\\ULDRA\\data\\2601.tan"), "shelf 2");
+  EXPECT_EQ(Bytes("C:\\ULDRA\\data\\copy.txt"), "B");
 }
 
 // ---- Times ----------------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 // The staged replace: sets of files and folder trees swapped in whole or not at all, names
 // checked before anything changes, every failure of staging and swap put back, and an
-// interrupted swap put back by the next replace.
+// interrupted swap put back by the next replace or by the next program start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -360,6 +363,58 @@ TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
   const Change c = Mixed();
   CheckInterrupted([&] { MakeOld(); }, [&] { return Run(c); }, [&] { return State(); }, stage,
                    [&] { return NearFolders(); });
+}
+
+// The entries of the user's list of swaps under way.
+std::vector<std::string> SwapEntries(plat::test::TempSuite& suite) {
+  std::vector<std::string> out;
+  const std::string list = suite.root() + "/home/.local/state/uldra/swaps";
+  if (fs::exists(list))
+    for (auto& e : fs::directory_iterator(list)) out.push_back(e.path().string());
+  return out;
+}
+
+// What a program does at its start: a swap cut short is put back, whichever staging folder
+// it used; one that another program is running (its entry locked) is left alone.
+TEST_F(StagedReplaceTest, TheNextProgramStartPutsBackASwapCutShort) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State();
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  plat::test::StopStagedSwapAfter(3);
+  EXPECT_FALSE(Run(c));
+  plat::test::StopStagedSwapAfter(0);
+  ASSERT_TRUE(JournalLeft());
+  ASSERT_NE(State(), old);
+  const std::vector<std::string> entries = SwapEntries(suite);
+  ASSERT_EQ(entries.size(), 1u);
+  {
+    const int running = open(entries[0].c_str(), O_RDWR);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_TRUE(JournalLeft());
+    close(running);
+  }
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  EXPECT_EQ(State(), old);
+  EXPECT_FALSE(JournalLeft());
+  EXPECT_TRUE(SwapEntries(suite).empty());
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  // A replace that ends, and one put back by the next replace on its folder, leave no entry.
+  EXPECT_TRUE(Run(c));
+  EXPECT_EQ(State(), Expected(old, c));
+  EXPECT_TRUE(SwapEntries(suite).empty());
+  MakeOld();
+  plat::test::StopStagedSwapAfter(2);
+  EXPECT_FALSE(Run(c));
+  plat::test::StopStagedSwapAfter(0);
+  EXPECT_EQ(SwapEntries(suite).size(), 1u);
+  StagedReplace next(stage);
+  EXPECT_TRUE(next.Begin());
+  next.Abandon();
+  EXPECT_EQ(State(), old);
+  EXPECT_TRUE(SwapEntries(suite).empty());
 }
 
 // A journal that is not ours is refused, and nothing is renamed after it: also one whose

@@ -9,6 +9,7 @@ namespace plat {
 std::string RoamingAppDataFolder();
 std::string LocalAppDataFolder();
 std::string ConfigFolderHost();  // $XDG_CONFIG_HOME/uldra (host path)
+std::string StateFolderHost();   // $XDG_STATE_HOME/uldra (host path)
 // The user's documents folder (host path): $XDG_DOCUMENTS_DIR, ~/Documents, else home.
 std::string DocumentsFolderHost();
 // Where a file dialog opens (host path): the initial name (a suite path or a bare name) in

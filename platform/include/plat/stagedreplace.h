@@ -19,6 +19,12 @@
 // made of renames only; a failed copy changes nothing. Targets may lie under several
 // drive letters as long as they share one file system.
 //
+// A swap also names its staging folder in the user's list of swaps under way (in the
+// user's state folder) while it runs, and holds a lock on that entry. A swap cut short
+// (the program ended between two renames) stays on the list: the next start of any suite
+// program puts it back (RecoverInterruptedSwaps), not only the next replace that uses the
+// same staging folder. A swap still running in another program is left alone.
+//
 // The class shows no message: Error() and FailedPath() say what went wrong, and the
 // caller reports it in its own words. It keeps the list of moves, never file contents.
 #pragma once
@@ -78,6 +84,7 @@ class StagedReplace {
     bool badName = false;
   };
   bool Fail(const std::string& error, const std::string& path);
+  std::vector<std::string> TargetHosts() const;
   bool CheckStaged();
   bool Swap();
 
@@ -90,6 +97,12 @@ class StagedReplace {
   bool begun_ = false;
   bool done_ = false;
 };
+
+// Puts back every swap of the user's list whose program ended in the middle of it; called
+// at the start of every program (AppMain). Returns how many were put back. With no swap
+// cut short it reads one folder and nothing else. A journal that cannot be read or put
+// back stays for the next start and for the next replace on its staging folder.
+int RecoverInterruptedSwaps();
 
 }  // namespace plat
 

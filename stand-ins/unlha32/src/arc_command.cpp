@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lzh_archive.h"
@@ -282,10 +283,17 @@ int Add(const Options& o, Result& r) {
       return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
     }
   }
+  // Single-byte letters fold; the trail byte of a double-byte character is compared as it is.
   auto sameName = [](const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (IsLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+        if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+        ++i;
+      } else if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) {
+        return false;
+      }
+    }
     return true;
   };
   plat::AtomicFile file(o.archive);
@@ -361,6 +369,7 @@ int Extract(const Options& o, Result& r) {
     bool folder;
   };
   std::vector<Out> outs;
+  std::unordered_map<std::string, size_t> byName;  // folded path ("\\" after a folder's) -> outs
   for (const unlha::Member& m : members) {
     std::string base = m.name.substr(NameStart(m.name));
     bool wanted = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
@@ -372,6 +381,13 @@ int Extract(const Options& o, Result& r) {
     if (folder && !withFolders) continue;
     Out out{&m, target + (withFolders ? m.name : base), folder};
     if (!out.path.empty() && folder && EndsWithSeparator(out.path)) out.path.pop_back();
+    // Members whose paths differ only in the case of their letters are one file: the later
+    // one's content under the name first given, as extracting one over the other would.
+    const auto [same, fresh] = byName.emplace(plat::SjisFoldAscii(out.path) + (folder ? "\\" : ""), outs.size());
+    if (!fresh) {
+      if (!folder) outs[same->second].m = &m;
+      continue;
+    }
     outs.push_back(std::move(out));
   }
   if (outs.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "lzh_archive.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
@@ -131,6 +132,33 @@ TEST_F(ArchiverTest, ExtractChoosesMembersAndFolders) {
   EXPECT_EQ(missing.result, UNLHA_ERROR_NO_ARCHIVE);
   EXPECT_NE(missing.output.find("NONE.lzh"), std::string::npos);
   EXPECT_EQ(Arc("x C:\\W.lzh C:\\T4\\ nothing.*").result, UNLHA_ERROR_NO_FILES);
+}
+
+// Names that differ only in the case of their letters are one name, as the suite's paths
+// are: extracting never makes a second spelling of a folder or a file, and adding keeps
+// two files whose double-byte names differ only in a trail byte that looks like a letter.
+TEST_F(ArchiverTest, OneSpellingPerName) {
+  std::string archive;
+  unlha::AppendMember(archive, "DATA\\見積\\1.dt1", "one", 0);
+  unlha::AppendMember(archive, "Data\\請求\\2.dt1", "two", 0);
+  unlha::AppendMember(archive, "data\\A.TXT", "first", 0);
+  unlha::AppendMember(archive, "DATA\\a.txt", "second", 0);
+  unlha::FinishArchive(archive);
+  suite.Write("C:\\CASE.lzh", archive);
+  suite.Write("C:\\INST\\data\\26.grp", "cabinet");
+  ASSERT_EQ(Arc("x C:\\CASE.lzh C:\\INST\\").result, 0);
+  std::set<std::string> tree;
+  const std::string top = suite.host("C:\\INST");
+  for (const auto& e : std::filesystem::recursive_directory_iterator(top))
+    tree.insert(plat::Utf8ToSjis(std::filesystem::relative(e.path(), top).string()));
+  EXPECT_EQ(tree, (std::set<std::string>{"data", "data/26.grp", "data/見積", "data/見積/1.dt1", "data/請求",
+                                         "data/請求/2.dt1", "data/A.TXT"}));
+  EXPECT_EQ(suite.Read("C:\\INST\\data\\a.txt"), "second");
+
+  suite.Write("C:\\SRC\\kana\\\x83\x41.txt", "a");  // ア
+  suite.Write("C:\\SRC\\kana\\\x83\x61.txt", "di");  // ヂ
+  ASSERT_EQ(Arc("a -x C:\\KANA.lzh kana\\*.*").result, 0);
+  EXPECT_EQ(Names("C:\\KANA.lzh"), (std::set<std::string>{"kana\\\x83\x41.txt", "kana\\\x83\x61.txt"}));
 }
 
 TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
