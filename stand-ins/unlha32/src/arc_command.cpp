@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -193,19 +191,6 @@ bool UnsafeName(const std::string& name) {
   return false;
 }
 
-// A path with its single-byte letters folded, as the suite's paths compare.
-std::string FoldedPath(const std::string& path) {
-  std::string out;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (unlha::StartsDoubleByte(path, i)) {
-      out.append(path, i++, 2);
-      continue;
-    }
-    out.push_back(static_cast<char>(Fold(static_cast<unsigned char>(path[i]))));
-  }
-  return out;
-}
-
 // Files under `folder` (with separator) matching `mask`, stored as `prefix` + name.
 void Collect(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
              std::vector<std::pair<std::string, std::string>>& files) {
@@ -391,13 +376,6 @@ int Extract(const Options& o, Result& r) {
     outs.push_back(std::move(out));
   }
   if (outs.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
-  // Members whose paths differ only in the case of their letters name one file, as the
-  // suite's paths do: the later member is the one that comes out.
-  std::set<std::string> seen;
-  std::vector<Out> kept;
-  for (size_t i = outs.size(); i-- > 0;)
-    if (seen.insert(FoldedPath(outs[i].path)).second) kept.push_back(std::move(outs[i]));
-  outs.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
 
   // Each member streams through a fixed buffer into a file staged beside its target and
   // is checked there; the staged files are synced together and renamed into place only

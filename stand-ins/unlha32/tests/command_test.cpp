@@ -194,33 +194,6 @@ TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
   EXPECT_EQ(suite.Read("C:\\D\\\x81\\..txt"), "dash");
 }
 
-TEST_F(ArchiverTest, MembersDifferingOnlyInCaseComeOutAsOneFile) {
-  std::string archive;
-  unlha::AppendMember(archive, "Dir\\Name.txt", "first", 0);
-  unlha::AppendMember(archive, "dir\\other.txt", "other", 0);
-  unlha::AppendMember(archive, "DIR\\NAME.TXT", "later", 0);
-  unlha::FinishArchive(archive);
-  suite.Write("C:\\CASE.lzh", archive);
-  for (const char* command : {"x", "e"}) {
-    SCOPED_TRACE(command);
-    plat::RemoveTree("C:\\C");
-    ASSERT_TRUE(plat::MakeDirs("C:\\C"));
-    ASSERT_EQ(Arc(std::string(command) + " C:\\CASE.lzh C:\\C\\").result, 0);
-    const bool folders = command[0] == 'x';
-    std::string folder = folders ? "C:\\C\\dir\\" : "C:\\C\\";
-    EXPECT_EQ(suite.Read(folder + "name.txt"), "later");
-    std::vector<std::string> names;
-    for (const plat::FileInfo& f : plat::ListFiles(folder + "*"))
-      if (!f.isDir) names.push_back(f.name);
-    EXPECT_EQ(names.size(), 2u);
-    if (folders) {
-      size_t subfolders = 0;
-      for (const plat::FileInfo& f : plat::ListFiles("C:\\C\\*")) subfolders += f.isDir;
-      EXPECT_EQ(subfolders, 1u);
-    }
-  }
-}
-
 TEST_F(ArchiverTest, DamagedArchivesFailWithTheirMessage) {
   ASSERT_EQ(Arc("a -rx C:\\D.lzh *.*").result, 0);
   std::string bytes = suite.Read("C:\\D.lzh");
