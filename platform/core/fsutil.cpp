@@ -56,7 +56,7 @@ bool Utf8EqualNoCase(const std::string& a, const std::string& b) {
 size_t LastSuiteSep(const std::string& p) {
   size_t last = std::string::npos;
   for (size_t i = 0; i < p.size(); ++i) {
-    if (IsLead((unsigned char)p[i]) && i + 1 < p.size()) {
+    if (StartsDoubleByte(p.data(), i, p.size())) {
       ++i;
       continue;
     }

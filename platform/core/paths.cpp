@@ -171,7 +171,7 @@ Parsed ParseSuite(const char* p) {
   bool lastSep = false;
   while (i < n) {
     unsigned char c = (unsigned char)p[i];
-    if (IsLead(c) && i + 1 < n) {
+    if (plat::detail::StartsDoubleByte(p, i, n)) {
       cur += p[i];
       cur += p[i + 1];
       i += 2;

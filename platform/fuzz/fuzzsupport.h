@@ -10,14 +10,19 @@
 // them there (SaveSeed / SaveSeedFile), and exits; scripts/fuzz does this before a
 // target's first run.
 #pragma once
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
+#include "plat/library.h"
 #include "plat/paths.h"
 
 namespace uldra::fuzz {
@@ -34,7 +39,15 @@ inline const std::string& Root() {
     fs::path base = given && *given                    ? fs::path(given)
                     : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
                                                        : fs::temp_directory_path();
-    std::string tmpl = (base / "uldra-fuzz-XXXXXX").string();
+    // The folder's name holds the process id: what a process that crashed or was killed
+    // left (its exit handler never ran) is removed by the next process that starts.
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("uldra-fuzz-", 0) != 0) continue;
+      long pid = std::strtol(name.c_str() + 11, nullptr, 10);
+      if (pid > 0 && kill((pid_t)pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+    std::string tmpl = (base / ("uldra-fuzz-" + std::to_string(getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) std::abort();
     for (const char* sub : {"/C", "/home/.local/share", "/home/.local/state", "/home/.config", "/registry",
                             "/atoms", "/runtime"})
@@ -61,6 +74,15 @@ inline const std::string& Root() {
     return tmpl;
   }();
   return root;
+}
+
+// Loads the named suite libraries ("dralin500.dll") for the whole life of the process. The
+// code under test loads and frees them as it goes, but libFuzzer keeps the coverage
+// counters of every instrumented library it has seen: one unloaded again would leave them
+// dangling and crash the fuzzer itself.
+inline void KeepLoaded(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (!LoadLibrary(name)) std::fprintf(stderr, "fuzz: %s cannot be loaded (%s)\n", name, plat::LibraryFolder().c_str());
 }
 
 // Makes suitePath the suite's current folder; the host's current folder stays where it was.

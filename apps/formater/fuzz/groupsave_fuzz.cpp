@@ -6,14 +6,15 @@
 
 #include "layoutgroups.h"
 #include "plat/files.h"
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 
 namespace {
 std::string Folder() {
+  // In the process's private installation, which goes when the process ends.
   static const std::string folder = [] {
-    char tmpl[] = "/tmp/formater-groupsave-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    return plat::SuitePath(made ? made : "/tmp");
+    uldra::fuzz::WriteSuiteFile("C:\\GROUP\\.keep", "", 0);
+    return std::string("C:\\GROUP");
   }();
   return folder;
 }

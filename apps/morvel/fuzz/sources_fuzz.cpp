@@ -26,6 +26,8 @@ std::string Part(const std::string& in, size_t* at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::MessageBoxScript boxes;  // the refusals answer themselves
+  static const bool readers = (uldra::fuzz::KeepLoaded({"dralin500.dll", "dralin400.dll", "dralin300.dll"}), true);
+  (void)readers;
   uldra::fuzz::Root();
   const std::string in(reinterpret_cast<const char*>(data), size);
   size_t at = 0;

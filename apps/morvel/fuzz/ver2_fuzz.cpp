@@ -1,7 +1,7 @@
 // What the version-2 converter reads of an older installation: a year's group file, a
 // shelf file, a drawer file, an attribute file, a level-1 sheet file and a keihi.mst, from
-// any bytes. The input is cut at "\0\0\0\0" into the first five files, the rest is the
-// sheet file; the stems that link them
+// any bytes. The input is cut at "\0\0\0\0" into the first five files (the keihi.mst part
+// serves as the material masters too), the rest is the sheet file; the stems that link them
 // are set so that the walk reaches every one, and a whole version-2 run goes over them.
 #include <algorithm>
 #include <cstddef>
@@ -39,6 +39,8 @@ std::string Linked(std::string bytes, size_t at, const char* stem) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::MessageBoxScript boxes;
+  static const bool readers = (uldra::fuzz::KeepLoaded({"dralin500.dll", "dralin400.dll", "dralin300.dll"}), true);
+  (void)readers;
   uldra::fuzz::Root();
   boxes.Clear();
   const std::string in(reinterpret_cast<const char*>(data), size);
@@ -60,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.00", sheet);
   plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.01", sheet);
   plat::WriteWholeFile("C:\\OLD\\MASTER\\1\\keihi.mst", keihi);
+  // The same lines as the material masters, which go through the old-master reader.
+  for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
+    plat::WriteWholeFile(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
 
   // The sheet conversion on its own, from the bytes as they are.
   auto file = std::make_unique<V2SheetFile>();

@@ -1,4 +1,5 @@
 // Group 4 (two-dimensional) coding of a bilevel bitmap.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,11 +22,34 @@ inline uint64_t Load64(const uint8_t* row, size_t rowBytes, size_t b) {
   return v;
 }
 
+// Blocks of one colour, to skip long runs by comparison: a picture may be as large as a
+// raster block (billions of pixels) while its data holds only a few changes.
+constexpr size_t kRunBlock = 512;
+const uint8_t kWhiteBlock[kRunBlock] = {};
+struct BlackBlock {
+  uint8_t b[kRunBlock];
+  BlackBlock() { std::memset(b, 0xFF, sizeof b); }
+};
+const BlackBlock kBlackBlock;
+
 // The first pixel at or after x whose colour is not `colour`; width when there is none.
 inline uint32_t FindDiff(const uint8_t* row, size_t rowBytes, uint32_t x, uint32_t w, unsigned colour) {
   const uint64_t flip = colour ? ~0ull : 0;
+  const uint8_t* same = colour ? kBlackBlock.b : kWhiteBlock;
   while (x < w) {
     unsigned s = x & 7;
+    if (s == 0) {
+      // Whole bytes of the row, a block at a time; a block that differs is searched below.
+      size_t b = x >> 3;
+      const size_t whole = w >> 3;
+      while (b + 16 <= whole) {
+        const size_t n = std::min(kRunBlock, whole - b);
+        if (std::memcmp(row + b, same, n) != 0) break;
+        b += n;
+      }
+      if (b * 8 >= w) return w;
+      x = (uint32_t)(b * 8);
+    }
     uint64_t word = (Load64(row, rowBytes, x >> 3) ^ flip) << s;
     if (word) {
       uint64_t at = (uint64_t)x + (uint64_t)__builtin_clzll(word);

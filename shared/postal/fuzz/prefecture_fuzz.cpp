@@ -7,13 +7,14 @@
 #include <random>
 #include <string>
 
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 #include "postal/postal.h"
 
 namespace {
 std::string TempFile() {
   static std::string suitePath = [] {
-    std::string dir = std::filesystem::temp_directory_path() / ("postal-fuzz-" + std::to_string(std::random_device{}()));
+    std::string dir = uldra::fuzz::Root() + "/postal";
     std::filesystem::create_directories(dir);
     plat::SetDrive('Q', dir);
     return std::string("Q:\\pref.csv");

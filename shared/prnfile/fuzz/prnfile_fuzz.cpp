@@ -6,12 +6,13 @@
 #include <random>
 #include <string>
 
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 #include "prnfile/prnfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
-    std::string dir = std::filesystem::temp_directory_path() / ("prnfile-fuzz-" + std::to_string(std::random_device{}()));
+    std::string dir = uldra::fuzz::Root() + "/prnfile";
     std::filesystem::create_directories(dir);
     plat::SetDrive('Q', dir);
     return std::string("Q:\\prnfile.txt");

@@ -7,13 +7,13 @@
 #include <random>
 #include <string>
 
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 #include "zaisearch/zaisearch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string folder = [] {
-    std::string dir = std::filesystem::temp_directory_path() /
-                      ("zaisearch-fuzz-" + std::to_string(std::random_device{}()));
+    std::string dir = uldra::fuzz::Root() + "/zaisearch";
     std::filesystem::create_directories(dir + "/m");
     std::filesystem::create_directories(dir + "/w");
     plat::SetDrive('Q', dir);

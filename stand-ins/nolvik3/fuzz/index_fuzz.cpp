@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "index.h"
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string drive = [] {
-    std::string dir = std::filesystem::temp_directory_path() / ("nolvik3-fuzz-" + std::to_string(std::random_device{}()));
+    std::string dir = uldra::fuzz::Root() + "/nolvik3";
     std::filesystem::create_directories(dir);
     plat::SetDrive('Q', dir);
     return std::string("Q:\\");

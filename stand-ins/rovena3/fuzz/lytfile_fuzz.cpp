@@ -6,16 +6,16 @@
 #include <string>
 
 #include "plat/files.h"
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 #include "rovena3/rovena3.h"
 
 namespace {
 std::string Folder() {
+  // In the process's private installation, which goes when the process ends.
   static const std::string folder = [] {
-    char tmpl[] = "/tmp/rovena3-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    // The suite name of the host folder (Z: is the host root).
-    return plat::SuitePath(made ? made : "/tmp") + "\\";
+    uldra::fuzz::WriteSuiteFile("C:\\LYT\\.keep", "", 0);
+    return std::string("C:\\LYT\\");
   }();
   return folder;
 }

@@ -7,12 +7,13 @@
 #include <random>
 #include <string>
 
+#include "fuzzsupport.h"
 #include "plat/paths.h"
 #include "trazel3/trazel3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string folder = [] {
-    std::string dir = std::filesystem::temp_directory_path() / ("trazel3-fuzz-" + std::to_string(std::random_device{}()));
+    std::string dir = uldra::fuzz::Root() + "/trazel3";
     std::filesystem::create_directories(dir + "/SETTEI");
     plat::SetDrive('Q', dir);
     return std::string("Q:\\");

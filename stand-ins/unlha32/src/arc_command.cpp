@@ -86,7 +86,7 @@ size_t NameStart(const std::string& path) {
   size_t start = 0;
   for (size_t i = 0; i < path.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLead(c) && i + 1 < path.size()) {
+    if (unlha::StartsDoubleByte(path, i)) {
       ++i;
     } else if (c == '\\' || c == '/' || (c == ':' && i == 1)) {
       start = i + 1;
@@ -169,14 +169,25 @@ bool ParseLine(const char* line, Options& o) {
   return true;
 }
 
-// A stored name that would leave the target folder.
+// A stored name that would leave the target folder: rooted, drive-prefixed, or with a "."
+// or ".." part. Parts are split at "/" and "\" as characters of the name's Shift-JIS.
 bool UnsafeName(const std::string& name) {
   if (name.empty()) return true;
   if (name[0] == '\\' || name[0] == '/') return true;
   if (name.size() > 1 && name[1] == ':') return true;
-  std::vector<std::string> parts = plat::SplitSuitePath(name);
-  for (const std::string& p : parts)
-    if (p == ".." || p == ".") return true;
+  std::string part;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && unlha::StartsDoubleByte(name, i)) {
+      part.append(name, i++, 2);
+      continue;
+    }
+    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+      if (part == ".." || part == ".") return true;
+      part.clear();
+    } else {
+      part.push_back(name[i]);
+    }
+  }
   return false;
 }
 

@@ -21,21 +21,24 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, v >> 16);
 }
 
-bool IsLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// A stored name with '/', '\' or 0xFF separators, in the suite's form.
+// A stored name with '/', '\' or 0xFF separators, in the suite's form. A separator after a
+// stray lead byte is kept as "/": a backslash there would pair with the lead byte into one
+// character and join the parts around it.
 std::string NormaliseName(const std::string& raw) {
   std::string out;
+  bool strayLead = false;
   for (size_t i = 0; i < raw.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(raw[i]);
-    if (IsLead(c) && i + 1 < raw.size()) {
-      out.push_back(raw[i]);
-      out.push_back(raw[++i]);
-    } else if (c == '/' || c == 0xFF) {
-      out.push_back('\\');
-    } else {
-      out.push_back(raw[i]);
+    if (StartsDoubleByte(raw, i)) {
+      out.append(raw, i++, 2);
+      strayLead = false;
+      continue;
     }
+    if (c == '/' || c == 0xFF)
+      out.push_back(strayLead ? '/' : '\\');
+    else
+      out.push_back(raw[i]);
+    strayLead = IsLeadByte(c);
   }
   return out;
 }
@@ -398,7 +401,7 @@ std::string MemberHeader(const std::string& name, const char* method, uint64_t p
   size_t cut = std::string::npos;
   for (size_t i = 0; i < name.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(name[i]);
-    if (IsLead(c) && i + 1 < name.size()) {
+    if (StartsDoubleByte(name, i)) {
       ++i;
     } else if (c == '\\') {
       cut = i;
@@ -408,7 +411,7 @@ std::string MemberHeader(const std::string& name, const char* method, uint64_t p
     // Trail bytes 0x5C inside characters stay; only separators become 0xFF.
     for (size_t i = 0; i <= cut; ++i) {
       uint8_t c = static_cast<uint8_t>(name[i]);
-      if (IsLead(c) && i + 1 <= cut) {
+      if (i < cut && StartsDoubleByte(name, i)) {
         dir.push_back(name[i]);
         dir.push_back(name[++i]);
       } else {

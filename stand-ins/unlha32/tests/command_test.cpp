@@ -162,21 +162,36 @@ TEST_F(ArchiverTest, OneSpellingPerName) {
 }
 
 TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
-  for (const char* evil : {"..\\escape.txt", "data\\..\\..\\escape.txt", "\\root.txt", "C:\\drive.txt", "/abs.txt"}) {
-    SCOPED_TRACE(evil);
-    std::string archive;
-    unlha::AppendMember(archive, "good.txt", "fine", 0);
-    unlha::AppendMember(archive, evil, "bad", 0);
-    unlha::FinishArchive(archive);
-    suite.Write("C:\\EVIL.lzh", archive);
-    plat::RemoveTree("C:\\X");
-    ArcRun r = Arc("x C:\\EVIL.lzh C:\\X\\sub\\");
-    EXPECT_EQ(r.result, UNLHA_ERROR_UNSAFE_PATH);
-    EXPECT_NE(r.output.find(std::string(evil).substr(1)), std::string::npos) << r.output;
-    EXPECT_FALSE(suite.Exists("C:\\X\\sub\\good.txt"));
-    EXPECT_FALSE(suite.Exists("C:\\X\\escape.txt"));
-    EXPECT_FALSE(suite.Exists("C:\\escape.txt"));
+  // A lead byte before "/" is no character with it: the "/" still separates, and the ".."
+  // after it is seen (stored as a file name, and as a folder of a level-2 header).
+  for (const char* evil : {"..\\escape.txt", "data\\..\\..\\escape.txt", "\\root.txt", "C:\\drive.txt", "/abs.txt",
+                           "C:escape.txt", "\x81/../escape.txt", "a\x81/..\\..\\escape.txt",
+                           "a\x81/..\x81/..\\escape.txt"}) {
+    for (const char* command : {"x", "e"}) {
+      SCOPED_TRACE(std::string(command) + " " + evil);
+      std::string archive;
+      unlha::AppendMember(archive, "good.txt", "fine", 0);
+      unlha::AppendMember(archive, evil, "bad", 0);
+      unlha::FinishArchive(archive);
+      suite.Write("C:\\EVIL.lzh", archive);
+      plat::RemoveTree("C:\\X");
+      ArcRun r = Arc(std::string(command) + " C:\\EVIL.lzh C:\\X\\sub\\");
+      EXPECT_EQ(r.result, UNLHA_ERROR_UNSAFE_PATH);
+      const std::string name(evil);
+      EXPECT_NE(r.output.find(name.substr(name.find_last_of("\\/") + 1)), std::string::npos) << r.output;
+      EXPECT_FALSE(suite.Exists("C:\\X\\sub\\good.txt"));
+      EXPECT_FALSE(suite.Exists("C:\\X\\escape.txt"));
+      EXPECT_FALSE(suite.Exists("C:\\X\\sub\\escape.txt"));
+      EXPECT_FALSE(suite.Exists("C:\\escape.txt"));
+    }
   }
+  // A name whose second byte 0x5C belongs to its first is one character, not a separator.
+  std::string archive;
+  unlha::AppendMember(archive, "\x81\\..txt", "dash", 0);
+  unlha::FinishArchive(archive);
+  suite.Write("C:\\DASH.lzh", archive);
+  ASSERT_EQ(Arc("x C:\\DASH.lzh C:\\D\\").result, 0);
+  EXPECT_EQ(suite.Read("C:\\D\\\x81\\..txt"), "dash");
 }
 
 TEST_F(ArchiverTest, DamagedArchivesFailWithTheirMessage) {

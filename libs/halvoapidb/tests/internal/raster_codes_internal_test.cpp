@@ -32,7 +32,7 @@ TEST(FaxCodes, EveryCodeIsUniqueAndDecodesToItsRun) {
 
 TEST(G4Coder, RowsOfEveryKindComeBackAsTheyWere) {
   std::mt19937 rng(5);
-  for (uint32_t w : {1u, 7u, 8u, 9u, 63u, 64u, 65u, 300u, 2561u, 5300u}) {
+  for (uint32_t w : {1u, 7u, 8u, 9u, 63u, 64u, 65u, 300u, 2561u, 5300u, 8193u, 20001u}) {
     SCOPED_TRACE(w);
     const uint32_t h = 24, stride = 2 * ((w + 15) / 16);
     std::vector<uint8_t> rows((size_t)stride * (h + 12));
@@ -46,7 +46,7 @@ TEST(G4Coder, RowsOfEveryKindComeBackAsTheyWere) {
           case 2: v = x % 2; break;
           case 3: v = rng() % 5 == 0; break;
           case 4: v = (x / 3) % 4 == 1; break;
-          default: v = x + 1 == w || x == 0; break;
+          default: v = x + 1 == w || x == 0 || x == 4099 || x == 8195; break;
         }
         if (v) r[x / 8] |= (uint8_t)(0x80 >> (x % 8));
       }

@@ -1,0 +1,56 @@
+// Material masters from a removable disk, from any bytes: the input (masterinput.h) is
+// cut into the disk's zairyou1.mst, zairyou2.mst and zairyou3.mst; the disk's construction materials are
+// listed and restored into the master of a trade, then its material types into the first
+// construction material of that master, as the restore dialog does.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzzsupport.h"
+#include "masterinput.h"
+#include "plat/files.h"
+#include "tirnel3/startup.h"
+#include "zaifd.h"
+
+namespace {
+
+const char kDisk[] = "C:\\FD\\";
+
+std::string MasterFolder() { return GetMstDrv(1, 0).c_str(); }
+
+void Lay(const std::string& bytes) {
+  const quenzfuzz::MasterFiles f = quenzfuzz::SplitMasterInput(bytes);
+  plat::MakeDirs(kDisk);
+  plat::WriteWholeFile(std::string(kDisk) + "zairyou1.mst", f.groups);
+  plat::WriteWholeFile(std::string(kDisk) + "zairyou2.mst", f.kinds);
+  plat::WriteWholeFile(std::string(kDisk) + "zairyou3.mst", f.names);
+}
+
+void Seeds(const std::string& folder) { uldra::fuzz::SaveSeed(folder, "disk", quenzfuzz::MasterSeed(2)); }
+
+}  // namespace
+
+ULDRA_FUZZ_SEEDS(Seeds)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 18)) return 0;
+  Lay(std::string(reinterpret_cast<const char*>(data), size));
+  plat::RemoveTree(MasterFolder());
+  plat::MakeDirs(MasterFolder());
+
+  std::vector<ZaiGroupRec> groups;
+  if (ListFdGroups(kDisk, &groups)) {
+    if (groups.size() > (size_t)kZaiGroupMax * 4) __builtin_trap();
+    for (size_t i = 0; i < groups.size() && i < 3; ++i)
+      if (ZaiFdGroupsFit(1, 0, 1)) RestoreFdGroup(kDisk, groups[i], 1, 0);
+  }
+  std::vector<ZaiKindRec> kinds;
+  std::vector<ZaiGroupRec> master;
+  if (ListFdKinds(kDisk, &kinds) && !kinds.empty() && !groups.empty()) {
+    std::vector<int> selected;
+    for (int i = 0; i < (int)kinds.size() && i < 4; ++i) selected.push_back(i);
+    if (ZaiFdKindsFit(groups[0], (int)selected.size(), 1, 0)) RestoreFdKinds(kDisk, kinds, selected, groups[0], 1, 0);
+  }
+  return 0;
+}
