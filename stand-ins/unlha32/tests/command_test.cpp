@@ -151,6 +151,49 @@ TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
   }
 }
 
+// A level-0 member header that says the member expands to `original` bytes, with no data.
+std::string HugeMemberHeader(const std::string& name, uint32_t original) {
+  std::string h(22, '\0');
+  std::memcpy(&h[2], "-lh5-", 5);
+  for (int i = 0; i < 4; ++i) h[11 + i] = char((original >> (8 * i)) & 0xFF);
+  h[19] = 0x20;
+  h[21] = char(name.size());
+  h += name;
+  h += std::string(2, '\0');
+  h[0] = char(h.size() - 2);
+  uint8_t sum = 0;
+  for (size_t i = 2; i < h.size(); ++i) sum = uint8_t(sum + uint8_t(h[i]));
+  h[1] = char(sum);
+  return h;
+}
+
+TEST_F(ArchiverTest, MembersThatWouldExpandPastTheFreeSpaceAreRefused) {
+  uint64_t room = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &room, nullptr, nullptr));
+  // A few hundred bytes whose members say they hold more than the disk has free.
+  std::string archive;
+  unlha::AppendMember(archive, "good.txt", "fine", 0);
+  const uint32_t each = 0xFFFFFFF0u;
+  for (uint64_t n = 0; n <= room / each + 1; ++n) archive += HugeMemberHeader("big" + std::to_string(n) + ".bin", each);
+  unlha::FinishArchive(archive);
+  ASSERT_LT(archive.size(), 64u << 10);
+  suite.Write("C:\\HUGE.lzh", archive);
+  for (const char* line : {"x C:\\HUGE.lzh C:\\X\\new\\", "e C:\\HUGE.lzh C:\\X\\new\\", "x C:\\HUGE.lzh"}) {
+    SCOPED_TRACE(line);
+    plat::RemoveTree("C:\\X");
+    ASSERT_EQ(_chdir("C:\\SRC"), 0);
+    const ArcRun r = Arc(line);
+    EXPECT_EQ(r.result, UNLHA_ERROR_NO_ROOM);
+    EXPECT_EQ(r.output, "展開先の空き容量が足りません。");
+    EXPECT_FALSE(suite.Exists("C:\\X"));
+    EXPECT_FALSE(suite.Exists("C:\\SRC\\good.txt"));
+    EXPECT_FALSE(suite.Exists("C:\\SRC\\big0.bin"));
+  }
+  // The good member alone fits.
+  ASSERT_EQ(Arc("x C:\\HUGE.lzh C:\\X\\ good.txt").result, 0);
+  EXPECT_EQ(suite.Read("C:\\X\\good.txt"), "fine");
+}
+
 TEST_F(ArchiverTest, DamagedArchivesFailWithTheirMessage) {
   ASSERT_EQ(Arc("a -rx C:\\D.lzh *.*").result, 0);
   std::string bytes = suite.Read("C:\\D.lzh");
