@@ -1,6 +1,8 @@
 #include "gaibucommon.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -43,6 +45,75 @@ bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines) {
     at = end + 1;
   }
   return true;
+}
+
+GaibuLineReader::GaibuLineReader(const std::string& path) {
+  if (!plat::IsDirectory(path)) f_ = plat::fopen(path.c_str(), "rb");
+  if (f_) buf_.resize(1 << 16);
+}
+
+GaibuLineReader::~GaibuLineReader() {
+  if (f_) std::fclose(f_);
+}
+
+bool GaibuLineReader::Fill() {
+  if (!f_ || end_) return false;
+  at_ = 0;
+  len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+  if (len_ == 0) end_ = true;
+  return len_ > 0;
+}
+
+bool GaibuLineReader::Next(std::string* line, bool* tooLong) {
+  line->clear();
+  *tooLong = false;
+  const size_t keep = kGaibuLineMax + 2;   // the longest line and its CR
+  size_t total = 0;
+  bool any = false, ended = false;
+  while (!ended) {
+    if (at_ >= len_ && !Fill()) break;
+    any = true;
+    const char* p = buf_.data() + at_;
+    const size_t n = len_ - at_;
+    const char* lf = (const char*)std::memchr(p, '\n', n);
+    size_t take = lf ? (size_t)(lf - p) : n;
+    if (const char* z = (const char*)std::memchr(p, 0x1A, take)) {
+      take = (size_t)(z - p);   // Ctrl-Z: the text ends here
+      end_ = true;
+      lf = nullptr;
+    }
+    if (line->size() < keep) line->append(p, std::min(take, keep - line->size()));
+    total += take;
+    at_ += take + 1;
+    if (end_) at_ = len_ = 0;
+    ended = lf != nullptr;
+  }
+  if (!any) return false;
+  if (ended && total <= keep && !line->empty() && line->back() == '\r') {
+    line->pop_back();
+    --total;
+  }
+  *tooLong = total > kGaibuLineMax;
+  return true;
+}
+
+GaibuWorkFile::GaibuWorkFile(const std::string& path) : f_(plat::fopen(path.c_str(), "wb")), ok_(f_ != nullptr) {}
+
+GaibuWorkFile::~GaibuWorkFile() {
+  if (f_) std::fclose(f_);
+}
+
+bool GaibuWorkFile::Put(const std::string& text) {
+  ok_ = ok_ && std::fwrite(text.data(), 1, text.size(), f_) == text.size();
+  return ok_;
+}
+
+bool GaibuWorkFile::Close() {
+  if (!f_) return false;
+  ok_ = std::fflush(f_) == 0 && ok_;
+  ok_ = std::fclose(f_) == 0 && ok_;
+  f_ = nullptr;
+  return ok_;
 }
 
 bool ReadGaibuLinesIfAny(const std::string& path, std::vector<std::string>* lines) {
