@@ -181,6 +181,14 @@ TEST_F(ZaiFd, TypesOfOneConstructionMaterialAreSavedWithTheirNames) {
   EXPECT_EQ(Get("A:\\zairyou3.mst"), Mst(3, 0, "zai009-3.mst"));
 }
 
+// The selected disk construction materials as the restore dialog takes them: last
+// selected first, so that they end at the top in their disk order.
+int Restore(const std::vector<ZaiGroupRec>& fd, const std::vector<int>& selected, int trade, int kind) {
+  for (size_t i = selected.size(); i-- > 0;)
+    if (RestoreFdGroup("A:\\", fd[(size_t)selected[i]], trade, kind) != 1) return 0;
+  return 1;
+}
+
 TEST_F(ZaiFd, RestoredConstructionMaterialsGoOnTopUnderTheLowestFreeCodesAndNumbers) {
   Master();
   std::vector<ZaiGroupRec> g = Groups(1, 0);
@@ -192,7 +200,7 @@ TEST_F(ZaiFd, RestoredConstructionMaterialsGoOnTopUnderTheLowestFreeCodesAndNumb
   // Trade 2 holds codes 1, 2, 4 with numbers 1, 2, 4.
   std::vector<ZaiGroupRec> t2 = {Group(1, "a", 1), Group(2, "b", 2), Group(4, "c", 4)};
   ASSERT_EQ(UpdateZaiMst1(t2.data(), 3, 2, 0), 1);
-  ASSERT_EQ(RestoreFdGroups("A:\\", fd, {0, 2}, 2, 0), 1);
+  ASSERT_EQ(Restore(fd, {0, 2}, 2, 0), 1);
   std::vector<ZaiGroupRec> r = Groups(2, 0);
   ASSERT_EQ(Names(r), (V{"電線", "照明器具", "a", "b", "c"}));
   // The third was restored first (code 3, number 3), then the first (code 5, number 5).
@@ -206,8 +214,8 @@ TEST_F(ZaiFd, RestoredConstructionMaterialsGoOnTopUnderTheLowestFreeCodesAndNumb
   EXPECT_EQ(std::string(Kinds(2, 0, 3)[0].name), "ダウンライト100%");
 
   // The same one twice into an empty master: two codes and numbers, each with its own copies.
-  ASSERT_EQ(RestoreFdGroups("A:\\", fd, {1}, 1, 1), 1);
-  ASSERT_EQ(RestoreFdGroups("A:\\", fd, {1}, 1, 1), 1);
+  ASSERT_EQ(Restore(fd, {1}, 1, 1), 1);
+  ASSERT_EQ(Restore(fd, {1}, 1, 1), 1);
   r = Groups(1, 1);
   ASSERT_EQ(Names(r), (V{"配管", "配管"}));
   EXPECT_EQ(r[1].groupCode, 1);
