@@ -9,6 +9,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/fields.h"
 #include "tirnel3/master.h"
 
 const char* const kGaibu1RegionNames[kGaibu1Regions] = {"関東", "近畿", "中部", "北海道", "東北",
@@ -82,12 +83,7 @@ int CGaibu1Bunrui::BunruiAtoi(const char* text) {
 long CGaibu1Bunrui::BunruiAtol(const char* text) {
   while (*text == ' ') ++text;
   for (int k = 0; k < 3 && *text == '0'; ++k) ++text;
-  long v = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    if (v > 100000000) break;
-    v = v * 10 + (*text - '0');
-  }
-  return v;
+  return GaibuLeadingNumber(text);
 }
 
 std::string CGaibu1Bunrui::ItemFileName(int id) { return crt_format("%04d.txt", id); }
@@ -107,7 +103,7 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
   if (in.ok()) in.Next(&line, &tooLong);   // the heading
   for (int number = 2; written && in.ok() && in.Next(&line, &tooLong); ++number) {
     if (line.empty()) continue;
-    std::vector<std::string> f = tooLong ? std::vector<std::string>() : SplitGaibuCsv(line);
+    std::vector<std::string> f = tooLong ? std::vector<std::string>() : tirnel3::SplitFields(line, ',');
     f.resize(45);
     std::string prices[2 * kGaibu1Regions];
     for (int r = 0; r < kGaibu1Regions; ++r) {

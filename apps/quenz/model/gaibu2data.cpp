@@ -9,6 +9,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/fields.h"
 #include "tirnel3/master.h"
 
 namespace {
@@ -66,7 +67,7 @@ int CGaibu2Bunrui::ConvertCsvFile(const char* path) {
   if (in.ok()) in.Next(&line, &tooLong);   // the heading
   while (written && in.ok() && in.Next(&line, &tooLong)) {
     if (line.empty()) continue;
-    std::vector<std::string> f = tooLong ? std::vector<std::string>() : SplitGaibuCsv(line);
+    std::vector<std::string> f = tooLong ? std::vector<std::string>() : tirnel3::SplitFields(line, ',');
     f.resize(20);
     long classCode = 0, subCode = 0;
     double price = 0;

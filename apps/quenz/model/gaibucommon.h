@@ -77,9 +77,6 @@ class GaibuWorkFile {
   bool ok_ = false;
 };
 
-// Comma-separated fields: a field that begins with a double quote runs to its closing quote
-// and loses the quotes; fields are not cut.
-std::vector<std::string> SplitGaibuCsv(const std::string& line);
 // Columns [from, from + width) of a line; what lies past its end is empty.
 std::string GaibuColumn(const std::string& line, size_t from, size_t width);
 // Left-justified and blank-padded to width; a longer text is cut on a character boundary.
@@ -100,6 +97,10 @@ bool GaibuFitsFixed(double value, int decimals, int width);
 std::string GaibuFixed(double value, int decimals, int width);
 // Decimal value of a fixed column as the readers take it (0 for a text without digits).
 long GaibuAtol(const std::string& text);
+// The digits at the start of text as a number (0 when it starts with none); it stops
+// taking digits once the value passes 100000000. The other readers of numbers above and
+// the first publisher's code readers share its scan.
+long GaibuLeadingNumber(const std::string& text);
 
 // "%sの%d行目が正しくありません。" with the caption of the reader.
 void ShowGaibuLineError(const char* caption, const std::string& file, int line);
