@@ -280,7 +280,7 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
       filled.push_back({newKinds[(size_t)k].kindCode, slots, kZaiItemMax});
       ++n;
       std::vector<int> codes;
-      for (const ZaiKindRec& kr : newKinds) codes.push_back(kr.kindCode);
+      for (const ZaiKindRec& kr : newKinds) codes.push_back(int{kr.kindCode});   // copied out of the packed record
       ZaiKindRec add{};
       add.kindCode = SmallestFreeNumber(codes, kZaiKindMax);
       const std::string name = ImportCut(base + " その" + std::to_string(n), 60);
@@ -292,7 +292,7 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
     }
     std::vector<int> used;
     used.reserve(slots.size());
-    for (const ZaiItemRec& s : slots) used.push_back(s.itemNo);
+    for (const ZaiItemRec& s : slots) used.push_back(int{s.itemNo});
     importer.Fill(line, &slots[(size_t)r], SmallestFreeNumber(used, kZaiItemMax));
     ++res.linesImported;
   }
@@ -322,7 +322,7 @@ int AddImportKind(std::vector<ZaiKindRec>& kinds, const ZaiGroupRec& group, cons
                   int kind) {
   if ((int)kinds.size() >= kZaiKindMax) return -1;
   std::vector<int> codes;
-  for (const ZaiKindRec& k : kinds) codes.push_back(k.kindCode);
+  for (const ZaiKindRec& k : kinds) codes.push_back(int{k.kindCode});
   ZaiKindRec rec{};
   rec.kindCode = SmallestFreeNumber(codes, kZaiKindMax);
   const std::string cut = ImportCut(name, 60);
@@ -339,8 +339,8 @@ int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, in
   if ((int)groups.size() >= kZaiGroupMax) return -1;
   std::vector<int> codes, files;
   for (const ZaiGroupRec& g : groups) {
-    codes.push_back(g.groupCode);
-    files.push_back(g.fileNo);
+    codes.push_back(int{g.groupCode});   // the records are packed: fields are copied out
+    files.push_back(int{g.fileNo});
   }
   ZaiGroupRec rec{};
   rec.groupCode = SmallestFreeNumber(codes, kZaiGroupMax);

@@ -372,9 +372,9 @@ TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
   ASSERT_EQ(GetZaiMst3(items, 1, 1, 1, nullptr, 1, 0), 12);
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(kTypedNumbers[i].text);
-    EXPECT_EQ(items[i].salePrices[0], kTypedNumbers[i].price);
-    EXPECT_EQ(items[i].costPrices[0], kTypedNumbers[i].price);
-    EXPECT_EQ(items[i].laborRates1[0], kTypedNumbers[i].labour);
+    EXPECT_EQ(double{items[i].salePrices[0]}, kTypedNumbers[i].price);
+    EXPECT_EQ(double{items[i].costPrices[0]}, kTypedNumbers[i].price);
+    EXPECT_EQ(float{items[i].laborRates1[0]}, kTypedNumbers[i].labour);
   }
 
   Do(ID_ZAI2_1);
@@ -392,7 +392,7 @@ TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
   ASSERT_EQ(GetZaiMst2_1(k, 1, nullptr, 1, 0), n);
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(kTypedNumbers[i].text);
-    EXPECT_EQ(k[i].supplyRate, kTypedNumbers[i].rate);
+    EXPECT_EQ(int{k[i].supplyRate}, kTypedNumbers[i].rate);
     int32_t markup;
     std::memcpy(&markup, (const char*)&k[i] + offsetof(ZaiKindRec, markupRates), sizeof markup);
     EXPECT_EQ(markup, kTypedNumbers[i].markup);
