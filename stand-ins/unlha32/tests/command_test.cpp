@@ -10,6 +10,7 @@
 #include <set>
 
 #include "lzh_archive.h"
+#include "lzh_crafted.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
@@ -151,22 +152,6 @@ TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
   }
 }
 
-// A level-0 member header that says the member expands to `original` bytes, with no data.
-std::string HugeMemberHeader(const std::string& name, uint32_t original) {
-  std::string h(22, '\0');
-  std::memcpy(&h[2], "-lh5-", 5);
-  for (int i = 0; i < 4; ++i) h[11 + i] = char((original >> (8 * i)) & 0xFF);
-  h[19] = 0x20;
-  h[21] = char(name.size());
-  h += name;
-  h += std::string(2, '\0');
-  h[0] = char(h.size() - 2);
-  uint8_t sum = 0;
-  for (size_t i = 2; i < h.size(); ++i) sum = uint8_t(sum + uint8_t(h[i]));
-  h[1] = char(sum);
-  return h;
-}
-
 TEST_F(ArchiverTest, MembersThatWouldExpandPastTheFreeSpaceAreRefused) {
   uint64_t room = 0;
   ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &room, nullptr, nullptr));
@@ -174,7 +159,7 @@ TEST_F(ArchiverTest, MembersThatWouldExpandPastTheFreeSpaceAreRefused) {
   std::string archive;
   unlha::AppendMember(archive, "good.txt", "fine", 0);
   const uint32_t each = 0xFFFFFFF0u;
-  for (uint64_t n = 0; n <= room / each + 1; ++n) archive += HugeMemberHeader("big" + std::to_string(n) + ".bin", each);
+  for (uint64_t n = 0; n <= room / each + 1; ++n) unlha::AppendHeaderOnly(archive, "big" + std::to_string(n) + ".bin", each);
   unlha::FinishArchive(archive);
   ASSERT_LT(archive.size(), 64u << 10);
   suite.Write("C:\\HUGE.lzh", archive);
