@@ -155,7 +155,8 @@ class CMstEditWnd : public CQuenzEditorWnd {
   bool RefuseStandardEdit(int kind);
   // The failure box of a master write.
   void ReportWriteFailure();
-  void LayoutGrid();
+  // The grid's place from the client size (m_cx, m_cy), on every size change.
+  virtual void LayoutGrid();
 
   bool m_saved = false;   // the close-time save ran
 

@@ -98,12 +98,16 @@ int CZaiMst2Wnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CZaiMst2Wnd::LayoutGrid() {
+  m_geo = ZaiMst2GeometryOf(m_cx, m_cy);
+  m_grid = ListGrid{m_geo.e[0], m_geo.e[1], m_geo.e[10], m_geo.top, m_geo.r};
+}
+
 void CZaiMst2Wnd::OnSize(UINT type, int cx, int cy) {
   CQuenzEditorWnd::OnSize(type, cx, cy);
   m_cx = cx;
   m_cy = cy;
-  m_geo = ZaiMst2GeometryOf(cx, cy);
-  m_grid = ListGrid{m_geo.e[0], m_geo.e[1], m_geo.e[10], m_geo.top, m_geo.r};
+  LayoutGrid();
   if (m_list.m_hWnd) m_list.MoveWindow(0, 0, cx / 3, cy / 3);
   if (m_scroll.m_hWnd) m_scroll.MoveWindow(m_geo.e[10], m_geo.top, m_geo.r, m_geo.r * kRows);
   PlaceEditor(m_cur, false);

@@ -61,6 +61,7 @@ class CZaiMst2Wnd : public CMstGridWnd {
   int GridCell(CPoint pt, int* row) const override;
   bool HasRows() const override { return m_group >= 0; }
   bool AcceptButtonDown(CPoint pt) override;
+  void LayoutGrid() override;
   void SetSelStart() override;
   void SetSelEnd() override;
   bool MoveRefused(int dest) override { return m_src.Same(Place()) && InSelection(dest); }

@@ -149,14 +149,18 @@ int CZaiMst3Wnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CZaiMst3Wnd::LayoutGrid() {
+  m_geo = ZaiMst3GeometryOf(m_cx, m_cy);
+  const int* e = m_geo.edges[m_page];
+  m_grid = ListGrid{e[0], e[1], e[m_geo.count[m_page] - 1], m_geo.top, m_geo.r};
+}
+
 void CZaiMst3Wnd::OnSize(UINT type, int cx, int cy) {
   CQuenzEditorWnd::OnSize(type, cx, cy);
   m_cx = cx;
   m_cy = cy;
-  m_geo = ZaiMst3GeometryOf(cx, cy);
-  const int* e = m_geo.edges[m_page];
-  const int last = e[m_geo.count[m_page] - 1];
-  m_grid = ListGrid{e[0], e[1], last, m_geo.top, m_geo.r};
+  LayoutGrid();
+  const int last = m_geo.edges[m_page][m_geo.count[m_page] - 1];
   const int r = m_geo.r;
   if (m_groupList.m_hWnd) m_groupList.MoveWindow(0, 0, cx / 2, 6 * r);
   if (m_typeList.m_hWnd) {

@@ -108,6 +108,7 @@ class CZaiMst3Wnd : public CMstGridWnd, public ZaiFindTarget {
   bool HasRows() const override { return m_type >= 0; }
   void OnMissedClick(CPoint pt) override;
   bool AcceptButtonDown(CPoint pt) override;
+  void LayoutGrid() override;
   void SetSelStart() override;
   void SetSelEnd() override;
   void ClickCell(const MstCell& cell) override;

@@ -370,9 +370,14 @@ int Extract(const Options& o, Result& r) {
   // What the members expand to is known from their headers, and the decoder never makes
   // more of a member than its header says: a small damaged or crafted archive that would
   // fill the disk is refused before anything is written.
+  // A member bigger than the format's sizes allow is damaged, whatever the room.
   uint64_t expands = 0;
-  for (const Out& out : outs)
-    if (!out.folder) expands += out.m->originalSize;
+  for (const Out& out : outs) {
+    if (out.folder) continue;
+    if (out.m->originalSize > unlha::kMaxMemberSize)
+      return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + out.m->name + ")");
+    expands += out.m->originalSize;
+  }
   uint64_t room = 0;
   if (expands > 0 && FreeSpaceAt(target, &room) && expands > room)
     return r.Fail(UNLHA_ERROR_NO_ROOM, "展開先の空き容量が足りません。");
