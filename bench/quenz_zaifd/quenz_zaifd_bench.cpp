@@ -90,7 +90,12 @@ void BM_RestoreIntoEmptyMaster(benchmark::State& state) {
     plat::RemoveTree(GetMstDrv(2, 0).c_str());
     plat::MakeDirs(GetMstDrv(2, 0).c_str());
     state.ResumeTiming();
-    if (RestoreFdGroups("A:\\", fd, in.all, 2, 0) != 1) state.SkipWithError("restore failed");
+    // As the restore dialog does it: last selected first.
+    for (size_t i = in.all.size(); i-- > 0;)
+      if (RestoreFdGroup("A:\\", fd[(size_t)in.all[i]], 2, 0) != 1) {
+        state.SkipWithError("restore failed");
+        break;
+      }
   }
 }
 BENCHMARK(BM_RestoreIntoEmptyMaster)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -78,7 +78,7 @@ void ChooseTypes(benchmark::State& state, Save save, Read read) {
   int k = 75;
   t.Read(TypeAt(k));
   for (auto _ : state) {
-    t.Commit(0, 2, 0, std::to_string(state.iterations()).c_str());
+    t.CommitCell(0, 2, 0, std::to_string(state.iterations()).c_str());
     if (!save(t, k)) state.SkipWithError("save failed");
     k = k == 75 ? 76 : 75;
     if (read(t, k) != 300) state.SkipWithError("read failed");
@@ -101,7 +101,7 @@ void BM_DeleteHundredRows(benchmark::State& state) {
     t.modified = true;
     t.Save(TypeAt(100));
     t.TakeSnapshot();
-    t.Commit(0, 2, 0, "1");   // an edit made before the delete
+    t.CommitCell(0, 2, 0, "1");   // an edit made before the delete
     state.ResumeTiming();
     // As the editor deletes its own rows: the range leaves the table, one save, a reread.
     t.DeleteRows(100, 199);
@@ -133,7 +133,7 @@ BENCHMARK(BM_SaveType)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_ChooseAnotherTypeByPieces(benchmark::State& state) {
   ChooseTypes(
       state,
-      [](ZaiMst3Table& t, int k) { return itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, k, t.RowCount(), 1, 0) == 1; },
+      [](ZaiMst3Table& t, int k) { return itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, k, t.GetRowCount(), 1, 0) == 1; },
       [](ZaiMst3Table& t, int k) {
         std::memset(t.rows, 0, sizeof t.rows);
         return itemfile_oracle::GetZaiMst3(t.rows, NamesFile(), 1, k);
@@ -154,7 +154,7 @@ void BM_SaveTypeByPieces(benchmark::State& state) {
   static ZaiMst3Table t;
   t.Read(TypeAt(75));
   for (auto _ : state)
-    if (!itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, 75, t.RowCount(), 1, 0)) state.SkipWithError("save failed");
+    if (!itemfile_oracle::UpdateZaiMst3(t.rows, 1, 1, 75, t.GetRowCount(), 1, 0)) state.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveTypeByPieces)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -9,6 +9,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/fields.h"
 #include "tirnel3/master.h"
 
 const char* const kGaibu1RegionNames[kGaibu1Regions] = {"関東", "近畿", "中部", "北海道", "東北",
@@ -82,12 +83,7 @@ int CGaibu1Bunrui::BunruiAtoi(const char* text) {
 long CGaibu1Bunrui::BunruiAtol(const char* text) {
   while (*text == ' ') ++text;
   for (int k = 0; k < 3 && *text == '0'; ++k) ++text;
-  long v = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    if (v > 100000000) break;
-    v = v * 10 + (*text - '0');
-  }
-  return v;
+  return GaibuLeadingNumber(text);
 }
 
 std::string CGaibu1Bunrui::ItemFileName(int id) { return crt_format("%04d.txt", id); }
@@ -98,36 +94,39 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
   // Field numbers (1-based) of 全日.TXT's columns and their widths.
   static const int kFields[] = {3, 5, 7, 6, 8, 9, 10, 13};
   static const size_t kWidths[] = {10, 10, 10, 80, 80, 80, 80, 10};
-  std::vector<std::string> lines;
-  std::string out;
-  if (ReadGaibuLines(path, &lines)) {
-    out.reserve(lines.size() * 582);
-    for (size_t i = 1; i < lines.size(); ++i) {
-      const std::string& line = lines[i];
-      if (line.empty()) continue;
-      std::vector<std::string> f = line.size() > kGaibuLineMax ? std::vector<std::string>() : SplitGaibuCsv(line);
-      f.resize(45);
-      std::string prices[2 * kGaibu1Regions];
-      for (int r = 0; r < kGaibu1Regions; ++r) {
-        prices[r] = f[15 + r];
-        prices[kGaibu1Regions + r] = f[34 + r];
-      }
-      // The line after the heading becomes the heading of 全日.TXT, which nothing reads.
-      if (line.size() > kGaibuLineMax || (i >= 2 && !CheckMaterial(f[2], f[4], f[6], prices, f[25], f[32]))) {
-        ClearGaibuFolder(m_folder);
-        const size_t slash = plat::SjisFindLast(path, '\\');
-        ShowGaibuLineError(kCaption, slash == std::string::npos ? path : std::string(path).substr(slash + 1),
-                           (int)i + 1);
-        return 0;
-      }
-      for (int k = 0; k < 8; ++k) AppendGaibuField(&out, f[kFields[k] - 1], kWidths[k]);
-      for (const std::string& p : prices) AppendGaibuField(&out, p, 10);
-      AppendGaibuField(&out, f[25], 10);
-      AppendGaibuField(&out, f[32], 10);
-      out += kGaibuEol;
+  // The work file comes first: a source that cannot be opened leaves it empty. Lines are
+  // read, checked, converted and written one at a time.
+  GaibuWorkFile out(m_folder + kWorkFile);
+  GaibuLineReader in(path);
+  std::string line, record;
+  bool tooLong = false, written = true;
+  if (in.ok()) in.Next(&line, &tooLong);   // the heading
+  for (int number = 2; written && in.ok() && in.Next(&line, &tooLong); ++number) {
+    if (line.empty()) continue;
+    std::vector<std::string> f = tooLong ? std::vector<std::string>() : tirnel3::SplitFields(line, ',');
+    f.resize(45);
+    std::string prices[2 * kGaibu1Regions];
+    for (int r = 0; r < kGaibu1Regions; ++r) {
+      prices[r] = f[15 + r];
+      prices[kGaibu1Regions + r] = f[34 + r];
     }
+    // The line after the heading becomes the heading of 全日.TXT, which nothing reads.
+    if (tooLong || (number >= 3 && !CheckMaterial(f[2], f[4], f[6], prices, f[25], f[32]))) {
+      out.Close();
+      ClearGaibuFolder(m_folder);
+      const size_t slash = plat::SjisFindLast(path, '\\');
+      ShowGaibuLineError(kCaption, slash == std::string::npos ? path : std::string(path).substr(slash + 1), number);
+      return 0;
+    }
+    record.clear();
+    for (int k = 0; k < 8; ++k) AppendGaibuField(&record, f[kFields[k] - 1], kWidths[k]);
+    for (const std::string& p : prices) AppendGaibuField(&record, p, 10);
+    AppendGaibuField(&record, f[25], 10);
+    AppendGaibuField(&record, f[32], 10);
+    record += kGaibuEol;
+    written = out.Put(record);
   }
-  if (!WriteGaibuText(m_folder + kWorkFile, out)) {
+  if (!out.Close() || !written) {
     ClearGaibuFolder(m_folder);
     MessageBox(nullptr, (std::string(kWorkFile) + "を書き込めません。").c_str(), kCaption, MB_OK | MB_ICONERROR);
     return 0;

@@ -9,6 +9,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/fields.h"
 #include "tirnel3/master.h"
 
 namespace {
@@ -56,41 +57,47 @@ void CGaibu2Bunrui::Step(const char* text) {
 bool CGaibu2Bunrui::Cancelled() { return m_progress && m_progress->Cancelled(); }
 
 int CGaibu2Bunrui::ConvertCsvFile(const char* path) {
-  std::vector<std::string> lines;
-  std::string out;
-  if (ReadGaibuLines(path, &lines)) {
-    out.reserve(lines.size() * 290);
-    for (size_t i = 1; i < lines.size(); ++i) {
-      const std::string& line = lines[i];
-      if (line.empty()) continue;
-      std::vector<std::string> f = line.size() > kGaibuLineMax ? std::vector<std::string>() : SplitGaibuCsv(line);
-      f.resize(20);
-      long classCode = 0, subCode = 0, typeCode = 0;
-      double price = 0;
-      const bool ok = line.size() <= kGaibuLineMax && ParseGaibuCode(f[16], 3, &classCode) &&
-                      ParseGaibuCode(f[17], 4, &subCode) && ParseGaibuCode(f[18], 5, &typeCode) &&
-                      f[6].size() <= 11 && ParseGaibuNumber(f[6], &price) && GaibuFitsFixed(price, 1, 10);
-      if (!ok) {
-        ClearGaibuFolder(m_folder);
-        ShowGaibuLineError(kCaption, FileNameOf(path), (int)i + 1);
-        return 0;
-      }
-      out.append(26, ' ');
-      for (int k = 0; k < 5; ++k) AppendGaibuField(&out, f[2 + k], kWidths[k]);
-      out.append(76, ' ');
-      AppendGaibuField(&out, f[15], 1);
-      AppendGaibuField(&out, f[16], 3);
-      AppendGaibuField(&out, f[17], 4);
-      AppendGaibuField(&out, f[18], 5);
-      out.append(46, ' ');
-      out += kGaibuEol;
+  m_skipped = 0;
+  // The work file comes first: a source that cannot be opened leaves it empty. Lines are
+  // read, converted and written one at a time.
+  GaibuWorkFile out(m_folder + kWorkFile);
+  GaibuLineReader in(path);
+  std::string line, record;
+  bool tooLong = false, written = true;
+  if (in.ok()) in.Next(&line, &tooLong);   // the heading
+  while (written && in.ok() && in.Next(&line, &tooLong)) {
+    if (line.empty()) continue;
+    std::vector<std::string> f = tooLong ? std::vector<std::string>() : tirnel3::SplitFields(line, ',');
+    f.resize(20);
+    long classCode = 0, subCode = 0;
+    double price = 0;
+    // The material-type code is text of the work file's five columns.
+    const bool ok = !tooLong && ParseGaibuCode(f[16], 3, &classCode) && ParseGaibuCode(f[17], 4, &subCode) &&
+                    f[18].size() <= 5 && f[6].size() <= 11 && ParseGaibuNumber(f[6], &price) &&
+                    GaibuFitsFixed(price, 1, 10);
+    if (!ok) {
+      ++m_skipped;   // the rest of the file is read
+      continue;
     }
+    record.assign(26, ' ');
+    for (int k = 0; k < 5; ++k) AppendGaibuField(&record, f[2 + k], kWidths[k]);
+    record.append(76, ' ');
+    AppendGaibuField(&record, f[15], 1);
+    AppendGaibuField(&record, f[16], 3);
+    AppendGaibuField(&record, f[17], 4);
+    AppendGaibuField(&record, f[18], 5);
+    record.append(46, ' ');
+    record += kGaibuEol;
+    written = out.Put(record);
   }
-  if (!WriteGaibuText(m_folder + kWorkFile, out)) {
+  if (!out.Close() || !written) {
     ClearGaibuFolder(m_folder);
     MessageBox(nullptr, (std::string(kWorkFile) + "を書き込めません。").c_str(), kCaption, MB_OK | MB_ICONERROR);
     return 0;
   }
+  if (m_skipped > 0)
+    MessageBox(nullptr, crt_format("%sの正しくない%d行は読み込んでいません。", FileNameOf(path).c_str(), m_skipped).c_str(),
+               kCaption, MB_OK | MB_ICONWARNING);
   return 1;
 }
 

@@ -37,10 +37,13 @@ class CGaibu2Bunrui {
   CGaibu2Bunrui();
   virtual ~CGaibu2Bunrui();
 
-  // The publisher's price file into 積算資料.TXT of the folder. 1 when written (a source
-  // that cannot be opened leaves it empty); 0 when a line was refused (shown; the folder
-  // is emptied).
+  // The publisher's price file into 積算資料.TXT of the folder, line by line. A malformed
+  // line (too long, a class code that is no number, a price that is none or too wide, a
+  // type code wider than its five columns) is left out and counted in m_skipped, and one
+  // box tells how many. 1 when written (a source that cannot be opened leaves it empty); 0
+  // when the work file could not be written whole (shown; the folder is emptied).
   int ConvertCsvFile(const char* path);
+  int m_skipped = 0;   // lines the last conversion left out
   // CLASS.TXT, CLASS2.TXT and 積算資料.TXT into the intermediates. 1 when built; 0 when
   // CLASS.TXT is missing or refused, a file could not be written or the user cancelled
   // (the folder is then emptied).

@@ -1,6 +1,8 @@
 #include "gaibucommon.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -45,29 +47,78 @@ bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines) {
   return true;
 }
 
+GaibuLineReader::GaibuLineReader(const std::string& path) {
+  if (!plat::IsDirectory(path)) f_ = plat::fopen(path.c_str(), "rb");
+  if (f_) buf_.resize(1 << 16);
+}
+
+GaibuLineReader::~GaibuLineReader() {
+  if (f_) std::fclose(f_);
+}
+
+bool GaibuLineReader::Fill() {
+  if (!f_ || end_) return false;
+  at_ = 0;
+  len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+  if (len_ == 0) end_ = true;
+  return len_ > 0;
+}
+
+bool GaibuLineReader::Next(std::string* line, bool* tooLong) {
+  line->clear();
+  *tooLong = false;
+  const size_t keep = kGaibuLineMax + 2;   // the longest line and its CR
+  size_t total = 0;
+  bool any = false, ended = false;
+  while (!ended) {
+    if (at_ >= len_ && !Fill()) break;
+    any = true;
+    const char* p = buf_.data() + at_;
+    const size_t n = len_ - at_;
+    const char* lf = (const char*)std::memchr(p, '\n', n);
+    size_t take = lf ? (size_t)(lf - p) : n;
+    if (const char* z = (const char*)std::memchr(p, 0x1A, take)) {
+      take = (size_t)(z - p);   // Ctrl-Z: the text ends here
+      end_ = true;
+      lf = nullptr;
+    }
+    if (line->size() < keep) line->append(p, std::min(take, keep - line->size()));
+    total += take;
+    at_ += take + 1;
+    if (end_) at_ = len_ = 0;
+    ended = lf != nullptr;
+  }
+  if (!any) return false;
+  if (ended && total <= keep && !line->empty() && line->back() == '\r') {
+    line->pop_back();
+    --total;
+  }
+  *tooLong = total > kGaibuLineMax;
+  return true;
+}
+
+GaibuWorkFile::GaibuWorkFile(const std::string& path) : f_(plat::fopen(path.c_str(), "wb")), ok_(f_ != nullptr) {}
+
+GaibuWorkFile::~GaibuWorkFile() {
+  if (f_) std::fclose(f_);
+}
+
+bool GaibuWorkFile::Put(const std::string& text) {
+  ok_ = ok_ && std::fwrite(text.data(), 1, text.size(), f_) == text.size();
+  return ok_;
+}
+
+bool GaibuWorkFile::Close() {
+  if (!f_) return false;
+  ok_ = std::fflush(f_) == 0 && ok_;
+  ok_ = std::fclose(f_) == 0 && ok_;
+  f_ = nullptr;
+  return ok_;
+}
+
 bool ReadGaibuLinesIfAny(const std::string& path, std::vector<std::string>* lines) {
   if (ReadGaibuLines(path, lines)) return true;
   return !plat::FileExists(path);
-}
-
-std::vector<std::string> SplitGaibuCsv(const std::string& line) {
-  // Comma and quote never occur as the second byte of a double-byte character.
-  std::vector<std::string> fields;
-  size_t at = 0;
-  for (;;) {
-    size_t next;
-    if (at < line.size() && line[at] == '"') {
-      size_t close = line.find('"', at + 1);
-      if (close == std::string::npos) close = line.size();
-      fields.emplace_back(line, at + 1, close - at - 1);
-      next = close < line.size() ? line.find(',', close) : std::string::npos;
-    } else {
-      next = line.find(',', at);
-      fields.emplace_back(line, at, next == std::string::npos ? std::string::npos : next - at);
-    }
-    if (next == std::string::npos) return fields;
-    at = next + 1;
-  }
 }
 
 std::string GaibuColumn(const std::string& line, size_t from, size_t width) {
@@ -100,44 +151,63 @@ std::string Stripped(const std::string& text) {
   while (e > b && text[e - 1] == ' ') --e;
   return text.substr(b, e - b);
 }
+
+// What the number at the start of s holds: with decimal, an optional sign and at most one
+// decimal point among the digits; without, digits only. A code read leniently stops taking
+// digits once its value passes 100000000 (no column holds more than nine digits).
+struct Scanned {
+  double value = 0;
+  size_t digits = 0;
+  size_t end = 0;   // the first byte not taken
+};
+Scanned ScanNumber(const std::string& s, bool decimal, bool capped) {
+  Scanned n;
+  size_t i = 0;
+  const bool negative = decimal && i < s.size() && s[i] == '-';
+  if (decimal && i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  const size_t first = i;
+  bool point = false;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9') {
+      if (capped && n.value > 100000000) break;
+      ++n.digits;
+      if (!decimal) n.value = n.value * 10 + (s[i] - '0');
+    } else if (decimal && s[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  n.end = i;
+  // from_chars takes no sign; it reads in the C locale whatever the process has.
+  if (decimal && n.digits) std::from_chars(s.data() + first, s.data() + i, n.value);
+  if (negative) n.value = -n.value;
+  return n;
+}
 }  // namespace
 
 bool ParseGaibuCode(const std::string& text, size_t width, long* value) {
   std::string s = Stripped(text);
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = Stripped(s.substr(1, s.size() - 2));
-  if (s.empty() || s.size() > width || s.size() > 9) return false;
-  long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  *value = v;
+  const Scanned n = ScanNumber(s, false, false);
+  if (n.digits == 0 || n.end != s.size() || n.digits > width || n.digits > 9) return false;
+  *value = (long)n.value;
   return true;
 }
 
 bool ParseGaibuNumber(const std::string& text, double* value) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  if (b == e) {
+  const std::string s = Stripped(text);
+  if (s.empty()) {
     *value = 0;
     return true;
   }
-  size_t i = b;
-  if (text[i] == '-' || text[i] == '+') ++i;
-  int digits = 0, points = 0;
-  for (size_t k = i; k < e; ++k) {
-    if (text[k] >= '0' && text[k] <= '9') ++digits;
-    else if (text[k] == '.' && ++points == 1) continue;
-    else return false;
-  }
-  if (!digits) return false;
-  double v = 0;
-  // from_chars takes no leading plus; it reads in the C locale whatever the process has.
-  std::from_chars(text.data() + i, text.data() + e, v);
-  *value = text[b] == '-' ? -v : v;
+  const Scanned n = ScanNumber(s, true, false);
+  if (n.digits == 0 || n.end != s.size()) return false;
+  *value = n.value;
   return true;
 }
+
+long GaibuLeadingNumber(const std::string& text) { return (long)ScanNumber(text, false, true).value; }
 
 bool GaibuFitsFixed(double value, int decimals, int width) {
   // Digits before the point: width less the point, the decimals and a sign.
@@ -164,13 +234,7 @@ std::string GaibuFixed(double value, int decimals, int width) {
 long GaibuAtol(const std::string& text) {
   std::string s = Stripped(text);
   if (!s.empty() && s[0] == '"') s.erase(0, 1);
-  long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    if (v > 100000000) break;
-    v = v * 10 + (c - '0');
-  }
-  return v;
+  return GaibuLeadingNumber(s);
 }
 
 void ShowGaibuLineError(const char* caption, const std::string& file, int line) {

@@ -2,6 +2,7 @@
 // folder inside the work folder, the checks of outside lines (codes, numbers, line length),
 // fixed-column fields and the write of a master set through a staging folder.
 #pragma once
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,9 +37,46 @@ bool ReadGaibuLines(const std::string& path, std::vector<std::string>* lines);
 // The same for the intermediates a write reads: a missing file gives no lines and true;
 // a file that is there but cannot be read gives false.
 bool ReadGaibuLinesIfAny(const std::string& path, std::vector<std::string>* lines);
-// Comma-separated fields: a field that begins with a double quote runs to its closing quote
-// and loses the quotes; fields are not cut.
-std::vector<std::string> SplitGaibuCsv(const std::string& line);
+// A text file read one line at a time as a text stream reads it (CR LF and LF end a line,
+// a CR before the LF goes, Ctrl-Z ends the text, the last line may lack its end), so that
+// memory stays the same whatever the file holds: a line keeps at most kGaibuLineMax + 2 of
+// its bytes, and a longer one is reported as too long.
+class GaibuLineReader {
+ public:
+  explicit GaibuLineReader(const std::string& path);
+  ~GaibuLineReader();
+  GaibuLineReader(const GaibuLineReader&) = delete;
+  GaibuLineReader& operator=(const GaibuLineReader&) = delete;
+  bool ok() const { return f_ != nullptr; }
+  // The next line without its end; false at the end of the text (or a read error).
+  bool Next(std::string* line, bool* tooLong);
+
+ private:
+  bool Fill();
+  FILE* f_ = nullptr;
+  std::vector<char> buf_;
+  size_t at_ = 0, len_ = 0;
+  bool end_ = false;
+};
+
+// A work file written as it is made (its text already ends its lines with kGaibuEol):
+// memory stays the same however long it grows.
+class GaibuWorkFile {
+ public:
+  explicit GaibuWorkFile(const std::string& path);
+  ~GaibuWorkFile();
+  GaibuWorkFile(const GaibuWorkFile&) = delete;
+  GaibuWorkFile& operator=(const GaibuWorkFile&) = delete;
+  // False once anything could not be written (a full disk): the caller stops.
+  bool Put(const std::string& text);
+  // True when the file is complete on the disk.
+  bool Close();
+
+ private:
+  FILE* f_ = nullptr;
+  bool ok_ = false;
+};
+
 // Columns [from, from + width) of a line; what lies past its end is empty.
 std::string GaibuColumn(const std::string& line, size_t from, size_t width);
 // Left-justified and blank-padded to width; a longer text is cut on a character boundary.
@@ -59,6 +97,10 @@ bool GaibuFitsFixed(double value, int decimals, int width);
 std::string GaibuFixed(double value, int decimals, int width);
 // Decimal value of a fixed column as the readers take it (0 for a text without digits).
 long GaibuAtol(const std::string& text);
+// The digits at the start of text as a number (0 when it starts with none); it stops
+// taking digits once the value passes 100000000. The other readers of numbers above and
+// the first publisher's code readers share its scan.
+long GaibuLeadingNumber(const std::string& text);
 
 // "%sの%d行目が正しくありません。" with the caption of the reader.
 void ShowGaibuLineError(const char* caption, const std::string& file, int line);

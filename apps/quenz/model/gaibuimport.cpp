@@ -11,6 +11,7 @@
 #include "plat/msgbox.h"
 #include "plat/stagedreplace.h"
 #include "stdmstinstall.h"
+#include "tirnel3/fields.h"
 #include "tirnel3/format.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
@@ -26,40 +27,6 @@ const ImportItemInfo kImportItemInfo[kImportItems] = {
 namespace {
 bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 }  // namespace
-
-std::vector<std::string> SplitImportFields(const std::string& line, char separator, int maxFields) {
-  std::vector<std::string> fields;
-  size_t p = 0;
-  bool first = true;
-  const size_t n = line.size();
-  while ((int)fields.size() < maxFields) {
-    if (!first && p < n && line[p] == separator) ++p;   // the separator that ended the last field
-    first = false;
-    bool quoted = false;
-    if (p < n && line[p] == '"') {
-      quoted = true;
-      ++p;
-    }
-    if (p >= n) break;
-    std::string field;
-    while (p < n) {
-      const unsigned char c = (unsigned char)line[p];
-      if (IsLead(c) && p + 1 < n) {
-        field.append(line, p, 2);
-        p += 2;
-        continue;
-      }
-      if (quoted ? c == '"' : c == (unsigned char)separator) {
-        if (quoted) ++p;
-        break;
-      }
-      field += (char)c;
-      ++p;
-    }
-    fields.push_back(field);
-  }
-  return fields;
-}
 
 std::vector<std::string> ImportLines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -206,7 +173,7 @@ class LineImporter {
   LineImporter(HWND owner, const GaibuImportJob& job) : owner_(owner), job_(job) {}
 
   void Fill(const std::string& line, ZaiItemRec* rec, int itemNo) {
-    const std::vector<std::string> f = SplitImportFields(line, job_.separator, kImportColumns);
+    const std::vector<std::string> f = tirnel3::SplitFields(line, job_.separator, kImportColumns);
     auto text = [&](int item) {
       const int c = job_.assign[item];
       return c >= 0 && c < (int)f.size() ? f[(size_t)c] : std::string();
@@ -313,7 +280,7 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
       filled.push_back({newKinds[(size_t)k].kindCode, slots, kZaiItemMax});
       ++n;
       std::vector<int> codes;
-      for (const ZaiKindRec& kr : newKinds) codes.push_back(kr.kindCode);
+      for (const ZaiKindRec& kr : newKinds) codes.push_back(int{kr.kindCode});   // copied out of the packed record
       ZaiKindRec add{};
       add.kindCode = SmallestFreeNumber(codes, kZaiKindMax);
       const std::string name = ImportCut(base + " その" + std::to_string(n), 60);
@@ -325,7 +292,7 @@ GaibuImportResult ImportGaibuFile(HWND owner, const GaibuImportJob& job, const Z
     }
     std::vector<int> used;
     used.reserve(slots.size());
-    for (const ZaiItemRec& s : slots) used.push_back(s.itemNo);
+    for (const ZaiItemRec& s : slots) used.push_back(int{s.itemNo});
     importer.Fill(line, &slots[(size_t)r], SmallestFreeNumber(used, kZaiItemMax));
     ++res.linesImported;
   }
@@ -355,7 +322,7 @@ int AddImportKind(std::vector<ZaiKindRec>& kinds, const ZaiGroupRec& group, cons
                   int kind) {
   if ((int)kinds.size() >= kZaiKindMax) return -1;
   std::vector<int> codes;
-  for (const ZaiKindRec& k : kinds) codes.push_back(k.kindCode);
+  for (const ZaiKindRec& k : kinds) codes.push_back(int{k.kindCode});
   ZaiKindRec rec{};
   rec.kindCode = SmallestFreeNumber(codes, kZaiKindMax);
   const std::string cut = ImportCut(name, 60);
@@ -372,8 +339,8 @@ int AddImportGroup(std::vector<ZaiGroupRec>& groups, const std::string& name, in
   if ((int)groups.size() >= kZaiGroupMax) return -1;
   std::vector<int> codes, files;
   for (const ZaiGroupRec& g : groups) {
-    codes.push_back(g.groupCode);
-    files.push_back(g.fileNo);
+    codes.push_back(int{g.groupCode});   // the records are packed: fields are copied out
+    files.push_back(int{g.fileNo});
   }
   ZaiGroupRec rec{};
   rec.groupCode = SmallestFreeNumber(codes, kZaiGroupMax);

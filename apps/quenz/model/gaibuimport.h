@@ -22,10 +22,6 @@ struct ImportItemInfo {
 };
 extern const ImportItemInfo kImportItemInfo[kImportItems];
 
-// The fields of one line (without its line end): a separator ends a field, a field that
-// begins with a double quote runs to its closing quote (the quotes dropped), a trail byte
-// never counts as a separator; at most maxFields fields.
-std::vector<std::string> SplitImportFields(const std::string& line, char separator, int maxFields = kImportColumns);
 // The lines of a file's bytes: LF or CR LF ends a line, the last line may lack it.
 std::vector<std::string> ImportLines(const std::string& bytes);
 // 0 when every line can be imported, else the number of the first that cannot: longer

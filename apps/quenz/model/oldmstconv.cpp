@@ -64,7 +64,6 @@ class LineReader {
     ++number_;
     return true;
   }
-  bool Error() const { return false; }
   int number() const { return number_; }
 
  private:
@@ -118,7 +117,7 @@ bool ConvertFile(OldMstConversion& c, const std::string& target, const std::stri
     if (converted.empty()) return c.Fail(LineRefusal(source, in.number()));
     if (!out.Put(converted.c_str())) return c.Fail("変換に失敗しました。");
   }
-  if (in.Error() || !out.Close()) return c.Fail("変換に失敗しました。");
+  if (!out.Close()) return c.Fail("変換に失敗しました。");
   return true;
 }
 

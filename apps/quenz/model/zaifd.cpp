@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -181,8 +180,10 @@ int RestoreFdGroup(const std::string& rootIn, ZaiGroupRec s, int trade, int kind
   const int n = std::min((int)kZaiGroupMax, std::max(UsedGroups(t.data(), read + 1), 1));
   std::set<int> codes, numbers;
   for (int i = 1; i < n; ++i) {
-    codes.insert(t[(size_t)i].groupCode);
-    numbers.insert(t[(size_t)i].fileNo);
+    // The record is packed: its fields are copied out, never bound to a reference.
+    const int groupCode = t[(size_t)i].groupCode, fileNo = t[(size_t)i].fileNo;
+    codes.insert(groupCode);
+    numbers.insert(fileNo);
   }
   int code = 1, number = 1;
   while (code < 29999 && codes.count(code)) ++code;
@@ -197,67 +198,6 @@ int RestoreFdGroup(const std::string& rootIn, ZaiGroupRec s, int trade, int kind
   if (CopyZaiMst2_3(master, code, fd, oldCode) != 1) return 0;
   if (CopyZaiMst3_4(master, number, code, -1, fd, -1, oldCode, -1) != 1) return 0;
   return UpdateZaiMst1(t.data(), n, trade, kind) == 1 ? 1 : 0;
-}
-
-namespace {
-// The lines of a disk file by the construction-material code their parser finds in them.
-std::map<int, std::string> LinesByGroup(const std::string& path, bool names) {
-  std::map<int, std::string> out;
-  std::string text;
-  if (!plat::ReadWholeFile(path, text)) return out;
-  size_t at = 0;
-  std::vector<char> f((size_t)20 * 300);
-  char labour[4][30];
-  auto F = [&](int i) { return f.data() + (size_t)i * 300; };
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at + (end < text.size() ? 1 : 0));
-    at = end + 1;
-    std::string bare = line;
-    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
-    if (bare.size() < 300) bare.resize(300, ' ');
-    int code;
-    if (names) {
-      SetMst3Data(bare.c_str(), F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12),
-                  F(13), F(14), F(15), labour, F(16));
-      code = std::atoi(F(3));
-    } else {
-      SetMst2Data(bare.c_str(), F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10));
-      code = std::atoi(F(0));
-    }
-    out[code] += line;
-  }
-  return out;
-}
-}  // namespace
-
-int RestoreFdGroups(const std::string& rootIn, const std::vector<ZaiGroupRec>& fdGroups,
-                    const std::vector<int>& selected, int trade, int kind) {
-  // Each construction material's types and names are taken from a folder that holds only
-  // its own lines, so that the whole disk is read once rather than once per material.
-  const std::string root = Root(rootIn);
-  const std::map<int, std::string> kinds = LinesByGroup(root + "zairyou2.mst", false);
-  const std::map<int, std::string> names = LinesByGroup(root + "zairyou3.mst", true);
-  const std::string stage = std::string(GetWorkDrv().c_str()) + "fdrestore\\";
-  plat::RemoveTree(stage);
-  if (!plat::MakeDirs(stage)) return 0;
-  int result = 1;
-  for (size_t i = selected.size(); i-- > 0 && result;) {
-    const int s = selected[i];
-    if (s < 0 || s >= (int)fdGroups.size()) continue;
-    const int code = fdGroups[(size_t)s].groupCode;
-    const auto k = kinds.find(code);
-    const auto n = names.find(code);
-    if (!plat::WriteWholeFile(stage + "zairyou2.mst", k == kinds.end() ? std::string() : k->second) ||
-        !plat::WriteWholeFile(stage + "zairyou3.mst", n == names.end() ? std::string() : n->second)) {
-      result = 0;
-      break;
-    }
-    result = RestoreFdGroup(stage, fdGroups[(size_t)s], trade, kind);
-  }
-  plat::RemoveTree(stage);
-  return result;
 }
 
 bool ZaiFdKindsFit(const ZaiGroupRec& dest, int selectedCount, int trade, int kind) {
@@ -281,7 +221,10 @@ int RestoreFdKinds(const std::string& rootIn, const std::vector<ZaiKindRec>& fdK
     if (r.name[0]) {
       std::set<int> used;
       for (int i = 0; i < at; ++i)
-        if (t[(size_t)i].name[0]) used.insert(t[(size_t)i].kindCode);
+        if (t[(size_t)i].name[0]) {
+          const int kindCode = t[(size_t)i].kindCode;   // copied out of the packed record
+          used.insert(kindCode);
+        }
       code = 1;
       while (code < 9999 && used.count(code)) ++code;
     }

@@ -43,10 +43,6 @@ bool ZaiFdGroupsFit(int trade, int kind, int count);
 // under the lowest free code and number, with its types and names. 1 done, 0 when a
 // master writer failed (the files written before stay).
 int RestoreFdGroup(const std::string& root, ZaiGroupRec s, int trade, int kind);
-// The selected disk construction materials, last selected first, so that they end at
-// the top in their disk order. 1 done, 0 at the first failed writer.
-int RestoreFdGroups(const std::string& root, const std::vector<ZaiGroupRec>& fdGroups,
-                    const std::vector<int>& selected, int trade, int kind);
 // Whether the selected types fit beside the destination's own (150; a destination whose
 // code is 0 is not counted).
 bool ZaiFdKindsFit(const ZaiGroupRec& dest, int selectedCount, int trade, int kind);

@@ -28,13 +28,13 @@ void ZaiMst2Table::Clear() {
   modified = false;
 }
 
-int ZaiMst2Table::RowCount() const {
+int ZaiMst2Table::GetRowCount() const {
   for (int i = kRows; i > 0; --i)
     if (Used(rows[i - 1])) return i;
   return 0;
 }
 
-int ZaiMst2Table::FreeCode(int n) const {
+int ZaiMst2Table::GetFreeCode(int n) const {
   bool used[10000] = {};
   for (int i = 0; i < n && i < kRows; ++i)
     if (Used(rows[i]) && rows[i].kindCode >= 1 && rows[i].kindCode <= 9999) used[rows[i].kindCode] = true;
@@ -45,7 +45,7 @@ int ZaiMst2Table::FreeCode(int n) const {
 
 void ZaiMst2Table::AssignCodes() {
   for (int i = 0; i < kRows; ++i)
-    if (Used(rows[i]) && rows[i].kindCode == 0) rows[i].kindCode = FreeCode(RowCount());
+    if (Used(rows[i]) && rows[i].kindCode == 0) rows[i].kindCode = GetFreeCode(GetRowCount());
 }
 
 std::string ZaiMst2Table::CellText(int row, int col) const {
@@ -57,7 +57,7 @@ std::string ZaiMst2Table::CellText(int row, int col) const {
   return std::to_string(v);
 }
 
-ZaiCellNote ZaiMst2Table::Commit(int row, int col, const char* text) {
+ZaiCellNote ZaiMst2Table::CommitCell(int row, int col, const char* text) {
   ZaiCellNote note;
   if (row < 0 || row >= kRows || col < 0 || col >= kCols) return note;
   if (!text) text = "";
@@ -79,7 +79,7 @@ ZaiCellNote ZaiMst2Table::Commit(int row, int col, const char* text) {
       modified = true;
     }
     if (r.kindCode == 0) {
-      r.kindCode = FreeCode(RowCount());
+      r.kindCode = GetFreeCode(GetRowCount());
       modified = true;
     }
     return note;
@@ -113,7 +113,7 @@ int ZaiMst2Table::Read(const ZaiMst2Place& at) {
 
 bool ZaiMst2Table::Write(const ZaiMst2Place& at) {
   AssignCodes();
-  if (!UpdateZaiMst2_1(rows, at.group.groupCode, RowCount(), at.trade, at.kind)) return false;
+  if (!UpdateZaiMst2_1(rows, at.group.groupCode, GetRowCount(), at.trade, at.kind)) return false;
   modified = false;
   return true;
 }
@@ -137,7 +137,7 @@ ZaiMst2Table::Result ZaiMst2Table::Paste(const ZaiMst2Place& from, int lo, int h
     dst = src;
     dst.kindCode = 0;
     if (!Used(src)) continue;
-    dst.kindCode = FreeCode(RowCount());
+    dst.kindCode = GetFreeCode(GetRowCount());
     CopyZaiMst3_3(at.trade, at.kind, at.group.fileNo, at.group.groupCode, dst.kindCode, from.trade, from.kind,
                   from.group.fileNo, from.group.groupCode, src.kindCode);
   }

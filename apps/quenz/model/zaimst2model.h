@@ -30,15 +30,15 @@ class ZaiMst2Table {
   ZaiMst2Table() { Clear(); }
   void Clear();
   static bool Used(const ZaiKindRec& r) { return r.name[0] != 0; }
-  int RowCount() const;
+  int GetRowCount() const;
   // The lowest code 1-9999 no named row among the first n uses.
-  int FreeCode(int n) const;
+  int GetFreeCode(int n) const;
   void AssignCodes();
 
   std::string CellText(int row, int col) const;
   // The cell editor's text into column col of row; the note's null caption stands for the
   // program title.
-  ZaiCellNote Commit(int row, int col, const char* text);
+  ZaiCellNote CommitCell(int row, int col, const char* text);
 
   int Read(const ZaiMst2Place& at);
   // Codes assigned, then the first RowCount rows replace the construction material's

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mstlist.h"
+#include "plat/crt.h"
 #include "tirnel3/format.h"
 #include "tirnel3/master.h"
 
@@ -34,8 +35,10 @@ ZaiCellNote TooLong(int bytes) {
 }
 
 std::string Price(double v, bool comma) {
+  // Halves round away from zero, as the master writer rounds them: the grid shows the
+  // price the file will hold.
   char text[64];
-  std::snprintf(text, sizeof text, "%.0lf", v);
+  crt_snprintf(text, sizeof text, "%.0lf", v);
   return comma ? std::string(KanmaFormat_2(text)) : std::string(text);
 }
 
@@ -93,9 +96,9 @@ double ZaiReadNumber(const char* text, bool wide) {
   std::vector<char> out(std::strlen(text) + 1, '\0');
   const char* t = text;
   if (wide) t = ToHankakuNum(text, out.data());
-  char* end = nullptr;
-  const double v = std::strtod(t, &end);
-  return end == t ? 0 : v;
+  // The leading number of the text; a text that starts with none ("nan", "inf", "x")
+  // reads as 0, and "0x1A" as 0.
+  return crt_atof(t);
 }
 
 void ZaiMst3Table::Clear() {
@@ -116,7 +119,7 @@ void ZaiMst3Table::ClearRow(int i) {
   for (double& b : bases[i]) b = 0;
 }
 
-int ZaiMst3Table::RowCount() const { return GetEndLineMst3(rows); }
+int ZaiMst3Table::GetRowCount() const { return GetEndLineMst3(rows); }
 
 std::string ZaiMst3Table::CellText(int page, int col, int row, bool comma) const {
   if (row < 0 || row >= kRows || page < 0 || page >= kPages || col < 0 || col >= Columns(page)) return "";
@@ -126,7 +129,7 @@ std::string ZaiMst3Table::CellText(int page, int col, int row, bool comma) const
   if (!Used(r)) return "";
   if (page == 2) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3lf", (double)GetLabour(r, col));
+    crt_snprintf(text, sizeof text, "%.3lf", (double)GetLabour(r, col));
     return text;
   }
   if (col == 5) {
@@ -136,7 +139,7 @@ std::string ZaiMst3Table::CellText(int page, int col, int row, bool comma) const
   return Price(GetPrice(r, page, col), comma);
 }
 
-ZaiCellNote ZaiMst3Table::Commit(int page, int col, int row, const char* text) {
+ZaiCellNote ZaiMst3Table::CommitCell(int page, int col, int row, const char* text) {
   ZaiCellNote note;
   if (row < 0 || row >= kRows || page < 0 || page >= kPages || col < 0 || col >= Columns(page)) return note;
   if (!text) text = "";
@@ -150,7 +153,7 @@ ZaiCellNote ZaiMst3Table::Commit(int page, int col, int row, const char* text) {
     const size_t size = col == 0 ? sizeof r.name : col == 1 ? sizeof r.spec : sizeof r.unit;
     if (SetField(f, size, cut)) modified = true;
     if (col == 0 && r.itemNo == 0 && !cut.empty()) {
-      r.itemNo = WhatIsMst3Code(rows, std::max(RowCount(), row + 1));
+      r.itemNo = WhatIsMst3Code(rows, std::max(GetRowCount(), row + 1));
       modified = true;
     }
     return note;
@@ -204,7 +207,7 @@ ZaiCellNote ZaiMst3Table::CommitSymbol(int row, const std::string& symbol) {
 }
 
 void ZaiMst3Table::AssignCodes() {
-  const int n = RowCount();
+  const int n = GetRowCount();
   for (int i = 0; i < n; ++i)
     if (rows[i].itemNo == 0) {
       const int code = WhatIsMst3Code(rows, n);
@@ -222,7 +225,7 @@ int ZaiMst3Table::Read(const ZaiMst3Place& at) {
 
 bool ZaiMst3Table::Save(const ZaiMst3Place& at) {
   AssignCodes();
-  if (!UpdateZaiMst3(rows, at.fileNo, at.groupCode, at.typeCode, RowCount(), at.trade, at.kind)) return false;
+  if (!UpdateZaiMst3(rows, at.fileNo, at.groupCode, at.typeCode, GetRowCount(), at.trade, at.kind)) return false;
   modified = false;
   return true;
 }
@@ -278,7 +281,7 @@ ZaiMst3Table::Result ZaiMst3Table::Paste(int lo, int hi, int n) {
     ZaiItemRec& r = rows[n + i];
     r = snap[lo + i];
     r.itemNo = 0;
-    r.itemNo = WhatIsMst3Code(rows, std::max(RowCount(), n + i + 1));
+    r.itemNo = WhatIsMst3Code(rows, std::max(GetRowCount(), n + i + 1));
     TakeBases(r, bases[n + i]);
   }
   modified = true;

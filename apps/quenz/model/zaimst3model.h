@@ -46,7 +46,7 @@ class ZaiMst3Table {
   void ClearRows();
   static bool Used(const ZaiItemRec& r) { return r.name[0] != 0; }
   // 1 + the index of the last row with a name; 0 when none.
-  int RowCount() const;
+  int GetRowCount() const;
 
   // Columns of a page: 6 on pages 0 and 1, 7 on page 2.
   static int Columns(int page) { return page == 2 ? 7 : 6; }
@@ -55,7 +55,7 @@ class ZaiMst3Table {
   std::string CellText(int page, int col, int row, bool comma) const;
   // The cell editor's text into cell (page, col) of row: cut, clamped or refused as the
   // column's rules say; the note is the message to show.
-  ZaiCellNote Commit(int page, int col, int row, const char* text);
+  ZaiCellNote CommitCell(int page, int col, int row, const char* text);
   // A symbol text ("B..." or "C...") for row: refused (note, nothing changed) when it
   // does not fit the master line's 15 bytes.
   ZaiCellNote CommitSymbol(int row, const std::string& symbol);

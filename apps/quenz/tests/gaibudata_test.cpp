@@ -3,6 +3,12 @@
 // masters written from the intermediates, with cancel and failed writes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "gaibu1data.h"
@@ -202,10 +208,6 @@ TEST_F(Gaibu2Data, RefusesMalformedLinesAndLeavesTheFolderEmpty) {
       {"long class line", {good + std::string(990, 'x')}, goodTypes, goodPrices, "CLASS.TXTの1行目が正しくありません。"},
       {"type sub-class not a number", {good}, {"h", TypeLine("100", "00a1001", "11        ", "t")}, goodPrices,
        "CLASS2.TXTの2行目が正しくありません。"},
-      {"price not a number", {good}, goodTypes, {"h", PriceLine("x", "12a", "100", "1001", "11")}, "price.txtの2行目が正しくありません。"},
-      {"class code too wide", {good}, goodTypes, {"h", PriceLine("x", "1", "1000", "1001", "11")}, "price.txtの2行目が正しくありません。"},
-      {"type code too wide", {good}, goodTypes, {"h", PriceLine("x", "1", "100", "1001", "123456")}, "price.txtの2行目が正しくありません。"},
-      {"long price line", {good}, goodTypes, {"h", PriceLine(std::string(990, 'x'), "1", "100", "1001", "1")}, "price.txtの2行目が正しくありません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,6 +231,72 @@ TEST_F(Gaibu2Data, RefusesMalformedLinesAndLeavesTheFolderEmpty) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "積算資料ＣＤがありません。");
   EXPECT_TRUE(Files(folder_).empty());
+}
+
+TEST_F(Gaibu2Data, TypeCodesAreTextAndMalformedPriceLinesAreLeftOut) {
+  Classes({ClassLine("100", "1001", "幹線")});
+  Types({"h", TypeLine("100", "0001001", "A1        ", "文字の種類"), TypeLine("100", "0001001", "11        ", "t")});
+  Prices({"h", PriceLine("x", "12a", "100", "1001", "11"), PriceLine("letters", "10", "100", "1001", "A1"),
+          PriceLine("x", "1", "1000", "1001", "11"), PriceLine("x", "1", "100", "1001", "123456"),
+          PriceLine(std::string(990, 'x'), "1", "100", "1001", "11"), "", PriceLine("digits", "20", "100", "1001", "11")});
+  plat::MessageBoxScript boxes;
+  ASSERT_EQ(bunrui_.ConvertCsvFile("C:\\src\\price.txt"), 1);
+  EXPECT_EQ(bunrui_.m_skipped, 4);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "price.txtの正しくない4行は読み込んでいません。");
+  EXPECT_EQ(boxes.boxes()[0].caption, "積算資料読み込みｴﾗｰ");
+  ASSERT_EQ(bunrui_.MakeChuukanFiles(), 1);
+  const auto a1 = LoadGaibu2Items(folder_, 1001001, "A1");
+  ASSERT_EQ(a1.size(), 1u);
+  EXPECT_EQ(a1[0].name, "letters");
+  EXPECT_EQ(a1[0].price, 10);
+  const auto digits = LoadGaibu2Items(folder_, 1001001, "11");
+  ASSERT_EQ(digits.size(), 1u);
+  EXPECT_EQ(digits[0].name, "digits");
+}
+
+// Reads a price file of 48 MiB of line feeds with both readers in a child process whose
+// address space may grow by only 64 MiB: the readers keep one line at a time.
+TEST_F(Gaibu2Data, APriceFileOfLineFeedsIsReadInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+#endif
+  {
+    const std::string feeds((size_t)48 << 20, '\n');
+    Write("C:\\src\\feeds.txt", feeds);
+  }
+  const std::string folder1 = GaibuFolder("GAIBU1");
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long vm = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+      char l[256];
+      while (std::fgets(l, sizeof l, f))
+        if (std::strncmp(l, "VmSize:", 7) == 0) vm = std::atol(l + 7);
+      std::fclose(f);
+    }
+    if (vm <= 0) _exit(3);
+    const rlim_t limit = (rlim_t)vm * 1024 + ((rlim_t)64 << 20);
+    const struct rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) _exit(4);
+    CGaibu1Bunrui one;
+    one.m_folder = folder1;
+    const int first = one.ConvertCsvFile("C:\\src\\feeds.txt");
+    const int second = bunrui_.ConvertCsvFile("C:\\src\\feeds.txt");
+    _exit(first == 1 && second == 1 && bunrui_.m_skipped == 0 ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(folder_ + "積算資料.TXT"), "");
+  EXPECT_EQ(Read(folder1 + "全日.TXT"), "");
 }
 
 TEST_F(Gaibu2Data, CancelEmptiesTheFolder) {

@@ -11,6 +11,7 @@
 
 #include "bkrestore.h"
 #include "lzh_archive.h"
+#include "lzh_crafted.h"
 #include "nolvik3/nolvik3.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
@@ -614,7 +615,15 @@ TEST_F(SysArchiveTest, AFailedRestoreLeavesTheTargetUntouched) {
   unlha::FinishArchive(good);
   std::string damaged = good;
   damaged[damaged.size() / 2] ^= 0x55;
-  for (const std::string& archive : {damaged, evil}) {
+  // A few hundred bytes whose members say they expand past the free space of the disk.
+  std::string huge;
+  unlha::AppendMember(huge, "a.bmp", "new a", 0);
+  uint64_t room = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &room, nullptr, nullptr));
+  for (uint64_t n = 0; n <= room / 0xFFFFFFF0u + 1; ++n)
+    unlha::AppendHeaderOnly(huge, "big" + std::to_string(n) + ".bmp", 0xFFFFFFF0u);
+  unlha::FinishArchive(huge);
+  for (const std::string& archive : {damaged, evil, huge}) {
     Put("A:\\bmp.lzh", archive);
     asked.clear();
     EXPECT_EQ(SysRestoreSymbols(c), 0);
@@ -623,7 +632,9 @@ TEST_F(SysArchiveTest, AFailedRestoreLeavesTheTargetUntouched) {
     EXPECT_EQ(Get(bmp + "a.bmp"), "old a");
     EXPECT_EQ(Get(bmp + "b.bmp"), "old b");
     EXPECT_FALSE(Has("C:\\ULDRA\\escape.bmp"));
+    EXPECT_FALSE(Has(bmp + "big0.bmp"));
   }
+  EXPECT_EQ(asked[1].text, "展開先の空き容量が足りません。");
   // A move into the folder that fails puts the old files back.
   Put("A:\\bmp.lzh", good);
   {

@@ -312,6 +312,93 @@ TEST_F(ZaiEditors, NamesFromTheStandardMasterCopyIntoTheUsersMaster) {
   EXPECT_EQ(FileNames(1, 9, 5, 1), (V{"s1", "s2"}));
 }
 
+TEST_F(ZaiEditors, AMoveIntoTheStandardMasterIsRefused) {
+  const std::string user = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
+  const std::string standard = std::string(GetMstDrv(1, 1).c_str()) + "zai009-3.mst";
+  const std::string userBefore = Slurp(user), standardBefore = Slurp(standard);
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  Do(452);
+  Drag(0, 1);
+  ASSERT_EQ(Names()->m_mode, MST_MOVE_DST);
+  Do(40061);
+  ASSERT_EQ(Names()->KindOfMaster(), 1);
+  Click(0, 0);
+  EXPECT_EQ(LastBox(), "標準材料を編集できません。");
+  EXPECT_EQ(Names()->m_mode, MST_MOVE_DST);
+  EXPECT_STREQ(Names()->Rows()[0].name, "s1");
+  Do(458);
+  Do(ID_NAMES_LEAVE);
+  EXPECT_EQ(Slurp(user), userBefore);
+  EXPECT_EQ(Slurp(standard), standardBefore);
+}
+
+// What a numeric cell makes of a typed text: its leading number, 0 when it starts with
+// none; prices shown as the file stores them (halves away from zero).
+struct TypedNumber {
+  const char* text;
+  double price;        // 単価1 and 原価1, stored and read back
+  const char* shown;   // the grid's text of that price before the save
+  float labour;        // 歩掛1-1
+  int rate;            // 支給率
+  int markup;          // 割掛1
+};
+const TypedNumber kTypedNumbers[] = {
+    {"nan", 0, "0", 0, 0, 0},
+    {"inf", 0, "0", 0, 0, 0},
+    {"0x1A", 0, "0", 0, 0, 0},
+    {"12.5", 13, "13", 12.5f, 12, 12},
+    {"-2.5", -3, "-3", 0, 0, -2},
+};
+
+TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  const int n = (int)(sizeof kTypedNumbers / sizeof kTypedNumbers[0]);
+  for (int page = 0; page < 3; ++page) {
+    for (int i = 0; i < n; ++i) {
+      Click(2, i);
+      Type(kTypedNumbers[i].text);
+      if (page < 2) EXPECT_EQ(Names()->Table().CellText(page, 2, i, false), kTypedNumbers[i].shown) << page << " " << i;
+    }
+    ::SendMessage(Names()->m_hWnd, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), 0);
+    Settle();
+  }
+  Do(ID_NAMES_LEAVE);
+  ASSERT_EQ(QuenzOpenEditor(), nullptr);
+  static ZaiItemRec items[300];
+  ASSERT_EQ(GetZaiMst3(items, 1, 1, 1, nullptr, 1, 0), 12);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(kTypedNumbers[i].text);
+    EXPECT_EQ(double{items[i].salePrices[0]}, kTypedNumbers[i].price);
+    EXPECT_EQ(double{items[i].costPrices[0]}, kTypedNumbers[i].price);
+    EXPECT_EQ(float{items[i].laborRates1[0]}, kTypedNumbers[i].labour);
+  }
+
+  Do(ID_ZAI2_1);
+  ASSERT_NE(Types(), nullptr);
+  for (int i = 0; i < n; ++i) {
+    Click(0, i);
+    Type(("t" + std::to_string(i)).c_str());
+    Type(kTypedNumbers[i].text);
+    Click(6, i);
+    Type(kTypedNumbers[i].text);
+  }
+  Do(ID_TYPES_LEAVE);
+  ASSERT_EQ(QuenzOpenEditor(), nullptr);
+  ZaiKindRec k[150]{};
+  ASSERT_EQ(GetZaiMst2_1(k, 1, nullptr, 1, 0), n);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(kTypedNumbers[i].text);
+    EXPECT_EQ(int{k[i].supplyRate}, kTypedNumbers[i].rate);
+    int32_t markup;
+    std::memcpy(&markup, (const char*)&k[i] + offsetof(ZaiKindRec, markupRates), sizeof markup);
+    EXPECT_EQ(markup, kTypedNumbers[i].markup);
+  }
+}
+
 TEST_F(ZaiEditors, AFailedSaveKeepsTheRowsAndDeletesNothing) {
   Open();
   const std::string names = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";

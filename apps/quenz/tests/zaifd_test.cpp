@@ -181,6 +181,14 @@ TEST_F(ZaiFd, TypesOfOneConstructionMaterialAreSavedWithTheirNames) {
   EXPECT_EQ(Get("A:\\zairyou3.mst"), Mst(3, 0, "zai009-3.mst"));
 }
 
+// The selected disk construction materials as the restore dialog takes them: last
+// selected first, so that they end at the top in their disk order.
+int Restore(const std::vector<ZaiGroupRec>& fd, const std::vector<int>& selected, int trade, int kind) {
+  for (size_t i = selected.size(); i-- > 0;)
+    if (RestoreFdGroup("A:\\", fd[(size_t)selected[i]], trade, kind) != 1) return 0;
+  return 1;
+}
+
 TEST_F(ZaiFd, RestoredConstructionMaterialsGoOnTopUnderTheLowestFreeCodesAndNumbers) {
   Master();
   std::vector<ZaiGroupRec> g = Groups(1, 0);
@@ -192,27 +200,27 @@ TEST_F(ZaiFd, RestoredConstructionMaterialsGoOnTopUnderTheLowestFreeCodesAndNumb
   // Trade 2 holds codes 1, 2, 4 with numbers 1, 2, 4.
   std::vector<ZaiGroupRec> t2 = {Group(1, "a", 1), Group(2, "b", 2), Group(4, "c", 4)};
   ASSERT_EQ(UpdateZaiMst1(t2.data(), 3, 2, 0), 1);
-  ASSERT_EQ(RestoreFdGroups("A:\\", fd, {0, 2}, 2, 0), 1);
+  ASSERT_EQ(Restore(fd, {0, 2}, 2, 0), 1);
   std::vector<ZaiGroupRec> r = Groups(2, 0);
   ASSERT_EQ(Names(r), (V{"電線", "照明器具", "a", "b", "c"}));
   // The third was restored first (code 3, number 3), then the first (code 5, number 5).
-  EXPECT_EQ(r[1].groupCode, 3);
-  EXPECT_EQ(r[1].fileNo, 3);
-  EXPECT_EQ(r[0].groupCode, 5);
-  EXPECT_EQ(r[0].fileNo, 5);
+  EXPECT_EQ(int{r[1].groupCode}, 3);
+  EXPECT_EQ(int{r[1].fileNo}, 3);
+  EXPECT_EQ(int{r[0].groupCode}, 5);
+  EXPECT_EQ(int{r[0].fileNo}, 5);
   EXPECT_EQ(Items(2, 0, 3, 3, 3), (V{"LED 10%増", "φ100"}));
   EXPECT_EQ(Items(2, 0, 5, 5, 1), (V{"1.6mm", "2.0mm"}));
   EXPECT_EQ(Kinds(2, 0, 5).size(), 2u);
   EXPECT_EQ(std::string(Kinds(2, 0, 3)[0].name), "ダウンライト100%");
 
   // The same one twice into an empty master: two codes and numbers, each with its own copies.
-  ASSERT_EQ(RestoreFdGroups("A:\\", fd, {1}, 1, 1), 1);
-  ASSERT_EQ(RestoreFdGroups("A:\\", fd, {1}, 1, 1), 1);
+  ASSERT_EQ(Restore(fd, {1}, 1, 1), 1);
+  ASSERT_EQ(Restore(fd, {1}, 1, 1), 1);
   r = Groups(1, 1);
   ASSERT_EQ(Names(r), (V{"配管", "配管"}));
-  EXPECT_EQ(r[1].groupCode, 1);
-  EXPECT_EQ(r[0].groupCode, 2);
-  EXPECT_EQ(r[0].fileNo, 2);
+  EXPECT_EQ(int{r[1].groupCode}, 1);
+  EXPECT_EQ(int{r[0].groupCode}, 2);
+  EXPECT_EQ(int{r[0].fileNo}, 2);
   EXPECT_EQ(Kinds(1, 1, 1).size(), 1u);
   EXPECT_EQ(Kinds(1, 1, 2).size(), 1u);
 
@@ -251,10 +259,10 @@ TEST_F(ZaiFd, RestoredTypesTakeNewCodesAndEveryNameOfTheirCode) {
   EXPECT_EQ(steps.size(), 2u);
   std::vector<ZaiKindRec> k = Kinds(1, 0, 7);
   ASSERT_EQ(k.size(), 3u);
-  EXPECT_EQ(k[1].kindCode, 1);
-  EXPECT_EQ(k[2].kindCode, 2);
+  EXPECT_EQ(int{k[1].kindCode}, 1);
+  EXPECT_EQ(int{k[2].kindCode}, 2);
   EXPECT_EQ(std::string(k[2].name), "ＶＥ管");
-  EXPECT_EQ(k[1].supplyRate, 5);
+  EXPECT_EQ(int{k[1].supplyRate}, 5);
   // Code 1 on the disk: the names of both construction materials under it.
   EXPECT_EQ(Items(1, 0, 3, 7, 1), (V{"1.6mm", "2.0mm", "VE16"}));
   EXPECT_EQ(Items(1, 0, 3, 7, 2), (V{"1.6mm", "2.0mm", "VE16"}));

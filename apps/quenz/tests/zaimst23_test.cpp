@@ -98,33 +98,33 @@ TEST(ZaiTypesCommit, RatesAndMarkUpsAreClampedWithTheirMessages) {
     std::strcpy(t.rows[0].name, "type");
     t.rows[0].kindCode = 1;
     t.rows[0].supportRates[1] = 7;
-    const ZaiCellNote note = t.Commit(0, c.col, c.text);
+    const ZaiCellNote note = t.CommitCell(0, c.col, c.text);
     EXPECT_EQ(!note.text.empty(), c.message) << note.text;
     EXPECT_EQ(t.CellText(0, c.col), std::to_string(c.stored));
   }
   ZaiMst2Table t;
-  EXPECT_EQ(t.Commit(0, 6, "-150").text, "-100から100までの数字でなければなりません");
-  EXPECT_EQ(t.Commit(0, 2, "201").text, "0から200までの数字でなければなりません");
+  EXPECT_EQ(t.CommitCell(0, 6, "-150").text, "-100から100までの数字でなければなりません");
+  EXPECT_EQ(t.CommitCell(0, 2, "201").text, "0から200までの数字でなければなりません");
   // A row without a name shows no numbers; naming it shows them at once.
   EXPECT_EQ(t.CellText(0, 2), "");
-  t.Commit(0, 0, "new");
+  t.CommitCell(0, 0, "new");
   EXPECT_EQ(t.CellText(0, 2), "200");
 }
 
 TEST(ZaiTypesCommit, NamesAreCutWholeAndACodedRowKeepsItsName) {
   ZaiMst2Table t;
   const std::string sixty(60, 'a');
-  EXPECT_TRUE(t.Commit(0, 0, sixty.c_str()).text.empty());
+  EXPECT_TRUE(t.CommitCell(0, 0, sixty.c_str()).text.empty());
   EXPECT_EQ(t.CellText(0, 0), sixty);
   EXPECT_EQ(t.rows[0].kindCode, 1);
   // 59 bytes and a double-byte character: the character does not fit and goes whole.
   const std::string over = std::string(59, 'b') + "あ";
-  const ZaiCellNote note = t.Commit(1, 0, over.c_str());
+  const ZaiCellNote note = t.CommitCell(1, 0, over.c_str());
   EXPECT_EQ(note.text, "文字数が60バイトを越えています");
   EXPECT_EQ(t.CellText(1, 0), std::string(59, 'b'));
-  EXPECT_EQ(t.Commit(0, 0, "").text, "削除ﾒﾆｭ-で削除して下さい。");
+  EXPECT_EQ(t.CommitCell(0, 0, "").text, "削除ﾒﾆｭ-で削除して下さい。");
   EXPECT_EQ(t.CellText(0, 0), sixty);
-  EXPECT_TRUE(t.Commit(5, 0, "").text.empty());
+  EXPECT_TRUE(t.CommitCell(5, 0, "").text.empty());
   EXPECT_FALSE(ZaiMst2Table::Used(t.rows[5]));
 }
 
@@ -161,20 +161,20 @@ TEST(ZaiNamesCommit, EveryColumnKeepsToItsMasterLine) {
     std::strcpy(t.rows[0].name, "name");
     t.rows[0].itemNo = 1;
     t.rows[0].classLetter = 'A';
-    const ZaiCellNote note = t.Commit(c.page, c.col, 0, c.text);
+    const ZaiCellNote note = t.CommitCell(c.page, c.col, 0, c.text);
     EXPECT_EQ(!note.text.empty(), c.message) << note.text;
     EXPECT_EQ(t.CellText(c.page, c.col, 0, false), c.shown);
   }
   ZaiMst3Table t;
   std::strcpy(t.rows[0].name, "name");
   t.rows[0].itemNo = 1;
-  EXPECT_EQ(t.Commit(0, 2, 0, "12345678").text, "");
+  EXPECT_EQ(t.CommitCell(0, 2, 0, "12345678").text, "");
   EXPECT_EQ(t.CellText(0, 2, 0, true), "12,345,678");
   EXPECT_EQ(t.bases[0][3], 12345678);
-  t.Commit(1, 3, 0, "55");
+  t.CommitCell(1, 3, 0, "55");
   EXPECT_EQ(t.bases[0][1], 55);
-  EXPECT_STREQ(t.Commit(2, 2, 0, "100").caption, nullptr);
-  EXPECT_EQ(t.Commit(1, 5, 0, "G").text, "区分範囲が正しくありません。");
+  EXPECT_STREQ(t.CommitCell(2, 2, 0, "100").caption, nullptr);
+  EXPECT_EQ(t.CommitCell(1, 5, 0, "G").text, "区分範囲が正しくありません。");
   EXPECT_EQ(t.CommitSymbol(0, "B" + std::string(15, 's')).text, "文字数が15バイトを越えています");
   EXPECT_EQ(t.rows[0].subText[0], 0);
   EXPECT_EQ(t.CommitSymbol(0, "Bpump").text, "");
@@ -187,22 +187,22 @@ TEST(ZaiNamesCommit, NamesTakeTheSmallestFreeCodeAndAreCutWhole) {
   std::strcpy(t.rows[0].name, "a");
   t.rows[2].itemNo = 3;
   std::strcpy(t.rows[2].name, "c");
-  EXPECT_TRUE(t.Commit(0, 0, 1, std::string(60, 'x').c_str()).text.empty());
+  EXPECT_TRUE(t.CommitCell(0, 0, 1, std::string(60, 'x').c_str()).text.empty());
   EXPECT_EQ(t.rows[1].itemNo, 2);
   const std::string over = std::string(59, 'y') + "い";
-  EXPECT_EQ(t.Commit(0, 0, 5, over.c_str()).text, "文字数が60バイトを越えています");
+  EXPECT_EQ(t.CommitCell(0, 0, 5, over.c_str()).text, "文字数が60バイトを越えています");
   EXPECT_EQ(std::string(t.rows[5].name), std::string(59, 'y'));
   EXPECT_EQ(t.rows[5].itemNo, 4);
-  EXPECT_EQ(t.Commit(0, 1, 6, std::string(61, 'z').c_str()).text, "文字数が60バイトを越えています");
+  EXPECT_EQ(t.CommitCell(0, 1, 6, std::string(61, 'z').c_str()).text, "文字数が60バイトを越えています");
   EXPECT_EQ(t.rows[6].itemNo, 0);   // a 規格 text alone gives no code
 }
 
 TEST_F(ZaiTables, TypesKeepTheirRowPositionsAndReuseAFreedCode) {
   const ZaiMst2Place at = TypesAt(0, 1, 1);
   ZaiMst2Table t;
-  t.Commit(0, 0, "first");
-  t.Commit(5, 0, "sixth");
-  EXPECT_EQ(t.RowCount(), 6);
+  t.CommitCell(0, 0, "first");
+  t.CommitCell(5, 0, "sixth");
+  EXPECT_EQ(t.GetRowCount(), 6);
   ASSERT_TRUE(t.Write(at));
   ZaiKindRec file[150]{};
   EXPECT_EQ(GetZaiMst2_1(file, 1, nullptr, 2, 0), 6);
@@ -216,27 +216,27 @@ TEST_F(ZaiTables, TypesKeepTheirRowPositionsAndReuseAFreedCode) {
   ASSERT_TRUE(ZaiMst2Table::RemoveFromFile(at, back.snap, 0, 0));
   back.Read(at);
   EXPECT_EQ(TypeNames(at), (V{"", "", "", "", "sixth"}));
-  back.Commit(1, 0, "new");
+  back.CommitCell(1, 0, "new");
   EXPECT_EQ(back.rows[1].kindCode, 1);
 }
 
 TEST_F(ZaiTables, TypesPasteNeedsRoomAndCarriesTheirNames) {
   const ZaiMst2Place std1 = TypesAt(1, 7, 3), user = TypesAt(0, 1, 1);
   ZaiMst2Table s;
-  s.Commit(0, 0, "pipe");
-  s.Commit(1, 0, "duct");
+  s.CommitCell(0, 0, "pipe");
+  s.CommitCell(1, 0, "duct");
   ASSERT_TRUE(s.Write(std1));
   MakeNames(NamesAt(1, 7, 3, 1), 2, "p");
   MakeNames(NamesAt(1, 7, 3, 2), 3, "d");
 
   ZaiMst2Table u;
-  u.Commit(0, 0, "own");
+  u.CommitCell(0, 0, "own");
   ASSERT_TRUE(u.Write(user));
   s.TakeSnapshot();
   std::memcpy(u.snap, s.snap, sizeof u.snap);
   // Five rows from 147 would pass row 150; at 145 they fill 145..149 without shifting.
   EXPECT_EQ(u.Paste(std1, 0, 4, 147, user), ZaiMst2Table::kNoRoom);
-  EXPECT_EQ(u.RowCount(), 1);
+  EXPECT_EQ(u.GetRowCount(), 1);
   EXPECT_EQ(u.Paste(std1, 0, 4, 145, user), ZaiMst2Table::kDone);
   EXPECT_STREQ(u.rows[145].name, "pipe");
   EXPECT_STREQ(u.rows[146].name, "duct");
@@ -253,7 +253,7 @@ TEST_F(ZaiTables, TypesPasteNeedsRoomAndCarriesTheirNames) {
 TEST_F(ZaiTables, TypesDeleteAndMoveCloseUpByCode) {
   const ZaiMst2Place at = TypesAt(0, 1, 1);
   ZaiMst2Table t;
-  for (int i : {0, 1, 3, 4, 5}) t.Commit(i, 0, ("t" + std::to_string(i)).c_str());
+  for (int i : {0, 1, 3, 4, 5}) t.CommitCell(i, 0, ("t" + std::to_string(i)).c_str());
   ASSERT_TRUE(t.Write(at));
   MakeNames(NamesAt(0, 1, 1, t.rows[3].kindCode), 2, "n");
   t.TakeSnapshot();
@@ -341,7 +341,7 @@ TEST_F(ZaiTables, AFailedSaveLeavesTheFilesAsTheyWere) {
   const ZaiMst2Place types = TypesAt(0, 1, 1);
   MakeNames(at, 5, "r");
   ZaiMst2Table k;
-  k.Commit(0, 0, "t");
+  k.CommitCell(0, 0, "t");
   ASSERT_TRUE(k.Write(types));
   const std::string names = Slurp(NamesFile(0, 1));
   const std::string kinds = Slurp(std::string(GetMstDrv(2, 0).c_str()) + "zairyou2.mst");
@@ -350,7 +350,7 @@ TEST_F(ZaiTables, AFailedSaveLeavesTheFilesAsTheyWere) {
       [&] {
         ZaiMst3Table t;
         t.Read(at);
-        t.Commit(0, 0, 1, "changed");
+        t.CommitCell(0, 0, 1, "changed");
         const bool ok = t.Save(at);
         EXPECT_EQ(t.modified, !ok);
         return ok;
@@ -358,7 +358,7 @@ TEST_F(ZaiTables, AFailedSaveLeavesTheFilesAsTheyWere) {
       [&] {
         ZaiMst2Table t;
         t.Read(types);
-        t.Commit(0, 0, "changed");
+        t.CommitCell(0, 0, "changed");
         const bool ok = t.Write(types);
         EXPECT_EQ(t.modified, !ok);
         return ok;

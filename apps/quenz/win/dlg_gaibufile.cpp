@@ -13,6 +13,7 @@
 #include "plat/paths.h"
 #include "quenzview.h"
 #include "seams.h"
+#include "tirnel3/fields.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ime.h"
@@ -110,7 +111,7 @@ void CGaibuFileSetDlg::ReadFirstLine() {
 }
 
 void CGaibuFileSetDlg::SplitFirstLine(const std::string& line) {
-  m_columns = SplitImportFields(line, Separator(), kImportColumns);
+  m_columns = tirnel3::SplitFields(line, Separator(), kImportColumns);
   for (size_t i = 1; i < m_columns.size(); ++i) {
     std::vector<char> b(m_columns[i].begin(), m_columns[i].end());
     b.push_back(0);

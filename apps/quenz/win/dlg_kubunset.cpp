@@ -52,7 +52,7 @@ void CKubunSetDlg::OnSet() {
   const int n = list->GetSelItems(kZaiKindMax, picked);
   std::vector<int> codes;
   for (int i = 0; i < n; ++i)
-    if (picked[i] >= 0 && picked[i] < (int)m_kinds.size()) codes.push_back(m_kinds[picked[i]].kindCode);
+    if (picked[i] >= 0 && picked[i] < (int)m_kinds.size()) codes.push_back(int{m_kinds[picked[i]].kindCode});
   const KubunSetResult r = SetKubunOfTypes(m_trade, m_fileNo, m_groupCode, codes.data(), (int)codes.size(), letter);
   if (r.failed) MessageBox(m_hWnd, "マスタの書き込みに失敗しました。", "ｴﾗｰ", MB_OK);
 }

@@ -86,16 +86,16 @@ void CListEditWnd::InsertAt(int absRow) {
   if (m_list->Insert(absRow) == ListMaster::kNoRoom) MessageBox(m_hWnd, "これ以上挿入できません", "quenz", MB_OK);
 }
 
-void CListEditWnd::DeleteSelection(int low, int high) { m_list->DeleteRange(low, high); }
+void CListEditWnd::DeleteSelRows(int low, int high) { m_list->DeleteRange(low, high); }
 
-void CListEditWnd::CopyTo(int dest) {
+void CListEditWnd::CopyToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   if (m_list->CopyBlock(lo, hi, dest) == ListMaster::kNoRoom)
     MessageBox(m_hWnd, "これ以上複写/移動できません", "quenz", MB_OK);
 }
 
-void CListEditWnd::MoveTo(int dest) {
+void CListEditWnd::MoveToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   if (m_list->MoveBlock(lo, hi, dest) == ListMaster::kNoRoom)

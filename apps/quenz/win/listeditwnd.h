@@ -21,9 +21,9 @@ class CListEditWnd : public CMstEditWnd {
   void StoreRecord(int absRow, const char* text) override;
   void OnMissedClick(CPoint pt) override;
   void InsertAt(int absRow) override;
-  void DeleteSelection(int low, int high) override;
-  void CopyTo(int dest) override;
-  void MoveTo(int dest) override;
+  void DeleteSelRows(int low, int high) override;
+  void CopyToRow(int dest) override;
+  void MoveToRow(int dest) override;
   bool SaveOnClose() override;
 
  private:

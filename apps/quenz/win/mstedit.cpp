@@ -137,13 +137,13 @@ int CMstEditWnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
-void CMstEditWnd::Layout() { m_grid = ListGridOf(m_cx, m_cy); }
+void CMstEditWnd::LayoutGrid() { m_grid = ListGridOf(m_cx, m_cy); }
 
 void CMstEditWnd::OnSize(UINT type, int cx, int cy) {
   CQuenzEditorWnd::OnSize(type, cx, cy);
   m_cx = cx;
   m_cy = cy;
-  Layout();
+  LayoutGrid();
   PlaceEditor(m_cur, false);
   if (m_scroll.m_hWnd) m_scroll.MoveWindow(m_grid.x2, m_grid.top, m_grid.h, m_grid.h * kListPageRows);
 }
@@ -285,6 +285,14 @@ bool CMstEditWnd::CellAt(CPoint pt, MstCell* cell) {
   return true;
 }
 
+bool CMstEditWnd::RefuseStandardEdit(int kind) {
+  const bool changes = m_mode == MST_DELETE || m_mode == MST_MOVE_SRC || m_mode == MST_INSERT ||
+                       m_mode == MST_COPY_DST || m_mode == MST_MOVE_DST;
+  if (kind != 1 || !changes) return false;
+  MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK);
+  return true;
+}
+
 void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
   MstCell cell;
   if (!CellAt(pt, &cell)) {
@@ -299,13 +307,14 @@ void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
     case MST_DELETE:
     case MST_COPY_SRC:
     case MST_MOVE_SRC:
+      SetSelStart();
       m_anchor = cell;
       m_end = MstCell{};
       m_mode = m_mode == MST_DELETE ? MST_DELETE_DRAG : m_mode == MST_COPY_SRC ? MST_COPY_DRAG : MST_MOVE_DRAG;
       InvalidateRows(cell.Abs(), cell.Abs(), false);
       break;
     case MST_COPY_DST:
-      CopyTo(cell.Abs());
+      CopyToRow(cell.Abs());
       m_cur = cell;
       CancelMode(false);
       break;
@@ -313,7 +322,7 @@ void CMstEditWnd::OnLButtonDown(UINT flags, CPoint pt) {
       if (MoveRefused(cell.Abs())) {
         MessageBox(m_hWnd, "移動範囲内に移動できません。", "確認", MB_OK);
       } else {
-        MoveTo(cell.Abs());
+        MoveToRow(cell.Abs());
         m_cur = cell;
         CancelMode(false);
       }
@@ -337,14 +346,14 @@ void CMstEditWnd::OnLButtonUp(UINT flags, CPoint pt) {
   const int row = DragRow(pt, true);
   if (row < 0) return;   // not located: the drag goes on
   m_end = MstCell{m_anchor.col, row, m_cur.top};
-  OnSelectionEnd();
+  SetSelEnd();
   Invalidate(FALSE);
   switch (m_mode) {
     case MST_DELETE_DRAG: {
       int lo, hi;
       Selection(&lo, &hi);
       const MstCell end = m_end;
-      DeleteSelection(lo, hi);
+      DeleteSelRows(lo, hi);
       m_cur = end;
       CancelMode(false);
       break;
@@ -436,7 +445,7 @@ void CMstEditWnd::OnNavKey(int key) {
   if (m_mode == MST_NONE) ShowEditor(CellEditorShown());
 }
 
-void CMstEditWnd::OnGridKey(int key, int columns) {
+void CMstEditWnd::OnCellKey(int key, int columns) {
   MstCell next = m_cur;
   if (key == 13) {
     next.col = m_cur.col + 1 >= columns ? 0 : m_cur.col + 1;

@@ -97,6 +97,9 @@ class CMstEditWnd : public CQuenzEditorWnd {
   virtual bool CellEditorShown() { return true; }
   // A button down in a mode before the mode machine: false refuses the click.
   virtual bool AcceptButtonDown(CPoint pt) { return true; }
+  // The start of a range taken (button down in a delete, copy or move): the editors that
+  // remember where the range comes from take it here.
+  virtual void SetSelStart() {}
   // A click beside the text column (the list editor's number column).
   virtual void OnMissedClick(CPoint pt) {}
   // The cell under a click; false where no cell is (the click then is a missed one).
@@ -106,7 +109,7 @@ class CMstEditWnd : public CQuenzEditorWnd {
   // several columns).
   virtual int DragRow(CPoint pt, bool release) { return ListDragRow(m_grid, pt.y); }
   // The end of a dragged range was taken (the editors with a snapshot take it here).
-  virtual void OnSelectionEnd() {}
+  virtual void SetSelEnd() {}
   // The cell editor moved from the current cell to next (the editors with palettes switch
   // them here).
   virtual void StepCell(const MstCell& next, bool commit) { PlaceEditor(next, commit); }
@@ -115,11 +118,11 @@ class CMstEditWnd : public CQuenzEditorWnd {
   // After a click at a move's destination, done or refused.
   virtual void AfterMoveClick() {}
   virtual void InsertAt(int absRow) = 0;
-  virtual void DeleteSelection(int low, int high) = 0;
-  virtual void CopyTo(int dest) = 0;
+  virtual void DeleteSelRows(int low, int high) = 0;
+  virtual void CopyToRow(int dest) = 0;
   // A move destination refused with the mode kept: inside the selection.
   virtual bool MoveRefused(int dest) { return InSelection(dest); }
-  virtual void MoveTo(int dest) = 0;
+  virtual void MoveToRow(int dest) = 0;
   // Whether the clicked cell of an insert becomes current.
   virtual bool InsertMakesCurrent() { return false; }
   virtual void JumpFrom(int absRow) {}
@@ -142,14 +145,18 @@ class CMstEditWnd : public CQuenzEditorWnd {
   void OnNavKey(int key);
   // The keys of a grid of several columns: Enter the next column (after the last the first
   // of the row), Up and Down a row, scrolling at the page's edges.
-  void OnGridKey(int key, int columns);
+  void OnCellKey(int key, int columns);
   void InvalidateRows(int absLow, int absHigh, bool numbers);
   RECT RowRect(int pageRow, bool numbers) const;
   void PostRunning(int cmd);
   CWnd* Frame() const;
+  // 標準 (material kind 1) is read-only: a click that would change it (delete, move from
+  // or into it, copy or insert into it) is refused with a box. True when refused.
+  bool RefuseStandardEdit(int kind);
   // The failure box of a master write.
   void ReportWriteFailure();
-  void Layout();
+  // The grid's place from the client size (m_cx, m_cy), on every size change.
+  virtual void LayoutGrid();
 
   bool m_saved = false;   // the close-time save ran
 

@@ -78,7 +78,7 @@ BOOL CQuenzView::OnCommand(UINT id, UINT code) {
     case ID_OLDMST_TRADE:
     case ID_OLDMST_TRADE2:
     case ID_OLDMST_NUMBER:
-      Running(ID_STDMST);
+      Running(id);   // each conversion presses its own button
       if (id == ID_STDMST) RunReadStdMst(this);
       else if (id == ID_OLDMST_TRADE) RunConvOldMstByTrade(this);
       else if (id == ID_OLDMST_TRADE2) RunConvOldMstByTrade2(this);

@@ -134,18 +134,11 @@ void CZaiMst1Wnd::SaveOrRestore(UINT cmd) {
   }
 }
 
-bool CZaiMst1Wnd::AcceptButtonDown(CPoint pt) {
-  const bool editing = m_mode == MST_DELETE || m_mode == MST_MOVE_SRC || m_mode == MST_COPY_DST ||
-                       m_mode == MST_MOVE_DST || m_mode == MST_INSERT;
-  if (m_kind == 1 && editing) {
-    MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK);
-    return false;
-  }
-  if (m_mode == MST_DELETE || m_mode == MST_COPY_SRC || m_mode == MST_MOVE_SRC) {
-    SetCapture();
-    m_srcKind = m_kind;
-  }
-  return true;
+bool CZaiMst1Wnd::AcceptButtonDown(CPoint pt) { return !RefuseStandardEdit(m_kind); }
+
+void CZaiMst1Wnd::SetSelStart() {
+  SetCapture();
+  m_srcKind = m_kind;
 }
 
 void CZaiMst1Wnd::OnLButtonUp(UINT flags, CPoint pt) {
@@ -161,20 +154,20 @@ void CZaiMst1Wnd::Report(ZaiMst1Lists::Result result, const char* noRoom) {
 
 void CZaiMst1Wnd::InsertAt(int absRow) { Report(m_lists->Insert(m_kind, absRow), "これ以上挿入できません"); }
 
-void CZaiMst1Wnd::DeleteSelection(int low, int high) {
+void CZaiMst1Wnd::DeleteSelRows(int low, int high) {
   if (MessageBox(m_hWnd, "該当する材料種類/材料名称も削除されます。", "確認", MB_YESNO) != IDYES) return;
   CWaitCursor wait;
   Report(m_lists->DeleteRange(m_kind, low, high), "");
 }
 
-void CZaiMst1Wnd::CopyTo(int dest) {
+void CZaiMst1Wnd::CopyToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   CWaitCursor wait;
   Report(m_lists->CopyBlock(m_srcKind, lo, hi, m_kind, dest), "これ以上複写できません");
 }
 
-void CZaiMst1Wnd::MoveTo(int dest) {
+void CZaiMst1Wnd::MoveToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   CWaitCursor wait;

@@ -29,12 +29,13 @@ class CZaiMst1Wnd : public CMstEditWnd {
   bool ShowsSelection() override { return m_srcKind == m_kind; }
   bool CellEditorShown() override { return m_kind != 1; }
   bool AcceptButtonDown(CPoint pt) override;
+  void SetSelStart() override;
   bool MoveRefused(int dest) override { return m_srcKind == m_kind && InSelection(dest); }
   bool InsertMakesCurrent() override { return true; }
   void InsertAt(int absRow) override;
-  void DeleteSelection(int low, int high) override;
-  void CopyTo(int dest) override;
-  void MoveTo(int dest) override;
+  void DeleteSelRows(int low, int high) override;
+  void CopyToRow(int dest) override;
+  void MoveToRow(int dest) override;
   void JumpFrom(int absRow) override;
   bool SaveOnClose() override;
 

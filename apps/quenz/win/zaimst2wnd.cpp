@@ -98,12 +98,16 @@ int CZaiMst2Wnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CZaiMst2Wnd::LayoutGrid() {
+  m_geo = ZaiMst2GeometryOf(m_cx, m_cy);
+  m_grid = ListGrid{m_geo.e[0], m_geo.e[1], m_geo.e[10], m_geo.top, m_geo.r};
+}
+
 void CZaiMst2Wnd::OnSize(UINT type, int cx, int cy) {
   CQuenzEditorWnd::OnSize(type, cx, cy);
   m_cx = cx;
   m_cy = cy;
-  m_geo = ZaiMst2GeometryOf(cx, cy);
-  m_grid = ListGrid{m_geo.e[0], m_geo.e[1], m_geo.e[10], m_geo.top, m_geo.r};
+  LayoutGrid();
   if (m_list.m_hWnd) m_list.MoveWindow(0, 0, cx / 3, cy / 3);
   if (m_scroll.m_hWnd) m_scroll.MoveWindow(m_geo.e[10], m_geo.top, m_geo.r, m_geo.r * kRows);
   PlaceEditor(m_cur, false);
@@ -129,7 +133,7 @@ void CZaiMst2Wnd::StoreRecord(int absRow, const char* /*cut*/) {
   if (m_kind == 1 || m_group < 0 || !m_edit || !m_edit->m_hWnd) return;
   CString raw;
   m_edit->GetWindowText(raw);
-  const ZaiCellNote note = m_tab->Commit(absRow, m_cur.col, raw.c_str());
+  const ZaiCellNote note = m_tab->CommitCell(absRow, m_cur.col, raw.c_str());
   if (!note.text.empty()) MessageBox(m_hWnd, note.text.c_str(), note.caption, MB_OK);
 }
 
@@ -302,20 +306,15 @@ int CZaiMst2Wnd::GridCell(CPoint pt, int* row) const {
 }
 
 bool CZaiMst2Wnd::AcceptButtonDown(CPoint pt) {
-  const bool editing = m_mode == MST_DELETE || m_mode == MST_MOVE_SRC || m_mode == MST_INSERT ||
-                       m_mode == MST_COPY_DST || m_mode == MST_MOVE_DST;
-  if (m_kind == 1 && editing) {
-    MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK);
-    return false;
-  }
-  if (m_mode == MST_DELETE || m_mode == MST_COPY_SRC || m_mode == MST_MOVE_SRC) {
-    SetCapture();
-    m_src = Place();
-  }
-  return true;
+  return !RefuseStandardEdit(m_kind);
 }
 
-void CZaiMst2Wnd::OnSelectionEnd() {
+void CZaiMst2Wnd::SetSelStart() {
+  SetCapture();
+  m_src = Place();
+}
+
+void CZaiMst2Wnd::SetSelEnd() {
   ReleaseCapture();
   m_tab->TakeSnapshot();
 }
@@ -332,7 +331,7 @@ void CZaiMst2Wnd::InsertAt(int absRow) {
   if (!m_tab->MakeRoom(absRow, 1)) MessageBox(m_hWnd, "これ以上挿入できません", QUENZ_TITLE, MB_OK);
 }
 
-void CZaiMst2Wnd::DeleteSelection(int low, int high) {
+void CZaiMst2Wnd::DeleteSelRows(int low, int high) {
   CWaitCursor wait;
   // Edits made before the delete reach the file first; without them nothing is deleted.
   if (!WriteTable()) return;
@@ -340,7 +339,7 @@ void CZaiMst2Wnd::DeleteSelection(int low, int high) {
   ReadTable();
 }
 
-void CZaiMst2Wnd::CopyTo(int dest) {
+void CZaiMst2Wnd::CopyToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   CWaitCursor wait;
@@ -349,7 +348,7 @@ void CZaiMst2Wnd::CopyTo(int dest) {
   if (r == ZaiMst2Table::kWriteFailed) ReportWriteFailure();
 }
 
-void CZaiMst2Wnd::MoveTo(int dest) {
+void CZaiMst2Wnd::MoveToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   CWaitCursor wait;
@@ -394,7 +393,7 @@ void CZaiMst2Wnd::SaveOrRestore(UINT cmd) {
   folder.resize(GetCurrentDirectory((DWORD)folder.size(), folder.data()));
   const ZaiMst2Place at = Place();
   if (cmd == 442) {
-    RunZaiMst2SaveDialog(this, m_tab->rows, m_tab->RowCount(), m_trade, m_kind, at.group.fileNo, at.group.groupCode);
+    RunZaiMst2SaveDialog(this, m_tab->rows, m_tab->GetRowCount(), m_trade, m_kind, at.group.fileNo, at.group.groupCode);
   } else if (RunZaiMst2RestoreDialog(this, m_trade, m_kind, m_group) == IDOK && m_group >= 0) {
     m_cur = MstCell{m_cur.col, 0, 0};
     m_scroll.SetScrollPos(0);
@@ -456,7 +455,7 @@ BOOL CZaiMst2Wnd::OnCommand(UINT id, UINT code) {
 
 BOOL CZaiMst2Wnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   if (msg == WM_USER) {
-    OnGridKey((int)w, ZaiMst2Table::kCols);
+    OnCellKey((int)w, ZaiMst2Table::kCols);
     *result = 0;
     return TRUE;
   }

@@ -54,14 +54,16 @@ class CZaiMst2Wnd : public CMstGridWnd {
   void PlaceEditor(const MstCell& cell, bool commit) override;
   bool CellEditorShown() override { return m_kind != 1 && m_group >= 0; }
   void InsertAt(int absRow) override;
-  void DeleteSelection(int low, int high) override;
-  void CopyTo(int dest) override;
-  void MoveTo(int dest) override;
+  void DeleteSelRows(int low, int high) override;
+  void CopyToRow(int dest) override;
+  void MoveToRow(int dest) override;
   bool SaveOnClose() override;
   int GridCell(CPoint pt, int* row) const override;
   bool HasRows() const override { return m_group >= 0; }
   bool AcceptButtonDown(CPoint pt) override;
-  void OnSelectionEnd() override;
+  void LayoutGrid() override;
+  void SetSelStart() override;
+  void SetSelEnd() override;
   bool MoveRefused(int dest) override { return m_src.Same(Place()) && InSelection(dest); }
   void JumpFrom(int absRow) override;
 

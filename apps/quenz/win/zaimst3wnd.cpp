@@ -149,14 +149,18 @@ int CZaiMst3Wnd::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CZaiMst3Wnd::LayoutGrid() {
+  m_geo = ZaiMst3GeometryOf(m_cx, m_cy);
+  const int* e = m_geo.edges[m_page];
+  m_grid = ListGrid{e[0], e[1], e[m_geo.count[m_page] - 1], m_geo.top, m_geo.r};
+}
+
 void CZaiMst3Wnd::OnSize(UINT type, int cx, int cy) {
   CQuenzEditorWnd::OnSize(type, cx, cy);
   m_cx = cx;
   m_cy = cy;
-  m_geo = ZaiMst3GeometryOf(cx, cy);
-  const int* e = m_geo.edges[m_page];
-  const int last = e[m_geo.count[m_page] - 1];
-  m_grid = ListGrid{e[0], e[1], last, m_geo.top, m_geo.r};
+  LayoutGrid();
+  const int last = m_geo.edges[m_page][m_geo.count[m_page] - 1];
   const int r = m_geo.r;
   if (m_groupList.m_hWnd) m_groupList.MoveWindow(0, 0, cx / 2, 6 * r);
   if (m_typeList.m_hWnd) {
@@ -194,7 +198,7 @@ void CZaiMst3Wnd::StoreRecord(int absRow, const char* /*cut*/) {
   // The rules of the column cut and clamp; the editor's own text is taken whole.
   CString raw;
   m_edit->GetWindowText(raw);
-  const ZaiCellNote note = m_tab->Commit(m_page, m_cur.col, absRow, raw.c_str());
+  const ZaiCellNote note = m_tab->CommitCell(m_page, m_cur.col, absRow, raw.c_str());
   if (!note.text.empty()) MessageBox(m_hWnd, note.text.c_str(), note.caption, MB_OK);
 }
 
@@ -512,21 +516,18 @@ void CZaiMst3Wnd::OnMissedClick(CPoint pt) {
 }
 
 bool CZaiMst3Wnd::AcceptButtonDown(CPoint pt) {
-  if (m_kind == 1 && (m_mode == MST_DELETE || m_mode == MST_MOVE_SRC || m_mode == MST_COPY_DST || m_mode == MST_INSERT)) {
-    MessageBox(m_hWnd, "標準材料を編集できません。", "確認", MB_OK);
-    return false;
-  }
-  if (m_mode == MST_DELETE || m_mode == MST_COPY_SRC || m_mode == MST_MOVE_SRC) {
-    SetCapture();
-    m_src = Place();
-    m_srcGroup = m_group;
-    m_srcType = m_type;
-    m_srcKind = m_kind;
-  }
-  return true;
+  return !RefuseStandardEdit(m_kind);
 }
 
-void CZaiMst3Wnd::OnSelectionEnd() {
+void CZaiMst3Wnd::SetSelStart() {
+  SetCapture();
+  m_src = Place();
+  m_srcGroup = m_group;
+  m_srcType = m_type;
+  m_srcKind = m_kind;
+}
+
+void CZaiMst3Wnd::SetSelEnd() {
   ReleaseCapture();
   m_tab->TakeSnapshot();
 }
@@ -568,7 +569,7 @@ void CZaiMst3Wnd::InsertAt(int absRow) {
   if (m_tab->Insert(absRow) == ZaiMst3Table::kNoRoom) MessageBox(m_hWnd, "これ以上挿入できません", nullptr, MB_OK);
 }
 
-void CZaiMst3Wnd::DeleteSelection(int low, int high) {
+void CZaiMst3Wnd::DeleteSelRows(int low, int high) {
   CWaitCursor wait;
   // The range goes from the rows on screen and one save writes what was typed before
   // together with the deletion; when it fails, nothing is deleted and the edits stay.
@@ -581,14 +582,14 @@ void CZaiMst3Wnd::DeleteSelection(int low, int high) {
   ReadRows();
 }
 
-void CZaiMst3Wnd::CopyTo(int dest) {
+void CZaiMst3Wnd::CopyToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   if (dest >= ZaiMst3Table::kRows) return;
   if (m_tab->Paste(lo, hi, dest) == ZaiMst3Table::kNoRoom) MessageBox(m_hWnd, "これ以上複写できません", nullptr, MB_OK);
 }
 
-void CZaiMst3Wnd::MoveTo(int dest) {
+void CZaiMst3Wnd::MoveToRow(int dest) {
   int lo, hi;
   Selection(&lo, &hi);
   if (dest >= ZaiMst3Table::kRows) return;
@@ -757,7 +758,7 @@ BOOL CZaiMst3Wnd::OnCommand(UINT id, UINT code) {
 
 BOOL CZaiMst3Wnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   if (msg == WM_USER) {
-    OnGridKey((int)w, ZaiMst3Table::Columns(m_page));
+    OnCellKey((int)w, ZaiMst3Table::Columns(m_page));
     *result = 0;
     return TRUE;
   }

@@ -100,15 +100,17 @@ class CZaiMst3Wnd : public CMstGridWnd, public ZaiFindTarget {
   void PlaceEditor(const MstCell& cell, bool commit) override;
   bool CellEditorShown() override { return m_kind != 1 && m_type >= 0; }
   void InsertAt(int absRow) override;
-  void DeleteSelection(int low, int high) override;
-  void CopyTo(int dest) override;
-  void MoveTo(int dest) override;
+  void DeleteSelRows(int low, int high) override;
+  void CopyToRow(int dest) override;
+  void MoveToRow(int dest) override;
   bool SaveOnClose() override;
   int GridCell(CPoint pt, int* row) const override;
   bool HasRows() const override { return m_type >= 0; }
   void OnMissedClick(CPoint pt) override;
   bool AcceptButtonDown(CPoint pt) override;
-  void OnSelectionEnd() override;
+  void LayoutGrid() override;
+  void SetSelStart() override;
+  void SetSelEnd() override;
   void ClickCell(const MstCell& cell) override;
   bool MoveRefused(int dest) override { return SelectionOnScreen() && InSelection(dest); }
   void AfterMoveClick() override;

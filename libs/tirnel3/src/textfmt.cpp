@@ -5,6 +5,7 @@
 #include "mbwalk.h"
 #include "plat/crt.h"
 #include "tirnel3/format.h"
+#include "tirnel3/fields.h"
 
 char* CutDblKanma(char* out, const char* text) {
   out[0] = 0;
@@ -135,40 +136,16 @@ int MyStrtok(const char* text, char* out, int separator) {
   const char* p = g_tokPos ? g_tokPos : "";
   const bool plainSeparator = separator == '\t' || separator == ' ' || separator == ',';
   if (plainSeparator && *p == separator) ++p;  // the separator that ended the last field
-  bool quoted = false;
-  if (*p == '"') {
-    quoted = true;
-    ++p;
-  }
-  if (!*p) {
+  const char* const end = p + std::strlen(p);
+  std::string field;
+  const char* next = tirnel3::NextField(p, end, separator, kFieldMax, &field);
+  if (!next) {
     out[0] = 0;
-    g_tokPos = p;
+    g_tokPos = end;
     return 0;
   }
-
-  size_t n = 0;
-  while (*p) {
-    if (tirnel3::mb::IsPair(p)) {
-      if (n + 2 > kFieldMax) break;  // a character is never split; the rest comes next
-      out[n++] = p[0];
-      out[n++] = p[1];
-      p += 2;
-      continue;
-    }
-    const char c = *p;
-    if (quoted) {
-      if (c == '"') { ++p; break; }  // the closing quote is consumed
-    } else if (plainSeparator) {
-      if (c == separator) break;    // left for the next call to step over
-    } else if (c == '\n') {
-      ++p;  // stepped over here: no later call would, and every call would stop at it
-      break;
-    }
-    if (n + 1 > kFieldMax) break;
-    out[n++] = c;
-    ++p;
-  }
-  out[n] = 0;
-  g_tokPos = p;
+  std::memcpy(out, field.data(), field.size());
+  out[field.size()] = 0;
+  g_tokPos = next;
   return 1;
 }

@@ -37,6 +37,21 @@ std::string ItemLine(ZaiItemRec* item, int groupCode, int kindCode) {
 
 namespace {
 
+// The lines of the records that `take` chooses; false (every record without a line has
+// shown its box) when one of them has no line: the writers then write nothing, so that a
+// refused record never takes its material out of the file.
+template <class Take>
+bool ItemLines(ZaiItemRec* items, int count, int groupCode, int kindCode, Take take, std::string& lines) {
+  bool ok = true;
+  for (int i = 0; i < count; ++i) {
+    if (!take(items[i])) continue;
+    const std::string line = ItemLine(&items[i], groupCode, kindCode);
+    if (line.empty()) ok = false;
+    lines += line;
+  }
+  return ok;
+}
+
 bool RemoveIfThere(const std::string& path) {
   return !plat::FileExists(path) || DeleteFile(path.c_str());
 }
@@ -120,7 +135,7 @@ int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, in
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (!CreateIfMissing(path)) return 0;
   std::string lines;
-  for (int i = 0; i < count; ++i) lines += ItemLine(&items[i], groupCode, kindCode);
+  if (!ItemLines(items, count, groupCode, kindCode, [](const ZaiItemRec&) { return true; }, lines)) return 0;
   return RewriteItemsWithout(path, groupCode, kindCode, false, 0, lines);
 }
 
@@ -128,6 +143,9 @@ int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, 
                     int count, int trade, int set) {
   const std::string path = ItemFile(Folder(trade, set), fileNo);
   if (kindCode == -1) return RemoveIfThere(path) ? 1 : 0;
+  std::string lines;
+  if (!ItemLines(items, count, groupCode, kindCode, [&](const ZaiItemRec& r) { return r.itemNo == itemNo; }, lines))
+    return 0;
   if (!CreateIfMissing(path)) return 0;
   // The material keeps its place: its line is replaced by the records of its number.
   return Rewrite(path, kMasterLineMax,
@@ -138,8 +156,7 @@ int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, 
                      out += piece;
                      return;
                    }
-                   for (int i = 0; i < count; ++i)
-                     if (items[i].itemNo == itemNo) out += ItemLine(&items[i], groupCode, kindCode);
+                   out += lines;
                  })
              ? 1
              : 0;

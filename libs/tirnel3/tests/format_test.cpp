@@ -1,4 +1,5 @@
 // Number and text formatting: tables of inputs and the exact bytes they give.
+#include "tirnel3/fields.h"
 #include "tirnel3/format.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,31 @@ TEST(MyStrtok, Fields) {
   // A double-byte character at the 100-byte edge is never split.
   const std::string edge = std::string(99, 'a') + "表b";
   EXPECT_EQ(Tokens(edge.c_str(), ','), (V{std::string(99, 'a'), "表b"}));
+}
+
+// The whole-line split shares the tokenizer's field rules; it keeps a first empty field
+// and takes long fields whole.
+TEST(SplitFields, WholeLines) {
+  using V = std::vector<std::string>;
+  const struct {
+    std::string line;
+    int separator;
+    size_t max;
+    V fields;
+  } cases[] = {
+      {"a,\"b,c\",,d", ',', SIZE_MAX, {"a", "b,c", "", "d"}},
+      {",a", ',', SIZE_MAX, {"", "a"}},
+      {"a,", ',', SIZE_MAX, {"a"}},
+      {"\"x\"y,z", ',', SIZE_MAX, {"x", "y", "z"}},
+      {"\"open, end", ',', SIZE_MAX, {"open, end"}},
+      {"a\tb\t\tc", '\t', SIZE_MAX, {"a", "b", "", "c"}},
+      {"表,能", ',', SIZE_MAX, {"表", "能"}},
+      {"", ',', SIZE_MAX, {}},
+      {"a,b,c", ',', 2, {"a", "b"}},
+      {std::string(150, 'a') + ",b", ',', SIZE_MAX, {std::string(150, 'a'), "b"}},
+      {std::string("a\0b,c", 5), ',', SIZE_MAX, {std::string("a\0b", 3), "c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tirnel3::SplitFields(c.line, c.separator, c.max), c.fields) << c.line;
 }
 
 TEST(BaiToHan, HalfWidthUpperCase) {

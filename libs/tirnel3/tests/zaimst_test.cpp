@@ -1,5 +1,6 @@
 // Readers, writers and copies of the material master files of one set.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,16 +172,25 @@ TEST_F(ZaiMstTest, ARecordWithoutALineIsNeverWritten) {
   EXPECT_EQ(UpdateZaiMst2_1(&k, 1, 1, 1, 0), 0);
   EXPECT_EQ(UpdateZaiMst2_2(&k, 1, 1, 1, 1, 0), 0);
   EXPECT_EQ(Get(File("zairyou2.mst")), kinds);
-  // An item: the record is skipped with error code 3, the others are written.
-  ZaiItemRec items[2] = {};
-  items[0].itemNo = 1;
-  items[0].salePrices[0] = 1e99;
-  items[1].itemNo = 2;
-  EXPECT_EQ(UpdateZaiMst3(items, 2, 1, 1, 2, 1, 0), 1);
-  ASSERT_EQ(Boxes().boxes().size(), 1u);
-  EXPECT_EQ(Boxes().boxes()[0].text, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3");
-  ASSERT_EQ(Lines(Item(2)).size(), 1u);
-  EXPECT_EQ(Lines(Item(2))[0].substr(23, 4), "2   ");
+  // An item (a price too wide, or no number at all): error code 3, the answer is 0 and the
+  // file keeps the material it had, also when the record is one of several or the one
+  // replaced in place.
+  const std::string before = Crlf({ItemLine(1, 1, 1, "a"), ItemLine(1, 1, 2, "b")});
+  const double bad[] = {1e99, std::nan(""), HUGE_VAL};
+  for (double v : bad) {
+    SCOPED_TRACE(v);
+    Put(Item(2), before);
+    Boxes().Clear();
+    ZaiItemRec items[2] = {};
+    items[0].itemNo = 1;
+    items[0].salePrices[0] = v;
+    items[1].itemNo = 2;
+    EXPECT_EQ(UpdateZaiMst3(items, 2, 1, 1, 2, 1, 0), 0);
+    ASSERT_EQ(Boxes().boxes().size(), 1u);
+    EXPECT_EQ(Boxes().boxes()[0].text, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3");
+    EXPECT_EQ(UpdateZaiMst3_2(items, 2, 1, 1, 1, 2, 1, 0), 0);
+    EXPECT_EQ(Get(Item(2)), before);
+  }
 }
 
 TEST_F(ZaiMstTest, ReplacesAGroupsWorkKindsAtTheEnd) {
@@ -267,10 +277,12 @@ TEST_F(ZaiMstTest, ReplacesMaterialsOfASelection) {
   std::strcpy(items[0].name, "n1");
   items[1].itemNo = 6;
   std::strcpy(items[1].subText, "1234567890123456");  // one byte too long
-  EXPECT_EQ(UpdateZaiMst3(items.data(), 2, 1, 1, 2, 1, 0), 1);
+  EXPECT_EQ(UpdateZaiMst3(items.data(), 2, 1, 1, 2, 1, 0), 0);
   ASSERT_EQ(Boxes().boxes().size(), 1u);
   EXPECT_EQ(Boxes().boxes()[0].text, "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3");
   EXPECT_EQ(Boxes().boxes()[0].caption, "ｴﾗｰ");
+  EXPECT_EQ(Get(Item(2)), Crlf({ItemLine(1, 1, 1, "a"), ItemLine(1, 2, 1, "b"), ItemLine(1, 1, 2, "c")}));
+  EXPECT_EQ(UpdateZaiMst3(items.data(), 2, 1, 1, 1, 1, 0), 1);
   const V lines = Lines(Item(2));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], ItemLine(1, 2, 1, "b"));

@@ -169,6 +169,24 @@ bool ParseLine(const char* line, Options& o) {
   return true;
 }
 
+// The free bytes of the file system that holds target (a folder yet to be made: its
+// nearest existing parent; none given: the current folder). False when unknown.
+bool FreeSpaceAt(const std::string& target, uint64_t* room) {
+  std::string dir = target;
+  while (!dir.empty() && !plat::IsDirectory(dir)) {
+    const size_t before = dir.size();
+    if (EndsWithSeparator(dir)) dir.pop_back();
+    dir.resize(NameStart(dir));
+    if (dir.size() >= before) dir.clear();
+  }
+  if (dir.empty()) {
+    char cwd[4096] = {};
+    if (!_getcwd(cwd, sizeof cwd)) return false;
+    dir = cwd;
+  }
+  return GetDiskFreeSpaceEx(dir.c_str(), room, nullptr, nullptr) != FALSE;
+}
+
 // A stored name that would leave the target folder: rooted, drive-prefixed, or with a "."
 // or ".." part. Parts are split at "/" and "\" as characters of the name's Shift-JIS.
 bool UnsafeName(const std::string& name) {
@@ -376,6 +394,20 @@ int Extract(const Options& o, Result& r) {
     outs.push_back(std::move(out));
   }
   if (outs.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
+  // What the members expand to is known from their headers, and the decoder never makes
+  // more of a member than its header says: a small damaged or crafted archive that would
+  // fill the disk is refused before anything is written.
+  // A member bigger than the format's sizes allow is damaged, whatever the room.
+  uint64_t expands = 0;
+  for (const Out& out : outs) {
+    if (out.folder) continue;
+    if (out.m->originalSize > unlha::kMaxMemberSize)
+      return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + out.m->name + ")");
+    expands += out.m->originalSize;
+  }
+  uint64_t room = 0;
+  if (expands > 0 && FreeSpaceAt(target, &room) && expands > room)
+    return r.Fail(UNLHA_ERROR_NO_ROOM, "展開先の空き容量が足りません。");
 
   // Each member streams through a fixed buffer into a file staged beside its target and
   // is checked there; the staged files are synced together and renamed into place only

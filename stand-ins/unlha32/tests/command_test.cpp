@@ -10,6 +10,7 @@
 #include <set>
 
 #include "lzh_archive.h"
+#include "lzh_crafted.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
@@ -192,6 +193,33 @@ TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
   suite.Write("C:\\DASH.lzh", archive);
   ASSERT_EQ(Arc("x C:\\DASH.lzh C:\\D\\").result, 0);
   EXPECT_EQ(suite.Read("C:\\D\\\x81\\..txt"), "dash");
+}
+
+TEST_F(ArchiverTest, MembersThatWouldExpandPastTheFreeSpaceAreRefused) {
+  uint64_t room = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\", &room, nullptr, nullptr));
+  // A few hundred bytes whose members say they hold more than the disk has free.
+  std::string archive;
+  unlha::AppendMember(archive, "good.txt", "fine", 0);
+  const uint32_t each = 0xFFFFFFF0u;
+  for (uint64_t n = 0; n <= room / each + 1; ++n) unlha::AppendHeaderOnly(archive, "big" + std::to_string(n) + ".bin", each);
+  unlha::FinishArchive(archive);
+  ASSERT_LT(archive.size(), 64u << 10);
+  suite.Write("C:\\HUGE.lzh", archive);
+  for (const char* line : {"x C:\\HUGE.lzh C:\\X\\new\\", "e C:\\HUGE.lzh C:\\X\\new\\", "x C:\\HUGE.lzh"}) {
+    SCOPED_TRACE(line);
+    plat::RemoveTree("C:\\X");
+    ASSERT_EQ(_chdir("C:\\SRC"), 0);
+    const ArcRun r = Arc(line);
+    EXPECT_EQ(r.result, UNLHA_ERROR_NO_ROOM);
+    EXPECT_EQ(r.output, "展開先の空き容量が足りません。");
+    EXPECT_FALSE(suite.Exists("C:\\X"));
+    EXPECT_FALSE(suite.Exists("C:\\SRC\\good.txt"));
+    EXPECT_FALSE(suite.Exists("C:\\SRC\\big0.bin"));
+  }
+  // The good member alone fits.
+  ASSERT_EQ(Arc("x C:\\HUGE.lzh C:\\X\\ good.txt").result, 0);
+  EXPECT_EQ(suite.Read("C:\\X\\good.txt"), "fine");
 }
 
 TEST_F(ArchiverTest, DamagedArchivesFailWithTheirMessage) {

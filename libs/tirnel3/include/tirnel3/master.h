@@ -72,11 +72,12 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
 int DelZaiMst2_1(int groupCode, int trade, int set);
 int DelZaiMst2_2(int groupCode, int kindCode, int trade, int set);
 // The selection's lines go; count new lines follow at the end. A record whose line would
-// not be 251 columns is skipped with "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3" (caption "ｴﾗｰ").
+// not be 251 columns shows "材料名称ﾏｽﾀ更新内部ｴﾗｰ　ｴﾗｰｺｰﾄﾞ 3" (caption "ｴﾗｰ"); the file
+// then stays as it was and the answer is 0.
 int UpdateZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int count,
                   int trade, int set);
-// One material replaced in place by the records that carry its item number; kind -1
-// removes the whole item file.
+// One material replaced in place by the records that carry its item number (a record
+// without a line: as UpdateZaiMst3); kind -1 removes the whole item file.
 int UpdateZaiMst3_2(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, int itemNo,
                     int count, int trade, int set);
 // Kind -1 removes the whole item file.

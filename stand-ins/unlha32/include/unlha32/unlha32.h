@@ -13,7 +13,10 @@
 //   l archive
 //       lists the members, one name a line, into the output.
 // An archive name without an extension takes ".lzh". Members with an absolute, drive or
-// ".." path are refused and nothing is extracted then; a damaged member extracts nothing.
+// ".." path are refused and nothing is extracted then; a damaged member extracts nothing;
+// members whose sizes add up to more than the free space of the target's file system are
+// refused before anything is written, and no member ever expands past the size its header
+// gives.
 // Files of 4 GiB or more are refused when archiving. Extraction stages each member beside
 // its target and renames the members into place only when all of them came out whole.
 // The answer is 0 for success; otherwise the output holds the message, cut to its size.
@@ -38,4 +41,5 @@ enum : int {
   UNLHA_ERROR_WRITE = 0x8006,
   UNLHA_ERROR_READ = 0x8007,
   UNLHA_ERROR_TOO_LARGE = 0x8008,  // a file of 4 GiB or more: the archive's sizes are 32-bit
+  UNLHA_ERROR_NO_ROOM = 0x8009,    // the members would expand past the target's free space
 };
