@@ -259,11 +259,19 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
   Resolved r;
   r.host = root;
   if (found) found->st_nlink = 0;
+  std::vector<std::string> utf;
+  utf.reserve(comps.size());
+  for (const auto& c : comps) utf.push_back(plat::SjisToUtf8(c));
+  size_t from = 0;
   if (!comps.empty()) {
     // A path spelled as on disk (the usual case) is found with one look-up: every folder
     // on the way then exists under that spelling too.
     std::string whole = root == "/" ? "" : root;
-    for (const auto& c : comps) whole += "/" + plat::SjisToUtf8(c);
+    size_t parentEnd = whole.size();
+    for (const auto& u : utf) {
+      parentEnd = whole.size();
+      whole += "/" + u;
+    }
     struct stat own;
     struct stat& st = found ? *found : own;
     if (lstat(whole.c_str(), &st) == 0) {
@@ -271,27 +279,39 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
       r.comps = comps;
       return r;
     }
+    // The usual miss is the last name only (a file about to be made, a probe for one):
+    // when its folder is there as spelled, the walk starts at the last name.
+    if (comps.size() > 1) {
+      whole.resize(parentEnd);
+      struct stat folder;
+      if (lstat(whole.c_str(), &folder) == 0) {
+        r.host = std::move(whole);
+        r.comps.assign(comps.begin(), comps.end() - 1);
+        from = comps.size() - 1;
+      }
+    }
   }
-  for (const auto& c : comps) {
-    std::string utf = plat::SjisToUtf8(c);
+  for (size_t i = from; i < comps.size(); ++i) {
+    const std::string& c = comps[i];
+    const std::string& u = utf[i];
     std::string base = r.host == "/" ? "" : r.host;
     if (r.exists) {
       struct stat st;
-      std::string cand = base + "/" + utf;
+      std::string cand = base + "/" + u;
       if (lstat(cand.c_str(), &st) == 0) {
         r.host = cand;
         r.comps.push_back(c);
         continue;
       }
       std::string found;
-      if (FindEntryNoCase(r.host, utf, c, found)) {
+      if (FindEntryNoCase(r.host, u, c, found)) {
         r.host = base + "/" + found;
         r.comps.push_back(plat::Utf8ToSjis(found));
         continue;
       }
       r.exists = false;
     }
-    r.host = base + "/" + utf;
+    r.host = base + "/" + u;
     r.comps.push_back(c);
   }
   return r;

@@ -44,6 +44,10 @@ TEST_F(PathsTest, HostPathTable) {
       // existing components resolve whatever their case; trail 0x5C is no separator
       {"C:\\DATA\\" HYO "\\" SOFUTO "\\FILE.txt", "/C/Data/表/ソフト/file.TXT"},
       {"c:/data/" HYO "/" SOFUTO "/new.txt", "/C/Data/表/ソフト/new.txt"},
+      // folders spelled as on disk, the last name in another case or missing
+      {"C:\\Data\\" HYO "\\" SOFUTO "\\FILE.txt", "/C/Data/表/ソフト/file.TXT"},
+      {"C:\\Data\\NEW.txt", "/C/Data/NEW.txt"},
+      {"C:\\Data\\" HYO "\\" SOFUTO "\\file.TXT\\x", "/C/Data/表/ソフト/file.TXT/x"},
       // missing components keep their spelling
       {"C:\\DATA\\NewDir\\Sub", "/C/Data/NewDir/Sub"},
       // a drive root with a doubled backslash before the name
