@@ -2,10 +2,12 @@
 // gives, recomputes its screen rectangles, snapshots, undoes and writes it back.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "edittarget.h"
+#include "fuzzsupport.h"
 #include "layoutmodel.h"
 #include "plat/files.h"
 #include "plat/paths.h"
@@ -13,9 +15,9 @@
 namespace {
 std::string Folder() {
   static const std::string folder = [] {
-    char tmpl[] = "/tmp/formater-fuzz-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    return plat::SuitePath(made ? made : "/tmp") + "\\";
+    const std::string dir = uldra::fuzz::Root() + "/C/layouts";
+    std::filesystem::create_directories(dir);
+    return plat::SuitePath(dir.c_str()) + "\\";
   }();
   return folder;
 }

@@ -5,17 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "extimport.h"
+#include "fuzzsupport.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
-    std::string dir = std::filesystem::temp_directory_path() /
-                      ("extimport-fuzz-" + std::to_string(std::random_device{}()));
+    const std::string dir = uldra::fuzz::Root() + "/import";
     std::filesystem::create_directories(dir);
     plat::SetDrive('Q', dir);
     return std::string("Q:\\import.txt");
