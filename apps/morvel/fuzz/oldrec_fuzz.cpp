@@ -73,13 +73,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The walks over the bytes as every cabinet file the first group names.
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  plat::RemoveTree("C:\\OLD");
+  // The source's folders and settings are made once. Each input rewrites the files of
+  // fixed names and replaces the ones named after the last input's stem; the target goes
+  // back to its settings file alone.
+  static std::string lastStem;
+  static const bool made = [] {
+    plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
+    plat::MakeDirs("C:\\OLD\\DATA\\単票\\");
+    plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
+    return true;
+  }();
+  (void)made;
+  if (!lastStem.empty()) {
+    plat::RemoveTree("C:\\OLD\\DATA\\" + lastStem + ".tan");
+    plat::RemoveTree("C:\\OLD\\DATA\\見積\\" + lastStem + ".hik");
+    plat::RemoveTree("C:\\OLD\\DATA\\見積\\" + lastStem + ".dt1");
+    lastStem.clear();
+  }
   plat::RemoveTree("C:\\NEW");
-  plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
-  plat::MakeDirs("C:\\OLD\\DATA\\単票\\");
   plat::MakeDirs("C:\\NEW\\");
   plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
-  plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
   plat::WriteWholeFile("C:\\OLD\\DATA\\97.grp", bytes);
   plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", bytes);
   const std::string stem = FieldStem(bytes.size() > 53 ? bytes.data() + 53 : "", bytes.size() > 63 ? 10 : 0);
@@ -87,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::WriteWholeFile("C:\\OLD\\DATA\\" + stem + ".tan", bytes);
     plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".hik", bytes);
     plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".dt1", bytes);
+    lastStem = stem;
   }
   plat::WriteWholeFile("C:\\OLD\\DATA\\単票\\daichou.tnp", bytes);
   for (int version : {3, 4, 5}) {

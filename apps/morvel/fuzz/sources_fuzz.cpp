@@ -33,10 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0;
   const std::string settings = Part(in, &at), layout = Part(in, &at), master = Part(in, &at);
 
-  plat::RemoveTree("C:\\OLD");
+  // The source's folders are made once (the files below are rewritten for each input);
+  // the target goes back to its settings file alone.
+  static const bool made = (plat::MakeDirs("C:\\OLD\\LAYOUT\\"), plat::MakeDirs("C:\\OLD\\MASTER\\電気\\1\\"), true);
+  (void)made;
   plat::RemoveTree("C:\\NEW");
-  plat::MakeDirs("C:\\OLD\\LAYOUT\\");
-  plat::MakeDirs("C:\\OLD\\MASTER\\電気\\1\\");
   plat::MakeDirs("C:\\NEW\\");
   plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
   plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", settings);

@@ -48,13 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string grp = Part(in, &at), tan = Part(in, &at), hik = Part(in, &at), atr = Part(in, &at),
                     keihi = Part(in, &at), sheet = in.substr(at);
 
-  plat::RemoveTree("C:\\OLD");
+  // The source installation's folders and settings are made once; every source file is
+  // rewritten below. The target goes back to its settings file alone.
+  static const bool made = [] {
+    plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
+    plat::MakeDirs("C:\\OLD\\MASTER\\1\\");
+    plat::WriteWholeFile("C:\\OLD\\ombrik1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
+    return true;
+  }();
+  (void)made;
   plat::RemoveTree("C:\\NEW");
-  plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
-  plat::MakeDirs("C:\\OLD\\MASTER\\1\\");
   plat::MakeDirs("C:\\NEW\\");
   plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
-  plat::WriteWholeFile("C:\\OLD\\ombrik1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
   plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", Linked(grp, 53, "a01"));
   plat::WriteWholeFile("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
   plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
