@@ -36,7 +36,8 @@ std::string Folder() { return GetMstDrv(1, 0).c_str(); }
 
 void Lay(const std::string& bytes) {
   const quenzfuzz::MasterFiles f = quenzfuzz::SplitMasterInput(bytes);
-  plat::MakeDirs(Folder());
+  static const bool made = plat::MakeDirs(Folder());  // the masters' folder is made once
+  (void)made;
   plat::WriteWholeFile(Folder() + "zairyou1.mst", f.groups);
   plat::WriteWholeFile(Folder() + "zairyou2.mst", f.kinds);
   // Every group file number the groups file may name shares the names.
