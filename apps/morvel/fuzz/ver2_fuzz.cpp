@@ -60,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::RemoveTree("C:\\NEW");
   plat::MakeDirs("C:\\NEW\\");
   plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+  // When the group part's first byte (which the link overwrites) is odd, the target has
+  // masters already: the run keeps those whose source has none and drops the item files
+  // that the source lacks.
+  if (!grp.empty() && (grp[0] & 1))
+    for (const char* folder : {"C:\\NEW\\MASTER\\電気\\1\\", "C:\\NEW\\MASTER\\水道\\", "C:\\NEW\\MASTER\\水道\\1\\"}) {
+      plat::MakeDirs(folder);
+      for (const char* name : {"zairyou1.mst", "zai999-3.mst", "keihi.mst"})
+        plat::WriteWholeFile(std::string(folder) + name, "1,x,1\r\n");
+    }
   plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", Linked(grp, 53, "a01"));
   plat::WriteWholeFile("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
   plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
