@@ -1,6 +1,6 @@
 // Support of the fuzz targets (the fuzz configuration only, made by scripts/fuzz).
 //
-// Each process gets a private installation in a temporary folder: HOME, the XDG folders,
+// Each process gets a private installation in a temporary folder: HOME, TMPDIR, the XDG folders,
 // the window registry and the drive table (C: -> <tmp>/C) point into it, the suite's current
 // folder is C:\, and the folder goes when the process ends. Readers that take a path read
 // the fuzz input from a file there, written anew for each input (InputFile).
@@ -50,10 +50,11 @@ inline const std::string& Root() {
     std::string tmpl = (base / ("uldra-fuzz-" + std::to_string(getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(tmpl.data())) std::abort();
     for (const char* sub : {"/C", "/home/.local/share", "/home/.local/state", "/home/.config", "/registry",
-                            "/atoms", "/runtime"})
+                            "/atoms", "/runtime", "/tmp"})
       fs::create_directories(tmpl + sub);
     fs::permissions(tmpl + "/runtime", fs::perms::owner_all, ec);
     setenv("XDG_RUNTIME_DIR", (tmpl + "/runtime").c_str(), 1);
+    setenv("TMPDIR", (tmpl + "/tmp").c_str(), 1);  // the coders' scratch files too
     setenv("HOME", (tmpl + "/home").c_str(), 1);
     setenv("XDG_DATA_HOME", (tmpl + "/home/.local/share").c_str(), 1);
     setenv("XDG_STATE_HOME", (tmpl + "/home/.local/state").c_str(), 1);
