@@ -1,7 +1,8 @@
 // The old records of versions 3, 4 and 5 from any bytes: sheet blocks of both row sizes,
 // attribute, drawer and cabinet records, each converted; then the bytes as a version-5
 // group file, shelf, drawer and sheet of the cabinet walks of versions 3 to 5 and as the
-// single-sheet ledger.
+// single-sheet ledger; last a whole run of the version the input's length picks, whose
+// masters step reads the bytes as material masters through that version's reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool made = [] {
     plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
     plat::MakeDirs("C:\\OLD\\DATA\\単票\\");
+    plat::MakeDirs("C:\\OLD\\MASTER\\電気\\1\\");
+    uldra::fuzz::KeepLoaded({"dralin500.dll", "dralin400.dll"});
     plat::WriteWholeFile("C:\\OLD\\pirsel1.ini", "[DIR]\r\nDATA=C:\\OLD\\DATA\\\r\nLAYOUT=C:\\OLD\\LAYOUT\\\r\nMASTER=C:\\OLD\\MASTER\\\r\n");
     return true;
   }();
@@ -108,5 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (run.Open("") && EmptyTargetHolders(run) && ConvertOldYears(run, version) && version > 3)
       ConvertOldLedger(run, version);
   }
+  for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
+    plat::WriteWholeFile(std::string("C:\\OLD\\MASTER\\電気\\1\\") + name, bytes);
+  static int (*const whole[])(HWND, const ConvStatus&, const std::string&, const std::string&, ConvReport*) = {
+      ConvertVer3, ConvertVer4, ConvertVer5};
+  whole[size % 3](nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\", nullptr);
   return 0;
 }
