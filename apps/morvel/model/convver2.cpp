@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -502,6 +503,7 @@ std::string ConvertV2KeihiLine(const std::string& line) {
   std::string c = line.substr(c2 + 1);
   if (!c.empty() && c.back() == '\r') c.pop_back();
   const long a = std::strtol(line.c_str(), nullptr, 10);
+  if (a == LONG_MAX) return "";  // a number past the range has no next code
   const long n = std::strtol(c.c_str(), nullptr, 10);
   char head[48];
   std::snprintf(head, sizeof head, "%ld,", a + 1);

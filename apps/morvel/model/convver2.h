@@ -137,5 +137,6 @@ bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2S
 bool CopyV2Layouts(ConvRun& run);
 bool CopyV2Drawings(ConvRun& run);
 bool ConvertV2Masters(ConvRun& run, const OldMstLibrary& reader);
-// One keihi.mst line "a,b,c" as an amount-expense line; empty when it does not split.
+// One keihi.mst line "a,b,c" as an amount-expense line; empty when it does not split or
+// its number is past the range.
 std::string ConvertV2KeihiLine(const std::string& line);

@@ -264,6 +264,7 @@ TEST(Ver2Masters, KeihiLines) {
   EXPECT_EQ(ConvertV2KeihiLine("4,諸経費,120\r"), "5,諸経費,120,1,0,0,0,0,0\n");
   EXPECT_EQ(ConvertV2KeihiLine("no commas"), "");
   EXPECT_EQ(ConvertV2KeihiLine("1,,5"), "");
+  EXPECT_EQ(ConvertV2KeihiLine("99999999999999999999,x,5"), "");
 }
 
 const char* kV2Installation = R"(
