@@ -209,6 +209,28 @@ TEST_F(Shapes, PostcardCodeDigitsSitInTheirBoxesOnEverySize) {
   }
 }
 
+// The installed postcard back's greeting is drawn whole: every text of it fits the width
+// of its box on every size of card.
+TEST_F(Shapes, PostcardBackTextsFitTheirBoxesOnEverySize) {
+  ASSERT_NO_FATAL_FAILURE(InstallStandardLayouts());
+  const struct { int w, h; } cards[] = {{540, 800}, {283, 420}, {2362, 3496}};
+  for (const auto& card : cards) {
+    CDC* dc = Screen(card.w + 10, card.h + 10);
+    CLytRender r;
+    ASSERT_EQ(1, r.ReadHagakiLayout(1, 0));
+    Page(r, card.w, card.h);
+    int texts = 0;
+    for (int i = 0; i < r.contentCount; ++i)
+      if (r.contents[i].key == "STATIC") r.DrawItemText(dc, -1, 0, &r.contents[i], r.contents[i].text, 0, 0, 1);
+    for (const plat::GdiCall& c : Calls("DrawText")) {
+      EXPECT_LE(TextWidth(c), c.args[2] - c.args[0]) << card.w << " " << c.ToString();
+      EXPECT_LE(c.args[2], card.w) << c.ToString();
+      ++texts;
+    }
+    EXPECT_EQ(5, texts) << card.w;
+  }
+}
+
 TEST_F(Shapes, LabelSheetOutlinesAndHighlights) {
   const int used[12] = {1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};  // labels 0 and 3
   for (double scale : {1.0, 2.0}) {
