@@ -168,7 +168,7 @@ int CLytRender::GetContentFontHeight(const LytContent* c, int sheetKind, int lab
 }
 
 void CLytRender::RectToContent(LytContent* c, const RECT* r, int sheetKind, int label, int offsetX,
-                                     int offsetY, double scale) const {
+                               int offsetY, double scale) const {
   double cw, ch, ox, oy;
   GetLabelGeometry(sheetKind, label, scale, &cw, &ch, &ox, &oy);
   if (cw == 0 || ch == 0) return;

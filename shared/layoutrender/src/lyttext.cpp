@@ -100,7 +100,7 @@ void CLytRender::DrawMemoText(CDC* dc, int sheetKind, int label, const LytConten
 }
 
 int CLytRender::DrawFreeText(CDC* dc, int sheetKind, int label, int bkMode, const LytContent* c, const char* text,
-                            int lineCount, int offsetX, int offsetY, double scale) {
+                             int lineCount, int offsetX, int offsetY, double scale) {
   RECT box = GetContentDeviceRect(c, sheetKind, label, offsetX, offsetY, scale);
   LOGFONT lf;
   MakeContentFont(&lf, c, GetContentFontHeight(c, sheetKind, label, scale), c->underline);
