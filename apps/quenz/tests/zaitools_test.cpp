@@ -587,7 +587,7 @@ TEST_F(ZaiPrint, PagesOfTypesNumberedFromOneAndNoPageForAnEmptyType) {
                         "印刷する材料種屡が選択されていません。"}));
   const auto jobs = plat::TestPrintJobs("TESTPRN");
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].docName, "レイアウト");
+  EXPECT_EQ(jobs[0].docName, "材料名称一覧");
   EXPECT_EQ(jobs[0].pages, 3);
   EXPECT_TRUE(jobs[0].ended);
   EXPECT_EQ(PageNumbers(jobs[0]), (V{"P- 1", "P- 1", "P- 2"}));

@@ -422,6 +422,7 @@ TEST_F(AdressPrnTest, ConstructionItemListOnThePrinterChosen) {
   const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ("SECOND", jobs[0].printer);
+  EXPECT_EQ(0u, jobs[0].docName.rfind("工事一覧", 0)) << jobs[0].docName;   // named after the list
 }
 
 TEST_F(AdressPrnTest, ConstructionItemFileTakesAFreeName) {

@@ -175,7 +175,7 @@ bool CDaichouListPrnDlg::PrintList(bool a4, const std::string& name) {
 
   DOCINFO info{};
   info.cbSize = sizeof info;
-  info.lpszDocName = "レイアウト";
+  info.lpszDocName = title.c_str();   // the list's own title names the job
   bool ok = StartDoc(hdc, &info) > 0;
   if (!ok) {
     MessageBox(m_hWnd, "StartDoc ERR", "", MB_OK);

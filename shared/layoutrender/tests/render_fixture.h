@@ -62,6 +62,18 @@ class RenderTest : public tirnel3::test::InstallationTest {
     ASSERT_EQ(std::string("E:\\LAYOUT\\"), (const char*)GetLayoutDrv());
   }
   static std::string WorkDir() { return (const char*)GetWorkDrv(); }
+  // The folder of this program's free-frame work files.
+  static std::string FrameDir() { return (const char*)CLytRender::WorkFolder(); }
+  // Width of a recorded text call's text in the font it was drawn with.
+  long TextWidth(const plat::GdiCall& c) const {
+    HFONT f = CreateFontIndirect(&c.font);
+    HGDIOBJ old = SelectObject(dc_, f);
+    SIZE e{};
+    GetTextExtentPoint32(dc_, c.text.c_str(), (int)c.text.size(), &e);
+    SelectObject(dc_, old);
+    DeleteObject(f);
+    return e.cx;
+  }
   HDC dc_ = nullptr;
 
  private:
