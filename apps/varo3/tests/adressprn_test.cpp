@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "adressprndlg.h"
+#include "addressprint/zaichuu.h"
 #include "koujilistdlg.h"
 #include "addressprint/dialogs.h"
 #include "plat/faultinject.h"
@@ -148,7 +149,7 @@ TEST_F(AdressPrnTest, FromTheShelfScreen) {
     EXPECT_EQ(1, a.m_ZaichuuFramed);
     char text[64] = {};
     d.GetDlgItemText(IDC_AP_ZAITEXT, text, sizeof text);
-    EXPECT_EQ(std::string(DefaultZaichuuText(0)), text);
+    EXPECT_EQ(std::string(addressprint::DefaultZaichuuText(0)), text);
     PressButton(d, IDOK);
   });
   FrameCommand(ID_TANA_ADDRPRN);
@@ -161,7 +162,7 @@ TEST_F(AdressPrnTest, FromTheShelfScreen) {
   GetPrnZaichuuV3(&on, &kind, text);
   EXPECT_EQ(1, on);
   EXPECT_EQ(0, kind);
-  EXPECT_EQ(std::string(DefaultZaichuuText(0)), text);
+  EXPECT_EQ(std::string(addressprint::DefaultZaichuuText(0)), text);
   EXPECT_EQ(0, GetPrnDevModeV3());
 }
 
