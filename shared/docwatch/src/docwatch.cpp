@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plat/files.h"
+#include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/window.h"
 
@@ -125,6 +126,39 @@ void CDocumentWatch::Poll() {
       item.appeared();
     }
   }
+}
+
+bool OpenConditionsDocument(CDocumentWatch& watch, HWND owner, const std::string& doc,
+                            std::function<void()> appeared) {
+  const std::string arg = plat::QuoteArgument("3/" + doc);
+  HANDLE process = nullptr;
+  intptr_t code = 0;
+  // As MyWinExec starts it: by name, then from the sibling folder.
+  for (const char* program : {"praskoveld.exe", "..\\praskoveld\\praskoveld.exe"}) {
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpFile = program;
+    info.lpParameters = arg.c_str();
+    info.nShow = SW_SHOW;
+    if (ShellExecuteEx(&info)) {
+      process = info.hProcess;
+      break;
+    }
+    code = (intptr_t)info.hInstApp;
+    if (code != SE_ERR_FNF && code != SE_ERR_PNF) break;
+  }
+  if (!process) {
+    MessageBox(owner,
+               code == SE_ERR_FNF || code == SE_ERR_PNF ? "ファイルが見つかりませんでした。" : "実行可能ファイルが無効でした。",
+               "エラー", MB_OK);
+    return false;
+  }
+  watch.Watch(doc, process, std::move(appeared), [owner](DWORD) {
+    MessageBox(IsWindow(owner) ? owner : nullptr,
+               "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。", "資料", MB_OK | MB_ICONWARNING);
+  });
+  return true;
 }
 
 }  // namespace docwatch

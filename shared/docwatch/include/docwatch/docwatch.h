@@ -35,4 +35,11 @@ class CDocumentWatch {
   std::unique_ptr<Impl> impl_;
 };
 
+// 資料: the conditions-document editor started on doc ("praskoveld" by name, else from
+// its sibling folder "..\\praskoveld"), the document watched: appeared when it is there,
+// a box on owner when the editor could not start or ended with a failure before it
+// (nothing installed to open a document). False when the editor did not start.
+bool OpenConditionsDocument(CDocumentWatch& watch, HWND owner, const std::string& doc,
+                            std::function<void()> appeared);
+
 }  // namespace docwatch
