@@ -12,6 +12,7 @@
 #include "addressprint/previewwnd.h"
 #include "demohost.h"
 #include "plat/gdi.h"
+#include "plat/paint.h"
 #include "plat/printers.h"
 #include "plat/uitest.h"
 #include "rovena3/rovena3.h"
@@ -483,8 +484,12 @@ TEST_F(AdressPrintTest, TheZaichuuStampPrintsAsShown) {
   for (const auto& b : boxes_->boxes()) ADD_FAILURE() << b.text;
 }
 
-// The dialog fills the screen, and its preview what the controls leave of it.
+// The dialog fills the screen, and its preview what the controls leave of it (a picture
+// of an envelope 長形1号 for a look).
 TEST_F(AdressPrintTest, TheDialogFillsTheScreen) {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(ULDRA_SOURCE_DIR) / "data/install/LAYOUT", Host(std::string(kSys) + "LAYOUT"),
+           fs::copy_options::recursive);
   LedgerWith({"客"});
   Open();
   RECT window{}, client{}, preview{};
@@ -498,6 +503,16 @@ TEST_F(AdressPrintTest, TheDialogFillsTheScreen) {
     d.GetClientRect(&client);
     d.m_Preview->GetWindowRect(&preview);
     d.ScreenToClient(&preview);
+    plat::test::PressButton(d, IDC_TA_FUUTOU);
+    plat::test::PressButton(d, IDC_TA_KIND1);
+    plat::test::SetControlText(d, IDC_TA_NAME, "東邦空調サービス");
+    plat::test::SetControlText(d, IDC_TA_POST, "104-0061");
+    plat::test::SetControlText(d, IDC_TA_KEN, "東京都");
+    plat::test::SetControlText(d, IDC_TA_CITY, "中央区");
+    plat::test::SetControlText(d, IDC_TA_TOWN, "銀座");
+    plat::test::PressButton(d, IDC_TA_PLACE);
+    plat::PumpMessages(50);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/4455-fuutou.png"));
     plat::test::PressButton(d, IDOK);
   });
   Tool(ID_V5_ADDRESS);
