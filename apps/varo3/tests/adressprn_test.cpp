@@ -11,6 +11,7 @@
 #include "addressprint/zaichuu.h"
 #include "koujilistdlg.h"
 #include "addressprint/dialogs.h"
+#include "addressprint/previewwnd.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paint.h"
@@ -92,6 +93,30 @@ class AdressPrnTest : public Varo3WindowTest {
     EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, plat::test::RunOutputFolder("varo3-dialogs") + "/" + name));
   }
 };
+
+// The dialog fills the screen, and its preview what the controls leave of it.
+TEST_F(AdressPrnTest, TheDialogFillsTheScreen) {
+  MakeNamedCabinet();
+  Open();
+  RECT window{}, client{}, preview{};
+  driver_->On(IDD_ADRESSPRN, [&](CDialog& d) {
+    CAdressPrnDlg& a = Dlg(d);
+    for (int i = 0; i < 100; ++i) {
+      plat::PumpMessages(20);
+      d.GetWindowRect(&window);
+      if (window.right - window.left == GetSystemMetrics(SM_CXSCREEN)) break;
+    }
+    d.GetClientRect(&client);
+    a.m_Preview->GetWindowRect(&preview);
+    d.ScreenToClient(&preview);
+    PressButton(d, IDOK);
+  });
+  FrameCommand(ID_TANA_ADDRPRN);
+  EXPECT_EQ(window.right - window.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(window.bottom - window.top, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(preview.right, client.right);
+  EXPECT_EQ(preview.bottom, client.bottom);
+}
 
 TEST_F(AdressPrnTest, FromTheShelfScreen) {
   MakeNamedCabinet();
