@@ -216,7 +216,8 @@ bool SaveListFileAs(CWnd* owner, const char* proposedName, int lastPage,
   const HWND hwnd = owner ? owner->m_hWnd : nullptr;
   bool ok = false;
   // Only the folder must exist: a new name can be typed.
-  CFileDialog dlg(FALSE, "*.csv", proposedName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".txt|*.txt|.csv|*.csv|", owner);
+  // The default extension is the bare extension; the dialog puts the dot before it.
+  CFileDialog dlg(FALSE, "csv", proposedName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".txt|*.txt|.csv|*.csv|", owner);
   if (dlg.DoModal() == IDOK) {
     bool renamed = false;
     const std::string path = UniqueListPath((const char*)dlg.GetPathName(), &renamed);
@@ -255,6 +256,7 @@ bool CAdressDlgBase::RunPrintJob() {
 
 void CAdressDlgBase::OnPrint() {
   m_ShiftFlag = IsShiftKeyDown();
+  ReadZaichuu();
   int zoom = 1, sx = 0, sy = 0;
   if (m_Preview) {
     zoom = m_Preview->m_Zoom;
