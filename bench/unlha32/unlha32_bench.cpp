@@ -95,6 +95,9 @@ double TimeProgram(const std::vector<std::string>& argv, const std::string& dir,
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // What the last program left unwritten goes to the disk first: no program pays for
+  // another's files, and the files it replaces lie on the disk as old files do.
+  sync();
   const double t0 = Now();
   const pid_t pid = fork();
   if (pid == 0) {
