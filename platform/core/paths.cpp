@@ -2,7 +2,6 @@
 // suite paths to host paths (and back), and the current drive and folders.
 #include "plat/paths.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -52,7 +53,10 @@ TEST_P(ListingsTest, ChangesByAnotherProcessAreSeenAtOnce) {
     EXPECT_FALSE(plat::FileExists("C:\\OUT\\NEW" + n + ".DAT"));
     ASSERT_TRUE(Shell(dir, "echo x > new" + n + ".dat"));
     EXPECT_TRUE(plat::FileExists("C:\\OUT\\NEW" + n + ".DAT"));
-    EXPECT_EQ(Spelling("C:\\OUT\\NEW" + n + ".DAT"), "new" + n + ".dat");
+    // Written here under another spelling, it stays the one file the other process made.
+    ASSERT_TRUE(plat::WriteWholeFile("C:\\OUT\\NEW" + n + ".DAT", "ours"));
+    EXPECT_EQ(suite.Read("C:\\OUT\\new" + n + ".dat"), "ours");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     ASSERT_TRUE(Shell(dir, "mv new" + n + ".dat Moved" + n + ".dat"));
     EXPECT_FALSE(plat::FileExists("C:\\OUT\\NEW" + n + ".DAT"));
     EXPECT_EQ(Spelling("C:\\OUT\\moved" + n + ".DAT"), "Moved" + n + ".dat");
