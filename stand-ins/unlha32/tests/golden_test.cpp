@@ -1,5 +1,5 @@
 // What the archiver writes stays the same bytes: the reference archive was written by an
-// earlier version of the coder, and lhasa reads it (see golden_inputs.h for its members).
+// earlier version of the coder and tested whole by lhasa (see golden_inputs.h for its members).
 // A coder that one member after another reuses must write each as a fresh one would.
 #include <gtest/gtest.h>
 
