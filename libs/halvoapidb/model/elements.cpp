@@ -188,6 +188,7 @@ void DropStaged(Store* s, QorvElemNode& staged) {
 // ---- lists ------------------------------------------------------------------------------------
 
 void LinkMainEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   n->next = 0;
   n->prev = h->lastElem;
   if (QorvElemNode* last = s->Node(h->lastElem)) last->next = n->self;
@@ -197,6 +198,7 @@ void LinkMainEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 }
 
 void LinkMainAfter(QorvDbHandle* h, Store* s, QorvElemNode* n, QorvElemNode* after) {
+  Edited(s);
   n->prev = after->self;
   n->next = after->next;
   if (QorvElemNode* nx = s->Node(after->next)) nx->prev = n->self;
@@ -206,6 +208,7 @@ void LinkMainAfter(QorvDbHandle* h, Store* s, QorvElemNode* n, QorvElemNode* aft
 }
 
 void LinkMainFront(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   n->prev = 0;
   n->next = h->firstElem;
   if (QorvElemNode* first = s->Node(h->firstElem)) first->prev = n->self;
@@ -216,6 +219,7 @@ void LinkMainFront(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 
 namespace {
 void LinkFigEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   n->next = 0;
   n->prev = h->lastFig;
   if (QorvElemNode* last = s->Node(h->lastFig)) last->next = n->self;
@@ -226,6 +230,7 @@ void LinkFigEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 }  // namespace
 
 void UnlinkFromList(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   bool fig = KindOf(n) == QORV_FIGDEF;
   QorvRef& first = fig ? h->firstFig : h->firstElem;
   QorvRef& last = fig ? h->lastFig : h->lastElem;
@@ -252,6 +257,7 @@ QorvElemNode* LinkNewNode(QorvDbHandle* h, Store* s, const QorvElemNode& staged,
 
 
 void LinkAfterInChain(Store* s, QorvElemNode* n, QorvElemNode* x) {
+  Edited(s);
   n->member = x->member;
   if (QorvElemNode* nx = s->Node(x->member)) nx->prevMember = n->self;
   x->member = n->self;
@@ -365,6 +371,7 @@ int FigureIndexOf(QorvDbHandle* h, Store* s, QorvElemNode* def) {
 }
 
 void DeleteAllElements(QorvDbHandle* h, Store* s) {
+  Edited(s);
   for (QorvRef* first : {&h->firstElem, &h->firstFig}) {
     QorvElemNode* n = s->Node(*first);
     while (n) {
@@ -458,6 +465,7 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
     }
   }
   if (KindOf(e) == QORV_TEXT) s->ReleaseRef(U32(e->rec, QE_TEXT_REF));
+  Edited(s);
   std::memcpy(&e->rec, &staged.rec, sizeof e->rec);
   return e;
 }
@@ -508,6 +516,7 @@ bool TakeNodes(Store* s, int count, QorvElemNode** nodes) {
 // A record taken over whole: its text reference becomes the element's (a text of another
 // drawing is copied, as that drawing keeps its own).
 void TakeOver(Store* s, QorvElemNode* n, const QorvElement& rec) {
+  Edited(s);
   std::memcpy(&n->rec, &rec, sizeof n->rec);
   if (Kind(rec) == QORV_TEXT) SetU32(n->rec, QE_TEXT_REF, OwnTextRef(s, s->Adopt(U32(rec, QE_TEXT_REF))));
 }
