@@ -67,7 +67,8 @@ bool Classify(const QorvElemNode* n, ViewIndex::Item* it) {
       [[fallthrough]];
     case QORV_ELLIPSE: {
       const double a = std::hypot(F64(e, QE_X2) - x, F64(e, QE_Y2) - y), b = a * F64(e, QE_ELL_RATIO);
-      around(std::max(std::fabs(a), std::fabs(b)));
+      // With the margin the window selection gives an ellipse's box.
+      around(std::max(std::fabs(a), std::fabs(b)) * (1 + 1e-9) + 1e-9 * (std::fabs(a) + 1));
       it->size = std::max(a, b);
       it->shape = ViewIndex::kEllipse;
       break;
@@ -160,9 +161,69 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   ix.valid = true;
 }
 
+// The index of the drawing, made again when the drawing has changed; null when views and
+// walks go over every element.
+ViewIndex* IndexOf(QorvDbHandle* h, Store* s) {
+  if (!g_indexOn || !s || h->drawTransOn == 1) return nullptr;
+  if (!s->viewIndex) s->viewIndex = std::make_unique<ViewIndex>();
+  ViewIndex& ix = *s->viewIndex;
+  if (!Current(ix, h, s)) Build(ix, h, s);
+  return ix.valid ? &ix : nullptr;
+}
+
+// Takes the items whose extent meets the box (each once in a query).
+template <class Take>
+void Meeting(ViewIndex& ix, double l, double b, double r, double t, Take take) {
+  auto meets = [&](const ViewIndex::Item& it) { return it.x2 >= l && it.x1 <= r && it.y2 >= b && it.y1 <= t; };
+  auto cell = [](double v, double o, double w, int n) {
+    const double c = std::floor((v - o) / w);
+    return c < 0 ? 0 : c >= n ? n - 1 : (int)c;
+  };
+  // A box beyond the grid takes the cells of its edge (their items are tested all the same).
+  const int i0 = cell(l, ix.gx, ix.cw, ix.nx), i1 = cell(r, ix.gx, ix.cw, ix.nx);
+  const int j0 = cell(b, ix.gy, ix.ch, ix.ny), j1 = cell(t, ix.gy, ix.ch, ix.ny);
+  for (int j = j0; j <= j1; ++j)
+    for (int k = i0; k <= i1; ++k) {
+      const size_t c = (size_t)j * ix.nx + k;
+      for (uint32_t at = ix.cellStart[c]; at < ix.cellStart[c + 1]; ++at)
+        if (meets(ix.items[ix.cellItems[at]])) take(ix.cellItems[at]);
+    }
+  for (uint32_t i : ix.wide)
+    if (meets(ix.items[i])) take(i);
+}
+
+void NewQuery(ViewIndex& ix) {
+  if (++ix.stampNow == 0) {
+    std::fill(ix.stamp.begin(), ix.stamp.end(), 0);
+    ix.stampNow = 1;
+  }
+}
+
 }  // namespace
 
 void SetViewIndexOn(bool on) { g_indexOn = on; }
+
+bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNode*>& nodes) {
+  Store* s = StoreOf(h);
+  if (!s || !Finite(w.x1) || !Finite(w.x2) || !Finite(w.y1) || !Finite(w.y2)) return false;
+  ViewIndex* ix = IndexOf(h, s);
+  if (!ix) return false;
+  NewQuery(*ix);
+  std::vector<uint32_t> found;
+  Meeting(*ix, std::min(w.x1, w.x2), std::min(w.y1, w.y2), std::max(w.x1, w.x2), std::max(w.y1, w.y2),
+          [&](uint32_t i) {
+            if (ix->stamp[i] == ix->stampNow) return;
+            ix->stamp[i] = ix->stampNow;
+            found.push_back(ix->items[i].listed);
+          });
+  std::sort(found.begin(), found.end());
+  nodes.clear();
+  nodes.reserve(found.size() + ix->alwaysListed.size());
+  std::vector<uint32_t> listed(found.size() + ix->alwaysListed.size());
+  std::merge(found.begin(), found.end(), ix->alwaysListed.begin(), ix->alwaysListed.end(), listed.begin());
+  for (uint32_t at : listed) nodes.push_back(ix->list[at].node);
+  return true;
+}
 
 bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size_t* skippedInRange) {
   QorvDrawParam* p = rs.p;
@@ -170,14 +231,13 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   Store* s = StoreOf(h);
   // Views that report progress, can be broken off or move elements by a transform visit
   // every element, as do views of an odd scale or device.
-  if (!g_indexOn || !s || p->viewportOn != 0 || p->statusWindow || p->abortQuery || h->drawTransOn == 1) return false;
+  if (!s || p->viewportOn != 0 || p->statusWindow || p->abortQuery) return false;
   const double scale = p->scale;
   const int* d = p->deviceRect;
   if (!(scale > 0) || !Finite(scale) || d[2] <= d[0] || d[3] <= d[1]) return false;
-  if (!s->viewIndex) s->viewIndex = std::make_unique<ViewIndex>();
-  ViewIndex& ix = *s->viewIndex;
-  if (!Current(ix, h, s)) Build(ix, h, s);
-  if (!ix.valid) return false;
+  ViewIndex* index = IndexOf(h, s);
+  if (!index) return false;
+  ViewIndex& ix = *index;
 
   // What a view can show: its window and its device, widened by what any pen or mark of
   // the plain elements adds (an element beyond both is left by the dispatcher before its
@@ -197,33 +257,14 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   l -= margin, b -= margin, r += margin, t += margin;
   if (!Finite(l) || !Finite(b) || !Finite(r) || !Finite(t)) return false;
 
-  if (++ix.stampNow == 0) {
-    std::fill(ix.stamp.begin(), ix.stamp.end(), 0);
-    ix.stampNow = 1;
-  }
+  NewQuery(ix);
   std::vector<uint32_t> found;
   auto take = [&](uint32_t i) {
     if (ix.stamp[i] == ix.stampNow) return;
     ix.stamp[i] = ix.stampNow;
     found.push_back(ix.items[i].listed);
   };
-  auto meets = [&](const ViewIndex::Item& it) { return it.x2 >= l && it.x1 <= r && it.y2 >= b && it.y1 <= t; };
-  auto cell = [](double v, double o, double w, int n) {
-    const double c = std::floor((v - o) / w);
-    return c < 0 ? 0 : c >= n ? n - 1 : (int)c;
-  };
-  if (r >= ix.gx && l <= ix.gx + ix.cw * ix.nx && t >= ix.gy && b <= ix.gy + ix.ch * ix.ny) {
-    const int i0 = cell(l, ix.gx, ix.cw, ix.nx), i1 = cell(r, ix.gx, ix.cw, ix.nx);
-    const int j0 = cell(b, ix.gy, ix.ch, ix.ny), j1 = cell(t, ix.gy, ix.ch, ix.ny);
-    for (int j = j0; j <= j1; ++j)
-      for (int k = i0; k <= i1; ++k) {
-        const size_t c = (size_t)j * ix.nx + k;
-        for (uint32_t at = ix.cellStart[c]; at < ix.cellStart[c + 1]; ++at)
-          if (meets(ix.items[ix.cellItems[at]])) take(ix.cellItems[at]);
-      }
-  }
-  for (uint32_t i : ix.wide)
-    if (meets(ix.items[i])) take(i);
+  Meeting(ix, l, b, r, t, take);
   // Ellipses too small for the view's scale are painted as a dot wherever they lie.
   for (uint32_t i : ix.ellipsesBySize) {
     if (!(scale * ix.items[i].size < 2)) break;

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "render/render.h"
+#include "halvoapidb/qorvdb.h"
+
+struct QorvRenderState;
 
 namespace qorv::render {
 
@@ -11,7 +13,11 @@ namespace qorv::render {
 // paint of the whole list), in the order of the list, and how many plain elements within
 // the record's height range were left out. False when the view visits every element.
 bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size_t* skippedInRange);
-// Views visit every element while the index is off (the index is on from the start).
+// The elements of the drawing's list whose extent may meet the box (left, top, right,
+// bottom): plain elements that do, and every other element, in the order of the list.
+// False when the walk has to go over every element.
+bool ElementsMeeting(QorvDbHandle* h, const QorvRect& box, std::vector<QorvElemNode*>& nodes);
+// Views and walks visit every element while the index is off (it is on from the start).
 void SetViewIndexOn(bool on);
 
 }  // namespace qorv::render

@@ -1,6 +1,7 @@
 // Views painted with the view index give the same drawing calls, in the same order, as
-// views that visit every element: over a drawing of many elements, after every kind of
-// change of its elements, and with two drawings open.
+// views that visit every element, and window selections take the same elements: over a
+// drawing of many elements, after every kind of change of its elements, and with two
+// drawings open.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "../render_fixture.h"
+#include "halvoapidb/qorvsearch.h"
+#include "render/render.h"
 #include "render/viewindex.h"
 
 namespace {
@@ -127,6 +130,44 @@ std::string Painted(Paint& t, const View& v, bool index) {
   return out + "painted " + std::to_string(t.p.paintedCount) + "\n";
 }
 
+// The elements a window selects (inside, crossing or both; members of groups on their own
+// or not), as their places in the list and in groups.
+std::string Selected(QorvDbHandle* h, QorvRect w, uint32_t resultMask, int groups, bool index) {
+  qorv::render::SetViewIndexOn(index);
+  QorvSearchFilter f{};
+  f.resultMask = resultMask;
+  f.kindMask = 0xFFFFFFFFu;
+  f.lineTypeMask = 0xFFFFFFFFu;
+  f.colourSwitch = 0x00FFFFFFu;
+  QorvDbSetSerch(&f);
+  QorvSerchSetGrpFind(groups);
+  QorvMark* m = QorvGetWakuElement(&w, h, nullptr);
+  qorv::render::SetViewIndexOn(true);
+  std::string out;
+  for (QorvElemNode* n = m ? QorvGetExtNextMark(nullptr, m) : nullptr; n; n = QorvGetExtNextMark(n, m)) {
+    QorvElement rec;
+    QorvReadElement(n, 0, &rec, h);
+    out += std::to_string(Kind(rec)) + " " + std::to_string(F64(rec, QE_X1)) + "\n";
+  }
+  if (m) QorvDestroyMark(m);
+  QorvSerchSetGrpFind(0);
+  return out;
+}
+
+void ExpectSameSelections(QorvDbHandle* h, const char* when) {
+  const QorvRect windows[] = {{100, 200, 200, 100}, {-50, 1050, 1050, -50}, {400, 410, 460, 395},
+                              {3000, 3100, 3100, 3000}, {499.5, 500.5, 500.5, 499.5}};
+  int taken = 0;
+  for (const QorvRect& w : windows)
+    for (uint32_t mask : {1u, 2u, 3u})
+      for (int groups : {0, 1}) {
+        const std::string with = Selected(h, w, mask, groups, true), without = Selected(h, w, mask, groups, false);
+        EXPECT_EQ(with, without) << when << ": window " << w.x1 << ", " << w.y1 << " mask " << mask;
+        taken += !with.empty();
+      }
+  EXPECT_GE(taken, 12) << when;
+}
+
 const View kViews[] = {
     {0, 0, 1000},     // the whole drawing
     {100, 100, 100},  // 1 %
@@ -151,6 +192,7 @@ TEST(ViewIndex, ViewsPaintAsViewsOfEveryElement) {
   Paint t(400, 300);
   Fill(&t.db.h, 4000, 7);
   ExpectSameViews(t, "as made");
+  ExpectSameSelections(&t.db.h, "as made");
 }
 
 TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
@@ -165,6 +207,7 @@ TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
   ExpectSameViews(t, "appended far away");
   QorvChangeElement(far, &(rec = ColouredLine(120, 120, 160, 150, 3, 2)), h);
   ExpectSameViews(t, "moved into a view");
+  ExpectSameSelections(h, "moved into a view");
   QorvElemNode* first = QorvReadElement(nullptr, 0, &rec, h);
   SetF64(rec, QE_X1, 7000), SetF64(rec, QE_X2, 7000);
   QorvChangeElement(first, &rec, h);
@@ -192,6 +235,7 @@ TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
   QorvElemNode* group = QorvMakeGroupExtr(m);
   QorvDestroyMark(m);
   ExpectSameViews(t, "grouped");
+  ExpectSameSelections(h, "grouped");
   QorvAppendMemberElement(&(rec = ColouredLine(100, 100, 200, 200, 9)), group, h);
   ExpectSameViews(t, "member added");
   QorvAllDeleteElement(h);
