@@ -1,5 +1,6 @@
 // Views painted with the view index give the same drawing calls, in the same order, as
-// views that visit every element, and window selections take the same elements: over a
+// views that visit every element, and window selections and point snaps take the same
+// elements: over a
 // drawing of many elements, after every kind of change of its elements, and with two
 // drawings open.
 #include <gtest/gtest.h>
@@ -168,6 +169,44 @@ void ExpectSameSelections(QorvDbHandle* h, const char* when) {
   EXPECT_GE(taken, 12) << when;
 }
 
+// Point snaps of every kind at a click, as the places and coordinates they give.
+std::string Snapped(QorvDbHandle* h, double x, double y, double d, bool index) {
+  qorv::render::SetViewIndexOn(index);
+  QorvDrawParam view{};
+  view.size = sizeof view;
+  view.drawHandle = QorvRefRegister(h, QORV_REF_CALLER, nullptr);
+  QorvSearchFilter f{};
+  f.resultMask = 3, f.kindMask = 0xFFFFFFFFu, f.lineTypeMask = 0xFFFFFFFFu, f.colourSwitch = 0x00FFFFFFu;
+  QorvDbSetSerch(&f);
+  QorvPoint click{}, got{};
+  click.x = x, click.y = y;
+  std::string out;
+  auto note = [&](int hit) {
+    out += std::to_string(hit) + " " + std::to_string(got.x) + " " + std::to_string(got.y) + "\n";
+  };
+  note(QorvSerchPoint(&click, &got, d, 0, nullptr, &view, nullptr));
+  note(QorvSerchPoint2(&click, &got, d, &view, 0, nullptr));
+  note(QorvSerchPoint2(&click, &got, d, &view, 1, nullptr));
+  note(QorvSerchPoint2_2(&click, &got, d, &view, 0));
+  note(QorvSerchPoint3(&click, &got, d, &view, nullptr));
+  note(QorvSerchPoint4(&click, &got, d, &view, nullptr));
+  QorvRefRelease(view.drawHandle, nullptr);
+  qorv::render::SetViewIndexOn(true);
+  return out;
+}
+
+void ExpectSameSnaps(QorvDbHandle* h, const char* when) {
+  Rand r{99};
+  int hits = 0;
+  for (int i = 0; i < 60; ++i) {
+    const double x = r.Next(-20, 1020), y = r.Next(-20, 1020), d = r.Next(0.5, 12);
+    const std::string with = Snapped(h, x, y, d, true), without = Snapped(h, x, y, d, false);
+    EXPECT_EQ(with, without) << when << ": click " << x << ", " << y << " within " << d;
+    hits += with.find("1 ") != std::string::npos;
+  }
+  EXPECT_GE(hits, 20) << when;
+}
+
 const View kViews[] = {
     {0, 0, 1000},     // the whole drawing
     {100, 100, 100},  // 1 %
@@ -193,6 +232,7 @@ TEST(ViewIndex, ViewsPaintAsViewsOfEveryElement) {
   Fill(&t.db.h, 4000, 7);
   ExpectSameViews(t, "as made");
   ExpectSameSelections(&t.db.h, "as made");
+  ExpectSameSnaps(&t.db.h, "as made");
 }
 
 TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
@@ -236,6 +276,7 @@ TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
   QorvDestroyMark(m);
   ExpectSameViews(t, "grouped");
   ExpectSameSelections(h, "grouped");
+  ExpectSameSnaps(h, "grouped");
   QorvAppendMemberElement(&(rec = ColouredLine(100, 100, 200, 200, 9)), group, h);
   ExpectSameViews(t, "member added");
   QorvAllDeleteElement(h);
