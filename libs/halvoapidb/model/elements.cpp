@@ -5,6 +5,7 @@
 
 #include "geom/kernel.h"
 #include "model/library.h"
+#include "render/viewindex.h"
 #include "model/members.h"
 
 namespace qorv {
@@ -414,6 +415,7 @@ QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* af
   if (kind == QORV_FIGDEF || kind == QORV_FIGREF) return nullptr;
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
+  const render::IndexMark before = render::MarkOf(h, s);
   QorvElemNode* n = LinkNewNode(h, s, staged, mode, after);
   if (!n) {
     DropStaged(s, staged);
@@ -423,6 +425,7 @@ QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* af
     if (mode == kLinkEnd) Log("Virtual", "UNDO記録", h->undoOn);
     if (!DbAddUndo(n, h, 300, nullptr, nullptr)) return nullptr;
   }
+  if (mode == kLinkEnd) render::IndexAppended(h, s, n, before);
   return n;
 }
 }  // namespace
@@ -439,6 +442,7 @@ extern "C" QorvElemNode* QorvInsertElement(QorvElemNode* after, const QorvElemen
 extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* rec, QorvDbHandle* h) {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || !rec) return nullptr;
+  const render::IndexMark before = render::MarkOf(h, s);
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
   if (h->undoOn) {
@@ -467,17 +471,23 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
   if (KindOf(e) == QORV_TEXT) s->ReleaseRef(U32(e->rec, QE_TEXT_REF));
   Edited(s);
   std::memcpy(&e->rec, &staged.rec, sizeof e->rec);
+  render::IndexChanged(h, s, e, before);
   return e;
 }
 
 extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || IsMember(e)) return 0;
+  const render::IndexMark before = render::MarkOf(h, s);
+  int done;
   if (h->undoOn) {
     if (!DbAddUndo(e, h, 301, nullptr, nullptr)) return 0;
-    return UnlinkElement(e, h, 1);
+    done = UnlinkElement(e, h, 1);
+  } else {
+    done = UnlinkElement(e, h, 0);
   }
-  return UnlinkElement(e, h, 0);
+  if (done) render::IndexDeleted(h, s, e, before);
+  return done;
 }
 
 extern "C" int QorvAllDeleteElement(QorvDbHandle* h) {

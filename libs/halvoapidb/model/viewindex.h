@@ -5,10 +5,12 @@
 // without terminators, all on page 0. They are kept in the cells of a grid over the
 // drawing. Every other element of the list (texts, groups, figures, pictures, viewports,
 // elements of other pages) is visited by every view. The index belongs to its drawing's
-// store and is made again, on the next view, after any change of the drawing's elements;
-// it holds plain data only (the store may be released by the other library copy).
+// store. Appending, changing and deleting an element keep it up to date; after any other
+// change of the drawing's elements it is made again on the next view. It holds plain data
+// only (the store may be released by the other library copy).
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
@@ -52,6 +54,14 @@ struct ViewIndex {
   // The heights of the items, ascending (not-a-number heights left out).
   std::vector<double> heights;
   double largestMark = 0, largestEnd = 0;
+
+  // Items made or changed since the grid was made, tested one by one; an item given up
+  // (its element changed or deleted) keeps kGone in listed, an element deleted from the
+  // list leaves a null node.
+  static constexpr uint32_t kGone = 0xFFFFFFFFu;
+  std::vector<uint32_t> loose;
+  // The list entry of each node, made when an element is first changed or deleted.
+  std::unordered_map<const QorvElemNode*, uint32_t> entryOf;
 
   // Scratch of a query: the stamp of the query that took an item last.
   std::vector<uint32_t> stamp;

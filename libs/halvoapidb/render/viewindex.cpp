@@ -91,6 +91,8 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   ix.valid = false;
   ix.list.clear(), ix.alwaysListed.clear(), ix.items.clear();
   ix.cellStart.clear(), ix.cellItems.clear(), ix.wide.clear(), ix.ellipsesBySize.clear(), ix.heights.clear();
+  ix.loose.clear();
+  ix.entryOf.clear();
   ix.largestMark = ix.largestEnd = 0;
   size_t guard = s->nodes.Used() + 1;
   for (QorvElemNode* n = s->Node(h->firstElem); n; n = s->Node(n->next)) {
@@ -190,6 +192,8 @@ void Meeting(ViewIndex& ix, double l, double b, double r, double t, Take take) {
     }
   for (uint32_t i : ix.wide)
     if (meets(ix.items[i])) take(i);
+  for (uint32_t i : ix.loose)
+    if (meets(ix.items[i])) take(i);
 }
 
 void NewQuery(ViewIndex& ix) {
@@ -212,7 +216,7 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   std::vector<uint32_t> found;
   Meeting(*ix, std::min(w.x1, w.x2), std::min(w.y1, w.y2), std::max(w.x1, w.x2), std::max(w.y1, w.y2),
           [&](uint32_t i) {
-            if (ix->stamp[i] == ix->stampNow) return;
+            if (ix->stamp[i] == ix->stampNow || ix->items[i].listed == ViewIndex::kGone) return;
             ix->stamp[i] = ix->stampNow;
             found.push_back(ix->items[i].listed);
           });
@@ -221,7 +225,8 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   nodes.reserve(found.size() + ix->alwaysListed.size());
   std::vector<uint32_t> listed(found.size() + ix->alwaysListed.size());
   std::merge(found.begin(), found.end(), ix->alwaysListed.begin(), ix->alwaysListed.end(), listed.begin());
-  for (uint32_t at : listed) nodes.push_back(ix->list[at].node);
+  for (uint32_t at : listed)
+    if (ix->list[at].node) nodes.push_back(ix->list[at].node);
   return true;
 }
 
@@ -260,7 +265,7 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   NewQuery(ix);
   std::vector<uint32_t> found;
   auto take = [&](uint32_t i) {
-    if (ix.stamp[i] == ix.stampNow) return;
+    if (ix.stamp[i] == ix.stampNow || ix.items[i].listed == ViewIndex::kGone) return;
     ix.stamp[i] = ix.stampNow;
     found.push_back(ix.items[i].listed);
   };
@@ -288,7 +293,7 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
     } else {
       at = *w++;
     }
-    nodes.push_back(ix.list[at].node);
+    if (ix.list[at].node) nodes.push_back(ix.list[at].node);
   }
   size_t total = 0;
   if (lo <= hi)
@@ -296,6 +301,125 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
                      std::lower_bound(ix.heights.begin(), ix.heights.end(), lo));
   *skippedInRange = total - inRange;
   return true;
+}
+
+namespace {
+
+constexpr size_t kMostLoose = 4096;  // beyond these the grid is made again
+
+// The index of the drawing when it was up to date before the change, else null (and an
+// index left behind by the change is made again when next asked).
+ViewIndex* KeptIndex(const QorvDbHandle* h, Store* s, const IndexMark& before) {
+  ViewIndex* ix = s ? s->viewIndex.get() : nullptr;
+  if (!ix || !ix->valid) return nullptr;
+  if (ix->edits != before.edits || ix->first != before.first || ix->last != before.last ||
+      ix->count != before.count || ix->nodesUsed != before.nodesUsed || ix->loose.size() >= kMostLoose)
+    return nullptr;
+  (void)h;
+  return ix;
+}
+
+void Settle(ViewIndex& ix, const QorvDbHandle* h, const Store* s) {
+  ix.edits = s->edits;
+  ix.first = h->firstElem, ix.last = h->lastElem, ix.count = h->elemCount;
+  ix.nodesUsed = s->nodes.Used();
+}
+
+// Gives up the item of list entry at (if it has one).
+void DropItem(ViewIndex& ix, uint32_t at) {
+  const int32_t i = ix.list[at].item;
+  if (i < 0) {
+    auto w = std::lower_bound(ix.alwaysListed.begin(), ix.alwaysListed.end(), at);
+    if (w != ix.alwaysListed.end() && *w == at) ix.alwaysListed.erase(w);
+    return;
+  }
+  ViewIndex::Item& it = ix.items[(size_t)i];
+  if (it.height == it.height) {
+    auto hgt = std::lower_bound(ix.heights.begin(), ix.heights.end(), it.height);
+    if (hgt != ix.heights.end() && *hgt == it.height) ix.heights.erase(hgt);
+  }
+  if (it.shape == ViewIndex::kEllipse) {
+    auto e = std::find(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(), (uint32_t)i);
+    if (e != ix.ellipsesBySize.end()) ix.ellipsesBySize.erase(e);
+  }
+  it.listed = ViewIndex::kGone;
+  ix.list[at].item = -1;
+}
+
+// Places the element of list entry at, as a loose item or with the elements every view
+// visits.
+void PlaceItem(ViewIndex& ix, uint32_t at) {
+  ViewIndex::Item it;
+  if (!Classify(ix.list[at].node, &it)) {
+    ix.alwaysListed.insert(std::lower_bound(ix.alwaysListed.begin(), ix.alwaysListed.end(), at), at);
+    return;
+  }
+  it.listed = at;
+  const auto i = (uint32_t)ix.items.size();
+  ix.items.push_back(it);
+  ix.stamp.push_back(0);
+  ix.loose.push_back(i);
+  ix.list[at].item = (int32_t)i;
+  if (it.height == it.height) ix.heights.insert(std::upper_bound(ix.heights.begin(), ix.heights.end(), it.height), it.height);
+  if (it.shape == ViewIndex::kEllipse)
+    ix.ellipsesBySize.insert(std::upper_bound(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(), i,
+                                              [&](uint32_t a, uint32_t b) { return ix.items[a].size < ix.items[b].size; }),
+                             i);
+  if (it.shape == ViewIndex::kPoint) ix.largestMark = std::max(ix.largestMark, it.size);
+  if (it.shape == ViewIndex::kLine) ix.largestEnd = std::max(ix.largestEnd, it.size);
+}
+
+// The list entry of a node, or -1.
+int64_t EntryOf(ViewIndex& ix, const QorvElemNode* n) {
+  if (ix.entryOf.empty())
+    for (size_t at = 0; at < ix.list.size(); ++at)
+      if (ix.list[at].node) ix.entryOf.emplace(ix.list[at].node, (uint32_t)at);
+  auto f = ix.entryOf.find(n);
+  return f == ix.entryOf.end() ? -1 : (int64_t)f->second;
+}
+
+}  // namespace
+
+IndexMark MarkOf(const QorvDbHandle* h, const Store* s) {
+  IndexMark m;
+  if (!h || !s) return m;
+  m.edits = s->edits;
+  m.first = h->firstElem, m.last = h->lastElem, m.count = h->elemCount;
+  m.nodesUsed = s->nodes.Used();
+  return m;
+}
+
+void IndexAppended(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& before) {
+  ViewIndex* ix = KeptIndex(h, s, before);
+  if (!ix || !n) return;
+  // Only an element now last in the list after what was last.
+  if (h->lastElem != n->self || n->prev != before.last || n->next != 0) return;
+  const auto at = (uint32_t)ix->list.size();
+  ix->list.push_back(ViewIndex::Listed{n, -1});
+  if (!ix->entryOf.empty()) ix->entryOf[n] = at;
+  PlaceItem(*ix, at);
+  Settle(*ix, h, s);
+}
+
+void IndexChanged(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& before) {
+  ViewIndex* ix = KeptIndex(h, s, before);
+  if (!ix || !n || IsMember(n)) return;
+  const int64_t at = EntryOf(*ix, n);
+  if (at < 0) return;
+  DropItem(*ix, (uint32_t)at);
+  PlaceItem(*ix, (uint32_t)at);
+  Settle(*ix, h, s);
+}
+
+void IndexDeleted(QorvDbHandle* h, Store* s, const QorvElemNode* n, const IndexMark& before) {
+  ViewIndex* ix = KeptIndex(h, s, before);
+  if (!ix || !n) return;
+  const int64_t at = EntryOf(*ix, n);
+  if (at < 0) return;
+  DropItem(*ix, (uint32_t)at);
+  ix->list[(size_t)at].node = nullptr;
+  ix->entryOf.erase(n);
+  Settle(*ix, h, s);
 }
 
 }  // namespace qorv::render

@@ -1,11 +1,15 @@
 // The view index of the renderer (see model/viewindex.h).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
 
 struct QorvRenderState;
+namespace qorv {
+struct Store;
+}
 
 namespace qorv::render {
 
@@ -17,6 +21,19 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
 // bottom): plain elements that do, and every other element, in the order of the list.
 // False when the walk has to go over every element.
 bool ElementsMeeting(QorvDbHandle* h, const QorvRect& box, std::vector<QorvElemNode*>& nodes);
+// The drawing before a change of its elements, and the index brought up to date after an
+// element was appended to the list, changed or deleted from it (an index that was not up
+// to date before the change is made again when next asked).
+struct IndexMark {
+  uint64_t edits = 0;
+  QorvRef first = 0, last = 0;
+  int32_t count = 0;
+  size_t nodesUsed = 0;
+};
+IndexMark MarkOf(const QorvDbHandle* h, const qorv::Store* s);
+void IndexAppended(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
+void IndexChanged(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
+void IndexDeleted(QorvDbHandle* h, qorv::Store* s, const QorvElemNode* n, const IndexMark& before);
 // Views and walks visit every element while the index is off (it is on from the start).
 void SetViewIndexOn(bool on);
 

@@ -12,6 +12,8 @@
 
 #include "../render_fixture.h"
 #include "halvoapidb/qorvsearch.h"
+#include "model/store.h"
+#include "model/viewindex.h"
 #include "render/render.h"
 #include "render/viewindex.h"
 
@@ -283,6 +285,48 @@ TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
   ExpectSameViews(t, "all deleted");
   Fill(h, 800, 12);
   ExpectSameViews(t, "filled again");
+}
+
+TEST(ViewIndex, AppendsChangesAndDeletesKeepTheIndex) {
+  Paint t(400, 300);
+  QorvDbHandle* h = &t.db.h;
+  Fill(h, 1500, 31);
+  ExpectSameViews(t, "as made");
+  const qorv::ViewIndex* ix = qorv::StoreOf(h)->viewIndex.get();
+  ASSERT_NE(ix, nullptr);
+  const size_t grid = ix->cellItems.size();
+  // Elements appended, moved, turned into others (with a filled dot at an end: visited by
+  // every view; back to a plain line) and deleted, in a random order.
+  Rand r{5};
+  std::vector<QorvElemNode*> nodes;
+  for (QorvElemNode* n = QorvReadElement(nullptr, 0, nullptr, h); n; n = QorvReadElement(n, 1, nullptr, h))
+    nodes.push_back(n);
+  for (int step = 1; step <= 240; ++step) {
+    QorvElement rec = ColouredLine(r.Next(0, 1000), r.Next(0, 1000), r.Next(0, 1000), r.Next(0, 1000), 1 + r.Int(15),
+                                   r.Int(4), r.Int(3));
+    SetF64(rec, QE_Z1, r.Int(8));
+    const int what = r.Int(4);
+    const size_t at = (size_t)r.Int((int)nodes.size());
+    if (what == 0) {
+      nodes.push_back(QorvAppendElement(&rec, h));
+    } else if (what == 1) {
+      if (r.Int(3) == 0) rec.b[QE_TERM2] = 2;
+      QorvChangeElement(nodes[at], &rec, h);
+    } else if (what == 2) {
+      QorvElement c = Circle(r.Next(0, 1000), r.Next(0, 1000), r.Next(1, 30));
+      SetI16(c, QE_COLOR, 4);
+      QorvChangeElement(nodes[at], &c, h);
+    } else if (QorvDeleteElement(nodes[at], h)) {
+      nodes.erase(nodes.begin() + (long)at);
+    }
+    if (step % 40 == 0) ExpectSameViews(t, ("after " + std::to_string(step) + " changes").c_str());
+  }
+  ExpectSameSelections(h, "after the changes");
+  ExpectSameSnaps(h, "after the changes");
+  // The grid was kept: the changes went beside it.
+  EXPECT_EQ(qorv::StoreOf(h)->viewIndex.get(), ix);
+  EXPECT_EQ(ix->cellItems.size(), grid);
+  EXPECT_FALSE(ix->loose.empty());
 }
 
 TEST(ViewIndex, TwoDrawingsKeepTheirOwnIndex) {
