@@ -17,13 +17,14 @@ double LastDigits(double V, int n) {
   if (n <= 0) return 0;
   if (V < 1e15) {
     if (n >= 16) return V;
-    // A whole V of this size is exact in 64-bit integers, and so is its remainder; zeros
-    // and anything not whole keep the floating remainder (and its sign of zero).
+    // A whole V of this size is exact in 64-bit integers, and so is its remainder (a zero
+    // remainder keeps V's sign, as fmod gives it); anything not whole takes fmod itself.
     static const long long kTens[] = {1,           10,           100,           1000,           10000,
                                       100000,      1000000,      10000000,      100000000,      1000000000,
                                       10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
                                       1000000000000000};
-    if (V > -1e15 && V != 0) {
+    if (V == 0) return V;  // the remainder of a zero is that zero
+    if (V > -1e15) {
       const long long whole = (long long)V;
       if ((double)whole == V) {
         const long long r = whole % kTens[n];
