@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gavrin3/sheetrec.h"
 #include "layoutrender/lytrows.h"
@@ -184,6 +185,8 @@ class CMituPrnData : public MituPrnOptions {
   // once, instead of once or several times for every page. A build lets go first, so
   // that nothing read before it is used after it; without a hold every call reads anew.
   void HoldPageData(bool hold);
+  // The lines of temp.txt: those held, else read now.
+  std::shared_ptr<const std::vector<std::string>> PrintLines();
 
  protected:
   // Continuous build state.

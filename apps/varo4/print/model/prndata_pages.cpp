@@ -145,6 +145,11 @@ std::shared_ptr<CMituPrnData::PageData> CMituPrnData::PageLines() {
   return data;
 }
 
+std::shared_ptr<const std::vector<std::string>> CMituPrnData::PrintLines() {
+  std::shared_ptr<PageData> d = PageLines();
+  return std::shared_ptr<const std::vector<std::string>>(d, &d->lines);
+}
+
 CMituPrnData::EstimateFigures CMituPrnData::GetEstimateFigures(const std::string& stemPath) {
   std::shared_ptr<PageData> held = m_HoldPageData ? PageLines() : nullptr;
   if (held) {
