@@ -242,6 +242,33 @@ int CLytRender::SetWorkLayout(int kind, int variant) {
   return 1;
 }
 
+namespace {
+// True when the file at path holds, byte for byte, what the text-mode writer would make
+// of these frames.
+bool WorkFileHolds(const std::string& path, int n, const LytContent* frames) {
+  std::string disk;
+  if (!plat::ReadWholeFile(path, disk)) return false;
+  FILE* t = std::tmpfile();
+  if (!t) return false;
+  std::string text;
+  if (WriteLayoutFileContents(t, n, frames) == 1 && std::fseek(t, 0, SEEK_SET) == 0) {
+    char buf[4096];
+    size_t k;
+    while ((k = std::fread(buf, 1, sizeof buf, t)) > 0) text.append(buf, k);
+  }
+  std::fclose(t);
+  if (text.empty()) return false;
+  // The text mode writes "\n" as CR LF.
+  std::string want;
+  want.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') want += '\r';
+    want += c;
+  }
+  return want == disk;
+}
+}  // namespace
+
 void CLytRender::SaveFreeFrames() {
   if (keepFreeFrames != 1 || layoutFileName.IsEmpty()) return;
   const std::string folder = (const char*)WorkFolder();
@@ -249,10 +276,14 @@ void CLytRender::SaveFreeFrames() {
   const std::string path = folder + (const char*)layoutFileName;
   const int n = freeFrameCount < 0 ? 0 : freeFrameCount > LYT_MAX_FREE_FRAMES ? LYT_MAX_FREE_FRAMES : freeFrameCount;
   for (int i = 0; i < n; ++i) freeFrames[i].text.Replace("\r\n", "<CE>");
-  // A work file that cannot be made keeps nothing; it goes through a temporary file so
-  // that a failed write never leaves half a file to read back.
-  plat::AtomicFile f(path, true);
-  if (f.ok() && WriteLayoutFileContents(f.stream(), n, freeFrames) == 1) f.Commit();
+  // Turning the pages saves the same frames again and again: a work file that holds them
+  // already is left as it is. Otherwise a work file that cannot be made keeps nothing;
+  // it goes through a temporary file so that a failed write never leaves half a file to
+  // read back.
+  if (!WorkFileHolds(path, n, freeFrames)) {
+    plat::AtomicFile f(path, true);
+    if (f.ok() && WriteLayoutFileContents(f.stream(), n, freeFrames) == 1) f.Commit();
+  }
   // The frames stay on the page with their line breaks.
   for (int i = 0; i < n; ++i) freeFrames[i].text.Replace("<CE>", "\r\n");
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "render_fixture.h"
+#include "plat/filestamp.h"
 
 namespace {
 
@@ -94,6 +95,32 @@ TEST_F(Readers, FreeFramesFollowTheirLayoutWhileKept) {
   EXPECT_EQ(r.freeFrames[0].text, "原価");
   EXPECT_EQ(1, r.SetWorkLayout(1, 1));
   EXPECT_EQ(r.layoutFileName, "原価計算1.lyt");
+}
+
+// Paging back and forth saves the same frames each time: the work file that holds them
+// already is not written again; a changed frame is.
+TEST_F(Readers, AWorkFileThatHoldsTheFramesIsNotRewritten) {
+  CLytRender r;
+  r.KeepFreeFrames();
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  AddFrame(r, "一行目\r\n二行目");
+  ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+  const std::string file = WorkDir() + "表紙縦.lyt";
+  plat::FileStamp first, again, changed;
+  ASSERT_TRUE(plat::StampOfFile(file, &first));
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+  ASSERT_TRUE(plat::StampOfFile(file, &again));
+  EXPECT_EQ(first, again) << "the same frames left the file as it was";
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  ASSERT_EQ(1, r.freeFrameCount);
+  r.freeFrames[0].text = "変更";
+  ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+  ASSERT_TRUE(plat::StampOfFile(file, &changed));
+  EXPECT_NE(first, changed);
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  ASSERT_EQ(1, r.freeFrameCount);
+  EXPECT_EQ(r.freeFrames[0].text, "変更");
 }
 
 TEST_F(Readers, WithoutKeepingNoWorkFileAndTheFramesStay) {
