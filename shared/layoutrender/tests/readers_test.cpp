@@ -105,7 +105,7 @@ TEST_F(Readers, AWorkFileThatHoldsTheFramesIsNotRewritten) {
   ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
   AddFrame(r, "一行目\r\n二行目");
   ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
-  const std::string file = WorkDir() + "表紙縦.lyt";
+  const std::string file = FrameDir() + "表紙縦.lyt";
   plat::FileStamp first, again, changed;
   ASSERT_TRUE(plat::StampOfFile(file, &first));
   ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
