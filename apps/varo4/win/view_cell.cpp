@@ -62,14 +62,29 @@ int CVaro4View::EditLimitFor(int top, SheetCellPos cell) const {
   return limit > 10 ? 200 : limit;
 }
 
+namespace {
+// Stores the editor's text into the cell of column `kind` on the editor's row; the
+// document's answer (1 when it marked a change). A text stored without a marked change (a
+// unit, a name, a specification) still changes what the cell shows, and the window keeps
+// what it painted until its row is painted again: that row is repainted here.
+int StoreEditorText(CVaro4View* v, CVaro4Doc* doc, int kind) {
+  char text[256] = {};
+  v->m_pCellEdit->GetWindowText(text, sizeof text);
+  char before[256] = {}, after[256] = {};
+  doc->GetCellText(v->m_topRow, kind, v->m_curCell.row, before);
+  const int changed = doc->SetCellText(v->m_topRow, kind, v->m_curCell.row, doc->m_cur->header.supplyRateOn,
+                                       doc->m_cur->header.qtyRounding, v->m_tankaDecimals, v->m_kingakuDecimals,
+                                       text, 1);
+  doc->GetCellText(v->m_topRow, kind, v->m_curCell.row, after);
+  if (changed != 1 && std::strcmp(before, after) != 0) v->RedrawRows(v->m_curCell.row, v->m_curCell.row, 0);
+  return changed;
+}
+}  // namespace
+
 void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) {
   CVaro4Doc* doc = GetDocument();
   if (transfer == 1 && doc && doc->m_cur && m_pCellEdit && m_pCellEdit->m_hWnd) {
-    char text[256] = {};
-    m_pCellEdit->GetWindowText(text, sizeof text);
-    const int kind = GetColumnKind(m_topRow, m_curCell);
-    if (doc->SetCellText(m_topRow, kind, m_curCell.row, doc->m_cur->header.supplyRateOn,
-                         doc->m_cur->header.qtyRounding, m_tankaDecimals, m_kingakuDecimals, text, 1) == 1) {
+    if (StoreEditorText(this, doc, GetColumnKind(m_topRow, m_curCell)) == 1) {
       RedrawZenkei(0);
       RedrawKaisoukei(0);
       RedrawRows(m_curCell.row, m_curCell.row, 0);
@@ -112,10 +127,7 @@ void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) 
 void CVaro4View::CommitCellEdit(SheetCellPos cell) {
   CVaro4Doc* doc = GetDocument();
   if (!doc || !doc->m_cur || !m_pCellEdit || !m_pCellEdit->m_hWnd) return;
-  char text[256] = {};
-  m_pCellEdit->GetWindowText(text, sizeof text);
-  if (doc->SetCellText(m_topRow, GetColumnKind(m_topRow, cell), m_curCell.row, doc->m_cur->header.supplyRateOn,
-                       doc->m_cur->header.qtyRounding, m_tankaDecimals, m_kingakuDecimals, text, 1) == 1) {
+  if (StoreEditorText(this, doc, GetColumnKind(m_topRow, cell)) == 1) {
     RedrawZenkei(0);
     RedrawKaisoukei(0);
   }
