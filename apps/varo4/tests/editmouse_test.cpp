@@ -212,3 +212,60 @@ TEST_F(EditMouse, AClickOnARowNumberEndsWithTheEditorTakingTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Covers(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// 拾数 shows the calculator and the counter: both open clear of each other and of the cell
+// typed in, and when the editor goes to a cell under them they move off it.
+TEST_F(EditMouse, PalettesOpenClearOfEachOtherAndTheCell) {
+  auto s = Blank();
+  s->rows[0] = VRow(3, "ケーブル", 1, 100);
+  s->rows[1] = VRow(3, "電線管", 2, 50);
+  OpenWith(s.get());
+  ASSERT_NE(view_, nullptr);
+  view_->m_palShown[0] = 1;   // the counter
+  view_->m_palShown[1] = 1;   // the calculator
+  Activate();
+  CDialog* pals[2] = {view_->m_pDenCalPal, view_->m_pCounterPal};
+  ASSERT_TRUE(pals[0] && pals[1]);
+  auto text = [](const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  auto check = [&] {
+    ASSERT_TRUE(pals[0]->IsWindowVisible() && pals[1]->IsWindowVisible());
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    RECT cell{}, calc{}, counter{};
+    ::GetWindowRect(Editor(), &cell);
+    ::GetWindowRect(pals[0]->m_hWnd, &calc);
+    ::GetWindowRect(pals[1]->m_hWnd, &counter);
+    SCOPED_TRACE("cell " + text(cell) + " calculator " + text(calc) + " counter " + text(counter));
+    EXPECT_FALSE(Covers(calc, counter)) << "the counter over the calculator";
+    EXPECT_FALSE(Covers(calc, cell)) << "the calculator over the cell";
+    EXPECT_FALSE(Covers(counter, cell)) << "the counter over the cell";
+  };
+  // Opened, from their places of a fresh installation.
+  view_->MoveCellEdit({3, 1}, 1, 1);
+  plat::PumpMessages(20);
+  check();
+  // Both dragged onto the first row's 拾数; the editor goes there.
+  RECT target{};
+  view_->GetCellRect(&target, 3, 0, 3);
+  POINT at{target.left, target.top};
+  ::ClientToScreen(view_->m_hWnd, &at);
+  for (CDialog* p : pals) {
+    RECT r{};
+    ::GetWindowRect(p->m_hWnd, &r);
+    ::MoveWindow(p->m_hWnd, at.x, at.y - 10, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  view_->MoveCellEdit({3, 0}, 1, 1);
+  plat::PumpMessages(20);
+  check();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "dlg_auxpal.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/crt.h"
+#include "plat/toolplace.h"
 #include "plat/window.h"
 #include "sheetedit.h"
 #include "startparam.h"
@@ -172,6 +173,31 @@ void CVaro4View::FocusCellEdit() {
   if (m_pCellEdit && m_pCellEdit->m_hWnd && ::GetFocus() != m_pCellEdit->m_hWnd) m_pCellEdit->SetFocus();
 }
 
+namespace {
+// The cell typed in stays in view: every palette that is to be up is kept clear of it and
+// of the palettes placed before it (the calculator first, then the counter, ...). A palette
+// about to open is placed before it opens, so that it appears where it stays.
+void KeepPalettesClear(CVaro4View* v, int top, SheetCellPos cell, const bool up[6]) {
+  if (!v->m_hWnd) return;
+  RECT keep[7];
+  int n = 0;
+  RECT c{};
+  v->GetCellRect(&c, RowKindAt(v, top, cell), cell.row, v->GetColumnKind(top, cell));
+  POINT a{c.left, c.top}, b{c.right, c.bottom};
+  ::ClientToScreen(v->m_hWnd, &a);
+  ::ClientToScreen(v->m_hWnd, &b);
+  keep[n++] = RECT{a.x, a.y, b.x, b.y};
+  CDialog* const pals[6] = {v->m_pDenCalPal,  v->m_pCounterPal,     v->m_pTanniPal,
+                            v->m_pBikouPal,   v->m_pKeihiKubunPal, v->m_pBukakePal};
+  for (int i = 0; i < 6; ++i) {
+    CDialog* p = pals[i];
+    if (!up[i] || !p || !p->m_hWnd) continue;
+    plat::PlaceToolWindow(p->m_hWnd, keep, n);
+    ::GetWindowRect(p->m_hWnd, &keep[n++]);
+  }
+}
+}  // namespace
+
 void CVaro4View::ShowAuxForColumn(int top, SheetCellPos cell) {
   const int c = GetColumnKind(top, cell);
   const int rk = RowKindAt(this, top, cell);
@@ -198,6 +224,15 @@ void CVaro4View::ShowAuxForColumn(int top, SheetCellPos cell) {
     else if (c == 7) { set(1, 0, 0, 0, 0, 0); digits = 10; }
     else if (c == 9) set(0, 0, 0, 0, 1, 0);
     else if (c == 13) { set(1, 0, 0, 0, 0, 1); digits = 5; }
+  }
+  if (w[0] != -1) {
+    // Which palettes are up once shown and hidden for this column.
+    const int allowed[6] = {m_palShown[1], m_palShown[0], m_palShown[2], m_palShown[3], m_palShown[5], m_palShown[4]};
+    CDialog* const pals[6] = {m_pDenCalPal, m_pCounterPal, m_pTanniPal, m_pBikouPal, m_pKeihiKubunPal, m_pBukakePal};
+    bool up[6];
+    for (int i = 0; i < 6; ++i)
+      up[i] = w[i] == -1 ? (pals[i] && pals[i]->m_hWnd && pals[i]->IsWindowVisible()) : (w[i] == 1 && allowed[i] != 0);
+    KeepPalettesClear(this, top, cell, up);
   }
   if (w[0] != -1) ShowDenCalPalette(w[0], m_palShown[1]);
   if (w[1] != -1) ShowCounterPalette(w[1], m_palShown[0]);
