@@ -593,6 +593,39 @@ TEST_F(ZaiEditors, PalettesShowOnlyOnTheirColumns) {
   EXPECT_EQ((std::vector<int>{calc, unit, kubun}), (std::vector<int>{1, 1, 0}));
 }
 
+// The names editor's calculator opens where the cell being typed in stays in view, even
+// when its remembered place is over that cell.
+TEST_F(ZaiEditors, TheCalculatorOpensClearOfTheCellTypedIn) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  CWnd* calc = Names()->m_dentaku;
+  auto cellOnScreen = [&] {
+    RECT c = Names()->m_cellRect;
+    POINT a{c.left, c.top}, b{c.right, c.bottom};
+    ::ClientToScreen(Names()->m_hWnd, &a);
+    ::ClientToScreen(Names()->m_hWnd, &b);
+    return RECT{a.x, a.y, b.x, b.y};
+  };
+  auto covers = [](const RECT& p, const RECT& c) {
+    return p.left < c.right && c.left < p.right && p.top < c.bottom && c.top < p.bottom;
+  };
+  Click(2, 1);
+  ASSERT_TRUE(calc->IsWindowVisible());
+  const RECT cell = cellOnScreen();
+  RECT r{};
+  ::GetWindowRect(calc->m_hWnd, &r);
+  EXPECT_FALSE(covers(r, cell)) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " cell " << cell.left << "," << cell.top << "," << cell.right << "," << cell.bottom;
+  // Put over the cell, hidden, and opened again there.
+  ::MoveWindow(calc->m_hWnd, cell.left, cell.top - 5, r.right - r.left, r.bottom - r.top, TRUE);
+  Click(0, 1);
+  ASSERT_FALSE(calc->IsWindowVisible());
+  Click(2, 1);
+  ASSERT_TRUE(calc->IsWindowVisible());
+  ::GetWindowRect(calc->m_hWnd, &r);
+  EXPECT_FALSE(covers(r, cellOnScreen())) << r.left << "," << r.top << " over the cell";
+}
+
 TEST_F(ZaiEditors, TypesOpenAtTheirJumpRow) {
   std::vector<std::string> many;
   for (int i = 0; i < 150; ++i) many.push_back("t" + std::to_string(i));

@@ -166,7 +166,7 @@ void CZaiMst2Wnd::MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, 
   if (m_cur.col >= 1 && m_calc == 1 && m_mode == MST_NONE && m_kind != 1 && m_group >= 0 && m_dentaku && m_dentaku->m_hWnd) {
     m_dentaku->m_dValue = ZaiReadNumber(m_tab->CellText(m_cur.Abs(), m_cur.col).c_str(), false);
     m_dentaku->SendMessage(WM_QUENZ_DENTAKU);
-    m_dentaku->ShowWindow(SW_SHOWNOACTIVATE);
+    ShowPaletteClear(m_dentaku);
   }
   if (oldCol == 0) InvalidateRows(oldRow, oldRow, false);
 }

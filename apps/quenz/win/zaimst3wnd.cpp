@@ -247,7 +247,7 @@ void CZaiMst3Wnd::ShowPalettes(int oldCol, int newCol) {
     m_dentaku->m_dValue = ZaiReadNumber(m_tab->CellText(m_page, newCol, m_cur.Abs(), false).c_str(), false);
     m_dentaku->SendMessage(WM_QUENZ_DENTAKU);
   }
-  pal[now]->ShowWindow(SW_SHOWNOACTIVATE);
+  ShowPaletteClear(pal[now]);
 }
 
 // ---- painting ----
