@@ -30,13 +30,7 @@ TEST_F(EntryTextTest, TheTotalEndsInsideTheEntry) {
       if (c.text.find("合計金額") != 0 || c.args.size() < 2) continue;
       seen = true;
       EXPECT_NE(c.text.find("1,234,567,890"), std::string::npos) << c.text;
-      HFONT f = CreateFontIndirect(&c.font);
-      HGDIOBJ old = SelectObject(dc, f);
-      SIZE ext{};
-      GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &ext);
-      SelectObject(dc, old);
-      DeleteObject(f);
-      EXPECT_LE(c.args[0] + ext.cx, size.cx) << c.ToString() << " on an entry " << size.cx << " wide";
+      EXPECT_LE(c.args[0] + plat::RecordedTextWidth(dc, c), size.cx) << c.ToString() << " on an entry " << size.cx << " wide";
     }
     EXPECT_TRUE(seen) << size.cx;
     DeleteDC(dc);

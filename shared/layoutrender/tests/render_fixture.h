@@ -65,15 +65,7 @@ class RenderTest : public tirnel3::test::InstallationTest {
   // The folder of this program's free-frame work files.
   static std::string FrameDir() { return (const char*)CLytRender::WorkFolder(); }
   // Width of a recorded text call's text in the font it was drawn with.
-  long TextWidth(const plat::GdiCall& c) const {
-    HFONT f = CreateFontIndirect(&c.font);
-    HGDIOBJ old = SelectObject(dc_, f);
-    SIZE e{};
-    GetTextExtentPoint32(dc_, c.text.c_str(), (int)c.text.size(), &e);
-    SelectObject(dc_, old);
-    DeleteObject(f);
-    return e.cx;
-  }
+  long TextWidth(const plat::GdiCall& c) const { return plat::RecordedTextWidth(dc_, c); }
   HDC dc_ = nullptr;
 
  private:

@@ -74,14 +74,9 @@ inline std::vector<std::string> CutAmountTexts(const std::vector<plat::GdiCall>&
       continue;
     }
     ++*whole;
-    HFONT font = CreateFontIndirect(&c.font);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE e{};
-    GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &e);
-    SelectObject(dc, old);
-    DeleteObject(font);
-    if (e.cx > c.args[2] - c.args[0])
-      faults.push_back("wider than its box (" + std::to_string(e.cx) + "): " + c.ToString());
+    const long width = plat::RecordedTextWidth(dc, c);
+    if (width > c.args[2] - c.args[0])
+      faults.push_back("wider than its box (" + std::to_string(width) + "): " + c.ToString());
   }
   DeleteDC(dc);
   return faults;
