@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,8 +176,20 @@ class ComboWidget : public QComboBox {
     QComboBox::showPopup();
   }
   void hidePopup() override {
+    const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    if (Win* w = Find(h_)) Notify(w, CBN_CLOSEUP);
+    if (Win* w = Find(h_)) {
+      // A key that closes the list (Enter, Escape) arrives after the list closed: it still
+      // belongs to the list, not to the dialog.
+      if (wasOpen) {
+        w->listClosing = true;
+        const HWND h = h_;
+        QTimer::singleShot(0, this, [h] {
+          if (Win* x = Find(h)) x->listClosing = false;
+        });
+      }
+      Notify(w, CBN_CLOSEUP);
+    }
   }
  private:
   HWND h_;
