@@ -181,6 +181,10 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       w->widget->activateWindow();
     }
     loop.exec(QEventLoop::DialogExec);
+    st.loop = nullptr;
+    // A quit request that came before the dialog ends every loop at once, also this one:
+    // the dialog still waits until it is ended (or its window goes).
+    while (!st.ended && Find(h)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   int r = g_modal[h].result;
   g_modal.erase(h);
