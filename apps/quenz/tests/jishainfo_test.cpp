@@ -10,6 +10,8 @@
 #include "plat/files.h"
 #include "plat/profile.h"
 #include "plat/propsheet.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "quenzfixture.h"
 #include "quenzini.h"
 #include "tinybmp.h"
@@ -115,6 +117,33 @@ TEST_F(QuenzJisha, AttributeRowsFacesColoursAndTheFooter) {
   EXPECT_EQ(Raw("ﾌｯﾀｰ情報", "属性"), "0,0,0,0,3,2,3,ＭＳ ゴシック");
   EXPECT_EQ(Raw("自社情報", "0"), "株式会社テスト");
   EXPECT_EQ(Raw("ﾌｯﾀｰ情報", "1"), "フッター");
+}
+
+// Escape in the open list of a 字体 box closes the list only: the sheet stays with its
+// edits, and 了解 afterwards writes them.
+TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
+  Settings("[自社情報]\r\n0=株式会社テスト\r\n");
+  Open();
+  bool listOpened = false;
+  RunSheet({2}, [&](int, CDialog& p) {
+    plat::test::SetControlText(p, kJishaRows[1].x, "1500");
+    auto* face = dynamic_cast<CComboBox*>(p.GetDlgItem(kJishaRows[0].face));
+    ASSERT_NE(face, nullptr);
+    if (face->GetCount() == 0) face->AddString("IPAGothic");
+    face->SetFocus();
+    face->ShowDropDown(TRUE);
+    listOpened = plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return face->GetDroppedState() != FALSE;
+    }, 10000);
+    plat::test::TypeKey(VK_ESCAPE);
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return face->GetDroppedState() == FALSE;
+    }, 10000));
+  });
+  EXPECT_TRUE(listOpened);
+  EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 5), "1500,");
 }
 
 TEST_F(QuenzJisha, SetTwoIsWrittenOnlyByTheOKOfWhereItWasEdited) {
