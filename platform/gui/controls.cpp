@@ -945,8 +945,10 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
     return (LRESULT)old;
   }
 
-  // ---- Edits (and the edit of a combo box) ----
-  if (w->kind == Kind::Edit || (w->kind == Kind::ComboBox && (msg == CB_LIMITTEXT || msg == CB_GETEDITSEL || msg == CB_SETEDITSEL))) {
+  // ---- Edits (and the edit of a combo box, also for the clipboard's messages) ----
+  const bool comboEdit = msg == CB_LIMITTEXT || msg == CB_GETEDITSEL || msg == CB_SETEDITSEL || msg == WM_CUT ||
+                         msg == WM_COPY || msg == WM_PASTE || msg == WM_CLEAR;
+  if (w->kind == Kind::Edit || (w->kind == Kind::ComboBox && comboEdit)) {
     QLineEdit* le = LineEditOf(w);
     QPlainTextEdit* te = TextEditOf(w);
     QString text = ControlText(w);

@@ -146,6 +146,50 @@ TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
   EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 5), "1500,");
 }
 
+// Pasting into every 字体 box, twice closed by Escape, then once more and 了解: a long
+// pasted name is cut to what a face holds, and the program goes on (also run under the
+// sanitizers).
+TEST_F(QuenzJisha, PastedFacesAfterSheetsClosedByEscape) {
+  Settings("[自社情報]\r\n0=株式会社テスト\r\n");
+  Open();
+  std::string pasted;
+  for (int i = 0; i < 40; ++i) pasted += "字体";   // 160 bytes
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const bool confirm = round == 2;
+    RunSheet({2}, [&](int, CDialog& p) {
+      // The text goes to the clipboard as the user copies it: from an edit of the page.
+      CWnd* source = p.GetDlgItem(kJishaRows[1].x);
+      ASSERT_NE(source, nullptr);
+      ::SendMessage(source->m_hWnd, EM_LIMITTEXT, 0, 0);
+      ::SetWindowText(source->m_hWnd, pasted.c_str());
+      ::SendMessage(source->m_hWnd, EM_SETSEL, 0, -1);
+      ::SendMessage(source->m_hWnd, WM_COPY, 0, 0);
+      ::SetWindowText(source->m_hWnd, "0");
+      for (int r = 0; r < kJishaRowCount; ++r) {
+        const JishaRowIds& row = kJishaRows[r];
+        if (!row.left) continue;
+        CWnd* face = p.GetDlgItem(row.face);
+        face->SetFocus();
+        ::SendMessage(face->m_hWnd, WM_SETTEXT, 0, (LPARAM)"");
+        ::SendMessage(face->m_hWnd, WM_PASTE, 0, 0);
+        plat::PumpMessages(5);
+      }
+      if (!confirm) {
+        p.GetDlgItem(kJishaRows[0].face)->SetFocus();
+        plat::test::TypeKey(VK_ESCAPE);   // the sheet closes as 取消
+      }
+    }, confirm);
+    ASSERT_TRUE(FrameAlive());
+    if (!confirm) EXPECT_EQ(Raw("自社情報", "属性0"), "-") << "取消 writes nothing";
+  }
+  const std::string attr = Raw("自社情報", "属性0");
+  const std::string face = attr.substr(attr.rfind(',') + 1);
+  EXPECT_LE(face.size(), 63u);
+  EXPECT_EQ(face, pasted.substr(0, face.size()));
+  EXPECT_GE(face.size(), 60u) << attr;
+}
+
 TEST_F(QuenzJisha, SetTwoIsWrittenOnlyByTheOKOfWhereItWasEdited) {
   Settings("[自社情報2]\r\n0=サブ一\r\n[自社情報4]\r\n3=四の四\r\n");
   Open();
