@@ -167,6 +167,7 @@ AppHookFn& CWinAppHook();
 AppHookFn& TrackerInputHook();
 
 // ---- Painting (paint.cpp) ----
+unsigned QuitRequests();                  // WM_QUIT messages handed to the toolkit so far
 void PaintNow(Win* w);                    // WM_PAINT for the invalid part, then show
 void EnsureBacking(Win* w);
 void NoteResize(Win* w);

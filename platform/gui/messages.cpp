@@ -145,6 +145,8 @@ bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   return false;
 }
 
+unsigned g_quitRequests = 0;   // window thread only
+
 class Pump : public QObject {
  public:
   bool event(QEvent* e) override {
@@ -152,6 +154,7 @@ class Pump : public QObject {
       MSG m;
       if (TakePosted(&m, nullptr, 0, 0, true)) {
         if (m.message == WM_QUIT) {
+          ++g_quitRequests;
           QCoreApplication::exit((int)m.wParam);
         } else if (!PreTranslate(&m)) {
           TranslateMessage(&m);
@@ -333,6 +336,8 @@ bool RunPendingSends() {
 }
 
 int PendingSendFd() { return WakeFd(); }
+
+unsigned QuitRequests() { return g_quitRequests; }
 
 bool CheckWindowThread(const char* call) {
   if (!QCoreApplication::instance() || plat::IsWindowThread()) return true;

@@ -1,6 +1,7 @@
 // A quit request the program made before a message box or a modal dialog (the toolkit
 // then ends every loop at once, also one begun later) does not answer them: they still
-// wait for the user. Its own program: the quit request stays for the program's life.
+// wait for the user; one made while a dialog is open ends it. Its own program: the quit
+// request stays for the program's life.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,7 +56,7 @@ void AnswerLater(const char* utf8) {
 TEST(QuitRequest, BoxesAndModalDialogsStillWaitForTheUser) {
   plat::InitWindowLayer();
   PostQuitMessage(0);
-  plat::PumpMessages(20);   // the request reaches the toolkit
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();   // the request reaches the toolkit
 
   AnswerLater("いいえ(&N)");
   EXPECT_EQ(MessageBox(nullptr, plat::Utf8ToSjis("定期バックアップを行いますか？").c_str(),
@@ -65,6 +66,12 @@ TEST(QuitRequest, BoxesAndModalDialogsStillWaitForTheUser) {
   CDialog ask(IDD_ASK);
   AnswerLater("OK");
   EXPECT_EQ(ask.DoModal(), IDOK);
+
+  // A quit request while the dialog is open ends it, as closing the program's window with
+  // a dialog open does.
+  CDialog open(IDD_ASK);
+  QTimer::singleShot(100, [] { PostQuitMessage(0); });
+  EXPECT_EQ(open.DoModal(), -1);
 }
 
 }  // namespace
