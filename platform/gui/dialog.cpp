@@ -175,6 +175,7 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
     QTimer::singleShot(0, [actionTarget, h, scriptId, end] { DriveStep(actionTarget, h, scriptId, end); });
   }
   if (!st.ended) {
+    const unsigned quits = QuitRequests();
     QEventLoop loop;
     st.loop = &loop;
     if (w->widget) {
@@ -184,6 +185,12 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       w->widget->activateWindow();
     }
     loop.exec(QEventLoop::DialogExec);
+    st.loop = nullptr;
+    // A quit request that came before the dialog makes the toolkit end every loop at once,
+    // also this one: the dialog still waits until it is ended (or its window goes). One
+    // that comes while it is open ends it, as the quit message ends a modal loop.
+    while (!st.ended && Find(h) && QuitRequests() == quits)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   int r = g_modal[h].result;
   g_modal.erase(h);

@@ -138,7 +138,12 @@ void CZaiMst2Wnd::StoreRecord(int absRow, const char* /*cut*/) {
 }
 
 void CZaiMst2Wnd::PlaceEditor(const MstCell& cell, bool commit) {
-  if (commit) StoreCurrent();
+  if (commit) {
+    StoreCurrent();
+    // The row left shows what was stored (a commit can fill other cells of it too), also
+    // where the cell editor does not move off it.
+    InvalidateRowOf(m_cellRect);
+  }
   m_cur = cell;
   m_cur.col = std::clamp(m_cur.col, 0, ZaiMst2Table::kCols - 1);
   const int c = m_cur.col, r = m_geo.r, y = m_geo.top + r * m_cur.row;
