@@ -2,9 +2,9 @@
 // scripts/make-old-installations: 1,000 estimates and 1,000 invoices of three child sheets
 // each, 100 single sheets, 500 layouts, and four trades of four sub-folders with 40 item
 // masters of 500 lines each (320,000 lines). BM_ConvertVer6 converts it whole (about
-// 1.6 GB copied) and reports beside its time the machine's plain copy rate of the same
-// data folder and the process's peak memory; BM_MastersThroughDralin500 converts the
-// 320,000 master lines through the old-master reader.
+// 1.6 GB copied) and reports beside its time that of a plain copy of the same data folder
+// made just before, their ratio and the process's peak memory; BM_MastersThroughDralin500
+// converts the 320,000 master lines through the old-master reader.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -62,6 +62,12 @@ Fixture& Installation() {
   return f;
 }
 
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
 double PeakMegabytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -74,22 +80,26 @@ void BM_ConvertVer6(benchmark::State& state) {
     state.SkipWithError("the generator failed");
     return;
   }
-  // The machine's copy rate: the same data folder copied by the host, no sync.
+  // The peer: the same data folder copied by the host (no sync), timed beside each
+  // conversion, so that both meet the machine in the same state.
   const std::string from = f.suite.root() + "/D/OLD/DATA", to = f.suite.root() + "/copyrate";
-  timespec t0{}, t1{};
-  clock_gettime(CLOCK_MONOTONIC, &t0);
-  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-  clock_gettime(CLOCK_MONOTONIC, &t1);
-  const double copySeconds = (t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) / 1e9;
-  std::filesystem::remove_all(to);
+  double copySeconds = 0, convertSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.FreshTarget();
+    const double c0 = Now();
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    copySeconds += Now() - c0;
+    std::filesystem::remove_all(to);
     state.ResumeTiming();
+    const double t0 = Now();
     if (ConvertVer6(nullptr, nullptr, "C:\\NEW\\", "D:\\OLD\\") != 1) state.SkipWithError("the run failed");
+    convertSeconds += Now() - t0;
   }
   state.counters["data_MB"] = f.dataBytes / 1e6;
-  state.counters["host_copy_MB_per_s"] = f.dataBytes / 1e6 / copySeconds;
+  state.counters["copy_s"] = copySeconds / double(state.iterations());
+  state.counters["convert_s"] = convertSeconds / double(state.iterations());
+  state.counters["vs_copy"] = convertSeconds / copySeconds;
   state.counters["peak_MB"] = PeakMegabytes();
 }
 

@@ -40,7 +40,8 @@ SheetRow Row(int kind, const char* name, double qty, double price, int slot = 0)
 struct Install {
   plat::test::TempSuite suite;
   std::string copies;
-  Install() {
+  // items work items of 40 materials each: about two pages per item.
+  explicit Install(int items) {
     SetCwd();
     SetSystemDrv("C:\\");
     SetIniFolder();
@@ -57,11 +58,10 @@ struct Install {
     mymkdir(copies.c_str());
     const std::string base = copies + "E1";
     MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 4);
-    // Ten work items of 40 materials each: 20 pages and more.
     auto l1 = std::make_unique<SheetBlock>();
     SheetInitial(l1.get());
     unsigned char t1[100] = {}, t2[100] = {};
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < items; ++i) {
       l1->rows[i] = Row(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
       auto s = std::make_unique<SheetBlock>();
       SheetInitial(s.get());
@@ -84,8 +84,11 @@ struct Install {
   }
 };
 
+// The whole print command of the dialog: the print data built once, every page drawn to
+// the PDF printer. Run with 10 and 50 work items, the time per page tells whether the
+// time grows with the pages alone.
 void BM_PrintEstimateToPdf(benchmark::State& state) {
-  Install in;
+  Install in((int)state.range(0));
   plat::MessageBoxScript boxes;
   plat::test::DialogDriver driver;
   MituPrnInput input;
@@ -107,8 +110,10 @@ void BM_PrintEstimateToPdf(benchmark::State& state) {
     dlg.DoModal();
   }
   state.counters["pages"] = pages;
+  state.counters["ms_per_page"] = benchmark::Counter(pages * state.iterations() / 1000.0,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PrintEstimateToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintEstimateToPdf)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -12,9 +12,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "fsutil.h"
 #include "plat/cp932.h"
@@ -561,6 +563,43 @@ bool AtomicFile::Publish() {
   temp_.clear();
   closed_ = false;
   return true;
+}
+
+namespace {
+
+// Closes the descriptors, spread over a few threads when there are many.
+void CloseSideBySide(std::vector<int>& fds) {
+  constexpr size_t kPerThread = 8, kMaxThreads = 8;
+  const size_t threads = std::max<size_t>(1, std::min(kMaxThreads, fds.size() / kPerThread));
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t)
+    pool.emplace_back([&fds, t, threads] {
+      for (size_t i = t; i < fds.size(); i += threads) close(fds[i]);
+    });
+  for (size_t i = 0; i < fds.size(); i += threads) close(fds[i]);
+  for (std::thread& t : pool) t.join();
+  fds.clear();
+}
+
+}  // namespace
+
+size_t PublishAll(const std::vector<AtomicFile*>& files) {
+  // A descriptor held on each file about to be replaced keeps it alive past its rename, so
+  // the renames stay quick; the closes then free the old files side by side. Only so many
+  // are held at a time: the process's other work still needs descriptors.
+  constexpr size_t kMaxHeld = 256;
+  std::vector<int> held;
+  size_t done = 0;
+  for (AtomicFile* f : files) {
+    if (!f->closed_ || f->temp_.empty()) break;
+    if (held.size() == kMaxHeld) CloseSideBySide(held);
+    const int fd = open(f->target_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) held.push_back(fd);
+    if (!f->Publish()) break;
+    ++done;
+  }
+  CloseSideBySide(held);
+  return done;
 }
 
 bool SyncFileSystemOf(const std::string& suitePath) {

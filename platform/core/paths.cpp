@@ -2,7 +2,6 @@
 // suite paths to host paths (and back), and the current drive and folders.
 #include "plat/paths.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <mutex>
 
 #include "fsutil.h"
+#include "listings.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/filestamp.h"
@@ -225,34 +225,6 @@ struct Resolved {
   bool exists = true;
 };
 
-// Finds the entry of folder dir whose name equals name without regard to ASCII case.
-// UTF-8 comparison first; then the Shift-JIS forms (names whose UTF-8 spelling differs
-// from our conversion but means the same character, such as U+301C for 0x8160).
-bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis,
-                     std::string& found) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return false;
-  std::vector<std::string> hits, sjisHits;
-  while (dirent* e = readdir(d)) {
-    std::string nm = e->d_name;
-    if (nm == "." || nm == "..") continue;
-    if (plat::detail::Utf8EqualNoCase(nm, utf8)) {
-      hits.push_back(nm);
-    } else if (hits.empty()) {
-      bool ascii = true;
-      for (char ch : nm)
-        if ((unsigned char)ch >= 0x80) { ascii = false; break; }
-      if (!ascii && plat::detail::SjisEqualNoCase(plat::Utf8ToSjis(nm), sjis)) sjisHits.push_back(nm);
-    }
-  }
-  closedir(d);
-  if (hits.empty()) hits.swap(sjisHits);
-  if (hits.empty()) return false;
-  std::sort(hits.begin(), hits.end());  // several spellings: a stable choice
-  found = hits.front();
-  return true;
-}
-
 // found, when given, receives what the look-up of the whole path saw (found->st_nlink
 // stays 0 when the path was found another way or not at all).
 Resolved Resolve(const std::string& root, const std::vector<std::string>& comps, struct stat* found = nullptr) {
@@ -304,7 +276,7 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
         continue;
       }
       std::string found;
-      if (FindEntryNoCase(r.host, u, c, found)) {
+      if (plat::detail::FindEntryNoCase(r.host, u, c, found)) {
         r.host = base + "/" + found;
         r.comps.push_back(plat::Utf8ToSjis(found));
         continue;

@@ -430,6 +430,19 @@ std::vector<GdiCall> RecordedCalls(HDC h, const std::string& name) {
     if (c.name == name) out.push_back(c);
   return out;
 }
+long RecordedTextWidth(HDC h, const GdiCall& c) {
+  PlatDC* dc = AsDc(h);
+  const bool was = dc && dc->recording;
+  if (dc) dc->recording = false;
+  HFONT f = CreateFontIndirect(&c.font);
+  HGDIOBJ old = SelectObject(h, f);
+  SIZE e{};
+  GetTextExtentPoint32(h, c.text.c_str(), (int)c.text.size(), &e);
+  SelectObject(h, old);
+  DeleteObject(f);
+  if (dc) dc->recording = was;
+  return e.cx;
+}
 void ClearRecordedCalls(HDC h) {
   if (PlatDC* dc = AsDc(h)) dc->calls.clear();
 }

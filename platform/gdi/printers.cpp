@@ -296,7 +296,12 @@ std::string SafeFileName(const std::string& sjisName) {
                            c == '>' || c == '|' || (unsigned char)c < 0x20) ? '_' : c;
   while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
   if (out.empty() || out == "." || out == "..") out = "document";
-  if (out.size() > 180) out.resize(180);
+  if (out.size() > 180) {
+    // Cut on a character boundary: never half a character in a file name.
+    size_t n = 180;
+    while (n > 0 && ((unsigned char)out[n] & 0xC0) == 0x80) --n;
+    out.resize(n);
+  }
   return out;
 }
 

@@ -147,7 +147,14 @@ int ShowBox(const plat::MessageBoxRecord& r) {
     if (set[i].id == IDCANCEL) box.setEscapeButton(buttons[i]);
   if (set.size() == 1) box.setEscapeButton(buttons[0]);
   if (r.type & (MB_SYSTEMMODAL | MB_TOPMOST)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowModality(Qt::ApplicationModal);
+  const unsigned quits = QuitRequests();
   box.exec();
+  // A quit request of the program that came before the box (the toolkit then ends every
+  // loop at once, also one begun later) does not answer the box: it waits for the user.
+  // One that comes while it is open ends it.
+  while (box.isVisible() && !box.clickedButton() && QuitRequests() == quits)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QAbstractButton* clicked = box.clickedButton();
   for (size_t i = 0; i < buttons.size(); ++i)
     if (buttons[i] == clicked) return set[i].id;

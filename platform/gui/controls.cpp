@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,8 +176,20 @@ class ComboWidget : public QComboBox {
     QComboBox::showPopup();
   }
   void hidePopup() override {
+    const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    if (Win* w = Find(h_)) Notify(w, CBN_CLOSEUP);
+    if (Win* w = Find(h_)) {
+      // A key that closes the list (Enter, Escape) arrives after the list closed: it still
+      // belongs to the list, not to the dialog.
+      if (wasOpen) {
+        w->listClosing = true;
+        const HWND h = h_;
+        QTimer::singleShot(0, this, [h] {
+          if (Win* x = Find(h)) x->listClosing = false;
+        });
+      }
+      Notify(w, CBN_CLOSEUP);
+    }
   }
  private:
   HWND h_;
@@ -932,8 +945,10 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
     return (LRESULT)old;
   }
 
-  // ---- Edits (and the edit of a combo box) ----
-  if (w->kind == Kind::Edit || (w->kind == Kind::ComboBox && (msg == CB_LIMITTEXT || msg == CB_GETEDITSEL || msg == CB_SETEDITSEL))) {
+  // ---- Edits (and the edit of a combo box, also for the clipboard's messages) ----
+  const bool comboEdit = msg == CB_LIMITTEXT || msg == CB_GETEDITSEL || msg == CB_SETEDITSEL || msg == WM_CUT ||
+                         msg == WM_COPY || msg == WM_PASTE || msg == WM_CLEAR;
+  if (w->kind == Kind::Edit || (w->kind == Kind::ComboBox && comboEdit)) {
     QLineEdit* le = LineEditOf(w);
     QPlainTextEdit* te = TextEditOf(w);
     QString text = ControlText(w);

@@ -89,6 +89,7 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
     if (t.style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     if (t.style & WS_MINIMIZEBOX && !(t.style & WS_CHILD)) flags |= Qt::WindowMinimizeButtonHint;
+    if (t.style & WS_MAXIMIZEBOX && !(t.style & WS_CHILD)) flags |= Qt::WindowMaximizeButtonHint;
     dlg->setWindowFlags(flags);
     auto* lay = new QVBoxLayout(dlg);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +102,9 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
   outer->setFont(font);
   client->setFont(font);
   QRect size = DluRect(w->baseX, w->baseY, 0, 0, t.cx, t.cy);
-  if (child) outer->resize(size.size());
+  // A dialog with a maximise box or a sizing border takes the size it is given (maximised,
+  // the whole screen); the others keep their template's size.
+  if (child || (t.style & (WS_MAXIMIZEBOX | WS_THICKFRAME))) outer->resize(size.size());
   else outer->setFixedSize(size.size());
   client->resize(size.size());
   for (int i = 0; i < t.itemCount; ++i) {
@@ -172,6 +175,7 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
     QTimer::singleShot(0, [actionTarget, h, scriptId, end] { DriveStep(actionTarget, h, scriptId, end); });
   }
   if (!st.ended) {
+    const unsigned quits = QuitRequests();
     QEventLoop loop;
     st.loop = &loop;
     if (w->widget) {
@@ -181,6 +185,12 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       w->widget->activateWindow();
     }
     loop.exec(QEventLoop::DialogExec);
+    st.loop = nullptr;
+    // A quit request that came before the dialog makes the toolkit end every loop at once,
+    // also this one: the dialog still waits until it is ended (or its window goes). One
+    // that comes while it is open ends it, as the quit message ends a modal loop.
+    while (!st.ended && Find(h) && QuitRequests() == quits)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   int r = g_modal[h].result;
   g_modal.erase(h);

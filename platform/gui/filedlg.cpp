@@ -42,6 +42,11 @@ INT_PTR CFileDialog::DoModal() {
     bool had = false;
     std::string chosen = d->RunFile(*this, &had);
     if (chosen.empty()) return IDCANCEL;
+    // As the real dialog does: a name typed without an extension takes the default one.
+    const size_t cut = plat::SjisFindLast(chosen, '\\');
+    const std::string name = cut == std::string::npos ? chosen : chosen.substr(cut + 1);
+    if (!open_ && !defExt_.IsEmpty() && !name.empty() && name.find('.') == std::string::npos)
+      chosen += "." + defExt_.str();
     path_ = chosen;
     return IDOK;
   }

@@ -203,6 +203,33 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
+// A shown child that moves, shrinks or hides uncovers part of its parent. Windows that
+// paint themselves keep an image of their client area, and that image still holds what
+// lay under the child when it was last painted: the uncovered part is made invalid, so
+// the parent paints it again with what it holds now.
+static void UncoverParent(Win* w, const QRect& before, bool hiding) {
+  QWidget* wd = w ? w->widget.data() : nullptr;
+  if (!wd || wd->isWindow() || before.isEmpty()) return;
+  Win* p = Find(w->parent);
+  QWidget* from = wd->parentWidget();
+  if (!p || !p->client || !from) return;
+  QRegion uncovered(before);
+  if (!hiding) uncovered -= QRegion(wd->geometry());
+  if (uncovered.isEmpty()) return;
+  const QPoint shift = p->client->mapFromGlobal(from->mapToGlobal(QPoint(0, 0)));
+  for (const QRect& q : uncovered.translated(shift)) {
+    RECT r{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+    InvalidateRect(p->handle, &r, TRUE);
+  }
+}
+
+// The part of its parent a child covers now: empty for a hidden one.
+static QRect Covered(Win* w) {
+  QWidget* wd = w ? w->widget.data() : nullptr;
+  if (!wd || wd->isWindow() || !wd->parentWidget()) return QRect();
+  return wd->isVisibleTo(wd->parentWidget()) ? wd->geometry() : QRect();
+}
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
   Win* w = Find(hwnd);
   if (!w || !w->widget) return FALSE;
@@ -211,7 +238,12 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   // types in: the window system is told not to activate it when it appears.
   if (cmd != SW_HIDE) ShowWithoutActivation(w, IsNoActivateShow(cmd));
   switch (cmd) {
-    case SW_HIDE: w->widget->hide(); break;
+    case SW_HIDE: {
+      const QRect shown = Covered(w);
+      w->widget->hide();
+      UncoverParent(w, shown, true);
+      break;
+    }
     case SW_SHOWMINIMIZED: case SW_MINIMIZE: case 7: w->widget->showMinimized(); break;
     case SW_SHOWMAXIMIZED: w->widget->showMaximized(); break;
     case SW_RESTORE: w->widget->showNormal(); break;
@@ -381,7 +413,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     wd->move(x, y);
     wd->resize(std::max(cx, 1), std::max(cy, 1));
   } else {
+    const QRect before = Covered(w);
     wd->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
+    UncoverParent(w, before, false);
   }
   return TRUE;
 }
@@ -397,8 +431,10 @@ static void SetStaysOnTop(QWidget* wd, bool on) {
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
   Win* w = Find(hwnd);
   if (!w || !w->widget) return FALSE;
+  const QRect before = Covered(w);
   if (!(flags & SWP_NOMOVE)) w->widget->move(x, y);
   if (!(flags & SWP_NOSIZE)) w->widget->resize(std::max(cx, 0), std::max(cy, 0));
+  UncoverParent(w, before, false);
   if (!(flags & SWP_NOZORDER)) {
     QWidget* wd = w->widget;
     // A window placed at the bottom is no longer always on top.
@@ -411,7 +447,11 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     ShowWithoutActivation(w, (flags & SWP_NOACTIVATE) != 0);
     w->widget->show();
   }
-  if (flags & SWP_HIDEWINDOW) w->widget->hide();
+  if (flags & SWP_HIDEWINDOW) {
+    const QRect shown = Covered(w);
+    w->widget->hide();
+    UncoverParent(w, shown, true);
+  }
   return TRUE;
 }
 

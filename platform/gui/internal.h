@@ -80,6 +80,7 @@ struct Win {
   QString lastText;            // edit text before the last change (limit undo)
   int quiet = 0;               // >0 while the program changes a control (no notifications)
   char pendingLead = 0;        // WM_CHAR: a lead byte waiting for its trail byte
+  bool listClosing = false;    // combo box: its list closed, until the events of now are done
   int itemHeight = 0;          // owner-drawn list boxes
   bool imeOpen = false;        // input method open state
   std::string preedit;         // Shift-JIS text the input method is composing
@@ -166,6 +167,7 @@ AppHookFn& CWinAppHook();
 AppHookFn& TrackerInputHook();
 
 // ---- Painting (paint.cpp) ----
+unsigned QuitRequests();                  // WM_QUIT messages handed to the toolkit so far
 void PaintNow(Win* w);                    // WM_PAINT for the invalid part, then show
 void EnsureBacking(Win* w);
 void NoteResize(Win* w);

@@ -16,9 +16,13 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include "internal.h"
 #include "plat/cp932.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
 #include "plat/paintwait.h"
 
 namespace plat::gui {
@@ -141,6 +145,8 @@ bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
   return false;
 }
 
+unsigned g_quitRequests = 0;   // window thread only
+
 class Pump : public QObject {
  public:
   bool event(QEvent* e) override {
@@ -148,6 +154,7 @@ class Pump : public QObject {
       MSG m;
       if (TakePosted(&m, nullptr, 0, 0, true)) {
         if (m.message == WM_QUIT) {
+          ++g_quitRequests;
           QCoreApplication::exit((int)m.wParam);
         } else if (!PreTranslate(&m)) {
           TranslateMessage(&m);
@@ -330,10 +337,31 @@ bool RunPendingSends() {
 
 int PendingSendFd() { return WakeFd(); }
 
+unsigned QuitRequests() { return g_quitRequests; }
+
 bool CheckWindowThread(const char* call) {
   if (!QCoreApplication::instance() || plat::IsWindowThread()) return true;
   fprintf(stderr, "%s: called outside the window thread; refused\n", call);
   return false;
+}
+
+// A handler that fails with an exception gives up the work of its message only: the user
+// is told in a box, and the program goes on with its windows and data as they are. The
+// framework's own exception of a refused field has been reported where it was thrown.
+static LRESULT GuardedWindowProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
+  const HWND h = w->handle;
+  const char* lost = nullptr;
+  try {
+    return w->obj ? w->obj->WindowProc(msg, wp, lp) : DefWindowProc(h, msg, wp, lp);
+  } catch (const CUserException&) {
+  } catch (const std::bad_alloc&) {
+    lost = "メモリが不足しているため、処理を中止しました。";
+  } catch (const std::exception& e) {
+    fprintf(stderr, "message 0x%x of window %p: %s\n", msg, (void*)h, e.what());
+    lost = "内部エラーが発生したため、処理を中止しました。";
+  }
+  if (lost) AfxMessageBox(plat::Utf8ToSjis(lost).c_str(), MB_OK | MB_ICONSTOP);
+  return 0;
 }
 
 LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -349,8 +377,7 @@ LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
   HWND h = w->handle;
   bool closing = msg == WM_CLOSE && !IsClosing(h);
   if (closing) MarkClosing(h, true);
-  if (w->obj) r = w->obj->WindowProc(msg, wp, lp);
-  else r = DefWindowProc(h, msg, wp, lp);
+  r = GuardedWindowProc(w, msg, wp, lp);
   if (closing && Find(h)) MarkClosing(h, false);
   t_current.pop_back();
   return r;
@@ -376,7 +403,20 @@ UINT ModifierFlags() {
   return f;
 }
 
+// Enter and Escape while a combo box shows its list belong to the list: Escape closes it,
+// Enter takes the highlighted item and closes it. No dialog, sheet or accelerator sees
+// them, so they never press a dialog's default or cancel button. The toolkit closes the
+// list before the key itself arrives: a list closed during this key counts as open.
+static bool ForOpenComboList(const MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP && msg->message != WM_CHAR) return false;
+  if (msg->wParam != VK_RETURN && msg->wParam != VK_ESCAPE) return false;   // also the characters '\r' and 27
+  Win* w = Find(msg->hwnd);
+  if (!w || w->kind != Kind::ComboBox) return false;
+  return w->listClosing || SendMessage(msg->hwnd, CB_GETDROPPEDSTATE, 0, 0);
+}
+
 bool PreTranslate(MSG* msg) {
+  if (ForOpenComboList(msg)) return false;
   // The window and its parents, innermost first, then the application.
   for (Win* w = Find(msg->hwnd); w; w = Find(w->parent)) {
     if (w->obj && w->obj->PreTranslateMessage(msg)) return true;

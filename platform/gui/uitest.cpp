@@ -25,7 +25,10 @@ int QtKeyOf(int vk) {
 
 HWND TypeKey(int virtualKey, const char* text) {
   plat::InitWindowLayer();
-  QWidget* target = QApplication::focusWidget();
+  // An open pop-up (a combo box's list) takes the keyboard while it is open.
+  QWidget* target = QApplication::activePopupWidget();
+  if (target && target->focusWidget()) target = target->focusWidget();
+  if (!target) target = QApplication::focusWidget();
   if (!target) return nullptr;
   const HWND reached = plat::gui::HandleOf(target);
   const QString typed = QString::fromUtf8(text ? text : "");

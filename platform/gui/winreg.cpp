@@ -37,6 +37,7 @@
 #include "internal.h"
 #include "plat/cp932.h"
 #include "plat/msgbox.h"
+#include "plat/windowlist.h"
 
 namespace plat::gui {
 namespace {
@@ -671,22 +672,20 @@ using namespace plat::gui;
 
 namespace {
 
-HWND FindTopLevel(const std::string& want, bool prefix) {
-  auto matches = [&](const std::string& text) {
-    return prefix ? text.compare(0, want.size(), want) == 0 : text == want;
-  };
-  // Our own windows first, the earliest made first.
-  std::vector<HWND> own;
+// Calls visit(handle, process id, title) for every live top-level window with an entry:
+// this program's own first, the earliest made first, then those the user's other programs
+// registered (what programs that are gone left behind is cleared on the way), until
+// visit returns true.
+template <typename Visit>
+void WalkTopLevels(Visit visit) {
+  std::vector<std::pair<HWND, std::string>> own;
   {
     std::lock_guard<std::mutex> lock(g_regMu);
-    for (const auto& [h, text] : g_registered)
-      if (matches(text)) own.push_back((HWND)h);
+    for (const auto& [h, text] : g_registered) own.emplace_back((HWND)h, text);
   }
-  for (HWND h : own)
-    if (IsLive(h)) return h;
-  if (!RegistryUsable()) return nullptr;
-  // Then those the user's other programs registered; what programs that are gone left
-  // behind is cleared on the way.
+  for (const auto& [h, text] : own)
+    if (IsLive(h) && visit(h, (long)getpid(), text)) return;
+  if (!RegistryUsable()) return;
   QDir d(Folder());
   for (const QString& name : d.entryList({"*.sock"}, QDir::Files | QDir::System))
     if (!Alive(name.chopped(5).toLong())) d.remove(name);
@@ -707,9 +706,18 @@ HWND FindTopLevel(const std::string& want, bool prefix) {
     if (nl < 0) continue;
     std::string server = all.left(nl).toStdString();
     std::string text(all.constData() + nl + 1, (size_t)(all.size() - nl - 1));
-    if (matches(text)) return ProxyFor(server, remote, pid);
+    if (visit(ProxyFor(server, remote, pid), pid, text)) return;
   }
-  return nullptr;
+}
+
+HWND FindTopLevel(const std::string& want, bool prefix) {
+  HWND found = nullptr;
+  WalkTopLevels([&](HWND h, long, const std::string& text) {
+    if (!(prefix ? text.compare(0, want.size(), want) == 0 : text == want)) return false;
+    found = h;
+    return true;
+  });
+  return found;
 }
 
 }  // namespace
@@ -726,4 +734,14 @@ HWND plat::FindWindowByTitlePrefix(const char* prefix) {
   if (gettid() == getpid()) plat::EnsureApplication();
   if (!prefix) return nullptr;
   return FindTopLevel(prefix, true);
+}
+
+std::vector<plat::TopLevelWindow> plat::ListTopLevelWindows() {
+  if (gettid() == getpid()) plat::EnsureApplication();
+  std::vector<TopLevelWindow> out;
+  WalkTopLevels([&](HWND h, long pid, const std::string& text) {
+    out.push_back({h, pid, text});
+    return false;
+  });
+  return out;
 }

@@ -128,7 +128,7 @@ TEST_F(PrintTest, PagePrintDrawsEveryKeyWithSampleDataOnTheChosenPaper) {
   EXPECT_TRUE(boxes_->boxes().empty()) << BoxTexts()[0];
   const auto jobs = plat::TestPrintJobs();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].docName, "レイアウト");
+  EXPECT_EQ(jobs[0].docName, "レイアウト 見積A横1.lyt1");   // named after the layout printed
   EXPECT_EQ(jobs[0].devmode.dmPaperSize, 13);
   EXPECT_EQ(jobs[0].devmode.dmOrientation, 2) << "横";
   EXPECT_EQ(jobs[0].pages, 1);

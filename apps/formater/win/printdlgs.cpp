@@ -57,12 +57,17 @@ int CLayoutPrnDlg::Orientation() const {
 
 int CLayoutPrnDlg::DocKind() const { return ToLayoutKey(target_).docKind; }
 
-int CLayoutPrnDlg::ReadTargetLayout() {
-  if (!IsTargetComplete(target_)) return 0;
+LayoutKey CLayoutPrnDlg::TargetKey() const {
   LayoutKey k = ToLayoutKey(target_);
   // A postcard prints its front layout, whichever side is edited.
   if (target_.pageCmd == ID_PAGE_HAGAKI) k.page = PAGE_HAGAKI_FRONT;
   if (target_.pageCmd == ID_PAGE_FUUTOU && (target_.fuutouKind < 1 || target_.fuutouKind > 14)) k.page = 0;
+  return k;
+}
+
+int CLayoutPrnDlg::ReadTargetLayout() {
+  if (!IsTargetComplete(target_)) return 0;
+  const LayoutKey k = TargetKey();
   return ReadLayoutFile(GetLayoutDrv().c_str(), &contentCount, contents, &sheet, k.group, k.orientation, k.page,
                         k.docKind, k.type, k.detail, GetExOptionIni(1), 0);
 }
@@ -75,7 +80,18 @@ bool CLayoutPrnDlg::PrintPage(int paperCode) {
 }
 
 bool CLayoutPrnDlg::PrintSamplePage(const DOCINFO& info, int shiftY) {
-  if (!JobStep(StartDoc(prnDC.m_hDC, &info), "StartDoc ERR")) {
+  // The job is named after the layout it prints: "レイアウト 見積A縦.lyt1".
+  std::string name = "レイアウト";
+  CString file;
+  if (IsTargetComplete(target_)) {
+    const LayoutKey k = TargetKey();
+    if (GetLayoutFile(0, &file, k.group, k.orientation, k.page, k.docKind, k.type, k.detail, 1, GetExOptionIni(1)) ==
+        1)
+      name += std::string(" ") + (const char*)file;
+  }
+  DOCINFO named = info;
+  named.lpszDocName = name.c_str();
+  if (!JobStep(StartDoc(prnDC.m_hDC, &named), "StartDoc ERR")) {
     ClosePrinter();
     return false;
   }

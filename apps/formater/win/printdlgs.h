@@ -25,6 +25,7 @@ class CLayoutPrnDlg : public CDialog, public CLytPrnRender {
   // The job of the open printer: the sample page shifted down by shiftY; closes the printer.
   bool PrintSamplePage(const DOCINFO& info, int shiftY);
   int Orientation() const;  // 2 横, 1 縦, 0 none
+  LayoutKey TargetKey() const;  // the stored layout the target prints
   int DocKind() const;
 };
 

@@ -1,6 +1,8 @@
 #include "chousei.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "plat/crt.h"
 #include "tirnel3/master.h"
@@ -31,8 +33,10 @@ ChouseiResult AdjustRows(ZaiItemRec* rows, const double (*bases)[kChouseiBaseCou
       double v = std::atof(crt_format("%.0lf", exact).c_str());
       if (v > hi) v = hi, result.clamped = true;
       if (v < lo) v = lo, result.clamped = true;
-      double* target = kind == kChouseiSale ? rows[r].salePrices : rows[r].costPrices;
-      target[p] = v;
+      // The record is packed: the price is copied in, never written through a pointer.
+      char* target = reinterpret_cast<char*>(&rows[r]) +
+                     (kind == kChouseiSale ? offsetof(ZaiItemRec, salePrices) : offsetof(ZaiItemRec, costPrices));
+      std::memcpy(target + sizeof(double) * (size_t)p, &v, sizeof v);
     }
   }
   return result;

@@ -545,7 +545,7 @@ TEST_F(InitPrinters, TestPagesDrawTheCrossWithTheSlotsCompensation) {
     EXPECT_TRUE(Texts().empty());
     const auto jobs = plat::TestPrintJobs("PRN-A");
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].docName, "レイアウト");
+    EXPECT_EQ(jobs[0].docName, "テスト印刷");
     EXPECT_EQ(jobs[0].pages, 1);
     EXPECT_EQ(jobs[0].devmode.dmOrientation, c.orientation);
     EXPECT_EQ(jobs[0].devmode.dmPaperSize, c.b5 ? 13 : 9);

@@ -10,6 +10,8 @@
 #include "plat/files.h"
 #include "plat/profile.h"
 #include "plat/propsheet.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "quenzfixture.h"
 #include "quenzini.h"
 #include "tinybmp.h"
@@ -115,6 +117,77 @@ TEST_F(QuenzJisha, AttributeRowsFacesColoursAndTheFooter) {
   EXPECT_EQ(Raw("ﾌｯﾀｰ情報", "属性"), "0,0,0,0,3,2,3,ＭＳ ゴシック");
   EXPECT_EQ(Raw("自社情報", "0"), "株式会社テスト");
   EXPECT_EQ(Raw("ﾌｯﾀｰ情報", "1"), "フッター");
+}
+
+// Escape in the open list of a 字体 box closes the list only: the sheet stays with its
+// edits, and 了解 afterwards writes them.
+TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
+  Settings("[自社情報]\r\n0=株式会社テスト\r\n");
+  Open();
+  bool listOpened = false;
+  RunSheet({2}, [&](int, CDialog& p) {
+    plat::test::SetControlText(p, kJishaRows[1].x, "1500");
+    auto* face = dynamic_cast<CComboBox*>(p.GetDlgItem(kJishaRows[0].face));
+    ASSERT_NE(face, nullptr);
+    if (face->GetCount() == 0) face->AddString("IPAGothic");
+    face->SetFocus();
+    face->ShowDropDown(TRUE);
+    listOpened = plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return face->GetDroppedState() != FALSE;
+    }, 10000);
+    plat::test::TypeKey(VK_ESCAPE);
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return face->GetDroppedState() == FALSE;
+    }, 10000));
+  });
+  EXPECT_TRUE(listOpened);
+  EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 5), "1500,");
+}
+
+// Pasting into every 字体 box, twice closed by Escape, then once more and 了解: a long
+// pasted name is cut to what a face holds, and the program goes on (also run under the
+// sanitizers).
+TEST_F(QuenzJisha, PastedFacesAfterSheetsClosedByEscape) {
+  Settings("[自社情報]\r\n0=株式会社テスト\r\n");
+  Open();
+  std::string pasted;
+  for (int i = 0; i < 40; ++i) pasted += "字体";   // 160 bytes
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const bool confirm = round == 2;
+    RunSheet({2}, [&](int, CDialog& p) {
+      // The text goes to the clipboard as the user copies it: from an edit of the page.
+      CWnd* source = p.GetDlgItem(kJishaRows[1].x);
+      ASSERT_NE(source, nullptr);
+      ::SendMessage(source->m_hWnd, EM_LIMITTEXT, 0, 0);
+      ::SetWindowText(source->m_hWnd, pasted.c_str());
+      ::SendMessage(source->m_hWnd, EM_SETSEL, 0, -1);
+      ::SendMessage(source->m_hWnd, WM_COPY, 0, 0);
+      ::SetWindowText(source->m_hWnd, "0");
+      for (int r = 0; r < kJishaRowCount; ++r) {
+        const JishaRowIds& row = kJishaRows[r];
+        if (!row.left) continue;
+        CWnd* face = p.GetDlgItem(row.face);
+        face->SetFocus();
+        ::SendMessage(face->m_hWnd, WM_SETTEXT, 0, (LPARAM)"");
+        ::SendMessage(face->m_hWnd, WM_PASTE, 0, 0);
+        plat::PumpMessages(5);
+      }
+      if (!confirm) {
+        p.GetDlgItem(kJishaRows[0].face)->SetFocus();
+        plat::test::TypeKey(VK_ESCAPE);   // the sheet closes as 取消
+      }
+    }, confirm);
+    ASSERT_TRUE(FrameAlive());
+    if (!confirm) EXPECT_EQ(Raw("自社情報", "属性0"), "-") << "取消 writes nothing";
+  }
+  const std::string attr = Raw("自社情報", "属性0");
+  const std::string face = attr.substr(attr.rfind(',') + 1);
+  EXPECT_LE(face.size(), 63u);
+  EXPECT_EQ(face, pasted.substr(0, face.size()));
+  EXPECT_GE(face.size(), 60u) << attr;
 }
 
 TEST_F(QuenzJisha, SetTwoIsWrittenOnlyByTheOKOfWhereItWasEdited) {

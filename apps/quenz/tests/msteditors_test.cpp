@@ -163,8 +163,8 @@ TEST_F(MstEditors, NewNamesTakeFreeCodesAndClearedNamesAskFirst) {
   Cmd(ID_ZAI1_2);
   Click(4);
   Type("新規");
-  EXPECT_EQ(Zai()->Lists().Rec(0, 4).groupCode, 4);
-  EXPECT_EQ(Zai()->Lists().Rec(0, 4).fileNo, 4);
+  EXPECT_EQ(int{Zai()->Lists().Rec(0, 4).groupCode}, 4);
+  EXPECT_EQ(int{Zai()->Lists().Rec(0, 4).fileNo}, 4);
   // Clearing a used name: 取消 keeps it, OK removes it with its types.
   boxes_->Answer(IDCANCEL);
   Click(1);
@@ -176,7 +176,7 @@ TEST_F(MstEditors, NewNamesTakeFreeCodesAndClearedNamesAskFirst) {
   boxes_->Answer(IDOK);
   Click(1);
   Type("");
-  EXPECT_EQ(Zai()->Lists().Rec(0, 1).groupCode, 0);
+  EXPECT_EQ(int{Zai()->Lists().Rec(0, 1).groupCode}, 0);
   ZaiKindRec kinds[150]{};
   EXPECT_EQ(GetZaiMst2_1(kinds, 2, nullptr, 2, 0), 0) << "its types went at once";
   Cmd(ID_ZAI1_LEAVE);
@@ -283,7 +283,7 @@ TEST_F(MstEditors, TheStandardListIsCopiedFromButNeverChanged) {
   EXPECT_EQ(Zai()->m_kind, 0);
   Click(1);
   EXPECT_EQ(FileGroups(2, 0), (V{"u0", "s0", "s1", "u1"}));
-  EXPECT_EQ(Zai()->Lists().Rec(0, 1).groupCode, 3);
+  EXPECT_EQ(int{Zai()->Lists().Rec(0, 1).groupCode}, 3);
   ZaiKindRec kinds[150]{};
   ASSERT_EQ(GetZaiMst2_1(kinds, 4, nullptr, 2, 0), 1);
   EXPECT_STREQ(kinds[0].name, "s1-k");

@@ -181,9 +181,9 @@ TEST_F(ZaiEditors, NamesOpenFromTheMenuAndKeepWhatIsTyped) {
   EXPECT_STREQ(r.name, "新しい名前");
   EXPECT_STREQ(r.spec, "20A");
   EXPECT_STREQ(r.unit, "m");
-  EXPECT_EQ(r.salePrices[0], 1);
-  EXPECT_EQ(r.salePrices[1], 1234);
-  EXPECT_EQ(r.salePrices[2], 9999999999.0);
+  EXPECT_EQ(double{r.salePrices[0]}, 1);
+  EXPECT_EQ(double{r.salePrices[1]}, 1234);
+  EXPECT_EQ(double{r.salePrices[2]}, 9999999999.0);
   EXPECT_EQ(Names()->Bases()[2][4], 1234);
   EXPECT_TRUE(Names()->Modified());
 
@@ -245,7 +245,7 @@ TEST_F(ZaiEditors, NamesRowOperationsReachTheFile) {
   EXPECT_EQ(Names()->m_mode, MST_NONE);
   EXPECT_STREQ(Names()->Rows()[3].name, "r3");
   EXPECT_STREQ(Names()->Rows()[6].name, "r4");
-  EXPECT_EQ(Names()->Rows()[3].itemNo, 13);
+  EXPECT_EQ(int{Names()->Rows()[3].itemNo}, 13);
 
   // A move into its own range is refused and the mode stays; below it, it lands.
   Do(452);
@@ -545,9 +545,9 @@ TEST_F(ZaiEditors, AMaterialEnteredHereIsWhatTheSearchReads) {
   ZaiItemRec rec{};
   ExtractToMst3(line.c_str(), &rec);
   EXPECT_STREQ(rec.name, "新材料X");
-  EXPECT_EQ(rec.salePrices[0], 2500);
+  EXPECT_EQ(double{rec.salePrices[0]}, 2500);
   EXPECT_STREQ(rec.subText, "Bpump");
-  EXPECT_EQ(rec.itemNo, 13);
+  EXPECT_EQ(int{rec.itemNo}, 13);
   EXPECT_EQ(zaisearch::ItemPos(folder + zaisearch::ItemFileName(1), 1, 1, 13), 12);
 }
 
@@ -581,7 +581,7 @@ TEST_F(ZaiEditors, PalettesShowOnlyOnTheirColumns) {
   Names()->m_dentaku->m_calc.Show("777");
   Names()->m_dentaku->OnOK();
   Settle();
-  EXPECT_EQ(Names()->Rows()[1].costPrices[0], 777);
+  EXPECT_EQ(double{Names()->Rows()[1].costPrices[0]}, 777);
   EXPECT_EQ(Names()->m_cur.col, 3);
   // Never in 標準.
   Do(40061);
@@ -591,6 +591,39 @@ TEST_F(ZaiEditors, PalettesShowOnlyOnTheirColumns) {
   int calc = -1, unit = -1, kubun = -1;
   GetAuxDispIni(2, &calc, &unit, &kubun);
   EXPECT_EQ((std::vector<int>{calc, unit, kubun}), (std::vector<int>{1, 1, 0}));
+}
+
+// The names editor's calculator opens where the cell being typed in stays in view, even
+// when its remembered place is over that cell.
+TEST_F(ZaiEditors, TheCalculatorOpensClearOfTheCellTypedIn) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  CWnd* calc = Names()->m_dentaku;
+  auto cellOnScreen = [&] {
+    RECT c = Names()->m_cellRect;
+    POINT a{c.left, c.top}, b{c.right, c.bottom};
+    ::ClientToScreen(Names()->m_hWnd, &a);
+    ::ClientToScreen(Names()->m_hWnd, &b);
+    return RECT{a.x, a.y, b.x, b.y};
+  };
+  auto covers = [](const RECT& p, const RECT& c) {
+    return p.left < c.right && c.left < p.right && p.top < c.bottom && c.top < p.bottom;
+  };
+  Click(2, 1);
+  ASSERT_TRUE(calc->IsWindowVisible());
+  const RECT cell = cellOnScreen();
+  RECT r{};
+  ::GetWindowRect(calc->m_hWnd, &r);
+  EXPECT_FALSE(covers(r, cell)) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " cell " << cell.left << "," << cell.top << "," << cell.right << "," << cell.bottom;
+  // Put over the cell, hidden, and opened again there.
+  ::MoveWindow(calc->m_hWnd, cell.left, cell.top - 5, r.right - r.left, r.bottom - r.top, TRUE);
+  Click(0, 1);
+  ASSERT_FALSE(calc->IsWindowVisible());
+  Click(2, 1);
+  ASSERT_TRUE(calc->IsWindowVisible());
+  ::GetWindowRect(calc->m_hWnd, &r);
+  EXPECT_FALSE(covers(r, cellOnScreen())) << r.left << "," << r.top << " over the cell";
 }
 
 TEST_F(ZaiEditors, TypesOpenAtTheirJumpRow) {
@@ -629,8 +662,8 @@ TEST_F(ZaiEditors, ToolsAndSwitchesOfTheNamesEditor) {
   });
   Do(455);
   EXPECT_TRUE(Names()->Modified());
-  EXPECT_EQ(Names()->Rows()[0].salePrices[0], 1100);
-  EXPECT_EQ(Names()->Rows()[11].salePrices[0], 13200);
+  EXPECT_EQ(double{Names()->Rows()[0].salePrices[0]}, 1100);
+  EXPECT_EQ(double{Names()->Rows()[11].salePrices[0]}, 13200);
   // 材料検索 opens one search window however often it is asked; 印刷 opens dialog 1030.
   Do(40088);
   ASSERT_NE(Names()->m_find, nullptr);
@@ -665,8 +698,8 @@ TEST_F(ZaiEditors, ToolsAndSwitchesOfTheNamesEditor) {
   EXPECT_FALSE(::IsWindow(find));
   static ZaiItemRec items[300];
   ASSERT_EQ(GetZaiMst3(items, 1, 1, 1, nullptr, 1, 0), 12);
-  EXPECT_EQ(items[0].salePrices[0], 1100);
-  EXPECT_EQ(items[11].salePrices[0], 13200);
+  EXPECT_EQ(double{items[0].salePrices[0]}, 1100);
+  EXPECT_EQ(double{items[11].salePrices[0]}, 13200);
 }
 
 TEST_F(ZaiEditors, TypesEditorCommitsJumpsAndCopiesWithNames) {
@@ -685,7 +718,7 @@ TEST_F(ZaiEditors, TypesEditorCommitsJumpsAndCopiesWithNames) {
   EXPECT_EQ(Types()->Table().rows[0].supportRates[0], 200);
   for (int i = 0; i < 5; ++i) Type("");
   Type("-150");
-  EXPECT_EQ(Types()->Table().rows[0].markupRates[2], -100);
+  EXPECT_EQ(int{Types()->Table().rows[0].markupRates[2]}, -100);
   EXPECT_EQ(Types()->m_cur.col, 0) << "Enter after column 8 wraps to the name";
   EXPECT_EQ(Types()->m_cur.row, 0);
 

@@ -33,6 +33,9 @@ CQuenzApp theApp;
 
 namespace {
 
+// The records are packed: a price is compared as a copy, never through a reference.
+double Value(double v) { return v; }
+
 using V = std::vector<std::string>;
 
 ZaiItemRec Item(int no, const char* name, const char* spec = "", double cost1 = 0) {
@@ -77,7 +80,7 @@ TEST(ZaiChousei, ResultsComeFromTheBasesRoundedHalfAwayFromZero) {
     const ChouseiResult r = AdjustRows(g.rows.data(), g.Bases(), kChouseiCost, s);
     EXPECT_EQ(r.rows, 1);
     EXPECT_FALSE(r.clamped);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(g.rows[0].costPrices[i], c.want) << c.base << " " << c.percent;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Value(g.rows[0].costPrices[i]), c.want) << c.base << " " << c.percent;
   }
 }
 
@@ -97,17 +100,17 @@ TEST(ZaiChousei, NeverCompoundsAndKeepsUncheckedPricesOtherSideAndRowsPastTheCou
   s.percent = 105;
   s.flags[2] = 0;
   AdjustRows(g.rows.data(), g.Bases(), kChouseiCost, s);
-  EXPECT_EQ(g.rows[0].costPrices[0], 1050);
-  EXPECT_EQ(g.rows[0].costPrices[2], 1100);   // unchecked the second time
-  EXPECT_EQ(g.rows[1].costPrices[0], 420);
-  EXPECT_EQ(g.rows[2].costPrices[1], 2100);
-  EXPECT_EQ(g.rows[3].costPrices[0], 777);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(g.rows[0].salePrices[i], 1000);   // cost only
+  EXPECT_EQ(Value(g.rows[0].costPrices[0]), 1050);
+  EXPECT_EQ(Value(g.rows[0].costPrices[2]), 1100);   // unchecked the second time
+  EXPECT_EQ(Value(g.rows[1].costPrices[0]), 420);
+  EXPECT_EQ(Value(g.rows[2].costPrices[1]), 2100);
+  EXPECT_EQ(Value(g.rows[3].costPrices[0]), 777);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Value(g.rows[0].salePrices[i]), 1000);   // cost only
   s = ChouseiSettings();
   s.percent = 50;
   AdjustRows(g.rows.data(), g.Bases(), kChouseiSale, s);
-  EXPECT_EQ(g.rows[0].salePrices[2], 500);
-  EXPECT_EQ(g.rows[0].costPrices[0], 1050);
+  EXPECT_EQ(Value(g.rows[0].salePrices[2]), 500);
+  EXPECT_EQ(Value(g.rows[0].costPrices[0]), 1050);
 }
 
 TEST(ZaiChousei, ResultsPastTheColumnStopAtItsBound) {
@@ -117,15 +120,15 @@ TEST(ZaiChousei, ResultsPastTheColumnStopAtItsBound) {
   s.percent = 1000;
   ChouseiResult r = AdjustRows(g.rows.data(), g.Bases(), kChouseiCost, s);
   EXPECT_TRUE(r.clamped);
-  EXPECT_EQ(g.rows[0].costPrices[0], 900000000);   // 10 columns: fits
-  EXPECT_EQ(g.rows[0].costPrices[1], 99999999);
-  EXPECT_EQ(g.rows[0].costPrices[2], 99999999);
+  EXPECT_EQ(Value(g.rows[0].costPrices[0]), 900000000);   // 10 columns: fits
+  EXPECT_EQ(Value(g.rows[0].costPrices[1]), 99999999);
+  EXPECT_EQ(Value(g.rows[0].costPrices[2]), 99999999);
   char line[300] = {};
   EXPECT_NE(FormatMst3(line, &g.rows[0], 1, 1)[0], 0) << "the row still has a line";
   g.Row(0, -90000000);
   r = AdjustRows(g.rows.data(), g.Bases(), kChouseiCost, s);
   EXPECT_TRUE(r.clamped);
-  EXPECT_EQ(g.rows[0].costPrices[1], -9999999);
+  EXPECT_EQ(Value(g.rows[0].costPrices[1]), -9999999);
   EXPECT_NE(FormatMst3(line, &g.rows[0], 1, 1)[0], 0);
 }
 
@@ -295,9 +298,9 @@ TEST_F(ZaiTools, AdjustmentDialogsRememberTheirSettingsApartAndRefuseTheStandard
   EXPECT_EQ(AdjustNamesPrices(&Parent(), 0, kChouseiCost, &state, g.rows.data(), g.Bases()), 1);
   EXPECT_EQ(seen, 100);
   EXPECT_EQ(boxes_->boxes().size(), 1u) << "the range check's own message";
-  EXPECT_EQ(g.rows[0].costPrices[0], 1100);
-  EXPECT_EQ(g.rows[0].costPrices[1], 1000);
-  EXPECT_EQ(g.rows[0].salePrices[0], 1000);
+  EXPECT_EQ(Value(g.rows[0].costPrices[0]), 1100);
+  EXPECT_EQ(Value(g.rows[0].costPrices[1]), 1000);
+  EXPECT_EQ(Value(g.rows[0].salePrices[0]), 1000);
   EXPECT_EQ(state.cost.percent, 110);
   EXPECT_EQ(state.cost.flags[1], 0);
   EXPECT_EQ(state.sale.percent, 100);
@@ -323,8 +326,8 @@ TEST_F(ZaiTools, AdjustmentDialogsRememberTheirSettingsApartAndRefuseTheStandard
   boxes_->Clear();
   EXPECT_EQ(AdjustNamesPrices(&Parent(), 2, kChouseiSale, &state, g.rows.data(), g.Bases()), 1);
   EXPECT_EQ(seen, 100);
-  EXPECT_EQ(g.rows[0].salePrices[0], 9999999999.0);
-  EXPECT_EQ(g.rows[0].salePrices[1], 10000);
+  EXPECT_EQ(Value(g.rows[0].salePrices[0]), 9999999999.0);
+  EXPECT_EQ(Value(g.rows[0].salePrices[1]), 10000);
   ASSERT_EQ(boxes_->boxes().size(), 2u);
   EXPECT_EQ(boxes_->boxes()[1].text, "値が許容範囲を越えています。");
   EXPECT_EQ(boxes_->boxes()[1].caption, "確認");
@@ -587,7 +590,7 @@ TEST_F(ZaiPrint, PagesOfTypesNumberedFromOneAndNoPageForAnEmptyType) {
                         "印刷する材料種屡が選択されていません。"}));
   const auto jobs = plat::TestPrintJobs("TESTPRN");
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].docName, "レイアウト");
+  EXPECT_EQ(jobs[0].docName, "材料名称一覧");
   EXPECT_EQ(jobs[0].pages, 3);
   EXPECT_TRUE(jobs[0].ended);
   EXPECT_EQ(PageNumbers(jobs[0]), (V{"P- 1", "P- 1", "P- 2"}));

@@ -145,7 +145,7 @@ void CZaiNamePrnDlg::PrintNames() {
   CWaitCursor wait;
   DOCINFO info{};
   info.cbSize = sizeof info;
-  info.lpszDocName = "レイアウト";
+  info.lpszDocName = "材料名称一覧";   // what the job holds names its file
   // A job that did not start prints nothing.
   if (m_dc.StartDoc(&info) <= 0) {
     MessageBox(m_hWnd, "StartDoc ERR", "", MB_OK);

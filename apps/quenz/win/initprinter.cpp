@@ -217,7 +217,7 @@ void CInitPage7::OnTest(int orientation) {
   HDC dc = MakePrnDC(block, printer);
   DOCINFO info{};
   info.cbSize = sizeof info;
-  info.lpszDocName = "レイアウト";
+  info.lpszDocName = "テスト印刷";
   // Nothing more is sent after the job could not start.
   if (!dc || StartDoc(dc, &info) <= 0) {
     MessageBox(m_hWnd, "StartDoc ERR", nullptr, MB_OK);

@@ -90,6 +90,11 @@ int CMstEditWnd::GetBusyMessage(UINT cmd, CString* msg) {
   return 1;
 }
 
+BOOL CMstEditWnd::OnCmdMsg(UINT id, UINT code) {
+  if (code > 1) return TRUE;
+  return CQuenzEditorWnd::OnCmdMsg(id, code);
+}
+
 bool CMstEditWnd::Busy(UINT cmd) {
   CString text;
   if (!GetBusyMessage(cmd, &text)) return false;
@@ -160,7 +165,12 @@ void CMstEditWnd::StoreCurrent() {
 }
 
 void CMstEditWnd::PlaceEditor(const MstCell& cell, bool commit) {
-  if (commit) StoreCurrent();
+  if (commit) {
+    StoreCurrent();
+    // The row left shows what was stored (a commit can fill other cells of it too), also
+    // where the cell editor does not move off it.
+    InvalidateRowOf(m_cellRect);
+  }
   m_cur = cell;
   m_cur.col = 1;
   const ListGrid& g = m_grid;
@@ -172,6 +182,14 @@ void CMstEditWnd::PlaceEditor(const MstCell& cell, bool commit) {
   m_edit->SetSel(0, -1);
   if (m_edit->IsWindowVisible()) m_edit->SetFocus();
   IMEopen(m_hWnd, 1);
+}
+
+void CMstEditWnd::InvalidateRowOf(const RECT& cell) {
+  if (!m_hWnd || cell.bottom <= cell.top) return;
+  RECT client{};
+  GetClientRect(&client);
+  RECT row{client.left, cell.top, client.right, cell.bottom + 1};
+  InvalidateRect(&row, FALSE);
 }
 
 void CMstEditWnd::ShowEditor(bool show) {

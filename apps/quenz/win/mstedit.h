@@ -63,6 +63,10 @@ class CMstEditWnd : public CQuenzEditorWnd {
   void OnClose() override;
   void OnDestroy() override;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+  // Commands (code 0 from menus and toolbars, 1 from accelerators) go to OnCommand; the
+  // notifications of the child controls with codes above (the cell editor's focus and
+  // text changes) start, press or refuse nothing.
+  BOOL OnCmdMsg(UINT id, UINT code) override;
 
   // The state the protocol shares.
   int m_trade = 1;
@@ -147,6 +151,8 @@ class CMstEditWnd : public CQuenzEditorWnd {
   // of the row), Up and Down a row, scrolling at the page's edges.
   void OnCellKey(int key, int columns);
   void InvalidateRows(int absLow, int absHigh, bool numbers);
+  // The whole grid row of a cell rectangle, to be painted again.
+  void InvalidateRowOf(const RECT& cell);
   RECT RowRect(int pageRow, bool numbers) const;
   void PostRunning(int cmd);
   CWnd* Frame() const;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dlg_auxpal.h"
 #include "dlg_dentaku.h"
+#include "plat/toolplace.h"
 #include "plat/windc.h"
 #include "tirnel3/boxtext.h"
 #include "tirnel3/fontbmp.h"
@@ -34,6 +36,22 @@ void CMstGridWnd::MakeCalculator() {
 void CMstGridWnd::DestroyCalculator() {
   if (m_dentaku && g_pDentakuDlg == m_dentaku && m_dentaku->m_hWnd) m_dentaku->DestroyWindow();
   m_dentaku = nullptr;
+}
+
+void CMstGridWnd::ShowPaletteClear(CWnd* palette) {
+  if (!palette || !palette->m_hWnd) return;
+  RECT keep[4];
+  int n = 0;
+  POINT a{m_cellRect.left, m_cellRect.top}, b{m_cellRect.right, m_cellRect.bottom};
+  ::ClientToScreen(m_hWnd, &a);
+  ::ClientToScreen(m_hWnd, &b);
+  keep[n++] = RECT{a.x, a.y, b.x, b.y};
+  for (CWnd* other : {static_cast<CWnd*>(m_dentaku), static_cast<CWnd*>(g_pTanniSelDlg),
+                      static_cast<CWnd*>(g_pKeihiKubunDlg)})
+    if (other && other != palette && other->m_hWnd && other->IsWindowVisible()) ::GetWindowRect(other->m_hWnd, &keep[n++]);
+  // Placed once shown: a window first shown takes its frame then, and with it its size.
+  palette->ShowWindow(SW_SHOWNOACTIVATE);
+  plat::PlaceToolWindow(palette->m_hWnd, keep, n);
 }
 
 void CMstGridWnd::PaintHeaderCell(CDC* dc, RECT box, const std::string& text, int fontHeight) {

@@ -36,6 +36,9 @@ class CMstGridWnd : public CMstEditWnd, public CCalcTarget {
   void ReadLists() override;
   void MakeCalculator();
   void DestroyCalculator();
+  // Shows a palette without activation where it covers neither the cell being typed in
+  // nor another palette that is up.
+  void ShowPaletteClear(CWnd* palette);
   // A header cell and a number cell (red on the hover row while a mode is pending), each
   // on its picture, in the grid's font of fontHeight.
   void PaintHeaderCell(CDC* dc, RECT box, const std::string& text, int fontHeight);

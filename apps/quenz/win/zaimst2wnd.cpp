@@ -138,7 +138,12 @@ void CZaiMst2Wnd::StoreRecord(int absRow, const char* /*cut*/) {
 }
 
 void CZaiMst2Wnd::PlaceEditor(const MstCell& cell, bool commit) {
-  if (commit) StoreCurrent();
+  if (commit) {
+    StoreCurrent();
+    // The row left shows what was stored (a commit can fill other cells of it too), also
+    // where the cell editor does not move off it.
+    InvalidateRowOf(m_cellRect);
+  }
   m_cur = cell;
   m_cur.col = std::clamp(m_cur.col, 0, ZaiMst2Table::kCols - 1);
   const int c = m_cur.col, r = m_geo.r, y = m_geo.top + r * m_cur.row;
@@ -166,7 +171,7 @@ void CZaiMst2Wnd::MoveEditCell(POINT newCell, int newTop, const POINT* oldCell, 
   if (m_cur.col >= 1 && m_calc == 1 && m_mode == MST_NONE && m_kind != 1 && m_group >= 0 && m_dentaku && m_dentaku->m_hWnd) {
     m_dentaku->m_dValue = ZaiReadNumber(m_tab->CellText(m_cur.Abs(), m_cur.col).c_str(), false);
     m_dentaku->SendMessage(WM_QUENZ_DENTAKU);
-    m_dentaku->ShowWindow(SW_SHOWNOACTIVATE);
+    ShowPaletteClear(m_dentaku);
   }
   if (oldCol == 0) InvalidateRows(oldRow, oldRow, false);
 }

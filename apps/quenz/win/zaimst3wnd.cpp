@@ -203,7 +203,12 @@ void CZaiMst3Wnd::StoreRecord(int absRow, const char* /*cut*/) {
 }
 
 void CZaiMst3Wnd::PlaceEditor(const MstCell& cell, bool commit) {
-  if (commit) StoreCurrent();
+  if (commit) {
+    StoreCurrent();
+    // The row left shows what was stored (a commit can fill other cells of it too), also
+    // where the cell editor does not move off it.
+    InvalidateRowOf(m_cellRect);
+  }
   m_cur = cell;
   if (m_cur.col < 0 || m_cur.col >= ZaiMst3Table::Columns(m_page)) m_cur.col = 0;
   const int* e = m_geo.edges[m_page];
@@ -247,7 +252,7 @@ void CZaiMst3Wnd::ShowPalettes(int oldCol, int newCol) {
     m_dentaku->m_dValue = ZaiReadNumber(m_tab->CellText(m_page, newCol, m_cur.Abs(), false).c_str(), false);
     m_dentaku->SendMessage(WM_QUENZ_DENTAKU);
   }
-  pal[now]->ShowWindow(SW_SHOWNOACTIVATE);
+  ShowPaletteClear(pal[now]);
 }
 
 // ---- painting ----

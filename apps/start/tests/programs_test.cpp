@@ -205,7 +205,9 @@ TEST_F(StartCadTest, WaitIsLimited) {
   const DWORD t0 = GetTickCount();
   RunCadProgram(400);
   const DWORD took = GetTickCount() - t0;
-  EXPECT_GE(took, 400u);
+  // Each tick-count read truncates to the millisecond, so two reads can show
+  // up to two less than the time that really passed.
+  EXPECT_GE(took, 398u);
   EXPECT_LT(took, 3000u);
   EXPECT_FALSE(suite_->Exists("C:\\CAD\\SETTEI\\to_cad.atr"));
   EXPECT_TRUE(boxes_.boxes().empty());

@@ -10,6 +10,7 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "leftovers.h"
 #include "treefiles_int.h"
 
 using namespace cabinet;
@@ -108,10 +109,7 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
       RemoveMade(made);
       WriteTanRecord(tgr, targetBefore, tc);
     } else {
-      for (int kind : {1, 2}) {
-        std::string folder = DataFolder(kind);
-        DeleteNames(folder, ListCustomerFiles(folder, srcStem));
-      }
+      DeleteOrNoteLeftovers(LeftoverEntry{0, srcStem});
     }
   }
   if (!failed || !move) ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &s.tan);

@@ -9,6 +9,7 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "leftovers.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/msgbox.h"
 #include "tirnel3/format.h"
@@ -147,8 +148,9 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot)
       return 0;
     }
   }
-  // The old files go only once no drawer names them; any that stay are reported.
-  if (!c.oldStem.empty()) DeleteStemFiles(c.oldStem.c_str());
+  // The old files go only once no drawer names them; any that stay are reported and go
+  // at the next start.
+  if (!c.oldStem.empty()) DeleteOrNoteLeftovers(LeftoverEntry{Cabinet().dataKind, c.oldStem});
   LoadHikTable(srcDrawerStem.c_str());
   return 1;
 }

@@ -17,21 +17,6 @@
 #include "trazel3/trazel3.h"
 #include "varo3ini.h"
 
-CalkTaxBlock ReadCalkTaxBlock(int dataKind) {
-  CalkTaxBlock t{};
-  char name[100] = {};
-  int rate = 0, form = 0, disp = 0;
-  GetTaxIni(name, &rate, &form, &disp);
-  std::memcpy(t.name, name, sizeof t.name - 1);
-  t.rate = rate;
-  t.form = form;
-  int m[7] = {};
-  GetTaxModeIni(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6]);
-  for (int i = 0; i < 5; ++i) t.mode[i] = m[i];
-  t.docMode = dataKind == 1 ? m[5] : m[6];
-  return t;
-}
-
 void NewChildSheet(SheetBlock* sheet) {
   SheetInitial(sheet);
   SheetHeader& h = sheet->header;
@@ -88,13 +73,7 @@ int TotalsInserter::PutTotalsIntoSheet(SheetBlock* sheet, int level) {
 }
 
 int TotalsInserter::PutTotals(SheetBlock* sheet, int level, const SheetAtr& atr) {
-  int end = 0, p = 0;
-  if (m_append) {
-    end = WhatIsEndOfData(sheet);
-    p = WhatIsEndOfZairyou(sheet);
-  } else {
-    NewChildSheet(sheet);
-  }
+  if (!m_append) NewChildSheet(sheet);
   SheetHeader& h = sheet->header;
   if (h.supplyRateOn == 255) h.supplyRateOn = (uint8_t)GetInitHokyuurituV3();
   if (h.qtyRounding == 255) h.qtyRounding = (uint8_t)GetInitHiroiV3();
@@ -103,24 +82,7 @@ int TotalsInserter::PutTotals(SheetBlock* sheet, int level, const SheetAtr& atr)
   h.priceColumns = m_settings.priceColumns;
   h.markupColumn = m_settings.markupColumn;
   h.supplyRateOn = m_settings.supplyRateOn;
-
-  int n = m_count < 0 ? 0 : m_count;
-  if (n > kSheetRows - end) {
-    n = kSheetRows - end;
-    MessageBox(owner_, crt_format("先頭から[%d]ｹしか貼付けできませんでした。", n).c_str(), "確認", MB_OK);
-  }
-  if (n > 0) {
-    std::memmove(&sheet->rows[p + n], &sheet->rows[p], sizeof(SheetRow) * (size_t)(end - p));
-    for (int i = 0; i < n; ++i) {
-      const RzfShuukeiRec& r = m_recs[i];
-      SheetRow row{};
-      SetDairyouData(sheet, &row, &r.group, &r.kind, &r.item, r.quantity, -1, 100, 100, 100, r.masterKind, 100, 1, 0);
-      sheet->rows[p + i] = row;
-    }
-  }
-  const int zero[4] = {0, 0, 0, 0};
-  CalkAll(sheet, &atr, &m_tax, zero, level);
-  return n;
+  return PutTotalsRows(owner_, sheet, m_recs, m_count, atr, m_tax, level);
 }
 
 int TotalsInserter::InsertToLevel3(int level1Block, int block) {

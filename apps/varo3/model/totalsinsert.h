@@ -13,26 +13,12 @@
 #include <string>
 
 #include "plat/wintypes.h"
+#include "sheettotals/sheettotals.h"
 
 struct RzfShuukeiRec;
 struct SheetBlock;
 struct SheetRow;
 struct SheetAtr;
-
-#pragma pack(push, 1)
-// The tax settings block handed to CalkAll.
-struct CalkTaxBlock {
-  char name[30];
-  int32_t rate;
-  int32_t form;
-  int32_t mode[5];    // [TAX] MODE values 1-5
-  int32_t docMode;    // MODE value 6 (estimates) or 7 (invoices)
-};
-#pragma pack(pop)
-static_assert(sizeof(CalkTaxBlock) == 62);
-
-// From the suite settings: GetTaxIni and GetTaxModeIni for the document kind (1 estimates).
-CalkTaxBlock ReadCalkTaxBlock(int dataKind);
 
 // The sheet header bytes the insertion dialog sets.
 struct TotalsSheetSettings {

@@ -11,6 +11,7 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "leftovers.h"
 #include "ostrel3/rzffile.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
@@ -101,7 +102,9 @@ void ReportUndeleted(const std::string& path) {
 }
 
 int ClearLeftoverEstimateFiles(const std::string& folder, const std::string& stem) {
-  return DeleteNames(folder, ListEstimateFiles(folder, stem));
+  if (!DeleteNames(folder, ListEstimateFiles(folder, stem))) return 0;
+  ForgetLeftovers(stem);
+  return 1;
 }
 
 int ClearLeftoverCustomerFiles(const std::string& drawerStem) {
@@ -110,6 +113,7 @@ int ClearLeftoverCustomerFiles(const std::string& drawerStem) {
     const std::string folder = DataFolder(kind);
     if (!DeleteNames(folder, ListCustomerFiles(folder, drawerStem))) ok = 0;
   }
+  if (ok) ForgetLeftovers(drawerStem);
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "addressprint/zaichuu.h"
 #include "plat/paths.h"
 #include "tirnel3/settings_io.h"
 
@@ -22,11 +23,6 @@ std::vector<std::string> HistList(const char* key, const char* def, int buf, siz
 }
 void Put(int* out, const std::vector<std::string>& f, size_t i) {
   if (out) *out = ini::FieldInt(f, i);
-}
-std::string ZaichuuKey(int kind) {
-  char key[32];
-  std::snprintf(key, sizeof key, "印刷在中%d", kind);
-  return key;
 }
 }  // namespace
 
@@ -53,37 +49,9 @@ void WriteLastYearV3(int v) { HistSet("年", v); }
 int ReadLastTanV3() { return HistInt("棚", "-1"); }
 void WriteLastTanV3(int v) { HistSet("棚", v); }
 
-const char* DefaultZaichuuText(int kind) {
-  switch ((unsigned)kind) {
-    case 0: case 4: return "見積書在中";
-    case 1: case 5: return "請求書在中";
-    case 2: case 6: return "納品書在中";
-    default: return "";
-  }
-}
-
-void GetPrnZaichuuV3(int* on, int* kind, char* text) {
-  auto f = HistList("印刷在中", "1,0", 100, 2);
-  int k = ini::FieldInt(f, 1);
-  if (on) *on = ini::FieldInt(f, 0);
-  if (kind) *kind = k;
-  if (text) {
-    std::string t = ini::ReadText(V3(), kHist, ZaichuuKey(k).c_str(), DefaultZaichuuText(k), 100);
-    ini::CopyOut(text, t, 100);
-  }
-}
-
-char* GetZaichuuTextV3(int kind, char* text) {
-  std::string t = ini::ReadText(V3(), kHist, ZaichuuKey(kind).c_str(), DefaultZaichuuText(kind), 20);
-  return ini::CopyOut(text, t, 20);
-}
-
-void SetPrnZaichuuV3(int on, int kind, const char* text) {
-  char v[32];
-  std::snprintf(v, sizeof v, "%d,%d", on, kind);
-  ini::WriteText(V3(), kHist, "印刷在中", v);
-  if (on == 1) ini::WriteText(V3(), kHist, ZaichuuKey(kind).c_str(), text ? text : "");
-}
+void GetPrnZaichuuV3(int* on, int* kind, char* text) { addressprint::ReadPrnZaichuu(V3(), on, kind, text); }
+char* GetZaichuuTextV3(int kind, char* text) { return addressprint::ReadZaichuuText(V3(), kind, text); }
+void SetPrnZaichuuV3(int on, int kind, const char* text) { addressprint::WritePrnZaichuu(V3(), on, kind, text); }
 
 int GetPrnKeishouV3() { return HistInt("印刷住所敬称", "1"); }
 void SetPrnKeishouV3(int v) { HistSet("印刷住所敬称", v); }

@@ -22,8 +22,6 @@ void GetPrnZaichuuV3(int* on, int* kind, char* text);
 void SetPrnZaichuuV3(int on, int kind, const char* text);
 // The enclosure text of a kind only (text: 20 bytes).
 char* GetZaichuuTextV3(int kind, char* text);
-// The default enclosure text of a kind.
-const char* DefaultZaichuuText(int kind);
 
 int GetPrnKeishouV3();    void SetPrnKeishouV3(int v);
 int GetPrnIchiranV3();    void SetPrnIchiranV3(int v);

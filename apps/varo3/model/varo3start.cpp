@@ -8,6 +8,7 @@
 #include "cabinet/records.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "leftovers.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/process.h"
@@ -116,6 +117,8 @@ Varo3Start Varo3OnCreate() {
     st.result = -1;
     return st;
   }
+  // What moves of the last run could not remove from their old place.
+  RemoveListedLeftovers();
   st.screenKind = TakeExecType(&st.reopenMode);
   s.screenKind = st.screenKind;
   s.dataKind = 1;

@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "adressprndlg.h"
+#include "addressprint/zaichuu.h"
 #include "koujilistdlg.h"
 #include "addressprint/dialogs.h"
+#include "addressprint/previewwnd.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paint.h"
@@ -92,6 +94,30 @@ class AdressPrnTest : public Varo3WindowTest {
   }
 };
 
+// The dialog fills the screen, and its preview what the controls leave of it.
+TEST_F(AdressPrnTest, TheDialogFillsTheScreen) {
+  MakeNamedCabinet();
+  Open();
+  RECT window{}, client{}, preview{};
+  driver_->On(IDD_ADRESSPRN, [&](CDialog& d) {
+    CAdressPrnDlg& a = Dlg(d);
+    for (int i = 0; i < 100; ++i) {
+      plat::PumpMessages(20);
+      d.GetWindowRect(&window);
+      if (window.right - window.left == GetSystemMetrics(SM_CXSCREEN)) break;
+    }
+    d.GetClientRect(&client);
+    a.m_Preview->GetWindowRect(&preview);
+    d.ScreenToClient(&preview);
+    PressButton(d, IDOK);
+  });
+  FrameCommand(ID_TANA_ADDRPRN);
+  EXPECT_EQ(window.right - window.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(window.bottom - window.top, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(preview.right, client.right);
+  EXPECT_EQ(preview.bottom, client.bottom);
+}
+
 TEST_F(AdressPrnTest, FromTheShelfScreen) {
   MakeNamedCabinet();
   SetPrnKeishouV3(2);
@@ -148,7 +174,7 @@ TEST_F(AdressPrnTest, FromTheShelfScreen) {
     EXPECT_EQ(1, a.m_ZaichuuFramed);
     char text[64] = {};
     d.GetDlgItemText(IDC_AP_ZAITEXT, text, sizeof text);
-    EXPECT_EQ(std::string(DefaultZaichuuText(0)), text);
+    EXPECT_EQ(std::string(addressprint::DefaultZaichuuText(0)), text);
     PressButton(d, IDOK);
   });
   FrameCommand(ID_TANA_ADDRPRN);
@@ -161,7 +187,7 @@ TEST_F(AdressPrnTest, FromTheShelfScreen) {
   GetPrnZaichuuV3(&on, &kind, text);
   EXPECT_EQ(1, on);
   EXPECT_EQ(0, kind);
-  EXPECT_EQ(std::string(DefaultZaichuuText(0)), text);
+  EXPECT_EQ(std::string(addressprint::DefaultZaichuuText(0)), text);
   EXPECT_EQ(0, GetPrnDevModeV3());
 }
 
@@ -422,6 +448,7 @@ TEST_F(AdressPrnTest, ConstructionItemListOnThePrinterChosen) {
   const std::vector<plat::TestPrintJob> jobs = plat::TestPrintJobs();
   ASSERT_EQ(1u, jobs.size());
   EXPECT_EQ("SECOND", jobs[0].printer);
+  EXPECT_EQ(0u, jobs[0].docName.rfind("工事一覧", 0)) << jobs[0].docName;   // named after the list
 }
 
 TEST_F(AdressPrnTest, ConstructionItemFileTakesAFreeName) {

@@ -2,7 +2,8 @@
 // turn (open, read, write, sync, rename, remove): afterwards the cabinet's files are byte
 // for byte as before or as the finished operation leaves them, a failure answers 0 and
 // leaves the program's tables as they were. A remove that fails after the records were
-// written may leave files no record names; it is reported.
+// written may leave files no record names; it is reported. What a move left behind is
+// gone once the cabinet starts again.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,9 @@
 
 #include "cabinetfixture.h"
 #include "cabinettree.h"
+#include "leftovers.h"
+#include "treefiles_int.h"
+#include "varo3ini.h"
 #include "plat/faultinject.h"
 
 using namespace cabinet;
@@ -24,6 +28,8 @@ class CabinetFaultTest : public CabinetFixture {
   // invoice) and customer 1 (one estimate); group "二" with customer 0 (one estimate).
   void SetUp() override {
     CabinetFixture::SetUp();
+    SetVaro3IniFolder(kIni);
+    plat::MakeDirs(kIni);
     OpenYear(3);
     g1 = AddGroup("一");
     g2 = AddGroup("二");
@@ -67,8 +73,10 @@ class CabinetFaultTest : public CabinetFixture {
            std::memcmp(&a.hik, &b.hik, sizeof a.hik) == 0;
   }
 
-  // Runs op once whole, then once with each of its file steps failing.
-  void FaultLoop(const std::function<int()>& op) {
+  // Runs op once whole, then once with each of its file steps failing. With nextStart,
+  // the cabinet's next start (its removal of listed leftovers) follows each failed run,
+  // and then no file is left that neither the state before nor the finished one has.
+  void FaultLoop(const std::function<int()>& op, bool nextStart = false) {
     const Snapshot before = Snap();
     const auto state = std::make_unique<CabinetState>(S());
     std::vector<std::pair<plat::test::FileStep, int>> steps;
@@ -91,6 +99,15 @@ class CabinetFaultTest : public CabinetFixture {
         EXPECT_TRUE(fault.Fired());
       }
       const Snapshot now = Snap();
+      if (nextStart) {
+        RemoveListedLeftovers();
+        const Snapshot settled = Snap();
+        std::string stayed;
+        for (const auto& [path, bytes] : settled)
+          if (!(settled == before) && (!after.count(path) || after.at(path) != bytes)) stayed += " " + path;
+        EXPECT_TRUE(settled == before || settled == after) << "files stayed after the next start:" << stayed;
+        EXPECT_FALSE(plat::FileExists(LeftoverListFile())) << "the list outlives its files";
+      }
       if (now == before) {
         EXPECT_EQ(r, 0);
         EXPECT_TRUE(SameTables(S(), *state));
@@ -120,19 +137,20 @@ class CabinetFaultTest : public CabinetFixture {
     (void)removes;
   }
 
+  static constexpr const char* kIni = "C:\\ULDRA\\varo3\\";
   int g1 = -1, g2 = -1;
 };
 
 TEST_F(CabinetFaultTest, EstimateMovedToAnotherCustomer) {
-  FaultLoop([&] { return MoveHikRecord(3, g2, 0, 3, g1, 0, 0); });
+  FaultLoop([&] { return MoveHikRecord(3, g2, 0, 3, g1, 0, 0); }, true);
 }
 
 TEST_F(CabinetFaultTest, EstimateMovedWithinItsDrawer) {
-  FaultLoop([&] { return MoveHikRecord(3, g1, 0, 3, g1, 0, 1); });
+  FaultLoop([&] { return MoveHikRecord(3, g1, 0, 3, g1, 0, 1); }, true);
 }
 
 TEST_F(CabinetFaultTest, CustomerMovedToAnotherGroup) {
-  FaultLoop([&] { return MoveTanRecord(3, g1, 0, 3, g2, 1); });
+  FaultLoop([&] { return MoveTanRecord(3, g1, 0, 3, g2, 1); }, true);
 }
 
 TEST_F(CabinetFaultTest, EstimateDeleted) {
@@ -148,3 +166,64 @@ TEST_F(CabinetFaultTest, GroupDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The leftovers list is read at every start: what it may name is a stem of letters and
+// digits in a data folder, nothing else.
+TEST(LeftoverList, TakesStemsAndRefusesAnythingElse) {
+  std::vector<LeftoverEntry> got;
+  std::string why;
+  ASSERT_TRUE(ParseLeftoverList("E1 0301A0011\r\nC 0301A0\nE2 0301A0011\r\n\r\n", &got, &why)) << why;
+  const std::vector<LeftoverEntry> want = {{1, "0301A0011"}, {0, "0301A0"}, {2, "0301A0011"}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(FormatLeftoverList(want), "E1 0301A0011\r\nC 0301A0\r\nE2 0301A0011\r\n");
+  std::string many;
+  for (int i = 0; i < 1001; ++i) many += "C 01\r\n";
+  const std::string refused[] = {
+      "E3 0301A0011",        "E1 ..\\..\\x",        "E1 0301A0011.atr", "C C:\\ULDRA",
+      "E1 a/b",              "E1  0301",            "E1",               "X 0301",
+      std::string("C 03\0x", 6), "E1 0123456789012345678901", many, std::string(70000, 'C')};
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(text.substr(0, 40));
+    got = {{1, "x"}};
+    why.clear();
+    EXPECT_FALSE(ParseLeftoverList(text, &got, &why));
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+}  // namespace
+
+// At the start, the files of a listed stem go unless a drawer names the stem again; a stem
+// given to a new estimate leaves the list.
+TEST_F(CabinetFaultTest, TheNextStartRemovesListedFilesOfStemsNoDrawerNames) {
+  const std::string inUse = FieldText(S().hik.rec[0].stem);
+  ASSERT_FALSE(inUse.empty());
+  const std::string stray = inUse.substr(0, inUse.size() - 3) + "7F1";
+  Put(DataFolder(1) + stray + ".atr", "old");
+  Put(DataFolder(1) + stray + "-1.rzf", "old");
+  ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "E1 " + inUse + "\r\nE1 " + stray + "\r\n"));
+  const Snapshot before = Snap();
+  EXPECT_EQ(RemoveListedLeftovers(), 0);
+  const Snapshot after = Snap();
+  EXPECT_EQ(after.size(), before.size() - 2);
+  for (const auto& [path, bytes] : after) EXPECT_EQ(path.find(stray), std::string::npos) << path;
+  EXPECT_FALSE(plat::FileExists(LeftoverListFile()));
+
+  // A refused list is reported and left; nothing is removed.
+  Put(DataFolder(1) + stray + ".atr", "old");
+  ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "E1 ..\\" + stray + "\r\n"));
+  boxes_.Clear();
+  RemoveListedLeftovers();
+  EXPECT_TRUE(plat::FileExists(DataFolder(1) + stray + ".atr"));
+  EXPECT_EQ(boxes_.boxes().size(), 1u);
+
+  // Given anew, the stem leaves the list.
+  ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "E1 " + stray + "\r\nC 99\r\n"));
+  ASSERT_EQ(ClearLeftoverEstimateFiles(DataFolder(1), stray), 1);
+  std::string text;
+  ASSERT_TRUE(plat::ReadWholeFile(LeftoverListFile(), text));
+  EXPECT_EQ(text, "C 99\r\n");
+}

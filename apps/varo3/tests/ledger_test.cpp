@@ -8,6 +8,7 @@
 #include "plat/cp932.h"
 #include "plat/paint.h"
 #include "plat/testsupport.h"
+#include "tirnel3/settings_general.h"
 #include "gavrin3/sheetfile.h"
 #include "ledgerdlgs.h"
 #include "ledgerops.h"
@@ -575,6 +576,40 @@ TEST_F(Varo3LedgerTest, TheConditionsDocumentEditorGetsThePathAsOneArgument) {
   auto rec = plat::test::WaitForChildRecord(record);
   EXPECT_EQ(rec["argc"], "1");
   EXPECT_EQ(rec["argv1"], plat::SjisToUtf8("3/" + HikStemPath(0) + ".WVZ")) << "the child records UTF-8";
+}
+
+// Documents not made yet: ﾜｰﾄﾞﾊﾟｯﾄﾞ hands the new document to the word processor, which
+// makes it; 資料 with nothing installed to open a document says so.
+TEST_F(Varo3LedgerTest, NewDocumentsAndAnEditorThatCannotOpenThem) {
+  namespace fs = std::filesystem;
+  MakeCabinet();
+  const std::string script =
+      "#!/bin/sh\n[ -n \"$DOC_FAIL\" ] && exit 3\nprintf doc > \"$DOC_HOST\"\n";
+  for (const char* program : {"C:\\ULDRA\\wp\\wordproc", "C:\\ULDRA\\praskoveld\\praskoveld"}) {
+    Put(program, script);
+    fs::permissions(Host(program), fs::perms::owner_all, fs::perm_options::add);
+  }
+  ASSERT_EQ(SetDocpathIni("C:\\ULDRA\\wp\\"), 1);
+  OpenLedger();
+  const std::string doc = HikStemPath(0) + ".DOC";
+  fs::remove(Host(doc));
+  setenv("DOC_HOST", Host(doc).c_str(), 1);
+  ::SendMessage(d_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_DOC, 0);
+  ClickEntry(0);
+  for (int i = 0; i < 3000 && !Has(doc); ++i) plat::PumpMessages(20);
+  EXPECT_EQ(Get(doc), "doc");
+  EXPECT_TRUE(boxes_->boxes().empty());
+
+  fs::remove(Host(HikStemPath(0) + ".WVZ"));
+  setenv("DOC_FAIL", "1", 1);
+  ::SendMessage(d_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_WVZ, 0);
+  ClickEntry(0);
+  for (int i = 0; i < 3000 && boxes_->boxes().empty(); ++i) plat::PumpMessages(20);
+  unsetenv("DOC_FAIL");
+  unsetenv("DOC_HOST");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。");
+  EXPECT_FALSE(Has(HikStemPath(0) + ".WVZ"));
 }
 
 TEST_F(Varo3LedgerTest, TheWheelScrollsWhatThePointerIsOver) {

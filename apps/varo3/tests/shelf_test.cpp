@@ -17,6 +17,7 @@
 #include "mitupreview.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
+#include "plat/testsupport.h"
 #include "plat/window.h"
 #include "tanadlgs.h"
 #include "tanaframe.h"
@@ -436,6 +437,45 @@ TEST_F(Varo3WindowTest, HintShowsAfterItsDelayHidesAndAsksForThePreview) {
   tana_->HoverTan(4, CPoint(10, 10));
   plat::PumpMessages(50);
   EXPECT_FALSE(hint.IsWindowVisible());
+}
+
+// The hint goes with its screen: a customer hovered just before the ledger opens shows no
+// hint over the ledger and asks for no preview, and a hint that is up goes at once.
+TEST_F(Varo3WindowTest, TheHintGoesWithItsScreen) {
+  MakeCabinet();
+  LoadGrpTable(8);
+  LoadTanTable(8, 0);
+  cabinet::PutText(S().tan.rec[3].busho, "工事部");
+  SaveTanRecord(8, 0, 3);
+  ResetCabinet();
+  Open();
+  tana_->m_preview = 1;
+  CHintWnd& hint = *tana_->m_hint;
+  auto shownOrAsked = [&] {
+    plat::PumpMessages(10);
+    return hint.IsWindowVisible() != FALSE || tana_->m_pane->loads != 0;
+  };
+  // Hovered, then the ledger opens before the hint's delay is over.
+  tana_->HoverTan(3, CPoint(10, 10));
+  ASSERT_FALSE(hint.IsWindowVisible());
+  view_->OpenCustomerLedger(3);
+  EXPECT_FALSE(plat::test::WaitUntil(shownOrAsked, 3000)) << "a hint or preview of the shelf came later";
+
+  // Back on the shelf, a hint that is up leaves with the screen.
+  view_->ShowShelfScreen();
+  plat::PumpMessages(20);
+  tana_->HoverTan(8, CPoint(10, 10));
+  tana_->HoverTan(3, CPoint(12, 12));
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(10);
+    return hint.IsWindowVisible() != FALSE;
+  }, 20000));
+  view_->OpenCustomerLedger(3);
+  EXPECT_FALSE(hint.IsWindowVisible());
+  EXPECT_FALSE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(10);
+    return hint.IsWindowVisible() != FALSE;
+  }, 3000));
 }
 
 TEST_F(Varo3WindowTest, InvoiceSideWithoutHelpHasNoHelpButtonAndTheInvoiceListPicture) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cabinetfixture.h"
+#include "leftovers.h"
 #include "plat/testsupport.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
@@ -85,6 +86,21 @@ TEST_F(Varo3StartTest, BackFromVaro4ToTheLedgerReopensTheCustomer) {
     EXPECT_EQ(st.ledger.mituName, reflect ? "取引先" : "");
     EXPECT_EQ(st.face, "ＭＳ ゴシック");
   }
+}
+
+// The start removes what a move of the last run left at an old stem, and the list goes.
+TEST_F(Varo3StartTest, TheStartRemovesWhatAMoveLeftBehind) {
+  MakeCabinet(0);
+  const std::string old = DataFolder(1) + "030201021";
+  Put(old + ".atr", "old");
+  Put(old + ".dt1", "old");
+  ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "E1 030201021\r\n"));
+  WriteParam({"1"});
+  ResetCabinet();
+  EXPECT_EQ(Varo3OnCreate().result, 0);
+  EXPECT_FALSE(plat::FileExists(old + ".atr"));
+  EXPECT_FALSE(plat::FileExists(old + ".dt1"));
+  EXPECT_FALSE(plat::FileExists(LeftoverListFile()));
 }
 
 TEST_F(Varo3StartTest, ExecutionTypesAndTheirScreens) {

@@ -94,7 +94,7 @@ const DlgItem kItems[] = {
 };
 
 const plat::DialogTemplate kDialogs[] = {
-    {IDD_ADRESSPRN, "住所印刷", "ＭＳ ゴシック", 10, 700, 440, kModal, kItems, plat::CountOf(kItems)},
+    {IDD_ADRESSPRN, "住所印刷", "ＭＳ ゴシック", 10, 700, 440, kModal | WS_MAXIMIZEBOX, kItems, plat::CountOf(kItems)},
 };
 
 const plat::CursorRes kCursors[] = {{163, nullptr, &addressprint::kGrabCursorArt},
@@ -103,9 +103,6 @@ const plat::CursorRes kCursors[] = {{163, nullptr, &addressprint::kGrabCursorArt
 
 // The picture of 拡大, beside the program like the toolbar strips.
 const plat::BitmapRes kBitmaps[] = {{179, "res\\zoom179.bmp", nullptr, 0}};
-
-const char* const kZaichuuKinds[8] = {"見積書(枠有)", "請求書(枠有)", "納品書(枠有)", "その他(枠有)",
-                                      "見積書(枠無)", "請求書(枠無)", "納品書(枠無)", "その他(枠無)"};
 
 CListBox* List(CWnd* d, int id) { return static_cast<CListBox*>(d->GetDlgItem(id)); }
 CComboBox* Combo(CWnd* d, int id) { return static_cast<CComboBox*>(d->GetDlgItem(id)); }
@@ -172,15 +169,8 @@ void CAdressPrnDlg::PostRedraw() {
 
 BOOL CAdressPrnDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // 1. Maximised; its normal place is the whole screen as well, for desktops without a
-  // window manager.
-  WINDOWPLACEMENT wp{};
-  wp.length = sizeof wp;
-  GetWindowPlacement(&wp);
-  wp.ptMaxPosition = POINT{0, 0};
-  wp.showCmd = SW_SHOWMAXIMIZED;
-  wp.rcNormalPosition = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SetWindowPlacement(&wp);
+  // 1. Maximised.
+  ShowMaximised();
   // 2. The preview right of the controls.
   CreatePreview();
   // 3. Printer and device-dependent envelopes.
@@ -238,17 +228,6 @@ BOOL CAdressPrnDlg::OnInitDialog() {
       if (m_Source == 2 && m_NameCount < 150) m_Names[m_NameCount++] = n;
     }
   }
-  // 11. 在中.
-  if (CComboBox* c = Combo(this, IDC_AP_ZAIKIND))
-    for (const char* k : kZaichuuKinds) c->AddString(k);
-  int on = 0, kind = 0;
-  char text[256] = {};
-  GetPrnZaichuuV3(&on, &kind, text);
-  if (on) {
-    CheckDlgButton(IDC_AP_ZAICHUU, BST_CHECKED);
-    if (CComboBox* c = Combo(this, IDC_AP_ZAIKIND)) c->SetCurSel(kind >= 0 && kind < 8 ? kind : 0);
-    SetDlgItemText(IDC_AP_ZAITEXT, text);
-  }
   // 12.
   m_DataKind = s.dataKind;
   if (s.dataKind == 2) SetDlgItemText(IDC_AP_MITU, "請求一覧");
@@ -267,9 +246,8 @@ BOOL CAdressPrnDlg::OnInitDialog() {
   m_MituPage.m_Roumu2Off = GetIchiranRoumu2OffV3();
   // 14. Control groups; 在中 in line with its box.
   SetGroups(false, false, true, true, false, false);
-  if (!on) EnableIds({IDC_AP_ZAIKIND, IDC_AP_ZAITEXT}, false);
+  LoadZaichuu();
   // 15.
-  ReadZaichuu();
   SyncState();
   PostRedraw();
   return TRUE;
@@ -279,22 +257,6 @@ int CAdressPrnDlg::CheckedHonorific() const {
   for (int i = 0; i < 4; ++i)
     if (IsDlgButtonChecked(IDC_AP_NASHI + i) == BST_CHECKED) return i + 1;
   return 0;
-}
-
-void CAdressPrnDlg::ReadZaichuu() {
-  m_ZaichuuOn = IsDlgButtonChecked(IDC_AP_ZAICHUU) == BST_CHECKED ? 1 : 0;
-  if (m_ZaichuuOn) {
-    const CComboBox* c = Combo(this, IDC_AP_ZAIKIND);
-    m_ZaichuuKind = c ? c->GetCurSel() : 0;
-    if (m_ZaichuuKind < 0) m_ZaichuuKind = 0;
-    char text[256] = {};
-    GetDlgItemText(IDC_AP_ZAITEXT, text, sizeof text);
-    m_ZaichuuText = text;
-    m_ZaichuuFramed = m_ZaichuuKind <= 3 ? 1 : 0;
-  } else {
-    m_ZaichuuFramed = 0;
-    m_ZaichuuText.clear();
-  }
 }
 
 void CAdressPrnDlg::SyncState() {
@@ -519,27 +481,6 @@ BOOL CAdressPrnDlg::OnCommand(UINT id, UINT code) {
       m_FuutouKind = -1;
       SyncState();
       return TRUE;
-    case IDC_AP_ZAICHUU: {
-      const bool on = IsDlgButtonChecked(IDC_AP_ZAICHUU) == BST_CHECKED;
-      EnableIds({IDC_AP_ZAIKIND, IDC_AP_ZAITEXT}, on);
-      ReadZaichuu();
-      PostRedraw();
-      return TRUE;
-    }
-    case IDC_AP_ZAIKIND:
-      if (code == CBN_SELCHANGE) {
-        const CComboBox* c = Combo(this, IDC_AP_ZAIKIND);
-        const int kind = c ? c->GetCurSel() : 0;
-        char text[256] = {};
-        GetZaichuuTextV3(kind < 0 ? 0 : kind, text);
-        SetDlgItemText(IDC_AP_ZAITEXT, text);
-        ReadZaichuu();
-        PostRedraw();
-      }
-      return TRUE;
-    case IDC_AP_ZAITEXT:
-      if (code == EN_CHANGE) ReadZaichuu();
-      return TRUE;
     case IDC_AP_NAMES:
       if (code == LBN_SELCHANGE) {
         const CListBox* l = List(this, IDC_AP_NAMES);
@@ -570,25 +511,10 @@ BOOL CAdressPrnDlg::OnCommand(UINT id, UINT code) {
 void CAdressPrnDlg::OnOK() {
   const int honorific = CheckedHonorific();
   SetPrnKeishouV3(honorific);
-  ReadZaichuu();
-  if (m_ZaichuuOn) {
-    SetPrnZaichuuV3(1, m_ZaichuuKind, m_ZaichuuText.c_str());
-  } else {
-    const CComboBox* c = Combo(this, IDC_AP_ZAIKIND);
-    SetPrnZaichuuV3(0, c && c->GetCurSel() >= 0 ? c->GetCurSel() : 0, "");
-  }
+  SaveZaichuu();
   SetPrnDevModeV3(IsDlgButtonChecked(IDC_AP_DEVICE) == BST_CHECKED ? 1 : 0);
   EndDialog(IDOK);
 }
 
 void CAdressPrnDlg::OnCancel() { EndDialog(IDCANCEL); }
 
-void CAdressPrnDlg::OnSize(UINT type, int cx, int cy) {
-  CAdressDlgBase::OnSize(type, cx, cy);
-  if (!m_Preview || !m_Preview->m_hWnd || cx <= 0 || cy <= 0) return;
-  RECT r{0, 0, 0, 0};
-  m_Preview->GetWindowRect(&r);
-  ScreenToClient(&r);
-  m_Preview->MoveWindow(r.left, 0, cx - r.left > 0 ? cx - r.left : 0, cy);
-  m_Preview->Invalidate();
-}

@@ -36,7 +36,6 @@ class CAdressPrnDlg : public addressprint::CAdressDlgBase {
   BOOL OnCommand(UINT id, UINT code) override;
   void OnOK() override;      // 終了: saves the honorific, 在中 and the device choice
   void OnCancel() override;  // Esc: nothing saved
-  void OnSize(UINT type, int cx, int cy) override;  // the preview fills the right side
 
   int m_Source = 1;
   int m_DateStyle = 1;
@@ -62,7 +61,6 @@ class CAdressPrnDlg : public addressprint::CAdressDlgBase {
   void OnPage(int step);
   // The honorific radios: 1 なし .. 4 御中, 0 none checked.
   int CheckedHonorific() const;
-  void ReadZaichuu();
   // The controls' values into the page state before a redraw or a print.
   void SyncState();
 

@@ -9,6 +9,7 @@ const addressprint::AdressVariant& Varo3AdressVariant() {
     r.setYoushiSounyuu = SetYoushiSounyuuV3;
     r.getFuutouChuui = GetFuutouChuuiV3;
     r.setFuutouChuui = SetFuutouChuuiV3;
+    r.historyPath = Varo3IniFile;
     return r;
   }();
   return v;

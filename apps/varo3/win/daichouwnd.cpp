@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "boxdraw.h"
 #include "brandel3/brandel3.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "docwatch/docwatch.h"
 #include "ferrow3/ferrow3.h"
 #include "hintwnd.h"
 #include "mituentry.h"
@@ -664,6 +666,25 @@ void CDaichouWnd::ClickEntry(int k) {
   UpdateCursor();
 }
 
+namespace {
+// One watch of the documents a started program is to make, on the window shown; it
+// lives until the program ends (never destroyed at exit, after the window layer).
+docwatch::CDocumentWatch& DocumentWatch(HWND owner) {
+  static docwatch::CDocumentWatch* watch = nullptr;
+  if (!watch || watch->Owner() != owner) {
+    delete watch;
+    watch = new docwatch::CDocumentWatch(owner);
+  }
+  return *watch;
+}
+// The marks are read at every paint: the window is painted again when the file is there.
+std::function<void()> RepaintOnAppear(HWND window) {
+  return [window] {
+    if (IsWindow(window)) InvalidateRect(window, nullptr, FALSE);
+  };
+}
+}  // namespace
+
 // What a click with no pending command does on a used record, by the open kind.
 void CDaichouWnd::OpenEntry(int e) {
   const int pane = e - ListPosition();
@@ -676,12 +697,9 @@ void CDaichouWnd::OpenEntry(int e) {
     case 1:
       RunCad(e, pane);
       return;
-    case 2: {
-      // The document's path is one argument, quoted, so that a folder with blanks works.
-      const std::string command = "praskoveld \"3/" + path + ".WVZ\"";
-      MyWinExec("..\\praskoveld", command.c_str());
+    case 2:
+      docwatch::OpenConditionsDocument(DocumentWatch(m_hWnd), m_hWnd, path + ".WVZ", RepaintOnAppear(m_hWnd));
       break;
-    }
     case 3: {
       const std::string doc = path + ".DOC";
       if (ExeWord(doc.c_str(), 1) == 0 && ExeWord(doc.c_str(), 2) == 0) {
@@ -689,7 +707,10 @@ void CDaichouWnd::OpenEntry(int e) {
         CFolderRefDlg dlg(this);
         dlg.m_strFolder = "\\";
         if (dlg.DoModal() == IDOK) SetDocpathIni(dlg.m_strFolder.c_str());
+        break;
       }
+      // A new document is made by the word processor: its mark follows when it is there.
+      DocumentWatch(m_hWnd).Watch(doc, nullptr, RepaintOnAppear(m_hWnd));
       break;
     }
     case 12: case 13: {

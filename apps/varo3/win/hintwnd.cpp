@@ -68,10 +68,18 @@ BOOL CHintWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
   return TRUE;
 }
 
+void CHintWnd::Dismiss() {
+  if (!m_hWnd) return;
+  for (uintptr_t t : {1u, 2u, 3u}) KillTimer(t);
+  if (IsWindowVisible()) ShowWindow(SW_HIDE);
+}
+
 void CHintWnd::OnTimer(uintptr_t id) {
   KillTimer(id);
   switch (id) {
     case 1:
+      // A hint belongs to the screen it was asked on: a hidden screen shows none.
+      if (m_owner && m_owner->m_hWnd && !m_owner->IsWindowVisible()) break;
       ShowWindow(SW_SHOWNOACTIVATE);
       Invalidate();
       UpdateWindow();

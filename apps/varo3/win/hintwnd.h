@@ -24,6 +24,10 @@ class CHintWnd : public CWnd {
   // The window that receives the pane drawer message of timer 3 (the owner's preview).
   HWND m_pane = nullptr;
 
+  // Its screen is left: the hint hides, and no timer started on that screen shows it or
+  // asks for a preview afterwards.
+  void Dismiss();
+
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
   void OnPaint() override;
   void OnTimer(uintptr_t id) override;

@@ -182,9 +182,12 @@ bool CKoujiListPrnDlg::PrintList() {
   m_OffsetY = addressprint::PrnMergeOffset(my, m_PrnDC.GetDeviceCaps(PHYSICALOFFSETY));
   m_PageW = m_PrnDC.GetDeviceCaps(PHYSICALWIDTH);
   m_PageH = m_PrnDC.GetDeviceCaps(PHYSICALHEIGHT);
+  // The job is named after the list and its customer.
+  std::string docName = "工事一覧";
+  if (!m_CustomerName.empty()) docName += " " + m_CustomerName;
   DOCINFO di{};
   di.cbSize = sizeof di;
-  di.lpszDocName = "レイアウト";
+  di.lpszDocName = docName.c_str();
   bool ok = StartDoc(m_PrnDC.m_hDC, &di) > 0;
   if (!ok) {
     // Nothing more goes to a document that did not start.

@@ -107,6 +107,7 @@ void CVaro3View::OnSize(UINT, int cx, int cy) {
 
 void CVaro3View::ShowShelfScreen() {
   if (CWnd* main = MainFrameOf(this)) main->PostMessage(WM_V3_SCREEN, 2, 0);
+  if (m_daichou && m_daichou->m_hint) m_daichou->m_hint->Dismiss();
   if (m_daichou) m_daichou->ShowWindow(SW_HIDE);
   if (m_tana) {
     m_tana->m_hover = m_tana->m_hoverBefore = -1;
@@ -119,7 +120,7 @@ void CVaro3View::ShowShelfScreen() {
 
 void CVaro3View::ShowLedgerScreen() {
   if (m_tana) {
-    if (m_tana->m_hint) m_tana->m_hint->ShowWindow(SW_HIDE);
+    if (m_tana->m_hint) m_tana->m_hint->Dismiss();
     m_tana->m_srcTexts[0].clear();
     m_tana->m_srcTexts[1].clear();
   }

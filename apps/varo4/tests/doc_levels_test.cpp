@@ -238,7 +238,7 @@ TEST_F(Levels, NewDocumentClearsOldSnapshots) {
 }
 
 TEST_F(Levels, LayoutObjectRemovesItsWorkFiles) {
-  std::string work = (const char*)GetWorkDrv();
+  std::string work = (const char*)CLytRender::WorkFolder();
   suite.Write(work + "mitu.lyt", "x");
   suite.Write(work + "mitu.lyt3", "x");
   suite.Write(work + "other.txt", "x");

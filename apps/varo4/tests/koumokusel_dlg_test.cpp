@@ -8,6 +8,7 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "shotdir.h"
+#include "tirnel3/settings_calc.h"
 #include "tirnel3/smallmst.h"
 
 using plat::test::PressButton;
@@ -93,6 +94,38 @@ TEST_F(KoumokuSelTest, CreatesItemsFromTheMastersAndSetsRoumu) {
   EXPECT_EQ(!fresh, Read(3, 2)->header.laborSetting);
   EXPECT_EQ(fresh, Read(2, 2)->header.laborSetting);
   EXPECT_EQ(21, Read(1)->rows[2].kind);
+}
+
+// A new item of either level shows the 労務費無 of its new sheet, which takes 初期労務費;
+// a click on the box right after the creation changes that new sheet.
+TEST_F(KoumokuSelTest, NewItemsOfBothLevelsShowTheInitialLabourSetting) {
+  for (int initial : {1, 0}) {
+    SCOPED_TRACE(initial);
+    SetInitRoumuhiIni(initial);
+    WriteTree();
+    CKoumokuSelDlg dlg(nullptr, &trade);
+    dlg.m_baseName = "A0001";
+    dlg.m_level = 1;
+    int kaisouBox = -1, koujiBox = -1, kaisouChosen = -1;
+    driver.On(IDD_KOUMOKUSEL, [&](CDialog& d) {
+      SetCheck(d, 1011, 1);   // 全項目 ticked before: the new item is what the box shows
+      SelectItem(d, 1003, 0);
+      kaisouChosen = static_cast<CListBox*>(d.GetDlgItem(11001))->GetCurSel();
+      kaisouBox = (int)d.IsDlgButtonChecked(1113);
+      SetCheck(d, 1113, !initial);   // the new 階層項目's own sheet
+      SelectItem(d, 1004, 0);
+      koujiBox = (int)d.IsDlgButtonChecked(1113);
+      PressButton(d, IDOK);
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(2, kaisouChosen);
+    EXPECT_EQ(initial, kaisouBox) << "new 階層項目";
+    EXPECT_EQ(initial, koujiBox) << "new 工事項目";
+    EXPECT_EQ(!initial, Read(2, 2)->header.laborSetting);
+    EXPECT_EQ(initial, Read(3, 2)->header.laborSetting);
+    EXPECT_EQ(Blank()->header.laborSetting, initial);
+  }
+  SetInitRoumuhiIni(1);
 }
 
 TEST_F(KoumokuSelTest, EscapeGoesToAllItemsAndNothingChosenStaysOpen) {

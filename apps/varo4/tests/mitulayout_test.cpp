@@ -53,7 +53,7 @@ TEST_F(MituLayoutTest, BodyLinesPerPageOfTheStatementLayouts) {
 }
 
 TEST_F(MituLayoutTest, CoverFramesComeBackAfterTheConditionsPage) {
-  const std::string work = (const char*)GetWorkDrv();
+  const std::string work = (const char*)CLytRender::WorkFolder();
   {
     CMituLayout dialog, document;  // the print dialog's object beside the document's
     dialog.KeepFreeFrames();

@@ -588,7 +588,10 @@ TEST_F(Varo4Commands, MissingManualAndCancelledInsertion) {
   EXPECT_EQ("ファイルが見つかりませんでした。", boxes.boxes().back().text);
   EXPECT_EQ("エラー", boxes.boxes().back().caption);
   EXPECT_TRUE(owner.Started().empty()) << "the opener is not asked for a missing file";
+  // The insertion's dialog opens and is cancelled.
+  plat::test::DialogDriver driver;
   Cmd(32855);
+  EXPECT_EQ(driver.opened().size(), 1u);
   EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
 }
 

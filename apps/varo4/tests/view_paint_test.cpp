@@ -142,6 +142,44 @@ TEST_F(ViewPaint, FifteenDigitTotalsAreDrawnWhole) {
   DeleteDC(dc);
 }
 
+// The item path is drawn whole and clear of the blue frame around it, a name too long for
+// the box smaller; the totals keep a margin from the window's right edge.
+TEST_F(ViewPaint, TitlesAndTotalsHaveRoom) {
+  LooseView v(900, 540);
+  v.view->m_showKanma = 1;
+  v.doc.m_cur->rows[0] = VRow(3, "材料A", 9999999, 99999999);
+  RECT title, total;
+  v.view->GetTopBarRect(0, &title);
+  v.view->GetTopBarRect(14, &total);
+  const std::string names[][2] = {{"電灯設備工事", "仮設工事"},
+                                  {"全項目", "電灯設備工事電灯設備工事電灯設備工事電灯設備工事"}};
+  for (const auto& pair : names) {
+    v.view->m_koumokuTitle[0] = pair[0];
+    v.view->m_koumokuTitle[1] = pair[1];
+    HDC dc = plat::CreateRecordingDC(v.view->m_clientW, v.view->m_clientH);
+    v.view->PaintAll(dc);
+    const auto calls = plat::RecordedCalls(dc);
+    for (const std::string& name : pair) {
+      SCOPED_TRACE(name);
+      const auto drawn = Texts(calls, name);
+      ASSERT_EQ(drawn.size(), 1u);
+      const plat::GdiCall& c = drawn[0];
+      // The frame's right line is at right - 1: the text ends a few pixels before it.
+      EXPECT_LE(c.args[2], title.right - 1 - 3);
+      EXPECT_GE(c.args[0], title.left + 3);
+      EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]);
+    }
+    const auto sum = Texts(calls, "999,999,890,000,001");
+    ASSERT_FALSE(sum.empty());
+    for (const plat::GdiCall& c : sum)
+      if (c.args[1] >= total.top && c.args[3] <= total.bottom) {
+        EXPECT_LE(c.args[2], v.view->m_clientW - 3) << "the sheet total keeps off the window's edge";
+        EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]);
+      }
+    DeleteDC(dc);
+  }
+}
+
 TEST_F(ViewPaint, RangeHighlightOnlyOnTheSheetItWasChosenOn) {
   LooseView v(900, 540);
   CVaro4View& w = *v.view;

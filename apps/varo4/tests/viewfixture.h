@@ -32,16 +32,7 @@ inline void PrintTo(const RECT& r, std::ostream* os) {
   *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
 }
 
-// Width of a recorded text call's text in the font it was drawn with, on dc.
-inline long RecordedTextWidth(HDC dc, const plat::GdiCall& c) {
-  HFONT f = CreateFontIndirect(&c.font);
-  HGDIOBJ old = SelectObject(dc, f);
-  SIZE e{};
-  GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &e);
-  SelectObject(dc, old);
-  DeleteObject(f);
-  return e.cx;
-}
+using plat::RecordedTextWidth;
 
 inline SheetRow VRow(int kind, const char* name, double qty = 0, double price = 0) {
   SheetRow r{};

@@ -133,10 +133,10 @@ void CKoumokuSelDlg::AddKaisouItem(const char* name) {
   if (rc == kItemNoRoom) Info(m_hWnd, "これ以上設定できません。");
   if (rc != kItemAdded) return;
   FillKaisouList();
+  // The new item is chosen as a click would choose it: its sheet, as written, is the one
+  // the 労務費無 box then shows and changes.
   List(this, 11001)->SetCurSel(m_kaisouCount - 1);
-  SheetBlock fresh;
-  SheetInitial(&fresh);
-  CheckDlgButton(1113, fresh.header.laborSetting != 0);
+  OnKaisouSel();
 }
 
 void CKoumokuSelDlg::AddKoujiItem(const char* name) {
@@ -151,9 +151,8 @@ void CKoumokuSelDlg::AddKoujiItem(const char* name) {
   if (rc != kItemAdded) return;
   FillKoujiList(m_kaisouBlocks[i]);
   List(this, 11002)->SetCurSel(m_koujiCount - 1);
-  SheetBlock fresh;
-  SheetInitial(&fresh);
-  CheckDlgButton(1113, fresh.header.laborSetting != 0);
+  CheckDlgButton(1011, 0);
+  UpdateRoumuCheck();
 }
 
 int CKoumokuSelDlg::GetEditTarget() const {

@@ -7,6 +7,7 @@
 #include "dlg_auxpal.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/crt.h"
+#include "plat/toolplace.h"
 #include "plat/window.h"
 #include "sheetedit.h"
 #include "startparam.h"
@@ -62,14 +63,29 @@ int CVaro4View::EditLimitFor(int top, SheetCellPos cell) const {
   return limit > 10 ? 200 : limit;
 }
 
+namespace {
+// Stores the editor's text into the cell of column `kind` on the editor's row; the
+// document's answer (1 when it marked a change). A text stored without a marked change (a
+// unit, a name, a specification) still changes what the cell shows, and the window keeps
+// what it painted until its row is painted again: that row is repainted here.
+int StoreEditorText(CVaro4View* v, CVaro4Doc* doc, int kind) {
+  char text[256] = {};
+  v->m_pCellEdit->GetWindowText(text, sizeof text);
+  char before[256] = {}, after[256] = {};
+  doc->GetCellText(v->m_topRow, kind, v->m_curCell.row, before);
+  const int changed = doc->SetCellText(v->m_topRow, kind, v->m_curCell.row, doc->m_cur->header.supplyRateOn,
+                                       doc->m_cur->header.qtyRounding, v->m_tankaDecimals, v->m_kingakuDecimals,
+                                       text, 1);
+  doc->GetCellText(v->m_topRow, kind, v->m_curCell.row, after);
+  if (changed != 1 && std::strcmp(before, after) != 0) v->RedrawRows(v->m_curCell.row, v->m_curCell.row, 0);
+  return changed;
+}
+}  // namespace
+
 void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) {
   CVaro4Doc* doc = GetDocument();
   if (transfer == 1 && doc && doc->m_cur && m_pCellEdit && m_pCellEdit->m_hWnd) {
-    char text[256] = {};
-    m_pCellEdit->GetWindowText(text, sizeof text);
-    const int kind = GetColumnKind(m_topRow, m_curCell);
-    if (doc->SetCellText(m_topRow, kind, m_curCell.row, doc->m_cur->header.supplyRateOn,
-                         doc->m_cur->header.qtyRounding, m_tankaDecimals, m_kingakuDecimals, text, 1) == 1) {
+    if (StoreEditorText(this, doc, GetColumnKind(m_topRow, m_curCell)) == 1) {
       RedrawZenkei(0);
       RedrawKaisoukei(0);
       RedrawRows(m_curCell.row, m_curCell.row, 0);
@@ -112,10 +128,7 @@ void CVaro4View::MoveCellEdit(SheetCellPos cell, int withPalette, int transfer) 
 void CVaro4View::CommitCellEdit(SheetCellPos cell) {
   CVaro4Doc* doc = GetDocument();
   if (!doc || !doc->m_cur || !m_pCellEdit || !m_pCellEdit->m_hWnd) return;
-  char text[256] = {};
-  m_pCellEdit->GetWindowText(text, sizeof text);
-  if (doc->SetCellText(m_topRow, GetColumnKind(m_topRow, cell), m_curCell.row, doc->m_cur->header.supplyRateOn,
-                       doc->m_cur->header.qtyRounding, m_tankaDecimals, m_kingakuDecimals, text, 1) == 1) {
+  if (StoreEditorText(this, doc, GetColumnKind(m_topRow, cell)) == 1) {
     RedrawZenkei(0);
     RedrawKaisoukei(0);
   }
@@ -160,6 +173,31 @@ void CVaro4View::FocusCellEdit() {
   if (m_pCellEdit && m_pCellEdit->m_hWnd && ::GetFocus() != m_pCellEdit->m_hWnd) m_pCellEdit->SetFocus();
 }
 
+namespace {
+// The cell typed in stays in view: every palette that is to be up is kept clear of it and
+// of the palettes placed before it (the calculator first, then the counter, ...). A palette
+// about to open is placed before it opens, so that it appears where it stays.
+void KeepPalettesClear(CVaro4View* v, int top, SheetCellPos cell, const bool up[6]) {
+  if (!v->m_hWnd) return;
+  RECT keep[7];
+  int n = 0;
+  RECT c{};
+  v->GetCellRect(&c, RowKindAt(v, top, cell), cell.row, v->GetColumnKind(top, cell));
+  POINT a{c.left, c.top}, b{c.right, c.bottom};
+  ::ClientToScreen(v->m_hWnd, &a);
+  ::ClientToScreen(v->m_hWnd, &b);
+  keep[n++] = RECT{a.x, a.y, b.x, b.y};
+  CDialog* const pals[6] = {v->m_pDenCalPal,  v->m_pCounterPal,     v->m_pTanniPal,
+                            v->m_pBikouPal,   v->m_pKeihiKubunPal, v->m_pBukakePal};
+  for (int i = 0; i < 6; ++i) {
+    CDialog* p = pals[i];
+    if (!up[i] || !p || !p->m_hWnd) continue;
+    plat::PlaceToolWindow(p->m_hWnd, keep, n);
+    ::GetWindowRect(p->m_hWnd, &keep[n++]);
+  }
+}
+}  // namespace
+
 void CVaro4View::ShowAuxForColumn(int top, SheetCellPos cell) {
   const int c = GetColumnKind(top, cell);
   const int rk = RowKindAt(this, top, cell);
@@ -186,6 +224,15 @@ void CVaro4View::ShowAuxForColumn(int top, SheetCellPos cell) {
     else if (c == 7) { set(1, 0, 0, 0, 0, 0); digits = 10; }
     else if (c == 9) set(0, 0, 0, 0, 1, 0);
     else if (c == 13) { set(1, 0, 0, 0, 0, 1); digits = 5; }
+  }
+  if (w[0] != -1) {
+    // Which palettes are up once shown and hidden for this column.
+    const int allowed[6] = {m_palShown[1], m_palShown[0], m_palShown[2], m_palShown[3], m_palShown[5], m_palShown[4]};
+    CDialog* const pals[6] = {m_pDenCalPal, m_pCounterPal, m_pTanniPal, m_pBikouPal, m_pKeihiKubunPal, m_pBukakePal};
+    bool up[6];
+    for (int i = 0; i < 6; ++i)
+      up[i] = w[i] == -1 ? (pals[i] && pals[i]->m_hWnd && pals[i]->IsWindowVisible()) : (w[i] == 1 && allowed[i] != 0);
+    KeepPalettesClear(this, top, cell, up);
   }
   if (w[0] != -1) ShowDenCalPalette(w[0], m_palShown[1]);
   if (w[1] != -1) ShowCounterPalette(w[1], m_palShown[0]);

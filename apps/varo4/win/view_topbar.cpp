@@ -19,8 +19,9 @@ void Text(HDC dc, const char* text, RECT r, UINT flags, COLORREF colour, const c
   MakeLogFont(&lf, face, height, 0, weight, 0, 0, 0);
   DrawText2(dc, text, &r, (int)flags, 100, 1, colour, &lf, 0, 0);
 }
-// Amounts are never cut: one that does not fit its box is drawn smaller.
-void Number(HDC dc, const char* text, RECT r, COLORREF colour, const char* face, int height, int weight) {
+// A text read whole (an amount, an item name) is never cut: one that does not fit its box
+// is drawn smaller.
+void Fitted(HDC dc, const char* text, RECT r, COLORREF colour, const char* face, int height, int weight) {
   LOGFONT lf{};
   MakeLogFont(&lf, face, height, 0, weight, 0, 0, 0);
   DrawNumberFit(dc, text, &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, colour, &lf);
@@ -29,6 +30,18 @@ void Frame3d(HDC dc, const RECT& r, COLORREF tl, COLORREF br) { CDC::FromHandle(
 const UINT kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 const UINT kLeft = DT_VCENTER | DT_SINGLELINE;
 const UINT kCenter = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+// Room between a right-aligned text of the top bar and the line or window edge beside it:
+// a bold face's last character reaches past its advance, and a total flush against the
+// window's edge reads as cut.
+int TextRoom(int rowH) { return rowH / 4 > 3 ? rowH / 4 : 3; }
+RECT InsetForText(RECT r, int rowH) {
+  const int m = TextRoom(rowH);
+  if (r.right - r.left > 2 * m) {
+    r.left += m;
+    r.right -= m;
+  }
+  return r;
+}
 }  // namespace
 
 void CVaro4View::DrawTitleArea(HDC dc) {
@@ -38,8 +51,11 @@ void CVaro4View::DrawTitleArea(HDC dc) {
   RECT up{r.left, r.top, r.right, r.top + (r.bottom - r.top) / 2};
   RECT low{r.left, up.bottom, r.right, r.bottom};
   SetBkMode(dc, TRANSPARENT);
-  Text(dc, m_koumokuTitle[0].c_str(), up, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
-  Text(dc, m_koumokuTitle[1].c_str(), low, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+  // An item name is drawn whole inside the blue frame: smaller when it is too long for it.
+  up = InsetForText(up, m_rowH);
+  low = InsetForText(low, m_rowH);
+  Fitted(dc, m_koumokuTitle[0].c_str(), up, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+  Fitted(dc, m_koumokuTitle[1].c_str(), low, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
   HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
   HGDIOBJ old = SelectObject(dc, pen);
   const int R = m_rowH, right = r.right;
@@ -74,8 +90,8 @@ void CVaro4View::DrawRoumuSagyou(HDC dc) {
     RECT low{rc.left, up.bottom, rc.right, rc.bottom};
     char a[64], b[64];
     SetBkMode(dc, TRANSPARENT);
-    Number(dc, FormatAmount(a, price, 0), up, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
-    Number(dc, FormatAmount(b, cost, 0), low, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+    Fitted(dc, FormatAmount(a, price, 0), up, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+    Fitted(dc, FormatAmount(b, cost, 0), low, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
   }
 }
 
@@ -113,7 +129,7 @@ void CVaro4View::DrawZenkei(HDC dc) {
   RECT r;
   GetTopBarRect(14, &r);
   SetBkMode(dc, TRANSPARENT);
-  Number(dc, shown, r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  Fitted(dc, shown, InsetForText(r, m_rowH), RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
   m_drawnTotals[0] = shown;
 }
 
@@ -122,6 +138,7 @@ void CVaro4View::DrawKaisoukei(HDC dc) {
   RECT r;
   GetTopBarRect(12, &r);
   SetBkMode(dc, TRANSPARENT);
+  r = InsetForText(r, m_rowH);
   if (!doc || doc->m_level <= 1 || !doc->m_parent) {
     Text(dc, "---", r, kRight, RGB(0, 0, 0), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
     m_drawnTotals[1] = "---";
@@ -136,7 +153,7 @@ void CVaro4View::DrawKaisoukei(HDC dc) {
   char t[64], shown[64];
   crt_sprintf(t, "%.0lf", amount);
   FormatAmount(shown, crt_atof(t), 0);
-  Number(dc, shown, r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  Fitted(dc, shown, r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
   m_drawnTotals[1] = shown;
 }
 

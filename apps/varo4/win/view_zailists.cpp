@@ -228,7 +228,10 @@ void CZaiNameListBox::OnLButtonDown(UINT flags, CPoint pt) {
 // ---- releases on the lists ------------------------------------------------------------------
 
 // A double click is two clicks to the list: the first release has done what a click does,
-// so the release that ends the double click does nothing more (one item, one row).
+// so the release that ends the double click does nothing more (one item, one row). Its
+// press took the keyboard to the list all the same (and the editor lost its selection
+// with it), so the release gives the editor back as the pick left it: focused, its whole
+// text selected, so that what is typed next replaces the cell's value.
 void CZaiNameListBox::OnLButtonDblClk(UINT, CPoint) {
   m_secondClick = 1;
   Default();
@@ -238,6 +241,10 @@ void CZaiNameListBox::OnLButtonUp(UINT flags, CPoint pt) {
   if (!m_view || m_secondClick) {
     m_secondClick = 0;
     Default();
+    if (m_view && m_view->m_pCellEdit && m_view->m_pCellEdit->m_hWnd) {
+      m_view->FocusCellEdit();
+      m_view->m_pCellEdit->SetSel(0, -1);
+    }
     return;
   }
   CZaiNameListBox* items = m_view->m_pZaiList[2];

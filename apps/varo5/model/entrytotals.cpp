@@ -13,6 +13,7 @@
 #include "plat/crt.h"
 #include "plat/msgbox.h"
 #include "plat/cp932.h"
+#include "sheettotals/sheettotals.h"
 #include "tanprecords.h"
 #include "tirnel3/settings_calc.h"
 #include "trazel3/trazel3.h"
@@ -22,57 +23,23 @@ namespace {
 constexpr const char* kWriteFailed = "台帳ファイルの書き込みに失敗しました。";
 }
 
-EntryTaxBlock ReadEntryTaxBlock() {
-  EntryTaxBlock t{};
-  char name[100] = {};
-  int rate = 0, form = 0, disp = 0;
-  GetTaxIni(name, &rate, &form, &disp);
-  plat::SjisCopyCut(t.name, name, sizeof t.name);
-  t.rate = rate;
-  t.form = form;
-  int m[7] = {};
-  GetTaxModeIni(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6]);
-  for (int k = 0; k < 5; ++k) t.mode[k] = m[k];
-  t.docMode = m[5];   // single-sheet data takes the sixth value
-  return t;
-}
-
 int PutTotalsIntoEntrySheet(HWND owner, SheetBlock* sheet, const char* base, int mode, int count,
                             const RzfShuukeiRec* recs, int basis, int level) {
   SheetAtr atr{};
   if (ReadSheetAtr(owner, base, &atr) != 1) return -1;
   uint8_t* h = reinterpret_cast<uint8_t*>(&sheet->header);
-  int end = 0, p = 0;
   if (mode == 2) {
     auto zero = std::make_unique<uint8_t[]>(572);
     SheetInitial(sheet, zero.get(), 0);
     h[26] = (uint8_t)GetInitRoumuhiIni();
     for (int b : {17, 18, 19, 20, 22, 24, 16}) h[b] = 0;
     h[21] = 100;
-  } else {
-    end = WhatIsEndOfData(sheet);
-    p = WhatIsEndOfZairyou(sheet);
-    if (h[20] == 100) h[20] = 0;
+  } else if (h[20] == 100) {
+    h[20] = 0;
   }
   h[19] = basis == 2 ? 1 : 0;
-  int n = count < 0 ? 0 : count;
-  if (n > kSheetRows - end) {
-    n = kSheetRows - end;
-    MessageBox(owner, crt_format("先頭から[%d]ｹしか貼付けできませんでした。", n).c_str(), "確認", MB_OK);
-  }
-  if (n > 0 && recs) {
-    std::memmove(&sheet->rows[p + n], &sheet->rows[p], sizeof(SheetRow) * (size_t)(end - p));
-    for (int i = 0; i < n; ++i) {
-      const RzfShuukeiRec& r = recs[i];
-      SheetRow row{};
-      SetDairyouData(sheet, &row, &r.group, &r.kind, &r.item, r.quantity, -1, 100, 100, 100, r.masterKind, 100, 1, 0);
-      sheet->rows[p + i] = row;
-    }
-  }
-  const EntryTaxBlock tax = ReadEntryTaxBlock();
-  const int zero[4] = {0, 0, 0, 0};
-  CalkAll(sheet, &atr, &tax, zero, level);
-  return n;
+  // Single-sheet data takes the estimates' tax mode.
+  return PutTotalsRows(owner, sheet, recs, count, atr, ReadCalkTaxBlock(1), level);
 }
 
 int StoreEntrySheet(HWND owner, int i, const SheetBlock& sheet) {

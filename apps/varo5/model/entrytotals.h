@@ -12,18 +12,6 @@
 struct RzfShuukeiRec;
 struct SheetBlock;
 
-// The tax settings block CalkAll reads (name, rate, form, MODE 1-5, MODE 6).
-#pragma pack(push, 1)
-struct EntryTaxBlock {
-  char name[30];
-  int32_t rate, form;
-  int32_t mode[5];
-  int32_t docMode;
-};
-#pragma pack(pop)
-static_assert(sizeof(EntryTaxBlock) == 62);
-EntryTaxBlock ReadEntryTaxBlock();
-
 // Puts count totals into sheet (in memory): mode 1 adds them after the last material row,
 // mode 2 starts the sheet afresh; basis 1 cost, 2 sale prices; then recalculates it at
 // level with the entry's attribute record. The number of rows put in (fewer after the

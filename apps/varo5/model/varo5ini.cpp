@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "addressprint/zaichuu.h"
 #include "plat/paths.h"
 #include "tirnel3/settings_io.h"
 
@@ -13,11 +14,6 @@ const char kHist[] = "HISTORY";
 
 int HistInt(const char* key, const char* def) { return ini::ReadInt(IniPathV5(), kHist, key, def, 100); }
 int HistSet(const char* key, int v) { return ini::WriteInt(IniPathV5(), kHist, key, v); }
-std::string ZaichuuKey(int kind) {
-  char key[32];
-  std::snprintf(key, sizeof key, "印刷在中%d", kind);
-  return key;
-}
 }  // namespace
 
 void SetIniDirV5(const char* folder) {
@@ -49,36 +45,11 @@ int SetPrnDevModeV5(int on) { return HistSet("印刷ﾃﾞﾊﾞｲｽﾓｰﾄ�
 int GetPrnKeishouV5() { return HistInt("印刷住所敬称", "1"); }
 int SetPrnKeishouV5(int honorific) { return HistSet("印刷住所敬称", honorific); }
 
-const char* DefaultZaichuuTextV5(int kind) {
-  switch (kind) {
-    case 0: case 4: return "見積書在中";
-    case 1: case 5: return "請求書在中";
-    case 2: case 6: return "納品書在中";
-    default: return "";
-  }
-}
-
-void GetPrnZaichuuV5(int* on, int* kind, char* text) {
-  const auto f = ini::SplitList(ini::ReadText(IniPathV5(), kHist, "印刷在中", "1,0", 100), 2);
-  const int k = ini::FieldInt(f, 1);
-  if (on) *on = ini::FieldInt(f, 0);
-  if (kind) *kind = k;
-  if (text)
-    ini::CopyOut(text, ini::ReadText(IniPathV5(), kHist, ZaichuuKey(k).c_str(), DefaultZaichuuTextV5(k), 100), 100);
-}
-
+void GetPrnZaichuuV5(int* on, int* kind, char* text) { addressprint::ReadPrnZaichuu(IniPathV5(), on, kind, text); }
 int SetPrnZaichuuV5(int on, int kind, const char* text) {
-  char v[32];
-  std::snprintf(v, sizeof v, "%d,%d", on, kind);
-  int r = ini::WriteText(IniPathV5(), kHist, "印刷在中", v);
-  if (on == 1) r = ini::WriteText(IniPathV5(), kHist, ZaichuuKey(kind).c_str(), text ? text : "");
-  return r;
+  return addressprint::WritePrnZaichuu(IniPathV5(), on, kind, text);
 }
-
-char* GetZaichuuTextV5(int kind, char* text) {
-  return ini::CopyOut(text, ini::ReadText(IniPathV5(), kHist, ZaichuuKey(kind).c_str(), DefaultZaichuuTextV5(kind), 20),
-                      20);
-}
+char* GetZaichuuTextV5(int kind, char* text) { return addressprint::ReadZaichuuText(IniPathV5(), kind, text); }
 
 char* GetYuubinKenV5(char* text) {
   return ini::CopyOut(text, ini::ReadText(IniPathV5(), kHist, "郵便番号県参照", "", 32), 32);

@@ -31,8 +31,6 @@ void GetPrnZaichuuV5(int* on, int* kind, char* text);
 int SetPrnZaichuuV5(int on, int kind, const char* text);
 // The note text of a kind (text: 20 bytes); returns text.
 char* GetZaichuuTextV5(int kind, char* text);
-// The default note text of a kind: 0/4 見積書在中, 1/5 請求書在中, 2/6 納品書在中, else empty.
-const char* DefaultZaichuuTextV5(int kind);
 char* GetYuubinKenV5(char* text);   // [HISTORY] 郵便番号県参照 (32 bytes), ""
 int SetYuubinKenV5(const char* text);
 int GetCadModeV5();                 // [HISTORY] CADMODE, 0

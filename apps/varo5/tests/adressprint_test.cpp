@@ -4,6 +4,7 @@
 // lookup, the settings kept by 終了, and the print jobs of every page kind. The lookup
 // itself on a small postal fixture: codes, the general town, a long town, searches and
 // the remembered prefecture.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "addressprint/previewwnd.h"
 #include "demohost.h"
 #include "plat/gdi.h"
+#include "plat/paint.h"
 #include "plat/printers.h"
 #include "plat/uitest.h"
 #include "rovena3/rovena3.h"
 #include "tanpadressprn.h"
+#include "tirnel3/settings_io.h"
 #include "tirnel3/settings_print.h"
 #include "varo5winfixture.h"
 #include "yuubinsanshou.h"
@@ -387,6 +390,136 @@ TEST_F(AdressPrintTest, ThePrinterChosenPrintsWithItsOffsets) {
   EXPECT_EQ(jobs[0].printer, "SECOND");
   EXPECT_EQ(offX, 150);
   EXPECT_EQ(offY, -50);
+}
+
+// A stored 在中 text as long as the settings keep (written by hand, or by an older
+// dialog whose edit had no limit) opens whole, and a kind outside the list is the first.
+TEST_F(AdressPrintTest, ALongStoredZaichuuTextOpensWhole) {
+  LedgerWith({"客"});
+  std::string stored;
+  while (stored.size() < 100) stored += "在中";  // 100 bytes
+  ASSERT_TRUE(tirnel3::ini::WriteText(IniPathV5(), "HISTORY", "印刷在中", "1,9"));
+  ASSERT_TRUE(tirnel3::ini::WriteText(IniPathV5(), "HISTORY", "印刷在中9", stored.c_str()));
+  Open();
+  std::string shown;
+  int sel = -2;
+  UINT limit = 0;
+  driver_->On(IDD_TANPADRESSPRN, [&](CDialog& d) {
+    shown = Text(d, IDC_TA_ZTEXT);
+    sel = static_cast<CComboBox*>(d.GetDlgItem(IDC_TA_ZKIND))->GetCurSel();
+    limit = dynamic_cast<CEdit*>(d.GetDlgItem(IDC_TA_ZTEXT))->GetLimitText();
+    plat::test::PressButton(d, IDOK);
+  });
+  Tool(ID_V5_ADDRESS);
+  // 98 bytes: 99 would split the 50th character.
+  EXPECT_EQ(shown, stored.substr(0, 98));
+  EXPECT_EQ(sel, 0);
+  EXPECT_EQ(limit, 99u);
+  EXPECT_EQ(tirnel3::ini::ReadText(IniPathV5(), "HISTORY", "印刷在中", "", 100), "1,0");
+  EXPECT_EQ(tirnel3::ini::ReadText(IniPathV5(), "HISTORY", "印刷在中0", "", 100), stored.substr(0, 98));
+}
+
+// The stamp prints as the dialog shows it at 印刷: switched off, or with a text typed or
+// chosen after the dialog opened; the preview draws the same.
+TEST_F(AdressPrintTest, TheZaichuuStampPrintsAsShown) {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(ULDRA_SOURCE_DIR) / "data/install/LAYOUT", Host(std::string(kSys) + "LAYOUT"),
+           fs::copy_options::recursive);
+  LedgerWith({"客"});
+  SetPrnZaichuuV5(1, 0, "見積書在中");
+  Open();
+  std::vector<std::string> previews;
+  driver_->On(IDD_TANPADRESSPRN, [&](CDialog& dd) {
+    CTanpAdressPrnDlg& d = Dlg(dd);
+    plat::test::PressButton(d, IDC_TA_FUUTOU);
+    plat::test::PressButton(d, IDC_TA_KIND1);
+    plat::test::SetControlText(d, IDC_TA_NAME, "客");
+    plat::test::PressButton(d, IDC_TA_PLACE);
+    auto preview = [&] {
+      plat::PumpMessages(10);
+      HDC rec = plat::CreateRecordingDC(1000, 1400);
+      d.DrawPage(1, CDC::FromHandle(rec), 0, 0);
+      std::string all;
+      for (const plat::GdiCall& call : plat::RecordedCalls(rec)) all += call.text;
+      DeleteDC(rec);
+      previews.push_back(all);
+    };
+    preview();
+    plat::test::PressButton(d, IDC_TA_PRINT);
+    plat::test::SetCheck(d, IDC_TA_ZAICHUU, 0);
+    preview();
+    plat::test::PressButton(d, IDC_TA_PRINT);
+    plat::test::SetCheck(d, IDC_TA_ZAICHUU, 1);
+    plat::test::SetControlText(d, IDC_TA_ZTEXT, "図面在中");
+    preview();
+    plat::test::PressButton(d, IDC_TA_PRINT);
+    plat::test::SelectItem(d, IDC_TA_ZKIND, 6);
+    preview();
+    plat::test::PressButton(d, IDC_TA_PRINT);
+    plat::test::PressButton(d, IDOK);
+  });
+  Tool(ID_V5_ADDRESS);
+  const auto jobs = plat::TestPrintJobs();
+  ASSERT_EQ(jobs.size(), 4u);
+  ASSERT_EQ(previews.size(), 4u);
+  struct Want {
+    const char* present;
+    const char* absent;
+  };
+  const Want want[] = {{"見積書在中", nullptr}, {nullptr, "在中"}, {"図面在中", "見積書在中"}, {"納品書在中", "図面在中"}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    std::string printed;
+    for (const plat::GdiCall& call : jobs[i].calls) printed += call.text;
+    EXPECT_NE(printed.find("客"), std::string::npos);
+    for (const std::string& drawn : {printed, previews[i]}) {
+      if (want[i].present) {
+        EXPECT_NE(drawn.find(want[i].present), std::string::npos) << drawn;
+      }
+      if (want[i].absent) {
+        EXPECT_EQ(drawn.find(want[i].absent), std::string::npos) << drawn;
+      }
+    }
+  }
+  for (const auto& b : boxes_->boxes()) ADD_FAILURE() << b.text;
+}
+
+// The dialog fills the screen, and its preview what the controls leave of it (a picture
+// of an envelope 長形1号 for a look).
+TEST_F(AdressPrintTest, TheDialogFillsTheScreen) {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(ULDRA_SOURCE_DIR) / "data/install/LAYOUT", Host(std::string(kSys) + "LAYOUT"),
+           fs::copy_options::recursive);
+  LedgerWith({"客"});
+  Open();
+  RECT window{}, client{}, preview{};
+  driver_->On(IDD_TANPADRESSPRN, [&](CDialog& dd) {
+    CTanpAdressPrnDlg& d = Dlg(dd);
+    for (int i = 0; i < 100; ++i) {
+      plat::PumpMessages(20);
+      d.GetWindowRect(&window);
+      if (window.right - window.left == GetSystemMetrics(SM_CXSCREEN)) break;
+    }
+    d.GetClientRect(&client);
+    d.m_Preview->GetWindowRect(&preview);
+    d.ScreenToClient(&preview);
+    plat::test::PressButton(d, IDC_TA_FUUTOU);
+    plat::test::PressButton(d, IDC_TA_KIND1);
+    plat::test::SetControlText(d, IDC_TA_NAME, "東邦空調サービス");
+    plat::test::SetControlText(d, IDC_TA_POST, "104-0061");
+    plat::test::SetControlText(d, IDC_TA_KEN, "東京都");
+    plat::test::SetControlText(d, IDC_TA_CITY, "中央区");
+    plat::test::SetControlText(d, IDC_TA_TOWN, "銀座");
+    plat::test::PressButton(d, IDC_TA_PLACE);
+    plat::PumpMessages(50);
+    EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/4455-fuutou.png"));
+    plat::test::PressButton(d, IDOK);
+  });
+  Tool(ID_V5_ADDRESS);
+  EXPECT_EQ(window.right - window.left, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(window.bottom - window.top, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(preview.right, client.right);
+  EXPECT_EQ(preview.bottom, client.bottom);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "../../varo3/tests/cadmaster.h"
 #include "cadlink/cadtemplates.h"
@@ -20,6 +21,7 @@
 #include "plat/faultinject.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
+#include "screendraw.h"
 #include "plat/testsupport.h"
 #include "shuukeidlg.h"
 #include "tanpsougouseldlg.h"
@@ -523,6 +525,54 @@ TEST_F(EntryActionsTest, Documents) {
   char folder[64] = {};
   GetDocpathIni(folder, 0);
   EXPECT_STREQ(folder, "\\ULDRA\\") << "chosen from the root of the current drive";
+}
+
+// A document not made yet: ﾜｰﾄﾞﾊﾟｯﾄﾞ hands it to the word processor, which makes it, and
+// 資料 to the conditions-document editor; the entry's marks follow as soon as the file is
+// there. An editor that cannot open anything is told in a box.
+TEST_F(EntryActionsTest, NewDocumentsAndTheirMarks) {
+  namespace fs = std::filesystem;
+  // Both programs make the document they are given (DOC_HOST), after a while, or fail.
+  const std::string script =
+      "#!/bin/sh\n[ -n \"$DOC_FAIL\" ] && exit 3\nsleep 0.3\nprintf doc > \"$DOC_HOST\"\n";
+  for (const char* program : {"C:\\ULDRA\\wp\\wordproc", "C:\\ULDRA\\praskoveld\\praskoveld"}) {
+    Put(program, script);
+    fs::permissions(Host(program), fs::perms::owner_all, fs::perm_options::add);
+  }
+  ASSERT_EQ(SetDocpathIni("C:\\ULDRA\\wp\\"), 1);
+  for (const char* ext : {".DOC", ".WVZ"}) fs::remove(Host(Base(1, 1) + ext));
+  Open();
+  ASSERT_EQ(FileMarksOf(Base(1, 1)).doc, 0);
+  ASSERT_EQ(FileMarksOf(Base(1, 1)).wvz, 0);
+  const auto waitFor = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) plat::PumpMessages(20);
+    return done();
+  };
+
+  setenv("DOC_HOST", Host(Base(1, 1) + ".DOC").c_str(), 1);
+  Action(3);
+  ClickEntry(0);
+  EXPECT_TRUE(waitFor([&] { return FileMarksOf(Base(1, 1)).doc == 1; }));
+  EXPECT_EQ(Get(Base(1, 1) + ".DOC"), "doc");
+
+  setenv("DOC_HOST", Host(Base(1, 1) + ".WVZ").c_str(), 1);
+  Action(2);
+  ClickEntry(0);
+  EXPECT_TRUE(waitFor([&] { return FileMarksOf(Base(1, 1)).wvz == 1; }));
+  EXPECT_TRUE(boxes_->boxes().empty()) << LastText();
+
+  // Nothing to open a document with: said, and no mark.
+  fs::remove(Host(Base(1, 1) + ".WVZ"));
+  ++Varo5().filesGeneration;
+  setenv("DOC_FAIL", "1", 1);
+  ClickEntry(0);
+  EXPECT_TRUE(waitFor([&] { return !boxes_->boxes().empty(); }));
+  unsetenv("DOC_FAIL");
+  unsetenv("DOC_HOST");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(LastText(), "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。");
+  EXPECT_EQ(LastCaption(), "資料");
+  EXPECT_EQ(FileMarksOf(Base(1, 1)).wvz, 0);
 }
 
 // 総合見積書/請求書 of dialog 118: dialog 114 picks entries of the estimate ledgers.

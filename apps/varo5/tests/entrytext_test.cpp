@@ -30,13 +30,42 @@ TEST_F(EntryTextTest, TheTotalEndsInsideTheEntry) {
       if (c.text.find("合計金額") != 0 || c.args.size() < 2) continue;
       seen = true;
       EXPECT_NE(c.text.find("1,234,567,890"), std::string::npos) << c.text;
+      EXPECT_LE(c.args[0] + plat::RecordedTextWidth(dc, c), size.cx) << c.ToString() << " on an entry " << size.cx << " wide";
+    }
+    EXPECT_TRUE(seen) << size.cx;
+    DeleteDC(dc);
+  }
+}
+
+// A ledger's name stays inside the white label of its book (12..98 x 86..131 of the
+// pictures' 110 x 150 pixels), whatever the book's size.
+TEST_F(EntryTextTest, TheLedgerNameFitsTheBooksLabel) {
+  std::vector<TanpLedgerRecord> l(TANP_LEDGERS);
+  l[0] = Ledger(1, 2, "東邦空調設備工業");   // the whole 16 bytes
+  WriteLedgers(l);
+  SetDaichouV5(-1);
+  Open();
+  for (const SIZE size : {SIZE{110, 150}, SIZE{176, 240}, SIZE{80, 110}}) {
+    HDC dc = plat::CreateRecordingDC((int)size.cx, (int)size.cy);
+    const RECT r{0, 0, size.cx, size.cy};
+    screen_->m_books[0].Draw(dc, r);
+    const long left = 12 * size.cx / 110, right = 98 * size.cx / 110 + 1;
+    const long top = 86 * size.cy / 150, bottom = 131 * size.cy / 150 + 1;
+    bool seen = false;
+    for (const plat::GdiCall& c : plat::RecordedCalls(dc)) {
+      if (c.text.find("東邦") != 0 || c.args.size() < 2) continue;
+      seen = true;
       HFONT f = CreateFontIndirect(&c.font);
       HGDIOBJ old = SelectObject(dc, f);
       SIZE ext{};
-      GetTextExtentPoint32(dc, c.text.c_str(), (int)c.text.size(), &ext);
+      const std::string shown = c.text.substr(0, c.text.find_last_not_of(' ') + 1);
+      GetTextExtentPoint32(dc, shown.c_str(), (int)shown.size(), &ext);
       SelectObject(dc, old);
       DeleteObject(f);
-      EXPECT_LE(c.args[0] + ext.cx, size.cx) << c.ToString() << " on an entry " << size.cx << " wide";
+      EXPECT_GE(c.args[0], left) << c.ToString();
+      EXPECT_LE(c.args[0] + ext.cx, right) << c.ToString() << " on a book " << size.cx << " wide";
+      EXPECT_GE(c.args[1], top) << c.ToString();
+      EXPECT_LE(c.args[1] + ext.cy, bottom) << c.ToString() << " on a book " << size.cy << " high";
     }
     EXPECT_TRUE(seen) << size.cx;
     DeleteDC(dc);

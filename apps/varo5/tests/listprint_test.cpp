@@ -112,7 +112,7 @@ TEST_F(ListPrintTest, PagesRowsAndTheGrandTotal) {
     PrintFromMenu(179);
     const auto jobs = plat::TestPrintJobs();
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].docName, "レイアウト");
+    EXPECT_NE(jobs[0].docName.find("台帳一覧"), std::string::npos) << jobs[0].docName;   // named after the list
     EXPECT_EQ(jobs[0].pages, c.pages);
     EXPECT_TRUE(jobs[0].ended);
     const auto first = Texts(Page(jobs[0], 0));

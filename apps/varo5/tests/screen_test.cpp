@@ -263,9 +263,12 @@ TEST_F(ScreenTest, ToolbarButtonsFollowTheMode) {
   EXPECT_TRUE(Pressed(ID_V5_MOVE));
   EXPECT_FALSE(Pressed(ID_V5_DELETE));
   EXPECT_EQ(screen_->m_mode, 4);
+  // The prompt the mode's button left in the status bar goes when the mode ends.
+  frame_->SetMessageText("移動する見積/請求を選択して下さい。");
   Tool(ID_V5_CANCEL);
   EXPECT_FALSE(Pressed(ID_V5_MOVE));
   EXPECT_EQ(screen_->m_mode, 0);
+  EXPECT_EQ(std::string((const char*)frame_->StatusBar().GetPaneText(0)), "レディ");
   ::SendMessage(frameHwnd_, WM_COMMAND, ID_V5_COPYDOWN, 0);
   plat::PumpMessages(30);
   EXPECT_TRUE(Pressed(ID_V5_COPYUP)) << "複写(下へ) shows on the copy button";

@@ -20,6 +20,7 @@
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_print.h"
 #include "tanprecords.h"
+#include "varo5adressvariant.h"
 #include "varo5ini.h"
 #include "varo5state.h"
 
@@ -126,7 +127,7 @@ BOOL CDaichouListPrnDlg::OnCommand(UINT id, UINT code) {
     return TRUE;
   }
   if (id == IDC_DL_PRINTER) {
-    addressprint::CPrnSelDlg dlg(this, addressprint::Varo5Variant());
+    addressprint::CPrnSelDlg dlg(this, Varo5AdressVariant());
     dlg.m_PrinterSlot = m_slot;
     if (dlg.DoModal() == IDOK) m_slot = dlg.m_PrinterSlot;
     return TRUE;
@@ -175,7 +176,7 @@ bool CDaichouListPrnDlg::PrintList(bool a4, const std::string& name) {
 
   DOCINFO info{};
   info.cbSize = sizeof info;
-  info.lpszDocName = "レイアウト";
+  info.lpszDocName = title.c_str();   // the list's own title names the job
   bool ok = StartDoc(hdc, &info) > 0;
   if (!ok) {
     MessageBox(m_hWnd, "StartDoc ERR", "", MB_OK);

@@ -1,10 +1,12 @@
 // The entry actions: drawings, documents, drawing totals, drawings moved or copied.
 #include "entryactions.h"
 
+#include <functional>
 #include <memory>
 
 #include "brandel3/brandel3.h"
 #include "cadlink/cadlink.h"
+#include "docwatch/docwatch.h"
 #include "entrytotals.h"
 #include "ferrow3/ferrow3.h"
 #include "folderref/folderrefdlg.h"
@@ -65,16 +67,47 @@ void CadLink(CLedgerScreenWnd* s) {
   }
 }
 
-// Action 3: the word processor on the entry's document, its folder asked for once.
+// The marks of an entry's documents follow the files: a document the started program is
+// to make is watched, and the screen is repainted when it appears.
+// One watch, on the screen that is shown; it lives until the program ends, when the
+// window layer it polls through is gone (so it is never destroyed at exit).
+docwatch::CDocumentWatch& DocumentWatch(CLedgerScreenWnd* s) {
+  static docwatch::CDocumentWatch* watch = nullptr;
+  if (!watch || watch->Owner() != s->m_hWnd) {
+    delete watch;
+    watch = new docwatch::CDocumentWatch(s->m_hWnd);
+  }
+  return *watch;
+}
+
+std::function<void()> RepaintMarks(CLedgerScreenWnd* s) {
+  const HWND screen = s->m_hWnd;
+  return [screen] {
+    ++Varo5().filesGeneration;
+    if (IsWindow(screen)) InvalidateRect(screen, nullptr, FALSE);
+  };
+}
+
+void WatchDocument(CLedgerScreenWnd* s, const std::string& doc) { DocumentWatch(s).Watch(doc, nullptr, RepaintMarks(s)); }
+
+// Action 3: the word processor on the entry's document, its folder asked for once. A
+// document not made yet is made by the word processor.
 void WordDocument(CLedgerScreenWnd* s, const std::string& doc) {
-  if (ExeWord(doc.c_str(), 1) || ExeWord(doc.c_str(), 2)) return;
+  if (ExeWord(doc.c_str(), 1) || ExeWord(doc.c_str(), 2)) {
+    WatchDocument(s, doc);
+    return;
+  }
   MessageBox(s->m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
   CFolderRefDlg dlg(s);
   dlg.m_strFolder = "\\";
   dlg.m_bImeOff = false;
   if (dlg.DoModal() != IDOK) return;
   SetDocpathIni(dlg.m_strFolder.c_str());
-  if (!ExeWord(doc.c_str(), 2)) MessageBox(s->m_hWnd, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
+  if (!ExeWord(doc.c_str(), 2)) {
+    MessageBox(s->m_hWnd, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
+    return;
+  }
+  WatchDocument(s, doc);
 }
 
 bool RemoveDocument(const std::string& path) {
@@ -119,12 +152,7 @@ void RunEntryAction(CLedgerScreenWnd* s, int action) {
   bool done = true;
   switch (action) {
     case 1: CadLink(s); return;
-    case 2: {
-      // One argument: the platform quotes it when the path holds a blank.
-      const std::string command = "praskoveld.exe 3/" + base + ".WVZ";
-      MyWinExec("..\\praskoveld", command.c_str());
-      break;
-    }
+    case 2: docwatch::OpenConditionsDocument(DocumentWatch(s), s->m_hWnd, base + ".WVZ", RepaintMarks(s)); break;
     case 3: WordDocument(s, base + ".DOC"); break;
     case 12: done = RemoveDocument(base + ".WVZ"); break;
     case 13: done = RemoveDocument(base + ".DOC"); break;

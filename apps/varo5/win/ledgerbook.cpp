@@ -34,6 +34,15 @@ void CLedgerBookWnd::OnPaint() {
   Draw(paint.GetSafeHdc(), r);
 }
 
+// The white label of the book pictures (12..98 x 86..131 of their 110 x 150 pixels),
+// a pixel inside its edges: the name is drawn in it, shrunk to its width.
+namespace {
+RECT LedgerLabelBox(const RECT& r) {
+  const int W = r.right - r.left, H = r.bottom - r.top;
+  return RECT{r.left + W * 13 / 110, r.top + H * 87 / 150, r.left + W * 97 / 110, r.top + H * 130 / 150};
+}
+}  // namespace
+
 void CLedgerBookWnd::Draw(HDC h, const RECT& r) {
   CDC& dc = *CDC::FromHandle(h);
   const int L = LedgerIndex();
@@ -49,9 +58,7 @@ void CLedgerBookWnd::Draw(HDC h, const RECT& r) {
     DrawVaro5Text(h, l.kind == 1 ? "請求書" : "見積書", r, height, 0, 400, 1, 1, RGB(0, 0, 0));
     char name[128];
     std::snprintf(name, sizeof name, "%-16s", FieldText(l.name).c_str());
-    const int H = r.bottom - r.top;
-    RECT band{r.left, r.top + H * 6 / 10, r.right, r.top + H * 9 / 10};
-    DrawVaro5Text(h, name, band, height, 0, 400, 0, 0, RGB(0, 0, 0));
+    DrawVaro5Text(h, name, LedgerLabelBox(r), height, 0, 400, 0, 0, RGB(0, 0, 0));
   }
   if (screen && screen->m_pickKind == 1 && screen->m_pickedLedger == L && screen->m_mode == 5) {
     RECT bar{r.left, r.top + (r.bottom - r.top) * 9 / 10, r.right, r.bottom};

@@ -64,7 +64,13 @@ void CMainFrame::OnButtons(UINT c) {
     if (ctrl.CommandToIndex(id) >= 0) ctrl.PressButton((int)id, on);
   };
   if (c == ID_V5_CANCEL) {
-    for (UINT id : kModeButtons) press(id, FALSE);
+    bool wasOn = false;
+    for (UINT id : kModeButtons) {
+      wasOn = wasOn || (ctrl.CommandToIndex(id) >= 0 && ctrl.IsButtonPressed((int)id));
+      press(id, FALSE);
+    }
+    // A mode that ends takes its prompt from the status bar with it.
+    if (wasOn) SetMessageText((const char*)nullptr);
     return;
   }
   for (UINT id : kBlocking)

@@ -111,9 +111,6 @@ void RegisterTemplates() {
   (void)once;
 }
 
-const char* const kZaichuuKinds[] = {"見積書(枠有)", "請求書(枠有)", "納品書(枠有)", "その他(枠有)",
-                                     "見積書(枠無)", "請求書(枠無)", "納品書(枠無)", "その他(枠無)"};
-
 const int kEnvelopeGroup[] = {IDC_TA_DEVICE, IDC_TA_TATE, IDC_TA_YOKO, IDC_TA_BACK, IDC_TA_POSITION};
 
 }  // namespace
@@ -125,6 +122,7 @@ const ap::AdressVariant& Varo5AdressVariant() {
     r.setYoushiSounyuu = [](int on) { SetYoushiSounyuuV5(on); };
     r.getFuutouChuui = [] { return GetFuutouChuuiV5(); };
     r.setFuutouChuui = [](int on) { SetFuutouChuuiV5(on); };
+    r.historyPath = IniPathV5;
     return r;
   }();
   return v;
@@ -145,7 +143,7 @@ void CTanpAdressPrnDlg::PostRedraw() { PostMessage(WM_COMMAND, ap::kRedrawComman
 BOOL CTanpAdressPrnDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // Maximised, the preview filling what the controls leave.
-  MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  ShowMaximised();
   CreatePreview();
   m_PrinterSlot = GetStdPrnIni(-1);
   if (GetPrnDevModeV5() == 1) {
@@ -197,23 +195,10 @@ BOOL CTanpAdressPrnDlg::OnInitDialog() {
     }
   }
 
-  if (CComboBox* kinds = static_cast<CComboBox*>(GetDlgItem(IDC_TA_ZKIND)))
-    for (const char* k : kZaichuuKinds) kinds->AddString(k);
   // The groups first, so that the 在中 state leaves its kind and text disabled when off.
   EnableEnvelopeGroup(false);
   EnableZaichuuGroup(true);
-  int on = 0, kind = 0;
-  char text[64] = {};
-  GetPrnZaichuuV5(&on, &kind, text);
-  if (on) {
-    CheckDlgButton(IDC_TA_ZAICHUU, BST_CHECKED);
-    if (CComboBox* kinds = static_cast<CComboBox*>(GetDlgItem(IDC_TA_ZKIND))) kinds->SetCurSel(kind);
-    SetDlgItemText(IDC_TA_ZTEXT, text);
-  } else {
-    GetDlgItem(IDC_TA_ZKIND)->EnableWindow(FALSE);
-    GetDlgItem(IDC_TA_ZTEXT)->EnableWindow(FALSE);
-  }
-  ReadZaichuu();
+  LoadZaichuu();
   PostRedraw();
   return TRUE;
 }
@@ -228,19 +213,6 @@ void CTanpAdressPrnDlg::EnableEnvelopeGroup(bool on) {
 void CTanpAdressPrnDlg::EnableZaichuuGroup(bool on) {
   for (int id : {IDC_TA_ZAICHUU, IDC_TA_ZKIND, IDC_TA_ZTEXT})
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(on);
-}
-
-void CTanpAdressPrnDlg::ReadZaichuu() {
-  m_ZaichuuOn = IsDlgButtonChecked(IDC_TA_ZAICHUU) == BST_CHECKED ? 1 : 0;
-  if (m_ZaichuuOn) {
-    const CComboBox* kinds = static_cast<const CComboBox*>(GetDlgItem(IDC_TA_ZKIND));
-    m_ZaichuuKind = kinds ? kinds->GetCurSel() : 0;
-    m_ZaichuuText = Text(IDC_TA_ZTEXT);
-    m_ZaichuuFramed = m_ZaichuuKind >= 0 && m_ZaichuuKind <= 3 ? 1 : 0;
-  } else {
-    m_ZaichuuFramed = 0;
-    m_ZaichuuText.clear();
-  }
 }
 
 void CTanpAdressPrnDlg::ReadFuutouKind() {
@@ -360,20 +332,6 @@ BOOL CTanpAdressPrnDlg::OnCommand(UINT id, UINT code) {
       m_Honorific = (int)id - IDC_TA_NONE + 1;
       PostRedraw();
       return TRUE;
-    case IDC_TA_ZAICHUU: {
-      const BOOL on = IsDlgButtonChecked(IDC_TA_ZAICHUU) == BST_CHECKED;
-      GetDlgItem(IDC_TA_ZKIND)->EnableWindow(on);
-      GetDlgItem(IDC_TA_ZTEXT)->EnableWindow(on);
-      return TRUE;
-    }
-    case IDC_TA_ZKIND:
-      if (code == CBN_SELCHANGE) {
-        const int kind = static_cast<CComboBox*>(GetDlgItem(IDC_TA_ZKIND))->GetCurSel();
-        m_ZaichuuKind = kind;
-        char text[64] = {};
-        SetDlgItemText(IDC_TA_ZTEXT, GetZaichuuTextV5(kind, text));
-      }
-      return TRUE;
     case IDC_TA_GROUP:
       if (code == CBN_SELCHANGE) {
         const int sel = static_cast<CComboBox*>(GetDlgItem(IDC_TA_GROUP))->GetCurSel();
@@ -407,8 +365,7 @@ void CTanpAdressPrnDlg::OnOK() {
   for (int id = IDC_TA_NONE; id <= IDC_TA_ONCHUU; ++id)
     if (IsDlgButtonChecked(id) == BST_CHECKED) honorific = id - IDC_TA_NONE + 1;
   SetPrnKeishouV5(honorific);
-  ReadZaichuu();
-  SetPrnZaichuuV5(m_ZaichuuOn, m_ZaichuuKind, m_ZaichuuText.c_str());
+  SaveZaichuu();
   SetPrnDevModeV5(IsDlgButtonChecked(IDC_TA_DEVICE) == BST_CHECKED ? 1 : 0);
   EndDialog(IDOK);
 }

@@ -8,6 +8,7 @@
 
 #include "addressprint/adressdlg.h"
 #include "plat/gmem.h"
+#include "varo5adressvariant.h"
 
 enum : unsigned { IDD_TANPADRESSPRN = 4455 };
 
@@ -22,8 +23,6 @@ enum : int {
   IDC_TA_POSITION = 233, IDC_TA_DEVICE = 276, IDC_TA_MEMO = 105, IDC_TA_PRINT = 148, IDC_TA_PRINTER = 263,
 };
 
-// VARO5's record for the address printing library, with varo5.ini's accessors.
-const addressprint::AdressVariant& Varo5AdressVariant();
 
 class CTanpAdressPrnDlg : public addressprint::CAdressDlgBase {
  public:
@@ -48,7 +47,6 @@ class CTanpAdressPrnDlg : public addressprint::CAdressDlgBase {
   void SetKind(int kind);
   void EnableEnvelopeGroup(bool on);
   void EnableZaichuuGroup(bool on);
-  void ReadZaichuu();
   void ReadFuutouKind();
   void ApplyDeviceKinds();
   void PostRedraw();

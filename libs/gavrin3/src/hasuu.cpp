@@ -15,7 +15,24 @@ const double kPow10[] = {1, 10, 100, 1000, 10000};
 // gives it: 0 for n of 0 or less, V itself when V has no more than n digits.
 double LastDigits(double V, int n) {
   if (n <= 0) return 0;
-  if (V < 1e15) return n >= 16 ? V : std::fmod(V, std::pow(10.0, n));
+  if (V < 1e15) {
+    if (n >= 16) return V;
+    // A whole V of this size is exact in 64-bit integers, and so is its remainder (a zero
+    // remainder keeps V's sign, as fmod gives it); anything not whole takes fmod itself.
+    static const long long kTens[] = {1,           10,           100,           1000,           10000,
+                                      100000,      1000000,      10000000,      100000000,      1000000000,
+                                      10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                      1000000000000000};
+    if (V == 0) return V;  // the remainder of a zero is that zero
+    if (V > -1e15) {
+      const long long whole = (long long)V;
+      if ((double)whole == V) {
+        const long long r = whole % kTens[n];
+        return r != 0 ? (double)r : std::copysign(0.0, V);
+      }
+    }
+    return std::fmod(V, std::pow(10.0, n));
+  }
   char t[512];
   int len = crt_snprintf(t, sizeof t, "%.0lf", V);
   if (len <= n) return V;

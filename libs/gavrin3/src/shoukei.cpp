@@ -48,7 +48,7 @@ struct Text {
   bool exact;  // yen small enough to add in any order, man-hours of ordinary size
 };
 
-Text TextOf(const SheetRow& r) {
+[[gnu::always_inline]] inline Text TextOf(const SheetRow& r) {
   Text t;
   t.n1 = t.n2 = 0;  // man-hours too large for thousandths add nothing to the exact sums
   t.amount = Whole(r.amount);

@@ -29,9 +29,18 @@ inline long long HalfAwayFromZero(double x) {
   return t + (rest >= 0.5) - (rest <= -0.5);
 }
 
+// v (|v| < 2^51) rounded half away from zero, in doubles: adding and taking away 2^52
+// rounds the size to the nearest whole, a tie to the even one; a tie that went down goes
+// up instead. The sign is put back (a zero keeps its sign, as the text "-0" reads).
+inline double WholeOfSmall(double v) {
+  const double a = std::fabs(v);
+  double r = (a + 0x1p52) - 0x1p52;
+  if (r - a == -0.5) r += 1;  // exact: r and a lie within a half of each other
+  return std::copysign(r, v);
+}
+
 inline double TextRound(double v, int decimals) {
-  if (decimals == 0 && std::fabs(v) < 4e12)  // a zero keeps its sign, as the text "-0" reads
-    return std::copysign((double)HalfAwayFromZero(v), v);
+  if (decimals == 0 && std::fabs(v) < 4e12) return WholeOfSmall(v);
 #if LDBL_MANT_DIG >= 64
   static const double kScale[] = {1, 10, 100, 1000};
   if (decimals >= 0 && decimals <= 3 && std::fabs(v) < 4e12) {

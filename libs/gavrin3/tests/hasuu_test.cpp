@@ -19,6 +19,9 @@ TEST(Hasuu, AdjustByHasuuRoundsUp) {
       {0, 3, 0},         {999.5, 1, 1000},  {1234.4, 0, 1234}, {2.5, 0, 3},      {12345, 4, 20000},
       {1, 1, 10},        {-12345, 2, -12400}, {-5, 2, -100},  {-2.5, 0, -3},    {12345, -1, 12345},
       {12345.5, 1, 12350}, {1e16 + 2, 1, 1e16 + 10},
+      // The largest values below the text path, and the first on it.
+      {999999999999999, 4, 1000000000000000}, {123456789012345, 2, 123456789012400},
+      {-999999999999001, 3, -1000000000000000}, {1e15 + 2, 1, 1e15 + 10},
   };
   for (const Case& c : cases) EXPECT_EQ(AdjustByHasuu(c.value, c.digits), c.want) << c.value << " " << c.digits;
 }
@@ -27,9 +30,16 @@ TEST(Hasuu, AdjustByHasuuKirisuteCutsOff) {
   const Case cases[] = {
       {12345, 3, 12000}, {345, 3, 0}, {345, 5, 0}, {345, 0, 345}, {12345.5, 0, 12346},
       {12345, 1, 12340}, {-12345, 3, -12000}, {-123, 2, -100},
+      {999999999999999, 4, 999999999990000}, {-123456789012345, 1, -123456789012340},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AdjustByHasuuKirisute(c.value, c.digits), c.want) << c.value << " " << c.digits;
+  // A negative amount cut to nothing is -0 (the text "-0"); -0 itself less its last digits
+  // (-0) is 0.
+  EXPECT_TRUE(std::signbit(AdjustByHasuuKirisute(-45, 2)));
+  EXPECT_TRUE(std::signbit(AdjustByHasuuKirisute(-300, 2)));
+  EXPECT_FALSE(std::signbit(AdjustByHasuuKirisute(-0.0, 2)));
+  EXPECT_FALSE(std::signbit(AdjustByHasuuKirisute(300, 2)));
 }
 
 TEST(Hasuu, AdjustByHasuuWithModeByMode) {

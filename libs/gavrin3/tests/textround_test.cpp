@@ -31,7 +31,8 @@ TEST(TextRound, MatchesTheFormatter) {
       ++checked;
     }
   }
-  const double halves[] = {0.5, 1.5, 2.5, -2.5, 0.125, 1.005, 2.675, 1e12 + 0.5, -0.0004, 0.0};
+  const double halves[] = {0.5,  1.5,         2.5, -2.5, 0.125, 1.005, 2.675, 1e12 + 0.5, -0.0004, 0.0, -0.0, -0.5,
+                           0.49999999999999994, -0.49999999999999994, 3999999999999.5, -3999999999998.5};
   for (double v : halves)
     for (int k = 0; k <= 3; ++k) EXPECT_TRUE(SameBits(gavrin::TextRound(v, k), gavrin::TextRoundByFormatter(v, k))) << v;
   EXPECT_EQ(checked, 800000);

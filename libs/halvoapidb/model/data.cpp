@@ -343,6 +343,7 @@ extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) {
   if (!src || !src->store || !dst->store) return 0;
   if (!CopyDataRecords(src->store, src, dst->store, dst)) return 0;
   if (mode == 1) {
+    Edited(dst->store);
     // A group-head link names a node of its own drawing: it is not taken into another.
     dst->head = src->store == dst->store ? src->head : 0;
     dst->figDef = src->store == dst->store ? src->figDef : 0;

@@ -5,6 +5,7 @@
 
 #include "geom/kernel.h"
 #include "model/library.h"
+#include "render/viewindex.h"
 #include "model/members.h"
 
 namespace qorv {
@@ -188,6 +189,7 @@ void DropStaged(Store* s, QorvElemNode& staged) {
 // ---- lists ------------------------------------------------------------------------------------
 
 void LinkMainEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   n->next = 0;
   n->prev = h->lastElem;
   if (QorvElemNode* last = s->Node(h->lastElem)) last->next = n->self;
@@ -197,6 +199,7 @@ void LinkMainEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 }
 
 void LinkMainAfter(QorvDbHandle* h, Store* s, QorvElemNode* n, QorvElemNode* after) {
+  Edited(s);
   n->prev = after->self;
   n->next = after->next;
   if (QorvElemNode* nx = s->Node(after->next)) nx->prev = n->self;
@@ -206,6 +209,7 @@ void LinkMainAfter(QorvDbHandle* h, Store* s, QorvElemNode* n, QorvElemNode* aft
 }
 
 void LinkMainFront(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   n->prev = 0;
   n->next = h->firstElem;
   if (QorvElemNode* first = s->Node(h->firstElem)) first->prev = n->self;
@@ -216,6 +220,7 @@ void LinkMainFront(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 
 namespace {
 void LinkFigEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   n->next = 0;
   n->prev = h->lastFig;
   if (QorvElemNode* last = s->Node(h->lastFig)) last->next = n->self;
@@ -226,6 +231,7 @@ void LinkFigEnd(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 }  // namespace
 
 void UnlinkFromList(QorvDbHandle* h, Store* s, QorvElemNode* n) {
+  Edited(s);
   bool fig = KindOf(n) == QORV_FIGDEF;
   QorvRef& first = fig ? h->firstFig : h->firstElem;
   QorvRef& last = fig ? h->lastFig : h->lastElem;
@@ -252,6 +258,7 @@ QorvElemNode* LinkNewNode(QorvDbHandle* h, Store* s, const QorvElemNode& staged,
 
 
 void LinkAfterInChain(Store* s, QorvElemNode* n, QorvElemNode* x) {
+  Edited(s);
   n->member = x->member;
   if (QorvElemNode* nx = s->Node(x->member)) nx->prevMember = n->self;
   x->member = n->self;
@@ -365,6 +372,7 @@ int FigureIndexOf(QorvDbHandle* h, Store* s, QorvElemNode* def) {
 }
 
 void DeleteAllElements(QorvDbHandle* h, Store* s) {
+  Edited(s);
   for (QorvRef* first : {&h->firstElem, &h->firstFig}) {
     QorvElemNode* n = s->Node(*first);
     while (n) {
@@ -407,6 +415,7 @@ QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* af
   if (kind == QORV_FIGDEF || kind == QORV_FIGREF) return nullptr;
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
+  const render::IndexMark before = render::MarkOf(h, s);
   QorvElemNode* n = LinkNewNode(h, s, staged, mode, after);
   if (!n) {
     DropStaged(s, staged);
@@ -416,6 +425,7 @@ QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* af
     if (mode == kLinkEnd) Log("Virtual", "UNDO記録", h->undoOn);
     if (!DbAddUndo(n, h, 300, nullptr, nullptr)) return nullptr;
   }
+  if (mode == kLinkEnd) render::IndexAppended(h, s, n, before);
   return n;
 }
 }  // namespace
@@ -432,6 +442,7 @@ extern "C" QorvElemNode* QorvInsertElement(QorvElemNode* after, const QorvElemen
 extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* rec, QorvDbHandle* h) {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || !rec) return nullptr;
+  const render::IndexMark before = render::MarkOf(h, s);
   QorvElemNode staged;
   if (!StageRecord(h, s, rec, staged)) return nullptr;
   if (h->undoOn) {
@@ -458,18 +469,25 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
     }
   }
   if (KindOf(e) == QORV_TEXT) s->ReleaseRef(U32(e->rec, QE_TEXT_REF));
+  Edited(s);
   std::memcpy(&e->rec, &staged.rec, sizeof e->rec);
+  render::IndexChanged(h, s, e, before);
   return e;
 }
 
 extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || IsMember(e)) return 0;
+  const render::IndexMark before = render::MarkOf(h, s);
+  int done;
   if (h->undoOn) {
     if (!DbAddUndo(e, h, 301, nullptr, nullptr)) return 0;
-    return UnlinkElement(e, h, 1);
+    done = UnlinkElement(e, h, 1);
+  } else {
+    done = UnlinkElement(e, h, 0);
   }
-  return UnlinkElement(e, h, 0);
+  if (done) render::IndexDeleted(h, s, e, before);
+  return done;
 }
 
 extern "C" int QorvAllDeleteElement(QorvDbHandle* h) {
@@ -508,6 +526,7 @@ bool TakeNodes(Store* s, int count, QorvElemNode** nodes) {
 // A record taken over whole: its text reference becomes the element's (a text of another
 // drawing is copied, as that drawing keeps its own).
 void TakeOver(Store* s, QorvElemNode* n, const QorvElement& rec) {
+  Edited(s);
   std::memcpy(&n->rec, &rec, sizeof n->rec);
   if (Kind(rec) == QORV_TEXT) SetU32(n->rec, QE_TEXT_REF, OwnTextRef(s, s->Adopt(U32(rec, QE_TEXT_REF))));
 }

@@ -112,6 +112,7 @@ extern "C" QorvElemNode* QorvMakeGroupExtr(QorvMark* mark) {
   QorvDbHandle* h = mark->handle;
   Store* s = UseHandle(h);
   if (!s) return nullptr;
+  Edited(s);
   QorvElement headRec{};
   SetKind(headRec, QORV_GROUP);
   QorvElemNode* head = QorvAppendElement(&headRec, h);

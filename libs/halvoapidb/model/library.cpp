@@ -2,9 +2,11 @@
 // and the log line protocol.
 #include "model/library.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "geom/kernel.h"
 #include "model/seams.h"
@@ -154,7 +156,7 @@ namespace {
 // cfg\vect_sN.vdf, or the older name .edf when no .vdf is there.
 void StrokeFontFilesLoad(Library& L) {
   for (int i = 0; i < 3; ++i) {
-    L.strokeFont[i].clear();
+    if (!L.strokeFont[i].empty()) continue;   // set already
     std::string stem = L.folder + "cfg\\vect_s" + std::to_string(i + 1);
     FILE* f = plat::fopen((stem + ".vdf").c_str(), "rb");
     if (!f) f = plat::fopen((stem + ".edf").c_str(), "rb");
@@ -170,6 +172,10 @@ void StrokeFontFilesLoad(Library& L) {
     std::fclose(f);
   }
 }
+
+// Set at start-up, cleared once the text data were read (or freed at the stop).
+std::atomic<bool> g_textDataDue{false};
+std::mutex g_textDataMu;
 
 void StrokeFontFilesFree(Library& L) {
   for (auto& b : L.strokeFont) std::vector<uint8_t>().swap(b);
@@ -215,8 +221,11 @@ void LibraryStart() {
   Log("INIT", file.c_str(), 0);
   BuiltInStyles(L);
   ReadStyleSettings(L, L.folder + "cfg\\style.ini");
-  StrokeFontFilesLoad(L);
-  LoadDictionaries(L);
+  for (auto& b : L.strokeFont) b.clear();
+  FreeDictionaries(L);
+  g_textDataDue = true;
+  // With the log viewer watching, the start lines name the dictionaries: read them now.
+  if (L.logWindow) EnsureTextData();
   EnumerateWinFonts(L);
   LogStartLines(L);
   // Runs at process exit ahead of the unload code, while the library's state and the
@@ -224,10 +233,24 @@ void LibraryStart() {
   std::atexit(LibraryStopAtExit);
 }
 
+void EnsureTextData() {
+  if (!g_textDataDue.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(g_textDataMu);
+  if (!g_textDataDue.load(std::memory_order_relaxed)) return;
+  Library& L = Lib();
+  StrokeFontFilesLoad(L);
+  if (L.dicts.empty() && !L.offsets) LoadDictionaries(L);
+  g_textDataDue.store(false, std::memory_order_release);
+}
+
 void LibraryStop() {
   if (g_stopped) return;
   g_stopped = true;
   Library& L = Lib();
+  {
+    std::lock_guard<std::mutex> lock(g_textDataMu);
+    g_textDataDue = false;
+  }
   StrokeFontFilesFree(L);
   FreeDictionaries(L);
   L.winFonts.clear();

@@ -71,6 +71,11 @@ void BuiltInStyles(Library& L);
 void ReadStyleSettings(Library& L, const std::string& iniPath);
 void LoadDictionaries(Library& L);
 void FreeDictionaries(Library& L);
+// The stroke fonts and text dictionaries are read when text first needs them, not when
+// the library is loaded: most programs that link it draw no drawing at all. What is
+// missing then (a font or the dictionaries not set otherwise) is read from the library's
+// folder, once.
+void EnsureTextData();
 void EnumerateWinFonts(Library& L);
 // The Windows font list (enumerated now when that was put off at start-up).
 const std::vector<WinFontEntry>& WinFonts();

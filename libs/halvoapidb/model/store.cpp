@@ -3,6 +3,7 @@
 #include <new>
 
 #include "model/library.h"
+#include "model/viewindex.h"
 #include "plat/gmem.h"
 
 namespace qorv {
@@ -202,6 +203,7 @@ void RenumberLayers(QorvLayerInfo& li, uint32_t from, uint32_t to) {
 
 // Every reference of drawing s that carries number from (its numbers already changed).
 void RenumberRefs(Store* s, uint32_t from, uint32_t to) {
+  Edited(s);
   s->nodes.ForEach([&](QorvElemNode* n) {
     int fields[2];
     int count = ElementRefFields(qorv_rec::Kind(n->rec), fields);
@@ -407,6 +409,7 @@ QorvRef Store::RefOf(const void* p) {
 }
 
 QorvElemNode* Store::NewNode() {
+  ++edits;
   QorvRef r;
   QorvElemNode* n = nodes.Alloc(&r);
   if (!n) {
@@ -469,6 +472,7 @@ void* Store::NewData(uint32_t n, QorvRef* ref) {
 
 void Store::FreeNode(QorvElemNode* n) {
   if (!n) return;
+  ++edits;
   if (!nodes.Free(n->self)) Log("MEM_NODE", "BUF-F-ERR", 0);
 }
 

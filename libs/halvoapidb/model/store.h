@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -357,6 +358,7 @@ char* NewLooseBlock();
 bool FreeLooseBlock(char* block);
 
 struct Registry;
+struct ViewIndex;
 
 struct Store {
   static constexpr uint32_t kMagic = 0x62447651;  // "QvDb"
@@ -371,6 +373,10 @@ struct Store {
   // Numbers changed when the drawing joined another registry, not yet written into the
   // handle's own reference fields (old, new).
   std::vector<std::pair<uint16_t, uint16_t>> renamed;
+  // Counts the changes of element nodes (records, links, nodes made and given back); the
+  // view index of the renderer is rebuilt when it has moved on.
+  uint64_t edits = 0;
+  std::unique_ptr<ViewIndex> viewIndex;
   Pool<QorvElemNode, 256, kTagNode, 8> nodes;
   Pool<LinkSlot, 896, kTagLink, 10> links;
   Pool<BlockSlot, 224, kTagBlock, 8> blocks{&numbers};
@@ -411,6 +417,11 @@ struct Store {
   // Takes one more number from the registry; false when none is left.
   bool TakeNumber();
 };
+
+// Marks a change of the drawing's elements (their records, their order or their groups).
+inline void Edited(Store* s) {
+  if (s) ++s->edits;
+}
 
 inline QorvRef LinkRef(const QorvDbLink* l) { return reinterpret_cast<const LinkSlot*>(l)->self; }
 

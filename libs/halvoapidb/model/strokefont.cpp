@@ -20,6 +20,7 @@ int StrokeFontRange(unsigned jis) {
 const uint8_t* StrokeFontData(int range, size_t* size) {
   *size = 0;
   if (range < 1 || range > 3) return nullptr;
+  EnsureTextData();
   const std::vector<uint8_t>& b = Lib().strokeFont[range - 1];
   if (b.empty()) return nullptr;
   *size = b.size();

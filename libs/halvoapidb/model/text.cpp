@@ -61,6 +61,7 @@ unsigned NextChar(const char* s, size_t i, int* len) {
 }
 
 const double* Metric(int dict, unsigned code) {
+  EnsureTextData();
   const auto& d = Lib().dicts;
   if (dict < 0 || dict >= (int)d.size() || code >= (unsigned)kCodes) return nullptr;
   return d[dict].metrics + code * 6;
@@ -180,6 +181,7 @@ void LoadDictionaries(Library& L) {
 }
 
 int FindDictionary(int kind, const char* codeBytes) {
+  EnsureTextData();
   const auto& d = Lib().dicts;
   for (size_t i = 0; i < d.size(); ++i) {
     if (d[i].kind != kind) continue;
@@ -342,6 +344,7 @@ void TextFrame(const TextCtx& t, const QorvElement& e, uint8_t out[96]) {
 using namespace qorv;
 
 extern "C" int QorvGetFontNum(int kind) {
+  EnsureTextData();
   Library& L = Lib();
   auto count = [&](int k) {
     int n = 0;
@@ -362,6 +365,7 @@ extern "C" int QorvGetFontNum(int kind) {
 
 namespace {
 const Dictionary* NthOfKind(int kind, int index) {
+  EnsureTextData();
   int n = 0;
   for (const Dictionary& d : Lib().dicts)
     if (d.kind == kind && n++ == index) return &d;
@@ -386,6 +390,7 @@ extern "C" int QorvGetFontNm(int kind, int index, char* dst) {
 
 extern "C" int QorvGetDicLname(char* text) {
   if (!text) return 0;
+  EnsureTextData();
   for (const Dictionary& d : Lib().dicts) {
     if (std::strcmp(d.code, text) == 0) {
       std::strcpy(text, d.longName);
@@ -449,6 +454,7 @@ unsigned FirstChar(const char* s, unsigned* second = nullptr) {
 
 int NameToCode(int kind, char* text) {
   if (!text) return 0;
+  EnsureTextData();
   for (const Dictionary& d : Lib().dicts) {
     if (d.kind != kind) continue;
     if (std::strcmp(d.name, text) == 0 || std::strcmp(d.longName, text) == 0) {
@@ -567,6 +573,7 @@ extern "C" int QorvDicFunction(int code, void* block) {
     }
     case 22: {
       unsigned c = FirstChar((const char*)k.P());
+      EnsureTextData();
       double v = (c <= 0xFF && Lib().offsets) ? Lib().offsets[c] : 0;
       k.SetD(294, v);
       return 0;

@@ -9,6 +9,7 @@
 #include "model/members.h"
 #include "plat/window.h"
 #include "render/render.h"
+#include "render/viewindex.h"
 #include "search/chkdsp.h"
 
 namespace qorv::render {
@@ -237,6 +238,12 @@ void DispatchElement(QorvRenderState& rs, PenState* pen, QorvElemNode* node, con
       if (p->viewportOn == 0 && (kind == QORV_CIRCLE || kind == QORV_ARC || kind == QORV_ELLIPSE || kind == QORV_ELLARC) &&
           !(kind == QORV_ARC && node && IsMember(node)) && CurveCulled(p, e, ElementPenWidth(rs, page, colour, width)))
         return;
+      // So is a line or a point of the drawing's list that lies beyond the view and the
+      // device: the elements a view cannot show change nothing of what it paints.
+      if (p->viewportOn == 0 && node && !IsMember(node)) {
+        if (kind == QORV_LINE && LineCulled(p, e, ElementPenWidth(rs, page, colour, width))) return;
+        if (kind == QORV_POINT && PointMarkOffDevice(p, e)) return;
+      }
       SelectElementPen(rs, ps, page, colour, width, style);
       break;
     }
@@ -291,15 +298,25 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
   Store* s = StoreOf(rs.h);
   if (!s) return;
   std::vector<Entry> entries;
-  entries.reserve(s->nodes.Used());
-  for (QorvElemNode* e = s->Node(rs.h->firstElem); e; e = s->Node(e->next)) {
-    if (!set || (e->marks & set->bit)) {
-      Examine(e, entries);
-      continue;
+  // A paint of the whole list visits what the view can show; the elements it leaves out
+  // still count as painted.
+  std::vector<QorvElemNode*> candidates;
+  size_t skipped = 0;
+  if (!set && ViewCandidates(rs, candidates, &skipped)) {
+    entries.reserve(candidates.size());
+    for (QorvElemNode* e : candidates) Examine(e, entries);
+  } else {
+    skipped = 0;
+    entries.reserve(s->nodes.Used());
+    for (QorvElemNode* e = s->Node(rs.h->firstElem); e; e = s->Node(e->next)) {
+      if (!set || (e->marks & set->bit)) {
+        Examine(e, entries);
+        continue;
+      }
+      WalkMembers(s, e, [&](QorvElemNode* m) {
+        if ((m->marks & set->bit)) Examine(m, entries);
+      });
     }
-    WalkMembers(s, e, [&](QorvElemNode* m) {
-      if ((m->marks & set->bit)) Examine(m, entries);
-    });
   }
   auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
   if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
@@ -309,6 +326,7 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
     if (en.h >= p->heightMin && en.h <= p->heightMax) nodes.push_back(en.node);
   PenState pen;
   PaintNodes(rs, &pen, nodes);
+  p->paintedCount += (int32_t)skipped;
 }
 
 }  // namespace qorv::render

@@ -223,6 +223,21 @@ int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width) {
   return DeviceWidth(rs, TablesOf(rs, page), colour, width);
 }
 
+int MaxElementPenWidth(QorvRenderState& rs) {
+  const Tables t = TablesOf(rs, 0);
+  // The widths by index first (without the record's colour table no colour names a width).
+  const QorvColorEntry* named = rs.colourTable;
+  rs.colourTable = nullptr;
+  int most = 0;
+  for (int width = 0; width <= 15; ++width) most = std::max(most, std::abs(DeviceWidth(rs, t, 7, width)));
+  rs.colourTable = named;
+  // A record's colour table may name a width for a colour.
+  if (rs.colourTable && t.colours)
+    for (int colour = 0; colour <= 256; ++colour)
+      if (t.colours[colour].name[0]) most = std::max(most, std::abs(DeviceWidth(rs, t, colour, 0)));
+  return most;
+}
+
 QorvStrokeBuffer* AllocStrokeBuffer() {
   QorvRenderState& rs = State();
   auto* sb = (QorvStrokeBuffer*)std::calloc(1, sizeof(QorvStrokeBuffer));

@@ -144,6 +144,8 @@ void ApplyPen(QorvRenderState& rs);
 void SelectSolidPen(QorvRenderState& rs, int hairline);
 // The device width the element pen of these indices would have.
 int ElementPenWidth(QorvRenderState& rs, int page, int colour, int width);
+// The largest device width (by size) of any element pen of page 0 in this draw.
+int MaxElementPenWidth(QorvRenderState& rs);
 COLORREF LookupFillColour(QorvRenderState& rs, int page, int colour);
 // Adds a device segment to the stroke (the world difference (dx, dy) gives its length for
 // the dash walker); a segment that does not join the stroke flushes it first.
@@ -233,6 +235,14 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e);
 void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen);
 // Whether the curve painter would cull the curve with a pen of that device width.
 bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
+// Whether a line with the shapes of its ends lies beyond the view window, widened as the
+// painters widen it for a pen of that device width, and beyond the device: nothing of it
+// could show. Lines with an unbounded end or a filled dot at an end are never culled.
+bool LineCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
+// How far the shapes of a terminator of that size reach from the line's end.
+double TerminatorReach(const QorvDrawParam* p, double size);
+// Whether a point's mark lies wholly off the device.
+bool PointMarkOffDevice(const QorvDrawParam* p, const QorvElement& e);
 
 // ---- viewports ------------------------------------------------------------------------------
 // The clip polygon of the record's clip window, in device units.

@@ -446,21 +446,67 @@ void Terminator(int kind, int end, double x, double y, double angle, const Termi
 
 }  // namespace
 
-void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenState&) {
-  QorvDrawParam* p = rs.p;
+namespace {
+
+// The size of a point's mark (half its span), world units.
+double MarkSize(const QorvDrawParam* p, const QorvElement& point) {
   double factor = F64(point, QE_POINT_SIZE);
   if (factor == 0) factor = 1;
   const double* ps = (const double*)Ref(p->pointSize);
   double base = ps ? ps[0] : 2.5;
   double s = factor * base / 2 / p->paperScale;
   if (p->devicePointSize && !ps) s = factor * base * 1.2 / p->scale;
+  return s;
+}
+
+bool MarkOffDevice(const QorvDrawParam* p, double X, double Y, double s) {
+  // A mark wholly off the device draws nothing visible: its lines would be clipped away.
+  double r = std::fabs(s) * 2;
+  return OffDevice(p, DevX(p, X - r) - 2, DevY(p, Y + r) - 2, DevX(p, X + r) + 2, DevY(p, Y - r) + 2);
+}
+
+}  // namespace
+
+bool PointMarkOffDevice(const QorvDrawParam* p, const QorvElement& e) {
+  return MarkOffDevice(p, F64(e, QE_X1), F64(e, QE_Y1), MarkSize(p, e));
+}
+
+double TerminatorReach(const QorvDrawParam* p, double size) {
+  const TerminatorSize t = SizeOfTerminator(p, size);
+  return (std::fabs(t.l) + std::fabs(t.w) + std::fabs(t.h)) * (1 + 1e-9);
+}
+
+bool LineCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth) {
+  const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
+  // An unbounded end runs on beyond any view; a filled dot is drawn wherever it lies.
+  if (t1 == kUnboundedEnd || t2 == kUnboundedEnd || t1 == 2 || t2 == 2 || !(p->scale > 0)) return false;
+  double x1 = F64(e, QE_X1), y1 = F64(e, QE_Y1), x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
+  double l = std::min(x1, x2), r = std::max(x1, x2), b = std::min(y1, y2), t = std::max(y1, y2);
+  // The shapes of the ends lie within their reach of the ends.
+  double reach = 0;
+  if (t1 >= 1 && t1 <= 13) reach = std::max(reach, TerminatorReach(p, F64(e, QE_TSIZE1)));
+  if (t2 >= 1 && t2 <= 13) reach = std::max(reach, TerminatorReach(p, F64(e, QE_TSIZE2)));
+  if (!(reach < 1e300)) return false;
+  l -= reach, b -= reach, r += reach, t += reach;
+  // The window as the segment and curve painters widen it.
+  const double g = 5.0 * std::fabs((double)penWidth) / p->scale;
+  const double left = p->viewTopLeft[0] - g, top = p->viewTopLeft[1] + g;
+  const double right = p->viewBottomRight[0] + g, bottom = p->viewBottomRight[1] - g;
+  if (!(r < left || l > right || b > top || t < bottom)) return false;
+  // The device as the stroke's own test and the fills widen it.
+  const int* d = p->deviceRect;
+  if (d[2] <= d[0] || d[3] <= d[1]) return false;
+  const long long m = 2 + std::llabs((long long)penWidth);
+  const long long ax = DevX(p, l), ay = DevY(p, t), bx = DevX(p, r), by = DevY(p, b);
+  return bx < d[0] - m || ax > d[2] + m || by < d[1] - m || ay > d[3] + m;
+}
+
+void DrawPointElement(const QorvElement& point, QorvRenderState& rs, const PenState&) {
+  QorvDrawParam* p = rs.p;
+  const double s = MarkSize(p, point);
   SelectSolidPen(rs, 1);
   const double X = F64(point, QE_X1), Y = F64(point, QE_Y1), turn = F64(point, QE_POINT_ANGLE);
-  {
-    // A mark wholly off the device draws nothing visible: its lines would be clipped away.
-    double r = std::fabs(s) * 2;
-    if (OffDevice(p, DevX(p, X - r) - 2, DevY(p, Y + r) - 2, DevX(p, X + r) + 2, DevY(p, Y - r) + 2)) return;
-  }
+  if (MarkOffDevice(p, X, Y, s)) return;
   const double c = std::cos(turn), sn = std::sin(turn);
   auto line = [&](double x1, double y1, double x2, double y2) {
     Segment(rs, X + x1 * c - y1 * sn, Y + x1 * sn + y1 * c, X + x2 * c - y2 * sn, Y + x2 * sn + y2 * c);

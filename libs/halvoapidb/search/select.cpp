@@ -1,10 +1,12 @@
 // The search filter, the lock-layer test, window selection and the point picks.
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "search/chkdsp.h"
 #include "search/classify.h"
 #include "search/state.h"
+#include "render/viewindex.h"
 
 namespace qorv {
 
@@ -200,10 +202,9 @@ void SelectInto(QorvMark* m, const QorvRect& w) {
   Store* s = StoreOf(h);
   if (!s) return;
   QorvElement rec, mrec;
-  size_t guard = s->nodes.Used();
-  for (QorvElemNode* e = s->Node(h->firstElem); e && guard; e = s->Node(e->next), --guard) {
+  auto visit = [&](QorvElemNode* e) {
     ReadOut(h, e, &rec);
-    if (S.lockMode == 1 && IsLocked(h, s, e, rec)) continue;
+    if (S.lockMode == 1 && IsLocked(h, s, e, rec)) return;
     if (S.groupFind && IsGroupKind(Kind(rec))) {
       ForEachMember(s, e, [&](QorvElemNode* x) {
         if (IsGroupKind(KindOf(x))) return;
@@ -212,12 +213,21 @@ void SelectInto(QorvMark* m, const QorvRect& w) {
         int pass = ClassifyInWindow(x, mrec, w, &r);
         if (Wanted(pass, r)) QorvSetMark(x, m);
       });
-      continue;
+      return;
     }
     int r = WindowOutside;
     int pass = ClassifyInWindow(e, rec, w, &r);
     if (Wanted(pass, r)) QorvSetMark(e, m);
+  };
+  // An element wholly beyond the window is never selected: a window visits the elements
+  // the view index finds there (and those it does not place).
+  std::vector<QorvElemNode*> near;
+  if (!S.noRect && render::ElementsMeeting(h, w, near)) {
+    for (QorvElemNode* e : near) visit(e);
+    return;
   }
+  size_t guard = s->nodes.Used();
+  for (QorvElemNode* e = s->Node(h->firstElem); e && guard; e = s->Node(e->next), --guard) visit(e);
 }
 
 QorvMark* KeepIfAny(QorvMark* m) {

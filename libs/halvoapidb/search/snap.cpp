@@ -7,6 +7,7 @@
 #include "model/text.h"
 #include "search/classify.h"
 #include "search/state.h"
+#include "render/viewindex.h"
 
 namespace qorv {
 namespace {
@@ -245,6 +246,16 @@ bool Walk(Snap& sn, QorvDbHandle* h, QorvMark* mark) {
   if (mark) {
     if (mark->handle != h) return false;
     for (QorvElemNode* e = QorvGetExtNextMark(nullptr, mark); e; e = QorvGetExtNextMark(e, mark))
+      if (Visits(sn.mode, KindOf(e)) && SnapElement(sn, h, e)) return true;
+    return false;
+  }
+  // Every point an element snaps to lies in its extent, and it snaps only to points in the
+  // square or when it meets the square: the walk visits the elements the view index finds
+  // there (and those it does not place), in list order.
+  std::vector<QorvElemNode*> near;
+  const QorvRect& w = sn.square;
+  if (w.x1 <= w.x2 && w.y2 <= w.y1 && render::ElementsMeeting(h, w, near)) {
+    for (QorvElemNode* e : near)
       if (Visits(sn.mode, KindOf(e)) && SnapElement(sn, h, e)) return true;
     return false;
   }

@@ -196,6 +196,7 @@ extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, Q
   Store* s = UseHandle(h);
   if (!s || !e) return 1;
   if (!InStore(e, s) || (after && !InStore(after, s))) return 0;  // a node of another drawing
+  Edited(s);
   if (KindOf(e) == QORV_FIGDEF) {
     QorvElemNode* last = s->Node(h->lastFig);
     for (size_t g = s->nodes.Used(); last && last->next && g; --g) last = s->Node(last->next);
@@ -222,6 +223,7 @@ extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, Q
 
 extern "C" int QorvUndoChgElement(QorvElemNode* a, QorvElemNode* b) {
   if (!a || !b || a->store != b->store) return 0;
+  Edited(a->store);
   std::swap(a->rec, b->rec);
   std::swap(a->head, b->head);
   std::swap(a->figIndex, b->figIndex);
@@ -246,6 +248,7 @@ extern "C" int QorvUndoDelMemberElement(QorvElemNode* member, uint32_t, int sw, 
   Store* s = member->store;
   QorvElemNode* prev = s ? s->Node(member->prevMember) : nullptr;
   if (!prev) return 1;
+  Edited(s);
   prev->member = member->member;
   if (QorvElemNode* next = s->Node(member->member)) next->prevMember = member->prevMember;
   if (head && head->count > 0) --head->count;

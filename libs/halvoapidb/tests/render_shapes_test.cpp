@@ -92,6 +92,27 @@ TEST(Shapes, ElementsBeyondTheViewPutNoPenOnTheDevice) {
   EXPECT_GE(selections, 3);
 }
 
+TEST(Shapes, FarLinesAndPointsSelectNoPen) {
+  // A far line of another colour with terminators and a far point lie between two joined
+  // lines of the list: they change nothing, and the near lines stay one stroke.
+  Paint t(400, 400);
+  t.Add(ColouredLine(10, 10, 50, 50, 3));
+  QorvElement far = ColouredLine(5000, 5000, 5100, 5000, 5, 2, 1);
+  far.b[15] = 4, far.b[16] = 5;
+  t.Add(far);
+  QorvElement point = OfKind(QORV_POINT);
+  SetI16(point, QE_COLOR, 6);
+  SetF64(point, QE_X1, -3000), SetF64(point, QE_Y1, 200);
+  t.Add(point);
+  t.Add(ColouredLine(50, 50, 90, 10, 3));
+  t.Draw();
+  auto strokes = t.Calls("Polyline");
+  ASSERT_EQ(strokes.size(), 1u);
+  EXPECT_EQ(strokes[0].args, (Pts{10, 390, 50, 350, 90, 390}));
+  EXPECT_EQ(strokes[0].penColor, RGB(3, 6, 252));
+  for (const auto& c : t.Calls("SelectObject")) EXPECT_NE(c.penColor, RGB(5, 10, 250));
+}
+
 TEST(Shapes, ASquareTerminatorCutsTheStrokeAndIsDrawnWhole) {
   Paint t(200, 200);
   t.OriginY(100);

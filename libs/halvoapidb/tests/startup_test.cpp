@@ -160,6 +160,29 @@ TEST(Startup, SettingsFileFontsAndDictionaries) {
   EXPECT_EQ(dic(25, block), 0);
 }
 
+// Loading the library reads no font or dictionary: a program that draws no text never
+// waits for them. The first question about them reads them, once.
+TEST(Startup, FontsAndDictionariesAreReadWhenFirstNeeded) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\QL\\CFG\\vdic_s.dat", Dictionary(0, "ABCD", "半角", "半角の辞書", MetricLine(65, 6, 1, 6, 0, 9)));
+  LoadedCopy copy(suite, "QL");
+  ASSERT_NE(copy.so, nullptr) << dlerror();
+  // What the folder holds when text is first asked about counts.
+  suite.Write("C:\\QL\\CFG\\vdic_s.dat", Dictionary(0, "EFGH", "半角", "後の辞書", MetricLine(65, 6, 1, 6, 0, 9)));
+  suite.Write("C:\\QL\\cfg\\vect_s1.vdf", "stroke font");
+  auto fontNum = copy.Fn<decltype(QorvGetFontNum)>("QorvGetFontNum");
+  auto fontNm = copy.Fn<decltype(QorvGetFontNm)>("QorvGetFontNm");
+  char buf[64] = {};
+  EXPECT_EQ(fontNum(1), 1);
+  EXPECT_EQ(fontNum(3), 1);
+  EXPECT_EQ(fontNm(1, 0, buf), 0);
+  EXPECT_STREQ(buf, "EFGH");
+  // Read once: a later change of the files is not seen.
+  suite.Write("C:\\QL\\CFG\\vdic_s.dat", Dictionary(0, "IJKL", "半角", "三つ目", ""));
+  EXPECT_EQ(fontNm(1, 0, buf), 0);
+  EXPECT_STREQ(buf, "EFGH");
+}
+
 TEST(Startup, AStyleCountAbove16StopsTheReadingAtOnce) {
   plat::test::TempSuite suite;
   suite.Write("C:\\QW\\cfg\\style.ini", "[STYLE]\r\nSTYLE00=17\r\nNAME0=never\r\nSTYLE01=2\r\n");

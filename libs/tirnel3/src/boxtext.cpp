@@ -168,8 +168,8 @@ int mbsplit(const char* text, char* head, char* rest, int n) {
   return rn ? 2 : 1;
 }
 
-void DrawNumberFit(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT* font) {
-  if (!dc || !text || !box || !font) return;
+int DrawNumberFit(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT* font) {
+  if (!dc || !text || !box || !font) return 0;
   const LONG W = std::max<LONG>(1, box->right - box->left);
   LOGFONT lf = *font;
   const int sign = lf.lfHeight < 0 ? -1 : 1;
@@ -184,6 +184,7 @@ void DrawNumberFit(HDC dc, const char* text, RECT* box, UINT flags, COLORREF col
     lf.lfWidth = 0;
   }
   DrawAsIs(dc, text, box, flags, colour, lf);
+  return lf.lfHeight;
 }
 
 int MyGetTextLength(CDC* dc, const char* text, LOGFONT* font) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -483,6 +484,35 @@ TEST_F(FilesTest, AtomicTextFileKeepsEveryCrLf) {
       ASSERT_TRUE(a.Commit());
     EXPECT_EQ(Bytes("C:\\t.mst"), "one\r\ntwo\r\nthree") << publish;
   }
+}
+
+// Many writers published together: each target gets its new content, in order, up to a
+// rename that fails; the rest keep what they held and leave no temporary file behind.
+TEST_F(FilesTest, PublishAllReplacesInOrderUpToAFailure) {
+  constexpr int kFiles = 40, kFailing = 25;  // the 25th rename fails
+  for (int i = 0; i < kFiles; i += 2) suite.Write("C:\\P\\f" + std::to_string(i), "old " + std::to_string(i));
+  {
+    std::vector<std::unique_ptr<plat::AtomicFile>> writers;
+    std::vector<plat::AtomicFile*> order;
+    for (int i = 0; i < kFiles; ++i) {
+      writers.push_back(std::make_unique<plat::AtomicFile>("C:\\P\\f" + std::to_string(i)));
+      const std::string text = "new " + std::to_string(i);
+      ASSERT_TRUE(writers.back()->Write(text.data(), text.size()) && writers.back()->Close());
+      order.push_back(writers.back().get());
+    }
+    plat::test::FileFault fault(plat::test::FileStep::Rename, kFailing);
+    EXPECT_EQ(plat::PublishAll(order), size_t(kFailing - 1));
+  }
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = "C:\\P\\f" + std::to_string(i);
+    if (i < kFailing - 1)
+      EXPECT_EQ(Bytes(path), "new " + std::to_string(i)) << i;
+    else if (i % 2 == 0)
+      EXPECT_EQ(Bytes(path), "old " + std::to_string(i)) << i;
+    else
+      EXPECT_FALSE(suite.Exists(path)) << i;
+  }
+  EXPECT_EQ(Leftovers(suite.host("C:\\P")), 0);
 }
 
 TEST_F(FilesTest, AtomicFileCommitAndAbandon) {

@@ -4,11 +4,17 @@
 #include <poll.h>
 #include <unistd.h>
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
 #include "plat/app.h"
+#include "plat/cp932.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/testsupport.h"
 #include "plat/paint.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -437,6 +443,58 @@ TEST(Messages, TimersAndLookUpsBelongToTheWindowThread) {
   EXPECT_EQ(SetTimer(w->m_hWnd, 5, 10, nullptr), 5u);
   EXPECT_TRUE(KillTimer(w->m_hWnd, 5));
   w->DestroyWindow();
+}
+
+// A command handler that throws gives up that command only: a box says so, and the window,
+// its data and the messages after it go on as before.
+class Thrower : public CWnd {
+ public:
+  int value = 7;   // the program's data
+  std::vector<UINT> done;
+  BOOL OnCommand(UINT id, UINT) override {
+    if (id == 1) throw std::bad_alloc();
+    if (id == 2) throw std::length_error("vector::reserve");
+    if (id == 3) throw CUserException();
+    value += (int)id;
+    done.push_back(id);
+    return TRUE;
+  }
+};
+
+TEST(Messages, AnExceptionOfAHandlerIsReportedAndTheProgramGoesOn) {
+  plat::MessageBoxScript boxes;
+  Thrower w;
+  ASSERT_TRUE(w.CreateEx(0, nullptr, "t", WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+  struct Case {
+    const char* name;
+    UINT id;
+    const char* box;   // UTF-8, "" for none
+  } cases[] = {
+      {"out of memory", 1, "メモリが不足しているため、処理を中止しました。"},
+      {"another standard exception", 2, "内部エラーが発生したため、処理を中止しました。"},
+      {"a refused field, reported where it was thrown", 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.Clear();
+    // Posted, through the message loop, and followed by a command that works.
+    ASSERT_TRUE(PostMessage(w.m_hWnd, WM_COMMAND, c.id, 0));
+    ASSERT_TRUE(PostMessage(w.m_hWnd, WM_COMMAND, 10, 0));
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(5);
+      return !w.done.empty() && w.done.back() == 10 && w.value == 7 + 10 * (int)w.done.size();
+    }, 10000));
+    if (*c.box) {
+      ASSERT_EQ(boxes.boxes().size(), 1u);
+      EXPECT_EQ(boxes.boxes()[0].text, plat::Utf8ToSjis(c.box));
+      EXPECT_EQ(boxes.boxes()[0].type & MB_TYPEMASK, (UINT)MB_OK);
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty());
+    }
+    // A send gets 0 and the window lives on.
+    EXPECT_EQ(SendMessage(w.m_hWnd, WM_COMMAND, c.id, 0), 0);
+    EXPECT_TRUE(IsWindow(w.m_hWnd));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // CClientDC (raster operations included), and what the window then shows.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <functional>
 #include "plat/paint.h"
 #include "plat/window.h"
 #include "plat/windc.h"
@@ -88,3 +89,50 @@ TEST(Paint, AWindowResizedBeforeItIsShownPaintsItsWholeNewArea) {
 }
 
 }  // namespace
+
+// A child window that moves, shrinks or hides uncovers part of its parent: that part is
+// painted again with what the parent shows now, the rest of the parent is left alone.
+class Filled : public CWnd {
+ public:
+  COLORREF colour = RGB(200, 0, 0);
+  int paints = 0;
+  void OnPaint() override {
+    ++paints;
+    CPaintDC dc(this);
+    CBrush brush;
+    brush.CreateSolidBrush(colour);
+    RECT r{0, 0, 200, 200};
+    dc.FillRect(&r, &brush);
+  }
+};
+
+TEST(Paint, TheAreaAChildUncoversIsPaintedAgain) {
+  const COLORREF before = RGB(200, 0, 0), now = RGB(0, 0, 255);
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> change;   // the child, from (10, 10, 40 x 20)
+    POINT uncovered, untouched;
+  } cases[] = {
+      {"moved down", [](HWND c) { MoveWindow(c, 10, 50, 40, 20, TRUE); }, {20, 15}, {100, 100}},
+      {"narrowed", [](HWND c) { MoveWindow(c, 10, 10, 20, 20, TRUE); }, {40, 15}, {100, 100}},
+      {"moved by position", [](HWND c) { SetWindowPos(c, nullptr, 10, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+       {20, 15}, {100, 100}},
+      {"hidden", [](HWND c) { ShowWindow(c, SW_HIDE); }, {20, 15}, {100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Filled parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 160, 140}, nullptr, 0));
+    Filled child;
+    child.colour = RGB(0, 160, 0);
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 30}, &parent, 7));
+    parent.UpdateWindow();
+    ASSERT_EQ(plat::test::WindowPixel(parent.m_hWnd, c.uncovered.x, c.uncovered.y), before);
+    // What the parent shows changes without a word (a record stored behind the child).
+    parent.colour = now;
+    c.change(child.m_hWnd);
+    EXPECT_EQ(plat::test::WindowPixel(parent.m_hWnd, c.uncovered.x, c.uncovered.y), now);
+    // Only the uncovered part was painted again.
+    EXPECT_EQ(plat::test::WindowPixel(parent.m_hWnd, c.untouched.x, c.untouched.y), before);
+  }
+}

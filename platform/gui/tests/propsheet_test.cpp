@@ -1,27 +1,37 @@
 // Property sheets: pages are made when first shown, a page that fails its check stays
 // current, and OK runs OnOK of the pages that were shown only.
 #include <gtest/gtest.h>
+#include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/messages.h"
 #include "plat/msgbox.h"
 #include "plat/propsheet.h"
 #include "plat/resources.h"
+#include "plat/keys.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
 
 namespace {
 
-enum { IDD_P1 = 201, IDD_P2 = 202, IDD_P3 = 203, IDC_V = 1100 };
+enum { IDD_P1 = 201, IDD_P2 = 202, IDD_P3 = 203, IDD_FACE = 204, IDC_V = 1100, IDC_FACE = 1101 };
 const plat::DlgItem kPageItems[] = {
     {plat::CTL_STATIC, -1, "Value", 7, 7, 40, 10, 0},
     {plat::CTL_EDIT, IDC_V, "", 50, 7, 40, 12, WS_TABSTOP | WS_BORDER},
+};
+const plat::DlgItem kFaceItems[] = {
+    {plat::CTL_COMBOBOX, IDC_FACE, nullptr, 7, 7, 80, 60, WS_TABSTOP | CBS_DROPDOWN | WS_VSCROLL},
+    {plat::CTL_EDIT, IDC_V, "", 100, 7, 40, 12, WS_TABSTOP | WS_BORDER},
 };
 const plat::DialogTemplate kPages[] = {
     {IDD_P1, "One", nullptr, 9, 160, 80, WS_CHILD, kPageItems, 2},
     {IDD_P2, "Two", nullptr, 9, 160, 80, WS_CHILD, kPageItems, 2},
     {IDD_P3, "Three", nullptr, 9, 160, 80, WS_CHILD, kPageItems, 2},
+    {IDD_FACE, "Face", nullptr, 9, 160, 80, WS_CHILD, kFaceItems, 2},
 };
 plat::ResourceSet Set() {
   plat::ResourceSet s;
   s.dialogs = kPages;
-  s.dialogCount = 3;
+  s.dialogCount = 4;
   return s;
 }
 const plat::ResourceSet kSet = Set();
@@ -88,6 +98,62 @@ TEST(PropertySheet, CancelRunsNoOk) {
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(p1.oks + p2.oks, 0);
   EXPECT_EQ(p1.inits, 0);
+}
+
+// Escape and Enter while a combo box shows its list close the list only (Enter takes the
+// highlighted item); the sheet stays open with its edits. With the list closed they answer
+// the sheet as ever.
+TEST(PropertySheet, EnterAndEscapeInAnOpenComboListCloseOnlyTheList) {
+  plat::MessageBoxScript boxes;
+  plat::test::DialogDriver driver;
+  struct Case {
+    const char* name;
+    int closing;   // the key that ends the sheet once the list is closed
+    int result;
+  } cases[] = {{"Escape cancels afterwards", VK_ESCAPE, IDCANCEL}, {"Enter confirms afterwards", VK_RETURN, IDOK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPropertyPage face(IDD_FACE);
+    CPropertySheet sheet("Company");
+    sheet.AddPage(&face);
+    int chosen = -1;
+    bool stayedOpen = false;
+    driver.On(IDD_FACE, [&](CDialog& page) {
+      auto* combo = (CComboBox*)page.GetDlgItem(IDC_FACE);
+      for (const char* f : {"Gothic", "Mincho", "Round"}) combo->AddString(f);
+      combo->SetCurSel(0);
+      combo->SetFocus();
+      auto open = [&] {
+        combo->ShowDropDown(TRUE);
+        return plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return combo->GetDroppedState() != FALSE;
+        }, 10000);
+      };
+      auto closed = [&] {
+        return plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return combo->GetDroppedState() == FALSE;
+        }, 10000);
+      };
+      ASSERT_TRUE(open());
+      plat::test::TypeKey(VK_ESCAPE);
+      EXPECT_TRUE(closed());
+      EXPECT_EQ(combo->GetCurSel(), 0);
+      ASSERT_TRUE(open());
+      plat::test::TypeKey(VK_DOWN);
+      plat::test::TypeKey(VK_RETURN);
+      EXPECT_TRUE(closed());
+      chosen = combo->GetCurSel();
+      stayedOpen = ::IsWindow(sheet.m_hWnd) && ::IsWindowVisible(sheet.m_hWnd);
+      combo->SetFocus();
+      plat::test::TypeKey(c.closing);
+    });
+    EXPECT_EQ(sheet.DoModal(), c.result);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(chosen, 1);
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

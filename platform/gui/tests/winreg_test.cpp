@@ -22,6 +22,7 @@
 #include "plat/app.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "plat/windowlist.h"
 
 extern char** environ;
 
@@ -38,6 +39,11 @@ class PeerFrame : public CFrameWnd {
  public:
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
     if (msg == WM_USER + 5) { *r = (LRESULT)(w + (WPARAM)l); return TRUE; }
+    if (msg == WM_USER + 6) {  // takes another title, as a program does once it is up
+      SetWindowText("renamed peer");
+      *r = 1;
+      return TRUE;
+    }
     return FALSE;
   }
 };
@@ -129,6 +135,31 @@ TEST(WindowRegistry, FindsAnotherProgramsWindowByTitleAndClosesIt) {
   EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(FindWindow(nullptr, title.c_str()), nullptr);
   EXPECT_FALSE(PostMessage(h, WM_CLOSE, 0, 0));
+}
+
+// A program that takes another title once it is up is still reached through the handle
+// it was listed with; its old title finds nothing any more.
+TEST(WindowRegistry, AListedWindowIsReachedAfterItsTitleChanged) {
+  const std::string title = "first title " + std::to_string(getpid());
+  plat::test::ProgramOwner owner;
+  const int pid = owner.StartSelf({std::string(kTitleVar) + "=" + title});
+  ASSERT_GT(pid, 0);
+  auto listed = [&](const std::string& want) {
+    for (const plat::TopLevelWindow& w : plat::ListTopLevelWindows())
+      if (w.pid == pid && w.title == want) return w.hwnd;
+    return (HWND) nullptr;
+  };
+  HWND h = nullptr;
+  plat::test::WaitUntil([&] { return (h = listed(title)) != nullptr; }, 60000);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(SendMessage(h, WM_USER + 6, 0, 0), 1);
+  EXPECT_TRUE(plat::test::WaitUntil([&] { return listed("renamed peer") != nullptr; }, 60000));
+  EXPECT_EQ(FindWindow(nullptr, title.c_str()), nullptr);
+  EXPECT_EQ(SendMessage(h, WM_USER + 5, 30, 12), 42);
+  EXPECT_TRUE(PostMessage(h, WM_CLOSE, 0, 0));
+  const int status = owner.WaitForExit(pid, 60000);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The registry folder when the session has no runtime folder: $TMPDIR/uldra-windows-<uid>,

@@ -145,6 +145,10 @@ void ClearRecordedCalls(HDC dc);
 // The calls of one name, in order.
 std::vector<GdiCall> RecordedCalls(HDC dc, const std::string& name);
 
+// Width of a recorded text call's text in the font it was drawn with, measured on dc
+// without adding to its log (so a loop over the log may measure as it goes).
+long RecordedTextWidth(HDC dc, const GdiCall& c);
+
 // Whether the device context is a printer (a printer's or a recording one made so).
 bool IsPrinterDC(HDC dc);
 

@@ -48,6 +48,12 @@ class UnreadableFile {
   int Refused() const;  // opens refused so far
 };
 
+// Whether the look-up of names without regard to case may keep folder listings up to date
+// from the system's change notices (true at the start). Without them a listing serves only
+// while its folder is unchanged since well after its last change; switching forgets every
+// listing kept so far.
+void UseChangeNotices(bool use);
+
 // Every (step, n) an operation goes through: runs op once, counting.
 template <class Op>
 std::vector<std::pair<FileStep, int>> FileStepsOf(Op&& op) {

@@ -141,6 +141,7 @@ class AtomicFile {
   bool Publish();
 
  private:
+  friend size_t PublishAll(const std::vector<AtomicFile*>& files);
   std::string target_, temp_;
   FILE* f_ = nullptr;
   bool failed_ = false;
@@ -152,6 +153,10 @@ class AtomicFile {
 // Flushes to the disk every file written on the file system that holds the path (one
 // sync for a batch of files); false when it failed.
 bool SyncFileSystemOf(const std::string& suitePath);
+// Publish() of closed writers in their order, stopping at the first that fails: the
+// number published (files.size() when all were). The old files they replace are let go
+// together at the end, by a few threads: dropping a file's blocks can take milliseconds.
+size_t PublishAll(const std::vector<AtomicFile*>& files);
 }  // namespace plat
 
 // ---- The framework's file classes ------------------------------------------------------

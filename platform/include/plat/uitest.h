@@ -16,8 +16,8 @@ std::vector<UINT> ResourceCommandIds();
 // posted WM_COMMAND); false when the bar has no such button or it is disabled.
 bool ClickToolbarButton(CToolBar& bar, UINT id);
 
-// Types one key where the window system delivers the keyboard: to the widget that has the
-// focus (press and release, with `text` as the typed characters, UTF-8). Returns the
+// Types one key where the window system delivers the keyboard: to an open pop-up (a combo
+// box's list), else to the widget that has the focus (press and release, with `text` as the typed characters, UTF-8). Returns the
 // window it reached, nullptr when no window has the focus.
 HWND TypeKey(int virtualKey, const char* text = "");
 

@@ -6,6 +6,7 @@
 #include "addressprint/previewwnd.h"
 #include "plat/messages.h"
 #include "plat/msgbox.h"
+#include "plat/window.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/settings_print.h"
 
@@ -88,9 +89,31 @@ void CAdressDlgBase::OnMemo() {
   PostMessage(WM_COMMAND, kRedrawCommand, 0);
 }
 
+void CAdressDlgBase::ShowMaximised() {
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  GetWindowPlacement(&wp);
+  wp.ptMaxPosition = POINT{0, 0};
+  wp.showCmd = SW_SHOWMAXIMIZED;
+  wp.rcNormalPosition = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SetWindowPlacement(&wp);
+}
+
+void CAdressDlgBase::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!m_Preview || !m_Preview->m_hWnd || cx <= 0 || cy <= 0) return;
+  RECT r{0, 0, 0, 0};
+  m_Preview->GetWindowRect(&r);
+  ScreenToClient(&r);
+  m_Preview->MoveWindow(r.left, 0, cx - r.left > 0 ? cx - r.left : 0, cy);
+  m_Preview->Invalidate();
+}
+
 BOOL CAdressDlgBase::OnCommand(UINT id, UINT code) {
+  if (OnZaichuuCommand(id, code)) return TRUE;
   switch (id) {
     case kRedrawCommand: {
+      ReadZaichuu();
       const int r = ReadPageLayout();
       if (r == 0 || r == 1) {
         if (m_Preview && m_Preview->m_hWnd) m_Preview->Invalidate();

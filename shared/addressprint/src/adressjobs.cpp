@@ -20,7 +20,17 @@ namespace addressprint {
 
 namespace {
 
-const char kDocName[] = "レイアウト";
+// What a job prints, as its document name says it (the PDF printer's file and title).
+const char* KindDocName(int kind) {
+  switch (kind) {
+    case kKindSeal: return "住所ｼｰﾙ";
+    case kKindFuutou: return "封筒";
+    case kKindHagaki: return "はがき";
+    case kKindTorihiki: return "取引一覧";
+    case kKindMitu: return "見積一覧";
+    default: return "宛名印刷";
+  }
+}
 
 std::vector<FuutouPaper> DriverPapers(const char* printer) {
   std::vector<WORD> codes(512);
@@ -97,7 +107,7 @@ int CAdressDlgBase::PrepareAdressPrinter() {
   m_PrnDC.Attach(dc);
   std::memset(&m_DocInfo, 0, sizeof m_DocInfo);
   m_DocInfo.cbSize = sizeof m_DocInfo;
-  m_DocInfo.lpszDocName = kDocName;
+  m_DocInfo.lpszDocName = KindDocName(m_Kind);
   return 1;
 }
 
@@ -206,7 +216,8 @@ bool SaveListFileAs(CWnd* owner, const char* proposedName, int lastPage,
   const HWND hwnd = owner ? owner->m_hWnd : nullptr;
   bool ok = false;
   // Only the folder must exist: a new name can be typed.
-  CFileDialog dlg(FALSE, "*.csv", proposedName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".txt|*.txt|.csv|*.csv|", owner);
+  // The default extension is the bare extension; the dialog puts the dot before it.
+  CFileDialog dlg(FALSE, "csv", proposedName, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, ".txt|*.txt|.csv|*.csv|", owner);
   if (dlg.DoModal() == IDOK) {
     bool renamed = false;
     const std::string path = UniqueListPath((const char*)dlg.GetPathName(), &renamed);
@@ -245,6 +256,7 @@ bool CAdressDlgBase::RunPrintJob() {
 
 void CAdressDlgBase::OnPrint() {
   m_ShiftFlag = IsShiftKeyDown();
+  ReadZaichuu();
   int zoom = 1, sx = 0, sy = 0;
   if (m_Preview) {
     zoom = m_Preview->m_Zoom;

@@ -9,6 +9,7 @@
 #include "plat/msgbox.h"
 #include "plat/windc.h"
 #include "rovena3/rovena3.h"
+#include "tirnel3/boxtext.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_print.h"
 
@@ -200,7 +201,21 @@ void CAdressDlgBase::DrawAdressPage(CDC* dc, int x, int y, POINT scroll, int zoo
         const std::string& memo = m_Memo[n >= 1 && n <= 4 ? n - 1 : 0];
         if (!memo.empty()) DrawMemoText(dc, sheet, p, c, memo.c_str(), x, y, z);
       } else if (key == "@MAIL") {
-        DrawMail(dc, sheet, p, c, text(kTextPost).c_str(), x, y, z);
+        const std::string& code = text(kTextPost);
+        if ((c->option & 0x3F8) == 0 && c->vertical != 1 && !code.empty()) {
+          // The whole code on one line is never cut: smaller when its box is too narrow, as
+          // on the preview, whose small fonts are wider in proportion than the printer's.
+          const std::string shown = (c->option & 4) ? "〒 " + code : code;
+          RECT box = GetContentDeviceRect(c, sheet, p, x, y, z);
+          LOGFONT lf;
+          MakeContentFont(&lf, c, GetContentFontHeight(c, sheet, p, z), c->underline);
+          const int bk = SetBkMode(dc->GetSafeHdc(), TRANSPARENT);
+          DrawNumberFit(dc->GetSafeHdc(), shown.c_str(), &box, (UINT)c->format, ContentColour(c), &lf);
+          SetBkMode(dc->GetSafeHdc(), bk);
+          DrawMail(dc, sheet, p, c, "", x, y, z);  // its frame, when it has one
+        } else {
+          DrawMail(dc, sheet, p, c, code.c_str(), x, y, z);
+        }
       } else if (key == "@ADD1") {
         std::string a;
         const int parts[5] = {kTextKen, kTextCity, kTextTown, kTextBanchi, kTextApart};

@@ -97,7 +97,8 @@ TEST_F(AdressJobsTest, DeviceModeAndFrameOfEveryKind) {
     EXPECT_TRUE(d.RunPrintJob());
     const auto jobs = plat::TestPrintJobs();
     ASSERT_EQ(1u, jobs.size());
-    EXPECT_EQ("レイアウト", jobs[0].docName);
+    const char* const names[] = {"", "住所ｼｰﾙ", "封筒", "はがき", "取引一覧"};
+    EXPECT_EQ(names[c.kind], jobs[0].docName);
     EXPECT_EQ((std::vector<std::string>{"StartDoc", "StartPage", "EndPage", "EndDoc"}), Frame(jobs[0]));
     EXPECT_EQ(c.paper, jobs[0].devmode.dmPaperSize);
     EXPECT_EQ(c.orientation, jobs[0].devmode.dmOrientation);

@@ -195,6 +195,40 @@ TEST_F(AdressPageTest, StampFramedOrNot) {
   EXPECT_GT(framed, plain);
 }
 
+// The postal code is drawn whole: in a box too narrow for it at the content's size, at a
+// smaller size that fits.
+TEST_F(AdressPageTest, APostalCodeIsNeverCut) {
+  ap::CAdressHostDlg d(ap::Varo3Variant());
+  d.m_Kind = ap::kKindHagaki;
+  d.FillFixture();
+  const std::string code = d.m_Single[ap::kTextPost];
+  ASSERT_EQ(code.size(), 8u);
+  for (double width : {40.0, 6.0, 3.0}) {
+    SCOPED_TRACE(width);
+    LytContent c = Content("@MAIL", 10, 10);
+    c.width = width;
+    Layout(d, {c});
+    Draw(d);
+    int seen = 0;
+    for (const plat::GdiCall& call : plat::RecordedCalls(dc_)) {
+      if (call.text.empty()) continue;
+      ++seen;
+      EXPECT_EQ(call.text, code);
+      HFONT f = CreateFontIndirect(&call.font);
+      HGDIOBJ old = SelectObject(dc_, f);
+      SIZE ext{};
+      GetTextExtentPoint32(dc_, code.c_str(), (int)code.size(), &ext);
+      SelectObject(dc_, old);
+      DeleteObject(f);
+      // The call's rectangle is the content's box: the text fits inside it.
+      ASSERT_EQ(call.name, "DrawText");
+      ASSERT_GE(call.args.size(), 4u);
+      EXPECT_LE(ext.cx, call.args[2] - call.args[0] + 1) << call.ToString();
+    }
+    EXPECT_EQ(seen, 1);
+  }
+}
+
 TEST_F(AdressPageTest, LedgerProgramPage) {
   const std::vector<LytContent> layout = {
       Content("@TORIHIKISAKI"), Content("@NO", 10, 20, 0, "No."), Content("@KINGAKU", 10, 30, 0, "金額"),

@@ -73,6 +73,29 @@ TEST_F(ListFileTest, ExistingNamesGetANumber) {
   EXPECT_FALSE(Save("", 2, ap::kKindMitu));
 }
 
+// The proposed name taken as it is gets the default extension, whatever the page kind.
+TEST_F(ListFileTest, TheProposedNameTakesTheCsvExtension) {
+  const struct {
+    int kind, dataKind;
+    const char* name;
+  } cases[] = {{ap::kKindMitu, 1, "見積一覧"}, {ap::kKindMitu, 2, "請求一覧"}, {ap::kKindTorihiki, 1, "取引一覧"}};
+  for (const auto& c : cases) {
+    driver->OnFileDialog([&](CFileDialog&) { return std::string("C:\\OUT\\") + c.name; });
+    ap::CAdressHostDlg d(ap::Varo3Variant());
+    d.m_Kind = c.kind;
+    d.m_DataKind = c.dataKind;
+    d.m_ListToFile = 1;
+    d.m_ListHooks.lastPage = [](int) { return 0; };
+    d.m_ListHooks.writePage = [](int, int, std::string* out) {
+      *out += "x\n";
+      return true;
+    };
+    ASSERT_TRUE(d.RunPrintJob()) << c.name;
+    EXPECT_EQ("x\r\n", Get(std::string("C:\\OUT\\") + c.name + ".csv")) << c.name;
+  }
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(ListFileTest, FailedWriteOrRenameLeavesNoFile) {
   for (plat::test::FileStep step : {plat::test::FileStep::Write, plat::test::FileStep::Rename}) {
     const size_t before = boxes.boxes().size();

@@ -280,7 +280,8 @@ void CCadZaiRegDlg::OnOK() {
                MB_OK);
     return;
   }
-  int at = ListSel(this, kItemList);
+  const int picked = ListSel(this, kItemList);
+  int at = picked;
   if (at < 0) {
     at = 0;
     if (List(this, kItemList)->GetCount() > 0)
@@ -315,7 +316,14 @@ void CCadZaiRegDlg::OnOK() {
   }
   for (int i = 0; i < 4; ++i) it.laborRates1[i] = m_labour1[i];
   it.laborRate2 = m_labour2;
-  UpdateZaiMst3(m_items.get(), group.fileNo, group.groupCode, kind.kindCode, n + 1, m_trade, 0);
+  if (UpdateZaiMst3(m_items.get(), group.fileNo, group.groupCode, kind.kindCode, n + 1, m_trade, 0) != 1) {
+    // The master is as it was: the material stays in the list with what was typed, so
+    // that it can be registered again.
+    MessageBox(m_hWnd, "材料名称ﾏｽﾀに書き込めませんでした。\n登録されていません。", "登録ｴﾗｰ", MB_OK | MB_ICONERROR);
+    ChooseKind(k);
+    if (picked >= 0) List(this, kItemList)->SetCurSel(picked);
+    return;
+  }
   m_registered = 1;
   m_entries.erase(m_entries.begin() + e);
   FillEntryList();

@@ -52,24 +52,28 @@ void CLytRender::DrawFuutouFrame(CDC* dc, int portrait, int front, int flapLengt
   for (int i = 1; i < 4; ++i) ::LineTo(*dc, p[i].x, p[i].y);
 }
 
-void CLytRender::DrawHagakiFrame(CDC* dc, int offsetX, int offsetY, double unit, double scale) {
+void CLytRender::DrawHagakiFrame(CDC* dc, int offsetX, int offsetY, double, double scale) {
   if (IsMyPrinterDC(dc)) return;
+  // The marks stand where a layout's contents stand: in shares of the printable area, a
+  // tenth of a millimetre of the 100 x 148 mm card being a thousandth of its width and a
+  // 1480th of its height. A layout's code digits placed on the card's boxes then sit in
+  // these boxes on every device, and the boxes stay within the card.
   const double l = offsetX + paperRect[3], t = offsetY + paperRect[0];
-  auto u = [&](int n) { return (int)(unit * n); };  // each length on its own
+  const double w = (paperRect[2] - paperRect[3]) * scale, h = (paperRect[1] - paperRect[0]) * scale;
   struct Box {
     int x, y, w, h;
   } boxes[8];
-  boxes[0] = {u(85), u(77), u(187), u(223)};
-  int x = u(437);
+  boxes[0] = {85, 77, 187, 223};
+  int x = 437;
   for (int i = 0; i < 7; ++i) {
-    if (i > 0) x += u(61) + (i == 3 ? u(15) : u(5));
-    boxes[1 + i] = {x, u(120), u(61), i < 3 ? u(85) : u(80)};
+    if (i > 0) x += 61 + (i == 3 ? 15 : 5);
+    boxes[1 + i] = {x, 120, 61, i < 3 ? 85 : 80};
   }
   HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   HGDIOBJ old = ::SelectObject(*dc, pen);
   for (const Box& b : boxes) {
-    const double bl = l + b.x * scale, bt = t + b.y * scale;
-    Outline(*dc, (int)bl, (int)bt, (int)(bl + b.w * scale), (int)(bt + b.h * scale));
+    const double bl = l + w * b.x / 1000, bt = t + h * b.y / 1480;
+    Outline(*dc, (int)bl, (int)bt, (int)(bl + w * b.w / 1000), (int)(bt + h * b.h / 1480));
   }
   ::SelectObject(*dc, old);
   ::DeleteObject(pen);

@@ -1,7 +1,14 @@
 // The renderer object: page geometry, reading layouts and the free frames kept per
 // layout in the work folder.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "layoutrender/lytrender.h"
 #include "plat/cp932.h"
@@ -13,7 +20,70 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 
+namespace {
+
+// Every program keeps its free-frame work files in a folder of its own below the work
+// folder, "LYT<process id>", so that two programs printing at once never take each
+// other's frames.
+std::string FolderNameOf(long pid) { return "LYT" + std::to_string(pid); }
+
+bool ProcessAlive(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM); }
+
+// The process id of a work-layout folder's name; 0 for any other name.
+long PidOfFolderName(const char* name) {
+  if (std::strncmp(name, "LYT", 3) != 0 || !name[3]) return 0;
+  long pid = 0;
+  for (const char* p = name + 3; *p; ++p) {
+    if (*p < '0' || *p > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (*p - '0');
+  }
+  return pid;
+}
+
+// The names in folder (suite path ending in "\") matching pattern, folders or files.
+std::vector<std::string> Names(const std::string& folder, const char* pattern, bool folders) {
+  std::vector<std::string> out;
+  WIN32_FIND_DATA d;
+  HFIND h = FindFirstFile((folder + pattern).c_str(), &d);
+  if (h == INVALID_HFIND) return out;
+  do {
+    const bool isFolder = (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (isFolder == folders && std::strcmp(d.cFileName, ".") != 0 && std::strcmp(d.cFileName, "..") != 0)
+      out.push_back(d.cFileName);
+  } while (FindNextFile(h, &d));
+  FindClose(h);
+  return out;
+}
+
+// Removes the work layouts of one program's folder, and the folder when nothing else is
+// left in it. A file that cannot be removed stays.
+void ClearWorkLayouts(const std::string& folder) {
+  for (const std::string& n : Names(folder, "*.lyt*", false)) DeleteFile((folder + n).c_str());
+  RemoveDirectory(folder.substr(0, folder.size() - 1).c_str());
+}
+
+}  // namespace
+
+CString CLytRender::WorkFolder() {
+  return CString(std::string((const char*)GetWorkDrv()) + FolderNameOf((long)getpid()) + "\\");
+}
+
+void CLytRender::RemoveEndedWorkFolders() {
+  const std::string work = (const char*)GetWorkDrv();
+  for (const std::string& n : Names(work, "LYT*", true)) {
+    const long pid = PidOfFolderName(n.c_str());
+    if (pid != 0 && pid != (long)getpid() && !ProcessAlive(pid)) ClearWorkLayouts(work + n + "\\");
+  }
+}
+
 CLytRender::CLytRender() {
+  // At the program's first renderer: what this program's id held from an ended program,
+  // and the folders of programs that ended, are gone.
+  static std::once_flag swept;
+  std::call_once(swept, [] {
+    ClearWorkLayouts((const char*)WorkFolder());
+    RemoveEndedWorkFolders();
+  });
   exOption = GetExOptionIni(1);
   static const char* const kMarks[] = {"-", "▽", "▼", "△", "▲"};
   const int mark = GetMinusMarkIni();
@@ -21,10 +91,9 @@ CLytRender::CLytRender() {
 }
 
 CLytRender::~CLytRender() {
-  const std::string work = (const char*)GetWorkDrv();
   try {
-    deletefile(work.c_str(), "*.lyt*");
-  } catch (const CFileException&) {
+    ClearWorkLayouts((const char*)WorkFolder());
+  } catch (...) {
     // a file that cannot be removed stays; a destructor never throws
   }
 }
@@ -98,8 +167,8 @@ int CLytRender::GetContentFontHeight(const LytContent* c, int sheetKind, int lab
   return (int)(size * extent / 100);
 }
 
-void CLytRender::DeviceRectToContent(LytContent* c, const RECT* r, int sheetKind, int label, int offsetX,
-                                     int offsetY, double scale) const {
+void CLytRender::RectToContent(LytContent* c, const RECT* r, int sheetKind, int label, int offsetX,
+                               int offsetY, double scale) const {
   double cw, ch, ox, oy;
   GetLabelGeometry(sheetKind, label, scale, &cw, &ch, &ox, &oy);
   if (cw == 0 || ch == 0) return;
@@ -173,15 +242,48 @@ int CLytRender::SetWorkLayout(int kind, int variant) {
   return 1;
 }
 
+namespace {
+// True when the file at path holds, byte for byte, what the text-mode writer would make
+// of these frames.
+bool WorkFileHolds(const std::string& path, int n, const LytContent* frames) {
+  std::string disk;
+  if (!plat::ReadWholeFile(path, disk)) return false;
+  FILE* t = std::tmpfile();
+  if (!t) return false;
+  std::string text;
+  if (WriteLayoutFileContents(t, n, frames) == 1 && std::fseek(t, 0, SEEK_SET) == 0) {
+    char buf[4096];
+    size_t k;
+    while ((k = std::fread(buf, 1, sizeof buf, t)) > 0) text.append(buf, k);
+  }
+  std::fclose(t);
+  if (text.empty()) return false;
+  // The text mode writes "\n" as CR LF.
+  std::string want;
+  want.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') want += '\r';
+    want += c;
+  }
+  return want == disk;
+}
+}  // namespace
+
 void CLytRender::SaveFreeFrames() {
   if (keepFreeFrames != 1 || layoutFileName.IsEmpty()) return;
-  const std::string path = std::string((const char*)GetWorkDrv()) + (const char*)layoutFileName;
+  const std::string folder = (const char*)WorkFolder();
+  CreateDirectory(folder.substr(0, folder.size() - 1).c_str(), nullptr);
+  const std::string path = folder + (const char*)layoutFileName;
   const int n = freeFrameCount < 0 ? 0 : freeFrameCount > LYT_MAX_FREE_FRAMES ? LYT_MAX_FREE_FRAMES : freeFrameCount;
   for (int i = 0; i < n; ++i) freeFrames[i].text.Replace("\r\n", "<CE>");
-  // A work file that cannot be made keeps nothing; it goes through a temporary file so
-  // that a failed write never leaves half a file to read back.
-  plat::AtomicFile f(path, true);
-  if (f.ok() && WriteLayoutFileContents(f.stream(), n, freeFrames) == 1) f.Commit();
+  // Turning the pages saves the same frames again and again: a work file that holds them
+  // already is left as it is. Otherwise a work file that cannot be made keeps nothing;
+  // it goes through a temporary file so that a failed write never leaves half a file to
+  // read back.
+  if (!WorkFileHolds(path, n, freeFrames)) {
+    plat::AtomicFile f(path, true);
+    if (f.ok() && WriteLayoutFileContents(f.stream(), n, freeFrames) == 1) f.Commit();
+  }
   // The frames stay on the page with their line breaks.
   for (int i = 0; i < n; ++i) freeFrames[i].text.Replace("<CE>", "\r\n");
 }
@@ -190,7 +292,7 @@ int CLytRender::LoadFreeFrames() {
   if (keepFreeFrames != 1) return 0;
   freeFrameCount = 0;
   if (layoutFileName.IsEmpty()) return 0;
-  const std::string path = std::string((const char*)GetWorkDrv()) + (const char*)layoutFileName;
+  const std::string path = std::string((const char*)WorkFolder()) + (const char*)layoutFileName;
   FILE* f = plat::fopen(path.c_str(), "r");
   if (!f) return 0;
   const int r = ReadLayoutFileContents(f, &freeFrameCount, freeFrames, LYT_MAX_FREE_FRAMES);

@@ -41,6 +41,17 @@ COLORREF CodeColour(int code) {
 
 int AlignFormat(int align) { return align == 2 ? 1 : align == 3 ? 2 : 0; }
 
+// A printed number: digits with separators, sign, decimal point, yen mark and blanks.
+bool IsNumberText(const char* text) {
+  bool digit = false;
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') digit = true;
+    else if (c != ' ' && c != ',' && c != '-' && c != '.' && c != '\\') return false;
+  }
+  return digit;
+}
+
 }  // namespace
 
 int CLytRender::DrawLytText(CDC* dc, const char* text, RECT* rect, int format, int sizePercent, int mode,
@@ -53,6 +64,19 @@ int CLytRender::DrawLytText(CDC* dc, const char* text, RECT* rect, int format, i
       shown = std::string("\\") + (const char*)minusMark + (text + 2);
     else if (text[0] != '\\' && crt_atof(text) < 0)
       shown = std::string((const char*)minusMark) + (text + 1);
+  }
+  // A number is never wrapped or cut: too wide for its box at the font's height it is
+  // drawn on one line at the largest height at which it fits.
+  if (vertical != 1 && mode != 2 && font && rect && IsNumberText(text) &&
+      MyGetTextLength(dc, shown.c_str(), font) > rect->right - rect->left) {
+    const int underline = font->lfUnderline;
+    LOGFONT lf = *font;
+    const bool printer = IsMyPrinterDC(dc) != 0;
+    lf.lfUnderline = printer ? 0 : (underline != 0);
+    DrawNumberFit(dc->m_hDC, shown.c_str(), rect, (UINT)format | DT_SINGLELINE | DT_NOPREFIX, colour, &lf);
+    // On paper the underline byte is the pen width of a ruled underline.
+    if (printer && underline) DrawUnderLine(dc, rect, rect->right - rect->left, underline, colour);
+    return 0;
   }
   return DrawText2(dc, shown.c_str(), rect, format, sizePercent, mode, colour, font, vertical, fit);
 }
@@ -75,8 +99,8 @@ void CLytRender::DrawMemoText(CDC* dc, int sheetKind, int label, const LytConten
   DrawLytText(dc, text, &box, c->format, 100, 2, ContentColour(c), &lf, c->vertical, 0);
 }
 
-int CLytRender::DrawFixText(CDC* dc, int sheetKind, int label, int bkMode, const LytContent* c, const char* text,
-                            int lineCount, int offsetX, int offsetY, double scale) {
+int CLytRender::DrawFreeText(CDC* dc, int sheetKind, int label, int bkMode, const LytContent* c, const char* text,
+                             int lineCount, int offsetX, int offsetY, double scale) {
   RECT box = GetContentDeviceRect(c, sheetKind, label, offsetX, offsetY, scale);
   LOGFONT lf;
   MakeContentFont(&lf, c, GetContentFontHeight(c, sheetKind, label, scale), c->underline);

@@ -72,7 +72,7 @@ TEST_F(Geometry, DraggedRectangleBecomesPercentAndBack) {
   Page(r);
   LytContent c = Content("F_TEXT", 0, 0, 0, 0);
   const RECT drawn{130, 230, 224, 364};
-  r.DeviceRectToContent(&c, &drawn, -1, 0, 10, 20, 1);
+  r.RectToContent(&c, &drawn, -1, 0, 10, 20, 1);
   const RECT back = r.GetContentDeviceRect(&c, -1, 0, 10, 20, 1);
   EXPECT_EQ(drawn.left, back.left);
   EXPECT_EQ(drawn.top, back.top);

@@ -1,6 +1,12 @@
 // Reading layouts through the renderer and keeping the free frames of each layout in
 // work files named after it.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "render_fixture.h"
+#include "plat/filestamp.h"
 
 namespace {
 
@@ -63,7 +69,7 @@ TEST_F(Readers, FreeFramesFollowTheirLayoutWhileKept) {
   AddFrame(r, "<済>");
   ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));  // saves the cover's frames
   EXPECT_EQ(0, r.freeFrameCount);
-  EXPECT_TRUE(Has(WorkDir() + "表紙縦.lyt"));
+  EXPECT_TRUE(Has(FrameDir() + "表紙縦.lyt"));
   AddFrame(r, "条件");
   ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
   ASSERT_EQ(2, r.freeFrameCount);
@@ -71,7 +77,7 @@ TEST_F(Readers, FreeFramesFollowTheirLayoutWhileKept) {
   EXPECT_EQ(r.freeFrames[1].text, "<済>");
   EXPECT_EQ(r.freeFrames[0].key, "F_TEXT");
   // The work file holds the line break as <CE>.
-  const std::string bytes = Get(WorkDir() + "表紙縦.lyt");
+  const std::string bytes = Get(FrameDir() + "表紙縦.lyt");
   EXPECT_NE(std::string::npos, bytes.find("一行目<LT>CE>二行目"));
   EXPECT_EQ("LYT\t1\r\nC\t", bytes.substr(0, 9));
 
@@ -91,13 +97,39 @@ TEST_F(Readers, FreeFramesFollowTheirLayoutWhileKept) {
   EXPECT_EQ(r.layoutFileName, "原価計算1.lyt");
 }
 
+// Paging back and forth saves the same frames each time: the work file that holds them
+// already is not written again; a changed frame is.
+TEST_F(Readers, AWorkFileThatHoldsTheFramesIsNotRewritten) {
+  CLytRender r;
+  r.KeepFreeFrames();
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  AddFrame(r, "一行目\r\n二行目");
+  ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+  const std::string file = FrameDir() + "表紙縦.lyt";
+  plat::FileStamp first, again, changed;
+  ASSERT_TRUE(plat::StampOfFile(file, &first));
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+  ASSERT_TRUE(plat::StampOfFile(file, &again));
+  EXPECT_EQ(first, again) << "the same frames left the file as it was";
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  ASSERT_EQ(1, r.freeFrameCount);
+  r.freeFrames[0].text = "変更";
+  ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+  ASSERT_TRUE(plat::StampOfFile(file, &changed));
+  EXPECT_NE(first, changed);
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  ASSERT_EQ(1, r.freeFrameCount);
+  EXPECT_EQ(r.freeFrames[0].text, "変更");
+}
+
 TEST_F(Readers, WithoutKeepingNoWorkFileAndTheFramesStay) {
   CLytRender r;
   ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
   AddFrame(r, "x");
   ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
   EXPECT_EQ(1, r.freeFrameCount);
-  EXPECT_FALSE(Has(WorkDir() + "表紙縦.lyt"));
+  EXPECT_FALSE(Has(FrameDir() + "表紙縦.lyt"));
   EXPECT_EQ(0, r.LoadFreeFrames());
   EXPECT_EQ(1, r.freeFrameCount);
 }
@@ -124,15 +156,101 @@ TEST_F(Readers, TwoRenderersKeepTheirOwnLayoutsAndDestructionClearsTheWorkFiles)
     EXPECT_EQ(b.layoutFileName, "住所ｼｰﾙ.lyt");
     EXPECT_NE(a.contentCount, b.contentCount);
   }
-  EXPECT_FALSE(Has(WorkDir() + "表紙縦.lyt"));
-  EXPECT_FALSE(Has(WorkDir() + "住所ｼｰﾙ.lyt"));
+  EXPECT_FALSE(Has(FrameDir() + "表紙縦.lyt"));
+  EXPECT_FALSE(Has(FrameDir() + "住所ｼｰﾙ.lyt"));
   EXPECT_TRUE(Has(WorkDir() + "keep.txt"));
+}
+
+// A second program printing beside this one: a forked copy of this process that keeps a
+// free frame on the cover and waits. It answers "1" once its frame is saved; "q" makes it
+// end as a program closing its dialog, "k" as one that was killed (its files stay).
+class OtherProgram {
+ public:
+  explicit OtherProgram(void (*addFrame)(CLytRender&, const char*)) {
+    if (pipe(to_) != 0 || pipe(from_) != 0) return;
+    pid_ = fork();
+    if (pid_ != 0) return;
+    char c = 0;
+    {
+      CLytRender r;
+      r.KeepFreeFrames();
+      if (r.ReadHyoushiLayout(1, 1, 0) != 1) _exit(1);
+      addFrame(r, "other program");
+      if (r.ReadJoukenLayout(1, 1, 0) != 1) _exit(1);
+      if (write(from_[1], "1", 1) != 1 || read(to_[0], &c, 1) != 1 || c == 'k') _exit(0);
+    }
+    _exit(0);
+  }
+  ~OtherProgram() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int pid() const { return (int)pid_; }
+  bool WaitReady() {
+    pollfd p{from_[0], POLLIN, 0};
+    char c = 0;
+    return pid_ > 0 && poll(&p, 1, 60000) == 1 && read(from_[0], &c, 1) == 1 && c == '1';
+  }
+  void End(char how) {
+    if (write(to_[1], &how, 1) == 1) waitpid(pid_, nullptr, 0);
+    ended_ = true;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_[2] = {-1, -1}, from_[2] = {-1, -1};
+  bool ended_ = false;
+};
+
+TEST_F(Readers, TwoProgramsPrintingAtOnceKeepTheirOwnWorkFiles) {
+  const std::string work = WorkDir();
+  CLytRender::RemoveEndedWorkFolders();
+  OtherProgram other(&AddFrame);
+  ASSERT_TRUE(other.WaitReady());
+  const std::string theirs = work + "LYT" + std::to_string(other.pid()) + "\\表紙縦.lyt";
+  ASSERT_TRUE(Has(theirs));
+  {
+    CLytRender mine;
+    mine.KeepFreeFrames();
+    ASSERT_EQ(1, mine.ReadHyoushiLayout(1, 1, 0));
+    AddFrame(mine, "this program");
+    ASSERT_EQ(1, mine.ReadJoukenLayout(1, 1, 0));
+    ASSERT_TRUE(Has(FrameDir() + "表紙縦.lyt"));
+    EXPECT_NE(FrameDir(), work);
+  }
+  // Closing this program's renderer took its own frames only.
+  EXPECT_FALSE(Has(FrameDir() + "表紙縦.lyt"));
+  ASSERT_TRUE(Has(theirs));
+  EXPECT_NE(std::string::npos, Get(theirs).find("other program"));
+  // Still running, the other program's folder is no leftover.
+  CLytRender::RemoveEndedWorkFolders();
+  EXPECT_TRUE(Has(theirs));
+  // Killed, it leaves its files; the next start removes them.
+  other.End('k');
+  EXPECT_TRUE(Has(theirs));
+  CLytRender::RemoveEndedWorkFolders();
+  EXPECT_FALSE(Has(theirs));
+  EXPECT_FALSE(Has(work + "LYT" + std::to_string(other.pid())));
+}
+
+TEST_F(Readers, AProgramClosingItsRendererRemovesItsFolder) {
+  OtherProgram other(&AddFrame);
+  ASSERT_TRUE(other.WaitReady());
+  const std::string folder = WorkDir() + "LYT" + std::to_string(other.pid());
+  ASSERT_TRUE(Has(folder + "\\表紙縦.lyt"));
+  Put(WorkDir() + "keep.lyt", "not a program's work file");
+  other.End('q');
+  EXPECT_FALSE(Has(folder + "\\表紙縦.lyt"));
+  EXPECT_FALSE(Has(folder));
+  EXPECT_TRUE(Has(WorkDir() + "keep.lyt"));
 }
 
 TEST_F(Readers, ADamagedWorkFileLeavesTheLayoutWithoutFrames) {
   CLytRender r;
   r.KeepFreeFrames();
-  Put(WorkDir() + "表紙縦.lyt", "LYT\t1\r\nC\tbroken\r\nE\r\n");
+  Put(FrameDir() + "表紙縦.lyt", "LYT\t1\r\nC\tbroken\r\nE\r\n");
   AddFrame(r, "old");
   EXPECT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
   EXPECT_EQ(0, r.freeFrameCount);

@@ -62,6 +62,10 @@ class RenderTest : public tirnel3::test::InstallationTest {
     ASSERT_EQ(std::string("E:\\LAYOUT\\"), (const char*)GetLayoutDrv());
   }
   static std::string WorkDir() { return (const char*)GetWorkDrv(); }
+  // The folder of this program's free-frame work files.
+  static std::string FrameDir() { return (const char*)CLytRender::WorkFolder(); }
+  // Width of a recorded text call's text in the font it was drawn with.
+  long TextWidth(const plat::GdiCall& c) const { return plat::RecordedTextWidth(dc_, c); }
   HDC dc_ = nullptr;
 
  private:

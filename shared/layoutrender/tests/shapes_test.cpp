@@ -1,4 +1,6 @@
 // Lines, shapes and pictures, and the preview guides that never reach a printer.
+#include <cstdlib>
+
 #include "render_fixture.h"
 #include "tirnel3/colors.h"
 
@@ -150,8 +152,8 @@ TEST_F(Shapes, PaperAndEnvelopeFrames) {
 TEST_F(Shapes, PostcardBoxes) {
   CDC* dc = Screen();
   CLytRender r;
-  Page(r, 1000, 1480);
-  r.DrawHagakiFrame(dc, 0, 0, 1.0, 1);  // one device unit per 0.1 mm
+  Page(r, 1060, 1540);  // a printable area of 1000 x 1480: one device unit per 0.1 mm
+  r.DrawHagakiFrame(dc, 0, 0, 1060 / 1000.0, 1);
   auto moves = Calls("MoveToEx");
   ASSERT_EQ(8u, moves.size());
   const long xs[8] = {85, 437, 503, 569, 645, 711, 777, 843};
@@ -163,6 +165,70 @@ TEST_F(Shapes, PostcardBoxes) {
   EXPECT_EQ(30 + 437 + 61, lines[4].args[2]);          // digit 1 is 61 wide
   EXPECT_EQ(30 + 120 + 85, lines[5].args[3]);          // and 85 high
   EXPECT_EQ(30 + 120 + 80, lines[4 * 7 + 1].args[3]);  // digit 7 is 80 high
+}
+
+// The installed postcard front's code digits sit in the red boxes of the preview on every
+// size of card (the preview pane, the card in points and at 600 dpi), and every box lies
+// on the card.
+TEST_F(Shapes, PostcardCodeDigitsSitInTheirBoxesOnEverySize) {
+  ASSERT_NO_FATAL_FAILURE(InstallStandardLayouts());
+  const struct { int w, h; } cards[] = {{540, 800}, {283, 420}, {1000, 1480}, {2362, 3496}};
+  for (const auto& card : cards) {
+    CDC* dc = Screen(card.w + 10, card.h + 10);
+    CLytRender r;
+    ASSERT_EQ(1, r.ReadHagakiLayout(1, 1));
+    Page(r, card.w, card.h);
+    r.DrawHagakiFrame(dc, 0, 0, card.h / 1480.0, 1);
+    const auto moves = Calls("MoveToEx");
+    const auto lines = Calls("LineTo");
+    ASSERT_EQ(8u, moves.size());
+    ASSERT_EQ(32u, lines.size());
+    RECT boxes[8];
+    for (int i = 0; i < 8; ++i) {
+      boxes[i] = RECT{moves[i].args[0], moves[i].args[1], lines[4 * i].args[2], lines[4 * i + 1].args[3]};
+      EXPECT_GE(boxes[i].left, 0) << card.w << " box " << i;
+      EXPECT_GE(boxes[i].top, 0) << card.w << " box " << i;
+      EXPECT_LE(boxes[i].right, card.w) << card.w << " box " << i;
+      EXPECT_LE(boxes[i].bottom, card.h) << card.w << " box " << i;
+    }
+    Clear();
+    int digits = 0;
+    for (int i = 0; i < r.contentCount; ++i)
+      if (r.contents[i].key == "@MAIL") r.DrawMail(dc, -1, 0, &r.contents[i], "1234567", 0, 0, 1);
+    for (const plat::GdiCall& c : Calls("DrawText")) {
+      ASSERT_EQ(1u, c.text.size()) << c.ToString();
+      const int d = c.text[0] - '0';
+      ASSERT_TRUE(d >= 1 && d <= 7) << c.ToString();
+      const RECT& b = boxes[d];
+      const long cx = (c.args[0] + c.args[2]) / 2, cy = (c.args[1] + c.args[3]) / 2;
+      EXPECT_LE(std::abs(cx - (b.left + b.right) / 2), 2) << card.w << " digit " << d << " " << c.ToString();
+      EXPECT_LE(std::abs(cy - (b.top + b.bottom) / 2), 2) << card.w << " digit " << d << " " << c.ToString();
+      ++digits;
+    }
+    EXPECT_EQ(7, digits) << card.w;
+  }
+}
+
+// The installed postcard back's greeting is drawn whole: every text of it fits the width
+// of its box on every size of card.
+TEST_F(Shapes, PostcardBackTextsFitTheirBoxesOnEverySize) {
+  ASSERT_NO_FATAL_FAILURE(InstallStandardLayouts());
+  const struct { int w, h; } cards[] = {{540, 800}, {283, 420}, {2362, 3496}};
+  for (const auto& card : cards) {
+    CDC* dc = Screen(card.w + 10, card.h + 10);
+    CLytRender r;
+    ASSERT_EQ(1, r.ReadHagakiLayout(1, 0));
+    Page(r, card.w, card.h);
+    int texts = 0;
+    for (int i = 0; i < r.contentCount; ++i)
+      if (r.contents[i].key == "STATIC") r.DrawItemText(dc, -1, 0, &r.contents[i], r.contents[i].text, 0, 0, 1);
+    for (const plat::GdiCall& c : Calls("DrawText")) {
+      EXPECT_LE(TextWidth(c), c.args[2] - c.args[0]) << card.w << " " << c.ToString();
+      EXPECT_LE(c.args[2], card.w) << c.ToString();
+      ++texts;
+    }
+    EXPECT_EQ(5, texts) << card.w;
+  }
 }
 
 TEST_F(Shapes, LabelSheetOutlinesAndHighlights) {

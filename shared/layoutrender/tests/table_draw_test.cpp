@@ -76,6 +76,38 @@ TEST_F(TableDraw, ContinuousFormsAndTheTotalRow) {
   EXPECT_TRUE(Texts("\\0 ").empty());  // a total of 0 draws no amount
 }
 
+// An amount of 13 digits with its separators and yen mark in a narrow 金額 column, on the
+// preview and on paper: the row's amount and the total are each drawn whole on one line,
+// at a size at which they fit their cell.
+TEST_F(TableDraw, ThirteenDigitAmountsAreDrawnWholeOnOneLine) {
+  for (bool printer : {false, true}) {
+    CDC* dc = printer ? Printer() : Screen();
+    CLytRender r;
+    MakeTable(r);
+    r.sheet.colWidth[6] = 8;   // 金額: 64 units from 660
+    r.sheet.colWidth[7] = 22;
+    auto rows = Rows();
+    rows[1].amount = "1234567890123";
+    Draw(r, dc, rows.data(), 1, "1", 1234567890123.0);
+    const struct { const char* text; long line; } amounts[] = {
+        {"1,234,567,890,123 ", 2}, {"\\1,234,567,890,123 ", 24}};
+    for (const auto& a : amounts) {
+      const auto drawn = Texts(a.text);
+      ASSERT_EQ(1u, drawn.size()) << printer << " " << a.text;
+      const plat::GdiCall& c = drawn[0];
+      EXPECT_EQ(660, c.args[0]) << c.ToString();
+      EXPECT_LE(c.args[2], 724) << c.ToString();
+      EXPECT_LE(TextWidth(c), c.args[2] - c.args[0]) << printer << " " << c.ToString();
+      EXPECT_GE(c.args[1], 100 + 20 * a.line) << c.ToString();   // on its own line
+      EXPECT_LE(c.args[3], 100 + 20 * (a.line + 1)) << c.ToString();
+    }
+    // No piece of an amount is drawn anywhere else.
+    for (const auto& c : Texts())
+      if (c.text.find("567") != std::string::npos)
+        EXPECT_NE(std::string::npos, c.text.find("1,234,567,890,123 ")) << c.ToString();
+  }
+}
+
 TEST_F(TableDraw, NameCellEdges) {
   CDC* dc = Screen();
   CLytRender r;

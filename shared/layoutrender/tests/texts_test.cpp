@@ -227,7 +227,7 @@ TEST_F(Texts, FreeTextFrameDividesItsBoxIntoLines) {
   LytContent f = Content("F_TEXT", 10, 10, 50, 15);
   f.fontSize = 100;
   CLytRender::SetFixTextMode(&f, 0);
-  r.DrawFixText(dc, -1, 0, 1, &f, "一\r\n二\r\n三", 3, 0, 0, 1);
+  r.DrawFreeText(dc, -1, 0, 1, &f, "一\r\n二\r\n三", 3, 0, 0, 1);
   auto t = Texts_();
   ASSERT_GE(t.size(), 3u);
   EXPECT_LT(t[0].args[1], t[1].args[1]);

@@ -33,12 +33,22 @@ int DocGetFileCnt(const char* base, const char* ext) {
 }
 
 int ExeWord(const char* document, int mode) {
-  if (!document || !*document || !IsFile(document)) return 0;
+  if (!document || !*document) return 0;
   if (mode == 1) {
+    // The opener needs the file: it chooses the program by what is there.
+    if (!IsFile(document)) return 0;
     HINSTANCE h = ShellExecute(nullptr, "open", document, nullptr, nullptr, SW_SHOWNORMAL);
     return (intptr_t)h > 32 ? 1 : 0;
   }
   if (mode != 2) return 0;
+  // The word processor also starts a new document: the file need not exist yet, only the
+  // folder it is to be made in.
+  if (plat::IsDirectory(document)) return 0;
+  if (!IsFile(document)) {
+    const std::string doc = document;
+    const size_t cut = plat::SjisFindLast(doc, '\\');
+    if (cut == std::string::npos || !plat::IsDirectory(doc.substr(0, cut + 1))) return 0;
+  }
   namespace ini = tirnel3::ini;
   std::string folder = ini::ReadText(ini::SuiteFile(), "SYSTEM", "DOCPATH", "", 256);
   std::string name = ini::ReadText(ini::SuiteFile(), "brandel3", "WORDPROC", "wordproc", 256);

@@ -36,11 +36,17 @@ TEST_F(Brandel3Test, WordProcessorGetsTheDocumentsHostPath) {
   Put("C:\\ULDRA\\DATA\\s.DOC", "doc");
   EXPECT_EQ(ExeWord("C:\\ULDRA\\DATA\\s.DOC", 2), 0) << "no folder configured";
   Put(kIni, std::string(kNamesSystem) + "[SYSTEM]\r\nDOCPATH=C:\\ULDRA\\wp\\\r\n");
-  EXPECT_EQ(ExeWord("C:\\ULDRA\\DATA\\none.DOC", 2), 0) << "no such document";
-  EXPECT_NE(ExeWord("C:\\ULDRA\\DATA\\s.DOC", 2), 0);
-  auto rec = plat::test::WaitForChildRecord(record);
-  EXPECT_EQ(rec["argc"], "1");
-  EXPECT_EQ(std::filesystem::path(rec["argv1"]), std::filesystem::path(Host("C:\\ULDRA\\DATA\\s.DOC")));
+  EXPECT_EQ(ExeWord("C:\\ULDRA\\NOFOLDER\\none.DOC", 2), 0) << "no folder to make the document in";
+  EXPECT_EQ(ExeWord("C:\\ULDRA\\DATA\\none.DOC", 1), 0) << "the opener needs the file";
+  // A document there and a new one: both go to the word processor by host path.
+  for (const char* doc : {"C:\\ULDRA\\DATA\\s.DOC", "C:\\ULDRA\\DATA\\new.DOC"}) {
+    SCOPED_TRACE(doc);
+    std::filesystem::remove(record);
+    EXPECT_NE(ExeWord(doc, 2), 0);
+    auto rec = plat::test::WaitForChildRecord(record);
+    EXPECT_EQ(rec["argc"], "1");
+    EXPECT_EQ(std::filesystem::path(rec["argv1"]), std::filesystem::path(Host(doc)));
+  }
   // The program name is one name inside the folder.
   Put(kIni, std::string(kNamesSystem) + "[SYSTEM]\r\nDOCPATH=C:\\ULDRA\\wp\\\r\n[brandel3]\r\nWORDPROC=..\\x\r\n");
   EXPECT_EQ(ExeWord("C:\\ULDRA\\DATA\\s.DOC", 2), 0);

@@ -277,7 +277,10 @@ void PostcardBack(Page& p) {
   const char* lines[] = {"拝啓　時下ますますご清栄のこととお慶び申し上げます。",
                          "平素は格別のお引き立てを賜り、厚く御礼申し上げます。",
                          "今後とも変わらぬご愛顧のほど、よろしくお願い申し上げます。", "敬具"};
-  for (int i = 0; i < 4; ++i) p.Text(lines[i], 8, 20 + i * 6, 84, 4.5, (i == 3 ? R : L) | VC | ONE).fontSize = 75;
+  // The longest line, 29 characters, stays within its 84 % of the width at 36 % of its
+  // height, also where the printable area is narrowest against its height (a card in
+  // points, 30 points in from each edge): the greeting is whole on the card.
+  for (int i = 0; i < 4; ++i) p.Text(lines[i], 8, 20 + i * 6, 84, 4.5, (i == 3 ? R : L) | VC | ONE).fontSize = 36;
   p.Add("@DATE", 8, 46, 50, 4);
   p.Add("@ADD3", 30, 62, 64, 32).fontSize = 60;
 }

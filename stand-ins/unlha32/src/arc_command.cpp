@@ -309,6 +309,7 @@ int Add(const Options& o, Result& r) {
     if (!unlha::CopyRaw(*oldSource, m, out)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
   }
   std::vector<std::string> added;
+  unlha::MemberScratch scratch;
   for (const auto& f : files) {
     if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
@@ -322,7 +323,7 @@ int Add(const Options& o, Result& r) {
       size_t n = size_t(std::min<uint64_t>(cap, source.Size() - std::min(at, source.Size())));
       return n > 0 && source.ReadAt(at, buf, n) ? long(n) : -1;
     };
-    switch (unlha::WriteMember(out, f.second, source.Size(), mtime, read)) {
+    switch (unlha::WriteMember(out, f.second, source.Size(), mtime, read, false, &scratch)) {
       case unlha::WriteResult::Ok: break;
       case unlha::WriteResult::TooLarge:
         return r.Fail(UNLHA_ERROR_TOO_LARGE, "4GB以上のファイルは書庫に格納できません。(" + f.first + ")");
@@ -441,9 +442,12 @@ int Extract(const Options& o, Result& r) {
     if (!out.folder && first.empty()) first = out.path;
   if (!staged.empty() && !plat::SyncFileSystemOf(first))
     return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + first + ")");
+  std::vector<plat::AtomicFile*> order;
+  for (const auto& f : staged) order.push_back(f.get());
+  const size_t published = plat::PublishAll(order);
   for (size_t i = 0, k = 0; i < outs.size(); ++i) {
     if (outs[i].folder) continue;
-    if (!staged[k++]->Publish()) return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + outs[i].path + ")");
+    if (k++ == published) return r.Fail(UNLHA_ERROR_WRITE, "ファイルに書き込めません。(" + outs[i].path + ")");
   }
   return 0;
 }

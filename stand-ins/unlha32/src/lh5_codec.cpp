@@ -223,6 +223,10 @@ class BitWriter {
   void Flush() {
     if (count_ > 0) Put(8 - count_, 0);
   }
+  void Reset() {
+    buf_ = 0;
+    count_ = 0;
+  }
 
  private:
   std::string& out_;
@@ -430,6 +434,16 @@ struct Lh5Encoder::State {
   std::string pending;
   BitWriter bits{pending};
 
+  // Back to the start of a stream. The window's bytes stay: only what was taken since
+  // is ever read.
+  void Reset() {
+    bufStart = end = pos = 0;
+    std::fill(head.begin(), head.end(), -1);
+    std::fill(prev.begin(), prev.end(), -1);
+    block.clear();
+    pending.clear();
+    bits.Reset();
+  }
   uint8_t At(uint64_t i) const { return buf[i - bufStart]; }
   uint32_t HashAt(uint64_t i) const {
     const uint8_t* d = &buf[i - bufStart];
@@ -495,6 +509,12 @@ struct Lh5Encoder::State {
 
 Lh5Encoder::Lh5Encoder(PushFn out) : out_(std::move(out)), s_(new State) { s_->block.reserve(kBlockSymbols); }
 Lh5Encoder::~Lh5Encoder() { delete s_; }
+
+void Lh5Encoder::Reset(PushFn out) {
+  out_ = std::move(out);
+  s_->Reset();
+  coded_ = 0;
+}
 
 bool Lh5Encoder::Flush() {
   if (s_->pending.empty()) return true;
@@ -593,10 +613,23 @@ LhResult DecodeLh(int dicBits, uint64_t packedSize, uint64_t originalSize, const
       in->Skip(l);
       uint32_t p = pc == 0 ? 0 : (1u << (pc - 1)) + in->Get(pc - 1);
       length = std::min(length, originalSize - made);
-      uint64_t from = made - p - 1;  // wraps below 0 into the blanks of the ring
-      for (uint64_t k = 0; k < length; ++k) {
-        ring[made & kMask] = ring[(from + k) & kMask];
-        ++made;
+      const uint64_t distance = uint64_t(p) + 1;
+      // Copied in pieces that stop at the next half of the ring (where the bytes are handed
+      // on) and at the ring's end on the source side; a piece whose source lies wholly
+      // behind its target is one memcpy, an overlapping one repeats the bytes in order.
+      while (length > 0) {
+        const size_t to = static_cast<size_t>(made & kMask);
+        const size_t from = static_cast<size_t>((made - distance) & kMask);  // below 0: the blanks
+        size_t n = static_cast<size_t>(std::min<uint64_t>(length, kHalf - (made & (kHalf - 1))));
+        n = std::min(n, kRing - from);
+        uint8_t* r = ring.data();
+        if (distance >= n) {
+          std::memcpy(r + to, r + from, n);
+        } else {
+          for (size_t k = 0; k < n; ++k) r[to + k] = r[from + k];
+        }
+        made += n;
+        length -= n;
         if ((made & (kHalf - 1)) == 0 && !handOn()) return LhResult::WriteFailed;
       }
     }

@@ -24,6 +24,9 @@ class Lh5Encoder {
   Lh5Encoder& operator=(const Lh5Encoder&) = delete;
   bool Feed(const uint8_t* data, size_t n);  // false when `out` refused
   bool Finish();                             // codes the rest; false when `out` refused
+  // Starts a new stream into `out`, keeping the memory of the last one (the coder's
+  // tables take most of a megabyte: an archive of many members codes them all in one).
+  void Reset(PushFn out);
   uint64_t CodedSize() const { return coded_; }
 
  private:

@@ -462,20 +462,25 @@ std::string MemberHeader(const std::string& name, const char* method, uint64_t p
 
 }  // namespace
 
+MemberScratch::MemberScratch() : coder(nullptr), buf(size_t(1) << 18) {}
+
 WriteResult WriteMember(Sink& out, const std::string& name, uint64_t size, time_t mtime, const ReadAtFn& read,
-                        bool store) {
+                        bool store, MemberScratch* scratch) {
   if (size > kMaxMemberSize) return WriteResult::TooLarge;
+  std::unique_ptr<MemberScratch> own;
+  if (!scratch) scratch = (own = std::make_unique<MemberScratch>()).get();
   const uint64_t headerAt = out.Tell();
   std::string h = MemberHeader(name, "-lh0-", 0, 0, 0, 0);
   if (!out.Write(h.data(), h.size())) return WriteResult::WriteFailed;
   const uint64_t dataAt = out.Tell();
-  std::vector<uint8_t> buf(size_t(1) << 18);
+  std::vector<uint8_t>& buf = scratch->buf;
   uint16_t crc = 0;
   bool coded = false;
   if (!store && size > 0) {
     // Coding gives up once it is plainly not making the member smaller.
     bool writeFailed = false;
-    Lh5Encoder enc([&](const uint8_t* p, size_t n) { return (writeFailed = !out.Write(p, n)) == false; });
+    Lh5Encoder& enc = scratch->coder;
+    enc.Reset([&](const uint8_t* p, size_t n) { return (writeFailed = !out.Write(p, n)) == false; });
     uint64_t at = 0;
     bool worse = false;
     while (at < size) {

@@ -113,11 +113,21 @@ using ReadAtFn = std::function<long(uint64_t at, uint8_t* buf, size_t cap)>;
 
 enum class WriteResult { Ok, TooLarge, ReadFailed, WriteFailed };
 
+// What writing a member works in: the coder and the read buffer, about a megabyte, kept
+// from member to member of one archive instead of being made anew for each.
+class MemberScratch {
+ public:
+  MemberScratch();
+  Lh5Encoder coder;
+  std::vector<uint8_t> buf;
+};
+
 // Appends a level-2 member of `size` bytes read in blocks from `read`: coded when coding
 // makes it smaller (the input is then read a second time to store it), stored when
-// `store`. Members of kMaxMemberSize + 1 bytes or more are refused (TooLarge).
+// `store`. Members of kMaxMemberSize + 1 bytes or more are refused (TooLarge). `scratch`,
+// when given, is used instead of a scratch of the call's own.
 WriteResult WriteMember(Sink& out, const std::string& name, uint64_t size, time_t mtime, const ReadAtFn& read,
-                        bool store = false);
+                        bool store = false, MemberScratch* scratch = nullptr);
 void AppendMember(std::string& archive, const std::string& name, const std::string& data, time_t mtime,
                   const char* method = "-lh5-");
 

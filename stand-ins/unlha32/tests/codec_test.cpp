@@ -87,9 +87,34 @@ TEST(Lh5Codec, CutAndDamagedStreamsAreRefused) {
   EXPECT_FALSE(unlha::DecompressLh(zeros, sizeof zeros, 10, 13, out));
 }
 
-TEST(Crc16, KnownValue) {
+// The check sum a bit at a time, as the polynomial defines it.
+uint16_t BitwiseCrc(const std::string& s, uint16_t crc = 0) {
+  for (unsigned char c : s) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+  }
+  return crc;
+}
+
+TEST(Crc16, KnownValueAndEveryLengthAndStart) {
   const char* s = "123456789";
   EXPECT_EQ(unlha::Crc16(reinterpret_cast<const uint8_t*>(s), 9), 0xBB3D);
+  // Eight bytes are taken at a time: every length and start around that, and a sum carried
+  // over from piece to piece.
+  const std::string data = Random(300, 9);
+  for (size_t start = 0; start < 9; ++start) {
+    for (size_t len = 0; start + len <= 80; ++len) {
+      const std::string piece = data.substr(start, len);
+      ASSERT_EQ(unlha::Crc16(reinterpret_cast<const uint8_t*>(piece.data()), len), BitwiseCrc(piece))
+          << start << "+" << len;
+    }
+  }
+  uint16_t carried = 0;
+  for (size_t at = 0, step = 1; at < data.size(); at += step, step = step % 13 + 1) {
+    const size_t n = std::min(step, data.size() - at);
+    carried = unlha::Crc16(reinterpret_cast<const uint8_t*>(data.data()) + at, n, carried);
+  }
+  EXPECT_EQ(carried, BitwiseCrc(data));
 }
 
 }  // namespace

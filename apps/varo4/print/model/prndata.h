@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gavrin3/sheetrec.h"
 #include "layoutrender/lytrows.h"
@@ -167,6 +168,25 @@ class CMituPrnData : public MituPrnOptions {
   double GetGroupAmount(int group);
   // 1 when the print data hold a tax-included line.
   int GetUchizeiAmount();
+  // The page code of the page's first line; 2 when temp.txt has no line of the page.
+  int ReadPageCode(int page);
+
+  // The level-1 sheet's figures in the print copy: its total with the tax rows, the tax of
+  // all sheets and the rate of its tax row (ReadEstimateTotal, ReadEstimateTax and
+  // ReadEstimateTaxRate of one read).
+  struct EstimateFigures {
+    double total = 0, tax = 0;
+    int rate = -1;
+  };
+  EstimateFigures GetEstimateFigures(const std::string& stemPath);
+
+  // Between one build of the print data and the next, temp.txt and the print copy do not
+  // change: while held, the page readers read them once and split temp.txt into pages
+  // once, instead of once or several times for every page. A build lets go first, so
+  // that nothing read before it is used after it; without a hold every call reads anew.
+  void HoldPageData(bool hold);
+  // The lines of temp.txt: those held, else read now.
+  std::shared_ptr<const std::vector<std::string>> PrintLines();
 
  protected:
   // Continuous build state.
@@ -188,5 +208,9 @@ class CMituPrnData : public MituPrnOptions {
  private:
   std::unique_ptr<CVaro4Doc> m_Doc;
   std::unique_ptr<SheetBlock> m_TaxSheet;   // the level-1 sheet the tax placement works on
+  struct PageData;
+  std::shared_ptr<PageData> m_PageData;     // temp.txt and the figures read, while held
+  bool m_HoldPageData = false;
+  std::shared_ptr<PageData> PageLines();    // the held data, or temp.txt read now
   SheetBlock* TaxSheet(const char* stem);   // read again from the print copy
 };

@@ -14,7 +14,9 @@
 #include "varo4doc.h"
 
 namespace {
-const int kPageLineWidths[14] = {65, 65, 10, 5, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+// Name, specification, quantity, unit, then the ten number texts. A number field holds a
+// 13-digit amount with its decimals and sign.
+const int kPageLineWidths[14] = {65, 65, 20, 5, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
 const char* const kEmpty14[14] = {"", "", "", "", "", "", "", "", "", "", "", "", "", ""};
 
 int TosuuCount(const SheetBlock* s) {
@@ -29,7 +31,7 @@ int TosuuCount(const SheetBlock* s) {
 }  // namespace
 
 int FormatPageLine(char* buf, int page, int group, int kind, const char* const texts[14]) {
-  std::string line = crt_format("%-3d%-3d%-3d", page, group, kind);
+  std::string line = PrnNumberField(page, 3) + PrnNumberField(group, 3) + PrnNumberField(kind, 3);
   for (int i = 0; i < 14; ++i) {
     const char* t = texts[i] ? texts[i] : "";
     const size_t n = plat::SjisCutLength(t, kPageLineWidths[i]);

@@ -2,7 +2,10 @@
 // items, the conditions document, and the amount rules.
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gavrin3/gavrin3.h"
@@ -21,6 +24,36 @@ std::vector<std::string> TempLines() {
   return lines;
 }
 double Amount(const std::string& l) { return crt_atof(PrnText(l, kPrnColAmount, 20).c_str()); }
+
+int TaxOfLines(const std::vector<std::string>& lines, double* tax) {
+  *tax = 0;
+  int found = 0;
+  for (const std::string& l : lines) {
+    if (PrnLineKind(l) != 25) continue;
+    found = 1;
+    if (PrnLineGroup(l) == 1) {
+      *tax = Amount(l);
+      break;
+    }
+    *tax += Amount(l);
+  }
+  return found;
+}
+
+double SectionTotal(const std::vector<std::string>& lines, int section, int* hasTax) {
+  double total = 0;
+  *hasTax = 0;
+  for (const std::string& l : lines) {
+    if (PrnLineGroup(l) != section) continue;
+    const int kind = PrnLineKind(l);
+    if (kind == 25) *hasTax = 1;
+    if (IsCarriedKind(kind)) total = Amount(l);
+    else if (IsPageSumKind(kind, PrnField(l, 15, 3))) total += Amount(l);
+    // A section is summed to its end: with the work items numbered by part, stopping at
+    // the first line of part page 1 would leave the first work item with its heading alone.
+  }
+  return total;
+}
 }  // namespace
 
 // ---- totals ----------------------------------------------------------------------------------
@@ -34,35 +67,9 @@ int IsPageSumKind(int kind, int flags) {
   }
 }
 
-int ReadTaxFromPrintLines(double* tax) {
-  *tax = 0;
-  int found = 0;
-  for (const std::string& l : TempLines()) {
-    if (PrnLineKind(l) != 25) continue;
-    found = 1;
-    if (PrnLineGroup(l) == 1) {
-      *tax = Amount(l);
-      break;
-    }
-    *tax += Amount(l);
-  }
-  return found;
-}
+int ReadTaxFromPrintLines(double* tax) { return TaxOfLines(TempLines(), tax); }
 
-double ReadPageTotal(int section, int* hasTax) {
-  double total = 0;
-  *hasTax = 0;
-  for (const std::string& l : TempLines()) {
-    if (PrnLineGroup(l) != section) continue;
-    const int kind = PrnLineKind(l);
-    if (kind == 25) *hasTax = 1;
-    if (IsCarriedKind(kind)) total = Amount(l);
-    else if (IsPageSumKind(kind, PrnField(l, 15, 3))) total += Amount(l);
-    // A section is summed to its end: with the work items numbered by part, stopping at
-    // the first line of part page 1 would leave the first work item with its heading alone.
-  }
-  return total;
-}
+double ReadPageTotal(int section, int* hasTax) { return SectionTotal(TempLines(), section, hasTax); }
 
 double ReadEstimateTotal(const char* stemPath, int withTax) {
   auto s = std::make_unique<SheetBlock>();
@@ -72,18 +79,15 @@ double ReadEstimateTotal(const char* stemPath, int withTax) {
   return amount;
 }
 
-double ReadEstimateTax(const char* stemPath, int mode) {
-  auto s = std::make_unique<SheetBlock>();
-  ReadSheet1(nullptr, stemPath, s.get());
+namespace {
+double EstimateTaxOf(const SheetBlock* s, const char* stemPath, int mode) {
   double tax = 0, costTax = 0;
-  GetAllSheetTax(nullptr, s.get(), stemPath, &tax, &costTax, mode);
+  GetAllSheetTax(nullptr, s, stemPath, &tax, &costTax, mode);
   return tax;
 }
 
-int ReadEstimateTaxRate(const char* stemPath) {
-  auto s = std::make_unique<SheetBlock>();
-  if (ReadSheet1(nullptr, stemPath, s.get()) != 1) return -1;
-  // The row in force; a turned-off row tells the rate only when there is none in force.
+// The row in force; a turned-off row tells the rate only when there is none in force.
+int TaxRateOf(const SheetBlock* s) {
   int off = -1;
   for (const SheetRow& r : s->rows) {
     if (r.kind == 25) return r.taxRate;
@@ -91,31 +95,119 @@ int ReadEstimateTaxRate(const char* stemPath) {
   }
   return off;
 }
+}  // namespace
+
+double ReadEstimateTax(const char* stemPath, int mode) {
+  auto s = std::make_unique<SheetBlock>();
+  ReadSheet1(nullptr, stemPath, s.get());
+  return EstimateTaxOf(s.get(), stemPath, mode);
+}
+
+int ReadEstimateTaxRate(const char* stemPath) {
+  auto s = std::make_unique<SheetBlock>();
+  if (ReadSheet1(nullptr, stemPath, s.get()) != 1) return -1;
+  return TaxRateOf(s.get());
+}
+
+// ---- the page data of one build --------------------------------------------------------------
+struct CMituPrnData::PageData {
+  std::vector<std::string> lines;
+  std::vector<int> pageOf;                              // the page number of each line
+  std::unordered_map<int, size_t> firstOfPage;          // page -> its first line
+  std::unordered_map<int, std::pair<double, int>> sections;   // section -> total, tax line
+  int taxFound = -1;                                    // -1 not yet looked for
+  double tax = 0;
+  std::map<std::string, EstimateFigures> estimates;     // by stem path
+
+  explicit PageData(std::vector<std::string> all) : lines(std::move(all)) {
+    pageOf.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      pageOf.push_back(PrnLinePageNo(lines[i]));
+      firstOfPage.emplace(pageOf.back(), i);
+    }
+  }
+  // The first line of the page, lines.size() when there is none.
+  size_t First(int page) const {
+    auto it = firstOfPage.find(page);
+    return it == firstOfPage.end() ? lines.size() : it->second;
+  }
+};
+
+void CMituPrnData::HoldPageData(bool hold) {
+  m_HoldPageData = hold;
+  m_PageData.reset();
+}
+
+std::shared_ptr<CMituPrnData::PageData> CMituPrnData::PageLines() {
+  if (m_PageData) return m_PageData;
+  auto data = std::make_shared<PageData>(TempLines());
+  if (m_HoldPageData) m_PageData = data;
+  return data;
+}
+
+std::shared_ptr<const std::vector<std::string>> CMituPrnData::PrintLines() {
+  std::shared_ptr<PageData> d = PageLines();
+  return std::shared_ptr<const std::vector<std::string>>(d, &d->lines);
+}
+
+CMituPrnData::EstimateFigures CMituPrnData::GetEstimateFigures(const std::string& stemPath) {
+  std::shared_ptr<PageData> held = m_HoldPageData ? PageLines() : nullptr;
+  if (held) {
+    auto it = held->estimates.find(stemPath);
+    if (it != held->estimates.end()) return it->second;
+  }
+  EstimateFigures f;
+  auto s = std::make_unique<SheetBlock>();
+  const int read = ReadSheet1(nullptr, stemPath.c_str(), s.get());
+  double copy = 0, cost = 0, profit = 0, h1 = 0, h2 = 0;
+  GetGoukei(s.get(), 0, kSheetRows, &f.total, &copy, &cost, &profit, &h1, &h2, 1);
+  f.tax = EstimateTaxOf(s.get(), stemPath.c_str(), 1);
+  f.rate = read == 1 ? TaxRateOf(s.get()) : -1;
+  if (held) held->estimates.emplace(stemPath, f);
+  return f;
+}
 
 double CMituPrnData::GetGroupAmount(int group) {
-  int hasTax = 0;
-  return ReadPageTotal(group, &hasTax);
+  const std::shared_ptr<PageData> d = PageLines();
+  auto it = d->sections.find(group);
+  if (it == d->sections.end()) {
+    int hasTax = 0;
+    const double total = SectionTotal(d->lines, group, &hasTax);
+    it = d->sections.emplace(group, std::make_pair(total, hasTax)).first;
+  }
+  return it->second.first;
 }
 
 int CMituPrnData::GetUchizeiAmount() {
-  double tax = 0;
-  return ReadTaxFromPrintLines(&tax);
+  const std::shared_ptr<PageData> d = PageLines();
+  if (d->taxFound < 0) d->taxFound = TaxOfLines(d->lines, &d->tax);
+  return d->taxFound;
 }
 
 // ---- one page ----------------------------------------------------------------------------------
 int CMituPrnData::GetPageFirstLineNo(int page) {
-  for (const std::string& l : TempLines())
-    if (PrnLinePageNo(l) == page) return PrnLineLineNo(l);
-  return 0;
+  const std::shared_ptr<PageData> d = PageLines();
+  const size_t i = d->First(page);
+  return i < d->lines.size() ? PrnLineLineNo(d->lines[i]) : 0;
+}
+
+int CMituPrnData::ReadPageCode(int page) {
+  const std::shared_ptr<PageData> d = PageLines();
+  const size_t i = d->First(page);
+  return i < d->lines.size() ? PrnLinePageCode(d->lines[i]) : 2;
 }
 
 int CMituPrnData::ReadPageRows(int page, double* closing, int summary) {
   for (LytPrintRow& r : m_PageRows) r = LytPrintRow();
-  const std::vector<std::string> lines = TempLines();
-  const int firstNo = GetPageFirstLineNo(page);
+  const std::shared_ptr<PageData> d = PageLines();
+  const std::vector<std::string>& lines = d->lines;
+  // Nothing before the page's first line belongs to it.
+  const size_t from = d->First(page);
+  const int firstNo = from < lines.size() ? PrnLineLineNo(lines[from]) : 0;
   int n = 0, counter = firstNo, firstGroup = -1;
-  for (const std::string& l : lines) {
-    if (PrnLinePageNo(l) != page) {
+  for (size_t at = from; at < lines.size(); ++at) {
+    const std::string& l = lines[at];
+    if (d->pageOf[at] != page) {
       if (firstGroup < 0) continue;
       return (summary == 1 || PrnLineGroup(l) == firstGroup) ? 1 : 0;
     }

@@ -216,8 +216,8 @@ int CMituPrnData::CountPages() {
 }
 
 int CMituPrnData::PartPageCountOf(int page) {
-  std::vector<std::string> lines;
-  ReadTextLines(WorkFile("temp.txt"), &lines);
+  const auto held = PrintLines();
+  const std::vector<std::string>& lines = *held;
   std::vector<std::pair<int, int>> pages;   // each page and its number within its part
   for (const std::string& l : lines) {
     const int p = PrnLinePageNo(l);

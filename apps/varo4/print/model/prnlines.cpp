@@ -28,7 +28,9 @@ long long Pow(long long b, int e) {
   return r;
 }
 
-std::string NumberField(int value, int width) {
+}  // namespace
+
+std::string PrnNumberField(int value, int width) {
   std::string t = std::to_string(value);
   if ((int)t.size() <= width || value < 0) return t.append((size_t)std::max(0, width - (int)t.size()), ' ');
   long long m = (long long)value - Pow(10, width) + 10 * Pow(62, width - 1);
@@ -37,6 +39,8 @@ std::string NumberField(int value, int width) {
   for (int i = width - 1; i >= 0; --i, m /= 62) out[(size_t)i] = kDigits62[m % 62];
   return out;
 }
+
+namespace {
 
 void CopyText(const std::string& line, int at, int width, size_t keep, char* out) {
   std::string t = PrnText(line, at, width);
@@ -49,8 +53,9 @@ void CopyText(const std::string& line, int at, int width, size_t keep, char* out
 int FormatPrnLine(char* buf, int mark, int lineNo, const PrnLineTexts& t, int pageCode, int kind, int attr,
                   int group, int colour, int rounding, double itemQty) {
   if (rounding == 255) rounding = 0;
-  std::string line = PrnNumberFields(mark, mark, lineNo, pageCode) + NumberField(kind, 3) + NumberField(attr, 3) +
-                     NumberField(group, 3) + NumberField(colour, 2) + NumberField(rounding, 3);
+  std::string line = PrnNumberFields(mark, mark, lineNo, pageCode) + PrnNumberField(kind, 3) +
+                     PrnNumberField(attr, 3) + PrnNumberField(group, 3) + PrnNumberField(colour, 2) +
+                     PrnNumberField(rounding, 3);
   if (kind == 16) {
     PutField(&line, t.name, 105);
   } else {
@@ -72,7 +77,8 @@ int FormatPrnLine(char* buf, int mark, int lineNo, const PrnLineTexts& t, int pa
 }
 
 std::string PrnNumberFields(int page, int partPage, int lineNo, int pageCode) {
-  return NumberField(page, 3) + NumberField(partPage, 3) + NumberField(lineNo, 4) + NumberField(pageCode, 2);
+  return PrnNumberField(page, 3) + PrnNumberField(partPage, 3) + PrnNumberField(lineNo, 4) +
+         PrnNumberField(pageCode, 2);
 }
 
 int PrnField(const std::string& line, int at, int width) {

@@ -66,6 +66,9 @@ int PrnField(const std::string& line, int at, int width);
 // Columns 0-11 of a line: page (or page-break mark), page within the part, line number and
 // page code, each in its width whatever its size.
 std::string PrnNumberFields(int page, int partPage, int lineNo, int pageCode);
+// A number in a field of width bytes: left-justified decimal, or, when it is wider, the
+// field's width in the form PrnField reads back, so that the later columns keep their place.
+std::string PrnNumberField(int value, int width);
 // The text of a field with its trailing blanks cut.
 std::string PrnText(const std::string& line, int at, int width);
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "installlayouts.h"
 #include "mituprndlg.h"
@@ -178,6 +179,37 @@ TEST_F(GenkaCoverProfitTest, NegativeProfitTakesTheMinusMarkAfterTheYenMark) {
     EXPECT_TRUE(Has(t, std::string("|") + c.profit + "|")) << c.mark << ": " << t;
     EXPECT_TRUE(Has(t, std::string("|") + c.budget + "|")) << c.mark;
     EXPECT_TRUE(Has(t, std::string("|") + c.exec + "|")) << c.mark;
+  }
+}
+
+// Budgets of 13 digits: the cover's 見積予算, 実行予算 and 利益額, and on the table pages
+// of every layout the row's budgets and profit and the group's 小計, each drawn whole on
+// one line within its cell. 9,876,543,210,987 - 1,234,567,890,123 = 8,641,975,320,864.
+TEST_F(GenkaCoverProfitTest, ThirteenDigitBudgetsAreDrawnWholeOnEveryPage) {
+  WritePageData({{"9876543210987", "1234567890123"}});
+  const std::vector<std::string> amounts = {"9,876,543,210,987", "1,234,567,890,123", "8,641,975,320,864"};
+  for (int variant = 0; variant < 4; ++variant) {
+    auto dlg = std::make_unique<CMituPrnDlg>();
+    dlg->m_PageRect[2] = 2570;
+    dlg->m_PageRect[3] = 1820;
+    dlg->m_YenMark = 1;
+    dlg->m_PrnType[1] = 1;   // each group's pages end with its 小計
+    dlg->m_OldGenkaLayout = variant >= 2 ? 1 : 0;
+    dlg->m_GenkaNoKousuu2 = variant % 2;
+    for (int page : {1, 2}) {
+      if (page == 1 && variant > 0) continue;   // one cover for all layouts
+      dlg->m_CurPage = page;
+      int whole = 0;
+      HDC dc = plat::CreateRecordingDC(2600, 1900, 600, true);
+      dlg->DrawGenkaPage(CDC::FromHandle(dc), 0, 0, 1);
+      const auto faults = CutAmountTexts(plat::RecordedCalls(dc), amounts, &whole);
+      DeleteDC(dc);
+      std::string told;
+      for (const std::string& f : faults) told += f + "\n";
+      EXPECT_TRUE(faults.empty()) << "variant " << variant << " page " << page << ":\n" << told;
+      // The cover's three; a row's two budgets and its profit, and the 小計's.
+      EXPECT_EQ(page == 1 ? 3 : 6, whole) << "variant " << variant << " page " << page;
+    }
   }
 }
 

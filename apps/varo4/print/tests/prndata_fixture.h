@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gavrin3/gavrin3.h"
+#include "plat/gdi.h"
+#include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/testsupport.h"
@@ -49,6 +51,35 @@ inline SheetRow PKind(int kind, const char* name = "") {
   r.kind = (uint16_t)kind;
   std::strcpy(r.name, name);
   return r;
+}
+
+// Of the texts of calls made on a 600-dpi printer: every text that shows a piece of one of
+// the amounts without the whole of it, or that is wider than the box it is drawn in. whole
+// counts the texts that show an amount whole.
+inline std::vector<std::string> CutAmountTexts(const std::vector<plat::GdiCall>& calls,
+                                               const std::vector<std::string>& amounts, int* whole) {
+  HDC dc = plat::CreateRecordingDC(16, 16, 600, true);
+  std::vector<std::string> faults;
+  for (const plat::GdiCall& c : calls) {
+    if (c.text.empty() || c.args.size() < 4) continue;
+    bool piece = false, all = false;
+    for (const std::string& a : amounts) {
+      all |= c.text.find(a) != std::string::npos;
+      piece |= c.text.find(a.substr(0, 5)) != std::string::npos ||
+               c.text.find(a.substr(a.size() - 5)) != std::string::npos;
+    }
+    if (!piece && !all) continue;
+    if (!all) {
+      faults.push_back("cut: " + c.ToString());
+      continue;
+    }
+    ++*whole;
+    const long width = plat::RecordedTextWidth(dc, c);
+    if (width > c.args[2] - c.args[0])
+      faults.push_back("wider than its box (" + std::to_string(width) + "): " + c.ToString());
+  }
+  DeleteDC(dc);
+  return faults;
 }
 
 class PrnDataTest : public ::testing::Test {

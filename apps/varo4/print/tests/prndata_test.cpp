@@ -671,19 +671,21 @@ TEST(PrnAmountRules, RoundingByTheTaxRounding) {
 }
 
 // ---- readers of the print lines ----------------------------------------------------------------
+// One print line of page code 4.
+std::string PrintLine(int page, int part, int no, int kind, int attr, int group, const char* amount, double qty = 1) {
+  char buf[kPrnLineMax];
+  PrnLineTexts t{"名", " ", " ", "1", "m", "100", amount, " "};
+  FormatPrnLine(buf, page, no, t, 4, kind, attr, group, 7, 0, qty);
+  std::string l = buf;
+  l.replace(3, 3, crt_format("%-3d", part));
+  return l;
+}
+
 TEST_F(PrnDataTest, PageTotalsTaxAndPageRows) {
-  auto line = [](int page, int part, int no, int kind, int attr, int group, const char* amount, double qty = 1) {
-    char buf[kPrnLineMax];
-    PrnLineTexts t{"名", " ", " ", "1", "m", "100", amount, " "};
-    FormatPrnLine(buf, page, no, t, 4, kind, attr, group, 7, 0, qty);
-    std::string l = buf;
-    l.replace(3, 3, crt_format("%-3d", part));
-    return l;
-  };
-  std::string file = line(2, 1, 1, 3, 2, 5, "100") + line(2, 1, 2, 3, 2, 5, "200") + line(2, 1, 3, 23, 2, 5, "1000") +
-                     line(3, 2, 4, 3, 2, 5, "50") + line(3, 2, 5, 47, 2, 5, "999") + line(3, 2, 6, 25, 2, 5, "30") +
-                     line(4, 1, 1, 3, 0, 6, "70", 2.5) + line(4, 1, 2, 25, 2, 6, "7") + line(5, 1, 1, 3, 2, 2, "5") +
-                     line(6, 2, 2, 3, 2, 2, "6");
+  std::string file = PrintLine(2, 1, 1, 3, 2, 5, "100") + PrintLine(2, 1, 2, 3, 2, 5, "200") + PrintLine(2, 1, 3, 23, 2, 5, "1000") +
+                     PrintLine(3, 2, 4, 3, 2, 5, "50") + PrintLine(3, 2, 5, 47, 2, 5, "999") + PrintLine(3, 2, 6, 25, 2, 5, "30") +
+                     PrintLine(4, 1, 1, 3, 0, 6, "70", 2.5) + PrintLine(4, 1, 2, 25, 2, 6, "7") + PrintLine(5, 1, 1, 3, 2, 2, "5") +
+                     PrintLine(6, 2, 2, 3, 2, 2, "6");
   suite.Write(CMituPrnData::WorkFile("temp.txt"), file);
   int hasTax = 0;
   EXPECT_DOUBLE_EQ(1080, ReadPageTotal(5, &hasTax));   // the carried amount replaces, comments stay out
@@ -709,6 +711,39 @@ TEST_F(PrnDataTest, PageTotalsTaxAndPageRows) {
   EXPECT_EQ("999", std::string((const char*)data->m_PageRows[1].amount));
   EXPECT_EQ(0, data->ReadPageRows(9, &d, 0));
   EXPECT_EQ(0, data->GetPageFirstLineNo(9));
+}
+
+// While the pages of one build are drawn, the readers keep what they read; the next build
+// lets go, and the new print lines count from then on.
+TEST_F(PrnDataTest, HeldPrintLinesLastUntilTheNextBuild) {
+  const std::string first = PrintLine(2, 1, 1, 3, 2, 5, "100") + PrintLine(2, 1, 2, 23, 2, 5, "1000") +
+                            PrintLine(3, 2, 3, 3, 2, 5, "50") + PrintLine(3, 2, 4, 25, 2, 5, "30");
+  const std::string second = PrintLine(2, 1, 1, 3, 2, 5, "400") + PrintLine(2, 1, 2, 3, 2, 5, "600");
+  suite.Write(CMituPrnData::WorkFile("temp.txt"), first);
+  data->HoldPageData(true);
+  struct Seen {
+    double group5;
+    int tax, firstOfPage3, codeOfPage3, partPages;
+  };
+  auto seen = [&] {
+    return Seen{data->GetGroupAmount(5), data->GetUchizeiAmount(), data->GetPageFirstLineNo(3), data->ReadPageCode(3),
+                data->PartPageCountOf(2)};
+  };
+  auto expect = [](const Seen& s, double group5, int tax, int firstOfPage3, int codeOfPage3, int partPages) {
+    EXPECT_DOUBLE_EQ(group5, s.group5);
+    EXPECT_EQ(tax, s.tax);
+    EXPECT_EQ(firstOfPage3, s.firstOfPage3);
+    EXPECT_EQ(codeOfPage3, s.codeOfPage3);
+    EXPECT_EQ(partPages, s.partPages);
+  };
+  // The carried 1000, then 50 and the tax line's 30.
+  expect(seen(), 1080, 1, 3, 4, 2);
+  suite.Write(CMituPrnData::WorkFile("temp.txt"), second);
+  expect(seen(), 1080, 1, 3, 4, 2);
+  data->HoldPageData(false);   // a new build
+  expect(seen(), 1000, 0, 0, 2, 1);
+  data->HoldPageData(true);
+  expect(seen(), 1000, 0, 0, 2, 1);
 }
 
 TEST_F(PrnDataTest, ConditionsDocumentTable) {

@@ -19,6 +19,7 @@
 #include "fuutouids.h"
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
+#include "plat/cp932.h"
 #include "plat/dialog.h"
 #include "plat/gdi.h"
 #include "plat/paths.h"
@@ -35,6 +36,11 @@ using plat::test::PressButton;
 using plat::test::SetCheck;
 
 namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
 
 class PrnJobsTest : public PrnDataTest {
  protected:
@@ -143,7 +149,7 @@ TEST_F(PrnJobsTest, StatementPrintsEveryPageAndMarksTheDrawerRecord) {
   EXPECT_TRUE(boxes->boxes().empty()) << boxes->boxes()[0].text;
   const auto jobs = plat::TestPrintJobs("TESTPRN");
   ASSERT_EQ(1u, jobs.size());
-  EXPECT_EQ("レイアウト", jobs[0].docName);
+  EXPECT_EQ("見積書", jobs[0].docName);   // no number nor name handed over
   EXPECT_TRUE(jobs[0].ended);
   EXPECT_EQ(pages, jobs[0].pages);
   EXPECT_EQ(DMPAPER_A4, jobs[0].devmode.dmPaperSize);
@@ -409,6 +415,47 @@ TEST_F(PrnJobsTest, PostcardPaperComesFromTheDriversList) {
   EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[1].devmode.dmPaperSize);
 }
 
+// A postcard chosen after a landscape form (横A) is still an upright card: the job's device
+// mode, and on the PDF printer its page of 100 x 148 mm (283 x 420 points).
+TEST_F(PrnJobsTest, PostcardIsUprightAfterALandscapeForm) {
+  plat::TestPrinterSpec spec;
+  spec.papers = {{DMPAPER_A4, "A4", 2100, 2970}, {DMPAPER_JAPANESE_POSTCARD, "はがき", 1000, 1480}};
+  UsePrinter(spec);
+  Estimate("E1");
+  auto postcardAfterLandscape = [&](CMituPrnDlg& d) {
+    PressButton(d, 5236);
+    plat::PumpMessages();
+    PressButton(d, 5012);
+    plat::PumpMessages();
+    PressButton(d, IDC_MP_PRINT);
+  };
+  Run(Input("E1"), postcardAfterLandscape);
+  const auto jobs = plat::TestPrintJobs("TESTPRN");
+  ASSERT_EQ(1u, jobs.size());
+  EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[0].devmode.dmPaperSize);
+  EXPECT_EQ(DMORIENT_PORTRAIT, jobs[0].devmode.dmOrientation);
+
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/postcard";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Run(Input("E1"), postcardAfterLandscape);
+  const std::string pdf = plat::LastPdfFile();
+  ASSERT_FALSE(pdf.empty());
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  const std::string info = pdfDir + "/info.txt";
+  ASSERT_EQ(0, std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()));
+  std::ifstream in(info);
+  const std::string all((std::istreambuf_iterator<char>(in)), {});
+  const size_t at = all.find("Page size:");
+  ASSERT_NE(std::string::npos, at) << all;
+  double w = 0, h = 0;
+  ASSERT_EQ(2, std::sscanf(all.c_str() + at, "Page size: %lf x %lf", &w, &h)) << all;
+  EXPECT_NEAR(283.46, w, 1.0) << all;
+  EXPECT_NEAR(419.53, h, 1.0) << all;
+}
+
 // The device mode of each kind: paper, orientation and colour, and the envelope papers of
 // a driver's own list.
 TEST_F(PrnJobsTest, DeviceModeOfEveryKind) {
@@ -497,6 +544,80 @@ TEST_F(PrnJobsTest, DeviceEnvelopeOnThePdfPrinterIsAnEnvelopePage) {
                         all.find("666.14 x 340.16") != std::string::npos ||
                         all.find("340 x 666") != std::string::npos || all.find("666 x 340") != std::string::npos;
   EXPECT_TRUE(envelope) << all;
+}
+
+// An estimate of 1,234,567,890,123 yen printed: the amount of the cover block, every amount
+// cell of the statement and its 合計 show the whole amount on one line within the cell.
+TEST_F(PrnJobsTest, ThirteenDigitAmountsPrintWhole) {
+  NewEstimate("E1");
+  auto l1 = Blank();
+  l1->rows[0] = PItem(21, "電灯設備工事", 0, 1, "一式");
+  l1->rows[0].amount = 1234567890123;
+  Write(1, 0, l1.get(), "E1");
+  auto a = Blank();
+  a->rows[0] = PMat("幹線ケーブル", 1, 1234567890123);
+  Write(2, 0, a.get(), "E1");
+  MarkSlots({0}, {}, "E1");
+  for (int form : {1, 4}) {   // a split form's page totals and a continuous form's grand total
+    plat::ClearTestPrintJobs();
+    Run(Input("E1"), [&](CMituPrnDlg& d) {
+      d.m_PrnType[0] = form;   // the print rebuilds the pages in this form
+      PressButton(d, IDC_MP_PRINT);
+    });
+    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    ASSERT_EQ(1u, jobs.size());
+    int whole = 0;
+    const auto faults = CutAmountTexts(jobs[0].calls, {"1,234,567,890,123"}, &whole);
+    std::string told;
+    for (const std::string& f : faults) told += f + "\n";
+    EXPECT_TRUE(faults.empty()) << "form " << form << "\n" << told;
+    // The amount of the cover block, the work item's and the row's, and the 合計.
+    EXPECT_GE(whole, 4) << "form " << form << ": " << JobTexts(jobs[0]);
+  }
+}
+
+// Two estimates printed on the PDF printer give two files named after what they hold, each
+// titled so, and the dialog's status line tells where each file went.
+TEST_F(PrnJobsTest, PdfFilesAreNamedAfterTheEstimateTheyHold) {
+  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/named";
+  std::filesystem::remove_all(pdfDir);
+  std::filesystem::create_directories(pdfDir);
+  plat::SetPdfFolder(pdfDir);
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  Estimate("E1");
+  Estimate("E2");
+  const struct { const char* stem; const char* no; const char* kouji; int kind; const char* name; } jobs[] = {
+      {"E1", "M-101", "本社ビル空調設備工事", 5005, "見積書 No.M-101 本社ビル空調設備工事"},
+      {"E2", "M-102", "電灯設備工事", 5005, "見積書 No.M-102 電灯設備工事"},
+      {"E2", "M-102", "電灯設備工事", 5008, "原価計算書 No.M-102 電灯設備工事"},
+  };
+  for (const auto& j : jobs) {
+    MituPrnInput in = Input(j.stem);
+    in.batch = 1;   // the number and the name as the list hands them over
+    in.entries[0].mituNo = j.no;
+    in.entries[0].koujimei = j.kouji;
+    std::string status;
+    Run(in, [&](CMituPrnDlg& d) {
+      PressButton(d, j.kind);
+      plat::PumpMessages();
+      PressButton(d, IDC_MP_PRINT);
+      CString t;
+      d.GetDlgItemText(IDC_MP_STATUS, t);
+      status = (const char*)t;
+    });
+    const std::string file = plat::LastPdfFile();
+    EXPECT_EQ(pdfDir + "/" + plat::SjisToUtf8(j.name) + ".pdf", file);
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ("PDF: " + plat::Utf8ToSjis(file), status);
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) continue;
+    const std::string info = pdfDir + "/info.txt";
+    ASSERT_EQ(0, std::system(("pdfinfo '" + file + "' > '" + info + "'").c_str()));
+    std::ifstream f(info);
+    const std::string all((std::istreambuf_iterator<char>(f)), {});
+    const size_t title = all.find("Title:");
+    ASSERT_NE(std::string::npos, title) << all;
+    EXPECT_EQ(plat::SjisToUtf8(j.name), Trim(all.substr(title + 6, all.find('\n', title) - title - 6))) << all;
+  }
 }
 
 // The statement on the PDF printer: a page per statement page, the amounts in its text and

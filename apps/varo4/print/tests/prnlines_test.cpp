@@ -97,6 +97,31 @@ TEST(PrnLines, WideNumbersKeepTheColumns) {
   EXPECT_EQ("9999", PrnNumberFields(1, 1, 9999, 2).substr(6, 4));   // what fits is written as before
 }
 
+// A cost-statement line: page 1,000 and on and group 1,000 and on keep every later
+// column, and 13-digit amounts with decimals and sign read back whole.
+TEST(PrnLines, CostStatementLinesKeepWideNumbersWhole) {
+  const char* const texts[14] = {"配管工事", "SGP 20A", "1234567890.50", "m", "9999999999999", "1234567890123",
+                                 "-1234567890.50", "8765432109876", "1000000000000", "12345678.123",
+                                 "98765432109.123", "0.500", "1.500", "100.00"};
+  const struct { int page, group, kind; } cases[] = {{999, 999, 3}, {1000, 1, 3}, {54321, 1000, -1}, {2, 12345, 47}};
+  int length = 0;
+  for (const auto& c : cases) {
+    char buf[kPrnLineMax];
+    const int n = FormatPageLine(buf, c.page, c.group, c.kind, texts);
+    if (length == 0) length = n;
+    EXPECT_EQ(length, n) << c.page;   // every line as long as the first
+    int page = 0, group = 0, kind = 0;
+    char b[14][80];
+    char* p[14];
+    for (int i = 0; i < 14; ++i) p[i] = b[i];
+    ASSERT_EQ(1, ReadPageLine(buf, &page, &group, &kind, p));
+    EXPECT_EQ(c.page, page);
+    EXPECT_EQ(c.group, group);
+    EXPECT_EQ(c.kind, kind);
+    for (int i = 0; i < 14; ++i) EXPECT_STREQ(texts[i], b[i]) << c.page << " field " << i;
+  }
+}
+
 TEST(PrnLines, CommentLineOfAHundredCharacters) {
   std::string comment;
   for (int i = 0; i < 50; ++i) comment += "あ";

@@ -800,6 +800,7 @@ int CMituPrnDlg::IsBikouHist() { return Checked(IDC_MP_BIKOUHIST); }
 int CMituPrnDlg::IsAddressKind() { return Checked(5010) || Checked(5011) || Checked(5012) ? 1 : 0; }
 int CMituPrnDlg::IsJoukenKind() { return Checked(5013); }
 int CMituPrnDlg::GetPaperOrientation() {
+  if (Checked(5012)) return 1;   // a postcard is upright whatever form was chosen before
   if (Checked(5010) && GetAddPrnPaperInsert() == 0) return 1;
   return Checked(5236) || Checked(5237) ? 2 : 1;
 }
@@ -895,7 +896,7 @@ int CMituPrnDlg::AddFreeFrame(const RECT& r) {
   UsePanePaper();
   LytContent place{};
   const int ox = m_Preview ? -m_Preview->m_ScrollX : 0, oy = m_Preview ? -m_Preview->m_ScrollY : 0;
-  DeviceRectToContent(&place, &r, -1, 0, ox, oy, 1.0);
+  RectToContent(&place, &r, -1, 0, ox, oy, 1.0);
   AppendFreeFrame(freeFrames, &freeFrameCount, place.x, place.y, place.width, place.height, Checked(IDC_FF_MINCHO),
                   Checked(IDC_FF_TATE));
   // The edit is emptied for the new frame: the frame selected so far keeps its text.
@@ -912,7 +913,7 @@ void CMituPrnDlg::SetFreeFrameRect(int index, const RECT& r) {
   if (m_PageRect[2] <= m_PageRect[0] || m_PageRect[3] <= m_PageRect[1]) return;
   UsePanePaper();
   const int ox = m_Preview ? -m_Preview->m_ScrollX : 0, oy = m_Preview ? -m_Preview->m_ScrollY : 0;
-  DeviceRectToContent(&freeFrames[index], &r, -1, 0, ox, oy, 1.0);
+  RectToContent(&freeFrames[index], &r, -1, 0, ox, oy, 1.0);
 }
 
 void CMituPrnDlg::GetFreeFrameRect(int index, RECT* r) {
@@ -931,7 +932,7 @@ void CMituPrnDlg::DrawFreeFrames(CDC* dc, int mode, int originX, int originY, co
     const LytContent* f = &freeFrames[i];
     if (std::strcmp(f->key, "F_TEXT") == 0) {
       if (f->lineCount != 0)
-        DrawFixText(dc, -1, 0, Checked(IDC_MP_HAIKEI) ? 1 : 2, f, f->text, f->lineCount, originX, originY, zoom);
+        DrawFreeText(dc, -1, 0, Checked(IDC_MP_HAIKEI) ? 1 : 2, f, f->text, f->lineCount, originX, originY, zoom);
       DrawFrameDecor(dc, -1, 0, f, originX, originY, zoom);
       if (editing && i != selected) DrawSelectFrame(dc, -1, 0, f, originX, originY, zoom);
     } else if (std::strcmp(f->key, "F_PICT") == 0) {

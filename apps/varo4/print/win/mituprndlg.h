@@ -246,6 +246,10 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
 
   // Print jobs: one per print kind, each on the chosen printer slot (prnjobs.cpp).
   int OpenJobPrinter(DOCINFO* info);
+  // The document name of a job: what is printed, the estimate's number and its 工事名
+  // ("見積書 No.M-0001 電灯設備工事"); it names the PDF printer's file and its title.
+  std::string JobDocName();
+  std::string m_JobDocName;
   void ReleaseJobPrinter();
   int GetLastPrintPage();
   void MarkEstimatePrinted(int recordIndex);

@@ -13,7 +13,10 @@
 #include "lumbra3/lumbra3.h"
 #include "mituprndlg.h"
 #include "plat/gdi.h"
+#include "plat/cp932.h"
 #include "plat/msgbox.h"
+#include "plat/printers.h"
+#include "prnids.h"
 #include "rovena3/rovena3.h"
 #include "startparam.h"
 #include "tirnel3/format.h"
@@ -23,7 +26,35 @@
 #include "varo4ini.h"
 
 namespace {
-const char kDocName[] = "レイアウト";
+// What a print kind puts on paper, as a job's document name says it.
+const char* KindDocName(int kind, int estimate) {
+  switch (kind) {
+    case 5005: return estimate == 1 ? "見積書" : "請求書";
+    case 5006: return "納品書";
+    case 5007: return "表紙";
+    case 5008: return "原価計算書";
+    case 5009: return "材料集計表";
+    case 5010: return "住所ｼｰﾙ";
+    case 5011: return "封筒";
+    case 5012: return "はがき";
+    case 5013: return "条件書";
+    default: return "印刷";
+  }
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return std::string();
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+}  // namespace
+
+std::string CMituPrnDlg::JobDocName() {
+  std::string name = KindDocName(CheckedKind(), m_IsEstimate);
+  const std::string no = Trimmed(EditText(IDC_MP_NUMTEXT)), kouji = Trimmed(EditText(IDC_MP_KOUJI));
+  if (!no.empty()) name += " No." + no;
+  if (!kouji.empty()) name += " " + kouji;
+  return name;
 }
 
 // ---- set-up and release ------------------------------------------------------------------
@@ -85,7 +116,8 @@ int CMituPrnDlg::OpenJobPrinter(DOCINFO* info) {
   }
   std::memset(info, 0, sizeof *info);
   info->cbSize = sizeof *info;
-  info->lpszDocName = kDocName;
+  m_JobDocName = JobDocName();
+  info->lpszDocName = m_JobDocName.c_str();
   return 1;
 }
 
@@ -357,6 +389,7 @@ void CMituPrnDlg::RunPrintJob() {
     m_Preview->m_ScrollX = m_Preview->m_ScrollY = 0;
   }
   const int kind = CheckedKind();
+  const std::string lastPdf = plat::LastPdfFile();
   // The statements, the cost statement and the material totals go to a file instead when
   // ﾌｧｲﾙへ is checked; a cancelled file choice does nothing.
   std::string file;
@@ -379,6 +412,9 @@ void CMituPrnDlg::RunPrintJob() {
     case 5012: PrintPostcard(); break;
     default: break;
   }
+  // A job of the PDF printer tells where its file went.
+  const std::string pdf = plat::LastPdfFile();
+  if (!pdf.empty() && pdf != lastPdf) SetDlgItemText(IDC_MP_STATUS, ("PDF: " + plat::Utf8ToSjis(pdf)).c_str());
   if (output == 2) {
     if (kind == 5008) WriteCostStatementFile(file.c_str());
     else if (kind == 5009) WriteMaterialTotalsFile(file.c_str());

@@ -21,13 +21,7 @@
 #include "varo4doc.h"
 
 // ---- layouts --------------------------------------------------------------------------------
-int CMituPrnDlg::GetPageCode(int page) {
-  std::vector<std::string> lines;
-  ReadTextLines(WorkFile("temp.txt"), &lines);
-  for (const std::string& l : lines)
-    if (PrnLinePageNo(l) == page) return PrnLinePageCode(l);
-  return 2;
-}
+int CMituPrnDlg::GetPageCode(int page) { return ReadPageCode(page); }
 
 int CMituPrnDlg::LoadPageLayout() {
   const int group = GetLayoutGroup(), portrait = IsPortrait() ? 1 : 0, doc = GetDocCode();
@@ -69,6 +63,8 @@ void CMituPrnDlg::CountLayoutRows() {
 // ---- the preview rebuild (command 5678) -------------------------------------------------------
 void CMituPrnDlg::OnPreview() {
   ++m_PreviewRebuilds;
+  // The build below rewrites temp.txt and the print copy: nothing read before it holds.
+  HoldPageData(false);
   m_DataOwner = m_hWnd;
   m_FormIsA = IsFormA();
   m_NoKingaku = IsNoAmount();
@@ -114,6 +110,8 @@ void CMituPrnDlg::OnPreview() {
     CountLayoutRows();
     result = LoadPageLayout();
   }
+  // The pages of this build are drawn from one reading of its data.
+  HoldPageData(true);
   SetPreviewPageRect();
   ShowLoadedPage(result);
 }
@@ -169,9 +167,11 @@ std::string CMituPrnDlg::GetMituNoText() { return EditText(IDC_MP_NUMTEXT); }
 PrnAmountInput CMituPrnDlg::AmountInput() {
   PrnAmountInput in;
   const std::string stem = m_MituCount > 0 ? StemPath(m_MituStem[m_MituCur].c_str()) : std::string();
+  EstimateFigures figures;
   if (!stem.empty()) {
-    in.A = ReadEstimateTotal(stem.c_str(), 1);
-    in.T = ReadEstimateTax(stem.c_str(), 1);
+    figures = GetEstimateFigures(stem);
+    in.A = figures.total;
+    in.T = figures.tax;
   }
   const TaxBlockRec& tax = Doc()->TaxBlock;
   in.R = tax.rate;
@@ -179,10 +179,7 @@ PrnAmountInput CMituPrnDlg::AmountInput() {
   in.Q = tax.mode5;
   in.D = tax.disp;
   // The rate of the estimate's tax row, whether or not this preview had to move the row.
-  if (!stem.empty()) {
-    const int rate = ReadEstimateTaxRate(stem.c_str());
-    if (rate >= 0) m_TaxRate = rate;
-  }
+  if (!stem.empty() && figures.rate >= 0) m_TaxRate = figures.rate;
   in.Rp = m_TaxRate;
   in.sheetHasTax = m_SheetHasTax;
   in.kagamiTax = m_KagamiTax;

@@ -156,6 +156,8 @@ const DlgItem kMituPrnItems[] = {
     {plat::CTL_BUTTON, IDC_MP_EXCEL, "ｴｸｾﾙ", 48, 370, 40, 18, kPush},
     {plat::CTL_BUTTON, IDOK, "終了", 220, 370, 40, 18, kPush},
     {plat::CTL_BUTTON, IDC_MP_PREVIEW_CMD, "ﾌﾟﾚﾋﾞｭ", 180, 370, 36, 18, kPush},
+    // Where the last job's file went (the PDF printer).
+    {plat::CTL_STATIC, IDC_MP_STATUS, "", 4, 392, 256, 20, SS_LEFT | SS_NOPREFIX},
 };
 
 // ---- 177 ------------------------------------------------------------------------------
@@ -288,7 +290,7 @@ const DlgItem kFreeFrameItems[] = {
 const plat::DialogTemplate kDialogs[] = {
     {IDD_FREEFRAME, "自由枠詳細", "ＭＳ Ｐゴシック", 9, 218, 182, kModal, kFreeFrameItems, plat::CountOf(kFreeFrameItems)},
     {IDD_PRNDETAIL, "詳細", "ＭＳ Ｐゴシック", 9, 550, 420, kModal, kDetailItems, plat::CountOf(kDetailItems)},
-    {IDD_MITUPRN, "印刷", "ＭＳ ゴシック", 10, 640, 394, kModal | WS_MAXIMIZEBOX, kMituPrnItems,
+    {IDD_MITUPRN, "印刷", "ＭＳ ゴシック", 10, 640, 414, kModal | WS_MAXIMIZEBOX, kMituPrnItems,
      plat::CountOf(kMituPrnItems)},
     {IDD_PRNSELECT, "ﾌﾟﾘﾝﾀの選択", "ＭＳ ゴシック", 9, 218, 130, kModal, kPrnSelectItems,
      plat::CountOf(kPrnSelectItems)},

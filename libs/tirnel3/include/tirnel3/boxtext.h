@@ -18,8 +18,8 @@ int DrawTextRectSizeRet2(CDC* dc, const char* text, RECT* box, int flags, int ki
 int DrawText2Ext(CDC* dc, const char* text1, RECT* box1, const char* text2, RECT* box2, int flags,
                  COLORREF colour, LOGFONT* font);
 // A number in one line, never cut: at the font's height when it fits the box's width,
-// else at the largest smaller height at which it does.
-void DrawNumberFit(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT* font);
+// else at the largest smaller height at which it does. Returns the height drawn at.
+int DrawNumberFit(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT* font);
 // Width of the text in the font, logical units.
 int MyGetTextLength(CDC* dc, const char* text, LOGFONT* font);
 // A solid line from the box's left-bottom corner length units to the right.

@@ -27,6 +27,8 @@ enum : int {
   IDC_ADRESS_PREVIEW = 333,
   IDC_ADRESS_ZOOM = 1290,
   kRedrawCommand = 1025,
+  // The 在中 controls, the same in both programs' dialogs.
+  IDC_ADRESS_ZAICHUU = 261, IDC_ADRESS_ZAIKIND = 1022, IDC_ADRESS_ZAITEXT = 1077,
 };
 
 // What a program's list pages offer the jobs (varo3's customer and estimate lists).
@@ -136,6 +138,20 @@ class CAdressDlgBase : public CDialog, public CLytRender {
   bool PrintList();
   bool ListToFile();
 
+  // ---- The 在中 stamp (controls 261, 1022, 1077) ---------------------------------------------
+  // Fills the kind list and puts the stored state into the controls: a stored kind
+  // outside the list is the first kind, the text is limited to what the settings keep,
+  // and the kind and text are disabled when the stamp is off. Called after the control
+  // groups are set.
+  void LoadZaichuu();
+  // The state from the controls: read before every redraw, print and save, so that
+  // what the preview shows is what prints. A dialog without the controls keeps its state.
+  void ReadZaichuu();
+  // Reads and stores the state (終了).
+  void SaveZaichuu();
+  // 261, 1022 and 1077: true when the command was one of them.
+  bool OnZaichuuCommand(UINT id, UINT code);
+
   // ---- Commands the address dialogs share ---------------------------------------------------
   void OnZoomCommand();          // 拡大 (1290)
   void OnFuutouPosition();       // 印字位置 (233)
@@ -145,8 +161,13 @@ class CAdressDlgBase : public CDialog, public CLytRender {
   // Creates the preview window (id 333) from the right edge of the "IMAGE" marker to the
   // right edge of the dialog, full height.
   void CreatePreview();
+  // The dialog maximised; its normal place is the whole screen as well, for desktops
+  // without a window manager.
+  void ShowMaximised();
 
   BOOL OnCommand(UINT id, UINT code) override;
+  // The preview fills the right side.
+  void OnSize(UINT type, int cx, int cy) override;
 
  protected:
   // The job frame: StartDoc, StartPage, the page, EndPage, EndDoc with their messages;

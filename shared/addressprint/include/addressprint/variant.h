@@ -2,6 +2,7 @@
 // honorific is put to the name, which settings file holds the paper-insert switch and
 // the envelope notice switch, and how a device-dependent envelope paper is chosen.
 #pragma once
+#include <string>
 
 namespace addressprint {
 
@@ -36,6 +37,10 @@ struct AdressVariant {
   void (*setYoushiSounyuu)(int);
   int (*getFuutouChuui)();
   void (*setFuutouChuui)(int);
+  // The program's own settings file in its start folder whose [HISTORY] section holds
+  // the 在中 stamp; a program may hand a function that gives its full path instead.
+  const char* historyFile;
+  std::string (*historyPath)();
 };
 
 // The two programs' records. A program that has its own accessors copies its record and
@@ -48,5 +53,7 @@ int VariantYoushiSounyuu(const AdressVariant& v);
 void VariantSetYoushiSounyuu(const AdressVariant& v, int value);
 int VariantFuutouChuui(const AdressVariant& v);
 void VariantSetFuutouChuui(const AdressVariant& v, int value);
+// The full path of the file that holds the program's 在中 stamp.
+std::string VariantHistoryFile(const AdressVariant& v);
 
 }  // namespace addressprint

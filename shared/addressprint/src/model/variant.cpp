@@ -15,6 +15,7 @@ const AdressVariant kVaro3 = {
     208, 176, 110,
     0, 15, 0,
     "addprn.ini", nullptr, nullptr, nullptr, nullptr,
+    "varo3.ini", nullptr,
 };
 
 const AdressVariant kVaro5 = {
@@ -24,14 +25,16 @@ const AdressVariant kVaro5 = {
     164, 3432, 179,
     1, 10, 1,
     "varo5.ini", nullptr, nullptr, nullptr, nullptr,
+    "varo5.ini", nullptr,
 };
 
-// The program's settings file beside the suite settings in the start folder.
-std::string SettingsFile(const AdressVariant& v) {
+// A file of the program beside the suite settings in the start folder.
+std::string StartFolderFile(const char* name) {
   std::string suite = tirnel3::ini::SuiteFile();
   const size_t cut = suite.find_last_of('\\');
-  return (cut == std::string::npos ? std::string() : suite.substr(0, cut + 1)) + v.settingsFile;
+  return (cut == std::string::npos ? std::string() : suite.substr(0, cut + 1)) + name;
 }
+std::string SettingsFile(const AdressVariant& v) { return StartFolderFile(v.settingsFile); }
 
 }  // namespace
 
@@ -62,6 +65,10 @@ void VariantSetFuutouChuui(const AdressVariant& v, int value) {
     return;
   }
   tirnel3::ini::WriteInt(SettingsFile(v), "封筒", "注意", value);
+}
+
+std::string VariantHistoryFile(const AdressVariant& v) {
+  return v.historyPath ? v.historyPath() : StartFolderFile(v.historyFile);
 }
 
 }  // namespace addressprint

@@ -10,6 +10,7 @@
 #include "cadzairegdlg.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
@@ -306,6 +307,36 @@ TEST_F(CadLinkDialogs, CabinetRegistrationWritesTheMaster) {
   });
   EXPECT_EQ(0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 1));
   EXPECT_EQ(Items().size(), 300u);
+}
+
+// A names master that cannot be written: the registration says so, the material stays in
+// the list with its typed name and price, nothing counts as registered and no table is
+// rebuilt.
+TEST_F(CadLinkDialogs, RegistrationThatCannotWriteKeepsTheRow) {
+  PutItems(2, 3);
+  DialogDriver driver;
+  bool fired = false;
+  driver.On(21001, [&](CDialog& d) {
+    Choose(d);
+    SelectItem(d, 167, 1);
+    d.SetDlgItemText(102, "打った名前");
+    d.SetDlgItemText(128, "2500");
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Rename, 1, EACCES);
+      PressButton(d, 1);
+      fired = fault.Fired();
+    }
+    EXPECT_TRUE(Told("材料名称ﾏｽﾀに書き込めませんでした。\n登録されていません。"));
+    EXPECT_EQ(Count(d, 171), 2);
+    EXPECT_EQ(ItemText(d, 102), "打った名前");
+    EXPECT_EQ(ItemText(d, 128), "2500");
+    EXPECT_EQ(Count(d, 167), 2);
+    PressButton(d, 2);
+  });
+  EXPECT_EQ(0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 3));
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(Items(3).size(), 2u);
+  EXPECT_FALSE(plat::FileExists("cad3_1.tbl"));
 }
 
 // The unit grid reaches the last of the 50 unit slots.

@@ -19,7 +19,7 @@ class CStdioFile;
 class CLytRender {
  public:
   CLytRender();
-  virtual ~CLytRender();  // deletes the free-frame work files ("*.lyt*" of the work folder)
+  virtual ~CLytRender();  // deletes this program's free-frame work files ("*.lyt*" of WorkFolder())
   CLytRender(const CLytRender&) = delete;
   CLytRender& operator=(const CLytRender&) = delete;
 
@@ -56,7 +56,7 @@ class CLytRender {
   RECT GetContentDeviceRect(const LytContent* content, int sheetKind, int label, int offsetX, int offsetY,
                             double scale) const;
   int GetContentFontHeight(const LytContent* content, int sheetKind, int label, double scale) const;
-  void DeviceRectToContent(LytContent* content, const RECT* rect, int sheetKind, int label, int offsetX,
+  void RectToContent(LytContent* content, const RECT* rect, int sheetKind, int label, int offsetX,
                            int offsetY, double scale) const;
 
   // ---- Reading layouts: 1 read, 0 none for the key, -1 a damaged file -----------------------
@@ -77,6 +77,12 @@ class CLytRender {
   // The work-file name of a work-item or detail page: the summary page's file name
   // without its extension in front of the page's own ("ABC.lyt", "XYZ.lyt": "ABCXYZ.lyt").
   static CString JoinWorkName(const char* summaryFile, const char* pageFile);
+  // The folder of this program's free-frame work files (below the work folder, one per
+  // running program; suite path ending in "\\").
+  static CString WorkFolder();
+  // Removes the work-file folders of programs that are no longer running. The first
+  // renderer of a program does it.
+  static void RemoveEndedWorkFolders();
 
   // ---- Statement-table options --------------------------------------------------------------
   void SetPrintZero(int v) { printZero = v; }
@@ -175,7 +181,7 @@ class CLytRender {
   void DrawMemoText(CDC* dc, int sheetKind, int label, const LytContent* c, const char* text, int offsetX,
                     int offsetY, double scale);
   // bkMode 1 transparent, 2 opaque.
-  int DrawFixText(CDC* dc, int sheetKind, int label, int bkMode, const LytContent* c, const char* text,
+  int DrawFreeText(CDC* dc, int sheetKind, int label, int bkMode, const LytContent* c, const char* text,
                   int lineCount, int offsetX, int offsetY, double scale);
   void DrawTextMeasure(CDC* dc, int sheetKind, int label, const LytContent* c, const char* text, int offsetX,
                        int offsetY, double scale);

@@ -12,6 +12,7 @@ int DocDelFile(const char* base, const char* ext);
 int DocGetFileCnt(const char* base, const char* ext);
 // Mode 1 opens the document with the desktop's opener; mode 2 starts the word processor
 // of the suite settings ([SYSTEM] DOCPATH folder, program name [brandel3] WORDPROC,
-// default "wordproc") with the document's host path as its one argument. Non-zero when
-// started.
+// default "wordproc") with the document's host path as its one argument; a document that
+// does not exist yet is passed on for the word processor to make, when its folder exists.
+// Non-zero when started.
 int ExeWord(const char* document, int mode);

@@ -1,0 +1,74 @@
+// The text of the leftovers list: read at every start of the cabinet, so it is taken as
+// outside input; written by the cabinet itself.
+#include <string>
+#include <vector>
+
+#include "leftovers.h"
+
+namespace {
+
+constexpr size_t kMaxListBytes = 64 * 1024;
+constexpr size_t kMaxEntries = 1000;  // as many as the cabinet notes
+constexpr size_t kMaxStem = 20;
+
+bool IsStemChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool ParseLine(const std::string& line, LeftoverEntry* e) {
+  size_t at = 0;
+  if (line.compare(0, 2, "E1") == 0 || line.compare(0, 2, "E2") == 0) {
+    e->kind = line[1] - '0';
+    at = 2;
+  } else if (line.compare(0, 1, "C") == 0) {
+    e->kind = 0;
+    at = 1;
+  } else {
+    return false;
+  }
+  if (at >= line.size() || line[at] != ' ') return false;
+  e->stem = line.substr(at + 1);
+  if (e->stem.empty() || e->stem.size() > kMaxStem) return false;
+  for (char c : e->stem)
+    if (!IsStemChar(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out, std::string* why) {
+  out->clear();
+  if (text.size() > kMaxListBytes) {
+    *why = "大きすぎます";
+    return false;
+  }
+  size_t from = 0, lineNo = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    LeftoverEntry e;
+    if (!ParseLine(line, &e)) {
+      *why = std::to_string(lineNo) + "行目が正しくありません";
+      out->clear();
+      return false;
+    }
+    if (out->size() >= kMaxEntries) {
+      *why = "行が多すぎます";
+      out->clear();
+      return false;
+    }
+    out->push_back(e);
+  }
+  return true;
+}
+
+std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries) {
+  std::string text;
+  for (const LeftoverEntry& e : entries)
+    text += (e.kind == 0 ? std::string("C ") : "E" + std::to_string(e.kind) + " ") + e.stem + "\r\n";
+  return text;
+}
+

@@ -1,0 +1,119 @@
+// Whole-process first-window times of the programs a user starts from the launcher, each
+// against an empty Qt window built in this bench, under a private Xvfb: from starting the
+// process to its first window mapped. Runs are paired: every start of a program follows a
+// start of the empty window, so a busy machine weighs on both alike. Prints min, median
+// and max per program and the ratio of the medians to the empty window's; one warm start
+// of each first is not counted. The programs run from an installation laid out as
+// `cmake --install` lays it (hard links of the built files), with the drawing library's
+// stroke fonts and dictionaries in lib/cfg, where an installed library finds them.
+//   first_window_bench [ROUNDS]   (12 by default)
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "firstmap.h"
+#include "plat/testsupport.h"
+
+namespace {
+
+struct Program {
+  const char* name;
+  std::vector<std::string> argv;
+  std::vector<double> ms, emptyMs;
+};
+
+namespace fs = std::filesystem;
+
+// A tree of hard links to the files under from (copies where a link cannot be made).
+void LinkTree(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / fs::relative(e.path(), from);
+    if (e.is_directory()) {
+      fs::create_directories(target);
+      continue;
+    }
+    std::error_code ec;
+    fs::create_hard_link(e.path(), target, ec);
+    if (ec) fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
+  }
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? -1 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 12;
+  firstmap::Screen screen;
+  if (!screen.conn) {
+    std::fprintf(stderr, "no Xvfb\n");
+    return 2;
+  }
+  plat::test::TempSuite suite;
+  suite.Write("C:\\ULDRA\\start\\pirsel1.ini",
+              "[DIR]\r\nDATA=C:\\ULDRA\\DATA\\\r\nMASTER=C:\\ULDRA\\MASTER\\\r\nWORK=C:\\ULDRA\\WORK\\\r\n"
+              "BMP=C:\\ULDRA\\BMP\\\r\nWAV=C:\\ULDRA\\WAV\\\r\nLAYOUT=C:\\ULDRA\\LAYOUT\\\r\n"
+              "LOGO=C:\\ULDRA\\LOGO\\\r\nMAIL=C:\\ULDRA\\MAIL\\\r\nPIRSEL=C:\\ULDRA\\\r\n");
+  const std::vector<std::string> env = {"DISPLAY=" + screen.display, "QT_QPA_PLATFORM=xcb",
+                                        "ULDRA_CWD=C:\\ULDRA\\start",
+                                        "ULDRA_WINDOW_REGISTRY=" + suite.root() + "/windows",
+                                        "ULDRA_ATOM_DIR=" + suite.root() + "/atoms"};
+  const std::string dir = suite.root() + "/installed";
+  for (const char* folder : {"lib", "start", "quenz", "varo5", "formater", "sound"})
+    LinkTree(fs::path(ULDRA_SUITE_PATH) / folder, fs::path(dir) / folder);
+  LinkTree(fs::path(ULDRA_SOURCE_DIR) / "data" / "cfg", fs::path(dir) / "lib" / "cfg");
+  std::vector<Program> programs = {
+      {"start", {dir + "/start/start", "1"}, {}, {}},
+      {"quenz", {dir + "/quenz/quenz"}, {}, {}},
+      {"VARO5", {dir + "/varo5/varo5"}, {}, {}},
+      {"formater", {dir + "/formater/formater"}, {}, {}},
+  };
+  const std::vector<std::string> empty = {EMPTY_WINDOW_PATH};
+
+  // Milliseconds to the first mapped window of the program; everything it started is
+  // ended before the next start.
+  auto once = [&](const std::vector<std::string>& args) {
+    plat::test::ProgramOwner owner;
+    screen.Drain();
+    const double start = firstmap::NowMs();
+    const int pid = owner.Start(args, env);
+    const double ms = pid < 0 ? -1 : screen.WaitForMap(pid, start, 60000);
+    owner.EndAll();
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return ms;
+  };
+  for (Program& p : programs) {
+    once(empty);
+    once(p.argv);
+  }
+  int failures = 0;
+  for (int r = 0; r < rounds; ++r)
+    for (Program& p : programs) {
+      const double e = once(empty), m = once(p.argv);
+      if (e < 0 || m < 0) {
+        std::printf("%s: no window (round %d)\n", e < 0 ? "empty window" : p.name, r + 1);
+        ++failures;
+        continue;
+      }
+      p.emptyMs.push_back(e);
+      p.ms.push_back(m);
+    }
+  std::printf("first window (ms, %d paired starts)      min  median     max   empty median  ratio\n", rounds);
+  for (const Program& p : programs) {
+    if (p.ms.empty()) continue;
+    const double med = Median(p.ms), emed = Median(p.emptyMs);
+    std::printf("%-36s %7.1f %7.1f %7.1f %14.1f %6.2f\n", p.name, *std::min_element(p.ms.begin(), p.ms.end()), med,
+                *std::max_element(p.ms.begin(), p.ms.end()), emed, med / emed);
+  }
+  return failures ? 1 : 0;
+}

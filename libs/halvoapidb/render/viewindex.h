@@ -1,0 +1,40 @@
+// The view index of the renderer (see model/viewindex.h).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "halvoapidb/qorvdb.h"
+
+struct QorvRenderState;
+namespace qorv {
+struct Store;
+}
+
+namespace qorv::render {
+
+// The elements of the drawing's list that the view of the draw under way may show (a
+// paint of the whole list), in the order of the list, and how many plain elements within
+// the record's height range were left out. False when the view visits every element.
+bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size_t* skippedInRange);
+// The elements of the drawing's list whose extent may meet the box (left, top, right,
+// bottom): plain elements that do, and every other element, in the order of the list.
+// False when the walk has to go over every element.
+bool ElementsMeeting(QorvDbHandle* h, const QorvRect& box, std::vector<QorvElemNode*>& nodes);
+// The drawing before a change of its elements, and the index brought up to date after an
+// element was appended to the list, changed or deleted from it (an index that was not up
+// to date before the change is made again when next asked).
+struct IndexMark {
+  uint64_t edits = 0;
+  QorvRef first = 0, last = 0;
+  int32_t count = 0;
+  size_t nodesUsed = 0;
+};
+IndexMark MarkOf(const QorvDbHandle* h, const qorv::Store* s);
+void IndexAppended(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
+void IndexChanged(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
+void IndexDeleted(QorvDbHandle* h, qorv::Store* s, const QorvElemNode* n, const IndexMark& before);
+// Views and walks visit every element while the index is off (it is on from the start).
+void SetViewIndexOn(bool on);
+
+}  // namespace qorv::render
