@@ -226,6 +226,8 @@ int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::str
   _chdir(GetSysDrv().c_str());
   const std::string target = info.systemFolder != 0 ? std::string(GetSysDrv().c_str()) : BackupDestination(info);
   const std::vector<std::string> members = DataArchiveMembers(info);
+  // A data folder without files (a new installation) has nothing to lose: no archive.
+  if (members.empty()) return 0;
   return arc.MakeArchive(owner, DataArchiveCommand(info, today, target), target + DataArchiveName(info, today), 256,
                          message, &members);
 }

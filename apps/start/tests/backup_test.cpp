@@ -196,6 +196,19 @@ TEST_F(BackupTest, YearSettingNamesTheArchiveWithYearAndTodayAndReplacesOneOfThe
   EXPECT_FALSE(Has("D:\\data1.lzh"));
 }
 
+// A new installation's data folder holds folders but no files: the backup has nothing to
+// hold, so it is done, with no archive and no failure.
+TEST_F(BackupTest, AnEmptyDataFolderIsNothingToBackUp) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  for (auto& [path, bytes] : data_) DeleteFile((kSys + path).c_str());
+  Settings("0:,0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), 1);
+  ASSERT_EQ(boxes_->boxes().size(), 1u) << boxes_->boxes().back().text;
+  EXPECT_EQ(GetBackupDateIni(), Today());
+  EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+}
+
 // A failed archive costs nothing of the previous backup and leaves BKTIME; the master
 // series stops at its first failure.
 TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
