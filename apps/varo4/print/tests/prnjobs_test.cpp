@@ -69,6 +69,16 @@ class PrnJobsTest : public PrnDataTest {
     SetPrnDrvIni(1, (spec.name + ",winspool,TEST:").c_str());
     SetStdPrnIni(1, 1);
   }
+  // Printer 1 is the PDF printer writing into an emptied folder of this run's output, named
+  // `name`; answers that folder.
+  static std::string UsePdfPrinter(const std::string& name) {
+    const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/" + name;
+    std::filesystem::remove_all(pdfDir);
+    std::filesystem::create_directories(pdfDir);
+    plat::SetPdfFolder(pdfDir);
+    SetPrnDrvIni(1, "PDF,winspool,PDF:");
+    return pdfDir;
+  }
   // Two work items, one with a detail page of its own.
   void Estimate(const char* stem) {
     NewEstimate(stem);
@@ -435,11 +445,7 @@ TEST_F(PrnJobsTest, PostcardIsUprightAfterALandscapeForm) {
   EXPECT_EQ(DMPAPER_JAPANESE_POSTCARD, jobs[0].devmode.dmPaperSize);
   EXPECT_EQ(DMORIENT_PORTRAIT, jobs[0].devmode.dmOrientation);
 
-  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/postcard";
-  std::filesystem::remove_all(pdfDir);
-  std::filesystem::create_directories(pdfDir);
-  plat::SetPdfFolder(pdfDir);
-  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  const std::string pdfDir = UsePdfPrinter("postcard");
   Run(Input("E1"), postcardAfterLandscape);
   const std::string pdf = plat::LastPdfFile();
   ASSERT_FALSE(pdf.empty());
@@ -520,11 +526,7 @@ TEST_F(PrnJobsTest, DeviceEnvelopeTakesTheDriversPaperOfItsSize) {
 // An envelope 長形3号 on the printer's own envelope paper of the PDF printer: the PDF page
 // is the envelope, 120 x 235 mm (340 x 666 points), whichever way round it is laid.
 TEST_F(PrnJobsTest, DeviceEnvelopeOnThePdfPrinterIsAnEnvelopePage) {
-  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/envelope";
-  std::filesystem::remove_all(pdfDir);
-  std::filesystem::create_directories(pdfDir);
-  plat::SetPdfFolder(pdfDir);
-  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  const std::string pdfDir = UsePdfPrinter("envelope");
   Estimate("E1");
   Run(Input("E1"), [&](CMituPrnDlg& d) {
     PressButton(d, 5011);
@@ -579,11 +581,7 @@ TEST_F(PrnJobsTest, ThirteenDigitAmountsPrintWhole) {
 // Two estimates printed on the PDF printer give two files named after what they hold, each
 // titled so, and the dialog's status line tells where each file went.
 TEST_F(PrnJobsTest, PdfFilesAreNamedAfterTheEstimateTheyHold) {
-  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/named";
-  std::filesystem::remove_all(pdfDir);
-  std::filesystem::create_directories(pdfDir);
-  plat::SetPdfFolder(pdfDir);
-  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  const std::string pdfDir = UsePdfPrinter("named");
   Estimate("E1");
   Estimate("E2");
   const struct { const char* stem; const char* no; const char* kouji; int kind; const char* name; } jobs[] = {
@@ -623,11 +621,7 @@ TEST_F(PrnJobsTest, PdfFilesAreNamedAfterTheEstimateTheyHold) {
 // The statement on the PDF printer: a page per statement page, the amounts in its text and
 // each page as a picture in the run's output folder.
 TEST_F(PrnJobsTest, StatementOnThePdfPrinter) {
-  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/pdf";
-  std::filesystem::remove_all(pdfDir);
-  std::filesystem::create_directories(pdfDir);
-  plat::SetPdfFolder(pdfDir);
-  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  const std::string pdfDir = UsePdfPrinter("pdf");
   Estimate("E1");
   Drawer(3);
   int pages = 0;
@@ -655,11 +649,7 @@ TEST_F(PrnJobsTest, StatementOnThePdfPrinter) {
 // The cost statement and the material totals on the PDF printer: landscape pages with the
 // amounts in their text, each page as a picture in the run's output folder.
 TEST_F(PrnJobsTest, CostStatementAndMaterialTotalsOnThePdfPrinter) {
-  const std::string pdfDir = plat::test::RunOutputFolder("varo4print") + "/pdf-tables";
-  std::filesystem::remove_all(pdfDir);
-  std::filesystem::create_directories(pdfDir);
-  plat::SetPdfFolder(pdfDir);
-  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  const std::string pdfDir = UsePdfPrinter("pdf-tables");
   SetTaxIni("消費税", 10, -1, -1);   // the print copy takes the installation's rate again
   WriteCostEstimate("E1");
   Drawer(3);
