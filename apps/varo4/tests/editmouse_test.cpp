@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "estwindow.h"
+#include "wmestwindow.h"
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/uitest.h"
@@ -21,15 +21,8 @@ CVaro4App theApp;
 
 namespace {
 
-class EditMouse : public EstWindow {
+class EditMouse : public WmEstWindow {
  protected:
-  void SetUp() override {
-    EstWindow::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    plat::MakeDirs(GetMstDrv(1, -1).c_str());
-    char units[5][TANNI_SLOT] = {"m", "本", "個", "式", "台"};
-    ASSERT_EQ(UpdateTanniMst(units, 5, 1), 1);
-  }
   // The window up and active with the keyboard in the editor.
   void Activate() {
     ::ShowWindow(frameHwnd_, SW_SHOW);

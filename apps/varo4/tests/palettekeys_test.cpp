@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "estwindow.h"
+#include "wmestwindow.h"
 #include "plat/keys.h"
 #include "plat/uitest.h"
 #include "sheetedit.h"
@@ -15,15 +15,8 @@ CVaro4App theApp;
 
 namespace {
 
-class PaletteKeys : public EstWindow {
+class PaletteKeys : public WmEstWindow {
  protected:
-  void SetUp() override {
-    EstWindow::SetUp();
-    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    plat::MakeDirs(GetMstDrv(1, -1).c_str());
-    char units[5][TANNI_SLOT] = {"m", "本", "個", "式", "台"};
-    ASSERT_EQ(UpdateTanniMst(units, 5, 1), 1);
-  }
   // The window up and active, the editor on a cell with its palettes shown for the column.
   void Go(int col, int row) {
     view_->MoveCellEdit({col, row}, 1, 1);
