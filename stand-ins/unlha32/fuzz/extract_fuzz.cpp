@@ -15,7 +15,8 @@
 
 namespace {
 
-// Every file and folder of the private installation lies where an extraction may write.
+// Every file and folder of the private installation lies where an extraction may write,
+// or is the process's own (its settings, windows and scratch files).
 void CheckNothingOutside() {
   namespace fs = std::filesystem;
   const fs::path root = uldra::fuzz::Root();
@@ -25,7 +26,7 @@ void CheckNothingOutside() {
     const std::string rel = fs::relative(it->path(), root, ec).generic_string();
     if (it->is_symlink(ec)) __builtin_trap();
     bool allowed = false;
-    for (const char* prefix : {"C/FUZZ", "C/OUT/T", "C/W", "home", "registry", "atoms", "runtime"}) {
+    for (const char* prefix : {"C/FUZZ", "C/OUT/T", "C/W", "home", "registry", "atoms", "runtime", "tmp"}) {
       const std::string p(prefix);
       if (rel == p || rel.rfind(p + "/", 0) == 0 || p.rfind(rel + "/", 0) == 0) allowed = true;
     }
