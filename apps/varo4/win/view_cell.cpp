@@ -66,7 +66,7 @@ int CVaro4View::EditLimitFor(int top, SheetCellPos cell) const {
 namespace {
 // Stores the editor's text into the cell of column `kind` on the editor's row; the
 // document's answer (1 when it marked a change). A text stored without a marked change (a
-// unit, a name, a specification) still changes what the cell shows, and the window keeps
+// unit, a name, a 規格) still changes what the cell shows, and the window keeps
 // what it painted until its row is painted again: that row is repainted here.
 int StoreEditorText(CVaro4View* v, CVaro4Doc* doc, int kind) {
   char text[256] = {};

@@ -2,7 +2,7 @@
 //
 // A floor of an office at 1:100 on A3 landscape: the room's walls as plain lines, and
 // light fittings as figures whose instances carry the material codes of the standard
-// electrical masters (code, name, spec, unit), so that the CAD program's totals of the
+// electrical masters (code, name, 規格, unit), so that the CAD program's totals of the
 // drawing find their materials: 4 base lights, 6 down lights and 2 floodlights.
 #include <cstdio>
 #include <memory>

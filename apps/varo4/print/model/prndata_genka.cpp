@@ -14,7 +14,7 @@
 #include "varo4doc.h"
 
 namespace {
-// Name, specification, quantity, unit, then the ten number texts. A number field holds a
+// Name, 規格 (size and grade), quantity, unit, then the ten number texts. A number field holds a
 // 13-digit amount with its decimals and sign.
 const int kPageLineWidths[14] = {65, 65, 20, 5, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
 const char* const kEmpty14[14] = {"", "", "", "", "", "", "", "", "", "", "", "", "", ""};
