@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -248,15 +249,14 @@ namespace {
 bool WorkFileHolds(const std::string& path, int n, const LytContent* frames) {
   std::string disk;
   if (!plat::ReadWholeFile(path, disk)) return false;
-  FILE* t = std::tmpfile();
+  char* made = nullptr;
+  size_t madeSize = 0;
+  FILE* t = open_memstream(&made, &madeSize);
   if (!t) return false;
-  std::string text;
-  if (WriteLayoutFileContents(t, n, frames) == 1 && std::fseek(t, 0, SEEK_SET) == 0) {
-    char buf[4096];
-    size_t k;
-    while ((k = std::fread(buf, 1, sizeof buf, t)) > 0) text.append(buf, k);
-  }
+  const bool written = WriteLayoutFileContents(t, n, frames) == 1;
   std::fclose(t);
+  const std::string text = written && made ? std::string(made, madeSize) : std::string();
+  std::free(made);
   if (text.empty()) return false;
   // The text mode writes "\n" as CR LF.
   std::string want;
