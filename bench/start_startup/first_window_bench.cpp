@@ -3,9 +3,11 @@
 // process to its first window mapped. Runs are paired: every start of a program follows a
 // start of the empty window, so a busy machine weighs on both alike. Prints min, median
 // and max per program and the ratio of the medians to the empty window's; one warm start
-// of each first is not counted. The programs run from an installation laid out as
-// `cmake --install` lays it (hard links of the built files), with the drawing library's
-// stroke fonts and dictionaries in lib/cfg, where an installed library finds them.
+// of each first is not counted. The same window showing one line of Japanese text runs as
+// a program too: the part of every program's time that is the toolkit's font start-up.
+// The programs run from an installation laid out as `cmake --install` lays it (hard links
+// of the built files), with the drawing library's stroke fonts and dictionaries in lib/cfg,
+// where an installed library finds them.
 //   first_window_bench [ROUNDS]   (12 by default)
 #include <sys/wait.h>
 
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     LinkTree(fs::path(ULDRA_SUITE_PATH) / folder, fs::path(dir) / folder);
   LinkTree(fs::path(ULDRA_SOURCE_DIR) / "data" / "cfg", fs::path(dir) / "lib" / "cfg");
   std::vector<Program> programs = {
+      {"Qt window with one line of text", {EMPTY_WINDOW_PATH, "text"}, {}, {}},
       {"start", {dir + "/start/start", "1"}, {}, {}},
       {"quenz", {dir + "/quenz/quenz"}, {}, {}},
       {"VARO5", {dir + "/varo5/varo5"}, {}, {}},
@@ -108,12 +111,14 @@ int main(int argc, char** argv) {
       p.emptyMs.push_back(e);
       p.ms.push_back(m);
     }
-  std::printf("first window (ms, %d paired starts)      min  median     max   empty median  ratio\n", rounds);
+  // The last column: the median against the text window's (the first program).
+  const double textMed = programs.front().ms.empty() ? -1 : Median(programs.front().ms);
+  std::printf("first window (ms, %d paired starts)      min  median     max   empty median  ratio  ÷ text\n", rounds);
   for (const Program& p : programs) {
     if (p.ms.empty()) continue;
     const double med = Median(p.ms), emed = Median(p.emptyMs);
-    std::printf("%-36s %7.1f %7.1f %7.1f %14.1f %6.2f\n", p.name, *std::min_element(p.ms.begin(), p.ms.end()), med,
-                *std::max_element(p.ms.begin(), p.ms.end()), emed, med / emed);
+    std::printf("%-36s %7.1f %7.1f %7.1f %14.1f %6.2f %7.2f\n", p.name, *std::min_element(p.ms.begin(), p.ms.end()), med,
+                *std::max_element(p.ms.begin(), p.ms.end()), emed, med / emed, textMed > 0 ? med / textMed : -1);
   }
   return failures ? 1 : 0;
 }
