@@ -15,6 +15,8 @@ namespace {
 
 // The last text extent: the whole text's extent each time a text is drawn as it is.
 SIZE g_lastExtent = {0, 0};
+// The rectangle the last vertical text took (DrawTextRectSizeRet2 returns it for such a text).
+RECT g_lastColumn = {0, 0, 0, 0};
 
 const UINT kAlignBits = 0x0F;
 
@@ -228,6 +230,7 @@ int DrawText2(CDC* cdc, const char* text, RECT* box, int flags, int percent, int
     LOGFONT fitted = *font;
     FitTateFont(cdc, buf, box, &fitted);
     DrawTateText2(cdc, buf, box, 1, colour, &fitted);
+    g_lastColumn = TateColumnRect(cdc, buf, *box, fitted);
     result = 1;
   } else if (kind == 2) {
     // Wrapped lines.
@@ -286,6 +289,11 @@ int DrawTextRectSizeRet2(CDC* dc, const char* text, RECT* box, int flags, int ki
                          int vertical, int fine) {
   if (!box) return 0;
   int r = DrawText2(dc, text, box, flags, 100, kind, colour, font, vertical, fine);
+  if (vertical == 1 && dc && text && font) {
+    // A column: the last extent belongs to texts written across, not to this one.
+    *box = g_lastColumn;
+    return r;
+  }
   RECT u = UnderlineRect(*box, (UINT)flags);
   box->left = u.left;
   box->right = u.right;

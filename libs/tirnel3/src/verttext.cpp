@@ -253,6 +253,30 @@ int FitTateFont(CDC* cdc, const char* text0, const RECT* box, LOGFONT* font) {
   return changed;
 }
 
+RECT TateColumnRect(CDC* cdc, const char* text0, const RECT& box, const LOGFONT& font) {
+  RECT r{box.left, box.top, box.left, box.top};
+  if (!cdc || !text0) return r;
+  char text[152];
+  plat::SjisCopyCut(text, text0, sizeof text);
+  std::vector<Ch> cs = Chars(text);
+  Vert v(cdc->m_hDC, font, 0);
+  const LONG H = box.bottom - box.top;
+  LONG widest = 0;
+  for (const Ch& c : cs) {
+    if (c.cr) continue;
+    int adv, h;
+    v.Measure(text, c, false, &adv, &h);
+    widest = std::max<LONG>(widest, c.turned ? h : v.Width(text, c));
+  }
+  const LONG length = std::min(TotalAdvance(v, text, cs, nullptr, H), std::max<LONG>(H, 0));
+  const LONG W = box.right - box.left;
+  widest = std::min(widest, std::max<LONG>(W, 0));
+  r.left = box.left + (W - widest) / 2;
+  r.right = r.left + widest;
+  r.bottom = box.top + length;
+  return r;
+}
+
 int DrawSingleTateText(CDC* cdc, const char* text, RECT* box, int, COLORREF colour, LOGFONT* font) {
   if (!cdc || !text || !box || !font) return 1;
   HDC dc = cdc->m_hDC;

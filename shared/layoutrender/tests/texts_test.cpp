@@ -149,6 +149,47 @@ TEST_F(Texts, FramedTextFrameIsTwentyPercentLarger) {
   }
 }
 
+// A stamp written top to bottom gets a whole frame round its column: four sides, each
+// character inside, and no longer than the column when the box is taller.
+TEST_F(Texts, FramedVerticalTextIsFramedOnEverySide) {
+  for (bool printer : {false, true}) {
+    CDC* dc = printer ? Printer() : Screen();
+    CLytRender r;
+    Page(r);
+    LytContent stamp = Content("STATIC3", 10, 10, 6, 40);
+    stamp.vertical = 1;
+    r.DrawFrameText(dc, 5, 0, &stamp, "見積書在中", 0, 0, 1);
+    const RECT box = r.GetContentDeviceRect(&stamp, 5, 0, 0, 0, 1);
+    auto moves = Calls("MoveToEx");
+    auto lines = Calls("LineTo");
+    ASSERT_EQ(1u, moves.size());
+    ASSERT_EQ(4u, lines.size());
+    const long L = moves[0].args[0], T = moves[0].args[1];
+    const long R = lines[1].args[2], B = lines[1].args[3];
+    EXPECT_EQ(R, lines[0].args[2]);  // top side to the right edge
+    EXPECT_EQ(T, lines[0].args[3]);
+    EXPECT_EQ(L, lines[2].args[2]);  // bottom side back to the left edge
+    EXPECT_EQ(B, lines[2].args[3]);
+    EXPECT_EQ(L, lines[3].args[2]);
+    EXPECT_EQ(T, lines[3].args[3]);
+    EXPECT_GT(R - L, 0);
+    EXPECT_GT(B - T, 0);
+    auto t = Texts_();
+    ASSERT_EQ(5u, t.size());
+    for (const auto& c : t) {
+      // Each character is centred across its column rectangle, from its top down.
+      const long centre = (c.args[0] + c.args[2]) / 2;
+      EXPECT_GT(centre, L);
+      EXPECT_LT(centre, R);
+      EXPECT_GE(c.args[1], T);
+      EXPECT_LT(c.args[1], B);
+    }
+    // Five characters of the box's width: far shorter than the box.
+    EXPECT_LT(B - T, box.bottom - box.top);
+    EXPECT_LT(R - L, 2 * (box.right - box.left));
+  }
+}
+
 TEST_F(Texts, PackedTextsDrawTheChosenPart) {
   CDC* dc = Screen();
   CLytRender r;

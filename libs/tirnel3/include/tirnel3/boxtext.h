@@ -11,7 +11,8 @@
 // Returns 1 when it drew vertical text, wrapped lines or the two-line layout, else 0.
 int DrawText2(CDC* dc, const char* text, RECT* box, int flags, int percent, int kind, COLORREF colour,
               LOGFONT* font, int vertical, int fine);
-// DrawText2 with percent 100, then box's left and right become those of the text.
+// DrawText2 with percent 100, then box's left and right become those of the text; a
+// vertical text's box becomes the rectangle its column takes (TateColumnRect).
 int DrawTextRectSizeRet2(CDC* dc, const char* text, RECT* box, int flags, int kind, COLORREF colour,
                          LOGFONT* font, int vertical, int fine);
 // text1 in box1 at the largest size at which both texts fit their boxes; returns 0.

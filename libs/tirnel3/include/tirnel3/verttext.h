@@ -21,6 +21,10 @@ int DrawFixMultiYokoText(CDC* dc, const char* text, RECT* box, int lines, int fl
 // Shrinks the font record until the text, written in one column, is no longer than the
 // box height (the column is measured before it is placed). 1 when the size changed.
 int FitTateFont(CDC* dc, const char* text, const RECT* box, LOGFONT* font);
+// The rectangle a text takes when DrawTateText2 writes it in one column of box with font:
+// as wide as its widest character and centred across the box, from the box's top down by
+// the column's length (at most the box's height).
+RECT TateColumnRect(CDC* dc, const char* text, const RECT& box, const LOGFONT& font);
 // A line feed after every character; the buffer must hold the longer result.
 char* FormatTateText(char* text);
 
