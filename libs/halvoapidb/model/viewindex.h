@@ -43,6 +43,7 @@ struct ViewIndex {
     uint8_t shape;
   };
   std::vector<Item> items;
+  size_t liveItems = 0;  // items not given up
 
   // The grid: cell (i, j) holds cellItems[cellStart[c] .. cellStart[c + 1]) with
   // c = j * nx + i. Items that would fill many cells are kept apart in wide.

@@ -160,6 +160,7 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   }
   ix.stamp.assign(count, 0);
   ix.stampNow = 0;
+  ix.liveItems = count;
   ix.valid = true;
 }
 
@@ -227,6 +228,26 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   std::merge(found.begin(), found.end(), ix->alwaysListed.begin(), ix->alwaysListed.end(), listed.begin());
   for (uint32_t at : listed)
     if (ix->list[at].node) nodes.push_back(ix->list[at].node);
+  return true;
+}
+
+bool IndexedSummary(QorvDbHandle* h, size_t* plainCount, double* lo, double* hi, std::vector<QorvElemNode*>& others) {
+  Store* s = h ? StoreOf(h) : nullptr;
+  ViewIndex* ix = s ? IndexOf(h, s) : nullptr;
+  if (!ix) return false;
+  *plainCount = ix->liveItems;
+  // The heights are sorted: the first and the last are the lowest and the highest. A walk
+  // that starts from 0 and takes only what is strictly lower or higher keeps a 0 of either
+  // sign as +0.
+  *lo = 0, *hi = 0;
+  if (!ix->heights.empty()) {
+    if (ix->heights.front() < 0) *lo = ix->heights.front();
+    if (ix->heights.back() > 0) *hi = ix->heights.back();
+  }
+  others.clear();
+  others.reserve(ix->alwaysListed.size());
+  for (uint32_t at : ix->alwaysListed)
+    if (ix->list[at].node) others.push_back(ix->list[at].node);
   return true;
 }
 
@@ -344,6 +365,7 @@ void DropItem(ViewIndex& ix, uint32_t at) {
   }
   it.listed = ViewIndex::kGone;
   ix.list[at].item = -1;
+  --ix.liveItems;
 }
 
 // Places the element of list entry at, as a loose item or with the elements every view
@@ -360,6 +382,7 @@ void PlaceItem(ViewIndex& ix, uint32_t at) {
   ix.stamp.push_back(0);
   ix.loose.push_back(i);
   ix.list[at].item = (int32_t)i;
+  ++ix.liveItems;
   if (it.height == it.height) ix.heights.insert(std::upper_bound(ix.heights.begin(), ix.heights.end(), it.height), it.height);
   if (it.shape == ViewIndex::kEllipse)
     ix.ellipsesBySize.insert(std::upper_bound(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(), i,
