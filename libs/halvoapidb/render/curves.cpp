@@ -13,6 +13,9 @@ using qorv_rec::F64;
 using qorv_rec::I16;
 
 constexpr double kPi = 3.14159265358979323846;
+// Turned points between two worked out afresh: their rounding grows by some 1e-16 a turn,
+// far below what the tests of a turned point allow.
+constexpr int kTurnsPerAnchor = 256;
 
 PenState ElementPen(const QorvRenderState& rs) {
   return PenState{rs.elementPen[0], rs.elementPen[1], rs.elementPen[2], rs.elementPen[3]};
@@ -44,8 +47,9 @@ void TurnBy(double a, double* c, double* s) {
     return;
   }
   const double a2 = a * a;
-  *s = a * (1 - a2 / 6 * (1 - a2 / 20 * (1 - a2 / 42 * (1 - a2 / 72 * (1 - a2 / 110)))));
-  *c = 1 - a2 / 2 * (1 - a2 / 12 * (1 - a2 / 30 * (1 - a2 / 56 * (1 - a2 / 90 * (1 - a2 / 132)))));
+  *s = a * (1 + a2 * (-1.0 / 6 + a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880 - a2 * (1.0 / 39916800))))));
+  *c = 1 + a2 * (-0.5 + a2 * (1.0 / 24 + a2 * (-1.0 / 720 + a2 * (1.0 / 40320 + a2 * (-1.0 / 3628800 +
+                                                                                        a2 * (1.0 / 479001600))))));
 }
 
 // Where points lie against the window of the segment painter (the view widened by three
@@ -146,7 +150,7 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   ChordChain at = StartChords(rs, cx + r * std::cos(a0), cy + r * std::sin(a0), inside);
   // A solid outline with nothing at its ends steps its points by turning the last one
   // through the step angle, not by a sine and cosine each. A turned point is used only where
-  // its rounding cannot show, else it is worked out afresh (and so is every 32nd):
+  // its rounding cannot show, else it is worked out afresh (and so is every 256th):
   // - a chord that goes straight to the stroke buffer (the chain inside the window, or both
   //   ends well inside it) takes turned ends away from a device pixel's edge where the
   //   chords on both sides are plainly slanted;
@@ -167,7 +171,7 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
            ClearOfEdge((y + p->offsetY) * p->scale, devSlack);
   };
   double c = 0, sn = 0;  // the cosine and sine of the last point's angle
-  int sinceAnchor = 32;
+  int sinceAnchor = kTurnsPerAnchor;
   int lastWhere = turning && !inside ? window.Where(at.x, at.y) : 0;
   bool lastTurned = false;
   double lastAngle = a0;
@@ -185,7 +189,7 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
     double x, y;
     bool turned = false, passed = false;
     int w = 0;
-    if (turning && sinceAnchor < 32) {
+    if (turning && sinceAnchor < kTurnsPerAnchor) {
       const double nc = c * turnC - sn * turnS, ns = sn * turnC + c * turnS;
       x = cx + r * nc, y = cy + r * ns;
       if (inside) {
@@ -307,7 +311,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   // buffer (the chain inside the window, or both ends well inside it) away from a device
   // pixel's edge and from the window's exactly-vertical/horizontal test; a chord with both
   // ends well beyond one side of the window draws nothing and is passed over. Else the
-  // point is worked out afresh, and the last one with it; every 32nd turned point is too.
+  // point is worked out afresh, and the last one with it; every 256th turned point is too.
   const double reach = std::max(std::fabs(a), std::fabs(b));
   // Every point of the outline lies within reach of the centre; the slack covers the
   // rounding of the points and of the turned ones.
@@ -342,7 +346,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   for (int guard = 0; guard < 10000000; ++guard) {
     double remaining = down ? t - to : to - t;
     if (remaining <= 0) break;
-    if (sinceAnchor >= 32) exactLast();
+    if (sinceAnchor >= kTurnsPerAnchor) exactLast();
     double step = std::max(u * 0.1, 3e-6), nx, ny, nc = 0, ns = 0;
     bool lastChord = false, rotated = false, passed = false;
     int w = 0;
@@ -360,7 +364,9 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
         nx = cx + uu * cp - vv * sp;
         ny = cy + uu * sp + vv * cp;
         const double ddx = nx - px, ddy = ny - py, d2 = (ddx * ddx + ddy * ddy) * p->scale;
-        if (std::fabs(d2 - 2) > 1e-6 * (1 + d2)) {
+        if (std::fabs(d2 - 2) > 1e-6 * (1 + d2) && d2 > 2 && step > 3e-6) {
+          rotated = true;  // too long either way: the step shrinks, the point is not used
+        } else if (std::fabs(d2 - 2) > 1e-6 * (1 + d2)) {
           auto straight = [&] {
             return clearOfEdge((nx + p->offsetX) * p->scale) && clearOfEdge((ny + p->offsetY) * p->scale) &&
                    std::fabs(std::fabs(ddx) - 1e-8) > 1e-9 && std::fabs(std::fabs(ddy) - 1e-8) > 1e-9;
