@@ -152,32 +152,31 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   // through the step angle, not by a sine and cosine each. A turned point is used only where
   // its rounding cannot show, else it is worked out afresh (and so is every 256th):
   // - a chord that goes straight to the stroke buffer (the chain inside the window, or both
-  //   ends well inside it) takes turned ends away from a device pixel's edge where the
-  //   chords on both sides are plainly slanted;
+  //   ends well inside it) takes turned ends away from a device pixel's edge and from the
+  //   exactly-vertical/horizontal test of the window;
   // - a chord with both ends well beyond one side of the window draws nothing: it is passed
   //   over, whatever its ends;
   // - any other chord is clipped to the window from ends worked out afresh.
-  const double chord = 2 * ar * std::sin(d / 2);  // the length of a chord of one step
-  const bool turning = p->dashCount == 0 && !terminators && d < 0.5 && ar * p->scale < 1e6 && chord > 0 &&
-                       std::fabs(cx) < 1e300 && std::fabs(cy) < 1e300;
+  const bool turning = p->dashCount == 0 && !terminators && ar * p->scale < 1e6 && std::fabs(cx) < 1e300 &&
+                       std::fabs(cy) < 1e300;
   const double turnC = std::cos(d), turnS = down ? -std::sin(d) : std::sin(d);
   const double devSlack = 1e-9 * (1 + ar * p->scale);
-  // A chord next to a point whose cosine and sine are both beyond this is slanted by more
-  // than twice the straight-chord limit of Chord.
-  const double slanted = d + 4e-8 / chord;
   const WindowSides window(p, 1e-9 * (1 + ar + std::fabs(cx) + std::fabs(cy)));
-  auto straight = [&](double nc, double ns, double x, double y) {
-    return std::fabs(nc) > slanted && std::fabs(ns) > slanted && ClearOfEdge((x + p->offsetX) * p->scale, devSlack) &&
-           ClearOfEdge((y + p->offsetY) * p->scale, devSlack);
+  // Whether a chord of these sides is slanted for the window's test whatever the rounding.
+  auto plainlySlanted = [](double ddx, double ddy) {
+    return std::fabs(std::fabs(ddx) - 1e-8) > 1e-9 && std::fabs(std::fabs(ddy) - 1e-8) > 1e-9;
   };
   double c = 0, sn = 0;  // the cosine and sine of the last point's angle
   int sinceAnchor = kTurnsPerAnchor;
   int lastWhere = turning && !inside ? window.Where(at.x, at.y) : 0;
   bool lastTurned = false;
   double lastAngle = a0;
-  // Puts the chain's last point where it is worked out afresh.
-  auto exactLast = [&] {
+  // Before a chord to a point worked out afresh (at w): a turned last point stays only where
+  // the chord goes straight to the stroke buffer either way; else it too is worked out afresh
+  // (its device point stays: it was clear of a pixel edge).
+  auto settleLast = [&](double x, double y, int w) {
     if (!lastTurned) return;
+    if (plainlySlanted(x - at.x, y - at.y) && (inside || (w == 0 && lastWhere == 0))) return;
     at.x = cx + r * std::cos(lastAngle), at.y = cy + r * std::sin(lastAngle);
     lastTurned = false;
   };
@@ -192,12 +191,16 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
     if (turning && sinceAnchor < kTurnsPerAnchor) {
       const double nc = c * turnC - sn * turnS, ns = sn * turnC + c * turnS;
       x = cx + r * nc, y = cy + r * ns;
+      auto straight = [&] {
+        return plainlySlanted(x - at.x, y - at.y) && ClearOfEdge((x + p->offsetX) * p->scale, devSlack) &&
+               ClearOfEdge((y + p->offsetY) * p->scale, devSlack);
+      };
       if (inside) {
-        turned = straight(nc, ns, x, y);
+        turned = straight();
       } else {
         w = window.Where(x, y);
         passed = WindowSides::Unseen(w, lastWhere);
-        turned = passed || (w == 0 && lastWhere == 0 && straight(nc, ns, x, y));
+        turned = passed || (w == 0 && lastWhere == 0 && straight());
       }
       if (turned) c = nc, sn = ns, ++sinceAnchor;
     }
@@ -209,20 +212,17 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
         w = window.Where(x, y);
         passed = WindowSides::Unseen(w, lastWhere);
       }
+      if (!passed) settleLast(x, y, w);
     }
-    if (passed) {
-      at.x = x, at.y = y;  // beyond the window with the last point: nothing to draw
-    } else {
-      if (!inside && !(w == 0 && lastWhere == 0)) exactLast();
-      Chord(rs, at, x, y);
-    }
+    if (passed) at.x = x, at.y = y;  // beyond the window with the last point: nothing to draw
+    else Chord(rs, at, x, y);
     lastTurned = turned, lastWhere = w, lastAngle = a;
     ++steps;
     if (k > 50000000) break;
   }
   double last = down ? low : high;
   double lx = cx + r * std::cos(last), ly = cy + r * std::sin(last);
-  if (!inside && !(turning && window.Where(lx, ly) == 0 && lastWhere == 0)) exactLast();
+  settleLast(lx, ly, turning && !inside ? window.Where(lx, ly) : 0);
   Chord(rs, at, lx, ly);
   rs.chordFlag = 0;
 
