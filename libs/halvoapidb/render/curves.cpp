@@ -17,6 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 // far below what the tests of a turned point allow.
 constexpr int kTurnsPerAnchor = 256;
 
+bool g_turningOn = true;
+
 PenState ElementPen(const QorvRenderState& rs) {
   return PenState{rs.elementPen[0], rs.elementPen[1], rs.elementPen[2], rs.elementPen[3]};
 }
@@ -81,6 +83,8 @@ void OneUnitDot(QorvRenderState& rs, double x, double y) {
 }
 
 }  // namespace
+
+void SetCurveTurningOn(bool on) { g_turningOn = on; }
 
 bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth) {
   const uint16_t kind = qorv_rec::Kind(e);
@@ -157,7 +161,7 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
   // - a chord with both ends well beyond one side of the window draws nothing: it is passed
   //   over, whatever its ends;
   // - any other chord is clipped to the window from ends worked out afresh.
-  const bool turning = p->dashCount == 0 && !terminators && ar * p->scale < 1e6 && std::fabs(cx) < 1e300 &&
+  const bool turning = g_turningOn && p->dashCount == 0 && !terminators && ar * p->scale < 1e6 && std::fabs(cx) < 1e300 &&
                        std::fabs(cy) < 1e300;
   const double turnC = std::cos(d), turnS = down ? -std::sin(d) : std::sin(d);
   const double devSlack = 1e-9 * (1 + ar * p->scale);
@@ -317,7 +321,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
   // rounding of the points and of the turned ones.
   const double slack = 1e-6 * reach + 1e-12 * (std::fabs(cx) + std::fabs(cy)) + 1e-300;
   const bool inside = InsideClipWindow(p, cx - reach - slack, cy - reach - slack, cx + reach + slack, cy + reach + slack);
-  const bool turning = p->dashCount == 0 && !terminators && reach * p->scale < 1e6 && p->exclusionCount1 == 0 &&
+  const bool turning = g_turningOn && p->dashCount == 0 && !terminators && reach * p->scale < 1e6 && p->exclusionCount1 == 0 &&
                        p->exclusionCount2 == 0 && std::fabs(cx) < 1e300 && std::fabs(cy) < 1e300;
   const WindowSides window(p, 1e-9 * (1 + reach + std::fabs(cx) + std::fabs(cy)));
   ChordChain chain = StartChords(rs, px, py, inside);
