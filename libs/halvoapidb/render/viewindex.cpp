@@ -119,6 +119,7 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
     if (it.shape == ViewIndex::kPoint) ix.largestMark = std::max(ix.largestMark, it.size);
     if (it.shape == ViewIndex::kLine) ix.largestEnd = std::max(ix.largestEnd, it.size);
   }
+  ix.extent[0] = l, ix.extent[1] = b, ix.extent[2] = r, ix.extent[3] = t;
   std::sort(ix.heights.begin(), ix.heights.end());
   std::sort(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(),
             [&](uint32_t a, uint32_t c) { return ix.items[a].size < ix.items[c].size; });
@@ -282,6 +283,9 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   const double margin = (5 * pen + 8) / scale + 2 * std::fabs(mark) + ends;
   l -= margin, b -= margin, r += margin, t += margin;
   if (!Finite(l) || !Finite(b) || !Finite(r) || !Finite(t)) return false;
+  // A view that takes in every item visits every element: the walk of the list gives the
+  // same elements in the same order, without the index's sorting.
+  if (l <= ix.extent[0] && b <= ix.extent[1] && r >= ix.extent[2] && t >= ix.extent[3]) return false;
 
   NewQuery(ix);
   std::vector<uint32_t> found;
@@ -298,23 +302,37 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   }
 
   // In the order of the drawing, with the elements every view visits.
-  std::sort(found.begin(), found.end());
   nodes.clear();
   nodes.reserve(found.size() + ix.alwaysListed.size());
   const double lo = p->heightMin, hi = p->heightMax;
   size_t inRange = 0;
-  auto a = found.begin();
-  auto w = ix.alwaysListed.begin();
-  while (a != found.end() || w != ix.alwaysListed.end()) {
-    uint32_t at;
-    if (w == ix.alwaysListed.end() || (a != found.end() && *a < *w)) {
-      at = *a++;
+  auto add = [&](uint32_t at, bool item) {
+    if (item) {
       const double height = ix.items[ix.list[at].item].height;
       if (height >= lo && height <= hi) ++inRange;
-    } else {
-      at = *w++;
     }
     if (ix.list[at].node) nodes.push_back(ix.list[at].node);
+  };
+  if (found.size() > ix.list.size() / 16) {
+    // Much of the drawing: its places marked and the list gone through once, rather than
+    // sorted.
+    std::vector<uint8_t>& mark = ix.listMarks;
+    mark.resize(ix.list.size());
+    for (uint32_t at : found) mark[at] = 1;
+    for (uint32_t at : ix.alwaysListed) mark[at] = 2;
+    for (size_t at = 0; at < mark.size(); ++at)
+      if (mark[at]) {
+        add((uint32_t)at, mark[at] == 1);
+        mark[at] = 0;
+      }
+  } else {
+    std::sort(found.begin(), found.end());
+    auto a = found.begin();
+    auto w = ix.alwaysListed.begin();
+    while (a != found.end() || w != ix.alwaysListed.end()) {
+      if (w == ix.alwaysListed.end() || (a != found.end() && *a < *w)) add(*a++, true);
+      else add(*w++, false);
+    }
   }
   size_t total = 0;
   if (lo <= hi)
@@ -378,6 +396,12 @@ void PlaceItem(ViewIndex& ix, uint32_t at) {
   }
   it.listed = at;
   const auto i = (uint32_t)ix.items.size();
+  if (ix.liveItems == 0) {
+    ix.extent[0] = it.x1, ix.extent[1] = it.y1, ix.extent[2] = it.x2, ix.extent[3] = it.y2;
+  } else {
+    ix.extent[0] = std::min(ix.extent[0], it.x1), ix.extent[1] = std::min(ix.extent[1], it.y1);
+    ix.extent[2] = std::max(ix.extent[2], it.x2), ix.extent[3] = std::max(ix.extent[3], it.y2);
+  }
   ix.items.push_back(it);
   ix.stamp.push_back(0);
   ix.loose.push_back(i);
