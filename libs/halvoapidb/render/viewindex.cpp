@@ -283,9 +283,14 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   const double margin = (5 * pen + 8) / scale + 2 * std::fabs(mark) + ends;
   l -= margin, b -= margin, r += margin, t += margin;
   if (!Finite(l) || !Finite(b) || !Finite(r) || !Finite(t)) return false;
-  // A view that takes in every item visits every element: the walk of the list gives the
-  // same elements in the same order, without the index's sorting.
+  // A view that takes in every item, or most of the box of them, visits every element: the
+  // walk of the list costs less than the index's, and the few elements it visits beyond
+  // the view are left by the dispatcher as they are (they count as painted either way).
   if (l <= ix.extent[0] && b <= ix.extent[1] && r >= ix.extent[2] && t >= ix.extent[3]) return false;
+  const double ew = ix.extent[2] - ix.extent[0], eh = ix.extent[3] - ix.extent[1];
+  const double iw = std::min(r, ix.extent[2]) - std::max(l, ix.extent[0]);
+  const double ih = std::min(t, ix.extent[3]) - std::max(b, ix.extent[1]);
+  if (iw > 0 && ih > 0 && iw * ih >= 0.75 * ew * eh) return false;
 
   NewQuery(ix);
   std::vector<uint32_t> found;
