@@ -183,7 +183,40 @@ void HairlineToImage(const HairlineImage& t, const POINT* pts, int n, long dx, l
   const qsizetype stride = t.stride;
   const uint32_t px = t.pixel;
   if (t.rects.empty()) {
-    Polyline(pts, n, dx, dy, lastPixel, t.bound, [&](int x, int y) { bits[y * stride + x] = px; });
+    const QRect& box = t.bound;
+    auto in = [&](long long x, long long y) {
+      return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
+    };
+    auto plot = [&](int x, int y) { bits[y * stride + x] = px; };
+    bool moved = false;
+    for (int i = 0; i + 1 < n; ++i) {
+      const long long x0 = (long long)pts[i].x + dx, y0 = (long long)pts[i].y + dy;
+      const long long x1 = (long long)pts[i + 1].x + dx, y1 = (long long)pts[i + 1].y + dy;
+      if (x0 != x1 || y0 != y1) moved = true;
+      if (!in(x0, y0) || !in(x1, y1)) {
+        Segment(x0, y0, x1, y1, box, plot);
+        continue;
+      }
+      // Both ends inside the box, and so every pixel between: the same steps as Segment's
+      // without its tests, along a pointer.
+      const long long ddx = x1 - x0, ddy = y1 - y0, ax = std::llabs(ddx), ay = std::llabs(ddy);
+      const bool xMajor = ax >= ay;
+      const long long du = xMajor ? ax : ay, twoDu = 2 * du, twoDv = 2 * (xMajor ? ay : ax);
+      const qsizetype stepU = xMajor ? (ddx > 0 ? 1 : -1) : (ddy > 0 ? stride : -stride);
+      const qsizetype stepV = xMajor ? (ddy >= 0 ? stride : -stride) : (ddx >= 0 ? 1 : -1);
+      uint32_t* at = bits + y0 * stride + x0;
+      long long err = du;
+      for (long long k = 0; k < du; ++k) {
+        *at = px;
+        at += stepU;
+        err += twoDv;
+        if (err >= twoDu) err -= twoDu, at += stepV;
+      }
+    }
+    if (lastPixel && moved && n > 0) {
+      const long long x = (long long)pts[n - 1].x + dx, y = (long long)pts[n - 1].y + dy;
+      if (in(x, y)) plot((int)x, (int)y);
+    }
     return;
   }
   Polyline(pts, n, dx, dy, lastPixel, t.bound, [&](int x, int y) {

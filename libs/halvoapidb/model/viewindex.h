@@ -43,6 +43,7 @@ struct ViewIndex {
     uint8_t shape;
   };
   std::vector<Item> items;
+  size_t liveItems = 0;  // items not given up
 
   // The grid: cell (i, j) holds cellItems[cellStart[c] .. cellStart[c + 1]) with
   // c = j * nx + i. Items that would fill many cells are kept apart in wide.
@@ -54,6 +55,8 @@ struct ViewIndex {
   // The heights of the items, ascending (not-a-number heights left out).
   std::vector<double> heights;
   double largestMark = 0, largestEnd = 0;
+  // The box of every item, loose ones included (left, bottom, right, top).
+  double extent[4] = {0, 0, 0, 0};
 
   // Items made or changed since the grid was made, tested one by one; an item given up
   // (its element changed or deleted) keeps kGone in listed, an element deleted from the
@@ -66,6 +69,8 @@ struct ViewIndex {
   // Scratch of a query: the stamp of the query that took an item last.
   std::vector<uint32_t> stamp;
   uint32_t stampNow = 0;
+  // Scratch of a view: the places in list it visits (all 0 between views).
+  std::vector<uint8_t> listMarks;
 };
 
 }  // namespace qorv

@@ -318,6 +318,10 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
       });
     }
   }
+  // A height that is not a number is in no range and has no place in an order: such an
+  // element is never painted, and left in it would leave the order of the others to chance.
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& en) { return en.h != en.h; }),
+                entries.end());
   auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
   if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
   std::vector<QorvElemNode*> nodes;

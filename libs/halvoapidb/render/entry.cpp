@@ -7,6 +7,7 @@
 #include "model/members.h"
 #include "plat/paint.h"
 #include "render/render.h"
+#include "render/viewindex.h"
 
 namespace qorv::render {
 namespace {
@@ -298,7 +299,13 @@ using namespace qorv::render;
 extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
   if (!p) return h ? 1 : 0;
   double lo = 0, hi = 0;
-  if (Store* s = h ? StoreOf(h) : nullptr) {
+  // The view index knows the plain elements: only the others are walked.
+  std::vector<QorvElemNode*> others;
+  size_t plain = 0;
+  if (h && IndexedSummary(h, &plain, &lo, &hi, others)) {
+    p->elementCount += (int32_t)plain;
+    for (QorvElemNode* e : others) CountElement(e, p, lo, hi);
+  } else if (Store* s = h ? StoreOf(h) : nullptr) {
     for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) CountElement(e, p, lo, hi);
   }
   p->heightMax = hi;

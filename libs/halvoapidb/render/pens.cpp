@@ -238,9 +238,18 @@ int MaxElementPenWidth(QorvRenderState& rs) {
   return most;
 }
 
+namespace {
+// The buffer of the last draw, kept for the next one: a fresh one of this size comes from
+// the system as new pages, zeroed one by one on first touch, at every draw.
+QorvStrokeBuffer* g_spareBuffer = nullptr;
+}  // namespace
+
 QorvStrokeBuffer* AllocStrokeBuffer() {
   QorvRenderState& rs = State();
-  auto* sb = (QorvStrokeBuffer*)std::calloc(1, sizeof(QorvStrokeBuffer));
+  QorvStrokeBuffer* sb = g_spareBuffer;
+  g_spareBuffer = nullptr;
+  if (sb) std::memset(sb, 0, sizeof *sb);  // as calloc gives it
+  else sb = (QorvStrokeBuffer*)std::calloc(1, sizeof(QorvStrokeBuffer));
   rs.sb = sb;
   rs.p->strokeBuffer = sb ? Register(sb) : 0;
   rs.p->strokeCount = 0;
@@ -251,7 +260,8 @@ void FreeStrokeBuffer() {
   QorvRenderState& rs = State();
   Drop(rs.p->strokeBuffer);
   rs.p->strokeBuffer = 0;
-  std::free(rs.sb);
+  if (!g_spareBuffer) g_spareBuffer = rs.sb;
+  else std::free(rs.sb);
   rs.sb = nullptr;
 }
 

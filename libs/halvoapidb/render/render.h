@@ -233,6 +233,9 @@ int IsRunOnDimensionArc(QorvRenderState& rs, const QorvElement& e, QorvElemNode*
 // ---- curves (curves.cpp) -------------------------------------------------------------------
 void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e);
 void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen);
+// Curves step their points by turning the last one where its rounding cannot show (on from
+// the start; off, every point is worked out afresh: the same drawing, slower).
+void SetCurveTurningOn(bool on);
 // Whether the curve painter would cull the curve with a pen of that device width.
 bool CurveCulled(const QorvDrawParam* p, const QorvElement& e, int penWidth);
 // Whether a line with the shapes of its ends lies beyond the view window, widened as the

@@ -119,6 +119,7 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
     if (it.shape == ViewIndex::kPoint) ix.largestMark = std::max(ix.largestMark, it.size);
     if (it.shape == ViewIndex::kLine) ix.largestEnd = std::max(ix.largestEnd, it.size);
   }
+  ix.extent[0] = l, ix.extent[1] = b, ix.extent[2] = r, ix.extent[3] = t;
   std::sort(ix.heights.begin(), ix.heights.end());
   std::sort(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(),
             [&](uint32_t a, uint32_t c) { return ix.items[a].size < ix.items[c].size; });
@@ -160,6 +161,7 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   }
   ix.stamp.assign(count, 0);
   ix.stampNow = 0;
+  ix.liveItems = count;
   ix.valid = true;
 }
 
@@ -230,6 +232,26 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   return true;
 }
 
+bool IndexedSummary(QorvDbHandle* h, size_t* plainCount, double* lo, double* hi, std::vector<QorvElemNode*>& others) {
+  Store* s = h ? StoreOf(h) : nullptr;
+  ViewIndex* ix = s ? IndexOf(h, s) : nullptr;
+  if (!ix) return false;
+  *plainCount = ix->liveItems;
+  // The heights are sorted: the first and the last are the lowest and the highest. A walk
+  // that starts from 0 and takes only what is strictly lower or higher keeps a 0 of either
+  // sign as +0.
+  *lo = 0, *hi = 0;
+  if (!ix->heights.empty()) {
+    if (ix->heights.front() < 0) *lo = ix->heights.front();
+    if (ix->heights.back() > 0) *hi = ix->heights.back();
+  }
+  others.clear();
+  others.reserve(ix->alwaysListed.size());
+  for (uint32_t at : ix->alwaysListed)
+    if (ix->list[at].node) others.push_back(ix->list[at].node);
+  return true;
+}
+
 bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size_t* skippedInRange) {
   QorvDrawParam* p = rs.p;
   QorvDbHandle* h = rs.h;
@@ -261,6 +283,14 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   const double margin = (5 * pen + 8) / scale + 2 * std::fabs(mark) + ends;
   l -= margin, b -= margin, r += margin, t += margin;
   if (!Finite(l) || !Finite(b) || !Finite(r) || !Finite(t)) return false;
+  // A view that takes in every item, or most of the box of them, visits every element: the
+  // walk of the list costs less than the index's, and the few elements it visits beyond
+  // the view are left by the dispatcher as they are (they count as painted either way).
+  if (l <= ix.extent[0] && b <= ix.extent[1] && r >= ix.extent[2] && t >= ix.extent[3]) return false;
+  const double ew = ix.extent[2] - ix.extent[0], eh = ix.extent[3] - ix.extent[1];
+  const double iw = std::min(r, ix.extent[2]) - std::max(l, ix.extent[0]);
+  const double ih = std::min(t, ix.extent[3]) - std::max(b, ix.extent[1]);
+  if (iw > 0 && ih > 0 && iw * ih >= 0.75 * ew * eh) return false;
 
   NewQuery(ix);
   std::vector<uint32_t> found;
@@ -277,23 +307,37 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   }
 
   // In the order of the drawing, with the elements every view visits.
-  std::sort(found.begin(), found.end());
   nodes.clear();
   nodes.reserve(found.size() + ix.alwaysListed.size());
   const double lo = p->heightMin, hi = p->heightMax;
   size_t inRange = 0;
-  auto a = found.begin();
-  auto w = ix.alwaysListed.begin();
-  while (a != found.end() || w != ix.alwaysListed.end()) {
-    uint32_t at;
-    if (w == ix.alwaysListed.end() || (a != found.end() && *a < *w)) {
-      at = *a++;
+  auto add = [&](uint32_t at, bool item) {
+    if (item) {
       const double height = ix.items[ix.list[at].item].height;
       if (height >= lo && height <= hi) ++inRange;
-    } else {
-      at = *w++;
     }
     if (ix.list[at].node) nodes.push_back(ix.list[at].node);
+  };
+  if (found.size() > ix.list.size() / 16) {
+    // Much of the drawing: its places marked and the list gone through once, rather than
+    // sorted.
+    std::vector<uint8_t>& mark = ix.listMarks;
+    mark.resize(ix.list.size());
+    for (uint32_t at : found) mark[at] = 1;
+    for (uint32_t at : ix.alwaysListed) mark[at] = 2;
+    for (size_t at = 0; at < mark.size(); ++at)
+      if (mark[at]) {
+        add((uint32_t)at, mark[at] == 1);
+        mark[at] = 0;
+      }
+  } else {
+    std::sort(found.begin(), found.end());
+    auto a = found.begin();
+    auto w = ix.alwaysListed.begin();
+    while (a != found.end() || w != ix.alwaysListed.end()) {
+      if (w == ix.alwaysListed.end() || (a != found.end() && *a < *w)) add(*a++, true);
+      else add(*w++, false);
+    }
   }
   size_t total = 0;
   if (lo <= hi)
@@ -344,6 +388,7 @@ void DropItem(ViewIndex& ix, uint32_t at) {
   }
   it.listed = ViewIndex::kGone;
   ix.list[at].item = -1;
+  --ix.liveItems;
 }
 
 // Places the element of list entry at, as a loose item or with the elements every view
@@ -356,10 +401,17 @@ void PlaceItem(ViewIndex& ix, uint32_t at) {
   }
   it.listed = at;
   const auto i = (uint32_t)ix.items.size();
+  if (ix.liveItems == 0) {
+    ix.extent[0] = it.x1, ix.extent[1] = it.y1, ix.extent[2] = it.x2, ix.extent[3] = it.y2;
+  } else {
+    ix.extent[0] = std::min(ix.extent[0], it.x1), ix.extent[1] = std::min(ix.extent[1], it.y1);
+    ix.extent[2] = std::max(ix.extent[2], it.x2), ix.extent[3] = std::max(ix.extent[3], it.y2);
+  }
   ix.items.push_back(it);
   ix.stamp.push_back(0);
   ix.loose.push_back(i);
   ix.list[at].item = (int32_t)i;
+  ++ix.liveItems;
   if (it.height == it.height) ix.heights.insert(std::upper_bound(ix.heights.begin(), ix.heights.end(), it.height), it.height);
   if (it.shape == ViewIndex::kEllipse)
     ix.ellipsesBySize.insert(std::upper_bound(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(), i,

@@ -21,6 +21,11 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
 // bottom): plain elements that do, and every other element, in the order of the list.
 // False when the walk has to go over every element.
 bool ElementsMeeting(QorvDbHandle* h, const QorvRect& box, std::vector<QorvElemNode*>& nodes);
+// What QorvDrawPre works out for the drawing's list, from the index: the number of plain
+// elements and the lowest and highest of their heights widened to take in 0 (heights that
+// are not numbers left out), and the other elements of the list in their order, which the
+// caller counts itself. False when the walk has to go over every element.
+bool IndexedSummary(QorvDbHandle* h, size_t* plainCount, double* lo, double* hi, std::vector<QorvElemNode*>& others);
 // The drawing before a change of its elements, and the index brought up to date after an
 // element was appended to the list, changed or deleted from it (an index that was not up
 // to date before the change is made again when next asked).

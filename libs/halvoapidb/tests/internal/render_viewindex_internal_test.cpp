@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,8 @@ struct View {
 };
 
 // The drawing calls of a view, one line each (handles left out: they differ from draw to
-// draw), and the painted count.
+// draw), the painted count, and the element count and height range the draw was prepared
+// with.
 std::string Painted(Paint& t, const View& v, bool index) {
   qorv::render::SetViewIndexOn(index);
   const double scale = 400 / v.width;
@@ -130,7 +132,10 @@ std::string Painted(Paint& t, const View& v, bool index) {
     out += " pen " + std::to_string(c.penStyle) + "/" + std::to_string(c.penWidth) + "/" + std::to_string(c.penColor);
     out += " brush " + std::to_string(c.brushStyle) + "/" + std::to_string(c.brushColor) + "\n";
   }
-  return out + "painted " + std::to_string(t.p.paintedCount) + "\n";
+  char prepared[96];
+  std::snprintf(prepared, sizeof prepared, "elements %d heights %a %a\n", t.p.elementCount, t.p.heightMin,
+                t.p.heightMax);
+  return out + "painted " + std::to_string(t.p.paintedCount) + "\n" + prepared;
 }
 
 // The elements a window selects (inside, crossing or both; members of groups on their own
@@ -254,6 +259,18 @@ TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
   SetF64(rec, QE_X1, 7000), SetF64(rec, QE_X2, 7000);
   QorvChangeElement(first, &rec, h);
   ExpectSameViews(t, "moved out");
+  // Heights below 0, of -0 and not a number, on a plain element and on a text.
+  QorvElemNode* third = QorvReadElement(nullptr, 3, &rec, h);
+  for (double z : {-2.5, -0.0, std::nan(""), 0.0}) {
+    SetF64(rec, QE_Z1, z);
+    QorvChangeElement(third, &rec, h);
+    ExpectSameViews(t, "height changed");
+  }
+  rec = Text(150, 150, 3, 0);
+  SetI16(rec, QE_COLOR, 2);
+  SetF64(rec, QE_TEXT_Y + 8, -7);
+  QorvAppendElement(&rec, h);
+  ExpectSameViews(t, "text below 0 appended");
 
   // Inserted after the first element, deleted, changed back by the undo swap, unlinked and
   // linked again at the front.
