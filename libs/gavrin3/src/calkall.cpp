@@ -10,8 +10,7 @@ void CalkAll(SheetBlock* sheet, const SheetAtr* atr, const void* tax, const int*
   // The profit setting is read once for the whole calculation.
   const int rieki = gavrin::ProfitSetting();
 
-  CalAllDoujyou(sheet);
-  gavrin::CalcLabourRows(sheet, atr, rieki);
+  gavrin::CalcSupportAccessoryLabourRows(sheet, atr, rieki);
   const int diffRow = gavrin::CalcExpenseRows(sheet, expenseRounding);
 
   // Discounts above the first dwelling-unit row.

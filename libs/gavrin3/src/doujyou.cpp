@@ -56,58 +56,88 @@ void PriceAccessoryRow(SheetBlock* sheet, int i) {
 
 }  // namespace gavrin
 
-// Support rows of the four kinds and accessory rows, in one pass down the sheet. Each
-// support kind k follows its own course as the sheet is read down: look for a key material
-// row (a support percentage for k), take the run of material rows after it (those of the
-// key's group and work kind with a percentage), then look for the next support row of kind
-// 10 + k and price it. The courses read only material rows and write only their own
-// support rows, and the accessory rows read only material and item rows, so none sees
-// what another writes.
-void CalAllDoujyou(SheetBlock* sheet) {
-  if (!sheet) return;
+namespace {
+
+// The courses of the four support kinds. Each kind k follows its own course as the sheet is
+// read down: look for a key material row (a support percentage for k), take the run of
+// material rows after it (those of the key's group and work kind with a percentage), then
+// look for the next support row of kind 10 + k and price it. The state of the four courses
+// is kept as bit masks: bit k set in inRun or seekSupport, neither while a course looks for
+// its key.
+struct Courses {
+  unsigned inRun = 0, seekSupport = 0;
+  int group[4] = {}, workKind[4] = {};  // the key rows'
+  double a[4] = {}, c[4] = {};
+
+  void Material(const SheetRow& r) {
+    const uint8_t* rates = r.workKind.supportRates;
+    const unsigned set = (rates[0] != 0) | (rates[1] != 0) << 1 | (rates[2] != 0) << 2 | (rates[3] != 0) << 3;
+    // A course that looks for its support row passes over material rows.
+    for (unsigned open = set & ~seekSupport; open; open &= open - 1) {
+      const int k = __builtin_ctz(open);
+      const int p = rates[k];
+      if (inRun & (1u << k)) {
+        if (r.group.groupCode != group[k] || r.workKind.kindCode != workKind[k]) continue;
+        a[k] += p * r.amount * 0.01;
+        c[k] += p * r.costAmount * 0.01;
+      } else {
+        inRun |= 1u << k;
+        group[k] = r.group.groupCode;
+        workKind[k] = r.workKind.kindCode;
+        a[k] = p * r.amount * 0.01;
+        c[k] = p * r.costAmount * 0.01;
+      }
+    }
+  }
+  // Any other row ends the runs above it.
+  void EndRuns() {
+    seekSupport |= inRun;
+    inRun = 0;
+  }
+  // Support row r of kind 10 + k, priced when its course looks for it.
+  void Support(SheetRow& r, int k) {
+    if (!(seekSupport & (1u << k))) return;
+    r.amount = AdjustByHasuu(Whole(a[k]), r.roundingDigits);
+    r.costAmount = Whole(c[k]);
+    CalRiekiGaku(&r);
+    seekSupport &= ~(1u << k);  // looks for a key again from the row below
+  }
+};
+
+// Support and accessory rows in one pass down the sheet. The courses read only material
+// rows and write only their own support rows, and the accessory rows read only material
+// and item rows, so none sees what another writes. With labour, the labour rows are priced
+// in the same pass: they read only the man-hours of material and comment rows.
+void SupportAndAccessoryRows(SheetBlock* sheet, gavrin::LabourPass* labour) {
   using gavrin::kMaterial;
-  enum Step : uint8_t { kSeekKey, kInRun, kSeekSupport };
-  struct Course {
-    Step step = kSeekKey;
-    int group = 0, workKind = 0;  // the key row's
-    double a = 0, c = 0;
-  } course[4];
+  Courses courses;
   for (int i = 0; i < kSheetRows; ++i) {
     SheetRow& r = sheet->rows[i];
     const int kind = r.kind;
+    if (labour) labour->Row(r);
     if (KindIs(kind, kMaterial)) {
-      // Material rows start a course that looks for its key and add to one in its run;
-      // a course that looks for its support row passes over them.
-      for (int k = 0; k < 4; ++k) {
-        Course& s = course[k];
-        const int p = r.workKind.supportRates[k];
-        if (p == 0 || s.step == kSeekSupport) continue;
-        if (s.step == kInRun) {
-          if (r.group.groupCode != s.group || r.workKind.kindCode != s.workKind) continue;
-          s.a += p * r.amount * 0.01;
-          s.c += p * r.costAmount * 0.01;
-        } else {
-          s.step = kInRun;
-          s.group = r.group.groupCode;
-          s.workKind = r.workKind.kindCode;
-          s.a = p * r.amount * 0.01;
-          s.c = p * r.costAmount * 0.01;
-        }
-      }
+      courses.Material(r);
       continue;
     }
-    // Any other row ends the runs above it; it may be the support row a course looks for.
-    for (Course& s : course)
-      if (s.step == kInRun) s.step = kSeekSupport;
-    if (kind >= 10 && kind <= 13) {
-      Course& s = course[kind - 10];
-      if (s.step != kSeekSupport) continue;
-      r.amount = AdjustByHasuu(Whole(s.a), r.roundingDigits);
-      r.costAmount = Whole(s.c);
-      CalRiekiGaku(&r);
-      s.step = kSeekKey;  // from the row below
-    } else if ((kind == 28 || kind == 48) && i >= 1) {
+    courses.EndRuns();
+    if (kind >= 10 && kind <= 13)
+      courses.Support(r, kind - 10);
+    else if ((kind == 28 || kind == 48) && i >= 1)
       gavrin::PriceAccessoryRow(sheet, i);
-    }
   }
 }
+
+}  // namespace
+
+void CalAllDoujyou(SheetBlock* sheet) {
+  if (sheet) SupportAndAccessoryRows(sheet, nullptr);
+}
+
+namespace gavrin {
+
+void CalcSupportAccessoryLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki) {
+  LabourPass labour(atr, rieki);
+  SupportAndAccessoryRows(sheet, &labour);
+}
+
+}  // namespace gavrin

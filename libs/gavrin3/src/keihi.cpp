@@ -32,14 +32,15 @@ struct Above {
   Base items;      // item rows with the expense flag
 
   void Join(const SheetRow& r) {
-    const bool flagged = HasExpenseFlag(r);
-    if (KindIs(r.kind, kExpenseBase) && flagged)
+    const uint8_t c = ClassOf(r.kind);
+    if (HasExpenseFlag(r)) {
+      // Every discount kind is also an expense-base kind.
+      if (c & kExpenseBase) rows.Add(r);
+      if (c & kMaterial) materials.Add(r);
+      if (c & kItem) items.Add(r);
+    } else if ((c & kDiscount) && rows.amount > 0 && rows.amount + r.amount > 0) {
       rows.Add(r);
-    else if (KindIs(r.kind, kDiscount) && !flagged && rows.amount > 0 && rows.amount + r.amount > 0)
-      rows.Add(r);
-    if (!flagged) return;
-    if (KindIs(r.kind, kMaterial)) materials.Add(r);
-    if (KindIs(r.kind, kItem)) items.Add(r);
+    }
   }
 };
 

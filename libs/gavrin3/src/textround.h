@@ -10,6 +10,7 @@
 // Everything else goes through the formatter.
 #pragma once
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include "plat/crt.h"
@@ -37,6 +38,25 @@ inline double WholeOfSmall(double v) {
   double r = (a + 0x1p52) - 0x1p52;
   if (r - a == -0.5) r += 1;  // exact: r and a lie within a half of each other
   return std::copysign(r, v);
+}
+
+// Two values at once, each as WholeOfSmall rounds it, with the same operations lane by lane
+// (GCC and Clang vector types: SSE2 on x86-64). False, out untouched, unless both are of
+// ordinary size (below 4e12, not a number neither).
+typedef double Pair __attribute__((vector_size(16)));
+typedef long long PairBits __attribute__((vector_size(16)));
+inline bool WholeOfSmallPair(Pair v, Pair* out) {
+  const PairBits signBit = {LLONG_MIN, LLONG_MIN};
+  const PairBits sign = (PairBits)v & signBit;
+  const Pair a = (Pair)((PairBits)v & ~signBit);
+  const PairBits small = a < (Pair){4e12, 4e12};
+  if (!(small[0] & small[1])) return false;
+  const Pair shift = {0x1p52, 0x1p52};
+  Pair r = (a + shift) - shift;
+  const PairBits tie = (r - a) == (Pair){-0.5, -0.5};
+  r += (Pair)(tie & (PairBits)(Pair){1.0, 1.0});  // adds 1 or +0: a +0 leaves r as it is
+  *out = (Pair)((PairBits)r | sign);                // r is never negative: the sign is v's
+  return true;
 }
 
 inline double TextRound(double v, int decimals) {
