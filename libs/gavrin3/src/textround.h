@@ -88,6 +88,20 @@ inline double Places3(float f) {
   return std::copysign((double)n / 1000.0, (double)f);
 }
 
+// Both single-precision fields with three decimals, as Places3 gives each.
+inline void Places3Pair(float f1, float f2, double* p1, double* p2) {
+  Pair x = {(double)f1 * 1000.0, (double)f2 * 1000.0};  // exact
+  if (WholeOfSmallPair(x, &x)) {
+    // The rounded thousandths keep the sign of the value, a zero too.
+    x = x / (Pair){1000.0, 1000.0};
+    *p1 = x[0];
+    *p2 = x[1];
+    return;
+  }
+  *p1 = Places3(f1);
+  *p2 = Places3(f2);
+}
+
 // A double truncated toward zero into an int, saturating instead of overflowing.
 inline int TruncInt(double v) {
   if (!(v == v)) return 0;
