@@ -23,31 +23,40 @@ struct FirstPass {
 // take a discount row before the discounts are worked out, as they would in separate
 // passes.
 FirstPass PriceDown(SheetBlock* sheet, const SheetAtr* atr, const int* expenseRounding, int rieki) {
-  FirstPass f;
   gavrin::SupportPass support(sheet);
   gavrin::LabourPass labour(atr, rieki);
   gavrin::ExpensePass expense(sheet, expenseRounding, &labour);
   gavrin::DiscountsBeforePass discounts(sheet);
+  int unitRow = -1, taxRow = -1;
+  double raw = 0;
+  gavrin::UnitSums units, atDiff;
   for (int i = 0; i < kSheetRows; ++i) {
     SheetRow& row = sheet->rows[i];
-    const int kind = row.kind;
-    labour.Row(row);
-    support.Row(i);
-    expense.Row(i);
-    if (f.unitRow < 0) {
+    const int kind = row.kind;  // no step changes a row's kind
+    const uint8_t cls = gavrin::ClassOf(kind);
+    labour.Row(row, kind, cls);
+    support.Row(i, kind, cls);
+    expense.Row(i, kind, cls);
+    if (unitRow < 0) {
       if (kind == 23) {
-        f.unitRow = i;
+        unitRow = i;
       } else {
-        if (kind == 14 || kind == 19 || kind == 54) expense.BeforeChange(i);
-        discounts.Row(i);
-        if (expense.DiffRow() == i) f.atDiff = f.units;
-        f.units.Add(row);
+        if (cls & gavrin::kDiscount) expense.BeforeChange(i);
+        discounts.Row(i, kind);
+        if (expense.DiffRow() == i) atDiff = units;
+        units.Add(row, cls);
       }
     }
-    if (f.taxRow < 0 && (kind == 25 || kind == 96)) f.taxRow = i;
-    if (gavrin::KindIs(kind, gavrin::kExpenseBase) && (row.flags & kRowVertical)) f.raw += row.amount;
+    if ((cls & gavrin::kTaxKind) && taxRow < 0) taxRow = i;
+    if ((cls & gavrin::kExpenseBase) && (row.flags & kRowVertical)) raw += row.amount;
   }
+  FirstPass f;
   f.diffRow = expense.DiffRow();
+  f.unitRow = unitRow;
+  f.taxRow = taxRow;
+  f.raw = raw;
+  f.units = units;
+  f.atDiff = atDiff;
   return f;
 }
 

@@ -71,5 +71,5 @@ void SupportPass::Support(SheetRow& r, int k) {
 void CalAllDoujyou(SheetBlock* sheet) {
   if (!sheet) return;
   gavrin::SupportPass support(sheet);
-  for (int i = 0; i < kSheetRows; ++i) support.Row(i);
+  for (int i = 0; i < kSheetRows; ++i) support.Row(i, sheet->rows[i].kind, gavrin::ClassOf(sheet->rows[i].kind));
 }

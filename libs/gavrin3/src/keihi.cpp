@@ -116,7 +116,7 @@ void ExpensePass::Price(int i) {
 
 int CalcExpenseRows(SheetBlock* sheet, const int* expenseRounding) {
   ExpensePass expense(sheet, expenseRounding, nullptr);
-  for (int i = 0; i < kSheetRows; ++i) expense.Row(i);
+  for (int i = 0; i < kSheetRows; ++i) expense.Row(i, sheet->rows[i].kind, ClassOf(sheet->rows[i].kind));
   return expense.DiffRow();
 }
 

@@ -128,7 +128,7 @@ void DiscountsBeforePass::Price54(int i) {
 
 void CalcDiscountsBefore(SheetBlock* sheet, int end) {
   DiscountsBeforePass discounts(sheet);
-  for (int i = 0; i < end && i < kSheetRows; ++i) discounts.Row(i);
+  for (int i = 0; i < end && i < kSheetRows; ++i) discounts.Row(i, sheet->rows[i].kind);
 }
 
 void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow) {

@@ -22,10 +22,10 @@ namespace gavrin {
 class SupportPass {
  public:
   explicit SupportPass(SheetBlock* sheet) : sheet_(sheet) {}
-  void Row(int i) {
+  // Row i of that kind and class (ClassOf).
+  void Row(int i, int kind, uint8_t cls) {
     SheetRow& r = sheet_->rows[i];
-    const int kind = r.kind;
-    if (KindIs(kind, kMaterial)) {
+    if (cls & kMaterial) {
       Material(r);
       return;
     }
@@ -80,9 +80,9 @@ class SupportPass {
 class LabourPass {
  public:
   LabourPass(const SheetAtr* atr, int rieki);
-  void Row(SheetRow& row) {
+  void Row(SheetRow& row) { Row(row, row.kind, ClassOf(row.kind)); }
+  void Row(SheetRow& row, int kind, uint8_t cls) {
     if (done_) return;
-    const int kind = row.kind;
     if (kind == 17) {
       row.manHours1 = m1_;
       Price(row, m1_, round1_);
@@ -93,7 +93,7 @@ class LabourPass {
       Price(row, m2_, round2_);
       seen33_ = true;
       done_ = seen17_;
-    } else if (KindIs(kind, kMaterial) || kind == 47) {
+    } else if ((cls & kMaterial) || kind == 47) {
       m1_ += row.manHours1;
       m2_ += row.manHours2;
     }
@@ -128,10 +128,9 @@ class ExpensePass {
  public:
   ExpensePass(SheetBlock* sheet, const int* expenseRounding, LabourPass* labour)
       : sheet_(sheet), expenseRounding_(expenseRounding), labourPass_(labour) {}
-  void Row(int i) {
-    const SheetRow& row = sheet_->rows[i];
-    if (row.kind >= 4 && row.kind <= 7) Price(i);
-    Join(row);
+  void Row(int i, int kind, uint8_t cls) {
+    if (kind >= 4 && kind <= 7) Price(i);
+    Join(sheet_->rows[i], cls);
   }
   // The last expense row that takes the rounding difference so far, or -1.
   int DiffRow() const { return takesDifference_; }
@@ -142,8 +141,7 @@ class ExpensePass {
   }
 
  private:
-  void Join(const SheetRow& r) {
-    const uint8_t c = ClassOf(r.kind);
+  void Join(const SheetRow& r, uint8_t c) {
     if (r.flags & kRowExpense) {
       // Every discount kind is also an expense-base kind.
       if (c & kExpenseBase) rows_.Add(r);
@@ -183,8 +181,7 @@ class ExpensePass {
 class DiscountsBeforePass {
  public:
   explicit DiscountsBeforePass(SheetBlock* sheet) : sheet_(sheet) {}
-  void Row(int i) {
-    const int kind = sheet_->rows[i].kind;
+  void Row(int i, int kind) {
     if (kind == 14 || kind == 19)
       CalcDiscountBefore(sheet_, i);
     else if (kind == 54)
@@ -205,8 +202,8 @@ class DiscountsBeforePass {
 // What the dwelling-unit row takes from the rows above it.
 struct UnitSums {
   double amount = 0, cost = 0, h1 = 0, h2 = 0;
-  void Add(const SheetRow& r) {
-    const uint8_t c = ClassOf(r.kind);
+  void Add(const SheetRow& r) { Add(r, ClassOf(r.kind)); }
+  void Add(const SheetRow& r, uint8_t c) {
     if (!(c & kData) || r.kind == 25) return;
     amount += r.amount;
     if (!(c & kDiscount)) cost += r.costAmount;
