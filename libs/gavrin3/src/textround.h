@@ -12,6 +12,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "plat/crt.h"
 
@@ -45,17 +48,24 @@ inline double WholeOfSmall(double v) {
 // ordinary size (below 4e12, not a number neither).
 typedef double Pair __attribute__((vector_size(16)));
 typedef long long PairBits __attribute__((vector_size(16)));
+namespace pair {
+inline constexpr PairBits kSign = {LLONG_MIN, LLONG_MIN};
+inline constexpr Pair kLimit = {4e12, 4e12}, kShift = {0x1p52, 0x1p52}, kHalfDown = {-0.5, -0.5};
+inline constexpr PairBits kOne = {0x3FF0000000000000LL, 0x3FF0000000000000LL};  // 1.0
+}  // namespace pair
 inline bool WholeOfSmallPair(Pair v, Pair* out) {
-  const PairBits signBit = {LLONG_MIN, LLONG_MIN};
-  const PairBits sign = (PairBits)v & signBit;
-  const Pair a = (Pair)((PairBits)v & ~signBit);
-  const PairBits small = a < (Pair){4e12, 4e12};
+  const PairBits sign = (PairBits)v & pair::kSign;
+  const Pair a = (Pair)((PairBits)v & ~pair::kSign);
+  const PairBits small = a < pair::kLimit;
+#ifdef __SSE2__
+  if (_mm_movemask_pd((__m128d)small) != 3) return false;
+#else
   if (!(small[0] & small[1])) return false;
-  const Pair shift = {0x1p52, 0x1p52};
-  Pair r = (a + shift) - shift;
-  const PairBits tie = (r - a) == (Pair){-0.5, -0.5};
-  r += (Pair)(tie & (PairBits)(Pair){1.0, 1.0});  // adds 1 or +0: a +0 leaves r as it is
-  *out = (Pair)((PairBits)r | sign);                // r is never negative: the sign is v's
+#endif
+  Pair r = (a + pair::kShift) - pair::kShift;
+  const PairBits tie = (r - a) == pair::kHalfDown;
+  r += (Pair)(tie & pair::kOne);        // adds 1 or +0: a +0 leaves r as it is
+  *out = (Pair)((PairBits)r | sign);  // r is never negative: the sign is v's
   return true;
 }
 

@@ -49,7 +49,9 @@ TEST(TextRound, FloatFieldsMatchTheFormatter) {
     double slow = gavrin::TextRoundByFormatter(f, 3);
     ASSERT_TRUE(SameBits(gavrin::Places3(f), slow)) << f;
     long long n = 0;
-    if (gavrin::Thousandths(f, &n)) ASSERT_TRUE(SameBits(std::copysign(n / 1000.0, (double)f), slow)) << f;
+    if (gavrin::Thousandths(f, &n)) {
+      ASSERT_TRUE(SameBits(std::copysign(n / 1000.0, (double)f), slow)) << f;
+    }
   }
   for (float f : {0.0f, -0.0f, 0.0005f, -0.0005f, 2.5f, 0.0625f, 3e13f})
     EXPECT_TRUE(SameBits(gavrin::Places3(f), gavrin::TextRoundByFormatter(f, 3))) << f;
