@@ -2,7 +2,6 @@
 // (利益計算) is read once per calculation and handed down as rieki.
 #pragma once
 #include "gavrin3/sheetrec.h"
-#include "kinds.h"
 
 namespace gavrin {
 
@@ -16,7 +15,6 @@ double SheetTotalRound(unsigned totalRounding, double total);
 // Accessory row i (kind 28 or 48, i >= 1).
 void PriceAccessoryRow(SheetBlock* sheet, int i);
 void CalcLabourRows(SheetBlock* sheet, const SheetAtr* atr, int rieki);
-
 // Returns the index of the last expense row that takes the rounding difference, or -1.
 int CalcExpenseRows(SheetBlock* sheet, const int* expenseRounding);
 void CalcDiscountBefore(SheetBlock* sheet, int i);
