@@ -22,6 +22,9 @@ void CalcDiscountBefore(SheetBlock* sheet, int i);
 void CalcDiscountsBefore(SheetBlock* sheet, int end);
 void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow);
 void CalcTaxRow(SheetBlock* sheet, const void* tax, int level);
+// The tax row at index taxRow (-1: none) when unitRow is the first dwelling-unit row (-1:
+// none) of the sheet.
+void CalcTaxRowAt(SheetBlock* sheet, const void* tax, int level, int taxRow, int unitRow);
 void CalTousuu(SheetBlock* sheet, int index, int rieki);
 void CalShoukei(SheetBlock* sheet, int rieki);
 

@@ -34,8 +34,10 @@ void GetGoukei(const SheetBlock* sheet, int first, int end, double* amount, doub
     } else if (KindIs(r.kind, gavrin::kExpenseBase) && (r.flags & kRowVertical)) {
       a += r.amount;
       if (!KindIs(r.kind, gavrin::kLabourKind)) {
-        h1 += gavrin::Places3(r.manHours1);
-        h2 += gavrin::Places3(r.manHours2);
+        double p1, p2;
+        gavrin::Places3Pair(r.manHours1, r.manHours2, &p1, &p2);
+        h1 += p1;
+        h2 += p2;
       }
       if (!AmountOnly(r.kind)) {
         c += r.costAmount;

@@ -27,7 +27,16 @@ double LastDigits(double V, int n) {
     if (V > -1e15) {
       const long long whole = (long long)V;
       if ((double)whole == V) {
-        const long long r = whole % kTens[n];
+        // The usual places by constant divisors (a multiplication, not a division).
+        long long r;
+        switch (n) {
+          case 1: r = whole % 10; break;
+          case 2: r = whole % 100; break;
+          case 3: r = whole % 1000; break;
+          case 4: r = whole % 10000; break;
+          case 5: r = whole % 100000; break;
+          default: r = whole % kTens[n]; break;
+        }
         return r != 0 ? (double)r : std::copysign(0.0, V);
       }
     }

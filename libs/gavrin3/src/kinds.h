@@ -33,6 +33,15 @@ constexpr std::array<uint8_t, 128> MakeKindTable() {
   return t;
 }
 inline constexpr std::array<uint8_t, 128> kKindTable = MakeKindTable();
+constexpr bool DiscountsAreExpenseBase() {
+  for (uint8_t c : kKindTable)
+    if ((c & kDiscount) && !(c & kExpenseBase)) return false;
+  return true;
+}
+static_assert(DiscountsAreExpenseBase());
+
+// The groups of a kind (0 for kinds past the table), to test several groups of one row.
+inline uint8_t ClassOf(int kind) { return kind >= 0 && kind < 128 ? kKindTable[kind] : 0; }
 
 inline bool KindIs(int kind, uint8_t group) {
   return kind >= 0 && kind < 128 && (kKindTable[kind] & group) != 0;

@@ -5,6 +5,7 @@
 #include "calcint.h"
 #include "gavrin3/hasuu.h"
 #include "kinds.h"
+#include "passes.h"
 #include "textround.h"
 
 namespace gavrin {
@@ -46,6 +47,13 @@ Range WalkUp(const SheetBlock* sheet, int i, const Walk& w, int floor, bool* exa
     if (w.skip(row.kind)) continue;
     if (w.counted && count++ >= limit) break;
     if (w.needVertical && !(row.flags & kRowVertical)) continue;
+    Pair whole;
+    if (WholeOfSmallPair(Pair{row.amount, row.costAmount}, &whole)) {
+      // Below 4e12: within 2^44.
+      r.amount += whole[0];
+      r.cost += whole[1];
+      continue;
+    }
     const double a = Whole(row.amount), c = Whole(row.costAmount);
     small = small && std::fabs(a) <= 0x1p44 && std::fabs(c) <= 0x1p44;
     r.amount += a;
@@ -87,42 +95,40 @@ void CalcDiscountBefore(SheetBlock* sheet, int i) {
   ApplyDiscount(row, r.amount, r.cost);
 }
 
-// Rows 14 and 19 stop at the nearest subtotal or discount, so their walks are short;
-// rows 54 walk back to the dwelling units or the last range subtotal, past one another.
-// A row 54 takes the sum of the previous one and adds the rows between (that row with its
-// discount included) when that is the walk's sum digit for digit: sums of whole numbers
-// below 2^53 are exact in any order. Otherwise it walks.
-void CalcDiscountsBefore(SheetBlock* sheet, int end) {
+// Rows 14 and 19 stop at the nearest subtotal or discount, so their walks are short; a
+// row 54 adds to the sum of the previous one where it can (see DiscountsBeforePass).
+void DiscountsBeforePass::Price54(int i) {
   constexpr double kExactYen = 0x1p44;  // 300 of them stay below 2^53
-  int last54 = -1;                      // the previous row 54 no stop lies behind, or -1
-  Range at54;                           // its sum
-  bool exact54 = false;                 // that sum and every value since fit the exact path
-  for (int i = 0; i < end && i < kSheetRows; ++i) {
-    SheetRow& row = sheet->rows[i];
-    const int kind = row.kind;
-    if (kind == 14 || kind == 19) {
-      CalcDiscountBefore(sheet, i);
-    } else if (kind == 54) {
-      Range r;
-      if (last54 >= 0 && exact54) {
-        r = at54;
-        for (int j = last54; j < i && exact54; ++j) {
-          const SheetRow& above = sheet->rows[j];
-          if (kBefore54.skip(above.kind) || !(above.flags & kRowVertical)) continue;
-          const double a = Whole(above.amount), c = Whole(above.costAmount);
-          exact54 = std::fabs(a) <= kExactYen && std::fabs(c) <= kExactYen;
-          r.amount += a;
-          r.cost += c;
-        }
+  SheetRow& row = sheet_->rows[i];
+  Range r;
+  if (last54_ >= 0 && exact54_) {
+    r.amount = amount54_;
+    r.cost = cost54_;
+    for (int j = last54_; j < i && exact54_; ++j) {
+      const SheetRow& above = sheet_->rows[j];
+      if (kBefore54.skip(above.kind) || !(above.flags & kRowVertical)) continue;
+      Pair whole;
+      if (WholeOfSmallPair(Pair{above.amount, above.costAmount}, &whole)) {
+        r.amount += whole[0];  // below 4e12: within 2^44
+        r.cost += whole[1];
+        continue;
       }
-      if (last54 < 0 || !exact54) r = WalkUp(sheet, i, kBefore54, -1, &exact54);
-      ApplyDiscount(row, r.amount, r.cost);
-      last54 = i;
-      at54 = r;
-    } else if (kBefore54.stop(kind)) {
-      last54 = -1;
+      const double a = Whole(above.amount), c = Whole(above.costAmount);
+      exact54_ = std::fabs(a) <= kExactYen && std::fabs(c) <= kExactYen;
+      r.amount += a;
+      r.cost += c;
     }
   }
+  if (last54_ < 0 || !exact54_) r = WalkUp(sheet_, i, kBefore54, -1, &exact54_);
+  ApplyDiscount(row, r.amount, r.cost);
+  last54_ = i;
+  amount54_ = r.amount;
+  cost54_ = r.cost;
+}
+
+void CalcDiscountsBefore(SheetBlock* sheet, int end) {
+  DiscountsBeforePass discounts(sheet);
+  for (int i = 0; i < end && i < kSheetRows; ++i) discounts.Row(i, sheet->rows[i].kind);
 }
 
 void CalcDiscountAfter(SheetBlock* sheet, int i, int unitRow) {

@@ -48,13 +48,34 @@ struct Text {
   bool exact;  // yen small enough to add in any order, man-hours of ordinary size
 };
 
+// Man-hours in thousandths, both at once where they are of ordinary size.
+[[gnu::always_inline]] inline bool ThousandthsOf(const SheetRow& r, long long* n1, long long* n2) {
+  Pair x = {(double)r.manHours1 * 1000.0, (double)r.manHours2 * 1000.0};  // exact
+  if (WholeOfSmallPair(x, &x)) {
+    *n1 = (long long)x[0];
+    *n2 = (long long)x[1];
+    return true;
+  }
+  return Thousandths(r.manHours1, n1) & Thousandths(r.manHours2, n2);
+}
+
 [[gnu::always_inline]] inline Text TextOf(const SheetRow& r) {
   Text t;
   t.n1 = t.n2 = 0;  // man-hours too large for thousandths add nothing to the exact sums
+  const bool hours = ThousandthsOf(r, &t.n1, &t.n2);
+  Pair yen;
+  const double profit = r.profit;
+  if (WholeOfSmallPair(Pair{r.amount, r.costAmount}, &yen) && std::fabs(profit) < 4e12) {
+    // Below 4e12 a whole value stays within the exact sums.
+    t.amount = yen[0];
+    t.cost = yen[1];
+    t.profit = WholeOfSmall(profit);
+    t.exact = hours;
+    return t;
+  }
   t.amount = Whole(r.amount);
   t.cost = Whole(r.costAmount);
   t.profit = Whole(r.profit);
-  bool hours = Thousandths(r.manHours1, &t.n1) & Thousandths(r.manHours2, &t.n2);
   t.exact = hours && SmallWhole(t.amount) && SmallWhole(t.cost) && SmallWhole(t.profit);
   return t;
 }

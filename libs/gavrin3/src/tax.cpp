@@ -33,13 +33,9 @@ struct TaxBases {
   double amount = 0, cost = 0;
 };
 
-// The tax bases of rows 0 to end - 1, amount and cost side by side.
+// The tax bases of rows 0 to end - 1, amount and cost side by side, when no dwelling-unit
+// row lies among them.
 TaxBases TaxBase(const SheetBlock* sheet, int end, bool itemsAllowed) {
-  // The dwelling units already hold everything above them.
-  for (int j = 0; j < end; ++j) {
-    const SheetRow& r = sheet->rows[j];
-    if (r.kind == 23) return {r.amount, r.costAmount};
-  }
   TaxBases base;
   for (int j = 0; j < end; ++j) {
     const SheetRow& r = sheet->rows[j];
@@ -62,18 +58,27 @@ TaxBases TaxBase(const SheetBlock* sheet, int end, bool itemsAllowed) {
 
 }  // namespace
 
-void CalcTaxRow(SheetBlock* sheet, const void* tax, int level) {
-  int t = 0;
-  while (t < kSheetRows && sheet->rows[t].kind != 25 && sheet->rows[t].kind != 96) ++t;
-  if (t >= kSheetRows) return;
+void CalcTaxRowAt(SheetBlock* sheet, const void* tax, int level, int t, int unitRow) {
+  if (t < 0) return;
   bool itemsAllowed = level == 1 ? TaxSetting(tax, 46) != 1 : level == 2 ? TaxSetting(tax, 50) != 1 : true;
   int mode = TaxSetting(tax, 54);
   SheetRow& row = sheet->rows[t];
-  const TaxBases base = TaxBase(sheet, t, itemsAllowed);
+  // The dwelling units already hold everything above them.
+  const TaxBases base = unitRow >= 0 && unitRow < t ? TaxBases{sheet->rows[unitRow].amount, sheet->rows[unitRow].costAmount}
+                                                    : TaxBase(sheet, t, itemsAllowed);
   const double amountBase = base.amount, costBase = base.cost;
   row.amount = amountBase == 0 ? 0 : RoundTax(amountBase * row.taxRate * 0.01, mode);
   row.costAmount = costBase == 0 ? 0 : RoundTax(costBase * row.taxRate * 0.01, mode);
   row.profit = 0;
+}
+
+void CalcTaxRow(SheetBlock* sheet, const void* tax, int level) {
+  int t = 0;
+  while (t < kSheetRows && sheet->rows[t].kind != 25 && sheet->rows[t].kind != 96) ++t;
+  if (t >= kSheetRows) return;
+  int unitRow = 0;
+  while (unitRow < t && sheet->rows[unitRow].kind != 23) ++unitRow;
+  CalcTaxRowAt(sheet, tax, level, t, unitRow < t ? unitRow : -1);
 }
 
 }  // namespace gavrin

@@ -10,7 +10,11 @@
 // Everything else goes through the formatter.
 #pragma once
 #include <cfloat>
+#include <climits>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "plat/crt.h"
 
@@ -37,6 +41,32 @@ inline double WholeOfSmall(double v) {
   double r = (a + 0x1p52) - 0x1p52;
   if (r - a == -0.5) r += 1;  // exact: r and a lie within a half of each other
   return std::copysign(r, v);
+}
+
+// Two values at once, each as WholeOfSmall rounds it, with the same operations lane by lane
+// (GCC and Clang vector types: SSE2 on x86-64). False, out untouched, unless both are of
+// ordinary size (below 4e12, not a number neither).
+typedef double Pair __attribute__((vector_size(16)));
+typedef long long PairBits __attribute__((vector_size(16)));
+namespace pair {
+inline constexpr PairBits kSign = {LLONG_MIN, LLONG_MIN};
+inline constexpr Pair kLimit = {4e12, 4e12}, kShift = {0x1p52, 0x1p52}, kHalfDown = {-0.5, -0.5};
+inline constexpr PairBits kOne = {0x3FF0000000000000LL, 0x3FF0000000000000LL};  // 1.0
+}  // namespace pair
+inline bool WholeOfSmallPair(Pair v, Pair* out) {
+  const PairBits sign = (PairBits)v & pair::kSign;
+  const Pair a = (Pair)((PairBits)v & ~pair::kSign);
+  const PairBits small = a < pair::kLimit;
+#ifdef __SSE2__
+  if (_mm_movemask_pd((__m128d)small) != 3) return false;
+#else
+  if (!(small[0] & small[1])) return false;
+#endif
+  Pair r = (a + pair::kShift) - pair::kShift;
+  const PairBits tie = (r - a) == pair::kHalfDown;
+  r += (Pair)(tie & pair::kOne);        // adds 1 or +0: a +0 leaves r as it is
+  *out = (Pair)((PairBits)r | sign);  // r is never negative: the sign is v's
+  return true;
 }
 
 inline double TextRound(double v, int decimals) {
@@ -66,6 +96,20 @@ inline double Places3(float f) {
   long long n;
   if (!Thousandths(f, &n)) return TextRoundByFormatter(f, 3);
   return std::copysign((double)n / 1000.0, (double)f);
+}
+
+// Both single-precision fields with three decimals, as Places3 gives each.
+inline void Places3Pair(float f1, float f2, double* p1, double* p2) {
+  Pair x = {(double)f1 * 1000.0, (double)f2 * 1000.0};  // exact
+  if (WholeOfSmallPair(x, &x)) {
+    // The rounded thousandths keep the sign of the value, a zero too.
+    x = x / (Pair){1000.0, 1000.0};
+    *p1 = x[0];
+    *p2 = x[1];
+    return;
+  }
+  *p1 = Places3(f1);
+  *p2 = Places3(f2);
 }
 
 // A double truncated toward zero into an int, saturating instead of overflowing.

@@ -297,6 +297,42 @@ TEST_F(Calk, DwellingUnitsMultiplyTheSheetAbove) {
   EXPECT_EQ(s->rows[3].profit, 120000);
 }
 
+// Each step sees the rows as the steps before it left them: a kind-6 expense row takes a
+// discount above it with the amount it had before the discounts were worked out again, and
+// the dwelling units take the expense row that got the rounding difference with its new
+// amount.
+TEST_F(Calk, StepsSeeTheRowsAsTheStepsBeforeLeftThem) {
+  s->header.totalRounding = 3;
+  Material(*s, 0, 10000, 6000).item.classLetter = 'A';
+  SheetRow& d = Put(*s, 1, 14, kV | kRowExpense, -3000, -500);  // becomes -1,000 / -600
+  d.costRate = 10;
+  d.item.classLetter = 'A';
+  SheetRow& e6 = Put(*s, 2, 6, kV);
+  e6.costRate = 10;
+  e6.roundingDigits = 5;
+  reinterpret_cast<uint8_t*>(&e6)[284] = 1;  // class A
+  SheetRow& e4 = Put(*s, 3, 4, kV);
+  e4.costRate = 10;
+  e4.roundingDigits = 5;
+  e4.option = 1;
+  Put(*s, 4, 23, kV).estimateQty = 2;
+  Put(*s, 5, 25, kV).taxRate = 10;
+  Run();
+  EXPECT_EQ(s->rows[1].amount, -1000);
+  EXPECT_EQ(s->rows[1].costAmount, -600);
+  EXPECT_EQ(s->rows[2].amount, 700);  // 10 % of 10,000 - 3,000
+  EXPECT_EQ(s->rows[2].costAmount, 550);
+  // 700 of the same base, plus the difference: 10,000 - 1,000 + 700 + 700 = 10,400 up to 11,000.
+  EXPECT_EQ(s->rows[3].amount, 1300);
+  EXPECT_EQ(s->rows[3].profit, 750);
+  EXPECT_EQ(s->rows[4].unitPrice, 11000);
+  EXPECT_EQ(s->rows[4].amount, 22000);
+  EXPECT_EQ(s->rows[4].costUnitPrice, 7100);  // the discount's cost stays out
+  EXPECT_EQ(s->rows[4].costAmount, 14200);
+  EXPECT_EQ(s->rows[5].amount, 2200);
+  EXPECT_EQ(s->rows[5].costAmount, 1420);
+}
+
 TEST_F(Calk, TaxBelowDwellingUnitsTakesTheirAmount) {
   Material(*s, 0, 1000);
   SheetRow& u = Put(*s, 1, 23, kV);

@@ -49,10 +49,43 @@ TEST(TextRound, FloatFieldsMatchTheFormatter) {
     double slow = gavrin::TextRoundByFormatter(f, 3);
     ASSERT_TRUE(SameBits(gavrin::Places3(f), slow)) << f;
     long long n = 0;
-    if (gavrin::Thousandths(f, &n)) ASSERT_TRUE(SameBits(std::copysign(n / 1000.0, (double)f), slow)) << f;
+    if (gavrin::Thousandths(f, &n)) {
+      ASSERT_TRUE(SameBits(std::copysign(n / 1000.0, (double)f), slow)) << f;
+    }
   }
   for (float f : {0.0f, -0.0f, 0.0005f, -0.0005f, 2.5f, 0.0625f, 3e13f})
     EXPECT_TRUE(SameBits(gavrin::Places3(f), gavrin::TextRoundByFormatter(f, 3))) << f;
+}
+
+// The paired paths give what one value at a time gives, to the bit.
+TEST(TextRound, PairsMatchOneAtATime) {
+  std::mt19937_64 gen(4242);
+  std::uniform_real_distribution<double> wide(-5e12, 5e12), narrow(-1000, 1000);
+  std::uniform_int_distribution<int> halves(-4000000, 4000000);
+  const double odd[] = {0.0, -0.0, 0.5, -0.5, 2.5, -2.5, 0.49999999999999994, 3999999999999.5, -3999999999998.5,
+                        4e12, -4e12, 1e300, std::nan(""), INFINITY, -INFINITY};
+  for (int i = 0; i < 200000; ++i) {
+    double v[2];
+    for (double& x : v) {
+      switch (gen() % 4) {
+        case 0: x = wide(gen); break;
+        case 1: x = narrow(gen); break;
+        case 2: x = halves(gen) / 2.0; break;
+        default: x = odd[gen() % (sizeof odd / sizeof *odd)]; break;
+      }
+    }
+    gavrin::Pair out = {7, 7};
+    if (gavrin::WholeOfSmallPair(gavrin::Pair{v[0], v[1]}, &out)) {
+      ASSERT_TRUE(SameBits(out[0], gavrin::Whole(v[0])) && SameBits(out[1], gavrin::Whole(v[1]))) << v[0] << " " << v[1];
+    } else {
+      ASSERT_FALSE(std::fabs(v[0]) < 4e12 && std::fabs(v[1]) < 4e12) << v[0] << " " << v[1];
+      ASSERT_TRUE(SameBits(out[0], 7) && SameBits(out[1], 7));
+    }
+    const float f1 = (float)(v[0] / 1000), f2 = (float)v[1];
+    double p1, p2;
+    gavrin::Places3Pair(f1, f2, &p1, &p2);
+    ASSERT_TRUE(SameBits(p1, gavrin::Places3(f1)) && SameBits(p2, gavrin::Places3(f2))) << f1 << " " << f2;
+  }
 }
 
 }  // namespace
