@@ -197,3 +197,52 @@ function(suite_fuzz_finish)
     add_custom_target(fuzz_all)
   endif()
 endfunction()
+
+# Every symbol a program's libraries take from one another is looked up, the first time it
+# is used, in the libraries in the order the program loads them: first the libraries the
+# program names itself, then theirs. A program names the suite's libraries (a dozen and
+# more); the toolkit's libraries come only after all of those, so each of the thousands
+# of lookups the toolkit makes while the first window is made first tries every suite
+# library. The programs name the toolkit's libraries and the runtime first instead.
+function(_suite_link_closure tgt var)
+  set(seen ${${var}})
+  foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(libs ${tgt} ${prop})
+    if(NOT libs)
+      continue()
+    endif()
+    foreach(l IN LISTS libs)
+      if(TARGET ${l} AND NOT l IN_LIST seen)
+        list(APPEND seen ${l})
+        _suite_link_closure(${l} seen)
+      endif()
+    endforeach()
+  endforeach()
+  set(${var} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Called once every target is defined.
+function(suite_runtime_first)
+  if(ULDRA_FUZZ)
+    return()  # the sanitizers' runtime has to come first
+  endif()
+  get_property(targets GLOBAL PROPERTY ULDRA_RUN_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    set(closure "")
+    _suite_link_closure(${t} closure)
+    set(first "")
+    foreach(qt Qt6::Widgets Qt6::Gui Qt6::Core)
+      if(qt IN_LIST closure)
+        list(APPEND first "$<TARGET_LINKER_FILE:${qt}>")
+      endif()
+    endforeach()
+    if(first)
+      target_link_options(${t} PRIVATE "LINKER:--push-state,--no-as-needed" ${first}
+                          -lstdc++ -l:libm.so.6 -lgcc_s -l:libc.so.6 "LINKER:--pop-state")
+    endif()
+  endforeach()
+endfunction()

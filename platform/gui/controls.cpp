@@ -15,7 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -166,6 +166,18 @@ class ListDelegate : public QStyledItemDelegate {
   }
  private:
   HWND list_;
+};
+
+// An ES_NUMBER edit takes the digits 0-9 and nothing else. Checked by hand: a pattern
+// validator would compile its expression while the window is made.
+class DigitsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (QChar c : input)
+      if (c < u'0' || c > u'9') return Invalid;
+    return Acceptable;
+  }
 };
 
 class ComboWidget : public QComboBox {
@@ -421,7 +433,7 @@ QWidget* MakeControl(Win* w, const DlgItem& item, QWidget* parent) {
                          : (st & ES_CENTER) ? Qt::AlignHCenter | Qt::AlignVCenter
                                             : Qt::AlignLeft | Qt::AlignVCenter);
         if (st & ES_NUMBER)
-          le->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), le));
+          le->setValidator(new DigitsValidator(le));
         if (!(st & WS_BORDER) && !(w->exStyle & WS_EX_CLIENTEDGE)) le->setFrame(true);
         QObject::connect(le, &QLineEdit::textEdited, le, [h](const QString& t) {
           Win* x = Find(h);

@@ -256,10 +256,22 @@ Drained Drain(int fd) {
   }
 }
 
+// The names in d (of the kinds filters lets through) that begin with prefix and end with
+// suffix, the ending in any case, sorted. Matched by hand: a name filter would compile a
+// pattern each time, and the registry is read while a program's first window is made.
+QStringList NamesLike(const QDir& d, const QString& prefix, const QString& suffix, QDir::Filters filters) {
+  QStringList names;
+  for (const QString& name : d.entryList(filters))
+    if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) &&
+        name.endsWith(suffix, Qt::CaseInsensitive))
+      names.push_back(name);
+  return names;
+}
+
 // Removes this program's socket and window entries.
 void RemoveOwnFiles() {
   QDir d(Folder());
-  for (const QString& f : d.entryList({QString("%1-*.win").arg((qlonglong)getpid())}, QDir::Files)) d.remove(f);
+  for (const QString& f : NamesLike(d, QString("%1-").arg((qlonglong)getpid()), ".win", QDir::Files)) d.remove(f);
   unlink(ServerPath().toLocal8Bit().constData());
 }
 
@@ -687,10 +699,10 @@ void WalkTopLevels(Visit visit) {
     if (IsLive(h) && visit(h, (long)getpid(), text)) return;
   if (!RegistryUsable()) return;
   QDir d(Folder());
-  for (const QString& name : d.entryList({"*.sock"}, QDir::Files | QDir::System))
+  for (const QString& name : NamesLike(d, QString(), ".sock", QDir::Files | QDir::System))
     if (!Alive(name.chopped(5).toLong())) d.remove(name);
   const QString mine = QString("%1-").arg((qlonglong)getpid());
-  for (const QString& name : d.entryList({"*.win"}, QDir::Files)) {
+  for (const QString& name : NamesLike(d, QString(), ".win", QDir::Files)) {
     if (name.startsWith(mine)) continue;
     int dash = name.indexOf('-');
     long pid = name.left(dash).toLong();

@@ -218,6 +218,15 @@ TEST(Dialog, ControlsByIdBehaveAsTheProgramsExpect) {
     CString r;
     rateEdit->GetWindowText(r);
     EXPECT_EQ(r, "7");
+    // Keys typed into it keep the same rule: a letter and a full-width digit are refused.
+    rateEdit->SetFocus();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    for (const char* typed : {"x", "8", "\xef\xbc\x97"}) {
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
+      QCoreApplication::sendEvent(QApplication::focusWidget(), &key);
+    }
+    rateEdit->GetWindowText(r);
+    EXPECT_EQ(r, "78");
     plat::test::PressButton(d, IDCANCEL);
   });
   NumbersDlg dlg;
