@@ -72,6 +72,16 @@ struct WindowSides {
   }
   // Whether a chord between points of these places draws nothing (both beyond one side).
   static bool Unseen(int w1, int w2) { return (w1 & w2 & 15) != 0; }
+  // Whether a turned point at (x, y) may stand: in a chain inside the window where its chord
+  // goes straight; else where its chord is passed over, or goes straight with both ends well
+  // inside. *w and *passed say where the point lies and whether its chord is passed over.
+  template <typename Straight>
+  bool TurnedStands(bool inside, double x, double y, int lastWhere, int* w, bool* passed, Straight straight) const {
+    if (inside) return straight();
+    *w = Where(x, y);
+    *passed = Unseen(*w, lastWhere);
+    return *passed || (*w == 0 && lastWhere == 0 && straight());
+  }
 };
 
 void OneUnitDot(QorvRenderState& rs, double x, double y) {
@@ -199,13 +209,7 @@ void PaintCircleArc(QorvRenderState& rs, int* phase, QorvElement& e) {
         return plainlySlanted(x - at.x, y - at.y) && ClearOfEdge((x + p->offsetX) * p->scale, devSlack) &&
                ClearOfEdge((y + p->offsetY) * p->scale, devSlack);
       };
-      if (inside) {
-        turned = straight();
-      } else {
-        w = window.Where(x, y);
-        passed = WindowSides::Unseen(w, lastWhere);
-        turned = passed || (w == 0 && lastWhere == 0 && straight());
-      }
+      turned = window.TurnedStands(inside, x, y, lastWhere, &w, &passed, straight);
       if (turned) c = nc, sn = ns, ++sinceAnchor;
     }
     if (!turned) {
@@ -375,13 +379,7 @@ void PaintEllipse(QorvRenderState& rs, QorvElement& e, const PenState& pen) {
             return clearOfEdge((nx + p->offsetX) * p->scale) && clearOfEdge((ny + p->offsetY) * p->scale) &&
                    std::fabs(std::fabs(ddx) - 1e-8) > 1e-9 && std::fabs(std::fabs(ddy) - 1e-8) > 1e-9;
           };
-          if (inside) {
-            rotated = straight();
-          } else {
-            w = window.Where(nx, ny);
-            passed = WindowSides::Unseen(w, lastWhere);
-            rotated = passed || (w == 0 && lastWhere == 0 && straight());
-          }
+          rotated = window.TurnedStands(inside, nx, ny, lastWhere, &w, &passed, straight);
         }
       }
       if (!rotated) {

@@ -1,5 +1,6 @@
 // A drawing painted onto a recording device context, for the renderer's tests.
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,5 +77,15 @@ inline QorvElement ColouredLine(double x1, double y1, double x2, double y2, int 
   e.b[QE_WIDTH] = (uint8_t)width;
   return e;
 }
+
+// A small generator of its own: the same drawing on every run.
+struct Rand {
+  uint32_t s;
+  double Next(double lo, double hi) {
+    s = s * 1103515245u + 12345u;
+    return lo + (hi - lo) * ((s >> 8) & 0xFFFF) / 65535.0;
+  }
+  int Int(int n) { return (int)Next(0, n - 0.001); }
+};
 
 }  // namespace qtest

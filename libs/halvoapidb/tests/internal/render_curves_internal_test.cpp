@@ -15,15 +15,6 @@ namespace {
 
 using namespace qtest;
 
-struct Rand {
-  uint32_t s;
-  double Next(double lo, double hi) {
-    s = s * 1103515245u + 12345u;
-    return lo + (hi - lo) * ((s >> 8) & 0xFFFF) / 65535.0;
-  }
-  int Int(int n) { return (int)Next(0, n - 0.001); }
-};
-
 // Curves over 0..100 x 0..100: circles, arcs both ways round, ellipses turned every way and
 // elliptic arcs, from tiny to larger than the drawing, some on whole coordinates.
 void Fill(QorvDbHandle* h, uint32_t seed) {

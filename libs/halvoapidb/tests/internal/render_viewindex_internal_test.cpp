@@ -26,15 +26,6 @@ using qorv::render::QE_TERM2;
 using qorv::render::QE_TSIZE1;
 using qorv::render::QE_TSIZE2;
 
-// A small generator of its own: the same drawing on every run.
-struct Rand {
-  uint32_t s;
-  double Next(double lo, double hi) {
-    s = s * 1103515245u + 12345u;
-    return lo + (hi - lo) * ((s >> 8) & 0xFFFF) / 65535.0;
-  }
-  int Int(int n) { return (int)Next(0, n - 0.001); }
-};
 
 // A drawing of n elements over 0..1000 x 0..1000: solid, dashed and wide lines, lines with
 // terminators (among them filled dots and unbounded ends), points with marks of several
