@@ -50,14 +50,7 @@ FirstPass PriceDown(SheetBlock* sheet, const SheetAtr* atr, const int* expenseRo
     if ((cls & gavrin::kTaxKind) && taxRow < 0) taxRow = i;
     if ((cls & gavrin::kExpenseBase) && (row.flags & kRowVertical)) raw += row.amount;
   }
-  FirstPass f;
-  f.diffRow = expense.DiffRow();
-  f.unitRow = unitRow;
-  f.taxRow = taxRow;
-  f.raw = raw;
-  f.units = units;
-  f.atDiff = atDiff;
-  return f;
+  return FirstPass{expense.DiffRow(), unitRow, taxRow, raw, units, atDiff};
 }
 
 }  // namespace
