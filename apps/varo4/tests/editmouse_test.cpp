@@ -16,6 +16,7 @@
 #include "tirnel3/master.h"
 #include "tirnel3/smallmst.h"
 #include "varo4ids.h"
+#include "wiremaster.h"
 
 CVaro4App theApp;
 
@@ -74,16 +75,7 @@ class EditMouse : public WmEstWindow {
 // A double click of the X server's mouse on an item: one row, and the digits typed next
 // on the keyboard land in that row's 拾数.
 TEST_F(EditMouse, ADoubleClickedMaterialLeavesTheKeysWithTheEditor) {
-  plat::MakeDirs(GetMstDrv(1, 0).c_str());
-  ZaiGroupRec g{};
-  g.groupCode = 10;
-  std::strcpy(g.name, "電線");
-  g.fileNo = 1;
-  ASSERT_EQ(1, UpdateZaiMst1(&g, 1, 1, 0));
-  ZaiKindRec k{};
-  k.kindCode = 20;
-  std::strcpy(k.name, "幹線");
-  ASSERT_EQ(1, UpdateZaiMst2_1(&k, 10, 1, 1, 0));
+  ASSERT_NO_FATAL_FAILURE(WriteWireGroupAndKind());
   ZaiItemRec item{};
   item.itemNo = 1;
   std::strcpy(item.name, "IV 2.0");

@@ -17,6 +17,7 @@
 #include "sheetedit.h"
 #include "tirnel3/master.h"
 #include "varo4ids.h"
+#include "wiremaster.h"
 
 CVaro4App theApp;
 
@@ -25,17 +26,9 @@ class ZaiListsWindow : public EstWindow {
  protected:
   void SetUp() override {
     ViewEnv::SetUp();
-    plat::MakeDirs((const char*)GetMstDrv(1, 0));
-    ZaiGroupRec g{};
-    g.groupCode = 10;
-    std::strcpy(g.name, "電線");
-    g.fileNo = 1;
-    ASSERT_EQ(1, UpdateZaiMst1(&g, 1, 1, 0));
     ZaiKindRec k{};
-    k.kindCode = 20;
-    std::strcpy(k.name, "幹線");
     k.supportRates[0] = 10;   // the first support material: 10 % of the kind's rows
-    ASSERT_EQ(1, UpdateZaiMst2_1(&k, 10, 1, 1, 0));
+    ASSERT_NO_FATAL_FAILURE(WriteWireGroupAndKind(k));
     ZaiItemRec items[2] = {};
     items[0].itemNo = 1;
     std::strcpy(items[0].name, "CV 22sq");
