@@ -205,12 +205,16 @@ void HairlineToImage(const HairlineImage& t, const POINT* pts, int n, long dx, l
       const qsizetype stepU = xMajor ? (ddx > 0 ? 1 : -1) : (ddy > 0 ? stride : -stride);
       const qsizetype stepV = xMajor ? (ddy >= 0 ? stride : -stride) : (ddx >= 0 ? 1 : -1);
       uint32_t* at = bits + y0 * stride + x0;
-      long long err = du;
+      // err less twoDu: the step across is taken where it reaches 0, without a branch that
+      // a slanted line would make hard to foresee.
+      long long err = du - twoDu;
       for (long long k = 0; k < du; ++k) {
         *at = px;
         at += stepU;
         err += twoDv;
-        if (err >= twoDu) err -= twoDu, at += stepV;
+        const long long across = ~(err >> 63);  // all ones when err >= 0
+        err -= twoDu & across;
+        at += stepV & across;
       }
     }
     if (lastPixel && moved && n > 0) {
