@@ -597,6 +597,11 @@ static bool BrushFor(PlatDC* dc, HBRUSH hb, BrushObj* out) {
 // Fills device rectangles with a brush as a plain copy (PATCOPY).
 static void FillDevice(PlatDC* dc, const QRegion& rgn, const BrushObj& b) {
   if (BrushIsNull(b)) return;
+  // A solid brush on the device's own image: its pixels written straight, as the hairlines'.
+  if (b.style == BS_SOLID && dc->base.isIdentity() && OwnImageTarget(dc, Color(dc, b.color))) {
+    FillRectsToImage(dc->hair, rgn.begin(), rgn.end());
+    return;
+  }
   QPainter* p = Target(dc, false);
   if (!p) return;
   int rop = dc->st.rop2;

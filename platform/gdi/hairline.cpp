@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cwchar>
 
 namespace plat::gdi {
 namespace {
@@ -150,6 +151,28 @@ bool FillToImage(const HairlineImage& t, const POINT* pts, const int* counts, in
       if (l < e) std::fill(row + l, row + e, px);
     }
   });
+}
+
+void FillRectsToImage(const HairlineImage& t, const QRect* begin, const QRect* end) {
+  // The library's wide-character fill writes 32-bit units as fast as memory takes them.
+  static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+  auto run = [&](uint32_t* from, size_t count) {
+    std::wmemset(reinterpret_cast<wchar_t*>(from), (wchar_t)t.pixel, count);
+  };
+  auto fill = [&](const QRect& r) {
+    if (r.isEmpty()) return;
+    if (r.left() == 0 && r.width() == t.stride) {  // whole rows: one run through memory
+      run(t.bits + r.top() * t.stride, (size_t)r.height() * t.stride);
+      return;
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) run(t.bits + y * t.stride + r.left(), (size_t)r.width());
+  };
+  for (const QRect* r = begin; r != end; ++r) {
+    const QRect inBox = *r & t.bound;
+    if (t.rects.empty()) fill(inBox);
+    else
+      for (const QRect& c : t.rects) fill(inBox & c);
+  }
 }
 
 bool FillToPainter(QPainter* painter, const QColor& colour, const QRect& device, const POINT* pts, const int* counts,

@@ -43,6 +43,8 @@ void HairlineToPainter(QPainter* painter, const QColor& colour, const QRect& dev
 // and below, so the right and bottom edges of a box stay out. False, painting nothing, when a point lies
 // beyond the range the exact arithmetic covers (the caller then fills another way).
 bool FillToImage(const HairlineImage& target, const POINT* pts, const int* counts, int polys, bool winding);
+// Rectangles filled with the target's colour, each limited to the target's box and clip.
+void FillRectsToImage(const HairlineImage& target, const QRect* begin, const QRect* end);
 bool FillToPainter(QPainter* painter, const QColor& colour, const QRect& device, const POINT* pts, const int* counts,
                    int polys, bool winding);
 

@@ -236,3 +236,64 @@ TEST(PolygonFill, ImageAndPainterAgreeClippedAndBeyondTheDevice) {
   const Pixels huge = Filled({{-100000000, -100000000}, {100000000, -100000000}, {0, 100000000}}, ALTERNATE, false);
   EXPECT_EQ(huge.size(), 1600u);
 }
+
+namespace {
+
+// The image a solid brush leaves after FillRect of each rectangle, on an image device or
+// through an outside painter, the window's origin moved by (ox, oy).
+QImage RectsFilled(const std::vector<RECT>& rects, bool painter, HRGN clip, int ox, int oy) {
+  QImage img(40, 30, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter* outside = painter ? new QPainter(&img) : nullptr;
+  HDC dc = painter ? plat::CreatePainterDC(outside, 40, 30) : plat::CreateImageDC(40, 30);
+  if (clip) SelectClipRgn(dc, clip);
+  SetWindowOrgEx(dc, ox, oy, nullptr);
+  HBRUSH brush = CreateSolidBrush(RGB(10, 120, 230));
+  for (const RECT& r : rects) FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  if (painter) {
+    plat::ReleasePainterDC(dc);
+    delete outside;
+  } else {
+    img = plat::DCImage(dc)->convertToFormat(QImage::Format_RGB32);
+    DeleteDC(dc);
+  }
+  return img;
+}
+
+}  // namespace
+
+TEST(RectFill, ImageAndPainterAgreeClippedAndBeyondTheDevice) {
+  HRGN clip = CreateRectRgn(0, 0, 12, 30);
+  HRGN second = CreateRectRgn(20, 5, 40, 25);
+  CombineRgn(clip, clip, second, RGN_OR);
+  const std::vector<RECT> cases[] = {
+      {{0, 0, 40, 30}},                                       // the whole device
+      {{-1000, -1000, 1000, 1000}},                           // far beyond every edge
+      {{3, 4, 9, 7}, {30, 20, 45, 40}, {-5, 10, 2, 12}},      // inside, past right/bottom, past left
+      {{10, -3, 25, 1}, {39, 29, 40, 30}, {5, 5, 5, 9}},      // past the top, a corner pixel, empty
+      {{-1000000000, 8, 1000000000, 9}},                      // a row reaching far both ways
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    for (HRGN c : {HRGN(nullptr), clip})
+      for (int origin : {0, 7}) {
+        SCOPED_TRACE(testing::Message() << i << (c ? " clipped" : "") << " origin " << origin);
+        const QImage image = RectsFilled(cases[i], false, c, origin, origin);
+        EXPECT_EQ(image, RectsFilled(cases[i], true, c, origin, origin));
+        // Something of every case but the empty one shows, and nothing outside the clip.
+        bool inked = false;
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 40; ++x) {
+            const bool on = (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            inked |= on;
+            if (!on) continue;
+            if (c) {
+              EXPECT_TRUE(x < 12 || (y >= 5 && y < 25)) << x << "," << y;
+            }
+            EXPECT_EQ(image.pixel(x, y) & 0xFFFFFF, 0x0A78E6u);
+          }
+        EXPECT_TRUE(inked);
+      }
+  DeleteObject(second);
+  DeleteObject(clip);
+}
