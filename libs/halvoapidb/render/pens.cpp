@@ -123,7 +123,7 @@ QorvRenderState::PenMaking MakingOf(QorvRenderState& rs, COLORREF colour, int wi
 // Keeps a pen that left the cache (not selected) for a later pen made alike.
 void KeepSpare(QorvRenderState& rs, HPEN pen, const QorvRenderState::PenMaking& making) {
   QorvRenderState::SparePen& s = rs.sparePens[rs.nextSpare];
-  rs.nextSpare = (rs.nextSpare + 1) % 8;
+  rs.nextSpare = (rs.nextSpare + 1) % QorvRenderState::kSparePens;
   if (s.pen) DeleteObject(s.pen);
   s.pen = pen, s.making = making;
 }
@@ -248,8 +248,16 @@ QorvStrokeBuffer* AllocStrokeBuffer() {
   QorvRenderState& rs = State();
   QorvStrokeBuffer* sb = g_spareBuffer;
   g_spareBuffer = nullptr;
-  if (sb) std::memset(sb, 0, sizeof *sb);  // as calloc gives it
-  else sb = (QorvStrokeBuffer*)std::calloc(1, sizeof(QorvStrokeBuffer));
+  if (sb) {
+    // As calloc gives it where a draw reads before it writes: the end of the last segment
+    // (none yet), the pattern's state and its dashes. The points and lengths are read only
+    // up to the count collected.
+    sb->points[QorvStrokeBuffer::kPoints - 1] = POINT{0, 0};
+    sb->remaining = 0;
+    std::memset(sb->dashes, 0, sizeof sb->dashes);
+  } else {
+    sb = (QorvStrokeBuffer*)std::calloc(1, sizeof(QorvStrokeBuffer));
+  }
   rs.sb = sb;
   rs.p->strokeBuffer = sb ? Register(sb) : 0;
   rs.p->strokeCount = 0;

@@ -72,10 +72,13 @@ struct QorvRenderState {
     bool operator==(const PenMaking&) const = default;
   };
   PenMaking slotMaking[4];
+  // Enough spares for the pens of a drawing's usual colours and styles taken in turn (an
+  // element of another height often asks for the pen of one painted a little before).
+  static constexpr int kSparePens = 32;
   struct SparePen {
     HPEN pen = nullptr;
     PenMaking making;
-  } sparePens[8];
+  } sparePens[kSparePens];
   int nextSpare = 0;
 };
 
