@@ -200,6 +200,31 @@ bool HairlineImageOf(QImage* image, const QRegion* clip, QRgb colour, HairlineIm
   return true;
 }
 
+namespace {
+
+// The pixels of a segment lying wholly inside the image, from *at (its first point) up to
+// its last point, which *at is left on: the same steps as Segment's without its tests.
+inline void StepInside(uint32_t*& at, long long ddx, long long ddy, qsizetype stride, uint32_t px) {
+  const long long ax = std::llabs(ddx), ay = std::llabs(ddy);
+  const bool xMajor = ax >= ay;
+  const long long du = xMajor ? ax : ay, twoDu = 2 * du, twoDv = 2 * (xMajor ? ay : ax);
+  const qsizetype stepU = xMajor ? (ddx > 0 ? 1 : -1) : (ddy > 0 ? stride : -stride);
+  const qsizetype stepV = xMajor ? (ddy >= 0 ? stride : -stride) : (ddx >= 0 ? 1 : -1);
+  // err less twoDu: the step across is taken where it reaches 0, without a branch that a
+  // slanted line would make hard to foresee.
+  long long err = du - twoDu;
+  for (long long k = 0; k < du; ++k) {
+    *at = px;
+    at += stepU;
+    err += twoDv;
+    const long long across = ~(err >> 63);  // all ones when err >= 0
+    err -= twoDu & across;
+    at += stepV & across;
+  }
+}
+
+}  // namespace
+
 void HairlineToImage(const HairlineImage& t, const POINT* pts, int n, long dx, long dy, bool lastPixel) {
   if (t.bound.isEmpty()) return;
   uint32_t* const bits = t.bits;
@@ -211,6 +236,25 @@ void HairlineToImage(const HairlineImage& t, const POINT* pts, int n, long dx, l
       return x >= box.left() && x <= box.right() && y >= box.top() && y <= box.bottom();
     };
     auto plot = [&](int x, int y) { bits[y * stride + x] = px; };
+    // Most polylines lie inside the image: tested once, then drawn point to point along one
+    // pointer (a segment's steps end on its last point, where the next one starts).
+    bool allIn = n > 0;
+    {
+      const long long l = box.left() - (long long)dx, r = box.right() - (long long)dx;
+      const long long tp = box.top() - (long long)dy, b = box.bottom() - (long long)dy;
+      for (int i = 0; i < n && allIn; ++i) allIn = pts[i].x >= l && pts[i].x <= r && pts[i].y >= tp && pts[i].y <= b;
+    }
+    if (allIn) {
+      uint32_t* at = bits + ((long long)pts[0].y + dy) * stride + ((long long)pts[0].x + dx);
+      bool moved = false;
+      for (int i = 0; i + 1 < n; ++i) {
+        const long long ddx = (long long)pts[i + 1].x - pts[i].x, ddy = (long long)pts[i + 1].y - pts[i].y;
+        moved |= (ddx | ddy) != 0;
+        StepInside(at, ddx, ddy, stride, px);
+      }
+      if (lastPixel && moved) *at = px;
+      return;
+    }
     bool moved = false;
     for (int i = 0; i + 1 < n; ++i) {
       const long long x0 = (long long)pts[i].x + dx, y0 = (long long)pts[i].y + dy;
@@ -220,25 +264,9 @@ void HairlineToImage(const HairlineImage& t, const POINT* pts, int n, long dx, l
         Segment(x0, y0, x1, y1, box, plot);
         continue;
       }
-      // Both ends inside the box, and so every pixel between: the same steps as Segment's
-      // without its tests, along a pointer.
-      const long long ddx = x1 - x0, ddy = y1 - y0, ax = std::llabs(ddx), ay = std::llabs(ddy);
-      const bool xMajor = ax >= ay;
-      const long long du = xMajor ? ax : ay, twoDu = 2 * du, twoDv = 2 * (xMajor ? ay : ax);
-      const qsizetype stepU = xMajor ? (ddx > 0 ? 1 : -1) : (ddy > 0 ? stride : -stride);
-      const qsizetype stepV = xMajor ? (ddy >= 0 ? stride : -stride) : (ddx >= 0 ? 1 : -1);
+      // Both ends inside the box, and so every pixel between.
       uint32_t* at = bits + y0 * stride + x0;
-      // err less twoDu: the step across is taken where it reaches 0, without a branch that
-      // a slanted line would make hard to foresee.
-      long long err = du - twoDu;
-      for (long long k = 0; k < du; ++k) {
-        *at = px;
-        at += stepU;
-        err += twoDv;
-        const long long across = ~(err >> 63);  // all ones when err >= 0
-        err -= twoDu & across;
-        at += stepV & across;
-      }
+      StepInside(at, x1 - x0, y1 - y0, stride, px);
     }
     if (lastPixel && moved && n > 0) {
       const long long x = (long long)pts[n - 1].x + dx, y = (long long)pts[n - 1].y + dy;

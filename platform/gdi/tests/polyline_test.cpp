@@ -297,3 +297,36 @@ TEST(RectFill, ImageAndPainterAgreeClippedAndBeyondTheDevice) {
   DeleteObject(second);
   DeleteObject(clip);
 }
+
+TEST(Hairline, PolylinesAlongAndAcrossEveryEdgeAgreeOnBothPaths) {
+  // Points on the device's first and last rows and columns, and one step beyond them: the
+  // image path draws a polyline wholly inside in one run, any other segment by segment.
+  const std::vector<POINT> cases[] = {
+      {{0, 0}, {39, 0}, {39, 29}, {0, 29}, {0, 0}},         // around the border
+      {{0, 0}, {39, 29}, {39, 0}, {0, 29}},                 // corner to corner
+      {{0, 5}, {17, 0}, {39, 11}, {22, 29}, {0, 5}},        // touching each edge once
+      {{-1, 5}, {17, 0}, {39, 11}, {22, 29}},               // one point a step left
+      {{0, 5}, {17, -1}, {39, 11}, {22, 29}},               // a step above
+      {{0, 5}, {17, 0}, {40, 11}, {22, 29}},                // a step right
+      {{0, 5}, {17, 0}, {39, 11}, {22, 30}},                // a step below
+      {{5, 5}, {5, 5}, {9, 5}, {9, 5}},                     // repeated points
+      {{20, 15}, {20, 15}},                                 // no length at all
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const Pixels image = OnImage(cases[i], 40, 30);
+    EXPECT_EQ(OnPainter(cases[i], 40, 30), image);
+    // Seen through a device that holds the whole polyline well inside.
+    std::vector<POINT> moved = cases[i];
+    for (POINT& p : moved) p.x += 5, p.y += 5;
+    Pixels inside;
+    for (const auto& [x, y] : OnImage(moved, 50, 40))
+      if (x >= 5 && x < 45 && y >= 5 && y < 35) inside.insert({x - 5, y - 5});
+    EXPECT_EQ(inside, image);
+  }
+  // Square ends paint the last point too, on the image path as on a larger device.
+  const std::vector<POINT> bent = {{0, 0}, {39, 10}, {10, 29}};
+  const Pixels square = OnImage(bent, 40, 30, true);
+  EXPECT_TRUE(square.count({10, 29}));
+  EXPECT_FALSE(OnImage(bent, 40, 30).count({10, 29}));
+}
