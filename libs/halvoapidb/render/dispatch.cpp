@@ -147,6 +147,7 @@ void PaintNodes(QorvRenderState& rs, PenState* pen, const std::vector<QorvElemNo
       for (int line = 0; line < 256; line += 64) __builtin_prefetch(ahead + line);
     }
     if (p->aborted) return;
+    SettleVectorState();
     Progress(rs);
     int32_t own;
     if (p->colourOverride == 0 && NodeOwnColour(n, &own)) {

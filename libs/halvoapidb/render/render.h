@@ -86,6 +86,12 @@ namespace qorv::render {
 
 QorvRenderState& State();
 
+// Puts the upper halves of the processor's vector registers back in their unused state.
+// Code of the toolkit and of the system may leave them in use; while they are, every call
+// between this (plain) code and the maths library's vector code pays for a change of
+// register state, and a draw makes thousands. Called before each element is painted.
+void SettleVectorState();
+
 // The pen selected for an element: colour, width and style indices and the page whose
 // tables were used; 0, 0, 0, -1 after a release.
 struct PenState {

@@ -13,6 +13,14 @@ QorvRenderState& State() {
   return state;
 }
 
+void SettleVectorState() {
+#if defined(__x86_64__) || defined(__i386__)
+  // Only processors with the wide registers know the instruction.
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) asm volatile("vzeroupper");
+#endif
+}
+
 void* Ref(QorvRef r) { return r ? QorvRefAddress(r, State().h) : nullptr; }
 
 QorvRef Register(const void* object) { return QorvRefRegister(object, QORV_REF_CALLER, nullptr); }
