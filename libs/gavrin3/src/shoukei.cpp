@@ -181,55 +181,77 @@ void Store(SheetRow& row, double amount, double cost, double profit, float h1, f
   Calwarikake(&row, rieki);
 }
 
-// The running sums of the rows the walks add: after[i] holds those of rows 0 to i, and for
-// a dwelling-unit row i, units[i] the running sums less the units' own totals (a walk
-// that ends on the units takes those once). The totals rows are not among the rows added,
-// so the sums are taken before any totals row changes. Returns the first row whose values
-// do not fit the exact sums (the sums stop there), kSheetRows when all do.
-int RunningSums(const SheetBlock* sheet, const Roles& roles, Sums* after, Sums* units) {
+// What the totals rows need of the rows above them, from one pass down the sheet.
+struct Running {
+  // after[i]: the running sums of the rows the walks add, rows 0 to i; for a dwelling-unit
+  // row i, units[i]: the running sums less the units' own totals (a walk that ends on the
+  // units takes those once). Plain data, written before it is read: not cleared.
+  Sums after[kSheetRows], units[kSheetRows];
+  // The first row whose values do not fit the exact sums (the sums stop there), or
+  // kSheetRows.
+  int exactRows = kSheetRows;
+  // The rows the second pass looks at, in order: totals rows and rows where a rule stops.
+  int rows[kSheetRows];
+  int count = 0;
+};
+
+constexpr uint16_t kOtherRole = kAddedRow | kOwnCost;  // kinds past the table
+constexpr uint16_t kLookedAt = kRuleBits | kRangeRow | kUnitsRow | (uint16_t)(0xFFFFu << kStopShift);
+
+// The totals rows are not among the rows added, so the sums are taken before any totals
+// row changes.
+void RunningSums(const SheetBlock* sheet, const Roles& roles, Running* out) {
   Sums run{};
+  bool exact = true;
   for (int i = 0; i < kSheetRows; ++i) {
     const SheetRow& row = sheet->rows[i];
-    const uint16_t role = row.kind < 128 ? roles.of[row.kind] : (uint16_t)(kAddedRow | kOwnCost);
+    const uint16_t role = row.kind < 128 ? roles.of[row.kind] : kOtherRole;
+    out->rows[out->count] = i;
+    out->count += (role & kLookedAt) != 0;
+    if (!exact) continue;
     if (role & kUnitsRow) {
       Sums own{};
-      if (!AddRow(row, kAddedRow | kOwnCost, &own)) return i;
-      units[i] = run.Minus(own);
+      exact = AddRow(row, kAddedRow | kOwnCost, &own);
+      out->units[i] = run.Minus(own);
     } else if ((role & kAddedRow) && (row.flags & kRowVertical)) {
-      if (!AddRow(row, role, &run)) return i;
+      exact = AddRow(row, role, &run);
     }
-    after[i] = run;
+    out->after[i] = run;
+    if (!exact) out->exactRows = i;
   }
-  return kSheetRows;
 }
 
 }  // namespace
 
 void CalShoukei(SheetBlock* sheet, int rieki) {
   static const Roles roles = MakeRoles();
-  // Plain data, written before it is read: not cleared.
-  Sums after[kSheetRows], units[kSheetRows];
-  const int exactRows = RunningSums(sheet, roles, after, units);
+  Running r;
+  RunningSums(sheet, roles, &r);
   static const Sums zero{};
-  auto sumsAfter = [&](int j) -> const Sums& { return j >= 0 ? after[j] : zero; };
+  auto sumsAfter = [&](int j) -> const Sums& { return j >= 0 ? r.after[j] : zero; };
   // Where each rule last stopped: its walks add the rows after that.
   const Sums* mark[kRules] = {&zero, &zero, &zero, &zero, &zero};
-  const Sums* markBefore = &zero;  // the before-discount mark above the previous row (kind 22)
-  for (int i = 0; i < kSheetRows; ++i) {
+  const Sums* markBefore = &zero;  // the before-discount mark before the last row looked at
+  int last = -2;                   // that row
+  for (int n = 0; n < r.count; ++n) {
+    const int i = r.rows[n];
     SheetRow& row = sheet->rows[i];
     const int kind = row.kind;
-    const uint16_t role = kind < 128 ? roles.of[kind] : (uint16_t)(kAddedRow | kOwnCost);
+    const uint16_t role = kind < 128 ? roles.of[kind] : kOtherRole;
     if (role & kRuleBits) {
       const int rule = (role & kRuleBits) - 1;
       const bool after22 = role & kNextTakes;
       // Every text value above fits the exact sums.
-      const bool exact = i <= exactRows;
+      const bool exact = i <= r.exactRows;
       const bool withDiscount = kRule[rule].discountCost;
       double amount = 0, cost = 0, profit = 0;
       float h1 = 0, h2 = 0;
       bool walk = !exact;
       if (exact) {
-        const Sums s = after22 ? sumsAfter(i - 2).Minus(*markBefore) : sumsAfter(i - 1).Minus(*mark[rule]);
+        // Kind 22 takes the walk from the row above the one above it; a row not looked at
+        // moves no mark.
+        const Sums* before = last == i - 1 ? markBefore : mark[kBeforeDiscount];
+        const Sums s = after22 ? sumsAfter(i - 2).Minus(*before) : sumsAfter(i - 1).Minus(*mark[rule]);
         const Pair money = withDiscount ? s.money : s.own;
         amount = s.amount;
         cost = money[0];
@@ -259,10 +281,11 @@ void CalShoukei(SheetBlock* sheet, int rieki) {
 
     // The marks below this row.
     markBefore = mark[kBeforeDiscount];
+    last = i;
     if (role & kUnitsRow) {
-      for (const Sums*& m : mark) m = &units[i];
+      for (const Sums*& m : mark) m = &r.units[i];
     } else {
-      for (unsigned stops = role >> kStopShift; stops; stops &= stops - 1) mark[__builtin_ctz(stops)] = &after[i];
+      for (unsigned stops = role >> kStopShift; stops; stops &= stops - 1) mark[__builtin_ctz(stops)] = &r.after[i];
     }
   }
 }
