@@ -71,14 +71,13 @@ bool FileWatch::Watch(const std::string& suitePath) {
   std::vector<size_t> seps;
   for (size_t i = 0; i < host.size(); ++i)
     if (host[i] == '/') seps.push_back(i);
+  // Nor may any of them lie on a file system whose changes can come from elsewhere.
   struct stat st {};
-  for (size_t k = 1; k < seps.size(); ++k) {
-    const std::string dir = host.substr(0, seps[k]);
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  for (size_t k = 0; k < seps.size(); ++k) {
+    const std::string dir = k == 0 ? std::string("/") : host.substr(0, seps[k]);
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || detail::RemoteFileSystem(dir)) return false;
   }
   if (lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const std::string folder = host.substr(0, seps.back() > 0 ? seps.back() : 1);
-  if (detail::RemoteFileSystem(folder)) return false;
 
   State& s = *s_;
   s.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
