@@ -5,8 +5,8 @@
 // (whole yen, man-hours with three decimals) until a row of a stop kind. Rather than walk
 // for every totals row, one pass down the sheet keeps running sums of the rows the walks
 // add (every walk adds the same rows between its stops: only kind 16 and the totals rows
-// are passed over, and those by every rule), and marks the sums where each rule last
-// stopped. Yen sums of whole numbers below 2^53 are exact in any order and so are their
+// are passed over, and those by every rule), and a second pass prices the totals rows,
+// each from the sums added since its rule last stopped. Yen sums of whole numbers below 2^53 are exact in any order and so are their
 // differences, so they are the walks' sums digit for digit; man-hours are summed in exact
 // thousandths, and the single-precision value the walk stores follows from them unless
 // the walk's own rounding could decide it. Wherever that cannot be shown, the row takes
@@ -89,7 +89,7 @@ Roles MakeRoles() {
 
 // Running sums of text values: yen of every added row and of those that are not
 // discounts, man-hours in thousandths with the sums of their sizes. Every value is whole
-// and below 2^53, and so exact in any order. Plain data: the marks below are not cleared.
+// and below 2^53, and so exact in any order. Plain data: the arrays below are not cleared.
 struct Sums {
   Pair money;  // cost and profit of every added row
   Pair own;    // cost and profit of the added rows that are not discounts
