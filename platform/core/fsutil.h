@@ -30,6 +30,13 @@ inline bool UnreadableHit(int fd, int flags) {
   return g_unreadableArmed.load(std::memory_order_relaxed) && UnreadableHitSlow(fd, flags);
 }
 
+// File systems whose changes may come from other machines, which send no notices and
+// whose times come from another clock (true too when the folder cannot be asked).
+bool RemoteFileSystem(const std::string& dir);
+// False while the tests have switched the kernel's change notices off
+// (plat::test::UseChangeNotices).
+bool ChangeNoticesOn();
+
 // Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
 inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }

@@ -185,30 +185,6 @@ void Drain(Cache& c) {
   }
 }
 
-// File systems whose changes may come from other machines, which send no notices and
-// whose times come from another clock: their folders are read for every look-up.
-bool Remote(const std::string& dir) {
-  struct statfs fs {};
-  if (statfs(dir.c_str(), &fs) != 0) return true;
-  switch ((unsigned long)fs.f_type) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x65735546:  // FUSE
-    case 0x01021997:  // 9P
-    case 0x00C36400:  // Ceph
-    case 0x5346414F:  // AFS
-    case 0x73757245:  // Coda
-    case 0x564C:      // NCP
-    case 0x7461636F:  // OCFS2
-    case 0x01161970:  // GFS2
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Reads the folder's names into `l`; false when it cannot be read.
 bool ReadFolder(const std::string& dir, Listing& l) {
   DIR* d = opendir(dir.c_str());
@@ -272,7 +248,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     }
     Forget(c, it, true);
   }
-  if (Remote(dir)) return AnswerUncached(dir, utf8, sjis, found);
+  if (RemoteFileSystem(dir)) return AnswerUncached(dir, utf8, sjis, found);
 
   Listing l;
   l.id = id;
@@ -305,6 +281,34 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   if (l.wd >= 0) c.byWatch[l.wd] = id;
   c.listings.emplace(id, std::move(l));
   return ok;
+}
+
+bool RemoteFileSystem(const std::string& dir) {
+  struct statfs fs {};
+  if (statfs(dir.c_str(), &fs) != 0) return true;
+  switch ((unsigned long)fs.f_type) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x01021997:  // 9P
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+    case 0x73757245:  // Coda
+    case 0x564C:      // NCP
+    case 0x7461636F:  // OCFS2
+    case 0x01161970:  // GFS2
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ChangeNoticesOn() {
+  Cache& c = TheCache();
+  std::lock_guard<std::mutex> lock(c.mu);
+  return c.useNotices;
 }
 
 void UseChangeNotices(bool use) {

@@ -5,8 +5,8 @@
 // (whole yen, man-hours with three decimals) until a row of a stop kind. Rather than walk
 // for every totals row, one pass down the sheet keeps running sums of the rows the walks
 // add (every walk adds the same rows between its stops: only kind 16 and the totals rows
-// are passed over, and those by every rule), and each rule remembers where it last
-// stopped. Yen sums of whole numbers below 2^53 are exact in any order and so are their
+// are passed over, and those by every rule), and a second pass prices the totals rows,
+// each from the sums added since its rule last stopped. Yen sums of whole numbers below 2^53 are exact in any order and so are their
 // differences, so they are the walks' sums digit for digit; man-hours are summed in exact
 // thousandths, and the single-precision value the walk stores follows from them unless
 // the walk's own rounding could decide it. Wherever that cannot be shown, the row takes
@@ -37,111 +37,106 @@ const Rule kRule[kRules] = {
     {{52}, {16, 18, 20, 22, 29, 30, 49, 56, 57}, false},
 };
 
-// Up to 301 summands of at most 2^44 stay below 2^53, and so do their running sums.
-constexpr double kExactYen = 0x1p44;
-bool SmallWhole(double v) { return std::fabs(v) <= kExactYen; }  // false for NaN
-
-// Text values of a row, worked out once: whole yen, man-hours in thousandths.
-struct Text {
-  double amount, cost, profit;
-  long long n1, n2;
-  bool exact;  // yen small enough to add in any order, man-hours of ordinary size
+// What the pass does with a row of a kind, as bits.
+enum : uint16_t {
+  kRuleBits = 7,         // 1 + the rule of a totals row, 0 for other rows
+  kRangeRow = 1u << 3,   // a range subtotal (49)
+  kUnitsRow = 1u << 4,   // the dwelling units (23): the walks end on it with its totals
+  kAddedRow = 1u << 5,   // added by the walks when its vertical flag is set
+  kNoMoney = 1u << 6,    // a comment row: man-hours only
+  kNoHours = 1u << 7,    // a labour row: money only
+  kOwnCost = 1u << 8,    // not a discount: its cost and profit count for every rule
+  kNextTakes = 1u << 9,  // a total after a discount (22): the row above is the discount
+  kStopShift = 10,       // the rules the kind stops, bit r for rule r
 };
 
-// Man-hours in thousandths, both at once where they are of ordinary size.
-[[gnu::always_inline]] inline bool ThousandthsOf(const SheetRow& r, long long* n1, long long* n2) {
-  Pair x = {(double)r.manHours1 * 1000.0, (double)r.manHours2 * 1000.0};  // exact
-  if (WholeOfSmallPair(x, &x)) {
-    *n1 = (long long)x[0];
-    *n2 = (long long)x[1];
-    return true;
+// The rule of a totals row (-1: not one of these rows).
+constexpr int RuleOf(int kind) {
+  switch (kind) {
+    case 18: return kSubtotal;
+    case 20:
+    case 22: return kBeforeDiscount;
+    case 29:
+    case 56:
+    case 57: return kRunning;
+    case 30: return kIntermediate;
+    case 52: return kGrand;
+    default: return -1;
   }
-  return Thousandths(r.manHours1, n1) & Thousandths(r.manHours2, n2);
 }
 
-[[gnu::always_inline]] inline Text TextOf(const SheetRow& r) {
-  Text t;
-  t.n1 = t.n2 = 0;  // man-hours too large for thousandths add nothing to the exact sums
-  const bool hours = ThousandthsOf(r, &t.n1, &t.n2);
-  Pair yen;
-  const double profit = r.profit;
-  if (WholeOfSmallPair(Pair{r.amount, r.costAmount}, &yen) && std::fabs(profit) < 4e12) {
-    // Below 4e12 a whole value stays within the exact sums.
-    t.amount = yen[0];
-    t.cost = yen[1];
-    t.profit = WholeOfSmall(profit);
-    t.exact = hours;
-    return t;
+struct Roles {
+  uint16_t of[128];
+};
+Roles MakeRoles() {
+  Roles t{};
+  for (int k = 0; k < 128; ++k) {
+    uint16_t r = (uint16_t)(RuleOf(k) + 1);
+    if (k == 49) r |= kRangeRow;
+    if (k == 23) r |= kUnitsRow;
+    // Added by every rule that does not stop at it; none passes over a kind another adds.
+    if (k != 23 && !kRule[kRunning].skip(k)) r |= kAddedRow;
+    if (k == 47) r |= kNoMoney;
+    if (KindIs(k, kLabourKind)) r |= kNoHours;
+    if (!KindIs(k, kDiscount)) r |= kOwnCost;
+    if (k == 22) r |= kNextTakes;
+    for (int rule = 0; rule < kRules; ++rule)
+      if (kRule[rule].stop(k)) r |= (uint16_t)(1u << (kStopShift + rule));
+    t.of[k] = r;
   }
-  t.amount = Whole(r.amount);
-  t.cost = Whole(r.costAmount);
-  t.profit = Whole(r.profit);
-  t.exact = hours && SmallWhole(t.amount) && SmallWhole(t.cost) && SmallWhole(t.profit);
   return t;
 }
 
-// Sums of text values: the yen of the rules that add a discount's cost and of those that
-// do not, man-hours in thousandths with the sums of their sizes.
+// Running sums of text values: yen of every added row and of those that are not
+// discounts, man-hours in thousandths with the sums of their sizes. Every value is whole
+// and below 2^53, and so exact in any order. Plain data: the arrays below are not cleared.
 struct Sums {
-  double amount = 0, cost = 0, profit = 0, costNoDiscount = 0, profitNoDiscount = 0;
-  long long n1 = 0, n2 = 0, size1 = 0, size2 = 0;
-
-  void Add(const SheetRow& r, const Text& t) {
-    // A comment row carries man-hours (the labour rows count them too) but no money.
-    if (r.kind != 47) {
-      amount += t.amount;
-      cost += t.cost;
-      profit += t.profit;
-      if (!KindIs(r.kind, kDiscount)) {
-        costNoDiscount += t.cost;
-        profitNoDiscount += t.profit;
-      }
-    }
-    if (!KindIs(r.kind, kLabourKind)) AddHours(t);
-  }
-  void AddHours(const Text& t) {
-    n1 += t.n1;
-    n2 += t.n2;
-    size1 += t.n1 < 0 ? -t.n1 : t.n1;
-    size2 += t.n2 < 0 ? -t.n2 : t.n2;
-  }
-  // What was added after `since`, plus `extra`.
-  Sums After(const Sums& since, const Sums& extra) const {
-    Sums s;
-    s.amount = amount - since.amount + extra.amount;
-    s.cost = cost - since.cost + extra.cost;
-    s.profit = profit - since.profit + extra.profit;
-    s.costNoDiscount = costNoDiscount - since.costNoDiscount + extra.costNoDiscount;
-    s.profitNoDiscount = profitNoDiscount - since.profitNoDiscount + extra.profitNoDiscount;
-    s.n1 = n1 - since.n1 + extra.n1;
-    s.n2 = n2 - since.n2 + extra.n2;
-    s.size1 = size1 - since.size1 + extra.size1;
-    s.size2 = size2 - since.size2 + extra.size2;
-    return s;
+  Pair money;  // cost and profit of every added row
+  Pair own;    // cost and profit of the added rows that are not discounts
+  Pair hours;  // man-hours 1 and 2, in thousandths
+  Pair sizes;  // the sums of the sizes of those
+  double amount;
+  Sums Minus(const Sums& b) const {
+    return Sums{money - b.money, own - b.own, hours - b.hours, sizes - b.sizes, amount - b.amount};
   }
 };
 
-// Where a rule's walk would end: the running sums at its last stop, and the totals of the
-// dwelling-unit row it ends on (zero when it ended on a stop kind).
-struct Start {
-  Sums at, extra;
-};
+// Adds the text values of a row with the given role; false when one of them is not of
+// ordinary size (below 4e12 yen or thousandths): 301 such summands stay below 2^53. The
+// sums are then of no use.
+[[gnu::always_inline]] inline bool AddRow(const SheetRow& r, uint16_t role, Sums* s) {
+  PairBits small1, small2, small3;
+  const Pair hours = WholeOfPairLanes(Pair{(double)r.manHours1 * 1000.0, (double)r.manHours2 * 1000.0}, &small1);
+  const Pair money = WholeOfPairLanes(Pair{r.costAmount, r.profit}, &small2);
+  const Pair amount = WholeOfPairLanes(Pair{r.amount, 0.0}, &small3);
+  if (!BothLanes(small1 & small2 & small3)) return false;
+  // A comment row carries man-hours (the labour rows count them too) but no money.
+  if (!(role & kNoMoney)) {
+    s->amount += amount[0];
+    s->money += money;
+    if (role & kOwnCost) s->own += money;
+  }
+  if (!(role & kNoHours)) {
+    s->hours += hours;
+    s->sizes += (Pair)((PairBits)hours & ~pair::kSign);
+  }
+  return true;
+}
 
 struct Walked {
   double amount = 0, cost = 0, profit = 0, h1 = 0, h2 = 0;
 };
 
 // The walk of a rule over rows start, start - 1, ... in that order.
-Walked WalkTotals(const SheetBlock* sheet, const Text* text, int start, const Rule& rule) {
+Walked WalkTotals(const SheetBlock* sheet, int start, const Rule& rule) {
   Walked s;
   for (int j = start; j >= 0; --j) {
     const SheetRow& r = sheet->rows[j];
-    const Text& t = text[j];
     if (r.kind == 23) {
       // The dwelling units already contain everything above them.
-      s.amount += t.amount;
-      s.cost += t.cost;
-      s.profit += t.profit;
+      s.amount += Whole(r.amount);
+      s.cost += Whole(r.costAmount);
+      s.profit += Whole(r.profit);
       s.h1 += Places3(r.manHours1);
       s.h2 += Places3(r.manHours2);
       break;
@@ -150,10 +145,10 @@ Walked WalkTotals(const SheetBlock* sheet, const Text* text, int start, const Ru
     if (rule.skip(r.kind)) continue;
     if (!(r.flags & kRowVertical)) continue;
     if (r.kind != 47) {
-      s.amount += t.amount;
+      s.amount += Whole(r.amount);
       if (rule.discountCost || !KindIs(r.kind, kDiscount)) {
-        s.cost += t.cost;
-        s.profit += t.profit;
+        s.cost += Whole(r.costAmount);
+        s.profit += Whole(r.profit);
       }
     }
     if (!KindIs(r.kind, kLabourKind)) {
@@ -166,11 +161,11 @@ Walked WalkTotals(const SheetBlock* sheet, const Text* text, int start, const Ru
 
 // The single-precision value of a double sum of man-hours in any order, from their exact
 // sum in thousandths. Each addition of up to 301 summands errs by at most 2^-53 of the
-// running size, so the sum lies within 2^-44 of the size of the exact value; when a float
-// rounding boundary lies that near, the order decides and the caller walks.
-bool HoursOf(long long n, long long size, float* out) {
-  double e = (double)n / 1000.0;
-  double slack = (double)size / 1000.0 * 0x1p-43;
+// running size, so the sum lies within 2^-44 of the size of the summands. When a float rounding boundary lies that near, the order decides and the
+// caller walks.
+bool HoursOf(double n, double size, float* out) {
+  double e = n / 1000.0;
+  double slack = size / 1000.0 * 0x1p-43;
   float lo = (float)(e - slack), hi = (float)(e + slack);
   if (std::memcmp(&lo, &hi, sizeof lo) != 0) return false;
   *out = lo;
@@ -186,65 +181,85 @@ void Store(SheetRow& row, double amount, double cost, double profit, float h1, f
   Calwarikake(&row, rieki);
 }
 
-// The rule of a totals row (-1: not one of these rows).
-int RuleOf(int kind) {
-  switch (kind) {
-    case 18: return kSubtotal;
-    case 20:
-    case 22: return kBeforeDiscount;
-    case 29:
-    case 56:
-    case 57: return kRunning;
-    case 30: return kIntermediate;
-    case 52: return kGrand;
-    default: return -1;
-  }
-}
-
-// For each row kind, the rules it stops (bit r for rule r) and whether the walks add it.
-struct KindRole {
-  unsigned stops;
-  bool added;
+// What the totals rows need of the rows above them, from one pass down the sheet.
+struct Running {
+  // after[i]: the running sums of the rows the walks add, rows 0 to i; for a dwelling-unit
+  // row i, units[i]: the running sums less the units' own totals (a walk that ends on the
+  // units takes those once). Plain data, written before it is read: not cleared.
+  Sums after[kSheetRows], units[kSheetRows];
+  // The first row whose values do not fit the exact sums (the sums stop there), or
+  // kSheetRows.
+  int exactRows = kSheetRows;
+  // The rows the second pass looks at, in order: totals rows and rows where a rule stops.
+  int rows[kSheetRows];
+  int count = 0;
 };
-const KindRole& RoleOf(int kind) {
-  static const auto table = [] {
-    struct Table {
-      KindRole kinds[128];
-    } t{};
-    for (int k = 0; k < 128; ++k) {
-      for (int r = 0; r < kRules; ++r)
-        if (kRule[r].stop(k)) t.kinds[k].stops |= 1u << r;
-      // Added by every rule that does not stop at it; none passes over a kind another adds.
-      t.kinds[k].added = k != 23 && !kRule[kRunning].skip(k);
+
+constexpr uint16_t kOtherRole = kAddedRow | kOwnCost;  // kinds past the table
+constexpr uint16_t kLookedAt = kRuleBits | kRangeRow | kUnitsRow | (uint16_t)(0xFFFFu << kStopShift);
+
+// The totals rows are not among the rows added, so the sums are taken before any totals
+// row changes.
+void RunningSums(const SheetBlock* sheet, const Roles& roles, Running* out) {
+  Sums run{};
+  bool exact = true;
+  for (int i = 0; i < kSheetRows; ++i) {
+    const SheetRow& row = sheet->rows[i];
+    const uint16_t role = row.kind < 128 ? roles.of[row.kind] : kOtherRole;
+    out->rows[out->count] = i;
+    out->count += (role & kLookedAt) != 0;
+    if (!exact) continue;
+    if (role & kUnitsRow) {
+      Sums own{};
+      exact = AddRow(row, kAddedRow | kOwnCost, &own);
+      out->units[i] = run.Minus(own);
+    } else if ((role & kAddedRow) && (row.flags & kRowVertical)) {
+      exact = AddRow(row, role, &run);
     }
-    return t;
-  }();
-  static const KindRole kOther{0, true};
-  return kind >= 0 && kind < 128 ? table.kinds[kind] : kOther;
+    out->after[i] = run;
+    if (!exact) out->exactRows = i;
+  }
 }
 
 }  // namespace
 
 void CalShoukei(SheetBlock* sheet, int rieki) {
-  Text text[kSheetRows];
-  Sums run;                 // the rows the walks add, from row 0 down to the current row
-  Start start[kRules];
-  Sums beforeLast;          // the before-discount sums above the previous row (kind 22)
-  bool exact = true;        // every text value so far fits the exact sums
-  for (int i = 0; i < kSheetRows; ++i) {
+  static const Roles roles = MakeRoles();
+  Running r;
+  RunningSums(sheet, roles, &r);
+  static const Sums zero{};
+  auto sumsAfter = [&](int j) -> const Sums& { return j >= 0 ? r.after[j] : zero; };
+  // Where each rule last stopped: its walks add the rows after that.
+  const Sums* mark[kRules] = {&zero, &zero, &zero, &zero, &zero};
+  const Sums* markBefore = &zero;  // the before-discount mark before the last row looked at
+  int last = -2;                   // that row
+  for (int n = 0; n < r.count; ++n) {
+    const int i = r.rows[n];
     SheetRow& row = sheet->rows[i];
     const int kind = row.kind;
-    const int rule = RuleOf(kind);
-    if (rule >= 0) {
-      const int back = kind == 22 ? 2 : 1;
-      const Sums s = back == 2 ? beforeLast : run.After(start[rule].at, start[rule].extra);
+    const uint16_t role = kind < 128 ? roles.of[kind] : kOtherRole;
+    if (role & kRuleBits) {
+      const int rule = (role & kRuleBits) - 1;
+      const bool after22 = role & kNextTakes;
+      // Every text value above fits the exact sums.
+      const bool exact = i <= r.exactRows;
       const bool withDiscount = kRule[rule].discountCost;
-      double amount = s.amount;
-      double cost = withDiscount ? s.cost : s.costNoDiscount;
-      double profit = withDiscount ? s.profit : s.profitNoDiscount;
+      double amount = 0, cost = 0, profit = 0;
       float h1 = 0, h2 = 0;
-      if (!exact || !HoursOf(s.n1, s.size1, &h1) || !HoursOf(s.n2, s.size2, &h2)) {
-        Walked w = WalkTotals(sheet, text, i - back, kRule[rule]);
+      bool walk = !exact;
+      if (exact) {
+        // Kind 22 takes the walk from the row above the one above it; a row not looked at
+        // moves no mark.
+        const Sums* before = last == i - 1 ? markBefore : mark[kBeforeDiscount];
+        const Sums s = after22 ? sumsAfter(i - 2).Minus(*before) : sumsAfter(i - 1).Minus(*mark[rule]);
+        const Pair money = withDiscount ? s.money : s.own;
+        amount = s.amount;
+        cost = money[0];
+        profit = money[1];
+        walk = !HoursOf(s.hours[0], s.sizes[0], &h1) || !HoursOf(s.hours[1], s.sizes[1], &h2);
+      }
+      if (walk) {
+        Walked w = WalkTotals(sheet, i - (after22 ? 2 : 1), kRule[rule]);
         if (!exact) {
           amount = w.amount;
           cost = w.cost;
@@ -253,10 +268,10 @@ void CalShoukei(SheetBlock* sheet, int rieki) {
         h1 = (float)w.h1;
         h2 = (float)w.h2;
       }
-      if (kind == 22 && i >= 1) amount += Whole(sheet->rows[i - 1].amount);
-      if (!withDiscount || kind == 22) profit = amount - cost;
+      if (after22 && i >= 1) amount += Whole(sheet->rows[i - 1].amount);
+      if (!withDiscount || after22) profit = amount - cost;
       Store(row, amount, cost, profit, h1, h2, rieki);
-    } else if (kind == 49) {
+    } else if (role & kRangeRow) {
       int first = TruncInt(i - row.takeoffQty);
       if (first < 0) first = 0;
       double a, c, p, h1, h2;
@@ -264,29 +279,14 @@ void CalShoukei(SheetBlock* sheet, int rieki) {
       Store(row, a, c, p, (float)h1, (float)h2, rieki);
     }
 
-    // This row joins the sums of the rows below it.
-    if (i + 1 < kSheetRows && sheet->rows[i + 1].kind == 22)
-      beforeLast = run.After(start[kBeforeDiscount].at, start[kBeforeDiscount].extra);
-    if (kind == 23) {
-      // The walks end here, with the dwelling units' totals.
-      text[i] = TextOf(row);
-      exact = exact && text[i].exact;
-      const Text& t = text[i];
-      Sums units;
-      units.amount = t.amount;
-      units.cost = units.costNoDiscount = t.cost;
-      units.profit = units.profitNoDiscount = t.profit;
-      units.AddHours(t);
-      for (Start& s : start) s = Start{run, units};
-      continue;
+    // The marks below this row.
+    markBefore = mark[kBeforeDiscount];
+    last = i;
+    if (role & kUnitsRow) {
+      for (const Sums*& m : mark) m = &r.units[i];
+    } else {
+      for (unsigned stops = role >> kStopShift; stops; stops &= stops - 1) mark[__builtin_ctz(stops)] = &r.after[i];
     }
-    const KindRole& role = RoleOf(kind);
-    if (role.added && (row.flags & kRowVertical)) {
-      text[i] = TextOf(row);
-      exact = exact && text[i].exact;
-      run.Add(row, text[i]);
-    }
-    for (unsigned stops = role.stops; stops; stops &= stops - 1) start[__builtin_ctz(stops)] = Start{run, Sums{}};
   }
 }
 

@@ -53,19 +53,30 @@ inline constexpr PairBits kSign = {LLONG_MIN, LLONG_MIN};
 inline constexpr Pair kLimit = {4e12, 4e12}, kShift = {0x1p52, 0x1p52}, kHalfDown = {-0.5, -0.5};
 inline constexpr PairBits kOne = {0x3FF0000000000000LL, 0x3FF0000000000000LL};  // 1.0
 }  // namespace pair
-inline bool WholeOfSmallPair(Pair v, Pair* out) {
+// Both lanes rounded as WholeOfSmall rounds them; a lane is right only where small (all
+// bits set) tells that it is of ordinary size.
+inline Pair WholeOfPairLanes(Pair v, PairBits* small) {
   const PairBits sign = (PairBits)v & pair::kSign;
   const Pair a = (Pair)((PairBits)v & ~pair::kSign);
-  const PairBits small = a < pair::kLimit;
-#ifdef __SSE2__
-  if (_mm_movemask_pd((__m128d)small) != 3) return false;
-#else
-  if (!(small[0] & small[1])) return false;
-#endif
+  *small = a < pair::kLimit;
   Pair r = (a + pair::kShift) - pair::kShift;
   const PairBits tie = (r - a) == pair::kHalfDown;
-  r += (Pair)(tie & pair::kOne);        // adds 1 or +0: a +0 leaves r as it is
-  *out = (Pair)((PairBits)r | sign);  // r is never negative: the sign is v's
+  r += (Pair)(tie & pair::kOne);  // adds 1 or +0: a +0 leaves r as it is
+  return (Pair)((PairBits)r | sign);  // r is never negative: the sign is v's
+}
+// Both lanes set in a mask of lanes.
+inline bool BothLanes(PairBits m) {
+#ifdef __SSE2__
+  return _mm_movemask_pd((__m128d)m) == 3;
+#else
+  return (m[0] & m[1]) != 0;
+#endif
+}
+inline bool WholeOfSmallPair(Pair v, Pair* out) {
+  PairBits small;
+  const Pair r = WholeOfPairLanes(v, &small);
+  if (!BothLanes(small)) return false;
+  *out = r;
   return true;
 }
 

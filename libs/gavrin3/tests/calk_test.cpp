@@ -2,8 +2,11 @@
 // and totals rows, in the order the full recalculation runs them.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "gavrin_fixture.h"
 #include "plat/faultinject.h"
@@ -475,6 +478,59 @@ TEST_F(Calk, DiscountBlock) {
   EXPECT_EQ(s->rows[4].costAmount, 7000);
 }
 
+// Totals rows in the arrangements the one-pass sums treat apart: halves and negative
+// amounts (text values, halves away from zero), totals inside totals, a sheet of nothing
+// but totals rows, a total after a discount whose row above was no discount, and an amount
+// too large for the exact sums, after which every total walks.
+TEST_F(Calk, TotalsRowsInEveryArrangement) {
+  struct Row {
+    int kind;
+    double amount, cost;
+  };
+  const struct {
+    const char* what;
+    std::vector<Row> rows;
+    std::vector<std::pair<int, double>> amounts;  // row, amount after the calculation
+    std::vector<std::pair<int, double>> costs;
+  } kCases[] = {
+      {"halves and negatives",
+       {{1, 2.5, 0.5}, {1, -2.5, -0.5}, {1, 0.5, 1.5}, {1, -1.5, 0}, {18, 0, 0}, {1, -0.4, 0.4}, {29, 0, 0}},
+       {{4, -1}, {6, -1}},
+       {{4, 2}, {6, 2}}},
+      {"totals inside totals",
+       {{1, 100, 60}, {18, 0, 0}, {1, 20, 10}, {30, 0, 0}, {1, 5, 1}, {18, 0, 0}, {29, 0, 0}, {52, 0, 0}, {18, 0, 0}},
+       {{1, 100}, {3, 120}, {5, 5}, {6, 125}, {7, 125}, {8, 0}},
+       {{1, 60}, {3, 70}, {5, 1}, {6, 71}, {7, 71}}},
+      {"nothing but totals rows",
+       {{22, 0, 0}, {18, 9, 9}, {20, 9, 9}, {22, 9, 9}, {29, 9, 9}, {30, 9, 9}, {52, 9, 9}, {49, 9, 9}},
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}},
+       {{0, 0}, {3, 0}, {6, 0}}},
+      // Kind 22 takes the rows above the one above it, and that one's amount as it stands.
+      {"a total after a row that is no discount",
+       {{1, 100, 70}, {20, 0, 0}, {1, 50, 40}, {22, 0, 0}, {1, 7, 0}, {15, -20, 0}, {22, 0, 0}},
+       {{1, 100}, {3, 150}, {6, 137}},
+       {{3, 70}, {6, 110}}},
+      {"an amount too large for the exact sums",
+       {{1, 1, 1}, {18, 0, 0}, {1, 1e13, 0}, {1, 1.5, 0}, {18, 0, 0}, {1, 3, 2}, {18, 0, 0}, {29, 0, 0}},
+       {{1, 1}, {4, 10000000000002}, {6, 3}, {7, 10000000000006}},
+       {{1, 1}, {4, 0}, {6, 2}, {7, 3}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    s = NewSheet();
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      const Row& r = c.rows[i];
+      if (r.kind == 1)
+        Material(*s, (int)i, r.amount, r.cost);
+      else
+        Put(*s, (int)i, r.kind, kV, r.amount, r.cost).takeoffQty = 3;
+    }
+    Run();
+    for (const auto& [row, amount] : c.amounts) EXPECT_EQ(s->rows[row].amount, amount) << "row " << row;
+    for (const auto& [row, cost] : c.costs) EXPECT_EQ(s->rows[row].costAmount, cost) << "row " << row;
+  }
+}
+
 TEST_F(Calk, GoukeiCountsTaxOnlyWhenAsked) {
   Material(*s, 0, 1000, 700);
   Put(*s, 1, 14, kV, -100, -70);
@@ -588,6 +644,54 @@ TEST_F(Calk, ProfitSettingKeptPerSettingsFileUntilTheFileChanges) {
     EXPECT_EQ(markup(&read), 17);
   }
   EXPECT_EQ(markup(&read), 17);
+}
+
+// Another program changes the profit setting right after a calculation, within the same
+// second and without changing the file's size or modification time: the next calculation
+// takes the new value, and the one after it keeps it without reading the file again.
+TEST_F(Calk, ProfitSettingChangedByAnotherProgramIsSeenByTheNextCalculation) {
+  Setting("利益計算", "default", "0");
+  auto settled = [&] {
+    plat::FileStamp st;
+    return plat::StampOfFile(kIni, &st) && plat::StampSettled(st);
+  };
+  ASSERT_TRUE(plat::test::WaitUntil(settled, 60000));
+  const std::string host = suite().host(kIni);
+  const std::string text = suite().Read(kIni);
+  const size_t at = text.find("default=0");
+  ASSERT_NE(at, std::string::npos);
+  auto markup = [](bool* read) {
+    SheetRow r{};
+    r.flags = kRowHorizontal;
+    r.amount = 120;
+    r.costAmount = 100;
+    *read = !plat::test::FileStepsOf([&] { Calwarikake(&r); }).empty();
+    return r.markupPercent;
+  };
+  // The other program writes the digit in place and puts the times back, or writes a new
+  // file and renames it over the old one.
+  auto change = [&](int digit, bool inPlace) {
+    const std::string d = std::to_string(digit), pos = std::to_string(at + 8);
+    const std::string command =
+        inPlace ? "cp -p pirsel1.ini ref && printf " + d + " | dd of=pirsel1.ini bs=1 seek=" + pos +
+                      " conv=notrunc 2>/dev/null && touch -r ref pirsel1.ini && rm ref"
+                : "sed 's/^default=[01]/default=" + d + "/' pirsel1.ini > new.tmp && mv new.tmp pirsel1.ini";
+    plat::test::ProgramOwner owner;
+    const int pid = owner.Start({"/bin/sh", "-c", "cd '" + host.substr(0, host.rfind('/')) + "' && " + command});
+    const int status = owner.WaitForExit(pid, 60000);
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  bool read = false;
+  EXPECT_EQ(markup(&read), 20);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const int digit = round % 2 == 0 ? 1 : 0;
+    ASSERT_TRUE(change(digit, round % 3 != 2));
+    EXPECT_EQ(markup(&read), digit ? 17 : 20);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(markup(&read), digit ? 17 : 20);
+    EXPECT_FALSE(read) << "kept while the file stays as it was read";
+  }
 }
 
 }  // namespace
