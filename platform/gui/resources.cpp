@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <mutex>
 #include "plat/cp932.h"
@@ -126,8 +127,19 @@ namespace gui {
 QImage BitmapImage(int id) {
   std::string bytes;
   if (!LoadBitmapResourceBytes(id, bytes)) return QImage();
+  const QByteArray data = QByteArray::fromRawData(bytes.data(), (qsizetype)bytes.size());
   QImage img;
-  img.loadFromData((const uchar*)bytes.data(), (int)bytes.size());
+  if (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    // A .bmp is read by the toolkit's own reader, named: guessing the kind from the bytes
+    // would load every image plug-in (and the libraries under them) to ask each.
+    QBuffer buf;
+    buf.setData(data);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    img = reader.read();
+  }
+  if (img.isNull()) img.loadFromData(data);
   return img;
 }
 

@@ -24,6 +24,7 @@ enum : unsigned {
   // View commands the frame and other commands send.
   IDC_VIEW_LOAD = 100,      // load the layout of the target
   IDC_VIEW_ASKSAVE = 101,   // offer to save a modified layout
+  IDC_VIEW_PRINTAREA = 102, // read the printable area of the standard printer
   WM_FORMATER_TITLE = 1025, // recompose the window title (after a change of group)
 
   // Orientation.

@@ -112,6 +112,26 @@ class PrintTest : public FormaterWindowTest {
   }
 };
 
+// The standard printer is asked after the window is up, but its printable area is known
+// by the time the group dialog of the start-up opens, before anything stands on paper.
+TEST_F(PrintTest, PrintableAreaIsKnownWhenTheGroupIsChosen) {
+  int seen[6] = {}, ok = -1;
+  driver_->On(IDD_GROUP_SETTEI, [&](CDialog& d) {
+    CFormaterView* view = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd)->View();
+    ok = view->m_printAreaOk;
+    std::copy(view->m_printArea[0], view->m_printArea[0] + 6, seen);
+    PressButton(d, IDCANCEL);
+  });
+  Open();
+  EXPECT_EQ(startDialogs_, std::vector<int>{IDD_GROUP_SETTEI});
+  EXPECT_EQ(ok, 1);
+  // Portrait: the test printer's page and margins as set up above.
+  EXPECT_EQ(seen[0], kW);
+  EXPECT_EQ(seen[1], kH);
+  EXPECT_EQ(seen[4], kOffX);
+  EXPECT_EQ(seen[5], kOffY);
+}
+
 TEST_F(PrintTest, PagePrintDrawsEveryKeyWithSampleDataOnTheChosenPaper) {
   Open();
   KagamiTarget();

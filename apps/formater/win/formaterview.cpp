@@ -49,15 +49,21 @@ int CFormaterView::OnCreate(LPCREATESTRUCT cs) {
   sizePalette_ = std::make_unique<CContentsSizeDlg>(this);
   movePalette_->Open(GetTopLevelParent(), right, 90);
   sizePalette_->Open(GetTopLevelParent(), right, 190);
-  // The printable area of B5 paper on the standard printer, read once.
+  // The print system is asked once the window is up (a query of some milliseconds), and
+  // before the layout group, the first thing the user chooses: nothing is drawn on paper
+  // before then.
+  PostMessage(WM_COMMAND, IDC_VIEW_PRINTAREA);
+  PostMessage(WM_COMMAND, ID_GROUP_SET);
+  return 0;
+}
+
+// The printable area of B5 paper on the standard printer, read once.
+void CFormaterView::ReadPrintableArea() {
   char printer[256] = "";
   GetPrnDrvIni(GetStdPrnIni(-1), printer, 0);
   m_printAreaOk = GetPrintableArea(printer, m_printArea[0], 1, 13) && GetPrintableArea(printer, m_printArea[1], 2, 13)
                       ? 1
                       : 0;
-  // The layout group is the first thing the user chooses.
-  PostMessage(WM_COMMAND, ID_GROUP_SET);
-  return 0;
 }
 
 void CFormaterView::OnDestroy() {
@@ -181,6 +187,7 @@ BOOL CFormaterView::OnCommand(UINT id, UINT code) {
   switch (id) {
     case IDC_VIEW_LOAD: LoadTarget(); return TRUE;
     case IDC_VIEW_ASKSAVE: OfferSave(); return TRUE;
+    case IDC_VIEW_PRINTAREA: ReadPrintableArea(); return TRUE;
     case ID_SAVE: OnSave(); return TRUE;
     case ID_UNDO: OnUndo(); return TRUE;
     case ID_PROPERTY: OnProperty(); return TRUE;

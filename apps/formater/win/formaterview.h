@@ -173,6 +173,7 @@ class CFormaterView : public CView {
   int m_printAreaOk = 0;
 
  private:
+  void ReadPrintableArea();
   // Repaints the widened, zoomed rectangles of the contents that changed.
   void RepaintChanged(const Changed& changed);
   void RepaintRect(const RECT& unzoomed);

@@ -25,7 +25,8 @@ enum : UINT { ID_A1 = 33001, ID_A2 = 33002, ID_A3 = 33003, ID_B1 = 33011, ID_B2 
 const UINT kStripA[] = {ID_A1, ID_A2, ID_SEPARATOR, ID_A3};
 const UINT kStripB[] = {ID_B1, ID_B2};
 const plat::ToolbarTemplate kToolbars[] = {{140, 16, 15, kStripA, plat::CountOf(kStripA)},
-                                           {141, 16, 15, kStripB, plat::CountOf(kStripB)}};
+                                           {141, 16, 15, kStripB, plat::CountOf(kStripB)},
+                                           {142, 16, 15, kStripA, plat::CountOf(kStripA)}};
 const QRgb kColours[] = {qRgb(200, 0, 0), qRgb(0, 150, 0), qRgb(0, 0, 220)};
 
 // A button picture: a coloured square inside a border of the toolbar grey, which the bar
@@ -38,7 +39,7 @@ QImage ButtonPicture(int i, bool greyAsClear) {
   return img;
 }
 
-std::string StripBytes(int buttons) {
+std::string StripBytes(int buttons, const char* kind = "BMP") {
   QImage strip(16 * buttons, 15, QImage::Format_RGB32);
   QPainter p(&strip);
   for (int i = 0; i < buttons; ++i) p.drawImage(16 * i, 0, ButtonPicture(i, false));
@@ -46,13 +47,15 @@ std::string StripBytes(int buttons) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  strip.save(&buffer, "BMP");
+  strip.save(&buffer, kind);
   return std::string(bytes.constData(), (size_t)bytes.size());
 }
 const std::string kBitmapA = StripBytes(3);
 const std::string kBitmapB = StripBytes(2);
+const std::string kPngA = StripBytes(3, "PNG");   // strip A as another image kind
 const plat::BitmapRes kBitmaps[] = {{140, nullptr, (const unsigned char*)kBitmapA.data(), kBitmapA.size()},
-                                    {141, nullptr, (const unsigned char*)kBitmapB.data(), kBitmapB.size()}};
+                                    {141, nullptr, (const unsigned char*)kBitmapB.data(), kBitmapB.size()},
+                                    {142, nullptr, (const unsigned char*)kPngA.data(), kPngA.size()}};
 const plat::StringRes kStrings[] = {{ID_A1, "first\nFirst tip"}};
 
 plat::ResourceSet Set() {
@@ -271,6 +274,18 @@ TEST_F(ToolbarSwap, ButtonsLookAsTheStylesToolButtons) {
   QHelpEvent tip(QEvent::ToolTip, a1, strip_->mapToGlobal(a1));
   QApplication::sendEvent(strip_, &tip);
   EXPECT_EQ(QToolTip::text(), "First tip");
+}
+
+// The pictures come from .bmp files mostly; a strip of another image kind shows the same.
+TEST_F(ToolbarSwap, AStripOfAnotherImageKindShowsTheSameButtons) {
+  const QImage bmp = strip_->grab().toImage();
+  Load(142);
+  const QImage png = strip_->grab().toImage();
+  ASSERT_FALSE(bmp.isNull());
+  EXPECT_EQ(png, bmp);
+  // The coloured middle of the second button, as drawn into the strip.
+  const QPoint middle = strip_->mapFrom(bar_, Middle(1));
+  EXPECT_EQ(png.pixel(middle), kColours[1]);
 }
 
 TEST_F(ToolbarSwap, ManyButtonsMakeNoWidgets) {
