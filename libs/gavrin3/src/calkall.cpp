@@ -30,7 +30,24 @@ FirstPass PriceDown(SheetBlock* sheet, const SheetAtr* atr, const int* expenseRo
   int unitRow = -1, taxRow = -1;
   double raw = 0;
   gavrin::UnitSums units, atDiff;
-  for (int i = 0; i < kSheetRows; ++i) {
+  const SheetRow* rows = sheet->rows;
+  for (int i = 0; i < kSheetRows;) {
+    // A run of material rows: no step writes them, and each step only adds them to its
+    // own sums, so the steps take the run one after another, in row order each.
+    int end = i;
+    while (end < kSheetRows && (gavrin::ClassOf(rows[end].kind) & gavrin::kMaterial)) ++end;
+    if (end > i) {
+      labour.Materials(rows, i, end);
+      support.Materials(i, end);
+      expense.Materials(i, end);
+      if (unitRow < 0) units.AddMaterials(rows, i, end);
+      double r = raw;
+      for (int j = i; j < end; ++j)
+        if (rows[j].flags & kRowVertical) r += rows[j].amount;
+      raw = r;
+      if (end == kSheetRows) break;
+      i = end;
+    }
     SheetRow& row = sheet->rows[i];
     const int kind = row.kind;  // no step changes a row's kind
     const uint8_t cls = gavrin::ClassOf(kind);
@@ -49,6 +66,7 @@ FirstPass PriceDown(SheetBlock* sheet, const SheetAtr* atr, const int* expenseRo
     }
     if ((cls & gavrin::kTaxKind) && taxRow < 0) taxRow = i;
     if ((cls & gavrin::kExpenseBase) && (row.flags & kRowVertical)) raw += row.amount;
+    ++i;
   }
   return FirstPass{expense.DiffRow(), unitRow, taxRow, raw, units, atDiff};
 }

@@ -39,6 +39,16 @@ constexpr bool DiscountsAreExpenseBase() {
   return true;
 }
 static_assert(DiscountsAreExpenseBase());
+// Material rows feed the expense bases and the dwelling-unit and tax sums, and are no
+// discount nor tax row: a run of them is summed without looking at each one's kind.
+constexpr bool MaterialsAreExpenseData() {
+  for (uint8_t c : kKindTable)
+    if ((c & kMaterial) && (c & (kItem | kExpenseBase | kData | kDiscount | kTaxKind | kLabourKind)) !=
+                                (kExpenseBase | kData))
+      return false;
+  return true;
+}
+static_assert(MaterialsAreExpenseData());
 
 // The groups of a kind (0 for kinds past the table), to test several groups of one row.
 inline uint8_t ClassOf(int kind) { return kind >= 0 && kind < 128 ? kKindTable[kind] : 0; }

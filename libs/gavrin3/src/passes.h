@@ -22,6 +22,10 @@ namespace gavrin {
 class SupportPass {
  public:
   explicit SupportPass(SheetBlock* sheet) : sheet_(sheet) {}
+  // The material rows from, ..., to - 1, one after another.
+  void Materials(int from, int to) {
+    for (int i = from; i < to; ++i) Material(sheet_->rows[i]);
+  }
   // Row i of that kind and class (ClassOf).
   void Row(int i, int kind, uint8_t cls) {
     SheetRow& r = sheet_->rows[i];
@@ -98,6 +102,17 @@ class LabourPass {
       m2_ += row.manHours2;
     }
   }
+  // The material rows from, ..., to - 1: they only add to the running man-hours.
+  void Materials(const SheetRow* rows, int from, int to) {
+    if (done_) return;
+    float m1 = m1_, m2 = m2_;
+    for (int i = from; i < to; ++i) {
+      m1 += rows[i].manHours1;
+      m2 += rows[i].manHours2;
+    }
+    m1_ = m1;
+    m2_ = m2;
+  }
   // The rows from `from` down, at once: later rows are then passed over.
   void Finish(SheetBlock* sheet, int from) {
     for (int i = from; i < kSheetRows && !done_; ++i) Row(sheet->rows[i]);
@@ -131,6 +146,20 @@ class ExpensePass {
   void Row(int i, int kind, uint8_t cls) {
     if (kind >= 4 && kind <= 7) Price(i);
     Join(sheet_->rows[i], cls);
+  }
+  // The material rows from, ..., to - 1 join the bases (as Row would, for rows of no
+  // expense kind).
+  void Materials(int from, int to) {
+    ExpenseBase rows = rows_, materials = materials_;
+    for (int i = from; i < to; ++i) {
+      const SheetRow& r = sheet_->rows[i];
+      if (r.flags & kRowExpense) {
+        rows.Add(r);  // every material kind is also an expense-base kind
+        materials.Add(r);
+      }
+    }
+    rows_ = rows;
+    materials_ = materials;
   }
   // The last expense row that takes the rounding difference so far, or -1.
   int DiffRow() const { return takesDifference_; }
@@ -203,6 +232,18 @@ class DiscountsBeforePass {
 struct UnitSums {
   double amount = 0, cost = 0, h1 = 0, h2 = 0;
   void Add(const SheetRow& r) { Add(r, ClassOf(r.kind)); }
+  // The material rows from, ..., to - 1, as Add takes them one by one.
+  void AddMaterials(const SheetRow* rows, int from, int to) {
+    UnitSums s = *this;
+    for (int i = from; i < to; ++i) {
+      const SheetRow& r = rows[i];
+      s.amount += r.amount;
+      s.cost += r.costAmount;
+      s.h1 += r.manHours1;
+      s.h2 += r.manHours2;
+    }
+    *this = s;
+  }
   void Add(const SheetRow& r, uint8_t c) {
     if (!(c & kData) || r.kind == 25) return;
     amount += r.amount;
