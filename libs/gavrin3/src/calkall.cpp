@@ -32,25 +32,25 @@ FirstPass PriceDown(SheetBlock* sheet, const SheetAtr* atr, const int* expenseRo
   gavrin::UnitSums units, atDiff;
   const SheetRow* rows = sheet->rows;
   for (int i = 0; i < kSheetRows;) {
-    // A run of material rows: no step writes them, and each step only adds them to its
-    // own sums, so the steps take the run one after another, in row order each.
-    int end = i;
-    while (end < kSheetRows && (gavrin::ClassOf(rows[end].kind) & gavrin::kMaterial)) ++end;
-    if (end > i) {
-      labour.Materials(rows, i, end);
-      support.Materials(i, end);
-      expense.Materials(i, end);
-      if (unitRow < 0) units.AddMaterials(rows, i, end);
-      double r = raw;
-      for (int j = i; j < end; ++j)
-        if (rows[j].flags & kRowVertical) r += rows[j].amount;
-      raw = r;
-      if (end == kSheetRows) break;
-      i = end;
-    }
+    i = gavrin::MaterialRun::Take(rows, i, labour, support, expense, unitRow < 0 ? &units : nullptr, raw);
+    if (i == kSheetRows) break;
     SheetRow& row = sheet->rows[i];
     const int kind = row.kind;  // no step changes a row's kind
     const uint8_t cls = gavrin::ClassOf(kind);
+    if (cls == 0) {
+      // A row of none of the groups (a subtotal, total, break or comment row, say): no step
+      // prices it and it adds to no sum, but it ends the support runs and may stop a walk.
+      labour.Row(row, kind, cls);
+      support.EndRuns();
+      if (unitRow < 0) {
+        if (kind == 23)
+          unitRow = i;
+        else
+          discounts.Row(i, kind);
+      }
+      ++i;
+      continue;
+    }
     labour.Row(row, kind, cls);
     support.Row(i, kind, cls);
     expense.Row(i, kind, cls);

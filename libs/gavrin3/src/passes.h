@@ -22,10 +22,6 @@ namespace gavrin {
 class SupportPass {
  public:
   explicit SupportPass(SheetBlock* sheet) : sheet_(sheet) {}
-  // The material rows from, ..., to - 1, one after another.
-  void Materials(int from, int to) {
-    for (int i = from; i < to; ++i) Material(sheet_->rows[i]);
-  }
   // Row i of that kind and class (ClassOf).
   void Row(int i, int kind, uint8_t cls) {
     SheetRow& r = sheet_->rows[i];
@@ -33,9 +29,7 @@ class SupportPass {
       Material(r);
       return;
     }
-    // Any other row ends the runs above it.
-    seekSupport_ |= inRun_;
-    inRun_ = 0;
+    EndRuns();
     if (kind >= 10 && kind <= 13) {
       if (seekSupport_ & (1u << (kind - 10))) Support(r, kind - 10);
     } else if ((kind == 28 || kind == 48) && i >= 1) {
@@ -43,7 +37,14 @@ class SupportPass {
     }
   }
 
+  // Any row but a material row ends the runs above it.
+  void EndRuns() {
+    seekSupport_ |= inRun_;
+    inRun_ = 0;
+  }
+
  private:
+  friend struct MaterialRun;
   void Material(const SheetRow& r) {
     const uint8_t* rates = r.workKind.supportRates;
     uint32_t bytes;
@@ -102,17 +103,6 @@ class LabourPass {
       m2_ += row.manHours2;
     }
   }
-  // The material rows from, ..., to - 1: they only add to the running man-hours.
-  void Materials(const SheetRow* rows, int from, int to) {
-    if (done_) return;
-    float m1 = m1_, m2 = m2_;
-    for (int i = from; i < to; ++i) {
-      m1 += rows[i].manHours1;
-      m2 += rows[i].manHours2;
-    }
-    m1_ = m1;
-    m2_ = m2;
-  }
   // The rows from `from` down, at once: later rows are then passed over.
   void Finish(SheetBlock* sheet, int from) {
     for (int i = from; i < kSheetRows && !done_; ++i) Row(sheet->rows[i]);
@@ -121,6 +111,7 @@ class LabourPass {
   bool Done() const { return done_; }
 
  private:
+  friend struct MaterialRun;
   void Price(SheetRow& row, float m, int rounding) const;
   int round1_, round2_, rieki_;
   float m1_ = 0, m2_ = 0;
@@ -147,20 +138,6 @@ class ExpensePass {
     if (kind >= 4 && kind <= 7) Price(i);
     Join(sheet_->rows[i], cls);
   }
-  // The material rows from, ..., to - 1 join the bases (as Row would, for rows of no
-  // expense kind).
-  void Materials(int from, int to) {
-    ExpenseBase rows = rows_, materials = materials_;
-    for (int i = from; i < to; ++i) {
-      const SheetRow& r = sheet_->rows[i];
-      if (r.flags & kRowExpense) {
-        rows.Add(r);  // every material kind is also an expense-base kind
-        materials.Add(r);
-      }
-    }
-    rows_ = rows;
-    materials_ = materials;
-  }
   // The last expense row that takes the rounding difference so far, or -1.
   int DiffRow() const { return takesDifference_; }
   // Row i (already joined) is about to change: the expense rows below it see it as it was.
@@ -170,6 +147,7 @@ class ExpensePass {
   }
 
  private:
+  friend struct MaterialRun;
   void Join(const SheetRow& r, uint8_t c) {
     if (r.flags & kRowExpense) {
       // Every discount kind is also an expense-base kind.
@@ -232,18 +210,7 @@ class DiscountsBeforePass {
 struct UnitSums {
   double amount = 0, cost = 0, h1 = 0, h2 = 0;
   void Add(const SheetRow& r) { Add(r, ClassOf(r.kind)); }
-  // The material rows from, ..., to - 1, as Add takes them one by one.
-  void AddMaterials(const SheetRow* rows, int from, int to) {
-    UnitSums s = *this;
-    for (int i = from; i < to; ++i) {
-      const SheetRow& r = rows[i];
-      s.amount += r.amount;
-      s.cost += r.costAmount;
-      s.h1 += r.manHours1;
-      s.h2 += r.manHours2;
-    }
-    *this = s;
-  }
+
   void Add(const SheetRow& r, uint8_t c) {
     if (!(c & kData) || r.kind == 25) return;
     amount += r.amount;
@@ -254,6 +221,48 @@ struct UnitSums {
     }
   }
 };
+// A run of material rows down the sheet. No step writes a material row, and each step only
+// adds it to sums of its own, so a run is taken in one loop with those sums held in locals;
+// every sum still takes the rows one by one in row order, as the steps would.
+struct MaterialRun {
+  // The rows from `from` on while they are material rows; returns the first row past them.
+  // units is null below the dwelling-unit row; raw gathers the vertical rows' amounts.
+  static int Take(const SheetRow* rows, int from, LabourPass& labour, SupportPass& support,
+                  ExpensePass& expense, UnitSums* units, double& raw) {
+    const bool hours = !labour.done_;
+    float m1 = labour.m1_, m2 = labour.m2_;
+    ExpenseBase base = expense.rows_, materials = expense.materials_;
+    UnitSums u = units ? *units : UnitSums{};
+    double r = raw;
+    int i = from;
+    for (; i < kSheetRows && (ClassOf(rows[i].kind) & kMaterial); ++i) {
+      const SheetRow& row = rows[i];
+      if (hours) {
+        m1 += row.manHours1;
+        m2 += row.manHours2;
+      }
+      support.Material(row);
+      const uint16_t flags = row.flags;
+      if (flags & kRowExpense) {
+        base.Add(row);  // every material kind is also an expense-base kind
+        materials.Add(row);
+      }
+      u.amount += row.amount;  // and counts for the dwelling units, as no discount
+      u.cost += row.costAmount;
+      u.h1 += row.manHours1;
+      u.h2 += row.manHours2;
+      if (flags & kRowVertical) r += row.amount;
+    }
+    labour.m1_ = m1;
+    labour.m2_ = m2;
+    expense.rows_ = base;
+    expense.materials_ = materials;
+    if (units) *units = u;
+    raw = r;
+    return i;
+  }
+};
+
 // The dwelling-unit row at index from the sums of the rows above it.
 void PriceUnitRow(SheetBlock* sheet, int index, int rieki, const UnitSums& above);
 
