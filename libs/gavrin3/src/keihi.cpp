@@ -63,7 +63,10 @@ ExpenseBase ExpensePass::ClassesAbove(int i) const {
   int kept = 0;
   for (int j = 0; j < i; ++j) {
     const SheetRow& r = sheet_->rows[j];
-    if (!KindIs(r.kind, kExpenseBase) || !HasExpenseFlag(r) || !chosen[(signed char)r.item.classLetter + 128]) continue;
+    // The letter first: most rows of a sheet are of a class not chosen.
+    if (!chosen[(signed char)r.item.classLetter + 128] || !HasExpenseFlag(r) ||
+        !KindIs(r.kind, kExpenseBase))
+      continue;
     while (kept < kept_n_ && kept_[kept].row < j) ++kept;
     if (kept < kept_n_ && kept_[kept].row == j) {
       b.amount += kept_[kept].amount;
