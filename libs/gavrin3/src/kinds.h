@@ -42,10 +42,9 @@ static_assert(DiscountsAreExpenseBase());
 // Material rows feed the expense bases and the dwelling-unit and tax sums, and are no
 // discount nor tax row: a run of them is summed without looking at each one's kind.
 constexpr bool MaterialsAreExpenseData() {
+  constexpr uint8_t kOthers = kItem | kExpenseBase | kData | kDiscount | kLabourKind | kTaxKind;
   for (uint8_t c : kKindTable)
-    if ((c & kMaterial) && (c & (kItem | kExpenseBase | kData | kDiscount | kTaxKind | kLabourKind)) !=
-                                (kExpenseBase | kData))
-      return false;
+    if ((c & kMaterial) && (c & kOthers) != (kExpenseBase | kData)) return false;
   return true;
 }
 static_assert(MaterialsAreExpenseData());

@@ -210,7 +210,6 @@ class DiscountsBeforePass {
 struct UnitSums {
   double amount = 0, cost = 0, h1 = 0, h2 = 0;
   void Add(const SheetRow& r) { Add(r, ClassOf(r.kind)); }
-
   void Add(const SheetRow& r, uint8_t c) {
     if (!(c & kData) || r.kind == 25) return;
     amount += r.amount;
@@ -221,6 +220,7 @@ struct UnitSums {
     }
   }
 };
+
 // A run of material rows down the sheet. No step writes a material row, and each step only
 // adds it to sums of its own, so a run is taken in one loop with those sums held in locals;
 // every sum still takes the rows one by one in row order, as the steps would.
