@@ -222,11 +222,15 @@ QPointF ToLogF(const DcState& s, double x, double y) {
   return QPointF((x - s.vOrg.x) / (sx ? sx : 1) + s.wOrg.x, (y - s.vOrg.y) / (sy ? sy : 1) + s.wOrg.y);
 }
 QRect ToDevRect(const DcState& s, int l, int t, int r, int b) {
-  QPoint a = ToDev(s, l, t), c = ToDev(s, r, b);
-  // Held within a reach whose sizes fit in an int: far beyond any device.
-  auto held = [](int v) { return std::clamp(v, -(1 << 30) + 1, (1 << 30) - 1); };
-  int x0 = held(std::min(a.x(), c.x())), x1 = held(std::max(a.x(), c.x()));
-  int y0 = held(std::min(a.y(), c.y())), y1 = held(std::max(a.y(), c.y()));
+  const QPointF a = ToDevF(s, l, t), c = ToDevF(s, r, b);
+  // Held within a reach whose sizes fit in an int, far beyond any device, before they are
+  // made whole: a corner moved past the ints' range stays where it was headed.
+  auto held = [](double v) {
+    constexpr double kReach = (1 << 30) - 1;
+    return (int)std::lround(std::clamp(v, -kReach, kReach));
+  };
+  const int x0 = held(std::min(a.x(), c.x())), x1 = held(std::max(a.x(), c.x()));
+  const int y0 = held(std::min(a.y(), c.y())), y1 = held(std::max(a.y(), c.y()));
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <climits>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -273,6 +274,8 @@ TEST(RectFill, ImageAndPainterAgreeClippedAndBeyondTheDevice) {
       {{3, 4, 9, 7}, {30, 20, 45, 40}, {-5, 10, 2, 12}},      // inside, past right/bottom, past left
       {{10, -3, 25, 1}, {39, 29, 40, 30}, {5, 5, 5, 9}},      // past the top, a corner pixel, empty
       {{-1000000000, 8, 1000000000, 9}},                      // a row reaching far both ways
+      {{INT_MIN, 8, INT_MAX, 9}},                             // as far as the numbers go
+      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     for (HRGN c : {HRGN(nullptr), clip})
