@@ -48,6 +48,14 @@ constexpr bool MaterialsAreExpenseData() {
   return true;
 }
 static_assert(MaterialsAreExpenseData());
+// The expense (4-7), support (10-13) and accessory (28, 48) rows are in some group: the
+// first pass hands a row of no group to the labour and discount steps only.
+constexpr bool PricedKindsAreGrouped() {
+  for (int k : {4, 5, 6, 7, 10, 11, 12, 13, 28, 48})
+    if (kKindTable[k] == 0) return false;
+  return true;
+}
+static_assert(PricedKindsAreGrouped());
 
 // The groups of a kind (0 for kinds past the table), to test several groups of one row.
 inline uint8_t ClassOf(int kind) { return kind >= 0 && kind < 128 ? kKindTable[kind] : 0; }

@@ -6,11 +6,11 @@
 // for every totals row, one pass down the sheet keeps running sums of the rows the walks
 // add (every walk adds the same rows between its stops: only kind 16 and the totals rows
 // are passed over, and those by every rule), and a second pass prices the totals rows,
-// each from the sums added since its rule last stopped. Yen sums of whole numbers below 2^53 are exact in any order and so are their
-// differences, so they are the walks' sums digit for digit; man-hours are summed in exact
-// thousandths, and the single-precision value the walk stores follows from them unless
-// the walk's own rounding could decide it. Wherever that cannot be shown, the row takes
-// the walk itself.
+// each from the sums added since its rule last stopped. Yen sums of whole numbers below
+// 2^53 are exact in any order and so are their differences, so they are the walks' sums
+// digit for digit; man-hours are summed in exact thousandths, and the single-precision
+// value the walk stores follows from them unless the walk's own rounding could decide it.
+// Wherever that cannot be shown, the row takes the walk itself.
 #include <cstring>
 
 #include "calcint.h"
@@ -161,8 +161,8 @@ Walked WalkTotals(const SheetBlock* sheet, int start, const Rule& rule) {
 
 // The single-precision value of a double sum of man-hours in any order, from their exact
 // sum in thousandths. Each addition of up to 301 summands errs by at most 2^-53 of the
-// running size, so the sum lies within 2^-44 of the size of the summands. When a float rounding boundary lies that near, the order decides and the
-// caller walks.
+// running size, so the sum lies within 2^-44 of the size of the summands. When a float
+// rounding boundary lies that near, the order decides and the caller walks.
 bool HoursOf(double n, double size, float* out) {
   double e = n / 1000.0;
   double slack = size / 1000.0 * 0x1p-43;
