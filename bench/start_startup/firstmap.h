@@ -2,10 +2,13 @@
 // a program's first window. Used by the start-up benches.
 #pragma once
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,18 +27,33 @@ struct Screen {
   xcb_window_t root = 0;
   xcb_atom_t pidAtom = 0;
   std::string display;
+  int serverPid = -1;
+
+  // Whether a display's lock file names a live process. A lock left by a server that was
+  // killed is not held: a new server takes the display over.
+  static bool LockHeld(const std::string& lock) {
+    FILE* f = std::fopen(lock.c_str(), "r");
+    if (!f) return false;
+    long pid = 0;
+    const bool read = std::fscanf(f, "%ld", &pid) == 1;
+    std::fclose(f);
+    if (!read || pid <= 0) return true;  // being written, or not a server's: leave it alone
+    return kill((pid_t)pid, 0) == 0 || errno == EPERM;
+  }
 
   Screen() {
     // A display number nobody uses.
     for (int n = 160; n < 260 && !conn; ++n) {
       struct stat st;
       const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (stat(sock.c_str(), &st) == 0 || stat(lock.c_str(), &st) == 0) continue;
+      if (LockHeld(lock) || (stat(lock.c_str(), &st) != 0 && stat(sock.c_str(), &st) == 0)) continue;
       display = ":" + std::to_string(n);
       int pid = server.Start({"/usr/bin/Xvfb", display, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
       if (pid < 0) break;
+      serverPid = pid;
       plat::test::WaitUntil([&] {
-        if (stat(sock.c_str(), &st) != 0) return server.WaitForExit(pid, 0) != -1;  // gone: try another
+        if (server.WaitForExit(pid, 0) != -1) return serverPid = -1, true;  // gone: try another
+        if (stat(sock.c_str(), &st) != 0) return false;
         xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
         if (c && !xcb_connection_has_error(c)) {
           conn = c;
@@ -57,6 +75,9 @@ struct Screen {
   }
   ~Screen() {
     if (conn) xcb_disconnect(conn);
+    // Asked to end, the server removes its lock and socket; killed, it leaves them, and the
+    // display numbers fill up run by run.
+    if (serverPid > 0 && kill(serverPid, SIGTERM) == 0) server.WaitForExit(serverPid, 10000);
     server.EndAll();
   }
 
