@@ -1,7 +1,8 @@
 // Colours of static texts and edits chosen by the parent dialog through WM_CTLCOLORSTATIC
 // and WM_CTLCOLOREDIT: the answered brush fills the control, the context's text colour
 // writes its text; read-only edits ask as statics; a parent that does not answer leaves the
-// default look; a new answer shows after the control is invalidated.
+// default look; a new answer shows after the control is invalidated; a static text that is
+// given a new text shows only the new one.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -121,6 +122,29 @@ TEST(ControlColours, ParentChoosesTheColoursOfStaticsAndEdits) {
     EXPECT_GT(Near(c, RGB(255, 255, 0)), 4) << id;
     EXPECT_EQ(0, Near(c, RGB(0, 0, 128))) << id;
   }
+}
+
+// Dark pixels: what text in black leaves on the light face of a dialog.
+int Dark(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) ++n;
+  return n;
+}
+
+TEST(ControlColours, NewTextOfAStaticReplacesTheOld) {
+  ColoursDlg plain(false);
+  ASSERT_TRUE(plain.Create(IDD_COLOURS));
+  plain.ShowWindow(SW_SHOWNOACTIVATE);
+  const QImage before = Shot(plain, IDC_LABEL);
+  ASSERT_GT(Dark(before), 4) << "the first text shows";
+  // A shorter text, then none: nothing of the longer one may stay behind.
+  plain.SetDlgItemText(IDC_LABEL, "i");
+  const QImage shorter = Shot(plain, IDC_LABEL);
+  EXPECT_LT(Dark(shorter), Dark(before) / 2);
+  plain.SetDlgItemText(IDC_LABEL, "");
+  EXPECT_EQ(0, Dark(Shot(plain, IDC_LABEL)));
 }
 
 }  // namespace

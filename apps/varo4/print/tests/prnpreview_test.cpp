@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +104,41 @@ TEST_F(PrnPreviewTest, ZoomAtAPointDragAndRightClick) {
     EXPECT_EQ(0, p.m_ScrollY);
     (void)d;
   });
+}
+
+// The pane as it shows, as the bytes of its picture.
+std::string PaneShot(CPrnPreviewWnd& p, const char* name) {
+  plat::PumpMessages(50);
+  const std::string path = plat::test::RunOutputFolder("varo4print") + "/" + name + ".png";
+  EXPECT_TRUE(plat::test::SaveWindowPng(p.m_hWnd, path));
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Leaving the magnified page, by the 拡大 button or by the right click, shows the whole page
+// again at once, not only the places of the free frames.
+TEST_F(PrnPreviewTest, LeavingTheMagnifiedPageShowsTheWholePage) {
+  const struct {
+    const char* name;
+    std::function<void(CMituPrnDlg&, CPrnPreviewWnd&)> leave;
+  } ways[] = {
+      {"button", [](CMituPrnDlg& d, CPrnPreviewWnd&) { PressButton(d, IDC_MP_ZOOM); }},
+      {"rightclick", [](CMituPrnDlg&, CPrnPreviewWnd& p) { p.OnRButtonDown(MK_RBUTTON, CPoint(50, 50)); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Run([&](CMituPrnDlg& d, CPrnPreviewWnd& p) {
+      const std::string whole = PaneShot(p, "preview-whole");
+      ASSERT_FALSE(whole.empty());
+      p.m_ZoomRequest = 1;
+      p.OnLButtonDown(MK_LBUTTON, CPoint(150, 200));
+      ASSERT_EQ(2, p.m_ViewMode);
+      EXPECT_FALSE(whole == PaneShot(p, "preview-magnified")) << "the pane shows the magnified page";
+      way.leave(d, p);
+      EXPECT_EQ(1, p.m_ViewMode);
+      EXPECT_TRUE(whole == PaneShot(p, "preview-whole-again")) << "the pane shows the whole page again";
+    });
+  }
 }
 
 TEST_F(PrnPreviewTest, FreeFramesChosenRefusedPastTenAndOpenedByDoubleClick) {

@@ -509,6 +509,8 @@ void CMituPrnDlg::OnZoom() {
     m_Preview->m_ViewMode = 1;
     m_Preview->m_ScrollX = m_Preview->m_ScrollY = 0;
     m_Preview->m_ZoomRequest = 0;
+    // The whole page replaces the magnified one everywhere in the pane.
+    if (m_Preview->m_hWnd) m_Preview->Invalidate();
   } else {
     m_Preview->m_ZoomRequest = !m_Preview->m_ZoomRequest;
     if (m_Preview->m_ZoomRequest) {
