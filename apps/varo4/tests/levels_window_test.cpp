@@ -104,3 +104,50 @@ TEST_F(LevelsWindow, AttributeDialogEndsTheCommandForTheFrame) {
   }
 }
 }  // namespace
+
+namespace {
+// 全項目 from a work item's sheet: the top bar and the editor show level 1, not what was
+// left of the sheet the user came from.
+TEST_F(LevelsWindow, AllItemsButtonShowsLevelOneWithItsEditorOnTheFirstRow) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(21, "電灯設備工事");
+  l1->rows[0].childSlot = 0;
+  WriteLevel1(l1.get());
+  auto l2 = Blank();
+  l2->rows[0] = VRow(31, "試験調整");
+  l2->rows[0].childSlot = 0;
+  WriteSheet2(nullptr, stem.c_str(), l2.get(), 0);
+  auto l3 = Blank();
+  l3->rows[0] = VRow(3, "照明器具", 12, 25900);
+  WriteSheet3(nullptr, stem.c_str(), l3.get(), 0);
+  unsigned char loc[100] = {1};
+  WriteLoc1(nullptr, stem.c_str(), loc);
+  WriteLoc2(nullptr, stem.c_str(), loc);
+  Open();
+  view_->MoveWindow(0, 0, 1200, 800);
+  CVaro4Doc* doc = view_->GetDocument();
+  view_->EnterRowItem(0);
+  view_->EnterRowItem(0);
+  ASSERT_EQ(3, doc->m_level);
+  ::UpdateWindow(view_->m_hWnd);
+  plat::PumpMessages(20);
+  ASSERT_NE("---", view_->m_drawnTotals[1]);
+  view_->MoveCellEdit({1, 4}, 0, 1);
+  Cmd(IDC_ALL_KOUMOKU);
+  ::UpdateWindow(view_->m_hWnd);
+  plat::PumpMessages(20);
+  ASSERT_EQ(1, doc->m_level);
+  EXPECT_EQ("---", view_->m_drawnTotals[1]) << "level 1 has no parent total";
+  EXPECT_EQ(0, view_->m_curCell.row);
+  RECT cell{}, editor{};
+  view_->GetCurCellRect(&cell);
+  view_->m_pCellEdit->GetWindowRect(&editor);
+  POINT at{editor.left, editor.top};
+  ::ScreenToClient(view_->m_hWnd, &at);
+  EXPECT_EQ(cell.left + 1, at.x);
+  EXPECT_EQ(cell.top + 1, at.y) << "the editor sits on the row it edits";
+  char text[64] = {};
+  view_->m_pCellEdit->GetWindowText(text, sizeof text);
+  EXPECT_STREQ("電灯設備工事", text);
+}
+}  // namespace

@@ -129,14 +129,10 @@ void CVaro4View::OnAllKoumoku() {
   m_koumokuTitle[1] = "全項目";
   doc->m_level = 1;
   doc->m_curBlock = doc->m_parentBlock = -1;
-  doc->LoadSheets(m_hWnd);
-  if (CheckRoumuChange() == 1) RedrawRoumuSagyou();
-  m_curCell.row = 0;
-  m_topRow = 0;
-  if (m_pVScroll && m_pVScroll->m_hWnd) m_pVScroll->SetScrollPos(0);
-  RedrawTitleArea();
-  UpdateRoumuSagyouButtons();
-  RedrawSheet(0);
+  // The whole view is shown anew, as for any other level switch: the parent total, its
+  // label and the labour prices belong to the sheet left, and the editor goes to the
+  // first row instead of staying where it was over the row the next keys would change.
+  ShowLevel(0, false);
+  CheckRoumuChange();
   UpdateTankaButtons();
-  LoadCellEdit(m_curCell);
 }
