@@ -151,3 +151,46 @@ TEST_F(LevelsWindow, AllItemsButtonShowsLevelOneWithItsEditorOnTheFirstRow) {
   EXPECT_STREQ("電灯設備工事", text);
 }
 }  // namespace
+
+namespace {
+// Each sheet keeps its own rate of the side panel: the box shows the rate of the sheet
+// shown, whichever way the user came, and leaving a sheet stores only what the box showed
+// for it.
+TEST_F(LevelsWindow, EachSheetKeepsItsOwnRateAcrossLevelSwitches) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(21, "電灯設備工事");
+  l1->rows[0].childSlot = 0;
+  l1->header.sheetRate = 100;
+  WriteLevel1(l1.get());
+  auto l2 = Blank();
+  l2->header.sheetRate = 80;
+  WriteSheet2(nullptr, stem.c_str(), l2.get(), 0);
+  unsigned char loc[100] = {1};
+  WriteLoc1(nullptr, stem.c_str(), loc);
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  auto box = [&] {
+    char text[16] = {};
+    view_->m_pGenkaRituEdit->GetWindowText(text, sizeof text);
+    return std::string(text);
+  };
+  view_->UpdateTankaButtons();
+  ASSERT_EQ("100", box());
+  view_->EnterRowItem(0);  // the item's row head
+  ASSERT_EQ(2, doc->m_level);
+  EXPECT_EQ("80", box());
+  view_->m_pGenkaRituEdit->SetWindowText("90");
+  view_->EnterRowItem(-1);  // back up
+  ASSERT_EQ(1, doc->m_level);
+  EXPECT_EQ("100", box());
+  EXPECT_EQ(100, doc->m_cur->header.sheetRate);
+  view_->EnterRowItem(0);
+  EXPECT_EQ("90", box()) << "the rate typed for the item was stored with it";
+  Cmd(IDC_ALL_KOUMOKU);
+  ASSERT_EQ(1, doc->m_level);
+  EXPECT_EQ("100", box());
+  auto back = Blank();
+  ReadSheet2(nullptr, stem.c_str(), back.get(), 0);
+  EXPECT_EQ(90, back->header.sheetRate);
+}
+}  // namespace

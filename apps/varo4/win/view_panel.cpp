@@ -134,5 +134,4 @@ void CVaro4View::OnAllKoumoku() {
   // first row instead of staying where it was over the row the next keys would change.
   ShowLevel(0, false);
   CheckRoumuChange();
-  UpdateTankaButtons();
 }
