@@ -23,6 +23,10 @@ void CVaro4View::FillPriceColumnDefaults() {
   if (!doc || !doc->m_cur) return;
   SheetHeader& h = doc->m_cur->header;
   if (h.laborColumn == 255) h.laborColumn = (uint8_t)m_hiroiBtn[4];
+  // The sale/cost choice comes with the columns; a sheet whose columns were filled in
+  // without it (255 left in its byte) takes it from the toggle too, so that the 原価/売価
+  // button and the sheet agree and its first press switches.
+  if (h.priceColumns == 255 || h.priceBasis == 255) h.priceBasis = (uint8_t)m_hiroiBtn[0];
   if (h.priceColumns == 255) h.priceColumns = (uint8_t)((m_hiroiBtn[3] << 4) | m_hiroiBtn[2]);
   if (h.markupColumn == 255) h.markupColumn = (uint8_t)m_hiroiBtn[1];
 }
