@@ -1,7 +1,8 @@
 // Colours of static texts and edits chosen by the parent dialog through WM_CTLCOLORSTATIC
 // and WM_CTLCOLOREDIT: the answered brush fills the control, the context's text colour
 // writes its text; read-only edits ask as statics; a parent that does not answer leaves the
-// default look; a new answer shows after the control is invalidated.
+// default look; a new answer shows after the control is invalidated; a static's new text
+// replaces the old one instead of being drawn over it.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -121,6 +122,20 @@ TEST(ControlColours, ParentChoosesTheColoursOfStaticsAndEdits) {
     EXPECT_GT(Near(c, RGB(255, 255, 0)), 4) << id;
     EXPECT_EQ(0, Near(c, RGB(0, 0, 128))) << id;
   }
+}
+
+TEST(ControlColours, NewStaticTextReplacesTheOld) {
+  ColoursDlg plain(false);
+  ASSERT_TRUE(plain.Create(IDD_COLOURS));
+  plain.ShowWindow(SW_SHOWNOACTIVATE);
+  ASSERT_GT(Near(Shot(plain, IDC_LABEL), RGB(0, 0, 0)), 4) << "the first text is shown";
+  plain.SetDlgItemText(IDC_LABEL, "");
+  EXPECT_EQ(0, Near(Shot(plain, IDC_LABEL), RGB(0, 0, 0))) << "nothing is left of the first text";
+  plain.SetDlgItemText(IDC_LABEL, "W");
+  const QImage one = Shot(plain, IDC_LABEL);
+  plain.SetDlgItemText(IDC_LABEL, "WWWW");
+  plain.SetDlgItemText(IDC_LABEL, "W");
+  EXPECT_EQ(Near(one, RGB(0, 0, 0)), Near(Shot(plain, IDC_LABEL), RGB(0, 0, 0)));
 }
 
 }  // namespace
