@@ -1,5 +1,6 @@
 // Row heads of a running view lead into an item and back up.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "estwindow.h"
@@ -192,5 +193,33 @@ TEST_F(LevelsWindow, EachSheetKeepsItsOwnRateAcrossLevelSwitches) {
   auto back = Blank();
   ReadSheet2(nullptr, stem.c_str(), back.get(), 0);
   EXPECT_EQ(90, back->header.sheetRate);
+}
+}  // namespace
+
+namespace {
+// ジャンプ to a row number: the whole grid, row numbers included, is painted anew.
+TEST_F(LevelsWindow, JumpShowsTheRowsJumpedToWithTheirNumbers) {
+  auto l1 = Blank();
+  for (int i = 0; i < 60; ++i) l1->rows[i] = VRow(3, "材料", 1, 10);
+  l1->rows[1] = VRow(21, "電灯設備工事");
+  WriteLevel1(l1.get());
+  Open();
+  view_->MoveWindow(0, 0, 1200, 800);
+  plat::PumpMessages(20);
+  plat::test::DialogDriver driver;
+  driver.On(113, [](CDialog& d) {
+    d.SetDlgItemText(108, "50");
+    plat::test::PressButton(d, IDOK);
+  });
+  // The jump invalidates what it changes; the row heads are part of it.
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 32784, 0);
+  ASSERT_EQ(std::vector<int>{113}, driver.opened());
+  EXPECT_EQ(49, view_->m_topRow);
+  RECT heads{}, invalid{};
+  view_->GetCellRect(&heads, 3, 0, 0);
+  ASSERT_TRUE(::GetUpdateRect(view_->m_hWnd, &invalid, FALSE));
+  EXPECT_LE(invalid.left, heads.left) << "the row numbers are repainted";
+  EXPECT_LE(invalid.top, heads.top);
+  plat::PumpMessages(20);
 }
 }  // namespace
