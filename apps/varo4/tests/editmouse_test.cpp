@@ -2,7 +2,8 @@
 // runs on a private X server with openbox, scripts/with-wm; headless it is skipped): a
 // material picked by a double click leaves the keys with the cell editor, a unit put by
 // the unit palette shows in its cell at once, a click on a row number ends with the editor
-// taking the keys, and the palettes open clear of each other and of the cell in use.
+// taking the keys, the palettes open clear of each other and of the cell in use, and the
+// jump dialog takes a typed row number at once.
 #include <cstring>
 #include <string>
 
@@ -206,6 +207,32 @@ bool Covers(const RECT& a, const RECT& b) {
 
 // 拾数 shows the calculator and the counter: both open clear of each other and of the cell
 // typed in, and when the editor goes to a cell under them they move off it.
+TEST_F(EditMouse, JumpTakesATypedRowNumberAtOnce) {
+  auto l1 = Blank();
+  for (int i = 0; i < 60; ++i) l1->rows[i] = VRow(3, "材料", 1, 10);
+  OpenWith(l1.get());
+  ASSERT_NE(view_, nullptr);
+  Activate();
+  plat::test::DialogDriver driver;
+  bool typed = false;
+  driver.On(113, [&](CDialog& d) {
+    const HWND box = d.GetDlgItem(108)->m_hWnd;
+    typed = plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetFocus() == box;
+    }, 20000);
+    if (typed) {
+      EXPECT_EQ(plat::test::TypeKey('5', "5"), box);
+      EXPECT_EQ(plat::test::TypeKey('0', "0"), box);
+      plat::PumpMessages(20);
+    }
+    plat::test::PressButton(d, IDOK);
+  });
+  Cmd(32784);
+  ASSERT_TRUE(typed) << "the row number box does not have the keyboard";
+  EXPECT_EQ(49, view_->m_topRow) << "the typed number replaced the one shown";
+}
+
 TEST_F(EditMouse, PalettesOpenClearOfEachOtherAndTheCell) {
   auto s = Blank();
   s->rows[0] = VRow(3, "ケーブル", 1, 100);

@@ -1,5 +1,6 @@
 // Row heads of a running view lead into an item and back up.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "estwindow.h"
@@ -102,5 +103,123 @@ TEST_F(LevelsWindow, AttributeDialogEndsTheCommandForTheFrame) {
     EXPECT_FALSE(bar.IsButtonPressed(ID_CMD_DELETE)) << answer;
     EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible());
   }
+}
+}  // namespace
+
+namespace {
+// 全項目 from a work item's sheet: the top bar and the editor show level 1, not what was
+// left of the sheet the user came from.
+TEST_F(LevelsWindow, AllItemsButtonShowsLevelOneWithItsEditorOnTheFirstRow) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(21, "電灯設備工事");
+  l1->rows[0].childSlot = 0;
+  WriteLevel1(l1.get());
+  auto l2 = Blank();
+  l2->rows[0] = VRow(31, "試験調整");
+  l2->rows[0].childSlot = 0;
+  WriteSheet2(nullptr, stem.c_str(), l2.get(), 0);
+  auto l3 = Blank();
+  l3->rows[0] = VRow(3, "照明器具", 12, 25900);
+  WriteSheet3(nullptr, stem.c_str(), l3.get(), 0);
+  unsigned char loc[100] = {1};
+  WriteLoc1(nullptr, stem.c_str(), loc);
+  WriteLoc2(nullptr, stem.c_str(), loc);
+  Open();
+  view_->MoveWindow(0, 0, 1200, 800);
+  CVaro4Doc* doc = view_->GetDocument();
+  view_->EnterRowItem(0);
+  view_->EnterRowItem(0);
+  ASSERT_EQ(3, doc->m_level);
+  ::UpdateWindow(view_->m_hWnd);
+  plat::PumpMessages(20);
+  ASSERT_NE("---", view_->m_drawnTotals[1]);
+  view_->MoveCellEdit({1, 4}, 0, 1);
+  Cmd(IDC_ALL_KOUMOKU);
+  ::UpdateWindow(view_->m_hWnd);
+  plat::PumpMessages(20);
+  ASSERT_EQ(1, doc->m_level);
+  EXPECT_EQ("---", view_->m_drawnTotals[1]) << "level 1 has no parent total";
+  EXPECT_EQ(0, view_->m_curCell.row);
+  RECT cell{}, editor{};
+  view_->GetCurCellRect(&cell);
+  view_->m_pCellEdit->GetWindowRect(&editor);
+  POINT at{editor.left, editor.top};
+  ::ScreenToClient(view_->m_hWnd, &at);
+  EXPECT_EQ(cell.left + 1, at.x);
+  EXPECT_EQ(cell.top + 1, at.y) << "the editor sits on the row it edits";
+  char text[64] = {};
+  view_->m_pCellEdit->GetWindowText(text, sizeof text);
+  EXPECT_STREQ("電灯設備工事", text);
+}
+}  // namespace
+
+namespace {
+// Each sheet keeps its own rate of the side panel: the box shows the rate of the sheet
+// shown, whichever way the user came, and leaving a sheet stores only what the box showed
+// for it.
+TEST_F(LevelsWindow, EachSheetKeepsItsOwnRateAcrossLevelSwitches) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(21, "電灯設備工事");
+  l1->rows[0].childSlot = 0;
+  l1->header.sheetRate = 100;
+  WriteLevel1(l1.get());
+  auto l2 = Blank();
+  l2->header.sheetRate = 80;
+  WriteSheet2(nullptr, stem.c_str(), l2.get(), 0);
+  unsigned char loc[100] = {1};
+  WriteLoc1(nullptr, stem.c_str(), loc);
+  Open();
+  CVaro4Doc* doc = view_->GetDocument();
+  auto box = [&] {
+    char text[16] = {};
+    view_->m_pGenkaRituEdit->GetWindowText(text, sizeof text);
+    return std::string(text);
+  };
+  view_->UpdateTankaButtons();
+  ASSERT_EQ("100", box());
+  view_->EnterRowItem(0);  // the item's row head
+  ASSERT_EQ(2, doc->m_level);
+  EXPECT_EQ("80", box());
+  view_->m_pGenkaRituEdit->SetWindowText("90");
+  view_->EnterRowItem(-1);  // back up
+  ASSERT_EQ(1, doc->m_level);
+  EXPECT_EQ("100", box());
+  EXPECT_EQ(100, doc->m_cur->header.sheetRate);
+  view_->EnterRowItem(0);
+  EXPECT_EQ("90", box()) << "the rate typed for the item was stored with it";
+  Cmd(IDC_ALL_KOUMOKU);
+  ASSERT_EQ(1, doc->m_level);
+  EXPECT_EQ("100", box());
+  auto back = Blank();
+  ReadSheet2(nullptr, stem.c_str(), back.get(), 0);
+  EXPECT_EQ(90, back->header.sheetRate);
+}
+}  // namespace
+
+namespace {
+// ジャンプ to a row number: the whole grid, row numbers included, is painted anew.
+TEST_F(LevelsWindow, JumpShowsTheRowsJumpedToWithTheirNumbers) {
+  auto l1 = Blank();
+  for (int i = 0; i < 60; ++i) l1->rows[i] = VRow(3, "材料", 1, 10);
+  l1->rows[1] = VRow(21, "電灯設備工事");
+  WriteLevel1(l1.get());
+  Open();
+  view_->MoveWindow(0, 0, 1200, 800);
+  plat::PumpMessages(20);
+  plat::test::DialogDriver driver;
+  driver.On(113, [](CDialog& d) {
+    d.SetDlgItemText(108, "50");
+    plat::test::PressButton(d, IDOK);
+  });
+  // The jump invalidates what it changes; the row heads are part of it.
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 32784, 0);
+  ASSERT_EQ(std::vector<int>{113}, driver.opened());
+  EXPECT_EQ(49, view_->m_topRow);
+  RECT heads{}, invalid{};
+  view_->GetCellRect(&heads, 3, 0, 0);
+  ASSERT_TRUE(::GetUpdateRect(view_->m_hWnd, &invalid, FALSE));
+  EXPECT_LE(invalid.left, heads.left) << "the row numbers are repainted";
+  EXPECT_LE(invalid.top, heads.top);
+  plat::PumpMessages(20);
 }
 }  // namespace

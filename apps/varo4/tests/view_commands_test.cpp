@@ -480,6 +480,29 @@ TEST_F(Varo4Commands, SidePanelColumnButtons) {
   view_->m_editMode = 0;
 }
 
+// A sheet whose sale/cost choice was never made (255) shows the toggle's, and the first
+// press of the button switches it; so does one whose columns were filled in without it.
+TEST_F(Varo4Commands, UnchosenSaleCostTakesTheToggleAndFirstPressSwitches) {
+  Open();
+  SheetHeader& h = view_->GetDocument()->m_cur->header;
+  const struct { uint8_t columns; } cases[] = {{255}, {0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    h.priceColumns = c.columns;
+    h.priceBasis = 255;
+    view_->m_hiroiBtn[0] = 0;
+    view_->UpdateTankaButtons();
+    char text[32] = {};
+    view_->m_pGenkaBtn->GetWindowText(text, sizeof text);
+    EXPECT_STREQ("原価", text);
+    EXPECT_EQ(0, h.priceBasis);
+    Cmd(IDC_GENKA);
+    view_->m_pGenkaBtn->GetWindowText(text, sizeof text);
+    EXPECT_STREQ("売価", text) << "the first press switches";
+    EXPECT_EQ(1, h.priceBasis);
+  }
+}
+
 std::vector<std::string> g_batchStems;
 int BatchHook(CVaro4View*, const PrintCopySet* set) {
   for (const PrintCopy& c : set->entries) g_batchStems.push_back(c.stem + "/" + c.texts[0]);

@@ -235,6 +235,42 @@ TEST_F(ZaiListsWindow, ItemReleaseInAModeNamesTheMode) {
   view_->m_editMode = 0;
 }
 
+// 材料登録: rows dragged over, an item clicked; the rows become items of the list and the
+// cell editor is back, shown and focused, so that typing goes on.
+TEST_F(ZaiListsWindow, RegisteringRowsBringsTheEditorBack) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(3, "ケーブル", 50, 180);
+  l1->rows[1] = VRow(3, "スイッチ", 10, 450);
+  WriteLevel1(l1.get());
+  Open();
+  view_->MoveWindow(0, 0, 1200, 800);
+  plat::PumpMessages(20);
+  ChooseItem(0);
+  Cmd(32770);
+  ASSERT_EQ(10, view_->m_editMode);
+  EXPECT_FALSE(view_->m_pCellEdit->IsWindowVisible());
+  RECT a{}, b{};
+  view_->GetCellRect(&a, 3, 0, 1);
+  view_->GetCellRect(&b, 3, 1, 1);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.left + 5, a.top + 3));
+  ::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.left + 5, b.top + 3));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(b.left + 5, b.top + 3));
+  plat::PumpMessages(20);
+  ASSERT_EQ(11, view_->m_editMode);
+  CZaiNameListBox* items = view_->m_pZaiList[2];
+  RECT r{};
+  items->GetItemRect(0, &r);
+  ::SendMessage(items->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 5, r.top + 2));
+  ::SendMessage(items->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5, r.top + 2));
+  plat::PumpMessages(20);
+  EXPECT_EQ(0, view_->m_editMode);
+  ASSERT_EQ(4, items->GetCount()) << "two rows registered before the clicked item";
+  CString name;
+  items->GetText(0, name);
+  EXPECT_EQ(0, std::strncmp((const char*)name, "ケーブル", std::strlen("ケーブル")));
+  EXPECT_TRUE(view_->m_pCellEdit->IsWindowVisible()) << "the editor is shown again";
+}
+
 TEST_F(ZaiListsWindow, BoundaryDragChangesTheWidthsAndTheFileOnClose) {
   Open();
   ChooseItem(0);

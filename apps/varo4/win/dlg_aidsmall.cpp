@@ -37,7 +37,9 @@ BOOL CJumpDlg::OnInitDialog() {
   else GetDlgItem(121)->EnableWindow(FALSE);
   CheckRadioButton(120, 122, 120);
   IMEopen(m_hWnd, 0);   // a row number is typed
-  return TRUE;
+  // The number box takes the keys at once, its text selected so that typing replaces it.
+  GotoDlgCtrl(GetDlgItem(108));
+  return FALSE;
 }
 
 void CJumpDlg::OnOK() {

@@ -22,6 +22,7 @@ int CVaro4View::RunKoumokuSel() {
   }
   if (Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) return 0;
   // No level switch over a sheet whose edits could not be saved.
+  if (doc->m_level >= 1) StoreGenkaRitu();
   if (doc->m_level >= 1 && !doc->LoadFailed() && doc->SaveSheets(m_hWnd, doc->m_level) != 1) return 0;
   int result = IDOK, level = 1, block = -1, parent = -1;
   std::string t1, t2 = "全項目";
@@ -75,6 +76,10 @@ void CVaro4View::ShowLevel(int top, bool dropUndo) {
   m_curCell = {1, 0};
   if (m_pVScroll) m_pVScroll->SetScrollPos(top);
   UpdateRoumuSagyouButtons();
+  // The price-column buttons and the rate box are the new sheet's; the material list's
+  // prices follow its columns.
+  UpdateTankaButtons();
+  if (m_lowerPane == 1 && m_pZaiList[2] && m_pZaiList[2]->m_hWnd) m_pZaiList[2]->Invalidate();
   Invalidate(TRUE);
   LoadCellEdit(m_curCell);
   MoveCellEdit(m_curCell, 1, 0);
@@ -127,6 +132,7 @@ void CVaro4View::EnterItem(int top, int visRow, int kind) {
       return;
     }
   }
+  StoreGenkaRitu();
   if (!doc->LoadFailed()) doc->SaveSheets(m_hWnd, doc->m_level);
   const SheetRow& r = doc->m_cur->rows[row];
   if (kind == 21) {
@@ -152,6 +158,7 @@ void CVaro4View::EnterItem(int top, int visRow, int kind) {
 void CVaro4View::ShowUpperLevel() {
   CVaro4Doc* doc = GetDocument();
   if (!doc || (doc->m_level != 2 && doc->m_level != 3)) return;
+  StoreGenkaRitu();
   if (!doc->LoadFailed()) doc->SaveSheets(m_hWnd, doc->m_level);
   int left = doc->m_curBlock, kind;
   if (doc->m_level == 2) {

@@ -108,6 +108,7 @@ int CVaro4View::RunJump() {
   m_topRow = top;
   if (m_pVScroll) m_pVScroll->SetScrollPos(top);
   LoadCellEdit(m_curCell);
-  RedrawGridBody();
+  // The row numbers change with the rows: the row heads are repainted too.
+  RedrawSheet(0);
   return 1;
 }

@@ -23,6 +23,10 @@ void CVaro4View::FillPriceColumnDefaults() {
   if (!doc || !doc->m_cur) return;
   SheetHeader& h = doc->m_cur->header;
   if (h.laborColumn == 255) h.laborColumn = (uint8_t)m_hiroiBtn[4];
+  // The sale/cost choice comes with the columns; a sheet whose columns were filled in
+  // without it (255 left in its byte) takes it from the toggle too, so that the 原価/売価
+  // button and the sheet agree and its first press switches.
+  if (h.priceColumns == 255 || h.priceBasis == 255) h.priceBasis = (uint8_t)m_hiroiBtn[0];
   if (h.priceColumns == 255) h.priceColumns = (uint8_t)((m_hiroiBtn[3] << 4) | m_hiroiBtn[2]);
   if (h.markupColumn == 255) h.markupColumn = (uint8_t)m_hiroiBtn[1];
 }
@@ -129,14 +133,9 @@ void CVaro4View::OnAllKoumoku() {
   m_koumokuTitle[1] = "全項目";
   doc->m_level = 1;
   doc->m_curBlock = doc->m_parentBlock = -1;
-  doc->LoadSheets(m_hWnd);
-  if (CheckRoumuChange() == 1) RedrawRoumuSagyou();
-  m_curCell.row = 0;
-  m_topRow = 0;
-  if (m_pVScroll && m_pVScroll->m_hWnd) m_pVScroll->SetScrollPos(0);
-  RedrawTitleArea();
-  UpdateRoumuSagyouButtons();
-  RedrawSheet(0);
-  UpdateTankaButtons();
-  LoadCellEdit(m_curCell);
+  // The whole view is shown anew, as for any other level switch: the parent total, its
+  // label and the labour prices belong to the sheet left, and the editor goes to the
+  // first row instead of staying where it was over the row the next keys would change.
+  ShowLevel(0, false);
+  CheckRoumuChange();
 }

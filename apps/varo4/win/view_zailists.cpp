@@ -288,7 +288,12 @@ void CZaiNameListBox::OnItemRelease(int releaseX) {
     }
     v->LoadZaiNameList(1);
     v->m_editMode = 0;
+    // The mode hid the cell editor: it comes back at its cell, shown and focused.
     v->LoadCellEdit(v->m_curCell);
+    if (v->m_pCellEdit && v->m_pCellEdit->m_hWnd) {
+      v->m_pCellEdit->ShowWindow(SW_SHOW);
+      v->m_pCellEdit->SetSel(0, -1);
+    }
     v->FocusCellEdit();
     v->RedrawSheet(0);
     return;
