@@ -1,6 +1,7 @@
 // The move and size palettes under a window manager (the test runs on a private X server
 // with openbox, scripts/with-wm; headless it is skipped): both stand whole beside each
-// other.
+// other, and a click of the X server's mouse on a palette button moves the content and
+// leaves the keyboard with the designer, so the keys typed next still reach the canvas.
 #include <memory>
 #include <string>
 
@@ -89,6 +90,35 @@ TEST_F(Palettes, BothStandWholeBesideEachOther) {
   POINT bottom{b.right / 2, b.bottom - 1};
   ::ClientToScreen(down, &bottom);
   EXPECT_FALSE(::PtInRect(&size, bottom)) << "the size palette covers ↓";
+}
+
+TEST_F(Palettes, AClickedButtonLeavesTheKeysWithTheCanvas) {
+  Cover();
+  const double y0 = Model().contents[0].y, h0 = Model().contents[0].height;
+  ClickButton(view_->MovePalette(), ID_MOVE_DOWN);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].y > y0;
+  }, 20000)) << "↓ moved nothing";
+  ClickButton(view_->SizePalette(), IDC_SIZE_BOTTOM);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].height > h0;
+  }, 20000)) << "大 made nothing taller";
+
+  // The arrow key and Delete typed next act on the canvas, not on the palette.
+  const double y1 = Model().contents[0].y;
+  ASSERT_TRUE(xdo_.Key("Down"));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].y > y1;
+  }, 5000)) << "the key Down did not reach the canvas";
+  ASSERT_TRUE(xdo_.Key("Delete"));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().count == 1;
+  }, 5000)) << "Delete did not reach the canvas";
+  EXPECT_EQ(::GetActiveWindow(), frameHwnd_);
 }
 
 }  // namespace
