@@ -18,6 +18,10 @@ bool SetWindowFont(HWND hwnd, HFONT font) {
   if (lf.lfHeight != 0) f.setPixelSize(std::abs((int)lf.lfHeight));
   f.setBold(lf.lfWeight >= 600);
   w->client->setFont(f);
+  // Controls the suite paints itself keep their picture until it is painted again: the
+  // text is shown in its new font at once, as WM_SETFONT with a redraw does.
+  w->erase = true;
+  Invalidate(w, QRegion(ClientRect(w)));
   return true;
 }
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/messages.h"
+#include "plat/paint.h"
 #include "propdlgs.h"
 #include "propids.h"
 
@@ -798,12 +799,26 @@ TEST_F(PropTest, FontDialogListAndSample) {
     Check(f, IDC_JT_ITALIC, 1);
     Check(f, IDC_JT_NORMAL, 0);
     Check(f, IDC_JT_BOLD, 1);
+    // The sample text is redrawn in the new font: at eight tenths of its box it inks
+    // far more of the box than in the dialog's own small font.
+    const HWND sample = GetDlgItem(f.m_hWnd, IDC_JT_SAMPLE);
+    RECT r{};
+    ::GetClientRect(sample, &r);
+    auto inked = [&] {
+      int n = 0;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+          const COLORREF c = plat::test::WindowPixel(sample, x, y);
+          if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) ++n;
+        }
+      return n;
+    };
+    const int before = inked();
     Press(f, IDC_JT_SAMPLE_BTN);
     ASSERT_NE(f.SampleFont(), nullptr);
     GetObject(f.SampleFont(), sizeof lf, &lf);
-    RECT r{};
-    ::GetClientRect(GetDlgItem(f.m_hWnd, IDC_JT_SAMPLE), &r);
     EXPECT_EQ(lf.lfHeight, (r.bottom - r.top) * 8 / 10);
+    EXPECT_GT(inked(), 2 * before + 20) << "the sample is shown in its new font";
     Press(f, IDOK);
   });
   CJitaiDlg dlg;

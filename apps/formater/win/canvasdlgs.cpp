@@ -50,16 +50,21 @@ BOOL CCanvasPalette::Open(CWnd* owner, int x, int y) {
 }
 
 BOOL CCanvasPalette::OnCommand(UINT id, UINT code) {
+  const bool view = view_ && ::IsWindow(view_->m_hWnd);
   if (id == IDC_STEP_SET) {
     CSizeStepDlg dlg(this);
     dlg.m_step = m_step;
     if (dlg.DoModal() == IDOK) m_step = dlg.m_step;
+    if (view) view_->SetFocus();
     return TRUE;
   }
   const bool move = id >= ID_MOVE_UP && id <= ID_MOVE_LEFT;
   const bool size = id >= IDC_SIZE_TOP && id <= IDC_SIZE_LEFT;
-  if ((move || size) && view_ && ::IsWindow(view_->m_hWnd)) {
+  if ((move || size) && view) {
     view_->SendMessage(WM_COMMAND, id);
+    // The click activated the palette; the keys typed next (arrows, Delete) belong to
+    // the canvas.
+    view_->SetFocus();
     return TRUE;
   }
   return CDialog::OnCommand(id, code);

@@ -48,7 +48,12 @@ int CFormaterView::OnCreate(LPCREATESTRUCT cs) {
   movePalette_ = std::make_unique<CContentsIdouDlg>(this);
   sizePalette_ = std::make_unique<CContentsSizeDlg>(this);
   movePalette_->Open(GetTopLevelParent(), right, 90);
-  sizePalette_->Open(GetTopLevelParent(), right, 190);
+  // The size palette below the whole move palette: its height with the caption the
+  // window manager puts over it (not yet there while the palette is new) and a gap.
+  RECT moveRect{0, 0, 0, 100};
+  movePalette_->GetWindowRect(&moveRect);
+  sizePalette_->Open(GetTopLevelParent(), right,
+                     90 + (moveRect.bottom - moveRect.top) + GetSystemMetrics(SM_CYCAPTION) + 4);
   // The print system is asked once the window is up (a query of some milliseconds), and
   // before the layout group, the first thing the user chooses: nothing is drawn on paper
   // before then.

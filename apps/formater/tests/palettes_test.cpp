@@ -1,0 +1,124 @@
+// The move and size palettes under a window manager (the test runs on a private X server
+// with openbox, scripts/with-wm; headless it is skipped): both stand whole beside each
+// other, and a click of the X server's mouse on a palette button moves the content and
+// leaves the keyboard with the designer, so the keys typed next still reach the canvas.
+#include <memory>
+#include <string>
+
+#include "canvasdlgs.h"
+#include "formaterfixture.h"
+#include "plat/gdi.h"
+#include "plat/testsupport.h"
+#include "plat/xdotest.h"
+
+CFormaterApp theApp;
+
+namespace {
+
+class Palettes : public FormaterWindowTest {
+ protected:
+  void SetUp() override {
+    FormaterWindowTest::SetUp();
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
+    Settings("");
+    Open();
+  }
+  // 表紙 portrait with two rectangles; the first is current, the window has the keyboard.
+  void Cover() {
+    EditTarget t;
+    t.orientCmd = ID_ORIENT_TATE;
+    t.pageCmd = ID_PAGE_HYOUSHI;
+    auto m = std::make_unique<LayoutModel>();
+    m->count = 2;
+    for (int i = 0; i < 2; ++i) {
+      LytContent& c = m->contents[i];
+      c.key = "RECT";
+      c.x = 10 + 40 * i;
+      c.y = 20;
+      c.width = 20;
+      c.height = 10;
+    }
+    ASSERT_EQ(m->Save(kLayouts, ToLayoutKey(t), 0), 1);
+    Target(ID_ORIENT_TATE);
+    Target(ID_PAGE_HYOUSHI);
+    ASSERT_EQ(Model().count, 2);
+    Click(frame_->ToolBar(), ID_TOOL_SELECT);
+    Model().current = 0;
+    ::ShowWindow(frameHwnd_, SW_SHOW);
+    ::SetForegroundWindow(frameHwnd_);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frameHwnd_;
+    }, 20000)) << "the designer is not active";
+  }
+  // A click of the X server's mouse in the middle of a palette's button, as a hand gives
+  // it: the window manager activates the palette on the press, the button acts on the
+  // release.
+  void ClickButton(CCanvasPalette* palette, UINT id) {
+    HWND b = ::GetDlgItem(palette->m_hWnd, (int)id);
+    ASSERT_NE(b, nullptr) << id;
+    RECT r{};
+    ::GetClientRect(b, &r);
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(b, &at);
+    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
+    ASSERT_TRUE(xdo_.Run({"mousedown", "1"}));
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == palette->m_hWnd;
+    }, 5000);
+    ASSERT_TRUE(xdo_.Run({"mouseup", "1"}));
+  }
+  plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
+};
+
+TEST_F(Palettes, BothStandWholeBesideEachOther) {
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  plat::PumpMessages(50);
+  RECT move{}, size{}, overlap{};
+  ASSERT_TRUE(::GetWindowRect(view_->MovePalette()->m_hWnd, &move));
+  ASSERT_TRUE(::GetWindowRect(view_->SizePalette()->m_hWnd, &size));
+  EXPECT_FALSE(::IntersectRect(&overlap, &move, &size))
+      << "move palette " << move.top << ".." << move.bottom << ", size palette " << size.top << ".." << size.bottom;
+  // The lowest button of the move palette is on the screen where nothing covers it.
+  HWND down = ::GetDlgItem(view_->MovePalette()->m_hWnd, ID_MOVE_DOWN);
+  RECT b{};
+  ::GetClientRect(down, &b);
+  POINT bottom{b.right / 2, b.bottom - 1};
+  ::ClientToScreen(down, &bottom);
+  EXPECT_FALSE(::PtInRect(&size, bottom)) << "the size palette covers ↓";
+}
+
+TEST_F(Palettes, AClickedButtonLeavesTheKeysWithTheCanvas) {
+  Cover();
+  const double y0 = Model().contents[0].y, h0 = Model().contents[0].height;
+  ClickButton(view_->MovePalette(), ID_MOVE_DOWN);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].y > y0;
+  }, 20000)) << "↓ moved nothing";
+  ClickButton(view_->SizePalette(), IDC_SIZE_BOTTOM);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].height > h0;
+  }, 20000)) << "大 made nothing taller";
+
+  // The arrow key and Delete typed next act on the canvas, not on the palette.
+  const double y1 = Model().contents[0].y;
+  ASSERT_TRUE(xdo_.Key("Down"));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].y > y1;
+  }, 5000)) << "the key Down did not reach the canvas";
+  ASSERT_TRUE(xdo_.Key("Delete"));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().count == 1;
+  }, 5000)) << "Delete did not reach the canvas";
+  EXPECT_EQ(::GetActiveWindow(), frameHwnd_);
+}
+
+}  // namespace
