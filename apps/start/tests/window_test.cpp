@@ -468,16 +468,20 @@ TEST_F(StartWindowTest, LeavingWithAndWithoutPowerOff) {
     const char* name;
     int powerOffFlag, shutdown;
     int shuuryou;  // button pressed in 149, 0: the dialog must not open
+    int key;       // typed in 149 instead of a press (VK_RETURN, VK_ESCAPE), 0: none
     Notice notice;
     bool refuse;
     int requests, shutdownAfter;
   } cases[] = {
-      {"flag 0", 0, 0, 0, kNone, false, 0, 0},
-      {"agreed before", 1, 1, IDOK, kNone, false, 1, 1},
-      {"いいえ", 1, 0, IDCANCEL, kNone, false, 0, 0},
-      {"notice unticked", 1, 0, IDOK, kUnticked, false, 0, 0},
-      {"notice ticked", 1, 0, IDOK, kTicked, false, 1, 1},
-      {"refused", 1, 1, IDOK, kNone, true, 1, 1},
+      {"flag 0", 0, 0, 0, 0, kNone, false, 0, 0},
+      {"agreed before", 1, 1, IDOK, 0, kNone, false, 1, 1},
+      {"いいえ", 1, 0, IDCANCEL, 0, kNone, false, 0, 0},
+      {"notice unticked", 1, 0, IDOK, 0, kUnticked, false, 0, 0},
+      {"notice ticked", 1, 0, IDOK, 0, kTicked, false, 1, 1},
+      {"refused", 1, 1, IDOK, 0, kNone, true, 1, 1},
+      // Enter answers the default button いいえ, as Esc does: the computer stays on.
+      {"Enter", 1, 1, IDCANCEL, VK_RETURN, kNone, false, 0, 1},
+      {"Esc", 1, 1, IDCANCEL, VK_ESCAPE, kNone, false, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -503,7 +507,16 @@ TEST_F(StartWindowTest, LeavingWithAndWithoutPowerOff) {
       driver_->On(IDD_SHUURYOU, [&](CDialog& dlg) {
         defaultIsNo = (dlg.GetDlgItem(IDCANCEL)->GetStyle() & 0xF) == BS_DEFPUSHBUTTON;
         plat::test::SaveWindowPng(dlg.m_hWnd, plat::test::RunOutputFolder("start-shots") + "/dlg149.png");
-        plat::test::PressButton(dlg, c.shuuryou);
+        if (!c.key) {
+          plat::test::PressButton(dlg, c.shuuryou);
+          return;
+        }
+        // Typed where the window system puts the keyboard: into the question once it is up.
+        EXPECT_TRUE(plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return GetActiveWindow() == dlg.m_hWnd;
+        }, 20000));
+        EXPECT_NE(plat::test::TypeKey(c.key), nullptr);
       });
     bool boxWasClear = false;
     if (c.notice != kNone)

@@ -136,8 +136,10 @@ const DlgItem kExOptionItems[] = {
 };
 const DlgItem kShuuryouItems[] = {
     {plat::CTL_STATIC, -1, "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする。", 14, 12, 160, 10, SS_LEFT},
-    {plat::CTL_BUTTON, IDOK, "はい", 50, 34, 50, 15, kPush},
+    // いいえ comes first: the question opens with the focus on it, so that Enter keeps the
+    // computer on, as the button drawn as the default one says.
     {plat::CTL_BUTTON, IDCANCEL, "いいえ", 106, 34, 50, 15, kDefPush},
+    {plat::CTL_BUTTON, IDOK, "はい", 50, 34, 50, 15, kPush},
 };
 const DlgItem kDengenItems[] = {
     {plat::CTL_BUTTON, -1, "読んで下さい。", 8, 6, 268, 132, BS_GROUPBOX},
