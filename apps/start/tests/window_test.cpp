@@ -3,6 +3,8 @@
 // the animation timer.
 #include "mainfrm.h"
 #include "plat/dialog.h"
+#include "plat/gdi.h"
+#include "plat/resources.h"
 #include "plat/paint.h"
 #include "plat/window.h"
 #include "startapp.h"
@@ -457,6 +459,51 @@ TEST_F(StartWindowTest, AnimationTimerWalksAndSwitchIsKept) {
 }
 
 }  // namespace
+
+// Every text of the launcher's dialogs shows whole: a label's lines, wrapped at its width,
+// fit its height, and a check box's caption fits beside its box.
+TEST_F(StartWindowTest, DialogTextsFitTheirControls) {
+  WriteSettings("");
+  Open("1");
+  for (int id : {IDD_PASWORD, IDD_PASWORD_HENKOU, IDD_PASWORD_SAINYUU, IDD_KAIZOUDO, IDD_EXOPTION, IDD_SHUURYOU,
+                 IDD_DENGEN_SETSUDAN}) {
+    SCOPED_TRACE(id);
+    const plat::DialogTemplate* t = plat::FindDialogResource(id);
+    ASSERT_NE(t, nullptr);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create((UINT)id, frame_));
+    // The dialogs' texts are drawn in the 9-point gothic face, 12 pixels high.
+    HDC dc = ::GetDC(dlg.m_hWnd);
+    HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+    HGDIOBJ old = SelectObject(dc, font);
+    for (int i = 0; i < t->itemCount; ++i) {
+      const plat::DlgItem& it = t->items[i];
+      const bool label = it.cls == plat::CTL_STATIC && (it.style & SS_TYPEMASK) == SS_LEFT;
+      const bool check = it.cls == plat::CTL_BUTTON && (it.style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+      if (!it.text || (!label && !check)) continue;
+      RECT r = {it.x, it.y, it.x + it.cx, it.y + it.cy};
+      dlg.MapDialogRect(&r);
+      const int width = r.right - r.left - (check ? 20 : 0), height = r.bottom - r.top;
+      int lines = 0, lineHeight = 0;
+      std::string text = it.text;
+      for (size_t from = 0; from <= text.size();) {
+        size_t to = text.find('\n', from);
+        if (to == std::string::npos) to = text.size();
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str() + from, (int)(to - from), &size);
+        lines += check ? 1 : (int)std::max<long>(1, (size.cx + width - 1) / width);
+        if (check) EXPECT_LE(size.cx, width) << it.text;
+        lineHeight = std::max<int>(lineHeight, (int)size.cy);
+        from = to + 1;
+      }
+      EXPECT_LE(lines * lineHeight, height) << it.text << ": " << lines << " lines of " << lineHeight;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ::ReleaseDC(dlg.m_hWnd, dc);
+    dlg.DestroyWindow();
+  }
+}
 
 namespace {
 

@@ -110,11 +110,11 @@ const DlgItem kHenkouItems[] = {
     {plat::CTL_BUTTON, IDCANCEL, "取消", 122, 36, 50, 15, kPush},
 };
 const DlgItem kSainyuuItems[] = {
-    {plat::CTL_STATIC, -1, "確認のため先に設定したﾊﾟｽﾜｰﾄﾞを入力して下さい。", 10, 8, 170, 10, SS_LEFT},
+    {plat::CTL_STATIC, -1, "確認のため先に設定したﾊﾟｽﾜｰﾄﾞを入力して下さい。", 10, 8, 180, 10, SS_LEFT},
     {plat::CTL_STATIC, -1, "再入力ﾊﾟｽﾜｰﾄﾞ：", 10, 26, 62, 10, SS_LEFT},
-    {plat::CTL_EDIT, IDC_PASWORD_EDIT, nullptr, 74, 24, 106, 13, kEdit},
-    {plat::CTL_BUTTON, IDOK, "了解", 74, 46, 50, 15, kDefPush},
-    {plat::CTL_BUTTON, IDCANCEL, "取消", 130, 46, 50, 15, kPush},
+    {plat::CTL_EDIT, IDC_PASWORD_EDIT, nullptr, 74, 24, 116, 13, kEdit},
+    {plat::CTL_BUTTON, IDOK, "了解", 84, 46, 50, 15, kDefPush},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 140, 46, 50, 15, kPush},
 };
 const DlgItem kKaizoudoItems[] = {
     {plat::CTL_STATIC, IDB_KAIZOUDO, "#148", 8, 10, 40, 30, SS_BITMAP},
@@ -160,7 +160,7 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_PASWORD, "パスワード", nullptr, 9, 182, 60, kModal, kPaswordItems, plat::CountOf(kPaswordItems)},
     {IDD_PASWORD_HENKOU, "ﾊﾟｽﾜｰﾄﾞの変更", nullptr, 9, 182, 60, kModal | WS_SYSMENU, kHenkouItems,
      plat::CountOf(kHenkouItems)},
-    {IDD_PASWORD_SAINYUU, "ﾊﾟｽﾜｰﾄﾞの再入力", nullptr, 9, 190, 70, kModal | WS_SYSMENU, kSainyuuItems,
+    {IDD_PASWORD_SAINYUU, "ﾊﾟｽﾜｰﾄﾞの再入力", nullptr, 9, 200, 70, kModal | WS_SYSMENU, kSainyuuItems,
      plat::CountOf(kSainyuuItems)},
     {IDD_KAIZOUDO, "解像度について", nullptr, 9, 266, 104, kModal | WS_SYSMENU, kKaizoudoItems,
      plat::CountOf(kKaizoudoItems)},
