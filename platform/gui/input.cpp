@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
@@ -222,6 +223,23 @@ bool& InQtInput() {
 
 static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native);
 
+namespace {
+// A push button that takes the focus in a dialog is drawn as the default one, since Enter
+// now presses it; a control of another kind gives that look back to the button whose
+// style makes it the default.
+void ShowDefaultButton(Win* focused) {
+  Win* dlg = Find(focused->parent);
+  if (!dlg || dlg->kind != Kind::Dialog) return;
+  auto* own = focused->kind == Kind::Button ? qobject_cast<QPushButton*>(focused->client) : nullptr;
+  const bool push = own && !own->isCheckable();
+  for (HWND c : dlg->children) {
+    Win* k = Find(c);
+    auto* pb = k && k->kind == Kind::Button ? qobject_cast<QPushButton*>(k->client) : nullptr;
+    if (pb && !pb->isCheckable()) pb->setDefault(push ? k == focused : (k->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+  }
+}
+}  // namespace
+
 bool HandleInput(Win* w, QWidget* src, QEvent* e, bool native) {
   bool saved = InQtInput();
   InQtInput() = true;
@@ -258,6 +276,7 @@ static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native) {
       HWND oh = other ? HandleOf(other) : nullptr;
       if (oh == w->handle) return native ? false : true;
       if (in) LastFocus() = w->handle;
+      if (in && native) ShowDefaultButton(w);
       Deliver(w, in ? WM_SETFOCUS : WM_KILLFOCUS, (WPARAM)oh, 0);
       if (native) {
         switch (w->kind) {

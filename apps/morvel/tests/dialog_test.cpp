@@ -119,6 +119,7 @@ TEST_F(DialogTest, DrivesFoldersAndDoubleClicks) {
 TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootConverts) {
   MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001", "children": 1}])", 6, "D:\\");
   Put("C:\\NEW\\DATA\\見積\\zz.atr", "old");
+  Put("C:\\NEW\\morvel.log", "an earlier run\n");
   CMorvelDlg dlg;
   driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
     // E:\WORK holds no installation: refused, nothing changed, the dialog stays.
@@ -130,6 +131,7 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
     EXPECT_TRUE(IsWindow(d.m_hWnd));
     EXPECT_EQ(Cwd(), "C:\\NEW");
     EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
+    EXPECT_EQ(Get("C:\\NEW\\morvel.log"), "an earlier run\n");
     // Version 2 looks for its own settings file.
     boxes.Clear();
     d.CheckRadioButton(IDC_MV_VER1, IDC_MV_VER6, IDC_MV_VER2);
@@ -151,7 +153,7 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
   EXPECT_EQ(boxes.boxes()[0].text, "変換が終了しました。");
   EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\zz.atr"));
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.dt2"));
-  EXPECT_FALSE(Has("C:\\NEW\\morvel.log"));
+  EXPECT_FALSE(Has("C:\\NEW\\morvel.log")) << "a run with nothing to note leaves no earlier run's log behind";
   EXPECT_EQ(Cwd(), "C:\\NEW");
 }
 

@@ -183,6 +183,9 @@ int CMorvelDlg::RunConverter() {
     if (result == 1 && (!report.failures.empty() || !report.notes.empty())) {
       m_failures = (int)report.failures.size();
       WriteConvLog(target + "morvel.log", report);
+    } else if (result == 1) {
+      // Nothing to note: a log of an earlier run would tell of files this run converted.
+      DeleteFile((target + "morvel.log").c_str());
     } else if (result != 1 && !report.stopped.empty()) {
       // The data stayed as it was; the log says why, and what the run had passed over.
       WriteConvLog(target + "morvel.log", report);

@@ -3,6 +3,8 @@
 // the animation timer.
 #include "mainfrm.h"
 #include "plat/dialog.h"
+#include "plat/gdi.h"
+#include "plat/resources.h"
 #include "plat/paint.h"
 #include "plat/window.h"
 #include "startapp.h"
@@ -458,6 +460,51 @@ TEST_F(StartWindowTest, AnimationTimerWalksAndSwitchIsKept) {
 
 }  // namespace
 
+// Every text of the launcher's dialogs shows whole: a label's lines, wrapped at its width,
+// fit its height, and a check box's caption fits beside its box.
+TEST_F(StartWindowTest, DialogTextsFitTheirControls) {
+  WriteSettings("");
+  Open("1");
+  for (int id : {IDD_PASWORD, IDD_PASWORD_HENKOU, IDD_PASWORD_SAINYUU, IDD_KAIZOUDO, IDD_EXOPTION, IDD_SHUURYOU,
+                 IDD_DENGEN_SETSUDAN}) {
+    SCOPED_TRACE(id);
+    const plat::DialogTemplate* t = plat::FindDialogResource(id);
+    ASSERT_NE(t, nullptr);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create((UINT)id, frame_));
+    // The dialogs' texts are drawn in the 9-point gothic face, 12 pixels high.
+    HDC dc = ::GetDC(dlg.m_hWnd);
+    HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック");
+    HGDIOBJ old = SelectObject(dc, font);
+    for (int i = 0; i < t->itemCount; ++i) {
+      const plat::DlgItem& it = t->items[i];
+      const bool label = it.cls == plat::CTL_STATIC && (it.style & SS_TYPEMASK) == SS_LEFT;
+      const bool check = it.cls == plat::CTL_BUTTON && (it.style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+      if (!it.text || (!label && !check)) continue;
+      RECT r = {it.x, it.y, it.x + it.cx, it.y + it.cy};
+      dlg.MapDialogRect(&r);
+      const int width = r.right - r.left - (check ? 20 : 0), height = r.bottom - r.top;
+      int lines = 0, lineHeight = 0;
+      std::string text = it.text;
+      for (size_t from = 0; from <= text.size();) {
+        size_t to = text.find('\n', from);
+        if (to == std::string::npos) to = text.size();
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str() + from, (int)(to - from), &size);
+        lines += check ? 1 : (int)std::max<long>(1, (size.cx + width - 1) / width);
+        if (check) EXPECT_LE(size.cx, width) << it.text;
+        lineHeight = std::max<int>(lineHeight, (int)size.cy);
+        from = to + 1;
+      }
+      EXPECT_LE(lines * lineHeight, height) << it.text << ": " << lines << " lines of " << lineHeight;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ::ReleaseDC(dlg.m_hWnd, dc);
+    dlg.DestroyWindow();
+  }
+}
+
 namespace {
 
 // 積算終了 from the toolbar: the power-off questions, the clock closed, the launcher ended
@@ -468,16 +515,20 @@ TEST_F(StartWindowTest, LeavingWithAndWithoutPowerOff) {
     const char* name;
     int powerOffFlag, shutdown;
     int shuuryou;  // button pressed in 149, 0: the dialog must not open
+    int key;       // typed in 149 instead of a press (VK_RETURN, VK_ESCAPE), 0: none
     Notice notice;
     bool refuse;
     int requests, shutdownAfter;
   } cases[] = {
-      {"flag 0", 0, 0, 0, kNone, false, 0, 0},
-      {"agreed before", 1, 1, IDOK, kNone, false, 1, 1},
-      {"いいえ", 1, 0, IDCANCEL, kNone, false, 0, 0},
-      {"notice unticked", 1, 0, IDOK, kUnticked, false, 0, 0},
-      {"notice ticked", 1, 0, IDOK, kTicked, false, 1, 1},
-      {"refused", 1, 1, IDOK, kNone, true, 1, 1},
+      {"flag 0", 0, 0, 0, 0, kNone, false, 0, 0},
+      {"agreed before", 1, 1, IDOK, 0, kNone, false, 1, 1},
+      {"いいえ", 1, 0, IDCANCEL, 0, kNone, false, 0, 0},
+      {"notice unticked", 1, 0, IDOK, 0, kUnticked, false, 0, 0},
+      {"notice ticked", 1, 0, IDOK, 0, kTicked, false, 1, 1},
+      {"refused", 1, 1, IDOK, 0, kNone, true, 1, 1},
+      // Enter answers the default button いいえ, as Esc does: the computer stays on.
+      {"Enter", 1, 1, IDCANCEL, VK_RETURN, kNone, false, 0, 1},
+      {"Esc", 1, 1, IDCANCEL, VK_ESCAPE, kNone, false, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -503,7 +554,16 @@ TEST_F(StartWindowTest, LeavingWithAndWithoutPowerOff) {
       driver_->On(IDD_SHUURYOU, [&](CDialog& dlg) {
         defaultIsNo = (dlg.GetDlgItem(IDCANCEL)->GetStyle() & 0xF) == BS_DEFPUSHBUTTON;
         plat::test::SaveWindowPng(dlg.m_hWnd, plat::test::RunOutputFolder("start-shots") + "/dlg149.png");
-        plat::test::PressButton(dlg, c.shuuryou);
+        if (!c.key) {
+          plat::test::PressButton(dlg, c.shuuryou);
+          return;
+        }
+        // Typed where the window system puts the keyboard: into the question once it is up.
+        EXPECT_TRUE(plat::test::WaitUntil([&] {
+          plat::PumpMessages(10);
+          return GetActiveWindow() == dlg.m_hWnd;
+        }, 20000));
+        EXPECT_NE(plat::test::TypeKey(c.key), nullptr);
       });
     bool boxWasClear = false;
     if (c.notice != kNone)

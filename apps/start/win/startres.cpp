@@ -110,11 +110,11 @@ const DlgItem kHenkouItems[] = {
     {plat::CTL_BUTTON, IDCANCEL, "取消", 122, 36, 50, 15, kPush},
 };
 const DlgItem kSainyuuItems[] = {
-    {plat::CTL_STATIC, -1, "確認のため先に設定したﾊﾟｽﾜｰﾄﾞを入力して下さい。", 10, 8, 170, 10, SS_LEFT},
+    {plat::CTL_STATIC, -1, "確認のため先に設定したﾊﾟｽﾜｰﾄﾞを入力して下さい。", 10, 8, 180, 10, SS_LEFT},
     {plat::CTL_STATIC, -1, "再入力ﾊﾟｽﾜｰﾄﾞ：", 10, 26, 62, 10, SS_LEFT},
-    {plat::CTL_EDIT, IDC_PASWORD_EDIT, nullptr, 74, 24, 106, 13, kEdit},
-    {plat::CTL_BUTTON, IDOK, "了解", 74, 46, 50, 15, kDefPush},
-    {plat::CTL_BUTTON, IDCANCEL, "取消", 130, 46, 50, 15, kPush},
+    {plat::CTL_EDIT, IDC_PASWORD_EDIT, nullptr, 74, 24, 116, 13, kEdit},
+    {plat::CTL_BUTTON, IDOK, "了解", 84, 46, 50, 15, kDefPush},
+    {plat::CTL_BUTTON, IDCANCEL, "取消", 140, 46, 50, 15, kPush},
 };
 const DlgItem kKaizoudoItems[] = {
     {plat::CTL_STATIC, IDB_KAIZOUDO, "#148", 8, 10, 40, 30, SS_BITMAP},
@@ -136,8 +136,10 @@ const DlgItem kExOptionItems[] = {
 };
 const DlgItem kShuuryouItems[] = {
     {plat::CTL_STATIC, -1, "ｺﾝﾋﾟｭｰﾀの電源を切れる状態にする。", 14, 12, 160, 10, SS_LEFT},
-    {plat::CTL_BUTTON, IDOK, "はい", 50, 34, 50, 15, kPush},
+    // いいえ comes first: the question opens with the focus on it, so that Enter keeps the
+    // computer on, as the button drawn as the default one says.
     {plat::CTL_BUTTON, IDCANCEL, "いいえ", 106, 34, 50, 15, kDefPush},
+    {plat::CTL_BUTTON, IDOK, "はい", 50, 34, 50, 15, kPush},
 };
 const DlgItem kDengenItems[] = {
     {plat::CTL_BUTTON, -1, "読んで下さい。", 8, 6, 268, 132, BS_GROUPBOX},
@@ -158,7 +160,7 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_PASWORD, "パスワード", nullptr, 9, 182, 60, kModal, kPaswordItems, plat::CountOf(kPaswordItems)},
     {IDD_PASWORD_HENKOU, "ﾊﾟｽﾜｰﾄﾞの変更", nullptr, 9, 182, 60, kModal | WS_SYSMENU, kHenkouItems,
      plat::CountOf(kHenkouItems)},
-    {IDD_PASWORD_SAINYUU, "ﾊﾟｽﾜｰﾄﾞの再入力", nullptr, 9, 190, 70, kModal | WS_SYSMENU, kSainyuuItems,
+    {IDD_PASWORD_SAINYUU, "ﾊﾟｽﾜｰﾄﾞの再入力", nullptr, 9, 200, 70, kModal | WS_SYSMENU, kSainyuuItems,
      plat::CountOf(kSainyuuItems)},
     {IDD_KAIZOUDO, "解像度について", nullptr, 9, 266, 104, kModal | WS_SYSMENU, kKaizoudoItems,
      plat::CountOf(kKaizoudoItems)},

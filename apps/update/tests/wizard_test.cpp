@@ -6,6 +6,7 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/registry.h"
+#include "plat/uitest.h"
 #include "plat/window.h"
 #include "updatedest.h"
 #include "updatefixture.h"
@@ -96,6 +97,34 @@ TEST_F(UpdateWizardTest, ThroughTheThreeDialogsWithABackStep) {
   EXPECT_EQ(firstDest, "C:\\ULDRA\\start") << "the folder of the uninstall entry's -f file";
   EXPECT_EQ(confirmDest, "C:\\ULDRA\\start");
   EXPECT_EQ(secondDest, "C:\\ULDRA\\start") << "back from 133 with the folder kept";
+  EXPECT_EQ(Texts(), std::vector<std::string>{"システムは正常に更新されました。"});
+  EXPECT_EQ(Get("C:\\ULDRA\\start\\start"), "new start START1");
+  EXPECT_FALSE(FrameAlive()) << "the updater ends after the run";
+}
+
+// The keys the user reaches for: Enter answers the button drawn as the default one of each
+// dialog (開始, 次へ, 更新) and Esc in the confirmation goes back a step.
+TEST_F(UpdateWizardTest, EnterAndEscapeAnswerAsTheButtonsShow) {
+  Install();
+  StandardUpdate({{16, kDest}, {18, "0"}});
+  const auto type = [](int key) {
+    return [key](CDialog& dlg) {
+      // The key goes where the window system puts the keyboard: into the dialog once it is up.
+      EXPECT_TRUE(plat::test::WaitUntil([&] {
+        plat::PumpMessages(10);
+        return GetActiveWindow() == dlg.m_hWnd;
+      }, 20000));
+      EXPECT_NE(plat::test::TypeKey(key), nullptr) << "a control of the dialog has the focus";
+    };
+  };
+  driver_->On(IDD_UPDATE_START, type(VK_RETURN));
+  driver_->On(IDD_UPDATE_DEST, type(VK_RETURN));
+  driver_->On(IDD_UPDATE_CONFIRM, type(VK_ESCAPE));
+  driver_->On(IDD_UPDATE_DEST, type(VK_RETURN));
+  driver_->On(IDD_UPDATE_CONFIRM, type(VK_RETURN));
+  Open();
+  plat::PumpMessages(500);
+  EXPECT_EQ(driver_->opened(), (std::vector<int>{132, 130, 133, 130, 133}));
   EXPECT_EQ(Texts(), std::vector<std::string>{"システムは正常に更新されました。"});
   EXPECT_EQ(Get("C:\\ULDRA\\start\\start"), "new start START1");
   EXPECT_FALSE(FrameAlive()) << "the updater ends after the run";

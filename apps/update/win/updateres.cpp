@@ -37,8 +37,10 @@ const DlgItem kConfirmItems[] = {
     {plat::CTL_STATIC, IDC_UPD_PICTURE, "", 8, 8, 100, 120, SS_BLACKFRAME},
     {plat::CTL_STATIC, -1, "更新先：", 116, 20, 40, 10, SS_LEFT},
     {plat::CTL_STATIC, IDC_UPD_NOTES, "", 156, 20, 160, 30, SS_LEFT},
-    {plat::CTL_BUTTON, IDCANCEL, "戻る", 210, 112, 50, 15, kPush},
+    // 更新 comes first: the dialog opens with the focus on it, so that Enter answers the
+    // button drawn as the default one rather than 戻る.
     {plat::CTL_BUTTON, IDOK, "更新", 266, 112, 50, 15, kDefPush},
+    {plat::CTL_BUTTON, IDCANCEL, "戻る", 210, 112, 50, 15, kPush},
 };
 const plat::DialogTemplate kDialogs[] = {
     {IDD_UPDATE_START, "マスタ調整機能付", nullptr, 9, 324, 164, kModal, kStartItems, plat::CountOf(kStartItems)},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/resources.h"
 #include "plat/testsupport.h"
+#include "plat/window.h"
 
 namespace {
 
@@ -392,3 +394,67 @@ TEST(Dialog, FileDialogsOpenInTheirFolderOrTheDocumentsAndSpeakJapanese) {
 }
 
 }  // namespace
+
+// The button drawn as the default one of a dialog is the one Enter presses: a push button
+// that has the focus, else the button whose style makes it the default.
+namespace defbutton {
+
+enum { IDD_DEFAULTS = 103, IDC_FIELD = 1301, IDC_MORE = 1302, IDC_TICK = 1303 };
+const plat::DlgItem kItems[] = {
+    {plat::CTL_EDIT, IDC_FIELD, "", 7, 7, 80, 12, WS_TABSTOP | WS_BORDER},
+    {plat::CTL_BUTTON, IDC_TICK, "Check", 7, 24, 60, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+    {plat::CTL_BUTTON, IDC_MORE, "More", 7, 40, 50, 14, WS_TABSTOP | BS_PUSHBUTTON},
+    {plat::CTL_BUTTON, IDCANCEL, "Back", 60, 40, 50, 14, WS_TABSTOP | BS_PUSHBUTTON},
+    {plat::CTL_BUTTON, IDOK, "Go", 113, 40, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {IDD_DEFAULTS, "Defaults", nullptr, 9, 170, 60, WS_CAPTION, kItems, plat::CountOf(kItems)},
+};
+plat::ResourceSet Set() {
+  plat::ResourceSet s;
+  s.dialogs = kDialogs;
+  s.dialogCount = plat::CountOf(kDialogs);
+  return s;
+}
+const plat::ResourceSet kSet = Set();
+plat::ResourceRegistrar kRegistrar(kSet);
+
+// The texts of the push buttons drawn as the default.
+std::string DrawnDefault() {
+  std::string texts;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* b = qobject_cast<QPushButton*>(w); b && b->isVisible() && b->isDefault())
+      texts += (texts.empty() ? "" : " ") + b->text().toStdString();
+  return texts;
+}
+
+TEST(DefaultButton, FollowsTheFocusAsEnterDoes) {
+  plat::test::DialogDriver driver;
+  driver.On(IDD_DEFAULTS, [](CDialog& d) {
+    // Focus moves only inside the active window.
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return GetActiveWindow() == d.m_hWnd;
+    }, 20000));
+    struct Case { int focus; const char* drawn; };
+    const Case cases[] = {
+        {IDC_FIELD, "Go"},    // an edit: the dialog's default button
+        {IDCANCEL, "Back"},  // a push button with the focus is the one Enter presses
+        {IDC_MORE, "More"},
+        {IDC_TICK, "Go"},   // a check box gives the look back
+        {IDOK, "Go"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.focus);
+      ::SetFocus(d.GetDlgItem(c.focus)->m_hWnd);
+      plat::PumpMessages(10);
+      ASSERT_EQ(GetFocus(), d.GetDlgItem(c.focus)->m_hWnd);
+      EXPECT_EQ(DrawnDefault(), c.drawn);
+    }
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  CDialog dlg(IDD_DEFAULTS);
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace defbutton
