@@ -225,8 +225,8 @@ static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native);
 
 namespace {
 // A push button that takes the focus in a dialog is drawn as the default one, since Enter
-// now presses it; a control of another kind gives that look back to the button whose
-// style makes it the default.
+// now presses it; a control of another kind gives that look back to the dialog's default
+// button, the one Enter presses from there.
 void ShowDefaultButton(Win* focused) {
   Win* dlg = Find(focused->parent);
   if (!dlg || dlg->kind != Kind::Dialog) return;
@@ -235,7 +235,7 @@ void ShowDefaultButton(Win* focused) {
   for (HWND c : dlg->children) {
     Win* k = Find(c);
     auto* pb = k && k->kind == Kind::Button ? qobject_cast<QPushButton*>(k->client) : nullptr;
-    if (pb && !pb->isCheckable()) pb->setDefault(push ? k == focused : (k->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    if (pb && !pb->isCheckable()) pb->setDefault(push ? k == focused : k->ctlId == dlg->defId);
   }
 }
 }  // namespace

@@ -451,6 +451,11 @@ TEST(DefaultButton, FollowsTheFocusAsEnterDoes) {
       ASSERT_EQ(GetFocus(), d.GetDlgItem(c.focus)->m_hWnd);
       EXPECT_EQ(DrawnDefault(), c.drawn);
     }
+    // A default changed by the program: from an edit, Enter presses it and it is drawn so.
+    d.SetDefID(IDC_MORE);
+    ::SetFocus(d.GetDlgItem(IDC_FIELD)->m_hWnd);
+    plat::PumpMessages(10);
+    EXPECT_EQ(DrawnDefault(), "More");
     plat::test::PressButton(d, IDCANCEL);
   });
   CDialog dlg(IDD_DEFAULTS);
