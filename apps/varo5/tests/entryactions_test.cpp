@@ -169,6 +169,13 @@ TEST_F(EntryActionsTest, TheDrawingDialogsSlotsAndPaper) {
     d.OnSlotButton(5, false);
     d.OnSlotButton(1, true);   // the preview of drawing 2
     plat::PumpMessages(20);
+    // The whole drawing in the preview: stretched over the grey 178 x 126, nothing cut off.
+    HDC rec = plat::CreateRecordingDC(200, 150);
+    d.PaintPreview(rec);
+    const auto blits = plat::RecordedCalls(rec, "StretchBlt");
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_EQ(std::vector<long>(blits[0].args.begin(), blits[0].args.begin() + 4), (std::vector<long>{0, 0, 178, 126}));
+    DeleteDC(rec);
     EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/4448-zumenfile.png"));
     PressButton(d, IDCANCEL);
   });
