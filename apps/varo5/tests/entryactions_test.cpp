@@ -365,6 +365,25 @@ TEST_F(EntryActionsTest, CadResultsThatStop) {
   EXPECT_EQ(GetCadModeV5(), 0);
 }
 
+// A drawing taken into an entry and the dialog closed: the entry shows its drawing at once.
+TEST_F(EntryActionsTest, TheEntryShowsADrawingImportedBeforeTheDialogWasClosed) {
+  ASSERT_TRUE(plat::MakeDirs("C:\\OUT"));
+  SaveDrawing("C:\\OUT\\plan.rzf", 0x0012, "外");
+  Open();
+  const int before = FileMarksOf(Base(1, 1)).drawings;   // as the screen shows them
+  ASSERT_FALSE(plat::FileExists(Drawing(1, 1, 3)));
+  driver_->OnFileDialog([](CFileDialog&) { return std::string("C:\\OUT\\plan.rzf"); });
+  driver_->On(IDD_TANPZUMENFILE, [&](CDialog& dd) {
+    File(dd).OnSlotButton(2, false);
+    PressButton(dd, IDC_ZF_IMPORT);
+    PressButton(dd, IDCANCEL);
+  });
+  Action(1);
+  ClickEntry(0);
+  ASSERT_TRUE(plat::FileExists(Drawing(1, 1, 3)));
+  EXPECT_EQ(FileMarksOf(Base(1, 1)).drawings, before + 1);
+}
+
 // The view's 1124: the counted materials priced from the master go into the entry's sheet.
 TEST_F(EntryActionsTest, TotalsIntoTheEntryThroughTheView) {
   ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));

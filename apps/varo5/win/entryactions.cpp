@@ -50,6 +50,10 @@ void CadLink(CLedgerScreenWnd* s) {
   // The view receives the drawing-files dialog's 1124 after a totals run.
   CVaro5View* view = TheVaro5View();
   const int r = RunCadDrawings(view ? view->m_hWnd : s->m_hWnd, cad.c_str(), req, Varo5Program().cadNo, user.c_str());
+  // The dialog may have made, taken in or removed drawings, whatever it returns: the entry's
+  // marks are read again.
+  ++v.filesGeneration;
+  s->RepaintEntry(i);
   switch (r) {
     case -3: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがﾏｯﾁしていません。", "図面編集", MB_OK); return;
     case -2: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがありません。", "図面編集", MB_OK); return;
