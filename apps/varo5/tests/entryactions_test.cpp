@@ -492,6 +492,30 @@ TEST_F(EntryActionsTest, DrawingsMovedAndCopiedToAnotherEntry) {
 }
 
 // A copy that fails during a move: no source whose copy failed is removed.
+// A drawing copied to another entry of the ledger: once the copy is done, the entry it
+// came from is drawn again, no longer as the opened book of a pending copy.
+TEST_F(EntryActionsTest, TheSourceOfADoneCopyIsDrawnAgain) {
+  Open();
+  Action(1);
+  driver_->On(IDD_TANPZUMENFILE, [](CDialog& dd) {
+    File(dd).OnSlotButton(0, false);
+    PressButton(dd, IDC_ZF_COPY);
+  });
+  ClickEntry(0);
+  ASSERT_EQ(screen_->m_mode, 24);
+  const HWND source = screen_->m_entries[0].m_hWnd;
+  plat::PumpMessages(30);
+  ::ValidateRect(source, nullptr);
+  driver_->On(IDD_ZUMENMOVE, [](CDialog& d) {
+    plat::test::SetCheck(d, IDC_ZM_SLOT1 + 1, 1);
+    PressButton(d, IDOK);
+  });
+  ::SendMessage(screen_->m_entries[1].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  ASSERT_EQ(screen_->m_mode, 0);
+  ASSERT_TRUE(plat::FileExists(Drawing(1, 2, 2)));
+  EXPECT_TRUE(::GetUpdateRect(source, nullptr, FALSE)) << "still drawn opened";
+}
+
 TEST_F(EntryActionsTest, AFailedCopyOfAMoveKeepsItsSource) {
   Put(Drawing(1, 1, 2), "two");
   const std::string sources[ZUMEN_SLOTS] = {Drawing(1, 1, 1), Drawing(1, 1, 2)};

@@ -198,7 +198,9 @@ void ReceiveEntryDrawings(CLedgerScreenWnd* s, int i) {
   if (ZumenIdouFukusha(TheTanpZumenRequest().paths, target.c_str(), op == 23 ? 91 : 93) != 1) return;
   Varo5State& v = Varo5();
   s->RepaintEntry(i);
-  if (op == 23 && s->m_pickedLedger == v.currentLedger) s->RepaintEntry(s->m_pickedEntry);
+  // The source is shown opened while the move or copy is pending, and a move took its
+  // drawings: it is drawn again either way.
+  if (s->m_pickedLedger == v.currentLedger) s->RepaintEntry(s->m_pickedEntry);
   ++v.filesGeneration;
   s->EndMode();
 }
