@@ -623,6 +623,20 @@ TEST_F(EntryActionsTest, NewDocumentsAndTheirMarks) {
   EXPECT_EQ(LastText(), "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。");
   EXPECT_EQ(LastCaption(), "資料");
   EXPECT_EQ(FileMarksOf(Base(1, 1)).wvz, 0);
+
+  // The same for the word processor: said, and no mark.
+  fs::remove(Host(Base(1, 1) + ".DOC"));
+  ++Varo5().filesGeneration;
+  boxes_->Clear();
+  setenv("DOC_FAIL", "1", 1);
+  Action(3);
+  ClickEntry(0);
+  EXPECT_TRUE(waitFor([&] { return !boxes_->boxes().empty(); }));
+  unsetenv("DOC_FAIL");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(LastText(), "WORDPADが起動できませんでした。");
+  EXPECT_EQ(LastCaption(), "ｴﾗｰ");
+  EXPECT_EQ(FileMarksOf(Base(1, 1)).doc, 0);
 }
 
 // 総合見積書/請求書 of dialog 118: dialog 114 picks entries of the estimate ledgers.
