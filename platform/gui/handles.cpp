@@ -410,8 +410,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
   if (!w || !w->widget) return FALSE;
   QWidget* wd = w->widget;
   if (wd->isWindow()) {
+    // The rectangle is the window's outside, title bar and borders included, as
+    // GetWindowRect gives it: the inside is what the frame leaves of it.
+    const QRect outside = wd->frameGeometry(), inside = wd->geometry();
     wd->move(x, y);
-    wd->resize(std::max(cx, 1), std::max(cy, 1));
+    wd->resize(std::max(cx - (outside.width() - inside.width()), 1),
+               std::max(cy - (outside.height() - inside.height()), 1));
   } else {
     const QRect before = Covered(w);
     wd->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));

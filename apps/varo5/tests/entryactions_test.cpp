@@ -169,6 +169,13 @@ TEST_F(EntryActionsTest, TheDrawingDialogsSlotsAndPaper) {
     d.OnSlotButton(5, false);
     d.OnSlotButton(1, true);   // the preview of drawing 2
     plat::PumpMessages(20);
+    // The whole drawing in the preview: stretched over the grey 178 x 126, nothing cut off.
+    HDC rec = plat::CreateRecordingDC(200, 150);
+    d.PaintPreview(rec);
+    const auto blits = plat::RecordedCalls(rec, "StretchBlt");
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_EQ(std::vector<long>(blits[0].args.begin(), blits[0].args.begin() + 4), (std::vector<long>{0, 0, 178, 126}));
+    DeleteDC(rec);
     EXPECT_TRUE(plat::test::SaveWindowPng(d.m_hWnd, Varo5ShotDir() + "/4448-zumenfile.png"));
     PressButton(d, IDCANCEL);
   });
@@ -358,6 +365,25 @@ TEST_F(EntryActionsTest, CadResultsThatStop) {
   EXPECT_EQ(GetCadModeV5(), 0);
 }
 
+// A drawing taken into an entry and the dialog closed: the entry shows its drawing at once.
+TEST_F(EntryActionsTest, TheEntryShowsADrawingImportedBeforeTheDialogWasClosed) {
+  ASSERT_TRUE(plat::MakeDirs("C:\\OUT"));
+  SaveDrawing("C:\\OUT\\plan.rzf", 0x0012, "外");
+  Open();
+  const int before = FileMarksOf(Base(1, 1)).drawings;   // as the screen shows them
+  ASSERT_FALSE(plat::FileExists(Drawing(1, 1, 3)));
+  driver_->OnFileDialog([](CFileDialog&) { return std::string("C:\\OUT\\plan.rzf"); });
+  driver_->On(IDD_TANPZUMENFILE, [&](CDialog& dd) {
+    File(dd).OnSlotButton(2, false);
+    PressButton(dd, IDC_ZF_IMPORT);
+    PressButton(dd, IDCANCEL);
+  });
+  Action(1);
+  ClickEntry(0);
+  ASSERT_TRUE(plat::FileExists(Drawing(1, 1, 3)));
+  EXPECT_EQ(FileMarksOf(Base(1, 1)).drawings, before + 1);
+}
+
 // The view's 1124: the counted materials priced from the master go into the entry's sheet.
 TEST_F(EntryActionsTest, TotalsIntoTheEntryThroughTheView) {
   ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\SETTEI"));
@@ -466,6 +492,30 @@ TEST_F(EntryActionsTest, DrawingsMovedAndCopiedToAnotherEntry) {
 }
 
 // A copy that fails during a move: no source whose copy failed is removed.
+// A drawing copied to another entry of the ledger: once the copy is done, the entry it
+// came from is drawn again, no longer as the opened book of a pending copy.
+TEST_F(EntryActionsTest, TheSourceOfADoneCopyIsDrawnAgain) {
+  Open();
+  Action(1);
+  driver_->On(IDD_TANPZUMENFILE, [](CDialog& dd) {
+    File(dd).OnSlotButton(0, false);
+    PressButton(dd, IDC_ZF_COPY);
+  });
+  ClickEntry(0);
+  ASSERT_EQ(screen_->m_mode, 24);
+  const HWND source = screen_->m_entries[0].m_hWnd;
+  plat::PumpMessages(30);
+  ::ValidateRect(source, nullptr);
+  driver_->On(IDD_ZUMENMOVE, [](CDialog& d) {
+    plat::test::SetCheck(d, IDC_ZM_SLOT1 + 1, 1);
+    PressButton(d, IDOK);
+  });
+  ::SendMessage(screen_->m_entries[1].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  ASSERT_EQ(screen_->m_mode, 0);
+  ASSERT_TRUE(plat::FileExists(Drawing(1, 2, 2)));
+  EXPECT_TRUE(::GetUpdateRect(source, nullptr, FALSE)) << "still drawn opened";
+}
+
 TEST_F(EntryActionsTest, AFailedCopyOfAMoveKeepsItsSource) {
   Put(Drawing(1, 1, 2), "two");
   const std::string sources[ZUMEN_SLOTS] = {Drawing(1, 1, 1), Drawing(1, 1, 2)};
@@ -573,6 +623,20 @@ TEST_F(EntryActionsTest, NewDocumentsAndTheirMarks) {
   EXPECT_EQ(LastText(), "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。");
   EXPECT_EQ(LastCaption(), "資料");
   EXPECT_EQ(FileMarksOf(Base(1, 1)).wvz, 0);
+
+  // The same for the word processor: said, and no mark.
+  fs::remove(Host(Base(1, 1) + ".DOC"));
+  ++Varo5().filesGeneration;
+  boxes_->Clear();
+  setenv("DOC_FAIL", "1", 1);
+  Action(3);
+  ClickEntry(0);
+  EXPECT_TRUE(waitFor([&] { return !boxes_->boxes().empty(); }));
+  unsetenv("DOC_FAIL");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(LastText(), "WORDPADが起動できませんでした。");
+  EXPECT_EQ(LastCaption(), "ｴﾗｰ");
+  EXPECT_EQ(FileMarksOf(Base(1, 1)).doc, 0);
 }
 
 // 総合見積書/請求書 of dialog 118: dialog 114 picks entries of the estimate ledgers.

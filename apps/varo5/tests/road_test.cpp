@@ -281,9 +281,11 @@ TEST_F(RoadTest, ScreenSizeKeysShrinkTheWindowAndTheScreenFollows) {
     ::GetWindowRect(screen_->m_entries[3].m_hWnd, &last);
     POINT bottom{0, view.bottom};
     ::ClientToScreen(view_->m_hWnd, &bottom);
-    // The frame's rectangle holds its title bar and borders: its height is the part asked
-    // for give or take those.
-    EXPECT_NEAR((int)(frame.bottom - frame.top), screenH * s.num / s.den, 60) << s.keys;
+    // The frame's rectangle, title bar and borders included, is the part asked for (give or
+    // take the borders, which a maximised window has not yet): the whole window, its status
+    // bar too, lies on the screen.
+    EXPECT_NEAR((int)(frame.bottom - frame.top), screenH * s.num / s.den, 8) << s.keys;
+    EXPECT_LE((int)frame.bottom, screenH) << s.keys;
     EXPECT_EQ(client.right, view.right) << s.keys;
     EXPECT_EQ(client.bottom, view.bottom) << s.keys;
     EXPECT_LE(last.bottom, bottom.y) << "the last entry inside the window: " << s.keys;

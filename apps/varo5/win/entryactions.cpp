@@ -50,6 +50,10 @@ void CadLink(CLedgerScreenWnd* s) {
   // The view receives the drawing-files dialog's 1124 after a totals run.
   CVaro5View* view = TheVaro5View();
   const int r = RunCadDrawings(view ? view->m_hWnd : s->m_hWnd, cad.c_str(), req, Varo5Program().cadNo, user.c_str());
+  // The dialog may have made, taken in or removed drawings, whatever it returns: the entry's
+  // marks are read again.
+  ++v.filesGeneration;
+  s->RepaintEntry(i);
   switch (r) {
     case -3: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがﾏｯﾁしていません。", "図面編集", MB_OK); return;
     case -2: MessageBox(s->m_hWnd, "図面ｼｽﾃﾑがありません。", "図面編集", MB_OK); return;
@@ -88,13 +92,21 @@ std::function<void()> RepaintMarks(CLedgerScreenWnd* s) {
   };
 }
 
-void WatchDocument(CLedgerScreenWnd* s, const std::string& doc) { DocumentWatch(s).Watch(doc, nullptr, RepaintMarks(s)); }
+// The document of the word processor that was started is watched; a word processor that
+// ends with a failure before the document is there (nothing to open it with) is said.
+void WatchDocument(CLedgerScreenWnd* s, const std::string& doc, HANDLE process) {
+  const HWND owner = s->m_hWnd;
+  DocumentWatch(s).Watch(doc, process, RepaintMarks(s), [owner](DWORD) {
+    MessageBox(IsWindow(owner) ? owner : nullptr, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
+  });
+}
 
 // Action 3: the word processor on the entry's document, its folder asked for once. A
 // document not made yet is made by the word processor.
 void WordDocument(CLedgerScreenWnd* s, const std::string& doc) {
-  if (ExeWord(doc.c_str(), 1) || ExeWord(doc.c_str(), 2)) {
-    WatchDocument(s, doc);
+  HANDLE process = nullptr;
+  if (ExeWordProcess(doc.c_str(), 1, &process) || ExeWordProcess(doc.c_str(), 2, &process)) {
+    WatchDocument(s, doc, process);
     return;
   }
   MessageBox(s->m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
@@ -103,11 +115,11 @@ void WordDocument(CLedgerScreenWnd* s, const std::string& doc) {
   dlg.m_bImeOff = false;
   if (dlg.DoModal() != IDOK) return;
   SetDocpathIni(dlg.m_strFolder.c_str());
-  if (!ExeWord(doc.c_str(), 2)) {
+  if (!ExeWordProcess(doc.c_str(), 2, &process)) {
     MessageBox(s->m_hWnd, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
     return;
   }
-  WatchDocument(s, doc);
+  WatchDocument(s, doc, process);
 }
 
 bool RemoveDocument(const std::string& path) {
@@ -194,7 +206,9 @@ void ReceiveEntryDrawings(CLedgerScreenWnd* s, int i) {
   if (ZumenIdouFukusha(TheTanpZumenRequest().paths, target.c_str(), op == 23 ? 91 : 93) != 1) return;
   Varo5State& v = Varo5();
   s->RepaintEntry(i);
-  if (op == 23 && s->m_pickedLedger == v.currentLedger) s->RepaintEntry(s->m_pickedEntry);
+  // The source is shown opened while the move or copy is pending, and a move took its
+  // drawings: it is drawn again either way.
+  if (s->m_pickedLedger == v.currentLedger) s->RepaintEntry(s->m_pickedEntry);
   ++v.filesGeneration;
   s->EndMode();
 }

@@ -393,10 +393,16 @@ TEST(Messages, WindowTextAndGeometry) {
   EXPECT_EQ(w->GetWindowTextLength(), 4);
   w->MoveWindow(5, 5, 300, 150);
   plat::PumpMessages(10);
-  RECT c;
+  // The rectangle is the window's outside; its client part lies within it.
+  RECT r, c;
+  w->GetWindowRect(&r);
   w->GetClientRect(&c);
-  EXPECT_EQ(c.right, 300);
-  EXPECT_EQ(c.bottom, 150);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(r.bottom - r.top, 150);
+  EXPECT_GT(c.right, 0);
+  EXPECT_LE(c.right, 300);
+  EXPECT_GT(c.bottom, 0);
+  EXPECT_LE(c.bottom, 150);
   delete w;
 }
 

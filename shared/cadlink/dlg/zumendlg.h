@@ -33,6 +33,9 @@ struct ZumenForm {
   // 取込み takes only a file whose drawing header loads, always under the slot's own name
   // and extension (a ".TCF" import would land where the slot does not count it).
   bool strictImport;
+  // The preview fills the whole 178 x 126 area; the cabinet's stretches the drawing into
+  // 126 x 178 and cuts its lower part off.
+  bool wholePreview;
 };
 extern const ZumenForm kZumenCabinet, kZumenLedger;
 const plat::ResourceSet& ZumenTemplates(const ZumenForm& form);

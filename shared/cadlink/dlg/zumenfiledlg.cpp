@@ -240,7 +240,8 @@ void CZumenFileDlg::PaintPreview(HDC dc) {
   HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
   FillRect(dc, &r, grey);
   DeleteObject(grey);
-  const RECT size{0, 0, kPreviewW, kPreviewH};   // 126 wide, 178 high: cut at the bottom
+  // The drawing-file library takes the width from the bottom and the height from the right.
+  const RECT size = m_form.wholePreview ? RECT{0, 0, kPreviewH, kPreviewW} : RECT{0, 0, kPreviewW, kPreviewH};
   if (!m_previewPath.empty()) RzfFilePreview(m_hWnd, dc, &size, m_previewPath.c_str());
 }
 

@@ -98,9 +98,9 @@ const plat::DialogTemplate kDialogs[] = {
 };
 }  // namespace
 
-const ZumenForm kZumenCabinet{IDD_ZUMENFILE, IDC_ZF_A, IDC_ZF_B, IDC_ZF_YOKO, IDC_ZF_TATE, IDC_ZF_SIZE0, IDC_ZF_TITLE, false};
+const ZumenForm kZumenCabinet{IDD_ZUMENFILE, IDC_ZF_A, IDC_ZF_B, IDC_ZF_YOKO, IDC_ZF_TATE, IDC_ZF_SIZE0, IDC_ZF_TITLE, false, false};
 const ZumenForm kZumenLedger{IDD_TANPZUMENFILE, IDC_TZF_A, IDC_TZF_B, IDC_TZF_YOKO, IDC_TZF_TATE, IDC_TZF_SIZE0,
-                             IDC_TZF_TITLE, true};
+                             IDC_TZF_TITLE, true, true};
 
 const plat::ResourceSet& ZumenTemplates(const ZumenForm& form) {
   static const plat::ResourceSet sets[] = {CadlinkOneDialog(kDialogs[0]), CadlinkOneDialog(kDialogs[1])};

@@ -32,13 +32,31 @@ int DocGetFileCnt(const char* base, const char* ext) {
   return IsFile(std::string(base) + ext) ? 1 : 0;
 }
 
-int ExeWord(const char* document, int mode) {
+namespace {
+// Starts file (the document itself or a program) with the shell's "open".
+int Open(const char* file, const char* params, void** process) {
+  SHELLEXECUTEINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = process ? SEE_MASK_NOCLOSEPROCESS : 0;
+  info.lpVerb = "open";
+  info.lpFile = file;
+  info.lpParameters = params;
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteEx(&info) || (intptr_t)info.hInstApp <= 32) return 0;
+  if (process) *process = info.hProcess;
+  return 1;
+}
+}  // namespace
+
+int ExeWord(const char* document, int mode) { return ExeWordProcess(document, mode, nullptr); }
+
+int ExeWordProcess(const char* document, int mode, void** process) {
+  if (process) *process = nullptr;
   if (!document || !*document) return 0;
   if (mode == 1) {
     // The opener needs the file: it chooses the program by what is there.
     if (!IsFile(document)) return 0;
-    HINSTANCE h = ShellExecute(nullptr, "open", document, nullptr, nullptr, SW_SHOWNORMAL);
-    return (intptr_t)h > 32 ? 1 : 0;
+    return Open(document, nullptr, process);
   }
   if (mode != 2) return 0;
   // The word processor also starts a new document: the file need not exist yet, only the
@@ -60,7 +78,5 @@ int ExeWord(const char* document, int mode) {
   // The word processor is a program of the host: it gets the document's host path (the
   // start turns the argument back into UTF-8).
   std::string arg = plat::Utf8ToSjis(plat::HostPath(document));
-  HINSTANCE h = ShellExecute(nullptr, "open", program.c_str(), plat::QuoteArgument(arg).c_str(),
-                             nullptr, SW_SHOWNORMAL);
-  return (intptr_t)h > 32 ? 1 : 0;
+  return Open(program.c_str(), plat::QuoteArgument(arg).c_str(), process);
 }

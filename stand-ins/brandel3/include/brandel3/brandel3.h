@@ -16,3 +16,6 @@ int DocGetFileCnt(const char* base, const char* ext);
 // does not exist yet is passed on for the word processor to make, when its folder exists.
 // Non-zero when started.
 int ExeWord(const char* document, int mode);
+// As ExeWord; when the program was started and process is not null, *process is its
+// handle, for the caller to learn how it ended and to close.
+int ExeWordProcess(const char* document, int mode, void** process);
