@@ -3,12 +3,14 @@
 // from their toolbar button and menu item, on a fixture cabinet.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fddlg.h"
 #include "laterwork.h"
 #include "plat/paths.h"
+#include "plat/resources.h"
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "varo3winfixture.h"
@@ -94,6 +96,42 @@ TEST_F(Varo3Commands, TheInvoiceSideArmsTheSameOperations) {
     Command(ID_TANA_CANCEL);
     EXPECT_EQ(tana_->m_pending, -1);
   }
+}
+
+// Each caption of the ledger's menus names one command: 取引先へ is the way back to the
+// shelf, so the move into another customer's drawer is not called so. Both command sets
+// (the estimate ledger's menu and the invoice ledger's) are walked.
+TEST_F(Varo3Commands, LedgerMenuCaptionsNameTheirCommands) {
+  MakeCabinet();
+  Open();
+  ClickTan(3);
+  Pump();
+  ASSERT_EQ(view_->m_active, 2);
+  struct Item { std::string caption; UINT id; };
+  std::vector<Item> items;
+  std::function<void(HMENU)> walk = [&](HMENU m) {
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+      if (HMENU sub = GetSubMenu(m, i)) { walk(sub); continue; }
+      char text[64] = "";
+      GetMenuString(m, (UINT)i, text, sizeof text, MF_BYPOSITION);
+      items.push_back({text, GetMenuItemID(m, i)});
+    }
+  };
+  for (UINT menu : {IDR_MENU_LEDGER1, IDR_MENU_LEDGER2}) {
+    HMENU m = LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(menu));
+    ASSERT_NE(m, nullptr) << menu;
+    walk(m);
+    DestroyMenu(m);
+  }
+  auto captionOf = [&](UINT id) {
+    for (const Item& it : items)
+      if (it.id == id) return it.caption;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(captionOf(ID_DAI_MOVE), "台帳間で");
+  EXPECT_EQ(captionOf(ID_DAI2_MOVE), "台帳間で");
+  for (const Item& it : items)
+    if (it.caption == "取引先へ") EXPECT_EQ(it.id, (UINT)ID_DAI_CUSTOMER);
 }
 
 // Sends every command id of the program's menus, toolbars and pop-ups through the frame,

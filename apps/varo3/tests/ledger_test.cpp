@@ -8,6 +8,7 @@
 #include "plat/cp932.h"
 #include "plat/paint.h"
 #include "plat/testsupport.h"
+#include "hintwnd.h"
 #include "tirnel3/settings_general.h"
 #include "gavrin3/sheetfile.h"
 #include "ledgerdlgs.h"
@@ -562,6 +563,57 @@ TEST_F(Varo3LedgerTest, ABookTabOpensThatCustomersDrawer) {
   EXPECT_EQ(d_->m_name, "鈴木工業");
   EXPECT_EQ(ListPosition(), 0);
   EXPECT_EQ(Used(), 0);
+}
+
+// The right-click menu of an entry or of the screen stays open: the hint of a book tab
+// hovered just before, or already up, goes before the menu opens.
+TEST_F(Varo3LedgerTest, RightClickMenuIsNotTakenAwayByABookTabsHint) {
+  MakeCabinet();
+  OpenLedger();
+  CHintWnd& hint = *d_->m_hint;
+  bool visibleAtOpen = false, appeared = false;
+  int menus = 0;
+  plat::SetPopupMenuAnswerer([&](HMENU, int, int) -> UINT {
+    ++menus;
+    visibleAtOpen = hint.IsWindowVisible() != FALSE;
+    appeared = plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return hint.IsWindowVisible() != FALSE;
+    }, 3000);
+    return 0;
+  });
+  d_->ScrollTabs(SB_THUMBPOSITION, 0, 200);
+  CBookTabWnd& tab = d_->m_tabs[0][3];
+  ASSERT_EQ(tab.CustomerSlot(), 3);
+  struct Case {
+    const char* what;
+    bool hintUp;
+    bool onEntry;
+  };
+  const Case cases[] = {
+      {"entry, hint on its delay", false, true},
+      {"entry, hint up", true, true},
+      {"screen, hint on its delay", false, false},
+  };
+  int move = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++move;   // a new place, so the hint starts again
+    ::SendMessage(tab.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5 + move, 5));
+    if (c.hintUp) {
+      ASSERT_TRUE(plat::test::WaitUntil([&] {
+        plat::PumpMessages(10);
+        return hint.IsWindowVisible() != FALSE;
+      }, 20000));
+    }
+    const int before = menus;
+    ::SendMessage(c.onEntry ? d_->m_panes[1].m_hWnd : d_->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    plat::PumpMessages(20);
+    ASSERT_EQ(menus, before + 1);
+    EXPECT_FALSE(visibleAtOpen);
+    EXPECT_FALSE(appeared);
+  }
+  plat::SetPopupMenuAnswerer(nullptr);
 }
 
 TEST_F(Varo3LedgerTest, TheConditionsDocumentEditorGetsThePathAsOneArgument) {

@@ -478,6 +478,59 @@ TEST_F(Varo3WindowTest, TheHintGoesWithItsScreen) {
   }, 3000));
 }
 
+// The right-click menu stays while it is open: a hint on its delay, or one already up,
+// goes before the menu opens, since a window appearing or leaving meanwhile closes it.
+TEST_F(Varo3WindowTest, RightClickMenuOfTheShelfIsNotTakenAwayByTheHint) {
+  MakeCabinet();
+  LoadGrpTable(8);
+  LoadTanTable(8, 0);
+  cabinet::PutText(S().tan.rec[3].busho, "工事部");
+  SaveTanRecord(8, 0, 3);
+  ResetCabinet();
+  Open();
+  CHintWnd& hint = *tana_->m_hint;
+  bool visibleAtOpen = false, appeared = false;
+  int menus = 0;
+  plat::SetPopupMenuAnswerer([&](HMENU, int, int) -> UINT {
+    ++menus;
+    visibleAtOpen = hint.IsWindowVisible() != FALSE;
+    // The menu's own loop: the user reads it for a while.
+    appeared = plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return hint.IsWindowVisible() != FALSE;
+    }, 3000);
+    return 0;
+  });
+  struct Case {
+    const char* what;
+    bool hintUp;   // the hint has appeared before the click
+    HWND (*window)(CTanaFrame*);
+  };
+  const Case cases[] = {
+      {"customer, hint on its delay", false, [](CTanaFrame* t) { return t->m_tans[3].m_hWnd; }},
+      {"customer, hint up", true, [](CTanaFrame* t) { return t->m_tans[3].m_hWnd; }},
+      {"group, hint on its delay", false, [](CTanaFrame* t) { return t->m_groups[0].m_hWnd; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tana_->HoverTan(8, CPoint(10, 10));
+    tana_->HoverTan(3, CPoint(12, 12));
+    if (c.hintUp) {
+      ASSERT_TRUE(plat::test::WaitUntil([&] {
+        plat::PumpMessages(10);
+        return hint.IsWindowVisible() != FALSE;
+      }, 20000));
+    }
+    const int before = menus;
+    ::SendMessage(c.window(tana_), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    plat::PumpMessages(20);
+    ASSERT_EQ(menus, before + 1);
+    EXPECT_FALSE(visibleAtOpen);
+    EXPECT_FALSE(appeared);
+  }
+  plat::SetPopupMenuAnswerer(nullptr);
+}
+
 TEST_F(Varo3WindowTest, InvoiceSideWithoutHelpHasNoHelpButtonAndTheInvoiceListPicture) {
   MakeCabinet();
   Varo3Program().help = 0;

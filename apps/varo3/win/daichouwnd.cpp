@@ -109,10 +109,7 @@ void CMituListWnd::OnMouseMove(UINT, CPoint) {
   d.UpdateCursor();
 }
 
-void CMituListWnd::OnRButtonDown(UINT, CPoint pt) {
-  ClientToScreen(&pt);
-  PopUpMenu(pt.x, pt.y, GetTopLevelParent(), IDR_MENU_LEDGERPOPUP);
-}
+void CMituListWnd::OnRButtonDown(UINT, CPoint pt) { ledger->PopUpLedgerMenu(this, pt); }
 
 void CMituListWnd::OnLButtonDown(UINT, CPoint) { ledger->ClickEntry(pane); }
 
@@ -512,7 +509,14 @@ void CDaichouWnd::OnMouseMove(UINT, CPoint) {
 
 void CDaichouWnd::OnRButtonDown(UINT, CPoint pt) {
   SendMessage(WM_COMMAND, ID_DAI_CANCEL, 0);
-  ClientToScreen(&pt);
+  PopUpLedgerMenu(this, pt);
+}
+
+// The hint of a book tab goes first: a window that appears or leaves while the menu is
+// open closes the menu.
+void CDaichouWnd::PopUpLedgerMenu(CWnd* from, CPoint pt) {
+  if (m_hint) m_hint->SendMessage(WM_V3_HINTTIMER, 1, 0);
+  from->ClientToScreen(&pt);
   PopUpMenu(pt.x, pt.y, GetTopLevelParent(), IDR_MENU_LEDGERPOPUP);
 }
 

@@ -86,6 +86,8 @@ class CDaichouWnd : public CWnd {
   int IsBookMode() const;
   int GetOpenKind() const;
   void UpdateCursor();
+  // Menu 112 at a point of window 'from' (client coordinates).
+  void PopUpLedgerMenu(CWnd* from, CPoint pt);
   void ScrollList(int code, int thumb = 0);
   void ScrollTabs(int code, int thumb, int bar);
   void RedrawPane(int k);

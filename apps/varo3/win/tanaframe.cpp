@@ -58,10 +58,7 @@ void CYearWnd::OnLButtonDown(UINT, CPoint) {
   frame->ClickYear(row);
 }
 void CYearWnd::OnMouseMove(UINT, CPoint) { frame->SetOpCursor(); }
-void CYearWnd::OnRButtonDown(UINT, CPoint pt) {
-  ClientToScreen(&pt);
-  PopUpMenu(pt.x, pt.y, AfxGetMainWnd(), IDR_MENU_POPUP);
-}
+void CYearWnd::OnRButtonDown(UINT, CPoint pt) { frame->PopUpShelfMenu(this, pt); }
 
 void CGrpWnd::OnPaint() {
   CPaintDC dc(this);
@@ -95,10 +92,7 @@ void CGrpWnd::OnLButtonDown(UINT, CPoint) {
   frame->ClickGroup(row);
 }
 void CGrpWnd::OnMouseMove(UINT, CPoint) { frame->SetOpCursor(); }
-void CGrpWnd::OnRButtonDown(UINT, CPoint pt) {
-  ClientToScreen(&pt);
-  PopUpMenu(pt.x, pt.y, AfxGetMainWnd(), IDR_MENU_POPUP);
-}
+void CGrpWnd::OnRButtonDown(UINT, CPoint pt) { frame->PopUpShelfMenu(this, pt); }
 
 // Counts of a drawer: used records and those not printed yet. A drawer that cannot be
 // read counts as empty.
@@ -173,10 +167,7 @@ void CTanWnd::OnPaint() {
 
 void CTanWnd::OnLButtonDown(UINT, CPoint) { frame->ClickTan(slot); }
 void CTanWnd::OnMouseMove(UINT, CPoint pt) { frame->HoverTan(slot, pt); }
-void CTanWnd::OnRButtonDown(UINT, CPoint pt) {
-  ClientToScreen(&pt);
-  PopUpMenu(pt.x, pt.y, AfxGetMainWnd(), IDR_MENU_POPUP);
-}
+void CTanWnd::OnRButtonDown(UINT, CPoint pt) { frame->PopUpShelfMenu(this, pt); }
 
 // ---- the frame -----------------------------------------------------------------------------
 
@@ -357,8 +348,14 @@ void CTanaFrame::OnLButtonDown(UINT, CPoint pt) {
     OpenVaro3Manual(false, Varo3Program().help != 0);
 }
 
-void CTanaFrame::OnRButtonDown(UINT, CPoint pt) {
-  ClientToScreen(&pt);
+void CTanaFrame::OnRButtonDown(UINT, CPoint pt) { PopUpShelfMenu(this, pt); }
+
+// The hint of a customer hovered just before goes first: a window that appears while the
+// menu is open closes the menu, so a hint still on its delay would take the menu away
+// half a second after it opened.
+void CTanaFrame::PopUpShelfMenu(CWnd* from, CPoint pt) {
+  if (m_hint) m_hint->SendMessage(WM_V3_HINTTIMER, 1, 0);
+  from->ClientToScreen(&pt);
   PopUpMenu(pt.x, pt.y, AfxGetMainWnd(), IDR_MENU_POPUP);
 }
 

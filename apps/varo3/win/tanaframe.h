@@ -95,6 +95,8 @@ class CTanaFrame : public CWnd {
   void ClickGroup(int row);
   void ClickTan(int k);
   void HoverTan(int k, CPoint pt);
+  // Menu 111 at a point of window 'from' (client coordinates).
+  void PopUpShelfMenu(CWnd* from, CPoint pt);
   void ScrollYears(int code, int pos = 0);
   void ScrollGroups(int code, int pos = 0);
 
