@@ -380,6 +380,8 @@ void SetControlText(Win* w, const QString& text) {
   } else if (auto* g = qobject_cast<QGroupBox*>(w->client)) {
     g->setTitle(text);
   } else if (w->client && !qobject_cast<QProgressBar*>(w->client)) {
+    // A static text paints only its text: the old one is wiped first.
+    if (w->kind == Kind::Static) w->erase = true;
     Invalidate(w, QRegion(ClientRect(w)));
   }
 }

@@ -123,4 +123,22 @@ TEST(ControlColours, ParentChoosesTheColoursOfStaticsAndEdits) {
   }
 }
 
+// A static text that is changed or emptied shows only its new text: the old one is wiped,
+// not painted over.
+TEST(ControlColours, StaticTextChangedShowsOnlyTheNewText) {
+  ColoursDlg plain(false);
+  ASSERT_TRUE(plain.Create(IDD_COLOURS));
+  plain.ShowWindow(SW_SHOWNOACTIVATE);
+  const QImage before = Shot(plain, IDC_LABEL);
+  ASSERT_FALSE(before.isNull());
+  ASSERT_GT(Near(before, RGB(0, 0, 0)), 4) << "the first text is drawn";
+  plain.SetDlgItemText(IDC_LABEL, "");
+  EXPECT_EQ(0, Near(Shot(plain, IDC_LABEL), RGB(0, 0, 0))) << "an emptied static shows nothing";
+  plain.SetDlgItemText(IDC_LABEL, "W");
+  const int one = Near(Shot(plain, IDC_LABEL), RGB(0, 0, 0));
+  plain.SetDlgItemText(IDC_LABEL, "WWWW");
+  plain.SetDlgItemText(IDC_LABEL, "W");
+  EXPECT_EQ(one, Near(Shot(plain, IDC_LABEL), RGB(0, 0, 0))) << "a shorter text leaves nothing of the longer one";
+}
+
 }  // namespace
