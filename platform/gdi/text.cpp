@@ -372,7 +372,8 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, const char*
   }
   if (rect && (options & ETO_CLIPPED)) {
     QRect d = ToDevRect(dc->st, rect->left, rect->top, rect->right, rect->bottom);
-    p->setClipRect(d, dc->st.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+    // Within the clip already in place: the context's own and the part of a window being painted.
+    p->setClipRect(d, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   }
   if (n > 0) {
     std::vector<double> dd;
@@ -590,7 +591,7 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
   }
 
   if (QPainter* p = Target(dc, false)) {
-    if (!(fmt & DT_NOCLIP)) p->setClipRect(dr, dc->st.hasClip ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (!(fmt & DT_NOCLIP)) p->setClipRect(dr, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     QRegion savedClip;
     for (size_t i = 0; i < lines.size(); ++i) {
       const DtLine& l = lines[i];

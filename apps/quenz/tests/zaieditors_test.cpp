@@ -2,6 +2,7 @@
 // view's menu and from each other's jumps, cells typed and left with the keys, clicks and
 // drags of the row operations, the page button, the wheel, the tools' commands, and what
 // the master files hold afterwards, also when a save fails.
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <functional>
@@ -679,16 +680,26 @@ TEST_F(ZaiEditors, ToolsAndSwitchesOfTheNamesEditor) {
   Do(467);
   EXPECT_EQ(Names()->m_aux[0], 0);
   // 画面ｻｲｽﾞ shrinks the frame to three quarters of the screen, and back.
-  RECT full{};
-  frame_->GetWindowRect(&full);
+  // The screen's size, not the editor's: a frame already shrunk comes back to the full height.
+  const int screenW = ::GetSystemMetrics(SM_CXSCREEN), screenH = ::GetSystemMetrics(SM_CYSCREEN);
+  // The frame's outer size, give or take its edges.
+  auto frameIs = [&](int w, int h) {
+    RECT r{};
+    frame_->GetWindowRect(&r);
+    return std::abs((int)(r.right - r.left) - w) <= 8 && std::abs((int)(r.bottom - r.top) - h) <= 8;
+  };
   Do(20042);
   EXPECT_EQ(Names()->m_screenSize, 1);
+  EXPECT_TRUE(frameIs(screenW, screenH * 3 / 4));
   Do(20042);
   EXPECT_EQ(Names()->m_screenSize, 0);
+  EXPECT_TRUE(frameIs(screenW, screenH));
   Do(20042);
+  EXPECT_TRUE(frameIs(screenW, screenH * 3 / 4));
   // 種類へ restores the size and opens the types editor at this type.
   PickType(1);
   Do(9023);
+  EXPECT_TRUE(frameIs(screenW, screenH));
   EXPECT_EQ(Names(), nullptr);
   ASSERT_NE(Types(), nullptr);
   EXPECT_EQ(Types()->CurGroup(), 0);

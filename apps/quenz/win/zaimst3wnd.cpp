@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "cellhistedit.h"
 #include "dlg_auxpal.h"
@@ -640,16 +641,25 @@ int* CZaiMst3Wnd::AuxFlag(UINT cmd) {
   }
 }
 
+namespace {
+// The width and height of the display, whatever the size of the editor's window.
+std::pair<int, int> ScreenSize() {
+  HDC dc = ::GetDC(nullptr);
+  const std::pair<int, int> size{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+  ::ReleaseDC(nullptr, dc);
+  return size;
+}
+}  // namespace
+
 void CZaiMst3Wnd::RestoreFrameSize() {
   if (m_screenSize != 1) return;
-  CWindowDC dc(this);
-  if (CWnd* f = Frame()) f->MoveWindow(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+  const auto [w, h] = ScreenSize();
+  if (CWnd* f = Frame()) f->MoveWindow(0, 0, w, h);
   m_screenSize = 0;
 }
 
 void CZaiMst3Wnd::ToggleScreenSize() {
-  CWindowDC dc(this);
-  const int w = dc.GetDeviceCaps(HORZRES), h = dc.GetDeviceCaps(VERTRES);
+  const auto [w, h] = ScreenSize();
   if (CWnd* f = Frame()) f->MoveWindow(0, 0, w, m_screenSize == 0 ? h * 3 / 4 : h);
   m_screenSize = m_screenSize == 0 ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Device contexts: objects, mapping modes, shapes, regions, raster operations, text.
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QPainter>
 #include <cstring>
 #include "internal/qtdc.h"
 #include "plat/afxgdi.h"
@@ -376,6 +377,42 @@ TEST(Text, DrawTextFlags) {
   EXPECT_EQ(e.right, 30);
   DeleteDC(dc);
   DeleteObject(f);
+}
+
+// A window being painted clips its painter to the part being painted: text drawn there,
+// by DrawText or by ExtTextOut with ETO_CLIPPED, stays inside that part as fills do.
+TEST(Text, DrawnTextKeepsToThePaintedPart) {
+  QImage img(120, 40, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter painter(&img);
+    painter.setClipRect(QRect(0, 0, 60, 40));   // only the left half is being painted
+    HDC dc = plat::CreatePainterDC(&painter, 120, 40, 96);
+    ASSERT_NE(dc, nullptr);
+    LOGFONTA lf{};
+    lf.lfHeight = 20;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    std::strcpy(lf.lfFaceName, plat::Utf8ToSjis("ＭＳ ゴシック").c_str());
+    HFONT f = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, f);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    RECT right{64, 0, 120, 20};
+    DrawText(dc, "WWW", -1, &right, DT_LEFT | DT_SINGLELINE);
+    RECT below{64, 20, 120, 40};
+    ExtTextOut(dc, 64, 20, ETO_CLIPPED, &below, "WWW", 3, nullptr);
+    RECT left{0, 0, 60, 20};
+    DrawText(dc, "WWW", -1, &left, DT_LEFT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(f);
+    plat::ReleasePainterDC(dc);
+  }
+  int inLeft = 0, inRight = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) ++(x < 60 ? inLeft : inRight);
+  EXPECT_GT(inLeft, 0) << "text inside the painted part is drawn";
+  EXPECT_EQ(inRight, 0) << "text outside the painted part is not";
 }
 
 TEST(Text, WordBreakEllipsisAndLines) {
