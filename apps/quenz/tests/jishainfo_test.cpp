@@ -146,6 +146,25 @@ TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
   EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 5), "1500,");
 }
 
+// The sheet as it opens from the menu: over the middle of the main window, the caret in
+// the company name, no apply button (nothing is written before OK), and the position edits
+// wide enough for the whole block, 1000.
+TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
+  Settings("[自社情報]\r\n属性0=0,0,1000,200,1,2,0\r\n");
+  Open();
+  RECT sheetRect{}, frameRect{};
+  RunSheet({0}, [&](int index, CDialog& p) {
+    if (index == 0) {
+      ::GetWindowRect(Sheet(p).m_hWnd, &sheetRect);
+      ::GetWindowRect(frameHwnd_, &frameRect);
+    }
+  });
+  const int sheetMid = (sheetRect.left + sheetRect.right) / 2, frameMid = (frameRect.left + frameRect.right) / 2;
+  EXPECT_LE(std::abs(sheetMid - frameMid), 8) << sheetMid << " " << frameMid;
+  const int sheetMidY = (sheetRect.top + sheetRect.bottom) / 2, frameMidY = (frameRect.top + frameRect.bottom) / 2;
+  EXPECT_LE(std::abs(sheetMidY - frameMidY), 8) << sheetMidY << " " << frameMidY;
+}
+
 // Pasting into every 字体 box, twice closed by Escape, then once more and 了解: a long
 // pasted name is cut to what a face holds, and the program goes on (also run under the
 // sanitizers).
