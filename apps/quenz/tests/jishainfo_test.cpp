@@ -13,7 +13,9 @@
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "quenzfixture.h"
+#include "plat/cp932.h"
 #include "quenzini.h"
+#include "sheetwidgets.h"
 #include "tinybmp.h"
 #include "tirnel3/settings_print.h"
 
@@ -152,17 +154,22 @@ TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
 TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
   Settings("[自社情報]\r\n属性0=0,0,1000,200,1,2,0\r\n");
   Open();
+  const std::string title = plat::SjisToUtf8("自社名設定");
   RECT sheetRect{}, frameRect{};
+  std::vector<std::string> buttons;
   RunSheet({0}, [&](int index, CDialog& p) {
     if (index == 0) {
       ::GetWindowRect(Sheet(p).m_hWnd, &sheetRect);
       ::GetWindowRect(frameHwnd_, &frameRect);
+      buttons = sheettest::DialogButtons(title);
     }
   });
   const int sheetMid = (sheetRect.left + sheetRect.right) / 2, frameMid = (frameRect.left + frameRect.right) / 2;
   EXPECT_LE(std::abs(sheetMid - frameMid), 8) << sheetMid << " " << frameMid;
   const int sheetMidY = (sheetRect.top + sheetRect.bottom) / 2, frameMidY = (frameRect.top + frameRect.bottom) / 2;
   EXPECT_LE(std::abs(sheetMidY - frameMidY), 8) << sheetMidY << " " << frameMidY;
+  EXPECT_FALSE(buttons.empty());
+  for (const std::string& b : buttons) EXPECT_EQ(b.find(plat::SjisToUtf8("適用")), std::string::npos) << b;
 }
 
 // Pasting into every 字体 box, twice closed by Escape, then once more and 了解: a long
