@@ -155,15 +155,26 @@ TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
   Settings("[自社情報]\r\n属性0=0,0,1000,200,1,2,0\r\n");
   Open();
   const std::string title = plat::SjisToUtf8("自社名設定");
+  HWND typedInto = nullptr, firstLine = nullptr;
   RECT sheetRect{}, frameRect{};
   std::vector<std::string> buttons;
   RunSheet({0}, [&](int index, CDialog& p) {
     if (index == 0) {
       ::GetWindowRect(Sheet(p).m_hWnd, &sheetRect);
       ::GetWindowRect(frameHwnd_, &frameRect);
+      firstLine = ::GetDlgItem(p.m_hWnd, kJishaLineIds[0]);
+      // The keyboard reaches the sheet once the window system has activated it.
+      plat::test::WaitUntil([&] {
+        plat::PumpMessages(10);
+        return ::GetFocus() && ::GetParent(::GetFocus()) == p.m_hWnd;
+      }, 10000);
+      typedInto = plat::test::TypeKey('A', "A");
       buttons = sheettest::DialogButtons(title);
     }
   });
+  EXPECT_NE(firstLine, nullptr);
+  EXPECT_EQ(typedInto, firstLine) << "the keys went to control " << ::GetDlgCtrlID(typedInto);
+  EXPECT_EQ(Raw("自社情報", "0"), "A");
   const int sheetMid = (sheetRect.left + sheetRect.right) / 2, frameMid = (frameRect.left + frameRect.right) / 2;
   EXPECT_LE(std::abs(sheetMid - frameMid), 8) << sheetMid << " " << frameMid;
   const int sheetMidY = (sheetRect.top + sheetRect.bottom) / 2, frameMidY = (frameRect.top + frameRect.bottom) / 2;

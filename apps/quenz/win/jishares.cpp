@@ -29,10 +29,11 @@ void AddTextRows(std::vector<plat::DlgItem>& v, int left, int top) {
 
 std::vector<plat::DlgItem> Page1() {
   std::vector<plat::DlgItem> v;
+  // The lines first: the page opens with the caret in the company name.
+  AddTextRows(v, 6, 8);
   v.push_back({plat::CTL_STATIC, -1, "自社ﾛｺﾞ", 248, 6, 60, 8, SS_LEFT});
   v.push_back({plat::CTL_STATIC, 1066, "", 248, 16, 60, 30, SS_SUNKEN});
   v.push_back({plat::CTL_BUTTON, 1067, "編集", 258, 50, 40, 14, BS_PUSHBUTTON | WS_TABSTOP});
-  AddTextRows(v, 6, 8);
   return v;
 }
 
