@@ -158,7 +158,8 @@ TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
   HWND typedInto = nullptr, firstLine = nullptr;
   RECT sheetRect{}, frameRect{};
   std::vector<std::string> buttons;
-  RunSheet({0}, [&](int index, CDialog& p) {
+  std::vector<std::pair<int, int>> positions;   // text width, room of each edit holding 1000
+  RunSheet({0, 2}, [&](int index, CDialog& p) {
     if (index == 0) {
       ::GetWindowRect(Sheet(p).m_hWnd, &sheetRect);
       ::GetWindowRect(frameHwnd_, &frameRect);
@@ -170,7 +171,9 @@ TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
       }, 10000);
       typedInto = plat::test::TypeKey('A', "A");
       buttons = sheettest::DialogButtons(title);
+      return;
     }
+    positions = sheettest::EditRoom(title, "1000");
   });
   EXPECT_NE(firstLine, nullptr);
   EXPECT_EQ(typedInto, firstLine) << "the keys went to control " << ::GetDlgCtrlID(typedInto);
@@ -181,6 +184,8 @@ TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
   EXPECT_LE(std::abs(sheetMidY - frameMidY), 8) << sheetMidY << " " << frameMidY;
   EXPECT_FALSE(buttons.empty());
   for (const std::string& b : buttons) EXPECT_EQ(b.find(plat::SjisToUtf8("適用")), std::string::npos) << b;
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_LE(positions[0].first, positions[0].second) << "1000 does not fit its edit";
 }
 
 // Pasting into every 字体 box, twice closed by Escape, then once more and 了解: a long
