@@ -126,6 +126,38 @@ TEST_F(InitSheet, EnvironmentPageDefaultsYearsAndTheRestartNotice) {
   }
 }
 
+// A stored backup drive that the drive box does not list (the new installation's "0:")
+// leaves the box without a choice; OK keeps the stored drive, so the backup's other values
+// read back as they were on the next opening and survive a second OK. A drive chosen in
+// the box replaces it.
+TEST_F(InitSheet, BackupSettingsSurviveOKWhenTheDriveBoxHasNoChoice) {
+  Open();
+  std::vector<std::string> periods;
+  for (int run = 0; run < 2; ++run) {
+    RunSheet([&](CInitPage& sheet) {
+      CDialog& p = Page(sheet, 1);
+      char buf[16] = {};
+      p.GetDlgItemText(1080, buf, sizeof buf);
+      periods.push_back(buf);
+      plat::test::PressSheetOK(sheet);
+    });
+    EXPECT_EQ(Key("SYSTEM", "ﾊﾞｯｸｱｯﾌﾟINFO"), "0:,0,0,14,0") << run;
+  }
+  EXPECT_EQ(periods, (std::vector<std::string>{"14", "14"}));
+  std::string chosen;
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& p = Page(sheet, 1);
+    auto* drives = static_cast<CComboBox*>(p.GetDlgItem(1181));
+    ASSERT_GT(drives->GetCount(), 0);
+    drives->SetCurSel(0);
+    CString text;
+    drives->GetLBText(0, text);
+    chosen = text.c_str();
+    plat::test::PressSheetOK(sheet);
+  });
+  EXPECT_EQ(Key("SYSTEM", "ﾊﾞｯｸｱｯﾌﾟINFO"), chosen + ",0,0,14,0");
+}
+
 TEST_F(InitSheet, WithoutSystemFolderTheSheetOpensByItselfAndReopensAfterTheTreeMessage) {
   int runs = 0;
   auto enter = [&](const char* folder) {
