@@ -413,6 +413,32 @@ TEST_F(InitSheet, CadFoldersAreChosenWithTheFolderDialog) {
   EXPECT_EQ(Key("SYSTEM", "VESKO"), "C:\\CAD\\BIN\\");
 }
 
+// The CAD program is installed as the suite installs its programs, without ".exe": its
+// folder is taken by 参照 as the folder of the CAD program; a folder without it is not.
+TEST_F(InitSheet, TheInstalledCadProgramsFolderIsTaken) {
+  Settings("[SYSTEM]\r\nDESIGNER=1\r\nVESKO=C:\\APPS\\\r\n");
+  plat::MakeDirs("C:\\APPS\\cad\\");
+  plat::MakeDirs("C:\\APPS\\other\\");
+  Put("C:\\APPS\\cad\\main", "x");
+  Put("C:\\APPS\\other\\mainframe", "x");
+  Open();
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+    folderref_testing::Pick(d, IDC_FR_FOLDERS, "other");
+    plat::test::PressButton(d, IDOK);   // refused
+    folderref_testing::Pick(d, IDC_FR_FOLDERS, "cad");
+    plat::test::PressButton(d, IDOK);
+  });
+  std::string shown;
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& cad = Page(sheet, 9);
+    PressButton(cad, 1126);
+    shown = Text(cad, 297);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(Texts(), std::vector<std::string>{"図面ｼｽﾃﾑのﾎﾙﾀﾞでないと思われます。"});
+  EXPECT_EQ(shown, "C:\\APPS\\cad\\");
+}
+
 TEST_F(InitSheet, InputMethodFollowsTheFocusedEdit) {
   struct Case {
     int page, edit, state;
