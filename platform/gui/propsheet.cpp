@@ -260,9 +260,6 @@ INT_PTR CPropertySheet::DoModal() {
   OnInitDialog();
   int start = startPage_ < pages_.size() ? (int)startPage_ : 0;
   if (!SetActivePage(start)) SetActivePage(0);
-  // The sheet takes the size of its tabs, pages and buttons before it is placed: centred by
-  // the size a dialog has before its layout ran, it would hang down to the right.
-  dlg->adjustSize();
   CenterWindow(parent);
   int id = m_nScriptId ? m_nScriptId : (int)pages_[0]->TemplateId();
   BeginModal(h);
