@@ -97,11 +97,21 @@ class ButtonStrip : public QWidget {
   // The button's place in the strip; empty when it is hidden.
   QRect ButtonRect(size_t i) const { return i < rects_.size() ? rects_[i] : QRect(); }
 
-  // A click on the button: a check button flips, the owner gets the command.
+  // A click on the button: a check button flips, a button of a check group is checked and
+  // the other buttons of its group (its neighbours of that style on either side) are
+  // released; the owner gets the command.
   void Trigger(size_t i) {
     if (i >= tb_->buttons.size()) return;
-    ToolButton& b = tb_->buttons[i];
-    if (b.style & TBSTYLE_CHECK) b.state ^= TBSTATE_CHECKED;
+    std::vector<ToolButton>& all = tb_->buttons;
+    ToolButton& b = all[i];
+    const auto inGroup = [&](size_t k) { return (all[k].style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP; };
+    if (inGroup(i)) {
+      for (size_t k = i; k-- > 0 && inGroup(k);) all[k].state &= ~TBSTATE_CHECKED;
+      for (size_t k = i + 1; k < all.size() && inGroup(k); ++k) all[k].state &= ~TBSTATE_CHECKED;
+      b.state |= TBSTATE_CHECKED;
+    } else if (b.style & TBSTYLE_CHECK) {
+      b.state ^= TBSTATE_CHECKED;
+    }
     update();
     PostMessage(::GetParent(owner_), WM_COMMAND, (WPARAM)b.command, 0);
   }

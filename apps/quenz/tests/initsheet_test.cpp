@@ -126,6 +126,38 @@ TEST_F(InitSheet, EnvironmentPageDefaultsYearsAndTheRestartNotice) {
   }
 }
 
+// A stored backup drive that the drive box does not list (the new installation's "0:")
+// leaves the box without a choice; OK keeps the stored drive, so the backup's other values
+// read back as they were on the next opening and survive a second OK. A drive chosen in
+// the box replaces it.
+TEST_F(InitSheet, BackupSettingsSurviveOKWhenTheDriveBoxHasNoChoice) {
+  Open();
+  std::vector<std::string> periods;
+  for (int run = 0; run < 2; ++run) {
+    RunSheet([&](CInitPage& sheet) {
+      CDialog& p = Page(sheet, 1);
+      char buf[16] = {};
+      p.GetDlgItemText(1080, buf, sizeof buf);
+      periods.push_back(buf);
+      plat::test::PressSheetOK(sheet);
+    });
+    EXPECT_EQ(Key("SYSTEM", "ﾊﾞｯｸｱｯﾌﾟINFO"), "0:,0,0,14,0") << run;
+  }
+  EXPECT_EQ(periods, (std::vector<std::string>{"14", "14"}));
+  std::string chosen;
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& p = Page(sheet, 1);
+    auto* drives = static_cast<CComboBox*>(p.GetDlgItem(1181));
+    ASSERT_GT(drives->GetCount(), 0);
+    drives->SetCurSel(0);
+    CString text;
+    drives->GetLBText(0, text);
+    chosen = text.c_str();
+    plat::test::PressSheetOK(sheet);
+  });
+  EXPECT_EQ(Key("SYSTEM", "ﾊﾞｯｸｱｯﾌﾟINFO"), chosen + ",0,0,14,0");
+}
+
 TEST_F(InitSheet, WithoutSystemFolderTheSheetOpensByItselfAndReopensAfterTheTreeMessage) {
   int runs = 0;
   auto enter = [&](const char* folder) {
@@ -379,6 +411,32 @@ TEST_F(InitSheet, CadFoldersAreChosenWithTheFolderDialog) {
                                                "動作環境を変更された場合,最初から起動させて下さい。"}));
   EXPECT_EQ(shown, "C:\\CAD\\BIN\\");
   EXPECT_EQ(Key("SYSTEM", "VESKO"), "C:\\CAD\\BIN\\");
+}
+
+// The CAD program is installed as the suite installs its programs, without ".exe": its
+// folder is taken by 参照 as the folder of the CAD program; a folder without it is not.
+TEST_F(InitSheet, TheInstalledCadProgramsFolderIsTaken) {
+  Settings("[SYSTEM]\r\nDESIGNER=1\r\nVESKO=C:\\APPS\\\r\n");
+  plat::MakeDirs("C:\\APPS\\cad\\");
+  plat::MakeDirs("C:\\APPS\\other\\");
+  Put("C:\\APPS\\cad\\main", "x");
+  Put("C:\\APPS\\other\\mainframe", "x");
+  Open();
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+    folderref_testing::Pick(d, IDC_FR_FOLDERS, "other");
+    plat::test::PressButton(d, IDOK);   // refused
+    folderref_testing::Pick(d, IDC_FR_FOLDERS, "cad");
+    plat::test::PressButton(d, IDOK);
+  });
+  std::string shown;
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& cad = Page(sheet, 9);
+    PressButton(cad, 1126);
+    shown = Text(cad, 297);
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(Texts(), std::vector<std::string>{"図面ｼｽﾃﾑのﾎﾙﾀﾞでないと思われます。"});
+  EXPECT_EQ(shown, "C:\\APPS\\cad\\");
 }
 
 TEST_F(InitSheet, InputMethodFollowsTheFocusedEdit) {

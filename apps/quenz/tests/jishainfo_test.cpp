@@ -13,7 +13,9 @@
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "quenzfixture.h"
+#include "plat/cp932.h"
 #include "quenzini.h"
+#include "sheetwidgets.h"
 #include "tinybmp.h"
 #include "tirnel3/settings_print.h"
 
@@ -144,6 +146,39 @@ TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
   });
   EXPECT_TRUE(listOpened);
   EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 5), "1500,");
+}
+
+// The sheet as it opens from the menu: the caret in the company name, no apply button
+// (nothing is written before OK), and the position edits wide enough for the whole block,
+// 1000.
+TEST_F(QuenzJisha, SheetOpensOnTheNameWithWholePositions) {
+  Settings("[自社情報]\r\n属性0=0,0,1000,200,1,2,0\r\n");
+  Open();
+  const std::string title = plat::SjisToUtf8("自社名設定");
+  HWND typedInto = nullptr, firstLine = nullptr;
+  std::vector<std::string> buttons;
+  std::vector<std::pair<int, int>> positions;   // text width, room of each edit holding 1000
+  RunSheet({0, 2}, [&](int index, CDialog& p) {
+    if (index == 0) {
+      firstLine = ::GetDlgItem(p.m_hWnd, kJishaLineIds[0]);
+      // The keyboard reaches the sheet once the window system has activated it.
+      plat::test::WaitUntil([&] {
+        plat::PumpMessages(10);
+        return ::GetFocus() && ::GetParent(::GetFocus()) == p.m_hWnd;
+      }, 10000);
+      typedInto = plat::test::TypeKey('A', "A");
+      buttons = sheettest::DialogButtons(title);
+      return;
+    }
+    positions = sheettest::EditRoom(title, "1000");
+  });
+  EXPECT_NE(firstLine, nullptr);
+  EXPECT_EQ(typedInto, firstLine) << "the keys went to control " << ::GetDlgCtrlID(typedInto);
+  EXPECT_EQ(Raw("自社情報", "0"), "A");
+  EXPECT_FALSE(buttons.empty());
+  for (const std::string& b : buttons) EXPECT_EQ(b.find(plat::SjisToUtf8("適用")), std::string::npos) << b;
+  ASSERT_EQ(positions.size(), 1u);
+  EXPECT_LE(positions[0].first, positions[0].second) << "1000 does not fit its edit";
 }
 
 // Pasting into every 字体 box, twice closed by Escape, then once more and 了解: a long

@@ -83,6 +83,26 @@ TEST_F(QuenzShell, TradeIsReadAndStoredInQuenzIni) {
   EXPECT_FALSE(Checked(435));
 }
 
+// The four trade buttons are one group: a click checks its trade and releases the one
+// checked before; a click on the checked trade keeps it checked.
+TEST_F(QuenzShell, TradeButtonsCheckOneTradeAtATime) {
+  Open();
+  const unsigned trades[4] = {ID_TRADE_DENKI, ID_TRADE_SUIDOU, ID_TRADE_SETUBI, ID_TRADE_KENCHIKU};
+  const auto checkedTrades = [&] {
+    std::vector<unsigned> on;
+    for (unsigned t : trades)
+      if (Checked(t)) on.push_back(t);
+    return on;
+  };
+  EXPECT_EQ(checkedTrades(), std::vector<unsigned>{ID_TRADE_DENKI});
+  for (unsigned click : {ID_TRADE_SUIDOU, ID_TRADE_SUIDOU, ID_TRADE_KENCHIKU, ID_TRADE_DENKI}) {
+    ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), click));
+    plat::PumpMessages(30);
+    EXPECT_EQ(checkedTrades(), std::vector<unsigned>{click}) << click;
+    EXPECT_EQ(frame_->m_nTradeCmd, (int)click);
+  }
+}
+
 TEST_F(QuenzShell, RunningCommandKeepsTheFirstPressedButton) {
   Open();
   frame_->SendMessage(WM_QUENZ_RUNNING, 482, 0);

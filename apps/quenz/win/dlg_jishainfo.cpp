@@ -238,6 +238,8 @@ void CJishaInfoPage4::DrawPreview(HDC hdc, int pw, int ph) {
 
 // ---- the sheet ----------------------------------------------------------------------------
 CJishaInfo::CJishaInfo(const char* caption) : CPropertySheet(caption) {
+  // What the sheet edits is written after OK only: it has nothing to apply before.
+  m_psh.dwFlags |= PSH_NOAPPLYNOW;
   RegisterJishaDialogs();
   AddPage(&m_page1);
   AddPage(&m_page2);

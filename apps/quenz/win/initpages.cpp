@@ -172,8 +172,13 @@ void CInitPage2::OnOK() {
   v.backupMasters = Checked(this, 1183);
   v.backupOption = Checked(this, 1172);
   char buf[64] = {};
-  GetDlgItemText(1181, buf, 16);
-  v.backupDrive = buf;
+  // A stored drive that the box does not list (a new installation's "0:") left the box
+  // without a choice: it is kept, for an empty drive would end the stored list early and
+  // lose the backup's year, masters flag and period with it.
+  if (static_cast<CComboBox*>(GetDlgItem(1181))->GetCurSel() >= 0) {
+    GetDlgItemText(1181, buf, 16);
+    v.backupDrive = buf;
+  }
   std::memset(buf, 0, sizeof buf);
   GetDlgItemText(1182, buf, sizeof buf);
   v.backupYear = std::atoi(buf);

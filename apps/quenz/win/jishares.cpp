@@ -29,10 +29,11 @@ void AddTextRows(std::vector<plat::DlgItem>& v, int left, int top) {
 
 std::vector<plat::DlgItem> Page1() {
   std::vector<plat::DlgItem> v;
+  // The lines first: the page opens with the caret in the company name.
+  AddTextRows(v, 6, 8);
   v.push_back({plat::CTL_STATIC, -1, "自社ﾛｺﾞ", 248, 6, 60, 8, SS_LEFT});
   v.push_back({plat::CTL_STATIC, 1066, "", 248, 16, 60, 30, SS_SUNKEN});
   v.push_back({plat::CTL_BUTTON, 1067, "編集", 258, 50, 40, 14, BS_PUSHBUTTON | WS_TABSTOP});
-  AddTextRows(v, 6, 8);
   return v;
 }
 
@@ -45,23 +46,25 @@ std::vector<plat::DlgItem> Page2() {
 std::vector<plat::DlgItem> Page3() {
   std::vector<plat::DlgItem> v;
   const int top = 16, step = 15;
-  for (const auto& [text, x] : {std::pair<const char*, int>{"Ｘ", 44}, {"Ｙ", 80}, {"Ｗ", 116}, {"Ｈ", 152},
-                                {"印字位置", 190}, {"字体", 244}, {"色", 318}})
+  for (const auto& [text, x] : {std::pair<const char*, int>{"Ｘ", 40}, {"Ｙ", 78}, {"Ｗ", 116}, {"Ｈ", 154},
+                                {"印字位置", 192}, {"字体", 244}, {"色", 318}})
     v.push_back({plat::CTL_STATIC, -1, text, x, 4, 40, 8, SS_LEFT});
   for (int r = 0; r < kJishaRowCount; ++r) {
     const JishaRowIds& row = kJishaRows[r];
     const int shown = r == kJishaLogo ? 0 : (r < kJishaLogo ? r + 1 : r);   // the logo's row first
     const int y = top + step * shown;
-    v.push_back({plat::CTL_STATIC, -1, row.label, 6, y + 2, 34, 8, SS_LEFT});
+    v.push_back({plat::CTL_STATIC, -1, row.label, 6, y + 2, 30, 8, SS_LEFT});
     const int pos[4] = {row.x, row.y, row.w, row.h};
+    // The arrows take the right end of their edit, which still shows four digits (1000, the
+    // whole block).
     for (int k = 0; k < 4 && row.x; ++k) {
-      v.push_back({plat::CTL_EDIT, pos[k], nullptr, 40 + 36 * k, y, 26, 12, kEdit | ES_NUMBER | WS_GROUP});
-      v.push_back({plat::CTL_UPDOWN, pos[k] + kJishaSpinOffset, nullptr, 66 + 36 * k, y, 8, 12, kSpin});
+      v.push_back({plat::CTL_EDIT, pos[k], nullptr, 36 + 38 * k, y, 34, 12, kEdit | ES_NUMBER | WS_GROUP});
+      v.push_back({plat::CTL_UPDOWN, pos[k] + kJishaSpinOffset, nullptr, 62 + 38 * k, y, 8, 12, kSpin});
     }
     if (row.left) {
-      v.push_back({plat::CTL_BUTTON, row.left, "左", 186, y, 18, 12, kRadio | WS_GROUP});
-      v.push_back({plat::CTL_BUTTON, row.centre, "中", 204, y, 18, 12, kRadio});
-      v.push_back({plat::CTL_BUTTON, row.right, "右", 222, y, 18, 12, kRadio});
+      v.push_back({plat::CTL_BUTTON, row.left, "左", 190, y, 17, 12, kRadio | WS_GROUP});
+      v.push_back({plat::CTL_BUTTON, row.centre, "中", 207, y, 17, 12, kRadio});
+      v.push_back({plat::CTL_BUTTON, row.right, "右", 224, y, 17, 12, kRadio});
       v.push_back({plat::CTL_COMBOBOX, row.face, nullptr, 244, y, 70, 120,
                    CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP});
       v.push_back({plat::CTL_COMBOBOX, row.colour, nullptr, 318, y, 34, 100, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP});

@@ -114,6 +114,19 @@ BOOL CFolderRefDlg::OnCommand(UINT id, UINT code) {
   return CDialog::OnCommand(id, code);
 }
 
+namespace {
+// Whether the expected file is there. Programs are installed without the ".exe" that
+// starting them ignores, so an expected program is also found under its bare name.
+bool HasExpected(const std::string& path) {
+  if (IsExist(path.c_str())) return true;
+  const size_t n = path.size();
+  if (n <= 4 || path[n - 4] != '.') return false;
+  std::string ext = path.substr(n - 3);
+  for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+  return ext == "exe" && IsExist(path.substr(0, n - 4).c_str());
+}
+}  // namespace
+
 void CFolderRefDlg::PutBack() {
   _chdrive(m_drive);
   if (!m_cwd.empty()) _chdir(m_cwd.c_str());
@@ -127,7 +140,7 @@ void CFolderRefDlg::OnOK() {
   char buf[260] = {};
   GetDlgItemText(IDC_FR_FOLDER, buf, sizeof buf);
   std::string name = buf;
-  if (!m_strCheckFile.empty() && !IsExist((name + m_strCheckFile).c_str())) {
+  if (!m_strCheckFile.empty() && !HasExpected(name + m_strCheckFile)) {
     MessageBox(m_hWnd, m_strCheckMsg.c_str(), "設定ｴﾗｰ", MB_OK);
     return;
   }
