@@ -260,6 +260,8 @@ INT_PTR CPropertySheet::DoModal() {
   OnInitDialog();
   int start = startPage_ < pages_.size() ? (int)startPage_ : 0;
   if (!SetActivePage(start)) SetActivePage(0);
+  // The layout gives the sheet the size it is shown at before it is centred by it.
+  lay->activate();
   CenterWindow(parent);
   int id = m_nScriptId ? m_nScriptId : (int)pages_[0]->TemplateId();
   BeginModal(h);

@@ -148,18 +148,21 @@ TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {
   EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 5), "1500,");
 }
 
-// The sheet as it opens from the menu: the caret in the company name, no apply button
-// (nothing is written before OK), and the position edits wide enough for the whole block,
-// 1000.
-TEST_F(QuenzJisha, SheetOpensOnTheNameWithWholePositions) {
+// The sheet as it opens from the menu: over the middle of the main window, the caret in
+// the company name, no apply button (nothing is written before OK), and the position edits
+// wide enough for the whole block, 1000.
+TEST_F(QuenzJisha, SheetOpensCentredOnTheNameWithWholePositions) {
   Settings("[自社情報]\r\n属性0=0,0,1000,200,1,2,0\r\n");
   Open();
   const std::string title = plat::SjisToUtf8("自社名設定");
   HWND typedInto = nullptr, firstLine = nullptr;
+  RECT sheetRect{}, frameRect{};
   std::vector<std::string> buttons;
   std::vector<std::pair<int, int>> positions;   // text width, room of each edit holding 1000
   RunSheet({0, 2}, [&](int index, CDialog& p) {
     if (index == 0) {
+      ::GetWindowRect(Sheet(p).m_hWnd, &sheetRect);
+      ::GetWindowRect(frameHwnd_, &frameRect);
       firstLine = ::GetDlgItem(p.m_hWnd, kJishaLineIds[0]);
       // The keyboard reaches the sheet once the window system has activated it.
       plat::test::WaitUntil([&] {
@@ -175,6 +178,10 @@ TEST_F(QuenzJisha, SheetOpensOnTheNameWithWholePositions) {
   EXPECT_NE(firstLine, nullptr);
   EXPECT_EQ(typedInto, firstLine) << "the keys went to control " << ::GetDlgCtrlID(typedInto);
   EXPECT_EQ(Raw("自社情報", "0"), "A");
+  const int sheetMid = (sheetRect.left + sheetRect.right) / 2, frameMid = (frameRect.left + frameRect.right) / 2;
+  EXPECT_LE(std::abs(sheetMid - frameMid), 8) << sheetMid << " " << frameMid;
+  const int sheetMidY = (sheetRect.top + sheetRect.bottom) / 2, frameMidY = (frameRect.top + frameRect.bottom) / 2;
+  EXPECT_LE(std::abs(sheetMidY - frameMidY), 8) << sheetMidY << " " << frameMidY;
   EXPECT_FALSE(buttons.empty());
   for (const std::string& b : buttons) EXPECT_EQ(b.find(plat::SjisToUtf8("適用")), std::string::npos) << b;
   ASSERT_EQ(positions.size(), 1u);
