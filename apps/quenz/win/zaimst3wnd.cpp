@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "cellhistedit.h"
 #include "dlg_auxpal.h"
@@ -641,25 +640,15 @@ int* CZaiMst3Wnd::AuxFlag(UINT cmd) {
   }
 }
 
-namespace {
-// The width and height of the display, whatever the size of the editor's window.
-std::pair<int, int> ScreenSize() {
-  HDC dc = ::GetDC(nullptr);
-  const std::pair<int, int> size{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
-  ::ReleaseDC(nullptr, dc);
-  return size;
-}
-}  // namespace
-
 void CZaiMst3Wnd::RestoreFrameSize() {
   if (m_screenSize != 1) return;
-  const auto [w, h] = ScreenSize();
-  if (CWnd* f = Frame()) f->MoveWindow(0, 0, w, h);
+  // The display's size, whatever the size of the editor's window.
+  if (CWnd* f = Frame()) f->MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   m_screenSize = 0;
 }
 
 void CZaiMst3Wnd::ToggleScreenSize() {
-  const auto [w, h] = ScreenSize();
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   if (CWnd* f = Frame()) f->MoveWindow(0, 0, w, m_screenSize == 0 ? h * 3 / 4 : h);
   m_screenSize = m_screenSize == 0 ? 1 : 0;
 }
