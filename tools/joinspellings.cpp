@@ -200,7 +200,10 @@ class Joiner {
   std::optional<Dir> Open(const Dir& parent, const std::string& name) {
     const int fd = openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-      Fail("cannot open " + parent.Path(name) + ": " + strerror(errno) + "; left as it is");
+      // Said once, though a folder that was to be joined is visited again below.
+      if (unopened_.insert(parent.Child(name)).second)
+        Fail("cannot open " + parent.Path(name) + ": " + strerror(errno) + "; left as it is");
+      failed_ = true;
       return std::nullopt;
     }
     return Dir(fd, parent.Child(name));
@@ -486,6 +489,7 @@ class Joiner {
   }
 
   std::map<std::string, std::string> preferred_;
+  std::set<std::string> unopened_;
   long changes_ = 0;
   long stopAfter_ = 0;
   bool plainRename_ = false;

@@ -322,6 +322,7 @@ TEST_F(JoinSpellingsTest, AFolderItMayNotChangeIsReportedAndLeft) {
   // Root may write anywhere: the run goes as a user who may not.
   int user = -1;
   if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "root, and no setpriv to run as another user";
     user = 65534;
     for (auto& e : fs::recursive_directory_iterator(dir_)) ASSERT_EQ(lchown(e.path().c_str(), user, user), 0);
     ASSERT_EQ(chown(dir_.c_str(), user, user), 0);
@@ -331,7 +332,8 @@ TEST_F(JoinSpellingsTest, AFolderItMayNotChangeIsReportedAndLeft) {
   const Result r = Join({"DATA", "WORK", "MAIL"}, {}, user);
   EXPECT_TRUE(r.Exited(1)) << r.status << " " << r.err;
   EXPECT_NE(r.err.find("cannot move data/f into DATA: Permission denied"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("mail"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot open mail: Permission denied"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("mail", r.err.find("mail") + 4), std::string::npos) << "said once: " << r.err;
   EXPECT_NE(r.out.find("work into WORK"), std::string::npos) << r.out;
 
   ASSERT_EQ(chmod((Top() / "mail").c_str(), 0755), 0);
