@@ -331,6 +331,27 @@ class Joiner {
     Fail(parent.Path(name) + " is not empty after joining (" + strerror(errno) + ")");
   }
 
+  // Moves entry `e` of `from` into `into` under its own name; false (reported) when it
+  // cannot.
+  bool MoveInto(const Dir& from, const Entry& e, const Dir& into) {
+    if (const int err = Move(from, e.name, into, e.name, e.IsDir())) {
+      Fail("cannot move " + from.Path(e.name) + " into " + into.Path() + ": " + strerror(err) + "; left as it is");
+      return false;
+    }
+    return true;
+  }
+
+  // Removes entry `e` of `dir`, which holds what `kept` of `keptDir` holds.
+  void RemoveSame(const Dir& dir, const Entry& e, const Dir& keptDir, const std::string& kept) {
+    if (unlinkat(dir.fd(), e.name.c_str(), 0) != 0) {
+      Fail("cannot remove " + dir.Path(e.name) + ": " + strerror(errno));
+      return;
+    }
+    Changed();
+    Say(dir.Path(e.name) + " has the same " + (e.IsLink() ? "target" : "bytes") + " as " + keptDir.Path(kept) +
+        ": kept once");
+  }
+
   // Moves everything of folder `name` of `parent` into folder `into`, then removes it. An
   // entry whose name `into` holds spelled alike is joined with it here; other spellings
   // of one name are joined when `into` itself is joined.
@@ -342,9 +363,7 @@ class Joiner {
     for (const Entry& e : *list) {
       auto have = Stat(into, e.name);
       if (!have) {
-        if (const int err = Move(*from, e.name, into, e.name, e.IsDir()))
-          Fail("cannot move " + from->Path(e.name) + " into " + into.Path() + ": " + strerror(err) +
-               "; left as it is");
+        MoveInto(*from, e, into);
         continue;
       }
       if (e.IsDir() && have->IsDir()) {
@@ -355,29 +374,13 @@ class Joiner {
           Say(into.Path(e.name) + " is a folder; the " + Kind(e) + " of that name is " + into.Path(to));
       } else if (e.IsDir()) {
         const std::string to = PutAside(into, *have, into, e.name);
-        if (to.empty()) continue;
-        if (const int err = Move(*from, e.name, into, e.name, true)) {
-          Fail("cannot move " + from->Path(e.name) + " into " + into.Path() + ": " + strerror(err) +
-               "; left as it is");
-          continue;
-        }
+        if (to.empty() || !MoveInto(*from, e, into)) continue;
         Say(into.Path(e.name) + " is a folder; the " + Kind(*have) + " of that name is " + into.Path(to));
       } else if (SameContent(*from, e, into, *have)) {
-        if (unlinkat(from->fd(), e.name.c_str(), 0) != 0) {
-          Fail("cannot remove " + from->Path(e.name) + ": " + strerror(errno));
-          continue;
-        }
-        Changed();
-        Say(from->Path(e.name) + " has the same " + (e.IsLink() ? "target" : "bytes") + " as " +
-            into.Path(e.name) + ": kept once");
+        RemoveSame(*from, e, into, e.name);
       } else if (Newer(e.st, have->st)) {
         const std::string to = PutAside(into, *have, into, e.name);
-        if (to.empty()) continue;
-        if (const int err = Move(*from, e.name, into, e.name, false)) {
-          Fail("cannot move " + from->Path(e.name) + " into " + into.Path() + ": " + strerror(err) +
-               "; left as it is");
-          continue;
-        }
+        if (to.empty() || !MoveInto(*from, e, into)) continue;
         Say(into.Path(e.name) + " is the newer; the older is " + into.Path(to));
       } else {
         const std::string to = PutAside(*from, e, into, e.name);
@@ -466,13 +469,7 @@ class Joiner {
       for (size_t i = 1; i < others.size(); ++i) {
         const Entry& o = others[i];
         if (SameContent(dir, o, dir, newest)) {
-          if (unlinkat(dir.fd(), o.name.c_str(), 0) != 0) {
-            Fail("cannot remove " + dir.Path(o.name) + ": " + strerror(errno));
-            continue;
-          }
-          Changed();
-          Say(dir.Path(o.name) + " has the same " + (o.IsLink() ? "target" : "bytes") + " as " +
-              dir.Path(newest.name) + ": kept once");
+          RemoveSame(dir, o, dir, newest.name);
           continue;
         }
         const std::string to = PutAside(dir, o, dir, newest.name);
