@@ -3,7 +3,7 @@
 // Joins the entries of an installation whose names differ only in the case of their ASCII
 // letters (data/ and DATA/): the suite names them as one, so they must be one on disk.
 // Nothing is lost: folders are merged into one; of two files with one name the newer keeps
-// the name and the others stay beside it as "<name>.older" (".older2", ... when that is
+// the name (a file keeps it before a symbolic link) and the others stay beside it as "<name>.older" (".older2", ... when that is
 // taken, whatever the case of its letters); two files with the same bytes become one.
 // Every change is said on the terminal.
 //
@@ -81,16 +81,13 @@ struct Entry {
   bool IsLink() const { return S_ISLNK(st.st_mode); }
 };
 
-// Newer first; of two with one time the one sorting first.
-bool NewerFirst(const Entry& a, const Entry& b) {
+// The entry that keeps a name among files and links: a file before a link (a link never
+// takes the name from what it may point to), then the newer, then the one sorting first.
+bool KeepsNameFirst(const Entry& a, const Entry& b) {
+  if (a.IsLink() != b.IsLink()) return !a.IsLink();
   if (a.st.st_mtim.tv_sec != b.st.st_mtim.tv_sec) return a.st.st_mtim.tv_sec > b.st.st_mtim.tv_sec;
   if (a.st.st_mtim.tv_nsec != b.st.st_mtim.tv_nsec) return a.st.st_mtim.tv_nsec > b.st.st_mtim.tv_nsec;
   return a.name < b.name;
-}
-
-bool Newer(const struct stat& a, const struct stat& b) {
-  if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec > b.st_mtim.tv_sec;
-  return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
 }
 
 // An open folder of the tree and its path below the top, for messages.
@@ -274,6 +271,14 @@ class Joiner {
 
   static std::string Kind(const Entry& e) { return e.IsLink() ? "link" : "file"; }
 
+  // What is said when `kept` keeps a name and `aside` went beside it as `to`.
+  void SayKept(const Dir& dir, const Entry& kept, const Entry& aside, const std::string& to) {
+    if (kept.IsLink() == aside.IsLink())
+      Say(dir.Path(kept.name) + " is the newer; the older is " + dir.Path(to));
+    else
+      Say(dir.Path(kept.name) + " is a file; the link of that name is " + dir.Path(to));
+  }
+
   // Whether two entries that are not folders hold the same: the same bytes of two regular
   // files, or the same target of two links. Anything else, or anything that cannot be read,
   // is different.
@@ -378,13 +383,13 @@ class Joiner {
         Say(into.Path(e.name) + " is a folder; the " + Kind(*have) + " of that name is " + into.Path(to));
       } else if (SameContent(*from, e, into, *have)) {
         RemoveSame(*from, e, into, e.name);
-      } else if (Newer(e.st, have->st)) {
+      } else if (KeepsNameFirst(e, *have)) {
         const std::string to = PutAside(into, *have, into, e.name);
         if (to.empty() || !MoveInto(*from, e, into)) continue;
-        Say(into.Path(e.name) + " is the newer; the older is " + into.Path(to));
+        SayKept(into, e, *have, to);
       } else {
         const std::string to = PutAside(*from, e, into, e.name);
-        if (!to.empty()) Say(into.Path(e.name) + " is the newer; the older is " + into.Path(to));
+        if (!to.empty()) SayKept(into, *have, e, to);
       }
     }
     RemoveFolder(parent, name);
@@ -430,7 +435,7 @@ class Joiner {
       }
       std::vector<Entry> folders, others;
       for (const Entry& e : group) (e.IsDir() ? folders : others).push_back(e);
-      std::sort(others.begin(), others.end(), NewerFirst);
+      std::sort(others.begin(), others.end(), KeepsNameFirst);
       if (!folders.empty()) {
         // The kept folder: the installation's own spelling, else the one sorting first. It is
         // never removed, so a run cut short keeps the same one the next time.
@@ -473,7 +478,7 @@ class Joiner {
           continue;
         }
         const std::string to = PutAside(dir, o, dir, newest.name);
-        if (!to.empty()) Say(dir.Path(newest.name) + " is the newer; the older is " + dir.Path(to));
+        if (!to.empty()) SayKept(dir, newest, o, to);
       }
     }
 

@@ -127,7 +127,7 @@ const std::vector<Case> kCases = {
     {"a link to the other spelling's only copy of a file",
      {"DATA"},
      {{"DATA/x", 'L', "../data/x", k2021}, {"data/x", 'F', "only copy", k2020}},
-     {{"DATA/x", 'L', "../data/x"}, {"DATA/x.older", 'F', "only copy"}}},
+     {{"DATA/x", 'F', "only copy"}, {"DATA/x.older", 'L', "../data/x"}}},
     {"a link to the other spelling's folder",
      {"DATA"},
      {{"DATA/x", 'L', "../data/x", k2021}, {"data/x/f", 'F', "only copy", k2020}},
@@ -170,7 +170,10 @@ const std::vector<Case> kCases = {
     {"a hidden working folder the earlier script left",
      {"DATA"},
      {{"DATA/.join-Ab12Cd/orig", 'F', "stranded", k2019}, {"DATA/ORIG", 'F', "here", k2020}},
-     {{"DATA/ORIG", 'F', "here"}, {"DATA/ORIG.older", 'F', "stranded"}}},
+     {{"DATA/ORIG", 'F', "here"}, {"DATA/ORIG.older", 'F', "stranded"}}},    {"a link beside the file it points to, spelled otherwise",
+     {"DATA"},
+     {{"DATA/Y", 'L', "y", k2022}, {"DATA/y", 'F', "bytes", k2020}},
+     {{"DATA/y", 'F', "bytes"}, {"DATA/y.older", 'L', "y"}}},
 };
 
 struct Result {
