@@ -75,7 +75,7 @@ bool FileWatch::Watch(const std::string& suitePath) {
   struct stat st {};
   for (size_t k = 0; k < seps.size(); ++k) {
     const std::string dir = k == 0 ? std::string("/") : host.substr(0, seps[k]);
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || detail::RemoteFileSystem(dir)) return false;
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !detail::NoticesCoverEveryChange(dir)) return false;
   }
   if (lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
