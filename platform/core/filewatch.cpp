@@ -1,9 +1,13 @@
 // The change notices behind plat::FileWatch: one inotify instance per watch, with a watch
 // on the file (its contents and times, its removal) and one on each folder from the root
 // down (the entry that leads on being made, removed or renamed, under any spelling of its
-// name, since names resolve without regard to case).
+// name, since names resolve without regard to case). A file system mounted over a folder
+// on the way, or a file bound over the file, sends no notice to what is watched beneath
+// it: the process's table of mounts is watched too, and any change to it counts.
 #include "plat/filewatch.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -39,6 +43,7 @@ unsigned Forks() {
 
 struct FileWatch::State {
   int fd = -1;
+  int mounts = -1;  // the process's mount table: readable for "changed" once it changes
   int fileWd = -1;
   struct Folder {
     int wd;
@@ -55,7 +60,9 @@ FileWatch::~FileWatch() { Stop(); }
 void FileWatch::Stop() {
   // The queue belongs to the parent in a forked child; closing the child's copy is harmless.
   if (s_->fd >= 0) close(s_->fd);
+  if (s_->mounts >= 0) close(s_->mounts);
   s_->fd = -1;
+  s_->mounts = -1;
   s_->fileWd = -1;
   s_->folders.clear();
   s_->changed = true;
@@ -66,24 +73,22 @@ bool FileWatch::Watch(const std::string& suitePath) {
   if (!detail::ChangeNoticesOn()) return false;
   const std::string host = HostPath(suitePath);
   if (host.size() < 2 || host[0] != '/' || host.back() == '/') return false;
-  // Every folder from the root down, and the file itself: none may be a symbolic link
-  // (a change beyond it would send its notices elsewhere).
   std::vector<size_t> seps;
   for (size_t i = 0; i < host.size(); ++i)
     if (host[i] == '/') seps.push_back(i);
-  // Nor may any of them lie on a file system whose changes can come from elsewhere.
-  struct stat st {};
-  for (size_t k = 0; k < seps.size(); ++k) {
-    const std::string dir = k == 0 ? std::string("/") : host.substr(0, seps[k]);
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || detail::RemoteFileSystem(dir)) return false;
-  }
-  if (lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
 
   State& s = *s_;
+  // The mount table first: a mount from here on is seen, whichever step it comes beside.
+  s.mounts = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
   s.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (s.fd < 0) return false;
+  if (s.mounts < 0 || s.fd < 0) {
+    Stop();
+    return false;
+  }
   s.forks = Forks();
-  // The watches come before the caller reads: a change after this is noticed.
+  // The watches come before the caller reads: a change after this is noticed. Each
+  // folder's watch comes before the one below it, so the entry leading on is watched before
+  // what it leads to is.
   for (size_t k = 0; k < seps.size(); ++k) {
     const std::string dir = k == 0 ? std::string("/") : host.substr(0, seps[k]);
     const size_t end = k + 1 < seps.size() ? seps[k + 1] : host.size();
@@ -95,10 +100,19 @@ bool FileWatch::Watch(const std::string& suitePath) {
     s.folders.push_back(State::Folder{wd, host.substr(seps[k] + 1, end - seps[k] - 1)});
   }
   s.fileWd = inotify_add_watch(s.fd, host.c_str(), kFileMask);
-  // The path must still name what the watches were set on.
-  struct stat again {};
-  if (s.fileWd < 0 || HostPath(suitePath) != host || lstat(host.c_str(), &again) != 0 || again.st_dev != st.st_dev ||
-      again.st_ino != st.st_ino) {
+  // What the watches are on, checked after they were set (a later change is noticed):
+  // every folder from the root down and the file itself, none a symbolic link (a change
+  // beyond it would send its notices elsewhere) nor on a file system whose changes can
+  // come without a notice; and the path still names them.
+  struct stat st {};
+  for (size_t k = 0; k < seps.size(); ++k) {
+    const std::string dir = k == 0 ? std::string("/") : host.substr(0, seps[k]);
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !detail::NoticesCoverEveryChange(dir)) {
+      Stop();
+      return false;
+    }
+  }
+  if (s.fileWd < 0 || lstat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || HostPath(suitePath) != host) {
     Stop();
     return false;
   }
@@ -110,6 +124,11 @@ bool FileWatch::Unchanged() {
   State& s = *s_;
   if (s.changed || s.fd < 0) return false;
   if (s.forks != Forks()) {
+    s.changed = true;
+    return false;
+  }
+  struct pollfd mounts {s.mounts, POLLPRI, 0};
+  if (poll(&mounts, 1, 0) != 0) {  // the mount table changed (or cannot be asked)
     s.changed = true;
     return false;
   }

@@ -30,9 +30,10 @@ inline bool UnreadableHit(int fd, int flags) {
   return g_unreadableArmed.load(std::memory_order_relaxed) && UnreadableHitSlow(fd, flags);
 }
 
-// File systems whose changes may come from other machines, which send no notices and
-// whose times come from another clock (true too when the folder cannot be asked).
-bool RemoteFileSystem(const std::string& dir);
+// Whether the file system holding dir is one whose every change goes through this kernel
+// and sends its change notice (local disks, memory); false for network and FUSE file
+// systems, any type not known to be local, and a folder that cannot be asked.
+bool NoticesCoverEveryChange(const std::string& dir);
 // False while the tests have switched the kernel's change notices off
 // (plat::test::UseChangeNotices).
 bool ChangeNoticesOn();

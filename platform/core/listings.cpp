@@ -1,17 +1,26 @@
 // Remembered folder listings for the look-up of names without regard to case.
 //
-// A listing belongs to a folder (device and inode, whatever path led to it). It is kept
-// true by the kernel's change notices (inotify): a watch is set on the folder before it is
-// read, and the notices that came in are applied before every answer. A notice is queued
-// by the call that made the change, before that call returns, so a change any process made
-// before our look-up began is always seen. Notices lost (queue overflow) forget every
-// listing. Without notices (none to be had, no watch left, a network file system) a
-// listing serves only while the folder's times are those it was read with and were already
-// two seconds old then: a change in the same tick as the reading would leave the times as
-// they were.
+// A listing belongs to a folder (device and inode, whatever path led to it). Each look-up
+// opens the folder once and takes everything from that one open folder: its identity, its
+// times, the watch and the names. A path that comes to name another folder meanwhile (a
+// symbolic link switched, a drive mounted over it) can then never put one folder's names
+// under another's identity.
+//
+// A listing is kept true by the kernel's change notices (inotify): a watch is set on the
+// open folder before it is read, and the notices that came in are applied before every
+// answer. A notice is queued by the call that made the change, before that call returns,
+// so a change any process made before our look-up began is always seen. A notice that a
+// name went (removed, moved away) is checked against the folder before the listing answers
+// again: an exchange of two names sends "moved away" for both. Notices lost (queue
+// overflow) forget every listing. Listings are kept only on file systems whose every
+// change goes through this kernel; others are read for every look-up. Without notices
+// (switched off, no watch left) a listing serves only while the folder's times are those it
+// was read with and were already two seconds old then: a change in the same tick as the
+// reading would leave the times as they were.
 #include "listings.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -19,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -26,6 +36,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "fsutil.h"
@@ -38,6 +49,7 @@ namespace {
 
 constexpr size_t kMaxFolders = 64;         // listings kept; the least recently used goes
 constexpr size_t kMaxEntries = 250000;     // a bigger folder is read for every look-up
+constexpr size_t kMaxRechecks = 4096;      // names gone by the notices, not yet checked
 constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                 IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 
@@ -81,6 +93,9 @@ struct Listing {
   std::unordered_map<std::string, std::vector<std::string>> byName;  // Utf8Key -> spellings
   std::unordered_map<std::string, std::vector<std::string>> bySjis;  // SjisKey of non-ASCII names
   size_t entries = 0;
+  // Names the notices say went away. An exchange of two names says so of both, so each is
+  // looked up in the folder before the listing answers again.
+  std::unordered_set<std::string> recheck;
   std::list<FolderId>::iterator lru;
 
   void Add(const std::string& nm) {
@@ -178,23 +193,47 @@ void Drain(Cache& c) {
       } else if (e->len > 0) {
         const std::string nm = e->name;  // NUL-padded
         if (e->mask & (IN_CREATE | IN_MOVED_TO)) it->second.Add(nm);
-        if (e->mask & (IN_DELETE | IN_MOVED_FROM)) it->second.Remove(nm);
-        if (it->second.entries > kMaxEntries) Forget(c, it, true);
+        if (e->mask & (IN_DELETE | IN_MOVED_FROM)) it->second.recheck.insert(nm);
+        if (it->second.entries > kMaxEntries || it->second.recheck.size() > kMaxRechecks) Forget(c, it, true);
       }
     }
   }
 }
 
-// Reads the folder's names into `l`; false when it cannot be read.
-bool ReadFolder(const std::string& dir, Listing& l) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return false;
+std::atomic<unsigned long> g_folderReads{0};
+std::atomic<unsigned long> g_typeSeen{0};  // the tests' file system type; 0: the real one
+
+// Reads the names of open folder fd into `l`, closing fd; false when it cannot be read.
+bool ReadFolder(int fd, Listing& l) {
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    close(fd);
+    return false;
+  }
+  g_folderReads.fetch_add(1, std::memory_order_relaxed);
   while (dirent* e = readdir(d)) {
     const char* nm = e->d_name;
     if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
     l.Add(nm);
   }
   closedir(d);
+  return true;
+}
+
+// Settles the names the notices said went away against open folder fd: each is kept or
+// dropped by what the folder holds now. False when the folder could not tell.
+bool Recheck(int fd, Listing& l) {
+  for (const std::string& nm : l.recheck) {
+    struct stat st {};
+    if (fstatat(fd, nm.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      l.Add(nm);
+    } else if (errno == ENOENT) {
+      l.Remove(nm);
+    } else {
+      return false;
+    }
+  }
+  l.recheck.clear();
   return true;
 }
 
@@ -210,10 +249,48 @@ bool Answer(const Listing& l, const std::string& utf8, const std::string& sjis, 
   return true;
 }
 
-// The answer from a reading of the folder, keeping nothing.
-bool AnswerUncached(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found) {
+// The answer from a reading of open folder fd (closed), keeping nothing.
+bool AnswerUncached(int fd, const std::string& utf8, const std::string& sjis, std::string& found) {
   Listing l;
-  return ReadFolder(dir, l) && Answer(l, utf8, sjis, found);
+  return ReadFolder(fd, l) && Answer(l, utf8, sjis, found);
+}
+
+// The file system types whose every change goes through this kernel, so that a watch sees
+// it: local disks, memory and read-only images. Network and FUSE file systems, and any type
+// not known here, may change from elsewhere without a notice.
+bool LocalFileSystemType(unsigned long type) {
+  switch (type) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+    case 0x3434:      // nilfs2
+    case 0xCA451A4E:  // bcachefs
+    case 0x2FC12FC1:  // zfs
+    case 0x794C7630:  // overlay (its layers are not changed while it is mounted)
+    case 0x4D44:      // vfat, msdos
+    case 0x2011BAB0:  // exfat
+    case 0x7366746E:  // ntfs3
+    case 0x5346544E:  // ntfs
+    case 0x482B:      // hfsplus
+    case 0x15013346:  // udf
+    case 0x9660:      // iso9660
+    case 0x73717368:  // squashfs
+    case 0xE0F5E1E2:  // erofs
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LocalType(int statfsResult, const struct statfs& fs) {
+  if (statfsResult != 0) return false;
+  const unsigned long seen = g_typeSeen.load(std::memory_order_relaxed);
+  return LocalFileSystemType(seen ? seen : (unsigned long)fs.f_type);
 }
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
@@ -228,48 +305,52 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     int saved = errno;
     ~KeepErrno() { errno = saved; }
   } keepErrno;
+  // The one open of the folder everything below is taken from.
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  const FolderId id{st.st_dev, st.st_ino};
   Cache& c = TheCache();
   std::lock_guard<std::mutex> lock(c.mu);
   if (!c.fdTried && c.useNotices) {
     c.fdTried = true;
     c.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   }
+  // After the open: a folder removed before it (its identity then free for another) has
+  // sent its notice by now.
   Drain(c);
-  struct stat st {};
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  const FolderId id{st.st_dev, st.st_ino};
   auto it = c.listings.find(id);
   if (it != c.listings.end()) {
     Listing& l = it->second;
     const bool current = l.wd >= 0 || (l.settled && SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim));
-    if (current) {
+    if (current && Recheck(fd, l)) {
+      close(fd);
       c.lru.splice(c.lru.begin(), c.lru, l.lru);
       return Answer(l, utf8, sjis, found);
     }
     Forget(c, it, true);
   }
-  if (RemoteFileSystem(dir)) return AnswerUncached(dir, utf8, sjis, found);
+  struct statfs fsInfo {};
+  if (!LocalType(fstatfs(fd, &fsInfo), fsInfo)) return AnswerUncached(fd, utf8, sjis, found);
 
   Listing l;
   l.id = id;
   // The watch comes first: a change while the folder is being read is then both read and
-  // noticed, and applying it twice changes nothing.
+  // noticed, and applying it twice changes nothing. It is set through the open folder, so
+  // it is on this folder whatever the path names by now.
   if (c.fd >= 0 && c.useNotices) {
-    const int wd = inotify_add_watch(c.fd, dir.c_str(), kWatchMask);
-    if (wd >= 0) {
-      struct stat again {};
-      // The watch is on whatever the path named when it was set: it must be this folder.
-      if (stat(dir.c_str(), &again) == 0 && again.st_dev == id.dev && again.st_ino == id.ino && !c.byWatch.count(wd)) {
-        l.wd = wd;
-      } else if (!c.byWatch.count(wd)) {
-        inotify_rm_watch(c.fd, wd);
-      }
-    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int wd = inotify_add_watch(c.fd, self.c_str(), kWatchMask);
+    if (wd >= 0 && !c.byWatch.count(wd)) l.wd = wd;
   }
   l.mtime = st.st_mtim;
   l.ctime = st.st_ctim;
   if (l.wd < 0) l.settled = ChangeSettled(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
-  const bool read = ReadFolder(dir, l);
+  const bool read = ReadFolder(fd, l);
   const bool ok = read && Answer(l, utf8, sjis, found);
   if (!read || l.entries > kMaxEntries || (l.wd < 0 && !l.settled)) {  // not worth keeping, or not to be trusted
     if (l.wd >= 0) inotify_rm_watch(c.fd, l.wd);
@@ -283,26 +364,9 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   return ok;
 }
 
-bool RemoteFileSystem(const std::string& dir) {
+bool NoticesCoverEveryChange(const std::string& dir) {
   struct statfs fs {};
-  if (statfs(dir.c_str(), &fs) != 0) return true;
-  switch ((unsigned long)fs.f_type) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x65735546:  // FUSE
-    case 0x01021997:  // 9P
-    case 0x00C36400:  // Ceph
-    case 0x5346414F:  // AFS
-    case 0x73757245:  // Coda
-    case 0x564C:      // NCP
-    case 0x7461636F:  // OCFS2
-    case 0x01161970:  // GFS2
-      return true;
-    default:
-      return false;
-  }
+  return LocalType(statfs(dir.c_str(), &fs), fs);
 }
 
 bool ChangeNoticesOn() {
@@ -323,5 +387,9 @@ void UseChangeNotices(bool use) {
 namespace plat::test {
 
 void UseChangeNotices(bool use) { plat::detail::UseChangeNotices(use); }
+
+void TakeFileSystemsAs(unsigned long type) { plat::detail::g_typeSeen.store(type, std::memory_order_relaxed); }
+
+unsigned long FolderReads() { return plat::detail::g_folderReads.load(std::memory_order_relaxed); }
 
 }  // namespace plat::test

@@ -12,9 +12,11 @@ namespace plat::detail {
 //
 // The folder's listing is read once and then kept up to date from the system's change
 // notices for the folder, whoever makes the change, so that a program writing thousands
-// of files into one folder does not read the folder again for each. Where notices are not
-// to be had, a listing serves only while the folder is unchanged since a moment well after
-// its last change (a change within the same tick of the folder's time could not be seen).
+// of files into one folder does not read the folder again for each. It is kept under the
+// identity of the folder it was read from, on local file systems only. Where notices are
+// not to be had, a listing serves only while the folder is unchanged since a moment well
+// after its last change (a change within the same tick of the folder's time could not be
+// seen).
 bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found);
 
 // For the tests: whether listings may be kept up to date by change notices (true at the

@@ -1,6 +1,7 @@
 // A watched file answers "unchanged" until something happens to it or to the folders on
 // the way to it, whoever did it: this process or another one.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "plat/filewatch.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
+#include "ownmounts.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +128,71 @@ TEST_F(FileWatchTest, AForkedChildDoesNotTakeTheParentsNotices) {
   EXPECT_TRUE(w.Unchanged());
   suite.Write(file, "[A]\r\nB=6\r\n");
   EXPECT_FALSE(w.Unchanged());
+}
+
+// A file system mounted over a folder on the way or a file bound over the file, and one
+// taken away again, sends no notice to what was watched: each is seen all the same. Another
+// process mounts, in a namespace of the test's own.
+TEST_F(FileWatchTest, AMountOverTheFileOrAFolderOnTheWayIsSeen) {
+  suite.Write("C:\\OTHER\\Pirsel1.ini", "[A]\r\nB=9\r\n");
+  suite.Write("C:\\TOP\\SET\\Pirsel1.ini", "[A]\r\nB=8\r\n");
+  const std::string uldra = suite.host("C:\\ULDRA"), other = suite.host("C:\\OTHER"), top = suite.host("C:\\TOP");
+  const struct {
+    const char* what;
+    std::string from, over;
+    bool mountedBefore;  // mounted before Watch, taken away after it
+  } kMounts[] = {
+      {"a folder mounted over its folder", other, dir, false},
+      {"a file bound over it", other + "/Pirsel1.ini", dir + "/Pirsel1.ini", false},
+      {"a folder mounted over a folder on the way", top, uldra, false},
+      {"a folder mounted over its folder taken away", other, dir, true},
+      {"a file bound over it taken away", other + "/Pirsel1.ini", dir + "/Pirsel1.ini", true},
+  };
+  constexpr int kCount = sizeof kMounts / sizeof kMounts[0];
+  std::string why;
+  // Bit k of the result: case k was answered "unchanged" after its mount changed; bit
+  // kCount: a watch could not be set or did not start unchanged.
+  const int result = ownmounts::InOwnMountNamespace(
+      [&] {
+        int failed = 0;
+        for (int k = 0; k < kCount; ++k) {
+          const auto& c = kMounts[k];
+          auto mountIt = [&] { return mount(c.from.c_str(), c.over.c_str(), nullptr, MS_BIND, nullptr) == 0; };
+          auto unmountIt = [&] { return umount2(c.over.c_str(), MNT_DETACH) == 0; };
+          if (c.mountedBefore && !mountIt()) return 1 << kCount;
+          plat::FileWatch w;
+          if (!w.Watch(file) || !w.Unchanged()) return 1 << kCount;
+          if (!ownmounts::InAnotherProcess(c.mountedBefore ? std::function<bool()>(unmountIt) : mountIt))
+            return 1 << kCount;
+          if (w.Unchanged()) failed |= 1 << k;
+          if (!c.mountedBefore) unmountIt();
+          if (!w.Watch(file) || !w.Unchanged()) return 1 << kCount;  // the mount table alone is quiet
+        }
+        return failed;
+      },
+      why);
+  if (result == -1) GTEST_SKIP() << "no mount namespace of our own here: " << why;
+  ASSERT_GE(result, 0) << why;
+  ASSERT_EQ(result & (1 << kCount), 0) << "a watch could not be set up";
+  for (int k = 0; k < kCount; ++k) EXPECT_EQ(result & (1 << k), 0) << kMounts[k].what << ": answered unchanged";
+}
+
+// On a file system whose changes may come without a notice nothing is watched.
+TEST_F(FileWatchTest, OnlyLocalFileSystemsAreWatched) {
+  const struct {
+    const char* what;
+    unsigned long type;
+    bool watched;
+  } kTypes[] = {{"ext4", 0xEF53, true},          {"tmpfs", 0x01021994, true}, {"NFS", 0x6969, false},
+                {"vboxsf", 0x786F4256, false},   {"GPFS", 0x47504653, false}, {"unknown", 0x12345678, false}};
+  for (const auto& t : kTypes) {
+    SCOPED_TRACE(t.what);
+    plat::test::TakeFileSystemsAs(t.type);
+    plat::FileWatch w;
+    EXPECT_EQ(w.Watch(file), t.watched);
+    EXPECT_EQ(w.Unchanged(), t.watched);
+  }
+  plat::test::TakeFileSystemsAs(0);
 }
 
 }  // namespace

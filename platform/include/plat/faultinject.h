@@ -53,6 +53,12 @@ class UnreadableFile {
 // while its folder is unchanged since well after its last change; switching forgets every
 // listing kept so far.
 void UseChangeNotices(bool use);
+// Makes the look-up of names and the file watches take every file system for one of this
+// type (as statfs names it, e.g. 0x6969 for NFS); 0 puts the real types back. Listings
+// already kept stay.
+void TakeFileSystemsAs(unsigned long statfsType);
+// How many times the look-up of names has read a folder since the program started.
+unsigned long FolderReads();
 
 // Every (step, n) an operation goes through: runs op once, counting.
 template <class Op>
