@@ -83,7 +83,7 @@ void BackupArchiver::SwitchModes() {
 }
 
 int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive,
-                                size_t outputSize, std::string& message, const std::vector<std::string>* members) {
+                                size_t outputSize, std::string& message, const std::vector<unlha::ArchiveFile>* members) {
   message.clear();
   if (!ok()) {
     message = "UNLHA32を読み込めません。";
@@ -98,6 +98,11 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     return -1;
   }
   line.replace(at, archive.size(), temp);
+  // A name the archive cannot hold fails the backup before anything is written.
+  if (members) {
+    message = unlha::ArchiveNamesProblem(*members);
+    if (!message.empty()) return -1;
+  }
   if (plat::FileExists(temp)) DeleteFile(temp.c_str());
   std::string out(outputSize, '\0');
   const int result = command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
@@ -106,25 +111,11 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     if (plat::FileExists(temp)) DeleteFile(temp.c_str());
     return result;
   }
-  // An archive that left out a file it was asked for is no backup.
+  // An archive that left out a file it was asked for, or holds it under another name, is
+  // no backup.
   if (members) {
-    std::vector<std::string> held;
-    size_t listed = 0;
-    for (const std::string& m : *members) listed += m.size() + 1;
-    if (!ListMembers(owner, temp, listed, held)) {
-      message = crt_format("%sの内容を確かめられません。", archive.c_str());
-      DeleteFile(temp.c_str());
-      return -1;
-    }
-    std::unordered_set<std::string> have;
-    for (const std::string& h : held) have.insert(plat::SjisFoldAscii(h));
-    std::vector<const std::string*> lacking;
-    for (const std::string& m : *members)
-      if (!have.count(plat::SjisFoldAscii(m))) lacking.push_back(&m);
-    if (!lacking.empty()) {
-      message = crt_format("書庫に入らなかったファイルがあります。(%s", lacking.front()->c_str());
-      if (lacking.size() > 1) message += crt_format(" ほか%d件", (int)lacking.size() - 1);
-      message += ")";
+    message = unlha::CheckArchiveHolds(command_, owner, temp, *members);
+    if (!message.empty()) {
       DeleteFile(temp.c_str());
       return -1;
     }
@@ -137,68 +128,29 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   return 0;
 }
 
-bool BackupArchiver::ListMembers(HWND owner, const std::string& archive, size_t expectedBytes,
-                                 std::vector<std::string>& names) {
-  // Room for the expected names; a listing that fills its buffer may have been cut and is
-  // taken again with more.
-  const std::string line = "l \"" + archive + "\"";
-  for (size_t size = 4096 + expectedBytes * 2; size <= (size_t)1 << 30; size *= 2) {
-    std::string out(size, '\0');
-    if (command_(owner, line.c_str(), out.data(), (DWORD)size) != 0) return false;
-    const size_t len = std::strlen(out.c_str());
-    if (len + 1 >= size) continue;
-    names.clear();
-    for (size_t at = 0; at < len;) {
-      size_t end = out.find('\n', at);
-      if (end == std::string::npos || end > len) end = len;
-      if (end > at) names.push_back(out.substr(at, end - at));
-      at = end + 1;
-    }
-    return true;
-  }
-  return false;
-}
-
-namespace {
-
-// Files of suite folder `folder` (ending with a backslash) whose names begin with `head`, as
-// `stored` + their path below it; sub-folders too when `recurse`.
-void CollectMembers(const std::string& folder, const std::string& stored, const std::string& head, bool recurse,
-                    std::vector<std::string>& out) {
-  for (const plat::FileInfo& f : plat::ListFiles(folder + "*")) {
-    if (f.isDir) {
-      if (recurse) CollectMembers(folder + f.name + "\\", stored + f.name + "\\", head, recurse, out);
-    } else if (f.name.compare(0, head.size(), head) == 0) {
-      out.push_back(stored + f.name);
-    }
-  }
-}
-
-}  // namespace
-
-std::vector<std::string> DataArchiveMembers(const BackupInfo& info) {
-  const std::string head = info.year == 0 ? std::string() : crt_format("%02d", GetFileHeaderYear(info.year));
+std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
+  const std::string mask = info.year == 0 ? std::string("*.*") : crt_format("%02d*.*", GetFileHeaderYear(info.year));
   const std::string data = std::string(GetSysDrv().c_str()) + "data\\";
-  std::vector<std::string> members;
-  CollectMembers(data, "data\\", head, true, members);
+  std::vector<unlha::ArchiveFile> members;
+  unlha::CollectArchiveFiles(data, "data\\", mask, true, members);
   // The estimates' folder is data\ under another spelling; where the disk holds both
   // spellings, its files are what a backup must not lose.
   const std::string estimates = GetDataDrv(0).c_str();
   if (plat::HostPath(estimates) != plat::HostPath(data)) {
-    std::vector<std::string> more;
-    CollectMembers(estimates, "data\\", head, true, more);
+    std::vector<unlha::ArchiveFile> more;
+    unlha::CollectArchiveFiles(estimates, "data\\", mask, true, more);
     std::unordered_set<std::string> known;
-    for (const std::string& m : members) known.insert(plat::SjisFoldAscii(m));
-    for (std::string& m : more)
-      if (known.insert(plat::SjisFoldAscii(m)).second) members.push_back(std::move(m));
+    for (const unlha::ArchiveFile& m : members) known.insert(plat::SjisFoldAscii(m.stored));
+    for (unlha::ArchiveFile& m : more)
+      if (known.insert(plat::SjisFoldAscii(m.stored)).second) members.push_back(std::move(m));
   }
   return members;
 }
 
-std::vector<std::string> MasterArchiveMembers(int n) {
+std::vector<unlha::ArchiveFile> MasterArchiveMembers(int n) {
   const std::string stored = crt_format("master\\%s\\1\\", kTrades[n - 1]);
-  std::vector<std::string> members;
-  CollectMembers(std::string(GetSysDrv().c_str()) + stored, stored, "", false, members);
+  std::vector<unlha::ArchiveFile> members;
+  unlha::CollectArchiveFiles(std::string(GetSysDrv().c_str()) + stored, stored, "*.*", false, members);
   return members;
 }
 
@@ -225,7 +177,7 @@ int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::str
   const int today = crt_atoi(y) * 10000 + crt_atoi(m) * 100 + crt_atoi(d);
   _chdir(GetSysDrv().c_str());
   const std::string target = info.systemFolder != 0 ? std::string(GetSysDrv().c_str()) : BackupDestination(info);
-  const std::vector<std::string> members = DataArchiveMembers(info);
+  const std::vector<unlha::ArchiveFile> members = DataArchiveMembers(info);
   // A data folder without files (a new installation) has nothing to lose: no archive.
   if (members.empty()) return 0;
   return arc.MakeArchive(owner, DataArchiveCommand(info, today, target), target + DataArchiveName(info, today), 256,
@@ -235,7 +187,7 @@ int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::str
 int BackupMasters(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message) {
   const std::string target = BackupDestination(info);
   for (int n = 1; n <= 4; ++n) {
-    const std::vector<std::string> members = MasterArchiveMembers(n);
+    const std::vector<unlha::ArchiveFile> members = MasterArchiveMembers(n);
     const int result = arc.MakeArchive(owner, MasterArchiveCommand(n, target), target + MasterArchiveName(n), 1024,
                                        message, &members);
     if (result != 0) return result;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plat/wintypes.h"
+#include "unlha32/archivenames.h"
 
 // pirsel1.ini [SYSTEM] ﾊﾞｯｸｱｯﾌﾟINFO.
 struct BackupInfo {
@@ -39,17 +40,14 @@ class BackupArchiver {
   // no drive) is made anew by `commandLine`, which names it: the archiver writes under
   // "<archive>.tmp" and the result replaces the archive only when the command answered
   // 0, so that a failed backup never costs the previous one. 0 on success, else the
-  // archiver's answer with its message in `message`. When `members` is given, the new
-  // archive must hold every one of them (stored names, compared without regard to case):
-  // an archive that lacks one is a failure (-1) and replaces nothing.
+  // archiver's answer with its message in `message`. When `members` is given, their names
+  // must be ones the archive can hold (else -1 before anything is written) and the new
+  // archive must hold every one of them under its stored name, byte for byte: an archive
+  // that lacks one is a failure (-1) and replaces nothing.
   int MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive, size_t outputSize,
-                  std::string& message, const std::vector<std::string>* members = nullptr);
+                  std::string& message, const std::vector<unlha::ArchiveFile>* members = nullptr);
 
  private:
-  // The stored names of the archive at `archive`, by the archiver's listing (about
-  // expectedBytes long, one name a line).
-  bool ListMembers(HWND owner, const std::string& archive, size_t expectedBytes, std::vector<std::string>& names);
-
   HINSTANCE lib_ = nullptr;
   int (*command_)(HWND, const char*, char*, DWORD) = nullptr;
   int (*modeA_)(int) = nullptr;
@@ -65,13 +63,13 @@ std::string DataArchiveCommand(const BackupInfo& info, int today, const std::str
 std::string MasterArchiveName(int n);
 std::string MasterArchiveCommand(int n, const std::string& target);
 
-// What the data archive must hold, as stored names ("data\見積\25003.dt1"): every file of
-// the system folder's data\ and its sub-folders that the command takes (with a year
-// setting, those whose names begin with the year's two digits), and the same of the
+// What the data archive must hold, with their stored names ("data\見積\25003.dt1"): every
+// file of the system folder's data\ and its sub-folders that the command takes (with a
+// year setting, those whose names begin with the year's two digits), and the same of the
 // estimates' folder DATA\, which the suite names as the same folder.
-std::vector<std::string> DataArchiveMembers(const BackupInfo& info);
+std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info);
 // Master archive n's members: the files of master\<trade>\1\.
-std::vector<std::string> MasterArchiveMembers(int n);
+std::vector<unlha::ArchiveFile> MasterArchiveMembers(int n);
 
 // The data archive, made with the system folder as the current folder. 0 on success.
 int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message);

@@ -114,8 +114,7 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
     if (tooLong || (number >= 3 && !CheckMaterial(f[2], f[4], f[6], prices, f[25], f[32]))) {
       out.Close();
       ClearGaibuFolder(m_folder);
-      const size_t slash = plat::SjisFindLast(path, '\\');
-      ShowGaibuLineError(kCaption, slash == std::string::npos ? path : std::string(path).substr(slash + 1), number);
+      ShowGaibuLineError(kCaption, GaibuFileName(path), number);
       return 0;
     }
     record.clear();
@@ -125,6 +124,13 @@ int CGaibu1Bunrui::ConvertCsvFile(const char* path) {
     AppendGaibuField(&record, f[32], 10);
     record += kGaibuEol;
     written = out.Put(record);
+  }
+  if (!in.ok() || in.failed()) {
+    // A source that could not be read whole converts nothing: half a price list is no list.
+    out.Close();
+    ClearGaibuFolder(m_folder);
+    ShowGaibuReadError(kCaption, GaibuFileName(path));
+    return 0;
   }
   if (!out.Close() || !written) {
     ClearGaibuFolder(m_folder);

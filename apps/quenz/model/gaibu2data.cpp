@@ -22,11 +22,6 @@ const char kTypeFile[] = "積算資料2.txt";
 // Field widths of 積算資料.TXT: the price file's fields 3-7 and 16-19.
 const size_t kWidths[] = {12, 48, 48, 8, 11};
 
-std::string FileNameOf(const std::string& path) {
-  const size_t slash = plat::SjisFindLast(path, '\\');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // One checked line of CLASS2.TXT.
 struct TypeLine {
   long classCode = 0, subCode = 0;
@@ -90,13 +85,20 @@ int CGaibu2Bunrui::ConvertCsvFile(const char* path) {
     record += kGaibuEol;
     written = out.Put(record);
   }
+  if (!in.ok() || in.failed()) {
+    // A source that could not be read whole converts nothing: half a price list is no list.
+    out.Close();
+    ClearGaibuFolder(m_folder);
+    ShowGaibuReadError(kCaption, GaibuFileName(path));
+    return 0;
+  }
   if (!out.Close() || !written) {
     ClearGaibuFolder(m_folder);
     MessageBox(nullptr, (std::string(kWorkFile) + "を書き込めません。").c_str(), kCaption, MB_OK | MB_ICONERROR);
     return 0;
   }
   if (m_skipped > 0)
-    MessageBox(nullptr, crt_format("%sの正しくない%d行は読み込んでいません。", FileNameOf(path).c_str(), m_skipped).c_str(),
+    MessageBox(nullptr, crt_format("%sの正しくない%d行は読み込んでいません。", GaibuFileName(path).c_str(), m_skipped).c_str(),
                kCaption, MB_OK | MB_ICONWARNING);
   return 1;
 }

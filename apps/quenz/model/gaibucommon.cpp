@@ -60,6 +60,14 @@ bool GaibuLineReader::Fill() {
   if (!f_ || end_) return false;
   at_ = 0;
   len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+  if (len_ < buf_.size() && std::ferror(f_)) {
+    // A failed read is no end of the text: what came before it is not handed out as a
+    // shorter file.
+    failed_ = true;
+    end_ = true;
+    at_ = len_ = 0;
+    return false;
+  }
   if (len_ == 0) end_ = true;
   return len_ > 0;
 }
@@ -88,13 +96,22 @@ bool GaibuLineReader::Next(std::string* line, bool* tooLong) {
     if (end_) at_ = len_ = 0;
     ended = lf != nullptr;
   }
-  if (!any) return false;
+  if (failed_ || !any) return false;
   if (ended && total <= keep && !line->empty() && line->back() == '\r') {
     line->pop_back();
     --total;
   }
   *tooLong = total > kGaibuLineMax;
   return true;
+}
+
+std::string GaibuFileName(const std::string& path) {
+  const size_t slash = plat::SjisFindLast(path, '\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void ShowGaibuReadError(const char* caption, const std::string& file) {
+  MessageBox(nullptr, (file + "を読み込めません。").c_str(), caption, MB_OK | MB_ICONERROR);
 }
 
 GaibuWorkFile::GaibuWorkFile(const std::string& path) : f_(plat::fopen(path.c_str(), "wb")), ok_(f_ != nullptr) {}

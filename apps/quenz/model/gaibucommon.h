@@ -48,8 +48,10 @@ class GaibuLineReader {
   GaibuLineReader(const GaibuLineReader&) = delete;
   GaibuLineReader& operator=(const GaibuLineReader&) = delete;
   bool ok() const { return f_ != nullptr; }
-  // The next line without its end; false at the end of the text (or a read error).
+  // The next line without its end; false at the end of the text and after a read error.
   bool Next(std::string* line, bool* tooLong);
+  // True once a read failed: the lines given so far are not the whole file.
+  bool failed() const { return failed_; }
 
  private:
   bool Fill();
@@ -57,7 +59,11 @@ class GaibuLineReader {
   std::vector<char> buf_;
   size_t at_ = 0, len_ = 0;
   bool end_ = false;
+  bool failed_ = false;
 };
+
+// "<file>を読み込めません。" with the caption of the reader: the file could not be read whole.
+void ShowGaibuReadError(const char* caption, const std::string& file);
 
 // A work file written as it is made (its text already ends its lines with kGaibuEol):
 // memory stays the same however long it grows.
@@ -102,6 +108,8 @@ long GaibuAtol(const std::string& text);
 // the first publisher's code readers share its scan.
 long GaibuLeadingNumber(const std::string& text);
 
+// The file name of a suite path (what follows its last backslash).
+std::string GaibuFileName(const std::string& path);
 // "%sの%d行目が正しくありません。" with the caption of the reader.
 void ShowGaibuLineError(const char* caption, const std::string& file, int line);
 

@@ -13,6 +13,7 @@
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
+#include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 
 namespace {
@@ -41,26 +42,66 @@ const char* QuestionOf(int radio) {
 
 bool Yes(const SysContext& c, int radio) { return c.Ask(QuestionOf(radio), "警告", MB_YESNO) == IDYES; }
 
+// What an "a -rx" of `patterns` (names or wildcards, blank-separated) takes in `folder`.
+std::vector<unlha::ArchiveFile> FilesToArchive(const std::string& folder, const std::string& patterns) {
+  std::string base = folder;
+  if (!base.empty() && base.back() != '\\') base += '\\';
+  std::vector<unlha::ArchiveFile> files;
+  for (size_t at = 0; at < patterns.size();) {
+    size_t end = patterns.find(' ', at);
+    if (end == std::string::npos) end = patterns.size();
+    if (end > at) unlha::CollectArchiveFiles(base, "", patterns.substr(at, end - at), true, files);
+    at = end + 1;
+  }
+  return files;
+}
+
+// Names the archive cannot hold, said with the failure; true when there are none.
+bool NamesHoldable(const SysContext& c, const std::vector<unlha::ArchiveFile>& files) {
+  const std::string problem = unlha::ArchiveNamesProblem(files);
+  if (problem.empty()) return true;
+  c.Ask(std::string(kSaveFailed) + "\n" + problem, "確認", MB_OK | MB_ICONERROR);
+  return false;
+}
+
+// The archive holds every file under its name; else the failure is said and false.
+bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::vector<unlha::ArchiveFile>& files) {
+  const std::string problem = unlha::CheckArchiveHolds(&ArcCommand, c.owner, archive, files);
+  if (problem.empty()) return true;
+  c.Ask(std::string(kSaveFailed) + "\n" + problem, "確認", MB_OK | MB_ICONERROR);
+  return false;
+}
+
 // The work archive of the data into the work folder, then onto the disk.
 int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::string& patterns, double freeBytes) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
+  if (!NamesHoldable(c, FilesToArchive((const char*)GetDataDrv(0), patterns))) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
-  DeleteFile((Work() + stem + ".lzh").c_str());
-  if (!SysArc(c, crt_format("a -rx \"%s%s.lzh\" %s", Work().c_str(), stem.c_str(), patterns.c_str()), 256)) return 0;
+  const std::string work = Work() + stem + ".lzh";
+  DeleteFile(work.c_str());
+  const std::vector<unlha::ArchiveFile> files = FilesToArchive((const char*)GetDataDrv(0), patterns);
+  if (!SysArc(c, crt_format("a -rx \"%s\" %s", work.c_str(), patterns.c_str()), 256)) return 0;
+  if (!ArchiveWhole(c, work, files)) {
+    DeleteFile(work.c_str());
+    return 0;
+  }
   return SysShowSaveResult(c, SysCopyWorkToFd(c, stem, freeBytes));
 }
 
-// An archive written by the archiver straight onto the disk. An archive of the name that
-// is there already is moved aside first and removed only once the new one is complete.
-int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const std::string& line,
+// An archive written by the archiver straight onto the disk ("a -rx" of `patterns` in
+// `folder`). An archive of the name that is there already is moved aside first and
+// removed only once the new one is complete.
+int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const std::string& patterns,
                size_t outputSize) {
   if (!Yes(c, radio)) return 0;
   ArcModeSwitchB(1);
   SysFolderChange in(c, folder);
   if (!in.ok()) return 0;
+  if (!NamesHoldable(c, FilesToArchive(folder, patterns))) return 0;
   deletefile(folder.c_str(), "*.lzh");
+  const std::vector<unlha::ArchiveFile> files = FilesToArchive(folder, patterns);
   const std::string target = c.drive + "\\" + SysArchiveOf(radio);
   const std::string aside = target + ".bak";
   const bool had = plat::FileExists(target);
@@ -71,7 +112,9 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
       return 0;
     }
   }
-  if (!SysArc(c, line, outputSize)) {
+  const bool made = SysArc(c, crt_format("a -rx \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
+  if (!made || !ArchiveWhole(c, target, files)) {
+    if (made) DeleteFile(target.c_str());
     if (had) MoveFileEx(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
     return 0;
   }
@@ -154,26 +197,21 @@ int SysSaveDataByYear(const SysContext& c, int year, double freeBytes) {
 int SysSaveMaterials(const SysContext& c, int radio) {
   const SysKind k = SysKindOf(radio);
   if (k.what != SysWhat::Materials) return 0;
-  return SaveToDisk(c, radio, SysFolderOf(radio),
-                    crt_format("a -rx \"%s\\%s\" zai*.mst", c.drive.c_str(), SysArchiveOf(radio).c_str()), 256);
+  return SaveToDisk(c, radio, SysFolderOf(radio), "zai*.mst", 256);
 }
 
 int SysSaveOtherMasters(const SysContext& c, int radio) {
   if (SysKindOf(radio).what != SysWhat::Others) return 0;
   return SaveToDisk(c, radio, SysFolderOf(radio),
-                    crt_format("a -rx \"%s\\%s\" %s", c.drive.c_str(), SysArchiveOf(radio).c_str(),
-                               "bikou.mst color.mst histry.mst hokyu.mst keihi.mst kouji1.mst kouji2.mst tanni.mst"),
-                    386);
+                    "bikou.mst color.mst histry.mst hokyu.mst keihi.mst kouji1.mst kouji2.mst tanni.mst", 386);
 }
 
 int SysSaveSymbols(const SysContext& c) {
-  return SaveToDisk(c, IDC_SYS_SYMBOLS, SysFolderOf(IDC_SYS_SYMBOLS),
-                    crt_format("a -rx \"%s\\bmp.lzh\" *.*", c.drive.c_str()), 256);
+  return SaveToDisk(c, IDC_SYS_SYMBOLS, SysFolderOf(IDC_SYS_SYMBOLS), "*.*", 256);
 }
 
 int SysSaveLayouts(const SysContext& c) {
-  return SaveToDisk(c, IDC_SYS_LAYOUTS, SysFolderOf(IDC_SYS_LAYOUTS),
-                    crt_format("a -rx \"%s\\layout.lzh\" *.*", c.drive.c_str()), 256);
+  return SaveToDisk(c, IDC_SYS_LAYOUTS, SysFolderOf(IDC_SYS_LAYOUTS), "*.*", 256);
 }
 
 namespace {

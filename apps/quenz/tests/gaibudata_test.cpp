@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "gaibu1data.h"
 #include "gaibu2data.h"
@@ -601,6 +603,85 @@ TEST_F(Gaibu1Data, WritesTheChosenRegionsWithUniqueKeys) {
     EXPECT_EQ(WriteGaibu1Masters(folder_, master_, regions, 2, nullptr, &leftOut), -2);
   }
   EXPECT_EQ(Read(master_ + "zai001-3.mst"), old);
+}
+
+// A read that fails half-way through a publisher's file is no end of the file: nothing is
+// converted, the box says the file could not be read, and the masters written before stay
+// as they were, through the whole of what the window does (convert, intermediates, write).
+TEST_F(GaibuData, AReadErrorHalfWayRefusesTheFileAndKeepsTheMasters) {
+  struct Reader {
+    const char* what;
+    const char* caption;
+    const char* file;
+    std::string master;
+    // Writes the 3,000-line source and what comes with it; the conversion and, when it
+    // succeeds, the intermediates and the write of the masters.
+    std::function<void()> prepare;
+    std::function<int()> convert;
+    std::function<void()> rest;
+  };
+  CGaibu1Bunrui one;
+  CGaibu2Bunrui two;
+  one.m_folder = GaibuFolder("GAIBU1");
+  two.m_folder = GaibuFolder("GAIBU2");
+  std::vector<std::string> zen = {"heading", "second"}, prices = {"h"};
+  for (int i = 0; i < 3000; ++i) {
+    zen.push_back(ZenLine("1", "1", "3", crt_format("item %04d of a long enough name", i)));
+    prices.push_back(PriceLine(crt_format("item %04d of a long enough name", i), "100", "100", "1001", "11"));
+  }
+  const Reader readers[] = {
+      {"全日", "全日読み込みｴﾗｰ", "zen.txt", std::string(GetMstDrv(1, 2).c_str()),
+       [&] { Write("C:\\src\\zen.txt", Crlf(zen)); },
+       [&] { return one.ConvertCsvFile("C:\\src\\zen.txt"); },
+       [&] {
+         const int regions[3] = {0, 0, 0};
+         int leftOut = 0;
+         if (one.MakeChuukanFiles() == 1) WriteGaibu1Masters(one.m_folder, GetMstDrv(1, 2).c_str(), regions, 2, nullptr, &leftOut);
+       }},
+      {"積算資料", "積算資料読み込みｴﾗｰ", "price.txt", std::string(GetMstDrv(1, 3).c_str()),
+       [&] {
+         Write(two.m_folder + "CLASS.TXT", Crlf({ClassLine("100", "1001", "幹線")}));
+         Write(two.m_folder + "CLASS2.TXT", Crlf({"h", TypeLine("100", "0001001", "11        ", "t")}));
+         Write("C:\\src\\price.txt", Crlf(prices));
+       },
+       [&] { return two.ConvertCsvFile("C:\\src\\price.txt"); },
+       [&] {
+         int leftOut = 0;
+         if (two.MakeChuukanFiles() == 1) WriteGaibu2Masters(two.m_folder, GetMstDrv(1, 3).c_str(), false, nullptr, &leftOut);
+       }},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.what);
+    Write(r.master + "zai001-3.mst", "the masters of an earlier write\r\n");
+    Write(r.master + "zairyou1.mst", "groups\r\n");
+    std::map<std::string, std::string> before;
+    for (const std::string& f : Files(r.master)) before[f] = Read(r.master + f);
+    r.prepare();
+    int reads = 0;
+    {
+      plat::test::FileFault count;
+      ASSERT_EQ(r.convert(), 1);
+      reads = count.Count(plat::test::FileStep::Read);
+    }
+    ASSERT_GE(reads, 4) << "the source is read in several pieces";
+    r.prepare();
+    plat::MessageBoxScript boxes;
+    {
+      plat::test::FileFault fault(plat::test::FileStep::Read, reads / 2, EIO);
+      const int converted = r.convert();
+      EXPECT_EQ(converted, 0);
+      EXPECT_TRUE(fault.Fired());
+      if (converted == 1) r.rest();
+    }
+    ASSERT_EQ(boxes.boxes().size(), 1u) << boxes.boxes().back().text;
+    EXPECT_EQ(boxes.boxes()[0].text, std::string(r.file) + "を読み込めません。");
+    EXPECT_EQ(boxes.boxes()[0].caption, r.caption);
+    std::map<std::string, std::string> after;
+    for (const std::string& f : Files(r.master)) after[f] = Read(r.master + f);
+    EXPECT_EQ(after, before);
+  }
+  EXPECT_TRUE(Files(one.m_folder).empty());
+  EXPECT_TRUE(Files(two.m_folder).empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,57 @@ TEST_F(SysArchiveTest, AFailedWriteOnTheDiskLeavesTheEarlierFile) {
   EXPECT_EQ(SysSaveSymbols(c), 1);
   EXPECT_NE(Get("A:\\bmp.lzh"), "earlier symbols");
   EXPECT_FALSE(Has("A:\\bmp.lzh.bak"));
+}
+
+// Names an archive cannot hold as they are fail the save before anything is written, and
+// the message names the files as the disk names them: two names that differ only in case
+// (a restore takes them as one file), a name Shift-JIS cannot hold, and two such names that
+// the suite lists under one name. The data save and a save straight onto the disk alike.
+TEST_F(SysArchiveTest, NamesTheArchiveCannotHoldFailTheSaveAndAreNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> hostNames;  // UTF-8
+    std::string said;                    // with the folder below the saved one in front
+  } cases[] = {
+      {"case pair", {"A0001.dt1", "a0001.dt1"},
+       "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(%sA0001.dt1、%sa0001.dt1)"},
+      {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。(%scaf<U+00E9>.txt)"},
+      {"two that list as one", {"caf\xc3\xa9.txt", "caf\xc3\xa8.txt"},
+       "書庫に格納できない名前のファイルがあります。(%scaf<U+00E8>.txt、%scaf<U+00E9>.txt)"},
+  };
+  struct Saver {
+    const char* what;
+    std::string folder, below;  // where the files go; its path inside the saved folder
+    std::function<int()> save;
+    std::string archive;        // on the disk
+  };
+  DataTree();
+  Put("C:\\ULDRA\\LAYOUT\\mitu.lyt", "layout");
+  Put("A:\\layout.lzh", "an earlier save");
+  const Saver savers[] = {
+      {"data", kMitu, "見積\\", [&] { return SysSaveData(c, 20000000.0); }, "A:\\data1.lzh"},
+      {"layouts", "C:\\ULDRA\\LAYOUT\\", "", [&] { return SysSaveLayouts(c); }, "A:\\layout.lzh"},
+  };
+  for (const Saver& v : savers) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(v.what) + ": " + k.what);
+      const fs::path folder = Host(v.folder);
+      for (const std::string& n : k.hostNames) std::ofstream(folder / n, std::ios::binary) << n;
+      const std::string before = Has(v.archive) ? Get(v.archive) : "";
+      asked.clear();
+      EXPECT_EQ(v.save(), 0);
+      std::string said = k.said;
+      for (size_t at; (at = said.find("%s")) != std::string::npos;) said.replace(at, 2, v.below);
+      EXPECT_EQ(Last(), "データの保管に失敗しました。\n" + said);
+      EXPECT_EQ(Has(v.archive) ? Get(v.archive) : "", before);
+      EXPECT_FALSE(Has(work + "data1.lzh"));
+      EXPECT_TRUE(Has("C:\\ULDRA\\LAYOUT\\mitu.lyt"));
+      for (const std::string& n : k.hostNames) fs::remove(folder / n);
+    }
+  }
+  asked.clear();
+  EXPECT_EQ(SysSaveLayouts(c), 1);
+  EXPECT_EQ(Last(), "データの保管が終了しました。");
 }
 
 TEST_F(SysArchiveTest, MasterSymbolAndLayoutArchivesHoldTheirFilesOnly) {

@@ -357,6 +357,45 @@ TEST_F(TwoSpellingsTest, BackupFailsUntilJoinedThenHoldsEveryFile) {
   EXPECT_EQ(Lhasa("C:\\ULDRA\\data1.lzh"), archived);
 }
 
+// Names the archive cannot hold as they are fail the backup before anything is written,
+// and the message names the files as the disk names them: two names that differ only in
+// case (a restore takes them as one file), a name Shift-JIS cannot hold, and two such
+// names that the suite lists under one name.
+TEST_F(BackupTest, NamesTheArchiveCannotHoldFailTheBackupAndAreNamed) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  struct Case {
+    const char* what;
+    std::vector<std::string> hostNames;  // UTF-8, in the data folder
+    std::string said;
+  } cases[] = {
+      {"case pair", {"A0001.dt1", "a0001.dt1"},
+       "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(data\\A0001.dt1、data\\a0001.dt1)"},
+      {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。(data\\caf<U+00E9>.txt)"},
+      {"two that list as one", {"caf\xc3\xa9.txt", "caf\xc3\xa8.txt"},
+       "書庫に格納できない名前のファイルがあります。(data\\caf<U+00E8>.txt、data\\caf<U+00E9>.txt)"},
+  };
+  Settings("[-d-],0,0,14,0", 20200101);
+  const fs::path data = Host("C:\\ULDRA\\data");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& n : c.hostNames) std::ofstream(data / n, std::ios::binary) << n;
+    boxes_->Clear();
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), -1);
+    ASSERT_EQ(boxes_->boxes().size(), 2u);
+    EXPECT_EQ(boxes_->boxes()[1].text, "定期バックアップに失敗しました。\n" + c.said);
+    EXPECT_EQ(GetBackupDateIni(), 20200101);
+    EXPECT_FALSE(Has("D:\\data1.lzh"));
+    EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
+    for (const std::string& n : c.hostNames) fs::remove(data / n);
+  }
+  // Without them the backup is made and holds every file.
+  boxes_->Clear();
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
+  EXPECT_EQ(Lhasa("D:\\data1.lzh"), Slashed(data_));
+}
+
 TEST_F(BackupTest, ShutdownAgreementLivesInStartIni) {
   EXPECT_EQ(GetShutdownIni(), 0);
   SetShutdownIni(1);

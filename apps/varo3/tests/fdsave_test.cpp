@@ -103,6 +103,39 @@ TEST_F(CustomerSet, TwoChosenEstimatesAreStagedAloneAndInDrawerOrder) {
   EXPECT_FALSE(Has(Stage() + b_ + ".dt1"));
 }
 
+// Names the set's archive cannot hold as they are fail the save before anything is on the
+// disk, and the message names the files as the disk names them: two names that differ only
+// in case (the staging folder, and any restore, takes them as one file), a name Shift-JIS
+// cannot hold, and two such names that the suite lists under one name.
+TEST_F(CustomerSet, NamesTheSetCannotHoldFailTheSaveAndAreNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> tails;  // UTF-8, after the estimate's stem
+    std::string said;                // %s: the estimate's stem
+  } cases[] = {
+      {"case pair", {".X01", ".x01"}, "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(%s.X01、%s.x01)"},
+      {"no Shift-JIS", {".caf\xc3\xa9"}, "書庫に格納できない名前のファイルがあります。(%s.caf<U+00E9>)"},
+      {"two that list as one", {".caf\xc3\xa9", ".caf\xc3\xa8"},
+       "書庫に格納できない名前のファイルがあります。(%s.caf<U+00E8>、%s.caf<U+00E9>)"},
+  };
+  const std::filesystem::path mitu = Host(kMitu);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const std::string& t : k.tails) std::ofstream(mitu / (a_ + t), std::ios::binary) << t;
+    boxes_.Clear();
+    EXPECT_EQ(Save(kFdLevelGrp, "0301", "G"), 0);
+    std::string said = k.said;
+    for (size_t at; (at = said.find("%s")) != std::string::npos;) said.replace(at, 2, a_);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"保管に失敗しました。\n" + said});
+    EXPECT_TRUE(Files("A:\\").empty()) << "nothing on the disk";
+    EXPECT_TRUE(Files(Stage()).empty());
+    for (const std::string& t : k.tails) std::filesystem::remove(mitu / (a_ + t));
+  }
+  boxes_.Clear();
+  EXPECT_EQ(Save(kFdLevelGrp, "0301", "G"), 1);
+  EXPECT_TRUE(boxes_.boxes().empty());
+}
+
 TEST_F(CustomerSet, CostOptionZeroesTheEightValuesOfEveryRowOfWholeBlocksOnly) {
   // Two whole sheet blocks and a partial third, every byte numbered.
   std::string sheet(2 * kBlock + 5000, '\0');

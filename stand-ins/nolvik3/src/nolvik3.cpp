@@ -10,6 +10,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/startup.h"
+#include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 
 using nolvik::SetEntry;
@@ -174,6 +175,13 @@ int FdSaveFile(HWND owner, int program, int level, const char* drive, const char
   std::string line = "a -n \"" + archivePath + "\" \"" + staging + st + "*.*\"";
   ArcModeSwitchB(1);
   if (ArcCommand(owner, line.c_str(), out, sizeof out) != 0) return 0;
+  // A set that lacks a staged file, or holds it under another name, is no save.
+  std::vector<unlha::ArchiveFile> files;
+  unlha::CollectArchiveFiles(staging, "", st + "*.*", false, files);
+  if (!unlha::CheckArchiveHolds(&ArcCommand, owner, archivePath, files).empty()) {
+    DeleteFile(archivePath.c_str());
+    return 0;
+  }
   std::string archive;
   bool read = plat::ReadWholeFile(archivePath, archive);
   DeleteFile(archivePath.c_str());

@@ -10,6 +10,7 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 
 namespace {
@@ -18,41 +19,7 @@ bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && 
 
 unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
-// '*' and '?' over whole characters, without regard to the case of single-byte letters;
-// "*.*" takes names without a dot too.
-bool Match(const char* pat, const char* name) {
-  if (std::strcmp(pat, "*.*") == 0) return true;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(pat);
-  const unsigned char* n = reinterpret_cast<const unsigned char*>(name);
-  const unsigned char* starP = nullptr;
-  const unsigned char* starN = nullptr;
-  auto charLen = [](const unsigned char* s) { return (IsLead(*s) && s[1]) ? 2 : 1; };
-  while (*n) {
-    if (*p == '*') {
-      starP = ++p;
-      starN = n;
-      continue;
-    }
-    int ln = charLen(n);
-    if (*p == '?') {
-      ++p;
-      n += ln;
-      continue;
-    }
-    int lp = *p ? charLen(p) : 0;
-    if (lp == ln && (ln == 2 ? (p[0] == n[0] && p[1] == n[1]) : Fold(*p) == Fold(*n))) {
-      p += lp;
-      n += ln;
-      continue;
-    }
-    if (!starP) return false;
-    starN += charLen(starN);
-    n = starN;
-    p = starP;
-  }
-  while (*p == '*') ++p;
-  return *p == 0 || std::strcmp(reinterpret_cast<const char*>(p), ".*") == 0;
-}
+using unlha::MatchesPattern;
 
 // Splits a command line at blanks; double quotes group and are dropped.
 std::vector<std::string> Tokens(const char* line) {
@@ -209,18 +176,6 @@ bool UnsafeName(const std::string& name) {
   return false;
 }
 
-// Files under `folder` (with separator) matching `mask`, stored as `prefix` + name.
-void Collect(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
-             std::vector<std::pair<std::string, std::string>>& files) {
-  for (const plat::FileInfo& f : plat::ListFiles(folder + "*")) {
-    if (f.isDir) continue;
-    if (Match(mask.c_str(), f.name.c_str())) files.push_back({folder + f.name, prefix + f.name});
-  }
-  if (!recurse) return;
-  for (const plat::FileInfo& f : plat::ListFiles(folder + "*"))
-    if (f.isDir) Collect(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, files);
-}
-
 // The new archive, written beside the old one.
 class FileSink : public unlha::Sink {
  public:
@@ -257,7 +212,9 @@ int Add(const Options& o, Result& r) {
     prefix.clear();
     for (const std::string& p : parts)
       if (p != "." && p != "..") prefix += p + "\\";
-    Collect(folder, o.keepFolders ? prefix : "", mask, o.recurse, files);
+    std::vector<unlha::ArchiveFile> found;
+    unlha::CollectArchiveFiles(folder, o.keepFolders ? prefix : "", mask, o.recurse, found);
+    for (unlha::ArchiveFile& f : found) files.emplace_back(std::move(f.path), std::move(f.stored));
   }
   // The archive itself is never taken into itself.
   std::string self = plat::FullSuitePath(o.archive.c_str());
@@ -377,7 +334,7 @@ int Extract(const Options& o, Result& r) {
   for (const unlha::Member& m : members) {
     std::string base = m.name.substr(NameStart(m.name));
     bool wanted = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
-      return NameStart(p) > 0 ? Match(p.c_str(), m.name.c_str()) : Match(p.c_str(), base.c_str());
+      return NameStart(p) > 0 ? MatchesPattern(p.c_str(), m.name.c_str()) : MatchesPattern(p.c_str(), base.c_str());
     });
     if (!wanted) continue;
     if (UnsafeName(m.name)) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "不正なパスを含むため展開できません。(" + m.name + ")");

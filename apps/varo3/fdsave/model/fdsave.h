@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cabinet/records.h"
 #include "fdsetdlg/fdsetname.h"
 #include "plat/wintypes.h"
+#include "unlha32/archivenames.h"
 
 enum : int { kFdProgram = 1, kFdLevelYear = 1, kFdLevelGrp = 2, kFdLevelTan = 3 };
 enum : int { kFdChoiceAll = 1, kFdChoiceChosen = 2 };   // save
@@ -57,6 +59,9 @@ void TanFromFdSaveInfo(const FdSaveInfoBlock& info, cabinet::TanRecord* customer
 // The staging folder in the work folder (made when missing), and clearing it whole.
 std::string FdStagingFolder();
 int ClearFdStaging();
+// The files staged since the folder was last cleared: each one's source and its name in
+// the set.
+const std::vector<unlha::ArchiveFile>& FdStagedFiles();
 // The joined archive of a set in the work folder: "<work folder><name>-1.lzh".
 std::string FdJoinedArchive(const char* setName);
 // Default set names: "%04d年" of the year; the group's or customer's name cut to 30 bytes

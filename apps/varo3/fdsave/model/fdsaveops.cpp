@@ -22,6 +22,16 @@ int FdSaveToDisk(HWND owner, const char* stem, const FdSaveInfoBlock& info, cons
     staged = CopyGrpToWork(stem, kFdChoiceAll, nullptr, 0);
   else
     staged = CopyTanToWork(stem, q.choiceKind, q.chosen, q.costOption);
+  // Names the set's archive cannot hold (two that differ only in case would come back as
+  // one file) fail the save before anything is on the disk.
+  if (staged) {
+    const std::string problem = unlha::ArchiveNamesProblem(FdStagedFiles());
+    if (!problem.empty()) {
+      ClearFdStaging();
+      MessageBox(owner, ("保管に失敗しました。\n" + problem).c_str(), "保管", MB_OK);
+      return 0;
+    }
+  }
   int saved = 0;
   if (staged) {
     const std::string name = FdSafeName(q.name.c_str());

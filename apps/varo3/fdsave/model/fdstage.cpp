@@ -38,13 +38,27 @@ bool Chosen(int kind, const int* chosen, int slot) {
   return false;
 }
 
+// What the staging folder took since it was last cleared: each file's source and the name
+// it has in the set.
+std::vector<unlha::ArchiveFile>& Staged() {
+  static std::vector<unlha::ArchiveFile> staged;
+  return staged;
+}
+
+std::string NameIn(const std::string& path) {
+  const size_t slash = plat::SjisFindLast(path, '\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // A plain copy into the staging folder; a missing source is skipped.
 bool StageFile(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return true;
+  Staged().push_back({from, NameIn(to)});
   return CopyFile(from.c_str(), to.c_str(), FALSE) != FALSE;
 }
 
 bool StageBlock(const std::string& path, const void* data, size_t size) {
+  Staged().push_back({path, NameIn(path)});
   return plat::WriteWholeFile(path, std::string(static_cast<const char*>(data), size));
 }
 
@@ -64,8 +78,10 @@ bool StageEstimate(const std::string& data, const std::string& stage, const std:
     if (IsDrawingOf(name, stem, ext) && !StageFile(data + name, stage + name)) return false;
   // The attribute record is no sheet: it goes whole.
   if (!StageFile(data + stem + ".atr", stage + stem + ".atr")) return false;
-  for (const char* e : {".dt1", ".dt2", ".dt3"})
+  for (const char* e : {".dt1", ".dt2", ".dt3"}) {
+    if (IsFile(data + stem + e)) Staged().push_back({data + stem + e, stem + e});
     if (!CopySheetFileToWork((data + stem + e).c_str(), (stage + stem + e).c_str(), costOption)) return false;
+  }
   for (const char* e : {".loc1", ".loc2", ".WVZ", ".DOC"})
     if (!StageFile(data + stem + e, stage + stem + e)) return false;
   return true;
@@ -115,7 +131,10 @@ std::string FdStagingFolder() {
   return folder;
 }
 
+const std::vector<unlha::ArchiveFile>& FdStagedFiles() { return Staged(); }
+
 int ClearFdStaging() {
+  Staged().clear();
   std::string folder = std::string(GetWorkDrv().c_str()) + FD_STAGING_FOLDER;
   if (plat::FileExists(folder) && !plat::RemoveTree(folder)) return 0;
   return plat::MakeDirs(folder) ? 1 : 0;

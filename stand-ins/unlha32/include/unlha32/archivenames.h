@@ -1,0 +1,57 @@
+// The files an "a" command takes and the names the archive stores them under, and the
+// checks every save makes of them: before the archive is made, that each name can be
+// stored as it is and restored as the same file; after, that the archive holds each of
+// them under exactly that name.
+//
+// An archive holds Shift-JIS names, and a restore resolves them without regard to the case
+// of their letters. So a file whose name Shift-JIS cannot hold (the suite's listing shows a
+// '?' in place of the character), a name holding a character no file name of the suite may
+// hold, and two files whose names differ only in the case of their letters cannot all be
+// saved: the save fails and says which files they are.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "plat/wintypes.h"
+
+namespace unlha {
+
+// A file an "a" command is given: its suite path and the name the archive stores it under.
+struct ArchiveFile {
+  std::string path;    // "C:\ULDRA\data\見積\25003.dt1"
+  std::string stored;  // "data\見積\25003.dt1"
+};
+
+// '*' and '?' over whole characters, without regard to the case of single-byte letters;
+// "*.*" takes names without a dot too. The archiver's matching of its patterns.
+bool MatchesPattern(const char* pattern, const char* name);
+
+// The files of suite folder `folder` (ending with a separator) whose names match `mask`,
+// stored as `prefix` + name, then those of its sub-folders (stored with the sub-folder's
+// name after the prefix) when `recurse`: what the archiver's "a" takes for one pattern.
+void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
+                         std::vector<ArchiveFile>& out);
+
+// "" when every file can be archived under its name; otherwise the message that names the
+// files that cannot (by their names on the disk, a character Shift-JIS lacks written as
+// <U+00E9>), so that the caller fails before anything is written.
+std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files);
+
+// "" when the archive's listing (`listed`, one stored name each) holds every file's stored
+// name byte for byte; otherwise the message that names what it lacks.
+std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed);
+
+// The archiver's entry (ArcCommand or the same function loaded by name).
+using ArcCommandFn = int (*)(HWND, const char*, char*, DWORD);
+
+// The stored names of the archive at `archive` by the archiver's listing "l". False when
+// the listing failed.
+bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, size_t expectedBytes,
+                 std::vector<std::string>& names);
+
+// Lists the archive and compares: "" when it holds every file under its stored name,
+// otherwise the message (a listing that failed says so).
+std::string CheckArchiveHolds(ArcCommandFn command, HWND owner, const std::string& archive,
+                              const std::vector<ArchiveFile>& files);
+
+}  // namespace unlha

@@ -1,0 +1,255 @@
+#include "unlha32/archivenames.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "plat/cp932.h"
+#include "plat/files.h"
+#include "plat/paths.h"
+
+namespace unlha {
+
+namespace {
+
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+
+// A single-byte character no stored name may hold: the separators, the characters a
+// restore takes as wildcards or reserves, and control characters (the listing is one name
+// a line).
+bool BadSingleByte(unsigned char c) { return c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr; }
+
+// True when a host name (UTF-8) cannot come back from the archive as the same file: its
+// Shift-JIS form lost a character ('?') or holds one that is no part of a name.
+bool Unholdable(const std::string& hostName) {
+  const std::string s = plat::Utf8ToSjis(hostName);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (IsLead(c) && i + 1 < s.size()) {
+      ++i;
+      continue;
+    }
+    if (BadSingleByte(c)) return true;
+  }
+  return false;
+}
+
+// A host name for a message: what Shift-JIS holds as it is, every other character as
+// <U+XXXX> (a byte that is no UTF-8 as <XX>), so that the user can tell which file it is.
+std::string Shown(const std::string& hostName) {
+  std::string out;
+  char code[16];
+  const auto* p = reinterpret_cast<const unsigned char*>(hostName.data());
+  const size_t n = hostName.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool valid = len > 0 && i + len <= n;
+    for (size_t k = 1; valid && k < len; ++k) valid = (p[i + k] & 0xC0) == 0x80;
+    if (!valid) {
+      std::snprintf(code, sizeof code, "<%02X>", c);
+      out += code;
+      ++i;
+      continue;
+    }
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    const std::string one = plat::Utf8ToSjis(hostName.substr(i, len));
+    const bool plain = one.size() == 2 ? IsLead(static_cast<unsigned char>(one[0]))
+                                       : one.size() == 1 && !BadSingleByte(static_cast<unsigned char>(one[0]));
+    if (plain) {
+      out += one;
+    } else {
+      std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(cp));
+      out += code;
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::vector<std::string> HostParts(const std::string& host) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= host.size()) {
+    size_t end = host.find('/', at);
+    if (end == std::string::npos) end = host.size();
+    if (end > at) parts.push_back(host.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+// Names listed one after another, at most three, then how many more.
+std::string NameList(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size() && i < 3; ++i) text += (i ? "、" : "") + names[i];
+  if (names.size() > 3) {
+    char more[32];
+    std::snprintf(more, sizeof more, " ほか%d件", static_cast<int>(names.size() - 3));
+    text += more;
+  }
+  return text;
+}
+
+// The files whose stored names cannot be restored as they are, by their names on the disk.
+// The suite's listing gives each of them a '?' for what it lacks, so two of them may carry
+// one listed name: every host entry behind that name is named.
+std::vector<std::string> UnholdableFiles(const std::vector<ArchiveFile>& files) {
+  std::vector<std::string> named;
+  std::set<std::string> seen;
+  for (const ArchiveFile& f : files) {
+    const size_t depth = plat::SplitSuitePath(f.stored).size();
+    std::vector<std::string> host = HostParts(plat::HostPath(f.path));
+    if (host.empty() || depth == 0) continue;
+    const size_t first = host.size() > depth ? host.size() - depth : 0;
+    bool bad = false;
+    for (size_t i = first; i < host.size(); ++i) bad = bad || Unholdable(host[i]);
+    if (!bad) continue;
+    std::string folder;
+    for (size_t i = first; i + 1 < host.size(); ++i) folder += Shown(host[i]) + "\\";
+    // Every entry of the host folder that the suite lists under the same name.
+    const std::string parent = "/" + [&] {
+      std::string p;
+      for (size_t i = 0; i + 1 < host.size(); ++i) p += (i ? "/" : "") + host[i];
+      return p;
+    }();
+    const std::string listed = plat::Utf8ToSjis(host.back());
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
+      if (plat::Utf8ToSjis(it->path().filename().string()) == listed) entries.push_back(it->path().filename().string());
+    if (entries.empty()) entries.push_back(host.back());
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& e : entries) {
+      const std::string name = folder + Shown(e);
+      if (seen.insert(name).second) named.push_back(name);
+    }
+  }
+  return named;
+}
+
+}  // namespace
+
+bool MatchesPattern(const char* pat, const char* name) {
+  if (std::strcmp(pat, "*.*") == 0) return true;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(pat);
+  const unsigned char* n = reinterpret_cast<const unsigned char*>(name);
+  const unsigned char* starP = nullptr;
+  const unsigned char* starN = nullptr;
+  auto charLen = [](const unsigned char* s) { return (IsLead(*s) && s[1]) ? 2 : 1; };
+  while (*n) {
+    if (*p == '*') {
+      starP = ++p;
+      starN = n;
+      continue;
+    }
+    int ln = charLen(n);
+    if (*p == '?') {
+      ++p;
+      n += ln;
+      continue;
+    }
+    int lp = *p ? charLen(p) : 0;
+    if (lp == ln && (ln == 2 ? (p[0] == n[0] && p[1] == n[1]) : Fold(*p) == Fold(*n))) {
+      p += lp;
+      n += ln;
+      continue;
+    }
+    if (!starP) return false;
+    starN += charLen(starN);
+    n = starN;
+    p = starP;
+  }
+  while (*p == '*') ++p;
+  return *p == 0 || std::strcmp(reinterpret_cast<const char*>(p), ".*") == 0;
+}
+
+void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
+                         std::vector<ArchiveFile>& out) {
+  const std::vector<plat::FileInfo> entries = plat::ListFiles(folder + "*");
+  for (const plat::FileInfo& f : entries)
+    if (!f.isDir && MatchesPattern(mask.c_str(), f.name.c_str())) out.push_back({folder + f.name, prefix + f.name});
+  if (!recurse) return;
+  for (const plat::FileInfo& f : entries)
+    if (f.isDir) CollectArchiveFiles(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, out);
+}
+
+std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files) {
+  std::string message;
+  const std::vector<std::string> unholdable = UnholdableFiles(files);
+  if (!unholdable.empty()) message = "書庫に格納できない名前のファイルがあります。(" + NameList(unholdable) + ")";
+  // Names that one restore takes as one file: equal but for the case of their letters.
+  std::map<std::string, std::vector<const ArchiveFile*>> byKey;
+  for (const ArchiveFile& f : files) {
+    auto& same = byKey[plat::SjisFoldAscii(f.stored)];
+    bool again = false;
+    for (const ArchiveFile* s : same) again = again || (s->stored == f.stored && s->path == f.path);
+    if (!again) same.push_back(&f);
+  }
+  std::vector<std::string> paired;
+  for (const auto& [key, same] : byKey) {
+    if (same.size() < 2) continue;
+    for (const ArchiveFile* s : same)
+      if (s->stored.find('?') == std::string::npos) paired.push_back(s->stored);
+  }
+  if (!paired.empty()) {
+    if (!message.empty()) message += "\n";
+    message += "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(" + NameList(paired) + ")";
+  }
+  return message;
+}
+
+std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed) {
+  const std::set<std::string> have(listed.begin(), listed.end());
+  std::vector<std::string> lacking;
+  for (const ArchiveFile& f : files)
+    if (!have.count(f.stored)) lacking.push_back(f.stored);
+  if (lacking.empty()) return "";
+  std::string message = "書庫に入らなかったファイルがあります。(" + lacking.front();
+  if (lacking.size() > 1) {
+    char more[32];
+    std::snprintf(more, sizeof more, " ほか%d件", static_cast<int>(lacking.size() - 1));
+    message += more;
+  }
+  return message + ")";
+}
+
+bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, size_t expectedBytes,
+                 std::vector<std::string>& names) {
+  // Room for the expected names; a listing that fills its buffer may have been cut and is
+  // taken again with more.
+  const std::string line = "l \"" + archive + "\"";
+  for (size_t size = 4096 + expectedBytes * 2; size <= (size_t)1 << 30; size *= 2) {
+    std::string out(size, '\0');
+    if (command(owner, line.c_str(), out.data(), (DWORD)size) != 0) return false;
+    const size_t len = std::strlen(out.c_str());
+    if (len + 1 >= size) continue;
+    names.clear();
+    for (size_t at = 0; at < len;) {
+      size_t end = out.find('\n', at);
+      if (end == std::string::npos || end > len) end = len;
+      if (end > at) names.push_back(out.substr(at, end - at));
+      at = end + 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string CheckArchiveHolds(ArcCommandFn command, HWND owner, const std::string& archive,
+                              const std::vector<ArchiveFile>& files) {
+  size_t expected = 0;
+  for (const ArchiveFile& f : files) expected += f.stored.size() + 1;
+  std::vector<std::string> listed;
+  if (!ListArchive(command, owner, archive, expected, listed)) return archive + "の内容を確かめられません。";
+  return ArchiveLacks(files, listed);
+}
+
+}  // namespace unlha
