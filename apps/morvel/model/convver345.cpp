@@ -8,6 +8,7 @@
 
 #include "convoldmst.h"
 #include "convoldrec.h"
+#include "convrecalc.h"
 #include "convsteps.h"
 #include "convver2.h"
 #include "convver6.h"
@@ -156,7 +157,12 @@ bool ConvertHikFiles(OldRun& r, const std::string& src, const std::string& dst) 
       if (!(r.version == 3 ? ConvertV3HikRecord(v3, out.data() + 572 * i)
                            : CopyHikRecord(rec, out.data() + 572 * i, r.redates())))
         continue;
-      if (!stem.empty() && !ConvertV3Estimate(r, kind, stem, r.Target(stem))) return false;
+      if (stem.empty()) continue;
+      if (!ConvertV3Estimate(r, kind, stem, r.Target(stem))) return false;
+      // The drawer shows the totals the converted sheets give, as the editor would store them.
+      ConvertedTotals totals;
+      if (!RecalcConvertedEstimate(r.run, kind, r.Target(stem), &totals)) return false;
+      if (totals.done) PutConvertedTotals(totals, out.data() + 572 * i);
     }
     if (!WriteTarget(r.run, r.run.f.dstData + holder + dst + ".hik", out.data(), out.size())) return false;
   }

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
+#include "cabinet/records.h"
 #include "convver345.h"
+#include "gavrin3/calk.h"
+#include "gavrin3/sheetfile.h"
 #include "morvelfixture.h"
 #include "plat/faultinject.h"
 
@@ -65,7 +69,11 @@ TEST_F(Ver45Test, Version5CabinetLedgerAndDrawings) {
                                              "2096年ファイルの変換中..."}));
   for (const char* g : {"97.grp", "00.grp", "96.grp"})
     EXPECT_EQ(Get(std::string("C:\\NEW\\DATA\\") + g), Get(std::string("D:\\OLD\\DATA\\") + g)) << g;
-  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\970101.hik"), Get("D:\\OLD\\DATA\\見積\\970101.hik"));
+  // The drawer as it was but for the totals, which the converted sheets give.
+  std::string hik = Get("C:\\NEW\\DATA\\見積\\970101.hik"), oldHik = Get("D:\\OLD\\DATA\\見積\\970101.hik");
+  ASSERT_EQ(hik.size(), oldHik.size());
+  for (size_t r = 0; r < hik.size(); r += 572) hik.replace(r + 236, 24, oldHik, r + 236, 24);
+  EXPECT_EQ(hik, oldHik);
 
   // The estimate's sheets: kind 55 renumbered, every row taxable, the children of its slots.
   const std::string dt1 = Get("C:\\NEW\\DATA\\見積\\970101001.dt1");
@@ -241,6 +249,54 @@ TEST_F(Ver45Test, SourceFilesThatExistButCannotBeReadAreCountedOnce) {
   }
   EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\daichou.tnp").substr(203, 4), "t001");
   EXPECT_TRUE(Snapshot(kSource) == source);
+}
+
+// A converted estimate shows the totals its rows give, in the cabinet and in its sheets,
+// before the editor ever opens it. Level 1: 2 x 1,500 + 4 x 250 and an item row over child
+// sheet 0 that the old program left at 1 x 5,000; the child: 3 x 400 = 1,200. So the item
+// row is 1,200, the estimate 3,000 + 1,000 + 1,200 = 5,200, and the cabinet's amount 5,200
+// where the old drawer held 0.
+TEST_F(Ver45Test, ConvertedEstimatesCarryTheirRecalculatedTotals) {
+  const std::string rows = R"("rows": [[1, "配管", 2, 1500], [1, "継手", 4, 250], [21, "給水設備", 1, 5000, 0],
+                                       [55, "小計", 0, 0], [16, "注記", 0, 0]],
+                               "child_rows": [[1, "子配管", 3, 400], [16, "子注記", 0, 0]])";
+  auto spec = [&](const char* year, const char* children) {
+    return std::string(R"("cabinet": [{"year": )") + year +
+           R"(, "groups": [{"name": "本社", "customers": [{"name": "山田設備", "estimates": [{"kouji": "給水工事", )" +
+           children + ", " + rows + "}]}]}]}]";
+  };
+  const struct {
+    int version;
+    std::string spec;
+    const char* stem;
+  } cases[] = {{3, spec("1998", R"("slots": [0])"), "980101"},
+               {4, spec("1998", R"("children": 1)"), "980101"},
+               {5, spec("1997", R"("children": 1)"), "970101"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    plat::RemoveTree("D:\OLD");
+    MakeOld(c.spec, c.version);
+    report = ConvReport();
+    ASSERT_EQ(c.version == 3 ? ConvertVer3(nullptr, nullptr, kTarget, kSource, &report) : Run(c.version), 1);
+    EXPECT_TRUE(report.failures.empty()) << report.failures[0];
+    const std::string base = std::string("C:\\NEW\\DATA\\見積\\") + c.stem;
+    auto sheet = std::make_unique<SheetBlock>();
+    ASSERT_EQ(ReadSheet2(nullptr, (base + "001").c_str(), sheet.get(), 0), 1);
+    EXPECT_EQ(sheet->rows[0].amount, 1200);
+    ASSERT_EQ(ReadSheet1(nullptr, (base + "001").c_str(), sheet.get()), 1);
+    EXPECT_EQ(sheet->rows[0].amount, 3000);
+    EXPECT_EQ(sheet->rows[1].amount, 1000);
+    EXPECT_EQ(sheet->rows[2].kind, 21);
+    EXPECT_EQ(sheet->rows[2].amount, 1200);
+    double total = 0, a2 = 0, cost = 0, profit = 0, h1 = 0, h2 = 0;
+    GetGoukei(sheet.get(), 0, kSheetRows, &total, &a2, &cost, &profit, &h1, &h2, 1);
+    EXPECT_EQ(total, 5200);
+    const std::string hik = Get(base + ".hik");
+    ASSERT_EQ(hik.size(), 85800u);
+    double kingaku = -1;
+    std::memcpy(&kingaku, hik.data() + offsetof(cabinet::HikRecord, kingaku), sizeof kingaku);
+    EXPECT_EQ(kingaku, 5200);
+  }
 }
 
 }  // namespace

@@ -14,27 +14,6 @@
 
 using namespace varo4doc;
 
-void SetParentRowTotals(SheetBlock* parent, int block, double amount, double cost,
-                        double manHours1, double manHours2) {
-  for (int i = 0; i < kSheetRows; ++i) {
-    SheetRow* r = &parent->rows[i];
-    if ((r->kind == 21 || r->kind == 31) && r->childSlot == block) {
-      r->unitPrice = amount;
-      r->amount = TextRound(r->estimateQty * r->unitPrice, "%.0lf");
-      r->costUnitPrice = cost;
-      r->costAmount = TextRound(r->estimateQty * r->costUnitPrice, "%.0lf");
-      r->laborRate1 = (float)manHours1;
-      // In double, stored in the float field.
-      r->manHours1 = (float)TextRound((double)r->laborRate1 * r->estimateQty, "%.3lf");
-      r->laborRate2 = (float)manHours2;
-      r->manHours2 = (float)TextRound((double)r->laborRate2 * r->estimateQty, "%.3lf");
-      CalRiekiGaku(r);
-      Calwarikake(r);
-      return;
-    }
-  }
-}
-
 std::string CVaro4Doc::BasePath() const {
   return std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + (const char*)m_fileName;
 }

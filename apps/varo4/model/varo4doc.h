@@ -15,6 +15,7 @@
 
 #include "gavrin3/sheetrec.h"
 #include "mitulayout.h"
+#include "sheettotals/sheettotals.h"
 #include "plat/cstring.h"
 #include "plat/wintypes.h"
 
@@ -60,10 +61,6 @@ int MoveTarget(const SheetBlock* sheet, int target, int rangeEnd);
 int NoTosuuInRange(const SheetBlock* sheet, int target, int first, int last);
 void DeleteRowRange(SheetBlock* sheet, int first, int last, int shift);
 
-// Writes a child sheet's totals into its owning item row (kind 21 or 31 with that child
-// slot) as a price per unit; nothing when no row owns the block.
-void SetParentRowTotals(SheetBlock* parent, int block, double amount, double cost,
-                        double manHours1, double manHours2);
 
 // Unit price from the amount / from the mark-up, and the unit-price rounding.
 double RoundByMode(double value, int mode);

@@ -50,3 +50,29 @@ int PutTotalsRows(HWND owner, SheetBlock* sheet, const RzfShuukeiRec* recs, int 
   CalkAll(sheet, &atr, &tax, zero, level);
   return n;
 }
+
+namespace {
+// A value printed with fmt and read back: the suite's text rounding.
+double TextRound(double value, const char* fmt) { return crt_atof(crt_format(fmt, value).c_str()); }
+}  // namespace
+
+void SetParentRowTotals(SheetBlock* parent, int block, double amount, double cost, double manHours1,
+                        double manHours2) {
+  for (int i = 0; i < kSheetRows; ++i) {
+    SheetRow* r = &parent->rows[i];
+    if ((r->kind == 21 || r->kind == 31) && r->childSlot == block) {
+      r->unitPrice = amount;
+      r->amount = TextRound(r->estimateQty * r->unitPrice, "%.0lf");
+      r->costUnitPrice = cost;
+      r->costAmount = TextRound(r->estimateQty * r->costUnitPrice, "%.0lf");
+      r->laborRate1 = (float)manHours1;
+      // In double, stored in the float field.
+      r->manHours1 = (float)TextRound((double)r->laborRate1 * r->estimateQty, "%.3lf");
+      r->laborRate2 = (float)manHours2;
+      r->manHours2 = (float)TextRound((double)r->laborRate2 * r->estimateQty, "%.3lf");
+      CalRiekiGaku(r);
+      Calwarikake(r);
+      return;
+    }
+  }
+}

@@ -301,15 +301,30 @@ void CMituPrnDlg::LoadPrnSettings() {
   if (single) m_NoSoukatsu = 0;
   GiveLayoutOptions();
 
-  // The tax row of the first estimate's print copy chooses the initial layout group.
-  m_SheetHasTax = 0;
-  if (m_MituCount > 0) {
-    auto sheet = std::make_unique<SheetBlock>();
+  // Each estimate's tax row as its print copy holds it before any preview moves the row:
+  // every estimate of a batch prints with the switch and the group it has alone.
+  auto sheet = std::make_unique<SheetBlock>();
+  for (int i = 0; i < m_MituCount; ++i) {
     std::memset(sheet.get(), 0, sizeof(SheetBlock));
-    if (ReadSheet1(m_hWnd, (m_CopyFolder + m_MituStem[0]).c_str(), sheet.get()) > 0)
-      m_SheetHasTax = IsTaxInSheet(sheet.get()) ? 1 : 0;
+    m_EstimateHasTax[i] = 0;
+    if (ReadSheet1(m_hWnd, (m_CopyFolder + m_MituStem[i]).c_str(), sheet.get()) > 0)
+      m_EstimateHasTax[i] = IsTaxInSheet(sheet.get()) ? 1 : 0;
   }
-  if (m_SheetHasTax == 0) selectGroup(second);
+  m_TaxSwitchChosen = m_GroupChosen = 0;
+  m_SheetHasTax = 0;
+  if (m_MituCount > 0) TakeEstimateTaxSettings(0);
+  else selectGroup(second);
+}
+
+void CMituPrnDlg::TakeEstimateTaxSettings(int i) {
+  if (i < 0 || i >= m_MituCount) return;
+  if (!m_TaxSwitchChosen) m_SheetHasTax = m_EstimateHasTax[i];
+  if (m_GroupChosen) return;
+  int first = 1, second = 1;
+  GetInitLayoutGroupIni(&first, &second);
+  const int group = m_EstimateHasTax[i] ? first : second;
+  auto* groups = dynamic_cast<CComboBox*>(GetDlgItem(IDC_MP_GROUP));
+  if (groups && group >= 1 && group <= groups->GetCount()) groups->SetCurSel(group - 1);
 }
 
 // The statement switches the layout object draws with.
@@ -571,6 +586,7 @@ void CMituPrnDlg::OnDetail() {
   dlg.m_GenkaRemarks = m_GenkaRemarks;
   if (dlg.DoModal() != IDOK) return;
   static_cast<MituPrnOptions&>(*this) = static_cast<const MituPrnOptions&>(dlg);
+  if (dlg.m_SheetHasTax != m_SheetHasTax) m_TaxSwitchChosen = 1;
   m_SheetHasTax = dlg.m_SheetHasTax;
   for (int i = 0; i < 6; ++i) m_GenkaTexts[i] = dlg.m_GenkaTexts[i];
   m_GenkaRemarks = dlg.m_GenkaRemarks;
@@ -752,7 +768,10 @@ BOOL CMituPrnDlg::OnCommand(UINT id, UINT code) {
       return TRUE;
     case IDC_MP_KEISHOU:
     case IDC_MP_GROUP:
-      if (code == CBN_SELCHANGE) PostPreview();
+      if (code == CBN_SELCHANGE) {
+        if (id == IDC_MP_GROUP) m_GroupChosen = 1;
+        PostPreview();
+      }
       return TRUE;
     case IDC_MP_MONTH:
       if (code == EN_CHANGE) {

@@ -96,6 +96,9 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
 
   // Options and buttons.
   void LoadPrnSettings();
+  // Estimate i of the list takes the tax switch and the layout group it opens with when
+  // printed alone, unless the user set them in this dialog.
+  void TakeEstimateTaxSettings(int i);
   void SavePrnSettings();
   // Dates.
   void SetDateEdits(int entry);
@@ -192,6 +195,10 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   std::string m_MituStem[kMaxMitu];
   int m_RecordIndex[kMaxMitu] = {};
   int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
+  // 1 when estimate i's print copy held a tax row as the dialog opened.
+  int m_EstimateHasTax[kMaxMitu] = {};
+  // 1 once the user changed the 消費税 switch or the layout group: then it holds for the batch.
+  int m_TaxSwitchChosen = 0, m_GroupChosen = 0;
   std::string m_Torihikisaki[kMaxMitu], m_Busho[kMaxMitu], m_Koujimei[kMaxMitu], m_Kenmei[kMaxMitu];
   HWND m_OwnerWnd = nullptr;   // the window the dialog was opened over
   std::string m_MituNo[kMaxMitu], m_MakeDate[kMaxMitu];

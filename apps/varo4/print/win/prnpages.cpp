@@ -147,6 +147,7 @@ void CMituPrnDlg::OnPrint() {
       SetDlgItemText(IDC_MP_NUMTEXT, m_MituNo[i].c_str());
       ShowEstimateTitle(i);
       SetDateEdits(i);
+      TakeEstimateTaxSettings(i);
       OnPreview();
       RunPrintJob();
     }

@@ -1,6 +1,8 @@
 // Drawing totals into a sheet: the totals become material rows after the sheet's last
 // material row, and the sheet is recalculated with the suite's tax settings. The caller
 // prepares the sheet first (started afresh or kept, its price and labour columns).
+// Also the rule that carries a child sheet's totals into the item row that owns it, which
+// the estimating editor and the converter of older data share.
 #pragma once
 #include <cstdint>
 
@@ -31,3 +33,8 @@ CalkTaxBlock ReadCalkTaxBlock(int dataKind);
 // go in after the message "先頭から[n]ｹしか貼付けできませんでした。". The number put in.
 int PutTotalsRows(HWND owner, SheetBlock* sheet, const RzfShuukeiRec* recs, int count, const SheetAtr& atr,
                   const CalkTaxBlock& tax, int level);
+
+// Writes a child sheet's totals into its owning item row (kind 21 or 31 with that child
+// slot) as a price per unit; nothing when no row owns the block.
+void SetParentRowTotals(SheetBlock* parent, int block, double amount, double cost, double manHours1,
+                        double manHours2);
