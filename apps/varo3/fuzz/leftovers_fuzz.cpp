@@ -1,6 +1,7 @@
 // The leftovers list of any bytes, as the cabinet reads it at its start: a list is taken
 // whole or refused with a reason; what is taken names only stems of letters and digits,
-// at most 1000 of them, and reads back the same after it is written out.
+// at most 1000 of them, and an installation mark of letters and digits, and reads back the
+// same after it is written out.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,21 +9,29 @@
 
 #include "leftovers.h"
 
+namespace {
+bool Plain(const std::string& s) {
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<LeftoverEntry> entries;
-  std::string why;
-  if (!ParseLeftoverList(text, &entries, &why)) {
-    if (!entries.empty() || why.empty()) __builtin_trap();
+  std::string why, mark = "x";
+  if (!ParseLeftoverList(text, &entries, &why, &mark)) {
+    if (!entries.empty() || why.empty() || !mark.empty()) __builtin_trap();
     return 0;
   }
-  if (entries.size() > 1000) __builtin_trap();
-  for (const LeftoverEntry& e : entries) {
-    if (e.kind < 0 || e.kind > 2 || e.stem.empty() || e.stem.size() > 20) __builtin_trap();
-    for (char c : e.stem)
-      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) __builtin_trap();
-  }
+  if (entries.size() > 1000 || mark.size() > 32 || !Plain(mark)) __builtin_trap();
+  for (const LeftoverEntry& e : entries)
+    if (e.kind < 0 || e.kind > 2 || e.stem.empty() || e.stem.size() > 20 || !Plain(e.stem)) __builtin_trap();
   std::vector<LeftoverEntry> again;
-  if (!ParseLeftoverList(FormatLeftoverList(entries), &again, &why) || again != entries) __builtin_trap();
+  std::string markAgain;
+  if (!ParseLeftoverList(FormatLeftoverList(entries, mark), &again, &why, &markAgain) || again != entries ||
+      markAgain != mark)
+    __builtin_trap();
   return 0;
 }

@@ -24,6 +24,7 @@ struct KindPlan {
 };
 
 int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   GrpRecord sgr, tgr;
   TanRecord src;

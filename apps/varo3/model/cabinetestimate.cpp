@@ -94,6 +94,7 @@ bool ReadDrawer(const std::string& path, HikBlock* b) {
 }  // namespace
 
 int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   Ends e;
   if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
   const std::string srcDrawerStem = FieldText(e.sc.hikStem);
@@ -156,6 +157,7 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot)
 }
 
 int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, int renumber) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   Ends e;
   if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
@@ -184,6 +186,7 @@ int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
 }
 
 int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int hikSlot) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
       hikSlot >= kHikSlots)

@@ -6,6 +6,7 @@
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "leftovers.h"
 #include "treefiles_int.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/files.h"
@@ -57,6 +58,7 @@ int WriteHikTable(int y, int grpSlot, int tanSlot) {
 }
 
 std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSlot, int flag) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
       hikSlot >= kHikSlots)

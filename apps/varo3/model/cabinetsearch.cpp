@@ -72,29 +72,32 @@ KensakuHit ParseKensakuLine(const std::string& line) {
   return h;
 }
 
-int RunCabinetSearch(const KensakuCriteria& c, const std::string& path) {
+int RunCabinetSearch(const KensakuCriteria& c, const std::string& path, int* found) {
   auto grp = std::make_unique<cabinet::GrpBlock>();
   auto tan = std::make_unique<cabinet::TanBlock>();
   auto hik = std::make_unique<cabinet::HikBlock>();
   const std::string from = DateKey(c.from[0], c.from[1], c.from[2]);
   const std::string to = DateKey(c.to[0], c.to[1], c.to[2]);
   std::string out;
-  int count = 0;
-  for (int y = 0; y < 100 && count < kMaxKensakuHits; ++y) {
+  int count = 0, matches = 0;
+  // The newest years first: a list cut at its limit leaves out the oldest. The scan goes on
+  // past the limit to count what was left out.
+  for (int y = 99; y >= 0; --y) {
     if (cabinet::ReadGrpBlock(GrpFilePath(y).c_str(), grp.get()) != cabinet::kRead) continue;
-    for (int g = 0; g < cabinet::kGrpSlots && count < kMaxKensakuHits; ++g) {
+    for (int g = 0; g < cabinet::kGrpSlots; ++g) {
       const cabinet::GrpRecord& gr = grp->rec[g];
       if (gr.flag == 0 || !cabinet::IsPlainStemField(gr.tanStem, sizeof gr.tanStem)) continue;
       if (cabinet::ReadTanBlock(TanFilePathOfStem(FieldText(gr.tanStem)).c_str(), tan.get()) != cabinet::kRead) continue;
-      for (int t = 0; t < cabinet::kTanSlots && count < kMaxKensakuHits; ++t) {
+      for (int t = 0; t < cabinet::kTanSlots; ++t) {
         const cabinet::TanRecord& tr = tan->rec[t];
         if (tr.flag == 0) continue;
         char stem[32];
         MakeHikName(stem, y, gr.grpNo, tr.tanNo, 0);
         if (cabinet::ReadHikBlock(HikFilePathOfStem(stem, c.dataKind).c_str(), hik.get()) != cabinet::kRead) continue;
-        for (int e = 0; e < cabinet::kHikSlots && count < kMaxKensakuHits; ++e) {
+        for (int e = 0; e < cabinet::kHikSlots; ++e) {
           const cabinet::HikRecord& r = hik->rec[e];
           if (r.flag == 0 || !Matches(c, r, from, to)) continue;
+          if (++matches > kMaxKensakuHits) continue;
           KensakuHit h;
           h.no = count;
           h.year = y;
@@ -114,11 +117,15 @@ int RunCabinetSearch(const KensakuCriteria& c, const std::string& path) {
       }
     }
   }
+  if (found) *found = matches;
   if (count == 0) {
     DeleteFile(path.c_str());
     return 0;
   }
-  if (!plat::WriteWholeFile(path, out)) return 0;
+  if (!plat::WriteWholeFile(path, out)) {
+    if (found) *found = 0;
+    return 0;
+  }
   return count;
 }
 

@@ -6,6 +6,7 @@
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "leftovers.h"
 #include "treefiles_int.h"
 
 using namespace cabinet;
@@ -45,6 +46,7 @@ int WriteTanRecord(const GrpRecord& grp, const TanRecord& rec, int slot) {
 }
 
 int SaveTanRecord(int y, int grpSlot, int tanSlot) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots) return 0;
   const GrpRecord& g = s.grp.rec[grpSlot];

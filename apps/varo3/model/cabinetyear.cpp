@@ -7,6 +7,7 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "leftovers.h"
 #include "treefiles_int.h"
 
 using namespace cabinet;
@@ -46,6 +47,7 @@ int CopyGrpYear(int targetYear, int sourceYear) {
 }
 
 int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg) {
+  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   TanBlock src, dst;
   std::string why;
   if (ReportRead(ReadTanBlock(TanFilePathOfStem(FieldText(sg.tanStem)).c_str(), &src, &why), why) == kRefused)

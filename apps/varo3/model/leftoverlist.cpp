@@ -10,8 +10,16 @@ namespace {
 constexpr size_t kMaxListBytes = 64 * 1024;
 constexpr size_t kMaxEntries = 1000;  // as many as the cabinet notes
 constexpr size_t kMaxStem = 20;
+constexpr size_t kMaxMark = 32;
 
 bool IsStemChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsName(const std::string& s, size_t max) {
+  if (s.empty() || s.size() > max) return false;
+  for (char c : s)
+    if (!IsStemChar(c)) return false;
+  return true;
+}
 
 bool ParseLine(const std::string& line, LeftoverEntry* e) {
   size_t at = 0;
@@ -26,16 +34,17 @@ bool ParseLine(const std::string& line, LeftoverEntry* e) {
   }
   if (at >= line.size() || line[at] != ' ') return false;
   e->stem = line.substr(at + 1);
-  if (e->stem.empty() || e->stem.size() > kMaxStem) return false;
-  for (char c : e->stem)
-    if (!IsStemChar(c)) return false;
-  return true;
+  return IsName(e->stem, kMaxStem);
 }
 
 }  // namespace
 
-bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out, std::string* why) {
+bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out, std::string* why,
+                       std::string* mark) {
   out->clear();
+  if (mark) mark->clear();
+  std::string listMark;
+  bool sawLine = false;
   if (text.size() > kMaxListBytes) {
     *why = "大きすぎます";
     return false;
@@ -49,6 +58,16 @@ bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out,
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
+    const bool first = !sawLine;
+    sawLine = true;
+    // The installation's mark leads the list; anywhere else it is not ours.
+    if (line.compare(0, 2, "I ") == 0) {
+      listMark = line.substr(2);
+      if (first && IsName(listMark, kMaxMark)) continue;
+      *why = std::to_string(lineNo) + "行目が正しくありません";
+      out->clear();
+      return false;
+    }
     LeftoverEntry e;
     if (!ParseLine(line, &e)) {
       *why = std::to_string(lineNo) + "行目が正しくありません";
@@ -62,11 +81,12 @@ bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out,
     }
     out->push_back(e);
   }
+  if (mark) *mark = listMark;
   return true;
 }
 
-std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries) {
-  std::string text;
+std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries, const std::string& mark) {
+  std::string text = mark.empty() ? "" : "I " + mark + "\r\n";
   for (const LeftoverEntry& e : entries)
     text += (e.kind == 0 ? std::string("C ") : "E" + std::to_string(e.kind) + " ") + e.stem + "\r\n";
   return text;

@@ -1,7 +1,11 @@
 // The list of files that moves left behind, and their removal at the next start.
 #include "leftovers.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 
 #include "cabinet/cabinetfile.h"
 #include "cabinetfiles_int.h"
@@ -9,22 +13,25 @@
 #include "cabinetstate.h"
 #include "cabinettree.h"
 #include "plat/cp932.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/settings_io.h"
 #include "varo3ini.h"
 
 namespace {
 
 constexpr size_t kMaxEntries = 1000;
+const char kMarkSection[] = "削除予定";
+const char kMarkKey[] = "環境";
 
-std::vector<std::string> FilesOf(const LeftoverEntry& e, std::vector<std::string>* folders) {
+std::vector<std::string> FilesOf(const LeftoverEntry& e, int onlyKind = 0) {
   std::vector<std::string> paths;
   for (int kind : {1, 2}) {
-    if (e.kind != 0 && e.kind != kind) continue;
+    if ((e.kind != 0 && e.kind != kind) || (onlyKind != 0 && onlyKind != kind)) continue;
     const std::string folder = DataFolder(kind);
     const auto names = e.kind == 0 ? ListCustomerFiles(folder, e.stem) : ListEstimateFiles(folder, e.stem);
     for (const std::string& n : names) paths.push_back(folder + n);
-    if (folders) folders->push_back(folder);
   }
   return paths;
 }
@@ -32,58 +39,246 @@ std::vector<std::string> FilesOf(const LeftoverEntry& e, std::vector<std::string
 // Deletes what remains of an entry; the first file that stayed, "" when none did.
 std::string DeleteFilesOf(const LeftoverEntry& e) {
   std::string stayed;
-  for (const std::string& p : FilesOf(e, nullptr))
+  for (const std::string& p : FilesOf(e))
     if (IsFile(p) && !DeleteFile(p.c_str()) && stayed.empty()) stayed = p;
   return stayed;
 }
 
-// 1 read (an absent list is an empty one), 0 refused or unreadable (reported).
-int ReadList(std::vector<LeftoverEntry>* entries) {
+enum class ListState { Ours, Old, Foreign, Bad };
+
+// Reads the list (an absent list is an empty one of ours). Bad: unreadable or refused,
+// with the reason in why.
+ListState ReadList(std::vector<LeftoverEntry>* entries, std::string* why) {
   entries->clear();
   const std::string path = LeftoverListFile();
-  if (!plat::FileExists(path)) return 1;
-  std::string text, why;
-  if (!plat::ReadWholeFile(path, text)) why = "読めません";
-  else if (!ParseLeftoverList(text, entries, &why)) entries->clear();
-  if (why.empty()) return 1;
-  const std::string msg = path + " (" + why + ")";
+  if (!plat::FileExists(path)) return ListState::Ours;
+  std::string text, mark;
+  if (!plat::ReadWholeFile(path, text)) {
+    *why = "読めません";
+    return ListState::Bad;
+  }
+  if (!ParseLeftoverList(text, entries, why, &mark)) return ListState::Bad;
+  if (mark.empty()) return ListState::Old;
+  return mark == InstallationMark(false) ? ListState::Ours : ListState::Foreign;
+}
+
+void ReportList(const std::string& why) {
+  const std::string msg = LeftoverListFile() + " (" + why + ")";
   CabinetMessage(msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
-  return 0;
 }
 
 int WriteList(const std::vector<LeftoverEntry>& entries) {
   const std::string path = LeftoverListFile();
   if (entries.empty()) return !plat::FileExists(path) || DeleteFile(path.c_str()) ? 1 : 0;
-  return plat::WriteWholeFile(path, FormatLeftoverList(entries)) ? 1 : 0;
+  const std::string mark = InstallationMark(true);
+  if (mark.empty()) return 0;  // a list that names no installation would be anyone's
+  return plat::WriteWholeFile(path, FormatLeftoverList(entries, mark)) ? 1 : 0;
 }
 
-// An estimate's stem is its drawer's stem, two hex digits and "1": a used record of that
-// drawer with the same stem owns the files again.
-bool StemInUse(const LeftoverEntry& e) {
-  if (e.kind == 0 || e.stem.size() <= 3) return false;
-  const std::string drawer = HikFilePathOfStem(e.stem.substr(0, e.stem.size() - 3), e.kind);
-  if (!IsFile(drawer)) return false;
-  auto b = std::make_unique<cabinet::HikBlock>();
-  if (cabinet::ReadHikBlock(drawer.c_str(), b.get()) != cabinet::kRead) return true;  // unsure: keep the files
-  for (const cabinet::HikRecord& r : b->rec)
-    if (r.flag != 0 && plat::SjisFoldAscii(cabinet::FieldText(r.stem)) == plat::SjisFoldAscii(e.stem)) return true;
-  return false;
+std::string Fold(const std::string& s) { return plat::SjisFoldAscii(s); }
+
+// What the installation names now: the drawer stems of every customer on a shelf of any
+// year, and for each data kind the estimate stems of every drawer file in its folder
+// (those no shelf names too: a drawer restored or left behind still owns its estimates).
+struct NamedStems {
+  bool whole = true;                 // every group, shelf and drawer file could be read
+  std::set<std::string> customers;  // folded drawer stems
+  std::map<std::string, std::set<std::string>> estimates[2];  // folded stem -> drawers naming it
+  std::set<std::string> drawerFiles[2];                       // folded stems of the drawer files
+
+  void Scan() {
+    auto grp = std::make_unique<cabinet::GrpBlock>();
+    auto tan = std::make_unique<cabinet::TanBlock>();
+    auto hik = std::make_unique<cabinet::HikBlock>();
+    for (int y = 0; y < 100 && whole; ++y) {
+      const std::string gp = GrpFilePath(y);
+      if (!IsFile(gp)) continue;
+      if (cabinet::ReadGrpBlock(gp.c_str(), grp.get()) != cabinet::kRead) {
+        whole = false;
+        break;
+      }
+      for (const cabinet::GrpRecord& g : grp->rec) {
+        if (g.flag == 0) continue;
+        if (!cabinet::IsPlainStemField(g.tanStem, sizeof g.tanStem)) {
+          whole = false;
+          break;
+        }
+        const std::string tp = TanFilePathOfStem(cabinet::FieldText(g.tanStem));
+        if (!IsFile(tp)) continue;  // a missing shelf is an empty one
+        if (cabinet::ReadTanBlock(tp.c_str(), tan.get()) != cabinet::kRead) {
+          whole = false;
+          break;
+        }
+        for (const cabinet::TanRecord& t : tan->rec) {
+          if (t.flag == 0) continue;
+          char stem[32];
+          MakeHikName(stem, y, g.grpNo, t.tanNo, 0);
+          customers.insert(Fold(stem));
+          customers.insert(Fold(cabinet::FieldText(t.hikStem)));
+        }
+      }
+    }
+    for (int kind : {1, 2}) {
+      if (!whole) break;
+      const std::string folder = DataFolder(kind);
+      for (const plat::FileInfo& f : plat::ListFiles(folder + "*.hik")) {
+        if (f.isDir) continue;
+        const std::string drawer = Fold(f.name.substr(0, f.name.size() - 4));
+        drawerFiles[kind - 1].insert(drawer);
+        if (cabinet::ReadHikBlock((folder + f.name).c_str(), hik.get()) != cabinet::kRead) {
+          whole = false;
+          break;
+        }
+        for (const cabinet::HikRecord& r : hik->rec)
+          if (r.flag != 0) estimates[kind - 1][Fold(cabinet::FieldText(r.stem))].insert(drawer);
+      }
+    }
+  }
+
+  // An estimate stem of a kind is named by a drawer other than `except`.
+  bool EstimateNamed(int kind, const std::string& stem, const std::string& except) const {
+    auto it = estimates[kind - 1].find(Fold(stem));
+    if (it == estimates[kind - 1].end()) return false;
+    for (const std::string& d : it->second)
+      if (d != except) return true;
+    return false;
+  }
+};
+
+// The estimate stem of a file name: up to the "." or "-" after the drawer stem's estimate.
+std::string EstimateStemOf(const std::string& name, size_t drawerStemLen) {
+  return name.substr(0, std::min(name.size(), drawerStemLen + 3));
+}
+
+std::string BaseName(const std::string& path) {
+  size_t at = path.find_last_of('\\');
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+enum class Outcome { Gone, Owned, Wait, Stayed };
+
+// Removes an entry's files that nothing names. Owned: the stem has an owner again (its
+// files are his); Wait: unsure, try at a later start; Stayed: a delete failed.
+Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
+  const std::string key = Fold(e.stem);
+  if (e.kind == 0) {
+    if (named.customers.count(key)) return Outcome::Owned;
+    bool stayed = false;
+    for (int kind : {1, 2})
+      for (const std::string& p : FilesOf(e, kind)) {
+        const std::string name = BaseName(p);
+        // The customer's own drawer file goes with it; an estimate file stays while some
+        // other drawer names its stem.
+        const bool drawer = Fold(name) == key + ".hik";
+        if (!drawer && named.EstimateNamed(kind, EstimateStemOf(name, e.stem.size()), key)) continue;
+        if (IsFile(p) && !DeleteFile(p.c_str())) stayed = true;
+      }
+    return stayed ? Outcome::Stayed : Outcome::Gone;
+  }
+  if (e.kind != 1 && e.kind != 2) return Outcome::Wait;
+  if (named.EstimateNamed(e.kind, e.stem, "")) return Outcome::Owned;
+  // A customer on a shelf whose drawer file is missing: what its drawer held is unknown.
+  if (e.stem.size() > 3) {
+    const std::string drawer = key.substr(0, key.size() - 3);
+    if (named.customers.count(drawer) && !named.drawerFiles[e.kind - 1].count(drawer)) return Outcome::Wait;
+  }
+  return DeleteFilesOf(e).empty() ? Outcome::Gone : Outcome::Stayed;
+}
+
+// The lock shared by the cabinets of one installation, with the depth of its holders in
+// this program.
+struct SharedStemLock {
+  std::unique_ptr<plat::FileLock> lock;
+  int depth = 0;
+  std::function<void()> waitHook;
+  std::function<void(const LeftoverEntry&)> removalHook;
+};
+SharedStemLock& TheStemLock() {
+  static SharedStemLock s;
+  return s;
+}
+std::string StemLockFile() { return Varo3IniFolder() + "varo3del.lck"; }
+
+// Takes the lock for the removal at the start without waiting: false while another
+// cabinet holds it.
+bool TryStemLock() {
+  SharedStemLock& s = TheStemLock();
+  if (s.depth > 0) {
+    ++s.depth;
+    return true;
+  }
+  auto lock = std::make_unique<plat::FileLock>(StemLockFile());
+  if (!lock->TryLock() && lock->Busy()) return false;
+  s.lock = std::move(lock);
+  s.depth = 1;
+  return true;
+}
+
+void ReleaseStemLock() {
+  SharedStemLock& s = TheStemLock();
+  if (s.depth > 0 && --s.depth == 0) s.lock.reset();
 }
 
 }  // namespace
 
 std::string LeftoverListFile() { return Varo3IniFolder() + "varo3del.lst"; }
 
+std::string InstallationMark(bool make) {
+  const std::string ini = Varo3IniFile();
+  std::string mark = tirnel3::ini::ReadText(ini, kMarkSection, kMarkKey, "", 64);
+  bool plain = !mark.empty() && mark.size() <= 32;
+  for (char c : mark) plain = plain && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+  if (plain) return mark;
+  if (!make) return "";
+  std::random_device rd;
+  static const char kHex[] = "0123456789abcdef";
+  mark.clear();
+  for (int i = 0; i < 4; ++i) {
+    const unsigned v = rd();
+    for (int b = 0; b < 8; ++b) mark += kHex[(v >> (4 * b)) & 15];
+  }
+  if (!tirnel3::ini::WriteText(ini, kMarkSection, kMarkKey, mark.c_str())) return "";
+  return tirnel3::ini::ReadText(ini, kMarkSection, kMarkKey, "", 64) == mark ? mark : "";
+}
+
+StemLock::StemLock() {
+  SharedStemLock& s = TheStemLock();
+  if (s.depth++ > 0) return;
+  auto lock = std::make_unique<plat::FileLock>(StemLockFile());
+  if (!lock->TryLock() && lock->Busy()) {
+    if (s.waitHook) s.waitHook();
+    lock->Lock();
+  }
+  // A lock file that cannot be made (a read-only folder) leaves the cabinet working alone.
+  s.lock = std::move(lock);
+}
+
+StemLock::~StemLock() { ReleaseStemLock(); }
+
+void SetStemLockWaitHook(std::function<void()> hook) { TheStemLock().waitHook = std::move(hook); }
+void SetLeftoverRemovalHook(std::function<void(const LeftoverEntry&)> hook) {
+  TheStemLock().removalHook = std::move(hook);
+}
+
 int DeleteOrNoteLeftovers(const LeftoverEntry& entry) {
-  const std::string stayed = DeleteFilesOf(entry);
-  if (stayed.empty()) return 1;
-  std::vector<LeftoverEntry> entries;
+  std::string stayed;
   bool noted = false;
-  if (ReadList(&entries)) {
-    bool listed = false;
-    for (const LeftoverEntry& e : entries) listed = listed || e == entry;
-    if (!listed && entries.size() < kMaxEntries) entries.push_back(entry);
-    noted = (listed || entries.back() == entry) && WriteList(entries);
+  {
+    StemLock lock;
+    if (TheStemLock().removalHook) TheStemLock().removalHook(entry);
+    stayed = DeleteFilesOf(entry);
+    if (stayed.empty()) return 1;
+    std::vector<LeftoverEntry> entries;
+    std::string why;
+    const ListState state = ReadList(&entries, &why);
+    // Another installation's list is no list of ours: ours takes its place.
+    if (state == ListState::Foreign) entries.clear();
+    if (state != ListState::Bad) {
+      bool listed = false;
+      for (const LeftoverEntry& e : entries) listed = listed || e == entry;
+      if (!listed && entries.size() < kMaxEntries) entries.push_back(entry);
+      noted = (listed || entries.back() == entry) && WriteList(entries);
+    }
   }
   const std::string text = stayed + " を削除できませんでした。" +
                            (noted ? "次回の起動時に削除します。" : "手で削除して下さい。");
@@ -93,22 +288,53 @@ int DeleteOrNoteLeftovers(const LeftoverEntry& entry) {
 
 void ForgetLeftovers(const std::string& stem) {
   // A customer's drawer stem begins the stems of its estimates: they go with it.
-  const std::string path = LeftoverListFile();
-  if (!plat::FileExists(path)) return;
+  StemLock lock;
+  if (!plat::FileExists(LeftoverListFile())) return;
   std::vector<LeftoverEntry> entries, kept;
-  std::string text, why;
-  if (!plat::ReadWholeFile(path, text) || !ParseLeftoverList(text, &entries, &why)) return;
-  const std::string key = plat::SjisFoldAscii(stem);
+  std::string why;
+  const ListState state = ReadList(&entries, &why);
+  if (state == ListState::Bad || state == ListState::Foreign) return;
+  const std::string key = Fold(stem);
   for (const LeftoverEntry& e : entries)
-    if (plat::SjisFoldAscii(e.stem).compare(0, key.size(), key) != 0) kept.push_back(e);
-  if (kept.size() != entries.size()) WriteList(kept);
+    if (Fold(e.stem).compare(0, key.size(), key) != 0) kept.push_back(e);
+  if (kept.size() != entries.size() || state == ListState::Old) WriteList(kept);
 }
 
 int RemoveListedLeftovers() {
+  if (!plat::FileExists(LeftoverListFile())) return 0;
+  // A start never waits for the other cabinet: its list keeps until a later start.
+  if (!TryStemLock()) return -1;
+  struct Release {
+    ~Release() { ReleaseStemLock(); }
+  } release;
   std::vector<LeftoverEntry> entries, kept;
-  if (!ReadList(&entries) || entries.empty()) return (int)entries.size();
-  for (const LeftoverEntry& e : entries)
-    if (!StemInUse(e) && !DeleteFilesOf(e).empty()) kept.push_back(e);
+  std::string why;
+  switch (ReadList(&entries, &why)) {
+    case ListState::Bad:
+      ReportList(why);
+      return (int)entries.size();
+    case ListState::Foreign: {
+      const std::string path = LeftoverListFile();
+      const bool dropped = DeleteFile(path.c_str());
+      const std::string msg = path + " は別の環境で作られた削除予定の一覧です。ファイルは何も削除せず、" +
+                              (dropped ? "一覧を破棄しました。" : "一覧も残っています。");
+      CabinetMessage(msg.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+      return dropped ? 0 : (int)entries.size();
+    }
+    default:
+      break;
+  }
+  if (entries.empty()) {
+    WriteList(entries);
+    return 0;
+  }
+  NamedStems named;
+  named.Scan();
+  if (!named.whole) return (int)entries.size();
+  for (const LeftoverEntry& e : entries) {
+    const Outcome o = RemoveUnnamed(e, named);
+    if (o == Outcome::Wait || o == Outcome::Stayed) kept.push_back(e);
+  }
   WriteList(kept);
   return (int)kept.size();
 }

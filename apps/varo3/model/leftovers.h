@@ -3,6 +3,8 @@
 // removed when the cabinet next starts. A stem given anew to an estimate or a customer
 // leaves the list, so nothing of the new owner is ever removed for the old one.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,14 +14,40 @@ struct LeftoverEntry {
   bool operator==(const LeftoverEntry& o) const { return kind == o.kind && stem == o.stem; }
 };
 
-// The list's text: one entry a line, "E1 <stem>" / "E2 <stem>" for an estimate's files of
-// data kind 1 or 2, "C <stem>" for a customer's files; a stem is 1 to 20 letters and digits.
-// false, with the reason, for anything else (a name with separators or dots, a line or a
+// The list's text: "I <mark>" first, the installation the list belongs to, then one entry
+// a line, "E1 <stem>" / "E2 <stem>" for an estimate's files of data kind 1 or 2, "C <stem>"
+// for a customer's files; a mark is 1 to 32 and a stem 1 to 20 letters and digits. A list
+// of older cabinets has no mark line (mark ""). false, with the reason, for anything else
+// (a name with separators or dots, a mark line after the entries or twice, a line or a
 // file too long, too many lines); nothing of a refused list is taken.
-bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out, std::string* why);
-std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries);
+bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out, std::string* why,
+                       std::string* mark = nullptr);
+std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries, const std::string& mark = "");
 
 std::string LeftoverListFile();
+// The installation's own mark (kept in varo3.ini), made at the first call with make;
+// "" when there is none (or it could not be kept).
+std::string InstallationMark(bool make);
+
+// Held while a stem changes owner: from the clearing of what a failed delete left under a
+// stem given anew to the record that names it, and from the record a move writes elsewhere
+// to the removal or note of what stayed under the old stem. Two cabinets of one
+// installation share it (a lock file beside varo3.ini), so neither gives a stem anew
+// between the other's record write and its note, and the removal at the start runs
+// between such steps only. Holders nested in one program share the one lock.
+class StemLock {
+ public:
+  StemLock();   // waits while the other cabinet holds it
+  ~StemLock();
+  StemLock(const StemLock&) = delete;
+  StemLock& operator=(const StemLock&) = delete;
+};
+// Called when a StemLock has to wait for another program (nullptr: none).
+void SetStemLockWaitHook(std::function<void()> hook);
+// Called by DeleteOrNoteLeftovers before it removes anything, the lock held: tests hold a
+// move there to let another cabinet try to come between.
+void SetLeftoverRemovalHook(std::function<void(const LeftoverEntry&)> hook);
+
 // Deletes the files of the entry that remain; when some stay, the entry is noted in the
 // list and the first that stayed is reported with the promise of the next start. 1 when
 // every file went.
@@ -27,8 +55,11 @@ int DeleteOrNoteLeftovers(const LeftoverEntry& entry);
 // Takes the entries of a stem out of the list (the stem is given to a new owner), a
 // customer's with those of its estimates.
 void ForgetLeftovers(const std::string& stem);
-// At the cabinet's start: the files of every listed entry are deleted, except an estimate's
-// whose drawer names its stem again; entries whose files still stay remain listed. A list
-// that cannot be read or is refused is reported and left as it is. The number of entries
-// still listed.
+// At the cabinet's start: a list of another installation is dropped with a message and
+// nothing is removed. Of the others a file is removed only when no shelf of any year names
+// its customer and no drawer names its estimate; an entry whose stem a shelf or drawer
+// names again leaves the list with its files kept. When a group, shelf or drawer cannot
+// be read, or another cabinet is changing stems right now, nothing is removed and the list
+// waits for the next start. A list that cannot be read or is refused is reported and left
+// as it is. The number of entries still listed; -1 when another cabinet held the lock.
 int RemoveListedLeftovers();

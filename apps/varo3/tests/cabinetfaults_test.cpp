@@ -223,7 +223,9 @@ TEST_F(CabinetFaultTest, TheNextStartRemovesListedFilesOfStemsNoDrawerNames) {
   // Given anew, the stem leaves the list.
   ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "E1 " + stray + "\r\nC 99\r\n"));
   ASSERT_EQ(ClearLeftoverEstimateFiles(DataFolder(1), stray), 1);
-  std::string text;
+  std::string text, why, mark;
+  std::vector<LeftoverEntry> left;
   ASSERT_TRUE(plat::ReadWholeFile(LeftoverListFile(), text));
-  EXPECT_EQ(text, "C 99\r\n");
+  ASSERT_TRUE(ParseLeftoverList(text, &left, &why, &mark)) << why;
+  EXPECT_EQ(left, (std::vector<LeftoverEntry>{{0, "99"}}));
 }

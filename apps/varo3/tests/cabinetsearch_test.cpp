@@ -4,6 +4,8 @@
 
 #include "cabinetfixture.h"
 #include "cabinetsearch.h"
+#include "plat/dialog.h"
+#include "searchdlgs.h"
 
 class Varo3CabinetSearch : public CabinetFixture {
  protected:
@@ -35,12 +37,12 @@ TEST_F(Varo3CabinetSearch, FindsByTextAndDateAcrossYears) {
   EXPECT_EQ(RunCabinetSearch(c, Path()), 2);
   std::vector<KensakuHit> hits = ReadKensakuFile(Path());
   ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].year, 8);
-  EXPECT_EQ(hits[1].year, 9);
+  EXPECT_EQ(hits[0].year, 9) << "the newest year first";
+  EXPECT_EQ(hits[1].year, 8);
   EXPECT_EQ(hits[1].no, 1);
-  EXPECT_EQ(hits[0].texts[0], "東");
-  EXPECT_EQ(hits[0].texts[1], "山田設備");
-  EXPECT_EQ(hits[0].texts[5], "本社ビル改修");
+  EXPECT_EQ(hits[1].texts[0], "東");
+  EXPECT_EQ(hits[1].texts[1], "山田設備");
+  EXPECT_EQ(hits[1].texts[5], "本社ビル改修");
   // Date range of one day.
   c.mode = 5;
   c.from[0] = c.to[0] = 2008;
@@ -67,4 +69,71 @@ TEST(Varo3CabinetSearchLine, ColumnsCutOnACharacterBoundary) {
   const std::string line = FormatKensakuLine(h);
   EXPECT_EQ(line.size(), 16u + 350 + 1);
   EXPECT_EQ(ParseKensakuLine(line).texts[6], std::string(49, 'a'));
+}
+
+// More matches than the list holds: 17 years of two full drawers each (5,100 records, all
+// matching "ビル"). The list keeps the 5,000 of the newest years, so only the oldest year
+// loses records (100 of its 300), and the user is told how many were found and that the
+// list is cut, before the result list opens with the newest year on top.
+class Varo3CabinetSearchLimit : public Varo3CabinetSearch {
+ protected:
+  void BuildYears() {
+    for (int y = 0; y < 17; ++y) {
+      OpenYear(y);
+      AddGroup("ビル管理");
+      for (int c = 0; c < 2; ++c) {
+        AddCustomer(0, c, "取引先");
+        OpenCustomer(0, c);
+        FillDrawer(150);
+        for (cabinet::HikRecord& r : S().hik.rec) cabinet::PutText(r.kouji, "駅前ビル");
+        ASSERT_EQ(WriteHikTable(y, 0, c), 1);
+      }
+    }
+  }
+};
+
+TEST_F(Varo3CabinetSearchLimit, KeepsTheNewestYearsAndSaysTheListIsCut) {
+  BuildYears();
+  KensakuCriteria c;
+  c.mode = 3;
+  c.text = "ビル";
+  int found = 0;
+  EXPECT_EQ(RunCabinetSearch(c, Path(), &found), 5000);
+  EXPECT_EQ(found, 5100);
+  const std::vector<KensakuHit> hits = ReadKensakuFile(Path());
+  ASSERT_EQ(hits.size(), 5000u);
+  int perYear[17] = {};
+  for (size_t i = 0; i < hits.size(); ++i) {
+    ASSERT_TRUE(hits[i].year >= 0 && hits[i].year < 17);
+    ++perYear[hits[i].year];
+    if (i > 0) ASSERT_LE(hits[i].year, hits[i - 1].year) << "hit " << i;
+  }
+  EXPECT_EQ(hits.front().year, 16);
+  for (int y = 1; y < 17; ++y) EXPECT_EQ(perYear[y], 300) << y;
+  EXPECT_EQ(perYear[0], 200);
+
+  // The same as the user does it: 工事名, "ビル", 検索.
+  plat::test::DialogDriver driver;
+  std::string firstYear;
+  driver.On(IDD_KENSAKU, [](CDialog& d) {
+    plat::test::SetCheck(d, 1115, 0);
+    plat::test::SetCheck(d, 1117, 1);
+    plat::test::SetControlText(d, IDC_KS_TEXT, "ビル");
+    plat::test::PressButton(d, IDC_KS_SEARCH);
+  });
+  driver.On(IDD_KENSAKUKEKKA, [&](CDialog& d) {
+    char buf[32] = {};
+    static_cast<CListBox*>(d.GetDlgItem(IDC_KK_YEARS))->GetText(0, buf);
+    firstYear = buf;
+  });
+  CKensakuDlg dlg;
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_hits, 5000);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  const std::string text = boxes_.boxes()[0].text;
+  EXPECT_NE(text.find("5100件"), std::string::npos) << text;
+  EXPECT_NE(text.find("5000件"), std::string::npos) << text;
+  CKensakuKekkaDlg result;
+  result.DoModal();
+  EXPECT_EQ(firstYear, "2013年");
 }

@@ -167,7 +167,13 @@ BOOL CKensakuDlg::OnCommand(UINT id, UINT code) {
     c.to[i] = (int)::GetDlgItemInt(m_hWnd, edits[3 + i], nullptr, FALSE);
   }
   CWaitCursor wait;
-  m_hits = RunCabinetSearch(c, KensakuFilePath());
+  m_hits = RunCabinetSearch(c, KensakuFilePath(), &m_found);
+  if (m_found > m_hits && m_hits > 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, "該当する項目が%d件ありました。一覧には新しい年から%d件までを表示します。", m_found,
+                  m_hits);
+    MessageBox(m_hWnd, text, "検索", MB_OK | MB_ICONINFORMATION);
+  }
   if (m_hits > 0) EndDialog(IDOK);
   else MessageBox(m_hWnd, "該当する項目はありませんでした。", "確認", MB_OK);
   return TRUE;
@@ -183,7 +189,7 @@ BOOL CKensakuKekkaDlg::OnInitDialog() {
   std::vector<int> years;
   for (const KensakuHit& h : m_hits)
     if (std::find(years.begin(), years.end(), h.year) == years.end()) years.push_back(h.year);
-  std::sort(years.begin(), years.end());
+  std::sort(years.begin(), years.end(), [](int a, int b) { return a > b; });  // the newest first
   if (CListBox* list = ListOf(this, IDC_KK_YEARS))
     for (int y : years) {
       char t[16];

@@ -20,6 +20,7 @@ class CKensakuDlg : public CDialog {
   BOOL OnCommand(UINT id, UINT code) override;
   int m_mode = 1;
   int m_hits = 0;
+  int m_found = 0;  // every match; more than m_hits when the list was cut at its limit
   int m_dataKind = 1;
 };
 

@@ -1,0 +1,26 @@
+// The lock between programs: a second holder is told it is busy until the first lets go,
+// and a holder that goes lets go with it.
+#include <gtest/gtest.h>
+
+#include "plat/filelock.h"
+#include "plat/testsupport.h"
+
+TEST(FileLock, ASecondHolderWaitsForTheFirst) {
+  plat::test::TempSuite suite;
+  plat::FileLock a("C:\\x.lck"), b("C:\\X.LCK");
+  ASSERT_TRUE(a.TryLock());
+  EXPECT_FALSE(b.TryLock());
+  EXPECT_TRUE(b.Busy());
+  a.Unlock();
+  EXPECT_TRUE(b.TryLock());
+  {
+    plat::FileLock c("C:\\x.lck");
+    EXPECT_FALSE(c.TryLock());
+    b.Unlock();
+    EXPECT_TRUE(c.Lock());
+  }
+  EXPECT_TRUE(a.TryLock()) << "a holder that went still holds the lock";
+  plat::FileLock d("Y:\\unmapped\\x.lck");
+  EXPECT_FALSE(d.TryLock());
+  EXPECT_FALSE(d.Busy());
+}
