@@ -16,6 +16,7 @@
 #include "internal/qtdc.h"
 #include "plat/gdi.h"
 
+#include <QFile>
 #include <QPdfWriter>
 
 namespace plat::gdi {
@@ -134,9 +135,19 @@ struct DcState {
   COLORREF dcPen = 0, dcBrush = 0xFFFFFF;
 };
 
+// A file a job made itself (by creating it exclusively): the only kind it ever removes.
+struct OwnFile {
+  std::string path;
+  unsigned long long dev = 0, ino = 0;
+  bool made = false;
+};
+
 struct PrintJob {
   std::string docName;
   std::string finalPath, tmpPath;
+  OwnFile reserved;   // the PDF's final name, held from StartDoc on (not for a named output)
+  OwnFile temp;       // what the writer writes into, renamed over the final name at the end
+  std::unique_ptr<QFile> out;   // before pdf: the writer goes first
   std::unique_ptr<QPdfWriter> pdf;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<QImage> pageImg;

@@ -8,6 +8,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QScreen>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -305,6 +308,76 @@ std::string SafeFileName(const std::string& sjisName) {
   return out;
 }
 
+// The process's file-creation mask, read without changing it (umask() would, for a moment,
+// for every thread).
+mode_t ProcessUmask() {
+  QFile f("/proc/self/status");
+  if (f.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (line.startsWith("Umask:")) return (mode_t)line.mid(6).trimmed().toUInt(nullptr, 8);
+  return 022;
+}
+
+// Creates path, which must not exist yet, as an empty file of this job's. -1 when it
+// exists (errno EEXIST) or cannot be made.
+int MakeOwnFile(const std::string& path, OwnFile* own) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st{};
+  fstat(fd, &st);
+  *own = OwnFile{path, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, true};
+  return fd;
+}
+
+// A temporary file of this job's (for the user alone), made exclusively from a pattern
+// whose "XXXXXX" comes before a suffix of suffixLen bytes: never a name another job or
+// program holds.
+int MakeOwnTemp(const std::string& pattern, int suffixLen, OwnFile* own) {
+  std::string name = pattern;
+  int fd = mkostemps(name.data(), suffixLen, O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st{};
+  fstat(fd, &st);
+  *own = OwnFile{name, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, true};
+  return fd;
+}
+
+// Removes a file the job made, when the name still holds it: never another job's file.
+void RemoveOwnFile(OwnFile* own) {
+  if (!own->made) return;
+  struct stat st{};
+  if (lstat(own->path.c_str(), &st) == 0 && (unsigned long long)st.st_dev == own->dev &&
+      (unsigned long long)st.st_ino == own->ino)
+    unlink(own->path.c_str());
+  own->made = false;
+}
+
+// Reserves the PDF printer's file for a job named name in folder: "<name>.pdf", or the
+// first of "<name> (2).pdf", "<name> (3).pdf"... that no one holds. Made exclusively, so
+// two jobs of one name (two programs, or a batch) never get the same file.
+bool ReservePdfName(const std::string& folder, const std::string& name, OwnFile* own) {
+  const std::string base = folder + "/" + SafeFileName(name);
+  for (int k = 1; k < 10000; ++k) {
+    const std::string cand = k == 1 ? base + ".pdf" : base + " (" + std::to_string(k) + ").pdf";
+    int fd = MakeOwnFile(cand, own);
+    if (fd >= 0) {
+      close(fd);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// What a job made that is not to stay: its temporary, and its reserved name unless the
+// finished file took it.
+void DropJobFiles(PrintJob* j) {
+  j->out.reset();
+  RemoveOwnFile(&j->temp);
+  RemoveOwnFile(&j->reserved);
+}
+
 void RecordTestJob(PlatDC* dc, PrintJob* j, bool ended, bool aborted) {
   TestPrintJob t;
   t.printer = dc->prnDevice;
@@ -500,35 +573,41 @@ int StartDoc(HDC h, const DOCINFOA* info) {
     dc->job = std::move(j);
     return dc->job->id;
   }
-  // PDF and CUPS jobs are written to a PDF file first.
-  std::string folder;
+  // PDF and CUPS jobs are written to a PDF file first, a temporary of the job's own.
+  int fd = -1;
   if (dc->prnPort == "PDF:") {
     if (info && info->lpszOutput && *info->lpszOutput) {
+      // The caller named the file: the finished job replaces it.
       j->finalPath = plat::HostPath(info->lpszOutput);
       if (j->finalPath.empty()) return SP_ERROR;
-      folder = QFileInfo(QString::fromStdString(j->finalPath)).absolutePath().toStdString();
+      const QString folder = QFileInfo(QString::fromStdString(j->finalPath)).absolutePath();
+      if (!QDir().mkpath(folder)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return SP_ERROR;
+      }
     } else {
-      folder = plat::PdfFolder();
-      std::string base = SafeFileName(name);
-      std::string cand = folder + "/" + base + ".pdf";
-      for (int k = 2; QFileInfo::exists(QString::fromStdString(cand)) && k < 10000; ++k)
-        cand = folder + "/" + base + " (" + std::to_string(k) + ").pdf";
-      j->finalPath = cand;
+      const std::string folder = plat::PdfFolder();
+      if (!QDir().mkpath(QString::fromStdString(folder)) || !ReservePdfName(folder, name, &j->reserved)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return SP_ERROR;
+      }
+      j->finalPath = j->reserved.path;
     }
-    if (!QDir().mkpath(QString::fromStdString(folder))) return SP_ERROR;
-    j->tmpPath = j->finalPath + ".part";
+    // It becomes the user's PDF: the mode any new file of the user's gets.
+    fd = MakeOwnTemp(j->finalPath + "-XXXXXX.part", 5, &j->temp);
+    if (fd >= 0) fchmod(fd, 0666 & ~ProcessUmask());
   } else {
-    QString tmp = QDir::tempPath() + QString("/uldra-print-%1-%2.pdf").arg(getpid()).arg(j->id);
-    j->tmpPath = tmp.toStdString();
+    fd = MakeOwnTemp((QDir::tempPath() + "/uldra-print-XXXXXX.pdf").toStdString(), 4, &j->temp);
   }
-  {
-    QFile f(QString::fromStdString(j->tmpPath));
-    if (!f.open(QIODevice::WriteOnly)) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return SP_ERROR;
-    }
+  j->tmpPath = j->temp.path;
+  j->out = std::make_unique<QFile>();
+  if (fd < 0 || !j->out->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0 && !j->out->isOpen()) close(fd);
+    DropJobFiles(j.get());
+    SetLastError(ERROR_ACCESS_DENIED);
+    return SP_ERROR;
   }
-  j->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(j->tmpPath));
+  j->pdf = std::make_unique<QPdfWriter>(j->out.get());
   j->pdf->setResolution(dc->caps.dpiX);
   j->pdf->setCreator("uldra");
   j->pdf->setTitle(QString::fromStdString(plat::SjisToUtf8(name)));
@@ -613,13 +692,21 @@ int EndDoc(HDC h) {
   EndJobPainting(dc, j);
   j->painter.reset();
   j->pdf.reset();
+  // The whole file is on the disk before it takes its name.
+  bool written = j->out->flush() && fdatasync(j->out->handle()) == 0;
+  j->out->close();
+  written = written && j->out->error() == QFileDevice::NoError;
+  j->out.reset();
   int result = 1;
-  if (dc->prnPort == "PDF:") {
-    QFile::remove(QString::fromStdString(j->finalPath));
-    if (!QFile::rename(QString::fromStdString(j->tmpPath), QString::fromStdString(j->finalPath))) {
-      QFile::remove(QString::fromStdString(j->tmpPath));
+  if (!written) {
+    result = SP_ERROR;
+  } else if (dc->prnPort == "PDF:") {
+    // Over the job's own reserved name (or the file the caller named), in one step.
+    if (::rename(j->temp.path.c_str(), j->finalPath.c_str()) != 0) {
       result = SP_ERROR;
     } else {
+      j->temp.made = false;
+      j->reserved.made = false;
       std::lock_guard<std::recursive_mutex> l(g_mu);
       g_lastPdf = j->finalPath;
     }
@@ -628,9 +715,9 @@ int EndDoc(HDC h) {
     const plat::gdi::CupsApi* cups = plat::gdi::Cups();
     int id = cups ? cups->printFile(queue.c_str(), j->tmpPath.c_str(), plat::SjisToUtf8(j->docName).c_str(), 0, nullptr)
                   : 0;
-    QFile::remove(QString::fromStdString(j->tmpPath));
     if (id <= 0) result = SP_ERROR;
   }
+  DropJobFiles(j);
   dc->job.reset();
   return result;
 }
@@ -651,7 +738,7 @@ int AbortDoc(HDC h) {
   if (j->painter) EndJobPainting(dc, j);
   j->painter.reset();
   j->pdf.reset();
-  if (!j->tmpPath.empty()) QFile::remove(QString::fromStdString(j->tmpPath));
+  DropJobFiles(j);
   dc->job.reset();
   return 1;
 }

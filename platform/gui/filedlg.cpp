@@ -1,4 +1,5 @@
 // The common open / save dialog over the window system's file dialog, with suite paths.
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include "internal.h"
@@ -67,7 +68,14 @@ INT_PTR CFileDialog::DoModal() {
     int i = (int)m_ofn.nFilterIndex - 1;
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return IDCANCEL;
+  dlg.setWindowModality(Qt::ApplicationModal);
+  const unsigned quits = QuitRequests();
+  dlg.exec();
+  // A quit request that came before the dialog ("save changes?" while the program ends)
+  // makes the toolkit end every loop at once, also this one: the dialog still waits for
+  // the user. One that comes while it is open ends it.
+  while (dlg.isVisible() && QuitRequests() == quits) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (dlg.isVisible() || dlg.result() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return IDCANCEL;
   std::string host = dlg.selectedFiles().first().toStdString();
   std::string suite = plat::SuitePath(host);
   path_ = suite;

@@ -1,6 +1,7 @@
 // Menus: the item tree the program edits, the frame's menu bar built from it when it is
 // shown (after the commands' update handlers had their say), and pop-up menus at a point.
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -392,7 +393,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     else if (flags & TPM_CENTERALIGN) at.rx() -= sz.width() / 2;
     if (flags & TPM_BOTTOMALIGN) at.ry() -= sz.height();
     else if (flags & TPM_VCENTERALIGN) at.ry() -= sz.height() / 2;
+    const unsigned quits = QuitRequests();
     qm.exec(at);
+    // After a quit request that came before it the toolkit ends the menu's loop at once:
+    // the menu stays until the user takes an item or closes it. One that comes while it
+    // is open closes it.
+    while (qm.isVisible() && QuitRequests() == quits) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ShowPrompt(owner, 0);
   }
   if (flags & TPM_RETURNCMD) return (BOOL)chosen;

@@ -34,6 +34,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include "internal.h"
 #include "plat/cp932.h"
 #include "plat/msgbox.h"
@@ -132,6 +133,89 @@ QString EntryPathOf(long pid, uintptr_t handle) {
 QString EntryPath(HWND h) { return EntryPathOf((long)getpid(), (uintptr_t)h); }
 
 bool Alive(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM); }
+
+// A process id alone does not name a program: once the program has ended (killed, so that
+// its entries stay) the system gives the id to the next process. The id with the process's
+// start time (clock ticks after boot, field 22 of /proc/<pid>/stat) does. Each program so
+// leaves a mark "<pid>.<start>.proc" beside its entries, made before them and removed
+// after them; an entry counts only while a process of that id and start time runs.
+// Entries without a mark come from programs that kept none: those go by the id, as before.
+
+// The start time of process pid; 0 when there is none, or it has ended and waits to be
+// reaped.
+unsigned long long StartTimeOf(long pid) {
+  if (pid <= 0) return 0;
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[1024];
+  ssize_t n;
+  do {
+    n = read(fd, buf, sizeof buf - 1);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  if (n <= 0) return 0;
+  buf[n] = 0;
+  // "pid (name) state ...": the name may hold anything, so the fields are counted from
+  // its last ")".
+  const char* p = strrchr(buf, ')');
+  if (!p || p[1] != ' ') return 0;
+  p += 2;
+  if (*p == 'Z' || *p == 'X') return 0;
+  for (int field = 3; field < 22; ++field) {
+    p = strchr(p, ' ');
+    if (!p) return 0;
+    ++p;
+  }
+  char* end = nullptr;
+  const unsigned long long start = strtoull(p, &end, 10);
+  return end != p && (*end == ' ' || *end == 0 || *end == '\n') ? start : 0;
+}
+
+// Whether start times can be read here (a system without /proc goes by ids alone).
+bool StartTimesKnown() {
+  static const bool known = StartTimeOf((long)getpid()) != 0;
+  return known;
+}
+
+QString MarkName(long pid, unsigned long long start) {
+  return QString("%1.%2.proc").arg((qlonglong)pid).arg((qulonglong)start);
+}
+
+// The marks in the registry folder: process id -> the start times marked for it.
+using Marks = std::map<long, std::vector<unsigned long long>>;
+
+enum class Owner { Gone, Replaced, Running };
+
+// The state of the program that listed entries under pid; *start is the start time they go
+// with (0: by the id alone).
+Owner OwnerOf(long pid, const Marks& marks, unsigned long long* start) {
+  *start = 0;
+  if (!StartTimesKnown()) return Alive(pid) ? Owner::Running : Owner::Gone;
+  const unsigned long long now = StartTimeOf(pid);
+  if (!now) return Owner::Gone;
+  auto it = marks.find(pid);
+  if (it == marks.end() || it->second.empty()) return Owner::Running;
+  for (unsigned long long s : it->second)
+    if (s == now) {
+      *start = now;
+      return Owner::Running;
+    }
+  // A program started under that id since the listing was read marks itself before it lists
+  // a window: its mark is looked for once more before its id's entries go.
+  if (QFile::exists(Folder() + "/" + MarkName(pid, now))) {
+    *start = now;
+    return Owner::Running;
+  }
+  return Owner::Replaced;
+}
+
+// Whether the program that listed a window under pid and start (0: by the id alone) runs.
+bool StillRunning(long pid, unsigned long long start) {
+  if (!start || !StartTimesKnown()) return Alive(pid);
+  return StartTimeOf(pid) == start;
+}
 
 // Binds or connects fd to the socket at path; a path too long for the address goes
 // through the folder's descriptor.
@@ -268,11 +352,22 @@ QStringList NamesLike(const QDir& d, const QString& prefix, const QString& suffi
   return names;
 }
 
-// Removes this program's socket and window entries.
+// Removes this program's socket and window entries, then its mark; at its start, what a
+// former process of this id left.
 void RemoveOwnFiles() {
   QDir d(Folder());
   for (const QString& f : NamesLike(d, QString("%1-").arg((qlonglong)getpid()), ".win", QDir::Files)) d.remove(f);
   unlink(ServerPath().toLocal8Bit().constData());
+  for (const QString& f : NamesLike(d, QString("%1.").arg((qlonglong)getpid()), ".proc", QDir::Files)) d.remove(f);
+}
+
+// Marks the registry folder with this process's id and start time, before its socket and
+// entries are made.
+void MarkOwnStart() {
+  if (!StartTimesKnown()) return;
+  const QByteArray path = QFile::encodeName(Folder() + "/" + MarkName((long)getpid(), StartTimeOf((long)getpid())));
+  int fd = open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
 }
 
 // A program ended by SIGTERM or SIGINT takes its entries along as at a normal end: the
@@ -387,8 +482,9 @@ void EnsureServer() {
   auto* rc = new Receiver;
   rc->owner = getpid();
   const std::string path = ServerPath().toLocal8Bit().toStdString();
+  RemoveOwnFiles();
+  MarkOwnStart();
   rc->listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  unlink(path.c_str());
   if (rc->listenFd < 0 || !Attach(rc->listenFd, path, true) || chmod(path.c_str(), 0600) != 0 ||
       listen(rc->listenFd, SOMAXCONN) != 0 || pipe2(rc->wake, O_CLOEXEC) != 0 ||
       pipe2(rc->endSignals, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -542,11 +638,18 @@ void WakeFlusher() {
 }
 
 std::mutex g_proxyMu;
-std::map<std::pair<std::string, long>, HWND> g_proxies;
+std::map<std::tuple<std::string, long, unsigned long long>, HWND> g_proxies;
+std::map<HWND, unsigned long long> g_proxyStarts;   // the start time of the program behind
 
-HWND ProxyFor(const std::string& server, long remote, long pid) {
+unsigned long long ProxyStart(HWND h) {
   std::lock_guard<std::mutex> lock(g_proxyMu);
-  auto key = std::make_pair(server, remote);
+  auto it = g_proxyStarts.find(h);
+  return it == g_proxyStarts.end() ? 0 : it->second;
+}
+
+HWND ProxyFor(const std::string& server, long remote, long pid, unsigned long long start) {
+  std::lock_guard<std::mutex> lock(g_proxyMu);
+  auto key = std::make_tuple(server, remote, start);
   auto it = g_proxies.find(key);
   if (it != g_proxies.end() && IsLive(it->second)) return it->second;
   auto w = std::make_unique<Win>();
@@ -556,11 +659,12 @@ HWND ProxyFor(const std::string& server, long remote, long pid) {
   w->remotePid = pid;
   HWND h = NewWindow(std::move(w));
   g_proxies[key] = h;
+  g_proxyStarts[h] = start;
   return h;
 }
 
-bool RemoteListed(long pid, long remote) {
-  return Alive(pid) && QFile::exists(EntryPathOf(pid, (uintptr_t)remote));
+bool RemoteListed(HWND proxy, long pid, long remote) {
+  return StillRunning(pid, ProxyStart(proxy)) && QFile::exists(EntryPathOf(pid, (uintptr_t)remote));
 }
 
 }  // namespace
@@ -601,12 +705,12 @@ void UnregisterTopLevel(Win* w) {
   if (g_receiver) QFile::remove(EntryPath(w->handle));
 }
 
-bool ProxyAlive(Win* w) { return w && RemoteListed(w->remotePid, w->remoteHandle); }
+bool ProxyAlive(Win* w) { return w && RemoteListed(w->handle, w->remotePid, w->remoteHandle); }
 
 bool ProxyPost(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   std::string server;
   long remote = 0, pid = 0;
-  if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(pid, remote)) return false;
+  if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(h, pid, remote)) return false;
   const Record r{kPost, 0, (int64_t)remote, (int64_t)msg, (int64_t)wp, (int64_t)lp};
   std::shared_ptr<PostLine> line = LineTo(server);
   std::unique_lock<std::mutex> lock(line->mu);
@@ -636,7 +740,7 @@ bool ProxyPost(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     close(line->fd);
     line->fd = -1;
-    if (!RemoteListed(pid, remote)) return false;
+    if (!RemoteListed(h, pid, remote)) return false;
   }
   return false;
 }
@@ -644,7 +748,7 @@ bool ProxyPost(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT ProxySend(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   std::string server;
   long remote = 0, pid = 0;
-  if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(pid, remote)) return 0;
+  if (!ProxyTarget(h, &server, &remote, &pid) || !RemoteListed(h, pid, remote)) return 0;
   int fd = Connect(server);
   if (fd < 0) return 0;
   const Record r{kSend, 0, (int64_t)remote, (int64_t)msg, (int64_t)wp, (int64_t)lp};
@@ -699,15 +803,28 @@ void WalkTopLevels(Visit visit) {
     if (IsLive(h) && visit(h, (long)getpid(), text)) return;
   if (!RegistryUsable()) return;
   QDir d(Folder());
+  Marks marks;
+  for (const QString& name : NamesLike(d, QString(), ".proc", QDir::Files)) {
+    const QStringList parts = name.split('.');
+    if (parts.size() == 3) marks[parts[0].toLong()].push_back(parts[1].toULongLong());
+  }
+  // Marks of processes that are gone, or whose id another process has now.
+  for (const auto& [pid, starts] : marks) {
+    if (pid == (long)getpid()) continue;
+    const unsigned long long now = StartTimesKnown() ? StartTimeOf(pid) : 0;
+    for (unsigned long long s : starts)
+      if (s != now) d.remove(MarkName(pid, s));
+  }
+  unsigned long long start = 0;
   for (const QString& name : NamesLike(d, QString(), ".sock", QDir::Files | QDir::System))
-    if (!Alive(name.chopped(5).toLong())) d.remove(name);
+    if (OwnerOf(name.chopped(5).toLong(), marks, &start) != Owner::Running) d.remove(name);
   const QString mine = QString("%1-").arg((qlonglong)getpid());
   for (const QString& name : NamesLike(d, QString(), ".win", QDir::Files)) {
     if (name.startsWith(mine)) continue;
     int dash = name.indexOf('-');
     long pid = name.left(dash).toLong();
     long remote = name.mid(dash + 1).chopped(4).toLong();
-    if (!Alive(pid)) {
+    if (OwnerOf(pid, marks, &start) != Owner::Running) {
       d.remove(name);
       continue;
     }
@@ -718,7 +835,7 @@ void WalkTopLevels(Visit visit) {
     if (nl < 0) continue;
     std::string server = all.left(nl).toStdString();
     std::string text(all.constData() + nl + 1, (size_t)(all.size() - nl - 1));
-    if (visit(ProxyFor(server, remote, pid), pid, text)) return;
+    if (visit(ProxyFor(server, remote, pid, start), pid, text)) return;
   }
 }
 

@@ -2,12 +2,17 @@
 // the PDF printer's files and raster operations on paper.
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "internal/qtdc.h"
@@ -17,6 +22,71 @@
 #include "plat/testsupport.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// Pages of a PDF file that is whole (it ends with its trailer); -1 when it is not.
+int PdfPages(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  const std::string pdf = ss.str();
+  if (pdf.compare(0, 5, "%PDF-") != 0 || pdf.rfind("%%EOF") == std::string::npos ||
+      pdf.rfind("%%EOF") + 8 < pdf.size())
+    return -1;
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    out.insert(it->path().filename().string());
+  return out;
+}
+
+// A job on the PDF printer: started, with its pages drawn.
+HDC StartPdfJob(const char* name, int pages) {
+  HDC dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+  if (!dc) return nullptr;
+  DOCINFOA di{sizeof di, name, nullptr, nullptr, 0};
+  if (StartDoc(dc, &di) <= 0) {
+    DeleteDC(dc);
+    return nullptr;
+  }
+  for (int i = 0; i < pages; ++i) {
+    StartPage(dc);
+    Rectangle(dc, 10 * i, 10 * i, 100, 100);
+    EndPage(dc);
+  }
+  return dc;
+}
+
+// A second program printing: "<folder>|<name>|<pages>|<started file>|<go file>". It starts
+// its job, says so, and ends the job once the test lets it.
+const char kPrintPeerVar[] = "ULDRA_PRINT_PEER";
+int RunPrintPeer(const std::string& spec) {
+  std::vector<std::string> f;
+  std::stringstream in(spec);
+  for (std::string part; std::getline(in, part, '|');) f.push_back(part);
+  if (f.size() != 5) return 2;
+  plat::SetPdfFolder(f[0]);
+  HDC dc = StartPdfJob(f[1].c_str(), std::atoi(f[2].c_str()));
+  if (!dc) return 3;
+  std::ofstream(f[3]) << "started\n";
+  if (!plat::test::WaitUntil([&] { return fs::exists(f[4]); }, 60000)) return 4;
+  const int ended = EndDoc(dc);
+  DeleteDC(dc);
+  return ended > 0 ? 0 : 5;
+}
+struct PrintPeerLauncher {
+  PrintPeerLauncher() {
+    if (const char* spec = getenv(kPrintPeerVar)) std::exit(RunPrintPeer(spec));
+  }
+} g_printPeer;
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -171,6 +241,58 @@ TEST_F(PrinterTest, PdfToANamedFileAndAnUnwritableFolder) {
   else AbortDoc(dc);
   DeleteDC(dc);
   std::filesystem::permissions(suite_->root() + "/ro", std::filesystem::perms::owner_all);
+}
+
+// Two jobs of one document name at once (two prints of one estimate, in one program or
+// in two) each get a file of their own; neither removes the other's, and a job that is
+// given up takes only its own name along.
+TEST_F(PrinterTest, PdfJobsOfOneNameAtOnceEachKeepTheirOwnFile) {
+  const std::string folder = suite_->root() + "/pdf";
+  plat::SetPdfFolder(folder);
+  const std::string name = plat::Utf8ToSjis("見積書 No.M-0001");
+  const std::string base = folder + "/見積書 No.M-0001";
+  fs::create_directories(folder);
+  std::ofstream(base + " (3).pdf") << "the user's own file";
+
+  // In one program, interleaved; the third job is given up while the others are open.
+  HDC a = StartPdfJob(name.c_str(), 1);
+  HDC b = StartPdfJob(name.c_str(), 2);
+  HDC c = StartPdfJob(name.c_str(), 1);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(AbortDoc(c), 1);
+  EXPECT_GT(EndDoc(a), 0);
+  EXPECT_GT(EndDoc(b), 0);
+  for (HDC dc : {a, b, c}) DeleteDC(dc);
+  EXPECT_EQ(PdfPages(base + ".pdf"), 1);
+  EXPECT_EQ(PdfPages(base + " (2).pdf"), 2);
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"見積書 No.M-0001.pdf", "見積書 No.M-0001 (2).pdf",
+                                                     "見積書 No.M-0001 (3).pdf"}))
+      << "the given-up job took its own name, (4), along and nothing else";
+  std::ifstream mine(base + " (3).pdf");
+  std::string text;
+  std::getline(mine, text);
+  EXPECT_EQ(text, "the user's own file");
+
+  // In two programs: the other program's job starts first and ends last.
+  fs::remove_all(folder);
+  const std::string started = suite_->root() + "/peer.started", go = suite_->root() + "/peer.go";
+  plat::test::ProgramOwner owner;
+  const int pid = owner.StartSelf(
+      {std::string(kPrintPeerVar) + "=" + folder + "|" + name + "|3|" + started + "|" + go});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(started); }, 60000));
+  HDC mineDc = StartPdfJob(name.c_str(), 1);
+  ASSERT_NE(mineDc, nullptr);
+  EXPECT_GT(EndDoc(mineDc), 0);
+  DeleteDC(mineDc);
+  std::ofstream(go) << "go\n";
+  const int status = owner.WaitForExit(pid, 60000);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program's job ended well";
+  EXPECT_EQ(PdfPages(base + ".pdf"), 3) << "the other program's, whole";
+  EXPECT_EQ(PdfPages(base + " (2).pdf"), 1) << "this program's, whole";
+  EXPECT_EQ(plat::LastPdfFile(), base + " (2).pdf");
+  EXPECT_EQ(FilesIn(folder).size(), 2u) << "no temporary left";
 }
 
 TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include "plat/app.h"
@@ -99,14 +100,52 @@ int RunTry(const char* record) {
 
 // The test program is its own peer: started again with the title in the environment,
 // it runs the peer instead of the tests.
+int RunReuse(const char* record);
+const char* ReuseRecord();
+
 struct PeerLauncher {
   PeerLauncher() {
     if (const char* t = getenv(kTitleVar)) std::exit(RunPeer(t));
     if (const char* r = getenv(kTryVar)) std::exit(RunTry(r));
+    if (const char* r = ReuseRecord()) std::exit(RunReuse(r));
   }
 } g_peer;
 
 ::testing::Environment* const g_env = plat::test::PrivateWindowRegistry();
+
+// The registry's files of process pid: its socket, window entries and mark.
+std::set<std::string> FilesOf(const std::string& folder, long pid) {
+  std::set<std::string> out;
+  const std::string win = std::to_string(pid) + "-", other = std::to_string(pid) + ".";
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(win, 0) == 0 || name.rfind(other, 0) == 0) out.insert(name);
+  }
+  return out;
+}
+
+// Field 22 of /proc/<pid>/stat, the process's start time; "" when there is none.
+std::string StartTimeText(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all;
+  std::getline(in, all);
+  const size_t close = all.rfind(')');
+  if (close == std::string::npos) return "";
+  std::istringstream fields(all.substr(close + 2));
+  std::string f;
+  for (int n = 3; n <= 22 && fields >> f; ++n) {
+  }
+  return f;
+}
+
+// A process's state letter from /proc/<pid>/stat ('Z' ended and not reaped), 0 when none.
+char StateOf(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all;
+  std::getline(in, all);
+  const size_t close = all.rfind(')');
+  return close == std::string::npos || close + 2 >= all.size() ? 0 : all[close + 2];
+}
 
 TEST(WindowRegistry, FindsAnotherProgramsWindowByTitleAndClosesIt) {
   const std::string title = "peer \x8C\xA9\x90\xCF " + std::to_string(getpid());
@@ -208,7 +247,7 @@ TEST(WindowRegistry, AFolderOthersCouldEnterIsRefusedAndNothingRegisters) {
       EXPECT_EQ(r["boxes"], "0");
       EXPECT_EQ(r["folder"], "700");
       EXPECT_EQ(r["socket"], "600");
-      EXPECT_EQ(r["entries"], "2") << "its socket and its window";
+      EXPECT_EQ(r["entries"], "3") << "its mark, its socket and its window";
     }
     std::error_code ec;
     fs::remove_all(tmpl, ec);
@@ -281,16 +320,8 @@ TEST(WindowRegistry, AProgramEndedBySignalLeavesNoEntries) {
     const int pid = owner.StartSelf({std::string(kTitleVar) + "=" + title});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(plat::test::WaitUntil([&] { return FindWindow(nullptr, title.c_str()) != nullptr; }, 60000));
-    auto entries = [&] {
-      std::set<std::string> out;
-      const std::string sock = std::to_string(pid) + ".sock", win = std::to_string(pid) + "-";
-      for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        if (name == sock || name.rfind(win, 0) == 0) out.insert(name);
-      }
-      return out;
-    };
-    EXPECT_EQ(entries().size(), 2u) << "its socket and its window";
+    auto entries = [&] { return FilesOf(folder, pid); };
+    EXPECT_EQ(entries().size(), 3u) << "its mark, its socket and its window";
     ASSERT_EQ(kill(pid, sig), 0);
     const int status = owner.WaitForExit(pid, 60000);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -298,6 +329,144 @@ TEST(WindowRegistry, AProgramEndedBySignalLeavesNoEntries) {
     EXPECT_TRUE(entries().empty());
     EXPECT_EQ(FindWindow(nullptr, title.c_str()), nullptr);
   }
+}
+
+// A program killed with -9 leaves its entries: they count as long as a process of that id
+// and start time runs, never for a process that ended (also before it is reaped) or that
+// took the id since. Entries without a mark, of a program that keeps none, go by the id.
+TEST(WindowRegistry, AnEntryCountsOnlyWhileItsOwnProcessRuns) {
+  const std::string folder = getenv("ULDRA_WINDOW_REGISTRY");
+  {
+    SCOPED_TRACE("killed with -9");
+    const std::string title = "killed peer " + std::to_string(getpid());
+    plat::test::ProgramOwner owner;
+    const int pid = owner.StartSelf({std::string(kTitleVar) + "=" + title});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return FindWindow(nullptr, title.c_str()) != nullptr; }, 60000));
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return StateOf(pid) == 'Z'; }, 60000)) << "not reaped yet";
+    EXPECT_EQ(FindWindow(nullptr, title.c_str()), nullptr);
+    EXPECT_TRUE(FilesOf(folder, pid).empty()) << "the look-up removed what it left";
+    owner.WaitForExit(pid, 60000);
+  }
+  // Entries under a live process that is not this one, the test runner, as a program that
+  // had its id before it would have left them.
+  const long runner = (long)getppid();
+  const std::string now = StartTimeText(runner);
+  ASSERT_FALSE(now.empty());
+  struct Case {
+    const char* what;
+    std::string mark;   // the start time marked, "" none
+    bool counts;
+  } cases[] = {
+      {"marked with the runner's start time", now, true},
+      {"marked with another start time: the id was taken again", std::to_string(std::stoull(now) + 1), false},
+      {"not marked: by the id", "", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string title = "left window " + std::to_string(++n);
+    const std::string entry = folder + "/" + std::to_string(runner) + "-" + std::to_string(700 + n) + ".win";
+    const std::string mark = folder + "/" + std::to_string(runner) + "." + c.mark + ".proc";
+    if (!c.mark.empty()) std::ofstream(mark).flush();
+    std::ofstream(entry, std::ios::binary) << folder << "/" << runner << ".sock\n" << title;
+    HWND h = FindWindow(nullptr, title.c_str());
+    EXPECT_EQ(h != nullptr, c.counts);
+    EXPECT_EQ(fs::exists(entry), c.counts);
+    if (!c.mark.empty()) EXPECT_EQ(fs::exists(mark), c.counts);
+    if (h) {
+      EXPECT_TRUE(IsWindow(h));
+      fs::remove(entry);
+      EXPECT_FALSE(IsWindow(h));
+    }
+    fs::remove(mark);
+  }
+}
+
+// The same with a real process that takes the id of one killed with -9, in a process
+// namespace of its own, where the test sets the next id.
+const char kReuseVar[] = "ULDRA_GUI_REUSE_RECORD";
+const char* ReuseRecord() { return getenv(kReuseVar); }
+
+int RunReuse(const char* record) {
+  auto say = [&](const std::string& text) {
+    std::ofstream(std::string(record) + ".part") << text;
+    fs::rename(std::string(record) + ".part", record);
+    return 0;
+  };
+  const std::string title = "reused id peer";
+  char self[4096];
+  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (len <= 0) return say("skip=no /proc/self/exe\n");
+  self[len] = 0;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (strncmp(*e, kReuseVar, strlen(kReuseVar)) != 0) env.push_back(*e);
+  env.push_back(std::string(kTitleVar) + "=" + title);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* argv[] = {self, nullptr};
+  pid_t peer = 0;
+  if (posix_spawn(&peer, self, nullptr, nullptr, argv, envp.data()) != 0) return say("skip=no peer\n");
+  const bool listed = plat::test::WaitUntil([&] { return FindWindow(nullptr, title.c_str()) != nullptr; }, 60000);
+  kill(peer, SIGKILL);
+  waitpid(peer, nullptr, 0);
+  if (!listed) return say("listed=0\n");
+  // The next process gets the killed one's id; a thread made meanwhile may take it first.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    {
+      std::ofstream last("/proc/sys/kernel/ns_last_pid");
+      last << peer - 1;
+      last.flush();
+      if (!last) return say("skip=the next process id cannot be set\n");
+    }
+    const pid_t taker = fork();
+    if (taker == 0) {
+      for (;;) pause();
+    }
+    if (taker != peer) {
+      kill(taker, SIGKILL);
+      waitpid(taker, nullptr, 0);
+      continue;
+    }
+    const bool found = FindWindow(nullptr, title.c_str()) != nullptr;
+    const size_t left = FilesOf(getenv("ULDRA_WINDOW_REGISTRY"), peer).size();
+    kill(taker, SIGKILL);
+    waitpid(taker, nullptr, 0);
+    return say("listed=1\nfound=" + std::to_string(found) + "\nleft=" + std::to_string(left) + "\n");
+  }
+  return say("skip=the id was not given again\n");
+}
+
+TEST(WindowRegistry, AnIdTakenByAnotherProcessAfterAKillNamesNoWindow) {
+  if (access("/usr/bin/unshare", X_OK) != 0 || access("/usr/bin/env", X_OK) != 0)
+    GTEST_SKIP() << "no unshare: the id cannot be given again here";
+  std::string tmpl = (fs::temp_directory_path() / "uldra-reuse-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string registry = tmpl + "/registry", record = tmpl + "/record";
+  ASSERT_EQ(mkdir(registry.c_str(), 0700), 0);
+  char self[4096];
+  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(len, 0);
+  self[len] = 0;
+  plat::test::ProgramOwner owner;
+  // Its parent is outside its namespace, where it sees it as id 0.
+  const int pid = owner.Start({"/usr/bin/unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc",
+                               "/usr/bin/env", "ULDRA_TEST_STARTER=0", self},
+                              {std::string(kReuseVar) + "=" + record, "ULDRA_WINDOW_REGISTRY=" + registry});
+  ASSERT_GT(pid, 0);
+  const int status = owner.WaitForExit(pid, 120000);
+  auto r = plat::test::WaitForChildRecord(record, 1000);
+  std::error_code ec;
+  fs::remove_all(tmpl, ec);
+  if (r.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+    GTEST_SKIP() << "user and process namespaces are not open to this user here (status " << status << ")";
+  if (r.count("skip")) GTEST_SKIP() << r["skip"];
+  ASSERT_EQ(r["listed"], "1");
+  EXPECT_EQ(r["found"], "0") << "the killed peer's window was taken for the new process's";
+  EXPECT_EQ(r["left"], "0") << "the look-up removed what the killed peer left";
 }
 
 TEST(WindowRegistry, OwnWindowsAreFoundFirst) {
