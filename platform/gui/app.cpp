@@ -65,7 +65,7 @@ void MakeApplication() {
   if (!getenv("QT_QPA_PLATFORM") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const SessionBusVar bus = HideSessionBusAutolaunch();
-  auto* app = new QApplication(g_argc, g_argv);
+  QApplication* app = plat::gui::NewApplication(g_argc, g_argv);
   app->setQuitOnLastWindowClosed(false);
   SettleSessionBus(bus);
   // The toolkit's own dialogs (file open and save, colours) speak the suite's language.

@@ -237,6 +237,28 @@ HWND CreateDialogWindow(CDialog* obj, UINT templateId, CWnd* parent, bool child,
   return h;
 }
 
+// Runs the dialog's initialisation. One that failed leaves fields half filled: the
+// dialog goes (never to be ended with OK on them) and the user is told why; false then.
+// A modeless dialog's object stays its creator's, who learns that Create failed.
+bool InitDialog(Win* w, BOOL* focus, bool modeless) {
+  const HWND h = w->handle;
+  try {
+    *focus = (BOOL)Deliver(w, WM_INITDIALOG, 0, 0, Dispatch::ToCaller);
+    return true;
+  } catch (...) {
+    std::exception_ptr failure = std::current_exception();
+    if (Win* again = Find(h)) {
+      if (modeless && again->obj) {
+        again->obj->m_hWnd = nullptr;
+        again->obj = nullptr;
+      }
+      DestroyTree(h);
+    }
+    ReportHandlerFailure(failure, WM_INITDIALOG, h);
+    return false;
+  }
+}
+
 void InitialFocus(Win* w) {
   for (HWND c : w->children) {
     Win* k = Find(c);
@@ -276,7 +298,14 @@ INT_PTR CDialog::DoModal() {
   BeginModal(h);
   Win* w = Find(h);
   if (w && w->widget) CenterWindow(parent);
-  BOOL focus = (BOOL)Deliver(w, WM_INITDIALOG, 0, 0);
+  BOOL focus = FALSE;
+  if (!InitDialog(w, &focus, false)) {
+    EndModal(h, IDCANCEL);
+    g_modal.erase(h);
+    modal_ = false;
+    m_hWnd = nullptr;
+    return IDCANCEL;
+  }
   if (Win* again = Find(h); again && focus) InitialFocus(again);
   int r = RunModal(h, this, (int)templateId_, [this](int res) { EndDialog(res); });
   modal_ = false;
@@ -294,7 +323,11 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   modal_ = false;
   Win* w = Find(h);
   CenterWindow(parent ? parent : AfxGetMainWnd());
-  BOOL focus = (BOOL)Deliver(w, WM_INITDIALOG, 0, 0);
+  BOOL focus = FALSE;
+  if (!InitDialog(w, &focus, true)) {
+    m_hWnd = nullptr;
+    return FALSE;
+  }
   w = Find(h);
   if (!w) return FALSE;
   const plat::DialogTemplate* t = plat::FindDialogResource((int)templateId);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "plat/window.h"
 #include "plat/wnd.h"
 
+class QApplication;
 class QPainter;
 class QTimer;
 class QScrollBar;
@@ -112,8 +114,32 @@ QString FromSjis(const char* s);
 // program's file name in its place.
 QString CaptionText(const std::string& sjis);
 int SjisLen(const QString& s);           // bytes in Shift-JIS
-// Runs the window's handlers with msg; the object's WindowProc or the default.
-LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp);
+// How a message reaches its handler: from the event loop (DispatchMessage, a send of
+// another thread or program), by SendMessage from handler code, from inside the toolkit
+// (a notification, a paint, input), or from a caller that deals with a failure itself
+// (the initialisation of a dialog).
+enum class Dispatch { FromLoop, Sent, Inner, ToCaller };
+// Runs the window's handlers with msg; the object's WindowProc or the default. What a
+// handler throws goes up to the outermost handler of the chain, which reports it and
+// gives 0; a send from handler code throws it on to its sender.
+LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp, Dispatch how = Dispatch::Inner);
+// The box that tells the user a handler failed (nothing for a refused field).
+void ReportHandlerFailure(std::exception_ptr failure, UINT msg, HWND h);
+// While it lives, the handlers that run start a chain of their own: the toolkit called in
+// (an event it delivers), and nothing of it may be unwound by a handler's exception.
+class NewDispatchChain {
+ public:
+  NewDispatchChain();
+  ~NewDispatchChain();
+  NewDispatchChain(const NewDispatchChain&) = delete;
+  NewDispatchChain& operator=(const NewDispatchChain&) = delete;
+ private:
+  int handlers_;
+  std::exception_ptr failed_;
+};
+// The toolkit's application object of the window layer: every event it delivers starts a
+// chain of handlers of its own.
+QApplication* NewApplication(int& argc, char** argv);
 const MSG* CurrentMessage();             // innermost message being handled
 // Creates a window for obj (Kind::Custom unless kind says otherwise) with a widget.
 HWND CreateCustom(CWnd* obj, DWORD style, DWORD exStyle, const char* title, const QRect& r,

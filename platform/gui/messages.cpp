@@ -16,7 +16,10 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <exception>
 #include <new>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 #include "internal.h"
@@ -324,7 +327,7 @@ bool RunPendingSends() {
     g_listening = false;
     lock.unlock();
     LRESULT r = 0;
-    if (Win* w = Find(p->hwnd)) r = Deliver(w, p->msg, p->wp, p->lp);
+    if (Win* w = Find(p->hwnd)) r = Deliver(w, p->msg, p->wp, p->lp, Dispatch::FromLoop);
     lock.lock();
     g_listening = true;
     lock.unlock();
@@ -345,42 +348,111 @@ bool CheckWindowThread(const char* call) {
   return false;
 }
 
-// A handler that fails with an exception gives up the work of its message only: the user
-// is told in a box, and the program goes on with its windows and data as they are. The
+// A handler that fails with an exception gives up the work of its message, and so does
+// every handler that sent to it on the way: the failure goes up through nested sends to
+// the handler that the event loop called (the outermost one), where the user is told in a
+// box and the program goes on with its windows and data as the handlers left them. A
+// handler that gives the strong guarantee has then left them as they were. The
 // framework's own exception of a refused field has been reported where it was thrown.
-static LRESULT GuardedWindowProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
-  const HWND h = w->handle;
+namespace {
+// Handlers running on this thread since the event loop or the toolkit called in.
+thread_local int t_handlers = 0;
+// A failure of a nested handler that could not be thrown up to its sender because the
+// toolkit's code lies between them (a notification the toolkit raised while a handler
+// called it): thrown on to the sender as soon as control is back in handler code.
+thread_local std::exception_ptr t_failed;
+}  // namespace
+
+void ReportHandlerFailure(std::exception_ptr failure, UINT msg, HWND h) {
   const char* lost = nullptr;
   try {
-    return w->obj ? w->obj->WindowProc(msg, wp, lp) : DefWindowProc(h, msg, wp, lp);
+    std::rethrow_exception(failure);
   } catch (const CUserException&) {
   } catch (const std::bad_alloc&) {
     lost = "メモリが不足しているため、処理を中止しました。";
   } catch (const std::exception& e) {
     fprintf(stderr, "message 0x%x of window %p: %s\n", msg, (void*)h, e.what());
     lost = "内部エラーが発生したため、処理を中止しました。";
+  } catch (...) {
+    fprintf(stderr, "message 0x%x of window %p: unknown exception\n", msg, (void*)h);
+    lost = "内部エラーが発生したため、処理を中止しました。";
   }
   if (lost) AfxMessageBox(plat::Utf8ToSjis(lost).c_str(), MB_OK | MB_ICONSTOP);
-  return 0;
 }
 
-LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
+NewDispatchChain::NewDispatchChain() : handlers_(t_handlers), failed_(std::move(t_failed)) {
+  t_handlers = 0;
+  t_failed = nullptr;
+}
+
+NewDispatchChain::~NewDispatchChain() {
+  // Whatever failed inside was reported by the outermost handler of the chain.
+  t_handlers = handlers_;
+  t_failed = std::move(failed_);
+}
+
+namespace {
+class WindowLayerApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* e) override {
+    // No handler's exception is thrown through the toolkit's code.
+    NewDispatchChain chain;
+    return QApplication::notify(receiver, e);
+  }
+};
+}  // namespace
+
+QApplication* NewApplication(int& argc, char** argv) { return new WindowLayerApplication(argc, argv); }
+
+LRESULT Deliver(Win* w, UINT msg, WPARAM wp, LPARAM lp, Dispatch how) {
   if (!w) return 0;
+  // The event loop's own dispatch starts a chain of its own, as does any dispatch that
+  // no handler is running above.
+  std::optional<NewDispatchChain> chain;
+  if (how == Dispatch::FromLoop || t_handlers == 0) chain.emplace();
+  const bool outermost = chain.has_value();
   ++g_dispatchCount;
   if (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) NoteKey(msg, wp);
   MSG m{w->handle, msg, wp, lp, 0, {0, 0}};
   t_current.push_back(m);
-  LRESULT r;
   t_nativeDefault = false;
   // While a window handles its close request, sends from other threads do not wait for
   // it: its handler may be waiting for those threads to end.
-  HWND h = w->handle;
-  bool closing = msg == WM_CLOSE && !IsClosing(h);
+  const HWND h = w->handle;
+  const bool closing = msg == WM_CLOSE && !IsClosing(h);
   if (closing) MarkClosing(h, true);
-  r = GuardedWindowProc(w, msg, wp, lp);
-  if (closing && Find(h)) MarkClosing(h, false);
-  t_current.pop_back();
-  return r;
+  struct Leave {
+    HWND h;
+    bool closing;
+    ~Leave() {
+      --t_handlers;
+      if (closing && Find(h)) MarkClosing(h, false);
+      t_current.pop_back();
+    }
+  } leave{h, closing};
+  ++t_handlers;
+  const bool failedBefore = (bool)t_failed;
+  LRESULT r = 0;
+  std::exception_ptr failure;
+  try {
+    r = w->obj ? w->obj->WindowProc(msg, wp, lp) : DefWindowProc(h, msg, wp, lp);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A nested failure held back on its way up counts as this handler's own.
+  if (!failure && !failedBefore && t_failed) failure = std::exchange(t_failed, nullptr);
+  if (!failure) return r;
+  if (how == Dispatch::ToCaller) std::rethrow_exception(failure);
+  if (outermost) {
+    ReportHandlerFailure(failure, msg, h);
+    return 0;
+  }
+  // A send from handler code: the failure goes on to the sender.
+  if (how == Dispatch::Sent) std::rethrow_exception(failure);
+  // Called from inside the toolkit: held until control is back in handler code.
+  if (!t_failed) t_failed = failure;
+  return 0;
 }
 
 void NoteKey(UINT msg, WPARAM vk) {
@@ -513,7 +585,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     Win* win = Find(hwnd);
     if (!win) return 0;
     if (win->kind == Kind::Proxy) return ProxySend(hwnd, msg, w, l);
-    return Deliver(win, msg, w, l);
+    return Deliver(win, msg, w, l, Dispatch::Sent);
   }
   if (IsProxyHandle(hwnd)) return ProxySend(hwnd, msg, w, l);
   // From another thread: the window thread handles it; we wait, unless the window is
@@ -583,7 +655,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     PaintNow(w);
     return 0;
   }
-  return Deliver(w, msg->message, msg->wParam, msg->lParam);
+  return Deliver(w, msg->message, msg->wParam, msg->lParam, Dispatch::FromLoop);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM w, LPARAM l) {

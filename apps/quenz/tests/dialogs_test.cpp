@@ -2,8 +2,10 @@
 // a command opens them: colours, layout options, history edit, symbol groups, extended
 // layout options, material categories and the printer merge entries.
 #include "dlg_color.h"
+#include "dlg_exlayoutopt.h"
 #include "dlg_prnmerge.h"
 #include "dlg_symgroup.h"
+#include "plat/allocfail.h"
 #include "plat/controls.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
@@ -264,6 +266,57 @@ TEST_F(QuenzDialogs, ExtendedLayoutOptions) {
   });
   Cmd(ID_EXLAYOUT);
   EXPECT_EQ(IniText(), before);
+}
+
+// Opening the dialog fails at each allocation of its initialisation in turn: it ends as
+// cancelled and the settings stay as they were; never does 設定 store half-read values
+// (an emptied tax name).
+class FailingExLayoutOptDlg : public CExLayoutOptDlg {
+ public:
+  explicit FailingExLayoutOptDlg(long nth) : nth_(nth) {}
+  bool fired = false;
+  BOOL OnInitDialog() override {
+    plat::test::AllocationFailure fail(nth_);
+    struct Note {
+      plat::test::AllocationFailure& f;
+      bool& fired;
+      ~Note() { fired = f.Fired(); }
+    } note{fail, fired};
+    return CExLayoutOptDlg::OnInitDialog();
+  }
+ private:
+  long nth_;
+};
+
+TEST_F(QuenzDialogs, ExtendedLayoutOptionsThatFailToOpenChangeNothing) {
+  const std::string longName(80, 'T');
+  Settings("[TAX]\r\nNAME=" + longName + "\r\nRITU=8\r\nFORM=3\r\nDISP=1\r\n");
+  const std::string before = IniText();
+  long failed = 0;
+  for (long nth = 1; nth < 10000; ++nth) {
+    SCOPED_TRACE(nth);
+    driver_->On(IDD_EXLAYOUTOPT, [&](CDialog& d) {
+      plat::test::SetCheck(d, IDC_ELO_TAX + 3, 0);
+      plat::test::SetCheck(d, IDC_ELO_TAX + 2, 1);
+      plat::test::PressButton(d, IDOK);
+    });
+    boxes_->Clear();
+    FailingExLayoutOptDlg dlg(nth);
+    const INT_PTR r = dlg.DoModal();
+    if (!dlg.fired) {
+      EXPECT_EQ(r, IDOK);
+      EXPECT_NE(IniText().find("NAME=" + longName + "\r\n"), std::string::npos) << IniText();
+      EXPECT_NE(IniText(), before) << "the new tax position is stored";
+      break;
+    }
+    ++failed;
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_EQ(IniText(), before);
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    driver_.reset();   // the unused action goes
+    driver_ = std::make_unique<plat::test::DialogDriver>();
+  }
+  EXPECT_GT(failed, 0);
 }
 
 TEST_F(QuenzDialogs, MaterialCategories) {

@@ -29,30 +29,36 @@ int CExLayoutOptDlg::Position(int base) {
 }
 
 BOOL CExLayoutOptDlg::OnInitDialog() {
+  // Everything is read before the first field is filled or kept: a failure on the way
+  // (the dialog then ends as cancelled) leaves no field or stored value half set.
+  struct Caption {
+    char name[100] = {};
+    int form = 0;
+  } kei[4];
+  GetShoukeiIni(kei[0].name, &kei[0].form);
+  GetChuukeiIni(kei[1].name, &kei[1].form);
+  GetGoukeiIni(kei[2].name, &kei[2].form);
+  GetRuikeiIni(kei[3].name, &kei[3].form);
+  const int nebiki = GetNebikiIni(), maekin = GetMaekinIni(), keihi = GetKeihiIni();
+  char taxName[100] = {};
+  int taxRate = 0, taxForm = 0, disp = 0;
+  GetTaxIni(taxName, &taxRate, &taxForm, &disp);
+  // The accessor's buffer cuts a long name; the dialog keeps the whole stored text.
+  std::string whole(4096, '\0');
+  GetPrivateProfileString("TAX", "NAME", taxName, whole.data(), (DWORD)whole.size(), IniFilePath().c_str());
+  std::string wholeName = whole.c_str();
+
   CDialog::OnInitDialog();
   for (int id : kCaptions)
     if (auto* e = dynamic_cast<CEdit*>(GetDlgItem(id))) e->LimitText(40);
-  char name[100] = {};
-  int form = 0;
-  GetShoukeiIni(name, &form);
-  SetDlgItemText(IDC_ELO_SHOUKEI, name);
-  Select(IDC_ELO_KEI, form);
-  GetChuukeiIni(name, &form);
-  SetDlgItemText(IDC_ELO_CHUUKEI, name);
-  GetGoukeiIni(name, &form);
-  SetDlgItemText(IDC_ELO_GOUKEI, name);
-  GetRuikeiIni(name, &form);
-  SetDlgItemText(IDC_ELO_RUIKEI, name);
-  Select(IDC_ELO_NEBIKI, GetNebikiIni());
-  Select(IDC_ELO_MAEKIN, GetMaekinIni());
-  Select(IDC_ELO_KEIHI, GetKeihiIni());
-  int disp = 0;
-  GetTaxIni(name, &m_taxRate, &form, &disp);
-  // The accessor's buffer cuts a long name; the dialog keeps the whole stored text.
-  std::string whole(4096, '\0');
-  GetPrivateProfileString("TAX", "NAME", name, whole.data(), (DWORD)whole.size(), IniFilePath().c_str());
-  m_taxName = whole.c_str();
-  Select(IDC_ELO_TAX, form);
+  for (int i = 0; i < 4; ++i) SetDlgItemText(kCaptions[i], kei[i].name);
+  Select(IDC_ELO_KEI, kei[0].form);
+  Select(IDC_ELO_NEBIKI, nebiki);
+  Select(IDC_ELO_MAEKIN, maekin);
+  Select(IDC_ELO_KEIHI, keihi);
+  Select(IDC_ELO_TAX, taxForm);
+  m_taxName.swap(wholeName);
+  m_taxRate = taxRate;
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "doc_util.h"
+#include "estimaterollback.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/cp932.h"
@@ -184,6 +185,39 @@ int MergeIntoLevel3(HWND owner, const char* destBase, int destBlock, const char*
                  taxAllowed);
 }
 
+// The insertion proper, after the source was read: -1 when the copy of the estimate's own
+// child sheets failed (reported here), else what the merge gave.
+static int MergeIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, const std::string& dest,
+                        const std::string& from, bool self, const SheetBlock* src, int append, int items,
+                 int materials, int lower, int taxAllowed) {
+  // Replacing the sheet with rows of the open estimate itself: the deletion would clear the
+  // very child sheets that are to be copied, so they are read from a copy.
+  if (self) {
+    for (const char* ext : {".dt2", ".dt3"}) {
+      const std::string a = std::string(srcBase) + ext, b = from + ext;
+      if (GetFileAttributes(a.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFile(a.c_str(), b.c_str(), FALSE)) {
+        MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
+        return -1;
+      }
+    }
+  }
+  if (append != 1) doc->DeleteRows(owner, 0, kSheetRows - 1, 1);
+  int filter[100] = {};
+  switch (doc->m_level) {
+    case 1:
+      return MergeIntoLevel1(owner, dest.c_str(), from.c_str(), src, append, items, materials,
+                             lower, taxAllowed, filter, 100);
+    case 2:
+      return MergeIntoLevel2(owner, dest.c_str(), doc->m_curBlock, from.c_str(), src, append,
+                             items, materials, lower, taxAllowed, filter, 100);
+    case 3:
+      return MergeIntoLevel3(owner, dest.c_str(), doc->m_curBlock, from.c_str(), src, append,
+                             items, materials, taxAllowed, filter, 100);
+    default:
+      return 0;
+  }
+}
+
 int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scope, int block2,
                        int block3, int append, int items, int materials, int lower,
                        int taxAllowed) {
@@ -195,41 +229,29 @@ int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scop
     MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
     return 0;
   }
+  // What can fail before the first change: the estimate as it is now is held, and put
+  // back should the insertion fail on the way (out of memory while merging the rows into
+  // an already emptied sheet), so that no half-inserted sheet can be saved.
+  EstimateRollback before(doc);
   const std::string dest = doc->BasePath();
-  // Replacing the sheet with rows of the open estimate itself: the deletion would clear the
-  // very child sheets that are to be copied, so they are read from a copy.
   std::string from = srcBase;
   const bool self = append != 1 && plat::SjisFoldAscii(srcBase) == plat::SjisFoldAscii(dest);
-  if (self) {
-    from = std::string((const char*)GetWorkDrv()) + "insertsrc";
-    for (const char* ext : {".dt2", ".dt3"}) {
-      const std::string a = std::string(srcBase) + ext, b = from + ext;
-      if (GetFileAttributes(a.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFile(a.c_str(), b.c_str(), FALSE)) {
-        MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
-        return 0;
-      }
-    }
-  }
-  if (append != 1) doc->DeleteRows(owner, 0, kSheetRows - 1, 1);
-  int filter[100] = {};
+  if (self) from = std::string((const char*)GetWorkDrv()) + "insertsrc";
+  auto dropCopies = [&] {
+    if (self)
+      for (const char* ext : {".dt2", ".dt3"}) DeleteFile((from + ext).c_str());
+  };
   int r = 0;
-  switch (doc->m_level) {
-    case 1:
-      r = MergeIntoLevel1(owner, dest.c_str(), from.c_str(), src.get(), append, items, materials,
-                          lower, taxAllowed, filter, 100);
-      break;
-    case 2:
-      r = MergeIntoLevel2(owner, dest.c_str(), doc->m_curBlock, from.c_str(), src.get(), append,
-                          items, materials, lower, taxAllowed, filter, 100);
-      break;
-    case 3:
-      r = MergeIntoLevel3(owner, dest.c_str(), doc->m_curBlock, from.c_str(), src.get(), append,
-                          items, materials, taxAllowed, filter, 100);
-      break;
-    default: break;
+  try {
+    r = MergeIntoDoc(doc, owner, srcBase, dest, from, self, src.get(), append, items, materials,
+                     lower, taxAllowed);
+  } catch (...) {
+    before.PutBack();
+    dropCopies();
+    throw;
   }
-  if (self)
-    for (const char* ext : {".dt2", ".dt3"}) DeleteFile((from + ext).c_str());
+  dropCopies();
+  if (r == -1) return 0;
   if (r != 1) MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
   return r;
 }

@@ -8,6 +8,10 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include "plat/app.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
@@ -143,6 +147,75 @@ TEST(Dialog, ADialogWithNothingScriptedIsCancelled) {
   EXPECT_EQ(driver.unanswered()[0], IDD_EMPTY);
   CDialog missing(9999);
   EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// Initialisation that fails half way: a field is filled, the rest is not.
+class HalfInitDlg : public CDialog {
+ public:
+  HalfInitDlg() : CDialog(IDD_NUMBERS) {}
+  int oks = 0;
+  BOOL OnInitDialog() override {
+    SetDlgItemText(IDC_NAME, "half");
+    throw std::bad_alloc();
+  }
+  void OnOK() override {
+    ++oks;
+    CDialog::OnOK();
+  }
+};
+
+TEST(Dialog, ADialogWhoseInitialisationFailedEndsAsCancelled) {
+  plat::MessageBoxScript boxes;
+  plat::test::DialogDriver driver;
+  // Were it shown, the user would press OK on the half-filled fields.
+  driver.On(IDD_NUMBERS, [](CDialog& d) { plat::test::PressButton(d, IDOK); });
+  HalfInitDlg modal;
+  EXPECT_EQ(modal.DoModal(), IDCANCEL);
+  EXPECT_EQ(modal.oks, 0);
+  EXPECT_TRUE(driver.opened().empty());
+  EXPECT_EQ(modal.m_hWnd, nullptr);
+  HalfInitDlg modeless;
+  EXPECT_FALSE(modeless.Create(IDD_NUMBERS, nullptr));
+  EXPECT_EQ(modeless.m_hWnd, nullptr);
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  for (const auto& b : boxes.boxes())
+    EXPECT_EQ(b.text, S("メモリが不足しているため、処理を中止しました。"));
+}
+
+// A notification the toolkit raises while a handler calls it (the text of an edit set by
+// the handler) fails: the handler that set the text does not go on as if it had worked.
+class ChainDlg : public CDialog {
+ public:
+  ChainDlg() : CDialog(IDD_NUMBERS) {}
+  bool failOnChange = false;
+  std::vector<std::string> steps;
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == IDC_NAME && code == EN_CHANGE && failOnChange) throw std::length_error("name");
+    if (id == IDC_CHECK && code == BN_CLICKED) {
+      steps.push_back("before");
+      SetDlgItemText(IDC_NAME, "changed");
+      steps.push_back("after");
+      return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+  }
+};
+
+TEST(Dialog, AFailedNotificationEndsTheHandlerThatCausedIt) {
+  plat::MessageBoxScript boxes;
+  plat::test::DialogDriver driver;
+  ChainDlg dlg;
+  driver.On(IDD_NUMBERS, [&](CDialog& d) {
+    dlg.failOnChange = true;
+    plat::test::PressButton(d, IDC_CHECK);
+    dlg.failOnChange = false;
+    plat::test::PressButton(d, IDC_CHECK);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.steps, (std::vector<std::string>{"before", "before", "after"}));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, S("内部エラーが発生したため、処理を中止しました。"));
 }
 
 TEST(Dialog, ControlsByIdBehaveAsTheProgramsExpect) {

@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 #include <atomic>
+#include <functional>
 #include <new>
+#include <string>
 #include <stdexcept>
 #include <chrono>
 #include <cstdint>
@@ -501,6 +503,68 @@ TEST(Messages, AnExceptionOfAHandlerIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(SendMessage(w.m_hWnd, WM_COMMAND, c.id, 0), 0);
     EXPECT_TRUE(IsWindow(w.m_hWnd));
   }
+}
+
+// A chain of windows that send to each other: window i's command 1 changes its data, sends
+// command 1 to window i + 1 and then changes its data again; the last one throws. What
+// fails goes up through every send to the handler the message loop called: no sender
+// carries on with a 0 as if the work had been done, and the user hears of it once.
+class Sender : public CWnd {
+ public:
+  HWND next = nullptr;
+  bool fail = false;
+  std::vector<std::string> steps;
+  BOOL OnCommand(UINT id, UINT) override {
+    if (id != 1) return FALSE;
+    steps.push_back("before");
+    if (fail) throw std::bad_alloc();
+    if (next) ::SendMessage(next, WM_COMMAND, 1, 0);
+    steps.push_back("after");
+    return TRUE;
+  }
+};
+
+TEST(Messages, AFailureGoesUpThroughNestedSendsToTheOutermostHandler) {
+  plat::MessageBoxScript boxes;
+  Sender a, b, c;
+  for (Sender* s : {&a, &b, &c})
+    ASSERT_TRUE(s->CreateEx(0, nullptr, "s", WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+  a.next = b.m_hWnd;
+  b.next = c.m_hWnd;
+  c.fail = true;
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+  } cases[] = {
+      {"posted, through the message loop", [&] { ASSERT_TRUE(PostMessage(a.m_hWnd, WM_COMMAND, 1, 0)); }},
+      {"sent from outside any handler", [&] { EXPECT_EQ(SendMessage(a.m_hWnd, WM_COMMAND, 1, 0), 0); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    boxes.Clear();
+    for (Sender* s : {&a, &b, &c}) s->steps.clear();
+    k.start();
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(5);
+      return !boxes.boxes().empty();
+    }, 10000));
+    plat::PumpMessages(5);
+    const std::vector<std::string> once{"before"};
+    EXPECT_EQ(a.steps, once);
+    EXPECT_EQ(b.steps, once);
+    EXPECT_EQ(c.steps, once);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, plat::Utf8ToSjis("メモリが不足しているため、処理を中止しました。"));
+  }
+  // Nothing of the failure is left over for the next command.
+  c.fail = false;
+  boxes.Clear();
+  for (Sender* s : {&a, &b, &c}) s->steps.clear();
+  EXPECT_EQ(SendMessage(a.m_hWnd, WM_COMMAND, 1, 0), 0);
+  EXPECT_EQ(a.steps, (std::vector<std::string>{"before", "after"}));
+  EXPECT_EQ(c.steps, (std::vector<std::string>{"before", "after"}));
+  EXPECT_TRUE(boxes.boxes().empty());
+  for (Sender* s : {&a, &b, &c}) s->DestroyWindow();
 }
 
 }  // namespace
