@@ -9,7 +9,7 @@ PKGS=(
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
   xvfb xauth openbox x11-utils poppler-utils lhasa
   libtiff-tools libtiff-dev
-  xdotool
+  xdotool libxcb1-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

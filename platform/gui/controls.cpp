@@ -270,20 +270,62 @@ void AttachBuddy(Win* u) {
 
 namespace {
 
+// What the edit keeps of a change that passes its byte limit: the text around the change
+// and as much of the inserted text as fits, whole characters only; -1 when nothing of the
+// change fits beside what stays. *cursor gets the place after the kept insertion.
+QString KeepWhatFits(const QString& before, const QString& after, int limit, int* cursor) {
+  int p = 0;
+  const int n = std::min(before.size(), after.size());
+  while (p < n && before[p] == after[p]) ++p;
+  int q = 0;
+  while (q < n - p && before[before.size() - 1 - q] == after[after.size() - 1 - q]) ++q;
+  // Neither end cuts a surrogate pair.
+  if (p > 0 && after[p - 1].isHighSurrogate()) --p;
+  if (q > 0 && after[after.size() - q].isLowSurrogate()) --q;
+  const QString head = after.left(p), tail = after.right(q);
+  const QString inserted = after.mid(p, after.size() - p - q);
+  int room = limit - SjisLen(head) - SjisLen(tail);
+  if (room < 0) return QString();
+  QString kept;
+  for (int i = 0; i < inserted.size();) {
+    const int len = inserted[i].isHighSurrogate() && i + 1 < inserted.size() ? 2 : 1;
+    const QString ch = inserted.mid(i, len);
+    const int bytes = SjisLen(ch);
+    if (bytes > room) break;
+    room -= bytes;
+    kept += ch;
+    i += len;
+  }
+  *cursor = p + kept.size();
+  return head + kept + tail;
+}
+
 void EditChanged(Win* w, const QString& text) {
-  // Byte limit: a change that passes it is taken back.
+  // Byte limit: a change that passes it keeps what fits and beeps.
   if (w->limit > 0 && SjisLen(text) > w->limit) {
+    int cur = 0;
+    QString fit = KeepWhatFits(w->lastText, text, w->limit, &cur);
+    if (fit.isNull()) {
+      fit = w->lastText;
+      cur = -1;
+    }
     if (QLineEdit* le = LineEditOf(w)) {
       Quiet q(w);
-      int cur = std::min(le->cursorPosition(), (int)w->lastText.size());
-      le->setText(w->lastText);
+      if (cur < 0) cur = std::min(le->cursorPosition(), (int)fit.size());
+      le->setText(fit);
       le->setCursorPosition(cur);
     } else if (QPlainTextEdit* te = TextEditOf(w)) {
       Quiet q(w);
-      te->setPlainText(w->lastText);
-      te->moveCursor(QTextCursor::End);
+      te->setPlainText(fit);
+      QTextCursor c = te->textCursor();
+      c.setPosition(cur < 0 ? (int)fit.size() : cur);
+      te->setTextCursor(c);
     }
     QApplication::beep();
+    const bool changed = fit != w->lastText;
+    w->lastText = fit;
+    // A line edit told its parent of the change before it was cut; the cut text is told now.
+    if (changed && w->kind == Kind::Edit && LineEditOf(w) && !w->quiet) Notify(w, EN_CHANGE);
     return;
   }
   w->lastText = text;

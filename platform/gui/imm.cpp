@@ -1,11 +1,202 @@
 // The input method per window: the open state (which lets the window system's input
 // method compose for the window or not) and the text being composed.
+//
+// The state set on a window holds for the window and every window inside it, as a dialog
+// and its edits share one input context: a dialog switched off turns composition off in
+// the edit that has the focus and in each of its controls that gets the focus later,
+// until a control of its own is switched. "Off" takes the input method away from the
+// control: its keys come in directly, whatever the user's input method does. A window
+// whose state was never set, nor that of a window around it, lets the input method
+// compose.
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QWidget>
 #include "internal.h"
 #include "plat/imm.h"
 #include "plat/imenotify.h"
+#if ULDRA_HAVE_XCB
+#include <xcb/xcb.h>
+#include <set>
+#endif
 
 using namespace plat::gui;
+
+namespace plat::gui {
+namespace {
+
+// The state that holds for w: its own when set, else that of the nearest window around
+// it whose state was set; nullptr when none was.
+const Win* StateOwner(const Win* w) {
+  for (int depth = 0; w && depth < 64; ++depth) {
+    if (w->imeSet) return w;
+    w = Find(w->parent);
+  }
+  return nullptr;
+}
+
+bool ComposingAllowed(const Win* w) {
+  const Win* o = StateOwner(w);
+  return o ? o->imeOpen : true;
+}
+
+void ClearBelow(Win* w, int depth) {
+  if (depth > 64) return;
+  for (HWND c : w->children)
+    if (Win* k = Find(c)) {
+      k->imeSet = false;
+      ClearBelow(k, depth + 1);
+    }
+}
+
+// The widgets of w that can hold the keyboard focus.
+std::vector<QWidget*> InputWidgets(Win* w) {
+  std::vector<QWidget*> out;
+  if (!w->client) return out;
+  out.push_back(w->client);
+  if (QWidget* p = w->client->focusProxy()) out.push_back(p);
+  if (auto* cb = qobject_cast<QComboBox*>(w->client); cb && cb->lineEdit()) out.push_back(cb->lineEdit());
+  return out;
+}
+
+bool Contains(const Win* outer, const Win* w) {
+  for (int depth = 0; w && depth < 64; ++depth) {
+    if (w == outer) return true;
+    w = Find(w->parent);
+  }
+  return false;
+}
+
+}  // namespace
+
+Win* FocusedWindow() {
+  QWidget* f = QApplication::focusWidget();
+  return f ? Find(HandleOf(f)) : nullptr;
+}
+
+void ApplyImeOnFocus(Win* w) {
+  if (!w || w->kind == Kind::Static) return;
+  const bool allowed = ComposingAllowed(w);
+  bool focused = false;
+  for (QWidget* t : InputWidgets(w)) {
+    if (t->testAttribute(Qt::WA_InputMethodEnabled) != allowed) {
+      // A composition under way ends in the control before its keys go around the
+      // input method.
+      if (!allowed && t->hasFocus()) QGuiApplication::inputMethod()->commit();
+      t->setAttribute(Qt::WA_InputMethodEnabled, allowed);
+    }
+    t->setInputMethodHints(allowed ? Qt::ImhNone : (Qt::ImhPreferLatin | Qt::ImhNoPredictiveText));
+    focused = focused || t->hasFocus();
+  }
+  if (focused) QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+}
+
+namespace {
+bool ImeOpenOf(HWND h) {
+  Win* w = Find(h);
+  const Win* o = w ? StateOwner(w) : nullptr;
+  return o && o->imeOpen;
+}
+
+void SetImeOpen(HWND h, bool open, bool notifyFocused) {
+  Win* w = Find(h);
+  if (!w) return;
+  // The user's switch changes what the control does, whatever state was read back before.
+  const bool changed = notifyFocused ? ComposingAllowed(w) != open : ImeOpenOf(h) != open;
+  w->imeOpen = open;
+  w->imeSet = true;
+  ClearBelow(w, 0);
+  if (w->client) ApplyImeOnFocus(w);
+  Win* f = FocusedWindow();
+  if (f && f != w && Contains(w, f)) ApplyImeOnFocus(f);
+  if (!changed) return;
+  // The user's switch is told to the control that has the focus; the program's to the
+  // window it named.
+  plat::NotifyImeOpenStatus(notifyFocused && f ? f->handle : h);
+}
+}  // namespace
+
+bool ToggleImeOfFocus() {
+  Win* f = FocusedWindow();
+  if (!f || f->kind == Kind::Proxy) return false;
+  SetImeOpen(f->handle, !ComposingAllowed(f), true);
+  return true;
+}
+
+#if ULDRA_HAVE_XCB
+namespace {
+// Takes the half-width/full-width key on the X display before the input method sees it,
+// so that the user's switch is the program's switch: the input method would otherwise
+// change its own mode and nobody would tell the program.
+class ImeKeyFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit ImeKeyFilter(xcb_connection_t* c) : c_(c) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    const uint8_t t = ev->response_type & 0x7f;
+    if (t == XCB_MAPPING_NOTIFY) {
+      known_ = false;
+      return false;
+    }
+    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+    auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+    if (!IsToggle(k->detail)) return false;
+    if (t == XCB_KEY_RELEASE) {
+      const bool eat = pressed_.erase(k->detail) > 0;
+      return eat;
+    }
+    if (pressed_.count(k->detail)) return true;   // held down: one switch
+    if (!ToggleImeOfFocus()) return false;
+    pressed_.insert(k->detail);
+    return true;
+  }
+
+ private:
+  bool IsToggle(uint8_t code) {
+    if (!known_) Load();
+    return codes_.count(code) > 0;
+  }
+  void Load() {
+    known_ = true;
+    codes_.clear();
+    const xcb_setup_t* setup = xcb_get_setup(c_);
+    if (!setup || setup->max_keycode < setup->min_keycode) return;
+    const uint8_t lo = setup->min_keycode;
+    auto cookie = xcb_get_keyboard_mapping(c_, lo, (uint8_t)(setup->max_keycode - lo + 1));
+    xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(c_, cookie, nullptr);
+    if (!r) return;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+    const int n = xcb_get_keyboard_mapping_keysyms_length(r);
+    const int per = r->keysyms_per_keycode;
+    // Zenkaku_Hankaku, Zenkaku and Hankaku, unshifted or shifted.
+    for (int i = 0; per > 0 && i < n; ++i)
+      if (i % per < 2 && (syms[i] == 0xff2a || syms[i] == 0xff28 || syms[i] == 0xff29))
+        codes_.insert((uint8_t)(lo + i / per));
+    free(r);
+  }
+  xcb_connection_t* c_;
+  bool known_ = false;
+  std::set<uint8_t> codes_;
+  std::set<uint8_t> pressed_;
+};
+}  // namespace
+#endif
+
+void InstallImeKeyFilter() {
+  static bool done = false;
+  if (done || !qApp) return;
+  done = true;
+#if ULDRA_HAVE_XCB
+  if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (xcb_connection_t* c = x->connection()) qApp->installNativeEventFilter(new ImeKeyFilter(c));
+#endif
+}
+
+}  // namespace plat::gui
 
 HIMC ImmGetContext(HWND hwnd) {
   Win* w = Find(hwnd);
@@ -15,23 +206,12 @@ HIMC ImmGetContext(HWND hwnd) {
 BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }
 
 BOOL ImmSetOpenStatus(HIMC imc, BOOL open) {
-  Win* w = Find((HWND)imc);
-  if (!w) return FALSE;
-  const bool changed = w->imeOpen != (open != 0);
-  w->imeOpen = open != 0;
-  if (w->client) {
-    QWidget* target = w->client;
-    target->setAttribute(Qt::WA_InputMethodEnabled, w->imeOpen || w->kind == Kind::Edit || w->kind == Kind::ComboBox);
-    target->setInputMethodHints(w->imeOpen ? Qt::ImhNone : (Qt::ImhPreferLatin | Qt::ImhNoPredictiveText));
-  }
-  if (changed) plat::NotifyImeOpenStatus((HWND)imc);
+  if (!Find((HWND)imc)) return FALSE;
+  SetImeOpen((HWND)imc, open != 0, false);
   return TRUE;
 }
 
-BOOL ImmGetOpenStatus(HIMC imc) {
-  Win* w = Find((HWND)imc);
-  return w && w->imeOpen;
-}
+BOOL ImmGetOpenStatus(HIMC imc) { return ImeOpenOf((HWND)imc); }
 
 LONG ImmGetCompositionString(HIMC imc, DWORD index, void* buf, DWORD len) {
   Win* w = Find((HWND)imc);

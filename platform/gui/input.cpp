@@ -1,6 +1,9 @@
 // Input: mouse, wheel, keys, characters, focus and the input method, from the window
 // system's events to the windows' messages (after the pre-translate chain).
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QInputMethod>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -153,7 +156,16 @@ void SendChars(Win* w, const QString& text, std::vector<UINT>* out) {
   for (unsigned char c : sj) out->push_back(c);
 }
 
+// The half-width/full-width key switches the input method; it reaches the program only
+// when no input method took it (the window system's key filter, InstallImeKeyFilter,
+// takes it first where it can).
+bool IsImeToggleKey(int qtKey) { return qtKey == Qt::Key_Zenkaku_Hankaku || qtKey == Qt::Key_Zenkaku || qtKey == Qt::Key_Hankaku; }
+
 bool Key(Win* w, QKeyEvent* e, bool native) {
+  if (IsImeToggleKey(e->key())) {
+    if (e->type() == QEvent::KeyPress && !e->isAutoRepeat()) ToggleImeOfFocus();
+    return true;
+  }
   int vk = VkFromQt(e->key());
   bool alt = e->modifiers() & Qt::AltModifier;
   HWND h = w->handle;
@@ -216,6 +228,84 @@ bool Key(Win* w, QKeyEvent* e, bool native) {
 
 }  // namespace
 
+namespace {
+
+// A composition ends once, in the control it was typed in. When the focus moves away
+// during a composition, the window system's input method may hand its text to the control
+// that gets the focus, and may hand it again after it was taken: the text goes to the
+// control it was typed in, and the same text coming again without a composition of its
+// own is dropped.
+struct Ended {
+  HWND owner = nullptr;   // the control a composition ended in last
+  std::string text;       // what it took
+  bool byFocus = false;   // the focus left it since: a repeat of text is dropped
+} g_ended;
+bool g_handing = false;   // while the platform hands a commit to a control itself
+
+Win* ComposingWindow(HWND except) {
+  for (HWND h : AllWindows())
+    if (Win* o = Find(h); o && h != except && !o->preedit.empty()) return o;
+  return nullptr;
+}
+
+// Gives the control the composed text as the window system's input method would.
+void HandCommit(Win* w, const std::string& sjis) {
+  w->preedit.clear();
+  const HWND h = w->handle;
+  if (w->kind == Kind::Custom || !w->client) {
+    for (unsigned char c : sjis)
+      if (Win* cur = Find(h)) Deliver(cur, WM_CHAR, c, 1);
+    return;
+  }
+  QWidget* target = w->client;
+  if (auto* cb = qobject_cast<QComboBox*>(w->client); cb && cb->lineEdit()) target = cb->lineEdit();
+  QInputMethodEvent ev;
+  ev.setCommitString(FromSjis(sjis));
+  g_handing = true;
+  QCoreApplication::sendEvent(target, &ev);
+  g_handing = false;
+}
+
+// The focus leaves w: a composition still open there ends there.
+void EndCompositionOnFocusOut(Win* w) {
+  if (!w->preedit.empty()) {
+    const std::string text = w->preedit;
+    HandCommit(w, text);
+    g_ended = {w->handle, text, true};
+    QGuiApplication::inputMethod()->reset();
+    return;
+  }
+  if (g_ended.owner == w->handle) g_ended.byFocus = true;
+}
+
+// True when the event is dropped.
+bool InputMethodEvent(Win* w, QInputMethodEvent* ie, bool native) {
+  if (g_handing) return false;
+  const std::string pre = ToSjis(ie->preeditString());
+  const std::string commit = ToSjis(ie->commitString());
+  if (!commit.empty() && w->preedit.empty()) {
+    if (Win* o = ComposingWindow(w->handle); o && o->preedit == commit) {
+      // The text composed in another control, handed here since the focus moved.
+      HandCommit(o, commit);
+      g_ended = {o->handle, commit, true};
+      if (Win* cur = Find(w->handle)) cur->preedit = pre;
+      return true;
+    }
+    if (g_ended.byFocus && g_ended.text == commit) {
+      g_ended = {};
+      w->preedit = pre;
+      return true;
+    }
+  }
+  if (!pre.empty()) g_ended = {};
+  if (!commit.empty() && !w->preedit.empty()) g_ended = {w->handle, commit, false};
+  w->preedit = pre;
+  (void)native;
+  return false;
+}
+
+}  // namespace
+
 bool& InQtInput() {
   thread_local bool in = false;
   return in;
@@ -241,6 +331,7 @@ void ShowDefaultButton(Win* focused) {
 }  // namespace
 
 bool HandleInput(Win* w, QWidget* src, QEvent* e, bool native) {
+  InstallImeKeyFilter();
   bool saved = InQtInput();
   InQtInput() = true;
   bool r = HandleInputImpl(w, src, e, native);
@@ -276,6 +367,9 @@ static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native) {
       HWND oh = other ? HandleOf(other) : nullptr;
       if (oh == w->handle) return native ? false : true;
       if (in) LastFocus() = w->handle;
+      if (in) ApplyImeOnFocus(w);
+      else EndCompositionOnFocusOut(w);
+      if (!Find(w->handle)) return true;
       if (in && native) ShowDefaultButton(w);
       Deliver(w, in ? WM_SETFOCUS : WM_KILLFOCUS, (WPARAM)oh, 0);
       if (native) {
@@ -291,7 +385,7 @@ static bool HandleInputImpl(Win* w, QWidget* src, QEvent* e, bool native) {
     }
     case QEvent::InputMethod: {
       auto* ie = static_cast<QInputMethodEvent*>(e);
-      w->preedit = ToSjis(ie->preeditString());
+      if (InputMethodEvent(w, ie, native)) return true;
       if (native) return false;
       std::vector<UINT> chars;
       SendChars(w, ie->commitString(), &chars);

@@ -85,6 +85,7 @@ struct Win {
   bool listClosing = false;    // combo box: its list closed, until the events of now are done
   int itemHeight = 0;          // owner-drawn list boxes
   bool imeOpen = false;        // input method open state
+  bool imeSet = false;         // imeOpen was set on this window (else the state around it holds)
   std::string preedit;         // Shift-JIS text the input method is composing
   // Dialog units of the dialog this window belongs to.
   double baseX = 6, baseY = 12;
@@ -265,6 +266,19 @@ bool HandleInput(Win* w, QWidget* src, QEvent* e, bool native);
 // Watches the input of a control's widgets (and their children).
 void WatchControl(QWidget* widget);
 bool& InQtInput();                        // while an event of the window system is translated
+
+// ---- Input method (imm.cpp) ----
+Win* FocusedWindow();                     // the window of the widget that has the focus
+// Lets the input method compose in w's widgets, or takes it away, by the state that holds
+// for w; done when w gets the focus.
+void ApplyImeOnFocus(Win* w);
+// The user's own switch of the input method: the focused control's state turns over and
+// the control is told, as when the program switches it. False when no window of ours has
+// the focus.
+bool ToggleImeOfFocus();
+// Once the application exists: the user's half-width/full-width key is taken on the X
+// display before the input method sees it (see ToggleImeOfFocus).
+void InstallImeKeyFilter();
 void ScrollBarHook(QScrollBar* bar, HWND target, HWND control, bool vertical);
 }  // namespace plat::gui
 

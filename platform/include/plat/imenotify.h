@@ -8,6 +8,7 @@ enum : WPARAM { IMN_SETOPENSTATUS = 0x0008 };
 
 namespace plat {
 // Sends WM_IME_NOTIFY (IMN_SETOPENSTATUS) to hwnd. The window layer calls it when
-// ImmSetOpenStatus changes a window's state.
+// ImmSetOpenStatus changes a window's state, and to the focused control when the user
+// switches the input method with the half-width/full-width key.
 void NotifyImeOpenStatus(HWND hwnd);
 }  // namespace plat

@@ -1,7 +1,12 @@
 // The input method of a window (Japanese input on or off, the text being composed), with
-// the Windows names. The open state is kept per window and tells the window system's
-// input method whether the window takes composed input; without an input method the
-// state is still kept and read back.
+// the Windows names. The open state set on a window holds for it and the windows inside
+// it (a dialog and its edits share one state) until one of them is set on its own. Off
+// takes the window system's input method away from the focused control, so its keys come
+// in directly; on lets the input method compose. A window whose state nobody set lets it
+// compose and reads back closed. The user's own half-width/full-width key turns the
+// focused control's state over and is told like a change by the program
+// (WM_IME_NOTIFY, plat/imenotify.h). Without an input method the state is still kept and
+// read back.
 #pragma once
 #include "plat/wintypes.h"
 

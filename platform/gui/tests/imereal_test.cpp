@@ -1,0 +1,132 @@
+// Japanese typed through a real input method (ibus with Mozc, set up by scripts/with-ime):
+// romaji converted to kanji in a field that composes, digits typed with the input method
+// on going in half-width where the program switched it off, a composition left by a click
+// landing once, and the user's half-width/full-width key told to the program. Elsewhere
+// the tests skip.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include "plat/app.h"
+#include "plat/cp932.h"
+#include "plat/controls.h"
+#include "plat/imenotify.h"
+#include "plat/imm.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+
+namespace {
+
+std::string S(const char* utf8) { return plat::Utf8ToSjis(utf8); }
+
+class NoteEdit : public CEdit {
+ public:
+  int notices = 0;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
+    if (msg == WM_IME_NOTIFY && w == IMN_SETOPENSTATUS) ++notices;
+    return CEdit::OnMessage(msg, w, l, r);
+  }
+};
+
+std::string Text(CWnd& w) {
+  CString s;
+  w.GetWindowText(s);
+  return std::string((const char*)s);
+}
+
+void Xdo(const std::string& args) {
+  const std::string cmd = "xdotool " + args;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Whole two-byte characters only, none of them ASCII.
+bool AllDoubleByte(const std::string& sj) {
+  if (sj.empty() || sj.size() % 2) return false;
+  for (size_t i = 0; i < sj.size(); i += 2)
+    if ((unsigned char)sj[i] < 0x81) return false;
+  return true;
+}
+
+class RealIme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("ULDRA_IME")) GTEST_SKIP() << "no input method here: run through scripts/with-ime";
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "ime", WS_OVERLAPPEDWINDOW, RECT{40, 40, 440, 240}, nullptr, 0));
+    ASSERT_TRUE(name.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, RECT{10, 10, 300, 40}, &parent, 101));
+    ASSERT_TRUE(zip.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, RECT{10, 60, 300, 90}, &parent, 102));
+    zip.LimitText(9);
+    parent.ShowWindow(SW_SHOW);
+    parent.SetForegroundWindow();
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      return QApplication::activeWindow() != nullptr;
+    }));
+  }
+  void TearDown() override {
+    if (parent.m_hWnd) parent.DestroyWindow();
+  }
+  void FocusOn(CWnd& w) {
+    w.SetFocus();
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return ::GetFocus() == w.m_hWnd; }));
+    // The input method learns the focus through its bus; give it the round trip.
+    plat::test::WaitUntil([] { return false; }, 300);
+  }
+  void Click(CWnd& w) {
+    RECT r;
+    w.GetWindowRect(&r);
+    Xdo("mousemove --sync " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2));
+    Xdo("click 1");
+  }
+  CWnd parent;
+  NoteEdit name, zip;
+};
+
+TEST_F(RealIme, RomajiConvertsToKanjiAndDigitsGoInHalfWidthWhereTheProgramSwitchedItOff) {
+  FocusOn(name);
+  ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
+  Xdo("type --delay 60 kenntiku");
+  Xdo("key --delay 200 space Return");
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return AllDoubleByte(Text(name)); }, 20000)) << Text(name);
+  EXPECT_NE(Text(name), S("けんちく")) << "converted";
+
+  // The postal code switches it off for the parent, as a dialog does for its field.
+  FocusOn(zip);
+  ImmSetOpenStatus(ImmGetContext(parent.m_hWnd), FALSE);
+  Xdo("type --delay 60 5300001");
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Text(zip).size() >= 7; }, 20000)) << Text(zip);
+  EXPECT_EQ(Text(zip), "5300001");
+}
+
+TEST_F(RealIme, ACompositionLeftByAClickLandsOnceInItsField) {
+  FocusOn(name);
+  ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
+  Xdo("type --delay 60 haikan");
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    LONG n = ImmGetCompositionString(ImmGetContext(name.m_hWnd), GCS_COMPSTR, nullptr, 0);
+    return n == (LONG)S("はいかん").size();
+  }, 20000));
+  Click(zip);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return ::GetFocus() == zip.m_hWnd; }));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Text(name) == S("はいかん"); }, 20000)) << Text(name);
+  // Whatever the input method sends after the click has come by now.
+  plat::test::WaitUntil([] { return false; }, 1500);
+  EXPECT_EQ(Text(name), S("はいかん"));
+  EXPECT_EQ(Text(zip), "");
+}
+
+TEST_F(RealIme, TheUsersHalfWidthFullWidthKeyReachesTheProgram) {
+  FocusOn(name);
+  ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
+  name.notices = 0;
+  Xdo("key Zenkaku_Hankaku");
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return name.notices == 1; }, 20000));
+  EXPECT_FALSE(ImmGetOpenStatus(ImmGetContext(name.m_hWnd)));
+  Xdo("type --delay 60 abc");
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Text(name).size() >= 3; }, 20000)) << Text(name);
+  EXPECT_EQ(Text(name), "abc") << "typed directly while off";
+  Xdo("key Zenkaku_Hankaku");
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return name.notices == 2; }, 20000));
+  EXPECT_TRUE(ImmGetOpenStatus(ImmGetContext(name.m_hWnd)));
+}
+
+}  // namespace
