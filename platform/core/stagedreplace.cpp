@@ -435,6 +435,30 @@ std::string CheckJournal(const std::vector<Step>& steps, const std::string& stag
   return "";
 }
 
+// A folder the swap made for a target is named, by its identity, in the folder the swap
+// works in: a put-back removes only such a folder, and only when it is empty again.
+const char kMadeFolder[] = ".made";
+std::string MadeName(const struct stat& st) {
+  return std::to_string((unsigned long long)st.st_dev) + "-" + std::to_string((unsigned long long)st.st_ino);
+}
+bool NoteMade(const std::string& work, const std::string& dir) {
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0) return false;
+  const std::string made = HostJoin(work, kMadeFolder);
+  if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  Fd fd(open(HostJoin(made, MadeName(st)).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  return fd.ok();
+}
+bool WasMade(const std::vector<std::string>& areas, const struct stat& st) {
+  const std::string name = MadeName(st);
+  for (const std::string& a : areas) {
+    Fd dir = OpenDirNoFollow(HostJoin(a, kMadeFolder));
+    struct stat m;
+    if (dir.ok() && fstatat(dir.get(), name.c_str(), &m, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(m.st_mode)) return true;
+  }
+  return false;
+}
+
 int RenameNoReplace(const At& from, const At& to) {
   if (renameat2(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
@@ -448,6 +472,9 @@ int RenameNoReplace(const At& from, const At& to) {
 // failed (the journal must then stay for the next try).
 bool Undo(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
   bool ok = true;
+  std::vector<std::string> areas{stageHost};
+  for (const Step& s : steps)
+    if (s.kind == 'N') areas.push_back(s.from);
   auto fail = [&](const std::string& path) {
     if (ok && failed) *failed = path;
     ok = false;
@@ -469,8 +496,9 @@ bool Undo(const std::vector<Step>& steps, const std::string& stageHost, std::str
       if (RenameNoReplace(to, from) != 0) fail(it->to);
     } else if (it->kind == 'D') {
       At d;
-      // Only when empty: it was made for a target.
-      if (OpenAt(it->from, d)) unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR);
+      // Only a folder this swap made, and only when empty.
+      if (OpenAt(it->from, d) && LstatAt(d, st) && S_ISDIR(st.st_mode) && WasMade(areas, st))
+        unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR);
     }
   }
   if (!ok) return false;
@@ -994,7 +1022,17 @@ bool StagedReplace::Swap() {
     }
     bool ok;
     if (s.kind == 'D') {
-      ok = mkdir(s.from.c_str(), 0777) == 0 || (errno == EEXIST && HostIsDir(s.from));
+      if (mkdir(s.from.c_str(), 0777) == 0) {
+        // Noted so that a put-back takes it away again; a folder that was there meanwhile stays.
+        ok = NoteMade(work, s.from);
+        if (!ok) {
+          const int err = errno;
+          rmdir(s.from.c_str());
+          errno = err;
+        }
+      } else {
+        ok = errno == EEXIST && HostIsDir(s.from);
+      }
     } else {
       if (stopAfter > 0 && renames == stopAfter) {
         done_ = true;  // as if the program had ended: the journal stays for the next replace

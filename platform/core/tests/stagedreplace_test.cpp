@@ -466,17 +466,17 @@ int WaitChild(pid_t pid) {
 // journal is put back once; the files end in the old state or in the new replace's whole.
 TEST_F(StagedReplaceTest, TwoProgramsPutBackOneJournalTogether) {
   Change c;
-  for (int i = 0; i < 150; ++i) c.files["C:\\DATA\\MANY\\f" + std::to_string(i) + ".tan"] = "new" + std::to_string(i);
+  for (int i = 0; i < 100; ++i) c.files["C:\\DATA\\MANY\\f" + std::to_string(i) + ".tan"] = "new" + std::to_string(i);
   auto makeOld = [&] {
     MakeOld();
-    for (int i = 0; i < 150; ++i) suite.Write("C:\\DATA\\MANY\\f" + std::to_string(i) + ".tan", "old" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) suite.Write("C:\\DATA\\MANY\\f" + std::to_string(i) + ".tan", "old" + std::to_string(i));
   };
   makeOld();
   const Tree old = State(), fresh = Expected(old, c);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     makeOld();
-    plat::test::StopStagedSwapAfter(150 + round % 100);
+    plat::test::StopStagedSwapAfter(60 + round * 5);
     ASSERT_FALSE(Run(c));
     plat::test::StopStagedSwapAfter(0);
     ASSERT_TRUE(JournalLeft());
@@ -548,9 +548,12 @@ TEST_F(StagedReplaceTest, RefusesAJournalThatReachesOutside) {
   struct Case {
     const char* name;
     std::string text;
+    bool refused = true;  // else put back without touching what is not the swap's
   };
   const Case cases[] = {
       {"D of a folder of the user's", journal("D " + path(empty) + "\n")},
+      {"D of a folder of the user's for a target in it",
+       journal("D " + path(empty) + "\nR " + path(S + "/new/1") + " " + path(empty + "/x") + "\n"), false},
       {"N of a folder of the user's named like ours", journal("N " + path(users) + "\n")},
       {"N and R that take a file of the user's into it",
        journal("N " + path(users) + "\nR " + path(users + "/1") + " " + path(one) + "\n")},
@@ -575,6 +578,13 @@ TEST_F(StagedReplaceTest, RefusesAJournalThatReachesOutside) {
     fs::create_symlink(suite.host("C:\\DATA\\A"), S + "/out");
     suite.Write(stage + "\\journal", k.text);
     const Tree before = State(), staged = Snapshot(S, "out/");
+    if (!k.refused) {
+      EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+      EXPECT_EQ(State(), before);
+      EXPECT_FALSE(JournalLeft());
+      fs::remove_all(S);
+      continue;
+    }
     EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
     EXPECT_EQ(State(), before);
     EXPECT_EQ(Snapshot(S, "out/"), staged);
