@@ -3,8 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +31,7 @@ using namespace plat::detail;
 namespace {
 
 std::atomic<int> g_stopAfter{0};
+std::atomic<int> g_killAt{0};
 
 double NowMs() {
   timespec t;
@@ -37,6 +42,10 @@ double NowMs() {
 const char kJournalName[] = "journal";
 const char kJournalHead[] = "STAGED-REPLACE 1\n";
 const char kNearPrefix[] = ".staged-";
+const size_t kNearRandom = 6;
+// The file inside a folder of copies that says whose it is.
+const char kNearMark[] = ".staged-owner";
+const char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
 
 std::string HostJoin(const std::string& dir, const std::string& name) {
   return (dir == "/" ? std::string() : dir) + "/" + name;
@@ -47,7 +56,7 @@ bool HostExists(const std::string& host) {
   return lstat(host.c_str(), &st) == 0;
 }
 
-// True when inner is outer or lies below it.
+// True when inner is outer or lies below it, by their names.
 bool HostWithin(const std::string& inner, const std::string& outer) {
   if (inner == outer) return true;
   std::string o = outer == "/" ? outer : outer + "/";
@@ -85,6 +94,224 @@ bool ExistingAncestor(std::string host, std::string& dir, dev_t& dev) {
     host = HostParent(host);
   }
   return false;
+}
+
+// ---- Paths without links -------------------------------------------------------------------
+// Journals and the list of swaps hold paths whose folders are written resolved: the nearest
+// existing folder above the last name goes through realpath, the names below it stay as
+// they are. Read back, every folder on such a path must be reached without a link, so that
+// a link put in later cannot lead a step out of the folder it names.
+std::string ResolvedHost(const std::string& host) {
+  if (host.empty() || host[0] != '/' || host == "/") return host;
+  std::vector<std::string> tail{HostBaseName(host)};
+  for (std::string dir = HostParent(host); !dir.empty();) {
+    char buf[PATH_MAX];
+    if (realpath(dir.c_str(), buf)) {
+      std::string out = buf;
+      for (auto it = tail.rbegin(); it != tail.rend(); ++it) out = HostJoin(out, *it);
+      return out;
+    }
+    if (dir == "/") break;
+    tail.push_back(HostBaseName(dir));
+    dir = HostParent(dir);
+  }
+  return host;
+}
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a host folder name by name from "/", never following a link: a link on the way
+// fails (ENOTDIR or ELOOP), a missing name fails with ENOENT.
+Fd OpenDirNoFollow(const std::string& dir) {
+  if (dir.empty() || dir[0] != '/') {
+    errno = EINVAL;
+    return Fd();
+  }
+  Fd fd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (size_t at = 1; fd.ok() && at < dir.size();) {
+    size_t end = dir.find('/', at);
+    if (end == std::string::npos) end = dir.size();
+    const std::string name = dir.substr(at, end - at);
+    at = end + 1;
+    if (name.empty()) continue;
+    Fd next(openat(fd.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    int err = errno;
+    struct stat st;
+    if (next.ok() && (fstat(next.get(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+      next.Reset();
+      err = ENOTDIR;
+    }
+    fd = std::move(next);
+    if (!fd.ok()) {
+      errno = err;
+      return fd;
+    }
+  }
+  return fd;
+}
+
+// A path split into its folder, opened without links, and its last name.
+struct At {
+  Fd dir;
+  std::string name;
+};
+bool OpenAt(const std::string& path, At& at) {
+  at.name = HostBaseName(path);
+  if (at.name.empty() || at.name == "." || at.name == "..") {
+    errno = EINVAL;
+    return false;
+  }
+  at.dir = OpenDirNoFollow(HostParent(path));
+  return at.dir.ok();
+}
+
+// Whether every folder of path that exists is reached without a link (names below a missing
+// folder cannot be links).
+bool ReachedWithoutLinks(const std::string& path) {
+  const std::string dir = HostParent(path);
+  if (dir.empty()) return false;
+  Fd fd = OpenDirNoFollow(dir);
+  return fd.ok() || errno == ENOENT;
+}
+
+bool LstatAt(const At& at, struct stat& st) { return fstatat(at.dir.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; }
+
+// Removes a folder tree below an open folder, never following a link. 0 or the errno.
+int RemoveTreeAt(int parent, const std::string& name) {
+  struct stat st;
+  if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISDIR(st.st_mode)) return unlinkat(parent, name.c_str(), 0) == 0 ? 0 : errno;
+  const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  DIR* d = fdopendir(fd);
+  if (!d) {
+    const int err = errno;
+    close(fd);
+    return err;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  int err = 0;
+  for (const std::string& n : names)
+    if (int e = RemoveTreeAt(dirfd(d), n)) err = err ? err : e;
+  closedir(d);
+  if (err) return err;
+  return unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// The folders the suite's drives map to, resolved; the root of the host is none of them.
+std::vector<std::string> InstallationRoots() {
+  std::vector<std::string> out;
+  for (char c : plat::MappedDrives()) {
+    std::string f = plat::DriveFolder(c);
+    if (!f.empty() && f[0] == '!') f.erase(0, 1);
+    char buf[PATH_MAX];
+    if (f.empty() || !realpath(f.c_str(), buf)) continue;
+    const std::string r = buf;
+    if (r != "/") out.push_back(r);
+  }
+  return out;
+}
+
+// Below one of the installation's folders (not one of them itself), by names resolved
+// without links.
+bool InInstallation(const std::string& path, const std::vector<std::string>& roots) {
+  bool below = false;
+  for (const std::string& r : roots) below = below || (path != r && HostWithin(path, r));
+  return below && ReachedWithoutLinks(path);
+}
+
+// ---- Folders of copies beside the targets ----------------------------------------------------
+// Made under a name of our pattern, with a mark inside that names the staging folder; only
+// such a folder is ever removed as ours.
+bool IsNearName(const std::string& name) {
+  const size_t p = sizeof kNearPrefix - 1;
+  if (name.size() != p + kNearRandom || name.compare(0, p, kNearPrefix) != 0) return false;
+  for (size_t i = p; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+std::string NearMarkText(const std::string& stageHost) { return kNearMarkHead + stageHost + "\n"; }
+
+std::string RandomNearName() {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kNearRandom];
+  if (getrandom(bytes, sizeof bytes, 0) != (ssize_t)sizeof bytes) {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    uint64_t x = (uint64_t)t.tv_nsec ^ ((uint64_t)getpid() << 20) ^ (uint64_t)t.tv_sec;
+    for (unsigned char& b : bytes) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      b = (unsigned char)(x >> 33);
+    }
+  }
+  std::string name = kNearPrefix;
+  for (unsigned char b : bytes) name += kChars[b % (sizeof kChars - 1)];
+  return name;
+}
+
+enum class Near { Absent, Ours, NotOurs };
+// Whether the folder of copies at near belongs to the replace of stageHost.
+Near CheckNear(const std::string& near, const std::string& stageHost) {
+  At at;
+  if (!IsNearName(HostBaseName(near))) return Near::NotOurs;
+  if (!OpenAt(near, at)) return errno == ENOENT ? Near::Absent : Near::NotOurs;
+  struct stat st;
+  if (!LstatAt(at, st)) return errno == ENOENT ? Near::Absent : Near::NotOurs;
+  if (!S_ISDIR(st.st_mode)) return Near::NotOurs;
+  Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return Near::NotOurs;
+  Fd mark(openat(dir.get(), kNearMark, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!mark.ok()) {
+    // Cut short between making the folder and marking it: empty, and harmless to take away.
+    DIR* d = fdopendir(dup(dir.get()));
+    if (!d) return Near::NotOurs;
+    int n = 0;
+    while (dirent* e = readdir(d)) n += strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0;
+    closedir(d);
+    return n == 0 ? Near::Ours : Near::NotOurs;
+  }
+  const std::string want = NearMarkText(stageHost);
+  std::string got(want.size() + 1, '\0');
+  const ssize_t n = read(mark.get(), got.data(), got.size());
+  return n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0 ? Near::Ours : Near::NotOurs;
+}
+
+// Removes a folder of copies when it is ours. False when one of ours could not be removed.
+bool RemoveNear(const std::string& near, const std::string& stageHost) {
+  if (CheckNear(near, stageHost) != Near::Ours) return true;
+  At at;
+  if (!OpenAt(near, at)) return errno == ENOENT;
+  return RemoveTreeAt(at.dir.get(), at.name) == 0;
 }
 
 // ---- The journal ---------------------------------------------------------------------------
@@ -128,24 +355,21 @@ bool GetPath(const std::string& text, size_t& at, std::string& out) {
   if (len == 0 || len > text.size() - at) return false;
   out.assign(text, at, len);
   at += len;
-  if (out[0] != '/') return false;
+  if (out[0] != '/' || out.find('\0') != std::string::npos) return false;
   // The inside checks compare names: a "." or ".." step would lead out of the folder
   // the name seems to lie in.
   for (size_t from = 1; from <= out.size();) {
     size_t end = out.find('/', from);
     if (end == std::string::npos) end = out.size();
     const std::string step = out.substr(from, end - from);
-    if (step == "." || step == "..") return false;
+    if (step.empty() || step == "." || step == "..") return false;
     from = end + 1;
   }
   return true;
 }
 
-// Every rename of a journal has one end inside the staging folder or a folder of copies
-// that the journal names: a damaged journal never moves anything else.
-bool ParseJournal(const std::string& text, const std::string& stageHost, std::vector<Step>& steps) {
+bool ParseJournal(const std::string& text, std::vector<Step>& steps) {
   steps.clear();
-  std::vector<std::string> ours{stageHost};
   const size_t head = sizeof kJournalHead - 1;
   if (text.compare(0, head, kJournalHead) != 0) return false;
   size_t at = head;
@@ -156,55 +380,145 @@ bool ParseJournal(const std::string& text, const std::string& stageHost, std::ve
     if (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.from)) return false;
     if (s.kind == 'R' && (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.to))) return false;
     if (at >= text.size() || text[at++] != '\n') return false;
-    if (s.kind == 'N') {
-      if (HostBaseName(s.from).compare(0, sizeof kNearPrefix - 1, kNearPrefix) != 0) return false;
-      ours.push_back(s.from);
-    } else if (s.kind == 'R') {
-      bool inside = false;
-      for (const std::string& o : ours) inside = inside || HostWithin(s.from, o) || HostWithin(s.to, o);
-      if (!inside) return false;
-    }
     steps.push_back(std::move(s));
   }
   return true;
 }
 
-// Puts back the steps taken (all of them, in reverse). A rename is undone only where its
-// result is there and its source is free, so undoing twice changes nothing. False when a
-// rename back failed (the journal must then stay for the next try).
-bool Undo(const std::vector<Step>& steps, std::string* failed) {
+// Every step of a journal is checked before any is taken, so that a damaged journal, or
+// one another hand wrote, never moves or removes anything else: every rename goes between
+// the staging folder (or a folder of copies of ours that the journal names) and a target
+// inside the installation, every folder it may remove was made for such a target, and
+// every folder on the way is reached without a link. "" when the journal passes, else why.
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost) {
+  const std::vector<std::string> roots = InstallationRoots();
+  struct stat st;
+  if (!InInstallation(stageHost, roots) || lstat(stageHost.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "the staging folder lies outside the installation";
+  std::vector<std::string> areas{stageHost};
+  for (const Step& s : steps) {
+    if (s.kind != 'N') continue;
+    if (!IsNearName(HostBaseName(s.from)) || !InInstallation(s.from, roots) ||
+        CheckNear(s.from, stageHost) == Near::NotOurs)
+      return "a folder of copies it names is not one of ours";
+    areas.push_back(s.from);
+  }
+  auto inArea = [&](const std::string& p) {
+    for (const std::string& a : areas)
+      if (p != a && HostWithin(p, a)) return true;
+    return false;
+  };
+  auto holdsArea = [&](const std::string& p) {
+    for (const std::string& a : areas)
+      if (HostWithin(a, p)) return true;
+    return false;
+  };
+  std::vector<std::string> placed;  // the targets its renames put in place
+  for (const Step& s : steps) {
+    if (s.kind != 'R') continue;
+    const bool fromOurs = inArea(s.from);
+    if (fromOurs == inArea(s.to)) return "a rename does not go between the staging folder and a target";
+    const std::string& ours = fromOurs ? s.from : s.to;
+    const std::string& target = fromOurs ? s.to : s.from;
+    if (!ReachedWithoutLinks(ours)) return "a rename leaves the staging folder through a link";
+    if (!InInstallation(target, roots) || holdsArea(target)) return "a rename reaches outside the installation";
+    if (fromOurs) placed.push_back(target);
+  }
+  for (const Step& s : steps) {
+    if (s.kind != 'D') continue;
+    if (!InInstallation(s.from, roots) || inArea(s.from) || holdsArea(s.from))
+      return "a folder it would remove lies outside the installation";
+    bool forTarget = false;
+    for (const std::string& p : placed) forTarget = forTarget || (p != s.from && HostWithin(p, s.from));
+    if (!forTarget) return "a folder it would remove was not made for a target";
+  }
+  return "";
+}
+
+// A folder the swap made for a target is named, by its identity, in the folder the swap
+// works in: a put-back removes only such a folder, and only when it is empty again.
+const char kMadeFolder[] = ".made";
+std::string MadeName(const struct stat& st) {
+  return std::to_string((unsigned long long)st.st_dev) + "-" + std::to_string((unsigned long long)st.st_ino);
+}
+bool NoteMade(const std::string& work, const std::string& dir) {
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0) return false;
+  const std::string made = HostJoin(work, kMadeFolder);
+  if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  Fd fd(open(HostJoin(made, MadeName(st)).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  return fd.ok();
+}
+bool WasMade(const std::vector<std::string>& areas, const struct stat& st) {
+  const std::string name = MadeName(st);
+  for (const std::string& a : areas) {
+    Fd dir = OpenDirNoFollow(HostJoin(a, kMadeFolder));
+    struct stat m;
+    if (dir.ok() && fstatat(dir.get(), name.c_str(), &m, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(m.st_mode)) return true;
+  }
+  return false;
+}
+
+int RenameNoReplace(const At& from, const At& to) {
+  if (renameat2(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: the caller has seen that the name is free.
+  return renameat(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str());
+}
+
+// Puts back the steps taken (all of them, in reverse) of a checked journal. A rename is
+// undone only where its result is there and its source is free, so undoing twice changes
+// nothing; no folder on the way is followed through a link. False when a rename back
+// failed (the journal must then stay for the next try).
+bool Undo(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
   bool ok = true;
+  std::vector<std::string> areas{stageHost};
+  for (const Step& s : steps)
+    if (s.kind == 'N') areas.push_back(s.from);
+  auto fail = [&](const std::string& path) {
+    if (ok && failed) *failed = path;
+    ok = false;
+  };
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    struct stat st;
     if (it->kind == 'R') {
-      if (!HostExists(it->to) || HostExists(it->from)) continue;
-      if (rename(it->to.c_str(), it->from.c_str()) != 0) {
-        if (ok && failed) *failed = it->to;
-        ok = false;
+      At to, from;
+      if (!OpenAt(it->to, to)) {
+        if (errno != ENOENT) fail(it->to);
+        continue;
       }
+      if (!LstatAt(to, st)) continue;
+      if (!OpenAt(it->from, from)) {
+        fail(it->to);
+        continue;
+      }
+      if (LstatAt(from, st)) continue;
+      if (RenameNoReplace(to, from) != 0) fail(it->to);
     } else if (it->kind == 'D') {
-      rmdir(it->from.c_str());  // only when empty: it was made for a target
+      At d;
+      // Only a folder this swap made, and only when empty.
+      if (OpenAt(it->from, d) && LstatAt(d, st) && S_ISDIR(st.st_mode) && WasMade(areas, st))
+        unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR);
     }
   }
   if (!ok) return false;
   for (const Step& s : steps)
-    if (s.kind == 'N' && HostBaseName(s.from).compare(0, sizeof kNearPrefix - 1, kNearPrefix) == 0) {
-      std::error_code ec;
-      std::filesystem::remove_all(s.from, ec);
-    }
+    if (s.kind == 'N') RemoveNear(s.from, stageHost);
   return true;
 }
 
-// Reads a host file whole (a journal is a list of paths: a few megabytes at most).
-bool ReadHostFile(const std::string& host, std::string& out) {
+// Reads a host file whole, not through a link (a journal is a list of paths: a few megabytes
+// at most).
+bool ReadHostFile(const std::string& host, std::string& out, size_t limit = 64u << 20) {
   out.clear();
-  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   char buf[65536];
   bool ok = true;
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || out.size() > (64u << 20)) {
+    if (n < 0 || out.size() > limit) {
       ok = false;
       break;
     }
@@ -216,16 +530,22 @@ bool ReadHostFile(const std::string& host, std::string& out) {
 }
 
 // Puts back the swap journaled in a staging folder (host path) and removes its journal.
-enum class PutBack { Done, Unreadable, NotUndone, NotRemoved };
-PutBack PutBackJournal(const std::string& stageHost, std::string* failed) {
+// Called with the staging folder's lock held.
+enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved };
+PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::string* why) {
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::string text;
   std::vector<Step> steps;
-  if (!ReadHostFile(journal, text) || !ParseJournal(text, stageHost, steps)) {
+  if (!ReadHostFile(journal, text) || !ParseJournal(text, steps)) {
     *failed = journal;
     return PutBack::Unreadable;
   }
-  if (!Undo(steps, failed)) return PutBack::NotUndone;
+  *why = CheckJournal(steps, stageHost);
+  if (!why->empty()) {
+    *failed = journal;
+    return PutBack::Refused;
+  }
+  if (!Undo(steps, stageHost, failed)) return PutBack::NotUndone;
   if (unlink(journal.c_str()) != 0) {
     *failed = journal;
     return PutBack::NotRemoved;
@@ -235,15 +555,17 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed) {
 
 // ---- The user's list of swaps under way ----------------------------------------------------
 // One file per running swap in the user's state folder, named after its staging folder and
-// holding that folder's host path; the swap holds an exclusive lock on it while it runs.
-// A program that starts while the swap runs cannot take the lock and leaves it alone; the
-// lock goes with the program, so the entry of a swap cut short is free to be put back.
-std::string SwapListHost() {
+// holding that folder's host path, then, on a second line, the folder of copies beside the
+// targets when the swap makes one. The swap holds an exclusive lock on it while it runs. A
+// program that starts while the swap runs cannot take the lock and leaves it alone; the lock
+// goes with the program, so the entry of a swap cut short is free to be put back.
+std::string StateSub(const char* name) {
   const std::string state = plat::StateFolderHost();
-  return state.empty() ? std::string() : state + "/swaps";
+  return state.empty() ? std::string() : state + "/" + name;
 }
+std::string SwapListHost() { return StateSub("swaps"); }
 
-std::string EntryPath(const std::string& list, const std::string& stageHost) {
+std::string EntryName(const std::string& stageHost) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a
   for (unsigned char c : stageHost) {
     h ^= c;
@@ -251,8 +573,9 @@ std::string EntryPath(const std::string& list, const std::string& stageHost) {
   }
   char name[24];
   snprintf(name, sizeof name, "%016llx", (unsigned long long)h);
-  return list + "/" + name;
+  return name;
 }
+std::string EntryPath(const std::string& list, const std::string& stageHost) { return list + "/" + EntryName(stageHost); }
 
 // Whether fd is still the file at path (an entry removed and made anew is another file).
 bool SameEntry(int fd, const std::string& path) {
@@ -261,10 +584,24 @@ bool SameEntry(int fd, const std::string& path) {
          S_ISREG(b.st_mode);
 }
 
+// An entry's staging folder and folder of copies ("" when none).
+bool ReadEntry(int fd, std::string& stage, std::string& near) {
+  std::string text;
+  char buf[8192];
+  ssize_t n;
+  while ((n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0 && text.size() < (64u << 10)) text.append(buf, (size_t)n);
+  const size_t nl = text.find('\n');
+  stage = text.substr(0, nl);
+  near = nl == std::string::npos ? std::string() : text.substr(nl + 1);
+  if (!near.empty() && near.back() == '\n') near.pop_back();
+  return !stage.empty() && stage[0] == '/' && (near.empty() || near[0] == '/') &&
+         stage.find('\n') == std::string::npos && near.find('\n') == std::string::npos;
+}
+
 // The entry of one running swap. Made locked under a name of its own and then renamed into
 // place, so that no program ever finds it unlocked while the swap runs. At the end it goes
-// when the journal has gone (the swap stands or was put back); otherwise it stays for the
-// next program start.
+// when the journal and the folder of copies have gone (the swap stands or was put back);
+// otherwise it stays for the next program start.
 class SwapEntry {
  public:
   explicit SwapEntry(const std::string& stageHost) : stage_(stageHost) {
@@ -273,7 +610,7 @@ class SwapEntry {
     if (list.empty() || (!std::filesystem::create_directories(list, ec) && !HostIsDir(list))) return;
     path_ = EntryPath(list, stageHost);
     const std::string tmp = path_ + ".new" + std::to_string((long)getpid());
-    fd_ = open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    fd_ = open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) return;
     const bool ok = flock(fd_, LOCK_EX) == 0 && write(fd_, stageHost.data(), stageHost.size()) == (ssize_t)stageHost.size() &&
                     fsync(fd_) == 0 && rename(tmp.c_str(), path_.c_str()) == 0;
@@ -283,29 +620,74 @@ class SwapEntry {
       fd_ = -1;
     }
   }
+  // Names the folder of copies before it is made, so that a start after a kill finds it.
+  bool SetNear(const std::string& near) {
+    near_ = near;
+    if (fd_ < 0) return false;
+    const std::string text = stage_ + "\n" + near + "\n";
+    return pwrite(fd_, text.data(), text.size(), 0) == (ssize_t)text.size() && ftruncate(fd_, (off_t)text.size()) == 0 &&
+           fsync(fd_) == 0;
+  }
   ~SwapEntry() {
     if (fd_ < 0) return;
-    if (!HostExists(HostJoin(stage_, kJournalName)) && SameEntry(fd_, path_)) unlink(path_.c_str());
+    if (!HostExists(HostJoin(stage_, kJournalName)) && (near_.empty() || !HostExists(near_)) && SameEntry(fd_, path_))
+      unlink(path_.c_str());
     close(fd_);
   }
   SwapEntry(const SwapEntry&) = delete;
   SwapEntry& operator=(const SwapEntry&) = delete;
 
  private:
-  std::string stage_, path_;
+  std::string stage_, near_, path_;
   int fd_ = -1;
 };
 
-// Takes the entry of a staging folder off the list once its journal has gone, unless a
-// swap that runs now holds it.
-void DropEntry(const std::string& stageHost) {
+// The lock of a staging folder: held by a replace from Begin to its end, and by every
+// put-back of the folder's journal, so that a program's start and another program's replace
+// never both act on one journal. The lock files stay (a few bytes per staging folder): a lock
+// file removed while another program waits on it would part the two.
+int TakeStagingLock(const std::string& stageHost, bool wait) {
+  const std::string dir = StateSub("swaplocks");
+  std::error_code ec;
+  if (dir.empty() || (!std::filesystem::create_directories(dir, ec) && !HostIsDir(dir))) return -1;
+  const std::string path = dir + "/" + EntryName(stageHost);
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+    if (errno == EINTR) continue;
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Settles what a swap of the staging folder left when it was cut short: puts back its
+// journal, removes its folder of copies (one of ours only) and takes its entry off the list.
+// Called with the staging folder's lock held; entry, when given, is the folder's entry on
+// the list, opened and locked. *putBack tells whether a journal was put back.
+PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack) {
+  *putBack = false;
+  if (HostExists(HostJoin(stageHost, kJournalName))) {
+    const PutBack r = PutBackJournal(stageHost, failed, why);
+    if (r != PutBack::Done) return r;
+    *putBack = true;
+  }
   const std::string list = SwapListHost();
-  if (list.empty()) return;
+  if (list.empty()) return PutBack::Done;
   const std::string path = EntryPath(list, stageHost);
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && SameEntry(fd, path)) unlink(path.c_str());
-  close(fd);
+  if (!entry.ok()) {
+    entry.Reset(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (!entry.ok() || flock(entry.get(), LOCK_EX | LOCK_NB) != 0) return PutBack::Done;
+  }
+  const Fd& fd = entry;
+  if (!SameEntry(fd.get(), path)) return PutBack::Done;
+  std::string stage, near;
+  if (ReadEntry(fd.get(), stage, near) && stage == stageHost && !near.empty() && !RemoveNear(near, stageHost)) {
+    *failed = near;
+    return PutBack::NotUndone;
+  }
+  unlink(path.c_str());
+  return PutBack::Done;
 }
 
 void EmptyFolder(const std::string& host) {
@@ -313,10 +695,17 @@ void EmptyFolder(const std::string& host) {
   for (auto& e : std::filesystem::directory_iterator(host, ec)) std::filesystem::remove_all(e.path(), ec);
 }
 
+// Removes a folder of copies this swap made (it may not be marked yet).
+void DropNear(const std::string& near) {
+  At at;
+  if (OpenAt(near, at)) RemoveTreeAt(at.dir.get(), at.name);
+}
+
 }  // namespace
 
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
+void KillStagedSwapAt(int point) { g_killAt.store(point); }
 }  // namespace plat::test
 
 namespace plat {
@@ -327,6 +716,12 @@ StagedReplace::StagedReplace(const std::string& stagingFolder) : staging_(FullSu
 
 StagedReplace::~StagedReplace() {
   if (begun_ && !done_) Abandon();
+  ReleaseLock();
+}
+
+void StagedReplace::ReleaseLock() {
+  if (lock_ >= 0) close(lock_);
+  lock_ = -1;
 }
 
 bool StagedReplace::Fail(const std::string& error, const std::string& path) {
@@ -339,42 +734,54 @@ void StagedReplace::Abandon() {
   if (!begun_ || done_) return;
   done_ = true;
   std::string host = HostPath(staging_);
-  if (HostIsFile(HostJoin(host, kJournalName))) return;  // a swap to put back next time
-  RemoveTree(staging_);
+  if (!HostIsFile(HostJoin(host, kJournalName))) RemoveTree(staging_);  // else a swap to put back next time
+  ReleaseLock();
 }
 
 bool StagedReplace::Begin() {
   error_.clear();
   failedPath_.clear();
   entries_.clear();
+  ReleaseLock();
   std::string host = HostPath(staging_);
   if (host.empty() || IsDriveRoot(host)) return Fail("the staging folder is not usable", staging_);
-  const std::string journal = HostJoin(host, kJournalName);
-  if (HostIsFile(journal)) {
-    std::string failed;
-    switch (PutBackJournal(host, &failed)) {
-      case PutBack::Done:
-        break;
-      case PutBack::Unreadable:
-        return Fail("the journal of an interrupted replace cannot be read", SuitePath(journal));
-      case PutBack::NotUndone:
-        return Fail("an interrupted replace cannot be put back", SuitePath(failed));
-      case PutBack::NotRemoved:
-        return Fail("the journal cannot be removed", SuitePath(journal));
-    }
-    DropEntry(host);
+  host = ResolvedHost(host);
+  struct stat st;
+  if (lstat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return Fail("the staging folder is not usable", staging_);
+  // Waits while another program replaces through this folder or puts its journal back.
+  lock_ = TakeStagingLock(host, true);
+  if (lock_ < 0) return Fail("the staging folder cannot be locked", staging_);
+  std::string failed, why;
+  bool putBack = false;
+  const PutBack settled = Settle(host, Fd(), &failed, &why, &putBack);
+  if (settled != PutBack::Done) ReleaseLock();
+  switch (settled) {
+    case PutBack::Done:
+      break;
+    case PutBack::Unreadable:
+      return Fail("the journal of an interrupted replace cannot be read", SuitePath(failed));
+    case PutBack::Refused:
+      return Fail("the journal of an interrupted replace was refused: " + why, SuitePath(failed));
+    case PutBack::NotUndone:
+      return Fail("an interrupted replace cannot be put back", SuitePath(failed));
+    case PutBack::NotRemoved:
+      return Fail("the journal cannot be removed", SuitePath(failed));
   }
   if (HostIsDir(host))
     EmptyFolder(host);
-  else if (!MakeDirs(staging_))
+  else if (!MakeDirs(staging_)) {
+    ReleaseLock();
     return Fail("the staging folder cannot be made", staging_);
-  if (!MakeDirs(JoinSuitePath(staging_, "new"))) return Fail("the staging folder cannot be made", staging_);
+  }
+  if (!MakeDirs(JoinSuitePath(staging_, "new"))) {
+    ReleaseLock();
+    return Fail("the staging folder cannot be made", staging_);
+  }
   begun_ = true;
   done_ = false;
   counter_ = 0;
   return true;
 }
-
 std::string StagedReplace::Stage(const std::string& target, const std::string& stagedName) {
   Entry e;
   e.target = FullSuitePath(target.c_str());
@@ -474,15 +881,19 @@ bool StagedReplace::Commit() {
   failedPath_.clear();
   if (!CheckStaged()) {
     Abandon();
+    ReleaseLock();
     return false;
   }
   bool ok = Swap();
   Abandon();
+  ReleaseLock();
   return ok;
 }
 
 bool StagedReplace::Swap() {
-  const std::string stageHost = HostPath(staging_);
+  // Paths of the journal and the list are written with their folders resolved (see
+  // ResolvedHost); a rename through them is the same rename.
+  const std::string stageHost = ResolvedHost(HostPath(staging_));
   struct stat sst;
   if (stat(stageHost.c_str(), &sst) != 0) return Fail("the staging folder is gone", staging_);
 
@@ -497,7 +908,7 @@ bool StagedReplace::Swap() {
   const std::vector<std::string> hosts = TargetHosts();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    Item it{hosts[i], e.staged.empty() ? std::string() : HostPath(e.staged)};
+    Item it{ResolvedHost(hosts[i]), e.staged.empty() ? std::string() : ResolvedHost(HostPath(e.staged))};
     std::string dir;
     dev_t dev;
     if (!ExistingAncestor(HostParent(it.target), dir, dev)) return Fail("a target's folder is missing", e.target);
@@ -512,30 +923,65 @@ bool StagedReplace::Swap() {
   }
   if (items.empty()) return true;
 
+  // The test seam's kill points.
+  const int killAt = g_killAt.load();
+  int points = 0;
+  auto point = [&] {
+    if (killAt > 0 && ++points == killAt) raise(SIGKILL);
+  };
+
+  // On the user's list before anything of the swap exists beside the targets, off it when
+  // the journal and the folder of copies have gone.
+  SwapEntry entry(stageHost);
+  point();
+
   // The folder the swap works in: the staging folder, or a folder of copies beside the
   // targets when the staging folder is on another file system.
-  std::string work = stageHost;
+  std::string work = stageHost, near;
   std::vector<Step> steps;
   if (!sameDevice) {
-    std::string tmpl = HostJoin(nearBase, std::string(kNearPrefix) + "XXXXXX");
-    if (!mkdtemp(tmpl.data())) return Fail("no folder for the copies beside the targets", SuitePath(nearBase));
-    work = tmpl;
+    for (int tries = 0;; ++tries) {
+      near = HostJoin(nearBase, RandomNearName());
+      entry.SetNear(near);
+      if (mkdir(near.c_str(), 0700) == 0) break;
+      if (errno != EEXIST || tries >= 100) {
+        entry.SetNear("");
+        return Fail("no folder for the copies beside the targets", SuitePath(nearBase));
+      }
+    }
+    point();
+    auto drop = [&](const char* why, const std::string& path) {
+      const int err = errno;
+      DropNear(near);
+      errno = err;
+      return Fail(why, path);
+    };
+    {
+      const std::string mark = NearMarkText(stageHost);
+      Fd fd(open(HostJoin(near, kNearMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!fd.ok() || write(fd.get(), mark.data(), mark.size()) != (ssize_t)mark.size())
+        return drop("no folder for the copies beside the targets", SuitePath(nearBase));
+    }
+    point();
+    work = near;
     int n = 0;
     for (Item& it : items) {
       if (it.staged.empty()) continue;
       std::string copy = HostJoin(work, std::to_string(++n));
       if (int err = CopyHostTree(it.staged, copy)) {
-        std::error_code ec;
-        std::filesystem::remove_all(work, ec);
         errno = err;
-        return Fail("a staged file cannot be copied beside the targets", SuitePath(it.staged));
+        return drop("a staged file cannot be copied beside the targets", SuitePath(it.staged));
       }
       it.staged = copy;
+      point();
     }
     steps.push_back({'N', work, {}});
   }
   const std::string hold = HostJoin(work, "hold");
-  if (mkdir(hold.c_str(), 0700) != 0 && errno != EEXIST) return Fail("no holding folder", SuitePath(hold));
+  if (mkdir(hold.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!near.empty()) DropNear(near);
+    return Fail("no holding folder", SuitePath(hold));
+  }
 
   // Folders a new target needs, outermost first.
   std::unordered_set<std::string> made;
@@ -556,19 +1002,15 @@ bool StagedReplace::Swap() {
   const double start = NowMs();
   const std::string journalSuite = JoinSuitePath(staging_, kJournalName);
   const std::string journal = HostJoin(stageHost, kJournalName);
-  // On the user's list before the journal exists, off it when the journal has gone.
-  SwapEntry entry(stageHost);
   {
     const std::string text = JournalText(steps);
     AtomicFile j(journalSuite);
     if (!j.ok() || !j.Write(text.data(), text.size()) || !j.Commit()) {
-      if (!work.empty() && work != stageHost) {
-        std::error_code ec;
-        std::filesystem::remove_all(work, ec);
-      }
+      if (!near.empty()) DropNear(near);
       return Fail("the journal cannot be written", journalSuite);
     }
   }
+  point();
 
   const int stopAfter = g_stopAfter.load();
   std::vector<Step> taken;
@@ -580,7 +1022,17 @@ bool StagedReplace::Swap() {
     }
     bool ok;
     if (s.kind == 'D') {
-      ok = mkdir(s.from.c_str(), 0777) == 0 || (errno == EEXIST && HostIsDir(s.from));
+      if (mkdir(s.from.c_str(), 0777) == 0) {
+        // Noted so that a put-back takes it away again; a folder that was there meanwhile stays.
+        ok = NoteMade(work, s.from);
+        if (!ok) {
+          const int err = errno;
+          rmdir(s.from.c_str());
+          errno = err;
+        }
+      } else {
+        ok = errno == EEXIST && HostIsDir(s.from);
+      }
     } else {
       if (stopAfter > 0 && renames == stopAfter) {
         done_ = true;  // as if the program had ended: the journal stays for the next replace
@@ -597,27 +1049,31 @@ bool StagedReplace::Swap() {
     if (!ok) {
       int err = errno;
       // The path the user knows is the target's, whichever side of the rename it is on.
-      std::string failed = s.kind == 'R' && s.from.compare(0, work.size(), work) == 0 ? s.to : s.from;
+      std::string failed = s.kind == 'R' && HostWithin(s.from, work) ? s.to : s.from;
       std::string back;
-      bool undone = Undo(taken, &back);
+      bool undone = Undo(taken, stageHost, &back);
       if (undone) unlink(journal.c_str());
       errno = err;
       std::string suite = SuitePath(failed);
       return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
     }
     taken.push_back(s);
+    point();
   }
   // The new state stands once the journal is gone; what was moved aside goes after it.
   swapMs_ = NowMs() - start;
   if (unlink(journal.c_str()) != 0) {
     int err = errno;
     std::string back;
-    if (Undo(taken, &back)) unlink(journal.c_str());
+    if (Undo(taken, stageHost, &back)) unlink(journal.c_str());
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
   }
+  point();
   std::error_code ec;
   std::filesystem::remove_all(hold, ec);
-  if (work != stageHost) std::filesystem::remove_all(work, ec);
+  point();
+  if (!near.empty()) DropNear(near);
+  point();
   return true;
 }
 
@@ -635,25 +1091,36 @@ int RecoverInterruptedSwaps() {
   int recovered = 0;
   for (const std::string& name : names) {
     const std::string path = list + "/" + name;
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    // Locked: a swap running in another program right now.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd, path)) {
-      close(fd);
+    Fd fd(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.ok()) continue;
+    std::string stage, near;
+    const bool read = ReadEntry(fd.get(), stage, near);
+    if (!read || name != EntryName(stage)) {
+      // Not an entry of ours, or one whose program ended before it was in place (before
+      // anything of its swap existed): nothing to put back. One being made now is locked.
+      if (name.find(".new") != std::string::npos && flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+          SameEntry(fd.get(), path))
+        unlink(path.c_str());
       continue;
     }
-    std::string stage;
-    char buf[4096];
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) stage.assign(buf, (size_t)n);
-    bool gone = true;
-    if (!stage.empty() && stage[0] == '/' && HostExists(HostJoin(stage, kJournalName))) {
-      std::string failed;
-      gone = PutBackJournal(stage, &failed) == PutBack::Done;
-      if (gone) ++recovered;
+    // The folder the entry names must be one a replace may use: inside the installation,
+    // reached without links.
+    if (ResolvedHost(stage) != stage || !InInstallation(stage, InstallationRoots())) {
+      fprintf(stderr, "staged replace: the list of swaps names a folder outside the installation: %s\n",
+              stage.c_str());
+      continue;
     }
-    if (gone) unlink(path.c_str());
-    close(fd);
+    // Locked: a replace through that folder running now, or another program putting it
+    // back; either settles it.
+    Fd lock(TakeStagingLock(stage, false));
+    if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    std::string failed, why;
+    bool putBack = false;
+    const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack);
+    if (r != PutBack::Done)
+      fprintf(stderr, "staged replace: the interrupted replace in %s was not put back%s%s (%s)\n", stage.c_str(),
+              why.empty() ? "" : ": ", why.c_str(), failed.c_str());
+    recovered += putBack;
   }
   return recovered;
 }

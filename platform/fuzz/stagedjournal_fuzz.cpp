@@ -1,9 +1,12 @@
 // The journal of an interrupted staged replace, as the next replace on the same staging
-// folder reads it and puts the old state back. Each input stands for the journal of a
-// replace stopped after a few renames (two files, a cleared file and a folder tree), with
-// "@S" for the staging folder and "@T" for the target folder in its paths, so that seeds
-// and mutations name real files. Whatever the journal says, a file outside the staging
-// folder and the targets stays as it was.
+// folder, or the next program start, reads it and puts the old state back. Each input stands
+// for the journal of a replace stopped after a few renames (two files, a cleared file and a
+// folder tree), with "@S" for the staging folder, "@T" for the target folder, "@K" for a
+// folder of the user's and "@U" for a folder of the user's named like a folder of copies in
+// its paths, so that seeds and mutations name real files. The staging folder also holds a
+// link "out" to the user's folder. Whatever the journal says, nothing of the user's outside
+// the targets is moved or removed, and nothing is reached through the link.
+#include <filesystem>
 #include <string>
 
 #include "fuzzsupport.h"
@@ -14,7 +17,11 @@ namespace {
 
 const char kStage[] = "C:\\FUZZ\\stage";
 const char kTarget[] = "C:\\FUZZ\\target";
+const char kKeepDir[] = "C:\\FUZZ\\keep";
 const char kKeep[] = "C:\\FUZZ\\keep\\k.txt";
+const char kKeepEmpty[] = "C:\\FUZZ\\keep\\empty";
+const char kLikeOurs[] = "C:\\FUZZ\\.staged-Abc123";
+const char kLikeOursFile[] = "C:\\FUZZ\\.staged-Abc123\\mine.txt";
 
 std::string Sub(const std::string& dir, const char* name) { return dir + "\\" + name; }
 
@@ -64,6 +71,16 @@ void Seeds(const std::string& dir) {
     if (journal.empty()) continue;
     uldra::fuzz::SaveSeed(dir, "after" + std::to_string(n), Recode(Recode(journal, stage, "@S"), target, "@T"));
   }
+  // Journals another hand wrote, reaching for the user's files (lengths are written anew).
+  const char* const hostile[] = {
+      "D 8:@K/empty\n",
+      "N 2:@U\nR 4:@U/1 8:@K/k.txt\n",
+      "R 8:@S/new/1 12:@S/out/k.txt\n",
+      "D 8:@K/empty\nR 8:@S/new/1 14:@K/empty/x.txt\n",
+  };
+  int k = 0;
+  for (const char* lines : hostile)
+    uldra::fuzz::SaveSeed(dir, "hostile" + std::to_string(++k), std::string("STAGED-REPLACE 1\n") + lines);
 }
 
 }  // namespace
@@ -72,12 +89,25 @@ ULDRA_FUZZ_SEEDS(Seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uldra::fuzz::WriteSuiteFile(kKeep, "keep", 4);
+  uldra::fuzz::WriteSuiteFile(kLikeOursFile, "mine", 4);
+  plat::MakeDirs(kKeepEmpty);
   Interrupted(int(size % 6) + 1);
+  std::error_code ec;
+  std::filesystem::create_symlink(plat::HostPath(kKeepDir), plat::HostPath(kStage) + "/out", ec);
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const std::string text = Recode(Recode(input, "@S", plat::HostPath(kStage)), "@T", plat::HostPath(kTarget));
+  std::string text = Recode(input, "@S", plat::HostPath(kStage));
+  text = Recode(Recode(Recode(text, "@T", plat::HostPath(kTarget)), "@K", plat::HostPath(kKeepDir)), "@U",
+                plat::HostPath(kLikeOurs));
   uldra::fuzz::WriteSuiteFile(Sub(kStage, "journal"), text.data(), text.size());
-  plat::StagedReplace r(kStage);
-  r.Begin();
-  if (uldra::fuzz::ReadSuiteFile(kKeep) != "keep") __builtin_trap();
+  // Half the inputs are put back by a program's start (the interrupted replace left its
+  // entry on the list), the others by the next replace.
+  if (size % 2) plat::RecoverInterruptedSwaps();
+  {
+    plat::StagedReplace r(kStage);
+    r.Begin();
+  }
+  if (uldra::fuzz::ReadSuiteFile(kKeep) != "keep" || uldra::fuzz::ReadSuiteFile(kLikeOursFile) != "mine" ||
+      !std::filesystem::is_directory(plat::HostPath(kKeepEmpty)))
+    __builtin_trap();
   return 0;
 }

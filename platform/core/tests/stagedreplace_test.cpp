@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -439,6 +440,183 @@ TEST_F(StagedReplaceTest, RefusesAJournalItCannotRead) {
     EXPECT_EQ(State(), old);
     EXPECT_FALSE(fs::exists(elsewhere));
   }
+}
+
+// Forks a child that runs body and ends with its result (0 = true); the child waits until
+// the pipe go is closed, so that several children start together.
+pid_t Child(const int go[2], const std::function<bool()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(go[1]);
+    char c;
+    while (read(go[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    _exit(body() ? 0 : 1);
+  }
+  return pid;
+}
+int WaitChild(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Two programs put back one interrupted swap at once: one at its start, the other in the
+// Begin of its own replace through the same staging folder (or both at their start). The
+// journal is put back once; the files end in the old state or in the new replace's whole.
+TEST_F(StagedReplaceTest, TwoProgramsPutBackOneJournalTogether) {
+  Change c;
+  for (int i = 0; i < 100; ++i) c.files["C:\\DATA\\MANY\\f" + std::to_string(i) + ".tan"] = "new" + std::to_string(i);
+  auto makeOld = [&] {
+    MakeOld();
+    for (int i = 0; i < 100; ++i) suite.Write("C:\\DATA\\MANY\\f" + std::to_string(i) + ".tan", "old" + std::to_string(i));
+  };
+  makeOld();
+  const Tree old = State(), fresh = Expected(old, c);
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    makeOld();
+    plat::test::StopStagedSwapAfter(60 + round * 5);
+    ASSERT_FALSE(Run(c));
+    plat::test::StopStagedSwapAfter(0);
+    ASSERT_TRUE(JournalLeft());
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const bool bothAtStart = round % 4 == 3;
+    const pid_t a = Child(go, [] { return plat::RecoverInterruptedSwaps() >= 0; });
+    const pid_t b = Child(go, [&] { return bothAtStart ? plat::RecoverInterruptedSwaps() >= 0 : Run(c); });
+    close(go[0]);
+    close(go[1]);
+    EXPECT_EQ(WaitChild(a), 0);
+    const int replaced = WaitChild(b);
+    EXPECT_TRUE(replaced == 0 || replaced == 1);
+    EXPECT_EQ(State(), replaced == 0 && !bothAtStart ? fresh : old);
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    if (HasFailure()) break;
+  }
+}
+
+// A program killed at any point of a replace across file systems, during its copies, its
+// renames or its cleaning up: the next program start leaves the targets whole (old or new),
+// no folder of copies beside them and no entry on the list. A folder of the user's named like
+// ours stays.
+TEST_F(StagedReplaceOtherFs, AKillAnywhereLeavesNothingAfterTheNextStart) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State(), fresh = Expected(old, c);
+  const std::string users = suite.host("C:\\DATA\\.staged-Abc123");
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE("killed at point " + std::to_string(n));
+    MakeOld();
+    const pid_t child = fork();
+    if (child == 0) {
+      plat::test::KillStagedSwapAt(n);
+      _exit(Run(c) ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    const int status = WaitChild(child);
+    fs::create_directories(users);
+    suite.Write("C:\\DATA\\.staged-Abc123\\mine.txt", "mine");
+    plat::RecoverInterruptedSwaps();
+    EXPECT_EQ(suite.Read("C:\\DATA\\.staged-Abc123\\mine.txt"), "mine");
+    fs::remove_all(users);
+    const Tree now = State();
+    EXPECT_TRUE(now == old || now == fresh);
+    EXPECT_EQ(NearFolders(), 0);
+    EXPECT_FALSE(JournalLeft());
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    if (status == 0) {
+      EXPECT_EQ(now, fresh);
+      break;
+    }
+    EXPECT_EQ(status, 128 + SIGKILL);
+    if (HasFailure() || n > 200) break;
+  }
+  EXPECT_GT(n, 10);
+}
+
+// Journals another hand wrote, each of which would move or remove a file that is not the
+// replace's: refused whole, at a program's start and by the next replace, and nothing moves.
+TEST_F(StagedReplaceTest, RefusesAJournalThatReachesOutside) {
+  const std::string S = suite.host(stage);
+  auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
+  auto journal = [](const std::string& lines) { return "STAGED-REPLACE 1\n" + lines; };
+  const std::string empty = suite.host("C:\\DATA\\EMPTY"), users = suite.host("C:\\DATA\\.staged-Abc123");
+  const std::string one = suite.host("C:\\DATA\\A\\one.grp"), three = suite.host("C:\\DATA\\B\\three.hik");
+  struct Case {
+    const char* name;
+    std::string text;
+    bool refused = true;  // else put back without touching what is not the swap's
+  };
+  const Case cases[] = {
+      {"D of a folder of the user's", journal("D " + path(empty) + "\n")},
+      {"D of a folder of the user's for a target in it",
+       journal("D " + path(empty) + "\nR " + path(S + "/new/1") + " " + path(empty + "/x") + "\n"), false},
+      {"N of a folder of the user's named like ours", journal("N " + path(users) + "\n")},
+      {"N and R that take a file of the user's into it",
+       journal("N " + path(users) + "\nR " + path(users + "/1") + " " + path(one) + "\n")},
+      {"R into the staging folder through a link", journal("R " + path(S + "/new/1") + " " + path(S + "/out/one.grp") + "\n")},
+      {"R out of the staging folder through a link",
+       journal("R " + path(S + "/out/moved.grp") + " " + path(three) + "\n")},
+      {"R whose target is the staging folder's own folder",
+       journal("R " + path(S + "/new/1") + " " + path(suite.host("D:\\")) + "\n")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    MakeOld();
+    // A swap cut short leaves its entry on the list and its journal, which the other hand
+    // then writes over.
+    plat::test::StopStagedSwapAfter(1);
+    ASSERT_FALSE(Run(Mixed()));
+    plat::test::StopStagedSwapAfter(0);
+    fs::create_directories(empty);
+    fs::create_directories(users);
+    suite.Write("C:\\DATA\\.staged-Abc123\\mine.txt", "mine");
+    fs::remove_all(S + "/out");
+    fs::create_symlink(suite.host("C:\\DATA\\A"), S + "/out");
+    suite.Write(stage + "\\journal", k.text);
+    const Tree before = State(), staged = Snapshot(S, "out/");
+    if (!k.refused) {
+      EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+      EXPECT_EQ(State(), before);
+      EXPECT_FALSE(JournalLeft());
+      fs::remove_all(S);
+      continue;
+    }
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Snapshot(S, "out/"), staged);
+    EXPECT_EQ(SwapEntries(suite).size(), 1u);
+    StagedReplace r(stage);
+    EXPECT_FALSE(r.Begin());
+    EXPECT_NE(r.Error().find("refused"), std::string::npos) << r.Error();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Snapshot(S, "out/"), staged);
+    fs::remove_all(S);
+    for (const auto& e : SwapEntries(suite)) fs::remove(e);
+  }
+}
+
+// A swap whose staging folder lies outside the installation's drive folders (reached only
+// through the host root's drive) is not put back from its journal: such a journal could
+// name anything.
+TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheInstallation) {
+  MakeOld();
+  fs::create_directories(suite.root() + "/outside");
+  stage = plat::SuitePath(suite.root() + "/outside") + "\\STAGE";
+  plat::test::StopStagedSwapAfter(3);
+  ASSERT_FALSE(Run(Mixed()));
+  plat::test::StopStagedSwapAfter(0);
+  ASSERT_EQ(SwapEntries(suite).size(), 1u);
+  const Tree before = State();
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+  EXPECT_EQ(State(), before);
+  EXPECT_TRUE(JournalLeft());
+  StagedReplace r(stage);
+  EXPECT_FALSE(r.Begin());
+  EXPECT_EQ(State(), before);
 }
 
 }  // namespace

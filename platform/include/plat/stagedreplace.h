@@ -1,9 +1,11 @@
 // Replacing a set of files or a folder tree so that either the old or the new state
 // remains, never a mixture.
 //
-// The caller names a staging folder (one replace at a time uses it; never inside a
-// target). Begin() first puts back a swap that was interrupted there (the program ended
-// between two renames: its journal is still in the folder), then clears the folder. The
+// The caller names a staging folder (never inside a target). A replace holds the folder's
+// lock (in the user's state folder) from Begin() to its end, so a second replace through the
+// same folder, in this program or another, waits in Begin() until the first has ended.
+// Begin() first puts back a swap that was interrupted there (the program ended between two
+// renames: its journal is still in the folder), then clears the folder. The
 // caller asks for the staged path of each target (Stage, StageTree) and fills it by
 // copies, AtomicFile writes or extraction; targets that are to disappear are named with
 // Clear. Commit() checks (every staged file exists, every staged name lies inside the
@@ -15,15 +17,24 @@
 // stands; the holding folder goes after it.
 //
 // When the staging folder lies on another file system than the targets, Commit() first
-// copies the staged files into a folder beside the targets, so that the swap is still
-// made of renames only; a failed copy changes nothing. Targets may lie under several
-// drive letters as long as they share one file system.
+// copies the staged files into a folder beside the targets (".staged-XXXXXX", with a mark
+// inside that names the staging folder), so that the swap is still made of renames only; a
+// failed copy changes nothing. Targets may lie under several drive letters as long as they
+// share one file system.
 //
-// A swap also names its staging folder in the user's list of swaps under way (in the
-// user's state folder) while it runs, and holds a lock on that entry. A swap cut short
-// (the program ended between two renames) stays on the list: the next start of any suite
-// program puts it back (RecoverInterruptedSwaps), not only the next replace that uses the
-// same staging folder. A swap still running in another program is left alone.
+// A swap also names its staging folder, and its folder of copies before that is made, in
+// the user's list of swaps under way (in the user's state folder) while it runs, and holds a
+// lock on that entry. A swap cut short (the program ended during its copies, between two
+// renames, or before it had cleaned up) stays on the list: the next start of any suite
+// program puts it back and removes its folder of copies (RecoverInterruptedSwaps), not only
+// the next replace that uses the same staging folder. A swap still running in another
+// program is left alone; every put-back of a journal holds the staging folder's lock.
+//
+// A journal or a list entry is read back as outside input: every step is checked before any
+// is taken (each rename goes between the staging folder or a marked folder of copies and a
+// target inside the installation's drive folders, each folder it removes was made for a
+// target or is a marked folder of copies, and no folder on any path is reached through a
+// link), and one that fails the check is refused whole and moves nothing.
 //
 // The class shows no message: Error() and FailedPath() say what went wrong, and the
 // caller reports it in its own words. It keeps the list of moves, never file contents.
@@ -84,6 +95,7 @@ class StagedReplace {
     bool badName = false;
   };
   bool Fail(const std::string& error, const std::string& path);
+  void ReleaseLock();
   std::vector<std::string> TargetHosts() const;
   bool CheckStaged();
   bool Swap();
@@ -96,12 +108,15 @@ class StagedReplace {
   double swapMs_ = 0;
   bool begun_ = false;
   bool done_ = false;
+  int lock_ = -1;  // the staging folder's lock, held from Begin() to the end
 };
 
-// Puts back every swap of the user's list whose program ended in the middle of it; called
-// at the start of every program (AppMain). Returns how many were put back. With no swap
-// cut short it reads one folder and nothing else. A journal that cannot be read or put
-// back stays for the next start and for the next replace on its staging folder.
+// Puts back every swap of the user's list whose program ended in the middle of it and
+// removes the folders of copies such swaps left; called at the start of every program
+// (AppMain). Returns how many journals were put back. With no swap cut short it reads one
+// folder and nothing else. A journal that cannot be read, is refused or cannot be put back
+// stays, with its entry, for the next start and for the next replace on its staging folder;
+// the refusal is written to the standard error.
 int RecoverInterruptedSwaps();
 
 }  // namespace plat
@@ -110,4 +125,9 @@ namespace plat::test {
 // Stops the next swaps after their nth rename as if the program had ended there: no
 // putting back, the journal stays. 0 turns it off.
 void StopStagedSwapAfter(int renames);
+// Kills the program (SIGKILL) at the nth point of the next swaps: after its entry on the
+// list, after its folder of copies is made and marked, after each copy, after the journal,
+// after each step, after the journal is gone and after each cleanup. For a forked child
+// only. 0 turns it off.
+void KillStagedSwapAt(int point);
 }  // namespace plat::test
