@@ -5,6 +5,7 @@
 #include "plat/files.h"
 #include "plat/frame.h"
 #include "plat/paintwait.h"
+#include "plat/resources.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "progressbox/progressdlg.h"
@@ -41,6 +42,8 @@ CLongWork::~CLongWork() {
 void CLongWork::Paint() { plat::ProcessPaintEvents(); }
 
 void CLongWork::OpenBox() {
+  // A program without the box's template shows the wait cursor only.
+  if (!plat::FindDialogResource((int)template_.dialogId)) return;
   box_ = new CProgressDlg(parent_, template_.dialogId, template_.textId, template_.barId);
   if (!::IsWindow(box_->m_hWnd)) {
     box_ = nullptr;
