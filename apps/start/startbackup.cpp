@@ -70,10 +70,22 @@ BackupArchiver::BackupArchiver() {
   modeA_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchA"));
   modeB_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchB"));
   if (!modeA_ || !modeB_) command_ = nullptr;
+  setProgress_ = reinterpret_cast<decltype(setProgress_)>(GetProcAddress(lib_, "ArcSetProgress"));
 }
 
 BackupArchiver::~BackupArchiver() {
+  Watch(nullptr, "");
   if (lib_) FreeLibrary(lib_);
+}
+
+void BackupArchiver::Watch(WorkProgress* progress, const char* what) {
+  if (!setProgress_) return;
+  watch_.work = progress;
+  watch_.what = what;
+  if (progress)
+    setProgress_(&ArchiveProgress::Watch, &watch_);
+  else
+    setProgress_(nullptr, nullptr);
 }
 
 void BackupArchiver::SwitchModes() {
@@ -195,7 +207,7 @@ int BackupMasters(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::
   return 0;
 }
 
-int PeriodicBackup(HWND owner) {
+int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
   const BackupInfo info = ReadBackupInfo();
   if (!IsBackupDue(info, GetBackupDateIni(), TodayYmd())) return 0;
   if (MessageBox(owner, "定期バックアップを行いますか？\n（データが多いと数十分かかる場合もあります。）", "確認",
@@ -203,11 +215,23 @@ int PeriodicBackup(HWND owner) {
     return 0;
   char cwd[1024] = {};
   const bool haveCwd = _getcwd(cwd, sizeof cwd) != nullptr;
+  const char* const what = "定期バックアップ中";
+  std::unique_ptr<WorkProgress> progress = beginWork ? beginWork(what) : nullptr;
   BackupArchiver arc;
   arc.SwitchModes();
+  arc.Watch(progress.get(), "データを保管しています。");
   std::string message;
   int result = BackupData(arc, owner, info, message);
+  arc.Watch(progress.get(), "マスタを保管しています。");
   if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);
+  arc.Watch(nullptr, "");
+  const bool stopped = progress && progress->Stopped();
+  progress.reset();
+  if (stopped) {
+    if (haveCwd) _chdir(cwd);
+    MessageBox(owner, "定期バックアップを中止しました。", "定期バックアップ", MB_OK);
+    return 0;
+  }
   if (result == 0) {
     char y[8] = {}, m[8] = {}, d[8] = {};
     GetDate(y, m, d);

@@ -1,10 +1,13 @@
 // Leaving the suite: the periodic backup of the estimate data and the user masters into
 // LZH archives, and the power-off agreement of start.ini.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plat/wintypes.h"
+#include "progressbox/workprogress.h"
 #include "unlha32/archivenames.h"
 
 // pirsel1.ini [SYSTEM] ﾊﾞｯｸｱｯﾌﾟINFO.
@@ -36,6 +39,9 @@ class BackupArchiver {
   BackupArchiver& operator=(const BackupArchiver&) = delete;
   bool ok() const { return command_ != nullptr; }
   void SwitchModes();
+  // Reports each member the archiver takes to `progress` under `what` until called with
+  // nullptr (and when the archiver is let go).
+  void Watch(WorkProgress* progress, const char* what);
   // The archive at `archive` (a suite path, relative to the current folder when it has
   // no drive) is made anew by `commandLine`, which names it: the archiver writes under
   // "<archive>.tmp" and the result replaces the archive only when the command answered
@@ -52,6 +58,9 @@ class BackupArchiver {
   int (*command_)(HWND, const char*, char*, DWORD) = nullptr;
   int (*modeA_)(int) = nullptr;
   int (*modeB_)(int) = nullptr;
+  void (*setProgress_)(int (*)(void*, const char*, unsigned, unsigned, unsigned long long, unsigned long long),
+                       void*) = nullptr;
+  ArchiveProgress watch_;
 };
 
 // The data archive's name: "data1.lzh", or with a year setting
@@ -77,9 +86,12 @@ int BackupData(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::str
 int BackupMasters(BackupArchiver& arc, HWND owner, const BackupInfo& info, std::string& message);
 
 // The whole periodic backup of 積算終了: the due test, the question, the archives, BKTIME.
-// 0 when nothing was due or the user declined, 1 when the backup was made, -1 when it
-// failed (reported to the user; BKTIME stays).
-int PeriodicBackup(HWND owner);
+// 0 when nothing was due, the user declined or stopped it (said; the archives and BKTIME
+// stay as they were), 1 when the backup was made, -1 when it failed (reported to the user;
+// BKTIME stays). beginWork, when given, is called once the question was answered はい and
+// gives what shows the work's progress for its time.
+using BeginWork = std::function<std::unique_ptr<WorkProgress>(const char* what)>;
+int PeriodicBackup(HWND owner, const BeginWork& beginWork = {});
 
 // start.ini in the current folder, [HISTORY] SHUTDOWN: 1 once the user agreed to the
 // power-off notice.

@@ -39,6 +39,9 @@ enum : int {
   IDD_SHUURYOU = 149,        // 終了: power the computer off?
   IDD_DENGEN_SETSUDAN = 132, // 電源切断について
   IDC_DENGEN_AGREE = 1001,
+  IDD_START_PROGRESS = 157,  // the progress box of the periodic backup
+  IDC_START_PROGRESS_TEXT = 298,
+  IDC_START_PROGRESS_BAR = 154,
   IDC_PASWORD_EDIT = 1000,
   IDC_PASWORD_CHANGE = 3,
   IDC_KAIZOUDO_NOMORE = 1000,

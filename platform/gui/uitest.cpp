@@ -1,6 +1,7 @@
 // Test support of the window layer: keys typed where the window system delivers them, and
 // a wait for the window manager.
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,6 +66,12 @@ unsigned long NativeWindowId(HWND hwnd) {
   if (!w || !w->widget) return 0;
   QWidget* top = w->widget->window();
   return top->windowHandle() ? (unsigned long)top->windowHandle()->winId() : 0;
+}
+
+bool WaitCursorShown() {
+  if (!QApplication::instance()) return false;
+  const QCursor* c = QApplication::overrideCursor();
+  return c && c->shape() == Qt::WaitCursor;
 }
 
 const char* WindowPlatform() {

@@ -93,6 +93,27 @@ bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int
   return false;
 }
 
+SysWork::SysWork(const SysContext& c, const char* what) {
+  if (c.beginWork) work_ = c.beginWork(what);
+  watch_.work = work_.get();
+  if (work_) ArcSetProgress(&ArchiveProgress::Watch, &watch_);
+}
+
+void SysWork::Archiving(const char* what) { watch_.what = what; }
+
+bool SysWork::Step(const char* text, int64_t done, int64_t total) {
+  if (work_ && work_->Step(text, done, total)) stopped_ = true;
+  return stopped_;
+}
+
+void SysWork::End() {
+  if (!work_) return;
+  ArcSetProgress(nullptr, nullptr);
+  stopped_ = stopped_ || work_->Stopped();
+  work_.reset();
+  watch_.work = nullptr;
+}
+
 SysFolderChange::SysFolderChange(const SysContext& c, const std::string& folder) : c_(c) {
   char cwd[4096] = {};
   if (_getcwd(cwd, sizeof cwd)) saved_ = cwd;
@@ -119,15 +140,22 @@ std::vector<std::string> SysFilesOf(const std::string& folder, const std::string
   return files;
 }
 
-bool SysCopyWhole(const std::string& from, const std::string& to) {
+bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work, const char* text) {
   FILE* in = plat::fopen(from.c_str(), "rb");
   if (!in) return false;
+  const int64_t total = plat::FileSize(from);
+  int64_t done = 0;
   plat::AtomicFile out(to);
   bool ok = out.ok();
   std::vector<char> buf((size_t)kFdVolumePiece);
   while (ok) {
+    if (work && work->Step(text, done, total)) {
+      ok = false;
+      break;
+    }
     const size_t got = fread(buf.data(), 1, buf.size(), in);
     if (got > 0) ok = out.Write(buf.data(), got);
+    done += (int64_t)got;
     if (got < buf.size()) {
       ok = ok && !ferror(in);
       break;

@@ -5,10 +5,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plat/wintypes.h"
+#include "progressbox/workprogress.h"
 
 struct SYSTEMTIME;
 
@@ -63,6 +65,9 @@ struct SysContext {
   HWND owner = nullptr;
   std::string drive;
   std::function<int(const char* text, const char* caption, UINT type)> ask;
+  // What shows the progress of a saver's or restorer's work once its question was answered
+  // (the dialog's progress box); none: the work runs unseen.
+  std::function<std::unique_ptr<WorkProgress>(const char* what)> beginWork;
   int Ask(const char* text, const char* caption, UINT type) const;
   int Ask(const std::string& text, const char* caption, UINT type) const { return Ask(text.c_str(), caption, type); }
 };
@@ -70,6 +75,28 @@ struct SysContext {
 // The archiver with `line`; 0 on success, else its text is shown (no caption of its own).
 // *result takes the archiver's answer when given.
 bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result = nullptr);
+
+// The work of one saver or restorer, from after its question until End (or its end): its
+// progress shown through the context, the archiver's members reported with the text of
+// Archiving. Stopped once the user stopped it.
+class SysWork {
+ public:
+  SysWork(const SysContext& c, const char* what);
+  ~SysWork() { End(); }
+  SysWork(const SysWork&) = delete;
+  SysWork& operator=(const SysWork&) = delete;
+  void Archiving(const char* what);
+  // A step of a copy: text, bytes done of total. True when stopped.
+  bool Step(const char* text, int64_t done, int64_t total);
+  bool Stopped() const { return stopped_ || (work_ && work_->Stopped()); }
+  WorkProgress* progress() const { return work_.get(); }
+  void End();
+
+ private:
+  std::unique_ptr<WorkProgress> work_;
+  ArchiveProgress watch_;
+  bool stopped_ = false;
+};
 
 // The process's current folder changed into `folder` for the life of the object and put
 // back after it; a failed change either way says "システムエラー".
@@ -94,8 +121,9 @@ void SysFreeSize(const char* root, double* freeBytes, int* percent);
 std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern);
 
 // Copies a file through a temporary file beside the target, renamed over it only when
-// complete. False when any step failed (the target is then as it was).
-bool SysCopyWhole(const std::string& from, const std::string& to);
+// complete. False when any step failed or the work was stopped (the target is then as it
+// was). work, when given, is told the bytes copied under `text`.
+bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work = nullptr, const char* text = "");
 
 // Extracts with `line` (an archiver command line naming the archive by an absolute path)
 // into the staging folder of the work folder and swaps what came out in for `clear` (the

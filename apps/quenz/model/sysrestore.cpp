@@ -75,6 +75,8 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
     c.Ask(MissingMasterText(radio), nullptr, MB_OK);
     return 0;
   }
+  SysWork progress(c, "ｼｽﾃﾑ復元中");
+  progress.Archiving("復元前のﾌｧｲﾙを控えています。");
   if (!MakeSafetyCopy(c, "bk_" + SysArchiveOf(radio), others ? kOtherMasters : "zai*.mst")) return 0;
   std::vector<std::string> clear;
   if (others) {
@@ -82,8 +84,10 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   } else {
     clear = SysFilesOf(folder, "zai*.mst");
   }
+  progress.Archiving("ﾌｧｲﾙを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), folder, clear))
     return 0;
+  progress.End();
   return SysShowRestoreResult(c, 1);
 }
 
@@ -98,34 +102,51 @@ int RestoreFolder(const SysContext& c, int radio, const char* question, const ch
     c.Ask("データ復元用ファイルがありません。", nullptr, MB_OK);
     return 0;
   }
+  SysWork progress(c, "ｼｽﾃﾑ復元中");
+  progress.Archiving("復元前のﾌｧｲﾙを控えています。");
   if (!MakeSafetyCopy(c, "bk_" + archive, "*.*")) return 0;
+  progress.Archiving("ﾌｧｲﾙを復元しています。");
   if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), folder, SysFilesOf(folder, "*"))) return 0;
+  progress.End();
   return SysShowRestoreResult(c, 1);
 }
 
-// The data archive of the stem from the disk into the work folder, then swapped in.
+// The data archive of the stem from the disk into the work folder, then swapped in. The
+// work folder's copy of the archive goes when the restore ends, whatever its result; the
+// safety copy stays for 復元取消.
 int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
+  const std::string copy = crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str());
+  struct DropCopy {
+    std::string path;
+    ~DropCopy() { DeleteFile(path.c_str()); }
+  } drop{copy};
+  SysWork progress(c, "ｼｽﾃﾑ復元中");
   if (SysCopyFdToWork(c, stem) != 1) {
+    progress.End();
     c.Ask("データ復元を中止しました。", "確認", MB_OK);
     return 0;
   }
-  if (!plat::FileExists(crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str()))) {
+  if (!plat::FileExists(copy)) {
+    progress.End();
     c.Ask("データ復元用ファイルがありません。", "確認", MB_OK);
     return 0;
   }
   std::vector<std::string> clear;
   if (year == 0) {
+    progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
     if (!MakeSafetyCopy(c, "bk_data1.lzh", "*.*")) return 0;
     clear = DataFiles("*", true);
   } else {
     clear = DataFiles(crt_format("%02d*.*", GetFileHeaderYear(year)), false);
   }
+  progress.Archiving("ﾃﾞｰﾀを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()),
                         (const char*)GetDataDrv(0), clear))
     return 0;
+  progress.End();
   SysShowRestoreResult(c, 1);
   return 1;
 }
@@ -191,9 +212,19 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   SysFolderChange in(c, SysFolderOf(radio));
   if (!in.ok()) return 0;
   if (!plat::FileExists(Work() + safety)) return 0;
+  SysWork progress(c, "ｼｽﾃﾑ復元中");
+  progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   if (!SysArc(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), 256)) return 0;
+  progress.End();
   SysShowRestoreResult(c, 2);
   return 1;
+}
+
+void SysDropSafetyCopies(const std::vector<int>& radios) {
+  for (int radio : radios) {
+    const std::string archive = SysArchiveOf(radio);
+    if (!archive.empty()) DeleteFile((Work() + "bk_" + archive).c_str());
+  }
 }
 
 int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const std::string& ident) {

@@ -20,6 +20,10 @@ int SysRestoreJishaInfo(const SysContext& c);
 // The safety copy of the radio's kind extracted over its folder (restored: the radio's
 // flag). 1 when extracted.
 int SysUndoRestore(const SysContext& c, int radio, bool restored);
+// The safety copies of the radios' kinds leave the work folder: 復元取消 is offered only
+// while the restore dialog is open, so it calls this when it closes with the kinds it
+// restored in its run.
+void SysDropSafetyCopies(const std::vector<int>& radios);
 // "<stem>.lzh" of the disk, or its volumes joined, into the work folder. 1 when done.
 int SysCopyFdToWork(const SysContext& c, const std::string& stem);
 // 1 when the volume's bytes 2-15 are `ident`.

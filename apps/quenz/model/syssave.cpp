@@ -72,7 +72,8 @@ bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::ve
   return false;
 }
 
-// The work archive of the data into the work folder, then onto the disk.
+// The work archive of the data into the work folder, then onto the disk. The work archive
+// goes from the work folder once it is on the disk or the save failed.
 int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::string& patterns, double freeBytes) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
@@ -81,13 +82,23 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
   DeleteFile(work.c_str());
+  SysWork progress(c, "ｼｽﾃﾑ保管中");
+  progress.Archiving("データを書庫にしています。");
   const std::vector<unlha::ArchiveFile> files = FilesToArchive((const char*)GetDataDrv(0), patterns);
-  if (!SysArc(c, crt_format("a -rx \"%s\" %s", work.c_str(), patterns.c_str()), 256)) return 0;
+  int arc = 0;
+  if (!SysArc(c, crt_format("a -rx \"%s\" %s", work.c_str(), patterns.c_str()), 256, &arc)) {
+    DeleteFile(work.c_str());
+    return 0;
+  }
   if (!ArchiveWhole(c, work, files)) {
     DeleteFile(work.c_str());
     return 0;
   }
-  return SysShowSaveResult(c, SysCopyWorkToFd(c, stem, freeBytes));
+  std::string why;
+  const int result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &why);
+  DeleteFile(work.c_str());
+  progress.End();
+  return SysShowSaveResult(c, result, why);
 }
 
 // An archive written by the archiver straight onto the disk ("a -rx" of `patterns` in
@@ -112,7 +123,10 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
       return 0;
     }
   }
+  SysWork progress(c, "ｼｽﾃﾑ保管中");
+  progress.Archiving("ﾌｧｲﾙを保管しています。");
   const bool made = SysArc(c, crt_format("a -rx \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
+  progress.End();
   if (!made || !ArchiveWhole(c, target, files)) {
     if (made) DeleteFile(target.c_str());
     if (had) MoveFileEx(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -123,57 +137,92 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   return 1;
 }
 
-// One volume: the header and up to one piece of the archive, complete or not at all.
+// One volume: the header and up to one piece of the archive, complete or not at all. The
+// work is told the bytes of the archive done (from done, of total).
 bool WriteVolume(const std::string& path, const FdVolumeHeader& header, FILE* in, int64_t piece,
-                 std::vector<char>& buf) {
+                 std::vector<char>& buf, SysWork* work, int64_t done, int64_t total) {
   plat::AtomicFile out(path);
   if (!out.ok() || !out.Write(&header, sizeof header)) return false;
   while (piece > 0) {
+    if (work && work->Step("FDに書き込んでいます。", done, total)) return false;
     const size_t want = (size_t)std::min<int64_t>(piece, (int64_t)buf.size());
     const size_t got = fread(buf.data(), 1, want, in);
     if (got != want || !out.Write(buf.data(), got)) return false;
     piece -= (int64_t)got;
+    done += (int64_t)got;
   }
   return out.Commit();
 }
 
+// Why a write of `needed` bytes onto the medium failed, said so that the user can act.
+std::string MediumProblem(const SysContext& c, int64_t needed) {
+  if (!plat::IsDirectory(c.drive + "\\")) return "保管先の媒体が取り外されました。";
+  if (needed > kLargestMediumFile) return "保管先の媒体には大きすぎるファイルです。";
+  double room = 0;
+  int percent = 0;
+  SysFreeSize((c.drive + "\\").c_str(), &room, &percent);
+  if (room < (double)needed) return "保管先の媒体の空き容量が足りません。";
+  return "保管先の媒体に書き込めません。";
+}
+
 }  // namespace
 
-int SysShowSaveResult(const SysContext& c, int result) {
+int SysShowSaveResult(const SysContext& c, int result, const std::string& why) {
   if (result == 1)
     c.Ask("データの保管が終了しました。", "確認", MB_OK);
   else
-    c.Ask(kSaveFailed, "確認", MB_OK | MB_ICONERROR);
+    c.Ask(why.empty() ? std::string(kSaveFailed) : std::string(kSaveFailed) + "\n" + why, "確認", MB_OK | MB_ICONERROR);
   return result == 1 ? 1 : 0;
 }
 
 std::string SysYearEntry(int year) { return crt_format("%d年", year); }
 
-int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeBytes) {
+int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeBytes, SysWork* work, std::string* why) {
+  std::string ignored;
+  if (!why) why = &ignored;
+  why->clear();
   const std::string source = Work() + stem + ".lzh";
   const int64_t length = plat::FileSize(source);
   if (length < 0) return 0;
-  if (freeBytes >= 10000000.0 || length <= kFdVolumePiece)
-    return SysCopyWhole(source, c.drive + "\\" + stem + ".lzh") ? 1 : 0;
+  if (!plat::IsDirectory(c.drive + "\\")) {
+    *why = MediumProblem(c, length);
+    return 0;
+  }
+  // A medium takes a file as large as its free space and its file system allow; a little
+  // is left for the file system's own records.
+  const double room = std::min(freeBytes, (double)kLargestMediumFile);
+  const bool large = freeBytes >= 10000000.0;
+  if (length <= kFdVolumePiece || (large && (double)length + 65536.0 <= room)) {
+    const std::string target = c.drive + "\\" + stem + ".lzh";
+    if (SysCopyWhole(source, target, work, "FDに書き込んでいます。")) return 1;
+    if (!(work && work->Stopped())) *why = MediumProblem(c, length);
+    return 0;
+  }
 
-  const int n = CalkNeedFds(length, 1000);
-  if (n < 1 || n > kFdMaxVolumes || int64_t(n) * kFdVolumePiece < length) return 0;
+  // Volumes of whole millions of bytes, as many as the medium takes (one million on small
+  // media).
+  int64_t piece = kFdVolumePiece;
+  if (large) piece = std::max<int64_t>(kFdVolumePiece, (int64_t)((room - 65536.0 - 16) / (double)kFdVolumePiece) * kFdVolumePiece);
+  const int n = CalkNeedFds(length, (int)(piece / 1000));
+  if (n < 1 || n > kFdMaxVolumes || int64_t(n) * piece < length) return 0;
   c.Ask(crt_format("1M以上空き容量のFDをもう-%d-枚用意しておいて下さい。", n - 1), "保管", MB_OK);
   FILE* in = plat::fopen(source.c_str(), "rb");
   if (!in) return 0;
   SYSTEMTIME now{};
   GetLocalTime(&now);
   const FdVolumeHeader header = MakeFdVolumeHeader(n, now);
-  std::vector<char> buf((size_t)kFdVolumePiece);
+  std::vector<char> buf((size_t)std::min<int64_t>(piece, kFdVolumePiece));
   int64_t left = length;
   int result = 1;
   for (int i = 1; i <= n; ++i) {
-    const int64_t piece = std::min(left, kFdVolumePiece);
-    if (!WriteVolume(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i), header, in, piece, buf)) {
+    const int64_t part = std::min(left, piece);
+    if (!WriteVolume(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i), header, in, part, buf, work,
+                     length - left, length)) {
+      if (!(work && work->Stopped())) *why = MediumProblem(c, part + 16);
       result = 0;
       break;
     }
-    left -= piece;
+    left -= part;
     if (i == n) break;
     if (c.Ask("1M以上空き容量のあるFDに交換して下さい。", "確認", MB_OKCANCEL) != IDOK ||
         !IsFd1000K(c.owner, c.drive.c_str())) {

@@ -178,7 +178,10 @@ TEST_F(SysDialogs, RestoreFromTheMenuWithUndoAndTheChoiceOfArchive) {
   EXPECT_EQ(std::vector<int>(driver_->opened().begin() + (long)before, driver_->opened().end()),
             (std::vector<int>{1021, 139, 139}));
   EXPECT_EQ(Get("C:\\ULDRA\\MASTER\\電気\\1\\zai001.mst"), "standard water");
-  EXPECT_TRUE(Has(std::string((const char*)GetWorkDrv()) + "bk_mst11.lzh"));
+  // 復元取消 went with the dialog, and so did the safety copies it needed.
+  EXPECT_FALSE(Has(std::string((const char*)GetWorkDrv()) + "bk_mst11.lzh"));
+  EXPECT_FALSE(Has(std::string((const char*)GetWorkDrv()) + "bk_data1.lzh"));
+  EXPECT_FALSE(Has(std::string((const char*)GetWorkDrv()) + "data1.lzh"));
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "既存データが上書きされます。", "見積/請求書－復元用ＦＤを用意してください。\n実行しますか．",
                          "データの復元が終了しました。", "データを復元する前の状態にしました。",

@@ -184,7 +184,7 @@ TEST_F(SysArchiveTest, DataSaveArchivesTheTreeAndCopiesItWhole) {
   EXPECT_EQ(asked[0].caption, "警告");
   EXPECT_FALSE(Has(std::string(kData) + "old.lzh"));
   ASSERT_TRUE(Has("A:\\data1.lzh"));
-  EXPECT_TRUE(Get("A:\\data1.lzh") == Get(work + "data1.lzh"));  // the work archive stays
+  EXPECT_FALSE(Has(work + "data1.lzh")) << "the work folder keeps no copy of the archive";
   if (HasLhasa()) {
     const std::string list = Lhasa("A:\\data1.lzh");
     // lhasa shows the Shift-JIS folder names as "?"; the members lie below the data folder.
@@ -208,7 +208,7 @@ TEST_F(SysArchiveTest, YearSaveTakesTheYearsFilesOnly) {
   EXPECT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"データの保管が終了しました。"}));  // no question
   ASSERT_TRUE(Has("A:\\2006_data1.lzh"));
-  EXPECT_TRUE(Has(work + "2006_data1.lzh"));
+  EXPECT_FALSE(Has(work + "2006_data1.lzh"));
   if (HasLhasa()) {
     const std::string list = Lhasa("A:\\2006_data1.lzh");
     for (const std::string m : {" 06.grp", "/060101a1.dt1", "/060202a1.dt1", "/060303a1.dt1"})
@@ -241,6 +241,96 @@ TEST_F(SysArchiveTest, AWorkArchiveOfAMillionBytesGoesWholeOneByteMoreIsSplit) {
   EXPECT_EQ(SysCopyWorkToFd(c, "data1", 10000000.0), 1);
   EXPECT_TRUE(Get("A:\\data1.lzh") == big);
   EXPECT_TRUE(asked.empty());
+}
+
+// A medium with room for ten million bytes and more still takes an archive only as large
+// as its room: a larger one is split into volumes of the millions that fit, and a failed
+// write says why.
+TEST_F(SysArchiveTest, AnArchiveLargerThanTheMediumIsSplitToFitIt) {
+  std::string big = Noise(10500000, 7);
+  Put(work + "data1.lzh", big);
+  answers = {IDOK, IDOK};
+  ASSERT_EQ(SysCopyWorkToFd(c, "data1", 10000000.0), 1);
+  EXPECT_FALSE(Has("A:\\data1.lzh"));
+  // (10,000,000 - 65,536 - 16) bytes of room hold nine whole millions.
+  const std::string v1 = Get("A:\\data1.lz1"), v2 = Get("A:\\data1.lz2");
+  EXPECT_EQ(v1.size(), 9000016u);
+  EXPECT_EQ(v2.size(), 1500016u);
+  EXPECT_EQ(v1.substr(0, 2), "02");
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1M以上空き容量のFDをもう-1-枚用意しておいて下さい。",
+                                               "1M以上空き容量のあるFDに交換して下さい。"}));
+  // The restore joins them back.
+  DeleteFile((work + "data1.lzh").c_str());
+  asked.clear();
+  answers = {IDOK};
+  ASSERT_EQ(SysCopyFdToWork(c, "data1"), 1);
+  EXPECT_TRUE(Get(work + "data1.lzh") == big);
+
+  // Why a write failed: no room left, the medium gone, or neither.
+  struct Case {
+    const char* capacity;
+    bool removed;
+    const char* why;
+  } cases[] = {
+      {"5", false, "保管先の媒体の空き容量が足りません。"},
+      {nullptr, true, "保管先の媒体が取り外されました。"},
+      {nullptr, false, "保管先の媒体に書き込めません。"},
+  };
+  Put(work + "data1.lzh", "small archive");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    if (k.capacity) setenv("ULDRA_MEDIUM_CAPACITY", k.capacity, 1);
+    std::string why;
+    {
+      FileFault fault(FileStep::Write, 1);
+      if (k.removed) fs::rename(Host("D:\\") + "/floppy", Host("D:\\") + "/away");
+      EXPECT_EQ(SysCopyWorkToFd(c, "data1", 20000000.0, nullptr, &why), 0);
+      if (k.removed) fs::rename(Host("D:\\") + "/away", Host("D:\\") + "/floppy");
+    }
+    EXPECT_EQ(why, k.why);
+    unsetenv("ULDRA_MEDIUM_CAPACITY");
+  }
+  asked.clear();
+  SysShowSaveResult(c, 0, "保管先の媒体が取り外されました。");
+  EXPECT_EQ(Last(), "データの保管に失敗しました。\n保管先の媒体が取り外されました。");
+}
+
+// A save stopped at any step leaves the archive on the disk as it was and nothing in the
+// work folder; the steps come as the archive's members and then the copy.
+TEST_F(SysArchiveTest, AStoppedSaveLeavesTheEarlierArchive) {
+  DataTree();
+  struct Stopper : WorkProgress {
+    int* steps;
+    int stopAt;
+    bool stopped = false;
+    bool Step(const char*, int64_t, int64_t) override {
+      if (++*steps == stopAt) stopped = true;
+      return stopped;
+    }
+    bool Stopped() const override { return stopped; }
+  };
+  int steps = 0;
+  int stopAt = 0;
+  c.beginWork = [&](const char*) {
+    auto s = std::make_unique<Stopper>();
+    s->steps = &steps;
+    s->stopAt = stopAt;
+    return std::unique_ptr<WorkProgress>(std::move(s));
+  };
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  const int all = steps;
+  EXPECT_EQ(all, 7) << "six members and one piece of the copy";
+  for (stopAt = 1; stopAt <= all; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    Put("A:\\data1.lzh", "earlier archive");
+    steps = 0;
+    answers = {IDYES};
+    EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+    EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
+    EXPECT_FALSE(Has(work + "data1.lzh"));
+  }
+  ArcSetProgress(nullptr, nullptr);
 }
 
 TEST_F(SysArchiveTest, SplitAsksForEveryFurtherDiskAndCancelKeepsTheEarlierVolumes) {
@@ -517,8 +607,7 @@ TEST_F(SysArchiveTest, RestoreJoinsVolumesAndPrefersAWholeArchive) {
   Put(std::string(kData) + "big.bin", Noise(1200000, 5));
   ASSERT_EQ(SysSaveData(c, 0.0), 1);  // split in two
   ASSERT_TRUE(Has("A:\\data1.lz2"));
-  const std::string archive = Get(work + "data1.lzh");
-  DeleteFile((work + "data1.lzh").c_str());
+  const std::string archive = Get("A:\\data1.lz1").substr(16) + Get("A:\\data1.lz2").substr(16);
   asked.clear();
   EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"-2-枚目のFDをｾｯﾄして下さい。"}));

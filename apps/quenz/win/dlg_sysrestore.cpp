@@ -50,9 +50,16 @@ void CSystemRestoreDlg::OnOK() {
     default: break;
   }
   EnableSysButtons(*this, TRUE);
+  if (SysKindOf(radio).what != SysWhat::Jisha) m_ran.push_back(radio);
   if (result == 1 && radio >= IDC_SYS_DATA && radio < IDC_SYS_JISHA) m_bRestored[radio - IDC_SYS_DATA] = true;
   for (bool f : m_bRestored)
     if (f) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_SYS_UNDO), TRUE);
+}
+
+void CSystemRestoreDlg::OnDestroy() {
+  SysDropSafetyCopies(m_ran);
+  m_ran.clear();
+  CDialog::OnDestroy();
 }
 
 void CSystemRestoreDlg::UndoRestore() {

@@ -2,6 +2,7 @@
 // work is the model's (sysrestore.h).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "plat/dialog.h"
 #include "sysarchive.h"
@@ -12,6 +13,8 @@ class CSystemRestoreDlg : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
   void OnOK() override;
+  // The safety copies this run made leave the work folder with the dialog.
+  void OnDestroy() override;
   void UndoRestore();
   int RestoreData();
   int RestoreDataByYear();
@@ -28,6 +31,8 @@ class CSystemRestoreDlg : public CDialog {
 
   // One flag for each radio button but 自社情報: set when its restore succeeded.
   bool m_bRestored[23] = {};
+  // The radios whose restore this run tried (each may have left a safety copy).
+  std::vector<int> m_ran;
   std::string m_drive;
 
  private:

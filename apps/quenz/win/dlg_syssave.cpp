@@ -7,6 +7,8 @@
 #include "plat/crt.h"
 #include "plat/messages.h"
 #include "plat/msgbox.h"
+#include "gaibuids.h"
+#include "progressbox/longwork.h"
 #include "seams.h"
 #include "sysrestore.h"
 #include "syssave.h"
@@ -56,6 +58,12 @@ SysContext SysDialogContext(HWND dlg, const std::string& drive) {
   SysContext c;
   c.owner = dlg;
   c.drive = drive;
+  // The work shows the wait cursor and, after a few seconds, the program's progress box.
+  c.beginWork = [dlg](const char* what) -> std::unique_ptr<WorkProgress> {
+    RegisterGaibuDialogs();
+    return std::make_unique<CLongWork>(CWnd::FromHandle(dlg),
+                                       CLongWork::Box{IDD_GAIBU_PROGRESS, IDC_PROGRESS_TEXT, IDC_PROGRESS_BAR}, what, true);
+  };
   return c;
 }
 

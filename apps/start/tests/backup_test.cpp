@@ -17,7 +17,12 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/uitest.h"
+#include "progressbox/longwork.h"
+#include "progressbox/progressdlg.h"
 #include "startbackup.h"
+#include "startids.h"
+#include "startres.h"
 #include "startfixture.h"
 #include "tirnel3/settings.h"
 
@@ -251,6 +256,94 @@ TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
   EXPECT_EQ(Lhasa("D:\\data1.lzh").size(), data_.size() + 1);
   EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
   EXPECT_EQ(GetBackupDateIni(), 20200101);
+}
+
+// What the user sees at each step of a backup: the wait cursor, the progress box and its
+// line. The launcher's own long-work frame runs underneath; the box opens at once here
+// (it waits a few seconds in use). At step stopAt the user presses 中止 and answers はい.
+struct SeenStep {
+  bool wait = false;
+  bool box = false;
+  std::string text;
+  int64_t done = 0, total = 0;
+};
+class WatchedBackup : public WorkProgress {
+ public:
+  WatchedBackup(const char* what, std::vector<SeenStep>& seen, size_t stopAt)
+      : work_(nullptr, CLongWork::Box{IDD_START_PROGRESS, IDC_START_PROGRESS_TEXT, IDC_START_PROGRESS_BAR}, what, true),
+        seen_(seen), stopAt_(stopAt) {}
+  bool Step(const char* text, int64_t done, int64_t total) override {
+    const bool stopped = work_.Step(text, done, total);
+    SeenStep s;
+    s.wait = plat::test::WaitCursorShown();
+    s.box = work_.box() && g_pProgressDlg == work_.box() && ::IsWindowVisible(work_.box()->m_hWnd);
+    if (s.box) {
+      char line[256] = {};
+      work_.box()->GetDlgItemText(IDC_START_PROGRESS_TEXT, line, sizeof line);
+      s.text = line;
+    }
+    s.done = done, s.total = total;
+    seen_.push_back(s);
+    if (seen_.size() == stopAt_ && work_.box()) plat::test::PressButton(*work_.box(), IDCANCEL);
+    return stopped;
+  }
+  bool Stopped() const override { return work_.Stopped(); }
+
+ private:
+  CLongWork work_;
+  std::vector<SeenStep>& seen_;
+  size_t stopAt_;
+};
+
+TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  RegisterStartResources();
+  CLongWork::SetBoxDelay(0);
+  std::vector<SeenStep> seen;
+  size_t stopAt = 0;
+  auto begin = [&](const char* what) -> std::unique_ptr<WorkProgress> {
+    return std::make_unique<WatchedBackup>(what, seen, stopAt);
+  };
+  Settings("[-d-],0,1,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr, begin), 1) << boxes_->boxes().back().text;
+  // Four data files, then one master file in each of four archives.
+  ASSERT_EQ(seen.size(), 8u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(seen[i].wait);
+    EXPECT_TRUE(seen[i].box);
+  }
+  EXPECT_EQ(seen[0].text, "データを保管しています。 1/4");
+  EXPECT_EQ(seen[3].text, "データを保管しています。 4/4");
+  EXPECT_EQ(seen[4].text, "マスタを保管しています。 1/1");
+  // The bytes before each data member grow to all but the last member's.
+  for (size_t i = 1; i < 4; ++i) EXPECT_GT(seen[i].done, seen[i - 1].done);
+  EXPECT_EQ(seen[0].total, 15 + 3001 + 11 + 15);
+  EXPECT_FALSE(plat::test::WaitCursorShown()) << "the wait cursor goes with the work";
+  EXPECT_EQ(g_pProgressDlg, nullptr) << "the box goes with the work";
+
+  // 中止 in the middle of the data archive: nothing new stands, no temporary file stays.
+  const std::string oldData = Get("D:\\data1.lzh");
+  const std::string oldMst1 = Get("D:\\mst1.lzh");
+  Put("C:\\ULDRA\\data\\25009.dt1", "new since the last backup");
+  SetBackupDateIni(20200101);
+  seen.clear();
+  stopAt = 2;
+  boxes_->Answer(IDYES);
+  boxes_->Answer(IDYES);  // 中止しますか？
+  EXPECT_EQ(PeriodicBackup(nullptr, begin), 0);
+  EXPECT_EQ(seen.size(), 3u) << "the work ends at the step after 中止";
+  ASSERT_EQ(boxes_->boxes().size(), 4u);
+  EXPECT_EQ(boxes_->boxes()[2].text, "中止しますか？");
+  EXPECT_EQ(boxes_->boxes()[3].text, "定期バックアップを中止しました。");
+  EXPECT_EQ(Get("D:\\data1.lzh"), oldData);
+  EXPECT_EQ(Get("D:\\mst1.lzh"), oldMst1);
+  EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
+  EXPECT_FALSE(plat::test::WaitCursorShown());
+  EXPECT_EQ(g_pProgressDlg, nullptr);
+  CLongWork::SetBoxDelay(2000);
 }
 
 // An installation that earlier versions of ./run left with both data/ and DATA/ (the

@@ -156,6 +156,13 @@ const DlgItem kDengenItems[] = {
     {plat::CTL_BUTTON, IDC_DENGEN_AGREE, "上記の内容を了解する。", 16, 146, 150, 12, kCheck},
     {plat::CTL_BUTTON, IDOK, "了解", 226, 144, 50, 15, kDefPush},
 };
+const DlgItem kProgressItems[] = {
+    {plat::CTL_STATIC, IDC_START_PROGRESS_TEXT, nullptr, 8, 6, 171, 9, SS_LEFT},
+    {plat::CTL_STATIC, -1, "0%", 8, 20, 14, 8, SS_LEFT},
+    {plat::CTL_STATIC, IDC_START_PROGRESS_BAR, nullptr, 24, 18, 136, 12, SS_BLACKFRAME},
+    {plat::CTL_STATIC, -1, "100%", 162, 20, 20, 8, SS_LEFT},
+    {plat::CTL_BUTTON, IDCANCEL, "中止", 68, 35, 50, 13, kPush},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_PASWORD, "パスワード", nullptr, 9, 182, 60, kModal, kPaswordItems, plat::CountOf(kPaswordItems)},
     {IDD_PASWORD_HENKOU, "ﾊﾟｽﾜｰﾄﾞの変更", nullptr, 9, 182, 60, kModal | WS_SYSMENU, kHenkouItems,
@@ -169,6 +176,8 @@ const plat::DialogTemplate kDialogs[] = {
     {IDD_SHUURYOU, "終了", nullptr, 9, 170, 58, kModal | WS_SYSMENU, kShuuryouItems, plat::CountOf(kShuuryouItems)},
     {IDD_DENGEN_SETSUDAN, "電源切断について", nullptr, 9, 284, 166, kModal, kDengenItems,
      plat::CountOf(kDengenItems)},
+    {IDD_START_PROGRESS, "", nullptr, 11, 187, 52, WS_POPUP | WS_BORDER | DS_MODALFRAME, kProgressItems,
+     plat::CountOf(kProgressItems)},
 };
 
 const plat::BitmapRes kBitmaps[] = {

@@ -9,6 +9,7 @@
 #include "plat/process.h"
 #include "plat/windc.h"
 #include "plat/window.h"
+#include "progressbox/longwork.h"
 #include "startapp.h"
 #include "startdlgs.h"
 #include "startids.h"
@@ -184,7 +185,12 @@ class LeaveDialogBoxes : public LeaveDialogs {
 };
 }  // namespace
 
-int CStartView::PeriodicBackup() { return ::PeriodicBackup(m_hWnd); }
+int CStartView::PeriodicBackup() {
+  return ::PeriodicBackup(m_hWnd, [this](const char* what) -> std::unique_ptr<WorkProgress> {
+    return std::make_unique<CLongWork>(
+        this, CLongWork::Box{IDD_START_PROGRESS, IDC_START_PROGRESS_TEXT, IDC_START_PROGRESS_BAR}, what, true);
+  });
+}
 
 int CStartView::BackupData(BackupArchiver& arc, const BackupInfo& info, std::string& message) {
   return ::BackupData(arc, m_hWnd, info, message);

@@ -29,6 +29,10 @@ bool SyncWithWindowManager(int ms = 20000);
 // The window system's id of a top-level window (an X window id under xcb), 0 when none.
 unsigned long NativeWindowId(HWND hwnd);
 
+// True while the wait cursor is shown over the program's windows (CWaitCursor,
+// BeginWaitCursor).
+bool WaitCursorShown();
+
 // The platform the windows run on: "offscreen" headless, "xcb" on an X server.
 const char* WindowPlatform();
 

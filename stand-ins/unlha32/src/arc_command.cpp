@@ -71,6 +71,17 @@ std::string WithSeparator(std::string folder) {
   return folder;
 }
 
+// The watcher of ArcSetProgress.
+ArcProgressFn g_progress = nullptr;
+void* g_progressContext = nullptr;
+
+// Tells the watcher about member index of count; true when it stopped the command.
+bool Stopped(const std::string& name, size_t index, size_t count, uint64_t done, uint64_t total) {
+  return g_progress && g_progress(g_progressContext, name.c_str(), (unsigned)index + 1, (unsigned)count, done, total) != 0;
+}
+
+const char kStoppedText[] = "処理を中止しました。";
+
 struct Options {
   char command = 0;
   bool recurse = false;
@@ -226,9 +237,13 @@ int Add(const Options& o, Result& r) {
   }
   if (files.empty()) return r.Fail(UNLHA_ERROR_NO_FILES, "該当するファイルがありません。");
   // The archive's size fields hold 32 bits: a larger file is refused before anything is written.
-  for (const auto& f : files)
-    if (plat::FileSize(f.first) > int64_t(unlha::kMaxMemberSize))
+  uint64_t totalBytes = 0;
+  for (const auto& f : files) {
+    const int64_t size = plat::FileSize(f.first);
+    if (size > int64_t(unlha::kMaxMemberSize))
       return r.Fail(UNLHA_ERROR_TOO_LARGE, "4GB以上のファイルは書庫に格納できません。(" + f.first + ")");
+    if (size > 0) totalBytes += uint64_t(size);
+  }
 
   FilePtr old;
   std::unique_ptr<unlha::FileSource> oldSource;
@@ -267,7 +282,10 @@ int Add(const Options& o, Result& r) {
   }
   std::vector<std::string> added;
   unlha::MemberScratch scratch;
-  for (const auto& f : files) {
+  uint64_t doneBytes = 0;
+  for (size_t index = 0; index < files.size(); ++index) {
+    const auto& f = files[index];
+    if (Stopped(f.second, index, files.size(), doneBytes, totalBytes)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
     FilePtr in(plat::fopen(f.first.c_str(), "rb"));
@@ -288,6 +306,7 @@ int Add(const Options& o, Result& r) {
       case unlha::WriteResult::WriteFailed: return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     }
     added.push_back(f.second);
+    doneBytes += source.Size();
   }
   const char end = 0;
   if (!file.Write(&end, 1)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
@@ -371,7 +390,11 @@ int Extract(const Options& o, Result& r) {
   // is checked there; the staged files are synced together and renamed into place only
   // when every member came out whole. Runs of zeros become holes of the staged file.
   std::vector<std::unique_ptr<plat::AtomicFile>> staged;
-  for (const Out& out : outs) {
+  uint64_t doneBytes = 0;
+  for (size_t index = 0; index < outs.size(); ++index) {
+    const Out& out = outs[index];
+    if (Stopped(out.m->name, index, outs.size(), doneBytes, expands)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
+    if (!out.folder) doneBytes += out.m->originalSize;
     size_t cut = NameStart(out.path);
     if (out.folder) {
       if (!plat::MakeDirs(out.path)) return r.Fail(UNLHA_ERROR_WRITE, "フォルダを作成できません。(" + out.path + ")");
@@ -422,6 +445,11 @@ int ArcCommand(HWND, const char* commandLine, char* output, DWORD outputSize) {
 
 int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outputSize) {
   return ArcCommand(owner, commandLine, output, outputSize);
+}
+
+void ArcSetProgress(ArcProgressFn fn, void* context) {
+  g_progress = fn;
+  g_progressContext = context;
 }
 
 int ArcModeSwitchA(int) { return 0; }

@@ -14,6 +14,7 @@
 #include "plat/msgbox.h"
 #include "prnids.h"
 #include "prnlines.h"
+#include "progressbox/longwork.h"
 #include "startparam.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_calc.h"
@@ -138,7 +139,15 @@ void CMituPrnDlg::OnPrevPage() {
 void CMituPrnDlg::OnPrint() {
   m_ShiftPrint = IsShiftKeyDown() ? 1 : 0;
   if (!Varo4StartParam.tanpyou && Varo4StartParam.runMode != 1) {
+    // A batch runs for minutes: the wait cursor, then the progress box with the estimate
+    // being printed; 中止 ends the batch after the estimate whose job is running. The
+    // dialog's buttons wait meanwhile.
+    const int buttons[] = {IDC_MP_PRINT, IDC_MP_STOP, IDC_MP_PREV, IDC_MP_NEXT, IDC_MP_TOFILE};
+    for (int id : buttons)
+      if (HWND b = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(b, FALSE);
+    CLongWork work(this, CLongWork::Box{127, 123, 125}, "一括印刷中", true);
     for (int i = 0; i < m_MituCount; ++i) {
+      if (work.Step(crt_format("見積 %d/%d を印刷しています。", i + 1, m_MituCount).c_str(), i, m_MituCount)) break;
       m_MituCur = i;
       SetDlgItemText(IDC_MP_TORIHIKI, m_Torihikisaki[i].c_str());
       SetDlgItemText(IDC_MP_KENMEI, m_Kenmei[i].c_str());
@@ -151,6 +160,9 @@ void CMituPrnDlg::OnPrint() {
       OnPreview();
       RunPrintJob();
     }
+    work.Step(nullptr, m_MituCount, m_MituCount);
+    for (int id : buttons)
+      if (HWND b = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(b, TRUE);
     return;
   }
   if (!Varo4StartParam.tanpyou && Checked(kPrnPaperRenzoku)) {

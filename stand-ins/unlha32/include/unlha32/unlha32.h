@@ -29,6 +29,14 @@ int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outpu
 // Mode switches of the interface; kept and answered, they change nothing here.
 int ArcModeSwitchA(int mode);
 int ArcModeSwitchB(int mode);
+// Called by "a", "x" and "e" before each member they take: its stored name, its number
+// (1-based) of the count, and the bytes of the members before it of all of them. A non-zero
+// answer stops the command: nothing it was writing stands (the old archive, the files
+// already in place stay as they were) and it answers UNLHA_ERROR_STOPPED. fn nullptr removes
+// the watcher; one watcher for the process.
+typedef int (*ArcProgressFn)(void* context, const char* name, unsigned index, unsigned count,
+                             unsigned long long doneBytes, unsigned long long totalBytes);
+void ArcSetProgress(ArcProgressFn fn, void* context);
 }
 
 // Results other than 0.
@@ -42,4 +50,5 @@ enum : int {
   UNLHA_ERROR_READ = 0x8007,
   UNLHA_ERROR_TOO_LARGE = 0x8008,  // a file of 4 GiB or more: the archive's sizes are 32-bit
   UNLHA_ERROR_NO_ROOM = 0x8009,    // the members would expand past the target's free space
+  UNLHA_ERROR_STOPPED = 0x800A,    // the progress watcher stopped the command
 };

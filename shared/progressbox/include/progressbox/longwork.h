@@ -1,0 +1,53 @@
+// Long work on the window thread, shown as it runs: the wait cursor from its start, the
+// windows repainted first (a question answered just before is gone), the frame's message
+// pane saying what runs, and once the work has taken a few seconds the program's progress
+// box with the step and a bar. When the work may be stopped, 中止 of the box (asked and
+// answered) makes Step answer true; otherwise the box's 中止 is disabled.
+#pragma once
+#include <string>
+
+#include "plat/app.h"
+#include "plat/wintypes.h"
+#include "progressbox/workprogress.h"
+
+class CWnd;
+class CProgressDlg;
+
+class CLongWork : public WorkProgress {
+ public:
+  // The program's template of the progress box (dialog, text line, bar frame).
+  struct Box {
+    UINT dialogId;
+    int textId;
+    int barId;
+  };
+  // what: the text of the message pane and the box's first line.
+  CLongWork(CWnd* parent, const Box& box, const char* what, bool canStop);
+  ~CLongWork() override;
+  CLongWork(const CLongWork&) = delete;
+  CLongWork& operator=(const CLongWork&) = delete;
+
+  bool Step(const char* text, int64_t done, int64_t total) override;
+  bool Stopped() const override { return stopped_; }
+  // The open box of this work, nullptr before it opened.
+  CProgressDlg* box() const { return box_; }
+
+  // How long work runs before the box opens (milliseconds; 2000 unless set).
+  static int BoxDelay();
+  static void SetBoxDelay(int ms);
+
+ private:
+  void OpenBox();
+  void Paint();
+
+  CWaitCursor wait_;
+  CWnd* parent_;
+  Box template_;
+  bool canStop_;
+  bool stopped_ = false;
+  CProgressDlg* box_ = nullptr;
+  unsigned long start_ = 0;
+  unsigned long lastPaint_ = 0;
+  int lastPercent_ = -1;
+  std::string what_;
+};

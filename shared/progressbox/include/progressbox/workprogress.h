@@ -1,0 +1,32 @@
+// What long work tells whoever shows its progress, without any window: the model code of a
+// program reports its steps here and the program's window side shows them (CLongWork).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+class WorkProgress {
+ public:
+  virtual ~WorkProgress() = default;
+  // One step: text says what is being done now (nullptr keeps the last text), done of total
+  // how far the work is (total 0: not known). True when the user stopped the work; the work
+  // then ends at once, leaving what it finished whole.
+  virtual bool Step(const char* text, int64_t done, int64_t total) = 0;
+  virtual bool Stopped() const = 0;
+};
+
+// A WorkProgress with the archiver's member watcher: each member it takes is reported as
+// "<what> <n>/<N>" with the bytes done of all of them. Install with
+// ArcSetProgress(&ArchiveProgress::Watch, &progress) for the time of the archiver's calls.
+struct ArchiveProgress {
+  WorkProgress* work = nullptr;
+  const char* what = "";
+  static int Watch(void* self, const char*, unsigned index, unsigned count, unsigned long long done,
+                   unsigned long long total) {
+    auto* p = static_cast<ArchiveProgress*>(self);
+    if (!p || !p->work) return 0;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %u/%u", p->what, index, count);
+    if (total == 0) done = index - 1, total = count;
+    return p->work->Step(text, (int64_t)done, (int64_t)total) ? 1 : 0;
+  }
+};

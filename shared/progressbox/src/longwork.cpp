@@ -1,0 +1,90 @@
+#include "progressbox/longwork.h"
+
+#include <string>
+
+#include "plat/files.h"
+#include "plat/frame.h"
+#include "plat/paintwait.h"
+#include "plat/resources.h"
+#include "plat/window.h"
+#include "plat/wnd.h"
+#include "progressbox/progressdlg.h"
+#include "tirnel3/doevent.h"
+
+namespace {
+int g_boxDelay = 2000;
+// Windows are brought up to date this often while the work runs (milliseconds).
+constexpr unsigned long kPaintEvery = 100;
+
+CFrameWnd* MainFrame() { return dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); }
+}  // namespace
+
+int CLongWork::BoxDelay() { return g_boxDelay; }
+void CLongWork::SetBoxDelay(int ms) { g_boxDelay = ms < 0 ? 0 : ms; }
+
+CLongWork::CLongWork(CWnd* parent, const Box& box, const char* what, bool canStop)
+    : parent_(parent), template_(box), canStop_(canStop), what_(what ? what : "") {
+  start_ = GetTickCount();
+  if (CFrameWnd* f = MainFrame()) f->SetMessageText(what_.c_str());
+  // What a question box covered is painted again before the work holds the thread.
+  Paint();
+  lastPaint_ = start_;
+  if (g_boxDelay == 0) OpenBox();
+}
+
+CLongWork::~CLongWork() {
+  if (box_ && g_pProgressDlg == box_ && ::IsWindow(box_->m_hWnd)) box_->DestroyWindow();
+  box_ = nullptr;
+  if (CFrameWnd* f = MainFrame()) f->SetMessageText((const char*)nullptr);
+  Paint();
+}
+
+void CLongWork::Paint() { plat::ProcessPaintEvents(); }
+
+void CLongWork::OpenBox() {
+  // A program without the box's template shows the wait cursor only.
+  if (!plat::FindDialogResource((int)template_.dialogId)) return;
+  box_ = new CProgressDlg(parent_, template_.dialogId, template_.textId, template_.barId);
+  if (!::IsWindow(box_->m_hWnd)) {
+    box_ = nullptr;
+    return;
+  }
+  if (!canStop_) {
+    if (HWND stop = ::GetDlgItem(box_->m_hWnd, IDCANCEL)) ::EnableWindow(stop, FALSE);
+  }
+  box_->SendMessage(WM_PROGRESSBOX, 0, (LPARAM)what_.c_str());
+  box_->SendMessage(WM_PROGRESSBOX, 0, 0);
+  lastPercent_ = 0;
+}
+
+bool CLongWork::Step(const char* text, int64_t done, int64_t total) {
+  if (stopped_) return true;
+  const unsigned long now = GetTickCount();
+  // The box of another run may have replaced or closed this one.
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (!box_ && now - start_ >= (unsigned long)g_boxDelay) OpenBox();
+  const bool paintDue = now - lastPaint_ >= kPaintEvery || g_boxDelay == 0;
+  if (box_ && paintDue) {
+    if (text) box_->SendMessage(WM_PROGRESSBOX, 0, (LPARAM)text);
+    int percent = total > 0 ? (int)(done * 100 / total) : 0;
+    if (percent < 0) percent = 0;
+    if (percent > 100) percent = 100;
+    if (percent != lastPercent_) {
+      // The bar is drawn from white when it goes back.
+      if (percent < lastPercent_) box_->SendMessage(WM_PROGRESSBOX, 0, 0);
+      box_->SendMessage(WM_PROGRESSBOX, (WPARAM)percent, 0);
+      lastPercent_ = percent;
+    }
+  }
+  if (paintDue) {
+    lastPaint_ = now;
+    Paint();
+    // The box's 中止 is the only input the work takes while it runs.
+    if (box_ && canStop_) {
+      for (int i = 0; i < 32 && box_ && g_pProgressDlg == box_ && DoEvent(box_->m_hWnd) != 0; ++i) {
+      }
+      if (box_ && g_pProgressDlg == box_ && box_->m_cancel) stopped_ = true;
+    }
+  }
+  return stopped_;
+}
