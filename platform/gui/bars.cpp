@@ -153,17 +153,20 @@ class ButtonStrip : public QWidget {
       update(rects_[(size_t)down_]);
     }
     if (at != hover_) {
+      // The status bar tells what the button under the mouse does, greyed or not, and
+      // goes back to the idle text off the buttons.
+      if (at >= 0) {
+        if (CFrameWnd* f = Frame()) f->SetMessageText((UINT)tb_->buttons[(size_t)at].command);
+      } else if (hover_ >= 0) {
+        Unhover();
+      }
       hover_ = at;
-      // The status bar tells what the button under the mouse does, greyed or not.
-      if (at >= 0)
-        if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(owner_))))
-          f->SetMessageText((UINT)tb_->buttons[(size_t)at].command);
       update();
     }
   }
   void leaveEvent(QEvent*) override {
     if (hover_ >= 0) update();
-    hover_ = -1;
+    Unhover();
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -179,7 +182,12 @@ class ButtonStrip : public QWidget {
     down_ = -1;
     const bool hit = ButtonAt(e->position().toPoint()) == (int)i && Enabled(i);
     update();
-    if (hit) Trigger(i);
+    if (hit) {
+      Trigger(i);
+      // The command may open a modal window, which keeps the leave from this bar: the
+      // prompt goes now and comes back with the next move over a button.
+      Unhover();
+    }
   }
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ToolTip) {
@@ -195,6 +203,13 @@ class ButtonStrip : public QWidget {
   }
 
  private:
+  CFrameWnd* Frame() const { return dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(owner_))); }
+  // No button under the mouse: the prompt shown for one gives way to the idle text.
+  void Unhover() {
+    if (hover_ >= 0)
+      if (CFrameWnd* f = Frame()) f->SetMessageText((const char*)nullptr);
+    hover_ = -1;
+  }
   bool Horizontal() const { return !tb_->bar || tb_->bar->orientation() == Qt::Horizontal; }
   bool IsSeparator(size_t i) const { return i < tb_->buttons.size() && (tb_->buttons[i].style & TBSTYLE_SEP); }
   bool Enabled(size_t i) const {

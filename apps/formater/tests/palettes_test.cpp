@@ -1,7 +1,8 @@
 // The move and size palettes under a window manager (the test runs on a private X server
 // with openbox, scripts/with-wm; headless it is skipped): both stand whole beside each
-// other, and a click of the X server's mouse on a palette button moves the content and
-// leaves the keyboard with the designer, so the keys typed next still reach the canvas.
+// other, and clicks of the X server's mouse on a palette button, given as a hand gives them
+// (press and release at once, several in a row), move the content and leave the keyboard
+// with the designer, so the keys typed next still reach the canvas.
 #include <memory>
 #include <string>
 
@@ -54,8 +55,8 @@ class Palettes : public FormaterWindowTest {
     }, 20000)) << "the designer is not active";
   }
   // A click of the X server's mouse in the middle of a palette's button, as a hand gives
-  // it: the window manager activates the palette on the press, the button acts on the
-  // release.
+  // it: press and release at once; the window manager activates the palette in its own
+  // time, often after the button acted.
   void ClickButton(CCanvasPalette* palette, UINT id) {
     HWND b = ::GetDlgItem(palette->m_hWnd, (int)id);
     ASSERT_NE(b, nullptr) << id;
@@ -63,13 +64,15 @@ class Palettes : public FormaterWindowTest {
     ::GetClientRect(b, &r);
     POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ::ClientToScreen(b, &at);
-    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
-    ASSERT_TRUE(xdo_.Run({"mousedown", "1"}));
-    plat::test::WaitUntil([&] {
+    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+  }
+  // The keyboard is the designer's once the window manager has settled.
+  void KeysBackWithTheDesigner() {
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
-      return ::GetActiveWindow() == palette->m_hWnd;
-    }, 5000);
-    ASSERT_TRUE(xdo_.Run({"mouseup", "1"}));
+      return ::GetActiveWindow() == frameHwnd_;
+    }, 5000)) << "the palette kept the keyboard";
   }
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
@@ -100,11 +103,21 @@ TEST_F(Palettes, AClickedButtonLeavesTheKeysWithTheCanvas) {
     plat::PumpMessages(20);
     return Model().contents[0].y > y0;
   }, 20000)) << "↓ moved nothing";
+  const double step = Model().contents[0].y - y0;
   ClickButton(view_->SizePalette(), IDC_SIZE_BOTTOM);
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
     return Model().contents[0].height > h0;
   }, 20000)) << "大 made nothing taller";
+
+  // A few more clicks in a row, as a user nudges a content into place.
+  const double y2 = Model().contents[0].y;
+  for (int i = 0; i < 3; ++i) ClickButton(view_->MovePalette(), ID_MOVE_DOWN);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].y > y2 + 2.5 * step;
+  }, 20000)) << "three ↓ did not move three times: " << y2 << " to " << Model().contents[0].y << " by " << step;
+  KeysBackWithTheDesigner();
 
   // The arrow key and Delete typed next act on the canvas, not on the palette.
   const double y1 = Model().contents[0].y;

@@ -323,7 +323,7 @@ TEST_F(ZenReader, Dialog150AsksForAFileAndKeepsTheFolder) {
 
 TEST_F(GaibuReader, ProgressBoxTextPercentAndCancel) {
   Open();
-  CGaibuProgressBox box(view_);
+  CGaibuProgressBox box(view_, "積算資料データ");
   box.Open();
   ASSERT_NE(g_pProgressDlg, nullptr);
   box.Text("大分類を作成しています。");
@@ -408,6 +408,48 @@ TEST_F(GaibuReader, SekisanTakesTheArchiveBesideTheChosenFile) {
   EXPECT_EQ(w->m_classList.size(), 3u) << "the electrical classes of the medium's archive";
   char cwd[MAX_PATH] = {};
   EXPECT_STREQ(_getcwd(cwd, sizeof cwd), kStart) << "the folder of the opening is current again";
+  Cmd(ID_GAIBU2_LEAVE);
+}
+
+// 了解 in dialog 170 without a price file names what is missing and keeps the dialog; the
+// progress box of the reading that follows says whose work it shows.
+TEST_F(GaibuReader, SekisanAsksForThePriceFileAndTheProgressBoxHasACaption) {
+  Open();
+  SekisanMedium();
+  auto* w = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);
+  ASSERT_NE(w, nullptr);
+  bool stayed = false;
+  driver_->On(IDD_GAIBU2_FILE, [&](CDialog& d) {
+    plat::test::PressButton(d, IDOK);
+    EXPECT_EQ(LastBox(), "積算資料ファイルを選択して下さい。");
+    EXPECT_EQ(boxes_->boxes().back().caption, "確認");
+    stayed = ::IsWindow(d.m_hWnd) && ::IsWindowVisible(d.m_hWnd);
+    plat::test::SelectItem(d, IDC_GAIBU_FILES, IndexOf(d, IDC_GAIBU_FILES, "prices.txt"));
+    plat::test::PressButton(d, IDOK);
+  });
+  const size_t before = boxes_->boxes().size();
+  Cmd(40084);
+  EXPECT_TRUE(stayed) << "了解 without a file closed the dialog";
+  EXPECT_EQ(boxes_->boxes().size(), before + 1) << LastBox();
+  EXPECT_EQ(w->m_classList.size(), 2u);
+
+  // A class list with a bad line: the complaint comes while the progress box is up.
+  MakeArchive(std::string(kStart) + "\\積算資料\\電気.lzh", {{"CLASS.TXT", Crlf({"1x01001   幹線"})}});
+  std::vector<std::string> captions;
+  boxes_.reset();
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& b) {
+    if (b.type & MB_YESNO) return IDNO;   // not the data read before
+    CString caption;
+    if (g_pProgressDlg) g_pProgressDlg->GetWindowText(caption);
+    captions.push_back(g_pProgressDlg ? caption.c_str() : "<no progress box>");
+    return IDOK;
+  });
+  Choose170("prices.txt");
+  Cmd(40084);
+  plat::SetMessageBoxAnswerer({});
+  boxes_ = std::make_unique<plat::MessageBoxScript>();
+  EXPECT_EQ(captions, (std::vector<std::string>{"積算資料データ"}));
+  EXPECT_TRUE(w->m_classList.empty());
   Cmd(ID_GAIBU2_LEAVE);
 }
 

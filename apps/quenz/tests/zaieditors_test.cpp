@@ -335,6 +335,36 @@ TEST_F(ZaiEditors, AMoveIntoTheStandardMasterIsRefused) {
   EXPECT_EQ(Slurp(standard), standardBefore);
 }
 
+// A move armed in the types editor and not made: switching kinds, looking at another
+// construction material and a refused drop in 標準 leave the user's file as it was.
+TEST_F(ZaiEditors, AnUnmadeMoveOfTypesWritesNothing) {
+  const std::string user = std::string(GetMstDrv(1, 0).c_str()) + "zairyou2.mst";
+  const std::string standard = std::string(GetMstDrv(1, 1).c_str()) + "zairyou2.mst";
+  const std::string userBefore = Slurp(user), standardBefore = Slurp(standard);
+  ASSERT_NE(userBefore, "<none>");
+  Open();
+  Do(ID_ZAI2_1);
+  ASSERT_NE(Types(), nullptr);
+  Do(441);   // 移動 armed, nothing chosen yet
+  Do(40065);
+  ASSERT_EQ(Types()->m_kind, 1);
+  EXPECT_EQ(Slurp(user), userBefore) << "switching to 標準 rewrote the user's types";
+  Do(40064);
+  Drag(0, 1);
+  ASSERT_EQ(Types()->m_mode, MST_MOVE_DST);
+  Types()->GroupList().SetCurSel(1);
+  Types()->OnSelChangeZaiList();
+  Settle();
+  Do(40065);
+  Click(0, 0);
+  EXPECT_EQ(LastBox(), "標準材料を編集できません。");
+  Do(457);
+  Do(40064);
+  Do(ID_TYPES_LEAVE);
+  EXPECT_EQ(Slurp(user), userBefore);
+  EXPECT_EQ(Slurp(standard), standardBefore);
+}
+
 // What a numeric cell makes of a typed text: its leading number, 0 when it starts with
 // none; prices shown as the file stores them (halves away from zero).
 struct TypedNumber {

@@ -117,7 +117,13 @@ CGaibu2FileDlg::CGaibu2FileDlg(CWnd* parent) : CGaibuSourceDlg(IDD_GAIBU2_FILE, 
 void CGaibu2FileDlg::OnOK() {
   const char* name = IsDlgButtonChecked(IDC_G2_KIKAI) ? "機械.lzh" : IsDlgButtonChecked(IDC_G2_BOTH) ? "電気&機械.lzh" : "電気.lzh";
   const std::string file = SelectedFile();
-  m_price = file.empty() ? std::string() : CurrentFolder() + file;
+  // The price file is what the class tree is read with: without one the reading would
+  // end on a missing file that is not the one the user left out.
+  if (file.empty()) {
+    MessageBox(m_hWnd, "積算資料ファイルを選択して下さい。", "確認", MB_OK);
+    return;
+  }
+  m_price = CurrentFolder() + file;
   m_archive = Gaibu2ArchivePath(CurrentFolder(), m_openFolder, name);
   Restore();
   EndDialog(IDOK);

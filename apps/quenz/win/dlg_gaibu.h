@@ -37,7 +37,7 @@ class CGaibu2FileDlg : public CGaibuSourceDlg {
   explicit CGaibu2FileDlg(CWnd* parent = nullptr);
   void OnOK() override;
   std::string m_archive;   // the class-tree archive
-  std::string m_price;     // the price file; "" when none was chosen
+  std::string m_price;     // the price file chosen (了解 asks for one)
 };
 
 // The class-tree archive "name" for a price file chosen in the folder current (a suite

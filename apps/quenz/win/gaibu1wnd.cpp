@@ -13,7 +13,7 @@
 #include "tirnel3/startup.h"
 
 CGaibu1ReadWnd::CGaibu1ReadWnd(const QuenzEditorStart& start)
-    : CGaibuReadWnd(QE_GAIBU1, IDR_MENU_GAIBU1, "全日材料"), m_box(this), m_bunrui(&m_box) {
+    : CGaibuReadWnd(QE_GAIBU1, IDR_MENU_GAIBU1, "全日材料"), m_box(this, "全日データ"), m_bunrui(&m_box) {
   m_start = start;
   m_bunrui.m_folder = GaibuFolder("GAIBU1");
   InitViewState();

@@ -10,7 +10,7 @@
 #include "tirnel3/startup.h"
 
 CGaibu2ReadWnd::CGaibu2ReadWnd(const QuenzEditorStart& start)
-    : CGaibuReadWnd(QE_GAIBU2, IDR_MENU_GAIBU2, "積算資料データ"), m_box(this) {
+    : CGaibuReadWnd(QE_GAIBU2, IDR_MENU_GAIBU2, "積算資料データ"), m_box(this, "積算資料データ") {
   m_start = start;
   m_folder = GaibuFolder("GAIBU2");
 }

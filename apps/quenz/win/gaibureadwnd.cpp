@@ -25,6 +25,8 @@ void CGaibuProgressBox::Open() {
   Close();
   RegisterGaibuDialogs();
   new CProgressDlg(owner_, IDD_GAIBU_PROGRESS, IDC_PROGRESS_TEXT, IDC_PROGRESS_BAR);
+  // Under a window manager the box is a window of its own: it says whose work it shows.
+  if (g_pProgressDlg && g_pProgressDlg->m_hWnd) g_pProgressDlg->SetWindowText(caption_);
 }
 
 void CGaibuProgressBox::Close() {

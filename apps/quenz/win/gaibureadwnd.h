@@ -16,7 +16,8 @@ class CDC;
 // The progress box 157 behind the model's progress reports.
 class CGaibuProgressBox : public GaibuProgress {
  public:
-  explicit CGaibuProgressBox(CWnd* owner) : owner_(owner) {}
+  // caption names the reader whose work the box shows.
+  CGaibuProgressBox(CWnd* owner, const char* caption) : owner_(owner), caption_(caption) {}
   ~CGaibuProgressBox() override { Close(); }
   void Open();
   void Close();
@@ -26,6 +27,7 @@ class CGaibuProgressBox : public GaibuProgress {
 
  private:
   CWnd* owner_;
+  const char* caption_;
 };
 
 class CGaibuReadWnd : public CQuenzEditorWnd {

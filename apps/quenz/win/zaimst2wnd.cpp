@@ -234,8 +234,10 @@ void CZaiMst2Wnd::OnSelChangeZaiList() {
   }
   if (m_group >= 0) {
     if (m_mode == MST_NONE) StoreCurrent();
-    // Types that could not be written stay on the screen with their material.
-    if (!WriteTable()) {
+    // Only a changed table is written: the rewrite puts the material's lines at the end of
+    // the file, and a look at another material (to pick a move's destination) changes
+    // nothing. Types that could not be written stay on the screen with their material.
+    if (m_tab->modified && !WriteTable()) {
       m_list.SetCurSel(m_group);
       return;
     }
@@ -272,10 +274,11 @@ void CZaiMst2Wnd::SwitchKind(int kind) {
 void CZaiMst2Wnd::OnKindCommand(UINT cmd) {
   const int kind = (int)(cmd - ID_TYPES_KIND0);
   if (kind < 0 || kind > 3) return;
-  // What was typed and changed in this kind reaches its file before the lists change.
+  // What was typed and changed in this kind reaches its file before the lists change; an
+  // unchanged table is not rewritten (a move armed here and not made changes nothing).
   if (m_group >= 0) {
     if (m_mode == MST_NONE) StoreCurrent();
-    if (!WriteTable()) return;
+    if (m_tab->modified && !WriteTable()) return;
   }
   HideCalc();
   if (CWnd* f = Frame()) f->SendMessage(WM_QUENZ_CHECKSWAP, cmd, ID_TYPES_KIND0 + m_kind);

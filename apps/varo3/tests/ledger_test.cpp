@@ -662,6 +662,34 @@ TEST_F(Varo3LedgerTest, NewDocumentsAndAnEditorThatCannotOpenThem) {
   ASSERT_EQ(boxes_->boxes().size(), 1u);
   EXPECT_EQ(boxes_->boxes()[0].text, "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。");
   EXPECT_FALSE(Has(HikStemPath(0) + ".WVZ"));
+
+  // ﾜｰﾄﾞ whose word processor cannot make the document says so, as VARO5 does.
+  fs::remove(Host(doc));
+  boxes_->Clear();
+  setenv("DOC_FAIL", "1", 1);
+  ::SendMessage(d_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_DOC, 0);
+  ClickEntry(0);
+  for (int i = 0; i < 3000 && boxes_->boxes().empty(); ++i) plat::PumpMessages(20);
+  unsetenv("DOC_FAIL");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "WORDPADが起動できませんでした。");
+  EXPECT_EQ(boxes_->boxes()[0].caption, "ｴﾗｰ");
+  EXPECT_FALSE(Has(doc));
+
+  // No word processor where the settings say: its folder is asked for, and when none is
+  // there either, the same message.
+  fs::remove(Host("C:\\ULDRA\\wp\\wordproc"));
+  boxes_->Clear();
+  driver_->On(IDD_FOLDERREF, [](CDialog& d) {
+    auto* list = static_cast<CListBox*>(d.GetDlgItem(IDC_FR_FOLDERS));
+    plat::test::SelectItem(d, IDC_FR_FOLDERS, list->FindStringExact(-1, "ULDRA"));
+    plat::test::PressButton(d, IDOK);
+  });
+  ClickEntry(0);
+  std::vector<std::string> texts;
+  for (const auto& b : boxes_->boxes()) texts.push_back(b.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"WORDPADのパスを設定して下さい。", "WORDPADが起動できませんでした。"}));
+  EXPECT_EQ(driver_->opened().back(), (int)IDD_FOLDERREF);
 }
 
 TEST_F(Varo3LedgerTest, TheWheelScrollsWhatThePointerIsOver) {

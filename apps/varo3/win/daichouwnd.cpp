@@ -704,19 +704,16 @@ void CDaichouWnd::OpenEntry(int e) {
     case 2:
       docwatch::OpenConditionsDocument(DocumentWatch(m_hWnd), m_hWnd, path + ".WVZ", RepaintOnAppear(m_hWnd));
       break;
-    case 3: {
-      const std::string doc = path + ".DOC";
-      if (ExeWord(doc.c_str(), 1) == 0 && ExeWord(doc.c_str(), 2) == 0) {
-        MessageBox(m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
+    case 3:
+      // The same as VARO5's ﾜｰﾄﾞ: the folder asked for once, a failure to start said.
+      docwatch::OpenWordDocument(DocumentWatch(m_hWnd), m_hWnd, path + ".DOC", RepaintOnAppear(m_hWnd), [this] {
         CFolderRefDlg dlg(this);
         dlg.m_strFolder = "\\";
-        if (dlg.DoModal() == IDOK) SetDocpathIni(dlg.m_strFolder.c_str());
-        break;
-      }
-      // A new document is made by the word processor: its mark follows when it is there.
-      DocumentWatch(m_hWnd).Watch(doc, nullptr, RepaintOnAppear(m_hWnd));
+        if (dlg.DoModal() != IDOK) return false;
+        SetDocpathIni(dlg.m_strFolder.c_str());
+        return true;
+      });
       break;
-    }
     case 12: case 13: {
       const std::string doc = path + (GetOpenKind() == 12 ? ".WVZ" : ".DOC");
       if (DocGetFileCnt(path.c_str(), GetOpenKind() == 12 ? ".WVZ" : ".DOC") == 0 || !DeleteFile(doc.c_str()))

@@ -92,34 +92,17 @@ std::function<void()> RepaintMarks(CLedgerScreenWnd* s) {
   };
 }
 
-// The document of the word processor that was started is watched; a word processor that
-// ends with a failure before the document is there (nothing to open it with) is said.
-void WatchDocument(CLedgerScreenWnd* s, const std::string& doc, HANDLE process) {
-  const HWND owner = s->m_hWnd;
-  DocumentWatch(s).Watch(doc, process, RepaintMarks(s), [owner](DWORD) {
-    MessageBox(IsWindow(owner) ? owner : nullptr, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
-  });
-}
-
 // Action 3: the word processor on the entry's document, its folder asked for once. A
 // document not made yet is made by the word processor.
 void WordDocument(CLedgerScreenWnd* s, const std::string& doc) {
-  HANDLE process = nullptr;
-  if (ExeWordProcess(doc.c_str(), 1, &process) || ExeWordProcess(doc.c_str(), 2, &process)) {
-    WatchDocument(s, doc, process);
-    return;
-  }
-  MessageBox(s->m_hWnd, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
-  CFolderRefDlg dlg(s);
-  dlg.m_strFolder = "\\";
-  dlg.m_bImeOff = false;
-  if (dlg.DoModal() != IDOK) return;
-  SetDocpathIni(dlg.m_strFolder.c_str());
-  if (!ExeWordProcess(doc.c_str(), 2, &process)) {
-    MessageBox(s->m_hWnd, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
-    return;
-  }
-  WatchDocument(s, doc, process);
+  docwatch::OpenWordDocument(DocumentWatch(s), s->m_hWnd, doc, RepaintMarks(s), [s] {
+    CFolderRefDlg dlg(s);
+    dlg.m_strFolder = "\\";
+    dlg.m_bImeOff = false;
+    if (dlg.DoModal() != IDOK) return false;
+    SetDocpathIni(dlg.m_strFolder.c_str());
+    return true;
+  });
 }
 
 bool RemoveDocument(const std::string& path) {

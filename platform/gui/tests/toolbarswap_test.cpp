@@ -212,6 +212,16 @@ TEST_F(ToolbarSwap, ClicksReachTheButtonUnderTheMouseOnly) {
   QMouseEvent move(QEvent::MouseMove, over, strip_->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(strip_, &move);
   EXPECT_EQ(frame_->status.GetPaneText(0), "first");
+  // Off the bar, and once a button was clicked (its command may open a modal window, which
+  // keeps the leave from the bar), the idle text comes back.
+  const std::string idle = "\x83\x8C\x83\x66\x83\x42";
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(strip_, &leave);
+  EXPECT_EQ(frame_->status.GetPaneText(0), idle.c_str()) << "left the bar";
+  QApplication::sendEvent(strip_, &move);
+  ASSERT_EQ(frame_->status.GetPaneText(0), "first");
+  Click(a1, a1);
+  EXPECT_EQ(frame_->status.GetPaneText(0), idle.c_str()) << "after a click";
 
   // A check button flips with each click and keeps what the program sets.
   const int i = Ctrl().CommandToIndex(ID_A3);

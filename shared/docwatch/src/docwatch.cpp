@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "brandel3/brandel3.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/process.h"
@@ -158,6 +159,30 @@ bool OpenConditionsDocument(CDocumentWatch& watch, HWND owner, const std::string
     MessageBox(IsWindow(owner) ? owner : nullptr,
                "資料を開けませんでした。\nﾜｰﾌﾟﾛか文書を開くﾌﾟﾛｸﾞﾗﾑをｲﾝｽﾄｰﾙして下さい。", "資料", MB_OK | MB_ICONWARNING);
   });
+  return true;
+}
+
+namespace {
+void SayWordProcessorFailed(HWND owner) {
+  MessageBox(IsWindow(owner) ? owner : nullptr, "WORDPADが起動できませんでした。", "ｴﾗｰ", MB_OK);
+}
+}  // namespace
+
+bool OpenWordDocument(CDocumentWatch& watch, HWND owner, const std::string& doc, std::function<void()> appeared,
+                      const std::function<bool()>& askFolder) {
+  HANDLE process = nullptr;
+  bool started = ExeWordProcess(doc.c_str(), 1, &process) || ExeWordProcess(doc.c_str(), 2, &process);
+  if (!started) {
+    MessageBox(owner, "WORDPADのパスを設定して下さい。", "確認", MB_OK);
+    if (!askFolder || !askFolder()) return false;
+    started = ExeWordProcess(doc.c_str(), 2, &process) != 0;
+    if (!started) {
+      SayWordProcessorFailed(owner);
+      return false;
+    }
+  }
+  // The word processor makes a new document: its mark follows when it is there.
+  watch.Watch(doc, process, std::move(appeared), [owner](DWORD) { SayWordProcessorFailed(owner); });
   return true;
 }
 

@@ -42,4 +42,13 @@ class CDocumentWatch {
 bool OpenConditionsDocument(CDocumentWatch& watch, HWND owner, const std::string& doc,
                             std::function<void()> appeared);
 
+// ﾜｰﾄﾞ: the word processor started on doc (brandel3's ExeWordProcess, mode 1, then mode
+// 2), the document watched as above. When neither starts, "WORDPADのパスを設定して下さい。"
+// is shown and askFolder asks the user for the word processor's folder and stores it
+// (false when the user cancelled); mode 2 is then tried once more. A word processor that
+// cannot start after that, or that ends with a failure before the document is there, is
+// said in a box on owner: "WORDPADが起動できませんでした。". False when none was started.
+bool OpenWordDocument(CDocumentWatch& watch, HWND owner, const std::string& doc, std::function<void()> appeared,
+                      const std::function<bool()>& askFolder);
+
 }  // namespace docwatch
