@@ -2,8 +2,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <time.h>
 
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
@@ -84,9 +88,18 @@ struct Install {
   }
 };
 
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Milliseconds per job and pages of the runs so far, by number of work items.
+std::map<int, std::pair<double, int>> g_jobs;
+
 // The whole print command of the dialog: the print data built once, every page drawn to
-// the PDF printer. Run with 10 and 50 work items, the time per page tells whether the
-// time grows with the pages alone.
+// the PDF printer. Run with 10 and 50 work items; the second run splits the time of a job
+// into its fixed part and its part per page from the two (the line through both points).
 void BM_PrintEstimateToPdf(benchmark::State& state) {
   Install in((int)state.range(0));
   plat::MessageBoxScript boxes;
@@ -97,7 +110,9 @@ void BM_PrintEstimateToPdf(benchmark::State& state) {
   e.stem = "E1";
   input.entries.push_back(e);
   int pages = 0;
+  double ms = 0;
   for (auto _ : state) {
+    const double start = NowMs();
     driver.On(IDD_MITUPRN, [&](CDialog& d) {
       auto& dlg = static_cast<CMituPrnDlg&>(d);
       plat::PumpMessages();
@@ -108,10 +123,20 @@ void BM_PrintEstimateToPdf(benchmark::State& state) {
     CMituPrnDlg dlg;
     dlg.SetInput(input);
     dlg.DoModal();
+    ms += NowMs() - start;
   }
+  const double perJob = ms / (double)state.iterations();
   state.counters["pages"] = pages;
-  state.counters["ms_per_page"] = benchmark::Counter(pages * state.iterations() / 1000.0,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_page"] = pages > 0 ? perJob / pages : 0;
+  g_jobs[(int)state.range(0)] = {perJob, pages};
+  if (g_jobs.size() == 2) {
+    const auto& [small, large] = std::pair(g_jobs.begin()->second, g_jobs.rbegin()->second);
+    if (large.second > small.second) {
+      const double slope = (large.first - small.first) / (large.second - small.second);
+      state.counters["job_fixed_ms"] = small.first - slope * small.second;
+      state.counters["job_ms_per_page"] = slope;
+    }
+  }
 }
 BENCHMARK(BM_PrintEstimateToPdf)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
 

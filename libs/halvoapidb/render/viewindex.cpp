@@ -95,6 +95,11 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   ix.entryOf.clear();
   ix.largestMark = ix.largestEnd = 0;
   size_t guard = s->nodes.Used() + 1;
+  // Sized once from the list's count: grown by doubling, a large drawing would hold the
+  // old and the new copy at once and keep up to twice the room it needs.
+  const size_t expected = h->elemCount > 0 ? std::min((size_t)h->elemCount, guard) : 0;
+  ix.list.reserve(expected);
+  ix.items.reserve(expected);
   for (QorvElemNode* n = s->Node(h->firstElem); n; n = s->Node(n->next)) {
     if (--guard == 0) return;  // a list that runs in a circle: views walk it as it is
     ViewIndex::Item it;
@@ -109,6 +114,7 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
     }
   }
   const size_t count = ix.items.size();
+  ix.heights.reserve(count);
   double l = 0, b = 0, r = 0, t = 0;
   for (size_t i = 0; i < count; ++i) {
     const ViewIndex::Item& it = ix.items[i];

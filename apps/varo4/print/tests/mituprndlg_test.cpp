@@ -17,6 +17,7 @@
 #include "mituprndlg.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -248,6 +249,39 @@ TEST_F(MituPrnDlgTest, ClosingStoresTheButtonsAndTheColourSwitch) {
   GetPrivateProfileString("印刷", "印刷日付1", "", buf, sizeof buf, "C:\\addprn.ini");
   EXPECT_STREQ("2", buf);
   EXPECT_FALSE(colourCaption.empty());
+}
+
+// The options go to three settings files (varo4.ini, addprn.ini and the colour switch's
+// pirsel1.ini): one rewrite of each on closing, however many options there are; a print
+// reads each settings file once, not once per setting it looks up.
+TEST_F(MituPrnDlgTest, ClosingRewritesEachSettingsFileOnceAndAPrintReadsThemOnce) {
+  Estimate("A0001", true);
+  plat::SetPdfFolder(plat::HostPath("C:\\PDF"));
+  SetPrnDrvIni(1, "PDF,winspool,PDF:");
+  SetStdPrnIni(1, 1);
+  int closeRenames = -1, printOpens = -1;
+  driver->On(IDD_MITUPRN, [&](CDialog& d) {
+    auto& dlg = static_cast<CMituPrnDlg&>(d);
+    plat::PumpMessages();
+    {
+      plat::test::FileFault count;
+      PressButton(dlg, IDC_MP_PRINT);
+      printOpens = count.Count(plat::test::FileStep::Open);
+    }
+    {
+      plat::test::FileFault count;
+      PressButton(dlg, IDOK);
+      closeRenames = count.Count(plat::test::FileStep::Rename);
+    }
+  });
+  CMituPrnDlg dlg;
+  dlg.SetInput(Input("A0001"));
+  dlg.DoModal();
+  EXPECT_GE(closeRenames, 1);
+  EXPECT_LE(closeRenames, 3);
+  // A one-page print: a handful of settings files, the layouts, the print data and the PDF.
+  EXPECT_GT(printOpens, 0);
+  EXPECT_LT(printOpens, 60);
 }
 
 std::unique_ptr<SheetAtr> ReadAtr(const std::string& stem) {

@@ -13,6 +13,7 @@
 #include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/profile.h"
 #include "plat/paths.h"
 #include "plat/windc.h"
 #include "plat/window.h"
@@ -116,6 +117,7 @@ int CMituPrnDlg::CheckedKind() {
 
 // ---- opening ----------------------------------------------------------------------------
 BOOL CMituPrnDlg::OnInitDialog() {
+  plat::ProfileReadCache settings;
   CDialog::OnInitDialog();
   ShowWindow(SW_SHOWMAXIMIZED);
   // The preview command, continuous paper, the number text and the date cut stay hidden.
@@ -335,6 +337,7 @@ void CMituPrnDlg::GiveLayoutOptions() {
 }
 
 void CMituPrnDlg::SavePrnSettings() {
+  plat::ProfileWriteBatch batch;   // the dialog's options are written in one rewrite
   SavePrnColourSwitch(m_ColorId2);
   for (int k : kKinds)
     if (Checked(k)) kindId = k;

@@ -12,6 +12,7 @@
 #include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/profile.h"
 #include "prnids.h"
 #include "prnlines.h"
 #include "progressbox/longwork.h"
@@ -63,6 +64,7 @@ void CMituPrnDlg::CountLayoutRows() {
 
 // ---- the preview rebuild (command 5678) -------------------------------------------------------
 void CMituPrnDlg::OnPreview() {
+  plat::ProfileReadCache settings;
   ++m_PreviewRebuilds;
   // The build below rewrites temp.txt and the print copy: nothing read before it holds.
   HoldPageData(false);
@@ -137,6 +139,8 @@ void CMituPrnDlg::OnPrevPage() {
 
 // ---- printing -----------------------------------------------------------------------------------
 void CMituPrnDlg::OnPrint() {
+  // The settings the build and the pages read hundreds of times are read once a command.
+  plat::ProfileReadCache settings;
   m_ShiftPrint = IsShiftKeyDown() ? 1 : 0;
   if (!Varo4StartParam.tanpyou && Varo4StartParam.runMode != 1) {
     // A batch runs for minutes: the wait cursor, then the progress box with the estimate
