@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QMessageBox>
+#include <cstdlib>
 #include <string>
 
 #include "plat/app.h"
@@ -83,6 +84,11 @@ class TotalsDlg : public CDialog {
         if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->frameGeometry().width() > 1) {
           boxHadKeyboard = true;
           boxWidth = box->frameGeometry().width();
+          // A picture of the first box for a look, where $ULDRA_SHOT_DIR asks for one.
+          if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir && answer_ == "Return") {
+            plat::test::XdoTool look(programs_);
+            look.Look(dir, "messagebox");
+          }
           captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
           // Held as a user holds it: the press, a repeat, then the release.
           if (answer_ == "Return") Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
