@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -148,6 +150,19 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   if (set.size() == 1) box.setEscapeButton(buttons[0]);
   if (r.type & (MB_SYSTEMMODAL | MB_TOPMOST)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowModality(Qt::ApplicationModal);
+  // A box as narrow as a short text would have the window manager cut its caption to a
+  // letter or two: it is made wide enough for the caption beside the frame's buttons.
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 140;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  // The box takes the keyboard once it is up, so that Return and Escape answer it.
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
   const unsigned quits = QuitRequests();
   box.exec();
   // A quit request of the program that came before the box (the toolkit then ends every
@@ -206,6 +221,7 @@ void InitWindowLayer() {
   plat::SetMessageBoxShower(&ShowBox);
   InstallResourceHooks();
   WatchActivation();
+  KeepKeysWithTheirWindow();
 }
 
 namespace {

@@ -157,6 +157,7 @@ QWidget* ParentWidget(HWND parent);
 // to the open modal dialog, the window's owner or the last window that was active.
 void WatchActivation();                  // once, when the window layer starts
 void LeaveActivation(QWidget* hidden);   // after a top-level window was hidden
+void KeepKeysWithTheirWindow();          // once, when the window layer starts (keyowner.cpp)
 
 // ---- Messages (messages.cpp) ----
 void NoteKey(UINT msg, WPARAM vk);        // key state follows key messages

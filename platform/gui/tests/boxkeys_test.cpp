@@ -1,0 +1,220 @@
+// Message boxes under a window manager, answered with real keys (xdotool through the X
+// server, scripts/with-wm; on the offscreen platform the test is skipped): Return and
+// Escape close a box, the box is wide enough for its whole caption, and the key that
+// closed it does not go on to press the button under it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QMessageBox>
+#include <cstdlib>
+#include <string>
+
+#include "plat/app.h"
+#include "plat/dialog.h"
+#include "plat/msgbox.h"
+#include "plat/resources.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
+#include "plat/window.h"
+#include "plat/wnd.h"
+#include "plat/xdotest.h"
+
+namespace {
+
+enum { IDD_TOTALS = 120, IDC_TRADE = 1062 };
+const plat::DlgItem kItems[] = {
+    {plat::CTL_BUTTON, IDC_TRADE, "Trade", 7, 7, 40, 14, WS_TABSTOP},
+    {plat::CTL_BUTTON, IDCANCEL, "Cancel", 50, 7, 40, 14, WS_TABSTOP},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {IDD_TOTALS, "drawings", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
+};
+plat::ResourceSet Set() {
+  plat::ResourceSet s;
+  s.dialogs = kDialogs;
+  s.dialogCount = plat::CountOf(kDialogs);
+  return s;
+}
+const plat::ResourceSet kSet = Set();
+plat::ResourceRegistrar kRegistrar(kSet);
+
+QMessageBox* OpenBox() {
+  return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+// A dialog whose focused button answers with a box, as a totals button does when there
+// is nothing to total. Its timer plays the user: the key that presses the button, then
+// the key given for the box once the box has the keyboard, then Tab, whose arrival on
+// the next button shows that everything typed before it has been dealt with.
+class TotalsDlg : public CDialog {
+ public:
+  TotalsDlg(plat::test::ProgramOwner& programs, std::string answer, const char* caption)
+      : CDialog(IDD_TOTALS), programs_(programs), answer_(std::move(answer)), caption_(caption) {}
+  int presses = 0;
+  int boxAnswer = -1;
+  bool boxHadKeyboard = false;
+  int boxWidth = 0, captionWidth = 0;
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_TRADE));
+    SetTimer(1, 50);
+    return FALSE;
+  }
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == IDC_TRADE) {
+      ++presses;
+      boxAnswer = ::MessageBox(m_hWnd, "Nothing to total.", caption_, MB_OK);
+      return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+  }
+  void OnTimer(uintptr_t) override {
+    switch (step_) {
+      case 0:
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
+          Send({"key", "Return"});
+          step_ = 1;
+        }
+        break;
+      case 1:
+        if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->frameGeometry().width() > 1) {
+          boxHadKeyboard = true;
+          boxWidth = box->frameGeometry().width();
+          // A picture of the first box for a look, where $ULDRA_SHOT_DIR asks for one.
+          if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir && answer_ == "Return") {
+            plat::test::XdoTool look(programs_);
+            look.Look(dir, "messagebox");
+          }
+          captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
+          // Held as a user holds it: the press, a repeat, then the release.
+          if (answer_ == "Return") Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
+          else Send({"key", answer_});
+          step_ = 2;
+        }
+        break;
+      case 2:
+        if (!OpenBox() && boxAnswer != -1 && ::GetActiveWindow() == m_hWnd) {
+          Send({"key", "Tab"});
+          step_ = 3;
+        }
+        break;
+      case 3:
+        if (::GetFocus() == GetDlgItem(IDCANCEL)->m_hWnd) {
+          KillTimer(1);
+          EndDialog(IDOK);
+        }
+        break;
+    }
+  }
+
+ private:
+  // xdotool, not waited for: the keys arrive while this dialog's loop runs.
+  void Send(std::vector<std::string> args) {
+    static const std::string tool = plat::test::FindOnPath("xdotool");
+    args.insert(args.begin(), {tool, args[0], "--delay", "80"});
+    args.erase(args.begin() + 4);
+    programs_.Start(args);
+  }
+  plat::test::ProgramOwner& programs_;
+  std::string answer_;
+  const char* caption_;
+  int step_ = 0;
+};
+
+class BoxKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::InitWindowLayer();
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  }
+  plat::test::ProgramOwner programs_;
+};
+
+TEST_F(BoxKeys, ReturnAndEscapeCloseTheBoxAndStayThere) {
+  const char* caption = "estimating editor of the office suite";
+  for (const char* answer : {"Return", "Escape", "space"}) {
+    TotalsDlg dlg(programs_, answer, caption);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << answer;
+    EXPECT_TRUE(dlg.boxHadKeyboard) << answer;
+    EXPECT_EQ(dlg.boxAnswer, IDOK) << answer;
+    EXPECT_EQ(dlg.presses, 1) << answer << ": the key that closed the box pressed the button under it";
+    EXPECT_GE(dlg.boxWidth, dlg.captionWidth + 100) << answer << ": the caption is cut";
+  }
+}
+
+// Return held down over a box: its press answers the box, and the repeats that follow
+// while it is still down arrive at the dialog under it. Played with the toolkit's own key
+// events, so it runs headless too.
+class HeldReturnDlg : public CDialog {
+ public:
+  HeldReturnDlg() : CDialog(IDD_TOTALS) {}
+  int presses = 0;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_TRADE));
+    SetTimer(1, 20);
+    return FALSE;
+  }
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == IDC_TRADE) {
+      // Only the first press shows the box: a second one is the fault, counted.
+      if (++presses == 1) ::MessageBox(m_hWnd, "Nothing to total.", "Totals", MB_OK);
+      return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+  }
+  void OnTimer(uintptr_t) override {
+    QWidget* button = nullptr;
+    if (Win()) button = Win()->findChild<QPushButton*>();
+    switch (step_) {
+      case 0:
+        if (QApplication::focusWidget()) {
+          step_ = 1;
+          Key(QApplication::focusWidget(), QEvent::KeyPress, false);
+        }
+        break;
+      case 1:
+        if (QMessageBox* box = OpenBox(); box && box->isVisible() && box->defaultButton()) {
+          step_ = 2;
+          Key(box->defaultButton(), QEvent::KeyPress, false);
+        }
+        break;
+      case 2:
+        if (!OpenBox() && presses == 1) {
+          step_ = 3;
+          QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : button;
+          for (int i = 0; i < 3; ++i) Key(f, QEvent::KeyPress, true);
+          Key(f, QEvent::KeyRelease, false);
+          KillTimer(1);
+          EndDialog(IDOK);
+        }
+        break;
+    }
+  }
+
+ private:
+  QWidget* Win() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "drawings") return w;
+    return nullptr;
+  }
+  static void Key(QWidget* to, QEvent::Type type, bool repeat) {
+    QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
+    QApplication::sendEvent(to, &e);
+  }
+  int step_ = 0;
+};
+
+TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderIt) {
+  plat::InitWindowLayer();
+  HeldReturnDlg dlg;
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.presses, 1);
+}
+
+}  // namespace
