@@ -172,6 +172,23 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
   if (stopped()) return false;
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
+  std::string name;
+  if (StagedTree* tree = TreeOf(toTarget, &name)) {
+    // Into a staged tree by the spelling the run first gave the name there, written in
+    // place: the tree is swapped in whole only when the run is complete.
+    const auto [at, added] = tree->names.emplace(Folded(name), name);
+    const plat::CopyInto done = plat::CopyIntoFolder(plat::HostPath(from), tree->host, at->second);
+    if (done == plat::CopyInto::SourceMissing || done == plat::CopyInto::SourceUnopened) {
+      if (added) tree->names.erase(at);  // nothing made under that name
+      if (done == plat::CopyInto::SourceUnopened) SkipUnreadable(from);
+      return true;
+    }
+    // A source that opened and then failed half-way is the source's fault, not the target's.
+    if (done == plat::CopyInto::SourceFault) return Stop("[" + from + "]を読めません。");
+    if (done == plat::CopyInto::TargetFault) return Stop("[" + toTarget + "]を書けません。");
+    copied_.insert(key);
+    return true;
+  }
   if (!plat::FileExists(from) || plat::IsDirectory(from)) {
     if (plat::IsDirectory(from)) SkipUnreadable(from);
     return true;
@@ -182,14 +199,8 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
     return true;
   }
   std::fclose(in);
-  std::string out = Out(toTarget), name;
-  StagedTree* tree = TreeOf(toTarget, &name);
-  if (tree) {
-    const auto known = tree->names.find(Folded(name));
-    if (known != tree->names.end()) out = tree->staged + known->second;
-  }
+  const std::string out = Out(toTarget);
   if (out.empty()) return Stop("[" + toTarget + "]を書けません。");
-  // A source that opened and then failed half-way is the source's fault, not the target's.
   switch (plat::CopyScratchFileTellingFault(from, out)) {
     case plat::CopyFault::None:
       break;
@@ -198,7 +209,6 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
     case plat::CopyFault::Target:
       return Stop("[" + toTarget + "]を書けません。");
   }
-  if (tree) tree->names.emplace(Folded(name), name);
   copied_.insert(key);
   return true;
 }
