@@ -117,7 +117,7 @@ struct CallCount {
   bool ok = false;
 };
 
-CallCount Traced(const std::vector<std::string>& argv, const std::string& log, const std::vector<std::string>& env = {}) {
+CallCount TracedOnce(const std::vector<std::string>& argv, const std::string& log, const std::vector<std::string>& env) {
   CallCount c;
   std::vector<std::string> cmd = {"strace", "-f", "-qq", "-o", log, "-e", "trace=%file,%fstat,fchmod,futimesat"};
   cmd.insert(cmd.end(), argv.begin(), argv.end());
@@ -142,7 +142,15 @@ CallCount Traced(const std::vector<std::string>& argv, const std::string& log, c
     if (!byFd) c.lookups += 1;
     if (line.find(" = -1 ") != std::string::npos) c.failing += 1;
   }
-  c.ok = true;
+  c.ok = c.metadata > 0;
+  return c;
+}
+
+// Now and then the tracer leaves an empty log on this machine: such a run is taken again.
+CallCount Traced(const std::vector<std::string>& argv, const std::string& log, const std::vector<std::string>& env = {}) {
+  CallCount c;
+  for (int attempt = 0; attempt < 3 && !c.ok; ++attempt) c = TracedOnce(argv, log, env);
+  if (!c.ok) std::fprintf(stderr, "no trace of %s\n", argv[0].c_str());
   return c;
 }
 
