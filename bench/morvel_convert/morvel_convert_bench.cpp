@@ -93,16 +93,23 @@ double PeakMegabytes() {
   return u.ru_maxrss / 1024.0;
 }
 
-// Runs a host program (found on PATH) to its end; its seconds, or -1 when it failed.
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  return q + "'";
+}
+
+// Runs a host program (found on PATH) to its end through the shell, its output dropped;
+// its seconds, or -1 when it failed.
 double RunTimed(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
-  plat::test::ProgramOwner owner;
-  std::vector<std::string> cmd = {"/bin/sh", "-c", "exec \"$@\"", "sh"};
-  cmd.insert(cmd.end(), argv.begin(), argv.end());
+  std::string cmd = "env";
+  for (const std::string& e : env) cmd += " " + Quoted(e);
+  for (const std::string& a : argv) cmd += " " + Quoted(a);
+  cmd += " > /dev/null 2>&1";
   const double t0 = Now();
-  const int pid = owner.Start(cmd, env);
-  const int status = owner.WaitForExit(pid, 3600000);
+  const int status = std::system(cmd.c_str());
   const double took = Now() - t0;
-  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took : -1;
+  return status == 0 ? took : -1;
 }
 
 double Median(std::vector<double> v) {
@@ -131,9 +138,10 @@ CallCount TracedOnce(const std::vector<std::string>& argv, const std::string& lo
     // "<pid> name(args) = result"
     size_t at = line.find(' ');
     if (at == std::string::npos) continue;
+    at = line.find_first_not_of(' ', at);  // the process id is padded
     const size_t paren = line.find('(', at);
     if (paren == std::string::npos) continue;
-    const std::string name = line.substr(at + 1, paren - at - 1);
+    const std::string name = line.substr(at, paren - at);
     if (name.empty() || name.find(' ') != std::string::npos) continue;
     const bool emptyPath = line.find("\"\", ", paren) != std::string::npos && line.find("AT_EMPTY_PATH") != std::string::npos;
     const bool byFd = name == "fstat" || name == "fchmod" || emptyPath ||
@@ -146,10 +154,8 @@ CallCount TracedOnce(const std::vector<std::string>& argv, const std::string& lo
   return c;
 }
 
-// Now and then the tracer leaves an empty log on this machine: such a run is taken again.
 CallCount Traced(const std::vector<std::string>& argv, const std::string& log, const std::vector<std::string>& env = {}) {
-  CallCount c;
-  for (int attempt = 0; attempt < 3 && !c.ok; ++attempt) c = TracedOnce(argv, log, env);
+  const CallCount c = TracedOnce(argv, log, env);
   if (!c.ok) std::fprintf(stderr, "no trace of %s\n", argv[0].c_str());
   return c;
 }
