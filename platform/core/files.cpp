@@ -70,6 +70,18 @@ FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, 
   return OpenFdStream(fd, m.posix, m.text, m.append);
 }
 
+CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFolder, const std::string& sjisName) {
+  if (fromHost.empty()) return CopyInto::SourceMissing;
+  if (hostFolder.empty() || sjisName.empty()) return CopyInto::TargetFault;
+  bool sourceFault = false, opened = false;
+  const int err = CopyHostFileInPlace(fromHost, hostFolder + "/" + SjisToUtf8(sjisName), &sourceFault, &opened);
+  errno = err;
+  if (err == 0) return CopyInto::Done;
+  if (!sourceFault) return CopyInto::TargetFault;
+  if (opened) return CopyInto::SourceFault;
+  return err == ENOENT || err == ENOTDIR ? CopyInto::SourceMissing : CopyInto::SourceUnopened;
+}
+
 }  // namespace plat
 
 // ---- C runtime ------------------------------------------------------------------------

@@ -96,24 +96,28 @@ FILETIME ToFt(uint64_t v) {
 }
 
 bool FillData(const std::string& host, const std::string& sjisName, bool isRootEntry, WIN32_FIND_DATA& d) {
-  struct stat st;
-  if (stat(host.c_str(), &st) != 0 && lstat(host.c_str(), &st) != 0) return false;
+  // One call for what stat gives and the creation time; a link that leads nowhere is
+  // listed as itself.
+  struct statx sx;
+  const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+  if (statx(AT_FDCWD, host.c_str(), AT_STATX_SYNC_AS_STAT, mask, &sx) != 0 &&
+      statx(AT_FDCWD, host.c_str(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, mask, &sx) != 0)
+    return false;
   if (sjisName.size() >= MAX_PATH) return false;
   memset(&d, 0, sizeof d);
-  DWORD a = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-  if ((st.st_mode & S_IWUSR) == 0) a |= FILE_ATTRIBUTE_READONLY;
+  const bool dir = S_ISDIR(sx.stx_mode);
+  DWORD a = dir ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if ((sx.stx_mode & S_IWUSR) == 0) a |= FILE_ATTRIBUTE_READONLY;
   if (!isRootEntry && sjisName.size() > 1 && sjisName[0] == '.' && sjisName != "..") a |= FILE_ATTRIBUTE_HIDDEN;
   d.dwFileAttributes = a;
-  uint64_t mt = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-  uint64_t at = FileTimeFromUnix(st.st_atim.tv_sec, st.st_atim.tv_nsec);
+  uint64_t mt = FileTimeFromUnix(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+  uint64_t at = FileTimeFromUnix(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
   uint64_t bt = mt;
-  struct statx sx;
-  if (statx(AT_FDCWD, host.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
-    bt = FileTimeFromUnix(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+  if (sx.stx_mask & STATX_BTIME) bt = FileTimeFromUnix(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
   d.ftCreationTime = ToFt(bt);
   d.ftLastAccessTime = ToFt(at);
   d.ftLastWriteTime = ToFt(mt);
-  uint64_t size = S_ISDIR(st.st_mode) ? 0 : (uint64_t)st.st_size;
+  uint64_t size = dir ? 0 : (uint64_t)sx.stx_size;
   d.nFileSizeHigh = (DWORD)(size >> 32);
   d.nFileSizeLow = (DWORD)(size & 0xFFFFFFFFu);
   memcpy(d.cFileName, sjisName.c_str(), sjisName.size() + 1);

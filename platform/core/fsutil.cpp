@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "plat/cp932.h"
 #include "plat/paths.h"
@@ -177,14 +179,87 @@ int WriteAll(int fd, const char* p, size_t n) {
   return 0;
 }
 
-// mkstemp beside target: ".<name>.XXXXXX".
-int TempBeside(const std::string& target, std::string& temp) {
+// A new temporary file beside target, ".<name>.tmp-XXXXXX", made with the given mode (the
+// umask applies): a copy made with the mode of its source then needs no change of mode.
+int TempBeside(const std::string& target, std::string& temp, mode_t mode) {
   std::string dir = HostParent(target);
   if (dir.empty()) dir = ".";
-  temp = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target) + ".tmp-XXXXXX";
+  const std::string stem = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target) + ".tmp-";
   if (FileFaultHit(FileStep::Open)) return -1;
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  return fd;
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char r[6];
+    if (getrandom(r, sizeof r, 0) != (ssize_t)sizeof r) return -1;
+    temp = stem;
+    for (unsigned char c : r) temp += kLetters[c % 62];
+    const int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Copies the bytes of in to out from their current offsets. Returns 0 or the errno; a
+// failure of the reading side sets sourceFault. The kernel copies within the file system
+// where it can; a copy it refuses (another file system, a special file) or that fails goes
+// on by reads and writes, which also tell which side failed.
+int CopyBytes(int in, int out, bool* sourceFault) {
+  constexpr size_t kChunk = 1 << 20;
+  bool kernel = true;
+  std::vector<char> buf;
+  for (;;) {
+    if (FileFaultHit(FileStep::Read)) {
+      *sourceFault = true;
+      return errno;
+    }
+    if (kernel) {
+      if (FileFaultHit(FileStep::Write)) return errno;
+      const ssize_t n = copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+      if (n > 0) continue;
+      if (n == 0) return 0;
+      if (errno == EINTR) continue;
+      kernel = false;  // and the same chunk by reads and writes
+      buf.resize(65536);
+    }
+    const ssize_t r = read(in, buf.data(), buf.size());
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      *sourceFault = true;
+      return errno;
+    }
+    if (r == 0) return 0;
+    if (int err = WriteAll(out, buf.data(), (size_t)r)) return err;
+  }
+}
+
+// Opens src for a copy: its fd and what fstat saw, or -1 with the errno in err. A folder
+// is refused with EACCES.
+int OpenCopySource(const std::string& src, struct stat& st, int& err) {
+  const int in = FileFaultHit(FileStep::Open) ? -1 : open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in >= 0 && UnreadableHit(in, O_RDONLY)) {
+    close(in);
+    err = EACCES;
+    return -1;
+  }
+  if (in < 0) {
+    err = errno;
+    return -1;
+  }
+  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    err = S_ISDIR(st.st_mode) ? EACCES : errno;
+    close(in);
+    return -1;
+  }
+  return in;
+}
+
+// Gives the copy out the mode and times of its source: the mode only where the file was
+// not made with it already (madeWith: the mode it was created with, or -1).
+int CopyMetadata(int out, const struct stat& st, long madeWith) {
+  const mode_t want = st.st_mode & 07777;
+  if ((madeWith < 0 || ((mode_t)madeWith & ~(mode_t)CurrentUmask()) != want) && fchmod(out, want) != 0) return errno;
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  futimens(out, times);
+  return 0;
 }
 
 }  // namespace
@@ -193,49 +268,54 @@ int CopyHostFile(const std::string& src, const std::string& dst, bool sync, bool
   bool readFault = false;
   if (!sourceFault) sourceFault = &readFault;
   *sourceFault = true;
-  int in = FileFaultHit(FileStep::Open) ? -1 : open(src.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in >= 0 && UnreadableHit(in, O_RDONLY)) {
-    close(in);
-    return EACCES;
-  }
-  if (in < 0) return errno;
   struct stat st;
-  if (fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int e = S_ISDIR(st.st_mode) ? EACCES : errno;
-    close(in);
-    return e;
-  }
+  int err = 0;
+  const int in = OpenCopySource(src, st, err);
+  if (in < 0) return err;
   *sourceFault = false;
   std::string temp;
-  int out = TempBeside(dst, temp);
+  const mode_t made = st.st_mode & 0777;
+  int out = TempBeside(dst, temp, made);
   if (out < 0) {
     int e = errno;
     close(in);
     return e;
   }
-  int err = 0;
-  char buf[65536];
-  for (;;) {
-    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(in, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      *sourceFault = true;
-      break;
-    }
-    if (r == 0) break;
-    if ((err = WriteAll(out, buf, (size_t)r)) != 0) break;
-  }
+  err = CopyBytes(in, out, sourceFault);
   close(in);
-  if (!err && fchmod(out, st.st_mode & 07777) != 0) err = errno;
-  if (!err) {
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    futimens(out, times);
-  }
+  if (!err) err = CopyMetadata(out, st, made);
   if (!err && sync && (FileFaultHit(FileStep::Sync) || fsync(out) != 0)) err = errno;
   if (close(out) != 0 && !err) err = errno;
   if (!err && (FileFaultHit(FileStep::Rename) || rename(temp.c_str(), dst.c_str()) != 0)) err = errno;
   if (err) unlink(temp.c_str());
+  return err;
+}
+
+int CopyHostFileInPlace(const std::string& src, const std::string& dst, bool* sourceFault, bool* sourceOpened) {
+  *sourceFault = true;
+  *sourceOpened = false;
+  struct stat st;
+  int err = 0;
+  const int in = OpenCopySource(src, st, err);
+  if (in < 0) return err;
+  *sourceFault = false;
+  *sourceOpened = true;
+  const mode_t made = st.st_mode & 0777;
+  long madeWith = made;
+  int out = FileFaultHit(FileStep::Open) ? -1 : open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made);
+  if (out < 0 && errno == EEXIST) {  // written before in this folder: it keeps its own mode
+    out = open(dst.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    madeWith = -1;
+  }
+  if (out < 0) {
+    err = errno;
+    close(in);
+    return err;
+  }
+  err = CopyBytes(in, out, sourceFault);
+  close(in);
+  if (!err) err = CopyMetadata(out, st, madeWith);
+  if (close(out) != 0 && !err) err = errno;
   return err;
 }
 

@@ -85,6 +85,10 @@ unsigned CurrentUmask();
 // absent after a crash of the program, but may be lost with the machine (scratch copies).
 // sourceFault, when given, is set true when the failure lay in opening or reading src.
 int CopyHostFile(const std::string& src, const std::string& dst, bool sync = true, bool* sourceFault = nullptr);
+// The same written straight to dst, made anew or cut to nothing first, with no temporary
+// file: for a folder only the caller fills, which is replaced whole when complete.
+// sourceOpened says whether src could be opened as a file.
+int CopyHostFileInPlace(const std::string& src, const std::string& dst, bool* sourceFault, bool* sourceOpened);
 // Copies a folder tree (for moves across file systems). Returns 0 or the errno.
 int CopyHostTree(const std::string& src, const std::string& dst);
 // A host path whose last component is spelled as in suitePath (used for renames that only

@@ -299,13 +299,15 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 
 }  // namespace
 
-bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found) {
+bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found,
+                     bool* opened) {
   // Callers report the errno of their own step after resolving a path: a look-up leaves it.
   struct KeepErrno {
     int saved = errno;
     ~KeepErrno() { errno = saved; }
   } keepErrno;
   // The one open of the folder everything below is taken from.
+  if (opened) *opened = false;
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -313,6 +315,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     close(fd);
     return false;
   }
+  if (opened) *opened = true;
   const FolderId id{st.st_dev, st.st_ino};
   Cache& c = TheCache();
   std::lock_guard<std::mutex> lock(c.mu);

@@ -17,7 +17,9 @@ namespace plat::detail {
 // not to be had, a listing serves only while the folder is unchanged since a moment well
 // after its last change (a change within the same tick of the folder's time could not be
 // seen).
-bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found);
+// opened, when given, says whether dir could be opened as a folder at all.
+bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found,
+                     bool* opened = nullptr);
 
 // For the tests: whether listings may be kept up to date by change notices (true at the
 // start); false also forgets every listing kept so far.

@@ -234,7 +234,7 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
   std::vector<std::string> utf;
   utf.reserve(comps.size());
   for (const auto& c : comps) utf.push_back(plat::SjisToUtf8(c));
-  size_t from = 0;
+  const size_t from = 0;
   if (!comps.empty()) {
     // A path spelled as on disk (the usual case) is found with one look-up: every folder
     // on the way then exists under that spelling too.
@@ -251,15 +251,25 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
       r.comps = comps;
       return r;
     }
-    // The usual miss is the last name only (a file about to be made, a probe for one):
-    // when its folder is there as spelled, the walk starts at the last name.
+    // The usual miss is the last name only (a file about to be made, a probe for one): the
+    // listing of its folder, as spelled, answers for it. A folder that cannot be opened so
+    // is walked from the root.
     if (comps.size() > 1) {
       whole.resize(parentEnd);
-      struct stat folder;
-      if (lstat(whole.c_str(), &folder) == 0) {
-        r.host = std::move(whole);
+      std::string entry;
+      bool opened = false;
+      const bool hit = plat::detail::FindEntryNoCase(whole, utf.back(), comps.back(), entry, &opened);
+      if (opened) {
         r.comps.assign(comps.begin(), comps.end() - 1);
-        from = comps.size() - 1;
+        if (hit) {
+          r.host = whole + "/" + entry;
+          r.comps.push_back(plat::Utf8ToSjis(entry));
+        } else {
+          r.host = whole + "/" + utf.back();
+          r.comps.push_back(comps.back());
+          r.exists = false;
+        }
+        return r;
       }
     }
   }

@@ -20,6 +20,19 @@ bool StartsWithFolded(const std::string& path, const std::string& prefix) {
   return path.size() >= prefix.size() && Folded(path.substr(0, prefix.size())) == Folded(prefix);
 }
 
+// Where the last separator of a path lies (a 0x5C trail byte is none); npos when none.
+size_t LastSeparator(const std::string& path) {
+  size_t at = std::string::npos;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (plat::SjisIsLeadAt(path.c_str(), i) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\') at = i;
+  }
+  return at;
+}
+
 std::string WithoutTrailingSeparator(std::string folder) {
   while (folder.size() > 3 && folder.back() == '\\' && !plat::SjisIsLeadAt(folder.c_str(), folder.size() - 2))
     folder.pop_back();
@@ -172,35 +185,49 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
   if (stopped()) return false;
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
-  if (!plat::FileExists(from) || plat::IsDirectory(from)) {
-    if (plat::IsDirectory(from)) SkipUnreadable(from);
-    return true;
-  }
-  FILE* in = plat::fopen(from.c_str(), "rb");
-  if (!in) {
-    if (errno != ENOENT) SkipUnreadable(from);
-    return true;
-  }
-  std::fclose(in);
-  std::string out = Out(toTarget), name;
+  // The copy is written in place, by its name in the staging folder, which only the run
+  // fills and which is swapped in whole when the run is complete.
+  std::string name, folderHost;
   StagedTree* tree = TreeOf(toTarget, &name);
+  bool added = false;
   if (tree) {
-    const auto known = tree->names.find(Folded(name));
-    if (known != tree->names.end()) out = tree->staged + known->second;
+    // By the spelling the run first gave the name in the tree.
+    const auto made = tree->names.emplace(Folded(name), name);
+    added = made.second;
+    name = made.first->second;
+    folderHost = tree->host;
+  } else {
+    // A file staged on its own: its source is checked first, so that a source that is not
+    // there stages nothing.
+    FILE* in = plat::fopen(from.c_str(), "rb");
+    if (!in) {
+      if (errno != ENOENT) SkipUnreadable(from);  // a folder too
+      return true;
+    }
+    std::fclose(in);
+    const std::string out = Out(toTarget);
+    const size_t sep = LastSeparator(out);
+    if (sep == std::string::npos) return Stop("[" + toTarget + "]を書けません。");
+    name = out.substr(sep + 1);
+    folderHost = StagingFolderHost(out.substr(0, sep + 1));
   }
-  if (out.empty()) return Stop("[" + toTarget + "]を書けません。");
+  const plat::CopyInto done = plat::CopyIntoFolder(plat::HostPath(from), folderHost, name);
+  if (done == plat::CopyInto::SourceMissing || done == plat::CopyInto::SourceUnopened) {
+    if (added) tree->names.erase(Folded(name));  // nothing made under that name
+    if (done == plat::CopyInto::SourceUnopened) SkipUnreadable(from);
+    return true;
+  }
   // A source that opened and then failed half-way is the source's fault, not the target's.
-  switch (plat::CopyScratchFileTellingFault(from, out)) {
-    case plat::CopyFault::None:
-      break;
-    case plat::CopyFault::Source:
-      return Stop("[" + from + "]を読めません。");
-    case plat::CopyFault::Target:
-      return Stop("[" + toTarget + "]を書けません。");
-  }
-  if (tree) tree->names.emplace(Folded(name), name);
+  if (done == plat::CopyInto::SourceFault) return Stop("[" + from + "]を読めません。");
+  if (done == plat::CopyInto::TargetFault) return Stop("[" + toTarget + "]を書けません。");
   copied_.insert(key);
   return true;
+}
+
+std::string ConvRun::StagingFolderHost(const std::string& folder) {
+  auto known = stagingHosts_.find(folder);
+  if (known == stagingHosts_.end()) known = stagingHosts_.emplace(folder, plat::HostPath(folder)).first;
+  return known->second;
 }
 
 void ConvRun::SkipUnreadable(const std::string& sourcePath) {

@@ -113,7 +113,12 @@ class ConvRun {
   // The staged tree that holds targetPath directly (no sub-folder), and the file's name.
   StagedTree* TreeOf(const std::string& targetPath, std::string* name);
 
+  // The host folder of a folder of the staging (ending with "\"), looked up once: only the
+  // run makes folders there.
+  std::string StagingFolderHost(const std::string& folder);
+
   std::vector<StagedTree> trees_;
+  std::unordered_map<std::string, std::string> stagingHosts_;
   std::set<std::string> copied_;
   std::vector<std::string> removed_;
   std::vector<std::string> failures_;

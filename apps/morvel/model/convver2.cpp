@@ -10,6 +10,7 @@
 
 #include "convoldmst.h"
 #include "convoldrec.h"
+#include "convrecalc.h"
 #include "convsteps.h"
 #include "convver2tanp.h"
 #include "gavrin3/rowattr.h"
@@ -171,15 +172,22 @@ bool ConvertV2Atr(ConvRun& run, int kind, const V2HikRecord& rec, const std::str
   return WriteTarget(run, run.f.dstData + Holder(kind) + newStem + ".atr", out, sizeof out);
 }
 
-bool ConvertV2Estimate(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers) {
+// One estimate's files; drawer (its record in the current form) then shows the totals the
+// converted sheets give, as the editor would store them.
+bool ConvertV2Estimate(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers, uint8_t* drawer) {
   bool fits;
   const std::string newStem = NewStem(rec.stem, &fits);
   if (!IsPlainName(newStem)) {
     run.Skip(FieldText(rec.stem, 10) + " (名前が使えません)");
     return true;
   }
-  return MakeEmptyMituFiles(run, kind, newStem) && ConvertV2Atr(run, kind, rec, newStem) &&
-         ConvertV2EstimateSheets(run, kind, rec, buffers);
+  if (!MakeEmptyMituFiles(run, kind, newStem) || !ConvertV2Atr(run, kind, rec, newStem) ||
+      !ConvertV2EstimateSheets(run, kind, rec, buffers))
+    return false;
+  ConvertedTotals totals;
+  if (!RecalcConvertedEstimate(run, kind, newStem, &totals)) return false;
+  if (totals.done) PutConvertedTotals(totals, drawer);
+  return true;
 }
 
 bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer, V2SheetBuffers& buffers) {
@@ -208,7 +216,7 @@ bool ConvertV2Drawers(ConvRun& run, const V2TanRecord& customer, V2SheetBuffers&
         run.Skip(from + " : " + FieldText(recs[i].stem, 10) + " (名前が長すぎます)");
         continue;
       }
-      if (recs[i].used && !ConvertV2Estimate(run, kind, recs[i], buffers)) return false;
+      if (recs[i].used && !ConvertV2Estimate(run, kind, recs[i], buffers, &out[i * kHikRecordSize])) return false;
     }
     if (!WriteTarget(run, run.f.dstData + Holder(kind) + newStem + ".hik", out.data(), out.size())) return false;
   }

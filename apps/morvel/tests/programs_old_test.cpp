@@ -249,8 +249,8 @@ class OldProgramsTest : public MorvelTest {
 // Version 2: two year letters (a = 1997, c = 1999). Every estimate's level-1 sheet ".00"
 // has one item row per child (detail 0: 2 x 1,000 = 2,000) and an expense row, which
 // becomes an amount expense of detail 0's 2,000; every child sheet has one material row
-// (detail 1: 3 x 250 = 750), so that an item row whose child was recalculated becomes
-// 2 x 750 = 1,500.
+// (detail 1: 3 x 250 = 750). The conversion recalculates every estimate, so an item row
+// over a child is 2 x 750 = 1,500 before the editor opens anything.
 TEST_F(OldProgramsTest, Version2) {
   ASSERT_NO_FATAL_FAILURE(Convert(2, R"(
     "v2cabinet": [
@@ -272,11 +272,12 @@ TEST_F(OldProgramsTest, Version2) {
   // Both children recalculated: 1,500 + 1,500 + 2,000.
   EXPECT_EQ(RecalculateChildren(0), 2);
   EXPECT_EQ(RunVaro4({0, "顧客Ａ- No.No1 - 給水工事()"}, "v2-varo4-1997"), 5000);
-  // Its child never opened, the item row keeps its converted amount: 2,000 + 2,000.
-  EXPECT_EQ(RunVaro4({1, "顧客Ａ- No.No1 - 排水工事()"}, "v2-varo4-1997-2"), 4000);
+  // Its child never opened in the editor, the item row has the total the conversion gave
+  // it: 1,500 + 2,000.
+  EXPECT_EQ(RunVaro4({1, "顧客Ａ- No.No1 - 排水工事()"}, "v2-varo4-1997-2"), 3500);
   // The cabinet shows both totals.
   EXPECT_EQ(AmountShownAgain(0, 0), 5000);
-  EXPECT_EQ(Cabinet().hik.rec[1].kingaku, 4000);
+  EXPECT_EQ(Cabinet().hik.rec[1].kingaku, 3500);
   Picture("v2-varo3-1997-ledger-after.png");
   CloseCabinet();
 

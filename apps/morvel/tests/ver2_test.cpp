@@ -2,11 +2,15 @@
 // kinds, children and limits, and whole runs over generated version-2 installations.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "cabinet/records.h"
 #include "convver2.h"
+#include "gavrin3/calk.h"
+#include "gavrin3/sheetfile.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
 #include "morvelfixture.h"
@@ -319,7 +323,9 @@ TEST_F(Ver2Test, WholeInstallationArrivesReDated) {
   const std::string hik = Get("C:\\NEW\\DATA\\見積\\970101.hik");
   ASSERT_EQ(hik.size(), 150u * 572);
   EXPECT_EQ(hik.substr(562, 9), "970101001");
-  EXPECT_EQ(F64(hik, 236), 2500);  // the attribute file's amount
+  // What its converted sheets give: two item rows of 2 x 750 (their child sheets) and the
+  // expense of 2 x 1,000; the old drawer said 1,000 and the attribute file 2,500.
+  EXPECT_EQ(F64(hik, 236), 5000);
   EXPECT_EQ(Get("C:\\NEW\\DATA\\請求\\970101.hik").substr(572 + 562, 9), "970101002");
 
   // The estimate: attribute texts, level 1 and its two children, the slot table.
@@ -510,6 +516,36 @@ TEST_F(Ver2Test, SingleSheetLedgerIsRebuiltWithTheTargetsTaxRate) {
   Put("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
   ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource), 1);
   EXPECT_EQ(reinterpret_cast<const SheetBlock*>(Get("C:\\NEW\\DATA\\単票\\ta001001.dt1").data())->rows[2].taxRate, 1);
+}
+
+// A converted estimate shows the totals its rows give, in the cabinet and in its sheets,
+// before the editor ever opens it. The old level-1 sheet: an item row of quantity 2 over
+// child 1 that the old program left at 2 x 1,000 = 2,000, and an amount expense of
+// 2 x 1,000; the child: one material row of 3 x 250 = 750. So the item row is 2 x 750 =
+// 1,500 and the estimate 1,500 + 2,000 = 3,500, where the old drawer and attribute file
+// held 1,000.
+TEST_F(Ver2Test, ConvertedEstimatesCarryTheirRecalculatedTotals) {
+  MakeOld(R"("v2cabinet": [{"letter": "a", "groups": [{"name": "一課", "customers": [{"name": "顧客A",
+              "estimates": [{"kouji": "工事一", "amount": 1000.0, "children": 1}]}]}]}])",
+          2);
+  ConvReport report;
+  ASSERT_EQ(ConvertVer2(nullptr, nullptr, kTarget, kSource, &report), 1);
+  EXPECT_TRUE(report.failures.empty()) << report.failures[0];
+  const std::string base = "C:\\NEW\\DATA\\見積\\970101001";
+  auto sheet = std::make_unique<SheetBlock>();
+  ASSERT_EQ(ReadSheet2(nullptr, base.c_str(), sheet.get(), 0), 1);
+  EXPECT_EQ(sheet->rows[0].amount, 750);
+  ASSERT_EQ(ReadSheet1(nullptr, base.c_str(), sheet.get()), 1);
+  EXPECT_EQ(sheet->rows[0].kind, 21);
+  EXPECT_EQ(sheet->rows[0].amount, 1500);
+  EXPECT_EQ(sheet->rows[1].kind, 8);
+  EXPECT_EQ(sheet->rows[1].amount, 2000);
+  double total = 0, a2 = 0, cost = 0, profit = 0, h1 = 0, h2 = 0;
+  GetGoukei(sheet.get(), 0, kSheetRows, &total, &a2, &cost, &profit, &h1, &h2, 1);
+  EXPECT_EQ(total, 3500);
+  const std::string hik = Get("C:\\NEW\\DATA\\見積\\970101.hik");
+  ASSERT_EQ(hik.size(), 150u * 572);
+  EXPECT_EQ(F64(hik, offsetof(cabinet::HikRecord, kingaku)), 3500);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Files by suite path: text mode, listings, the framework's file classes and exceptions,
 // AtomicFile, copies and moves, attributes and times.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -631,6 +632,63 @@ TEST_F(FilesTest, OpenInFolderTakesTheNameAsSpelled) {
   EXPECT_EQ(errno, EACCES);
   EXPECT_TRUE(refused.Fired());
   EXPECT_FALSE(fs::exists(folder + "/x.txt"));
+}
+
+// A copy written straight into a folder the caller fills: the bytes (over several chunks of
+// the kernel's copy), the mode (also one the umask would have cut) and the modification
+// time arrive; a file there before is replaced whole; a failure says which side it was on.
+TEST_F(FilesTest, CopyIntoFolderKeepsBytesModeAndTimeAndSaysWhichSideFailed) {
+  const std::string from = root + "/D", folder = root + "/C";
+  std::string big(3 * 1024 * 1024 + 17, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = (char)(i * 7 + i / 4096);
+  std::ofstream(from + "/big.dat", std::ios::binary) << big;
+  std::ofstream(from + "/small.txt", std::ios::binary) << "small";
+  const struct timespec past[2] = {{1000000000, 0}, {1234567890, 500}};
+  for (const auto& [name, mode] : {std::pair<const char*, mode_t>{"big.dat", 0640}, {"small.txt", 0666}}) {
+    SCOPED_TRACE(name);
+    const std::string src = from + "/" + name;
+    ASSERT_EQ(chmod(src.c_str(), mode), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, src.c_str(), past, 0), 0);
+    std::ofstream(folder + "/" + name, std::ios::binary) << std::string(4 * 1024 * 1024, 'x');  // there before
+    ASSERT_EQ(plat::CopyIntoFolder(src, folder, name), plat::CopyInto::Done);
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), name == std::string("big.dat") ? big : "small");
+    struct stat st {};
+    ASSERT_EQ(stat((folder + "/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 500);
+  }
+  fs::remove(folder + "/small.txt");
+  ASSERT_EQ(plat::CopyIntoFolder(from + "/small.txt", folder, HYO ".txt"), plat::CopyInto::Done);
+  EXPECT_TRUE(fs::exists(folder + "/\xe8\xa1\xa8.txt"));
+
+  using plat::test::FileStep;
+  const struct {
+    const char* source;
+    FileStep step;
+    int nth;
+    plat::CopyInto result;
+  } cases[] = {
+      {"missing.txt", FileStep::Open, 0, plat::CopyInto::SourceMissing},
+      {"", FileStep::Open, 0, plat::CopyInto::SourceUnopened},  // the folder D itself
+      {"big.dat", FileStep::Open, 1, plat::CopyInto::SourceUnopened},
+      {"big.dat", FileStep::Open, 2, plat::CopyInto::TargetFault},
+      {"big.dat", FileStep::Read, 2, plat::CopyInto::SourceFault},
+      {"big.dat", FileStep::Write, 3, plat::CopyInto::TargetFault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " " + plat::test::FileStepName(c.step) + " " + std::to_string(c.nth));
+    plat::test::FileFault fault(c.step, c.nth);
+    const std::string src = *c.source ? from + "/" + c.source : from;
+    EXPECT_EQ(plat::CopyIntoFolder(src, folder, "out.dat"), c.result);
+    EXPECT_EQ(fault.Fired(), c.nth > 0);
+  }
+  {
+    plat::test::UnreadableFile unreadable(from + "/small.txt");
+    EXPECT_EQ(plat::CopyIntoFolder(from + "/small.txt", folder, "out.txt"), plat::CopyInto::SourceUnopened);
+    EXPECT_FALSE(fs::exists(folder + "/out.txt"));
+  }
 }
 
 TEST_F(FilesTest, CopyMoveDeleteAndFolders) {

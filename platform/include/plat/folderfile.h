@@ -9,4 +9,18 @@ namespace plat {
 // the caller fills and that started empty, where the caller knows the names it made: a
 // new file then costs no listing of the folder. Modes and failures as plat::fopen.
 FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode);
+
+enum class CopyInto {
+  Done,
+  SourceMissing,   // no such source file
+  SourceUnopened,  // the source exists and cannot be opened, or is a folder
+  SourceFault,     // the source failed while it was read
+  TargetFault,     // the copy could not be made or written
+};
+// Copies host file `fromHost` (content, mode, modification time) to the file `sjisName` of
+// host folder `hostFolder`, taken as spelled as fopenInFolder does, and written there
+// directly: for a folder only the caller fills and that is put in place whole once
+// complete, so that a copy half made is never seen. What was written before under that
+// name is replaced.
+CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFolder, const std::string& sjisName);
 }  // namespace plat
