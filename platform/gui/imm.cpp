@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QWidget>
 #include "internal.h"
 #include "plat/imm.h"
@@ -70,6 +71,32 @@ bool Contains(const Win* outer, const Win* w) {
   return false;
 }
 
+// A line edit tells the input method whether it takes composition from its own state
+// (enabled and writable) and not from the attribute switched below, so the input method
+// would go on composing in a control switched off. The answer is put right here.
+class ImeQuery : public QObject {
+ public:
+  static ImeQuery* Instance() {
+    static ImeQuery* q = new ImeQuery;
+    return q;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::InputMethodQuery || asking_ == o) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    auto* q = static_cast<QInputMethodQueryEvent*>(e);
+    QObject* outer = asking_;
+    asking_ = o;
+    QCoreApplication::sendEvent(o, e);
+    asking_ = outer;
+    if (q->queries() & Qt::ImEnabled) q->setValue(Qt::ImEnabled, false);
+    return true;
+  }
+
+ private:
+  QObject* asking_ = nullptr;
+};
+
 }  // namespace
 
 Win* FocusedWindow() {
@@ -82,6 +109,8 @@ void ApplyImeOnFocus(Win* w) {
   const bool allowed = ComposingAllowed(w);
   bool focused = false;
   for (QWidget* t : InputWidgets(w)) {
+    t->removeEventFilter(ImeQuery::Instance());
+    t->installEventFilter(ImeQuery::Instance());
     if (t->testAttribute(Qt::WA_InputMethodEnabled) != allowed) {
       // A composition under way ends in the control before its keys go around the
       // input method.

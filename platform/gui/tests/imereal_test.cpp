@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include "plat/app.h"
 #include "plat/cp932.h"
@@ -14,11 +15,20 @@
 #include "plat/imenotify.h"
 #include "plat/imm.h"
 #include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "plat/window.h"
 
 namespace {
 
 std::string S(const char* utf8) { return plat::Utf8ToSjis(utf8); }
+
+// Waits for a condition while the window layer goes on handling what comes in.
+bool Until(const std::function<bool()>& done, int ms = 20000) {
+  return plat::test::WaitUntil([&] {
+    plat::PumpMessages(10);
+    return done();
+  }, ms);
+}
 
 class NoteEdit : public CEdit {
  public:
@@ -40,6 +50,12 @@ void Xdo(const std::string& args) {
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
+std::string Composition(CWnd& w) {
+  char buf[256] = {};
+  const LONG n = ImmGetCompositionString(ImmGetContext(w.m_hWnd), GCS_COMPSTR, buf, sizeof buf);
+  return std::string(buf, n > 0 ? n : 0);
+}
+
 // Whole two-byte characters only, none of them ASCII.
 bool AllDoubleByte(const std::string& sj) {
   if (sj.empty() || sj.size() % 2) return false;
@@ -58,7 +74,8 @@ class RealIme : public ::testing::Test {
     zip.LimitText(9);
     parent.ShowWindow(SW_SHOW);
     parent.SetForegroundWindow();
-    ASSERT_TRUE(plat::test::WaitUntil([&] {
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    ASSERT_TRUE(Until([&] {
       return QApplication::activeWindow() != nullptr;
     }));
   }
@@ -67,9 +84,9 @@ class RealIme : public ::testing::Test {
   }
   void FocusOn(CWnd& w) {
     w.SetFocus();
-    ASSERT_TRUE(plat::test::WaitUntil([&] { return ::GetFocus() == w.m_hWnd; }));
+    ASSERT_TRUE(Until([&] { return ::GetFocus() == w.m_hWnd; }));
     // The input method learns the focus through its bus; give it the round trip.
-    plat::test::WaitUntil([] { return false; }, 300);
+    Until([] { return false; }, 300);
   }
   void Click(CWnd& w) {
     RECT r;
@@ -86,30 +103,30 @@ TEST_F(RealIme, RomajiConvertsToKanjiAndDigitsGoInHalfWidthWhereTheProgramSwitch
   ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
   Xdo("type --delay 60 kenntiku");
   Xdo("key --delay 200 space Return");
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return AllDoubleByte(Text(name)); }, 20000)) << Text(name);
+  ASSERT_TRUE(Until([&] { return AllDoubleByte(Text(name)); }, 20000)) << Text(name);
   EXPECT_NE(Text(name), S("けんちく")) << "converted";
 
   // The postal code switches it off for the parent, as a dialog does for its field.
   FocusOn(zip);
   ImmSetOpenStatus(ImmGetContext(parent.m_hWnd), FALSE);
   Xdo("type --delay 60 5300001");
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Text(zip).size() >= 7; }, 20000)) << Text(zip);
+  ASSERT_TRUE(Until([&] { return Text(zip).size() >= 7; }, 20000)) << Text(zip);
   EXPECT_EQ(Text(zip), "5300001");
 }
 
 TEST_F(RealIme, ACompositionLeftByAClickLandsOnceInItsField) {
   FocusOn(name);
   ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
-  Xdo("type --delay 60 haikan");
-  ASSERT_TRUE(plat::test::WaitUntil([&] {
+  Xdo("type --delay 60 haikann");
+  ASSERT_TRUE(Until([&] {
     LONG n = ImmGetCompositionString(ImmGetContext(name.m_hWnd), GCS_COMPSTR, nullptr, 0);
     return n == (LONG)S("はいかん").size();
-  }, 20000));
+  }, 20000)) << Composition(name) << "|" << Text(name);
   Click(zip);
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return ::GetFocus() == zip.m_hWnd; }));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Text(name) == S("はいかん"); }, 20000)) << Text(name);
+  ASSERT_TRUE(Until([&] { return ::GetFocus() == zip.m_hWnd; }));
+  ASSERT_TRUE(Until([&] { return Text(name) == S("はいかん"); }, 20000)) << Text(name);
   // Whatever the input method sends after the click has come by now.
-  plat::test::WaitUntil([] { return false; }, 1500);
+  Until([] { return false; }, 1500);
   EXPECT_EQ(Text(name), S("はいかん"));
   EXPECT_EQ(Text(zip), "");
 }
@@ -119,13 +136,13 @@ TEST_F(RealIme, TheUsersHalfWidthFullWidthKeyReachesTheProgram) {
   ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
   name.notices = 0;
   Xdo("key Zenkaku_Hankaku");
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return name.notices == 1; }, 20000));
+  ASSERT_TRUE(Until([&] { return name.notices == 1; }, 20000));
   EXPECT_FALSE(ImmGetOpenStatus(ImmGetContext(name.m_hWnd)));
   Xdo("type --delay 60 abc");
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Text(name).size() >= 3; }, 20000)) << Text(name);
+  ASSERT_TRUE(Until([&] { return Text(name).size() >= 3; }, 20000)) << Text(name);
   EXPECT_EQ(Text(name), "abc") << "typed directly while off";
   Xdo("key Zenkaku_Hankaku");
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return name.notices == 2; }, 20000));
+  ASSERT_TRUE(Until([&] { return name.notices == 2; }, 20000));
   EXPECT_TRUE(ImmGetOpenStatus(ImmGetContext(name.m_hWnd)));
 }
 
