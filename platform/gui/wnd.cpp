@@ -44,6 +44,7 @@ HWND CreateCustom(CWnd* obj, DWORD style, DWORD exStyle, const char* title, cons
   } else if (!child) {
     widget->resize(640, 480);
   }
+  if (!child && (exStyle & WS_EX_NOACTIVATE)) KeepOffTheKeyboard(win, true);
   if (!child) RegisterTopLevel(win);
   return h;
 }
