@@ -3,11 +3,18 @@
 // boxes answered by script.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <sys/time.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -464,6 +471,53 @@ TEST(Dialog, FileDialogsOpenInTheirFolderOrTheDocumentsAndSpeakJapanese) {
   const QString save = QCoreApplication::translate("QFileDialog", "Save As");
   EXPECT_NE(save, QString("Save As"));
   EXPECT_TRUE(save.contains(QString::fromUtf8("保存"))) << save.toStdString();
+}
+
+// The real dialog (no script): the list gives the date as the suite's users write it, and
+// each column is as wide as what it shows.
+TEST(Dialog, FileDialogListsDatesAsWrittenHereInWholeColumns) {
+  plat::test::TempSuite suite;
+  const std::string name = S("合成樹脂製可とう電線管の見積もり一覧表.csv");
+  suite.Write("C:\\OUT\\" + name, "x");
+  // 2026-12-14 19:23 UTC is 2026-12-15 04:23 in Japan (TZ=JST-9).
+  std::tm utc{};
+  utc.tm_year = 2026 - 1900;
+  utc.tm_mon = 11;
+  utc.tm_mday = 14;
+  utc.tm_hour = 19;
+  utc.tm_min = 23;
+  const timeval times[2] = {{timegm(&utc), 0}, {timegm(&utc), 0}};
+  ASSERT_EQ(utimes(suite.host("C:\\OUT\\" + name).c_str(), times), 0);
+  plat::EnsureApplication();
+  std::string date;
+  std::vector<int> cut;  // columns narrower than their text
+  bool seen = false;
+  std::function<void()> look = [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* list = dlg ? dlg->findChild<QTreeView*>("treeView") : nullptr;
+    QAbstractItemModel* m = list ? list->model() : nullptr;
+    const QModelIndex root = list ? list->rootIndex() : QModelIndex();
+    if (!m || m->rowCount(root) < 1 || m->data(m->index(0, 3, root)).toString().isEmpty()) {
+      QTimer::singleShot(20, qApp, look);
+      return;
+    }
+    QApplication::processEvents();
+    seen = true;
+    date = m->data(m->index(0, 3, root)).toString().toStdString();
+    for (int c = 0; c < m->columnCount(root); ++c) {
+      if (list->header()->isSectionHidden(c)) continue;
+      const int text = list->fontMetrics().horizontalAdvance(m->data(m->index(0, c, root)).toString());
+      if (list->header()->sectionSize(c) < text) cut.push_back(c);
+    }
+    dlg->reject();
+  };
+  QTimer::singleShot(0, qApp, look);
+  CFileDialog dlg(TRUE, "csv", nullptr, OFN_FILEMUSTEXIST, "CSV (*.csv)|*.csv||");
+  dlg.m_ofn.lpstrInitialDir = "C:\\OUT";
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(date, "2026/12/15 04:23");
+  EXPECT_TRUE(cut.empty()) << "column " << cut.front() << " cuts its text";
 }
 
 }  // namespace
