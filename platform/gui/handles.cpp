@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 #include "internal.h"
+#include "plat/toolplace.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
 

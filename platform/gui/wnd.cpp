@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QGuiApplication>
 #include "internal.h"
+#include "plat/toolplace.h"
 #include "plat/app.h"
 #include "plat/dialog.h"
 #include "plat/menu.h"

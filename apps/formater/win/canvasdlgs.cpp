@@ -4,6 +4,7 @@
 
 #include "formaterids.h"
 #include "formaterview.h"
+#include "plat/toolplace.h"
 #include "plat/messages.h"
 #include "plat/window.h"
 

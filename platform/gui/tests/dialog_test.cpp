@@ -3,6 +3,9 @@
 // boxes answered by script.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTimer>
@@ -590,3 +593,75 @@ TEST(DefaultButton, FollowsTheFocusAsEnterDoes) {
 }
 
 }  // namespace defbutton
+
+// A button given a picture: a bitmap button shows the picture alone (its text stays the
+// window's text, also when it is set again); any other button shows both.
+namespace bitmapbutton {
+
+enum { IDD_PICTURES = 104, IDC_PICTURE = 1401, IDC_BOTH = 1402, IDB_ZOOM = 1403 };
+const plat::DlgItem kItems[] = {
+    {plat::CTL_BUTTON, IDC_PICTURE, "Zoom", 7, 7, 40, 14, BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP | WS_TABSTOP},
+    {plat::CTL_BUTTON, IDC_BOTH, "Less", 50, 7, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {IDD_PICTURES, "Pictures", nullptr, 9, 100, 30, WS_CAPTION, kItems, plat::CountOf(kItems)},
+};
+std::string PictureBytes() {
+  QImage img(24, 12, QImage::Format_RGB32);
+  img.fill(qRgb(0, 0, 200));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "BMP");
+  return std::string(bytes.constData(), (size_t)bytes.size());
+}
+const std::string kPicture = PictureBytes();
+const plat::BitmapRes kBitmaps[] = {{IDB_ZOOM, nullptr, (const unsigned char*)kPicture.data(), kPicture.size()}};
+plat::ResourceSet Set() {
+  plat::ResourceSet s;
+  s.dialogs = kDialogs;
+  s.dialogCount = plat::CountOf(kDialogs);
+  s.bitmaps = kBitmaps;
+  s.bitmapCount = plat::CountOf(kBitmaps);
+  return s;
+}
+const plat::ResourceSet kSet = Set();
+plat::ResourceRegistrar kRegistrar(kSet);
+
+class Pictures : public CDialog {
+ public:
+  Pictures() : CDialog(IDD_PICTURES) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    static_cast<CButton*>(GetDlgItem(IDC_PICTURE))->SetBitmapResource(IDB_ZOOM);
+    static_cast<CButton*>(GetDlgItem(IDC_BOTH))->SetBitmapResource(IDB_ZOOM);
+    Look("");
+    GetDlgItem(IDC_PICTURE)->SetWindowText("Zoom");
+    Look(" after its text was set again");
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  void Look(const std::string& when) {
+    for (int id : {IDC_PICTURE, IDC_BOTH}) {
+      QAbstractButton* b = nullptr;
+      // Of the two, only the picture button is a check box.
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* x = qobject_cast<QAbstractButton*>(w);
+            x && x->window()->windowTitle() == "Pictures" && x->isCheckable() == (id == IDC_PICTURE))
+          b = x;
+      ASSERT_NE(b, nullptr) << id;
+      EXPECT_FALSE(b->icon().isNull()) << id << when;
+      EXPECT_EQ(b->text().isEmpty(), id == IDC_PICTURE) << id << when << ": " << b->text().toStdString();
+    }
+    char text[32] = {};
+    ::GetWindowText(GetDlgItem(IDC_PICTURE)->m_hWnd, text, sizeof text);
+    EXPECT_EQ(std::string(text), "Zoom") << when;
+  }
+};
+
+TEST(BitmapButton, ShowsItsPictureAloneAndKeepsItsText) {
+  Pictures dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace bitmapbutton
