@@ -6,12 +6,15 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include "internal.h"
@@ -158,6 +161,18 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
+  // The toolkit wraps a text wider than half the screen anywhere, even in the middle of a
+  // Japanese word: a line of the text stays whole unless the screen has no room for it.
+  if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+    int longest = 0;
+    for (const QString& line : box.text().split('\n'))
+      longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // The widest box the toolkit makes, less the icon and the margins beside the text.
+    const int widest = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    label->setMinimumWidth(std::max(0, std::min(longest + 2, widest - 120)));
+  }
   // The box takes the keyboard once it is up, so that Return and Escape answer it.
   QTimer::singleShot(0, &box, [&box] {
     box.raise();

@@ -83,6 +83,8 @@ void SetButtonImage(Win* w) {
   if (!w->image.isNull()) {
     b->setIcon(QIcon(QPixmap::fromImage(w->image)));
     b->setIconSize(w->image.size());
+    // A bitmap button shows its picture alone; its text stays the window's text.
+    if (w->style & BS_BITMAP) b->setText(QString());
   }
 }
 
@@ -417,8 +419,7 @@ void SetControlText(Win* w, const QString& text) {
     te->setPlainText(t);
     w->modified = false;
   } else if (QAbstractButton* b = ButtonOf(w)) {
-    QString t = text;
-    b->setText(t);
+    b->setText((w->style & BS_BITMAP) && !w->image.isNull() ? QString() : text);
   } else if (auto* g = qobject_cast<QGroupBox*>(w->client)) {
     g->setTitle(text);
   } else if (w->client && !qobject_cast<QProgressBar*>(w->client)) {

@@ -2,6 +2,11 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTimer>
+#include <QTreeView>
 #include "internal.h"
 #include "plat/app.h"
 #include "plat/appdata.h"
@@ -18,6 +23,37 @@ CFileDialog::CFileDialog(BOOL open, const char* defExt, const char* fileName, DW
   m_ofn.Flags = flags;
   m_ofn.nFilterIndex = 1;
 }
+
+namespace {
+
+// The toolkit's list gives the date in the locale of the process ("15 Dec" under C): the
+// suite's users read the date as they write it.
+class FileListDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (index.column() == 3 && role == Qt::DisplayRole)
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QDateTime t = files->lastModified(mapToSource(index));
+        return t.isValid() ? t.toString("yyyy/MM/dd HH:mm") : QString();
+      }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// The list's columns as wide as what they show, once a folder is read.
+void FitColumns(QFileDialog& dlg) {
+  auto* files = dlg.findChild<QFileSystemModel*>();
+  auto* list = dlg.findChild<QTreeView*>("treeView");
+  if (!files || !list) return;
+  auto fit = [list] {
+    for (int c = 0; c < list->header()->count(); ++c) list->resizeColumnToContents(c);
+  };
+  QObject::connect(files, &QFileSystemModel::directoryLoaded, list, fit);
+  fit();
+}
+
+}  // namespace
 
 static QStringList QtFilters(const std::string& filter) {
   // "Text (*.txt)|*.txt|All (*.*)|*.*||" -> "Text (*.txt) (*.txt)" ...
@@ -57,6 +93,9 @@ INT_PTR CFileDialog::DoModal() {
   const QString startPath = QString::fromStdString(plat::FileDialogStartHost(m_ofn.lpstrInitialDir, fileName_.str()));
   QFileDialog dlg(parent, m_ofn.lpstrTitle ? FromSjis(m_ofn.lpstrTitle) : QString(), startPath);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setProxyModel(new FileListDates(&dlg));
+  dlg.resize(760, 460);
+  QTimer::singleShot(0, &dlg, [&dlg] { FitColumns(dlg); });
   dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dlg.setFileMode(open_ ? ((m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile)
                         : QFileDialog::AnyFile);

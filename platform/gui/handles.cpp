@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 #include "internal.h"
+#include "plat/toolplace.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
 
@@ -183,6 +184,21 @@ void ShowWithoutActivation(Win* w, bool noActivate) {
   if (!wd || !wd->isWindow()) return;
   wd->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
   if (QWindow* native = wd->windowHandle()) native->setProperty("_q_showWithoutActivating", noActivate);
+}
+
+// A palette the user clicks must not take the keyboard from the window he types in. The
+// window manager activates a window on a click in its own time, often after the button
+// acted and handed the focus back; a window that asks for no input is never activated.
+void KeepOffTheKeyboard(Win* w, bool off) {
+  QWidget* wd = w ? w->widget.data() : nullptr;
+  if (!wd || !wd->isWindow()) return;
+  if (((wd->windowFlags() & Qt::WindowDoesNotAcceptFocus) != 0) == off) return;
+  const bool shown = wd->isVisible();
+  wd->setWindowFlag(Qt::WindowDoesNotAcceptFocus, off);  // hides a shown window
+  if (shown) {
+    wd->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    wd->show();
+  }
 }
 
 }  // namespace plat::gui
@@ -559,6 +575,7 @@ DWORD SetWindowLong(HWND hwnd, int index, DWORD value) {
     if (w->widget) w->widget->setVisible((value & WS_VISIBLE) != 0);
   } else if (index == GWL_EXSTYLE) {
     w->exStyle = value;
+    KeepOffTheKeyboard(w, (value & WS_EX_NOACTIVATE) != 0);
   } else if (index == GWL_ID) {
     w->ctlId = (int)value;
   } else if (index >= 0 && index % 4 == 0 && index < 4096) {

@@ -107,6 +107,7 @@ void DestroyTree(HWND h);
 Win* TopLevelOf(Win* w);
 bool IsNoActivateShow(int cmd);           // SW_SHOWNOACTIVATE, SW_SHOWNA, SW_SHOWMINNOACTIVE
 void ShowWithoutActivation(Win* w, bool noActivate);   // for the next showing of a top level
+void KeepOffTheKeyboard(Win* w, bool off);            // WS_EX_NOACTIVATE on a top level
 std::string ToSjis(const QString& s);
 QString FromSjis(const std::string& s);
 QString FromSjis(const char* s);

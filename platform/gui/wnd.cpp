@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QGuiApplication>
 #include "internal.h"
+#include "plat/toolplace.h"
 #include "plat/app.h"
 #include "plat/dialog.h"
 #include "plat/menu.h"
@@ -44,6 +45,7 @@ HWND CreateCustom(CWnd* obj, DWORD style, DWORD exStyle, const char* title, cons
   } else if (!child) {
     widget->resize(640, 480);
   }
+  if (!child && (exStyle & WS_EX_NOACTIVATE)) KeepOffTheKeyboard(win, true);
   if (!child) RegisterTopLevel(win);
   return h;
 }

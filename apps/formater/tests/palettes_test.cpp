@@ -1,8 +1,8 @@
 // The move and size palettes under a window manager (the test runs on a private X server
 // with openbox, scripts/with-wm; headless it is skipped): both stand whole beside each
 // other, and clicks of the X server's mouse on a palette button, given as a hand gives them
-// (press and release at once, several in a row), move the content and leave the keyboard
-// with the designer, so the keys typed next still reach the canvas.
+// (press and release at once, several in a row, or a press held a moment), move the content
+// and leave the keyboard with the designer, so the keys typed next still reach the canvas.
 #include <memory>
 #include <string>
 
@@ -57,14 +57,25 @@ class Palettes : public FormaterWindowTest {
   // A click of the X server's mouse in the middle of a palette's button, as a hand gives
   // it: press and release at once; the window manager activates the palette in its own
   // time, often after the button acted.
-  void ClickButton(CCanvasPalette* palette, UINT id) {
+  void ClickButton(CCanvasPalette* palette, UINT id) { PressButton(palette, id, "click"); }
+  // The mouse to the middle of a palette's button, then `press` ("click", "mousedown").
+  void PressButton(CCanvasPalette* palette, UINT id, const char* press) {
     HWND b = ::GetDlgItem(palette->m_hWnd, (int)id);
     ASSERT_NE(b, nullptr) << id;
     RECT r{};
     ::GetClientRect(b, &r);
     POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ::ClientToScreen(b, &at);
-    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"}));
+    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), press, "1"}));
+  }
+  // The arrow key typed now moves the current content down.
+  void DownReachesTheCanvas() {
+    const double y = Model().contents[0].y;
+    ASSERT_TRUE(xdo_.Key("Down"));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return Model().contents[0].y > y;
+    }, 5000)) << "the key Down did not reach the canvas";
   }
   // The keyboard is the designer's once the window manager has settled.
   void KeysBackWithTheDesigner() {
@@ -120,17 +131,31 @@ TEST_F(Palettes, AClickedButtonLeavesTheKeysWithTheCanvas) {
   KeysBackWithTheDesigner();
 
   // The arrow key and Delete typed next act on the canvas, not on the palette.
-  const double y1 = Model().contents[0].y;
-  ASSERT_TRUE(xdo_.Key("Down"));
-  EXPECT_TRUE(plat::test::WaitUntil([&] {
-    plat::PumpMessages(20);
-    return Model().contents[0].y > y1;
-  }, 5000)) << "the key Down did not reach the canvas";
+  DownReachesTheCanvas();
   ASSERT_TRUE(xdo_.Key("Delete"));
   EXPECT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
     return Model().count == 1;
   }, 5000)) << "Delete did not reach the canvas";
+  EXPECT_EQ(::GetActiveWindow(), frameHwnd_);
+}
+
+// A slow hand holds the button down a moment: the window manager acts on the press, the
+// button on the release. All the while the keyboard stays with the designer.
+TEST_F(Palettes, AButtonHeldDownNeverTakesTheKeyboard) {
+  Cover();
+  const double y0 = Model().contents[0].y;
+  PressButton(view_->MovePalette(), ID_MOVE_DOWN, "mousedown");
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  plat::PumpMessages(50);
+  EXPECT_EQ(::GetActiveWindow(), frameHwnd_) << "the pressed palette took the keyboard";
+  ASSERT_TRUE(xdo_.Run({"mouseup", "1"}));
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return Model().contents[0].y > y0;
+  }, 20000)) << "↓ moved nothing";
+  // Typed at once after the release, the arrow reaches the canvas.
+  DownReachesTheCanvas();
   EXPECT_EQ(::GetActiveWindow(), frameHwnd_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "formaterids.h"
 #include "formaterview.h"
+#include "plat/toolplace.h"
 #include "plat/messages.h"
 #include "plat/window.h"
 
@@ -45,6 +46,8 @@ CCanvasPalette::CCanvasPalette(UINT templateId, CFormaterView* view) : CDialog(t
 
 BOOL CCanvasPalette::Open(CWnd* owner, int x, int y) {
   if (!Create(TemplateId(), owner)) return FALSE;
+  // A click on a button moves the content; the keyboard stays with the canvas.
+  ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   return TRUE;
 }
@@ -62,8 +65,7 @@ BOOL CCanvasPalette::OnCommand(UINT id, UINT code) {
   const bool size = id >= IDC_SIZE_TOP && id <= IDC_SIZE_LEFT;
   if ((move || size) && view) {
     view_->SendMessage(WM_COMMAND, id);
-    // The click activated the palette; the keys typed next (arrows, Delete) belong to
-    // the canvas.
+    // The keys typed next (arrows, Delete) belong to the canvas.
     view_->SetFocus();
     return TRUE;
   }

@@ -41,7 +41,7 @@ const DlgItem kItems[] = {
     {plat::CTL_COMBOBOX, IDC_AP_GROUP, nullptr, 54, 5, 92, 120, kDrop},
     {plat::CTL_BUTTON, IDC_AP_JISHA, "自社名 -メイン", 152, 6, 94, 10, kCheck},
     {plat::CTL_BUTTON, IDC_AP_MEMO, "ﾒﾓ欄設定", 8, 20, 56, 14, kPush},
-    {plat::CTL_BUTTON, IDC_AP_ZOOM, "拡大", 68, 20, 40, 14, BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_GROUP},
+    {plat::CTL_BUTTON, IDC_AP_ZOOM, "拡大", 68, 20, 40, 14, BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP | WS_TABSTOP | WS_GROUP},
     {plat::CTL_BUTTON, IDC_AP_PRINT, "印刷", 112, 20, 42, 14, kPush},
     {plat::CTL_BUTTON, IDC_AP_PRINTER, "ﾌﾟﾘﾝﾀ", 158, 20, 42, 14, kPush},
     {plat::CTL_BUTTON, IDOK, "終了", 204, 20, 42, 14, kPush},

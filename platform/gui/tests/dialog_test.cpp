@@ -3,11 +3,21 @@
 // boxes answered by script.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
+#include <sys/time.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -466,6 +476,53 @@ TEST(Dialog, FileDialogsOpenInTheirFolderOrTheDocumentsAndSpeakJapanese) {
   EXPECT_TRUE(save.contains(QString::fromUtf8("保存"))) << save.toStdString();
 }
 
+// The real dialog (no script): the list gives the date as the suite's users write it, and
+// each column is as wide as what it shows.
+TEST(Dialog, FileDialogListsDatesAsWrittenHereInWholeColumns) {
+  plat::test::TempSuite suite;
+  const std::string name = S("合成樹脂製可とう電線管の見積もり一覧表.csv");
+  suite.Write("C:\\OUT\\" + name, "x");
+  // 2026-12-14 19:23 UTC is 2026-12-15 04:23 in Japan (TZ=JST-9).
+  std::tm utc{};
+  utc.tm_year = 2026 - 1900;
+  utc.tm_mon = 11;
+  utc.tm_mday = 14;
+  utc.tm_hour = 19;
+  utc.tm_min = 23;
+  const timeval times[2] = {{timegm(&utc), 0}, {timegm(&utc), 0}};
+  ASSERT_EQ(utimes(suite.host("C:\\OUT\\" + name).c_str(), times), 0);
+  plat::EnsureApplication();
+  std::string date;
+  std::vector<int> cut;  // columns narrower than their text
+  bool seen = false;
+  std::function<void()> look = [&] {
+    auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* list = dlg ? dlg->findChild<QTreeView*>("treeView") : nullptr;
+    QAbstractItemModel* m = list ? list->model() : nullptr;
+    const QModelIndex root = list ? list->rootIndex() : QModelIndex();
+    if (!m || m->rowCount(root) < 1 || m->data(m->index(0, 3, root)).toString().isEmpty()) {
+      QTimer::singleShot(20, qApp, look);
+      return;
+    }
+    QApplication::processEvents();
+    seen = true;
+    date = m->data(m->index(0, 3, root)).toString().toStdString();
+    for (int c = 0; c < m->columnCount(root); ++c) {
+      if (list->header()->isSectionHidden(c)) continue;
+      const int text = list->fontMetrics().horizontalAdvance(m->data(m->index(0, c, root)).toString());
+      if (list->header()->sectionSize(c) < text) cut.push_back(c);
+    }
+    dlg->reject();
+  };
+  QTimer::singleShot(0, qApp, look);
+  CFileDialog dlg(TRUE, "csv", nullptr, OFN_FILEMUSTEXIST, "CSV (*.csv)|*.csv||");
+  dlg.m_ofn.lpstrInitialDir = "C:\\OUT";
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(date, "2026/12/15 04:23");
+  EXPECT_TRUE(cut.empty()) << "column " << cut.front() << " cuts its text";
+}
+
 }  // namespace
 
 // The button drawn as the default one of a dialog is the one Enter presses: a push button
@@ -536,3 +593,75 @@ TEST(DefaultButton, FollowsTheFocusAsEnterDoes) {
 }
 
 }  // namespace defbutton
+
+// A button given a picture: a bitmap button shows the picture alone (its text stays the
+// window's text, also when it is set again); any other button shows both.
+namespace bitmapbutton {
+
+enum { IDD_PICTURES = 104, IDC_PICTURE = 1401, IDC_BOTH = 1402, IDB_ZOOM = 1403 };
+const plat::DlgItem kItems[] = {
+    {plat::CTL_BUTTON, IDC_PICTURE, "Zoom", 7, 7, 40, 14, BS_AUTOCHECKBOX | BS_PUSHLIKE | BS_BITMAP | WS_TABSTOP},
+    {plat::CTL_BUTTON, IDC_BOTH, "Less", 50, 7, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+};
+const plat::DialogTemplate kDialogs[] = {
+    {IDD_PICTURES, "Pictures", nullptr, 9, 100, 30, WS_CAPTION, kItems, plat::CountOf(kItems)},
+};
+std::string PictureBytes() {
+  QImage img(24, 12, QImage::Format_RGB32);
+  img.fill(qRgb(0, 0, 200));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  img.save(&buffer, "BMP");
+  return std::string(bytes.constData(), (size_t)bytes.size());
+}
+const std::string kPicture = PictureBytes();
+const plat::BitmapRes kBitmaps[] = {{IDB_ZOOM, nullptr, (const unsigned char*)kPicture.data(), kPicture.size()}};
+plat::ResourceSet Set() {
+  plat::ResourceSet s;
+  s.dialogs = kDialogs;
+  s.dialogCount = plat::CountOf(kDialogs);
+  s.bitmaps = kBitmaps;
+  s.bitmapCount = plat::CountOf(kBitmaps);
+  return s;
+}
+const plat::ResourceSet kSet = Set();
+plat::ResourceRegistrar kRegistrar(kSet);
+
+class Pictures : public CDialog {
+ public:
+  Pictures() : CDialog(IDD_PICTURES) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    static_cast<CButton*>(GetDlgItem(IDC_PICTURE))->SetBitmapResource(IDB_ZOOM);
+    static_cast<CButton*>(GetDlgItem(IDC_BOTH))->SetBitmapResource(IDB_ZOOM);
+    Look("");
+    GetDlgItem(IDC_PICTURE)->SetWindowText("Zoom");
+    Look(" after its text was set again");
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  void Look(const std::string& when) {
+    for (int id : {IDC_PICTURE, IDC_BOTH}) {
+      QAbstractButton* b = nullptr;
+      // Of the two, only the picture button is a check box.
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* x = qobject_cast<QAbstractButton*>(w);
+            x && x->window()->windowTitle() == "Pictures" && x->isCheckable() == (id == IDC_PICTURE))
+          b = x;
+      ASSERT_NE(b, nullptr) << id;
+      EXPECT_FALSE(b->icon().isNull()) << id << when;
+      EXPECT_EQ(b->text().isEmpty(), id == IDC_PICTURE) << id << when << ": " << b->text().toStdString();
+    }
+    char text[32] = {};
+    ::GetWindowText(GetDlgItem(IDC_PICTURE)->m_hWnd, text, sizeof text);
+    EXPECT_EQ(std::string(text), "Zoom") << when;
+  }
+};
+
+TEST(BitmapButton, ShowsItsPictureAloneAndKeepsItsText) {
+  Pictures dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+}  // namespace bitmapbutton
