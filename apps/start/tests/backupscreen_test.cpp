@@ -9,6 +9,7 @@
 
 #include "plat/crt.h"
 #include "plat/msgbox.h"
+#include "plat/paint.h"
 #include "plat/uitest.h"
 #include "plat/window.h"
 #include "plat/xdotest.h"
@@ -26,6 +27,7 @@ struct Seen {
   bool question = true;   // the question's window still viewable on the X server
   bool box = false;
   bool wait = false;
+  bool drawn = false;     // the box's face on the screen as the program painted it
 };
 
 class ShownBackup : public WorkProgress {
@@ -40,6 +42,16 @@ class ShownBackup : public WorkProgress {
     s.question = xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")});
     s.box = work_.box() && ::IsWindowVisible(work_.box()->m_hWnd);
     s.wait = plat::test::WaitCursorShown();
+    if (s.box && seen_.empty()) {
+      // A point of the box's face away from its text: the screen shows the colour the box
+      // painted there (a box mapped but not yet drawn shows black).
+      const COLORREF painted = plat::test::WindowPixel(work_.box()->m_hWnd, 3, 3);
+      unsigned shown = 0;
+      s.drawn = plat::test::ScreenPixel(plat::test::NativeWindowId(work_.box()->m_hWnd), 3, 3, &shown) &&
+                shown == painted;
+    } else {
+      s.drawn = true;
+    }
     if (seen_.empty()) xdo_.Look(plat::test::RunOutputFolder("startbackup"), "backup-during-work");
     seen_.push_back(s);
     return stopped;
@@ -58,7 +70,8 @@ class BackupScreen : public StartFixture {
     StartFixture::SetUp();
     plat::InitWindowLayer();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-    if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+    if (plat::test::FindOnPath("xdotool").empty() || plat::test::FindOnPath("import").empty())
+      GTEST_SKIP() << "needs xdotool and ImageMagick's import";
   }
   void TearDown() override {
     CLongWork::SetBoxDelay(2000);
@@ -101,6 +114,7 @@ TEST_F(BackupScreen, TheAnsweredQuestionIsOffTheScreenWhileTheProgressBoxShows) 
     EXPECT_FALSE(seen[i].question) << "the answered question still on the screen during the work";
     EXPECT_TRUE(seen[i].box) << "the progress box";
     EXPECT_TRUE(seen[i].wait) << "the wait cursor";
+    EXPECT_TRUE(seen[i].drawn) << "the progress box drawn on the screen when the work holds the thread";
   }
   EXPECT_NE(20200101, GetBackupDateIni()) << "the backup was made";
   frame.DestroyWindow();

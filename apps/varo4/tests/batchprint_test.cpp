@@ -62,6 +62,9 @@ struct Seen {
   bool box = false;
   std::string line;
   bool buttonsHeld = false;
+  // Under a window manager: the bar's colours as the X server shows them at a quarter and
+  // at three quarters of its width.
+  unsigned quarter = 0, threeQuarters = 0;
 };
 
 class BatchPrintTest : public PrnDataTest {
@@ -167,6 +170,19 @@ class BatchPrintTest : public PrnDataTest {
         s.buttonsHeld = true;
         for (int id : {IDC_MP_PRINT, IDC_MP_PREV, IDC_MP_NEXT})
           if (HWND b = ::GetDlgItem(d.m_hWnd, id)) s.buttonsHeld &= !::IsWindowEnabled(b);
+        if (s.box && std::string(plat::test::WindowPlatform()) == "xcb") {
+          // The bar's place: the frame control of the box's template.
+          RECT bar{};
+          ::GetWindowRect(::GetDlgItem(g_pProgressDlg->m_hWnd, 125), &bar);
+          POINT a{bar.left, bar.top}, b{bar.right, bar.bottom};
+          ::ScreenToClient(g_pProgressDlg->m_hWnd, &a);
+          ::ScreenToClient(g_pProgressDlg->m_hWnd, &b);
+          bar = RECT{a.x, a.y, b.x, b.y};
+          const unsigned long id = plat::test::NativeWindowId(g_pProgressDlg->m_hWnd);
+          const int y = (bar.top + bar.bottom) / 2, w = bar.right - bar.left;
+          plat::test::ScreenPixel(id, bar.left + w / 4, y, &s.quarter);
+          plat::test::ScreenPixel(id, bar.left + w * 3 / 4, y, &s.threeQuarters);
+        }
         seen.push_back(s);
         if (seen.size() == 2 && s.box) {
           plat::PumpMessages(50);
@@ -237,6 +253,13 @@ TEST_F(BatchPrintTest, ProgressBoxNamesEachEstimateUnderTheWaitCursorAndGoesWith
     EXPECT_TRUE(seen[i].box) << "the progress box on the screen";
     EXPECT_EQ(crt_format("見積 %d/4 を印刷しています。", (int)i + 1), seen[i].line);
     EXPECT_TRUE(seen[i].buttonsHeld) << "印刷, 前頁 and 次頁 wait while the batch runs";
+  }
+  if (std::string(plat::test::WindowPlatform()) == "xcb" && !plat::test::FindOnPath("import").empty()) {
+    // The bar on the screen: empty at the first estimate, half blue when estimate 3 of 4
+    // starts with two done.
+    EXPECT_EQ(RGB(255, 255, 255), seen[0].quarter) << std::hex << seen[0].quarter;
+    EXPECT_EQ(RGB(0, 0, 255), seen[2].quarter) << std::hex << seen[2].quarter;
+    EXPECT_EQ(RGB(255, 255, 255), seen[2].threeQuarters) << std::hex << seen[2].threeQuarters;
   }
   EXPECT_FALSE(after_.wait) << "the wait cursor goes with the work";
   EXPECT_FALSE(after_.box) << "the box goes with the work";
