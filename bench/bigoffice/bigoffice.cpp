@@ -218,7 +218,9 @@ int Make(const std::string& root, double scale) {
       std::snprintf(r.date, sizeof r.date, "%4d/%2d/%2d", 2026, e % 12 + 1, e % 28 + 1);
       std::snprintf(r.stem, sizeof r.stem, "ta%03d%03d", l, e);
       FillSheet(sheet.get(), (unsigned)(l * 100 + e), 40);
-      WriteSheet1(nullptr, (ledgerFolder + r.stem).c_str(), sheet.get());
+      const std::string stem = ledgerFolder + r.stem;
+      MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+      WriteSheet1(nullptr, stem.c_str(), sheet.get());
     }
     Tanpyou2Write(ledgerFolder.c_str(), lr.fileName, entries.data(), 3);
   }
