@@ -2,7 +2,8 @@
 // them over: the wait cursor over the program, the progress box that names the estimate
 // being printed and goes with the work, the dialog's buttons held meanwhile, and 中止
 // between estimates leaving only whole PDF files. Run offscreen and under a window
-// manager; a picture of the dialog and the box during the work goes to the run's output.
+// manager; pictures of the dialog and the box during the work go to the run's output
+// (varo4batch-<platform>).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,7 +79,9 @@ class BatchPrintTest : public PrnDataTest {
     mymkdir((const char*)GetDataDrv(1));
     SetInitLayoutGroupIni(1, 1);
     CopyInstallLayouts();
-    pdfDir_ = plat::test::RunOutputFolder("varo4batch") + "/pdf";
+    // The PDF folder is the test installation's own: the run offscreen and the run under a
+    // window manager go at once.
+    pdfDir_ = plat::HostPath("C:\\PDF");
     fs::remove_all(pdfDir_);
     fs::create_directories(pdfDir_);
     plat::SetPdfFolder(pdfDir_);
@@ -91,18 +94,6 @@ class BatchPrintTest : public PrnDataTest {
     driver_.reset();
     CLongWork::SetBoxDelay(2000);
     PrnDataTest::TearDown();
-  }
-  void Estimate(const char* stem) {
-    NewEstimate(stem);
-    auto l1 = Blank();
-    l1->rows[0] = PItem(21, "空調設備工事", 0, 1, "一式");
-    l1->rows[0].amount = 4250000;
-    for (int i = 1; i < 30; ++i) l1->rows[i] = PMat(("直接材料" + std::to_string(i)).c_str(), 1, 100);
-    Write(1, 0, l1.get(), stem);
-    auto a = Blank();
-    a->rows[0] = PMat("スパイラルダクト", 20, 2500);
-    Write(2, 0, a.get(), stem);
-    MarkSlots({0}, {}, stem);
   }
   // The customer's drawer with a record for each of the n estimates, none printed yet.
   std::string Drawer(int n) {
@@ -133,7 +124,7 @@ class BatchPrintTest : public PrnDataTest {
     in.batch = 1;
     for (int i = 1; i <= n; ++i) {
       const std::string stem = "E" + std::to_string(i);
-      Estimate(stem.c_str());
+      WriteItemEstimate(stem.c_str());
       MituPrnEntry e;
       e.stem = stem;
       e.recordIndex = i - 1;
@@ -186,7 +177,8 @@ class BatchPrintTest : public PrnDataTest {
         seen.push_back(s);
         if (seen.size() == 2 && s.box) {
           plat::PumpMessages(50);
-          const std::string shots = plat::test::RunOutputFolder("varo4batch");
+          const std::string shots =
+              plat::test::RunOutputFolder(std::string("varo4batch-") + plat::test::WindowPlatform());
           plat::test::SaveWindowPng(d.m_hWnd, shots + "/batch-dialog.png");
           plat::test::SaveWindowPng(g_pProgressDlg->m_hWnd, shots + "/batch-progress.png");
           // The screen as the X server shows it, under a window manager.
