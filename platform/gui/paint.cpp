@@ -5,9 +5,14 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <set>
 #include "internal.h"
+#include "plat/paintwait.h"
 
 namespace plat {
 // The drawing layer's (platform/gdi/internal/qtdc.h); weak, so that the window layer also
@@ -496,6 +501,27 @@ COLORREF GetSysColor(int index) {
   if (index < 0 || index >= (int)(sizeof colors / sizeof colors[0])) return 0;
   return colors[index];
 }
+
+namespace plat {
+bool PaintWhenShown(HWND hwnd, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    gui::Win* w = gui::Find(hwnd);
+    if (!w || !w->widget) return false;
+    QWidget* top = w->widget->window();
+    if (top->windowHandle() && top->windowHandle()->isExposed()) {
+      // On the screen now: what is pending is drawn and handed to the window system.
+      top->repaint();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      return true;
+    }
+    if (clock.elapsed() >= ms) return false;
+    QThread::msleep(5);
+  }
+}
+}  // namespace plat
 
 namespace plat::test {
 COLORREF WindowPixel(HWND hwnd, int x, int y) {

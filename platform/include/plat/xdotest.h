@@ -1,6 +1,7 @@
 // Test support for the roads through several real programs under a window manager: keys,
 // text and clicks sent the way a user's come, through xdotool, and pictures of the screen.
 #pragma once
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -32,6 +33,28 @@ inline std::string ExactTitlePattern(const std::string& title) {
     pattern += c;
   }
   return pattern + "$";
+}
+
+// The colour the X server shows at point (x, y) of the window with the window system's id
+// `window` (NativeWindowId), read with ImageMagick's import, as RGB() packs it into *rgb.
+// False when it could not be read (no import, no such window or point).
+inline bool ScreenPixel(unsigned long window, int x, int y, unsigned* rgb) {
+  static const std::string import = FindOnPath("import");
+  if (import.empty() || window == 0 || x < 0 || y < 0) return false;
+  const std::string cmd = import + " -window " + std::to_string(window) + " -crop 1x1+" + std::to_string(x) + "+" +
+                          std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return false;
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  // "0,0: (0,0,255)  #0000FF  blue": the hex colour after the values.
+  const size_t hash = out.find('#', out.find(')') == std::string::npos ? 0 : out.find(')'));
+  if (hash == std::string::npos || hash + 7 > out.size()) return false;
+  const unsigned long c = std::strtoul(out.substr(hash + 1, 6).c_str(), nullptr, 16);
+  *rgb = (unsigned)(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+  return true;
 }
 
 // xdotool run as a program the test owns; every call waits for it to end.

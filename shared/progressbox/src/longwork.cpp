@@ -15,6 +15,8 @@ namespace {
 int g_boxDelay = 2000;
 // Windows are brought up to date this often while the work runs (milliseconds).
 constexpr unsigned long kPaintEvery = 100;
+// How long an opening box may wait for the window manager to show it (milliseconds).
+constexpr int kShowWithin = 1000;
 
 CFrameWnd* MainFrame() { return dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); }
 }  // namespace
@@ -55,6 +57,8 @@ void CLongWork::OpenBox() {
   box_->SendMessage(WM_PROGRESSBOX, 0, (LPARAM)what_.c_str());
   box_->SendMessage(WM_PROGRESSBOX, 0, 0);
   lastPercent_ = 0;
+  // The work holds the thread from here: the box is on the screen, drawn, before it goes on.
+  plat::PaintWhenShown(box_->m_hWnd, kShowWithin);
 }
 
 bool CLongWork::Step(const char* text, int64_t done, int64_t total) {

@@ -130,6 +130,21 @@ class PrnDataTest : public ::testing::Test {
     WriteLoc1(nullptr, Base(stem).c_str(), t1);
     WriteLoc2(nullptr, Base(stem).c_str(), t2);
   }
+  // A work item of 4,250,000 over 29 materials at level 1 (more than one statement page)
+  // and one level-2 sheet of two materials.
+  void WriteItemEstimate(const char* stem) {
+    NewEstimate(stem);
+    auto l1 = Blank();
+    l1->rows[0] = PItem(21, "空調設備工事", 0, 1, "一式");
+    l1->rows[0].amount = 4250000;
+    for (int i = 1; i < 30; ++i) l1->rows[i] = PMat(("直接材料" + std::to_string(i)).c_str(), 1, 100);
+    Write(1, 0, l1.get(), stem);
+    auto a = Blank();
+    a->rows[0] = PMat("スパイラルダクト", 20, 2500);
+    a->rows[1] = PMat("吹出口", 5, 8000);
+    Write(2, 0, a.get(), stem);
+    MarkSlots({0}, {}, stem);
+  }
   // Level 1: 工事A (dt2 block 0) and 工事B (block 1). Block 0: 項目1 (dt3 block 0) and a
   // material; block 1: one material. dt3 block 0: two materials.
   void WriteTree(const char* stem = "E1") {

@@ -79,20 +79,7 @@ class PrnJobsTest : public PrnDataTest {
     SetPrnDrvIni(1, "PDF,winspool,PDF:");
     return pdfDir;
   }
-  // Two work items, one with a detail page of its own.
-  void Estimate(const char* stem) {
-    NewEstimate(stem);
-    auto l1 = Blank();
-    l1->rows[0] = PItem(21, "空調設備工事", 0, 1, "一式");
-    l1->rows[0].amount = 4250000;
-    for (int i = 1; i < 30; ++i) l1->rows[i] = PMat(("直接材料" + std::to_string(i)).c_str(), 1, 100);
-    Write(1, 0, l1.get(), stem);
-    auto a = Blank();
-    a->rows[0] = PMat("スパイラルダクト", 20, 2500);
-    a->rows[1] = PMat("吹出口", 5, 8000);
-    Write(2, 0, a.get(), stem);
-    MarkSlots({0}, {}, stem);
-  }
+  void Estimate(const char* stem) { WriteItemEstimate(stem); }
   MituPrnInput Input(const char* stem, int record = 3) {
     MituPrnInput in;
     in.copyFolder = copies;

@@ -1,0 +1,276 @@
+// A batch print of several estimates from the print dialog, as the cabinet's 印刷見積 hands
+// them over: the wait cursor over the program, the progress box that names the estimate
+// being printed and goes with the work, the dialog's buttons held meanwhile, and 中止
+// between estimates leaving only whole PDF files. Run offscreen and under a window
+// manager; pictures of the dialog and the box during the work go to the run's output
+// (varo4batch-<platform>).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../print/tests/installlayouts.h"
+#include "../print/tests/prndata_fixture.h"
+#include "cabinet/cabinetfile.h"
+#include "mituprndlg.h"
+#include "plat/cp932.h"
+#include "plat/dialog.h"
+#include "plat/paint.h"
+#include "plat/printers.h"
+#include "plat/uitest.h"
+#include "plat/window.h"
+#include "plat/xdotest.h"
+#include "prnids.h"
+#include "prnres.h"
+#include "progressbox/longwork.h"
+#include "progressbox/progressdlg.h"
+#include "plat/crt.h"
+#include "sheetdlgres.h"
+#include "tirnel3/settings_calc.h"
+#include "tirnel3/settings_print.h"
+#include "varo4app.h"
+
+CVaro4App theApp;
+
+namespace fs = std::filesystem;
+using plat::test::PressButton;
+
+namespace {
+
+// The estimate window the dialog opens over: the batch names each estimate in its title as
+// it starts printing it, which is where the test looks at the screen.
+class TitledFrame : public CWnd {
+ public:
+  std::function<void()> onTitle;
+  LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+    const LRESULT r = CWnd::WindowProc(msg, w, l);
+    if (msg == WM_SETTEXT && onTitle) onTitle();
+    return r;
+  }
+};
+
+// What the user sees while estimate n of a batch prints.
+struct Seen {
+  bool wait = false;
+  bool box = false;
+  std::string line;
+  bool buttonsHeld = false;
+  // Under a window manager: the bar's colours as the X server shows them at a quarter and
+  // at three quarters of its width.
+  unsigned quarter = 0, threeQuarters = 0;
+};
+
+class BatchPrintTest : public PrnDataTest {
+ protected:
+  void SetUp() override {
+    PrnDataTest::SetUp();
+    RegisterVaro4PrintResources();
+    RegisterSheetDialogResources();
+    Varo4StartParam.runMode = 2;   // started by the cabinet with a list of estimates
+    std::strcpy(Varo4StartParam.hikStem, "240101");
+    mymkdir((const char*)GetDataDrv(1));
+    SetInitLayoutGroupIni(1, 1);
+    CopyInstallLayouts();
+    // The PDF folder is the test installation's own: the run offscreen and the run under a
+    // window manager go at once.
+    pdfDir_ = plat::HostPath("C:\\PDF");
+    fs::remove_all(pdfDir_);
+    fs::create_directories(pdfDir_);
+    plat::SetPdfFolder(pdfDir_);
+    SetPrnDrvIni(1, "PDF,winspool,PDF:");
+    SetStdPrnIni(1, 1);
+    CLongWork::SetBoxDelay(0);
+    driver_ = std::make_unique<plat::test::DialogDriver>();
+  }
+  void TearDown() override {
+    driver_.reset();
+    CLongWork::SetBoxDelay(2000);
+    PrnDataTest::TearDown();
+  }
+  // The customer's drawer with a record for each of the n estimates, none printed yet.
+  std::string Drawer(int n) {
+    auto block = std::make_unique<cabinet::HikBlock>();
+    std::memset(block.get(), 0, sizeof *block);
+    for (int i = 0; i < n; ++i) {
+      block->rec[i].flag = 1;
+      std::snprintf(block->rec[i].mituNo, sizeof block->rec[i].mituNo, "M-10%d", i + 1);
+      block->rec[i].kind = 0x11;
+    }
+    const std::string path = std::string((const char*)GetDataDrv(1)) + "240101.hik";
+    EXPECT_EQ(1, cabinet::WriteHikBlock(path.c_str(), *block));
+    return path;
+  }
+  // The printed marks of the drawer's first n records, "1" or "0" each.
+  std::string Printed(int n) {
+    auto block = std::make_unique<cabinet::HikBlock>();
+    const std::string path = std::string((const char*)GetDataDrv(1)) + "240101.hik";
+    EXPECT_EQ(cabinet::kRead, cabinet::ReadHikBlock(path.c_str(), block.get()));
+    std::string marks;
+    for (int i = 0; i < n; ++i) marks += block->rec[i].printed ? '1' : '0';
+    return marks;
+  }
+  MituPrnInput Batch(int n) {
+    Drawer(n);
+    MituPrnInput in;
+    in.copyFolder = copies;
+    in.batch = 1;
+    for (int i = 1; i <= n; ++i) {
+      const std::string stem = "E" + std::to_string(i);
+      WriteItemEstimate(stem.c_str());
+      MituPrnEntry e;
+      e.stem = stem;
+      e.recordIndex = i - 1;
+      e.torihikisaki = "山田設備工業";
+      e.kenmei = "第1期";
+      e.koujimei = "本社ビル空調設備工事";
+      e.mituNo = "M-10" + std::to_string(i);
+      e.makeDate = "2024/06/15";
+      in.entries.push_back(e);
+    }
+    return in;
+  }
+  // Runs the batch of n estimates with 印刷; at the estimate numbered stopAt (from 1, 0 for
+  // none) the user presses the box's 中止 and answers はい. Answers what was seen at each
+  // estimate.
+  std::vector<Seen> Print(int n, int stopAt) {
+    std::vector<Seen> seen;
+    TitledFrame frame;
+    EXPECT_TRUE(frame.CreateEx(0, nullptr, "見積", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 640, 480}, nullptr, 0));
+    CWnd view;
+    EXPECT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &frame, 0));
+    if (stopAt) boxes->Answer(IDYES);   // 中止しますか？
+    driver_->On(IDD_MITUPRN, [&](CDialog& d) {
+      plat::PumpMessages();
+      frame.onTitle = [&] {
+        Seen s;
+        s.wait = plat::test::WaitCursorShown();
+        s.box = g_pProgressDlg && ::IsWindowVisible(g_pProgressDlg->m_hWnd);
+        if (s.box) {
+          char line[256] = {};
+          ::GetDlgItemText(g_pProgressDlg->m_hWnd, 123, line, sizeof line);
+          s.line = line;
+        }
+        s.buttonsHeld = true;
+        for (int id : {IDC_MP_PRINT, IDC_MP_PREV, IDC_MP_NEXT})
+          if (HWND b = ::GetDlgItem(d.m_hWnd, id)) s.buttonsHeld &= !::IsWindowEnabled(b);
+        if (s.box && std::string(plat::test::WindowPlatform()) == "xcb") {
+          // The bar's place: the frame control of the box's template.
+          RECT bar{};
+          ::GetWindowRect(::GetDlgItem(g_pProgressDlg->m_hWnd, 125), &bar);
+          POINT a{bar.left, bar.top}, b{bar.right, bar.bottom};
+          ::ScreenToClient(g_pProgressDlg->m_hWnd, &a);
+          ::ScreenToClient(g_pProgressDlg->m_hWnd, &b);
+          bar = RECT{a.x, a.y, b.x, b.y};
+          const unsigned long id = plat::test::NativeWindowId(g_pProgressDlg->m_hWnd);
+          const int y = (bar.top + bar.bottom) / 2, w = bar.right - bar.left;
+          plat::test::ScreenPixel(id, bar.left + w / 4, y, &s.quarter);
+          plat::test::ScreenPixel(id, bar.left + w * 3 / 4, y, &s.threeQuarters);
+        }
+        seen.push_back(s);
+        if (seen.size() == 2 && s.box) {
+          plat::PumpMessages(50);
+          const std::string shots =
+              plat::test::RunOutputFolder(std::string("varo4batch-") + plat::test::WindowPlatform());
+          plat::test::SaveWindowPng(d.m_hWnd, shots + "/batch-dialog.png");
+          plat::test::SaveWindowPng(g_pProgressDlg->m_hWnd, shots + "/batch-progress.png");
+          // The screen as the X server shows it, under a window manager.
+          if (std::string(plat::test::WindowPlatform()) == "xcb") {
+            plat::test::ProgramOwner programs;
+            plat::test::XdoTool(programs).Look(shots, "batch-screen");
+          }
+        }
+        if ((int)seen.size() == stopAt && g_pProgressDlg) PressButton(*g_pProgressDlg, IDCANCEL);
+      };
+      PressButton(d, IDC_MP_PRINT);
+      frame.onTitle = nullptr;
+      after_.wait = plat::test::WaitCursorShown();
+      after_.box = g_pProgressDlg != nullptr;
+      after_.buttonsHeld = false;
+      for (int id : {IDC_MP_PRINT, IDC_MP_PREV, IDC_MP_NEXT})
+        if (HWND b = ::GetDlgItem(d.m_hWnd, id)) after_.buttonsHeld |= !::IsWindowEnabled(b);
+      PressButton(d, IDOK);
+    });
+    CMituPrnDlg dlg(&view);
+    dlg.SetInput(Batch(n));
+    dlg.DoModal();
+    view.DestroyWindow();
+    frame.DestroyWindow();
+    return seen;
+  }
+  // The files of the PDF folder; each must be a whole PDF (its trailer at the end, and
+  // pdfinfo reads it where it is installed).
+  std::set<std::string> WholePdfs() {
+    std::set<std::string> names;
+    const bool pdfinfo = std::system("command -v pdfinfo >/dev/null 2>&1") == 0;
+    for (const auto& e : fs::directory_iterator(pdfDir_)) {
+      names.insert(e.path().filename().string());
+      std::ifstream f(e.path(), std::ios::binary);
+      const std::string all((std::istreambuf_iterator<char>(f)), {});
+      EXPECT_EQ(0u, all.rfind("%PDF-", 0)) << e.path();
+      EXPECT_NE(std::string::npos, all.find("%%EOF", all.size() > 32 ? all.size() - 32 : 0)) << e.path();
+      if (pdfinfo) {
+        EXPECT_EQ(0, std::system(("pdfinfo '" + e.path().string() + "' >/dev/null 2>&1").c_str())) << e.path();
+      }
+    }
+    return names;
+  }
+  std::string BoxTexts() const {
+    std::string all;
+    for (const auto& b : boxes->boxes()) all += b.text + "|";
+    return all;
+  }
+  static std::string PdfName(int n) {
+    return plat::SjisToUtf8(crt_format("見積書 No.M-10%d 本社ビル空調設備工事.pdf", n));
+  }
+
+  std::string pdfDir_;
+  Seen after_;
+  std::unique_ptr<plat::test::DialogDriver> driver_;
+};
+
+TEST_F(BatchPrintTest, ProgressBoxNamesEachEstimateUnderTheWaitCursorAndGoesWithTheWork) {
+  const std::vector<Seen> seen = Print(4, 0);
+  ASSERT_EQ(4u, seen.size());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(seen[i].wait) << "the wait cursor over the program";
+    EXPECT_TRUE(seen[i].box) << "the progress box on the screen";
+    EXPECT_EQ(crt_format("見積 %d/4 を印刷しています。", (int)i + 1), seen[i].line);
+    EXPECT_TRUE(seen[i].buttonsHeld) << "印刷, 前頁 and 次頁 wait while the batch runs";
+  }
+  if (std::string(plat::test::WindowPlatform()) == "xcb" && !plat::test::FindOnPath("import").empty()) {
+    // The bar on the screen: empty at the first estimate, half blue when estimate 3 of 4
+    // starts with two done.
+    EXPECT_EQ(RGB(255, 255, 255), seen[0].quarter) << std::hex << seen[0].quarter;
+    EXPECT_EQ(RGB(0, 0, 255), seen[2].quarter) << std::hex << seen[2].quarter;
+    EXPECT_EQ(RGB(255, 255, 255), seen[2].threeQuarters) << std::hex << seen[2].threeQuarters;
+  }
+  EXPECT_FALSE(after_.wait) << "the wait cursor goes with the work";
+  EXPECT_FALSE(after_.box) << "the box goes with the work";
+  EXPECT_FALSE(after_.buttonsHeld) << "the buttons come back";
+  EXPECT_EQ((std::set<std::string>{PdfName(1), PdfName(2), PdfName(3), PdfName(4)}), WholePdfs());
+  EXPECT_EQ("1111", Printed(4));
+  EXPECT_EQ("", BoxTexts());
+}
+
+TEST_F(BatchPrintTest, StopBetweenEstimatesLeavesTheWholeFilesOfThoseBefore) {
+  // 中止 while the second estimate prints: that estimate is finished, the third never starts.
+  const std::vector<Seen> seen = Print(4, 2);
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ("中止しますか？|", BoxTexts());
+  EXPECT_FALSE(after_.wait);
+  EXPECT_FALSE(after_.box);
+  EXPECT_FALSE(after_.buttonsHeld);
+  EXPECT_EQ((std::set<std::string>{PdfName(1), PdfName(2)}), WholePdfs());
+  EXPECT_EQ("1100", Printed(4)) << "only the estimates printed are marked printed";
+}
+
+}  // namespace

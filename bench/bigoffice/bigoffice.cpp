@@ -1,0 +1,317 @@
+// The installation of a big office, written with the suite's own writers, and the times of
+// the long operations over it.
+//
+//   bigoffice make ROOT SCALE   writes the installation under the host folder ROOT
+//   bigoffice time ROOT [WHAT]  times WHAT (all when not given): backup, backup-quiet,
+//                               save, restore, search
+//
+// Scale 16 is a ten-year office: 16 years of cabinet with 49,280 drawer records, 384
+// estimates of 10 to 100 sheets, 150 single-sheet ledgers, the installation's masters.
+// Scale 1 is a sixteenth of it (the same 16 years, 3,080 records, 24 estimates, 10
+// ledgers). Drive C: is ROOT/C, the removable drive A: (the system save's medium) is
+// ROOT/A; HOME and the XDG folders lie under ROOT/home, so that nothing of the user's is
+// touched. Each time is printed as "<what> <seconds> s" with what it measured.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cabinet/cabinetfile.h"
+#include "cabinetops.h"
+#include "cabinetsearch.h"
+#include "gavrin3/gavrin3.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/profile.h"
+#include "startbackup.h"
+#include "sysarchive.h"
+#include "sysrestore.h"
+#include "syssave.h"
+#include "tirnel3/fileops.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/settings.h"
+#include "tirnel3/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+// The suite's folders inside ROOT; the settings name C:\ULDRA\ the system folder.
+void Enter(const std::string& root) {
+  const std::string home = root + "/home";
+  fs::create_directories(home);
+  fs::create_directories(root + "/C/ULDRA/start");
+  fs::create_directories(root + "/A");
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  plat::SetDrive('C', root + "/C", false);
+  plat::SetDrive('A', root + "/A", true);
+  if (!plat::FileExists("C:\\ULDRA\\start\\pirsel1.ini"))
+    plat::WriteWholeFile("C:\\ULDRA\\start\\pirsel1.ini",
+                         "[DIR]\r\nPIRSEL=C:\\ULDRA\\\r\n[SYSTEM]\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,1,14,0\r\n");
+  _chdir("C:\\ULDRA\\start");
+  SetCwd();
+  char path[256] = {};
+  SetSystemDrv(GetPathIni(path));
+}
+
+unsigned Next(unsigned& x) {
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
+}
+
+// A sheet of rows rows of materials, differing per sheet as take-offs do.
+void FillSheet(SheetBlock* s, unsigned seed, int rows) {
+  static const char* const names[] = {"VVFケーブル", "CV 8sq-3C", "PF管", "硬質ビニル管", "スパイラルダクト",
+                                      "吹出口", "給水管", "分電盤", "照明器具", "コンセント"};
+  SheetInitial(s);
+  unsigned x = seed * 2654435761u + 1;
+  for (int i = 0; i < rows && i < kSheetRows; ++i) {
+    SheetRow& r = s->rows[i];
+    r.kind = 3;
+    r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
+    std::snprintf(r.name, sizeof r.name, "%s", names[Next(x) % 10]);
+    std::snprintf(r.spec, sizeof r.spec, "%u-%u", Next(x) % 300, Next(x) % 40);
+    std::snprintf(r.unit, sizeof r.unit, "%s", Next(x) % 2 ? "m" : "個");
+    r.takeoffQty = r.estimateQty = (float)(Next(x) % 5000) / 10.0f;
+    r.unitPrice = (double)(Next(x) % 90000 + 100);
+    r.costUnitPrice = r.unitPrice * 0.7;
+    r.amount = r.estimateQty * r.unitPrice;
+    r.costAmount = r.estimateQty * r.costUnitPrice;
+  }
+}
+
+// An estimate of `sheets` sheets at the stem (a suite path without extension): the level-1
+// sheet with one work item per level-2 sheet.
+void WriteEstimate(const std::string& stem, int sheets, unsigned seed) {
+  auto s = std::make_unique<SheetBlock>();
+  const int children = std::min(sheets - 1, 99);
+  MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+  unsigned char loc1[100] = {}, loc2[100] = {};
+  for (int b = 0; b < children; ++b) {
+    FillSheet(s.get(), seed * 131 + b, 120);
+    WriteSheet2(nullptr, stem.c_str(), s.get(), b);
+    loc1[b] = 1;
+  }
+  FillSheet(s.get(), seed, 0);
+  for (int b = 0; b < children; ++b) {
+    SheetRow& r = s->rows[b];
+    r.kind = 21;
+    r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
+    std::snprintf(r.name, sizeof r.name, "設備工事%d", b + 1);
+    r.estimateQty = 1;
+    r.childSlot = (uint8_t)b;
+  }
+  WriteSheet1(nullptr, stem.c_str(), s.get());
+  WriteLoc1(nullptr, stem.c_str(), loc1);
+  WriteLoc2(nullptr, stem.c_str(), loc2);
+}
+
+int Make(const std::string& root, double scale) {
+  Enter(root);
+  const int years = 16, perDrawer = 15;
+  const long records = std::lround(49280.0 * scale / 16.0);
+  const long estimates = std::lround(384.0 * scale / 16.0);
+  const int ledgers = (int)std::clamp(std::lround(150.0 * scale / 16.0), 1L, 150L);
+  plat::MakeDirs((const char*)GetGrpDrv());
+  plat::MakeDirs((const char*)GetTanaDrv());
+  const std::string data = (const char*)GetDataDrv(1);
+  plat::MakeDirs(data);
+  const std::string ledgerFolder = (const char*)GetDataDrv(3);
+  plat::MakeDirs(ledgerFolder);
+  fs::copy(std::string(ULDRA_SOURCE_DIR) + "/data/install/MASTER", plat::HostPath("C:\\ULDRA\\MASTER"),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+
+  // The cabinet: each year's records in drawers of 15, 21 customers to a group. Every
+  // (records / estimates)-th record holds an estimate of 10 to 100 sheets.
+  const long every = estimates > 0 ? std::max(1L, records / estimates) : records + 1;
+  auto grp = std::make_unique<cabinet::GrpBlock>();
+  auto tan = std::make_unique<cabinet::TanBlock>();
+  auto hik = std::make_unique<cabinet::HikBlock>();
+  long written = 0, made = 0;
+  const int firstYear = 2026 - 1997 - years + 1;
+  for (int y = firstYear; y < firstYear + years; ++y) {
+    const long yearRecords = records * (y - firstYear + 1) / years - records * (y - firstYear) / years;
+    std::memset(grp.get(), 0, sizeof *grp);
+    long left = yearRecords;
+    for (int g = 0; left > 0 && g < cabinet::kGrpSlots; ++g) {
+      cabinet::GrpRecord& gr = grp->rec[g];
+      gr.flag = 1;
+      gr.grpNo = (uint16_t)(g + 1);
+      std::snprintf(gr.name, sizeof gr.name, "営業%d課", g + 1);
+      char tanStem[16];
+      MakeTanName(tanStem, y, g + 1, 0);
+      cabinet::PutField(gr.tanStem, tanStem);
+      std::memset(tan.get(), 0, sizeof *tan);
+      for (int t = 0; left > 0 && t < cabinet::kTanSlots; ++t) {
+        cabinet::TanRecord& tr = tan->rec[t];
+        tr.flag = 1;
+        tr.tanNo = (uint16_t)(t + 1);
+        std::snprintf(tr.name, sizeof tr.name, "取引先%d-%d", g + 1, t + 1);
+        char hikStem[16];
+        MakeHikName(hikStem, y, g + 1, t + 1, 0);
+        cabinet::PutField(tr.hikStem, hikStem);
+        std::memset(hik.get(), 0, sizeof *hik);
+        for (int e = 0; left > 0 && e < perDrawer; ++e, --left, ++written) {
+          cabinet::HikRecord& r = hik->rec[e];
+          r.flag = 1;
+          r.kind = 0x11;
+          std::snprintf(r.mituNo, sizeof r.mituNo, "M%02d-%05d", FileYearOf(y) % 100, (int)((written + 1) % 100000));
+          std::snprintf(r.kouji, sizeof r.kouji, "%s%ld", written % 7 == 0 ? "本社ビル空調更新工事" : "事務所電気設備工事",
+                        written);
+          std::snprintf(r.kenmei, sizeof r.kenmei, "第%ld期", written % 5 + 1);
+          std::snprintf(r.date, sizeof r.date, "%4d/%2d/%2d", 1997 + y, (int)(written % 12) + 1,
+                        (int)(written % 28) + 1);
+          if (written % every == 0 && made < estimates) {
+            char stem[16];
+            MakeMituStem(stem, y, g + 1, t + 1, e);
+            WriteEstimate(data + stem, 10 + (int)(made * 37 % 91), (unsigned)made + 1);
+            ++made;
+          }
+        }
+        cabinet::WriteHikBlock(HikFilePathOfStem(hikStem, 1).c_str(), *hik);
+      }
+      cabinet::WriteTanBlock(TanFilePathOfStem(tanStem).c_str(), *tan);
+    }
+    cabinet::WriteGrpBlock(GrpFilePath(y).c_str(), *grp);
+  }
+
+  // The single-sheet ledgers: 20 entries each, every entry with its one sheet.
+  std::vector<char> list(TANP1_BLOCK, 0), entries(TANP2_BLOCK, 0);
+  auto* led = reinterpret_cast<TanpLedgerRecord*>(list.data());
+  auto sheet = std::make_unique<SheetBlock>();
+  for (int l = 1; l <= ledgers; ++l) {
+    TanpLedgerRecord& lr = led[l - 1];
+    lr.kind = l % 2 ? 2 : 1;
+    lr.id = (uint16_t)l;
+    std::snprintf(lr.name, sizeof lr.name, "台帳%d", l);
+    std::snprintf(lr.fileName, sizeof lr.fileName, "ta%03d", l);
+    std::fill(entries.begin(), entries.end(), 0);
+    auto* en = reinterpret_cast<TanpEntryRecord*>(entries.data());
+    for (int e = 1; e <= 20; ++e) {
+      TanpEntryRecord& r = en[e - 1];
+      r.kind = lr.kind;
+      r.trade = 1;
+      r.id = (uint16_t)e;
+      std::snprintf(r.number, sizeof r.number, "T%03d-%03d", l, e);
+      std::snprintf(r.kouji, sizeof r.kouji, "店舗改装工事%d", e);
+      std::snprintf(r.customer, sizeof r.customer, "取引先%d", l);
+      std::snprintf(r.date, sizeof r.date, "%4d/%2d/%2d", 2026, e % 12 + 1, e % 28 + 1);
+      std::snprintf(r.stem, sizeof r.stem, "ta%03d%03d", l, e);
+      FillSheet(sheet.get(), (unsigned)(l * 100 + e), 40);
+      const std::string stem = ledgerFolder + r.stem;
+      MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+      WriteSheet1(nullptr, stem.c_str(), sheet.get());
+    }
+    Tanpyou2Write(ledgerFolder.c_str(), lr.fileName, entries.data(), 3);
+  }
+  Tanpyou1Write(ledgerFolder.c_str(), list.data(), 3);
+  std::printf("scale %g: %ld records in %d years, %ld estimates, %d ledgers of 20 entries\n", scale, written, years,
+              made, ledgers);
+  return 0;
+}
+
+// Counts the archiver's reports as the progress box would take them, without a screen.
+class CountingProgress : public WorkProgress {
+ public:
+  bool Step(const char*, int64_t, int64_t) override {
+    ++steps;
+    return false;
+  }
+  bool Stopped() const override { return false; }
+  long steps = 0;
+};
+
+int Time(const std::string& root, const std::string& what) {
+  Enter(root);
+  plat::MessageBoxScript boxes;
+  const std::string data = (const char*)GetDataDrv(1);
+  auto want = [&](const char* w) { return what.empty() || what == w; };
+  int failed = 0;
+  if (want("backup") || want("backup-quiet")) {
+    for (int quiet = 0; quiet < 2; ++quiet) {
+      if (!want(quiet ? "backup-quiet" : "backup")) continue;
+      long steps = 0;
+      BeginWork begin;
+      if (!quiet)
+        begin = [&steps](const char*) -> std::unique_ptr<WorkProgress> {
+          struct Note : CountingProgress {
+            long* out;
+            explicit Note(long* o) : out(o) {}
+            ~Note() override { *out = steps; }
+          };
+          return std::make_unique<Note>(&steps);
+        };
+      SetBackupDateIni(0);
+      boxes.Answer(IDYES);
+      const double t0 = Now();
+      const int r = PeriodicBackup(nullptr, begin);
+      const double t = Now() - t0;
+      if (r != 1) ++failed;
+      std::printf("%s %.2f s (%s, %ld progress reports, archive %.1f MB)\n", quiet ? "backup-quiet" : "backup", t,
+                  r == 1 ? "made" : "FAILED", steps, (double)plat::FileSize("C:\\ULDRA\\data1.lzh") / 1e6);
+    }
+  }
+  SysContext c;
+  c.drive = "A:";
+  c.ask = [](const char*, const char*, UINT type) { return (type & 0xF) == 4 ? 6 : 1; };   // はい, OK
+  if (want("save")) {
+    double freeBytes = 0;
+    int percent = 0;
+    SysFreeSize("A:\\", &freeBytes, &percent);
+    const double t0 = Now();
+    const int r = SysSaveData(c, freeBytes);
+    const double t = Now() - t0;
+    if (r != 1) ++failed;
+    std::printf("save %.2f s (%s, %.1f MB on the medium)\n", t, r == 1 ? "saved" : "FAILED",
+                (double)plat::FileSize("A:\\data1.lzh") / 1e6);
+  }
+  if (want("restore")) {
+    const double t0 = Now();
+    const int r = SysRestoreData(c);
+    const double t = Now() - t0;
+    if (r != 1) ++failed;
+    std::printf("restore %.2f s (%s)\n", t, r == 1 ? "restored" : "FAILED");
+  }
+  if (want("search")) {
+    KensakuCriteria k;
+    k.mode = 3;
+    k.text = "ビル";
+    const std::string out = std::string((const char*)GetWorkDrv()) + "temp.txt";
+    int found = 0;
+    const double t0 = Now();
+    const int hits = RunCabinetSearch(k, out, &found);
+    std::printf("search %.3f s (%d hits listed, %d found)\n", Now() - t0, hits, found);
+  }
+  for (const auto& b : boxes.boxes()) std::printf("box: %s\n", plat::SjisToUtf8(b.text).c_str());
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "make") == 0) return Make(fs::absolute(argv[2]).string(), std::atof(argv[3]));
+  if (argc >= 3 && std::strcmp(argv[1], "time") == 0)
+    return Time(fs::absolute(argv[2]).string(), argc >= 4 ? argv[3] : "");
+  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice time ROOT [backup|backup-quiet|save|restore|search]\n");
+  return 2;
+}
