@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <time.h>
 
@@ -110,7 +112,7 @@ void BM_PrintEstimateToPdf(benchmark::State& state) {
   e.stem = "E1";
   input.entries.push_back(e);
   int pages = 0;
-  double ms = 0;
+  std::vector<double> times;
   for (auto _ : state) {
     const double start = NowMs();
     driver.On(IDD_MITUPRN, [&](CDialog& d) {
@@ -123,9 +125,11 @@ void BM_PrintEstimateToPdf(benchmark::State& state) {
     CMituPrnDlg dlg;
     dlg.SetInput(input);
     dlg.DoModal();
-    ms += NowMs() - start;
+    times.push_back(NowMs() - start);
   }
-  const double perJob = ms / (double)state.iterations();
+  // The median job: one slowed down by the other work of a shared machine does not count.
+  std::sort(times.begin(), times.end());
+  const double perJob = times.empty() ? 0 : times[times.size() / 2];
   state.counters["pages"] = pages;
   state.counters["ms_per_page"] = pages > 0 ? perJob / pages : 0;
   g_jobs[(int)state.range(0)] = {perJob, pages};
@@ -138,7 +142,7 @@ void BM_PrintEstimateToPdf(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_PrintEstimateToPdf)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintEstimateToPdf)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 
