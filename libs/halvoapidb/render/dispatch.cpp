@@ -74,48 +74,55 @@ void Examine(QorvElemNode* n, std::vector<Entry>& out) {
 
 // Sorts the entries by height, stably: the order std::stable_sort gives with a.h < b.h.
 // The heights are sorted as integer keys, a digit at a time from the lowest; digits that
-// all keys share are passed over (heights of whole units leave most of them so).
+// all keys share are passed over (heights of whole units leave most of them so). While the
+// entries are sorted each key takes the place of its height, so that a big drawing's sort
+// needs no more than one second copy of the entries; the heights come back at the end (a
+// height of -0 as +0, an equal height).
 void SortByHeight(std::vector<Entry>& entries) {
-  const size_t n = entries.size();
-  std::vector<uint64_t> keys(n);
-  uint64_t all = ~uint64_t{0}, any = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double h = entries[i].h;
-    if (h != h) {  // a height that is not a number has no place in an order of keys
+  for (const Entry& e : entries)
+    if (e.h != e.h) {  // a height that is not a number has no place in an order of keys
       std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.h < b.h; });
       return;
     }
+  constexpr uint64_t kTop = uint64_t{1} << 63;
+  auto keyOf = [](const Entry& e) {
+    uint64_t k;
+    std::memcpy(&k, &e.h, sizeof k);
+    return k;
+  };
+  uint64_t all = ~uint64_t{0}, any = 0;
+  for (Entry& e : entries) {
+    double h = e.h;
     if (h == 0) h = 0;  // -0 and +0 are equal heights
     uint64_t bits;
     std::memcpy(&bits, &h, sizeof bits);
-    const uint64_t k = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
-    keys[i] = k;
+    const uint64_t k = bits >> 63 ? ~bits : bits | kTop;
+    std::memcpy(&e.h, &k, sizeof k);
     all &= k, any |= k;
   }
   const uint64_t varying = all ^ any;
   constexpr int kBits = 11;
   constexpr size_t kBins = size_t{1} << kBits;
-  std::vector<Entry> otherEntries;
-  std::vector<uint64_t> otherKeys;
+  std::vector<Entry> other;
   std::vector<size_t> at(kBins);
   for (int shift = 0; shift < 64; shift += kBits) {
     if (((varying >> shift) & (kBins - 1)) == 0) continue;  // every key has this digit
-    if (otherEntries.empty()) otherEntries.resize(n), otherKeys.resize(n);
+    if (other.empty()) other.resize(entries.size());
     std::fill(at.begin(), at.end(), 0);
-    for (uint64_t k : keys) ++at[(k >> shift) & (kBins - 1)];
+    for (const Entry& e : entries) ++at[(keyOf(e) >> shift) & (kBins - 1)];
     size_t sum = 0;
     for (size_t& a : at) {
       const size_t count = a;
       a = sum;
       sum += count;
     }
-    for (size_t i = 0; i < n; ++i) {
-      const size_t to = at[(keys[i] >> shift) & (kBins - 1)]++;
-      otherEntries[to] = entries[i];
-      otherKeys[to] = keys[i];
-    }
-    entries.swap(otherEntries);
-    keys.swap(otherKeys);
+    for (const Entry& e : entries) other[at[(keyOf(e) >> shift) & (kBins - 1)]++] = e;
+    entries.swap(other);
+  }
+  for (Entry& e : entries) {
+    const uint64_t k = keyOf(e);
+    const uint64_t bits = k & kTop ? k & ~kTop : ~k;
+    std::memcpy(&e.h, &bits, sizeof bits);
   }
 }
 
@@ -306,6 +313,7 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
   if (!set && ViewCandidates(rs, candidates, &skipped)) {
     entries.reserve(candidates.size());
     for (QorvElemNode* e : candidates) Examine(e, entries);
+    std::vector<QorvElemNode*>().swap(candidates);  // not needed while the entries are sorted
   } else {
     skipped = 0;
     entries.reserve(s->nodes.Used());
