@@ -45,31 +45,33 @@ bool RegionHeadHeight(QorvElemNode* head, double* h) {
   return found;
 }
 
-// Examines one element of the set for the height order.
-void Examine(QorvElemNode* n, std::vector<Entry>& out) {
+// Examines one element of the set for the height order: f(height, node) for it, or for
+// its members when it is a group.
+template <class F>
+void ExamineEach(QorvElemNode* n, F&& f) {
   const QorvElement& rec = n->rec;
   uint16_t kind = Kind(rec);
   if (IsGroupKind(kind)) {
     uint16_t sub = U16At(rec, QE_SUBKIND);
     double h;
-    if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) out.push_back(Entry{h, n});
+    if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) f(h, n);
     WalkMembers(n->store, n, [&](QorvElemNode* m) {
       const QorvElement& mr = m->rec;
       double mh;
       if (IsGroupKind(Kind(mr))) {
         // A nested head: a paint region is ordered itself; its members follow.
         uint16_t msub = U16At(mr, QE_SUBKIND);
-        if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) out.push_back(Entry{mh, m});
+        if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) f(mh, m);
         return;
       }
-      if (Kind(mr) == QORV_CPICTURE) out.push_back(Entry{0.0, m});
-      else if (ElementHeight(mr, &mh)) out.push_back(Entry{mh, m});
+      if (Kind(mr) == QORV_CPICTURE) f(0.0, m);
+      else if (ElementHeight(mr, &mh)) f(mh, m);
     });
     return;
   }
   double h;
-  if (kind == QORV_CPICTURE) out.push_back(Entry{0.0, n});
-  else if (ElementHeight(rec, &h)) out.push_back(Entry{h, n});
+  if (kind == QORV_CPICTURE) f(0.0, n);
+  else if (ElementHeight(rec, &h)) f(h, n);
 }
 
 // Sorts the entries by height, stably: the order std::stable_sort gives with a.h < b.h.
@@ -124,6 +126,46 @@ void SortByHeight(std::vector<Entry>& entries) {
     const uint64_t bits = k & kTop ? k & ~kTop : ~k;
     std::memcpy(&e.h, &bits, sizeof bits);
   }
+}
+
+// The nodes with a height from lo to hi in height order, those of one height in the order
+// of the walk (the order SortByHeight gives), when the elements have few heights (as a
+// drawing's layers give them): walk(f) calls f(height, node) for each in turn; the first
+// walk counts the nodes of each height, the second puts each straight in its place, so that
+// no list of heights and nodes is kept. False (nodes untouched) when there are more
+// heights than that.
+template <class Walk>
+bool CountedOrder(Walk&& walk, double lo, double hi, std::vector<QorvElemNode*>& nodes) {
+  constexpr size_t kMostHeights = 4096;
+  std::vector<double> heights;  // ascending, each once (-0 and +0 are one height)
+  std::vector<size_t> place;    // the nodes of each height, then where the next one goes
+  auto slot = [&](double h) { return (size_t)(std::lower_bound(heights.begin(), heights.end(), h) - heights.begin()); };
+  bool few = true;
+  walk([&](double h, QorvElemNode*) {
+    if (!few || !(h >= lo && h <= hi)) return;  // a height that is not a number is in no range
+    const size_t at = slot(h);
+    if (at == heights.size() || heights[at] != h) {
+      if (heights.size() == kMostHeights) {
+        few = false;
+        return;
+      }
+      heights.insert(heights.begin() + (std::ptrdiff_t)at, h);
+      place.insert(place.begin() + (std::ptrdiff_t)at, 0);
+    }
+    ++place[at];
+  });
+  if (!few) return false;
+  size_t sum = 0;
+  for (size_t& n : place) {
+    const size_t count = n;
+    n = sum;
+    sum += count;
+  }
+  nodes.assign(sum, nullptr);
+  walk([&](double h, QorvElemNode* n) {
+    if (h >= lo && h <= hi) nodes[place[slot(h)]++] = n;
+  });
+  return true;
 }
 
 void Progress(QorvRenderState& rs) {
@@ -305,38 +347,45 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
   if (!(stop > p->heightMax)) return;
   Store* s = StoreOf(rs.h);
   if (!s) return;
-  std::vector<Entry> entries;
   // A paint of the whole list visits what the view can show; the elements it leaves out
   // still count as painted.
   std::vector<QorvElemNode*> candidates;
   size_t skipped = 0;
-  if (!set && ViewCandidates(rs, candidates, &skipped)) {
-    entries.reserve(candidates.size());
-    for (QorvElemNode* e : candidates) Examine(e, entries);
-    std::vector<QorvElemNode*>().swap(candidates);  // not needed while the entries are sorted
-  } else {
-    skipped = 0;
-    entries.reserve(s->nodes.Used());
+  const bool viewed = !set && ViewCandidates(rs, candidates, &skipped);
+  if (!viewed) skipped = 0;
+  auto walk = [&](auto&& f) {
+    if (viewed) {
+      for (QorvElemNode* e : candidates) ExamineEach(e, f);
+      return;
+    }
     for (QorvElemNode* e = s->Node(rs.h->firstElem); e; e = s->Node(e->next)) {
       if (!set || (e->marks & set->bit)) {
-        Examine(e, entries);
+        ExamineEach(e, f);
         continue;
       }
       WalkMembers(s, e, [&](QorvElemNode* m) {
-        if ((m->marks & set->bit)) Examine(m, entries);
+        if ((m->marks & set->bit)) ExamineEach(m, f);
       });
     }
-  }
-  // A height that is not a number is in no range and has no place in an order: such an
-  // element is never painted, and left in it would leave the order of the others to chance.
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& en) { return en.h != en.h; }),
-                entries.end());
-  auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
-  if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
+  };
+  const double lo = p->heightMin, hi = p->heightMax;
   std::vector<QorvElemNode*> nodes;
-  nodes.reserve(entries.size());
-  for (const Entry& en : entries)
-    if (en.h >= p->heightMin && en.h <= p->heightMax) nodes.push_back(en.node);
+  if (!CountedOrder(walk, lo, hi, nodes)) {
+    std::vector<Entry> entries;
+    entries.reserve(viewed ? candidates.size() : s->nodes.Used());
+    walk([&](double h, QorvElemNode* n) { entries.push_back(Entry{h, n}); });
+    std::vector<QorvElemNode*>().swap(candidates);  // not needed while the entries are sorted
+    // A height that is not a number is in no range and has no place in an order: such an
+    // element is never painted, and left in it would leave the order of the others to chance.
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& en) { return en.h != en.h; }),
+                  entries.end());
+    auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
+    if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
+    nodes.reserve(entries.size());
+    for (const Entry& en : entries)
+      if (en.h >= lo && en.h <= hi) nodes.push_back(en.node);
+  }
+  std::vector<QorvElemNode*>().swap(candidates);
   PenState pen;
   PaintNodes(rs, &pen, nodes);
   p->paintedCount += (int32_t)skipped;
