@@ -147,8 +147,8 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   std::sort(ix.heights.begin(), ix.heights.end());
   std::sort(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(),
             [&](uint32_t a, uint32_t c) { return ix.items[a].size < ix.items[c].size; });
-  // About four items to a cell.
-  const int side = std::clamp((int)std::sqrt((double)count / 4), 1, 1024);
+  // About eight items to a cell: fewer cells that one item spans.
+  const int side = std::clamp((int)std::sqrt((double)count / 8), 1, 1024);
   ix.nx = ix.ny = side;
   ix.gx = l, ix.gy = b;
   ix.cw = r > l ? (r - l) / side : 1;
