@@ -31,56 +31,32 @@
 #include "varo4doc.h"
 #include "varo4ini.h"
 #include "varo4view.h"
+#include "../varo4_estimate.h"
 
 namespace {
 
 constexpr int kItems = 100;
 
-SheetRow Row(int kind, const char* name, double qty, double price, int slot = 0) {
-  SheetRow r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.kind = (uint16_t)kind;
-  r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
-  std::strcpy(r.name, name);
-  std::strcpy(r.spec, "VVF 2.0-3C");
-  std::strcpy(r.unit, "m");
-  r.takeoffQty = r.estimateQty = (float)qty;
-  r.unitPrice = price;
-  r.amount = qty * price;
-  r.childSlot = (uint8_t)slot;
-  return r;
-}
-
 struct Install {
   plat::test::TempSuite suite;
   std::string stem;
   Install() {
-    SetCwd();
-    SetSystemDrv("C:\\");
-    SetIniFolder();
-    Varo4StartParam.runMode = 1;
-    Varo4StartParam.mituKind = 1;
-    std::strcpy(Varo4StartParam.mituStem, "A0001");
-    std::string data = (const char*)GetDataDrv(1);
-    mymkdir(data.c_str());
-    stem = data + "A0001";
-    MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+    stem = MakeBenchEstimate(suite);
     auto l1 = std::make_unique<SheetBlock>();
     SheetInitial(l1.get());
     unsigned char loc1[kLocTableSize] = {}, loc2[kLocTableSize] = {};
     for (int i = 0; i < kItems; ++i) {
-      l1->rows[i] = Row(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
+      l1->rows[i] = BenchRow(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i, "VVF 2.0-3C");
       auto s = std::make_unique<SheetBlock>();
       SheetInitial(s.get());
-      for (int k = 0; k < 280; ++k) s->rows[k] = Row(k % 20 == 19 ? 16 : 3, ("材料" + std::to_string(k)).c_str(), 12.5, 1234.5);
+      for (int k = 0; k < 280; ++k)
+        s->rows[k] = BenchRow(k % 20 == 19 ? 16 : 3, ("材料" + std::to_string(k)).c_str(), 12.5, 1234.5, 0, "VVF 2.0-3C");
       WriteSheet2(nullptr, stem.c_str(), s.get(), i);
       loc1[i] = 1;
     }
     WriteSheet1(nullptr, stem.c_str(), l1.get());
     WriteLoc1(nullptr, stem.c_str(), loc1);
     WriteLoc2(nullptr, stem.c_str(), loc2);
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ULDRA_SOURCE_DIR) / "apps/varo4/res/bmp", suite.host("C:\\bmp"), fs::copy_options::recursive);
   }
   std::string Host(const char* ext) const { return plat::HostPath((stem + ext).c_str()); }
 };
@@ -140,20 +116,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
         ReadSheetAtr(nullptr, in.stem.c_str(), &atr);
         ReadLoc1(nullptr, in.stem.c_str(), loc);
         ReadSheet1(nullptr, in.stem.c_str(), sheet.get());
-        CVaro4Doc doc;
-        auto* view = new CVaro4View;
-        view->m_pDocument = &doc;
-        doc.m_fileName = "A0001";
-        doc.m_level = 1;
-        doc.LoadSheets(nullptr);
-        view->m_editRowsMode = 2;
-        view->m_lowerPane = 0;
-        view->m_clientW = 1920;
-        view->m_clientH = 1080;
-        view->RecalcLayout();
-        view->PaintAll(dc);
-        view->m_pDocument = nullptr;
-        delete view;
+        BenchSheet first(0);
+        first.view->PaintAll(dc);
       },
       [&] {
         PlainRead(in.Host(".dt1"), sheet.get(), sizeof *sheet, 1);

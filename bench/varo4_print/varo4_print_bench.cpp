@@ -26,22 +26,9 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"
+#include "../varo4_estimate.h"
 
 namespace {
-
-SheetRow Row(int kind, const char* name, double qty, double price, int slot = 0) {
-  SheetRow r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.kind = (uint16_t)kind;
-  r.flags = kRowVertical | kRowHorizontal | kRowExpense | kRowTax;
-  std::strcpy(r.name, name);
-  std::strcpy(r.unit, "m");
-  r.takeoffQty = r.estimateQty = (float)qty;
-  r.unitPrice = price;
-  r.amount = qty * price;
-  r.childSlot = (uint8_t)slot;
-  return r;
-}
 
 struct Install {
   plat::test::TempSuite suite;
@@ -68,12 +55,12 @@ struct Install {
     SheetInitial(l1.get());
     unsigned char t1[100] = {}, t2[100] = {};
     for (int i = 0; i < items; ++i) {
-      l1->rows[i] = Row(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
+      l1->rows[i] = BenchRow(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
       auto s = std::make_unique<SheetBlock>();
       SheetInitial(s.get());
       double sum = 0;
       for (int k = 0; k < 40; ++k) {
-        s->rows[k] = Row(1, ("配管材料" + std::to_string(k)).c_str(), k + 1, 1200);
+        s->rows[k] = BenchRow(1, ("配管材料" + std::to_string(k)).c_str(), k + 1, 1200);
         sum += s->rows[k].amount;
       }
       l1->rows[i].amount = sum;
