@@ -1,6 +1,6 @@
-// What the estimate benches share: rows of a sheet, a private installation with the
+// What the estimate benches share: rows of a sheet, and a private installation with the
 // screen bitmaps and an empty three-level estimate "A0001" of the first kind, which the
-// estimate program is set to open, and a new view of 1920 x 1080 on its level-1 sheet.
+// estimate program is set to open (bench/varo4_sheet.h has a view on it).
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -12,8 +12,6 @@
 #include "startparam.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
-#include "varo4doc.h"
-#include "varo4view.h"
 
 inline SheetRow BenchRow(int kind, const char* name, double qty, double price, int slot = 0, const char* spec = "") {
   SheetRow r;
@@ -46,29 +44,3 @@ inline std::string MakeBenchEstimate(plat::test::TempSuite& suite) {
   fs::copy(fs::path(ULDRA_SOURCE_DIR) / "apps/varo4/res/bmp", suite.host("C:\\bmp"), fs::copy_options::recursive);
   return stem;
 }
-
-// A document with the level-1 sheet of "A0001" loaded and a view without a window on it,
-// laid out as a client area of 1920 x 1080 in the given screen layout.
-struct BenchSheet {
-  CVaro4Doc doc;
-  CVaro4View* view;
-  explicit BenchSheet(int layout) {
-    view = new CVaro4View;
-    view->m_pDocument = &doc;
-    doc.m_fileName = "A0001";
-    doc.m_level = 1;
-    doc.LoadSheets(nullptr);
-    view->m_editRowsMode = 2;
-    view->m_lowerPane = 0;
-    view->m_screenLayout = layout;
-    view->m_clientW = 1920;
-    view->m_clientH = 1080;
-    view->RecalcLayout();
-  }
-  ~BenchSheet() {
-    view->m_pDocument = nullptr;
-    delete view;
-  }
-  BenchSheet(const BenchSheet&) = delete;
-  BenchSheet& operator=(const BenchSheet&) = delete;
-};

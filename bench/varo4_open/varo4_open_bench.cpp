@@ -31,7 +31,7 @@
 #include "varo4doc.h"
 #include "varo4ini.h"
 #include "varo4view.h"
-#include "../varo4_estimate.h"
+#include "../varo4_sheet.h"
 
 namespace {
 
