@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,8 +32,9 @@ namespace {
 struct Install {
   plat::test::TempSuite suite;
   std::string copies;
-  // items work items of 40 materials each: about two pages per item.
-  explicit Install(int items) {
+  // Estimates "E1" ... of the given numbers of work items of 40 materials each: about two
+  // pages per item.
+  explicit Install(std::initializer_list<int> sizes) {
     SetCwd();
     SetSystemDrv("C:\\");
     SetIniFolder();
@@ -49,27 +49,30 @@ struct Install {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     copies = std::string((const char*)GetWorkDrv()) + "PRNCOPY\\";
     mymkdir(copies.c_str());
-    const std::string base = copies + "E1";
-    MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 4);
-    auto l1 = std::make_unique<SheetBlock>();
-    SheetInitial(l1.get());
-    unsigned char t1[100] = {}, t2[100] = {};
-    for (int i = 0; i < items; ++i) {
-      l1->rows[i] = BenchRow(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
-      auto s = std::make_unique<SheetBlock>();
-      SheetInitial(s.get());
-      double sum = 0;
-      for (int k = 0; k < 40; ++k) {
-        s->rows[k] = BenchRow(1, ("配管材料" + std::to_string(k)).c_str(), k + 1, 1200);
-        sum += s->rows[k].amount;
+    int n = 0;
+    for (int items : sizes) {
+      const std::string base = copies + "E" + std::to_string(++n);
+      MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 4);
+      auto l1 = std::make_unique<SheetBlock>();
+      SheetInitial(l1.get());
+      unsigned char t1[100] = {}, t2[100] = {};
+      for (int i = 0; i < items; ++i) {
+        l1->rows[i] = BenchRow(21, ("工事" + std::to_string(i + 1)).c_str(), 1, 0, i);
+        auto s = std::make_unique<SheetBlock>();
+        SheetInitial(s.get());
+        double sum = 0;
+        for (int k = 0; k < 40; ++k) {
+          s->rows[k] = BenchRow(1, ("配管材料" + std::to_string(k)).c_str(), k + 1, 1200);
+          sum += s->rows[k].amount;
+        }
+        l1->rows[i].amount = sum;
+        WriteSheet2(nullptr, base.c_str(), s.get(), i);
+        t1[i] = 1;
       }
-      l1->rows[i].amount = sum;
-      WriteSheet2(nullptr, base.c_str(), s.get(), i);
-      t1[i] = 1;
+      WriteSheet1(nullptr, base.c_str(), l1.get());
+      WriteLoc1(nullptr, base.c_str(), t1);
+      WriteLoc2(nullptr, base.c_str(), t2);
     }
-    WriteSheet1(nullptr, base.c_str(), l1.get());
-    WriteLoc1(nullptr, base.c_str(), t1);
-    WriteLoc2(nullptr, base.c_str(), t2);
     plat::SetPdfFolder(plat::HostPath("C:\\PDF"));
     std::filesystem::create_directories(plat::HostPath("C:\\PDF"));
     SetPrnDrvIni(1, "PDF,winspool,PDF:");
@@ -83,53 +86,58 @@ double NowMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// Milliseconds per job and pages of the runs so far, by number of work items.
-std::map<int, std::pair<double, int>> g_jobs;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
-// The whole print command of the dialog: the print data built once, every page drawn to
-// the PDF printer. Run with 10 and 50 work items; the second run splits the time of a job
-// into its fixed part and its part per page from the two (the line through both points).
-void BM_PrintEstimateToPdf(benchmark::State& state) {
-  Install in((int)state.range(0));
+// The whole print command of the dialog on one estimate: the print data built once, every
+// page drawn to the PDF printer. Milliseconds; pages receives the estimate's pages.
+double PrintJob(const Install& in, const char* stem, int* pages) {
   plat::MessageBoxScript boxes;
   plat::test::DialogDriver driver;
   MituPrnInput input;
   input.copyFolder = in.copies;
   MituPrnEntry e;
-  e.stem = "E1";
+  e.stem = stem;
   input.entries.push_back(e);
-  int pages = 0;
-  std::vector<double> times;
+  const double start = NowMs();
+  driver.On(IDD_MITUPRN, [&](CDialog& d) {
+    auto& dlg = static_cast<CMituPrnDlg&>(d);
+    plat::PumpMessages();
+    *pages = dlg.m_PageCount;
+    plat::test::PressButton(dlg, IDC_MP_PRINT);
+    plat::test::PressButton(dlg, IDOK);
+  });
+  CMituPrnDlg dlg;
+  dlg.SetInput(input);
+  dlg.DoModal();
+  return NowMs() - start;
+}
+
+// Estimates of 10 and 50 work items printed in turn, a job of each per iteration; their
+// median jobs split the time of a job into its fixed part and its part per page (the line
+// through both points), so that the load of a shared machine weighs on both alike.
+void BM_PrintEstimateToPdf(benchmark::State& state) {
+  Install in({10, 50});
+  int small = 0, large = 0;
+  std::vector<double> smallMs, largeMs;
   for (auto _ : state) {
-    const double start = NowMs();
-    driver.On(IDD_MITUPRN, [&](CDialog& d) {
-      auto& dlg = static_cast<CMituPrnDlg&>(d);
-      plat::PumpMessages();
-      pages = dlg.m_PageCount;
-      plat::test::PressButton(dlg, IDC_MP_PRINT);
-      plat::test::PressButton(dlg, IDOK);
-    });
-    CMituPrnDlg dlg;
-    dlg.SetInput(input);
-    dlg.DoModal();
-    times.push_back(NowMs() - start);
+    smallMs.push_back(PrintJob(in, "E1", &small));
+    largeMs.push_back(PrintJob(in, "E2", &large));
   }
-  // The median job: one slowed down by the other work of a shared machine does not count.
-  std::sort(times.begin(), times.end());
-  const double perJob = times.empty() ? 0 : times[times.size() / 2];
-  state.counters["pages"] = pages;
-  state.counters["ms_per_page"] = pages > 0 ? perJob / pages : 0;
-  g_jobs[(int)state.range(0)] = {perJob, pages};
-  if (g_jobs.size() == 2) {
-    const auto& [small, large] = std::pair(g_jobs.begin()->second, g_jobs.rbegin()->second);
-    if (large.second > small.second) {
-      const double slope = (large.first - small.first) / (large.second - small.second);
-      state.counters["job_fixed_ms"] = small.first - slope * small.second;
-      state.counters["job_ms_per_page"] = slope;
-    }
+  const double a = Median(smallMs), b = Median(largeMs);
+  state.counters["pages_small"] = small;
+  state.counters["pages_large"] = large;
+  state.counters["job_small_ms"] = a;
+  state.counters["job_large_ms"] = b;
+  if (large > small) {
+    const double slope = (b - a) / (large - small);
+    state.counters["job_fixed_ms"] = a - slope * small;
+    state.counters["job_ms_per_page"] = slope;
   }
 }
-BENCHMARK(BM_PrintEstimateToPdf)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_PrintEstimateToPdf)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
