@@ -10,6 +10,7 @@ PKGS=(
   xvfb xauth openbox x11-utils poppler-utils lhasa
   libtiff-tools libtiff-dev
   xdotool libxcb1-dev
+  libcairo2-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -17,6 +17,7 @@
 #include "varo4doc.h"
 #include "varo4ini.h"
 #include "varo4view.h"
+#include "../varo4_sheet.h"
 
 namespace {
 
@@ -24,16 +25,7 @@ struct Install {
   plat::test::TempSuite suite;
   std::string stem;
   Install() {
-    SetCwd();
-    SetSystemDrv("C:\\");
-    SetIniFolder();
-    Varo4StartParam.runMode = 1;
-    Varo4StartParam.mituKind = 1;
-    std::strcpy(Varo4StartParam.mituStem, "A0001");
-    std::string data = (const char*)GetDataDrv(1);
-    mymkdir(data.c_str());
-    stem = data + "A0001";
-    MakeNewBigKoumoku(nullptr, stem.c_str(), nullptr, 4);
+    stem = MakeBenchEstimate(suite);
     auto s = std::make_unique<SheetBlock>();
     SheetInitial(s.get());
     for (int i = 0; i < 280; ++i) {
@@ -48,8 +40,6 @@ struct Install {
       r.amount = 15431;
     }
     WriteSheet1(nullptr, stem.c_str(), s.get());
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ULDRA_SOURCE_DIR) / "apps/varo4/res/bmp", suite.host("C:\\bmp"), fs::copy_options::recursive);
   }
 };
 
@@ -58,31 +48,9 @@ Install& TheInstall() {
   return install;
 }
 
-struct Sheet {
-  CVaro4Doc doc;
-  CVaro4View* view;
-  Sheet(int layout) {
-    view = new CVaro4View;
-    view->m_pDocument = &doc;
-    doc.m_fileName = "A0001";
-    doc.m_level = 1;
-    doc.LoadSheets(nullptr);
-    view->m_editRowsMode = 2;
-    view->m_lowerPane = 0;
-    view->m_screenLayout = layout;
-    view->m_clientW = 1920;
-    view->m_clientH = 1080;
-    view->RecalcLayout();
-  }
-  ~Sheet() {
-    view->m_pDocument = nullptr;
-    delete view;
-  }
-};
-
 void BM_FullRepaintLayout2(benchmark::State& state) {
   TheInstall();
-  Sheet s(2);
+  BenchSheet s(2);
   HDC dc = plat::CreateImageDC(1920, 1080);
   for (auto _ : state) s.view->PaintAll(dc);
   DeleteDC(dc);
@@ -91,7 +59,7 @@ BENCHMARK(BM_FullRepaintLayout2)->Unit(benchmark::kMillisecond);
 
 void BM_OneRowScroll(benchmark::State& state) {
   TheInstall();
-  Sheet s(0);
+  BenchSheet s(0);
   HDC dc = plat::CreateImageDC(1920, 1080);
   const int n = s.view->GetVisibleRows();
   for (auto _ : state) {
@@ -110,7 +78,7 @@ BENCHMARK(BM_OneRowScroll)->Unit(benchmark::kMillisecond);
 void BM_NewViewToFirstPaint(benchmark::State& state) {
   TheInstall();
   for (auto _ : state) {
-    Sheet s(0);
+    BenchSheet s(0);
     HDC dc = plat::CreateImageDC(1920, 1080);
     s.view->PaintAll(dc);
     DeleteDC(dc);

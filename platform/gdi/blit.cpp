@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 #include "gdi_impl.h"
 
 namespace plat::gdi {
@@ -226,13 +227,33 @@ QImage Stretch(const QImage& src, int w, int h, int mode) {
   if (mode == HALFTONE) return src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QImage out(w, h, QImage::Format_RGB32);
   int sw = src.width(), sh = src.height();
+  // The source columns of each destination column, worked out once for all rows.
+  std::vector<int> cols(2 * (size_t)w);
+  for (int x = 0; x < w; ++x) {
+    cols[2 * x] = (int)((long long)x * sw / w);
+    cols[2 * x + 1] = std::max(cols[2 * x] + 1, (int)((long long)(x + 1) * sw / w));
+  }
+  // 32-bit sources are read straight from their rows, as pixel() would give them.
+  const bool rgb32 = src.format() == QImage::Format_RGB32;
+  const bool direct = rgb32 || src.format() == QImage::Format_ARGB32;
+  const QRgb opaque = rgb32 ? 0xFF000000u : 0u;
+  uchar* const bits = out.bits();
+  const qsizetype stride = out.bytesPerLine();
+  int prev0 = -1, prev1 = -1;
   for (int y = 0; y < h; ++y) {
     int y0 = (int)((long long)y * sh / h), y1 = std::max(y0 + 1, (int)((long long)(y + 1) * sh / h));
-    QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+    QRgb* o = reinterpret_cast<QRgb*>(bits + y * stride);
+    // A row made of the same source rows as the one above is a copy of it.
+    if (y0 == prev0 && y1 == prev1) {
+      std::memcpy(o, bits + (y - 1) * stride, (size_t)w * sizeof(QRgb));
+      continue;
+    }
+    prev0 = y0, prev1 = y1;
+    const QRgb* row0 = direct ? reinterpret_cast<const QRgb*>(src.constScanLine(y0)) : nullptr;
     for (int x = 0; x < w; ++x) {
-      int x0 = (int)((long long)x * sw / w), x1 = std::max(x0 + 1, (int)((long long)(x + 1) * sw / w));
+      const int x0 = cols[2 * x], x1 = cols[2 * x + 1];
       if (mode == COLORONCOLOR || (x1 - x0 == 1 && y1 - y0 == 1)) {
-        o[x] = src.pixel(x0, y0);
+        o[x] = row0 ? (opaque | row0[x0]) : src.pixel(x0, y0);
         continue;
       }
       uint32_t acc = mode == WHITEONBLACK ? 0 : 0xFFFFFF;

@@ -26,16 +26,20 @@ struct ViewIndex {
   bool valid = false;
 
   // The elements of the list in their order; plain ones carry their item.
+#pragma pack(push, 4)
   struct Listed {
     QorvElemNode* node;
     int32_t item;  // index into items, or -1 for an element every view visits
   };
+#pragma pack(pop)
+  static_assert(sizeof(Listed) == 12);
   std::vector<Listed> list;
   std::vector<uint32_t> alwaysListed;  // positions in list of the elements every view visits
 
   enum : uint8_t { kLine, kPoint, kCircle, kEllipse };
   struct Item {
-    double x1, y1, x2, y2;  // extent of the geometry (left, bottom, right, top)
+    float x1, y1, x2, y2;   // extent of the geometry (left, bottom, right, top), rounded
+                            // outwards: the box takes in the geometry's own
     double size;            // points: the mark's size factor; lines: the larger size of
                             // their ends' shapes (0 without); ellipses: the longer half axis
     double height;
@@ -66,7 +70,8 @@ struct ViewIndex {
   // The list entry of each node, made when an element is first changed or deleted.
   std::unordered_map<const QorvElemNode*, uint32_t> entryOf;
 
-  // Scratch of a query: the stamp of the query that took an item last.
+  // Scratch of a query: the stamp of the query that took an item last (made by the first
+  // query; a view that visits every element makes none).
   std::vector<uint32_t> stamp;
   uint32_t stampNow = 0;
   // Scratch of a view: the places in list it visits (all 0 between views).

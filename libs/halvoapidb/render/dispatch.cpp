@@ -45,78 +45,127 @@ bool RegionHeadHeight(QorvElemNode* head, double* h) {
   return found;
 }
 
-// Examines one element of the set for the height order.
-void Examine(QorvElemNode* n, std::vector<Entry>& out) {
+// Examines one element of the set for the height order: f(height, node) for it, or for
+// its members when it is a group.
+template <class F>
+void ExamineEach(QorvElemNode* n, F&& f) {
   const QorvElement& rec = n->rec;
   uint16_t kind = Kind(rec);
   if (IsGroupKind(kind)) {
     uint16_t sub = U16At(rec, QE_SUBKIND);
     double h;
-    if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) out.push_back(Entry{h, n});
+    if (sub >= 100 && sub <= 103 && RegionHeadHeight(n, &h)) f(h, n);
     WalkMembers(n->store, n, [&](QorvElemNode* m) {
       const QorvElement& mr = m->rec;
       double mh;
       if (IsGroupKind(Kind(mr))) {
         // A nested head: a paint region is ordered itself; its members follow.
         uint16_t msub = U16At(mr, QE_SUBKIND);
-        if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) out.push_back(Entry{mh, m});
+        if (msub >= 100 && msub <= 103 && RegionHeadHeight(m, &mh)) f(mh, m);
         return;
       }
-      if (Kind(mr) == QORV_CPICTURE) out.push_back(Entry{0.0, m});
-      else if (ElementHeight(mr, &mh)) out.push_back(Entry{mh, m});
+      if (Kind(mr) == QORV_CPICTURE) f(0.0, m);
+      else if (ElementHeight(mr, &mh)) f(mh, m);
     });
     return;
   }
   double h;
-  if (kind == QORV_CPICTURE) out.push_back(Entry{0.0, n});
-  else if (ElementHeight(rec, &h)) out.push_back(Entry{h, n});
+  if (kind == QORV_CPICTURE) f(0.0, n);
+  else if (ElementHeight(rec, &h)) f(h, n);
 }
 
 // Sorts the entries by height, stably: the order std::stable_sort gives with a.h < b.h.
 // The heights are sorted as integer keys, a digit at a time from the lowest; digits that
-// all keys share are passed over (heights of whole units leave most of them so).
+// all keys share are passed over (heights of whole units leave most of them so). While the
+// entries are sorted each key takes the place of its height, so that a big drawing's sort
+// needs no more than one second copy of the entries; the heights come back at the end (a
+// height of -0 as +0, an equal height).
 void SortByHeight(std::vector<Entry>& entries) {
-  const size_t n = entries.size();
-  std::vector<uint64_t> keys(n);
-  uint64_t all = ~uint64_t{0}, any = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double h = entries[i].h;
-    if (h != h) {  // a height that is not a number has no place in an order of keys
+  for (const Entry& e : entries)
+    if (e.h != e.h) {  // a height that is not a number has no place in an order of keys
       std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.h < b.h; });
       return;
     }
+  constexpr uint64_t kTop = uint64_t{1} << 63;
+  auto keyOf = [](const Entry& e) {
+    uint64_t k;
+    std::memcpy(&k, &e.h, sizeof k);
+    return k;
+  };
+  uint64_t all = ~uint64_t{0}, any = 0;
+  for (Entry& e : entries) {
+    double h = e.h;
     if (h == 0) h = 0;  // -0 and +0 are equal heights
     uint64_t bits;
     std::memcpy(&bits, &h, sizeof bits);
-    const uint64_t k = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
-    keys[i] = k;
+    const uint64_t k = bits >> 63 ? ~bits : bits | kTop;
+    std::memcpy(&e.h, &k, sizeof k);
     all &= k, any |= k;
   }
   const uint64_t varying = all ^ any;
   constexpr int kBits = 11;
   constexpr size_t kBins = size_t{1} << kBits;
-  std::vector<Entry> otherEntries;
-  std::vector<uint64_t> otherKeys;
+  std::vector<Entry> other;
   std::vector<size_t> at(kBins);
   for (int shift = 0; shift < 64; shift += kBits) {
     if (((varying >> shift) & (kBins - 1)) == 0) continue;  // every key has this digit
-    if (otherEntries.empty()) otherEntries.resize(n), otherKeys.resize(n);
+    if (other.empty()) other.resize(entries.size());
     std::fill(at.begin(), at.end(), 0);
-    for (uint64_t k : keys) ++at[(k >> shift) & (kBins - 1)];
+    for (const Entry& e : entries) ++at[(keyOf(e) >> shift) & (kBins - 1)];
     size_t sum = 0;
     for (size_t& a : at) {
       const size_t count = a;
       a = sum;
       sum += count;
     }
-    for (size_t i = 0; i < n; ++i) {
-      const size_t to = at[(keys[i] >> shift) & (kBins - 1)]++;
-      otherEntries[to] = entries[i];
-      otherKeys[to] = keys[i];
-    }
-    entries.swap(otherEntries);
-    keys.swap(otherKeys);
+    for (const Entry& e : entries) other[at[(keyOf(e) >> shift) & (kBins - 1)]++] = e;
+    entries.swap(other);
   }
+  for (Entry& e : entries) {
+    const uint64_t k = keyOf(e);
+    const uint64_t bits = k & kTop ? k & ~kTop : ~k;
+    std::memcpy(&e.h, &bits, sizeof bits);
+  }
+}
+
+// The nodes with a height from lo to hi in height order, those of one height in the order
+// of the walk (the order SortByHeight gives), when the elements have few heights (as a
+// drawing's layers give them): walk(f) calls f(height, node) for each in turn; the first
+// walk counts the nodes of each height, the second puts each straight in its place, so that
+// no list of heights and nodes is kept. False (nodes untouched) when there are more
+// heights than that.
+template <class Walk>
+bool CountedOrder(Walk&& walk, double lo, double hi, std::vector<QorvElemNode*>& nodes) {
+  constexpr size_t kMostHeights = 4096;
+  std::vector<double> heights;  // ascending, each once (-0 and +0 are one height)
+  std::vector<size_t> place;    // the nodes of each height, then where the next one goes
+  auto slot = [&](double h) { return (size_t)(std::lower_bound(heights.begin(), heights.end(), h) - heights.begin()); };
+  bool few = true;
+  walk([&](double h, QorvElemNode*) {
+    if (!few || !(h >= lo && h <= hi)) return;  // a height that is not a number is in no range
+    const size_t at = slot(h);
+    if (at == heights.size() || heights[at] != h) {
+      if (heights.size() == kMostHeights) {
+        few = false;
+        return;
+      }
+      heights.insert(heights.begin() + (std::ptrdiff_t)at, h);
+      place.insert(place.begin() + (std::ptrdiff_t)at, 0);
+    }
+    ++place[at];
+  });
+  if (!few) return false;
+  size_t sum = 0;
+  for (size_t& n : place) {
+    const size_t count = n;
+    n = sum;
+    sum += count;
+  }
+  nodes.assign(sum, nullptr);
+  walk([&](double h, QorvElemNode* n) {
+    if (h >= lo && h <= hi) nodes[place[slot(h)]++] = n;
+  });
+  return true;
 }
 
 void Progress(QorvRenderState& rs) {
@@ -298,37 +347,45 @@ void PaintByHeight(QorvRenderState& rs, QorvMark* set) {
   if (!(stop > p->heightMax)) return;
   Store* s = StoreOf(rs.h);
   if (!s) return;
-  std::vector<Entry> entries;
   // A paint of the whole list visits what the view can show; the elements it leaves out
   // still count as painted.
   std::vector<QorvElemNode*> candidates;
   size_t skipped = 0;
-  if (!set && ViewCandidates(rs, candidates, &skipped)) {
-    entries.reserve(candidates.size());
-    for (QorvElemNode* e : candidates) Examine(e, entries);
-  } else {
-    skipped = 0;
-    entries.reserve(s->nodes.Used());
+  const bool viewed = !set && ViewCandidates(rs, candidates, &skipped);
+  if (!viewed) skipped = 0;
+  auto walk = [&](auto&& f) {
+    if (viewed) {
+      for (QorvElemNode* e : candidates) ExamineEach(e, f);
+      return;
+    }
     for (QorvElemNode* e = s->Node(rs.h->firstElem); e; e = s->Node(e->next)) {
       if (!set || (e->marks & set->bit)) {
-        Examine(e, entries);
+        ExamineEach(e, f);
         continue;
       }
       WalkMembers(s, e, [&](QorvElemNode* m) {
-        if ((m->marks & set->bit)) Examine(m, entries);
+        if ((m->marks & set->bit)) ExamineEach(m, f);
       });
     }
-  }
-  // A height that is not a number is in no range and has no place in an order: such an
-  // element is never painted, and left in it would leave the order of the others to chance.
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& en) { return en.h != en.h; }),
-                entries.end());
-  auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
-  if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
+  };
+  const double lo = p->heightMin, hi = p->heightMax;
   std::vector<QorvElemNode*> nodes;
-  nodes.reserve(entries.size());
-  for (const Entry& en : entries)
-    if (en.h >= p->heightMin && en.h <= p->heightMax) nodes.push_back(en.node);
+  if (!CountedOrder(walk, lo, hi, nodes)) {
+    std::vector<Entry> entries;
+    entries.reserve(viewed ? candidates.size() : s->nodes.Used());
+    walk([&](double h, QorvElemNode* n) { entries.push_back(Entry{h, n}); });
+    std::vector<QorvElemNode*>().swap(candidates);  // not needed while the entries are sorted
+    // A height that is not a number is in no range and has no place in an order: such an
+    // element is never painted, and left in it would leave the order of the others to chance.
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& en) { return en.h != en.h; }),
+                  entries.end());
+    auto lower = [](const Entry& a, const Entry& b) { return a.h < b.h; };
+    if (!std::is_sorted(entries.begin(), entries.end(), lower)) SortByHeight(entries);
+    nodes.reserve(entries.size());
+    for (const Entry& en : entries)
+      if (en.h >= lo && en.h <= hi) nodes.push_back(en.node);
+  }
+  std::vector<QorvElemNode*>().swap(candidates);
   PenState pen;
   PaintNodes(rs, &pen, nodes);
   p->paintedCount += (int32_t)skipped;

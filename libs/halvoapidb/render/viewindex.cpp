@@ -20,6 +20,19 @@ bool g_indexOn = true;
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// The box (left, bottom, right, top) as an item keeps it: in floats no smaller than the box.
+void SetBox(ViewIndex::Item* it, double l, double b, double r, double t) {
+  auto down = [](double v) {
+    float f = (float)v;
+    return (double)f > v ? std::nextafter(f, -HUGE_VALF) : f;
+  };
+  auto up = [](double v) {
+    float f = (float)v;
+    return (double)f < v ? std::nextafter(f, HUGE_VALF) : f;
+  };
+  it->x1 = down(l), it->y1 = down(b), it->x2 = up(r), it->y2 = up(t);
+}
+
 // The item of a plain element, or false for an element every view visits.
 bool Classify(const QorvElemNode* n, ViewIndex::Item* it) {
   if (IsMember(n)) return false;
@@ -30,13 +43,17 @@ bool Classify(const QorvElemNode* n, ViewIndex::Item* it) {
     const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
     return (t1 != 0 && t1 != kUnboundedEndCode) || (t2 != 0 && t2 != kUnboundedEndCode);
   };
-  auto around = [&](double d) { *it = ViewIndex::Item{x - d, y - d, x + d, y + d, 0, 0, 0, 0}; };
+  auto around = [&](double d) {
+    *it = ViewIndex::Item{};
+    SetBox(it, x - d, y - d, x + d, y + d);
+  };
   switch (Kind(e)) {
     case QORV_LINE: {
       const int t1 = e.b[QE_TERM1], t2 = e.b[QE_TERM2];
       if (t1 == kUnboundedEndCode || t2 == kUnboundedEndCode || t1 == 2 || t2 == 2) return false;
       const double x2 = F64(e, QE_X2), y2 = F64(e, QE_Y2);
-      *it = ViewIndex::Item{std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2), 0, 0, 0, 0};
+      *it = ViewIndex::Item{};
+      SetBox(it, std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
       // The larger size of the ends' shapes (a size of 0 or less draws them at size 1).
       auto size = [&](int kind, int at) {
         if (kind < 1 || kind > 13) return 0.0;
@@ -119,7 +136,8 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   for (size_t i = 0; i < count; ++i) {
     const ViewIndex::Item& it = ix.items[i];
     if (i == 0) l = it.x1, b = it.y1, r = it.x2, t = it.y2;
-    l = std::min(l, it.x1), b = std::min(b, it.y1), r = std::max(r, it.x2), t = std::max(t, it.y2);
+    l = std::min(l, (double)it.x1), b = std::min(b, (double)it.y1);
+    r = std::max(r, (double)it.x2), t = std::max(t, (double)it.y2);
     if (it.height == it.height) ix.heights.push_back(it.height);
     if (it.shape == ViewIndex::kEllipse) ix.ellipsesBySize.push_back((uint32_t)i);
     if (it.shape == ViewIndex::kPoint) ix.largestMark = std::max(ix.largestMark, it.size);
@@ -129,8 +147,8 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   std::sort(ix.heights.begin(), ix.heights.end());
   std::sort(ix.ellipsesBySize.begin(), ix.ellipsesBySize.end(),
             [&](uint32_t a, uint32_t c) { return ix.items[a].size < ix.items[c].size; });
-  // About four items to a cell.
-  const int side = std::clamp((int)std::sqrt((double)count / 4), 1, 1024);
+  // About eight items to a cell: fewer cells that one item spans.
+  const int side = std::clamp((int)std::sqrt((double)count / 8), 1, 1024);
   ix.nx = ix.ny = side;
   ix.gx = l, ix.gy = b;
   ix.cw = r > l ? (r - l) / side : 1;
@@ -165,7 +183,7 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
     for (int j = j0; j <= j1; ++j)
       for (int k = i0; k <= i1; ++k) ix.cellItems[fill[(size_t)j * side + k]++] = (uint32_t)i;
   }
-  ix.stamp.assign(count, 0);
+  ix.stamp.clear();
   ix.stampNow = 0;
   ix.liveItems = count;
   ix.valid = true;
@@ -205,6 +223,8 @@ void Meeting(ViewIndex& ix, double l, double b, double r, double t, Take take) {
 }
 
 void NewQuery(ViewIndex& ix) {
+  // Stamps are only compared with the query's own: any item without one has 0.
+  if (ix.stamp.size() < ix.items.size()) ix.stamp.resize(ix.items.size(), 0);
   if (++ix.stampNow == 0) {
     std::fill(ix.stamp.begin(), ix.stamp.end(), 0);
     ix.stampNow = 1;
@@ -410,8 +430,8 @@ void PlaceItem(ViewIndex& ix, uint32_t at) {
   if (ix.liveItems == 0) {
     ix.extent[0] = it.x1, ix.extent[1] = it.y1, ix.extent[2] = it.x2, ix.extent[3] = it.y2;
   } else {
-    ix.extent[0] = std::min(ix.extent[0], it.x1), ix.extent[1] = std::min(ix.extent[1], it.y1);
-    ix.extent[2] = std::max(ix.extent[2], it.x2), ix.extent[3] = std::max(ix.extent[3], it.y2);
+    ix.extent[0] = std::min(ix.extent[0], (double)it.x1), ix.extent[1] = std::min(ix.extent[1], (double)it.y1);
+    ix.extent[2] = std::max(ix.extent[2], (double)it.x2), ix.extent[3] = std::max(ix.extent[3], (double)it.y2);
   }
   ix.items.push_back(it);
   ix.stamp.push_back(0);

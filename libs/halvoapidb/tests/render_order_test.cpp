@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "plat/window.h"
 #include "plat/wnd.h"
@@ -115,6 +117,26 @@ TEST(Order, SameAsTheLiteralRounds) {
   std::vector<long> expect;
   for (QorvElemNode* n : LiteralRounds(&t.db.h, t.p.heightMin, t.p.heightMax)) expect.push_back(idOf[n]);
   EXPECT_EQ(expect.size(), (size_t)(id - 1));
+  EXPECT_EQ(PaintedIds(t), expect);
+}
+
+// A drawing of more heights than layers give (thousands, some shared, zero of either
+// sign): the order is still that of a stable sort by height.
+TEST(Order, ManyHeightsInTheOrderOfAStableSort) {
+  constexpr int kLines = 6000;
+  Paint t(kLines + 100, 200);
+  std::srand(11);
+  std::vector<std::pair<double, long>> made;
+  for (long id = 1; id <= kLines; ++id) {
+    double z = (std::rand() % 9000) - 4500 + ((std::rand() % 3) == 0 ? 0.25 : 0);
+    if (id % 1000 == 0) z = id % 2000 ? -0.0 : 0.0;
+    t.Add(Tagged((int)id, z));
+    made.emplace_back(z, id);
+  }
+  t.Draw();
+  std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<long> expect;
+  for (const auto& m : made) expect.push_back(m.second);
   EXPECT_EQ(PaintedIds(t), expect);
 }
 

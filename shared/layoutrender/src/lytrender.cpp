@@ -279,10 +279,11 @@ void CLytRender::SaveFreeFrames() {
   // Turning the pages saves the same frames again and again: a work file that holds them
   // already is left as it is. Otherwise a work file that cannot be made keeps nothing;
   // it goes through a temporary file so that a failed write never leaves half a file to
-  // read back.
+  // read back. The work folder is this run's own and cleared when it ends, so the file is
+  // not flushed to the disk.
   if (!WorkFileHolds(path, n, freeFrames)) {
     plat::AtomicFile f(path, true);
-    if (f.ok() && WriteLayoutFileContents(f.stream(), n, freeFrames) == 1) f.Commit();
+    if (f.ok() && WriteLayoutFileContents(f.stream(), n, freeFrames) == 1 && f.Close()) f.Publish();
   }
   // The frames stay on the page with their line breaks.
   for (int i = 0; i < n; ++i) freeFrames[i].text.Replace("<CE>", "\r\n");

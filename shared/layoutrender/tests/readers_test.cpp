@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "render_fixture.h"
+#include "plat/faultinject.h"
 #include "plat/filestamp.h"
 
 namespace {
@@ -121,6 +122,35 @@ TEST_F(Readers, AWorkFileThatHoldsTheFramesIsNotRewritten) {
   ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
   ASSERT_EQ(1, r.freeFrameCount);
   EXPECT_EQ(r.freeFrames[0].text, "変更");
+}
+
+// The work files are this run's scratch: saving them flushes nothing to the disk, and a
+// save whose write or rename fails keeps the file as it was, never half of the new one.
+TEST_F(Readers, WorkFilesAreSavedWithoutASyncAndWholeOrNotAtAll) {
+  CLytRender r;
+  r.KeepFreeFrames();
+  ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+  AddFrame(r, "一");
+  {
+    plat::test::FileFault count;
+    ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+    EXPECT_EQ(0, count.Count(plat::test::FileStep::Sync));
+  }
+  const std::string file = FrameDir() + "表紙縦.lyt";
+  const std::string saved = Get(file);
+  ASSERT_NE(std::string::npos, saved.find("一"));
+  for (plat::test::FileStep step : {plat::test::FileStep::Write, plat::test::FileStep::Rename}) {
+    SCOPED_TRACE(plat::test::FileStepName(step));
+    ASSERT_EQ(1, r.ReadHyoushiLayout(1, 1, 0));
+    ASSERT_EQ(1, r.freeFrameCount);
+    r.freeFrames[0].text = "二";
+    {
+      plat::test::FileFault fail(step, 1);
+      ASSERT_EQ(1, r.ReadJoukenLayout(1, 1, 0));
+      EXPECT_TRUE(fail.Fired());
+    }
+    EXPECT_EQ(saved, Get(file));
+  }
 }
 
 TEST_F(Readers, WithoutKeepingNoWorkFileAndTheFramesStay) {
