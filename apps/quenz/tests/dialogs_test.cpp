@@ -270,6 +270,19 @@ TEST_F(QuenzDialogs, ExtendedLayoutOptions) {
   EXPECT_EQ(IniText(), before);
 }
 
+// Runs a handler with its nth allocation failing; fired says (also when the failure left
+// the handler as an exception) whether that allocation came.
+template <class Handler>
+auto FailingAt(long nth, bool& fired, Handler&& handler) {
+  plat::test::AllocationFailure fail(nth);
+  struct Note {
+    plat::test::AllocationFailure& f;
+    bool& fired;
+    ~Note() { fired = f.Fired(); }
+  } note{fail, fired};
+  return handler();
+}
+
 // Opening the dialog fails at each allocation of its initialisation in turn: it ends as
 // cancelled and the settings stay as they were; never does 設定 store half-read values
 // (an emptied tax name).
@@ -278,13 +291,7 @@ class FailingExLayoutOptDlg : public CExLayoutOptDlg {
   explicit FailingExLayoutOptDlg(long nth) : nth_(nth) {}
   bool fired = false;
   BOOL OnInitDialog() override {
-    plat::test::AllocationFailure fail(nth_);
-    struct Note {
-      plat::test::AllocationFailure& f;
-      bool& fired;
-      ~Note() { fired = f.Fired(); }
-    } note{fail, fired};
-    return CExLayoutOptDlg::OnInitDialog();
+    return FailingAt(nth_, fired, [this] { return CExLayoutOptDlg::OnInitDialog(); });
   }
  private:
   long nth_;
@@ -327,15 +334,7 @@ class FailingOkExLayoutOptDlg : public CExLayoutOptDlg {
  public:
   explicit FailingOkExLayoutOptDlg(long nth) : nth_(nth) {}
   bool fired = false;
-  void OnOK() override {
-    plat::test::AllocationFailure fail(nth_);
-    struct Note {
-      plat::test::AllocationFailure& f;
-      bool& fired;
-      ~Note() { fired = f.Fired(); }
-    } note{fail, fired};
-    CExLayoutOptDlg::OnOK();
-  }
+  void OnOK() override { FailingAt(nth_, fired, [this] { CExLayoutOptDlg::OnOK(); }); }
  private:
   long nth_;
 };
