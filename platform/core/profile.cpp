@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -105,6 +106,7 @@ struct Batched {
 };
 struct BatchState {
   int depth = 0;
+  bool abandoned = false;   // a batch of the run was left by an exception
   std::vector<Batched> files;
 };
 BatchState& Batch() {
@@ -689,17 +691,30 @@ const char* ProfileDefaultFolder() {
   return folder.c_str();
 }
 
-ProfileWriteBatch::ProfileWriteBatch() { ++Batch().depth; }
+ProfileWriteBatch::ProfileWriteBatch() : uncaught_(std::uncaught_exceptions()) { ++Batch().depth; }
 
 bool ProfileScopeActive() { return Batch().depth > 0 || ReadCache().depth > 0; }
 
 ProfileWriteBatch::~ProfileWriteBatch() {
   BatchState& b = Batch();
+  if (std::uncaught_exceptions() > uncaught_) b.abandoned = true;
   if (--b.depth > 0) return;
   std::vector<Batched> files;
   files.swap(b.files);
-  for (const Batched& f : files)
-    if (f.dirty) Counted(SaveFile(f.suitePath, f.doc, f.createFolder));
+  const bool abandoned = b.abandoned;
+  b.abandoned = false;
+  if (abandoned) return;
+  for (const Batched& f : files) {
+    if (!f.dirty) continue;
+    BOOL ok = FALSE;
+    try {
+      ok = SaveFile(f.suitePath, f.doc, f.createFolder);
+    } catch (...) {
+      // Out of memory on the way: the rewrite goes through a temporary file, so the file
+      // is as it was.
+    }
+    Counted(ok);
+  }
 }
 
 ProfileReadCache::ProfileReadCache() { ++ReadCache().depth; }

@@ -76,9 +76,11 @@ long AllocationFailure::Counted() const { return t_count; }
 
 long SweepAllocationFailures(const std::function<void()>& reset,
                              const std::function<void()>& command,
-                             const std::function<void(long nth, bool threw)>& check, long limit) {
+                             const std::function<void(long nth, bool threw)>& check, long limit,
+                             long every) {
+  if (every < 1) every = 1;
   long failed = 0;
-  for (long nth = 1; nth <= limit; ++nth) {
+  for (long nth = 1, run = 1; run <= limit; nth += every, ++run) {
     reset();
     bool threw = false;
     bool fired = false;

@@ -1,6 +1,8 @@
 // The settings program's small dialogs as the user drives them, from their commands where
 // a command opens them: colours, layout options, history edit, symbol groups, extended
 // layout options, material categories and the printer merge entries.
+#include <new>
+
 #include "dlg_color.h"
 #include "dlg_exlayoutopt.h"
 #include "dlg_prnmerge.h"
@@ -268,6 +270,19 @@ TEST_F(QuenzDialogs, ExtendedLayoutOptions) {
   EXPECT_EQ(IniText(), before);
 }
 
+// Runs a handler with its nth allocation failing; fired says (also when the failure left
+// the handler as an exception) whether that allocation came.
+template <class Handler>
+auto FailingAt(long nth, bool& fired, Handler&& handler) {
+  plat::test::AllocationFailure fail(nth);
+  struct Note {
+    plat::test::AllocationFailure& f;
+    bool& fired;
+    ~Note() { fired = f.Fired(); }
+  } note{fail, fired};
+  return handler();
+}
+
 // Opening the dialog fails at each allocation of its initialisation in turn: it ends as
 // cancelled and the settings stay as they were; never does 設定 store half-read values
 // (an emptied tax name).
@@ -276,13 +291,7 @@ class FailingExLayoutOptDlg : public CExLayoutOptDlg {
   explicit FailingExLayoutOptDlg(long nth) : nth_(nth) {}
   bool fired = false;
   BOOL OnInitDialog() override {
-    plat::test::AllocationFailure fail(nth_);
-    struct Note {
-      plat::test::AllocationFailure& f;
-      bool& fired;
-      ~Note() { fired = f.Fired(); }
-    } note{fail, fired};
-    return CExLayoutOptDlg::OnInitDialog();
+    return FailingAt(nth_, fired, [this] { return CExLayoutOptDlg::OnInitDialog(); });
   }
  private:
   long nth_;
@@ -314,6 +323,81 @@ TEST_F(QuenzDialogs, ExtendedLayoutOptionsThatFailToOpenChangeNothing) {
     EXPECT_EQ(IniText(), before);
     ASSERT_EQ(boxes_->boxes().size(), 1u);
     driver_.reset();   // the unused action goes
+    driver_ = std::make_unique<plat::test::DialogDriver>();
+  }
+  EXPECT_GT(failed, 0);
+}
+
+// 了解 fails at each allocation of its storing in turn: the settings file then holds all of
+// the dialog's settings or none of them, and a failed 了解 never ends the dialog as OK.
+class FailingOkExLayoutOptDlg : public CExLayoutOptDlg {
+ public:
+  explicit FailingOkExLayoutOptDlg(long nth) : nth_(nth) {}
+  bool fired = false;
+  void OnOK() override { FailingAt(nth_, fired, [this] { CExLayoutOptDlg::OnOK(); }); }
+ private:
+  long nth_;
+};
+
+TEST_F(QuenzDialogs, ExtendedLayoutOptionsThatFailToStoreStoreNothing) {
+  Settings("[SHOUKEI]\r\nNAME=小計\r\nFORM=0\r\n[CHUUKEI]\r\nNAME=中計\r\nFORM=0\r\n"
+           "[NEBIKI]\r\nFORM=0\r\n[MAEKIN]\r\nFORM=0\r\n[KEIHI]\r\nFORM=0\r\n"
+           "[TAX]\r\nNAME=消費税\r\nRITU=8\r\nFORM=0\r\nDISP=1\r\n");
+  Open();
+  const std::string before = IniText();
+  // Every setting of the dialog changed: the captions, and each position to 2 (規格左 is
+  // out of the reminders' reach).
+  auto fill = [](CDialog& d) {
+    plat::test::SetControlText(d, IDC_ELO_SHOUKEI, "S");
+    plat::test::SetControlText(d, IDC_ELO_CHUUKEI, "C");
+    plat::test::SetControlText(d, IDC_ELO_GOUKEI, "G");
+    plat::test::SetControlText(d, IDC_ELO_RUIKEI, "R");
+    for (int base : {IDC_ELO_KEI, IDC_ELO_NEBIKI, IDC_ELO_TAX, IDC_ELO_MAEKIN, IDC_ELO_KEIHI}) {
+      for (int v = 0; v <= 9; ++v) plat::test::SetCheck(d, base + v, 0);
+      plat::test::SetCheck(d, base + 2, 1);
+    }
+    // The failure comes out of the press (the test's press is the outermost handler);
+    // the dialog stays open and the driver, having no more to do, cancels it.
+    try {
+      plat::test::PressButton(d, IDOK);
+    } catch (const std::bad_alloc&) {
+    }
+  };
+  auto wholeAfter = [&] {
+    const struct {
+      int (*get)(char*, int*);
+      const char* name;
+    } rows[] = {{GetShoukeiIni, "S"}, {GetChuukeiIni, "C"}, {GetGoukeiIni, "G"}, {GetRuikeiIni, "R"}};
+    for (const auto& row : rows) {
+      char name[100] = {};
+      int form = -1;
+      row.get(name, &form);
+      if (form != 2 || std::string(name) != row.name) return false;
+    }
+    char tax[100] = {};
+    int rate = 0, taxForm = 0, disp = 0;
+    GetTaxIni(tax, &rate, &taxForm, &disp);
+    return GetNebikiIni() == 2 && GetMaekinIni() == 2 &&
+           GetKeihiIni() == 2 && taxForm == 2 && rate == 8 && std::string(tax) == "消費税";
+  };
+  // Storing makes a few thousand allocations (each setting reads and parses the file):
+  // every 13th is made to fail, a prime not to fall into step with the settings' loops.
+  long failed = 0;
+  for (long nth = 1; nth < 20000; nth += 13) {
+    SCOPED_TRACE(nth);
+    driver_->On(IDD_EXLAYOUTOPT, fill);
+    boxes_->Clear();
+    FailingOkExLayoutOptDlg dlg(nth);
+    const INT_PTR r = dlg.DoModal();
+    if (!dlg.fired) {
+      EXPECT_EQ(r, IDOK);
+      EXPECT_TRUE(wholeAfter()) << IniText();
+      break;
+    }
+    ++failed;
+    EXPECT_EQ(r, IDCANCEL) << "a failed 了解 leaves the dialog open; the driver then cancels it";
+    ASSERT_EQ(IniText(), before);
+    driver_.reset();
     driver_ = std::make_unique<plat::test::DialogDriver>();
   }
   EXPECT_GT(failed, 0);

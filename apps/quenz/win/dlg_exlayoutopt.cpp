@@ -81,25 +81,36 @@ void CExLayoutOptDlg::OnOK() {
     wsprintf(text, "%sの規格部には入力しないようにして下さい。", what);
     MessageBox(m_hWnd, text, "注意", MB_OK);
   };
+  // Every field is read and every reminder given before the first setting is written.
   const int kei = Position(IDC_ELO_KEI);
   remind(kei, "小計/中計/合計/累計");
   CString captions[4];
   for (int i = 0; i < 4; ++i) GetDlgItemText(kCaptions[i], captions[i]);
-  SetShoukeiIni(captions[0].c_str(), kei);
-  SetChuukeiIni(captions[1].c_str(), kei);
-  SetGoukeiIni(captions[2].c_str(), kei);
-  SetRuikeiIni(captions[3].c_str(), kei);
   const int nebiki = Position(IDC_ELO_NEBIKI);
   remind(nebiki, "値引き");
-  SetNebikiIni(nebiki);
   const int tax = Position(IDC_ELO_TAX);
   remind(tax, "消費税");
-  SetTaxIni(m_taxName.c_str(), m_taxRate, tax, -1);
   const int maekin = Position(IDC_ELO_MAEKIN);
   remind(maekin, "前金");
-  SetMaekinIni(maekin);
   const int keihi = Position(IDC_ELO_KEIHI);
   remind(keihi, "経費");
-  SetKeihiIni(keihi);
+  // The settings are written as one: a failure on the way leaves the file as it was.
+  plat::TakeFailedProfileWrites();
+  {
+    plat::ProfileWriteBatch batch;
+    SetShoukeiIni(captions[0].c_str(), kei);
+    SetChuukeiIni(captions[1].c_str(), kei);
+    SetGoukeiIni(captions[2].c_str(), kei);
+    SetRuikeiIni(captions[3].c_str(), kei);
+    SetNebikiIni(nebiki);
+    SetTaxIni(m_taxName.c_str(), m_taxRate, tax, -1);
+    SetMaekinIni(maekin);
+    SetKeihiIni(keihi);
+  }
+  if (plat::TakeFailedProfileWrites() != 0) {
+    // Nothing was stored: the dialog stays, for another try or 取消.
+    MessageBox(m_hWnd, "設定の保存に失敗しました。", "確認", MB_OK);
+    return;
+  }
   EndDialog(IDOK);
 }

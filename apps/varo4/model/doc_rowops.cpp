@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "doc_util.h"
+#include "estimaterollback.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
 #include "plat/msgbox.h"
@@ -19,6 +20,18 @@ const char kCannot[] = "操作できません。";
 const char kConfirm[] = "確認";
 
 bool HasChild(int kind) { return kind == 21 || kind == 31; }
+
+// A row command with the estimate held, put back should the command fail on the way. An
+// estimate that cannot be read to be held is left alone: the command is refused.
+template <class Command>
+int Guarded(CVaro4Doc* doc, Command&& command) {
+  try {
+    return WithRollback(doc, command);
+  } catch (const EstimateUnreadable&) {
+    doc->ShowMessage(kCannot, kConfirm);
+    return 0;
+  }
+}
 }  // namespace
 
 int CVaro4Doc::GetLastRow(const SheetBlock* sheet) const {
@@ -89,29 +102,31 @@ int CVaro4Doc::DeleteRowsImpl(HWND wnd, int first, int last, int shift, bool ask
   // A deletion the user declines leaves no snapshot: undo then takes back the operation
   // before it.
   if (ask && RangeHasItem(m_cur, f, l) && !AskDeleteItems(wnd)) return 0;
-  if (snapshot) SaveUndo();
-
-  std::string base = BasePath();
-  const char* b = base.c_str();
-  if (Varo4StartParam.tanpyou != 1) {
-    auto child = std::make_unique<SheetBlock>();
-    for (int i = f; i <= l; ++i) {
-      const SheetRow& r = m_cur->rows[i];
-      if (r.childSlot >= kLocTableSize) continue;
-      if (m_level == 1 && r.kind == 21) {
-        if (ReadSheet2(wnd, b, child.get(), r.childSlot) == 1) {
-          for (const SheetRow& c : child->rows)
-            if (c.kind == 31 && c.childSlot < kLocTableSize) DeleteSheet3(wnd, b, c.childSlot);
+  // The child sheets go one by one: a failure on the way puts them and the rows back.
+  return Guarded(this, [&] {
+    if (snapshot) SaveUndo();
+    std::string base = BasePath();
+    const char* b = base.c_str();
+    if (Varo4StartParam.tanpyou != 1) {
+      auto child = std::make_unique<SheetBlock>();
+      for (int i = f; i <= l; ++i) {
+        const SheetRow& r = m_cur->rows[i];
+        if (r.childSlot >= kLocTableSize) continue;
+        if (m_level == 1 && r.kind == 21) {
+          if (ReadSheet2(wnd, b, child.get(), r.childSlot) == 1) {
+            for (const SheetRow& c : child->rows)
+              if (c.kind == 31 && c.childSlot < kLocTableSize) DeleteSheet3(wnd, b, c.childSlot);
+          }
+          DeleteSheet2(wnd, b, r.childSlot);
+        } else if (m_level == 2 && r.kind == 31) {
+          DeleteSheet3(wnd, b, r.childSlot);
         }
-        DeleteSheet2(wnd, b, r.childSlot);
-      } else if (m_level == 2 && r.kind == 31) {
-        DeleteSheet3(wnd, b, r.childSlot);
       }
     }
-  }
-  DeleteRowRange(m_cur, f, l, shift);
-  SaveSheets(wnd, m_level);
-  return 1;
+    DeleteRowRange(m_cur, f, l, shift);
+    SaveSheets(wnd, m_level);
+    return 1;
+  });
 }
 
 bool CVaro4Doc::ReadSourceSheet(HWND wnd, int level, int block, SheetBlock* out) {
@@ -285,12 +300,15 @@ int CVaro4Doc::CopyRows(HWND wnd, int target, int first, int last, int srcLevel,
       MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
       return 0;
     }
-    SaveUndo();
-    if (snapshotTaken) *snapshotTaken = 1;
-    // The source rows are read again after the snapshot's save.
-    auto src = std::make_unique<SheetBlock>();
-    std::memcpy(src.get(), m_cur, sizeof(SheetBlock));
-    return CopyLevel(wnd, src.get(), target, first, last);
+    // The child sheets are copied one by one: a failure on the way puts the estimate back.
+    return Guarded(this, [&] {
+      SaveUndo();
+      if (snapshotTaken) *snapshotTaken = 1;
+      // The source rows are read again after the snapshot's save.
+      auto src = std::make_unique<SheetBlock>();
+      std::memcpy(src.get(), m_cur, sizeof(SheetBlock));
+      return CopyLevel(wnd, src.get(), target, first, last);
+    });
   }
   auto src = std::make_unique<SheetBlock>();
   if (!ReadSourceSheet(wnd, srcLevel, srcBlock, src.get())) return 0;
@@ -299,9 +317,11 @@ int CVaro4Doc::CopyRows(HWND wnd, int target, int first, int last, int srcLevel,
     MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
     return 0;
   }
-  SaveUndo();
-  if (snapshotTaken) *snapshotTaken = 1;
-  int r = CopyLevel(wnd, src.get(), target, first, last);
+  const int r = Guarded(this, [&] {
+    SaveUndo();
+    if (snapshotTaken) *snapshotTaken = 1;
+    return CopyLevel(wnd, src.get(), target, first, last);
+  });
   if (r == 0) MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
   return r;
 }
@@ -359,28 +379,32 @@ int CVaro4Doc::MoveRows(HWND wnd, int target, int first, int last, int srcLevel,
   }
   // Asked before anything changes.
   if (RangeHasItem(src.get(), f, l) && !AskDeleteItems(wnd)) return 0;
-  SaveUndo();
-  int r = CopyLevel(wnd, src.get(), target, first, last);
-  if (r == 0) {
-    MessageBox(wnd, "移動する領域がありません。", kConfirm, MB_OK);
-    return 0;
-  }
-  double amount = 0, amount2 = 0, cost = 0;
-  GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
-  SaveSheets(wnd, m_level);
+  // Rows copied into this sheet, then deleted from the other: a failure between the two,
+  // or inside either, puts both sheets and their child sheets back.
+  return Guarded(this, [&] {
+    SaveUndo();
+    int r = CopyLevel(wnd, src.get(), target, first, last);
+    if (r == 0) {
+      MessageBox(wnd, "移動する領域がありません。", kConfirm, MB_OK);
+      return 0;
+    }
+    double amount = 0, amount2 = 0, cost = 0;
+    GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
+    SaveSheets(wnd, m_level);
 
-  int level = m_level, cur = m_curBlock, parent = m_parentBlock;
-  m_level = srcLevel;
-  m_curBlock = srcBlock;
-  m_parentBlock = srcParentBlock;
-  LoadSheets(wnd);
-  DeleteRowsImpl(wnd, first, last, keepGap == 1 ? 0 : 1, false, false);
-  GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
-  SaveSheets(wnd, m_level);
+    int level = m_level, cur = m_curBlock, parent = m_parentBlock;
+    m_level = srcLevel;
+    m_curBlock = srcBlock;
+    m_parentBlock = srcParentBlock;
+    LoadSheets(wnd);
+    DeleteRowsImpl(wnd, first, last, keepGap == 1 ? 0 : 1, false, false);
+    GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
+    SaveSheets(wnd, m_level);
 
-  m_level = level;
-  m_curBlock = cur;
-  m_parentBlock = parent;
-  LoadSheets(wnd);
-  return 1;
+    m_level = level;
+    m_curBlock = cur;
+    m_parentBlock = parent;
+    LoadSheets(wnd);
+    return 1;
+  });
 }

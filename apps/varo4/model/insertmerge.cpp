@@ -229,10 +229,6 @@ int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scop
     MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
     return 0;
   }
-  // What can fail before the first change: the estimate as it is now is held, and put
-  // back should the insertion fail on the way (out of memory while merging the rows into
-  // an already emptied sheet), so that no half-inserted sheet can be saved.
-  EstimateRollback before(doc);
   const std::string dest = doc->BasePath();
   std::string from = srcBase;
   const bool self = append != 1 && plat::SjisFoldAscii(srcBase) == plat::SjisFoldAscii(dest);
@@ -241,12 +237,16 @@ int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scop
     if (self)
       for (const char* ext : {".dt2", ".dt3"}) DeleteFile((from + ext).c_str());
   };
+  // The estimate as it is now is held, and put back should the insertion fail on the way
+  // (out of memory while merging the rows into an already emptied sheet), so that no
+  // half-inserted sheet can be saved.
   int r = 0;
   try {
-    r = MergeIntoDoc(doc, owner, srcBase, dest, from, self, src.get(), append, items, materials,
-                     lower, taxAllowed);
+    r = WithRollback(doc, [&] {
+      return MergeIntoDoc(doc, owner, srcBase, dest, from, self, src.get(), append, items,
+                          materials, lower, taxAllowed);
+    });
   } catch (...) {
-    before.PutBack();
     dropCopies();
     throw;
   }

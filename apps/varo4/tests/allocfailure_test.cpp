@@ -53,18 +53,32 @@ class FailingCommand : public DocTest {
   }
 };
 
-TEST_F(FailingCommand, AnInsertionLeavesTheEstimateAsBeforeOrWhollyChanged) {
+TEST_F(FailingCommand, ACommandLeavesTheEstimateAsBeforeOrWhollyChanged) {
   // Deleting item rows is confirmed twice: yes.
   plat::SetMessageBoxAnswerer([](const plat::MessageBoxRecord&) { return IDYES; });
   WriteSource();
   const std::string src = data + "B0001";
+  // Each run writes the estimate afresh and the commands make one to four thousand
+  // allocations each, so they are sampled: only every `every`th allocation (a prime, not to
+  // fall into step with a loop) is made to fail, keeping the whole sweep well under a minute.
   struct Case {
     const char* name;
     int level;
+    long every;
     std::function<void(CVaro4Doc*)> command;
   } cases[] = {
-      {"another estimate replaces the sheet, with its detail sheets", 1,
+      {"another estimate replaces the sheet, with its detail sheets", 1, 29,
        [&](CVaro4Doc* d) { InsertSheetIntoDoc(d, nullptr, src.c_str(), 1, 0, 0, 0, 1, 1, 1, 1); }},
+      {"an item row with its detail sheets copied within the sheet", 1, 19,
+       [](CVaro4Doc* d) { d->CopyRows(nullptr, 3, 0, 0, 1, 0, nullptr); }},
+      {"item rows of the top sheet copied into a detail sheet", 2, 19,
+       [](CVaro4Doc* d) { d->CopyRows(nullptr, 3, 0, 1, 1, 0, nullptr); }},
+      {"an item row deleted with its detail sheets", 1, 23,
+       [](CVaro4Doc* d) { d->DeleteRows(nullptr, 0, 0, 1); }},
+      {"an item row and a material deleted from a detail sheet", 2, 23,
+       [](CVaro4Doc* d) { d->DeleteRows(nullptr, 1, 2, 1); }},
+      {"an item row of the top sheet moved into a detail sheet", 2, 29,
+       [](CVaro4Doc* d) { d->MoveRows(nullptr, 3, 1, 1, 1, 0, -1, 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,7 +94,8 @@ TEST_F(FailingCommand, AnInsertionLeavesTheEstimateAsBeforeOrWhollyChanged) {
           const State s = Now();
           if (!(s == before) && !(s == after) && ++mixtures <= 3)
             ADD_FAILURE() << "allocation " << nth << " failing left a half-changed estimate";
-        });
+        },
+        20000, c.every);
     EXPECT_GT(runs, 0);
     EXPECT_EQ(mixtures, 0) << "of " << runs << " failing allocations";
   }

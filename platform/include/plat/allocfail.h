@@ -24,9 +24,11 @@ class AllocationFailure {
 // puts the fixture back; after each run check(nth, threw) looks at what the run left,
 // threw saying whether the failure came out of command as an exception (nth is 0 for the
 // last run, which failed nothing). Returns the number of runs in which an allocation failed.
+// every > 1 samples a command that makes thousands of allocations: the 1st, the
+// (1+every)th, the (1+2*every)th and so on fail.
 long SweepAllocationFailures(const std::function<void()>& reset,
                              const std::function<void()>& command,
                              const std::function<void(long nth, bool threw)>& check,
-                             long limit = 20000);
+                             long limit = 20000, long every = 1);
 
 }  // namespace plat::test

@@ -46,13 +46,18 @@ const char* ProfileDefaultFolder();  // suite path of the Windows folder (config
 
 // While one lives on a thread, that thread's writes to a profile file are gathered and
 // the file is rewritten once when the last one ends (reads on the thread see the gathered
-// values meanwhile): a run of settings written together costs one rewrite, not one each.
+// values meanwhile): a run of settings written together costs one rewrite, not one each,
+// and lands whole or not at all. A batch left by an exception (also one of an inner batch)
+// writes nothing of the run; a rewrite that cannot be made counts as a failed write.
 class ProfileWriteBatch {
  public:
   ProfileWriteBatch();
   ~ProfileWriteBatch();
   ProfileWriteBatch(const ProfileWriteBatch&) = delete;
   ProfileWriteBatch& operator=(const ProfileWriteBatch&) = delete;
+
+ private:
+  int uncaught_;
 };
 
 // While one lives on a thread, each profile file that thread reads is read and parsed
