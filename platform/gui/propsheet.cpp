@@ -18,6 +18,8 @@ struct SheetImpl {
   QPointer<QTabBar> tabs;
   QPointer<QStackedWidget> stack;
   QPointer<QPushButton> apply;
+  // A page failed to set itself up: the sheet is ending cancelled and applies nothing.
+  bool failed = false;
 };
 }  // namespace
 
@@ -138,17 +140,27 @@ BOOL CPropertySheet::SetActivePage(int index) {
     return FALSE;
   }
   CPropertyPage* page = pages_[(size_t)index];
-  if (!page->m_hWnd) {
-    HWND h = CreateDialogWindow(page, page->TemplateId(), this, true, impl->stack);
-    if (!h) return FALSE;
-    Win* pw = Find(h);
-    pw->style &= ~WS_VISIBLE;
-    impl->stack->addWidget(pw->widget);
-    Deliver(pw, WM_INITDIALOG, 0, 0);
-  }
-  if (!page->OnSetActive()) {
+  try {
+    if (!page->m_hWnd) {
+      HWND h = CreateDialogWindow(page, page->TemplateId(), this, true, impl->stack);
+      if (!h) return FALSE;
+      Win* pw = Find(h);
+      pw->style &= ~WS_VISIBLE;
+      impl->stack->addWidget(pw->widget);
+      Deliver(pw, WM_INITDIALOG, 0, 0, Dispatch::ToCaller);
+    }
+    if (!page->OnSetActive()) {
+      if (impl->tabs) { impl->tabs->blockSignals(true); impl->tabs->setCurrentIndex(active_); impl->tabs->blockSignals(false); }
+      return FALSE;
+    }
+  } catch (...) {
+    // The page's fields are half filled: the page goes and the sheet ends cancelled, so
+    // that no OK or apply takes them. The failure goes on to be reported.
+    if (page->m_hWnd) DestroyTree(page->m_hWnd);
     if (impl->tabs) { impl->tabs->blockSignals(true); impl->tabs->setCurrentIndex(active_); impl->tabs->blockSignals(false); }
-    return FALSE;
+    impl->failed = true;
+    EndDialog(IDCANCEL);
+    throw;
   }
   active_ = index;
   if (Win* pw = Find(page->m_hWnd)) {
@@ -160,6 +172,7 @@ BOOL CPropertySheet::SetActivePage(int index) {
 }
 
 BOOL CPropertySheet::PressOK() {
+  if (PlatSheetAccess::Impl(this)->failed) return FALSE;
   CPropertyPage* cur = GetActivePage();
   if (cur && cur->m_hWnd && !cur->OnKillActive()) return FALSE;
   for (CPropertyPage* p : pages_)
@@ -182,6 +195,7 @@ BOOL CPropertySheet::OnCommand(UINT id, UINT code) {
   if (id == IDOK) { PressOK(); return TRUE; }
   if (id == IDCANCEL) { PressCancel(); return TRUE; }
   if (id == 0x3021 /* the apply button */) {
+    if (PlatSheetAccess::Impl(this)->failed) return TRUE;
     CPropertyPage* cur = GetActivePage();
     if (cur && cur->m_hWnd && !cur->OnKillActive()) return TRUE;
     for (CPropertyPage* p : pages_) if (p->m_hWnd) { p->OnOK(); p->OnApply(); }
@@ -253,13 +267,31 @@ INT_PTR CPropertySheet::DoModal() {
   lay->addLayout(row);
   QObject::connect(ok, &QPushButton::clicked, ok, [h] { ::SendMessage(h, WM_COMMAND, IDOK, 0); });
   QObject::connect(cancel, &QPushButton::clicked, cancel, [h] { ::SendMessage(h, WM_COMMAND, IDCANCEL, 0); });
-  QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this](int i) { SetActivePage(i); });
+  QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this, h](int i) {
+    // A click on a tab: nothing of a page's failure may unwind the toolkit's code.
+    try {
+      SetActivePage(i);
+    } catch (...) {
+      ReportHandlerFailure(std::current_exception(), WM_NOTIFY, h);
+    }
+  });
   Bind(win, dlg, dlg);
   RegisterTopLevel(win);
   active_ = -1;
-  OnInitDialog();
-  int start = startPage_ < pages_.size() ? (int)startPage_ : 0;
-  if (!SetActivePage(start)) SetActivePage(0);
+  impl->failed = false;
+  try {
+    OnInitDialog();
+    int start = startPage_ < pages_.size() ? (int)startPage_ : 0;
+    if (!SetActivePage(start)) SetActivePage(0);
+  } catch (...) {
+    // A sheet or first page that failed to set itself up is never shown: it ends cancelled.
+    std::exception_ptr failure = std::current_exception();
+    if (Find(h)) DestroyTree(h);
+    m_hWnd = nullptr;
+    active_ = -1;
+    ReportHandlerFailure(failure, WM_INITDIALOG, h);
+    return IDCANCEL;
+  }
   // The layout gives the sheet the size it is shown at before it is centred by it.
   lay->activate();
   CenterWindow(parent);

@@ -1,6 +1,7 @@
 // Property sheets: pages are made when first shown, a page that fails its check stays
 // current, and OK runs OnOK of the pages that were shown only.
 #include <gtest/gtest.h>
+#include <new>
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/messages.h"
@@ -98,6 +99,72 @@ TEST(PropertySheet, CancelRunsNoOk) {
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(p1.oks + p2.oks, 0);
   EXPECT_EQ(p1.inits, 0);
+}
+
+// A page that fails to set itself up leaves its fields half filled: the sheet ends
+// cancelled, the user is told, and neither OK nor apply takes any page's fields.
+class FailingPage : public Page {
+ public:
+  FailingPage(UINT id, bool inInit) : Page(id), inInit_(inInit) {}
+  BOOL OnInitDialog() override {
+    Page::OnInitDialog();
+    if (inInit_) throw std::bad_alloc();
+    return TRUE;
+  }
+  BOOL OnSetActive() override {
+    if (!inInit_) throw std::bad_alloc();
+    return TRUE;
+  }
+ private:
+  bool inInit_;
+};
+
+TEST(PropertySheet, APageThatFailsToSetItselfUpEndsTheSheetCancelled) {
+  struct Case {
+    const char* name;
+    bool inInit;      // OnInitDialog throws; else OnSetActive
+    bool firstPage;   // the page shown first fails; else the second when it is chosen
+  } cases[] = {
+      {"first page's init", true, true},
+      {"first page's activation", false, true},
+      {"second page's init", true, false},
+      {"second page's activation", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::MessageBoxScript boxes;
+    plat::test::DialogDriver driver;
+    Page good(IDD_P1);
+    FailingPage bad(IDD_P2, c.inInit);
+    CPropertySheet sheet("Settings");
+    bool threw = false;
+    if (c.firstPage) {
+      sheet.AddPage(&bad);
+      sheet.AddPage(&good);
+      // Were the sheet shown after all, OK would be pressed on it.
+      driver.On(IDD_P2, [&](CDialog&) { plat::test::PressSheetOK(sheet); });
+    } else {
+      sheet.AddPage(&good);
+      sheet.AddPage(&bad);
+      driver.On(IDD_P1, [&](CDialog&) {
+        try {
+          plat::test::SelectSheetPage(sheet, 1);
+        } catch (const std::bad_alloc&) {
+          threw = true;
+        }
+        ::SendMessage(sheet.m_hWnd, WM_COMMAND, 0x3021, 0);
+        plat::test::PressSheetOK(sheet);
+      });
+    }
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(good.oks + bad.oks, 0);
+    // Shown first, the failure is told at once; chosen later, it goes on to the caller's
+    // handler (here the test) that reports it.
+    EXPECT_EQ(boxes.boxes().size(), c.firstPage ? 1u : 0u);
+    EXPECT_EQ(threw, !c.firstPage);
+    EXPECT_EQ(sheet.m_hWnd, nullptr);
+    EXPECT_EQ(bad.m_hWnd, nullptr);
+  }
 }
 
 // Escape and Enter while a combo box shows its list close the list only (Enter takes the
