@@ -2,7 +2,10 @@
 // Return or a dialog ended with Escape closes on the press; the key's repeats, while it is
 // still held, and its release then arrive at the window under it, where a repeated Return
 // would press the focused button again (and start the very command the box ended).
-// They are dropped there.
+// They are dropped there. The X server repeats a held key as a release and a press with one
+// time stamp; the toolkit marks such a pair as a repeat only when both have arrived
+// together, so a pair it did not mark is known by its time stamp and kept with the window
+// the key was pressed in.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -27,21 +30,38 @@ class KeyOwnerFilter : public QObject {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || !Answers(k->key())) return false;
     QWidget* top = w->window();
-    const bool press = e->type() == QEvent::KeyPress && !k->isAutoRepeat();
+    bool press = e->type() == QEvent::KeyPress && !k->isAutoRepeat();
     const bool release = e->type() == QEvent::KeyRelease && !k->isAutoRepeat();
     if (press) {
-      held_[k->key()] = top;
-      return false;
+      auto let = let_.find(k->key());
+      if (let != let_.end() && let->second.time == k->timestamp() && k->timestamp() != 0) {
+        // The press half of a repeat: the key is still held by its window.
+        held_[k->key()] = let->second.owner;
+        press = false;
+      }
+      let_.erase(k->key());
+      if (press) {
+        held_[k->key()] = top;
+        return false;
+      }
     }
     auto it = held_.find(k->key());
     if (it == held_.end()) return false;   // pressed before we looked: nothing to judge
     const bool elsewhere = it->second != top;   // also when that window is gone
-    if (release) held_.erase(it);
+    if (release) {
+      let_[k->key()] = {it->second, k->timestamp()};
+      held_.erase(it);
+    }
     return elsewhere;
   }
 
  private:
+  struct Let {
+    QPointer<QWidget> owner;
+    quint64 time = 0;
+  };
   std::map<int, QPointer<QWidget>> held_;
+  std::map<int, Let> let_;   // the last release of each key, until the next press
 };
 
 }  // namespace

@@ -3,12 +3,17 @@
 // tagged figures and lines of the drawing and writes the totals file as it closes, and the
 // cabinet shows the totals (126), places them (127) into the level-1 sheet and shows the
 // estimate's new amount. Also run on a private X server under a window manager, where the
-// CAD program's window shows (scripts/with-wm).
+// CAD program's window shows (scripts/with-wm), and where a user's clicks and held keys
+// take the 電気 totals of the drawing dialog through 集計挿入 and 挿入方法.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "gavrin3/calk.h"
@@ -20,7 +25,10 @@
 #include "cadmaster.h"
 #include "inserthouhoudlg.h"
 #include "plat/files.h"
+#include "plat/profile.h"
 #include "plat/testsupport.h"
+#include "plat/uitest.h"
+#include "plat/xdotest.h"
 #include "shuukeidlg.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings_general.h"
@@ -140,6 +148,247 @@ TEST_F(CadRoadTest, TheCadProgramsTotalsGoIntoTheEstimateAndItsAmount) {
   EXPECT_DOUBLE_EQ(sheet->rows[1].amount, 3000.0);
   // The drawer's amount is the estimate's new total: the two rows, 3,500 yen.
   EXPECT_DOUBLE_EQ(S().hik.rec[0].kingaku, 3500.0);
+}
+
+// ---- the same road as a user takes it, under a window manager -----------------------------
+
+// The user at the screen: a timer on the window thread sees which window has the keyboard
+// and answers it with the X server's mouse and keys: xdotool runs, one command after the
+// other, without being waited for, so that what it sends arrives while the dialog's own
+// loop runs. What to do is asked of `answer` with the window's title and how often that
+// window has come up, again after its commands have run; no command waits.
+class ScreenUser {
+ public:
+  using Commands = std::vector<std::vector<std::string>>;
+  using Answer = std::function<Commands(const std::string& title, int visit, HWND window)>;
+  ScreenUser(plat::test::ProgramOwner& programs, HWND timerWindow, Answer answer)
+      : programs_(programs), timerWindow_(timerWindow), answer_(std::move(answer)) {
+    current_ = this;
+    ::SetTimer(timerWindow_, kTimer, 50, &ScreenUser::Tick);
+  }
+  ~ScreenUser() {
+    ::KillTimer(timerWindow_, kTimer);
+    current_ = nullptr;
+  }
+  int Visits(const std::string& title) const {
+    auto it = visits_.find(title);
+    return it == visits_.end() ? 0 : it->second;
+  }
+  // A click in the middle of a dialog's control.
+  static std::vector<std::string> ClickAt(HWND dialog, int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+    return {"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+            "click", "1"};
+  }
+
+ private:
+  static constexpr uintptr_t kTimer = 0x5151;
+  static void Tick(HWND, UINT, uintptr_t, DWORD) {
+    if (current_) current_->Step();
+  }
+  void Step() {
+    if (busy_ > 0) {
+      if (programs_.WaitForExit(busy_, 0) == -1) return;
+      busy_ = 0;
+    }
+    if (!queue_.empty()) {
+      static const std::string tool = plat::test::FindOnPath("xdotool");
+      std::vector<std::string> args = queue_.front();
+      queue_.erase(queue_.begin());
+      args.insert(args.begin(), tool);
+      busy_ = programs_.Start(args);
+      // Once the last has run, the window is asked again.
+      if (queue_.empty()) acted_ = false;
+      return;
+    }
+    HWND active = ::GetActiveWindow();
+    char text[200] = {};
+    if (active) ::GetWindowText(active, text, sizeof text);
+    const std::string title = text;
+    if (active != last_) {
+      last_ = active;
+      if (active) ++visits_[title];
+      acted_ = false;
+    }
+    if (!active || acted_) return;
+    queue_ = answer_(title, visits_[title], active);
+    acted_ = !queue_.empty();
+  }
+  static inline ScreenUser* current_ = nullptr;
+  plat::test::ProgramOwner& programs_;
+  HWND timerWindow_;
+  Answer answer_;
+  std::map<std::string, int> visits_;
+  Commands queue_;
+  HWND last_ = nullptr;
+  bool acted_ = false;
+  int busy_ = 0;
+};
+
+class CadRoadByHand : public CadRoadTest {
+ protected:
+  void SetUp() override {
+    CadRoadTest::SetUp();
+    if (IsSkipped()) return;
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (!xdo_.available()) GTEST_SKIP() << "needs xdotool";
+    // Real dialogs and boxes, answered by the user's keys and clicks.
+    driver_.reset();
+    boxes_.reset();
+    // The CAD program notes each start before it runs.
+    starts_ = Host("C:\\CAD\\starts");
+    const std::string main = Host("C:\\CAD\\main");
+    std::filesystem::remove(main);
+    {
+      std::ofstream f(main);
+      // Under its own name, from which the stand-in takes the CAD folder.
+      f << "#!/bin/bash\necho start >> '" << starts_ << "'\nexec -a \"$0\" '" << CadStandIn() << "' \"$@\"\n";
+    }
+    chmod(main.c_str(), 0755);
+    MakeCabinet();
+    ASSERT_NO_FATAL_FAILURE(MakeCadPricedMaster());
+    Varo3Program().cad = 1;
+    Varo3Program().cadNo = 0;
+    SetVeskoIni("C:\\CAD\\", 1);
+    WritePrivateProfileString("SYSTEM", "種別電気", "1", IniFilePath().c_str());
+    Open();
+    ::ShowWindow(frameHwnd_, SW_SHOW);
+    ::SetForegroundWindow(frameHwnd_);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    ClickTan(3);
+    ledger_ = view_->m_daichou.get();
+    ASSERT_NE(ledger_, nullptr);
+    ::SendMessage(ledger_->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_CAD, 0);
+    ASSERT_EQ(ledger_->GetOpenKind(), 1);
+  }
+  int CadStarts() {
+    std::ifstream f(starts_);
+    int n = 0;
+    for (std::string line; std::getline(f, line);) ++n;
+    return n;
+  }
+  // A click of the X server's mouse on the first estimate; the drawing session runs
+  // inside it, driven by `user`, until the user closes the drawing dialog.
+  void ClickFirstEstimate(const ScreenUser::Answer& answer) {
+    ScreenUser user(programs_, ledger_->m_hWnd, answer);
+    RECT r{};
+    ::GetWindowRect(ledger_->m_panes[0].m_hWnd, &r);
+    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                          std::to_string((r.top + r.bottom) / 2), "click", "1"}));
+    const bool closed = plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      char title[100] = {};
+      if (HWND active = ::GetActiveWindow()) ::GetWindowText(active, title, sizeof title);
+      return user.Visits(kZumenTitle) >= 1 && std::string(title) == "見積一覧";
+    }, 120000);
+    visits_ = {{kZumenTitle, user.Visits(kZumenTitle)}, {kTotalsTitle, user.Visits(kTotalsTitle)},
+               {kInsertTitle, user.Visits(kInsertTitle)}};
+    ASSERT_TRUE(closed) << "the drawing session did not end";
+  }
+  // Drawing 1 chosen, then 電気.
+  static ScreenUser::Commands ChooseDrawingOneAndTotal(HWND w) {
+    return {ScreenUser::ClickAt(w, IDC_ZF_SLOT1), ScreenUser::ClickAt(w, IDC_ZF_DENKI)};
+  }
+  // A key held down long enough for the X server to repeat it, as a user's can be.
+  static std::vector<std::string> HeldKey(const std::string& key) {
+    return {"keydown", key, "sleep", "1.5", "keyup", key};
+  }
+  int Level1Rows() {
+    auto sheet = std::make_unique<SheetBlock>();
+    if (ReadSheet1(nullptr, HikStemPath(0).c_str(), sheet.get()) != 1) return -1;
+    int n = 0;
+    for (const auto& row : sheet->rows) n += row.kind != 0;
+    return n;
+  }
+  static constexpr const char* kZumenTitle = "図面ﾌｧｲﾙの選択";
+  static constexpr const char* kTotalsTitle = "集計挿入";
+  static constexpr const char* kInsertTitle = "挿入方法";
+  std::map<std::string, int> visits_;
+  CDaichouWnd* ledger_ = nullptr;
+  std::string starts_;
+  plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
+};
+
+// One 集計 of drawing 1 from the drawing dialog: the CAD program runs once, 集計挿入 and
+// 挿入方法 come up once, and however 挿入方法 is left (了解 with a click or a held Return,
+// 取消, a held Escape) it goes and the drawing dialog is back with the keyboard, where 取消
+// ends the session. A held key repeats (the X server's own repeat) after the window it
+// was pressed in has gone.
+TEST_F(CadRoadByHand, OneTotalsRunsTheCadProgramOnceAndInsertsOnce) {
+  ASSERT_NO_FATAL_FAILURE(SaveDrawing(HikStemPath(0) + "-1.rzf"));
+  struct Case {
+    const char* how;
+    int rows;   // level-1 rows after it: the two totals, or none
+  };
+  const Case cases[] = {{"了解", 2}, {"Return", 2}, {"取消", 0}, {"Escape", 0}};
+  int rowsBefore = 0, startsBefore = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string how = c.how;
+    bool totalled = false, left = false;
+    std::map<std::string, int> answered;   // the visit of each window answered last
+    ClickFirstEstimate([&](const std::string& title, int visit, HWND w) -> ScreenUser::Commands {
+      if (answered[title] == visit) return {};
+      answered[title] = visit;
+      if (title == kZumenTitle && !totalled) {
+        totalled = true;
+        return ChooseDrawingOneAndTotal(w);
+      }
+      // Back from 挿入方法 (not on the way to it, while the CAD program runs).
+      if (title == kZumenTitle) {
+        if (left) return {ScreenUser::ClickAt(w, IDCANCEL)};
+        answered[title] = 0;
+        return {};
+      }
+      if (title == kTotalsTitle) return {ScreenUser::ClickAt(w, visit == 1 ? IDOK : IDCANCEL)};
+      if (title == kInsertTitle) {
+        left = true;
+        if (visit > 1) return {{"key", "Escape"}};
+        ScreenUser::Commands a = {ScreenUser::ClickAt(w, 260)};   // 全項目
+        if (how == "了解" || how == "取消") a.push_back(ScreenUser::ClickAt(w, how == "了解" ? IDOK : IDCANCEL));
+        else a.push_back(HeldKey(how));
+        return a;
+      }
+      return {};
+    });
+    EXPECT_EQ(CadStarts() - startsBefore, 1) << "CAD program starts";
+    EXPECT_EQ(visits_[kTotalsTitle], 1) << "集計挿入 shown";
+    EXPECT_EQ(visits_[kInsertTitle], 1) << "挿入方法 shown";
+    const int rows = Level1Rows();
+    EXPECT_EQ(rows - rowsBefore, c.rows) << "rows inserted";
+    rowsBefore = rows;
+    startsBefore = CadStarts();
+  }
+}
+
+// Nothing counted in the drawing: a held Return on "集計する材料はありません。" closes the box
+// and the CAD program is not started again.
+TEST_F(CadRoadByHand, ReturnOnNothingToTotalStartsNothingMore) {
+  {
+    qorv_rec::TestDrawing d(50);
+    ASSERT_TRUE(d.ok());
+    d.Line(0, 60, -30, 2, nullptr);
+    int32_t status = 0;
+    ASSERT_EQ(1, QorvSaveFileOfRZX((HikStemPath(0) + "-1.rzf").c_str(), d.handle(), &status));
+  }
+  bool totalled = false;
+  ClickFirstEstimate([&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title == kZumenTitle && !totalled) {
+      totalled = true;
+      ScreenUser::Commands a = ChooseDrawingOneAndTotal(w);
+      // The box, once it is up.
+      a.push_back({"search", "--sync", "--name", plat::test::ExactTitlePattern("集計")});
+      a.push_back(HeldKey("Return"));
+      a.push_back(ScreenUser::ClickAt(w, IDCANCEL));
+      return a;
+    }
+    return {};
+  });
+  EXPECT_EQ(CadStarts(), 1) << "CAD program starts";
+  EXPECT_EQ(visits_[kTotalsTitle], 0);
+  EXPECT_EQ(Level1Rows(), 0);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 // Typing in the estimate window while its palettes are open, under a window manager (the
 // test runs on a private X server with openbox, scripts/with-wm; headless it is skipped):
 // the palettes never take the keyboard, so Return through 単位 keeps the unit and digits
-// typed with the calculator open reach the cell.
+// typed with the calculator open reach the cell; the box that says the estimate was saved
+// shows its whole caption and goes on Return, with the calculator and the counter up.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "wmestwindow.h"
+#include "plat/app.h"
 #include "plat/keys.h"
+#include "plat/msgbox.h"
 #include "plat/uitest.h"
+#include "plat/xdotest.h"
 #include "sheetedit.h"
+#include "tirnel3/param.h"
 #include "tirnel3/smallmst.h"
 
 CVaro4App theApp;
@@ -63,6 +69,82 @@ TEST_F(PaletteKeys, ReturnThroughTheUnitKeepsItAndDigitsReachThePrice) {
   EXPECT_EQ(plat::test::TypeKey(VK_RETURN, "\r"), view_->m_pCellEdit->m_hWnd);
   plat::PumpMessages(20);
   EXPECT_DOUBLE_EQ(1250, Row(0).unitPrice);
+}
+
+// 保存 during a cell edit with the calculator and the counter up: the real box comes up
+// with its whole caption, and the user's Return closes it and leaves the keys with the cell.
+TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  auto s = Blank();
+  s->rows[0] = VRow(1, "ケーブル", 1, 100);
+  OpenWith(s.get());
+  ASSERT_NE(view_, nullptr);
+  std::strcpy(Varo4StartParam.hikStem, "H0001");
+  Varo4StartParam.hikIndex = 0;
+  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+  view_->m_palShown[0] = 1;   // the counter
+  view_->m_palShown[1] = 1;   // the calculator
+  ::ShowWindow(frameHwnd_, SW_SHOW);
+  ::SetForegroundWindow(frameHwnd_);
+  Go(3, 0);
+  ASSERT_TRUE(view_->m_pDenCalPal && view_->m_pDenCalPal->IsWindowVisible());
+  ASSERT_TRUE(view_->m_pCounterPal && view_->m_pCounterPal->IsWindowVisible());
+
+  // The real box, answered at the screen.
+  plat::SetMessageBoxAnswerer({});
+  // The caption the program has: its file's name, started as varo4.
+  if (!theApp.m_pszAppName) theApp.m_pszAppName = "varo4";
+  const std::string caption = AfxGetAppName();
+  const std::string pattern = plat::test::ExactTitlePattern(caption);
+  // The user, on a timer of this thread (the box runs its own loop here): waits for the
+  // box, looks at it, then presses Return. A window that goes during a search fails that
+  // search, which is made again.
+  static struct User {
+    plat::test::ProgramOwner* programs = nullptr;
+    plat::test::XdoTool* xdo = nullptr;
+    std::vector<std::string> search;
+    int step = 0, pid = 0;
+  } user;
+  user = {&programs, &xdo, {plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name", pattern}};
+  user.pid = programs.Start(user.search);
+  ::SetTimer(view_->m_hWnd, 0x5152, 50, [](HWND, UINT, uintptr_t, DWORD) {
+    if (user.step >= 2) return;
+    const int status = user.programs->WaitForExit(user.pid, 0);
+    if (status == -1) return;
+    if (user.step == 0 && status != 0) {
+      user.pid = user.programs->Start(user.search);
+      return;
+    }
+    if (user.step == 0) {
+      user.xdo->Look(plat::test::RunOutputFolder("varo4-palettekeys"), "saved-box");
+      user.pid = user.programs->Start({plat::test::FindOnPath("xdotool"), "key", "--delay", "80", "Return"});
+    }
+    ++user.step;
+  });
+  // 保存 as from the menu, while the editor has the keys.
+  ::PostMessage(view_->m_hWnd, WM_COMMAND, 32868, 0);
+  const bool answered = plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return user.step >= 2;
+  }, 60000);
+  ::KillTimer(view_->m_hWnd, 0x5152);
+  ASSERT_TRUE(answered) << "no box came up";
+  const bool gone = plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return !xdo.Run({"search", "--onlyvisible", "--name", pattern});
+  }, 30000);
+  EXPECT_TRUE(gone) << "Return left the box up";
+  if (!gone) {
+    // Closed for the test to end.
+    xdo.Run({"search", "--onlyvisible", "--name", pattern, "windowactivate", "--sync", "key", "Escape"});
+    plat::PumpMessages(200);
+  }
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == frameHwnd_ && ::GetFocus() == view_->m_pCellEdit->m_hWnd;
+  }, 20000)) << "the keyboard is not back with the editor";
 }
 
 }  // namespace

@@ -148,11 +148,12 @@ TEST_F(BoxKeys, ReturnAndEscapeCloseTheBoxAndStayThere) {
 }
 
 // Return held down over a box: its press answers the box, and the repeats that follow
-// while it is still down arrive at the dialog under it. Played with the toolkit's own key
-// events, so it runs headless too.
+// while it is still down arrive at the dialog under it, marked as repeats or, as the X
+// server's repeats come when the toolkit did not pair them, as a release and a press with
+// one time stamp. Played with the toolkit's own key events, so it runs headless too.
 class HeldReturnDlg : public CDialog {
  public:
-  HeldReturnDlg() : CDialog(IDD_TOTALS) {}
+  explicit HeldReturnDlg(bool unmarked) : CDialog(IDD_TOTALS), unmarked_(unmarked) {}
   int presses = 0;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -175,21 +176,25 @@ class HeldReturnDlg : public CDialog {
       case 0:
         if (QApplication::focusWidget()) {
           step_ = 1;
-          Key(QApplication::focusWidget(), QEvent::KeyPress, false);
+          Key(QApplication::focusWidget(), QEvent::KeyPress, false, 1000);
         }
         break;
       case 1:
         if (QMessageBox* box = OpenBox(); box && box->isVisible() && box->defaultButton()) {
           step_ = 2;
-          Key(box->defaultButton(), QEvent::KeyPress, false);
+          Key(box->defaultButton(), QEvent::KeyPress, false, 1100);
         }
         break;
       case 2:
         if (!OpenBox() && presses == 1) {
           step_ = 3;
           QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : button;
-          for (int i = 0; i < 3; ++i) Key(f, QEvent::KeyPress, true);
-          Key(f, QEvent::KeyRelease, false);
+          for (int i = 0; i < 3; ++i) {
+            const unsigned long time = 1700 + 40 * i;
+            if (unmarked_) Key(f, QEvent::KeyRelease, false, time);
+            Key(f, QEvent::KeyPress, !unmarked_, time);
+          }
+          Key(f, QEvent::KeyRelease, false, 2000);
           KillTimer(1);
           EndDialog(IDOK);
         }
@@ -203,18 +208,22 @@ class HeldReturnDlg : public CDialog {
       if (w->isVisible() && w->windowTitle() == "drawings") return w;
     return nullptr;
   }
-  static void Key(QWidget* to, QEvent::Type type, bool repeat) {
+  static void Key(QWidget* to, QEvent::Type type, bool repeat, unsigned long time) {
     QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
+    e.setTimestamp(time);
     QApplication::sendEvent(to, &e);
   }
+  bool unmarked_;
   int step_ = 0;
 };
 
 TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderIt) {
   plat::InitWindowLayer();
-  HeldReturnDlg dlg;
-  ASSERT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(dlg.presses, 1);
+  for (bool unmarked : {false, true}) {
+    HeldReturnDlg dlg(unmarked);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << unmarked;
+    EXPECT_EQ(dlg.presses, 1) << (unmarked ? "repeats as release and press" : "repeats marked");
+  }
 }
 
 }  // namespace
