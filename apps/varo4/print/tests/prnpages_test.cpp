@@ -358,8 +358,13 @@ TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
     EXPECT_TRUE(Has(all, "御見積書"));
     EXPECT_FALSE(Has(all, "御請求書"));
     EXPECT_TRUE(Has(all, "空調設備工事"));   // the table of the page
-    // Page numbers over the whole document: the A forms count page 2 as page 1.
-    EXPECT_TRUE(Has(all, "|" + crt_format("0/%d", d.m_PageCount - 1) + "|")) << all;
+    // Page numbers over the whole document: the A forms count page 2 as page 1, and the
+    // page before it has no number at all.
+    ASSERT_GE(d.m_PageCount, 2);
+    EXPECT_FALSE(Has(all, "|0/")) << all;
+    d.m_CurPage = 2;
+    EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("1/%d", d.m_PageCount - 1) + "|"));
+    d.m_CurPage = 1;
     SetCheck(d, 5234, false);
     SetCheck(d, 5235, true);
     EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("1/%d", d.m_PageCount) + "|"));
