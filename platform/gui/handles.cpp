@@ -185,6 +185,19 @@ void ShowWithoutActivation(Win* w, bool noActivate) {
   if (QWindow* native = wd->windowHandle()) native->setProperty("_q_showWithoutActivating", noActivate);
 }
 
+// WS_EX_NOACTIVATE: the window system is told that the window takes no keyboard, so a
+// window manager does not focus it when it is clicked; its controls still take the mouse.
+// The flag goes on the widget without re-creating it (which would hide it) and on its
+// native window.
+void RefuseActivation(Win* w, bool refuse) {
+  QWidget* wd = w ? w->widget : nullptr;
+  if (!wd || !wd->isWindow()) return;
+  Qt::WindowFlags flags = wd->windowFlags();
+  flags.setFlag(Qt::WindowDoesNotAcceptFocus, refuse);
+  wd->overrideWindowFlags(flags);
+  if (QWindow* native = wd->windowHandle()) native->setFlag(Qt::WindowDoesNotAcceptFocus, refuse);
+}
+
 }  // namespace plat::gui
 
 using namespace plat::gui;
@@ -559,6 +572,7 @@ DWORD SetWindowLong(HWND hwnd, int index, DWORD value) {
     if (w->widget) w->widget->setVisible((value & WS_VISIBLE) != 0);
   } else if (index == GWL_EXSTYLE) {
     w->exStyle = value;
+    if ((old ^ value) & WS_EX_NOACTIVATE) RefuseActivation(w, (value & WS_EX_NOACTIVATE) != 0);
   } else if (index == GWL_ID) {
     w->ctlId = (int)value;
   } else if (index >= 0 && index % 4 == 0 && index < 4096) {
