@@ -260,10 +260,14 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
   }
   if (mode == 1) SetPreviewPageRect();
   SetDrawMode(mode);
-  const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
-                          (double)m_PageRect[0]};
-  const std::string sys = (const char*)systemFolder, bmp = (const char*)bitmapFolder;
-  SetPaperRect(rect, 1, sys.c_str(), bmp.c_str());
+  if (mode == 1) {
+    UsePanePaper();
+  } else {
+    const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
+                            (double)m_PageRect[0]};
+    const std::string sys = (const char*)systemFolder, bmp = (const char*)bitmapFolder;
+    SetPaperRect(rect, 1, sys.c_str(), bmp.c_str());
+  }
   if (mode == 1) DrawPaperFrame(dc, x, y, scale);
   const RECT pane{m_PageRect[0], m_PageRect[1], m_PageRect[2], m_PageRect[3]};
   const int back = IsHaikei();
