@@ -223,3 +223,45 @@ TEST_F(LevelsWindow, JumpShowsTheRowsJumpedToWithTheirNumbers) {
   plat::PumpMessages(20);
 }
 }  // namespace
+
+namespace {
+// A reopened estimate: behind the item choice that opens with it, the window already shows
+// the estimate's first-level sheet and its total, not an empty grid with 計 0.
+TEST_F(LevelsWindow, ReopenedEstimateShowsItsFirstSheetBehindTheItemChoice) {
+  auto l1 = Blank();
+  l1->rows[0] = VRow(3, "照明器具", 12, 25900);
+  l1->rows[1] = VRow(3, "配線器具", 3, 1200);
+  WriteLevel1(l1.get());
+  int seenLevel = -2;
+  std::string seenName, seenTotal;
+  plat::test::DialogDriver driver;
+  auto look = [&](CDialog& d) {
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+    CVaro4View* view = frame ? dynamic_cast<CVaro4View*>(frame->GetActiveView()) : nullptr;
+    if (view) {
+      ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
+      ::UpdateWindow(view->m_hWnd);
+      plat::PumpMessages(20);
+      seenLevel = view->GetDocument()->m_level;
+      if (view->GetDocument()->m_cur) seenName = view->GetDocument()->m_cur->rows[0].name;
+      seenTotal = view->m_drawnTotals[0];
+      EstShot(frame->m_hWnd, "reopened_behind_choice.png");
+    }
+    plat::test::PressButton(d, 2);
+  };
+  driver.On(131, look);
+  driver.On(11043, look);
+  ASSERT_TRUE(theApp.OpenEstimateWindow());
+  frame_ = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+  ASSERT_NE(frame_, nullptr);
+  frameHwnd_ = frame_->m_hWnd;
+  view_ = dynamic_cast<CVaro4View*>(frame_->GetActiveView());
+  ASSERT_NE(view_, nullptr);
+  WaitLoaded();
+  EXPECT_EQ(1, seenLevel);
+  EXPECT_EQ("照明器具", seenName);
+  // By hand: 12 x 25,900 + 3 x 1,200 = 310,800 + 3,600 = 314,400.
+  EXPECT_EQ("314,400", seenTotal);
+  EXPECT_EQ(1, view_->GetDocument()->m_level);
+}
+}  // namespace

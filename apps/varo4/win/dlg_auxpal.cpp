@@ -30,6 +30,12 @@ bool SingleLayout(const CVaro4View* v) { return SingleSheet() && v->m_screenLayo
 
 int CurColumn(const CVaro4View* v) { return v->GetColumnKind(v->m_topRow, v->m_curCell); }
 
+// The calculator and the counter are only clicked, never typed in: a click on them leaves
+// the keyboard with the cell being edited.
+void KeepKeysAway(HWND palette) {
+  ::SetWindowLong(palette, GWL_EXSTYLE, ::GetWindowLong(palette, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+}
+
 void MovePaletteTo(HWND wnd, int x, int y) {
   RECT r{};
   ::GetWindowRect(wnd, &r);
@@ -225,6 +231,7 @@ void CCounterPalette::Detach() {
 
 BOOL CCounterPalette::OnInitDialog() {
   CAuxPalette::OnInitDialog();
+  KeepKeysAway(m_hWnd);
   m_count = "0";
   CheckDlgButton(1287, GetAuxZeroOption(kPosCounter) == 1 ? 1 : 0);
   return TRUE;
@@ -320,6 +327,7 @@ void SetDenCalInput(CDialog* palette, double value, int limit) {
 
 BOOL CDenCalPalette::OnInitDialog() {
   CAuxPalette::OnInitDialog();
+  KeepKeysAway(m_hWnd);
   CheckDlgButton(1287, GetAuxZeroOption(kPosCalc) == 1 ? 1 : 0);
   ShowDisplay();
   if (m_pView) m_pView->FocusCellEdit();
@@ -342,12 +350,9 @@ BOOL CDenCalPalette::OnCommand(UINT id, UINT code) {
   else if (id == 30) digit = ".";
   if (digit) {
     const DenCalc::Result r = m_calc.Digit(digit);
-    if (r == DenCalc::kBeep) {
-      MessageBeep(MB_OK);
-    } else if (r == DenCalc::kDone) {
-      ShowDisplay();
-      if (m_pView) m_pView->FocusCellEdit();
-    }
+    if (r == DenCalc::kBeep) MessageBeep(MB_OK);
+    else if (r == DenCalc::kDone) ShowDisplay();
+    if (m_pView) m_pView->FocusCellEdit();
     return TRUE;
   }
   if (id >= 21 && id <= 25) {

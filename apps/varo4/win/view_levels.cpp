@@ -30,6 +30,16 @@ int CVaro4View::RunKoumokuSel() {
   // The window may be closed while the choice is open (a close posted to the frame): then
   // the view and its document are gone when the dialog returns, and nothing more is done.
   const HWND self = m_hWnd;
+  if (!single && doc->m_level < 1) {
+    // A freshly opened estimate shows its first-level sheet and totals behind the choice,
+    // not an empty grid.
+    doc->m_level = 1;
+    doc->m_curBlock = doc->m_parentBlock = -1;
+    m_koumokuTitle[0] = "";
+    m_koumokuTitle[1] = "全項目";
+    ShowLevel(0, true);
+    ::UpdateWindow(m_hWnd);
+  }
   if (!single) {
     // Both item choices start on the document's place and hand back the chosen one.
     auto choose = [&](auto& dlg) {

@@ -18,6 +18,7 @@
 #include "plat/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
+#include "plat/xdotest.h"
 
 namespace {
 
@@ -103,6 +104,63 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   }, 20000));
   a.DestroyWindow();
   b.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// A palette marked WS_EX_NOACTIVATE takes a real click on its button, and the window
+// manager leaves the keyboard with the editor: the key typed next reaches it. A palette
+// without the mark is activated by the same click, as before.
+TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  Palette marked, plain;
+  ASSERT_TRUE(marked.Create(IDD_PALETTE, &frame));
+  ASSERT_TRUE(plain.Create(IDD_PALETTE, &frame));
+  ::SetWindowLong(marked.m_hWnd, GWL_EXSTYLE, ::GetWindowLong(marked.m_hWnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+  marked.SetWindowPos(nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  plain.SetWindowPos(nullptr, 700, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  marked.ShowWindow(SW_SHOWNOACTIVATE);
+  plain.ShowWindow(SW_SHOWNOACTIVATE);
+  auto typing = [&] {
+    ::SetForegroundWindow(frame.m_hWnd);
+    ::SetFocus(edit.m_hWnd);
+    return plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd;
+    }, 20000);
+  };
+  auto click = [&](Palette& p) {
+    RECT r{};
+    ::GetWindowRect(p.GetDlgItem(IDC_KEY)->m_hWnd, &r);
+    const int before = p.pressed;
+    EXPECT_TRUE(xdo.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                         std::to_string((r.top + r.bottom) / 2)}));
+    EXPECT_TRUE(xdo.Run({"click", "1"}));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return p.pressed > before;
+    }, 20000)) << "the click did not reach the button";
+  };
+  ASSERT_TRUE(typing()) << "the frame never became active";
+  click(marked);
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  plat::PumpMessages(20);
+  EXPECT_EQ(::GetActiveWindow(), frame.m_hWnd);
+  EXPECT_EQ(plat::test::TypeKey('7', "7"), edit.m_hWnd);
+
+  ASSERT_TRUE(typing());
+  click(plain);
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == plain.m_hWnd;
+  }, 20000)) << "an unmarked palette is activated by a click";
+  marked.DestroyWindow();
+  plain.DestroyWindow();
   frame.DestroyWindow();
 }
 

@@ -7,10 +7,6 @@
 #include "plat/window.h"
 #include "plat/wintypes.h"
 
-// The extended style of a tool window that a click never activates: it never takes the
-// keyboard from the window the user types in.
-inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
-
 namespace plat {
 
 // The top-left corner for a tool of `size` whose own place is `want`, on `screen`, kept

@@ -51,6 +51,8 @@ inline constexpr DWORD WS_EX_CLIENTEDGE = 0x200;
 inline constexpr DWORD WS_EX_STATICEDGE = 0x20000;
 inline constexpr DWORD WS_EX_TOPMOST = 0x8;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x80;
+// A top-level window that a click does not activate: the keyboard stays where it was.
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void (*TIMERPROC)(HWND, UINT, uintptr_t, DWORD);

@@ -571,8 +571,10 @@ TEST_F(MituPrnDlgTest, FreeFramesPlacedByTheRendererAndDraggedOnThePane) {
   });
   EXPECT_EQ("別途", firstText);  // a new frame leaves the text of the one selected before
   EXPECT_EQ(1, active);
-  const double printable = (page.right - page.left) - 60;
-  EXPECT_NEAR(100.0 * 100 / printable, x, 1e-9);
+  // The pane keeps clear the printer's strip of 30 units at 600 dpi (1.27 mm) of its B5
+  // paper (182 mm across, upright), made small with the page.
+  const double W = page.right - page.left, strip = 1.27 * W / 182, printable = W - 2 * strip;
+  EXPECT_NEAR((130 - strip) * 100 / printable, x, 1e-9);
   EXPECT_NEAR(100.0 * 100 / printable, w, 1e-9);
   EXPECT_NEAR(drawn.left, back.left, 1);
   EXPECT_NEAR(drawn.top, back.top, 1);

@@ -358,8 +358,13 @@ TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
     EXPECT_TRUE(Has(all, "御見積書"));
     EXPECT_FALSE(Has(all, "御請求書"));
     EXPECT_TRUE(Has(all, "空調設備工事"));   // the table of the page
-    // Page numbers over the whole document: the A forms count page 2 as page 1.
-    EXPECT_TRUE(Has(all, "|" + crt_format("0/%d", d.m_PageCount - 1) + "|")) << all;
+    // Page numbers over the whole document: the A forms count page 2 as page 1, and the
+    // page before it has no number at all.
+    ASSERT_GE(d.m_PageCount, 2);
+    EXPECT_FALSE(Has(all, "|0/")) << all;
+    d.m_CurPage = 2;
+    EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("1/%d", d.m_PageCount - 1) + "|"));
+    d.m_CurPage = 1;
     SetCheck(d, 5234, false);
     SetCheck(d, 5235, true);
     EXPECT_TRUE(Has(PageTexts(d), "|" + crt_format("1/%d", d.m_PageCount) + "|"));
@@ -375,6 +380,57 @@ TEST_F(PrnPagesDlgTest, EveryKeyDrawsItsData) {
     EXPECT_FALSE(Has(none, "645,435"));
     EXPECT_FALSE(Has(none, "511,000"));
     EXPECT_TRUE(Has(none, "空調設備工事"));
+  });
+}
+
+// The pane shows the page the printer prints, made small: a content of the layout sits at
+// the same share of the paper on both, here the page number at 80 % across and 97 % down
+// the printable area, as the layouts place it.
+TEST_F(PrnPagesDlgTest, PreviewPlacesContentsWhereThePrinterDoes) {
+  Estimate("E1");
+  Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+    d.MoveWindow(0, 0, 1400, 1000);
+    plat::PumpMessages();
+    ASSERT_EQ(1, d.m_LayoutResult);
+    SetCheck(d, 5234, false);
+    SetCheck(d, 5235, true);
+    d.m_PageFlag = 1;
+    d.m_PageOption = d.m_PageUchiwake = 0;
+    LytContent page = Item("@PAGE", 97, "", 1, 2.5);
+    page.x = 80;
+    page.width = 18;
+    d.contentCount = 0;
+    d.contents[d.contentCount++] = page;
+    const std::string number = crt_format("1/%d", d.m_PageCount);
+    // Where the number's box starts, as shares of the page's width and height.
+    auto place = [&](int mode, HDC dc, const RECT& paper) {
+      d.DrawPage(mode, CDC::FromHandle(dc), 0, 0, 1.0, 4);
+      double at[2] = {-1, -1};
+      for (const plat::GdiCall& call : plat::RecordedCalls(dc))
+        if (call.text == number && call.args.size() >= 4) {
+          at[0] = double(call.args[0] - paper.left) / (paper.right - paper.left);
+          at[1] = double(call.args[1] - paper.top) / (paper.bottom - paper.top);
+        }
+      DeleteDC(dc);
+      return std::pair<double, double>(at[0], at[1]);
+    };
+    RECT c;
+    d.m_Preview->GetClientRect(&c);
+    d.SetPreviewPageRect();
+    const RECT pane = d.m_Preview->m_PageRect;
+    const auto shown = place(1, plat::CreateRecordingDC(c.right, c.bottom), pane);
+    // A4 on a 600 dpi printer: 4961 x 7016 units, 30 kept clear at each edge. By hand:
+    // left 30 + 0.80 x 4901 = 3950.8, top 30 + 0.97 x 6956 = 6777.3.
+    d.m_PageRect[0] = d.m_PageRect[1] = 0;
+    d.m_PageRect[2] = 4961;
+    d.m_PageRect[3] = 7016;
+    const auto printed = place(2, plat::CreateRecordingDC(4961, 7016), RECT{0, 0, 4961, 7016});
+    EXPECT_NEAR(3950.0 / 4961, printed.first, 0.0002);
+    EXPECT_NEAR(6777.0 / 7016, printed.second, 0.0002);
+    // The pane is some hundred pixels high: two pixels is as near as it can come.
+    EXPECT_NEAR(printed.first, shown.first, 2.0 / (pane.right - pane.left)) << "across";
+    EXPECT_NEAR(printed.second, shown.second, 2.0 / (pane.bottom - pane.top)) << "down";
+    d.SetPreviewPageRect();
   });
 }
 

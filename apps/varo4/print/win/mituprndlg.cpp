@@ -904,9 +904,19 @@ void CMituPrnDlg::ResetFreeFrameControls() {
 }
 
 // Positions are the renderer's: percent of the printable area of the paper on the pane.
+// The renderer keeps 30 device units clear at each edge; on the printer (600 dpi) that is a
+// thin strip of 1.27 mm, on the pane 30 pixels would be a broad one, and every content
+// would sit elsewhere than on paper. The pane keeps the printer's strip, made small with
+// the rest of the page (whose paper on the pane is B5: 182 x 257 mm).
 void CMituPrnDlg::UsePanePaper() {
-  const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
-                          (double)m_PageRect[0]};
+  double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2], (double)m_PageRect[0]};
+  const double kInset = 30, kStripMm = kInset * 25.4 / 600;
+  const double paperW = IsPortrait() ? 182 : 257, paperH = IsPortrait() ? 257 : 182;
+  const double stripX = kStripMm * (rect[2] - rect[3]) / paperW, stripY = kStripMm * (rect[1] - rect[0]) / paperH;
+  rect[0] -= kInset - stripY;
+  rect[1] += kInset - stripY;
+  rect[2] += kInset - stripX;
+  rect[3] -= kInset - stripX;
   const std::string sys = (const char*)systemFolder, bmp = (const char*)bitmapFolder;
   SetPaperRect(rect, 1, sys.c_str(), bmp.c_str());
 }

@@ -260,10 +260,14 @@ void CMituPrnDlg::DrawPage(int mode, CDC* dc, int x, int y, double scale, int co
   }
   if (mode == 1) SetPreviewPageRect();
   SetDrawMode(mode);
-  const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
-                          (double)m_PageRect[0]};
-  const std::string sys = (const char*)systemFolder, bmp = (const char*)bitmapFolder;
-  SetPaperRect(rect, 1, sys.c_str(), bmp.c_str());
+  if (mode == 1) {
+    UsePanePaper();
+  } else {
+    const double rect[4] = {(double)m_PageRect[1], (double)m_PageRect[3], (double)m_PageRect[2],
+                            (double)m_PageRect[0]};
+    const std::string sys = (const char*)systemFolder, bmp = (const char*)bitmapFolder;
+    SetPaperRect(rect, 1, sys.c_str(), bmp.c_str());
+  }
   if (mode == 1) DrawPaperFrame(dc, x, y, scale);
   const RECT pane{m_PageRect[0], m_PageRect[1], m_PageRect[2], m_PageRect[3]};
   const int back = IsHaikei();
@@ -418,7 +422,10 @@ void CMituPrnDlg::FillLayoutItems(CDC* dc, int, int x, int y, POINT origin, doub
         t = opt == 1 ? crt_format("%d/%d", m_PageNoOffset + m_CurPartPage, m_PageNoOffset + part)
                      : crt_format("%d", m_PageNoOffset + m_CurPartPage);
       } else {
+        // The A forms start counting on the page after the cover: the cover itself (and an
+        // estimate that is only a cover) has no number, never a "0" or "0/0".
         const int less = IsFormA() ? 1 : 0;
+        if (m_CurPage + m_PageNoOffset - less < 1) continue;
         t = opt == 1 ? crt_format("%d/%d", m_CurPage + m_PageNoOffset - less, m_PageCount + m_PageNoOffset - less)
                      : crt_format("%d", m_CurPage + m_PageNoOffset - less);
       }
