@@ -122,6 +122,23 @@ function(suite_wm_test exe)
     ENVIRONMENT "TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR};ULDRA_WINDOW_REGISTRY=${CMAKE_BINARY_DIR}/test-run/${name}/windows;ULDRA_ATOM_DIR=${CMAKE_BINARY_DIR}/test-run/${name}/atoms;ULDRA_CHILD_OUTPUT=${CMAKE_BINARY_DIR}/test-run/${name}/children.log")
 endfunction()
 
+# The test program `exe` once more as a user types Japanese: on a private X server under
+# openbox with ibus and Mozc, as an unprivileged user (scripts/with-ime). Its tests skip
+# themselves without the input method; where it cannot be installed or started the run is
+# skipped, saying why.
+function(suite_ime_test exe)
+  if(NOT TARGET ${exe} OR ULDRA_FUZZ)
+    return()
+  endif()
+  set(name ${exe}_ibus)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-ime $<TARGET_FILE:${exe}>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 300
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR}")
+endfunction()
+
 # Fuzz targets: every *_fuzz.cpp in DIR (each defining LLVMFuzzerTestOneInput) becomes a
 # libFuzzer program fuzz/<PREFIX><stem> in the fuzz configuration (ULDRA_FUZZ, clang, made
 # by scripts/fuzz); other builds leave them out. Targets include "fuzzsupport.h"
