@@ -61,8 +61,7 @@ TEST_F(ImeCustomer, PostalCodeDigitsGoInHalfWidthWithTheInputMethodOn) {
   std::string name, zip, zipFull;
   driver_->On(IDD_TORIHIKINEW, [&](CDialog& d) {
     shown = Until([&] { return ::GetActiveWindow() == d.m_hWnd; });
-    if (shown && ClickField(d, IDC_TK_NAME)) {
-      Until([] { return false; }, 300);   // the input method learns the focus through its bus
+    if (shown && ClickField(d, IDC_TK_NAME) && plat::test::WaitComposing(::GetDlgItem(d.m_hWnd, IDC_TK_NAME), xdo_)) {
       xdo_.Type("yamada");
       xdo_.Run({"key", "--delay", "200", "space", "Return"});
       Until([&] {
@@ -73,7 +72,6 @@ TEST_F(ImeCustomer, PostalCodeDigitsGoInHalfWidthWithTheInputMethodOn) {
       name = Field(d, IDC_TK_NAME);
     }
     if (shown && ClickField(d, IDC_TK_YUBIN)) {
-      Until([] { return false; }, 300);
       xdo_.Type("5300001");
       Until([&] { return Field(d, IDC_TK_YUBIN).size() >= 7; });
       zip = Field(d, IDC_TK_YUBIN);

@@ -3,7 +3,8 @@
 // kanji in 名称 reaches the cell and the saved file, digits typed into 拾数 with the input
 // method on go in half-width at once, a word still being composed when another cell is
 // clicked lands once in its own cell, and the user's half-width/full-width key turns the
-// column's input-method mark. Without the input method the tests skip.
+// column's input-method mark without putting a word the user took back into the cell.
+// Without the input method the tests skip.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -61,7 +62,11 @@ class ImeEstimate : public WmEstWindow {
   void GoTo(int col, int row) {
     view_->MoveCellEdit({col, row}, 1, 1);
     ASSERT_TRUE(Until([&] { return ::GetFocus() == Editor() && view_->m_curCell.col == col; }));
-    Until([] { return false; }, 300);
+  }
+  // The editor on a cell that composes, once the input method composes there.
+  void GoToComposing(int col, int row) {
+    ASSERT_NO_FATAL_FAILURE(GoTo(col, row));
+    ASSERT_TRUE(plat::test::WaitComposing(Editor(), xdo_)) << "the input method does not compose in the cell";
   }
   void ClickCell(int visRow, int colKind) {
     RECT r{};
@@ -76,7 +81,7 @@ class ImeEstimate : public WmEstWindow {
 };
 
 TEST_F(ImeEstimate, KanjiReachTheCellAndTheSavedFileAndDigitsGoInHalfWidthAtOnce) {
-  GoTo(1, 0);   // 名称
+  GoToComposing(1, 0);   // 名称
   ASSERT_TRUE(xdo_.Type("kenntiku"));
   ASSERT_TRUE(xdo_.Run({"key", "--delay", "200", "space", "Return"}));
   ASSERT_TRUE(Until([&] { return AllDoubleByte(EditorText()) && ComposedBytes() == 0; })) << EditorText();
@@ -112,7 +117,7 @@ TEST_F(ImeEstimate, KanjiReachTheCellAndTheSavedFileAndDigitsGoInHalfWidthAtOnce
 }
 
 TEST_F(ImeEstimate, AWordLeftComposingByAClickLandsOnceInItsCell) {
-  GoTo(1, 1);   // row 2's 名称
+  GoToComposing(1, 1);   // row 2's 名称
   ASSERT_TRUE(xdo_.Type("haikann"));
   ASSERT_TRUE(Until([&] { return ComposedBytes() == (LONG)std::strlen("はいかん"); }))
       << ComposedBytes() << "|" << EditorText();
@@ -129,9 +134,14 @@ TEST_F(ImeEstimate, AWordLeftComposingByAClickLandsOnceInItsCell) {
 }
 
 TEST_F(ImeEstimate, TheUsersHalfWidthFullWidthKeyTurnsTheColumnsMark) {
-  GoTo(1, 0);
+  GoToComposing(1, 0);
   ASSERT_EQ(1, view_->m_imeOn[0]) << "名称 (あ) to begin with";
   const int spec = view_->m_imeOn[1];
+  // A word typed and taken back leaves nothing that the switch could put in the cell.
+  ASSERT_TRUE(xdo_.Type("ni"));
+  ASSERT_TRUE(Until([&] { return ComposedBytes() > 0; }));
+  ASSERT_TRUE(xdo_.Key("BackSpace"));
+  ASSERT_TRUE(Until([&] { return ComposedBytes() == 0 && EditorText().empty(); })) << EditorText();
   ASSERT_TRUE(xdo_.Key("Zenkaku_Hankaku"));
   ASSERT_TRUE(Until([&] { return view_->m_imeOn[0] == 0; })) << "the title still shows 名称 (あ)";
   ASSERT_TRUE(xdo_.Type("abc"));

@@ -5,6 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "plat/imm.h"
+#include "plat/testsupport.h"
+#include "plat/window.h"
+#include "plat/xdotest.h"
+
 namespace plat::test {
 
 // True when the test runs under the input method. The input method's Qt module finds its
@@ -26,6 +31,31 @@ inline bool UnderInputMethod() {
     }
   }
   return true;
+}
+
+// Waits until the input method composes in the edit that has the keyboard: the input method
+// learns the focus through its bus, later than the program, and its module connects to the
+// bus only some time after the program started. A probe key is typed until it shows as a
+// composition, and is then taken back; a probe that went in directly or got lost is typed
+// again. True when the edit composes, with its text and composition empty again.
+inline bool WaitComposing(HWND edit, XdoTool& xdo, int tries = 20) {
+  auto pumped = [](const std::function<bool()>& done, int ms) {
+    return WaitUntil([&] {
+      plat::PumpMessages(10);
+      return done();
+    }, ms);
+  };
+  auto composed = [&] { return ImmGetCompositionString(ImmGetContext(edit), GCS_COMPSTR, nullptr, 0); };
+  auto empty = [&] { return ::GetWindowTextLength(edit) == 0 && composed() == 0; };
+  for (int i = 0; i < tries; ++i) {
+    if (!pumped(empty, 5000)) return false;
+    if (!xdo.Key("a")) return false;
+    pumped([&] { return composed() > 0 || ::GetWindowTextLength(edit) > 0; }, 3000);
+    const bool composing = composed() > 0;
+    if (composing || ::GetWindowTextLength(edit) > 0) xdo.Key("BackSpace");
+    if (composing) return pumped(empty, 5000);
+  }
+  return false;
 }
 
 }  // namespace plat::test
