@@ -36,8 +36,8 @@ inline bool UnderInputMethod() {
 // Waits until the input method composes in the edit that has the keyboard: the input method
 // learns the focus through its bus, later than the program, and its module connects to the
 // bus only some time after the program started. A probe key is typed until it shows as a
-// composition, and is then taken back; a probe that went in directly or got lost is typed
-// again. True when the edit composes, with its text and composition empty again.
+// composition, and is then taken back; a probe that went in directly is typed again, and
+// one that got lost after a click into the edit. True when the edit composes, with its text and composition empty again.
 inline bool WaitComposing(HWND edit, XdoTool& xdo, int tries = 20) {
   auto pumped = [](const std::function<bool()>& done, int ms) {
     return WaitUntil([&] {
@@ -54,6 +54,13 @@ inline bool WaitComposing(HWND edit, XdoTool& xdo, int tries = 20) {
     const bool composing = composed() > 0;
     if (composing || ::GetWindowTextLength(edit) > 0) xdo.Key("BackSpace");
     if (composing) return pumped(empty, 5000);
+    if (::GetWindowTextLength(edit) > 0) continue;
+    // The key went nowhere: the window manager has not given the window the keyboard
+    // yet. A click into the edit gives it, as it does for the user.
+    RECT r{};
+    ::GetWindowRect(edit, &r);
+    xdo.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2)});
+    xdo.Run({"click", "1"});
   }
   return false;
 }
