@@ -106,20 +106,36 @@ function(suite_tests)
   endforeach()
 endfunction()
 
+# The test program `exe` once more as test `exe``suffix`, run through scripts/`wrapper`
+# (which exits 77 where what it needs cannot be had: the run is then skipped), with the
+# environment of the suite's tests and `more` (a list).
+function(suite_wrapped_test exe suffix wrapper more)
+  if(NOT TARGET ${exe} OR ULDRA_FUZZ)
+    return()
+  endif()
+  set(name ${exe}${suffix})
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/${wrapper} $<TARGET_FILE:${exe}>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set(env "TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR}")
+  list(APPEND env ${more})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 ENVIRONMENT "${env}")
+endfunction()
+
 # The test program `exe` once more, on a private X server under a window manager
 # (scripts/with-wm), for what only a window manager shows: focus and activation. Its tests
 # skip themselves on the offscreen platform; without Xvfb or openbox the run is skipped.
 function(suite_wm_test exe)
-  if(NOT TARGET ${exe} OR ULDRA_FUZZ)
-    return()
-  endif()
-  set(name ${exe}_wm)
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-wm $<TARGET_FILE:${exe}>
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT 300
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "TZ=JST-9;LANG=C.UTF-8;ULDRA_TEST_BIN=${CMAKE_BINARY_DIR}/tests;ULDRA_SUITE_DIR=${ULDRA_SUITE_DIR};ULDRA_WINDOW_REGISTRY=${CMAKE_BINARY_DIR}/test-run/${name}/windows;ULDRA_ATOM_DIR=${CMAKE_BINARY_DIR}/test-run/${name}/atoms;ULDRA_CHILD_OUTPUT=${CMAKE_BINARY_DIR}/test-run/${name}/children.log")
+  set(run ${CMAKE_BINARY_DIR}/test-run/${exe}_wm)
+  suite_wrapped_test(${exe} _wm with-wm
+    "ULDRA_WINDOW_REGISTRY=${run}/windows;ULDRA_ATOM_DIR=${run}/atoms;ULDRA_CHILD_OUTPUT=${run}/children.log")
+endfunction()
+
+# The test program `exe` once more as a user types Japanese: on a private X server under
+# openbox with ibus and Mozc, as an unprivileged user (scripts/with-ime, which gives the
+# program run folders of its own). Its tests skip themselves without the input method;
+# where it cannot be installed or started the run is skipped, saying why.
+function(suite_ime_test exe)
+  suite_wrapped_test(${exe} _ibus with-ime "")
 endfunction()
 
 # Fuzz targets: every *_fuzz.cpp in DIR (each defining LLVMFuzzerTestOneInput) becomes a

@@ -113,8 +113,13 @@ void ApplyImeOnFocus(Win* w) {
     t->installEventFilter(ImeQuery::Instance());
     if (t->testAttribute(Qt::WA_InputMethodEnabled) != allowed) {
       // A composition under way ends in the control before its keys go around the
-      // input method.
-      if (!allowed && t->hasFocus()) QGuiApplication::inputMethod()->commit();
+      // input method. With none under way the input method is only reset: a text its
+      // module still holds from a composition the user took back (the last character
+      // deleted) would otherwise land in the control.
+      if (!allowed && t->hasFocus()) {
+        if (!w->preedit.empty()) QGuiApplication::inputMethod()->commit();
+        else QGuiApplication::inputMethod()->reset();
+      }
       t->setAttribute(Qt::WA_InputMethodEnabled, allowed);
     }
     t->setInputMethodHints(allowed ? Qt::ImhNone : (Qt::ImhPreferLatin | Qt::ImhNoPredictiveText));
