@@ -134,8 +134,13 @@ endfunction()
 # openbox with ibus and Mozc, as an unprivileged user (scripts/with-ime, which gives the
 # program run folders of its own). Its tests skip themselves without the input method;
 # where it cannot be installed or started the run is skipped, saying why.
+# The input method's daemons answer on their bus in their own time: starved by the rest of
+# the suite running beside it, a test waits minutes for the first composition. It runs alone.
 function(suite_ime_test exe)
   suite_wrapped_test(${exe} _ibus with-ime "")
+  if(TEST ${exe}_ibus)
+    set_tests_properties(${exe}_ibus PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # Fuzz targets: every *_fuzz.cpp in DIR (each defining LLVMFuzzerTestOneInput) becomes a
