@@ -34,6 +34,17 @@ class PaletteKeys : public WmEstWindow {
       return ::GetActiveWindow() == frameHwnd_ && ::GetFocus() == view_->m_pCellEdit->m_hWnd;
     }, 20000)) << "the keyboard is not with the editor";
   }
+  // The window shown, the editor on 拾数 of the first row with the counter and the
+  // calculator up.
+  void EditWithCalculatorAndCounter() {
+    view_->m_palShown[0] = 1;   // the counter
+    view_->m_palShown[1] = 1;   // the calculator
+    ::ShowWindow(frameHwnd_, SW_SHOW);
+    ::SetForegroundWindow(frameHwnd_);
+    Go(3, 0);
+    ASSERT_TRUE(view_->m_pDenCalPal && view_->m_pDenCalPal->IsWindowVisible());
+    ASSERT_TRUE(view_->m_pCounterPal && view_->m_pCounterPal->IsWindowVisible());
+  }
   void Type(const char* digits) {
     for (const char* p = digits; *p; ++p) {
       const char key[2] = {*p, 0};
@@ -86,13 +97,7 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
   std::strcpy(Varo4StartParam.hikStem, "H0001");
   Varo4StartParam.hikIndex = 0;
   suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
-  view_->m_palShown[0] = 1;   // the counter
-  view_->m_palShown[1] = 1;   // the calculator
-  ::ShowWindow(frameHwnd_, SW_SHOW);
-  ::SetForegroundWindow(frameHwnd_);
-  Go(3, 0);
-  ASSERT_TRUE(view_->m_pDenCalPal && view_->m_pDenCalPal->IsWindowVisible());
-  ASSERT_TRUE(view_->m_pCounterPal && view_->m_pCounterPal->IsWindowVisible());
+  ASSERT_NO_FATAL_FAILURE(EditWithCalculatorAndCounter());
 
   // The real box, answered at the screen.
   plat::SetMessageBoxAnswerer({});
@@ -158,13 +163,7 @@ TEST_F(PaletteKeys, PaletteClicksKeepTheKeysAndTheMenuBarWorks) {
   s->rows[0] = VRow(3, "照明器具", 12, 25900);
   OpenWith(s.get());
   ASSERT_NE(view_, nullptr);
-  view_->m_palShown[0] = 1;   // the counter
-  view_->m_palShown[1] = 1;   // the calculator
-  ::ShowWindow(frameHwnd_, SW_SHOW);
-  ::SetForegroundWindow(frameHwnd_);
-  Go(3, 0);
-  ASSERT_TRUE(view_->m_pDenCalPal && view_->m_pDenCalPal->IsWindowVisible());
-  ASSERT_TRUE(view_->m_pCounterPal && view_->m_pCounterPal->IsWindowVisible());
+  ASSERT_NO_FATAL_FAILURE(EditWithCalculatorAndCounter());
   plat::test::ProgramOwner programs;
   plat::test::XdoTool xdo(programs);
   ASSERT_TRUE(xdo.available()) << "needs xdotool";
