@@ -111,6 +111,12 @@ TEST_F(EditMouse, ADoubleClickedMaterialLeavesTheKeysWithTheEditor) {
   }, 20000)) << "the double click put no row";
   plat::PumpMessages(50);
   EXPECT_EQ(0, Row(1).kind) << "one row for one double click";
+  // The editor takes the keys once the double click's messages are through: polled, as a
+  // loaded machine may take its time over them.
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return view_->m_pCellEdit && ::GetFocus() == view_->m_pCellEdit->m_hWnd;
+  }, 20000)) << "the keys did not come back to the editor";
 
   ASSERT_TRUE(xdo_.Type("12"));
   ASSERT_TRUE(xdo_.Key("Return"));
