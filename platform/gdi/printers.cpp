@@ -18,6 +18,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+
+#include "../core/fsutil.h"
 #include "cupsapi.h"
 #include "gdi_impl.h"
 #include "plat/appdata.h"
@@ -308,16 +310,6 @@ std::string SafeFileName(const std::string& sjisName) {
   return out;
 }
 
-// The process's file-creation mask, read without changing it (umask() would, for a moment,
-// for every thread).
-mode_t ProcessUmask() {
-  QFile f("/proc/self/status");
-  if (f.open(QIODevice::ReadOnly))
-    for (const QByteArray& line : f.readAll().split('\n'))
-      if (line.startsWith("Umask:")) return (mode_t)line.mid(6).trimmed().toUInt(nullptr, 8);
-  return 022;
-}
-
 // Creates path, which must not exist yet, as an empty file of this job's. -1 when it
 // exists (errno EEXIST) or cannot be made.
 int MakeOwnFile(const std::string& path, OwnFile* own) {
@@ -595,7 +587,7 @@ int StartDoc(HDC h, const DOCINFOA* info) {
     }
     // It becomes the user's PDF: the mode any new file of the user's gets.
     fd = MakeOwnTemp(j->finalPath + "-XXXXXX.part", 5, &j->temp);
-    if (fd >= 0) fchmod(fd, 0666 & ~ProcessUmask());
+    if (fd >= 0) fchmod(fd, 0666 & ~(mode_t)plat::detail::CurrentUmask());
   } else {
     fd = MakeOwnTemp((QDir::tempPath() + "/uldra-print-XXXXXX.pdf").toStdString(), 4, &j->temp);
   }
