@@ -172,9 +172,21 @@ void ForgetAll(Cache& c) {
 void Drain(Cache& c) {
   if (c.fd < 0) return;
   alignas(struct inotify_event) char buf[64 * 1024];
+  // A notice read but not applied (an allocation failed on the way) would leave a listing
+  // behind its folder: then none is trusted any more.
+  struct ForgetUnlessDone {
+    Cache& c;
+    bool done = false;
+    ~ForgetUnlessDone() {
+      if (!done) ForgetAll(c);
+    }
+  } guard{c};
   for (;;) {
     const ssize_t n = read(c.fd, buf, sizeof buf);
-    if (n <= 0) return;  // EAGAIN: nothing more
+    if (n <= 0) {  // EAGAIN: nothing more
+      guard.done = true;
+      return;
+    }
     for (ssize_t at = 0; at < n;) {
       const auto* e = reinterpret_cast<const struct inotify_event*>(buf + at);
       at += (ssize_t)sizeof(struct inotify_event) + e->len;
@@ -211,10 +223,15 @@ bool ReadFolder(int fd, Listing& l) {
     return false;
   }
   g_folderReads.fetch_add(1, std::memory_order_relaxed);
-  while (dirent* e = readdir(d)) {
-    const char* nm = e->d_name;
-    if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
-    l.Add(nm);
+  try {
+    while (dirent* e = readdir(d)) {
+      const char* nm = e->d_name;
+      if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+      l.Add(nm);
+    }
+  } catch (...) {
+    closedir(d);
+    throw;
   }
   closedir(d);
   return true;
@@ -316,6 +333,16 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     return false;
   }
   if (opened) *opened = true;
+  // The folder is closed on every way out, also when an allocation fails before it is
+  // read or closed below.
+  bool handedOn = false;
+  struct CloseUnlessHandedOn {
+    int fd;
+    const bool& handedOn;
+    ~CloseUnlessHandedOn() {
+      if (!handedOn) close(fd);
+    }
+  } closer{fd, handedOn};
   const FolderId id{st.st_dev, st.st_ino};
   Cache& c = TheCache();
   std::lock_guard<std::mutex> lock(c.mu);
@@ -331,6 +358,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     Listing& l = it->second;
     const bool current = l.wd >= 0 || (l.settled && SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim));
     if (current && Recheck(fd, l)) {
+      handedOn = true;
       close(fd);
       c.lru.splice(c.lru.begin(), c.lru, l.lru);
       return Answer(l, utf8, sjis, found);
@@ -338,7 +366,10 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     Forget(c, it, true);
   }
   struct statfs fsInfo {};
-  if (!LocalType(fstatfs(fd, &fsInfo), fsInfo)) return AnswerUncached(fd, utf8, sjis, found);
+  if (!LocalType(fstatfs(fd, &fsInfo), fsInfo)) {
+    handedOn = true;
+    return AnswerUncached(fd, utf8, sjis, found);
+  }
 
   Listing l;
   l.id = id;
@@ -353,6 +384,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   l.mtime = st.st_mtim;
   l.ctime = st.st_ctim;
   if (l.wd < 0) l.settled = ChangeSettled(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+  handedOn = true;
   const bool read = ReadFolder(fd, l);
   const bool ok = read && Answer(l, utf8, sjis, found);
   if (!read || l.entries > kMaxEntries || (l.wd < 0 && !l.settled)) {  // not worth keeping, or not to be trusted
@@ -360,10 +392,24 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     return ok;
   }
   if (c.listings.size() >= kMaxFolders) Forget(c, c.listings.find(c.lru.back()), true);
+  // The three places a listing is known by go in together: an allocation that fails on the
+  // way takes back what went in, so that no place names a listing the others lack.
+  const int wd = l.wd;
   c.lru.push_front(id);
   l.lru = c.lru.begin();
-  if (l.wd >= 0) c.byWatch[l.wd] = id;
-  c.listings.emplace(id, std::move(l));
+  try {
+    auto at = c.listings.emplace(id, std::move(l)).first;
+    try {
+      if (wd >= 0) c.byWatch[wd] = id;
+    } catch (...) {
+      c.listings.erase(at);
+      throw;
+    }
+  } catch (...) {
+    c.lru.pop_front();
+    if (wd >= 0) inotify_rm_watch(c.fd, wd);
+    throw;
+  }
   return ok;
 }
 

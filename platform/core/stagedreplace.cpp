@@ -604,7 +604,7 @@ bool ReadEntry(int fd, std::string& stage, std::string& near) {
 // otherwise it stays for the next program start.
 class SwapEntry {
  public:
-  explicit SwapEntry(const std::string& stageHost) : stage_(stageHost) {
+  explicit SwapEntry(const std::string& stageHost) : stage_(stageHost), journal_(HostJoin(stageHost, kJournalName)) {
     const std::string list = SwapListHost();
     std::error_code ec;
     if (list.empty() || (!std::filesystem::create_directories(list, ec) && !HostIsDir(list))) return;
@@ -630,7 +630,8 @@ class SwapEntry {
   }
   ~SwapEntry() {
     if (fd_ < 0) return;
-    if (!HostExists(HostJoin(stage_, kJournalName)) && (near_.empty() || !HostExists(near_)) && SameEntry(fd_, path_))
+    // Nothing here allocates: a destructor that threw would end the program.
+    if (!HostExists(journal_) && (near_.empty() || !HostExists(near_)) && SameEntry(fd_, path_))
       unlink(path_.c_str());
     close(fd_);
   }
@@ -638,7 +639,7 @@ class SwapEntry {
   SwapEntry& operator=(const SwapEntry&) = delete;
 
  private:
-  std::string stage_, near_, path_;
+  std::string stage_, journal_, near_, path_;
   int fd_ = -1;
 };
 
@@ -715,7 +716,11 @@ StagedReplace::StagedReplace(const std::string& stagingFolder) : staging_(FullSu
 }
 
 StagedReplace::~StagedReplace() {
-  if (begun_ && !done_) Abandon();
+  // Left as it is when even that fails: the next Begin() empties the folder.
+  try {
+    if (begun_ && !done_) Abandon();
+  } catch (...) {
+  }
   ReleaseLock();
 }
 
@@ -885,7 +890,11 @@ bool StagedReplace::Commit() {
     return false;
   }
   bool ok = Swap();
-  Abandon();
+  try {
+    Abandon();
+  } catch (...) {
+    done_ = true;   // what the swap left in the staging folder goes with its next use
+  }
   ReleaseLock();
   return ok;
 }
@@ -1012,67 +1021,83 @@ bool StagedReplace::Swap() {
   }
   point();
 
+  // The steps taken are always the first `done` of the list: nothing is copied between a
+  // rename and its count, so an allocation that fails on the way (an exception) still
+  // finds every rename made, and the swap is put back before the exception goes on.
   const int stopAfter = g_stopAfter.load();
-  std::vector<Step> taken;
+  size_t done = 0;
   int renames = 0;
-  for (const Step& s : steps) {
-    if (s.kind == 'N') {
-      taken.push_back(s);
-      continue;
-    }
-    bool ok;
-    if (s.kind == 'D') {
-      if (mkdir(s.from.c_str(), 0777) == 0) {
-        // Noted so that a put-back takes it away again; a folder that was there meanwhile stays.
-        ok = NoteMade(work, s.from);
-        if (!ok) {
-          const int err = errno;
-          rmdir(s.from.c_str());
-          errno = err;
+  auto taken = [&] { return std::vector<Step>(steps.begin(), steps.begin() + (std::ptrdiff_t)done); };
+  try {
+    for (const Step& s : steps) {
+      if (s.kind == 'N') {
+        ++done;
+        continue;
+      }
+      bool ok;
+      if (s.kind == 'D') {
+        if (mkdir(s.from.c_str(), 0777) == 0) {
+          // Noted so that a put-back takes it away again; a folder that was there meanwhile stays.
+          ok = NoteMade(work, s.from);
+          if (!ok) {
+            const int err = errno;
+            rmdir(s.from.c_str());
+            errno = err;
+          }
+        } else {
+          ok = errno == EEXIST && HostIsDir(s.from);
         }
       } else {
-        ok = errno == EEXIST && HostIsDir(s.from);
+        if (stopAfter > 0 && renames == stopAfter) {
+          done_ = true;  // as if the program had ended: the journal stays for the next replace
+          return Fail("the swap was stopped", SuitePath(s.from));
+        }
+        if (HostExists(s.to)) {
+          ok = false;
+          errno = EEXIST;
+        } else {
+          ok = !FileFaultHit(FileStep::Rename) && rename(s.from.c_str(), s.to.c_str()) == 0;
+        }
+        ++renames;
       }
-    } else {
-      if (stopAfter > 0 && renames == stopAfter) {
-        done_ = true;  // as if the program had ended: the journal stays for the next replace
-        return Fail("the swap was stopped", SuitePath(s.from));
+      if (!ok) {
+        int err = errno;
+        // The path the user knows is the target's, whichever side of the rename it is on.
+        std::string failed = s.kind == 'R' && HostWithin(s.from, work) ? s.to : s.from;
+        std::string back;
+        bool undone = Undo(taken(), stageHost, &back);
+        if (undone) unlink(journal.c_str());
+        errno = err;
+        std::string suite = SuitePath(failed);
+        return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
       }
-      if (HostExists(s.to)) {
-        ok = false;
-        errno = EEXIST;
-      } else {
-        ok = !FileFaultHit(FileStep::Rename) && rename(s.from.c_str(), s.to.c_str()) == 0;
-      }
-      ++renames;
+      ++done;
+      point();
     }
-    if (!ok) {
-      int err = errno;
-      // The path the user knows is the target's, whichever side of the rename it is on.
-      std::string failed = s.kind == 'R' && HostWithin(s.from, work) ? s.to : s.from;
-      std::string back;
-      bool undone = Undo(taken, stageHost, &back);
-      if (undone) unlink(journal.c_str());
-      errno = err;
-      std::string suite = SuitePath(failed);
-      return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
-    }
-    taken.push_back(s);
-    point();
+  } catch (...) {
+    // Should the put-back fail as well, the journal stays for the next replace or start.
+    std::string back;
+    if (Undo(taken(), stageHost, &back)) unlink(journal.c_str());
+    throw;
   }
   // The new state stands once the journal is gone; what was moved aside goes after it.
   swapMs_ = NowMs() - start;
   if (unlink(journal.c_str()) != 0) {
     int err = errno;
     std::string back;
-    if (Undo(taken, stageHost, &back)) unlink(journal.c_str());
+    if (Undo(taken(), stageHost, &back)) unlink(journal.c_str());
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
   }
   point();
-  std::error_code ec;
-  std::filesystem::remove_all(hold, ec);
-  point();
-  if (!near.empty()) DropNear(near);
+  // Nothing that fails from here on may say the swap failed: it stands. What is left over
+  // goes with the staging folder's next use or the next start.
+  try {
+    std::error_code ec;
+    std::filesystem::remove_all(hold, ec);
+    point();
+    if (!near.empty()) DropNear(near);
+  } catch (...) {
+  }
   point();
   return true;
 }

@@ -2,6 +2,12 @@
 // 2 外部1, 3 外部2), as the construction-materials editor holds and changes them: names
 // stored with new codes and file numbers, insert, delete, copy and move of blocks, with the
 // material types and names of each construction material following it in the files.
+//
+// A command that changes files (WriteChanged, RemoveGroup, DeleteRange, CopyBlock,
+// MoveBlock) works on copies: the lists it changes are copied, the master files it changes
+// are staged beside the trade's folders and swapped in together, and only then do the
+// lists in memory take their new state. A command that fails, by a file step or by an
+// allocation, leaves the lists and every file as they were.
 #pragma once
 #include "tirnel3/zairec.h"
 
@@ -20,7 +26,8 @@ class ZaiMst1Lists {
   void ReadList(int kind);
   // Writes one list with its used count: true when written (its change mark is cleared).
   bool WriteList(int kind);
-  // Writes every list that changed; false when one of them could not be written.
+  // Writes every list that changed, all of them or none; false when they could not be
+  // written (the change marks then stay).
   bool WriteChanged();
 
   ZaiGroupRec* List(int kind) { return lists_[kind]; }
@@ -30,8 +37,8 @@ class ZaiMst1Lists {
   int UsedCount(int kind) const;
   // The smallest code 1-29999 and file number 1-500 no used record of the list carries; 0
   // when none is free.
-  int FreeCode(int kind) const;
-  int FreeNumber(int kind) const;
+  int FreeCode(int kind) const { return FreeCodeIn(lists_[kind]); }
+  int FreeNumber(int kind) const { return FreeNumberIn(lists_[kind]); }
 
   bool Changed(int kind) const { return changed_[kind]; }
   bool AnyChanged() const;
@@ -43,8 +50,8 @@ class ZaiMst1Lists {
   // calls RemoveGroup.
   enum StoreResult { kStored, kUnchanged, kAskDelete };
   StoreResult StoreName(int kind, int i, const char* text);
-  // Removes the material types and names of record i, then clears it. kWriteFailed, and
-  // the record kept, when a file could not be rewritten.
+  // Removes the material types and names of record i, then clears it (the list itself is
+  // written later). kWriteFailed, and the record kept, when a file could not be rewritten.
   Result RemoveGroup(int kind, int i);
 
   // An empty record at r: kNoRoom when record 499 is used.
@@ -60,9 +67,14 @@ class ZaiMst1Lists {
   Result MoveBlock(int srcKind, int a, int b, int dstKind, int d);
 
  private:
-  // The types and names of a record go; the names file goes whole only when no other used
-  // record of the list shares its number.
-  bool RemoveFiles(int kind, int i);
+  class Change;   // a command's copies of the lists and its staged files
+  static int FreeCodeIn(const ZaiGroupRec* list);
+  static int FreeNumberIn(const ZaiGroupRec* list);
+  // The types and names of record i of the changed list go; the names file goes whole only
+  // when no other used record of the list shares its number.
+  bool RemoveFiles(Change& c, int kind, int i);
+  bool DeleteIn(Change& c, int kind, int a, int b);
+  Result CopyIn(Change& c, int srcKind, int a, int b, int dstKind, int d);
 
   int trade_;
   ZaiGroupRec lists_[kKinds][kMax];

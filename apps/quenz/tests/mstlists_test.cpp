@@ -7,11 +7,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "listmodel.h"
 #include "mstlist.h"
+#include "stdmstinstall.h"
+#include "plat/allocfail.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "tirnel3/master.h"
@@ -241,90 +244,244 @@ TEST_F(MstModel, DeleteClosesUpAndKeepsASharedNamesFile) {
   EXPECT_FALSE(plat::FileExists(ItemFile(0, 5))) << "no one else uses it any more";
 }
 
-// Every file step of an operation failing in turn: no file is left half-written, a
-// failure is reported as one, an operation of one write leaves its file as it was, and the
-// list shows what the files hold.
-TEST_F(MstModel, AFailingFileStepLeavesEveryFileWhole) {
-  struct Op {
-    const char* what;
-    std::function<ZaiMst1Lists::Result(ZaiMst1Lists&)> run;
+// ---- commands that fail on the way ------------------------------------------------------
+
+// The commands of the construction-materials editor that change master files, each taken
+// from one installation to a hand-made one. Whatever fails on the way (each file step in
+// turn, each allocation in turn), the four set folders and the lists in memory are
+// afterwards exactly as before or exactly as the hand-made after, never a mixture that a
+// later save would write.
+class FailingMstCommand : public MstModel {
+ protected:
+  // A set as it is to be: the list in its order, the types (a line "<text>-k" per group, in
+  // file order) and the names (a line "<text>-n" per group into its file, in order).
+  struct Typed {
+    int code;
+    const char* text;
+    int no;
   };
-  const Op ops[] = {
-      {"copy", [](ZaiMst1Lists& l) { return l.CopyBlock(1, 0, 0, 0, 1); }},
-      {"delete", [](ZaiMst1Lists& l) { return l.DeleteRange(0, 0, 0); }},
-      {"move", [](ZaiMst1Lists& l) { return l.MoveBlock(0, 0, 0, 0, 2); }},
-      {"remove", [](ZaiMst1Lists& l) { return l.RemoveGroup(0, 1); }},
-      {"remove shared", [](ZaiMst1Lists& l) { return l.RemoveGroup(0, 0); }},
-      {"write", [](ZaiMst1Lists& l) {
-         l.StoreName(0, 3, "new");
-         return l.WriteList(0) ? ZaiMst1Lists::kDone : ZaiMst1Lists::kWriteFailed;
-       }},
+  struct SetSpec {
+    std::vector<ZaiGroupRec> list;
+    std::vector<Typed> types, names;
   };
-  const std::vector<std::string> files = {Folder(0) + "zairyou1.mst", Folder(0) + "zairyou2.mst", ItemFile(0, 1),
-                                          ItemFile(0, 2), ItemFile(0, 3), ItemFile(0, 4)};
-  auto fixture = [&] {
-    for (int set : {0, 1}) {
-      for (const plat::FileInfo& f : plat::ListFiles(Folder(set) + "*")) _unlink((Folder(set) + f.name).c_str());
+  using Sets = std::map<int, SetSpec>;
+  struct State {
+    std::map<std::string, std::string> files;   // "<set>/<name>" -> bytes
+    std::string lists;                          // the records in memory, field by field
+    std::string marks;
+    bool operator==(const State& o) const { return files == o.files && lists == o.lists && marks == o.marks; }
+  };
+
+  static std::string FolderOf(int trade, int set) { return GetMstDrv(trade, set).c_str(); }
+  static std::string Rows(const ZaiGroupRec* list) {
+    std::string out;
+    for (int i = 0; i < ZaiMst1Lists::kMax; ++i) {
+      const ZaiGroupRec& r = list[i];
+      if (r.groupCode || r.name[0] || r.fileNo)
+        out += std::to_string(i) + ":" + std::to_string(r.groupCode) + "|" + std::string(r.name, strnlen(r.name, sizeof r.name)) +
+               "|" + std::to_string(r.fileNo) + ";";
     }
-    MakeGroups(1, {Group(5, "s", 7)});
-    MakeGroups(0, {Group(1, "a", 1), Group(2, "b", 1), Group(3, "c", 2)});
-  };
-  auto snapshot = [&] {
+    return out + "\n";
+  }
+  static std::map<std::string, std::string> Files(int trade) {
     std::map<std::string, std::string> m;
-    for (const std::string& f : files) m[f] = plat::FileExists(f) ? Get(f) : "<none>";
+    for (int set = 0; set < 4; ++set)
+      for (const plat::FileInfo& f : plat::ListFiles(FolderOf(trade, set) + "*")) {
+        std::string bytes;
+        if (!f.isDir && plat::ReadWholeFile(FolderOf(trade, set) + f.name, bytes))
+          m[std::to_string(set) + "/" + f.name] = bytes;
+      }
     return m;
-  };
-  for (const Op& op : ops) {
-    SCOPED_TRACE(op.what);
-    fixture();
-    const auto before = snapshot();
-    std::vector<std::pair<FileStep, int>> steps;
-    {
-      ZaiMst1Lists l(2);
-      l.ReadAll();
-      steps = plat::test::FileStepsOf([&] { ASSERT_EQ(op.run(l), ZaiMst1Lists::kDone); });
+  }
+  static void Empty(int trade) {
+    for (int set = 0; set < 4; ++set) {
+      plat::MakeDirs(FolderOf(trade, set));
+      for (const plat::FileInfo& f : plat::ListFiles(FolderOf(trade, set) + "*"))
+        _unlink((FolderOf(trade, set) + f.name).c_str());
     }
-    const auto after = snapshot();
-    for (auto [step, n] : steps) {
-      if (step == FileStep::Read || step == FileStep::Open) continue;
-      SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
-      fixture();
-      ZaiMst1Lists l(2);
-      l.ReadAll();
-      ZaiMst1Lists::Result result;
-      {
-        plat::test::FileFault fault(step, n);
-        result = op.run(l);
+  }
+  // The sets written by the suite's writers into the folders of a trade.
+  static void Build(int trade, const Sets& sets) {
+    Empty(trade);
+    for (const auto& [set, spec] : sets) {
+      std::vector<ZaiGroupRec> list = spec.list;
+      ASSERT_EQ(UpdateZaiMst1(list.data(), (int)list.size(), trade, set), 1);
+      for (const Typed& t : spec.types) {
+        ZaiKindRec k{};
+        k.kindCode = 1;
+        std::snprintf(k.name, sizeof k.name, "%s-k", t.text);
+        ASSERT_EQ(UpdateZaiMst2_1(&k, t.code, 1, trade, set), 1);
       }
-      EXPECT_EQ(result, ZaiMst1Lists::kWriteFailed);
-      const auto now = snapshot();
-      EXPECT_NE(now, after) << "the failed operation did not go through";
-      for (const std::string& f : files) {
-        if (now.at(f) == "<none>") continue;
-        // Whole lines of the file's record width only.
-        const size_t width = f.find("zairyou1") != std::string::npos ? 67 : f.find("zairyou2") != std::string::npos ? 108 : 251;
-        const std::string& text = now.at(f);
-        for (size_t pos = 0; pos < text.size();) {
-          const size_t e = text.find("\r\n", pos);
-          ASSERT_NE(e, std::string::npos) << f;
-          EXPECT_EQ(e - pos, width) << f;
-          pos = e + 2;
-        }
-      }
-      const std::string what = op.what;
-      if (what == "write") {
-        EXPECT_TRUE(now == before) << "one write: nothing changed";
-        EXPECT_TRUE(l.Changed(0)) << "the mark stays";
-      } else if (what.rfind("remove", 0) == 0) {
-        EXPECT_NE(l.Rec(0, what == "remove" ? 1 : 0).groupCode, 0) << "the record stays";
-      } else {
-        ZaiGroupRec held[500]{};
-        GetZaiMst1(held, 2, 0);
-        EXPECT_EQ(std::memcmp(held, l.List(0), sizeof held), 0) << "the list is what the file holds";
+      for (const Typed& t : spec.names) {
+        // Appended after what the file holds: UpdateZaiMst3 replaces only this group's lines.
+        ZaiItemRec item{};
+        item.itemNo = 1;
+        std::snprintf(item.name, sizeof item.name, "%s-n", t.text);
+        std::strcpy(item.unit, "m");
+        ASSERT_EQ(UpdateZaiMst3(&item, t.no, t.code, 1, 1, trade, set), 1);
       }
     }
   }
-}
+  static std::string ListsOf(const Sets& sets) {
+    std::string out;
+    for (int set = 0; set < 4; ++set) {
+      ZaiGroupRec list[ZaiMst1Lists::kMax];
+      std::memset(list, 0, sizeof list);
+      auto it = sets.find(set);
+      if (it != sets.end())
+        for (size_t i = 0; i < it->second.list.size(); ++i) list[i] = it->second.list[i];
+      out += Rows(list);
+    }
+    return out;
+  }
+  static State Now(int trade, ZaiMst1Lists& l) {
+    State s{Files(trade), "", ""};
+    for (int set = 0; set < 4; ++set) {
+      s.lists += Rows(l.List(set));
+      s.marks += l.Changed(set) ? '1' : '0';
+    }
+    return s;
+  }
+
+  // Before every command: ﾕｰｻﾞ a, b (sharing names file 1), c, d; 標準 s; 外部1 e. In
+  // memory, not yet written, d is renamed dd and e ee.
+  Sets Before() {
+    return {{0, {{Group(1, "a", 1), Group(2, "b", 1), Group(3, "c", 2), Group(4, "d", 4)},
+                 {{1, "a", 1}, {2, "b", 1}, {3, "c", 2}, {4, "d", 4}},
+                 {{1, "a", 1}, {2, "b", 1}, {3, "c", 2}, {4, "d", 4}}}},
+            {1, {{Group(5, "s", 7)}, {{5, "s", 7}}, {{5, "s", 7}}}},
+            {2, {{Group(1, "e", 1)}, {{1, "e", 1}}, {{1, "e", 1}}}}};
+  }
+  void Edit(ZaiMst1Lists& l) {
+    ASSERT_EQ(l.StoreName(0, 3, "dd"), ZaiMst1Lists::kStored);
+    ASSERT_EQ(l.StoreName(2, 0, "ee"), ZaiMst1Lists::kStored);
+  }
+
+  struct Case {
+    const char* what;
+    std::function<ZaiMst1Lists::Result(ZaiMst1Lists&)> run;
+    Sets files;          // the set folders after it
+    Sets memory;         // the lists in memory after it
+    std::string marks;   // the change marks after it
+    long every;          // allocations: every so many made to fail
+  };
+  std::vector<Case> Cases() {
+    const Sets before = Before();
+    auto with = [&](std::initializer_list<std::pair<const int, SetSpec>> changed) {
+      Sets s = before;
+      for (const auto& [set, spec] : changed) s[set] = spec;
+      return s;
+    };
+    const SetSpec user = before.at(0), ext = before.at(2);
+    const SetSpec userEdited{{Group(1, "a", 1), Group(2, "b", 1), Group(3, "c", 2), Group(4, "dd", 4)}, user.types,
+                             user.names};
+    const SetSpec extEdited{{Group(1, "ee", 1)}, ext.types, ext.names};
+    const Sets edited = with({{0, userEdited}, {2, extEdited}});
+    auto write = [](ZaiMst1Lists& l) { return l.WriteChanged() ? ZaiMst1Lists::kDone : ZaiMst1Lists::kWriteFailed; };
+    return {
+        {"both changed lists written", write, edited, edited, "0000", 17},
+        // a shares its names file with b: only its lines go. The list is written later.
+        {"a removed", [](ZaiMst1Lists& l) { return l.RemoveGroup(0, 0); },
+         with({{0, {user.list, {{2, "b", 1}, {3, "c", 2}, {4, "d", 4}}, {{2, "b", 1}, {3, "c", 2}, {4, "d", 4}}}}}),
+         with({{0, {{ZaiGroupRec{}, Group(2, "b", 1), Group(3, "c", 2), Group(4, "dd", 4)}, {}, {}}},
+               {2, extEdited}}),
+         "1010", 19},
+        // c alone uses file 2: the file goes.
+        {"c removed", [](ZaiMst1Lists& l) { return l.RemoveGroup(0, 2); },
+         with({{0, {user.list, {{1, "a", 1}, {2, "b", 1}, {4, "d", 4}}, {{1, "a", 1}, {2, "b", 1}, {4, "d", 4}}}}}),
+         with({{0, {{Group(1, "a", 1), Group(2, "b", 1), ZaiGroupRec{}, Group(4, "dd", 4)}, {}, {}}},
+               {2, extEdited}}),
+         "1010", 17},
+        // b and c deleted: b's lines leave file 1, file 2 goes; the list is written with dd.
+        {"b and c deleted", [](ZaiMst1Lists& l) { return l.DeleteRange(0, 2, 1); },
+         with({{0, {{Group(1, "a", 1), Group(4, "dd", 4)}, {{1, "a", 1}, {4, "d", 4}}, {{1, "a", 1}, {4, "d", 4}}}}}),
+         with({{0, {{Group(1, "a", 1), Group(4, "dd", 4)}, {}, {}}}, {2, extEdited}}), "0010", 29},
+        // s copied to the top of 外部1 under the first free code and number there, 2.
+        {"s copied into 外部1", [](ZaiMst1Lists& l) { return l.CopyBlock(1, 0, 0, 2, 0); },
+         with({{2, {{Group(2, "s", 2), Group(1, "ee", 1)}, {{1, "e", 1}, {2, "s", 2}}, {{1, "e", 1}, {2, "s", 2}}}}}),
+         with({{0, userEdited}, {2, {{Group(2, "s", 2), Group(1, "ee", 1)}, {}, {}}}}), "1000", 41},
+        // a and b moved behind ee as 2 and 3 with files of their own; both leave ﾕｰｻﾞ whole.
+        {"a and b moved into 外部1", [](ZaiMst1Lists& l) { return l.MoveBlock(0, 0, 1, 2, 1); },
+         with({{0, {{Group(3, "c", 2), Group(4, "dd", 4)}, {{3, "c", 2}, {4, "d", 4}}, {{3, "c", 2}, {4, "d", 4}}}},
+               {2, {{Group(1, "ee", 1), Group(2, "a", 2), Group(3, "b", 3)},
+                    {{1, "e", 1}, {2, "a", 2}, {3, "b", 3}},
+                    {{1, "e", 1}, {2, "a", 2}, {3, "b", 3}}}}}),
+         with({{0, {{Group(3, "c", 2), Group(4, "dd", 4)}, {}, {}}},
+               {2, {{Group(1, "ee", 1), Group(2, "a", 2), Group(3, "b", 3)}, {}, {}}}}),
+         "0000", 53},
+    };
+  }
+
+  // Runs the cases: the command whole first, then with each file step or with sampled
+  // allocations failing (each command makes one to three thousand; `every` keeps the sweep
+  // to some sixty runs a command), each run from the installation as it was before.
+  void Sweep(bool allocations) {
+    Build(2, Before());
+    const std::map<std::string, std::string> beforeFiles = Files(2);
+    const std::string staging = StagingFolderBeside(FolderOf(2, -1));
+    ZaiMst1Lists* lists = nullptr;
+    std::unique_ptr<ZaiMst1Lists> held;
+    State before;
+    auto reset = [&] {
+      Empty(2);
+      for (const auto& [name, bytes] : beforeFiles) Put(FolderOf(2, name[0] - '0') + name.substr(2), bytes);
+      held = std::make_unique<ZaiMst1Lists>(2);
+      lists = held.get();
+      lists->ReadAll();
+      Edit(*lists);
+      before = Now(2, *lists);
+    };
+    for (const Case& c : Cases()) {
+      SCOPED_TRACE(c.what);
+      Build(3, c.files);
+      State after{Files(3), ListsOf(c.memory), c.marks};
+      reset();
+      ASSERT_EQ(c.run(*lists), ZaiMst1Lists::kDone);
+      ASSERT_EQ(Now(2, *lists), after) << "the command whole";
+      int runs = 0, mixed = 0;
+      auto check = [&](bool failed, const std::string& how) {
+        ++runs;
+        const State now = Now(2, *lists);
+        const bool ok = failed ? now == before : now == after;
+        if (!ok && ++mixed <= 3) ADD_FAILURE() << how << (failed ? ": failed but not as before" : ": done but not as after");
+        EXPECT_FALSE(Has(staging + "journal")) << how << ": a swap is left to be put back";
+      };
+      if (allocations) {
+        ZaiMst1Lists::Result result = ZaiMst1Lists::kDone;
+        const long failedRuns = plat::test::SweepAllocationFailures(
+            reset, [&] {
+              result = ZaiMst1Lists::kWriteFailed;
+              result = c.run(*lists);
+            },
+            [&](long nth, bool threw) {
+              check(threw || result != ZaiMst1Lists::kDone, "allocation " + std::to_string(nth));
+            },
+            20000, c.every);
+        EXPECT_GT(failedRuns, 10);
+      } else {
+        reset();
+        const auto steps = plat::test::FileStepsOf([&] { c.run(*lists); });
+        EXPECT_GT(steps.size(), 5u);
+        for (auto [step, n] : steps) {
+          // Reads fail alike wherever they come: the first few of them stand for all.
+          if (step == FileStep::Read && n > 3) continue;
+          reset();
+          ZaiMst1Lists::Result result;
+          {
+            plat::test::FileFault fault(step, n);
+            result = c.run(*lists);
+          }
+          check(result != ZaiMst1Lists::kDone, std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
+        }
+      }
+      EXPECT_EQ(mixed, 0) << "of " << runs << " runs";
+    }
+  }
+};
+
+TEST_F(FailingMstCommand, AFailingFileStepLeavesFilesAndListsAsBefore) { Sweep(false); }
+
+TEST_F(FailingMstCommand, AFailingAllocationLeavesFilesAndListsAsBefore) { Sweep(true); }
 
 // ---- the construction-item and remark lists, the units ---------------------------------
 

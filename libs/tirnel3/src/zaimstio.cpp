@@ -116,8 +116,10 @@ int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, i
       lines);
 }
 
-int DelZaiMst2_1(int groupCode, int trade, int set) {
-  const std::string path = KindsFile(Folder(trade, set));
+int DelZaiMst2_1(int groupCode, int trade, int set) { return DelZaiMst2GroupIn(Folder(trade, set), groupCode); }
+
+int DelZaiMst2GroupIn(const CString& folder, int groupCode) {
+  const std::string path = KindsFile(folder.str());
   if (!plat::FileExists(path)) return 1;
   return RewriteWithout(path, kMasterLineMax, [&](const std::string& l) { return KindLineGroup(l) == groupCode; });
 }
@@ -170,7 +172,11 @@ int DelZaiMst3_1(int fileNo, int groupCode, int kindCode, int trade, int set) {
 }
 
 int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set) {
-  const std::string path = ItemFile(Folder(trade, set), fileNo);
+  return DelZaiMst3GroupIn(Folder(trade, set), fileNo, groupCode);
+}
+
+int DelZaiMst3GroupIn(const CString& folder, int fileNo, int groupCode) {
+  const std::string path = ItemFile(folder.str(), fileNo);
   if (!plat::FileExists(path)) return 1;
   return RewriteItemLines(path, [&](const char* l, size_t n) { return LineCode(l, n, 15, 4) == groupCode; }, "")
              ? 1

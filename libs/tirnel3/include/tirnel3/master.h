@@ -87,6 +87,10 @@ int DelZaiMst3_2(int fileNo, int groupCode, int kindCode, int itemNo, int trade,
 // lines of other groups that share the file stay. 1 when done (also when there is no such
 // file), 0 when the file could not be rewritten (it then stays as it was).
 int DelZaiMst3Group(int fileNo, int groupCode, int trade, int set);
+// DelZaiMst2_1 and DelZaiMst3Group on the files of a folder (a folder text ending in a
+// backslash), for writers that stage their changes in a folder of their own.
+int DelZaiMst2GroupIn(const CString& folder, int groupCode);
+int DelZaiMst3GroupIn(const CString& folder, int fileNo, int groupCode);
 
 // ---- Copies ---------------------------------------------------------------------------------
 
