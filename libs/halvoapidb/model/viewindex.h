@@ -25,6 +25,23 @@ struct ViewIndex {
   size_t nodesUsed = 0;
   bool valid = false;
 
+  // What the last preparation of a draw found in a walk of the list while no index was
+  // made: its element count and height range, and the box and the largest marks and ends
+  // of the plain elements, all the grid would give for them. A view that takes in that
+  // box visits every element, and needs no grid: the grid is made by the first view or
+  // walk that asks it for less.
+  struct Survey {
+    uint64_t edits = 0;
+    QorvRef first = 0, last = 0;
+    int32_t count = -1;
+    size_t nodesUsed = 0;
+    bool valid = false;
+    int32_t elements = 0;
+    double lo = 0, hi = 0;
+    double extent[4] = {0, 0, 0, 0};
+    double largestMark = 0, largestEnd = 0;
+  } survey;
+
   // The elements of the list in their order; plain ones carry their item.
 #pragma pack(push, 4)
   struct Listed {

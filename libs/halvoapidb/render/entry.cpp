@@ -299,14 +299,30 @@ using namespace qorv::render;
 extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
   if (!p) return h ? 1 : 0;
   double lo = 0, hi = 0;
-  // The view index knows the plain elements: only the others are walked.
+  // A view index made for earlier views knows the plain elements: only the others are
+  // walked. Else a walk found for an earlier draw serves while the drawing is as it was.
   std::vector<QorvElemNode*> others;
   size_t plain = 0;
+  int32_t kept = 0;
   if (h && IndexedSummary(h, &plain, &lo, &hi, others)) {
     p->elementCount += (int32_t)plain;
     for (QorvElemNode* e : others) CountElement(e, p, lo, hi);
+  } else if (h && KeptSurvey(h, &kept, &lo, &hi)) {
+    p->elementCount = (int32_t)((uint32_t)p->elementCount + (uint32_t)kept);
   } else if (Store* s = h ? StoreOf(h) : nullptr) {
-    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) CountElement(e, p, lo, hi);
+    const int32_t before = p->elementCount;
+    ListSurvey survey;
+    size_t guard = s->nodes.Used() + 1;
+    bool whole = true;
+    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) {
+      if (--guard == 0) {  // a list that runs in a circle is counted once round
+        whole = false;
+        break;
+      }
+      CountElement(e, p, lo, hi);
+      survey.Take(e);
+    }
+    if (whole) survey.Keep(h, (int32_t)((uint32_t)p->elementCount - (uint32_t)before), lo, hi);
   }
   p->heightMax = hi;
   p->heightMin = lo;
