@@ -98,15 +98,10 @@ bool Classify(const QorvElemNode* n, ViewIndex::Item* it) {
   return Finite(it->x1) && Finite(it->y1) && Finite(it->x2) && Finite(it->y2) && Finite(it->size);
 }
 
-bool Current(const ViewIndex& ix, const QorvDbHandle* h, const Store* s) {
-  return ix.edits == s->edits && ix.first == h->firstElem && ix.last == h->lastElem && ix.count == h->elemCount &&
-         ix.nodesUsed == s->nodes.Used();
-}
+bool Current(const ViewIndex& ix, const QorvDbHandle* h, const Store* s) { return ix.made == MarkOf(h, s); }
 
 void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
-  ix.edits = s->edits;
-  ix.first = h->firstElem, ix.last = h->lastElem, ix.count = h->elemCount;
-  ix.nodesUsed = s->nodes.Used();
+  ix.made = MarkOf(h, s);
   ix.valid = false;
   ix.list.clear(), ix.alwaysListed.clear(), ix.items.clear();
   ix.cellStart.clear(), ix.cellItems.clear(), ix.wide.clear(), ix.ellipsesBySize.clear(), ix.heights.clear();
@@ -215,9 +210,7 @@ ViewIndex* MadeIndex(const QorvDbHandle* h, const Store* s) {
 const ViewIndex::Survey* KeptSurveyOf(const QorvDbHandle* h, const Store* s) {
   if (!Usable(h, s) || !s->viewIndex) return nullptr;
   const ViewIndex::Survey& sv = s->viewIndex->survey;
-  const bool current = sv.valid && sv.edits == s->edits && sv.first == h->firstElem && sv.last == h->lastElem &&
-                       sv.count == h->elemCount && sv.nodesUsed == s->nodes.Used();
-  return current ? &sv : nullptr;
+  return sv.valid && sv.made == MarkOf(h, s) ? &sv : nullptr;
 }
 
 // Takes the items whose extent meets the box (each once in a query).
@@ -297,9 +290,7 @@ void ListSurvey::Keep(QorvDbHandle* h, int32_t elements, double lo, double hi) c
   if (!s->viewIndex) s->viewIndex.reset(new (std::nothrow) ViewIndex);
   if (!s->viewIndex) return;
   ViewIndex::Survey& sv = s->viewIndex->survey;
-  sv.edits = s->edits;
-  sv.first = h->firstElem, sv.last = h->lastElem, sv.count = h->elemCount;
-  sv.nodesUsed = s->nodes.Used();
+  sv.made = MarkOf(h, s);
   sv.elements = elements, sv.lo = lo, sv.hi = hi;
   std::copy(std::begin(extent_), std::end(extent_), sv.extent);
   sv.largestMark = largestMark_, sv.largestEnd = largestEnd_;
@@ -445,17 +436,9 @@ constexpr size_t kMostLoose = 4096;  // beyond these the grid is made again
 ViewIndex* KeptIndex(const QorvDbHandle* h, Store* s, const IndexMark& before) {
   ViewIndex* ix = s ? s->viewIndex.get() : nullptr;
   if (!ix || !ix->valid) return nullptr;
-  if (ix->edits != before.edits || ix->first != before.first || ix->last != before.last ||
-      ix->count != before.count || ix->nodesUsed != before.nodesUsed || ix->loose.size() >= kMostLoose)
-    return nullptr;
+  if (ix->made != before || ix->loose.size() >= kMostLoose) return nullptr;
   (void)h;
   return ix;
-}
-
-void Settle(ViewIndex& ix, const QorvDbHandle* h, const Store* s) {
-  ix.edits = s->edits;
-  ix.first = h->firstElem, ix.last = h->lastElem, ix.count = h->elemCount;
-  ix.nodesUsed = s->nodes.Used();
 }
 
 // Gives up the item of list entry at (if it has one).
@@ -539,7 +522,7 @@ void IndexAppended(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& 
   ix->list.push_back(ViewIndex::Listed{n, -1});
   if (!ix->entryOf.empty()) ix->entryOf[n] = at;
   PlaceItem(*ix, at);
-  Settle(*ix, h, s);
+  ix->made = MarkOf(h, s);
 }
 
 void IndexChanged(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& before) {
@@ -549,7 +532,7 @@ void IndexChanged(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& b
   if (at < 0) return;
   DropItem(*ix, (uint32_t)at);
   PlaceItem(*ix, (uint32_t)at);
-  Settle(*ix, h, s);
+  ix->made = MarkOf(h, s);
 }
 
 void IndexDeleted(QorvDbHandle* h, Store* s, const QorvElemNode* n, const IndexMark& before) {
@@ -560,7 +543,7 @@ void IndexDeleted(QorvDbHandle* h, Store* s, const QorvElemNode* n, const IndexM
   DropItem(*ix, (uint32_t)at);
   ix->list[(size_t)at].node = nullptr;
   ix->entryOf.erase(n);
-  Settle(*ix, h, s);
+  ix->made = MarkOf(h, s);
 }
 
 }  // namespace qorv::render

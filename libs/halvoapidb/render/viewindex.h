@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
+#include "model/viewindex.h"
 
 struct QorvRenderState;
 namespace qorv {
@@ -48,12 +49,7 @@ bool KeptSurvey(QorvDbHandle* h, int32_t* elements, double* lo, double* hi);
 // The drawing before a change of its elements, and the index brought up to date after an
 // element was appended to the list, changed or deleted from it (an index that was not up
 // to date before the change is made again when next asked).
-struct IndexMark {
-  uint64_t edits = 0;
-  QorvRef first = 0, last = 0;
-  int32_t count = 0;
-  size_t nodesUsed = 0;
-};
+using IndexMark = qorv::DrawingMark;
 IndexMark MarkOf(const QorvDbHandle* h, const qorv::Store* s);
 void IndexAppended(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
 void IndexChanged(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
