@@ -41,6 +41,7 @@ struct ViewIndex {
     bool valid = false;
     int32_t elements = 0;
     double lo = 0, hi = 0;
+    size_t items = 0;  // plain elements
     double extent[4] = {0, 0, 0, 0};
     double largestMark = 0, largestEnd = 0;
   } survey;

@@ -10,17 +10,15 @@
 #include "render/viewindex.h"
 
 namespace qorv::render {
-namespace {
 
 using qorv_rec::F64;
 using qorv_rec::Kind;
 
-
 // Counts an element (and a group's members) and widens the height range. Heights are not
 // moved by the page transforms: the node's own record serves.
-void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
+void CountForDraw(QorvElemNode* n, int32_t& count, double& lo, double& hi) {
   const QorvElement& rec = n->rec;
-  ++p->elementCount;
+  ++count;
   auto take = [&](const QorvElement& e) {
     double v;
     if (Kind(e) == QORV_CPICTURE || !ElementHeight(e, &v)) return;
@@ -29,12 +27,20 @@ void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
   };
   if (IsGroupKind(Kind(rec))) {
     WalkMembers(n->store, n, [&](QorvElemNode* m) {
-      ++p->elementCount;
+      ++count;
       if (Kind(m->rec) >= QORV_LINE && Kind(m->rec) <= QORV_ELLARC) take(m->rec);
     });
     return;
   }
   take(rec);
+}
+
+namespace {
+
+void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
+  int32_t count = p->elementCount;
+  CountForDraw(n, count, lo, hi);
+  p->elementCount = count;
 }
 
 QorvElement FrameLine(double x1, double y1, double x2, double y2) {

@@ -272,16 +272,23 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   return true;
 }
 
-void ListSurvey::Take(const QorvElemNode* n) {
+namespace {
+
+// Takes an element into the box and the largest marks and ends of a survey, as the index
+// takes its items.
+void TakePlain(ViewIndex::Survey& sv, const QorvElemNode* n) {
   ViewIndex::Item it;
   if (!Classify(n, &it)) return;
-  // As the index takes the box of its items.
-  if (items_++ == 0) extent_[0] = it.x1, extent_[1] = it.y1, extent_[2] = it.x2, extent_[3] = it.y2;
-  extent_[0] = std::min(extent_[0], (double)it.x1), extent_[1] = std::min(extent_[1], (double)it.y1);
-  extent_[2] = std::max(extent_[2], (double)it.x2), extent_[3] = std::max(extent_[3], (double)it.y2);
-  if (it.shape == ViewIndex::kPoint) largestMark_ = std::max(largestMark_, it.size);
-  if (it.shape == ViewIndex::kLine) largestEnd_ = std::max(largestEnd_, it.size);
+  if (sv.items++ == 0) sv.extent[0] = it.x1, sv.extent[1] = it.y1, sv.extent[2] = it.x2, sv.extent[3] = it.y2;
+  sv.extent[0] = std::min(sv.extent[0], (double)it.x1), sv.extent[1] = std::min(sv.extent[1], (double)it.y1);
+  sv.extent[2] = std::max(sv.extent[2], (double)it.x2), sv.extent[3] = std::max(sv.extent[3], (double)it.y2);
+  if (it.shape == ViewIndex::kPoint) sv.largestMark = std::max(sv.largestMark, it.size);
+  if (it.shape == ViewIndex::kLine) sv.largestEnd = std::max(sv.largestEnd, it.size);
 }
+
+}  // namespace
+
+void ListSurvey::Take(const QorvElemNode* n) { TakePlain(found_, n); }
 
 void ListSurvey::Keep(QorvDbHandle* h, int32_t elements, double lo, double hi) const {
   Store* s = h ? StoreOf(h) : nullptr;
@@ -290,10 +297,9 @@ void ListSurvey::Keep(QorvDbHandle* h, int32_t elements, double lo, double hi) c
   if (!s->viewIndex) s->viewIndex.reset(new (std::nothrow) ViewIndex);
   if (!s->viewIndex) return;
   ViewIndex::Survey& sv = s->viewIndex->survey;
+  sv = found_;
   sv.made = MarkOf(h, s);
   sv.elements = elements, sv.lo = lo, sv.hi = hi;
-  std::copy(std::begin(extent_), std::end(extent_), sv.extent);
-  sv.largestMark = largestMark_, sv.largestEnd = largestEnd_;
   sv.valid = true;
 }
 
@@ -514,6 +520,15 @@ IndexMark MarkOf(const QorvDbHandle* h, const Store* s) {
 }
 
 void IndexAppended(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& before) {
+  // A survey up to date before the element came takes it in, as the walk would have.
+  if (ViewIndex* kept = s ? s->viewIndex.get() : nullptr; kept && kept->survey.valid && kept->survey.made == before) {
+    ViewIndex::Survey& sv = kept->survey;
+    if (n && h->lastElem == n->self && n->prev == before.last && n->next == 0) {
+      CountForDraw(n, sv.elements, sv.lo, sv.hi);
+      TakePlain(sv, n);
+      sv.made = MarkOf(h, s);
+    }
+  }
   ViewIndex* ix = KeptIndex(h, s, before);
   if (!ix || !n) return;
   // Only an element now last in the list after what was last.

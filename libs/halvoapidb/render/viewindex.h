@@ -40,9 +40,7 @@ class ListSurvey {
   void Keep(QorvDbHandle* h, int32_t elements, double lo, double hi) const;
 
  private:
-  size_t items_ = 0;
-  double extent_[4] = {0, 0, 0, 0};
-  double largestMark_ = 0, largestEnd_ = 0;
+  ViewIndex::Survey found_;
 };
 // The element count and height range the last walk kept, when the drawing is as it was.
 bool KeptSurvey(QorvDbHandle* h, int32_t* elements, double* lo, double* hi);

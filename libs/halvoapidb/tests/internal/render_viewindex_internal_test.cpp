@@ -313,17 +313,26 @@ TEST(ViewIndex, ViewsOfTheWholeDrawingMakeNoIndex) {
   EXPECT_EQ(Painted(t, whole, false), first);
   EXPECT_FALSE(made());
   // An element added beyond the drawing at a new height: the count, the heights and the
-  // box have changed. A view of the new box still needs no index; the old box is now a
-  // part of the drawing.
+  // box have changed. A view of the new box still needs no index.
   QorvElement far = ColouredLine(2500, 1900, 2600, 2000, 5);
   SetF64(far, QE_Z1, 77);
-  QorvAppendElement(&far, h);
+  QorvElemNode* added = QorvAppendElement(&far, h);
   const View wider{-100, -100, 3000};
   const std::string after = Painted(t, wider, true);
   EXPECT_NE(after.substr(after.rfind("elements")), first.substr(first.rfind("elements")));
   EXPECT_EQ(after, Painted(t, wider, false));
+  // Moved and lowered, it narrows the box and the heights again.
+  QorvElement moved = ColouredLine(2000, 1500, 2100, 1600, 5);
+  SetF64(moved, QE_Z1, -3);
+  QorvChangeElement(added, &moved, h);
+  const std::string changed = Painted(t, wider, true);
+  EXPECT_NE(changed, after);
+  EXPECT_EQ(changed, Painted(t, wider, false));
   EXPECT_FALSE(made());
-  EXPECT_EQ(Painted(t, whole, true), Painted(t, whole, false));
+  // One more beyond the other side: that view now shows a part of the drawing.
+  QorvElement opposite = ColouredLine(-2500, -1900, -2600, -2000, 5);
+  QorvAppendElement(&opposite, h);
+  EXPECT_EQ(Painted(t, wider, true), Painted(t, wider, false));
   EXPECT_TRUE(made());
 }
 
