@@ -205,6 +205,8 @@ long StatusKb(const char* key) {
   return v;
 }
 
+void WarmUp();
+
 // Runs side(paint) in a child process and gives the rise of the child's peak resident size
 // over its size when the measure began, in MB; -1 when it could not be measured. side
 // makes its items, calls paint to start the measure when only the painting is measured
@@ -216,6 +218,9 @@ double PeakRiseMb(Side&& side, bool paintOnly) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    // A child starts without the parent's mappings of the libraries' code (they come back
+    // page by page as they run): the warm-up maps them again before the measure.
+    WarmUp();
     long base = -1;
     bool reset = false;
     auto start = [&] {

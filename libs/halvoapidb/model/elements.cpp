@@ -246,7 +246,7 @@ void UnlinkFromList(QorvDbHandle* h, Store* s, QorvElemNode* n) {
 QorvElemNode* LinkNewNode(QorvDbHandle* h, Store* s, const QorvElemNode& staged, int mode, QorvElemNode* after) {
   QorvElemNode* n = s->NewNode();
   if (!n) return nullptr;
-  std::memcpy(n, &staged, offsetof(QorvElemNode, unused210));
+  std::memcpy(n, &staged, offsetof(QorvElemNode, colourFlag));
   if (KindOf(n) == QORV_FIGDEF) LinkFigEnd(h, s, n);
   else if (mode == kLinkEnd) LinkMainEnd(h, s, n);
   else if (mode == kLinkAfter && after) LinkMainAfter(h, s, n, after);
@@ -281,7 +281,7 @@ QorvElemNode* LinkNewMember(QorvDbHandle* h, Store* s, const QorvElemNode& stage
   }
   QorvElemNode* n = s->NewNode();
   if (!n) return nullptr;
-  std::memcpy(n, &staged, offsetof(QorvElemNode, unused210));
+  std::memcpy(n, &staged, offsetof(QorvElemNode, colourFlag));
   n->next = n->prev = 0;
   n->member = n->prevMember = 0;
   LinkAfterInChain(s, n, x);

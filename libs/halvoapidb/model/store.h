@@ -57,12 +57,13 @@ struct QorvElemNode {
   int32_t count;         // 198 member count of a head; figure index of a figure reference
   QorvRef data;          // 202 first data record
   uint32_t marks;        // 206
-  uint8_t unused210[2];  // 210
+  uint8_t colourFlag;    // 210 the caller's: bit 0 = the node carries its own colour
+  uint8_t state;         // 211 2 = reached by the journal sweep
   qorv::Store* store;    // 212 the store the node lives in
   QorvRef self;          // 220
-  uint8_t state;         // 224 2 = reached by the journal sweep
-  QorvRef figDef;        // 225 the figure definition found for a member reference or a drawing group
-  uint8_t pad[11];       // 229
+  QorvRef figDef;        // 224 the figure definition found for a member reference or a drawing group
+  int32_t ownColour;     // 228 the caller's: the node's own colour
+  uint8_t pad[8];        // 232
 };
 static_assert(sizeof(QorvElemNode) == 240);
 static_assert(offsetof(QorvElemNode, next) == 174);

@@ -17,13 +17,34 @@
 
 namespace qorv {
 
-struct ViewIndex {
-  // The drawing as it was when the index was made.
+// A drawing's elements as they were at some time: any change of them moves one of these on.
+struct DrawingMark {
   uint64_t edits = 0;
   QorvRef first = 0, last = 0;
-  int32_t count = -1;
+  int32_t count = 0;
   size_t nodesUsed = 0;
+  bool operator==(const DrawingMark&) const = default;
+};
+
+struct ViewIndex {
+  // The drawing as it was when the index was made.
+  DrawingMark made;
   bool valid = false;
+
+  // What the last preparation of a draw found in a walk of the list while no index was
+  // made: its element count and height range, and the box and the largest marks and ends
+  // of the plain elements, all the grid would give for them. A view that takes in that
+  // box visits every element, and needs no grid: the grid is made by the first view or
+  // walk that asks it for less.
+  struct Survey {
+    DrawingMark made;
+    bool valid = false;
+    int32_t elements = 0;
+    double lo = 0, hi = 0;
+    size_t items = 0;  // plain elements
+    double extent[4] = {0, 0, 0, 0};
+    double largestMark = 0, largestEnd = 0;
+  } survey;
 
   // The elements of the list in their order; plain ones carry their item.
 #pragma pack(push, 4)

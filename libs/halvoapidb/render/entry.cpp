@@ -10,17 +10,15 @@
 #include "render/viewindex.h"
 
 namespace qorv::render {
-namespace {
 
 using qorv_rec::F64;
 using qorv_rec::Kind;
 
-
 // Counts an element (and a group's members) and widens the height range. Heights are not
 // moved by the page transforms: the node's own record serves.
-void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
+void CountForDraw(QorvElemNode* n, int32_t& count, double& lo, double& hi) {
   const QorvElement& rec = n->rec;
-  ++p->elementCount;
+  ++count;
   auto take = [&](const QorvElement& e) {
     double v;
     if (Kind(e) == QORV_CPICTURE || !ElementHeight(e, &v)) return;
@@ -29,12 +27,20 @@ void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
   };
   if (IsGroupKind(Kind(rec))) {
     WalkMembers(n->store, n, [&](QorvElemNode* m) {
-      ++p->elementCount;
+      ++count;
       if (Kind(m->rec) >= QORV_LINE && Kind(m->rec) <= QORV_ELLARC) take(m->rec);
     });
     return;
   }
   take(rec);
+}
+
+namespace {
+
+void CountElement(QorvElemNode* n, QorvDrawParam* p, double& lo, double& hi) {
+  int32_t count = p->elementCount;
+  CountForDraw(n, count, lo, hi);
+  p->elementCount = count;
 }
 
 QorvElement FrameLine(double x1, double y1, double x2, double y2) {
@@ -299,14 +305,30 @@ using namespace qorv::render;
 extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
   if (!p) return h ? 1 : 0;
   double lo = 0, hi = 0;
-  // The view index knows the plain elements: only the others are walked.
+  // A view index made for earlier views knows the plain elements: only the others are
+  // walked. Else a walk found for an earlier draw serves while the drawing is as it was.
   std::vector<QorvElemNode*> others;
   size_t plain = 0;
+  int32_t kept = 0;
   if (h && IndexedSummary(h, &plain, &lo, &hi, others)) {
     p->elementCount += (int32_t)plain;
     for (QorvElemNode* e : others) CountElement(e, p, lo, hi);
+  } else if (h && KeptSurvey(h, &kept, &lo, &hi)) {
+    p->elementCount = (int32_t)((uint32_t)p->elementCount + (uint32_t)kept);
   } else if (Store* s = h ? StoreOf(h) : nullptr) {
-    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) CountElement(e, p, lo, hi);
+    const int32_t before = p->elementCount;
+    ListSurvey survey;
+    size_t guard = s->nodes.Used() + 1;
+    bool whole = true;
+    for (QorvElemNode* e = s->Node(h->firstElem); e; e = s->Node(e->next)) {
+      if (--guard == 0) {  // a list that runs in a circle is counted once round
+        whole = false;
+        break;
+      }
+      CountElement(e, p, lo, hi);
+      survey.Take(e);
+    }
+    if (whole) survey.Keep(h, (int32_t)((uint32_t)p->elementCount - (uint32_t)before), lo, hi);
   }
   p->heightMax = hi;
   p->heightMin = lo;

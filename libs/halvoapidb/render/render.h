@@ -273,6 +273,9 @@ void PaintMarkSet(PenState* pen, QorvRenderState& rs, QorvMark* set);
 int ResolveLockColour(QorvDbHandle* h, QorvElement& e);
 // Heights for the height order and QorvDrawPre: false for kinds that have none.
 bool ElementHeight(const QorvElement& e, double* h);
+// What QorvDrawPre takes of an element of the list: the element (and a group's members)
+// counted, the height range widened by its height.
+void CountForDraw(QorvElemNode* n, int32_t& count, double& lo, double& hi);
 
 // The painters of texts, regions, figures, pictures and viewports.
 void PaintOtherKind(QorvRenderState& rs, QorvElemNode* node, QorvElement& e, const PenState& pen);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geom/kernel.h"
+#include "model/store.h"
 #include "render/render.h"
 
 namespace qorv::render {
@@ -28,6 +29,8 @@ QorvRef Register(const void* object) { return QorvRefRegister(object, QORV_REF_C
 void Drop(QorvRef r) {
   if (r) QorvRefRelease(r, nullptr);
 }
+
+static_assert(offsetof(QorvElemNode, colourFlag) == kNodeColourFlag && offsetof(QorvElemNode, ownColour) == kNodeColour);
 
 bool NodeOwnColour(const QorvElemNode* n, int32_t* colour) {
   if (!n) return false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <new>
 
 #include "model/library.h"
 #include "model/store.h"
@@ -96,15 +98,10 @@ bool Classify(const QorvElemNode* n, ViewIndex::Item* it) {
   return Finite(it->x1) && Finite(it->y1) && Finite(it->x2) && Finite(it->y2) && Finite(it->size);
 }
 
-bool Current(const ViewIndex& ix, const QorvDbHandle* h, const Store* s) {
-  return ix.edits == s->edits && ix.first == h->firstElem && ix.last == h->lastElem && ix.count == h->elemCount &&
-         ix.nodesUsed == s->nodes.Used();
-}
+bool Current(const ViewIndex& ix, const QorvDbHandle* h, const Store* s) { return ix.made == MarkOf(h, s); }
 
 void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
-  ix.edits = s->edits;
-  ix.first = h->firstElem, ix.last = h->lastElem, ix.count = h->elemCount;
-  ix.nodesUsed = s->nodes.Used();
+  ix.made = MarkOf(h, s);
   ix.valid = false;
   ix.list.clear(), ix.alwaysListed.clear(), ix.items.clear();
   ix.cellStart.clear(), ix.cellItems.clear(), ix.wide.clear(), ix.ellipsesBySize.clear(), ix.heights.clear();
@@ -189,14 +186,31 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
   ix.valid = true;
 }
 
+// False when views and walks go over every element.
+bool Usable(const QorvDbHandle* h, const Store* s) { return g_indexOn && s && h->drawTransOn != 1; }
+
 // The index of the drawing, made again when the drawing has changed; null when views and
 // walks go over every element.
 ViewIndex* IndexOf(QorvDbHandle* h, Store* s) {
-  if (!g_indexOn || !s || h->drawTransOn == 1) return nullptr;
+  if (!Usable(h, s)) return nullptr;
   if (!s->viewIndex) s->viewIndex = std::make_unique<ViewIndex>();
   ViewIndex& ix = *s->viewIndex;
   if (!Current(ix, h, s)) Build(ix, h, s);
   return ix.valid ? &ix : nullptr;
+}
+
+// The index when it is made and up to date, else null (nothing is made).
+ViewIndex* MadeIndex(const QorvDbHandle* h, const Store* s) {
+  if (!Usable(h, s) || !s->viewIndex) return nullptr;
+  ViewIndex& ix = *s->viewIndex;
+  return ix.valid && Current(ix, h, s) ? &ix : nullptr;
+}
+
+// The survey of the last walk when the drawing is as it was then, else null.
+const ViewIndex::Survey* KeptSurveyOf(const QorvDbHandle* h, const Store* s) {
+  if (!Usable(h, s) || !s->viewIndex) return nullptr;
+  const ViewIndex::Survey& sv = s->viewIndex->survey;
+  return sv.valid && sv.made == MarkOf(h, s) ? &sv : nullptr;
 }
 
 // Takes the items whose extent meets the box (each once in a query).
@@ -258,9 +272,47 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   return true;
 }
 
+namespace {
+
+// Takes an element into the box and the largest marks and ends of a survey, as the index
+// takes its items.
+void TakePlain(ViewIndex::Survey& sv, const QorvElemNode* n) {
+  ViewIndex::Item it;
+  if (!Classify(n, &it)) return;
+  if (sv.items++ == 0) sv.extent[0] = it.x1, sv.extent[1] = it.y1, sv.extent[2] = it.x2, sv.extent[3] = it.y2;
+  sv.extent[0] = std::min(sv.extent[0], (double)it.x1), sv.extent[1] = std::min(sv.extent[1], (double)it.y1);
+  sv.extent[2] = std::max(sv.extent[2], (double)it.x2), sv.extent[3] = std::max(sv.extent[3], (double)it.y2);
+  if (it.shape == ViewIndex::kPoint) sv.largestMark = std::max(sv.largestMark, it.size);
+  if (it.shape == ViewIndex::kLine) sv.largestEnd = std::max(sv.largestEnd, it.size);
+}
+
+}  // namespace
+
+void ListSurvey::Take(const QorvElemNode* n) { TakePlain(found_, n); }
+
+void ListSurvey::Keep(QorvDbHandle* h, int32_t elements, double lo, double hi) const {
+  Store* s = h ? StoreOf(h) : nullptr;
+  if (!Usable(h, s)) return;
+  // Only a help to the draws that follow: without the memory for it they walk again.
+  if (!s->viewIndex) s->viewIndex.reset(new (std::nothrow) ViewIndex);
+  if (!s->viewIndex) return;
+  ViewIndex::Survey& sv = s->viewIndex->survey;
+  sv = found_;
+  sv.made = MarkOf(h, s);
+  sv.elements = elements, sv.lo = lo, sv.hi = hi;
+  sv.valid = true;
+}
+
+bool KeptSurvey(QorvDbHandle* h, int32_t* elements, double* lo, double* hi) {
+  const ViewIndex::Survey* sv = h ? KeptSurveyOf(h, StoreOf(h)) : nullptr;
+  if (!sv) return false;
+  *elements = sv->elements, *lo = sv->lo, *hi = sv->hi;
+  return true;
+}
+
 bool IndexedSummary(QorvDbHandle* h, size_t* plainCount, double* lo, double* hi, std::vector<QorvElemNode*>& others) {
   Store* s = h ? StoreOf(h) : nullptr;
-  ViewIndex* ix = s ? IndexOf(h, s) : nullptr;
+  ViewIndex* ix = s ? MadeIndex(h, s) : nullptr;
   if (!ix) return false;
   *plainCount = ix->liveItems;
   // The heights are sorted: the first and the last are the lowest and the highest. A walk
@@ -288,9 +340,15 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   const double scale = p->scale;
   const int* d = p->deviceRect;
   if (!(scale > 0) || !Finite(scale) || d[2] <= d[0] || d[3] <= d[1]) return false;
-  ViewIndex* index = IndexOf(h, s);
-  if (!index) return false;
-  ViewIndex& ix = *index;
+  if (!Usable(h, s)) return false;
+  // Whether the view takes in every plain element is known from the survey of the last
+  // walk too: the index is made only for a view that needs it.
+  ViewIndex* index = MadeIndex(h, s);
+  const ViewIndex::Survey* survey = index ? nullptr : KeptSurveyOf(h, s);
+  if (!index && !survey && !(index = IndexOf(h, s))) return false;
+  const double largestMark = index ? index->largestMark : survey->largestMark;
+  const double largestEnd = index ? index->largestEnd : survey->largestEnd;
+  const double* extent = index ? index->extent : survey->extent;
 
   // What a view can show: its window and its device, widened by what any pen or mark of
   // the plain elements adds (an element beyond both is left by the dispatcher before its
@@ -303,21 +361,23 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
   l = std::min({l, dx1, dx2}), r = std::max({r, dx1, dx2}), b = std::min({b, dy1, dy2}), t = std::max({t, dy1, dy2});
   const double* sizes = (const double*)Ref(p->pointSize);
   const double base = sizes ? sizes[0] : 2.5;
-  double mark = ix.largestMark * base / 2 / p->paperScale;
-  if (p->devicePointSize && !sizes) mark = ix.largestMark * base * 1.2 / scale;
-  const double ends = ix.largestEnd > 0 ? TerminatorReach(p, ix.largestEnd) : 0;
+  double mark = largestMark * base / 2 / p->paperScale;
+  if (p->devicePointSize && !sizes) mark = largestMark * base * 1.2 / scale;
+  const double ends = largestEnd > 0 ? TerminatorReach(p, largestEnd) : 0;
   const double margin = (5 * pen + 8) / scale + 2 * std::fabs(mark) + ends;
   l -= margin, b -= margin, r += margin, t += margin;
   if (!Finite(l) || !Finite(b) || !Finite(r) || !Finite(t)) return false;
   // A view that takes in every item, or most of the box of them, visits every element: the
   // walk of the list costs less than the index's, and the few elements it visits beyond
   // the view are left by the dispatcher as they are (they count as painted either way).
-  if (l <= ix.extent[0] && b <= ix.extent[1] && r >= ix.extent[2] && t >= ix.extent[3]) return false;
-  const double ew = ix.extent[2] - ix.extent[0], eh = ix.extent[3] - ix.extent[1];
-  const double iw = std::min(r, ix.extent[2]) - std::max(l, ix.extent[0]);
-  const double ih = std::min(t, ix.extent[3]) - std::max(b, ix.extent[1]);
+  if (l <= extent[0] && b <= extent[1] && r >= extent[2] && t >= extent[3]) return false;
+  const double ew = extent[2] - extent[0], eh = extent[3] - extent[1];
+  const double iw = std::min(r, extent[2]) - std::max(l, extent[0]);
+  const double ih = std::min(t, extent[3]) - std::max(b, extent[1]);
   if (iw > 0 && ih > 0 && iw * ih >= 0.75 * ew * eh) return false;
 
+  if (!index && !(index = IndexOf(h, s))) return false;
+  ViewIndex& ix = *index;
   NewQuery(ix);
   std::vector<uint32_t> found;
   auto take = [&](uint32_t i) {
@@ -382,17 +442,9 @@ constexpr size_t kMostLoose = 4096;  // beyond these the grid is made again
 ViewIndex* KeptIndex(const QorvDbHandle* h, Store* s, const IndexMark& before) {
   ViewIndex* ix = s ? s->viewIndex.get() : nullptr;
   if (!ix || !ix->valid) return nullptr;
-  if (ix->edits != before.edits || ix->first != before.first || ix->last != before.last ||
-      ix->count != before.count || ix->nodesUsed != before.nodesUsed || ix->loose.size() >= kMostLoose)
-    return nullptr;
+  if (ix->made != before || ix->loose.size() >= kMostLoose) return nullptr;
   (void)h;
   return ix;
-}
-
-void Settle(ViewIndex& ix, const QorvDbHandle* h, const Store* s) {
-  ix.edits = s->edits;
-  ix.first = h->firstElem, ix.last = h->lastElem, ix.count = h->elemCount;
-  ix.nodesUsed = s->nodes.Used();
 }
 
 // Gives up the item of list entry at (if it has one).
@@ -468,6 +520,15 @@ IndexMark MarkOf(const QorvDbHandle* h, const Store* s) {
 }
 
 void IndexAppended(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& before) {
+  // A survey up to date before the element came takes it in, as the walk would have.
+  if (ViewIndex* kept = s ? s->viewIndex.get() : nullptr; kept && kept->survey.valid && kept->survey.made == before) {
+    ViewIndex::Survey& sv = kept->survey;
+    if (n && h->lastElem == n->self && n->prev == before.last && n->next == 0) {
+      CountForDraw(n, sv.elements, sv.lo, sv.hi);
+      TakePlain(sv, n);
+      sv.made = MarkOf(h, s);
+    }
+  }
   ViewIndex* ix = KeptIndex(h, s, before);
   if (!ix || !n) return;
   // Only an element now last in the list after what was last.
@@ -476,7 +537,7 @@ void IndexAppended(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& 
   ix->list.push_back(ViewIndex::Listed{n, -1});
   if (!ix->entryOf.empty()) ix->entryOf[n] = at;
   PlaceItem(*ix, at);
-  Settle(*ix, h, s);
+  ix->made = MarkOf(h, s);
 }
 
 void IndexChanged(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& before) {
@@ -486,7 +547,7 @@ void IndexChanged(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& b
   if (at < 0) return;
   DropItem(*ix, (uint32_t)at);
   PlaceItem(*ix, (uint32_t)at);
-  Settle(*ix, h, s);
+  ix->made = MarkOf(h, s);
 }
 
 void IndexDeleted(QorvDbHandle* h, Store* s, const QorvElemNode* n, const IndexMark& before) {
@@ -497,7 +558,7 @@ void IndexDeleted(QorvDbHandle* h, Store* s, const QorvElemNode* n, const IndexM
   DropItem(*ix, (uint32_t)at);
   ix->list[(size_t)at].node = nullptr;
   ix->entryOf.erase(n);
-  Settle(*ix, h, s);
+  ix->made = MarkOf(h, s);
 }
 
 }  // namespace qorv::render

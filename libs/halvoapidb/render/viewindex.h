@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
+#include "model/viewindex.h"
 
 struct QorvRenderState;
 namespace qorv {
@@ -21,20 +22,32 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
 // bottom): plain elements that do, and every other element, in the order of the list.
 // False when the walk has to go over every element.
 bool ElementsMeeting(QorvDbHandle* h, const QorvRect& box, std::vector<QorvElemNode*>& nodes);
-// What QorvDrawPre works out for the drawing's list, from the index: the number of plain
-// elements and the lowest and highest of their heights widened to take in 0 (heights that
-// are not numbers left out), and the other elements of the list in their order, which the
-// caller counts itself. False when the walk has to go over every element.
+// What QorvDrawPre works out for the drawing's list, from an index made earlier and still
+// up to date: the number of plain elements and the lowest and highest of their heights
+// widened to take in 0 (heights that are not numbers left out), and the other elements of
+// the list in their order, which the caller counts itself. False when there is no such
+// index (a walk costs less than making one).
 bool IndexedSummary(QorvDbHandle* h, size_t* plainCount, double* lo, double* hi, std::vector<QorvElemNode*>& others);
+// The walk of QorvDrawPre over the drawing's list when no index serves: besides the count
+// and height range the caller works out, it takes what a view needs to know whether it
+// takes in every plain element, and keeps both for the draws that follow while the
+// drawing stays as it is.
+class ListSurvey {
+ public:
+  // Each element of the list in its order.
+  void Take(const QorvElemNode* n);
+  // The walk went over the whole list and found elements and the height range lo to hi.
+  void Keep(QorvDbHandle* h, int32_t elements, double lo, double hi) const;
+
+ private:
+  ViewIndex::Survey found_;
+};
+// The element count and height range the last walk kept, when the drawing is as it was.
+bool KeptSurvey(QorvDbHandle* h, int32_t* elements, double* lo, double* hi);
 // The drawing before a change of its elements, and the index brought up to date after an
 // element was appended to the list, changed or deleted from it (an index that was not up
 // to date before the change is made again when next asked).
-struct IndexMark {
-  uint64_t edits = 0;
-  QorvRef first = 0, last = 0;
-  int32_t count = 0;
-  size_t nodesUsed = 0;
-};
+using IndexMark = qorv::DrawingMark;
 IndexMark MarkOf(const QorvDbHandle* h, const qorv::Store* s);
 void IndexAppended(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);
 void IndexChanged(QorvDbHandle* h, qorv::Store* s, QorvElemNode* n, const IndexMark& before);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "render_fixture.h"
 
@@ -82,6 +83,38 @@ TEST(Figures, InstanceColourOverridesMembersUnlessItIsFFFF) {
       EXPECT_EQ(calls[i].penColor, RGB(k, 2 * k % 256, 255 - k)) << i;
     }
   }
+}
+
+// An instance that carries its own colour (the flag bit at 210 of its node, the colour at
+// 228) and is a group's member: looking up its definition, which the library keeps beside
+// the node's links, leaves the colour as the caller set it, and the colour leaves the
+// definition found.
+TEST(Figures, AGroupedInstanceKeepsItsOwnColourBesideItsDefinition) {
+  Paint t;
+  Figure f(t.db, 0, 0);
+  t.db.Member(f.def, ColouredLine(0, 0, 10, 0, 7));
+  QorvElement inst = Figure::Instance(20, 20, 1, 0);
+  QorvElemNode* ref = QorvAppendFgroup(f.def, &inst, &t.db.h);
+  ASSERT_NE(ref, nullptr);
+  QorvMark* m = QorvCreateMark(&t.db.h);
+  QorvSetMark(ref, m);
+  ASSERT_NE(QorvMakeGroupExtr(m), nullptr);
+  QorvDestroyMark(m);
+  auto* raw = reinterpret_cast<uint8_t*>(ref);
+  raw[210] |= 1;
+  const int32_t own = 257 + 9;
+  std::memcpy(raw + 228, &own, 4);
+  EXPECT_EQ(QorvGetFgroupHeaderIdx(ref, &t.db.h), f.def);
+  int32_t kept;
+  std::memcpy(&kept, raw + 228, 4);
+  EXPECT_EQ(kept, own);
+  t.Draw();
+  auto calls = t.Calls("Polyline");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].penColor, RGB(9, 18, 246));
+  // The colour written again after the look-up leaves the definition found.
+  std::memcpy(raw + 228, &own, 4);
+  EXPECT_EQ(QorvGetFgroupHeaderIdx(ref, &t.db.h), f.def);
 }
 
 TEST(Figures, LayerFilterAndHiddenMembers) {

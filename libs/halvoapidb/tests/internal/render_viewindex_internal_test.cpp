@@ -295,6 +295,47 @@ TEST(ViewIndex, ViewsFollowEveryChangeOfTheElements) {
   ExpectSameViews(t, "filled again");
 }
 
+// A view that takes in the whole drawing visits every element: it makes no index, and the
+// draws after it take what their preparation needs from the walk of the first while the
+// drawing stays as it is. The first view of a part makes the index.
+TEST(ViewIndex, ViewsOfTheWholeDrawingMakeNoIndex) {
+  Paint t(400, 300);
+  QorvDbHandle* h = &t.db.h;
+  Fill(h, 3000, 41);
+  auto made = [&] {
+    const qorv::ViewIndex* ix = qorv::StoreOf(h)->viewIndex.get();
+    return ix && (ix->valid || ix->list.capacity() > 0 || ix->items.capacity() > 0);
+  };
+  const View whole = kViews[0];
+  const std::string first = Painted(t, whole, true);
+  EXPECT_FALSE(made());
+  EXPECT_EQ(Painted(t, whole, true), first);
+  EXPECT_EQ(Painted(t, whole, false), first);
+  EXPECT_FALSE(made());
+  // An element added beyond the drawing at a new height: the count, the heights and the
+  // box have changed. A view of the new box still needs no index.
+  QorvElement far = ColouredLine(2500, 1900, 2600, 2000, 5);
+  SetF64(far, QE_Z1, 77);
+  QorvElemNode* added = QorvAppendElement(&far, h);
+  const View wider{-100, -100, 3000};
+  const std::string after = Painted(t, wider, true);
+  EXPECT_NE(after.substr(after.rfind("elements")), first.substr(first.rfind("elements")));
+  EXPECT_EQ(after, Painted(t, wider, false));
+  // Moved and lowered, it narrows the box and the heights again.
+  QorvElement moved = ColouredLine(2000, 1500, 2100, 1600, 5);
+  SetF64(moved, QE_Z1, -3);
+  QorvChangeElement(added, &moved, h);
+  const std::string changed = Painted(t, wider, true);
+  EXPECT_NE(changed, after);
+  EXPECT_EQ(changed, Painted(t, wider, false));
+  EXPECT_FALSE(made());
+  // One more beyond the other side: that view now shows a part of the drawing.
+  QorvElement opposite = ColouredLine(-2500, -1900, -2600, -2000, 5);
+  QorvAppendElement(&opposite, h);
+  EXPECT_EQ(Painted(t, wider, true), Painted(t, wider, false));
+  EXPECT_TRUE(made());
+}
+
 TEST(ViewIndex, AppendsChangesAndDeletesKeepTheIndex) {
   Paint t(400, 300);
   QorvDbHandle* h = &t.db.h;
