@@ -773,10 +773,12 @@ bool StagedReplace::Begin() {
     ReleaseLock();
     return Fail("the staging folder cannot be made", staging_);
   }
+  madeFolders_.clear();
   if (!MakeDirs(JoinSuitePath(staging_, "new"))) {
     ReleaseLock();
     return Fail("the staging folder cannot be made", staging_);
   }
+  madeFolders_.insert(SjisFoldAscii(JoinSuitePath(staging_, "new")));
   begun_ = true;
   done_ = false;
   counter_ = 0;
@@ -794,7 +796,11 @@ std::string StagedReplace::Stage(const std::string& target, const std::string& s
   }
   e.staged = JoinSuitePath(staging_, name);
   size_t k = LastSuiteSep(e.staged);
-  if (k != std::string::npos && k > staging_.size()) MakeDirs(e.staged.substr(0, k));
+  // Only this replace makes folders in its staging folder: one made is not looked for again.
+  if (k != std::string::npos && k > staging_.size()) {
+    const std::string folder = e.staged.substr(0, k);
+    if (!madeFolders_.count(SjisFoldAscii(folder)) && MakeDirs(folder)) madeFolders_.insert(SjisFoldAscii(folder));
+  }
   entries_.push_back(e);
   return e.staged;
 }

@@ -41,6 +41,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace plat {
@@ -104,6 +105,7 @@ class StagedReplace {
   std::vector<Entry> entries_;
   std::function<bool()> check_;
   std::string error_, failedPath_;
+  std::unordered_set<std::string> madeFolders_;  // folders of the staging folder made so far, folded
   int counter_ = 0;
   double swapMs_ = 0;
   bool begun_ = false;
