@@ -46,6 +46,10 @@
 
 namespace plat {
 
+namespace detail {
+class CommitLookups;
+}
+
 class StagedReplace {
  public:
   // stagingFolder: a suite path. Nothing happens before Begin().
@@ -97,9 +101,8 @@ class StagedReplace {
   };
   bool Fail(const std::string& error, const std::string& path);
   void ReleaseLock();
-  std::vector<std::string> TargetHosts() const;
-  bool CheckStaged();
-  bool Swap();
+  bool CheckStaged(detail::CommitLookups& look);
+  bool Swap(detail::CommitLookups& look);
 
   std::string staging_;
   std::vector<Entry> entries_;
