@@ -720,6 +720,9 @@ class CommitLookups {
     return HostIsDirMemo(f.host);
   }
 
+  // Whether a found path exists when links are followed.
+  bool Follows(const Found& f) { return f.exists && (!S_ISLNK(f.st.st_mode) || Stat(f.host)); }
+
   // stat of a host folder, remembered: nullptr when it failed.
   const struct stat* Stat(const std::string& host) {
     auto known = stats_.find(host);
@@ -995,7 +998,7 @@ bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
       return Fail("a target is of the other kind", e.target);
     if (!e.staged.empty()) {
       const auto& s = look.Of(e.staged);
-      if (!s.exists || look.IsDir(s) != e.tree) return Fail("a staged file is missing", e.staged);
+      if (!look.Follows(s) || look.IsDir(s) != e.tree) return Fail("a staged file is missing", e.staged);
     }
   }
   // No target inside another one.
