@@ -124,15 +124,14 @@ bool FillData(const std::string& host, const std::string& sjisName, bool isRootE
   return true;
 }
 
-// Lists pattern into entries; false with the Win32 error set when nothing matches.
-bool Collect(const std::string& pattern, bool withDots, std::vector<WIN32_FIND_DATA>& out) {
-  out.clear();
+// A pattern split into its folder and the name (or wildcard) in it; false with the Win32
+// error set when there is no name.
+bool SplitPattern(const std::string& pattern, std::string& folder, std::string& name) {
   if (pattern.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
   size_t k = LastSuiteSep(pattern);
-  std::string folder, name;
   if (k == std::string::npos) {
     if (pattern.size() >= 2 && pattern[1] == ':') {
       folder = pattern.substr(0, 2);
@@ -149,6 +148,20 @@ bool Collect(const std::string& pattern, bool withDots, std::vector<WIN32_FIND_D
     SetLastError(ERROR_FILE_NOT_FOUND);
     return false;
   }
+  return true;
+}
+
+// Names as an NTFS folder lists them: letters folded, then bytes.
+bool NameBefore(const char* a, const char* b) {
+  const int c = SjisCompareNoCase(a, b);
+  return c != 0 ? c < 0 : strcmp(a, b) < 0;
+}
+
+// Lists pattern into entries; false with the Win32 error set when nothing matches.
+bool Collect(const std::string& pattern, bool withDots, std::vector<WIN32_FIND_DATA>& out) {
+  out.clear();
+  std::string folder, name;
+  if (!SplitPattern(pattern, folder, name)) return false;
   std::string dirHost = plat::HostPath(folder);
   if (!HostIsDir(dirHost)) {
     SetLastError(ERROR_PATH_NOT_FOUND);
@@ -190,10 +203,8 @@ bool Collect(const std::string& pattern, bool withDots, std::vector<WIN32_FIND_D
     }
     closedir(dh);
   }
-  std::sort(files.begin(), files.end(), [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
-    int c = SjisCompareNoCase(a.cFileName, b.cFileName);
-    return c != 0 ? c < 0 : strcmp(a.cFileName, b.cFileName) < 0;
-  });
+  std::sort(files.begin(), files.end(),
+            [](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) { return NameBefore(a.cFileName, b.cFileName); });
   if (withDots && !atRoot) {
     const char* dots[2] = {".", ".."};
     for (const char* dn : dots) {
@@ -247,6 +258,41 @@ BOOL FindClose(HFIND h) {
 }
 
 namespace plat {
+
+std::vector<ListedName> ListNames(const std::string& pattern) {
+  std::vector<ListedName> out;
+  std::string folder, name;
+  if (!SplitPattern(pattern, folder, name)) return out;
+  if (!HasWild(name)) {
+    // One entry: its details cost no more than its name.
+    for (const FileInfo& f : ListFiles(pattern))
+      out.push_back({f.name, HostPath(plat::JoinSuitePath(folder, f.name)), f.isDir});
+    return out;
+  }
+  const std::string dirHost = plat::HostPath(folder);
+  DIR* dh = dirHost.empty() ? nullptr : opendir(dirHost.c_str());
+  if (!dh) return out;
+  const std::string base = dirHost == "/" ? "" : dirHost;
+  while (dirent* e = readdir(dh)) {
+    const char* nm = e->d_name;
+    if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+    std::string sj = plat::Utf8ToSjis(nm);
+    if (sj.size() >= MAX_PATH || !WildMatch(name, sj)) continue;
+    bool dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      // The entry's own type is not told, or it is a link: what it leads to counts, and a
+      // link that leads nowhere is listed as itself.
+      struct stat st;
+      if (fstatat(dirfd(dh), nm, &st, 0) == 0) dir = S_ISDIR(st.st_mode);
+      else if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    }
+    out.push_back({std::move(sj), base + "/" + nm, dir});
+  }
+  closedir(dh);
+  std::sort(out.begin(), out.end(),
+            [](const ListedName& a, const ListedName& b) { return NameBefore(a.name.c_str(), b.name.c_str()); });
+  return out;
+}
 
 std::vector<FileInfo> ListFiles(const std::string& pattern) {
   std::vector<WIN32_FIND_DATA> entries;

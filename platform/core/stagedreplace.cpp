@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <unordered_set>
 
 #include "fsutil.h"
+#include "listings.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
@@ -79,21 +81,6 @@ bool IsInsideName(const std::string& name) {
   for (const std::string& c : plat::SplitSuitePath(name))
     if (c == ".." || c.find(':') != std::string::npos) return false;
   return true;
-}
-
-// The nearest existing folder at or above host, and its device.
-bool ExistingAncestor(std::string host, std::string& dir, dev_t& dev) {
-  while (!host.empty()) {
-    struct stat st;
-    if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      dir = host;
-      dev = st.st_dev;
-      return true;
-    }
-    if (host == "/") break;
-    host = HostParent(host);
-  }
-  return false;
 }
 
 // ---- Paths without links -------------------------------------------------------------------
@@ -704,6 +691,169 @@ void DropNear(const std::string& near) {
 
 }  // namespace
 
+namespace plat::detail {
+
+// What one check and swap asks of the file system, each thing asked once: the host path of
+// every target and staged file (a folder is looked up once however many of them it holds,
+// a name then in its folder alone), what a stat of a folder said, the resolved form of a
+// folder and the identity of the drives' folders. The answers are those of plat::HostPath,
+// HostIsDir and ResolvedHost at the moment of the check: only this replace changes the
+// staging folder, and the targets are taken as they were when the swap began.
+class CommitLookups {
+ public:
+  struct Found {
+    std::string host;
+    bool exists = false;
+    struct stat st {};  // what lstat said of it, when it exists
+  };
+
+  // A full suite path ("C:\A\b").
+  const Found& Of(const std::string& suitePath) {
+    std::vector<std::string> comps = plat::SplitSuitePath(suitePath);
+    comps.erase(std::remove(comps.begin() + (comps.empty() ? 0 : 1), comps.end(), std::string(".")), comps.end());
+    return Of(comps, comps.size());
+  }
+
+  // Whether a found path is a folder, a link taken for what it leads to.  // Whether a found path is a folder, a link taken for what it leads to.
+  bool IsDir(const Found& f) {
+    if (!f.exists) return false;
+    if (!S_ISLNK(f.st.st_mode)) return S_ISDIR(f.st.st_mode);
+    return HostIsDirMemo(f.host);
+  }
+
+  // Whether a found path exists when links are followed.
+  bool Follows(const Found& f) { return f.exists && (!S_ISLNK(f.st.st_mode) || Stat(f.host)); }
+
+  // stat of a host folder, remembered: nullptr when it failed.
+  const struct stat* Stat(const std::string& host) {
+    auto known = stats_.find(host);
+    if (known == stats_.end()) {
+      struct stat st {};
+      const bool ok = stat(host.c_str(), &st) == 0;
+      known = stats_.emplace(host, std::make_pair(ok, st)).first;
+    }
+    return known->second.first ? &known->second.second : nullptr;
+  }
+  bool HostIsDirMemo(const std::string& host) {
+    const struct stat* st = Stat(host);
+    return st && S_ISDIR(st->st_mode);
+  }
+  // The nearest existing folder at or above host, and its device.
+  bool ExistingAncestor(std::string host, std::string& dir, dev_t& dev) {
+    while (!host.empty()) {
+      if (const struct stat* st = Stat(host); st && S_ISDIR(st->st_mode)) {
+        dir = host;
+        dev = st->st_dev;
+        return true;
+      }
+      if (host == "/") break;
+      host = HostParent(host);
+    }
+    return false;
+  }
+
+  // ResolvedHost, its folders resolved once each.
+  std::string Resolved(const std::string& host) {
+    if (host.empty() || host[0] != '/' || host == "/") return host;
+    return HostJoin(RealFolder(HostParent(host)), HostBaseName(host));
+  }
+
+  // Whether a target is a drive's folder: by name, or by identity where it exists.
+  bool IsDriveRoot(const Found& f) {
+    if (f.host.empty() || f.host == "/") return true;
+    if (!drivesRead_) {
+      drivesRead_ = true;
+      for (char c : plat::MappedDrives()) {
+        const std::string folder = plat::DriveFolder(c);
+        struct stat st {};
+        drives_.push_back({folder, HostStat(folder, st), st.st_dev, st.st_ino});
+      }
+    }
+    for (const Drive& d : drives_)
+      if (d.folder == f.host) return true;
+    if (!f.exists) return false;
+    struct stat followed = f.st;
+    if (S_ISLNK(f.st.st_mode) && stat(f.host.c_str(), &followed) != 0) return false;
+    for (const Drive& d : drives_)
+      if (d.statted && d.dev == followed.st_dev && d.ino == followed.st_ino) return true;
+    return false;
+  }
+
+ private:
+  struct Drive {
+    std::string folder;
+    bool statted;
+    dev_t dev;
+    ino_t ino;
+  };
+
+  // The name of a suite path in its found folder: as spelled when it exists so, else as the
+  // folder spells it, else as spelled. A name that does not exist is one name whatever the
+  // case of its letters ("new\a" and "NEW\b" make one folder), as it is for the suite.
+  Found Below(const Found& parent, const std::string& sjis) {
+    Found f;
+    const std::string utf8 = plat::SjisToUtf8(sjis);
+    const std::string base = parent.host == "/" ? "" : parent.host;
+    if (parent.exists) {
+      f.host = base + "/" + utf8;
+      if (lstat(f.host.c_str(), &f.st) == 0) {
+        f.exists = true;
+        return f;
+      }
+      std::string entry;
+      if (FindEntryNoCase(parent.host, utf8, sjis, entry)) {
+        f.host = base + "/" + entry;
+        f.exists = lstat(f.host.c_str(), &f.st) == 0;
+        if (f.exists) return f;
+      }
+    }
+    std::string key = base + "/" + utf8;
+    for (char& c : key) c = (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c;
+    f.host = missing_.emplace(std::move(key), base + "/" + utf8).first->second;
+    return f;
+  }
+
+  // The first n components (a drive, then names).
+  const Found& Of(const std::vector<std::string>& comps, size_t n) {
+    std::string key;
+    for (size_t i = 0; i < n; ++i) key += (i ? "\\" : "") + comps[i];
+    auto known = paths_.find(key);
+    if (known != paths_.end()) return known->second;
+    Found f;
+    if (n <= 1) {
+      f.host = n == 1 ? plat::HostPath(comps[0] + "\\") : std::string();
+      f.exists = !f.host.empty() && lstat(f.host.c_str(), &f.st) == 0;
+    } else {
+      const Found parent = Of(comps, n - 1);
+      f = Below(parent, comps[n - 1]);
+    }
+    return paths_.emplace(std::move(key), std::move(f)).first->second;
+  }
+
+  std::string RealFolder(const std::string& dir) {
+    auto known = real_.find(dir);
+    if (known != real_.end()) return known->second;
+    std::string out;
+    char buf[PATH_MAX];
+    if (realpath(dir.c_str(), buf))
+      out = buf;
+    else if (dir == "/" || HostParent(dir).empty())
+      out = dir;
+    else
+      out = HostJoin(RealFolder(HostParent(dir)), HostBaseName(dir));
+    return real_.emplace(dir, out).first->second;
+  }
+
+  std::unordered_map<std::string, Found> paths_;
+  std::unordered_map<std::string, std::string> missing_;  // folded host path -> its spelling
+  std::unordered_map<std::string, std::pair<bool, struct stat>> stats_;
+  std::unordered_map<std::string, std::string> real_;
+  std::vector<Drive> drives_;
+  bool drivesRead_ = false;
+};
+
+}  // namespace plat::detail
+
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void KillStagedSwapAt(int point) { g_killAt.store(point); }
@@ -778,10 +928,12 @@ bool StagedReplace::Begin() {
     ReleaseLock();
     return Fail("the staging folder cannot be made", staging_);
   }
+  madeFolders_.clear();
   if (!MakeDirs(JoinSuitePath(staging_, "new"))) {
     ReleaseLock();
     return Fail("the staging folder cannot be made", staging_);
   }
+  madeFolders_.insert(SjisFoldAscii(JoinSuitePath(staging_, "new")));
   begun_ = true;
   done_ = false;
   counter_ = 0;
@@ -799,7 +951,11 @@ std::string StagedReplace::Stage(const std::string& target, const std::string& s
   }
   e.staged = JoinSuitePath(staging_, name);
   size_t k = LastSuiteSep(e.staged);
-  if (k != std::string::npos && k > staging_.size()) MakeDirs(e.staged.substr(0, k));
+  // Only this replace makes folders in its staging folder: one made is not looked for again.
+  if (k != std::string::npos && k > staging_.size()) {
+    const std::string folder = e.staged.substr(0, k);
+    if (!madeFolders_.count(SjisFoldAscii(folder)) && MakeDirs(folder)) madeFolders_.insert(SjisFoldAscii(folder));
+  }
   entries_.push_back(e);
   return e.staged;
 }
@@ -825,51 +981,29 @@ std::string StagedReplace::StagedPathOf(const std::string& target) const {
   return "";
 }
 
-// The targets' host paths. A name that exists resolves to its spelling on disk; names that
-// do not exist yet are one name for all targets whatever the case of their letters
-// ("C:\D\new\a" and "C:\D\NEW\b" make one folder), as they are for the suite.
-std::vector<std::string> StagedReplace::TargetHosts() const {
-  std::vector<std::string> out;
-  out.reserve(entries_.size());
-  std::unordered_map<std::string, std::string> made;  // ASCII-folded host path -> spelling
-  for (const Entry& e : entries_) {
-    const std::string host = HostPath(e.target);
-    std::vector<std::string> missing;
-    std::string cur = host;
-    while (!cur.empty() && cur != "/" && !HostExists(cur)) {
-      missing.push_back(HostBaseName(cur));
-      cur = HostParent(cur);
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      const std::string next = HostJoin(cur, *it);
-      std::string key = next;
-      for (char& c : key) c = (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c;
-      cur = made.emplace(std::move(key), next).first->second;
-    }
-    out.push_back(host.empty() ? host : cur);
-  }
-  return out;
-}
-
-bool StagedReplace::CheckStaged() {
+bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
   if (!begun_ || done_) return Fail("the replace was not begun", staging_);
-  const std::string stageHost = HostPath(staging_);
-  const std::vector<std::string> hosts = TargetHosts();
+  const std::string stageHost = look.Of(staging_).host;
+  // Names that exist resolve to their spelling on disk; names that do not exist yet are one
+  // name for all targets whatever the case of their letters ("C:\D\new\a" and
+  // "C:\D\NEW\b" make one folder), as they are for the suite.
+  std::vector<const detail::CommitLookups::Found*> hosts;
+  for (const Entry& e : entries_) hosts.push_back(&look.Of(e.target));
   std::unordered_set<std::string> seen;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.badName) return Fail("a staged name leaves the staging folder", e.staged);
-    const std::string& host = hosts[i];
-    if (host.empty() || IsDriveRoot(host)) return Fail("a target is not usable", e.target);
+    const std::string& host = hosts[i]->host;
+    if (host.empty() || look.IsDriveRoot(*hosts[i])) return Fail("a target is not usable", e.target);
     if (HostWithin(host, stageHost) || HostWithin(stageHost, host))
       return Fail("a target and the staging folder overlap", e.target);
     if (!seen.insert(host).second) return Fail("a target is named twice", e.target);
     // A file never takes a folder's place, nor a folder a file's.
-    if (!e.staged.empty() && HostExists(host) && HostIsDir(host) != e.tree)
+    if (!e.staged.empty() && hosts[i]->exists && look.IsDir(*hosts[i]) != e.tree)
       return Fail("a target is of the other kind", e.target);
     if (!e.staged.empty()) {
-      std::string s = HostPath(e.staged);
-      if (e.tree ? !HostIsDir(s) : !HostIsFile(s)) return Fail("a staged file is missing", e.staged);
+      const auto& s = look.Of(e.staged);
+      if (!look.Follows(s) || look.IsDir(s) != e.tree) return Fail("a staged file is missing", e.staged);
     }
   }
   // No target inside another one.
@@ -884,12 +1018,13 @@ bool StagedReplace::Commit() {
   swapMs_ = 0;
   error_.clear();
   failedPath_.clear();
-  if (!CheckStaged()) {
+  detail::CommitLookups look;
+  if (!CheckStaged(look)) {
     Abandon();
     ReleaseLock();
     return false;
   }
-  bool ok = Swap();
+  bool ok = Swap(look);
   try {
     Abandon();
   } catch (...) {
@@ -899,28 +1034,31 @@ bool StagedReplace::Commit() {
   return ok;
 }
 
-bool StagedReplace::Swap() {
+bool StagedReplace::Swap(detail::CommitLookups& look) {
   // Paths of the journal and the list are written with their folders resolved (see
   // ResolvedHost); a rename through them is the same rename.
-  const std::string stageHost = ResolvedHost(HostPath(staging_));
+  const std::string stageHost = ResolvedHost(look.Of(staging_).host);
   struct stat sst;
   if (stat(stageHost.c_str(), &sst) != 0) return Fail("the staging folder is gone", staging_);
 
   struct Item {
     std::string target, staged;  // host paths
+    bool targetExists;
   };
   std::vector<Item> items;
   items.reserve(entries_.size());
   bool sameDevice = true;
   dev_t targetDev = 0;
   std::string nearBase;
-  const std::vector<std::string> hosts = TargetHosts();
+  std::vector<const detail::CommitLookups::Found*> hosts;
+  for (const Entry& e : entries_) hosts.push_back(&look.Of(e.target));
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    Item it{ResolvedHost(hosts[i]), e.staged.empty() ? std::string() : ResolvedHost(HostPath(e.staged))};
+    Item it{look.Resolved(hosts[i]->host), e.staged.empty() ? std::string() : look.Resolved(look.Of(e.staged).host),
+            hosts[i]->exists};
     std::string dir;
     dev_t dev;
-    if (!ExistingAncestor(HostParent(it.target), dir, dev)) return Fail("a target's folder is missing", e.target);
+    if (!look.ExistingAncestor(HostParent(it.target), dir, dev)) return Fail("a target's folder is missing", e.target);
     if (nearBase.empty()) {
       nearBase = dir;
       targetDev = dev;
@@ -997,14 +1135,14 @@ bool StagedReplace::Swap() {
   for (const Item& it : items) {
     if (it.staged.empty()) continue;
     std::vector<std::string> missing;
-    for (std::string up = HostParent(it.target); !up.empty() && !HostIsDir(up); up = HostParent(up))
+    for (std::string up = HostParent(it.target); !up.empty() && !look.HostIsDirMemo(up); up = HostParent(up))
       missing.push_back(up);
     for (auto m = missing.rbegin(); m != missing.rend(); ++m)
       if (made.insert(*m).second) steps.push_back({'D', *m, {}});
   }
   int n = 0;
   for (const Item& it : items)
-    if (HostExists(it.target)) steps.push_back({'R', it.target, HostJoin(hold, std::to_string(++n))});
+    if (it.targetExists) steps.push_back({'R', it.target, HostJoin(hold, std::to_string(++n))});
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
@@ -1052,11 +1190,17 @@ bool StagedReplace::Swap() {
           done_ = true;  // as if the program had ended: the journal stays for the next replace
           return Fail("the swap was stopped", SuitePath(s.from));
         }
-        if (HostExists(s.to)) {
+        // Never over a name that came meanwhile: the kernel refuses it where it can, otherwise
+        // the name is looked at first.
+        ok = !FileFaultHit(FileStep::Rename);
+        if (ok && renameat2(AT_FDCWD, s.from.c_str(), AT_FDCWD, s.to.c_str(), RENAME_NOREPLACE) != 0) {
           ok = false;
-          errno = EEXIST;
-        } else {
-          ok = !FileFaultHit(FileStep::Rename) && rename(s.from.c_str(), s.to.c_str()) == 0;
+          if (errno == EINVAL || errno == ENOSYS) {
+            if (HostExists(s.to))
+              errno = EEXIST;
+            else
+              ok = rename(s.from.c_str(), s.to.c_str()) == 0;
+          }
         }
         ++renames;
       }

@@ -181,7 +181,7 @@ bool ConvRun::Stop(const std::string& reason) {
   return false;
 }
 
-bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
+bool ConvRun::Copy(const std::string& from, const std::string& toTarget, const std::string& fromHost) {
   if (stopped()) return false;
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
@@ -211,7 +211,7 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget) {
     name = out.substr(sep + 1);
     folderHost = StagingFolderHost(out.substr(0, sep + 1));
   }
-  const plat::CopyInto done = plat::CopyIntoFolder(plat::HostPath(from), folderHost, name);
+  const plat::CopyInto done = plat::CopyIntoFolder(fromHost.empty() ? plat::HostPath(from) : fromHost, folderHost, name);
   if (done == plat::CopyInto::SourceMissing || done == plat::CopyInto::SourceUnopened) {
     if (added) tree->names.erase(Folded(name));  // nothing made under that name
     if (done == plat::CopyInto::SourceUnopened) SkipUnreadable(from);

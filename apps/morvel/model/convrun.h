@@ -99,7 +99,9 @@ class ConvRun {
   // Copies a source file to a target file (through Out). A source that does not exist is
   // passed over; one that exists and cannot be opened is skipped and counted; a read error
   // during the copy or a failed write stops the run. A copy of the same source to the same target is made once.
-  bool Copy(const std::string& from, const std::string& toTarget);
+  // fromHost, when given, is the source's host path as a listing of its folder spelled it
+  // (plat::ListNames), so that the source is not looked up again.
+  bool Copy(const std::string& from, const std::string& toTarget, const std::string& fromHost = "");
 
  private:
   std::string target_, source_;

@@ -20,17 +20,17 @@ const char* const kTradeFolders[] = {"電気\\", "水道\\", "設備\\", "建築
 
 // Files of a source folder that match a pattern, names checked: a name that cannot become
 // a target name is skipped and counted.
-std::vector<std::string> SourceFiles(ConvRun& run, const std::string& pattern) {
-  std::vector<std::string> names;
-  for (const plat::FileInfo& f : plat::ListFiles(pattern)) {
+std::vector<plat::ListedName> SourceFiles(ConvRun& run, const std::string& pattern) {
+  std::vector<plat::ListedName> files;
+  for (plat::ListedName& f : plat::ListNames(pattern)) {
     if (f.isDir) continue;
     if (!IsPlainName(f.name)) {
       run.Skip(pattern + " : " + f.name + " (名前が使えません)");
       continue;
     }
-    names.push_back(f.name);
+    files.push_back(std::move(f));
   }
-  return names;
+  return files;
 }
 
 bool CreateEmpty(ConvRun& run, const std::string& target) {
@@ -209,10 +209,10 @@ bool CopyLayoutFiles(ConvRun& run, bool dropKou) {
 
 bool CopyLayoutPrefix(ConvRun& run, const std::string& prefix, bool dropKou) {
   static const std::string kKou = "工";
-  for (const std::string& name : SourceFiles(run, run.f.srcLayout + prefix + ".*")) {
-    std::string to = name;
+  for (const plat::ListedName& f : SourceFiles(run, run.f.srcLayout + prefix + ".*")) {
+    std::string to = f.name;
     if (dropKou && to.compare(0, kKou.size(), kKou) == 0 && to.size() > kKou.size()) to.erase(0, kKou.size());
-    if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + to)) return false;
+    if (!run.Copy(run.f.srcLayout + f.name, run.f.dstLayout + to, f.host)) return false;
   }
   return true;
 }
@@ -235,8 +235,8 @@ bool CopyFuutouLayouts(ConvRun& run) {
   std::string text;
   if (plat::FileExists(ini) && (plat::IsDirectory(ini) || !plat::ReadTextFile(ini, text))) run.Skip(ini + " (読めません)");
   if (!LayoutGroupNamed(text)) return true;
-  for (const std::string& name : SourceFiles(run, run.f.srcLayout + "封筒*.*"))
-    if (!run.Copy(run.f.srcLayout + name, run.f.dstLayout + name)) return false;
+  for (const plat::ListedName& f : SourceFiles(run, run.f.srcLayout + "封筒*.*"))
+    if (!run.Copy(run.f.srcLayout + f.name, run.f.dstLayout + f.name, f.host)) return false;
   return true;
 }
 

@@ -11,13 +11,13 @@ const char* const kHolders[] = {kHolderMitu, kHolderSeikyu, kHolderTanpyou};
 
 // Every plain file of a source folder matching pattern, copied to the target folder.
 bool CopyMatching(ConvRun& run, const std::string& from, const std::string& to, const char* pattern) {
-  for (const plat::FileInfo& f : plat::ListFiles(from + pattern)) {
+  for (const plat::ListedName& f : plat::ListNames(from + pattern)) {
     if (f.isDir) continue;
     if (!IsPlainName(f.name)) {
       run.Skip(from + f.name + " (名前が使えません)");
       continue;
     }
-    if (!run.Copy(from + f.name, to + f.name)) return false;
+    if (!run.Copy(from + f.name, to + f.name, f.host)) return false;
   }
   return true;
 }

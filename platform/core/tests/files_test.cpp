@@ -18,6 +18,7 @@
 #include <set>
 #include <tuple>
 
+#include "plat/cp932.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/folderfile.h"
@@ -269,6 +270,37 @@ TEST_F(FilesTest, WildcardListings) {
   EXPECT_TRUE(list[4].isDir);
   EXPECT_EQ(list[7].name, HYO ".mst");
   EXPECT_EQ(list[7].size, strlen("表.mst"));
+}
+
+// The names-only listing takes each entry's kind from the folder: links are taken for what
+// they lead to, a link that leads nowhere is a file, and each host path is the folder's own
+// spelling of the name.
+TEST_F(FilesTest, NameListingsTellKindsAndHostNamesWithoutDetails) {
+  fs::create_directories(root + "/C/M/SUB");
+  for (const char* n : {"A.MST", "b.mst", ".hidden", "表.mst"}) std::ofstream(root + "/C/M/" + n) << n;
+  fs::create_directory_symlink(root + "/C/M/SUB", root + "/C/M/tosub");
+  fs::create_symlink(root + "/C/M/gone", root + "/C/M/dangling");
+  fs::create_symlink(root + "/C/M/b.mst", root + "/C/M/tob");
+  struct Row {
+    const char* pattern;
+    std::vector<std::pair<std::string, bool>> entries;  // name, folder; in listing order
+  } rows[] = {
+      {"C:\\m\\*", {{".hidden", false}, {"A.MST", false}, {"b.mst", false}, {"dangling", false},
+                    {"SUB", true}, {"tob", false}, {"tosub", true}, {HYO ".mst", false}}},
+      {"C:\\M\\*.MST", {{"A.MST", false}, {"b.mst", false}, {HYO ".mst", false}}},
+      {"C:\\M\\to*", {{"tob", false}, {"tosub", true}}},
+      {"C:\\M\\sub", {{"SUB", true}}},
+      {"C:\\M\\*.doc", {}},
+      {"C:\\nowhere\\*", {}},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::pair<std::string, bool>> got;
+    for (const plat::ListedName& f : plat::ListNames(r.pattern)) {
+      got.push_back({f.name, f.isDir});
+      EXPECT_EQ(f.host, root + "/C/M/" + plat::SjisToUtf8(f.name)) << r.pattern;
+    }
+    EXPECT_EQ(got, r.entries) << r.pattern;
+  }
 }
 
 // ---- CFile --------------------------------------------------------------------------------

@@ -96,6 +96,15 @@ struct FileInfo {
 };
 // Listing of a pattern ("C:\DIR\*.mst"), without "." and "..", sorted by name.
 std::vector<FileInfo> ListFiles(const std::string& pattern);
+// The same listing for a caller that needs no more than the names: each entry's kind is
+// taken from the folder's own record of it, without asking the file for its details.
+// host is the entry's host path as the folder spells it (for plat::CopyIntoFolder).
+struct ListedName {
+  std::string name;  // Shift-JIS, as listed
+  std::string host;
+  bool isDir = false;
+};
+std::vector<ListedName> ListNames(const std::string& pattern);
 bool FileExists(const std::string& path);    // a file or folder
 bool IsDirectory(const std::string& path);
 int64_t FileSize(const std::string& path);   // -1 when absent

@@ -41,9 +41,14 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace plat {
+
+namespace detail {
+class CommitLookups;
+}
 
 class StagedReplace {
  public:
@@ -96,14 +101,14 @@ class StagedReplace {
   };
   bool Fail(const std::string& error, const std::string& path);
   void ReleaseLock();
-  std::vector<std::string> TargetHosts() const;
-  bool CheckStaged();
-  bool Swap();
+  bool CheckStaged(detail::CommitLookups& look);
+  bool Swap(detail::CommitLookups& look);
 
   std::string staging_;
   std::vector<Entry> entries_;
   std::function<bool()> check_;
   std::string error_, failedPath_;
+  std::unordered_set<std::string> madeFolders_;  // folders of the staging folder made so far, folded
   int counter_ = 0;
   double swapMs_ = 0;
   bool begun_ = false;
