@@ -148,6 +148,8 @@ TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
     }, 20000);
   };
   auto click = [&](Palette& p) {
+    // Where the window manager has put the palette, once it has handled it.
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
     RECT r{};
     ::GetWindowRect(p.GetDlgItem(IDC_KEY)->m_hWnd, &r);
     const int before = p.pressed;
@@ -308,6 +310,8 @@ TEST_F(NoActivate, KeysReachTheEditorAfterADialogClosedAtOnce) {
     return ::GetActiveWindow() == editor->m_hWnd && ::GetFocus() == canvas.m_hWnd;
   }, 20000)) << "the editor never became active";
 
+  // Where the window manager has put the palette, once it has handled it.
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
   RECT b{};
   ::GetWindowRect(palette.GetDlgItem(IDC_KEY)->m_hWnd, &b);
   ASSERT_TRUE(xdo.Run({"mousemove", "--sync", std::to_string((b.left + b.right) / 2), std::to_string((b.top + b.bottom) / 2)}));
