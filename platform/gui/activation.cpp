@@ -68,18 +68,23 @@ bool SyncFocusWithWindowSystem(QWidget* w) {
   QWindow* native = w->windowHandle();
   if (!c || !native) return false;
   const xcb_window_t id = (xcb_window_t)native->winId();
+  // The server is held between the question and the event, so the event comes after every
+  // focus change made before it and before any made after it: it never tells an old state.
+  xcb_grab_server(c);
   xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
   const bool holds = r && r->focus == id;
   free(r);
-  if (!holds) return false;
-  xcb_focus_in_event_t in{};
-  in.response_type = XCB_FOCUS_IN;
-  in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
-  in.event = id;
-  in.mode = XCB_NOTIFY_MODE_NORMAL;
-  xcb_send_event(c, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&in));
+  if (holds) {
+    xcb_focus_in_event_t in{};
+    in.response_type = XCB_FOCUS_IN;
+    in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    in.event = id;
+    in.mode = XCB_NOTIFY_MODE_NORMAL;
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&in));
+  }
+  xcb_ungrab_server(c);
   xcb_flush(c);
-  return true;
+  return holds;
 #else
   (void)w;
   return false;
