@@ -66,6 +66,13 @@ class Palettes : public FormaterWindowTest {
     ::GetClientRect(b, &r);
     POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ::ClientToScreen(b, &at);
+    // xdotool's synchronous move waits long for a motion that never comes when the pointer
+    // is there already: a second click on the same button is given at once.
+    POINT now{};
+    if (::GetCursorPos(&now) && now.x == at.x && now.y == at.y) {
+      ASSERT_TRUE(xdo_.Run({press, "1"}));
+      return;
+    }
     ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), press, "1"}));
   }
   // The arrow key typed now moves the current content down.
@@ -135,10 +142,11 @@ TEST_F(Palettes, AClickedButtonLeavesTheKeysWithTheCanvas) {
   EXPECT_EQ(::GetActiveWindow(), frameHwnd_);
 }
 
-// Delete is a key of the designer's accelerator table. After quick clicks on a palette it is
-// lost more often than not under openbox, though the designer is the active window and the
-// arrow keys reach the canvas: a fault still open, kept here, switched off, for its mending.
-TEST_F(Palettes, DISABLED_DeleteAfterQuickClicksReachesTheCanvas) {
+// Delete is a key of the designer's accelerator table, which an edit field takes before any
+// accelerator. Typed after quick clicks on a palette, and after the group dialog that the
+// designer shows and closes at its start, it reaches the canvas, never that closed dialog's
+// field.
+TEST_F(Palettes, DeleteAfterQuickClicksReachesTheCanvas) {
   Cover();
   for (int i = 0; i < 3; ++i) ClickButton(view_->MovePalette(), ID_MOVE_DOWN);
   KeysBackWithTheDesigner();

@@ -13,6 +13,7 @@
 #include "plat/app.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
+#include "plat/frame.h"
 #include "plat/resources.h"
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
@@ -22,18 +23,30 @@
 
 namespace {
 
-enum { IDD_PALETTE = 110, IDC_KEY = 1001 };
+enum { IDD_PALETTE = 110, IDD_FORM = 111, IDR_EDITOR = 120, IDC_KEY = 1001, IDC_NAME = 1003, ID_ERASE = 32900 };
 const plat::DlgItem kItems[] = {
     {plat::CTL_BUTTON, IDC_KEY, "m", 7, 7, 40, 14, WS_TABSTOP},
     {plat::CTL_BUTTON, 1002, "7", 50, 7, 40, 14, WS_TABSTOP},
 };
+const plat::DlgItem kFormItems[] = {
+    {plat::CTL_EDIT, IDC_NAME, "", 7, 7, 120, 14, WS_TABSTOP | WS_BORDER},
+    {plat::CTL_BUTTON, IDOK, "OK", 7, 28, 40, 14, WS_TABSTOP},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_PALETTE, "palette", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
+    {IDD_FORM, "form", nullptr, 9, 140, 50, WS_POPUP | WS_CAPTION | WS_SYSMENU, kFormItems, plat::CountOf(kFormItems)},
 };
+const plat::AccelRes kKeys[] = {{plat::FVIRTKEY, VK_DELETE, ID_ERASE}};
+const plat::AccelTable kAccels[] = {{IDR_EDITOR, kKeys, plat::CountOf(kKeys)}};
+const plat::StringRes kStrings[] = {{IDR_EDITOR, "editor"}};
 plat::ResourceSet Set() {
   plat::ResourceSet s;
   s.dialogs = kDialogs;
   s.dialogCount = plat::CountOf(kDialogs);
+  s.accels = kAccels;
+  s.accelCount = plat::CountOf(kAccels);
+  s.strings = kStrings;
+  s.stringCount = plat::CountOf(kStrings);
   return s;
 }
 const plat::ResourceSet kSet = Set();
@@ -135,6 +148,8 @@ TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
     }, 20000);
   };
   auto click = [&](Palette& p) {
+    // Where the window manager has put the palette, once it has handled it.
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
     RECT r{};
     ::GetWindowRect(p.GetDlgItem(IDC_KEY)->m_hWnd, &r);
     const int before = p.pressed;
@@ -227,6 +242,107 @@ TEST_F(NoActivate, AClosedDialogNeverKeepsTheKeyboard) {
   }
   frame.DestroyWindow();
   other.DestroyWindow();
+}
+
+// A dialog with an edit field that a program closes as soon as it is up, before the window
+// manager got round to it.
+class ClosedAtOnce : public CDialog {
+ public:
+  ClosedAtOnce(CWnd* owner) : CDialog(IDD_FORM, owner) {}
+  BOOL OnInitDialog() override {
+    SetTimer(1, 0);
+    return CDialog::OnInitDialog();
+  }
+  void OnTimer(uintptr_t id) override {
+    KillTimer(id);
+    EndDialog(IDOK);
+  }
+};
+
+// An editor frame with an accelerator table (Delete erases) and a canvas that takes the
+// other keys itself.
+class Editor : public CFrameWnd {
+ public:
+  int erased = 0;
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == ID_ERASE) {
+      ++erased;
+      return TRUE;
+    }
+    return CFrameWnd::OnCommand(id, code);
+  }
+};
+class Canvas : public CWnd {
+ public:
+  std::string typed;
+  BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
+    if (msg == WM_CHAR) {
+      typed += (char)w;
+      *r = 0;
+      return TRUE;
+    }
+    return CWnd::OnMessage(msg, w, l, r);
+  }
+};
+
+// Dialogs shown and closed at once over an editor, a no-activate palette up beside it and
+// clicked: the keys typed next through the X server reach the editor, Delete through its
+// accelerator table and a letter on its canvas, never the closed dialog's edit field.
+TEST_F(NoActivate, KeysReachTheEditorAfterADialogClosedAtOnce) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  auto* editor = new Editor;   // a frame deletes itself when its window goes
+  ASSERT_TRUE(editor->LoadFrame(IDR_EDITOR, WS_OVERLAPPEDWINDOW));
+  editor->SetWindowPos(nullptr, 40, 40, 600, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.Create(nullptr, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, editor, 7));
+  Palette palette;
+  ASSERT_TRUE(palette.Create(IDD_PALETTE, editor));
+  ::SetWindowLong(palette.m_hWnd, GWL_EXSTYLE, ::GetWindowLong(palette.m_hWnd, GWL_EXSTYLE) | WS_EX_NOACTIVATE);
+  palette.SetWindowPos(nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  editor->ShowWindow(SW_SHOW);
+  palette.ShowWindow(SW_SHOWNOACTIVATE);
+  ::SetForegroundWindow(editor->m_hWnd);
+  ::SetFocus(canvas.m_hWnd);
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == editor->m_hWnd && ::GetFocus() == canvas.m_hWnd;
+  }, 20000)) << "the editor never became active";
+
+  // Where the window manager has put the palette, once it has handled it.
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  RECT b{};
+  ::GetWindowRect(palette.GetDlgItem(IDC_KEY)->m_hWnd, &b);
+  ASSERT_TRUE(xdo.Run({"mousemove", "--sync", std::to_string((b.left + b.right) / 2), std::to_string((b.top + b.bottom) / 2)}));
+  for (int round = 0; round < 3; ++round) {
+    ClosedAtOnce form(editor);
+    EXPECT_EQ(form.DoModal(), IDOK);
+    ASSERT_TRUE(xdo.Run({"click", "1"}));
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return palette.pressed > round;
+    }, 20000)) << "the click did not reach the palette";
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == editor->m_hWnd;
+    }, 20000)) << round;
+
+    ASSERT_TRUE(xdo.Key("Delete"));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return editor->erased == round + 1;
+    }, 5000)) << round << ": Delete did not reach the accelerator table";
+    ASSERT_TRUE(xdo.Key("x"));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return canvas.typed.size() == (size_t)round + 1;
+    }, 5000)) << round << ": x did not reach the canvas: \"" << canvas.typed << "\"";
+  }
+  EXPECT_EQ(canvas.typed, "xxx");
+  palette.DestroyWindow();
+  editor->DestroyWindow();
 }
 
 // What the window manager shows as a frame's caption: the caption the program gave,
