@@ -1,14 +1,25 @@
 // The progress box as a second program has it (dialog 157, text line 298, bar frame 154)
 // driven headless: the line and the bar reached through the program's ids, 中止 asked
-// and answered, and the program-wide box pointer with two boxes.
+// and answered, and the program-wide box pointer with two boxes; under a window manager,
+// the box without a title bar, centred on its owner and kept on the screen.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
+#include "plat/app.h"
 #include "plat/resources.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "plat/window.h"
+#include "plat/wnd.h"
+#include "plat/xdotest.h"
 #include "progressbox/progressdlg.h"
 
 namespace {
@@ -92,6 +103,95 @@ TEST_F(ProgressBoxTest, TheLatestBoxIsTheProgramsBox) {
   EXPECT_EQ(g_pProgressDlg, second);
   second->DestroyWindow();
   EXPECT_EQ(g_pProgressDlg, nullptr);
+}
+
+// What the X server shows of a top-level window: its outside (the window manager's frame
+// included) and the frame's edges, read with xwininfo and xprop.
+struct Shown {
+  bool viewable = false;
+  RECT outside{};
+  int left = 0, right = 0, top = 0, bottom = 0;   // the frame's edges
+};
+std::string Output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+int Field(const std::string& out, const char* key) {
+  const size_t at = out.find(key);
+  return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + std::string(key).size());
+}
+Shown OnTheServer(HWND h) {
+  Shown s;
+  const std::string id = std::to_string(plat::test::NativeWindowId(h));
+  const std::string info = Output("xwininfo -id " + id + " 2>/dev/null");
+  s.viewable = info.find("IsViewable") != std::string::npos;
+  const std::string ext = Output("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+  if (size_t eq = ext.find(" = "); eq != std::string::npos)
+    std::sscanf(ext.c_str() + eq + 3, "%d, %d, %d, %d", &s.left, &s.right, &s.top, &s.bottom);
+  const int x = Field(info, "Absolute upper-left X:"), y = Field(info, "Absolute upper-left Y:");
+  s.outside = RECT{x - s.left, y - s.top, x + Field(info, "Width:") + s.right, y + Field(info, "Height:") + s.bottom};
+  return s;
+}
+// The window as the server shows it once the window manager has stopped moving it.
+Shown Settled(HWND h) {
+  Shown last, now;
+  int same = 0;
+  plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    now = OnTheServer(h);
+    same = now.viewable && std::memcmp(&now, &last, sizeof now) == 0 ? same + 1 : 0;
+    last = now;
+    return same >= 5;
+  }, 20000);
+  return now;
+}
+bool Inside(const RECT& in, const RECT& out) {
+  return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+}
+
+// The box has no title bar of its own (only a thin border) and opens centred on its owner;
+// an owner that hangs off the screen has the box on the screen.
+TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsCentredOnItsOwnerAndOnTheScreen) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (plat::test::FindOnPath("xwininfo").empty()) GTEST_SKIP() << "needs xwininfo";
+  const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  struct Case {
+    const char* name;
+    RECT owner;
+    bool offScreen;   // the owner hangs off the screen's bottom right
+  } cases[] = {
+      {"owner in the middle", {200, 150, 900, 650}, false},
+      {"owner off the bottom right", {screen.right - 150, screen.bottom - 80, screen.right + 550, screen.bottom + 420}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.owner, nullptr, 0));
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const Shown o = Settled(owner.m_hWnd);
+    ASSERT_TRUE(o.viewable);
+    CProgressDlg* box = new CProgressDlg(&owner, 157, 298, 154);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const Shown b = Settled(box->m_hWnd);
+    ASSERT_TRUE(b.viewable);
+    EXPECT_EQ(b.top, b.bottom) << "no title bar";
+    EXPECT_LE(b.top, 2);
+    EXPECT_TRUE(Inside(b.outside, screen)) << b.outside.left << "," << b.outside.top << " " << b.outside.right << ","
+                                           << b.outside.bottom;
+    if (!c.offScreen) {
+      EXPECT_TRUE(Inside(b.outside, o.outside));
+      EXPECT_LE(std::abs((b.outside.left + b.outside.right) - (o.outside.left + o.outside.right)), 4);
+      EXPECT_LE(std::abs((b.outside.top + b.outside.bottom) - (o.outside.top + o.outside.bottom)), 4);
+    }
+    box->DestroyWindow();
+    owner.DestroyWindow();
+  }
 }
 
 }  // namespace
