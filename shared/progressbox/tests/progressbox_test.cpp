@@ -4,9 +4,7 @@
 // the box without a title bar, centred on its owner and kept on the screen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "plat/controls.h"
@@ -105,51 +103,6 @@ TEST_F(ProgressBoxTest, TheLatestBoxIsTheProgramsBox) {
   EXPECT_EQ(g_pProgressDlg, nullptr);
 }
 
-// What the X server shows of a top-level window: its outside (the window manager's frame
-// included) and the frame's edges, read with xwininfo and xprop.
-struct Shown {
-  bool viewable = false;
-  RECT outside{};
-  int left = 0, right = 0, top = 0, bottom = 0;   // the frame's edges
-};
-std::string Output(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
-int Field(const std::string& out, const char* key) {
-  const size_t at = out.find(key);
-  return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + std::string(key).size());
-}
-Shown OnTheServer(HWND h) {
-  Shown s;
-  const std::string id = std::to_string(plat::test::NativeWindowId(h));
-  const std::string info = Output("xwininfo -id " + id + " 2>/dev/null");
-  s.viewable = info.find("IsViewable") != std::string::npos;
-  const std::string ext = Output("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
-  if (size_t eq = ext.find(" = "); eq != std::string::npos)
-    std::sscanf(ext.c_str() + eq + 3, "%d, %d, %d, %d", &s.left, &s.right, &s.top, &s.bottom);
-  const int x = Field(info, "Absolute upper-left X:"), y = Field(info, "Absolute upper-left Y:");
-  s.outside = RECT{x - s.left, y - s.top, x + Field(info, "Width:") + s.right, y + Field(info, "Height:") + s.bottom};
-  return s;
-}
-// The window as the server shows it once the window manager has stopped moving it.
-Shown Settled(HWND h) {
-  Shown last, now;
-  int same = 0;
-  plat::test::WaitUntil([&] {
-    plat::PumpMessages(20);
-    now = OnTheServer(h);
-    same = now.viewable && std::memcmp(&now, &last, sizeof now) == 0 ? same + 1 : 0;
-    last = now;
-    return same >= 5;
-  }, 20000);
-  return now;
-}
 bool Inside(const RECT& in, const RECT& out) {
   return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
 }
@@ -174,11 +127,11 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsCentredOnItsOwnerAndOnTheScre
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.owner, nullptr, 0));
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
-    const Shown o = Settled(owner.m_hWnd);
+    const plat::test::ServerWindow o = plat::test::SettledOnTheServer(plat::test::NativeWindowId(owner.m_hWnd));
     ASSERT_TRUE(o.viewable);
     CProgressDlg* box = new CProgressDlg(&owner, 157, 298, 154);
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
-    const Shown b = Settled(box->m_hWnd);
+    const plat::test::ServerWindow b = plat::test::SettledOnTheServer(plat::test::NativeWindowId(box->m_hWnd));
     ASSERT_TRUE(b.viewable);
     EXPECT_EQ(b.top, b.bottom) << "no title bar";
     EXPECT_LE(b.top, 2);
