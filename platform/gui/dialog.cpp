@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,7 +34,20 @@ class DialogWidget : public QDialog {
     if (Win* w = Find(h_)) Deliver(w, WM_COMMAND, IDCANCEL, 0);
   }
   void accept() override {}
+  // The edge a dialog without a title bar draws itself: 1 a line, 2 a raised dialog frame.
+  void SetEdge(int edge) { edge_ = edge; }
  protected:
+  void paintEvent(QPaintEvent* e) override {
+    QDialog::paintEvent(e);
+    if (edge_ <= 0) return;
+    QPainter p(this);
+    if (edge_ == 1) {
+      p.setPen(Qt::black);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else {
+      qDrawWinPanel(&p, rect(), palette(), false);
+    }
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     if (Win* w = Find(h_)) Deliver(w, WM_CLOSE, 0, 0);
@@ -43,6 +58,7 @@ class DialogWidget : public QDialog {
   }
  private:
   HWND h_;
+  int edge_ = 0;
 };
 
 }  // namespace
@@ -81,6 +97,7 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
   QFont font = FaceFont(t.font, t.pointSize > 0 ? t.pointSize : 9);
   QWidget* outer;
   QWidget* client;
+  int edge = 0;   // the width of the edge a dialog without a title bar draws
   if (child) {
     outer = client = MakeCustomWidget(w, parentWidget);
   } else {
@@ -90,9 +107,16 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
     if (t.style & WS_SYSMENU) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
     if (t.style & WS_MINIMIZEBOX && !(t.style & WS_CHILD)) flags |= Qt::WindowMinimizeButtonHint;
     if (t.style & WS_MAXIMIZEBOX && !(t.style & WS_CHILD)) flags |= Qt::WindowMaximizeButtonHint;
+    // A pop-up dialog without WS_CAPTION has no title bar: the window manager leaves it
+    // undecorated and the dialog draws its own edge around the template's area.
+    if ((t.style & WS_POPUP) && (t.style & WS_CAPTION) != WS_CAPTION) {
+      flags = Qt::Dialog | Qt::FramelessWindowHint;
+      edge = (t.style & DS_MODALFRAME) ? 2 : (t.style & WS_BORDER) ? 1 : 0;
+      dlg->SetEdge(edge);
+    }
     dlg->setWindowFlags(flags);
     auto* lay = new QVBoxLayout(dlg);
-    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setContentsMargins(edge, edge, edge, edge);
     client = MakeCustomWidget(w, dlg);
     lay->addWidget(client);
     outer = dlg;
@@ -104,8 +128,9 @@ QWidget* BuildDialog(Win* w, const DialogTemplate& t, QWidget* parentWidget, boo
   QRect size = DluRect(w->baseX, w->baseY, 0, 0, t.cx, t.cy);
   // A dialog with a maximise box or a sizing border takes the size it is given (maximised,
   // the whole screen); the others keep their template's size.
-  if (child || (t.style & (WS_MAXIMIZEBOX | WS_THICKFRAME))) outer->resize(size.size());
-  else outer->setFixedSize(size.size());
+  const QSize outerSize = size.size() + QSize(2 * edge, 2 * edge);
+  if (child || (t.style & (WS_MAXIMIZEBOX | WS_THICKFRAME))) outer->resize(outerSize);
+  else outer->setFixedSize(outerSize);
   client->resize(size.size());
   for (int i = 0; i < t.itemCount; ++i) {
     const DlgItem& it = t.items[i];

@@ -229,6 +229,9 @@ INT_PTR CPropertySheet::DoModal() {
   dlg->setWindowTitle(FromSjis(caption_.str()));
   dlg->setFont(UiFont(9));
   auto* lay = new QVBoxLayout(dlg);
+  // A sheet keeps the size its pages and buttons give it, as a dialog does: the window
+  // manager then frames it without a sizing strip under its buttons.
+  lay->setSizeConstraint(QLayout::SetFixedSize);
   auto* tabs = new QTabBar(dlg);
   auto* stack = new QStackedWidget(dlg);
   impl->tabs = tabs;

@@ -1,4 +1,5 @@
 // CWnd: the framework's window object over a handle.
+#include <algorithm>
 #include <QScreen>
 #include <QWidget>
 #include <QGuiApplication>
@@ -224,7 +225,18 @@ void CWnd::CenterWindow(CWnd* alternate) {
   if (area.isEmpty()) return;
   QSize sz = w->widget->frameGeometry().size();
   QPoint tl = area.center() - QPoint(sz.width() / 2, sz.height() / 2);
-  if (w->widget->isWindow()) w->widget->move(tl);
+  if (w->widget->isWindow()) {
+    // A window centred on an owner that hangs off the screen stays on the screen, its top
+    // left corner first when it is larger than the screen.
+    QScreen* s = QGuiApplication::screenAt(area.center());
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (s) {
+      const QRect avail = s->availableGeometry();
+      tl.setX(std::max(std::min(tl.x(), avail.right() + 1 - sz.width()), avail.left()));
+      tl.setY(std::max(std::min(tl.y(), avail.bottom() + 1 - sz.height()), avail.top()));
+    }
+    w->widget->move(tl);
+  }
   else w->widget->move(w->widget->parentWidget()->mapFromGlobal(tl));
 }
 

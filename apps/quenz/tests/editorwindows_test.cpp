@@ -2,8 +2,10 @@
 // server under a window manager (real focus changes): a committed cell shows what was
 // stored without a scroll, and the click that completes an operation or a jump is taken
 // as the click it is, with no "busy" box from the cell editor's own focus notices.
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "listeditwnd.h"
@@ -12,6 +14,8 @@
 #include "plat/files.h"
 #include "plat/paint.h"
 #include "plat/testsupport.h"
+#include "plat/uitest.h"
+#include "plat/window.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 #include "zaimst1wnd.h"
@@ -174,6 +178,55 @@ TEST_F(EditorWindows, TheClickThatCompletesAnOperationShowsNoBusyBox) {
   UserClick(Centre(ListCell(0)));
   ASSERT_NE(QuenzEditor(QE_TYPES), nullptr) << "the jump opened the types editor";
   EXPECT_TRUE(boxes_->boxes().empty()) << LastBox();
+}
+
+// 画面ｻｲｽﾞ shrinks the maximised program window; used again, or left by leaving the editor,
+// it gives the window back as it was: maximised, its inside where and as large as before.
+TEST_F(EditorWindows, ScreenSizeTwiceGivesTheWindowBackAsItWas) {
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  Open();
+  RECT outer{}, inner{};
+  // The window's outside and its inside on the screen, once the window manager has stopped
+  // changing them.
+  auto settled = [&] {
+    EXPECT_TRUE(plat::test::SyncWithWindowManager());
+    RECT o{}, i{};
+    int same = 0;
+    plat::test::WaitUntil([&] {
+      Settle();
+      ::GetWindowRect(frameHwnd_, &outer);
+      ::GetClientRect(frameHwnd_, &inner);
+      POINT tl{0, 0};
+      ::ClientToScreen(frameHwnd_, &tl);
+      ::OffsetRect(&inner, tl.x, tl.y);
+      same = std::memcmp(&o, &outer, sizeof o) == 0 && std::memcmp(&i, &inner, sizeof i) == 0 ? same + 1 : 0;
+      o = outer;
+      i = inner;
+      return same >= 5;
+    }, 10000);
+  };
+  ASSERT_TRUE(plat::test::WaitUntil([&] { Settle(); return ::IsZoomed(frameHwnd_) != FALSE; }, 20000));
+  settled();
+  const RECT outer0 = outer, inner0 = inner;
+  const int screenH = ::GetSystemMetrics(SM_CYSCREEN);
+  Cmd(ID_ZAI3_1);
+  ASSERT_NE(QuenzOpenEditor(), nullptr);
+  for (const char* second : {"画面ｻｲｽﾞ again", "leaving the editor"}) {
+    SCOPED_TRACE(second);
+    if (!QuenzOpenEditor()) Cmd(ID_ZAI3_1);
+    Cmd(ID_NAMES_SCREENSIZE);
+    settled();
+    EXPECT_LE(std::abs((int)(outer.bottom - outer.top) - screenH * 3 / 4), 8) << "shrunk to three quarters";
+    Cmd(std::strcmp(second, "leaving the editor") == 0 ? ID_NAMES_LEAVE : ID_NAMES_SCREENSIZE);
+    settled();
+    EXPECT_TRUE(::IsZoomed(frameHwnd_));
+    EXPECT_EQ(outer.right - outer.left, outer0.right - outer0.left);
+    EXPECT_EQ(outer.bottom - outer.top, outer0.bottom - outer0.top);
+    EXPECT_EQ(inner.left, inner0.left);
+    EXPECT_EQ(inner.top, inner0.top);
+    EXPECT_EQ(inner.right, inner0.right);
+    EXPECT_EQ(inner.bottom, inner0.bottom);
+  }
 }
 
 }  // namespace

@@ -67,9 +67,10 @@ class FirstRunTest : public QuenzWindow {
   bool Activate(const std::string& title) {
     return xdo_.Activate(title);
   }
-  // A click at p inside the window of this title (p from the window's own corner).
+  // A click at p inside the window of this title (p from the window's own corner). The
+  // window on the screen: the sheet this test measured may linger unmapped under its title.
   bool ClickIn(const std::string& title, Point p) {
-    return Xdo({"search", "--sync", "--name", plat::test::ExactTitlePattern(title), "mousemove", "--window", "%1", "--sync",
+    return Xdo({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "mousemove", "--window", "%1", "--sync",
                 std::to_string(p.x), std::to_string(p.y)}) &&
            Xdo({"click", "1"});
   }

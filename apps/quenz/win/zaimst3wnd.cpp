@@ -642,15 +642,31 @@ int* CZaiMst3Wnd::AuxFlag(UINT cmd) {
 
 void CZaiMst3Wnd::RestoreFrameSize() {
   if (m_screenSize != 1) return;
-  // The display's size, whatever the size of the editor's window.
-  if (CWnd* f = Frame()) f->MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // The frame goes back to the place it had: a maximised frame is maximised again, since
+  // moved to the display's size it would stay a normal window with its borders inside.
+  if (CWnd* f = Frame()) {
+    const RECT& r = m_frameBefore;
+    if (r.right > r.left && r.bottom > r.top) f->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    else f->MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (m_frameWasZoomed) f->ShowWindow(SW_SHOWMAXIMIZED);
+  }
   m_screenSize = 0;
 }
 
 void CZaiMst3Wnd::ToggleScreenSize() {
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  if (CWnd* f = Frame()) f->MoveWindow(0, 0, w, m_screenSize == 0 ? h * 3 / 4 : h);
-  m_screenSize = m_screenSize == 0 ? 1 : 0;
+  if (m_screenSize == 1) {
+    RestoreFrameSize();
+    return;
+  }
+  if (CWnd* f = Frame()) {
+    m_frameWasZoomed = f->IsZoomed() != FALSE;
+    m_frameBefore = RECT{};
+    if (m_frameWasZoomed) f->ShowWindow(SW_RESTORE);
+    else f->GetWindowRect(&m_frameBefore);
+    // The display's width and three quarters of its height, whatever the editor's size.
+    f->MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) * 3 / 4);
+  }
+  m_screenSize = 1;
 }
 
 void CZaiMst3Wnd::ArmMode(UINT cmd, int mode) {

@@ -81,6 +81,8 @@ class CZaiMst3Wnd : public CMstGridWnd, public ZaiFindTarget {
   int m_comma = 1;             // 1 with thousands separators, 2 without
   int m_aux[3] = {1, 1, 1};    // calculator, unit palette, category palette
   int m_screenSize = 0;        // 1 while the frame is at three quarters of the height
+  RECT m_frameBefore{};          // the place of a normal frame before it was shrunk
+  bool m_frameWasZoomed = false;  // the frame was maximised before it was shrunk
   bool m_repeatMove = false;
   bool m_reissuing = false;    // the repeated move issues its next 移動
   int m_kindButton = 0;        // the toolbar command of the kind shown

@@ -1,7 +1,10 @@
 // Property sheets: pages are made when first shown, a page that fails its check stays
-// current, and OK runs OnOK of the pages that were shown only.
+// current, and OK runs OnOK of the pages that were shown only; under a window manager the
+// sheet is framed as a dialog of a fixed size.
 #include <gtest/gtest.h>
+#include <string>
 #include <new>
+#include "plat/app.h"
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/messages.h"
@@ -11,6 +14,8 @@
 #include "plat/keys.h"
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
+#include "plat/window.h"
+#include "plat/xdotest.h"
 
 namespace {
 
@@ -221,6 +226,33 @@ TEST(PropertySheet, EnterAndEscapeInAnOpenComboListCloseOnlyTheList) {
     EXPECT_EQ(chosen, 1);
   }
   EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The sheet is as large as its pages and its button row make it: the window manager frames
+// it as a dialog of a fixed size, with no sizing strip under the button row, only the edge
+// it has on its sides.
+TEST(PropertySheet, UnderAWindowManagerTheSheetHasNoStripUnderItsButtons) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (plat::test::FindOnPath("xwininfo").empty()) GTEST_SKIP() << "needs xwininfo";
+  plat::test::DialogDriver driver;
+  Page p1(IDD_P1), p2(IDD_P2);
+  CPropertySheet sheet("Settings");
+  sheet.AddPage(&p1);
+  sheet.AddPage(&p2);
+  plat::test::ServerWindow shown;
+  RECT client{};
+  driver.On(IDD_P1, [&](CDialog&) {
+    EXPECT_TRUE(plat::test::SyncWithWindowManager());
+    shown = plat::test::SettledOnTheServer(plat::test::NativeWindowId(sheet.m_hWnd));
+    ::GetClientRect(sheet.m_hWnd, &client);
+    ::SendMessage(sheet.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  ASSERT_TRUE(shown.viewable);
+  EXPECT_GT(shown.top, shown.bottom) << "the title bar";
+  EXPECT_EQ(shown.bottom, shown.left) << "no strip under the buttons";
+  EXPECT_EQ(shown.outside.bottom - shown.outside.top, client.bottom + shown.top + shown.bottom);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "plat/cp932.h"
 #include "plat/testsupport.h"
+#include "plat/window.h"
 
 namespace plat::test {
 
@@ -55,6 +57,53 @@ inline bool ScreenPixel(unsigned long window, int x, int y, unsigned* rgb) {
   const unsigned long c = std::strtoul(out.substr(hash + 1, 6).c_str(), nullptr, 16);
   *rgb = (unsigned)(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
   return true;
+}
+
+// What the X server shows of a top-level window (NativeWindowId): its outside, the window
+// manager's frame included, and the frame's edges, read with xwininfo and xprop.
+struct ServerWindow {
+  bool viewable = false;
+  RECT outside{};
+  int left = 0, right = 0, top = 0, bottom = 0;   // the frame's edges
+};
+inline std::string CommandOutput(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+inline ServerWindow OnTheServer(unsigned long window) {
+  ServerWindow s;
+  const std::string id = std::to_string(window);
+  const std::string info = CommandOutput("xwininfo -id " + id + " 2>/dev/null");
+  auto field = [&](const char* key) {
+    const size_t at = info.find(key);
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(key));
+  };
+  s.viewable = info.find("IsViewable") != std::string::npos;
+  const std::string ext = CommandOutput("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+  if (size_t eq = ext.find(" = "); eq != std::string::npos)
+    std::sscanf(ext.c_str() + eq + 3, "%d, %d, %d, %d", &s.left, &s.right, &s.top, &s.bottom);
+  const int x = field("Absolute upper-left X:"), y = field("Absolute upper-left Y:");
+  s.outside = RECT{x - s.left, y - s.top, x + field("Width:") + s.right, y + field("Height:") + s.bottom};
+  return s;
+}
+// The window as the server shows it once the window manager has stopped changing it
+// (the program's messages handled meanwhile).
+inline ServerWindow SettledOnTheServer(unsigned long window, int ms = 20000) {
+  ServerWindow last, now;
+  int same = 0;
+  WaitUntil([&] {
+    plat::PumpMessages(20);
+    now = OnTheServer(window);
+    same = now.viewable && std::memcmp(&now, &last, sizeof now) == 0 ? same + 1 : 0;
+    last = now;
+    return same >= 5;
+  }, ms);
+  return now;
 }
 
 // xdotool run as a program the test owns; every call waits for it to end.

@@ -1,14 +1,23 @@
 // The progress box as a second program has it (dialog 157, text line 298, bar frame 154)
 // driven headless: the line and the bar reached through the program's ids, 中止 asked
-// and answered, and the program-wide box pointer with two boxes.
+// and answered, and the program-wide box pointer with two boxes; under a window manager,
+// the box without a title bar, centred on its owner and kept on the screen.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
+#include "plat/app.h"
 #include "plat/resources.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "plat/window.h"
+#include "plat/wnd.h"
+#include "plat/xdotest.h"
 #include "progressbox/progressdlg.h"
 
 namespace {
@@ -92,6 +101,50 @@ TEST_F(ProgressBoxTest, TheLatestBoxIsTheProgramsBox) {
   EXPECT_EQ(g_pProgressDlg, second);
   second->DestroyWindow();
   EXPECT_EQ(g_pProgressDlg, nullptr);
+}
+
+bool Inside(const RECT& in, const RECT& out) {
+  return in.left >= out.left && in.top >= out.top && in.right <= out.right && in.bottom <= out.bottom;
+}
+
+// The box has no title bar of its own (only a thin border) and opens centred on its owner;
+// an owner that hangs off the screen has the box on the screen.
+TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsCentredOnItsOwnerAndOnTheScreen) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (plat::test::FindOnPath("xwininfo").empty()) GTEST_SKIP() << "needs xwininfo";
+  const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  struct Case {
+    const char* name;
+    RECT owner;
+    bool offScreen;   // the owner hangs off the screen's bottom right
+  } cases[] = {
+      {"owner in the middle", {200, 150, 900, 650}, false},
+      {"owner off the bottom right", {screen.right - 150, screen.bottom - 80, screen.right + 550, screen.bottom + 420}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.owner, nullptr, 0));
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const plat::test::ServerWindow o = plat::test::SettledOnTheServer(plat::test::NativeWindowId(owner.m_hWnd));
+    ASSERT_TRUE(o.viewable);
+    CProgressDlg* box = new CProgressDlg(&owner, 157, 298, 154);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const plat::test::ServerWindow b = plat::test::SettledOnTheServer(plat::test::NativeWindowId(box->m_hWnd));
+    ASSERT_TRUE(b.viewable);
+    EXPECT_EQ(b.top, b.bottom) << "no title bar";
+    EXPECT_LE(b.top, 2);
+    EXPECT_TRUE(Inside(b.outside, screen)) << b.outside.left << "," << b.outside.top << " " << b.outside.right << ","
+                                           << b.outside.bottom;
+    if (!c.offScreen) {
+      EXPECT_TRUE(Inside(b.outside, o.outside));
+      EXPECT_LE(std::abs((b.outside.left + b.outside.right) - (o.outside.left + o.outside.right)), 4);
+      EXPECT_LE(std::abs((b.outside.top + b.outside.bottom) - (o.outside.top + o.outside.bottom)), 4);
+    }
+    box->DestroyWindow();
+    owner.DestroyWindow();
+  }
 }
 
 }  // namespace

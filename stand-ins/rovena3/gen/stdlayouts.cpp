@@ -163,8 +163,9 @@ void Summary(Page& p, bool portrait, int type, int detail) {
   p.Add("@NO", 68, 1, 20, 2.5, R | VC | ONE).text = "No.";
   // Room for the longest date, era name included ("令和10年12月31日").
   p.Add("@DATE", 66, 3.5, 22, 2.5, R | VC | ONE).fontSize = 80;
-  p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 26, 1.5, 40, 5);
-  p.Line(true, 26, 7, 40, 1, 3);
+  // The title and its frame keep clear of the date on their right.
+  p.Title("STATIC3", Packed3("御　見　積　書", "御　請　求　書", "納　品　書").c_str(), 24, 1.5, 40, 5);
+  p.Line(true, 24, 7, 40, 1, 3);
   LytContent& to = p.Add("@TORIHIKISAKI", 2, 9 + top, 52, 4);
   to.underline = 1;
   to.fontSize = 70;
@@ -194,11 +195,12 @@ void Summary(Page& p, bool portrait, int type, int detail) {
 }
 
 void Statement(Page& p, bool portrait, bool items, int detail) {
-  p.Add("@NO", 2, 1, 30, 2.5).text = "No.";
+  // The number, the customer and the date keep clear of the title's frame.
+  p.Add("@NO", 2, 1, 28, 2.5).text = "No.";
   p.Title("STATIC", items ? "工事項目明細書" : "内　訳　明　細　書", 32, 1, 36, 4);
   p.Add("@PAGE", 70, 1, 18, 2.5, R | VC | ONE).option = 1;
-  p.Add("@TORIHIKISAKI", 2, 5, 50, 3);
-  p.Add("@DATE", 60, 4.5, 28, 2.5, R | VC | ONE);
+  p.Add("@TORIHIKISAKI", 2, 5.5, 50, 3);
+  p.Add("@DATE", 60, 5.5, 28, 2.5, R | VC | ONE);
   p.Pair("@KOUJIMEI", 2, 8.5, 62, 2.8, Caption(15), 1);
   std::vector<Page::Column> cols;
   if (items && detail == 1)
@@ -230,7 +232,7 @@ void Labels(Page& p) {
 }
 
 void Conditions(Page& p, bool portrait) {
-  p.Add("@DATE", 56, 2, 32, 3, R | VC | ONE);
+  p.Add("@DATE", 56, 1, 32, 3, R | VC | ONE);   // above the title's frame
   p.Title("STATIC", "工　事　条　件　書", 25, 5, 50, 6).fontSize = 60;
   LytContent& to = p.Add("@TORIHIKISAKI", 4, 14, 56, 4);
   to.underline = 1;
