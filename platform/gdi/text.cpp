@@ -1,7 +1,11 @@
 // Fonts and text: the face table, logical fonts turned into Qt fonts at device size,
 // TextOut, ExtTextOut, DrawText, extents and metrics.
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QTextLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -263,6 +267,66 @@ int ToLogY(PlatDC* dc, double dev) {
   return (int)std::lround(dev / (s ? s : 1));
 }
 
+thread_local long shapings = 0;
+std::atomic<bool> keepShaped{true};
+std::atomic<unsigned> forgetShaped{0};  // raised to make every thread forget what it kept
+
+// A text shaped in a font: its glyphs, placed from a baseline at x = 0.
+struct Shaped {
+  QList<QGlyphRun> runs;
+};
+
+// The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
+// and again, and each is shaped once. Bounded: when full it starts again.
+const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
+  thread_local std::unordered_map<std::string, Shaped> shaped;
+  thread_local unsigned forgotten = 0;
+  if (forgotten != forgetShaped.load()) {
+    shaped.clear();
+    forgotten = forgetShaped.load();
+  }
+  std::string key = f.key;
+  key.append(text, (size_t)n);
+  auto it = shaped.find(key);
+  if (it != shaped.end()) return it->second;
+  ++shapings;
+  Shaped s;
+  QTextLayout layout(ToQString(text, n, f.japanese), f.qf);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (line.isValid()) {
+    line.setPosition(QPointF(0, 0));
+    const double base = line.ascent();
+    s.runs = line.glyphRuns();
+    for (QGlyphRun& r : s.runs) {
+      QList<QPointF> at = r.positions();
+      for (QPointF& q : at) q.ry() -= base;
+      r.setPositions(at);
+    }
+  }
+  if (shaped.size() > 4000) shaped.clear();
+  return shaped.emplace(std::move(key), std::move(s)).first->second;
+}
+
+// Draws a text with its baseline starting at (x, y) in the painter's coordinates. Kept
+// glyphs are placed as drawText places them: the start on the 1/64 pixel grid, each glyph
+// at its shaped place. Decorated, turned and squeezed text is left to drawText, and so is
+// text on printers and PDF files, which keep the characters behind the glyphs.
+void DrawShaped(QPainter* p, const FontDev& f, const char* text, int n, double x, double y) {
+  if (!keepShaped.load(std::memory_order_relaxed) || p->paintEngine()->type() != QPaintEngine::Raster ||
+      p->transform().type() > QTransform::TxTranslate || f.qf.underline() || f.qf.strikeOut() ||
+      f.qf.overline()) {
+    p->drawText(QPointF(x, y), ToQString(text, n, f.japanese));
+    return;
+  }
+  const QPointF at(std::round(x * 64) / 64, y);
+  for (const QGlyphRun& r : ShapedText(f, text, n).runs) p->drawGlyphRun(at, r);
+}
+
 // Draws a run of text with its reference point at ref (device), the alignment bits of
 // align, optionally the widths of every character (device) and an opaque rectangle.
 void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char* text, int n, UINT align,
@@ -270,11 +334,9 @@ void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char*
   double extra = dc->st.charExtra * std::fabs(ScaleX(dc->st));
   bool simple = !dx && !f.vertical && extra == 0;
   std::vector<Glyph> gl;
-  QString whole;
   double W = 0;
   if (simple) {
-    whole = ToQString(text, n, f.japanese);
-    W = QFontMetricsF(f.qf).horizontalAdvance(whole) * f.squeeze;
+    W = DevWidth(dc, f, text, n);
   } else {
     gl = Glyphs(f, text, n);
     for (size_t i = 0; i < gl.size(); ++i) W += dx ? (*dx)[i] : gl[i].adv + extra;
@@ -294,11 +356,10 @@ void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char*
   p->setFont(f.qf);
   p->setPen(Color(dc, dc->st.text));
   if (simple) {
-    const QString& s = whole;
     QTransform t2 = t;
     t2.scale(f.squeeze, 1);
     p->setTransform(t2);
-    p->drawText(QPointF(x0 / f.squeeze, by), s);
+    DrawShaped(p, f, text, n, x0 / f.squeeze, by);
     return;
   }
   double x = x0;
@@ -327,6 +388,12 @@ void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char*
 }  // namespace
 
 }  // namespace plat::gdi
+
+long plat::ShapedTextCount() { return plat::gdi::shapings; }
+void plat::KeepShapedText(bool keep) {
+  if (!keep) ++plat::gdi::forgetShaped;
+  plat::gdi::keepShaped.store(keep);
+}
 
 using namespace plat::gdi;
 
