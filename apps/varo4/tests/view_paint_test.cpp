@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "gavrin3/gavrin3.h"
+#include "plat/faultinject.h"
 #include "plat/gdi.h"
 #include "tirnel3/colors.h"
+#include "tirnel3/fontbmp.h"
 #include "viewfixture.h"
 
 namespace {
@@ -209,6 +211,38 @@ TEST_F(ViewPaint, LevelTabBitmaps) {
   v.view->m_btnLock[1] = 1;
   v.view->GetLayerBitmap(2, s);
   EXPECT_EQ("bmp\\layer2L.bmp", s);
+}
+
+// The row heads and column titles draw the same few bitmap files over and over: a paint
+// reads each file once, and every place shows the file as drawing it there alone does.
+TEST_F(ViewPaint, RecurringBitmapsAreReadOnceAndDrawnAlike) {
+  LooseView v(900, 540);
+  HDC dc = plat::CreateImageDC(900, 540);
+  int opens = 0;
+  {
+    plat::test::FileFault count;
+    v.view->PaintAll(dc);
+    opens = count.Count(plat::test::FileStep::Open);
+  }
+  // Files: the row head, the column title, the level tab, two total titles, the screen button.
+  EXPECT_LE(opens, 6) << "files opened by one paint";
+  HDC alone = plat::CreateImageDC(900, 540);
+  for (int row : {0, 7, 19}) {
+    RECT head;
+    v.view->GetCellRect(&head, 0, row, 0);
+    head.left += 1;
+    head.top += 1;
+    DrawBitmapFile(alone, &head, "bmp\\no_title1.bmp", SRCCOPY);
+    // Left of the row number, the head is the picture alone.
+    int differ = 0;
+    for (int y = head.top; y < head.bottom; ++y)
+      for (int x = head.left; x < head.left + (head.right - head.left) / 3; ++x)
+        differ += GetPixel(dc, x, y) != GetPixel(alone, x, y);
+    EXPECT_EQ(differ, 0) << "row " << row;
+    EXPECT_NE(GetPixel(alone, head.left + 2, head.top + 2), RGB(255, 255, 255)) << "the picture was drawn";
+  }
+  DeleteDC(alone);
+  DeleteDC(dc);
 }
 
 }  // namespace

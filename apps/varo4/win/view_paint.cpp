@@ -3,7 +3,9 @@
 // change affects. Painting reads the document and writes no file.
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "gavrin3/gavrin3.h"
 #include "plat/afxgdi.h"
@@ -43,6 +45,82 @@ void Fill(HDC dc, const RECT& r, COLORREF c) {
 }
 }  // namespace
 
+// The screen's bitmap files as one paint draws them: each file is read once, stretched once
+// to each size it is drawn at, and copied to every place it recurs (the row heads and column
+// titles draw the same few files dozens of times).
+class PaintBitmaps {
+ public:
+  explicit PaintBitmaps(HDC target) : target_(target) {}
+  ~PaintBitmaps() {
+    for (auto& [key, made] : made_) {
+      if (!made.dc) continue;
+      SelectObject(made.dc, made.old);
+      DeleteObject(made.bitmap);
+      DeleteDC(made.dc);
+    }
+    for (auto& [path, file] : files_)
+      if (file.block) GlobalFree(file.block);
+  }
+  PaintBitmaps(const PaintBitmaps&) = delete;
+  PaintBitmaps& operator=(const PaintBitmaps&) = delete;
+
+  void Draw(HDC dc, const RECT& r, const std::string& path) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // Copies in device pixels stand for the drawing only on the paint's own device, unscaled.
+    if (dc != target_ || w <= 0 || h <= 0 || GetMapMode(dc) != MM_TEXT) {
+      DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
+      return;
+    }
+    File& file = files_[path];
+    if (!file.tried) {
+      file.tried = true;
+      file.block = ReadBitmapFile(path.c_str(), &file.bitsOffset);
+    }
+    if (!file.block) return;  // unreadable or not a picture: nothing drawn, as by DrawBitmapFile
+    Made& made = made_[Key{path, w, h}];
+    if (!made.tried) {
+      made.tried = true;
+      made.dc = CreateCompatibleDC(dc);
+      made.bitmap = made.dc ? CreateCompatibleBitmap(dc, w, h) : nullptr;
+      if (!made.bitmap) {
+        if (made.dc) DeleteDC(made.dc);
+        made.dc = nullptr;
+      } else {
+        made.old = SelectObject(made.dc, made.bitmap);
+        SetStretchBltMode(made.dc, GetStretchBltMode(dc));
+        const RECT size{0, 0, w, h};
+        made.drawn = DrawBitmapFile3(made.dc, &size, file.block, file.bitsOffset, SRCCOPY) != 0;
+      }
+    }
+    if (!made.dc) {
+      DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
+      return;
+    }
+    if (made.drawn) BitBlt(dc, r.left, r.top, w, h, made.dc, 0, 0, SRCCOPY);
+  }
+
+ private:
+  struct File {
+    bool tried = false;
+    HGLOBAL block = nullptr;
+    int bitsOffset = 0;
+  };
+  struct Key {
+    std::string path;
+    int w, h;
+    bool operator<(const Key& o) const { return std::tie(path, w, h) < std::tie(o.path, o.w, o.h); }
+  };
+  struct Made {
+    bool tried = false, drawn = false;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+  };
+  HDC target_;
+  std::map<std::string, File> files_;
+  std::map<Key, Made> made_;
+};
+
 void CVaro4View::OnPaint() {
   CPaintDC dc(this);
   PaintAll(dc.GetSafeHdc());
@@ -54,6 +132,12 @@ bool CVaro4View::PaintTouches(const RECT& r) const {
 }
 
 void CVaro4View::PaintAll(HDC dc) {
+  PaintBitmaps bitmaps(dc);
+  m_paintBitmaps = &bitmaps;
+  struct Done {
+    CVaro4View* v;
+    ~Done() { v->m_paintBitmaps = nullptr; }
+  } done{this};
   RECT all{0, 0, m_clientW, m_clientH};
   // Only what the paint covers is drawn: a scrolled row repaints one band, not the sheet.
   if (GetClipBox(dc, &m_paintClip) == NULLREGION || m_paintClip.right <= m_paintClip.left) m_paintClip = all;
@@ -88,7 +172,10 @@ void CVaro4View::PaintAll(HDC dc) {
 
 void CVaro4View::DrawBmp(HDC dc, const RECT& r, const char* file) {
   std::string path = m_bmpSubFolder + file;
-  DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
+  if (m_paintBitmaps)
+    m_paintBitmaps->Draw(dc, r, path);
+  else
+    DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
 }
 
 // ---- grid lines ---------------------------------------------------------------------------------
@@ -181,7 +268,10 @@ void CVaro4View::DrawColumnTitles(HDC dc) {
   std::string layer;
   GetLayerBitmap(doc ? doc->m_level : 1, layer);
   RECT in = Inset(r);
-  DrawBitmapFile(dc, &in, layer.c_str(), SRCCOPY);
+  if (m_paintBitmaps)
+    m_paintBitmaps->Draw(dc, in, layer);
+  else
+    DrawBitmapFile(dc, &in, layer.c_str(), SRCCOPY);
   if (m_screenLayout == 2)
     DrawColumnTitles3(dc);
   else if (m_screenLayout == 1 && !Tanpyou())
