@@ -245,4 +245,43 @@ TEST_F(ViewPaint, RecurringBitmapsAreReadOnceAndDrawnAlike) {
   DeleteDC(dc);
 }
 
+// The paint writes every pixel of the part it paints, in each screen layout, with rows
+// whose cells merge (a comment row), and when only a band of the window is painted.
+TEST_F(ViewPaint, EveryPixelOfThePaintedPartIsWritten) {
+  const COLORREF kStale = RGB(255, 0, 255);
+  struct Case {
+    int layout;
+    RECT clip;  // {0,0,0,0}: the whole window
+  } const kCases[] = {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}, {2, {0, 0, 0, 0}}, {0, {37, 101, 613, 290}}};
+  for (const Case& k : kCases) {
+    LooseView v(900, 540);
+    SheetRow* rows = v.doc.m_cur->rows;
+    rows[0] = VRow(3, "材料A", 12.5, 1000);
+    rows[1] = VRow(16, "コメント行");
+    rows[2] = VRow(21, "工事");
+    v.view->m_screenLayout = k.layout;
+    v.view->RecalcLayout();
+    HDC dc = plat::CreateImageDC(900, 540);
+    const RECT all{0, 0, 900, 540};
+    HBRUSH stale = CreateSolidBrush(kStale);
+    FillRect(dc, &all, stale);
+    DeleteObject(stale);
+    const bool band = k.clip.right > 0;
+    if (band) IntersectClipRect(dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+    v.view->PaintAll(dc);
+    SelectClipRgn(dc, nullptr);
+    int unpainted = 0, outside = 0;
+    for (int y = 0; y < 540; ++y)
+      for (int x = 0; x < 900; ++x) {
+        const bool in = !band || (x >= k.clip.left && x < k.clip.right && y >= k.clip.top && y < k.clip.bottom);
+        const bool isStale = GetPixel(dc, x, y) == kStale;
+        if (in && isStale) ++unpainted;
+        if (!in && !isStale) ++outside;
+      }
+    EXPECT_EQ(unpainted, 0) << "layout " << k.layout << (band ? ", a band" : "");
+    EXPECT_EQ(outside, 0) << "layout " << k.layout << ": drawn outside the painted band";
+    DeleteDC(dc);
+  }
+}
+
 }  // namespace
