@@ -329,14 +329,15 @@ void DrawShaped(QPainter* p, const FontDev& f, const char* text, int n, double x
 
 // Draws a run of text with its reference point at ref (device), the alignment bits of
 // align, optionally the widths of every character (device) and an opaque rectangle.
+// width is the run's DevWidth when the caller has it (else negative).
 void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char* text, int n, UINT align,
-             const std::vector<double>* dx, bool opaqueCell) {
+             const std::vector<double>* dx, bool opaqueCell, double width = -1) {
   double extra = dc->st.charExtra * std::fabs(ScaleX(dc->st));
   bool simple = !dx && !f.vertical && extra == 0;
   std::vector<Glyph> gl;
   double W = 0;
   if (simple) {
-    W = DevWidth(dc, f, text, n);
+    W = width >= 0 ? width : DevWidth(dc, f, text, n);
   } else {
     gl = Glyphs(f, text, n);
     for (size_t i = 0; i < gl.size(); ++i) W += dx ? (*dx)[i] : gl[i].adv + extra;
@@ -414,7 +415,7 @@ BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
   if (QPainter* p = Target(dc, false)) {
     QPointF ref = ToDevF(dc->st, x, y);
     ref = QPointF(std::round(ref.x()), std::round(ref.y()));
-    DrawRun(dc, p, f, ref, text, n, dc->st.align, nullptr, dc->st.bkMode == OPAQUE);
+    DrawRun(dc, p, f, ref, text, n, dc->st.align, nullptr, dc->st.bkMode == OPAQUE, w);
   }
   if (updateCp) {
     int lw = ToLogX(dc, w);
@@ -637,8 +638,6 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
     }
   }
 
-  double maxW = 0;
-  for (auto& l : lines) maxW = std::max(maxW, DevWidth(dc, f, l.s.data(), (int)l.s.size()));
   int totalH = lineH * (int)lines.size();
 
   double y0 = dr.top();
@@ -649,6 +648,8 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
 
   if (fmt & DT_CALCRECT) {
     // The rectangle the text takes, in logical units.
+    double maxW = 0;
+    for (auto& l : lines) maxW = std::max(maxW, DevWidth(dc, f, l.s.data(), (int)l.s.size()));
     QPointF a = ToLogF(dc->st, dr.left(), dr.top());
     QPointF b = ToLogF(dc->st, dr.left() + std::ceil(maxW), dr.top() + totalH);
     rect->right = rect->left + (LONG)std::lround(std::fabs(b.x() - a.x()));
@@ -669,7 +670,7 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
       else x = dr.left();
       double y = y0 + (double)lineH * (double)i;
       DrawRun(dc, p, f, QPointF(x, y), l.s.data(), (int)l.s.size(), TA_LEFT | TA_TOP, nullptr,
-              dc->st.bkMode == OPAQUE);
+              dc->st.bkMode == OPAQUE, w);
       if (l.underline >= 0 && l.underline < (int)l.s.size()) {
         double ux = x + DevWidth(dc, f, l.s.data(), l.underline);
         int b = CharBytes(l.s.data(), l.underline, (int)l.s.size());

@@ -368,7 +368,19 @@ void FillOutsideCells(const CVaro4View* v, HDC dc, const RECT& clip) {
   }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  // A gap that continues the one of the same columns just above grows downwards, so that
+  // the lines between the columns are one rectangle each rather than one per row.
+  std::vector<RECT> gaps;
+  std::map<std::pair<LONG, LONG>, size_t> open;  // columns -> the gap ending where the next band starts
+  auto add = [&](LONG l, LONG r, LONG y0, LONG y1) {
+    auto it = open.find({l, r});
+    if (it != open.end() && gaps[it->second].bottom == y0) {
+      gaps[it->second].bottom = y1;
+      return;
+    }
+    open[{l, r}] = gaps.size();
+    gaps.push_back(RECT{l, y0, r, y1});
+  };
   std::vector<std::pair<LONG, LONG>> spans;
   for (size_t i = 0; i + 1 < ys.size(); ++i) {
     const LONG y0 = ys[i], y1 = ys[i + 1];
@@ -379,17 +391,13 @@ void FillOutsideCells(const CVaro4View* v, HDC dc, const RECT& clip) {
     std::sort(spans.begin(), spans.end());
     LONG x = clip.left;
     for (const auto& [l, r] : spans) {
-      if (l > x) {
-        const RECT gap{x, y0, l, y1};
-        FillRect(dc, &gap, white);
-      }
+      if (l > x) add(x, l, y0, y1);
       x = std::max(x, r);
     }
-    if (x < clip.right) {
-      const RECT rest{x, y0, clip.right, y1};
-      FillRect(dc, &rest, white);
-    }
+    if (x < clip.right) add(x, clip.right, y0, y1);
   }
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  for (const RECT& g : gaps) FillRect(dc, &g, white);
   DeleteObject(white);
 }
 
