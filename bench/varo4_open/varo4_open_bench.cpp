@@ -3,7 +3,8 @@
 // run in turn and compared by their medians:
 //  - the program's open: the attribute record, the slot map and level-1 sheet the item
 //    choice lists, the document's level-1 sheet, and a new view's first paint at 1920 x 1080,
-//    against a plain read of all 101 sheets of the estimate;
+//    against a plain read of all 101 sheets of the estimate; once with the texts of the screen
+//    already shaped by an earlier paint, once with none of them shaped yet;
 //  - every sheet of the estimate read through the sheet library, as the item lists, the
 //    print data and the totals read them.
 // The counter "ratio" is the open's median over the plain read's.
@@ -87,10 +88,12 @@ void PlainRead(const std::string& path, void* buf, size_t size, int records) {
 }
 
 // Runs ours and the peer in turn, each iteration one of each, and reports both medians.
-template <class Ours, class Peer>
-void Paired(benchmark::State& state, Ours ours, Peer peer) {
+// prepare runs before each of ours, untimed.
+template <class Ours, class Peer, class Prepare = void (*)()>
+void Paired(benchmark::State& state, Ours ours, Peer peer, Prepare prepare = [] {}) {
   std::vector<double> a, b;
   for (auto _ : state) {
+    prepare();
     double t = NowUs();
     ours();
     a.push_back(NowUs() - t);
@@ -104,8 +107,11 @@ void Paired(benchmark::State& state, Ours ours, Peer peer) {
   state.counters["ratio"] = mb > 0 ? ma / mb : 0;
 }
 
+// state.range(0) 1: every open finds the texts of its screen not yet shaped, as the first
+// estimate a program opens does.
 void BM_OpenToFirstPaint(benchmark::State& state) {
   Install& in = TheInstall();
+  const bool unshaped = state.range(0) == 1;
   auto sheet = std::make_unique<SheetBlock>();
   SheetAtr atr{};
   unsigned char loc[kLocTableSize];
@@ -122,11 +128,16 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
       [&] {
         PlainRead(in.Host(".dt1"), sheet.get(), sizeof *sheet, 1);
         PlainRead(in.Host(".dt2"), sheet.get(), sizeof *sheet, kItems);
+      },
+      [&] {
+        if (!unshaped) return;
+        plat::KeepShapedText(false);
+        plat::KeepShapedText(true);
       });
   if (const char* out = std::getenv("OPEN_BENCH_PNG")) plat::SaveDCImagePng(dc, out);
   DeleteDC(dc);
 }
-BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_OpenToFirstPaint)->ArgName("unshaped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_ReadEverySheet(benchmark::State& state) {
   Install& in = TheInstall();

@@ -135,11 +135,21 @@ Doc Load(const std::string& suitePath) {
   return LoadFile(suitePath);
 }
 
-// The files a read cache of this thread holds, by host path.
+// The files a read cache of this thread holds, by host path, with the absolute suite
+// paths they were asked for by (a run of reads names the same file the same way, and the
+// spelling finds it without resolving the path again).
+struct ReadCached {
+  std::string host;
+  Doc doc;
+  std::vector<std::string> spellings;
+};
 struct ReadCacheState {
   int depth = 0;
-  std::vector<std::pair<std::string, Doc>> files;
+  std::vector<ReadCached> files;
 };
+bool AbsoluteSuitePath(const std::string& p) {
+  return p.size() > 2 && p[1] == ':' && (p[2] == '\\' || p[2] == '/');
+}
 ReadCacheState& ReadCache() {
   thread_local ReadCacheState c;
   return c;
@@ -153,11 +163,21 @@ const Doc& LoadForRead(const std::string& suitePath, std::shared_ptr<const Doc>&
   if (Batched* f = FindBatched(suitePath)) return f->doc;
   ReadCacheState& c = ReadCache();
   if (c.depth > 0 && !suitePath.empty()) {
+    const bool absolute = AbsoluteSuitePath(suitePath);
+    if (absolute)
+      for (auto& e : c.files)
+        for (const std::string& spelled : e.spellings)
+          if (spelled == suitePath) return e.doc;
     const std::string host = plat::HostPath(suitePath);
+    ReadCached* found = nullptr;
     for (auto& e : c.files)
-      if (e.first == host) return e.second;
-    c.files.emplace_back(host, LoadFile(suitePath));
-    return c.files.back().second;
+      if (e.host == host) found = &e;
+    if (!found) {
+      c.files.push_back(ReadCached{host, LoadFile(suitePath), {}});
+      found = &c.files.back();
+    }
+    if (absolute) found->spellings.push_back(suitePath);
+    return found->doc;
   }
   kept = LoadForReading(suitePath);
   return *kept;
@@ -169,7 +189,7 @@ void ForgetRead(const std::string& suitePath) {
   if (c.depth == 0 || c.files.empty()) return;
   const std::string host = plat::HostPath(suitePath);
   for (auto it = c.files.begin(); it != c.files.end(); ++it)
-    if (it->first == host) {
+    if (it->host == host) {
       c.files.erase(it);
       return;
     }

@@ -1,7 +1,11 @@
 // Fonts and text: the face table, logical fonts turned into Qt fonts at device size,
 // TextOut, ExtTextOut, DrawText, extents and metrics.
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QTextLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -263,18 +267,77 @@ int ToLogY(PlatDC* dc, double dev) {
   return (int)std::lround(dev / (s ? s : 1));
 }
 
+thread_local long shapings = 0;
+std::atomic<bool> keepShaped{true};
+std::atomic<unsigned> forgetShaped{0};  // raised to make every thread forget what it kept
+
+// A text shaped in a font: its glyphs, placed from a baseline at x = 0.
+struct Shaped {
+  QList<QGlyphRun> runs;
+};
+
+// The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
+// and again, and each is shaped once. Bounded: when full it starts again.
+const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
+  thread_local std::unordered_map<std::string, Shaped> shaped;
+  thread_local unsigned forgotten = 0;
+  if (forgotten != forgetShaped.load()) {
+    shaped.clear();
+    forgotten = forgetShaped.load();
+  }
+  std::string key = f.key;
+  key.append(text, (size_t)n);
+  auto it = shaped.find(key);
+  if (it != shaped.end()) return it->second;
+  ++shapings;
+  Shaped s;
+  QTextLayout layout(ToQString(text, n, f.japanese), f.qf);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (line.isValid()) {
+    line.setPosition(QPointF(0, 0));
+    const double base = line.ascent();
+    s.runs = line.glyphRuns();
+    for (QGlyphRun& r : s.runs) {
+      QList<QPointF> at = r.positions();
+      for (QPointF& q : at) q.ry() -= base;
+      r.setPositions(at);
+    }
+  }
+  if (shaped.size() > 4000) shaped.clear();
+  return shaped.emplace(std::move(key), std::move(s)).first->second;
+}
+
+// Draws a text with its baseline starting at (x, y) in the painter's coordinates. Kept
+// glyphs are placed as drawText places them: the start on the 1/64 pixel grid, each glyph
+// at its shaped place. Decorated, turned and squeezed text is left to drawText, and so is
+// text on printers and PDF files, which keep the characters behind the glyphs.
+void DrawShaped(QPainter* p, const FontDev& f, const char* text, int n, double x, double y) {
+  if (!keepShaped.load(std::memory_order_relaxed) || p->paintEngine()->type() != QPaintEngine::Raster ||
+      p->transform().type() > QTransform::TxTranslate || f.qf.underline() || f.qf.strikeOut() ||
+      f.qf.overline()) {
+    p->drawText(QPointF(x, y), ToQString(text, n, f.japanese));
+    return;
+  }
+  const QPointF at(std::round(x * 64) / 64, y);
+  for (const QGlyphRun& r : ShapedText(f, text, n).runs) p->drawGlyphRun(at, r);
+}
+
 // Draws a run of text with its reference point at ref (device), the alignment bits of
 // align, optionally the widths of every character (device) and an opaque rectangle.
+// width is the run's DevWidth when the caller has it (else negative).
 void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char* text, int n, UINT align,
-             const std::vector<double>* dx, bool opaqueCell) {
+             const std::vector<double>* dx, bool opaqueCell, double width = -1) {
   double extra = dc->st.charExtra * std::fabs(ScaleX(dc->st));
   bool simple = !dx && !f.vertical && extra == 0;
   std::vector<Glyph> gl;
-  QString whole;
   double W = 0;
   if (simple) {
-    whole = ToQString(text, n, f.japanese);
-    W = QFontMetricsF(f.qf).horizontalAdvance(whole) * f.squeeze;
+    W = width >= 0 ? width : DevWidth(dc, f, text, n);
   } else {
     gl = Glyphs(f, text, n);
     for (size_t i = 0; i < gl.size(); ++i) W += dx ? (*dx)[i] : gl[i].adv + extra;
@@ -294,11 +357,10 @@ void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char*
   p->setFont(f.qf);
   p->setPen(Color(dc, dc->st.text));
   if (simple) {
-    const QString& s = whole;
     QTransform t2 = t;
     t2.scale(f.squeeze, 1);
     p->setTransform(t2);
-    p->drawText(QPointF(x0 / f.squeeze, by), s);
+    DrawShaped(p, f, text, n, x0 / f.squeeze, by);
     return;
   }
   double x = x0;
@@ -328,6 +390,12 @@ void DrawRun(PlatDC* dc, QPainter* p, const FontDev& f, QPointF ref, const char*
 
 }  // namespace plat::gdi
 
+long plat::ShapedTextCount() { return plat::gdi::shapings; }
+void plat::KeepShapedText(bool keep) {
+  if (!keep) ++plat::gdi::forgetShaped;
+  plat::gdi::keepShaped.store(keep);
+}
+
 using namespace plat::gdi;
 
 static int Len(const char* text, int count) {
@@ -347,7 +415,7 @@ BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
   if (QPainter* p = Target(dc, false)) {
     QPointF ref = ToDevF(dc->st, x, y);
     ref = QPointF(std::round(ref.x()), std::round(ref.y()));
-    DrawRun(dc, p, f, ref, text, n, dc->st.align, nullptr, dc->st.bkMode == OPAQUE);
+    DrawRun(dc, p, f, ref, text, n, dc->st.align, nullptr, dc->st.bkMode == OPAQUE, w);
   }
   if (updateCp) {
     int lw = ToLogX(dc, w);
@@ -570,8 +638,6 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
     }
   }
 
-  double maxW = 0;
-  for (auto& l : lines) maxW = std::max(maxW, DevWidth(dc, f, l.s.data(), (int)l.s.size()));
   int totalH = lineH * (int)lines.size();
 
   double y0 = dr.top();
@@ -582,6 +648,8 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
 
   if (fmt & DT_CALCRECT) {
     // The rectangle the text takes, in logical units.
+    double maxW = 0;
+    for (auto& l : lines) maxW = std::max(maxW, DevWidth(dc, f, l.s.data(), (int)l.s.size()));
     QPointF a = ToLogF(dc->st, dr.left(), dr.top());
     QPointF b = ToLogF(dc->st, dr.left() + std::ceil(maxW), dr.top() + totalH);
     rect->right = rect->left + (LONG)std::lround(std::fabs(b.x() - a.x()));
@@ -602,7 +670,7 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
       else x = dr.left();
       double y = y0 + (double)lineH * (double)i;
       DrawRun(dc, p, f, QPointF(x, y), l.s.data(), (int)l.s.size(), TA_LEFT | TA_TOP, nullptr,
-              dc->st.bkMode == OPAQUE);
+              dc->st.bkMode == OPAQUE, w);
       if (l.underline >= 0 && l.underline < (int)l.s.size()) {
         double ux = x + DevWidth(dc, f, l.s.data(), l.underline);
         int b = CharBytes(l.s.data(), l.underline, (int)l.s.size());

@@ -7,11 +7,14 @@
 #include "gavrin3/sheetfile.h"
 #include "plat/cp932.h"
 #include "plat/msgbox.h"
+#include "plat/profile.h"
 #include "startparam.h"
 #include "tirnel3/settings.h"
 #include "varo4doc.h"
 
 CVaro4Doc::CVaro4Doc() {
+  // The document's settings come from a few files, each read and parsed once.
+  plat::ProfileReadCache settings;
   InitUndo();
   m_atr = new SheetAtr();
   std::memset(m_atr, 0, sizeof *m_atr);

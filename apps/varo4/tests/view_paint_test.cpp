@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "gavrin3/gavrin3.h"
+#include "plat/faultinject.h"
 #include "plat/gdi.h"
 #include "tirnel3/colors.h"
+#include "tirnel3/fontbmp.h"
 #include "viewfixture.h"
 
 namespace {
@@ -209,6 +211,77 @@ TEST_F(ViewPaint, LevelTabBitmaps) {
   v.view->m_btnLock[1] = 1;
   v.view->GetLayerBitmap(2, s);
   EXPECT_EQ("bmp\\layer2L.bmp", s);
+}
+
+// The row heads and column titles draw the same few bitmap files over and over: a paint
+// reads each file once, and every place shows the file as drawing it there alone does.
+TEST_F(ViewPaint, RecurringBitmapsAreReadOnceAndDrawnAlike) {
+  LooseView v(900, 540);
+  HDC dc = plat::CreateImageDC(900, 540);
+  int opens = 0;
+  {
+    plat::test::FileFault count;
+    v.view->PaintAll(dc);
+    opens = count.Count(plat::test::FileStep::Open);
+  }
+  // Files: the row head, the column title, the level tab, two total titles, the screen button.
+  EXPECT_LE(opens, 6) << "files opened by one paint";
+  HDC alone = plat::CreateImageDC(900, 540);
+  for (int row : {0, 7, 19}) {
+    RECT head;
+    v.view->GetCellRect(&head, 0, row, 0);
+    head.left += 1;
+    head.top += 1;
+    DrawBitmapFile(alone, &head, "bmp\\no_title1.bmp", SRCCOPY);
+    // Left of the row number, the head is the picture alone.
+    int differ = 0;
+    for (int y = head.top; y < head.bottom; ++y)
+      for (int x = head.left; x < head.left + (head.right - head.left) / 3; ++x)
+        differ += GetPixel(dc, x, y) != GetPixel(alone, x, y);
+    EXPECT_EQ(differ, 0) << "row " << row;
+    EXPECT_NE(GetPixel(alone, head.left + 2, head.top + 2), RGB(255, 255, 255)) << "the picture was drawn";
+  }
+  DeleteDC(alone);
+  DeleteDC(dc);
+}
+
+// The paint writes every pixel of the part it paints, in each screen layout, with rows
+// whose cells merge (a comment row), and when only a band of the window is painted.
+TEST_F(ViewPaint, EveryPixelOfThePaintedPartIsWritten) {
+  const COLORREF kStale = RGB(255, 0, 255);
+  struct Case {
+    int layout;
+    RECT clip;  // {0,0,0,0}: the whole window
+  } const kCases[] = {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}, {2, {0, 0, 0, 0}}, {0, {37, 101, 613, 290}}};
+  for (const Case& k : kCases) {
+    LooseView v(900, 540);
+    SheetRow* rows = v.doc.m_cur->rows;
+    rows[0] = VRow(3, "材料A", 12.5, 1000);
+    rows[1] = VRow(16, "コメント行");
+    rows[2] = VRow(21, "工事");
+    v.view->m_screenLayout = k.layout;
+    v.view->RecalcLayout();
+    HDC dc = plat::CreateImageDC(900, 540);
+    const RECT all{0, 0, 900, 540};
+    HBRUSH stale = CreateSolidBrush(kStale);
+    FillRect(dc, &all, stale);
+    DeleteObject(stale);
+    const bool band = k.clip.right > 0;
+    if (band) IntersectClipRect(dc, k.clip.left, k.clip.top, k.clip.right, k.clip.bottom);
+    v.view->PaintAll(dc);
+    SelectClipRgn(dc, nullptr);
+    int unpainted = 0, outside = 0;
+    for (int y = 0; y < 540; ++y)
+      for (int x = 0; x < 900; ++x) {
+        const bool in = !band || (x >= k.clip.left && x < k.clip.right && y >= k.clip.top && y < k.clip.bottom);
+        const bool isStale = GetPixel(dc, x, y) == kStale;
+        if (in && isStale) ++unpainted;
+        if (!in && !isStale) ++outside;
+      }
+    EXPECT_EQ(unpainted, 0) << "layout " << k.layout << (band ? ", a band" : "");
+    EXPECT_EQ(outside, 0) << "layout " << k.layout << ": drawn outside the painted band";
+    DeleteDC(dc);
+  }
 }
 
 }  // namespace

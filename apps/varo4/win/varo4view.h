@@ -39,6 +39,7 @@ struct KeihiSlot {
 // lists; here they are created empty.
 class ZaiWidthTable;
 class CVaro4View;
+class PaintBitmaps;
 class CZaiNameListBox : public CListBox {
  public:
   RECT m_lastItemRect{0, 0, 0, 0};
@@ -513,6 +514,8 @@ class CVaro4View : public CView {
   // The part of the client area the running paint covers (the whole area outside a paint).
   RECT m_paintClip{0, 0, 0, 0};
   bool PaintTouches(const RECT& r) const;
+  // The bitmaps the running paint has drawn, to be copied where they recur (none outside a paint).
+  PaintBitmaps* m_paintBitmaps = nullptr;
 
   // Seam for tests and the later commands: the first ordinary command a created view posts
   // (5 or 32772); 0 when nothing was posted.

@@ -34,6 +34,8 @@ bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
 }  // namespace
 
 CVaro4View::CVaro4View() {
+  // The view's settings come from a few files, each read and parsed once.
+  plat::ProfileReadCache settings;
   SetIniFolder();
   LoadViewSettings();
   Varo4Values.kaisou = GetKaisouIni();

@@ -1,9 +1,14 @@
 // Painting of the estimate view: the grid, its titles, cells and row heads, the material-
 // list titles, the screen button, and the redraw functions that invalidate exactly what a
 // change affects. Painting reads the document and writes no file.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "gavrin3/gavrin3.h"
 #include "plat/afxgdi.h"
@@ -41,7 +46,84 @@ void Fill(HDC dc, const RECT& r, COLORREF c) {
   FillRect(dc, &r, b);
   DeleteObject(b);
 }
+void FillOutsideCells(const CVaro4View* v, HDC dc, const RECT& clip);
 }  // namespace
+
+// The screen's bitmap files as one paint draws them: each file is read once, stretched once
+// to each size it is drawn at, and copied to every place it recurs (the row heads and column
+// titles draw the same few files dozens of times).
+class PaintBitmaps {
+ public:
+  explicit PaintBitmaps(HDC target) : target_(target) {}
+  ~PaintBitmaps() {
+    for (auto& [key, made] : made_) {
+      if (!made.dc) continue;
+      SelectObject(made.dc, made.old);
+      DeleteObject(made.bitmap);
+      DeleteDC(made.dc);
+    }
+    for (auto& [path, file] : files_)
+      if (file.block) GlobalFree(file.block);
+  }
+  PaintBitmaps(const PaintBitmaps&) = delete;
+  PaintBitmaps& operator=(const PaintBitmaps&) = delete;
+
+  void Draw(HDC dc, const RECT& r, const std::string& path) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    // Copies in device pixels stand for the drawing only on the paint's own device, unscaled.
+    if (dc != target_ || w <= 0 || h <= 0 || GetMapMode(dc) != MM_TEXT) {
+      DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
+      return;
+    }
+    File& file = files_[path];
+    if (!file.tried) {
+      file.tried = true;
+      file.block = ReadBitmapFile(path.c_str(), &file.bitsOffset);
+    }
+    if (!file.block) return;  // unreadable or not a picture: nothing drawn, as by DrawBitmapFile
+    Made& made = made_[Key{path, w, h}];
+    if (!made.tried) {
+      made.tried = true;
+      made.dc = CreateCompatibleDC(dc);
+      made.bitmap = made.dc ? CreateCompatibleBitmap(dc, w, h) : nullptr;
+      if (!made.bitmap) {
+        if (made.dc) DeleteDC(made.dc);
+        made.dc = nullptr;
+      } else {
+        made.old = SelectObject(made.dc, made.bitmap);
+        SetStretchBltMode(made.dc, GetStretchBltMode(dc));
+        const RECT size{0, 0, w, h};
+        made.drawn = DrawBitmapFile3(made.dc, &size, file.block, file.bitsOffset, SRCCOPY) != 0;
+      }
+    }
+    if (!made.dc) {
+      DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
+      return;
+    }
+    if (made.drawn) BitBlt(dc, r.left, r.top, w, h, made.dc, 0, 0, SRCCOPY);
+  }
+
+ private:
+  struct File {
+    bool tried = false;
+    HGLOBAL block = nullptr;
+    int bitsOffset = 0;
+  };
+  struct Key {
+    std::string path;
+    int w, h;
+    bool operator<(const Key& o) const { return std::tie(path, w, h) < std::tie(o.path, o.w, o.h); }
+  };
+  struct Made {
+    bool tried = false, drawn = false;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+  };
+  HDC target_;
+  std::map<std::string, File> files_;
+  std::map<Key, Made> made_;
+};
 
 void CVaro4View::OnPaint() {
   CPaintDC dc(this);
@@ -54,10 +136,16 @@ bool CVaro4View::PaintTouches(const RECT& r) const {
 }
 
 void CVaro4View::PaintAll(HDC dc) {
+  PaintBitmaps bitmaps(dc);
+  m_paintBitmaps = &bitmaps;
+  struct Done {
+    CVaro4View* v;
+    ~Done() { v->m_paintBitmaps = nullptr; }
+  } done{this};
   RECT all{0, 0, m_clientW, m_clientH};
   // Only what the paint covers is drawn: a scrolled row repaints one band, not the sheet.
   if (GetClipBox(dc, &m_paintClip) == NULLREGION || m_paintClip.right <= m_paintClip.left) m_paintClip = all;
-  Fill(dc, m_paintClip, RGB(255, 255, 255));
+  FillOutsideCells(this, dc, m_paintClip);
   RECT bar{0, 0, m_clientW, 2 * m_rowH};
   if (!Tanpyou() && PaintTouches(bar)) {
     DrawTitleArea(dc);
@@ -88,7 +176,10 @@ void CVaro4View::PaintAll(HDC dc) {
 
 void CVaro4View::DrawBmp(HDC dc, const RECT& r, const char* file) {
   std::string path = m_bmpSubFolder + file;
-  DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
+  if (m_paintBitmaps)
+    m_paintBitmaps->Draw(dc, r, path);
+  else
+    DrawBitmapFile(dc, &r, path.c_str(), SRCCOPY);
 }
 
 // ---- grid lines ---------------------------------------------------------------------------------
@@ -181,7 +272,10 @@ void CVaro4View::DrawColumnTitles(HDC dc) {
   std::string layer;
   GetLayerBitmap(doc ? doc->m_level : 1, layer);
   RECT in = Inset(r);
-  DrawBitmapFile(dc, &in, layer.c_str(), SRCCOPY);
+  if (m_paintBitmaps)
+    m_paintBitmaps->Draw(dc, in, layer);
+  else
+    DrawBitmapFile(dc, &in, layer.c_str(), SRCCOPY);
   if (m_screenLayout == 2)
     DrawColumnTitles3(dc);
   else if (m_screenLayout == 1 && !Tanpyou())
@@ -228,12 +322,19 @@ void CVaro4View::DrawColumnTitles3(HDC dc) {
 
 // ---- cells ---------------------------------------------------------------------------------------------
 namespace {
-void DrawCellsOf(CVaro4View* v, HDC dc, int lastPos) {
+// The last cell position of a row in the view's screen layout, as its paint draws them.
+int LastCellPos(const CVaro4View* v) {
+  if (v->m_screenLayout == 2) return 17;
+  return Tanpyou() ? 7 : (v->m_screenLayout == 1 ? 10 : 9);
+}
+
+// Every cell the paint fills, in the order it draws them: visible row, sheet row, position,
+// column kind and the cell's inner rectangle.
+template <class Fn>
+void ForEachPaintedCell(const CVaro4View* v, int lastPos, Fn fn) {
   const CVaro4Doc* doc = v->GetDocument();
   if (!doc || !doc->m_cur) return;
   const int n = v->GetVisibleRows();
-  const int h = v->m_rowH * v->m_fontScale[0] / 100;
-  const int amountKind = Tanpyou() && v->m_screenLayout != 2 ? 6 : 7;
   for (int vr = 0; vr <= n - 2; ++vr) {
     const int r = v->m_topRow + vr;
     if (r >= 300) break;
@@ -244,36 +345,96 @@ void DrawCellsOf(CVaro4View* v, HDC dc, int lastPos) {
       const int c = v->GetColumnKind(v->m_topRow, SheetCellPos{p, vr});
       RECT rc;
       v->GetCellRect(&rc, row.kind, vr, c);
-      rc = Inset(rc);
-      Fill(dc, rc, v->GetRowBackColor(r));
-      char text[256] = {};
-      doc->GetCellText(v->m_topRow, c, vr, text);
-      if (row.kind == 46 && c == amountKind) crt_sprintf(text, "%ld", std::labs((long)crt_atoi(text)));
-      if (p == 1 && GetSymbolAttr2(&row) && v->m_palShown[6] == 1) v->DrawRowSymbol(dc, &row, &rc);
-      const bool right = !(c == 1 || c == 2 || c == 22 || (c == 8 && amountKind == 7) ||
-                           (c == 7 && amountKind == 6));
-      const UINT flags = right ? DT_RIGHT | DT_VCENTER | DT_SINGLELINE : DT_VCENTER | DT_SINGLELINE;
-      char shown[256] = {};
-      if (v->IsNumberColumn(row.kind, c)) {
-        if (v->m_showKanma == 1)
-          std::snprintf(shown, sizeof shown, "%s", KanmaFormat_2(text));
-        else
-          AlignDecimalText(shown, text);
-      } else {
-        std::snprintf(shown, sizeof shown, "%s", text);
-      }
-      SetBkMode(dc, TRANSPARENT);
-      // A text wider than its cell is shrunk to fit rather than cut.
-      LOGFONT lf{};
-      MakeLogFont(&lf, v->m_fontFace.c_str(), h, 0, 400, 0, 0, 0);
-      DrawText2(dc, shown, &rc, (int)flags, 100, 0, v->GetRowTextColor(doc->m_cur->rows, r), &lf, 0, 0);
-      SetBkColor(dc, RGB(255, 255, 255));
+      fn(vr, r, p, c, Inset(rc));
     }
   }
 }
+
+// White under the part of the paint the cells leave: the cells fill their own rectangles
+// whole a little later, so the screen is written once rather than twice.
+void FillOutsideCells(const CVaro4View* v, HDC dc, const RECT& clip) {
+  std::vector<RECT> cells;
+  ForEachPaintedCell(v, LastCellPos(v), [&](int, int, int, int, const RECT& rc) {
+    RECT in{std::max(rc.left, clip.left), std::max(rc.top, clip.top), std::min(rc.right, clip.right),
+            std::min(rc.bottom, clip.bottom)};
+    if (in.left < in.right && in.top < in.bottom) cells.push_back(in);
+  });
+  // Bands of the rows between successive tops and bottoms; in each, the gaps between the
+  // cells that cross the whole band.
+  std::vector<LONG> ys{clip.top, clip.bottom};
+  for (const RECT& c : cells) {
+    ys.push_back(c.top);
+    ys.push_back(c.bottom);
+  }
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  // A gap that continues the one of the same columns just above grows downwards, so that
+  // the lines between the columns are one rectangle each rather than one per row.
+  std::vector<RECT> gaps;
+  std::map<std::pair<LONG, LONG>, size_t> open;  // columns -> the gap ending where the next band starts
+  auto add = [&](LONG l, LONG r, LONG y0, LONG y1) {
+    auto it = open.find({l, r});
+    if (it != open.end() && gaps[it->second].bottom == y0) {
+      gaps[it->second].bottom = y1;
+      return;
+    }
+    open[{l, r}] = gaps.size();
+    gaps.push_back(RECT{l, y0, r, y1});
+  };
+  std::vector<std::pair<LONG, LONG>> spans;
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    const LONG y0 = ys[i], y1 = ys[i + 1];
+    if (y0 < clip.top || y1 > clip.bottom) continue;
+    spans.clear();
+    for (const RECT& c : cells)
+      if (c.top <= y0 && c.bottom >= y1) spans.emplace_back(c.left, c.right);
+    std::sort(spans.begin(), spans.end());
+    LONG x = clip.left;
+    for (const auto& [l, r] : spans) {
+      if (l > x) add(x, l, y0, y1);
+      x = std::max(x, r);
+    }
+    if (x < clip.right) add(x, clip.right, y0, y1);
+  }
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  for (const RECT& g : gaps) FillRect(dc, &g, white);
+  DeleteObject(white);
+}
+
+void DrawCellsOf(CVaro4View* v, HDC dc, int lastPos) {
+  const CVaro4Doc* doc = v->GetDocument();
+  const int h = v->m_rowH * v->m_fontScale[0] / 100;
+  const int amountKind = Tanpyou() && v->m_screenLayout != 2 ? 6 : 7;
+  ForEachPaintedCell(v, lastPos, [&](int vr, int r, int p, int c, RECT rc) {
+    const SheetRow& row = doc->m_cur->rows[r];
+    Fill(dc, rc, v->GetRowBackColor(r));
+    char text[256] = {};
+    doc->GetCellText(v->m_topRow, c, vr, text);
+    if (row.kind == 46 && c == amountKind) crt_sprintf(text, "%ld", std::labs((long)crt_atoi(text)));
+    if (p == 1 && GetSymbolAttr2(&row) && v->m_palShown[6] == 1) v->DrawRowSymbol(dc, &row, &rc);
+    const bool right = !(c == 1 || c == 2 || c == 22 || (c == 8 && amountKind == 7) ||
+                         (c == 7 && amountKind == 6));
+    const UINT flags = right ? DT_RIGHT | DT_VCENTER | DT_SINGLELINE : DT_VCENTER | DT_SINGLELINE;
+    char shown[256] = {};
+    if (v->IsNumberColumn(row.kind, c)) {
+      if (v->m_showKanma == 1)
+        std::snprintf(shown, sizeof shown, "%s", KanmaFormat_2(text));
+      else
+        AlignDecimalText(shown, text);
+    } else {
+      std::snprintf(shown, sizeof shown, "%s", text);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    // A text wider than its cell is shrunk to fit rather than cut.
+    LOGFONT lf{};
+    MakeLogFont(&lf, v->m_fontFace.c_str(), h, 0, 400, 0, 0, 0);
+    DrawText2(dc, shown, &rc, (int)flags, 100, 0, v->GetRowTextColor(doc->m_cur->rows, r), &lf, 0, 0);
+    SetBkColor(dc, RGB(255, 255, 255));
+  });
+}
 }  // namespace
 
-void CVaro4View::DrawCells(HDC dc) { DrawCellsOf(this, dc, Tanpyou() ? 7 : (m_screenLayout == 1 ? 10 : 9)); }
+void CVaro4View::DrawCells(HDC dc) { DrawCellsOf(this, dc, LastCellPos(this)); }
 
 void CVaro4View::DrawCells3(HDC dc) { DrawCellsOf(this, dc, 17); }
 

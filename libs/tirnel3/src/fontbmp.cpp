@@ -149,18 +149,45 @@ size_t RowsBytes(const BITMAPINFOHEADER& h) {
   return (size_t)DibRowBytes(h.biWidth, h.biBitCount) * (size_t)std::abs(h.biHeight);
 }
 
+// A DIB in a memory block (information header, colours, pixels at bitsOffset) stretched
+// into box with rop; 1, or 0 when the block is not a DIB.
+int DrawDibBlock(HDC hdc, const RECT& box, HGLOBAL dib, int bitsOffset, DWORD rop) {
+  if (!dib) return 0;
+  size_t blockSize = GlobalSize(dib);
+  auto* p = static_cast<const unsigned char*>(GlobalLock(dib));
+  if (!p) return 0;
+  int result = 0;
+  BITMAPINFOHEADER h;
+  if (blockSize >= sizeof h) {
+    std::memcpy(&h, p, sizeof h);
+    int colours = h.biCompression == BI_BITFIELDS ? 3 : DibColours(h);
+    if (SaneHeader(h) && bitsOffset >= 0 && (size_t)bitsOffset <= blockSize &&
+        blockSize - (size_t)bitsOffset >= RowsBytes(h) && h.biSize + (size_t)colours * 4 <= blockSize) {
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(p);
+      const auto* table = reinterpret_cast<const RGBQUAD*>(p + h.biSize);
+      DibPalette pal(hdc, h.biCompression == BI_BITFIELDS ? nullptr : table,
+                     h.biCompression == BI_BITFIELDS ? 0 : colours);
+      StretchDIBits(hdc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, h.biWidth,
+                    std::abs(h.biHeight), p + bitsOffset, info, DIB_RGB_COLORS, rop);
+      result = 1;
+    }
+  }
+  GlobalUnlock(dib);
+  return result;
+}
+
 }  // namespace
 
-int DrawBitmapFile(HDC hdc, const RECT* box, const char* path, DWORD rop) {
-  if (!path || !box) return 0;
+HGLOBAL ReadBitmapFile(const char* path, int* bitsOffset) {
+  if (!path) return nullptr;
   HGLOBAL block = GlobalAlloc(GHND, 1064);
-  if (!block) return 0;
+  if (!block) return nullptr;
   FILE* f = plat::fopen(path, "rb");
   if (!f) {
     GlobalFree(block);
-    return 0;
+    return nullptr;
   }
-  int result = 0;
+  bool read = false;
   do {
     BITMAPFILEHEADER fh;
     if (std::fread(&fh, sizeof fh, 1, f) != 1 || fh.bfType != 0x4D42) break;  // "BM"
@@ -202,44 +229,31 @@ int DrawBitmapFile(HDC hdc, const RECT* box, const char* path, DWORD rop) {
       if (n != piece) ok = false;
       got += n;
     }
-    if (ok) {
-      const auto* info = reinterpret_cast<const BITMAPINFO*>(p);
-      DibPalette pal(hdc, h.biCompression == BI_BITFIELDS ? nullptr : info->bmiColors,
-                     h.biCompression == BI_BITFIELDS ? 0 : colours);
-      StretchDIBits(hdc, box->left, box->top, box->right - box->left, box->bottom - box->top, 0, 0, h.biWidth,
-                    std::abs(h.biHeight), bits, info, DIB_RGB_COLORS, rop);
-      result = 1;
-    }
     GlobalUnlock(block);
+    read = ok;
+    if (ok && bitsOffset) *bitsOffset = (int)(sizeof h + (size_t)colours * 4);
   } while (false);
   std::fclose(f);
+  if (!read) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  return block;
+}
+
+int DrawBitmapFile(HDC hdc, const RECT* box, const char* path, DWORD rop) {
+  if (!path || !box) return 0;
+  int bitsOffset = 0;
+  HGLOBAL block = ReadBitmapFile(path, &bitsOffset);
+  if (!block) return 0;
+  const int result = DrawDibBlock(hdc, *box, block, bitsOffset, rop);
   GlobalFree(block);
   return result;
 }
 
 int DrawBitmapFile3(HDC hdc, const RECT* size, HGLOBAL dib, int bitsOffset, DWORD rop) {
-  if (!size || !dib) return 0;
-  size_t blockSize = GlobalSize(dib);
-  auto* p = static_cast<const unsigned char*>(GlobalLock(dib));
-  if (!p) return 0;
-  int result = 0;
-  BITMAPINFOHEADER h;
-  if (blockSize >= sizeof h) {
-    std::memcpy(&h, p, sizeof h);
-    int colours = h.biCompression == BI_BITFIELDS ? 3 : DibColours(h);
-    if (SaneHeader(h) && bitsOffset >= 0 && (size_t)bitsOffset <= blockSize &&
-        blockSize - (size_t)bitsOffset >= RowsBytes(h) && h.biSize + (size_t)colours * 4 <= blockSize) {
-      const auto* info = reinterpret_cast<const BITMAPINFO*>(p);
-      const auto* table = reinterpret_cast<const RGBQUAD*>(p + h.biSize);
-      DibPalette pal(hdc, h.biCompression == BI_BITFIELDS ? nullptr : table,
-                     h.biCompression == BI_BITFIELDS ? 0 : colours);
-      StretchDIBits(hdc, 0, 0, size->right, size->bottom, 0, 0, h.biWidth, std::abs(h.biHeight), p + bitsOffset,
-                    info, DIB_RGB_COLORS, rop);
-      result = 1;
-    }
-  }
-  GlobalUnlock(dib);
-  return result;
+  if (!size) return 0;
+  return DrawDibBlock(hdc, RECT{0, 0, size->right, size->bottom}, dib, bitsOffset, rop);
 }
 
 void DrawSikiri(CDC* dc, const RECT* box) {

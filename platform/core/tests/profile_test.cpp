@@ -199,6 +199,9 @@ TEST_F(ProfileTest, AReadCacheReadsAFileOnceAndFollowsItsWrites) {
     EXPECT_TRUE(WritePrivateProfileString("S", "b", "3", f));
     EXPECT_EQ(Get("S", "a", "DEF", 256, f), "2") << "a write reads the file anew";
     EXPECT_EQ(GetPrivateProfileInt("S", "b", 0, f), 3u);
+    suite.Write(f, "[S]\r\na=5\r\n");
+    EXPECT_TRUE(WritePrivateProfileString("S", "c", "6", "c:\\CACHE.INI"));
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "5") << "a write by another spelling reads the file anew for this one too";
   }
   suite.Write(f, "[S]\r\na=4\r\n");
   EXPECT_EQ(Get("S", "a", "DEF", 256, f), "4") << "without a cache every read reads the file";

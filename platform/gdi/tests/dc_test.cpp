@@ -447,6 +447,64 @@ TEST(Text, WordBreakEllipsisAndLines) {
   DeleteDC(dc);
 }
 
+// Texts are shaped once per font and their glyphs kept: drawn from what was kept, a screen
+// of texts in every face, size, weight and alignment (right-aligned text of a proportional
+// face starts between pixels) has the very pixels Qt's own drawing of the texts gives, and
+// a second paint of the same texts shapes none again.
+TEST(Text, KeptShapesDrawAsQtDraws) {
+  static const char* const kFaces[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+  static const char* const kTexts[] = {"VVF 2.0-3C", "工事12", "1,234.5", "C:\\DATA\\見積\\", "ｱｲｳｴｵ ﾃﾞﾝｷ",
+                                       "名称 (あ)", "①Ⅲ㈱", "Wij AV fi", "  0"};
+  static const UINT kAligns[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+  struct Size { int height, weight; } const kSizes[] = {{12, 400}, {13, 700}, {21, 400}, {27, 700}};
+  auto paint = [&](HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    int y = 0;
+    for (const char* face : kFaces)
+      for (const Size& z : kSizes) {
+        LOGFONTA lf{};
+        lf.lfHeight = z.height;
+        lf.lfWeight = z.weight;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::strcpy(lf.lfFaceName, plat::Utf8ToSjis(face).c_str());
+        HFONT f = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, f);
+        int x = 0;
+        for (const char* text : kTexts)
+          for (UINT a : kAligns) {
+            RECT r{x, y, x + 97, y + z.height + 3};
+            DrawText(dc, plat::Utf8ToSjis(text).c_str(), -1, &r, a | DT_VCENTER | DT_SINGLELINE);
+            x += 101;
+          }
+        ExtTextOut(dc, x, y, 0, nullptr, "Right 12.5", 10, nullptr);
+        SelectObject(dc, old);
+        DeleteObject(f);
+        y += z.height + 4;
+      }
+  };
+  auto image = [&](bool keep) {
+    plat::KeepShapedText(keep);
+    HDC dc = plat::CreateImageDC(2900, 300);
+    paint(dc);
+    QImage out = plat::DCImage(dc)->copy();
+    DeleteDC(dc);
+    return out;
+  };
+  const QImage qt = image(false);
+  const long before = plat::ShapedTextCount();
+  const QImage first = image(true);
+  const long shaped = plat::ShapedTextCount() - before;
+  const QImage second = image(true);
+  EXPECT_GT(shaped, 0);
+  EXPECT_EQ(plat::ShapedTextCount() - before, shaped) << "the second paint shapes no text again";
+  ASSERT_EQ(first.size(), qt.size());
+  int differ = 0;
+  for (int y = 0; y < qt.height(); ++y)
+    for (int x = 0; x < qt.width(); ++x) differ += first.pixel(x, y) != qt.pixel(x, y);
+  EXPECT_EQ(differ, 0) << "pixels that differ from Qt's own drawing";
+  EXPECT_TRUE(second == first);
+}
+
 TEST(Afx, CdcAndObjects) {
   CDC dc;
   ASSERT_TRUE(dc.Attach(plat::CreateImageDC(20, 20)));

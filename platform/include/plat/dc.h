@@ -152,4 +152,11 @@ long RecordedTextWidth(HDC dc, const GdiCall& c);
 // Whether the device context is a printer (a printer's or a recording one made so).
 bool IsPrinterDC(HDC dc);
 
+// Texts drawn are shaped into glyphs once per font and kept for the next time they are
+// drawn. ShapedTextCount tells how many texts this thread has shaped so; KeepShapedText(
+// false) forgets what was kept and draws every text as Qt lays it out, each time anew, until
+// it is switched on again.
+long ShapedTextCount();
+void KeepShapedText(bool keep);
+
 }  // namespace plat

@@ -33,6 +33,10 @@ void MaskDrawBitmap(HINSTANCE module, HDC hdc, const RECT* box, const char* imag
 // A .bmp file (suite path) stretched into box with rop; 1, or 0 when the file cannot be
 // read or its headers are malformed (nothing drawn then).
 int DrawBitmapFile(HDC hdc, const RECT* box, const char* path, DWORD rop);
+// A .bmp file (suite path) read into a movable block as a DIB (information header,
+// colours, pixels at *bitsOffset), for DrawBitmapFile3; the caller frees it. nullptr when
+// the file cannot be read or its headers are malformed.
+HGLOBAL ReadBitmapFile(const char* path, int* bitsOffset);
 // A DIB in a memory block (information header, colours, pixels at bitsOffset) stretched
 // to (0, 0, size->right, size->bottom) with rop; 1 (0 when the block is not a DIB).
 int DrawBitmapFile3(HDC hdc, const RECT* size, HGLOBAL dib, int bitsOffset, DWORD rop);
