@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "folderref/folderrefdlg.h"
+#include "folderref/testing/cases.h"
 #include "loadids.h"
 #include "plat/controls.h"
 #include "plat/faultinject.h"
@@ -304,12 +305,19 @@ TEST_F(StdMstRead, TheBrowserOpensOnceOnTheMediumWhenItIsElsewhere) {
   auto browsers = [this] {
     return std::count(driver_->opened().begin(), driver_->opened().end(), (int)IDD_FOLDERREF);
   };
-  std::string openedOn;
-  driver_->On(IDD_FOLDERREF, [&](CDialog& d) { openedOn = dynamic_cast<CFolderRefDlg&>(d).m_strFolder; });
+  std::string openedOn, driveField, driveChosen;
+  driver_->On(IDD_FOLDERREF, [&](CDialog& d) {
+    openedOn = dynamic_cast<CFolderRefDlg&>(d).m_strFolder;
+    driveField = folderref_testing::Edit(d, IDC_FR_DRIVE);
+    driveChosen = folderref_testing::ChosenDrive(d);
+  });
   Run({IDC_SM_ZAI, IDC_SM_USERSIDE, IDC_SM_OTHER, IDC_SM_SYMBOL, IDC_SM_MAIL, IDC_SM_LAYOUT}, IDC_TRADE_DENKI,
       IDC_SM_LAYOUT1, {IDOK, IDYES, IDYES});
   EXPECT_EQ(browsers(), 1);
   EXPECT_EQ(openedOn, "Q:\\");
+  // The drive list shows the medium's drive as chosen, as the drive field does.
+  EXPECT_EQ(driveField, "Q:");
+  EXPECT_EQ(driveChosen, "[-q-]");
   const std::string m = "C:\\ULDRA\\start\\ﾏｽﾀ\\";
   std::vector<std::string> texts;
   for (size_t i = 3; i < boxes_->boxes().size(); ++i) texts.push_back(boxes_->boxes()[i].text);

@@ -69,7 +69,7 @@ TEST_F(SysDialogs, SaveFromTheMenuWritesTheDataArchiveAndTheYearOnShift) {
   driver_->On(128, [&](CDialog& d) {
     char text[32] = {};
     d.GetDlgItemText(IDC_SYS_DRIVE, text, sizeof text);
-    EXPECT_STREQ(text, "[-A-]");
+    EXPECT_STREQ(text, "[-a-]");
     EXPECT_TRUE(d.IsDlgButtonChecked(IDC_SYS_DATA));
     BOOL ok = FALSE;
     const int percent = (int)::GetDlgItemInt(d.m_hWnd, IDC_SYS_FREE, &ok, TRUE);
@@ -119,6 +119,38 @@ TEST_F(SysDialogs, ADriveWithoutRoomSaysSoAtOnce) {
   ASSERT_FALSE(boxes_->boxes().empty());
   EXPECT_EQ(boxes_->boxes()[0].text, "DISK容量がないか、FDがセットされていません。");
   EXPECT_EQ(boxes_->boxes()[0].caption, "ｴﾗｰ");
+}
+
+// The drive box of the save and the restore shows the setting's drive in the spelling of
+// its own list, chosen there, before and after a choice in the list.
+TEST_F(SysDialogs, DriveBoxSpellsTheDriveAsItsListBeforeAndAfterAChoice) {
+  Floppy();
+  Open();
+  for (UINT cmd : {(UINT)ID_SYSRESTORE, (UINT)ID_SYSSAVE}) {
+    const int dialog = cmd == ID_SYSRESTORE ? 1021 : 128;
+    SCOPED_TRACE(dialog);
+    std::vector<std::string> shown;
+    driver_->On(dialog, [&](CDialog& d) {
+      auto* box = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_SYS_DRIVE));
+      ASSERT_NE(box, nullptr);
+      auto text = [&] {
+        char t[32] = {};
+        d.GetDlgItemText(IDC_SYS_DRIVE, t, sizeof t);
+        return std::string(t);
+      };
+      shown.push_back(text());
+      const int a = box->FindStringExact(-1, "[-a-]");
+      ASSERT_GE(a, 0);
+      EXPECT_EQ(box->GetCurSel(), a) << "the setting's drive is the list's choice";
+      SelectItem(d, IDC_SYS_DRIVE, box->FindStringExact(-1, "[-c-]"));
+      shown.push_back(text());
+      SelectItem(d, IDC_SYS_DRIVE, a);
+      shown.push_back(text());
+      PressButton(d, IDCANCEL);
+    });
+    Cmd(cmd);
+    EXPECT_EQ(shown, (std::vector<std::string>{"[-a-]", "[-c-]", "[-a-]"}));
+  }
 }
 
 TEST_F(SysDialogs, RestoreFromTheMenuWithUndoAndTheChoiceOfArchive) {

@@ -27,7 +27,13 @@ void InitSysDriveBox(CWnd& dlg) {
     box->Dir(DDL_DRIVES | DDL_EXCLUSIVE, "*.*");
     char fd[64] = {};
     GetFDIni(fd);
-    box->SetWindowText(crt_format("[-%c-]", fd[0] ? fd[0] : 'A').c_str());
+    // The setting's drive in the spelling of the box's own list ("[-a-]"), chosen there
+    // when the list has it: the text reads the same before and after a choice.
+    const char letter = fd[0] ? fd[0] : 'A';
+    const std::string entry = crt_format("[-%c-]", letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+    const int at = box->FindStringExact(-1, entry.c_str());
+    if (at >= 0) box->SetCurSel(at);
+    else box->SetWindowText(entry.c_str());
   }
 }
 

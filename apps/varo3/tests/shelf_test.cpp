@@ -17,6 +17,7 @@
 #include "mitupreview.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
+#include "plat/paint.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
 #include "tanadlgs.h"
@@ -140,6 +141,43 @@ TEST_F(Varo3WindowTest, ShelfOpensAtTheStoredYearAndGroup) {
   ::GetWindowText(frameHwnd_, title, sizeof title);
   EXPECT_STREQ(title, "見積書作成「取引先選択」");
   EXPECT_EQ(frame_->ToolBar().CommandToIndex(ID_V3_PREVIEW), 16);
+}
+
+// A shelf's name is drawn inside the frame of its picture: with the gothic faces a
+// character's ink reaches the top of its cell, and a label drawn from the window's top
+// edge lies on the frame and reads as cut.
+TEST_F(Varo3WindowTest, ShelfLabelStaysInsideThePictureFrame) {
+  const char* const names[] = {"本社", "（株）本社"};
+  OpenYear(8);
+  for (const char* name : names) AddGroup(name);
+  WriteLastYearV3(8);
+  WriteLastGroupV3(0);
+  ResetCabinet();
+  Open();
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(names[row]);
+    const HWND label = tana_->m_groups[row].m_hWnd;
+    RECT r;
+    ::GetClientRect(label, &r);
+    ASSERT_GT(r.right, 20);
+    ASSERT_GT(r.bottom, r.right);
+    // grp_title*.bmp: a frame 4 pixels deep on a picture 140 wide, scaled to the window;
+    // one clear row more inside it.
+    const int frame = (4 * r.right + 139) / 140 + 1;
+    auto ink = [&](int y) {
+      for (int x = 0; x < r.right; ++x) {
+        const COLORREF c = plat::test::WindowPixel(label, x, y);
+        if (GetRValue(c) < 40 && GetGValue(c) < 40 && GetBValue(c) < 40) return true;
+      }
+      return false;
+    };
+    int first = -1;
+    for (int y = 0; y < r.bottom && first < 0; ++y)
+      if (ink(y)) first = y;
+    ASSERT_GE(first, 0) << "the name is drawn";
+    EXPECT_GE(first, frame);
+    for (int y = r.bottom - frame; y < r.bottom; ++y) EXPECT_FALSE(ink(y)) << y;
+  }
 }
 
 TEST_F(Varo3WindowTest, FrameButtonsFollowPendingOperations) {

@@ -35,6 +35,18 @@ std::string Field(const char* p, size_t n) { return std::string(p, strnlen(p, n)
 
 bool InvoiceSide() { return Cabinet().screenKind == 2 || Cabinet().screenKind == 9; }
 
+// The box of a name drawn down a spine picture: clear of the picture's frame at the top
+// and the bottom. The gothic faces ink a character up to the top of its cell, so a name
+// drawn from the window's edge lies on the frame and reads as cut.
+RECT SpineLabelBox(RECT r) {
+  const LONG margin = (r.right - r.left) / 10;
+  if (r.bottom - r.top > 4 * margin) {
+    r.top += margin;
+    r.bottom -= margin;
+  }
+  return r;
+}
+
 }  // namespace
 
 // ---- year, group and customer windows ------------------------------------------------------
@@ -79,7 +91,8 @@ void CGrpWnd::OnPaint() {
     LOGFONT lf;
     MakeLogFont(&lf, ScreenFace().c_str(), (r.right - r.left) * 3 / 5, 0, 700, 0, 0, 0);
     dc.SetBkMode(TRANSPARENT);
-    DrawMaltiTateText(&dc, Field(s.grp.rec[g].name, sizeof s.grp.rec[g].name).c_str(), &r, 2, 0, &lf);
+    RECT box = SpineLabelBox(r);
+    DrawMaltiTateText(&dc, Field(s.grp.rec[g].name, sizeof s.grp.rec[g].name).c_str(), &box, 2, 0, &lf);
   }
 }
 

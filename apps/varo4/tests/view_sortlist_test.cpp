@@ -147,12 +147,15 @@ struct FilledLists {
   }
 };
 
-// Numbers of the material list that do not fit their narrow columns are drawn smaller,
-// never cut: a 15-digit price, a cost and a labour rate in a 300-unit wide item.
-TEST_F(ViewSortList, MaterialListNumbersAreDrawnWhole) {
+// Texts of the material list that do not fit their columns are drawn smaller, never cut:
+// a long material name and specification, a 15-digit price, a cost and a labour rate in a
+// 300-unit wide item.
+TEST_F(ViewSortList, MaterialListTextsAreDrawnWhole) {
   LooseView v(1000, 700);
   FilledLists fill(v.view);
   auto* it = static_cast<ZaiItemRec*>(v.view->m_zaiItemBuf);
+  std::strcpy(it[0].name, "合成樹脂製可とう電線管");
+  std::strcpy(it[0].spec, "PF管 16 ﾒｰﾄﾙ巻");
   it[0].salePrices[0] = 999999890000001.0;
   it[0].costPrices[0] = 24000;
   std::string t[6];
@@ -166,13 +169,12 @@ TEST_F(ViewSortList, MaterialListNumbersAreDrawnWhole) {
   dis.CtlID = IDC_ZAILIST1 + 2;
   dis.itemID = 0;
   v.view->OnDrawItem(IDC_ZAILIST1 + 2, &dis);
-  int numbers = 0;
+  std::vector<std::string> drawn;
   for (const plat::GdiCall& c : plat::RecordedCalls(dc, "DrawText")) {
-    if (c.text != t[2] && c.text != t[3] && c.text != t[4]) continue;
-    ++numbers;
+    drawn.push_back(c.text);
     EXPECT_LE(RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
   }
-  EXPECT_EQ(3, numbers);
+  EXPECT_EQ(drawn, (std::vector<std::string>{t[0], t[1], t[2], t[3], t[4]}));
   DeleteDC(dc);
 }
 

@@ -103,10 +103,9 @@ void CVaro4View::OnDrawItem(int id, DRAWITEMSTRUCT* dis) {
     if (c == 0) cw -= symbolW;
     RECT r{x + kInset[c], item.top, x + cw, item.bottom};
     const int flags = (c < 2 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE;
-    LOGFONT f = lf;
-    // Names and specifications as they are; the numbers smaller when they do not fit.
-    if (c < 2) DrawText2(dc, texts[c].c_str(), &r, flags, 100, 1, ink, &f, 0, 0);
-    else DrawNumberFit(dc, texts[c].c_str(), &r, (UINT)flags, ink, &f);
+    // Every text whole: smaller when it does not fit its column (a name cut short names
+    // another material; the column's boundary can be dragged for a larger one).
+    DrawNumberFit(dc, texts[c].c_str(), &r, (UINT)flags, ink, &lf);
     x += cw;
     if (c < 4) {
       MoveToEx(dc, x, item.top, nullptr);

@@ -79,6 +79,10 @@ BOOL CFolderRefDlg::OnInitDialog() {
   SetDlgItemText(IDC_FR_FOLDER, folder.c_str());
   if (!drive.empty()) _chdrive(std::toupper((unsigned char)drive[0]) - 'A' + 1);
   if (!folder.empty()) _chdir(folder.c_str());
+  // The drive list shows the drive it opens on as chosen, not the first drive of the list.
+  const std::string entry = std::string("[-") + (char)('a' + _getdrive() - 1) + "-]";
+  CListBox* drives = ListOf(this, IDC_FR_DRIVES);
+  drives->SetCurSel(drives->FindStringExact(-1, entry.c_str()));
   FillFolders();
   return TRUE;
 }

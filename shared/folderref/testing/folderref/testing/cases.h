@@ -29,6 +29,14 @@ inline std::string Edit(CDialog& d, int id) {
   return buf;
 }
 
+// The entry the drive list shows as chosen, "" when none.
+inline std::string ChosenDrive(CDialog& d) {
+  auto* l = static_cast<CListBox*>(d.GetDlgItem(IDC_FR_DRIVES));
+  CString t;
+  if (l->GetCurSel() >= 0) l->GetText(l->GetCurSel(), t);
+  return t.c_str();
+}
+
 // Runs every case; boxes records the message boxes of the program.
 inline void RunFolderRefEdgeCases(plat::test::DialogDriver& driver, plat::MessageBoxScript& boxes) {
   ASSERT_TRUE(plat::MakeDirs("D:\\DATA\\"));
@@ -45,7 +53,12 @@ inline void RunFolderRefEdgeCases(plat::test::DialogDriver& driver, plat::Messag
   } cases[] = {
       {"'..' in a folder", "D:\\DATA", "", [](CDialog& d) { Pick(d, IDC_FR_FOLDERS, ".."); plat::test::PressButton(d, IDOK); },
        "D:\\DATA\\", ""},
-      {"'..' in a root", "D:\\", "", [](CDialog& d) { Pick(d, IDC_FR_FOLDERS, ".."); plat::test::PressButton(d, IDOK); },
+      {"'..' in a root", "D:\\", "",
+       [](CDialog& d) {
+         EXPECT_EQ(ChosenDrive(d), "[-d-]") << "the drive it opens on, as its field";
+         Pick(d, IDC_FR_FOLDERS, "..");
+         plat::test::PressButton(d, IDOK);
+       },
        "D:\\", ""},
       {"a sub-folder", "D:\\", "", [](CDialog& d) { Pick(d, IDC_FR_FOLDERS, "WORK"); plat::test::PressButton(d, IDOK); },
        "D:\\WORK\\", ""},
@@ -63,6 +76,7 @@ inline void RunFolderRefEdgeCases(plat::test::DialogDriver& driver, plat::Messag
        [](CDialog& d) {
          EXPECT_EQ(Edit(d, IDC_FR_DRIVE), "");
          EXPECT_EQ(Edit(d, IDC_FR_FOLDER), "\\");
+         EXPECT_EQ(ChosenDrive(d), "[-c-]") << "the current drive";
          EXPECT_GE(static_cast<CListBox*>(d.GetDlgItem(IDC_FR_FOLDERS))->FindStringExact(-1, "CAD"), 0)
              << "the root of the current drive C:";
          plat::test::PressButton(d, IDCANCEL);
@@ -70,6 +84,7 @@ inline void RunFolderRefEdgeCases(plat::test::DialogDriver& driver, plat::Messag
        "cancelled", ""},
       {"取消 after another drive", "C:\\CAD", "",
        [](CDialog& d) {
+         EXPECT_EQ(ChosenDrive(d), "[-c-]");
          Pick(d, IDC_FR_DRIVES, "[-d-]");
          EXPECT_EQ(Edit(d, IDC_FR_DRIVE), "d:");
          plat::test::PressButton(d, IDCANCEL);
