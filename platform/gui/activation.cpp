@@ -6,11 +6,27 @@
 // window never keeps the activation: it passes to the window a user would type in next,
 // the open modal dialog if there is one, else the closed window's owner, else the last
 // shown window that was active.
+//
+// On X the toolkit asks the window manager to activate a window with a message to the
+// root window, and the X server hands that message back to the program as well; the
+// toolkit takes it back as "this window has the keyboard" and from then on gives every
+// key the server sends to that window, whichever window the server sent it to. A dialog
+// closed before the window manager had even mapped it gets its message back after it is
+// gone, and the keys the user types next into the window under it went to the closed
+// dialog. That late message is dropped. And where the keyboard is handed back to a window
+// that the X server has kept the keyboard in all along, no focus event would ever come
+// from the server: the toolkit is told directly.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
 #include "internal.h"
+#if ULDRA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace plat::gui {
 namespace {
@@ -43,17 +59,86 @@ QWidget* Heir(QWidget* leaving) {
   return CanTakeOver(last, leaving) ? last : nullptr;
 }
 
+#if ULDRA_HAVE_XCB
+xcb_connection_t* XConnection() {
+  auto* x = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x ? x->connection() : nullptr;
+}
+
+QWindow* TopLevelWithId(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
+
+class LateActivationFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit LateActivationFilter(xcb_atom_t activeWindow) : activeWindow_(activeWindow) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+    if (m->type != activeWindow_) return false;
+    QWindow* w = TopLevelWithId(m->window);
+    return w && !w->isVisible();
+  }
+
+ private:
+  xcb_atom_t activeWindow_;
+};
+
+void DropLateActivations() {
+  xcb_connection_t* c = XConnection();
+  if (!c) return;
+  static const char kName[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (!r) return;
+  const xcb_atom_t atom = r->atom;
+  free(r);
+  qApp->installNativeEventFilter(new LateActivationFilter(atom));
+}
+
+// When the X server has the keyboard in w's window already, the toolkit learns it from a
+// focus event sent to the window itself, as the server would send on a change.
+void TellToolkitKeyboardIsIn(QWidget* w) {
+  xcb_connection_t* c = XConnection();
+  QWindow* native = w->windowHandle();
+  if (!c || !native || !native->handle()) return;
+  const xcb_window_t id = (xcb_window_t)native->winId();
+  xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool there = r && r->focus == id;
+  free(r);
+  if (!there) return;   // the window manager's activation brings the server's own event
+  char event[32] = {};   // every event sent is 32 bytes long
+  xcb_focus_in_event_t in{};
+  in.response_type = XCB_FOCUS_IN;
+  in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+  in.event = id;
+  in.mode = XCB_NOTIFY_MODE_NORMAL;
+  std::memcpy(event, &in, sizeof in);
+  xcb_send_event(c, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, event);
+  xcb_flush(c);
+}
+#else
+void DropLateActivations() {}
+void TellToolkitKeyboardIsIn(QWidget*) {}
+#endif
+
 void HandOver(QWidget* leaving) {
   QWidget* heir = Heir(leaving);
   if (!heir) return;
   // The application's own record at once, the window manager's on request.
   QApplication::setActiveWindow(heir);
   heir->activateWindow();
+  if (QGuiApplication::focusWindow() != heir->windowHandle()) TellToolkitKeyboardIsIn(heir);
 }
 
 }  // namespace
 
 void WatchActivation() {
+  DropLateActivations();
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
     QWidget* w = now ? WidgetOf(now) : nullptr;
     if (!w) return;

@@ -229,6 +229,71 @@ TEST_F(NoActivate, AClosedDialogNeverKeepsTheKeyboard) {
   other.DestroyWindow();
 }
 
+// The toolkit's request to activate a dialog comes back to the program from the X server
+// in its own time, and the window manager may never have focused the dialog: the server
+// keeps the keyboard in the frame under it. Whether the request comes back after the
+// dialog was closed or before, a key the user types once the dialog is gone reaches the
+// frame's editor, not the closed dialog.
+TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackLate) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  const struct {
+    const char* name;
+    bool backAfterClosing;
+    const char* key;
+  } cases[] = {
+      {"back after the dialog was closed", true, "7"},
+      {"back while the dialog was up", false, "8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::SetWindowText(edit.m_hWnd, "");
+    ::SetForegroundWindow(frame.m_hWnd);
+    ::SetFocus(edit.m_hWnd);
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd &&
+             ActiveNativeWindow() == plat::test::NativeWindowId(frame.m_hWnd);
+    }, 20000)) << "the frame never became active";
+
+    Palette dlg;
+    ASSERT_TRUE(dlg.Create(IDD_PALETTE, &frame));
+    dlg.SetWindowPos(nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg.ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    if (c.backAfterClosing) {
+      dlg.ShowWindow(SW_HIDE);
+      ASSERT_TRUE(plat::test::DeliverActivationRequestBack(dlg.m_hWnd));
+      plat::PumpMessages(20);
+    } else {
+      ASSERT_TRUE(plat::test::DeliverActivationRequestBack(dlg.m_hWnd));
+      ASSERT_TRUE(plat::test::WaitUntil([&] {
+        plat::PumpMessages(20);
+        return ::GetActiveWindow() == dlg.m_hWnd;
+      }, 20000)) << "the request that came back made the dialog the active window";
+      dlg.ShowWindow(SW_HIDE);
+      plat::PumpMessages(20);
+    }
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    ASSERT_EQ(ActiveNativeWindow(), plat::test::NativeWindowId(frame.m_hWnd)) << "the server's keyboard left the frame";
+
+    ASSERT_TRUE(xdo.Type(c.key));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      char text[16] = {};
+      ::GetWindowText(edit.m_hWnd, text, sizeof text);
+      return std::strcmp(text, c.key) == 0;
+    }, 20000)) << "the key never reached the editor";
+    dlg.DestroyWindow();
+  }
+  frame.DestroyWindow();
+}
+
 // What the window manager shows as a frame's caption: the caption the program gave,
 // also when that is empty (never the program's file name in its place).
 std::string ShownCaption(HWND h) {
