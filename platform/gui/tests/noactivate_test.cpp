@@ -58,13 +58,17 @@ class NoActivate : public ::testing::Test {
     plat::InitWindowLayer();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
   }
+  // The window the user types in: a frame with an editor.
+  static void MakeTypingFrame(CWnd& frame, CEdit& edit) {
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  }
 };
 
 TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
   ::SetForegroundWindow(frame.m_hWnd);
   ::SetFocus(edit.m_hWnd);
   ASSERT_TRUE(plat::test::WaitUntil([&] {
@@ -115,9 +119,8 @@ TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
   plat::test::XdoTool xdo(programs);
   if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
   CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
   Palette marked, plain;
   ASSERT_TRUE(marked.Create(IDD_PALETTE, &frame));
   ASSERT_TRUE(plain.Create(IDD_PALETTE, &frame));
@@ -239,9 +242,8 @@ TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackL
   plat::test::XdoTool xdo(programs);
   if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
   CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
   const struct {
     const char* name;
     bool backAfterClosing;
