@@ -129,6 +129,9 @@ TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
   plain.SetWindowPos(nullptr, 700, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   marked.ShowWindow(SW_SHOWNOACTIVATE);
   plain.ShowWindow(SW_SHOWNOACTIVATE);
+  // Clicked where the window manager has put them: their places are read once it has
+  // framed them, not from where they were asked to go (the frame's title bar lies there).
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
   auto typing = [&] {
     ::SetForegroundWindow(frame.m_hWnd);
     ::SetFocus(edit.m_hWnd);
