@@ -7,22 +7,23 @@
 // the open modal dialog if there is one, else the closed window's owner, else the last
 // shown window that was active.
 //
-// The application's record of the focus window can also go stale the other way: a dialog
-// shown and closed before the window manager mapped it still has its activation request
-// under way, and the answer makes the closed dialog the focus window though the window
-// system's input focus never left its owner. Keys then go to the focus control of the
-// hidden dialog (an edit field there takes Delete and the arrows before any accelerator),
-// and a request to activate the owner changes nothing, the owner being active already in
-// the window system's eyes. The hand-over then tells the application what the window
-// system holds.
-#include <cstdlib>
-
+// On X the toolkit asks the window manager to activate a window with a message to the
+// root window, and the X server hands that message back to the program as well; the
+// toolkit takes it back as "this window has the keyboard" and from then on gives every
+// key the server sends to that window, whichever window the server sent it to. A dialog
+// closed before the window manager had even mapped it gets its message back after it is
+// gone, and the keys the user types next into the window under it went to the closed
+// dialog. That late message is dropped. And where the keyboard is handed back to a window
+// that the X server has kept the keyboard in all along, no focus event would ever come
+// from the server: the toolkit is told directly.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
+#include <cstring>
 #include "internal.h"
-
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -58,52 +59,94 @@ QWidget* Heir(QWidget* leaving) {
   return CanTakeOver(last, leaving) ? last : nullptr;
 }
 
-// True when the window system's input focus is on `w`'s own window already; the
-// application is then told so by the focus-in event the window system would have sent,
-// had the focus moved.
-bool SyncFocusWithWindowSystem(QWidget* w) {
 #if ULDRA_HAVE_XCB
-  auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x ? x->connection() : nullptr;
+xcb_connection_t* XConnection() {
+  auto* x = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x ? x->connection() : nullptr;
+}
+
+QWindow* TopLevelWithId(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
+
+class LateActivationFilter : public QAbstractNativeEventFilter {
+ public:
+  explicit LateActivationFilter(xcb_atom_t activeWindow) : activeWindow_(activeWindow) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+    if (m->type != activeWindow_) return false;
+    QWindow* w = TopLevelWithId(m->window);
+    return w && !w->isVisible();
+  }
+
+ private:
+  xcb_atom_t activeWindow_;
+};
+
+void DropLateActivations() {
+  xcb_connection_t* c = XConnection();
+  if (!c) return;
+  static const char kName[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (!r) return;
+  const xcb_atom_t atom = r->atom;
+  free(r);
+  qApp->installNativeEventFilter(new LateActivationFilter(atom));
+}
+
+// When the X server has the keyboard in w's window already, the toolkit learns it from a
+// focus event sent to the window itself, as the server would send on a change.
+void TellToolkitKeyboardIsIn(QWidget* w) {
+  xcb_connection_t* c = XConnection();
   QWindow* native = w->windowHandle();
-  if (!c || !native) return false;
+  if (!c || !native || !native->handle()) return;
   const xcb_window_t id = (xcb_window_t)native->winId();
   // The server is held between the question and the event, so the event comes after every
   // focus change made before it and before any made after it: it never tells an old state.
   xcb_grab_server(c);
   xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  const bool holds = r && r->focus == id;
+  const bool there = r && r->focus == id;
   free(r);
-  if (holds) {
-    xcb_focus_in_event_t in{};
-    in.response_type = XCB_FOCUS_IN;
-    in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
-    in.event = id;
-    in.mode = XCB_NOTIFY_MODE_NORMAL;
-    xcb_send_event(c, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char*>(&in));
+  if (!there) {   // the window manager's activation brings the server's own event
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return;
   }
+  char event[32] = {};   // every event sent is 32 bytes long
+  xcb_focus_in_event_t in{};
+  in.response_type = XCB_FOCUS_IN;
+  in.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+  in.event = id;
+  in.mode = XCB_NOTIFY_MODE_NORMAL;
+  std::memcpy(event, &in, sizeof in);
+  xcb_send_event(c, 0, id, XCB_EVENT_MASK_FOCUS_CHANGE, event);
   xcb_ungrab_server(c);
   xcb_flush(c);
-  return holds;
-#else
-  (void)w;
-  return false;
-#endif
 }
+#else
+void DropLateActivations() {}
+void TellToolkitKeyboardIsIn(QWidget*) {}
+#endif
 
 void HandOver(QWidget* leaving) {
   QWidget* heir = Heir(leaving);
   if (!heir) return;
   // The application's own record at once, the window manager's on request.
   QApplication::setActiveWindow(heir);
-  const bool stale = leaving->windowHandle() && QGuiApplication::focusWindow() == leaving->windowHandle();
-  if (stale && SyncFocusWithWindowSystem(heir)) return;
   heir->activateWindow();
+  if (QGuiApplication::focusWindow() != heir->windowHandle()) TellToolkitKeyboardIsIn(heir);
 }
 
 }  // namespace
 
 void WatchActivation() {
+  DropLateActivations();
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* now) {
     QWidget* w = now ? WidgetOf(now) : nullptr;
     if (!w) return;

@@ -363,7 +363,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 
 void CDialog::EndDialog(int result) {
   if (IsModalRunning(m_hWnd)) EndModal(m_hWnd, result);
-  else if (Win* w = Find(m_hWnd); w && w->widget) w->widget->hide();
+  else if (Win* w = Find(m_hWnd); w && w->widget) {
+    w->widget->hide();
+    LeaveActivation(w->widget);
+  }
 }
 
 BOOL CDialog::OnInitDialog() {

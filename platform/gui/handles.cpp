@@ -246,6 +246,15 @@ static QRect Covered(Win* w) {
   return wd->isVisibleTo(wd->parentWidget()) ? wd->geometry() : QRect();
 }
 
+// A window hidden uncovers its parent's part under it; a top-level window that held the
+// keyboard passes it on.
+static void Hide(Win* w) {
+  const QRect shown = Covered(w);
+  w->widget->hide();
+  UncoverParent(w, shown, true);
+  LeaveActivation(w->widget);
+}
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
   Win* w = Find(hwnd);
   if (!w || !w->widget) return FALSE;
@@ -254,12 +263,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   // types in: the window system is told not to activate it when it appears.
   if (cmd != SW_HIDE) ShowWithoutActivation(w, IsNoActivateShow(cmd));
   switch (cmd) {
-    case SW_HIDE: {
-      const QRect shown = Covered(w);
-      w->widget->hide();
-      UncoverParent(w, shown, true);
+    case SW_HIDE:
+      Hide(w);
       break;
-    }
     case SW_SHOWMINIMIZED: case SW_MINIMIZE: case 7: w->widget->showMinimized(); break;
     case SW_SHOWMAXIMIZED: w->widget->showMaximized(); break;
     case SW_RESTORE: w->widget->showNormal(); break;
@@ -467,11 +473,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     ShowWithoutActivation(w, (flags & SWP_NOACTIVATE) != 0);
     w->widget->show();
   }
-  if (flags & SWP_HIDEWINDOW) {
-    const QRect shown = Covered(w);
-    w->widget->hide();
-    UncoverParent(w, shown, true);
-  }
+  if (flags & SWP_HIDEWINDOW) Hide(w);
   return TRUE;
 }
 

@@ -7,8 +7,12 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cstring>
 #include <string>
 #include "internal.h"
+#if ULDRA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 #include "plat/app.h"
 #include "plat/uitest.h"
 #include "plat/window.h"
@@ -66,6 +70,37 @@ unsigned long NativeWindowId(HWND hwnd) {
   if (!w || !w->widget) return 0;
   QWidget* top = w->widget->window();
   return top->windowHandle() ? (unsigned long)top->windowHandle()->winId() : 0;
+}
+
+bool DeliverActivationRequestBack(HWND hwnd) {
+#if ULDRA_HAVE_XCB
+  const unsigned long id = NativeWindowId(hwnd);
+  auto* x = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x ? x->connection() : nullptr;
+  if (!id || !c) return false;
+  static const char kName[] = "_NET_ACTIVE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (!atom) return false;
+  // As the toolkit sends it: from the application, at the current time. Sent to the
+  // window itself it reaches this program alone, never the window manager.
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = (xcb_window_t)id;
+  m.type = atom->atom;
+  m.data.data32[0] = 1;
+  free(atom);
+  char event[32] = {};
+  std::memcpy(event, &m, sizeof m);
+  xcb_send_event(c, 0, (xcb_window_t)id, 0, event);
+  // A round trip: the server has put the message in the program's queue.
+  free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  return true;
+#else
+  (void)hwnd;
+  return false;
+#endif
 }
 
 bool WaitCursorShown() {

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <QMessageBox>
 #include <cstdlib>
 #include <string>
@@ -57,6 +58,8 @@ class TotalsDlg : public CDialog {
   int boxAnswer = -1;
   bool boxHadKeyboard = false;
   int boxWidth = 0, captionWidth = 0;
+  int stuckAt = -1;
+  bool stillTyping = false;
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -73,6 +76,24 @@ class TotalsDlg : public CDialog {
     return CDialog::OnCommand(id, code);
   }
   void OnTimer(uintptr_t) override {
+    if (++ticks_ > 60000 / 50) {
+      // A key that never came: the run ends, saying where it waited, instead of hanging.
+      stuckAt = step_;
+      KillTimer(1);
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      EndDialog(IDCANCEL);
+      return;
+    }
+    // A user's keys come one after another: the next keys go once the previous ones are
+    // all typed, their last release included, never both at once.
+    if (typing_ > 0) {
+      if (programs_.WaitForExit(typing_, 0) == -1) {
+        stillTyping = true;
+        return;
+      }
+      typing_ = 0;
+      stillTyping = false;
+    }
     switch (step_) {
       case 0:
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
@@ -81,9 +102,12 @@ class TotalsDlg : public CDialog {
         }
         break;
       case 1:
-        if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->frameGeometry().width() > 1) {
+        // Up means shown on the screen: its frame's size is no sign, as the toolkit can take
+        // the frame's measure while the window manager's frame is still a dot, and keep it.
+        if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->windowHandle() &&
+                                          box->windowHandle()->isExposed()) {
           boxHadKeyboard = true;
-          boxWidth = box->frameGeometry().width();
+          boxWidth = box->width();
           // A picture of the first box for a look, where $ULDRA_SHOT_DIR asks for one.
           if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir && answer_ == "Return") {
             plat::test::XdoTool look(programs_);
@@ -112,17 +136,20 @@ class TotalsDlg : public CDialog {
   }
 
  private:
-  // xdotool, not waited for: the keys arrive while this dialog's loop runs.
+  // xdotool, not waited for here: the keys arrive while this dialog's loop runs, and the
+  // timer sends the next ones only after it has ended.
   void Send(std::vector<std::string> args) {
     static const std::string tool = plat::test::FindOnPath("xdotool");
     args.insert(args.begin(), {tool, args[0], "--delay", "80"});
     args.erase(args.begin() + 4);
-    programs_.Start(args);
+    typing_ = programs_.Start(args);
   }
   plat::test::ProgramOwner& programs_;
   std::string answer_;
   const char* caption_;
   int step_ = 0;
+  int ticks_ = 0;
+  int typing_ = 0;   // the xdotool typing the last keys, until it has ended
 };
 
 class BoxKeys : public ::testing::Test {
@@ -139,7 +166,7 @@ TEST_F(BoxKeys, ReturnAndEscapeCloseTheBoxAndStayThere) {
   const char* caption = "estimating editor of the office suite";
   for (const char* answer : {"Return", "Escape", "space"}) {
     TotalsDlg dlg(programs_, answer, caption);
-    ASSERT_EQ(dlg.DoModal(), IDOK) << answer;
+    ASSERT_EQ(dlg.DoModal(), IDOK) << answer << ": no key came at step " << dlg.stuckAt << (dlg.stillTyping ? " (the keys before still being typed)" : "");
     EXPECT_TRUE(dlg.boxHadKeyboard) << answer;
     EXPECT_EQ(dlg.boxAnswer, IDOK) << answer;
     EXPECT_EQ(dlg.presses, 1) << answer << ": the key that closed the box pressed the button under it";

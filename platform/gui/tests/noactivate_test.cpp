@@ -71,13 +71,17 @@ class NoActivate : public ::testing::Test {
     plat::InitWindowLayer();
     if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
   }
+  // The window the user types in: a frame with an editor.
+  static void MakeTypingFrame(CWnd& frame, CEdit& edit) {
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  }
 };
 
 TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
   ::SetForegroundWindow(frame.m_hWnd);
   ::SetFocus(edit.m_hWnd);
   ASSERT_TRUE(plat::test::WaitUntil([&] {
@@ -128,9 +132,8 @@ TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
   plat::test::XdoTool xdo(programs);
   if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
   CWnd frame;
-  ASSERT_TRUE(frame.CreateEx(0, nullptr, "typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 640, 440}, nullptr, 0));
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 300, 40}, &frame, 5));
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
   Palette marked, plain;
   ASSERT_TRUE(marked.Create(IDD_PALETTE, &frame));
   ASSERT_TRUE(plain.Create(IDD_PALETTE, &frame));
@@ -139,6 +142,9 @@ TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
   plain.SetWindowPos(nullptr, 700, 240, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   marked.ShowWindow(SW_SHOWNOACTIVATE);
   plain.ShowWindow(SW_SHOWNOACTIVATE);
+  // Clicked where the window manager has put them: their places are read once it has
+  // framed them, not from where they were asked to go (the frame's title bar lies there).
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
   auto typing = [&] {
     ::SetForegroundWindow(frame.m_hWnd);
     ::SetFocus(edit.m_hWnd);
@@ -343,6 +349,70 @@ TEST_F(NoActivate, KeysReachTheEditorAfterADialogClosedAtOnce) {
   EXPECT_EQ(canvas.typed, "xxx");
   palette.DestroyWindow();
   editor->DestroyWindow();
+}
+
+// The toolkit's request to activate a dialog comes back to the program from the X server
+// in its own time, and the window manager may never have focused the dialog: the server
+// keeps the keyboard in the frame under it. Whether the request comes back after the
+// dialog was closed or before, a key the user types once the dialog is gone reaches the
+// frame's editor, not the closed dialog.
+TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackLate) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  CWnd frame;
+  CEdit edit;
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+  const struct {
+    const char* name;
+    bool backAfterClosing;
+    const char* key;
+  } cases[] = {
+      {"back after the dialog was closed", true, "7"},
+      {"back while the dialog was up", false, "8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::SetWindowText(edit.m_hWnd, "");
+    ::SetForegroundWindow(frame.m_hWnd);
+    ::SetFocus(edit.m_hWnd);
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd &&
+             ActiveNativeWindow() == plat::test::NativeWindowId(frame.m_hWnd);
+    }, 20000)) << "the frame never became active";
+
+    Palette dlg;
+    ASSERT_TRUE(dlg.Create(IDD_PALETTE, &frame));
+    dlg.SetWindowPos(nullptr, 700, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg.ShowWindow(SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    if (c.backAfterClosing) {
+      dlg.ShowWindow(SW_HIDE);
+      ASSERT_TRUE(plat::test::DeliverActivationRequestBack(dlg.m_hWnd));
+      plat::PumpMessages(20);
+    } else {
+      ASSERT_TRUE(plat::test::DeliverActivationRequestBack(dlg.m_hWnd));
+      ASSERT_TRUE(plat::test::WaitUntil([&] {
+        plat::PumpMessages(20);
+        return ::GetActiveWindow() == dlg.m_hWnd;
+      }, 20000)) << "the request that came back made the dialog the active window";
+      dlg.ShowWindow(SW_HIDE);
+      plat::PumpMessages(20);
+    }
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    ASSERT_EQ(ActiveNativeWindow(), plat::test::NativeWindowId(frame.m_hWnd)) << "the server's keyboard left the frame";
+
+    ASSERT_TRUE(xdo.Type(c.key));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      char text[16] = {};
+      ::GetWindowText(edit.m_hWnd, text, sizeof text);
+      return std::strcmp(text, c.key) == 0;
+    }, 20000)) << "the key never reached the editor";
+    dlg.DestroyWindow();
+  }
+  frame.DestroyWindow();
 }
 
 // What the window manager shows as a frame's caption: the caption the program gave,

@@ -29,6 +29,12 @@ bool SyncWithWindowManager(int ms = 20000);
 // The window system's id of a top-level window (an X window id under xcb), 0 when none.
 unsigned long NativeWindowId(HWND hwnd);
 
+// Hands the program, now, the message by which the window system's toolkit asked the
+// window manager to activate hwnd's top-level window, as the X server gives it back to the
+// program as well: late, as it comes for a dialog closed before the window manager had
+// mapped it. Returns once the server has delivered it; false where there is no X server.
+bool DeliverActivationRequestBack(HWND hwnd);
+
 // True while the wait cursor is shown over the program's windows (CWaitCursor,
 // BeginWaitCursor).
 bool WaitCursorShown();
