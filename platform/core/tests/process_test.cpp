@@ -4,6 +4,7 @@
 #include "plat/process.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,9 +32,15 @@ using Record = std::map<std::string, std::string>;
 
 // A zombie keeps its /proc entry with state Z; a reaped child has none.
 bool IsGoneOrRunning(long pid, bool* gone) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  if (!in) { *gone = true; return true; }
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read with plain calls: a process reaped between the open and the read makes the read
+  // fail with ESRCH, which a stream buffer turns into an exception.
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) { *gone = true; return true; }
+  char buf[1024];
+  const ssize_t n = read(fd, buf, sizeof buf);
+  close(fd);
+  if (n <= 0) { *gone = true; return true; }
+  const std::string all(buf, (size_t)n);
   size_t paren = all.rfind(')');
   *gone = false;
   return paren != std::string::npos && paren + 2 < all.size() && all[paren + 2] != 'Z';
