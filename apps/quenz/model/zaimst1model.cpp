@@ -358,17 +358,15 @@ bool BlockFits(const ZaiGroupRec* dst, int a, int b, int d, ZaiMst1Lists::Result
 }  // namespace
 
 ZaiMst1Lists::Result ZaiMst1Lists::CopyBlock(int srcKind, int a, int b, int dstKind, int d) {
-  if (a > b) std::swap(a, b);
-  Result result;
-  if (!BlockFits(lists_[dstKind], a, b, d, &result)) return result;
-  Change c(*this);
-  if (!c.Begin()) return kWriteFailed;
-  result = CopyIn(c, srcKind, a, b, dstKind, d);
-  if (result != kDone) return result;
-  return c.Commit() ? kDone : kWriteFailed;
+  return CopyOrMoveBlock(srcKind, a, b, dstKind, d, false);
 }
 
 ZaiMst1Lists::Result ZaiMst1Lists::MoveBlock(int srcKind, int a, int b, int dstKind, int d) {
+  return CopyOrMoveBlock(srcKind, a, b, dstKind, d, true);
+}
+
+// A move is the copy and the (shifted) source block's delete in one swap.
+ZaiMst1Lists::Result ZaiMst1Lists::CopyOrMoveBlock(int srcKind, int a, int b, int dstKind, int d, bool move) {
   if (a > b) std::swap(a, b);
   Result result;
   if (!BlockFits(lists_[dstKind], a, b, d, &result)) return result;
@@ -376,7 +374,9 @@ ZaiMst1Lists::Result ZaiMst1Lists::MoveBlock(int srcKind, int a, int b, int dstK
   if (!c.Begin()) return kWriteFailed;
   result = CopyIn(c, srcKind, a, b, dstKind, d);
   if (result != kDone) return result;
-  if (srcKind == dstKind) ListShiftMovedSource(d, b - a + 1, &a, &b);
-  if (!DeleteIn(c, srcKind, a, b) || !c.Commit()) return kWriteFailed;
-  return kDone;
+  if (move) {
+    if (srcKind == dstKind) ListShiftMovedSource(d, b - a + 1, &a, &b);
+    if (!DeleteIn(c, srcKind, a, b)) return kWriteFailed;
+  }
+  return c.Commit() ? kDone : kWriteFailed;
 }

@@ -75,6 +75,7 @@ class ZaiMst1Lists {
   bool RemoveFiles(Change& c, int kind, int i);
   bool DeleteIn(Change& c, int kind, int a, int b);
   Result CopyIn(Change& c, int srcKind, int a, int b, int dstKind, int d);
+  Result CopyOrMoveBlock(int srcKind, int a, int b, int dstKind, int d, bool move);
 
   int trade_;
   ZaiGroupRec lists_[kKinds][kMax];
