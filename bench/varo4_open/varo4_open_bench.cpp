@@ -134,7 +134,16 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
         plat::KeepShapedText(false);
         plat::KeepShapedText(true);
       });
-  if (const char* out = std::getenv("OPEN_BENCH_PNG")) plat::SaveDCImagePng(dc, out);
+  if (const char* out = std::getenv("OPEN_BENCH_PNG")) {
+    plat::SaveDCImagePng(dc, out);
+    // The first screen of each layout beside it, to compare the pixels of two builds.
+    for (int layout = 0; layout <= 2; ++layout) {
+      HDC each = plat::CreateImageDC(1920, 1080);
+      BenchSheet(layout).view->PaintAll(each);
+      plat::SaveDCImagePng(each, (std::string(out) + ".layout" + std::to_string(layout) + ".png").c_str());
+      DeleteDC(each);
+    }
+  }
   DeleteDC(dc);
 }
 BENCHMARK(BM_OpenToFirstPaint)->ArgName("unshaped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -398,6 +398,32 @@ QImage Crop(const QImage& img, const QRect& r) {
   return out;
 }
 
+// A plain copy of a block of a colour image to a place of the same size on the device's own
+// colour image, its rows copied straight into the pixels within the device's clip: what the
+// painter puts there for an opaque image drawn unscaled. False, copying nothing, when the
+// painter must do it (scaled devices, other formats, an image copied onto itself).
+bool CopyStraight(PlatDC* dst, const QImage& src, const QRect& s, const QRect& d) {
+  if (src.format() != QImage::Format_RGB32 || !src.rect().contains(s) || s.size() != d.size()) return false;
+  if (!dst->base.isIdentity() || !OwnImageTarget(dst, QColor(Qt::black))) return false;
+  const QImage* di = dst->kind == DevKind::Memory ? dst->bitmapImg.get() : dst->image.get();
+  if (!di || di->format() != QImage::Format_RGB32 || di->constBits() == src.constBits()) return false;
+  const HairlineImage& t = dst->hair;
+  auto copy = [&](const QRect& area) {
+    const QRect r = d & area;
+    if (r.isEmpty()) return;
+    const size_t bytes = (size_t)r.width() * sizeof(uint32_t);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(src.constScanLine(s.top() + y - d.top())) +
+                         (s.left() + r.left() - d.left());
+      std::memcpy(t.bits + y * t.stride + r.left(), from, bytes);
+    }
+  };
+  if (t.rects.empty()) copy(t.bound);
+  else
+    for (const QRect& c : t.rects) copy(c & t.bound);
+  return true;
+}
+
 }  // namespace
 
 static BOOL DoStretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD ropCode,
@@ -421,6 +447,7 @@ static BOOL DoStretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx,
   bool smx, smy;
   QRect s = DevBox(src, sx, sy, sw, sh, &smx, &smy);
   if (s.isEmpty()) return FALSE;
+  if (rop == 0xCC && mx == smx && my == smy && !src->mono && !dst->mono && CopyStraight(dst, *si, s, d)) return TRUE;
   QImage part = Crop(*si, s);
   ConvertForDest(part, src->mono, ResolveColor(src, src->st.bk), dst);
   part = Stretch(part, d.width(), d.height(), dst->st.stretch);

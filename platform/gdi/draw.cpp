@@ -240,7 +240,7 @@ static bool RasterPainter(QPainter* p) {
 // The 32-bit image a device's own painter paints on, set up for direct writes in dc->hair
 // with the device's clip and the colour; false when there is none (windows, printers, other
 // formats).
-static bool OwnImageTarget(PlatDC* dc, const QColor& colour) {
+bool plat::gdi::OwnImageTarget(PlatDC* dc, const QColor& colour) {
   BeginImagePainting(dc);
   QPainter* p = dc->painter;
   if (!p || p != dc->ownPainter.get() || dc->baseHasClip || !RasterPainter(p)) return false;

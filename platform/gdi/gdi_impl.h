@@ -216,6 +216,9 @@ QImage* RopImage(PlatDC* dc, const QRect& area);  // an image to combine raster 
 void ApplyClip(PlatDC* dc, QPainter* p);
 void EndPainting(PlatDC* dc);                  // ends our own painter (before the image changes hands)
 void BeginImagePainting(PlatDC* dc);           // starts our own painter on the device's image
+// The 32-bit image the device's own painter paints on, set up in dc->hair (pixels, clip,
+// colour) for direct writes; false when there is none (windows, printers, other formats).
+bool OwnImageTarget(PlatDC* dc, const QColor& colour);
 QRect DeviceRect(PlatDC* dc);
 
 // Mapping.

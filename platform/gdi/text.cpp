@@ -91,10 +91,20 @@ struct FontDev {
   bool japanese = false;
   bool fixed = false;
   double angle = 0;                 // degrees, counter-clockwise
-  std::string key;                  // the record and scale it was made for
+  uint32_t id = 0;                  // this font's own number, never given to another: the start
+                                    // of the keys its measured and shaped texts are kept under
 };
 
-static FontDev Resolve(PlatDC* dc) {
+// The key of a text measured or shaped in a font: the font's number and the text's bytes.
+static std::string TextKey(const FontDev& f, const char* text, int n) {
+  std::string key(reinterpret_cast<const char*>(&f.id), sizeof f.id);
+  key.append(text, (size_t)n);
+  return key;
+}
+
+// The device font of the device's logical font. The reference stays good until the next
+// call (which may start the table again when it is full).
+static const FontDev& Resolve(PlatDC* dc) {
   EnsureGuiApp();
   const LOGFONTA& lf = dc->st.font;
   double sx = std::fabs(ScaleX(dc->st)), sy = std::fabs(ScaleY(dc->st));
@@ -108,10 +118,18 @@ static FontDev Resolve(PlatDC* dc) {
   key.sx = sx;
   key.sy = sy;
   key.dpi = dc->caps.dpiY;
+  // Text is drawn and measured in one font many times running: the last one is at hand.
+  thread_local Key lastKey{};
+  thread_local const FontDev* last = nullptr;
+  if (last && std::memcmp(&key, &lastKey, sizeof key) == 0) return *last;
   std::string k(reinterpret_cast<const char*>(&key), sizeof key);
   thread_local std::unordered_map<std::string, FontDev> cache;
   auto it = cache.find(k);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) {
+    lastKey = key;
+    last = &it->second;
+    return it->second;
+  }
 
   FontDev f;
   bool vertical = false;
@@ -161,10 +179,13 @@ static FontDev Resolve(PlatDC* dc) {
     if (f.squeeze <= 0) f.squeeze = 1.0;
   }
   f.angle = lf.lfEscapement / 10.0;
-  f.key = k;
+  static std::atomic<uint32_t> fonts{0};
+  f.id = ++fonts;
   if (cache.size() > 2000) cache.clear();
-  cache[k] = f;
-  return f;
+  const FontDev& made = cache[k] = std::move(f);
+  lastKey = key;
+  last = &made;
+  return made;
 }
 
 QString ToQString(const char* sjis, int count, bool japaneseFace) {
@@ -231,8 +252,7 @@ double DevWidth(PlatDC* dc, const FontDev& f, const char* text, int n) {
   if (!f.vertical) {
     // Fitting measures the same texts again and again: remember their advances.
     thread_local std::unordered_map<std::string, double> widths;
-    std::string key = f.key;
-    key.append(text, (size_t)n);
+    std::string key = TextKey(f, text, n);
     auto it = widths.find(key);
     double adv;
     int chars;
@@ -285,8 +305,7 @@ const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
     shaped.clear();
     forgotten = forgetShaped.load();
   }
-  std::string key = f.key;
-  key.append(text, (size_t)n);
+  std::string key = TextKey(f, text, n);
   auto it = shaped.find(key);
   if (it != shaped.end()) return it->second;
   ++shapings;
@@ -408,7 +427,7 @@ BOOL TextOut(HDC h, int x, int y, const char* text, int count) {
   if (!dc) return FALSE;
   int n = Len(text, count);
   Log(dc, "TextOut", {x, y}, std::string(text ? text : "", (size_t)n));
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   bool updateCp = dc->st.align & TA_UPDATECP;
   if (updateCp) { x = dc->st.cur.x; y = dc->st.cur.y; }
   double w = DevWidth(dc, f, text, n);
@@ -431,7 +450,7 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* rect, const char*
   std::vector<long> a{x, y, (long)options};
   if (rect) { a.push_back(rect->left); a.push_back(rect->top); a.push_back(rect->right); a.push_back(rect->bottom); }
   LogV(dc, "ExtTextOut", a, std::string(text ? text : "", (size_t)n));
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   QPainter* p = Target(dc, false);
   if (!p) return TRUE;
   if (rect && (options & ETO_OPAQUE)) {
@@ -517,7 +536,7 @@ int DrawText(HDC h, const char* text, int count, RECT* rect, UINT fmt) {
   int n = Len(text, count);
   std::string all(text ? text : "", (size_t)n);
   Log(dc, "DrawText", {rect->left, rect->top, rect->right, rect->bottom, (long)fmt}, all);
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   QRect dr = ToDevRect(dc->st, rect->left, rect->top, rect->right, rect->bottom);
   double W = dr.width();
   int lineH = f.cell;
@@ -691,8 +710,7 @@ LONG TabbedTextOut(HDC h, int x, int y, const char* text, int count, int tabs, c
   PlatDC* dc = AsDc(h);
   if (!dc) return 0;
   int n = Len(text, count);
-  FontDev f = Resolve(dc);
-  int avg = ToLogX(dc, f.em / 2.0) * 8;
+  const int avg = ToLogX(dc, Resolve(dc).em / 2.0) * 8;
   int cx = x;
   int start = 0;
   int tabIndex = 0;
@@ -724,7 +742,7 @@ BOOL GetTextExtentPoint32(HDC h, const char* text, int count, SIZE* size) {
   PlatDC* dc = AsDc(h);
   if (!dc || !size) return FALSE;
   int n = Len(text, count);
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   size->cx = ToLogX(dc, DevWidth(dc, f, text, n));
   size->cy = ToLogY(dc, f.cell);
   return TRUE;
@@ -734,7 +752,7 @@ BOOL GetTextExtentExPoint(HDC h, const char* text, int count, int maxExtent, int
   PlatDC* dc = AsDc(h);
   if (!dc) return FALSE;
   int n = Len(text, count);
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   int fitBytes = 0;
   for (int i = 0; i < n;) {
     int b = CharBytes(text, i, n);
@@ -751,7 +769,7 @@ BOOL GetTextExtentExPoint(HDC h, const char* text, int count, int maxExtent, int
 BOOL GetTextMetrics(HDC h, TEXTMETRICA* tm) {
   PlatDC* dc = AsDc(h);
   if (!dc || !tm) return FALSE;
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   std::memset(tm, 0, sizeof *tm);
   int asc = (int)std::lround(f.ascent);
   tm->tmHeight = ToLogY(dc, f.cell);
@@ -801,7 +819,7 @@ static std::string CodeBytes(UINT c) {
 BOOL GetCharWidth32(HDC h, UINT first, UINT last, int* widths) {
   PlatDC* dc = AsDc(h);
   if (!dc || !widths || last < first) return FALSE;
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   for (UINT c = first; c <= last; ++c) {
     std::string s = CodeBytes(c);
     widths[c - first] = ToLogX(dc, DevWidth(dc, f, s.data(), (int)s.size()));
@@ -822,7 +840,7 @@ DWORD GetTabbedTextExtent(HDC h, const char* text, int count, int tabs, const in
   PlatDC* dc = AsDc(h);
   if (!dc) return 0;
   int n = Len(text, count);
-  FontDev f = Resolve(dc);
+  const FontDev& f = Resolve(dc);
   int avg = std::max(1, ToLogX(dc, f.em / 2.0) * 8);
   int cx = 0, start = 0, tabIndex = 0;
   for (int i = 0; i <= n; ++i) {

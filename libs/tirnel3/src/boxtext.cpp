@@ -264,8 +264,13 @@ int DrawText2(CDC* cdc, const char* text, RECT* box, int flags, int percent, int
     result = 1;
   } else if (kind == 0) {
     LONG W = box->right - box->left;
-    if (WidthAt(dc, *font, buf, font->lfHeight) <= W) {
-      DrawAsIs(dc, buf, box, fl, colour, *font);
+    // The text is measured once in its own font, which then draws it when it fits.
+    FontIn f(dc, *font);
+    const SIZE whole = Extent(dc, buf);
+    if (whole.cx <= W) {
+      SetTextColor(dc, colour);
+      DrawText(dc, buf, -1, box, fl | DT_SINGLELINE | DT_NOPREFIX);
+      g_lastExtent = whole;
     } else {
       int height = font->lfHeight;
       std::string first, second;

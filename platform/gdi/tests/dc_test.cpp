@@ -229,6 +229,46 @@ TEST(Dc, BlitRasterOpsAndMonochrome) {
   DeleteDC(dc);
 }
 
+// Plain copies of a colour bitmap: every pixel from its source, only within the clip, white
+// where the source rectangle runs past the bitmap.
+TEST(Dc, PlainCopiesKeepToClipAndSource) {
+  HDC dc = plat::CreateImageDC(40, 40);
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bm = CreateCompatibleBitmap(dc, 8, 8);
+  HGDIOBJ old = SelectObject(mem, bm);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(mem, x, y, RGB(x * 30, y * 30, 7));
+  auto src = [](int x, int y) { return (QRgb)((x * 30) << 16 | (y * 30) << 8 | 7); };
+  PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+  // A clip of two rectangles: columns 0-3 of the copy's rows 0-1, and its rows 4-7.
+  HRGN a = CreateRectRgn(10, 10, 14, 12), b = CreateRectRgn(0, 14, 40, 18);
+  CombineRgn(a, a, b, RGN_OR);
+  SelectClipRgn(dc, a);
+  BitBlt(dc, 10, 10, 8, 8, mem, 0, 0, SRCCOPY);
+  SelectClipRgn(dc, nullptr);
+  // Past the bitmap's right edge: white.
+  BitBlt(dc, 20, 0, 8, 8, mem, 4, 0, SRCCOPY);
+  struct Case {
+    int x, y;
+    QRgb want;
+  } cases[] = {
+      {10, 10, src(0, 0)}, {13, 11, src(3, 1)}, {14, 11, 0xFFFFFF}, {10, 12, 0xFFFFFF}, {17, 12, 0xFFFFFF},
+      {10, 14, src(0, 4)}, {17, 17, src(7, 7)}, {18, 17, 0xFFFFFF}, {9, 14, 0xFFFFFF},
+      {20, 0, src(4, 0)},  {23, 7, src(7, 7)}, {24, 0, 0xFFFFFF},  {27, 7, 0xFFFFFF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Px(dc, c.x, c.y), c.want) << c.x << "," << c.y;
+  // A block copied onto itself, overlapping: the source as it was before the copy.
+  BitBlt(dc, 11, 14, 7, 4, dc, 10, 14, SRCCOPY);
+  EXPECT_EQ(Px(dc, 11, 14), src(0, 4));
+  EXPECT_EQ(Px(dc, 17, 17), src(6, 7));
+  DeleteObject(a);
+  DeleteObject(b);
+  SelectObject(mem, old);
+  DeleteObject(bm);
+  DeleteDC(mem);
+  DeleteDC(dc);
+}
+
 TEST(Dc, StretchModesWhenShrinking) {
   HDC src = plat::CreateImageDC(40, 40);
   // A one-pixel black line every tenth column.
