@@ -52,6 +52,15 @@ void DrawBoxText(HDC dc, const char* face, const RECT& ref, const char* text, in
   DrawText2(dc, text, &box, (int)align, 100, 0, colour, &lf, 0, 1);
 }
 
+void DrawBoxNumber(HDC dc, const char* face, const RECT& ref, const char* text, int x, int y, int w, int h,
+                   int sizeFactor, COLORREF colour, UINT align) {
+  RECT box = ThousandthBox(ref, x, y, w, h);
+  const int height = (box.bottom - box.top) * sizeFactor / 10;
+  LOGFONT lf;
+  MakeLogFont(&lf, face, height, height / 3, 400, 0, 0, 0);
+  DrawNumberFit(dc, text, &box, align, colour, &lf);
+}
+
 void DrawBoxBitmap(HDC dc, const RECT& ref, const char* file, int x, int y, int w, int h) {
   (void)w;
   DrawVaro3Bitmap(dc, ThousandthSquare(ref, x, y, h), file, SRCCOPY);
