@@ -113,25 +113,36 @@ TEST_F(ZaiFdDialogs, RestorePutsTheChosenOnTopAndTheEditorReadsThemBack) {
   GetZaiMst1(g.data(), 2, 0);
   ASSERT_EQ(SaveZaiGroupsToFd("A:\\", g.data(), {0, 1, 2}, 2, 0), 0);
   OpenZai();
-  std::string shown;
+  V shown;                               // the drive field before and after each choice
+  std::string chosen;
   driver_->On(165, [&](CDialog& d) {
+    auto field = [&] {
+      CString t;
+      d.GetDlgItemText(1029, t);
+      shown.push_back(t.c_str());
+    };
+    field();
     CString t;
-    d.GetDlgItemText(1029, t);
-    shown = t.c_str();
+    if (List(d, 196)->GetCurSel() >= 0) List(d, 196)->GetText(List(d, 196)->GetCurSel(), t);
+    chosen = t.c_str();
     ASSERT_EQ(List(d, 251)->GetCount(), 3);
     Press(d, IDOK);                       // nothing selected
     List(d, 251)->SetSel(0, TRUE);
     List(d, 251)->SetSel(2, TRUE);
     PickDrive(d, 196, "[-c-]");           // no files there: the list stays
+    field();
     EXPECT_EQ(List(d, 251)->GetCount(), 3);
     Press(d, IDOK);                       // but OK looks on C:
     PickDrive(d, 196, "[-a-]");
+    field();
     List(d, 251)->SetSel(0, TRUE);
     List(d, 251)->SetSel(2, TRUE);
     Press(d, IDOK);
   });
   Cmd(40082);
-  EXPECT_EQ(shown, "[-A-]");
+  // The setting's drive is spelt as the drive list spells it and is chosen there.
+  EXPECT_EQ(shown, (V{"[-a-]", "[-c-]", "[-a-]"}));
+  EXPECT_EQ(chosen, "[-a-]");
   EXPECT_EQ(Texts(), (V{"復元元材料種類が指定されていません。", "復元用材料マスタがありません。",
                         "復元材料マスタがありません。"}));
   EXPECT_EQ(FileGroups(1), (V{"外1", "外3", "電線", "配管", "照明"}));

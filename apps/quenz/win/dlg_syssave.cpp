@@ -22,15 +22,19 @@ int CheckedSysRadio(CWnd& dlg) {
   return 0;
 }
 
+std::string FdDriveEntry() {
+  char fd[64] = {};
+  GetFDIni(fd);
+  const char letter = fd[0] ? fd[0] : 'A';
+  return crt_format("[-%c-]", letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+}
+
 void InitSysDriveBox(CWnd& dlg) {
   if (auto* box = dynamic_cast<CComboBox*>(dlg.GetDlgItem(IDC_SYS_DRIVE))) {
     box->Dir(DDL_DRIVES | DDL_EXCLUSIVE, "*.*");
-    char fd[64] = {};
-    GetFDIni(fd);
     // The setting's drive in the spelling of the box's own list ("[-a-]"), chosen there
     // when the list has it: the text reads the same before and after a choice.
-    const char letter = fd[0] ? fd[0] : 'A';
-    const std::string entry = crt_format("[-%c-]", letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+    const std::string entry = FdDriveEntry();
     const int at = box->FindStringExact(-1, entry.c_str());
     if (at >= 0) box->SetCurSel(at);
     else box->SetWindowText(entry.c_str());

@@ -45,6 +45,8 @@ class CYearSelDlg : public CDialog {
 
 // The checked one of the 24 radio buttons of 128 and 1021 (0 when none).
 int CheckedSysRadio(CWnd& dlg);
+// The FD setting's drive as the drive lists spell it ("[-a-]").
+std::string FdDriveEntry();
 // Fills the drive box and sets its text from the FD setting.
 void InitSysDriveBox(CWnd& dlg);
 // A choice in the drive box becomes the box's text.

@@ -1,8 +1,10 @@
 #include "dlg_zaifd.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "auxids.h"
+#include "dlg_syssave.h"
 #include "plat/controls.h"
 #include "plat/crt.h"
 #include "plat/app.h"
@@ -125,11 +127,13 @@ BOOL CZaiFdRestoreDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   char spec[MAX_PATH] = "\\*.*";
   DlgDirList(spec, kDriveList, 0, DDL_DRIVES);
-  char fd[64] = {};
-  GetFDIni(fd);
-  const char letter = fd[0] ? fd[0] : 'A';
-  SetDlgItemText(kDriveEdit, crt_format("[-%c-]", letter).c_str());
-  m_root = crt_format("%c:\\", letter);
+  // The setting's drive as the list spells it, chosen there: the field reads the same
+  // before and after a choice in the list.
+  const std::string entry = FdDriveEntry();
+  CListBox* drives = ListOf(this, kDriveList);
+  drives->SetCurSel(drives->FindStringExact(-1, entry.c_str()));
+  SetDlgItemText(kDriveEdit, entry.c_str());
+  m_root = crt_format("%c:\\", std::toupper((unsigned char)entry[2]));
   ListFd();
   return TRUE;
 }

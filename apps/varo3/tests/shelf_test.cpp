@@ -15,6 +15,7 @@
 #include "hintwnd.h"
 #include "mainfrm.h"
 #include "mitupreview.h"
+#include "mituentry.h"
 #include "plat/dc.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
@@ -111,6 +112,33 @@ TEST(Varo3Geometry, GrabHintAndPreviewRows) {
   EXPECT_EQ(HitRow(600, 101), 1);
   EXPECT_EQ(HitRow(600, 0), -1);
   EXPECT_EQ(HitRow(600, 599), 5);
+}
+
+// The entry's creation date is drawn whole on one line inside its cell, never split into
+// two half-height lines ("2026/12/1" over "5"), on wide entry panes and squarer ones.
+TEST(Varo3Geometry, EntryDatesAreDrawnWholeOnOneLine) {
+  cabinet::HikRecord rec{};
+  rec.flag = 1;
+  cabinet::PutText(rec.mituNo, "M-1");
+  cabinet::PutText(rec.date, "2026/12/15");
+  rec.kingaku = 1234;   // amounts that are no piece of the date
+  rec.roumu1 = 5678;
+  rec.roumu2 = 9999;
+  for (const SIZE size : {SIZE{420, 150}, SIZE{250, 110}, SIZE{200, 200}, SIZE{120, 140}}) {
+    SCOPED_TRACE(size.cx);
+    HDC dc = plat::CreateRecordingDC((int)size.cx, (int)size.cy);
+    DrawMituEntry(dc, RECT{0, 0, size.cx, size.cy}, rec, MituEntryMarks{});
+    std::vector<std::string> dates;
+    for (const plat::GdiCall& c : plat::RecordedCalls(dc, "DrawText")) {
+      // The date or a piece of it (the labels' "1" and "2" are no date).
+      if (std::string("2026/12/15").find(c.text) == std::string::npos || c.text.find_first_of("/0") == std::string::npos)
+        continue;
+      dates.push_back(c.text);
+      EXPECT_LE(plat::RecordedTextWidth(dc, c), c.args[2] - c.args[0]) << c.ToString();
+    }
+    EXPECT_EQ(dates, (std::vector<std::string>{"2026/12/15"}));
+    DeleteDC(dc);
+  }
 }
 
 TEST(Varo3Geometry, HintPaintsShadowLabelAndFont) {

@@ -43,13 +43,29 @@ int DrawVaro3Bitmap(HDC dc, const RECT& box, const char* file, DWORD rop) {
   return DrawBitmapFile(dc, &box, Varo3BitmapPath(file).c_str(), rop);
 }
 
+namespace {
+// The box of a text cell and its font: the box's height scaled by the size factor, the
+// characters a third as wide as high.
+RECT BoxAndFont(const char* face, const RECT& ref, int x, int y, int w, int h, int sizeFactor, LOGFONT* lf) {
+  const RECT box = ThousandthBox(ref, x, y, w, h);
+  const int height = (box.bottom - box.top) * sizeFactor / 10;
+  MakeLogFont(lf, face, height, height / 3, 400, 0, 0, 0);
+  return box;
+}
+}  // namespace
+
 void DrawBoxText(HDC dc, const char* face, const RECT& ref, const char* text, int x, int y, int w, int h,
                  int sizeFactor, COLORREF colour, UINT align) {
-  RECT box = ThousandthBox(ref, x, y, w, h);
-  const int height = (box.bottom - box.top) * sizeFactor / 10;
   LOGFONT lf;
-  MakeLogFont(&lf, face, height, height / 3, 400, 0, 0, 0);
+  RECT box = BoxAndFont(face, ref, x, y, w, h, sizeFactor, &lf);
   DrawText2(dc, text, &box, (int)align, 100, 0, colour, &lf, 0, 1);
+}
+
+void DrawBoxNumber(HDC dc, const char* face, const RECT& ref, const char* text, int x, int y, int w, int h,
+                   int sizeFactor, COLORREF colour, UINT align) {
+  LOGFONT lf;
+  RECT box = BoxAndFont(face, ref, x, y, w, h, sizeFactor, &lf);
+  DrawNumberFit(dc, text, &box, align, colour, &lf);
 }
 
 void DrawBoxBitmap(HDC dc, const RECT& ref, const char* file, int x, int y, int w, int h) {

@@ -17,6 +17,10 @@ std::string Varo3BitmapPath(const char* file);
 
 void DrawBoxText(HDC dc, const char* face, const RECT& ref, const char* text, int x, int y, int w, int h,
                  int sizeFactor, COLORREF colour, UINT align);
+// A date or number of DrawBoxText's box and size, always on one line: smaller when it
+// does not fit the box's width, never split into two lines.
+void DrawBoxNumber(HDC dc, const char* face, const RECT& ref, const char* text, int x, int y, int w, int h,
+                   int sizeFactor, COLORREF colour, UINT align);
 void DrawBoxBitmap(HDC dc, const RECT& ref, const char* file, int x, int y, int w, int h);
 void DrawBoxBitmap(CWnd* wnd, const RECT& ref, const char* file, int x, int y, int w, int h);
 void DrawShelfFrame(HDC dc, const RECT& r, int t, int g);

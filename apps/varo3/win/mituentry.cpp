@@ -44,7 +44,11 @@ void DrawMituEntry(HDC dc, const RECT& r, const cabinet::HikRecord& rec, const M
   text(Field(rec.cust.name, sizeof rec.cust.name), 50, 220, 1000, 190, 10, 0);
   text(Field(rec.kouji, sizeof rec.kouji), 50, 410, 1000, 190, 10, 0);
   text(Field(rec.kenmei, sizeof rec.kenmei), 50, 600, 1000, 190, 10, 0);
-  text(Field(rec.date, sizeof rec.date), 50, 790, 180, 180, 10, 0);
+  // The dates stay on one line, smaller when the cell is narrow, never split in two.
+  auto number = [&](const std::string& t, int x, int y, int w, int h, int size, UINT align) {
+    DrawBoxNumber(dc, face, r, t.c_str(), x, y, w, h, size, colour, align);
+  };
+  number(Field(rec.date, sizeof rec.date), 50, 790, 180, 180, 10, 0);
   if (Varo3Program().cad == 1 && GetInitZumensuIni() == 1 && marks.drawingCount != 0) {
     DrawBoxBitmap(dc, r, "cad.bmp", 248, 790, 0, 180);
     text(std::to_string(marks.drawingCount), 318, 790, 90, 180, 10, 0);
@@ -59,7 +63,7 @@ void DrawMituEntry(HDC dc, const RECT& r, const cabinet::HikRecord& rec, const M
     if (rec.payYear > 0) {
       char date[32];
       std::snprintf(date, sizeof date, "%4d%s%2d%s%2d", rec.payYear, "/", rec.payMonth, "/", rec.payDay);
-      text(date, 813, 790, 153, 180, 9, 2);
+      number(date, 813, 790, 153, 180, 9, 2);
     }
   }
 }
