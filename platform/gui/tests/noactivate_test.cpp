@@ -415,6 +415,81 @@ TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackL
   frame.DestroyWindow();
 }
 
+// A dialog that warns with a box on its OK and closes right after the box is answered, as
+// the postal look-up does with a town name too long. The box is answered with an Escape
+// typed through the X server the moment the window manager has made it active.
+class WarnsThenCloses : public CDialog {
+ public:
+  WarnsThenCloses(CWnd* owner, plat::test::XdoTool& xdo) : CDialog(IDD_FORM, owner), xdo_(xdo) {}
+  bool escaped = false;
+  unsigned long lastId = 0;
+  BOOL OnInitDialog() override {
+    SetTimer(1, 0);
+    return CDialog::OnInitDialog();
+  }
+  void OnTimer(uintptr_t id) override {
+    if (id == 1) {
+      KillTimer(1);
+      SetTimer(2, 10);
+      ::MessageBox(m_hWnd, "too long", "check", MB_OK);
+      KillTimer(2);
+      lastId = plat::test::NativeWindowId(m_hWnd);
+      EndDialog(IDOK);
+      return;
+    }
+    const unsigned long active = ActiveNativeWindow();
+    if (escaped || !active || active == plat::test::NativeWindowId(m_hWnd) ||
+        active == plat::test::NativeWindowId(GetParent()->m_hWnd))
+      return;
+    escaped = true;
+    xdo_.Key("Escape");
+  }
+
+ private:
+  plat::test::XdoTool& xdo_;
+};
+
+// After such a box and its dialog are gone, the window manager's active window is the
+// frame under them and the keys the user types reach the frame's editor.
+TEST_F(NoActivate, KeysReachTheEditorAfterABoxAnsweredJustBeforeItsDialogCloses) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  CWnd frame;
+  CEdit edit;
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+  const unsigned long frameId = plat::test::NativeWindowId(frame.m_hWnd);
+  const char* keys[] = {"1", "2", "3"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    ::SetWindowText(edit.m_hWnd, "");
+    ::SetForegroundWindow(frame.m_hWnd);
+    ::SetFocus(edit.m_hWnd);
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd && ActiveNativeWindow() == frameId;
+    }, 20000)) << "the frame never became active";
+    WarnsThenCloses dlg(&frame, xdo);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    const unsigned long dlgId = dlg.lastId;
+    ASSERT_TRUE(dlg.escaped) << "the box was never made active";
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ActiveNativeWindow() == frameId;
+    }, 20000)) << "the window manager's active window: 0x" << std::hex << ActiveNativeWindow() << ", the frame: 0x"
+               << frameId << ", the dialog: 0x" << dlgId;
+    ASSERT_TRUE(xdo.Type(key));
+    EXPECT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      char text[16] = {};
+      ::GetWindowText(edit.m_hWnd, text, sizeof text);
+      return std::strcmp(text, key) == 0;
+    }, 20000)) << "the key never reached the editor";
+  }
+  frame.DestroyWindow();
+}
+
 // What the window manager shows as a frame's caption: the caption the program gave,
 // also when that is empty (never the program's file name in its place).
 std::string ShownCaption(HWND h) {
