@@ -121,10 +121,13 @@ bool WindowManagersActiveWindowIsGone() {
     std::memcpy(&active, xcb_get_property_value(p), 4);
   free(p);
   if (active == XCB_WINDOW_NONE) return false;   // none: the user left every window
+  // A destroyed window answers with an error, taken here so that the toolkit never logs it.
+  xcb_generic_error_t* error = nullptr;
   xcb_get_window_attributes_reply_t* a =
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, active), nullptr);
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, active), &error);
   const bool gone = !a || a->map_state != XCB_MAP_STATE_VIEWABLE;
   free(a);
+  free(error);
   return gone;
 }
 
