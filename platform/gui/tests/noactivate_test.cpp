@@ -197,6 +197,30 @@ unsigned long ActiveNativeWindow() {
   return id;
 }
 
+// The frame made active with an empty editor holding the keyboard, for the program and for
+// the window manager alike.
+bool ReadyToType(CWnd& frame, CEdit& edit) {
+  ::SetWindowText(edit.m_hWnd, "");
+  ::SetForegroundWindow(frame.m_hWnd);
+  ::SetFocus(edit.m_hWnd);
+  return plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd &&
+           ActiveNativeWindow() == plat::test::NativeWindowId(frame.m_hWnd);
+  }, 20000);
+}
+
+// A key typed through the X server, as the user types it, ends up in the editor.
+bool TypedKeyReaches(plat::test::XdoTool& xdo, CEdit& edit, const char* key) {
+  if (!xdo.Type(key)) return false;
+  return plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    char text[16] = {};
+    ::GetWindowText(edit.m_hWnd, text, sizeof text);
+    return std::strcmp(text, key) == 0;
+  }, 20000);
+}
+
 // A modal dialog answered at once, but only after the window manager has focused it: the
 // focus reaches the program when the dialog is closed already.
 class ClosedLate : public CDialog {
@@ -373,14 +397,7 @@ TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackL
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ::SetWindowText(edit.m_hWnd, "");
-    ::SetForegroundWindow(frame.m_hWnd);
-    ::SetFocus(edit.m_hWnd);
-    ASSERT_TRUE(plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd &&
-             ActiveNativeWindow() == plat::test::NativeWindowId(frame.m_hWnd);
-    }, 20000)) << "the frame never became active";
+    ASSERT_TRUE(ReadyToType(frame, edit)) << "the frame never became active";
 
     Palette dlg;
     ASSERT_TRUE(dlg.Create(IDD_PALETTE, &frame));
@@ -403,13 +420,7 @@ TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackL
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
     ASSERT_EQ(ActiveNativeWindow(), plat::test::NativeWindowId(frame.m_hWnd)) << "the server's keyboard left the frame";
 
-    ASSERT_TRUE(xdo.Type(c.key));
-    EXPECT_TRUE(plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      char text[16] = {};
-      ::GetWindowText(edit.m_hWnd, text, sizeof text);
-      return std::strcmp(text, c.key) == 0;
-    }, 20000)) << "the key never reached the editor";
+    EXPECT_TRUE(TypedKeyReaches(xdo, edit, c.key)) << "the key never reached the editor";
     dlg.DestroyWindow();
   }
   frame.DestroyWindow();
@@ -462,13 +473,7 @@ TEST_F(NoActivate, KeysReachTheEditorAfterABoxAnsweredJustBeforeItsDialogCloses)
   const char* keys[] = {"1", "2", "3"};
   for (const char* key : keys) {
     SCOPED_TRACE(key);
-    ::SetWindowText(edit.m_hWnd, "");
-    ::SetForegroundWindow(frame.m_hWnd);
-    ::SetFocus(edit.m_hWnd);
-    ASSERT_TRUE(plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd && ActiveNativeWindow() == frameId;
-    }, 20000)) << "the frame never became active";
+    ASSERT_TRUE(ReadyToType(frame, edit)) << "the frame never became active";
     WarnsThenCloses dlg(&frame, xdo);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     const unsigned long dlgId = dlg.lastId;
@@ -479,13 +484,7 @@ TEST_F(NoActivate, KeysReachTheEditorAfterABoxAnsweredJustBeforeItsDialogCloses)
       return ActiveNativeWindow() == frameId;
     }, 20000)) << "the window manager's active window: 0x" << std::hex << ActiveNativeWindow() << ", the frame: 0x"
                << frameId << ", the dialog: 0x" << dlgId;
-    ASSERT_TRUE(xdo.Type(key));
-    EXPECT_TRUE(plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      char text[16] = {};
-      ::GetWindowText(edit.m_hWnd, text, sizeof text);
-      return std::strcmp(text, key) == 0;
-    }, 20000)) << "the key never reached the editor";
+    EXPECT_TRUE(TypedKeyReaches(xdo, edit, key)) << "the key never reached the editor";
   }
   frame.DestroyWindow();
 }
