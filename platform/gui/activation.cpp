@@ -88,6 +88,11 @@ class LateActivationFilter : public QAbstractNativeEventFilter {
   xcb_atom_t activeWindow_;
 };
 
+xcb_atom_t& ActiveWindowAtom() {
+  static xcb_atom_t atom = XCB_ATOM_NONE;
+  return atom;
+}
+
 void DropLateActivations() {
   xcb_connection_t* c = XConnection();
   if (!c) return;
@@ -95,9 +100,35 @@ void DropLateActivations() {
   xcb_intern_atom_reply_t* r =
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
   if (!r) return;
-  const xcb_atom_t atom = r->atom;
+  ActiveWindowAtom() = r->atom;
   free(r);
-  qApp->installNativeEventFilter(new LateActivationFilter(atom));
+  qApp->installNativeEventFilter(new LateActivationFilter(ActiveWindowAtom()));
+}
+
+// Whether the window the window manager names as the active one is gone from the screen:
+// destroyed or unmapped. When the window it focused goes away, the window manager passes
+// the focus on by itself; but when that window's owner goes in the same moment (a dialog
+// closed right after its message box was answered), the window manager may try the owner,
+// already unmapped, and then no window has the keyboard and no focus event will ever come.
+bool WindowManagersActiveWindowIsGone() {
+  xcb_connection_t* c = XConnection();
+  if (!c || ActiveWindowAtom() == XCB_ATOM_NONE) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_get_property_reply_t* p =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, root, ActiveWindowAtom(), XCB_ATOM_WINDOW, 0, 1), nullptr);
+  xcb_window_t active = XCB_WINDOW_NONE;
+  if (p && p->type == XCB_ATOM_WINDOW && p->format == 32 && xcb_get_property_value_length(p) == 4)
+    std::memcpy(&active, xcb_get_property_value(p), 4);
+  free(p);
+  if (active == XCB_WINDOW_NONE) return false;   // none: the user left every window
+  // A destroyed window answers with an error, taken here so that the toolkit never logs it.
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, active), &error);
+  const bool gone = !a || a->map_state != XCB_MAP_STATE_VIEWABLE;
+  free(a);
+  free(error);
+  return gone;
 }
 
 // When the X server has the keyboard in w's window already, the toolkit learns it from a
@@ -131,6 +162,7 @@ void TellToolkitKeyboardIsIn(QWidget* w) {
 }
 #else
 void DropLateActivations() {}
+bool WindowManagersActiveWindowIsGone() { return false; }
 void TellToolkitKeyboardIsIn(QWidget*) {}
 #endif
 
@@ -159,7 +191,14 @@ void LeaveActivation(QWidget* hidden) {
   if (!hidden || !hidden->isWindow() || hidden->isVisible()) return;
   const bool holds = QApplication::activeWindow() == hidden ||
                      (hidden->windowHandle() && QGuiApplication::focusWindow() == hidden->windowHandle());
-  if (holds) HandOver(hidden);
+  if (holds) {
+    HandOver(hidden);
+    return;
+  }
+  // The program's active window may have gone just before (a message box), so that the
+  // toolkit names none; when the window manager names one gone too, nobody has the keyboard.
+  QWidget* active = QApplication::activeWindow();
+  if ((!active || !active->isVisible()) && WindowManagersActiveWindowIsGone()) HandOver(hidden);
 }
 
 }  // namespace plat::gui

@@ -197,6 +197,30 @@ unsigned long ActiveNativeWindow() {
   return id;
 }
 
+// The frame made active with an empty editor holding the keyboard, for the program and for
+// the window manager alike.
+bool ReadyToType(CWnd& frame, CEdit& edit) {
+  ::SetWindowText(edit.m_hWnd, "");
+  ::SetForegroundWindow(frame.m_hWnd);
+  ::SetFocus(edit.m_hWnd);
+  return plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd &&
+           ActiveNativeWindow() == plat::test::NativeWindowId(frame.m_hWnd);
+  }, 20000);
+}
+
+// A key typed through the X server, as the user types it, ends up in the editor.
+bool TypedKeyReaches(plat::test::XdoTool& xdo, CEdit& edit, const char* key) {
+  if (!xdo.Type(key)) return false;
+  return plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    char text[16] = {};
+    ::GetWindowText(edit.m_hWnd, text, sizeof text);
+    return std::strcmp(text, key) == 0;
+  }, 20000);
+}
+
 // A modal dialog answered at once, but only after the window manager has focused it: the
 // focus reaches the program when the dialog is closed already.
 class ClosedLate : public CDialog {
@@ -373,14 +397,7 @@ TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackL
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ::SetWindowText(edit.m_hWnd, "");
-    ::SetForegroundWindow(frame.m_hWnd);
-    ::SetFocus(edit.m_hWnd);
-    ASSERT_TRUE(plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return ::GetActiveWindow() == frame.m_hWnd && ::GetFocus() == edit.m_hWnd &&
-             ActiveNativeWindow() == plat::test::NativeWindowId(frame.m_hWnd);
-    }, 20000)) << "the frame never became active";
+    ASSERT_TRUE(ReadyToType(frame, edit)) << "the frame never became active";
 
     Palette dlg;
     ASSERT_TRUE(dlg.Create(IDD_PALETTE, &frame));
@@ -403,14 +420,71 @@ TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackL
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
     ASSERT_EQ(ActiveNativeWindow(), plat::test::NativeWindowId(frame.m_hWnd)) << "the server's keyboard left the frame";
 
-    ASSERT_TRUE(xdo.Type(c.key));
+    EXPECT_TRUE(TypedKeyReaches(xdo, edit, c.key)) << "the key never reached the editor";
+    dlg.DestroyWindow();
+  }
+  frame.DestroyWindow();
+}
+
+// A dialog that warns with a box on its OK and closes right after the box is answered, as
+// the postal look-up does with a town name too long. The box is answered with an Escape
+// typed through the X server the moment the window manager has made it active.
+class WarnsThenCloses : public CDialog {
+ public:
+  WarnsThenCloses(CWnd* owner, plat::test::XdoTool& xdo) : CDialog(IDD_FORM, owner), xdo_(xdo) {}
+  bool escaped = false;
+  unsigned long lastId = 0;
+  BOOL OnInitDialog() override {
+    SetTimer(1, 0);
+    return CDialog::OnInitDialog();
+  }
+  void OnTimer(uintptr_t id) override {
+    if (id == 1) {
+      KillTimer(1);
+      SetTimer(2, 10);
+      ::MessageBox(m_hWnd, "too long", "check", MB_OK);
+      KillTimer(2);
+      lastId = plat::test::NativeWindowId(m_hWnd);
+      EndDialog(IDOK);
+      return;
+    }
+    const unsigned long active = ActiveNativeWindow();
+    if (escaped || !active || active == plat::test::NativeWindowId(m_hWnd) ||
+        active == plat::test::NativeWindowId(GetParent()->m_hWnd))
+      return;
+    escaped = true;
+    xdo_.Key("Escape");
+  }
+
+ private:
+  plat::test::XdoTool& xdo_;
+};
+
+// After such a box and its dialog are gone, the window manager's active window is the
+// frame under them and the keys the user types reach the frame's editor.
+TEST_F(NoActivate, KeysReachTheEditorAfterABoxAnsweredJustBeforeItsDialogCloses) {
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  CWnd frame;
+  CEdit edit;
+  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+  const unsigned long frameId = plat::test::NativeWindowId(frame.m_hWnd);
+  const char* keys[] = {"1", "2", "3"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(ReadyToType(frame, edit)) << "the frame never became active";
+    WarnsThenCloses dlg(&frame, xdo);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    const unsigned long dlgId = dlg.lastId;
+    ASSERT_TRUE(dlg.escaped) << "the box was never made active";
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
     EXPECT_TRUE(plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
-      char text[16] = {};
-      ::GetWindowText(edit.m_hWnd, text, sizeof text);
-      return std::strcmp(text, c.key) == 0;
-    }, 20000)) << "the key never reached the editor";
-    dlg.DestroyWindow();
+      return ActiveNativeWindow() == frameId;
+    }, 20000)) << "the window manager's active window: 0x" << std::hex << ActiveNativeWindow() << ", the frame: 0x"
+               << frameId << ", the dialog: 0x" << dlgId;
+    EXPECT_TRUE(TypedKeyReaches(xdo, edit, key)) << "the key never reached the editor";
   }
   frame.DestroyWindow();
 }
