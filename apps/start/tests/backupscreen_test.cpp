@@ -4,7 +4,12 @@
 // the screen during the work goes to the run's output folder.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "plat/crt.h"
@@ -64,6 +69,39 @@ class ShownBackup : public WorkProgress {
   std::vector<Seen>& seen_;
 };
 
+// The backup's question is modal: a Return that never comes would hold the test to the
+// runner's limit with nothing said. Past its own limit this names the step and ends the run.
+class StepLimit {
+ public:
+  explicit StepLimit(std::chrono::seconds limit) : thread_([this, limit] {
+    std::unique_lock<std::mutex> lock(mu_);
+    if (!cv_.wait_for(lock, limit, [this] { return over_; })) {
+      std::fprintf(stderr, "no progress past this step within %lld s: %s\n", (long long)limit.count(), step_);
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+  }) {}
+  ~StepLimit() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      over_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+  }
+  void At(const char* step) {
+    std::lock_guard<std::mutex> lock(mu_);
+    step_ = step;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool over_ = false;
+  const char* step_ = "the launcher's window shown";
+  std::thread thread_;
+};
+
 class BackupScreen : public StartFixture {
  protected:
   void SetUp() override {
@@ -88,8 +126,10 @@ TEST_F(BackupScreen, TheAnsweredQuestionIsOffTheScreenWhileTheProgressBoxShows) 
   WriteSettings("[SYSTEM]\r\nﾊﾞｯｸｱｯﾌﾟINFO=[-d-],0,1,14,0\r\nBKTIME=20200101\r\n");
   // The launcher's window, over which the question opens.
   CWnd frame;
+  StepLimit limit(std::chrono::seconds(200));
   ASSERT_TRUE(frame.CreateEx(0, nullptr, "ULDRA", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 680, 520}, nullptr, 0));
   ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  limit.At("the question shown, waiting for xdotool to activate it and type Return");
   plat::test::XdoTool xdo(programs_);
   // The user: once the question is up and has the keyboard, Return (はい is its default).
   const int user = programs_.Start({plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name",
@@ -100,6 +140,7 @@ TEST_F(BackupScreen, TheAnsweredQuestionIsOffTheScreenWhileTheProgressBoxShows) 
   // Boxes after the question (a failure) are recorded, not left on the screen.
   std::unique_ptr<plat::MessageBoxScript> later;
   const int result = PeriodicBackup(frame.m_hWnd, [&](const char* what) -> std::unique_ptr<WorkProgress> {
+    limit.At("the question answered, the archives being written");
     later = std::make_unique<plat::MessageBoxScript>();
     return std::make_unique<ShownBackup>(what, xdo, seen);
   });
