@@ -78,6 +78,22 @@ class NoActivate : public ::testing::Test {
   }
 };
 
+// A frame with an editor to type in, and xdotool to type through the X server as a user's
+// keyboard does.
+class NoActivateTyping : public NoActivate {
+ protected:
+  void SetUp() override {
+    NoActivate::SetUp();
+    if (IsSkipped()) return;
+    if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+    ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+  }
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo{programs};
+  CWnd frame;
+  CEdit edit;
+};
+
 TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
   CWnd frame;
   CEdit edit;
@@ -127,13 +143,7 @@ TEST_F(NoActivate, PalettesShownBesideTheEditorLeaveItTheKeyboard) {
 // A palette marked WS_EX_NOACTIVATE takes a real click on its button, and the window
 // manager leaves the keyboard with the editor: the key typed next reaches it. A palette
 // without the mark is activated by the same click, as before.
-TEST_F(NoActivate, AClickOnANoActivatePaletteLeavesTheKeyboard) {
-  plat::test::ProgramOwner programs;
-  plat::test::XdoTool xdo(programs);
-  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
-  CWnd frame;
-  CEdit edit;
-  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+TEST_F(NoActivateTyping, AClickOnANoActivatePaletteLeavesTheKeyboard) {
   Palette marked, plain;
   ASSERT_TRUE(marked.Create(IDD_PALETTE, &frame));
   ASSERT_TRUE(plain.Create(IDD_PALETTE, &frame));
@@ -380,13 +390,7 @@ TEST_F(NoActivate, KeysReachTheEditorAfterADialogClosedAtOnce) {
 // keeps the keyboard in the frame under it. Whether the request comes back after the
 // dialog was closed or before, a key the user types once the dialog is gone reaches the
 // frame's editor, not the closed dialog.
-TEST_F(NoActivate, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackLate) {
-  plat::test::ProgramOwner programs;
-  plat::test::XdoTool xdo(programs);
-  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
-  CWnd frame;
-  CEdit edit;
-  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+TEST_F(NoActivateTyping, KeysOfTheServerReachTheEditorWhenADialogsActivationComesBackLate) {
   const struct {
     const char* name;
     bool backAfterClosing;
@@ -462,13 +466,7 @@ class WarnsThenCloses : public CDialog {
 
 // After such a box and its dialog are gone, the window manager's active window is the
 // frame under them and the keys the user types reach the frame's editor.
-TEST_F(NoActivate, KeysReachTheEditorAfterABoxAnsweredJustBeforeItsDialogCloses) {
-  plat::test::ProgramOwner programs;
-  plat::test::XdoTool xdo(programs);
-  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
-  CWnd frame;
-  CEdit edit;
-  ASSERT_NO_FATAL_FAILURE(MakeTypingFrame(frame, edit));
+TEST_F(NoActivateTyping, KeysReachTheEditorAfterABoxAnsweredJustBeforeItsDialogCloses) {
   const unsigned long frameId = plat::test::NativeWindowId(frame.m_hWnd);
   const char* keys[] = {"1", "2", "3"};
   for (const char* key : keys) {
