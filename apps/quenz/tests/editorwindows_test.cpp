@@ -16,6 +16,7 @@
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "plat/window.h"
+#include "plat/xdotest.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
 #include "zaimst1wnd.h"
@@ -204,6 +205,9 @@ TEST_F(EditorWindows, ScreenSizeTwiceGivesTheWindowBackAsItWas) {
       i = inner;
       return same >= 5;
     }, 10000);
+    // The outside as the X server has it: the toolkit's own record of the frame can lag
+    // behind a change of the window manager's frame.
+    outer = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_)).outside;
   };
   ASSERT_TRUE(plat::test::WaitUntil([&] { Settle(); return ::IsZoomed(frameHwnd_) != FALSE; }, 20000));
   settled();
