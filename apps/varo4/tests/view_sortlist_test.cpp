@@ -148,7 +148,7 @@ struct FilledLists {
 };
 
 // Texts of the material list that do not fit their columns are drawn smaller, never cut:
-// a long material name and specification, a 15-digit price, a cost and a labour rate in a
+// a long material name and 規格 text, a 15-digit price, a cost and a labour rate in a
 // 300-unit wide item.
 TEST_F(ViewSortList, MaterialListTextsAreDrawnWhole) {
   LooseView v(1000, 700);
