@@ -157,6 +157,18 @@ bool NameBefore(const char* a, const char* b) {
   return c != 0 ? c < 0 : strcmp(a, b) < 0;
 }
 
+// Calls take(entry, its Shift-JIS name) for each entry of the open folder whose name the
+// wildcard takes, "." and ".." left out.
+template <class Take>
+void ForEachMatch(DIR* dh, const std::string& wild, Take take) {
+  while (dirent* e = readdir(dh)) {
+    const char* nm = e->d_name;
+    if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+    std::string sj = plat::Utf8ToSjis(nm);
+    if (WildMatch(wild, sj)) take(*e, std::move(sj));
+  }
+}
+
 // Lists pattern into entries; false with the Win32 error set when nothing matches.
 bool Collect(const std::string& pattern, bool withDots, std::vector<WIN32_FIND_DATA>& out) {
   out.clear();
@@ -193,14 +205,10 @@ bool Collect(const std::string& pattern, bool withDots, std::vector<WIN32_FIND_D
 
   std::vector<WIN32_FIND_DATA> files;
   if (DIR* dh = opendir(dirHost.c_str())) {
-    while (dirent* e = readdir(dh)) {
-      std::string nm = e->d_name;
-      if (nm == "." || nm == "..") continue;
-      std::string sj = plat::Utf8ToSjis(nm);
-      if (!WildMatch(name, sj)) continue;
+    ForEachMatch(dh, name, [&](const dirent& e, std::string sj) {
       WIN32_FIND_DATA d;
-      if (FillData(base + "/" + nm, sj, false, d)) files.push_back(d);
-    }
+      if (FillData(base + "/" + e.d_name, sj, false, d)) files.push_back(d);
+    });
     closedir(dh);
   }
   std::sort(files.begin(), files.end(),
@@ -273,21 +281,18 @@ std::vector<ListedName> ListNames(const std::string& pattern) {
   DIR* dh = dirHost.empty() ? nullptr : opendir(dirHost.c_str());
   if (!dh) return out;
   const std::string base = dirHost == "/" ? "" : dirHost;
-  while (dirent* e = readdir(dh)) {
-    const char* nm = e->d_name;
-    if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
-    std::string sj = plat::Utf8ToSjis(nm);
-    if (sj.size() >= MAX_PATH || !WildMatch(name, sj)) continue;
-    bool dir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+  ForEachMatch(dh, name, [&](const dirent& e, std::string sj) {
+    if (sj.size() >= MAX_PATH) return;
+    bool dir = e.d_type == DT_DIR;
+    if (e.d_type == DT_UNKNOWN || e.d_type == DT_LNK) {
       // The entry's own type is not told, or it is a link: what it leads to counts, and a
       // link that leads nowhere is listed as itself.
       struct stat st;
-      if (fstatat(dirfd(dh), nm, &st, 0) == 0) dir = S_ISDIR(st.st_mode);
-      else if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (fstatat(dirfd(dh), e.d_name, &st, 0) == 0) dir = S_ISDIR(st.st_mode);
+      else if (fstatat(dirfd(dh), e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
     }
-    out.push_back({std::move(sj), base + "/" + nm, dir});
-  }
+    out.push_back({std::move(sj), base + "/" + e.d_name, dir});
+  });
   closedir(dh);
   std::sort(out.begin(), out.end(),
             [](const ListedName& a, const ListedName& b) { return NameBefore(a.name.c_str(), b.name.c_str()); });
