@@ -714,7 +714,7 @@ class CommitLookups {
     return Of(comps, comps.size());
   }
 
-  // Whether a found path is a folder, a link taken for what it leads to.  // Whether a found path is a folder, a link taken for what it leads to.
+  // Whether a found path is a folder, a link taken for what it leads to.
   bool IsDir(const Found& f) {
     if (!f.exists) return false;
     if (!S_ISLNK(f.st.st_mode)) return S_ISDIR(f.st.st_mode);

@@ -168,6 +168,7 @@ class CVaro4View : public CView {
   void DrawKaisoukei(HDC dc);
   void DrawScreenButton(HDC dc);
   void DrawBmp(HDC dc, const RECT& r, const char* file);
+  void DrawBmpFile(HDC dc, const RECT& r, const std::string& path);
 
   // ---- redraws --------------------------------------------------------------------------------
   void RedrawRows(int a, int b, int fromCol0);

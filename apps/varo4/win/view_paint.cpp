@@ -174,8 +174,10 @@ void CVaro4View::PaintAll(HDC dc) {
   m_paintClip = all;
 }
 
-void CVaro4View::DrawBmp(HDC dc, const RECT& r, const char* file) {
-  std::string path = m_bmpSubFolder + file;
+void CVaro4View::DrawBmp(HDC dc, const RECT& r, const char* file) { DrawBmpFile(dc, r, m_bmpSubFolder + file); }
+
+// Through the paint's own bitmaps while a paint runs.
+void CVaro4View::DrawBmpFile(HDC dc, const RECT& r, const std::string& path) {
   if (m_paintBitmaps)
     m_paintBitmaps->Draw(dc, r, path);
   else
@@ -271,11 +273,7 @@ void CVaro4View::DrawColumnTitles(HDC dc) {
   const CVaro4Doc* doc = GetDocument();
   std::string layer;
   GetLayerBitmap(doc ? doc->m_level : 1, layer);
-  RECT in = Inset(r);
-  if (m_paintBitmaps)
-    m_paintBitmaps->Draw(dc, in, layer);
-  else
-    DrawBitmapFile(dc, &in, layer.c_str(), SRCCOPY);
+  DrawBmpFile(dc, Inset(r), layer);
   if (m_screenLayout == 2)
     DrawColumnTitles3(dc);
   else if (m_screenLayout == 1 && !Tanpyou())

@@ -56,11 +56,16 @@ int WidthAt(HDC dc, const LOGFONT& font, const char* text, int h, bool widthZero
 
 // Drawing as it is: the record's font, the colour, single line and no prefix; the whole
 // text's extent becomes the last text extent.
-void DrawAsIs(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT& lf) {
-  FontIn f(dc, lf);
+// Draws text on one line in the font the device has, whose extent in it is known.
+void DrawSelected(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const SIZE& extent) {
   SetTextColor(dc, colour);
   DrawText(dc, text, -1, box, flags | DT_SINGLELINE | DT_NOPREFIX);
-  g_lastExtent = Extent(dc, text);
+  g_lastExtent = extent;
+}
+
+void DrawAsIs(HDC dc, const char* text, RECT* box, UINT flags, COLORREF colour, const LOGFONT& lf) {
+  FontIn f(dc, lf);
+  DrawSelected(dc, text, box, flags, colour, Extent(dc, text));
 }
 
 // Where the underline goes (and what DrawTextRectSizeRet2 returns): the last extent's
@@ -268,9 +273,7 @@ int DrawText2(CDC* cdc, const char* text, RECT* box, int flags, int percent, int
     FontIn f(dc, *font);
     const SIZE whole = Extent(dc, buf);
     if (whole.cx <= W) {
-      SetTextColor(dc, colour);
-      DrawText(dc, buf, -1, box, fl | DT_SINGLELINE | DT_NOPREFIX);
-      g_lastExtent = whole;
+      DrawSelected(dc, buf, box, fl, colour, whole);
     } else {
       int height = font->lfHeight;
       std::string first, second;
