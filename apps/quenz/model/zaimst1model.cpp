@@ -158,15 +158,15 @@ class ZaiMst1Lists::Change {
     for (int i = kMax - 1; i >= 0 && !count; --i)
       if (UsedRec(list[i])) count = i + 1;
     std::string content;
-    if (reread_[kind]) reread = std::make_unique<ZaiGroupRec[]>(kMax);
-    char line[256];
-    for (int i = 0; i < count; ++i) {
-      // A record with a value wider than its columns has no line: nothing is written.
-      if (!*FormatMst1(line, &list[i])) return false;
-      content += line;
-      if (reread) {
-        line[std::strlen(line) - 1] = 0;   // the line feed
-        ExtractToMst1(line, &reread[i]);
+    // A record with a value wider than its columns has no line: nothing is written.
+    if (!ZaiMst1Lines(list, count, content)) return false;
+    if (reread_[kind]) {
+      reread = std::make_unique<ZaiGroupRec[]>(kMax);
+      size_t at = 0;
+      for (int i = 0; i < count; ++i) {
+        const size_t end = content.find('\n', at);
+        ExtractToMst1(content.substr(at, end - at).c_str(), &reread[i]);
+        at = end + 1;
       }
     }
     const std::string name = "zairyou1.mst";

@@ -73,14 +73,19 @@ int RewriteItemsWithout(const std::string& path, int groupCode, int kindCode, bo
 
 }  // namespace
 
-int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set) {
-  std::string content;
+bool ZaiMst1Lines(ZaiGroupRec* groups, int count, std::string& content) {
   char line[256];
   for (int i = 0; i < count; ++i) {
-    // A record with a value wider than its columns has no line: nothing is written.
-    if (!*FormatMst1(line, &groups[i])) return 0;
+    // A record with a value wider than its columns has no line.
+    if (!*FormatMst1(line, &groups[i])) return false;
     content += line;
   }
+  return true;
+}
+
+int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set) {
+  std::string content;
+  if (!ZaiMst1Lines(groups, count, content)) return 0;   // nothing is written
   return Replace(GroupsFile(Folder(trade, set)), content) ? 1 : 0;
 }
 

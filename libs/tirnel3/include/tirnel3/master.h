@@ -8,6 +8,8 @@
 // it only when the new content is complete. Writers return 1 when done and 0 when a file
 // could not be read or written (the master then stays as it was).
 #pragma once
+#include <string>
+
 #include "plat/cstring.h"
 #include "tirnel3/zairec.h"
 
@@ -66,6 +68,8 @@ int GetZaiMst3(ZaiItemRec* items, int fileNo, int groupCode, int kindCode, const
 // The group and work-kind writers write nothing and give 0 when a record has no line
 // (FormatMst1, FormatMst2).
 int UpdateZaiMst1(ZaiGroupRec* groups, int count, int trade, int set);
+// The lines UpdateZaiMst1 writes, appended to content; false when a record has none.
+bool ZaiMst1Lines(ZaiGroupRec* groups, int count, std::string& content);
 // The group's (or the work kind's) lines go; count new lines follow at the end of the file.
 int UpdateZaiMst2_1(ZaiKindRec* kinds, int groupCode, int count, int trade, int set);
 int UpdateZaiMst2_2(ZaiKindRec* kinds, int groupCode, int kindCode, int count, int trade, int set);
