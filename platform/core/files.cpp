@@ -56,7 +56,7 @@ FILE* fopen(const char* suitePath, const char* mode) {
   std::string host = HostPath(suitePath);
   int fd = OpenHostFd(host, m.flags);
   if (fd < 0) return nullptr;
-  return OpenFdStream(fd, m.posix, m.text, m.append);
+  return OpenFileStream(fd, m);
 }
 
 FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode) {
@@ -67,7 +67,7 @@ FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, 
   }
   int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags);
   if (fd < 0) return nullptr;
-  return OpenFdStream(fd, m.posix, m.text, m.append);
+  return OpenFileStream(fd, m);
 }
 
 CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFolder, const std::string& sjisName) {
@@ -392,6 +392,7 @@ bool MakeDirs(const std::string& path) {
   if (path.empty()) return false;
   // Walk down from the root of the path's drive, creating what is missing.
   std::string full = FullSuitePath(path.c_str());
+  if (IsDirectory(full)) return true;  // the usual case: made before
   std::vector<std::string> comps = SplitSuitePath(full);
   if (comps.empty()) return false;
   std::string cur = comps[0] + "\\";

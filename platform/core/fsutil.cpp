@@ -404,10 +404,12 @@ int OpenHostFd(const std::string& host, int flags) {
     errno = EACCES;
     return -1;
   }
+  // As Windows: a folder is not a file. The system refuses a folder opened for writing
+  // itself; one opened for reading only is looked at.
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
-    errno = EACCES;  // as Windows: a folder is not a file
+    errno = EACCES;
     return -1;
   }
   return fd;

@@ -109,6 +109,10 @@ struct OpenMode {
   bool valid = false;
 };
 OpenMode ParseOpenMode(const char* mode);
+// Opens fd as the stream of a file opened by path in mode m, taking ownership of fd as
+// OpenFdStream does. A binary stream not in append mode has no descriptor to ask (fileno
+// gives -1).
+FILE* OpenFileStream(int fd, const OpenMode& m);
 // Opens a host path as Windows does: a folder cannot be opened (EACCES). Returns the fd or
 // -1 with errno.
 int OpenHostFd(const std::string& host, int flags);
