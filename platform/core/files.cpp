@@ -53,10 +53,10 @@ FILE* fopen(const char* suitePath, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  std::string host = HostPath(suitePath);
-  int fd = OpenHostFd(host, m.flags);
+  int64_t size = -1;
+  int fd = OpenSuiteFd(suitePath, m.flags, nullptr, &size);
   if (fd < 0) return nullptr;
-  return OpenFileStream(fd, m);
+  return OpenFileStream(fd, m, size);
 }
 
 FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode) {
@@ -65,9 +65,10 @@ FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, 
     errno = EINVAL;
     return nullptr;
   }
-  int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags);
+  int64_t size = -1;
+  int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags, &size);
   if (fd < 0) return nullptr;
-  return OpenFileStream(fd, m);
+  return OpenFileStream(fd, m, size);
 }
 
 CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFolder, const std::string& sjisName) {
@@ -417,10 +418,10 @@ bool RemoveTree(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  int fd = OpenHostFd(HostPath(path), O_RDONLY);
+  int64_t size = -1;
+  int fd = OpenSuiteFd(path.c_str(), O_RDONLY, nullptr, &size);
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve((size_t)st.st_size);
+  if (size > 0) out.reserve((size_t)size);
   char buf[65536];
   for (;;) {
     ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, buf, sizeof buf);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "fsutil.h"
@@ -226,8 +227,10 @@ struct Resolved {
 };
 
 // found, when given, receives what the look-up of the whole path saw (found->st_nlink
-// stays 0 when the path was found another way or not at all).
-Resolved Resolve(const std::string& root, const std::vector<std::string>& comps, struct stat* found = nullptr) {
+// stays 0 when the path was found another way or not at all). wholeMissing: the caller
+// found nothing under the path as spelled just now, so it is not looked up again.
+Resolved Resolve(const std::string& root, const std::vector<std::string>& comps, struct stat* found = nullptr,
+                 bool wholeMissing = false) {
   Resolved r;
   r.host = root;
   if (found) found->st_nlink = 0;
@@ -246,7 +249,7 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
     }
     struct stat own;
     struct stat& st = found ? *found : own;
-    if (lstat(whole.c_str(), &st) == 0) {
+    if (!wholeMissing && lstat(whole.c_str(), &st) == 0) {
       r.host = std::move(whole);
       r.comps = comps;
       return r;
@@ -254,13 +257,15 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
     // The usual miss is the last name only (a file about to be made, a probe for one): the
     // listing of its folder, as spelled, answers for it. A folder that cannot be opened so
     // is walked from the root.
-    if (comps.size() > 1) {
+    {
       whole.resize(parentEnd);
+      if (whole.empty()) whole = "/";
       std::string entry;
       bool opened = false;
       const bool hit = plat::detail::FindEntryNoCase(whole, utf.back(), comps.back(), entry, &opened);
       if (opened) {
         r.comps.assign(comps.begin(), comps.end() - 1);
+        if (whole == "/") whole.clear();
         if (hit) {
           r.host = whole + "/" + entry;
           r.comps.push_back(plat::Utf8ToSjis(entry));
@@ -525,6 +530,26 @@ std::string HostPath(const char* suitePath) {
 }
 
 std::string HostPath(const std::string& suitePath) { return HostPath(suitePath.c_str()); }
+
+std::string detail::HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
+                                          bool* used) {
+  *used = false;
+  Target t = TargetOf(suitePath);
+  if (t.empty || t.root.empty()) return "";
+  std::string spelled = t.root == "/" && !t.comps.empty() ? std::string() : t.root;
+  for (const auto& c : t.comps) spelled += "/" + plat::SjisToUtf8(c);
+  if (use(spelled) || (errno != ENOENT && errno != ENOTDIR)) {
+    *used = true;
+    return spelled;
+  }
+  const int err = errno;
+  std::string host = Resolve(t.root, t.comps, nullptr, true).host;
+  if (host == spelled) {
+    *used = true;  // no other spelling: what the use said stands
+    errno = err;
+  }
+  return host;
+}
 
 bool StampOfFile(const std::string& suitePath, FileStamp* stamp) {
   Target t = TargetOf(suitePath.c_str());

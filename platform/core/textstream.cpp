@@ -338,8 +338,17 @@ FILE* OpenFdStream(int fd, const char* mode, bool text, bool append) {
   return f;
 }
 
-FILE* OpenFileStream(int fd, const OpenMode& m) {
+FILE* OpenFileStream(int fd, const OpenMode& m, int64_t size) {
   if (m.text || m.append) return OpenFdStream(fd, m.posix, m.text, m.append);
+  // The stream of a small file reads it whole into the stream's buffer at the first read,
+  // and seeks without asking the system. A larger one keeps stdio's own stream, which
+  // reads a big record straight into the caller's memory (through the position-keeping
+  // stream every byte would pass the buffer).
+  constexpr int64_t kSmall = BUFSIZ;
+  if (m.flags & O_TRUNC) size = 0;
+  struct stat st;
+  if (size < 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = (int64_t)st.st_size;
+  if (size < 0 || size > kSmall) return OpenFdStream(fd, m.posix, false, false);
   return OpenRawStream(fd, m.posix, false);
 }
 
