@@ -376,16 +376,18 @@ BOOL GetDiskFreeSpaceEx(const char* dir, uint64_t* freeToCaller, uint64_t* total
 namespace plat {
 
 bool FileExists(const std::string& path) {
-  std::string host = HostPath(path);
   struct stat st;
-  return !host.empty() && stat(host.c_str(), &st) == 0;
+  return SuiteStat(path, st);
 }
 
-bool IsDirectory(const std::string& path) { return HostIsDir(HostPath(path)); }
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return SuiteStat(path, st) && S_ISDIR(st.st_mode);
+}
 
 int64_t FileSize(const std::string& path) {
   struct stat st;
-  if (!HostStat(HostPath(path), st) || S_ISDIR(st.st_mode)) return -1;
+  if (!SuiteStat(path, st) || S_ISDIR(st.st_mode)) return -1;
   return (int64_t)st.st_size;
 }
 

@@ -129,6 +129,9 @@ int OpenSuiteFd(const char* suitePath, int flags, std::string* host = nullptr, i
 // or fails for another reason than a missing name, that path is the answer and *used is
 // true. Otherwise the path is looked up without regard to case, as HostPath does; *used
 // then says whether that found nothing else (errno is then use's).
+// stat() of the file suite path suitePath names, without regard to case; false when
+// there is none.
+bool SuiteStat(const std::string& suitePath, struct stat& st);
 std::string HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
                                   bool* used);
 

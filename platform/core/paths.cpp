@@ -519,9 +519,23 @@ size_t CopyOut(const std::string& s, char* buf, size_t size) {
   return s.size() + 1;
 }
 
+// What stat() says of the target, taken from the look-up itself where it saw the file
+// (a link is followed all the same). False when the look-up found nothing there.
+bool StatOfTarget(const Target& t, struct stat& st) {
+  Resolved r = Resolve(t.root, t.comps, &st);
+  if (!r.exists) return false;
+  if (st.st_nlink != 0 && !S_ISLNK(st.st_mode)) return true;
+  return stat(r.host.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 namespace plat {
+
+bool detail::SuiteStat(const std::string& suitePath, struct stat& st) {
+  Target t = TargetOf(suitePath.c_str());
+  return !t.empty && !t.root.empty() && StatOfTarget(t, st);
+}
 
 std::string HostPath(const char* suitePath) {
   Target t = TargetOf(suitePath);
@@ -555,11 +569,7 @@ bool StampOfFile(const std::string& suitePath, FileStamp* stamp) {
   Target t = TargetOf(suitePath.c_str());
   if (t.empty || t.root.empty() || t.comps.empty()) return false;
   struct stat st;
-  Resolved r = Resolve(t.root, t.comps, &st);
-  if (!r.exists) return false;
-  if (st.st_nlink == 0 || S_ISLNK(st.st_mode))
-    if (stat(r.host.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) return false;
+  if (!StatOfTarget(t, st) || !S_ISREG(st.st_mode)) return false;
   stamp->dev = st.st_dev;
   stamp->ino = st.st_ino;
   stamp->size = st.st_size;
