@@ -81,7 +81,7 @@ BOOL CFile::Open(const char* path, unsigned flags, CFileException* error) {
 BOOL CFile::OpenAs(const char* path, unsigned flags, bool text, CFileException* error) {
   if (f_) Abort();
   text_ = text;
-  std::string host = plat::HostPath(path ? path : "");
+  std::string host;
   int access = flags & 3;
   int of = access == modeWrite ? O_WRONLY : access == modeReadWrite ? O_RDWR : O_RDONLY;
   if (flags & modeCreate) {
@@ -89,7 +89,7 @@ BOOL CFile::OpenAs(const char* path, unsigned flags, bool text, CFileException* 
     if (!(flags & modeNoTruncate)) of |= O_TRUNC;
   }
   // share flags: accepted and ignored, as one process is the only user of its files.
-  int fd = host.empty() ? (errno = ENOENT, -1) : OpenHostFd(host, of);
+  int fd = OpenSuiteFd(path ? path : "", of, &host);
   if (fd < 0) {
     int e = errno;
     if (error) *error = MakeException(e, host, path ? path : "");

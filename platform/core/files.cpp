@@ -53,10 +53,10 @@ FILE* fopen(const char* suitePath, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  std::string host = HostPath(suitePath);
-  int fd = OpenHostFd(host, m.flags);
+  int64_t size = -1;
+  int fd = OpenSuiteFd(suitePath, m.flags, nullptr, &size);
   if (fd < 0) return nullptr;
-  return OpenFdStream(fd, m.posix, m.text, m.append);
+  return OpenFileStream(fd, m, size);
 }
 
 FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, const char* mode) {
@@ -65,9 +65,10 @@ FILE* fopenInFolder(const std::string& hostFolder, const std::string& sjisName, 
     errno = EINVAL;
     return nullptr;
   }
-  int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags);
+  int64_t size = -1;
+  int fd = OpenHostFd(hostFolder + "/" + SjisToUtf8(sjisName), m.flags, &size);
   if (fd < 0) return nullptr;
-  return OpenFdStream(fd, m.posix, m.text, m.append);
+  return OpenFileStream(fd, m, size);
 }
 
 CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFolder, const std::string& sjisName) {
@@ -375,16 +376,18 @@ BOOL GetDiskFreeSpaceEx(const char* dir, uint64_t* freeToCaller, uint64_t* total
 namespace plat {
 
 bool FileExists(const std::string& path) {
-  std::string host = HostPath(path);
   struct stat st;
-  return !host.empty() && stat(host.c_str(), &st) == 0;
+  return SuiteStat(path, st);
 }
 
-bool IsDirectory(const std::string& path) { return HostIsDir(HostPath(path)); }
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return SuiteStat(path, st) && S_ISDIR(st.st_mode);
+}
 
 int64_t FileSize(const std::string& path) {
   struct stat st;
-  if (!HostStat(HostPath(path), st) || S_ISDIR(st.st_mode)) return -1;
+  if (!SuiteStat(path, st) || S_ISDIR(st.st_mode)) return -1;
   return (int64_t)st.st_size;
 }
 
@@ -392,6 +395,7 @@ bool MakeDirs(const std::string& path) {
   if (path.empty()) return false;
   // Walk down from the root of the path's drive, creating what is missing.
   std::string full = FullSuitePath(path.c_str());
+  if (IsDirectory(full)) return true;  // the usual case: made before
   std::vector<std::string> comps = SplitSuitePath(full);
   if (comps.empty()) return false;
   std::string cur = comps[0] + "\\";
@@ -416,10 +420,10 @@ bool RemoveTree(const std::string& path) {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  int fd = OpenHostFd(HostPath(path), O_RDONLY);
+  int64_t size = -1;
+  int fd = OpenSuiteFd(path.c_str(), O_RDONLY, nullptr, &size);
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) out.reserve((size_t)st.st_size);
+  if (size > 0) out.reserve((size_t)size);
   char buf[65536];
   for (;;) {
     ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, buf, sizeof buf);

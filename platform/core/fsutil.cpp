@@ -391,12 +391,38 @@ OpenMode ParseOpenMode(const char* mode) {
   return m;
 }
 
-int OpenHostFd(const std::string& host, int flags) {
+int OpenHostFd(const std::string& host, int flags, int64_t* size) {
   if (host.empty()) {
     errno = ENOENT;
     return -1;
   }
   if (FileFaultHit(FileStep::Open)) return -1;
+  return OpenHostFdNow(host, flags, size);
+}
+
+int OpenSuiteFd(const char* suitePath, int flags, std::string* host, int64_t* size) {
+  std::string own;
+  if (!host) host = &own;
+  // A file that is made must not get a second spelling beside one that is there. While a
+  // test counts opens to fail one, every open goes the one way.
+  if ((flags & O_CREAT) || g_fileFaultArmed.load(std::memory_order_relaxed)) {
+    *host = plat::HostPath(suitePath);
+    return OpenHostFd(*host, flags, size);
+  }
+  int fd = -1;
+  bool used = false;
+  *host = HostPathTryingSpelled(
+      suitePath, [&](const std::string& h) { return (fd = OpenHostFdNow(h, flags, size)) >= 0; }, &used);
+  if (used) return fd;
+  if (host->empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return OpenHostFdNow(*host, flags, size);
+}
+
+int OpenHostFdNow(const std::string& host, int flags, int64_t* size) {
+  if (size) *size = -1;
   int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
   if (UnreadableHit(fd, flags)) {
@@ -404,11 +430,16 @@ int OpenHostFd(const std::string& host, int flags) {
     errno = EACCES;
     return -1;
   }
+  // As Windows: a folder is not a file. The system refuses a folder opened for writing
+  // itself; one opened for reading only is looked at.
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EACCES;  // as Windows: a folder is not a file
-    return -1;
+  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      close(fd);
+      errno = EACCES;
+      return -1;
+    }
+    if (size && S_ISREG(st.st_mode)) *size = (int64_t)st.st_size;
   }
   return fd;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,9 +110,30 @@ struct OpenMode {
   bool valid = false;
 };
 OpenMode ParseOpenMode(const char* mode);
+// Opens fd as the stream of a file opened by path in mode m, taking ownership of fd as
+// OpenFdStream does; size is the file's size when known, else -1. A small binary file not
+// in append mode gets a stream that keeps its position itself and has no descriptor to ask
+// (fileno gives -1).
+FILE* OpenFileStream(int fd, const OpenMode& m, int64_t size = -1);
 // Opens a host path as Windows does: a folder cannot be opened (EACCES). Returns the fd or
-// -1 with errno.
-int OpenHostFd(const std::string& host, int flags);
+// -1 with errno. size, when given, receives the file's size where the open learnt it,
+// else -1.
+int OpenHostFd(const std::string& host, int flags, int64_t* size = nullptr);
+// The same without asking the fault seam, for a caller that asked it already.
+int OpenHostFdNow(const std::string& host, int flags, int64_t* size = nullptr);
+// Opens suite path suitePath as OpenHostFd(HostPath(suitePath), flags) does, but tries the
+// path as spelled first and looks for another spelling only when that is not found. host,
+// when given, receives the host path (as HostPath gives it where the open failed).
+int OpenSuiteFd(const char* suitePath, int flags, std::string* host = nullptr, int64_t* size = nullptr);
+// The host path of suitePath, calling use(path spelled as given) first: when use succeeds
+// or fails for another reason than a missing name, that path is the answer and *used is
+// true. Otherwise the path is looked up without regard to case, as HostPath does; *used
+// then says whether that found nothing else (errno is then use's).
+// stat() of the file suite path suitePath names, without regard to case; false when
+// there is none.
+bool SuiteStat(const std::string& suitePath, struct stat& st);
+std::string HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
+                                  bool* used);
 
 // Time conversions.
 uint64_t FileTimeFromUnix(int64_t sec, int64_t nsec);

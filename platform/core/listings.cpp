@@ -1,10 +1,12 @@
 // Remembered folder listings for the look-up of names without regard to case.
 //
-// A listing belongs to a folder (device and inode, whatever path led to it). Each look-up
-// opens the folder once and takes everything from that one open folder: its identity, its
-// times, the watch and the names. A path that comes to name another folder meanwhile (a
-// symbolic link switched, a drive mounted over it) can then never put one folder's names
-// under another's identity.
+// A listing belongs to a folder (device and inode, whatever path led to it). A look-up that
+// reads a folder opens it once and takes everything from that one open folder: its
+// identity, its times, the watch and the names. A path that comes to name another folder
+// meanwhile (a symbolic link switched, a drive mounted over it) can then never put one
+// folder's names under another's identity. A look-up in a folder whose listing is kept
+// asks the path for the folder's identity and times only, and answers from that folder's
+// listing.
 //
 // A listing is kept true by the kernel's change notices (inotify): a watch is set on the
 // open folder before it is read, and the notices that came in are applied before every
@@ -314,6 +316,11 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Whether listing l still holds the names of its folder, whose status is st.
+bool Current(const Listing& l, const struct stat& st) {
+  return l.wd >= 0 || (l.settled && SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim));
+}
+
 }  // namespace
 
 bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std::string& sjis, std::string& found,
@@ -323,8 +330,26 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
     int saved = errno;
     ~KeepErrno() { errno = saved; }
   } keepErrno;
-  // The one open of the folder everything below is taken from.
   if (opened) *opened = false;
+  // A listing kept already answers without opening the folder: the path's folder now is
+  // asked for its identity, and the notices that came in before are applied after that.
+  // A change any process made before the look-up began is then seen, as below.
+  {
+    struct stat now {};
+    if (stat(dir.c_str(), &now) != 0) return false;  // the open below could not do better
+    if (S_ISDIR(now.st_mode)) {
+      Cache& c = TheCache();
+      std::lock_guard<std::mutex> lock(c.mu);
+      Drain(c);
+      auto it = c.listings.find(FolderId{now.st_dev, now.st_ino});
+      if (it != c.listings.end() && it->second.recheck.empty() && Current(it->second, now)) {
+        if (opened) *opened = true;
+        c.lru.splice(c.lru.begin(), c.lru, it->second.lru);
+        return Answer(it->second, utf8, sjis, found);
+      }
+    }
+  }
+  // The one open of the folder everything below is taken from.
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -356,8 +381,7 @@ bool FindEntryNoCase(const std::string& dir, const std::string& utf8, const std:
   auto it = c.listings.find(id);
   if (it != c.listings.end()) {
     Listing& l = it->second;
-    const bool current = l.wd >= 0 || (l.settled && SameTime(l.mtime, st.st_mtim) && SameTime(l.ctime, st.st_ctim));
-    if (current && Recheck(fd, l)) {
+    if (Current(l, st) && Recheck(fd, l)) {
       handedOn = true;
       close(fd);
       c.lru.splice(c.lru.begin(), c.lru, l.lru);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 #include "fsutil.h"
@@ -226,8 +227,10 @@ struct Resolved {
 };
 
 // found, when given, receives what the look-up of the whole path saw (found->st_nlink
-// stays 0 when the path was found another way or not at all).
-Resolved Resolve(const std::string& root, const std::vector<std::string>& comps, struct stat* found = nullptr) {
+// stays 0 when the path was found another way or not at all). wholeMissing: the caller
+// found nothing under the path as spelled just now, so it is not looked up again.
+Resolved Resolve(const std::string& root, const std::vector<std::string>& comps, struct stat* found = nullptr,
+                 bool wholeMissing = false) {
   Resolved r;
   r.host = root;
   if (found) found->st_nlink = 0;
@@ -246,7 +249,7 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
     }
     struct stat own;
     struct stat& st = found ? *found : own;
-    if (lstat(whole.c_str(), &st) == 0) {
+    if (!wholeMissing && lstat(whole.c_str(), &st) == 0) {
       r.host = std::move(whole);
       r.comps = comps;
       return r;
@@ -254,13 +257,15 @@ Resolved Resolve(const std::string& root, const std::vector<std::string>& comps,
     // The usual miss is the last name only (a file about to be made, a probe for one): the
     // listing of its folder, as spelled, answers for it. A folder that cannot be opened so
     // is walked from the root.
-    if (comps.size() > 1) {
+    {
       whole.resize(parentEnd);
+      if (whole.empty()) whole = "/";
       std::string entry;
       bool opened = false;
       const bool hit = plat::detail::FindEntryNoCase(whole, utf.back(), comps.back(), entry, &opened);
       if (opened) {
         r.comps.assign(comps.begin(), comps.end() - 1);
+        if (whole == "/") whole.clear();
         if (hit) {
           r.host = whole + "/" + entry;
           r.comps.push_back(plat::Utf8ToSjis(entry));
@@ -514,9 +519,23 @@ size_t CopyOut(const std::string& s, char* buf, size_t size) {
   return s.size() + 1;
 }
 
+// What stat() says of the target, taken from the look-up itself where it saw the file
+// (a link is followed all the same). False when the look-up found nothing there.
+bool StatOfTarget(const Target& t, struct stat& st) {
+  Resolved r = Resolve(t.root, t.comps, &st);
+  if (!r.exists) return false;
+  if (st.st_nlink != 0 && !S_ISLNK(st.st_mode)) return true;
+  return stat(r.host.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 namespace plat {
+
+bool detail::SuiteStat(const std::string& suitePath, struct stat& st) {
+  Target t = TargetOf(suitePath.c_str());
+  return !t.empty && !t.root.empty() && StatOfTarget(t, st);
+}
 
 std::string HostPath(const char* suitePath) {
   Target t = TargetOf(suitePath);
@@ -526,15 +545,31 @@ std::string HostPath(const char* suitePath) {
 
 std::string HostPath(const std::string& suitePath) { return HostPath(suitePath.c_str()); }
 
+std::string detail::HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
+                                          bool* used) {
+  *used = false;
+  Target t = TargetOf(suitePath);
+  if (t.empty || t.root.empty()) return "";
+  std::string spelled = t.root == "/" && !t.comps.empty() ? std::string() : t.root;
+  for (const auto& c : t.comps) spelled += "/" + plat::SjisToUtf8(c);
+  if (use(spelled) || (errno != ENOENT && errno != ENOTDIR)) {
+    *used = true;
+    return spelled;
+  }
+  const int err = errno;
+  std::string host = Resolve(t.root, t.comps, nullptr, true).host;
+  if (host == spelled) {
+    *used = true;  // no other spelling: what the use said stands
+    errno = err;
+  }
+  return host;
+}
+
 bool StampOfFile(const std::string& suitePath, FileStamp* stamp) {
   Target t = TargetOf(suitePath.c_str());
   if (t.empty || t.root.empty() || t.comps.empty()) return false;
   struct stat st;
-  Resolved r = Resolve(t.root, t.comps, &st);
-  if (!r.exists) return false;
-  if (st.st_nlink == 0 || S_ISLNK(st.st_mode))
-    if (stat(r.host.c_str(), &st) != 0) return false;
-  if (!S_ISREG(st.st_mode)) return false;
+  if (!StatOfTarget(t, st) || !S_ISREG(st.st_mode)) return false;
   stamp->dev = st.st_dev;
   stamp->ino = st.st_ino;
   stamp->size = st.st_size;

@@ -206,47 +206,88 @@ int TextClose(void* cookie) {
   return rc;
 }
 
-// A binary stream that asks the fault seam before each write: used in place of fdopen's
-// stream while a test has a FileFault armed.
+// A binary stream over a descriptor of its own: used for the files the suite opens by
+// path, and in place of fdopen's stream while a test has a FileFault armed (it asks the
+// fault seam before each transfer). A stream not in append mode keeps its position itself
+// and reads and writes at it, so that seeking, telling and the stream's start cost no
+// call to the system; one in append mode goes by the descriptor's offset.
+struct RawCookie {
+  int fd = -1;
+  bool positional = false;
+  int64_t pos = 0;
+};
+
 ssize_t RawRead(void* cookie, char* out, size_t size) {
+  RawCookie* c = (RawCookie*)cookie;
   if (FileFaultHit(FileStep::Read)) return -1;
   for (;;) {
-    ssize_t n = read(*(int*)cookie, out, size);
+    ssize_t n = c->positional ? pread(c->fd, out, size, c->pos) : read(c->fd, out, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n > 0 && c->positional) c->pos += n;
     return n;
   }
 }
 
 ssize_t RawWrite(void* cookie, const char* in, size_t size) {
+  RawCookie* c = (RawCookie*)cookie;
   if (FileFaultHit(FileStep::Write)) return 0;  // failures are 0 bytes, as in TextWrite
   size_t done = 0;
   while (done < size) {
-    ssize_t w = write(*(int*)cookie, in + done, size - done);
+    ssize_t w = c->positional ? pwrite(c->fd, in + done, size - done, c->pos + (int64_t)done)
+                              : write(c->fd, in + done, size - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return (ssize_t)done;
+      break;
     }
     done += (size_t)w;
   }
+  if (c->positional) c->pos += (int64_t)done;
   return (ssize_t)done;
 }
 
 int RawSeek(void* cookie, off64_t* offset, int whence) {
-  off64_t p = lseek64(*(int*)cookie, *offset, whence);
-  if (p < 0) return -1;
-  *offset = p;
+  RawCookie* c = (RawCookie*)cookie;
+  if (!c->positional) {
+    off64_t p = lseek64(c->fd, *offset, whence);
+    if (p < 0) return -1;
+    *offset = p;
+    return 0;
+  }
+  int64_t base;
+  switch (whence) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = c->pos; break;
+    case SEEK_END: {
+      struct stat st;
+      if (fstat(c->fd, &st) != 0) return -1;
+      base = st.st_size;
+      break;
+    }
+    default:
+      errno = EINVAL;
+      return -1;
+  }
+  const int64_t np = base + *offset;
+  if (np < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  c->pos = np;
+  *offset = np;
   return 0;
 }
 
 int RawClose(void* cookie) {
-  int* fd = (int*)cookie;
-  int rc = close(*fd);
-  delete fd;
+  RawCookie* c = (RawCookie*)cookie;
+  int rc = close(c->fd);
+  delete c;
   return rc;
 }
 
-FILE* OpenSeamStream(int fd, const char* mode) {
-  int* c = new int(fd);
+FILE* OpenRawStream(int fd, const char* mode, bool append) {
+  RawCookie* c = new RawCookie;
+  c->fd = fd;
+  c->positional = !append;
   cookie_io_functions_t io{RawRead, RawWrite, RawSeek, RawClose};
   FILE* f = fopencookie(c, mode, io);
   if (!f) {
@@ -261,7 +302,7 @@ FILE* OpenSeamStream(int fd, const char* mode) {
 }  // namespace
 
 FILE* OpenFdStream(int fd, const char* mode, bool text, bool append) {
-  if (!text && g_fileFaultArmed.load(std::memory_order_relaxed)) return OpenSeamStream(fd, mode);
+  if (!text && g_fileFaultArmed.load(std::memory_order_relaxed)) return OpenRawStream(fd, mode, append);
   if (!text) {
     FILE* f = fdopen(fd, mode);
     if (!f) {
@@ -295,6 +336,20 @@ FILE* OpenFdStream(int fd, const char* mode, bool text, bool append) {
   c->fp = f;
   setvbuf(f, nullptr, _IONBF, 0);
   return f;
+}
+
+FILE* OpenFileStream(int fd, const OpenMode& m, int64_t size) {
+  if (m.text || m.append) return OpenFdStream(fd, m.posix, m.text, m.append);
+  // The stream of a small file reads it whole into the stream's buffer at the first read,
+  // and seeks without asking the system. A larger one keeps stdio's own stream, which
+  // reads a big record straight into the caller's memory (through the position-keeping
+  // stream every byte would pass the buffer).
+  constexpr int64_t kSmall = BUFSIZ;
+  if (m.flags & O_TRUNC) size = 0;
+  struct stat st;
+  if (size < 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size = (int64_t)st.st_size;
+  if (size < 0 || size > kSmall) return OpenFdStream(fd, m.posix, false, false);
+  return OpenRawStream(fd, m.posix, false);
 }
 
 }  // namespace plat::detail

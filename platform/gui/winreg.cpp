@@ -340,15 +340,22 @@ Drained Drain(int fd) {
   }
 }
 
-// The names in d (of the kinds filters lets through) that begin with prefix and end with
-// suffix, the ending in any case, sorted. Matched by hand: a name filter would compile a
-// pattern each time, and the registry is read while a program's first window is made.
-QStringList NamesLike(const QDir& d, const QString& prefix, const QString& suffix, QDir::Filters filters) {
+// The files and other entries (sockets) of the registry folder, sorted by name: read once
+// for all the kinds of names a caller looks at.
+QFileInfoList Entries(const QDir& d) { return d.entryInfoList(QDir::Files | QDir::System); }
+
+// The names among entries that begin with prefix and end with suffix, the ending in any
+// case, in their order; with filesOnly, files alone (no socket). Matched by hand: a name
+// filter would compile a pattern each time, and the registry is read while a program's
+// first window is made.
+QStringList NamesLike(const QFileInfoList& entries, const QString& prefix, const QString& suffix, bool filesOnly) {
   QStringList names;
-  for (const QString& name : d.entryList(filters))
+  for (const QFileInfo& e : entries) {
+    const QString name = e.fileName();
     if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) &&
-        name.endsWith(suffix, Qt::CaseInsensitive))
+        name.endsWith(suffix, Qt::CaseInsensitive) && (!filesOnly || e.isFile()))
       names.push_back(name);
+  }
   return names;
 }
 
@@ -356,9 +363,10 @@ QStringList NamesLike(const QDir& d, const QString& prefix, const QString& suffi
 // former process of this id left.
 void RemoveOwnFiles() {
   QDir d(Folder());
-  for (const QString& f : NamesLike(d, QString("%1-").arg((qlonglong)getpid()), ".win", QDir::Files)) d.remove(f);
+  const QFileInfoList all = Entries(d);
+  for (const QString& f : NamesLike(all, QString("%1-").arg((qlonglong)getpid()), ".win", true)) d.remove(f);
   unlink(ServerPath().toLocal8Bit().constData());
-  for (const QString& f : NamesLike(d, QString("%1.").arg((qlonglong)getpid()), ".proc", QDir::Files)) d.remove(f);
+  for (const QString& f : NamesLike(all, QString("%1.").arg((qlonglong)getpid()), ".proc", true)) d.remove(f);
 }
 
 // Marks the registry folder with this process's id and start time, before its socket and
@@ -803,8 +811,9 @@ void WalkTopLevels(Visit visit) {
     if (IsLive(h) && visit(h, (long)getpid(), text)) return;
   if (!RegistryUsable()) return;
   QDir d(Folder());
+  const QFileInfoList all = Entries(d);
   Marks marks;
-  for (const QString& name : NamesLike(d, QString(), ".proc", QDir::Files)) {
+  for (const QString& name : NamesLike(all, QString(), ".proc", true)) {
     const QStringList parts = name.split('.');
     if (parts.size() == 3) marks[parts[0].toLong()].push_back(parts[1].toULongLong());
   }
@@ -816,10 +825,10 @@ void WalkTopLevels(Visit visit) {
       if (s != now) d.remove(MarkName(pid, s));
   }
   unsigned long long start = 0;
-  for (const QString& name : NamesLike(d, QString(), ".sock", QDir::Files | QDir::System))
+  for (const QString& name : NamesLike(all, QString(), ".sock", false))
     if (OwnerOf(name.chopped(5).toLong(), marks, &start) != Owner::Running) d.remove(name);
   const QString mine = QString("%1-").arg((qlonglong)getpid());
-  for (const QString& name : NamesLike(d, QString(), ".win", QDir::Files)) {
+  for (const QString& name : NamesLike(all, QString(), ".win", true)) {
     if (name.startsWith(mine)) continue;
     int dash = name.indexOf('-');
     long pid = name.left(dash).toLong();

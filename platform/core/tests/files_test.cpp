@@ -303,6 +303,68 @@ TEST_F(FilesTest, NameListingsTellKindsAndHostNamesWithoutDetails) {
   }
 }
 
+// ---- Binary streams -------------------------------------------------------------------------
+
+// A binary stream opened by path reads, writes and seeks at its own position, for a file
+// that fits one buffer and for a larger one, spelled otherwise than on disk; what another
+// writer does to the file between two opens is what the next open sees.
+TEST_F(FilesTest, BinaryStreamsKeepTheirPositionAndSeeOtherWriters) {
+  for (size_t size : {size_t(100), size_t(20000)}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = (char)(i % 251);
+    suite.Write("C:\\s.bin", bytes);
+    const std::string host = suite.host("C:\\s.bin");
+
+    FILE* f = plat::fopen("C:\\S.BIN", "r+b");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {};
+    ASSERT_EQ(std::fread(buf, 1, 10, f), 10u);
+    EXPECT_EQ(std::string(buf, 10), bytes.substr(0, 10));
+    EXPECT_EQ(std::ftell(f), 10);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(f), (long)size);
+    ASSERT_EQ(std::fseek(f, 5, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite("XY", 1, 2, f), 2u);
+    EXPECT_EQ(std::ftell(f), 7);
+    ASSERT_EQ(std::fseek(f, -3, SEEK_END), 0);
+    ASSERT_EQ(std::fread(buf, 1, 8, f), 3u);  // the last three, then the end
+    EXPECT_EQ(std::string(buf, 3), bytes.substr(size - 3));
+    ASSERT_EQ(std::fseek(f, (long)size + 4, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite("Z", 1, 1, f), 1u);
+    ASSERT_EQ(std::fclose(f), 0);
+    std::string want = bytes;
+    want[5] = 'X';
+    want[6] = 'Y';
+    want += std::string(4, '\0') + "Z";
+    EXPECT_EQ(Bytes("C:\\s.bin"), want);
+
+    // Another writer replaces the file, then puts it back under another spelling.
+    std::ofstream(host, std::ios::binary | std::ios::trunc) << "fresh";
+    f = plat::fopen("C:\\S.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 5u);
+    EXPECT_EQ(std::string(buf, 5), "fresh");
+    std::fclose(f);
+    fs::remove(host);
+    EXPECT_EQ(plat::fopen("C:\\S.BIN", "rb"), nullptr);
+    std::ofstream(fs::path(host).parent_path() / "S.bin", std::ios::binary) << "again";
+    f = plat::fopen("C:\\s.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 5u);
+    EXPECT_EQ(std::string(buf, 5), "again");
+    std::fclose(f);
+    fs::remove(fs::path(host).parent_path() / "S.bin");
+  }
+  // A folder is not a file, for reading or for writing.
+  ASSERT_TRUE(plat::MakeDirs("C:\\DIR"));
+  errno = 0;
+  EXPECT_EQ(plat::fopen("C:\\dir", "rb"), nullptr);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(plat::fopen("C:\\dir", "r+b"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+}
+
 // ---- CFile --------------------------------------------------------------------------------
 
 TEST_F(FilesTest, CFileExceptionsAndCauses) {
