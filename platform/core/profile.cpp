@@ -157,6 +157,17 @@ ReadCacheState& ReadCache() {
 
 std::shared_ptr<const Doc> LoadForReading(const std::string& suitePath);
 
+// The file at host, the resolved suitePath. The name is already resolved without regard to
+// case, so a stat that finds nothing means there is no such file, without the look-ups a
+// failed read makes.
+Doc LoadMissingOrFile(const std::string& suitePath, const std::string& host) {
+  struct stat st;
+  if (!host.empty() && !plat::detail::g_fileFaultArmed.load(std::memory_order_relaxed) &&
+      stat(host.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    return Doc();
+  return LoadFile(suitePath);
+}
+
 // The file for reading: the batch's gathered document, the read cache's, or the file as
 // kept between reads (held by kept).
 const Doc& LoadForRead(const std::string& suitePath, std::shared_ptr<const Doc>& kept) {
@@ -173,7 +184,7 @@ const Doc& LoadForRead(const std::string& suitePath, std::shared_ptr<const Doc>&
     for (auto& e : c.files)
       if (e.host == host) found = &e;
     if (!found) {
-      c.files.push_back(ReadCached{host, LoadFile(suitePath), {}});
+      c.files.push_back(ReadCached{host, LoadMissingOrFile(suitePath, host), {}});
       found = &c.files.back();
     }
     if (absolute) found->spellings.push_back(suitePath);

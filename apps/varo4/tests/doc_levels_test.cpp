@@ -239,11 +239,16 @@ TEST_F(Levels, NewDocumentClearsOldSnapshots) {
 
 TEST_F(Levels, LayoutObjectRemovesItsWorkFiles) {
   std::string work = (const char*)CLytRender::WorkFolder();
-  suite.Write(work + "mitu.lyt", "x");
   suite.Write(work + "mitu.lyt3", "x");
   suite.Write(work + "other.txt", "x");
   {
     CMituLayout layout;
+    // The program keeps free frames in its work folder (what an earlier run of the same
+    // process id left there goes at the program's first layout object, once per process).
+    layout.layoutFileName = "mitu.lyt";
+    layout.KeepFreeFrames();
+    layout.SaveFreeFrames();
+    ASSERT_TRUE(suite.Exists(work + "mitu.lyt"));
     EXPECT_EQ(0, layout.GetTableRowCount());
     EXPECT_EQ(1, layout.IsKoujiKind(31));
     EXPECT_EQ(0, layout.IsKoujiKind(3));

@@ -10,6 +10,7 @@
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
 #include "plat/paths.h"
+#include "plat/profile.h"
 #include "plat/window.h"
 #include "printcopy.h"
 #include "seams.h"
@@ -19,6 +20,7 @@
 #include "tirnel3/param.h"
 #include "estwindow.h"
 #include "varo4ids.h"
+#include "varo4ini_io.h"
 
 CVaro4App theApp;
 
@@ -530,6 +532,22 @@ TEST_F(Varo4Commands, BatchRunPrintsTheListAndReturnsToTheLauncher) {
   EXPECT_FALSE(suite.Exists(PrintCopyFolder() + "A0001.dt1"));
   frameHwnd_ = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
   unsetenv("ULDRA_CHILD_RECORD");
+}
+
+TEST_F(Varo4Commands, EachNewWindowReadsTheSettingsAsTheyAreWhenItIsMade) {
+  WriteLevel1(Blank().get());
+  suite.Write(varo4ini::Varo4File(), "[HISTORY]\r\nフォント=ＭＳ 明朝\r\n");
+  Open();
+  ASSERT_NE(view_, nullptr);
+  EXPECT_EQ("ＭＳ 明朝", view_->m_fontFace);
+  EXPECT_FALSE(plat::ProfileScopeActive()) << "the settings read once for the window's making are let go";
+  CloseWindow();
+  // Another program changes the file between two windows.
+  suite.Write(varo4ini::Varo4File(), "[HISTORY]\r\nフォント=ＭＳ Ｐゴシック\r\n");
+  view_ = nullptr;
+  Open();
+  ASSERT_NE(view_, nullptr);
+  EXPECT_EQ("ＭＳ Ｐゴシック", view_->m_fontFace);
 }
 
 TEST_F(Varo4Commands, BatchRunWithoutItsList) {

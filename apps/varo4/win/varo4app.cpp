@@ -25,8 +25,19 @@ BOOL CVaro4App::OpenEstimateWindow() {
   RegisterVaro4Resources();
   if (!GetDocTemplate())
     AddDocTemplate(new CSingleDocTemplate(
-        IDR_VARO4, [] { return new CVaro4Doc; }, [] { return new CMainFrame; }, [] { return new CVaro4View; }));
+        IDR_VARO4,
+        [this] {
+          m_openSettings.Begin();
+          return new CVaro4Doc;
+        },
+        [] { return new CMainFrame; },
+        [this] {
+          CVaro4View* view = new CVaro4View;
+          m_openSettings.End();
+          return view;
+        }));
   OnFileNew();
+  m_openSettings.End();  // a window that was not made ends it here
   if (!m_pMainWnd) return FALSE;
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   m_pMainWnd->UpdateWindow();

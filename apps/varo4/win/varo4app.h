@@ -1,5 +1,6 @@
 // The application object of varo4.
 #pragma once
+#include "opensettings.h"
 #include "plat/app.h"
 
 class CVaro4App : public CWinApp {
@@ -12,4 +13,7 @@ class CVaro4App : public CWinApp {
   // The document template and the first window, after the start-up protocol; tests call
   // it directly with the start parameters they set.
   BOOL OpenEstimateWindow();
+
+ private:
+  CEstimateOpenSettings m_openSettings;
 };

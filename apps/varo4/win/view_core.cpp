@@ -2,6 +2,7 @@
 // layout of the children, the first command, and the commands this window handles itself.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ferrow3/ferrow3.h"
 #include "gavrin3/gavrin3.h"
@@ -208,11 +209,15 @@ int CVaro4View::IsUserColumnWidths() const {
 void CVaro4View::LoadKeihiPanel() {
   static const int kFirst[5] = {0, 1, 21, 41, 42};
   static const int kSize[5] = {1, 20, 20, 1, 20};
+  // The five classes come from one reading of the master.
+  static const int kKeys[5] = {'1', '2', '3', '4', '5'};
+  std::vector<KeihiClass> classes(5, KeihiClass{});
+  GetKeihiMstClasses(kKeys, 5, classes.data(), m_trade);
   for (int k = 0; k < 5; ++k) {
-    char names[KEIHI_MAX][KEIHI_NAME] = {};
-    double rates[KEIHI_MAX] = {};
-    int v[7][KEIHI_MAX] = {};
-    const int count = GetKeihiMst(names, rates, v[0], v[1], v[2], v[3], v[4], v[5], v[6], '1' + k, m_trade);
+    const auto& names = classes[k].names;
+    const auto& rates = classes[k].rates;
+    const auto& v = classes[k].v;
+    const int count = classes[k].count;
     m_keihiCounts[k] = count;
     if (kSize[k] > 1)
       for (int i = 0; i < kSize[k]; ++i) m_keihiSlots[kFirst[k] + i] = KeihiSlot();

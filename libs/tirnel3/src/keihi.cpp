@@ -60,11 +60,11 @@ bool RewriteKeihi(int trade, const PieceEdit& edit, const std::string& tail = ""
 
 }  // namespace
 
-int GetKeihiMst(char names[][KEIHI_NAME], double rates[], int v1[], int v2[], int v3[],
-                int v4[], int v5[], int v6[], int v7[], int key, int trade) {
-  std::vector<std::string> pieces;
-  if (!ReadPieces(KeihiFile(trade), kLineMax, pieces)) return 0;
-  int* const values[] = {v1, v2, v3, v4, v5, v6, v7};
+namespace {
+
+// The entries of class key among the file's pieces, as GetKeihiMst gives them.
+int TakeClass(const std::vector<std::string>& pieces, int key, char names[][KEIHI_NAME], double rates[],
+              int* const values[7]) {
   int count = 0;
   for (const std::string& piece : pieces) {
     if (count == KEIHI_MAX) break;
@@ -78,6 +78,27 @@ int GetKeihiMst(char names[][KEIHI_NAME], double rates[], int v1[], int v2[], in
     ++count;
   }
   return count;
+}
+
+}  // namespace
+
+int GetKeihiMst(char names[][KEIHI_NAME], double rates[], int v1[], int v2[], int v3[],
+                int v4[], int v5[], int v6[], int v7[], int key, int trade) {
+  std::vector<std::string> pieces;
+  if (!ReadPieces(KeihiFile(trade), kLineMax, pieces)) return 0;
+  int* const values[] = {v1, v2, v3, v4, v5, v6, v7};
+  return TakeClass(pieces, key, names, rates, values);
+}
+
+int GetKeihiMstClasses(const int keys[], int n, KeihiClass out[], int trade) {
+  std::vector<std::string> pieces;
+  const bool read = ReadPieces(KeihiFile(trade), kLineMax, pieces);
+  for (int k = 0; k < n; ++k) {
+    int* const values[] = {out[k].v[0], out[k].v[1], out[k].v[2], out[k].v[3],
+                           out[k].v[4], out[k].v[5], out[k].v[6]};
+    out[k].count = read ? TakeClass(pieces, keys[k], out[k].names, out[k].rates, values) : 0;
+  }
+  return read ? 1 : 0;
 }
 
 int AddKeihiMst(const char* name, double rate, int v1, int v2, int v3, int v4, int v5, int v6,

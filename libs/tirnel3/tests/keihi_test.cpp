@@ -44,6 +44,30 @@ TEST_F(KeihiTest, ReadsAClass) {
   EXPECT_EQ(Class('3').n, 0);
 }
 
+TEST_F(KeihiTest, SeveralClassesFromOneReading) {
+  Put(kFile, Crlf({"1,現場管理費,10,1,0,1,0,0,0,0", "2,諸経費,5,0,2,0,0,0,0,7", "1,,8", "3,x,1"}));
+  const int keys[3] = {'2', '1', '4'};
+  KeihiClass c[3];
+  for (auto& k : c) k.v[0][1] = -1;
+  ASSERT_EQ(1, GetKeihiMstClasses(keys, 3, c, 1));
+  ASSERT_EQ(c[0].count, 1);
+  EXPECT_STREQ(c[0].names[0], "諸経費");
+  EXPECT_DOUBLE_EQ(c[0].rates[0], 5);
+  EXPECT_EQ(c[0].v[1][0], 2);
+  EXPECT_EQ(c[0].v[6][0], 7);
+  ASSERT_EQ(c[1].count, 2);
+  EXPECT_STREQ(c[1].names[0], "現場管理費");
+  EXPECT_EQ(c[1].v[2][0], 1);
+  EXPECT_STREQ(c[1].names[1], "");  // a single-value entry leaves the integers as they were
+  EXPECT_DOUBLE_EQ(c[1].rates[1], 8);
+  EXPECT_EQ(c[1].v[0][1], -1);
+  EXPECT_EQ(c[2].count, 0);
+  // No file: every class empty.
+  ASSERT_TRUE(DeleteFile(kFile.c_str()));
+  EXPECT_EQ(0, GetKeihiMstClasses(keys, 3, c, 1));
+  EXPECT_EQ(c[0].count + c[1].count + c[2].count, 0);
+}
+
 TEST_F(KeihiTest, AtMostTwentyOfAClass) {
   std::string s;
   for (int i = 0; i < 25; ++i) s += "2,e" + std::to_string(i) + ",1,0,0,0,0,0,0,0\r\n";

@@ -119,6 +119,10 @@ TEST_F(StartupTest, WorkFolderIsCreatedInTheUsersApplicationData) {
   EXPECT_FALSE(plat::IsDirectory(roaming + "\\uldra"));  // a fresh profile
   EXPECT_EQ(GetWorkDrv(), (roaming + "\\uldra\\WORK\\").c_str());
   EXPECT_TRUE(plat::IsDirectory(roaming + "\\uldra\\WORK"));
+  // Taken away between two calls (by another program): the next call makes it again.
+  ASSERT_TRUE(plat::RemoveTree(roaming + "\\uldra"));
+  EXPECT_EQ(GetWorkDrv(), (roaming + "\\uldra\\WORK\\").c_str());
+  EXPECT_TRUE(plat::IsDirectory(roaming + "\\uldra\\WORK"));
 }
 
 TEST_F(StartupTest, WorkFolderFallsBackUnderTheSystemFolder) {

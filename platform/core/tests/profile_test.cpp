@@ -207,6 +207,21 @@ TEST_F(ProfileTest, AReadCacheReadsAFileOnceAndFollowsItsWrites) {
   EXPECT_EQ(Get("S", "a", "DEF", 256, f), "4") << "without a cache every read reads the file";
 }
 
+TEST_F(ProfileTest, AReadCacheRemembersAMissingFileOnlyWhileItLives) {
+  for (const char* f : {"C:\\later.ini", "C:\\later\\x.ini"}) {
+    SCOPED_TRACE(f);
+    {
+      plat::ProfileReadCache cache;
+      EXPECT_EQ(Get("S", "a", "DEF", 256, f), "DEF");
+      suite.Write(f, "[S]\r\na=1\r\n");  // made by another program meanwhile
+      EXPECT_EQ(Get("S", "a", "DEF", 256, f), "DEF") << "read once";
+    }
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "1") << "without the cache";
+    plat::ProfileReadCache next;
+    EXPECT_EQ(Get("S", "a", "DEF", 256, f), "1") << "the next cache reads it anew";
+  }
+}
+
 TEST_F(ProfileTest, FailedWritesAreCountedPerThreadUntilTaken) {
   const char* f = "C:\\count.ini";
   plat::TakeFailedProfileWrites();

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,12 @@ void ClearWorkLayouts(const std::string& folder) {
   RemoveDirectory(folder.substr(0, folder.size() - 1).c_str());
 }
 
+// Whether this program's own work folder may exist: it is made only to save free frames,
+// and the sweep at the first renderer takes away what an ended program of the same id
+// left. Until then a renderer going away has nothing of this program's to clear, and
+// skips the listing of a folder that is not there.
+std::atomic<bool> g_ownFolderMayExist{false};
+
 }  // namespace
 
 CString CLytRender::WorkFolder() {
@@ -82,7 +89,10 @@ CLytRender::CLytRender() {
   // and the folders of programs that ended, are gone.
   static std::once_flag swept;
   std::call_once(swept, [] {
-    ClearWorkLayouts((const char*)WorkFolder());
+    const std::string own = (const char*)WorkFolder();
+    ClearWorkLayouts(own);
+    // A folder that could not be removed is cleared again as each renderer goes.
+    if (plat::FileExists(own)) g_ownFolderMayExist = true;
     RemoveEndedWorkFolders();
   });
   exOption = GetExOptionIni(1);
@@ -92,6 +102,7 @@ CLytRender::CLytRender() {
 }
 
 CLytRender::~CLytRender() {
+  if (!g_ownFolderMayExist) return;
   try {
     ClearWorkLayouts((const char*)WorkFolder());
   } catch (...) {
@@ -272,6 +283,7 @@ bool WorkFileHolds(const std::string& path, int n, const LytContent* frames) {
 void CLytRender::SaveFreeFrames() {
   if (keepFreeFrames != 1 || layoutFileName.IsEmpty()) return;
   const std::string folder = (const char*)WorkFolder();
+  g_ownFolderMayExist = true;
   CreateDirectory(folder.substr(0, folder.size() - 1).c_str(), nullptr);
   const std::string path = folder + (const char*)layoutFileName;
   const int n = freeFrameCount < 0 ? 0 : freeFrameCount > LYT_MAX_FREE_FRAMES ? LYT_MAX_FREE_FRAMES : freeFrameCount;

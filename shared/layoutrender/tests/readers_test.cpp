@@ -191,6 +191,17 @@ TEST_F(Readers, TwoRenderersKeepTheirOwnLayoutsAndDestructionClearsTheWorkFiles)
   EXPECT_TRUE(Has(WorkDir() + "keep.txt"));
 }
 
+TEST_F(Readers, ARendererThatKeptNoFramesStillClearsTheProgramsWorkFilesAsItGoes) {
+  CLytRender keeper;
+  keeper.KeepFreeFrames();
+  ASSERT_EQ(1, keeper.ReadHyoushiLayout(1, 1, 0));
+  AddFrame(keeper, "kept");
+  ASSERT_EQ(1, keeper.ReadJoukenLayout(1, 1, 0));
+  ASSERT_TRUE(Has(FrameDir() + "表紙縦.lyt"));
+  { CLytRender other; }  // made and gone without saving anything itself
+  EXPECT_FALSE(Has(FrameDir() + "表紙縦.lyt"));
+}
+
 // A second program printing beside this one: a forked copy of this process that keeps a
 // free frame on the cover and waits. It answers "1" once its frame is saved; "q" makes it
 // end as a program closing its dialog, "k" as one that was killed (its files stay).

@@ -15,6 +15,16 @@ enum { KEIHI_MAX = 20, KEIHI_NAME = 60 };
 // Returns the count; 0 when the file cannot be opened.
 int GetKeihiMst(char names[][KEIHI_NAME], double rates[], int v1[], int v2[], int v3[],
                 int v4[], int v5[], int v6[], int v7[], int key, int trade);
+// The entries of one class as GetKeihiMst gives them; v[j] holds the (j+1)-th integers.
+struct KeihiClass {
+  char names[KEIHI_MAX][KEIHI_NAME];
+  double rates[KEIHI_MAX];
+  int v[7][KEIHI_MAX];
+  int count;
+};
+// The entries of classes keys[0..n-1] into out[0..n-1] from one reading of the file, each
+// as GetKeihiMst fills its arrays. 1; 0 when the file cannot be opened (every count 0).
+int GetKeihiMstClasses(const int keys[], int n, KeihiClass out[], int trade);
 // Appends one entry at the end of the file. 0; -1 when it could not be written.
 int AddKeihiMst(const char* name, double rate, int v1, int v2, int v3, int v4, int v5, int v6,
                 int v7, int key, int trade);
