@@ -234,6 +234,32 @@ plat::CopyFault plat::CopyScratchFileTellingFault(const std::string& from, const
   return sourceFault ? CopyFault::Source : CopyFault::Target;
 }
 
+int plat::ReadFileAt(const std::string& path, uint64_t offset, void* data, size_t n, size_t* got) {
+  *got = 0;
+  const int fd = OpenSuiteFd(path.c_str(), O_RDWR);
+  if (fd < 0) return 0;
+  char* p = static_cast<char*>(data);
+  bool ok = true;
+  while (*got < n) {
+    if (FileFaultHit(FileStep::Read)) {
+      ok = false;
+      break;
+    }
+    const ssize_t r = pread(fd, p + *got, n - *got, (off_t)(offset + *got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ok = false;
+      break;
+    }
+    if (r == 0) break;
+    *got += (size_t)r;
+  }
+  const int err = errno;
+  close(fd);
+  errno = err;
+  return ok ? 1 : -1;
+}
+
 int plat::WriteFileAt(const std::string& path, uint64_t offset, const void* data, size_t n) {
   const std::string host = HostPath(path);
   if (host.empty()) {
@@ -423,18 +449,26 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   int64_t size = -1;
   int fd = OpenSuiteFd(path.c_str(), O_RDONLY, nullptr, &size);
   if (fd < 0) return false;
-  if (size > 0) out.reserve((size_t)size);
-  char buf[65536];
+  // Read straight into the text, asking one byte more than the size the open saw: a
+  // regular file that gives fewer than asked is at its end, so a file of known size takes
+  // one read. One that grew meanwhile is read on to its end.
+  size_t have = 0;
+  out.resize(size >= 0 ? (size_t)size + 1 : 65536);
   for (;;) {
-    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, buf, sizeof buf);
+    if (have == out.size()) out.resize(out.size() * 2);
+    const size_t ask = out.size() - have;
+    ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, out.data() + have, ask);
     if (r < 0) {
       if (errno == EINTR) continue;
       close(fd);
+      out.resize(have);
       return false;
     }
     if (r == 0) break;
-    out.append(buf, (size_t)r);
+    have += (size_t)r;
+    if (size >= 0 && (size_t)r < ask) break;
   }
+  out.resize(have);
   close(fd);
   return true;
 }

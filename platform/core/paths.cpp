@@ -15,6 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "fsutil.h"
 #include "listings.h"
@@ -114,21 +116,41 @@ std::string HostFolderFromTable(std::string v) {
   return NormalizeHost(v);
 }
 
-// realpath of the longest existing prefix, with the rest appended.
-std::string CanonicalHost(const std::string& norm) {
-  std::string head = norm, tail;
-  for (;;) {
-    char buf[PATH_MAX];
-    if (realpath(head.c_str(), buf)) {
-      std::string r = buf;
-      if (!tail.empty()) r = (r == "/" ? "" : r) + tail;
-      return r;
+// What the look-ups of one mapping saw of each folder on the way, by lexical path: its
+// canonical form, or "" where it was not there. Several paths under one home share most of
+// their folders, and each is asked once.
+using CanonicalSeen = std::vector<std::pair<std::string, std::string>>;
+
+// realpath of the longest existing prefix of an absolute normalised path, with the rest
+// appended: the folders on the way are asked one by one, as realpath asks them.
+std::string CanonicalHost(const std::string& norm, CanonicalSeen& seen) {
+  std::string lexical, canon = "/";
+  size_t i = 1;
+  while (i < norm.size()) {
+    size_t j = norm.find('/', i);
+    if (j == std::string::npos) j = norm.size();
+    const std::string comp = norm.substr(i, j - i);
+    lexical += "/" + comp;
+    auto at = std::find_if(seen.begin(), seen.end(), [&](const auto& e) { return e.first == lexical; });
+    std::string next;
+    if (at != seen.end()) {
+      next = at->second;
+    } else {
+      const std::string here = (canon == "/" ? std::string() : canon) + "/" + comp;
+      char link[PATH_MAX];
+      if (readlink(here.c_str(), link, sizeof link) >= 0) {
+        char buf[PATH_MAX];
+        if (realpath(here.c_str(), buf)) next = buf;  // a link: followed whole; one that leads nowhere is not there
+      } else if (errno == EINVAL) {
+        next = here;  // there, and not a link
+      }
+      seen.emplace_back(lexical, next);
     }
-    if (head == "/" || head.empty()) return norm;
-    size_t k = head.rfind('/');
-    tail = head.substr(k) + tail;
-    head = k == 0 ? "/" : head.substr(0, k);
+    if (next.empty()) return (canon == "/" ? std::string() : canon) + norm.substr(i - 1);
+    canon = std::move(next);
+    i = j + 1;
   }
+  return canon;
 }
 
 // True when folder holds path (component-wise); rest gets the part below it.
@@ -454,14 +476,15 @@ std::string SuitePathIn(const State& s, const std::string& hostPath) {
   if (hostPath.empty()) return "";
   std::string abs = hostPath[0] == '/' ? hostPath : HostCwd() + "/" + hostPath;
   std::string lex = NormalizeHost(abs);
-  std::string canon = CanonicalHost(lex);
+  CanonicalSeen seen;
+  std::string canon = CanonicalHost(lex, seen);
   int best = -1;
   size_t bestLen = 0;
   std::string bestRest;
   for (int d = 0; d < 26; ++d) {
     const std::string& f = s.drives[d].folder;
     if (f.empty()) continue;
-    std::string forms[2] = {f, CanonicalHost(f)};
+    std::string forms[2] = {f, CanonicalHost(f, seen)};
     const std::string* hosts[2] = {&lex, &canon};
     for (const auto& form : forms) {
       for (const std::string* h : hosts) {

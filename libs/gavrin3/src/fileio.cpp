@@ -43,13 +43,10 @@ void ShowWriteErr(HWND owner, const char* stem) {
 void ShowBlockErr(HWND owner) { MessageBox(owner, "BLOCK err", "ERR", MB_OK); }
 
 Io ReadAt(const std::string& path, uint64_t offset, void* buf, size_t size) {
-  File f = OpenExisting(path);
-  Io r = !f ? Io::NoOpen : fseek(f.get(), (long)offset, SEEK_SET) != 0 ? Io::Failed : Io::Ok;
+  // Straight from the file, as the record is written: no stream to set up for one read.
   size_t n = 0;
-  if (r == Io::Ok) {
-    n = fread(buf, 1, size, f.get());
-    if (ferror(f.get())) r = Io::Failed;
-  }
+  const int got = plat::ReadFileAt(path, offset, buf, size, &n);
+  Io r = got == 1 ? Io::Ok : got == 0 ? Io::NoOpen : Io::Failed;
   // What was not read (all of it after a failure) reads as zero.
   if (r != Io::Ok) n = 0;
   std::memset(static_cast<char*>(buf) + n, 0, size - n);

@@ -190,6 +190,36 @@ TEST_F(SheetFiles, BlockPastTheEndIsAnEmptySheet) {
   EXPECT_TRUE(boxes().empty());
 }
 
+// A block the file holds only the first part of reads the rest as zeros; a read that fails
+// leaves the whole sheet zero and is reported; what another writer put into the file
+// between two reads is what the second read gives.
+TEST_F(SheetFiles, BlocksAreReadAsTheFileHoldsThemNow) {
+  ASSERT_EQ(MakeNewBigKoumoku(nullptr, kStem, nullptr, 4), 1);
+  const auto first = Marked(1), second = Marked(2);
+  const std::string whole(reinterpret_cast<const char*>(first.get()), sizeof *first);
+  suite().Write(File(".dt2"), whole + whole.substr(0, 1000));
+  auto back = Marked(5);
+  EXPECT_EQ(ReadSheet2(nullptr, kStem, back.get(), 1), 1);
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(back.get());
+  EXPECT_EQ(std::memcmp(b, first.get(), 1000), 0);
+  for (int i = 1000; i < kSheetBlockSize; ++i) ASSERT_EQ(b[i], 0) << i;
+
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Read, 1);
+    back = Marked(5);
+    EXPECT_EQ(ReadSheet2(nullptr, kStem, back.get(), 0), 0);
+  }
+  EXPECT_TRUE(Zero(*back));
+  ExpectBox(std::string(kStem) + " Open Err");
+
+  EXPECT_EQ(ReadSheet2(nullptr, kStem, back.get(), 0), 1);
+  EXPECT_TRUE(Same(*back, *first));
+  suite().Write(File(".dt2"), std::string(reinterpret_cast<const char*>(second.get()), sizeof *second));
+  EXPECT_EQ(ReadSheet2(nullptr, kStem, back.get(), 0), 1);
+  EXPECT_TRUE(Same(*back, *second));
+  EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(SheetFiles, ReadersFallBackToTheStemWithoutItsLastCharacter) {
   ASSERT_EQ(MakeNewBigKoumoku(nullptr, kStem, nullptr, 4), 1);
   auto s1 = Marked(1), s2 = Marked(2);

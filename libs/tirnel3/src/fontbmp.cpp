@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "plat/cp932.h"
@@ -180,64 +181,44 @@ int DrawDibBlock(HDC hdc, const RECT& box, HGLOBAL dib, int bitsOffset, DWORD ro
 
 HGLOBAL ReadBitmapFile(const char* path, int* bitsOffset) {
   if (!path) return nullptr;
-  HGLOBAL block = GlobalAlloc(GHND, 1064);
+  // The file is read whole in one go and taken apart in memory: a screen draws several of
+  // these small files at every paint.
+  std::string file;
+  if (!plat::ReadWholeFile(path, file)) return nullptr;
+  const size_t fileSize = file.size();
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  BITMAPFILEHEADER fh;
+  BITMAPINFOHEADER h;
+  if (fileSize < sizeof fh + sizeof h) return nullptr;
+  std::memcpy(&fh, bytes, sizeof fh);
+  if (fh.bfType != 0x4D42) return nullptr;  // "BM"
+  std::memcpy(&h, bytes + sizeof fh, sizeof h);
+  if (h.biSize == 12 || !SaneHeader(h)) return nullptr;
+  // Headers longer than 40 bytes (later versions): their colours follow the whole header.
+  const size_t tableAt = sizeof fh + (h.biSize > sizeof h ? (size_t)h.biSize : sizeof h);
+  int colours = DibColours(h);
+  if (h.biCompression == BI_BITFIELDS) colours = 3;
+  h.biClrUsed = h.biCompression == BI_BITFIELDS ? 0 : (DWORD)colours;
+  // The pixels take what the rows need, whatever the header's image size says, and the
+  // file must hold them: nothing is allocated for bytes that are not there.
+  const size_t need = RowsBytes(h);
+  const size_t bitsAt = fh.bfOffBits != 0 ? (size_t)fh.bfOffBits : tableAt + (size_t)colours * 4;
+  if (tableAt + (size_t)colours * 4 > fileSize || bitsAt > fileSize || fileSize - bitsAt < need) return nullptr;
+  h.biSizeImage = (DWORD)need;
+  h.biSize = sizeof h;
+  const size_t total = sizeof h + (size_t)colours * 4 + need;
+  HGLOBAL block = GlobalAlloc(GHND, total);
   if (!block) return nullptr;
-  FILE* f = plat::fopen(path, "rb");
-  if (!f) {
+  auto* p = static_cast<unsigned char*>(GlobalLock(block));
+  if (!p) {
     GlobalFree(block);
     return nullptr;
   }
-  bool read = false;
-  do {
-    BITMAPFILEHEADER fh;
-    if (std::fread(&fh, sizeof fh, 1, f) != 1 || fh.bfType != 0x4D42) break;  // "BM"
-    BITMAPINFOHEADER h;
-    if (std::fread(&h, sizeof h, 1, f) != 1) break;
-    if (h.biSize == 12 || !SaneHeader(h)) break;
-    // Headers longer than 40 bytes (later versions): their colours follow the whole header.
-    if (h.biSize > sizeof h && std::fseek(f, (long)(sizeof fh + h.biSize), SEEK_SET) != 0) break;
-    int colours = DibColours(h);
-    if (h.biCompression == BI_BITFIELDS) colours = 3;
-    h.biClrUsed = h.biCompression == BI_BITFIELDS ? 0 : (DWORD)colours;
-    // The pixels take what the rows need, whatever the header's image size says, and the
-    // file must hold them: nothing is allocated for bytes that are not there.
-    long tableAt = std::ftell(f);
-    if (tableAt < 0 || std::fseek(f, 0, SEEK_END) != 0) break;
-    long fileSize = std::ftell(f);
-    if (fileSize < 0 || std::fseek(f, tableAt, SEEK_SET) != 0) break;
-    size_t need = RowsBytes(h);
-    size_t bitsAt = fh.bfOffBits != 0 ? (size_t)fh.bfOffBits : (size_t)tableAt + (size_t)colours * 4;
-    if ((size_t)tableAt + (size_t)colours * 4 > (size_t)fileSize || bitsAt > (size_t)fileSize ||
-        (size_t)fileSize - bitsAt < need)
-      break;
-    h.biSizeImage = (DWORD)need;
-    h.biSize = sizeof h;
-    size_t total = sizeof h + (size_t)colours * 4 + need;
-    HGLOBAL grown = GlobalReAlloc(block, total, GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (!grown) break;
-    block = grown;
-    auto* p = static_cast<unsigned char*>(GlobalLock(block));
-    if (!p) break;
-    std::memcpy(p, &h, sizeof h);
-    bool ok = colours == 0 || std::fread(p + sizeof h, 4, (size_t)colours, f) == (size_t)colours;
-    if (ok && fh.bfOffBits != 0) ok = std::fseek(f, (long)fh.bfOffBits, SEEK_SET) == 0;
-    unsigned char* bits = p + sizeof h + (size_t)colours * 4;
-    size_t got = 0;
-    while (ok && got < h.biSizeImage) {
-      size_t piece = std::min<size_t>(32768, h.biSizeImage - got);
-      size_t n = std::fread(bits + got, 1, piece, f);
-      if (n != piece) ok = false;
-      got += n;
-    }
-    GlobalUnlock(block);
-    read = ok;
-    if (ok && bitsOffset) *bitsOffset = (int)(sizeof h + (size_t)colours * 4);
-  } while (false);
-  std::fclose(f);
-  if (!read) {
-    GlobalFree(block);
-    return nullptr;
-  }
+  std::memcpy(p, &h, sizeof h);
+  if (colours > 0) std::memcpy(p + sizeof h, bytes + tableAt, (size_t)colours * 4);
+  std::memcpy(p + sizeof h + (size_t)colours * 4, bytes + bitsAt, need);
+  GlobalUnlock(block);
+  if (bitsOffset) *bitsOffset = (int)(sizeof h + (size_t)colours * 4);
   return block;
 }
 

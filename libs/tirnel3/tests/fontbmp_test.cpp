@@ -192,6 +192,73 @@ TEST_F(BmpTest, PixelsAreSizedFromTheRowsAndCappedByTheFile) {
   DeleteDC(dc);
 }
 
+// The block a file is read into: a 40-byte header, the colours, the pixels, wherever the
+// file put its colours (after a longer header) and its pixels (after the table, or where the
+// file header says, past a gap).
+TEST_F(BmpTest, ReadsColoursAndPixelsFromWhereTheFileKeepsThem) {
+  struct Case {
+    const char* what;
+    DWORD headerSize;     // 40, or a later version's longer header
+    WORD bits;
+    DWORD compression;
+    DWORD clrUsed;
+    int colours;          // entries of 4 bytes in the file after the header
+    size_t gap;           // bytes between the table and the pixels
+    bool offBitsZero;     // the file header leaves the pixel offset 0
+  } cases[] = {
+      {"palette of two, pixels right after the table", 40, 8, BI_RGB, 2, 2, 0, true},
+      {"longer header, pixels past a gap", 108, 8, BI_RGB, 3, 3, 6, false},
+      {"bit fields: three masks", 40, 16, BI_BITFIELDS, 0, 3, 2, false},
+      {"24 bits, no table", 40, 24, BI_RGB, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = 3, h = 2;
+    const size_t stride = ((size_t)(w * c.bits + 31) / 32) * 4;
+    std::string px(stride * h, '\0');
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (char)(0xA0 + i);
+    std::string table((size_t)c.colours * 4, '\0');
+    for (size_t i = 0; i < table.size(); ++i) table[i] = (char)(0x10 + i);
+    BITMAPINFOHEADER ih{};
+    ih.biSize = 40;
+    ih.biWidth = w;
+    ih.biHeight = h;
+    ih.biPlanes = 1;
+    ih.biBitCount = c.bits;
+    ih.biCompression = c.compression;
+    ih.biClrUsed = c.clrUsed;
+    ih.biSizeImage = 1;  // wrong on purpose: the rows decide
+    std::string header((const char*)&ih, sizeof ih);
+    std::memcpy(&header[0], &c.headerSize, 4);
+    header.resize(c.headerSize, '\x77');
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = c.offBitsZero ? 0 : (DWORD)(14 + c.headerSize + table.size() + c.gap);
+    std::string file((const char*)&fh, sizeof fh);
+    file += header + table + std::string(c.gap, '\x55') + px;
+    suite_->Write("C:\\read.bmp", file);
+
+    int bitsOffset = -1;
+    HGLOBAL block = ReadBitmapFile("C:\\read.bmp", &bitsOffset);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(bitsOffset, (int)(40 + table.size()));
+    ASSERT_EQ(GlobalSize(block), 40 + table.size() + px.size());
+    const auto* p = static_cast<const unsigned char*>(GlobalLock(block));
+    BITMAPINFOHEADER got;
+    std::memcpy(&got, p, sizeof got);
+    EXPECT_EQ(got.biSize, 40u);
+    EXPECT_EQ(got.biWidth, w);
+    EXPECT_EQ(got.biBitCount, c.bits);
+    EXPECT_EQ(got.biSizeImage, px.size());
+    EXPECT_EQ(got.biClrUsed, c.compression == BI_BITFIELDS ? 0u : (DWORD)c.colours);
+    EXPECT_EQ(std::string((const char*)p + 40, table.size()), table);
+    EXPECT_EQ(std::string((const char*)p + bitsOffset, px.size()), px);
+    GlobalUnlock(block);
+    GlobalFree(block);
+  }
+  EXPECT_EQ(ReadBitmapFile("C:\\missing.bmp", nullptr), nullptr);
+}
+
 TEST(FontBmp, DrawBitmapFile3FromAMemoryBlock) {
   // 2 x 2, 8 bits per pixel, two colours: index 0 blue, 1 green.
   size_t off = 40 + 2 * 4;

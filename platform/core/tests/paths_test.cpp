@@ -173,6 +173,38 @@ TEST_F(PathsTest, SuitePathTakesTheLongestDriveFolder) {
   EXPECT_EQ(plat::SuitePath("/usr/bin"), "");
 }
 
+// A host path reached through symbolic links maps by where the links lead, as they lead
+// at the time of each call; a link that leads nowhere, and names below a missing folder or
+// a file, keep their own spelling from there on.
+TEST_F(PathsTest, SuitePathFollowsLinksAsTheyAreNow) {
+  std::ofstream(root + "/C/plain.txt") << "x";
+  fs::create_directory_symlink(root + "/C/Data", root + "/elsewhere");
+  fs::create_directory_symlink(root + "/elsewhere", root + "/chain");
+  fs::create_directory_symlink(root + "/nowhere", root + "/dangling");
+  fs::create_directory_symlink(root + "/D", root + "/dlink");
+  plat::SetDrive('Q', root + "/dlink/sub");
+  std::string z = "Z:";
+  for (char c : root) z += c == '/' ? '\\' : c;
+  struct Row {
+    std::string host, suite;
+  } rows[] = {
+      {root + "/elsewhere/" "表", "C:\\Data\\" HYO},
+      {root + "/elsewhere/missing/x", "C:\\Data\\missing\\x"},
+      {root + "/chain/" "表/ソフト", "C:\\Data\\" HYO "\\" SOFUTO},
+      {root + "/dangling/x", z + "\\dangling\\x"},
+      {root + "/C/plain.txt/x", "C:\\plain.txt\\x"},
+      {root + "/D/sub/f", "Q:\\f"},   // the drive whose folder, followed, is the deepest
+      {root + "/D/other", "D:\\other"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(plat::SuitePath(r.host), r.suite) << r.host;
+  // Switched by another program between two calls.
+  fs::remove(root + "/elsewhere");
+  fs::create_directory_symlink(root + "/D", root + "/elsewhere");
+  EXPECT_EQ(plat::SuitePath(root + "/chain/sub"), "Q:\\");
+  EXPECT_EQ(plat::SuitePath(root + "/elsewhere/x"), "D:\\x");
+  plat::SetDrive('Q', "");
+}
+
 TEST_F(PathsTest, SplitAndJoin) {
   EXPECT_EQ(plat::SplitSuitePath("C:\\A\\\\" HYO "\\b\\"), (std::vector<std::string>{"C:", "A", HYO, "b"}));
   EXPECT_EQ(plat::SplitSuitePath("a/" SO "x"), (std::vector<std::string>{"a", SO "x"}));
