@@ -311,6 +311,9 @@ const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
   ++shapings;
   Shaped s;
   QTextLayout layout(ToQString(text, n, f.japanese), f.qf);
+  // The glyphs the line is laid out with are the ones it is drawn with: kept, so that they
+  // are not shaped a second time for the runs.
+  layout.setCacheEnabled(true);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
