@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintEngine>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <atomic>
@@ -91,6 +92,9 @@ struct FontDev {
   bool japanese = false;
   bool fixed = false;
   double angle = 0;                 // degrees, counter-clockwise
+  bool plain = false;               // texts are laid out from the character map (plainFont) when
+  QFont plainFont;                  // all their glyphs come from the face itself (plainFace)
+  QRawFont plainFace;
   uint32_t id = 0;                  // this font's own number, never given to another: the start
                                     // of the keys its measured and shaped texts are kept under
 };
@@ -162,6 +166,16 @@ static const FontDev& Resolve(PlatDC* dc) {
   q.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline |
                                           (lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : 0)));
   f.qf = q;
+  // The stand-ins for the suite's faces neither join nor move their own glyphs (and kerning
+  // is off): texts they have every character of are laid out from the character map alone,
+  // at a fraction of the cost of shaping them. A text with a character the face lacks (the
+  // user area) is shaped, which takes that character from another face.
+  if (fm.japanese && fm.family.startsWith("IPA")) {
+    f.plainFont = q;
+    f.plainFont.setStyleStrategy(QFont::StyleStrategy(q.styleStrategy() | QFont::PreferNoShaping));
+    f.plainFace = QRawFont::fromFont(f.plainFont);
+    f.plain = f.plainFace.isValid();
+  }
   QFontMetricsF m(q);
   f.em = px;
   f.ascent = m.ascent();
@@ -296,21 +310,10 @@ struct Shaped {
   QList<QGlyphRun> runs;
 };
 
-// The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
-// and again, and each is shaped once. Bounded: when full it starts again.
-const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
-  thread_local std::unordered_map<std::string, Shaped> shaped;
-  thread_local unsigned forgotten = 0;
-  if (forgotten != forgetShaped.load()) {
-    shaped.clear();
-    forgotten = forgetShaped.load();
-  }
-  std::string key = TextKey(f, text, n);
-  auto it = shaped.find(key);
-  if (it != shaped.end()) return it->second;
-  ++shapings;
+// A text laid out on one line in a font, its glyphs placed from a baseline at x = 0.
+Shaped LaidOut(const QString& text, const QFont& font) {
   Shaped s;
-  QTextLayout layout(ToQString(text, n, f.japanese), f.qf);
+  QTextLayout layout(text, font);
   // The glyphs the line is laid out with are the ones it is drawn with: kept, so that they
   // are not shaped a second time for the runs.
   layout.setCacheEnabled(true);
@@ -329,6 +332,36 @@ const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
       for (QPointF& q : at) q.ry() -= base;
       r.setPositions(at);
     }
+  }
+  return s;
+}
+
+// The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
+// and again, and each is shaped once. Bounded: when full it starts again.
+const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
+  thread_local std::unordered_map<std::string, Shaped> shaped;
+  thread_local unsigned forgotten = 0;
+  if (forgotten != forgetShaped.load()) {
+    shaped.clear();
+    forgotten = forgetShaped.load();
+  }
+  std::string key = TextKey(f, text, n);
+  auto it = shaped.find(key);
+  if (it != shaped.end()) return it->second;
+  ++shapings;
+  const QString str = ToQString(text, n, f.japanese);
+  Shaped s = LaidOut(str, f.plain ? f.plainFont : f.qf);
+  if (f.plain) {
+    // Its own glyphs, one for each character: a character the face lacks is left out of the
+    // runs or given glyph 0.
+    bool own = true;
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& r : s.runs) {
+      const QList<quint32> g = r.glyphIndexes();
+      own = own && r.rawFont() == f.plainFace && !g.contains(0);
+      glyphs += g.size();
+    }
+    if (!own || glyphs != str.size()) s = LaidOut(str, f.qf);
   }
   if (shaped.size() > 4000) shaped.clear();
   return shaped.emplace(std::move(key), std::move(s)).first->second;
