@@ -92,9 +92,8 @@ struct FontDev {
   bool japanese = false;
   bool fixed = false;
   double angle = 0;                 // degrees, counter-clockwise
-  bool plain = false;               // texts are laid out from the character map (plainFont) when
-  QFont plainFont;                  // all their glyphs come from the face itself (plainFace)
-  QRawFont plainFace;
+  bool plain = false;               // texts all in the face itself are placed from its character
+  QRawFont plainFace;               // map and advances, without a layout
   uint32_t id = 0;                  // this font's own number, never given to another: the start
                                     // of the keys its measured and shaped texts are kept under
 };
@@ -167,13 +166,11 @@ static const FontDev& Resolve(PlatDC* dc) {
                                           (lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : 0)));
   f.qf = q;
   // The stand-ins for the suite's faces neither join nor move their own glyphs (and kerning
-  // is off): texts they have every character of are laid out from the character map alone,
-  // at a fraction of the cost of shaping them. A text with a character the face lacks (the
-  // user area) is shaped, which takes that character from another face.
+  // is off): texts they have every character of are placed from the character map alone, at
+  // a fraction of the cost of a layout. A text with a character the face lacks (the user
+  // area) is laid out and shaped, which takes that character from another face.
   if (fm.japanese && fm.family.startsWith("IPA")) {
-    f.plainFont = q;
-    f.plainFont.setStyleStrategy(QFont::StyleStrategy(q.styleStrategy() | QFont::PreferNoShaping));
-    f.plainFace = QRawFont::fromFont(f.plainFont);
+    f.plainFace = QRawFont::fromFont(q);
     f.plain = f.plainFace.isValid();
   }
   QFontMetricsF m(q);
@@ -336,6 +333,36 @@ Shaped LaidOut(const QString& text, const QFont& font) {
   return s;
 }
 
+// A text of printing characters all in the face, placed as a layout without shaping places
+// it: each character's glyph from the character map, one after another by their advances
+// (in 1/64 pixels). False for anything else, which is left to a layout.
+bool PlacedByMap(const FontDev& f, const QString& str, Shaped* out) {
+  if (str.isEmpty()) return false;
+  for (QChar c : str) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0xA0) || u == 0xAD || (u >= 0x2000 && u <= 0x200F) ||
+        (u >= 0x2028 && u <= 0x202F) || (u >= 0x205F && u <= 0x206F) || c.isSurrogate() || u >= 0xFE00)
+      return false;
+  }
+  const QList<quint32> glyphs = f.plainFace.glyphIndexesForString(str);
+  if (glyphs.size() != str.size() || glyphs.contains(0)) return false;
+  const QList<QPointF> advances = f.plainFace.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+  if (advances.size() != glyphs.size()) return false;
+  QList<QPointF> at;
+  at.reserve(glyphs.size());
+  qint64 x = 0;  // 1/64 pixels
+  for (const QPointF& a : advances) {
+    at.append(QPointF(x / 64.0, 0));
+    x += std::llround(a.x() * 64);
+  }
+  QGlyphRun run;
+  run.setRawFont(f.plainFace);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(at);
+  out->runs = {run};
+  return true;
+}
+
 // The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
 // and again, and each is shaped once. Bounded: when full it starts again.
 const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
@@ -350,19 +377,8 @@ const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
   if (it != shaped.end()) return it->second;
   ++shapings;
   const QString str = ToQString(text, n, f.japanese);
-  Shaped s = LaidOut(str, f.plain ? f.plainFont : f.qf);
-  if (f.plain) {
-    // Its own glyphs, one for each character: a character the face lacks is left out of the
-    // runs or given glyph 0.
-    bool own = true;
-    qsizetype glyphs = 0;
-    for (const QGlyphRun& r : s.runs) {
-      const QList<quint32> g = r.glyphIndexes();
-      own = own && r.rawFont() == f.plainFace && !g.contains(0);
-      glyphs += g.size();
-    }
-    if (!own || glyphs != str.size()) s = LaidOut(str, f.qf);
-  }
+  Shaped s;
+  if (!f.plain || !PlacedByMap(f, str, &s)) s = LaidOut(str, f.qf);
   if (shaped.size() > 4000) shaped.clear();
   return shaped.emplace(std::move(key), std::move(s)).first->second;
 }
