@@ -386,6 +386,9 @@ QRect DevBox(PlatDC* dc, int x, int y, int w, int h, bool* mx, bool* my) {
 }
 
 QImage Crop(const QImage& img, const QRect& r) {
+  // Inside a colour image: a copy of its rows (never shared: the source may be the device
+  // being drawn on).
+  if (img.format() == QImage::Format_RGB32 && img.rect().contains(r)) return img.copy(r);
   // Outside the source reads as white.
   QImage out(r.size(), QImage::Format_RGB32);
   out.fill(0xFFFFFFFF);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintEngine>
+#include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <atomic>
@@ -91,6 +92,8 @@ struct FontDev {
   bool japanese = false;
   bool fixed = false;
   double angle = 0;                 // degrees, counter-clockwise
+  bool plain = false;               // texts all in the face itself are placed from its character
+  QRawFont plainFace;               // map and advances, without a layout
   uint32_t id = 0;                  // this font's own number, never given to another: the start
                                     // of the keys its measured and shaped texts are kept under
 };
@@ -162,6 +165,14 @@ static const FontDev& Resolve(PlatDC* dc) {
   q.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline |
                                           (lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : 0)));
   f.qf = q;
+  // The stand-ins for the suite's faces neither join nor move their own glyphs (and kerning
+  // is off): texts they have every character of are placed from the character map alone, at
+  // a fraction of the cost of a layout. A text with a character the face lacks (the user
+  // area) is laid out and shaped, which takes that character from another face.
+  if (fm.japanese && fm.family.startsWith("IPA")) {
+    f.plainFace = QRawFont::fromFont(q);
+    f.plain = f.plainFace.isValid();
+  }
   QFontMetricsF m(q);
   f.em = px;
   f.ascent = m.ascent();
@@ -296,21 +307,13 @@ struct Shaped {
   QList<QGlyphRun> runs;
 };
 
-// The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
-// and again, and each is shaped once. Bounded: when full it starts again.
-const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
-  thread_local std::unordered_map<std::string, Shaped> shaped;
-  thread_local unsigned forgotten = 0;
-  if (forgotten != forgetShaped.load()) {
-    shaped.clear();
-    forgotten = forgetShaped.load();
-  }
-  std::string key = TextKey(f, text, n);
-  auto it = shaped.find(key);
-  if (it != shaped.end()) return it->second;
-  ++shapings;
+// A text laid out on one line in a font, its glyphs placed from a baseline at x = 0.
+Shaped LaidOut(const QString& text, const QFont& font) {
   Shaped s;
-  QTextLayout layout(ToQString(text, n, f.japanese), f.qf);
+  QTextLayout layout(text, font);
+  // The glyphs the line is laid out with are the ones it is drawn with: kept, so that they
+  // are not shaped a second time for the runs.
+  layout.setCacheEnabled(true);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
@@ -327,6 +330,55 @@ const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
       r.setPositions(at);
     }
   }
+  return s;
+}
+
+// A text of printing characters all in the face, placed as a layout without shaping places
+// it: each character's glyph from the character map, one after another by their advances
+// (in 1/64 pixels). False for anything else, which is left to a layout.
+bool PlacedByMap(const FontDev& f, const QString& str, Shaped* out) {
+  if (str.isEmpty()) return false;
+  for (QChar c : str) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0xA0) || u == 0xAD || (u >= 0x2000 && u <= 0x200F) ||
+        (u >= 0x2028 && u <= 0x202F) || (u >= 0x205F && u <= 0x206F) || c.isSurrogate() || u >= 0xFE00)
+      return false;
+  }
+  const QList<quint32> glyphs = f.plainFace.glyphIndexesForString(str);
+  if (glyphs.size() != str.size() || glyphs.contains(0)) return false;
+  const QList<QPointF> advances = f.plainFace.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances);
+  if (advances.size() != glyphs.size()) return false;
+  QList<QPointF> at;
+  at.reserve(glyphs.size());
+  qint64 x = 0;  // 1/64 pixels
+  for (const QPointF& a : advances) {
+    at.append(QPointF(x / 64.0, 0));
+    x += std::llround(a.x() * 64);
+  }
+  QGlyphRun run;
+  run.setRawFont(f.plainFace);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(at);
+  out->runs = {run};
+  return true;
+}
+
+// The shaped texts of a font: a paint draws the same titles, numbers and cell texts again
+// and again, and each is shaped once. Bounded: when full it starts again.
+const Shaped& ShapedText(const FontDev& f, const char* text, int n) {
+  thread_local std::unordered_map<std::string, Shaped> shaped;
+  thread_local unsigned forgotten = 0;
+  if (forgotten != forgetShaped.load()) {
+    shaped.clear();
+    forgotten = forgetShaped.load();
+  }
+  std::string key = TextKey(f, text, n);
+  auto it = shaped.find(key);
+  if (it != shaped.end()) return it->second;
+  ++shapings;
+  const QString str = ToQString(text, n, f.japanese);
+  Shaped s;
+  if (!f.plain || !PlacedByMap(f, str, &s)) s = LaidOut(str, f.qf);
   if (shaped.size() > 4000) shaped.clear();
   return shaped.emplace(std::move(key), std::move(s)).first->second;
 }

@@ -545,6 +545,67 @@ TEST(Text, KeptShapesDrawAsQtDraws) {
   EXPECT_TRUE(second == first);
 }
 
+// Every character the suite can write, in lines of the four faces in three styles, draws from
+// the kept glyphs with the pixels of Qt's own drawing: no character is joined, swapped or
+// moved by shaping that the kept glyphs would leave out, and a line's glyphs follow each
+// other at the same places.
+TEST(Text, KeptShapesOfEveryCharacterDrawAsQtDraws) {
+  std::vector<std::string> lines(1);
+  auto add = [&](std::string c) {
+    if (lines.back().size() >= 64) lines.emplace_back();
+    lines.back() += c;
+  };
+  for (int c = 0x20; c <= 0xFF; ++c)
+    if (c != 0x7F && !(c >= 0x81 && c <= 0x9F) && !(c >= 0xE0 && c <= 0xFC)) add(std::string(1, (char)c));
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail)
+      if (trail != 0x7F) add(std::string{(char)lead, (char)trail});
+  }
+  static const char* const kFaces[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+  struct Style { int height, weight; BYTE italic, quality; } const kStyles[] = {
+      {13, 400, 0, DEFAULT_QUALITY}, {19, 700, 1, DEFAULT_QUALITY}, {16, 400, 0, NONANTIALIASED_QUALITY}};
+  for (const char* face : kFaces)
+    for (const Style& style : kStyles) {
+      const int height = style.height;
+      auto image = [&](bool keep) {
+        plat::KeepShapedText(keep);
+        const int lineH = height + 2;
+        HDC dc = plat::CreateImageDC(34 * height, lineH * (int)lines.size());
+        LOGFONTA lf{};
+        lf.lfHeight = height;
+        lf.lfWeight = style.weight;
+        lf.lfItalic = style.italic;
+        lf.lfQuality = style.quality;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::strcpy(lf.lfFaceName, plat::Utf8ToSjis(face).c_str());
+        HFONT f = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(dc, f);
+        SetBkMode(dc, TRANSPARENT);
+        for (size_t i = 0; i < lines.size(); ++i)
+          TextOut(dc, 1, (int)i * lineH, lines[i].data(), (int)lines[i].size());
+        QImage out = plat::DCImage(dc)->copy();
+        SelectObject(dc, old);
+        DeleteObject(f);
+        DeleteDC(dc);
+        return out;
+      };
+      const QImage qt = image(false);
+      const QImage kept = image(true);
+      ASSERT_EQ(kept.size(), qt.size());
+      ASSERT_EQ(kept.format(), qt.format());
+      int differ = 0, firstLine = -1;
+      for (int y = 0; y < qt.height(); ++y)
+        if (std::memcmp(kept.constScanLine(y), qt.constScanLine(y), (size_t)qt.bytesPerLine()) != 0) {
+          ++differ;
+          if (firstLine < 0) firstLine = y / (height + 2);
+        }
+      EXPECT_EQ(differ, 0) << face << " " << height << ": rows that differ, the first in line " << firstLine << " "
+                           << (firstLine >= 0 ? plat::SjisToUtf8(lines[(size_t)firstLine]) : "");
+    }
+  plat::KeepShapedText(true);
+}
+
 TEST(Afx, CdcAndObjects) {
   CDC dc;
   ASSERT_TRUE(dc.Attach(plat::CreateImageDC(20, 20)));
