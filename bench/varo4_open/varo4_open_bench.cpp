@@ -116,6 +116,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   SheetAtr atr{};
   unsigned char loc[kLocTableSize];
   HDC dc = plat::CreateImageDC(1920, 1080);
+  // The peer's paths are the host's own, found once before the measure.
+  const std::string dt1 = in.Host(".dt1"), dt2 = in.Host(".dt2");
   Paired(
       state,
       [&] {
@@ -126,8 +128,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
         first.view->PaintAll(dc);
       },
       [&] {
-        PlainRead(in.Host(".dt1"), sheet.get(), sizeof *sheet, 1);
-        PlainRead(in.Host(".dt2"), sheet.get(), sizeof *sheet, kItems);
+        PlainRead(dt1, sheet.get(), sizeof *sheet, 1);
+        PlainRead(dt2, sheet.get(), sizeof *sheet, kItems);
       },
       [&] {
         if (!unshaped) return;
