@@ -172,15 +172,16 @@ ssize_t TextWrite(void* cookie, const char* in, size_t size) {
   return (ssize_t)consumed;
 }
 
-int TextSeek(void* cookie, off64_t* offset, int whence) {
-  TextCookie* c = (TextCookie*)cookie;
+// The position a seek of a stream that keeps its own position lands on (pos is where it
+// stands, fd its file); -1 with errno set when the seek cannot be made.
+int64_t SeekTarget(int fd, int64_t pos, off64_t offset, int whence) {
   int64_t base;
   switch (whence) {
     case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = c->pos; break;
+    case SEEK_CUR: base = pos; break;
     case SEEK_END: {
       struct stat st;
-      if (fstat(c->fd, &st) != 0) return -1;
+      if (fstat(fd, &st) != 0) return -1;
       base = st.st_size;
       break;
     }
@@ -188,11 +189,18 @@ int TextSeek(void* cookie, off64_t* offset, int whence) {
       errno = EINVAL;
       return -1;
   }
-  int64_t np = base + *offset;
+  const int64_t np = base + offset;
   if (np < 0) {
     errno = EINVAL;
     return -1;
   }
+  return np;
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence) {
+  TextCookie* c = (TextCookie*)cookie;
+  const int64_t np = SeekTarget(c->fd, c->pos, *offset, whence);
+  if (np < 0) return -1;
   c->pos = np;
   DropBuffer(c);
   *offset = np;
@@ -253,25 +261,8 @@ int RawSeek(void* cookie, off64_t* offset, int whence) {
     *offset = p;
     return 0;
   }
-  int64_t base;
-  switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = c->pos; break;
-    case SEEK_END: {
-      struct stat st;
-      if (fstat(c->fd, &st) != 0) return -1;
-      base = st.st_size;
-      break;
-    }
-    default:
-      errno = EINVAL;
-      return -1;
-  }
-  const int64_t np = base + *offset;
-  if (np < 0) {
-    errno = EINVAL;
-    return -1;
-  }
+  const int64_t np = SeekTarget(c->fd, c->pos, *offset, whence);
+  if (np < 0) return -1;
   c->pos = np;
   *offset = np;
   return 0;
