@@ -125,13 +125,13 @@ int OpenHostFdNow(const std::string& host, int flags, int64_t* size = nullptr);
 // path as spelled first and looks for another spelling only when that is not found. host,
 // when given, receives the host path (as HostPath gives it where the open failed).
 int OpenSuiteFd(const char* suitePath, int flags, std::string* host = nullptr, int64_t* size = nullptr);
+// stat() of the file suite path suitePath names, without regard to case; false when
+// there is none.
+bool SuiteStat(const std::string& suitePath, struct stat& st);
 // The host path of suitePath, calling use(path spelled as given) first: when use succeeds
 // or fails for another reason than a missing name, that path is the answer and *used is
 // true. Otherwise the path is looked up without regard to case, as HostPath does; *used
 // then says whether that found nothing else (errno is then use's).
-// stat() of the file suite path suitePath names, without regard to case; false when
-// there is none.
-bool SuiteStat(const std::string& suitePath, struct stat& st);
 std::string HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
                                   bool* used);
 

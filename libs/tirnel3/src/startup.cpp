@@ -52,8 +52,7 @@ std::string WorkFolder() {
   }
   std::string create = folder;
   create.pop_back();  // the folder itself, without its closing backslash
-  // One look at the folder when it is there, rather than one at each of its parents.
-  if (!plat::IsDirectory(create)) plat::MakeDirs(create);
+  plat::MakeDirs(create);
   return folder;
 }
 
