@@ -444,18 +444,21 @@ bool RemoveTree(const std::string& path) {
   return lstat(host.c_str(), &st) != 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+bool ReadFileStart(const std::string& path, size_t limit, std::string& out, int64_t* fileSize) {
   out.clear();
+  if (fileSize) *fileSize = -1;
   int64_t size = -1;
   int fd = OpenSuiteFd(path.c_str(), O_RDONLY, nullptr, &size);
   if (fd < 0) return false;
+  if (fileSize) *fileSize = size;
   // Read straight into the text, asking one byte more than the size the open saw: a
   // regular file that gives fewer than asked is at its end, so a file of known size takes
-  // one read. One that grew meanwhile is read on to its end.
+  // one read. One that grew meanwhile is read on to its end, or to the limit.
   size_t have = 0;
-  out.resize(size >= 0 ? (size_t)size + 1 : 65536);
-  for (;;) {
-    if (have == out.size()) out.resize(out.size() * 2);
+  size_t first = size >= 0 ? (size_t)size + 1 : 65536;
+  out.resize(std::min(first, limit));
+  while (have < limit) {
+    if (have == out.size()) out.resize(std::min(limit, out.size() * 2));
     const size_t ask = out.size() - have;
     ssize_t r = FileFaultHit(FileStep::Read) ? -1 : read(fd, out.data() + have, ask);
     if (r < 0) {
@@ -471,6 +474,10 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   out.resize(have);
   close(fd);
   return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  return ReadFileStart(path, SIZE_MAX, out, nullptr);
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {

@@ -1,6 +1,7 @@
 // Fonts and bitmaps.
 #include "tirnel3/fontbmp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,15 +182,17 @@ int DrawDibBlock(HDC hdc, const RECT& box, HGLOBAL dib, int bitsOffset, DWORD ro
 
 HGLOBAL ReadBitmapFile(const char* path, int* bitsOffset) {
   if (!path) return nullptr;
-  // The file is read whole in one go and taken apart in memory: a screen draws several of
-  // these small files at every paint.
+  // A screen draws several of these small files at every paint, so the first read takes
+  // a small file whole; a larger one is read on only as far as its header says it holds.
+  constexpr size_t kFirstRead = 64 * 1024;
   std::string file;
-  if (!plat::ReadWholeFile(path, file)) return nullptr;
-  const size_t fileSize = file.size();
+  int64_t onDisk = -1;
+  if (!plat::ReadFileStart(path, kFirstRead, file, &onDisk)) return nullptr;
+  const size_t fileSize = onDisk >= 0 ? std::max((size_t)onDisk, file.size()) : file.size();
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
   BITMAPFILEHEADER fh;
   BITMAPINFOHEADER h;
-  if (fileSize < sizeof fh + sizeof h) return nullptr;
+  if (file.size() < sizeof fh + sizeof h) return nullptr;
   std::memcpy(&fh, bytes, sizeof fh);
   if (fh.bfType != 0x4D42) return nullptr;  // "BM"
   std::memcpy(&h, bytes + sizeof fh, sizeof h);
@@ -204,6 +207,11 @@ HGLOBAL ReadBitmapFile(const char* path, int* bitsOffset) {
   const size_t need = RowsBytes(h);
   const size_t bitsAt = fh.bfOffBits != 0 ? (size_t)fh.bfOffBits : tableAt + (size_t)colours * 4;
   if (tableAt + (size_t)colours * 4 > fileSize || bitsAt > fileSize || fileSize - bitsAt < need) return nullptr;
+  const size_t end = std::max(tableAt + (size_t)colours * 4, bitsAt + need);
+  if (file.size() < end) {
+    if (!plat::ReadFileStart(path, end, file) || file.size() < end) return nullptr;
+    bytes = reinterpret_cast<const unsigned char*>(file.data());
+  }
   h.biSizeImage = (DWORD)need;
   h.biSize = sizeof h;
   const size_t total = sizeof h + (size_t)colours * 4 + need;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -156,6 +157,38 @@ TEST_F(BmpTest, RefusesWhatIsNotABitmapOrIsMalformed) {
   suite_->Write("C:\\bits.bmp", colours);
   EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\bits.bmp", SRCCOPY), 0);
   EXPECT_TRUE(plat::RecordedCalls(dc, "StretchDIBits").size() == 1u);  // only the "small" one drew
+  DeleteDC(dc);
+}
+
+// What is read follows the header: a huge file that is no bitmap, or whose header promises
+// more than it holds, is refused from its first bytes; a bitmap larger than the first read
+// is read on as far as its rows go.
+TEST_F(BmpTest, ReadsOnlyWhatTheHeaderPromises) {
+  HDC dc = plat::CreateRecordingDC(300, 300);
+  RECT box{0, 0, 200, 200};
+  // 40 GiB, sparse: allocating the whole file cannot succeed on a test machine.
+  const uint64_t huge = 40ull << 30;
+  suite_->Write("C:\\huge.bmp", "this is not a bitmap at all, though it is very large");
+  ASSERT_EQ(truncate(suite_->host("C:\\huge.bmp").c_str(), (off_t)huge), 0);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\huge.bmp", SRCCOPY), 0);
+  // A sane header whose rows would be 4 GiB, in a huge file that ends before them.
+  std::string claims = Bmp24(4, 3, 0, 0, 255, false).substr(0, 54);
+  BITMAPINFOHEADER ih;
+  std::memcpy(&ih, claims.data() + 14, 40);
+  ih.biWidth = 32767;
+  ih.biHeight = 32767;
+  ih.biBitCount = 32;
+  std::memcpy(&claims[14], &ih, 40);
+  suite_->Write("C:\\claims.bmp", claims);
+  ASSERT_EQ(truncate(suite_->host("C:\\claims.bmp").c_str(), (off_t)(1ull << 30)), 0);
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\claims.bmp", SRCCOPY), 0);
+  // 200 x 200 at 24 bits is 120,000 bytes of rows, with 1 MB of trailing bytes after them.
+  std::string big = Bmp24(200, 200, 255, 0, 0, false);
+  ASSERT_GT(big.size(), 100000u);
+  suite_->Write("C:\\big.bmp", big + std::string(1 << 20, 'x'));
+  EXPECT_EQ(DrawBitmapFile(dc, &box, "C:\\big.bmp", SRCCOPY), 1);
+  EXPECT_EQ(GetPixel(dc, 199, 199), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
   DeleteDC(dc);
 }
 

@@ -112,6 +112,9 @@ bool MakeDirs(const std::string& path);      // every missing parent too
 bool RemoveTree(const std::string& path);    // a file or a folder tree; never a drive root
 // Reads or writes a whole file in binary mode; the write goes through AtomicFile.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// Reads a file from its start as ReadWholeFile does, but at most limit bytes; *fileSize
+// (when given) receives the file's size as the open saw it, -1 when unknown.
+bool ReadFileStart(const std::string& path, size_t limit, std::string& out, int64_t* fileSize = nullptr);
 bool WriteWholeFile(const std::string& path, const std::string& data);
 // Reads a whole file as a text stream reads it (CR LF as "\n", Ctrl-Z ending the text) in
 // one pass, for readers that take the whole file anyway.
