@@ -10,6 +10,7 @@
 // only (the store may be released by the other library copy).
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -46,13 +47,21 @@ struct ViewIndex {
     double largestMark = 0, largestEnd = 0;
   } survey;
 
-  // The elements of the list in their order; plain ones carry their item.
-#pragma pack(push, 4)
+  // The elements of the list in their order; plain ones carry their item. Twelve bytes an
+  // element: the node's address is kept as bytes, so no reference to a misaligned
+  // pointer is ever made; it is read and set by value only.
   struct Listed {
-    QorvElemNode* node;
+    Listed(QorvElemNode* n, int32_t i) : item(i) { SetNode(n); }
+    QorvElemNode* Node() const {
+      QorvElemNode* n;
+      std::memcpy(&n, nodeBytes, sizeof n);
+      return n;
+    }
+    void SetNode(QorvElemNode* n) { std::memcpy(nodeBytes, &n, sizeof n); }
     int32_t item;  // index into items, or -1 for an element every view visits
+   private:
+    unsigned char nodeBytes[sizeof(QorvElemNode*)];
   };
-#pragma pack(pop)
   static_assert(sizeof(Listed) == 12);
   std::vector<Listed> list;
   std::vector<uint32_t> alwaysListed;  // positions in list of the elements every view visits

@@ -120,10 +120,10 @@ void Build(ViewIndex& ix, QorvDbHandle* h, Store* s) {
     const auto at = (uint32_t)ix.list.size();
     if (Classify(n, &it)) {
       it.listed = at;
-      ix.list.push_back(ViewIndex::Listed{n, (int32_t)ix.items.size()});
+      ix.list.push_back(ViewIndex::Listed(n, (int32_t)ix.items.size()));
       ix.items.push_back(it);
     } else {
-      ix.list.push_back(ViewIndex::Listed{n, -1});
+      ix.list.push_back(ViewIndex::Listed(n, -1));
       ix.alwaysListed.push_back(at);
     }
   }
@@ -268,7 +268,7 @@ bool ElementsMeeting(QorvDbHandle* h, const QorvRect& w, std::vector<QorvElemNod
   std::vector<uint32_t> listed(found.size() + ix->alwaysListed.size());
   std::merge(found.begin(), found.end(), ix->alwaysListed.begin(), ix->alwaysListed.end(), listed.begin());
   for (uint32_t at : listed)
-    if (ix->list[at].node) nodes.push_back(ix->list[at].node);
+    if (QorvElemNode* n = ix->list[at].Node()) nodes.push_back(n);
   return true;
 }
 
@@ -326,7 +326,7 @@ bool IndexedSummary(QorvDbHandle* h, size_t* plainCount, double* lo, double* hi,
   others.clear();
   others.reserve(ix->alwaysListed.size());
   for (uint32_t at : ix->alwaysListed)
-    if (ix->list[at].node) others.push_back(ix->list[at].node);
+    if (QorvElemNode* n = ix->list[at].Node()) others.push_back(n);
   return true;
 }
 
@@ -402,7 +402,7 @@ bool ViewCandidates(QorvRenderState& rs, std::vector<QorvElemNode*>& nodes, size
       const double height = ix.items[ix.list[at].item].height;
       if (height >= lo && height <= hi) ++inRange;
     }
-    if (ix.list[at].node) nodes.push_back(ix.list[at].node);
+    if (QorvElemNode* n = ix.list[at].Node()) nodes.push_back(n);
   };
   if (found.size() > ix.list.size() / 16) {
     // Much of the drawing: its places marked and the list gone through once, rather than
@@ -473,7 +473,7 @@ void DropItem(ViewIndex& ix, uint32_t at) {
 // visits.
 void PlaceItem(ViewIndex& ix, uint32_t at) {
   ViewIndex::Item it;
-  if (!Classify(ix.list[at].node, &it)) {
+  if (!Classify(ix.list[at].Node(), &it)) {
     ix.alwaysListed.insert(std::lower_bound(ix.alwaysListed.begin(), ix.alwaysListed.end(), at), at);
     return;
   }
@@ -503,7 +503,7 @@ void PlaceItem(ViewIndex& ix, uint32_t at) {
 int64_t EntryOf(ViewIndex& ix, const QorvElemNode* n) {
   if (ix.entryOf.empty())
     for (size_t at = 0; at < ix.list.size(); ++at)
-      if (ix.list[at].node) ix.entryOf.emplace(ix.list[at].node, (uint32_t)at);
+      if (QorvElemNode* n = ix.list[at].Node()) ix.entryOf.emplace(n, (uint32_t)at);
   auto f = ix.entryOf.find(n);
   return f == ix.entryOf.end() ? -1 : (int64_t)f->second;
 }
@@ -534,7 +534,7 @@ void IndexAppended(QorvDbHandle* h, Store* s, QorvElemNode* n, const IndexMark& 
   // Only an element now last in the list after what was last.
   if (h->lastElem != n->self || n->prev != before.last || n->next != 0) return;
   const auto at = (uint32_t)ix->list.size();
-  ix->list.push_back(ViewIndex::Listed{n, -1});
+  ix->list.push_back(ViewIndex::Listed(n, -1));
   if (!ix->entryOf.empty()) ix->entryOf[n] = at;
   PlaceItem(*ix, at);
   ix->made = MarkOf(h, s);
@@ -556,7 +556,7 @@ void IndexDeleted(QorvDbHandle* h, Store* s, const QorvElemNode* n, const IndexM
   const int64_t at = EntryOf(*ix, n);
   if (at < 0) return;
   DropItem(*ix, (uint32_t)at);
-  ix->list[(size_t)at].node = nullptr;
+  ix->list[(size_t)at].SetNode(nullptr);
   ix->entryOf.erase(n);
   ix->made = MarkOf(h, s);
 }
