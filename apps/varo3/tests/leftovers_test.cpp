@@ -155,6 +155,47 @@ TEST_F(LeftoverTest, TheStartRemovesNothingAShelfOrDrawerNames) {
   EXPECT_EQ(mark, InstallationMark(false));
 }
 
+// A shelf file that a group names, or the group file of a year that has shelves and
+// drawers, missing for a while (a restore in progress, a copy by hand): nobody knows which
+// customers the year has, so nothing of that year is removed and its entries wait. Other
+// years are cleared as ever; once the file is back the year is too.
+TEST_F(LeftoverTest, AMissingShelfOrGroupFileRemovesNothingOfItsYear) {
+  const std::string live = DrawerStem(3, 0, 0);
+  OpenYear(3);
+  const std::string shelf = TanFilePathOfStem(FieldText(S().grp.rec[0].tanStem));
+  const std::string year5Stray = DrawerStem(5, 0, 0) + "7e1";
+  const std::string year3Stray = live + "7e1";
+  const struct {
+    const char* what;
+    std::string missing;
+  } cases[] = {{"shelf file", shelf}, {"group file", GrpFilePath(3)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto liveFiles = CustomerFiles(live);
+    ASSERT_GE(liveFiles.size(), 8u);
+    Put(DataFolder(1) + year3Stray + ".atr", "stray 3");
+    Put(DataFolder(1) + year5Stray + ".atr", "stray 5");
+    const std::string kept = Get(c.missing);
+    ASSERT_TRUE(DeleteFile(c.missing.c_str()));
+    ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "C " + live + "\r\nE1 " + year3Stray + "\r\nE1 " +
+                                                             year5Stray + "\r\n"));
+    EXPECT_EQ(RemoveListedLeftovers(), 2);
+    EXPECT_EQ(Lost(liveFiles), "") << "a customer of a year without its " << c.what << " lost files";
+    EXPECT_EQ(Get(DataFolder(1) + year3Stray + ".atr"), "stray 3");
+    EXPECT_FALSE(Has(DataFolder(1) + year5Stray + ".atr"));
+    std::string text, why;
+    std::vector<LeftoverEntry> entries;
+    ASSERT_TRUE(plat::ReadWholeFile(LeftoverListFile(), text));
+    ASSERT_TRUE(ParseLeftoverList(text, &entries, &why)) << why;
+    EXPECT_EQ(entries, (std::vector<LeftoverEntry>{{0, live}, {1, year3Stray}}));
+
+    Put(c.missing, kept);
+    EXPECT_EQ(RemoveListedLeftovers(), 0);
+    EXPECT_EQ(Lost(liveFiles), "");
+    EXPECT_FALSE(Has(DataFolder(1) + year3Stray + ".atr"));
+  }
+}
+
 // A move's note names this installation; the list of another one (an installation copied
 // or restored over this one) is dropped with a message that names it, removing nothing.
 TEST_F(LeftoverTest, AListOfAnotherInstallationRemovesNothing) {
