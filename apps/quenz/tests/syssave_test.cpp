@@ -439,6 +439,10 @@ TEST_F(SysArchiveTest, NamesTheArchiveCannotHoldFailTheSaveAndAreNamed) {
       {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。(%scaf<U+00E9>.txt)"},
       {"two that list as one", {"caf\xc3\xa9.txt", "caf\xc3\xa8.txt"},
        "書庫に格納できない名前のファイルがあります。(%scaf<U+00E8>.txt、%scaf<U+00E9>.txt)"},
+      {"wave dashes written alike", {"a\xe3\x80\x9c.txt", "a\xef\xbd\x9e.txt"},
+       "書庫に格納できない名前のファイルがあります。(%sa<U+301C>.txt、%sa～.txt)"},
+      {"minus signs written alike", {"b\xe2\x88\x92.txt", "b\xef\xbc\x8d.txt"},
+       "書庫に格納できない名前のファイルがあります。(%sb<U+2212>.txt、%sb－.txt)"},
   };
   struct Saver {
     const char* what;
@@ -473,6 +477,22 @@ TEST_F(SysArchiveTest, NamesTheArchiveCannotHoldFailTheSaveAndAreNamed) {
   asked.clear();
   EXPECT_EQ(SysSaveLayouts(c), 1);
   EXPECT_EQ(Last(), "データの保管が終了しました。");
+}
+
+// A second spelling of the data folder beside it (made while the suite runs) holding a file
+// of a name the data folder has too: the save fails with both spellings named and leaves
+// the disk as it was.
+TEST_F(SysArchiveTest, ASecondSpellingOfTheDataFolderFailsTheSave) {
+  DataTree();
+  Put("A:\\data1.lzh", "an earlier save");
+  const fs::path twin = fs::path(Host("C:\\ULDRA")) / "data" / "\xe8\xa6\x8b\xe7\xa9\x8d";
+  fs::create_directories(twin);
+  std::ofstream(twin / "070101a1.dt1", std::ios::binary) << "a second copy";
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+  EXPECT_EQ(Last(), "データの保管に失敗しました。\n書庫に格納できない名前のファイルがあります。(C:\\ULDRA\\DATA\\、C:\\ULDRA\\data\\)");
+  EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
+  EXPECT_FALSE(Has(work + "data1.lzh"));
+  EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "estimate 2007");
 }
 
 TEST_F(SysArchiveTest, MasterSymbolAndLayoutArchivesHoldTheirFilesOnly) {

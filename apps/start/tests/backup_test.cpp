@@ -347,10 +347,11 @@ TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
 }
 
 // An installation that earlier versions of ./run left with both data/ and DATA/ (the
-// cabinet in data/, the estimates in DATA/). Its backup cannot hold the estimates: that is
-// a failed backup. Joined by scripts/join-spellings into the one DATA/ (nothing lost, the
-// older of two files of one name beside it), its backup holds every file of data\ and its
-// sub-folders.
+// cabinet in data/, the estimates in DATA/, one file under both). The suite takes them for
+// one folder, so its backup cannot hold both: it fails with the two spellings named before
+// anything is written. Joined by scripts/join-spellings into the one DATA/ (nothing lost,
+// the older of two files of one name beside it), its backup holds every file of data\ and
+// its sub-folders.
 class TwoSpellingsTest : public BackupTest {
  protected:
   // Host files below C:\ULDRA\ by Shift-JIS relative path.
@@ -424,13 +425,11 @@ TEST_F(TwoSpellingsTest, BackupFailsUntilJoinedThenHoldsEveryFile) {
   EXPECT_EQ(PeriodicBackup(nullptr), -1);
   ASSERT_EQ(boxes_->boxes().size(), 2u);
   const std::string said = boxes_->boxes()[1].text;
-  const std::string head = "定期バックアップに失敗しました。\n書庫に入らなかったファイルがあります。(data\\";
-  EXPECT_EQ(said.compare(0, head.size(), head), 0) << said;
-  const std::string tail = " ほか3件)";  // the four estimate files of DATA/ the archive lacks
-  EXPECT_TRUE(said.size() > tail.size() && said.compare(said.size() - tail.size(), tail.size(), tail) == 0) << said;
+  EXPECT_EQ(said, "定期バックアップに失敗しました。\n書庫に格納できない名前のファイルがあります。(DATA\\、data\\)");
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
   EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh.tmp"));
+  EXPECT_EQ(HostFiles(), before_);
 
   const std::string said1 = plat::Utf8ToSjis(Join());
   EXPECT_NE(said1.find("data into DATA"), std::string::npos) << said1;
@@ -466,6 +465,10 @@ TEST_F(BackupTest, NamesTheArchiveCannotHoldFailTheBackupAndAreNamed) {
       {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。(data\\caf<U+00E9>.txt)"},
       {"two that list as one", {"caf\xc3\xa9.txt", "caf\xc3\xa8.txt"},
        "書庫に格納できない名前のファイルがあります。(data\\caf<U+00E8>.txt、data\\caf<U+00E9>.txt)"},
+      {"wave dashes written alike", {"a\xe3\x80\x9c.txt", "a\xef\xbd\x9e.txt"},
+       "書庫に格納できない名前のファイルがあります。(data\\a<U+301C>.txt、data\\a～.txt)"},
+      {"minus signs written alike", {"b\xe2\x88\x92.txt", "b\xef\xbc\x8d.txt"},
+       "書庫に格納できない名前のファイルがあります。(data\\b<U+2212>.txt、data\\b－.txt)"},
   };
   Settings("[-d-],0,0,14,0", 20200101);
   const fs::path data = Host("C:\\ULDRA\\data");
@@ -487,6 +490,23 @@ TEST_F(BackupTest, NamesTheArchiveCannotHoldFailTheBackupAndAreNamed) {
   boxes_->Answer(IDYES);
   ASSERT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
   EXPECT_EQ(Lhasa("D:\\data1.lzh"), Slashed(data_));
+}
+
+// A second spelling of the data folder made while the suite runs, holding only a file of a
+// name data/ has too: the backup fails with the spellings named and writes nothing.
+TEST_F(BackupTest, ASecondSpellingOfTheDataFolderFailsTheBackup) {
+  Settings("[-d-],0,0,14,0", 20200101);
+  const fs::path twin = fs::path(Host("C:\\ULDRA")) / "DATA" / "\xe8\xa6\x8b\xe7\xa9\x8d";
+  fs::create_directories(twin);
+  std::ofstream(twin / "25003.dt1", std::ios::binary) << "a second copy";
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), -1);
+  ASSERT_EQ(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[1].text,
+            "定期バックアップに失敗しました。\n書庫に格納できない名前のファイルがあります。(DATA\\、data\\)");
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
+  EXPECT_FALSE(Has("D:\\data1.lzh"));
+  EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
 }
 
 TEST_F(BackupTest, ShutdownAgreementLivesInStartIni) {

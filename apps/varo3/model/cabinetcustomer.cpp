@@ -35,7 +35,7 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
   TanBlock shelf;
   if (ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &shelf) != kRead) return 0;
   if (tc < 0 || tc >= kTanSlots || shelf.rec[tc].flag != 0) return 0;  // only into an empty slot
-  const int no = NewTanNoOf(shelf);
+  const int no = FreeCustomerNo(shelf, ty, tgr.grpNo);
   if (no < 1) return 0;
   char dstStem[16];
   MakeHikName(dstStem, ty, tgr.grpNo, no, 0);
@@ -65,8 +65,6 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
     }
   }
 
-  // No record carries the new number: files under its stem are what a failed delete left.
-  if (!ClearLeftoverCustomerFiles(dstStem)) return 0;
   const TanRecord targetBefore = shelf.rec[tc];
   TanRecord t = src;
   t.tanNo = (uint16_t)no;

@@ -72,14 +72,12 @@ struct NewCopy {
 bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c) {
   auto target = std::make_unique<HikBlock>();
   if (ReadHikBlock(e.dstDrawer.c_str(), target.get()) != kRead) return false;
-  const int n = NewHikNoOf(*target);
+  const std::string folder = DataFolder(Cabinet().dataKind);
+  const int n = FreeEstimateNo(*target, folder, ty, e.tg.grpNo, e.tc.tanNo);
   if (n < 1) return false;
   MakeMituStem(c.newStem, ty, e.tg.grpNo, e.tc.tanNo, n);
   if (ReadHikSlot(e.srcDrawer.c_str(), sslot, &c.rec) != kRead || c.rec.flag == 0) return false;
   c.oldStem = FieldText(c.rec.stem);
-  const std::string folder = DataFolder(Cabinet().dataKind);
-  // No record carries the new number: files under its stem are what a failed delete left.
-  if (!ClearLeftoverEstimateFiles(folder, c.newStem)) return false;
   if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
   c.rec.mituIdx = (uint16_t)n;
   return true;
@@ -199,7 +197,7 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   auto d = std::make_unique<HikBlock>();
   std::string why;
   if (ReportRead(ReadHikBlock(drawer.c_str(), d.get(), &why), why) == kRefused) return 0;
-  const int n = NewHikNoOf(*d);
+  const int n = FreeEstimateNo(*d, DataFolder(k), y, g.grpNo, c.tanNo);
   if (d->rec[kHikSlots - 1].flag != 0 || n < 1) {
     CabinetMessage("これ以上作成できません。", "確認", MB_OK | MB_ICONINFORMATION);
     return 0;
@@ -208,7 +206,6 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   MakeMituStem(newStem, y, g.grpNo, c.tanNo, n);
   MakeMituStem(srcStem, y, g.grpNo, c.tanNo, src.mituIdx);
   const std::string to = DataFolder(k);
-  if (!ClearLeftoverEstimateFiles(to, newStem)) return 0;
   std::vector<std::string> made;
   if (!CopyEstimateSet(DataFolder(s.dataKind), srcStem, to, newStem, false, &made)) return 0;
 

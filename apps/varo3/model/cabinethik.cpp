@@ -67,13 +67,11 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
   if (c.flag == 0 || s.hikRead == kRefused) return "";
   HikRecord& r = s.hik.rec[hikSlot];
   if (r.flag == 0) {
-    int no = NewHikNo();
+    const int no = FreeEstimateNo(s.hik, DataFolder(s.dataKind), y, s.grp.rec[grpSlot].grpNo, c.tanNo);
     if (no < 1) return "";
     char stem[16];
     MakeMituStem(stem, y, s.grp.rec[grpSlot].grpNo, c.tanNo, no);
     std::string base = DataFolder(s.dataKind) + stem;
-    // A number given again starts without what a failed delete left under its stem.
-    if (!ClearLeftoverEstimateFiles(DataFolder(s.dataKind), stem)) return "";
     static const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
     bool had[6];
     for (int i = 0; i < 6; ++i) had[i] = IsFile(base + kSheetFiles[i]);

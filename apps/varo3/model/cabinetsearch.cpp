@@ -124,7 +124,7 @@ int RunCabinetSearch(const KensakuCriteria& c, const std::string& path, int* fou
   }
   if (!plat::WriteWholeFile(path, out)) {
     if (found) *found = 0;
-    return 0;
+    return -1;
   }
   return count;
 }

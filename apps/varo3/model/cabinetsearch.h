@@ -28,8 +28,9 @@ KensakuHit ParseKensakuLine(const std::string& line);
 
 // Scans the cabinet without creating anything (a missing or unreadable file reads as
 // empty), the newest year first, and writes the hits, at most 5000, to path; with no hit
-// nothing is left there. Returns the hits written; found, when given, gets every match of
-// the cabinet, more than the hits written when the list was cut at its limit.
+// nothing is left there. Returns the hits written, -1 when they could not be written;
+// found, when given, gets every match of the cabinet, more than the hits written when the
+// list was cut at its limit.
 int RunCabinetSearch(const KensakuCriteria& criteria, const std::string& path, int* found = nullptr);
 // The hits of the file, at most 5000.
 std::vector<KensakuHit> ReadKensakuFile(const std::string& path);

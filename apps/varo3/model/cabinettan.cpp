@@ -53,12 +53,10 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot) {
   if (g.flag == 0 || s.tanRead == kRefused) return 0;
   TanRecord& r = s.tan.rec[tanSlot];
   if (r.flag == 0) {
-    int no = NewTanNo();
+    const int no = FreeCustomerNo(s.tan, y, g.grpNo);
     if (no < 1) return 0;
     char stem[16];
     MakeHikName(stem, y, g.grpNo, no, 0);
-    // A number given again starts without what a failed delete left under its stem.
-    if (!ClearLeftoverCustomerFiles(stem)) return 0;
     for (int kind : {1, 2})
       if (!ReportWhole(MakeHikFile(stem, kind), HikFilePathOfStem(stem, kind))) return 0;
     r.tanNo = (uint16_t)no;

@@ -59,7 +59,7 @@ int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg)
   for (int slot = 0; slot < kTanSlots; ++slot) {
     const TanRecord& c = src.rec[slot];
     if (c.flag == 0) continue;
-    int no = NewTanNoOf(dst);
+    const int no = FreeCustomerNo(dst, targetYear, tg.grpNo);
     if (no < 1) return 0;
     TanRecord& t = dst.rec[slot];
     if (t.flag != 0) return 0;  // never over a customer of the target
@@ -71,8 +71,6 @@ int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg)
     t.tanNo = (uint16_t)no;
     char stem[16];
     MakeHikName(stem, targetYear, tg.grpNo, no, 0);
-    // No record carries the new number: files under its stem are what a failed delete left.
-    if (!ClearLeftoverCustomerFiles(stem)) return 0;
     PutField(t.hikStem, stem);
     if (!WriteTanRecord(tg, t, slot)) return 0;
     for (int kind : {1, 2})

@@ -80,8 +80,13 @@ std::string Fold(const std::string& s) { return plat::SjisFoldAscii(s); }
 // What the installation names now: the drawer stems of every customer on a shelf of any
 // year, and for each data kind the estimate stems of every drawer file in its folder
 // (those no shelf names too: a drawer restored or left behind still owns its estimates).
+// A shelf file that a group names, or the group file of a year that has shelf files, may
+// be missing for a while (a restore, a copy by hand): what it held is unknown, so that
+// year is unsure and nothing of it is removed. (Drawer files alone do not make a year: a
+// customer of no shelf is a leftover like any other.)
 struct NamedStems {
   bool whole = true;                 // every group, shelf and drawer file could be read
+  std::set<std::string> unsureYears;  // two-digit year stems
   std::set<std::string> customers;  // folded drawer stems
   std::map<std::string, std::set<std::string>> estimates[2];  // folded stem -> drawers naming it
   std::set<std::string> drawerFiles[2];                       // folded stems of the drawer files
@@ -90,9 +95,15 @@ struct NamedStems {
     auto grp = std::make_unique<cabinet::GrpBlock>();
     auto tan = std::make_unique<cabinet::TanBlock>();
     auto hik = std::make_unique<cabinet::HikBlock>();
+    std::set<std::string> withoutGroups;
     for (int y = 0; y < 100 && whole; ++y) {
+      char year[16];
+      MakeGrpName(year, y, 0);
       const std::string gp = GrpFilePath(y);
-      if (!IsFile(gp)) continue;
+      if (!IsFile(gp)) {
+        withoutGroups.insert(year);
+        continue;
+      }
       if (cabinet::ReadGrpBlock(gp.c_str(), grp.get()) != cabinet::kRead) {
         whole = false;
         break;
@@ -104,7 +115,10 @@ struct NamedStems {
           break;
         }
         const std::string tp = TanFilePathOfStem(cabinet::FieldText(g.tanStem));
-        if (!IsFile(tp)) continue;  // a missing shelf is an empty one
+        if (!IsFile(tp)) {
+          unsureYears.insert(year);
+          continue;
+        }
         if (cabinet::ReadTanBlock(tp.c_str(), tan.get()) != cabinet::kRead) {
           whole = false;
           break;
@@ -133,6 +147,9 @@ struct NamedStems {
           if (r.flag != 0) estimates[kind - 1][Fold(cabinet::FieldText(r.stem))].insert(drawer);
       }
     }
+    const std::string shelves = TanFilePathOfStem("*");
+    for (const plat::FileInfo& f : plat::ListFiles(shelves))
+      if (!f.isDir && withoutGroups.count(f.name.substr(0, 2))) unsureYears.insert(f.name.substr(0, 2));
   }
 
   // An estimate stem of a kind is named by a drawer other than `except`.
@@ -161,6 +178,7 @@ enum class Outcome { Gone, Owned, Wait, Stayed };
 // files are his); Wait: unsure, try at a later start; Stayed: a delete failed.
 Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
   const std::string key = Fold(e.stem);
+  if (named.unsureYears.count(key.substr(0, 2))) return Outcome::Wait;
   if (e.kind == 0) {
     if (named.customers.count(key)) return Outcome::Owned;
     bool stayed = false;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "brandel3/brandel3.h"
 #include "cabinet/cabinetfile.h"
@@ -101,20 +102,48 @@ void ReportUndeleted(const std::string& path) {
   CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
 }
 
-int ClearLeftoverEstimateFiles(const std::string& folder, const std::string& stem) {
-  if (!DeleteNames(folder, ListEstimateFiles(folder, stem))) return 0;
-  ForgetLeftovers(stem);
-  return 1;
+namespace {
+// The smallest number from 1 to slots that no record carries (taken) and whose stem no
+// file uses; -1 when none is left.
+template <class UsedFn>
+int FreeNumber(const std::vector<bool>& taken, UsedFn stemUsed) {
+  for (int n = 1; n < (int)taken.size(); ++n)
+    if (!taken[n] && !stemUsed(n)) return n;
+  return -1;
+}
+}  // namespace
+
+int FreeCustomerNo(const TanBlock& shelf, int year, int grpNo) {
+  std::vector<bool> taken(kTanSlots + 1);
+  for (const TanRecord& r : shelf.rec)
+    if (r.flag != 0 && r.tanNo <= kTanSlots) taken[r.tanNo] = true;
+  const int n = FreeNumber(taken, [&](int no) {
+    char stem[16];
+    MakeHikName(stem, year, grpNo, no, 0);
+    for (int kind : {1, 2})
+      if (!ListCustomerFiles(DataFolder(kind), stem).empty()) return true;
+    return false;
+  });
+  if (n > 0) {
+    char stem[16];
+    ForgetLeftovers(MakeHikName(stem, year, grpNo, n, 0));
+  }
+  return n;
 }
 
-int ClearLeftoverCustomerFiles(const std::string& drawerStem) {
-  int ok = 1;
-  for (int kind : {1, 2}) {
-    const std::string folder = DataFolder(kind);
-    if (!DeleteNames(folder, ListCustomerFiles(folder, drawerStem))) ok = 0;
+int FreeEstimateNo(const HikBlock& drawer, const std::string& folder, int year, int grpNo, int tanNo) {
+  std::vector<bool> taken(kHikSlots + 1);
+  for (const HikRecord& r : drawer.rec)
+    if (r.flag != 0 && r.mituIdx <= kHikSlots) taken[r.mituIdx] = true;
+  const int n = FreeNumber(taken, [&](int no) {
+    char stem[16];
+    return !ListEstimateFiles(folder, MakeMituStem(stem, year, grpNo, tanNo, no)).empty();
+  });
+  if (n > 0) {
+    char stem[16];
+    ForgetLeftovers(MakeMituStem(stem, year, grpNo, tanNo, n));
   }
-  if (ok) ForgetLeftovers(drawerStem);
-  return ok;
+  return n;
 }
 
 int DeleteStemFiles(const char* stem) {

@@ -20,9 +20,12 @@ void RemoveMade(const std::vector<std::string>& made);
 int DeleteNames(const std::string& folder, const std::vector<std::string>& names);
 // Reports a file that could not be deleted.
 void ReportUndeleted(const std::string& path);
-// Files left under a stem that no record names (a delete that failed before) are removed
-// before the stem is given to a new estimate or customer; 0 when one of them stays.
-int ClearLeftoverEstimateFiles(const std::string& folder, const std::string& stem);
-int ClearLeftoverCustomerFiles(const std::string& drawerStem);
+// The number for a new customer of the group (a new estimate of the customer in folder):
+// the smallest that no record of the block carries and whose stem no file uses, so that a
+// new record never lands on files it did not make (left by a failed delete, or named by
+// no record since an older shelf or drawer file came back). The stem leaves the list of
+// leftovers. -1 when no number is left.
+int FreeCustomerNo(const cabinet::TanBlock& shelf, int yearIndex, int grpNo);
+int FreeEstimateNo(const cabinet::HikBlock& drawer, const std::string& folder, int yearIndex, int grpNo, int tanNo);
 // PutNewestOnTop on a drawer block in memory; the first unused slot, -1 when none.
 int NewestOnTopIn(cabinet::HikBlock& block, const cabinet::TanRecord& customer);

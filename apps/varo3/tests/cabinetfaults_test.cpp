@@ -222,7 +222,7 @@ TEST_F(CabinetFaultTest, TheNextStartRemovesListedFilesOfStemsNoDrawerNames) {
 
   // Given anew, the stem leaves the list.
   ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "E1 " + stray + "\r\nC 99\r\n"));
-  ASSERT_EQ(ClearLeftoverEstimateFiles(DataFolder(1), stray), 1);
+  ForgetLeftovers(stray);
   std::string text, why, mark;
   std::vector<LeftoverEntry> left;
   ASSERT_TRUE(plat::ReadWholeFile(LeftoverListFile(), text));

@@ -5,6 +5,7 @@
 #include "cabinetfixture.h"
 #include "cabinetsearch.h"
 #include "plat/dialog.h"
+#include "plat/faultinject.h"
 #include "searchdlgs.h"
 
 class Varo3CabinetSearch : public CabinetFixture {
@@ -61,6 +62,44 @@ TEST_F(Varo3CabinetSearch, FindsByTextAndDateAcrossYears) {
   EXPECT_FALSE(Has(Path()));
   // Years without a group file stay without one.
   EXPECT_FALSE(Has(GrpFilePath(20)));
+}
+
+// A search whose hits cannot be written to the result file says that the search could not
+// be done, not that nothing was found, and shows no result list. Searched by date, the
+// result file is the only file the search writes.
+TEST_F(Varo3CabinetSearch, AResultFileThatCannotBeWrittenIsSaid) {
+  Build();
+  Put(Path(), "an earlier result");
+  // 日付 from 2008/1/1 to 2008/1/2, 検索; then, where the dialog stays, 閉じる.
+  auto byDate = [](bool close) {
+    return [close](CDialog& d) {
+      plat::test::SetCheck(d, 1115, 0);
+      plat::test::SetCheck(d, 1119, 1);
+      for (int id : {IDC_KS_FY, IDC_KS_TY}) plat::test::SetControlText(d, id, "2008");
+      for (int id : {IDC_KS_FM, IDC_KS_TM, IDC_KS_FD}) plat::test::SetControlText(d, id, "1");
+      plat::test::SetControlText(d, IDC_KS_TD, "2");
+      plat::test::PressButton(d, IDC_KS_SEARCH);
+      if (close) plat::test::PressButton(d, IDCANCEL);
+    };
+  };
+  plat::test::DialogDriver driver;
+  driver.On(IDD_KENSAKU, byDate(true));
+  CKensakuDlg dlg;
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Write, 1);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(fault.Fired());
+  }
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text, Path() + " を作成できないため、検索できませんでした。");
+  EXPECT_EQ(Get(Path()), "an earlier result");
+  // The same search with the file written finds both estimates of that range.
+  boxes_.Clear();
+  driver.On(IDD_KENSAKU, byDate(false));
+  CKensakuDlg again;
+  EXPECT_EQ(again.DoModal(), IDOK);
+  EXPECT_EQ(again.m_hits, 2);
+  EXPECT_TRUE(boxes_.boxes().empty());
 }
 
 TEST(Varo3CabinetSearchLine, ColumnsCutOnACharacterBoundary) {

@@ -171,15 +171,18 @@ TEST_F(CabinetTreeTest, FailedCustomerMoveOrCopyLeavesTheSourceWhole) {
   EXPECT_EQ(Files(kMitu).size(), before.size() + 8u);  // the drawer, six sheet files and a drawing
   std::filesystem::remove(Host(std::string(kMitu) + "000201021.dt1"));
 
-  // What a failed delete left under the new customer's stem goes before the move.
+  // Files under the stem of the next number (a failed delete left them) stay as they are:
+  // the moved customer takes the next stem no file uses.
   Put(std::string(kMitu) + "000202.hik", "left behind");
   Put(std::string(kSeik) + "000202ff1.atr", "left behind");
   boxes_.Clear();
   EXPECT_EQ(MoveTanRecord(3, g, 0, 3, t, 1), 1);
   LoadTanTable(3, t);
   EXPECT_EQ(S().tan.rec[1].flag, 1);
-  EXPECT_EQ(FieldText(ReadDrawer("000202", 1)->rec[0].kouji), "two");
-  EXPECT_FALSE(Has(std::string(kSeik) + "000202ff1.atr"));
+  EXPECT_EQ(FieldText(S().tan.rec[1].hikStem), "000203");
+  EXPECT_EQ(FieldText(ReadDrawer("000203", 1)->rec[0].kouji), "two");
+  EXPECT_EQ(Get(std::string(kMitu) + "000202.hik"), "left behind");
+  EXPECT_EQ(Get(std::string(kSeik) + "000202ff1.atr"), "left behind");
 }
 
 TEST_F(CabinetTreeTest, EstimateMovedWithinAFullDrawerGoesToTheTop) {
@@ -211,23 +214,25 @@ TEST_F(CabinetTreeTest, EstimateMovedToAnotherCustomerTakesANewStemAndGoesFirst)
   OpenCustomer(g, 0);
   AddEstimate("a");
   std::string moved = AddEstimate("b", 3, true);
-  // Files a failed delete left under the new stem are cleared first, not inherited.
+  // A file a failed delete left under the stem of the next number stays and is not
+  // inherited: the estimate takes the next stem no file uses.
   Put(std::string(kMitu) + "020102021-9.rzf", "left behind");
   std::string movedSheet, arrived;
   ASSERT_TRUE(plat::ReadWholeFile(std::string(kMitu) + moved + ".dt1", movedSheet));
 
   OpenCustomer(g, 0);
   ASSERT_EQ(MoveHikRecord(5, g, 1, 5, g, 0, 0), 1);
-  EXPECT_FALSE(Has(std::string(kMitu) + "020102021-9.rzf"));
-  ASSERT_TRUE(plat::ReadWholeFile(std::string(kMitu) + "020102021.dt1", arrived));
+  EXPECT_EQ(Get(std::string(kMitu) + "020102021-9.rzf"), "left behind");
+  EXPECT_FALSE(Has(std::string(kMitu) + "020102021.dt1"));
+  ASSERT_TRUE(plat::ReadWholeFile(std::string(kMitu) + "020102031.dt1", arrived));
   EXPECT_EQ(arrived, movedSheet);
   auto to = ReadDrawer("020102", 1);
   EXPECT_EQ(FieldText(to->rec[0].kouji), "b");
-  EXPECT_EQ(FieldText(to->rec[0].stem), "020102021");
+  EXPECT_EQ(FieldText(to->rec[0].stem), "020102031");
   EXPECT_EQ(FieldText(to->rec[0].cust.name), "to") << "the reflecting customer's name";
   EXPECT_EQ(FieldText(to->rec[1].kouji), "there");
-  EXPECT_TRUE(Has(std::string(kMitu) + "020102021-3.rzf"));
-  EXPECT_TRUE(Has(std::string(kMitu) + "020102021.DOC"));
+  EXPECT_TRUE(Has(std::string(kMitu) + "020102031-3.rzf"));
+  EXPECT_TRUE(Has(std::string(kMitu) + "020102031.DOC"));
   EXPECT_EQ(Count(kMitu, moved), 0);
   auto from = ReadDrawer("020101", 1);
   EXPECT_EQ(FieldText(from->rec[0].kouji), "a");

@@ -2,6 +2,7 @@
 // tabs, and what a click on an entry does for each pending command and open kind.
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "cabinettree.h"
 #include "mitupreview.h"
@@ -765,6 +766,37 @@ TEST_F(Varo3LedgerTest, NewEstimateTakesTheNextNumberAndGoesFirst) {
   EXPECT_EQ(cabinet::FieldText(r.date), TodayDateText());
   EXPECT_EQ(r.flag, 1);
   EXPECT_TRUE(Has(DataFolder(1) + cabinet::FieldText(r.stem) + ".dt1"));
+}
+
+// Files under the stem the next estimate number makes (an older drawer file restored after
+// that estimate was made): a new estimate keeps them byte for byte and takes the next
+// number whose stem no file uses.
+TEST_F(Varo3LedgerTest, ANewEstimateTakesAStemNoFileUses) {
+  MakeCabinet();
+  OpenLedger();
+  // Estimates 1 and 2 are taken; 3 is the next.
+  const std::string drawer = cabinet::FieldText(S().tan.rec[3].hikStem);
+  ASSERT_EQ(drawer.size(), 6u);
+  const std::string taken = drawer + "031", free = drawer + "041";
+  const std::map<std::string, std::string> older = {{DataFolder(1) + taken + ".atr", "older attributes"},
+                                                    {DataFolder(1) + taken + ".dt1", "older sheet"},
+                                                    {DataFolder(1) + taken + ".loc1", "older slots"},
+                                                    {DataFolder(1) + taken + "-1.rzf", "older drawing"},
+                                                    {DataFolder(1) + taken + ".DOC", "older document"}};
+  for (const auto& [path, bytes] : older) Put(path, bytes);
+  driver_->On(IDD_NEWMITU1, [&](CDialog& d) {
+    plat::test::SetControlText(d, IDC_NM_KOUJI, "新館空調工事");
+    plat::test::PressSheetOK(SheetOf(d));
+  });
+  Button(IDC_DAI_NEW);
+  ASSERT_EQ(Used(), 3);
+  const cabinet::HikRecord& r = S().hik.rec[0];
+  EXPECT_EQ(cabinet::FieldText(r.kouji), "新館空調工事");
+  EXPECT_EQ(r.mituIdx, 4);
+  EXPECT_EQ(cabinet::FieldText(r.stem), free);
+  for (const auto& [path, bytes] : older)
+    EXPECT_TRUE(Has(path) && Get(path) == bytes) << path << (Has(path) ? " changed" : " gone");
+  EXPECT_TRUE(Has(DataFolder(1) + free + ".dt1"));
 }
 
 TEST_F(Varo3LedgerTest, CombinedEstimateGathersTheChosenOnesOrGoesAgain) {

@@ -155,6 +155,47 @@ TEST_F(LeftoverTest, TheStartRemovesNothingAShelfOrDrawerNames) {
   EXPECT_EQ(mark, InstallationMark(false));
 }
 
+// A shelf file that a group names, or the group file of a year that has shelves and
+// drawers, missing for a while (a restore in progress, a copy by hand): nobody knows which
+// customers the year has, so nothing of that year is removed and its entries wait. Other
+// years are cleared as ever; once the file is back the year is too.
+TEST_F(LeftoverTest, AMissingShelfOrGroupFileRemovesNothingOfItsYear) {
+  const std::string live = DrawerStem(3, 0, 0);
+  OpenYear(3);
+  const std::string shelf = TanFilePathOfStem(FieldText(S().grp.rec[0].tanStem));
+  const std::string year5Stray = DrawerStem(5, 0, 0) + "7e1";
+  const std::string year3Stray = live + "7e1";
+  const struct {
+    const char* what;
+    std::string missing;
+  } cases[] = {{"shelf file", shelf}, {"group file", GrpFilePath(3)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto liveFiles = CustomerFiles(live);
+    ASSERT_GE(liveFiles.size(), 8u);
+    Put(DataFolder(1) + year3Stray + ".atr", "stray 3");
+    Put(DataFolder(1) + year5Stray + ".atr", "stray 5");
+    const std::string kept = Get(c.missing);
+    ASSERT_TRUE(DeleteFile(c.missing.c_str()));
+    ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "C " + live + "\r\nE1 " + year3Stray + "\r\nE1 " +
+                                                             year5Stray + "\r\n"));
+    EXPECT_EQ(RemoveListedLeftovers(), 2);
+    EXPECT_EQ(Lost(liveFiles), "") << "a customer of a year without its " << c.what << " lost files";
+    EXPECT_EQ(Get(DataFolder(1) + year3Stray + ".atr"), "stray 3");
+    EXPECT_FALSE(Has(DataFolder(1) + year5Stray + ".atr"));
+    std::string text, why;
+    std::vector<LeftoverEntry> entries;
+    ASSERT_TRUE(plat::ReadWholeFile(LeftoverListFile(), text));
+    ASSERT_TRUE(ParseLeftoverList(text, &entries, &why)) << why;
+    EXPECT_EQ(entries, (std::vector<LeftoverEntry>{{0, live}, {1, year3Stray}}));
+
+    Put(c.missing, kept);
+    EXPECT_EQ(RemoveListedLeftovers(), 0);
+    EXPECT_EQ(Lost(liveFiles), "");
+    EXPECT_FALSE(Has(DataFolder(1) + year3Stray + ".atr"));
+  }
+}
+
 // A move's note names this installation; the list of another one (an installation copied
 // or restored over this one) is dropped with a message that names it, removing nothing.
 TEST_F(LeftoverTest, AListOfAnotherInstallationRemovesNothing) {
@@ -190,9 +231,11 @@ TEST_F(LeftoverTest, AListOfAnotherInstallationRemovesNothing) {
 }
 
 // Two cabinets at once: one moves a customer away and is held, the lock taken, just before
-// it removes the old stem's files; the other gives that stem to a new customer in the slot
-// the move freed and puts an estimate in its drawer. The move's removal (one file of which
-// fails and is noted) and the next start never touch the new customer's files.
+// it removes the old stem's files; the other makes a new customer in the slot the move
+// freed and puts an estimate in its drawer. The new customer waits for the move; the old
+// stem still has a file the move could not remove (noted), so it takes the next stem no
+// file uses. The next start removes what stayed of the old stem and never touches the new
+// customer's files.
 TEST_F(LeftoverTest, TwoCabinetsNeverGiveAStemAnewBetweenAMoveAndItsNote) {
   const std::string oldStem = DrawerStem(3, 0, 0);
   const std::string gate = Host("C:\\gate");
@@ -211,7 +254,9 @@ TEST_F(LeftoverTest, TwoCabinetsNeverGiveAStemAnewBetweenAMoveAndItsNote) {
   LoadTanTable(3, 0);
   ASSERT_EQ(S().tan.rec[0].flag, 0) << "the move has not freed the slot";
   AddCustomer(0, 0, "新電設");
-  ASSERT_EQ(FieldText(S().tan.rec[0].hikStem), oldStem) << "the new customer took another number";
+  const std::string newStem = FieldText(S().tan.rec[0].hikStem);
+  ASSERT_FALSE(newStem.empty());
+  EXPECT_NE(newStem, oldStem) << "the new customer took a stem a file of the move still uses";
   OpenCustomer(0, 0);
   const std::string fresh = AddEstimate("新築");
   SetStemLockWaitHook(nullptr);
@@ -220,11 +265,13 @@ TEST_F(LeftoverTest, TwoCabinetsNeverGiveAStemAnewBetweenAMoveAndItsNote) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(waited) << "the new customer did not wait for the move";
 
-  RemoveListedLeftovers();
-  for (int kind : {1, 2}) EXPECT_TRUE(Has(DrawerPath(oldStem, kind))) << kind;
+  EXPECT_FALSE(CustomerFiles(oldStem).empty()) << "the move removed every file of the old stem";
+  EXPECT_EQ(RemoveListedLeftovers(), 0);
+  EXPECT_EQ(CustomerFiles(oldStem), (std::map<std::string, std::string>{}));
+  for (int kind : {1, 2}) EXPECT_TRUE(Has(DrawerPath(newStem, kind))) << kind;
   for (const char* ext : {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"})
     EXPECT_TRUE(Has(DataFolder(1) + fresh + ext)) << fresh << ext;
-  auto drawer = ReadDrawer(oldStem, 1);
+  auto drawer = ReadDrawer(newStem, 1);
   EXPECT_EQ(FieldText(drawer->rec[0].stem), fresh);
   // The moved customer has its estimates at its new place.
   const std::string moved = DrawerStem(3, 1, 5);

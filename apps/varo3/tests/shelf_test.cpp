@@ -2,6 +2,7 @@
 // preview rows; the frame's pressed buttons; the view's routing; the shelf screen's
 // pending operations and the small dialogs, driven headless.
 #include <cstring>
+#include <map>
 
 #include "boxdraw.h"
 #include "tirnel3/settings.h"
@@ -371,6 +372,38 @@ TEST_F(Varo3WindowTest, NewCustomerOnAnEmptySlotWithRatesAndReflect) {
   EXPECT_EQ(r.bukake1, 200);
   EXPECT_EQ(r.bukake2, 0);
   EXPECT_EQ(r.reflect, 1);
+}
+
+// Files under the stem the next customer number makes (an older shelf file restored after
+// a customer of that number was made): a new customer keeps them byte for byte and takes
+// the next number whose stem no file uses.
+TEST_F(Varo3WindowTest, ANewCustomerTakesAStemNoFileUses) {
+  MakeCabinet();
+  Open();
+  // Numbers 1 (slot 3) and 2 (slot 8) are taken; 3 is the next.
+  const std::string first = cabinet::FieldText(S().tan.rec[3].hikStem);
+  ASSERT_EQ(first.size(), 6u);
+  const std::string taken = first.substr(0, 4) + "03", free = first.substr(0, 4) + "04";
+  const std::map<std::string, std::string> older = {
+      {DataFolder(1) + taken + ".hik", std::string(sizeof(cabinet::HikBlock), '\0')},
+      {DataFolder(1) + taken + "011.atr", "older attributes"},
+      {DataFolder(1) + taken + "011.dt1", "older sheet"},
+      {DataFolder(1) + taken + "011-1.rzf", "older drawing"},
+      {DataFolder(2) + taken + ".hik", std::string(sizeof(cabinet::HikBlock), '\1')},
+      {DataFolder(2) + taken + "011.dt1", "older invoice"}};
+  for (const auto& [path, bytes] : older) Put(path, bytes);
+  driver_->On(IDD_TORIHIKINEW, [&](CDialog& d) {
+    plat::test::SetControlText(d, IDC_TK_NAME, "新規商会");
+    plat::test::PressButton(d, IDOK);
+  });
+  ClickTan(5);
+  const cabinet::TanRecord& r = S().tan.rec[5];
+  ASSERT_EQ(r.flag, 1);
+  EXPECT_EQ(r.tanNo, 4);
+  EXPECT_EQ(cabinet::FieldText(r.hikStem), free);
+  for (const auto& [path, bytes] : older)
+    EXPECT_TRUE(Has(path) && Get(path) == bytes) << path << (Has(path) ? " changed" : " gone");
+  for (int kind : {1, 2}) EXPECT_TRUE(Has(DataFolder(kind) + free + ".hik")) << kind;
 }
 
 TEST_F(Varo3WindowTest, ChangedTownShowsTheNoticeButAChangedFaxDoesNot) {

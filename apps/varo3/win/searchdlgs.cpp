@@ -168,6 +168,12 @@ BOOL CKensakuDlg::OnCommand(UINT id, UINT code) {
   }
   CWaitCursor wait;
   m_hits = RunCabinetSearch(c, KensakuFilePath(), &m_found);
+  if (m_hits < 0) {
+    m_hits = 0;
+    const std::string said = KensakuFilePath() + " を作成できないため、検索できませんでした。";
+    MessageBox(m_hWnd, said.c_str(), "検索", MB_OK | MB_ICONERROR);
+    return TRUE;
+  }
   if (m_found > m_hits && m_hits > 0) {
     char text[160];
     std::snprintf(text, sizeof text, "該当する項目が%d件ありました。一覧には新しい年から%d件までを表示します。", m_found,

@@ -26,7 +26,8 @@ unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cas
 bool BadSingleByte(unsigned char c) { return c < 0x20 || c == 0x7F || std::strchr("\\/:*?\"<>|", c) != nullptr; }
 
 // True when a host name (UTF-8) cannot come back from the archive as the same file: its
-// Shift-JIS form lost a character ('?') or holds one that is no part of a name.
+// Shift-JIS form lost a character ('?'), holds one that is no part of a name, or reads
+// back as another name (U+301C comes back as U+FF5E).
 bool Unholdable(const std::string& hostName) {
   const std::string s = plat::Utf8ToSjis(hostName);
   for (size_t i = 0; i < s.size(); ++i) {
@@ -37,7 +38,7 @@ bool Unholdable(const std::string& hostName) {
     }
     if (BadSingleByte(c)) return true;
   }
-  return false;
+  return plat::SjisToUtf8(s) != hostName;
 }
 
 // A host name for a message: what Shift-JIS holds as it is, every other character as
@@ -61,8 +62,9 @@ std::string Shown(const std::string& hostName) {
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
     const std::string one = plat::Utf8ToSjis(hostName.substr(i, len));
-    const bool plain = one.size() == 2 ? IsLead(static_cast<unsigned char>(one[0]))
-                                       : one.size() == 1 && !BadSingleByte(static_cast<unsigned char>(one[0]));
+    const bool held = one.size() == 2 ? IsLead(static_cast<unsigned char>(one[0]))
+                                      : one.size() == 1 && !BadSingleByte(static_cast<unsigned char>(one[0]));
+    const bool plain = held && plat::SjisToUtf8(one) == hostName.substr(i, len);
     if (plain) {
       out += one;
     } else {
@@ -98,39 +100,84 @@ std::string NameList(const std::vector<std::string>& names) {
   return text;
 }
 
+// The entries of host folders by the name the suite lists them under, each folder read
+// once.
+class Spellings {
+ public:
+  // The entries of host folder `parent` that the suite takes for its entry `entry`: those
+  // with the same Shift-JIS name, and with `fold` those that differ from it only in the
+  // case of their letters too. Sorted; empty when the folder cannot be read.
+  std::vector<std::string> Alike(const std::string& parent, const std::string& entry, bool fold) {
+    auto [at, fresh] = folders_.try_emplace(parent);
+    if (fresh) {
+      std::error_code ec;
+      for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        at->second.emplace(plat::SjisFoldAscii(plat::Utf8ToSjis(name)), std::move(name));
+      }
+    }
+    const std::string sjis = plat::Utf8ToSjis(entry);
+    std::vector<std::string> out;
+    const auto [from, to] = at->second.equal_range(plat::SjisFoldAscii(sjis));
+    for (auto it = from; it != to; ++it)
+      if (fold || plat::Utf8ToSjis(it->second) == sjis) out.push_back(it->second);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::multimap<std::string, std::string>> folders_;
+};
+
+std::string HostJoin(const std::vector<std::string>& parts, size_t count) {
+  std::string path;
+  for (size_t i = 0; i < count; ++i) path += "/" + parts[i];
+  return path.empty() ? "/" : path;
+}
+
 // The files whose stored names cannot be restored as they are, by their names on the disk.
 // The suite's listing gives each of them a '?' for what it lacks, so two of them may carry
-// one listed name: every host entry behind that name is named.
+// one listed name: every host entry behind that name is named. A folder on the way that
+// has another spelling beside it (data and DATA) is one folder to the suite, and an
+// archive takes the files of one spelling only: both spellings are named. A name above
+// what the archive stores is shown from the drive.
 std::vector<std::string> UnholdableFiles(const std::vector<ArchiveFile>& files) {
   std::vector<std::string> named;
   std::set<std::string> seen;
+  Spellings spellings;
+  auto name = [&](const std::string& text) {
+    if (seen.insert(text).second) named.push_back(text);
+  };
   for (const ArchiveFile& f : files) {
     const size_t depth = plat::SplitSuitePath(f.stored).size();
-    std::vector<std::string> host = HostParts(plat::HostPath(f.path));
-    if (host.empty() || depth == 0) continue;
+    const size_t belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
+    const std::vector<std::string> host = HostParts(plat::HostPath(f.path));
+    if (host.empty() || depth == 0 || belowDrive < 2) continue;
     const size_t first = host.size() > depth ? host.size() - depth : 0;
-    bool bad = false;
-    for (size_t i = first; i < host.size(); ++i) bad = bad || Unholdable(host[i]);
-    if (!bad) continue;
+    const size_t top = host.size() > belowDrive - 1 ? host.size() - (belowDrive - 1) : 0;
+    bool unholdable = false;
+    bool twins = false;
+    for (size_t i = top; i + 1 < host.size() && !twins; ++i) {
+      const std::vector<std::string> alike = spellings.Alike(HostJoin(host, i), host[i], true);
+      twins = alike.size() > 1;
+      if (twins) {
+        std::string folder;
+        if (i < first) {
+          folder = plat::SuitePath(HostJoin(host, i));
+          if (!folder.empty() && folder.back() != '\\') folder += "\\";
+        }
+        for (size_t k = first; k < i; ++k) folder += Shown(host[k]) + "\\";
+        for (const std::string& t : alike) name(folder + Shown(t) + "\\");
+      }
+    }
+    if (twins) continue;
+    for (size_t i = first; i < host.size(); ++i) unholdable = unholdable || Unholdable(host[i]);
+    std::vector<std::string> entries = spellings.Alike(HostJoin(host, host.size() - 1), host.back(), false);
+    if (!unholdable && entries.size() < 2) continue;
+    if (entries.empty()) entries.push_back(host.back());
     std::string folder;
     for (size_t i = first; i + 1 < host.size(); ++i) folder += Shown(host[i]) + "\\";
-    // Every entry of the host folder that the suite lists under the same name.
-    const std::string parent = "/" + [&] {
-      std::string p;
-      for (size_t i = 0; i + 1 < host.size(); ++i) p += (i ? "/" : "") + host[i];
-      return p;
-    }();
-    const std::string listed = plat::Utf8ToSjis(host.back());
-    std::vector<std::string> entries;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
-      if (plat::Utf8ToSjis(it->path().filename().string()) == listed) entries.push_back(it->path().filename().string());
-    if (entries.empty()) entries.push_back(host.back());
-    std::sort(entries.begin(), entries.end());
-    for (const std::string& e : entries) {
-      const std::string name = folder + Shown(e);
-      if (seen.insert(name).second) named.push_back(name);
-    }
+    for (const std::string& e : entries) name(folder + Shown(e));
   }
   return named;
 }

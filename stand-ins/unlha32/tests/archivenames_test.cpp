@@ -44,4 +44,44 @@ TEST(ArchiveNamesTest, NamesTheListingChangesAreNamedByTheirCharacters) {
   EXPECT_EQ(unlha::ArchiveNamesProblem(files), "");
 }
 
+// Names the suite takes for one name: two files whose names Shift-JIS writes alike (U+301C
+// and U+FF5E, U+2212 and U+FF0D), one whose name comes back from Shift-JIS as another,
+// and a folder with a second spelling beside it, within what the archive stores or above
+// it (shown from the drive then).
+TEST(ArchiveNamesTest, NamesTheSuiteTakesForOneAreNamed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> hostFiles;  // UTF-8, below the folder of C:\S
+    const char* folder;                  // what is collected, stored with prefix
+    const char* prefix;
+    std::string said;
+  } cases[] = {
+      {"wave dashes", {"data/a\xe3\x80\x9c.txt", "data/a\xef\xbd\x9e.txt", "data/k.txt"}, "C:\\S\\data\\", "data\\",
+       "書庫に格納できない名前のファイルがあります。(data\\a<U+301C>.txt、data\\a～.txt)"},
+      {"minus signs", {"data/b\xe2\x88\x92.txt", "data/b\xef\xbc\x8d.txt"}, "C:\\S\\data\\", "data\\",
+       "書庫に格納できない名前のファイルがあります。(data\\b<U+2212>.txt、data\\b－.txt)"},
+      {"a wave dash alone", {"data/c\xe3\x80\x9c.txt"}, "C:\\S\\data\\", "data\\",
+       "書庫に格納できない名前のファイルがあります。(data\\c<U+301C>.txt)"},
+      {"two spellings stored", {"data/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1", "DATA/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1"}, "C:\\S\\data\\", "data\\",
+       "書庫に格納できない名前のファイルがあります。(DATA\\、data\\)"},
+      {"two spellings above", {"data/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1", "DATA/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1"}, "C:\\S\\DATA\\", "",
+       "書庫に格納できない名前のファイルがあります。(C:\\S\\DATA\\、C:\\S\\data\\)"},
+      {"one spelling", {"DATA/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1", "DATA/\xe8\xa6\x8b\xe7\xa9\x8d/y.dt1"}, "C:\\S\\data\\", "data\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::test::TempSuite suite;
+    suite.Write("C:\\S\\keep.txt", "x");
+    const fs::path top = suite.host("C:\\S");
+    for (const std::string& f : c.hostFiles) {
+      fs::create_directories((top / f).parent_path());
+      std::ofstream(top / f) << f;
+    }
+    std::vector<unlha::ArchiveFile> files;
+    unlha::CollectArchiveFiles(c.folder, c.prefix, "*.*", true, files);
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(unlha::ArchiveNamesProblem(files), c.said);
+  }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 //
 // An archive holds Shift-JIS names, and a restore resolves them without regard to the case
 // of their letters. So a file whose name Shift-JIS cannot hold (the suite's listing shows a
-// '?' in place of the character), a name holding a character no file name of the suite may
-// hold, and two files whose names differ only in the case of their letters cannot all be
-// saved: the save fails and says which files they are.
+// '?' in place of the character) or writes as the name of another character (U+301C and
+// U+FF5E are one in Shift-JIS), a name holding a character no file name of the suite may
+// hold, two files whose names differ only in the case of their letters, and a folder on the
+// way with a second spelling beside it (data and DATA, which the suite takes for one) cannot
+// all be saved: the save fails and says which files or folders they are.
 #pragma once
 #include <string>
 #include <vector>
