@@ -317,10 +317,11 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work,
     o.message = kTwoSaves;
     return 0;
   }
+  // A disk without the first volume of a save, or whose first volume carries no header,
+  // holds nothing to restore from.
   const SysMediumSaves::Volume* first = saves.empty() ? nullptr : m.Find(1, saves[0]);
   if (!first) {
-    const SysMediumSaves::Volume* unreadable = m.Find(1, "");
-    o.message = unreadable ? Broken(unreadable->name, 1) : kNoFile;
+    o.message = kNoFile;
     return 0;
   }
   const std::string ident = first->ident;

@@ -759,6 +759,7 @@ TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
   } refused[] = {
       {"volumes of two saves", v1, foreign, "このFDには別々に保管したデータが混在しているため、復元できません。"},
       {"no first volume", "", v2, "データ復元用ファイルがありません。"},
+      {"a first volume without its header", "not a volume", v2, "データ復元用ファイルがありません。"},
       {"the first volume cut short", v1.substr(0, v1.size() - 1000), v2, "data1.lz1（-1-枚目のFD）が壊れています。"},
       {"the last volume cut short", v1, v2.substr(0, v2.size() - 10), "data1.lz2（-2-枚目のFD）が壊れています。"},
   };
@@ -800,6 +801,33 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
                                                  "データ復元を中止しました。"}));
     EXPECT_EQ(Get(estimate), "changed");
     EXPECT_FALSE(Has(SysRestoreStaging()));
+  }
+  ArcSetProgress(nullptr, nullptr);
+}
+
+// The same for an archive the archiver writes straight onto the disk and its restore: the
+// earlier archive and the folder stay as they were, and the message says it was stopped.
+TEST_F(SysArchiveTest, AStoppedSymbolSaveOrRestoreLeavesBothSidesAsTheyWere) {
+  const std::string picture = "C:\\ULDRA\\BMP\\zai.bmp";
+  Put(picture, "picture");
+  Put("A:\\bmp.lzh", "earlier symbols");
+  int steps = 0, stopAt = 1;
+  c.beginWork = Stopper::At(steps, stopAt);
+  EXPECT_EQ(SysSaveSymbols(c), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"材料ｼﾝﾎﾞﾙ保管ＦＤを用意してください。\n実行しますか．",
+                                               "データの保管を中止しました。"}));
+  EXPECT_EQ(Get("A:\\bmp.lzh"), "earlier symbols");
+  stopAt = 0;
+  ASSERT_EQ(SysSaveSymbols(c), 1);
+  for (stopAt = 1; stopAt <= 2; ++stopAt) {  // the safety copy's member, the extraction's
+    SCOPED_TRACE(stopAt);
+    Put(picture, "changed");
+    steps = 0;
+    asked.clear();
+    EXPECT_EQ(SysRestoreSymbols(c), 0);
+    EXPECT_EQ(Last(), "データ復元を中止しました。");
+    EXPECT_EQ(asked.back().caption, "確認");
+    EXPECT_EQ(Get(picture), "changed");
   }
   ArcSetProgress(nullptr, nullptr);
 }
