@@ -34,12 +34,6 @@ const char* const kClassLabels[] = {"ﾕｰｻﾞ", "標準", "外部1", "外部
 
 std::string Work() { return (const char*)GetWorkDrv(); }
 
-std::string Upper(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  return s;
-}
-
 // The safety copy of what a restore replaces. A folder without any file to keep needs none:
 // the old copy of the kind goes and the restore goes on.
 bool MakeSafetyCopy(const SysContext& c, const std::string& name, const std::string& patterns) {
@@ -397,7 +391,7 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work,
 }
 
 std::string SysLabelOfArchive(const std::string& archive) {
-  const std::string a = Upper(archive);
+  const std::string a = SysUpperName(archive);
   for (int t = 1; t <= 4; ++t) {
     for (int cls = 1; cls <= 4; ++cls)
       if (a == crt_format("MST%d%d.LZH", cls, t))
@@ -425,7 +419,7 @@ std::vector<std::string> SysRestoreSources(const std::string& drive, int kind) {
   for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + pattern)) {
     if (f.isDir) continue;
     const std::string label = SysLabelOfArchive(f.name);
-    const bool ofKind = Upper(f.name).rfind(kind == 1 ? "MST" : "SONOTA", 0) == 0;
+    const bool ofKind = SysUpperName(f.name).rfind(kind == 1 ? "MST" : "SONOTA", 0) == 0;
     if (!label.empty() && ofKind) labels.push_back(label);
   }
   return labels;

@@ -175,12 +175,6 @@ std::string MediumProblem(const SysContext& c, int64_t needed) {
   return "保管先の媒体に書き込めません。";
 }
 
-std::string Upper(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  return s;
-}
-
 // The names of the medium's files of earlier saves of the stem: all of them but the
 // volumes of the save `ident` ("" for a whole save: every volume is of another save).
 std::vector<std::string> EarlierSaveFiles(const SysContext& c, const std::string& stem, const std::string& ident) {
@@ -208,11 +202,17 @@ bool MayReplaceEarlierSave(const SysContext& c, const std::vector<std::string>& 
 // medium); true when an earlier save was there.
 bool RemoveEarlierSave(const SysContext& c, const std::vector<std::string>& earlier, const std::string& written) {
   for (const std::string& name : earlier)
-    if (Upper(name) != Upper(written)) DeleteFile((c.drive + "\\" + name).c_str());
+    if (SysUpperName(name) != SysUpperName(written)) DeleteFile((c.drive + "\\" + name).c_str());
   return !earlier.empty();
 }
 
 }  // namespace
+
+std::string SysUpperName(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  return s;
+}
 
 std::vector<std::string> SysMediumSaves::VolumeSaves() const {
   std::vector<std::string> saves;
@@ -237,10 +237,10 @@ std::string SysSaveTimeOf(time_t t) {
 
 SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& stem) {
   SysMediumSaves m;
-  const std::string whole = Upper(stem + ".lzh"), volume = Upper(stem + ".lz");
+  const std::string whole = SysUpperName(stem + ".lzh"), volume = SysUpperName(stem + ".lz");
   for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + stem + ".lz*")) {
     if (f.isDir) continue;
-    const std::string name = Upper(f.name);
+    const std::string name = SysUpperName(f.name);
     if (name == whole) {
       m.wholeName = f.name;
       m.wholeTime = SysSaveTimeOf(f.mtime);

@@ -39,6 +39,8 @@ struct SysMediumSaves {
   const Volume* Find(int number, const std::string& ident) const;
 };
 SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& stem);
+// A file name as the disk compares names: its single-byte letters in upper case.
+std::string SysUpperName(std::string s);
 // A file's time of last writing as a save's time.
 std::string SysSaveTimeOf(time_t t);
 
