@@ -717,6 +717,35 @@ TEST_F(SysArchiveTest, AMediumReusedForAnotherSaveHoldsThatSaveOnly) {
     }
   }
   EXPECT_EQ(asked.back().type & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
+
+  // A first volume that cannot be written leaves the earlier save whole, and says nothing
+  // of it; a whole archive that cannot be put in place leaves the earlier volumes.
+  Put(work + "data1.lzh", small);
+  answers = {};
+  ASSERT_EQ(SysCopyWorkToFd(c, "data1", 2e7), 1);
+  const struct {
+    const std::string& archive;
+    double freeBytes;
+    FileStep step;
+    std::string earlier;
+  } faults[] = {{big, 1.2e6, FileStep::Write, "data1.lzh"}, {small, 2e7, FileStep::Rename, "data1.lz1"}};
+  for (const auto& k : faults) {
+    SCOPED_TRACE(k.earlier);
+    if (k.earlier == "data1.lz1") {
+      Put(work + "data1.lzh", big);
+      ASSERT_EQ(SysCopyWorkToFd(c, "data1", 1.2e6), 1);
+    }
+    const std::string before = Get("A:\\" + k.earlier);
+    Put(work + "data1.lzh", k.archive);
+    SysCopyOutcome outcome;
+    {
+      FileFault fault(k.step, 1);
+      EXPECT_EQ(SysCopyWorkToFd(c, "data1", k.freeBytes, nullptr, &outcome), 0);
+      EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_FALSE(outcome.earlierGone);
+    EXPECT_TRUE(Get("A:\\" + k.earlier) == before);
+  }
 }
 
 // What the restore takes from a medium that an earlier version of the save left with more
@@ -776,6 +805,17 @@ TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
     EXPECT_EQ(Get(estimate), "changed");
     EXPECT_FALSE(Has(work + "data1.lzh"));
   }
+  // The joined archive that cannot be put in the work folder.
+  Put("A:\\data1.lz1", v1);
+  Put("A:\\data1.lz2", v2);
+  asked.clear();
+  {
+    FileFault fault(FileStep::Rename, 1);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Last(), "データの復元に失敗しました。");
+  EXPECT_EQ(Get(estimate), "changed");
 }
 
 // 中止 at any step of a data restore (reading the medium, the safety copy, the extraction)
