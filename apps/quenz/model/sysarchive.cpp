@@ -89,9 +89,12 @@ bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int
   const int r = ArcCommand(c.owner, line.c_str(), out.data(), (DWORD)outputSize);
   if (result) *result = r;
   if (r == 0) return true;
-  c.Ask(out.c_str(), nullptr, MB_OK);
+  // A command the user stopped is said by the caller, which knows what was stopped.
+  if (r != UNLHA_ERROR_STOPPED) c.Ask(out.c_str(), nullptr, MB_OK);
   return false;
 }
+
+void SysSayRestoreStopped(const SysContext& c) { c.Ask("データ復元を中止しました。", "確認", MB_OK | MB_ICONINFORMATION); }
 
 SysWork::SysWork(const SysContext& c, const char* what) {
   if (c.beginWork) work_ = c.beginWork(what);
@@ -183,7 +186,7 @@ void FilesBelow(const std::string& folder, const std::string& rel, std::vector<s
 }  // namespace
 
 int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
-                     const std::vector<std::string>& clear) {
+                     const std::vector<std::string>& clear, SysWork* work) {
   plat::StagedReplace swap(SysRestoreStaging());
   if (!swap.Begin()) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
@@ -197,7 +200,11 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
   {
     SysFolderChange in(c, out);
     if (!in.ok()) return 0;
-    if (!SysArc(c, line, 256)) return 0;
+    int result = 0;
+    if (!SysArc(c, line, 256, &result)) {
+      if (result == UNLHA_ERROR_STOPPED) SysSayRestoreStopped(c);
+      return 0;
+    }
   }
   std::vector<std::string> members;
   FilesBelow(out, "", members);
@@ -209,6 +216,11 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
   }
   for (const std::string& f : clear)
     if (!staged.count(plat::HostPath(f))) swap.Clear(f);
+  // The last moment the restore can still stop with the old files as they were.
+  if (work && work->Stopped()) {
+    SysSayRestoreStopped(c);
+    return 0;
+  }
   if (!plat::SyncFileSystemOf(swap.StagingFolder()) || !swap.Commit()) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;

@@ -72,8 +72,9 @@ struct SysContext {
   int Ask(const std::string& text, const char* caption, UINT type) const { return Ask(text.c_str(), caption, type); }
 };
 
-// The archiver with `line`; 0 on success, else its text is shown (no caption of its own).
-// *result takes the archiver's answer when given.
+// The archiver with `line`; 0 on success, else its text is shown (no caption of its own),
+// but for a command the user stopped, which the caller says. *result takes the archiver's
+// answer when given.
 bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int* result = nullptr);
 
 // The work of one saver or restorer, from after its question until End (or its end): its
@@ -130,7 +131,11 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work 
 // files that go) under `target` (each member's path is relative to it). 1 when the new
 // files stand; 0 when the extraction failed (its text shown, nothing touched) or the swap
 // failed ("データの復元に失敗しました。", the old files back).
+// Stopped (the archiver stopped, or work stopped before the swap): "データ復元を中止しました。",
+// nothing touched.
 int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
-                     const std::vector<std::string>& clear);
+                     const std::vector<std::string>& clear, SysWork* work = nullptr);
+// "データ復元を中止しました。": a restore the user stopped, with nothing changed.
+void SysSayRestoreStopped(const SysContext& c);
 // The staging folder of restores inside the work folder.
 std::string SysRestoreStaging();

@@ -1,5 +1,6 @@
 #include "sysrestore.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "plat/crt.h"
@@ -13,6 +14,18 @@
 
 namespace {
 
+const char kNoFile[] = "データ復元用ファイルがありません。";
+const char kStopped[] = "データ復元を中止しました。";
+const char kRestoreFailed[] = "データの復元に失敗しました。";
+const char kTwoSaves[] = "このFDには別々に保管したデータが混在しているため、復元できません。";
+const char kReading[] = "FDから読み込んでいます。";
+
+// A file of the save on the medium that is not as the save wrote it.
+std::string Broken(const std::string& name, int disk) {
+  return disk > 0 ? crt_format("%s（-%d-枚目のFD）が壊れています。", name.c_str(), disk)
+                  : crt_format("%sが壊れています。", name.c_str());
+}
+
 const char kOtherMasters[] = "bikou.mst color.mst histry.mst hokyu.mst keihi.mst kouji1.mst kouji2.mst tanni.mst";
 const char* const kOtherMasterNames[] = {"bikou.mst", "color.mst",  "histry.mst", "hokyu.mst",
                                          "keihi.mst", "kouji1.mst", "kouji2.mst", "tanni.mst"};
@@ -20,12 +33,6 @@ const char* const kTradeNames[] = {"電気", "水道", "設備", "建築"};
 const char* const kClassLabels[] = {"ﾕｰｻﾞ", "標準", "外部1", "外部2"};
 
 std::string Work() { return (const char*)GetWorkDrv(); }
-
-std::string Upper(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  return s;
-}
 
 // The safety copy of what a restore replaces. A folder without any file to keep needs none:
 // the old copy of the kind goes and the restore goes on.
@@ -36,11 +43,20 @@ bool MakeSafetyCopy(const SysContext& c, const std::string& name, const std::str
   result = ArcCommand(c.owner, crt_format("a -rxn \"%s%s\" %s", Work().c_str(), name.c_str(), patterns.c_str()).c_str(),
                       out.data(), (DWORD)out.size());
   if (result == 0) return true;
+  if (result == UNLHA_ERROR_STOPPED) return false;
   if (result == UNLHA_ERROR_NO_FILES) {
     DeleteFile((Work() + name).c_str());
     return true;
   }
   c.Ask(out.c_str(), nullptr, MB_OK);
+  return false;
+}
+
+// The safety copy as a step of the restore's work: stopped during it or before, the
+// restore ends there with the folder as it was. True when the restore goes on.
+bool SafetyCopy(const SysContext& c, SysWork& work, const std::string& name, const std::string& patterns) {
+  if (!work.Stopped() && MakeSafetyCopy(c, name, patterns) && !work.Stopped()) return true;
+  if (work.Stopped()) SysSayRestoreStopped(c);
   return false;
 }
 
@@ -77,7 +93,7 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   }
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
-  if (!MakeSafetyCopy(c, "bk_" + SysArchiveOf(radio), others ? kOtherMasters : "zai*.mst")) return 0;
+  if (!SafetyCopy(c, progress, "bk_" + SysArchiveOf(radio), others ? kOtherMasters : "zai*.mst")) return 0;
   std::vector<std::string> clear;
   if (others) {
     for (const char* n : kOtherMasterNames) Add(clear, SysFilesOf(folder, n));
@@ -85,7 +101,8 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
     clear = SysFilesOf(folder, "zai*.mst");
   }
   progress.Archiving("ﾌｧｲﾙを復元しています。");
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), folder, clear))
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), folder, clear,
+                        &progress))
     return 0;
   progress.End();
   return SysShowRestoreResult(c, 1);
@@ -104,11 +121,25 @@ int RestoreFolder(const SysContext& c, int radio, const char* question, const ch
   }
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
-  if (!MakeSafetyCopy(c, "bk_" + archive, "*.*")) return 0;
+  if (!SafetyCopy(c, progress, "bk_" + archive, "*.*")) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
-  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), folder, SysFilesOf(folder, "*"))) return 0;
+  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), folder, SysFilesOf(folder, "*"), &progress)) return 0;
   progress.End();
   return SysShowRestoreResult(c, 1);
+}
+
+// An archive as the archiver writes it: its members' headers run on to the end mark,
+// which is its last byte. A volume cut short or a missing piece breaks either.
+bool ArchiveEndsWhole(const SysContext& c, const std::string& archive) {
+  const int64_t size = plat::FileSize(archive);
+  FILE* f = size > 0 ? plat::fopen(archive.c_str(), "rb") : nullptr;
+  if (!f) return false;
+  int last = EOF;
+  if (fseek(f, -1, SEEK_END) == 0) last = fgetc(f);
+  fclose(f);
+  if (last != 0) return false;
+  char out[256];
+  return ArcCommand(c.owner, crt_format("l \"%s\"", archive.c_str()).c_str(), out, sizeof out) == 0;
 }
 
 // The data archive of the stem from the disk into the work folder, then swapped in. The
@@ -124,27 +155,37 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     ~DropCopy() { DeleteFile(path.c_str()); }
   } drop{copy};
   SysWork progress(c, "ｼｽﾃﾑ復元中");
-  if (SysCopyFdToWork(c, stem) != 1) {
+  SysJoinOutcome joined;
+  if (SysCopyFdToWork(c, stem, &progress, &joined) != 1) {
     progress.End();
-    c.Ask("データ復元を中止しました。", "確認", MB_OK);
+    c.Ask(joined.message.empty() ? kNoFile : joined.message, "確認", MB_OK);
     return 0;
   }
   if (!plat::FileExists(copy)) {
     progress.End();
-    c.Ask("データ復元用ファイルがありません。", "確認", MB_OK);
+    c.Ask(kNoFile, "確認", MB_OK);
+    return 0;
+  }
+  if (!ArchiveEndsWhole(c, copy)) {
+    progress.End();
+    c.Ask(Broken(joined.lastFile, joined.lastDisk), "確認", MB_OK | MB_ICONERROR);
     return 0;
   }
   std::vector<std::string> clear;
   if (year == 0) {
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    if (!MakeSafetyCopy(c, "bk_data1.lzh", "*.*")) return 0;
+    if (!SafetyCopy(c, progress, "bk_data1.lzh", "*.*")) return 0;
     clear = DataFiles("*", true);
   } else {
+    if (progress.Stopped()) {
+      SysSayRestoreStopped(c);
+      return 0;
+    }
     clear = DataFiles(crt_format("%02d*.*", GetFileHeaderYear(year)), false);
   }
   progress.Archiving("ﾃﾞｰﾀを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()),
-                        (const char*)GetDataDrv(0), clear))
+                        (const char*)GetDataDrv(0), clear, &progress))
     return 0;
   progress.End();
   SysShowRestoreResult(c, 1);
@@ -214,7 +255,11 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   if (!plat::FileExists(Work() + safety)) return 0;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
-  if (!SysArc(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), 256)) return 0;
+  int result = 0;
+  if (!SysArc(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), 256, &result)) {
+    if (result == UNLHA_ERROR_STOPPED) SysSayRestoreStopped(c);
+    return 0;
+  }
   progress.End();
   SysShowRestoreResult(c, 2);
   return 1;
@@ -236,60 +281,117 @@ int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const
   return got == sizeof head && std::string(head + 2, 14) == ident ? 1 : 0;
 }
 
-int SysCopyFdToWork(const SysContext& c, const std::string& stem) {
-  const std::string work = Work() + stem + ".lzh";
-  const std::string whole = c.drive + "\\" + stem + ".lzh";
-  if (plat::FileExists(whole) && !plat::IsDirectory(whole)) return SysCopyWhole(whole, work) ? 1 : 0;
-  const std::string first = crt_format("%s\\%s.lz1", c.drive.c_str(), stem.c_str());
-  FILE* f = plat::fopen(first.c_str(), "rb");
-  if (!f) return 0;
-  char head[16];
-  const size_t got = fread(head, 1, sizeof head, f);
-  fclose(f);
-  std::string ident;
-  const int n = ParseFdVolumeHeader(head, got, &ident);
-  if (n < 1) return 0;
+namespace {
+
+// A volume's length as the save writes it: the volumes before the last carry the same
+// piece of whole millions of bytes, the last one at most as much.
+bool VolumeLengthFits(int64_t size, int i, int n, int64_t firstSize) {
+  if (size <= (int64_t)sizeof(FdVolumeHeader)) return false;
+  if (i == n) return n == 1 || size <= firstSize;
+  return size == firstSize && (size - (int64_t)sizeof(FdVolumeHeader)) % kFdVolumePiece == 0;
+}
+
+}  // namespace
+
+int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work, SysJoinOutcome* outcome) {
+  SysJoinOutcome ignored;
+  SysJoinOutcome& o = outcome ? *outcome : ignored;
+  o = SysJoinOutcome();
+  const std::string workCopy = Work() + stem + ".lzh";
+  const SysMediumSaves m = SysSavesOnMedium(c.drive, stem);
+  const std::vector<std::string> saves = m.VolumeSaves();
+  // The whole archive is taken unless volumes of a later save lie beside it.
+  if (!m.wholeName.empty() && (saves.empty() || m.wholeTime >= saves.back())) {
+    o.lastFile = m.wholeName;
+    if (SysCopyWhole(c.drive + "\\" + m.wholeName, workCopy, work, kReading)) return 1;
+    o.message = work && work->Stopped() ? kStopped : kRestoreFailed;
+    return 0;
+  }
+  if (saves.size() > 1) {
+    o.message = kTwoSaves;
+    return 0;
+  }
+  // A disk without the first volume of a save, or whose first volume carries no header,
+  // holds nothing to restore from.
+  const SysMediumSaves::Volume* first = saves.empty() ? nullptr : m.Find(1, saves[0]);
+  if (!first) {
+    o.message = kNoFile;
+    return 0;
+  }
+  const std::string ident = first->ident;
+  const int n = first->count;
 
   // The joined archive replaces the work copy only when every volume was appended.
-  plat::AtomicFile out(work);
-  int result = out.ok() ? 1 : 0;
+  plat::AtomicFile out(workCopy);
+  if (!out.ok()) {
+    o.message = kRestoreFailed;
+    return 0;
+  }
+  int result = 1;
   std::vector<char> buf((size_t)kFdVolumePiece);
+  const int64_t total = (int64_t)n * (first->size - (int64_t)sizeof(FdVolumeHeader));
+  int64_t done = 0;
   for (int i = 1; i <= n; ++i) {
-    FILE* v = plat::fopen(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i).c_str(), "rb");
-    if (!v || fseek(v, 16, SEEK_SET) != 0) {
+    const std::string name = i == 1 ? first->name : crt_format("%s.lz%d", stem.c_str(), i);
+    const std::string path = c.drive + "\\" + name;
+    FILE* v = plat::fopen(path.c_str(), "rb");
+    const int64_t size = v ? plat::FileSize(path) : -1;
+    if (v && !VolumeLengthFits(size, i, n, first->size)) {
+      fclose(v);
+      o.message = Broken(name, i);
+      return 0;
+    }
+    if (!v || fseek(v, (long)sizeof(FdVolumeHeader), SEEK_SET) != 0) {
+      if (o.message.empty()) o.message = crt_format("%s（-%d-枚目のFD）を読み込めません。", name.c_str(), i);
       result = 0;
     } else {
       for (;;) {
-        const size_t n2 = fread(buf.data(), 1, buf.size(), v);
-        if (n2 > 0 && result && !out.Write(buf.data(), n2)) result = 0;
-        if (n2 < buf.size()) {
-          if (ferror(v)) result = 0;
+        if (work && work->Step(kReading, done, total)) {
+          fclose(v);
+          o.message = kStopped;
+          return 0;
+        }
+        const size_t got = fread(buf.data(), 1, buf.size(), v);
+        if (got > 0 && result && !out.Write(buf.data(), got)) {
+          result = 0;
+          if (o.message.empty()) o.message = kRestoreFailed;
+        }
+        done += (int64_t)got;
+        if (got < buf.size()) {
+          if (ferror(v)) {
+            result = 0;
+            if (o.message.empty()) o.message = crt_format("%s（-%d-枚目のFD）を読み込めません。", name.c_str(), i);
+          }
           break;
         }
       }
     }
     if (v) fclose(v);
+    o.lastFile = name;
+    o.lastDisk = i;
     if (i >= n) break;
+    // The next disk, asked for again with the reason until it holds the next volume of
+    // this save.
     const std::string next = crt_format("%s.lz%d", stem.c_str(), i + 1);
-    bool cancelled = false;
+    std::string request = crt_format("-%d-枚目のFDをｾｯﾄして下さい。", i + 1);
     for (;;) {
-      if (c.Ask(crt_format("-%d-枚目のFDをｾｯﾄして下さい。", i + 1), "確認", MB_OKCANCEL) != IDOK) {
-        cancelled = true;
-        break;
+      if (c.Ask(request, "確認", MB_OKCANCEL) != IDOK) {
+        if (o.message.empty()) o.message = kStopped;
+        return 0;
       }
       if (plat::FileExists(c.drive + "\\" + next) && SysIsSameFdVolume(c.drive, next, ident)) break;
-    }
-    if (cancelled) {
-      result = 0;
-      break;
+      request = crt_format("セットされたFDはこの保管の-%d-枚目ではありません。\n-%d-枚目のFDをｾｯﾄして下さい。", i + 1, i + 1);
     }
   }
-  if (result && !out.Commit()) result = 0;
+  if (result && !out.Commit()) {
+    result = 0;
+    o.message = kRestoreFailed;
+  }
   return result;
 }
 
 std::string SysLabelOfArchive(const std::string& archive) {
-  const std::string a = Upper(archive);
+  const std::string a = SysUpperName(archive);
   for (int t = 1; t <= 4; ++t) {
     for (int cls = 1; cls <= 4; ++cls)
       if (a == crt_format("MST%d%d.LZH", cls, t))
@@ -317,7 +419,7 @@ std::vector<std::string> SysRestoreSources(const std::string& drive, int kind) {
   for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + pattern)) {
     if (f.isDir) continue;
     const std::string label = SysLabelOfArchive(f.name);
-    const bool ofKind = Upper(f.name).rfind(kind == 1 ? "MST" : "SONOTA", 0) == 0;
+    const bool ofKind = SysUpperName(f.name).rfind(kind == 1 ? "MST" : "SONOTA", 0) == 0;
     if (!label.empty() && ofKind) labels.push_back(label);
   }
   return labels;

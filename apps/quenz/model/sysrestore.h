@@ -24,8 +24,19 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored);
 // while the restore dialog is open, so it calls this when it closes with the kinds it
 // restored in its run.
 void SysDropSafetyCopies(const std::vector<int>& radios);
-// "<stem>.lzh" of the disk, or its volumes joined, into the work folder. 1 when done.
-int SysCopyFdToWork(const SysContext& c, const std::string& stem);
+// How the data archive came from the medium: the message to show when it did not, and
+// the medium's file that ends it ("data1.lzh", or the last volume and its disk number).
+struct SysJoinOutcome {
+  std::string message;
+  std::string lastFile;
+  int lastDisk = 0;  // 0 for a whole archive
+};
+// The newest save of the stem on the disk into the work folder: "<stem>.lzh", or its
+// volumes joined, whichever was written later. A disk holding volumes of two saves is
+// refused, a later disk that holds no volume of this save is asked for again, a volume
+// cut short or too long stops the join. 1 when done; the work copy is replaced only then.
+int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work = nullptr,
+                    SysJoinOutcome* outcome = nullptr);
 // 1 when the volume's bytes 2-15 are `ident`.
 int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const std::string& ident);
 int SysShowRestoreResult(const SysContext& c, int result);

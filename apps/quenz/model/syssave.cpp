@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "nolvik3/nolvik3.h"
@@ -9,6 +11,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/process.h"
 #include "tirnel3/calc.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings_print.h"
@@ -19,6 +22,9 @@
 namespace {
 
 const char kSaveFailed[] = "データの保管に失敗しました。";
+const char kSaveStopped[] = "データの保管を中止しました。";
+const char kOverwrite[] = "このFDには以前に保管したデータがあります。\n保管を続けると、そのデータは消去されます。よろしいですか？";
+const char kEarlierGone[] = "以前に保管したデータは上書きされたため、FDには復元できる保管データがありません。";
 
 std::string Work() { return (const char*)GetWorkDrv(); }
 
@@ -85,20 +91,22 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   SysWork progress(c, "ｼｽﾃﾑ保管中");
   progress.Archiving("データを書庫にしています。");
   const std::vector<unlha::ArchiveFile> files = FilesToArchive((const char*)GetDataDrv(0), patterns);
-  int arc = 0;
-  if (!SysArc(c, crt_format("a -rx \"%s\" %s", work.c_str(), patterns.c_str()), 256, &arc)) {
-    DeleteFile(work.c_str());
-    return 0;
+  SysCopyOutcome outcome;
+  int result = 0;
+  if (!SysArc(c, crt_format("a -rx \"%s\" %s", work.c_str(), patterns.c_str()), 256) || !ArchiveWhole(c, work, files)) {
+    outcome.stopped = progress.Stopped();
+    if (!outcome.stopped) {
+      DeleteFile(work.c_str());
+      return 0;
+    }
+  } else if (progress.Stopped()) {
+    outcome.stopped = true;
+  } else {
+    result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &outcome);
   }
-  if (!ArchiveWhole(c, work, files)) {
-    DeleteFile(work.c_str());
-    return 0;
-  }
-  std::string why;
-  const int result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &why);
   DeleteFile(work.c_str());
   progress.End();
-  return SysShowSaveResult(c, result, why);
+  return SysShowSaveResult(c, result, outcome);
 }
 
 // An archive written by the archiver straight onto the disk ("a -rx" of `patterns` in
@@ -126,10 +134,12 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   SysWork progress(c, "ｼｽﾃﾑ保管中");
   progress.Archiving("ﾌｧｲﾙを保管しています。");
   const bool made = SysArc(c, crt_format("a -rx \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
+  const bool stopped = progress.Stopped();
   progress.End();
-  if (!made || !ArchiveWhole(c, target, files)) {
+  if (!made || stopped || !ArchiveWhole(c, target, files)) {
     if (made) DeleteFile(target.c_str());
     if (had) MoveFileEx(aside.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (stopped) c.Ask(kSaveStopped, "確認", MB_OK | MB_ICONINFORMATION);
     return 0;
   }
   if (had) DeleteFile(aside.c_str());
@@ -165,7 +175,97 @@ std::string MediumProblem(const SysContext& c, int64_t needed) {
   return "保管先の媒体に書き込めません。";
 }
 
+// The names of the medium's files of earlier saves of the stem: all of them but the
+// volumes of the save `ident` ("" for a whole save: every volume is of another save).
+std::vector<std::string> EarlierSaveFiles(const SysContext& c, const std::string& stem, const std::string& ident) {
+  const SysMediumSaves m = SysSavesOnMedium(c.drive, stem);
+  std::vector<std::string> names;
+  if (!m.wholeName.empty()) names.push_back(m.wholeName);
+  for (const SysMediumSaves::Volume& v : m.volumes)
+    if (ident.empty() || v.ident != ident) names.push_back(v.name);
+  return names;
+}
+
+bool HoldsSave(const SysContext& c, const std::string& stem, const std::string& ident) {
+  for (const SysMediumSaves::Volume& v : SysSavesOnMedium(c.drive, stem).volumes)
+    if (v.ident == ident) return true;
+  return false;
+}
+
+// Before a write onto a medium holding an earlier save: says so. False when the user keeps
+// the earlier save.
+bool MayReplaceEarlierSave(const SysContext& c, const std::vector<std::string>& earlier) {
+  return earlier.empty() || c.Ask(kOverwrite, "確認", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+// Removes the earlier save's files but the one just written (`written`, a name on the
+// medium); true when an earlier save was there.
+bool RemoveEarlierSave(const SysContext& c, const std::vector<std::string>& earlier, const std::string& written) {
+  for (const std::string& name : earlier)
+    if (SysUpperName(name) != SysUpperName(written)) DeleteFile((c.drive + "\\" + name).c_str());
+  return !earlier.empty();
+}
+
 }  // namespace
+
+std::string SysUpperName(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  return s;
+}
+
+std::vector<std::string> SysMediumSaves::VolumeSaves() const {
+  std::vector<std::string> saves;
+  for (const Volume& v : volumes)
+    if (!v.ident.empty() && std::find(saves.begin(), saves.end(), v.ident) == saves.end()) saves.push_back(v.ident);
+  std::sort(saves.begin(), saves.end());
+  return saves;
+}
+
+const SysMediumSaves::Volume* SysMediumSaves::Find(int number, const std::string& ident) const {
+  for (const Volume& v : volumes)
+    if (v.number == number && v.ident == ident) return &v;
+  return nullptr;
+}
+
+std::string SysSaveTimeOf(time_t t) {
+  struct tm local {};
+  localtime_r(&t, &local);
+  return crt_format("%4d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                    local.tm_min, local.tm_sec);
+}
+
+SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& stem) {
+  SysMediumSaves m;
+  const std::string whole = SysUpperName(stem + ".lzh"), volume = SysUpperName(stem + ".lz");
+  for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + stem + ".lz*")) {
+    if (f.isDir) continue;
+    const std::string name = SysUpperName(f.name);
+    if (name == whole) {
+      m.wholeName = f.name;
+      m.wholeTime = SysSaveTimeOf(f.mtime);
+      continue;
+    }
+    if (name.size() <= volume.size() || name.size() > volume.size() + 2 || name.compare(0, volume.size(), volume) != 0)
+      continue;
+    const std::string digits = name.substr(volume.size());
+    if (digits[0] < '1' || digits[0] > '9' || (digits.size() == 2 && (digits[1] < '0' || digits[1] > '9'))) continue;
+    SysMediumSaves::Volume v;
+    v.number = std::atoi(digits.c_str());
+    v.name = f.name;
+    v.size = (int64_t)f.size;
+    if (FILE* in = plat::fopen((drive + "\\" + f.name).c_str(), "rb")) {
+      char head[sizeof(FdVolumeHeader)];
+      const size_t got = fread(head, 1, sizeof head, in);
+      fclose(in);
+      v.count = ParseFdVolumeHeader(head, got, &v.ident);
+    }
+    m.volumes.push_back(v);
+  }
+  std::sort(m.volumes.begin(), m.volumes.end(),
+            [](const SysMediumSaves::Volume& a, const SysMediumSaves::Volume& b) { return a.number < b.number; });
+  return m;
+}
 
 int SysShowSaveResult(const SysContext& c, int result, const std::string& why) {
   if (result == 1)
@@ -175,17 +275,30 @@ int SysShowSaveResult(const SysContext& c, int result, const std::string& why) {
   return result == 1 ? 1 : 0;
 }
 
+int SysShowSaveResult(const SysContext& c, int result, const SysCopyOutcome& o) {
+  if (result == 1 || !o.stopped) {
+    const std::string why = o.earlierGone ? (o.why.empty() ? "" : o.why + "\n") + kEarlierGone : o.why;
+    return SysShowSaveResult(c, result, why);
+  }
+  if (o.earlierGone)
+    c.Ask(std::string(kSaveStopped) + "\n" + kEarlierGone, "確認", MB_OK | MB_ICONWARNING);
+  else
+    c.Ask(kSaveStopped, "確認", MB_OK | MB_ICONINFORMATION);
+  return 0;
+}
+
 std::string SysYearEntry(int year) { return crt_format("%d年", year); }
 
-int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeBytes, SysWork* work, std::string* why) {
-  std::string ignored;
-  if (!why) why = &ignored;
-  why->clear();
+int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeBytes, SysWork* work,
+                    SysCopyOutcome* outcome) {
+  SysCopyOutcome ignored;
+  SysCopyOutcome& o = outcome ? *outcome : ignored;
+  o = SysCopyOutcome();
   const std::string source = Work() + stem + ".lzh";
   const int64_t length = plat::FileSize(source);
   if (length < 0) return 0;
   if (!plat::IsDirectory(c.drive + "\\")) {
-    *why = MediumProblem(c, length);
+    o.why = MediumProblem(c, length);
     return 0;
   }
   // A medium takes a file as large as its free space and its file system allow; a little
@@ -193,9 +306,21 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
   const double room = std::min(freeBytes, (double)kLargestMediumFile);
   const bool large = freeBytes >= 10000000.0;
   if (length <= kFdVolumePiece || (large && (double)length + 65536.0 <= room)) {
-    const std::string target = c.drive + "\\" + stem + ".lzh";
-    if (SysCopyWhole(source, target, work, "FDに書き込んでいます。")) return 1;
-    if (!(work && work->Stopped())) *why = MediumProblem(c, length);
+    // The earlier save stays as it was until the new archive stands whole beside it.
+    const std::string name = stem + ".lzh";
+    const std::vector<std::string> earlier = EarlierSaveFiles(c, stem, "");
+    if (!MayReplaceEarlierSave(c, earlier)) {
+      o.stopped = true;
+      return 0;
+    }
+    if (SysCopyWhole(source, c.drive + "\\" + name, work, "FDに書き込んでいます。")) {
+      RemoveEarlierSave(c, earlier, name);
+      return 1;
+    }
+    if (work && work->Stopped())
+      o.stopped = true;
+    else
+      o.why = MediumProblem(c, length);
     return 0;
   }
 
@@ -210,20 +335,48 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
   if (!in) return 0;
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  const FdVolumeHeader header = MakeFdVolumeHeader(n, now);
+  FdVolumeHeader header = MakeFdVolumeHeader(n, now);
+  std::string ident;
+  ParseFdVolumeHeader(&header, sizeof header, &ident);
+  // A save is known by its second: one that follows another onto this medium within the
+  // same second waits for the next.
+  for (int wait = 0; wait < 30 && HoldsSave(c, stem, ident); ++wait) {
+    Sleep(50);
+    GetLocalTime(&now);
+    header = MakeFdVolumeHeader(n, now);
+    ParseFdVolumeHeader(&header, sizeof header, &ident);
+  }
   std::vector<char> buf((size_t)std::min<int64_t>(piece, kFdVolumePiece));
   int64_t left = length;
   int result = 1;
+  bool replaced = false;
   for (int i = 1; i <= n; ++i) {
-    const int64_t part = std::min(left, piece);
-    if (!WriteVolume(crt_format("%s\\%s.lz%d", c.drive.c_str(), stem.c_str(), i), header, in, part, buf, work,
-                     length - left, length)) {
-      if (!(work && work->Stopped())) *why = MediumProblem(c, part + 16);
+    // Each medium keeps this save's volumes only; the earlier save's files there go once
+    // the volume stands whole.
+    const std::string name = crt_format("%s.lz%d", stem.c_str(), i);
+    const std::vector<std::string> earlier = EarlierSaveFiles(c, stem, ident);
+    if ((work && work->Stopped()) || !MayReplaceEarlierSave(c, earlier)) {
+      o.stopped = true;
       result = 0;
       break;
     }
+    const int64_t part = std::min(left, piece);
+    if (!WriteVolume(c.drive + "\\" + name, header, in, part, buf, work, length - left, length)) {
+      if (work && work->Stopped())
+        o.stopped = true;
+      else
+        o.why = MediumProblem(c, part + 16);
+      result = 0;
+      break;
+    }
+    replaced = RemoveEarlierSave(c, earlier, name) || replaced;
     left -= part;
     if (i == n) break;
+    if (work && work->Stopped()) {
+      o.stopped = true;
+      result = 0;
+      break;
+    }
     if (c.Ask("1M以上空き容量のあるFDに交換して下さい。", "確認", MB_OKCANCEL) != IDOK ||
         !IsFd1000K(c.owner, c.drive.c_str())) {
       result = 0;
@@ -231,6 +384,7 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
     }
   }
   fclose(in);
+  o.earlierGone = result == 0 && replaced;
   return result;
 }
 

@@ -7,6 +7,8 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "progressbox/longwork.h"
+#include "progressbox/progressdlg.h"
 #include "quenzfixture.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
@@ -241,6 +243,111 @@ TEST_F(SysDialogs, RestoreFromTheMenuWithUndoAndTheChoiceOfArchive) {
   Cmd(ID_SYSRESTORE);
   Shift(false);
   EXPECT_EQ(years, (std::vector<std::string>{"2005年", "2006年"}));
+}
+
+// One medium for data saves in turn from the menu: whole then in volumes, in volumes then
+// whole, and a split save stopped with 中止 after its first volume; the restore from the
+// menu takes what the medium holds, and after the stopped save says why it cannot.
+TEST_F(SysDialogs, AMediumReusedForTwoSavesFromTheMenu) {
+  Floppy();
+  Open();
+  CLongWork::SetBoxDelay(0);
+  const std::string estimate = std::string(kMitu) + "060101a1.dt1", big = std::string(kMitu) + "060505a1.dt1";
+  std::string noise(1500000, '\0');  // an archive of two volumes of the 1,200,000-byte medium
+  unsigned x = 12345;
+  for (char& ch : noise) {
+    x = x * 1103515245u + 12345u;
+    ch = static_cast<char>(x >> 16);
+  }
+  // Every box recorded with its caption; hook answers some, the rest take their default.
+  std::vector<std::string> said;
+  std::function<int(const std::string&)> hook;
+  boxes_.reset();
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& b) {
+    said.push_back(b.caption + "|" + b.text);
+    const int a = hook ? hook(b.text) : 0;
+    return a ? a : plat::DefaultButton(b.type);
+  });
+  auto save = [&] {
+    said.clear();
+    driver_->On(128, [&](CDialog& d) {
+      PressButton(d, IDOK);
+      PressButton(d, IDCANCEL);
+    });
+    Cmd(ID_SYSSAVE);
+    std::vector<std::string> medium;
+    for (const plat::FileInfo& f : plat::ListFiles("A:\\data1.*")) medium.push_back(f.name);
+    return medium;
+  };
+  auto restore = [&] {
+    said.clear();
+    Put(estimate, "changed");
+    driver_->On(1021, [&](CDialog& d) {
+      PressButton(d, IDOK);
+      PressButton(d, IDCANCEL);
+    });
+    Cmd(ID_SYSRESTORE);
+  };
+  using Texts = std::vector<std::string>;
+  const std::string ask = "警告|見積/請求書保管ＦＤを用意してください。\n実行しますか．";
+  const std::string overwrite = "確認|このFDには以前に保管したデータがあります。\n保管を続けると、そのデータは消去されます。よろしいですか？";
+  const std::string note = "保管|1M以上空き容量のFDをもう-1-枚用意しておいて下さい。";
+  const std::string change = "確認|1M以上空き容量のあるFDに交換して下さい。";
+  const std::string saved = "確認|データの保管が終了しました。";
+  const std::string restoreAsk = "注意|既存データが上書きされます。";
+  const std::string restoreFd = "警告|見積/請求書－復元用ＦＤを用意してください。\n実行しますか．";
+  const std::string restored = "確認|データの復元が終了しました。";
+  const std::string disk2 = "確認|-2-枚目のFDをｾｯﾄして下さい。";
+
+  EXPECT_EQ(save(), Texts{"data1.lzh"});
+  EXPECT_EQ(said, (Texts{ask, saved}));
+
+  // Whole, then in volumes.
+  Put(big, noise);
+  setenv("ULDRA_MEDIUM_CAPACITY", "1200000", 1);
+  EXPECT_EQ(save(), (Texts{"data1.lz1", "data1.lz2"}));
+  EXPECT_EQ(said, (Texts{ask, note, overwrite, change, saved}));
+  restore();
+  EXPECT_EQ(said, (Texts{restoreAsk, restoreFd, disk2, restored}));
+  EXPECT_EQ(Get(estimate), "estimate 2006");
+
+  // In volumes, then whole.
+  DeleteFile(big.c_str());
+  unsetenv("ULDRA_MEDIUM_CAPACITY");
+  EXPECT_EQ(save(), Texts{"data1.lzh"});
+  EXPECT_EQ(said, (Texts{ask, overwrite, saved}));
+  restore();
+  EXPECT_EQ(said, (Texts{restoreAsk, restoreFd, restored}));
+  EXPECT_EQ(Get(estimate), "estimate 2006");
+
+  // In volumes, twice; the second save stopped with 中止 of its progress box while it
+  // writes the second volume.
+  Put(big, noise);
+  setenv("ULDRA_MEDIUM_CAPACITY", "1200000", 1);
+  EXPECT_EQ(save(), (Texts{"data1.lz1", "data1.lz2"}));
+  const std::string earlierFirst = Get("A:\\data1.lz1");
+  hook = [&](const std::string& text) {
+    if (text == change.substr(change.find('|') + 1) && g_pProgressDlg)
+      ::PostMessage(g_pProgressDlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    return text == "中止しますか？" ? IDYES : 0;
+  };
+  EXPECT_EQ(save(), Texts{"data1.lz1"});
+  EXPECT_EQ(said, (Texts{ask, note, overwrite, change, "警告|中止しますか？",
+                         "確認|データの保管を中止しました。\n以前に保管したデータは上書きされたため、FDには復元できる保管データがありません。"}));
+  EXPECT_NE(Get("A:\\data1.lz1").substr(0, 16), earlierFirst.substr(0, 16));
+  // The restore asks for the second volume, says that the disk holds none of this save,
+  // and is stopped.
+  int requests = 0;
+  hook = [&](const std::string& text) { return text.find("枚目のFDをｾｯﾄ") != std::string::npos && ++requests >= 2 ? IDCANCEL : 0; };
+  restore();
+  EXPECT_EQ(said, (Texts{restoreAsk, restoreFd, disk2,
+                         "確認|セットされたFDはこの保管の-2-枚目ではありません。\n-2-枚目のFDをｾｯﾄして下さい。",
+                         "確認|データ復元を中止しました。"}));
+  EXPECT_EQ(Get(estimate), "changed");
+  hook = nullptr;
+  unsetenv("ULDRA_MEDIUM_CAPACITY");
+  CLongWork::SetBoxDelay(2000);
+  boxes_ = std::make_unique<plat::MessageBoxScript>();
 }
 
 TEST_F(SysDialogs, BackupRestoreFromTheMenu) {

@@ -46,6 +46,9 @@ struct Box {
   UINT type;
 };
 
+const char kOverwrite[] = "このFDには以前に保管したデータがあります。\n保管を続けると、そのデータは消去されます。よろしいですか？";
+const char kEarlierGone[] = "以前に保管したデータは上書きされたため、FDには復元できる保管データがありません。";
+
 class SysArchiveTest : public tirnel3::test::InstallationTest {
  protected:
   void SetUp() override {
@@ -123,6 +126,26 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
   std::deque<int> answers;
   std::string work;
   std::unique_ptr<plat::MessageBoxScript> boxes_;
+};
+
+// Progress that the user stops at its stopAt-th step (0: never); steps counts them.
+struct Stopper : WorkProgress {
+  int* steps = nullptr;
+  int stopAt = 0;
+  bool stopped = false;
+  bool Step(const char*, int64_t, int64_t) override {
+    if (++*steps == stopAt) stopped = true;
+    return stopped;
+  }
+  bool Stopped() const override { return stopped; }
+  static std::function<std::unique_ptr<WorkProgress>(const char*)> At(int& steps, int& stopAt) {
+    return [&steps, &stopAt](const char*) {
+      auto s = std::make_unique<Stopper>();
+      s->steps = &steps;
+      s->stopAt = stopAt;
+      return std::unique_ptr<WorkProgress>(std::move(s));
+    };
+  }
 };
 
 TEST(FdVolumeHeaderTest, FormatAndParse) {
@@ -226,21 +249,24 @@ TEST_F(SysArchiveTest, AWorkArchiveOfAMillionBytesGoesWholeOneByteMoreIsSplit) {
   const std::string big = Noise(1000001, 2);
   Put(work + "data1.lzh", big);
   EXPECT_EQ(SysCopyWorkToFd(c, "data1", 1200000.0), 1);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"1M以上空き容量のFDをもう-1-枚用意しておいて下さい。",
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"1M以上空き容量のFDをもう-1-枚用意しておいて下さい。", kOverwrite,
                                                "1M以上空き容量のあるFDに交換して下さい。"}));
   EXPECT_EQ(asked[0].caption, "保管");
-  EXPECT_EQ(asked[1].caption, "確認");
+  EXPECT_EQ(asked[2].caption, "確認");
+  EXPECT_FALSE(Has("A:\\data1.lzh")) << "the earlier whole save went with the first volume";
   const std::string v1 = Get("A:\\data1.lz1"), v2 = Get("A:\\data1.lz2");
   ASSERT_EQ(v1.size(), 1000016u);
   ASSERT_EQ(v2.size(), 17u);
   EXPECT_EQ(v1.substr(0, 16), v2.substr(0, 16));
   EXPECT_EQ(v1.substr(0, 2), "02");
   EXPECT_TRUE(v1.substr(16) + v2.substr(16) == big);
-  // The same archive on a drive with room for it is copied whole.
+  // The same archive on a drive with room for it is copied whole, and the volumes go.
   asked.clear();
   EXPECT_EQ(SysCopyWorkToFd(c, "data1", 10000000.0), 1);
   EXPECT_TRUE(Get("A:\\data1.lzh") == big);
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kOverwrite}));
+  EXPECT_FALSE(Has("A:\\data1.lz1"));
+  EXPECT_FALSE(Has("A:\\data1.lz2"));
 }
 
 // A medium with room for ten million bytes and more still takes an archive only as large
@@ -280,14 +306,15 @@ TEST_F(SysArchiveTest, AnArchiveLargerThanTheMediumIsSplitToFitIt) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.why);
     if (k.capacity) setenv("ULDRA_MEDIUM_CAPACITY", k.capacity, 1);
-    std::string why;
+    SysCopyOutcome outcome;
     {
       FileFault fault(FileStep::Write, 1);
       if (k.removed) fs::rename(Host("D:\\") + "/floppy", Host("D:\\") + "/away");
-      EXPECT_EQ(SysCopyWorkToFd(c, "data1", 20000000.0, nullptr, &why), 0);
+      EXPECT_EQ(SysCopyWorkToFd(c, "data1", 20000000.0, nullptr, &outcome), 0);
       if (k.removed) fs::rename(Host("D:\\") + "/away", Host("D:\\") + "/floppy");
     }
-    EXPECT_EQ(why, k.why);
+    EXPECT_EQ(outcome.why, k.why);
+    EXPECT_FALSE(outcome.stopped);
     unsetenv("ULDRA_MEDIUM_CAPACITY");
   }
   asked.clear();
@@ -299,36 +326,26 @@ TEST_F(SysArchiveTest, AnArchiveLargerThanTheMediumIsSplitToFitIt) {
 // work folder; the steps come as the archive's members and then the copy.
 TEST_F(SysArchiveTest, AStoppedSaveLeavesTheEarlierArchive) {
   DataTree();
-  struct Stopper : WorkProgress {
-    int* steps;
-    int stopAt;
-    bool stopped = false;
-    bool Step(const char*, int64_t, int64_t) override {
-      if (++*steps == stopAt) stopped = true;
-      return stopped;
-    }
-    bool Stopped() const override { return stopped; }
-  };
   int steps = 0;
   int stopAt = 0;
-  c.beginWork = [&](const char*) {
-    auto s = std::make_unique<Stopper>();
-    s->steps = &steps;
-    s->stopAt = stopAt;
-    return std::unique_ptr<WorkProgress>(std::move(s));
-  };
+  c.beginWork = Stopper::At(steps, stopAt);
   answers = {IDYES};
   ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
   const int all = steps;
   EXPECT_EQ(all, 7) << "six members and one piece of the copy";
+  asked.clear();
   for (stopAt = 1; stopAt <= all; ++stopAt) {
     SCOPED_TRACE(stopAt);
     Put("A:\\data1.lzh", "earlier archive");
     steps = 0;
     answers = {IDYES};
     EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+    std::vector<std::string> said{"見積/請求書保管ＦＤを用意してください。\n実行しますか．", "データの保管を中止しました。"};
+    if (stopAt == all) said.insert(said.begin() + 1, kOverwrite);  // stopped in the copy
+    EXPECT_EQ(Texts(), said) << "said as stopped, once, in the program's own words";
     EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
     EXPECT_FALSE(Has(work + "data1.lzh"));
+    asked.clear();
   }
   ArcSetProgress(nullptr, nullptr);
 }
@@ -640,30 +657,239 @@ TEST_F(SysArchiveTest, RestoreJoinsVolumesAndPrefersAWholeArchive) {
   EXPECT_TRUE(asked.empty());
   DeleteFile("A:\\data1.lzh");
 
-  // A volume of another save is refused until the right one is in the drive.
+  // A second disk with a volume of another save is refused, saying why, until the right
+  // one is in the drive (the first disk holds the first volume only).
   const std::string v2 = Get("A:\\data1.lz2");
   std::string foreign = v2;
   foreign[15] = foreign[15] == '9' ? '8' : '9';
-  Put("A:\\data1.lz2", foreign);
+  DeleteFile("A:\\data1.lz2");
   asked.clear();
   int question = 0;
   c.ask = [&](const char* text, const char*, UINT) {
     asked.push_back({text, "", 0});
-    if (++question == 3) Put("A:\\data1.lz2", v2);  // the right disk comes at the third question
+    ++question;
+    Put("A:\\data1.lz2", question == 3 ? v2 : foreign);  // the right disk comes at the third question
     return IDOK;
   };
   Put(work + "data1.lzh", "earlier work archive");
   EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
   EXPECT_EQ(question, 3);
+  const std::string notThis = "セットされたFDはこの保管の-2-枚目ではありません。\n-2-枚目のFDをｾｯﾄして下さい。";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"-2-枚目のFDをｾｯﾄして下さい。", notThis, notThis}));
   EXPECT_TRUE(Get(work + "data1.lzh") == archive);
-  // Cancel: no joined archive is left.
-  Put("A:\\data1.lz2", foreign);
+  // Cancel: no joined archive is left, and the restore says it was stopped.
+  DeleteFile("A:\\data1.lz2");
   Put(work + "data1.lzh", "earlier work archive");
   question = 0;
-  c.ask = [&](const char*, const char*, UINT) { return ++question < 3 ? IDOK : IDCANCEL; };
-  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 0);
+  c.ask = [&](const char*, const char*, UINT) {
+    Put("A:\\data1.lz2", foreign);
+    return ++question < 3 ? IDOK : IDCANCEL;
+  };
+  SysJoinOutcome joined;
+  EXPECT_EQ(SysCopyFdToWork(c, "data1", nullptr, &joined), 0);
   EXPECT_EQ(question, 3);
+  EXPECT_EQ(joined.message, "データ復元を中止しました。");
   EXPECT_EQ(Get(work + "data1.lzh"), "earlier work archive");
+}
+
+// One medium for saves in turn, whole and in volumes: the question comes before an earlier
+// save there is replaced, the medium then holds the new save only, and a split save that
+// ends after its first volume says that no whole save is left.
+TEST_F(SysArchiveTest, AMediumReusedForAnotherSaveHoldsThatSaveOnly) {
+  const std::string small = Noise(5000, 8), big = Noise(1500000, 9);
+  const std::string note = "1M以上空き容量のFDをもう-1-枚用意しておいて下さい。";
+  const std::string change = "1M以上空き容量のあるFDに交換して下さい。";
+  const std::string done = "データの保管が終了しました。";
+  const struct {
+    const char* what;
+    const std::string& archive;
+    double freeBytes;
+    std::deque<int> answers;
+    std::vector<std::string> said;
+    std::vector<std::string> medium;
+  } steps[] = {
+      {"whole onto an empty medium", small, 2e7, {}, {done}, {"data1.lzh"}},
+      {"split over the whole", big, 1.2e6, {}, {note, kOverwrite, change, done}, {"data1.lz1", "data1.lz2"}},
+      {"whole over the split", small, 2e7, {}, {kOverwrite, done}, {"data1.lzh"}},
+      {"split over the whole again", big, 1.2e6, {}, {note, kOverwrite, change, done}, {"data1.lz1", "data1.lz2"}},
+      {"split over the split, Cancel after the first volume", big, 1.2e6, {IDOK, IDYES, IDCANCEL},
+       {note, kOverwrite, change, std::string("データの保管に失敗しました。\n") + kEarlierGone}, {"data1.lz1"}},
+      {"No keeps the earlier files", small, 2e7, {IDNO}, {kOverwrite, "データの保管を中止しました。"}, {"data1.lz1"}},
+  };
+  std::string firstVolume;
+  for (const auto& k : steps) {
+    SCOPED_TRACE(k.what);
+    Put(work + "data1.lzh", k.archive);
+    asked.clear();
+    answers = k.answers;
+    SysCopyOutcome outcome;
+    const int result = SysCopyWorkToFd(c, "data1", k.freeBytes, nullptr, &outcome);
+    SysShowSaveResult(c, result, outcome);
+    EXPECT_EQ(Texts(), k.said);
+    std::vector<std::string> medium;
+    for (const plat::FileInfo& f : plat::ListFiles("A:\\data1.*")) medium.push_back(f.name);
+    EXPECT_EQ(medium, k.medium);
+    // The volume that replaced another save's first volume is of another save.
+    if (Has("A:\\data1.lz1")) {
+      const std::string head = Get("A:\\data1.lz1").substr(0, 16);
+      if (k.answers.size() == 3) EXPECT_NE(head, firstVolume);
+      firstVolume = head;
+    }
+  }
+  EXPECT_EQ(asked.back().type & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
+
+  // A first volume that cannot be written leaves the earlier save whole, and says nothing
+  // of it; a whole archive that cannot be put in place leaves the earlier volumes.
+  Put(work + "data1.lzh", small);
+  answers = {};
+  ASSERT_EQ(SysCopyWorkToFd(c, "data1", 2e7), 1);
+  const struct {
+    const std::string& archive;
+    double freeBytes;
+    FileStep step;
+    std::string earlier;
+  } faults[] = {{big, 1.2e6, FileStep::Write, "data1.lzh"}, {small, 2e7, FileStep::Rename, "data1.lz1"}};
+  for (const auto& k : faults) {
+    SCOPED_TRACE(k.earlier);
+    if (k.earlier == "data1.lz1") {
+      Put(work + "data1.lzh", big);
+      ASSERT_EQ(SysCopyWorkToFd(c, "data1", 1.2e6), 1);
+    }
+    const std::string before = Get("A:\\" + k.earlier);
+    Put(work + "data1.lzh", k.archive);
+    SysCopyOutcome outcome;
+    {
+      FileFault fault(k.step, 1);
+      EXPECT_EQ(SysCopyWorkToFd(c, "data1", k.freeBytes, nullptr, &outcome), 0);
+      EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_FALSE(outcome.earlierGone);
+    EXPECT_TRUE(Get("A:\\" + k.earlier) == before);
+  }
+}
+
+// What the restore takes from a medium that an earlier version of the save left with more
+// than one save of the data: the newest, whole or in volumes; a medium with volumes of two
+// saves, one without the first volume and a volume cut short are refused, saying why,
+// with the data as it was.
+TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
+  DataTree();
+  const std::string estimate = std::string(kMitu) + "060101a1.dt1";
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  const std::string olderWhole = Get("A:\\data1.lzh");
+  Put(estimate, "newer");
+  Put(std::string(kData) + "big.bin", Noise(1200000, 10));
+  ASSERT_EQ(SysSaveData(c, 0.0), 1);
+  ASSERT_FALSE(Has("A:\\data1.lzh"));
+  const std::string v1 = Get("A:\\data1.lz1"), v2 = Get("A:\\data1.lz2");
+  // The older whole archive beside the newer volumes, then newer than them.
+  Put("A:\\data1.lzh", olderWhole);
+  const auto now = fs::file_time_type::clock::now();
+  const auto kDay = std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::seconds(86400));
+  for (const bool wholeNewer : {false, true}) {
+    SCOPED_TRACE(wholeNewer);
+    fs::last_write_time(Host("A:\\data1.lzh"), now + (wholeNewer ? 1 : -1) * kDay);
+    Put(estimate, "changed");
+    asked.clear();
+    EXPECT_EQ(SysRestoreData(c), 1);
+    EXPECT_EQ(Get(estimate), wholeNewer ? "estimate 2006" : "newer");
+    EXPECT_EQ(Asked("-2-枚目のFDをｾｯﾄして下さい。"), !wholeNewer);
+    EXPECT_EQ(Last(), "データの復元が終了しました。");
+  }
+  DeleteFile("A:\\data1.lzh");
+
+  std::string foreign = v2;
+  foreign[15] = foreign[15] == '9' ? '8' : '9';
+  const struct {
+    const char* what;
+    std::string lz1, lz2;
+    std::string said;
+  } refused[] = {
+      {"volumes of two saves", v1, foreign, "このFDには別々に保管したデータが混在しているため、復元できません。"},
+      {"no first volume", "", v2, "データ復元用ファイルがありません。"},
+      {"a first volume without its header", "not a volume", v2, "データ復元用ファイルがありません。"},
+      {"the first volume cut short", v1.substr(0, v1.size() - 1000), v2, "data1.lz1（-1-枚目のFD）が壊れています。"},
+      {"the last volume cut short", v1, v2.substr(0, v2.size() - 10), "data1.lz2（-2-枚目のFD）が壊れています。"},
+  };
+  for (const auto& k : refused) {
+    SCOPED_TRACE(k.what);
+    DeleteFile("A:\\data1.lz1");
+    if (!k.lz1.empty()) Put("A:\\data1.lz1", k.lz1);
+    Put("A:\\data1.lz2", k.lz2);
+    Put(estimate, "changed");
+    asked.clear();
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_EQ(Last(), k.said);
+    EXPECT_EQ(asked.back().caption, "確認");
+    EXPECT_EQ(Get(estimate), "changed");
+    EXPECT_FALSE(Has(work + "data1.lzh"));
+  }
+  // The joined archive that cannot be put in the work folder.
+  Put("A:\\data1.lz1", v1);
+  Put("A:\\data1.lz2", v2);
+  asked.clear();
+  {
+    FileFault fault(FileStep::Rename, 1);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(Last(), "データの復元に失敗しました。");
+  EXPECT_EQ(Get(estimate), "changed");
+}
+
+// 中止 at any step of a data restore (reading the medium, the safety copy, the extraction)
+// ends it there, says so, and leaves the data as it was.
+TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
+  DataTree();
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  const std::string estimate = std::string(kMitu) + "060101a1.dt1";
+  int steps = 0, stopAt = 0;
+  c.beginWork = Stopper::At(steps, stopAt);
+  Put(estimate, "changed");
+  ASSERT_EQ(SysRestoreData(c), 1);
+  const int all = steps;
+  EXPECT_EQ(all, 1 + 6 + 6) << "one piece read, six members kept, six extracted";
+  for (stopAt = 1; stopAt <= all; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    Put(estimate, "changed");
+    steps = 0;
+    asked.clear();
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"見積/請求書－復元用ＦＤを用意してください。\n実行しますか．",
+                                                 "データ復元を中止しました。"}));
+    EXPECT_EQ(Get(estimate), "changed");
+    EXPECT_FALSE(Has(SysRestoreStaging()));
+  }
+  ArcSetProgress(nullptr, nullptr);
+}
+
+// The same for an archive the archiver writes straight onto the disk and its restore: the
+// earlier archive and the folder stay as they were, and the message says it was stopped.
+TEST_F(SysArchiveTest, AStoppedSymbolSaveOrRestoreLeavesBothSidesAsTheyWere) {
+  const std::string picture = "C:\\ULDRA\\BMP\\zai.bmp";
+  Put(picture, "picture");
+  Put("A:\\bmp.lzh", "earlier symbols");
+  int steps = 0, stopAt = 1;
+  c.beginWork = Stopper::At(steps, stopAt);
+  EXPECT_EQ(SysSaveSymbols(c), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"材料ｼﾝﾎﾞﾙ保管ＦＤを用意してください。\n実行しますか．",
+                                               "データの保管を中止しました。"}));
+  EXPECT_EQ(Get("A:\\bmp.lzh"), "earlier symbols");
+  stopAt = 0;
+  ASSERT_EQ(SysSaveSymbols(c), 1);
+  for (stopAt = 1; stopAt <= 2; ++stopAt) {  // the safety copy's member, the extraction's
+    SCOPED_TRACE(stopAt);
+    Put(picture, "changed");
+    steps = 0;
+    asked.clear();
+    EXPECT_EQ(SysRestoreSymbols(c), 0);
+    EXPECT_EQ(Last(), "データ復元を中止しました。");
+    EXPECT_EQ(asked.back().caption, "確認");
+    EXPECT_EQ(Get(picture), "changed");
+  }
+  ArcSetProgress(nullptr, nullptr);
 }
 
 TEST_F(SysArchiveTest, AnUnreadableVolumeFailsTheJoinButTheRestAreAskedFor) {
