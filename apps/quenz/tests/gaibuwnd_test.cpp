@@ -411,6 +411,32 @@ TEST_F(GaibuReader, SekisanTakesTheArchiveBesideTheChosenFile) {
   Cmd(ID_GAIBU2_LEAVE);
 }
 
+// データの読込 from the program's folder: dialog 170 lists the medium, where the price data
+// are, not the program's folders; leaving it makes the program's folder current again.
+TEST_F(GaibuReader, SekisanOpensItsListsOnTheMedium) {
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
+  Open();
+  ASSERT_EQ(_chdir(kStart), 0);
+  auto* w = OpenReader<CGaibu2ReadWnd>(ID_GAIBU2, QE_GAIBU2);
+  ASSERT_NE(w, nullptr);
+  std::string folder;
+  int medium = -1, start = -1;
+  driver_->On(IDD_GAIBU2_FILE, [&](CDialog& d) {
+    char cwd[MAX_PATH] = {};
+    folder = _getcwd(cwd, sizeof cwd) ? cwd : "";
+    medium = IndexOf(d, IDC_GAIBU_DIRS, "[積算資料]");
+    start = IndexOf(d, IDC_GAIBU_DIRS, "[bmp]");
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  Cmd(40084);
+  EXPECT_EQ(folder, "Q:\\");
+  EXPECT_GE(medium, 0) << "the medium's 積算資料 is listed";
+  EXPECT_LT(start, 0) << "the program's folders are not";
+  char cwd[MAX_PATH] = {};
+  EXPECT_STREQ(_getcwd(cwd, sizeof cwd), kStart);
+  Cmd(ID_GAIBU2_LEAVE);
+}
+
 // 了解 in dialog 170 without a price file names what is missing and keeps the dialog; the
 // progress box of the reading that follows says whose work it shows.
 TEST_F(GaibuReader, SekisanAsksForThePriceFileAndTheProgressBoxHasACaption) {

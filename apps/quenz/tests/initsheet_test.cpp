@@ -91,6 +91,34 @@ TEST_F(InitSheet, MenuCommandOpensTheSheetAndOKWritesBackWhatItLoaded) {
   EXPECT_EQ(Get(kIni), before);
 }
 
+// Each drive list opens on the drive its field names, in the lists' own spelling.
+TEST_F(InitSheet, DriveListsShowTheDriveTheirFieldNames) {
+  ASSERT_NO_FATAL_FAILURE(MapBuildMediumAsQ());
+  plat::SetDrive('A', plat::HostPath(kStart).c_str());
+  Open();
+  WritePrivateProfileString("DIR", "FD", "A:", kIni);
+  WritePrivateProfileString("DIR", "CD-ROM", "Q:", kIni);
+  struct Case {
+    int page, field, list;
+    const char* shown;   // the field's text
+    const char* chosen;  // the list's choice, "" none
+  };
+  const Case cases[] = {{0, 1007, 2902, "A:", "[-a-]"}, {0, 1006, 1026, "Q:", "[-q-]"}, {1, 2901, 254, "C:", "[-c-]"}};
+  std::vector<std::string> got, want;
+  RunSheet([&](CInitPage& sheet) {
+    for (const Case& c : cases) {
+      CDialog& p = Page(sheet, c.page);
+      auto* list = static_cast<CListBox*>(p.GetDlgItem(c.list));
+      CString text;
+      if (list->GetCurSel() >= 0) list->GetText(list->GetCurSel(), text);
+      got.push_back(Text(p, c.field) + " " + text.c_str());
+      want.push_back(std::string(c.shown) + " " + c.chosen);
+    }
+    PressButton(sheet, IDCANCEL);
+  });
+  EXPECT_EQ(got, want);
+}
+
 TEST_F(InitSheet, EnvironmentPageDefaultsYearsAndTheRestartNotice) {
   struct Case {
     int storedYear;

@@ -335,6 +335,41 @@ TEST_F(ZaiEditors, AMoveIntoTheStandardMasterIsRefused) {
   EXPECT_EQ(Slurp(standard), standardBefore);
 }
 
+// A move armed in the names editor from its tool bar and not made: 標 and back, also with
+// the rows chosen, and the material search leave the user's names file byte for byte. The
+// file holds the lines of two types, so a rewrite of the first (which puts its lines after
+// the second's) shows even where every row is the same.
+TEST_F(ZaiEditors, AnUnmadeMoveOfNamesWritesNothing) {
+  MakeNames(0, 1, 1, 2, 3, "q");
+  const std::string user = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";
+  const std::string userBefore = Slurp(user);
+  ASSERT_NE(userBefore, "<none>");
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  auto tool = [&](UINT id) {
+    ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), id)) << id;
+    Settle();
+  };
+  tool(452);   // 移
+  ASSERT_EQ(Names()->m_mode, MST_MOVE_SRC);
+  tool(40061);   // 標
+  ASSERT_EQ(Names()->KindOfMaster(), 1);
+  EXPECT_EQ(Slurp(user), userBefore) << "標 after an armed move rewrote the user's names";
+  tool(40060);
+  Drag(0, 1);
+  ASSERT_EQ(Names()->m_mode, MST_MOVE_DST);
+  tool(40061);
+  tool(40060);
+  EXPECT_EQ(Slurp(user), userBefore) << "標 with the move's rows chosen rewrote the user's names";
+  tool(458);
+  tool(40088);
+  EXPECT_EQ(Slurp(user), userBefore) << "the material search rewrote the user's names";
+  tool(453);
+  ASSERT_EQ(QuenzOpenEditor(), nullptr);
+  EXPECT_EQ(Slurp(user), userBefore);
+}
+
 // A move armed in the types editor and not made: switching kinds, looking at another
 // construction material and a refused drop in 標準 leave the user's file as it was.
 TEST_F(ZaiEditors, AnUnmadeMoveOfTypesWritesNothing) {

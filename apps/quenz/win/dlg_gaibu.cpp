@@ -1,5 +1,7 @@
 #include "dlg_gaibu.h"
 
+#include <cctype>
+
 #include "folderref/currentfolder.h"
 #include "gaibu1data.h"
 #include "gaibuids.h"
@@ -8,6 +10,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "tirnel3/fileops.h"
+#include "tirnel3/settings_general.h"
 
 namespace {
 
@@ -114,6 +117,26 @@ std::string Gaibu2ArchivePath(const std::string& current, const std::string& ope
 
 CGaibu2FileDlg::CGaibu2FileDlg(CWnd* parent) : CGaibuSourceDlg(IDD_GAIBU2_FILE, IDC_G2_DENKI, parent) {}
 
+std::string Gaibu2MediumRoot() {
+  char cd[128] = {};
+  GetCDROMIni(cd);
+  std::string roots[2] = {"", "Q:\\"};
+  const unsigned char letter = (unsigned char)cd[0];
+  if (std::isalpha(letter) && letter < 0x80 && (cd[1] == ':' || cd[1] == 0)) roots[0] = std::string(1, (char)letter) + ":\\";
+  for (const std::string& root : roots)
+    if (!root.empty() && GetDriveType(root.c_str()) != DRIVE_NO_ROOT_DIR) return root;
+  return "";
+}
+
+BOOL CGaibu2FileDlg::OnInitDialog() {
+  CGaibuSourceDlg::OnInitDialog();
+  // The program's own folder holds no price data: the lists start on the medium.
+  const std::string medium = Gaibu2MediumRoot();
+  if (!medium.empty() && _chdir(medium.c_str()) == 0) ListFolders();
+  m_listedFirst = CurrentFolder();
+  return TRUE;
+}
+
 void CGaibu2FileDlg::OnOK() {
   const char* name = IsDlgButtonChecked(IDC_G2_KIKAI) ? "機械.lzh" : IsDlgButtonChecked(IDC_G2_BOTH) ? "電気&機械.lzh" : "電気.lzh";
   const std::string file = SelectedFile();
@@ -124,7 +147,7 @@ void CGaibu2FileDlg::OnOK() {
     return;
   }
   m_price = CurrentFolder() + file;
-  m_archive = Gaibu2ArchivePath(CurrentFolder(), m_openFolder, name);
+  m_archive = Gaibu2ArchivePath(CurrentFolder(), m_listedFirst, name);
   Restore();
   EndDialog(IDOK);
 }

@@ -32,13 +32,24 @@ class CGaibu1FileDlg : public CGaibuSourceDlg {
   std::string m_path;
 };
 
+// 170 opens its lists on the price-data medium (the CD-ROM drive of the settings, else
+// Q:, the installation medium) when there is one; the folder current before is made
+// current again when it closes.
 class CGaibu2FileDlg : public CGaibuSourceDlg {
  public:
   explicit CGaibu2FileDlg(CWnd* parent = nullptr);
+  BOOL OnInitDialog() override;
   void OnOK() override;
   std::string m_archive;   // the class-tree archive
   std::string m_price;     // the price file chosen (了解 asks for one)
+
+ private:
+  std::string m_listedFirst;   // the folder the lists opened on, ends in a backslash
 };
+
+// The root ("X:\") of the medium the price data of 積算資料 come on: the CD-ROM drive of
+// the settings when it is there, else Q:; "" when neither is.
+std::string Gaibu2MediumRoot();
 
 // The class-tree archive "name" for a price file chosen in the folder current (a suite
 // folder) from a dialog opened in the folder opened: the archive beside the price file, else

@@ -1,4 +1,5 @@
 // The sheet 動作環境 and its pages ドﾗｲﾌﾞ, 動作環境, 税, その他 and 図面ｼｽﾃﾑ環境.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,21 @@ void FillDrives(CWnd* page, int listId) {
 }
 
 int Checked(CWnd* page, int id) { return page->IsDlgButtonChecked(id) ? 1 : 0; }
+
+// The list shows the drive its field names ("A:" or "A:\..."): its entry "[-a-]" is chosen.
+void ChooseDriveOfField(CWnd* page, int listId, int fieldId) {
+  auto* list = dynamic_cast<CListBox*>(page->GetDlgItem(listId));
+  if (!list) return;
+  char field[MAX_PATH] = {};
+  page->GetDlgItemText(fieldId, field, sizeof field);
+  const unsigned char letter = (unsigned char)field[0];
+  if (letter >= 0x80 || !std::isalpha(letter) || field[1] != ':') {
+    list->SetCurSel(-1);
+    return;
+  }
+  const std::string entry = std::string("[-") + (char)std::tolower(letter) + "-]";
+  list->SetCurSel(list->FindStringExact(-1, entry.c_str()));
+}
 
 }  // namespace
 
@@ -75,6 +91,8 @@ BOOL CInitPage1::OnInitDialog() {
   CInitPageBase::OnInitDialog();
   FillDrives(this, 1026);
   FillDrives(this, 2902);
+  ChooseDriveOfField(this, 1026, 1006);
+  ChooseDriveOfField(this, 2902, 1007);
   return TRUE;
 }
 
@@ -102,6 +120,7 @@ BOOL CInitPage2::OnInitDialog() {
   CInitPageBase::OnInitDialog();
   const InitSettingsValues& v = V();
   FillDrives(this, 254);
+  ChooseDriveOfField(this, 254, 2901);
   CheckDlgButton(1167, v.passwordFlag != 0);
   CheckDlgButton(1168, v.powerOff != 0);
   CheckDlgButton(1169, v.sound != 1);

@@ -116,6 +116,11 @@ bool CZaiMst3Wnd::SaveRows() {
   return false;
 }
 
+// Only changed rows are written: the rewrite puts this type's lines after the others in
+// the names file, and a look elsewhere (a move's destination in another kind, the search)
+// changes nothing.
+bool CZaiMst3Wnd::SaveChangedRows() { return !m_tab->modified || SaveRows(); }
+
 // ---- creation, size, close ----
 
 int CZaiMst3Wnd::OnCreate(LPCREATESTRUCT cs) {
@@ -264,7 +269,7 @@ void CZaiMst3Wnd::RepaintGrid() { Invalidate(FALSE); }
 // keep the editor where it is.
 bool CZaiMst3Wnd::StoreBeforeFind() {
   if (m_mode == MST_NONE) StoreCurrent();
-  return m_group < 0 || m_type < 0 || !m_tab->modified || SaveRows();
+  return SaveChangedRows();
 }
 
 void CZaiMst3Wnd::FindSetTrade(int trade) {
@@ -747,7 +752,7 @@ BOOL CZaiMst3Wnd::OnCommand(UINT id, UINT code) {
       PostRunning(-1);
       return TRUE;
     case 40088:
-      if (m_group >= 0 && m_type >= 0 && !SaveRows()) {
+      if (!SaveChangedRows()) {
         PostRunning(-1);
         return TRUE;
       }
@@ -769,7 +774,7 @@ BOOL CZaiMst3Wnd::OnCommand(UINT id, UINT code) {
   }
   if (id >= ID_NAMES_KIND0 && id <= ID_NAMES_KIND0 + 3) {
     if (m_mode == MST_NONE) StoreCurrent();
-    if (m_group >= 0 && m_type >= 0 && !SaveRows()) return TRUE;
+    if (!SaveChangedRows()) return TRUE;
     OnKindCommand(id);
     return TRUE;
   }

@@ -47,6 +47,7 @@ class CZaiMst3Wnd : public CMstGridWnd, public ZaiFindTarget {
   ZaiMst3Place Place() const;
   // Saves the rows (codes assigned); false after the failure box.
   bool SaveRows();
+  bool SaveChangedRows();
   void SwitchKind(UINT cmd);
   void OnKindCommand(UINT cmd);
   void OnGroupSelChange();

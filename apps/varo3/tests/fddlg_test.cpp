@@ -78,7 +78,7 @@ TEST_F(FdDialogTest, SaveDialogListsTheSetsOfItsLevelAndShowsTheChosenOne) {
   CFdSaveDlg dlg;
   dlg.m_level = kFdLevelTan;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(drive, "[-A-]");
+  EXPECT_EQ(drive, "[-a-]");
   EXPECT_EQ(listed, 2);
   EXPECT_EQ(name, "set1");
   EXPECT_EQ(comment, "note");
@@ -305,7 +305,7 @@ TEST_F(FdDialogTest, DrivesComeFromTheDriveTableAndAnotherDriveListsItsOwnSets) 
     }
     auto* sets = static_cast<CListBox*>(dlg.GetDlgItem(IDC_FD_SETS));
     onA = sets->GetCount();
-    SelectItem(dlg, IDC_FD_DRIVES, combo->FindStringExact(-1, "[-E-]"));
+    SelectItem(dlg, IDC_FD_DRIVES, combo->FindStringExact(-1, "[-e-]"));
     field = Text(dlg, IDC_FD_DRIVE);
     onE = sets->GetCount();
     CString t;
@@ -316,10 +316,10 @@ TEST_F(FdDialogTest, DrivesComeFromTheDriveTableAndAnotherDriveListsItsOwnSets) 
   });
   CFdRestoreDlg dlg;
   ASSERT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_NE(std::find(drives.begin(), drives.end(), "[-A-]"), drives.end());
-  EXPECT_NE(std::find(drives.begin(), drives.end(), "[-C-]"), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "[-a-]"), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "[-c-]"), drives.end());
   EXPECT_EQ(onA, 2);
-  EXPECT_EQ(field, "[-E-]");
+  EXPECT_EQ(field, "[-e-]");
   EXPECT_EQ(onE, 1);
   EXPECT_EQ(first, "usbset");
   EXPECT_EQ(std::string(dlg.m_drive.c_str()), "E:\\");

@@ -100,7 +100,7 @@ TEST_F(FdDialogTest, SavingChosenEntriesFromTheDialogs) {
   });
   ClickBook(0);
   EXPECT_EQ(name, "本社_工事") << "the ledger's name made file-safe";
-  EXPECT_EQ(drive, "[-A-]");
+  EXPECT_EQ(drive, "[-a-]");
   EXPECT_EQ(rows, 3);
   EXPECT_EQ(screen_->m_mode, 0);
   EXPECT_FALSE(Pressed(ID_V5_SAVE));

@@ -182,6 +182,43 @@ TEST_F(ScreenTest, BooksAndEntriesInEachMode) {
   EXPECT_EQ(screen_->m_mode, 0);
 }
 
+// A book's kind word stands whole on its cover: below the gold band at the top of the
+// book picture and above the white name label, between the dark edges.
+TEST_F(ScreenTest, TheKindWordOfABookStandsWholeOnItsCover) {
+  std::vector<TanpLedgerRecord> l(TANP_LEDGERS);
+  l[0] = Ledger(1, 2, "見積");
+  l[1] = Ledger(2, 1, "請求");
+  WriteLedgers(l);
+  Open();
+  for (int p = 0; p < 2; ++p) {
+    SCOPED_TRACE(p);
+    const HWND book = screen_->m_books[p].m_hWnd;
+    RECT r;
+    ::GetClientRect(book, &r);
+    ASSERT_GT(r.right, 40);
+    // daichou11/21.bmp, 110 x 150 scaled to the window: band to row 18, label from row
+    // 86, dark edges 5 columns wide.
+    const int band = (19 * r.bottom + 149) / 150, label = 86 * r.bottom / 150;
+    const int left = (5 * r.right + 109) / 110, right = 105 * r.right / 110;
+    auto ink = [&](int y) {
+      for (int x = left; x < right; ++x) {
+        const COLORREF c = plat::test::WindowPixel(book, x, y);
+        if (GetRValue(c) < 12 && GetGValue(c) < 12 && GetBValue(c) < 12) return true;
+      }
+      return false;
+    };
+    int first = -1, last = -1;
+    for (int y = 0; y < label; ++y)
+      if (ink(y)) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    ASSERT_GE(first, 0) << "the kind word is drawn";
+    EXPECT_GE(first, band);
+    EXPECT_LT(last, label);
+  }
+}
+
 TEST_F(ScreenTest, DeleteWithShiftKeepsTheModeAndHeaderChange) {
   std::vector<TanpLedgerRecord> l(TANP_LEDGERS);
   l[0] = Ledger(1, 1, "請求");

@@ -41,6 +41,14 @@ RECT LedgerLabelBox(const RECT& r) {
   const int W = r.right - r.left, H = r.bottom - r.top;
   return RECT{r.left + W * 13 / 110, r.top + H * 87 / 150, r.left + W * 97 / 110, r.top + H * 130 / 150};
 }
+
+// The cover between the gold band at the top (rows 12..18) and the label, inside the dark
+// edges: the kind word stands there whole. From the window's top edge the gothic face
+// inked it onto the picture's edge and the band, where it read as cut.
+RECT LedgerKindBox(const RECT& r) {
+  const int W = r.right - r.left, H = r.bottom - r.top;
+  return RECT{r.left + (W * 5 + 109) / 110, r.top + (H * 19 + 149) / 150, r.left + W * 105 / 110, r.top + H * 86 / 150};
+}
 }  // namespace
 
 void CLedgerBookWnd::Draw(HDC h, const RECT& r) {
@@ -55,7 +63,8 @@ void CLedgerBookWnd::Draw(HDC h, const RECT& r) {
   dc.SetBkMode(TRANSPARENT);
   const int height = (r.right - r.left) * 3 / 16;
   if (l.kind != 0) {
-    DrawVaro5Text(h, l.kind == 1 ? "請求書" : "見積書", r, height, 0, 400, 1, 1, RGB(0, 0, 0));
+    DrawVaro5Text(h, l.kind == 1 ? "請求書" : "見積書", LedgerKindBox(r), height, 0, 400,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE, 1, RGB(0, 0, 0));
     char name[128];
     std::snprintf(name, sizeof name, "%-16s", FieldText(l.name).c_str());
     DrawVaro5Text(h, name, LedgerLabelBox(r), height, 0, 400, 0, 0, RGB(0, 0, 0));

@@ -22,9 +22,11 @@ std::string ItemText(const CWnd& dlg, int id) {
   return buf;
 }
 
+// A drive as every drive list of the suite spells it, the system's own listing
+// included: "[-a-]".
 std::string DriveItem(char letter) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "[-%c-]", letter);
+  std::snprintf(buf, sizeof buf, "[-%c-]", std::tolower(static_cast<unsigned char>(letter)));
   return buf;
 }
 
@@ -49,7 +51,7 @@ CFdSetDlg::CFdSetDlg(UINT templateId, CWnd* parent, int program, int level, int 
 std::string CFdSetDlg::DriveText() const {
   std::string field = ItemText(*this, IDC_FD_DRIVE);
   if (field.size() < 3) return "";
-  return std::string(1, field[2]) + ":\\";
+  return std::string(1, (char)std::toupper(static_cast<unsigned char>(field[2]))) + ":\\";
 }
 
 void CFdSetDlg::RememberPlace() {

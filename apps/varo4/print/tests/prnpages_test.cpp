@@ -468,6 +468,64 @@ TEST_F(PrnPagesDlgTest, TaxIncludedEstimateWithItsTaxRowInPlace) {
   });
 }
 
+// An estimate without rows, previewed with the installed layouts of both groups (標準 and
+// 枠付き): its pages carry no page number, never one of zero pages.
+TEST_F(PrnPagesDlgTest, AnEmptyEstimatePrintsNoPageNumber) {
+  NewEstimate("E0");
+  MarkSlots({}, {}, "E0");
+  for (int group : {1, 2}) {
+    SCOPED_TRACE(group);
+    SetInitLayoutGroupIni(group, group);
+    std::vector<std::string> pages;
+    Run(Input({"E0"}), [&](CMituPrnDlg& d) {
+      d.MoveWindow(0, 0, 1400, 1000);
+      plat::PumpMessages();
+      ASSERT_EQ(1, d.m_LayoutResult);
+      ASSERT_NE(d.contentCount, 0);
+      for (int kind : {5005, 5006}) {
+        d.CheckRadioButton(5005, 5013, kind);
+        PressButton(d, kind);
+        plat::PumpMessages();
+        for (d.m_CurPage = 1; d.m_CurPage <= std::max(1, d.m_PageCount); ++d.m_CurPage) pages.push_back(PageTexts(d));
+      }
+    });
+    ASSERT_FALSE(pages.empty());
+    for (const std::string& page : pages) {
+      EXPECT_FALSE(Has(page, "0/0")) << page;
+      EXPECT_FALSE(Has(page, "|0|")) << page;
+    }
+  }
+}
+
+// 消費税 off in 詳細 (tax added, no tax on the cover): the tax row is turned off, so the
+// estimate has no tax (T = 0) and the tax item prints its caption with an empty amount.
+// By hand: 511,000 + 100,000 + 37 x 100 = 614,700, the amount without tax.
+TEST_F(PrnPagesDlgTest, TaxOffPrintsTheNetAmountAndNoTax) {
+  Estimate("E1");
+  for (int group : {1, 2}) {
+    SCOPED_TRACE(group);
+    SetInitLayoutGroupIni(group, group);
+    std::string all;
+    Run(Input({"E1"}), [&](CMituPrnDlg& d) {
+      d.MoveWindow(0, 0, 1400, 1000);
+      plat::PumpMessages();
+      driver->On(IDD_PRNDETAIL, [](CDialog& detail) {
+        SetCheck(detail, 1256, 0);
+        PressButton(detail, IDOK);
+      });
+      PressButton(d, IDC_MP_DETAIL);
+      plat::PumpMessages();
+      ASSERT_EQ(0, d.m_SheetHasTax);
+      d.m_CurPage = 1;
+      all = PageTexts(d);
+    });
+    EXPECT_TRUE(Has(all, "|\\614,700-|")) << all;
+    EXPECT_TRUE(Has(all, "|消費税|")) << all;
+    EXPECT_FALSE(Has(all, "61,100")) << all;
+    EXPECT_FALSE(Has(all, "675,800")) << all;
+  }
+}
+
 TEST_F(PrnPagesDlgTest, TaxTextBelongsToTheEstimateOfThePage) {
   Estimate("E1");
   Estimate("E2");

@@ -419,13 +419,15 @@ void CMituPrnDlg::FillLayoutItems(CDC* dc, int, int x, int y, POINT origin, doub
         // of the kind would print "1/3" on a part of one page).
         int part = PartPageCountOf(m_CurPage);
         if (part <= 0) part = m_PartPageCount[m_CurPageCode == 4 ? 1 : 0];
+        // A page of no part (an estimate without rows) has no number.
+        if (part < 1 || m_CurPartPage < 1) continue;
         t = opt == 1 ? crt_format("%d/%d", m_PageNoOffset + m_CurPartPage, m_PageNoOffset + part)
                      : crt_format("%d", m_PageNoOffset + m_CurPartPage);
       } else {
         // The A forms start counting on the page after the cover: the cover itself (and an
-        // estimate that is only a cover) has no number, never a "0" or "0/0".
+        // estimate that is only a cover, or has no rows) has no number, never a "0" or "0/0".
         const int less = IsFormA() ? 1 : 0;
-        if (m_CurPage + m_PageNoOffset - less < 1) continue;
+        if (m_CurPage + m_PageNoOffset - less < 1 || m_PageCount - less < 1) continue;
         t = opt == 1 ? crt_format("%d/%d", m_CurPage + m_PageNoOffset - less, m_PageCount + m_PageNoOffset - less)
                      : crt_format("%d", m_CurPage + m_PageNoOffset - less);
       }
