@@ -92,7 +92,7 @@ bool Number(char* out, const char* fmt, double v) {
     std::memcpy(out, text.c_str(), text.size() + 1);
     return true;
   }
-  crt_snprintf(out, kLongest, "%.15e", v);
+  crt_snprintf(out, kLongest, "%.16e", v);
   return false;
 }
 
