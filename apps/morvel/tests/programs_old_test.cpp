@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -293,7 +294,9 @@ TEST_F(OldProgramsTest, Version2) {
 }
 
 // Versions 3 to 5: the same cabinet of year 1998 (version 5: 1997) whose first estimate
-// has priced rows and an item row over child sheet 0, its child priced too.
+// has priced rows and an item row over child sheet 0, its child priced too; the second
+// has no rows at all, and the third the generator's sample rows, whose number fields hold
+// a text pattern (amounts such as 7.4e221 in version 4).
 struct Later {
   int version;
   int yearIndex;
@@ -317,11 +320,23 @@ TEST_P(LaterVersions, CabinetAndEstimate) {
   EXPECT_EQ(Groups(), (std::vector<std::string>{"本社", "支店"}));
   const std::string prefix = "v" + std::to_string(v.version);
   Picture(prefix + "-varo3.png");
-  ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"山田設備", {"給水工事", "照明工事"}}));
+  ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"山田設備", {"給水工事", "照明工事", "空調工事"}}));
+  // The estimate without rows comes over with a total of exactly 0.
+  EXPECT_EQ(Cabinet().hik.rec[1].kingaku, 0);
   Picture(prefix + "-varo3-ledger.png");
   EXPECT_EQ(RecalculateChildren(0), 1);
   EXPECT_EQ(RunVaro4({0, "- No.1 - 給水工事()"}, prefix + "-varo4"), 5200);
+  // varo4 opens it as an empty estimate and closes it as one.
+  EXPECT_EQ(RunVaro4({1, "- No.2 - 照明工事()"}, prefix + "-varo4-empty"), 0);
+  auto sheet = std::make_unique<SheetBlock>();
+  const std::string empty = "C:\\NEW\\DATA\\見積\\" + cabinet::FieldText(Cabinet().hik.rec[1].stem, 10);
+  ASSERT_EQ(ReadSheet1(nullptr, empty.c_str(), sheet.get()), 1);
+  for (const SheetRow& r : sheet->rows) EXPECT_EQ(r.kind, 0);
+  // Whatever its numbers hold, an estimate opens, shows and closes without taking varo4
+  // down (RunVaro4 checks that it ended normally).
+  RunVaro4({2, "- No.3 - 空調工事()"}, prefix + "-varo4-pattern");
   EXPECT_EQ(AmountShownAgain(0, 0), 5200);
+  EXPECT_EQ(Cabinet().hik.rec[1].kingaku, 0);
   Picture(prefix + "-varo3-ledger-after.png");
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source_);
 }
@@ -329,7 +344,8 @@ TEST_P(LaterVersions, CabinetAndEstimate) {
 std::string LaterSpec(const char* year, const char* children) {
   return std::string(R"("cabinet": [{"year": )") + year + R"(, "groups": [
       {"name": "本社", "customers": [{"name": "山田設備", "estimates": [
-         {"kouji": "給水工事", )" + children + ", " + kRows + R"(}, {"kouji": "照明工事"}]}]},
+         {"kouji": "給水工事", )" + children + ", " + kRows + R"(}, {"kouji": "照明工事", "rows": []},
+         {"kouji": "空調工事"}]}]},
       {"name": "支店"}]}])";
 }
 
@@ -368,7 +384,7 @@ TEST_F(OldProgramsTest, ConvertedIntoADataFolderSpelledAsTheCabinetNamesIt) {
 
   ASSERT_NO_FATAL_FAILURE(OpenCabinet(0));
   EXPECT_EQ(Groups(), (std::vector<std::string>{"本社", "支店"}));
-  ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"山田設備", {"給水工事", "照明工事"}}));
+  ASSERT_NO_FATAL_FAILURE(OpenCustomer(0, {"山田設備", {"給水工事", "照明工事", "空調工事"}}));
 }
 
 }  // namespace

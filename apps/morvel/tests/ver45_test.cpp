@@ -255,7 +255,8 @@ TEST_F(Ver45Test, SourceFilesThatExistButCannotBeReadAreCountedOnce) {
 // before the editor ever opens it. Level 1: 2 x 1,500 + 4 x 250 and an item row over child
 // sheet 0 that the old program left at 1 x 5,000; the child: 3 x 400 = 1,200. So the item
 // row is 1,200, the estimate 3,000 + 1,000 + 1,200 = 5,200, and the cabinet's amount 5,200
-// where the old drawer held 0.
+// where the old drawer held 0. Its second estimate has no rows at all: a sheet of empty
+// rows, no child sheets, and a total of exactly 0.
 TEST_F(Ver45Test, ConvertedEstimatesCarryTheirRecalculatedTotals) {
   const std::string rows = R"("rows": [[1, "配管", 2, 1500], [1, "継手", 4, 250], [21, "給水設備", 1, 5000, 0],
                                        [55, "小計", 0, 0], [16, "注記", 0, 0]],
@@ -263,7 +264,7 @@ TEST_F(Ver45Test, ConvertedEstimatesCarryTheirRecalculatedTotals) {
   auto spec = [&](const char* year, const char* children) {
     return std::string(R"("cabinet": [{"year": )") + year +
            R"(, "groups": [{"name": "本社", "customers": [{"name": "山田設備", "estimates": [{"kouji": "給水工事", )" +
-           children + ", " + rows + "}]}]}]}]";
+           children + ", " + rows + R"(}, {"kouji": "照明工事", "rows": []}]}]}]}])";
   };
   const struct {
     int version;
@@ -296,6 +297,17 @@ TEST_F(Ver45Test, ConvertedEstimatesCarryTheirRecalculatedTotals) {
     double kingaku = -1;
     std::memcpy(&kingaku, hik.data() + offsetof(cabinet::HikRecord, kingaku), sizeof kingaku);
     EXPECT_EQ(kingaku, 5200);
+
+    // The estimate without rows.
+    const std::string empty = base + "011";
+    ASSERT_EQ(ReadSheet1(nullptr, empty.c_str(), sheet.get()), 1);
+    for (const SheetRow& r : sheet->rows) ASSERT_EQ(r.kind, 0);
+    GetGoukei(sheet.get(), 0, kSheetRows, &total, &a2, &cost, &profit, &h1, &h2, 1);
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(Get(empty + ".loc1").find_first_not_of('\0'), std::string::npos);
+    EXPECT_EQ(Get(empty + ".dt2"), "");
+    std::memcpy(&kingaku, hik.data() + 572 + offsetof(cabinet::HikRecord, kingaku), sizeof kingaku);
+    EXPECT_EQ(kingaku, 0);
   }
 }
 

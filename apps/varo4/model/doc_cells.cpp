@@ -81,9 +81,23 @@ void CopyField(char* out, const char* field, size_t width) {
   out[n] = 0;
 }
 
+// A number of a cell in the format given. The digits of a value that no sheet's own
+// figures reach (only a damaged file holds one: an amount of 10^200 has 201 digits) would
+// not fit the callers' cell texts, so such a value is given in exponent form, short and
+// whole, instead. False when it was.
+bool Number(char* out, const char* fmt, double v) {
+  constexpr size_t kLongest = 48;
+  const std::string text = crt_format(fmt, v);
+  if (text.size() < kLongest) {
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+  }
+  crt_snprintf(out, kLongest, "%.16e", v);
+  return false;
+}
+
 void Qty(char* out, double v) {
-  crt_sprintf(out, "%.3lf", v);
-  CutIfDecimalZero(out, 2);
+  if (Number(out, "%.3lf", v)) CutIfDecimalZero(out, 2);
 }
 
 // Stores text into a fixed field of width bytes (terminator included) cut to maxBytes;
@@ -126,7 +140,7 @@ char* CVaro4Doc::GetCellTextOf(const SheetBlock* sheet, int top, int col, int of
   bool single = Varo4StartParam.tanpyou == 1;
   if (single) {
     if (col == 5) {
-      crt_sprintf(out, "%.0lf", r->unitPrice);
+      Number(out, "%.0lf", r->unitPrice);
       return out;
     }
     col = SingleToNormal(col);
@@ -138,14 +152,13 @@ char* CVaro4Doc::GetCellTextOf(const SheetBlock* sheet, int top, int col, int of
     case 4: Qty(out, r->estimateQty); break;
     case 5: CopyField(out, r->unit, 8); break;
     case 6:
-      crt_sprintf(out, "%.2lf", r->unitPrice);
-      CutIfDecimalZero(out, 2);
+      if (Number(out, "%.2lf", r->unitPrice)) CutIfDecimalZero(out, 2);
       break;
     case 7:
       if (r->kind == 47) {
         CopyField(out, CommentAmountField(r), 15);
       } else {
-        crt_sprintf(out, "%.0lf", r->amount);
+        Number(out, "%.0lf", r->amount);
       }
       break;
     case 8:
@@ -163,18 +176,18 @@ char* CVaro4Doc::GetCellTextOf(const SheetBlock* sheet, int top, int col, int of
       }
       break;
     }
-    case 10: crt_sprintf(out, "%.0lf", r->costUnitPrice); break;
-    case 11: crt_sprintf(out, "%.0lf", r->costAmount); break;
-    case 12: crt_sprintf(out, "%.0lf", r->profit); break;
-    case 13: crt_sprintf(out, "%.3lf", (double)r->laborRate1); break;
-    case 14: crt_sprintf(out, "%.3lf", (double)r->laborRate2); break;
-    case 15: crt_sprintf(out, "%.3lf", (double)r->manHours1); break;
-    case 16: crt_sprintf(out, "%.3lf", (double)r->manHours2); break;
+    case 10: Number(out, "%.0lf", r->costUnitPrice); break;
+    case 11: Number(out, "%.0lf", r->costAmount); break;
+    case 12: Number(out, "%.0lf", r->profit); break;
+    case 13: Number(out, "%.3lf", r->laborRate1); break;
+    case 14: Number(out, "%.3lf", r->laborRate2); break;
+    case 15: Number(out, "%.3lf", r->manHours1); break;
+    case 16: Number(out, "%.3lf", r->manHours2); break;
     case 17:
       if (r->markupPercent == -1) {
         std::strcpy(out, kInfinity);
       } else {
-        crt_sprintf(out, "%.0lf", (double)r->markupPercent);
+        Number(out, "%.0lf", r->markupPercent);
       }
       break;
     case 18: CopyField(out, r->subText, 20); break;

@@ -1,6 +1,9 @@
 // The cell model: what typed text stores under each input rule, what cells show, and the
 // recalculation of a row after a change.
+#include <vector>
+
 #include "docfixture.h"
+#include "plat/crt.h"
 
 namespace {
 
@@ -155,6 +158,37 @@ TEST_F(Cells, ShownCells) {
   char buf[200];
   EXPECT_STREQ("他の行", doc->GetCellTextOf(other.get(), 2, 1, 2, buf));
   EXPECT_STREQ("材料", doc->GetCellText(0, 1, 0, buf));
+}
+
+// Numbers of a damaged sheet (a text pattern read as doubles) are far beyond anything typed;
+// their cell texts stay short enough for the callers' buffers and still read back as the
+// value. Figures of a real estimate keep their digits.
+TEST_F(Cells, NumbersOfADamagedSheetGiveShortTexts) {
+  const struct {
+    int col;
+    double value;
+    const char* shown;  // nullptr: the exponent form
+  } cases[] = {
+      {7, 7.438716650269084e+221, nullptr}, {6, 1.128640097827431e+263, nullptr},
+      {7, -1.7976931348623157e+308, nullptr}, {7, 1e47, nullptr},
+      {7, 123456789012345678.0, "123456789012345680"}, {6, 1234567.25, "1234567.25"},
+  };
+  for (const auto& c : cases) {
+    Row(0) = Mat("材料", 1, 1);
+    if (c.col == 6) Row(0).unitPrice = c.value;
+    if (c.col == 7) Row(0).amount = c.value;
+    std::vector<char> buf(1024, 'x');
+    doc->GetCellText(0, c.col, 0, buf.data());
+    const std::string text = buf.data();
+    SCOPED_TRACE(text);
+    EXPECT_LT(text.size(), 48u);
+    if (c.shown) {
+      EXPECT_EQ(text, c.shown);
+    } else {
+      EXPECT_NE(text.find('e'), std::string::npos);
+      EXPECT_EQ(crt_atof(text.c_str()), c.value);
+    }
+  }
 }
 
 TEST_F(Cells, SingleSheetColumns) {

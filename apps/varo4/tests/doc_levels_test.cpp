@@ -1,5 +1,11 @@
 // Loading and saving the levels of an estimate, totals carried up to the owning item
 // rows, and undo/redo snapshots.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "docfixture.h"
 
 namespace {
@@ -106,6 +112,73 @@ TEST_F(Levels, ALevelThatFailedToLoadIsNeverSaved) {
   EXPECT_FALSE(s->Exists(dt1));
   EXPECT_EQ(dt2, s->Read(stem + ".dt2"));
   EXPECT_FALSE(boxes.boxes().empty());  // the sheet library said why
+}
+
+// Files of an estimate cut short (a copy broken off, a disk that filled up) open as what
+// they hold: the bytes that are there, zeros for the rest, and no message; the sheets are
+// recalculated from that and saved. Each file is cut in turn at several lengths, the others whole.
+TEST_F(Levels, FilesCutShortOpenAsWhatTheyHold) {
+  const int kRow = kSheetHeaderSize + kSheetRowSize;  // the end of row 0
+  const struct {
+    const char* ext;
+    std::vector<int> cuts;
+  } files[] = {
+      {".dt1", {0, 1, kSheetHeaderSize, kRow - 1, kRow + 100, kSheetBlockSize - 1}},
+      {".dt2", {0, 2, kRow + 200, kSheetBlockSize, kSheetBlockSize + kRow - 3}},
+      {".dt3", {0, kSheetHeaderSize - 1, kSheetBlockSize - 100, kSheetBlockSize + 1}},
+      {".loc1", {0, 1, 99}},
+      {".loc2", {0, 1, 50}},
+      {".atr", {0, 80, kSheetAtrSize - 1}},
+  };
+  // The level and block of each sheet of the tree, with its parent block.
+  const struct {
+    int level, block, parent;
+    const char* ext;
+  } sheets[] = {{1, 0, -1, ".dt1"}, {2, 0, -1, ".dt2"}, {2, 1, -1, ".dt2"}, {3, 0, 0, ".dt3"}, {3, 1, 0, ".dt3"}};
+  std::map<std::string, std::string> tree;
+  for (const auto& f : files) tree[f.ext] = suite.Read(stem + f.ext);
+  for (const auto& f : files) {
+    for (int cut : f.cuts) {
+      SCOPED_TRACE(std::string(f.ext) + " cut at " + std::to_string(cut));
+      for (const auto& [ext, bytes] : tree) suite.Write(stem + ext, bytes);
+      const std::string path = stem + f.ext;
+      const std::string& whole = tree[f.ext];
+      ASSERT_GT(whole.size(), (size_t)cut);
+      suite.Write(path, whole.substr(0, cut));
+      boxes.Clear();
+      for (const auto& sh : sheets) {
+        SCOPED_TRACE(sh.level * 10 + sh.block);
+        doc->m_level = sh.level;
+        doc->m_curBlock = sh.block;
+        doc->m_parentBlock = sh.parent;
+        ASSERT_EQ(1, doc->LoadSheets(nullptr));
+        if (f.ext == std::string(sh.ext)) {
+          // The rows as the file holds them up to the cut, zero after it.
+          std::string want = whole.substr((size_t)sh.block * kSheetBlockSize, kSheetBlockSize);
+          const size_t at = (size_t)sh.block * kSheetBlockSize;
+          const size_t kept = cut > (int)at ? std::min<size_t>(cut - at, kSheetBlockSize) : 0;
+          want = want.substr(0, kept) + std::string(kSheetBlockSize - kept, '\0');
+          EXPECT_EQ(0, std::memcmp(want.data() + kSheetHeaderSize, doc->m_cur->rows, sizeof doc->m_cur->rows));
+        }
+        double amount = -1, amount2 = 0, cost = 0;
+        doc->GetSheetGoukei(&amount, &amount2, &cost, 0, kSheetRows);
+        if (sh.level == 3 && sh.block == 0 && f.ext == std::string(".dt3") && cut < kRow) {
+          EXPECT_EQ(0, amount);  // 明細1 is gone, and so is what it gave 項目1
+          EXPECT_EQ(0, doc->m_parent->rows[0].amount);
+        }
+        // Left as the editor leaves a sheet: recalculated and written with its parents.
+        EXPECT_EQ(1, doc->SaveSheets(nullptr, sh.level));
+      }
+      unsigned char loc[kLocTableSize];
+      for (const char* ext : {".loc1", ".loc2"}) {
+        ASSERT_EQ(1, ext[4] == '1' ? ReadLoc1(nullptr, stem.c_str(), loc) : ReadLoc2(nullptr, stem.c_str(), loc));
+        const std::string held = suite.Read(stem + ext);
+        for (int i = 0; i < kLocTableSize; ++i)
+          ASSERT_EQ(loc[i], i < (int)held.size() ? (unsigned char)held[i] : 0) << ext << " " << i;
+      }
+      EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+    }
+  }
 }
 
 TEST_F(Levels, SnapshotNames) {

@@ -110,7 +110,8 @@ class CVaro4View : public CView {
   COLORREF GetRowBackColor(int sheetRow) const;
   COLORREF GetRowTextColor(const SheetRow* rows, int sheetRow) const;
   void GetLayerBitmap(int level, std::string& out) const;
-  char* FormatAmount(char* out, double value, int decimals) const;
+  // The text of an amount of the top bar and the expense panel, as long as its digits are.
+  std::string FormatAmount(double value, int decimals) const;
 
   // ---- hit tests ------------------------------------------------------------------------
   int HitTestCell(CPoint pt, SheetCellPos* out) const;

@@ -317,12 +317,8 @@ void CVaro4View::GetLayerBitmap(int level, std::string& out) const {
     out += "layer1.bmp";
 }
 
-char* CVaro4View::FormatAmount(char* out, double value, int decimals) const {
-  if (m_showKanma == 1)
-    std::strcpy(out, KanmaFormat_1(value, decimals));
-  else
-    crt_sprintf(out, "%.0lf", value);
-  return out;
+std::string CVaro4View::FormatAmount(double value, int decimals) const {
+  return m_showKanma == 1 ? std::string(KanmaFormat_1(value, decimals)) : crt_format("%.0lf", value);
 }
 
 char* AlignDecimalText(char* out, const char* text) {

@@ -88,10 +88,9 @@ void CVaro4View::DrawRoumuSagyou(HDC dc) {
     GetTopBarRect(regions[i], &rc);
     RECT up{rc.left, rc.top, rc.right, rc.top + (rc.bottom - rc.top) / 2};
     RECT low{rc.left, up.bottom, rc.right, rc.bottom};
-    char a[64], b[64];
     SetBkMode(dc, TRANSPARENT);
-    Fitted(dc, FormatAmount(a, price, 0), up, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
-    Fitted(dc, FormatAmount(b, cost, 0), low, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+    Fitted(dc, FormatAmount(price, 0).c_str(), up, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
+    Fitted(dc, FormatAmount(cost, 0).c_str(), low, RGB(0, 0, 0), m_fontFace.c_str(), h, 800);
   }
 }
 
@@ -122,14 +121,13 @@ void CVaro4View::DrawZenkei(HDC dc) {
   // On levels 2 and 3 this also carries the totals into the parent row, so the parent
   // total drawn next is current whatever was painted before.
   if (doc && doc->m_cur) doc->GetSheetGoukei(&amount, &amount2, &cost, 0, 300);
-  char t[64];
-  crt_sprintf(t, "%.0lf", amount);
-  char shown[64];
-  FormatAmount(shown, crt_atof(t), 0);
+  // Whole yen first; the texts are as long as the digits (a damaged sheet's total can
+  // have hundreds).
+  const std::string shown = FormatAmount(crt_atof(crt_format("%.0lf", amount).c_str()), 0);
   RECT r;
   GetTopBarRect(14, &r);
   SetBkMode(dc, TRANSPARENT);
-  Fitted(dc, shown, InsetForText(r, m_rowH), RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  Fitted(dc, shown.c_str(), InsetForText(r, m_rowH), RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
   m_drawnTotals[0] = shown;
 }
 
@@ -150,10 +148,8 @@ void CVaro4View::DrawKaisoukei(HDC dc) {
   if (doc->m_cur) doc->GetSheetGoukei(&a, &a2, &c, 0, 300);
   double amount = 0, amount2 = 0, cost = 0;
   doc->GetParentGoukei(&amount, &amount2, &cost, 0, 300);
-  char t[64], shown[64];
-  crt_sprintf(t, "%.0lf", amount);
-  FormatAmount(shown, crt_atof(t), 0);
-  Fitted(dc, shown, r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
+  const std::string shown = FormatAmount(crt_atof(crt_format("%.0lf", amount).c_str()), 0);
+  Fitted(dc, shown.c_str(), r, RGB(0, 0, 255), m_fontFace.c_str(), m_rowH * 70 / 100, 800);
   m_drawnTotals[1] = shown;
 }
 
@@ -200,9 +196,8 @@ void SingleBlock(CVaro4View* v, HDC dc, int row, const KeihiSlot& s, int count) 
   const char* face = v->m_fontFace.c_str();
   if (count > 0) {
     Text(dc, s.name, name, kLeft, RGB(0, 0, 0), face, h, 400);
-    char t[64];
-    crt_sprintf(t, "%.0lf%%", s.rate);
-    Text(dc, t, rate, kRight, RGB(0, 0, 0), face, h, 400);
+    const std::string t = crt_format("%.0lf%%", s.rate);
+    Text(dc, t.c_str(), rate, kRight, RGB(0, 0, 0), face, h, 400);
     if (s.v[0] == 1) Text(dc, "まるめ対象", base, kCenter, RGB(0, 0, 0), face, h, 400);
   }
   Frame3d(dc, name, kGrey, RGB(0, 0, 0));
@@ -228,9 +223,8 @@ void CVaro4View::DrawKeihiBlock2(HDC dc) {
     if (p + i < m_keihiCounts[1] && p + i < 20) {
       const KeihiSlot& s = m_keihiSlots[1 + p + i];
       Text(dc, s.name, name, kLeft, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
-      char t[64];
-      crt_sprintf(t, "%.0lf%%", s.rate);
-      Text(dc, t, rate, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
+      const std::string t = crt_format("%.0lf%%", s.rate);
+      Text(dc, t.c_str(), rate, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
       Text(dc, BaseText(s), Union(b0, b5), kCenter, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
     }
     Dotted(dc, name.left, b5.right, name.top);
@@ -259,9 +253,8 @@ void CVaro4View::DrawKeihiBlock3(HDC dc) {
     if (p + i < m_keihiCounts[2] && p + i < 20) {
       const KeihiSlot& s = m_keihiSlots[21 + p + i];
       Text(dc, s.name, name, kLeft, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
-      char t[64];
-      crt_sprintf(t, "%.0lf%%", s.rate);
-      Text(dc, t, rate, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
+      const std::string t = crt_format("%.0lf%%", s.rate);
+      Text(dc, t.c_str(), rate, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
       for (int k = 0; k < 6; ++k) {
         RECT b;
         GetKeihiBaseRect(&b, row, k);
@@ -305,8 +298,7 @@ void CVaro4View::DrawKeihiBlock5(HDC dc) {
     if (p + i < m_keihiCounts[4] && p + i < 20) {
       const KeihiSlot& s = m_keihiSlots[42 + p + i];
       Text(dc, s.name, name, kLeft, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
-      char t[64];
-      Text(dc, FormatAmount(t, s.rate, 0), value, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
+      Text(dc, FormatAmount(s.rate, 0).c_str(), value, kRight, RGB(0, 0, 0), m_fontFace.c_str(), h, 400);
     }
     Dotted(dc, name.left, value.right, name.top);
   }
