@@ -43,6 +43,14 @@ class ImeCustomer : public Varo3WindowTest {
     ASSERT_TRUE(plat::test::UnderInputMethod());
     ASSERT_TRUE(xdo_.available()) << "needs xdotool";
   }
+  // The fixture cabinet's window, shown and given the keyboard by the window manager.
+  void OpenOnScreen() {
+    MakeCabinet();
+    Open();
+    ::ShowWindow(frameHwnd_, SW_SHOW);
+    ::SetForegroundWindow(frameHwnd_);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  }
   // A click of the X server's mouse in the middle of a control of the dialog.
   bool Click(CDialog& d, int id) {
     RECT r{};
@@ -71,11 +79,7 @@ class ImeCustomer : public Varo3WindowTest {
 };
 
 TEST_F(ImeCustomer, PostalCodeDigitsGoInHalfWidthWithTheInputMethodOn) {
-  MakeCabinet();
-  Open();
-  ::ShowWindow(frameHwnd_, SW_SHOW);
-  ::SetForegroundWindow(frameHwnd_);
-  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
   bool shown = false;
   std::string name, zip, zipFull;
   driver_->On(IDD_TORIHIKINEW, [&](CDialog& d) {
@@ -115,11 +119,7 @@ TEST_F(ImeCustomer, PostalCodeDigitsGoInHalfWidthWithTheInputMethodOn) {
 // 市町村名: a word typed and taken back with BackSpace, then a click on 町域名; a longer
 // one taken back a character at a time, then Tab. Neither field holds anything after.
 TEST_F(ImeCustomer, AWordTakenBackIsInNoFieldAfterAClickOrTab) {
-  MakeCabinet();
-  Open();
-  ::ShowWindow(frameHwnd_, SW_SHOW);
-  ::SetForegroundWindow(frameHwnd_);
-  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
   bool shown = false, typed1 = false, typed2 = false;
   std::string shi1 = "?", chou1 = "?", shi2 = "?", chou2 = "?";
   driver_->On(IDD_TORIHIKINEW, [&](CDialog& d) {
