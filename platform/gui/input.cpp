@@ -299,7 +299,12 @@ bool InputMethodEvent(Win* w, QInputMethodEvent* ie, bool native) {
   }
   if (!pre.empty()) g_ended = {};
   if (!commit.empty() && !w->preedit.empty()) g_ended = {w->handle, commit, false};
+  // A composition taken back to nothing (BackSpace, Escape) ends here. The input method's
+  // module keeps the last text it showed and hands it over at the next change of focus,
+  // as if it had been typed: it is forgotten now.
+  const bool takenBack = !w->preedit.empty() && pre.empty() && commit.empty();
   w->preedit = pre;
+  if (takenBack) QGuiApplication::inputMethod()->reset();
   (void)native;
   return false;
 }

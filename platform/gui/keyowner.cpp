@@ -2,17 +2,36 @@
 // Return or a dialog ended with Escape closes on the press; the key's repeats, while it is
 // still held, and its release then arrive at the window under it, where a repeated Return
 // would press the focused button again (and start the very command the box ended).
-// They are dropped there. The X server repeats a held key as a release and a press with one
-// time stamp; the toolkit marks such a pair as a repeat only when both have arrived
-// together, so a pair it did not mark is known by its time stamp and kept with the window
-// the key was pressed in.
+// They are dropped there. Every press of its own, however soon after the last release,
+// is a new key and goes where it is typed.
+//
+// Only the X server's own repeats are repeats. Left to itself the server sends a held key's
+// repeats as a release and a press with one time stamp, which look the same as the key let
+// go and typed again within the millisecond (scanners, macro tools and remote desktops
+// type so), and the toolkit takes any such pair it sees together for a repeat. The server
+// is asked instead for repeats it tells apart: it then sends them as presses alone, so
+// that a press of a key that is down is a repeat and every release is the key let go.
+// Where it cannot be asked, the toolkit's pairing is taken.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "internal.h"
+#if ULDRA_HAVE_XCB
+#include <sys/uio.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+#endif
 
 namespace plat::gui {
 namespace {
@@ -22,46 +41,156 @@ bool Answers(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space;
 }
 
+// The window that takes the keyboard over from a top-level window that has gone: the one
+// it was shown over, else the modal window or the active one.
+QWidget* NextWindow(QWidget* gone) {
+  if (QWidget* p = gone ? gone->parentWidget() : nullptr; p && p->window()->isVisible()) return p->window();
+  if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible() && m != gone) return m;
+  if (QWidget* a = QApplication::activeWindow(); a && a->isVisible() && a != gone) return a;
+  return nullptr;
+}
+
+// Asks the X server of the application to send the repeats of held keys as presses only
+// (the keyboard extension's detectable auto-repeat, for this client). True when it does.
+#if ULDRA_HAVE_XCB
+bool AskForDetectableRepeats(xcb_connection_t* c) {
+  static xcb_extension_t xkb = {"XKEYBOARD", 0};
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xkb);
+  if (!ext || !ext->present) return false;
+  // The toolkit has taken the extension into use on this connection already; this is its
+  // per-client flags request (21) with the detectable auto-repeat flag (1) set.
+  struct {
+    uint8_t major, minor;
+    uint16_t length;
+    uint16_t device, pad;
+    uint32_t change, value, ctrlsToChange, autoCtrls, autoCtrlsValues;
+  } req{};
+  req.device = 0x100;   // the core keyboard
+  req.change = req.value = 1;
+  struct iovec parts[4] = {};
+  parts[2].iov_base = &req;
+  parts[2].iov_len = sizeof req;
+  xcb_protocol_request_t pr = {2, &xkb, 21, 0};
+  const unsigned seq = xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &pr);
+  xcb_generic_error_t* err = nullptr;
+  void* r = xcb_wait_for_reply(c, seq, &err);
+  free(err);
+  if (!r) return false;
+  struct {
+    uint8_t type, device;
+    uint16_t sequence;
+    uint32_t length, supported, value, autoCtrls, autoCtrlsValues;
+  } reply;
+  std::memcpy(&reply, r, sizeof reply);
+  free(r);
+  return (reply.value & 1) != 0;
+}
+#endif
+
+#if ULDRA_HAVE_XCB
+// Reads the server's key events before the toolkit does: with detectable repeats, a press
+// of a key already down is the server's repeat. The toolkit delivers each event later, by
+// its key code and time stamp, and asks what it was.
+class ServerRepeats : public QAbstractNativeEventFilter {
+ public:
+  explicit ServerRepeats(xcb_connection_t* c) : c_(c) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    const uint8_t t = ev->response_type & 0x7f;
+    if (t == XCB_FOCUS_IN && !down_.empty()) {
+      // A key let go while no window of ours had the keyboard (a box that closed on its
+      // press, another program) was released where we do not see it: the keys that are
+      // down now are asked of the server.
+      xcb_query_keymap_reply_t* r = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
+      for (auto it = down_.begin(); it != down_.end();)
+        it = r && (r->keys[*it / 8] >> (*it % 8) & 1) ? std::next(it) : down_.erase(it);
+      free(r);
+      return false;
+    }
+    if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
+    auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+    const bool press = t == XCB_KEY_PRESS;
+    Retarget(k);
+    seen_[next_++ % kSeen] = {k->detail, k->time, press, press && down_.count(k->detail) > 0, true};
+    if (press) down_.insert(k->detail);
+    else down_.erase(k->detail);
+    return false;
+  }
+  // A key whose window is gone (a box closed by the key before it) goes to the window
+  // that takes over; the toolkit would drop it.
+  static void Retarget(xcb_key_press_event_t* k) {
+    for (QWindow* w : QGuiApplication::allWindows())
+      if (w->handle() && w->winId() == k->event) return;
+    if (QWidget* next = NextWindow(nullptr)) {
+      k->event = (xcb_window_t)next->winId();
+      k->child = XCB_NONE;
+    }
+  }
+  // 1 when the server sent the key event as a repeat, 0 when not, -1 when it was not seen.
+  int Repeat(const QKeyEvent* k) const {
+    const bool press = k->type() == QEvent::KeyPress;
+    for (unsigned i = 1; i <= kSeen; ++i) {
+      const Seen& s = seen_[(next_ - i) % kSeen];
+      if (s.used && s.code == k->nativeScanCode() && s.time == (uint32_t)k->timestamp() && s.press == press)
+        return s.repeat ? 1 : 0;
+    }
+    return -1;
+  }
+
+ private:
+  struct Seen {
+    uint32_t code = 0, time = 0;
+    bool press = false, repeat = false, used = false;
+  };
+  static constexpr unsigned kSeen = 256;   // the input method may hold keys back a while
+  xcb_connection_t* c_;
+  Seen seen_[kSeen];
+  unsigned next_ = 0;
+  std::set<uint8_t> down_;
+};
+#endif
+
 class KeyOwnerFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
+    // A key typed right after the one that closed a box was addressed to the box, which
+    // had the keyboard when it was typed: it is the user's next key, and goes to the
+    // window that takes over, as if typed there.
+    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous() && !win->isVisible()) {
+      if (QWidget* next = NextWindow(QWidget::find(win->winId()))) {
+        std::unique_ptr<QEvent> copy(e->clone());
+        QCoreApplication::sendEvent(next->focusWidget() ? next->focusWidget() : next, copy.get());
+        return true;
+      }
+      return false;
+    }
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || !Answers(k->key())) return false;
     QWidget* top = w->window();
-    bool press = e->type() == QEvent::KeyPress && !k->isAutoRepeat();
-    const bool release = e->type() == QEvent::KeyRelease && !k->isAutoRepeat();
-    if (press) {
-      auto let = let_.find(k->key());
-      if (let != let_.end() && let->second.time == k->timestamp() && k->timestamp() != 0) {
-        // The press half of a repeat: the key is still held by its window.
-        held_[k->key()] = let->second.owner;
-        press = false;
-      }
-      let_.erase(k->key());
-      if (press) {
-        held_[k->key()] = top;
-        return false;
-      }
+    bool repeat = k->isAutoRepeat();
+#if ULDRA_HAVE_XCB
+    if (server_)
+      if (const int r = server_->Repeat(k); r >= 0) repeat = r == 1;
+#endif
+    if (e->type() == QEvent::KeyPress && !repeat) {
+      held_[k->key()] = top;
+      return false;
     }
     auto it = held_.find(k->key());
     if (it == held_.end()) return false;   // pressed before we looked: nothing to judge
     const bool elsewhere = it->second != top;   // also when that window is gone
-    if (release) {
-      let_[k->key()] = {it->second, k->timestamp()};
-      held_.erase(it);
-    }
+    if (e->type() == QEvent::KeyRelease && !repeat) held_.erase(it);
     return elsewhere;
   }
+#if ULDRA_HAVE_XCB
+  ServerRepeats* server_ = nullptr;   // where the server sends detectable repeats
+#endif
 
  private:
-  struct Let {
-    QPointer<QWidget> owner;
-    quint64 time = 0;
-  };
   std::map<int, QPointer<QWidget>> held_;
-  std::map<int, Let> let_;   // the last release of each key, until the next press
 };
 
 }  // namespace
@@ -70,6 +199,13 @@ void KeepKeysWithTheirWindow() {
   static KeyOwnerFilter* filter = nullptr;
   if (filter) return;
   filter = new KeyOwnerFilter;
+#if ULDRA_HAVE_XCB
+  auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (xcb_connection_t* c = x ? x->connection() : nullptr; c && AskForDetectableRepeats(c)) {
+    filter->server_ = new ServerRepeats(c);
+    qApp->installNativeEventFilter(filter->server_);
+  }
+#endif
   qApp->installEventFilter(filter);
 }
 

@@ -2,7 +2,8 @@
 // X server under openbox, as an unprivileged user: scripts/with-ime): romaji converted to
 // kanji in 名称 reaches the cell and the saved file, digits typed into 拾数 with the input
 // method on go in half-width at once, a word still being composed when another cell is
-// clicked lands once in its own cell, and the user's half-width/full-width key turns the
+// clicked lands once in its own cell, a word typed and taken back lands in no cell and no
+// saved file when the user moves on, and the user's half-width/full-width key turns the
 // column's input-method mark without putting a word the user took back into the cell.
 // Without the input method the tests skip.
 #include <cstring>
@@ -76,6 +77,24 @@ class ImeEstimate : public WmEstWindow {
     ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string(at.x), std::to_string(at.y)}));
     ASSERT_TRUE(xdo_.Run({"click", "1"}));
   }
+  // Types romaji in the editor until they show as the composition, then takes it back
+  // with BackSpace.
+  void TypeAndTakeBack(const char* romaji, const char* shown) {
+    ASSERT_TRUE(xdo_.Type(romaji));
+    ASSERT_TRUE(Until([&] { return ComposedBytes() == (LONG)std::strlen(shown); })) << ComposedBytes();
+    ASSERT_TRUE(xdo_.Key("BackSpace"));
+    ASSERT_TRUE(Until([&] { return ComposedBytes() == 0 && EditorText().empty(); })) << EditorText();
+  }
+  // Saves the sheet as the 保存 command does and reads it back.
+  void SaveAndReadBack(SheetBlock* back) {
+    std::strcpy(Varo4StartParam.hikStem, "H0001");
+    Varo4StartParam.hikIndex = 0;
+    suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+    boxes.Clear();
+    Cmd(32868);
+    ASSERT_EQ("保存しました。", LastBox());
+    ASSERT_EQ(1, ReadSheet1(nullptr, stem.c_str(), back));
+  }
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
 };
@@ -101,18 +120,12 @@ TEST_F(ImeEstimate, KanjiReachTheCellAndTheSavedFileAndDigitsGoInHalfWidthAtOnce
   ASSERT_TRUE(Until([&] { return Row(0).takeoffQty == 12.0f; })) << Row(0).takeoffQty;
 
   // Saved: the name's Shift-JIS bytes in the sheet file.
-  std::strcpy(Varo4StartParam.hikStem, "H0001");
-  Varo4StartParam.hikIndex = 0;
-  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
-  boxes.Clear();
-  Cmd(32868);
-  EXPECT_EQ("保存しました。", LastBox());
+  SheetBlock back;
+  ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(&back));
   const std::string file = suite.Read(stem + ".dt1");
   const size_t at = file.find(kanji);
   ASSERT_NE(std::string::npos, at) << "the name is not in the saved sheet";
   EXPECT_EQ(file.find(kanji, at + 1), std::string::npos);
-  SheetBlock back;
-  ASSERT_EQ(1, ReadSheet1(nullptr, stem.c_str(), &back));
   EXPECT_EQ(kanji, back.rows[0].name);
 }
 
@@ -131,6 +144,42 @@ TEST_F(ImeEstimate, AWordLeftComposingByAClickLandsOnceInItsCell) {
   EXPECT_EQ(0, ComposedBytes());
   EXPECT_EQ(0, Row(3).kind) << "no row 4 made";
   EXPECT_EQ(0, Row(2).kind);
+}
+
+// に typed in 規格 of the first, empty row and taken back, then a click on another row:
+// no row is made.
+TEST_F(ImeEstimate, AWordTakenBackInAnEmptyRowMakesNoRow) {
+  GoToComposing(2, 0);   // 規格
+  ASSERT_NO_FATAL_FAILURE(TypeAndTakeBack("ni", "に"));
+  ClickCell(3, 1);   // row 4's 名称
+  ASSERT_TRUE(Until([&] { return view_->m_curCell.row == 3 && view_->m_curCell.col == 1; }));
+  // Whatever the input method sends after the click has come by now.
+  Until([] { return false; }, 1500);
+  EXPECT_EQ("", EditorText()) << "in row 4's 名称";
+  EXPECT_EQ(0, Row(0).kind) << "row 1 made with 規格 " << Row(0).spec << ", 拾数 " << Row(0).takeoffQty;
+  EXPECT_EQ(std::string(""), Row(0).spec);
+  EXPECT_EQ(0, Row(3).kind);
+}
+
+// に typed in 名称 of row 3 and taken back, Down to row 4, a click on row 6: the word is
+// in no cell, neither on the sheet nor in the saved file.
+TEST_F(ImeEstimate, AWordTakenBackLandsInNoCellNorTheSavedFile) {
+  GoToComposing(1, 2);
+  ASSERT_NO_FATAL_FAILURE(TypeAndTakeBack("ni", "に"));
+  ASSERT_TRUE(xdo_.Key("Down"));
+  ASSERT_TRUE(Until([&] { return view_->m_curCell.row == 3; }));
+  ClickCell(5, 1);   // row 6's 名称
+  ASSERT_TRUE(Until([&] { return view_->m_curCell.row == 5 && view_->m_curCell.col == 1; }));
+  Until([] { return false; }, 1500);
+  EXPECT_EQ("", EditorText());
+  ASSERT_TRUE(xdo_.Key("Escape"));
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(0, Row(r).kind) << "row " << r + 1 << " 名称 " << Row(r).name;
+  SheetBlock back;
+  ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(&back));
+  for (int r = 0; r < 8; ++r) {
+    EXPECT_EQ(0, back.rows[r].kind) << "saved row " << r + 1;
+    EXPECT_EQ(std::string(""), back.rows[r].name) << "saved row " << r + 1;
+  }
 }
 
 TEST_F(ImeEstimate, TheUsersHalfWidthFullWidthKeyTurnsTheColumnsMark) {

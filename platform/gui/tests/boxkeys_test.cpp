@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "plat/app.h"
 #include "plat/dialog.h"
@@ -60,6 +61,10 @@ class TotalsDlg : public CDialog {
   int boxWidth = 0, captionWidth = 0;
   int stuckAt = -1;
   bool stillTyping = false;
+  // Keys given for the box as they are typed (xdotool's words), in place of the answer.
+  std::vector<std::string> boxKeys;
+  // Only the first press shows the box; later presses are counted.
+  bool oneBox = false;
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -69,8 +74,7 @@ class TotalsDlg : public CDialog {
   }
   BOOL OnCommand(UINT id, UINT code) override {
     if (id == IDC_TRADE) {
-      ++presses;
-      boxAnswer = ::MessageBox(m_hWnd, "Nothing to total.", caption_, MB_OK);
+      if (++presses == 1 || !oneBox) boxAnswer = ::MessageBox(m_hWnd, "Nothing to total.", caption_, MB_OK);
       return TRUE;
     }
     return CDialog::OnCommand(id, code);
@@ -115,7 +119,8 @@ class TotalsDlg : public CDialog {
           }
           captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
           // Held as a user holds it: the press, a repeat, then the release.
-          if (answer_ == "Return") Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
+          if (!boxKeys.empty()) Send(boxKeys, false);
+          else if (answer_ == "Return") Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
           else Send({"key", answer_});
           step_ = 2;
         }
@@ -138,10 +143,14 @@ class TotalsDlg : public CDialog {
  private:
   // xdotool, not waited for here: the keys arrive while this dialog's loop runs, and the
   // timer sends the next ones only after it has ended.
-  void Send(std::vector<std::string> args) {
+  void Send(std::vector<std::string> args, bool paced = true) {
     static const std::string tool = plat::test::FindOnPath("xdotool");
-    args.insert(args.begin(), {tool, args[0], "--delay", "80"});
-    args.erase(args.begin() + 4);
+    if (paced) {
+      args.insert(args.begin(), {tool, args[0], "--delay", "80"});
+      args.erase(args.begin() + 4);
+    } else {
+      args.insert(args.begin(), tool);
+    }
     typing_ = programs_.Start(args);
   }
   plat::test::ProgramOwner& programs_;
@@ -174,13 +183,28 @@ TEST_F(BoxKeys, ReturnAndEscapeCloseTheBoxAndStayThere) {
   }
 }
 
-// Return held down over a box: its press answers the box, and the repeats that follow
-// while it is still down arrive at the dialog under it, marked as repeats or, as the X
-// server's repeats come when the toolkit did not pair them, as a release and a press with
-// one time stamp. Played with the toolkit's own key events, so it runs headless too.
+// Return held down over a box past the X server's repeat delay, through the X server: its
+// press answers the box and its repeats, which the server sends while the key is down,
+// press nothing under it.
+TEST_F(BoxKeys, AHeldKeysRepeatsStayWithTheBox) {
+  for (int run = 0; run < 2; ++run) {
+    TotalsDlg dlg(programs_, "Return", "Totals");
+    dlg.boxKeys = {"keydown", "Return", "sleep", "1.5", "keyup", "Return"};
+    dlg.oneBox = true;
+    ASSERT_EQ(dlg.DoModal(), IDOK) << "no key came at step " << dlg.stuckAt;
+    EXPECT_EQ(dlg.boxAnswer, IDOK);
+    EXPECT_EQ(dlg.presses, 1) << "run " << run;
+  }
+}
+
+// Return over a box: its press answers the box, and what follows arrives at the dialog under
+// it. Repeats marked as such, while the key is still down, press nothing there; a release
+// and a press with one time stamp that are not marked are the key let go and typed again
+// within the millisecond (scanners, macro tools, remote desktops), and each such press
+// presses the button. Played with the toolkit's own key events, so it runs headless too.
 class HeldReturnDlg : public CDialog {
  public:
-  explicit HeldReturnDlg(bool unmarked) : CDialog(IDD_TOTALS), unmarked_(unmarked) {}
+  explicit HeldReturnDlg(bool typedAgain) : CDialog(IDD_TOTALS), unmarked_(typedAgain) {}
   int presses = 0;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -190,7 +214,7 @@ class HeldReturnDlg : public CDialog {
   }
   BOOL OnCommand(UINT id, UINT code) override {
     if (id == IDC_TRADE) {
-      // Only the first press shows the box: a second one is the fault, counted.
+      // Only the first press shows the box; later ones are counted.
       if (++presses == 1) ::MessageBox(m_hWnd, "Nothing to total.", "Totals", MB_OK);
       return TRUE;
     }
@@ -244,12 +268,13 @@ class HeldReturnDlg : public CDialog {
   int step_ = 0;
 };
 
-TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderIt) {
+TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedAgainDo) {
   plat::InitWindowLayer();
-  for (bool unmarked : {false, true}) {
-    HeldReturnDlg dlg(unmarked);
-    ASSERT_EQ(dlg.DoModal(), IDOK) << unmarked;
-    EXPECT_EQ(dlg.presses, 1) << (unmarked ? "repeats as release and press" : "repeats marked");
+  for (bool typedAgain : {false, true}) {
+    HeldReturnDlg dlg(typedAgain);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << typedAgain;
+    if (typedAgain) EXPECT_EQ(dlg.presses, 4) << "Return typed three times more, each at once after its release";
+    else EXPECT_EQ(dlg.presses, 1) << "repeats marked";
   }
 }
 

@@ -1,7 +1,8 @@
 // Japanese typed through a real input method (ibus with Mozc, set up by scripts/with-ime):
 // romaji converted to kanji in a field that composes, digits typed with the input method
 // on going in half-width where the program switched it off, a composition left by a click
-// landing once, and the user's half-width/full-width key told to the program. Elsewhere
+// landing once, a word taken back landing nowhere, and the user's half-width/full-width key
+// told to the program. Elsewhere
 // the tests skip.
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -129,6 +130,43 @@ TEST_F(RealIme, ACompositionLeftByAClickLandsOnceInItsField) {
   Until([] { return false; }, 1500);
   EXPECT_EQ(Text(name), S("はいかん"));
   EXPECT_EQ(Text(zip), "");
+}
+
+// A word typed and taken back to nothing, then the focus moved on: the input method's
+// module still holds the last text it showed, which must not land in either field.
+TEST_F(RealIme, AWordTakenBackLandsNowhereWhenTheFocusMoves) {
+  struct Case {
+    const char* typed;
+    const char* shown;      // the composition before it is taken back
+    const char* takeBack;   // the keys that take it back
+  };
+  const Case cases[] = {
+      {"ni", "に", "BackSpace"},
+      {"eigyoubu", "えいぎょうぶ", "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"},
+      {"ni", "に", "Escape"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " / " + c.takeBack);
+    name.SetWindowText("");
+    zip.SetWindowText("");
+    FocusOn(name);
+    ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
+    Xdo(std::string("type --delay 60 ") + c.typed);
+    ASSERT_TRUE(Until([&] { return Composition(name) == S(c.shown); })) << Composition(name) << "|" << Text(name);
+    Xdo(std::string("key --delay 120 ") + c.takeBack);
+    ASSERT_TRUE(Until([&] { return Composition(name).empty(); })) << Composition(name);
+    Click(zip);
+    ASSERT_TRUE(Until([&] { return ::GetFocus() == zip.m_hWnd; }));
+    // Whatever the input method sends after the click has come by now.
+    Until([] { return false; }, 1500);
+    EXPECT_EQ("", Text(name));
+    EXPECT_EQ("", Text(zip));
+    // The next word composes and goes in as ever.
+    FocusOn(name);
+    Xdo("type --delay 60 ka");
+    Xdo("key --delay 200 Return");
+    ASSERT_TRUE(Until([&] { return Text(name) == S("か"); })) << Text(name);
+  }
 }
 
 TEST_F(RealIme, TheUsersHalfWidthFullWidthKeyReachesTheProgram) {
