@@ -874,11 +874,12 @@ void WalkTopLevels(Visit visit) {
     f.close();
     QByteArray server, title;
     unsigned long long own = 0;
-    if (!ParseEntry(text, &own, &server, &title)) continue;
+    const bool whole = ParseEntry(text, &own, &server, &title);
     if (OwnerOf(pid, marks, &start, own) != Owner::Running) {
       if (d.remove(name)) WalkRemoved();
       continue;
     }
+    if (!whole) continue;
     found = visit(ProxyFor(server.toStdString(), remote, pid, start), pid, std::string(title.constData(), (size_t)title.size()));
   }
   if (found) return;
