@@ -398,6 +398,7 @@ bool PdfJobEntry::Open() {
           path_ = name;
           return true;
         }
+        if (StillNamed(fd, name)) unlink(name.c_str());
         close(fd);
         return false;
       }
