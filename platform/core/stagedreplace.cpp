@@ -34,6 +34,38 @@ namespace {
 
 std::atomic<int> g_stopAfter{0};
 std::atomic<int> g_killAt{0};
+std::atomic<int> g_putBackKillAt{0};
+// The test seam's kill points: those of a swap, and those of a put-back (also one a swap
+// makes of itself when a step fails), counted from the start of each.
+std::atomic<int> g_swapPoints{0};
+std::atomic<int> g_putBackPoints{0};
+std::atomic<bool> g_inPutBack{false};
+
+void KillPoint() {
+  if (g_inPutBack.load()) {
+    const int at = g_putBackKillAt.load();
+    if (at > 0 && ++g_putBackPoints == at) raise(SIGKILL);
+  } else {
+    const int at = g_killAt.load();
+    if (at > 0 && ++g_swapPoints == at) raise(SIGKILL);
+  }
+}
+
+// Counts the kill points of one put-back (the outermost, when they nest).
+class PutBackPoints {
+ public:
+  PutBackPoints() : outer_(!g_inPutBack.exchange(true)) {
+    if (outer_) g_putBackPoints.store(0);
+  }
+  ~PutBackPoints() {
+    if (outer_) g_inPutBack.store(false);
+  }
+  PutBackPoints(const PutBackPoints&) = delete;
+  PutBackPoints& operator=(const PutBackPoints&) = delete;
+
+ private:
+  bool outer_;
+};
 
 double NowMs() {
   timespec t;
@@ -267,6 +299,21 @@ std::string RandomNearName() {
 }
 
 enum class Near { Absent, Ours, NotOurs };
+// The mark is written under this name and then renamed, so that a mark is always whole.
+const char kNearMarkPart[] = ".staged-owner.part";
+
+// Whether the open folder holds nothing but the parts of a mark not yet named.
+bool HoldsOnlyMarkPart(int dirFd) {
+  DIR* d = fdopendir(dup(dirFd));
+  if (!d) return false;
+  bool only = true;
+  while (dirent* e = readdir(d))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0 && strcmp(e->d_name, kNearMarkPart) != 0)
+      only = false;
+  closedir(d);
+  return only;
+}
+
 // Whether the folder of copies at near belongs to the replace of stageHost.
 Near CheckNear(const std::string& near, const std::string& stageHost) {
   At at;
@@ -278,19 +325,49 @@ Near CheckNear(const std::string& near, const std::string& stageHost) {
   Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.ok()) return Near::NotOurs;
   Fd mark(openat(dir.get(), kNearMark, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!mark.ok()) {
-    // Cut short between making the folder and marking it: empty, and harmless to take away.
-    DIR* d = fdopendir(dup(dir.get()));
-    if (!d) return Near::NotOurs;
-    int n = 0;
-    while (dirent* e = readdir(d)) n += strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0;
-    closedir(d);
-    return n == 0 ? Near::Ours : Near::NotOurs;
-  }
+  // Cut short between making the folder and naming its mark, or emptied up to its mark:
+  // harmless to take away.
+  if (!mark.ok()) return HoldsOnlyMarkPart(dir.get()) ? Near::Ours : Near::NotOurs;
   const std::string want = NearMarkText(stageHost);
   std::string got(want.size() + 1, '\0');
   const ssize_t n = read(mark.get(), got.data(), got.size());
   return n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0 ? Near::Ours : Near::NotOurs;
+}
+
+// Writes the mark of a new folder of copies: whole under a name of its own, then named.
+bool WriteNearMark(const std::string& near, const std::string& stageHost) {
+  const std::string mark = NearMarkText(stageHost);
+  Fd dir(open(near.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return false;
+  Fd fd(openat(dir.get(), kNearMarkPart, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  return fd.ok() && write(fd.get(), mark.data(), mark.size()) == (ssize_t)mark.size() &&
+         renameat(dir.get(), kNearMarkPart, dir.get(), kNearMark) == 0;
+}
+
+// Removes a folder of copies below an open folder, its mark last: cut short anywhere, what
+// is left is still known as ours. 0 or the errno.
+int RemoveNearAt(int parent, const std::string& name) {
+  Fd dir(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return errno == ENOENT ? 0 : errno;
+  std::vector<std::string> names;
+  {
+    DIR* d = fdopendir(dup(dir.get()));
+    if (!d) return errno;
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != ".." && n != kNearMark) names.push_back(n);
+    }
+    closedir(d);
+  }
+  for (const std::string& n : names) {
+    if (int e = RemoveTreeAt(dir.get(), n)) return e;
+    KillPoint();
+  }
+  if (unlinkat(dir.get(), kNearMark, 0) == 0)
+    KillPoint();
+  else if (errno != ENOENT)
+    return errno;
+  return unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 // Removes a folder of copies when it is ours. False when one of ours could not be removed.
@@ -298,7 +375,7 @@ bool RemoveNear(const std::string& near, const std::string& stageHost) {
   if (CheckNear(near, stageHost) != Near::Ours) return true;
   At at;
   if (!OpenAt(near, at)) return errno == ENOENT;
-  return RemoveTreeAt(at.dir.get(), at.name) == 0;
+  return RemoveNearAt(at.dir.get(), at.name) == 0;
 }
 
 // ---- The journal ---------------------------------------------------------------------------
@@ -453,11 +530,12 @@ int RenameNoReplace(const At& from, const At& to) {
   return renameat(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str());
 }
 
-// Puts back the steps taken (all of them, in reverse) of a checked journal. A rename is
-// undone only where its result is there and its source is free, so undoing twice changes
-// nothing; no folder on the way is followed through a link. False when a rename back
-// failed (the journal must then stay for the next try).
-bool Undo(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
+// Puts back the renames and made folders among the steps taken (all of them, in reverse)
+// of a checked journal. A rename is undone only where its result is there and its source is
+// free, so undoing twice changes nothing as long as no source has been removed; no folder on
+// the way is followed through a link. False when a rename back failed (the journal must then
+// stay for the next try).
+bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
   bool ok = true;
   std::vector<std::string> areas{stageHost};
   for (const Step& s : steps)
@@ -480,18 +558,67 @@ bool Undo(const std::vector<Step>& steps, const std::string& stageHost, std::str
         continue;
       }
       if (LstatAt(from, st)) continue;
-      if (RenameNoReplace(to, from) != 0) fail(it->to);
+      if (RenameNoReplace(to, from) != 0)
+        fail(it->to);
+      else
+        KillPoint();
     } else if (it->kind == 'D') {
       At d;
       // Only a folder this swap made, and only when empty.
-      if (OpenAt(it->from, d) && LstatAt(d, st) && S_ISDIR(st.st_mode) && WasMade(areas, st))
-        unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR);
+      if (OpenAt(it->from, d) && LstatAt(d, st) && S_ISDIR(st.st_mode) && WasMade(areas, st) &&
+          unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR) == 0)
+        KillPoint();
     }
   }
-  if (!ok) return false;
+  return ok;
+}
+
+enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved };
+
+// Replaces the journal whole by one of steps (written under a name of its own, synced, then
+// renamed over it).
+bool RewriteJournal(const std::string& stageHost, const std::vector<Step>& steps) {
+  const std::string text = JournalText(steps);
+  const std::string journal = HostJoin(stageHost, kJournalName), part = journal + ".part";
+  bool ok;
+  {
+    Fd fd(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    ok = fd.ok() && write(fd.get(), text.data(), text.size()) == (ssize_t)text.size() && fsync(fd.get()) == 0;
+  }
+  ok = ok && rename(part.c_str(), journal.c_str()) == 0;
+  if (!ok) unlink(part.c_str());
+  return ok;
+}
+
+// Puts back the steps taken of a checked journal and then removes the journal. The copies
+// beside the targets are the sources of renames to undo: before any of them goes, the
+// journal is written anew naming only their folders, so that a put-back cut short at any
+// point, any number of times, is taken up again without moving anything a second time.
+PutBack PutBackSteps(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
+  PutBackPoints points;
+  if (!UndoMoves(steps, stageHost, failed)) return PutBack::NotUndone;
+  const std::string journal = HostJoin(stageHost, kJournalName);
+  std::vector<Step> nears;
   for (const Step& s : steps)
-    if (s.kind == 'N') RemoveNear(s.from, stageHost);
-  return true;
+    if (s.kind == 'N') nears.push_back(s);
+  if (nears.size() != steps.size() && !nears.empty()) {
+    if (!RewriteJournal(stageHost, nears)) {
+      *failed = journal;
+      return PutBack::NotRemoved;
+    }
+    KillPoint();
+  }
+  for (const Step& s : nears)
+    if (!RemoveNear(s.from, stageHost)) {
+      *failed = s.from;
+      return PutBack::NotUndone;
+    }
+  if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
+    *failed = journal;
+    return PutBack::NotRemoved;
+  }
+  KillPoint();
+  return PutBack::Done;
 }
 
 // Reads a host file whole, not through a link (a journal is a list of paths: a few megabytes
@@ -518,7 +645,6 @@ bool ReadHostFile(const std::string& host, std::string& out, size_t limit = 64u 
 
 // Puts back the swap journaled in a staging folder (host path) and removes its journal.
 // Called with the staging folder's lock held.
-enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved };
 PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::string* why) {
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::string text;
@@ -532,12 +658,7 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
     *failed = journal;
     return PutBack::Refused;
   }
-  if (!Undo(steps, stageHost, failed)) return PutBack::NotUndone;
-  if (unlink(journal.c_str()) != 0) {
-    *failed = journal;
-    return PutBack::NotRemoved;
-  }
-  return PutBack::Done;
+  return PutBackSteps(steps, stageHost, failed);
 }
 
 // ---- The user's list of swaps under way ----------------------------------------------------
@@ -654,6 +775,7 @@ int TakeStagingLock(const std::string& stageHost, bool wait) {
 // Called with the staging folder's lock held; entry, when given, is the folder's entry on
 // the list, opened and locked. *putBack tells whether a journal was put back.
 PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack) {
+  PutBackPoints points;
   *putBack = false;
   if (HostExists(HostJoin(stageHost, kJournalName))) {
     const PutBack r = PutBackJournal(stageHost, failed, why);
@@ -686,7 +808,7 @@ void EmptyFolder(const std::string& host) {
 // Removes a folder of copies this swap made (it may not be marked yet).
 void DropNear(const std::string& near) {
   At at;
-  if (OpenAt(near, at)) RemoveTreeAt(at.dir.get(), at.name);
+  if (OpenAt(near, at)) RemoveNearAt(at.dir.get(), at.name);
 }
 
 }  // namespace
@@ -857,6 +979,7 @@ class CommitLookups {
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void KillStagedSwapAt(int point) { g_killAt.store(point); }
+void KillStagedPutBackAt(int point) { g_putBackKillAt.store(point); }
 }  // namespace plat::test
 
 namespace plat {
@@ -1071,11 +1194,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   if (items.empty()) return true;
 
   // The test seam's kill points.
-  const int killAt = g_killAt.load();
-  int points = 0;
-  auto point = [&] {
-    if (killAt > 0 && ++points == killAt) raise(SIGKILL);
-  };
+  g_swapPoints.store(0);
+  auto point = [] { KillPoint(); };
 
   // On the user's list before anything of the swap exists beside the targets, off it when
   // the journal and the folder of copies have gone.
@@ -1103,12 +1223,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       errno = err;
       return Fail(why, path);
     };
-    {
-      const std::string mark = NearMarkText(stageHost);
-      Fd fd(open(HostJoin(near, kNearMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-      if (!fd.ok() || write(fd.get(), mark.data(), mark.size()) != (ssize_t)mark.size())
-        return drop("no folder for the copies beside the targets", SuitePath(nearBase));
-    }
+    if (!WriteNearMark(near, stageHost)) return drop("no folder for the copies beside the targets", SuitePath(nearBase));
     point();
     work = near;
     int n = 0;
@@ -1176,7 +1291,12 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       if (s.kind == 'D') {
         if (mkdir(s.from.c_str(), 0777) == 0) {
           // Noted so that a put-back takes it away again; a folder that was there meanwhile stays.
-          ok = NoteMade(work, s.from);
+          try {
+            ok = NoteMade(work, s.from);
+          } catch (...) {
+            rmdir(s.from.c_str());
+            throw;
+          }
           if (!ok) {
             const int err = errno;
             rmdir(s.from.c_str());
@@ -1209,8 +1329,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         // The path the user knows is the target's, whichever side of the rename it is on.
         std::string failed = s.kind == 'R' && HostWithin(s.from, work) ? s.to : s.from;
         std::string back;
-        bool undone = Undo(taken(), stageHost, &back);
-        if (undone) unlink(journal.c_str());
+        PutBackSteps(taken(), stageHost, &back);
         errno = err;
         std::string suite = SuitePath(failed);
         return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
@@ -1220,8 +1339,11 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     }
   } catch (...) {
     // Should the put-back fail as well, the journal stays for the next replace or start.
-    std::string back;
-    if (Undo(taken(), stageHost, &back)) unlink(journal.c_str());
+    try {
+      std::string back;
+      PutBackSteps(taken(), stageHost, &back);
+    } catch (...) {
+    }
     throw;
   }
   // The new state stands once the journal is gone; what was moved aside goes after it.
@@ -1229,7 +1351,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   if (unlink(journal.c_str()) != 0) {
     int err = errno;
     std::string back;
-    if (Undo(taken(), stageHost, &back)) unlink(journal.c_str());
+    PutBackSteps(taken(), stageHost, &back);
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
   }
   point();

@@ -142,11 +142,32 @@ struct OwnFile {
   bool made = false;
 };
 
+// A PDF job's entry in the user's list of jobs under way: the files it made, named with
+// their identity, under a lock the job holds while it lives. A job that ended without
+// taking them along (killed) leaves its entry unlocked; the next PDF job of any program
+// removes what it names that is still the job's own.
+class PdfJobEntry {
+ public:
+  PdfJobEntry() = default;
+  ~PdfJobEntry();
+  PdfJobEntry(const PdfJobEntry&) = delete;
+  PdfJobEntry& operator=(const PdfJobEntry&) = delete;
+  bool Open();                                        // made and locked; false without a list
+  bool Note(char kind, const OwnFile& file);          // 'R' the reserved name, 'T' the temporary
+
+ private:
+  bool WriteLines();
+  int fd_ = -1;
+  std::string path_;
+  std::string reserved_, temp_;   // the lines noted
+};
+
 struct PrintJob {
   std::string docName;
   std::string finalPath, tmpPath;
   OwnFile reserved;   // the PDF's final name, held from StartDoc on (not for a named output)
   OwnFile temp;       // what the writer writes into, renamed over the final name at the end
+  PdfJobEntry entry;  // names reserved and temp until the job ends (PDF jobs only)
   std::unique_ptr<QFile> out;   // before pdf: the writer goes first
   std::unique_ptr<QPdfWriter> pdf;
   std::unique_ptr<QPainter> painter;

@@ -8,7 +8,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QScreen>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -344,21 +346,182 @@ void RemoveOwnFile(OwnFile* own) {
   own->made = false;
 }
 
+// ---- The user's list of PDF jobs under way ---------------------------------------------------
+// One file per job in the user's state folder, locked by the job while it lives, with a line
+// "<kind> <dev> <ino> <length>:<path>" for each file the job made: R its reserved name, T
+// its temporary.
+std::string PdfJobsFolder() {
+  const std::string state = plat::StateFolderHost();
+  return state.empty() ? state : state + "/pdfjobs";
+}
+
+// Names the file open at fd, made without a name (O_TMPFILE), path; fails when path exists.
+bool NameUnnamed(int fd, const std::string& path) {
+  char self[64];
+  snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Whether the file open at fd still has the name path.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat a{}, b{};
+  return fstat(fd, &a) == 0 && lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool PdfJobEntry::Open() {
+  const std::string dir = PdfJobsFolder();
+  if (dir.empty() || !QDir().mkpath(QString::fromStdString(dir))) return false;
+  static std::atomic<unsigned> counter{0};
+  // Locked before it has a name, so that no other job finds it unlocked while this one runs;
+  // where files cannot be made without a name, locked right after it is made.
+  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  const bool unnamed = fd >= 0;
+  if (unnamed && flock(fd, LOCK_EX) != 0) {
+    close(fd);
+    return false;
+  }
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string name = dir + "/" + std::to_string((long)getpid()) + "-" + std::to_string(++counter);
+    if (unnamed) {
+      if (NameUnnamed(fd, name)) {
+        fd_ = fd;
+        path_ = name;
+        return true;
+      }
+    } else {
+      fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (fd >= 0) {
+        if (flock(fd, LOCK_EX) == 0 && StillNamed(fd, name)) {
+          fd_ = fd;
+          path_ = name;
+          return true;
+        }
+        if (StillNamed(fd, name)) unlink(name.c_str());
+        close(fd);
+        return false;
+      }
+    }
+    if (errno != EEXIST) break;
+  }
+  if (unnamed) close(fd);
+  return false;
+}
+
+bool PdfJobEntry::Note(char kind, const OwnFile& file) {
+  if (fd_ < 0) return false;
+  std::string& line = kind == 'R' ? reserved_ : temp_;
+  line = std::string(1, kind) + " " + std::to_string(file.dev) + " " + std::to_string(file.ino) + " " +
+         std::to_string(file.path.size()) + ":" + file.path + "\n";
+  return WriteLines();
+}
+
+bool PdfJobEntry::WriteLines() {
+  const std::string text = reserved_ + temp_;
+  return pwrite(fd_, text.data(), text.size(), 0) == (ssize_t)text.size() && ftruncate(fd_, (off_t)text.size()) == 0;
+}
+
+PdfJobEntry::~PdfJobEntry() {
+  if (fd_ < 0) return;
+  if (StillNamed(fd_, path_)) unlink(path_.c_str());
+  close(fd_);
+}
+
+namespace {
+
+// The files an entry names that are still its job's own: a reserved name only while empty
+// (the finished file took it otherwise), a temporary whatever it holds.
+void RemoveFilesOfEntry(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) return;
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    char kind = 0;
+    unsigned long long dev = 0, ino = 0;
+    size_t len = 0;
+    int used = 0;
+    if (sscanf(line.c_str(), "%c %llu %llu %zu:%n", &kind, &dev, &ino, &len, &used) != 4 || used <= 0 ||
+        (size_t)used + len > line.size() || (kind != 'R' && kind != 'T'))
+      continue;
+    // The path runs to the end of the line, length and all (it may hold a newline only if the
+    // line was cut there: then the length does not match and nothing goes).
+    const std::string path = line.substr((size_t)used);
+    if (path.size() != len || path.empty() || path[0] != '/') continue;
+    struct stat st{};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (unsigned long long)st.st_dev != dev ||
+        (unsigned long long)st.st_ino != ino || (kind == 'R' && st.st_size != 0))
+      continue;
+    unlink(path.c_str());
+  }
+}
+
+// Removes what PDF jobs that ended without taking their files along (killed) left: an entry
+// no job holds locked goes with the files it names that are still its job's own. The entries
+// of jobs that run, in this program or another, are locked and stay.
+void ClearDeadPdfJobs() {
+  const std::string dir = PdfJobsFolder();
+  if (dir.empty()) return;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  closedir(d);
+  for (const std::string& name : names) {
+    const std::string path = dir + "/" + name;
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    // Locked by its job, or taken just now by another program clearing it.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, path)) {
+      close(fd);
+      continue;
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while (text.size() < (64u << 10) && (n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0) text.append(buf, (size_t)n);
+    RemoveFilesOfEntry(text);
+    unlink(path.c_str());
+    close(fd);
+  }
+}
+
 // Reserves the PDF printer's file for a job named name in folder: "<name>.pdf", or the
 // first of "<name> (2).pdf", "<name> (3).pdf"... that no one holds. Made exclusively, so
-// two jobs of one name (two programs, or a batch) never get the same file.
-bool ReservePdfName(const std::string& folder, const std::string& name, OwnFile* own) {
+// two jobs of one name (two programs, or a batch) never get the same file. The job's entry
+// names the file before the file has its name, where files can be made without a name.
+bool ReservePdfName(const std::string& folder, const std::string& name, PdfJobEntry& entry, OwnFile* own) {
   const std::string base = folder + "/" + SafeFileName(name);
+  const int unnamed = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  struct stat st{};
+  if (unnamed >= 0 && fstat(unnamed, &st) != 0) {
+    close(unnamed);
+    return false;
+  }
   for (int k = 1; k < 10000; ++k) {
     const std::string cand = k == 1 ? base + ".pdf" : base + " (" + std::to_string(k) + ").pdf";
-    int fd = MakeOwnFile(cand, own);
-    if (fd >= 0) {
-      close(fd);
-      return true;
+    if (unnamed >= 0) {
+      const OwnFile made{cand, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, true};
+      entry.Note('R', made);
+      if (NameUnnamed(unnamed, cand)) {
+        close(unnamed);
+        *own = made;
+        return true;
+      }
+    } else {
+      int fd = MakeOwnFile(cand, own);
+      if (fd >= 0) {
+        close(fd);
+        entry.Note('R', *own);
+        return true;
+      }
     }
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) break;
   }
-  errno = EEXIST;
+  if (unnamed >= 0) close(unnamed);
+  if (errno == 0) errno = EEXIST;
   return false;
 }
 
@@ -568,6 +731,8 @@ int StartDoc(HDC h, const DOCINFOA* info) {
   // PDF and CUPS jobs are written to a PDF file first, a temporary of the job's own.
   int fd = -1;
   if (dc->prnPort == "PDF:") {
+    ClearDeadPdfJobs();
+    j->entry.Open();
     if (info && info->lpszOutput && *info->lpszOutput) {
       // The caller named the file: the finished job replaces it.
       j->finalPath = plat::HostPath(info->lpszOutput);
@@ -579,7 +744,7 @@ int StartDoc(HDC h, const DOCINFOA* info) {
       }
     } else {
       const std::string folder = plat::PdfFolder();
-      if (!QDir().mkpath(QString::fromStdString(folder)) || !ReservePdfName(folder, name, &j->reserved)) {
+      if (!QDir().mkpath(QString::fromStdString(folder)) || !ReservePdfName(folder, name, j->entry, &j->reserved)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return SP_ERROR;
       }
@@ -587,7 +752,10 @@ int StartDoc(HDC h, const DOCINFOA* info) {
     }
     // It becomes the user's PDF: the mode any new file of the user's gets.
     fd = MakeOwnTemp(j->finalPath + "-XXXXXX.part", 5, &j->temp);
-    if (fd >= 0) fchmod(fd, 0666 & ~(mode_t)plat::detail::CurrentUmask());
+    if (fd >= 0) {
+      fchmod(fd, 0666 & ~(mode_t)plat::detail::CurrentUmask());
+      j->entry.Note('T', j->temp);
+    }
   } else {
     fd = MakeOwnTemp((QDir::tempPath() + "/uldra-print-XXXXXX.pdf").toStdString(), 4, &j->temp);
   }

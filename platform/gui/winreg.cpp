@@ -138,8 +138,11 @@ bool Alive(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == E
 // its entries stay) the system gives the id to the next process. The id with the process's
 // start time (clock ticks after boot, field 22 of /proc/<pid>/stat) does. Each program so
 // leaves a mark "<pid>.<start>.proc" beside its entries, made before them and removed
-// after them; an entry counts only while a process of that id and start time runs.
-// Entries without a mark come from programs that kept none: those go by the id, as before.
+// after them (by the program itself, or by a look-up that clears what a program that is
+// gone left), and writes its start time into each entry too; an entry counts only while a
+// process of that id and start time runs. An entry whose mark has gone already (a look-up
+// stopped halfway) is judged by its own start time; one without either comes from a program
+// that kept none, and goes by the id.
 
 // The start time of process pid; 0 when there is none, or it has ended and waits to be
 // reaped.
@@ -189,14 +192,19 @@ using Marks = std::map<long, std::vector<unsigned long long>>;
 enum class Owner { Gone, Replaced, Running };
 
 // The state of the program that listed entries under pid; *start is the start time they go
-// with (0: by the id alone).
-Owner OwnerOf(long pid, const Marks& marks, unsigned long long* start) {
+// with (0: by the id alone). own is the start time an entry names itself (0: none).
+Owner OwnerOf(long pid, const Marks& marks, unsigned long long* start, unsigned long long own = 0) {
   *start = 0;
   if (!StartTimesKnown()) return Alive(pid) ? Owner::Running : Owner::Gone;
   const unsigned long long now = StartTimeOf(pid);
   if (!now) return Owner::Gone;
   auto it = marks.find(pid);
-  if (it == marks.end() || it->second.empty()) return Owner::Running;
+  if (it == marks.end() || it->second.empty()) {
+    if (!own) return Owner::Running;
+    if (own != now) return Owner::Replaced;
+    *start = own;
+    return Owner::Running;
+  }
   for (unsigned long long s : it->second)
     if (s == now) {
       *start = now;
@@ -675,6 +683,35 @@ bool RemoteListed(HWND proxy, long pid, long remote) {
   return StillRunning(pid, ProxyStart(proxy)) && QFile::exists(EntryPathOf(pid, (uintptr_t)remote));
 }
 
+// An entry's parts: "[<start time>\n]<socket>\n<title>" (a socket's path never is digits
+// alone).
+bool ParseEntry(const QByteArray& text, unsigned long long* start, QByteArray* server, QByteArray* title) {
+  *start = 0;
+  qsizetype from = 0;
+  qsizetype nl = text.indexOf('\n');
+  if (nl < 0) return false;
+  bool digits = nl > 0;
+  for (qsizetype i = 0; i < nl && digits; ++i) digits = text[i] >= '0' && text[i] <= '9';
+  if (digits) {
+    *start = text.left(nl).toULongLong();
+    from = nl + 1;
+    nl = text.indexOf('\n', from);
+    if (nl < 0) return false;
+  }
+  *server = text.mid(from, nl - from);
+  *title = text.mid(nl + 1);
+  return true;
+}
+
+std::atomic<int> g_walkKillAt{0};
+std::atomic<int> g_walkRemovals{0};
+
+// After each file a look-up removes: the test seam's kill point.
+void WalkRemoved() {
+  const int at = g_walkKillAt.load();
+  if (at > 0 && ++g_walkRemovals == at) raise(SIGKILL);
+}
+
 }  // namespace
 
 void RegisterTopLevel(Win* w) {
@@ -689,13 +726,14 @@ void RegisterTopLevel(Win* w) {
     ReportRefusal();
     return;
   }
-  // The entry is replaced whole (a reader never sees half of it) but not synced to the
-  // disk: it lives as long as the program, and a sync per window made every start and
-  // hand-over wait on the disk.
+  // The entry, "[<start time>\n]<socket>\n<title>", is replaced whole (a reader never sees
+  // half of it) but not synced to the disk: it lives as long as the program, and a sync per
+  // window made every start and hand-over wait on the disk.
   const QString path = EntryPath(w->handle);
   const QString temp = path + QString(".%1.tmp").arg((qlonglong)gettid());
   QFile f(temp);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  if (StartTimesKnown()) f.write(QByteArray::number((qulonglong)StartTimeOf((long)getpid())) + "\n");
   f.write(ServerPath().toUtf8());
   f.write("\n");
   f.write(w->text.data(), (qint64)w->text.size());
@@ -817,34 +855,40 @@ void WalkTopLevels(Visit visit) {
     const QStringList parts = name.split('.');
     if (parts.size() == 3) marks[parts[0].toLong()].push_back(parts[1].toULongLong());
   }
+  // What programs that are gone left goes entries first and marks last: a look-up stopped
+  // in between leaves marks without entries, never entries without their mark.
+  unsigned long long start = 0;
+  for (const QString& name : NamesLike(all, QString(), ".sock", false))
+    if (OwnerOf(name.chopped(5).toLong(), marks, &start) != Owner::Running && d.remove(name)) WalkRemoved();
+  const QString mine = QString("%1-").arg((qlonglong)getpid());
+  bool found = false;
+  for (const QString& name : NamesLike(all, QString(), ".win", true)) {
+    if (found) break;
+    if (name.startsWith(mine)) continue;
+    int dash = name.indexOf('-');
+    long pid = name.left(dash).toLong();
+    long remote = name.mid(dash + 1).chopped(4).toLong();
+    QFile f(d.filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QByteArray text = f.readAll();
+    f.close();
+    QByteArray server, title;
+    unsigned long long own = 0;
+    const bool whole = ParseEntry(text, &own, &server, &title);
+    if (OwnerOf(pid, marks, &start, own) != Owner::Running) {
+      if (d.remove(name)) WalkRemoved();
+      continue;
+    }
+    if (!whole) continue;
+    found = visit(ProxyFor(server.toStdString(), remote, pid, start), pid, std::string(title.constData(), (size_t)title.size()));
+  }
+  if (found) return;
   // Marks of processes that are gone, or whose id another process has now.
   for (const auto& [pid, starts] : marks) {
     if (pid == (long)getpid()) continue;
     const unsigned long long now = StartTimesKnown() ? StartTimeOf(pid) : 0;
     for (unsigned long long s : starts)
-      if (s != now) d.remove(MarkName(pid, s));
-  }
-  unsigned long long start = 0;
-  for (const QString& name : NamesLike(all, QString(), ".sock", false))
-    if (OwnerOf(name.chopped(5).toLong(), marks, &start) != Owner::Running) d.remove(name);
-  const QString mine = QString("%1-").arg((qlonglong)getpid());
-  for (const QString& name : NamesLike(all, QString(), ".win", true)) {
-    if (name.startsWith(mine)) continue;
-    int dash = name.indexOf('-');
-    long pid = name.left(dash).toLong();
-    long remote = name.mid(dash + 1).chopped(4).toLong();
-    if (OwnerOf(pid, marks, &start) != Owner::Running) {
-      d.remove(name);
-      continue;
-    }
-    QFile f(d.filePath(name));
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    QByteArray all = f.readAll();
-    int nl = all.indexOf('\n');
-    if (nl < 0) continue;
-    std::string server = all.left(nl).toStdString();
-    std::string text(all.constData() + nl + 1, (size_t)(all.size() - nl - 1));
-    if (visit(ProxyFor(server, remote, pid, start), pid, text)) return;
+      if (s != now && d.remove(MarkName(pid, s))) WalkRemoved();
   }
 }
 
@@ -872,6 +916,11 @@ HWND plat::FindWindowByTitlePrefix(const char* prefix) {
   if (gettid() == getpid()) plat::EnsureApplication();
   if (!prefix) return nullptr;
   return FindTopLevel(prefix, true);
+}
+
+void plat::test::KillWindowLookupAt(int removal) {
+  g_walkRemovals.store(0);
+  g_walkKillAt.store(removal);
 }
 
 std::vector<plat::TopLevelWindow> plat::ListTopLevelWindows() {

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
+#include "plat/allocfail.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
@@ -59,6 +61,14 @@ class StagedReplaceTest : public ::testing::Test {
 
   void SetUp() override { plat::test::StopStagedSwapAfter(0); }
   void TearDown() override { plat::test::StopStagedSwapAfter(0); }
+  // Runs body in a forked child; its exit code, or 128 + the signal that ended it.
+  static int InChild(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
 
   // The old state of C: three folders, a tree and a file that stays as it is.
   void MakeOld() {
@@ -74,12 +84,19 @@ class StagedReplaceTest : public ::testing::Test {
   Tree State() { return Snapshot(suite.host("C:\\DATA")); }
 
   // Runs a change; staging writes go through AtomicFile, as a caller's would.
-  bool Run(const Change& c, StagedReplace& r) {
+  bool Run(const Change& c, StagedReplace& r) { return StageAll(c, r) && r.Commit(); }
+  // Begins and stages a change; quick writes go straight to the host files, unsynced.
+  bool StageAll(const Change& c, StagedReplace& r, bool quick = false) {
+    auto write = [&](const std::string& p, const std::string& data) {
+      if (!quick) return plat::WriteWholeFile(p, data);
+      std::ofstream out(suite.host(p), std::ios::binary);
+      return !p.empty() && (out << data).good();
+    };
     if (!r.Begin()) return false;
     // A failed write of the caller's stops the replace there: nothing was swapped.
     for (auto& [target, data] : c.files) {
       std::string p = r.Stage(target);
-      if (!p.empty() && !plat::WriteWholeFile(p, data)) return false;
+      if (!p.empty() && !write(p, data)) return false;
     }
     for (auto& t : c.cleared) r.Clear(t);
     if (!c.tree.empty()) {
@@ -87,10 +104,10 @@ class StagedReplaceTest : public ::testing::Test {
       for (auto& [name, data] : c.treeFiles) {
         std::string file = plat::JoinSuitePath(p, name);
         plat::MakeDirs(file.substr(0, file.rfind('\\')));
-        if (!plat::WriteWholeFile(file, data)) return false;
+        if (!write(file, data)) return false;
       }
     }
-    return r.Commit();
+    return true;
   }
   bool Run(const Change& c) {
     StagedReplace r(stage);
@@ -366,6 +383,50 @@ TEST_F(StagedReplaceOtherFs, InterruptedSwapIsPutBack) {
                    [&] { return NearFolders(); });
 }
 
+// Each allocation of a commit failing in turn (and what is left then met by the next start
+// of a program): the targets hold their old or their new state, and nothing of the replace
+// stays beside them, neither a folder made for a new target nor a folder of copies.
+void CheckEveryAllocationFailure(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+  const Change c = t.Mixed();
+  t.MakeOld();
+  const Tree old = t.State(), fresh = t.Expected(old, c);
+  long failed = 0;
+  for (long nth = 1; nth < 20000 && !::testing::Test::HasFailure(); ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth) + " failed");
+    t.MakeOld();
+    bool fired;
+    {
+      StagedReplace r(t.stage);
+      ASSERT_TRUE(t.StageAll(c, r, true));
+      plat::test::AllocationFailure fail(nth);
+      try {
+        r.Commit();
+      } catch (const std::bad_alloc&) {
+      }
+      fired = fail.Fired();
+    }
+    plat::RecoverInterruptedSwaps();
+    const Tree now = t.State();
+    EXPECT_TRUE(now == old || now == fresh);
+    EXPECT_FALSE(t.JournalLeft());
+    EXPECT_EQ(leftovers(), 0);
+    if (!fired) {
+      EXPECT_EQ(now, fresh);
+      break;
+    }
+    ++failed;
+  }
+  EXPECT_GT(failed, 10);
+}
+
+TEST_F(StagedReplaceTest, EveryAllocationFailureLeavesOldOrNew) {
+  CheckEveryAllocationFailure(*this, [] { return 0; });
+}
+
+TEST_F(StagedReplaceOtherFs, EveryAllocationFailureLeavesOldOrNew) {
+  CheckEveryAllocationFailure(*this, [&] { return NearFolders(); });
+}
+
 // The entries of the user's list of swaps under way.
 std::vector<std::string> SwapEntries(plat::test::TempSuite& suite) {
   std::vector<std::string> out;
@@ -617,6 +678,60 @@ TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheInstallation) {
   StagedReplace r(stage);
   EXPECT_FALSE(r.Begin());
   EXPECT_EQ(State(), before);
+}
+
+// The put-back of a swap cut short (at each of its kill points) is itself killed at each of
+// its own points, and every put-back after it at the same point again, until one runs to its
+// end; by a program's start or by the next replace on the staging folder. Then the targets
+// hold their old or their new state whole, no folder of copies stays beside them, and no
+// journal or entry is left that a later start would refuse.
+TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State(), fresh = Expected(old, c);
+  auto putBack = [&](int m) {
+    return InChild([&] {
+      plat::test::KillStagedPutBackAt(m);
+      if (m % 2) return plat::RecoverInterruptedSwaps() >= 0;
+      StagedReplace next(stage);
+      const bool ok = next.Begin();
+      next.Abandon();
+      return ok;
+    });
+  };
+  int swapPoints = 0, putBackKills = 0;
+  for (int n = 1; n < 200 && !HasFailure(); ++n) {
+    for (int m = 1; m < 100 && !HasFailure(); ++m) {
+      SCOPED_TRACE("swap killed at " + std::to_string(n) + ", its put-backs at " + std::to_string(m));
+      MakeOld();
+      const int swapped = InChild([&] {
+        plat::test::KillStagedSwapAt(n);
+        return Run(c);
+      });
+      if (swapped == 0) {
+        EXPECT_EQ(State(), fresh);
+        n = 1000;
+        break;
+      }
+      ASSERT_EQ(swapped, 128 + SIGKILL);
+      if (m == 1) ++swapPoints;
+      int killed = 0, status;
+      while ((status = putBack(m)) == 128 + SIGKILL && killed < 50) ++killed;
+      putBackKills += killed;
+      EXPECT_EQ(status, 0);
+      const Tree now = State();
+      EXPECT_TRUE(now == old || now == fresh);
+      EXPECT_EQ(NearFolders(), 0);
+      EXPECT_FALSE(JournalLeft());
+      EXPECT_TRUE(SwapEntries(suite).empty());
+      // A later start finds nothing to put back and changes nothing.
+      EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+      EXPECT_EQ(State(), now);
+      if (killed == 0) break;  // the put-back has fewer points than m
+    }
+  }
+  EXPECT_GT(swapPoints, 10);
+  EXPECT_GT(putBackKills, 50);
 }
 
 }  // namespace

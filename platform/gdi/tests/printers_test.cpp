@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <link.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -293,6 +294,57 @@ TEST_F(PrinterTest, PdfJobsOfOneNameAtOnceEachKeepTheirOwnFile) {
   EXPECT_EQ(PdfPages(base + " (2).pdf"), 1) << "this program's, whole";
   EXPECT_EQ(plat::LastPdfFile(), base + " (2).pdf");
   EXPECT_EQ(FilesIn(folder).size(), 2u) << "no temporary left";
+}
+
+// A PDF job killed before its end leaves its reserved name, empty, and its temporary: the
+// next PDF job removes both, while the reserved name and temporary of a job that runs in
+// another program stay, and so does an empty PDF of the user's own.
+TEST_F(PrinterTest, TheNextPdfJobRemovesWhatAKilledJobLeft) {
+  const std::string folder = suite_->root() + "/pdf";
+  plat::SetPdfFolder(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder + "/empty.pdf").flush();
+  plat::test::ProgramOwner owner;
+  auto start = [&](const std::string& name, int pages) {
+    const std::string started = suite_->root() + "/" + name + ".started";
+    const int pid = owner.StartSelf({std::string(kPrintPeerVar) + "=" + folder + "|" + name + "|" + std::to_string(pages) +
+                                     "|" + started + "|" + suite_->root() + "/" + name + ".go"});
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(plat::test::WaitUntil([&] { return fs::exists(started); }, 60000)) << name;
+    return pid;
+  };
+  // What each program's job has made so far, by the job's name.
+  auto filesOf = [&](const std::string& job) {
+    std::set<std::string> out;
+    for (const std::string& f : FilesIn(folder))
+      if (f.rfind(job + ".pdf", 0) == 0) out.insert(f == job + ".pdf" ? f : job + ".pdf-(temporary).part");
+    return out;
+  };
+  const std::set<std::string> reservedLive{"live.pdf", "live.pdf-(temporary).part"};
+  const int live = start("live", 3);
+  const int killed = start("killed", 2);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(filesOf("killed"), (std::set<std::string>{"killed.pdf", "killed.pdf-(temporary).part"}));
+  ASSERT_EQ(fs::file_size(folder + "/killed.pdf"), 0u);
+  ASSERT_EQ(kill(killed, SIGKILL), 0);
+  const int status = owner.WaitForExit(killed, 60000);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+  HDC mine = StartPdfJob("mine", 1);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_TRUE(filesOf("killed").empty()) << "the killed job's reserved name and temporary went";
+  EXPECT_EQ(filesOf("live"), reservedLive) << "the running job's stay";
+  EXPECT_TRUE(fs::exists(folder + "/empty.pdf")) << "the user's own empty file stays";
+  EXPECT_GT(EndDoc(mine), 0);
+  DeleteDC(mine);
+
+  std::ofstream(suite_->root() + "/live.go") << "go\n";
+  const int ended = owner.WaitForExit(live, 60000);
+  ASSERT_TRUE(WIFEXITED(ended)) << ended;
+  EXPECT_EQ(WEXITSTATUS(ended), 0);
+  EXPECT_EQ(PdfPages(folder + "/live.pdf"), 3);
+  EXPECT_EQ(PdfPages(folder + "/mine.pdf"), 1);
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"empty.pdf", "live.pdf", "mine.pdf"}));
 }
 
 TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {

@@ -98,6 +98,16 @@ int RunTry(const char* record) {
   return 0;
 }
 
+// A look-up of a window by title, "<n>|<title>", killed after the nth file it removes.
+const char kLookupKillVar[] = "ULDRA_GUI_LOOKUP_KILL";
+int RunKilledLookup(const std::string& spec) {
+  const size_t bar = spec.find('|');
+  if (bar == std::string::npos) return 2;
+  plat::test::KillWindowLookupAt(std::atoi(spec.substr(0, bar).c_str()));
+  FindWindow(nullptr, spec.substr(bar + 1).c_str());
+  return 0;
+}
+
 // The test program is its own peer: started again with the title in the environment,
 // it runs the peer instead of the tests.
 int RunReuse(const char* record);
@@ -108,6 +118,7 @@ struct PeerLauncher {
     if (const char* t = getenv(kTitleVar)) std::exit(RunPeer(t));
     if (const char* r = getenv(kTryVar)) std::exit(RunTry(r));
     if (const char* r = ReuseRecord()) std::exit(RunReuse(r));
+    if (const char* k = getenv(kLookupKillVar)) std::exit(RunKilledLookup(k));
   }
 } g_peer;
 
@@ -354,14 +365,18 @@ TEST(WindowRegistry, AnEntryCountsOnlyWhileItsOwnProcessRuns) {
   const long runner = (long)getppid();
   const std::string now = StartTimeText(runner);
   ASSERT_FALSE(now.empty());
+  const std::string other = std::to_string(std::stoull(now) + 1);
   struct Case {
     const char* what;
     std::string mark;   // the start time marked, "" none
+    std::string own;    // the start time the entry names, "" none
     bool counts;
   } cases[] = {
-      {"marked with the runner's start time", now, true},
-      {"marked with another start time: the id was taken again", std::to_string(std::stoull(now) + 1), false},
-      {"not marked: by the id", "", true},
+      {"marked with the runner's start time", now, now, true},
+      {"marked with another start time: the id was taken again", other, other, false},
+      {"not marked, naming the runner's start time", "", now, true},
+      {"not marked, naming another start time: its mark went first", "", other, false},
+      {"neither marked nor naming a start time: by the id", "", "", true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -370,7 +385,8 @@ TEST(WindowRegistry, AnEntryCountsOnlyWhileItsOwnProcessRuns) {
     const std::string entry = folder + "/" + std::to_string(runner) + "-" + std::to_string(700 + n) + ".win";
     const std::string mark = folder + "/" + std::to_string(runner) + "." + c.mark + ".proc";
     if (!c.mark.empty()) std::ofstream(mark).flush();
-    std::ofstream(entry, std::ios::binary) << folder << "/" << runner << ".sock\n" << title;
+    std::ofstream(entry, std::ios::binary) << (c.own.empty() ? "" : c.own + "\n") << folder << "/" << runner
+                                           << ".sock\n" << title;
     HWND h = FindWindow(nullptr, title.c_str());
     EXPECT_EQ(h != nullptr, c.counts);
     EXPECT_EQ(fs::exists(entry), c.counts);
@@ -382,6 +398,41 @@ TEST(WindowRegistry, AnEntryCountsOnlyWhileItsOwnProcessRuns) {
     }
     fs::remove(mark);
   }
+}
+
+// A look-up that clears what a program killed with -9 left (its id taken since by a process
+// that runs, the test runner) is itself killed after each file it removes: the next look-up
+// takes none of the dead program's windows for a running one's and clears the rest.
+TEST(WindowRegistry, ALookUpKilledHalfwayLeavesNoDeadWindowFound) {
+  const std::string folder = getenv("ULDRA_WINDOW_REGISTRY");
+  const long runner = (long)getppid();
+  const std::string now = StartTimeText(runner);
+  ASSERT_FALSE(now.empty());
+  const std::string gone = std::to_string(std::stoull(now) + 1);
+  const std::string sock = folder + "/" + std::to_string(runner) + ".sock\n";
+  int n = 1;
+  for (; n < 20; ++n) {
+    SCOPED_TRACE("killed after removal " + std::to_string(n));
+    // Written as the dead program wrote them: one entry naming its start time, one as a
+    // program of before wrote it.
+    std::ofstream(folder + "/" + std::to_string(runner) + "." + gone + ".proc").flush();
+    std::ofstream(folder + "/" + std::to_string(runner) + "-901.win", std::ios::binary) << gone << "\n" << sock << "Ledger";
+    std::ofstream(folder + "/" + std::to_string(runner) + "-902.win", std::ios::binary) << sock << "Ledger 2";
+    plat::test::ProgramOwner owner;
+    const int pid = owner.StartSelf({std::string(kLookupKillVar) + "=" + std::to_string(n) + "|Ledger"});
+    ASSERT_GT(pid, 0);
+    const int status = owner.WaitForExit(pid, 60000);
+    EXPECT_EQ(FindWindow(nullptr, "Ledger"), nullptr);
+    EXPECT_EQ(FindWindow(nullptr, "Ledger 2"), nullptr);
+    EXPECT_TRUE(FilesOf(folder, runner).empty());
+    for (const std::string& f : FilesOf(folder, runner)) fs::remove(folder + "/" + f);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      break;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  }
+  EXPECT_EQ(n, 4) << "two entries and a mark removed, each a kill point";
 }
 
 // The same with a real process that takes the id of one killed with -9, in a process

@@ -135,4 +135,9 @@ void StopStagedSwapAfter(int renames);
 // after each step, after the journal is gone and after each cleanup. For a forked child
 // only. 0 turns it off.
 void KillStagedSwapAt(int point);
+// Kills the program (SIGKILL) at the nth point of each put-back of a swap cut short, counted
+// from its start: after each rename back and each folder taken away, after its journal is
+// written anew, after each thing removed from a folder of copies and after the journal is
+// gone. For a forked child only. 0 turns it off.
+void KillStagedPutBackAt(int point);
 }  // namespace plat::test
