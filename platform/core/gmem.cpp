@@ -18,6 +18,7 @@ struct Block {
   size_t size = 0;
   UINT flags = 0;
   unsigned locks = 0;
+  uint64_t stamp = 0;  // see GlobalLockStamp
 };
 
 constexpr uint32_t kMaxHandle = 0x7FFFFFFF;
@@ -28,6 +29,7 @@ std::mutex g_mutex;
 std::unordered_map<uint32_t, Block> g_blocks;
 std::unordered_map<const void*, uint32_t> g_byAddress;
 uint32_t g_next = 1;
+uint64_t g_lastStamp = 0;
 
 uint32_t HandleNumber(HGLOBAL h) {
   uintptr_t v = (uintptr_t)h;
@@ -80,6 +82,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
   b.data = data;
   b.size = bytes;
   b.flags = flags;
+  b.stamp = ++g_lastStamp;
   g_byAddress[data] = n;
   return (HGLOBAL)(uintptr_t)n;
 }
@@ -92,6 +95,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, size_t bytes, UINT flags) {
     b->flags = (b->flags & ~(UINT)GMEM_MOVEABLE) | (flags & GMEM_MOVEABLE);
     return h;
   }
+  b->stamp = ++g_lastStamp;
   if (bytes <= b->size) {  // shrinking stays in place
     b->size = bytes;
     return h;
@@ -121,6 +125,7 @@ void* GlobalLock(HGLOBAL h) {
   Block* b = Find(h);
   if (!b) return nullptr;
   if (b->locks < kMaxLocks) b->locks++;
+  b->stamp = ++g_lastStamp;
   return b->data;
 }
 
@@ -183,5 +188,11 @@ namespace plat {
 size_t GlobalBlockCount() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_blocks.size();
+}
+
+uint64_t GlobalLockStamp(HGLOBAL h) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Block* b = Find(h);
+  return b ? b->stamp : 0;
 }
 }  // namespace plat

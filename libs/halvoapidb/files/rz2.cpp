@@ -17,6 +17,7 @@
 #include "model/library.h"
 #include "plat/gdi.h"
 #include "plat/gmem.h"
+#include "raster/raster.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -490,7 +491,9 @@ bool WriteElement(Saver& w, QorvElemNode* n, int depth = 0) {
     qorv_rec::SetU32(copy, QR_TIFF, 0);
     int st = 0;
     HGLOBAL made = nullptr;
-    if (QorvCompRstrData(w.h, &copy, 0, &st)) {
+    if (qorv::PictureAsRead(e)) {
+      copy = e;  // the bitmap is still what its TIFF data give: those data as they are
+    } else if (QorvCompRstrData(w.h, &copy, 0, &st)) {
       made = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
     } else if (qorv_rec::U32(e, QR_TIFF)) {
       copy = e;  // not expanded: its own TIFF data as they are

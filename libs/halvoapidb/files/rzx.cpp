@@ -18,6 +18,7 @@
 #include "plat/gdi.h"
 #include "plat/gmem.h"
 #include "plat/msgbox.h"
+#include "raster/raster.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -253,7 +254,9 @@ bool WriteElement(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
     QorvElement copy = e;
     qorv_rec::SetU32(copy, QR_TIFF, 0);
     int st = 0;
-    if (QorvCompRstrData(w.h, &copy, 0, &st)) {
+    if (qorv::PictureAsRead(e)) {
+      copy = e;  // the bitmap is still what its TIFF data give: those data as they are
+    } else if (QorvCompRstrData(w.h, &copy, 0, &st)) {
       tiff = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
     } else if (HGLOBAL own = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_TIFF)) {
       copy = e;  // not expanded: its own TIFF data as they are

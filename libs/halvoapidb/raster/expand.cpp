@@ -70,11 +70,13 @@ int ExpandPage(QorvElement& e, int mode, std::vector<uint32_t>& seen) {
   TiffReader r;
   r.Open(data, len);
   uint32_t first = 0;
+  bool firstPage = false;
   do {
     if (ReadTiffHeader(r, &first, true) != HeaderResult::Ok) break;
     uint32_t at = g_multi.next ? g_multi.next : first;
     if (mode == 2 && Seen(seen, at)) break;  // a directory met before ends the pages
     seen.push_back(at);
+    firstPage = at == first;
     if (!r.Seek(at)) {
       Log("rstr", "seek err", (int32_t)at);
       break;
@@ -134,6 +136,7 @@ int ExpandPage(QorvElement& e, int mode, std::vector<uint32_t>& seen) {
   PutF(e, QR_SIN, std::sin(a));
   PutF(e, QR_COS, std::cos(a));
   Put16(e, QR_COMPRESSION, 4);
+  if (result && mode >= 1 && firstPage) NoteDecodedFromTiff(e);
   return result;
 }
 }  // namespace

@@ -134,6 +134,17 @@ uint32_t RowChanges(const uint8_t* row, uint32_t width, uint32_t* out);
 // bitmap when there is no TIFF data), no bitmap. False when that could not be made.
 bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy);
 
+// ---- pictures as read ----------------------------------------------------------------------
+// Notes that the element's bitmap was just decoded from the first page of its TIFF data.
+void NoteDecodedFromTiff(const QorvElement& e);
+// True when the element's TIFF data still give its bitmap: the bitmap was decoded from
+// them and neither it, the data nor the fields written with them changed since. Such a
+// picture is saved as its TIFF data.
+bool PictureAsRead(const QorvElement& e);
+// Tells that the library's own lock of a bitmap, just taken, only reads it: stampBefore is
+// the bitmap's lock stamp from before that lock.
+void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore);
+
 // ---- display ---------------------------------------------------------------------------
 uint8_t* ScaleRasterBand(int centreY, int bandBottom, int centreX, int bandLeft, int bandTop, int bandRight,
                          int srcWidth, int srcHeight, const uint8_t* bitmap, int rows32, double angle,

@@ -120,8 +120,10 @@ void DrawRasterElement(QorvRenderState& rs, QorvElemNode* node, QorvElement& e) 
   const int bands = bytes / 262144 == 0 ? 1 : (int)(bytes / 262144 + 1);
   const int bandH = H / bands + 2;
   const bool whites = S == kWhite && C == kWhite, blacks = S == kBlack && C == kBlack;
+  const uint64_t stamp = plat::GlobalLockStamp(plane);
   const auto* bits = (const uint8_t*)GlobalLock(plane);
   if (!bits) return;
+  LockedToRead(plane, stamp);  // drawing does not change the picture
   HDC mem = CreateCompatibleDC(rs.dc);
   if (p->rasterMode == 1) {
     struct {

@@ -10,7 +10,9 @@
 
 #include "halvoapidb/qorvdrawparam.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvoldfiles.h"
 #include "halvoapidb/qorvraster.h"
+#include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/msgbox.h"
 #include "plat/riff.h"
@@ -358,6 +360,85 @@ TEST(RzxFile, DrawGroupsComeBackWithTheirFigure) {
   EXPECT_EQ(QorvGetMemberNum(d, &back.h), 1);
   EXPECT_EQ(QorvGetFgrpElmNum(&back.h), 1);
   EXPECT_EQ(F64(back.Rec(n[1]), QE_X1), 7);
+}
+
+// The TIFF bytes of the drawing's only picture, as the element holds them.
+std::vector<uint8_t> PictureTiff(Db& d) {
+  for (const QorvElement& e : d.Elements())
+    if (Kind(e) == QORV_CPICTURE) return FromGlobal(Handle(U32At(e, QR_TIFF)), U32At(e, QR_TIFF_LEN));
+  return {};
+}
+
+// A picture of 16,000 x 190,000 pixels held in a few hundred bytes goes back as the bytes
+// read when nothing was drawn on it, without reading its rows again; in either form that
+// keeps the TIFF data read.
+TEST(RzxFile, AnUnchangedPictureIsSavedAsItWasRead) {
+  plat::test::TempSuite suite;
+  const std::vector<uint8_t> tiff =
+      ReadFile(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif");
+  ASSERT_EQ(tiff.size(), 348u);
+  using Io = int (*)(const char*, QorvDbHandle*, int32_t*);
+  struct Form {
+    const char* name;
+    Io load, save;
+  };
+  for (Form f : {Form{"RZX", QorvLoadFileOfRZX, QorvSaveFileOfRZX}, Form{"RZ2", QorvLoadFileOfRZ2, QorvSaveFileOfRZ2}}) {
+    SCOPED_TRACE(f.name);
+    {
+      Db db;
+      db.Add(ElementWithTiff(tiff));
+      int32_t st = 0;
+      ASSERT_EQ(f.save("C:\\big.drw", &db.h, &st), 1);
+    }
+    const DWORD start = GetTickCount();
+    {
+      Db opened;
+      int32_t st = 0;
+      ASSERT_EQ(f.load("C:\\big.drw", &opened.h, &st), 1);
+      ASSERT_EQ(U32At(opened.Elements()[0], QR_IMAGE_LENGTH), 190000u);
+      ASSERT_EQ(f.save("C:\\again.drw", &opened.h, &st), 1);
+    }
+    EXPECT_LT(GetTickCount() - start, 3000u);
+    Db back;
+    int32_t st = 0;
+    ASSERT_EQ(f.load("C:\\again.drw", &back.h, &st), 1);
+    EXPECT_EQ(PictureTiff(back), tiff);
+  }
+}
+
+// Drawing on a picture after it was opened, even one pixel, codes it again from its bitmap.
+TEST(RzxFile, APictureDrawnOnIsSavedFromItsBitmap) {
+  plat::test::TempSuite suite;
+  Picture pic(200, 120, [](uint32_t x, uint32_t y) { return x / 10 % 3 == 0 && y > 20; });
+  {
+    Db db;
+    db.Add(ElementWithBitmap(pic));
+    int32_t st = 0;
+    ASSERT_EQ(QorvSaveFileOfRZX("C:\\pic.rzx", &db.h, &st), 1);
+  }
+  struct Mark {
+    uint32_t x, y;
+  };
+  for (Mark m : {Mark{0, 0}, Mark{199, 119}, Mark{105, 60}}) {
+    SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
+    Picture drawn = pic;
+    drawn.px[(size_t)m.y * drawn.width + m.x] ^= 1;
+    {
+      Db opened;
+      int32_t st = 0;
+      ASSERT_EQ(QorvLoadFileOfRZX("C:\\pic.rzx", &opened.h, &st), 1);
+      HGLOBAL bm = Handle(U32At(opened.Elements()[0], QR_BITMAP));
+      ASSERT_EQ(Difference(PictureOfBitmap(bm, 200, 120), pic), "");
+      auto* bits = (uint8_t*)GlobalLock(bm);
+      bits[(size_t)m.y * pic.Stride() + m.x / 8] ^= (uint8_t)(0x80 >> (m.x % 8));
+      GlobalUnlock(bm);
+      ASSERT_EQ(QorvSaveFileOfRZX("C:\\drawn.rzx", &opened.h, &st), 1);
+    }
+    Db back;
+    int32_t st = 0;
+    ASSERT_EQ(QorvLoadFileOfRZX("C:\\drawn.rzx", &back.h, &st), 1);
+    EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(back.Elements()[0], QR_BITMAP)), 200, 120), drawn), "");
+  }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "halvoapidb/qorvraster.h"
+#include "halvoapidb/qorvfiles.h"
 #include "plat/gmem.h"
+#include "plat/testsupport.h"
+#include "raster_fixture.h"
 #include "render_fixture.h"
 
 using namespace qtest;
@@ -131,6 +134,32 @@ TEST(Pictures, ATransparentBitmapLetsTheDrawingShowThrough) {
   EXPECT_EQ(GetPixel(t.dc, 70, 80), RGB(255, 255, 255));
   EXPECT_EQ(GetPixel(t.dc, 130, 80), RGB(255, 0, 0));    // the red half covers
   EXPECT_EQ(GetPixel(t.dc, 130, 100), RGB(255, 0, 0));
+}
+
+// Drawing a picture only reads its bitmap: saved afterwards, the picture goes back as the
+// TIFF data it was read from (uncompressed here, where coding it again would give Group 4).
+TEST(Pictures, ADrawnPictureIsStillSavedAsItWasRead) {
+  plat::test::TempSuite suite;
+  rtest::Picture pic(64, 48, [](uint32_t x, uint32_t y) { return ((x ^ y) & 8) != 0; });
+  rtest::TiffBuilder b;
+  b.Basic(b.NewPage(), pic.width, pic.length, 1, rtest::PlainRows(pic));
+  const std::vector<uint8_t> tiff = b.Build();
+  Paint t;
+  Prepare(t, RGB(255, 255, 255));
+  QorvElement e = rtest::ElementWithTiff(tiff);
+  SetF64(e, QR_CX, 100);
+  SetF64(e, QR_CY, 100);
+  ASSERT_EQ(QorvExpandRstrData(&t.db.h, &e, 1), 1);
+  t.db.Add(e);
+  t.Draw();
+  ASSERT_FALSE(t.Calls("BitBlt").empty());
+  int32_t st = 0;
+  ASSERT_EQ(QorvSaveFileOfRZX("C:\\drawn.rzx", &t.db.h, &st), 1);
+  Db back;
+  ASSERT_EQ(QorvLoadFileOfRZX("C:\\drawn.rzx", &back.h, &st), 1);
+  QorvElement r{};
+  ASSERT_NE(QorvReadElement(nullptr, 0, &r, &back.h), nullptr);
+  EXPECT_EQ(rtest::FromGlobal(rtest::Handle(rtest::U32At(r, QR_TIFF)), rtest::U32At(r, QR_TIFF_LEN)), tiff);
 }
 
 }  // namespace

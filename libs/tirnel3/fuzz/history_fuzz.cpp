@@ -8,7 +8,12 @@
 
 namespace {
 
-std::string HistPath() { return std::string(GetSysDrv().c_str()) + "histry.mst"; }
+// The file the history functions read and write: in the folder the path settings name.
+std::string HistPath() {
+  char folder[256] = {};
+  GetPathIni(folder);
+  return std::string(folder) + "histry.mst";
+}
 
 void Seeds(const std::string& dir) {
   tirnel3::fuzz::Install();

@@ -92,6 +92,32 @@ TEST(GlobalMemory, ReAlloc) {
   EXPECT_EQ(GlobalReAlloc(h, 10, GMEM_MOVEABLE), nullptr);
 }
 
+// The lock stamp tells a block that may have been written from one that was not: any lock,
+// resize or new block gives a stamp never given before; reading the stamp or unlocking
+// does not.
+TEST(GlobalMemory, LockStampChangesWithEveryLockAndResize) {
+  HGLOBAL h = GlobalAlloc(GHND, 16);
+  const uint64_t made = plat::GlobalLockStamp(h);
+  EXPECT_NE(made, 0u);
+  EXPECT_EQ(plat::GlobalLockStamp(h), made);
+  GlobalLock(h);
+  const uint64_t locked = plat::GlobalLockStamp(h);
+  EXPECT_GT(locked, made);
+  GlobalUnlock(h);
+  EXPECT_EQ(plat::GlobalLockStamp(h), locked);
+  EXPECT_EQ(GlobalReAlloc(h, 8, 0), h);
+  const uint64_t shrunk = plat::GlobalLockStamp(h);
+  EXPECT_GT(shrunk, locked);
+  EXPECT_EQ(GlobalReAlloc(h, 8, GMEM_MODIFY | GMEM_MOVEABLE), h);  // attributes only
+  EXPECT_EQ(plat::GlobalLockStamp(h), shrunk);
+  GlobalFree(h);
+  EXPECT_EQ(plat::GlobalLockStamp(h), 0u);
+  // A block made later under the same handle number has a stamp of its own.
+  HGLOBAL again = GlobalAlloc(GHND, 16);
+  EXPECT_GT(plat::GlobalLockStamp(again), shrunk);
+  GlobalFree(again);
+}
+
 TEST(GlobalMemory, ThreadSafe) {
   size_t before = plat::GlobalBlockCount();
   std::vector<std::thread> threads;

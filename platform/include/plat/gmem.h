@@ -9,6 +9,7 @@
 // flags). All calls are thread-safe.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include "plat/wintypes.h"
 
 typedef struct PlatGlobal* HGLOBAL;
@@ -28,4 +29,8 @@ HGLOBAL GlobalHandle(const void* p);                // the handle of a locked bl
 
 namespace plat {
 size_t GlobalBlockCount();  // blocks alive (tests check for leaks with it)
+// A number given anew, larger than any before, whenever the block is made, locked or resized:
+// a block whose stamp is the same as before was not written through a lock since. 0 for
+// an invalid handle.
+uint64_t GlobalLockStamp(HGLOBAL h);
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "cadhost.h"
@@ -14,7 +15,10 @@
 #include "cadmain_core.h"
 #include "halvoapi/halvoapi.h"
 #include "halvoapidb/qorvdb.h"
+#include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvraster.h"
 #include "plat/files.h"
+#include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/profile.h"
 #include "plat/testsupport.h"
@@ -207,5 +211,58 @@ TEST(CadMainCommand, DrawsGroupsCopiesAndPlotsThroughTheLibrary) {
     EXPECT_EQ(qorv_rec::I16(e, 11), 1) << "the CAD's current colour";
   }
   QorvDeleteDB(&h);
+}
+}  // namespace
+
+namespace {
+// A drawing holding a sheet-sized picture with little on it (16,000 x 190,000 pixels in a
+// few hundred bytes), opened and shown by the stand-in and saved as it closes: the picture
+// goes back as the bytes it was read from.
+TEST(CadMainCommand, APictureOpenedAndSavedGoesBackAsItWasRead) {
+  TempSuite suite;
+  plat::MakeDirs("C:\\CAD");
+  ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
+  std::ifstream in(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif",
+                   std::ios::binary);
+  const std::string tiff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(tiff.size(), 348u);
+  {
+    auto h = std::make_unique<QorvDbHandle>();
+    QorvCreateDB(h.get());
+    QorvElement e{};
+    qorv_rec::SetKind(e, QORV_CPICTURE);
+    HGLOBAL data = GlobalAlloc(GHND, tiff.size());
+    std::memcpy(GlobalLock(data), tiff.data(), tiff.size());
+    GlobalUnlock(data);
+    qorv_rec::SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)data);
+    qorv_rec::SetU32(e, QR_TIFF_LEN, (uint32_t)tiff.size());
+    QorvAppendElement(&e, h.get());
+    int32_t st = 0;
+    ASSERT_EQ(QorvSaveFileOfRZX("C:\\CAD\\big.rzx", h.get(), &st), 1);
+    QorvDeleteDB(h.get());
+  }
+  const std::string shot = plat::test::RunOutputFolder("cadmain") + "/bigpicture.png";
+  plat::test::ProgramOwner owner;
+  const int pid = owner.Start({suite.host("C:\\CAD\\main"), "C:\\CAD\\big.rzx"},
+                              {"QT_QPA_PLATFORM=offscreen", "ULDRA_CAD_CLOSE_MS=1500", "ULDRA_CAD_SAVE=C:\\OUT.rzx",
+                               "ULDRA_CAD_SHOT=" + shot});
+  ASSERT_GT(pid, 0);
+  // The save replaces its file only when complete: once it is there it is whole.
+  for (int i = 0; i < 600 && !suite.Exists("C:\\OUT.rzx"); ++i) usleep(100 * 1000);
+  ASSERT_TRUE(suite.Exists("C:\\OUT.rzx"));
+  owner.EndAll();
+  auto back = std::make_unique<QorvDbHandle>();
+  QorvCreateDB(back.get());
+  int32_t st = 0;
+  ASSERT_EQ(QorvLoadFileOfRZX("C:\\OUT.rzx", back.get(), &st), 1);
+  QorvElement r{};
+  ASSERT_NE(QorvReadElement(nullptr, 0, &r, back.get()), nullptr);
+  HGLOBAL saved = (HGLOBAL)(uintptr_t)qorv_rec::U32(r, QR_TIFF);
+  const uint32_t len = qorv_rec::U32(r, QR_TIFF_LEN);
+  const char* p = (const char*)GlobalLock(saved);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(std::string(p, len) == tiff) << "the picture was saved as " << len << " other bytes";
+  GlobalUnlock(saved);
+  QorvDeleteDB(back.get());
 }
 }  // namespace

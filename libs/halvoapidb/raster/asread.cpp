@@ -1,0 +1,102 @@
+// Pictures as they were read: a kind-55 element whose bitmap was decoded from its TIFF data
+// and not drawn on since is written back as those data, without reading the bitmap (a large
+// sheet with little on it codes to a few hundred bytes, but its rows are hundreds of
+// megabytes the decoder never had to touch).
+//
+// The bitmap is the caller's movable memory, written through a lock, so the library cannot
+// see a change as it happens. It keeps, from the decode, the bitmap's lock stamp (any lock
+// since gives it another), a fingerprint of the TIFF data and the fields the writer puts in
+// the file; the save compares them again, and any difference codes the bitmap again.
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "raster/raster.h"
+
+namespace qorv {
+
+namespace {
+// The fields the TIFF writer takes from the element: size, strip bytes, compression and
+// resolutions.
+constexpr int kFieldsFrom = QR_IMAGE_WIDTH, kFieldsTo = QR_RES_UNIT + 2;
+
+struct AsRead {
+  uint32_t bitmap = 0, tiff = 0, tiffLen = 0;
+  uint64_t bitmapStamp = 0, tiffPrint = 0;
+  uint8_t fields[kFieldsTo - kFieldsFrom] = {};
+};
+
+// A few pictures are open at a time; the oldest notes go first (such a picture is only
+// coded again).
+constexpr size_t kKept = 64;
+std::mutex g_lock;
+std::vector<AsRead> g_asRead;
+
+inline uint64_t Mix(uint64_t h, uint64_t w) {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+// 64 bits of the bytes. Each step is one-to-one in the word it takes, so a change of any
+// one word always gives another fingerprint.
+uint64_t Fingerprint(const uint8_t* p, size_t n) {
+  uint64_t h = n;
+  for (size_t i = 0; i < n; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i < 8 ? n - i : 8);
+    h = Mix(h, w);
+  }
+  return h;
+}
+
+// What the element's blocks and fields are now; false when a block is missing or short.
+bool Describe(const QorvElement& e, AsRead& a) {
+  a.bitmap = Get32(e, QR_BITMAP);
+  a.tiff = Get32(e, QR_TIFF);
+  a.tiffLen = Get32(e, QR_TIFF_LEN);
+  std::memcpy(a.fields, Bytes(e) + kFieldsFrom, sizeof a.fields);
+  HGLOBAL bm = AsHandle(a.bitmap), tiff = AsHandle(a.tiff);
+  const uint64_t rows = 2 * (((uint64_t)Get32(e, QR_IMAGE_WIDTH) + 15) / 16) * Get32(e, QR_IMAGE_LENGTH);
+  if (!a.bitmap || !a.tiff || !rows || GlobalSize(bm) < rows || GlobalSize(tiff) < a.tiffLen) return false;
+  a.bitmapStamp = plat::GlobalLockStamp(bm);
+  const auto* data = (const uint8_t*)GlobalLock(tiff);
+  if (!data) return false;
+  a.tiffPrint = Fingerprint(data, a.tiffLen);
+  GlobalUnlock(tiff);
+  return true;
+}
+
+// The note on the bitmap, or null.
+AsRead* NoteOf(uint32_t bitmap) {
+  for (AsRead& a : g_asRead)
+    if (bitmap && a.bitmap == bitmap) return &a;
+  return nullptr;
+}
+}  // namespace
+
+void NoteDecodedFromTiff(const QorvElement& e) {
+  AsRead a;
+  bool described = Describe(e, a);
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (AsRead* old = NoteOf(a.bitmap)) g_asRead.erase(g_asRead.begin() + (old - g_asRead.data()));
+  if (!described) return;
+  if (g_asRead.size() >= kKept) g_asRead.erase(g_asRead.begin());
+  g_asRead.push_back(a);
+}
+
+bool PictureAsRead(const QorvElement& e) {
+  AsRead now;
+  if (!Describe(e, now)) return false;
+  std::lock_guard<std::mutex> hold(g_lock);
+  const AsRead* was = NoteOf(now.bitmap);
+  return was && now.tiff == was->tiff && now.tiffLen == was->tiffLen && now.tiffPrint == was->tiffPrint &&
+         now.bitmapStamp == was->bitmapStamp && std::memcmp(now.fields, was->fields, sizeof now.fields) == 0;
+}
+
+void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  AsRead* a = NoteOf(HandleValue(bitmap));
+  if (a && a->bitmapStamp == stampBefore) a->bitmapStamp = plat::GlobalLockStamp(bitmap);
+}
+
+}  // namespace qorv
