@@ -179,6 +179,9 @@ int ShowBox(const plat::MessageBoxRecord& r) {
     box.activateWindow();
   });
   const unsigned quits = QuitRequests();
+  // A click or key the user gave before the box was on the screen does not answer it.
+  box.show();
+  TakeInputOnceDrawn(&box);
   box.exec();
   // A quit request of the program that came before the box (the toolkit then ends every
   // loop at once, also one begun later) does not answer the box: it waits for the user.
