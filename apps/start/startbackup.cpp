@@ -1,7 +1,12 @@
 #include "startbackup.h"
 
+
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <regex>
+#include <system_error>
 #include <unordered_set>
 
 #include "plat/cp932.h"
@@ -11,12 +16,15 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/poweroff.h"
+#include "plat/process.h"
 #include "plat/profile.h"
 #include "startsettings.h"
 #include "tirnel3/calc.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -102,7 +110,7 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     return -1;
   }
   // The command names the archive; the archiver is given the temporary name in its place.
-  const std::string temp = archive + ".tmp";
+  const std::string temp = ArchiveTempName(archive);
   std::string line = commandLine;
   const size_t at = line.find(archive);
   if (at == std::string::npos) {
@@ -138,6 +146,52 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     return -1;
   }
   return 0;
+}
+
+std::string ArchiveTempName(const std::string& archive) {
+  const long pid = plat::CurrentProcessId();
+  return crt_format("%s.%ld-%llu.tmp", archive.c_str(), pid, plat::ProcessStartTime(pid));
+}
+
+int RemoveDeadBackupTemps(const std::string& folder) {
+  // "[.]<archive>.<pid>-<start>.tmp[.tmp-XXXXXX]": hidden exactly when the archiver's
+  // suffix follows.
+  static const std::regex kTemp(R"(^(\.)?(data1|data[0-9]{12}-1|mst[1-4])\.lzh\.([0-9]{1,10})-([0-9]{1,20})\.tmp(\.tmp-[A-Za-z0-9]{6})?$)");
+  // Earlier launchers made every archive under the one name "<archive>.tmp"; none makes
+  // it any more, so what is found under it was left by a backup that was killed.
+  static const std::regex kOldTemp(R"(^(\.)?(data1|data[0-9]{12}-1|mst[1-4])\.lzh\.tmp(\.tmp-[A-Za-z0-9]{6})?$)");
+  const std::string host = plat::HostPath(folder);
+  if (host.empty()) return 0;
+  std::error_code ec;
+  std::vector<fs::path> dead;
+  for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::smatch m;
+    std::error_code sec;
+    if (std::regex_match(name, m, kOldTemp) && m[1].matched == m[3].matched) {
+      if (fs::is_regular_file(it->symlink_status(sec)) && !sec) dead.push_back(it->path());
+      continue;
+    }
+    if (!std::regex_match(name, m, kTemp) || m[1].matched != m[5].matched) continue;
+    if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
+    const long pid = std::strtol(m[3].str().c_str(), nullptr, 10);
+    const unsigned long long start = std::strtoull(m[4].str().c_str(), nullptr, 10);
+    // A launcher of that id and start still running is backing up into it.
+    if (start != 0 && plat::ProcessStartTime(pid) == start) continue;
+    dead.push_back(it->path());
+  }
+  int removed = 0;
+  for (const fs::path& p : dead)
+    if (fs::remove(p, ec)) ++removed;
+  return removed;
+}
+
+void RemoveDeadBackupTempsAtStart() {
+  const std::string system = GetSysDrv().c_str();
+  if (!system.empty()) RemoveDeadBackupTemps(system);
+  const std::string destination = BackupDestination(ReadBackupInfo());
+  if (!destination.empty() && plat::HostPath(destination) != plat::HostPath(system))
+    RemoveDeadBackupTemps(destination);
 }
 
 std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {

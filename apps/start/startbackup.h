@@ -63,6 +63,18 @@ class BackupArchiver {
   ArchiveProgress watch_;
 };
 
+// The name an archive is made under before it replaces the archive:
+// "<archive>.<pid>-<start>.tmp", naming the launcher that makes it by its process id and
+// start time, so that two launchers backing up at once never share one, and what a killed
+// one left is known as its.
+std::string ArchiveTempName(const std::string& archive);
+// What a backup killed midway left in folder (a suite path): the temporary archives, and
+// the archiver's hidden files under them, named for a launcher that no longer runs. Those
+// of a running launcher and every other file stay. The number of files removed.
+int RemoveDeadBackupTemps(const std::string& folder);
+// The same at the launcher's start, in the system folder and the backup's destination.
+void RemoveDeadBackupTempsAtStart();
+
 // The data archive's name: "data1.lzh", or with a year setting
 // "data<year><today yyyy><mm><dd>-1.lzh".
 std::string DataArchiveName(const BackupInfo& info, int today);

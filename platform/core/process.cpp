@@ -716,3 +716,41 @@ void Sleep(DWORD milliseconds) {
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
+
+namespace plat {
+
+// The start time of process pid; 0 when there is none, or it has ended and waits to be
+// reaped.
+long CurrentProcessId() { return (long)getpid(); }
+
+unsigned long long ProcessStartTime(long pid) {
+  if (pid <= 0) return 0;
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[1024];
+  ssize_t n;
+  do {
+    n = read(fd, buf, sizeof buf - 1);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  if (n <= 0) return 0;
+  buf[n] = 0;
+  // "pid (name) state ...": the name may hold anything, so the fields are counted from
+  // its last ")".
+  const char* p = strrchr(buf, ')');
+  if (!p || p[1] != ' ') return 0;
+  p += 2;
+  if (*p == 'Z' || *p == 'X') return 0;
+  for (int field = 3; field < 22; ++field) {
+    p = strchr(p, ' ');
+    if (!p) return 0;
+    ++p;
+  }
+  char* end = nullptr;
+  const unsigned long long start = strtoull(p, &end, 10);
+  return end != p && (*end == ' ' || *end == 0 || *end == '\n') ? start : 0;
+}
+
+}  // namespace plat

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "internal.h"
+#include "plat/inputgate.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
@@ -179,6 +180,8 @@ int ShowBox(const plat::MessageBoxRecord& r) {
     box.activateWindow();
   });
   const unsigned quits = QuitRequests();
+  // A click or key the user gave before the box was there does not answer it.
+  plat::DropPendingInput();
   box.exec();
   // A quit request of the program that came before the box (the toolkit then ends every
   // loop at once, also one begun later) does not answer the box: it waits for the user.

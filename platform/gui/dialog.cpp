@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <map>
 #include "internal.h"
+#include "plat/inputgate.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
 #include "plat/crt.h"
@@ -73,6 +75,7 @@ struct ModalState {
   bool ended = false;
 };
 std::map<HWND, ModalState> g_modal;
+std::function<void(HWND, bool)> g_shownHook;
 
 }  // namespace
 
@@ -208,8 +211,12 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       w->widget->show();
       if (QGuiApplication::platformName() != "offscreen") w->widget->raise();
       w->widget->activateWindow();
+      if (g_shownHook) g_shownHook(h, false);
+      // A click or key the user gave before the dialog was on the screen does not answer it.
+      if (!plat::test::DialogDriver::Current()) plat::gui::TakeInputOnceDrawn(w->widget);
+      if (g_shownHook && Find(h)) g_shownHook(h, true);
     }
-    loop.exec(QEventLoop::DialogExec);
+    if (!st.ended && Find(h)) loop.exec(QEventLoop::DialogExec);
     st.loop = nullptr;
     // A quit request that came before the dialog makes the toolkit end every loop at once,
     // also this one: the dialog still waits until it is ended (or its window goes). One
@@ -842,4 +849,6 @@ void PressButton(CWnd& dlg, int id) {
   }
   SendMessage(dlg.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)h);
 }
+void SetModalShownHook(std::function<void(HWND, bool)> hook) { plat::gui::g_shownHook = std::move(hook); }
+
 }  // namespace plat::test

@@ -160,7 +160,14 @@ void WatchActivation();                  // once, when the window layer starts
 void LeaveActivation(QWidget* hidden);   // after a top-level window was hidden
 void KeepKeysWithTheirWindow();          // once, when the window layer starts (keyowner.cpp)
 
+// ---- Input (inputgate.cpp) ----
+// For a box just shown: lets the window system show it and the box draw itself there (at
+// most a second), then drops every click and key given until then.
+void TakeInputOnceDrawn(QWidget* box);
+
 // ---- Messages (messages.cpp) ----
+// While held, the toolkit's event loop dispatches no posted message (they stay queued).
+void HoldPostedMessages(bool hold);
 void NoteKey(UINT msg, WPARAM vk);        // key state follows key messages
 UINT ModifierFlags();                     // MK_SHIFT / MK_CONTROL of the current state
 int VkFromQt(int qtKey);

@@ -149,11 +149,19 @@ bool TakePosted(MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
 }
 
 unsigned g_quitRequests = 0;   // window thread only
+// While held, posted messages wait in the queue; the wakes that came meanwhile are counted
+// and given again when the hold ends (window thread only).
+int g_holdPosted = 0;
+int g_heldWakes = 0;
 
 class Pump : public QObject {
  public:
   bool event(QEvent* e) override {
     if (e->type() == kWake) {
+      if (g_holdPosted) {
+        ++g_heldWakes;
+        return true;
+      }
       MSG m;
       if (TakePosted(&m, nullptr, 0, 0, true)) {
         if (m.message == WM_QUIT) {
@@ -557,6 +565,12 @@ bool Queue(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool bounded) {
   return true;
 }
 }  // namespace
+
+void HoldPostedMessages(bool hold) {
+  g_holdPosted += hold ? 1 : -1;
+  if (g_holdPosted > 0) return;
+  for (; g_heldWakes > 0; --g_heldWakes) QCoreApplication::postEvent(ThePump(), new QEvent(kWake));
+}
 
 bool QueueHasRoom() {
   std::lock_guard<std::mutex> lock(g_qmu);

@@ -36,6 +36,7 @@
 #include <thread>
 #include <tuple>
 #include "internal.h"
+#include "plat/process.h"
 #include "plat/cp932.h"
 #include "plat/msgbox.h"
 #include "plat/windowlist.h"
@@ -144,37 +145,7 @@ bool Alive(long pid) { return pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == E
 // stopped halfway) is judged by its own start time; one without either comes from a program
 // that kept none, and goes by the id.
 
-// The start time of process pid; 0 when there is none, or it has ended and waits to be
-// reaped.
-unsigned long long StartTimeOf(long pid) {
-  if (pid <= 0) return 0;
-  char path[64];
-  snprintf(path, sizeof path, "/proc/%ld/stat", pid);
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char buf[1024];
-  ssize_t n;
-  do {
-    n = read(fd, buf, sizeof buf - 1);
-  } while (n < 0 && errno == EINTR);
-  close(fd);
-  if (n <= 0) return 0;
-  buf[n] = 0;
-  // "pid (name) state ...": the name may hold anything, so the fields are counted from
-  // its last ")".
-  const char* p = strrchr(buf, ')');
-  if (!p || p[1] != ' ') return 0;
-  p += 2;
-  if (*p == 'Z' || *p == 'X') return 0;
-  for (int field = 3; field < 22; ++field) {
-    p = strchr(p, ' ');
-    if (!p) return 0;
-    ++p;
-  }
-  char* end = nullptr;
-  const unsigned long long start = strtoull(p, &end, 10);
-  return end != p && (*end == ' ' || *end == 0 || *end == '\n') ? start : 0;
-}
+unsigned long long StartTimeOf(long pid) { return plat::ProcessStartTime(pid); }
 
 // Whether start times can be read here (a system without /proc goes by ids alone).
 bool StartTimesKnown() {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "plat/cp932.h"
@@ -17,6 +18,8 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/process.h"
+#include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "progressbox/longwork.h"
 #include "progressbox/progressdlg.h"
@@ -176,7 +179,7 @@ TEST_F(BackupTest, WhereTheArchivesGo) {
     _getcwd(cwd, sizeof cwd);
     EXPECT_STREQ(cwd, kStart) << "the current folder is given back";
     EXPECT_EQ(Lhasa(std::string(c.dataFolder) + "data1.lzh"), Slashed(data_));
-    EXPECT_FALSE(Has(std::string(c.dataFolder) + "data1.lzh.tmp"));
+    EXPECT_FALSE(Has(ArchiveTempName(std::string(c.dataFolder) + "data1.lzh")));
     for (int n = 1; n <= 4; ++n) {
       const std::string mst = crt_format("mst%d.lzh", n);
       if (c.masterFolder)
@@ -243,7 +246,7 @@ TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
   EXPECT_EQ(Get("D:\\mst2.lzh"), oldMst2) << "the failed master archive is the old one";
   EXPECT_FALSE(Has("D:\\mst3.lzh"));
   EXPECT_FALSE(Has("D:\\mst4.lzh"));
-  EXPECT_FALSE(Has("D:\\mst2.lzh.tmp"));
+  EXPECT_FALSE(Has(ArchiveTempName("D:\\mst2.lzh")));
 
   // The data archive fails: the earlier data1.lzh is still there and readable.
   const std::string before = Get("D:\\data1.lzh");
@@ -254,7 +257,7 @@ TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
   }
   EXPECT_EQ(Get("D:\\data1.lzh"), before);
   EXPECT_EQ(Lhasa("D:\\data1.lzh").size(), data_.size() + 1);
-  EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
+  EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
   EXPECT_EQ(GetBackupDateIni(), 20200101);
 }
 
@@ -339,7 +342,7 @@ TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
   EXPECT_EQ(boxes_->boxes()[3].text, "定期バックアップを中止しました。");
   EXPECT_EQ(Get("D:\\data1.lzh"), oldData);
   EXPECT_EQ(Get("D:\\mst1.lzh"), oldMst1);
-  EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
+  EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(plat::test::WaitCursorShown());
   EXPECT_EQ(g_pProgressDlg, nullptr);
@@ -428,7 +431,7 @@ TEST_F(TwoSpellingsTest, BackupFailsUntilJoinedThenHoldsEveryFile) {
   EXPECT_EQ(said, "定期バックアップに失敗しました。\n書庫に格納できない名前のファイルがあります。(DATA\\、data\\)");
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
-  EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh.tmp"));
+  EXPECT_FALSE(Has(ArchiveTempName("C:\\ULDRA\\data1.lzh")));
   EXPECT_EQ(HostFiles(), before_);
 
   const std::string said1 = plat::Utf8ToSjis(Join());
@@ -482,7 +485,7 @@ TEST_F(BackupTest, NamesTheArchiveCannotHoldFailTheBackupAndAreNamed) {
     EXPECT_EQ(boxes_->boxes()[1].text, "定期バックアップに失敗しました。\n" + c.said);
     EXPECT_EQ(GetBackupDateIni(), 20200101);
     EXPECT_FALSE(Has("D:\\data1.lzh"));
-    EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));
+    EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
     for (const std::string& n : c.hostNames) fs::remove(data / n);
   }
   // Without them the backup is made and holds every file.
@@ -514,6 +517,139 @@ TEST_F(BackupTest, ShutdownAgreementLivesInStartIni) {
   SetShutdownIni(1);
   EXPECT_EQ(GetShutdownIni(), 1);
   EXPECT_NE(Get("C:\\ULDRA\\start\\start.ini").find("SHUTDOWN=1"), std::string::npos);
+}
+
+// The names in host folder dir.
+std::set<std::string> NamesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// A process id that no process has now: a child that has ended.
+long EndedProcess(plat::test::ProgramOwner& owner) {
+  const int pid = owner.Start({"/bin/true"});
+  EXPECT_NE(owner.WaitForExit(pid, 60000), -1);
+  return pid;
+}
+
+TEST_F(BackupTest, TheStartRemovesWhatAKilledBackupLeftAndNothingElse) {
+  plat::test::ProgramOwner owner;
+  const long dead = EndedProcess(owner);
+  const long self = (long)getpid();
+  const unsigned long long selfStart = plat::ProcessStartTime(self);
+  ASSERT_NE(selfStart, 0u);
+  const auto mark = [](long pid, unsigned long long start) { return crt_format("%ld-%llu", pid, start); };
+  struct Case {
+    std::string name;
+    bool stays;
+    bool folder;
+  } cases[] = {
+      {".data1.lzh." + mark(dead, 4711) + ".tmp.tmp-Ab12Cd", false, false},
+      {"data1.lzh." + mark(dead, 4711) + ".tmp", false, false},
+      {".data202420261215-1.lzh." + mark(dead, 4711) + ".tmp.tmp-zz99ZZ", false, false},
+      {"mst3.lzh." + mark(dead, 4711) + ".tmp", false, false},
+      // This process's id with another start: the system gave the id to a new process.
+      {".mst1.lzh." + mark(self, selfStart + 1) + ".tmp.tmp-Qq11Ww", false, false},
+      // A launcher that runs (this process) is backing up into these.
+      {".data1.lzh." + mark(self, selfStart) + ".tmp.tmp-Xy34Zz", true, false},
+      {"mst2.lzh." + mark(self, selfStart) + ".tmp", true, false},
+      // Left under the one name earlier launchers used.
+      {"data1.lzh.tmp", false, false},
+      {".data1.lzh.tmp.tmp-Kq20Zx", false, false},
+      {".mst2.lzh.tmp.tmp-Aa00Bb", false, false},
+      // Not a backup's temporary file.
+      {"data1.lzh", true, false},
+      {"data1.lzh.tmp.tmp-Kq20Zx", true, false},
+      {".data1.lzh.tmp", true, false},
+      {".data1.lzh.tmp-AbCdEf", true, false},
+      {".notes.txt." + mark(dead, 4711) + ".tmp.tmp-abcdef", true, false},
+      {"data1.lzh." + mark(dead, 4711) + ".tmp.tmp-Ab12Cd", true, false},
+      {".data1.lzh." + mark(dead, 4711) + ".tmp", true, false},
+      {"mst5.lzh." + mark(dead, 4711) + ".tmp", true, false},
+      {".mst4.lzh." + mark(dead, 4711) + ".tmp.tmp-Folder", true, true},
+  };
+  const std::string dir = Host("C:\\ULDRA");
+  std::set<std::string> stays = NamesIn(dir);
+  for (const Case& c : cases) {
+    if (c.folder) fs::create_directory(fs::path(dir) / c.name);
+    else std::ofstream(fs::path(dir) / c.name) << "part of an archive";
+    if (c.stays) stays.insert(c.name);
+  }
+  // The destination D:\ has its own leftovers.
+  Put("D:\\mst1.lzh." + mark(dead, 4711) + ".tmp", "left");
+  Put("D:\\keep.txt", "kept");
+  Settings("[-D-],0,1,14,0");
+  RemoveDeadBackupTempsAtStart();
+  EXPECT_EQ(NamesIn(dir), stays);
+  EXPECT_EQ(NamesIn(Host("D:\\")), (std::set<std::string>{"keep.txt"}));
+}
+
+// The test program is the second launcher: started again with this variable naming a
+// folder, it archives a large file there and waits, inside the file, for the word to go on.
+constexpr char kPeerVar[] = "ULDRA_BACKUP_PEER";
+
+class HeldBackup : public WorkProgress {
+ public:
+  explicit HeldBackup(std::string gate) : gate_(std::move(gate)) {}
+  bool Step(const char*, int64_t done, int64_t) override {
+    if (done > 0 && !held_) {
+      held_ = true;
+      std::ofstream(gate_ + "/inside");
+      plat::test::WaitUntil([&] { return fs::exists(gate_ + "/go"); }, 120000);
+    }
+    return false;
+  }
+  bool Stopped() const override { return false; }
+
+ private:
+  std::string gate_;
+  bool held_ = false;
+};
+
+int RunBackupPeer(const char* gate) {
+  HeldBackup progress(gate);
+  BackupArchiver arc;
+  arc.Watch(&progress, "data");
+  std::string message;
+  const int result = arc.MakeArchive(nullptr, "a C:\\ULDRA\\data1.lzh C:\\ULDRA\\big.bin", "C:\\ULDRA\\data1.lzh", 256,
+                                     message);
+  if (result != 0) std::fprintf(stderr, "the peer's backup failed: %s\n", message.c_str());
+  return result == 0 ? 0 : 1;
+}
+
+struct BackupPeer {
+  BackupPeer() {
+    if (const char* gate = std::getenv(kPeerVar)) std::exit(RunBackupPeer(gate));
+  }
+} g_backupPeer;
+
+TEST_F(BackupTest, ALauncherStartingWhileAnotherBacksUpKeepsTheOthersTemporaryFile) {
+  plat::test::ProgramOwner owner;
+  const std::string gate = suite_->root() + "/gate";
+  fs::create_directories(gate);
+  Put("C:\\ULDRA\\big.bin", "");
+  fs::resize_file(Host("C:\\ULDRA\\big.bin"), uint64_t(24) << 20);
+  const long dead = EndedProcess(owner);
+  Put(crt_format("C:\\ULDRA\\.data1.lzh.%ld-4711.tmp.tmp-Ab12Cd", dead), "left by a killed launcher");
+  const int peer = owner.StartSelf({std::string(kPeerVar) + "=" + gate});
+  ASSERT_GT(peer, 0);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(gate + "/inside"); }, 60000)) << "the peer's backup";
+  const std::string peers = crt_format(".data1.lzh.%d-%llu.tmp.tmp-", peer, plat::ProcessStartTime(peer));
+  auto peersTemp = [&] {
+    for (const std::string& n : NamesIn(Host("C:\\ULDRA")))
+      if (n.rfind(peers, 0) == 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(peersTemp()) << peers;
+  // This launcher starts while the other backs up.
+  RemoveDeadBackupTempsAtStart();
+  EXPECT_TRUE(peersTemp()) << "the running launcher's archive went";
+  EXPECT_FALSE(Has(crt_format("C:\\ULDRA\\.data1.lzh.%ld-4711.tmp.tmp-Ab12Cd", dead)));
+  std::ofstream(gate + "/go");
+  EXPECT_EQ(owner.WaitForExit(peer, 120000), 0) << "the other launcher's backup";
+  EXPECT_TRUE(Has("C:\\ULDRA\\data1.lzh"));
+  EXPECT_FALSE(peersTemp());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // been activated by a click yet, and the periodic-backup question and the power-off
 // question still wait for their answers.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "plat/window.h"
 #include "plat/xdotest.h"
 #include "startfixture.h"
+#include "tirnel3/settings.h"
 
 namespace {
 
@@ -77,6 +79,80 @@ TEST_F(LeaveFirstTest, BothQuestionsWaitForTheUser) {
   std::stringstream s;
   s << in.rdbuf();
   EXPECT_EQ(s.str(), "") << "no power-off was requested";
+}
+
+// The X ids of the visible windows of process pid.
+std::vector<std::string> VisibleWindowsOf(int pid) {
+  std::vector<std::string> ids;
+  std::stringstream out(plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --pid " +
+                                                  std::to_string(pid) + " 2>/dev/null"));
+  for (std::string id; out >> id;) ids.push_back(id);
+  return ids;
+}
+
+// While the periodic backup runs only its progress box takes input: a click on 積算終了
+// again does nothing (no second backup question over the box), and 中止 of the box, asked
+// and answered, stops the backup inside the data's one large file: no archive, no
+// temporary file beside it, no date of a backup.
+TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
+  WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
+  Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
+  Put("C:\\ULDRA\\data\\25001.dt1", "an estimate");
+  // Minutes of archiving, on a disk that holds none of it.
+  Put("C:\\ULDRA\\data\\25002.dt1", "");
+  std::filesystem::resize_file(suite_->host("C:\\ULDRA\\data\\25002.dt1"), uint64_t(3500) << 20);
+  const int launcher = owner_.Start({suiteDir_ + "/start/start"}, {"ULDRA_CWD=C:\\ULDRA\\start"});
+  ASSERT_NE(WaitForWindow("積算終了試験"), nullptr);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return OnScreen("積算終了試験"); }, 60000));
+  const std::string frame =
+      plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --name '" +
+                                plat::test::ExactTitlePattern("積算終了試験") + "' 2>/dev/null");
+  ASSERT_FALSE(frame.empty());
+  const std::string frameId = frame.substr(0, frame.find('\n'));
+  auto clickLeave = [&] { return xdo_.Run({"mousemove", "--window", frameId, "1250", "10", "click", "1"}); };
+  ASSERT_TRUE(clickLeave());
+  ASSERT_TRUE(OnScreen("確認")) << "the backup question";
+  ASSERT_TRUE(xdo_.Activate("確認"));
+  ASSERT_TRUE(xdo_.Key("Return"));
+  // The progress box: the launcher's other window on the screen once the question is gone.
+  std::string box;
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    if (xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")})) return false;
+    for (const std::string& id : VisibleWindowsOf(launcher))
+      if (id != frameId) box = id;
+    return !box.empty();
+  }, 60000)) << "no progress box";
+  xdo_.Look(plat::test::RunOutputFolder("startbackup"), "backup-box-over-launcher");
+  // 積算終了 once more, then 中止 in the box: the click on 積算終了 reaches the launcher first.
+  ASSERT_TRUE(clickLeave());
+  // 中止 lies in the middle of the box's bottom row (68, 35, 50 x 13 of its 187 x 52).
+  const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
+                                                      box + " 2>/dev/null");
+  const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
+  ASSERT_TRUE(w != std::string::npos && h != std::string::npos) << shell;
+  const int width = std::atoi(shell.c_str() + w + 6), height = std::atoi(shell.c_str() + h + 7);
+  ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
+                        "click", "1"}));
+  auto shown = [&](const char* title) {
+    return plat::test::WaitUntil([&] {
+      return xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title)});
+    }, 60000);
+  };
+  ASSERT_TRUE(shown("警告")) << "中止 of the box not asked";
+  EXPECT_FALSE(xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")}))
+      << "the click on 積算終了 asked for a backup again over the progress box";
+  ASSERT_TRUE(xdo_.Activate("警告"));
+  ASSERT_TRUE(xdo_.Key("Return"));
+  ASSERT_TRUE(shown("定期バックアップ")) << "the backup says it was stopped";
+  ASSERT_TRUE(xdo_.Activate("定期バックアップ"));
+  ASSERT_TRUE(xdo_.Key("Return"));
+  const HWND ask = WaitForWindow("終了");
+  ASSERT_NE(ask, nullptr) << "the power-off question";
+  PostMessage(ask, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_NE(owner_.WaitForExit(launcher, 60000), -1) << "the launcher ended";
+  for (const auto& e : std::filesystem::directory_iterator(suite_->host("C:\\ULDRA")))
+    EXPECT_EQ(e.path().filename().string().find("data1"), std::string::npos) << e.path();
+  EXPECT_EQ(GetBackupDateIni(), 0);
 }
 
 }  // namespace

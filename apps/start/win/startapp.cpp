@@ -12,6 +12,7 @@
 #include "startsettings.h"
 #include "startview.h"
 #include "tirnel3/settings.h"
+#include "startbackup.h"
 #include "tirnel3/startup.h"
 #include "wembly3/wembly3.h"
 
@@ -23,6 +24,8 @@ BOOL CStartApp::InitInstance() {
   SetCwd();
   char path[256] = {};
   SetSystemDrv(GetPathIni(path));
+  // What a backup killed midway left goes; a launcher backing up now keeps its own.
+  RemoveDeadBackupTempsAtStart();
   TheStartSettings() = ReadStartSettings(m_lpCmdLine);
   plat::SetProgramTitle("start");
 

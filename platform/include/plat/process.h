@@ -76,4 +76,10 @@ void AddHandleCloser(std::function<bool(HANDLE)> closer);
 // they start). Returns a token for RemoveProgramStartObserver.
 int AddProgramStartObserver(std::function<void(int pid)> observer);
 void RemoveProgramStartObserver(int token);
+// The start time of process pid (clock ticks after boot): with the id it names one process,
+// as an id alone does not once the system gave it to another. 0 when there is no such
+// process, or it has ended and waits to be reaped.
+unsigned long long ProcessStartTime(long pid);
+// This program's process id.
+long CurrentProcessId();
 }  // namespace plat

@@ -1,5 +1,6 @@
 // Test support of the window layer: reaching commands as the user does.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "plat/wintypes.h"
@@ -38,6 +39,12 @@ bool DeliverActivationRequestBack(HWND hwnd);
 // True while the wait cursor is shown over the program's windows (CWaitCursor,
 // BeginWaitCursor).
 bool WaitCursorShown();
+
+// Called with each modal dialog shown without a dialog driver: once just after it was shown,
+// before the program drew it or took any input (drawn false), and once as it begins to take
+// input (drawn true). A test gives there what the user does around the dialog's coming up.
+// An empty hook removes it.
+void SetModalShownHook(std::function<void(HWND, bool drawn)> hook);
 
 // The platform the windows run on: "offscreen" headless, "xcb" on an X server.
 const char* WindowPlatform();

@@ -59,6 +59,8 @@ void CLongWork::OpenBox() {
   lastPercent_ = 0;
   // The work holds the thread from here: the box is on the screen, drawn, before it goes on.
   plat::PaintWhenShown(box_->m_hWnd, kShowWithin);
+  // A click or key from before the box was on the screen does not stop the work.
+  plat::DropPendingInput();
 }
 
 bool CLongWork::Step(const char* text, int64_t done, int64_t total) {

@@ -28,8 +28,14 @@ const DlgItem kBox[] = {
     {plat::CTL_STATIC, 154, nullptr, 8, 22, 148, 10, SS_SUNKEN | SS_WHITERECT},
     {plat::CTL_BUTTON, IDCANCEL, "中止", 57, 38, 50, 14, BS_PUSHBUTTON | WS_TABSTOP},
 };
+// A question whose はい fills most of it, where a stray click lands.
+const DlgItem kAsk[] = {
+    {plat::CTL_BUTTON, IDOK, "はい", 4, 4, 152, 40, BS_PUSHBUTTON | WS_TABSTOP},
+    {plat::CTL_BUTTON, IDCANCEL, "いいえ", 57, 48, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+};
 const plat::DialogTemplate kDialogs[] = {
     {157, "", nullptr, 0, 164, 58, WS_POPUP | WS_BORDER | DS_MODALFRAME, kBox, plat::CountOf(kBox)},
+    {158, "押下試験", nullptr, 0, 160, 66, WS_POPUP | WS_CAPTION | DS_MODALFRAME, kAsk, plat::CountOf(kAsk)},
 };
 
 class ProgressBoxTest : public ::testing::Test {
@@ -145,6 +151,38 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsCentredOnItsOwnerAndOnTheScre
     box->DestroyWindow();
     owner.DestroyWindow();
   }
+}
+
+// The user clicks where the question comes up while it is being mapped, before it is drawn:
+// the click answers nothing, and the question waits for what the user gives once it is
+// on the screen (Escape, いいえ).
+TEST_F(ProgressBoxTest, AClickGivenBeforeTheQuestionWasDrawnDoesNotAnswerIt) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "needs xdotool";
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 150, 900, 650}, nullptr, 0));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  int escape = 0;
+  plat::test::SetModalShownHook([&](HWND dlg, bool drawn) {
+    const std::string id = std::to_string(plat::test::NativeWindowId(dlg));
+    if (!drawn) {
+      // Mapped on the server, not yet drawn by the program: a click on はい.
+      EXPECT_TRUE(xdo.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("押下試験"),
+                           "mousemove", "--window", id, "60", "30", "click", "1"}));
+    } else {
+      escape = programs.Start({plat::test::FindOnPath("xdotool"), "windowactivate", "--sync", id, "key", "--delay",
+                               "80", "Escape"});
+    }
+  });
+  CDialog ask(158, &owner);
+  const INT_PTR answer = ask.DoModal();
+  plat::test::SetModalShownHook(nullptr);
+  EXPECT_GT(escape, 0);
+  EXPECT_EQ(answer, IDCANCEL) << "the click from before the question was drawn answered it";
+  owner.DestroyWindow();
 }
 
 }  // namespace

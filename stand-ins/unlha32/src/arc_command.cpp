@@ -80,6 +80,32 @@ bool Stopped(const std::string& name, size_t index, size_t count, uint64_t done,
   return g_progress && g_progress(g_progressContext, name.c_str(), (unsigned)index + 1, (unsigned)count, done, total) != 0;
 }
 
+// Within a member the watcher hears how far it is about every megabyte, so that a stop
+// never waits for the rest of a large member.
+constexpr uint64_t kTellEvery = uint64_t(1) << 20;
+
+class MemberWatch {
+ public:
+  MemberWatch(const std::string& name, size_t index, size_t count, uint64_t before, uint64_t total)
+      : name_(name), index_(index), count_(count), before_(before), total_(total) {}
+  // pos bytes of the member are done; true once the watcher stopped the command.
+  bool At(uint64_t pos) {
+    if (stopped_) return true;
+    if (pos >= told_ && pos - told_ < kTellEvery) return false;
+    told_ = pos;
+    stopped_ = Stopped(name_, index_, count_, before_ + pos, total_);
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  const std::string& name_;
+  size_t index_, count_;
+  uint64_t before_, total_;
+  uint64_t told_ = 0;
+  bool stopped_ = false;
+};
+
 const char kStoppedText[] = "処理を中止しました。";
 
 struct Options {
@@ -294,7 +320,9 @@ int Add(const Options& o, Result& r) {
     time_t mtime = 0;
     std::vector<plat::FileInfo> info = plat::ListFiles(f.first);
     if (!info.empty()) mtime = info[0].mtime;
+    MemberWatch watch(f.second, index, files.size(), doneBytes, totalBytes);
     auto read = [&](uint64_t at, uint8_t* buf, size_t cap) -> long {
+      if (watch.At(at)) return -1;
       size_t n = size_t(std::min<uint64_t>(cap, source.Size() - std::min(at, source.Size())));
       return n > 0 && source.ReadAt(at, buf, n) ? long(n) : -1;
     };
@@ -302,7 +330,9 @@ int Add(const Options& o, Result& r) {
       case unlha::WriteResult::Ok: break;
       case unlha::WriteResult::TooLarge:
         return r.Fail(UNLHA_ERROR_TOO_LARGE, "4GB以上のファイルは書庫に格納できません。(" + f.first + ")");
-      case unlha::WriteResult::ReadFailed: return r.Fail(UNLHA_ERROR_READ, cannotRead);
+      case unlha::WriteResult::ReadFailed:
+        if (watch.stopped()) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
+        return r.Fail(UNLHA_ERROR_READ, cannotRead);
       case unlha::WriteResult::WriteFailed: return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     }
     added.push_back(f.second);
@@ -394,6 +424,7 @@ int Extract(const Options& o, Result& r) {
   for (size_t index = 0; index < outs.size(); ++index) {
     const Out& out = outs[index];
     if (Stopped(out.m->name, index, outs.size(), doneBytes, expands)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
+    const uint64_t before = doneBytes;
     if (!out.folder) doneBytes += out.m->originalSize;
     size_t cut = NameStart(out.path);
     if (out.folder) {
@@ -407,9 +438,14 @@ int Extract(const Options& o, Result& r) {
     if (!file->ok()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     plat::AtomicFile& f = *file;
     bool writeFailed = false;
+    MemberWatch watch(out.m->name, index, outs.size(), before, expands);
+    uint64_t made = 0;
     bool ok = unlha::ExtractTo(source, *out.m, [&](const uint8_t* p, size_t n) {
+      if (watch.At(made)) return false;
+      made += n;
       return AllZero(p, n) ? f.Skip(n) : f.Write(p, n);
     }, error, &writeFailed);
+    if (!ok && watch.stopped()) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     if (!ok && writeFailed) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
     if (!ok && error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, cannotRead);
     if (!ok) return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + out.m->name + ")");

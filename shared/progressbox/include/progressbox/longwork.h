@@ -1,12 +1,15 @@
 // Long work on the window thread, shown as it runs: the wait cursor from its start, the
 // windows repainted first (a question answered just before is gone), the frame's message
 // pane saying what runs, and once the work has taken a few seconds the program's progress
-// box with the step and a bar. When the work may be stopped, 中止 of the box (asked and
+// box with the step and a bar. While it runs the program's other windows take no click or
+// key (only the box and what it asks do), and what the user gave them meanwhile is dropped
+// when it ends. When the work may be stopped, 中止 of the box (asked and
 // answered) makes Step answer true; otherwise the box's 中止 is disabled.
 #pragma once
 #include <string>
 
 #include "plat/app.h"
+#include "plat/inputgate.h"
 #include "plat/wintypes.h"
 #include "progressbox/workprogress.h"
 
@@ -41,6 +44,8 @@ class CLongWork : public WorkProgress {
   void Paint();
 
   CWaitCursor wait_;
+  // Destroyed after the box: the input given during the work goes with the work.
+  plat::InputHeldOff heldOff_;
   CWnd* parent_;
   Box template_;
   bool canStop_;

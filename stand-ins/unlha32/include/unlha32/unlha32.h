@@ -29,9 +29,10 @@ int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outpu
 // Mode switches of the interface; kept and answered, they change nothing here.
 int ArcModeSwitchA(int mode);
 int ArcModeSwitchB(int mode);
-// Called by "a", "x" and "e" before each member they take: its stored name, its number
-// (1-based) of the count, and the bytes of the members before it of all of them. A non-zero
-// answer stops the command: nothing it was writing stands (the old archive, the files
+// Called by "a", "x" and "e" before each member they take and, within a member, about
+// every megabyte of it: its stored name, its number (1-based) of the count, and the bytes
+// done (the members before it and what is done of this one) of all of them. A non-zero
+// answer stops the command within that megabyte: nothing it was writing stands (the old archive, the files
 // already in place stay as they were) and it answers UNLHA_ERROR_STOPPED. fn nullptr removes
 // the watcher; one watcher for the process.
 typedef int (*ArcProgressFn)(void* context, const char* name, unsigned index, unsigned count,
