@@ -624,8 +624,7 @@ namespace {
 // The typed number of a dialog's edit, or the framework's message with the edit focused
 // and its text selected.
 template <typename Read>
-bool ReadField(HWND dialog, int id, UINT failId, Read read) {
-  HWND h = ::GetDlgItem(dialog, id);
+bool ReadField(HWND h, UINT failId, Read read) {
   std::string text;
   if (h) {
     text.assign((size_t)GetWindowTextLength(h) + 1, '\0');
@@ -643,17 +642,20 @@ bool ReadField(HWND dialog, int id, UINT failId, Read read) {
 }  // namespace
 
 bool ReadNumberField(HWND dialog, int id, double* value) {
-  return ReadField(dialog, id, AFX_IDP_PARSE_REAL, [&](const std::string& t) { return ReadTypedNumber(t, value); });
+  return ReadField(::GetDlgItem(dialog, id), AFX_IDP_PARSE_REAL,
+                   [&](const std::string& t) { return ReadTypedNumber(t, value); });
 }
 
-bool ReadIntegerField(HWND dialog, int id, int* value) {
-  return ReadField(dialog, id, AFX_IDP_PARSE_INT, [&](const std::string& t) {
+bool ReadIntegerEdit(HWND edit, int* value) {
+  return ReadField(edit, AFX_IDP_PARSE_INT, [&](const std::string& t) {
     long long v;
     if (!ReadTypedInteger(t, &v) || v < INT32_MIN || v > INT32_MAX) return false;
     *value = (int)v;
     return true;
   });
 }
+
+bool ReadIntegerField(HWND dialog, int id, int* value) { return ReadIntegerEdit(::GetDlgItem(dialog, id), value); }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
   HWND h = dx->PrepareCtrl(id);

@@ -7,3 +7,5 @@
 
 bool ReadNumberField(HWND dialog, int id, double* value);
 bool ReadIntegerField(HWND dialog, int id, int* value);
+// The same for an edit outside a dialog (a tool bar's edit), given by its handle.
+bool ReadIntegerEdit(HWND edit, int* value);
