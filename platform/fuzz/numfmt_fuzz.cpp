@@ -1,13 +1,14 @@
 // The number formatter: any double (every bit pattern: infinities, NaNs, subnormals)
 // through every conversion with any flags, width and precision (as "*" arguments in the
 // range of a 16-bit number, negative ones included), the digit-string calls with any
-// digit count, wsprintf, and the text-to-number conversions.
+// digit count, wsprintf, and the text-to-number conversions, typed fields' texts too.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "fuzzsupport.h"
 #include "plat/crt.h"
+#include "plat/typednum.h"
 
 namespace {
 
@@ -90,5 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char* end = nullptr;
   crt_strtod(text.c_str(), &end);
   if (end < text.c_str() || end > text.c_str() + text.size()) __builtin_trap();
+  // A typed field's text, with its embedded NULs and cut double-byte characters.
+  if (TypedNumberAscii(text).size() > text.size()) __builtin_trap();
+  double typed;
+  long long typedInt;
+  ReadTypedNumber(text, &typed);
+  ReadTypedInteger(text, &typedInt);
   return 0;
 }

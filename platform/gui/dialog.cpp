@@ -23,7 +23,9 @@
 #include "plat/app.h"
 #include "plat/cp932.h"
 #include "plat/crt.h"
+#include "plat/typednum.h"
 #include "plat/dialog.h"
+#include "plat/numberfield.h"
 #include "plat/msgbox.h"
 
 namespace plat::gui {
@@ -539,35 +541,16 @@ void SetText(CDataExchange* dx, int id, const std::string& s) {
   SetWindowText(h, s.c_str());
 }
 
-// The framework's simple scan: blanks, a number, blanks, nothing else.
+// Blanks, a number, blanks, nothing else; full-width digits and signs read as theirs.
 bool ScanLong(const std::string& s, long long* v, bool allowSign) {
-  const char* p = s.c_str();
-  while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  if (*p == '-' || *p == '+') { if (!allowSign && *p == '-') return false; ++p; }
-  if (*p < '0' || *p > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  long long x = strtoll(start, &end, 10);
-  if (errno) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end) return false;
+  long long x;
+  if (!ReadTypedInteger(s, &x)) return false;
+  if (!allowSign && TypedNumberAscii(s).find('-') != std::string::npos) return false;
   *v = x;
   return true;
 }
 
-bool ScanDouble(const std::string& s, double* v) {
-  const char* p = s.c_str();
-  while (*p == ' ' || *p == '\t') ++p;
-  if (!*p) return false;
-  char* end = nullptr;
-  double x = crt_strtod(p, &end);
-  if (end == p) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end) return false;
-  *v = x;
-  return true;
-}
+bool ScanDouble(const std::string& s, double* v) { return ReadTypedNumber(s, v); }
 
 template <typename T>
 void ExchangeInt(CDataExchange* dx, int id, T& value, long long lo, long long hi, UINT failId, bool isSigned) {
@@ -642,6 +625,44 @@ void DDX_Text(CDataExchange* dx, int id, char* buf, int size) {
     SetText(dx, id, buf ? buf : "");
   }
 }
+
+namespace {
+
+// The typed number of a dialog's edit, or the framework's message with the edit focused
+// and its text selected.
+template <typename Read>
+bool ReadField(HWND h, UINT failId, Read read) {
+  std::string text;
+  if (h) {
+    text.assign((size_t)GetWindowTextLength(h) + 1, '\0');
+    text.resize((size_t)std::max(GetWindowText(h, text.data(), (int)text.size()), 0));
+  }
+  if (h && read(text)) return true;
+  AfxMessageBox(Prompt(failId).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  if (h) {
+    ::SetFocus(h);
+    SendMessage(h, EM_SETSEL, 0, -1);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadNumberField(HWND dialog, int id, double* value) {
+  return ReadField(::GetDlgItem(dialog, id), AFX_IDP_PARSE_REAL,
+                   [&](const std::string& t) { return ReadTypedNumber(t, value); });
+}
+
+bool ReadIntegerEdit(HWND edit, int* value) {
+  return ReadField(edit, AFX_IDP_PARSE_INT, [&](const std::string& t) {
+    long long v;
+    if (!ReadTypedInteger(t, &v) || v < INT32_MIN || v > INT32_MAX) return false;
+    *value = (int)v;
+    return true;
+  });
+}
+
+bool ReadIntegerField(HWND dialog, int id, int* value) { return ReadIntegerEdit(::GetDlgItem(dialog, id), value); }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
   HWND h = dx->PrepareCtrl(id);

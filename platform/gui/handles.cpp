@@ -13,6 +13,8 @@
 #include "plat/toolplace.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/typednum.h"
 
 namespace plat::gui {
 namespace {
@@ -632,7 +634,9 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   if (translated) *translated = FALSE;
   if (!GetDlgItem(dialog, id)) return 0;
   GetDlgItemText(dialog, id, buf, sizeof buf);
-  const char* p = buf;
+  // Full-width digits and signs, as an input method left on types them, read as theirs.
+  const std::string ascii = TypedNumberAscii(buf);
+  const char* p = ascii.c_str();
   while (*p == ' ' || *p == '\t') ++p;
   bool neg = false;
   if (isSigned && *p == '-') { neg = true; ++p; }

@@ -8,6 +8,7 @@
 
 #include "formaterfixture.h"
 #include "plat/controls.h"
+#include "plat/crt.h"
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/messages.h"
@@ -193,7 +194,7 @@ TEST_F(PropTest, FrameStepsPositionsKeepsGreyAndReadsTextsAsNumbers) {
   grey.y = 0.004;
   grey.colour = 0x808080;
   Layout({grey, Content("STATIC")});
-  Edit(0, IDD_PROP_STATIC, [](CDialog& d) {
+  Edit(0, IDD_PROP_STATIC, [&](CDialog& d) {
     EXPECT_TRUE(Checked(d, IDC_PF_STEP1));
     EXPECT_EQ(Text(d, IDC_PF_X), "99.50");
     EXPECT_EQ(Text(d, IDC_PF_Y), "0.00");
@@ -213,10 +214,19 @@ TEST_F(PropTest, FrameStepsPositionsKeepsGreyAndReadsTextsAsNumbers) {
     EXPECT_EQ(Text(d, IDC_PF_Y), "0.00") << "below 0";
     Type(d, IDC_PF_WIDTH, "abc");
     Press(d, IDOK);
+    EXPECT_TRUE(::IsWindow(d.m_hWnd)) << "a text that is no number is refused";
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    EXPECT_EQ(boxes_->boxes()[0].text, "数値を入力してください。");
+    Type(d, IDC_PF_WIDTH, "");
+    Press(d, IDOK);
+    EXPECT_TRUE(::IsWindow(d.m_hWnd)) << "nor is an empty one read as 0";
+    EXPECT_EQ(boxes_->boxes().size(), 2u);
+    Type(d, IDC_PF_WIDTH, "7");
+    Press(d, IDOK);
   });
   EXPECT_DOUBLE_EQ(C(0).x, 99.6);
   EXPECT_EQ(C(0).y, 0) << "the shown text is stored";
-  EXPECT_EQ(C(0).width, 0);
+  EXPECT_EQ(C(0).width, 7);
   EXPECT_DOUBLE_EQ(C(0).height, 4.98);
   EXPECT_EQ(C(0).colour, 0x808080);
   // A colour chosen is stored as its RGB value.
@@ -227,6 +237,50 @@ TEST_F(PropTest, FrameStepsPositionsKeepsGreyAndReadsTextsAsNumbers) {
     Press(d, IDOK);
   });
   EXPECT_EQ(C(1).colour, 0xFFFF00) << "cyan";
+}
+
+// What an input method left on types into the number fields: full-width digits, sign and
+// point are the digits they show, in the saved layout too; the spins step from them.
+TEST_F(PropTest, NumberFieldsReadFullWidthDigitsSignAndPoint) {
+  const struct {
+    const char* typed;
+    double value;
+  } cases[] = {{"３０", 30}, {"－５", -5}, {"１．５", 1.5}, {"30", 30}};
+  for (const auto& c : cases) {
+    Layout({Content("STATIC3", "11御 見 積 書11御 請 求 書11御 納 品 書", 5)});
+    Edit(0, IDD_PROP_STATIC3, [&](CDialog& d) {
+      Type(d, IDC_PF_X, c.typed);
+      Type(d, IDC_PF_HEIGHT, c.typed);
+      Press(d, IDOK);
+    });
+    EXPECT_TRUE(boxes_->boxes().empty()) << c.typed;
+    Menu(ID_SAVE);
+    auto back = std::make_unique<LayoutModel>();
+    ASSERT_EQ(back->Load(kLayouts, view_->ToLayoutKey(), 0), 1);
+    EXPECT_EQ(crt_format("%.2lf", back->contents[0].x), crt_format("%.2lf", c.value)) << c.typed;
+    EXPECT_DOUBLE_EQ(back->contents[0].height, c.value) << c.typed;
+  }
+  Edit(0, IDD_PROP_STATIC3, [](CDialog& d) {
+    Type(d, IDC_PF_Y, "３０");
+    Spin(d, IDC_PF_Y_SPIN, 1);
+    EXPECT_EQ(Text(d, IDC_PF_Y), "31.00");
+    Type(d, IDC_PF_Y, "１．５");
+    Spin(d, IDC_PF_Y_SPIN, -1);
+    EXPECT_EQ(Text(d, IDC_PF_Y), "0.50");
+    Press(d, IDCANCEL);
+  });
+  // An integer field takes full-width digits and refuses a point.
+  Layout({Content("@KINGAKU", "合計")});
+  Edit(0, IDD_PROP_KINGAKU, [&](CDialog& d) {
+    Type(d, IDC_SHARE, "１．５");
+    Press(d, IDOK);
+    EXPECT_TRUE(::IsWindow(d.m_hWnd));
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    EXPECT_EQ(boxes_->boxes()[0].text, "整数を入力してください。");
+    Type(d, IDC_SHARE, "２５");
+    Press(d, IDOK);
+  });
+  EXPECT_EQ(C(0).option, 200);
 }
 
 TEST_F(PropTest, FontButtonPassesTheVerticalFlagTheContentHadAndTakesTheFontBack) {

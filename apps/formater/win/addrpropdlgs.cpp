@@ -70,7 +70,7 @@ BOOL CBikouPropDlg::OnInitDialog() {
 }
 
 bool CBikouPropDlg::ReadOwn() {
-  share = EditInt(IDC_SHARE);
+  if (!ReadInt(IDC_SHARE, &share)) return false;
   vertical = 0;
   for (int i = 0; i < 7; ++i)
     if (Checked(kRemarkRadios[i])) remarkNo = i + 1;

@@ -6,6 +6,7 @@
 #include "formaterview.h"
 #include "plat/toolplace.h"
 #include "plat/messages.h"
+#include "plat/numberfield.h"
 #include "plat/window.h"
 
 CKeikokuDlg::CKeikokuDlg(CWnd* parent) : CDialog(IDD_KEIKOKU, parent) {}
@@ -35,10 +36,9 @@ BOOL CSizeStepDlg::OnInitDialog() {
 }
 
 void CSizeStepDlg::OnOK() {
-  // The spin stops at 10 but a typed step is taken whole; no number gives 0.
-  char text[32] = "";
-  GetDlgItemText(IDC_STEP_EDIT, text, sizeof text);
-  m_step = std::atoi(text);
+  // The spin stops at 10 but a typed step is taken whole; a text that is no number is
+  // refused with a message.
+  if (!ReadIntegerField(m_hWnd, IDC_STEP_EDIT, &m_step)) return;
   EndDialog(IDOK);
 }
 

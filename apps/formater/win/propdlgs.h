@@ -56,12 +56,17 @@ class CPropFrameDlg : public CDialog {
 
   void ShowPositions();
   void InitColours();
-  void ReadPositions();
+  // false, with the message shown, when a position is no number.
+  bool ReadPositions();
   void ReadColour();
   // The font dialog on the working copy's font fields (size given); 1 on OK.
   int EditFont(int size);
-  // Number of an edit as a signed integer (no number: 0).
+  // Number of an edit as a signed integer (no number: 0), for figures worked out while
+  // the user types.
   int EditInt(int id) const;
+  // The integer typed into an edit, read at OK: false, with the message shown, for a
+  // text that is no number.
+  bool ReadInt(int id, int* value);
   void SetEditInt(int id, int value);
   // Checks the radio first + index of count radios, unchecking the others.
   void CheckOne(int first, int count, int index);

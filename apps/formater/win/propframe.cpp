@@ -1,8 +1,11 @@
+#include <cstdint>
 #include <cstring>
 
 #include "plat/controls.h"
 #include "plat/crt.h"
 #include "plat/messages.h"
+#include "plat/numberfield.h"
+#include "plat/typednum.h"
 #include "plat/window.h"
 #include "propdlgs.h"
 #include "propids.h"
@@ -102,13 +105,15 @@ void CPropFrameDlg::InitColours() {
   CheckOne(IDC_PF_COLOUR0, PROP_COLOURS, PropColourIndex(color));
 }
 
-void CPropFrameDlg::ReadPositions() {
-  double* v[4] = {&x, &y, &width, &height};
-  for (int i = 0; i < 4; ++i) {
-    char buf[64] = "";
-    GetDlgItemText(kPositionEdits[i], buf, sizeof buf);
-    *v[i] = crt_atof(buf);
-  }
+bool CPropFrameDlg::ReadPositions() {
+  double read[4];
+  for (int i = 0; i < 4; ++i)
+    if (!ReadNumberField(m_hWnd, kPositionEdits[i], &read[i])) return false;
+  x = read[0];
+  y = read[1];
+  width = read[2];
+  height = read[3];
+  return true;
 }
 
 void CPropFrameDlg::ReadColour() {
@@ -119,7 +124,7 @@ void CPropFrameDlg::ReadColour() {
 void CPropFrameDlg::OnOK() {
   if (hasVertical_) vertical = Checked(IDC_PF_VERTICAL) ? 1 : 0;
   if (hasColours_) ReadColour();
-  ReadPositions();
+  if (!ReadPositions()) return;
   if (!ReadOwn()) return;
   if (!UpdateData(TRUE)) return;
   EndDialog(IDOK);
@@ -173,7 +178,9 @@ double CPropFrameDlg::Step() const {
 void CPropFrameDlg::StepPosition(int editId, int dir) {
   char buf[64] = "";
   GetDlgItemText(editId, buf, sizeof buf);
-  const double v = crt_atof(buf) + dir * Step();
+  double typed = 0;  // a text that is no number steps from 0, in sight of the user
+  ReadTypedNumber(buf, &typed);
+  const double v = typed + dir * Step();
   if (v >= 0 && v <= 100) SetDlgItemText(editId, crt_format("%.2lf", v).c_str());
 }
 
@@ -192,8 +199,11 @@ void CPropFrameDlg::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
 int CPropFrameDlg::EditInt(int id) const {
   char buf[64] = "";
   GetDlgItemText(id, buf, sizeof buf);
-  return crt_atoi(buf);
+  long long v = 0;
+  return ReadTypedInteger(buf, &v) && v >= INT32_MIN && v <= INT32_MAX ? (int)v : 0;
 }
+
+bool CPropFrameDlg::ReadInt(int id, int* value) { return ReadIntegerField(m_hWnd, id, value); }
 
 void CPropFrameDlg::SetEditInt(int id, int value) { SetDlgItemText(id, crt_format("%d", value).c_str()); }
 

@@ -88,7 +88,9 @@ BOOL CStaticPropDlg::OnCommand(UINT id, UINT code) {
 bool CStaticPropDlg::ReadOwn() {
   yubinMark = Checked(IDC_YUBIN_MARK) ? 1 : 0;
   frameOn = Checked(IDC_POSTAL_FRAME) ? 1 : 0;
-  frameWidth = EditInt(IDC_FRAME_WIDTH);
+  // The frame width edit is shown only for a postal code.
+  if (!postalMode) frameWidth = EditInt(IDC_FRAME_WIDTH);
+  else if (!ReadInt(IDC_FRAME_WIDTH, &frameWidth)) return false;
   if (postalMode && frameOn == 1 && frameWidth == 0) {
     MessageBox(m_hWnd, "枠の太さを1にします。", "確認", MB_OK);
     frameWidth = 1;

@@ -68,7 +68,7 @@ BOOL CKingakuPropDlg::OnInitDialog() {
 }
 
 bool CKingakuPropDlg::ReadOwn() {
-  share = EditInt(IDC_SHARE);
+  if (!ReadInt(IDC_SHARE, &share)) return false;
   vertical = 0;
   useName = Checked(IDC_IGNORE_NAME) ? 0 : 1;
   if (mode == 2) key = AmountKeyAfter(Checked(IDC_TAX_INCLUDED));
@@ -124,7 +124,7 @@ bool CMemoPropDlg::ReadOwn() {
   vertical = 0;
   const int i = CheckedIndex(IDC_MEMO1, 4);
   if (i >= 0) memoNo = i + 1;
-  const int lines = EditInt(IDC_MEMO_LINES);
+  const int lines = EditInt(IDC_MEMO_LINES);  // no number: 0, which the check refuses
   if (!MemoLinesValid(lines)) {
     MessageBox(m_hWnd, "行数が設定されていません。", "ｴﾗｰ", MB_OK);
     return false;

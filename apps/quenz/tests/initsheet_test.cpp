@@ -314,7 +314,10 @@ TEST_F(InitSheet, NumberingGroupGlueFlapAndLabelPages) {
     SetControlText(group, 1057, "7");       // typed numbers are not read
     CDialog& flaps = Page(sheet, 6);
     SetControlText(flaps, 159, "abc");      // 長40
-    SetControlText(flaps, 160, "271");      // 長4
+    SetControlText(flaps, 160, "２７１");   // 長4, as an input method left on types it
+    EXPECT_FALSE(plat::test::SelectSheetPage(sheet, 7)) << "a text that is no number keeps the page";
+    EXPECT_EQ(LastBox(), "整数を入力してください。");
+    SetControlText(flaps, 159, "0");
     CDialog& label = Page(sheet, 7);
     EXPECT_TRUE(On(label, 291));
     SetCheck(label, 293, 1);

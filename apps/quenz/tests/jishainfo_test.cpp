@@ -121,6 +121,29 @@ TEST_F(QuenzJisha, AttributeRowsFacesColoursAndTheFooter) {
   EXPECT_EQ(Raw("ﾌｯﾀｰ情報", "1"), "フッター");
 }
 
+// Positions typed in full width, as an input method left on types them, are the numbers
+// they show; a text that is no number keeps the sheet open with the message.
+TEST_F(QuenzJisha, PositionsTypedInFullWidthAndTextsThatAreNoNumber) {
+  Settings("[自社情報]\r\n0=株式会社テスト\r\n属性1=0,0,0,0,0,0,0\r\n");
+  Open();
+  driver_->On(130, [&](CDialog& d) {
+    CPropertySheet& sheet = Sheet(d);
+    ASSERT_TRUE(plat::test::SelectSheetPage(sheet, 2));
+    CDialog& p = *sheet.GetActivePage();
+    plat::test::SetControlText(p, kJishaRows[1].x, "３０");
+    plat::test::SetControlText(p, kJishaRows[1].y, "－５");
+    plat::test::SetControlText(p, kJishaRows[1].w, "１．５");
+    plat::test::SetControlText(p, kJishaRows[1].h, "30");
+    plat::test::PressSheetOK(sheet);
+    ASSERT_EQ(boxes_->boxes().size(), 1u) << "a point in a whole number is refused";
+    EXPECT_EQ(boxes_->boxes()[0].text, "整数を入力してください。");
+    plat::test::SetControlText(p, kJishaRows[1].w, "１５");
+    plat::test::PressSheetOK(sheet);
+  });
+  Cmd(ID_JISHA);
+  EXPECT_EQ(Raw("自社情報", "属性1").substr(0, 11), "30,-5,15,30");
+}
+
 // Escape in the open list of a 字体 box closes the list only: the sheet stays with its
 // edits, and 了解 afterwards writes them.
 TEST_F(QuenzJisha, EscapeInAnOpenFaceListKeepsTheSheetAndItsEdits) {

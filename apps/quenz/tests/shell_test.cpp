@@ -43,12 +43,9 @@ TEST_F(QuenzShell, MainWindowOfAPlainInstallation) {
                                567, 2872, 0, 566, 456}));
   EXPECT_TRUE(Checked(435)) << "no quenz.ini: 電気";
   EXPECT_TRUE(MenuHas(frame_->GetMenu(), ID_HELP));
-  // The drawing tables only for the CAD program, and only at start: the base menu the
-  // editors put back keeps them and has no 工事項目 popup.
+  // The drawing tables only for the CAD program.
   EXPECT_FALSE(MenuHas(frame_->GetMenu(), ID_CADTABLE));
   EXPECT_TRUE(MenuHas(frame_->GetMenu(), ID_KOUJI1));
-  EXPECT_TRUE(MenuHas(QuenzBaseMenu(), ID_CADTABLE));
-  EXPECT_FALSE(MenuHas(QuenzBaseMenu(), ID_KOUJI1));
   EXPECT_EQ(frame_->StatusBar().GetCount(), 5);
   EXPECT_EQ(g_nPictureFlag, 1);
 }

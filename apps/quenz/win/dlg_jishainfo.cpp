@@ -1,5 +1,6 @@
 #include "dlg_jishainfo.h"
 
+#include <cstdint>
 #include <set>
 
 #include "jishares.h"
@@ -7,6 +8,8 @@
 #include "plat/fonts.h"
 #include "plat/gdi.h"
 #include "plat/messages.h"
+#include "plat/numberfield.h"
+#include "plat/typednum.h"
 #include "plat/windc.h"
 #include "tirnel3/boxtext.h"
 #include "tirnel3/fontbmp.h"
@@ -145,7 +148,11 @@ void CJishaInfoPage3::ReadBack() {
     if (row.x) {
       int* values[4] = {&a.x, &a.y, &a.w, &a.h};
       const int ids[4] = {row.x, row.y, row.w, row.h};
-      for (int k = 0; k < 4; ++k) *values[k] = std::atoi(ItemText(*this, ids[k]).c_str());
+      for (int k = 0; k < 4; ++k) {
+        long long typed = 0;  // checked at leaving the page; full-width digits read as theirs
+        if (ReadTypedInteger(ItemText(*this, ids[k]), &typed) && typed >= INT32_MIN && typed <= INT32_MAX)
+          *values[k] = (int)typed;
+      }
     }
   }
   if (m_preview)
@@ -153,6 +160,13 @@ void CJishaInfoPage3::ReadBack() {
 }
 
 BOOL CJishaInfoPage3::OnKillActive() {
+  // A position or size that is no number keeps the page, with the message.
+  for (const JishaRowIds& row : kJishaRows)
+    if (row.x)
+      for (int id : {row.x, row.y, row.w, row.h}) {
+        int v;
+        if (!ReadIntegerField(m_hWnd, id, &v)) return FALSE;
+      }
   ReadBack();
   return CPropertyPage::OnKillActive();
 }

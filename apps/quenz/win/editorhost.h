@@ -71,8 +71,12 @@ CQuenzEditorWnd* QuenzEditor(QuenzEditorKind kind);
 CQuenzEditorWnd* QuenzOpenEditor();
 void SetQuenzEditor(QuenzEditorKind kind, CQuenzEditorWnd* editor);
 
-// The base menu the editors put back on the frame when they close: menu 158 without its
-// 工事項目 popup (and without ヘルプ when help is off). Loaded by the view.
+// The base menu the editors put back on the frame when they close: menu 158 shaped as the
+// frame's own at start, so that the menu bar is the same after any editor. Loaded by the
+// view.
 CMenu* QuenzBaseMenu();
+// Menu 158 as the settings have it: no 図面ﾃｰﾌﾞﾙ without the CAD program, no ヘルプ when
+// help is off.
+void ShapeQuenzMainMenu(CMenu* menu);
 // The program's main frame; null before it exists.
 CMainFrame* QuenzFrame();

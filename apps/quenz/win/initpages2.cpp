@@ -1,21 +1,36 @@
 // The pages 見積/請求No, 封筒のりしろ, 住所ｼｰﾙ and 印刷ｸﾞﾙｰﾌﾟ of the sheet 動作環境, and the
 // dialog 住所ｼｰﾙ属性.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "initsheet.h"
 #include "plat/controls.h"
+#include "plat/numberfield.h"
+#include "plat/typednum.h"
 #include "tirnel3/format.h"
 #include "plat/msgbox.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/settings_print.h"
 
 namespace {
-// A signed number as the user typed it; text that is no number gives 0.
+// A signed number as the user typed it (full-width digits too); the edits are checked
+// with AllNumbers before they are read.
 int NumberIn(CWnd* dlg, int id) {
+  int v = 0;
   char buf[64] = {};
   dlg->GetDlgItemText(id, buf, sizeof buf);
-  return std::atoi(buf);
+  long long typed = 0;
+  if (ReadTypedInteger(buf, &typed) && typed >= INT32_MIN && typed <= INT32_MAX) v = (int)typed;
+  return v;
+}
+
+// Whether every edit holds a number; the first that does not gets the message and the focus.
+bool AllNumbers(CWnd* dlg, const int* ids, int count) {
+  int v;
+  for (int i = 0; i < count; ++i)
+    if (!ReadIntegerField(dlg->m_hWnd, ids[i], &v)) return false;
+  return true;
 }
 }  // namespace
 
@@ -90,6 +105,11 @@ BOOL CInitPage9::OnInitDialog() {
   IMEopen(m_hWnd, 0);
   for (int i = 0; i < INIT_NORISIRO_COUNT; ++i) SetDlgItemInt(kNorisiroEdits[i], (UINT)V().norisiro[i], TRUE);
   return TRUE;
+}
+
+BOOL CInitPage9::OnKillActive() {
+  if (!AllNumbers(this, kNorisiroEdits, INIT_NORISIRO_COUNT)) return FALSE;
+  return CInitPageBase::OnKillActive();
 }
 
 void CInitPage9::OnOK() {
@@ -205,6 +225,8 @@ BOOL CAdressSheetAttrDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CAdressSheetAttrDlg::OnOK() {
+  for (int s = 0; s < 2; ++s)
+    if (!AllNumbers(this, kLabelEdits[s].mm, 5) || !AllNumbers(this, kLabelEdits[s].tenths, 5)) return;
   for (int s = 0; s < 2; ++s) {
     int l[5];
     for (int k = 0; k < 5; ++k) l[k] = NumberIn(this, kLabelEdits[s].mm[k]) * 10 + NumberIn(this, kLabelEdits[s].tenths[k]);

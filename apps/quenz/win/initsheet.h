@@ -100,6 +100,7 @@ class CInitPage9 : public CInitPageBase {   // 封筒のりしろ
  public:
   CInitPage9();
   BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
   void OnOK() override;
 };
 

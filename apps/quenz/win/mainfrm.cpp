@@ -23,15 +23,11 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   CMenu* menu = GetMenu();
-  // The drawing tables serve the CAD program only.
-  if (menu && GetCadIni() == 0) {
-    if (CMenu* zai = menu->GetSubMenu(4)) zai->DeleteMenu(4, MF_BYPOSITION);
-  }
+  ShapeQuenzMainMenu(menu);
   if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) ||
       !m_wndToolBar.LoadToolBar(IDR_TB_MAIN))
     return -1;
   if (QuenzHelpFlag() == 0) {
-    if (menu) menu->DeleteMenu(ID_HELP, MF_BYCOMMAND);
     const int at = m_wndToolBar.CommandToIndex(ID_HELP);
     if (at >= 0) m_wndToolBar.GetToolBarCtrl().DeleteButton(at);
   }

@@ -21,6 +21,14 @@ CMenu g_baseMenu;
 
 CMenu* QuenzBaseMenu() { return &g_baseMenu; }
 
+void ShapeQuenzMainMenu(CMenu* menu) {
+  if (!menu) return;
+  // The drawing tables serve the CAD program only.
+  if (GetCadIni() == 0)
+    if (CMenu* zai = menu->GetSubMenu(4)) zai->DeleteMenu(4, MF_BYPOSITION);
+  if (QuenzHelpFlag() == 0) menu->DeleteMenu(ID_HELP, MF_BYCOMMAND);
+}
+
 std::string QuenzPicturePath() {
   const std::string local = "bmp\\quenz.bmp";
   if (plat::FileExists(local)) return local;
@@ -34,10 +42,7 @@ int CQuenzView::OnCreate(LPCREATESTRUCT cs) {
   if (CView::OnCreate(cs) == -1) return -1;
   if (!ReadQuenzFile()) PostMessage(WM_COMMAND, ID_SHOKI);
   g_baseMenu.DestroyMenu();
-  if (g_baseMenu.LoadMenu(IDR_QUENZ)) {
-    g_baseMenu.DeleteMenu(3, MF_BYPOSITION);   // 工事項目: the toolbar's 586 reaches the lists
-    if (QuenzHelpFlag() == 0) g_baseMenu.DeleteMenu(ID_HELP, MF_BYCOMMAND);
-  }
+  if (g_baseMenu.LoadMenu(IDR_QUENZ)) ShapeQuenzMainMenu(&g_baseMenu);
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plat/typednum.h"
+
 #include "boxdraw.h"
 #include "plat/msgbox.h"
 #include "tirnel3/history.h"
@@ -59,7 +61,9 @@ void CTorihikiFormDlg::UpdateHistories() {
 void CTorihikiFormDlg::StepRate(int editId, int delta) {
   char text[16] = {};
   GetDlgItemText(editId, text, sizeof text);
-  int v = std::atoi(text) + delta;
+  long long typed = 0;  // a text that is no number steps from 0, in sight of the user
+  ReadTypedInteger(text, &typed);
+  int v = (int)(typed > 200 ? 200 : typed < 0 ? 0 : typed) + delta;
   if (v > 200) v = 200;
   if (v < 0) v = 0;
   std::snprintf(text, sizeof text, "%d", v);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "plat/msgbox.h"
+#include "plat/numberfield.h"
 #include "tirnel3/ime.h"
 #include "varo3ids.h"
 
@@ -134,10 +135,9 @@ BOOL CYearCopyDlg::OnInitDialog() {
 }
 
 void CYearCopyDlg::OnOK() {
-  char text[32] = {};
-  GetDlgItemText(IDC_YC_TARGET, text, sizeof text);
-  m_target = std::atoi(text);
-  GetDlgItemText(IDC_YC_SOURCE, text, sizeof text);
-  m_source = std::atoi(text);
+  int target, source;
+  if (!ReadIntegerField(m_hWnd, IDC_YC_TARGET, &target) || !ReadIntegerField(m_hWnd, IDC_YC_SOURCE, &source)) return;
+  m_target = target;
+  m_source = source;
   EndDialog(IDOK);
 }

@@ -68,7 +68,9 @@ TEST_F(DegiMonitors, PanelMonitorPlaceCaptionAndFields) {
     const char* kept;
     bool told;
   };
-  for (const Case& c : {Case{"0.5", "0.5", false}, Case{".25", "0.25", false}, Case{"1/2", "12", true}}) {
+  for (const Case& c : {Case{"0.5", "0.5", false}, Case{".25", "0.25", false}, Case{"1/2", "12", true},
+                       Case{"３０", "30", false}, Case{"－５", "-5", false}, Case{"１．５", "1.5", false},
+                       Case{"30", "30", false}}) {
     boxes.Clear();
     plat::test::SetControlText(*Panel(), 1015, c.typed);
     EXPECT_EQ(MonGet(4), c.kept) << c.typed;

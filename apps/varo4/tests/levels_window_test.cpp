@@ -193,6 +193,18 @@ TEST_F(LevelsWindow, EachSheetKeepsItsOwnRateAcrossLevelSwitches) {
   auto back = Blank();
   ReadSheet2(nullptr, stem.c_str(), back.get(), 0);
   EXPECT_EQ(90, back->header.sheetRate);
+  // Full-width digits, as an input method left on types them, are the rate they show; a
+  // text that is no number leaves the stored rate, never 0.
+  for (const auto& [typed, stored] : {std::pair{"８５", 85}, std::pair{"abc", 85}, std::pair{"", 85}}) {
+    view_->EnterRowItem(0);
+    ASSERT_EQ(2, doc->m_level);
+    view_->m_pGenkaRituEdit->SetWindowText(typed);
+    view_->EnterRowItem(-1);
+    ASSERT_EQ(1, doc->m_level);
+    view_->EnterRowItem(0);
+    EXPECT_EQ(stored, doc->m_cur->header.sheetRate) << typed;
+    view_->EnterRowItem(-1);
+  }
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "plat/gdi.h"
 #include "plat/paint.h"
 #include "plat/resources.h"
+#include "plat/typednum.h"
 #include "plat/window.h"
 #include "tirnel3/format.h"
 #include "varo4ini.h"
@@ -151,7 +152,10 @@ void CDegiMonitorBase::LoadLook() {
 
 void CDegiMonitorBase::NumberCheck(int id) {
   if (m_checking) return;
-  const std::string text = ItemText(this, id);
+  // Full-width digits, sign and point, as an input method left on types them, are the
+  // digits they show.
+  const std::string typed = ItemText(this, id);
+  const std::string text = TypedNumberAscii(typed);
   bool ok = true;
   for (char c : text)
     if (!((c >= '0' && c <= '9') || c == '.' || c == ' ' || c == ',' || c == '-' || c == '\\')) ok = false;
@@ -160,6 +164,8 @@ void CDegiMonitorBase::NumberCheck(int id) {
     char buf[64];
     crt_snprintf(buf, sizeof buf, "%lf", crt_atof(text.c_str()));
     SetDlgItemText(id, DegiTrimZeros(buf));
+  } else if (ok && text != typed) {
+    SetDlgItemText(id, text.c_str());
   } else if (!ok) {
     MessageBox(m_hWnd, "数値の入力が正しくありません。", "ｴﾗｰ", MB_OK);
     std::string kept;

@@ -4,6 +4,7 @@
 #include "dlg_auxpal.h"
 #include "dlgkingaku.h"
 #include "plat/controls.h"
+#include "plat/numberfield.h"
 #include "plat/crt.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
@@ -85,10 +86,10 @@ BOOL CKingakuChouseiDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CKingakuChouseiDlg::OnOK() {
+  int typedPercent;
+  if (!ReadIntegerField(m_hWnd, 1081, &typedPercent)) return;
   target = crt_atof(amountText.c_str());
-  char text[32] = {};
-  GetDlgItemText(1081, text, sizeof text);
-  percent = crt_atoi(text);
+  percent = typedPercent;
   mode = IsDlgButtonChecked(1080) ? 2 : 1;
   for (int i = 0; i < 8; ++i)
     if (IsDlgButtonChecked(8105 + i)) preset = i + 1;

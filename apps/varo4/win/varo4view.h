@@ -345,6 +345,9 @@ class CVaro4View : public CView {
   // Saving, printing, undo and leaving (view_program.cpp).
   int SaveEstimate();             // 1 when every step wrote
   void StoreGenkaRitu();
+  // The rate of the cost-rate edit (100 without the edit); false, with the message shown,
+  // for a text that is no number.
+  bool TypedGenkaRitu(int* rate);
   int SaveTanpyouAmount();        // 1 when the ledger entry was written
   void UndoRedo(int redo);
   bool SaveAndLeave();            // false when the estimate could not be written

@@ -89,16 +89,12 @@ int CVaro4View::InsertDrawingTotals(const char* cadFolder) {
   dlg.m_trade = trade;
   dlg.m_kind2 = kind2;
   if (dlg.DoModal() != IDOK) return 0;
+  int rate;
+  if (!TypedGenkaRitu(&rate)) return 0;
   if (dlg.m_deleteFirst == 1) doc->DeleteRows(m_hWnd, 0, kSheetRows - 1, 0);
 
   SheetBlock* sheet = doc->m_cur;
   FillPriceColumnDefaults();
-  int rate = 100;
-  if (m_pGenkaRituEdit) {
-    char text[16] = {};
-    m_pGenkaRituEdit->GetWindowText(text, sizeof text);
-    rate = std::atoi(text);
-  }
   // Support-material rows are taken out while the rows go in and made again after.
   int sijiRounding = -1;
   const bool hadSiji = IsSijizaiInSheet(sheet) != 0;

@@ -147,12 +147,8 @@ int CVaro4View::DegiPutZaiRow(const ZaiGroupRec* group, const ZaiKindRec* kind, 
     MessageBox(m_hWnd, "これ以上設定できません。", "材料設定", MB_OK | MB_ICONERROR);
     return 0;
   }
-  int rate = 100;
-  if (m_pGenkaRituEdit && m_pGenkaRituEdit->m_hWnd) {
-    char text[16] = {};
-    m_pGenkaRituEdit->GetWindowText(text, sizeof text);
-    rate = crt_atoi(text);
-  }
+  int rate;
+  if (!TypedGenkaRitu(&rate)) return 0;
   // The price columns the material list shows: a sheet that has not chosen them yet
   // takes the buttons' choice before its rows are priced.
   FillPriceColumnDefaults();

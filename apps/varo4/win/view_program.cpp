@@ -11,6 +11,8 @@
 #include "gavrin3/gavrin3.h"
 #include "plat/app.h"
 #include "plat/crt.h"
+#include "plat/numberfield.h"
+#include "plat/typednum.h"
 #include "plat/paths.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -42,7 +44,15 @@ void CVaro4View::StoreGenkaRitu() {
   if (!doc || !doc->m_cur || !m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return;
   char text[16] = {};
   m_pGenkaRituEdit->GetWindowText(text, sizeof text);
-  doc->m_cur->header.sheetRate = (uint8_t)std::atoi(text);
+  // A text that is no number leaves the sheet's rate as it was.
+  long long rate = 0;
+  if (ReadTypedInteger(text, &rate)) doc->m_cur->header.sheetRate = (uint8_t)rate;
+}
+
+bool CVaro4View::TypedGenkaRitu(int* rate) {
+  *rate = 100;
+  if (!m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return true;
+  return ReadIntegerEdit(m_pGenkaRituEdit->m_hWnd, rate);
 }
 
 int CVaro4View::SaveTanpyouAmount() {

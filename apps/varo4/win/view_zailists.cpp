@@ -344,6 +344,8 @@ void CVaro4View::PutZaiRow() {
   if (i < 0 || i >= m_zaiCounts[2] || g < 0 || k < 0) return;
   auto* groups = static_cast<ZaiGroupRec*>(m_zaiGroupBuf);
   auto* kinds = static_cast<ZaiKindRec*>(m_zaiKindBuf);
+  int rate;
+  if (!TypedGenkaRitu(&rate)) return;
   ZaiItemRec item = static_cast<ZaiItemRec*>(m_zaiItemBuf)[i];
   if (!item.name[0]) std::strcpy(item.name, " ");
   RowChange step(doc);
@@ -351,12 +353,6 @@ void CVaro4View::PutZaiRow() {
   FillPriceColumnDefaults();
   int kind = GetZaiRowKind(m_trade, m_mstKind);
   doc->m_cur->header.priceBasis = (uint8_t)m_tankaWeight;
-  int rate = 100;
-  if (m_pGenkaRituEdit) {
-    char text[16] = {};
-    m_pGenkaRituEdit->GetWindowText(text, sizeof text);
-    rate = std::atoi(text);
-  }
   SheetRow row{};
   SetDairyouData(doc->m_cur, &row, &groups[g], &kinds[k], &item, 1.0, m_kingakuDecimals, rate,
                  Varo4StartParam.roumuRitu1, Varo4StartParam.roumuRitu2, kind, m_genkaRituFlag,

@@ -1,6 +1,8 @@
 // The Windows runtime's printf, _ecvt/_fcvt/_gcvt, wsprintf, conversions from text in the
 // C locale, _itoa and rand.
 #include "plat/crt.h"
+#include "plat/typednum.h"
+#include "plat/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -478,6 +480,49 @@ TEST(Crt, StrtodUnderACommaLocale) {
     unsetenv("LOCPATH");
     std::system(("rm -rf " + tmp).c_str());
   }
+}
+
+// What an input method left on puts into a number field reads as the digits it shows;
+// every other text is refused, never read as 0.
+TEST(Crt, TypedNumbersReadFullWidthAndRefuseTheRest) {
+  struct Case {
+    const char* utf8;
+    bool number;
+    double value;
+    bool integer;
+  } cases[] = {
+      {"30", true, 30, true},
+      {"３０", true, 30, true},
+      {"－５", true, -5, true},
+      {"ー５", true, -5, true},
+      {"＋７", true, 7, true},
+      {"１．５", true, 1.5, false},
+      {"１。５", true, 1.5, false},
+      {"　１２　", true, 12, true},
+      {" -0.25 ", true, -0.25, false},
+      {"", false, 0, false},
+      {"　", false, 0, false},
+      {"abc", false, 0, false},
+      {"３０ｍ", false, 0, false},
+      {"1-2", false, 0, false},
+      {"１，０００", false, 0, false},
+      {"－", false, 0, false},
+      {"99999999999999999999", true, 1e20, false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = plat::Utf8ToSjis(c.utf8);
+    double d = -123;
+    EXPECT_EQ(ReadTypedNumber(text, &d), c.number) << c.utf8;
+    EXPECT_EQ(d, c.number ? c.value : -123) << c.utf8 << ": untouched when refused";
+    long long n = -123;
+    EXPECT_EQ(ReadTypedInteger(text, &n), c.integer) << c.utf8;
+    EXPECT_EQ(n, c.integer ? (long long)c.value : -123) << c.utf8;
+  }
+  // Other double-byte characters stay, and a lead byte at the end is not read past.
+  EXPECT_EQ(TypedNumberAscii(plat::Utf8ToSjis("１２円")), "12" + plat::Utf8ToSjis("円"));
+  EXPECT_EQ(TypedNumberAscii(std::string_view("1\x82", 2)), "1\x82");
+  double d;
+  EXPECT_FALSE(ReadTypedNumber(std::string_view("1\0" "2", 3), &d)) << "an embedded NUL ends no number";
 }
 
 TEST(Crt, AtoiItoa) {

@@ -26,6 +26,7 @@
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
+#include "plat/numberfield.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
 #include "plat/testsupport.h"
@@ -147,6 +148,42 @@ TEST(Dialog, DrivenDialogValidatesWithTheFrameworkMessages) {
   EXPECT_NE(std::find(dlg.notes.begin(), dlg.notes.end(), (UINT)MAKELONG(IDC_LIST, LBN_SELCHANGE)), dlg.notes.end());
   EXPECT_NE(std::find(dlg.notes.begin(), dlg.notes.end(), (UINT)MAKELONG(IDC_CHECK, BN_CLICKED)), dlg.notes.end());
   EXPECT_NE(std::find(dlg.notes.begin(), dlg.notes.end(), (UINT)MAKELONG(IDC_COUNT, EN_CHANGE)), dlg.notes.end());
+}
+
+// What an input method left on types into a number field is read as the digits it shows,
+// by the exchange, GetDlgItemInt and the field reads alike; other text gets the message.
+TEST(Dialog, NumberFieldsReadFullWidthDigitsSignAndPoint) {
+  const struct {
+    const char* typed;
+    bool integer;
+    int value;
+    double real;
+  } cases[] = {{"３０", true, 30, 30}, {"－５", true, -5, -5}, {"１．５", false, 0, 1.5}, {"30", true, 30, 30}, {"　５　", true, 5, 5}};
+  for (const auto& c : cases) {
+    plat::MessageBoxScript boxes;
+    plat::test::DialogDriver driver;
+    driver.On(IDD_NUMBERS, [&](CDialog& d) {
+      plat::test::SetControlText(d, IDC_COUNT, S(c.typed).c_str());
+      BOOL translated = FALSE;
+      EXPECT_EQ((int)d.GetDlgItemInt(IDC_COUNT, &translated, TRUE), c.integer ? c.value : 0) << c.typed;
+      EXPECT_EQ(translated, c.integer ? TRUE : FALSE) << c.typed;
+      double real = -1;
+      EXPECT_TRUE(ReadNumberField(d.m_hWnd, IDC_COUNT, &real)) << c.typed;
+      EXPECT_EQ(real, c.real) << c.typed;
+      int whole = -1;
+      EXPECT_EQ(ReadIntegerField(d.m_hWnd, IDC_COUNT, &whole), c.integer) << c.typed;
+      EXPECT_EQ(whole, c.integer ? c.value : -1) << c.typed;
+      if (c.integer && c.value >= 0 && c.value <= 10) plat::test::PressButton(d, IDOK);  // the exchange reads it
+      else plat::test::PressButton(d, IDCANCEL);
+    });
+    NumbersDlg dlg;
+    const bool fits = c.integer && c.value >= 0 && c.value <= 10;
+    ASSERT_EQ(dlg.DoModal(), fits ? IDOK : IDCANCEL) << c.typed;
+    if (fits) EXPECT_EQ(dlg.count, c.value) << c.typed << ": through the exchange";
+    const size_t refused = c.integer ? 0u : 1u;
+    EXPECT_EQ(boxes.boxes().size(), refused) << c.typed;
+    if (refused) EXPECT_EQ(boxes.boxes()[0].text, S("整数を入力してください。"));
+  }
 }
 
 TEST(Dialog, ADialogWithNothingScriptedIsCancelled) {
