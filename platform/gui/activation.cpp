@@ -160,7 +160,18 @@ void TellToolkitKeyboardIsIn(QWidget* w) {
   xcb_ungrab_server(c);
   xcb_flush(c);
 }
+// The X server's keyboard moves to w's window at once. Done before a window that holds the
+// keyboard is unmapped, it leaves no moment in which the server has the keyboard nowhere:
+// a key typed then would go to whatever window is under the pointer, while the window
+// manager is still about to give the keyboard back.
+void MoveServerKeyboardTo(QWidget* w) {
+  xcb_connection_t* c = XConnection();
+  QWindow* native = w->windowHandle();
+  if (!c || !native || !native->handle()) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, (xcb_window_t)native->winId(), XCB_CURRENT_TIME);
+}
 #else
+void MoveServerKeyboardTo(QWidget*) {}
 void DropLateActivations() {}
 bool WindowManagersActiveWindowIsGone() { return false; }
 void TellToolkitKeyboardIsIn(QWidget*) {}
@@ -185,6 +196,11 @@ void WatchActivation() {
     if (w->isVisible()) LastShownActive() = w;
     else HandOver(w);
   });
+}
+
+void HandKeyboardOnBeforeHiding(QWidget* leaving) {
+  if (!leaving || !leaving->isWindow() || !leaving->isVisible() || QApplication::activeWindow() != leaving) return;
+  if (QWidget* heir = Heir(leaving)) MoveServerKeyboardTo(heir);
 }
 
 void LeaveActivation(QWidget* hidden) {
