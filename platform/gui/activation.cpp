@@ -160,7 +160,27 @@ void TellToolkitKeyboardIsIn(QWidget* w) {
   xcb_ungrab_server(c);
   xcb_flush(c);
 }
+// Where the X server has the keyboard in the window of `from`, it moves to the window of
+// `to` at once. Done before `from` is unmapped, it leaves no moment in which the server has
+// the keyboard nowhere: a key typed then would go to whatever window is under the pointer,
+// while the window manager is still about to give the keyboard back. The toolkit's own
+// record of the active window may lag behind the server's: the server is asked.
+void MoveServerKeyboard(QWidget* from, QWidget* to) {
+  xcb_connection_t* c = XConnection();
+  QWindow* source = from->windowHandle();
+  QWindow* target = to->windowHandle();
+  if (!c || !source || !source->handle() || !target || !target->handle()) return;
+  // Held between the question and the move, so that no other client moves it meanwhile.
+  xcb_grab_server(c);
+  xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (r && r->focus == (xcb_window_t)source->winId())
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, (xcb_window_t)target->winId(), XCB_CURRENT_TIME);
+  free(r);
+  xcb_ungrab_server(c);
+  xcb_flush(c);
+}
 #else
+void MoveServerKeyboard(QWidget*, QWidget*) {}
 void DropLateActivations() {}
 bool WindowManagersActiveWindowIsGone() { return false; }
 void TellToolkitKeyboardIsIn(QWidget*) {}
@@ -185,6 +205,11 @@ void WatchActivation() {
     if (w->isVisible()) LastShownActive() = w;
     else HandOver(w);
   });
+}
+
+void HandKeyboardOnBeforeHiding(QWidget* leaving) {
+  if (!leaving || !leaving->isWindow() || !leaving->isVisible()) return;
+  if (QWidget* heir = Heir(leaving)) MoveServerKeyboard(leaving, heir);
 }
 
 void LeaveActivation(QWidget* hidden) {

@@ -110,6 +110,17 @@ struct BoxButton {
   const char* utf8;
 };
 
+// A box hands the keyboard to the window under it before it leaves the screen, so that a
+// key typed right after the one that answered it arrives there.
+class Box : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  void setVisible(bool visible) override {
+    if (!visible) HandKeyboardOnBeforeHiding(this);
+    QMessageBox::setVisible(visible);
+  }
+};
+
 int ShowBox(const plat::MessageBoxRecord& r) {
   plat::EnsureApplication();
   // A test that drives dialogs never waits on a box nobody answers.
@@ -120,7 +131,7 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   QWidget* parent = nullptr;
   if (Win* o = Find(r.owner); o && o->widget) parent = o->widget->window();
   if (!parent) parent = QApplication::activeWindow();
-  QMessageBox box(parent);
+  Box box(parent);
   box.setWindowTitle(CaptionText(r.caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromSjis(r.text));

@@ -158,6 +158,8 @@ QWidget* ParentWidget(HWND parent);
 // to the open modal dialog, the window's owner or the last window that was active.
 void WatchActivation();                  // once, when the window layer starts
 void LeaveActivation(QWidget* hidden);   // after a top-level window was hidden
+// Before a top-level window that holds the keyboard is hidden: the keyboard goes on at once.
+void HandKeyboardOnBeforeHiding(QWidget* leaving);
 void KeepKeysWithTheirWindow();          // once, when the window layer starts (keyowner.cpp)
 
 // ---- Input (inputgate.cpp) ----

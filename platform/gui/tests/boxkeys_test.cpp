@@ -197,6 +197,26 @@ TEST_F(BoxKeys, AHeldKeysRepeatsStayWithTheBox) {
   }
 }
 
+// Return typed twice as fast as a keyboard macro types it, through the X server: the first
+// answers the box, the second arrives at the dialog the box was shown over and presses its
+// button once more. The box's window goes while the window manager hands the keyboard back,
+// and a key typed then must not go astray. Ten bursts each at 0 and 1 ms between the keys;
+// a Tab typed after each burst has ended shows that all of it has been dealt with.
+TEST_F(BoxKeys, TheSecondOfTwoQuickReturnsReachesTheDialogUnderTheBox) {
+  for (const char* delay : {"0", "1"}) {
+    int lost = 0;
+    for (int run = 0; run < 10; ++run) {
+      TotalsDlg dlg(programs_, "Return", "Save");
+      dlg.boxKeys = {"key", "--delay", delay, "Return", "Return"};
+      dlg.oneBox = true;
+      ASSERT_EQ(dlg.DoModal(), IDOK) << delay << " ms, run " << run << ": no key came at step " << dlg.stuckAt;
+      EXPECT_EQ(dlg.boxAnswer, IDOK);
+      if (dlg.presses != 2) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "at " << delay << " ms between the keys the second Return was lost in " << lost << " of 10";
+  }
+}
+
 // Return over a box: its press answers the box, and what follows arrives at the dialog under
 // it. Repeats marked as such, while the key is still down, press nothing there; a release
 // and a press with one time stamp that are not marked are the key let go and typed again
