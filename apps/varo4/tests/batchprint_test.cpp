@@ -330,9 +330,9 @@ TEST_F(BatchPrintTest, WhileTheBatchPrintsOnlyItsProgressBoxTakesClicks) {
     dateAfter = ::IsDlgButtonChecked(d.m_hWnd, IDC_MP_DATE);
   };
   const std::vector<Seen> seen = Print(4, 0);
-  ASSERT_TRUE(stopAsked) << "the click on the box's 中止 was not taken";
-  EXPECT_EQ("中止しますか？|", BoxTexts());
   EXPECT_EQ(4u, seen.size()) << "estimates begun: the click on 印刷 started another batch";
+  EXPECT_TRUE(stopAsked) << "the click on the box's 中止 was not taken";
+  EXPECT_EQ("中止しますか？|", BoxTexts());
   EXPECT_NE(-1, dateBefore);
   EXPECT_EQ(dateBefore, dateDuring) << "the click on 日付 reached the dialog during the batch";
   EXPECT_TRUE(answersAfter) << "the dialog takes no click after the batch (now " << dateAfter << ")";
