@@ -188,6 +188,11 @@ class BatchPrintTest : public PrnDataTest {
           }
         }
         if ((int)seen.size() == stopAt && g_pProgressDlg) PressButton(*g_pProgressDlg, IDCANCEL);
+        if (seen.size() == 1 && s.box && duringBatch_) {
+          const auto during = std::move(duringBatch_);
+          duringBatch_ = nullptr;
+          during(d);
+        }
       };
       PressButton(d, IDC_MP_PRINT);
       frame.onTitle = nullptr;
@@ -196,6 +201,7 @@ class BatchPrintTest : public PrnDataTest {
       after_.buttonsHeld = false;
       for (int id : {IDC_MP_PRINT, IDC_MP_PREV, IDC_MP_NEXT})
         if (HWND b = ::GetDlgItem(d.m_hWnd, id)) after_.buttonsHeld |= !::IsWindowEnabled(b);
+      if (afterBatch_) afterBatch_(d);
       PressButton(d, IDOK);
     });
     CMituPrnDlg dlg(&view);
@@ -233,6 +239,9 @@ class BatchPrintTest : public PrnDataTest {
 
   std::string pdfDir_;
   Seen after_;
+  // What the user does while the first estimate of the batch prints, with its box up, and
+  // once the batch is over, the dialog still open.
+  std::function<void(CDialog&)> duringBatch_, afterBatch_;
   std::unique_ptr<plat::test::DialogDriver> driver_;
 };
 
@@ -271,6 +280,65 @@ TEST_F(BatchPrintTest, StopBetweenEstimatesLeavesTheWholeFilesOfThoseBefore) {
   EXPECT_FALSE(after_.buttonsHeld);
   EXPECT_EQ((std::set<std::string>{PdfName(1), PdfName(2)}), WholePdfs());
   EXPECT_EQ("1100", Printed(4)) << "only the estimates printed are marked printed";
+}
+
+// A click through the X server in the middle of control id of window w.
+bool ClickThroughX(plat::test::XdoTool& xdo, HWND w, int id) {
+  RECT r{};
+  if (!::GetWindowRect(::GetDlgItem(w, id), &r)) return false;
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ScreenToClient(w, &p);
+  return xdo.Run({"mousemove", "--window", std::to_string(plat::test::NativeWindowId(w)), std::to_string(p.x),
+                  std::to_string(p.y), "click", "1"});
+}
+
+// While the batch prints only its progress box takes input: real clicks on the dialog's 印刷
+// and on its 日付 box do nothing, neither a second batch nor a changed box, while the
+// box's 中止, clicked after them, is asked (and answered いいえ, so the batch goes on). Once
+// the batch is over the dialog answers a click again.
+TEST_F(BatchPrintTest, WhileTheBatchPrintsOnlyItsProgressBoxTakesClicks) {
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  boxes->Answer(IDNO);   // 中止しますか？
+  int dateBefore = -1, dateDuring = -1, dateAfter = -1, dateShown = -1;
+  bool stopAsked = false, answersAfter = false;
+  duringBatch_ = [&](CDialog& d) {
+    const HWND date = ::GetDlgItem(d.m_hWnd, IDC_MP_DATE);
+    ASSERT_TRUE(::IsWindowVisible(date) && ::IsWindowEnabled(date)) << "日付 is clickable in itself";
+    dateBefore = ::IsDlgButtonChecked(d.m_hWnd, IDC_MP_DATE);
+    ASSERT_TRUE(ClickThroughX(xdo, d.m_hWnd, IDC_MP_PRINT));
+    ASSERT_TRUE(ClickThroughX(xdo, d.m_hWnd, IDC_MP_DATE));
+    xdo.Look(plat::test::RunOutputFolder("varo4batch-xcb"), "batch-clicked");
+    // The box's 中止 last: the X server hands the clicks over in the order given, so once the
+    // box has asked, the two before it have been through the program.
+    ASSERT_TRUE(ClickThroughX(xdo, g_pProgressDlg->m_hWnd, IDCANCEL));
+    stopAsked = plat::test::WaitUntil([&] {
+      plat::PumpMessages();
+      return BoxTexts().find("中止しますか？") != std::string::npos;
+    }, 60000);
+    dateDuring = ::IsDlgButtonChecked(d.m_hWnd, IDC_MP_DATE);
+  };
+  afterBatch_ = [&](CDialog& d) {
+    dateShown = ::IsDlgButtonChecked(d.m_hWnd, IDC_MP_DATE);
+    ASSERT_TRUE(ClickThroughX(xdo, d.m_hWnd, IDC_MP_DATE));
+    answersAfter = plat::test::WaitUntil([&] {
+      plat::PumpMessages();
+      return (int)::IsDlgButtonChecked(d.m_hWnd, IDC_MP_DATE) != dateShown;
+    }, 60000);
+    dateAfter = ::IsDlgButtonChecked(d.m_hWnd, IDC_MP_DATE);
+  };
+  const std::vector<Seen> seen = Print(4, 0);
+  EXPECT_EQ(4u, seen.size()) << "estimates begun: the click on 印刷 started another batch";
+  EXPECT_TRUE(stopAsked) << "the click on the box's 中止 was not taken";
+  EXPECT_EQ("中止しますか？|", BoxTexts());
+  EXPECT_NE(-1, dateBefore);
+  EXPECT_EQ(dateBefore, dateDuring) << "the click on 日付 reached the dialog during the batch";
+  EXPECT_TRUE(answersAfter) << "the dialog takes no click after the batch (now " << dateAfter << ")";
+  EXPECT_FALSE(after_.buttonsHeld);
+  EXPECT_EQ((std::set<std::string>{PdfName(1), PdfName(2), PdfName(3), PdfName(4)}), WholePdfs());
+  EXPECT_EQ("1111", Printed(4));
 }
 
 }  // namespace
