@@ -131,14 +131,20 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
   ASSERT_TRUE(w != std::string::npos && h != std::string::npos) << shell;
   const int width = std::atoi(shell.c_str() + w + 6), height = std::atoi(shell.c_str() + h + 7);
-  ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
-                        "click", "1"}));
-  auto shown = [&](const char* title) {
+  auto shownWithin = [&](const char* title, int ms) {
     return plat::test::WaitUntil([&] {
       return xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title)});
-    }, 60000);
+    }, ms);
   };
-  ASSERT_TRUE(shown("警告")) << "中止 of the box not asked";
+  auto shown = [&](const char* title) { return shownWithin(title, 60000); };
+  // A box drops clicks given before it was drawn, and on a busy machine the box can be on the
+  // screen before it has drawn: 中止 is clicked again until its question comes.
+  auto clickStop = [&] {
+    return xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
+                     "click", "1"});
+  };
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return clickStop() && shownWithin("警告", 5000); }, 120000))
+      << "中止 of the box not asked";
   EXPECT_FALSE(xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")}))
       << "the click on 積算終了 asked for a backup again over the progress box";
   ASSERT_TRUE(xdo_.Activate("警告"));
