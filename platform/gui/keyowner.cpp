@@ -5,6 +5,10 @@
 // They are dropped there. Every press of its own, however soon after the last release,
 // is a new key and goes where it is typed.
 //
+// A key pressed while a modal window blocks the window that has the keyboard (a box the
+// window manager has not yet given the keyboard to) reaches no window; it belongs to none,
+// and its repeats, once the box has the keyboard or after it has gone, press nothing.
+//
 // Only the X server's own repeats are repeats. Left to itself the server sends a held key's
 // repeats as a release and a press with one time stamp, which look the same as the key let
 // go and typed again within the millisecond (scanners, macro tools and remote desktops
@@ -103,8 +107,14 @@ class ServerRepeats : public QAbstractNativeEventFilter {
       // press, another program) was released where we do not see it: the keys that are
       // down now are asked of the server.
       xcb_query_keymap_reply_t* r = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
-      for (auto it = down_.begin(); it != down_.end();)
-        it = r && (r->keys[*it / 8] >> (*it % 8) & 1) ? std::next(it) : down_.erase(it);
+      for (auto it = down_.begin(); it != down_.end();) {
+        if (r && (r->keys[*it / 8] >> (*it % 8) & 1)) {
+          ++it;
+        } else {
+          unowned_.erase(*it);
+          it = down_.erase(it);
+        }
+      }
       free(r);
       return false;
     }
@@ -112,11 +122,29 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
     const bool press = t == XCB_KEY_PRESS;
     Retarget(k);
-    seen_[next_++ % kSeen] = {k->detail, k->time, press, press && down_.count(k->detail) > 0, true};
-    if (press) down_.insert(k->detail);
-    else down_.erase(k->detail);
+    const bool repeat = press && down_.count(k->detail) > 0;
+    seen_[next_++ % kSeen] = {k->detail, k->time, press, repeat, true};
+    if (press && !repeat && KeyboardWindowIsBlocked()) unowned_.insert(k->detail);
+    if (press) {
+      down_.insert(k->detail);
+    } else {
+      down_.erase(k->detail);
+      unowned_.erase(k->detail);
+    }
     return false;
   }
+  // The toolkit drops a key for a window that a modal window blocks: the key then reached
+  // no window.
+  static bool KeyboardWindowIsBlocked() {
+    QWindow* modal = QGuiApplication::modalWindow();
+    QWindow* w = QGuiApplication::focusWindow();
+    if (!modal || !w || modal->modality() != Qt::ApplicationModal) return false;
+    for (QWindow* up = w; up; up = up->transientParent() ? up->transientParent() : up->parent())
+      if (up == modal) return false;
+    return true;
+  }
+  // True while the key of this code, pressed where no window took it, is still down.
+  bool Unowned(uint32_t code) const { return unowned_.count((uint8_t)code) > 0; }
   // A key whose window is gone (a box closed by the key before it) goes to the window
   // that takes over; the toolkit would drop it.
   static void Retarget(xcb_key_press_event_t* k) {
@@ -148,6 +176,7 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   Seen seen_[kSeen];
   unsigned next_ = 0;
   std::set<uint8_t> down_;
+  std::set<uint8_t> unowned_;
 };
 #endif
 
@@ -179,6 +208,10 @@ class KeyOwnerFilter : public QObject {
       held_[k->key()] = top;
       return false;
     }
+#if ULDRA_HAVE_XCB
+    // The repeats of a key that no window took, whoever had the key before.
+    if (server_ && e->type() == QEvent::KeyPress && server_->Unowned(k->nativeScanCode())) return true;
+#endif
     auto it = held_.find(k->key());
     if (it == held_.end()) return false;   // pressed before we looked: nothing to judge
     const bool elsewhere = it->second != top;   // also when that window is gone

@@ -378,8 +378,9 @@ TEST_F(CadRoadByHand, ReturnOnNothingToTotalStartsNothingMore) {
     if (title == kZumenTitle && !totalled) {
       totalled = true;
       ScreenUser::Commands a = ChooseDrawingOneAndTotal(w);
-      // The box, once it is up.
-      a.push_back({"search", "--sync", "--name", plat::test::ExactTitlePattern("集計")});
+      // The box, once it is on the screen and has the keyboard.
+      a.push_back({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("集計"),
+                   "windowactivate", "--sync"});
       a.push_back(HeldKey("Return"));
       a.push_back(ScreenUser::ClickAt(w, IDCANCEL));
       return a;

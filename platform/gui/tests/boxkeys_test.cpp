@@ -2,6 +2,8 @@
 // server, scripts/with-wm; on the offscreen platform the test is skipped): Return and
 // Escape close a box, the box is wide enough for its whole caption, and the key that
 // closed it does not go on to press the button under it.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -65,6 +67,9 @@ class TotalsDlg : public CDialog {
   std::vector<std::string> boxKeys;
   // Only the first press shows the box; later presses are counted.
   bool oneBox = false;
+  // The window manager (this process) is held still while the box comes up, and a key is
+  // pressed then: the box is not yet on the screen and the dialog still has the keyboard.
+  pid_t heldManager = 0;
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -101,9 +106,46 @@ class TotalsDlg : public CDialog {
     switch (step_) {
       case 0:
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
-          Send({"key", "Return"});
-          step_ = 1;
+          if (heldManager) {
+            // The button's command as a click gives it (the manager, held still, would hold
+            // a click back), so that no key is down or owned before the one below.
+            kill(heldManager, SIGSTOP);
+            ::PostMessage(m_hWnd, WM_COMMAND, IDC_TRADE, 0);
+            step_ = 10;
+          } else {
+            Send({"key", "Return"});
+            step_ = 1;
+          }
         }
+        break;
+      case 10:
+        // The box is shown, but the manager has not mapped it: Return goes down in the
+        // dialog, and stays down while the manager maps the box and gives it the keyboard.
+        if (QMessageBox* box = OpenBox(); box && box->isVisible()) {
+          Send({"keydown", "Return"}, false);
+          step_ = 11;
+        }
+        break;
+      case 11:
+        kill(heldManager, SIGCONT);
+        step_ = 12;
+        break;
+      case 12:
+        if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->windowHandle() &&
+                                          box->windowHandle()->isExposed()) {
+          boxHadKeyboard = true;
+          // The server repeats the key while it is down, in the box and, should the box go,
+          // in the dialog.
+          Send({"sleep", "1.5", "keyup", "Return"}, false);
+          step_ = 13;
+        } else if (!OpenBox()) {
+          step_ = 13;
+        }
+        break;
+      case 13:
+        // A box still up waits for a key of its own.
+        if (OpenBox()) Send({"key", "Return"});
+        step_ = 2;
         break;
       case 1:
         // Up means shown on the screen: its frame's size is no sign, as the toolkit can take
@@ -195,6 +237,24 @@ TEST_F(BoxKeys, AHeldKeysRepeatsStayWithTheBox) {
     EXPECT_EQ(dlg.boxAnswer, IDOK);
     EXPECT_EQ(dlg.presses, 1) << "run " << run;
   }
+}
+
+// Return pressed while the box is shown but not yet mapped by the window manager (a busy
+// machine): the press falls on the dialog, which the box blocks, and reaches no window. Its
+// repeats, once the box has the keyboard and after it has gone, press nothing: the box
+// waits for a key of its own, and the button under it is pressed once.
+TEST_F(BoxKeys, AKeyPressedBeforeTheBoxHasTheKeyboardAnswersNothingWithItsRepeats) {
+  const char* wm = std::getenv("ULDRA_WM_PID");
+  if (!wm || !*wm) GTEST_SKIP() << "needs the window manager's process (scripts/with-wm)";
+  TotalsDlg dlg(programs_, "Return", "Totals");
+  dlg.heldManager = (pid_t)std::atoi(wm);
+  dlg.oneBox = true;
+  const int r = dlg.DoModal();
+  kill(dlg.heldManager, SIGCONT);
+  ASSERT_EQ(r, IDOK) << "no key came at step " << dlg.stuckAt;
+  EXPECT_TRUE(dlg.boxHadKeyboard);
+  EXPECT_EQ(dlg.boxAnswer, IDOK);
+  EXPECT_EQ(dlg.presses, 1) << "the held key's repeats pressed the button under the box";
 }
 
 // Return typed twice as fast as a keyboard macro types it, through the X server: the first
