@@ -1,8 +1,11 @@
 // The metric dictionary reader on any bytes: the input as a dictionary file and as the
 // offset file of the cfg folder, then a proportional text measured with what was read.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "fuzzsupport.h"
@@ -12,11 +15,30 @@
 using namespace qorv_rec;
 
 namespace {
+// The first `head` lines of a shipped file and then those of the codes the text below
+// measures, as the file has them: small valid files to start from.
+std::string Excerpt(const char* name, size_t head, std::initializer_list<long> codes) {
+  const std::string file =
+      uldra::fuzz::ReadSuiteFile(plat::SuitePath(std::string(ULDRA_SOURCE_DIR "/data/cfg/") + name));
+  std::string out;
+  size_t n = 0;
+  for (size_t at = 0; at < file.size(); ++n) {
+    size_t end = file.find('\n', at);
+    end = end == std::string::npos ? file.size() : end + 1;
+    const std::string line = file.substr(at, end - at);
+    at = end;
+    const long code = std::strtol(line.c_str(), nullptr, 10);
+    if (n < head || std::find(codes.begin(), codes.end(), code) != codes.end()) out += line;
+  }
+  return out;
+}
+
 void Seeds(const std::string& folder) {
-  const std::string d = uldra::fuzz::ReadSuiteFile(plat::SuitePath(ULDRA_SOURCE_DIR "/data/cfg/vdic_hank.dat"));
-  uldra::fuzz::SaveSeed(folder, "hank.dat", d.substr(0, 2000));
+  // Header, column line and a dozen records; then 'A', the space, a kana and a kanji.
+  uldra::fuzz::SaveSeed(folder, "hank.dat", Excerpt("vdic_hank.dat", 17, {65, 32, 182}));
+  uldra::fuzz::SaveSeed(folder, "zenk.dat", Excerpt("vdic_zenk.dat", 17, {0x8ABF, 32, 182}));
+  uldra::fuzz::SaveSeed(folder, "offsets.dat", Excerpt("vdicoffset.dat", 24, {32, 182}));
   uldra::fuzz::SaveSeed(folder, "header-only.dat", "1\r\nZENK\r\nname\r\nlong name\r\n");
-  uldra::fuzz::SaveSeed(folder, "offsets.dat", "46                            25\r\n-3                            7\r\n");
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // operations the parts of the library share.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,38 @@ struct WinFontEntry {
   const char* FullName() const { return reinterpret_cast<const char*>(bytes + 60); }
 };
 
+// Values of the 65,536 character codes, a fixed number to a code. A file names a few
+// hundred or a few thousand codes that lie in a few dozen runs of 256: a block of 256
+// codes is made (with the defaults) when a code of it is first set, and the codes of a
+// block never set read the defaults, so that a read costs what the file holds.
+class CodeTable {
+ public:
+  static constexpr unsigned kCodes = 65536;
+  CodeTable(int width, const double* defaults) : width_(width), defaults_(defaults) {}
+  // The values of code (< kCodes).
+  const double* At(unsigned code) const {
+    const double* b = blocks_[code / kBlock].get();
+    return b ? b + (code % kBlock) * width_ : defaults_;
+  }
+  // The values of code (< kCodes) to be changed; nullptr when its block cannot be had.
+  double* Set(unsigned code);
+
+ private:
+  static constexpr unsigned kBlock = 256;
+  int width_;
+  const double* defaults_;
+  std::unique_ptr<double[]> blocks_[kCodes / kBlock];
+};
+
+// The metrics of a code a dictionary does not list.
+inline constexpr double kDefaultMetric[6] = {0, 4.8, 1.2, 6, 0, 9};
+
 struct Dictionary {
   char code[32];
   char name[32];
   char longName[32];
   int32_t kind;       // 0 single-byte, 1 double-byte
-  double* metrics;    // 65,536 x 6
+  CodeTable metrics{6, kDefaultMetric};
 };
 
 struct Library {
@@ -51,7 +78,7 @@ struct Library {
   std::vector<WinFontEntry> winFonts;
   bool winFontsPending = false;  // to be enumerated when first asked for
   std::vector<Dictionary> dicts;  // in file order, at most 100
-  double* offsets = nullptr;      // 65,536 offsets
+  std::unique_ptr<CodeTable> offsets;  // one vertical shift a code; null until read
   std::vector<uint8_t> strokeFont[3];
 
   ObjectTable loose{kTagLoose};  // references not (yet) in a drawing

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 
 #include "model/library.h"
 #include "plat/crt.h"
@@ -14,9 +16,9 @@ namespace qorv {
 using namespace qorv_rec;
 
 namespace {
-constexpr int kCodes = 65536;
+constexpr int kCodes = (int)CodeTable::kCodes;
 constexpr int kMaxDicts = 100;
-const double kDefaultMetric[6] = {0, 4.8, 1.2, 6, 0, 9};
+const double kNoOffset[1] = {0};
 
 // Full-width forms of 0x21-0x7E.
 const uint16_t kAsciiFull[94] = {
@@ -64,7 +66,7 @@ const double* Metric(int dict, unsigned code) {
   EnsureTextData();
   const auto& d = Lib().dicts;
   if (dict < 0 || dict >= (int)d.size() || code >= (unsigned)kCodes) return nullptr;
-  return d[dict].metrics + code * 6;
+  return d[dict].metrics.At(code);
 }
 
 // The dictionary whose record a character uses, or -1.
@@ -110,31 +112,31 @@ void LoadDictionaryFile(Library& L, const std::string& path) {
   const size_t limits[4] = {259, 4, 31, 31};
   bool ok = got == 4;
   for (int i = 1; ok && i < 4; ++i) ok = std::strlen(head[i]) <= limits[i];
-  double* table = ok ? new (std::nothrow) double[kCodes * 6] : nullptr;
-  if (!table) {
+  if (!ok) {
     std::fclose(f);
     return;
   }
-  for (int c = 0; c < kCodes; ++c) std::memcpy(table + c * 6, kDefaultMetric, sizeof kDefaultMetric);
+  Dictionary d{};
   while (std::fgets(line, sizeof line, f)) {
     StripBreak(line);
     if (line[0] == ';') continue;
     long code = crt_atol(Field(line, 0, 10).c_str());
     if (code < 0 || code >= kCodes) continue;  // the tables have no room for it
-    double* m = table + code * 6;
+    double* m = d.metrics.Set((unsigned)code);
+    if (!m) {  // no memory for the dictionary: it is left out
+      std::fclose(f);
+      return;
+    }
     for (int k = 0; k < 5; ++k) m[k + 1] = crt_atof(Field(line, 10 + 20 * k, 20).c_str());
   }
   std::fclose(f);
-  Dictionary d{};
   d.kind = crt_atoi(head[0]);
   std::strcpy(d.code, head[1]);
   std::strcpy(d.name, head[2]);
   std::strcpy(d.longName, head[3]);
-  d.metrics = table;
   try {
-    L.dicts.push_back(d);
+    L.dicts.push_back(std::move(d));
   } catch (...) {
-    delete[] table;
   }
 }
 }  // namespace
@@ -152,16 +154,24 @@ uint16_t FullWidthCodeLow(unsigned char b) {
   return (uint16_t)((c >> 8) | (c << 8));
 }
 
+double* CodeTable::Set(unsigned code) {
+  std::unique_ptr<double[]>& b = blocks_[code / kBlock];
+  if (!b) {
+    b.reset(new (std::nothrow) double[kBlock * width_]);
+    if (!b) return nullptr;
+    for (unsigned c = 0; c < kBlock; ++c) std::memcpy(&b[c * width_], defaults_, sizeof(double) * width_);
+  }
+  return &b[(code % kBlock) * width_];
+}
+
 void FreeDictionaries(Library& L) {
-  for (Dictionary& d : L.dicts) delete[] d.metrics;
   L.dicts.clear();
-  delete[] L.offsets;
-  L.offsets = nullptr;
+  L.offsets.reset();
 }
 
 void LoadDictionaries(Library& L) {
   FreeDictionaries(L);
-  L.offsets = new (std::nothrow) double[kCodes]();
+  L.offsets.reset(new (std::nothrow) CodeTable(1, kNoOffset));
   std::string cfg = L.folder + "CFG\\";
   for (const plat::FileInfo& fi : plat::ListFiles(cfg + "vdic_*.dat")) {
     if (fi.isDir) continue;
@@ -175,7 +185,9 @@ void LoadDictionaries(Library& L) {
     StripBreak(line);
     long code = crt_atol(line);
     if (code <= 0 || code >= kCodes) continue;
-    L.offsets[code] = std::fabs(crt_atof(Field(line, 30, 259).c_str()));
+    double* v = L.offsets->Set((unsigned)code);
+    if (!v) break;  // no memory for more: the shifts read so far stay
+    *v = std::fabs(crt_atof(Field(line, 30, 259).c_str()));
   }
   std::fclose(f);
 }
@@ -574,7 +586,7 @@ extern "C" int QorvDicFunction(int code, void* block) {
     case 22: {
       unsigned c = FirstChar((const char*)k.P());
       EnsureTextData();
-      double v = (c <= 0xFF && Lib().offsets) ? Lib().offsets[c] : 0;
+      double v = (c <= 0xFF && Lib().offsets) ? Lib().offsets->At(c)[0] : 0;
       k.SetD(294, v);
       return 0;
     }

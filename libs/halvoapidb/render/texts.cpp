@@ -161,7 +161,7 @@ void DrawTextElement(QorvRenderState& rs, QorvElemNode*, QorvElement& e, const P
   // Half-width characters of vertical fixed-cell text sit a quarter of the column over.
   Vec halfShift{0, 0};
   if (vertical && half && t.mode != 0 && face[0] != '@') halfShift = R.Turn(ext.x / 4, 0);
-  const double* offsets = Lib().offsets;
+  const CodeTable* offsets = Lib().offsets.get();
 
   Vec origin = start;
   const auto* s = (const unsigned char*)text;
@@ -207,7 +207,7 @@ void DrawTextElement(QorvRenderState& rs, QorvElemNode*, QorvElement& e, const P
           at = {origin.x + halfShift.x, origin.y + halfShift.y};
         }
         double lift = 0;
-        if (t.mode == 0 && vertical && len == 1 && offsets) lift = offsets[code];
+        if (t.mode == 0 && vertical && len == 1 && offsets) lift = offsets->At(code)[0];
         DrawStrokeGlyph(rs, at.x, at.y, cell.y, cell.x / cell.y, angle, lift, jis);
       }
     }

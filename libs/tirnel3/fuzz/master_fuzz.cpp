@@ -12,41 +12,49 @@
 
 namespace {
 
+// Three groups of two work kinds each, two materials to a kind: every group and kind the
+// target's last and first bytes choose (the copies' group 1-3, the rewrite's kind 1-2) has
+// lines to take.
 void Seeds(const std::string& dir) {
   tirnel3::fuzz::Install();
-  ZaiGroupRec groups[2] = {};
-  groups[0].groupCode = 1;
-  std::strcpy(groups[0].name, "電線・ケーブル");
-  groups[0].fileNo = 1;
-  groups[1].groupCode = 2;
-  std::strcpy(groups[1].name, "配管");
-  groups[1].fileNo = 2;
-  UpdateZaiMst1(groups, 2, 1, 0);
-  ZaiKindRec kinds[2] = {};
-  kinds[0].kindCode = 1;
-  std::strcpy(kinds[0].name, "ＩＶ電線");
-  kinds[0].supplyRate = 5;
-  kinds[0].supportRates[1] = 10;
-  kinds[0].markupRates[2] = 100;
-  kinds[1] = kinds[0];
-  kinds[1].kindCode = 2;
-  UpdateZaiMst2_1(kinds, 1, 2, 1, 0);
-  ZaiItemRec items[2] = {};
-  items[0].cadCode1 = 12;
-  items[0].cadCode2 = 3456;
-  items[0].itemNo = 1;
-  items[0].classLetter = 'A';
-  std::strcpy(items[0].name, "ＩＶ");
-  std::strcpy(items[0].subText, "1.6mm");
-  std::strcpy(items[0].spec, "600V ビニル絶縁電線");
-  std::strcpy(items[0].unit, "ｍ");
-  items[0].costPrices[0] = 12.5;
-  items[0].salePrices[2] = 9999999;
-  items[0].laborRates1[0] = 0.012f;
-  items[0].laborRate2 = 0.5f;
-  items[1] = items[0];
-  items[1].itemNo = 2;
-  UpdateZaiMst3(items, 1, 1, 1, 2, 1, 0);
+  const char* groupNames[3] = {"電線・ケーブル", "配管", "器具"};
+  ZaiGroupRec groups[3] = {};
+  for (int g = 0; g < 3; ++g) {
+    groups[g].groupCode = g + 1;
+    std::strcpy(groups[g].name, groupNames[g]);
+    groups[g].fileNo = 1;
+  }
+  UpdateZaiMst1(groups, 3, 1, 0);
+  for (int g = 1; g <= 3; ++g) {
+    ZaiKindRec kinds[2] = {};
+    kinds[0].kindCode = 1;
+    std::strcpy(kinds[0].name, "ＩＶ電線");
+    kinds[0].supplyRate = 5;
+    kinds[0].supportRates[1] = 10;
+    kinds[0].markupRates[2] = 100;
+    kinds[1] = kinds[0];
+    kinds[1].kindCode = 2;
+    std::strcpy(kinds[1].name, "ＶＶＦ");
+    UpdateZaiMst2_1(kinds, g, 2, 1, 0);
+    for (int k = 1; k <= 2; ++k) {
+      ZaiItemRec items[2] = {};
+      items[0].cadCode1 = 12;
+      items[0].cadCode2 = 3456;
+      items[0].itemNo = 1;
+      items[0].classLetter = 'A';
+      std::strcpy(items[0].name, "ＩＶ");
+      std::strcpy(items[0].subText, "1.6mm");
+      std::strcpy(items[0].spec, "600V ビニル絶縁電線");
+      std::strcpy(items[0].unit, "ｍ");
+      items[0].costPrices[0] = 12.5;
+      items[0].salePrices[2] = 9999999;
+      items[0].laborRates1[0] = 0.012f;
+      items[0].laborRate2 = 0.5f;
+      items[1] = items[0];
+      items[1].itemNo = 2;
+      UpdateZaiMst3(items, 1, g, k, 2, 1, 0);
+    }
+  }
   uldra::fuzz::SaveSeedFile(dir, "zairyou1.mst", tirnel3::fuzz::MstFile(0, "zairyou1.mst"));
   uldra::fuzz::SaveSeedFile(dir, "zairyou2.mst", tirnel3::fuzz::MstFile(0, "zairyou2.mst"));
   uldra::fuzz::SaveSeedFile(dir, "zai001-3.mst", tirnel3::fuzz::MstFile(0, "zai001-3.mst"));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mstfile.h"
@@ -18,8 +19,11 @@ namespace tirnel3::mst {
 namespace {
 
 // Blocks of a few hundred lines: the buffer stays in the cache between the read and the
-// scan, and a file of any size takes no more memory.
+// scan, and a file of any size takes no more memory. The first block is small and grows
+// only while the file fills it: most item files hold a few dozen lines, and the masters
+// are read several times for one command.
 constexpr size_t kBlock = 256 * 1024;
+constexpr size_t kFirstBlock = 16 * 1024;
 
 }  // namespace
 
@@ -27,11 +31,13 @@ int ReadWholeLines(const std::string& path, size_t maxBytes, const LineVisit& li
                    const std::function<void()>& blockEnd) {
   FILE* f = plat::fopen(path.c_str(), "rb");
   if (!f) return -1;
-  std::unique_ptr<char[]> buf(new char[kBlock]);
+  // The block holds the start of a line carried over (at most maxBytes) and more.
+  size_t size = std::max(kFirstBlock, 2 * (maxBytes + 1));
+  std::unique_ptr<char[]> buf(new char[size]);
   size_t have = 0;  // the start of a line the last block did not hold to its end
   int result = 1;
   for (;;) {
-    const size_t got = std::fread(buf.get() + have, 1, kBlock - have, f);
+    const size_t got = std::fread(buf.get() + have, 1, size - have, f);
     if (got == 0) {
       if (have) result = 0;  // the last line has no line feed
       break;
@@ -63,7 +69,16 @@ int ReadWholeLines(const std::string& path, size_t maxBytes, const LineVisit& li
     if (blockEnd) blockEnd();
     if (stop || result != 1) break;
     have = (size_t)(end - p);
-    std::memmove(buf.get(), p, have);
+    if (end == buf.get() + size && size < kBlock) {
+      // The file filled the block: it goes on in bigger ones.
+      const size_t bigger = std::max(size, std::min(kBlock, size * 4));
+      std::unique_ptr<char[]> next(new char[bigger]);
+      std::memcpy(next.get(), p, have);
+      buf = std::move(next);
+      size = bigger;
+    } else {
+      std::memmove(buf.get(), p, have);
+    }
   }
   // A read that failed on the way fails the walk, whatever came after it.
   if (std::ferror(f)) result = -1;

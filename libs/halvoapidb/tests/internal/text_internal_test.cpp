@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model/library.h"
 #include "model/text.h"
+#include "plat/testsupport.h"
 
 using namespace qorv;
 using namespace qorv_rec;
@@ -114,20 +118,61 @@ TEST(Text, DictionaryMetrics) {
   Dictionary d{};
   std::strcpy(d.code, "ABCD");
   d.kind = 0;
-  d.metrics = new double[65536 * 6];
-  for (int c = 0; c < 65536; ++c) {
-    double m[6] = {0, 4.8, 1.2, 6, 0, 9};
-    std::memcpy(d.metrics + c * 6, m, sizeof m);
-  }
-  d.metrics[65 * 6 + 1] = 6;  // "A": width 6 in design units of 6
+  d.metrics.Set(65)[1] = 6;  // "A": width 6 in design units of 6
   size_t before = L.dicts.size();
-  L.dicts.push_back(d);
+  L.dicts.push_back(std::move(d));
   QorvElement e = TextRec(6, 1, 0, 1, "VectorPF ABCD WXYZ");
   TextCtx t = TextContext(e, "AA");
   ASSERT_EQ(t.d0, (int)before);
   EXPECT_DOUBLE_EQ(CharWidth(t, 'A'), 6);
   EXPECT_DOUBLE_EQ(PairSpacing(t, 'A', 'A'), 1.2);  // m2 of the first, m0 of the second
   EXPECT_DOUBLE_EQ(TextExtent(t).x, 6 + 1.2 + 6);
-  delete[] L.dicts.back().metrics;
   L.dicts.pop_back();
+}
+
+// The metric and shift tables are kept in runs of 256 codes: the codes on both sides of a
+// run's edge, the last code, a code of a run the file touches but does not list and one
+// of a run it never touches each read what the file or the defaults say.
+TEST(Text, DictionaryFilesCodesAtTheEdgesOfTheTables) {
+  auto field = [](const std::string& v, size_t w) { return v + std::string(w - v.size(), ' '); };
+  auto metricLine = [&](unsigned code, const char* m1, const char* m2, const char* m3, const char* m4,
+                        const char* m5) {
+    return field(std::to_string(code), 10) + field(m1, 20) + field(m2, 20) + field(m3, 20) + field(m4, 20) +
+           field(m5, 20) + "\r\n";
+  };
+  plat::test::TempSuite suite;
+  suite.Write("C:\\ED\\cfg\\vdic_e.dat", "1\r\nEDGE\r\nedges\r\nedges of the tables\r\n" +
+                                            metricLine(255, "1", "2", "3", "4", "5") +
+                                            metricLine(256, "6", "7", "8", "9", "10") +
+                                            metricLine(0x8ABF, "11", "12", "13", "14", "15") +
+                                            metricLine(65535, "16", "17", "18", "19", "20") +
+                                            metricLine(65536, "99", "99", "99", "99", "99"));
+  suite.Write("C:\\ED\\cfg\\vdicoffset.dat", field("255", 30) + "2.5\r\n" + field("256", 30) + "-3\r\n" +
+                                                 field("65535", 30) + "7\r\n" + field("65536", 30) + "9\r\n");
+  Library& L = Lib();
+  const std::string saved = L.folder;
+  L.folder = "C:\\ED\\";
+  LoadDictionaries(L);
+  ASSERT_EQ(L.dicts.size(), 1u);
+  ASSERT_NE(L.offsets, nullptr);
+  const std::vector<double> defaults = {0, 4.8, 1.2, 6, 0, 9};
+  const struct {
+    unsigned code;
+    std::vector<double> metrics;
+    double offset;
+  } cases[] = {
+      {255, {0, 1, 2, 3, 4, 5}, 2.5},       {256, {0, 6, 7, 8, 9, 10}, 3},
+      {254, defaults, 0},                   {257, defaults, 0},
+      {0x8ABF, {0, 11, 12, 13, 14, 15}, 0}, {0x8AC0, defaults, 0},
+      {65535, {0, 16, 17, 18, 19, 20}, 7}, {65534, defaults, 0},
+      {512, defaults, 0},                   {0, defaults, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const double* m = L.dicts[0].metrics.At(c.code);
+    EXPECT_EQ(std::vector<double>(m, m + 6), c.metrics);
+    EXPECT_EQ(L.offsets->At(c.code)[0], c.offset);
+  }
+  FreeDictionaries(L);
+  L.folder = saved;
 }
