@@ -19,12 +19,14 @@ const char kDisk[] = "C:\\FD\\";
 
 std::string MasterFolder() { return GetMstDrv(1, 0).c_str(); }
 
+// The disk's files are written over in place: a file replaced under a new name would leave
+// that name in the folder's remembered listing for every input, and libFuzzer takes memory
+// that grows from one input to the next for a leak, running the input twice and a leak scan.
 void Lay(const std::string& bytes) {
   const quenzfuzz::MasterFiles f = quenzfuzz::SplitMasterInput(bytes);
-  plat::MakeDirs(kDisk);
-  plat::WriteWholeFile(std::string(kDisk) + "zairyou1.mst", f.groups);
-  plat::WriteWholeFile(std::string(kDisk) + "zairyou2.mst", f.kinds);
-  plat::WriteWholeFile(std::string(kDisk) + "zairyou3.mst", f.names);
+  uldra::fuzz::WriteSuiteFile(std::string(kDisk) + "zairyou1.mst", f.groups.data(), f.groups.size());
+  uldra::fuzz::WriteSuiteFile(std::string(kDisk) + "zairyou2.mst", f.kinds.data(), f.kinds.size());
+  uldra::fuzz::WriteSuiteFile(std::string(kDisk) + "zairyou3.mst", f.names.data(), f.names.size());
 }
 
 void Seeds(const std::string& folder) { uldra::fuzz::SaveSeed(folder, "disk", quenzfuzz::MasterSeed(2)); }
