@@ -16,19 +16,26 @@ namespace {
 
 const char kOld[] = "C:\\OLD\\";
 
+// Every file of the old installation is written over in place for each input, so nothing of
+// the input before stays. A file replaced under a new name, or folders removed and made
+// again, would leave names in the remembered folder listings that grow from one input to
+// the next, which libFuzzer takes for a leak (the input run twice and a leak scan).
+// ByTrade2 reads the folders of ByTrade; ByNumber has one folder for both sub-masters.
 void Lay(const std::string& bytes) {
   const quenzfuzz::MasterFiles f = quenzfuzz::SplitMasterInput(bytes);
+  const auto put = [](const std::string& path, const std::string& data) {
+    uldra::fuzz::WriteSuiteFile(path, data.data(), data.size());
+  };
   for (OldMstEntry entry : {OldMstEntry::ByTrade, OldMstEntry::ByNumber}) {
     for (int sub : {1, 2}) {
       const std::string m = OldMaterialFolder(entry, kOld, 1, sub);
-      plat::MakeDirs(m);
-      plat::WriteWholeFile(m + "zairyou1.mst", f.groups);
-      plat::WriteWholeFile(m + "zairyou2.mst", f.kinds);
-      plat::WriteWholeFile(m + "zai001-3.mst", f.names);
+      if (sub == 2 && m == OldMaterialFolder(entry, kOld, 1, 1)) continue;
+      put(m + "zairyou1.mst", f.groups);
+      put(m + "zairyou2.mst", f.kinds);
+      put(m + "zai001-3.mst", f.names);
     }
     const std::string o = OldOtherFolder(entry, kOld, 1);
-    for (const char* name : {"keihi.mst", "kouji.mst", "kouji1.mst", "tanni.mst", "bikou.mst"})
-      plat::WriteWholeFile(o + name, f.names);
+    for (const char* name : {"keihi.mst", "kouji.mst", "kouji1.mst", "tanni.mst", "bikou.mst"}) put(o + name, f.names);
   }
 }
 
@@ -50,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)readers;
   if (size > (1u << 18)) return 0;
   boxes.Clear();
-  plat::RemoveTree("C:\\OLD");
   Lay(std::string(reinterpret_cast<const char*>(data), size));
   for (OldMstEntry entry : {OldMstEntry::ByTrade, OldMstEntry::ByTrade2, OldMstEntry::ByNumber})
     ConvertOldTrade(nullptr, entry, kOld, 1);
