@@ -1,7 +1,8 @@
 // Material masters from a removable disk, from any bytes: the input (masterinput.h) is
 // cut into the disk's zairyou1.mst, zairyou2.mst and zairyou3.mst; the disk's construction materials are
 // listed and restored into the master of a trade, then its material types into the first
-// construction material of that master, as the restore dialog does.
+// construction material of that master, as the restore dialogs do.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,21 +39,26 @@ ULDRA_FUZZ_SEEDS(Seeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 18)) return 0;
   Lay(std::string(reinterpret_cast<const char*>(data), size));
-  plat::RemoveTree(MasterFolder());
   plat::MakeDirs(MasterFolder());
 
   std::vector<ZaiGroupRec> groups;
   if (ListFdGroups(kDisk, &groups)) {
     if (groups.size() > (size_t)kZaiGroupMax * 4) __builtin_trap();
-    for (size_t i = 0; i < groups.size() && i < 3; ++i)
-      if (ZaiFdGroupsFit(1, 0, 1)) RestoreFdGroup(kDisk, groups[i], 1, 0);
+    // The first three, checked to fit together and restored last first, as the dialog does.
+    const int selected = (int)std::min<size_t>(groups.size(), 3);
+    if (selected > 0 && ZaiFdGroupsFit(1, 0, selected))
+      for (int i = selected; i-- > 0;) RestoreFdGroup(kDisk, groups[(size_t)i], 1, 0);
   }
   std::vector<ZaiKindRec> kinds;
-  std::vector<ZaiGroupRec> master;
   if (ListFdKinds(kDisk, &kinds) && !kinds.empty() && !groups.empty()) {
     std::vector<int> selected;
     for (int i = 0; i < (int)kinds.size() && i < 4; ++i) selected.push_back(i);
     if (ZaiFdKindsFit(groups[0], (int)selected.size(), 1, 0)) RestoreFdKinds(kDisk, kinds, selected, groups[0], 1, 0);
   }
+  // The master goes before the next input, and a look-up applies the change notices now:
+  // the listing the suite remembers of the folder goes with this input, as libFuzzer wants
+  // an input to free what it took.
+  plat::RemoveTree(MasterFolder());
+  plat::FileExists(MasterFolder());
   return 0;
 }
