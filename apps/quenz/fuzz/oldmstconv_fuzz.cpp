@@ -11,6 +11,7 @@
 #include "oldmstconv.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/startup.h"
 
 namespace {
 
@@ -56,9 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool readers = (uldra::fuzz::KeepLoaded({"dralin500.dll", "dralin400.dll", "dralin300.dll"}), true);
   (void)readers;
   if (size > (1u << 18)) return 0;
-  boxes.Clear();
   Lay(std::string(reinterpret_cast<const char*>(data), size));
   for (OldMstEntry entry : {OldMstEntry::ByTrade, OldMstEntry::ByTrade2, OldMstEntry::ByNumber})
     ConvertOldTrade(nullptr, entry, kOld, 1);
+  // The masters go before the next input, which then converts into none as this one did;
+  // a look-up applies the change notices now, so that the folder listings the suite
+  // remembers of them go with this input, as libFuzzer wants an input to free what it took.
+  const std::string masters = (const char*)GetMstDrv(0, -1);
+  plat::RemoveTree(masters);
+  plat::FileExists(masters);
+  boxes.Clear();
   return 0;
 }
