@@ -18,10 +18,10 @@ namespace {
 const char kOld[] = "C:\\OLD\\";
 
 // Every file of the old installation is written over in place for each input, so nothing of
-// the input before stays. A file replaced under a new name, or folders removed and made
-// again, would leave names in the remembered folder listings that grow from one input to
-// the next, which libFuzzer takes for a leak (the input run twice and a leak scan).
-// ByTrade2 reads the folders of ByTrade; ByNumber has one folder for both sub-masters.
+// the input before stays. A file replaced under a new name would leave that name in the
+// folder listings the suite remembers, growing from one input to the next, which libFuzzer
+// takes for a leak (the input run twice and a leak scan). ByTrade2 reads the folders of
+// ByTrade; ByNumber has one folder for both sub-masters.
 void Lay(const std::string& bytes) {
   const quenzfuzz::MasterFiles f = quenzfuzz::SplitMasterInput(bytes);
   const auto put = [](const std::string& path, const std::string& data) {
