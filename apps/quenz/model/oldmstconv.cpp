@@ -41,8 +41,9 @@ bool LoadReader(OldMstConversion& c, const char* name, OldMstLibrary* r) {
 // 999 bytes is read in pieces of 999 as the old readers take them.
 class LineReader {
  public:
+  // A folder under the name is no source: it is not read as a file.
   explicit LineReader(const std::string& path) {
-    ok_ = plat::FileExists(path) && !plat::IsDirectory(path) && plat::ReadWholeFile(path, bytes_);
+    ok_ = plat::ReadWholeFile(path, bytes_);
     // Text-mode reading ends at Ctrl-Z.
     const size_t z = bytes_.find('\x1a');
     if (z != std::string::npos) bytes_.resize(z);
@@ -122,7 +123,7 @@ bool ConvertFile(OldMstConversion& c, const std::string& target, const std::stri
 }
 
 bool CopyIfThere(OldMstConversion& c, const std::string& target, const std::string& source) {
-  if (!plat::FileExists(source) || plat::IsDirectory(source)) return true;
+  if (plat::FileSize(source) < 0) return true;  // none there, or a folder
   const std::string staged = c.Stage(target);
   if (staged.empty() || !CopyFile(source.c_str(), staged.c_str(), FALSE)) return c.Fail("変換に失敗しました。");
   return true;
@@ -173,13 +174,14 @@ bool ConvZaiMst2(OldMstConversion& c, const std::string& target, const std::stri
 bool ConvZaiMst3(OldMstConversion& c, const std::string& target, const std::string& source) {
   OldMstLibrary r(ReaderOf(c.entry()));
   if (!LoadReader(c, "SetMst3Data", &r)) return false;
+  const std::vector<plat::FileInfo> sources = plat::ListFiles(source + kNamesFiles);
   std::set<std::string> names;
-  for (const plat::FileInfo& f : plat::ListFiles(source + kNamesFiles))
+  for (const plat::FileInfo& f : sources)
     if (!f.isDir) names.insert(plat::SjisFoldAscii(f.name));
   // Names files of the target that the source lacks are gone afterwards.
   for (const plat::FileInfo& f : plat::ListFiles(target + kNamesFiles))
     if (!f.isDir && !names.count(plat::SjisFoldAscii(f.name))) c.Clear(target + f.name);
-  for (const plat::FileInfo& f : plat::ListFiles(source + kNamesFiles)) {
+  for (const plat::FileInfo& f : sources) {
     if (f.isDir) continue;
     const bool ok = ConvertFile(c, target + f.name, source + f.name, [&](const std::string& line) {
       return r.ItemLine(line, OldLetters::FlagAndBlank);

@@ -87,6 +87,14 @@ class FdFiles {
 
 std::string MasterFolder(int trade, int kind) { return std::string(GetMstDrv(trade, kind).c_str()); }
 
+// Room for the records a master reader may give. The readers fill each record they give
+// whole and only those are used, so the room is not cleared first: clearing room for the
+// most a master may hold (up to 70 KB) cost more than reading the few records it holds.
+template <class Rec>
+std::unique_ptr<Rec[]> Room(size_t count) {
+  return std::unique_ptr<Rec[]>(new Rec[count]);
+}
+
 }  // namespace
 
 int SaveZaiGroupsToFd(const std::string& rootIn, const ZaiGroupRec* groups, const std::vector<int>& selected,
@@ -95,14 +103,13 @@ int SaveZaiGroupsToFd(const std::string& rootIn, const ZaiGroupRec* groups, cons
   FdFiles files(root, {"zairyou1.mst", "zairyou2.mst", "zairyou3.mst"});
   if (!files.ok()) return kZaiFdNoFile;
   const std::string folder = MasterFolder(trade, kind);
-  std::vector<ZaiKindRec> kinds(kZaiKindMax);
+  const auto kinds = Room<ZaiKindRec>(kZaiKindMax);
   const int k = (int)selected.size();
   for (int i = 0; i < k; ++i) {
     ZaiGroupRec g = groups[selected[(size_t)i]];
     char line[400];
     if (!PutLine(files[0], FormatMst1(line, &g), 0)) return kZaiFdShort;
-    std::fill(kinds.begin(), kinds.end(), ZaiKindRec{});
-    const int n = GetZaiMst2_1(kinds.data(), g.groupCode, nullptr, trade, kind);
+    const int n = GetZaiMst2_1(kinds.get(), g.groupCode, nullptr, trade, kind);
     for (int j = 0; j < n; ++j)
       if (!PutLine(files[1], FormatMst2(line, &kinds[(size_t)j], g.groupCode), 0)) return kZaiFdShort;
     if (!CopyNames(files[2], folder + crt_format("zai%03d-3.mst", (int)g.fileNo))) return kZaiFdShort;
@@ -116,14 +123,13 @@ int SaveZaiKindsToFd(const std::string& rootIn, const ZaiKindRec* kinds, const s
   const std::string root = Root(rootIn);
   FdFiles files(root, {"zairyou2.mst", "zairyou3.mst"});
   if (!files.ok()) return kZaiFdNoFile;
-  std::vector<ZaiItemRec> items(kZaiItemMax);
+  const auto items = Room<ZaiItemRec>(kZaiItemMax);
   const int k = (int)selected.size();
   for (int i = 0; i < k; ++i) {
     ZaiKindRec t = kinds[selected[(size_t)i]];
     char line[400];
     if (!PutLine(files[0], FormatMst2(line, &t, groupCode), 109)) return kZaiFdShort;
-    std::fill(items.begin(), items.end(), ZaiItemRec{});
-    const int n = GetZaiMst3(items.data(), groupNo, groupCode, t.kindCode, nullptr, trade, kind);
+    const int n = GetZaiMst3(items.get(), groupNo, groupCode, t.kindCode, nullptr, trade, kind);
     for (int j = 0; j < n; ++j)
       if (!PutLine(files[1], FormatMst3(line, &items[(size_t)j], groupCode, t.kindCode), 252)) return kZaiFdShort;
     if (progress) progress(i + 1, k);
@@ -140,20 +146,18 @@ bool ZaiFdHasFiles(const std::string& rootIn, bool groups) {
 bool ListFdGroups(const std::string& rootIn, std::vector<ZaiGroupRec>* out) {
   const std::string root = Root(rootIn);
   if (!ZaiFdHasFiles(root, true)) return false;
-  std::vector<ZaiGroupRec> g(kZaiGroupMax);
-  const int n = GetZaiMst1_1(g.data(), root.c_str());
-  g.resize((size_t)std::max(0, n));
-  *out = g;
+  const auto g = Room<ZaiGroupRec>(kZaiGroupMax);
+  const int n = GetZaiMst1_1(g.get(), root.c_str());
+  out->assign(g.get(), g.get() + std::max(0, n));
   return true;
 }
 
 bool ListFdKinds(const std::string& rootIn, std::vector<ZaiKindRec>* out) {
   const std::string root = Root(rootIn);
   if (!ZaiFdHasFiles(root, false)) return false;
-  std::vector<ZaiKindRec> k(kZaiKindMax);
-  const int n = GetZaiMst2_1(k.data(), -1, root.c_str(), 0, 0);
-  k.resize((size_t)std::max(0, n));
-  *out = k;
+  const auto k = Room<ZaiKindRec>(kZaiKindMax);
+  const int n = GetZaiMst2_1(k.get(), -1, root.c_str(), 0, 0);
+  out->assign(k.get(), k.get() + std::max(0, n));
   return true;
 }
 
@@ -167,17 +171,18 @@ int UsedGroups(const ZaiGroupRec* t, int n) {
 }  // namespace
 
 bool ZaiFdGroupsFit(int trade, int kind, int count) {
-  std::vector<ZaiGroupRec> t(kZaiGroupMax);
-  const int n = std::max(0, GetZaiMst1(t.data(), trade, kind));
-  return UsedGroups(t.data(), n) + count <= kZaiGroupMax;
+  const auto t = Room<ZaiGroupRec>(kZaiGroupMax);
+  const int n = std::max(0, GetZaiMst1(t.get(), trade, kind));
+  return UsedGroups(t.get(), n) + count <= kZaiGroupMax;
 }
 
 int RestoreFdGroup(const std::string& rootIn, ZaiGroupRec s, int trade, int kind) {
   const std::string root = Root(rootIn);
-  std::vector<ZaiGroupRec> t((size_t)kZaiGroupMax + 1);
-  const int read = std::max(0, GetZaiMst1(t.data() + 1, trade, kind));
+  const auto t = Room<ZaiGroupRec>((size_t)kZaiGroupMax + 1);
+  t[0] = ZaiGroupRec{};
+  const int read = std::max(0, GetZaiMst1(t.get() + 1, trade, kind));
   // Entry 0 is the restored one; the others moved one place down.
-  const int n = std::min((int)kZaiGroupMax, std::max(UsedGroups(t.data(), read + 1), 1));
+  const int n = std::min((int)kZaiGroupMax, std::max(UsedGroups(t.get(), read + 1), 1));
   std::set<int> codes, numbers;
   for (int i = 1; i < n; ++i) {
     // The record is packed: its fields are copied out, never bound to a reference.
@@ -197,21 +202,21 @@ int RestoreFdGroup(const std::string& rootIn, ZaiGroupRec s, int trade, int kind
   const CString fd(root.c_str());
   if (CopyZaiMst2_3(master, code, fd, oldCode) != 1) return 0;
   if (CopyZaiMst3_4(master, number, code, -1, fd, -1, oldCode, -1) != 1) return 0;
-  return UpdateZaiMst1(t.data(), n, trade, kind) == 1 ? 1 : 0;
+  return UpdateZaiMst1(t.get(), n, trade, kind) == 1 ? 1 : 0;
 }
 
 bool ZaiFdKindsFit(const ZaiGroupRec& dest, int selectedCount, int trade, int kind) {
   if (dest.groupCode == 0) return true;
-  std::vector<ZaiKindRec> k(kZaiKindMax);
-  const int n = std::max(0, GetZaiMst2_1(k.data(), dest.groupCode, nullptr, trade, kind));
+  const auto k = Room<ZaiKindRec>(kZaiKindMax);
+  const int n = std::max(0, GetZaiMst2_1(k.get(), dest.groupCode, nullptr, trade, kind));
   return n + selectedCount <= kZaiKindMax;
 }
 
 int RestoreFdKinds(const std::string& rootIn, const std::vector<ZaiKindRec>& fdKinds, const std::vector<int>& selected,
                    const ZaiGroupRec& dest, int trade, int kind, const ZaiFdProgress& progress) {
   const std::string root = Root(rootIn);
-  std::vector<ZaiKindRec> t((size_t)kZaiKindMax + selected.size());
-  const int c = std::max(0, GetZaiMst2_1(t.data(), dest.groupCode, nullptr, trade, kind));
+  const auto t = Room<ZaiKindRec>((size_t)kZaiKindMax + selected.size());
+  const int c = std::max(0, GetZaiMst2_1(t.get(), dest.groupCode, nullptr, trade, kind));
   std::vector<int> newCodes;
   int at = c;
   for (int s : selected) {
@@ -233,15 +238,14 @@ int RestoreFdKinds(const std::string& rootIn, const std::vector<ZaiKindRec>& fdK
     t[(size_t)at++] = r;
   }
   if (!MakeZaiMstTemp(trade, kind)) return 0;
-  if (UpdateZaiMst2_1(t.data(), dest.groupCode, at, trade, kind) != 1) return 0;
-  std::vector<ZaiItemRec> items(kZaiItemMax);
+  if (UpdateZaiMst2_1(t.get(), dest.groupCode, at, trade, kind) != 1) return 0;
+  const auto items = Room<ZaiItemRec>(kZaiItemMax);
   const int k = (int)newCodes.size();
   int i = 0;
   for (int s : selected) {
     if (s < 0 || s >= (int)fdKinds.size()) continue;
-    std::fill(items.begin(), items.end(), ZaiItemRec{});
-    const int n = std::max(0, GetZaiMst3(items.data(), -1, -1, fdKinds[(size_t)s].kindCode, root.c_str(), trade, kind));
-    if (UpdateZaiMst3(items.data(), dest.fileNo, dest.groupCode, newCodes[(size_t)i], n, trade, kind) != 1) return 0;
+    const int n = std::max(0, GetZaiMst3(items.get(), -1, -1, fdKinds[(size_t)s].kindCode, root.c_str(), trade, kind));
+    if (UpdateZaiMst3(items.get(), dest.fileNo, dest.groupCode, newCodes[(size_t)i], n, trade, kind) != 1) return 0;
     ++i;
     if (progress) progress(i, k);
   }

@@ -244,6 +244,13 @@ TEST_F(OldMstConv, ARefusalOrACancelLeavesTheTradeAsItWas) {
   } cases[] = {
       {"no zairyou2.mst", OldMstEntry::ByTrade, [this] { plat::RemoveTree(std::string(kOld) + "Master\\電気\\1\\zairyou2.mst"); },
        "変換元の材料ﾏｽﾀ[C:\\OLD\\Master\\電気\\1\\zairyou2.mst]がありません。"},
+      {"a folder for zairyou2.mst", OldMstEntry::ByTrade,
+       [this] {
+         const std::string kinds = std::string(kOld) + "Master\\電気\\1\\zairyou2.mst";
+         plat::RemoveTree(kinds);
+         plat::MakeDirs(kinds);
+       },
+       "変換元の材料ﾏｽﾀ[C:\\OLD\\Master\\電気\\1\\zairyou2.mst]がありません。"},
       {"no standard folder", OldMstEntry::ByTrade2, [this] { plat::RemoveTree(std::string(kOld) + "Master\\電気\\2"); },
        "変換元の材料ﾏｽﾀ[C:\\OLD\\Master\\電気\\2\\zairyou1.mst]がありません。"},
       {"expense code 9", OldMstEntry::ByNumber, [this] { Put(std::string(kOld) + "Master\\1\\keihi.mst", "0,a,1\r\n9,b,2\r\n"); },
