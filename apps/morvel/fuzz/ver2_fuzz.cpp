@@ -12,6 +12,7 @@
 
 #include "convver2.h"
 #include "fuzzsupport.h"
+#include "morvelfuzz.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -42,14 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool readers = (uldra::fuzz::KeepLoaded({"dralin500.dll", "dralin400.dll", "dralin300.dll"}), true);
   (void)readers;
   uldra::fuzz::Root();
-  boxes.Clear();
   const std::string in(reinterpret_cast<const char*>(data), size);
   size_t at = 0;
   const std::string grp = Part(in, &at), tan = Part(in, &at), hik = Part(in, &at), atr = Part(in, &at),
                     keihi = Part(in, &at), sheet = in.substr(at);
 
   // The source installation's folders and settings are made once; every source file is
-  // rewritten below. The target goes back to its settings file alone.
+  // rewritten below. The target starts as its settings file alone and is taken away again
+  // before the input ends, so that every input starts from the same folders (and leaves
+  // the suite's remembered listings as it found them).
   static const bool made = [] {
     plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
     plat::MakeDirs("C:\\OLD\\MASTER\\1\\");
@@ -57,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)made;
-  plat::RemoveTree("C:\\NEW");
-  plat::MakeDirs("C:\\NEW\\");
-  plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+  morvelfuzz::LayTarget();
   // When the group part's first byte (which the link overwrites) is odd, the target has
   // masters already: the run keeps those whose source has none and drops the item files
   // that the source lacks.
@@ -67,18 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* folder : {"C:\\NEW\\MASTER\\電気\\1\\", "C:\\NEW\\MASTER\\水道\\", "C:\\NEW\\MASTER\\水道\\1\\"}) {
       plat::MakeDirs(folder);
       for (const char* name : {"zairyou1.mst", "zai999-3.mst", "keihi.mst"})
-        plat::WriteWholeFile(std::string(folder) + name, "1,x,1\r\n");
+        morvelfuzz::Lay(std::string(folder) + name, "1,x,1\r\n");
     }
-  plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", Linked(grp, 53, "a01"));
-  plat::WriteWholeFile("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.atr", atr);
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.00", sheet);
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.01", sheet);
-  plat::WriteWholeFile("C:\\OLD\\MASTER\\1\\keihi.mst", keihi);
+  morvelfuzz::Lay("C:\\OLD\\DATA\\a.grp", Linked(grp, 53, "a01"));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.atr", atr);
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.00", sheet);
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.01", sheet);
+  morvelfuzz::Lay("C:\\OLD\\MASTER\\1\\keihi.mst", keihi);
   // The same lines as the material masters, which go through the old-master reader.
   for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
-    plat::WriteWholeFile(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
+    morvelfuzz::Lay(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
 
   // The sheet conversion on its own, from the bytes as they are.
   auto file = std::make_unique<V2SheetFile>();
@@ -90,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
   ConvertV2KeihiLine(keihi);
 
-  ConvertVer2(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
+  ConvertVer2(nullptr, nullptr, morvelfuzz::kTarget, morvelfuzz::kSource);
+
+  morvelfuzz::ClearUp(boxes);
   return 0;
 }
