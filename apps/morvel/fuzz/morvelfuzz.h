@@ -7,6 +7,11 @@
 // it, so that an input allocates no more than it frees and libFuzzer has no reason to run
 // it a second time in search of a leak.
 #pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fuzzsupport.h"
@@ -35,6 +40,30 @@ inline void ClearUp(plat::MessageBoxScript& boxes) {
   plat::RemoveTree("C:\\NEW");
   boxes.Clear();
   plat::FileExists(kTarget);
+}
+
+// Seeds: an older installation of the given version laid by the suite's generator
+// (scripts/make-old-installations) from the description's members (JSON, UTF-8), in the
+// host folder it returns (empty when the generator failed). Its settings name the folders
+// of the targets' source installation.
+inline std::string MakeOldInstallation(int version, const std::string& members) {
+  const std::string folder = uldra::fuzz::Root() + "/GEN" + std::to_string(version);
+  const std::string spec = folder + ".json";
+  std::ofstream(spec) << "{\"version\": " << version << ", \"root\": \"" << folder
+                      << "\", \"suite\": \"C:\\\\OLD\\\\\", " << members << "}";
+  const std::string command = std::string("'") + ULDRA_SOURCE_DIR + "/scripts/make-old-installations' '" + spec + "'";
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "fuzz: the old installation of version %d was not made\n", version);
+    return "";
+  }
+  return folder;
+}
+
+// The first at most limit bytes of a host file ("" when there is none).
+inline std::string HostBytes(const std::string& path, size_t limit = std::string::npos) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes.substr(0, limit);
 }
 
 }  // namespace morvelfuzz

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,16 +34,44 @@ void Fill(T* rec, const uint8_t* data, size_t size) {
   std::memcpy(rec, data, size < sizeof *rec ? size : sizeof *rec);
 }
 
-// Inputs that the walks follow to the end: a used record naming the same stem at the
-// stem offsets of the group, shelf (versions 3 and 4-5) and drawer records (versions 3 and
+// Seeds from installations of versions 3, 4 and 5 that the suite's generator lays: each
+// file of their cabinets, ledgers and masters (its first records), and inputs that the
+// walks follow to the end: a drawer file whose first record's stem is also set at the stem
+// offsets of the group, shelf (versions 3 and 4-5) and drawer records (versions 3 and
 // 4-5), with a year letter and with two digits.
+constexpr size_t kSeedBytes = 8192;
+
+const char* const kInstallation = R"(
+  "cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 2}, {"kouji": "属性なし", "atr": false}]}]}]}],
+  "ledgers": [{"name": "t001", "sheets": 2, "rows": 20}],
+  "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 2}
+)";
+
 void WriteSeeds(const std::string& folder) {
-  for (const char* stem : {"a01", "9701"}) {
-    std::string bytes(700, '\0');
-    bytes[0] = 1;
-    bytes.replace(1, 4, "GRP1");
-    for (size_t at : {53, 187, 307, 342, 562}) bytes.replace(at, std::strlen(stem), stem);
-    uldra::fuzz::SaveSeed(folder, std::string("walk-") + stem, bytes);
+  namespace fs = std::filesystem;
+  for (int version : {3, 4, 5}) {
+    const std::string root = morvelfuzz::MakeOldInstallation(version, kInstallation);
+    if (root.empty()) continue;
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+      if (!e.is_regular_file()) continue;
+      const std::string bytes = morvelfuzz::HostBytes(e.path().string(), kSeedBytes);
+      if (bytes.empty()) continue;
+      uldra::fuzz::SaveSeed(folder, "v" + std::to_string(version) + "-" + std::to_string(++n), bytes);
+      const std::string name = e.path().filename().string();
+      const size_t stemAt = version == 3 ? 342 : 562;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".hik") == 0 && bytes.size() > stemAt + 10) {
+        std::string walk = bytes.substr(0, 700);
+        const std::string stem = FieldStem(walk.data() + stemAt, 10);
+        for (size_t at : {53, 187, 307, 342, 562}) {
+          std::memset(&walk[at], 0, 10);
+          std::memcpy(&walk[at], stem.data(), stem.size());
+        }
+        uldra::fuzz::SaveSeed(folder, "walk-v" + std::to_string(version) + "-" + stem, walk);
+      }
+    }
   }
 }
 

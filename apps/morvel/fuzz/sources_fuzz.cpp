@@ -23,7 +23,25 @@ std::string Part(const std::string& in, size_t* at) {
   return part;
 }
 
+// The seed from an installation that the suite's generator lays: its settings file with
+// the company lines, its layout.ini with the groups and a material master's lines.
+void WriteSeeds(const std::string& folder) {
+  const std::string root = morvelfuzz::MakeOldInstallation(6, R"(
+    "jisha": {"lines": {"1": {"0": "旧会社", "1": "住所一"}, "2": {"0": "二組"}},
+              "attrs": {"0": "1,2,3,4,5,6,7,ＭＳ 明朝"}, "footer": "1,0,0,0,0,0,0,ＭＳ ゴシック"},
+    "layouts": {"groups": ["見積", "請求", "封筒"]},
+    "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 3})");
+  if (root.empty()) return;
+  const std::string pair("\0\0", 2);
+  uldra::fuzz::SaveSeed(folder, "installation",
+                        morvelfuzz::HostBytes(root + "/pirsel1.ini") + pair +
+                            morvelfuzz::HostBytes(root + "/LAYOUT/layout.ini") + pair +
+                            morvelfuzz::HostBytes(root + "/MASTER/電気/1/zai001-3.mst"));
+}
+
 }  // namespace
+
+ULDRA_FUZZ_SEEDS(WriteSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::MessageBoxScript boxes;  // the refusals answer themselves

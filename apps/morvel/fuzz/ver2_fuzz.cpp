@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "convver2.h"
 #include "fuzzsupport.h"
@@ -18,6 +20,9 @@
 #include "plat/msgbox.h"
 
 namespace {
+
+// A level-1 sheet's rows and its first details: what a seed needs of the sheet file.
+constexpr size_t kSheetSeedBytes = 12959;
 
 std::string Part(const std::string& in, size_t* at) {
   const std::string mark("\0\0\0\0", 4);
@@ -36,7 +41,44 @@ std::string Linked(std::string bytes, size_t at, const char* stem) {
   return bytes;
 }
 
+// Seeds from a version-2 installation that the suite's generator lays: its group, shelf
+// and drawer files, each estimate's attribute file and level-1 sheet and the keihi.mst,
+// each of the first five up to where its bytes would be cut.
+void WriteSeeds(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const std::string root = morvelfuzz::MakeOldInstallation(2, R"(
+    "v2cabinet": [{"letter": "a", "groups": [{"name": "一課", "customers": [{"name": "顧客A", "estimates": [
+       {"kouji": "工事一", "amount": 1000.0, "atr_amount": 2500.0, "texts": ["条件一", 1, "条件三"], "children": 2},
+       {"kouji": "工事二", "children": 0}]}]}]}],
+    "v2masters": {"folders": [1], "groups": 1, "lines": 2, "keihi": ["0,材料運搬費,5000", "2,諸経費,120"]})");
+  if (root.empty()) return;
+  std::string first[3];  // the group, shelf and drawer files
+  std::vector<std::string> sheets;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(root + "/DATA", ec)) {
+    const std::string ext = e.path().extension().string();
+    const int kind = ext == ".grp" ? 0 : ext == ".tan" ? 1 : ext == ".hik" ? 2 : -1;
+    if (kind >= 0 && first[kind].empty()) first[kind] = e.path().string();
+    if (ext == ".00") sheets.push_back(e.path().string());
+  }
+  const std::string mark("\0\0\0\0", 4);
+  auto cut = [&](const std::string& path) {
+    const std::string bytes = morvelfuzz::HostBytes(path);
+    return bytes.substr(0, bytes.find(mark)) + mark;
+  };
+  const std::string head = cut(first[0]) + cut(first[1]) + cut(first[2]);
+  const std::string keihi = cut(root + "/MASTER/1/keihi.mst");
+  int n = 0;
+  for (const std::string& sheet : sheets) {
+    const std::string atr = sheet.substr(0, sheet.size() - 3) + ".atr";
+    uldra::fuzz::SaveSeed(folder, "estimate" + std::to_string(++n),
+                          head + cut(atr) + keihi + morvelfuzz::HostBytes(sheet, kSheetSeedBytes));
+  }
+}
+
 }  // namespace
+
+ULDRA_FUZZ_SEEDS(WriteSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::MessageBoxScript boxes;
