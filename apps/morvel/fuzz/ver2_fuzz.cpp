@@ -122,11 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
     morvelfuzz::Lay(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
 
-  // The sheet conversion on its own, from the bytes as they are.
-  auto file = std::make_unique<V2SheetFile>();
+  // The sheet conversion on its own, from the bytes as they are (the buffers are made once).
+  static const auto file = std::make_unique<V2SheetFile>();
+  static const auto block = std::make_unique<SheetBlock>();
   std::memset(file.get(), 0, sizeof *file);
   std::memcpy(file.get(), sheet.data(), std::min(sheet.size(), sizeof *file));
-  auto block = std::make_unique<SheetBlock>();
   V2SheetState state;
   ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
   ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
