@@ -17,6 +17,7 @@
 #include "fuzzsupport.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/paths.h"
 
 namespace morvelfuzz {
 
@@ -24,9 +25,17 @@ constexpr const char* kTarget = "C:\\NEW\\";
 constexpr const char* kSource = "C:\\OLD\\";
 
 // A source file with the given bytes, written in place: how the source's files came to
-// be is no matter to the converter, and a rewrite in place neither syncs nor renames.
+// be is no matter to the converter, and a rewrite in place neither syncs nor renames. A
+// name the host cannot take (an input's stem) is left out, as the suite's writer would.
 inline void Lay(const std::string& suitePath, const std::string& bytes) {
-  uldra::fuzz::WriteSuiteFile(suitePath, bytes.data(), bytes.size());
+  const std::filesystem::path host = plat::HostPath(suitePath);
+  if (host.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(host.parent_path(), ec);
+  FILE* f = std::fopen(host.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
 }
 
 // The target installation as its settings file alone.
