@@ -6,18 +6,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "convoldrec.h"
 #include "convsteps.h"
 #include "convver345.h"
 #include "fuzzsupport.h"
+#include "morvelfuzz.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 
 namespace {
+
+// A path made of a pattern with one "%s" and a stem.
+std::string Named(const char* pattern, const std::string& stem) {
+  std::string path = pattern;
+  return path.replace(path.find("%s"), 2, stem);
+}
 
 template <typename T>
 void Fill(T* rec, const uint8_t* data, size_t size) {
@@ -25,16 +34,44 @@ void Fill(T* rec, const uint8_t* data, size_t size) {
   std::memcpy(rec, data, size < sizeof *rec ? size : sizeof *rec);
 }
 
-// Inputs that the walks follow to the end: a used record naming the same stem at the
-// stem offsets of the group, shelf (versions 3 and 4-5) and drawer records (versions 3 and
+// Seeds from installations of versions 3, 4 and 5 that the suite's generator lays: each
+// file of their cabinets, ledgers and masters (its first records), and inputs that the
+// walks follow to the end: a drawer file whose first record's stem is also set at the stem
+// offsets of the group, shelf (versions 3 and 4-5) and drawer records (versions 3 and
 // 4-5), with a year letter and with two digits.
+constexpr size_t kSeedBytes = 8192;
+
+const char* const kInstallation = R"(
+  "cabinet": [{"year": 1997, "groups": [{"name": "本社", "customers": [{"name": "客",
+                 "estimates": [{"kouji": "工事", "children": 2}, {"kouji": "属性なし", "atr": false}]}]}]}],
+  "ledgers": [{"name": "t001", "sheets": 2, "rows": 20}],
+  "masters": {"trades": [1], "subs": [1], "groups": 1, "lines": 2}
+)";
+
 void WriteSeeds(const std::string& folder) {
-  for (const char* stem : {"a01", "9701"}) {
-    std::string bytes(700, '\0');
-    bytes[0] = 1;
-    bytes.replace(1, 4, "GRP1");
-    for (size_t at : {53, 187, 307, 342, 562}) bytes.replace(at, std::strlen(stem), stem);
-    uldra::fuzz::SaveSeed(folder, std::string("walk-") + stem, bytes);
+  namespace fs = std::filesystem;
+  for (int version : {3, 4, 5}) {
+    const std::string root = morvelfuzz::MakeOldInstallation(version, kInstallation);
+    if (root.empty()) continue;
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+      if (!e.is_regular_file()) continue;
+      const std::string bytes = morvelfuzz::HostBytes(e.path().string(), kSeedBytes);
+      if (bytes.empty()) continue;
+      uldra::fuzz::SaveSeed(folder, "v" + std::to_string(version) + "-" + std::to_string(++n), bytes);
+      const std::string name = e.path().filename().string();
+      const size_t stemAt = version == 3 ? 342 : 562;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".hik") == 0 && bytes.size() > stemAt + 10) {
+        std::string walk = bytes.substr(0, 700);
+        const std::string stem = FieldStem(walk.data() + stemAt, 10);
+        for (size_t at : {53, 187, 307, 342, 562}) {
+          std::memset(&walk[at], 0, 10);
+          std::memcpy(&walk[at], stem.data(), stem.size());
+        }
+        uldra::fuzz::SaveSeed(folder, "walk-v" + std::to_string(version) + "-" + stem, walk);
+      }
+    }
   }
 }
 
@@ -72,12 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CopyHikRecord(rec, out, redate);
   }
 
-  // The walks over the bytes as every cabinet file the first group names.
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
-  // The source's folders and settings are made once. Each input rewrites the files of
-  // fixed names and replaces the ones named after the last input's stem; the target goes
-  // back to its settings file alone.
-  static std::string lastStem;
+  // The walks over the bytes as every cabinet file the first group names. The source's
+  // folders and settings are made once; each input writes its files and the target's
+  // settings, and takes all of it away again before it ends, so that every input starts
+  // from the same folders (and leaves the suite's remembered listings as it found them).
   static const bool made = [] {
     plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
     plat::MakeDirs("C:\\OLD\\DATA\\単票\\");
@@ -87,34 +122,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)made;
-  if (!lastStem.empty()) {
-    plat::RemoveTree("C:\\OLD\\DATA\\" + lastStem + ".tan");
-    plat::RemoveTree("C:\\OLD\\DATA\\見積\\" + lastStem + ".hik");
-    plat::RemoveTree("C:\\OLD\\DATA\\見積\\" + lastStem + ".dt1");
-    lastStem.clear();
-  }
-  plat::RemoveTree("C:\\NEW");
-  plat::MakeDirs("C:\\NEW\\");
-  plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
-  plat::WriteWholeFile("C:\\OLD\\DATA\\97.grp", bytes);
-  plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", bytes);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  morvelfuzz::LayTarget();
+  std::vector<std::string> laid = {"C:\\OLD\\DATA\\97.grp", "C:\\OLD\\DATA\\a.grp", "C:\\OLD\\DATA\\単票\\daichou.tnp"};
   const std::string stem = FieldStem(bytes.size() > 53 ? bytes.data() + 53 : "", bytes.size() > 63 ? 10 : 0);
-  if (!stem.empty() && stem.find_first_of("\\/:\"") == std::string::npos && stem != "." && stem != "..") {
-    plat::WriteWholeFile("C:\\OLD\\DATA\\" + stem + ".tan", bytes);
-    plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".hik", bytes);
-    plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\" + stem + ".dt1", bytes);
-    lastStem = stem;
-  }
-  plat::WriteWholeFile("C:\\OLD\\DATA\\単票\\daichou.tnp", bytes);
-  for (int version : {3, 4, 5}) {
-    ConvRun run(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
-    if (run.Open("") && EmptyTargetHolders(run) && ConvertOldYears(run, version) && version > 3)
-      ConvertOldLedger(run, version);
-  }
+  if (!stem.empty() && stem.find_first_of("\\/:\"") == std::string::npos && stem != "." && stem != "..")
+    for (const char* file : {"C:\\OLD\\DATA\\%s.tan", "C:\\OLD\\DATA\\見積\\%s.hik", "C:\\OLD\\DATA\\見積\\%s.dt1"})
+      laid.push_back(Named(file, stem));
   for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
-    plat::WriteWholeFile(std::string("C:\\OLD\\MASTER\\電気\\1\\") + name, bytes);
-  static int (*const whole[])(HWND, const ConvStatus&, const std::string&, const std::string&, ConvReport*) = {
+    laid.push_back(std::string("C:\\OLD\\MASTER\\電気\\1\\") + name);
+  for (const std::string& path : laid) morvelfuzz::Lay(path, bytes);
+
+  // The version the input's length picks is converted whole; the walks of the other two
+  // are run on their own, one after the other into one staging (the whole run takes the
+  // same walks for its version).
+  const int whole = 3 + (int)(size % 3);
+  {
+    ConvRun run(nullptr, nullptr, morvelfuzz::kTarget, morvelfuzz::kSource);
+    if (run.Open("") && EmptyTargetHolders(run))
+      for (int version : {3, 4, 5})
+        if (version != whole && ConvertOldYears(run, version) && version > 3) ConvertOldLedger(run, version);
+  }
+  static int (*const convert[])(HWND, const ConvStatus&, const std::string&, const std::string&, ConvReport*) = {
       ConvertVer3, ConvertVer4, ConvertVer5};
-  whole[size % 3](nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\", nullptr);
+  convert[whole - 3](nullptr, nullptr, morvelfuzz::kTarget, morvelfuzz::kSource, nullptr);
+
+  for (const std::string& path : laid) plat::RemoveTree(path);
+  morvelfuzz::ClearUp(boxes);
   return 0;
 }

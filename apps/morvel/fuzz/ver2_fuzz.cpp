@@ -7,16 +7,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "convver2.h"
 #include "fuzzsupport.h"
+#include "morvelfuzz.h"
 #include "gavrin3/sheetrec.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 
 namespace {
+
+// A level-1 sheet's rows and its first details: what a seed needs of the sheet file.
+constexpr size_t kSheetSeedBytes = 12959;
 
 std::string Part(const std::string& in, size_t* at) {
   const std::string mark("\0\0\0\0", 4);
@@ -35,21 +41,59 @@ std::string Linked(std::string bytes, size_t at, const char* stem) {
   return bytes;
 }
 
+// Seeds from a version-2 installation that the suite's generator lays: its group, shelf
+// and drawer files, each estimate's attribute file and level-1 sheet and the keihi.mst,
+// each of the first five up to where its bytes would be cut.
+void WriteSeeds(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const std::string root = morvelfuzz::MakeOldInstallation(2, R"(
+    "v2cabinet": [{"letter": "a", "groups": [{"name": "一課", "customers": [{"name": "顧客A", "estimates": [
+       {"kouji": "工事一", "amount": 1000.0, "atr_amount": 2500.0, "texts": ["条件一", 1, "条件三"], "children": 2},
+       {"kouji": "工事二", "children": 0}]}]}]}],
+    "v2masters": {"folders": [1], "groups": 1, "lines": 2, "keihi": ["0,材料運搬費,5000", "2,諸経費,120"]})");
+  if (root.empty()) return;
+  std::string first[3];  // the group, shelf and drawer files
+  std::vector<std::string> sheets;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(root + "/DATA", ec)) {
+    const std::string ext = e.path().extension().string();
+    const int kind = ext == ".grp" ? 0 : ext == ".tan" ? 1 : ext == ".hik" ? 2 : -1;
+    if (kind >= 0 && first[kind].empty()) first[kind] = e.path().string();
+    if (ext == ".00") sheets.push_back(e.path().string());
+  }
+  const std::string mark("\0\0\0\0", 4);
+  auto cut = [&](const std::string& path) {
+    const std::string bytes = morvelfuzz::HostBytes(path);
+    return bytes.substr(0, bytes.find(mark)) + mark;
+  };
+  const std::string head = cut(first[0]) + cut(first[1]) + cut(first[2]);
+  const std::string keihi = cut(root + "/MASTER/1/keihi.mst");
+  int n = 0;
+  for (const std::string& sheet : sheets) {
+    const std::string atr = sheet.substr(0, sheet.size() - 3) + ".atr";
+    uldra::fuzz::SaveSeed(folder, "estimate" + std::to_string(++n),
+                          head + cut(atr) + keihi + morvelfuzz::HostBytes(sheet, kSheetSeedBytes));
+  }
+}
+
 }  // namespace
+
+ULDRA_FUZZ_SEEDS(WriteSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::MessageBoxScript boxes;
   static const bool readers = (uldra::fuzz::KeepLoaded({"dralin500.dll", "dralin400.dll", "dralin300.dll"}), true);
   (void)readers;
   uldra::fuzz::Root();
-  boxes.Clear();
   const std::string in(reinterpret_cast<const char*>(data), size);
   size_t at = 0;
   const std::string grp = Part(in, &at), tan = Part(in, &at), hik = Part(in, &at), atr = Part(in, &at),
                     keihi = Part(in, &at), sheet = in.substr(at);
 
   // The source installation's folders and settings are made once; every source file is
-  // rewritten below. The target goes back to its settings file alone.
+  // rewritten below. The target starts as its settings file alone and is taken away again
+  // before the input ends, so that every input starts from the same folders (and leaves
+  // the suite's remembered listings as it found them).
   static const bool made = [] {
     plat::MakeDirs("C:\\OLD\\DATA\\見積\\");
     plat::MakeDirs("C:\\OLD\\MASTER\\1\\");
@@ -57,9 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)made;
-  plat::RemoveTree("C:\\NEW");
-  plat::MakeDirs("C:\\NEW\\");
-  plat::WriteWholeFile("C:\\NEW\\pirsel1.ini", "[DIR]\r\nDATA=C:\\NEW\\DATA\\\r\nLAYOUT=C:\\NEW\\LAYOUT\\\r\nPIRSEL=C:\\NEW\\\r\n");
+  morvelfuzz::LayTarget();
   // When the group part's first byte (which the link overwrites) is odd, the target has
   // masters already: the run keeps those whose source has none and drops the item files
   // that the source lacks.
@@ -67,29 +109,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* folder : {"C:\\NEW\\MASTER\\電気\\1\\", "C:\\NEW\\MASTER\\水道\\", "C:\\NEW\\MASTER\\水道\\1\\"}) {
       plat::MakeDirs(folder);
       for (const char* name : {"zairyou1.mst", "zai999-3.mst", "keihi.mst"})
-        plat::WriteWholeFile(std::string(folder) + name, "1,x,1\r\n");
+        morvelfuzz::Lay(std::string(folder) + name, "1,x,1\r\n");
     }
-  plat::WriteWholeFile("C:\\OLD\\DATA\\a.grp", Linked(grp, 53, "a01"));
-  plat::WriteWholeFile("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.atr", atr);
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.00", sheet);
-  plat::WriteWholeFile("C:\\OLD\\DATA\\見積\\a0101001.01", sheet);
-  plat::WriteWholeFile("C:\\OLD\\MASTER\\1\\keihi.mst", keihi);
+  morvelfuzz::Lay("C:\\OLD\\DATA\\a.grp", Linked(grp, 53, "a01"));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.atr", atr);
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.00", sheet);
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.01", sheet);
+  morvelfuzz::Lay("C:\\OLD\\MASTER\\1\\keihi.mst", keihi);
   // The same lines as the material masters, which go through the old-master reader.
   for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
-    plat::WriteWholeFile(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
+    morvelfuzz::Lay(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
 
-  // The sheet conversion on its own, from the bytes as they are.
-  auto file = std::make_unique<V2SheetFile>();
+  // The sheet conversion on its own, from the bytes as they are (the buffers are made once).
+  static const auto file = std::make_unique<V2SheetFile>();
+  static const auto block = std::make_unique<SheetBlock>();
   std::memset(file.get(), 0, sizeof *file);
   std::memcpy(file.get(), sheet.data(), std::min(sheet.size(), sizeof *file));
-  auto block = std::make_unique<SheetBlock>();
   V2SheetState state;
   ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
   ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
   ConvertV2KeihiLine(keihi);
 
-  ConvertVer2(nullptr, nullptr, "C:\\NEW\\", "C:\\OLD\\");
+  ConvertVer2(nullptr, nullptr, morvelfuzz::kTarget, morvelfuzz::kSource);
+
+  morvelfuzz::ClearUp(boxes);
   return 0;
 }

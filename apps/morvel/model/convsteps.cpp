@@ -157,7 +157,11 @@ bool SameJishaInfo(const JishaInfo& a, const JishaInfo& b) {
 
 bool CopyJishaInfo(const std::string& targetIni, const std::string& sourceIni) {
   auto info = std::make_unique<JishaInfo>();
-  ReadJishaInfo(sourceIni.c_str(), info.get());
+  {
+    // The company lines are many settings of one file: it is read and parsed once for them.
+    plat::ProfileReadCache once;
+    ReadJishaInfo(sourceIni.c_str(), info.get());
+  }
   {
     plat::ProfileWriteBatch batch;
     const char* dst = targetIni.c_str();
@@ -169,9 +173,13 @@ bool CopyJishaInfo(const std::string& targetIni, const std::string& sourceIni) {
     const JishaInfo::Attr& f = info->footer;
     _SetFooterInfoAttrIni(f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5], f.v[6], f.face, dst);
   }
-  // The settings writer reports no failure: what the target holds now is read back.
+  // The settings writer reports no failure: what the target holds now is read back, from
+  // the file as the batch left it (parsed once).
   auto written = std::make_unique<JishaInfo>();
-  ReadJishaInfo(targetIni.c_str(), written.get());
+  {
+    plat::ProfileReadCache once;
+    ReadJishaInfo(targetIni.c_str(), written.get());
+  }
   return SameJishaInfo(*info, *written);
 }
 
@@ -263,10 +271,14 @@ bool ConvertTradeMasters(ConvRun& run, const MasterStep& step) {
 
 bool KeepTargetMasters(ConvRun& run, const std::string& target, const std::string& source,
                        const char* const* patterns, size_t count) {
-  for (size_t i = 0; i < count; ++i)
-    for (const plat::FileInfo& f : plat::ListFiles(source + patterns[i]))
-      if (!f.isDir) return false;
+  // A folder that is not there holds no masters: it is not listed once per pattern (most
+  // trade folders of an older installation are missing).
+  if (plat::IsDirectory(source))
+    for (size_t i = 0; i < count; ++i)
+      for (const plat::FileInfo& f : plat::ListFiles(source + patterns[i]))
+        if (!f.isDir) return false;
   // Nothing to say where the target has no masters either.
+  if (!plat::IsDirectory(target)) return true;
   for (size_t i = 0; i < count; ++i)
     for (const plat::FileInfo& f : plat::ListFiles(target + patterns[i]))
       if (!f.isDir) {

@@ -430,7 +430,7 @@ void ConvertV2Sheet(ConvRun* run, V2SheetState& state, SheetBlock& sheet, const 
   }
 }
 
-V2SheetBuffers::V2SheetBuffers() : file(std::make_unique<V2SheetFile>()), sheet(std::make_unique<SheetBlock>()) {}
+V2SheetBuffers::V2SheetBuffers() = default;
 V2SheetBuffers::~V2SheetBuffers() = default;
 
 bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2SheetBuffers& buffers) {
@@ -438,6 +438,8 @@ bool ConvertV2EstimateSheets(ConvRun& run, int kind, const V2HikRecord& rec, V2S
   const std::string newStem = RedateStem(oldStem);
   const std::string holder = Holder(kind);
   V2SheetState state;
+  if (!buffers.file) buffers.file = std::make_unique<V2SheetFile>();
+  if (!buffers.sheet) buffers.sheet = std::make_unique<SheetBlock>();
   V2SheetFile* file = buffers.file.get();
   SheetBlock* sheet = buffers.sheet.get();
   // Without its level-1 sheet the estimate's child list is unknown: its sheets are passed

@@ -123,7 +123,7 @@ void ConvertV2Sheet(ConvRun* run, V2SheetState& state, SheetBlock& sheet, const 
 bool ReadV2SheetFile(ConvRun& run, const std::string& path, V2SheetFile& file);
 
 // The buffers a run's estimate sheets go through: one old sheet file and one SheetBlock,
-// made once for the whole cabinet.
+// made once for the whole cabinet, when its first estimate's sheets are converted.
 struct V2SheetBuffers {
   V2SheetBuffers();
   ~V2SheetBuffers();

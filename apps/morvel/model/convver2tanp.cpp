@@ -27,13 +27,16 @@ std::string Field(const uint8_t* p, size_t len) {
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-// The buffers of the ledger's single sheets, made once for the whole ledger.
+// The buffers of the ledger's single sheets, made once for the whole ledger, when its
+// first sheet is converted.
 struct TanpBuffers {
-  std::unique_ptr<V2TanpSheetFile> file = std::make_unique<V2TanpSheetFile>();
-  std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
+  std::unique_ptr<V2TanpSheetFile> file;
+  std::unique_ptr<SheetBlock> sheet;
 };
 
 bool ConvertV2TanpSheet(ConvRun& run, const std::string& stem, int taxRate, TanpBuffers& buffers) {
+  if (!buffers.file) buffers.file = std::make_unique<V2TanpSheetFile>();
+  if (!buffers.sheet) buffers.sheet = std::make_unique<SheetBlock>();
   V2TanpSheetFile* file = buffers.file.get();
   if (!ReadOrZero(run, run.f.srcData + kHolderTanpyou + stem, file, sizeof *file)) return true;
   SheetBlock* sheet = buffers.sheet.get();

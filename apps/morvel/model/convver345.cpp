@@ -29,11 +29,14 @@ enum : int {
 
 // One run of versions 3 to 5 with the buffers its sheets go through.
 struct OldRun {
+  OldRun(ConvRun& run, int version) : run(run), version(version) {}
   ConvRun& run;
   int version;
-  std::unique_ptr<V4SheetBlock> v4 = std::make_unique<V4SheetBlock>();
-  std::unique_ptr<V3SheetBlock> v3 = version == 3 ? std::make_unique<V3SheetBlock>() : nullptr;
-  std::unique_ptr<SheetBlock> sheet = std::make_unique<SheetBlock>();
+  // The sheet buffers, each made (zeroed) when the first sheet needs it: a cabinet or a
+  // ledger without sheets, the common case of a year's walk, costs none of them.
+  V4SheetBlock& V4() { return Made(v4_); }
+  V3SheetBlock& V3() { return Made(v3_); }
+  SheetBlock& Sheet() { return Made(sheet_); }
 
   // The folded names of the source's estimate and invoice holders, listed once: a table
   // file that a sheet set lacks is passed over without a look-up of its own (a missing
@@ -54,6 +57,16 @@ struct OldRun {
   // A source file that exists and could not be read is counted, once, and passed over
   // like a missing one.
   OldRead Counted(const std::string& path, OldRead how) { return CountUnreadable(run, path, how); }
+
+ private:
+  template <typename T>
+  static T& Made(std::unique_ptr<T>& buffer) {
+    if (!buffer) buffer = std::make_unique<T>();
+    return *buffer;
+  }
+  std::unique_ptr<V4SheetBlock> v4_;
+  std::unique_ptr<V3SheetBlock> v3_;
+  std::unique_ptr<SheetBlock> sheet_;
 };
 
 // A source file read whole into a zeroed buffer of size bytes (opened for reading only).
@@ -80,21 +93,21 @@ bool UsableStem(ConvRun& run, const std::string& where, const std::string& stem,
 // is counted once and passed over like a missing one.
 OldRead ReadV3SheetBlock(OldRun& r, const std::string& name, int n) {
   const std::string path = r.run.f.srcData + name;
-  return r.version == 3 ? r.Counted(path, ReadOldBlock(path, r.v3.get(), sizeof *r.v3, n))
-                        : r.Counted(path, ReadOldBlock(path, r.v4.get(), sizeof *r.v4, n));
+  return r.version == 3 ? r.Counted(path, ReadOldBlock(path, &r.V3(), sizeof(V3SheetBlock), n))
+                        : r.Counted(path, ReadOldBlock(path, &r.V4(), sizeof(V4SheetBlock), n));
 }
 
 // Block n of an old sheet file converted into block n of the target's sheet file.
 bool ConvertSheetBlock(OldRun& r, const std::string& from, const std::string& to, int n) {
   if (ReadV3SheetBlock(r, from, n) != OldRead::Done) return true;
   if (r.version == 3) {
-    ConvertV3Sheet(*r.sheet, *r.v3);
-    return WriteSheetBlock(r.run, to, *r.sheet, n);
+    ConvertV3Sheet(r.Sheet(), r.V3());
+    return WriteSheetBlock(r.run, to, r.Sheet(), n);
   }
   int bad = 0;
-  ConvertV4Sheet(*r.v4, *r.sheet, r.version, &bad);
+  ConvertV4Sheet(r.V4(), r.Sheet(), r.version, &bad);
   if (bad) r.run.Skip(r.run.f.srcData + from + " (経費番号が範囲外の行 " + std::to_string(bad) + "行)");
-  return WriteSheetBlock(r.run, to, *r.sheet, n);
+  return WriteSheetBlock(r.run, to, r.Sheet(), n);
 }
 
 bool ConvertAtr(OldRun& r, const std::string& from, const std::string& to) {
@@ -206,9 +219,9 @@ bool ConvertGrpFile(OldRun& r, const std::string& name) {
 bool ConvertTanpSheet(OldRun& r, const std::string& stem) {
   const std::string holder = kHolderTanpyou;
   const std::string from = r.run.f.srcData + holder + stem + ".dt1";
-  r.Counted(from, ReadOldBlock(from, r.v4.get(), sizeof *r.v4, 0));  // a missing one reads as all zero
-  ConvertV4TanpSheet(*r.v4, *r.sheet, r.version);
-  return WriteSheetBlock(r.run, holder + stem + ".dt1", *r.sheet, 0);
+  r.Counted(from, ReadOldBlock(from, &r.V4(), sizeof(V4SheetBlock), 0));  // a missing one reads as all zero
+  ConvertV4TanpSheet(r.V4(), r.Sheet(), r.version);
+  return WriteSheetBlock(r.run, holder + stem + ".dt1", r.Sheet(), 0);
 }
 
 bool ConvertEntryFile(OldRun& r, const std::string& name) {
@@ -412,7 +425,12 @@ int ConvertVer5(HWND owner, const ConvStatus& status, const std::string& target,
 }
 
 bool ConvertOldYears(ConvRun& run, int version) {
-  OldRun r{run, version};
+  OldRun r(run, version);
+  // The data folder is listed once: a year without a group file (most of the hundred a
+  // version-5 walk asks for) is passed over without a look-up of its own.
+  std::unordered_set<std::string> groups;
+  for (const plat::FileInfo& f : plat::ListFiles(run.f.srcData + "*.grp"))
+    if (!f.isDir) groups.insert(plat::SjisFoldAscii(f.name));
   char name[16];
   const int last = version == 5 ? 2096 : version == 4 ? 2022 : 2016;
   for (int y = 1997; y <= last; ++y) {
@@ -420,6 +438,7 @@ bool ConvertOldYears(ConvRun& run, int version) {
       std::snprintf(name, sizeof name, "%02d.grp", (y - 1900) % 100);
     else
       std::snprintf(name, sizeof name, "%c.grp", (char)(y - 1900));
+    if (!groups.count(plat::SjisFoldAscii(name))) continue;
     if (!plat::FileExists(run.f.srcData + name) || plat::IsDirectory(run.f.srcData + name)) continue;
     run.Status(std::to_string(y) + "年ファイルの変換中...");
     if (!(version == 3 ? ConvertV3Year(r, y, name) : ConvertGrpFile(r, name))) return false;
@@ -428,6 +447,6 @@ bool ConvertOldYears(ConvRun& run, int version) {
 }
 
 bool ConvertOldLedger(ConvRun& run, int version) {
-  OldRun r{run, version};
+  OldRun r(run, version);
   return ConvertTanpLedger(r);
 }
