@@ -49,6 +49,15 @@ QMessageBox* OpenBox() {
   return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
 
+// The open box once it is up and has the keyboard, else null. Up means shown on the
+// screen: its frame's size is no sign, as the toolkit can take the frame's measure while
+// the window manager's frame is still a dot, and keep it.
+QMessageBox* BoxWithKeyboard() {
+  QMessageBox* box = OpenBox();
+  return box && QApplication::activeWindow() == box && box->windowHandle() && box->windowHandle()->isExposed() ? box
+                                                                                                                : nullptr;
+}
+
 // A dialog whose focused button answers with a box, as a totals button does when there
 // is nothing to total. Its timer plays the user: the key that presses the button, then
 // the key given for the box once the box has the keyboard, then Tab, whose arrival on
@@ -131,8 +140,7 @@ class TotalsDlg : public CDialog {
         step_ = 12;
         break;
       case 12:
-        if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->windowHandle() &&
-                                          box->windowHandle()->isExposed()) {
+        if (BoxWithKeyboard()) {
           boxHadKeyboard = true;
           // The server repeats the key while it is down, in the box and, should the box go,
           // in the dialog.
@@ -148,10 +156,7 @@ class TotalsDlg : public CDialog {
         step_ = 2;
         break;
       case 1:
-        // Up means shown on the screen: its frame's size is no sign, as the toolkit can take
-        // the frame's measure while the window manager's frame is still a dot, and keep it.
-        if (QMessageBox* box = OpenBox(); box && QApplication::activeWindow() == box && box->windowHandle() &&
-                                          box->windowHandle()->isExposed()) {
+        if (QMessageBox* box = BoxWithKeyboard()) {
           boxHadKeyboard = true;
           boxWidth = box->width();
           // A picture of the first box for a look, where $ULDRA_SHOT_DIR asks for one.
