@@ -487,28 +487,9 @@ bool WriteElement(Saver& w, QorvElemNode* n, int depth = 0) {
     Wr32(tail.data(), (uint32_t)bytes.size());
     tail.insert(tail.end(), bytes.begin(), bytes.end());
   } else if (k == 55) {
-    QorvElement copy = e;
-    qorv_rec::SetU32(copy, QR_TIFF, 0);
-    int st = 0;
-    HGLOBAL made = nullptr;
-    if (qorv::PictureAsRead(e)) {
-      copy = e;  // the bitmap is still what its TIFF data give: those data as they are
-    } else if (QorvCompRstrData(w.h, &copy, 0, &st)) {
-      made = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
-    } else if (qorv_rec::U32(e, QR_TIFF)) {
-      copy = e;  // not expanded: its own TIFF data as they are
-    } else {
-      return false;
-    }
-    HGLOBAL data = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
-    uint32_t len = qorv_rec::U32(copy, QR_TIFF_LEN);
-    const uint8_t* p = (const uint8_t*)GlobalLock(data);
-    bool ok = p && GlobalSize(data) >= len;
-    if (ok) tail.assign(p, p + len);
-    if (p) GlobalUnlock(data);
-    if (made) GlobalFree(made);
-    if (!ok) return false;
-    ElementToRecord(copy, rec);
+    QorvElement written;
+    if (!PictureToSave(w.h, e, written, tail)) return false;
+    ElementToRecord(written, rec);
   }
   o.Val<uint8_t>(0);
   o.Val<uint32_t>(fixed + (uint32_t)tail.size());

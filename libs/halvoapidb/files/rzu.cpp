@@ -16,6 +16,7 @@
 #include "model/library.h"
 #include "plat/gdi.h"
 #include "plat/gmem.h"
+#include "raster/raster.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -394,31 +395,18 @@ int LoadRzuFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
       qorv_rec::SetF64(e, QR_SIN, std::sin(0.0));
       qorv_rec::SetF64(e, QR_COS, std::cos(0.0));
       qorv_rec::SetU32(e, QR_COLOUR, 0xFFFFFF);
-      uint32_t len = head.length;
-      if (len > f->Remaining()) {
+      // The TIFF data stay with the element: saved unchanged, the picture goes back as them.
+      if (head.length > f->Remaining()) {
         *status |= 0x80;
         return 0;
       }
-      HGLOBAL buf = GlobalAlloc(GHND, len ? len : 1);
-      if (!buf) {
-        *status |= 0x200;
-        return 0;
-      }
-      if (!ReadFileBytes(len, GlobalLock(buf), f.get())) {
-        GlobalUnlock(buf);
-        GlobalFree(buf);
+      std::vector<uint8_t> tiff(head.length);
+      if (!ReadFileBytes(tiff.size(), tiff.data(), f.get())) {
         *status |= 0x80;
         return 0;
       }
-      GlobalUnlock(buf);
-      qorv_rec::SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)buf);
-      qorv_rec::SetU32(e, QR_TIFF_LEN, len);
-      int ok = QorvExpandRstrData(h, &e, 1);
-      GlobalFree(buf);
-      qorv_rec::SetU32(e, QR_TIFF, 0);
-      qorv_rec::SetU32(e, QR_TIFF_LEN, 0);
-      if (!ok) {
-        if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
+      HGLOBAL block = nullptr;
+      if (!TakeRaster(h, e, tiff, &block)) {
         *status |= 0x200;
         return 0;
       }
@@ -427,7 +415,7 @@ int LoadRzuFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
       qorv_rec::SetF64(e, QR_WIDTH_MM, head.widthMm);
       qorv_rec::SetF64(e, QR_HEIGHT_MM, head.heightMm);
       if (!QorvAppendElement(&e, h)) {
-        if (HGLOBAL bm = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_BITMAP)) GlobalFree(bm);
+        FreeTaken(e, nullptr, block);
         g_storeFailed = true;
       }
     }
@@ -594,37 +582,27 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
     return 0;
   }
 
-  if (first55) {
-    QorvElement copy;
-    ReadOut(h, first55, &copy);
-    qorv_rec::SetU32(copy, QR_TIFF, 0);
-    qorv_rec::SetU32(copy, QR_TIFF_LEN, 0);
-    int st = 0;
-    if (QorvCompRstrData(h, &copy, 0, &st)) {
-      HGLOBAL tiff = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
-      uint32_t len = qorv_rec::U32(copy, QR_TIFF_LEN);
-      RzuRasterHeader head{};
-      head.present = 1;
-      head.length = len;
-      head.width = qorv_rec::U32(copy, QR_IMAGE_WIDTH);
-      head.height = qorv_rec::U32(copy, QR_IMAGE_LENGTH);
-      head.widthMm = qorv_rec::F64(copy, QR_WIDTH_MM);
-      head.heightMm = qorv_rec::F64(copy, QR_HEIGHT_MM);
-      head.factorX = qorv_rec::F64(copy, QR_FACTOR_X);
-      head.factorY = qorv_rec::F64(copy, QR_FACTOR_Y);
-      if (!f->CreateChunk(&ck, kRstr)) {
-        GlobalFree(tiff);
-        return chunkFailed();
-      }
-      void* p = GlobalLock(tiff);
-      ok = p && WriteFileBytes(sizeof head, &head, f.get()) && WriteFileBytes(len, p, f.get());
-      GlobalUnlock(tiff);
-      GlobalFree(tiff);
-      f->Ascend(&ck);
-      if (!ok) {
-        *status |= 4;
-        return 0;
-      }
+  // Only the first picture is kept; one that gives no TIFF data is left out without failing
+  // the save.
+  QorvElement picture, written;
+  std::vector<uint8_t> tiff;
+  if (first55) ReadOut(h, first55, &picture);
+  if (first55 && PictureToSave(h, picture, written, tiff)) {
+    RzuRasterHeader head{};
+    head.present = 1;
+    head.length = (uint32_t)tiff.size();
+    head.width = qorv_rec::U32(written, QR_IMAGE_WIDTH);
+    head.height = qorv_rec::U32(written, QR_IMAGE_LENGTH);
+    head.widthMm = qorv_rec::F64(written, QR_WIDTH_MM);
+    head.heightMm = qorv_rec::F64(written, QR_HEIGHT_MM);
+    head.factorX = qorv_rec::F64(written, QR_FACTOR_X);
+    head.factorY = qorv_rec::F64(written, QR_FACTOR_Y);
+    if (!f->CreateChunk(&ck, kRstr)) return chunkFailed();
+    ok = WriteFileBytes(sizeof head, &head, f.get()) && WriteFileBytes(tiff.size(), tiff.data(), f.get());
+    f->Ascend(&ck);
+    if (!ok) {
+      *status |= 4;
+      return 0;
     }
   }
   return FinishForm(f.get(), &form, status) ? 1 : 0;

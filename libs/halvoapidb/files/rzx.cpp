@@ -220,7 +220,6 @@ bool WriteElement(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
   uint32_t fixed = RecordSize(k);
   std::vector<uint8_t> tail;  // the variable part after the fixed bytes
   uint8_t* b = e.b;
-  HGLOBAL tiff = nullptr;
   if (k == 5) {
     WrF(b + 38, 0.0);
     const char* t = (const char*)QorvRefAddress(qorv_rec::U32(e, QE_TEXT_REF), w.h);
@@ -251,31 +250,9 @@ bool WriteElement(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
     if (p) GlobalUnlock(pic);
     Wr32(b + 145, (uint32_t)tail.size());
   } else if (k == 55) {
-    QorvElement copy = e;
-    qorv_rec::SetU32(copy, QR_TIFF, 0);
-    int st = 0;
-    if (qorv::PictureAsRead(e)) {
-      copy = e;  // the bitmap is still what its TIFF data give: those data as they are
-    } else if (QorvCompRstrData(w.h, &copy, 0, &st)) {
-      tiff = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
-    } else if (HGLOBAL own = (HGLOBAL)(uintptr_t)qorv_rec::U32(e, QR_TIFF)) {
-      copy = e;  // not expanded: its own TIFF data as they are
-      (void)own;
-    } else {
-      return false;
-    }
-    HGLOBAL data = (HGLOBAL)(uintptr_t)qorv_rec::U32(copy, QR_TIFF);
-    uint32_t len = qorv_rec::U32(copy, QR_TIFF_LEN);
-    const uint8_t* p = (const uint8_t*)GlobalLock(data);
-    if (!p || GlobalSize(data) < len) {
-      if (p) GlobalUnlock(data);
-      if (tiff) GlobalFree(tiff);
-      return false;
-    }
-    tail.assign(p, p + len);
-    GlobalUnlock(data);
-    if (tiff) GlobalFree(tiff);
-    std::memcpy(&e, &copy, sizeof e);
+    QorvElement written;
+    if (!PictureToSave(w.h, e, written, tail)) return false;
+    std::memcpy(&e, &written, sizeof e);
   }
   uint32_t base = k == 5 || k == 50 ? fixed : k == 55 ? 174 : fixed;
   uint32_t L = base + (uint32_t)tail.size();

@@ -99,4 +99,24 @@ void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore) {
   if (a && a->bitmapStamp == stampBefore) a->bitmapStamp = plat::GlobalLockStamp(bitmap);
 }
 
+bool PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes) {
+  written = e;
+  HGLOBAL made = nullptr;
+  if (!PictureAsRead(e)) {
+    Put32(written, QR_TIFF, 0);
+    int status = 0;
+    if (QorvCompRstrData(h, &written, 0, &status)) made = AsHandle(Get32(written, QR_TIFF));
+    else if (Get32(e, QR_TIFF)) written = e;  // not expanded: its own TIFF data as they are
+    else return false;
+  }
+  HGLOBAL data = AsHandle(Get32(written, QR_TIFF));
+  const uint32_t len = Get32(written, QR_TIFF_LEN);
+  const auto* p = (const uint8_t*)GlobalLock(data);
+  const bool ok = p && GlobalSize(data) >= len;
+  if (ok) bytes.assign(p, p + len);
+  if (p) GlobalUnlock(data);
+  if (made) GlobalFree(made);
+  return ok;
+}
+
 }  // namespace qorv

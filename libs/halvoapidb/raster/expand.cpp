@@ -316,33 +316,21 @@ bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy) {
   Put32(copy, QR_BITMAP_SIZE, 0);
   // Described only: once put back by an undo it is expanded again when it is drawn.
   Bytes(copy)[QR_EXPANDED] = 0;
-  HGLOBAL tiff = AsHandle(Get32(from, QR_TIFF));
-  uint32_t len = Get32(from, QR_TIFF_LEN);
-  if (tiff && GlobalSize(tiff)) {
-    size_t n = GlobalSize(tiff);
-    HGLOBAL dup = GlobalAlloc(GHND, n);
-    if (!dup) return false;
-    void* dst = GlobalLock(dup);
-    const void* src = GlobalLock(tiff);
-    if (dst && src) std::memcpy(dst, src, n);
-    GlobalUnlock(tiff);
-    GlobalUnlock(dup);
-    if (!dst || !src) {
-      GlobalFree(dup);
-      return false;
-    }
-    Put32(copy, QR_TIFF, HandleValue(dup));
-    Put32(copy, QR_TIFF_LEN, len);
-    return true;
+  if (!Get32(from, QR_TIFF) && !Get32(from, QR_BITMAP)) return true;  // nothing to keep
+  // What a save would write: a picture drawn on since it was read is coded again.
+  QorvElement written;
+  std::vector<uint8_t> bytes;
+  if (!PictureToSave(nullptr, from, written, bytes)) return false;
+  HGLOBAL kept = GlobalAlloc(GHND, bytes.empty() ? 1 : bytes.size());
+  void* p = kept ? GlobalLock(kept) : nullptr;
+  if (!p) {
+    if (kept) GlobalFree(kept);
+    return false;
   }
-  if (!Get32(from, QR_BITMAP)) return true;  // nothing to keep
-  QorvElement work = copy;
-  Put32(work, QR_BITMAP, Get32(from, QR_BITMAP));
-  Put32(work, QR_BITMAP_SIZE, Get32(from, QR_BITMAP_SIZE));
-  int status = 0;
-  if (!QorvCompRstrData(nullptr, &work, 0, &status)) return false;
-  Put32(copy, QR_TIFF, Get32(work, QR_TIFF));
-  Put32(copy, QR_TIFF_LEN, Get32(work, QR_TIFF_LEN));
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  GlobalUnlock(kept);
+  Put32(copy, QR_TIFF, HandleValue(kept));
+  Put32(copy, QR_TIFF_LEN, (uint32_t)bytes.size());
   return true;
 }
 

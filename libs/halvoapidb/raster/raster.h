@@ -130,8 +130,8 @@ bool EncodeG4(const uint8_t* rows, size_t stride, uint32_t width, uint32_t lengt
 uint32_t RowChanges(const uint8_t* row, uint32_t width, uint32_t* out);
 
 // ---- hooks of the element store ----------------------------------------------------------
-// The undo copy of a changed kind-55 element: its own TIFF data (compressed from the
-// bitmap when there is no TIFF data), no bitmap. False when that could not be made.
+// The undo copy of a changed kind-55 element: its own copy of the TIFF data a save would
+// write (PictureToSave), no bitmap. False when that could not be made.
 bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy);
 
 // ---- pictures as read ----------------------------------------------------------------------
@@ -144,6 +144,12 @@ bool PictureAsRead(const QorvElement& e);
 // Tells that the library's own lock of a bitmap, just taken, only reads it: stampBefore is
 // the bitmap's lock stamp from before that lock.
 void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore);
+// The TIFF data a drawing file or an undo copy keeps for a kind-55 element, into bytes:
+// those it was read from while they still give its bitmap, else its bitmap coded again, else
+// (nothing to code) its own TIFF data as they are. `written` is the element as it goes with
+// them (a coded block is freed again: its handle field is a number only). False when there
+// are none.
+bool PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes);
 
 // ---- display ---------------------------------------------------------------------------
 uint8_t* ScaleRasterBand(int centreY, int bandBottom, int centreX, int bandLeft, int bandTop, int bandRight,

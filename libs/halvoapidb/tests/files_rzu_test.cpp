@@ -10,6 +10,7 @@
 
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvraster.h"
+#include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/riff.h"
@@ -486,6 +487,52 @@ TEST(RzuFile, FirstCompressedPictureInItsOwnChunk) {
   EXPECT_EQ(QorvLoadFileOfRZU("C:\\bad.otcf", &damaged.h, &st), 0);
   EXPECT_EQ(st, 0x80);
   EXPECT_EQ(damaged.Elements().size(), 1u);
+}
+
+// A picture of 16,000 x 190,000 pixels held in a few hundred bytes goes back as the bytes
+// read when nothing was drawn on it, without coding its 190,000 rows again.
+TEST(RzuFile, AnUnchangedPictureIsSavedAsItWasRead) {
+  plat::test::TempSuite suite;
+  const std::vector<uint8_t> tiff =
+      rtest::ReadFile(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif");
+  ASSERT_EQ(tiff.size(), 348u);
+  RzuRasterHeader head{};
+  head.present = 1;
+  head.length = (uint32_t)tiff.size();
+  head.width = 16000;
+  head.height = 190000;
+  head.widthMm = 2032;
+  head.heightMm = 24130;
+  head.factorX = 1;
+  head.factorY = 1;
+  std::string rstr(reinterpret_cast<const char*>(&head), sizeof head);
+  rstr.append(tiff.begin(), tiff.end());
+  std::string elemEnd, fgrpEnd;
+  Put<uint16_t>(elemEnd, 0xFFFF);
+  Put<uint32_t>(fgrpEnd, 0xFFFFFFFFu);
+  FileBuilder b;
+  b.Chunk("head", Head(101));
+  b.Chunk("fgrp", fgrpEnd);
+  b.Chunk("elem", elemEnd);
+  b.Chunk("rstr", rstr);
+  suite.Write("C:\\big.otcf", b.Done());
+
+  const DWORD start = GetTickCount();
+  {
+    Db opened;
+    int32_t st = 0;
+    ASSERT_EQ(QorvLoadFileOfRZU("C:\\big.otcf", &opened.h, &st), 1);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(opened.Elements().size(), 1u);
+    ASSERT_EQ(rtest::U32At(opened.Elements()[0], QR_IMAGE_LENGTH), 190000u);
+    ASSERT_EQ(Save(opened, "C:\\again.otcf"), 1);
+  }
+  EXPECT_LT(GetTickCount() - start, 3000u);
+  const std::string again = suite.Read("C:\\again.otcf");
+  const size_t at = again.find("rstr");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(Rd32(again, at + 4), rstr.size());
+  EXPECT_EQ(again.substr(at + 8, rstr.size()) == rstr, true);
 }
 
 // A figure definition whose member is a group holding a line and a group of its own.

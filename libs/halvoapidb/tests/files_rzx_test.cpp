@@ -406,38 +406,48 @@ TEST(RzxFile, AnUnchangedPictureIsSavedAsItWasRead) {
   }
 }
 
-// Drawing on a picture after it was opened, even one pixel, codes it again from its bitmap.
+// Drawing on a picture after it was opened, even one pixel, codes it again from its bitmap,
+// in each form that keeps pictures.
 TEST(RzxFile, APictureDrawnOnIsSavedFromItsBitmap) {
   plat::test::TempSuite suite;
   Picture pic(200, 120, [](uint32_t x, uint32_t y) { return x / 10 % 3 == 0 && y > 20; });
-  {
-    Db db;
-    db.Add(ElementWithBitmap(pic));
-    int32_t st = 0;
-    ASSERT_EQ(QorvSaveFileOfRZX("C:\\pic.rzx", &db.h, &st), 1);
-  }
+  using Io = int (*)(const char*, QorvDbHandle*, int32_t*);
+  struct Form {
+    const char* name;
+    Io load, save;
+  };
   struct Mark {
     uint32_t x, y;
   };
-  for (Mark m : {Mark{0, 0}, Mark{199, 119}, Mark{105, 60}}) {
-    SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
-    Picture drawn = pic;
-    drawn.px[(size_t)m.y * drawn.width + m.x] ^= 1;
+  for (Form f : {Form{"RZX", QorvLoadFileOfRZX, QorvSaveFileOfRZX}, Form{"RZ2", QorvLoadFileOfRZ2, QorvSaveFileOfRZ2},
+                 Form{"RZU", QorvLoadFileOfRZU, QorvSaveFileOfRZU}}) {
     {
-      Db opened;
+      Db db;
+      db.Add(ElementWithBitmap(pic));
       int32_t st = 0;
-      ASSERT_EQ(QorvLoadFileOfRZX("C:\\pic.rzx", &opened.h, &st), 1);
-      HGLOBAL bm = Handle(U32At(opened.Elements()[0], QR_BITMAP));
-      ASSERT_EQ(Difference(PictureOfBitmap(bm, 200, 120), pic), "");
-      auto* bits = (uint8_t*)GlobalLock(bm);
-      bits[(size_t)m.y * pic.Stride() + m.x / 8] ^= (uint8_t)(0x80 >> (m.x % 8));
-      GlobalUnlock(bm);
-      ASSERT_EQ(QorvSaveFileOfRZX("C:\\drawn.rzx", &opened.h, &st), 1);
+      ASSERT_EQ(f.save("C:\\pic.drw", &db.h, &st), 1);
     }
-    Db back;
-    int32_t st = 0;
-    ASSERT_EQ(QorvLoadFileOfRZX("C:\\drawn.rzx", &back.h, &st), 1);
-    EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(back.Elements()[0], QR_BITMAP)), 200, 120), drawn), "");
+    for (Mark m : {Mark{0, 0}, Mark{199, 119}, Mark{105, 60}}) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(m.x) + "," + std::to_string(m.y));
+      Picture drawn = pic;
+      drawn.px[(size_t)m.y * drawn.width + m.x] ^= 1;
+      {
+        Db opened;
+        int32_t st = 0;
+        ASSERT_EQ(f.load("C:\\pic.drw", &opened.h, &st), 1);
+        HGLOBAL bm = Handle(U32At(opened.Elements()[0], QR_BITMAP));
+        ASSERT_EQ(Difference(PictureOfBitmap(bm, 200, 120), pic), "");
+        auto* bits = (uint8_t*)GlobalLock(bm);
+        bits[(size_t)m.y * pic.Stride() + m.x / 8] ^= (uint8_t)(0x80 >> (m.x % 8));
+        GlobalUnlock(bm);
+        ASSERT_EQ(f.save("C:\\drawn.drw", &opened.h, &st), 1);
+      }
+      Db back;
+      int32_t st = 0;
+      ASSERT_EQ(f.load("C:\\drawn.drw", &back.h, &st), 1);
+      ASSERT_EQ(back.Elements().size(), 1u);
+      EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(back.Elements()[0], QR_BITMAP)), 200, 120), drawn), "");
+    }
   }
 }
 

@@ -153,12 +153,23 @@ TEST(RasterWriter, UndoCopiesKeepPicturesCompressedAndDeletedPicturesFreeTheirBl
     Picture p(48, 20, [](uint32_t x, uint32_t y) { return (x ^ y) % 5 == 0; });
     for (qtest::Db* db : {&a, &b}) {
       QorvUndoFgSet(&db->h, 1);
-      // One picture expanded from TIFF data, one with only a bitmap.
+      // One picture expanded from TIFF data, one drawn on after that, one with only a bitmap.
       Written w(p);
-      QorvElement withTiff = ElementWithTiff(w.bytes);
+      QorvElement withTiff = ElementWithTiff(w.bytes), drawnOn = ElementWithTiff(w.bytes);
       ASSERT_EQ(QorvExpandRstrData(nullptr, &withTiff, 1), 1);
+      ASSERT_EQ(QorvExpandRstrData(nullptr, &drawnOn, 1), 1);
+      Picture drawn = p;
+      drawn.px[5 * drawn.width + 9] ^= 1;
+      auto* bits = (uint8_t*)GlobalLock(Handle(U32At(drawnOn, QR_BITMAP)));
+      bits[5 * p.Stride() + 1] ^= 0x40;
+      GlobalUnlock(Handle(U32At(drawnOn, QR_BITMAP)));
       QorvElement onlyBitmap = ElementWithBitmap(p);
-      for (QorvElement* e : {&withTiff, &onlyBitmap}) {
+      struct Case {
+        QorvElement* e;
+        const Picture& want;
+      };
+      for (Case c : {Case{&withTiff, p}, Case{&drawnOn, drawn}, Case{&onlyBitmap, p}}) {
+        QorvElement* e = c.e;
         QorvElemNode* n = db->Add(*e);
         ASSERT_NE(n, nullptr);
         QorvElement changed = *e;
@@ -174,7 +185,7 @@ TEST(RasterWriter, UndoCopiesKeepPicturesCompressedAndDeletedPicturesFreeTheirBl
         // It expands to the same picture.
         QorvElement copy = ElementWithTiff(FromGlobal(Handle(tiff), U32At(*saved, QR_TIFF_LEN)));
         ASSERT_EQ(QorvExpandRstrData(nullptr, &copy, 1), 1);
-        EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(copy, QR_BITMAP)), 48, 20), p), "");
+        EXPECT_EQ(Difference(PictureOfBitmap(Handle(U32At(copy, QR_BITMAP)), 48, 20), c.want), "");
         FreeBlocks(copy);
       }
       QorvUndoFgSet(&db->h, 0);
