@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convrun.h"
 #include "convver2.h"
 #include "fuzzsupport.h"
 #include "morvelfuzz.h"
@@ -39,6 +40,35 @@ std::string Linked(std::string bytes, size_t at, const char* stem) {
   std::memcpy(&bytes[at], stem, std::strlen(stem));
   bytes[0] = 1;
   return bytes;
+}
+
+// How many child sheets the sheet laid as the estimate's level-1 sheet may name in the whole
+// run. Each child costs the run a written, read back, recalculated and rewritten block of
+// some 200 KB, and the code that does it is the same for the third child as for the 99th;
+// the limit of 99 children, which only a long walk meets, is reached by the walk in memory
+// below instead. Without a bound, an input whose level-1 sheet names child 1 (laid with the
+// same bytes, so naming child 1 again) walks 99 children, and most inputs of the corpus did.
+constexpr int kRunChildren = 3;
+
+// The sheet bytes with the child numbers of their item rows past the first keep ones that
+// name a child (as the converter counts them) set to none: those rows stay item rows.
+std::string WithChildren(std::string sheet, int keep) {
+  for (size_t i = 0; i < sizeof V2SheetFile::rows / sizeof(V2SheetRow); ++i) {
+    const size_t at = offsetof(V2SheetFile, rows) + i * sizeof(V2SheetRow);
+    if (at + sizeof(V2SheetRow) > sheet.size()) break;
+    V2SheetRow row;
+    std::memcpy(&row, &sheet[at], sizeof row);
+    int32_t child;
+    std::memcpy(&child, row.child, 4);
+    const unsigned detail = row.detail[0] | row.detail[1] << 8;
+    if (row.kind != 21 || detail >= 150 || child < 1 || child > 99) continue;
+    if (keep > 0) {
+      --keep;
+      continue;
+    }
+    std::memset(&sheet[at + offsetof(V2SheetRow, child)], 0, 4);
+  }
+  return sheet;
 }
 
 // Seeds from a version-2 installation that the suite's generator lays: its group, shelf
@@ -115,21 +145,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   morvelfuzz::Lay("C:\\OLD\\DATA\\a01.tan", Linked(tan, 187, "a0101"));
   morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101.hik", Linked(hik, 383, "a0101001"));
   morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.atr", atr);
-  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.00", sheet);
-  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.01", sheet);
+  // Child 1 holds the same rows without children of its own, so that the run's walk ends
+  // after at most kRunChildren children.
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.00", WithChildren(sheet, kRunChildren));
+  morvelfuzz::Lay("C:\\OLD\\DATA\\見積\\a0101001.01", WithChildren(sheet, 0));
   morvelfuzz::Lay("C:\\OLD\\MASTER\\1\\keihi.mst", keihi);
   // The same lines as the material masters, which go through the old-master reader.
   for (const char* name : {"zairyou1.mst", "zairyou2.mst", "zai001-3.mst"})
     morvelfuzz::Lay(std::string("C:\\OLD\\MASTER\\1\\") + name, keihi);
 
-  // The sheet conversion on its own, from the bytes as they are (the buffers are made once).
+  // The sheet conversion on its own, from the bytes as they are (the buffers are made once):
+  // once outside a run, then an estimate's walk in memory whose every child sheet holds
+  // these bytes, which meets the limit of 99 children whenever the sheet names one.
   static const auto file = std::make_unique<V2SheetFile>();
   static const auto block = std::make_unique<SheetBlock>();
   std::memset(file.get(), 0, sizeof *file);
   std::memcpy(file.get(), sheet.data(), std::min(sheet.size(), sizeof *file));
-  V2SheetState state;
-  ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
-  ConvertV2Sheet(nullptr, state, *block, *file, "fuzz");
+  {
+    V2SheetState alone;
+    ConvertV2Sheet(nullptr, alone, *block, *file, "fuzz");
+    ConvRun walk(nullptr, nullptr, morvelfuzz::kTarget, morvelfuzz::kSource);
+    V2SheetState state;
+    ConvertV2Sheet(&walk, state, *block, *file, "fuzz.00");
+    for (int g = 0; g < state.count; ++g) ConvertV2Sheet(&walk, state, *block, *file, "fuzz.01");
+  }
   ConvertV2KeihiLine(keihi);
 
   ConvertVer2(nullptr, nullptr, morvelfuzz::kTarget, morvelfuzz::kSource);
