@@ -15,7 +15,7 @@
 #include "cadlink/cadtemplates.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "halvoapidb/qorvraster.h"
+#include "halvoapidb/qorvtestpicture.h"
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
@@ -213,18 +213,7 @@ std::vector<uint8_t> PictureTiff(const std::string& path) {
   QorvCreateDB(&h);
   int32_t status = 0;
   std::vector<uint8_t> out;
-  QorvElement e;
-  if (QorvLoadFileOfRZX(path.c_str(), &h, &status) == 1)
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h)) {
-      if (qorv_rec::Kind(e) != QORV_CPICTURE) continue;
-      uint32_t block, len;
-      std::memcpy(&block, e.b + QR_TIFF, 4);
-      std::memcpy(&len, e.b + QR_TIFF_LEN, 4);
-      HGLOBAL data = (HGLOBAL)(uintptr_t)block;
-      const auto* p = static_cast<const uint8_t*>(GlobalLock(data));
-      if (p && GlobalSize(data) >= len) out.assign(p, p + len);
-      if (p) GlobalUnlock(data);
-    }
+  if (QorvLoadFileOfRZX(path.c_str(), &h, &status) == 1) out = qorv_rec::FirstPictureTiff(&h);
   QorvDeleteDB(&h);
   return out;
 }
@@ -240,13 +229,7 @@ TEST_F(ZumenTest, ANewDrawingFromAScannedSheetTemplateKeepsTheSheetAsItWas) {
   {
     QorvDbHandle h{};
     ASSERT_TRUE(QorvCreateDB(&h));
-    QorvElement e{};
-    qorv_rec::SetKind(e, QORV_CPICTURE);
-    HGLOBAL data = GlobalAlloc(GHND, tiff.size());
-    std::memcpy(GlobalLock(data), tiff.data(), tiff.size());
-    GlobalUnlock(data);
-    qorv_rec::SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)data);
-    qorv_rec::SetU32(e, QR_TIFF_LEN, (uint32_t)tiff.size());
+    QorvElement e = qorv_rec::PictureOverTiff(tiff.data(), tiff.size());
     QorvAppendElement(&e, &h);
     int32_t status = 0;
     ASSERT_EQ(1, QorvSaveFileOfRZX("C:\\ULDRA\\start\\template\\B縦3.tcf", &h, &status));

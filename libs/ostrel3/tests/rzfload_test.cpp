@@ -16,6 +16,7 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvraster.h"
+#include "halvoapidb/qorvtestpicture.h"
 #include "ostrel3/rzffile.h"
 #include "ostrel3/rzfload.h"
 #include "plat/gdi.h"
@@ -251,34 +252,6 @@ TEST_F(RzfLoadTest, PreviewStretchesToTheSizeRecord) {
 
 using Io = int (*)(const char*, QorvDbHandle*, int32_t*);
 
-uint32_t Field32(const QorvElement& e, int off) {
-  uint32_t v;
-  std::memcpy(&v, e.b + off, 4);
-  return v;
-}
-
-HGLOBAL BlockOf(const QorvElement& e, int off) { return (HGLOBAL)(uintptr_t)Field32(e, off); }
-
-std::vector<uint8_t> BytesOf(HGLOBAL h, size_t n) {
-  std::vector<uint8_t> out;
-  const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
-  if (p && GlobalSize(h) >= n) out.assign(p, p + n);
-  if (p) GlobalUnlock(h);
-  return out;
-}
-
-// A kind-55 element over a copy of TIFF file bytes (no bitmap yet).
-QorvElement PictureOfTiff(const std::vector<uint8_t>& tiff) {
-  QorvElement e{};
-  SetKind(e, QORV_CPICTURE);
-  HGLOBAL h = GlobalAlloc(GHND, tiff.size());
-  std::memcpy(GlobalLock(h), tiff.data(), tiff.size());
-  GlobalUnlock(h);
-  SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)h);
-  SetU32(e, QR_TIFF_LEN, (uint32_t)tiff.size());
-  return e;
-}
-
 // The TIFF data of the only picture of a drawing file, read through Qorvex; empty when
 // there is none.
 std::vector<uint8_t> PictureTiffOf(const char* path, bool rzu) {
@@ -286,11 +259,8 @@ std::vector<uint8_t> PictureTiffOf(const char* path, bool rzu) {
   QorvCreateDB(&h);
   int32_t status = 0;
   std::vector<uint8_t> out;
-  if ((rzu ? QorvLoadFileOfRZU(path, &h, &status) : QorvLoadFileOfRZX(path, &h, &status)) == 1) {
-    QorvElement e;
-    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, &h); n; n = QorvReadElement(n, 1, &e, &h))
-      if (Kind(e) == QORV_CPICTURE) out = BytesOf(BlockOf(e, QR_TIFF), Field32(e, QR_TIFF_LEN));
-  }
+  if ((rzu ? QorvLoadFileOfRZU(path, &h, &status) : QorvLoadFileOfRZX(path, &h, &status)) == 1)
+    out = FirstPictureTiff(&h);
   QorvDeleteDB(&h);
   return out;
 }
@@ -307,30 +277,24 @@ std::vector<uint8_t> BigEmptySheet() {
 TEST_F(RzfLoadTest, AnUnchangedPictureGoesBackAsReadWhicheverCopyWritesIt) {
   const std::vector<uint8_t> tiff = BigEmptySheet();
   ASSERT_EQ(tiff.size(), 348u);
+  auto sheet = [&](QorvDbHandle* h) {
+    QorvElement e = PictureOverTiff(tiff.data(), tiff.size());
+    QorvAppendElement(&e, h);
+  };
   for (const char* path : {"C:\\D\\big.otcf", "C:\\D\\big-1.tcf"}) {
     SCOPED_TRACE(path);
     const bool rzu = std::strstr(path, ".otcf") != nullptr;
-    ASSERT_EQ(SaveWith(path, rzu ? Form::kRzu : Form::kRzx,
-                       [&](QorvDbHandle* h) {
-                         QorvElement e = PictureOfTiff(tiff);
-                         QorvAppendElement(&e, h);
-                       }),
-              1);
+    ASSERT_EQ(SaveWith(path, rzu ? Form::kRzu : Form::kRzx, sheet), 1);
     const DWORD start = GetTickCount();
     EXPECT_EQ(MyFQorvSetDBInfo(path, "表題", "作成者", "備考"), 1);
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_EQ(PictureTiffOf(path, rzu), tiff);
   }
 
-  ASSERT_EQ(SaveWith("C:\\D\\bigold.rzf", Form::kRzu,
-                     [&](QorvDbHandle* h) {
-                       QorvElement e = PictureOfTiff(tiff);
-                       QorvAppendElement(&e, h);
-                     }),
-            1);
+  ASSERT_EQ(SaveWith("C:\\D\\bigold.rzf", Form::kRzu, sheet), 1);
   const DWORD start = GetTickCount();
   EXPECT_EQ(zelvoVer1toVer3("C:\\D\\bigold"), 1);
-  EXPECT_LT(GetTickCount() - start, 3000u);
+  EXPECT_LT(GetTickCount() - start, 1000u);
   EXPECT_EQ(PictureTiffOf("C:\\D\\bigold.rzx", false), tiff);
 }
 
@@ -378,7 +342,7 @@ TEST_F(RzfLoadTest, APictureDrawnOnIsCodedAgainWhicheverCopyWritesIt) {
   auto bitmapOf = [](QorvDbHandle* h) {
     QorvElement e;
     for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, h); n; n = QorvReadElement(n, 1, &e, h))
-      if (Kind(e) == QORV_CPICTURE) return BlockOf(e, QR_BITMAP);
+      if (Kind(e) == QORV_CPICTURE) return (HGLOBAL)(uintptr_t)U32(e, QR_BITMAP);
     return (HGLOBAL) nullptr;
   };
   struct Way {
@@ -406,7 +370,7 @@ TEST_F(RzfLoadTest, APictureDrawnOnIsCodedAgainWhicheverCopyWritesIt) {
                              : (w.rzu ? QorvLoadFileOfRZU(path, &h, &status) : QorvLoadFileOfRZX(path, &h, &status)),
                 1);
       HGLOBAL bm = bitmapOf(&h);
-      ASSERT_EQ(BytesOf(bm, rows.size()), rows);
+      ASSERT_EQ(GlobalBytes(bm, rows.size()), rows);
       auto* bits = static_cast<uint8_t*>(GlobalLock(bm));
       bits[m.y * kStride + m.x / 8] ^= (uint8_t)(0x80 >> (m.x % 8));
       GlobalUnlock(bm);
@@ -423,7 +387,7 @@ TEST_F(RzfLoadTest, APictureDrawnOnIsCodedAgainWhicheverCopyWritesIt) {
       QorvCreateDB(&back);
       status = 0;
       ASSERT_EQ(w.rzu ? QorvLoadFileOfRZU(drawn, &back, &status) : QorvLoadFileOfRZX(drawn, &back, &status), 1);
-      EXPECT_TRUE(BytesOf(bitmapOf(&back), rows.size()) == expected);
+      EXPECT_TRUE(GlobalBytes(bitmapOf(&back), rows.size()) == expected);
       QorvDeleteDB(&back);
     }
   }
