@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -19,6 +20,7 @@ struct Block {
   UINT flags = 0;
   unsigned locks = 0;
   uint64_t stamp = 0;  // see GlobalLockStamp
+  std::string note;    // see GlobalSetNote
 };
 
 constexpr uint32_t kMaxHandle = 0x7FFFFFFF;
@@ -194,5 +196,21 @@ uint64_t GlobalLockStamp(HGLOBAL h) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
   return b ? b->stamp : 0;
+}
+
+bool GlobalSetNote(HGLOBAL h, const void* note, size_t bytes) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Block* b = Find(h);
+  if (!b) return false;
+  b->note.assign(static_cast<const char*>(note), note ? bytes : 0);
+  return true;
+}
+
+size_t GlobalGetNote(HGLOBAL h, void* note, size_t bytes) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  Block* b = Find(h);
+  if (!b || b->note.size() != bytes) return 0;
+  std::memcpy(note, b->note.data(), bytes);
+  return bytes;
 }
 }  // namespace plat

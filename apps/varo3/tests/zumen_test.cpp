@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -13,9 +15,11 @@
 #include "cadlink/cadtemplates.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvtestpicture.h"
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/gmem.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
@@ -201,6 +205,51 @@ TEST_F(ZumenTest, EditMakesNewDrawingsFromTheirTemplate) {
   EXPECT_FALSE(plat::FileExists(Path(3)));
   EXPECT_EQ(dlg_->m_paths[2], "");
   EXPECT_EQ(dlg_->m_paths[1], Path(2));
+}
+
+// The TIFF data of the only picture of an RZX drawing; empty when there is none.
+std::vector<uint8_t> PictureTiff(const std::string& path) {
+  QorvDbHandle h{};
+  QorvCreateDB(&h);
+  int32_t status = 0;
+  std::vector<uint8_t> out;
+  if (QorvLoadFileOfRZX(path.c_str(), &h, &status) == 1) out = qorv_rec::FirstPictureTiff(&h);
+  QorvDeleteDB(&h);
+  return out;
+}
+
+// A template that is a scanned sheet of 16,000 x 190,000 pixels held in 348 bytes: OK makes
+// the new drawing and writes its header texts in well under a second, the sheet as it was.
+TEST_F(ZumenTest, ANewDrawingFromAScannedSheetTemplateKeepsTheSheetAsItWas) {
+  ASSERT_EQ(56, WriteCadTemplates("C:\\ULDRA\\start\\template\\"));
+  std::ifstream in(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif",
+                   std::ios::binary);
+  const std::vector<uint8_t> tiff{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(tiff.size(), 348u);
+  {
+    QorvDbHandle h{};
+    ASSERT_TRUE(QorvCreateDB(&h));
+    QorvElement e = qorv_rec::PictureOverTiff(tiff.data(), tiff.size());
+    QorvAppendElement(&e, &h);
+    int32_t status = 0;
+    ASSERT_EQ(1, QorvSaveFileOfRZX("C:\\ULDRA\\start\\template\\B縦3.tcf", &h, &status));
+    QorvDeleteDB(&h);
+  }
+  DWORD took = 0;
+  const int r = RunFile([&](CZumenFileDlg& d) {
+    d.OnSlotButton(2, false);
+    PressButton(d, IDC_ZF_B);
+    PressButton(d, IDC_ZF_TATE);
+    PressButton(d, IDC_ZF_SIZE0 + 3);
+    d.SetDlgItemText(IDC_ZF_TITLE, "三階");
+    const DWORD start = GetTickCount();
+    PressButton(d, 1);
+    took = GetTickCount() - start;
+  });
+  ASSERT_EQ(r, IDOK);
+  EXPECT_LT(took, 1000u);
+  EXPECT_EQ(HeaderTitle(Path(3)), "三階");
+  EXPECT_EQ(PictureTiff(Path(3)), tiff);
 }
 
 TEST_F(ZumenTest, MoveAndCopyRequestsAndDelete) {

@@ -7,6 +7,10 @@
 // see a change as it happens. It keeps, from the decode, the bitmap's lock stamp (any lock
 // since gives it another), a fingerprint of the TIFF data and the fields the writer puts in
 // the file; the save compares them again, and any difference codes the bitmap again.
+//
+// That note is kept with the bitmap's block, not in the library: the library is built twice
+// and loaded and released by name, and a drawing read by one copy is often written by the
+// other (new header texts, the conversion of the old form), or by a copy loaded anew.
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -20,17 +24,15 @@ namespace {
 // resolutions.
 constexpr int kFieldsFrom = QR_IMAGE_WIDTH, kFieldsTo = QR_RES_UNIT + 2;
 
+// The note, as the bitmap block keeps it (plat::GlobalSetNote).
 struct AsRead {
   uint32_t bitmap = 0, tiff = 0, tiffLen = 0;
   uint64_t bitmapStamp = 0, tiffPrint = 0;
   uint8_t fields[kFieldsTo - kFieldsFrom] = {};
 };
 
-// A few pictures are open at a time; the oldest notes go first (such a picture is only
-// coded again).
-constexpr size_t kKept = 64;
+// Guards a note's stamp while it is moved on (LockedToRead).
 std::mutex g_lock;
-std::vector<AsRead> g_asRead;
 
 inline uint64_t Mix(uint64_t h, uint64_t w) {
   h = (h ^ w) * 0x9E3779B97F4A7C15ull;
@@ -66,37 +68,33 @@ bool Describe(const QorvElement& e, AsRead& a) {
   return true;
 }
 
-// The note on the bitmap, or null.
-AsRead* NoteOf(uint32_t bitmap) {
-  for (AsRead& a : g_asRead)
-    if (bitmap && a.bitmap == bitmap) return &a;
-  return nullptr;
-}
+// The note kept with the bitmap; false when there is none.
+bool NoteOf(HGLOBAL bitmap, AsRead& a) { return plat::GlobalGetNote(bitmap, &a, sizeof a) == sizeof a; }
 }  // namespace
 
 void NoteDecodedFromTiff(const QorvElement& e) {
   AsRead a;
-  bool described = Describe(e, a);
+  const bool described = Describe(e, a);
   std::lock_guard<std::mutex> hold(g_lock);
-  if (AsRead* old = NoteOf(a.bitmap)) g_asRead.erase(g_asRead.begin() + (old - g_asRead.data()));
-  if (!described) return;
-  if (g_asRead.size() >= kKept) g_asRead.erase(g_asRead.begin());
-  g_asRead.push_back(a);
+  if (described) plat::GlobalSetNote(AsHandle(a.bitmap), &a, sizeof a);
+  else plat::GlobalSetNote(AsHandle(a.bitmap), nullptr, 0);
 }
 
 bool PictureAsRead(const QorvElement& e) {
-  AsRead now;
+  AsRead now, was;
   if (!Describe(e, now)) return false;
   std::lock_guard<std::mutex> hold(g_lock);
-  const AsRead* was = NoteOf(now.bitmap);
-  return was && now.tiff == was->tiff && now.tiffLen == was->tiffLen && now.tiffPrint == was->tiffPrint &&
-         now.bitmapStamp == was->bitmapStamp && std::memcmp(now.fields, was->fields, sizeof now.fields) == 0;
+  return NoteOf(AsHandle(now.bitmap), was) && now.bitmap == was.bitmap && now.tiff == was.tiff &&
+         now.tiffLen == was.tiffLen && now.tiffPrint == was.tiffPrint && now.bitmapStamp == was.bitmapStamp &&
+         std::memcmp(now.fields, was.fields, sizeof now.fields) == 0;
 }
 
 void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore) {
   std::lock_guard<std::mutex> hold(g_lock);
-  AsRead* a = NoteOf(HandleValue(bitmap));
-  if (a && a->bitmapStamp == stampBefore) a->bitmapStamp = plat::GlobalLockStamp(bitmap);
+  AsRead a;
+  if (!NoteOf(bitmap, a) || a.bitmapStamp != stampBefore) return;
+  a.bitmapStamp = plat::GlobalLockStamp(bitmap);
+  plat::GlobalSetNote(bitmap, &a, sizeof a);
 }
 
 bool PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes) {

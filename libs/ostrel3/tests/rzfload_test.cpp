@@ -8,15 +8,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
+#include "halvoapidb/qorvraster.h"
+#include "halvoapidb/qorvtestpicture.h"
 #include "ostrel3/rzffile.h"
 #include "ostrel3/rzfload.h"
 #include "plat/gdi.h"
 #include "plat/dc.h"
+#include "plat/files.h"
+#include "plat/gmem.h"
 #include "plat/library.h"
 #include "rzfload_fixture.h"
 #include "tirnel3/testing/installation.h"
@@ -240,6 +246,151 @@ TEST_F(RzfLoadTest, PreviewStretchesToTheSizeRecord) {
   EXPECT_EQ(RzfFilePreview(nullptr, dc, &size, ""), 0);
   EXPECT_TRUE(plat::RecordedCalls(dc, "StretchBlt").empty());
   DeleteDC(dc);
+}
+
+// ---- pictures handed between the two copies of the drawing library ----------------------
+
+using Io = int (*)(const char*, QorvDbHandle*, int32_t*);
+
+// The TIFF data of the only picture of a drawing file, read through Qorvex; empty when
+// there is none.
+std::vector<uint8_t> PictureTiffOf(const char* path, bool rzu) {
+  QorvDbHandle h{};
+  QorvCreateDB(&h);
+  int32_t status = 0;
+  std::vector<uint8_t> out;
+  if ((rzu ? QorvLoadFileOfRZU(path, &h, &status) : QorvLoadFileOfRZX(path, &h, &status)) == 1)
+    out = FirstPictureTiff(&h);
+  QorvDeleteDB(&h);
+  return out;
+}
+
+std::vector<uint8_t> BigEmptySheet() {
+  std::ifstream in(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif",
+                   std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A sheet of 16,000 x 190,000 pixels held in 348 bytes, read by one copy of the library and
+// written by the other: new header texts, and the conversion of the old form, write the
+// picture back as the bytes read, without coding its 190,000 rows again.
+TEST_F(RzfLoadTest, AnUnchangedPictureGoesBackAsReadWhicheverCopyWritesIt) {
+  const std::vector<uint8_t> tiff = BigEmptySheet();
+  ASSERT_EQ(tiff.size(), 348u);
+  auto sheet = [&](QorvDbHandle* h) {
+    QorvElement e = PictureOverTiff(tiff.data(), tiff.size());
+    QorvAppendElement(&e, h);
+  };
+  for (const char* path : {"C:\\D\\big.otcf", "C:\\D\\big-1.tcf"}) {
+    SCOPED_TRACE(path);
+    const bool rzu = std::strstr(path, ".otcf") != nullptr;
+    ASSERT_EQ(SaveWith(path, rzu ? Form::kRzu : Form::kRzx, sheet), 1);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(MyFQorvSetDBInfo(path, "表題", "作成者", "備考"), 1);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(PictureTiffOf(path, rzu), tiff);
+  }
+
+  ASSERT_EQ(SaveWith("C:\\D\\bigold.rzf", Form::kRzu, sheet), 1);
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(zelvoVer1toVer3("C:\\D\\bigold"), 1);
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  EXPECT_EQ(PictureTiffOf("C:\\D\\bigold.rzx", false), tiff);
+}
+
+// The whole-drawing entries of HalvoApiDb, loaded by name for one call as the library's own
+// loaders do.
+int ThroughHalvoApiDb(const char* entry, const char* path, QorvDbHandle* h) {
+  HMODULE lib = LoadLibrary("HalvoApiDb.dll");
+  if (!lib) return -1;
+  auto call = reinterpret_cast<Io>(GetProcAddress(lib, entry));
+  int32_t status = 0;
+  const int r = call ? call(path, h, &status) : -2;
+  FreeLibrary(lib);
+  return r;
+}
+
+// A picture drawn on between a load by one copy and a save by the other, even one pixel,
+// is coded again from its bitmap.
+TEST_F(RzfLoadTest, APictureDrawnOnIsCodedAgainWhicheverCopyWritesIt) {
+  constexpr uint32_t kW = 200, kH = 120, kStride = (kW + 15) / 16 * 2;
+  auto ink = [](uint32_t x, uint32_t y) { return x / 10 % 3 == 0 && y > 20; };
+  std::vector<uint8_t> rows(kStride * kH);
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x)
+      if (ink(x, y)) rows[y * kStride + x / 8] |= (uint8_t)(0x80 >> (x % 8));
+  auto withBitmap = [&](QorvDbHandle* h) {
+    QorvElement e{};
+    SetKind(e, QORV_CPICTURE);
+    HGLOBAL bm = GlobalAlloc(GHND, rows.size());
+    std::memcpy(GlobalLock(bm), rows.data(), rows.size());
+    GlobalUnlock(bm);
+    SetU32(e, QR_BITMAP, (uint32_t)(uintptr_t)bm);
+    SetU32(e, QR_BITMAP_SIZE, (uint32_t)rows.size());
+    SetU32(e, QR_IMAGE_WIDTH, kW);
+    SetU32(e, QR_IMAGE_LENGTH, kH);
+    uint16_t g4 = 4, inch = 2;
+    std::memcpy(e.b + QR_COMPRESSION, &g4, 2);
+    SetU32(e, QR_XRES, 96);
+    SetU32(e, QR_XDEN, 1);
+    SetU32(e, QR_YRES, 96);
+    SetU32(e, QR_YDEN, 1);
+    std::memcpy(e.b + QR_RES_UNIT, &inch, 2);
+    QorvAppendElement(&e, h);
+  };
+  // The bitmap of the drawing's only picture.
+  auto bitmapOf = [](QorvDbHandle* h) {
+    QorvElement e;
+    for (QorvElemNode* n = QorvReadElement(nullptr, 0, &e, h); n; n = QorvReadElement(n, 1, &e, h))
+      if (Kind(e) == QORV_CPICTURE) return (HGLOBAL)(uintptr_t)U32(e, QR_BITMAP);
+    return (HGLOBAL) nullptr;
+  };
+  struct Way {
+    const char* name;
+    bool loadByName, rzu;
+  };
+  for (Way w : {Way{"RZU read by HalvoApiDb, written by Qorvex", true, true},
+                Way{"RZX read by HalvoApiDb, written by Qorvex", true, false},
+                Way{"RZU read by Qorvex, written by HalvoApiDb", false, true},
+                Way{"RZX read by Qorvex, written by HalvoApiDb", false, false}}) {
+    const char* path = w.rzu ? "C:\\D\\pic.otcf" : "C:\\D\\pic-1.tcf";
+    ASSERT_EQ(SaveWith(path, w.rzu ? Form::kRzu : Form::kRzx, withBitmap), 1);
+    struct Mark {
+      uint32_t x, y;
+    };
+    for (Mark m : {Mark{0, 0}, Mark{199, 119}, Mark{105, 60}}) {
+      SCOPED_TRACE(std::string(w.name) + " " + std::to_string(m.x) + "," + std::to_string(m.y));
+      const char* load = w.rzu ? "Hv_QorvLoadFileOfRZU" : "Hv_QorvLoadFileOfRZX";
+      const char* save = w.rzu ? "Hv_QorvSaveFileOfRZU" : "Hv_QorvSaveFileOfRZX";
+      const char* drawn = w.rzu ? "C:\\D\\drawn.otcf" : "C:\\D\\drawn-1.tcf";
+      QorvDbHandle h{};
+      QorvCreateDB(&h);
+      int32_t status = 0;
+      ASSERT_EQ(w.loadByName ? ThroughHalvoApiDb(load, path, &h)
+                             : (w.rzu ? QorvLoadFileOfRZU(path, &h, &status) : QorvLoadFileOfRZX(path, &h, &status)),
+                1);
+      HGLOBAL bm = bitmapOf(&h);
+      ASSERT_EQ(GlobalBytes(bm, rows.size()), rows);
+      auto* bits = static_cast<uint8_t*>(GlobalLock(bm));
+      bits[m.y * kStride + m.x / 8] ^= (uint8_t)(0x80 >> (m.x % 8));
+      GlobalUnlock(bm);
+      status = 0;
+      EXPECT_EQ(w.loadByName
+                    ? (w.rzu ? QorvSaveFileOfRZU(drawn, &h, &status) : QorvSaveFileOfRZX(drawn, &h, &status))
+                    : ThroughHalvoApiDb(save, drawn, &h),
+                1);
+      QorvDeleteDB(&h);
+
+      std::vector<uint8_t> expected = rows;
+      expected[m.y * kStride + m.x / 8] ^= (uint8_t)(0x80 >> (m.x % 8));
+      QorvDbHandle back{};
+      QorvCreateDB(&back);
+      status = 0;
+      ASSERT_EQ(w.rzu ? QorvLoadFileOfRZU(drawn, &back, &status) : QorvLoadFileOfRZX(drawn, &back, &status), 1);
+      EXPECT_TRUE(GlobalBytes(bitmapOf(&back), rows.size()) == expected);
+      QorvDeleteDB(&back);
+    }
+  }
 }
 
 }  // namespace

@@ -118,6 +118,35 @@ TEST(GlobalMemory, LockStampChangesWithEveryLockAndResize) {
   GlobalFree(again);
 }
 
+// A note stays with its block through locks and a growth that moves it, is replaced or
+// cleared by the next one, is read only at its own length, and goes with the block.
+TEST(GlobalMemory, ANoteStaysWithItsBlock) {
+  HGLOBAL h = GlobalAlloc(GHND, 16);
+  const uint64_t note = 0x1122334455667788ull;
+  uint64_t got = 0;
+  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), 0u) << "a new block has none";
+  ASSERT_TRUE(plat::GlobalSetNote(h, &note, sizeof note));
+  GlobalLock(h);
+  GlobalUnlock(h);
+  ASSERT_EQ(GlobalReAlloc(h, 1 << 20, GMEM_MOVEABLE), h);
+  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), sizeof got);
+  EXPECT_EQ(got, note);
+  uint32_t shorter = 0;
+  EXPECT_EQ(plat::GlobalGetNote(h, &shorter, sizeof shorter), 0u);
+  EXPECT_EQ(shorter, 0u) << "nothing copied at another length";
+  const uint32_t other = 7;
+  ASSERT_TRUE(plat::GlobalSetNote(h, &other, sizeof other));
+  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), 0u);
+  EXPECT_EQ(plat::GlobalGetNote(h, &shorter, sizeof shorter), sizeof shorter);
+  EXPECT_EQ(shorter, 7u);
+  ASSERT_TRUE(plat::GlobalSetNote(h, nullptr, 0));
+  EXPECT_EQ(plat::GlobalGetNote(h, &shorter, sizeof shorter), 0u);
+  ASSERT_TRUE(plat::GlobalSetNote(h, &note, sizeof note));
+  GlobalFree(h);
+  EXPECT_FALSE(plat::GlobalSetNote(h, &note, sizeof note));
+  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), 0u);
+}
+
 TEST(GlobalMemory, ThreadSafe) {
   size_t before = plat::GlobalBlockCount();
   std::vector<std::thread> threads;

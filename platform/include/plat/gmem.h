@@ -33,4 +33,11 @@ size_t GlobalBlockCount();  // blocks alive (tests check for leaks with it)
 // a block whose stamp is the same as before was not written through a lock since. 0 for
 // an invalid handle.
 uint64_t GlobalLockStamp(HGLOBAL h);
+// A few bytes kept with the block for the code that knows it (what it knows of the
+// contents), not part of them: neither a lock nor a resize changes the note, and it goes
+// with the block. A library loaded twice, or loaded anew, finds the note one of its copies
+// left. Setting replaces the note (no bytes: none). GlobalGetNote copies it out when it is
+// exactly `bytes` long and returns that length, else 0.
+bool GlobalSetNote(HGLOBAL h, const void* note, size_t bytes);
+size_t GlobalGetNote(HGLOBAL h, void* note, size_t bytes);
 }  // namespace plat

@@ -17,6 +17,7 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvraster.h"
+#include "halvoapidb/qorvtestpicture.h"
 #include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/library.h"
@@ -229,13 +230,7 @@ TEST(CadMainCommand, APictureOpenedAndSavedGoesBackAsItWasRead) {
   {
     auto h = std::make_unique<QorvDbHandle>();
     QorvCreateDB(h.get());
-    QorvElement e{};
-    qorv_rec::SetKind(e, QORV_CPICTURE);
-    HGLOBAL data = GlobalAlloc(GHND, tiff.size());
-    std::memcpy(GlobalLock(data), tiff.data(), tiff.size());
-    GlobalUnlock(data);
-    qorv_rec::SetU32(e, QR_TIFF, (uint32_t)(uintptr_t)data);
-    qorv_rec::SetU32(e, QR_TIFF_LEN, (uint32_t)tiff.size());
+    QorvElement e = qorv_rec::PictureOverTiff(tiff.data(), tiff.size());
     QorvAppendElement(&e, h.get());
     int32_t st = 0;
     ASSERT_EQ(QorvSaveFileOfRZX("C:\\CAD\\big.rzx", h.get(), &st), 1);
