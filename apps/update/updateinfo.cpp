@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "plat/cp932.h"
 #include "plat/files.h"
 
 namespace {
@@ -40,7 +41,7 @@ UpdateArchive ParseArchiveLine(const std::string& line, int number) {
   a.complete = fields.size() == 4 && !fields[0].empty() && !fields[1].empty() && !fields[2].empty();
   if (!fields.empty()) a.disk = std::atoi(fields[0].c_str());
   if (fields.size() > 1) a.kind = std::atoi(fields[1].c_str());
-  if (fields.size() > 2) a.name = UpperSjis(fields[2]);
+  if (fields.size() > 2) a.name = plat::SjisUpperAscii(fields[2]);
   if (fields.size() > 3) a.folder = fields[3];
   return a;
 }
@@ -71,19 +72,6 @@ bool HasUnsafePart(const std::string& path) {
 }  // namespace
 
 int UpdateInfo::MasterAdjust() const { return std::atoi(Line(18).c_str()); }
-
-std::string UpperSjis(const std::string& text) {
-  std::string out = text;
-  for (size_t i = 0; i < out.size(); ++i) {
-    const unsigned char c = (unsigned char)out[i];
-    if (IsLead(c)) {
-      ++i;
-      continue;
-    }
-    if (c >= 'a' && c <= 'z') out[i] = (char)(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::string TabToCrLf(const std::string& text) {
   std::string out = text;

@@ -40,6 +40,3 @@ bool ReadInfoTxt(const std::string& sourceFolder, UpdateInfo& info);
 // part or a double quote; a subfolder that is not "" and does not end with '\'.
 bool ArchiveLineIsSafe(const UpdateArchive& a);
 
-// Byte 0x5C inside a double-byte character is not a separator: upper-case of the ASCII
-// letters that are not trail bytes.
-std::string UpperSjis(const std::string& text);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/library.h"
@@ -253,7 +254,7 @@ bool FindProductIni(UpdateRun& run) {
 }
 
 bool CheckUpdateTarget(const std::string& destination, const std::string& iniName) {
-  const std::string upper = UpperSjis(iniName);
+  const std::string upper = plat::SjisUpperAscii(iniName);
   bool pass = true;
   if (upper == "OMBRIK1.INI" || upper == "PIRSEL1.INI") pass = HasMarker(destination, {"zb2menu.ini", "zb1menu.ini"});
   if (!pass) pass = HasMarker(destination, {"formater.exe", "formater", "formater\\formater"});
@@ -262,7 +263,7 @@ bool CheckUpdateTarget(const std::string& destination, const std::string& iniNam
 
 int GetProductKind(const UpdateRun& run) {
   const std::string ini = WithSeparator(run.destination) + run.iniName;
-  if (UpperSjis(run.iniName) == "NUMBREL1.INI")
+  if (plat::SjisUpperAscii(run.iniName) == "NUMBREL1.INI")
     return GetPrivateProfileInt("SYSTEM", "MAKER", 1, ini.c_str()) == 1 ? 0 : 99;
   std::string title(4096, '\0');
   GetPrivateProfileString("SYSTEM", "TITLE", "", title.data(), (DWORD)title.size(), ini.c_str());
@@ -323,7 +324,7 @@ int RunUpdate(UpdateRun& run) {
   for (const UpdateArchive& a : info.archives) {
     ++lineNo;
     std::string name = a.name;
-    if (a.kind == 1 && UpperSjis(StemOf(FileNameOf(name))) == "START") {
+    if (a.kind == 1 && plat::SjisUpperAscii(StemOf(FileNameOf(name))) == "START") {
       if ((run.productKind >= 0 && run.productKind <= 15) || run.productKind == 99)
         name += crt_format("%d", run.productKind);
       if (!info.Line(21).empty() && run.productKind <= 15) writeVersion = true;

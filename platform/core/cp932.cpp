@@ -404,7 +404,10 @@ size_t SjisFindLast(std::string_view s, char c) {
   return found;
 }
 
-std::string SjisFoldAscii(std::string_view s) {
+namespace {
+
+// s with the ASCII letters from..to outside double-byte characters moved by `by`.
+std::string SjisShiftAscii(std::string_view s, char from, char to, int by) {
   std::string out(s);
   for (size_t i = 0; i < out.size(); ++i) {
     unsigned char c = (unsigned char)out[i];
@@ -412,9 +415,15 @@ std::string SjisFoldAscii(std::string_view s) {
       ++i;
       continue;
     }
-    if (c >= 'A' && c <= 'Z') out[i] = (char)(c - 'A' + 'a');
+    if (c >= (unsigned char)from && c <= (unsigned char)to) out[i] = (char)(c + by);
   }
   return out;
 }
+
+}  // namespace
+
+std::string SjisFoldAscii(std::string_view s) { return SjisShiftAscii(s, 'A', 'Z', 'a' - 'A'); }
+
+std::string SjisUpperAscii(std::string_view s) { return SjisShiftAscii(s, 'a', 'z', 'A' - 'a'); }
 
 }  // namespace plat

@@ -50,6 +50,14 @@ bool FileLock::Lock() {
   return true;
 }
 
+bool FileLock::LockShared() {
+  if (!Open()) return false;
+  while (flock(fd_, LOCK_SH) != 0)
+    if (errno != EINTR) return false;
+  held_ = true;
+  return true;
+}
+
 void FileLock::Unlock() {
   if (!held_) return;
   flock(fd_, LOCK_UN);

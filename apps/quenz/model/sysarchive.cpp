@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <set>
 
+#include "plat/cp932.h"
 #include "plat/crt.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -76,6 +79,15 @@ int ParseFdVolumeHeader(const void* bytes, size_t size, std::string* ident) {
   if (n < 1) return 0;
   if (ident) ident->assign(b + 2, 14);
   return n;
+}
+
+int ReadFdVolumeHeader(const std::string& path, std::string* ident) {
+  FILE* f = plat::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  char head[sizeof(FdVolumeHeader)];
+  const size_t got = fread(head, 1, sizeof head, f);
+  fclose(f);
+  return ParseFdVolumeHeader(head, got, ident);
 }
 
 int SysContext::Ask(const char* text, const char* caption, UINT type) const {
@@ -226,4 +238,45 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
     return 0;
   }
   return 1;
+}
+
+std::string SysWorkLockFile() { return std::string((const char*)GetWorkDrv()) + "QSYSWORK.LCK"; }
+
+struct SysWorkLock::Impl {
+  plat::FileLock lock{SysWorkLockFile()};
+};
+
+SysWorkLock::SysWorkLock() : impl_(std::make_unique<Impl>()) { impl_->lock.LockShared(); }
+
+SysWorkLock::~SysWorkLock() = default;
+
+namespace {
+
+// The temporaries of the archives a save or restore writes, and a new safety copy.
+bool IsSysTemp(const std::string& name) {
+  static const std::regex kTemp(
+      R"(^\.(bk_)?([0-9]{4}_)?(data1\.lz(h|[1-9][0-9]?)|mst[1-4][1-4]\.lzh|sonota[1-4]\.lzh|bmp\.lzh|layout\.lzh)(\.new)?\.tmp-[A-Za-z0-9]{6}$)");
+  static const std::regex kNewSafety(R"(^bk_(data1|mst[1-4][1-4]|sonota[1-4]|bmp|layout)\.lzh\.new$)");
+  const std::string folded = plat::SjisFoldAscii(name);
+  return std::regex_match(folded, kTemp) || std::regex_match(folded, kNewSafety);
+}
+
+int RemoveSysTempsIn(const std::string& folder) {
+  int removed = 0;
+  for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, "*"))) {
+    if (f.isDir || !IsSysTemp(f.name)) continue;
+    if (DeleteFile(plat::JoinSuitePath(folder, f.name).c_str())) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace
+
+int SysRemoveDeadTemps(const std::string& drive) {
+  // Alone with the lock, no save or restore of any program works now.
+  plat::FileLock alone(SysWorkLockFile());
+  if (!alone.TryLock()) return 0;
+  int removed = RemoveSysTempsIn((const char*)GetWorkDrv());
+  if (!drive.empty() && plat::IsDirectory(drive + "\\")) removed += RemoveSysTempsIn(drive + "\\");
+  return removed;
 }

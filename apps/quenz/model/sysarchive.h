@@ -57,6 +57,9 @@ FdVolumeHeader MakeFdVolumeHeader(int count, const SYSTEMTIME& time);
 // The count of a header's first two bytes (1..99) and its identification (bytes 2-15);
 // 0 when the bytes are no header.
 int ParseFdVolumeHeader(const void* bytes, size_t size, std::string* ident);
+// The header of the volume file `path` (a suite path) as ParseFdVolumeHeader reads it; 0
+// when the file cannot be read or holds no header.
+int ReadFdVolumeHeader(const std::string& path, std::string* ident);
 
 // Where a saver or restorer runs: the owner of its boxes, the drive text ("A:") and the
 // answerer of every box it shows (MessageBox by default; tests answer in its place).
@@ -139,3 +142,25 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
 void SysSayRestoreStopped(const SysContext& c);
 // The staging folder of restores inside the work folder.
 std::string SysRestoreStaging();
+
+// What a system save or restore that was killed or ended midway left of its own: the
+// hidden temporary files of the archives it writes (".data1.lzh.tmp-XXXXXX" and the like)
+// and a new safety copy not yet put in place, in the work folder and in the root of the
+// drive (drive text, "" for none). Nothing goes while a save or restore of any quenz works
+// (it holds SysWorkLock). Returns the number of files removed.
+int SysRemoveDeadTemps(const std::string& drive);
+// Held by a system save or restore for its whole work: shared between programs that work
+// at once, so that SysRemoveDeadTemps of another never removes what it is writing.
+class SysWorkLock {
+ public:
+  SysWorkLock();
+  ~SysWorkLock();
+  SysWorkLock(const SysWorkLock&) = delete;
+  SysWorkLock& operator=(const SysWorkLock&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+// The lock file of SysWorkLock in the work folder.
+std::string SysWorkLockFile();

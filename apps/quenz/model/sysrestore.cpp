@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -34,31 +35,60 @@ const char* const kClassLabels[] = {"ﾕｰｻﾞ", "標準", "外部1", "外部
 
 std::string Work() { return (const char*)GetWorkDrv(); }
 
-// The safety copy of what a restore replaces. A folder without any file to keep needs none:
-// the old copy of the kind goes and the restore goes on.
-bool MakeSafetyCopy(const SysContext& c, const std::string& name, const std::string& patterns) {
-  DeleteFile((Work() + name).c_str());
-  int result = 0;
-  std::string out(256, '\0');
-  result = ArcCommand(c.owner, crt_format("a -rxn \"%s%s\" %s", Work().c_str(), name.c_str(), patterns.c_str()).c_str(),
-                      out.data(), (DWORD)out.size());
-  if (result == 0) return true;
-  if (result == UNLHA_ERROR_STOPPED) return false;
-  if (result == UNLHA_ERROR_NO_FILES) {
-    DeleteFile((Work() + name).c_str());
-    return true;
+// The safety copy of what a restore replaces ("bk_" + archive in the work folder). It is
+// made beside the earlier one of the kind, which stays for 復元取消 until the restore it
+// guards stands: a restore that is stopped or fails leaves the earlier copy as it was.
+class NewSafetyCopy {
+ public:
+  explicit NewSafetyCopy(const std::string& name) : name_(name) {}
+  ~NewSafetyCopy() {
+    if (!kept_) DeleteFile(Fresh().c_str());
   }
-  c.Ask(out.c_str(), nullptr, MB_OK);
-  return false;
-}
+  NewSafetyCopy(const NewSafetyCopy&) = delete;
+  NewSafetyCopy& operator=(const NewSafetyCopy&) = delete;
 
-// The safety copy as a step of the restore's work: stopped during it or before, the
-// restore ends there with the folder as it was. True when the restore goes on.
-bool SafetyCopy(const SysContext& c, SysWork& work, const std::string& name, const std::string& patterns) {
-  if (!work.Stopped() && MakeSafetyCopy(c, name, patterns) && !work.Stopped()) return true;
-  if (work.Stopped()) SysSayRestoreStopped(c);
-  return false;
-}
+  // As a step of the restore's work: stopped during it or before, the restore ends there
+  // with the folder as it was. A folder without any file to keep needs none. True when
+  // the restore goes on.
+  bool Make(const SysContext& c, SysWork& work, const std::string& patterns) {
+    if (!work.Stopped() && Archive(c, patterns) && !work.Stopped()) return true;
+    if (work.Stopped()) SysSayRestoreStopped(c);
+    return false;
+  }
+  // The restore stands: the new copy takes the place of the earlier one (none made: the
+  // earlier one goes, it holds nothing of what the folder held now).
+  void Keep() {
+    kept_ = true;
+    const std::string earlier = Work() + name_;
+    if (!plat::FileExists(Fresh())) {
+      DeleteFile(earlier.c_str());
+      return;
+    }
+    if (!MoveFileEx(Fresh().c_str(), earlier.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      // 復元取消 must not go back to a state older than the one just replaced.
+      DeleteFile(earlier.c_str());
+      DeleteFile(Fresh().c_str());
+    }
+  }
+
+ private:
+  std::string Fresh() const { return Work() + name_ + ".new"; }
+  bool Archive(const SysContext& c, const std::string& patterns) {
+    DeleteFile(Fresh().c_str());
+    std::string out(256, '\0');
+    const int result = ArcCommand(c.owner, crt_format("a -rxn \"%s\" %s", Fresh().c_str(), patterns.c_str()).c_str(),
+                                  out.data(), (DWORD)out.size());
+    if (result == 0) return true;
+    DeleteFile(Fresh().c_str());
+    if (result == UNLHA_ERROR_STOPPED) return false;
+    if (result == UNLHA_ERROR_NO_FILES) return true;
+    c.Ask(out.c_str(), nullptr, MB_OK);
+    return false;
+  }
+
+  std::string name_;
+  bool kept_ = false;
+};
 
 void Add(std::vector<std::string>& to, const std::vector<std::string>& more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -91,9 +121,12 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
     c.Ask(MissingMasterText(radio), nullptr, MB_OK);
     return 0;
   }
+  SysRemoveDeadTemps(c.drive);
+  const SysWorkLock working;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
-  if (!SafetyCopy(c, progress, "bk_" + SysArchiveOf(radio), others ? kOtherMasters : "zai*.mst")) return 0;
+  NewSafetyCopy safety("bk_" + SysArchiveOf(radio));
+  if (!safety.Make(c, progress, others ? kOtherMasters : "zai*.mst")) return 0;
   std::vector<std::string> clear;
   if (others) {
     for (const char* n : kOtherMasterNames) Add(clear, SysFilesOf(folder, n));
@@ -104,6 +137,7 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), folder, clear,
                         &progress))
     return 0;
+  safety.Keep();
   progress.End();
   return SysShowRestoreResult(c, 1);
 }
@@ -119,18 +153,22 @@ int RestoreFolder(const SysContext& c, int radio, const char* question, const ch
     c.Ask("データ復元用ファイルがありません。", nullptr, MB_OK);
     return 0;
   }
+  SysRemoveDeadTemps(c.drive);
+  const SysWorkLock working;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
-  if (!SafetyCopy(c, progress, "bk_" + archive, "*.*")) return 0;
+  NewSafetyCopy safety("bk_" + archive);
+  if (!safety.Make(c, progress, "*.*")) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
   if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), folder, SysFilesOf(folder, "*"), &progress)) return 0;
+  safety.Keep();
   progress.End();
   return SysShowRestoreResult(c, 1);
 }
 
-// An archive as the archiver writes it: its members' headers run on to the end mark,
-// which is its last byte. A volume cut short or a missing piece breaks either.
-bool ArchiveEndsWhole(const SysContext& c, const std::string& archive) {
+}  // namespace
+
+bool SysArchiveEndsWhole(const SysContext& c, const std::string& archive) {
   const int64_t size = plat::FileSize(archive);
   FILE* f = size > 0 ? plat::fopen(archive.c_str(), "rb") : nullptr;
   if (!f) return false;
@@ -142,6 +180,8 @@ bool ArchiveEndsWhole(const SysContext& c, const std::string& archive) {
   return ArcCommand(c.owner, crt_format("l \"%s\"", archive.c_str()).c_str(), out, sizeof out) == 0;
 }
 
+namespace {
+
 // The data archive of the stem from the disk into the work folder, then swapped in. The
 // work folder's copy of the archive goes when the restore ends, whatever its result; the
 // safety copy stays for 復元取消.
@@ -149,6 +189,8 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
+  SysRemoveDeadTemps(c.drive);
+  const SysWorkLock working;
   const std::string copy = crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str());
   struct DropCopy {
     std::string path;
@@ -166,15 +208,16 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     c.Ask(kNoFile, "確認", MB_OK);
     return 0;
   }
-  if (!ArchiveEndsWhole(c, copy)) {
+  if (!SysArchiveEndsWhole(c, copy)) {
     progress.End();
     c.Ask(Broken(joined.lastFile, joined.lastDisk), "確認", MB_OK | MB_ICONERROR);
     return 0;
   }
   std::vector<std::string> clear;
+  NewSafetyCopy safety("bk_data1.lzh");
   if (year == 0) {
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    if (!SafetyCopy(c, progress, "bk_data1.lzh", "*.*")) return 0;
+    if (!safety.Make(c, progress, "*.*")) return 0;
     clear = DataFiles("*", true);
   } else {
     if (progress.Stopped()) {
@@ -187,8 +230,12 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()),
                         (const char*)GetDataDrv(0), clear, &progress))
     return 0;
+  if (year == 0) safety.Keep();
   progress.End();
-  SysShowRestoreResult(c, 1);
+  if (joined.note.empty())
+    SysShowRestoreResult(c, 1);
+  else
+    c.Ask(std::string("データの復元が終了しました。\n") + joined.note, "確認", MB_OK);
   return 1;
 }
 
@@ -252,7 +299,12 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, SysFolderOf(radio));
   if (!in.ok()) return 0;
-  if (!plat::FileExists(Work() + safety)) return 0;
+  if (!plat::FileExists(Work() + safety)) {
+    c.Ask("復元前のﾃﾞｰﾀが控えられていないため、元に戻せるものがありません。", "復元取消", MB_OK);
+    return 0;
+  }
+  SysRemoveDeadTemps(c.drive);
+  const SysWorkLock working;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   int result = 0;
@@ -272,13 +324,14 @@ void SysDropSafetyCopies(const std::vector<int>& radios) {
   }
 }
 
+bool SysHasSafetyCopy(int radio) {
+  const std::string archive = SysArchiveOf(radio);
+  return !archive.empty() && plat::FileExists(Work() + "bk_" + archive);
+}
+
 int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const std::string& ident) {
-  FILE* f = plat::fopen((drive + "\\" + volume).c_str(), "rb");
-  if (!f) return 0;
-  char head[16];
-  const size_t got = fread(head, 1, sizeof head, f);
-  fclose(f);
-  return got == sizeof head && std::string(head + 2, 14) == ident ? 1 : 0;
+  std::string id;
+  return ReadFdVolumeHeader(drive + "\\" + volume, &id) > 0 && id == ident ? 1 : 0;
 }
 
 namespace {
@@ -300,26 +353,45 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work,
   const std::string workCopy = Work() + stem + ".lzh";
   const SysMediumSaves m = SysSavesOnMedium(c.drive, stem);
   const std::vector<std::string> saves = m.VolumeSaves();
-  // The whole archive is taken unless volumes of a later save lie beside it.
-  if (!m.wholeName.empty() && (saves.empty() || m.wholeTime >= saves.back())) {
+  // A whole archive records no time of its save, so beside volumes of a save nothing
+  // tells which of the two is the later: the medium is refused, naming both.
+  if (!m.wholeName.empty() && !saves.empty()) {
+    std::string names = m.wholeName;
+    for (const SysMediumSaves::Volume& v : m.volumes)
+      if (!v.ident.empty()) names += "、" + v.name;
+    o.message = std::string(kTwoSaves) + "\n（" + names + "）";
+    return 0;
+  }
+  if (!m.wholeName.empty()) {
     o.lastFile = m.wholeName;
     if (SysCopyWhole(c.drive + "\\" + m.wholeName, workCopy, work, kReading)) return 1;
     o.message = work && work->Stopped() ? kStopped : kRestoreFailed;
     return 0;
   }
-  if (saves.size() > 1) {
-    o.message = kTwoSaves;
-    return 0;
-  }
-  // A disk without the first volume of a save, or whose first volume carries no header,
-  // holds nothing to restore from.
-  const SysMediumSaves::Volume* first = saves.empty() ? nullptr : m.Find(1, saves[0]);
+  // The save is the one of the first volume; a disk without it, or whose first volume
+  // carries no header, holds nothing to restore from.
+  const SysMediumSaves::Volume* first = nullptr;
+  for (const SysMediumSaves::Volume& v : m.volumes)
+    if (v.number == 1 && !v.ident.empty()) first = &v;
   if (!first) {
-    o.message = kNoFile;
+    o.message = saves.size() > 1 ? kTwoSaves : kNoFile;
     return 0;
   }
   const std::string ident = first->ident;
   const int n = first->count;
+  // A save written over a longer one leaves that one's later volumes behind: they are
+  // named and left alone. Any other volume of another save beside the first, or a save
+  // newer than the first volume's, is a medium of two saves.
+  std::string stale;
+  for (const SysMediumSaves::Volume& v : m.volumes) {
+    if (v.ident.empty() || v.ident == ident) continue;
+    if (v.number <= n || v.ident > ident) {
+      o.message = kTwoSaves;
+      return 0;
+    }
+    stale += (stale.empty() ? "" : "、") + v.name;
+  }
+  if (!stale.empty()) o.note = stale + "は別の保管のファイルのため、使用していません。";
 
   // The joined archive replaces the work copy only when every volume was appended.
   plat::AtomicFile out(workCopy);
@@ -391,12 +463,12 @@ int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work,
 }
 
 std::string SysLabelOfArchive(const std::string& archive) {
-  const std::string a = SysUpperName(archive);
+  const std::string a = plat::SjisFoldAscii(archive);
   for (int t = 1; t <= 4; ++t) {
     for (int cls = 1; cls <= 4; ++cls)
-      if (a == crt_format("MST%d%d.LZH", cls, t))
+      if (a == crt_format("mst%d%d.lzh", cls, t))
         return crt_format("%s材料 (%s)", kTradeNames[t - 1], kClassLabels[cls - 1]);
-    if (a == crt_format("SONOTA%d.LZH", t)) return crt_format("%s材料 (その他ﾏｽﾀ)", kTradeNames[t - 1]);
+    if (a == crt_format("sonota%d.lzh", t)) return crt_format("%s材料 (その他ﾏｽﾀ)", kTradeNames[t - 1]);
   }
   return "";
 }
@@ -419,7 +491,7 @@ std::vector<std::string> SysRestoreSources(const std::string& drive, int kind) {
   for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + pattern)) {
     if (f.isDir) continue;
     const std::string label = SysLabelOfArchive(f.name);
-    const bool ofKind = SysUpperName(f.name).rfind(kind == 1 ? "MST" : "SONOTA", 0) == 0;
+    const bool ofKind = plat::SjisFoldAscii(f.name).rfind(kind == 1 ? "mst" : "sonota", 0) == 0;
     if (!label.empty() && ofKind) labels.push_back(label);
   }
   return labels;

@@ -30,16 +30,23 @@ struct SysJoinOutcome {
   std::string message;
   std::string lastFile;
   int lastDisk = 0;  // 0 for a whole archive
+  std::string note;  // said with the restore's end: files on the medium the join left alone
 };
-// The newest save of the stem on the disk into the work folder: "<stem>.lzh", or its
-// volumes joined, whichever was written later. A disk holding volumes of two saves is
-// refused, a later disk that holds no volume of this save is asked for again, a volume
-// cut short or too long stops the join. 1 when done; the work copy is replaced only then.
+// The save of the stem on the disk into the work folder: "<stem>.lzh", or its volumes
+// joined. A disk holding both, or volumes of two saves, is refused; later volumes of an
+// older save that the first volume's save left behind are named in the note and not used.
+// A later disk that holds no volume of this save is asked for again, a volume cut short or
+// too long stops the join. 1 when done; the work copy is replaced only then.
 int SysCopyFdToWork(const SysContext& c, const std::string& stem, SysWork* work = nullptr,
                     SysJoinOutcome* outcome = nullptr);
-// 1 when the volume's bytes 2-15 are `ident`.
+// 1 when the volume carries a header whose bytes 2-15 are `ident`.
 int SysIsSameFdVolume(const std::string& drive, const std::string& volume, const std::string& ident);
 int SysShowRestoreResult(const SysContext& c, int result);
+// An archive as the archiver writes it: its members' headers run on to the end mark, which
+// is its last byte. A volume cut short or a missing piece breaks either.
+bool SysArchiveEndsWhole(const SysContext& c, const std::string& archive);
+// A safety copy of the radio's kind is in the work folder for 復元取消.
+bool SysHasSafetyCopy(int radio);
 
 // Dialog 139: the labels of the archives of a kind (1 materials, 2 other masters) on the
 // disk, in the order of the listing; the label of an archive name and back ("" when none).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nolvik3/nolvik3.h"
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -84,6 +85,8 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
+  SysRemoveDeadTemps(c.drive);
+  const SysWorkLock working;
   if (!NamesHoldable(c, FilesToArchive((const char*)GetDataDrv(0), patterns))) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
@@ -118,6 +121,8 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   ArcModeSwitchB(1);
   SysFolderChange in(c, folder);
   if (!in.ok()) return 0;
+  SysRemoveDeadTemps(c.drive);
+  const SysWorkLock working;
   if (!NamesHoldable(c, FilesToArchive(folder, patterns))) return 0;
   deletefile(folder.c_str(), "*.lzh");
   const std::vector<unlha::ArchiveFile> files = FilesToArchive(folder, patterns);
@@ -199,20 +204,25 @@ bool MayReplaceEarlierSave(const SysContext& c, const std::vector<std::string>& 
 }
 
 // Removes the earlier save's files but the one just written (`written`, a name on the
-// medium); true when an earlier save was there.
-bool RemoveEarlierSave(const SysContext& c, const std::vector<std::string>& earlier, const std::string& written) {
-  for (const std::string& name : earlier)
-    if (SysUpperName(name) != SysUpperName(written)) DeleteFile((c.drive + "\\" + name).c_str());
-  return !earlier.empty();
+// medium). *gone is set when an earlier save was there and went; false, with why said in
+// the outcome, when one of its files stays: the medium then holds two saves.
+bool RemoveEarlierSave(const SysContext& c, const std::vector<std::string>& earlier, const std::string& written,
+                       bool* gone, SysCopyOutcome& o) {
+  std::string kept;
+  for (const std::string& name : earlier) {
+    if (plat::SjisFoldAscii(name) == plat::SjisFoldAscii(written)) continue;
+    if (!DeleteFile((c.drive + "\\" + name).c_str()) && plat::FileExists(c.drive + "\\" + name))
+      kept += (kept.empty() ? "" : "、") + name;
+  }
+  if (kept.empty()) {
+    if (!earlier.empty()) *gone = true;
+    return true;
+  }
+  o.why = crt_format("以前に保管したデータ（%s）を消去できないため、FDには別々に保管したデータが残っています。", kept.c_str());
+  return false;
 }
 
 }  // namespace
-
-std::string SysUpperName(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  return s;
-}
 
 std::vector<std::string> SysMediumSaves::VolumeSaves() const {
   std::vector<std::string> saves;
@@ -228,22 +238,14 @@ const SysMediumSaves::Volume* SysMediumSaves::Find(int number, const std::string
   return nullptr;
 }
 
-std::string SysSaveTimeOf(time_t t) {
-  struct tm local {};
-  localtime_r(&t, &local);
-  return crt_format("%4d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                    local.tm_min, local.tm_sec);
-}
-
 SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& stem) {
   SysMediumSaves m;
-  const std::string whole = SysUpperName(stem + ".lzh"), volume = SysUpperName(stem + ".lz");
+  const std::string whole = plat::SjisFoldAscii(stem + ".lzh"), volume = plat::SjisFoldAscii(stem + ".lz");
   for (const plat::FileInfo& f : plat::ListFiles(drive + "\\" + stem + ".lz*")) {
     if (f.isDir) continue;
-    const std::string name = SysUpperName(f.name);
+    const std::string name = plat::SjisFoldAscii(f.name);
     if (name == whole) {
       m.wholeName = f.name;
-      m.wholeTime = SysSaveTimeOf(f.mtime);
       continue;
     }
     if (name.size() <= volume.size() || name.size() > volume.size() + 2 || name.compare(0, volume.size(), volume) != 0)
@@ -254,12 +256,7 @@ SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& ste
     v.number = std::atoi(digits.c_str());
     v.name = f.name;
     v.size = (int64_t)f.size;
-    if (FILE* in = plat::fopen((drive + "\\" + f.name).c_str(), "rb")) {
-      char head[sizeof(FdVolumeHeader)];
-      const size_t got = fread(head, 1, sizeof head, in);
-      fclose(in);
-      v.count = ParseFdVolumeHeader(head, got, &v.ident);
-    }
+    v.count = ReadFdVolumeHeader(drive + "\\" + f.name, &v.ident);
     m.volumes.push_back(v);
   }
   std::sort(m.volumes.begin(), m.volumes.end(),
@@ -276,14 +273,10 @@ int SysShowSaveResult(const SysContext& c, int result, const std::string& why) {
 }
 
 int SysShowSaveResult(const SysContext& c, int result, const SysCopyOutcome& o) {
-  if (result == 1 || !o.stopped) {
-    const std::string why = o.earlierGone ? (o.why.empty() ? "" : o.why + "\n") + kEarlierGone : o.why;
-    return SysShowSaveResult(c, result, why);
-  }
-  if (o.earlierGone)
-    c.Ask(std::string(kSaveStopped) + "\n" + kEarlierGone, "確認", MB_OK | MB_ICONWARNING);
-  else
-    c.Ask(kSaveStopped, "確認", MB_OK | MB_ICONINFORMATION);
+  const std::string why = o.earlierGone ? (o.why.empty() ? "" : o.why + "\n") + kEarlierGone : o.why;
+  if (result == 1 || !o.stopped) return SysShowSaveResult(c, result, why);
+  const UINT icon = o.earlierGone ? MB_ICONWARNING : MB_ICONINFORMATION;
+  c.Ask(why.empty() ? std::string(kSaveStopped) : std::string(kSaveStopped) + "\n" + why, "確認", MB_OK | icon);
   return 0;
 }
 
@@ -314,8 +307,8 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
       return 0;
     }
     if (SysCopyWhole(source, c.drive + "\\" + name, work, "FDに書き込んでいます。")) {
-      RemoveEarlierSave(c, earlier, name);
-      return 1;
+      bool gone = false;
+      return RemoveEarlierSave(c, earlier, name, &gone, o) ? 1 : 0;
     }
     if (work && work->Stopped())
       o.stopped = true;
@@ -369,7 +362,11 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
       result = 0;
       break;
     }
-    replaced = RemoveEarlierSave(c, earlier, name) || replaced;
+    if (!RemoveEarlierSave(c, earlier, name, &replaced, o)) {
+      // The medium would be asked for again at every volume and never hold this save alone.
+      result = 0;
+      break;
+    }
     left -= part;
     if (i == n) break;
     if (work && work->Stopped()) {
@@ -377,8 +374,15 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
       result = 0;
       break;
     }
-    if (c.Ask("1M以上空き容量のあるFDに交換して下さい。", "確認", MB_OKCANCEL) != IDOK ||
-        !IsFd1000K(c.owner, c.drive.c_str())) {
+    // 取消 here, or at the disk library's own question when the medium has too little room.
+    if (c.Ask("1M以上空き容量のあるFDに交換して下さい。", "確認", MB_OKCANCEL) != IDOK) {
+      o.stopped = true;
+      result = 0;
+      break;
+    }
+    if (!IsFd1000K(c.owner, c.drive.c_str())) {
+      o.stopped = true;
+      o.why = MediumProblem(c, kFdVolumePiece);
       result = 0;
       break;
     }

@@ -18,10 +18,11 @@ int SysSaveOtherMasters(const SysContext& c, int radio);
 int SysSaveSymbols(const SysContext& c);
 int SysSaveLayouts(const SysContext& c);
 int SysSaveJishaInfo(const SysContext& c);
-// What a medium holds of the data saves of one stem: the whole archive with the time it
-// was last written, and the volumes with the save each belongs to. A save is known by its
-// time as the volume header carries it ("YYYYMMDDhhmmss", the year padded with blanks), so
-// that the later of two saves has the greater time.
+// What a medium holds of the data saves of one stem: the whole archive, and the volumes
+// with the save each belongs to. A save in volumes is known by its time as the volume
+// header carries it ("YYYYMMDDhhmmss", the year padded with blanks), so that the later of
+// two such saves has the greater time. A whole archive records no time of its save: the
+// time a file was last written says nothing of when it was saved (copies, clocks).
 struct SysMediumSaves {
   struct Volume {
     int number = 0;     // i of "<stem>.lz<i>"
@@ -31,7 +32,6 @@ struct SysMediumSaves {
     int64_t size = 0;
   };
   std::string wholeName;  // "" when there is no whole archive
-  std::string wholeTime;
   std::vector<Volume> volumes;  // by number
   bool Any() const { return !wholeName.empty() || !volumes.empty(); }
   // The saves the volumes belong to, oldest first (volumes without a header left out).
@@ -39,10 +39,6 @@ struct SysMediumSaves {
   const Volume* Find(int number, const std::string& ident) const;
 };
 SysMediumSaves SysSavesOnMedium(const std::string& drive, const std::string& stem);
-// A file name as the disk compares names: its single-byte letters in upper case.
-std::string SysUpperName(std::string s);
-// A file's time of last writing as a save's time.
-std::string SysSaveTimeOf(time_t t);
 
 // How a copy onto the medium ended when it did not: stopped by the user (中止, or the
 // earlier save kept), or failed and why (no room, a file too large for the medium, the
@@ -57,7 +53,8 @@ struct SysCopyOutcome {
 // bytes as measured and its largest file), else in volumes, each as big as the medium
 // takes (1,000,000 bytes on small media). A medium it writes keeps only this save of the
 // stem: before it writes onto a medium holding an earlier save it says so, and the earlier
-// save's files go there once its own file is complete.
+// save's files go there once its own file is complete; a file of the earlier save that
+// cannot be removed fails the save there (said in the outcome).
 int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeBytes, SysWork* work = nullptr,
                     SysCopyOutcome* outcome = nullptr);
 // The largest file a medium takes: that of the FAT file systems removable media carry.

@@ -245,6 +245,34 @@ TEST_F(SysDialogs, RestoreFromTheMenuWithUndoAndTheChoiceOfArchive) {
   EXPECT_EQ(years, (std::vector<std::string>{"2005年", "2006年"}));
 }
 
+// A restore into empty folders keeps nothing to go back to, so 復元取消 is not offered;
+// a restore that replaced files offers it.
+TEST_F(SysDialogs, UndoIsOfferedOnlyWithSomethingToGoBackTo) {
+  Floppy();
+  Open();
+  driver_->On(128, [&](CDialog& d) {
+    PressButton(d, IDOK);
+    PressButton(d, IDCANCEL);
+  });
+  Cmd(ID_SYSSAVE);
+  ASSERT_TRUE(Has("A:\\data1.lzh"));
+  for (const std::string folder : {"C:\\ULDRA\\DATA\\", kMitu, "C:\\ULDRA\\DATA\\請求\\", "C:\\ULDRA\\DATA\\単票\\"})
+    for (const plat::FileInfo& f : plat::ListFiles(folder + "*"))
+      if (!f.isDir) DeleteFile((folder + f.name).c_str());
+  bool undoAfterEmpty = true, undoAfterSecond = false;
+  driver_->On(1021, [&](CDialog& d) {
+    PressButton(d, IDOK);
+    undoAfterEmpty = Enabled(d, IDC_SYS_UNDO);
+    PressButton(d, IDOK);
+    undoAfterSecond = Enabled(d, IDC_SYS_UNDO);
+    PressButton(d, IDCANCEL);
+  });
+  Cmd(ID_SYSRESTORE);
+  EXPECT_FALSE(undoAfterEmpty);
+  EXPECT_TRUE(undoAfterSecond);
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+}
+
 // One medium for data saves in turn from the menu: whole then in volumes, in volumes then
 // whole, and a split save stopped with 中止 after its first volume; the restore from the
 // menu takes what the medium holds, and after the stopped save says why it cannot.

@@ -17,6 +17,7 @@
 #include "nolvik3/nolvik3.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -368,12 +369,28 @@ TEST_F(SysArchiveTest, SplitAsksForEveryFurtherDiskAndCancelKeepsTheEarlierVolum
   for (int i = 1; i <= 4; ++i) DeleteFile(crt_format("A:\\data1.lz%d", i).c_str());
   asked.clear();
   answers = {IDOK, IDOK, IDCANCEL};  // the note, the first change, Cancel at the second
-  EXPECT_EQ(SysShowSaveResult(c, SysCopyWorkToFd(c, "data1", 0.0)), 0);
+  SysCopyOutcome outcome;
+  EXPECT_EQ(SysShowSaveResult(c, SysCopyWorkToFd(c, "data1", 0.0, nullptr, &outcome), outcome), 0);
   EXPECT_TRUE(Has("A:\\data1.lz1"));
   EXPECT_TRUE(Has("A:\\data1.lz2"));
   EXPECT_FALSE(Has("A:\\data1.lz3"));
-  EXPECT_EQ(Last(), "データの保管に失敗しました。");
-  EXPECT_EQ(asked.back().type & MB_ICONMASK, (UINT)MB_ICONERROR);
+  EXPECT_EQ(Last(), "データの保管を中止しました。");
+  EXPECT_EQ(asked.back().type & MB_ICONMASK, (UINT)MB_ICONINFORMATION);
+
+  // A disk the library refuses for too little room, and the user gives up: stopped, and why.
+  for (int i = 1; i <= 4; ++i) DeleteFile(crt_format("A:\\data1.lz%d", i).c_str());
+  asked.clear();
+  c.ask = [&](const char* text, const char*, UINT type) {
+    asked.push_back({text, "", type});
+    if (std::string(text) == "1M以上空き容量のあるFDに交換して下さい。") setenv("ULDRA_MEDIUM_CAPACITY", "999999", 1);
+    return plat::DefaultButton(type);
+  };
+  boxes_->Answer(IDCANCEL);  // the library's own question for a disk with room
+  EXPECT_EQ(SysShowSaveResult(c, SysCopyWorkToFd(c, "data1", 0.0, nullptr, &outcome), outcome), 0);
+  EXPECT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_EQ(Last(), "データの保管を中止しました。\n保管先の媒体の空き容量が足りません。");
+  EXPECT_TRUE(Has("A:\\data1.lz1"));
+  EXPECT_FALSE(Has("A:\\data1.lz2"));
 }
 
 TEST_F(SysArchiveTest, AnArchiveOfMoreThan99VolumesIsRefusedBeforeAnythingIsWritten) {
@@ -639,7 +656,7 @@ TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack
   EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(SysArchiveTest, RestoreJoinsVolumesAndPrefersAWholeArchive) {
+TEST_F(SysArchiveTest, RestoreJoinsVolumesAndRefusesAWholeArchiveBesideThem) {
   DataTree();
   Put(std::string(kData) + "big.bin", Noise(1200000, 5));
   ASSERT_EQ(SysSaveData(c, 0.0), 1);  // split in two
@@ -649,11 +666,13 @@ TEST_F(SysArchiveTest, RestoreJoinsVolumesAndPrefersAWholeArchive) {
   EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"-2-枚目のFDをｾｯﾄして下さい。"}));
   EXPECT_TRUE(Get(work + "data1.lzh") == archive);
-  // A whole archive beside the volumes is taken.
+  // A whole archive beside the volumes is another save: nothing says which is the later.
   Put("A:\\data1.lzh", "whole");
   asked.clear();
-  EXPECT_EQ(SysCopyFdToWork(c, "data1"), 1);
-  EXPECT_EQ(Get(work + "data1.lzh"), "whole");
+  SysJoinOutcome both;
+  EXPECT_EQ(SysCopyFdToWork(c, "data1", nullptr, &both), 0);
+  EXPECT_EQ(both.message, "このFDには別々に保管したデータが混在しているため、復元できません。\n（data1.lzh、data1.lz1、data1.lz2）");
+  EXPECT_TRUE(Get(work + "data1.lzh") == archive);
   EXPECT_TRUE(asked.empty());
   DeleteFile("A:\\data1.lzh");
 
@@ -690,6 +709,12 @@ TEST_F(SysArchiveTest, RestoreJoinsVolumesAndPrefersAWholeArchive) {
   EXPECT_EQ(question, 3);
   EXPECT_EQ(joined.message, "データ復元を中止しました。");
   EXPECT_EQ(Get(work + "data1.lzh"), "earlier work archive");
+  // The identification alone does not make a volume: its count must be one.
+  const std::string ident = v2.substr(2, 14);
+  for (const char* count : {"02", "  ", "00", "x2"}) {
+    Put("A:\\data1.lz2", count + v2.substr(2));
+    EXPECT_EQ(SysIsSameFdVolume("A:", "data1.lz2", ident), std::string(count) == "02" ? 1 : 0) << count;
+  }
 }
 
 // One medium for saves in turn, whole and in volumes: the question comes before an earlier
@@ -713,7 +738,7 @@ TEST_F(SysArchiveTest, AMediumReusedForAnotherSaveHoldsThatSaveOnly) {
       {"whole over the split", small, 2e7, {}, {kOverwrite, done}, {"data1.lzh"}},
       {"split over the whole again", big, 1.2e6, {}, {note, kOverwrite, change, done}, {"data1.lz1", "data1.lz2"}},
       {"split over the split, Cancel after the first volume", big, 1.2e6, {IDOK, IDYES, IDCANCEL},
-       {note, kOverwrite, change, std::string("データの保管に失敗しました。\n") + kEarlierGone}, {"data1.lz1"}},
+       {note, kOverwrite, change, std::string("データの保管を中止しました。\n") + kEarlierGone}, {"data1.lz1"}},
       {"No keeps the earlier files", small, 2e7, {IDNO}, {kOverwrite, "データの保管を中止しました。"}, {"data1.lz1"}},
   };
   std::string firstVolume;
@@ -769,9 +794,9 @@ TEST_F(SysArchiveTest, AMediumReusedForAnotherSaveHoldsThatSaveOnly) {
 }
 
 // What the restore takes from a medium that an earlier version of the save left with more
-// than one save of the data: the newest, whole or in volumes; a medium with volumes of two
-// saves, one without the first volume and a volume cut short are refused, saying why,
-// with the data as it was.
+// than one save of the data: a whole archive beside volumes is refused whatever the files'
+// times say (copied media, wrong clocks); so are volumes of two saves, a medium without the
+// first volume and a volume cut short, saying why, with the data as it was.
 TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
   DataTree();
   const std::string estimate = std::string(kMitu) + "060101a1.dt1";
@@ -783,7 +808,8 @@ TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
   ASSERT_EQ(SysSaveData(c, 0.0), 1);
   ASSERT_FALSE(Has("A:\\data1.lzh"));
   const std::string v1 = Get("A:\\data1.lz1"), v2 = Get("A:\\data1.lz2");
-  // The older whole archive beside the newer volumes, then newer than them.
+  // The older whole archive beside the newer volumes, its file written before them or
+  // after them (a copy that did not keep times, a clock set wrong).
   Put("A:\\data1.lzh", olderWhole);
   const auto now = fs::file_time_type::clock::now();
   const auto kDay = std::chrono::duration_cast<fs::file_time_type::duration>(std::chrono::seconds(86400));
@@ -792,12 +818,16 @@ TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
     fs::last_write_time(Host("A:\\data1.lzh"), now + (wholeNewer ? 1 : -1) * kDay);
     Put(estimate, "changed");
     asked.clear();
-    EXPECT_EQ(SysRestoreData(c), 1);
-    EXPECT_EQ(Get(estimate), wholeNewer ? "estimate 2006" : "newer");
-    EXPECT_EQ(Asked("-2-枚目のFDをｾｯﾄして下さい。"), !wholeNewer);
-    EXPECT_EQ(Last(), "データの復元が終了しました。");
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_EQ(Get(estimate), "changed");
+    EXPECT_FALSE(Asked("-2-枚目のFDをｾｯﾄして下さい。"));
+    EXPECT_EQ(Last(), "このFDには別々に保管したデータが混在しているため、復元できません。\n（data1.lzh、data1.lz1、data1.lz2）");
+    EXPECT_TRUE(Has("A:\\data1.lzh"));
   }
   DeleteFile("A:\\data1.lzh");
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 1);
+  EXPECT_EQ(Get(estimate), "newer");
 
   std::string foreign = v2;
   foreign[15] = foreign[15] == '9' ? '8' : '9';
@@ -892,6 +922,148 @@ TEST_F(SysArchiveTest, AStoppedSymbolSaveOrRestoreLeavesBothSidesAsTheyWere) {
   ArcSetProgress(nullptr, nullptr);
 }
 
+// A second restore stopped at any step (reading the medium, the safety copy, the
+// extraction) keeps the safety copy of the first: 復元取消 then goes back to what was there
+// before the first restore. A second restore that stands gives the copy to go back to.
+TEST_F(SysArchiveTest, AStoppedRestoreKeepsTheEarlierSafetyCopy) {
+  DataTree();
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  const std::string estimate = std::string(kMitu) + "060101a1.dt1";
+  int steps = 0, stopAt = 0;
+  c.beginWork = Stopper::At(steps, stopAt);
+  Put(estimate, "before the first restore");
+  ASSERT_EQ(SysRestoreData(c), 1);
+  const int all = steps;
+  ASSERT_GT(all, 2);
+  for (stopAt = 1; stopAt <= all; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    Put(estimate, "changed after it");
+    steps = 0;
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_EQ(Get(estimate), "changed after it");
+    asked.clear();
+    EXPECT_TRUE(SysHasSafetyCopy(IDC_SYS_DATA));
+    EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"データを復元する前の状態にしました。"}));
+    EXPECT_EQ(Get(estimate), "before the first restore");
+  }
+  stopAt = 0;
+  Put(estimate, "before the second restore");
+  ASSERT_EQ(SysRestoreData(c), 1);
+  ASSERT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1);
+  EXPECT_EQ(Get(estimate), "before the second restore");
+  EXPECT_FALSE(Has(work + "bk_data1.lzh.new"));
+  ArcSetProgress(nullptr, nullptr);
+}
+
+// A medium of an earlier version where a save of three volumes was written over one of
+// four: the later save is restored and the older save's fourth volume is named and left
+// alone. The older save's first volume with the later one's others is a medium of two saves.
+TEST_F(SysArchiveTest, AShorterSaveOverALongerOneIsRestoredAndTheLeftoverNamed) {
+  DataTree();
+  const std::string estimate = std::string(kMitu) + "060101a1.dt1";
+  const std::string big = std::string(kData) + "big.bin";
+  Put(big, Noise(3000001, 13));
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 0.0), 1);
+  ASSERT_TRUE(Has("A:\\data1.lz4"));
+  const std::string older1 = Get("A:\\data1.lz1"), older4 = Get("A:\\data1.lz4");
+  Put(big, Noise(2500000, 14));
+  Put(estimate, "newer");
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 0.0), 1);
+  ASSERT_TRUE(Has("A:\\data1.lz3"));
+  ASSERT_FALSE(Has("A:\\data1.lz4"));
+  Put("A:\\data1.lz4", older4);
+
+  Put(estimate, "changed");
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 1);
+  EXPECT_EQ(Get(estimate), "newer");
+  EXPECT_EQ(Last(), "データの復元が終了しました。\ndata1.lz4は別の保管のファイルのため、使用していません。");
+  EXPECT_FALSE(Asked("-4-枚目のFDをｾｯﾄして下さい。"));
+  EXPECT_TRUE(Get("A:\\data1.lz4") == older4);
+
+  Put("A:\\data1.lz1", older1);
+  Put(estimate, "changed");
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 0);
+  EXPECT_EQ(Last(), "このFDには別々に保管したデータが混在しているため、復元できません。");
+  EXPECT_EQ(Get(estimate), "changed");
+}
+
+// An earlier save whose file stays on the medium (it cannot be removed): the save ends
+// there, says so, and asks its question once; it is not reported complete.
+TEST_F(SysArchiveTest, AnEarlierSaveThatCannotBeRemovedFailsTheSave) {
+  const std::string small = Noise(5000, 11), big = Noise(1500000, 12);
+  const std::string note = "1M以上空き容量のFDをもう-1-枚用意しておいて下さい。";
+  const std::string cannot = "以前に保管したデータ（%s）を消去できないため、FDには別々に保管したデータが残っています。";
+  const struct {
+    const char* what;
+    const std::string& earlier;
+    double earlierFree;
+    const std::string& archive;
+    double freeBytes;
+    std::vector<std::string> said;
+    std::vector<std::string> medium;
+  } cases[] = {
+      {"volumes over a whole archive", small, 2e7, big, 1.2e6,
+       {note, kOverwrite, "データの保管に失敗しました。\n" + crt_format(cannot.c_str(), "data1.lzh")},
+       {"data1.lz1", "data1.lzh"}},
+      {"a whole archive over volumes", big, 1.2e6, small, 2e7,
+       {kOverwrite, "データの保管に失敗しました。\n" + crt_format(cannot.c_str(), "data1.lz1")},
+       {"data1.lz1", "data1.lzh"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const plat::FileInfo& f : plat::ListFiles("A:\\data1.*")) DeleteFile(("A:\\" + f.name).c_str());
+    Put(work + "data1.lzh", k.earlier);
+    ASSERT_EQ(SysCopyWorkToFd(c, "data1", k.earlierFree), 1);
+    Put(work + "data1.lzh", k.archive);
+    asked.clear();
+    SysCopyOutcome outcome;
+    {
+      FileFault fault(FileStep::Remove, 1);
+      EXPECT_EQ(SysShowSaveResult(c, SysCopyWorkToFd(c, "data1", k.freeBytes, nullptr, &outcome), outcome), 0);
+      EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_EQ(Texts(), k.said);
+    EXPECT_EQ(asked.back().type & MB_ICONMASK, (UINT)MB_ICONERROR);
+    std::vector<std::string> medium;
+    for (const plat::FileInfo& f : plat::ListFiles("A:\\data1.*")) medium.push_back(f.name);
+    EXPECT_EQ(medium, k.medium);
+  }
+}
+
+// What a killed save or restore left goes before the next one: its own temporary files
+// only, and nothing while a save or restore of another program works.
+TEST_F(SysArchiveTest, TheTemporariesOfAKilledSaveGoBeforeTheNextOne) {
+  const std::vector<std::string> dead = {work + ".data1.lzh.tmp-Ab12Cd",    "A:\\.data1.lzh.tmp-x1Y2z3",
+                                         "A:\\.data1.lz2.tmp-QQQQQQ",       "A:\\.2006_data1.lzh.tmp-A1b2C3",
+                                         "A:\\.mst11.lzh.tmp-abcdef",       work + ".bk_data1.lzh.new.tmp-zzzzzz",
+                                         work + "bk_data1.lzh.new"};
+  const std::vector<std::string> kept = {work + ".other.lzh.tmp-abcdef", work + ".data1.lzh.tmp-abc",
+                                         "A:\\data1.lzh.tmp-abcdef", work + "bk_data1.lzh", "A:\\notes.txt"};
+  for (const std::string& f : dead) Put(f, "left behind");
+  for (const std::string& f : kept) Put(f, "kept");
+  {
+    plat::FileLock other(SysWorkLockFile());  // another program's save at work
+    ASSERT_TRUE(other.LockShared());
+    EXPECT_EQ(SysRemoveDeadTemps("A:"), 0);
+  }
+  {
+    const SysWorkLock working;
+    EXPECT_EQ(SysRemoveDeadTemps("A:"), 0);
+  }
+  for (const std::string& f : dead) EXPECT_TRUE(Has(f)) << f;
+  DataTree();
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  for (const std::string& f : dead) EXPECT_FALSE(Has(f)) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(Has(f)) << f;
+}
+
 TEST_F(SysArchiveTest, AnUnreadableVolumeFailsTheJoinButTheRestAreAskedFor) {
   Put(work + "data1.lzh", Noise(2500000, 6));  // three volumes
   ASSERT_EQ(SysCopyWorkToFd(c, "data1", 0.0), 1);
@@ -983,9 +1155,12 @@ TEST_F(SysArchiveTest, RestoreIntoAnEmptyFolderNeedsNoSafetyCopy) {
   EXPECT_EQ(SysRestoreData(c), 1);
   EXPECT_EQ(Get(std::string(kSeikyu) + "060202a1.dt1"), "invoice 2006");
   EXPECT_FALSE(Has(work + "bk_data1.lzh"));
+  // Nothing to go back to: 復元取消 says so, and the dialog does not offer it.
+  EXPECT_FALSE(SysHasSafetyCopy(IDC_SYS_DATA));
   asked.clear();
   EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 0);
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"復元前のﾃﾞｰﾀが控えられていないため、元に戻せるものがありません。"}));
+  EXPECT_EQ(asked[0].caption, "復元取消");
 }
 
 TEST_F(SysArchiveTest, AFailedRestoreLeavesTheTargetUntouched) {

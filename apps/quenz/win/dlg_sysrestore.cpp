@@ -52,8 +52,11 @@ void CSystemRestoreDlg::OnOK() {
   EnableSysButtons(*this, TRUE);
   if (SysKindOf(radio).what != SysWhat::Jisha) m_ran.push_back(radio);
   if (result == 1 && radio >= IDC_SYS_DATA && radio < IDC_SYS_JISHA) m_bRestored[radio - IDC_SYS_DATA] = true;
-  for (bool f : m_bRestored)
-    if (f) ::EnableWindow(::GetDlgItem(m_hWnd, IDC_SYS_UNDO), TRUE);
+  // Offered while a kind restored in this run has its safety copy to go back to.
+  bool undoable = false;
+  for (int i = 0; i < IDC_SYS_JISHA - IDC_SYS_DATA; ++i)
+    if (m_bRestored[i] && SysHasSafetyCopy(IDC_SYS_DATA + i)) undoable = true;
+  ::EnableWindow(::GetDlgItem(m_hWnd, IDC_SYS_UNDO), undoable ? TRUE : FALSE);
 }
 
 void CSystemRestoreDlg::OnDestroy() {

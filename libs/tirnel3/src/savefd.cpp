@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -19,6 +20,17 @@ bool AskOk(HWND owner, const char* fmt, int volume) {
   return MessageBox(owner, text.c_str(), "復元", MB_OKCANCEL) == IDOK;
 }
 
+// Appends the bytes of `in` from where it stands to its end onto out, a block at a time:
+// a volume is never held whole in memory. False when a read or write failed.
+bool AppendRest(FILE* in, plat::AtomicFile& out) {
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const size_t got = fread(buf.data(), 1, buf.size(), in);
+    if (got > 0 && !out.Write(buf.data(), got)) return false;
+    if (got < buf.size()) return !ferror(in);
+  }
+}
+
 }  // namespace
 
 int SaveFdToWork(HWND owner, int n, const char* source, const char* name, int count) {
@@ -27,10 +39,12 @@ int SaveFdToWork(HWND owner, int n, const char* source, const char* name, int co
 
   if (count == 1) {
     // One disk: the archive is copied whole, through a temporary file beside the target.
-    std::string bytes;
-    if (!plat::ReadWholeFile(crt_format("%s%s-%d.lzh", source, name, n), bytes)) return 0;
+    FILE* in = plat::fopen(crt_format("%s%s-%d.lzh", source, name, n).c_str(), "rb");
+    if (!in) return 0;
     plat::AtomicFile out(output);
-    return out.Write(bytes.data(), bytes.size()) && out.Commit() ? 1 : 0;
+    const bool copied = out.ok() && AppendRest(in, out);
+    fclose(in);
+    return copied && out.Commit() ? 1 : 0;
   }
 
   // The output replaces an older archive only when every volume has been joined.
@@ -41,21 +55,22 @@ int SaveFdToWork(HWND owner, int n, const char* source, const char* name, int co
     if (k >= 2 && !AskOk(owner, "該当する取引先の[%d]目のFDをｾｯﾄしてください。", k)) return 0;
     for (;;) {
       const std::string volume = crt_format("%s%s-%d.lz%d", source, name, n, k);
-      std::string bytes;
-      bool right = plat::ReadWholeFile(volume, bytes);
-      if (right && k == 1) {
-        std::memcpy(stamp, bytes.data(), std::min(bytes.size(), kStampSize));
-      } else if (right) {
-        char other[kStampSize] = {};
-        std::memcpy(other, bytes.data(), std::min(bytes.size(), kStampSize));
-        right = bytes.size() >= kStampSize && std::strncmp(stamp, other, kStampSize) == 0;
-      }
+      FILE* in = plat::fopen(volume.c_str(), "rb");
+      char head[kStampSize] = {};
+      const size_t got = in ? fread(head, 1, kStampSize, in) : 0;
+      bool right = in != nullptr && !ferror(in);
+      if (right && k == 1)
+        std::memcpy(stamp, head, kStampSize);
+      else if (right)
+        right = got == kStampSize && std::memcmp(stamp, head, kStampSize) == 0;
       if (right) {
         // The archive bytes follow the stamp on every volume, the first one included.
-        if (bytes.size() > kStampSize && !out.Write(bytes.data() + kStampSize, bytes.size() - kStampSize))
-          return 0;
+        const bool appended = AppendRest(in, out);
+        fclose(in);
+        if (!appended) return 0;
         break;
       }
+      if (in) fclose(in);
       if (!AskOk(owner, "該当する取引先の[%d]目のFDではありません。\n正しいFDをｾｯﾄしてください。", k))
         return 0;
     }

@@ -159,6 +159,24 @@ TEST(Cp932, FindSkipsTrailBytes) {
   EXPECT_EQ(SjisFind("", 'a'), std::string_view::npos);
 }
 
+// Case folding of names touches single-byte letters only: a trail byte in 'a'..'z' or
+// 'A'..'Z' (ピ is 83 73, ア is 83 41) is part of its character.
+TEST(Cp932, CaseFoldingLeavesTrailBytes) {
+  const struct {
+    std::string in, upper, lower;
+  } cases[] = {
+      {"data1.lzh", "DATA1.LZH", "data1.lzh"},
+      {"\x83\x73" "a.lzh", "\x83\x73" "A.LZH", "\x83\x73" "a.lzh"},
+      {"\x83\x41" "B", "\x83\x41" "B", "\x83\x41" "b"},
+      {"x\x83", "X\x83", "x\x83"},  // a lead byte at the end
+      {"", "", ""},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(SjisUpperAscii(k.in), k.upper) << k.in;
+    EXPECT_EQ(SjisFoldAscii(k.in), k.lower) << k.in;
+  }
+}
+
 TEST(Cp932, MultibyteStringFunctions) {
   std::string s = "a" + kHyou + "\\b" + kSo + "\\";
   const char* c = s.c_str();

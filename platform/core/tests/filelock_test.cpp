@@ -24,3 +24,19 @@ TEST(FileLock, ASecondHolderWaitsForTheFirst) {
   EXPECT_FALSE(d.TryLock());
   EXPECT_FALSE(d.Busy());
 }
+
+TEST(FileLock, SharedHoldersKeepOutTheOneThatWantsItAlone) {
+  plat::test::TempSuite suite;
+  plat::FileLock a("C:\\x.lck"), b("C:\\x.lck"), alone("C:\\x.lck");
+  ASSERT_TRUE(a.LockShared());
+  ASSERT_TRUE(b.LockShared());
+  EXPECT_FALSE(alone.TryLock());
+  EXPECT_TRUE(alone.Busy());
+  a.Unlock();
+  EXPECT_FALSE(alone.TryLock()) << "one shared holder is left";
+  b.Unlock();
+  EXPECT_TRUE(alone.TryLock());
+  alone.Unlock();
+  plat::FileLock d("Y:\\unmapped\\x.lck");
+  EXPECT_FALSE(d.LockShared());
+}

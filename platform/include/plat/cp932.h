@@ -68,5 +68,8 @@ size_t SjisFindLast(std::string_view s, char c);
 // s with the ASCII letters outside double-byte characters in lower case: the key under
 // which names compare without regard to case (trail bytes are never folded).
 std::string SjisFoldAscii(std::string_view s);
+// The same walk with the ASCII letters in upper case (names spelled as the old file
+// systems store them); trail bytes are never changed.
+std::string SjisUpperAscii(std::string_view s);
 
 }  // namespace plat

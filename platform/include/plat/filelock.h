@@ -21,6 +21,10 @@ class FileLock {
   // Takes the lock, waiting as long as another holder keeps it; false only when the
   // file cannot be opened.
   bool Lock();
+  // Takes the lock shared with other shared holders, waiting while a holder has it alone
+  // (a held lock turns shared); false only when the file cannot be opened. TryLock finds
+  // the lock busy while any shared holder keeps it.
+  bool LockShared();
   void Unlock();
   bool Held() const { return fd_ >= 0 && held_; }
   bool Busy() const { return busy_; }  // the last TryLock found another holder
