@@ -96,6 +96,8 @@ std::string ConfigFolderHost() {
   return base.empty() ? std::string() : base + "/uldra";
 }
 
+std::string DataFolderHost() { return Xdg("XDG_DATA_HOME", ".local/share"); }
+
 std::string StateFolderHost() {
   std::string base = Xdg("XDG_STATE_HOME", ".local/state");
   return base.empty() ? std::string() : base + "/uldra";

@@ -520,17 +520,77 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
 
 // ---- AtomicFile -------------------------------------------------------------------------
 
+namespace {
+
+std::string RealHostPath(const std::string& host) {
+  char real[PATH_MAX];
+  return !host.empty() && realpath(host.c_str(), real) ? std::string(real) : std::string();
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty()) return false;
+  if (folder == "/") return true;
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/');
+}
+
+}  // namespace
+
+namespace detail {
+
+bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bool* leaves) {
+  if (leaves) *leaves = false;
+  const std::string full = FullSuitePath(suitePath.c_str());
+  if (full.size() >= 2 && full[1] == ':' && IsRemovableDrive(full[0])) {
+    if (leaves) {
+      const std::string parent = RealHostPath(HostParent(host)), root = RealHostPath(DriveFolder(full[0]));
+      *leaves = !parent.empty() && !root.empty() && !IsInside(parent, root);
+    }
+    return true;
+  }
+  std::vector<std::string> media;
+  for (char c : MappedDrives())
+    if (IsRemovableDrive(c)) media.push_back(DriveFolder(c));
+  if (media.empty()) return false;
+  const std::string parent = RealHostPath(HostParent(host));
+  if (parent.empty()) return false;
+  for (const std::string& m : media)
+    if (IsInside(parent, RealHostPath(m))) return true;
+  return false;
+}
+
+}  // namespace detail
+
+namespace {
+
+// The mode a new file takes: the old file's, else what a new file of the user's gets. A
+// link still at the target is one replaced as a link (on a medium): it hands on no mode.
+mode_t TargetMode(const std::string& target) {
+  struct stat st;
+  return lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777
+                                                                 : (mode_t)(0666 & ~CurrentUmask());
+}
+
+}  // namespace
+
 AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   text_ = text;
   target_ = HostPath(suitePath);
   if (target_.empty()) return;
-  // Replace the file a symbolic link points at, not the link.
+  // A symbolic link at the name: in the user's own folders the file it points at is
+  // replaced, as the user meant by making it. On a medium the link came with the medium and
+  // may point at any file the user can write: there the link itself is replaced, and a
+  // folder link that leads off the medium is not written through at all.
+  bool leaves = false;
+  const bool followLink = !OnRemovableMedium(suitePath, target_, &leaves);
+  if (leaves) return;
   char real[PATH_MAX];
   struct stat lst;
   const bool present = lstat(target_.c_str(), &lst) == 0;
-  if (present && S_ISLNK(lst.st_mode) && realpath(target_.c_str(), real)) target_ = real;
+  if (followLink && present && S_ISLNK(lst.st_mode) && realpath(target_.c_str(), real)) target_ = real;
   std::string dir = HostParent(target_);
-  const bool targetIsDir = present && !S_ISLNK(lst.st_mode) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
+  const bool targetIsDir =
+      present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
   if (dir.empty() || targetIsDir || !HostIsDir(dir)) return;
   temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + ".tmp-XXXXXX";
   int fd = FileFaultHit(FileStep::Open) ? -1 : mkostemp(temp_.data(), O_CLOEXEC);
@@ -603,9 +663,7 @@ bool AtomicFile::Close() {
   // size on disk counts the CR of every line feed, which size_ does not.
   if (ok && !text_ && truncate(temp_.c_str(), (off_t)size_) != 0) ok = false;
   if (ok) {
-    struct stat st;
-    const mode_t mode = stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)(0666 & ~CurrentUmask());
-    if (chmod(temp_.c_str(), mode) != 0) ok = false;
+    if (chmod(temp_.c_str(), TargetMode(target_)) != 0) ok = false;
   }
   if (::fclose(f_) != 0) ok = false;
   f_ = nullptr;
@@ -680,8 +738,7 @@ bool AtomicFile::Commit() {
     // A text stream (or one of the fault seam) has no descriptor of its own: sync by name.
     int fd = text_ ? -1 : fileno(f_);
     if (fd < 0) fd = own = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    const mode_t mode = stat(target_.c_str(), &st) == 0 ? st.st_mode & 07777 : (mode_t)(0666 & ~CurrentUmask());
+    const mode_t mode = TargetMode(target_);
     if (fd < 0 || fchmod(fd, mode) != 0 || FileFaultHit(FileStep::Sync) || fdatasync(fd) != 0) ok = false;
   }
   if (::fclose(f_) != 0) ok = false;

@@ -39,6 +39,12 @@ bool NoticesCoverEveryChange(const std::string& dir);
 // (plat::test::UseChangeNotices).
 bool ChangeNoticesOn();
 
+// Whether a write to suitePath (at host path host) lands on a removable drive's medium:
+// through a letter mapped as removable, or into such a drive's folder by another letter.
+// *leaves (when given) is set when the path names a removable letter but its folder lies
+// off the medium (reached through a folder link on it).
+bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bool* leaves = nullptr);
+
 // Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
 inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }

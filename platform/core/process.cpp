@@ -26,6 +26,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "fsutil.h"
 #include "plat/cp932.h"
 #include "plat/paths.h"
 
@@ -160,6 +161,24 @@ std::string HostProgramFolder() {
 bool EndsWithExe(const std::string& s) {
   return s.size() >= 4 && s[s.size() - 4] == '.' && (s[s.size() - 3] | 0x20) == 'e' &&
          (s[s.size() - 2] | 0x20) == 'x' && (s[s.size() - 1] | 0x20) == 'e';
+}
+
+// Whether a name given to the shell's "open" is a program's: no extension, or the one of
+// programs on Windows. A document keeps its extension, whatever its mode and first bytes
+// (copies keep their source's mode, and files on many sticks carry every execute bit).
+bool NamesProgram(const std::string& sjisFile) {
+  std::string name = sjisFile;
+  for (size_t i = 0; i < sjisFile.size(); ++i) {
+    const unsigned char c = (unsigned char)sjisFile[i];
+    if (IsDBCSLeadByte(c) && i + 1 < sjisFile.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '\\' || c == '/' || c == ':') name = sjisFile.substr(i + 1);
+  }
+  if (EndsWithExe(name)) name.resize(name.size() - 4);
+  // '.' is never the second byte of a double-byte character.
+  return !name.empty() && name.find('.') == std::string::npos;
 }
 
 // '/' is a separator in suite paths too; it is never a trail byte (those start at 0x40).
@@ -419,12 +438,14 @@ int ShellStart(const char* verb, const char* file, const char* params, const cha
   if (!open && v != "explore") return SE_ERR_NOASSOC;
   const std::string cwd = WorkingFolder(dir);
 
-  if (open) {
+  // Only a program's name starts a program, and never one from a removable medium: the
+  // suite's programs are installed on the computer.
+  if (open && NamesProgram(file)) {
     int err = 0;
     std::string host = plat::FindProgram(file, &err);
     if (host.empty() && dir && *dir && !HasFolderPart(WithBackslashes(file)))
       host = plat::FindProgram(plat::JoinSuitePath(dir, file), &err);
-    if (!host.empty() && IsRealProgram(host)) {
+    if (!host.empty() && IsRealProgram(host) && !plat::detail::OnRemovableMedium(plat::SuitePath(host), host)) {
       int rc = Spawn(host, Utf8Args(host, SplitArguments(params)), cwd, out);
       if (rc == 0) return 42;
       UINT code = StartErrorCode(rc);

@@ -135,11 +135,15 @@ struct DcState {
   COLORREF dcPen = 0, dcBrush = 0xFFFFFF;
 };
 
-// A file a job made itself (by creating it exclusively): the only kind it ever removes.
+// A file a job made itself (by creating it exclusively): the only kind it ever removes. Its
+// birth time tells it from a later file that got its inode number (-1: the file system
+// keeps none).
 struct OwnFile {
   std::string path;
   unsigned long long dev = 0, ino = 0;
   bool made = false;
+  long long bornSec = -1;
+  unsigned bornNsec = 0;
 };
 
 // A PDF job's entry in the user's list of jobs under way: the files it made, named with

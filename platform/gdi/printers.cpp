@@ -11,11 +11,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -312,14 +314,96 @@ std::string SafeFileName(const std::string& sjisName) {
   return out;
 }
 
+// What a file is: its device, inode number and birth time (when the file system keeps it),
+// its size and kind; of path (a link is not followed), or of fd when path is empty.
+struct FileIdentity {
+  unsigned long long dev = 0, ino = 0;
+  long long bornSec = -1;
+  unsigned bornNsec = 0;
+  unsigned long long size = 0;
+  bool regular = false;
+};
+
+bool IdentityOf(int fd, const std::string& path, FileIdentity* id) {
+  struct statx sx{};
+  const int flags = AT_SYMLINK_NOFOLLOW | (path.empty() ? AT_EMPTY_PATH : 0);
+  if (statx(path.empty() ? fd : AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+  id->dev = (unsigned long long)makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  id->ino = (unsigned long long)sx.stx_ino;
+  id->size = (unsigned long long)sx.stx_size;
+  id->regular = S_ISREG(sx.stx_mode);
+  id->bornSec = -1;
+  id->bornNsec = 0;
+  if (sx.stx_mask & STATX_BTIME) {
+    id->bornSec = (long long)sx.stx_btime.tv_sec;
+    id->bornNsec = sx.stx_btime.tv_nsec;
+  }
+  return true;
+}
+
+// The job's own file of that name, made at fd.
+bool OwnFileOf(int fd, const std::string& path, OwnFile* own) {
+  FileIdentity id;
+  if (!IdentityOf(fd, "", &id)) return false;
+  *own = OwnFile{path, id.dev, id.ino, true, id.bornSec, id.bornNsec};
+  return true;
+}
+
+// Whether the file is still the one a job made: same inode and the same birth. Without a
+// birth time a reused inode number cannot be told from the job's file; then only a name
+// that was the job's private one (privateName) is taken on inode number alone.
+bool IsStill(const OwnFile& own, const FileIdentity& id, bool privateName) {
+  if (!id.regular || id.dev != own.dev || id.ino != own.ino) return false;
+  if (own.bornSec < 0) return privateName;
+  return id.bornSec == own.bornSec && id.bornNsec == own.bornNsec;
+}
+
+// Puts a file taken aside back under its name, or, when the name was taken meanwhile, under
+// the first free "<name>.<k>" beside it: a file that proved not to be the job's is never lost.
+void PutBack(const std::string& aside, const std::string& path) {
+  for (int k = 0; k < 100; ++k) {
+    const std::string to = k == 0 ? path : path + "." + std::to_string(k);
+    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system without the no-replace rename: a second name made exclusively.
+      if (link(aside.c_str(), to.c_str()) == 0) {
+        unlink(aside.c_str());
+        return;
+      }
+    }
+    if (errno != EEXIST) return;  // it stays under the name aside, hidden but whole
+  }
+}
+
+// Removes the file at own.path when it is still the job's own (and empty, when onlyEmpty).
+// The name the user sees is never removed after a check: the file is first moved to a
+// private name beside it and checked there, so a file put at the name meanwhile (a finished
+// PDF renamed over it) is the one checked, and goes back when it is not the job's.
+void RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName) {
+  FileIdentity id;
+  if (!IdentityOf(-1, own.path, &id) || !IsStill(own, id, privateName) || (onlyEmpty && id.size != 0)) return;
+  const size_t slash = own.path.rfind('/');
+  if (slash == std::string::npos) return;
+  std::string aside = own.path.substr(0, slash) + "/.uldra-drop-XXXXXX";
+  const int fd = mkostemp(aside.data(), O_CLOEXEC);
+  if (fd < 0) return;
+  close(fd);
+  if (rename(own.path.c_str(), aside.c_str()) != 0) {
+    unlink(aside.c_str());
+    return;
+  }
+  if (IdentityOf(-1, aside, &id) && IsStill(own, id, privateName) && !(onlyEmpty && id.size != 0))
+    unlink(aside.c_str());
+  else
+    PutBack(aside, own.path);
+}
+
 // Creates path, which must not exist yet, as an empty file of this job's. -1 when it
 // exists (errno EEXIST) or cannot be made.
 int MakeOwnFile(const std::string& path, OwnFile* own) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
-  struct stat st{};
-  fstat(fd, &st);
-  *own = OwnFile{path, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, true};
+  if (!OwnFileOf(fd, path, own)) *own = OwnFile{path, 0, 0, true};
   return fd;
 }
 
@@ -330,19 +414,16 @@ int MakeOwnTemp(const std::string& pattern, int suffixLen, OwnFile* own) {
   std::string name = pattern;
   int fd = mkostemps(name.data(), suffixLen, O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st{};
-  fstat(fd, &st);
-  *own = OwnFile{name, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, true};
+  if (!OwnFileOf(fd, name, own)) *own = OwnFile{name, 0, 0, true};
   return fd;
 }
 
 // Removes a file the job made, when the name still holds it: never another job's file.
-void RemoveOwnFile(OwnFile* own) {
+// While the job lives its files' inode numbers are still its own even where the file
+// system keeps no birth time.
+void RemoveOwnFile(OwnFile* own, bool privateName) {
   if (!own->made) return;
-  struct stat st{};
-  if (lstat(own->path.c_str(), &st) == 0 && (unsigned long long)st.st_dev == own->dev &&
-      (unsigned long long)st.st_ino == own->ino)
-    unlink(own->path.c_str());
+  RemoveIfStillOwn(*own, false, privateName);
   own->made = false;
 }
 
@@ -413,7 +494,8 @@ bool PdfJobEntry::Note(char kind, const OwnFile& file) {
   if (fd_ < 0) return false;
   std::string& line = kind == 'R' ? reserved_ : temp_;
   line = std::string(1, kind) + " " + std::to_string(file.dev) + " " + std::to_string(file.ino) + " " +
-         std::to_string(file.path.size()) + ":" + file.path + "\n";
+         std::to_string(file.bornSec) + " " + std::to_string(file.bornNsec) + " " + std::to_string(file.path.size()) +
+         ":" + file.path + "\n";
   return WriteLines();
 }
 
@@ -439,21 +521,20 @@ void RemoveFilesOfEntry(const std::string& text) {
     const std::string line = text.substr(at, end - at);
     at = end + 1;
     char kind = 0;
-    unsigned long long dev = 0, ino = 0;
+    OwnFile own;
     size_t len = 0;
     int used = 0;
-    if (sscanf(line.c_str(), "%c %llu %llu %zu:%n", &kind, &dev, &ino, &len, &used) != 4 || used <= 0 ||
-        (size_t)used + len > line.size() || (kind != 'R' && kind != 'T'))
+    if (sscanf(line.c_str(), "%c %llu %llu %lld %u %zu:%n", &kind, &own.dev, &own.ino, &own.bornSec, &own.bornNsec,
+               &len, &used) != 6 ||
+        used <= 0 || (size_t)used + len > line.size() || (kind != 'R' && kind != 'T'))
       continue;
     // The path runs to the end of the line, length and all (it may hold a newline only if the
     // line was cut there: then the length does not match and nothing goes).
-    const std::string path = line.substr((size_t)used);
-    if (path.size() != len || path.empty() || path[0] != '/') continue;
-    struct stat st{};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (unsigned long long)st.st_dev != dev ||
-        (unsigned long long)st.st_ino != ino || (kind == 'R' && st.st_size != 0))
-      continue;
-    unlink(path.c_str());
+    own.path = line.substr((size_t)used);
+    if (own.path.size() != len || own.path.empty() || own.path[0] != '/') continue;
+    // The reserved name only while empty (the finished file took it otherwise); it is the
+    // user's to see, so it goes only where the birth time tells the job's file for sure.
+    RemoveIfStillOwn(own, kind == 'R', kind == 'T');
   }
 }
 
@@ -495,15 +576,16 @@ void ClearDeadPdfJobs() {
 bool ReservePdfName(const std::string& folder, const std::string& name, PdfJobEntry& entry, OwnFile* own) {
   const std::string base = folder + "/" + SafeFileName(name);
   const int unnamed = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  struct stat st{};
-  if (unnamed >= 0 && fstat(unnamed, &st) != 0) {
+  OwnFile unnamedFile;
+  if (unnamed >= 0 && !OwnFileOf(unnamed, "", &unnamedFile)) {
     close(unnamed);
     return false;
   }
   for (int k = 1; k < 10000; ++k) {
     const std::string cand = k == 1 ? base + ".pdf" : base + " (" + std::to_string(k) + ").pdf";
     if (unnamed >= 0) {
-      const OwnFile made{cand, (unsigned long long)st.st_dev, (unsigned long long)st.st_ino, true};
+      OwnFile made = unnamedFile;
+      made.path = cand;
       entry.Note('R', made);
       if (NameUnnamed(unnamed, cand)) {
         close(unnamed);
@@ -529,8 +611,8 @@ bool ReservePdfName(const std::string& folder, const std::string& name, PdfJobEn
 // finished file took it.
 void DropJobFiles(PrintJob* j) {
   j->out.reset();
-  RemoveOwnFile(&j->temp);
-  RemoveOwnFile(&j->reserved);
+  RemoveOwnFile(&j->temp, true);
+  RemoveOwnFile(&j->reserved, true);
 }
 
 void RecordTestJob(PlatDC* dc, PrintJob* j, bool ended, bool aborted) {
@@ -594,9 +676,8 @@ std::string PdfFolder() {
   std::lock_guard<std::recursive_mutex> l(g_mu);
   if (!g_pdfFolder.empty()) return g_pdfFolder;
   if (const char* e = std::getenv("ULDRA_PDF_DIR"); e && *e) return e;
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base = data && *data ? data : std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/.local/share";
-  return base + "/uldra/PDF";
+  const std::string data = plat::DataFolderHost();
+  return data.empty() ? data : data + "/uldra/PDF";
 }
 
 std::string LastPdfFile() {

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -564,6 +565,76 @@ TEST_F(FilesTest, AtomicFileModes) {
       }
     }
   }
+}
+
+// A link at a name on a medium came with the medium: a write there replaces the link and
+// never the file it points at, by whichever letter the medium is reached, and a folder link
+// that leads off the medium is not written through. A link in the user's own folders still
+// has its file written.
+TEST_F(FilesTest, AtomicFileReplacesALinkOnAMediumButFollowsTheUsersOwn) {
+  const mode_t mask = umask(0);
+  umask(mask);
+  fs::create_directories(root + "/A");
+  fs::create_directories(root + "/C/away");
+  plat::SetDrive('A', root + "/A", true);
+  plat::SetDrive('E', root, false);  // the medium's folder by another letter too
+  const std::string secret = root + "/C/secret.txt";
+  auto reset = [&] {
+    std::error_code ec;
+    for (const char* n : {"/A/jisha.ini", "/A/data1.lzh", "/A/SUB"}) fs::remove(root + n, ec);
+    std::ofstream(secret, std::ios::trunc) << "keep";
+    fs::permissions(secret, fs::perms(0600));
+    fs::create_symlink(secret, root + "/A/jisha.ini");
+    fs::create_symlink(secret, root + "/A/data1.lzh");
+    fs::create_directory_symlink(root + "/C/away", root + "/A/SUB");
+  };
+  auto bytesOf = [](const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    const char* how;
+    std::function<bool()> write;
+    std::string host, holds;
+  };
+  const Case cases[] = {
+      {"whole file", [] { return plat::WriteWholeFile("A:\\DATA1.LZH", "new"); }, root + "/A/data1.lzh", "new"},
+      {"by another letter", [] { return plat::WriteWholeFile("E:\\A\\data1.lzh", "new"); }, root + "/A/data1.lzh",
+       "new"},
+      {"closed and published",
+       [] {
+         plat::AtomicFile f("A:\\data1.lzh");
+         return f.Write("new", 3) && f.Close() && f.Publish();
+       },
+       root + "/A/data1.lzh", "new"},
+      {"settings file", [] { return WritePrivateProfileString("S", "K", "v", "A:\\jisha.ini") != FALSE; },
+       root + "/A/jisha.ini", "K=v"},
+  };
+  for (const Case& c : cases) {
+    reset();
+    EXPECT_TRUE(c.write()) << c.how;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(c.host))) << c.how;
+    EXPECT_NE(bytesOf(c.host).find(c.holds), std::string::npos) << c.how;
+    struct stat st {};
+    EXPECT_EQ(stat(c.host.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << c.how;
+    EXPECT_EQ(bytesOf(secret), "keep") << c.how;
+    EXPECT_EQ(fs::status(secret).permissions(), fs::perms(0600)) << c.how;
+  }
+
+  // A folder link on the medium that leads off it.
+  reset();
+  EXPECT_FALSE(plat::WriteWholeFile("A:\\SUB\\x.dat", "new"));
+  EXPECT_FALSE(fs::exists(root + "/C/away/x.dat"));
+  EXPECT_TRUE(plat::FileExists("A:\\data1.lzh"));
+
+  // The user's own link in a fixed drive's folder: the file it points at takes the write.
+  fs::create_symlink(secret, root + "/C/mine.ini");
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\mine.ini", "mine"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(root + "/C/mine.ini")));
+  EXPECT_EQ(bytesOf(secret), "mine");
+  plat::SetDrive('A', "");
+  plat::SetDrive('E', "");
 }
 
 // A text writer ends every line with CR LF, whichever way it is made complete.

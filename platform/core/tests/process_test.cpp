@@ -404,6 +404,56 @@ TEST_F(ProcessTest, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
   EXPECT_EQ((intptr_t)none.hInstApp, SE_ERR_NOASSOC);
 }
 
+// "open" of a document goes to the desktop's opener whatever the file's mode and first bytes:
+// a document copied with execute bits, a script under a document's name, and a program on a
+// removable medium are opened, not run. A program's name (bare or with ".exe") still runs.
+TEST_F(ProcessTest, ShellOpenRunsNoDocumentAndNothingFromAMedium) {
+  const std::string bin = suite_->root() + "/bin";
+  InstallChildProgram(bin + "/xdg-open");
+  setenv("PATH", (bin + ":" + savedPath_).c_str(), 1);
+  fs::create_directories(suite_->root() + "/A");
+  plat::SetDrive('A', suite_->root() + "/A", true);
+  InstallChildProgram(suite_->host("C:\\DOCS\\estimate.DOC"));
+  suite_->Write("C:\\DOCS\\memo.txt", "#!/bin/sh\necho ran > \"$ULDRA_CHILD_RECORD\"\n");
+  ASSERT_EQ(chmod(suite_->host("C:\\DOCS\\memo.txt").c_str(), 0755), 0);
+  InstallChildProgram(suite_->host("A:\\setup"));
+  struct Case {
+    const char* file;
+    const char* dir;
+    std::string opened;  // host path the opener is given; "" when the program itself runs
+  } cases[] = {
+      {"C:\\DOCS\\estimate.DOC", nullptr, suite_->host("C:\\DOCS\\estimate.DOC")},
+      {"estimate.DOC", "C:\\DOCS", suite_->host("C:\\DOCS\\estimate.DOC")},
+      {"C:\\DOCS\\memo.txt", nullptr, suite_->host("C:\\DOCS\\memo.txt")},
+      {"A:\\setup", nullptr, suite_->host("A:\\setup")},
+      {"C:\\ULDRA\\kid\\uldrakid.exe", nullptr, ""},
+      {"..\\kid\\uldrakid", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(record_);
+    SHELLEXECUTEINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = "open";
+    info.lpFile = c.file;
+    info.lpDirectory = c.dir;
+    info.lpParameters = c.opened.empty() ? "exit 0" : nullptr;
+    ASSERT_TRUE(ShellExecuteEx(&info));
+    ASSERT_NE(info.hProcess, nullptr);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 60000), WAIT_OBJECT_0);
+    CloseHandle(info.hProcess);
+    Record rec = WaitForChildRecord(record_);
+    if (c.opened.empty()) {
+      EXPECT_EQ(rec["argv1"], "exit");
+    } else {
+      EXPECT_EQ(rec["argc"], "1");
+      EXPECT_EQ(fs::path(rec["argv1"]), fs::path(c.opened));
+    }
+  }
+  plat::SetDrive('A', "");
+}
+
 TEST(ProcessHandles, InvalidHandlesFail) {
   int dummy = 0;
   EXPECT_EQ(WaitForSingleObject(&dummy, 0), WAIT_FAILED);

@@ -1,7 +1,10 @@
 // Printers: the list and win.ini's "devices", device modes, capabilities, jobs that fail,
 // the PDF printer's files and raster operations on paper.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <link.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 #include "internal/qtdc.h"
+#include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/gdi.h"
 #include "plat/profile.h"
@@ -345,6 +349,71 @@ TEST_F(PrinterTest, TheNextPdfJobRemovesWhatAKilledJobLeft) {
   EXPECT_EQ(PdfPages(folder + "/live.pdf"), 3);
   EXPECT_EQ(PdfPages(folder + "/mine.pdf"), 1);
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"empty.pdf", "live.pdf", "mine.pdf"}));
+}
+
+// A killed job's entry names its reserved file by inode number; once that file is gone, a
+// file the user makes at the name can get the same number (ext4 hands a freed inode out
+// again at once). The next PDF job tells it from the job's file by its birth and leaves it.
+TEST_F(PrinterTest, AKilledJobsNameHeldByAUsersFileOfTheSameInodeStays) {
+  const std::string folder = suite_->root() + "/pdf";
+  plat::SetPdfFolder(folder);
+  fs::create_directories(folder);
+  plat::test::ProgramOwner owner;
+  const std::string started = suite_->root() + "/killed.started";
+  const int killed = owner.StartSelf({std::string(kPrintPeerVar) + "=" + folder + "|killed|1|" + started + "|" +
+                                      suite_->root() + "/killed.go"});
+  ASSERT_GT(killed, 0);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(started); }, 60000));
+  const std::string reserved = folder + "/killed.pdf";
+  struct stat st{};
+  ASSERT_EQ(stat(reserved.c_str(), &st), 0);
+  const ino_t jobIno = st.st_ino;
+  ASSERT_EQ(kill(killed, SIGKILL), 0);
+  ASSERT_TRUE(WIFSIGNALED(owner.WaitForExit(killed, 60000)));
+
+  // The user clears the folder and makes an empty file of the name, until one gets the
+  // killed job's inode number.
+  for (const std::string& f : FilesIn(folder)) fs::remove(folder + "/" + f);
+  bool reused = false;
+  std::vector<std::string> fillers;
+  for (int i = 0; i < 200 && !reused; ++i) {
+    const int fd = open(reserved.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fstat(fd, &st), 0);
+    close(fd);
+    reused = st.st_ino == jobIno;
+    if (!reused) {
+      fillers.push_back(folder + "/filler" + std::to_string(i));
+      ASSERT_EQ(rename(reserved.c_str(), fillers.back().c_str()), 0);
+    }
+  }
+  for (const std::string& f : fillers) fs::remove(f);
+  if (!reused) GTEST_SKIP() << "the file system handed the inode number out to no new file";
+
+  HDC mine = StartPdfJob("mine", 1);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_TRUE(fs::exists(reserved)) << "the user's file of the reused inode stays";
+  EXPECT_GT(EndDoc(mine), 0);
+  DeleteDC(mine);
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"killed.pdf", "mine.pdf"})) << "nothing left aside";
+}
+
+// Without HOME the PDF printer writes under the home folder of the user's password entry,
+// as the state folder does, never into a shared folder another user could have made first.
+TEST_F(PrinterTest, PdfFolderWithoutHomeIsTheUsersOwn) {
+  const char* pdfDir = getenv("ULDRA_PDF_DIR");
+  const std::string savedPdfDir = pdfDir ? pdfDir : "";
+  unsetenv("ULDRA_PDF_DIR");
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_STATE_HOME");
+  plat::SetPdfFolder("");
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string home = pw->pw_dir;
+  EXPECT_EQ(plat::PdfFolder(), (home == "/" ? std::string() : home) + "/.local/share/uldra/PDF");
+  EXPECT_EQ(plat::StateFolderHost(), (home == "/" ? std::string() : home) + "/.local/state/uldra");
+  if (!savedPdfDir.empty()) setenv("ULDRA_PDF_DIR", savedPdfDir.c_str(), 1);
 }
 
 TEST_F(PrinterTest, RasterOperationsOnPaperGoThroughAnImage) {

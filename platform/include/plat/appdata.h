@@ -10,6 +10,9 @@ std::string RoamingAppDataFolder();
 std::string LocalAppDataFolder();
 std::string ConfigFolderHost();  // $XDG_CONFIG_HOME/uldra (host path)
 std::string StateFolderHost();   // $XDG_STATE_HOME/uldra (host path)
+// $XDG_DATA_HOME (host path): without HOME, under the home folder of the user's password
+// entry, never a folder anyone could have made first; "" when there is none.
+std::string DataFolderHost();
 // The user's documents folder (host path): $XDG_DOCUMENTS_DIR, ~/Documents, else home.
 std::string DocumentsFolderHost();
 // Where a file dialog opens (host path): the initial name (a suite path or a bare name) in

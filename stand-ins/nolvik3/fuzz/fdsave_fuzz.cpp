@@ -1,0 +1,122 @@
+// A save onto a disk that holds anything: its index and the first volume of an older split
+// set (whose stamp the save reads) come from the input, and any of the set's names may be
+// a link to a file off the disk. Whatever the disk holds, the file a link points at stays
+// as it was, and a save that says it succeeded is listed in the index.
+#include <cstddef>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzzsupport.h"
+#include "index.h"
+#include "nolvik3/nolvik3.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "tirnel3/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteHost(const std::string& host, const std::string& bytes) {
+  if (FILE* f = std::fopen(host.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+std::string ReadHost(const std::string& host) {
+  std::string bytes;
+  if (FILE* f = std::fopen(host.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+namespace {
+
+struct Disk {
+  std::string folder, outside, secret;
+};
+
+const Disk& Setup() {
+  static const Disk disk = [] {
+    Disk d;
+    d.folder = uldra::fuzz::Root() + "/floppy";
+    d.outside = uldra::fuzz::Root() + "/outside";
+    d.secret = "the user's own file";
+    fs::create_directories(d.folder);
+    fs::create_directories(d.outside);
+    plat::SetDrive('A', d.folder, true);
+    // One staged file that does not shrink much in the archive, so that a small disk
+    // takes the set in several volumes.
+    const std::string staging = std::string((const char*)GetWorkDrv()) + FD_STAGING_FOLDER;
+    std::string bytes;
+    uint32_t x = 12345;
+    for (int i = 0; i < 3000; ++i) {
+      x = x * 1103515245u + 12345u;
+      bytes.push_back(static_cast<char>(x >> 24));
+    }
+    uldra::fuzz::WriteSuiteFile(staging + "0307.hik", bytes.data(), bytes.size());
+    return d;
+  }();
+  return disk;
+}
+
+int g_prompts = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Disk& disk = Setup();
+  if (size < 3) return 0;
+  const uint8_t flags = data[0];
+  const size_t indexSize = std::min<size_t>(size - 3, size_t(data[1]) << 8 | data[2]);
+  const std::string index(reinterpret_cast<const char*>(data) + 3, indexSize);
+  const std::string volume(reinterpret_cast<const char*>(data) + 3 + indexSize, size - 3 - indexSize);
+
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(disk.folder, ec)) fs::remove_all(e.path(), ec);
+  const std::string secretPath = disk.outside + "/secret";
+  WriteHost(secretPath, disk.secret);
+  const char* const names[] = {"FDSAVE.IDX", "fz-1.lzh", "fz-1.lz1", "fz-1.lz2"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string host = disk.folder + "/" + names[i];
+    if (flags & (2 << i)) {
+      fs::create_symlink(secretPath, host, ec);
+    } else if (i == 0) {
+      WriteHost(host, index);
+    } else if (i == 2) {
+      WriteHost(host, volume);
+    }
+  }
+  if (flags & 1)
+    setenv("ULDRA_MEDIUM_CAPACITY", "1500", 1);
+  else
+    unsetenv("ULDRA_MEDIUM_CAPACITY");
+  g_prompts = 0;
+  plat::SetMessageBoxAnswerer([](const plat::MessageBoxRecord&) { return ++g_prompts <= 8 ? IDOK : IDCANCEL; });
+
+  char info[kFdSaveInfoSize] = "104-0061";
+  const int saved = FdSaveFile(nullptr, 1, 3, "A:\\", "fz", "0307", info, "fuzz");
+
+  if (ReadHost(secretPath) != disk.secret) __builtin_trap();
+  if (saved == 1) {
+    std::string version;
+    std::vector<nolvik::SetEntry> sets;
+    if (!nolvik::ReadIndex("A:\\", version, sets)) __builtin_trap();
+    bool listed = false;
+    for (const nolvik::SetEntry& e : sets) listed = listed || (e.program == 1 && e.level == 3 && e.name == "fz");
+    if (!listed) __builtin_trap();
+  }
+  return 0;
+}
