@@ -7,6 +7,7 @@
 
 #include "dlg_keihi.h"
 #include "estwindow.h"
+#include "varo4ids.h"
 #include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/paint.h"

@@ -17,6 +17,7 @@
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/paint.h"
+#include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "tirnel3/history.h"
 #include "viewfixture.h"
@@ -393,17 +394,23 @@ TEST_F(SheetDlgs, LabourPriceTypedDigits) {
   dlg.tanni = "人";
   driver.On(106, [&](CDialog& d) {
     auto& r = static_cast<CRoumuTankaDlg&>(d);
-    d.ShowWindow(SW_SHOW);
+    // The keyboard reaches the dialog once the window system has activated it.
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return ::GetActiveWindow() == d.m_hWnd;
+    }, 20000));
     ::SetFocus(::GetDlgItem(d.m_hWnd, 111));   // the 見積 button
+    ASSERT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, 111));
     for (const char* k : {"3", "5", "0", "0"}) plat::test::TypeKey(k[0], k);
     EXPECT_EQ(r.display, "3500");
-    plat::test::TypeKey(VK_NUMPAD1, "1");
+    plat::test::TypeKey('1', "1");
     EXPECT_EQ(r.display, "35001");
     PressButton(d, 1181);                           // CL
     plat::test::TypeKey('2', "2");
     PressButton(d, 111);                            // 見積
     EXPECT_EQ(r.tanka, 2);
     ::SetFocus(::GetDlgItem(d.m_hWnd, 123));        // typed into the unit edit: text
+    ASSERT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, 123));
     plat::test::TypeKey('7', "7");
     EXPECT_EQ(r.display, "0");
     PressButton(d, IDOK);
