@@ -50,8 +50,10 @@ bool EmptyTargetHolders(ConvRun& run) {
   run.Status("見積ホルダーの削除中");
   if (!run.StageTree(run.f.dstData + kHolderMitu)) return false;
   run.Status("単票ホルダーの削除中");
-  if (!run.StageTree(run.f.dstData + kHolderTanpyou)) return false;
-  return run.StageTree(run.f.dstLayout);
+  // The layout folder is not emptied: the source's layouts replace the target's of the same
+  // name one by one, and the layouts the source does not have (all of them, for a source
+  // without a layout folder) stay, so that the converted installation still prints.
+  return run.StageTree(run.f.dstData + kHolderTanpyou);
 }
 
 bool MakeEmptyMituFiles(ConvRun& run, int kind, const std::string& stem) {

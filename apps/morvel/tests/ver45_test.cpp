@@ -13,6 +13,7 @@
 #include "gavrin3/sheetfile.h"
 #include "morvelfixture.h"
 #include "plat/faultinject.h"
+#include "plat/files.h"
 
 using morveltest::MorvelTest;
 
@@ -164,6 +165,21 @@ TEST_F(Ver45Test, Version4RedatesEveryNameAndTellsDocumentsApart) {
   // No ledger in the source: an all-zero one, the source not given one.
   EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\daichou.tnp"), std::string(31950, '\0'));
   EXPECT_EQ(Snapshot("D:\\OLD\\"), source);
+}
+
+// A source without a layout folder leaves the installed layouts as they were: printing
+// still finds its page layouts after the conversion.
+TEST_F(Ver45Test, ASourceWithoutLayoutsKeepsTheInstalledOnes) {
+  MakeOld(kVer4, 4);
+  ASSERT_FALSE(plat::IsDirectory("D:\\OLD\\LAYOUT\\"));
+  Put("C:\\NEW\\LAYOUT\\A見積.lyt", "installed estimate layout");
+  Put("C:\\NEW\\LAYOUT\\封筒長3.lyt", "installed envelope");
+  Put("C:\\NEW\\LAYOUT\\layout.ini", "[ｸﾞﾙｰﾌﾟ]\r\n1=本社\r\n");
+  const morveltest::Tree layouts = Snapshot("C:\\NEW\\LAYOUT\\");
+  ASSERT_EQ(Run(4), 1);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\98.grp"));
+  EXPECT_EQ(Snapshot("C:\\NEW\\LAYOUT\\"), layouts);
 }
 
 // The child table of an estimate is found whatever the case of its name in the source.

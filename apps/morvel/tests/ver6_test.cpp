@@ -69,7 +69,7 @@ TEST_F(Ver6Test, TargetHoldsTheSourceDataAndKeepsWhatTheSourceLacks) {
   EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\layout.ini"));
   EXPECT_TRUE(Has("C:\\NEW\\LAYOUT\\logo.bmp"));
   EXPECT_FALSE(Has("C:\\NEW\\LAYOUT\\X他.lyt"));
-  EXPECT_FALSE(Has("C:\\NEW\\LAYOUT\\A古い.lyt"));
+  EXPECT_EQ(Get("C:\\NEW\\LAYOUT\\A古い.lyt"), "old layout");   // one the source lacks stays
 
   // Masters: copied where the source has them, the target's own kept where it has not.
   EXPECT_EQ(Get("C:\\NEW\\MASTER\\電気\\1\\zairyou1.mst"), Get("D:\\OLD\\MASTER\\電気\\1\\zairyou1.mst"));

@@ -7,6 +7,7 @@
 
 #include "dlg_keihi.h"
 #include "estwindow.h"
+#include "varo4ids.h"
 #include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/paint.h"
@@ -85,9 +86,10 @@ TEST_F(KeihiWindow, CancelUndoesTheRun) {
   ASSERT_EQ(driver.opened().size(), 1u);
   EXPECT_EQ(File(), kMaster);
 
-  // OK with an empty rate is held by the data check.
+  // OK with an empty rate typed is held by the data check.
   driver.On(11041, [](CDialog& d) {
     plat::test::SetControlText(d, 137, "x");
+    plat::test::SetControlText(d, 134, "");
     plat::test::PressButton(d, IDOK);
     EXPECT_TRUE(d.IsWindowVisible());
     plat::test::PressButton(d, IDCANCEL);
@@ -156,6 +158,51 @@ TEST_F(KeihiWindow, RoundingGoesIntoTheAttributeRecord) {
   });
   view_->OnKeihiAreaClick({31, 25});
   EXPECT_EQ(driver.opened().size(), 3u);
+}
+
+// A click on a line's name in the expense pane opens its editor on that line, showing its
+// name and rate; 了解 untouched closes it and changes nothing.
+TEST_F(KeihiWindow, AClickedLineIsShownAndAnUntouchedEditorCloses) {
+  Open();
+  view_->OnPanelButton(IDC_KEIHI_PANE);   // the 経費 button
+  ASSERT_EQ(2, view_->m_lowerPane);
+  plat::test::DialogDriver driver;
+  struct Seen { std::string name, rate; int sel = -2; bool closed = false; } seen;
+  auto look = [&seen](CDialog& d) {
+    char text[64] = {};
+    d.GetDlgItemText(137, text, sizeof text);
+    seen.name = text;
+    d.GetDlgItemText(134, text, sizeof text);
+    seen.rate = text;
+    seen.sel = (int)d.SendDlgItemMessage(135, LB_GETCURSEL, 0, 0);
+    plat::test::PressButton(d, IDOK);
+    seen.closed = !d.IsWindowVisible();
+  };
+  driver.On(11041, look);
+  RECT r{};
+  view_->GetKeihiNameRect(&r, 16);   // the second rate line, 安全費 2%
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const size_t boxesBefore = boxes.boxes().size();
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, at);
+  ASSERT_EQ(driver.opened().size(), 1u);
+  EXPECT_EQ(seen.name, "安全費");
+  EXPECT_EQ(seen.rate, "2");
+  EXPECT_EQ(seen.sel, 1);
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(boxes.boxes().size(), boxesBefore);
+  EXPECT_EQ(File(), kMaster);
+
+  // The amount editor from its first line: 50,000 shown.
+  driver.On(3423, look);
+  view_->GetKeihiNameRect(&r, 22);
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  ::SendMessage(view_->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  ASSERT_EQ(driver.opened().size(), 2u);
+  EXPECT_EQ(seen.name, "申請費");
+  EXPECT_EQ(seen.rate, "50,000");
+  EXPECT_TRUE(seen.closed);
+  EXPECT_EQ(File(), kMaster);
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "plat/dc.h"
 #include "plat/dialog.h"
 #include "plat/gdi.h"
+#include "plat/keys.h"
 #include "plat/paint.h"
+#include "plat/testsupport.h"
+#include "plat/uitest.h"
 #include "tirnel3/history.h"
 #include "viewfixture.h"
 
@@ -382,6 +385,39 @@ TEST_F(SheetDlgs, LabourPriceKeypad) {
   EXPECT_EQ(other.nameKind, 2);
   EXPECT_EQ(other.name, "電工費");
   EXPECT_EQ(other.nameText, "自由");
+}
+
+// Digits typed on the keyboard go in as the keypad's keys do, except in the name and unit
+// edits, where they are text.
+TEST_F(SheetDlgs, LabourPriceTypedDigits) {
+  CRoumuTankaDlg dlg;
+  dlg.tanni = "人";
+  driver.On(106, [&](CDialog& d) {
+    auto& r = static_cast<CRoumuTankaDlg&>(d);
+    // The keyboard reaches the dialog once the window system has activated it.
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(10);
+      return ::GetActiveWindow() == d.m_hWnd;
+    }, 20000));
+    ::SetFocus(::GetDlgItem(d.m_hWnd, 111));   // the 見積 button
+    ASSERT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, 111));
+    for (const char* k : {"3", "5", "0", "0"}) plat::test::TypeKey(k[0], k);
+    EXPECT_EQ(r.display, "3500");
+    plat::test::TypeKey('1', "1");
+    EXPECT_EQ(r.display, "35001");
+    PressButton(d, 1181);                           // CL
+    plat::test::TypeKey('2', "2");
+    PressButton(d, 111);                            // 見積
+    EXPECT_EQ(r.tanka, 2);
+    ::SetFocus(::GetDlgItem(d.m_hWnd, 123));        // typed into the unit edit: text
+    ASSERT_EQ(::GetFocus(), ::GetDlgItem(d.m_hWnd, 123));
+    plat::test::TypeKey('7', "7");
+    EXPECT_EQ(r.display, "0");
+    PressButton(d, IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.tanka, 2);
+  EXPECT_NE(dlg.tanni.find('7'), std::string::npos);
 }
 
 // Every dialog as the user sees it, written to the build tree for a look.

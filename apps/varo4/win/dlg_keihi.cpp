@@ -96,12 +96,32 @@ BOOL CKeihiListDlg::OnInitDialog() {
   LoadList();
   SetDlgItemText(137, "");
   SetDlgItemText(134, "");
+  m_shownName.clear();
+  m_shownValue.clear();
   if (m_kind != kKeihiKingakuEditor) {
     if (auto* e = static_cast<CEdit*>(GetDlgItem(137))) e->LimitText(20);
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(1014))) spin->SetRange32(0, 200);
     CheckRadioButton(4090, 4094, 4090 + (m_rounding >= 0 && m_rounding <= 4 ? m_rounding : 0));
   }
+  // Opened from a line of the pane: that line is the one the user means, shown with its values.
+  if (m_initialLine >= 0 && m_initialLine < m_lines.count) ShowLine(m_initialLine);
   return TRUE;
+}
+
+void CKeihiListDlg::ShowLine(int line) {
+  if (auto* list = static_cast<CListBox*>(GetDlgItem(135))) list->SetCurSel(line);
+  m_shownName = Name(m_lines, line);
+  m_shownValue = KanmaFormat_1(m_lines.values[line], 0);
+  SetDlgItemText(137, m_shownName.c_str());
+  SetDlgItemText(134, m_shownValue.c_str());
+  ShowInts(line);
+}
+
+bool CKeihiListDlg::EditsAsShown() const {
+  char name[256] = {}, value[256] = {};
+  GetDlgItemText(137, name, sizeof name);
+  GetDlgItemText(134, value, sizeof value);
+  return m_shownName == name && m_shownValue == value;
 }
 
 void CKeihiListDlg::LoadList() {
@@ -142,11 +162,7 @@ BOOL CKeihiListDlg::OnCommand(UINT id, UINT code) {
     case 135:
       if (code == LBN_SELCHANGE) {
         const int s = Selected();
-        if (s >= 0 && s < m_lines.count) {
-          SetDlgItemText(137, Name(m_lines, s).c_str());
-          SetDlgItemText(134, KanmaFormat_1(m_lines.values[s], 0));
-          ShowInts(s);
-        }
+        if (s >= 0 && s < m_lines.count) ShowLine(s);
       }
       return TRUE;
     case 4:
@@ -246,7 +262,9 @@ void CKeihiRateDlg::DoDataExchange(CDataExchange* dx) {
 }
 
 void CKeihiRateDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;   // an empty or too large rate keeps the editor open
+  // 了解 stores no line: the check guards only what the user typed. An empty or too large
+  // rate typed keeps the editor open; edits left as the dialog showed them close it.
+  if (!EditsAsShown() && !UpdateData(TRUE)) return;
   CKeihiListDlg::OnOK();
 }
 

@@ -27,6 +27,7 @@ class CKeihiListDlg : public CDialog {
   void LoadList();
   KeihiClassLines m_lines;
   int m_rounding = 0;
+  int m_initialLine = -1;   // the line clicked in the expense pane, selected and shown at opening
 
  protected:
   virtual void ShowInts(int line) { (void)line; }   // the line's integers into the controls
@@ -36,7 +37,10 @@ class CKeihiListDlg : public CDialog {
   KeihiEdits ReadEdits() const;
   int Selected() const;
   void Report(const KeihiMessage& m);
+  void ShowLine(int line);      // selects the line and puts its values into the edits
+  bool EditsAsShown() const;    // the name and value edits hold what the dialog put there
   KeihiEditorKind m_kind;
+  std::string m_shownName, m_shownValue;
 };
 
 class CKeihiRateDlg : public CKeihiListDlg {

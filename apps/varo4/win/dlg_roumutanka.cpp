@@ -108,6 +108,24 @@ BOOL CRoumuTankaDlg::OnCommand(UINT id, UINT code) {
   return CDialog::OnCommand(id, code);
 }
 
+// A digit typed anywhere but in the name and unit edits goes in as its keypad key, so that a
+// price is typed as it is clicked.
+BOOL CRoumuTankaDlg::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+    const HWND name = ::GetDlgItem(m_hWnd, 121), unit = ::GetDlgItem(m_hWnd, 123);
+    const bool inEdit = msg->hwnd && (msg->hwnd == name || msg->hwnd == unit || ::IsChild(name, msg->hwnd) ||
+                                      ::IsChild(unit, msg->hwnd));
+    int digit = -1;
+    if (msg->wParam >= '0' && msg->wParam <= '9') digit = (int)(msg->wParam - '0');
+    else if (msg->wParam >= VK_NUMPAD0 && msg->wParam <= VK_NUMPAD9) digit = (int)(msg->wParam - VK_NUMPAD0);
+    if (digit >= 0 && !inEdit && GetKeyState(VK_SHIFT) >= 0) {
+      OnCommand((UINT)kDigitIds[digit], BN_CLICKED);
+      return TRUE;
+    }
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
 void CRoumuTankaDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
   char buf[256] = {};

@@ -14,6 +14,7 @@ class CRoumuTankaDlg : public CDialog {
   BOOL OnCommand(UINT id, UINT code) override;
   void OnPaint() override;
   void OnOK() override;
+  BOOL PreTranslateMessage(MSG* msg) override;   // typed digits press the keypad
 
   CString freeName;        // edit 121 as exchanged, at most 24 bytes
   int nameKind = 1;        // 1 労務費, 2 電工費, 3 配管費, 4 任意

@@ -260,7 +260,7 @@ class CVaro4View : public CView {
   // ---- actions that later work fills in ------------------------------------------------------
   void EnterRowItem(int visRow);
   void OnKeihiAreaClick(SheetCellPos cell);
-  void EditKeihiClass(int key);   // one editing run of an expense class ('1'-'5')
+  void EditKeihiClass(int key, int line = -1);   // one editing run of an expense class ('1'-'5'), from a line of it
   void DeleteRows();
   void CopyRowsTo(int visRow);
   void MoveRowsTo(int visRow);

@@ -13,16 +13,17 @@
 void CVaro4View::OnKeihiAreaClick(SheetCellPos cell) {
   if (cell.col != 30 && cell.col != 31) return;
   const int r = cell.row;
-  int key = 0;
+  auto pos = [&](int i) { return m_pKeihiScroll[i] && m_pKeihiScroll[i]->m_hWnd ? m_pKeihiScroll[i]->GetScrollPos() : 0; };
+  int key = 0, line = -1;   // the line of the class shown in the clicked row
   if (r == 14) key = '1';
-  else if (r >= 15 && r <= 17) key = '2';
-  else if (r >= 18 && r <= 20) key = '3';
+  else if (r >= 15 && r <= 17) key = '2', line = r - 15 + pos(0);
+  else if (r >= 18 && r <= 20) key = '3', line = r - 18 + pos(1);
   else if (r == 21) key = '4';
-  else if (r >= 22 && r <= 29) key = '5';
-  if (key) EditKeihiClass(key);
+  else if (r >= 22 && r <= 29) key = '5', line = r - 22 + pos(2);
+  if (key) EditKeihiClass(key, line);
 }
 
-void CVaro4View::EditKeihiClass(int key) {
+void CVaro4View::EditKeihiClass(int key, int line) {
   const int n = key - '0';
   if (n < 1 || n > 5) return;
   const int trade = m_trade >= 1 && m_trade <= 4 ? m_trade : 1;
@@ -44,15 +45,18 @@ void CVaro4View::EditKeihiClass(int key) {
   } else if (n == 2) {
     CKeihiRateDlg dlg(this, trade);
     dlg.m_rounding = rounding;
+    dlg.m_initialLine = line;
     result = dlg.DoModal();
     rounding = dlg.m_rounding;
   } else if (n == 3) {
     CKeihiKubunRateDlg dlg(this, trade);
     dlg.m_rounding = rounding;
+    dlg.m_initialLine = line;
     result = dlg.DoModal();
     rounding = dlg.m_rounding;
   } else {
     CKeihiKingakuDlg dlg(this, trade);
+    dlg.m_initialLine = line;
     result = dlg.DoModal();
   }
   if (result != IDOK) {

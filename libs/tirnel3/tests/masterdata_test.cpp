@@ -121,10 +121,17 @@ TEST_F(MasterDataTest, SmallMastersOfEveryTrade) {
     char names[KEIHI_MAX][KEIHI_NAME];
     double rates[KEIHI_MAX];
     int v[7][KEIHI_MAX];
-    EXPECT_EQ(GetKeihiMst(names, rates, v[0], v[1], v[2], v[3], v[4], v[5], v[6], '1', trade), 2);
+    // The single-line classes hold one line each, and every expense line has a name: a
+    // nameless line would be inserted into a sheet as a nameless row.
+    EXPECT_EQ(GetKeihiMst(names, rates, v[0], v[1], v[2], v[3], v[4], v[5], v[6], '1', trade), 1);
     EXPECT_STREQ(names[0], "現場管理費");
     EXPECT_EQ(GetKeihiMst(names, rates, v[0], v[1], v[2], v[3], v[4], v[5], v[6], '4', trade), 1);
-    EXPECT_DOUBLE_EQ(rates[0], 10);
+    EXPECT_STREQ(names[0], "一般管理費");
+    EXPECT_DOUBLE_EQ(rates[0], 8);
+    for (char key = '1'; key <= '5'; ++key) {
+      const int n = GetKeihiMst(names, rates, v[0], v[1], v[2], v[3], v[4], v[5], v[6], key, trade);
+      for (int i = 0; i < n; ++i) EXPECT_NE(names[i][0], 0) << "trade " << trade << " class " << key << " line " << i;
+    }
   }
 }
 
