@@ -24,6 +24,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/typednum.h"
 
 namespace plat::gui {
 namespace {
@@ -272,6 +273,14 @@ void AttachBuddy(Win* u) {
 
 namespace {
 
+// Whether a text passes the edit's byte limit. A number field measures the number it reads
+// as, so that "８０" fits where "80" does.
+bool PassesLimit(const Win* w, const QString& text) {
+  if (w->limit <= 0) return false;
+  if (!w->numberField) return SjisLen(text) > w->limit;
+  return TypedNumberAscii(ToSjis(text)).size() > (size_t)w->limit;
+}
+
 // What the edit keeps of a change that passes its byte limit: the text around the change
 // and as much of the inserted text as fits, whole characters only; -1 when nothing of the
 // change fits beside what stays. *cursor gets the place after the kept insertion.
@@ -303,10 +312,11 @@ QString KeepWhatFits(const QString& before, const QString& after, int limit, int
 }
 
 void EditChanged(Win* w, const QString& text) {
-  // Byte limit: a change that passes it keeps what fits and beeps.
-  if (w->limit > 0 && SjisLen(text) > w->limit) {
+  // Byte limit: a change that passes it keeps what fits and beeps; a number field keeps
+  // nothing of it.
+  if (PassesLimit(w, text)) {
     int cur = 0;
-    QString fit = KeepWhatFits(w->lastText, text, w->limit, &cur);
+    QString fit = w->numberField ? QString() : KeepWhatFits(w->lastText, text, w->limit, &cur);
     if (fit.isNull()) {
       fit = w->lastText;
       cur = -1;
@@ -477,8 +487,10 @@ QWidget* MakeControl(Win* w, const DlgItem& item, QWidget* parent) {
         le->setAlignment((st & ES_RIGHT) ? Qt::AlignRight | Qt::AlignVCenter
                          : (st & ES_CENTER) ? Qt::AlignHCenter | Qt::AlignVCenter
                                             : Qt::AlignLeft | Qt::AlignVCenter);
-        if (st & ES_NUMBER)
+        if (st & ES_NUMBER) {
           le->setValidator(new DigitsValidator(le));
+          w->numberField = true;
+        }
         if (!(st & WS_BORDER) && !(w->exStyle & WS_EX_CLIENTEDGE)) le->setFrame(true);
         QObject::connect(le, &QLineEdit::textEdited, le, [h](const QString& t) {
           Win* x = Find(h);
@@ -489,7 +501,7 @@ QWidget* MakeControl(Win* w, const DlgItem& item, QWidget* parent) {
         QObject::connect(le, &QLineEdit::textChanged, le, [h](const QString& t) {
           Win* x = Find(h);
           if (!x || x->quiet) return;
-          if (x->limit > 0 && SjisLen(t) > x->limit) return;
+          if (PassesLimit(x, t)) return;
           Notify(x, EN_CHANGE);
         });
         widget = le;

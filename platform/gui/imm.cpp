@@ -18,6 +18,7 @@
 #include <QWidget>
 #include "internal.h"
 #include "plat/imm.h"
+#include "plat/numberfield.h"
 #include "plat/imenotify.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -40,6 +41,8 @@ const Win* StateOwner(const Win* w) {
 }
 
 bool ComposingAllowed(const Win* w) {
+  // A number field takes its digits as typed, whatever was set around it.
+  if (w && w->numberField) return false;
   const Win* o = StateOwner(w);
   return o ? o->imeOpen : true;
 }
@@ -131,6 +134,7 @@ void ApplyImeOnFocus(Win* w) {
 namespace {
 bool ImeOpenOf(HWND h) {
   Win* w = Find(h);
+  if (w && w->numberField) return false;
   const Win* o = w ? StateOwner(w) : nullptr;
   return o && o->imeOpen;
 }
@@ -156,6 +160,8 @@ void SetImeOpen(HWND h, bool open, bool notifyFocused) {
 bool ToggleImeOfFocus() {
   Win* f = FocusedWindow();
   if (!f || f->kind == Kind::Proxy) return false;
+  // The key is the user's; in a number field it switches nothing.
+  if (f->numberField) return true;
   SetImeOpen(f->handle, !ComposingAllowed(f), true);
   return true;
 }
@@ -231,6 +237,13 @@ void InstallImeKeyFilter() {
 }
 
 }  // namespace plat::gui
+
+void SetNumberField(HWND edit, bool on) {
+  Win* w = Find(edit);
+  if (!w || w->kind != Kind::Edit || w->numberField == on) return;
+  w->numberField = on;
+  if (w->client) ApplyImeOnFocus(w);
+}
 
 HIMC ImmGetContext(HWND hwnd) {
   Win* w = Find(hwnd);

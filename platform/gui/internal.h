@@ -72,6 +72,7 @@ struct Win {
   ScrollState hs, vs;          // window scroll bars, or the control's own state
   // Control state.
   int limit = 0;               // edit / combo byte limit (0 none)
+  bool numberField = false;    // edit read as a number (plat/numberfield.h)
   bool modified = false;
   int checked = 0;
   HBITMAP bitmap = nullptr;

@@ -465,6 +465,37 @@ TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
   }
 }
 
+// A number put into a price cell (a paste) goes in whole or not at all: its ten bytes hold
+// six full-width digits, and eleven digits are refused rather than cut to the first ten.
+// The unit is text and keeps what fits.
+TEST_F(ZaiEditors, APastedNumberGoesInWholeOrNotAtAll) {
+  Open();
+  Do(ID_ZAI3_1);
+  ASSERT_NE(Names(), nullptr);
+  const struct {
+    int col;
+    const char* pasted;
+    const char* kept;
+  } cases[] = {
+      {2, "１２３４５６", "１２３４５６"},
+      {2, "12345678901", ""},
+      {5, "ｍｍｍｍｍｍｍｍｍ", "ｍｍｍｍｍｍｍｍ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    Click(c.col, 0);
+    Names()->m_edit->SetWindowText("");
+    Names()->m_edit->ReplaceSel(c.pasted);
+    EXPECT_EQ(CellText(), c.kept);
+  }
+  Click(2, 0);
+  Names()->m_edit->SetWindowText("");
+  Names()->m_edit->ReplaceSel("１２３４５６");
+  ::SendMessage(Names()->m_edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+  Settle();
+  EXPECT_EQ(Names()->Table().CellText(0, 2, 0, false), "123456");
+}
+
 TEST_F(ZaiEditors, AFailedSaveKeepsTheRowsAndDeletesNothing) {
   Open();
   const std::string names = std::string(GetMstDrv(1, 0).c_str()) + "zai001-3.mst";

@@ -72,6 +72,7 @@ BOOL CInitPage8::OnInitDialog() {
     int id, limit;
   } limits[] = {{1082, 10}, {148, 10}, {1008, 4}, {1010, 4}, {1194, 5}, {149, 5}};
   for (const auto& l : limits) static_cast<CEdit*>(GetDlgItem(l.id))->LimitText(l.limit);
+  for (int id : {1008, 1010}) SetNumberField(GetDlgItem(id)->m_hWnd);
   for (int id : {1194, 149}) {
     GetDlgItem(id)->ShowWindow(SW_HIDE);
     GetDlgItem(id)->EnableWindow(FALSE);

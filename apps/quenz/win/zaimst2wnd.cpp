@@ -12,6 +12,7 @@
 #include "mainfrm.h"
 #include "plat/app.h"
 #include "plat/msgbox.h"
+#include "plat/numberfield.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/windc.h"
@@ -151,6 +152,7 @@ void CZaiMst2Wnd::PlaceEditor(const MstCell& cell, bool commit) {
   if (!m_edit || !m_edit->m_hWnd) return;
   m_edit->MoveWindow(m_geo.e[c + 1] + 1, y + 1, std::max(1, m_geo.e[c + 2] - m_geo.e[c + 1] - 1), std::max(1, r - 1));
   m_edit->LimitText(c == 0 ? 120 : 10);
+  SetNumberField(m_edit->m_hWnd, c != 0);   // rates and percentages
   IMEopen(m_hWnd, c == 0 ? 1 : 0);
   m_edit->SetWindowText(m_tab->CellText(m_cur.Abs(), c).c_str());
   m_edit->SetSel(0, -1);

@@ -18,6 +18,7 @@
 #include "plat/app.h"
 #include "plat/dc.h"
 #include "plat/msgbox.h"
+#include "plat/numberfield.h"
 #include "plat/paint.h"
 #include "plat/windc.h"
 #include "quenzids.h"
@@ -223,6 +224,8 @@ void CZaiMst3Wnd::PlaceEditor(const MstCell& cell, bool commit) {
   m_edit->MoveWindow(e[c + 1] + 1, m_geo.top + r * m_cur.row + 1, std::max(1, e[c + 2] - e[c + 1] - 1), std::max(1, r - 1));
   const bool text = c <= 1;
   m_edit->LimitText(text ? 120 : (m_page == 0 && c == 5) ? 16 : 10);
+  // Prices and labour rates; the unit (first page) and the class letter (second) are not.
+  SetNumberField(m_edit->m_hWnd, !text && !(c == 5 && m_page <= 1));
   IMEopen(m_hWnd, text || (m_page == 0 && c == 5) ? 1 : 0);
   m_edit->SetWindowText(m_tab->CellText(m_page, c, m_cur.Abs(), false).c_str());
   m_edit->SetSel(0, -1);

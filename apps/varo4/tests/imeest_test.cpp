@@ -5,6 +5,7 @@
 // clicked lands once in its own cell, a word typed and taken back lands in no cell and no
 // saved file when the user moves on, and the user's half-width/full-width key turns the
 // column's input-method mark without putting a word the user took back into the cell.
+// The cost-rate box takes "80" as typed after a name was composed, and prices by it.
 // Without the input method the tests skip.
 #include <cstring>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "plat/uitest.h"
 #include "plat/xdotest.h"
 #include "sheetedit.h"
+#include "tirnel3/master.h"
+#include "wiremaster.h"
 
 CVaro4App theApp;
 
@@ -180,6 +183,58 @@ TEST_F(ImeEstimate, AWordTakenBackLandsInNoCellNorTheSavedFile) {
     EXPECT_EQ(0, back.rows[r].kind) << "saved row " << r + 1;
     EXPECT_EQ(std::string(""), back.rows[r].name) << "saved row " << r + 1;
   }
+}
+
+// The cost-rate box under the material lists, clicked from 名称 with the input method
+// composing there: "80" goes in as typed, the item the list gives is priced at 80 % of its
+// list price (1,680 x 0.8 = 1,344; a rate read as 8 gave 134) and the sheet keeps 80.
+TEST_F(ImeEstimate, TheCostRateTypedAfterANameIsTheRateTyped) {
+  ASSERT_NO_FATAL_FAILURE(WriteWireGroupAndKind());
+  ZaiItemRec item{};
+  item.itemNo = 1;
+  std::strcpy(item.name, "CVケーブル");
+  std::strcpy(item.spec, "8sq-3C");
+  std::strcpy(item.unit, "m");
+  item.salePrices[0] = 1680;
+  ASSERT_EQ(1, UpdateZaiMst3(&item, 1, 10, 20, 1, 1, 0));
+
+  GoToComposing(1, 0);   // 名称
+  CEdit* rate = view_->m_pGenkaRituEdit;
+  RECT r{};
+  rate->GetWindowRect(&r);
+  ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                        std::to_string((r.top + r.bottom) / 2)}));
+  ASSERT_TRUE(xdo_.Run({"click", "1"}));
+  ASSERT_TRUE(Until([&] { return ::GetFocus() == rate->m_hWnd; })) << "the rate box has not the keyboard";
+  rate->SetSel(0, -1);   // its "100", as a double click would select it
+  ASSERT_TRUE(xdo_.Type("80"));
+  const auto text = [&] {
+    char buf[16] = {};
+    rate->GetWindowText(buf, sizeof buf);
+    return std::string(buf);
+  };
+  ASSERT_TRUE(Until([&] { return text() != "100" && text().size() >= 2; })) << text();
+  Until([] { return false; }, 500);   // whatever else the input method sends
+  EXPECT_EQ("80", text());
+  EXPECT_EQ(0, ImmGetCompositionString(ImmGetContext(rate->m_hWnd), GCS_COMPSTR, nullptr, 0));
+
+  view_->LoadZaiMasterLists();
+  ASSERT_EQ(1, view_->m_pZaiList[0]->GetCount());
+  view_->m_pZaiList[0]->SetCurSel(0);
+  view_->FillZaiKindList();
+  view_->m_pZaiList[1]->SetCurSel(0);
+  view_->FillZaiItemList();
+  ASSERT_EQ(1, view_->m_pZaiList[2]->GetCount());
+  view_->m_pZaiList[2]->SetCurSel(0);
+  view_->PutZaiRow();
+  CVaro4Doc* doc = view_->GetDocument();
+  const int row = doc->FindRowOfKind(doc->m_cur, 1);
+  ASSERT_NE(-1, row);
+  EXPECT_EQ(1344, doc->m_cur->rows[row].unitPrice);
+
+  SheetBlock back;
+  ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(&back));
+  EXPECT_EQ(80, back.header.sheetRate);
 }
 
 TEST_F(ImeEstimate, TheUsersHalfWidthFullWidthKeyTurnsTheColumnsMark) {

@@ -6,6 +6,7 @@
 
 #include "ferrow3/ferrow3.h"
 #include "gavrin3/gavrin3.h"
+#include "plat/numberfield.h"
 #include "plat/profile.h"
 #include "plat/app.h"
 #include "plat/crt.h"
@@ -361,6 +362,9 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   m_pGenkaRituSpin->SetPos(100);
   m_pGenkaRituEdit->SetWindowText("100");
   m_pGenkaRituEdit->LimitText(3);
+  // The rate is read as a number: typed with composition on, "80" would come in full width
+  // and the byte limit would leave "８", read as 8.
+  SetNumberField(m_pGenkaRituEdit->m_hWnd);
   m_pZaiBtn->SetCheck(1);
   m_pVScroll->SetScrollRange(0, 301 - GetVisibleRows());
   m_pKeihiScroll[0]->SetScrollRange(0, 17);

@@ -14,6 +14,7 @@
 #include "plat/controls.h"
 #include "plat/imenotify.h"
 #include "plat/imm.h"
+#include "plat/numberfield.h"
 #include "plat/testsupport.h"
 #include "plat/window.h"
 
@@ -148,6 +149,59 @@ TEST(Ime, AComposedTextLongerThanTheFieldKeepsWhatFits) {
     EXPECT_EQ(Screen::Text(s.a), S(c.after)) << c.commit;
     const bool grew = std::string(c.after) != c.before;
     EXPECT_EQ(s.parent.changes > 0, grew) << c.commit;
+  }
+}
+
+// A number field under a window that composes: it never composes, the user's key leaves it
+// so, and its limit takes a number typed in full width whole or refuses it whole.
+TEST(Ime, ANumberFieldNeverComposesAndKeepsNoCutNumber) {
+  for (DWORD multiline : {DWORD(0), ES_MULTILINE}) {
+    SCOPED_TRACE(multiline ? "multi-line" : "one line");
+    Screen s;
+    NoteEdit rate;
+    ASSERT_TRUE(rate.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | multiline, RECT{10, 70, 60, 90},
+                            &s.parent, 103));
+    rate.LimitText(3);
+    SetNumberField(rate.m_hWnd);
+    ImmSetOpenStatus(ImmGetContext(s.parent.m_hWnd), TRUE);
+    s.FocusOn(s.a);
+    EXPECT_TRUE(Screen::Composes());
+    s.FocusOn(rate);
+    EXPECT_FALSE(Screen::Composes());
+    EXPECT_FALSE(ImmGetOpenStatus(ImmGetContext(rate.m_hWnd)));
+    // The program switching the window around it on, as the sheet does for its columns.
+    ImmSetOpenStatus(ImmGetContext(s.parent.m_hWnd), TRUE);
+    ImmSetOpenStatus(ImmGetContext(rate.m_hWnd), TRUE);
+    EXPECT_FALSE(Screen::Composes());
+    rate.notices = 0;
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Zenkaku_Hankaku, Qt::NoModifier);
+    QCoreApplication::sendEvent(Screen::Focus(), &down);
+    EXPECT_FALSE(Screen::Composes()) << "the user's key";
+    EXPECT_EQ(rate.notices, 0);
+
+    struct Case {
+      const char* before;
+      const char* commit;   // put in as a pasted text is
+      const char* after;
+    } cases[] = {
+        {"", "８０", "８０"},          // two digits in a field of three
+        {"", "１００", "１００"},
+        {"", "－５", "－５"},
+        {"1", "８０", "1８０"},
+        {"", "１０００", ""},        // four digits: refused whole, never "１"
+        {"", "1000", ""},
+        {"10", "00", "10"},
+        {"", "あい", ""},            // no number: counted in bytes
+    };
+    for (const Case& c : cases) {
+      rate.SetWindowText(S(c.before).c_str());
+      const int end = (int)S(c.before).size();
+      rate.SetSel(end, end);
+      s.parent.changes = 0;
+      rate.ReplaceSel(S(c.commit).c_str());
+      EXPECT_EQ(Screen::Text(rate), S(c.after)) << c.before << " + " << c.commit;
+      if (!multiline) EXPECT_EQ(s.parent.changes > 0, std::string(c.after) != c.before) << c.commit;
+    }
   }
 }
 

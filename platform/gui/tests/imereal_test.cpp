@@ -1,6 +1,7 @@
 // Japanese typed through a real input method (ibus with Mozc, set up by scripts/with-ime):
 // romaji converted to kanji in a field that composes, digits typed with the input method
-// on going in half-width where the program switched it off, a composition left by a click
+// on going in half-width where the program switched it off and in number fields whatever
+// was switched around them, a composition left by a click
 // landing once, a word taken back landing nowhere, and the user's half-width/full-width key
 // told to the program. Elsewhere
 // the tests skip.
@@ -15,6 +16,7 @@
 #include "plat/controls.h"
 #include "plat/imenotify.h"
 #include "plat/imm.h"
+#include "plat/numberfield.h"
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "plat/window.h"
@@ -113,6 +115,42 @@ TEST_F(RealIme, RomajiConvertsToKanjiAndDigitsGoInHalfWidthWhereTheProgramSwitch
   Xdo("type --delay 60 5300001");
   ASSERT_TRUE(Until([&] { return Text(zip).size() >= 7; }, 20000)) << Text(zip);
   EXPECT_EQ(Text(zip), "5300001");
+}
+
+// Number fields beside a field that composes, under a window the program switched on: the
+// digits go in as typed, a line edit, a multi-line edit and a digits-only edit alike.
+TEST_F(RealIme, DigitsGoInHalfWidthInANumberFieldWhateverTheWindowAroundIt) {
+  const struct {
+    const char* what;
+    DWORD style;
+    bool flagged;   // else made a number field by its style
+  } fields[] = {
+      {"line", 0, true},
+      {"multi-line", ES_MULTILINE, true},
+      {"digits only", ES_NUMBER, false},
+  };
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.what);
+    CEdit number;
+    ASSERT_TRUE(number.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | f.style, RECT{10, 110, 120, 140},
+                              &parent, 103));
+    number.LimitText(3);
+    if (f.flagged) SetNumberField(number.m_hWnd);
+    name.SetWindowText("");
+    FocusOn(name);
+    ImmSetOpenStatus(ImmGetContext(parent.m_hWnd), TRUE);
+    Xdo("type --delay 60 ka");
+    Xdo("key --delay 200 Return");
+    ASSERT_TRUE(Until([&] { return Text(name) == S("か"); })) << Text(name);
+    Click(number);
+    ASSERT_TRUE(Until([&] { return ::GetFocus() == number.m_hWnd; }));
+    Xdo("type --delay 60 80");
+    ASSERT_TRUE(Until([&] { return Text(number).size() >= 2; }, 20000)) << Text(number) << "|" << Composition(number);
+    Until([] { return false; }, 500);
+    EXPECT_EQ(Text(number), "80");
+    EXPECT_EQ(Composition(number), "");
+    number.DestroyWindow();
+  }
 }
 
 TEST_F(RealIme, ACompositionLeftByAClickLandsOnceInItsField) {

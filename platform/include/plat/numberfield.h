@@ -9,3 +9,11 @@ bool ReadNumberField(HWND dialog, int id, double* value);
 bool ReadIntegerField(HWND dialog, int id, int* value);
 // The same for an edit outside a dialog (a tool bar's edit), given by its handle.
 bool ReadIntegerEdit(HWND edit, int* value);
+
+// Makes an edit a number field, or an ordinary edit again (an ES_NUMBER edit is one from
+// the start). The input method never composes in a number field, whatever state the program
+// set for it or for the window around it, and the user's half-width/full-width key leaves it
+// so: digits go in as typed and it reads back closed. Its byte limit counts a full-width
+// digit, sign or point as the one character it reads as, and a change that does not fit
+// whole is refused with a beep: a number cut to what fits would read as another number.
+void SetNumberField(HWND edit, bool on = true);

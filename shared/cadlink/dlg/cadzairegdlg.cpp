@@ -9,6 +9,7 @@
 #include "plat/crt.h"
 #include "plat/cursor.h"
 #include "plat/msgbox.h"
+#include "plat/numberfield.h"
 #include "plat/window.h"
 #include "plat/windc.h"
 #include "tirnel3/boxtext.h"
@@ -114,7 +115,10 @@ BOOL CCadZaiRegDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (int id : {m_form.name, m_form.spec}) ::SendDlgItemMessage(m_hWnd, id, EM_LIMITTEXT, 40, 0);
   ::SendDlgItemMessage(m_hWnd, m_form.unit, EM_LIMITTEXT, 8, 0);
-  for (const TransferTarget& t : kTransfers) ::SendDlgItemMessage(m_hWnd, t.edit, EM_LIMITTEXT, 10, 0);
+  for (const TransferTarget& t : kTransfers) {
+    ::SendDlgItemMessage(m_hWnd, t.edit, EM_LIMITTEXT, 10, 0);
+    SetNumberField(::GetDlgItem(m_hWnd, t.edit));
+  }
   DropRepeatedCadCodes(&m_entries);
   FillEntryList();
   m_pad = "0";
