@@ -194,8 +194,10 @@ TEST_F(LevelsWindow, EachSheetKeepsItsOwnRateAcrossLevelSwitches) {
   ReadSheet2(nullptr, stem.c_str(), back.get(), 0);
   EXPECT_EQ(90, back->header.sheetRate);
   // Full-width digits, as an input method left on types them, are the rate they show; a
-  // text that is no number leaves the stored rate, never 0.
-  for (const auto& [typed, stored] : {std::pair{"８５", 85}, std::pair{"abc", 85}, std::pair{"", 85}}) {
+  // text that is no number, or a rate the sheet's byte cannot hold, leaves the stored rate,
+  // never 0 and never the rate cut to a byte (300 would come back as 44).
+  for (const auto& [typed, stored] :
+       {std::pair{"８５", 85}, std::pair{"abc", 85}, std::pair{"", 85}, std::pair{"300", 85}, std::pair{"255", 255}}) {
     view_->EnterRowItem(0);
     ASSERT_EQ(2, doc->m_level);
     view_->m_pGenkaRituEdit->SetWindowText(typed);

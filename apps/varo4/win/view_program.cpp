@@ -44,15 +44,23 @@ void CVaro4View::StoreGenkaRitu() {
   if (!doc || !doc->m_cur || !m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return;
   char text[16] = {};
   m_pGenkaRituEdit->GetWindowText(text, sizeof text);
-  // A text that is no number leaves the sheet's rate as it was.
+  // A text that is no number, or a rate the sheet's byte cannot hold, leaves the sheet's
+  // rate as it was.
   long long rate = 0;
-  if (ReadTypedInteger(text, &rate)) doc->m_cur->header.sheetRate = (uint8_t)rate;
+  if (ReadTypedInteger(text, &rate) && rate >= 0 && rate <= 255) doc->m_cur->header.sheetRate = (uint8_t)rate;
 }
 
 bool CVaro4View::TypedGenkaRitu(int* rate) {
   *rate = 100;
   if (!m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return true;
-  return ReadIntegerEdit(m_pGenkaRituEdit->m_hWnd, rate);
+  if (!ReadIntegerEdit(m_pGenkaRituEdit->m_hWnd, rate)) return false;
+  // The sheet keeps its rate in one byte: a larger rate would price rows with one figure
+  // and come back from the file as another.
+  if (*rate >= 0 && *rate <= 255) return true;
+  AfxMessageBox("0 から 255 までの整数を入力してください。", MB_OK | MB_ICONEXCLAMATION);
+  ::SetFocus(m_pGenkaRituEdit->m_hWnd);
+  ::SendMessage(m_pGenkaRituEdit->m_hWnd, EM_SETSEL, 0, -1);
+  return false;
 }
 
 int CVaro4View::SaveTanpyouAmount() {
