@@ -3,8 +3,10 @@
 // been activated by a click yet, and the periodic-backup question and the power-off
 // question still wait for their answers.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -91,9 +93,10 @@ std::vector<std::string> VisibleWindowsOf(int pid) {
 }
 
 // While the periodic backup runs only its progress box takes input: a click on 積算終了
-// again does nothing (no second backup question over the box), and 中止 of the box, asked
-// and answered, stops the backup inside the data's one large file: no archive, no
-// temporary file beside it, no date of a backup.
+// again does nothing (no second backup question over the box), nor does the window
+// manager's close of the launcher, and one click on 中止 of the box, asked and answered,
+// stops the backup inside the data's one large file: no archive, no temporary file beside
+// it, no date of a backup.
 TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
   Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
@@ -137,14 +140,25 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
     }, ms);
   };
   auto shown = [&](const char* title) { return shownWithin(title, 60000); };
-  // A box drops clicks given before it was drawn, and on a busy machine the box can be on the
-  // screen before it has drawn: 中止 is clicked again until its question comes.
-  auto clickStop = [&] {
-    return xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
-                     "click", "1"});
-  };
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return clickStop() && shownWithin("警告", 5000); }, 120000))
-      << "中止 of the box not asked";
+  // The window manager's close of the launcher (Alt+F4) while the backup runs does nothing.
+  ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", frameId, "key", "alt+F4"}));
+  // One click on 中止, held as a user holds it, once the user sees the box drawn, is taken:
+  // its question comes while the backup still runs. The box is drawn when its bar is white
+  // or blue; where the screen cannot be read, the user clicks a second and a half after it
+  // came up (the box draws itself within a second of being mapped).
+  if (plat::test::FindOnPath("import").empty()) {
+    plat::test::WaitUntil([] { return false; }, 1500);
+  } else {
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      unsigned rgb = 0;
+      return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
+             (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
+    }, 60000)) << "the box's bar was not drawn";
+  }
+  ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187),
+                        std::to_string(height * 83 / 104), "mousedown", "1", "sleep", "0.15", "mouseup", "1"}));
+  ASSERT_TRUE(shownWithin("警告", 30000)) << "the one click on 中止 was not taken";
+  EXPECT_TRUE(OnScreen("積算終了試験")) << "the window manager's close took the launcher away under the backup";
   EXPECT_FALSE(xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")}))
       << "the click on 積算終了 asked for a backup again over the progress box";
   ASSERT_TRUE(xdo_.Activate("警告"));
@@ -159,6 +173,70 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   for (const auto& e : std::filesystem::directory_iterator(suite_->host("C:\\ULDRA")))
     EXPECT_EQ(e.path().filename().string().find("data1"), std::string::npos) << e.path();
   EXPECT_EQ(GetBackupDateIni(), 0);
+}
+
+// A click aimed at 中止 of the backup's progress box just as the backup ends lands where the
+// power-off question then comes up (its はい lies where 中止 was): given within a moment
+// of the question coming, it answers nothing.
+TEST_F(LeaveFirstTest, AClickMeantForStopDoesNotAnswerThePowerOffQuestion) {
+  WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,0\r\n電源断=1\r\nSOUND=0\r\n");
+  Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
+  // Seconds of archiving: data that does not compress.
+  {
+    std::ofstream out(suite_->host("C:\\ULDRA\\data\\25001.dt1"), std::ios::binary);
+    std::mt19937 random(7);
+    std::vector<uint32_t> block(1 << 16);
+    for (int i = 0; i < 96; ++i) {
+      for (uint32_t& v : block) v = random();
+      out.write(reinterpret_cast<const char*>(block.data()), (std::streamsize)(block.size() * sizeof block[0]));
+    }
+  }
+  const std::string record = suite_->host("C:\\poweroff.txt");
+  std::remove(record.c_str());
+  const int launcher = owner_.Start({suiteDir_ + "/start/start"},
+                                    {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_POWEROFF_RECORD=" + record});
+  ASSERT_NE(WaitForWindow("積算終了試験"), nullptr);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return OnScreen("積算終了試験"); }, 60000));
+  ASSERT_TRUE(xdo_.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("積算終了試験"),
+                        "mousemove", "--window", "%1", "1250", "10", "click", "1"}));
+  ASSERT_TRUE(OnScreen("確認")) << "the backup question";
+  ASSERT_TRUE(xdo_.Activate("確認"));
+  ASSERT_TRUE(xdo_.Key("Return"));
+  std::string box;
+  const std::string frame =
+      plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --name '" +
+                                plat::test::ExactTitlePattern("積算終了試験") + "' 2>/dev/null");
+  const std::string frameId = frame.substr(0, frame.find('\n'));
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    if (xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")})) return false;
+    for (const std::string& id : VisibleWindowsOf(launcher))
+      if (id != frameId) box = id;
+    return !box.empty();
+  }, 60000)) << "no progress box";
+  // The mouse rests on 中止.
+  const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
+                                                      box + " 2>/dev/null");
+  auto field = [&](const char* name) {
+    const size_t at = shell.find(name);
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::strlen(name));
+  };
+  const int x = field("X="), y = field("Y="), width = field("WIDTH="), height = field("HEIGHT=");
+  ASSERT_TRUE(x >= 0 && y >= 0 && width > 0 && height > 0) << shell;
+  ASSERT_TRUE(xdo_.Run({"mousemove", std::to_string(x + width * 93 / 187), std::to_string(y + height * 83 / 104)}));
+  // The backup ends by itself and the power-off question comes up: the user's click, meant
+  // for 中止, lands a moment later.
+  ASSERT_TRUE(xdo_.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("終了"), "sleep",
+                        "0.3", "click", "1"}));
+  const HWND ask = WaitForWindow("終了");
+  ASSERT_NE(ask, nullptr) << "the power-off question";
+  EXPECT_FALSE(plat::test::WaitUntil([&] { return owner_.WaitForExit(launcher, 0) != -1; }, 3000))
+      << "the click answered the power-off question";
+  PostMessage(ask, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_NE(owner_.WaitForExit(launcher, 60000), -1) << "the launcher ended";
+  std::ifstream in(record);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "") << "a power-off was requested";
 }
 
 }  // namespace
