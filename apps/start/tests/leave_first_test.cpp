@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -181,16 +180,9 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
 TEST_F(LeaveFirstTest, AClickMeantForStopDoesNotAnswerThePowerOffQuestion) {
   WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,0\r\n電源断=1\r\nSOUND=0\r\n");
   Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
-  // Seconds of archiving: data that does not compress.
-  {
-    std::ofstream out(suite_->host("C:\\ULDRA\\data\\25001.dt1"), std::ios::binary);
-    std::mt19937 random(7);
-    std::vector<uint32_t> block(1 << 16);
-    for (int i = 0; i < 96; ++i) {
-      for (uint32_t& v : block) v = random();
-      out.write(reinterpret_cast<const char*>(block.data()), (std::streamsize)(block.size() * sizeof block[0]));
-    }
-  }
+  // Seconds of archiving.
+  Put("C:\\ULDRA\\data\\25001.dt1", "");
+  std::filesystem::resize_file(suite_->host("C:\\ULDRA\\data\\25001.dt1"), uint64_t(640) << 20);
   const std::string record = suite_->host("C:\\poweroff.txt");
   std::remove(record.c_str());
   const int launcher = owner_.Start({suiteDir_ + "/start/start"},
@@ -213,30 +205,44 @@ TEST_F(LeaveFirstTest, AClickMeantForStopDoesNotAnswerThePowerOffQuestion) {
       if (id != frameId) box = id;
     return !box.empty();
   }, 60000)) << "no progress box";
-  // The mouse rests on 中止.
+  ASSERT_FALSE(xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("終了")}))
+      << "the backup ended before its progress box came";
+  // The backup ends by itself and the power-off question comes up where the box was: the
+  // user's click, aimed a moment before, lands on its はい (50, 34, 50 x 15 of its 170 x 58)
+  // as soon as it is there.
+  std::string askId;
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    const std::string found = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --name '" +
+                                                        plat::test::ExactTitlePattern("終了") + "' 2>/dev/null");
+    askId = found.substr(0, found.find('\n'));
+    return !askId.empty();
+  }, 120000)) << "the power-off question";
   const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
-                                                      box + " 2>/dev/null");
+                                                      askId + " 2>/dev/null");
   auto field = [&](const char* name) {
     const size_t at = shell.find(name);
     return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::strlen(name));
   };
-  const int x = field("X="), y = field("Y="), width = field("WIDTH="), height = field("HEIGHT=");
-  ASSERT_TRUE(x >= 0 && y >= 0 && width > 0 && height > 0) << shell;
-  ASSERT_TRUE(xdo_.Run({"mousemove", std::to_string(x + width * 93 / 187), std::to_string(y + height * 83 / 104)}));
-  // The backup ends by itself and the power-off question comes up: the user's click, meant
-  // for 中止, lands a moment later.
-  ASSERT_TRUE(xdo_.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("終了"), "sleep",
-                        "0.3", "click", "1"}));
+  const int width = field("WIDTH="), height = field("HEIGHT=");
+  ASSERT_TRUE(width > 0 && height > 0) << shell;
+  ASSERT_TRUE(xdo_.Run({"mousemove", "--window", askId, std::to_string(width * 75 / 170),
+                        std::to_string(height * 83 / 116), "click", "1"}));
   const HWND ask = WaitForWindow("終了");
   ASSERT_NE(ask, nullptr) << "the power-off question";
-  EXPECT_FALSE(plat::test::WaitUntil([&] { return owner_.WaitForExit(launcher, 0) != -1; }, 3000))
+  auto powerOff = [&] {
+    std::ifstream in(record);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_FALSE(plat::test::WaitUntil([&] { return owner_.WaitForExit(launcher, 0) != -1 || !powerOff().empty(); },
+                                     3000))
       << "the click answered the power-off question";
-  PostMessage(ask, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(powerOff(), "") << "a power-off was requested";
+  // The same click once the user has seen the question is its はい.
+  ASSERT_TRUE(xdo_.Run({"click", "1"}));
   EXPECT_NE(owner_.WaitForExit(launcher, 60000), -1) << "the launcher ended";
-  std::ifstream in(record);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "") << "a power-off was requested";
+  EXPECT_NE(powerOff(), "") << "はい of the question was not where the click landed";
 }
 
 }  // namespace
