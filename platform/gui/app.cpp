@@ -193,6 +193,7 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   const unsigned quits = QuitRequests();
   // A click or key the user gave before the box was there does not answer it.
   plat::DropPendingInput();
+  TakeNoHastyClicks(&box, false);
   box.exec();
   // A quit request of the program that came before the box (the toolkit then ends every
   // loop at once, also one begun later) does not answer the box: it waits for the user.

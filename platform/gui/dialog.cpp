@@ -196,6 +196,18 @@ void DriveStep(CDialog* target, HWND h, int scriptId, std::function<void(int)> e
   QTimer::singleShot(0, [target, h, scriptId, end] { DriveStep(target, h, scriptId, end); });
 }
 
+// A dialog of texts and push buttons only: one click on it acts.
+static bool IsQuestion(const Win* dialog) {
+  for (HWND c : dialog->children) {
+    const Win* k = Find(c);
+    if (!k || k->kind == Kind::Static) continue;
+    if (k->kind != Kind::Button) return false;
+    const DWORD type = k->style & BS_TYPEMASK;
+    if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON && type != BS_OWNERDRAW) return false;
+  }
+  return true;
+}
+
 int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int)> end) {
   Win* w = Find(h);
   if (!w) return -1;
@@ -215,7 +227,10 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       w->widget->activateWindow();
       if (g_shownHook) g_shownHook(h, false);
       // A click or key the user gave before the dialog was on the screen does not answer it.
-      if (!plat::test::DialogDriver::Current()) plat::gui::TakeInputOnceDrawn(w->widget);
+      if (!plat::test::DialogDriver::Current()) {
+        plat::gui::TakeInputOnceDrawn(w->widget);
+        if (Find(h) && IsQuestion(w)) plat::gui::TakeNoHastyClicks(w->widget, true);
+      }
       if (g_shownHook && Find(h)) g_shownHook(h, true);
     }
     if (!st.ended && Find(h)) loop.exec(QEventLoop::DialogExec);

@@ -44,28 +44,97 @@ bool IsUserInput(QEvent::Type t) {
   }
 }
 
+bool IsClick(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether o is the top-level window w or one of its widgets.
+bool IsOf(QObject* o, const QWidget* w) {
+  if (!w) return false;
+  if (auto* ow = qobject_cast<QWidget*>(o)) return ow->window() == w;
+  return w->windowHandle() == o;
+}
+
+// How long a question takes no click once it is on the screen (milliseconds): a click that
+// comes sooner was aimed before the user could see it, mostly at what was there before.
+constexpr qint64 kReactionMs = 500;
+
 class InputGate : public QObject {
  public:
   int draining = 0;
   // The windows held off by each long work running, innermost last.
   std::vector<std::vector<QPointer<QWidget>>> heldOff;
+  // Questions just shown: the time each came on the screen, -1 until it did.
+  struct Question {
+    QPointer<QWidget> top;
+    qint64 shownAt = -1;
+  };
+  std::vector<Question> questions;
+  QElapsedTimer clock;
 
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Expose && !questions.empty()) NoteExposed(o);
+    // The window manager's close (title-bar button, Alt+F4) of a window the work holds off
+    // does nothing, as for a disabled window: the work goes on with its windows.
+    if (e->type() == QEvent::Close && e->spontaneous() && !heldOff.empty() && HeldOff(o)) {
+      e->ignore();
+      return true;
+    }
     if (!e->spontaneous() || !IsUserInput(e->type())) return false;
     if (draining > 0) return true;
-    return !heldOff.empty() && HeldOff(o);
+    if (!heldOff.empty() && HeldOff(o)) return true;
+    return IsClick(e->type()) && !questions.empty() && TooSoon(o);
+  }
+
+  void Guard(QWidget* top, qint64 shownAt) {
+    Forget();
+    for (Question& q : questions)
+      if (q.top == top) {
+        q.shownAt = shownAt;
+        return;
+      }
+    questions.push_back(Question{top, shownAt});
   }
 
  private:
   bool HeldOff(QObject* o) const {
-    QWidget* top = nullptr;
-    if (auto* w = qobject_cast<QWidget*>(o)) top = w->window();
     for (const auto& windows : heldOff)
-      for (const QPointer<QWidget>& w : windows) {
-        if (!w) continue;
-        if (top ? w == top : w->windowHandle() == o) return true;
-      }
+      for (const QPointer<QWidget>& w : windows)
+        if (IsOf(o, w)) return true;
     return false;
+  }
+  void NoteExposed(QObject* o) {
+    auto* window = qobject_cast<QWindow*>(o);
+    if (!window || !window->isExposed()) return;
+    for (Question& q : questions)
+      if (q.shownAt < 0 && q.top && q.top->windowHandle() == window) q.shownAt = clock.elapsed();
+  }
+  bool TooSoon(QObject* o) {
+    Forget();
+    for (const Question& q : questions)
+      if (IsOf(o, q.top)) return q.shownAt < 0 || clock.elapsed() - q.shownAt < kReactionMs;
+    return false;
+  }
+  // Questions gone or long on the screen need no more looks.
+  void Forget() {
+    const qint64 now = clock.elapsed();
+    std::erase_if(questions, [now](const Question& q) {
+      return !q.top || (q.shownAt >= 0 && now - q.shownAt >= kReactionMs);
+    });
   }
 };
 
@@ -73,6 +142,7 @@ InputGate* Gate() {
   static InputGate* gate = [] {
     plat::EnsureApplication();
     auto* g = new InputGate;
+    g->clock.start();
     qApp->installEventFilter(g);
     return g;
   }();
@@ -94,6 +164,12 @@ void TakeInputOnceDrawn(QWidget* box) {
   plat::DropPendingInput();
 }
 
+void TakeNoHastyClicks(QWidget* box, bool shownNow) {
+  if (!box) return;
+  InputGate* gate = Gate();
+  gate->Guard(box->window(), shownNow ? gate->clock.elapsed() : -1);
+}
+
 }  // namespace plat::gui
 
 namespace plat {
@@ -102,6 +178,7 @@ void DropPendingInput() {
   gui::InputGate* gate = gui::Gate();
   ++gate->draining;
   gui::HoldPostedMessages(true);
+  gui::WakeForHeldInput();
   // A round trip to the window system brings what it had for the program; all of it is
   // delivered here and dropped.
   QGuiApplication::sync();

@@ -167,10 +167,21 @@ void KeepKeysWithTheirWindow();          // once, when the window layer starts (
 // For a box just shown: lets the window system show it and the box draw itself there (at
 // most a second), then drops every click and key given until then.
 void TakeInputOnceDrawn(QWidget* box);
+// A question (a box that acts on one click) takes no click for about half a second after it
+// came on the screen: a click that soon was meant for what was there before, such as a
+// button of a box that just went away. shownNow: it is on the screen now; else the time is
+// taken when the window system shows it.
+void TakeNoHastyClicks(QWidget* box, bool shownNow);
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).
 void HoldPostedMessages(bool hold);
+// A pass of the event loop that leaves user input out (painting while work holds the
+// thread) keeps the window system's clicks and keys inside the toolkit, which looks at them
+// again only once something new wakes its loop: with the X connection quiet they would wait
+// there however often the program asked for its input. Called before every pass that takes
+// input, so that it takes what is held too.
+void WakeForHeldInput();
 void NoteKey(UINT msg, WPARAM vk);        // key state follows key messages
 UINT ModifierFlags();                     // MK_SHIFT / MK_CONTROL of the current state
 int VkFromQt(int qtKey);

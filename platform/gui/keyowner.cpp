@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "internal.h"
 #if ULDRA_HAVE_XCB
@@ -52,6 +53,25 @@ QWidget* NextWindow(QWidget* gone) {
   if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible() && m != gone) return m;
   if (QWidget* a = QApplication::activeWindow(); a && a->isVisible() && a != gone) return a;
   return nullptr;
+}
+
+// The top-level windows on the screen when the last one was hidden: a key that was on its
+// way to a window that has gone goes to one of these, never to a window shown since (the
+// user typed it before that one was there).
+std::vector<QPointer<QWidget>> g_shownAtHide;
+
+void NoteHidden(QObject* o) {
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w || !w->isWindow()) return;
+  g_shownAtHide.clear();
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t != w && t->isVisible()) g_shownAtHide.emplace_back(t);
+}
+
+bool WasThere(const QWidget* next) {
+  for (const QPointer<QWidget>& t : g_shownAtHide)
+    if (t == next) return true;
+  return false;
 }
 
 // Asks the X server of the application to send the repeats of held keys as presses only
@@ -150,7 +170,7 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   static void Retarget(xcb_key_press_event_t* k) {
     for (QWindow* w : QGuiApplication::allWindows())
       if (w->handle() && w->winId() == k->event) return;
-    if (QWidget* next = NextWindow(nullptr)) {
+    if (QWidget* next = NextWindow(nullptr); next && WasThere(next)) {
       k->event = (xcb_window_t)next->winId();
       k->child = XCB_NONE;
     }
@@ -183,13 +203,15 @@ class ServerRepeats : public QAbstractNativeEventFilter {
 class KeyOwnerFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Hide) NoteHidden(o);
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     // A key typed right after the one that closed a box was addressed to the box, which
     // had the keyboard when it was typed: it is the user's next key, and goes to the
-    // window that takes over, as if typed there.
+    // window that takes over, as if typed there. Never to a window shown since the box
+    // went (the progress box of the work the box started): the user had not seen it.
     if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous() && !win->isVisible()) {
-      if (QWidget* next = NextWindow(QWidget::find(win->winId()))) {
+      if (QWidget* next = NextWindow(QWidget::find(win->winId())); next && WasThere(next)) {
         std::unique_ptr<QEvent> copy(e->clone());
         QCoreApplication::sendEvent(next->focusWidget() ? next->focusWidget() : next, copy.get());
         return true;

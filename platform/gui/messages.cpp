@@ -1,6 +1,7 @@
 // The message queue of the window thread: posted messages in posting order, sends from
 // other threads that wait for the window thread, the one-message peek, dispatch to the
 // windows' objects, timers, capture and the key state.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -258,8 +259,14 @@ bool& NativeDefault() { return t_nativeDefault; }
 
 const MSG* CurrentMessage() { return t_current.empty() ? nullptr : &t_current.back(); }
 
+void WakeForHeldInput() {
+  if (!plat::IsWindowThread()) return;
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
 // Runs the window system's events.
 void RunWindowSystemEvents() {
+  WakeForHeldInput();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::Timer);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

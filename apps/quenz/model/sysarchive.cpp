@@ -177,7 +177,9 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
     }
   }
   fclose(in);
-  return ok && out.Commit();
+  if (!ok) return false;
+  if (work) work->Unstoppable("書き込みを仕上げています。（中止できません）");
+  return out.Commit();
 }
 
 std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
@@ -221,7 +223,12 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
   std::vector<std::string> members;
   FilesBelow(out, "", members);
   std::set<std::string> staged;
-  for (const std::string& m : members) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    const std::string& m = members[i];
+    if (work && work->Step("復元するファイルを揃えています。", (int64_t)i, (int64_t)members.size())) {
+      SysSayRestoreStopped(c);
+      return 0;
+    }
     const std::string t = plat::JoinSuitePath(target, m);
     swap.Stage(t, "X\\" + m);
     staged.insert(plat::HostPath(t));
@@ -233,6 +240,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
     SysSayRestoreStopped(c);
     return 0;
   }
+  if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
   if (!plat::SyncFileSystemOf(swap.StagingFolder()) || !swap.Commit()) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;

@@ -92,6 +92,10 @@ class SysWork {
   void Archiving(const char* what);
   // A step of a copy: text, bytes done of total. True when stopped.
   bool Step(const char* text, int64_t done, int64_t total);
+  // From here the work finishes what it began and can no longer be stopped.
+  void Unstoppable(const char* text) {
+    if (work_) work_->Unstoppable(text);
+  }
   bool Stopped() const { return stopped_ || (work_ && work_->Stopped()); }
   WorkProgress* progress() const { return work_.get(); }
   void End();

@@ -868,8 +868,8 @@ TEST_F(SysArchiveTest, TheRestoreTakesTheNewestSaveOnTheMediumOrSaysWhyNot) {
   EXPECT_EQ(Get(estimate), "changed");
 }
 
-// 中止 at any step of a data restore (reading the medium, the safety copy, the extraction)
-// ends it there, says so, and leaves the data as it was.
+// 中止 at any step of a data restore (reading the medium, the safety copy, the extraction,
+// the staging of what it extracted) ends it there, says so, and leaves the data as it was.
 TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
   DataTree();
   answers = {IDYES};
@@ -880,7 +880,7 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
   Put(estimate, "changed");
   ASSERT_EQ(SysRestoreData(c), 1);
   const int all = steps;
-  EXPECT_EQ(all, 1 + 6 + 6) << "one piece read, six members kept, six extracted";
+  EXPECT_EQ(all, 1 + 6 + 6 + 6) << "one piece read, six members kept, six extracted, six staged";
   for (stopAt = 1; stopAt <= all; ++stopAt) {
     SCOPED_TRACE(stopAt);
     Put(estimate, "changed");

@@ -3,6 +3,7 @@
 // been activated by a click yet, and the periodic-backup question and the power-off
 // question still wait for their answers.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,9 +92,10 @@ std::vector<std::string> VisibleWindowsOf(int pid) {
 }
 
 // While the periodic backup runs only its progress box takes input: a click on 積算終了
-// again does nothing (no second backup question over the box), and 中止 of the box, asked
-// and answered, stops the backup inside the data's one large file: no archive, no
-// temporary file beside it, no date of a backup.
+// again does nothing (no second backup question over the box), nor does the window
+// manager's close of the launcher, and one click on 中止 of the box, asked and answered,
+// stops the backup inside the data's one large file: no archive, no temporary file beside
+// it, no date of a backup.
 TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
   Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
@@ -137,14 +139,25 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
     }, ms);
   };
   auto shown = [&](const char* title) { return shownWithin(title, 60000); };
-  // A box drops clicks given before it was drawn, and on a busy machine the box can be on the
-  // screen before it has drawn: 中止 is clicked again until its question comes.
-  auto clickStop = [&] {
-    return xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
-                     "click", "1"});
-  };
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return clickStop() && shownWithin("警告", 5000); }, 120000))
-      << "中止 of the box not asked";
+  // The window manager's close of the launcher (Alt+F4) while the backup runs does nothing.
+  ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", frameId, "key", "alt+F4"}));
+  // One click on 中止, held as a user holds it, once the user sees the box drawn, is taken:
+  // its question comes while the backup still runs. The box is drawn when its bar is white
+  // or blue; where the screen cannot be read, the user clicks a second and a half after it
+  // came up (the box draws itself within a second of being mapped).
+  if (plat::test::FindOnPath("import").empty()) {
+    plat::test::WaitUntil([] { return false; }, 1500);
+  } else {
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      unsigned rgb = 0;
+      return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
+             (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
+    }, 60000)) << "the box's bar was not drawn";
+  }
+  ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187),
+                        std::to_string(height * 83 / 104), "mousedown", "1", "sleep", "0.15", "mouseup", "1"}));
+  ASSERT_TRUE(shownWithin("警告", 30000)) << "the one click on 中止 was not taken";
+  EXPECT_TRUE(OnScreen("積算終了試験")) << "the window manager's close took the launcher away under the backup";
   EXPECT_FALSE(xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")}))
       << "the click on 積算終了 asked for a backup again over the progress box";
   ASSERT_TRUE(xdo_.Activate("警告"));

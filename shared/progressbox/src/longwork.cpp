@@ -94,3 +94,18 @@ bool CLongWork::Step(const char* text, int64_t done, int64_t total) {
   }
   return stopped_;
 }
+
+void CLongWork::Unstoppable(const char* text) {
+  if (stopped_) return;
+  canStop_ = false;
+  if (text) what_ = text;
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (!box_ && GetTickCount() - start_ >= (unsigned long)g_boxDelay) OpenBox();
+  if (box_) {
+    if (HWND stop = ::GetDlgItem(box_->m_hWnd, IDCANCEL)) ::EnableWindow(stop, FALSE);
+    if (text) box_->SendMessage(WM_PROGRESSBOX, 0, (LPARAM)text);
+  }
+  if (CFrameWnd* f = MainFrame(); f && text) f->SetMessageText(text);
+  lastPaint_ = GetTickCount();
+  Paint();
+}

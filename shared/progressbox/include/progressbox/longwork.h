@@ -32,6 +32,7 @@ class CLongWork : public WorkProgress {
 
   bool Step(const char* text, int64_t done, int64_t total) override;
   bool Stopped() const override { return stopped_; }
+  void Unstoppable(const char* text) override;
   // The open box of this work, nullptr before it opened.
   CProgressDlg* box() const { return box_; }
 

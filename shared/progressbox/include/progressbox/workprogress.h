@@ -12,6 +12,9 @@ class WorkProgress {
   // then ends at once, leaving what it finished whole.
   virtual bool Step(const char* text, int64_t done, int64_t total) = 0;
   virtual bool Stopped() const = 0;
+  // The work goes into a last step that cannot be stopped (a sync, the swap of folders):
+  // text says what it finishes; 中止 is no longer offered.
+  virtual void Unstoppable(const char* text) { (void)text; }
 };
 
 // A WorkProgress with the archiver's member watcher: each member it takes is reported as
