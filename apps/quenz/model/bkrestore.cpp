@@ -81,10 +81,19 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
     return 0;
   }
   const std::string pattern = whole ? "*" : crt_format("%02d*.*", GetFileHeaderYear(std::atoi(entry.substr(0, 4).c_str())));
+  SysRestoreScope scope{Sys(), {}};
   std::vector<std::string> clear;
   for (int kind = 0; kind <= 3; ++kind) {
-    const std::vector<std::string> f = SysFilesOf((const char*)GetDataDrv(kind), pattern);
+    const std::string folder = (const char*)GetDataDrv(kind);
+    scope.parts.push_back({folder, pattern});
+    const std::vector<std::string> f = SysFilesOf(folder, pattern);
     clear.insert(clear.end(), f.begin(), f.end());
+  }
+  // The archive decides nothing beyond the files this restore clears.
+  const std::string outside = SysOutsideScope(place.data + archive, scope);
+  if (!outside.empty()) {
+    c.Ask(outside, nullptr, MB_OK);
+    return 0;
   }
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()), Sys(), clear))
     return 0;
@@ -104,7 +113,13 @@ int SysRestoreBackupMaterials(const SysContext& c, const BackupPlace& place, int
     c.Ask(kMissing[trade - 1], nullptr, MB_OK);
     return 0;
   }
-  const std::vector<std::string> clear = SysFilesOf((const char*)GetMstDrv(trade, 0), "*");
+  const std::string folder = (const char*)GetMstDrv(trade, 0);
+  const std::string outside = SysOutsideScope(place.masters + archive, SysRestoreScope{Sys(), {{folder, "*"}}});
+  if (!outside.empty()) {
+    c.Ask(outside, nullptr, MB_OK);
+    return 0;
+  }
+  const std::vector<std::string> clear = SysFilesOf(folder, "*");
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.masters.c_str(), archive.c_str()), Sys(), clear))
     return 0;
   c.Ask("データの復元が終了しました。", nullptr, MB_OK);

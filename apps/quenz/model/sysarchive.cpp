@@ -15,6 +15,7 @@
 #include "plat/stagedreplace.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
+#include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 
 SysKind SysKindOf(int radio) {
@@ -278,6 +279,44 @@ int RemoveSysTempsIn(const std::string& folder) {
   return removed;
 }
 
+bool Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The parts of a stored name split at '\\' and '/' outside double-byte characters; false
+// when the name could leave the folder it is extracted into (rooted, a drive, an empty,
+// "." or ".." part) or holds a control character.
+bool SplitMember(const std::string& name, std::vector<std::string>& parts) {
+  parts.clear();
+  if (name.size() > 1 && name[1] == ':') return false;
+  std::string part;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    const unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+    if (i < name.size() && Lead(c) && i + 1 < name.size()) {
+      const unsigned char t = static_cast<unsigned char>(name[i + 1]);
+      if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) {
+        part.append(name, i++, 2);
+        continue;
+      }
+    }
+    if (i == name.size() || c == '\\' || c == '/') {
+      if (part.empty() || part == "." || part == "..") return false;
+      parts.push_back(part);
+      part.clear();
+    } else if (c < 0x20 || c == 0x7F) {
+      return false;
+    } else {
+      part.push_back(name[i]);
+    }
+  }
+  return !parts.empty();
+}
+
+// A folder as the host holds it, for comparing two spellings of it.
+std::string FolderKey(const std::string& suiteFolder) {
+  std::string host = plat::HostPath(suiteFolder);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
 }  // namespace
 
 int SysRemoveDeadTemps(const std::string& drive) {
@@ -287,4 +326,28 @@ int SysRemoveDeadTemps(const std::string& drive) {
   int removed = RemoveSysTempsIn((const char*)GetWorkDrv());
   if (!drive.empty() && plat::IsDirectory(drive + "\\")) removed += RemoveSysTempsIn(drive + "\\");
   return removed;
+}
+
+std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& scope) {
+  std::vector<unlha::StoredMember> members;
+  if (!unlha::ReadStoredMembers(archive, members)) return "書庫ファイルが壊れています。(" + archive + ")";
+  std::vector<std::string> keys;
+  for (const SysRestoreScope::Part& p : scope.parts) keys.push_back(FolderKey(p.folder));
+  std::vector<std::string> parts;
+  for (const unlha::StoredMember& m : members) {
+    // A folder entry writes no file; the archiver refuses one that leaves the folder.
+    if (m.folder) continue;
+    bool inside = SplitMember(m.name, parts);
+    if (inside) {
+      std::string folder = scope.base;
+      for (size_t i = 0; i + 1 < parts.size(); ++i) folder = plat::JoinSuitePath(folder, parts[i]);
+      const std::string key = FolderKey(folder);
+      inside = false;
+      for (size_t k = 0; k < keys.size() && !inside; ++k)
+        inside = keys[k] == key && unlha::MatchesPattern(scope.parts[k].pattern.c_str(), parts.back().c_str());
+    }
+    if (!inside)
+      return "書庫に復元の対象でないファイルがあるため、復元できません。(" + unlha::ShownStoredName(m.name) + ")";
+  }
+  return "";
 }

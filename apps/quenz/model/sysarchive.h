@@ -142,6 +142,23 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work 
 // nothing touched.
 int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
                      const std::vector<std::string>& clear, SysWork* work = nullptr);
+// What one restore may take from its archive: the members whose paths, relative to `base`
+// (the folder the archive is extracted into), name a file of one of the folders whose name
+// matches that folder's pattern. A restore writes only what it clears, so these are the
+// files it clears (the year restore's sheets aside, which it takes without clearing).
+struct SysRestoreScope {
+  struct Part {
+    std::string folder;   // suite path
+    std::string pattern;  // "*", "06*.*", "bikou.mst"
+  };
+  std::string base;
+  std::vector<Part> parts;
+};
+// "" when every member of the archive (suite path) lies within the scope; otherwise the text
+// that refuses the archive whole, naming its first member that does not (or saying that the
+// archive cannot be read).
+std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& scope);
+
 // "データ復元を中止しました。": a restore the user stopped, with nothing changed.
 void SysSayRestoreStopped(const SysContext& c);
 // The staging folder of restores inside the work folder.

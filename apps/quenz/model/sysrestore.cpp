@@ -108,6 +108,19 @@ std::string MissingMasterText(int radio) {
   return crt_format("復元用%s%s材料マスタがありません。", kClassLabels[k.cls - 1], kTradeNames[k.trade - 1]);
 }
 
+// What a material or other-master restore clears and takes: the material files of the
+// class folder, or the eight other masters at the top of the trade folder.
+SysRestoreScope MasterScope(int radio, bool others) {
+  const std::string folder = SysFolderOf(radio);
+  SysRestoreScope scope{folder, {}};
+  if (others) {
+    for (const char* n : kOtherMasterNames) scope.parts.push_back({folder, n});
+  } else {
+    scope.parts.push_back({folder, "zai*.mst"});
+  }
+  return scope;
+}
+
 int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bool others) {
   const SysKind k = SysKindOf(radio);
   if (k.what != (others ? SysWhat::Others : SysWhat::Materials)) return 0;
@@ -121,6 +134,12 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
     c.Ask(MissingMasterText(radio), nullptr, MB_OK);
     return 0;
   }
+  // Only the files this restore clears come from the archive.
+  const std::string outside = SysOutsideScope(c.drive + "\\" + chosen, MasterScope(radio, others));
+  if (!outside.empty()) {
+    c.Ask(outside, nullptr, MB_OK);
+    return 0;
+  }
   SysRemoveDeadTemps(c.drive);
   const SysWorkLock working;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
@@ -128,11 +147,7 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   NewSafetyCopy safety("bk_" + SysArchiveOf(radio));
   if (!safety.Make(c, progress, others ? kOtherMasters : "zai*.mst")) return 0;
   std::vector<std::string> clear;
-  if (others) {
-    for (const char* n : kOtherMasterNames) Add(clear, SysFilesOf(folder, n));
-  } else {
-    clear = SysFilesOf(folder, "zai*.mst");
-  }
+  for (const SysRestoreScope::Part& p : MasterScope(radio, others).parts) Add(clear, SysFilesOf(p.folder, p.pattern));
   progress.Archiving("ﾌｧｲﾙを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), folder, clear,
                         &progress))
@@ -140,6 +155,23 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   safety.Keep();
   progress.End();
   return SysShowRestoreResult(c, 1);
+}
+
+// The files of a radio's kind as its restore clears them.
+std::vector<std::string> KindFiles(int radio) {
+  switch (SysKindOf(radio).what) {
+    case SysWhat::Data: return DataFiles("*", true);
+    case SysWhat::Materials:
+    case SysWhat::Others: {
+      std::vector<std::string> files;
+      for (const SysRestoreScope::Part& p : MasterScope(radio, SysKindOf(radio).what == SysWhat::Others).parts)
+        Add(files, SysFilesOf(p.folder, p.pattern));
+      return files;
+    }
+    case SysWhat::Symbols:
+    case SysWhat::Layouts: return SysFilesOf(SysFolderOf(radio), "*");
+    default: return {};
+  }
 }
 
 int RestoreFolder(const SysContext& c, int radio, const char* question, const char* extract) {
@@ -224,7 +256,18 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
       SysSayRestoreStopped(c);
       return 0;
     }
-    clear = DataFiles(crt_format("%02d*.*", GetFileHeaderYear(year)), false);
+    // The year's files only, as the year's save took them (its sheets too, which the
+    // year restore does not clear).
+    const std::string pattern = crt_format("%02d*.*", GetFileHeaderYear(year));
+    SysRestoreScope scope{(const char*)GetDataDrv(0), {}};
+    for (int kind = 0; kind <= 3; ++kind) scope.parts.push_back({(const char*)GetDataDrv(kind), pattern});
+    const std::string outside = SysOutsideScope(copy, scope);
+    if (!outside.empty()) {
+      progress.End();
+      c.Ask(outside, nullptr, MB_OK);
+      return 0;
+    }
+    clear = DataFiles(pattern, false);
   }
   progress.Archiving("ﾃﾞｰﾀを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()),
@@ -307,11 +350,11 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   const SysWorkLock working;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
-  int result = 0;
-  if (!SysArc(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), 256, &result)) {
-    if (result == UNLHA_ERROR_STOPPED) SysSayRestoreStopped(c);
+  // The files the restore cleared or wrote are swapped for those of the safety copy, so
+  // that a file the restore added goes too: only then is everything back.
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), SysFolderOf(radio),
+                        KindFiles(radio), &progress))
     return 0;
-  }
   progress.End();
   SysShowRestoreResult(c, 2);
   return 1;

@@ -470,13 +470,13 @@ TEST_F(SysArchiveTest, NamesTheArchiveCannotHoldFailTheSaveAndAreNamed) {
   } cases[] = {
       {"case pair", {"A0001.dt1", "a0001.dt1"},
        "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(%sA0001.dt1、%sa0001.dt1)"},
-      {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。(%scaf<U+00E9>.txt)"},
+      {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(%scaf<U+00E9>.txt)"},
       {"two that list as one", {"caf\xc3\xa9.txt", "caf\xc3\xa8.txt"},
-       "書庫に格納できない名前のファイルがあります。(%scaf<U+00E8>.txt、%scaf<U+00E9>.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(%scaf<U+00E8>.txt、%scaf<U+00E9>.txt)"},
       {"wave dashes written alike", {"a\xe3\x80\x9c.txt", "a\xef\xbd\x9e.txt"},
-       "書庫に格納できない名前のファイルがあります。(%sa<U+301C>.txt、%sa～.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(%sa～.txt、%sa～.txt)"},
       {"minus signs written alike", {"b\xe2\x88\x92.txt", "b\xef\xbc\x8d.txt"},
-       "書庫に格納できない名前のファイルがあります。(%sb<U+2212>.txt、%sb－.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(%sb－.txt、%sb－.txt)"},
   };
   struct Saver {
     const char* what;
@@ -523,10 +523,28 @@ TEST_F(SysArchiveTest, ASecondSpellingOfTheDataFolderFailsTheSave) {
   fs::create_directories(twin);
   std::ofstream(twin / "070101a1.dt1", std::ios::binary) << "a second copy";
   EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
-  EXPECT_EQ(Last(), "データの保管に失敗しました。\n書庫に格納できない名前のファイルがあります。(C:\\ULDRA\\DATA\\、C:\\ULDRA\\data\\)");
+  EXPECT_EQ(Last(), "データの保管に失敗しました。\n大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(C:\\ULDRA\\DATA\\、C:\\ULDRA\\data\\)");
   EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
   EXPECT_FALSE(Has(work + "data1.lzh"));
   EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "estimate 2007");
+}
+
+// Only a second spelling that holds files of the save counts: an empty one beside the
+// data folder or beside one of its sub-folders loses nothing and stops no save.
+TEST_F(SysArchiveTest, AnEmptySecondSpellingStopsNoSave) {
+  DataTree();
+  Put(std::string(kMitu) + "SUB\\060505a1.dt1", "in SUB");
+  fs::create_directories(fs::path(Host(kMitu)) / "sub");
+  fs::create_directories(fs::path(Host("C:\\ULDRA")) / "data");
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 1);
+  EXPECT_EQ(Last(), "データの保管が終了しました。");
+  // Once the second one holds a file too, the save stops and says what to do.
+  std::ofstream(fs::path(Host(kMitu)) / "sub" / "060606a1.dt1", std::ios::binary) << "in sub";
+  Put("A:\\data1.lzh", "an earlier save");
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+  EXPECT_EQ(Last(), "データの保管に失敗しました。\n大文字と小文字だけが違う名前のフォルダがあります。"
+                    "一つのフォルダにまとめてください。(見積\\SUB\\、見積\\sub\\)");
+  EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
 }
 
 TEST_F(SysArchiveTest, MasterSymbolAndLayoutArchivesHoldTheirFilesOnly) {

@@ -428,7 +428,7 @@ TEST_F(TwoSpellingsTest, BackupFailsUntilJoinedThenHoldsEveryFile) {
   EXPECT_EQ(PeriodicBackup(nullptr), -1);
   ASSERT_EQ(boxes_->boxes().size(), 2u);
   const std::string said = boxes_->boxes()[1].text;
-  EXPECT_EQ(said, "定期バックアップに失敗しました。\n書庫に格納できない名前のファイルがあります。(DATA\\、data\\)");
+  EXPECT_EQ(said, "定期バックアップに失敗しました。\n大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(DATA\\、data\\)");
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
   EXPECT_FALSE(Has(ArchiveTempName("C:\\ULDRA\\data1.lzh")));
@@ -465,13 +465,13 @@ TEST_F(BackupTest, NamesTheArchiveCannotHoldFailTheBackupAndAreNamed) {
   } cases[] = {
       {"case pair", {"A0001.dt1", "a0001.dt1"},
        "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(data\\A0001.dt1、data\\a0001.dt1)"},
-      {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。(data\\caf<U+00E9>.txt)"},
+      {"no Shift-JIS", {"caf\xc3\xa9.txt"}, "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\caf<U+00E9>.txt)"},
       {"two that list as one", {"caf\xc3\xa9.txt", "caf\xc3\xa8.txt"},
-       "書庫に格納できない名前のファイルがあります。(data\\caf<U+00E8>.txt、data\\caf<U+00E9>.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\caf<U+00E8>.txt、data\\caf<U+00E9>.txt)"},
       {"wave dashes written alike", {"a\xe3\x80\x9c.txt", "a\xef\xbd\x9e.txt"},
-       "書庫に格納できない名前のファイルがあります。(data\\a<U+301C>.txt、data\\a～.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\a～.txt、data\\a～.txt)"},
       {"minus signs written alike", {"b\xe2\x88\x92.txt", "b\xef\xbc\x8d.txt"},
-       "書庫に格納できない名前のファイルがあります。(data\\b<U+2212>.txt、data\\b－.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\b－.txt、data\\b－.txt)"},
   };
   Settings("[-d-],0,0,14,0", 20200101);
   const fs::path data = Host("C:\\ULDRA\\data");
@@ -506,7 +506,7 @@ TEST_F(BackupTest, ASecondSpellingOfTheDataFolderFailsTheBackup) {
   EXPECT_EQ(PeriodicBackup(nullptr), -1);
   ASSERT_EQ(boxes_->boxes().size(), 2u);
   EXPECT_EQ(boxes_->boxes()[1].text,
-            "定期バックアップに失敗しました。\n書庫に格納できない名前のファイルがあります。(DATA\\、data\\)");
+            "定期バックアップに失敗しました。\n大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(DATA\\、data\\)");
   EXPECT_EQ(GetBackupDateIni(), 20200101);
   EXPECT_FALSE(Has("D:\\data1.lzh"));
   EXPECT_FALSE(Has("D:\\data1.lzh.tmp"));

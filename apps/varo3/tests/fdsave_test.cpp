@@ -114,9 +114,9 @@ TEST_F(CustomerSet, NamesTheSetCannotHoldFailTheSaveAndAreNamed) {
     std::string said;                // %s: the estimate's stem
   } cases[] = {
       {"case pair", {".X01", ".x01"}, "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(%s.X01、%s.x01)"},
-      {"no Shift-JIS", {".caf\xc3\xa9"}, "書庫に格納できない名前のファイルがあります。(%s.caf<U+00E9>)"},
+      {"no Shift-JIS", {".caf\xc3\xa9"}, "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(%s.caf<U+00E9>)"},
       {"two that list as one", {".caf\xc3\xa9", ".caf\xc3\xa8"},
-       "書庫に格納できない名前のファイルがあります。(%s.caf<U+00E8>、%s.caf<U+00E9>)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(%s.caf<U+00E8>、%s.caf<U+00E9>)"},
   };
   const std::filesystem::path mitu = Host(kMitu);
   for (const Case& k : cases) {

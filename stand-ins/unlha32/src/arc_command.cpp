@@ -192,7 +192,9 @@ bool FreeSpaceAt(const std::string& target, uint64_t* room) {
 }
 
 // A stored name that would leave the target folder: rooted, drive-prefixed, or with a "."
-// or ".." part. Parts are split at "/" and "\" as characters of the name's Shift-JIS.
+// or ".." part; or one holding a control character (a NUL would cut the name short where
+// it is opened, so that "..\0x" opens "..", and escape sequences would end up in file
+// names). Parts are split at "/" and "\" as characters of the name's Shift-JIS.
 bool UnsafeName(const std::string& name) {
   if (name.empty()) return true;
   if (name[0] == '\\' || name[0] == '/') return true;
@@ -203,6 +205,7 @@ bool UnsafeName(const std::string& name) {
       part.append(name, i++, 2);
       continue;
     }
+    if (i < name.size() && static_cast<unsigned char>(name[i]) < 0x20) return true;
     if (i == name.size() || name[i] == '\\' || name[i] == '/') {
       if (part == ".." || part == ".") return true;
       part.clear();
@@ -386,7 +389,8 @@ int Extract(const Options& o, Result& r) {
       return NameStart(p) > 0 ? MatchesPattern(p.c_str(), m.name.c_str()) : MatchesPattern(p.c_str(), base.c_str());
     });
     if (!wanted) continue;
-    if (UnsafeName(m.name)) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "不正なパスを含むため展開できません。(" + m.name + ")");
+    if (UnsafeName(m.name))
+      return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "不正なパスを含むため展開できません。(" + unlha::ShownStoredName(m.name) + ")");
     bool folder = m.method == "-lhd-";
     if (folder && !withFolders) continue;
     Out out{&m, target + (withFolders ? m.name : base), folder};

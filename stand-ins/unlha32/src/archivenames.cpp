@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "lzh_archive.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
@@ -43,6 +44,7 @@ bool Unholdable(const std::string& hostName) {
 
 // A host name for a message: what Shift-JIS holds as it is, every other character as
 // <U+XXXX> (a byte that is no UTF-8 as <XX>), so that the user can tell which file it is.
+// A control character or one that is no part of a name is shown by its code too.
 std::string Shown(const std::string& hostName) {
   std::string out;
   char code[16];
@@ -61,11 +63,12 @@ std::string Shown(const std::string& hostName) {
     }
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
     for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    // A character Shift-JIS writes as a look-alike (U+301C as the wave dash of 0x8160) is
+    // shown so, as the user reads it in the name; one it cannot write at all by its code.
     const std::string one = plat::Utf8ToSjis(hostName.substr(i, len));
     const bool held = one.size() == 2 ? IsLead(static_cast<unsigned char>(one[0]))
                                       : one.size() == 1 && !BadSingleByte(static_cast<unsigned char>(one[0]));
-    const bool plain = held && plat::SjisToUtf8(one) == hostName.substr(i, len);
-    if (plain) {
+    if (held) {
       out += one;
     } else {
       std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(cp));
@@ -135,19 +138,45 @@ std::string HostJoin(const std::vector<std::string>& parts, size_t count) {
   return path.empty() ? "/" : path;
 }
 
+// True when a host folder holds a plain file at any depth.
+bool HoldsAFile(const std::string& hostFolder) {
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) return true;
+  return false;
+}
+
+struct NameTrouble {
+  std::vector<std::string> folders;  // spellings of one folder, each ending with '\\'
+  std::vector<std::string> files;
+};
+
 // The files whose stored names cannot be restored as they are, by their names on the disk.
 // The suite's listing gives each of them a '?' for what it lacks, so two of them may carry
 // one listed name: every host entry behind that name is named. A folder on the way that
 // has another spelling beside it (data and DATA) is one folder to the suite, and an
 // archive takes the files of one spelling only: both spellings are named. A name above
 // what the archive stores is shown from the drive.
-std::vector<std::string> UnholdableFiles(const std::vector<ArchiveFile>& files) {
-  std::vector<std::string> named;
+// Only a spelling that holds files to be archived counts: below the folder the archive
+// starts at, one that holds files of the archive (the archiver lists both spellings there);
+// there and above, one that holds any file (the archive takes one spelling only, so the
+// other's files would be left out). An empty second spelling loses nothing.
+NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files) {
+  NameTrouble named;
   std::set<std::string> seen;
   Spellings spellings;
-  auto name = [&](const std::string& text) {
-    if (seen.insert(text).second) named.push_back(text);
+  // Each folder spelling once, each file once: two files may show alike (U+301C and U+FF5E
+  // both show as the wave dash Shift-JIS has), and both are named then.
+  auto name = [&](std::vector<std::string>& to, const std::string& text, const std::string& key) {
+    if (seen.insert(key).second) to.push_back(text);
   };
+  // The host folders that hold files of the archive.
+  std::set<std::string> holding;
+  for (const ArchiveFile& f : files) {
+    const std::vector<std::string> host = HostParts(plat::HostPath(f.path));
+    for (size_t k = 1; k < host.size(); ++k) holding.insert(HostJoin(host, k));
+  }
+  std::map<std::string, bool> holdsAFile;
   for (const ArchiveFile& f : files) {
     const size_t depth = plat::SplitSuitePath(f.stored).size();
     const size_t belowDrive = plat::SplitSuitePath(plat::FullSuitePath(f.path.c_str())).size();
@@ -158,7 +187,17 @@ std::vector<std::string> UnholdableFiles(const std::vector<ArchiveFile>& files) 
     bool unholdable = false;
     bool twins = false;
     for (size_t i = top; i + 1 < host.size() && !twins; ++i) {
-      const std::vector<std::string> alike = spellings.Alike(HostJoin(host, i), host[i], true);
+      std::vector<std::string> alike = spellings.Alike(HostJoin(host, i), host[i], true);
+      const std::string parent = i == 0 ? "" : HostJoin(host, i);
+      alike.erase(std::remove_if(alike.begin(), alike.end(),
+                                 [&](const std::string& t) {
+                                   const std::string path = parent + "/" + t;
+                                   if (i > first) return holding.count(path) == 0;
+                                   auto [at, fresh] = holdsAFile.try_emplace(path, false);
+                                   if (fresh) at->second = HoldsAFile(path);
+                                   return !at->second;
+                                 }),
+                  alike.end());
       twins = alike.size() > 1;
       if (twins) {
         std::string folder;
@@ -167,7 +206,7 @@ std::vector<std::string> UnholdableFiles(const std::vector<ArchiveFile>& files) 
           if (!folder.empty() && folder.back() != '\\') folder += "\\";
         }
         for (size_t k = first; k < i; ++k) folder += Shown(host[k]) + "\\";
-        for (const std::string& t : alike) name(folder + Shown(t) + "\\");
+        for (const std::string& t : alike) name(named.folders, folder + Shown(t) + "\\", parent + "/" + t + "/");
       }
     }
     if (twins) continue;
@@ -177,7 +216,7 @@ std::vector<std::string> UnholdableFiles(const std::vector<ArchiveFile>& files) 
     if (entries.empty()) entries.push_back(host.back());
     std::string folder;
     for (size_t i = first; i + 1 < host.size(); ++i) folder += Shown(host[i]) + "\\";
-    for (const std::string& e : entries) name(folder + Shown(e));
+    for (const std::string& e : entries) name(named.files, folder + Shown(e), HostJoin(host, host.size() - 1) + "/" + e);
   }
   return named;
 }
@@ -230,8 +269,14 @@ void CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
 
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files) {
   std::string message;
-  const std::vector<std::string> unholdable = UnholdableFiles(files);
-  if (!unholdable.empty()) message = "書庫に格納できない名前のファイルがあります。(" + NameList(unholdable) + ")";
+  const NameTrouble unholdable = UnholdableFiles(files);
+  auto add = [&](const std::string& text) { message += (message.empty() ? "" : "\n") + text; };
+  if (!unholdable.folders.empty())
+    add("大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(" +
+        NameList(unholdable.folders) + ")");
+  if (!unholdable.files.empty())
+    add("書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(" +
+        NameList(unholdable.files) + ")");
   // Names that one restore takes as one file: equal but for the case of their letters.
   std::map<std::string, std::vector<const ArchiveFile*>> byKey;
   for (const ArchiveFile& f : files) {
@@ -246,10 +291,7 @@ std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files) {
     for (const ArchiveFile* s : same)
       if (s->stored.find('?') == std::string::npos) paired.push_back(s->stored);
   }
-  if (!paired.empty()) {
-    if (!message.empty()) message += "\n";
-    message += "大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(" + NameList(paired) + ")";
-  }
+  if (!paired.empty()) add("大文字と小文字だけが違う名前のファイルは別々に書庫に格納できません。(" + NameList(paired) + ")");
   return message;
 }
 
@@ -266,6 +308,37 @@ std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vecto
     message += more;
   }
   return message + ")";
+}
+
+bool ReadStoredMembers(const std::string& archive, std::vector<StoredMember>& members) {
+  members.clear();
+  FILE* f = plat::fopen(archive.c_str(), "rb");
+  if (!f) return false;
+  FileSource source(f);
+  std::vector<Member> read;
+  std::string error;
+  const bool ok = ReadMembers(source, read, error);
+  std::fclose(f);
+  if (!ok) return false;
+  for (const Member& m : read) members.push_back({m.name, m.method == "-lhd-"});
+  return true;
+}
+
+std::string ShownStoredName(const std::string& name) {
+  std::string out;
+  char code[8];
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (StartsDoubleByte(name, i)) {
+      out.append(name, i++, 2);
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(code, sizeof code, "<%02X>", c);
+      out += code;
+    } else {
+      out.push_back(name[i]);
+    }
+  }
+  return out;
 }
 
 bool ListArchive(ArcCommandFn command, HWND owner, const std::string& archive, size_t expectedBytes,

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "crc16.h"
+
 namespace unlha {
 
 // Appends a level-0 member header of `name` that says the member expands to `original`
@@ -22,6 +24,55 @@ inline void AppendHeaderOnly(std::string& archive, const std::string& name, uint
   for (size_t i = 2; i < h.size(); ++i) sum = uint8_t(sum + uint8_t(h[i]));
   h[1] = char(sum);
   archive += h;
+}
+
+// Appends a stored ("-lh0-") member of `data` with a header of an older level: level 0
+// with the whole name in its header, or level 1 with the file's name in its header and the
+// folders in an extended header, separated by 0xFF as other archivers write them.
+inline void AppendOldMember(std::string& archive, const std::string& name, const std::string& data, int level) {
+  std::string file = name, folders;
+  if (level == 1) {
+    const size_t cut = name.find_last_of('\\');
+    if (cut != std::string::npos) {
+      file = name.substr(cut + 1);
+      folders = name.substr(0, cut + 1);
+      for (char& ch : folders)
+        if (ch == '\\') ch = '\xFF';
+    }
+  }
+  std::string ext;
+  if (!folders.empty()) {
+    ext.push_back('\x02');
+    ext += folders;
+    ext += std::string(2, '\0');  // no further extended header
+  }
+  const uint32_t packed = uint32_t(ext.size() + data.size());
+  std::string h(22, '\0');
+  std::memcpy(&h[2], "-lh0-", 5);
+  for (int i = 0; i < 4; ++i) {
+    h[7 + i] = char((packed >> (8 * i)) & 0xFF);
+    h[11 + i] = char((data.size() >> (8 * i)) & 0xFF);
+  }
+  const uint32_t dosTime = (uint32_t(2006 - 1980) << 25) | (4u << 21) | (1u << 16);
+  for (int i = 0; i < 4; ++i) h[15 + i] = char((dosTime >> (8 * i)) & 0xFF);
+  h[19] = 0x20;
+  h[20] = char(level);
+  h[21] = char(file.size());
+  h += file;
+  const uint16_t crc = Crc16(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  h.push_back(char(crc & 0xFF));
+  h.push_back(char(crc >> 8));
+  if (level == 1) {
+    h.push_back('U');
+    const uint16_t next = uint16_t(ext.size());
+    h.push_back(char(next & 0xFF));
+    h.push_back(char(next >> 8));
+  }
+  h[0] = char(h.size() - 2);
+  uint8_t sum = 0;
+  for (size_t i = 2; i < h.size(); ++i) sum = uint8_t(sum + uint8_t(h[i]));
+  h[1] = char(sum);
+  archive += h + ext + data;
 }
 
 }  // namespace unlha

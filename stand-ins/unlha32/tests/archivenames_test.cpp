@@ -37,7 +37,7 @@ TEST(ArchiveNamesTest, NamesTheListingChangesAreNamedByTheirCharacters) {
   unlha::CollectArchiveFiles("C:\\S\\data\\", "data\\", "*.*", true, files);
   ASSERT_EQ(files.size(), 4u);
   EXPECT_EQ(unlha::ArchiveNamesProblem(files),
-            "書庫に格納できない名前のファイルがあります。(data\\two<U+000A>lines.txt、data\\what<U+003F>.txt、"
+            "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\two<U+000A>lines.txt、data\\what<U+003F>.txt、"
             "data\\r<U+00E9>sum<U+00E9>\\in.dt1)");
   files.clear();
   unlha::CollectArchiveFiles("C:\\S\\data\\", "data\\", "k*.*", false, files);
@@ -57,15 +57,15 @@ TEST(ArchiveNamesTest, NamesTheSuiteTakesForOneAreNamed) {
     std::string said;
   } cases[] = {
       {"wave dashes", {"data/a\xe3\x80\x9c.txt", "data/a\xef\xbd\x9e.txt", "data/k.txt"}, "C:\\S\\data\\", "data\\",
-       "書庫に格納できない名前のファイルがあります。(data\\a<U+301C>.txt、data\\a～.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\a～.txt、data\\a～.txt)"},
       {"minus signs", {"data/b\xe2\x88\x92.txt", "data/b\xef\xbc\x8d.txt"}, "C:\\S\\data\\", "data\\",
-       "書庫に格納できない名前のファイルがあります。(data\\b<U+2212>.txt、data\\b－.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\b－.txt、data\\b－.txt)"},
       {"a wave dash alone", {"data/c\xe3\x80\x9c.txt"}, "C:\\S\\data\\", "data\\",
-       "書庫に格納できない名前のファイルがあります。(data\\c<U+301C>.txt)"},
+       "書庫に格納できない名前のファイルがあります。名前を変えるか、別の場所に移してください。(data\\c～.txt)"},
       {"two spellings stored", {"data/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1", "DATA/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1"}, "C:\\S\\data\\", "data\\",
-       "書庫に格納できない名前のファイルがあります。(DATA\\、data\\)"},
+       "大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(DATA\\、data\\)"},
       {"two spellings above", {"data/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1", "DATA/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1"}, "C:\\S\\DATA\\", "",
-       "書庫に格納できない名前のファイルがあります。(C:\\S\\DATA\\、C:\\S\\data\\)"},
+       "大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(C:\\S\\DATA\\、C:\\S\\data\\)"},
       {"one spelling", {"DATA/\xe8\xa6\x8b\xe7\xa9\x8d/x.dt1", "DATA/\xe8\xa6\x8b\xe7\xa9\x8d/y.dt1"}, "C:\\S\\data\\", "data\\", ""},
   };
   for (const Case& c : cases) {
@@ -79,6 +79,38 @@ TEST(ArchiveNamesTest, NamesTheSuiteTakesForOneAreNamed) {
     }
     std::vector<unlha::ArchiveFile> files;
     unlha::CollectArchiveFiles(c.folder, c.prefix, "*.*", true, files);
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(unlha::ArchiveNamesProblem(files), c.said);
+  }
+}
+
+// A second spelling counts only when it holds files the archive takes: empty, or holding
+// only files the pattern leaves out, it loses nothing.
+TEST(ArchiveNamesTest, OnlyASecondSpellingWithFilesToArchiveCounts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> hostFiles, hostFolders;  // UTF-8, below C:\S
+    const char* folder;
+    const char* mask;
+    std::string said;
+  } cases[] = {
+      {"empty beside a sub-folder", {"data/SUB/06a.dt1"}, {"data/sub"}, "C:\\S\\data\\", "*.*", ""},
+      {"files the pattern leaves out", {"data/SUB/06a.dt1", "data/sub/07a.dt1"}, {}, "C:\\S\\data\\", "06*.*", ""},
+      {"files it takes", {"data/SUB/06a.dt1", "data/sub/06b.dt1"}, {}, "C:\\S\\data\\", "06*.*",
+       "大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(data\\SUB\\、data\\sub\\)"},
+      {"empty beside the saved folder", {"data/06a.dt1"}, {"DATA/x"}, "C:\\S\\data\\", "*.*", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::test::TempSuite suite;
+    const fs::path top = suite.host("C:\\S");
+    for (const std::string& d : c.hostFolders) fs::create_directories(top / d);
+    for (const std::string& f : c.hostFiles) {
+      fs::create_directories((top / f).parent_path());
+      std::ofstream(top / f) << f;
+    }
+    std::vector<unlha::ArchiveFile> files;
+    unlha::CollectArchiveFiles(c.folder, "data\\", c.mask, true, files);
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(unlha::ArchiveNamesProblem(files), c.said);
   }

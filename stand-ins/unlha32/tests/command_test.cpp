@@ -15,6 +15,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"
+#include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 
 namespace {
@@ -193,6 +194,30 @@ TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
   suite.Write("C:\\DASH.lzh", archive);
   ASSERT_EQ(Arc("x C:\\DASH.lzh C:\\D\\").result, 0);
   EXPECT_EQ(suite.Read("C:\\D\\\x81\\..txt"), "dash");
+}
+
+// A control character in a name refuses the archive as a ".." does. Compared as a string,
+// "..<NUL>x" is no ".." part, but opened it names "..": the NUL cut the name.
+TEST_F(ArchiverTest, MembersWithControlCharactersAreRefusedAndNothingIsWritten) {
+  for (const std::string& evil : {std::string("..\0x", 4), std::string("good.txt\0.sh", 12), std::string("\x1b[31m.txt"),
+                                  std::string("sub\\\x01.txt"), std::string("tab\t.txt")}) {
+    for (int level : {0, 2}) {
+      SCOPED_TRACE(unlha::ShownStoredName(evil) + " level " + std::to_string(level));
+      std::string archive;
+      unlha::AppendMember(archive, "good.txt", "fine", 0);
+      if (level == 0)
+        unlha::AppendOldMember(archive, evil, "bad", 0);
+      else
+        unlha::AppendMember(archive, evil, "bad", 0);
+      unlha::FinishArchive(archive);
+      suite.Write("C:\\EVIL.lzh", archive);
+      plat::RemoveTree("C:\\X");
+      ArcRun r = Arc("x C:\\EVIL.lzh C:\\X\\");
+      EXPECT_EQ(r.result, UNLHA_ERROR_UNSAFE_PATH);
+      EXPECT_EQ(r.output, "不正なパスを含むため展開できません。(" + unlha::ShownStoredName(evil) + ")");
+      EXPECT_FALSE(plat::IsDirectory("C:\\X"));
+    }
+  }
 }
 
 TEST_F(ArchiverTest, MembersThatWouldExpandPastTheFreeSpaceAreRefused) {

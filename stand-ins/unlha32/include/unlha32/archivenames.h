@@ -43,6 +43,18 @@ std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files);
 // name byte for byte; otherwise the message that names what it lacks.
 std::string ArchiveLacks(const std::vector<ArchiveFile>& files, const std::vector<std::string>& listed);
 
+// A member as the archive stores it: its name byte for byte (Shift-JIS, folders separated
+// by '\\', control characters and all) and whether it is a folder entry.
+struct StoredMember {
+  std::string name;
+  bool folder = false;
+};
+// The members of the archive at suite path `archive`, read from its headers. False when it
+// cannot be read or a header is damaged.
+bool ReadStoredMembers(const std::string& archive, std::vector<StoredMember>& members);
+// A stored name for a message: a control character as <1B>, the rest as it is.
+std::string ShownStoredName(const std::string& name);
+
 // The archiver's entry (ArcCommand or the same function loaded by name).
 using ArcCommandFn = int (*)(HWND, const char*, char*, DWORD);
 
