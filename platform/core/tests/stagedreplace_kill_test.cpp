@@ -67,37 +67,37 @@ TEST_F(StagedReplaceOtherFs, AKillAnywhereLeavesNothingAfterTheNextStart) {
 // put-back the swap then makes of itself killed at each of its points: the next start leaves
 // the old files, nothing of the replace's beside them, no journal and no entry. One change
 // begins its swap with a folder for a new target, the other with a rename.
-void CheckFailedStepPutBackKilled(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+TEST_F(StagedReplaceOtherFs, AFailedStepPutBackKilledAnywhereLosesNothing) {
   Change inPlace;
   inPlace.files = {{"C:\\DATA\\A\\one.grp", "1-new"}, {"C:\\DATA\\B\\three.hik", "3-new"}};
   inPlace.cleared = {"C:\\DATA\\C\\gone.dt1"};
   inPlace.tree = "C:\\DATA\\TREE";
   inPlace.treeFiles = {{"x.mst", "x-new"}};
   int kills = 0;
-  for (const Change& c : {inPlace, t.Mixed()}) {
-    t.MakeOld();
-    const Tree old = t.State();
+  for (const Change& c : {inPlace, Mixed()}) {
+    MakeOld();
+    const Tree old = State();
     int renames = 0;
     {
       FileFault count(FileStep::Rename, 0);
-      EXPECT_TRUE(t.Run(c));
+      EXPECT_TRUE(Run(c));
       renames = count.Count(FileStep::Rename);
     }
     ASSERT_GT(renames, 3);
-    for (int n = 1; n <= renames && !::testing::Test::HasFailure(); ++n) {
-      for (int m = 1; m < 100 && !::testing::Test::HasFailure(); ++m) {
+    for (int n = 1; n <= renames && !HasFailure(); ++n) {
+      for (int m = 1; m < 100 && !HasFailure(); ++m) {
         SCOPED_TRACE("rename " + std::to_string(n) + " refused, the put-back killed at " + std::to_string(m));
-        t.MakeOld();
-        const int status = StagedReplaceTest::InChild([&] {
+        MakeOld();
+        const int status = InChild([&] {
           FileFault f(FileStep::Rename, n);
           plat::test::KillStagedPutBackAt(m);
-          return t.Run(c);
+          return Run(c);
         });
         plat::RecoverInterruptedSwaps();
-        EXPECT_EQ(t.State(), old);
-        EXPECT_EQ(leftovers(), 0);
-        EXPECT_FALSE(t.JournalLeft());
-        EXPECT_TRUE(SwapEntries(t.suite).empty());
+        EXPECT_EQ(State(), old);
+        EXPECT_EQ(NearFolders(), 0);
+        EXPECT_FALSE(JournalLeft());
+        EXPECT_TRUE(SwapEntries(suite).empty());
         if (status != 128 + SIGKILL) {
           EXPECT_EQ(status, 1);  // failed and put back: the put-back has fewer points than m
           break;
@@ -107,10 +107,6 @@ void CheckFailedStepPutBackKilled(StagedReplaceTest& t, const std::function<int(
     }
   }
   EXPECT_GT(kills, 10);
-}
-
-TEST_F(StagedReplaceOtherFs, AFailedStepPutBackKilledAnywhereLosesNothing) {
-  CheckFailedStepPutBackKilled(*this, [&] { return NearFolders(); });
 }
 
 // The put-back of a swap cut short (at each of its kill points) is itself killed at each of
