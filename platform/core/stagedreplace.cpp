@@ -298,17 +298,25 @@ std::string RandomNearName() {
   return name;
 }
 
-enum class Near { Absent, Ours, NotOurs };
-// The mark is written under this name and then renamed, so that a mark is always whole.
-const char kNearMarkPart[] = ".staged-owner.part";
+// Writes a small file of the swap's whole: it is written beside its name, synced and renamed
+// over it (the platform's replace-when-complete writer), so that a file read back is always
+// whole. False when any of it failed; the old file, if any, is then unchanged.
+bool WriteHostWhole(const std::string& host, const std::string& text) {
+  const std::string suite = plat::SuitePath(host);
+  return !suite.empty() && plat::WriteWholeFile(suite, text);
+}
 
-// Whether the open folder holds nothing but the parts of a mark not yet named.
+enum class Near { Absent, Ours, NotOurs };
+
+// Whether the open folder holds nothing but the parts of a mark not yet named: the writer's
+// file beside the mark, whose name starts with a dot and the mark's name.
 bool HoldsOnlyMarkPart(int dirFd) {
+  const std::string part = std::string(".") + kNearMark;
   DIR* d = fdopendir(dup(dirFd));
   if (!d) return false;
   bool only = true;
   while (dirent* e = readdir(d))
-    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0 && strcmp(e->d_name, kNearMarkPart) != 0)
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0 && strncmp(e->d_name, part.c_str(), part.size()) != 0)
       only = false;
   closedir(d);
   return only;
@@ -334,21 +342,21 @@ Near CheckNear(const std::string& near, const std::string& stageHost) {
   return n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0 ? Near::Ours : Near::NotOurs;
 }
 
-// Writes the mark of a new folder of copies: whole under a name of its own, then named.
+// Writes the mark of a new folder of copies.
 bool WriteNearMark(const std::string& near, const std::string& stageHost) {
-  const std::string mark = NearMarkText(stageHost);
-  Fd dir(open(near.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!dir.ok()) return false;
-  Fd fd(openat(dir.get(), kNearMarkPart, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  return fd.ok() && write(fd.get(), mark.data(), mark.size()) == (ssize_t)mark.size() &&
-         renameat(dir.get(), kNearMarkPart, dir.get(), kNearMark) == 0;
+  return WriteHostWhole(HostJoin(near, kNearMark), NearMarkText(stageHost));
 }
 
-// Removes a folder of copies below an open folder, its mark last: cut short anywhere, what
-// is left is still known as ours. 0 or the errno.
+// Removes a folder of copies below an open folder: its journal first (no copy, nor any of
+// the old files it holds, goes while a journal there would still undo renames with them),
+// its mark last (cut short anywhere, what is left is still known as ours). 0 or the errno.
 int RemoveNearAt(int parent, const std::string& name) {
   Fd dir(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.ok()) return errno == ENOENT ? 0 : errno;
+  if (unlinkat(dir.get(), kJournalName, 0) == 0)
+    KillPoint();
+  else if (errno != ENOENT)
+    return errno;
   std::vector<std::string> names;
   {
     DIR* d = fdopendir(dup(dir.get()));
@@ -454,10 +462,13 @@ bool ParseJournal(const std::string& text, std::vector<Step>& steps) {
 // the staging folder (or a folder of copies of ours that the journal names) and a target
 // inside the installation, every folder it may remove was made for such a target, and
 // every folder on the way is reached without a link. "" when the journal passes, else why.
-std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost) {
+// stageMayBeGone: the journal is the one beside the targets, and the staging folder may have
+// gone with its file system.
+std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false) {
   const std::vector<std::string> roots = InstallationRoots();
   struct stat st;
-  if (!InInstallation(stageHost, roots) || lstat(stageHost.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+  if (!InInstallation(stageHost, roots)) return "the staging folder lies outside the installation";
+  if (lstat(stageHost.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : !(stageMayBeGone && errno == ENOENT))
     return "the staging folder lies outside the installation";
   std::vector<std::string> areas{stageHost};
   for (const Step& s : steps) {
@@ -533,13 +544,23 @@ int RenameNoReplace(const At& from, const At& to) {
 // Puts back the renames and made folders among the steps taken (all of them, in reverse)
 // of a checked journal. A rename is undone only where its result is there and its source is
 // free, so undoing twice changes nothing as long as no source has been removed; no folder on
-// the way is followed through a link. False when a rename back failed (the journal must then
-// stay for the next try).
+// the way is followed through a link. A folder of copies that is gone was removed after its
+// renames were put back (or after the swap stood): the renames with it are left as they are,
+// as for a journal of a staging folder that was away while the one beside the targets was
+// put back. False when a rename back failed (the journal must then stay for the next try).
 bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
   bool ok = true;
-  std::vector<std::string> areas{stageHost};
+  std::vector<std::string> areas{stageHost}, gone;
   for (const Step& s : steps)
-    if (s.kind == 'N') areas.push_back(s.from);
+    if (s.kind == 'N') {
+      areas.push_back(s.from);
+      if (CheckNear(s.from, stageHost) == Near::Absent) gone.push_back(s.from);
+    }
+  auto inGone = [&](const std::string& p) {
+    for (const std::string& g : gone)
+      if (HostWithin(p, g)) return true;
+    return false;
+  };
   auto fail = [&](const std::string& path) {
     if (ok && failed) *failed = path;
     ok = false;
@@ -547,6 +568,7 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
     struct stat st;
     if (it->kind == 'R') {
+      if (inGone(it->from) || inGone(it->to)) continue;
       At to, from;
       if (!OpenAt(it->to, to)) {
         if (errno != ENOENT) fail(it->to);
@@ -575,34 +597,24 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
 
 enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved };
 
-// Replaces the journal whole by one of steps (written under a name of its own, synced, then
-// renamed over it).
-bool RewriteJournal(const std::string& stageHost, const std::vector<Step>& steps) {
-  const std::string text = JournalText(steps);
-  const std::string journal = HostJoin(stageHost, kJournalName), part = journal + ".part";
-  bool ok;
-  {
-    Fd fd(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    ok = fd.ok() && write(fd.get(), text.data(), text.size()) == (ssize_t)text.size() && fsync(fd.get()) == 0;
-  }
-  ok = ok && rename(part.c_str(), journal.c_str()) == 0;
-  if (!ok) unlink(part.c_str());
-  return ok;
-}
-
-// Puts back the steps taken of a checked journal and then removes the journal. The copies
-// beside the targets are the sources of renames to undo: before any of them goes, the
-// journal is written anew naming only their folders, so that a put-back cut short at any
-// point, any number of times, is taken up again without moving anything a second time.
-PutBack PutBackSteps(const std::vector<Step>& steps, const std::string& stageHost, std::string* failed) {
+// Puts back the steps taken (steps) of a checked journal whose file holds journaled (the
+// steps taken and those still to come), and then removes the journal. The copies beside the
+// targets are the sources of renames to undo: before any of them goes, the journal in the
+// staging folder is written anew naming only their folders, and the one beside the targets
+// goes first of all they hold, so that a put-back cut short at any point, any number of
+// times, is taken up again without moving anything a second time.
+PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
+                     std::string* failed) {
   PutBackPoints points;
   if (!UndoMoves(steps, stageHost, failed)) return PutBack::NotUndone;
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::vector<Step> nears;
   for (const Step& s : steps)
     if (s.kind == 'N') nears.push_back(s);
-  if (nears.size() != steps.size() && !nears.empty()) {
-    if (!RewriteJournal(stageHost, nears)) {
+  // The journal may be gone with the staging folder's file system: then only the one beside
+  // the targets is left.
+  if (!nears.empty() && journaled.size() != nears.size() && HostExists(journal)) {
+    if (!WriteHostWhole(journal, JournalText(nears))) {
       *failed = journal;
       return PutBack::NotRemoved;
     }
@@ -658,7 +670,29 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
     *failed = journal;
     return PutBack::Refused;
   }
-  return PutBackSteps(steps, stageHost, failed);
+  return PutBackSteps(steps, steps, stageHost, failed);
+}
+
+// Puts back the swap journaled in its folder of copies beside the targets (host path), when
+// the journal of the staging folder is gone: its file system was cleared or taken away. The
+// journal there must name that folder. Called with the staging folder's lock held.
+PutBack PutBackNearJournal(const std::string& stageHost, const std::string& near, std::string* failed,
+                           std::string* why) {
+  const std::string journal = HostJoin(near, kJournalName);
+  std::string text;
+  std::vector<Step> steps;
+  if (!ReadHostFile(journal, text) || !ParseJournal(text, steps)) {
+    *failed = journal;
+    return PutBack::Unreadable;
+  }
+  bool named = false;
+  for (const Step& s : steps) named = named || (s.kind == 'N' && s.from == near);
+  *why = named ? CheckJournal(steps, stageHost, true) : "it does not name the folder it lies in";
+  if (!why->empty()) {
+    *failed = journal;
+    return PutBack::Refused;
+  }
+  return PutBackSteps(steps, steps, stageHost, failed);
 }
 
 // ---- The user's list of swaps under way ----------------------------------------------------
@@ -771,7 +805,9 @@ int TakeStagingLock(const std::string& stageHost, bool wait) {
 }
 
 // Settles what a swap of the staging folder left when it was cut short: puts back its
-// journal, removes its folder of copies (one of ours only) and takes its entry off the list.
+// journal (or, when that went with the staging folder's file system, the one in its folder
+// of copies), removes its folder of copies (one of ours only, and only when no journal there
+// says it still holds what is to be put back) and takes its entry off the list.
 // Called with the staging folder's lock held; entry, when given, is the folder's entry on
 // the list, opened and locked. *putBack tells whether a journal was put back.
 PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack) {
@@ -792,7 +828,13 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
   const Fd& fd = entry;
   if (!SameEntry(fd.get(), path)) return PutBack::Done;
   std::string stage, near;
-  if (ReadEntry(fd.get(), stage, near) && stage == stageHost && !near.empty() && !RemoveNear(near, stageHost)) {
+  if (!ReadEntry(fd.get(), stage, near) || stage != stageHost) near.clear();
+  if (!near.empty() && !*putBack && CheckNear(near, stageHost) == Near::Ours && HostExists(HostJoin(near, kJournalName))) {
+    const PutBack r = PutBackNearJournal(stageHost, near, failed, why);
+    if (r != PutBack::Done) return r;
+    *putBack = true;
+  }
+  if (!near.empty() && !RemoveNear(near, stageHost)) {
     *failed = near;
     return PutBack::NotUndone;
   }
@@ -1264,10 +1306,20 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   const double start = NowMs();
   const std::string journalSuite = JoinSuitePath(staging_, kJournalName);
   const std::string journal = HostJoin(stageHost, kJournalName);
+  // A folder of copies holds the journal too: the staging folder's file system may be gone
+  // by the next start (cleared by a restart, taken away), and with it the only word that the
+  // old files lie in the folder of copies. Written first, it is there whenever the other is.
+  const std::string nearJournal = near.empty() ? std::string() : HostJoin(near, kJournalName);
   {
     const std::string text = JournalText(steps);
-    AtomicFile j(journalSuite);
-    if (!j.ok() || !j.Write(text.data(), text.size()) || !j.Commit()) {
+    if (!near.empty()) {
+      if (!WriteHostWhole(nearJournal, text)) {
+        DropNear(near);
+        return Fail("the journal cannot be written", SuitePath(nearJournal));
+      }
+      point();
+    }
+    if (!plat::WriteWholeFile(journalSuite, text)) {
       if (!near.empty()) DropNear(near);
       return Fail("the journal cannot be written", journalSuite);
     }
@@ -1289,21 +1341,38 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       }
       bool ok;
       if (s.kind == 'D') {
-        if (mkdir(s.from.c_str(), 0777) == 0) {
-          // Noted so that a put-back takes it away again; a folder that was there meanwhile stays.
-          try {
-            ok = NoteMade(work, s.from);
-          } catch (...) {
-            rmdir(s.from.c_str());
-            throw;
+        // Made inside the folder the swap works in and noted there first, then renamed into
+        // place: wherever the program ends, a folder of ours among the targets is noted, and
+        // a put-back takes it away again. A folder that was there meanwhile stays.
+        const std::string made = HostJoin(work, kMadeFolder);
+        const std::string aside = HostJoin(made, "new-" + std::to_string(done));
+        ok = (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) && mkdir(aside.c_str(), 0777) == 0;
+        struct stat ast {};
+        if (ok && !(lstat(aside.c_str(), &ast) == 0 && NoteMade(work, aside))) {
+          const int err = errno;
+          rmdir(aside.c_str());
+          errno = err;
+          ok = false;
+        }
+        if (ok) {
+          point();
+          ok = !FileFaultHit(FileStep::Rename);
+          if (ok && renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, s.from.c_str(), RENAME_NOREPLACE) != 0) {
+            ok = false;
+            if (errno == EINVAL || errno == ENOSYS) {
+              if (HostExists(s.from))
+                errno = EEXIST;
+              else
+                ok = rename(aside.c_str(), s.from.c_str()) == 0;
+            }
           }
           if (!ok) {
             const int err = errno;
-            rmdir(s.from.c_str());
+            rmdir(aside.c_str());
+            unlink(HostJoin(made, MadeName(ast)).c_str());
+            ok = err == EEXIST && HostIsDir(s.from);
             errno = err;
           }
-        } else {
-          ok = errno == EEXIST && HostIsDir(s.from);
         }
       } else {
         if (stopAfter > 0 && renames == stopAfter) {
@@ -1329,7 +1398,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         // The path the user knows is the target's, whichever side of the rename it is on.
         std::string failed = s.kind == 'R' && HostWithin(s.from, work) ? s.to : s.from;
         std::string back;
-        PutBackSteps(taken(), stageHost, &back);
+        PutBackSteps(taken(), steps, stageHost, &back);
         errno = err;
         std::string suite = SuitePath(failed);
         return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
@@ -1341,7 +1410,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     // Should the put-back fail as well, the journal stays for the next replace or start.
     try {
       std::string back;
-      PutBackSteps(taken(), stageHost, &back);
+      PutBackSteps(taken(), steps, stageHost, &back);
     } catch (...) {
     }
     throw;
@@ -1351,10 +1420,19 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   if (unlink(journal.c_str()) != 0) {
     int err = errno;
     std::string back;
-    PutBackSteps(taken(), stageHost, &back);
+    PutBackSteps(taken(), steps, stageHost, &back);
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
   }
   point();
+  if (!near.empty()) {
+    if (unlink(nearJournal.c_str()) != 0) {
+      int err = errno;
+      std::string back;
+      PutBackSteps(taken(), steps, stageHost, &back);
+      return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), SuitePath(nearJournal));
+    }
+    point();
+  }
   // Nothing that fails from here on may say the swap failed: it stands. What is left over
   // goes with the staging folder's next use or the next start.
   try {

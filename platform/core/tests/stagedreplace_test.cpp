@@ -19,142 +19,13 @@
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
 #include "plat/testsupport.h"
+#include "stagedreplace_fixture.h"
 
-namespace fs = std::filesystem;
-using plat::StagedReplace;
+using namespace stagedreplace_test;
 using plat::test::FileFault;
 using plat::test::FileStep;
 
 namespace {
-
-// Every file under a host folder with its content; folders as "<name>/" without content.
-using Tree = std::map<std::string, std::string>;
-Tree Snapshot(const std::string& host, const std::string& skip = "") {
-  Tree t;
-  if (!fs::exists(host)) return t;
-  for (auto& e : fs::recursive_directory_iterator(host)) {
-    std::string rel = fs::relative(e.path(), host).string();
-    if (!skip.empty() && rel.compare(0, skip.size(), skip) == 0) continue;
-    if (e.is_directory()) {
-      t[rel + "/"] = "";
-    } else {
-      std::string data;
-      plat::ReadWholeFile(plat::SuitePath(e.path().string()), data);
-      t[rel] = data;
-    }
-  }
-  return t;
-}
-
-// A change made through the staged replace: what is staged, what is cleared.
-struct Change {
-  std::map<std::string, std::string> files;  // target -> new content
-  std::vector<std::string> cleared;
-  std::string tree;                          // a folder replaced whole ("" none)
-  std::map<std::string, std::string> treeFiles;  // relative name -> content
-};
-
-class StagedReplaceTest : public ::testing::Test {
- public:
-  plat::test::TempSuite suite;
-  std::string stage = "D:\\STAGE";
-
-  void SetUp() override { plat::test::StopStagedSwapAfter(0); }
-  void TearDown() override { plat::test::StopStagedSwapAfter(0); }
-  // Runs body in a forked child; its exit code, or 128 + the signal that ended it.
-  static int InChild(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
-  // The old state of C: three folders, a tree and a file that stays as it is.
-  void MakeOld() {
-    fs::remove_all(suite.host("C:\\DATA"));
-    suite.Write("C:\\DATA\\A\\one.grp", std::string(100, '1'));
-    suite.Write("C:\\DATA\\A\\two.tan", "two-old");
-    suite.Write("C:\\DATA\\B\\three.hik", "three-old");
-    suite.Write("C:\\DATA\\C\\gone.dt1", "gone-old");
-    suite.Write("C:\\DATA\\C\\stays.txt", "stays");
-    suite.Write("C:\\DATA\\TREE\\x.mst", "x-old");
-    suite.Write("C:\\DATA\\TREE\\SUB\\y.mst", "y-old");
-  }
-  Tree State() { return Snapshot(suite.host("C:\\DATA")); }
-
-  // Runs a change; staging writes go through AtomicFile, as a caller's would.
-  bool Run(const Change& c, StagedReplace& r) { return StageAll(c, r) && r.Commit(); }
-  // Begins and stages a change; quick writes go straight to the host files, unsynced.
-  bool StageAll(const Change& c, StagedReplace& r, bool quick = false) {
-    auto write = [&](const std::string& p, const std::string& data) {
-      if (!quick) return plat::WriteWholeFile(p, data);
-      std::ofstream out(suite.host(p), std::ios::binary);
-      return !p.empty() && (out << data).good();
-    };
-    if (!r.Begin()) return false;
-    // A failed write of the caller's stops the replace there: nothing was swapped.
-    for (auto& [target, data] : c.files) {
-      std::string p = r.Stage(target);
-      if (!p.empty() && !write(p, data)) return false;
-    }
-    for (auto& t : c.cleared) r.Clear(t);
-    if (!c.tree.empty()) {
-      std::string p = r.StageTree(c.tree);
-      for (auto& [name, data] : c.treeFiles) {
-        std::string file = plat::JoinSuitePath(p, name);
-        plat::MakeDirs(file.substr(0, file.rfind('\\')));
-        if (!write(file, data)) return false;
-      }
-    }
-    return true;
-  }
-  bool Run(const Change& c) {
-    StagedReplace r(stage);
-    return Run(c, r);
-  }
-  bool JournalLeft() { return fs::exists(suite.host(stage) + "/journal"); }
-
-  // The mixed change of the fault tables: replaced files in two folders, a new file in a
-  // new folder, a cleared file and a tree.
-  Change Mixed() {
-    Change c;
-    c.files["C:\\DATA\\A\\one.grp"] = std::string(100, 'N');
-    c.files["C:\\DATA\\B\\three.hik"] = "three-new";
-    c.files["C:\\DATA\\NEW\\four.dt2"] = "four-new";
-    c.cleared = {"C:\\DATA\\C\\gone.dt1"};
-    c.tree = "C:\\DATA\\TREE";
-    c.treeFiles = {{"x.mst", "x-new"}, {"SUB2\\z.mst", "z-new"}};
-    return c;
-  }
-  Tree Expected(const Tree& old, const Change& c) {
-    Tree t = old;
-    for (auto& [target, data] : c.files) {
-      std::string rel = target.substr(8);  // after "C:\DATA\"
-      for (char& ch : rel) if (ch == '\\') ch = '/';
-      t[rel] = data;
-      for (size_t k = rel.find('/'); k != std::string::npos; k = rel.find('/', k + 1)) t[rel.substr(0, k + 1)] = "";
-    }
-    for (auto& target : c.cleared) {
-      std::string rel = target.substr(8);
-      for (char& ch : rel) if (ch == '\\') ch = '/';
-      t.erase(rel);
-    }
-    if (!c.tree.empty()) {
-      std::string base = c.tree.substr(8) + "/";
-      for (auto it = t.begin(); it != t.end();) it = it->first.compare(0, base.size(), base) == 0 ? t.erase(it) : ++it;
-      t[base] = "";
-      for (auto& [name, data] : c.treeFiles) {
-        std::string rel = base + name;
-        for (char& ch : rel) if (ch == '\\') ch = '/';
-        t[rel] = data;
-        for (size_t k = rel.find('/', base.size()); k != std::string::npos; k = rel.find('/', k + 1))
-          t[rel.substr(0, k + 1)] = "";
-      }
-    }
-    return t;
-  }
-};
 
 TEST_F(StagedReplaceTest, ReplacesSetsAndTrees) {
   struct Case {
@@ -245,38 +116,6 @@ TEST_F(StagedReplaceTest, TwoReplacesWithTheirOwnStaging) {
   EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "a");
   EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
 }
-
-// A staging folder on another file system: the staged files are copied beside the
-// targets first, and the swap is still made of renames.
-class StagedReplaceOtherFs : public StagedReplaceTest {
- protected:
-  std::string shm;
-  void SetUp() override {
-    StagedReplaceTest::SetUp();
-    struct stat a, b;
-    if (stat("/dev/shm", &a) != 0 || stat(suite.root().c_str(), &b) != 0 || a.st_dev == b.st_dev)
-      GTEST_SKIP() << "no second file system";
-    char tmpl[] = "/dev/shm/uldra-stage-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    shm = tmpl;
-    plat::SetDrive('S', shm);
-    stage = "S:\\STAGE";
-  }
-  void TearDown() override {
-    if (!shm.empty()) {
-      plat::SetDrive('S', "");
-      fs::remove_all(shm);
-    }
-    StagedReplaceTest::TearDown();
-  }
-  // Nothing of ours left beside the targets.
-  int NearFolders() {
-    int n = 0;
-    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\")))
-      n += e.path().filename().string().rfind(".staged-", 0) == 0;
-    return n;
-  }
-};
 
 TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {
   MakeOld();
@@ -427,15 +266,6 @@ TEST_F(StagedReplaceOtherFs, EveryAllocationFailureLeavesOldOrNew) {
   CheckEveryAllocationFailure(*this, [&] { return NearFolders(); });
 }
 
-// The entries of the user's list of swaps under way.
-std::vector<std::string> SwapEntries(plat::test::TempSuite& suite) {
-  std::vector<std::string> out;
-  const std::string list = suite.root() + "/home/.local/state/uldra/swaps";
-  if (fs::exists(list))
-    for (auto& e : fs::directory_iterator(list)) out.push_back(e.path().string());
-  return out;
-}
-
 // What a program does at its start: a swap cut short is put back, whichever staging folder
 // it used; one that another program is running (its entry locked) is left alone.
 TEST_F(StagedReplaceTest, TheNextProgramStartPutsBackASwapCutShort) {
@@ -558,46 +388,6 @@ TEST_F(StagedReplaceTest, TwoProgramsPutBackOneJournalTogether) {
   }
 }
 
-// A program killed at any point of a replace across file systems, during its copies, its
-// renames or its cleaning up: the next program start leaves the targets whole (old or new),
-// no folder of copies beside them and no entry on the list. A folder of the user's named like
-// ours stays.
-TEST_F(StagedReplaceOtherFs, AKillAnywhereLeavesNothingAfterTheNextStart) {
-  const Change c = Mixed();
-  MakeOld();
-  const Tree old = State(), fresh = Expected(old, c);
-  const std::string users = suite.host("C:\\DATA\\.staged-Abc123");
-  int n = 1;
-  for (;; ++n) {
-    SCOPED_TRACE("killed at point " + std::to_string(n));
-    MakeOld();
-    const pid_t child = fork();
-    if (child == 0) {
-      plat::test::KillStagedSwapAt(n);
-      _exit(Run(c) ? 0 : 1);
-    }
-    ASSERT_GT(child, 0);
-    const int status = WaitChild(child);
-    fs::create_directories(users);
-    suite.Write("C:\\DATA\\.staged-Abc123\\mine.txt", "mine");
-    plat::RecoverInterruptedSwaps();
-    EXPECT_EQ(suite.Read("C:\\DATA\\.staged-Abc123\\mine.txt"), "mine");
-    fs::remove_all(users);
-    const Tree now = State();
-    EXPECT_TRUE(now == old || now == fresh);
-    EXPECT_EQ(NearFolders(), 0);
-    EXPECT_FALSE(JournalLeft());
-    EXPECT_TRUE(SwapEntries(suite).empty());
-    if (status == 0) {
-      EXPECT_EQ(now, fresh);
-      break;
-    }
-    EXPECT_EQ(status, 128 + SIGKILL);
-    if (HasFailure() || n > 200) break;
-  }
-  EXPECT_GT(n, 10);
-}
-
 // Journals another hand wrote, each of which would move or remove a file that is not the
 // replace's: refused whole, at a program's start and by the next replace, and nothing moves.
 TEST_F(StagedReplaceTest, RefusesAJournalThatReachesOutside) {
@@ -678,60 +468,6 @@ TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheInstallation) {
   StagedReplace r(stage);
   EXPECT_FALSE(r.Begin());
   EXPECT_EQ(State(), before);
-}
-
-// The put-back of a swap cut short (at each of its kill points) is itself killed at each of
-// its own points, and every put-back after it at the same point again, until one runs to its
-// end; by a program's start or by the next replace on the staging folder. Then the targets
-// hold their old or their new state whole, no folder of copies stays beside them, and no
-// journal or entry is left that a later start would refuse.
-TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
-  const Change c = Mixed();
-  MakeOld();
-  const Tree old = State(), fresh = Expected(old, c);
-  auto putBack = [&](int m) {
-    return InChild([&] {
-      plat::test::KillStagedPutBackAt(m);
-      if (m % 2) return plat::RecoverInterruptedSwaps() >= 0;
-      StagedReplace next(stage);
-      const bool ok = next.Begin();
-      next.Abandon();
-      return ok;
-    });
-  };
-  int swapPoints = 0, putBackKills = 0;
-  for (int n = 1; n < 200 && !HasFailure(); ++n) {
-    for (int m = 1; m < 100 && !HasFailure(); ++m) {
-      SCOPED_TRACE("swap killed at " + std::to_string(n) + ", its put-backs at " + std::to_string(m));
-      MakeOld();
-      const int swapped = InChild([&] {
-        plat::test::KillStagedSwapAt(n);
-        return Run(c);
-      });
-      if (swapped == 0) {
-        EXPECT_EQ(State(), fresh);
-        n = 1000;
-        break;
-      }
-      ASSERT_EQ(swapped, 128 + SIGKILL);
-      if (m == 1) ++swapPoints;
-      int killed = 0, status;
-      while ((status = putBack(m)) == 128 + SIGKILL && killed < 50) ++killed;
-      putBackKills += killed;
-      EXPECT_EQ(status, 0);
-      const Tree now = State();
-      EXPECT_TRUE(now == old || now == fresh);
-      EXPECT_EQ(NearFolders(), 0);
-      EXPECT_FALSE(JournalLeft());
-      EXPECT_TRUE(SwapEntries(suite).empty());
-      // A later start finds nothing to put back and changes nothing.
-      EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
-      EXPECT_EQ(State(), now);
-      if (killed == 0) break;  // the put-back has fewer points than m
-    }
-  }
-  EXPECT_GT(swapPoints, 10);
-  EXPECT_GT(putBackKills, 50);
 }
 
 }  // namespace

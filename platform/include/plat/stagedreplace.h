@@ -19,8 +19,11 @@
 // When the staging folder lies on another file system than the targets, Commit() first
 // copies the staged files into a folder beside the targets (".staged-XXXXXX", with a mark
 // inside that names the staging folder), so that the swap is still made of renames only; a
-// failed copy changes nothing. Targets may lie under several drive letters as long as they
-// share one file system.
+// failed copy changes nothing. That folder holds the journal too, so that a swap cut short
+// is still put back when the staging folder's file system is gone by the next start (cleared
+// by a restart, taken away); a folder of copies is removed only when no journal there says
+// it still holds what is to be put back. Targets may lie under several drive letters as long
+// as they share one file system.
 //
 // A swap also names its staging folder, and its folder of copies before that is made, in
 // the user's list of swaps under way (in the user's state folder) while it runs, and holds a
@@ -131,13 +134,15 @@ namespace plat::test {
 // putting back, the journal stays. 0 turns it off.
 void StopStagedSwapAfter(int renames);
 // Kills the program (SIGKILL) at the nth point of the next swaps: after its entry on the
-// list, after its folder of copies is made and marked, after each copy, after the journal,
-// after each step, after the journal is gone and after each cleanup. For a forked child
-// only. 0 turns it off.
+// list, after its folder of copies is made and marked, after each copy, after each journal
+// (beside the targets, then in the staging folder), after a folder for a new target is made
+// and noted but not yet in place, after each step, after each journal is gone and after each
+// cleanup. For a forked child only. 0 turns it off.
 void KillStagedSwapAt(int point);
 // Kills the program (SIGKILL) at the nth point of each put-back of a swap cut short, counted
 // from its start: after each rename back and each folder taken away, after its journal is
-// written anew, after each thing removed from a folder of copies and after the journal is
-// gone. For a forked child only. 0 turns it off.
+// written anew, after the journal in a folder of copies is gone, after each thing removed
+// from a folder of copies and after the journal is gone. For a forked child only. 0 turns it
+// off.
 void KillStagedPutBackAt(int point);
 }  // namespace plat::test

@@ -1,0 +1,193 @@
+// The staged replace killed (SIGKILL) at every point of a swap, of the put-back a swap makes of
+// itself after a failed step, and of the put-back by the next start, again and again; with
+// the staging folder on the targets' file system and on another one, which may be gone by the
+// next start. Every end is the old state or the new one whole, with nothing of the replace's
+// left.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "plat/faultinject.h"
+#include "plat/stagedreplace.h"
+#include "plat/testsupport.h"
+#include "stagedreplace_fixture.h"
+
+using namespace stagedreplace_test;
+using plat::test::FileFault;
+using plat::test::FileStep;
+
+namespace {
+
+// A program killed at any point of a replace, during its copies, its renames (a folder made
+// for a new target among them) or its cleaning up: the next program start leaves the targets
+// whole (old or new), nothing of the replace's beside them and no entry on the list. A
+// folder of the user's named like ours stays.
+void CheckEveryKill(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+  auto& suite = t.suite;
+  const Change c = t.Mixed();
+  t.MakeOld();
+  const Tree old = t.State(), fresh = t.Expected(old, c);
+  const std::string users = suite.host("C:\\DATA\\.staged-Abc123");
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE("killed at point " + std::to_string(n));
+    t.MakeOld();
+    const int status = StagedReplaceTest::InChild([&] {
+      plat::test::KillStagedSwapAt(n);
+      return t.Run(c);
+    });
+    fs::create_directories(users);
+    suite.Write("C:\\DATA\\.staged-Abc123\\mine.txt", "mine");
+    plat::RecoverInterruptedSwaps();
+    EXPECT_EQ(suite.Read("C:\\DATA\\.staged-Abc123\\mine.txt"), "mine");
+    fs::remove_all(users);
+    const Tree now = t.State();
+    EXPECT_TRUE(now == old || now == fresh);
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_FALSE(t.JournalLeft());
+    EXPECT_TRUE(SwapEntries(suite).empty());
+    if (status == 0) {
+      EXPECT_EQ(now, fresh);
+      break;
+    }
+    EXPECT_EQ(status, 128 + SIGKILL);
+    if (::testing::Test::HasFailure() || n > 200) break;
+  }
+  EXPECT_GT(n, 10);
+}
+
+TEST_F(StagedReplaceTest, AKillAnywhereLeavesNothingAfterTheNextStart) {
+  CheckEveryKill(*this, [] { return 0; });
+}
+
+TEST_F(StagedReplaceOtherFs, AKillAnywhereLeavesNothingAfterTheNextStart) {
+  CheckEveryKill(*this, [&] { return NearFolders(); });
+}
+
+// Each rename of a commit refused in turn (the first step of the swap among them), and the
+// put-back the swap then makes of itself killed at each of its points: the next start leaves
+// the old files, nothing of the replace's beside them, no journal and no entry. One change
+// begins its swap with a folder for a new target, the other with a rename.
+TEST_F(StagedReplaceOtherFs, AFailedStepPutBackKilledAnywhereLosesNothing) {
+  Change inPlace;
+  inPlace.files = {{"C:\\DATA\\A\\one.grp", "1-new"}, {"C:\\DATA\\B\\three.hik", "3-new"}};
+  inPlace.cleared = {"C:\\DATA\\C\\gone.dt1"};
+  inPlace.tree = "C:\\DATA\\TREE";
+  inPlace.treeFiles = {{"x.mst", "x-new"}};
+  int kills = 0;
+  for (const Change& c : {inPlace, Mixed()}) {
+    MakeOld();
+    const Tree old = State();
+    int renames = 0;
+    {
+      FileFault count(FileStep::Rename, 0);
+      EXPECT_TRUE(Run(c));
+      renames = count.Count(FileStep::Rename);
+    }
+    ASSERT_GT(renames, 3);
+    for (int n = 1; n <= renames && !HasFailure(); ++n) {
+      for (int m = 1; m < 100 && !HasFailure(); ++m) {
+        SCOPED_TRACE("rename " + std::to_string(n) + " refused, the put-back killed at " + std::to_string(m));
+        MakeOld();
+        const int status = InChild([&] {
+          FileFault f(FileStep::Rename, n);
+          plat::test::KillStagedPutBackAt(m);
+          return Run(c);
+        });
+        plat::RecoverInterruptedSwaps();
+        EXPECT_EQ(State(), old);
+        EXPECT_EQ(NearFolders(), 0);
+        EXPECT_FALSE(JournalLeft());
+        EXPECT_TRUE(SwapEntries(suite).empty());
+        if (status != 128 + SIGKILL) {
+          EXPECT_EQ(status, 1);  // failed and put back: the put-back has fewer points than m
+          break;
+        }
+        ++kills;
+      }
+    }
+  }
+  EXPECT_GT(kills, 10);
+}
+
+// The put-back of a swap cut short (at each of its kill points) is itself killed at each of
+// its own points, and every put-back after it at the same point again, until one runs to its
+// end; by a program's start or by the next replace on the staging folder. Also when the
+// staging folder went with its file system in between (a memory file system cleared by a
+// restart, a medium taken out and later put back): its journal went with it. Then the
+// targets hold their old or their new state whole, no folder of copies stays beside them,
+// and no journal or entry is left that a later start would refuse.
+TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State(), fresh = Expected(old, c);
+  auto putBack = [&](int m) {
+    return InChild([&] {
+      plat::test::KillStagedPutBackAt(m);
+      if (m % 2) return plat::RecoverInterruptedSwaps() >= 0;
+      StagedReplace next(stage);
+      const bool ok = next.Begin();
+      next.Abandon();
+      return ok;
+    });
+  };
+  for (const bool stagingLost : {false, true}) {
+    int swapPoints = 0, putBackKills = 0;
+    for (int n = 1; n < 200 && !HasFailure(); ++n) {
+      for (int m = 1; m < 100 && !HasFailure(); ++m) {
+        SCOPED_TRACE(std::string(stagingLost ? "staging lost, " : "") + "swap killed at " + std::to_string(n) +
+                     ", its put-backs at " + std::to_string(m));
+        MakeOld();
+        const int swapped = InChild([&] {
+          plat::test::KillStagedSwapAt(n);
+          return Run(c);
+        });
+        if (swapped == 0) {
+          EXPECT_EQ(State(), fresh);
+          n = 1000;
+          break;
+        }
+        ASSERT_EQ(swapped, 128 + SIGKILL);
+        // Before its journals are written and once they are gone, the staging folder holds
+        // nothing a put-back reads: those points are met with the staging folder kept.
+        if (stagingLost && !JournalLeft() && !NearJournalLeft()) {
+          plat::RecoverInterruptedSwaps();
+          break;
+        }
+        const std::string away = shm + "-away";
+        if (stagingLost) {
+          fs::remove_all(away);
+          if (fs::exists(shm + "/STAGE")) fs::rename(shm + "/STAGE", away);
+        }
+        if (m == 1) ++swapPoints;
+        int killed = 0, status;
+        while ((status = putBack(m)) == 128 + SIGKILL && killed < 50) ++killed;
+        putBackKills += killed;
+        EXPECT_EQ(status, 0);
+        const Tree now = State();
+        EXPECT_TRUE(now == old || now == fresh);
+        EXPECT_EQ(NearFolders(), 0);
+        EXPECT_FALSE(JournalLeft());
+        EXPECT_TRUE(SwapEntries(suite).empty());
+        // A later start finds nothing to put back and changes nothing.
+        EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+        EXPECT_EQ(State(), now);
+        // The medium comes back with the journal it took away: the next replace there
+        // finds nothing left to move.
+        if (stagingLost && fs::exists(away)) {
+          fs::remove_all(shm + "/STAGE");
+          fs::rename(away, shm + "/STAGE");
+          StagedReplace next(stage);
+          EXPECT_TRUE(next.Begin()) << next.Error();
+          next.Abandon();
+          EXPECT_EQ(State(), now);
+          EXPECT_EQ(NearFolders(), 0);
+        }
+        if (killed == 0) break;  // the put-back has fewer points than m
+      }
+    }
+    EXPECT_GT(swapPoints, stagingLost ? 8 : 20);
+    EXPECT_GT(putBackKills, 50);
+  }
+}
+
+}  // namespace
