@@ -8,6 +8,7 @@
 // Single-record writers write into the existing file only: when it cannot be opened they
 // say so in a message and return 0, and the command stops there.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "cabinet/records.h"
@@ -73,11 +74,21 @@ int WriteHikTable(int yearIndex, int grpSlot, int tanSlot);
 // sheet files) with the given flag, then writes it. Returns the stem, "" on failure.
 std::string SaveHikRecord(HWND owner, int yearIndex, int grpSlot, int tanSlot, int hikSlot, int flag);
 int SetHikFlag(int tanSlot, int hikSlot, int flag);
-// A new estimate at the top of the open customer's drawer (the drawer table of the
-// current kind): the filled record goes into slot 0, the others move down one slot, the
-// drawer is written and the record saved as a new estimate with the flag. Refused when
-// slot 149 is used. Returns the stem, "" on failure (the drawer is then as it was).
+// A new estimate at the top of the open customer's drawer of the current kind, as its
+// file holds it now (another cabinet may have added estimates): under the stem lock the
+// drawer is read, the filled record becomes a new estimate with the flag (a number no
+// file uses, its stem and sheet files), goes into slot 0 (the others move down one slot)
+// and the drawer is written. The drawer table becomes the file's drawer. A full drawer
+// (slot 149 used) is refused with "これ以上作成できません。"; when files no record names hold
+// the last free number, the user is shown them and may move them aside and go on.
+// Returns the stem, "" on failure (the drawer file is then as it was).
 std::string CreateHikRecordOnTop(HWND owner, const cabinet::HikRecord& filled, int flag);
+// Changes the open customer's drawer of the current kind as its file holds it now, under
+// the stem lock: change gets the file's drawer and returns false to leave it; the drawer
+// is written whole and becomes the drawer table. 1 written.
+int ChangeOpenDrawer(const std::function<bool(cabinet::HikBlock&)>& change);
+// The slot of the used record that carries stem, -1 when none.
+int FindHikStem(const cabinet::HikBlock& block, const std::string& stem);
 int NewHikNoOf(const cabinet::HikBlock& block);   // 0 when all 150 are taken
 int NewHikNo();
 int FreeHikSlotOf(const cabinet::HikBlock& block);

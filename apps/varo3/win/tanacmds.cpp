@@ -530,8 +530,10 @@ void CTanWnd::CreateTan() {
   int opt = 0;
   GetMituCopyOption(&opt);
   rec.copyOption = (uint8_t)opt;
+  // The shelf is taken anew from its file: another cabinet may have made customers, or
+  // this one (then told so) was refused.
   SaveTanRecord(s.yearIndex, s.grpSlot, slot);
-  frame->RepaintCustomer(slot);
+  frame->UpdateCustomers();
 }
 
 void CTanWnd::ChangeTan() {
