@@ -59,6 +59,29 @@ int WriteHikTable(int y, int grpSlot, int tanSlot) {
   return WriteHikFileByStem(stem, Cabinet().hik);
 }
 
+namespace {
+
+// The slot where the drawer file holds the estimate of stem now: another cabinet may have
+// put estimates on top since this one read the drawer. When it moved, the drawer table
+// becomes the file's; -1 (reported) when the file holds it no more.
+int SlotOnFile(const std::string& path, int slot, const std::string& stem) {
+  HikRecord onFile;
+  if (ReadHikSlot(path.c_str(), slot, &onFile) == kRead && onFile.flag != 0 && FieldText(onFile.stem) == stem)
+    return slot;
+  auto d = std::make_unique<HikBlock>();
+  const int at = ReadHikBlock(path.c_str(), d.get()) == kRead ? FindHikStem(*d, stem) : -1;
+  if (at < 0) {
+    const std::string text = stem + " は他で移動または削除されたため、書き込めませんでした。";
+    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  Cabinet().hik = *d;
+  Cabinet().hikRead = kRead;
+  return at;
+}
+
+}  // namespace
+
 std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSlot, int flag) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
@@ -68,7 +91,17 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
   const TanRecord& c = s.tan.rec[tanSlot];
   if (c.flag == 0 || s.hikRead == kRefused) return "";
   HikRecord& r = s.hik.rec[hikSlot];
-  if (r.flag == 0) {
+  const std::string path = HikFilePathOfStem(FieldText(c.hikStem), s.dataKind);
+  if (r.flag != 0) {
+    // A record is written over itself only, wherever its drawer holds it now.
+    const HikRecord mine = r;
+    const int at = SlotOnFile(path, hikSlot, FieldText(mine.stem));
+    if (at < 0) return "";
+    s.hik.rec[at] = mine;
+    if (!ReportSingle(WriteHikSlot(path.c_str(), at, mine), path)) return "";
+    return FieldText(mine.stem);
+  }
+  {
     const int no = FreeEstimateNo(s.hik, DataFolder(s.dataKind), y, s.grp.rec[grpSlot].grpNo, c.tanNo);
     if (no < 1) return "";
     char stem[16];
@@ -88,7 +121,6 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
     PutField(r.stem, stem);
     r.flag = (uint8_t)flag;
   }
-  std::string path = HikFilePathOfStem(FieldText(c.hikStem), s.dataKind);
   if (!ReportSingle(WriteHikSlot(path.c_str(), hikSlot, r), path)) return "";
   return FieldText(r.stem);
 }
@@ -97,9 +129,14 @@ int SetHikFlag(int tanSlot, int hikSlot, int flag) {
   CabinetState& s = Cabinet();
   if (tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 || hikSlot >= kHikSlots) return 0;
   if (s.hikRead == kRefused) return 0;
-  s.hik.rec[hikSlot].flag = (uint8_t)flag;
-  std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
-  return ReportSingle(WriteHikSlot(path.c_str(), hikSlot, s.hik.rec[hikSlot]), path);
+  StemLock stems;
+  const std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
+  HikRecord mine = s.hik.rec[hikSlot];
+  mine.flag = (uint8_t)flag;
+  const int at = SlotOnFile(path, hikSlot, FieldText(mine.stem));
+  if (at < 0) return 0;
+  s.hik.rec[at] = mine;
+  return ReportSingle(WriteHikSlot(path.c_str(), at, mine), path);
 }
 
 void OpenCabinetAt(int y, int grpSlot, int tanSlot) {
@@ -303,10 +340,30 @@ int GetHikNo(int y, int grpSlot, int tanSlot, int hikSlot) {
 int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   if (toSlot == fromSlot) return 1;
   if (toSlot < 0 || toSlot >= kHikSlots || fromSlot < 0 || fromSlot >= kHikSlots) return 0;
-  if (Cabinet().hikRead == kRefused) return 0;
-  HikBlock& b = Cabinet().hik;
-  HikRecord moved = b.rec[fromSlot];
-  RemoveHikSlot(b, fromSlot);
-  InsertHikSlot(b, toSlot, moved);
-  return WriteHikFileByStem(stem, b);
+  CabinetState& s = Cabinet();
+  if (s.hikRead == kRefused) return 0;
+  // The records are found by stem in the drawer as its file holds it now: another cabinet
+  // may have put estimates on top since this one read it.
+  const std::string moved = FieldText(s.hik.rec[fromSlot].stem), target = FieldText(s.hik.rec[toSlot].stem);
+  const bool toUsed = s.hik.rec[toSlot].flag != 0;
+  StemLock stems;
+  const std::string path = HikFilePathOfStem(stem ? stem : "", s.dataKind);
+  auto d = std::make_unique<HikBlock>();
+  std::string why;
+  if (ReportRead(ReadHikBlock(path.c_str(), d.get(), &why), why) != kRead) return 0;
+  const int f = FindHikStem(*d, moved), t = toUsed ? FindHikStem(*d, target) : toSlot;
+  if (f < 0 || t < 0) {
+    s.hik = *d;
+    s.hikRead = kRead;
+    const std::string text = (f < 0 ? moved : target) + " は他で移動または削除されたため、移動できませんでした。";
+    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  const HikRecord rec = d->rec[f];
+  RemoveHikSlot(*d, f);
+  InsertHikSlot(*d, t, rec);
+  if (!ReportWhole(WriteHikBlock(path.c_str(), *d), path)) return 0;
+  s.hik = *d;
+  s.hikRead = kRead;
+  return 1;
 }

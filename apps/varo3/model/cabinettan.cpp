@@ -106,6 +106,16 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot) {
   const TanRecord typed = s.tan.rec[tanSlot];
   if (typed.flag != 0) {
     StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+    // A customer is written over itself only: another cabinet may have moved or deleted
+    // it, and made another in its slot, since this one read the shelf.
+    TanRecord onFile;
+    if (ReadTanSlot(TanFilePathOfStem(FieldText(g.tanStem)).c_str(), tanSlot, &onFile) == kRead &&
+        (onFile.flag == 0 || FieldText(onFile.hikStem) != FieldText(typed.hikStem))) {
+      LoadTanTable(y, grpSlot);
+      const std::string text = "取引先「" + FieldText(typed.name) + "」は他で移動または削除されたため、書き込めませんでした。";
+      CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+      return 0;
+    }
     return WriteTanRecord(g, typed, tanSlot);
   }
   for (;;) {

@@ -60,6 +60,7 @@ int MakeEstimates(const char* side) {
 // The other cabinet, started as this test program again. Roles:
 //   estimates: opens customer 3 of the estimate side, waits at the gate, makes kEach estimates;
 //   customers: the invoice side; opens the shelf, waits at the gate, fills slots 10..19;
+//   top: opens customer 3 of the estimate side and makes one estimate "上の見積";
 //   one: the invoice side; makes customer "請求側商会" in slot 5 of the shelf;
 //   lock: another installation (its own varo3.ini folder) on the same system folder;
 //         holds the stem lock until the test lets it go.
@@ -80,12 +81,18 @@ struct CabinetPeer : ::testing::Environment {
       Touch(gate + "/held");
       std::_Exit(WaitFor(gate + "/go") ? 0 : 4);
     }
-    if (role != "estimates") {
+    const bool drawer = role == "estimates" || role == "top";
+    if (!drawer) {
       s.screenKind = 2;
       s.dataKind = 2;
     }
     s.yearIndex = 8;
-    OpenCabinetAt(8, 0, role == "estimates" ? 3 : -1);
+    OpenCabinetAt(8, 0, drawer ? 3 : -1);
+    if (role == "top") {
+      cabinet::HikRecord rec{};
+      cabinet::PutText(rec.kouji, "上の見積");
+      std::_Exit(CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 3 : 0);
+    }
     if (role == "one") {
       std::memset(&s.tan.rec[5], 0, sizeof s.tan.rec[5]);
       cabinet::PutText(s.tan.rec[5].name, "請求側商会");
@@ -189,6 +196,45 @@ TEST_F(TwoCabinetsTest, EstimatesMadeAtOnceIntoOneDrawerAreAllKept) {
     for (int i = 0; i < kEach; ++i) EXPECT_TRUE(kouji.count(side + std::to_string(i))) << side << i;
   for (const plat::FileInfo& f : plat::ListFiles(DataFolder(1) + drawerStem + "*.atr"))
     EXPECT_TRUE(stems.count(f.name.substr(0, f.name.size() - 4))) << f.name << " is named by no record";
+}
+
+// This cabinet shows customer 3's drawer; the other puts an estimate on top meanwhile.
+// A header change, a flag and a move within the drawer made from the slots shown here
+// land on their own records, and the other's estimate stays.
+TEST_F(TwoCabinetsTest, ChangesAfterTheOtherPutAnEstimateOnTopLandOnTheirOwnRecords) {
+  MakeCabinet();
+  OpenYear(8);
+  OpenCustomer(0, 3);
+  const std::string drawerStem = FieldText(S().tan.rec[3].hikStem);
+  ASSERT_EQ(FieldText(S().hik.rec[0].kouji), "二");
+  const std::string second = FieldText(S().hik.rec[0].stem), first = FieldText(S().hik.rec[1].stem);
+  EndPeer(StartPeer("top"));
+
+  cabinet::PutText(S().hik.rec[0].kouji, "二改");
+  EXPECT_EQ(SaveHikRecord(nullptr, 8, 0, 3, 0, S().hik.rec[0].flag), second);
+  auto d = ReadDrawer(drawerStem, 1);
+  std::vector<std::string> kouji;
+  for (int i = 0; i < 3; ++i) kouji.push_back(FieldText(d->rec[i].kouji));
+  EXPECT_EQ(kouji, (std::vector<std::string>{"上の見積", "二改", "一"}));
+  EXPECT_EQ(FieldText(S().hik.rec[0].kouji), "上の見積") << "the drawer shown is the file's";
+
+  // Shown before the change above: 二改 at 1, 一 at 2. A stale view of the same drawer.
+  OpenCustomer(0, 3);
+  auto stale = std::make_unique<cabinet::HikBlock>(S().hik);
+  EndPeer(StartPeer("top"));
+  S().hik = *stale;
+  EXPECT_EQ(SetHikFlag(3, 2, 3), 1);
+  S().hik = *stale;
+  EXPECT_EQ(MoveHikInDrawer(drawerStem.c_str(), 0, 2), 1);
+  d = ReadDrawer(drawerStem, 1);
+  kouji.clear();
+  for (int i = 0; i < 4; ++i) kouji.push_back(FieldText(d->rec[i].kouji));
+  // 一 goes where the record shown first (上の見積) is now; the newer one stays.
+  EXPECT_EQ(kouji, (std::vector<std::string>{"上の見積", "一", "上の見積", "二改"}));
+  EXPECT_EQ(FieldText(d->rec[1].stem), first);
+  EXPECT_EQ(d->rec[1].flag, 3);
+  EXPECT_EQ(d->rec[0].flag, 1);
+  EXPECT_EQ(d->rec[2].flag, 1);
 }
 
 // The shelf screen shows slot 5 empty; the invoice side makes a customer there meanwhile.
