@@ -126,7 +126,11 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot) {
       made = AddTanRecord(y, g, tanSlot, typed, &held);
     }
     if (made == NewTan::Made) return 1;
-    if (made == NewTan::Failed) return 0;
+    if (made == NewTan::Failed) {
+      // The slot stays empty: what was typed for it is not kept as if it were there.
+      if (s.tan.rec[tanSlot].flag == 0) std::memset(&s.tan.rec[tanSlot], 0, sizeof s.tan.rec[tanSlot]);
+      return 0;
+    }
     const std::string name = FieldText(typed.name);
     if (made == NewTan::Taken) {
       const std::string text = "この棚の位置には、他で取引先が登録されました。\n入力した取引先「" + name +
