@@ -199,7 +199,7 @@ TEST_F(TwoCabinetsTest, EstimatesMadeAtOnceIntoOneDrawerAreAllKept) {
 }
 
 // This cabinet shows customer 3's drawer; the other puts an estimate on top meanwhile.
-// A header change, a flag and a move within the drawer made from the slots shown here
+// A header change, a flag, a move within the drawer and a delete made from the slots shown here
 // land on their own records, and the other's estimate stays.
 TEST_F(TwoCabinetsTest, ChangesAfterTheOtherPutAnEstimateOnTopLandOnTheirOwnRecords) {
   MakeCabinet();
@@ -235,6 +235,18 @@ TEST_F(TwoCabinetsTest, ChangesAfterTheOtherPutAnEstimateOnTopLandOnTheirOwnReco
   EXPECT_EQ(d->rec[1].flag, 3);
   EXPECT_EQ(d->rec[0].flag, 1);
   EXPECT_EQ(d->rec[2].flag, 1);
+
+  // A delete from the same kind of stale view takes the record shown, not the other's.
+  OpenCustomer(0, 3);
+  stale = std::make_unique<cabinet::HikBlock>(S().hik);
+  EndPeer(StartPeer("top"));
+  S().hik = *stale;
+  EXPECT_EQ(DeleteHikRecord(8, 0, 3, 1), 1);
+  d = ReadDrawer(drawerStem, 1);
+  kouji.clear();
+  for (int i = 0; i < 5; ++i) kouji.push_back(FieldText(d->rec[i].kouji));
+  EXPECT_EQ(kouji, (std::vector<std::string>{"上の見積", "上の見積", "上の見積", "二改", ""}));
+  EXPECT_FALSE(Has(DataFolder(1) + first + ".atr"));
 }
 
 // The shelf screen shows slot 5 empty; the invoice side makes a customer there meanwhile.
