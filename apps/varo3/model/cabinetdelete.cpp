@@ -7,6 +7,8 @@
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "leftovers.h"
+#include "plat/msgbox.h"
 #include "plat/files.h"
 #include "treefiles_int.h"
 
@@ -21,11 +23,26 @@ int DeleteHikRecord(int y, int grpSlot, int tanSlot, int hikSlot) {
   std::string path = HikFilePathOfStem(drawer, s.dataKind);
   if (!IsFile(path)) return 0;
   // The drawer as the file holds it; the program's table changes only once it is written.
+  StemLock stems;  // no other cabinet writes the drawer meanwhile
   auto b = std::make_unique<HikBlock>();
   std::string why;
   if (ReportRead(ReadHikBlock(path.c_str(), b.get(), &why), why) != kRead) return 0;
-  const HikRecord r = b->rec[hikSlot];
-  RemoveHikSlot(*b, hikSlot);
+  // The record the table shows in that slot, wherever the file holds it now: another
+  // cabinet may have put estimates on top since this one read the drawer.
+  int at = hikSlot;
+  const HikRecord& shown = s.hik.rec[hikSlot];
+  if (shown.flag != 0 && (b->rec[hikSlot].flag == 0 || FieldText(b->rec[hikSlot].stem) != FieldText(shown.stem))) {
+    at = FindHikStem(*b, FieldText(shown.stem));
+    if (at < 0) {
+      const std::string text = FieldText(shown.stem) + " は他で移動または削除されています。";
+      s.hik = *b;
+      s.hikRead = kRead;
+      CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+      return 0;
+    }
+  }
+  const HikRecord r = b->rec[at];
+  RemoveHikSlot(*b, at);
   if (!WriteHikFileByStem(drawer, *b)) return 0;
   // The files go once no record names them; what stays is reported and cleared when
   // the number is given again.

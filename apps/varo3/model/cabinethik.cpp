@@ -1,11 +1,13 @@
 // Drawer files of the customers and the numbering of estimates.
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "cabinet/cabinetfile.h"
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "heldnumbers.h"
 #include "leftovers.h"
 #include "treefiles_int.h"
 #include "gavrin3/sheetfile.h"
@@ -57,6 +59,29 @@ int WriteHikTable(int y, int grpSlot, int tanSlot) {
   return WriteHikFileByStem(stem, Cabinet().hik);
 }
 
+namespace {
+
+// The slot where the drawer file holds the estimate of stem now: another cabinet may have
+// put estimates on top since this one read the drawer. When it moved, the drawer table
+// becomes the file's; -1 (reported) when the file holds it no more.
+int SlotOnFile(const std::string& path, int slot, const std::string& stem) {
+  HikRecord onFile;
+  if (ReadHikSlot(path.c_str(), slot, &onFile) == kRead && onFile.flag != 0 && FieldText(onFile.stem) == stem)
+    return slot;
+  auto d = std::make_unique<HikBlock>();
+  const int at = ReadHikBlock(path.c_str(), d.get()) == kRead ? FindHikStem(*d, stem) : -1;
+  if (at < 0) {
+    const std::string text = stem + " は他で移動または削除されたため、書き込めませんでした。";
+    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    return -1;
+  }
+  Cabinet().hik = *d;
+  Cabinet().hikRead = kRead;
+  return at;
+}
+
+}  // namespace
+
 std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSlot, int flag) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
@@ -66,7 +91,17 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
   const TanRecord& c = s.tan.rec[tanSlot];
   if (c.flag == 0 || s.hikRead == kRefused) return "";
   HikRecord& r = s.hik.rec[hikSlot];
-  if (r.flag == 0) {
+  const std::string path = HikFilePathOfStem(FieldText(c.hikStem), s.dataKind);
+  if (r.flag != 0) {
+    // A record is written over itself only, wherever its drawer holds it now.
+    const HikRecord mine = r;
+    const int at = SlotOnFile(path, hikSlot, FieldText(mine.stem));
+    if (at < 0) return "";
+    s.hik.rec[at] = mine;
+    if (!ReportSingle(WriteHikSlot(path.c_str(), at, mine), path)) return "";
+    return FieldText(mine.stem);
+  }
+  {
     const int no = FreeEstimateNo(s.hik, DataFolder(s.dataKind), y, s.grp.rec[grpSlot].grpNo, c.tanNo);
     if (no < 1) return "";
     char stem[16];
@@ -86,7 +121,6 @@ std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSl
     PutField(r.stem, stem);
     r.flag = (uint8_t)flag;
   }
-  std::string path = HikFilePathOfStem(FieldText(c.hikStem), s.dataKind);
   if (!ReportSingle(WriteHikSlot(path.c_str(), hikSlot, r), path)) return "";
   return FieldText(r.stem);
 }
@@ -95,9 +129,14 @@ int SetHikFlag(int tanSlot, int hikSlot, int flag) {
   CabinetState& s = Cabinet();
   if (tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 || hikSlot >= kHikSlots) return 0;
   if (s.hikRead == kRefused) return 0;
-  s.hik.rec[hikSlot].flag = (uint8_t)flag;
-  std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
-  return ReportSingle(WriteHikSlot(path.c_str(), hikSlot, s.hik.rec[hikSlot]), path);
+  StemLock stems;
+  const std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
+  HikRecord mine = s.hik.rec[hikSlot];
+  mine.flag = (uint8_t)flag;
+  const int at = SlotOnFile(path, hikSlot, FieldText(mine.stem));
+  if (at < 0) return 0;
+  s.hik.rec[at] = mine;
+  return ReportSingle(WriteHikSlot(path.c_str(), at, mine), path);
 }
 
 void OpenCabinetAt(int y, int grpSlot, int tanSlot) {
@@ -128,24 +167,123 @@ void SwitchDataKind(int kind) {
   }
 }
 
-std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) {
+namespace {
+
+enum class NewHik { Made, Full, NoNumber, Failed };
+
+const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+
+// The open customer's drawer file of the current kind; "" when no customer is open.
+std::string OpenDrawerPath() {
+  const CabinetState& s = Cabinet();
+  if (s.tanSlot < 0 || s.tanSlot >= kTanSlots || s.tan.rec[s.tanSlot].flag == 0) return "";
+  return HikFilePathOfStem(FieldText(s.tan.rec[s.tanSlot].hikStem), s.dataKind);
+}
+
+// Reads the open customer's drawer as its file holds it now, the stem lock held; a drawer
+// that is gone (the customer was deleted or moved by another cabinet) is reported.
+int ReadOpenDrawer(const std::string& path, HikBlock* b) {
+  std::string why;
+  const int read = ReportRead(ReadHikBlock(path.c_str(), b, &why), why);
+  if (read == kMissing) ReportSingle(0, path);
+  return read;
+}
+
+// Puts the filled record on top of the drawer as its file holds it now, the stem lock
+// held: another cabinet may have put estimates there since this one read it. The drawer
+// table becomes the file's drawer, with the new estimate when it was made.
+NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* stem, HeldNumber* held) {
   CabinetState& s = Cabinet();
-  if (s.hikRead == kRefused || s.tanSlot < 0 || s.tanSlot >= kTanSlots || s.hik.rec[kHikSlots - 1].flag != 0)
-    return "";
-  auto before = std::make_unique<HikBlock>(s.hik);
+  const std::string path = OpenDrawerPath();
+  if (path.empty()) return NewHik::Failed;
+  auto drawer = std::make_unique<HikBlock>();
+  if (ReadOpenDrawer(path, drawer.get()) != kRead) return NewHik::Failed;
+  s.hik = *drawer;
+  s.hikRead = kRead;
+  if (drawer->rec[kHikSlots - 1].flag != 0) return NewHik::Full;
+  const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
+  const int no = FreeEstimateNo(*drawer, DataFolder(s.dataKind), s.yearIndex, g, c);
+  if (no < 1) {
+    *held = HeldEstimateNo(*drawer, s.dataKind, s.yearIndex, g, c);
+    return NewHik::NoNumber;
+  }
+  char name[16];
+  MakeMituStem(name, s.yearIndex, g, c, no);
+  const std::string base = DataFolder(s.dataKind) + name;
   HikRecord rec = filled;
   rec.flag = 0;
   rec.mituIdx = 0;
   std::memset(rec.stem, 0, sizeof rec.stem);
-  InsertHikSlot(s.hik, 0, rec);
-  std::string stem;
-  if (WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot) == 1)
-    stem = SaveHikRecord(owner, s.yearIndex, s.grpSlot, s.tanSlot, 0, flag);
-  if (stem.empty()) {
-    s.hik = *before;
-    WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+  std::vector<std::string> made;
+  for (const char* ext : kSheetFiles)
+    if (!IsFile(base + ext)) made.push_back(base + ext);  // the number's stem has no file
+  if (MakeNewBigKoumoku(owner, base.c_str(), &rec, 4) != 1) {
+    RemoveMade(made);
+    std::string text = base + " の見積ファイルを作成できませんでした。";
+    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    return NewHik::Failed;
   }
-  return stem;
+  rec.mituIdx = (uint16_t)no;
+  PutField(rec.stem, name);
+  rec.flag = (uint8_t)flag;
+  InsertHikSlot(*drawer, 0, rec);
+  if (!ReportWhole(WriteHikBlock(path.c_str(), *drawer), path)) {
+    RemoveMade(made);
+    return NewHik::Failed;
+  }
+  s.hik = *drawer;
+  *stem = name;
+  return NewHik::Made;
+}
+
+}  // namespace
+
+std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) {
+  CabinetState& s = Cabinet();
+  if (s.hikRead == kRefused || s.grpSlot < 0 || s.grpSlot >= kGrpSlots || OpenDrawerPath().empty()) return "";
+  for (;;) {
+    HeldNumber held;
+    std::string stem;
+    NewHik made;
+    {
+      StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+      made = AddHikOnTop(owner, filled, flag, &stem, &held);
+    }
+    if (made == NewHik::Made) return stem;
+    if (made == NewHik::Failed) return "";
+    if (made == NewHik::Full) {
+      CabinetMessage("これ以上作成できません。", nullptr, MB_OK);
+      return "";
+    }
+    if (!AskToMoveAside(held, s.dataKind == 2 ? "請求の番号" : "見積の番号")) return "";
+    StemLock stems;
+    auto drawer = std::make_unique<HikBlock>();
+    if (ReadHikBlock(OpenDrawerPath().c_str(), drawer.get()) != kRead) return "";
+    const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
+    const HeldNumber now = HeldEstimateNo(*drawer, s.dataKind, s.yearIndex, g, c);
+    if (now.no == held.no && now.files == held.files && !MoveHeldAside(held)) return "";
+  }
+}
+
+int ChangeOpenDrawer(const std::function<bool(HikBlock&)>& change) {
+  CabinetState& s = Cabinet();
+  const std::string path = OpenDrawerPath();
+  if (path.empty() || s.hikRead == kRefused) return 0;
+  StemLock stems;
+  auto drawer = std::make_unique<HikBlock>();
+  if (ReadOpenDrawer(path, drawer.get()) != kRead) return 0;
+  s.hik = *drawer;
+  s.hikRead = kRead;
+  if (!change(*drawer)) return 0;
+  if (!ReportWhole(WriteHikBlock(path.c_str(), *drawer), path)) return 0;
+  s.hik = *drawer;
+  return 1;
+}
+
+int FindHikStem(const HikBlock& block, const std::string& stem) {
+  for (int i = 0; i < kHikSlots; ++i)
+    if (block.rec[i].flag != 0 && FieldText(block.rec[i].stem) == stem) return i;
+  return -1;
 }
 
 namespace {
@@ -202,10 +340,30 @@ int GetHikNo(int y, int grpSlot, int tanSlot, int hikSlot) {
 int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   if (toSlot == fromSlot) return 1;
   if (toSlot < 0 || toSlot >= kHikSlots || fromSlot < 0 || fromSlot >= kHikSlots) return 0;
-  if (Cabinet().hikRead == kRefused) return 0;
-  HikBlock& b = Cabinet().hik;
-  HikRecord moved = b.rec[fromSlot];
-  RemoveHikSlot(b, fromSlot);
-  InsertHikSlot(b, toSlot, moved);
-  return WriteHikFileByStem(stem, b);
+  CabinetState& s = Cabinet();
+  if (s.hikRead == kRefused) return 0;
+  // The records are found by stem in the drawer as its file holds it now: another cabinet
+  // may have put estimates on top since this one read it.
+  const std::string moved = FieldText(s.hik.rec[fromSlot].stem), target = FieldText(s.hik.rec[toSlot].stem);
+  const bool toUsed = s.hik.rec[toSlot].flag != 0;
+  StemLock stems;
+  const std::string path = HikFilePathOfStem(stem ? stem : "", s.dataKind);
+  auto d = std::make_unique<HikBlock>();
+  std::string why;
+  if (ReportRead(ReadHikBlock(path.c_str(), d.get(), &why), why) != kRead) return 0;
+  const int f = FindHikStem(*d, moved), t = toUsed ? FindHikStem(*d, target) : toSlot;
+  if (f < 0 || t < 0) {
+    s.hik = *d;
+    s.hikRead = kRead;
+    const std::string text = (f < 0 ? moved : target) + " は他で移動または削除されたため、移動できませんでした。";
+    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  const HikRecord rec = d->rec[f];
+  RemoveHikSlot(*d, f);
+  InsertHikSlot(*d, t, rec);
+  if (!ReportWhole(WriteHikBlock(path.c_str(), *d), path)) return 0;
+  s.hik = *d;
+  s.hikRead = kRead;
+  return 1;
 }

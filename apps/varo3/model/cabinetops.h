@@ -8,6 +8,7 @@
 // Single-record writers write into the existing file only: when it cannot be opened they
 // say so in a message and return 0, and the command stops there.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "cabinet/records.h"
@@ -55,7 +56,12 @@ int LoadTanTable(int yearIndex, int grpSlot);
 int ReadTanFileByStem(const char* stem, cabinet::TanBlock* buf);
 int WriteTanFileByStem(const char* stem, const cabinet::TanBlock& block);
 // Makes the slot's record a new customer when its flag is 0 (number, drawer stem, empty
-// drawers of both kinds), then writes it. 0 when no number is left or a write failed.
+// drawers of both kinds), then writes it. The new customer goes into the shelf as its file
+// holds it now: a slot another cabinet filled meanwhile is refused with a message, and the
+// shelf table becomes the file's. When files no record names hold the last free number,
+// the user is shown them and may move them aside and go on. A used record is written over
+// itself only (refused with a message when the slot holds another customer now).
+// 0 when nothing was written.
 int SaveTanRecord(int yearIndex, int grpSlot, int tanSlot);
 int WriteTanRecord(const cabinet::GrpRecord& grp, const cabinet::TanRecord& rec, int slot);
 int NewTanNo();                                   // 0 when all 21 are taken
@@ -70,21 +76,36 @@ int LoadHikTable(const char* stem);
 int WriteHikFileByStem(const char* stem, const cabinet::HikBlock& block);
 int WriteHikTable(int yearIndex, int grpSlot, int tanSlot);
 // Makes the slot's record a new estimate when its flag is 0 (number, stem, the estimate's
-// sheet files) with the given flag, then writes it. Returns the stem, "" on failure.
+// sheet files) with the given flag, then writes it. A used record is written where the
+// drawer file holds its stem now (another cabinet may have put estimates on top; the
+// drawer table then becomes the file's), refused with a message when it holds it no more.
+// Returns the stem, "" on failure.
 std::string SaveHikRecord(HWND owner, int yearIndex, int grpSlot, int tanSlot, int hikSlot, int flag);
+// Sets the flag of the drawer table's record and writes it where the file holds its stem now.
 int SetHikFlag(int tanSlot, int hikSlot, int flag);
-// A new estimate at the top of the open customer's drawer (the drawer table of the
-// current kind): the filled record goes into slot 0, the others move down one slot, the
-// drawer is written and the record saved as a new estimate with the flag. Refused when
-// slot 149 is used. Returns the stem, "" on failure (the drawer is then as it was).
+// A new estimate at the top of the open customer's drawer of the current kind, as its
+// file holds it now (another cabinet may have added estimates): under the stem lock the
+// drawer is read, the filled record becomes a new estimate with the flag (a number no
+// file uses, its stem and sheet files), goes into slot 0 (the others move down one slot)
+// and the drawer is written. The drawer table becomes the file's drawer. A full drawer
+// (slot 149 used) is refused with "これ以上作成できません。"; when files no record names hold
+// the last free number, the user is shown them and may move them aside and go on.
+// Returns the stem, "" on failure (the drawer file is then as it was).
 std::string CreateHikRecordOnTop(HWND owner, const cabinet::HikRecord& filled, int flag);
+// Changes the open customer's drawer of the current kind as its file holds it now, under
+// the stem lock: change gets the file's drawer and returns false to leave it; the drawer
+// is written whole and becomes the drawer table. 1 written.
+int ChangeOpenDrawer(const std::function<bool(cabinet::HikBlock&)>& change);
+// The slot of the used record that carries stem, -1 when none.
+int FindHikStem(const cabinet::HikBlock& block, const std::string& stem);
 int NewHikNoOf(const cabinet::HikBlock& block);   // 0 when all 150 are taken
 int NewHikNo();
 int FreeHikSlotOf(const cabinet::HikBlock& block);
 int FirstFreeHikSlot(const char* drawerPath);     // -1 when all 150 are used
 int AnyHikRecord(const cabinet::HikBlock& block);
 int GetHikNo(int yearIndex, int grpSlot, int tanSlot, int hikSlot);
-// Moves a record of the drawer table from one slot to another and rewrites the drawer.
+// Moves a record of the drawer table from one slot to another and rewrites the drawer:
+// the records of both slots are found by stem in the drawer as its file holds it now.
 int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot);
 
 // Opens the cabinet at a year, group slot and customer slot (-1 for none): the group

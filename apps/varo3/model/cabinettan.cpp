@@ -6,8 +6,10 @@
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "heldnumbers.h"
 #include "leftovers.h"
 #include "treefiles_int.h"
+#include "plat/msgbox.h"
 
 using namespace cabinet;
 
@@ -45,25 +47,106 @@ int WriteTanRecord(const GrpRecord& grp, const TanRecord& rec, int slot) {
   return ReportSingle(WriteTanSlot(path.c_str(), slot, rec), path);
 }
 
+namespace {
+
+enum class NewTan { Made, Taken, NoNumber, Failed };
+
+// Puts the typed record into slot tanSlot of the shelf as its file holds it now (another
+// cabinet may have made customers since this one read it), the stem lock held. The shelf
+// table becomes the file's shelf, with the new customer when it was made.
+NewTan AddTanRecord(int y, const GrpRecord& g, int tanSlot, const TanRecord& typed, HeldNumber* held) {
+  CabinetState& s = Cabinet();
+  const std::string path = TanFilePathOfStem(FieldText(g.tanStem));
+  auto shelf = std::make_unique<TanBlock>();
+  std::string why;
+  const int read = ReportRead(ReadTanBlock(path.c_str(), shelf.get(), &why), why);
+  if (read == kRefused) return NewTan::Failed;
+  if (read != kRead) {
+    ReportSingle(0, path);  // the shelf file is gone: nothing to write into
+    return NewTan::Failed;
+  }
+  s.tan = *shelf;
+  s.tanRead = kRead;
+  if (shelf->rec[tanSlot].flag != 0) return NewTan::Taken;
+  const int no = FreeCustomerNo(*shelf, y, g.grpNo);
+  if (no < 1) {
+    *held = HeldCustomerNo(*shelf, y, g.grpNo);
+    return NewTan::NoNumber;
+  }
+  char stem[16];
+  MakeHikName(stem, y, g.grpNo, no, 0);
+  std::vector<std::string> made;
+  for (int kind : {1, 2}) {
+    const std::string drawer = HikFilePathOfStem(stem, kind);
+    if (!ReportWhole(MakeHikFile(stem, kind), drawer)) {
+      RemoveMade(made);
+      return NewTan::Failed;
+    }
+    made.push_back(drawer);
+  }
+  TanRecord r = typed;
+  r.tanNo = (uint16_t)no;
+  r.flag = 1;
+  PutField(r.hikStem, stem);
+  if (!WriteTanRecord(g, r, tanSlot)) {
+    RemoveMade(made);
+    return NewTan::Failed;
+  }
+  s.tan.rec[tanSlot] = r;
+  return NewTan::Made;
+}
+
+}  // namespace
+
 int SaveTanRecord(int y, int grpSlot, int tanSlot) {
-  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots) return 0;
-  const GrpRecord& g = s.grp.rec[grpSlot];
+  const GrpRecord g = s.grp.rec[grpSlot];
   if (g.flag == 0 || s.tanRead == kRefused) return 0;
-  TanRecord& r = s.tan.rec[tanSlot];
-  if (r.flag == 0) {
-    const int no = FreeCustomerNo(s.tan, y, g.grpNo);
-    if (no < 1) return 0;
-    char stem[16];
-    MakeHikName(stem, y, g.grpNo, no, 0);
-    for (int kind : {1, 2})
-      if (!ReportWhole(MakeHikFile(stem, kind), HikFilePathOfStem(stem, kind))) return 0;
-    r.tanNo = (uint16_t)no;
-    r.flag = 1;
-    PutField(r.hikStem, stem);
+  const TanRecord typed = s.tan.rec[tanSlot];
+  if (typed.flag != 0) {
+    StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+    // A customer is written over itself only: another cabinet may have moved or deleted
+    // it, and made another in its slot, since this one read the shelf.
+    TanRecord onFile;
+    if (ReadTanSlot(TanFilePathOfStem(FieldText(g.tanStem)).c_str(), tanSlot, &onFile) == kRead &&
+        (onFile.flag == 0 || FieldText(onFile.hikStem) != FieldText(typed.hikStem))) {
+      LoadTanTable(y, grpSlot);
+      const std::string text = "取引先「" + FieldText(typed.name) + "」は他で移動または削除されたため、書き込めませんでした。";
+      CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+      return 0;
+    }
+    return WriteTanRecord(g, typed, tanSlot);
   }
-  return WriteTanRecord(g, r, tanSlot);
+  for (;;) {
+    HeldNumber held;
+    NewTan made;
+    {
+      StemLock stems;
+      made = AddTanRecord(y, g, tanSlot, typed, &held);
+    }
+    if (made == NewTan::Made) return 1;
+    if (made == NewTan::Failed) {
+      // The slot stays empty: what was typed for it is not kept as if it were there.
+      if (s.tan.rec[tanSlot].flag == 0) std::memset(&s.tan.rec[tanSlot], 0, sizeof s.tan.rec[tanSlot]);
+      return 0;
+    }
+    const std::string name = FieldText(typed.name);
+    if (made == NewTan::Taken) {
+      const std::string text = "この棚の位置には、他で取引先が登録されました。\n入力した取引先「" + name +
+                               "」は作成していません。";
+      CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+      return 0;
+    }
+    // The user reads the files with the lock let go; they move under it only when they
+    // still hold the number.
+    if (!AskToMoveAside(held, "取引先の番号")) return 0;
+    StemLock stems;
+    auto shelf = std::make_unique<TanBlock>();
+    if (ReadTanBlock(TanFilePathOfStem(FieldText(g.tanStem)).c_str(), shelf.get()) != kRead) return 0;
+    const HeldNumber now = HeldCustomerNo(*shelf, y, g.grpNo);
+    if (now.no == held.no && now.files == held.files && !MoveHeldAside(held)) return 0;
+  }
 }
 
 namespace {

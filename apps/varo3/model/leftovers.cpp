@@ -17,6 +17,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/settings_io.h"
+#include "tirnel3/startup.h"
 #include "varo3ini.h"
 
 namespace {
@@ -215,7 +216,9 @@ SharedStemLock& TheStemLock() {
   static SharedStemLock s;
   return s;
 }
-std::string StemLockFile() { return Varo3IniFolder() + "varo3del.lck"; }
+// Beside the group and shelf files: two installations whose settings name one system
+// folder (two machines of an office) share the data, so they share its lock.
+std::string StemLockFile() { return std::string(GetGrpDrv().c_str()) + "stems.lck"; }
 
 // Takes the lock for the removal at the start without waiting: false while another
 // cabinet holds it.

@@ -31,8 +31,9 @@ std::string InstallationMark(bool make);
 
 // Held while a stem changes owner: from the clearing of what a failed delete left under a
 // stem given anew to the record that names it, and from the record a move writes elsewhere
-// to the removal or note of what stayed under the old stem. Two cabinets of one
-// installation share it (a lock file beside varo3.ini), so neither gives a stem anew
+// to the removal or note of what stayed under the old stem; and while a shelf or drawer is
+// read from its file and written back with a new or changed record. Every cabinet working on
+// the data shares it (a lock file beside the group and shelf files), so neither gives a stem anew
 // between the other's record write and its note, and the removal at the start runs
 // between such steps only. Holders nested in one program share the one lock.
 class StemLock {

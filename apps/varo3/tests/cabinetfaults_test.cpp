@@ -165,6 +165,22 @@ TEST_F(CabinetFaultTest, GroupDeleted) {
   FaultLoop([&] { return DeleteGrpRecord(3, g1); });
 }
 
+TEST_F(CabinetFaultTest, CustomerMadeInAnEmptySlot) {
+  FaultLoop([&] {
+    std::memset(&S().tan.rec[4], 0, sizeof S().tan.rec[4]);
+    cabinet::PutText(S().tan.rec[4].name, "北電設");
+    return SaveTanRecord(3, g1, 4);
+  });
+}
+
+TEST_F(CabinetFaultTest, EstimateMadeOnTop) {
+  FaultLoop([&] {
+    cabinet::HikRecord rec{};
+    cabinet::PutText(rec.kouji, "new");
+    return CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 0 : 1;
+  });
+}
+
 }  // namespace
 
 namespace {

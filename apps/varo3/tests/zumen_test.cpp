@@ -437,6 +437,49 @@ TEST_F(ZumenTest, CrashRecoveryIsOfferedForTheNamedDrawingOnly) {
   EXPECT_EQ(boxes_->boxes()[1].text.rfind("作成途中", 0), 0u);
   EXPECT_EQ(CrashFlag(), 0u);
 }
+
+// The backup's name is the CAD program's second line: a name that is missing, not a whole
+// path, climbs with "..", names no file or a folder, or names the drawing itself replaces
+// nothing, and neither does a copy that fails; each says so instead of reporting success.
+TEST_F(ZumenTest, CrashRecoveryWithABackupNameThatDoesNotServeReplacesNothing) {
+  ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\temp"));
+  SaveDrawing("C:\\CAD\\temp\\bk.tcf", 0x10, "backup");
+  struct Case {
+    std::string line2;
+    const char* says;
+    bool failCopy;
+  };
+  const Case cases[] = {
+      {"", "名前が正しくありません", false},
+      {"bk.tcf", "名前が正しくありません", false},
+      {"C:\\CAD\\temp\\..\\temp\\bk.tcf", "名前が正しくありません", false},
+      {"C:\\CAD\\temp\\bk\".tcf", "名前が正しくありません", false},
+      {"C:\\CAD\\temp\\none.tcf", "ありません", false},
+      {"C:\\CAD\\temp", "ありません", false},
+      {Path(5), "そのもの", false},
+      {"C:\\CAD\\temp\\bk.tcf", "読み込めませんでした", true},
+  };
+  const std::string before = Get(Path(5));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line2);
+    SetCrash(Path(5).c_str(), c.line2.c_str());
+    boxes_->Clear();
+    boxes_->Answer(IDYES);
+    {
+      std::unique_ptr<plat::test::FileFault> fault;
+      if (c.failCopy) fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Write, 1);
+      EXPECT_EQ(1, TakeCadBackup(nullptr, "C:\\CAD\\", Path(5).c_str()));
+      if (fault) EXPECT_TRUE(fault->Fired());
+    }
+    EXPECT_EQ(Get(Path(5)), before);
+    ASSERT_EQ(boxes_->boxes().size(), 2u);
+    const auto& told = boxes_->boxes()[1];
+    EXPECT_EQ(told.caption, "エラー");
+    EXPECT_NE(told.text.find(c.says), std::string::npos) << told.text;
+    EXPECT_NE(told.text.find("差し替えていません"), std::string::npos) << told.text;
+    EXPECT_EQ(CrashFlag(), 0u);
+  }
+}
 }  // namespace
 
 namespace {

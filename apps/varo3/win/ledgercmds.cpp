@@ -85,8 +85,11 @@ BOOL CDaichouWnd::FirstSetCommand(UINT id) {
       if (!CustomerUsed()) { Release(); return TRUE; }
       if (!shift) { armChecked(7); return TRUE; }
       if (MessageBox(m_hWnd, "全ての見積/請求書の取引先を棚の取引先に設定します。", "確認", MB_YESNO) == IDYES) {
-        GiveCustomerToRecords(s.hik, CustomerOfTan(s.tan.rec[s.tanSlot]));
-        WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+        const auto customer = CustomerOfTan(s.tan.rec[s.tanSlot]);
+        ChangeOpenDrawer([&](cabinet::HikBlock& d) {
+          GiveCustomerToRecords(d, customer);
+          return true;
+        });
         RedrawAllPanes();
       }
       Release();

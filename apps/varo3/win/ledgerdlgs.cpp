@@ -55,8 +55,11 @@ void CDaichouWnd::RunSort() {
   CabinetState& s = Cabinet();
   CMituNarabeDlg dlg(this);
   if (dlg.DoModal() == IDOK) {
-    SortDrawer(s.hik, dlg.m_order, dlg.m_key, dlg.m_mode);
-    WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+    // The drawer as its file holds it now: another cabinet may have added estimates.
+    ChangeOpenDrawer([&](cabinet::HikBlock& d) {
+      SortDrawer(d, dlg.m_order, dlg.m_key, dlg.m_mode);
+      return true;
+    });
     RedrawAllPanes();
   }
   s.hikSlot = -1;

@@ -1,6 +1,7 @@
 // A new estimate or invoice in the current customer's drawer, and the header change of
 // an existing one.
 #include <cstdio>
+#include <memory>
 
 #include "boxdraw.h"
 #include "cabinetops.h"
@@ -95,28 +96,46 @@ void CDaichouWnd::NewMituCreate() {
   v.trade = sheet.m_v.trade;
   v.priceKind = sheet.m_v.priceKind;
   v.estimate = s.screenKind == 1;
-  InsertNewRecord(s.hik, v, TodayDateText());
+  auto filled = std::make_unique<cabinet::HikBlock>();
+  InsertNewRecord(*filled, v, TodayDateText());
+  // Into the drawer as its file holds it now; on a refusal the user has been told and the
+  // ledger shows the drawer as it is.
+  const std::string stem = CreateHikRecordOnTop(m_hWnd, filled->rec[0], sheet.m_v.sougou ? 2 : 1);
+  if (stem.empty()) {
+    s.hikSlot = -1;
+    RedrawAllPanes();
+    return;
+  }
   s.hikSlot = 0;
   StoreMituNumber(side, number);
-  WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
-  const std::string stem = SaveHikRecord(m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, 0, sheet.m_v.sougou ? 2 : 1);
-  if (sheet.m_v.sougou && !stem.empty()) {
+  if (sheet.m_v.sougou) {
     SougouMituBuilder& b = LedgerSougouBuilder();
     const double sum = b.Make(DataFolder(s.dataKind) + stem);
+    // The drawer may have changed while the user chose: records are found by stem and
+    // number, never by the slots of the choice.
     if (sum < 0) {
       // The choice was cancelled: the record and the files made for it go again.
-      DeleteStemFiles(stem.c_str());
-      RemoveFirstRecord(s.hik);
-      WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
+      if (ChangeOpenDrawer([&](cabinet::HikBlock& d) {
+            const int at = FindHikStem(d, stem);
+            if (at < 0) return false;
+            RemoveHikSlot(d, at);
+            return true;
+          }) == 1)
+        DeleteStemFiles(stem.c_str());
+      s.hikSlot = -1;
     } else {
-      s.hik.rec[0].kingaku = sum;
-      SaveHikRecord(m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, 0, s.hik.rec[0].flag);
-      for (int i = 0; i < b.m_count; ++i)
-        if (b.m_src[i].slot >= 0) SetHikFlag(s.tanSlot, b.m_src[i].slot, 3);
-      if (s.screenKind == 1 && s.hik.rec[0].kouji[0] == 0 && b.m_count > 0) {
-        cabinet::PutText(s.hik.rec[0].kouji, b.m_src[0].kouji);
-        WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
-      }
+      const bool fillKouji = s.screenKind == 1;
+      ChangeOpenDrawer([&](cabinet::HikBlock& d) {
+        const int at = FindHikStem(d, stem);
+        if (at < 0) return false;
+        d.rec[at].kingaku = sum;
+        for (int i = 0; i < b.m_count; ++i)
+          for (cabinet::HikRecord& r : d.rec)
+            if (r.flag != 0 && r.mituIdx == b.m_src[i].mituIdx && &r != &d.rec[at]) r.flag = 3;
+        if (fillKouji && d.rec[at].kouji[0] == 0 && b.m_count > 0) cabinet::PutText(d.rec[at].kouji, b.m_src[0].kouji);
+        return true;
+      });
+      s.hikSlot = FindHikStem(s.hik, stem);
     }
   }
   RedrawAllPanes();

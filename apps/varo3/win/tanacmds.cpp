@@ -530,8 +530,10 @@ void CTanWnd::CreateTan() {
   int opt = 0;
   GetMituCopyOption(&opt);
   rec.copyOption = (uint8_t)opt;
+  // The shelf is taken anew from its file: another cabinet may have made customers, or
+  // this one (then told so) was refused.
   SaveTanRecord(s.yearIndex, s.grpSlot, slot);
-  frame->RepaintCustomer(slot);
+  frame->UpdateCustomers();
 }
 
 void CTanWnd::ChangeTan() {
@@ -556,7 +558,10 @@ void CTanWnd::ChangeTan() {
   StoreCustomer(rec, dlg.m_f, dlg.m_bukake1, dlg.m_bukake2);
   rec.flag = 1;
   rec.reflect = (uint8_t)dlg.m_reflect;
-  SaveTanRecord(s.yearIndex, s.grpSlot, slot);
+  if (SaveTanRecord(s.yearIndex, s.grpSlot, slot) != 1) {
+    frame->UpdateCustomers();  // refused (and said why): the shelf as it is now
+    return;
+  }
   if (rec.reflect == 1 && dlg.m_changed)
     MessageBox(frame->m_hWnd,
                "変更内容は見積/請求書に反映されません。\n反映させる場合,見積/請求一覧でSHFTｷｰ+変更で設定することができます。",
