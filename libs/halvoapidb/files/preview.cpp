@@ -10,6 +10,7 @@
 #include "plat/gdi.h"
 #include "plat/gmem.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -233,10 +234,10 @@ int WritePreviewChunk(QorvDbHandle* h, plat::RiffFile* f) {
 
 using namespace qorv;
 
-extern "C" int Hv_WritePreviewDib(void* bitmap, plat::RiffFile* file, int withFileHeader) {
+extern "C" int Hv_WritePreviewDib(void* bitmap, plat::RiffFile* file, int withFileHeader) try {
   return file && WritePreview(bitmap, file, withFileHeader != 0) ? 1 : 0;
-}
-extern "C" void* Hv_LoadPreviewDib(plat::RiffFile* file, void** palette, int force16) {
+} QORV_EXPORT_FAILS
+extern "C" void* Hv_LoadPreviewDib(plat::RiffFile* file, void** palette, int force16) try {
   return file ? LoadPreview(file, palette, force16 != 0) : nullptr;
-}
-extern "C" void* Hv_RenderPreviewBitmap(QorvDbHandle* h) { return RenderPreview(h); }
+} QORV_EXPORT_FAILS
+extern "C" void* Hv_RenderPreviewBitmap(QorvDbHandle* h) try { return RenderPreview(h); } QORV_EXPORT_FAILS
