@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,36 +72,28 @@ std::string WriteSheet(const Form& f, plat::test::TempSuite& suite, FileDrawing&
   return suite.Read(kPath);
 }
 
-// Each allocation of the save failing in turn: every run either answers 1 with the picture
-// as drawn in the file, or 0 with a status and the file as it was. Each run saves a drawing
-// opened anew, so that it writes the preview read with it rather than drawing one.
+// Each allocation of the save failing in turn, the same drawing saved again after every
+// failure: every run either answers 1 with the picture as drawn in the file, or 0 with a
+// status and the file as it was, and a failed run leaves nothing behind that fails the next
+// (the preview is drawn anew for each save after the first).
 TEST(PictureSaveFailures, EachFailedAllocationFailsTheSaveAndKeepsTheFile) {
   for (const Form& f : kForms) {
     SCOPED_TRACE(f.name);
     plat::test::TempSuite suite;
-    std::string before;
-    {
-      FileDrawing first;
-      before = WriteSheet(f, suite, first);
-    }
-    std::unique_ptr<FileDrawing> opened;
+    FileDrawing opened;
+    const std::string before = WriteSheet(f, suite, opened);
     Picture drawn = Sheet();
+    DrawOn(opened, 105, 60, drawn);
     int result = -1;
     int32_t status = 0;
     long savedAnyway = 0;
     const long failed = plat::test::SweepAllocationFailures(
         [&] {
           suite.Write(kPath, before);
-          opened.reset();
-          opened = std::make_unique<FileDrawing>();
-          int32_t st = 0;
-          ASSERT_EQ(f.load(kPath, &opened->h, &st), 1);
-          drawn = Sheet();
-          DrawOn(*opened, 105, 60, drawn);
           result = -1;
           status = 0;
         },
-        [&] { result = f.save(kPath, &opened->h, &status); },
+        [&] { result = f.save(kPath, &opened.h, &status); },
         [&](long nth, bool threw) {
           SCOPED_TRACE("allocation " + std::to_string(nth));
           EXPECT_FALSE(threw);
@@ -114,11 +105,11 @@ TEST(PictureSaveFailures, EachFailedAllocationFailsTheSaveAndKeepsTheFile) {
             EXPECT_NE(status, 0);
             EXPECT_TRUE(suite.Read(kPath) == before) << "the file was replaced";
           }
-          EXPECT_EQ(Difference(PictureOfBitmap(BitmapOf(*opened), 200, 120), drawn), "") << "the drawing changed";
         });
     EXPECT_GT(failed, 5) << "a save allocates";
     EXPECT_LT(savedAnyway, failed) << "most failed allocations fail the save";
     EXPECT_EQ(result, 1) << "the run without a failure saves; status " << status;
+    EXPECT_EQ(Difference(PictureOfBitmap(BitmapOf(opened), 200, 120), drawn), "") << "the drawing is as it was";
   }
 }
 
