@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <unordered_map>
 
 namespace {
@@ -20,7 +19,9 @@ struct Block {
   UINT flags = 0;
   unsigned locks = 0;
   uint64_t stamp = 0;  // see GlobalLockStamp
-  std::string note;    // see GlobalSetNote
+  // See GlobalSetMadeFrom: kept inline, so that keeping one never allocates.
+  unsigned char madeFrom[plat::kMadeFromBytes] = {};
+  size_t madeFromBytes = 0;
 };
 
 constexpr uint32_t kMaxHandle = 0x7FFFFFFF;
@@ -80,12 +81,21 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  Block& b = g_blocks[n];
-  b.data = data;
-  b.size = bytes;
-  b.flags = flags;
-  b.stamp = ++g_lastStamp;
-  g_byAddress[data] = n;
+  // The tables' own nodes may fail to be had too: that is a failed allocation like any
+  // other, never an exception out of a C-style call.
+  try {
+    Block& b = g_blocks[n];
+    b.data = data;
+    b.size = bytes;
+    b.flags = flags;
+    b.stamp = ++g_lastStamp;
+    g_byAddress[data] = n;
+  } catch (...) {
+    g_blocks.erase(n);
+    std::free(data);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   return (HGLOBAL)(uintptr_t)n;
 }
 
@@ -113,12 +123,18 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, size_t bytes, UINT flags) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
+  try {
+    g_byAddress[data] = HandleNumber(h);
+  } catch (...) {
+    std::free(data);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   std::memcpy(data, b->data, b->size);
   g_byAddress.erase(b->data);
   std::free(b->data);
   b->data = data;
   b->size = bytes;
-  g_byAddress[data] = HandleNumber(h);
   return h;
 }
 
@@ -198,19 +214,22 @@ uint64_t GlobalLockStamp(HGLOBAL h) {
   return b ? b->stamp : 0;
 }
 
-bool GlobalSetNote(HGLOBAL h, const void* note, size_t bytes) {
+bool GlobalSetMadeFrom(HGLOBAL h, const void* record, size_t bytes) {
+  if (!record) bytes = 0;
+  if (bytes > kMadeFromBytes) return false;
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
   if (!b) return false;
-  b->note.assign(static_cast<const char*>(note), note ? bytes : 0);
+  if (bytes) std::memcpy(b->madeFrom, record, bytes);
+  b->madeFromBytes = bytes;
   return true;
 }
 
-size_t GlobalGetNote(HGLOBAL h, void* note, size_t bytes) {
+size_t GlobalGetMadeFrom(HGLOBAL h, void* record, size_t bytes) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Block* b = Find(h);
-  if (!b || b->note.size() != bytes) return 0;
-  std::memcpy(note, b->note.data(), bytes);
+  if (!b || !bytes || b->madeFromBytes != bytes) return 0;
+  std::memcpy(record, b->madeFrom, bytes);
   return bytes;
 }
 }  // namespace plat

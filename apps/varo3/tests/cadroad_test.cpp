@@ -21,7 +21,7 @@
 #include "gavrin3/sheetrec.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "halvoapidb/qorvtestdrawing.h"
+#include "halvoapidb/testing/drawing.h"
 #include "cadmaster.h"
 #include "inserthouhoudlg.h"
 #include "plat/files.h"

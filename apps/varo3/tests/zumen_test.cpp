@@ -15,7 +15,7 @@
 #include "cadlink/cadtemplates.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "halvoapidb/qorvtestpicture.h"
+#include "halvoapidb/testing/picture.h"
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
@@ -222,9 +222,7 @@ std::vector<uint8_t> PictureTiff(const std::string& path) {
 // the new drawing and writes its header texts in well under a second, the sheet as it was.
 TEST_F(ZumenTest, ANewDrawingFromAScannedSheetTemplateKeepsTheSheetAsItWas) {
   ASSERT_EQ(56, WriteCadTemplates("C:\\ULDRA\\start\\template\\"));
-  std::ifstream in(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif",
-                   std::ios::binary);
-  const std::vector<uint8_t> tiff{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<uint8_t> tiff = qorv_rec::LargestEmptySheetTiff();
   ASSERT_EQ(tiff.size(), 348u);
   {
     QorvDbHandle h{};

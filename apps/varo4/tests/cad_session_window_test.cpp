@@ -9,7 +9,7 @@
 
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "halvoapidb/qorvtestdrawing.h"
+#include "halvoapidb/testing/drawing.h"
 #include "dlg_rzfselect.h"
 #include "estwindow.h"
 #include "plat/paths.h"

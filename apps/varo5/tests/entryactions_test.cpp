@@ -16,7 +16,7 @@
 #include "gavrin3/sheetrec.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "halvoapidb/qorvtestdrawing.h"
+#include "halvoapidb/testing/drawing.h"
 #include "plat/cp932.h"
 #include "plat/faultinject.h"
 #include "plat/paint.h"

@@ -44,7 +44,8 @@ struct FileIn {
 };
 
 // Writes one chunk with body() (true when written) in between. False, with 0x20 in *status
-// when the chunk cannot be made or 4 when a write to o failed, when the body was not written.
+// when the chunk cannot be made, 4 when a write to o failed, or 0x200 when an element could
+// not be stored (a picture that cannot be coded or staged), when the body was not written.
 template <class Body>
 bool WriteChunk(plat::RiffFile* f, uint32_t id, const FileOut& o, int32_t* status, Body body) {
   plat::RiffChunk ck;
@@ -54,7 +55,7 @@ bool WriteChunk(plat::RiffFile* f, uint32_t id, const FileOut& o, int32_t* statu
   }
   bool ok = body();
   f->Ascend(&ck);
-  if (!ok) *status |= o.ok ? 0 : 4;
+  if (!ok) *status |= o.ok ? 0x200 : 4;
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "files/files.h"
 #include "model/library.h"
 #include "model/text.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -246,16 +247,16 @@ int HeadToDbInfo(const DrawingHeadRecord& r, QorvDbInfo& d, QorvDbHandle* h, boo
 
 using namespace qorv;
 
-extern "C" int Hv_DbInfoToHeadRecord(const QorvDbInfo* src, DrawingHeadRecord* dst, QorvDbHandle* h) {
+extern "C" int Hv_DbInfoToHeadRecord(const QorvDbInfo* src, DrawingHeadRecord* dst, QorvDbHandle* h) try {
   return src && dst ? DbInfoToHead(*src, *dst, h, false) : 0;
-}
-extern "C" int Hv_HeadRecordToDbInfo(const DrawingHeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_HeadRecordToDbInfo(const DrawingHeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h) try {
   return src && dst ? HeadToDbInfo(*src, *dst, h, false) : 0;
-}
-extern "C" int Hv_DbInfoToVodHead(const QorvDbInfo* src, DrawingHeadRecord* dst, QorvDbHandle* h) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_DbInfoToVodHead(const QorvDbInfo* src, DrawingHeadRecord* dst, QorvDbHandle* h) try {
   return src && dst ? DbInfoToHead(*src, *dst, h, true) : 0;
-}
-extern "C" int Hv_VodHeadToDbInfo(const DrawingHeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_VodHeadToDbInfo(const DrawingHeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h) try {
   return src && dst ? HeadToDbInfo(*src, *dst, h, true) : 0;
-}
-extern "C" int Hv_IsValidCoordinate(double v) { return ValidCoordinate(v) ? 1 : 0; }
+} QORV_EXPORT_FAILS
+extern "C" int Hv_IsValidCoordinate(double v) try { return ValidCoordinate(v) ? 1 : 0; } QORV_EXPORT_FAILS

@@ -12,6 +12,7 @@
 #include "files/vod.h"
 #include "model/library.h"
 #include "plat/files.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -339,11 +340,11 @@ int LoadOldCad(const char* path, QorvDbHandle* h) {
 
 }  // namespace qorv
 
-extern "C" int Hv_ConvertOldCadText(const char* src, int n, char* dst) {
+extern "C" int Hv_ConvertOldCadText(const char* src, int n, char* dst) try {
   if (!dst) return 0;
   if (!src || n < 0) n = 0;
   return qorv::ConvertOldCadText(src ? src : "", n, dst);
-}
-extern "C" OldCadPaper Hv_OldCadPaperTable(int code) { return qorv::OldCadPaperTable(code); }
-extern "C" int QorvLoadFileOfCAD(const char* path, QorvDbHandle* h) { return qorv::LoadOldCad(path, h); }
+} QORV_EXPORT_FAILS
+extern "C" OldCadPaper Hv_OldCadPaperTable(int code) try { return qorv::OldCadPaperTable(code); } QORV_EXPORT_FAILS
+extern "C" int QorvLoadFileOfCAD(const char* path, QorvDbHandle* h) try { return qorv::LoadOldCad(path, h); } QORV_EXPORT_FAILS
 QORV_HV(QorvLoadFileOfCAD)

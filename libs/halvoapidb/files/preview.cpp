@@ -10,6 +10,7 @@
 #include "plat/gdi.h"
 #include "plat/gmem.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -26,7 +27,8 @@ bool WritePreview(void* bitmapV, plat::RiffFile* f, bool withFileHeader) {
   HDC mem = CreateCompatibleDC(screen);
   HGDIOBJ old = mem ? SelectObject(mem, bitmap) : nullptr;
   bool ok = false;
-  if (mem && old) {
+  // Memory that runs short on the way ends the write as a failure: the DCs still go.
+  if (mem && old) try {
     std::vector<uint8_t> info(40 + 16 * 4, 0);
     auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
     BITMAPINFOHEADER& hd = bi->bmiHeader;
@@ -56,6 +58,8 @@ bool WritePreview(void* bitmapV, plat::RiffFile* f, bool withFileHeader) {
       ok = ok && WriteFileBytes(40 + 4 * (colours > 16 ? 16 : colours), info.data(), f) &&
            WriteFileBytes(bits.size(), bits.data(), f);
     }
+  } catch (...) {
+    ok = false;
   }
   if (old) SelectObject(mem, old);
   if (mem) DeleteDC(mem);
@@ -158,52 +162,62 @@ void* RenderPreview(QorvDbHandle* h) {
   if (s * ph > kPreviewH) s = kPreviewH / ph;
   double scale = info->scale != 0 ? info->scale : 1.0;
 
-  auto p = std::make_unique<QorvDrawParam>();
-  std::memset(p.get(), 0, sizeof *p);
-  p->size = sizeof *p;
-  p->deviceTerminatorSize = p->devicePointSize = p->widthMode = 1;
-  p->paperFrameOn = p->paperFrameColour = p->originMarkOn = p->fillBackground = 1;
-  p->dcMode = 2;
-  QorvRef dcRef = QorvRefRegister(mem, QORV_REF_CALLER, nullptr);
-  p->dc = dcRef;
-  p->deviceRect[0] = 0;
-  p->deviceRect[1] = 0;
-  p->deviceRect[2] = kPreviewW;
-  p->deviceRect[3] = kPreviewH;
-  p->originX = kPreviewW / 2;
-  p->originY = kPreviewH / 2;
-  p->scale = s;
-  p->paperScale = info->scale;
-  p->dotsPerMm = s / scale;
-  const double left = -88.0 / s, top = 63.0 / s, right = 88.0 / s, bottom = -63.0 / s;
-  p->windowCorners[0] = left;
-  p->windowCorners[1] = top;
-  p->windowCorners[2] = right;
-  p->windowCorners[3] = bottom;
-  p->clipX1 = p->viewTopLeft[0] = left;
-  p->clipY1 = p->viewTopLeft[1] = top;
-  p->clipX2 = p->viewBottomRight[0] = right;
-  p->clipY2 = p->viewBottomRight[1] = bottom;
-  const QorvColorEntry& c0 = info->colors[0];
-  p->backgroundColour = RGB(c0.red, c0.green, c0.blue);
-  if (info->originAtZero) {
-    p->paperFrameX1 = 0;
-    p->paperFrameY1 = info->paperHeight;
-    p->paperFrameX2 = info->paperWidth;
-    p->paperFrameY2 = 0;
-  } else {
-    p->paperFrameX1 = -info->paperWidth / 2;
-    p->paperFrameY1 = info->paperHeight / 2;
-    p->paperFrameX2 = info->paperWidth / 2;
-    p->paperFrameY2 = -info->paperHeight / 2;
+  QorvRef dcRef = 0;
+  bool drawn = true;
+  try {
+    auto p = std::make_unique<QorvDrawParam>();
+    std::memset(p.get(), 0, sizeof *p);
+    p->size = sizeof *p;
+    p->deviceTerminatorSize = p->devicePointSize = p->widthMode = 1;
+    p->paperFrameOn = p->paperFrameColour = p->originMarkOn = p->fillBackground = 1;
+    p->dcMode = 2;
+    dcRef = QorvRefRegister(mem, QORV_REF_CALLER, nullptr);
+    p->dc = dcRef;
+    p->deviceRect[0] = 0;
+    p->deviceRect[1] = 0;
+    p->deviceRect[2] = kPreviewW;
+    p->deviceRect[3] = kPreviewH;
+    p->originX = kPreviewW / 2;
+    p->originY = kPreviewH / 2;
+    p->scale = s;
+    p->paperScale = info->scale;
+    p->dotsPerMm = s / scale;
+    const double left = -88.0 / s, top = 63.0 / s, right = 88.0 / s, bottom = -63.0 / s;
+    p->windowCorners[0] = left;
+    p->windowCorners[1] = top;
+    p->windowCorners[2] = right;
+    p->windowCorners[3] = bottom;
+    p->clipX1 = p->viewTopLeft[0] = left;
+    p->clipY1 = p->viewTopLeft[1] = top;
+    p->clipX2 = p->viewBottomRight[0] = right;
+    p->clipY2 = p->viewBottomRight[1] = bottom;
+    const QorvColorEntry& c0 = info->colors[0];
+    p->backgroundColour = RGB(c0.red, c0.green, c0.blue);
+    if (info->originAtZero) {
+      p->paperFrameX1 = 0;
+      p->paperFrameY1 = info->paperHeight;
+      p->paperFrameX2 = info->paperWidth;
+      p->paperFrameY2 = 0;
+    } else {
+      p->paperFrameX1 = -info->paperWidth / 2;
+      p->paperFrameY1 = info->paperHeight / 2;
+      p->paperFrameX2 = info->paperWidth / 2;
+      p->paperFrameY2 = -info->paperHeight / 2;
+    }
+    std::strcpy(p->faceName, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");  // ＭＳ ゴシック
+    QorvDrawPre(h, p.get());
+    QorvDraw(h, p.get());
+  } catch (...) {
+    drawn = false;  // memory ran short: no preview, and nothing of the attempt is left behind
   }
-  std::strcpy(p->faceName, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");  // ＭＳ ゴシック
-  QorvDrawPre(h, p.get());
-  QorvDraw(h, p.get());
-  QorvRefRelease(dcRef, nullptr);
+  if (dcRef) QorvRefRelease(dcRef, nullptr);
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteDC(screen);
+  if (!drawn) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
   return bitmap;
 }
 
@@ -233,10 +247,10 @@ int WritePreviewChunk(QorvDbHandle* h, plat::RiffFile* f) {
 
 using namespace qorv;
 
-extern "C" int Hv_WritePreviewDib(void* bitmap, plat::RiffFile* file, int withFileHeader) {
+extern "C" int Hv_WritePreviewDib(void* bitmap, plat::RiffFile* file, int withFileHeader) try {
   return file && WritePreview(bitmap, file, withFileHeader != 0) ? 1 : 0;
-}
-extern "C" void* Hv_LoadPreviewDib(plat::RiffFile* file, void** palette, int force16) {
+} QORV_EXPORT_FAILS
+extern "C" void* Hv_LoadPreviewDib(plat::RiffFile* file, void** palette, int force16) try {
   return file ? LoadPreview(file, palette, force16 != 0) : nullptr;
-}
-extern "C" void* Hv_RenderPreviewBitmap(QorvDbHandle* h) { return RenderPreview(h); }
+} QORV_EXPORT_FAILS
+extern "C" void* Hv_RenderPreviewBitmap(QorvDbHandle* h) try { return RenderPreview(h); } QORV_EXPORT_FAILS

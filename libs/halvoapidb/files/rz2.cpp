@@ -18,6 +18,7 @@
 #include "plat/gdi.h"
 #include "plat/gmem.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -488,7 +489,7 @@ bool WriteElement(Saver& w, QorvElemNode* n, int depth = 0) {
     tail.insert(tail.end(), bytes.begin(), bytes.end());
   } else if (k == 55) {
     QorvElement written;
-    if (!PictureToSave(w.h, e, written, tail)) return false;
+    if (PictureToSave(w.h, e, written, tail) != PictureData::Ready) return false;  // fails the save
     ElementToRecord(written, rec);
   }
   o.Val<uint8_t>(0);
@@ -968,45 +969,45 @@ int SaveRz2(const char* path, QorvDbHandle* h, int32_t* status) {
 
 using namespace qorv;
 
-extern "C" int Hv_DbInfoToRz2Head(const QorvDbInfo* src, Rz2HeadRecord* dst, QorvDbHandle* h) {
+extern "C" int Hv_DbInfoToRz2Head(const QorvDbInfo* src, Rz2HeadRecord* dst, QorvDbHandle* h) try {
   if (!src || !dst) return 0;
   InfoToRz2(*src, *dst, h);
   return 1;
-}
-extern "C" int Hv_Rz2HeadToDbInfo(const Rz2HeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_Rz2HeadToDbInfo(const Rz2HeadRecord* src, QorvDbInfo* dst, QorvDbHandle* h) try {
   if (!src || !dst) return 0;
   Rz2ToInfo(*src, *dst, h);
   return 1;
-}
-extern "C" int Hv_TransformToRz2(const QorvTransform* src, Rz2Transform* dst) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_TransformToRz2(const QorvTransform* src, Rz2Transform* dst) try {
   if (!src || !dst) return 0;
   TransformToRz2(*src, *dst);
   return 1;
-}
-extern "C" int Hv_Rz2ToTransform(const Rz2Transform* src, QorvTransform* dst) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_Rz2ToTransform(const Rz2Transform* src, QorvTransform* dst) try {
   if (!src || !dst) return 0;
   Rz2ToTransform(*src, *dst);
   return 1;
-}
-extern "C" int Hv_PageToRz2Page(const QorvPageRec* src, Rz2PageRecord* dst, QorvDbHandle* h) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_PageToRz2Page(const QorvPageRec* src, Rz2PageRecord* dst, QorvDbHandle* h) try {
   if (!src || !dst) return 0;
   PageToRz2(*src, *dst, h);
   return 1;
-}
-extern "C" int Hv_Rz2PageToPage(const Rz2PageRecord* src, QorvPageRec* dst, QorvDbHandle* h) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_Rz2PageToPage(const Rz2PageRecord* src, QorvPageRec* dst, QorvDbHandle* h) try {
   if (!src || !dst) return 0;
   Rz2ToPage(*src, *dst, h);
   return 1;
-}
-extern "C" int QorvLoadInfoOfRZ2(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS
+extern "C" int QorvLoadInfoOfRZ2(const char* path, QorvDbHandle* h, int32_t* status) try {
   return LoadRz2(path, h, status, false);
-}
-extern "C" int QorvLoadFileOfRZ2(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvLoadFileOfRZ2(const char* path, QorvDbHandle* h, int32_t* status) try {
   return LoadRz2(path, h, status, true);
-}
-extern "C" int QorvSaveFileOfRZ2(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvSaveFileOfRZ2(const char* path, QorvDbHandle* h, int32_t* status) try {
   return SaveRz2(path, h, status);
-}
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 4)
 QORV_HV(QorvLoadInfoOfRZ2)
 QORV_HV(QorvLoadFileOfRZ2)
 QORV_HV(QorvSaveFileOfRZ2)

@@ -17,6 +17,7 @@
 #include "plat/gdi.h"
 #include "plat/gmem.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -347,7 +348,10 @@ int LoadRzuFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
       void* palette = nullptr;
       void* bitmap = LoadPreview(f.get(), &palette, true);
       if (palette) DeleteObject((HGDIOBJ)palette);
-      if (!bitmap) return 0;
+      if (!bitmap) {
+        *status |= 0x80;  // a preview that cannot be read ends the read, and says so
+        return 0;
+      }
       h->preview = QorvRefRegister(bitmap, QORV_REF_BITMAP, h);
       f->Ascend(&ck);
     }
@@ -582,12 +586,20 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
     return 0;
   }
 
-  // Only the first picture is kept; one that gives no TIFF data is left out without failing
-  // the save.
+  // Only the first picture is kept; one that holds no picture at all is left out without
+  // failing the save, but a bitmap that cannot be coded fails it: the file would lose it.
   QorvElement picture, written;
   std::vector<uint8_t> tiff;
-  if (first55) ReadOut(h, first55, &picture);
-  if (first55 && PictureToSave(h, picture, written, tiff)) {
+  PictureData got = PictureData::None;
+  if (first55) {
+    ReadOut(h, first55, &picture);
+    got = PictureToSave(h, picture, written, tiff);
+  }
+  if (got == PictureData::Failed) {
+    *status |= 0x200;
+    return 0;
+  }
+  if (got == PictureData::Ready) {
     RzuRasterHeader head{};
     head.present = 1;
     head.length = (uint32_t)tiff.size();
@@ -610,15 +622,15 @@ int SaveRzu(const char* path, QorvDbHandle* h, int32_t* status) {
 
 }  // namespace qorv
 
-extern "C" int QorvLoadInfoOfRZU(const char* path, QorvDbHandle* h, int32_t* status) {
+extern "C" int QorvLoadInfoOfRZU(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadRzu(path, h, status, false);
-}
-extern "C" int QorvLoadFileOfRZU(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvLoadFileOfRZU(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadRzu(path, h, status, true);
-}
-extern "C" int QorvSaveFileOfRZU(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvSaveFileOfRZU(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::SaveRzu(path, h, status);
-}
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 4)
 QORV_HV(QorvLoadInfoOfRZU)
 QORV_HV(QorvLoadFileOfRZU)
 QORV_HV(QorvSaveFileOfRZU)

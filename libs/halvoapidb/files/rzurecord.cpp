@@ -3,6 +3,7 @@
 
 #include "files/files.h"
 #include "files/rzu.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -194,13 +195,13 @@ void RzuToElement(const RzuElementRecord& r, QorvElement& el) {
 
 }  // namespace qorv
 
-extern "C" int Hv_ElementToRzuRecord(const QorvElement* e, RzuElementRecord* r) {
+extern "C" int Hv_ElementToRzuRecord(const QorvElement* e, RzuElementRecord* r) try {
   if (!e || !r) return 0;
   qorv::ElementToRzu(*e, *r);
   return 1;
-}
-extern "C" int Hv_RzuRecordToElement(const RzuElementRecord* r, QorvElement* e) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_RzuRecordToElement(const RzuElementRecord* r, QorvElement* e) try {
   if (!e || !r) return 0;
   qorv::RzuToElement(*r, *e);
   return 1;
-}
+} QORV_EXPORT_FAILS

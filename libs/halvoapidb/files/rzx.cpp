@@ -19,6 +19,7 @@
 #include "plat/gmem.h"
 #include "plat/msgbox.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -251,7 +252,7 @@ bool WriteElement(Saver& w, QorvElemNode* n, bool insideDef, int depth = 0) {
     Wr32(b + 145, (uint32_t)tail.size());
   } else if (k == 55) {
     QorvElement written;
-    if (!PictureToSave(w.h, e, written, tail)) return false;
+    if (PictureToSave(w.h, e, written, tail) != PictureData::Ready) return false;  // fails the save
     std::memcpy(&e, &written, sizeof e);
   }
   uint32_t base = k == 5 || k == 50 ? fixed : k == 55 ? 174 : fixed;
@@ -781,7 +782,10 @@ int LoadRzxFrom(std::unique_ptr<RiffFile> f, const char* path, QorvDbHandle* h, 
     void* palette = nullptr;
     void* bitmap = LoadPreview(f.get(), &palette, true);
     if (palette) DeleteObject((HGDIOBJ)palette);
-    if (!bitmap) return 0;
+    if (!bitmap) {
+      *status |= 0x80;  // a preview that cannot be read ends the read, and says so
+      return 0;
+    }
     h->preview = QorvRefRegister(bitmap, QORV_REF_BITMAP, h);
     f->Ascend(&ck);
   } else {
@@ -871,15 +875,15 @@ int SaveRzx(const char* path, QorvDbHandle* h, int32_t* status) {
 
 }  // namespace qorv
 
-extern "C" int QorvLoadInfoOfRZX(const char* path, QorvDbHandle* h, int32_t* status) {
+extern "C" int QorvLoadInfoOfRZX(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadRzx(path, h, status, false);
-}
-extern "C" int QorvLoadFileOfRZX(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvLoadFileOfRZX(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadRzx(path, h, status, true);
-}
-extern "C" int QorvSaveFileOfRZX(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvSaveFileOfRZX(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::SaveRzx(path, h, status);
-}
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 4)
 QORV_HV(QorvLoadInfoOfRZX)
 QORV_HV(QorvLoadFileOfRZX)
 QORV_HV(QorvSaveFileOfRZX)

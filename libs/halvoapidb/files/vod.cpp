@@ -13,6 +13,7 @@
 #include "files/vod.h"
 #include "model/library.h"
 #include "plat/gdi.h"
+#include "model/boundary.h"
 
 using plat::RiffChunk;
 using plat::RiffFile;
@@ -598,20 +599,20 @@ int SaveVod(const char* path, QorvDbHandle* h, bool fdaf) {
 
 }  // namespace qorv
 
-extern "C" int QorvLoadInfoOfVOD(const char* path, QorvDbHandle* h, int32_t* status) {
+extern "C" int QorvLoadInfoOfVOD(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadVod(path, h, status, false, false);
-}
-extern "C" int QorvLoadFileOfVOD(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvLoadFileOfVOD(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadVod(path, h, status, false, true);
-}
-extern "C" int QorvSaveFileOfVOD(const char* path, QorvDbHandle* h) { return qorv::SaveVod(path, h, false); }
-extern "C" int QorvLoadInfoOfFDA(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvSaveFileOfVOD(const char* path, QorvDbHandle* h) try { return qorv::SaveVod(path, h, false); } QORV_EXPORT_FAILS
+extern "C" int QorvLoadInfoOfFDA(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadVod(path, h, status, true, false);
-}
-extern "C" int QorvLoadFileOfFDA(const char* path, QorvDbHandle* h, int32_t* status) {
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvLoadFileOfFDA(const char* path, QorvDbHandle* h, int32_t* status) try {
   return qorv::LoadVod(path, h, status, true, true);
-}
-extern "C" int QorvSaveFileOfFDA(const char* path, QorvDbHandle* h) { return qorv::SaveVod(path, h, true); }
+} QORV_EXPORT_FAILS_WITH_STATUS(status, 0x200)
+extern "C" int QorvSaveFileOfFDA(const char* path, QorvDbHandle* h) try { return qorv::SaveVod(path, h, true); } QORV_EXPORT_FAILS
 QORV_HV(QorvLoadInfoOfVOD)
 QORV_HV(QorvLoadFileOfVOD)
 QORV_HV(QorvSaveFileOfVOD)

@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "files/vod.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -356,44 +357,44 @@ void CompactToVod(const VodCompactArc& c, VodElementRecord& rec) {
 
 using namespace qorv;
 
-extern "C" int Hv_RzuRecordToVodRecord(VodElementRecord* dst, const RzuElementRecord* src) {
+extern "C" int Hv_RzuRecordToVodRecord(VodElementRecord* dst, const RzuElementRecord* src) try {
   if (!dst || !src) return 0;
   RzuToVod(*src, *dst);
   return 1;
-}
-extern "C" int Hv_VodRecordToElement(QorvElement* dst, const VodElementRecord* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_VodRecordToElement(QorvElement* dst, const VodElementRecord* src) try {
   if (!dst || !src) return 0;
   VodToElement(*src, *dst);
   return 1;
-}
-extern "C" int Hv_VodToCompactLine(VodCompactLine* dst, const VodElementRecord* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_VodToCompactLine(VodCompactLine* dst, const VodElementRecord* src) try {
   if (!dst || !src) return 0;
   VodToCompact(*src, *dst);
   return 1;
-}
-extern "C" int Hv_VodToCompactCircle(VodCompactCircle* dst, const VodElementRecord* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_VodToCompactCircle(VodCompactCircle* dst, const VodElementRecord* src) try {
   if (!dst || !src) return 0;
   VodToCompact(*src, *dst);
   return 1;
-}
-extern "C" int Hv_VodToCompactArc(VodCompactArc* dst, const VodElementRecord* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_VodToCompactArc(VodCompactArc* dst, const VodElementRecord* src) try {
   if (!dst || !src) return 0;
   VodToCompact(*src, *dst);
   return 1;
-}
-extern "C" int Hv_CompactLineToVod(VodElementRecord* dst, const VodCompactLine* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_CompactLineToVod(VodElementRecord* dst, const VodCompactLine* src) try {
   if (!dst || !src) return 0;
   CompactToVod(*src, *dst);
   return 1;
-}
-extern "C" int Hv_CompactCircleToVod(VodElementRecord* dst, const VodCompactCircle* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_CompactCircleToVod(VodElementRecord* dst, const VodCompactCircle* src) try {
   if (!dst || !src) return 0;
   CompactToVod(*src, *dst);
   return 1;
-}
-extern "C" int Hv_CompactArcToVod(VodElementRecord* dst, const VodCompactArc* src) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_CompactArcToVod(VodElementRecord* dst, const VodCompactArc* src) try {
   if (!dst || !src) return 0;
   CompactToVod(*src, *dst);
   return 1;
-}
-extern "C" double Hv_DirectionAngle(double c, double s) { return DirectionAngle(c, s); }
+} QORV_EXPORT_FAILS
+extern "C" double Hv_DirectionAngle(double c, double s) try { return DirectionAngle(c, s); } QORV_EXPORT_FAILS

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/library.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -458,23 +459,23 @@ void PlaceFigureMember(double angle, double scale, double x, double y, double ba
 
 using namespace qorv;
 
-extern "C" int QorvGetEps(double* tolerance, double* mergeTolerance) {
+extern "C" int QorvGetEps(double* tolerance, double* mergeTolerance) try {
   if (tolerance) *tolerance = Lib().eps;
   if (mergeTolerance) *mergeTolerance = Lib().mergeEps;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetEps(double tolerance, double mergeTolerance) {
+extern "C" int QorvSetEps(double tolerance, double mergeTolerance) try {
   Lib().eps = tolerance;
   Lib().mergeEps = mergeTolerance;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetMaxCoord(int sw, double limit) {
+extern "C" int QorvSetMaxCoord(int sw, double limit) try {
   Lib().maxCoordOn = sw;
   Lib().maxCoord = limit;
   return sw;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvGetEps)
 QORV_HV(QorvSetEps)

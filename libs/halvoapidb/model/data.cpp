@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -205,13 +206,13 @@ bool CopyDataRecords(Store* from, QorvElemNode* src, Store* to, QorvElemNode* ds
 
 using namespace qorv;
 
-extern "C" int QorvGetTag(QorvElemNode* e, int type) {
+extern "C" int QorvGetTag(QorvElemNode* e, int type) try {
   if (!e || !e->store) return 0;
   QorvDbLink* l = FindData(e->store, e, type, 0, false);
   return l ? l->key : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetTag(QorvElemNode* e, int type, int value) {
+extern "C" int QorvSetTag(QorvElemNode* e, int type, int value) try {
   if (!e || !e->store) return 0;
   Store* s = e->store;
   QorvDbLink* fresh = nullptr;
@@ -222,9 +223,9 @@ extern "C" int QorvSetTag(QorvElemNode* e, int type, int value) {
   }
   Replace(s, e, type, 0, false, fresh);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetTagString(QorvElemNode* e, char* dst) {
+extern "C" int QorvGetTagString(QorvElemNode* e, char* dst) try {
   if (dst) dst[0] = 0;
   if (!e || !e->store) return 0;
   QorvDbLink* l = FindData(e->store, e, 36, 0, false);
@@ -236,9 +237,9 @@ extern "C" int QorvGetTagString(QorvElemNode* e, char* dst) {
     dst[n] = 0;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetTagString(QorvElemNode* e, const char* text) {
+extern "C" int QorvSetTagString(QorvElemNode* e, const char* text) try {
   if (!e || !e->store) return 0;
   if (text && strnlen(text, 256) >= 256) return 0;
   Store* s = e->store;
@@ -249,9 +250,9 @@ extern "C" int QorvSetTagString(QorvElemNode* e, const char* text) {
   }
   Replace(s, e, 36, 0, false, fresh);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGet256UserData(QorvElemNode* e, void* dst) {
+extern "C" int QorvGet256UserData(QorvElemNode* e, void* dst) try {
   if (dst) std::memset(dst, 0, 256);
   if (!e || !e->store) return 0;
   QorvDbLink* l = FindData(e->store, e, 37, 0, false);
@@ -259,9 +260,9 @@ extern "C" int QorvGet256UserData(QorvElemNode* e, void* dst) {
   if (!data) return 0;
   if (dst) std::memcpy(dst, data, 256);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSet256UserData(QorvElemNode* e, const void* data) {
+extern "C" int QorvSet256UserData(QorvElemNode* e, const void* data) try {
   if (!e || !e->store) return 0;
   Store* s = e->store;
   QorvDbLink* fresh = nullptr;
@@ -271,9 +272,9 @@ extern "C" int QorvSet256UserData(QorvElemNode* e, const void* data) {
   }
   Replace(s, e, 37, 0, false, fresh);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetExtrData(QorvElemNode* e, int type, int number, int* length, void* dst) {
+extern "C" int QorvGetExtrData(QorvElemNode* e, int type, int number, int* length, void* dst) try {
   if (!e || !e->store || !ExtrTypeOk(type)) return 0;
   if (!HasNumber(type)) number = 0;
   Store* s = e->store;
@@ -297,9 +298,9 @@ extern "C" int QorvGetExtrData(QorvElemNode* e, int type, int number, int* lengt
     }
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetExtrData(QorvElemNode* e, int type, int number, int length, const void* src) {
+extern "C" int QorvSetExtrData(QorvElemNode* e, int type, int number, int length, const void* src) try {
   if (!e || !e->store || !ExtrTypeOk(type)) return 0;
   if (!HasNumber(type)) number = 0;
   Store* s = e->store;
@@ -311,7 +312,7 @@ extern "C" int QorvSetExtrData(QorvElemNode* e, int type, int number, int length
   QorvDbLink* fresh = BuildRecord(s, type, number, length, src, IsTextType(type) || type == 37);
   if (fresh) Replace(s, e, type, number, true, fresh);
   return 0;
-}
+} QORV_EXPORT_FAILS
 
 namespace {
 QorvElemNode* FirstTagged(Store* s, QorvElemNode* n) {
@@ -323,19 +324,19 @@ QorvElemNode* FirstTagged(Store* s, QorvElemNode* n) {
 }
 }  // namespace
 
-extern "C" QorvElemNode* QorvFFTagElement(QorvElemNode* start, int, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvFFTagElement(QorvElemNode* start, int, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || (start && !InStore(start, s))) return nullptr;
   return FirstTagged(s, start ? s->Node(start->next) : s->Node(h->firstElem));
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvFFTagFasHeader(QorvElemNode* start, int, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvFFTagFasHeader(QorvElemNode* start, int, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || (start && !InStore(start, s))) return nullptr;
   return FirstTagged(s, start ? s->Node(start->next) : s->Node(h->firstFig));
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) {
+extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) try {
   if (!dst) {
     Log("DB_LINK", "AddLink-1", 0);
     return 0;
@@ -351,11 +352,11 @@ extern "C" int QorvElemParaCpy(QorvElemNode* src, QorvElemNode* dst, int mode) {
     dst->count = src->count;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvElementParamCopy(QorvElemNode* src, QorvElemNode* dst) { return QorvElemParaCpy(src, dst, 0); }
+extern "C" int QorvElementParamCopy(QorvElemNode* src, QorvElemNode* dst) try { return QorvElemParaCpy(src, dst, 0); } QORV_EXPORT_FAILS
 
-extern "C" int QorvDbAddData(QorvDbHandle* h, const QorvDbLink* image) {
+extern "C" int QorvDbAddData(QorvDbHandle* h, const QorvDbLink* image) try {
   Store* s = UseHandle(h);
   if (!s) return 0;
   if (!image) {
@@ -368,9 +369,9 @@ extern "C" int QorvDbAddData(QorvDbHandle* h, const QorvDbLink* image) {
   copy.data = OwnRef(s, image->data, IsBlockType(image->type) ? 257 : length);
   if (image->data && !copy.data && RefTag(image->data) != kTagLoose) return 0;
   return AddLink(h, s, nullptr, kListHandle, &copy) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvDbLink* QorvDbGetData(QorvDbHandle* h, int type, QorvDbLink* prev, QorvDbLink* dst) {
+extern "C" QorvDbLink* QorvDbGetData(QorvDbHandle* h, int type, QorvDbLink* prev, QorvDbLink* dst) try {
   Store* s = UseHandle(h);
   QorvDbLink* l = nullptr;
   if (s) {
@@ -382,13 +383,13 @@ extern "C" QorvDbLink* QorvDbGetData(QorvDbHandle* h, int type, QorvDbLink* prev
     else std::memset(dst, 0, sizeof *dst);
   }
   return l;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDbDelData(QorvDbHandle* h, QorvDbLink* rec) {
+extern "C" int QorvDbDelData(QorvDbHandle* h, QorvDbLink* rec) try {
   Store* s = UseHandle(h);
   if (!s || !rec || s->Link(LinkRef(rec)) != rec) return 0;
   return DelLink(h, s, rec, nullptr, kListHandle);
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvGetTag)
 QORV_HV(QorvSetTag)

@@ -7,6 +7,7 @@
 #include "model/library.h"
 #include "render/viewindex.h"
 #include "model/members.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -390,7 +391,7 @@ void DeleteAllElements(QorvDbHandle* h, Store* s) {
 using namespace qorv;
 using namespace qorv_rec;
 
-extern "C" QorvElemNode* QorvReadElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvReadElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || (start && !InStore(start, s))) return nullptr;
   QorvElemNode* n = start ? start : s->Node(h->firstElem);
@@ -399,13 +400,13 @@ extern "C" QorvElemNode* QorvReadElement(QorvElemNode* start, int step, QorvElem
   if (!n) return nullptr;
   if (dst) ReadOut(h, n, dst);
   return n;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElement* QorvMemChangeElement(QorvElement* dst, const QorvElement* src) {
+extern "C" QorvElement* QorvMemChangeElement(QorvElement* dst, const QorvElement* src) try {
   if (!dst || !src) return dst;
   std::memmove(dst, src, sizeof *dst);
   return dst;
-}
+} QORV_EXPORT_FAILS
 
 namespace {
 QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* after, int mode) {
@@ -430,16 +431,16 @@ QorvElemNode* WriteNew(const QorvElement* rec, QorvDbHandle* h, QorvElemNode* af
 }
 }  // namespace
 
-extern "C" QorvElemNode* QorvAppendElement(const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvAppendElement(const QorvElement* rec, QorvDbHandle* h) try {
   return WriteNew(rec, h, nullptr, kLinkEnd);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvInsertElement(QorvElemNode* after, const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvInsertElement(QorvElemNode* after, const QorvElement* rec, QorvDbHandle* h) try {
   if (!after || IsMember(after) || !InStore(after, StoreOf(h))) return nullptr;
   return WriteNew(rec, h, after, kLinkAfter);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* rec, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || !rec) return nullptr;
   const render::IndexMark before = render::MarkOf(h, s);
@@ -473,9 +474,9 @@ extern "C" QorvElemNode* QorvChangeElement(QorvElemNode* e, const QorvElement* r
   std::memcpy(&e->rec, &staged.rec, sizeof e->rec);
   render::IndexChanged(h, s, e, before);
   return e;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) {
+extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || IsMember(e)) return 0;
   const render::IndexMark before = render::MarkOf(h, s);
@@ -488,18 +489,18 @@ extern "C" int QorvDeleteElement(QorvElemNode* e, QorvDbHandle* h) {
   }
   if (done) render::IndexDeleted(h, s, e, before);
   return done;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvAllDeleteElement(QorvDbHandle* h) {
+extern "C" int QorvAllDeleteElement(QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s) return 0;
   // The journal can only refer to elements that are about to go: it goes first.
   FreeUndoList(h, s);
   DeleteAllElements(h, s);
   return 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvAppendElementEx1(const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvAppendElementEx1(const QorvElement* rec, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || !rec) return nullptr;
   QorvElemNode staged{};
@@ -508,7 +509,7 @@ extern "C" QorvElemNode* QorvAppendElementEx1(const QorvElement* rec, QorvDbHand
   QorvElemNode* n = LinkNewNode(h, s, staged, kLinkEnd, nullptr);
   if (!n) DropStaged(s, staged);
   return n;
-}
+} QORV_EXPORT_FAILS
 
 namespace qorv {
 // Takes count nodes at once; all or none.
@@ -534,7 +535,7 @@ void TakeOver(Store* s, QorvElemNode* n, const QorvElement& rec) {
 constexpr int kMaxBatch = 1 << 24;
 }  // namespace qorv
 
-extern "C" int QorvAppendElementEx2(int count, const QorvElement* recs, QorvElemNode** nodes, QorvDbHandle* h) {
+extern "C" int QorvAppendElementEx2(int count, const QorvElement* recs, QorvElemNode** nodes, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || count < 0 || count > kMaxBatch || (count && (!recs || !nodes))) return 0;
   if (!TakeNodes(s, count, nodes)) return 0;
@@ -543,9 +544,9 @@ extern "C" int QorvAppendElementEx2(int count, const QorvElement* recs, QorvElem
     LinkMainEnd(h, s, nodes[i]);
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvCopyString(const QorvElement* src, QorvElement* dst) {
+extern "C" int QorvCopyString(const QorvElement* src, QorvElement* dst) try {
   if (!src || !dst) return 0;
   if (Kind(*src) != QORV_TEXT) return 1;
   // The text of the drawing the record belongs to (or a loose one of this copy).
@@ -560,13 +561,13 @@ extern "C" int QorvCopyString(const QorvElement* src, QorvElement* dst) {
   }
   SetU32(*dst, QE_TEXT_REF, r);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvElemLinkMemFree(QorvElemNode* e) {
+extern "C" int QorvElemLinkMemFree(QorvElemNode* e) try {
   if (!e || !e->store) return 0;
   ReleaseElementData(e->store, e);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvReadElement)
 QORV_HV(QorvAppendElement)

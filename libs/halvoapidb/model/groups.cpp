@@ -3,6 +3,7 @@
 
 #include "model/library.h"
 #include "model/members.h"
+#include "model/boundary.h"
 
 namespace qorv {
 bool TakeNodes(Store* s, int count, QorvElemNode** nodes);
@@ -32,7 +33,7 @@ QorvElemNode* ReadMemberLink(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h)
 }
 }  // namespace
 
-extern "C" QorvElemNode* QorvAppendMemberElement(const QorvElement* rec, QorvElemNode* head, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvAppendMemberElement(const QorvElement* rec, QorvElemNode* head, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!rec || !InStore(head, s)) return nullptr;
   uint16_t k = KindOf(head);
@@ -40,10 +41,10 @@ extern "C" QorvElemNode* QorvAppendMemberElement(const QorvElement* rec, QorvEle
   QorvElemNode* n = WriteMember(rec, head, h, nullptr, s);
   if (n && h->undoOn && !DbAddUndo(n, h, 304, nullptr, head)) return nullptr;
   return n;
-}
+} QORV_EXPORT_FAILS
 
 extern "C" QorvElemNode* QorvAppendMemberElementExt(const QorvElement* rec, QorvElemNode* head, QorvDbHandle* h,
-                                                    QorvElemNode* refMember) {
+                                                    QorvElemNode* refMember) try {
   Store* s = UseHandle(h);
   if (!rec || !InStore(head, s) || (refMember && !InStore(refMember, s))) return nullptr;
   uint16_t k = KindOf(head);
@@ -57,9 +58,9 @@ extern "C" QorvElemNode* QorvAppendMemberElementExt(const QorvElement* rec, Qorv
     return nullptr;
   }
   return n;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvAppendDrawGroup(QorvElemNode* owner, const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvAppendDrawGroup(QorvElemNode* owner, const QorvElement* rec, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || !rec || Kind(*rec) != QORV_DRAWGROUP || (owner && !InStore(owner, s))) return nullptr;
   QorvElemNode staged;
@@ -68,19 +69,19 @@ extern "C" QorvElemNode* QorvAppendDrawGroup(QorvElemNode* owner, const QorvElem
   QorvElemNode* n = LinkNewNode(h, s, staged, kLinkEnd, nullptr);
   if (!n) DropStaged(s, staged);
   return n;
-}
+} QORV_EXPORT_FAILS
 
 extern "C" QorvElemNode* QorvAppendDrawGroupMember(QorvElemNode* head, QorvElemNode* refMember,
-                                                   const QorvElement* rec, QorvDbHandle* h) {
+                                                   const QorvElement* rec, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!rec || !InStore(head, s) || (refMember && !InStore(refMember, s))) return nullptr;
   uint16_t k = KindOf(head);
   if (k != QORV_DRAWGROUP && k != QORV_FIGDEF) return nullptr;
   return WriteMember(rec, head, h, head->count > 0 ? refMember : nullptr, s);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" QorvElemNode* QorvAppendElementEx3(int count, const QorvElement* recs, QorvElemNode** nodes,
-                                              QorvDbHandle* h) {
+                                              QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || count < 0 || count > (1 << 24) || (count && (!recs || !nodes))) return nullptr;
   if (!TakeNodes(s, count, nodes)) return nullptr;
@@ -102,9 +103,9 @@ extern "C" QorvElemNode* QorvAppendElementEx3(int count, const QorvElement* recs
   }
   head->count = count;
   return head;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvMakeGroupExtr(QorvMark* mark) {
+extern "C" QorvElemNode* QorvMakeGroupExtr(QorvMark* mark) try {
   if (!mark || !mark->handle) {
     Log("QorvMakeGroupExtr", "パラメータエラー", 0);
     return nullptr;
@@ -162,18 +163,18 @@ extern "C" QorvElemNode* QorvMakeGroupExtr(QorvMark* mark) {
     e = next;
   }
   return head;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvReadFirstMember(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvReadFirstMember(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h) try {
   return ReadMemberLink(e, dst, h);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvReadNextMember(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvReadNextMember(QorvElemNode* e, QorvElement* dst, QorvDbHandle* h) try {
   return ReadMemberLink(e, dst, h);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" QorvElemNode* QorvReadNextMember2(QorvElemNode* head, QorvElemNode* cur, QorvElement* dst,
-                                             QorvDbHandle* h) {
+                                             QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!InStore(head, s) || (cur && !InStore(cur, s))) return nullptr;
   QorvElemNode* n;
@@ -189,17 +190,17 @@ extern "C" QorvElemNode* QorvReadNextMember2(QorvElemNode* head, QorvElemNode* c
   if (!n || n->head != head->self) return nullptr;
   if (dst) ReadOut(h, n, dst);
   return n;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetMemberNum(QorvElemNode* e, QorvDbHandle* h) { return e && h ? e->count : 0; }
+extern "C" int QorvGetMemberNum(QorvElemNode* e, QorvDbHandle* h) try { return e && h ? e->count : 0; } QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvCreateFgroupHead(const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvCreateFgroupHead(const QorvElement* rec, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || !rec || Kind(*rec) != QORV_FIGDEF) return nullptr;
   QorvElemNode staged{};
   std::memcpy(&staged.rec, rec, sizeof staged.rec);
   return LinkNewNode(h, s, staged, kLinkEnd, nullptr);
-}
+} QORV_EXPORT_FAILS
 
 namespace {
 QorvElemNode* WriteFigureRef(QorvElemNode* after, QorvElemNode* def, const QorvElement* rec, QorvDbHandle* h,
@@ -219,17 +220,17 @@ QorvElemNode* WriteFigureRef(QorvElemNode* after, QorvElemNode* def, const QorvE
 }
 }  // namespace
 
-extern "C" QorvElemNode* QorvAppendFgroup(QorvElemNode* def, const QorvElement* rec, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvAppendFgroup(QorvElemNode* def, const QorvElement* rec, QorvDbHandle* h) try {
   return WriteFigureRef(nullptr, def, rec, h, true);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" QorvElemNode* QorvInsertFgroup(QorvElemNode* after, QorvElemNode* def, const QorvElement* rec,
-                                          QorvDbHandle* h) {
+                                          QorvDbHandle* h) try {
   if (!after || IsMember(after)) return nullptr;
   return WriteFigureRef(after, def, rec, h, false);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!InStore(e, s)) return nullptr;
   // An element of the main list may name its definition in its head link (a reference
@@ -244,9 +245,9 @@ extern "C" QorvElemNode* QorvGetFgroupHeaderIdx(QorvElemNode* e, QorvDbHandle* h
   for (int i = 0; f && i < index; ++i) f = s->Node(f->next);
   if (f) (!member && KindOf(e) == QORV_FIGREF ? e->head : e->figDef) = f->self;
   return f;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvReadFgroupElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) {
+extern "C" QorvElemNode* QorvReadFgroupElement(QorvElemNode* start, int step, QorvElement* dst, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || (start && !InStore(start, s))) return nullptr;
   QorvElemNode* n = start ? start : s->Node(step < 0 ? h->lastFig : h->firstFig);
@@ -255,7 +256,7 @@ extern "C" QorvElemNode* QorvReadFgroupElement(QorvElemNode* start, int step, Qo
   if (!n) return nullptr;
   if (dst) ReadOut(h, n, dst);
   return n;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvAppendMemberElement)
 QORV_HV(QorvAppendMemberElementExt)

@@ -6,6 +6,7 @@
 #include "model/library.h"
 #include "model/text.h"
 #include "plat/files.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -107,7 +108,7 @@ using namespace qorv;
 
 // ---- references -------------------------------------------------------------------------------
 
-extern "C" QorvRef QorvRefRegister(const void* object, int ownership, QorvDbHandle* h) {
+extern "C" QorvRef QorvRefRegister(const void* object, int ownership, QorvDbHandle* h) try {
   if (!object) return 0;
   Obj kind;
   switch (ownership) {
@@ -121,30 +122,30 @@ extern "C" QorvRef QorvRefRegister(const void* object, int ownership, QorvDbHand
   if (!h) return Lib().loose.Add((void*)object, size, kind);
   Store* s = UseHandle(h);
   return s ? s->AddObject((void*)object, size, kind) : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" void* QorvRefAddress(QorvRef ref, QorvDbHandle* h) {
+extern "C" void* QorvRefAddress(QorvRef ref, QorvDbHandle* h) try {
   if (RefTag(ref) == kTagLoose) return Lib().loose.At(ref);
   Store* s = StoreOf(h);
   return s ? s->Address(ref) : nullptr;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvRef QorvRefOf(const void* address, QorvDbHandle* h) {
+extern "C" QorvRef QorvRefOf(const void* address, QorvDbHandle* h) try {
   if (!address) return 0;
   Store* s = StoreOf(h);
   return s ? s->RefOf(address) : Lib().loose.Find(address);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvRefRelease(QorvRef ref, QorvDbHandle* h) {
+extern "C" int QorvRefRelease(QorvRef ref, QorvDbHandle* h) try {
   if (RefTag(ref) == kTagLoose) return Lib().loose.Release(ref) ? 1 : 0;
   Store* s = StoreOf(h);
   if (!s || RefTag(ref) != kTagObject || s->objects.Entry(ref) == s->objects.Entry(h->header)) return 0;
   return s->objects.Release(ref) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
 // ---- handle and header ------------------------------------------------------------------------
 
-extern "C" int QorvCreateDB(QorvDbHandle* h) {
+extern "C" int QorvCreateDB(QorvDbHandle* h) try {
   if (!h) return 0;
   std::memset(h, 0, sizeof *h);
   Store* s = new (std::nothrow) Store;
@@ -166,9 +167,9 @@ extern "C" int QorvCreateDB(QorvDbHandle* h) {
   h->pageSearch[0] = 1;
   FindLogViewer();
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDeleteDB(QorvDbHandle* h) {
+extern "C" int QorvDeleteDB(QorvDbHandle* h) try {
   Store* s = PlainStoreOf(h);
   if (!s) return 0;
   FindLogViewer();
@@ -187,17 +188,17 @@ extern "C" int QorvDeleteDB(QorvDbHandle* h) {
   delete s;
   std::memset(h, 0, sizeof *h);
   return 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetDBInfo(QorvDbInfo* dst, QorvDbHandle* h) {
+extern "C" int QorvGetDBInfo(QorvDbInfo* dst, QorvDbHandle* h) try {
   QorvDbInfo* info = HeaderOf(h);
   if (!dst || !info) return 0;
   UseHandle(h);
   std::memcpy(dst, info, sizeof *info);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetDBInfo(const QorvDbInfo* src, QorvDbHandle* h) {
+extern "C" int QorvSetDBInfo(const QorvDbInfo* src, QorvDbHandle* h) try {
   QorvDbInfo* info = HeaderOf(h);
   if (!info || !src) return 0;
   Store* s = UseHandle(h);
@@ -205,28 +206,28 @@ extern "C" int QorvSetDBInfo(const QorvDbInfo* src, QorvDbHandle* h) {
   std::memmove(info, src, sizeof *info);
   OwnLayerNames(s, info->layers);  // a header of another drawing brings copies of its names
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvDbInfo* QorvGetDbInfoPtr(int key, QorvDbHandle* h) {
+extern "C" QorvDbInfo* QorvGetDbInfoPtr(int key, QorvDbHandle* h) try {
   if (!h) return nullptr;
   UseHandle(h);
   if (key == 0) return HeaderOf(h);
   QorvPageRec* p = FindPage(h, key);
   return p ? &p->info : nullptr;
-}
+} QORV_EXPORT_FAILS
 
 // ---- layers ----------------------------------------------------------------------------------
 
-extern "C" int QorvGetLayerInfo(int page, QorvLayerInfo* dst, QorvDbHandle* h) {
+extern "C" int QorvGetLayerInfo(int page, QorvLayerInfo* dst, QorvDbHandle* h) try {
   if (!dst || !HeaderOf(h)) return 0;
   QorvLayerInfo* li = LayersOf(h, page);
   if (!li) return 0;
   UseHandle(h);
   std::memcpy(dst, li, sizeof *li);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetLayerInfo(int page, const QorvLayerInfo* src, QorvDbHandle* h) {
+extern "C" int QorvSetLayerInfo(int page, const QorvLayerInfo* src, QorvDbHandle* h) try {
   if (!src || !HeaderOf(h)) return 0;
   QorvLayerInfo* li = LayersOf(h, page);
   if (!li) return 0;
@@ -240,9 +241,9 @@ extern "C" int QorvSetLayerInfo(int page, const QorvLayerInfo* src, QorvDbHandle
     p->trans.f92 = 0;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetLayerName(int page, int layer, const char* text, QorvDbHandle* h) {
+extern "C" int QorvSetLayerName(int page, int layer, const char* text, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || !HeaderOf(h) || layer < 0 || layer > 1023) return 0;
   QorvLayerInfo* li = LayersOf(h, page);
@@ -263,9 +264,9 @@ extern "C" int QorvSetLayerName(int page, int layer, const char* text, QorvDbHan
   std::memcpy(block, text, n);
   std::memset(block + n, 0, 257 - n);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetLayerName(int page, int layer, int shorten, char* dst, QorvDbHandle* h) {
+extern "C" int QorvGetLayerName(int page, int layer, int shorten, char* dst, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || !HeaderOf(h) || !dst || layer < 0 || layer > 1023) return 0;
   QorvLayerInfo* li = LayersOf(h, page);
@@ -298,11 +299,11 @@ extern "C" int QorvGetLayerName(int page, int layer, int shorten, char* dst, Qor
   }
   dst[i] = 0;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 // ---- pages ------------------------------------------------------------------------------------
 
-extern "C" int QorvAddPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
+extern "C" int QorvAddPage(int page, QorvPageRec* rec, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || page == 0 || !rec || FindPageLink(h, page)) return 0;
   ComputeTransformKind(rec->trans);
@@ -322,9 +323,9 @@ extern "C" int QorvAddPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
     return 0;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvChgPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
+extern "C" int QorvChgPage(int page, QorvPageRec* rec, QorvDbHandle* h) try {
   if (page <= 0 || !rec) return 0;
   Store* s = UseHandle(h);
   QorvPageRec* p = FindPage(h, page);
@@ -334,9 +335,9 @@ extern "C" int QorvChgPage(int page, QorvPageRec* rec, QorvDbHandle* h) {
   std::memmove(p, rec, sizeof *p);
   OwnLayerNames(s, p->info.layers);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetPage(int page, QorvPageRec* dst, QorvDbHandle* h) {
+extern "C" int QorvGetPage(int page, QorvPageRec* dst, QorvDbHandle* h) try {
   if (page == 0) return 1;
   if (page < 0 || !h) return 0;
   UseHandle(h);
@@ -344,30 +345,30 @@ extern "C" int QorvGetPage(int page, QorvPageRec* dst, QorvDbHandle* h) {
   if (!p) return 0;
   if (dst) std::memcpy(dst, p, sizeof *p);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvChkPage(int page, QorvDbHandle* h) {
+extern "C" int QorvChkPage(int page, QorvDbHandle* h) try {
   if (!h) return 0;
   if (page == 0) return 1;
   return FindPageLink(h, page) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDelPage(int page, QorvDbHandle* h) {
+extern "C" int QorvDelPage(int page, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   QorvDbLink* l = FindPageLink(h, page);
   if (!s || !l) return 0;
   return DelLink(h, s, l, nullptr, kListHandle);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetPageCount(QorvDbHandle* h) {
+extern "C" int QorvGetPageCount(QorvDbHandle* h) try {
   Store* s = StoreOf(h);
   if (!s) return 0;
   int n = 0;
   for (QorvDbLink* l = s->Link(h->firstLink); l; l = s->Link(l->next)) n += l->type == 250;
   return n;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetNextPage(int after, QorvPageRec* dst, QorvDbHandle* h) {
+extern "C" int QorvGetNextPage(int after, QorvPageRec* dst, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s) return 0;
   QorvDbLink* best = nullptr;
@@ -380,9 +381,9 @@ extern "C" int QorvGetNextPage(int after, QorvPageRec* dst, QorvDbHandle* h) {
     if (void* p = s->Address(best->data)) std::memcpy(dst, p, sizeof *dst);
   }
   return best->key;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetDownNextPage(int parent, int after, QorvDbHandle* h) {
+extern "C" int QorvGetDownNextPage(int parent, int after, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s) return 0;
   int best = 0;
@@ -393,9 +394,9 @@ extern "C" int QorvGetDownNextPage(int parent, int after, QorvDbHandle* h) {
     if (!best || l->key < best) best = l->key;
   }
   return best;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetPageLv(int page, QorvDbHandle* h) {
+extern "C" int QorvGetPageLv(int page, QorvDbHandle* h) try {
   if (!StoreOf(h)) return 0;
   if (page == 0) return 1;
   int level = 1;
@@ -407,42 +408,42 @@ extern "C" int QorvGetPageLv(int page, QorvDbHandle* h) {
     page = p->parent;
   }
   return level;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetPageUseBit(void* bits196, QorvDbHandle* h) {
+extern "C" int QorvGetPageUseBit(void* bits196, QorvDbHandle* h) try {
   if (!bits196) return 0;
   auto* w = (uint32_t*)bits196;
   std::memset(w, 0, 196);
   for (int p = 0; p <= 256; ++p)
     if (p == 0 || QorvChkPage(p, h)) w[1 + p / 32] |= 1u << (p % 32);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvPageRec* QorvGetPtPage(int page, QorvDbHandle* h) {
+extern "C" QorvPageRec* QorvGetPtPage(int page, QorvDbHandle* h) try {
   if (page == 0) return nullptr;
   UseHandle(h);
   return FindPage(h, page);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetTransFg(int value) {
+extern "C" int QorvSetTransFg(int value) try {
   Library& L = Lib();
   L.transFg = value % 2;
   L.drawGate = 1;
   return L.transFg;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetElmNum(QorvDbHandle* h) { return h ? h->elemCount : 0; }
-extern "C" int QorvGetFgrpElmNum(QorvDbHandle* h) { return h ? h->figCount : 0; }
+extern "C" int QorvGetElmNum(QorvDbHandle* h) try { return h ? h->elemCount : 0; } QORV_EXPORT_FAILS
+extern "C" int QorvGetFgrpElmNum(QorvDbHandle* h) try { return h ? h->figCount : 0; } QORV_EXPORT_FAILS
 
-extern "C" char* QorvGet256Mem() { return NewLooseBlock(); }
+extern "C" char* QorvGet256Mem() try { return NewLooseBlock(); } QORV_EXPORT_FAILS
 
-extern "C" int QorvFree256Mem(char* block) {
+extern "C" int QorvFree256Mem(char* block) try {
   if (!FreeLooseBlock(block)) {
     Log("MEM_256", "BUF-F-ERR", 0);
     return 0;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvCreateDB)
 QORV_HV(QorvDeleteDB)

@@ -13,6 +13,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/profile.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -277,7 +278,7 @@ __attribute__((destructor)) void OnUnload() { qorv::LibraryStop(); }
 
 using namespace qorv;
 
-extern "C" int QorvLog(const char* kind, const char* text, int32_t value) {
+extern "C" int QorvLog(const char* kind, const char* text, int32_t value) try {
   Library& L = Lib();
   if (!L.logWindow) return 0;
   if (!IsLogViewerAlive(L.logWindow)) {
@@ -287,32 +288,32 @@ extern "C" int QorvLog(const char* kind, const char* text, int32_t value) {
   std::string line = crt_format("%-10s%-15s 0x%x( %ld )", kind ? kind : "", text ? text : "",
                                 (unsigned)value, (long)value);
   return PostLogLine(L.logWindow, L.logMessage, line.c_str());
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvStyleInit(const QorvColorEntry* colors, const QorvLineStyle* styles, const double* widths) {
+extern "C" int QorvStyleInit(const QorvColorEntry* colors, const QorvLineStyle* styles, const double* widths) try {
   Library& L = Lib();
   if (colors) std::memcpy(L.colors, colors, sizeof L.colors);
   if (styles) std::memcpy(L.styles, styles, sizeof L.styles);
   if (widths) std::memcpy(L.widths, widths, sizeof L.widths);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvStyleGet(QorvColorEntry* colors, QorvLineStyle* styles, double* widths) {
+extern "C" int QorvStyleGet(QorvColorEntry* colors, QorvLineStyle* styles, double* widths) try {
   Library& L = Lib();
   if (colors) std::memcpy(colors, L.colors, sizeof L.colors);
   if (styles) std::memcpy(styles, L.styles, sizeof L.styles);
   if (widths) std::memcpy(widths, L.widths, sizeof L.widths);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvFastAccessOn() {
+extern "C" int QorvFastAccessOn() try {
   Lib().fastAccess = 1;
   return 1;
-}
-extern "C" int QorvFastAccessOff() {
+} QORV_EXPORT_FAILS
+extern "C" int QorvFastAccessOff() try {
   Lib().fastAccess = 0;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvLog)
 QORV_HV(QorvStyleInit)

@@ -10,6 +10,7 @@
 #include "model/library.h"
 #include "plat/crt.h"
 #include "plat/files.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -355,7 +356,7 @@ void TextFrame(const TextCtx& t, const QorvElement& e, uint8_t out[96]) {
 
 using namespace qorv;
 
-extern "C" int QorvGetFontNum(int kind) {
+extern "C" int QorvGetFontNum(int kind) try {
   EnsureTextData();
   Library& L = Lib();
   auto count = [&](int k) {
@@ -373,7 +374,7 @@ extern "C" int QorvGetFontNum(int kind) {
     case 5: return f3;
     default: return 0;
   }
-}
+} QORV_EXPORT_FAILS
 
 namespace {
 const Dictionary* NthOfKind(int kind, int index) {
@@ -385,7 +386,7 @@ const Dictionary* NthOfKind(int kind, int index) {
 }
 }  // namespace
 
-extern "C" int QorvGetFontNm(int kind, int index, char* dst) {
+extern "C" int QorvGetFontNm(int kind, int index, char* dst) try {
   if (!dst || index < 0) return 0;
   if (kind == 0 || kind == 3) {
     const std::vector<WinFontEntry>& fonts = WinFonts();
@@ -398,9 +399,9 @@ extern "C" int QorvGetFontNm(int kind, int index, char* dst) {
     if (const Dictionary* d = NthOfKind(kind - 1, index)) std::strcpy(dst, d->code);
   }
   return 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetDicLname(char* text) {
+extern "C" int QorvGetDicLname(char* text) try {
   if (!text) return 0;
   EnsureTextData();
   for (const Dictionary& d : Lib().dicts) {
@@ -410,7 +411,7 @@ extern "C" int QorvGetDicLname(char* text) {
     }
   }
   return 0;
-}
+} QORV_EXPORT_FAILS
 
 namespace {
 // The parameter block of QorvDicFunction, by its offsets.
@@ -485,7 +486,7 @@ TextCtx ElemCtx(void* p) {
 }
 }  // namespace
 
-extern "C" int QorvDicFunction(int code, void* block) {
+extern "C" int QorvDicFunction(int code, void* block) try {
   if (!block || code < 1 || code > 24) return 0;
   DicBlock k{(uint8_t*)block};
   switch (code) {
@@ -594,7 +595,7 @@ extern "C" int QorvDicFunction(int code, void* block) {
     case 24: return QorvGetFontNm(0, k.A(), (char*)k.P());
     default: return 0;
   }
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvGetFontNum)
 QORV_HV(QorvGetFontNm)

@@ -10,6 +10,7 @@
 #include "model/text.h"
 #include "raster/raster.h"
 #include "raster/tiffpage.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -217,7 +218,7 @@ struct Converter {
 
 using namespace qorv;
 
-extern "C" int QorvGetTiffExtCadData(TiffPageInfo* first, int index, QorvDbHandle* h) {
+extern "C" int QorvGetTiffExtCadData(TiffPageInfo* first, int index, QorvDbHandle* h) try {
   TiffPageInfo* page = first;
   for (int i = 0; page && i < index; ++i) page = page->next;
   if (!page || index < 0 || !page->decoded || !page->tags) return 0;
@@ -261,8 +262,8 @@ extern "C" int QorvGetTiffExtCadData(TiffPageInfo* first, int index, QorvDbHandl
   } while (false);
   pr.Rewind();
   return result;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int Hv_QorvGetTiffExtCadData(TiffPageInfo* first, int index, QorvDbHandle* h) {
+extern "C" int Hv_QorvGetTiffExtCadData(TiffPageInfo* first, int index, QorvDbHandle* h) try {
   return QorvGetTiffExtCadData(first, index, h);
-}
+} QORV_EXPORT_FAILS

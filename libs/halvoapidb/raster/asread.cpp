@@ -8,9 +8,10 @@
 // since gives it another), a fingerprint of the TIFF data and the fields the writer puts in
 // the file; the save compares them again, and any difference codes the bitmap again.
 //
-// That note is kept with the bitmap's block, not in the library: the library is built twice
-// and loaded and released by name, and a drawing read by one copy is often written by the
-// other (new header texts, the conversion of the old form), or by a copy loaded anew.
+// That note is kept with the bitmap's block as the record of what the block was made from,
+// not in the library: the library is built twice and loaded and released by name, and a
+// drawing read by one copy is often written by the other (new header texts, the conversion
+// of the old form), or by a copy loaded anew.
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -24,7 +25,7 @@ namespace {
 // resolutions.
 constexpr int kFieldsFrom = QR_IMAGE_WIDTH, kFieldsTo = QR_RES_UNIT + 2;
 
-// The note, as the bitmap block keeps it (plat::GlobalSetNote).
+// The note, as the bitmap block keeps it (plat::GlobalSetMadeFrom).
 struct AsRead {
   uint32_t bitmap = 0, tiff = 0, tiffLen = 0;
   uint64_t bitmapStamp = 0, tiffPrint = 0;
@@ -51,6 +52,8 @@ uint64_t Fingerprint(const uint8_t* p, size_t n) {
   return h;
 }
 
+static_assert(sizeof(AsRead) <= plat::kMadeFromBytes);
+
 // What the element's blocks and fields are now; false when a block is missing or short.
 bool Describe(const QorvElement& e, AsRead& a) {
   a.bitmap = Get32(e, QR_BITMAP);
@@ -69,15 +72,15 @@ bool Describe(const QorvElement& e, AsRead& a) {
 }
 
 // The note kept with the bitmap; false when there is none.
-bool NoteOf(HGLOBAL bitmap, AsRead& a) { return plat::GlobalGetNote(bitmap, &a, sizeof a) == sizeof a; }
+bool NoteOf(HGLOBAL bitmap, AsRead& a) { return plat::GlobalGetMadeFrom(bitmap, &a, sizeof a) == sizeof a; }
 }  // namespace
 
 void NoteDecodedFromTiff(const QorvElement& e) {
   AsRead a;
   const bool described = Describe(e, a);
   std::lock_guard<std::mutex> hold(g_lock);
-  if (described) plat::GlobalSetNote(AsHandle(a.bitmap), &a, sizeof a);
-  else plat::GlobalSetNote(AsHandle(a.bitmap), nullptr, 0);
+  if (described) plat::GlobalSetMadeFrom(AsHandle(a.bitmap), &a, sizeof a);
+  else plat::GlobalSetMadeFrom(AsHandle(a.bitmap), nullptr, 0);
 }
 
 bool PictureAsRead(const QorvElement& e) {
@@ -94,27 +97,41 @@ void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore) {
   AsRead a;
   if (!NoteOf(bitmap, a) || a.bitmapStamp != stampBefore) return;
   a.bitmapStamp = plat::GlobalLockStamp(bitmap);
-  plat::GlobalSetNote(bitmap, &a, sizeof a);
+  plat::GlobalSetMadeFrom(bitmap, &a, sizeof a);
 }
 
-bool PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes) {
+PictureData PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes) {
   written = e;
   HGLOBAL made = nullptr;
   if (!PictureAsRead(e)) {
     Put32(written, QR_TIFF, 0);
     int status = 0;
-    if (QorvCompRstrData(h, &written, 0, &status)) made = AsHandle(Get32(written, QR_TIFF));
-    else if (Get32(e, QR_TIFF)) written = e;  // not expanded: its own TIFF data as they are
-    else return false;
+    if (QorvCompRstrData(h, &written, 0, &status)) {
+      made = AsHandle(Get32(written, QR_TIFF));
+    } else if (status == 5 && Get32(e, QR_TIFF)) {
+      written = e;  // no bitmap: its own TIFF data as they are
+    } else {
+      // A bitmap that could not be coded is never stood in for by the data it was read
+      // from: they would silently drop what was drawn on it.
+      return status == 5 ? PictureData::None : PictureData::Failed;
+    }
   }
   HGLOBAL data = AsHandle(Get32(written, QR_TIFF));
   const uint32_t len = Get32(written, QR_TIFF_LEN);
   const auto* p = (const uint8_t*)GlobalLock(data);
-  const bool ok = p && GlobalSize(data) >= len;
-  if (ok) bytes.assign(p, p + len);
+  PictureData got = PictureData::Failed;
+  if (p && GlobalSize(data) >= len) {
+    try {
+      bytes.assign(p, p + len);
+      got = PictureData::Ready;
+    } catch (...) {
+    }
+  } else if (!made) {
+    got = PictureData::None;  // its own TIFF data are missing or short
+  }
   if (p) GlobalUnlock(data);
   if (made) GlobalFree(made);
-  return ok;
+  return got;
 }
 
 }  // namespace qorv

@@ -8,6 +8,7 @@
 #include "model/library.h"
 #include "raster/raster.h"
 #include "raster/tiffpage.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -144,17 +145,17 @@ int ExpandPage(QorvElement& e, int mode, std::vector<uint32_t>& seen) {
 
 using namespace qorv;
 
-extern "C" int QorvClrMultiInfo() {
+extern "C" int QorvClrMultiInfo() try {
   g_multi = MultiTiffState{};
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetMultiTiffBuf(QorvElement* pages) {
+extern "C" int QorvSetMultiTiffBuf(QorvElement* pages) try {
   g_multi.pages = pages;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvExpandRstrData(QorvDbHandle*, QorvElement* e, int mode) {
+extern "C" int QorvExpandRstrData(QorvDbHandle*, QorvElement* e, int mode) try {
   if (!e) return 0;
   if (mode != 2) QorvClrMultiInfo();
   std::vector<uint32_t> seen;
@@ -173,11 +174,11 @@ extern "C" int QorvExpandRstrData(QorvDbHandle*, QorvElement* e, int mode) {
   if (pages) std::memcpy(e, &pages[0], sizeof *e);
   g_multi = MultiTiffState{};
   return result;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int Hv_QorvExpandRstrData(QorvDbHandle* h, QorvElement* e, int mode) {
+extern "C" int Hv_QorvExpandRstrData(QorvDbHandle* h, QorvElement* e, int mode) try {
   return QorvExpandRstrData(h, e, mode);
-}
+} QORV_EXPORT_FAILS
 
 // ---- page chain -------------------------------------------------------------------------------
 
@@ -229,7 +230,7 @@ TiffPageInfo* NewNode(const uint8_t* data, uint32_t length) {
 }  // namespace
 }  // namespace qorv
 
-extern "C" TiffPageInfo* QorvGetTiffInfo(const void* data, uint32_t length, int decode) {
+extern "C" TiffPageInfo* QorvGetTiffInfo(const void* data, uint32_t length, int decode) try {
   if (!data) return nullptr;
   TiffPageInfo* first = NewNode((const uint8_t*)data, length);
   if (!first) return nullptr;
@@ -248,24 +249,24 @@ extern "C" TiffPageInfo* QorvGetTiffInfo(const void* data, uint32_t length, int 
   }
   first->reader.Rewind();
   return first;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetMultiTiffCount(TiffPageInfo* first) {
+extern "C" int QorvGetMultiTiffCount(TiffPageInfo* first) try {
   int n = 0;
   for (TiffPageInfo* p = first; p; p = p->next) ++n;
   return n;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetTiffElmData(TiffPageInfo* first, int index, QorvElement* out) {
+extern "C" int QorvGetTiffElmData(TiffPageInfo* first, int index, QorvElement* out) try {
   if (!first || !out || index < 0) return 0;
   TiffPageInfo* p = first;
   for (int i = 0; p && i < index; ++i) p = p->next;
   if (!p) return 0;
   std::memcpy(out, &p->elem, sizeof *out);
   return p->decoded ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDelTiffInfo(TiffPageInfo* first) {
+extern "C" int QorvDelTiffInfo(TiffPageInfo* first) try {
   // Nodes and tag lists only: the TIFF data is the caller's, the bitmaps belong to the
   // element images handed out.
   while (first) {
@@ -275,15 +276,15 @@ extern "C" int QorvDelTiffInfo(TiffPageInfo* first) {
     first = next;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" TiffPageInfo* Hv_QorvGetTiffInfo(const void* data, uint32_t length, int decode) {
+extern "C" TiffPageInfo* Hv_QorvGetTiffInfo(const void* data, uint32_t length, int decode) try {
   return QorvGetTiffInfo(data, length, decode);
-}
-extern "C" int Hv_QorvGetTiffElmData(TiffPageInfo* first, int index, QorvElement* out) {
+} QORV_EXPORT_FAILS
+extern "C" int Hv_QorvGetTiffElmData(TiffPageInfo* first, int index, QorvElement* out) try {
   return QorvGetTiffElmData(first, index, out);
-}
-extern "C" int Hv_QorvDelTiffInfo(TiffPageInfo* first) { return QorvDelTiffInfo(first); }
+} QORV_EXPORT_FAILS
+extern "C" int Hv_QorvDelTiffInfo(TiffPageInfo* first) try { return QorvDelTiffInfo(first); } QORV_EXPORT_FAILS
 
 // ---- element store hooks ---------------------------------------------------------------------
 
@@ -320,7 +321,7 @@ bool KeepPictureCompressed(const QorvElement& from, QorvElement& copy) {
   // What a save would write: a picture drawn on since it was read is coded again.
   QorvElement written;
   std::vector<uint8_t> bytes;
-  if (!PictureToSave(nullptr, from, written, bytes)) return false;
+  if (PictureToSave(nullptr, from, written, bytes) != PictureData::Ready) return false;
   HGLOBAL kept = GlobalAlloc(GHND, bytes.empty() ? 1 : bytes.size());
   void* p = kept ? GlobalLock(kept) : nullptr;
   if (!p) {

@@ -13,6 +13,7 @@
 #include "model/library.h"
 #include "plat/files.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -213,7 +214,7 @@ void FreeJpegDib(JpegDibBlock* b) {
 
 using namespace qorv;
 
-extern "C" int QorvExpandJpegData(const char* path, QorvElement* e) {
+extern "C" int QorvExpandJpegData(const char* path, QorvElement* e) try {
   if (!e) return 0;
   QorvElement keep = *e;
   std::memset(e, 0, sizeof *e);
@@ -246,6 +247,6 @@ extern "C" int QorvExpandJpegData(const char* path, QorvElement* e) {
   Put32(*e, QJ_DIB, HandleValue(b.block));
   Put32(*e, QJ_DIB_SIZE, (uint32_t)size);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int Hv_QorvExpandJpegData(const char* path, QorvElement* e) { return QorvExpandJpegData(path, e); }
+extern "C" int Hv_QorvExpandJpegData(const char* path, QorvElement* e) try { return QorvExpandJpegData(path, e); } QORV_EXPORT_FAILS

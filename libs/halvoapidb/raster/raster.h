@@ -146,10 +146,12 @@ bool PictureAsRead(const QorvElement& e);
 void LockedToRead(HGLOBAL bitmap, uint64_t stampBefore);
 // The TIFF data a drawing file or an undo copy keeps for a kind-55 element, into bytes:
 // those it was read from while they still give its bitmap, else its bitmap coded again, else
-// (nothing to code) its own TIFF data as they are. `written` is the element as it goes with
-// them (a coded block is freed again: its handle field is a number only). False when there
-// are none.
-bool PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes);
+// (no bitmap to code) its own TIFF data as they are. `written` is the element as it goes with
+// them (a coded block is freed again: its handle field is a number only). None when the
+// element has neither a bitmap nor TIFF data; Failed when its bitmap could not be coded or
+// the bytes could not be had.
+enum class PictureData { Ready, None, Failed };
+PictureData PictureToSave(QorvDbHandle* h, const QorvElement& e, QorvElement& written, std::vector<uint8_t>& bytes);
 
 // ---- display ---------------------------------------------------------------------------
 uint8_t* ScaleRasterBand(int centreY, int bandBottom, int centreX, int bandLeft, int bandTop, int bandRight,

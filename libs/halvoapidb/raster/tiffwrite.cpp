@@ -6,6 +6,7 @@
 
 #include "model/library.h"
 #include "raster/raster.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -113,9 +114,9 @@ bool WriteBilevelTiff(const QorvElement& e, std::vector<uint8_t>& v) {
 
 using namespace qorv;
 
-extern "C" int QorvCompRstrData(QorvDbHandle*, QorvElement* e, int, int* status) {
+extern "C" int QorvCompRstrData(QorvDbHandle*, QorvElement* e, int, int* statusOut) try {
   int dummy = 0;
-  if (!status) status = &dummy;
+  int* status = statusOut ? statusOut : &dummy;
   *status = 0;
   if (!e) return 0;
   HGLOBAL bm = AsHandle(Get32(*e, QR_BITMAP));
@@ -144,8 +145,8 @@ extern "C" int QorvCompRstrData(QorvDbHandle*, QorvElement* e, int, int* status)
   Put32(*e, QR_TIFF, HandleValue(block));
   Put32(*e, QR_TIFF_LEN, (uint32_t)image.size());
   return 1;
-}
+} QORV_EXPORT_FAILS_WITH_STATUS(statusOut, 3)
 
-extern "C" int Hv_QorvCompRstrData(QorvDbHandle* h, QorvElement* e, int unused, int* status) {
+extern "C" int Hv_QorvCompRstrData(QorvDbHandle* h, QorvElement* e, int unused, int* status) try {
   return QorvCompRstrData(h, e, unused, status);
-}
+} QORV_EXPORT_FAILS

@@ -8,6 +8,7 @@
 #include "plat/paint.h"
 #include "render/render.h"
 #include "render/viewindex.h"
+#include "model/boundary.h"
 
 namespace qorv::render {
 
@@ -302,7 +303,7 @@ void Fill(QorvRenderState& rs, QorvSurface* surface, QorvDbHandle* h, QorvDrawPa
 using namespace qorv;
 using namespace qorv::render;
 
-extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
+extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) try {
   if (!p) return h ? 1 : 0;
   double lo = 0, hi = 0;
   // A view index made for earlier views knows the plain elements: only the others are
@@ -333,9 +334,9 @@ extern "C" int QorvDrawPre(QorvDbHandle* h, QorvDrawParam* p) {
   p->heightMax = hi;
   p->heightMin = lo;
   return h ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDraw(QorvDbHandle* h, QorvDrawParam* p) {
+extern "C" int QorvDraw(QorvDbHandle* h, QorvDrawParam* p) try {
   if (!h || !p) return h ? 1 : 0;
   HWND window = (HWND)(uintptr_t)p->window;
   QorvSurface surface(window, nullptr, nullptr, nullptr, 0, 0, 0);
@@ -347,15 +348,15 @@ extern "C" int QorvDraw(QorvDbHandle* h, QorvDrawParam* p) {
     rs.surface = nullptr;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" void QorvDrawAll(QorvDbHandle* h, QorvDrawParam* p, QorvSurface* surface) {
+extern "C" void QorvDrawAll(QorvDbHandle* h, QorvDrawParam* p, QorvSurface* surface) try {
   if (!h || !p || !surface) return;
   if (surface->Window() != (HWND)(uintptr_t)p->window) return;
   QorvRenderState& rs = State();
   Fill(rs, surface, h, p);
   PaintPage(rs);
-}
+} QORV_EXPORT_FAILS_QUIETLY
 
 QORV_HV(QorvDrawPre)
 QORV_HV(QorvDraw)

@@ -9,6 +9,7 @@
 #include "halvoapidb/qorvdraw.h"
 #include "render/extents.h"
 #include "search/textframe.h"
+#include "model/boundary.h"
 
 namespace qorv {
 namespace {
@@ -157,12 +158,12 @@ int CalcElemRectCore(QorvRect* out, QorvElemNode* n, QorvDbHandle* h) {
 }  // namespace
 }  // namespace qorv
 
-extern "C" int QorvCalcElemRect(QorvRect* out, QorvElemNode* e, QorvDbHandle* h) {
+extern "C" int QorvCalcElemRect(QorvRect* out, QorvElemNode* e, QorvDbHandle* h) try {
   QorvRect box{};
   int r = qorv::CalcElemRectCore(&box, e, h);
   if (r != 0) box = QorvRect{};
   if (out) *out = box;
   return r == 0 ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvCalcElemRect)

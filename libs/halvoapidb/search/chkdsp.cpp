@@ -7,6 +7,7 @@
 #include "model/library.h"
 
 #include "search/chkdsp.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -53,8 +54,8 @@ int ChkFindElement(QorvDbHandle* h, QorvDbInfo* own, uint32_t page, uint16_t lay
 }  // namespace qorv
 
 extern "C" int QorvChkDspElement(uint32_t page, uint16_t layer, uint8_t pageMode, int32_t viewPageMode,
-                                 QorvDbHandle* h) {
+                                 QorvDbHandle* h) try {
   return qorv::ChkDspElement(h, nullptr, page, layer, pageMode, viewPageMode);
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvChkDspElement)

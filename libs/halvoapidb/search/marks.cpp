@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/boundary.h"
 
 namespace qorv {
 namespace {
@@ -98,19 +99,19 @@ QorvElemNode* NextMarkedRecord(void* prev, QorvMark* m, Store* s) {
 
 using namespace qorv;
 
-extern "C" QorvMark* QorvCreateMark(QorvDbHandle* h) { return Create(h, 0); }
-extern "C" QorvMark* QorvCreateLinkMark(QorvDbHandle* h) { return Create(h, 1); }
+extern "C" QorvMark* QorvCreateMark(QorvDbHandle* h) try { return Create(h, 0); } QORV_EXPORT_FAILS
+extern "C" QorvMark* QorvCreateLinkMark(QorvDbHandle* h) try { return Create(h, 1); } QORV_EXPORT_FAILS
 
-extern "C" int QorvDestroyMark(QorvMark* m) {
+extern "C" int QorvDestroyMark(QorvMark* m) try {
   Store* s = MarkStore(m);
   if (!s) return 0;
   if (m->kind == 1 || Lib().markAccessMode == 0) ClearBit(m, s);
   m->handle->markBits &= ~m->bit;
   std::free(m);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetMark(void* item, QorvMark* m) {
+extern "C" int QorvSetMark(void* item, QorvMark* m) try {
   if (!MarkItemOf(item, m, MarkStore(m))) return 0;
   void* w = Word(item, m);
   if (!(GetWord(w) & m->bit)) {
@@ -118,9 +119,9 @@ extern "C" int QorvSetMark(void* item, QorvMark* m) {
     ++m->count;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDelMark(void* item, QorvMark* m) {
+extern "C" int QorvDelMark(void* item, QorvMark* m) try {
   if (!MarkItemOf(item, m, MarkStore(m))) return 0;
   void* w = Word(item, m);
   if (GetWord(w) & m->bit) {
@@ -128,14 +129,14 @@ extern "C" int QorvDelMark(void* item, QorvMark* m) {
     --m->count;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvChkMark(void* item, QorvMark* m) {
+extern "C" int QorvChkMark(void* item, QorvMark* m) try {
   if (!MarkItemOf(item, m, MarkStore(m))) return 0;
   return (GetWord(Word(item, m)) & m->bit) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvGetNextMark(void* prev, QorvMark* m) {
+extern "C" QorvElemNode* QorvGetNextMark(void* prev, QorvMark* m) try {
   Store* s = MarkStore(m);
   if (!s) return nullptr;
   if (m->kind == 1) return NextMarkedRecord(prev, m, s);
@@ -144,9 +145,9 @@ extern "C" QorvElemNode* QorvGetNextMark(void* prev, QorvMark* m) {
   for (; e; e = s->Node(e->next))
     if (e->marks & m->bit) return e;
   return nullptr;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvGetBackMark(void* prev, QorvMark* m) {
+extern "C" QorvElemNode* QorvGetBackMark(void* prev, QorvMark* m) try {
   Store* s = MarkStore(m);
   if (!s) return nullptr;
   if (m->kind == 1) return NextMarkedRecord(prev, m, s);
@@ -155,9 +156,9 @@ extern "C" QorvElemNode* QorvGetBackMark(void* prev, QorvMark* m) {
   for (; e; e = s->Node(e->prev))
     if (e->marks & m->bit) return e;
   return nullptr;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvElemNode* QorvGetExtNextMark(void* prev, QorvMark* m) {
+extern "C" QorvElemNode* QorvGetExtNextMark(void* prev, QorvMark* m) try {
   Store* s = MarkStore(m);
   if (!s) return nullptr;
   if (m->kind == 1) return NextMarkedRecord(prev, m, s);
@@ -171,17 +172,17 @@ extern "C" QorvElemNode* QorvGetExtNextMark(void* prev, QorvMark* m) {
   for (size_t g = s->nodes.Used() + 1; e && g; --g, e = after(e))
     if (e->marks & m->bit) return e;
   return nullptr;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvAllMarkClear(QorvMark* m) {
+extern "C" int QorvAllMarkClear(QorvMark* m) try {
   Store* s = MarkStore(m);
   if (!s) return 0;
   ClearBit(m, s);
   m->count = 0;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetMarkNum(QorvMark* m) {
+extern "C" int QorvGetMarkNum(QorvMark* m) try {
   Store* s = MarkStore(m);
   if (!s) return 0;
   int n = 0;
@@ -195,14 +196,14 @@ extern "C" int QorvGetMarkNum(QorvMark* m) {
   }
   m->count = n;
   return n;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetMarkAccessMode(int value) {
+extern "C" int QorvSetMarkAccessMode(int value) try {
   Lib().markAccessMode = value;
   return value;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetLinkMark(QorvElemNode* first, uint32_t mask) {
+extern "C" int QorvSetLinkMark(QorvElemNode* first, uint32_t mask) try {
   if (!first || !first->store) return 0;
   Store* s = first->store;
   size_t guard = s->nodes.Used();
@@ -212,7 +213,7 @@ extern "C" int QorvSetLinkMark(QorvElemNode* first, uint32_t mask) {
       mem->marks &= mask;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvCreateMark)
 QORV_HV(QorvCreateLinkMark)

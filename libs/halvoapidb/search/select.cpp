@@ -7,6 +7,7 @@
 #include "search/classify.h"
 #include "search/state.h"
 #include "render/viewindex.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -263,28 +264,28 @@ QorvMark* WindowSelection(QorvRect* rect, QorvDbHandle* h, const QorvDrawParam* 
 using namespace qorv;
 
 extern "C" int QorvChkFindElement(uint32_t page, uint16_t layer, uint8_t pageMode, int32_t viewPageMode,
-                                  QorvDbHandle* h) {
+                                  QorvDbHandle* h) try {
   return ChkFindElement(h, nullptr, page, layer, pageMode, viewPageMode, Search().pageDet != 0);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSetPageDetFlag(int flag) {
+extern "C" int QorvSetPageDetFlag(int flag) try {
   Search().pageDet = flag;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvGetPageDetFlag() { return Search().pageDet; }
+extern "C" int QorvGetPageDetFlag() try { return Search().pageDet; } QORV_EXPORT_FAILS
 
-extern "C" int QorvDbSetSerch(const QorvSearchFilter* filter) {
+extern "C" int QorvDbSetSerch(const QorvSearchFilter* filter) try {
   if (filter) std::memcpy(&Search().filter, filter, sizeof(QorvSearchFilter));
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvDbGetSerch(QorvSearchFilter* dst) {
+extern "C" int QorvDbGetSerch(QorvSearchFilter* dst) try {
   if (dst) std::memcpy(dst, &Search().filter, sizeof(QorvSearchFilter));
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSerchSetGrpFind(int value) {
+extern "C" int QorvSerchSetGrpFind(int value) try {
   SearchState& S = Search();
   switch (value) {
     case 0: S.groupFind = 0; break;
@@ -293,31 +294,31 @@ extern "C" int QorvSerchSetGrpFind(int value) {
     default: S.groupFind = 1; break;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QvSetLockLaySearchMode(int mode) {
+extern "C" int QvSetLockLaySearchMode(int mode) try {
   int old = Search().lockMode;
   Search().lockMode = mode;
   return old;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QvGetLockLaySearchMode() { return Search().lockMode; }
+extern "C" int QvGetLockLaySearchMode() try { return Search().lockMode; } QORV_EXPORT_FAILS
 
-extern "C" int QvIsLockLayer(QorvElemNode* e, QorvDbHandle* h, const QorvElement* rec) {
+extern "C" int QvIsLockLayer(QorvElemNode* e, QorvDbHandle* h, const QorvElement* rec) try {
   Store* s = StoreOf(h);
   if (!s || (!e && !rec) || (e && !InStore(e, s))) return 0;
   QorvElement r;
   if (rec) r = *rec;
   else ReadOut(h, e, &r);
   return IsLocked(h, s, e, r) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" QorvMark* QorvGetWakuElement(QorvRect* rect, QorvDbHandle* h, QorvDrawParam* view) {
+extern "C" QorvMark* QorvGetWakuElement(QorvRect* rect, QorvDbHandle* h, QorvDrawParam* view) try {
   return WindowSelection(rect, h, view);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" int QorvGetElementMarkByPoint(const QorvPoint* p, double halfWidth, QorvMark** out, QorvDbHandle* h,
-                                         QorvDrawParam* view) {
+                                         QorvDrawParam* view) try {
   if (out) *out = nullptr;
   if (!p) return 0;
   QorvRect w{p->x - halfWidth, p->y + halfWidth, p->x + halfWidth, p->y - halfWidth};
@@ -326,10 +327,10 @@ extern "C" int QorvGetElementMarkByPoint(const QorvPoint* p, double halfWidth, Q
   if (out) *out = m;
   else QorvDestroyMark(m);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 extern "C" QorvMark* QorvGetElementMarkByPointWithMark(const QorvPoint* p, double halfWidth, int* out,
-                                                       QorvDbHandle* h, int sw, QorvMark* source) {
+                                                       QorvDbHandle* h, int sw, QorvMark* source) try {
   if (!h || !sw || !p) return nullptr;
   if (out) *out = 0;
   Store* s = StoreOf(h);
@@ -348,7 +349,7 @@ extern "C" QorvMark* QorvGetElementMarkByPointWithMark(const QorvPoint* p, doubl
     if (Wanted(pass, r)) QorvSetMark(e, m);
   }
   return KeepIfAny(m);
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvChkFindElement)
 QORV_HV(QorvSetPageDetFlag)

@@ -8,6 +8,7 @@
 #include "search/classify.h"
 #include "search/state.h"
 #include "render/viewindex.h"
+#include "model/boundary.h"
 
 namespace qorv {
 namespace {
@@ -351,7 +352,7 @@ bool SnapCrossing(Snap& sn, QorvDbHandle* h, QorvMark* mark, double d) {
 using namespace qorv;
 
 extern "C" int QorvSerchPoint(const QorvPoint* click, QorvPoint* result, double d, int32_t, QorvDbHandle* second,
-                              QorvDrawParam* view, QorvMark* mark) {
+                              QorvDrawParam* view, QorvMark* mark) try {
   if (!click) return 0;
   PageDetForced forced;
   QorvDbHandle* h;
@@ -366,43 +367,43 @@ extern "C" int QorvSerchPoint(const QorvPoint* click, QorvPoint* result, double 
     UseDrawing(h);
   }
   return Finish(hit, sn, click, result);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" int QorvSerchPoint2(const QorvPoint* click, QorvPoint* result, double d, QorvDrawParam* view, int sw,
-                               QorvMark* mark) {
+                               QorvMark* mark) try {
   if (!click) return 0;
   Lib().tyutenMd = sw;
   PageDetForced forced;
   QorvDbHandle* h;
   Snap sn = Begin(kMiddle, click, d, view, &h);
   return Finish(h && Walk(sn, h, mark), sn, click, result);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" int QorvSerchPoint3(const QorvPoint* click, QorvPoint* result, double d, QorvDrawParam* view,
-                               QorvMark* mark) {
+                               QorvMark* mark) try {
   if (!click) return 0;
   PageDetForced forced;
   QorvDbHandle* h;
   Snap sn = Begin(kCross, click, d, view, &h);
   return Finish(h && SnapCrossing(sn, h, mark, d), sn, click, result);
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvSerchPoint2_2(const QorvPoint* click, QorvPoint* result, double d, QorvDrawParam* view, int32_t) {
+extern "C" int QorvSerchPoint2_2(const QorvPoint* click, QorvPoint* result, double d, QorvDrawParam* view, int32_t) try {
   if (!click) return 0;
   PageDetForced forced;
   QorvDbHandle* h;
   Snap sn = Begin(kCentre, click, d, view, &h);
   return Finish(h && Walk(sn, h, nullptr), sn, click, result);
-}
+} QORV_EXPORT_FAILS
 
 extern "C" int QorvSerchPoint4(const QorvPoint* click, QorvPoint* result, double d, QorvDrawParam* view,
-                               QorvMark* mark) {
+                               QorvMark* mark) try {
   if (!click) return 0;
   PageDetForced forced;
   QorvDbHandle* h;
   Snap sn = Begin(kNearest, click, d, view, &h);
   return Finish(h && Walk(sn, h, mark), sn, click, result);
-}
+} QORV_EXPORT_FAILS
 
 QORV_HV(QorvSerchPoint)
 QORV_HV(QorvSerchPoint2)

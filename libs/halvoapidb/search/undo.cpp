@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/library.h"
+#include "model/boundary.h"
 
 namespace qorv {
 
@@ -119,35 +120,35 @@ void FreeUndoList(QorvDbHandle* h, Store* s) {
 
 using namespace qorv;
 
-extern "C" int QorvUndoFgSet(QorvDbHandle* h, int value) {
+extern "C" int QorvUndoFgSet(QorvDbHandle* h, int value) try {
   if (!h) return 0;
   h->undoOn = value;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvUndoFgGet(QorvDbHandle* h) { return h ? h->undoOn : 0; }
+extern "C" int QorvUndoFgGet(QorvDbHandle* h) try { return h ? h->undoOn : 0; } QORV_EXPORT_FAILS
 
-extern "C" int QorvMakUndoPass(QorvDbHandle* h) {
+extern "C" int QorvMakUndoPass(QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (s) {
     if (QorvDbLink* pos = s->Link(h->undoPos)) pos->key = 1;
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvIsUndo(QorvDbHandle* h) {
+extern "C" int QorvIsUndo(QorvDbHandle* h) try {
   Store* s = StoreOf(h);
   return s && s->Link(h->undoPos) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvIsRedo(QorvDbHandle* h) {
+extern "C" int QorvIsRedo(QorvDbHandle* h) try {
   Store* s = StoreOf(h);
   if (!s) return 0;
   if (QorvDbLink* pos = s->Link(h->undoPos)) return s->Link(pos->next) ? 1 : 0;
   return s->Link(h->undoFirst) ? 1 : 0;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvCheckUndo(int steps, uint32_t, QorvDbHandle* h) {
+extern "C" int QorvCheckUndo(int steps, uint32_t, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s || steps < 1) return 0;
   QorvDbLink* pos = s->Link(h->undoPos);
@@ -160,9 +161,9 @@ extern "C" int QorvCheckUndo(int steps, uint32_t, QorvDbHandle* h) {
     }
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvClearUndoElement(QorvDbHandle* h) {
+extern "C" int QorvClearUndoElement(QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!s) return 0;
   if (!s->Link(h->undoFirst)) return 1;
@@ -183,16 +184,16 @@ extern "C" int QorvClearUndoElement(QorvDbHandle* h) {
     s->FreeNode(n);
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvUndoDelElement(QorvElemNode* e, QorvDbHandle* h) {
+extern "C" int QorvUndoDelElement(QorvElemNode* e, QorvDbHandle* h) try {
   Store* s = UseHandle(h);
   if (!InStore(e, s) || IsMember(e)) return 0;
   UnlinkFromList(h, s, e);  // the node keeps its own links, to be put back where it was
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, QorvElemNode* after) {
+extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, QorvElemNode* after) try {
   Store* s = UseHandle(h);
   if (!s || !e) return 1;
   if (!InStore(e, s) || (after && !InStore(after, s))) return 0;  // a node of another drawing
@@ -219,9 +220,9 @@ extern "C" int QorvUndoAddElement(QorvElemNode* e, QorvDbHandle* h, int place, Q
     LinkMainEnd(h, s, e);
   }
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvUndoChgElement(QorvElemNode* a, QorvElemNode* b) {
+extern "C" int QorvUndoChgElement(QorvElemNode* a, QorvElemNode* b) try {
   if (!a || !b || a->store != b->store) return 0;
   Edited(a->store);
   std::swap(a->rec, b->rec);
@@ -231,19 +232,19 @@ extern "C" int QorvUndoChgElement(QorvElemNode* a, QorvElemNode* b) {
   std::swap(a->count, b->count);
   std::swap(a->data, b->data);
   return 1;
-}
+} QORV_EXPORT_FAILS
 
 extern "C" int QorvUndoAddMemberElement(QorvElemNode* member, QorvElemNode* pred, int sw, uint32_t,
-                                        QorvElemNode* head) {
+                                        QorvElemNode* head) try {
   if (!member || !sw) return 0;
   if (!pred || !member->store) return 1;
   if (pred->store != member->store || (head && head->store != member->store)) return 0;
   LinkAfterInChain(member->store, member, pred);
   if (head) ++head->count;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvUndoDelMemberElement(QorvElemNode* member, uint32_t, int sw, uint32_t, QorvElemNode* head) {
+extern "C" int QorvUndoDelMemberElement(QorvElemNode* member, uint32_t, int sw, uint32_t, QorvElemNode* head) try {
   if (!member || !sw) return 0;
   Store* s = member->store;
   QorvElemNode* prev = s ? s->Node(member->prevMember) : nullptr;
@@ -253,9 +254,9 @@ extern "C" int QorvUndoDelMemberElement(QorvElemNode* member, uint32_t, int sw, 
   if (QorvElemNode* next = s->Node(member->member)) next->prevMember = member->prevMember;
   if (head && head->count > 0) --head->count;
   return 1;
-}
+} QORV_EXPORT_FAILS
 
-extern "C" int QorvAppendUndoElement(...) { return 1; }
+extern "C" int QorvAppendUndoElement(...) try { return 1; } QORV_EXPORT_FAILS
 
 QORV_HV(QorvUndoFgSet)
 QORV_HV(QorvUndoFgGet)

@@ -10,6 +10,7 @@
 
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvraster.h"
+#include "halvoapidb/testing/picture.h"
 #include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/library.h"
@@ -494,7 +495,7 @@ TEST(RzuFile, FirstCompressedPictureInItsOwnChunk) {
 TEST(RzuFile, AnUnchangedPictureIsSavedAsItWasRead) {
   plat::test::TempSuite suite;
   const std::vector<uint8_t> tiff =
-      rtest::ReadFile(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif");
+      qorv_rec::LargestEmptySheetTiff();
   ASSERT_EQ(tiff.size(), 348u);
   RzuRasterHeader head{};
   head.present = 1;

@@ -12,6 +12,7 @@
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvoldfiles.h"
 #include "halvoapidb/qorvraster.h"
+#include "halvoapidb/testing/picture.h"
 #include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/msgbox.h"
@@ -375,7 +376,7 @@ std::vector<uint8_t> PictureTiff(Db& d) {
 TEST(RzxFile, AnUnchangedPictureIsSavedAsItWasRead) {
   plat::test::TempSuite suite;
   const std::vector<uint8_t> tiff =
-      ReadFile(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif");
+      qorv_rec::LargestEmptySheetTiff();
   ASSERT_EQ(tiff.size(), 348u);
   using Io = int (*)(const char*, QorvDbHandle*, int32_t*);
   struct Form {

@@ -16,7 +16,7 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvraster.h"
-#include "halvoapidb/qorvtestpicture.h"
+#include "halvoapidb/testing/picture.h"
 #include "ostrel3/rzffile.h"
 #include "ostrel3/rzfload.h"
 #include "plat/gdi.h"
@@ -265,17 +265,11 @@ std::vector<uint8_t> PictureTiffOf(const char* path, bool rzu) {
   return out;
 }
 
-std::vector<uint8_t> BigEmptySheet() {
-  std::ifstream in(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif",
-                   std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // A sheet of 16,000 x 190,000 pixels held in 348 bytes, read by one copy of the library and
 // written by the other: new header texts, and the conversion of the old form, write the
 // picture back as the bytes read, without coding its 190,000 rows again.
 TEST_F(RzfLoadTest, AnUnchangedPictureGoesBackAsReadWhicheverCopyWritesIt) {
-  const std::vector<uint8_t> tiff = BigEmptySheet();
+  const std::vector<uint8_t> tiff = LargestEmptySheetTiff();
   ASSERT_EQ(tiff.size(), 348u);
   auto sheet = [&](QorvDbHandle* h) {
     QorvElement e = PictureOverTiff(tiff.data(), tiff.size());

@@ -1,4 +1,5 @@
 // Global memory handles: lifecycle, locks, sizes, reallocation, lookups, threads.
+#include "plat/allocfail.h"
 #include "plat/gmem.h"
 
 #include <gtest/gtest.h>
@@ -118,33 +119,61 @@ TEST(GlobalMemory, LockStampChangesWithEveryLockAndResize) {
   GlobalFree(again);
 }
 
-// A note stays with its block through locks and a growth that moves it, is replaced or
-// cleared by the next one, is read only at its own length, and goes with the block.
-TEST(GlobalMemory, ANoteStaysWithItsBlock) {
+// The record of what a block was made from stays with it through locks and a growth that
+// moves it, is replaced or cleared by the next one, is read only at its own length, is
+// refused beyond its room, and goes with the block.
+TEST(GlobalMemory, WhatABlockWasMadeFromStaysWithIt) {
   HGLOBAL h = GlobalAlloc(GHND, 16);
-  const uint64_t note = 0x1122334455667788ull;
+  const uint64_t record = 0x1122334455667788ull;
   uint64_t got = 0;
-  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), 0u) << "a new block has none";
-  ASSERT_TRUE(plat::GlobalSetNote(h, &note, sizeof note));
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &got, sizeof got), 0u) << "a new block has none";
+  ASSERT_TRUE(plat::GlobalSetMadeFrom(h, &record, sizeof record));
   GlobalLock(h);
   GlobalUnlock(h);
   ASSERT_EQ(GlobalReAlloc(h, 1 << 20, GMEM_MOVEABLE), h);
-  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), sizeof got);
-  EXPECT_EQ(got, note);
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &got, sizeof got), sizeof got);
+  EXPECT_EQ(got, record);
   uint32_t shorter = 0;
-  EXPECT_EQ(plat::GlobalGetNote(h, &shorter, sizeof shorter), 0u);
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &shorter, sizeof shorter), 0u);
   EXPECT_EQ(shorter, 0u) << "nothing copied at another length";
   const uint32_t other = 7;
-  ASSERT_TRUE(plat::GlobalSetNote(h, &other, sizeof other));
-  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), 0u);
-  EXPECT_EQ(plat::GlobalGetNote(h, &shorter, sizeof shorter), sizeof shorter);
+  ASSERT_TRUE(plat::GlobalSetMadeFrom(h, &other, sizeof other));
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &got, sizeof got), 0u);
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &shorter, sizeof shorter), sizeof shorter);
   EXPECT_EQ(shorter, 7u);
-  ASSERT_TRUE(plat::GlobalSetNote(h, nullptr, 0));
-  EXPECT_EQ(plat::GlobalGetNote(h, &shorter, sizeof shorter), 0u);
-  ASSERT_TRUE(plat::GlobalSetNote(h, &note, sizeof note));
+  ASSERT_TRUE(plat::GlobalSetMadeFrom(h, nullptr, 0));
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &shorter, sizeof shorter), 0u);
+  unsigned char full[plat::kMadeFromBytes + 1] = {1};
+  EXPECT_TRUE(plat::GlobalSetMadeFrom(h, full, plat::kMadeFromBytes));
+  EXPECT_FALSE(plat::GlobalSetMadeFrom(h, full, sizeof full)) << "longer than the room";
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, full, plat::kMadeFromBytes), plat::kMadeFromBytes) << "the last one kept";
+  ASSERT_TRUE(plat::GlobalSetMadeFrom(h, &record, sizeof record));
   GlobalFree(h);
-  EXPECT_FALSE(plat::GlobalSetNote(h, &note, sizeof note));
-  EXPECT_EQ(plat::GlobalGetNote(h, &got, sizeof got), 0u);
+  EXPECT_FALSE(plat::GlobalSetMadeFrom(h, &record, sizeof record));
+  EXPECT_EQ(plat::GlobalGetMadeFrom(h, &got, sizeof got), 0u);
+}
+
+// A block whose bookkeeping cannot be had fails as an allocation does: null, nothing left
+// behind, never an exception.
+TEST(GlobalMemory, AllocationsThatFailGiveNull) {
+  const size_t before = plat::GlobalBlockCount();
+  HGLOBAL grown = GlobalAlloc(GHND, 8);
+  long failures = plat::test::SweepAllocationFailures(
+      [] {}, [] { if (HGLOBAL h = GlobalAlloc(GHND, 32)) GlobalFree(h); },
+      [&](long nth, bool threw) { EXPECT_FALSE(threw) << "allocation " << nth; });
+  EXPECT_GT(failures, 0) << "the block tables allocate";
+  failures = plat::test::SweepAllocationFailures(
+      [&] { ASSERT_NE(GlobalReAlloc(grown, 8, GMEM_MOVEABLE), nullptr); },
+      [&] { GlobalReAlloc(grown, 4096, GMEM_MOVEABLE); },
+      [&](long nth, bool threw) {
+        EXPECT_FALSE(threw) << "allocation " << nth;
+        EXPECT_TRUE(GlobalSize(grown) == 4096 || GlobalSize(grown) == 8) << "allocation " << nth;
+        EXPECT_NE(GlobalLock(grown), nullptr);
+        GlobalUnlock(grown);
+      });
+  EXPECT_GT(failures, 0);
+  GlobalFree(grown);
+  EXPECT_EQ(plat::GlobalBlockCount(), before);
 }
 
 TEST(GlobalMemory, ThreadSafe) {

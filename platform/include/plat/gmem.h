@@ -33,11 +33,16 @@ size_t GlobalBlockCount();  // blocks alive (tests check for leaks with it)
 // a block whose stamp is the same as before was not written through a lock since. 0 for
 // an invalid handle.
 uint64_t GlobalLockStamp(HGLOBAL h);
-// A few bytes kept with the block for the code that knows it (what it knows of the
-// contents), not part of them: neither a lock nor a resize changes the note, and it goes
-// with the block. A library loaded twice, or loaded anew, finds the note one of its copies
-// left. Setting replaces the note (no bytes: none). GlobalGetNote copies it out when it is
-// exactly `bytes` long and returns that length, else 0.
-bool GlobalSetNote(HGLOBAL h, const void* note, size_t bytes);
-size_t GlobalGetNote(HGLOBAL h, void* note, size_t bytes);
+// What a block's contents were made from: a small record that the code which filled the
+// block (a decoder) keeps with it, such as the source it decoded and the block's lock stamp
+// at the time, so that code in any module that meets the block later (a library loaded
+// twice, or loaded anew) can tell whether the contents are still what was made from that
+// source. The record is the maker's own bytes, not part of the contents: neither a lock nor
+// a resize changes it, and it goes with the block. Setting replaces it (null or no bytes:
+// none); false for an invalid handle or a record longer than kMadeFromBytes.
+// GlobalGetMadeFrom copies it out when it is exactly `bytes` long and returns that length,
+// else 0.
+inline constexpr size_t kMadeFromBytes = 64;
+bool GlobalSetMadeFrom(HGLOBAL h, const void* record, size_t bytes);
+size_t GlobalGetMadeFrom(HGLOBAL h, void* record, size_t bytes);
 }  // namespace plat

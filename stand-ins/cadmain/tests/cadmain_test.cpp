@@ -10,7 +10,7 @@
 #include "cadmain_core.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "halvoapidb/qorvtestdrawing.h"
+#include "halvoapidb/testing/drawing.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/testsupport.h"

@@ -17,7 +17,7 @@
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvraster.h"
-#include "halvoapidb/qorvtestpicture.h"
+#include "halvoapidb/testing/picture.h"
 #include "plat/files.h"
 #include "plat/gmem.h"
 #include "plat/library.h"
@@ -223,9 +223,8 @@ TEST(CadMainCommand, APictureOpenedAndSavedGoesBackAsItWasRead) {
   TempSuite suite;
   plat::MakeDirs("C:\\CAD");
   ASSERT_EQ(0, symlink(CadStandIn().c_str(), suite.host("C:\\CAD\\main").c_str()));
-  std::ifstream in(std::string(ULDRA_SOURCE_DIR) + "/libs/halvoapidb/fuzz/seeds/expand_fuzz/g4-largest-empty.tif",
-                   std::ios::binary);
-  const std::string tiff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = qorv_rec::LargestEmptySheetTiff();
+  const std::string tiff(bytes.begin(), bytes.end());
   ASSERT_EQ(tiff.size(), 348u);
   {
     auto h = std::make_unique<QorvDbHandle>();

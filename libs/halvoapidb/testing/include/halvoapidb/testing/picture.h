@@ -1,9 +1,12 @@
 // Pictures for tests that hand drawings between programs and libraries: a kind-55 element
-// over a copy of TIFF file bytes, and the TIFF data a drawing's picture holds.
+// over a copy of TIFF file bytes, the TIFF data a drawing's picture holds, and a sheet of
+// the largest size held in a few hundred bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "halvoapidb/qorvdb.h"
@@ -43,6 +46,14 @@ inline std::vector<uint8_t> FirstPictureTiff(QorvDbHandle* h) {
     if (Kind(e) == QORV_CPICTURE) return GlobalBytes((HGLOBAL)(uintptr_t)U32(e, QR_TIFF), U32(e, QR_TIFF_LEN));
   }
   return {};
+}
+
+// A scanned sheet of 16,000 x 190,000 pixels with nothing on it, Group 4 coded in 348 bytes:
+// its rows are hundreds of megabytes, so a picture that is coded or decoded once more than it
+// needs to be shows in the time a test takes.
+inline std::vector<uint8_t> LargestEmptySheetTiff() {
+  std::ifstream in(HALVOAPIDB_TESTING_DATA "/g4-largest-empty.tif", std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace qorv_rec
