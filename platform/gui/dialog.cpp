@@ -253,11 +253,13 @@ void EndModal(HWND h, int result) {
   if (it == g_modal.end()) return;
   it->second.result = result;
   it->second.ended = true;
+  // The loop is told first: a hide that fails (memory short inside the toolkit) still ends
+  // the dialog instead of leaving its loop waiting for good.
+  if (it->second.loop) it->second.loop->quit();
   if (Win* w = Find(h); w && w->widget) {
     w->widget->hide();
     LeaveActivation(w->widget);
   }
-  if (it->second.loop) it->second.loop->quit();
 }
 
 bool IsModalRunning(HWND h) {

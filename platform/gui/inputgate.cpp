@@ -176,14 +176,23 @@ namespace plat {
 
 void DropPendingInput() {
   gui::InputGate* gate = gui::Gate();
-  ++gate->draining;
-  gui::HoldPostedMessages(true);
+  // Whatever leaves the round trip (an exception of a handler it runs), the gate and the
+  // queue open again: posted messages held for good would leave every loop waiting.
+  struct Draining {
+    gui::InputGate* gate;
+    explicit Draining(gui::InputGate* g) : gate(g) {
+      ++gate->draining;
+      gui::HoldPostedMessages(true);
+    }
+    ~Draining() {
+      gui::HoldPostedMessages(false);
+      --gate->draining;
+    }
+  } draining(gate);
   gui::WakeForHeldInput();
   // A round trip to the window system brings what it had for the program; all of it is
   // delivered here and dropped.
   QGuiApplication::sync();
-  gui::HoldPostedMessages(false);
-  --gate->draining;
 }
 
 InputHeldOff::InputHeldOff() {

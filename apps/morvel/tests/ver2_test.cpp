@@ -435,7 +435,8 @@ TEST_F(Ver2Test, SourceFilesThatExistButCannotBeReadAreCountedOnceAndPassedOver)
       {"D:\\OLD\\DATA\\単票\\ta001001", 1, "C:\\NEW\\DATA\\単票\\ta001001.dt1", 0},
       // The expense master keeps what the target had.
       {"D:\\OLD\\MASTER\\1\\keihi.mst", 1, "C:\\NEW\\MASTER\\電気\\keihi.mst", kAsBefore},
-      {"D:\\OLD\\LAYOUT\\A表紙.lyt", 1, "C:\\NEW\\LAYOUT\\A表紙.lyt", kGone},
+      // So does a layout: the layout folder is never emptied.
+      {"D:\\OLD\\LAYOUT\\A表紙.lyt", 1, "C:\\NEW\\LAYOUT\\A表紙.lyt", kAsBefore},
       // Settings files refuse the run.
       {"D:\\OLD\\ombrik1.ini", 0, nullptr, 0},
       {"C:\\NEW\\pirsel1.ini", 0, nullptr, 0},

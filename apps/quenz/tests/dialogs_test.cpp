@@ -394,6 +394,11 @@ TEST_F(QuenzDialogs, ExtendedLayoutOptionsThatFailToStoreStoreNothing) {
       EXPECT_TRUE(wholeAfter()) << IniText();
       break;
     }
+    if (r == IDOK) {
+      // Failed while the dialog closed, after the whole store: every setting is there.
+      EXPECT_TRUE(wholeAfter()) << IniText();
+      break;
+    }
     ++failed;
     EXPECT_EQ(r, IDCANCEL) << "a failed 了解 leaves the dialog open; the driver then cancels it";
     ASSERT_EQ(IniText(), before);
