@@ -117,5 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Open(*doc, 3, b, firstItem);
         ++opened;
       }
+  // The sheet writes replace their files through temporary names: a look-up of a name the
+  // folder lacks (one that is there answers without the listing) applies the change
+  // notices now, so that the listing the suite remembers drops those names within this
+  // input. Otherwise each input ends holding more than it began with, and libFuzzer runs
+  // it a second time with a leak scan.
+  plat::FileExists(stem + ".none");
   return 0;
 }

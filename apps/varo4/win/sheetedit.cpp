@@ -12,6 +12,7 @@
 #include "plat/crt.h"
 #include "plat/window.h"
 #include "plat/winfont.h"
+#include "edithist.h"
 #include "startparam.h"
 #include "tirnel3/boxtext.h"
 #include "tirnel3/fontbmp.h"
@@ -81,17 +82,7 @@ int CSheetEdit::HistoryColumn(int colKind) {
 }
 
 void CSheetEdit::LoadHistory(int slot) {
-  for (auto& s : m_histText[slot]) s.clear();
-  m_histCount[slot] = 0;
-  FILE* f = plat::fopen(HistFile(slot).c_str(), "r+");
-  if (!f) return;
-  char line[1024];
-  while (m_histCount[slot] < kHistMax && std::fgets(line, sizeof line, f)) {
-    size_t n = std::strlen(line);
-    if (n && line[n - 1] == '\n') line[--n] = 0;
-    m_histText[slot][m_histCount[slot]++] = line;
-  }
-  std::fclose(f);
+  m_histCount[slot] = ReadEditHistory(HistFile(slot), m_histText[slot], kHistMax);
 }
 
 void CSheetEdit::SaveHistory(int slot) {

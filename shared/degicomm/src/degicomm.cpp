@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kLineMax = 84;   // what the reader keeps of one line
 constexpr int kReadMax = 80;   // what one read takes
 
 struct DegiPortState {
@@ -60,9 +59,8 @@ void Deliver(DegiPortState& s, const char* line, int length) {
 }
 
 void ReaderLoop(DegiPortState* s) {
-  char line[kLineMax];
-  int have = 0;
-  bool dropping = false;  // a run past the line's room, dropped up to its line feed
+  DegiLineCutter cutter;
+  const auto deliver = [](void* ctx, const char* line, int length) { Deliver(*static_cast<DegiPortState*>(ctx), line, length); };
   while (s->connected.load()) {
     if (!s->port.WaitForInput(-1)) {
       // Woken by the close, or the device hung up: nothing to read now.
@@ -71,25 +69,7 @@ void ReaderLoop(DegiPortState* s) {
     }
     char buf[kReadMax];
     int n;
-    while (s->connected.load() && (n = DegiCommRead(s->target, buf, kReadMax)) > 0) {
-      for (int i = 0; i < n; ++i) {
-        char c = buf[i];
-        if (dropping) {
-          if (c == '\n') dropping = false;
-          continue;
-        }
-        if (have == kLineMax) {
-          have = 0;
-          dropping = c != '\n';
-          continue;
-        }
-        line[have++] = c;
-        if (c == '\n') {
-          Deliver(*s, line, have);
-          have = 0;
-        }
-      }
-    }
+    while (s->connected.load() && (n = DegiCommRead(s->target, buf, kReadMax)) > 0) cutter.Feed(buf, n, deliver, s);
   }
   s->readerRunning = false;
 }
@@ -244,6 +224,26 @@ void SendLetterLine(HWND target, const char* text) {
   SendMessage(target, WM_DEGI_POINT, code, value);
 }
 }  // namespace
+
+void DegiLineCutter::Feed(const char* bytes, int n, Deliver deliver, void* ctx) {
+  for (int i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (dropping_) {
+      if (c == '\n') dropping_ = false;
+      continue;
+    }
+    if (have_ == kLineMax) {
+      have_ = 0;
+      dropping_ = c != '\n';
+      continue;
+    }
+    line_[have_++] = c;
+    if (c == '\n') {
+      deliver(ctx, line_, have_);
+      have_ = 0;
+    }
+  }
+}
 
 int DegiParseLine(HWND target, const char* line, int length) {
   if (!line || length < 2) return 0;

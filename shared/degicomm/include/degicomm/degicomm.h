@@ -45,6 +45,21 @@ int DegiCommPurgeRx();
 // One received line (line end included) to the target window; 0.
 int DegiParseLine(HWND target, const char* line, int length);
 
+// Cuts the received bytes into lines for DegiParseLine, as the reader thread does: a line
+// ends with its line feed and is handed on with it; a run of bytes longer than a line's
+// room is dropped up to its line feed. Keeps what a read left of an unfinished line.
+class DegiLineCutter {
+ public:
+  static constexpr int kLineMax = 84;
+  using Deliver = void (*)(void* ctx, const char* line, int length);
+  void Feed(const char* bytes, int n, Deliver deliver, void* ctx);
+
+ private:
+  char line_[kLineMax];
+  int have_ = 0;
+  bool dropping_ = false;
+};
+
 // In comma mode, lines that carry no point ("<CE-%u>" reports, garbage) go here instead of the window;
 // the default writes them to the error stream. Tests replace it.
 using DegiLogFn = void (*)(const char* line);
