@@ -1,9 +1,12 @@
 // The gate of the window system's input: an application-wide filter that drops clicks and
 // keys while the program drains what came before a box, and those aimed at the windows long
-// work has held off. Only input the window system gave (spontaneous events) is judged.
+// work has held off. Only input the window system gave (spontaneous events) is judged. A key
+// let go is never lost to the program's key table, whatever the gate drops.
 #include "plat/inputgate.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -95,9 +98,25 @@ class InputGate : public QObject {
       return true;
     }
     if (!e->spontaneous() || !IsUserInput(e->type())) return false;
-    if (draining > 0) return true;
-    if (!heldOff.empty() && HeldOff(o)) return true;
-    return IsClick(e->type()) && !questions.empty() && TooSoon(o);
+    bool drop = draining > 0 || (!heldOff.empty() && HeldOff(o));
+    if (!drop) return IsClick(e->type()) && !questions.empty() && TooSoon(o);
+    // A key let go answers nothing, but the key is up: Ctrl or Shift released during long
+    // work or before a box was drawn must not stay down for GetKeyState (Tab, clicks).
+    if (e->type() == QEvent::KeyRelease) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (!k->isAutoRepeat())
+        if (const int vk = VkFromQt(k->key())) NoteKey(WM_KEYUP, (WPARAM)vk);
+    }
+    return true;
+  }
+
+  // A loop that waits for the user (a box's, a dialog's, a message loop) entered from a
+  // handler that the drop ran lifts the drop: the user answers that box with input given
+  // after the drop began, and its posted messages run.
+  void LoopWaits() {
+    if (draining <= 0) return;
+    draining = 0;
+    HoldPostedMessages(false);
   }
 
   void Guard(QWidget* top, qint64 shownAt) {
@@ -144,6 +163,8 @@ InputGate* Gate() {
     auto* g = new InputGate;
     g->clock.start();
     qApp->installEventFilter(g);
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))
+      QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, g, [g] { g->LoopWaits(); });
     return g;
   }();
   return gate;
@@ -176,22 +197,24 @@ namespace plat {
 
 void DropPendingInput() {
   gui::InputGate* gate = gui::Gate();
-  // Whatever leaves the round trip (an exception of a handler it runs), the gate and the
-  // queue open again: posted messages held for good would leave every loop waiting.
+  // Posted messages are held while the gate drains. The state before is restored on every
+  // way out, also where a box shown inside lifted the drop for its loop.
   struct Draining {
     gui::InputGate* gate;
-    explicit Draining(gui::InputGate* g) : gate(g) {
-      ++gate->draining;
-      gui::HoldPostedMessages(true);
+    int before;
+    explicit Draining(gui::InputGate* g) : gate(g), before(g->draining) {
+      if (gate->draining++ == 0) gui::HoldPostedMessages(true);
     }
     ~Draining() {
-      gui::HoldPostedMessages(false);
-      --gate->draining;
+      const bool held = gate->draining > 0;
+      gate->draining = before;
+      if (held != (before > 0)) gui::HoldPostedMessages(before > 0);
     }
   } draining(gate);
   gui::WakeForHeldInput();
   // A round trip to the window system brings what it had for the program; all of it is
-  // delivered here and dropped.
+  // delivered here and dropped. The toolkit's pass that delivers it does not wait for more:
+  // a loop that does was entered by a handler run here (a box), and takes its input.
   QGuiApplication::sync();
 }
 

@@ -24,7 +24,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -33,9 +32,13 @@
 
 #include "internal.h"
 #if ULDRA_HAVE_XCB
-#include <sys/uio.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+#endif
+#if ULDRA_HAVE_XCB_XKB
+// The binding names a field "explicit", a word of C++.
+#define explicit xkb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 #endif
 
 namespace plat::gui {
@@ -76,38 +79,25 @@ bool WasThere(const QWidget* next) {
 
 // Asks the X server of the application to send the repeats of held keys as presses only
 // (the keyboard extension's detectable auto-repeat, for this client). True when it does.
+// Without the extension's binding the toolkit's pairing is taken.
 #if ULDRA_HAVE_XCB
 bool AskForDetectableRepeats(xcb_connection_t* c) {
-  static xcb_extension_t xkb = {"XKEYBOARD", 0};
-  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xkb);
+#if ULDRA_HAVE_XCB_XKB
+  const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xkb_id);
   if (!ext || !ext->present) return false;
-  // The toolkit has taken the extension into use on this connection already; this is its
-  // per-client flags request (21) with the detectable auto-repeat flag (1) set.
-  struct {
-    uint8_t major, minor;
-    uint16_t length;
-    uint16_t device, pad;
-    uint32_t change, value, ctrlsToChange, autoCtrls, autoCtrlsValues;
-  } req{};
-  req.device = 0x100;   // the core keyboard
-  req.change = req.value = 1;
-  struct iovec parts[4] = {};
-  parts[2].iov_base = &req;
-  parts[2].iov_len = sizeof req;
-  xcb_protocol_request_t pr = {2, &xkb, 21, 0};
-  const unsigned seq = xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &pr);
+  // The toolkit has taken the extension into use on this connection already.
+  const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
   xcb_generic_error_t* err = nullptr;
-  void* r = xcb_wait_for_reply(c, seq, &err);
+  xcb_xkb_per_client_flags_reply_t* r = xcb_xkb_per_client_flags_reply(
+      c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), &err);
   free(err);
-  if (!r) return false;
-  struct {
-    uint8_t type, device;
-    uint16_t sequence;
-    uint32_t length, supported, value, autoCtrls, autoCtrlsValues;
-  } reply;
-  std::memcpy(&reply, r, sizeof reply);
+  const bool on = r && (r->value & flag) != 0;
   free(r);
-  return (reply.value & 1) != 0;
+  return on;
+#else
+  (void)c;
+  return false;
+#endif
 }
 #endif
 

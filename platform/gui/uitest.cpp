@@ -109,6 +109,17 @@ bool WaitCursorShown() {
   return c && c->shape() == Qt::WaitCursor;
 }
 
+bool MessageBoxHasKeyboard() {
+  QWidget* box = QApplication::activeModalWidget();
+  return box && box->inherits("QMessageBox") && QApplication::activeWindow() == box && box->windowHandle() &&
+         box->windowHandle()->isExposed();
+}
+
+bool MessageBoxOpen() {
+  QWidget* box = QApplication::activeModalWidget();
+  return box && box->inherits("QMessageBox");
+}
+
 const char* WindowPlatform() {
   plat::InitWindowLayer();
   static std::string name;

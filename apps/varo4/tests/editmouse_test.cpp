@@ -286,4 +286,58 @@ TEST_F(EditMouse, PalettesOpenClearOfEachOtherAndTheCell) {
   check();
 }
 
+struct Typer {
+  plat::test::XdoTool* xdo = nullptr;
+  bool typed = false;
+} g_typer;
+void TypeTwoReturnsOnceTheBoxHasTheKeyboard(HWND, UINT, uintptr_t, DWORD) {
+  if (g_typer.typed || !plat::test::MessageBoxHasKeyboard()) return;
+  g_typer.typed = true;
+  g_typer.xdo->Run({"key", "--delay", "0", "Return", "Return"});
+}
+
+// Two Returns typed within the same millisecond once the "保存しました。" box has the keyboard
+// (a keyboard macro, a quick user): the first answers the box, the second reaches the cell
+// editor under it and moves it on. Many bursts, as the loss came in some of them only.
+TEST_F(EditMouse, TheSecondOfTwoQuickReturnsOverTheSavedBoxMovesTheEditorOn) {
+  if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  auto s = Blank();
+  s->rows[0] = VRow(3, "ケーブル", 1, 100);
+  OpenWith(s.get());
+  ASSERT_NE(view_, nullptr);
+  std::strcpy(Varo4StartParam.hikStem, "H0001");
+  Varo4StartParam.hikIndex = 0;
+  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+  // The boxes are real ones, answered through the X server.
+  plat::SetMessageBoxAnswerer({});
+  Activate();
+  view_->MoveCellEdit({3, 0}, 1, 1);
+  int lost = 0, bursts = 0;
+  for (int burst = 0; burst < 30; ++burst) {
+    if (view_->m_curCell.row > 20) view_->MoveCellEdit({3, 0}, 1, 1);
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return ::GetActiveWindow() == frameHwnd_ && ::GetFocus() == Editor();
+    }, 20000)) << "burst " << burst << ": the keyboard is not with the editor";
+    const SheetCellPos before = view_->m_curCell;
+    // The save as its toolbar button gives it; the box's loop runs the timer that types.
+    g_typer = {&xdo_, false};
+    const uintptr_t timer = ::SetTimer(nullptr, 0, 50, TypeTwoReturnsOnceTheBoxHasTheKeyboard);
+    ::PostMessage(view_->m_hWnd, WM_COMMAND, 32868, 0);
+    const bool answered = plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return g_typer.typed && !plat::test::MessageBoxOpen();
+    }, 30000);
+    ::KillTimer(nullptr, timer);
+    ASSERT_TRUE(answered) << "burst " << burst << ": the box was not answered";
+    ++bursts;
+    const bool moved = plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return view_->m_curCell.row != before.row || view_->m_curCell.col != before.col;
+    }, 3000);
+    if (!moved) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "the second Return was lost in " << lost << " of " << bursts << " bursts";
+}
+
 }  // namespace

@@ -46,6 +46,10 @@ bool WaitCursorShown();
 // An empty hook removes it.
 void SetModalShownHook(std::function<void(HWND, bool drawn)> hook);
 
+// A message box of the program is open; on the screen and with the keyboard.
+bool MessageBoxOpen();
+bool MessageBoxHasKeyboard();
+
 // The platform the windows run on: "offscreen" headless, "xcb" on an X server.
 const char* WindowPlatform();
 
