@@ -106,10 +106,8 @@ inline void WriteSuiteFile(const std::string& suitePath, const void* data, size_
   std::fclose(f);
 }
 
-// The whole file of a suite path ("" when there is none).
-inline std::string ReadSuiteFile(const std::string& suitePath) {
-  Root();
-  std::string host = plat::HostPath(suitePath);
+// The whole file of a host path ("" when there is none).
+inline std::string ReadHostFile(const std::string& host) {
   std::string bytes;
   FILE* f = std::fopen(host.c_str(), "rb");
   if (!f) return bytes;
@@ -118,6 +116,20 @@ inline std::string ReadSuiteFile(const std::string& suitePath) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
   std::fclose(f);
   return bytes;
+}
+
+// Writes bytes to a host path whose folder is there; nothing when it cannot be made.
+inline void WriteHostFile(const std::string& host, const std::string& bytes) {
+  if (FILE* f = std::fopen(host.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+// The whole file of a suite path ("" when there is none).
+inline std::string ReadSuiteFile(const std::string& suitePath) {
+  Root();
+  return ReadHostFile(plat::HostPath(suitePath));
 }
 
 // Defects known and being mended elsewhere are stepped around by the targets, so that a

@@ -21,23 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteHost(const std::string& host, const std::string& bytes) {
-  if (FILE* f = std::fopen(host.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
-std::string ReadHost(const std::string& host) {
-  std::string bytes;
-  if (FILE* f = std::fopen(host.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
+void WriteHost(const std::string& host, const std::string& bytes) { uldra::fuzz::WriteHostFile(host, bytes); }
+std::string ReadHost(const std::string& host) { return uldra::fuzz::ReadHostFile(host); }
 
 }  // namespace
 
