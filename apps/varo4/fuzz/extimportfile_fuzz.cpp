@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../../libs/tirnel3/fuzz/tirnel3fuzz.h"
+#include "estimatestem.h"
 #include "extimport.h"
 #include "gavrin3/gavrin3.h"
 #include "startparam.h"
@@ -18,17 +19,7 @@
 
 namespace {
 
-const std::string& Stem() {
-  static const std::string stem = [] {
-    tirnel3::fuzz::Install();
-    Varo4StartParam = Varo4StartParamRec();
-    Varo4StartParam.mituKind = 1;
-    SetIniFolder();
-    plat::MakeDirs(GetDataDrv(1).c_str());
-    return std::string(GetDataDrv(1).c_str()) + "A0001";
-  }();
-  return stem;
-}
+const std::string& Stem() { return FuzzEstimateStem(); }
 
 SheetRow ItemRow(const char* name, int slot) {
   SheetRow r{};

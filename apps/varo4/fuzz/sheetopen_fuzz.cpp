@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../../../libs/tirnel3/fuzz/tirnel3fuzz.h"
+#include "estimatestem.h"
 #include "editswitch.h"
 #include "gavrin3/gavrin3.h"
 #include "startparam.h"
@@ -24,17 +25,7 @@ namespace {
 const char* const kExts[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
 constexpr size_t kFiles = sizeof kExts / sizeof kExts[0];
 
-const std::string& Stem() {
-  static const std::string stem = [] {
-    tirnel3::fuzz::Install();
-    Varo4StartParam = Varo4StartParamRec();
-    Varo4StartParam.mituKind = 1;
-    SetIniFolder();
-    plat::MakeDirs(GetDataDrv(1).c_str());
-    return std::string(GetDataDrv(1).c_str()) + "A0001";
-  }();
-  return stem;
-}
+const std::string& Stem() { return FuzzEstimateStem(); }
 
 // Every cell of the sheet in a buffer of the size the grid paints from.
 void Cells(const CVaro4Doc& doc) {
