@@ -637,7 +637,7 @@ TEST_F(Varo3LedgerTest, NewDocumentsAndAnEditorThatCannotOpenThem) {
   namespace fs = std::filesystem;
   MakeCabinet();
   const std::string script =
-      "#!/bin/sh\n[ -n \"$DOC_FAIL\" ] && exit 3\nprintf doc > \"$DOC_HOST\"\n";
+      "#!/bin/sh\n[ -n \"$DOC_FAIL\" ] && exit 3\nprintf doc > \"$DOC_HOST.new\" && mv \"$DOC_HOST.new\" \"$DOC_HOST\"\n";
   for (const char* program : {"C:\\ULDRA\\wp\\wordproc", "C:\\ULDRA\\praskoveld\\praskoveld"}) {
     Put(program, script);
     fs::permissions(Host(program), fs::perms::owner_all, fs::perm_options::add);

@@ -582,9 +582,9 @@ TEST_F(EntryActionsTest, Documents) {
 // there. An editor that cannot open anything is told in a box.
 TEST_F(EntryActionsTest, NewDocumentsAndTheirMarks) {
   namespace fs = std::filesystem;
-  // Both programs make the document they are given (DOC_HOST), after a while, or fail.
+  // Both programs make the document they are given (DOC_HOST), after a while and whole, or fail.
   const std::string script =
-      "#!/bin/sh\n[ -n \"$DOC_FAIL\" ] && exit 3\nsleep 0.3\nprintf doc > \"$DOC_HOST\"\n";
+      "#!/bin/sh\n[ -n \"$DOC_FAIL\" ] && exit 3\nsleep 0.3\nprintf doc > \"$DOC_HOST.new\" && mv \"$DOC_HOST.new\" \"$DOC_HOST\"\n";
   for (const char* program : {"C:\\ULDRA\\wp\\wordproc", "C:\\ULDRA\\praskoveld\\praskoveld"}) {
     Put(program, script);
     fs::permissions(Host(program), fs::perms::owner_all, fs::perm_options::add);
