@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -156,7 +157,12 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   }
   ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187),
                         std::to_string(height * 83 / 104), "mousedown", "1", "sleep", "0.15", "mouseup", "1"}));
+  const unsigned long clicked = GetTickCount();
   ASSERT_TRUE(shownWithin("警告", 30000)) << "the one click on 中止 was not taken";
+  // How long the question took, seen from here (the search's own time included).
+  const unsigned long askedMs = GetTickCount() - clicked;
+  RecordProperty("click_to_question_ms", std::to_string(askedMs));
+  std::cout << "click on the stop button -> its question: " << askedMs << " ms" << std::endl;
   EXPECT_TRUE(OnScreen("積算終了試験")) << "the window manager's close took the launcher away under the backup";
   EXPECT_FALSE(xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern("確認")}))
       << "the click on 積算終了 asked for a backup again over the progress box";
