@@ -104,6 +104,16 @@ std::atomic<int> g_jobId{1};
 bool g_cupsRead = false;
 std::vector<std::string> g_cupsQueues;
 std::string g_cupsDefault;
+std::function<void(plat::test::PdfDropPoint, const std::string&)> g_dropHook;  // tests only
+
+void AtDropPoint(plat::test::PdfDropPoint point, const std::string& path) {
+  std::function<void(plat::test::PdfDropPoint, const std::string&)> hook;
+  {
+    std::lock_guard<std::recursive_mutex> l(g_mu);
+    hook = g_dropHook;
+  }
+  if (hook) hook(point, path);
+}
 
 const char kPdfName[] = "PDF";
 
@@ -363,7 +373,9 @@ bool IsStill(const OwnFile& own, const FileIdentity& id, bool privateName) {
 void PutBack(const std::string& aside, const std::string& path) {
   for (int k = 0; k < 100; ++k) {
     const std::string to = k == 0 ? path : path + "." + std::to_string(k);
-    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (!plat::detail::FileFaultHit(plat::test::FileStep::Rename) &&
+        renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+      return;
     if (errno == EINVAL || errno == ENOSYS) {
       // A file system without the no-replace rename: a second name made exclusively.
       if (link(aside.c_str(), to.c_str()) == 0) {
@@ -382,20 +394,25 @@ void PutBack(const std::string& aside, const std::string& path) {
 void RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName) {
   FileIdentity id;
   if (!IdentityOf(-1, own.path, &id) || !IsStill(own, id, privateName) || (onlyEmpty && id.size != 0)) return;
+  AtDropPoint(plat::test::PdfDropPoint::Checked, own.path);
   const size_t slash = own.path.rfind('/');
   if (slash == std::string::npos) return;
   std::string aside = own.path.substr(0, slash) + "/.uldra-drop-XXXXXX";
   const int fd = mkostemp(aside.data(), O_CLOEXEC);
   if (fd < 0) return;
   close(fd);
-  if (rename(own.path.c_str(), aside.c_str()) != 0) {
+  if (plat::detail::FileFaultHit(plat::test::FileStep::Rename) || rename(own.path.c_str(), aside.c_str()) != 0) {
     unlink(aside.c_str());
     return;
   }
-  if (IdentityOf(-1, aside, &id) && IsStill(own, id, privateName) && !(onlyEmpty && id.size != 0))
+  AtDropPoint(plat::test::PdfDropPoint::SetAside, own.path);
+  const bool still = IdentityOf(-1, aside, &id) && IsStill(own, id, privateName) && !(onlyEmpty && id.size != 0);
+  AtDropPoint(plat::test::PdfDropPoint::CheckedAside, own.path);
+  if (still)
     unlink(aside.c_str());
   else
     PutBack(aside, own.path);
+  AtDropPoint(plat::test::PdfDropPoint::Settled, own.path);
 }
 
 // Creates path, which must not exist yet, as an empty file of this job's. -1 when it
@@ -1158,3 +1175,10 @@ static const bool g_devicesRegistered = [] {
   });
   return true;
 }();
+
+namespace plat::test {
+void SetPdfDropHook(std::function<void(PdfDropPoint, const std::string&)> hook) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_dropHook = std::move(hook);
+}
+}  // namespace plat::test
