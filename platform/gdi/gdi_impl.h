@@ -158,9 +158,12 @@ class PdfJobEntry {
   PdfJobEntry& operator=(const PdfJobEntry&) = delete;
   bool Open();                                        // made and locked; false without a list
   bool Note(char kind, const OwnFile& file);          // 'R' the reserved name, 'T' the temporary
+  std::string Name() const;                           // its file's name; empty without one
+  void Keep() { keep_ = true; }                       // left for the next job when the job ends
 
  private:
   bool WriteLines();
+  bool keep_ = false;
   int fd_ = -1;
   std::string path_;
   std::string reserved_, temp_;   // the lines noted

@@ -104,6 +104,16 @@ std::atomic<int> g_jobId{1};
 bool g_cupsRead = false;
 std::vector<std::string> g_cupsQueues;
 std::string g_cupsDefault;
+std::function<void(plat::test::PdfDropPoint, const std::string&)> g_dropHook;  // tests only
+
+void AtDropPoint(plat::test::PdfDropPoint point, const std::string& path) {
+  std::function<void(plat::test::PdfDropPoint, const std::string&)> hook;
+  {
+    std::lock_guard<std::recursive_mutex> l(g_mu);
+    hook = g_dropHook;
+  }
+  if (hook) hook(point, path);
+}
 
 const char kPdfName[] = "PDF";
 
@@ -358,44 +368,99 @@ bool IsStill(const OwnFile& own, const FileIdentity& id, bool privateName) {
   return id.bornSec == own.bornSec && id.bornNsec == own.bornNsec;
 }
 
+// Whether two names hold one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Renames from to to unless something is at to (false, errno EEXIST). On a file system
+// without the no-replace rename, by a second name made exclusively and the first one
+// removed: only for a first name that is private, as the first one goes by name.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (plat::detail::FileFaultHit(plat::test::FileStep::Rename)) return false;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
 // Puts a file taken aside back under its name, or, when the name was taken meanwhile, under
-// the first free "<name>.<k>" beside it: a file that proved not to be the job's is never lost.
-void PutBack(const std::string& aside, const std::string& path) {
-  for (int k = 0; k < 100; ++k) {
+// the first free "<name>.<k>" beside it, and says where. Nothing that came to a name meanwhile
+// is replaced. False when it could not be put back: it stays, whole, under the private name,
+// said on the standard error, and the job's entry is kept so that the next job tries again.
+bool PutBack(const std::string& aside, const std::string& path) {
+  int err = EEXIST;
+  for (int k = 0; k < 100 && err == EEXIST; ++k) {
     const std::string to = k == 0 ? path : path + "." + std::to_string(k);
-    if (renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
-    if (errno == EINVAL || errno == ENOSYS) {
-      // A file system without the no-replace rename: a second name made exclusively.
-      if (link(aside.c_str(), to.c_str()) == 0) {
-        unlink(aside.c_str());
-        return;
-      }
+    if (RenameNoReplace(aside, to)) {
+      if (k > 0)
+        fprintf(stderr, "PDF printer: %s was taken meanwhile; the file that was there is now %s\n", path.c_str(),
+                to.c_str());
+      return true;
     }
-    if (errno != EEXIST) return;  // it stays under the name aside, hidden but whole
+    err = errno;
+    // Put back by a second name before a program was killed: the first one is all that is left.
+    if (err == EEXIST && SameFile(aside, to)) return unlink(aside.c_str()) == 0 || errno == ENOENT;
   }
+  fprintf(stderr, "PDF printer: the file that was at %s could not be put back (%s); it is kept as %s\n", path.c_str(),
+          strerror(err), aside.c_str());
+  return false;
+}
+
+// Settles what is at a private name the file at own.path was moved to: removed when it is
+// still the job's own (and empty, when onlyEmpty), put back under the name otherwise. True
+// when nothing is left there.
+bool SettleAside(const OwnFile& own, const std::string& aside, bool onlyEmpty, bool privateName) {
+  FileIdentity id;
+  if (!IdentityOf(-1, aside, &id)) return errno == ENOENT || errno == ENOTDIR;
+  const bool still = IsStill(own, id, privateName) && !(onlyEmpty && id.size != 0);
+  AtDropPoint(plat::test::PdfDropPoint::CheckedAside, own.path);
+  const bool settled = still ? unlink(aside.c_str()) == 0 || errno == ENOENT : PutBack(aside, own.path);
+  AtDropPoint(plat::test::PdfDropPoint::Settled, own.path);
+  return settled;
 }
 
 // Removes the file at own.path when it is still the job's own (and empty, when onlyEmpty).
 // The name the user sees is never removed after a check: the file is first moved to a
 // private name beside it and checked there, so a file put at the name meanwhile (a finished
-// PDF renamed over it) is the one checked, and goes back when it is not the job's.
-void RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName) {
-  FileIdentity id;
-  if (!IdentityOf(-1, own.path, &id) || !IsStill(own, id, privateName) || (onlyEmpty && id.size != 0)) return;
+// PDF renamed over it) is the one checked, and goes back when it is not the job's. The private
+// name comes from the job's entry (entryName, kind), so that when a program is killed with a
+// file there the next job finds it and settles it first. False when a file stays at the
+// private name: the entry is to be kept.
+bool RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName, const std::string& entryName, char kind) {
   const size_t slash = own.path.rfind('/');
-  if (slash == std::string::npos) return;
-  std::string aside = own.path.substr(0, slash) + "/.uldra-drop-XXXXXX";
-  const int fd = mkostemp(aside.data(), O_CLOEXEC);
-  if (fd < 0) return;
-  close(fd);
-  if (rename(own.path.c_str(), aside.c_str()) != 0) {
-    unlink(aside.c_str());
-    return;
+  if (slash == std::string::npos) return true;
+  const std::string dir = own.path.substr(0, slash);
+  std::string aside;
+  if (!entryName.empty()) {
+    aside = dir + "/.uldra-drop-" + entryName + "-" + kind;
+    if (!SettleAside(own, aside, onlyEmpty, privateName)) return false;
   }
-  if (IdentityOf(-1, aside, &id) && IsStill(own, id, privateName) && !(onlyEmpty && id.size != 0))
-    unlink(aside.c_str());
-  else
-    PutBack(aside, own.path);
+  FileIdentity id;
+  if (!IdentityOf(-1, own.path, &id) || !IsStill(own, id, privateName) || (onlyEmpty && id.size != 0)) return true;
+  AtDropPoint(plat::test::PdfDropPoint::Checked, own.path);
+  bool moved = false;
+  if (aside.empty()) {
+    // A job without an entry: no later job looks for its private name, so one made
+    // exclusively, which the rename replaces.
+    aside = dir + "/.uldra-drop-XXXXXX";
+    const int fd = mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0) return true;
+    close(fd);
+    moved = !plat::detail::FileFaultHit(plat::test::FileStep::Rename) && rename(own.path.c_str(), aside.c_str()) == 0;
+    if (!moved) unlink(aside.c_str());
+  } else {
+    // Never over anything at the private name; where the file system has no no-replace
+    // rename, the name is free (settled just above) and only this job's entry names it.
+    moved = !plat::detail::FileFaultHit(plat::test::FileStep::Rename) &&
+            (renameat2(AT_FDCWD, own.path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 ||
+             ((errno == EINVAL || errno == ENOSYS) && rename(own.path.c_str(), aside.c_str()) == 0));
+  }
+  if (!moved) return true;  // it stays under its name
+  AtDropPoint(plat::test::PdfDropPoint::SetAside, own.path);
+  return SettleAside(own, aside, onlyEmpty, privateName);
 }
 
 // Creates path, which must not exist yet, as an empty file of this job's. -1 when it
@@ -420,11 +485,11 @@ int MakeOwnTemp(const std::string& pattern, int suffixLen, OwnFile* own) {
 
 // Removes a file the job made, when the name still holds it: never another job's file.
 // While the job lives its files' inode numbers are still its own even where the file
-// system keeps no birth time.
-void RemoveOwnFile(OwnFile* own, bool privateName) {
-  if (!own->made) return;
-  RemoveIfStillOwn(*own, false, privateName);
+// system keeps no birth time. False when a file stays at the private name of the job's entry.
+bool RemoveOwnFile(OwnFile* own, bool privateName, const std::string& entryName, char kind) {
+  if (!own->made) return true;
   own->made = false;
+  return RemoveIfStillOwn(*own, false, privateName, entryName, kind);
 }
 
 // ---- The user's list of PDF jobs under way ---------------------------------------------------
@@ -504,20 +569,26 @@ bool PdfJobEntry::WriteLines() {
   return pwrite(fd_, text.data(), text.size(), 0) == (ssize_t)text.size() && ftruncate(fd_, (off_t)text.size()) == 0;
 }
 
+std::string PdfJobEntry::Name() const {
+  return fd_ < 0 ? std::string() : path_.substr(path_.rfind('/') + 1);
+}
+
 PdfJobEntry::~PdfJobEntry() {
   if (fd_ < 0) return;
-  if (StillNamed(fd_, path_)) unlink(path_.c_str());
+  if (!keep_ && StillNamed(fd_, path_)) unlink(path_.c_str());
   close(fd_);
 }
 
 namespace {
 
 // The files an entry names that are still its job's own: a reserved name only while empty
-// (the finished file took it otherwise), a temporary whatever it holds.
-void RemoveFilesOfEntry(const std::string& text) {
+// (the finished file took it otherwise), a temporary whatever it holds. False when a file
+// stays at a private name of the entry's: the entry stays for the next job.
+bool RemoveFilesOfEntry(const std::string& text, const std::string& entryName) {
+  bool settled = true;
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
-    if (end == std::string::npos) return;
+    if (end == std::string::npos) break;
     const std::string line = text.substr(at, end - at);
     at = end + 1;
     char kind = 0;
@@ -534,8 +605,9 @@ void RemoveFilesOfEntry(const std::string& text) {
     if (own.path.size() != len || own.path.empty() || own.path[0] != '/') continue;
     // The reserved name only while empty (the finished file took it otherwise); it is the
     // user's to see, so it goes only where the birth time tells the job's file for sure.
-    RemoveIfStillOwn(own, kind == 'R', kind == 'T');
+    settled = RemoveIfStillOwn(own, kind == 'R', kind == 'T', entryName, kind) && settled;
   }
+  return settled;
 }
 
 // Removes what PDF jobs that ended without taking their files along (killed) left: an entry
@@ -563,8 +635,7 @@ void ClearDeadPdfJobs() {
     char buf[4096];
     ssize_t n;
     while (text.size() < (64u << 10) && (n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0) text.append(buf, (size_t)n);
-    RemoveFilesOfEntry(text);
-    unlink(path.c_str());
+    if (RemoveFilesOfEntry(text, name)) unlink(path.c_str());
     close(fd);
   }
 }
@@ -611,8 +682,10 @@ bool ReservePdfName(const std::string& folder, const std::string& name, PdfJobEn
 // finished file took it.
 void DropJobFiles(PrintJob* j) {
   j->out.reset();
-  RemoveOwnFile(&j->temp, true);
-  RemoveOwnFile(&j->reserved, true);
+  const std::string entry = j->entry.Name();
+  bool settled = RemoveOwnFile(&j->temp, true, entry, 'T');
+  settled = RemoveOwnFile(&j->reserved, true, entry, 'R') && settled;
+  if (!settled) j->entry.Keep();
 }
 
 void RecordTestJob(PlatDC* dc, PrintJob* j, bool ended, bool aborted) {
@@ -1158,3 +1231,10 @@ static const bool g_devicesRegistered = [] {
   });
   return true;
 }();
+
+namespace plat::test {
+void SetPdfDropHook(std::function<void(PdfDropPoint, const std::string&)> hook) {
+  std::lock_guard<std::recursive_mutex> l(g_mu);
+  g_dropHook = std::move(hook);
+}
+}  // namespace plat::test

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "internal/qtdc.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
+#include "plat/faultinject.h"
 #include "plat/gdi.h"
 #include "plat/profile.h"
 #include "plat/testsupport.h"
@@ -93,6 +96,79 @@ struct PrintPeerLauncher {
   }
 } g_printPeer;
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// What a user does to "job.pdf" while a PDF job's file of that name is taken away: renames a
+// file of theirs over it once it was checked, makes a new one at the name once the file was
+// moved aside and checked there, or has the put-back refused (a failing disk).
+struct DropRace {
+  std::string folder;
+  std::string overAtCheck;   // a file of the user's renamed over the name after the check
+  std::string newAtAside;    // the text of a file the user makes at the name before the put-back
+  bool refusePutBack = false;
+  std::unique_ptr<plat::test::FileFault> fault;
+  bool swapped = false, made = false;
+
+  void operator()(plat::test::PdfDropPoint point, const std::string& path) {
+    using P = plat::test::PdfDropPoint;
+    if (path != folder + "/job.pdf") return;
+    if (point == P::Checked && !overAtCheck.empty() && !swapped)
+      swapped = rename(overAtCheck.c_str(), path.c_str()) == 0;
+    if (point == P::CheckedAside && !newAtAside.empty() && !made) {
+      made = true;
+      std::ofstream(path) << newAtAside;
+    }
+    if (point == P::CheckedAside && refusePutBack && !fault)
+      fault = std::make_unique<plat::test::FileFault>(plat::test::FileStep::Rename, 1, EIO);
+  }
+};
+
+// A program whose taking away of PDF files is killed: "<folder>|<mode>|<n>|<user's file>".
+// Mode "own" starts a job "job" and gives it up; "clear" starts and gives up a job "next",
+// which first clears what a killed job "job" left. The user's file, when named, is renamed
+// over "job.pdf" once it was checked; the program kills itself at the nth point.
+const char kDropPeerVar[] = "ULDRA_PDF_DROP_PEER";
+int RunDropPeer(const std::string& spec) {
+  std::vector<std::string> f;
+  std::stringstream in(spec);
+  for (std::string part; std::getline(in, part, '|');) f.push_back(part);
+  if (f.size() == 3) f.emplace_back();
+  if (f.size() != 4) return 2;
+  plat::SetPdfFolder(f[0]);
+  auto race = std::make_shared<DropRace>();
+  race->folder = f[0];
+  race->overAtCheck = f[3];
+  const int killAt = std::atoi(f[2].c_str());
+  int points = 0;
+  auto hook = [&](plat::test::PdfDropPoint point, const std::string& path) {
+    (*race)(point, path);
+    if (++points == killAt) raise(SIGKILL);
+  };
+  HDC dc = nullptr;
+  if (f[1] == "own") {
+    dc = StartPdfJob("job", 1);
+    plat::test::SetPdfDropHook(hook);
+  } else {
+    plat::test::SetPdfDropHook(hook);
+    dc = StartPdfJob("next", 1);
+  }
+  if (!dc) return 3;
+  AbortDoc(dc);
+  DeleteDC(dc);
+  plat::test::SetPdfDropHook(nullptr);
+  return 0;
+}
+struct DropPeerLauncher {
+  DropPeerLauncher() {
+    if (const char* spec = getenv(kDropPeerVar)) std::exit(RunDropPeer(spec));
+  }
+} g_dropPeer;
+
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,6 +186,7 @@ class PrinterTest : public ::testing::Test {
     plat::ClearTestPrintJobs();
   }
   void TearDown() override {
+    plat::test::SetPdfDropHook(nullptr);
     plat::RemoveTestPrinters();
     suite_.reset();
   }
@@ -396,6 +473,160 @@ TEST_F(PrinterTest, AKilledJobsNameHeldByAUsersFileOfTheSameInodeStays) {
   EXPECT_GT(EndDoc(mine), 0);
   DeleteDC(mine);
   EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"killed.pdf", "mine.pdf"})) << "nothing left aside";
+}
+
+// A PDF job "job" in a program of its own, killed while it runs: it leaves its entry, its
+// reserved "job.pdf", empty, and its temporary.
+void KillAJob(plat::test::ProgramOwner& owner, const std::string& folder, const std::string& root) {
+  const std::string started = root + "/job.started";
+  fs::remove(started);
+  const int pid =
+      owner.StartSelf({std::string(kPrintPeerVar) + "=" + folder + "|job|1|" + started + "|" + root + "/job.go"});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(started); }, 60000));
+  ASSERT_EQ(fs::file_size(folder + "/job.pdf"), 0u);
+  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_TRUE(WIFSIGNALED(owner.WaitForExit(pid, 60000)));
+}
+
+// The next PDF job: it clears what killed jobs left; given up, it leaves nothing itself.
+void ClearUp() {
+  HDC next = StartPdfJob("next", 1);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(AbortDoc(next), 1);
+  DeleteDC(next);
+}
+
+// Every file of the folder, hidden ones too, with what it holds (a PDF by its size alone).
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const std::string& f : FilesIn(folder)) {
+    const std::string text = ReadAll(folder + "/" + f);
+    out[f] = text.compare(0, 5, "%PDF-") == 0 ? "(a PDF of " + std::to_string(text.size()) + " bytes)" : text;
+  }
+  return out;
+}
+
+// A job's name taken away while the user works in the folder, by the job itself as it is given
+// up and by the next job clearing what a killed job left: a file of the user's that came to the
+// name is never removed, comes back under the name or, when the name was taken meanwhile, under
+// one beside it that is said; a put-back the disk refuses leaves it aside, said, until the next
+// job puts it back.
+TEST_F(PrinterTest, AUsersFileAtAJobsNameWhileItIsTakenAwayStays) {
+  const std::string folder = suite_->root() + "/pdf";
+  const std::string mine = "the user's own report", second = "the user's second report";
+  struct Case {
+    const char* what;
+    bool over;        // renamed over the name after the check
+    bool made;        // a second file made at the name before the put-back
+    bool refused;     // the put-back refused
+    std::map<std::string, std::string> after;   // the folder once the next job cleared up
+    bool said;        // where the user's file went is written to the standard error
+  };
+  const std::vector<Case> cases = {
+      {"renamed over the name after the check", true, false, false, {{"job.pdf", mine}}, false},
+      {"and the name taken again before the put-back", true, true, false,
+       {{"job.pdf", second}, {"job.pdf.1", mine}}, true},
+      {"and the put-back refused", true, false, true, {{"job.pdf", mine}}, true},
+      {"made at the name after the job's file went aside", false, true, false, {{"job.pdf", second}}, false},
+  };
+  plat::test::ProgramOwner owner;
+  for (const bool killedJob : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(killedJob ? "a killed job's, " : "the job's own, ") + c.what);
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      plat::SetPdfFolder(folder);
+      const std::string users = suite_->root() + "/mine.pdf";
+      std::ofstream(users) << mine;
+      auto race = std::make_shared<DropRace>();
+      race->folder = folder;
+      if (c.over) race->overAtCheck = users;
+      if (c.made) race->newAtAside = second;
+      race->refusePutBack = c.refused;
+      HDC job = nullptr;
+      if (killedJob) {
+        KillAJob(owner, folder, suite_->root());
+      } else {
+        job = StartPdfJob("job", 1);
+        ASSERT_NE(job, nullptr);
+      }
+      plat::test::SetPdfDropHook([race](plat::test::PdfDropPoint p, const std::string& path) { (*race)(p, path); });
+      testing::internal::CaptureStderr();
+      if (killedJob) {
+        ClearUp();
+      } else {
+        EXPECT_EQ(AbortDoc(job), 1);
+        DeleteDC(job);
+      }
+      const std::string err = testing::internal::GetCapturedStderr();
+      plat::test::SetPdfDropHook(nullptr);
+      race->fault.reset();
+      if (HasFatalFailure()) return;
+      EXPECT_EQ(race->swapped, c.over);
+      // Nothing of the user's is lost at any time; where it is not under its name, it is said.
+      std::string where;
+      for (const auto& [name, text] : Contents(folder))
+        if (text == mine) where = name;
+      if (c.over) {
+        ASSERT_FALSE(where.empty()) << "the user's file is in the folder";
+        if (c.said) {
+          EXPECT_NE(err.find(folder + "/" + where), std::string::npos) << err;
+        }
+      }
+      ClearUp();
+      EXPECT_EQ(Contents(folder), c.after);
+      EXPECT_TRUE(FilesIn(plat::StateFolderHost() + "/pdfjobs").empty()) << "no entry left";
+    }
+}
+
+// The taking away of a job's files killed at each of its points, by the job itself as it is
+// given up and by the next job clearing what a killed job left, with and without a file of
+// the user's renamed over the job's name: the job after loses nothing of the user's and
+// leaves nothing of the jobs', hidden or not.
+TEST_F(PrinterTest, ATakingAwayKilledAnywhereLosesNoFileOfTheUsers) {
+  const std::string folder = suite_->root() + "/pdf";
+  const std::string mine = "the user's own report";
+  plat::test::ProgramOwner owner;
+  auto failures = [] { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+  for (const char* mode : {"own", "clear"})
+    for (const bool user : {false, true}) {
+      int n = 1;
+      const int failedBefore = failures();
+      for (;; ++n) {
+        SCOPED_TRACE(std::string(mode) + (user ? ", the user's file over the name" : "") + ", killed at point " +
+                     std::to_string(n));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        plat::SetPdfFolder(folder);
+        const std::string users = suite_->root() + "/mine.pdf";
+        fs::remove(users);
+        if (user) std::ofstream(users) << mine;
+        if (std::string(mode) == "clear") KillAJob(owner, folder, suite_->root());
+        ASSERT_FALSE(HasFatalFailure());
+        const int pid = owner.StartSelf({std::string(kDropPeerVar) + "=" + folder + "|" + mode + "|" +
+                                         std::to_string(n) + "|" + (user ? users : "")});
+        ASSERT_GT(pid, 0);
+        const int status = owner.WaitForExit(pid, 60000);
+        ClearUp();
+        std::map<std::string, std::string> expected;
+        if (user && !fs::exists(users)) expected["job.pdf"] = mine;
+        if (user && fs::exists(users)) {
+          EXPECT_EQ(ReadAll(users), mine);
+        }
+        EXPECT_EQ(Contents(folder), expected);
+        EXPECT_TRUE(FilesIn(plat::StateFolderHost() + "/pdfjobs").empty()) << "no entry left";
+        if (WIFEXITED(status)) {
+          EXPECT_EQ(WEXITSTATUS(status), 0);
+          break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        if (failures() > failedBefore || n > 60) break;
+      }
+      if (failures() == failedBefore) {
+        EXPECT_GT(n, 4) << mode;
+      }
+    }
 }
 
 // Without HOME the PDF printer writes under the home folder of the user's password entry,
