@@ -119,8 +119,8 @@ bool WaitCursorShown() {
 
 #if ULDRA_HAVE_XCB
 namespace {
-// One request of the XFIXES extension with no data after its header but for `body`
-// (32-bit words); the reply, to be freed, or nullptr.
+// One request of the XFIXES extension: its header, then `words` 32-bit words of body. The
+// reply, to be freed, or nullptr.
 void* XFixesRequest(xcb_connection_t* c, xcb_extension_t* ext, uint8_t minor, const uint32_t* body, unsigned words) {
   uint32_t request[4] = {};
   if (words > 3) return nullptr;
