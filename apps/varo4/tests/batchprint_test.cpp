@@ -6,6 +6,7 @@
 // (varo4batch-<platform>).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../print/tests/installlayouts.h"
@@ -339,6 +341,134 @@ TEST_F(BatchPrintTest, WhileTheBatchPrintsOnlyItsProgressBoxTakesClicks) {
   EXPECT_FALSE(after_.buttonsHeld);
   EXPECT_EQ((std::set<std::string>{PdfName(1), PdfName(2), PdfName(3), PdfName(4)}), WholePdfs());
   EXPECT_EQ("1111", Printed(4));
+}
+
+// Keys typed while a short batch prints, one that ends before its progress box would show,
+// are thrown away with the batch: none reaches the field that has the keyboard once it is
+// over, while a key typed after it does. The user starts the batch with Enter in the date's
+// day (印刷 is the dialog's default button; the fields of the customer are held in a batch)
+// and types while the wait cursor is on the screen.
+// The test knows the keys went during the work: the X server showed the wait cursor before
+// they were sent and still after; a walk in which the batch had ended by then proves
+// nothing and is walked again (and counted). The user's part runs beside the program's
+// window thread, as the user does; the field is read on that thread while it waits.
+TEST_F(BatchPrintTest, KeysTypedWhileAShortBatchPrintsAreThrownAway) {
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available()) GTEST_SKIP() << "no xdotool";
+  if (plat::test::ServerCursorSerial() == 0) GTEST_SKIP() << "the X server does not say which cursor it shows";
+  // The work ends before its box: the box would take the keys itself.
+  CLongWork::SetBoxDelay(60000);
+  constexpr int kEstimates = 16, kWalks = 5, kMostWalks = 25;
+
+  TitledFrame frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "見積", WS_OVERLAPPED | WS_VISIBLE, RECT{0, 0, 640, 480}, nullptr, 0));
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 640, 480}, &frame, 0));
+  std::atomic<CDialog*> shown{nullptr};
+  std::atomic<bool> userDone{false};
+  unsigned long window = 0;
+  HWND day = nullptr;
+  POINT field{};
+  driver_->On(IDD_MITUPRN, [&](CDialog& d) {
+    plat::test::SyncWithWindowManager();
+    plat::PumpMessages(50);
+    window = plat::test::NativeWindowId(d.m_hWnd);
+    day = ::GetDlgItem(d.m_hWnd, IDC_MP_DAY);
+    RECT r{};
+    ::GetWindowRect(day, &r);
+    field = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ScreenToClient(d.m_hWnd, &field);
+    // The dialog takes the user's input from here until the user is done.
+    shown = &d;
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return userDone.load();
+    }, 900000);
+    PressButton(d, IDOK);
+  });
+
+  int valid = 0, late = 0, walks = 0;
+  std::vector<std::string> reached;
+  std::thread user([&] {
+    if (!plat::test::WaitUntil([&] { return shown.load() != nullptr; }, 120000)) {
+      ADD_FAILURE() << "the print dialog did not open";
+      userDone = true;
+      return;
+    }
+    auto onWindowThread = [](const std::function<void()>& f) {
+      if (!plat::test::RunOnWindowThread(f)) ADD_FAILURE() << "the window thread did not take its events";
+    };
+    auto text = [&] {
+      std::string t;
+      onWindowThread([&] {
+        char buf[256] = {};
+        ::GetWindowText(day, buf, sizeof buf);
+        t = buf;
+      });
+      return t;
+    };
+    for (; valid < kWalks && walks < kMostWalks && !::testing::Test::HasFailure(); ++walks) {
+      // The keyboard in the day by a click; the batch writes the same day again.
+      const std::string kept = text();
+      if (!xdo.ClickAt(window, field.x, field.y)) ADD_FAILURE() << "xdotool";
+      bool focused = false;
+      plat::test::WaitUntil([&] {
+        onWindowThread([&] { focused = ::GetFocus() == day; });
+        return focused;
+      }, 60000);
+      if (!focused) {
+        ADD_FAILURE() << "the click did not give the day the keyboard";
+        break;
+      }
+      const unsigned long idle = plat::test::ServerCursorSerial();
+      if (!xdo.Key("Return")) ADD_FAILURE() << "xdotool";
+      if (!plat::test::WaitUntil([&] { return plat::test::ServerCursorSerial() != idle; }, 60000)) {
+        ADD_FAILURE() << "no wait cursor: Enter in the day did not start the batch";
+        break;
+      }
+      if (!xdo.Run({"type", "--delay", "30", "xyz"})) ADD_FAILURE() << "xdotool";
+      const bool during = plat::test::ServerCursorSerial() != idle;
+      if (!plat::test::WaitUntil([&] { return plat::test::ServerCursorSerial() == idle; }, 120000)) {
+        ADD_FAILURE() << "the batch never ended";
+        break;
+      }
+      // A key typed now reaches the field after all that came before it.
+      if (!xdo.Type("Q")) ADD_FAILURE() << "xdotool";
+      std::string now;
+      if (!plat::test::WaitUntil([&] { return (now = text()).find('Q') != std::string::npos; }, 60000)) {
+        ADD_FAILURE() << "a key typed after the batch did not reach the day: \"" << now << "\"";
+        break;
+      }
+      onWindowThread([&] { ::SetWindowText(day, kept.c_str()); });
+      if (!during) {
+        ++late;
+        continue;
+      }
+      ++valid;
+      // The day as the batch left it, with the key typed after it.
+      std::string without = now;
+      without.erase(without.find('Q'), 1);
+      if (without != kept) reached.push_back(now);
+    }
+    userDone = true;
+  });
+  CMituPrnDlg dlg(&view);
+  dlg.SetInput(Batch(kEstimates));
+  dlg.DoModal();
+  user.join();
+  view.DestroyWindow();
+  frame.DestroyWindow();
+
+  std::printf("batch walks: %d, keys sent during the work in %d, the batch over before the keys were sent in %d\n",
+              walks, valid, late);
+  RecordProperty("walks", walks);
+  RecordProperty("late", late);
+  EXPECT_EQ(valid, kWalks) << "walks with the keys sent during the work (of " << walks << ")";
+  EXPECT_TRUE(reached.empty()) << "keys typed during the batch reached the day in " << reached.size() << " of " << valid
+                               << " walks, e.g. \"" << (reached.empty() ? "" : reached.front()) << "\"";
+  EXPECT_EQ("", BoxTexts());
 }
 
 }  // namespace

@@ -40,6 +40,19 @@ bool DeliverActivationRequestBack(HWND hwnd);
 // BeginWaitCursor).
 bool WaitCursorShown();
 
+// The serial number of the cursor the X server shows now, where the pointer is: the same
+// number while the same cursor is shown, another once a program changes it (the wait
+// cursor of long work, over any program's windows). Asked over a connection of its own,
+// so any thread may ask, also while the program's thread is busy. 0 where there is no X
+// server or it cannot say.
+unsigned long ServerCursorSerial();
+
+// Runs f on the window thread once that thread takes its events (a loop that waits for
+// the user) and waits for it up to ms; false when it did not run within that time (f may
+// still run later: what it uses must outlive the wait). Called on the window thread, f
+// runs at once.
+bool RunOnWindowThread(const std::function<void()>& f, int ms = 60000);
+
 // Called with each modal dialog shown without a dialog driver: once just after it was shown,
 // before the program drew it or took any input (drawn false), and once as it begins to take
 // input (drawn true). A test gives there what the user does around the dialog's coming up.

@@ -128,6 +128,36 @@ class XdoTool {
       if (Run({"search", "--sync", "--name", ExactTitlePattern(title), "windowactivate", "--sync"})) return true;
     return false;
   }
+  // The X ids of the windows on the screen of this exact title (given in Shift-JIS).
+  std::vector<unsigned long> Shown(const std::string& title) const {
+    return Ids("search --onlyvisible --name '" + ExactTitlePattern(title) + "'");
+  }
+  // The X ids of the windows on the screen of the program of process pid.
+  std::vector<unsigned long> ShownOf(int pid) const {
+    return Ids("search --onlyvisible --pid " + std::to_string(pid));
+  }
+  // The window that has the keyboard, 0 when none.
+  unsigned long Focused() const {
+    const std::vector<unsigned long> ids = Ids("getwindowfocus");
+    return ids.empty() ? 0 : ids.front();
+  }
+  // The size of a window (its inside, without the window manager's frame); false when the
+  // window is gone.
+  bool SizeOf(unsigned long window, int* width, int* height) const {
+    const std::string shell =
+        CommandOutput(tool_ + " getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null");
+    const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
+    if (w == std::string::npos || h == std::string::npos) return false;
+    *width = std::atoi(shell.c_str() + w + 6);
+    *height = std::atoi(shell.c_str() + h + 7);
+    return true;
+  }
+  // One click at (x, y) from the corner of the inside of window, the pointer moved there
+  // first (in one run: the server takes the move before the click; waiting for the move
+  // would wait for ever where the pointer is there already).
+  bool ClickAt(unsigned long window, int x, int y) {
+    return Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1"});
+  }
   // A picture of the whole screen as folder/name.png, when ImageMagick is there.
   void Look(const std::string& folder, const std::string& name) {
     static const std::string import = FindOnPath("import");
@@ -137,6 +167,14 @@ class XdoTool {
   }
 
  private:
+  std::vector<unsigned long> Ids(const std::string& args) const {
+    std::vector<unsigned long> ids;
+    if (tool_.empty()) return ids;
+    std::stringstream out(CommandOutput(tool_ + " " + args + " 2>/dev/null"));
+    for (std::string id; out >> id;) ids.push_back(std::strtoul(id.c_str(), nullptr, 10));
+    return ids;
+  }
+
   ProgramOwner& programs_;
   std::string tool_;
 };
