@@ -179,8 +179,11 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
   }
   fclose(in);
   if (!ok) return false;
+  // The copy's sync cannot be stopped; the work that follows it can.
   if (work) work->Unstoppable("書き込みを仕上げています。（中止できません）");
-  return out.Commit();
+  const bool committed = out.Commit();
+  if (work) work->StoppableAgain();
+  return committed;
 }
 
 std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }

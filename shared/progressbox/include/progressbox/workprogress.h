@@ -15,6 +15,9 @@ class WorkProgress {
   // The work goes into a last step that cannot be stopped (a sync, the swap of folders):
   // text says what it finishes; 中止 is no longer offered.
   virtual void Unstoppable(const char* text) { (void)text; }
+  // The step that could not be stopped is done and the work goes on: 中止 is offered again
+  // (when it was at the start).
+  virtual void StoppableAgain() {}
 };
 
 // A WorkProgress with the archiver's member watcher: each member it takes is reported as
