@@ -223,12 +223,13 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
   std::fflush(stdout);
   RecordProperty("batch_click_to_question_ms", (int)ms);
   xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "question");
-  const size_t printedWhenAsked = WholePdfs().size();
+  // The estimate whose page was printing goes on to its end once answered.
+  size_t printedWhenAsked = 0;
+  for (const auto& e : fs::directory_iterator(pdfDir_)) printedWhenAsked += e.path().extension() == ".pdf";
   ASSERT_TRUE(xdo_.Activate("警告"));
   ASSERT_TRUE(xdo_.Key("Return"));
 
-  // The batch ends: its buttons come back, and the estimates printed are whole, none begun
-  // after the answer.
+  // The batch ends, and the estimates printed are whole, none begun after the answer.
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     for (const std::string& id : VisibleWindowsOfVaro4())
       if (id == box) return false;
