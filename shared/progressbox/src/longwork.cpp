@@ -130,3 +130,12 @@ void CLongWork::StoppableAgain() {
   lastPaint_ = GetTickCount();
   Paint();
 }
+
+void CLongWork::KeepPainted() {
+  const unsigned long now = GetTickCount();
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (!box_ && now - start_ >= (unsigned long)g_boxDelay) OpenBox();
+  if (now - lastPaint_ < kPaintEvery) return;
+  lastPaint_ = now;
+  Paint();
+}

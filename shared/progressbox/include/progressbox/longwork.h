@@ -34,6 +34,7 @@ class CLongWork : public WorkProgress {
   bool Stopped() const override { return stopped_; }
   void Unstoppable(const char* text) override;
   void StoppableAgain() override;
+  void KeepPainted() override;
   // The open box of this work, nullptr before it opened.
   CProgressDlg* box() const { return box_; }
 

@@ -18,6 +18,9 @@ class WorkProgress {
   // The step that could not be stopped is done and the work goes on: 中止 is offered again
   // (when it was at the start).
   virtual void StoppableAgain() {}
+  // Called often while a step that cannot be stopped runs on another thread: whoever shows
+  // the progress keeps it painted. Not a step of the work.
+  virtual void KeepPainted() {}
 };
 
 // A WorkProgress with the archiver's member watcher: each member it takes is reported as
