@@ -368,6 +368,8 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   const std::string again = DrawnProgressBox({frame_, dialog});
   ASSERT_FALSE(again.empty()) << "no progress box drawn";
   const std::string shots = plat::test::RunOutputFolder("quenz-sysstop");
+  for (const auto& e : fs::directory_iterator(shots))
+    if (e.path().filename().string().rfind("restore-end-", 0) == 0) fs::remove(e.path());
   const DWORD start = GetTickCount();
   int n = 0;
   ASSERT_TRUE(plat::test::WaitUntil([&] {
