@@ -1,10 +1,12 @@
 #include "sysarchive.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "plat/cp932.h"
 #include "plat/crt.h"
@@ -12,6 +14,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/process.h"
 #include "plat/stagedreplace.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
@@ -179,13 +182,34 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
   }
   fclose(in);
   if (!ok) return false;
+  // The copy's sync cannot be stopped; the work that follows it can.
   if (work) work->Unstoppable("書き込みを仕上げています。（中止できません）");
-  return out.Commit();
+  const bool committed = out.Commit();
+  if (work) work->StoppableAgain();
+  return committed;
 }
 
 std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
 
 namespace {
+
+// The sync of the disk on a thread of its own while this thread keeps the box painted:
+// after a large restore it takes seconds. Whether it succeeded.
+bool SyncWhilePainting(const std::string& folder, SysWork* work) {
+  if (!work) return plat::SyncFileSystemOf(folder);
+  std::atomic<bool> done{false};
+  bool synced = false;
+  std::thread sync([&] {
+    synced = plat::SyncFileSystemOf(folder);
+    done = true;
+  });
+  while (!done) {
+    work->KeepPainted();
+    Sleep(20);
+  }
+  sync.join();
+  return synced;
+}
 
 // Every plain file below folder, as paths relative to it.
 void FilesBelow(const std::string& folder, const std::string& rel, std::vector<std::string>& out) {
@@ -242,7 +266,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
     return 0;
   }
   if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
-  if (!plat::SyncFileSystemOf(swap.StagingFolder()) || !swap.Commit()) {
+  if (!SyncWhilePainting(swap.StagingFolder(), work) || !swap.Commit()) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;
   }

@@ -96,6 +96,14 @@ class SysWork {
   void Unstoppable(const char* text) {
     if (work_) work_->Unstoppable(text);
   }
+  // That step is done and the work goes on, to be stopped again.
+  void StoppableAgain() {
+    if (work_) work_->StoppableAgain();
+  }
+  // The box kept painted while a step that cannot be stopped runs on another thread.
+  void KeepPainted() {
+    if (work_) work_->KeepPainted();
+  }
   bool Stopped() const { return stopped_ || (work_ && work_->Stopped()); }
   WorkProgress* progress() const { return work_.get(); }
   void End();

@@ -25,7 +25,12 @@ int CLongWork::BoxDelay() { return g_boxDelay; }
 void CLongWork::SetBoxDelay(int ms) { g_boxDelay = ms < 0 ? 0 : ms; }
 
 CLongWork::CLongWork(CWnd* parent, const Box& box, const char* what, bool canStop)
-    : parent_(parent), template_(box), canStop_(canStop), what_(what ? what : "") {
+    : parent_(parent),
+      template_(box),
+      canStop_(canStop),
+      canStopAtStart_(canStop),
+      what_(what ? what : ""),
+      firstWhat_(what_) {
   start_ = GetTickCount();
   if (CFrameWnd* f = MainFrame()) f->SetMessageText(what_.c_str());
   // What a question box covered is painted again before the work holds the thread.
@@ -107,5 +112,30 @@ void CLongWork::Unstoppable(const char* text) {
   }
   if (CFrameWnd* f = MainFrame(); f && text) f->SetMessageText(text);
   lastPaint_ = GetTickCount();
+  Paint();
+}
+
+void CLongWork::StoppableAgain() {
+  if (stopped_ || !canStopAtStart_ || canStop_) return;
+  canStop_ = true;
+  what_ = firstWhat_;
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (box_) {
+    if (HWND stop = ::GetDlgItem(box_->m_hWnd, IDCANCEL)) ::EnableWindow(stop, TRUE);
+    box_->SendMessage(WM_PROGRESSBOX, 0, (LPARAM)what_.c_str());
+  }
+  if (CFrameWnd* f = MainFrame()) f->SetMessageText(what_.c_str());
+  // What the user gave while 中止 was not offered does not stop the work now.
+  plat::DropPendingInput();
+  lastPaint_ = GetTickCount();
+  Paint();
+}
+
+void CLongWork::KeepPainted() {
+  const unsigned long now = GetTickCount();
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (!box_ && now - start_ >= (unsigned long)g_boxDelay) OpenBox();
+  if (now - lastPaint_ < kPaintEvery) return;
+  lastPaint_ = now;
   Paint();
 }

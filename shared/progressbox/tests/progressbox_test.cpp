@@ -18,6 +18,7 @@
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "plat/xdotest.h"
+#include "progressbox/longwork.h"
 #include "progressbox/progressdlg.h"
 
 namespace {
@@ -92,6 +93,42 @@ TEST_F(ProgressBoxTest, StopIsAskedAndOnlyYesStops) {
   EXPECT_EQ(answers.boxes()[0].text, "中止しますか？");
   EXPECT_EQ(answers.boxes()[0].caption, "警告");
   box->DestroyWindow();
+}
+
+// Work whose copy ends in a sync that cannot be stopped and goes on after it: 中止 is
+// withheld and the line says so for the sync only; after it 中止 is offered and stops the
+// work again. Work that could not be stopped from the start stays so.
+TEST_F(ProgressBoxTest, AStepThatCannotBeStoppedWithholdsStopOnlyForItself) {
+  plat::MessageBoxScript answers;
+  CLongWork::SetBoxDelay(0);
+  struct Reset {
+    ~Reset() { CLongWork::SetBoxDelay(2000); }
+  } reset;
+  auto stopEnabled = [] { return ::IsWindowEnabled(::GetDlgItem(g_pProgressDlg->m_hWnd, IDCANCEL)) != FALSE; };
+  {
+    CLongWork work(nullptr, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ復元中", true);
+    ASSERT_NE(g_pProgressDlg, nullptr);
+    EXPECT_FALSE(work.Step("FDから読んでいます。", 1, 4));
+    EXPECT_TRUE(stopEnabled());
+    work.Unstoppable("書き込みを仕上げています。（中止できません）");
+    EXPECT_FALSE(stopEnabled());
+    EXPECT_EQ(Text(*g_pProgressDlg, 298), "書き込みを仕上げています。（中止できません）");
+    work.StoppableAgain();
+    EXPECT_TRUE(stopEnabled());
+    EXPECT_EQ(Text(*g_pProgressDlg, 298), "ｼｽﾃﾑ復元中");
+    answers.Answer(IDYES);
+    plat::test::PressButton(*g_pProgressDlg, IDCANCEL);
+    EXPECT_TRUE(work.Step("復元前のﾃﾞｰﾀを控えています。", 2, 4)) << "中止 after the sync stops the work";
+    EXPECT_TRUE(work.Stopped());
+  }
+  EXPECT_EQ(g_pProgressDlg, nullptr);
+  {
+    CLongWork work(nullptr, CLongWork::Box{157, 298, 154}, "書込中", false);
+    ASSERT_NE(g_pProgressDlg, nullptr);
+    work.Unstoppable("仕上げています。");
+    work.StoppableAgain();
+    EXPECT_FALSE(stopEnabled()) << "work that cannot be stopped never offers 中止";
+  }
 }
 
 // A box opened while another is open becomes the program's box; closing the older one

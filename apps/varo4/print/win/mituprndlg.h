@@ -15,6 +15,7 @@
 #include "tirnel3/eradate.h"
 #include "prndata.h"
 #include "prnoptions.h"
+#include "progressbox/workprogress.h"
 
 // What the print command hands over: the estimates to print, read from their print
 // copies (never from the estimates' own files), and in batch run mode the texts of each.
@@ -275,6 +276,9 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   HGLOBAL m_PrnDevBlock = nullptr;   // the job's device mode
   CDC m_JobDC;                       // the job's printer device context
   int m_PrintBusy = 0;
+  // The batch print's work while it runs: its box takes 中止 between the pages of an
+  // estimate too (the estimate is finished, the batch ends after it).
+  WorkProgress* m_BatchWork = nullptr;
   int m_DrawRect[4] = {};
 
   // Built-in statement pages on a grid of 257 x 182 units; the cost statement (prngenka.cpp).

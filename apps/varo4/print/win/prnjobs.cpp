@@ -172,6 +172,8 @@ void CMituPrnDlg::PrintStatement(int colour) {
       LoadPageLayout();
       DrawPage(2, &m_JobDC, m_PrnOffsetX, m_PrnOffsetY, 1.0, colour);
       if (EndPage(m_JobDC.m_hDC) <= 0) return fail("EndPage ERR");
+      // The answer is taken here; the estimate is printed whole before the batch ends.
+      if (m_BatchWork) m_BatchWork->Step(nullptr, m_MituCur, m_MituCount);
     }
   }
   m_Hikae = hikae;

@@ -150,6 +150,7 @@ void CMituPrnDlg::OnPrint() {
     for (int id : buttons)
       if (HWND b = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(b, FALSE);
     CLongWork work(this, CLongWork::Box{127, 123, 125}, "一括印刷中", true);
+    m_BatchWork = &work;
     for (int i = 0; i < m_MituCount; ++i) {
       if (work.Step(crt_format("見積 %d/%d を印刷しています。", i + 1, m_MituCount).c_str(), i, m_MituCount)) break;
       m_MituCur = i;
@@ -162,8 +163,11 @@ void CMituPrnDlg::OnPrint() {
       SetDateEdits(i);
       TakeEstimateTaxSettings(i);
       OnPreview();
+      // 中止 given while the preview was built is asked now; the estimate is still printed.
+      work.Step(nullptr, i, m_MituCount);
       RunPrintJob();
     }
+    m_BatchWork = nullptr;
     work.Step(nullptr, m_MituCount, m_MituCount);
     for (int id : buttons)
       if (HWND b = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(b, TRUE);

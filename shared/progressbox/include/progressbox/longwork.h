@@ -33,6 +33,8 @@ class CLongWork : public WorkProgress {
   bool Step(const char* text, int64_t done, int64_t total) override;
   bool Stopped() const override { return stopped_; }
   void Unstoppable(const char* text) override;
+  void StoppableAgain() override;
+  void KeepPainted() override;
   // The open box of this work, nullptr before it opened.
   CProgressDlg* box() const { return box_; }
 
@@ -50,10 +52,12 @@ class CLongWork : public WorkProgress {
   CWnd* parent_;
   Box template_;
   bool canStop_;
+  const bool canStopAtStart_;
   bool stopped_ = false;
   CProgressDlg* box_ = nullptr;
   unsigned long start_ = 0;
   unsigned long lastPaint_ = 0;
   int lastPercent_ = -1;
   std::string what_;
+  const std::string firstWhat_;
 };

@@ -15,6 +15,12 @@ class WorkProgress {
   // The work goes into a last step that cannot be stopped (a sync, the swap of folders):
   // text says what it finishes; 中止 is no longer offered.
   virtual void Unstoppable(const char* text) { (void)text; }
+  // The step that could not be stopped is done and the work goes on: 中止 is offered again
+  // (when it was at the start).
+  virtual void StoppableAgain() {}
+  // Called often while a step that cannot be stopped runs on another thread: whoever shows
+  // the progress keeps it painted. Not a step of the work.
+  virtual void KeepPainted() {}
 };
 
 // A WorkProgress with the archiver's member watcher: each member it takes is reported as

@@ -1,0 +1,387 @@
+// 中止 of ｼｽﾃﾑ保管 and ｼｽﾃﾑ復元 in the real quenz on a private X server under a window manager
+// (scripts/with-wm; headless it is skipped), reached from the menu and the dialog with
+// clicks. The data folder holds a few large files of bytes that do not compress, so that
+// the work runs many seconds. Once the progress box is drawn the user clicks 中止 once, held
+// as a user holds it: the question must come. はい then stops the work, and the data, the
+// earlier save and the work folder are as they were. The time from the release of the
+// button to the question on the screen is printed (and recorded as a test property).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plat/cp932.h"
+#include "plat/crt.h"
+#include "plat/files.h"
+#include "plat/menu.h"
+#include "plat/uitest.h"
+#include "plat/xdotest.h"
+#include "quenzfixture.h"
+
+CQuenzApp theApp;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQuenzTitle = "基本構成設定";
+constexpr const char* kData = "C:\\ULDRA\\DATA\\";
+// The large files of the data folder are of bytes that do not compress (megabytes each).
+constexpr int kLargeMegabytes = 32;
+// A file of zeros (megabytes; an archive holds no file of 4 GB).
+constexpr int kZeroMegabytes = 3500;
+
+struct Point {
+  int x = 0, y = 0;
+};
+
+// Every file below a host folder by path relative to it, with its size and a hash of its
+// bytes (of its write time for a file of zeros, which is not read).
+std::map<std::string, std::pair<uintmax_t, size_t>> Digests(const fs::path& root) {
+  std::map<std::string, std::pair<uintmax_t, size_t>> all;
+  if (!fs::exists(root)) return all;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const uintmax_t size = e.file_size();
+    size_t hash = 0;
+    if (size > (uintmax_t(kLargeMegabytes) << 20)) {
+      hash = (size_t)e.last_write_time().time_since_epoch().count();
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      hash = std::hash<std::string>()(s.str());
+    }
+    all[fs::relative(e.path(), root).string()] = {size, hash};
+  }
+  return all;
+}
+
+// The names of a host folder (files and folders, not below).
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  if (fs::exists(folder))
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SysStopTest : public QuenzWindow {
+ protected:
+  void SetUp() override {
+    QuenzWindow::SetUp();
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (!xdo_.available()) GTEST_SKIP() << "no xdotool";
+    const char* dir = std::getenv("ULDRA_SUITE_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
+    suiteDir_ = dir;
+    if (!fs::exists(suiteDir_ / "quenz/quenz")) GTEST_SKIP() << "quenz is not built";
+    Settings("");
+    for (const char* f : {"見積", "請求", "単票"}) plat::MakeDirs(std::string(kData) + f + "\\");
+    for (const char* t : {"電気", "水道", "設備", "建築"})
+      for (int s = 1; s <= 4; ++s) plat::MakeDirs(std::string("C:\\ULDRA\\MASTER\\") + t + "\\" + std::to_string(s));
+    plat::MakeDirs("C:\\ULDRA\\WORK\\");
+    floppy_ = Host("D:\\") + "/floppy";
+    fs::create_directories(floppy_);
+  }
+  void TearDown() override {
+    programs_.EndAll(HasFailure());
+    QuenzWindow::TearDown();
+  }
+
+  // Fourteen estimates, `large` large files of bytes that do not compress and `zeroFiles`
+  // (up to two) files of zeros, which take the archiver long and the disk nothing (they
+  // have no blocks).
+  void FillData(unsigned seed, int large, int zeroFiles) {
+    for (int i = 1; i <= 14; ++i)
+      Put(std::string(kData) + (i % 2 ? "見積\\" : "請求\\") + crt_format("2501%02da1.dt1", i),
+          crt_format("estimate %d of run %u\r\n", i, seed));
+    std::mt19937_64 random(seed);
+    std::string bytes((size_t)kLargeMegabytes << 20, '\0');
+    for (int i = 1; i <= large; ++i) {
+      for (size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+        const uint64_t v = random();
+        std::memcpy(&bytes[at], &v, 8);
+      }
+      Put(std::string(kData) + crt_format("見積\\2502%02da1.dt1", i), bytes);
+    }
+    for (int i = 1; i <= 2; ++i) {
+      const std::string zeros = std::string(kData) + crt_format("見積\\2503%02da1.dt1", i);
+      if (i <= zeroFiles) {
+        Put(zeros, "");
+        fs::resize_file(Host(zeros), uint64_t(kZeroMegabytes) << 20);
+      } else {
+        fs::remove(Host(zeros));
+      }
+    }
+  }
+
+  // Where the pop-up "ｼｽﾃﾑ保管/復元" stands on quenz's menu bar, from the frame's corner:
+  // quenz's own window opened here, on this screen.
+  void MeasureMenuBar() {
+    Open();
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+    const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
+    ASSERT_TRUE(server.viewable);
+    HMENU menu = ::GetMenu(frameHwnd_);
+    ASSERT_NE(menu, nullptr);
+    bool found = false;
+    for (UINT pos = 0; pos < 40 && !found; ++pos) {
+      char text[64] = {};
+      if (GetMenuString(menu, pos, text, sizeof text, MF_BYPOSITION) <= 0) continue;
+      if (std::string(text) != "ｼｽﾃﾑ保管/復元") continue;
+      RECT r{};
+      ASSERT_TRUE(GetMenuItemRect(frameHwnd_, menu, pos, &r));
+      menuItem_ = {(int)(r.left + r.right) / 2 - (int)(server.outside.left + server.left),
+                   (int)(r.top + r.bottom) / 2 - (int)(server.outside.top + server.top)};
+      found = true;
+    }
+    ASSERT_TRUE(found) << "no ｼｽﾃﾑ保管/復元 on the menu bar";
+    CloseFrame();
+  }
+
+  // quenz as the launcher starts it, with the floppy drive A:; its frame's X id once it is
+  // on the screen.
+  void StartQuenz() {
+    const std::string drives = std::string(std::getenv("ULDRA_DRIVES")) + ";A=!" + floppy_;
+    quenz_ = programs_.Start({(suiteDir_ / "quenz/quenz").string()},
+                             {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives});
+    ASSERT_GT(quenz_, 0);
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return !(frame_ = Visible(kQuenzTitle)).empty(); }, 90000))
+        << "quenz's window never came";
+  }
+
+  // The X id of the visible window of this title, "" when there is none now.
+  std::string Visible(const std::string& title) {
+    std::stringstream out(plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --name '" +
+                                                    plat::test::ExactTitlePattern(title) + "' 2>/dev/null"));
+    std::string id;
+    out >> id;
+    return id;
+  }
+  std::string WaitVisible(const std::string& title, int ms = 60000) {
+    std::string id;
+    plat::test::WaitUntil([&] { return !(id = Visible(title)).empty(); }, ms);
+    return id;
+  }
+  std::vector<std::string> VisibleWindowsOfQuenz() {
+    std::vector<std::string> ids;
+    std::stringstream out(plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --pid " +
+                                                    std::to_string(quenz_) + " 2>/dev/null"));
+    for (std::string id; out >> id;) ids.push_back(id);
+    return ids;
+  }
+  std::string NameOf(const std::string& id) {
+    std::string n = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowname " + id + " 2>/dev/null");
+    while (!n.empty() && (n.back() == '\n' || n.back() == '\r')) n.pop_back();
+    return n;
+  }
+  static Point SizeOf(const std::string& id) {
+    const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
+                                                        id + " 2>/dev/null");
+    const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
+    if (w == std::string::npos || h == std::string::npos) return {};
+    return {std::atoi(shell.c_str() + w + 6), std::atoi(shell.c_str() + h + 7)};
+  }
+  bool ClickAt(const std::string& window, Point p) {
+    return xdo_.Run({"mousemove", "--window", window, std::to_string(p.x), std::to_string(p.y), "click", "1"});
+  }
+  // A message box answered with its default button, as the user's Enter key does.
+  bool Answer(const std::string& caption) { return xdo_.Activate(caption) && xdo_.Key("Return"); }
+
+  // ｼｽﾃﾑ保管 (item 0) or ｼｽﾃﾑ復元 (item 1) of the menu, clicked; the dialog's X id.
+  std::string OpenFromMenu(int item, const char* dialogTitle) {
+    const std::vector<std::string> before = VisibleWindowsOfQuenz();
+    if (!ClickAt(frame_, menuItem_)) return "";
+    std::string popup;
+    plat::test::WaitUntil([&] {
+      for (const std::string& id : VisibleWindowsOfQuenz())
+        if (std::find(before.begin(), before.end(), id) == before.end()) popup = id;
+      return !popup.empty();
+    }, 30000);
+    if (popup.empty()) return "";
+    // The pop-up's three items are of one height.
+    const Point size = SizeOf(popup);
+    if (!ClickAt(popup, {size.x / 2, size.y * (2 * item + 1) / 6})) return "";
+    return WaitVisible(dialogTitle);
+  }
+  // 了解 of the save and the restore dialog (206, 134, 50 x 14 of 322 x 154).
+  bool ClickOk(const std::string& dialog) {
+    const Point size = SizeOf(dialog);
+    return ClickAt(dialog, {size.x * 231 / 322, size.y * 141 / 154});
+  }
+  // The progress box once it is on the screen with its bar drawn (white or blue): the
+  // window of quenz without a title other than those given.
+  std::string DrawnProgressBox(const std::vector<std::string>& others) {
+    std::string box;
+    plat::test::WaitUntil([&] {
+      for (const std::string& id : VisibleWindowsOfQuenz()) {
+        if (std::find(others.begin(), others.end(), id) != others.end()) continue;
+        const std::string name = NameOf(id);
+        // A window without a caption is titled with a zero-width space.
+        if (name.empty() || name == "\xe2\x80\x8b") box = id;
+      }
+      return !box.empty();
+    }, 60000);
+    if (box.empty()) {
+      for (const std::string& id : VisibleWindowsOfQuenz()) std::printf("window %s '%s'\n", id.c_str(), NameOf(id).c_str());
+      Look("no-box");
+      return "";
+    }
+    const Point size = SizeOf(box);
+    const bool drawn = plat::test::WaitUntil([&] {
+      unsigned rgb = 0;
+      return plat::test::ScreenPixel(std::stoul(box), size.x * 30 / 187, size.y * 24 / 52, &rgb) &&
+             (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
+    }, 60000);
+    return drawn ? box : "";
+  }
+  // One click on 中止 (68, 35, 50 x 13 of the box's 187 x 52), held 150 ms; the milliseconds
+  // from its release until "中止しますか？" (警告) is on the screen, -1 when it never came.
+  long ClickStopOnce(const std::string& box, const char* what) {
+    const Point size = SizeOf(box);
+    if (!xdo_.Run({"mousemove", "--window", box, std::to_string(size.x * 93 / 187), std::to_string(size.y * 83 / 104),
+                   "mousedown", "1", "sleep", "0.15", "mouseup", "1"}))
+      return -1;
+    const DWORD released = GetTickCount();
+    DWORD shown = 0;
+    if (!plat::test::WaitUntil([&] {
+          if (Visible("警告").empty()) return false;
+          shown = GetTickCount();
+          return true;
+        }, 60000))
+      return -1;
+    const long ms = (long)(shown - released);
+    std::printf("[ latency ] %s: from the click on the stop button to its question %ld ms\n", what, ms);
+    std::fflush(stdout);
+    RecordProperty(std::string(what) + "_click_to_question_ms", (int)ms);
+    return ms;
+  }
+  // What the work folder holds besides the lock the save and restore share.
+  std::vector<std::string> WorkNames() {
+    std::vector<std::string> names;
+    for (const std::string& n : Names(Host("C:\\ULDRA\\WORK")))
+      if (n != "QSYSWORK.LCK") names.push_back(n);
+    return names;
+  }
+  void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-sysstop"), name); }
+
+  fs::path suiteDir_;
+  std::string floppy_;
+  Point menuItem_;
+  int quenz_ = -1;
+  std::string frame_;
+  plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
+};
+
+// An earlier save on the medium; ｼｽﾃﾑ保管 of the data runs, stopped by one click while it
+// archives: no archive of this save anywhere, the earlier save as it was, the data too.
+TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(1, 1, 2);
+  ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
+  const auto medium = Digests(floppy_);
+  const auto data = Digests(Host(kData));
+  ASSERT_NO_FATAL_FAILURE(StartQuenz());
+
+  const std::string dialog = OpenFromMenu(0, "システム保管");
+  ASSERT_FALSE(dialog.empty()) << "the save dialog did not open from the menu";
+  ASSERT_TRUE(ClickOk(dialog));
+  ASSERT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
+  const std::string box = DrawnProgressBox({frame_, dialog});
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
+  ASSERT_GE(ClickStopOnce(box, "save"), 0) << "the one click on 中止 was not taken";
+  Look("save-question");
+  ASSERT_TRUE(Answer("警告"));
+  ASSERT_FALSE(WaitVisible("確認").empty()) << "データの保管を中止しました。";
+  Look("save-stopped");
+  ASSERT_TRUE(Answer("確認"));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+
+  EXPECT_TRUE(Digests(floppy_) == medium) << "the medium changed: " << ::testing::PrintToString(Names(floppy_));
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+  EXPECT_FALSE(Visible("システム保管").empty()) << "the dialog stays for the next save";
+}
+
+// ｼｽﾃﾑ復元 of a save of other data, stopped by one click while the box is up: the data
+// folder byte for byte as before, nothing left in the work folder. Run once more to the
+// end, the box is pictured until it goes (its last step, the swap, cannot be stopped) and
+// the data is the save's.
+TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  // The save on the medium: the data of run 2, one large file and many small sheets to put
+  // in place.
+  FillData(2, 1, 0);
+  for (int i = 0; i < 2000; ++i) Put(std::string(kData) + crt_format("単票\\s%04d.dt3", i), crt_format("sheet %d", i));
+  {
+    char cwd[1024] = {};
+    ASSERT_NE(_getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(_chdir(kData), 0);
+    char out[256] = {};
+    const int r = ArcCommand(nullptr, "a -rx \"D:\\floppy\\data1.lzh\" *.*", out, sizeof out);
+    _chdir(cwd);
+    ASSERT_EQ(r, 0) << out;
+  }
+  const auto saved = Digests(Host(kData));
+  // The data now: run 3's with three large files, without the sheets.
+  fs::remove_all(Host(std::string(kData) + "単票"));
+  plat::MakeDirs(std::string(kData) + "単票\\");
+  FillData(3, 1, 2);
+  const auto data = Digests(Host(kData));
+  ASSERT_NE(data, saved);
+  ASSERT_NO_FATAL_FAILURE(StartQuenz());
+
+  const std::string dialog = OpenFromMenu(1, "システム復元");
+  ASSERT_FALSE(dialog.empty()) << "the restore dialog did not open from the menu";
+  auto begin = [&] {
+    ASSERT_TRUE(ClickOk(dialog));
+    ASSERT_TRUE(Answer("注意")) << "既存データが上書きされます。";
+    ASSERT_TRUE(Answer("警告")) << "見積/請求書－復元用ＦＤを用意してください。";
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
+  };
+  ASSERT_NO_FATAL_FAILURE(begin());
+  const std::string box = DrawnProgressBox({frame_, dialog});
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
+  ASSERT_GE(ClickStopOnce(box, "restore"), 0) << "the one click on 中止 was not taken";
+  ASSERT_TRUE(Answer("警告"));
+  ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
+  Look("restore-stopped");
+  ASSERT_TRUE(Answer("確認"));
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+
+  // Once more, to the end: pictures of the box as it runs, the last ones while it swaps.
+  ASSERT_NO_FATAL_FAILURE(begin());
+  const std::string again = DrawnProgressBox({frame_, dialog});
+  ASSERT_FALSE(again.empty()) << "no progress box drawn";
+  const std::string shots = plat::test::RunOutputFolder("quenz-sysstop");
+  for (const auto& e : fs::directory_iterator(shots))
+    if (e.path().filename().string().rfind("restore-end-", 0) == 0) fs::remove(e.path());
+  const DWORD start = GetTickCount();
+  int n = 0;
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    if (!Visible("確認").empty()) return true;
+    const int pid = programs_.Start({plat::test::FindOnPath("import"), "-window", again,
+                                     shots + crt_format("/restore-end-%03d-%06lu.png", n++, (unsigned long)(GetTickCount() - start))});
+    if (pid > 0) programs_.WaitForExit(pid, 60000);
+    return false;
+  }, 300000)) << "the restore did not end";
+  Look("restore-done");
+  ASSERT_TRUE(Answer("確認"));
+  EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
+}
+
+}  // namespace
