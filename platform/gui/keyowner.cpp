@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -63,12 +64,37 @@ QWidget* NextWindow(QWidget* gone) {
 // user typed it before that one was there).
 std::vector<QPointer<QWidget>> g_shownAtHide;
 
+// The top-level windows that left the screen lately, by their window system id, each with
+// the window that took the keyboard over from it. The server may have sent keys to such a
+// window before the keyboard was handed back; they are read when the window, and with it
+// any record of who is active, may be gone (a box destroyed once answered, before the
+// window system names the next active window).
+struct Gone {
+  WId id;
+  QPointer<QWidget> heir;
+};
+std::deque<Gone> g_gone;
+constexpr size_t kGoneKept = 16;
+
 void NoteHidden(QObject* o) {
   auto* w = qobject_cast<QWidget*>(o);
   if (!w || !w->isWindow()) return;
   g_shownAtHide.clear();
   for (QWidget* t : QApplication::topLevelWidgets())
     if (t != w && t->isVisible()) g_shownAtHide.emplace_back(t);
+  if (const WId id = w->internalWinId()) {
+    std::erase_if(g_gone, [id](const Gone& g) { return g.id == id; });
+    g_gone.push_back(Gone{id, NextWindow(w)});
+    if (g_gone.size() > kGoneKept) g_gone.pop_front();
+  }
+}
+
+// The window that took the keyboard over from the gone window of this id, while it is
+// still on the screen; else null.
+QWidget* HeirOf(WId id) {
+  for (const Gone& g : g_gone)
+    if (g.id == id) return g.heir && g.heir->isVisible() ? g.heir.data() : nullptr;
+  return nullptr;
 }
 
 bool WasThere(const QWidget* next) {
@@ -156,11 +182,14 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   // True while the key of this code, pressed where no window took it, is still down.
   bool Unowned(uint32_t code) const { return unowned_.count((uint8_t)code) > 0; }
   // A key whose window is gone (a box closed by the key before it) goes to the window
-  // that takes over; the toolkit would drop it.
+  // that took over from that one, or else the one that takes over now; the toolkit would
+  // drop it.
   static void Retarget(xcb_key_press_event_t* k) {
     for (QWindow* w : QGuiApplication::allWindows())
       if (w->handle() && w->winId() == k->event) return;
-    if (QWidget* next = NextWindow(nullptr); next && WasThere(next)) {
+    QWidget* next = HeirOf(k->event);
+    if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
+    if (next) {
       k->event = (xcb_window_t)next->winId();
       k->child = XCB_NONE;
     }

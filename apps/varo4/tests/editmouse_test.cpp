@@ -298,10 +298,9 @@ void TypeTwoReturnsOnceTheBoxHasTheKeyboard(HWND, UINT, uintptr_t, DWORD) {
 
 // Two Returns typed within the same millisecond once the "保存しました。" box has the keyboard
 // (a keyboard macro, a quick user): the first answers the box, the second reaches the cell
-// editor under it and moves it on. Many bursts, as the loss came in some of them only.
-// Off in the suite: the second Return is still lost now and then on a loaded machine (1 of 30
-// bursts with three suites at once); run it with --gtest_also_run_disabled_tests.
-TEST_F(EditMouse, DISABLED_TheSecondOfTwoQuickReturnsOverTheSavedBoxMovesTheEditorOn) {
+// editor under it and moves it on. Many bursts, as the loss came in some of them only: on a
+// loaded machine the second Return may be read only once the box and its window are gone.
+TEST_F(EditMouse, TheSecondOfTwoQuickReturnsOverTheSavedBoxMovesTheEditorOn) {
   if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
   auto s = Blank();
   s->rows[0] = VRow(3, "ケーブル", 1, 100);

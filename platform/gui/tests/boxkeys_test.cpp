@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QMessageBox>
+#include <QAbstractEventDispatcher>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "plat/xdotest.h"
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define BOXKEYS_HAVE_XCB 1
+#endif
 
 namespace {
 
@@ -362,5 +368,61 @@ TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedA
     else EXPECT_EQ(dlg.presses, 1) << "repeats marked";
   }
 }
+
+#if BOXKEYS_HAVE_XCB
+// A key event of the X server for a window, read now as the program reads one: through the
+// application's filters of the window system's events. Answers the window it is sent on to.
+xcb_window_t ReadKey(uint8_t type, xcb_window_t to) {
+  xcb_key_press_event_t k{};
+  k.response_type = type;
+  k.detail = 36;   // Return
+  k.time = 1000;
+  k.event = to;
+  k.same_screen = 1;
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &k, &result);
+  return k.event;
+}
+
+// A box over a window that is not modal (an editor's main window), answered, with keys the
+// X server sent to the box's window still unread: a keyboard macro's second Return, typed
+// before the keyboard was handed back. The program reads them once the box and its window
+// are gone and before the window system has named the window that takes the keyboard:
+// no window is active and none is modal then. They are the user's next keys for the
+// window the box was shown over, not keys for a window that no longer exists.
+TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOver) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  QWidget under;
+  under.setWindowTitle("estimate");
+  under.resize(300, 200);
+  under.show();
+  under.activateWindow();
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return QApplication::activeWindow() == &under;
+  }, 20000)) << "the window never became active";
+  xcb_window_t boxWindow = 0;
+  int ticks = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (QMessageBox* box = BoxWithKeyboard(); box && !boxWindow) {
+      boxWindow = (xcb_window_t)box->winId();
+      box->defaultButton()->click();   // the first Return
+    } else if (++ticks > 60000 / 20 && OpenBox()) {
+      OpenBox()->done(QMessageBox::Cancel);   // never had the keyboard: the run ends
+    }
+  });
+  answer.start(20);
+  ::MessageBox(nullptr, "Saved.", "Save", MB_OK);
+  answer.stop();
+  ASSERT_NE(boxWindow, 0u) << "the box never had the keyboard";
+  // As the window system leaves it then: the box's window gone, the next one not yet named.
+  QApplication::setActiveWindow(nullptr);
+  const xcb_window_t underWindow = (xcb_window_t)under.winId();
+  EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow), underWindow);
+  EXPECT_EQ(ReadKey(XCB_KEY_RELEASE, boxWindow), underWindow);
+}
+#endif
 
 }  // namespace
