@@ -23,6 +23,10 @@
 #include "plat/wnd.h"
 #include "plat/xdotest.h"
 
+namespace plat::gui {
+bool ClickTooSoon(uint32_t clickTime, uint32_t shownTime, int64_t reactionMs);
+}
+
 namespace {
 
 enum { IDD_PANEL = 130, IDC_FIRST = 1070 };
@@ -171,6 +175,27 @@ TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {
     EXPECT_FALSE(dlg.ctrlDownAfter) << (heldOff ? "held off" : "dropped");
   }
   xdo.Run({"keyup", "ctrl"});
+}
+
+// Clicks are judged on the X server's clock, which counts milliseconds from the server's
+// start and wraps after 49.7 days: a click a little after the wrap is still a little after
+// a box shown a little before it.
+TEST(ServerClock, AClickIsTooSoonWithinTheReactionTimeAcrossTheWrap) {
+  struct Case {
+    uint32_t shown, click;
+    bool tooSoon;
+  } cases[] = {
+      {1000, 1000, true},
+      {1000, 1499, true},
+      {1000, 1500, false},
+      {1000, 900, true},                 // given before the box came
+      {0xFFFFFF00u, 0xFFFFFFFFu, true},  // 255 ms
+      {0xFFFFFF00u, 0x000000F3u, true},  // 499 ms, across the wrap
+      {0xFFFFFF00u, 0x000000F4u, false}, // 500 ms, across the wrap
+      {0x00000010u, 0xFFFFFFF0u, true},  // 32 ms before the box, across the wrap
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::gui::ClickTooSoon(c.click, c.shown, 500), c.tooSoon) << c.shown << " " << c.click;
 }
 
 }  // namespace
