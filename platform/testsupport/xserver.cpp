@@ -145,6 +145,30 @@ bool XServer::OnScreen(unsigned long window, int px, int py, int* screenX, int* 
   return true;
 }
 
+int XServer::Colours(unsigned long window) {
+  Impl& x = *impl_;
+  int width = 0, height = 0;
+  if (!Size(window, &width, &height)) return 0;
+  xcb_get_image_reply_t* r = xcb_get_image_reply(
+      x.c, xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, (xcb_window_t)window, 0, 0, (uint16_t)width, (uint16_t)height, ~0u),
+      nullptr);
+  if (!r) return 0;
+  std::vector<uint32_t> seen;
+  const int length = xcb_get_image_data_length(r);
+  const uint8_t* data = xcb_get_image_data(r);
+  // Pixels of 24 or 32 bits lie in 32-bit units; the top byte is not a colour.
+  for (int i = 0; i + 4 <= length && seen.size() < 16; i += 4) {
+    uint32_t v;
+    std::memcpy(&v, data + i, 4);
+    v &= 0xFFFFFF;
+    bool known = false;
+    for (uint32_t s : seen) known = known || s == v;
+    if (!known) seen.push_back(v);
+  }
+  std::free(r);
+  return (int)seen.size();
+}
+
 void XServer::Click(int screenX, int screenY) {
   Impl& x = *impl_;
   xcb_test_fake_input(x.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.root, (int16_t)screenX, (int16_t)screenY, 0);
@@ -173,6 +197,7 @@ unsigned long XServer::WindowTitled(const std::string&) { return 0; }
 bool XServer::Viewable(unsigned long) { return false; }
 bool XServer::Size(unsigned long, int*, int*) { return false; }
 bool XServer::OnScreen(unsigned long, int, int, int*, int*) { return false; }
+int XServer::Colours(unsigned long) { return 0; }
 void XServer::Click(int, int) {}
 bool XServer::UserTime(unsigned long, uint32_t*) { return false; }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <signal.h>
 #include <unistd.h>
 
 #include "plat/uitest.h"
@@ -67,10 +68,17 @@ class HastyClickTest : public StartFixture {
 // The user clicks 積算終了, and clicks again where はい of the question that comes will be,
 // 0.15 s or 0.3 s after it came (a click meant for a box that was there before): the
 // question stays; one click on はい later answers it, and the notice about switching off
-// comes, once.
+// comes, once. Also where the launcher, busy, reads the click only long after it was
+// given (held still from just before the click until 0.7 s after it).
 TEST_F(HastyClickTest, AClickSoonerThanTheUserCanSeeTheQuestionDoesNotAnswerIt) {
-  for (const int delayMs : {150, 300}) {
-    SCOPED_TRACE("clicked " + std::to_string(delayMs) + " ms after the question came");
+  struct Case {
+    int delayMs;
+    bool readLate;
+  };
+  for (const Case& c : {Case{150, false}, Case{300, false}, Case{150, true}}) {
+    const int delayMs = c.delayMs;
+    SCOPED_TRACE("clicked " + std::to_string(delayMs) + " ms after the question came" +
+                 (c.readLate ? ", read late" : ""));
     int valid = 0, tried = 0;
     while (valid == 0 && tried < kAttempts) {
       ++tried;
@@ -99,12 +107,30 @@ TEST_F(HastyClickTest, AClickSoonerThanTheUserCanSeeTheQuestionDoesNotAnswerIt) 
       const uint32_t seenAt = x_.Now();
       // はい lies at 50,34 (50 x 15) of the question's 170 x 58.
       ASSERT_TRUE(PointOf(ask, 75, 41.5, 170, 58, &sx, &sy));
+      // Read late: the launcher has drawn the question (and so knows it is there) and is
+      // then held still until long after the click.
+      if (c.readLate)
+        ASSERT_TRUE(plat::test::WaitUntil([&] { return x_.Colours(ask) > 2; }, 60000)) << "the question was not drawn";
       while (plat::test::ServerMsBetween(lastUnseen, x_.Now()) < delayMs)
         usleep(2000);
+      // Let go on every way out of the attempt.
+      struct Resume {
+        int pid = 0;
+        ~Resume() {
+          if (pid > 0) kill(pid, SIGCONT);
+        }
+      } resume;
+      if (c.readLate && kill(launcher, SIGSTOP) == 0) resume.pid = launcher;
       x_.Click(sx, sy);
       const uint32_t clicked = x_.Now();
+      if (c.readLate) {
+        while (plat::test::ServerMsBetween(clicked, x_.Now()) < 700) usleep(5000);
+        kill(launcher, SIGCONT);
+        resume.pid = 0;
+      }
       const int32_t after = plat::test::ServerMsBetween(lastUnseen, clicked);
-      std::printf("attempt %d at %d ms: clicked at most %d ms after the question came\n", tried, delayMs, (int)after);
+      std::printf("attempt %d at %d ms%s: clicked at most %d ms after the question came\n", tried, delayMs,
+                  c.readLate ? " (read late)" : "", (int)after);
       if (!unseen || after >= kValidMs) {
         // Held up ourselves: the click may not have been hasty. Walk the road again.
         std::printf("attempt %d at %d ms not valid\n", tried, delayMs);

@@ -32,6 +32,10 @@ class XServer {
   // The screen point of point (x, y) inside the window.
   bool OnScreen(unsigned long window, int x, int y, int* screenX, int* screenY);
 
+  // How many colours the window shows (up to 16): one while the program has drawn nothing
+  // there, more once it drew its text and buttons; 0 when it could not be read.
+  int Colours(unsigned long window);
+
   // Moves the pointer to the screen point and presses and lets go the left button; the
   // request is on its way to the server when it returns (the server takes it before any
   // later request of this connection, such as Now()).
