@@ -174,7 +174,9 @@ void XServer::Click(int screenX, int screenY) {
   xcb_test_fake_input(x.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.root, (int16_t)screenX, (int16_t)screenY, 0);
   xcb_test_fake_input(x.c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   xcb_test_fake_input(x.c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_flush(x.c);
+  // A round trip: the server has taken the click before the connection may close (requests
+  // it has not read then are lost).
+  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
 }
 
 bool XServer::UserTime(unsigned long window, uint32_t* time) {

@@ -37,8 +37,7 @@ class XServer {
   int Colours(unsigned long window);
 
   // Moves the pointer to the screen point and presses and lets go the left button; the
-  // request is on its way to the server when it returns (the server takes it before any
-  // later request of this connection, such as Now()).
+  // server has taken the click when it returns.
   void Click(int screenX, int screenY);
 
   // The server time the program stamped on the window as the time of the user's last
