@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -172,6 +173,9 @@ void TakeInputOnceDrawn(QWidget* box);
 // button of a box that just went away. shownNow: it is on the screen now; else the time is
 // taken when the window system shows it.
 void TakeNoHastyClicks(QWidget* box, bool shownNow);
+// Whether a click stamped clickTime on the X server's clock (milliseconds, wrapping at 2^32)
+// came sooner than reactionMs after shownTime on that clock, or before it.
+bool ClickTooSoon(uint32_t clickTime, uint32_t shownTime, int64_t reactionMs);
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).

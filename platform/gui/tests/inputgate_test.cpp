@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "plat/app.h"
 #include "plat/dialog.h"
@@ -22,6 +25,11 @@
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "plat/xdotest.h"
+#include "plat/xservertest.h"
+
+namespace plat::gui {
+bool ClickTooSoon(uint32_t clickTime, uint32_t shownTime, int64_t reactionMs);
+}
 
 namespace {
 
@@ -171,6 +179,97 @@ TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {
     EXPECT_FALSE(dlg.ctrlDownAfter) << (heldOff ? "held off" : "dropped");
   }
   xdo.Run({"keyup", "ctrl"});
+}
+
+// A message box that acts on one click (a delete or an overwrite question) takes no click
+// given within half a second of its coming on the screen, and the next click answers it.
+// The user here is a thread that looks for the box and clicks through the X server, reading
+// the server's clock around it: it knows its click came sooner than that, however slowly
+// the machine runs. A look and a click that took too long to tell are walked again.
+TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (!plat::test::XServer().available()) GTEST_SKIP() << "no X server with the test extension";
+  // Where the box's yes button lies inside it, read by the program once the box is there.
+  std::atomic<int> yesX{-1}, yesY{-1};
+  std::atomic<bool> gaveUp{false};
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    // The user never came: the box ends, so that the run reports instead of hanging.
+    if (gaveUp) box->done(QMessageBox::Cancel);
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+      if (b->text().startsWith(QString::fromUtf8("はい"))) {
+        const QPoint at = b->mapTo(box, b->rect().center());
+        yesY = at.y();
+        yesX = at.x();
+      }
+  });
+  look.start(1);
+  bool valid = false;
+  for (int attempt = 1; attempt <= 4 && !valid; ++attempt) {
+    yesX = yesY = -1;
+    gaveUp = false;
+    int32_t after = -1;
+    bool unseen = false, stayed = false;
+    std::thread user([&] {
+      plat::test::XServer x;
+      unsigned long box = 0;
+      uint32_t lastUnseen = 0;
+      for (const uint32_t start = x.Now();;) {
+        const uint32_t before = x.Now();
+        if (!box) box = x.WindowTitled("Delete");
+        if (box && x.Viewable(box)) break;
+        lastUnseen = before, unseen = true;
+        if (plat::test::ServerMsBetween(start, before) > 60000) return void(gaveUp = true);
+      }
+      const uint32_t seenAt = x.Now();
+      int sx = 0, sy = 0;
+      if (!plat::test::WaitUntil([&] { return yesX >= 0; }, 30000) || !x.OnScreen(box, yesX, yesY, &sx, &sy))
+        return void(gaveUp = true);
+      while (plat::test::ServerMsBetween(lastUnseen, x.Now()) < 150) usleep(2000);
+      x.Click(sx, sy);
+      after = plat::test::ServerMsBetween(lastUnseen, x.Now());
+      // The toolkit stamps the box with the time of each press it reads from the server.
+      plat::test::WaitUntil([&] {
+        uint32_t t = 0;
+        return x.UserTime(box, &t) && plat::test::ServerMsBetween(seenAt, t) >= 0;
+      }, 30000);
+      stayed = !plat::test::WaitUntil([&] { return !x.Viewable(box); }, 2000);
+      x.Click(sx, sy);
+    });
+    const int answer = ::MessageBox(nullptr, "Delete the file?", "Delete", MB_YESNO);
+    user.join();
+    std::printf("attempt %d: clicked at most %d ms after the box came\n", attempt, (int)after);
+    ASSERT_FALSE(gaveUp) << "the box did not come on the screen";
+    if (!unseen || after < 0 || after >= 400) continue;
+    valid = true;
+    EXPECT_TRUE(stayed) << "the hasty click answered the box";
+    EXPECT_EQ(answer, IDYES) << "the later click did not answer it";
+  }
+  EXPECT_TRUE(valid) << "no attempt clicked soon enough to tell";
+}
+
+// Clicks are judged on the X server's clock, which counts milliseconds from the server's
+// start and wraps after 49.7 days: a click a little after the wrap is still a little after
+// a box shown a little before it.
+TEST(ServerClock, AClickIsTooSoonWithinTheReactionTimeAcrossTheWrap) {
+  struct Case {
+    uint32_t shown, click;
+    bool tooSoon;
+  } cases[] = {
+      {1000, 1000, true},
+      {1000, 1499, true},
+      {1000, 1500, false},
+      {1000, 900, true},                 // given before the box came
+      {0xFFFFFF00u, 0xFFFFFFFFu, true},  // 255 ms
+      {0xFFFFFF00u, 0x000000F3u, true},  // 499 ms, across the wrap
+      {0xFFFFFF00u, 0x000000F4u, false}, // 500 ms, across the wrap
+      {0x00000010u, 0xFFFFFFF0u, true},  // 32 ms before the box, across the wrap
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::gui::ClickTooSoon(c.click, c.shown, 500), c.tooSoon) << c.shown << " " << c.click;
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// Test support for clicks whose timing a test must know: a connection of the test's own to
+// the X server of $DISPLAY, which reads the server's clock, finds windows by title and
+// gives clicks through the server's test extension, each in a round trip or two.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat::test {
+
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // Connected, and the server gives clicks for tests.
+  bool available() const;
+
+  // The server's time now (milliseconds, wrapping at 2^32; the clock that stamps the
+  // user's input): a property change on a window of the test's own, and its notice back.
+  uint32_t Now();
+
+  // A window titled `title` (Shift-JIS) that the program has made, whether shown or not,
+  // searched from the root down through the window manager's frames; 0 when there is none.
+  unsigned long WindowTitled(const std::string& title);
+  // The window and every window it lies in are mapped: it is on the screen.
+  bool Viewable(unsigned long window);
+  // The window's inside size.
+  bool Size(unsigned long window, int* width, int* height);
+  // The screen point of point (x, y) inside the window.
+  bool OnScreen(unsigned long window, int x, int y, int* screenX, int* screenY);
+
+  // How many colours the window shows (up to 16): one while the program has drawn nothing
+  // there, more once it drew its text and buttons; 0 when it could not be read.
+  int Colours(unsigned long window);
+
+  // Moves the pointer to the screen point and presses and lets go the left button; the
+  // server has taken the click when it returns.
+  void Click(int screenX, int screenY);
+
+  // The server time the program stamped on the window as the time of the user's last
+  // click or key that it read from the server (the toolkit's user time); false when
+  // it has none.
+  bool UserTime(unsigned long window, uint32_t* time);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The time from a to b on the server's wrapping clock (negative when b came first).
+inline int32_t ServerMsBetween(uint32_t a, uint32_t b) { return (int32_t)(b - a); }
+
+}  // namespace plat::test
