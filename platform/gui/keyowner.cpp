@@ -159,7 +159,12 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     const bool press = t == XCB_KEY_PRESS;
     Retarget(k);
     const bool repeat = press && down_.count(k->detail) > 0;
-    seen_[next_++ % kSeen] = {k->detail, k->time, press, repeat, true};
+    // An event another program sent (a tool that types into windows) leaves the key as the
+    // server has it: a release sent after a real press does not let the key go, and the
+    // server goes on repeating it.
+    const bool sent = (ev->response_type & 0x80) != 0;
+    seen_[next_++ % kSeen] = {k->detail, k->time, press, repeat, true, sent};
+    if (sent) return false;
     if (press && !repeat && KeyboardWindowIsBlocked()) unowned_.insert(k->detail);
     if (press) {
       down_.insert(k->detail);
@@ -196,20 +201,28 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   }
   // 1 when the server sent the key event as a repeat, 0 when not, -1 when it was not seen.
   int Repeat(const QKeyEvent* k) const {
-    const bool press = k->type() == QEvent::KeyPress;
-    for (unsigned i = 1; i <= kSeen; ++i) {
-      const Seen& s = seen_[(next_ - i) % kSeen];
-      if (s.used && s.code == k->nativeScanCode() && s.time == (uint32_t)k->timestamp() && s.press == press)
-        return s.repeat ? 1 : 0;
-    }
-    return -1;
+    const Seen* s = Find(k);
+    return s ? (s->repeat ? 1 : 0) : -1;
+  }
+  // Whether another program sent the key event rather than the keyboard.
+  bool Sent(const QKeyEvent* k) const {
+    const Seen* s = Find(k);
+    return s && s->sent;
   }
 
  private:
   struct Seen {
     uint32_t code = 0, time = 0;
-    bool press = false, repeat = false, used = false;
+    bool press = false, repeat = false, used = false, sent = false;
   };
+  const Seen* Find(const QKeyEvent* k) const {
+    const bool press = k->type() == QEvent::KeyPress;
+    for (unsigned i = 1; i <= kSeen; ++i) {
+      const Seen& s = seen_[(next_ - i) % kSeen];
+      if (s.used && s.code == k->nativeScanCode() && s.time == (uint32_t)k->timestamp() && s.press == press) return &s;
+    }
+    return nullptr;
+  }
   static constexpr unsigned kSeen = 256;   // the input method may hold keys back a while
   xcb_connection_t* c_;
   Seen seen_[kSeen];
@@ -256,7 +269,12 @@ class KeyOwnerFilter : public QObject {
     auto it = held_.find(k->key());
     if (it == held_.end()) return false;   // pressed before we looked: nothing to judge
     const bool elsewhere = it->second != top;   // also when that window is gone
-    if (e->type() == QEvent::KeyRelease && !repeat) held_.erase(it);
+    // A release sent by another program leaves the key down, owned where it was pressed.
+    bool sent = false;
+#if ULDRA_HAVE_XCB
+    sent = server_ && server_->Sent(k);
+#endif
+    if (e->type() == QEvent::KeyRelease && !repeat && !sent) held_.erase(it);
     return elsewhere;
   }
 #if ULDRA_HAVE_XCB
