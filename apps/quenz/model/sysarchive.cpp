@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -159,6 +160,33 @@ std::vector<std::string> SysFilesOf(const std::string& folder, const std::string
   return files;
 }
 
+namespace {
+
+// A step that cannot be stopped (a sync of seconds) on a thread of its own while this
+// thread keeps the box painted; where no thread can be had, here. Whether it succeeded.
+bool RunWhilePainting(SysWork* work, const std::function<bool()>& step) {
+  if (!work) return step();
+  std::atomic<bool> done{false};
+  bool ok = false;
+  std::thread runner;
+  try {
+    runner = std::thread([&] {
+      ok = step();
+      done = true;
+    });
+  } catch (...) {
+    return step();
+  }
+  while (!done) {
+    work->KeepPainted();
+    Sleep(20);
+  }
+  runner.join();
+  return ok;
+}
+
+}  // namespace
+
 bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work, const char* text) {
   FILE* in = plat::fopen(from.c_str(), "rb");
   if (!in) return false;
@@ -184,7 +212,7 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
   if (!ok) return false;
   // The copy's sync cannot be stopped; the work that follows it can.
   if (work) work->Unstoppable("書き込みを仕上げています。（中止できません）");
-  const bool committed = out.Commit();
+  const bool committed = RunWhilePainting(work, [&] { return out.Commit(); });
   if (work) work->StoppableAgain();
   return committed;
 }
@@ -192,24 +220,6 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
 std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
 
 namespace {
-
-// The sync of the disk on a thread of its own while this thread keeps the box painted:
-// after a large restore it takes seconds. Whether it succeeded.
-bool SyncWhilePainting(const std::string& folder, SysWork* work) {
-  if (!work) return plat::SyncFileSystemOf(folder);
-  std::atomic<bool> done{false};
-  bool synced = false;
-  std::thread sync([&] {
-    synced = plat::SyncFileSystemOf(folder);
-    done = true;
-  });
-  while (!done) {
-    work->KeepPainted();
-    Sleep(20);
-  }
-  sync.join();
-  return synced;
-}
 
 // Every plain file below folder, as paths relative to it.
 void FilesBelow(const std::string& folder, const std::string& rel, std::vector<std::string>& out) {
@@ -266,7 +276,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
     return 0;
   }
   if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
-  if (!SyncWhilePainting(swap.StagingFolder(), work) || !swap.Commit()) {
+  if (!RunWhilePainting(work, [&] { return plat::SyncFileSystemOf(swap.StagingFolder()); }) || !swap.Commit()) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;
   }
