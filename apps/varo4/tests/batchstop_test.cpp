@@ -126,30 +126,19 @@ class BatchStopTest : public PrnDataTest {
 
   // The X id of the visible window of this title, "" when there is none now.
   std::string Visible(const std::string& title) {
-    std::stringstream out(plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --name '" +
-                                                    plat::test::ExactTitlePattern(title) + "' 2>/dev/null"));
-    std::string id;
-    out >> id;
-    return id;
+    const std::vector<unsigned long> ids = xdo_.Shown(title);
+    return ids.empty() ? std::string() : std::to_string(ids.front());
   }
   std::vector<std::string> VisibleWindowsOfVaro4() {
     std::vector<std::string> ids;
-    std::stringstream out(plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --pid " +
-                                                    std::to_string(varo4_) + " 2>/dev/null"));
-    for (std::string id; out >> id;) ids.push_back(id);
+    for (unsigned long id : xdo_.ShownOf(varo4_)) ids.push_back(std::to_string(id));
     return ids;
   }
-  std::string NameOf(const std::string& id) {
-    std::string n = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowname " + id + " 2>/dev/null");
-    while (!n.empty() && (n.back() == '\n' || n.back() == '\r')) n.pop_back();
-    return n;
-  }
-  static Point SizeOf(const std::string& id) {
-    const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
-                                                        id + " 2>/dev/null");
-    const size_t w = shell.find("WIDTH="), h = shell.find("HEIGHT=");
-    if (w == std::string::npos || h == std::string::npos) return {};
-    return {std::atoi(shell.c_str() + w + 6), std::atoi(shell.c_str() + h + 7)};
+  std::string NameOf(const std::string& id) { return xdo_.NameOf(std::strtoul(id.c_str(), nullptr, 10)); }
+  Point SizeOf(const std::string& id) {
+    Point size;
+    if (!xdo_.SizeOf(std::strtoul(id.c_str(), nullptr, 10), &size.x, &size.y)) return {};
+    return size;
   }
   // The files of the PDF folder, each a whole PDF.
   std::vector<std::string> WholePdfs() {

@@ -136,6 +136,13 @@ class XdoTool {
   std::vector<unsigned long> ShownOf(int pid) const {
     return Ids("search --onlyvisible --pid " + std::to_string(pid));
   }
+  // The title of a window as the window system has it (Shift-JIS); "" when it is gone.
+  std::string NameOf(unsigned long window) const {
+    if (tool_.empty()) return "";
+    std::string n = CommandOutput(tool_ + " getwindowname " + std::to_string(window) + " 2>/dev/null");
+    while (!n.empty() && (n.back() == '\n' || n.back() == '\r')) n.pop_back();
+    return n;
+  }
   // The window that has the keyboard, 0 when none.
   unsigned long Focused() const {
     const std::vector<unsigned long> ids = Ids("getwindowfocus");
