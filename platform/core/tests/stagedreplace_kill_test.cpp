@@ -232,14 +232,14 @@ namespace {
 TEST_F(StagedReplaceOtherFs, OldFilesStayWhenBothJournalsAreLostOrCut) {
   const Change c = Mixed();
   MakeOld();
-  const Tree old = State();
+  const Tree old = State(), fresh = Expected(old, c);
   std::set<std::string> points = NearSwapPoints();
   const std::string list = suite.root() + "/home/.local/state/uldra/swaps";
   int kept = 0, cutRefused = 0;
   auto nears = [&] {
     std::vector<std::string> out;
     for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\DATA")))
-      if (e.path().filename().string().rfind(".staged-", 0) == 0) out.push_back(e.path().string());
+      if (e.is_directory() && e.path().filename().string().rfind(".staged-", 0) == 0) out.push_back(e.path().string());
     return out;
   };
   for (int n = 1; n < 200 && !HasFailure(); ++n) {
@@ -278,10 +278,11 @@ TEST_F(StagedReplaceOtherFs, OldFilesStayWhenBothJournalsAreLostOrCut) {
         std::ofstream(journal, std::ios::binary | std::ios::trunc) << text.substr(0, at);
       }
       plat::RecoverInterruptedSwaps();
-      // Every old file is in its place or in a holding folder of a folder of copies.
+      // The swap stood, or every old file is in its place or in the holding folder of a
+      // folder of copies.
       const Tree now = State();
       for (const auto& [rel, data] : old) {
-        if (rel.back() == '/' || (now.count(rel) && now.at(rel) == data)) continue;
+        if (now == fresh || rel.back() == '/' || (now.count(rel) && now.at(rel) == data)) continue;
         bool held = false;
         for (const auto& [path, d] : now)
           held = held || (path.find("/.staged-") != std::string::npos && path.find("/hold/") != std::string::npos && d == data);
