@@ -378,6 +378,27 @@ TEST_F(StagedReplaceTest, RefusesAJournalCutShortOrOfTheEarlierFormat) {
   EXPECT_FALSE(JournalLeft());
 }
 
+// A rename of the fallback for file systems without the no-replace rename (a second name,
+// then the first one removed) cut short between the two: the staged file is still under its
+// staged name and already under the target's. The put-back takes the target's name away and
+// brings the old file back.
+TEST_F(StagedReplaceTest, APutBackUndoesARenameCutBetweenItsTwoNames) {
+  MakeOld();
+  const Tree old = State();
+  Change c;
+  c.files["C:\\DATA\\A\\one.grp"] = "one-new";
+  c.files["C:\\DATA\\B\\three.hik"] = "three-new";
+  plat::test::StopStagedSwapAfter(3);  // both old files aside, the first new one in place
+  ASSERT_FALSE(Run(c));
+  plat::test::StopStagedSwapAfter(0);
+  const std::string target = suite.host("C:\\DATA\\A\\one.grp"), staged = suite.host(stage) + "/new/1";
+  ASSERT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "one-new");
+  ASSERT_EQ(link(target.c_str(), staged.c_str()), 0);
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  EXPECT_EQ(State(), old);
+  EXPECT_FALSE(JournalLeft());
+}
+
 // Forks a child that runs body and ends with its result (0 = true); the child waits until
 // the pipe go is closed, so that several children start together.
 pid_t Child(const int go[2], const std::function<bool()>& body) {
