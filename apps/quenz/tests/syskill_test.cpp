@@ -3,10 +3,7 @@
 // folder whole, old or new, and the next restore and 復元取消 work. The restore stages in the
 // work folder, which lies in the user's application data, under no drive of the suite.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +16,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/stagedkilltest.h"
 #include "plat/stagedreplace.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
@@ -97,26 +95,12 @@ class SysRestoreKillTest : public tirnel3::test::InstallationTest {
   // Runs body in a forked child killed at the nth point of its swap: its exit code, or 128 +
   // the signal; *point takes the name of the point it was killed at.
   static int Killed(int n, const std::function<int()>& body, std::string* point) {
-    int names[2];
-    if (pipe2(names, O_CLOEXEC) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-      close(names[0]);
-      plat::test::NameStagedKillPointsTo(names[1]);
-      plat::test::KillStagedSwapAt(n);
-      _exit(body() == 1 ? 0 : 1);
-    }
-    close(names[1]);
-    int status = 0;
-    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
-    point->clear();
-    char buf[128];
-    ssize_t got;
-    while ((got = read(names[0], buf, sizeof buf)) > 0) point->append(buf, (size_t)got);
-    close(names[0]);
-    if (!point->empty() && point->back() == '\n') point->pop_back();
-    if (!waited) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return plat::test::RunInChild(
+        [&] {
+          plat::test::KillStagedSwapAt(n);
+          return body() == 1;
+        },
+        point);
   }
 
   // Kills body at every point of its swap. After each kill the next start settles what was

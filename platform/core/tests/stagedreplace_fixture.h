@@ -3,7 +3,6 @@
 // folder on the targets' file system and on another one.
 #pragma once
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,12 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/stagedkilltest.h"
 #include "plat/stagedreplace.h"
 #include "plat/testsupport.h"
 
@@ -62,28 +61,7 @@ class StagedReplaceTest : public ::testing::Test {
   void TearDown() override { plat::test::StopStagedSwapAfter(0); }
   // Runs body in a forked child; its exit code, or 128 + the signal that ended it. The name
   // of the kill point that ended it, if one did, is in LastKillPoint().
-  static int InChild(const std::function<bool()>& body) {
-    int names[2];
-    if (pipe2(names, O_CLOEXEC) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-      close(names[0]);
-      plat::test::NameStagedKillPointsTo(names[1]);
-      _exit(body() ? 0 : 1);
-    }
-    close(names[1]);
-    int status = 0;
-    const bool waited = child > 0 && waitpid(child, &status, 0) == child;
-    std::string& last = LastKillPoint();
-    last.clear();
-    char buf[256];
-    ssize_t n;
-    while ((n = read(names[0], buf, sizeof buf)) > 0) last.append(buf, (size_t)n);
-    close(names[0]);
-    if (!last.empty() && last.back() == '\n') last.pop_back();
-    if (!waited) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
+  static int InChild(const std::function<bool()>& body) { return plat::test::RunInChild(body, &LastKillPoint()); }
   static std::string& LastKillPoint() {
     static std::string last;
     return last;
