@@ -1,6 +1,7 @@
 // Private helpers of the platform's file code (paths, files, find, profiles). Not a public
 // header: only the platform's own .cpp files include it.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -140,6 +141,18 @@ bool SuiteStat(const std::string& suitePath, struct stat& st);
 // then says whether that found nothing else (errno is then use's).
 std::string HostPathTryingSpelled(const char* suitePath, const std::function<bool(const std::string&)>& use,
                                   bool* used);
+
+// Renames from (below the open folder fromDir, or AT_FDCWD) to to (below toDir) only when
+// nothing is at to: 0, or -1 with errno (EEXIST when something is). Where the file system
+// refuses the kernel's no-replace rename, a file gets its new name as a second name made
+// exclusively (a hard link, which fails on any name there) and then loses the old one: cut
+// short in between, both names hold the one file and the old one is still to go. A folder,
+// or a file on a file system without second names, is then renamed after its new name was
+// seen free. The caller asks the fault seam where it wants to.
+int RenameNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to);
+inline bool RenameNoReplace(const std::string& from, const std::string& to) {
+  return RenameNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to) == 0;
+}
 
 // Time conversions.
 uint64_t FileTimeFromUnix(int64_t sec, int64_t nsec);

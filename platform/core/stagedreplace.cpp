@@ -41,14 +41,19 @@ std::atomic<int> g_swapPoints{0};
 std::atomic<int> g_putBackPoints{0};
 std::atomic<bool> g_inPutBack{false};
 
-void KillPoint() {
-  if (g_inPutBack.load()) {
-    const int at = g_putBackKillAt.load();
-    if (at > 0 && ++g_putBackPoints == at) raise(SIGKILL);
-  } else {
-    const int at = g_killAt.load();
-    if (at > 0 && ++g_swapPoints == at) raise(SIGKILL);
+std::atomic<int> g_pointNamesFd{-1};
+
+// A kill point of the test seam; name says what has just been done there.
+void KillPoint(const char* name) {
+  const bool putBack = g_inPutBack.load();
+  const int at = putBack ? g_putBackKillAt.load() : g_killAt.load();
+  if (at <= 0 || ++(putBack ? g_putBackPoints : g_swapPoints) != at) return;
+  if (const int fd = g_pointNamesFd.load(); fd >= 0) {
+    const std::string line = std::string(name) + "\n";
+    if (write(fd, line.data(), line.size()) < 0) {
+    }
   }
+  raise(SIGKILL);
 }
 
 // Counts the kill points of one put-back (the outermost, when they nest).
@@ -74,7 +79,10 @@ double NowMs() {
 }
 
 const char kJournalName[] = "journal";
-const char kJournalHead[] = "STAGED-REPLACE 1\n";
+const char kJournalHead[] = "STAGED-REPLACE 2\n";
+// The head of the journals written before they had an end line: one cut after a whole line
+// cannot be told from a whole one, so such a journal is refused and left as it is.
+const char kJournalHeadWithoutEnd[] = "STAGED-REPLACE 1\n";
 const char kNearPrefix[] = ".staged-";
 const size_t kNearRandom = 6;
 // The file inside a folder of copies that says whose it is.
@@ -244,12 +252,20 @@ int RemoveTreeAt(int parent, const std::string& name) {
   return unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
 }
 
-// The folders the suite's drives map to, resolved; the root of the host is none of them.
-std::vector<std::string> InstallationRoots() {
-  std::vector<std::string> out;
+// The suite's own folders, resolved: those its drives map to, and its folder in the user's
+// application data, where the work folder lies (a restore stages there). The root of the
+// host is none of them.
+std::vector<std::string> SuiteRoots() {
+  std::vector<std::string> folders;
   for (char c : plat::MappedDrives()) {
     std::string f = plat::DriveFolder(c);
     if (!f.empty() && f[0] == '!') f.erase(0, 1);
+    folders.push_back(f);
+  }
+  const std::string data = plat::DataFolderHost();
+  if (!data.empty()) folders.push_back(HostJoin(data, "uldra"));
+  std::vector<std::string> out;
+  for (const std::string& f : folders) {
     char buf[PATH_MAX];
     if (f.empty() || !realpath(f.c_str(), buf)) continue;
     const std::string r = buf;
@@ -258,9 +274,9 @@ std::vector<std::string> InstallationRoots() {
   return out;
 }
 
-// Below one of the installation's folders (not one of them itself), by names resolved
-// without links.
-bool InInstallation(const std::string& path, const std::vector<std::string>& roots) {
+// Below one of the suite's folders (not one of them itself), by names resolved without
+// links.
+bool InSuiteFolders(const std::string& path, const std::vector<std::string>& roots) {
   bool below = false;
   for (const std::string& r : roots) below = below || (path != r && HostWithin(path, r));
   return below && ReachedWithoutLinks(path);
@@ -347,49 +363,84 @@ bool WriteNearMark(const std::string& near, const std::string& stageHost) {
   return WriteHostWhole(HostJoin(near, kNearMark), NearMarkText(stageHost));
 }
 
-// Removes a folder of copies below an open folder: its journal first (no copy, nor any of
-// the old files it holds, goes while a journal there would still undo renames with them),
-// its mark last (cut short anywhere, what is left is still known as ours). 0 or the errno.
-int RemoveNearAt(int parent, const std::string& name) {
+const char kHoldName[] = "hold";
+
+// Whether the folder of copies (open) holds no old file in its holding folder.
+bool HoldEmpty(int nearFd) {
+  Fd hold(openat(nearFd, kHoldName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!hold.ok()) return errno == ENOENT;
+  DIR* d = fdopendir(dup(hold.get()));
+  if (!d) return false;
+  bool empty = true;
+  while (dirent* e = readdir(d))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) empty = false;
+  closedir(d);
+  return empty;
+}
+
+// Removes a folder of copies below an open folder, its mark last (cut short anywhere, what
+// is left is still known as ours). Its journal goes first (no copy goes while a journal there
+// would still undo renames with it), unless the journal says the swap stood: then it goes
+// after the old files, so that a removal cut short is still known to be one of a swap that
+// stood. 0 or the errno.
+int RemoveNearAt(int parent, const std::string& name, bool stood = false) {
   Fd dir(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.ok()) return errno == ENOENT ? 0 : errno;
-  if (unlinkat(dir.get(), kJournalName, 0) == 0)
-    KillPoint();
-  else if (errno != ENOENT)
-    return errno;
+  auto removeJournal = [&] {
+    if (unlinkat(dir.get(), kJournalName, 0) == 0)
+      KillPoint("near journal removed");
+    else if (errno != ENOENT)
+      return errno;
+    return 0;
+  };
+  if (!stood)
+    if (int e = removeJournal()) return e;
   std::vector<std::string> names;
   {
     DIR* d = fdopendir(dup(dir.get()));
     if (!d) return errno;
     while (dirent* e = readdir(d)) {
       const std::string n = e->d_name;
-      if (n != "." && n != ".." && n != kNearMark) names.push_back(n);
+      if (n != "." && n != ".." && n != kNearMark && n != kJournalName) names.push_back(n);
     }
     closedir(d);
   }
   for (const std::string& n : names) {
     if (int e = RemoveTreeAt(dir.get(), n)) return e;
-    KillPoint();
+    KillPoint("near part removed");
   }
+  if (stood)
+    if (int e = removeJournal()) return e;
   if (unlinkat(dir.get(), kNearMark, 0) == 0)
-    KillPoint();
+    KillPoint("near mark removed");
   else if (errno != ENOENT)
     return errno;
   return unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : errno;
 }
 
-// Removes a folder of copies when it is ours. False when one of ours could not be removed.
-bool RemoveNear(const std::string& near, const std::string& stageHost) {
-  if (CheckNear(near, stageHost) != Near::Ours) return true;
+enum class NearRemoved { Yes, Failed, HoldsOldFiles };
+
+// Removes a folder of copies when it is ours, never while its holding folder still holds
+// an old file (the journal that accounted for it is put back or says the swap stood first).
+NearRemoved RemoveNear(const std::string& near, const std::string& stageHost, bool stood = false) {
+  if (CheckNear(near, stageHost) != Near::Ours) return NearRemoved::Yes;
   At at;
-  if (!OpenAt(near, at)) return errno == ENOENT;
-  return RemoveNearAt(at.dir.get(), at.name) == 0;
+  if (!OpenAt(near, at)) return errno == ENOENT ? NearRemoved::Yes : NearRemoved::Failed;
+  if (!stood) {
+    Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!dir.ok()) return errno == ENOENT ? NearRemoved::Yes : NearRemoved::Failed;
+    if (!HoldEmpty(dir.get())) return NearRemoved::HoldsOldFiles;
+  }
+  return RemoveNearAt(at.dir.get(), at.name, stood) == 0 ? NearRemoved::Yes : NearRemoved::Failed;
 }
 
 // ---- The journal ---------------------------------------------------------------------------
 // One line per step, in the order taken: "D <dir>" a folder made for a target, "R <from>
 // <to>" a rename, "N <dir>" a folder of copies beside the targets. Each path is written as
-// "<length>:<bytes>" so that no byte of a name can break a line.
+// "<length>:<bytes>" so that no byte of a name can break a line. The last line counts the
+// steps: "E <count>" for a swap under way, "S <count>" in a folder of copies once its swap
+// stood (what the folder holds is no longer needed). A journal without it, or with another
+// count, was cut short and is refused.
 struct Step {
   char kind = 'R';
   std::string from, to;
@@ -401,7 +452,7 @@ void PutPath(std::string& out, const std::string& p) {
   out += p;
 }
 
-std::string JournalText(const std::vector<Step>& steps) {
+std::string JournalText(const std::vector<Step>& steps, bool stood = false) {
   std::string out = kJournalHead;
   for (const Step& s : steps) {
     out += s.kind;
@@ -413,6 +464,8 @@ std::string JournalText(const std::vector<Step>& steps) {
     }
     out += '\n';
   }
+  out += stood ? 'S' : 'E';
+  out += ' ' + std::to_string(steps.size()) + '\n';
   return out;
 }
 
@@ -440,40 +493,57 @@ bool GetPath(const std::string& text, size_t& at, std::string& out) {
   return true;
 }
 
-bool ParseJournal(const std::string& text, std::vector<Step>& steps) {
+// Reads a journal: "" and its steps (and whether its swap stood), else why it is refused.
+std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool* stood = nullptr) {
   steps.clear();
+  if (stood) *stood = false;
   const size_t head = sizeof kJournalHead - 1;
-  if (text.compare(0, head, kJournalHead) != 0) return false;
+  if (text.compare(0, sizeof kJournalHeadWithoutEnd - 1, kJournalHeadWithoutEnd) == 0)
+    return "it was written by an earlier version and may have been cut short";
+  if (text.compare(0, head, kJournalHead) != 0) return "it is not a journal";
   size_t at = head;
   while (at < text.size()) {
     Step s;
     s.kind = text[at++];
-    if (s.kind != 'R' && s.kind != 'D' && s.kind != 'N') return false;
-    if (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.from)) return false;
-    if (s.kind == 'R' && (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.to))) return false;
-    if (at >= text.size() || text[at++] != '\n') return false;
+    if (s.kind == 'E' || s.kind == 'S') {
+      // The end line: the count of the steps above it, and nothing after it.
+      if (at >= text.size() || text[at++] != ' ') break;
+      size_t count = 0, digits = 0;
+      while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 7) {
+        count = count * 10 + (size_t)(text[at++] - '0');
+        ++digits;
+      }
+      if (digits == 0 || count != steps.size() || at + 1 != text.size() || text[at] != '\n') break;
+      if (stood) *stood = s.kind == 'S';
+      return "";
+    }
+    if (s.kind != 'R' && s.kind != 'D' && s.kind != 'N') break;
+    if (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.from)) break;
+    if (s.kind == 'R' && (at >= text.size() || text[at++] != ' ' || !GetPath(text, at, s.to))) break;
+    if (at >= text.size() || text[at++] != '\n') break;
     steps.push_back(std::move(s));
   }
-  return true;
+  steps.clear();
+  return "it is damaged or cut short";
 }
 
 // Every step of a journal is checked before any is taken, so that a damaged journal, or
 // one another hand wrote, never moves or removes anything else: every rename goes between
 // the staging folder (or a folder of copies of ours that the journal names) and a target
-// inside the installation, every folder it may remove was made for such a target, and
+// inside the suite's folders, every folder it may remove was made for such a target, and
 // every folder on the way is reached without a link. "" when the journal passes, else why.
 // stageMayBeGone: the journal is the one beside the targets, and the staging folder may have
 // gone with its file system.
 std::string CheckJournal(const std::vector<Step>& steps, const std::string& stageHost, bool stageMayBeGone = false) {
-  const std::vector<std::string> roots = InstallationRoots();
+  const std::vector<std::string> roots = SuiteRoots();
   struct stat st;
-  if (!InInstallation(stageHost, roots)) return "the staging folder lies outside the installation";
+  if (!InSuiteFolders(stageHost, roots)) return "the staging folder lies outside the suite's folders";
   if (lstat(stageHost.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : !(stageMayBeGone && errno == ENOENT))
-    return "the staging folder lies outside the installation";
+    return "the staging folder lies outside the suite's folders";
   std::vector<std::string> areas{stageHost};
   for (const Step& s : steps) {
     if (s.kind != 'N') continue;
-    if (!IsNearName(HostBaseName(s.from)) || !InInstallation(s.from, roots) ||
+    if (!IsNearName(HostBaseName(s.from)) || !InSuiteFolders(s.from, roots) ||
         CheckNear(s.from, stageHost) == Near::NotOurs)
       return "a folder of copies it names is not one of ours";
     areas.push_back(s.from);
@@ -496,13 +566,13 @@ std::string CheckJournal(const std::vector<Step>& steps, const std::string& stag
     const std::string& ours = fromOurs ? s.from : s.to;
     const std::string& target = fromOurs ? s.to : s.from;
     if (!ReachedWithoutLinks(ours)) return "a rename leaves the staging folder through a link";
-    if (!InInstallation(target, roots) || holdsArea(target)) return "a rename reaches outside the installation";
+    if (!InSuiteFolders(target, roots) || holdsArea(target)) return "a rename reaches outside the suite's folders";
     if (fromOurs) placed.push_back(target);
   }
   for (const Step& s : steps) {
     if (s.kind != 'D') continue;
-    if (!InInstallation(s.from, roots) || inArea(s.from) || holdsArea(s.from))
-      return "a folder it would remove lies outside the installation";
+    if (!InSuiteFolders(s.from, roots) || inArea(s.from) || holdsArea(s.from))
+      return "a folder it would remove lies outside the suite's folders";
     bool forTarget = false;
     for (const std::string& p : placed) forTarget = forTarget || (p != s.from && HostWithin(p, s.from));
     if (!forTarget) return "a folder it would remove was not made for a target";
@@ -532,13 +602,6 @@ bool WasMade(const std::vector<std::string>& areas, const struct stat& st) {
     if (dir.ok() && fstatat(dir.get(), name.c_str(), &m, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(m.st_mode)) return true;
   }
   return false;
-}
-
-int RenameNoReplace(const At& from, const At& to) {
-  if (renameat2(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // A file system without the flag: the caller has seen that the name is free.
-  return renameat(from.dir.get(), from.name.c_str(), to.dir.get(), to.name.c_str());
 }
 
 // Puts back the renames and made folders among the steps taken (all of them, in reverse)
@@ -579,30 +642,49 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
         fail(it->to);
         continue;
       }
-      if (LstatAt(from, st)) continue;
-      if (RenameNoReplace(to, from) != 0)
+      struct stat fst;
+      if (LstatAt(from, fst)) {
+        // A rename cut short between the two names of the fallback: one file under both.
+        if (!S_ISDIR(st.st_mode) && fst.st_dev == st.st_dev && fst.st_ino == st.st_ino &&
+            unlinkat(to.dir.get(), to.name.c_str(), 0) == 0)
+          KillPoint("renamed back");
+        continue;
+      }
+      if (RenameNoReplaceAt(to.dir.get(), to.name, from.dir.get(), from.name) != 0)
         fail(it->to);
       else
-        KillPoint();
+        KillPoint("renamed back");
     } else if (it->kind == 'D') {
       At d;
       // Only a folder this swap made, and only when empty.
       if (OpenAt(it->from, d) && LstatAt(d, st) && S_ISDIR(st.st_mode) && WasMade(areas, st) &&
           unlinkat(d.dir.get(), d.name.c_str(), AT_REMOVEDIR) == 0)
-        KillPoint();
+        KillPoint("made folder removed");
     }
   }
   return ok;
 }
 
-enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved };
+// Unaccounted: a folder of copies holds old files in its holding folder that no journal
+// (whole and checked) accounts for; it stays as it is.
+enum class PutBack { Done, Unreadable, Refused, NotUndone, NotRemoved, Unaccounted };
+
+// Whether the folder of copies at near holds no old file (absent counts as empty).
+bool NearHoldEmpty(const std::string& near) {
+  At at;
+  if (!OpenAt(near, at)) return errno == ENOENT;
+  Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return errno == ENOENT;
+  return HoldEmpty(dir.get());
+}
 
 // Puts back the steps taken (steps) of a checked journal whose file holds journaled (the
 // steps taken and those still to come), and then removes the journal. The copies beside the
 // targets are the sources of renames to undo: before any of them goes, the journal in the
 // staging folder is written anew naming only their folders, and the one beside the targets
 // goes first of all they hold, so that a put-back cut short at any point, any number of
-// times, is taken up again without moving anything a second time.
+// times, is taken up again without moving anything a second time. An old file that could not
+// be put back keeps the journal that names it, and its folder of copies.
 PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& journaled, const std::string& stageHost,
                      std::string* failed) {
   PutBackPoints points;
@@ -611,6 +693,11 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
   std::vector<Step> nears;
   for (const Step& s : steps)
     if (s.kind == 'N') nears.push_back(s);
+  for (const Step& s : nears)
+    if (!NearHoldEmpty(s.from)) {
+      *failed = s.from;
+      return PutBack::Unaccounted;
+    }
   // The journal may be gone with the staging folder's file system: then only the one beside
   // the targets is left.
   if (!nears.empty() && journaled.size() != nears.size() && HostExists(journal)) {
@@ -618,18 +705,20 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
       *failed = journal;
       return PutBack::NotRemoved;
     }
-    KillPoint();
+    KillPoint("journal rewritten");
   }
-  for (const Step& s : nears)
-    if (!RemoveNear(s.from, stageHost)) {
+  for (const Step& s : nears) {
+    const NearRemoved r = RemoveNear(s.from, stageHost);
+    if (r != NearRemoved::Yes) {
       *failed = s.from;
-      return PutBack::NotUndone;
+      return r == NearRemoved::HoldsOldFiles ? PutBack::Unaccounted : PutBack::NotUndone;
     }
+  }
   if (unlink(journal.c_str()) != 0 && errno != ENOENT) {
     *failed = journal;
     return PutBack::NotRemoved;
   }
-  KillPoint();
+  KillPoint("journal removed");
   return PutBack::Done;
 }
 
@@ -661,38 +750,59 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
   const std::string journal = HostJoin(stageHost, kJournalName);
   std::string text;
   std::vector<Step> steps;
-  if (!ReadHostFile(journal, text) || !ParseJournal(text, steps)) {
-    *failed = journal;
-    return PutBack::Unreadable;
-  }
+  bool stood = false;
+  *failed = journal;
+  if (!ReadHostFile(journal, text)) return PutBack::Unreadable;
+  *why = ParseJournal(text, steps, &stood);
+  if (why->empty() && stood) *why = "it says its swap stood, which only a folder of copies says";
+  if (!why->empty()) return PutBack::Refused;
   *why = CheckJournal(steps, stageHost);
-  if (!why->empty()) {
-    *failed = journal;
-    return PutBack::Refused;
-  }
+  if (!why->empty()) return PutBack::Refused;
+  failed->clear();
   return PutBackSteps(steps, steps, stageHost, failed);
 }
 
-// Puts back the swap journaled in its folder of copies beside the targets (host path), when
-// the journal of the staging folder is gone: its file system was cleared or taken away. The
-// journal there must name that folder. Called with the staging folder's lock held.
-PutBack PutBackNearJournal(const std::string& stageHost, const std::string& near, std::string* failed,
-                           std::string* why) {
+// Settles the folder of copies beside the targets (host path) when the journal of the
+// staging folder is gone: its file system was cleared or taken away, or the swap stood and
+// had not cleaned up. A journal there that names the folder is put back, or, when it says the
+// swap stood, the folder goes; without a journal the folder goes only when it holds no old
+// file. A journal that is cut short or refused leaves the folder as it is when it holds old
+// files. Called with the staging folder's lock held.
+PutBack SettleNear(const std::string& stageHost, const std::string& near, std::string* failed, std::string* why,
+                   bool* putBack) {
   const std::string journal = HostJoin(near, kJournalName);
   std::string text;
   std::vector<Step> steps;
-  if (!ReadHostFile(journal, text) || !ParseJournal(text, steps)) {
-    *failed = journal;
-    return PutBack::Unreadable;
+  bool stood = false;
+  if (HostExists(journal)) {
+    if (!ReadHostFile(journal, text)) {
+      *failed = journal;
+      return PutBack::Unreadable;
+    }
+    *why = ParseJournal(text, steps, &stood);
+    bool named = false;
+    for (const Step& s : steps) named = named || (s.kind == 'N' && s.from == near);
+    if (why->empty() && !named) *why = "it does not name the folder it lies in";
+    if (why->empty()) *why = CheckJournal(steps, stageHost, true);
+    if (why->empty() && !stood) {
+      const PutBack r = PutBackSteps(steps, steps, stageHost, failed);
+      *putBack = r == PutBack::Done;
+      return r;
+    }
+    if (!why->empty() && !NearHoldEmpty(near)) {
+      *failed = journal;
+      return PutBack::Refused;
+    }
+    why->clear();
   }
-  bool named = false;
-  for (const Step& s : steps) named = named || (s.kind == 'N' && s.from == near);
-  *why = named ? CheckJournal(steps, stageHost, true) : "it does not name the folder it lies in";
-  if (!why->empty()) {
-    *failed = journal;
-    return PutBack::Refused;
+  const NearRemoved r = RemoveNear(near, stageHost, stood);
+  if (r == NearRemoved::Yes) return PutBack::Done;
+  *failed = near;
+  if (r == NearRemoved::HoldsOldFiles) {
+    *why = "its folder of copies holds old files that no journal accounts for";
+    return PutBack::Unaccounted;
   }
-  return PutBackSteps(steps, steps, stageHost, failed);
+  return PutBack::NotUndone;
 }
 
 // ---- The user's list of swaps under way ----------------------------------------------------
@@ -829,14 +939,11 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
   if (!SameEntry(fd.get(), path)) return PutBack::Done;
   std::string stage, near;
   if (!ReadEntry(fd.get(), stage, near) || stage != stageHost) near.clear();
-  if (!near.empty() && !*putBack && CheckNear(near, stageHost) == Near::Ours && HostExists(HostJoin(near, kJournalName))) {
-    const PutBack r = PutBackNearJournal(stageHost, near, failed, why);
+  if (!near.empty() && CheckNear(near, stageHost) == Near::Ours) {
+    bool nearPutBack = false;
+    const PutBack r = SettleNear(stageHost, near, failed, why, &nearPutBack);
     if (r != PutBack::Done) return r;
-    *putBack = true;
-  }
-  if (!near.empty() && !RemoveNear(near, stageHost)) {
-    *failed = near;
-    return PutBack::NotUndone;
+    *putBack = *putBack || nearPutBack;
   }
   unlink(path.c_str());
   return PutBack::Done;
@@ -847,10 +954,11 @@ void EmptyFolder(const std::string& host) {
   for (auto& e : std::filesystem::directory_iterator(host, ec)) std::filesystem::remove_all(e.path(), ec);
 }
 
-// Removes a folder of copies this swap made (it may not be marked yet).
-void DropNear(const std::string& near) {
+// Removes a folder of copies this swap made (it may not be marked yet); stood: its journal
+// says the swap stood.
+void DropNear(const std::string& near, bool stood = false) {
   At at;
-  if (OpenAt(near, at)) RemoveNearAt(at.dir.get(), at.name);
+  if (OpenAt(near, at)) RemoveNearAt(at.dir.get(), at.name, stood);
 }
 
 }  // namespace
@@ -1022,6 +1130,7 @@ namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void KillStagedSwapAt(int point) { g_killAt.store(point); }
 void KillStagedPutBackAt(int point) { g_putBackKillAt.store(point); }
+void NameStagedKillPointsTo(int fd) { g_pointNamesFd.store(fd); }
 }  // namespace plat::test
 
 namespace plat {
@@ -1061,6 +1170,7 @@ void StagedReplace::Abandon() {
 bool StagedReplace::Begin() {
   error_.clear();
   failedPath_.clear();
+  leftOver_.clear();
   entries_.clear();
   ReleaseLock();
   std::string host = HostPath(staging_);
@@ -1074,7 +1184,14 @@ bool StagedReplace::Begin() {
   std::string failed, why;
   bool putBack = false;
   const PutBack settled = Settle(host, Fd(), &failed, &why, &putBack);
-  if (settled != PutBack::Done) ReleaseLock();
+  if (settled != PutBack::Done) {
+    ReleaseLock();
+    // The folder the caller names to the user: the one holding the journal, or the folder of
+    // copies with the old files.
+    const std::string where = HostBaseName(failed) == kJournalName ? HostParent(failed) : failed;
+    leftOver_ = SuitePath(where);
+    if (leftOver_.empty()) leftOver_ = where;
+  }
   switch (settled) {
     case PutBack::Done:
       break;
@@ -1086,6 +1203,8 @@ bool StagedReplace::Begin() {
       return Fail("an interrupted replace cannot be put back", SuitePath(failed));
     case PutBack::NotRemoved:
       return Fail("the journal cannot be removed", SuitePath(failed));
+    case PutBack::Unaccounted:
+      return Fail("an interrupted replace left old files that no journal accounts for", SuitePath(failed));
   }
   if (HostIsDir(host))
     EmptyFolder(host);
@@ -1237,12 +1356,12 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
 
   // The test seam's kill points.
   g_swapPoints.store(0);
-  auto point = [] { KillPoint(); };
+  auto point = [](const char* name) { KillPoint(name); };
 
   // On the user's list before anything of the swap exists beside the targets, off it when
   // the journal and the folder of copies have gone.
   SwapEntry entry(stageHost);
-  point();
+  point("listed");
 
   // The folder the swap works in: the staging folder, or a folder of copies beside the
   // targets when the staging folder is on another file system.
@@ -1258,7 +1377,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         return Fail("no folder for the copies beside the targets", SuitePath(nearBase));
       }
     }
-    point();
+    point("near folder made");
     auto drop = [&](const char* why, const std::string& path) {
       const int err = errno;
       DropNear(near);
@@ -1266,7 +1385,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       return Fail(why, path);
     };
     if (!WriteNearMark(near, stageHost)) return drop("no folder for the copies beside the targets", SuitePath(nearBase));
-    point();
+    point("near folder marked");
     work = near;
     int n = 0;
     for (Item& it : items) {
@@ -1277,7 +1396,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         return drop("a staged file cannot be copied beside the targets", SuitePath(it.staged));
       }
       it.staged = copy;
-      point();
+      point("copied");
     }
     steps.push_back({'N', work, {}});
   }
@@ -1317,14 +1436,14 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         DropNear(near);
         return Fail("the journal cannot be written", SuitePath(nearJournal));
       }
-      point();
+      point("near journal written");
     }
     if (!plat::WriteWholeFile(journalSuite, text)) {
       if (!near.empty()) DropNear(near);
       return Fail("the journal cannot be written", journalSuite);
     }
   }
-  point();
+  point("journal written");
 
   // The steps taken are always the first `done` of the list: nothing is copied between a
   // rename and its count, so an allocation that fails on the way (an exception) still
@@ -1355,17 +1474,9 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
           ok = false;
         }
         if (ok) {
-          point();
+          point("made folder noted");
           ok = !FileFaultHit(FileStep::Rename);
-          if (ok && renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, s.from.c_str(), RENAME_NOREPLACE) != 0) {
-            ok = false;
-            if (errno == EINVAL || errno == ENOSYS) {
-              if (HostExists(s.from))
-                errno = EEXIST;
-              else
-                ok = rename(aside.c_str(), s.from.c_str()) == 0;
-            }
-          }
+          ok = ok && RenameNoReplace(aside, s.from);
           if (!ok) {
             const int err = errno;
             rmdir(aside.c_str());
@@ -1382,15 +1493,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         // Never over a name that came meanwhile: the kernel refuses it where it can, otherwise
         // the name is looked at first.
         ok = !FileFaultHit(FileStep::Rename);
-        if (ok && renameat2(AT_FDCWD, s.from.c_str(), AT_FDCWD, s.to.c_str(), RENAME_NOREPLACE) != 0) {
-          ok = false;
-          if (errno == EINVAL || errno == ENOSYS) {
-            if (HostExists(s.to))
-              errno = EEXIST;
-            else
-              ok = rename(s.from.c_str(), s.to.c_str()) == 0;
-          }
-        }
+        ok = ok && RenameNoReplace(s.from, s.to);
         ++renames;
       }
       if (!ok) {
@@ -1404,7 +1507,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
       }
       ++done;
-      point();
+      point(s.kind == 'D' ? "folder placed" : renames == 1 ? "first rename" : "renamed");
     }
   } catch (...) {
     // Should the put-back fail as well, the journal stays for the next replace or start.
@@ -1423,26 +1526,27 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     PutBackSteps(taken(), steps, stageHost, &back);
     return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), journalSuite);
   }
-  point();
+  point("journal removed");
   if (!near.empty()) {
-    if (unlink(nearJournal.c_str()) != 0) {
+    // The folder of copies says that its swap stood, so that the old files in it may go.
+    if (!WriteHostWhole(nearJournal, JournalText({{'N', near, {}}}, true))) {
       int err = errno;
       std::string back;
       PutBackSteps(taken(), steps, stageHost, &back);
-      return Fail(std::string("the journal cannot be removed: ") + std::strerror(err), SuitePath(nearJournal));
+      return Fail(std::string("the journal cannot be written: ") + std::strerror(err), SuitePath(nearJournal));
     }
-    point();
+    point("near journal stood");
   }
   // Nothing that fails from here on may say the swap failed: it stands. What is left over
   // goes with the staging folder's next use or the next start.
   try {
     std::error_code ec;
     std::filesystem::remove_all(hold, ec);
-    point();
-    if (!near.empty()) DropNear(near);
+    point("hold removed");
+    if (!near.empty()) DropNear(near, true);
   } catch (...) {
   }
-  point();
+  point("cleaned up");
   return true;
 }
 
@@ -1472,10 +1576,10 @@ int RecoverInterruptedSwaps() {
         unlink(path.c_str());
       continue;
     }
-    // The folder the entry names must be one a replace may use: inside the installation,
+    // The folder the entry names must be one a replace may use: inside the suite's folders,
     // reached without links.
-    if (ResolvedHost(stage) != stage || !InInstallation(stage, InstallationRoots())) {
-      fprintf(stderr, "staged replace: the list of swaps names a folder outside the installation: %s\n",
+    if (ResolvedHost(stage) != stage || !InSuiteFolders(stage, SuiteRoots())) {
+      fprintf(stderr, "staged replace: the list of swaps names a folder outside the suite's folders: %s\n",
               stage.c_str());
       continue;
     }

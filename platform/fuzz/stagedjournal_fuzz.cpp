@@ -3,9 +3,12 @@
 // for the journal of a replace stopped after a few renames (two files, a cleared file and a
 // folder tree), with "@S" for the staging folder, "@T" for the target folder, "@K" for a
 // folder of the user's and "@U" for a folder of the user's named like a folder of copies in
-// its paths, so that seeds and mutations name real files. The staging folder also holds a
+// its paths, so that seeds and mutations name real files. A journal ends with a line that
+// counts its steps ("E <count>"); one cut short, or of the earlier format without that line,
+// is refused. The staging folder also holds a
 // link "out" to the user's folder. Whatever the journal says, nothing of the user's outside
 // the targets is moved or removed, and nothing is reached through the link.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -79,8 +82,21 @@ void Seeds(const std::string& dir) {
       "D 8:@K/empty\nR 8:@S/new/1 14:@K/empty/x.txt\n",
   };
   int k = 0;
-  for (const char* lines : hostile)
-    uldra::fuzz::SaveSeed(dir, "hostile" + std::to_string(++k), std::string("STAGED-REPLACE 1\n") + lines);
+  for (const char* lines : hostile) {
+    const std::string text(lines);
+    const std::string count = std::to_string(std::count(text.begin(), text.end(), '\n'));
+    uldra::fuzz::SaveSeed(dir, "hostile" + std::to_string(++k), "STAGED-REPLACE 2\n" + text + "E " + count + "\n");
+  }
+  // A journal cut short after its head and first step, and one of the earlier format
+  // without an end line.
+  Interrupted(3);
+  const std::string whole = Recode(Recode(uldra::fuzz::ReadSuiteFile(Sub(kStage, "journal")), stage, "@S"), target, "@T");
+  const size_t second = whole.find('\n', whole.find('\n') + 1);
+  if (second != std::string::npos) {
+    uldra::fuzz::SaveSeed(dir, "cut", whole.substr(0, second + 1));
+    const size_t end = whole.rfind('\n', whole.size() - 2) + 1;
+    uldra::fuzz::SaveSeed(dir, "earlier", "STAGED-REPLACE 1\n" + whole.substr(whole.find('\n') + 1, end - whole.find('\n') - 1));
+  }
 }
 
 }  // namespace

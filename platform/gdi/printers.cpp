@@ -374,16 +374,9 @@ bool SameFile(const std::string& a, const std::string& b) {
   return lstat(a.c_str(), &sa) == 0 && lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// Renames from to to unless something is at to (false, errno EEXIST). On a file system
-// without the no-replace rename, by a second name made exclusively and the first one
-// removed: only for a first name that is private, as the first one goes by name.
+// Renames from to to unless something is at to (false, errno EEXIST).
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-  if (plat::detail::FileFaultHit(plat::test::FileStep::Rename)) return false;
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  unlink(from.c_str());
-  return true;
+  return !plat::detail::FileFaultHit(plat::test::FileStep::Rename) && plat::detail::RenameNoReplace(from, to);
 }
 
 // Puts a file taken aside back under its name, or, when the name was taken meanwhile, under
@@ -452,11 +445,9 @@ bool RemoveIfStillOwn(const OwnFile& own, bool onlyEmpty, bool privateName, cons
     moved = !plat::detail::FileFaultHit(plat::test::FileStep::Rename) && rename(own.path.c_str(), aside.c_str()) == 0;
     if (!moved) unlink(aside.c_str());
   } else {
-    // Never over anything at the private name; where the file system has no no-replace
-    // rename, the name is free (settled just above) and only this job's entry names it.
-    moved = !plat::detail::FileFaultHit(plat::test::FileStep::Rename) &&
-            (renameat2(AT_FDCWD, own.path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0 ||
-             ((errno == EINVAL || errno == ENOSYS) && rename(own.path.c_str(), aside.c_str()) == 0));
+    // Never over anything at the private name (settled free just above; only this job's
+    // entry names it).
+    moved = RenameNoReplace(own.path, aside);
   }
   if (!moved) return true;  // it stays under its name
   AtDropPoint(plat::test::PdfDropPoint::SetAside, own.path);

@@ -238,7 +238,15 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
                      const std::vector<std::string>& clear, SysWork* work) {
   plat::StagedReplace swap(SysRestoreStaging());
   if (!swap.Begin()) {
-    c.Ask("データの復元に失敗しました。", "確認", MB_OK);
+    // A restore cut short earlier that could not be put back: its files stay where it left them.
+    if (!swap.LeftOver().empty())
+      c.Ask(crt_format("前回の復元が途中で終わり、元の状態に戻せませんでした。\n元のデータは次のフォルダに残っています。\n%s\n"
+                       "このフォルダの中身を別の場所に写してからフォルダを削除し、復元をやり直してください。",
+                       swap.LeftOver().c_str())
+                .c_str(),
+            "確認", MB_OK);
+    else
+      c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;
   }
   const std::string out = plat::JoinSuitePath(swap.StagingFolder(), "X");

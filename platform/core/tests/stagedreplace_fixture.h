@@ -16,6 +16,7 @@
 
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/stagedkilltest.h"
 #include "plat/stagedreplace.h"
 #include "plat/testsupport.h"
 
@@ -58,13 +59,12 @@ class StagedReplaceTest : public ::testing::Test {
 
   void SetUp() override { plat::test::StopStagedSwapAfter(0); }
   void TearDown() override { plat::test::StopStagedSwapAfter(0); }
-  // Runs body in a forked child; its exit code, or 128 + the signal that ended it.
-  static int InChild(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body() ? 0 : 1);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Runs body in a forked child; its exit code, or 128 + the signal that ended it. The name
+  // of the kill point that ended it, if one did, is in LastKillPoint().
+  static int InChild(const std::function<bool()>& body) { return plat::test::RunInChild(body, &LastKillPoint()); }
+  static std::string& LastKillPoint() {
+    static std::string last;
+    return last;
   }
 
   // The old state of C: three folders, a tree and a file that stays as it is.

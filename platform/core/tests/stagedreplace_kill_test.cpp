@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "plat/appdata.h"
 #include "plat/faultinject.h"
 #include "plat/stagedreplace.h"
 #include "plat/testsupport.h"
@@ -21,7 +27,7 @@ namespace {
 // for a new target among them) or its cleaning up: the next program start leaves the targets
 // whole (old or new), nothing of the replace's beside them and no entry on the list. A
 // folder of the user's named like ours stays.
-void CheckEveryKill(StagedReplaceTest& t, const std::function<int()>& leftovers) {
+void CheckEveryKill(StagedReplaceTest& t, const std::function<int()>& leftovers, std::set<std::string> points) {
   auto& suite = t.suite;
   const Change c = t.Mixed();
   t.MakeOld();
@@ -50,17 +56,35 @@ void CheckEveryKill(StagedReplaceTest& t, const std::function<int()>& leftovers)
       break;
     }
     EXPECT_EQ(status, 128 + SIGKILL);
+    points.erase(StagedReplaceTest::LastKillPoint());
     if (::testing::Test::HasFailure() || n > 200) break;
   }
-  EXPECT_GT(n, 10);
+  EXPECT_TRUE(points.empty()) << "points the sweep did not meet: " << ::testing::PrintToString(points);
+}
+
+// The points of a swap of the mixed change that every sweep meets.
+const std::set<std::string> kSwapPoints{"listed",      "journal written", "made folder noted", "folder placed",
+                                        "first rename", "renamed",        "journal removed",   "hold removed",
+                                        "cleaned up"};
+std::set<std::string> NearSwapPoints() {
+  std::set<std::string> all = kSwapPoints;
+  all.insert({"near folder made", "near folder marked", "copied", "near journal written", "near journal stood"});
+  return all;
 }
 
 TEST_F(StagedReplaceTest, AKillAnywhereLeavesNothingAfterTheNextStart) {
-  CheckEveryKill(*this, [] { return 0; });
+  CheckEveryKill(*this, [] { return 0; }, kSwapPoints);
 }
 
 TEST_F(StagedReplaceOtherFs, AKillAnywhereLeavesNothingAfterTheNextStart) {
-  CheckEveryKill(*this, [&] { return NearFolders(); });
+  CheckEveryKill(*this, [&] { return NearFolders(); }, NearSwapPoints());
+}
+
+// A staging folder in the suite's work folder, which lies in the user's application data and
+// under no drive of the suite: a swap killed anywhere is put back by the next start.
+TEST_F(StagedReplaceTest, AKillAnywhereInTheWorkFolderIsPutBackByTheNextStart) {
+  stage = plat::RoamingAppDataFolder() + "\\uldra\\WORK\\QSTAGE";
+  CheckEveryKill(*this, [] { return 0; }, kSwapPoints);
 }
 
 // Each rename of a commit refused in turn (the first step of the swap among them), and the
@@ -131,7 +155,11 @@ TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
     });
   };
   for (const bool stagingLost : {false, true}) {
-    int swapPoints = 0, putBackKills = 0;
+    std::set<std::string> swapPoints = NearSwapPoints(), putBackPoints{
+        "renamed back", "made folder removed", "near journal removed", "near part removed", "near mark removed",
+        "journal removed"};
+    // Written anew only while the staging folder's journal is there.
+    if (!stagingLost) putBackPoints.insert("journal rewritten");
     for (int n = 1; n < 200 && !HasFailure(); ++n) {
       for (int m = 1; m < 100 && !HasFailure(); ++m) {
         SCOPED_TRACE(std::string(stagingLost ? "staging lost, " : "") + "swap killed at " + std::to_string(n) +
@@ -147,6 +175,7 @@ TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
           break;
         }
         ASSERT_EQ(swapped, 128 + SIGKILL);
+        swapPoints.erase(LastKillPoint());
         // Before its journals are written and once they are gone, the staging folder holds
         // nothing a put-back reads: those points are met with the staging folder kept.
         if (stagingLost && !JournalLeft() && !NearJournalLeft()) {
@@ -158,10 +187,11 @@ TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
           fs::remove_all(away);
           if (fs::exists(shm + "/STAGE")) fs::rename(shm + "/STAGE", away);
         }
-        if (m == 1) ++swapPoints;
         int killed = 0, status;
-        while ((status = putBack(m)) == 128 + SIGKILL && killed < 50) ++killed;
-        putBackKills += killed;
+        while ((status = putBack(m)) == 128 + SIGKILL && killed < 50) {
+          putBackPoints.erase(LastKillPoint());
+          ++killed;
+        }
         EXPECT_EQ(status, 0);
         const Tree now = State();
         EXPECT_TRUE(now == old || now == fresh);
@@ -185,9 +215,103 @@ TEST_F(StagedReplaceOtherFs, APutBackKilledAnyNumberOfTimesLosesNothing) {
         if (killed == 0) break;  // the put-back has fewer points than m
       }
     }
-    EXPECT_GT(swapPoints, stagingLost ? 8 : 20);
-    EXPECT_GT(putBackKills, 50);
+    EXPECT_TRUE(swapPoints.empty()) << "swap points not met: " << ::testing::PrintToString(swapPoints);
+    EXPECT_TRUE(putBackPoints.empty()) << "put-back points not met: " << ::testing::PrintToString(putBackPoints);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A swap across two file systems killed at every point, its staging folder gone with its file
+// system, and the journal in its folder of copies lost too, or cut short after each of its
+// lines: neither the next start nor the next replace removes an old file of the user's. A
+// folder of copies that still holds old files stays as it is, and the next replace through
+// the staging folder names it.
+TEST_F(StagedReplaceOtherFs, OldFilesStayWhenBothJournalsAreLostOrCut) {
+  const Change c = Mixed();
+  MakeOld();
+  const Tree old = State(), fresh = Expected(old, c);
+  std::set<std::string> points = NearSwapPoints();
+  const std::string list = suite.root() + "/home/.local/state/uldra/swaps";
+  int kept = 0, cutRefused = 0;
+  auto nears = [&] {
+    std::vector<std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\DATA")))
+      if (e.is_directory() && e.path().filename().string().rfind(".staged-", 0) == 0) out.push_back(e.path().string());
+    return out;
+  };
+  for (int n = 1; n < 200 && !HasFailure(); ++n) {
+    bool stood = false;
+    // cut 0: the journal beside the targets lost; k > 0: cut after its first k lines.
+    for (int cut = 0; cut < 100 && !HasFailure(); ++cut) {
+      SCOPED_TRACE("killed at point " + std::to_string(n) + ", near journal " +
+                   (cut ? "cut after line " + std::to_string(cut) : std::string("lost")));
+      MakeOld();
+      fs::remove_all(list);
+      const int status = InChild([&] {
+        plat::test::KillStagedSwapAt(n);
+        return Run(c);
+      });
+      if (status == 0) {
+        stood = true;
+        break;
+      }
+      ASSERT_EQ(status, 128 + SIGKILL);
+      points.erase(LastKillPoint());
+      std::vector<std::string> found = nears();
+      const std::string journal = found.empty() ? std::string() : found[0] + "/journal";
+      std::string text;
+      if (!journal.empty() && fs::exists(journal)) {
+        std::ifstream in(journal, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      const size_t lines = (size_t)std::count(text.begin(), text.end(), '\n');
+      if (cut > 0 && (size_t)cut >= lines) break;
+      fs::remove_all(shm + "/STAGE");
+      if (cut == 0) {
+        fs::remove(journal);
+      } else {
+        size_t at = 0;
+        for (int k = 0; k < cut; ++k) at = text.find('\n', at) + 1;
+        std::ofstream(journal, std::ios::binary | std::ios::trunc) << text.substr(0, at);
+      }
+      plat::RecoverInterruptedSwaps();
+      // The swap stood, or every old file is in its place or in the holding folder of a
+      // folder of copies.
+      const Tree now = State();
+      for (const auto& [rel, data] : old) {
+        if (now == fresh || rel.back() == '/' || (now.count(rel) && now.at(rel) == data)) continue;
+        bool held = false;
+        for (const auto& [path, d] : now)
+          held = held || (path.find("/.staged-") != std::string::npos && path.find("/hold/") != std::string::npos && d == data);
+        EXPECT_TRUE(held) << rel << " is lost";
+      }
+      // A folder of copies stays only with old files in it, and the next replace names it.
+      found = nears();
+      EXPECT_LE(found.size(), 1u);
+      if (!found.empty()) {
+        ++kept;
+        cutRefused += cut > 0;
+        EXPECT_FALSE(fs::is_empty(found[0] + "/hold"));
+        StagedReplace next(stage);
+        EXPECT_FALSE(next.Begin());
+        EXPECT_EQ(next.LeftOver(), plat::SuitePath(found[0]));
+        EXPECT_EQ(nears(), found);
+        // Taken away by hand, it lets the next replace go on.
+        fs::remove_all(found[0]);
+        StagedReplace after(stage);
+        EXPECT_TRUE(after.Begin()) << after.Error();
+        after.Abandon();
+      }
+      EXPECT_TRUE(nears().empty());
+    }
+    if (stood) break;
+  }
+  EXPECT_TRUE(points.empty()) << "points the sweep did not meet: " << ::testing::PrintToString(points);
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(cutRefused, 0);
 }
 
 }  // namespace

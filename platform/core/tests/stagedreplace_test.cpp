@@ -3,6 +3,8 @@
 // interrupted swap put back by the next replace or by the next program start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -318,19 +320,83 @@ TEST_F(StagedReplaceTest, RefusesAJournalItCannotRead) {
   // The same file named through the staging folder and "..".
   const std::string inStage = suite.host(stage) + "/zz";
   const std::string dotted = suite.host(stage) + "/" + fs::relative(old1, suite.host(stage)).string();
-  for (const std::string& text : {std::string("garbage"), std::string("STAGED-REPLACE 1\nR 5:/a/b"),
-                                  std::string("STAGED-REPLACE 1\nR 99999999:/a 2:/b\n"),
-                                  std::string("STAGED-REPLACE 1\nR 3:a/b 3:/c/\n"),
-                                  "STAGED-REPLACE 1\nR " + std::to_string(elsewhere.size()) + ":" + elsewhere + " " +
-                                      std::to_string(old1.size()) + ":" + old1 + "\n",
-                                  "STAGED-REPLACE 1\nR " + std::to_string(inStage.size()) + ":" + inStage + " " +
-                                      std::to_string(dotted.size()) + ":" + dotted + "\n"}) {
+  for (const std::string& text : {std::string("garbage"), std::string("STAGED-REPLACE 2\nR 5:/a/b"),
+                                  std::string("STAGED-REPLACE 2\nR 99999999:/a 2:/b\nE 1\n"),
+                                  std::string("STAGED-REPLACE 2\nR 3:a/b 3:/c/\nE 1\n"),
+                                  "STAGED-REPLACE 2\nR " + std::to_string(elsewhere.size()) + ":" + elsewhere + " " +
+                                      std::to_string(old1.size()) + ":" + old1 + "\nE 1\n",
+                                  "STAGED-REPLACE 2\nR " + std::to_string(inStage.size()) + ":" + inStage + " " +
+                                      std::to_string(dotted.size()) + ":" + dotted + "\nE 1\n"}) {
     suite.Write(stage + "\\journal", text);
     StagedReplace r(stage);
     EXPECT_FALSE(r.Begin());
     EXPECT_EQ(State(), old);
     EXPECT_FALSE(fs::exists(elsewhere));
   }
+}
+
+// A journal cut short after any of its lines, with a count that is not its own, with more
+// after its end, or written in the earlier format without an end line, is refused whole: it
+// moves nothing, stays for the next try, and the next replace names the folder that holds
+// it. The whole journal is then put back.
+TEST_F(StagedReplaceTest, RefusesAJournalCutShortOrOfTheEarlierFormat) {
+  MakeOld();
+  const Tree old = State();
+  plat::test::StopStagedSwapAfter(3);
+  ASSERT_FALSE(Run(Mixed()));
+  plat::test::StopStagedSwapAfter(0);
+  const std::string whole = suite.Read(stage + "\\journal");
+  const size_t end = whole.rfind('\n', whole.size() - 2) + 1;  // the start of the end line
+  ASSERT_EQ(whole.compare(end, 2, "E "), 0) << whole;
+  const std::string steps = whole.substr(0, end);
+  const int count = std::stoi(whole.substr(end + 2));
+  std::vector<std::pair<std::string, std::string>> cases{
+      {"the earlier format", "STAGED-REPLACE 1\n" + steps.substr(steps.find('\n') + 1)},
+      {"a count too high", steps + "E " + std::to_string(count + 1) + "\n"},
+      {"a count too low", steps + "E " + std::to_string(count - 1) + "\n"},
+      {"a line after the end", whole + "D 2:/x\n"},
+      {"the end line without its newline", whole.substr(0, whole.size() - 1)}};
+  int lines = 0;
+  for (size_t at = whole.find('\n'); at + 1 < whole.size(); at = whole.find('\n', at + 1))
+    cases.push_back({"cut after " + std::to_string(++lines) + " lines", whole.substr(0, at + 1)});
+  const Tree stopped = State();
+  ASSERT_NE(stopped, old);
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    suite.Write(stage + "\\journal", text);
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    EXPECT_EQ(State(), stopped);
+    StagedReplace r(stage);
+    EXPECT_FALSE(r.Begin());
+    EXPECT_EQ(r.LeftOver(), plat::SuitePath(suite.host(stage)));
+    EXPECT_EQ(State(), stopped);
+    EXPECT_EQ(suite.Read(stage + "\\journal"), text);
+  }
+  suite.Write(stage + "\\journal", whole);
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  EXPECT_EQ(State(), old);
+  EXPECT_FALSE(JournalLeft());
+}
+
+// A rename of the fallback for file systems without the no-replace rename (a second name,
+// then the first one removed) cut short between the two: the staged file is still under its
+// staged name and already under the target's. The put-back takes the target's name away and
+// brings the old file back.
+TEST_F(StagedReplaceTest, APutBackUndoesARenameCutBetweenItsTwoNames) {
+  MakeOld();
+  const Tree old = State();
+  Change c;
+  c.files["C:\\DATA\\A\\one.grp"] = "one-new";
+  c.files["C:\\DATA\\B\\three.hik"] = "three-new";
+  plat::test::StopStagedSwapAfter(3);  // both old files aside, the first new one in place
+  ASSERT_FALSE(Run(c));
+  plat::test::StopStagedSwapAfter(0);
+  const std::string target = suite.host("C:\\DATA\\A\\one.grp"), staged = suite.host(stage) + "/new/1";
+  ASSERT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "one-new");
+  ASSERT_EQ(link(target.c_str(), staged.c_str()), 0);
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  EXPECT_EQ(State(), old);
+  EXPECT_FALSE(JournalLeft());
 }
 
 // Forks a child that runs body and ends with its result (0 = true); the child waits until
@@ -393,7 +459,9 @@ TEST_F(StagedReplaceTest, TwoProgramsPutBackOneJournalTogether) {
 TEST_F(StagedReplaceTest, RefusesAJournalThatReachesOutside) {
   const std::string S = suite.host(stage);
   auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
-  auto journal = [](const std::string& lines) { return "STAGED-REPLACE 1\n" + lines; };
+  auto journal = [](const std::string& lines) {
+    return "STAGED-REPLACE 2\n" + lines + "E " + std::to_string(std::count(lines.begin(), lines.end(), '\n')) + "\n";
+  };
   const std::string empty = suite.host("C:\\DATA\\EMPTY"), users = suite.host("C:\\DATA\\.staged-Abc123");
   const std::string one = suite.host("C:\\DATA\\A\\one.grp"), three = suite.host("C:\\DATA\\B\\three.hik");
   struct Case {
@@ -450,10 +518,10 @@ TEST_F(StagedReplaceTest, RefusesAJournalThatReachesOutside) {
   }
 }
 
-// A swap whose staging folder lies outside the installation's drive folders (reached only
-// through the host root's drive) is not put back from its journal: such a journal could
-// name anything.
-TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheInstallation) {
+// A swap whose staging folder lies outside the suite's folders (reached only through the
+// host root's drive, and not the suite's folder in the user's application data) is not put
+// back from its journal: such a journal could name anything.
+TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheSuitesFolders) {
   MakeOld();
   fs::create_directories(suite.root() + "/outside");
   stage = plat::SuitePath(suite.root() + "/outside") + "\\STAGE";

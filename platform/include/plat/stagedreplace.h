@@ -21,9 +21,11 @@
 // inside that names the staging folder), so that the swap is still made of renames only; a
 // failed copy changes nothing. That folder holds the journal too, so that a swap cut short
 // is still put back when the staging folder's file system is gone by the next start (cleared
-// by a restart, taken away); a folder of copies is removed only when no journal there says
-// it still holds what is to be put back. Targets may lie under several drive letters as long
-// as they share one file system.
+// by a restart, taken away). Once the swap stands, that journal says so until the folder is
+// gone. A folder of copies whose holding folder holds old files is removed only when a whole
+// journal accounts for them (put back, or the swap stood); otherwise it stays as it is and the
+// next Begin() on its staging folder says so. Targets may lie under several drive letters as
+// long as they share one file system.
 //
 // A swap also names its staging folder, and its folder of copies before that is made, in
 // the user's list of swaps under way (in the user's state folder) while it runs, and holds a
@@ -35,9 +37,12 @@
 //
 // A journal or a list entry is read back as outside input: every step is checked before any
 // is taken (each rename goes between the staging folder or a marked folder of copies and a
-// target inside the installation's drive folders, each folder it removes was made for a
-// target or is a marked folder of copies, and no folder on any path is reached through a
-// link), and one that fails the check is refused whole and moves nothing.
+// target inside the suite's folders, each folder it removes was made for a target or is a
+// marked folder of copies, and no folder on any path is reached through a link), and one that
+// fails the check is refused whole and moves nothing. The suite's folders are those its
+// drives map to and its folder in the user's application data (the work folder, where a
+// restore stages). A journal ends with a line that counts its steps: one cut short is
+// refused, and so is one of the earlier format, which had no such line.
 //
 // The class shows no message: Error() and FailedPath() say what went wrong, and the
 // caller reports it in its own words. It keeps the list of moves, never file contents.
@@ -92,6 +97,11 @@ class StagedReplace {
   const std::string& Error() const { return error_; }
   const std::string& FailedPath() const { return failedPath_; }
   const std::string& StagingFolder() const { return staging_; }
+  // After Begin() failed on a swap cut short that it could not put back: the folder (suite
+  // path) that holds its journal or the old files it moved aside, left as they are; "" when
+  // Begin() failed for another reason or did not fail. Each Begin() tries the put-back again;
+  // once the folder is taken away (by hand, after its files were looked at), Begin() goes on.
+  const std::string& LeftOver() const { return leftOver_; }
   // Milliseconds the last swap took from its journal to its last rename.
   double SwapMilliseconds() const { return swapMs_; }
 
@@ -110,7 +120,7 @@ class StagedReplace {
   std::string staging_;
   std::vector<Entry> entries_;
   std::function<bool()> check_;
-  std::string error_, failedPath_;
+  std::string error_, failedPath_, leftOver_;
   std::unordered_set<std::string> madeFolders_;  // folders of the staging folder made so far, folded
   int counter_ = 0;
   double swapMs_ = 0;
@@ -136,8 +146,9 @@ void StopStagedSwapAfter(int renames);
 // Kills the program (SIGKILL) at the nth point of the next swaps: after its entry on the
 // list, after its folder of copies is made and marked, after each copy, after each journal
 // (beside the targets, then in the staging folder), after a folder for a new target is made
-// and noted but not yet in place, after each step, after each journal is gone and after each
-// cleanup. For a forked child only. 0 turns it off.
+// and noted but not yet in place, after each step, after the journal is gone, after the one
+// beside the targets says the swap stood and after each cleanup. For a forked child only. 0
+// turns it off.
 void KillStagedSwapAt(int point);
 // Kills the program (SIGKILL) at the nth point of each put-back of a swap cut short, counted
 // from its start: after each rename back and each folder taken away, after its journal is
@@ -145,4 +156,12 @@ void KillStagedSwapAt(int point);
 // from a folder of copies and after the journal is gone. For a forked child only. 0 turns it
 // off.
 void KillStagedPutBackAt(int point);
+// The kill point that kills first writes its name and a newline to fd (a pipe to the test),
+// so that a test knows which points its sweep met: "listed", "near folder made", "near folder
+// marked", "copied", "near journal written", "journal written", "made folder noted", "folder
+// placed", "first rename", "renamed", "journal removed", "near journal stood", "hold
+// removed", "cleaned up"; of a put-back "renamed back", "made folder removed", "journal
+// rewritten", "near journal removed", "near part removed", "near mark removed", "journal
+// removed". -1 turns it off.
+void NameStagedKillPointsTo(int fd);
 }  // namespace plat::test

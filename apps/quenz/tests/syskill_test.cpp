@@ -1,0 +1,196 @@
+// ｼｽﾃﾑ復元 and 復元取消 killed (SIGKILL) at every point of their swap, in a child process as a
+// user's quenz would be: the next start (what every program does first) leaves the data
+// folder whole, old or new, and the next restore and 復元取消 work. The restore stages in the
+// work folder, which lies in the user's application data, under no drive of the suite.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/stagedkilltest.h"
+#include "plat/stagedreplace.h"
+#include "sysarchive.h"
+#include "sysrestore.h"
+#include "syssave.h"
+#include "tirnel3/startup.h"
+#include "tirnel3/testing/installation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kData[] = "C:\\ULDRA\\DATA\\";
+const char kDone[] = "データの復元が終了しました。";
+const char kUndone[] = "データを復元する前の状態にしました。";
+
+using Tree = std::map<std::string, std::string>;
+
+class SysRestoreKillTest : public tirnel3::test::InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    fs::create_directories(Host("D:\\") + "/floppy");
+    plat::SetDrive('A', Host("D:\\") + "/floppy", true);
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    c.drive = "A:";
+    c.ask = [this](const char* text, const char*, UINT type) {
+      asked.push_back(text);
+      return plat::DefaultButton(type);
+    };
+    work = Host((const char*)GetWorkDrv());
+  }
+  void TearDown() override {
+    boxes_.reset();
+    InstallationTest::TearDown();
+  }
+
+  // The data folder as the user had it before the restore, and as the save on the medium
+  // holds it: changed, added and removed files, in the folder and in its kinds' folders.
+  void Before() {
+    fs::remove_all(Host(kData));
+    Put(std::string(kData) + "06.grp", "group 2006 changed");
+    Put(std::string(kData) + "見積\\060101a1.dt1", "estimate changed");
+    Put(std::string(kData) + "請求\\080101a1.dt1", "invoice added after the save");
+    Put(std::string(kData) + "単票\\keep.dt1", "sheet");
+    plat::MakeDirs(std::string(kData) + "請求");
+  }
+  void Saved() {
+    fs::remove_all(Host(kData));
+    Put(std::string(kData) + "06.grp", "group 2006");
+    Put(std::string(kData) + "07.grp", "group 2007");
+    Put(std::string(kData) + "見積\\060101a1.dt1", "estimate 2006");
+    Put(std::string(kData) + "見積\\070101a1.dt1", "estimate 2007");
+    Put(std::string(kData) + "単票\\keep.dt1", "sheet");
+    plat::MakeDirs(std::string(kData) + "請求");
+  }
+  Tree Data() {
+    Tree t;
+    for (auto& e : fs::recursive_directory_iterator(Host(kData))) {
+      const std::string rel = fs::relative(e.path(), Host(kData)).string();
+      if (e.is_directory()) {
+        t[rel + "/"] = "";
+      } else {
+        std::ifstream in(e.path(), std::ios::binary);
+        t[rel].assign(std::istreambuf_iterator<char>(in), {});
+      }
+    }
+    return t;
+  }
+  // What a kill leaves of the restore's own in the work folder and the user's list of swaps
+  // goes with each round, so that every round starts from the same state.
+  void Fresh(const std::function<void()>& data) {
+    fs::remove_all(work + "/QRESTORE");
+    fs::remove_all(suite().root() + "/home/.local/state/uldra/swaps");
+    data();
+  }
+  // Runs body in a forked child killed at the nth point of its swap: its exit code, or 128 +
+  // the signal; *point takes the name of the point it was killed at.
+  static int Killed(int n, const std::function<int()>& body, std::string* point) {
+    return plat::test::RunInChild(
+        [&] {
+          plat::test::KillStagedSwapAt(n);
+          return body() == 1;
+        },
+        point);
+  }
+
+  // Kills body at every point of its swap. After each kill the next start settles what was
+  // left; the data folder then holds one of the two states whole, and again() (the same
+  // command run once more) ends in `after` with its own message.
+  void Sweep(const std::function<void()>& setUp, const std::function<int()>& body, const Tree& before,
+             const Tree& after, const char* said) {
+    std::set<std::string> points{"listed", "journal written", "first rename", "renamed", "journal removed"};
+    for (int n = 1; n < 200 && !HasFailure(); ++n) {
+      SCOPED_TRACE("killed at point " + std::to_string(n));
+      setUp();
+      std::string point;
+      const int status = Killed(n, body, &point);
+      if (status == 0) break;
+      ASSERT_EQ(status, 128 + SIGKILL);
+      SCOPED_TRACE(point);
+      points.erase(point);
+      plat::RecoverInterruptedSwaps();
+      const Tree now = Data();
+      EXPECT_TRUE(now == before || now == after);
+      asked.clear();
+      EXPECT_EQ(body(), 1);
+      EXPECT_EQ(Data(), after);
+      ASSERT_FALSE(asked.empty());
+      EXPECT_EQ(asked.back(), said);
+    }
+    EXPECT_TRUE(points.empty()) << "points the sweep did not meet: " << ::testing::PrintToString(points);
+  }
+
+  SysContext c;
+  std::vector<std::string> asked;
+  std::string work;
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+};
+
+TEST_F(SysRestoreKillTest, ARestoreKilledAnywhereComesBackWholeAndTheNextOneWorks) {
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  const Tree saved = Data();
+  Before();
+  const Tree before = Data();
+  Sweep([&] { Fresh([&] { Before(); }); }, [&] { return SysRestoreData(c); }, before, saved, kDone);
+}
+
+TEST_F(SysRestoreKillTest, AnUndoKilledAnywhereComesBackWholeAndTheNextOneWorks) {
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  const Tree saved = Data();
+  Before();
+  const Tree before = Data();
+  // Each round: the restore stands, and its safety copy holds the data from before it.
+  auto restored = [&] {
+    Fresh([&] { Before(); });
+    ASSERT_EQ(SysRestoreData(c), 1);
+    ASSERT_EQ(Data(), saved);
+  };
+  Sweep(restored, [&] { return SysUndoRestore(c, IDC_SYS_DATA, true); }, saved, before, kUndone);
+}
+
+// A journal the next start cannot settle (here: cut short) is said with the folder that
+// holds it and what to do, and once that folder is taken away the restore works again.
+TEST_F(SysRestoreKillTest, AJournalThatCannotBeSettledIsSaidWithWhatToDo) {
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  const Tree saved = Data();
+  Before();
+  std::string point;
+  int n = 1;
+  for (; n < 200; ++n) {
+    Fresh([&] { Before(); });
+    ASSERT_EQ(Killed(n, [&] { return SysRestoreData(c); }, &point), 128 + SIGKILL);
+    if (point == "first rename") break;
+  }
+  const std::string journal = work + "/QRESTORE/journal";
+  ASSERT_TRUE(fs::exists(journal));
+  fs::resize_file(journal, fs::file_size(journal) - 4);
+  plat::RecoverInterruptedSwaps();
+  const Tree mixed = Data();
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 0);
+  const std::string folder = plat::SuitePath(work + "/QRESTORE");
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "見積/請求書－復元用ＦＤを用意してください。\n実行しますか．",
+                       "前回の復元が途中で終わり、元の状態に戻せませんでした。\n元のデータは次のフォルダに残っています。\n" +
+                           folder + "\nこのフォルダの中身を別の場所に写してからフォルダを削除し、復元をやり直してください。"}));
+  EXPECT_EQ(Data(), mixed);
+  fs::remove_all(work + "/QRESTORE");
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 1);
+  EXPECT_EQ(Data(), saved);
+}
+
+}  // namespace
