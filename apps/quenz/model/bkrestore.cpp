@@ -80,6 +80,8 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
     c.Ask("データ復元用ファイルがありません。", nullptr, MB_OK);
     return 0;
   }
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   const std::string pattern = whole ? "*" : crt_format("%02d*.*", GetFileHeaderYear(std::atoi(entry.substr(0, 4).c_str())));
   SysRestoreScope scope{Sys(), {}};
   std::vector<std::string> clear;
@@ -95,7 +97,8 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()), Sys(), clear))
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()), &scope, Sys(),
+                        clear))
     return 0;
   c.Ask("データの復元が終了しました。", nullptr, MB_OK);
   return 1;
@@ -113,14 +116,18 @@ int SysRestoreBackupMaterials(const SysContext& c, const BackupPlace& place, int
     c.Ask(kMissing[trade - 1], nullptr, MB_OK);
     return 0;
   }
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   const std::string folder = (const char*)GetMstDrv(trade, 0);
-  const std::string outside = SysOutsideScope(place.masters + archive, SysRestoreScope{Sys(), {{folder, "*"}}});
+  const SysRestoreScope scope{Sys(), {{folder, "*"}}};
+  const std::string outside = SysOutsideScope(place.masters + archive, scope);
   if (!outside.empty()) {
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
   const std::vector<std::string> clear = SysFilesOf(folder, "*");
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.masters.c_str(), archive.c_str()), Sys(), clear))
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.masters.c_str(), archive.c_str()), &scope, Sys(),
+                        clear))
     return 0;
   c.Ask("データの復元が終了しました。", nullptr, MB_OK);
   return 1;

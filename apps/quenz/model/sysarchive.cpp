@@ -221,6 +221,13 @@ std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) 
 
 namespace {
 
+// A folder as the host holds it, for comparing two spellings of it.
+std::string FolderKey(const std::string& suiteFolder) {
+  std::string host = plat::HostPath(suiteFolder);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
 // Every plain file below folder, as paths relative to it.
 void FilesBelow(const std::string& folder, const std::string& rel, std::vector<std::string>& out) {
   for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, "*"))) {
@@ -232,10 +239,27 @@ void FilesBelow(const std::string& folder, const std::string& rel, std::vector<s
   }
 }
 
+
+// Whether a member's path below the scope's base, split into parts, names a file the scope
+// takes.
+bool InScope(const SysRestoreScope& scope, const std::vector<std::string>& parts) {
+  if (parts.empty()) return false;
+  std::string folder = scope.base;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) folder = plat::JoinSuitePath(folder, parts[i]);
+  const std::string key = FolderKey(folder);
+  for (const SysRestoreScope::Part& p : scope.parts)
+    if (FolderKey(p.folder) == key && unlha::MatchesPattern(p.pattern.c_str(), parts.back().c_str())) return true;
+  return false;
+}
+
+std::string OutsideText(const std::string& member) {
+  return "書庫に復元の対象でないファイルがあるため、復元できません。(" + unlha::ShownStoredName(member) + ")";
+}
+
 }  // namespace
 
-int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
-                     const std::vector<std::string>& clear, SysWork* work) {
+int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
+                     const std::string& target, const std::vector<std::string>& clear, SysWork* work) {
   plat::StagedReplace swap(SysRestoreStaging());
   if (!swap.Begin()) {
     // A restore cut short earlier that could not be put back: its files stay where it left them.
@@ -265,6 +289,15 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
   }
   std::vector<std::string> members;
   FilesBelow(out, "", members);
+  // What goes in place is what the archiver wrote, so that is what is checked: the archive
+  // may have been another when it was read before.
+  std::vector<std::string> parts;
+  for (const std::string& m : members) {
+    if (scope && !(unlha::SplitStoredName(m, &parts) && InScope(*scope, parts))) {
+      c.Ask(OutsideText(m), nullptr, MB_OK);
+      return 0;
+    }
+  }
   std::set<std::string> staged;
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string& m = members[i];
@@ -292,14 +325,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const std::st
 }
 
 std::string SysWorkLockFile() { return std::string((const char*)GetWorkDrv()) + "QSYSWORK.LCK"; }
-
-struct SysWorkLock::Impl {
-  plat::FileLock lock{SysWorkLockFile()};
-};
-
-SysWorkLock::SysWorkLock() : impl_(std::make_unique<Impl>()) { impl_->lock.LockShared(); }
-
-SysWorkLock::~SysWorkLock() = default;
+std::string SysSafetyLockFile() { return std::string((const char*)GetWorkDrv()) + "QSAFETY.LCK"; }
 
 namespace {
 
@@ -312,84 +338,82 @@ bool IsSysTemp(const std::string& name) {
   return std::regex_match(folded, kTemp) || std::regex_match(folded, kNewSafety);
 }
 
-int RemoveSysTempsIn(const std::string& folder) {
+bool IsSafetyCopy(const std::string& name) {
+  static const std::regex kSafety(R"(^bk_(data1|mst[1-4][1-4]|sonota[1-4]|bmp|layout)\.lzh$)");
+  return std::regex_match(plat::SjisFoldAscii(name), kSafety);
+}
+
+int RemoveSysTempsIn(const std::string& folder, bool safetyCopies) {
   int removed = 0;
   for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, "*"))) {
-    if (f.isDir || !IsSysTemp(f.name)) continue;
+    if (f.isDir || !(IsSysTemp(f.name) || (safetyCopies && IsSafetyCopy(f.name)))) continue;
     if (DeleteFile(plat::JoinSuitePath(folder, f.name).c_str())) ++removed;
   }
   return removed;
 }
 
-bool Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// The parts of a stored name split at '\\' and '/' outside double-byte characters; false
-// when the name could leave the folder it is extracted into (rooted, a drive, an empty,
-// "." or ".." part) or holds a control character.
-bool SplitMember(const std::string& name, std::vector<std::string>& parts) {
-  parts.clear();
-  if (name.size() > 1 && name[1] == ':') return false;
-  std::string part;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    const unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-    if (i < name.size() && Lead(c) && i + 1 < name.size()) {
-      const unsigned char t = static_cast<unsigned char>(name[i + 1]);
-      if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)) {
-        part.append(name, i++, 2);
-        continue;
-      }
-    }
-    if (i == name.size() || c == '\\' || c == '/') {
-      if (part.empty() || part == "." || part == "..") return false;
-      parts.push_back(part);
-      part.clear();
-    } else if (c < 0x20 || c == 0x7F) {
-      return false;
-    } else {
-      part.push_back(name[i]);
-    }
-  }
-  return !parts.empty();
-}
-
-// A folder as the host holds it, for comparing two spellings of it.
-std::string FolderKey(const std::string& suiteFolder) {
-  std::string host = plat::HostPath(suiteFolder);
-  while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return host;
+// This program's hold on its safety copies, for the work folder it was taken in.
+struct SafetyHold {
+  std::string file;
+  std::unique_ptr<plat::FileLock> lock;
+};
+SafetyHold& Hold() {
+  static SafetyHold hold;
+  return hold;
 }
 
 }  // namespace
 
+struct SysWorkLock::Impl {
+  plat::FileLock lock{SysWorkLockFile()};
+};
+
+SysWorkLock::SysWorkLock(const SysContext& c) : impl_(std::make_unique<Impl>()) {
+  if (!impl_->lock.TryLock()) {
+    c.Ask(impl_->lock.Busy() ? "ほかのｼｽﾃﾑ保管またはｼｽﾃﾑ復元が実行中です。\n終わってから、もう一度実行してください。"
+                             : "作業フォルダのロックファイルを開けません。",
+          "確認", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  SysRemoveDeadTemps(c.drive);
+}
+
+SysWorkLock::~SysWorkLock() = default;
+
+bool SysWorkLock::Held() const { return impl_->lock.Held(); }
+
 int SysRemoveDeadTemps(const std::string& drive) {
-  // Alone with the lock, no save or restore of any program works now.
-  plat::FileLock alone(SysWorkLockFile());
-  if (!alone.TryLock()) return 0;
-  int removed = RemoveSysTempsIn((const char*)GetWorkDrv());
-  if (!drive.empty() && plat::IsDirectory(drive + "\\")) removed += RemoveSysTempsIn(drive + "\\");
+  // Safety copies go only when no program keeps its own any more.
+  plat::FileLock keepers(SysSafetyLockFile());
+  const bool unkept = keepers.TryLock();
+  int removed = RemoveSysTempsIn((const char*)GetWorkDrv(), unkept);
+  if (!drive.empty() && plat::IsDirectory(drive + "\\")) removed += RemoveSysTempsIn(drive + "\\", false);
   return removed;
+}
+
+void SysHoldSafetyCopies() {
+  SafetyHold& h = Hold();
+  const std::string file = SysSafetyLockFile();
+  if (h.lock && h.file == file) return;
+  h.file = file;
+  h.lock = std::make_unique<plat::FileLock>(file);
+  h.lock->LockShared();
+}
+
+void SysReleaseSafetyCopies() {
+  SafetyHold& h = Hold();
+  h.lock.reset();
+  h.file.clear();
 }
 
 std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& scope) {
   std::vector<unlha::StoredMember> members;
   if (!unlha::ReadStoredMembers(archive, members)) return "書庫ファイルが壊れています。(" + archive + ")";
-  std::vector<std::string> keys;
-  for (const SysRestoreScope::Part& p : scope.parts) keys.push_back(FolderKey(p.folder));
   std::vector<std::string> parts;
   for (const unlha::StoredMember& m : members) {
     // A folder entry writes no file; the archiver refuses one that leaves the folder.
     if (m.folder) continue;
-    bool inside = SplitMember(m.name, parts);
-    if (inside) {
-      std::string folder = scope.base;
-      for (size_t i = 0; i + 1 < parts.size(); ++i) folder = plat::JoinSuitePath(folder, parts[i]);
-      const std::string key = FolderKey(folder);
-      inside = false;
-      for (size_t k = 0; k < keys.size() && !inside; ++k)
-        inside = keys[k] == key && unlha::MatchesPattern(scope.parts[k].pattern.c_str(), parts.back().c_str());
-    }
-    if (!inside)
-      return "書庫に復元の対象でないファイルがあるため、復元できません。(" + unlha::ShownStoredName(m.name) + ")";
+    if (!unlha::SplitStoredName(m.name, &parts) || !InScope(scope, parts)) return OutsideText(m.name);
   }
   return "";
 }

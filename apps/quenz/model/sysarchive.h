@@ -141,15 +141,6 @@ std::vector<std::string> SysFilesOf(const std::string& folder, const std::string
 // was). work, when given, is told the bytes copied under `text`.
 bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work = nullptr, const char* text = "");
 
-// Extracts with `line` (an archiver command line naming the archive by an absolute path)
-// into the staging folder of the work folder and swaps what came out in for `clear` (the
-// files that go) under `target` (each member's path is relative to it). 1 when the new
-// files stand; 0 when the extraction failed (its text shown, nothing touched) or the swap
-// failed ("データの復元に失敗しました。", the old files back).
-// Stopped (the archiver stopped, or work stopped before the swap): "データ復元を中止しました。",
-// nothing touched.
-int SysStagedExtract(const SysContext& c, const std::string& line, const std::string& target,
-                     const std::vector<std::string>& clear, SysWork* work = nullptr);
 // What one restore may take from its archive: the members whose paths, relative to `base`
 // (the folder the archive is extracted into), name a file of one of the folders whose name
 // matches that folder's pattern. A restore writes only what it clears, so these are the
@@ -162,9 +153,22 @@ struct SysRestoreScope {
   std::string base;
   std::vector<Part> parts;
 };
+// Extracts with `line` (an archiver command line naming the archive by an absolute path)
+// into the staging folder of the work folder and swaps what came out in for `clear` (the
+// files that go) under `target` (each member's path is relative to it). With a scope
+// (whose base is `target`), every file the archiver wrote there is checked against it before
+// any is put in place: the check sees what is written, whatever the archive held when it
+// was read before. 1 when the new files stand; 0 when the extraction failed (its text
+// shown, nothing touched), a file lies outside the scope (the refusal of SysOutsideScope
+// naming it, nothing touched) or the swap failed ("データの復元に失敗しました。", the old
+// files back). Stopped (the archiver stopped, or work stopped before the swap):
+// "データ復元を中止しました。", nothing touched.
+int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
+                     const std::string& target, const std::vector<std::string>& clear, SysWork* work = nullptr);
 // "" when every member of the archive (suite path) lies within the scope; otherwise the text
 // that refuses the archive whole, naming its first member that does not (or saying that the
-// archive cannot be read).
+// archive cannot be read). A refusal before anything is done; what a restore puts in place
+// is checked again where it was written (SysStagedExtract).
 std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& scope);
 
 // "データ復元を中止しました。": a restore the user stopped, with nothing changed.
@@ -172,20 +176,18 @@ void SysSayRestoreStopped(const SysContext& c);
 // The staging folder of restores inside the work folder.
 std::string SysRestoreStaging();
 
-// What a system save or restore that was killed or ended midway left of its own: the
-// hidden temporary files of the archives it writes (".data1.lzh.tmp-XXXXXX" and the like)
-// and a new safety copy not yet put in place, in the work folder and in the root of the
-// drive (drive text, "" for none). Nothing goes while a save or restore of any quenz works
-// (it holds SysWorkLock). Returns the number of files removed.
-int SysRemoveDeadTemps(const std::string& drive);
-// Held by a system save or restore for its whole work: shared between programs that work
-// at once, so that SysRemoveDeadTemps of another never removes what it is writing.
+// Held by a system save or restore for its whole work, alone among the programs of the
+// user: the fixed names of the work folder (the data archive, the new safety copies, the
+// staging folder) are then its own. Taken without waiting: while another save or restore
+// works, Held() is false and the user has been told so. Once held, what a save or restore
+// that was killed or ended midway left goes first (SysRemoveDeadTemps).
 class SysWorkLock {
  public:
-  SysWorkLock();
+  explicit SysWorkLock(const SysContext& c);
   ~SysWorkLock();
   SysWorkLock(const SysWorkLock&) = delete;
   SysWorkLock& operator=(const SysWorkLock&) = delete;
+  bool Held() const;
 
  private:
   struct Impl;
@@ -193,3 +195,17 @@ class SysWorkLock {
 };
 // The lock file of SysWorkLock in the work folder.
 std::string SysWorkLockFile();
+// What a system save or restore that was killed or ended midway left of its own: the
+// hidden temporary files of the archives it writes (".data1.lzh.tmp-XXXXXX" and the like)
+// and a new safety copy not yet put in place, in the work folder and in the root of the
+// drive (drive text, "" for none); and the safety copies no program keeps for 復元取消 any
+// more (SysHoldSafetyCopies), such as those of a restore killed after its swap. For the
+// holder of SysWorkLock. Returns the number of files removed.
+int SysRemoveDeadTemps(const std::string& drive);
+// A program keeps the safety copies it made ("bk_" + archive in the work folder) for
+// 復元取消 from the first one it put in place until SysReleaseSafetyCopies: meanwhile no
+// clean-up of any program removes them.
+void SysHoldSafetyCopies();
+void SysReleaseSafetyCopies();
+// The lock file the keepers of safety copies hold shared.
+std::string SysSafetyLockFile();

@@ -59,6 +59,7 @@ class NewSafetyCopy {
   // earlier one goes, it holds nothing of what the folder held now).
   void Keep() {
     kept_ = true;
+    SysHoldSafetyCopies();
     const std::string earlier = Work() + name_;
     if (!plat::FileExists(Fresh())) {
       DeleteFile(earlier.c_str());
@@ -121,6 +122,31 @@ SysRestoreScope MasterScope(int radio, bool others) {
   return scope;
 }
 
+// What a restore of a radio's kind clears and takes, with its archive extracted in the
+// kind's folder: the files its save writes. The data folder and its three sub-folders; the
+// files of the symbol or layout folder itself, the only ones the programs read there.
+SysRestoreScope KindScope(int radio) {
+  switch (SysKindOf(radio).what) {
+    case SysWhat::Data: {
+      SysRestoreScope scope{(const char*)GetDataDrv(0), {}};
+      for (int kind = 0; kind <= 3; ++kind) scope.parts.push_back({(const char*)GetDataDrv(kind), "*"});
+      return scope;
+    }
+    case SysWhat::Materials: return MasterScope(radio, false);
+    case SysWhat::Others: return MasterScope(radio, true);
+    case SysWhat::Symbols:
+    case SysWhat::Layouts: return {SysFolderOf(radio), {{SysFolderOf(radio), "*"}}};
+    default: return {};
+  }
+}
+
+// The files of a scope as they are now.
+std::vector<std::string> ScopeFiles(const SysRestoreScope& scope) {
+  std::vector<std::string> files;
+  for (const SysRestoreScope::Part& p : scope.parts) Add(files, SysFilesOf(p.folder, p.pattern));
+  return files;
+}
+
 int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bool others) {
   const SysKind k = SysKindOf(radio);
   if (k.what != (others ? SysWhat::Others : SysWhat::Materials)) return 0;
@@ -135,43 +161,25 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
     return 0;
   }
   // Only the files this restore clears come from the archive.
-  const std::string outside = SysOutsideScope(c.drive + "\\" + chosen, MasterScope(radio, others));
+  const SysRestoreScope scope = MasterScope(radio, others);
+  const std::string outside = SysOutsideScope(c.drive + "\\" + chosen, scope);
   if (!outside.empty()) {
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  SysRemoveDeadTemps(c.drive);
-  const SysWorkLock working;
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
   NewSafetyCopy safety("bk_" + SysArchiveOf(radio));
   if (!safety.Make(c, progress, others ? kOtherMasters : "zai*.mst")) return 0;
-  std::vector<std::string> clear;
-  for (const SysRestoreScope::Part& p : MasterScope(radio, others).parts) Add(clear, SysFilesOf(p.folder, p.pattern));
   progress.Archiving("ﾌｧｲﾙを復元しています。");
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), folder, clear,
-                        &progress))
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), &scope, folder,
+                        ScopeFiles(scope), &progress))
     return 0;
   safety.Keep();
   progress.End();
   return SysShowRestoreResult(c, 1);
-}
-
-// The files of a radio's kind as its restore clears them.
-std::vector<std::string> KindFiles(int radio) {
-  switch (SysKindOf(radio).what) {
-    case SysWhat::Data: return DataFiles("*", true);
-    case SysWhat::Materials:
-    case SysWhat::Others: {
-      std::vector<std::string> files;
-      for (const SysRestoreScope::Part& p : MasterScope(radio, SysKindOf(radio).what == SysWhat::Others).parts)
-        Add(files, SysFilesOf(p.folder, p.pattern));
-      return files;
-    }
-    case SysWhat::Symbols:
-    case SysWhat::Layouts: return SysFilesOf(SysFolderOf(radio), "*");
-    default: return {};
-  }
 }
 
 int RestoreFolder(const SysContext& c, int radio, const char* question, const char* extract) {
@@ -185,14 +193,21 @@ int RestoreFolder(const SysContext& c, int radio, const char* question, const ch
     c.Ask("データ復元用ファイルがありません。", nullptr, MB_OK);
     return 0;
   }
-  SysRemoveDeadTemps(c.drive);
-  const SysWorkLock working;
+  const SysRestoreScope scope = KindScope(radio);
+  const std::string outside = SysOutsideScope(c.drive + "\\" + archive, scope);
+  if (!outside.empty()) {
+    c.Ask(outside, nullptr, MB_OK);
+    return 0;
+  }
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
   NewSafetyCopy safety("bk_" + archive);
   if (!safety.Make(c, progress, "*.*")) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
-  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), folder, SysFilesOf(folder, "*"), &progress)) return 0;
+  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), &scope, folder, ScopeFiles(scope), &progress))
+    return 0;
   safety.Keep();
   progress.End();
   return SysShowRestoreResult(c, 1);
@@ -221,8 +236,8 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
-  SysRemoveDeadTemps(c.drive);
-  const SysWorkLock working;
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   const std::string copy = crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str());
   struct DropCopy {
     std::string path;
@@ -245,32 +260,33 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     c.Ask(Broken(joined.lastFile, joined.lastDisk), "確認", MB_OK | MB_ICONERROR);
     return 0;
   }
+  // The whole data as its save took it, or the year's files only (its sheets too, which
+  // the year restore does not clear).
+  SysRestoreScope scope = KindScope(IDC_SYS_DATA);
   std::vector<std::string> clear;
+  if (year == 0) {
+    clear = ScopeFiles(scope);
+  } else {
+    const std::string pattern = crt_format("%02d*.*", GetFileHeaderYear(year));
+    for (SysRestoreScope::Part& p : scope.parts) p.pattern = pattern;
+    clear = DataFiles(pattern, false);
+  }
+  const std::string outside = SysOutsideScope(copy, scope);
+  if (!outside.empty()) {
+    progress.End();
+    c.Ask(outside, nullptr, MB_OK);
+    return 0;
+  }
   NewSafetyCopy safety("bk_data1.lzh");
   if (year == 0) {
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
     if (!safety.Make(c, progress, "*.*")) return 0;
-    clear = DataFiles("*", true);
-  } else {
-    if (progress.Stopped()) {
-      SysSayRestoreStopped(c);
-      return 0;
-    }
-    // The year's files only, as the year's save took them (its sheets too, which the
-    // year restore does not clear).
-    const std::string pattern = crt_format("%02d*.*", GetFileHeaderYear(year));
-    SysRestoreScope scope{(const char*)GetDataDrv(0), {}};
-    for (int kind = 0; kind <= 3; ++kind) scope.parts.push_back({(const char*)GetDataDrv(kind), pattern});
-    const std::string outside = SysOutsideScope(copy, scope);
-    if (!outside.empty()) {
-      progress.End();
-      c.Ask(outside, nullptr, MB_OK);
-      return 0;
-    }
-    clear = DataFiles(pattern, false);
+  } else if (progress.Stopped()) {
+    SysSayRestoreStopped(c);
+    return 0;
   }
   progress.Archiving("ﾃﾞｰﾀを復元しています。");
-  if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()),
+  if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
                         (const char*)GetDataDrv(0), clear, &progress))
     return 0;
   if (year == 0) safety.Keep();
@@ -346,14 +362,14 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
     c.Ask("復元前のﾃﾞｰﾀが控えられていないため、元に戻せるものがありません。", "復元取消", MB_OK);
     return 0;
   }
-  SysRemoveDeadTemps(c.drive);
-  const SysWorkLock working;
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   // The files the restore cleared or wrote are swapped for those of the safety copy, so
   // that a file the restore added goes too: only then is everything back.
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), SysFolderOf(radio),
-                        KindFiles(radio), &progress))
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), nullptr,
+                        SysFolderOf(radio), ScopeFiles(KindScope(radio)), &progress))
     return 0;
   progress.End();
   SysShowRestoreResult(c, 2);
@@ -365,6 +381,7 @@ void SysDropSafetyCopies(const std::vector<int>& radios) {
     const std::string archive = SysArchiveOf(radio);
     if (!archive.empty()) DeleteFile((Work() + "bk_" + archive).c_str());
   }
+  SysReleaseSafetyCopies();
 }
 
 bool SysHasSafetyCopy(int radio) {

@@ -85,8 +85,8 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
-  SysRemoveDeadTemps(c.drive);
-  const SysWorkLock working;
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   if (!NamesHoldable(c, FilesToArchive((const char*)GetDataDrv(0), patterns))) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
@@ -121,8 +121,8 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   ArcModeSwitchB(1);
   SysFolderChange in(c, folder);
   if (!in.ok()) return 0;
-  SysRemoveDeadTemps(c.drive);
-  const SysWorkLock working;
+  const SysWorkLock working(c);
+  if (!working.Held()) return 0;
   if (!NamesHoldable(c, FilesToArchive(folder, patterns))) return 0;
   deletefile(folder.c_str(), "*.lzh");
   const std::vector<unlha::ArchiveFile> files = FilesToArchive(folder, patterns);

@@ -3,6 +3,11 @@
 // whole, naming the first such member, and leave every file as it was.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +23,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/stagedreplace.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "tirnel3/startup.h"
@@ -84,11 +90,13 @@ class RestoreScopeTest : public tirnel3::test::InstallationTest {
     boxes_.reset();
     InstallationTest::TearDown();
   }
-  // Every file below the installation and the medium with its bytes.
-  std::map<std::string, std::string> Trees() {
+  // Every file below the installation and (unless left out) the medium with its bytes.
+  std::map<std::string, std::string> Trees(bool withMedium = true) {
     std::map<std::string, std::string> all;
     const std::string work = Host((const char*)GetWorkDrv());
-    for (const std::string& root : {Host("C:\\"), Host("D:\\")})
+    std::vector<std::string> roots = {Host("C:\\")};
+    if (withMedium) roots.push_back(Host("D:\\"));
+    for (const std::string& root : roots)
       for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file() && e.path().string().rfind(work, 0) != 0) {
           std::ifstream in(e.path(), std::ios::binary);
@@ -198,9 +206,9 @@ TEST_F(RestoreScopeTest, TheUndoOfTheOtherMastersTakesBackWhatTheRestoreAdded) {
   EXPECT_TRUE(Trees() == before);
 }
 
-// A name with a control character is refused as a ".." is: a NUL would have cut the name
-// where it is opened (the member then written over the file before it), an escape
-// sequence would have become part of a file name.
+// A name with a control character is refused as a ".." is, before the restore does
+// anything: a NUL would have cut the name where it is opened (the member then written over
+// the file before it), an escape sequence would have become part of a file name.
 TEST_F(RestoreScopeTest, ControlCharactersInMemberNamesRefuseTheArchive) {
   Put("C:\\ULDRA\\BMP\\a.bmp", "old a");
   struct Case {
@@ -218,9 +226,154 @@ TEST_F(RestoreScopeTest, ControlCharactersInMemberNamesRefuseTheArchive) {
       const auto before = Trees();
       said.clear();
       EXPECT_EQ(SysRestoreSymbols(c), 0);
-      EXPECT_EQ(Last(), "不正なパスを含むため展開できません。(" + k.shown + ")");
+      EXPECT_EQ(Last(), kRefused + k.shown + ")");
       EXPECT_TRUE(Trees() == before);
     }
+  }
+}
+
+// A second program that can write the folder of an archive (a shared backup folder, a
+// medium in another's hands): as soon as a restore has read the archive and closed it, it
+// renames a crafted one over it. Meanwhile it holds the staging folder of restores, so that
+// the restore goes on to extract only after the rename.
+class SwapAfterRead {
+ public:
+  SwapAfterRead(const std::string& archiveHost, const std::string& craftedHost) {
+    const size_t cut = archiveHost.rfind('/');
+    const std::string folder = archiveHost.substr(0, cut), name = archiveHost.substr(cut + 1);
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      const int watch = inotify_init1(IN_CLOEXEC);
+      if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CLOSE_NOWRITE) < 0) _exit(2);
+      plat::StagedReplace hold(SysRestoreStaging());
+      if (!hold.Begin() || write(ready[1], "r", 1) != 1) _exit(2);
+      alignas(struct inotify_event) char buf[8192];
+      for (;;) {
+        struct pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 60000) != 1) _exit(3);
+        const ssize_t n = read(watch, buf, sizeof buf);
+        for (ssize_t at = 0; at < n;) {
+          const auto* e = reinterpret_cast<const struct inotify_event*>(buf + at);
+          if (e->len > 0 && name == e->name) _exit(rename(craftedHost.c_str(), archiveHost.c_str()) == 0 ? 0 : 4);
+          at += (ssize_t)sizeof(struct inotify_event) + e->len;
+        }
+      }
+    }
+    close(ready[1]);
+    char b = 0;
+    struct pollfd p{ready[0], POLLIN, 0};
+    ready_ = pid_ > 0 && poll(&p, 1, 60000) == 1 && read(ready[0], &b, 1) == 1;
+    close(ready[0]);
+  }
+  ~SwapAfterRead() { Wait(); }
+  bool ready() const { return ready_; }
+  // 0 when it swapped the archive.
+  int Wait() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    const pid_t got = waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return got > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool ready_ = false;
+};
+
+// The archive of a restore is swapped between the reading that checks it and the one that
+// extracts it: what the extraction wrote is checked, so the crafted member is refused and
+// nothing changes.
+TEST_F(RestoreScopeTest, AnArchiveSwappedAfterItsCheckIsRefusedByWhatItsExtractionWrote) {
+  const BackupPlace place{"A:\\", "A:\\"};
+  Put("C:\\ULDRA\\BMP\\a.bmp", "old a");
+  struct Case {
+    const char* what;
+    std::string archive;
+    std::vector<Member> honest, crafted;
+    std::function<int()> restore;
+    std::string refused;  // the crafted member as the extraction wrote it
+  };
+  const std::vector<Case> cases = {
+      {"whole data backup", "data1.lzh", {{"data\\見積\\060101a1.dt1", "backup"}},
+       {{"data\\見積\\060101a1.dt1", "backup"}, {"lib\\libtirnel3.so", "crafted library"}},
+       [&] { return SysRestoreBackupData(c, place, "data1.lzh"); }, "lib\\libtirnel3.so"},
+      {"dated backup", "data200620070331-1.lzh", {{"data\\見積\\060101a1.dt1", "backup"}},
+       {{"start\\pirsel1.ini", "[DIR]\r\n"}},
+       [&] { return SysRestoreBackupData(c, place, "data200620070331-1.lzh"); }, "start\\pirsel1.ini"},
+      {"trade's masters backup", "mst1.lzh", {{"master\\電気\\1\\zai001.mst", "backup"}},
+       {{"lib\\libtirnel3.so", "crafted library"}}, [&] { return SysRestoreBackupMaterials(c, place, 1); },
+       "lib\\libtirnel3.so"},
+      {"user materials", "mst11.lzh", {{"zai001.mst", "disk"}}, {{"zai001.mst", "disk"}, {"start.sh", "crafted"}},
+       [&] { return SysRestoreMaterials(c, 11247, "mst11.lzh"); }, "start.sh"},
+      {"other masters", "sonota1.lzh", {{"bikou.mst", "disk"}}, {{"1\\zai001.mst", "crafted material"}},
+       [&] { return SysRestoreOtherMasters(c, IDC_SYS_OTHERS_FIRST, "sonota1.lzh"); }, "1\\zai001.mst"},
+      {"symbols", "bmp.lzh", {{"a.bmp", "disk a"}}, {{"sub\\x.bmp", "crafted"}},
+       [&] { return SysRestoreSymbols(c); }, "sub\\x.bmp"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(Host("A:\\"));
+    fs::create_directories(Host("A:\\"));
+    Put("A:\\" + k.archive, Archive(k.honest, 2));
+    Put("A:\\crafted.lzh", Archive(k.crafted, 2));
+    said.clear();
+    SwapAfterRead other(Host("A:\\" + k.archive), Host("A:\\crafted.lzh"));
+    ASSERT_TRUE(other.ready());
+    const auto before = Trees(false);
+    EXPECT_EQ(k.restore(), 0);
+    EXPECT_EQ(other.Wait(), 0) << "the archive was not swapped";
+    EXPECT_EQ(Last(), kRefused + k.refused + ")");
+    EXPECT_TRUE(Trees(false) == before);
+  }
+}
+
+// The whole-data, symbol and layout restores take only the files they clear too, and
+// 復元取消 after them goes back to the state before the restore that stood, taking back
+// the files that restore added in a sub-folder.
+TEST_F(RestoreScopeTest, TheWholeDataSymbolAndLayoutRestoresRefuseMembersOutsideTheirFoldersAndTheUndoGoesBackWhole) {
+  Put("C:\\ULDRA\\BMP\\a.bmp", "old a");
+  Put("C:\\ULDRA\\LAYOUT\\a.lyt", "old layout");
+  struct Case {
+    const char* what;
+    int radio;
+    std::string archive;
+    std::vector<Member> good;
+    Member outside;
+    std::function<int()> restore;
+  };
+  const std::vector<Case> cases = {
+      {"whole data", IDC_SYS_DATA, "data1.lzh",
+       {{"見積\\060101a1.dt1", "disk 2006"}, {"請求\\080101a1.dt1", "disk invoice"}},
+       {"other\\planted.dt1", "planted"}, [&] { return SysRestoreData(c); }},
+      {"symbols", IDC_SYS_SYMBOLS, "bmp.lzh", {{"a.bmp", "disk a"}, {"b.bmp", "disk b"}}, {"sub\\x.bmp", "planted"},
+       [&] { return SysRestoreSymbols(c); }},
+      {"layouts", IDC_SYS_LAYOUTS, "layout.lzh", {{"a.lyt", "disk layout"}}, {"sub\\x.lyt", "planted"},
+       [&] { return SysRestoreLayouts(c); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const auto before = Trees(false);
+    Put("A:\\" + k.archive, Archive(k.good, 2));
+    said.clear();
+    ASSERT_EQ(k.restore(), 1);
+    EXPECT_EQ(Last(), kDone);
+    const auto restored = Trees(false);
+    std::vector<Member> crafted = k.good;
+    crafted.push_back(k.outside);
+    Put("A:\\" + k.archive, Archive(crafted, 2));
+    said.clear();
+    EXPECT_EQ(k.restore(), 0);
+    EXPECT_EQ(Last(), kRefused + k.outside.name + ")");
+    EXPECT_TRUE(Trees(false) == restored);
+    said.clear();
+    EXPECT_EQ(SysUndoRestore(c, k.radio, true), 1);
+    EXPECT_EQ(Last(), kBack);
+    EXPECT_TRUE(Trees(false) == before);
   }
 }
 

@@ -2,6 +2,10 @@
 // the test stands in for the removable disk A:, the answerer records every box.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -29,6 +33,7 @@
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
+#include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 
 namespace {
@@ -48,6 +53,7 @@ struct Box {
 };
 
 const char kOverwrite[] = "このFDには以前に保管したデータがあります。\n保管を続けると、そのデータは消去されます。よろしいですか？";
+const char kWorkBusy[] = "ほかのｼｽﾃﾑ保管またはｼｽﾃﾑ復元が実行中です。\n終わってから、もう一度実行してください。";
 const char kEarlierGone[] = "以前に保管したデータは上書きされたため、FDには復元できる保管データがありません。";
 
 class SysArchiveTest : public tirnel3::test::InstallationTest {
@@ -1055,31 +1061,114 @@ TEST_F(SysArchiveTest, AnEarlierSaveThatCannotBeRemovedFailsTheSave) {
 }
 
 // What a killed save or restore left goes before the next one: its own temporary files
-// only, and nothing while a save or restore of another program works.
+// only, and nothing while a save or restore of another program works (it is told so). A
+// safety copy stays while a program keeps it for 復元取消; that of a restore killed after
+// its swap, which no program keeps, goes.
 TEST_F(SysArchiveTest, TheTemporariesOfAKilledSaveGoBeforeTheNextOne) {
   const std::vector<std::string> dead = {work + ".data1.lzh.tmp-Ab12Cd",    "A:\\.data1.lzh.tmp-x1Y2z3",
                                          "A:\\.data1.lz2.tmp-QQQQQQ",       "A:\\.2006_data1.lzh.tmp-A1b2C3",
                                          "A:\\.mst11.lzh.tmp-abcdef",       work + ".bk_data1.lzh.new.tmp-zzzzzz",
                                          work + "bk_data1.lzh.new"};
   const std::vector<std::string> kept = {work + ".other.lzh.tmp-abcdef", work + ".data1.lzh.tmp-abc",
-                                         "A:\\data1.lzh.tmp-abcdef", work + "bk_data1.lzh", "A:\\notes.txt"};
+                                         "A:\\data1.lzh.tmp-abcdef", "A:\\notes.txt", "A:\\bk_data1.lzh"};
+  const std::vector<std::string> safety = {work + "bk_data1.lzh", work + "BK_MST11.LZH", work + "bk_layout.lzh"};
   for (const std::string& f : dead) Put(f, "left behind");
   for (const std::string& f : kept) Put(f, "kept");
+  for (const std::string& f : safety) Put(f, "safety copy");
+  DataTree();
   {
     plat::FileLock other(SysWorkLockFile());  // another program's save at work
-    ASSERT_TRUE(other.LockShared());
-    EXPECT_EQ(SysRemoveDeadTemps("A:"), 0);
-  }
-  {
-    const SysWorkLock working;
-    EXPECT_EQ(SysRemoveDeadTemps("A:"), 0);
+    ASSERT_TRUE(other.TryLock());
+    asked.clear();
+    answers = {IDYES};
+    EXPECT_EQ(SysSaveData(c, 2e7), 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"見積/請求書保管ＦＤを用意してください。\n実行しますか．",
+                                                 kWorkBusy}));
   }
   for (const std::string& f : dead) EXPECT_TRUE(Has(f)) << f;
-  DataTree();
+  SysHoldSafetyCopies();
   answers = {IDYES};
   ASSERT_EQ(SysSaveData(c, 2e7), 1);
   for (const std::string& f : dead) EXPECT_FALSE(Has(f)) << f;
   for (const std::string& f : kept) EXPECT_TRUE(Has(f)) << f;
+  for (const std::string& f : safety) EXPECT_TRUE(Has(f)) << f;
+  SysReleaseSafetyCopies();
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  for (const std::string& f : safety) EXPECT_FALSE(Has(f)) << f;
+  for (const std::string& f : kept) EXPECT_TRUE(Has(f)) << f;
+}
+
+// Two programs restoring the data at once. The first, from two disks, waits at its disk
+// change while the second begins: the second is told that another save or restore works and
+// changes nothing; the first then ends whole, with its safety copy beside.
+TEST_F(SysArchiveTest, ASecondRestoreWhileOneWorksIsToldSoAndTheFirstEndsWhole) {
+  DataTree();
+  Put(std::string(kData) + "big.bin", Noise(1200000, 5));
+  ASSERT_EQ(SysSaveData(c, 0.0), 1);  // split in two on A:
+  ASSERT_TRUE(Has("A:\\data1.lz2"));
+  fs::create_directories(Host("D:\\") + "/floppy2");
+  plat::SetDrive('B', Host("D:\\") + "/floppy2", true);
+  SysContext second = c;
+  second.drive = "B:";
+  Put(std::string(kMitu) + "060101a1.dt1", "the second's estimate");
+  ASSERT_EQ(SysSaveData(second, 2e7), 1);  // whole on B:
+  Put(std::string(kMitu) + "060101a1.dt1", "current");
+  Put(std::string(kSeikyu) + "080101a1.dt1", "current new");
+  DeleteFile((work + "bk_data1.lzh").c_str());
+
+  int atDisk[2], go[2], report[2];
+  ASSERT_EQ(pipe(atDisk), 0);
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(report), 0);
+  std::fflush(nullptr);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    SysContext own = c;
+    std::string said;
+    own.ask = [&](const char* text, const char*, UINT type) {
+      said += std::string(text) + "\n--\n";
+      if (std::string(text) == "-2-枚目のFDをｾｯﾄして下さい。") {
+        char b = 0;
+        if (write(atDisk[1], "w", 1) != 1 || read(go[0], &b, 1) != 1) _exit(3);
+      }
+      return plat::DefaultButton(type);
+    };
+    const int result = SysRestoreData(own);
+    said += std::to_string(result);
+    const bool written = write(report[1], said.data(), said.size()) == (ssize_t)said.size();
+    _exit(written ? 0 : 4);
+  }
+  close(atDisk[1]);
+  close(go[0]);
+  close(report[1]);
+  struct pollfd waiting{atDisk[0], POLLIN, 0};
+  ASSERT_EQ(poll(&waiting, 1, 60000), 1) << "the first restore never reached its disk change";
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(second), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"見積/請求書－復元用ＦＤを用意してください。\n実行しますか．", kWorkBusy}));
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "current");
+  EXPECT_TRUE(Has(std::string(kSeikyu) + "080101a1.dt1"));
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) said.append(buf, (size_t)n);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(said, "見積/請求書－復元用ＦＤを用意してください。\n実行しますか．\n--\n-2-枚目のFDをｾｯﾄして下さい。\n--\n"
+                  "データの復元が終了しました。\n--\n1");
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
+  EXPECT_FALSE(Has(std::string(kSeikyu) + "080101a1.dt1"));
+  EXPECT_FALSE(Has(work + "data1.lzh"));
+  // The safety copy holds what the first restore replaced.
+  std::vector<unlha::StoredMember> kept;
+  ASSERT_TRUE(unlha::ReadStoredMembers(work + "bk_data1.lzh", kept));
+  bool holdsCurrent = false;
+  for (const unlha::StoredMember& m : kept) holdsCurrent = holdsCurrent || m.name == "請求\\080101a1.dt1";
+  EXPECT_TRUE(holdsCurrent);
+  for (int fd : {atDisk[0], go[1], report[0]}) close(fd);
 }
 
 TEST_F(SysArchiveTest, AnUnreadableVolumeFailsTheJoinButTheRestAreAskedFor) {

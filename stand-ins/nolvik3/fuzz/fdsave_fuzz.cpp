@@ -59,7 +59,47 @@ const Disk& Setup() {
 
 int g_prompts = 0;
 
+// An input: the flags, the index's length in two bytes, the index, the older set's first
+// volume.
+std::string Input(uint8_t flags, const std::string& index, const std::string& volume) {
+  return std::string(1, (char)flags) + (char)(index.size() >> 8) + (char)(index.size() & 0xFF) + index + volume;
+}
+
+// Indexes as the library writes them: the set the save writes (split in two and whole)
+// beside others, and the stamp of its older first volume.
+void Seeds(const std::string& folder) {
+  const Disk& disk = Setup();
+  const std::string info(kFdSaveInfoSize, ' ');
+  auto entry = [&](int program, int level, const char* name, int volumes) {
+    nolvik::SetEntry e;
+    e.program = program;
+    e.level = level;
+    e.name = name;
+    e.date = "2026/12/14";
+    e.comment = "fuzz";
+    e.stem = std::string(name) + "-1";
+    e.volumes = volumes;
+    e.info = info;
+    return e;
+  };
+  const std::vector<std::vector<nolvik::SetEntry>> indexes = {
+      {entry(1, 3, "fz", 2), entry(1, 1, "2006", 1)}, {entry(1, 3, "fz", 1)}, {entry(2, 3, "fz", 3), entry(1, 2, "g", 1)}};
+  const std::string volume = "20261214101010" + std::string(600, 'v');
+  int n = 0;
+  for (const auto& sets : indexes) {
+    if (!nolvik::WriteIndex("A:\\", sets)) continue;
+    const std::string index = ReadHost(disk.folder + "/" + nolvik::kIndexName);
+    ++n;
+    uldra::fuzz::SaveSeed(folder, "small-" + std::to_string(n), Input(1, index, volume));
+    uldra::fuzz::SaveSeed(folder, "large-" + std::to_string(n), Input(0, index, volume));
+  }
+  uldra::fuzz::SaveSeed(folder, "linked-index", Input(1 | 2, "", volume));
+  uldra::fuzz::SaveSeed(folder, "linked-volume", Input(1 | 8, "", ""));
+}
+
 }  // namespace
+
+ULDRA_FUZZ_SEEDS(Seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Disk& disk = Setup();

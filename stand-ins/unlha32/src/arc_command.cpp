@@ -15,8 +15,6 @@
 
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 using unlha::MatchesPattern;
@@ -28,7 +26,7 @@ std::vector<std::string> Tokens(const char* line) {
   bool quoted = false, have = false;
   for (const char* s = line; *s; ++s) {
     unsigned char c = static_cast<unsigned char>(*s);
-    if (IsLead(c) && s[1]) {
+    if (IsDBCSLeadByte(c) && s[1]) {
       cur.push_back(*s);
       cur.push_back(*++s);
       have = true;
@@ -127,7 +125,7 @@ class Result {
       // Never end inside a double-byte character.
       size_t i = 0;
       while (i < n) {
-        size_t step = (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+        size_t step = (IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
         if (i + step > n) break;
         i += step;
       }
@@ -189,31 +187,6 @@ bool FreeSpaceAt(const std::string& target, uint64_t* room) {
     dir = cwd;
   }
   return GetDiskFreeSpaceEx(dir.c_str(), room, nullptr, nullptr) != FALSE;
-}
-
-// A stored name that would leave the target folder: rooted, drive-prefixed, or with a "."
-// or ".." part; or one holding a control character (a NUL would cut the name short where
-// it is opened, so that "..\0x" opens "..", and escape sequences would end up in file
-// names). Parts are split at "/" and "\" as characters of the name's Shift-JIS.
-bool UnsafeName(const std::string& name) {
-  if (name.empty()) return true;
-  if (name[0] == '\\' || name[0] == '/') return true;
-  if (name.size() > 1 && name[1] == ':') return true;
-  std::string part;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    if (i < name.size() && unlha::StartsDoubleByte(name, i)) {
-      part.append(name, i++, 2);
-      continue;
-    }
-    if (i < name.size() && static_cast<unsigned char>(name[i]) < 0x20) return true;
-    if (i == name.size() || name[i] == '\\' || name[i] == '/') {
-      if (part == ".." || part == ".") return true;
-      part.clear();
-    } else {
-      part.push_back(name[i]);
-    }
-  }
-  return false;
 }
 
 // The new archive, written beside the old one.
@@ -291,7 +264,7 @@ int Add(const Options& o, Result& r) {
   auto sameName = [](const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (IsLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (IsDBCSLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
         if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
         ++i;
       } else if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) {
@@ -383,13 +356,14 @@ int Extract(const Options& o, Result& r) {
   };
   std::vector<Out> outs;
   std::unordered_map<std::string, size_t> byName;  // folded path ("\\" after a folder's) -> outs
+  std::vector<std::string> parts;
   for (const unlha::Member& m : members) {
     std::string base = m.name.substr(NameStart(m.name));
     bool wanted = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
       return NameStart(p) > 0 ? MatchesPattern(p.c_str(), m.name.c_str()) : MatchesPattern(p.c_str(), base.c_str());
     });
     if (!wanted) continue;
-    if (UnsafeName(m.name))
+    if (!unlha::SplitStoredName(m.name, &parts))
       return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "不正なパスを含むため展開できません。(" + unlha::ShownStoredName(m.name) + ")");
     bool folder = m.method == "-lhd-";
     if (folder && !withFolders) continue;

@@ -18,7 +18,6 @@ namespace unlha {
 
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
 // A single-byte character no stored name may hold: the separators, the characters a
@@ -33,7 +32,7 @@ bool Unholdable(const std::string& hostName) {
   const std::string s = plat::Utf8ToSjis(hostName);
   for (size_t i = 0; i < s.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLead(c) && i + 1 < s.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < s.size()) {
       ++i;
       continue;
     }
@@ -66,7 +65,7 @@ std::string Shown(const std::string& hostName) {
     // A character Shift-JIS writes as a look-alike (U+301C as the wave dash of 0x8160) is
     // shown so, as the user reads it in the name; one it cannot write at all by its code.
     const std::string one = plat::Utf8ToSjis(hostName.substr(i, len));
-    const bool held = one.size() == 2 ? IsLead(static_cast<unsigned char>(one[0]))
+    const bool held = one.size() == 2 ? IsDBCSLeadByte(static_cast<unsigned char>(one[0]))
                                       : one.size() == 1 && !BadSingleByte(static_cast<unsigned char>(one[0]));
     if (held) {
       out += one;
@@ -229,7 +228,7 @@ bool MatchesPattern(const char* pat, const char* name) {
   const unsigned char* n = reinterpret_cast<const unsigned char*>(name);
   const unsigned char* starP = nullptr;
   const unsigned char* starN = nullptr;
-  auto charLen = [](const unsigned char* s) { return (IsLead(*s) && s[1]) ? 2 : 1; };
+  auto charLen = [](const unsigned char* s) { return (IsDBCSLeadByte(*s) && s[1]) ? 2 : 1; };
   while (*n) {
     if (*p == '*') {
       starP = ++p;
@@ -322,6 +321,29 @@ bool ReadStoredMembers(const std::string& archive, std::vector<StoredMember>& me
   if (!ok) return false;
   for (const Member& m : read) members.push_back({m.name, m.method == "-lhd-"});
   return true;
+}
+
+bool SplitStoredName(const std::string& name, std::vector<std::string>* parts) {
+  parts->clear();
+  if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
+  if (name.size() > 1 && name[1] == ':') return false;
+  std::string part;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && StartsDoubleByte(name, i)) {
+      part.append(name, i++, 2);
+      continue;
+    }
+    const unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+    if (i < name.size() && (c < 0x20 || c == 0x7F)) return false;
+    if (i == name.size() || c == '\\' || c == '/') {
+      if (part == "." || part == "..") return false;
+      if (!part.empty()) parts->push_back(part);
+      part.clear();
+    } else {
+      part.push_back(name[i]);
+    }
+  }
+  return !parts->empty();
 }
 
 std::string ShownStoredName(const std::string& name) {

@@ -38,7 +38,7 @@ std::string NormaliseName(const std::string& raw) {
       out.push_back(strayLead ? '/' : '\\');
     else
       out.push_back(raw[i]);
-    strayLead = IsLeadByte(c);
+    strayLead = IsDBCSLeadByte(c);
   }
   return out;
 }

@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "lh5_codec.h"
+#include "plat/cp932.h"
 
 namespace unlha {
-
-inline bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Whether name[i] starts a double-byte Shift-JIS character: a lead byte followed by a byte
 // that can be its second. A lead byte before "/" or 0xFF is a stray byte and the separator
 // after it still separates, so no name hides a ".." behind a lead byte.
 inline bool StartsDoubleByte(const std::string& name, size_t i) {
-  if (i + 1 >= name.size() || !IsLeadByte(static_cast<uint8_t>(name[i]))) return false;
-  uint8_t t = static_cast<uint8_t>(name[i + 1]);
-  return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+  return i + 1 < name.size() && IsDBCSLeadByte(static_cast<uint8_t>(name[i])) &&
+         _ismbbtrail(static_cast<uint8_t>(name[i + 1]));
 }
 
 // The archive's size fields are 32-bit: a member holds at most this many bytes.

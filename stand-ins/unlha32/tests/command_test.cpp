@@ -200,7 +200,8 @@ TEST_F(ArchiverTest, MembersLeavingTheTargetAreRefusedAndNothingIsWritten) {
 // "..<NUL>x" is no ".." part, but opened it names "..": the NUL cut the name.
 TEST_F(ArchiverTest, MembersWithControlCharactersAreRefusedAndNothingIsWritten) {
   for (const std::string& evil : {std::string("..\0x", 4), std::string("good.txt\0.sh", 12), std::string("\x1b[31m.txt"),
-                                  std::string("sub\\\x01.txt"), std::string("tab\t.txt")}) {
+                                  std::string("sub\\\x01.txt"), std::string("tab\t.txt"),
+                                  std::string("del\x7f.txt")}) {
     for (int level : {0, 2}) {
       SCOPED_TRACE(unlha::ShownStoredName(evil) + " level " + std::to_string(level));
       std::string archive;

@@ -30,6 +30,15 @@ void Seeds(const std::string& dir) {
   uldra::fuzz::SaveSeed(dir, "mono16", Wav(1, 22050, 16, std::string(64, '\x10'), ""));
   uldra::fuzz::SaveSeed(dir, "stereo8-list", Wav(2, 8000, 8, std::string(33, '\x80'), "LIST" + Le(3, 4) + "abc" + '\0'));
   uldra::fuzz::SaveSeed(dir, "six24", Wav(6, 48000, 24, std::string(90, '\x01'), ""));
+  // What the reader refuses or cuts: a format other than PCM, a recording cut inside its
+  // data, an odd chunk before the format, a width or a rate it does not play.
+  std::string adpcm = Wav(1, 22050, 16, std::string(8, '\x20'), "");
+  adpcm[20] = 2;
+  uldra::fuzz::SaveSeed(dir, "adpcm", adpcm);
+  uldra::fuzz::SaveSeed(dir, "cut", Wav(2, 44100, 16, std::string(400, '\x33'), "").substr(0, 200));
+  uldra::fuzz::SaveSeed(dir, "odd-chunk", Wav(1, 11025, 8, std::string(5, '\x7f'), "junk" + Le(1, 4) + "x" + '\0'));
+  uldra::fuzz::SaveSeed(dir, "twelve-bits", Wav(1, 8000, 12, std::string(6, '\x01'), ""));
+  uldra::fuzz::SaveSeed(dir, "slow", Wav(1, 500, 8, std::string(6, '\x01'), ""));
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ struct StoredMember {
 bool ReadStoredMembers(const std::string& archive, std::vector<StoredMember>& members);
 // A stored name for a message: a control character as <1B>, the rest as it is.
 std::string ShownStoredName(const std::string& name);
+// The parts of a stored name as a path below the folder it is extracted into: split at '\\'
+// and '/' outside double-byte characters, empty parts dropped as paths resolve them. False
+// when the name could leave that folder: empty, rooted, a drive ("x:" at its start), a "."
+// or ".." part; or when it holds a control character (a NUL would cut the name short where
+// it is opened, so that "..\0x" opens "..", and escape sequences would end up in file
+// names). The extraction and every check of a restore's scope split names by this alone.
+bool SplitStoredName(const std::string& name, std::vector<std::string>* parts);
 
 // The archiver's entry (ArcCommand or the same function loaded by name).
 using ArcCommandFn = int (*)(HWND, const char*, char*, DWORD);

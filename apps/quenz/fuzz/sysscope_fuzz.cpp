@@ -1,0 +1,86 @@
+// An archive as a restore takes it: the check of its members against the restore's scope
+// reads their headers, and the extraction checks again what it wrote. Both split the
+// stored names alike: an archive the check passed is never refused by the extraction for
+// a file outside the scope, and one it refused never gets past the extraction.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzzsupport.h"
+#include "plat/cp932.h"
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "sysarchive.h"
+#include "unlha32/archivenames.h"
+
+namespace {
+
+const char kArchive[] = "C:\\IN\\data1.lzh";
+const char kTarget[] = "C:\\T\\";
+const char kRefusal[] = "書庫に復元の対象でないファイルがあるため、復元できません。(";
+
+// The files of the target and their folder: everything at the top, material files in SUB.
+SysRestoreScope Scope() { return {kTarget, {{kTarget, "*"}, {std::string(kTarget) + "SUB\\", "zai*.mst"}}}; }
+
+void Seeds(const std::string& folder) {
+  SysContext c;
+  c.ask = [](const char*, const char*, UINT) { return IDOK; };
+  const struct {
+    const char* name;
+    std::vector<const char*> files;
+  } trees[] = {{"inside", {"C:\\SEED1\\a.dt1", "C:\\SEED1\\SUB\\zai001.mst"}},
+               {"outside", {"C:\\SEED2\\a.dt1", "C:\\SEED2\\SUB\\bikou.mst", "C:\\SEED2\\OTHER\\x.so"}},
+               {"kanji", {"C:\\SEED3\\見積.dt1", "C:\\SEED3\\SUB\\zai表.mst", "C:\\SEED3\\表\\x.dt1"}}};
+  int n = 0;
+  for (const auto& t : trees) {
+    const std::string root = "C:\\SEED" + std::to_string(++n) + "\\";
+    for (const char* f : t.files) uldra::fuzz::WriteSuiteFile(f, f, std::strlen(f));
+    const std::string archive = "C:\\seed" + std::to_string(n) + ".lzh";
+    {
+      SysFolderChange in(c, root);
+      if (!in.ok() || !SysArc(c, "a -rx \"" + archive + "\" *.*", 256)) continue;
+    }
+    uldra::fuzz::SaveSeed(folder, t.name, uldra::fuzz::ReadSuiteFile(archive));
+  }
+}
+
+}  // namespace
+
+ULDRA_FUZZ_SEEDS(Seeds)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  uldra::fuzz::WriteSuiteFile(kArchive, data, size);
+  std::error_code ec;
+  std::filesystem::remove_all(plat::HostPath(kTarget), ec);
+  plat::MakeDirs(std::string(kTarget) + "SUB\\");
+  const SysRestoreScope scope = Scope();
+  const std::string before = SysOutsideScope(kArchive, scope);
+  // The splitter never gives a part that leaves the folder or holds a separator.
+  std::vector<unlha::StoredMember> members;
+  if (unlha::ReadStoredMembers(kArchive, members)) {
+    std::vector<std::string> parts;
+    for (const unlha::StoredMember& m : members) {
+      if (!unlha::SplitStoredName(m.name, &parts)) continue;
+      for (const std::string& p : parts)
+        if (p.empty() || p == "." || p == ".." || plat::SjisFind(p, '\\') != std::string::npos ||
+            plat::SjisFind(p, '/') != std::string::npos)
+          __builtin_trap();
+    }
+  }
+  SysContext c;
+  std::string said;
+  c.ask = [&](const char* text, const char*, UINT) {
+    said = text;
+    return IDOK;
+  };
+  const int result = SysStagedExtract(c, std::string("x -xmcn \"") + kArchive + "\" *.*", &scope, kTarget, {});
+  const bool refusedAfter = said.rfind(kRefusal, 0) == 0;
+  // The archiver itself took the archive: the files stood, were refused, or the swap failed.
+  const bool extracted = result == 1 || refusedAfter || said == "データの復元に失敗しました。";
+  if (extracted && refusedAfter != !before.empty()) __builtin_trap();
+  return 0;
+}
