@@ -207,6 +207,22 @@ TEST_F(RealIme, AWordTakenBackLandsNowhereWhenTheFocusMoves) {
   }
 }
 
+// Shift pressed and let go alone while the input method composes: the input method takes
+// the release (it switches its mode), and Shift is up for the program all the same (a click
+// on a canvas reads it). The letter typed after shows that the release was read.
+TEST_F(RealIme, ShiftLetGoWhileComposingIsUp) {
+  FocusOn(name);
+  ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
+  Xdo("type --delay 60 ka");
+  ASSERT_TRUE(Until([&] { return Composition(name) == S("か"); })) << Composition(name);
+  Xdo("key shift");
+  Xdo("type --delay 60 a");
+  ASSERT_TRUE(Until([&] { return Composition(name).size() > 2; })) << Composition(name);
+  EXPECT_GE(::GetKeyState(VK_SHIFT), 0) << "Shift stays down";
+  Xdo("key --delay 100 Escape Escape Escape");
+  Until([&] { return Composition(name).empty(); });
+}
+
 TEST_F(RealIme, TheUsersHalfWidthFullWidthKeyReachesTheProgram) {
   FocusOn(name);
   ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
