@@ -28,6 +28,8 @@ class QPainter;
 class QTimer;
 class QScrollBar;
 
+class QKeyEvent;
+
 namespace plat::gui {
 
 enum class Kind {
@@ -174,6 +176,7 @@ class HandlingInput {
 
  private:
   bool on_ = false;
+  QKeyEvent* key_ = nullptr;   // a key press
 };
 // While a box's or a modal dialog's call runs. Once it is answered (BoxCallEnding, as it
 // leaves the screen), the keys the user types on wait until the call has returned.

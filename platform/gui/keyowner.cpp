@@ -274,6 +274,11 @@ class ServerRepeats : public QAbstractNativeEventFilter {
       k->child = XCB_NONE;
     }
   }
+  // The key of this press event, typed at the keyboard, has been let go at the server since.
+  bool UpAtServer(const QKeyEvent* k) const {
+    const Seen* s = Find(k);
+    return s && !s->sent && down_.count((uint8_t)s->code) == 0;
+  }
   // 1 when the server sent the key event as a repeat, 0 when not, -1 when it was not seen.
   int Repeat(const QKeyEvent* k) const {
     const Seen* s = Find(k);
@@ -305,6 +310,10 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   std::set<uint8_t> down_;
   std::set<uint8_t> unowned_;
 };
+#endif
+
+#if ULDRA_HAVE_XCB
+ServerRepeats* g_server = nullptr;
 #endif
 
 class KeyOwnerFilter : public QObject {
@@ -385,10 +394,19 @@ HandlingInput::HandlingInput(QObject* receiver, QEvent* e) {
   if (!window || !e->spontaneous()) return;
   g_handling.push_back(Input{window, (uint32_t) static_cast<QInputEvent*>(e)->timestamp()});
   on_ = true;
+  if (e->type() == QEvent::KeyPress) key_ = static_cast<QKeyEvent*>(e);
 }
 
 HandlingInput::~HandlingInput() {
-  if (on_) g_handling.pop_back();
+  if (!on_) return;
+  g_handling.pop_back();
+#if ULDRA_HAVE_XCB
+  // A modifier whose press the input method handed back only after the key was let go (it
+  // took the release: Shift alone while composing) is up once the press has been delivered.
+  if (key_ && g_server && g_server->UpAtServer(key_))
+    if (const int vk = VkFromQt(key_->key()); vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+      NoteKey(WM_KEYUP, (WPARAM)vk);
+#endif
 }
 
 BoxCall::BoxCall(QWidget* box) { g_calls.push_back(Call{box ? box->window() : nullptr}); }
@@ -412,7 +430,7 @@ void KeepKeysWithTheirWindow() {
 #if ULDRA_HAVE_XCB
   auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (xcb_connection_t* c = x ? x->connection() : nullptr; c && AskForDetectableRepeats(c)) {
-    filter->server_ = new ServerRepeats(c);
+    filter->server_ = g_server = new ServerRepeats(c);
     qApp->installNativeEventFilter(filter->server_);
   }
 #endif
