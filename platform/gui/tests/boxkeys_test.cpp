@@ -329,10 +329,12 @@ class NoteDlg : public CDialog {
     if (::GetActiveWindow() != m_hWnd || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
     KillTimer(1);
     // The work: the program reads nothing until the user has typed it all.
-    std::vector<std::string> keys = {plat::test::FindOnPath("xdotool"), "type", "--delay", "15", "word", "key", "--delay", "15"};
-    for (int i = 0; i < 40; ++i) keys.push_back("BackSpace");
+    const std::string xdotool = plat::test::FindOnPath("xdotool");
+    std::vector<std::string> backs = {xdotool, "key", "--delay", "15"};
+    for (int i = 0; i < 40; ++i) backs.push_back("BackSpace");
     // xdotool ends once the server has taken its last key.
-    typed = programs_.WaitForExit(programs_.Start(keys), 30000) == 0;
+    typed = programs_.WaitForExit(programs_.Start({xdotool, "type", "--delay", "15", "word"}), 30000) == 0 &&
+            programs_.WaitForExit(programs_.Start(backs), 30000) == 0;
     EndDialog(IDOK);
   }
 
