@@ -355,9 +355,10 @@ TEST(InputGateOnTheServer, AQuestionMappedLateTakesNoClickWithinHalfASecondOfIts
   for (int attempt = 1; attempt <= 4 && !valid; ++attempt) {
     ButtonPlace yes("Yes");
     std::thread release;
+    // Held still from before the dialog is shown until well after the program has waited
+    // its while for the dialog to come on the screen.
     plat::test::SetModalShownHook([&](HWND, bool drawn) {
       if (drawn || release.joinable()) return;
-      kill(manager, SIGSTOP);
       release = std::thread([manager] {
         usleep(1500000);
         kill(manager, SIGCONT);
@@ -393,6 +394,7 @@ TEST(InputGateOnTheServer, AQuestionMappedLateTakesNoClickWithinHalfASecondOfIts
       if (!plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000)) yes.gaveUp = true;
     });
     PowerOffDlg dlg;
+    kill(manager, SIGSTOP);
     const int answer = (int)dlg.DoModal();
     user.join();
     if (release.joinable()) release.join();
