@@ -188,6 +188,22 @@ TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {
   xdo.Run({"keyup", "ctrl"});
 }
 
+// Looks, as fast as the server answers, for the window titled `title` until it is on the
+// screen (and, where `drawn`, shows the program's picture: more than a colour or two), for
+// up to a minute. The window, 0 when it never came; *lastBefore is the server's time at the
+// last look that did not find it so, and *lookedBefore says whether there was one.
+unsigned long LookUntilUp(plat::test::XServer& x, const char* title, bool drawn, uint32_t* lastBefore,
+                          bool* lookedBefore) {
+  unsigned long window = 0;
+  for (const uint32_t start = x.Now();;) {
+    const uint32_t before = x.Now();
+    if (!window) window = x.WindowTitled(title);
+    if (window && x.Viewable(window) && (!drawn || x.Colours(window) >= 3)) return window;
+    *lastBefore = before, *lookedBefore = true;
+    if (plat::test::ServerMsBetween(start, before) > 60000) return 0;
+  }
+}
+
 // A message box that acts on one click (a delete or an overwrite question) takes no click
 // given within half a second of its coming on the screen, and the next click answers it.
 // The user here is a thread that looks for the box and clicks through the X server, reading
@@ -222,15 +238,9 @@ TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
     bool unseen = false, stayed = false;
     std::thread user([&] {
       plat::test::XServer x;
-      unsigned long box = 0;
       uint32_t lastUnseen = 0;
-      for (const uint32_t start = x.Now();;) {
-        const uint32_t before = x.Now();
-        if (!box) box = x.WindowTitled("Delete");
-        if (box && x.Viewable(box)) break;
-        lastUnseen = before, unseen = true;
-        if (plat::test::ServerMsBetween(start, before) > 60000) return void(gaveUp = true);
-      }
+      const unsigned long box = LookUntilUp(x, "Delete", false, &lastUnseen, &unseen);
+      if (!box) return void(gaveUp = true);
       const uint32_t seenAt = x.Now();
       int sx = 0, sy = 0;
       if (!plat::test::WaitUntil([&] { return yesX >= 0; }, 30000) || !x.OnScreen(box, yesX, yesY, &sx, &sy))
@@ -368,15 +378,9 @@ TEST(InputGateOnTheServer, AQuestionMappedLateTakesNoClickWithinHalfASecondOfIts
     bool undrawn = false, stayed = false;
     std::thread user([&] {
       plat::test::XServer x;
-      unsigned long box = 0;
       uint32_t lastUndrawn = 0;
-      for (const uint32_t start = x.Now();;) {
-        const uint32_t before = x.Now();
-        if (!box) box = x.WindowTitled("Power off");
-        if (box && x.Viewable(box) && x.Colours(box) >= 3) break;
-        lastUndrawn = before, undrawn = true;
-        if (plat::test::ServerMsBetween(start, before) > 60000) return void(yes.gaveUp = true);
-      }
+      const unsigned long box = LookUntilUp(x, "Power off", true, &lastUndrawn, &undrawn);
+      if (!box) return void(yes.gaveUp = true);
       const uint32_t seenAt = x.Now();
       int sx = 0, sy = 0;
       if (!plat::test::WaitUntil([&] { return yes.x >= 0; }, 30000) || !x.OnScreen(box, yes.x, yes.y, &sx, &sy))
