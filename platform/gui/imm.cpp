@@ -22,7 +22,6 @@
 #include "plat/imenotify.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
-#include <map>
 #include <set>
 #endif
 
@@ -185,11 +184,6 @@ class ImeKeyFilter : public QAbstractNativeEventFilter {
     }
     if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
-    // A modifier let go is up for GetKeyState also where the input method takes the release
-    // (Shift alone while it composes switches its mode). A release another program sent
-    // leaves the key as it was.
-    if (t == XCB_KEY_RELEASE && !(ev->response_type & 0x80) && IsModifier(k->detail))
-      NoteKey(WM_KEYUP, (WPARAM)modifiers_[k->detail]);
     if (!IsToggle(k->detail)) return false;
     if (t == XCB_KEY_RELEASE) {
       const bool eat = pressed_.erase(k->detail) > 0;
@@ -206,14 +200,9 @@ class ImeKeyFilter : public QAbstractNativeEventFilter {
     if (!known_) Load();
     return codes_.count(code) > 0;
   }
-  bool IsModifier(uint8_t code) {
-    if (!known_) Load();
-    return modifiers_.count(code) > 0;
-  }
   void Load() {
     known_ = true;
     codes_.clear();
-    modifiers_.clear();
     const xcb_setup_t* setup = xcb_get_setup(c_);
     if (!setup || setup->max_keycode < setup->min_keycode) return;
     const uint8_t lo = setup->min_keycode;
@@ -227,25 +216,11 @@ class ImeKeyFilter : public QAbstractNativeEventFilter {
     for (int i = 0; per > 0 && i < n; ++i)
       if (i % per < 2 && (syms[i] == 0xff2a || syms[i] == 0xff28 || syms[i] == 0xff29))
         codes_.insert((uint8_t)(lo + i / per));
-    // Shift, Ctrl and Alt, left and right, as they are unshifted.
-    for (int i = 0; per > 0 && i < n; i += per) {
-      const uint8_t code = (uint8_t)(lo + i / per);
-      switch (syms[i]) {
-        case 0xffe1: modifiers_[code] = VK_SHIFT; break;   // Shift_L
-        case 0xffe2: modifiers_[code] = VK_SHIFT; break;   // Shift_R
-        case 0xffe3: modifiers_[code] = VK_CONTROL; break; // Control_L
-        case 0xffe4: modifiers_[code] = VK_CONTROL; break; // Control_R
-        case 0xffe9: modifiers_[code] = VK_MENU; break;    // Alt_L
-        case 0xffea: modifiers_[code] = VK_MENU; break;    // Alt_R
-        default: break;
-      }
-    }
     free(r);
   }
   xcb_connection_t* c_;
   bool known_ = false;
   std::set<uint8_t> codes_;
-  std::map<uint8_t, int> modifiers_;   // key code -> virtual key
   std::set<uint8_t> pressed_;
 };
 }  // namespace
