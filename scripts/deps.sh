@@ -9,7 +9,7 @@ PKGS=(
   libsodium-dev libjpeg62-turbo-dev libcups2-dev libasound2-dev
   xvfb xauth openbox x11-utils poppler-utils lhasa
   libtiff-tools libtiff-dev
-  xdotool libxcb1-dev libxcb-xkb-dev libxcb-xtest0-dev imagemagick
+  xdotool libxcb1-dev libxcb-xkb-dev libxcb-xfixes0-dev libxcb-xtest0-dev imagemagick
   libcairo2-dev
 )
 missing=()

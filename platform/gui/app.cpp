@@ -116,7 +116,10 @@ class Box : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
   void setVisible(bool visible) override {
-    if (!visible) HandKeyboardOnBeforeHiding(this);
+    if (!visible) {
+      BoxCallEnding(this);
+      HandKeyboardOnBeforeHiding(this);
+    }
     QMessageBox::setVisible(visible);
   }
 };
@@ -132,6 +135,7 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   if (Win* o = Find(r.owner); o && o->widget) parent = o->widget->window();
   if (!parent) parent = QApplication::activeWindow();
   Box box(parent);
+  BoxCall call(&box);
   box.setWindowTitle(CaptionText(r.caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(FromSjis(r.text));
@@ -193,7 +197,7 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   const unsigned quits = QuitRequests();
   // A click or key the user gave before the box was there does not answer it.
   plat::DropPendingInput();
-  TakeNoHastyClicks(&box, false);
+  TakeNoHastyClicks(&box);
   box.exec();
   // A quit request of the program that came before the box (the toolkit then ends every
   // loop at once, also one begun later) does not answer the box: it waits for the user.

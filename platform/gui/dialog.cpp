@@ -212,6 +212,7 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
   Win* w = Find(h);
   if (!w) return -1;
   ModalState& st = g_modal[h];   // made here unless EndDialog came first
+  plat::gui::BoxCall call(w->widget);
   if (plat::test::DialogDriver* d = plat::test::DialogDriver::Current()) {
     d->NoteOpened(scriptId);
     QTimer::singleShot(0, [actionTarget, h, scriptId, end] { DriveStep(actionTarget, h, scriptId, end); });
@@ -222,6 +223,9 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
     st.loop = &loop;
     if (w->widget) {
       w->widget->setWindowModality(Qt::ApplicationModal);
+      // A question takes no click until it has been on the screen a moment, counted from
+      // its first picture there, however late the window system shows it.
+      if (!plat::test::DialogDriver::Current() && IsQuestion(w)) plat::gui::TakeNoHastyClicks(w->widget);
       w->widget->show();
       if (QGuiApplication::platformName() != "offscreen") w->widget->raise();
       w->widget->activateWindow();
@@ -229,7 +233,6 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       // A click or key the user gave before the dialog was on the screen does not answer it.
       if (!plat::test::DialogDriver::Current()) {
         plat::gui::TakeInputOnceDrawn(w->widget);
-        if (Find(h) && IsQuestion(w)) plat::gui::TakeNoHastyClicks(w->widget, true);
       }
       if (g_shownHook && Find(h)) g_shownHook(h, true);
     }
@@ -257,6 +260,7 @@ void EndModal(HWND h, int result) {
   // the dialog instead of leaving its loop waiting for good.
   if (it->second.loop) it->second.loop->quit();
   if (Win* w = Find(h); w && w->widget) {
+    BoxCallEnding(w->widget);
     w->widget->hide();
     LeaveActivation(w->widget);
   }

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "internal.h"
+#include "plat/servertime.h"
+#include "plat/uitest.h"
 #include "plat/window.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -81,79 +83,42 @@ bool IsOf(QObject* o, const QWidget* w) {
 // comes sooner was aimed before the user could see it, mostly at what was there before.
 constexpr qint64 kReactionMs = 500;
 
-// The X server's clock, read on a connection of our own so that the toolkit's is never
-// waited on or given events it did not ask for: a property change on a private window
-// comes back with the server's time. A click carries its time on that clock, stamped when
-// the user gave it; the program may handle it much later when it is busy.
+// The X server's clock, where the program runs on one: a click carries its time on that
+// clock, stamped when the user gave it; the program may handle it much later when it is busy.
 class ServerClock {
  public:
-  ~ServerClock() {
-#if ULDRA_HAVE_XCB
-    if (c_) xcb_disconnect(c_);
-#endif
-  }
-  // The server's time now (milliseconds, wrapping at 2^32); false where there is no X server.
   bool Now(uint32_t* t) {
 #if ULDRA_HAVE_XCB
-    if (!Open()) return false;
-    const char nothing = 0;
-    xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, atom_, XCB_ATOM_STRING, 8, 0, &nothing);
-    xcb_flush(c_);
-    while (xcb_generic_event_t* ev = xcb_wait_for_event(c_)) {
-      const bool ours = (ev->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
-                        reinterpret_cast<xcb_property_notify_event_t*>(ev)->window == window_;
-      if (ours) *t = reinterpret_cast<xcb_property_notify_event_t*>(ev)->time;
-      std::free(ev);
-      if (ours) return true;
-    }
-    // The connection broke: the program's clock judges from now on.
-    failed_ = true;
+    if (QGuiApplication::platformName() != "xcb") return false;
+    return clock_.Now(t);
 #else
     (void)t;
-#endif
     return false;
+#endif
   }
 
  private:
 #if ULDRA_HAVE_XCB
-  bool Open() {
-    if (c_) return !failed_;
-    if (failed_ || QGuiApplication::platformName() != "xcb") return false;
-    int screenNo = 0;
-    c_ = xcb_connect(nullptr, &screenNo);
-    if (xcb_connection_has_error(c_)) return !(failed_ = true);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-    for (int i = 0; i < screenNo && it.rem; ++i) xcb_screen_next(&it);
-    if (!it.rem) return !(failed_ = true);
-    window_ = xcb_generate_id(c_);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, it.data->root, -10, -10, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    static const char kName[] = "ULDRA_SERVER_TIME";
-    xcb_intern_atom_reply_t* a =
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof kName - 1, kName), nullptr);
-    if (!a) return !(failed_ = true);
-    atom_ = a->atom;
-    std::free(a);
-    return true;
-  }
-  xcb_connection_t* c_ = nullptr;
-  xcb_window_t window_ = 0;
-  xcb_atom_t atom_ = 0;
+  plat::XServerClock clock_;
 #endif
-  bool failed_ = false;
 };
+
+// Test seam: questions are taken as drawn this long before they were.
+int64_t g_drawnEarlierMs = 0;
 
 class InputGate : public QObject {
  public:
   int draining = 0;
   // The windows held off by each long work running, innermost last.
   std::vector<std::vector<QPointer<QWidget>>> heldOff;
-  // Questions just shown: the time each came on the screen, -1 until it did; where there is
-  // an X server, also the server's time then, against which a click's own time is judged.
+  // Questions just shown: the time each was first drawn on the screen, once it was;
+  // where there is an X server, also the server's time then, against which a click's own
+  // time is judged.
   struct Question {
     QPointer<QWidget> top;
-    qint64 shownAt = -1;
+    bool drawn = false;
+    qint64 shownAt = 0;     // once drawn
+    bool painted = false;   // painted, maybe not yet on the server
     bool onServerClock = false;
     uint32_t serverShownAt = 0;
   };
@@ -162,7 +127,6 @@ class InputGate : public QObject {
   ServerClock server;
 
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Expose && !questions.empty()) NoteExposed(o);
     // The window manager's close (title-bar button, Alt+F4) of a window the work holds off
     // does nothing, as for a disabled window: the work goes on with its windows.
     if (e->type() == QEvent::Close && e->spontaneous() && !heldOff.empty() && HeldOff(o)) {
@@ -191,15 +155,34 @@ class InputGate : public QObject {
     HoldPostedMessages(false);
   }
 
-  void Guard(QWidget* top, bool shownNow) {
+  void Guard(QWidget* top) {
     Forget();
     Question* q = nullptr;
     for (Question& each : questions)
       if (each.top == top) q = &each;
     if (!q) q = &questions.emplace_back(Question{top});
-    q->shownAt = -1;
+    q->drawn = false;
+    q->painted = false;
     q->onServerClock = false;
-    if (shownNow) Shown(*q);
+  }
+
+  // The toolkit painted a widget, or drew a window (painted it and handed the picture to
+  // the window system).
+  void Delivered(QObject* o, QEvent::Type t) {
+    if (t == QEvent::Paint) {
+      auto* w = qobject_cast<QWidget*>(o);
+      for (Question& q : questions)
+        if (!q.drawn && q.top && w && w->window() == q.top) q.painted = true;
+      return;
+    }
+    auto* window = qobject_cast<QWindow*>(o);
+    if (!window || !window->isExposed()) return;
+    for (Question& q : questions)
+      if (!q.drawn && q.painted && q.top && q.top->windowHandle() == window) Drawn(q);
+  }
+  void DrawnIfPainted(QWidget* top) {
+    for (Question& q : questions)
+      if (!q.drawn && q.painted && q.top == top) Drawn(q);
   }
 
  private:
@@ -209,25 +192,30 @@ class InputGate : public QObject {
         if (IsOf(o, w)) return true;
     return false;
   }
-  void NoteExposed(QObject* o) {
-    auto* window = qobject_cast<QWindow*>(o);
-    if (!window || !window->isExposed()) return;
-    for (Question& q : questions)
-      if (q.shownAt < 0 && q.top && q.top->windowHandle() == window) Shown(q);
-  }
-  void Shown(Question& q) {
-    q.shownAt = clock.elapsed();
+  // The question's first picture is on its way to the window system: once the server has
+  // it, the user may see the question, and the time starts.
+  void Drawn(Question& q) {
+#if ULDRA_HAVE_XCB
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* c = x ? x->connection() : nullptr)
+      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#endif
+    q.drawn = true;
+    q.shownAt = clock.elapsed() - g_drawnEarlierMs;
     q.onServerClock = server.Now(&q.serverShownAt);
+    q.serverShownAt -= (uint32_t)g_drawnEarlierMs;
   }
   bool TooSoon(QObject* o, quint64 clickTime) {
     Forget();
     for (Question& q : questions) {
       if (!IsOf(o, q.top)) continue;
-      if (q.shownAt < 0) return true;
+      if (!q.drawn) return true;
       // The program's clock says only when the click was handled, which under load is long
       // after the user gave it.
-      if (!q.onServerClock || clickTime == 0) return clock.elapsed() - q.shownAt < kReactionMs;
-      if (ClickTooSoon((uint32_t)clickTime, q.serverShownAt, kReactionMs)) return true;
+      const qint64 sinceDrawn = clock.elapsed() - q.shownAt;
+      if (!q.onServerClock || clickTime == 0) return sinceDrawn < kReactionMs;
+      // The program's clock tells how often the server's has wrapped since.
+      if (ServerMsBetween(q.serverShownAt, (uint32_t)clickTime, sinceDrawn) < kReactionMs) return true;
       // The user has seen it: later clicks are no nearer to its coming.
       q.top = nullptr;
       return false;
@@ -240,13 +228,15 @@ class InputGate : public QObject {
   void Forget() {
     const qint64 now = clock.elapsed();
     std::erase_if(questions, [now](const Question& q) {
-      return !q.top || (q.shownAt >= 0 && !q.onServerClock && now - q.shownAt >= kReactionMs);
+      return !q.top || (q.drawn && !q.onServerClock && now - q.shownAt >= kReactionMs);
     });
   }
 };
 
+InputGate* g_gate = nullptr;
+
 InputGate* Gate() {
-  static InputGate* gate = [] {
+  static InputGate* gate = g_gate = [] {
     plat::EnsureApplication();
     auto* g = new InputGate;
     g->clock.start();
@@ -269,22 +259,35 @@ void TakeInputOnceDrawn(QWidget* box) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(2);
   }
-  if (top && top->isVisible()) top->repaint();
+  if (top && top->isVisible()) {
+    top->repaint();
+    Gate()->DrawnIfPainted(top);
+  }
   plat::DropPendingInput();
 }
 
-void TakeNoHastyClicks(QWidget* box, bool shownNow) {
+void TakeNoHastyClicks(QWidget* box) {
   if (!box) return;
-  InputGate* gate = Gate();
-  gate->Guard(box->window(), shownNow);
+  Gate()->Guard(box->window());
 }
 
-bool ClickTooSoon(uint32_t clickTime, uint32_t shownTime, int64_t reactionMs) {
-  // The difference on the wrapping clock: a click stamped before the box came is negative.
-  return (int64_t)(int32_t)(clickTime - shownTime) < reactionMs;
+void NoteDelivered(QObject* receiver, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Paint:
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+      if (g_gate && !g_gate->questions.empty()) g_gate->Delivered(receiver, e->type());
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace plat::gui
+
+namespace plat::test {
+void TakeQuestionsAsDrawnEarlier(int64_t ms) { gui::g_drawnEarlierMs = ms; }
+}  // namespace plat::test
 
 namespace plat {
 

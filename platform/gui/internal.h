@@ -28,6 +28,8 @@ class QPainter;
 class QTimer;
 class QScrollBar;
 
+class QKeyEvent;
+
 namespace plat::gui {
 
 enum class Kind {
@@ -163,19 +165,40 @@ void LeaveActivation(QWidget* hidden);   // after a top-level window was hidden
 // Before a top-level window that holds the keyboard is hidden: the keyboard goes on at once.
 void HandKeyboardOnBeforeHiding(QWidget* leaving);
 void KeepKeysWithTheirWindow();          // once, when the window layer starts (keyowner.cpp)
+// While a click or key of the window system is handled (the application's notify): a window
+// hidden meanwhile was closed by the user.
+class HandlingInput {
+ public:
+  HandlingInput(QObject* receiver, QEvent* e);
+  ~HandlingInput();
+  HandlingInput(const HandlingInput&) = delete;
+  HandlingInput& operator=(const HandlingInput&) = delete;
+
+ private:
+  bool on_ = false;
+  QKeyEvent* key_ = nullptr;   // a key press
+};
+// While a box's or a modal dialog's call runs. Once it is answered (BoxCallEnding, as it
+// leaves the screen), the keys the user types on wait until the call has returned.
+class BoxCall {
+ public:
+  explicit BoxCall(QWidget* box);
+  ~BoxCall();
+  BoxCall(const BoxCall&) = delete;
+  BoxCall& operator=(const BoxCall&) = delete;
+};
+void BoxCallEnding(QWidget* box);
 
 // ---- Input (inputgate.cpp) ----
 // For a box just shown: lets the window system show it and the box draw itself there (at
 // most a second), then drops every click and key given until then.
 void TakeInputOnceDrawn(QWidget* box);
 // A question (a box that acts on one click) takes no click for about half a second after it
-// came on the screen: a click that soon was meant for what was there before, such as a
-// button of a box that just went away. shownNow: it is on the screen now; else the time is
-// taken when the window system shows it.
-void TakeNoHastyClicks(QWidget* box, bool shownNow);
-// Whether a click stamped clickTime on the X server's clock (milliseconds, wrapping at 2^32)
-// came sooner than reactionMs after shownTime on that clock, or before it.
-bool ClickTooSoon(uint32_t clickTime, uint32_t shownTime, int64_t reactionMs);
+// was first drawn on the screen: a click that soon was meant for what was there before,
+// such as a button of a box that just went away. Called before the box is shown.
+void TakeNoHastyClicks(QWidget* box);
+// Every event the toolkit has delivered, after its handlers ran (the application's notify).
+void NoteDelivered(QObject* receiver, QEvent* e);
 
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).

@@ -9,6 +9,13 @@
 // window manager has not yet given the keyboard to) reaches no window; it belongs to none,
 // and its repeats, once the box has the keyboard or after it has gone, press nothing.
 //
+// Keys the server had sent to a top-level window before it went (the keyboard is handed on
+// a moment later) are the user's next keys for the window it was shown over only when they
+// came after the user's own key or click that closed it: keys typed into a dialog that the
+// program closed itself (busy meanwhile) were meant for that dialog, and are dropped. Keys
+// typed after the one that answered a box wait until the box's call has returned, so that
+// the code that asked acts on the answer before the next key acts in the window under it.
+//
 // Only the X server's own repeats are repeats. Left to itself the server sends a held key's
 // repeats as a release and a press with one time stamp, which look the same as the key let
 // go and typed again within the millisecond (scanners, macro tools and remote desktops
@@ -21,6 +28,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -32,6 +40,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "plat/servertime.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -64,6 +73,21 @@ QWidget* NextWindow(QWidget* gone) {
 // user typed it before that one was there).
 std::vector<QPointer<QWidget>> g_shownAtHide;
 
+// The clicks and keys of the window system being handled now, innermost last: a window
+// hidden meanwhile was closed by the user, by that input.
+struct Input {
+  QPointer<QWindow> window;
+  uint32_t time = 0;
+};
+std::vector<Input> g_handling;
+
+// The boxes and dialogs whose modal call has not returned; ending once answered or ended.
+struct Call {
+  QPointer<QWidget> box;
+  bool ending = false;
+};
+std::vector<Call> g_calls;
+
 // The top-level windows that left the screen lately, by their window system id, each with
 // the window that took the keyboard over from it. The server may have sent keys to such a
 // window before the keyboard was handed back; they are read when the window, and with it
@@ -72,6 +96,8 @@ std::vector<QPointer<QWidget>> g_shownAtHide;
 struct Gone {
   WId id;
   QPointer<QWidget> heir;
+  bool byUser = false;     // closed by the user's click or key, given at closedAt
+  uint32_t closedAt = 0;   // the server's time
 };
 std::deque<Gone> g_gone;
 constexpr size_t kGoneKept = 16;
@@ -84,17 +110,62 @@ void NoteHidden(QObject* o) {
     if (t != w && t->isVisible()) g_shownAtHide.emplace_back(t);
   if (const WId id = w->internalWinId()) {
     std::erase_if(g_gone, [id](const Gone& g) { return g.id == id; });
-    g_gone.push_back(Gone{id, NextWindow(w)});
+    Gone g{id, NextWindow(w)};
+    for (const Input& in : g_handling)
+      if (in.window && in.window == w->windowHandle()) g.byUser = true, g.closedAt = in.time;
+    g_gone.push_back(g);
     if (g_gone.size() > kGoneKept) g_gone.pop_front();
   }
 }
 
-// The window that took the keyboard over from the gone window of this id, while it is
-// still on the screen; else null.
-QWidget* HeirOf(WId id) {
+const Gone* GoneOf(WId id) {
   for (const Gone& g : g_gone)
-    if (g.id == id) return g.heir && g.heir->isVisible() ? g.heir.data() : nullptr;
+    if (g.id == id) return &g;
   return nullptr;
+}
+
+// Whether a key stamped `time` for the gone window g is the user's next key after the one
+// that closed it, for the window that takes over. A release always goes on, whatever closed
+// the window, so that no key stays down.
+bool HandsOn(const Gone& g, uint32_t time, bool press) {
+  return !press || (g.byUser && plat::ServerMsBetween(g.closedAt, time) >= 0);
+}
+
+// A box or dialog has been answered and its call is on its way back.
+bool CallEnding() {
+  for (const Call& c : g_calls)
+    if (c.ending) return true;
+  return false;
+}
+
+// Keys typed after the one that answered a box, in the order typed, each with the window
+// it goes to; held until the box's call has returned.
+struct Held {
+  QPointer<QWidget> to;
+  std::unique_ptr<QEvent> key;
+};
+std::deque<Held> g_held;
+
+// Delivers the held keys, in order, to the windows they were for; never to a window that a
+// box shown since blocks.
+void DeliverHeld() {
+  while (!g_held.empty() && !CallEnding()) {
+    Held h = std::move(g_held.front());
+    g_held.pop_front();
+    QWidget* to = h.to;
+    if (!to || !to->isVisible()) continue;
+    if (QWidget* m = QApplication::activeModalWidget(); m && m != to->window()) continue;
+    QWidget* top = to->window();
+    QCoreApplication::sendEvent(top->focusWidget() ? top->focusWidget() : top, h.key.get());
+  }
+}
+
+// A key for the window `to` typed after a box was answered: held while the box's call is
+// on its way back (and behind keys held before it); false when it is to be delivered now.
+bool HoldForCall(QWidget* to, const QEvent* e) {
+  if (!CallEnding() && g_held.empty()) return false;
+  g_held.push_back(Held{to, std::unique_ptr<QEvent>(e->clone())});
+  return true;
 }
 
 bool WasThere(const QWidget* next) {
@@ -157,7 +228,7 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     if (t != XCB_KEY_PRESS && t != XCB_KEY_RELEASE) return false;
     auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
     const bool press = t == XCB_KEY_PRESS;
-    Retarget(k);
+    Retarget(k, press);
     const bool repeat = press && down_.count(k->detail) > 0;
     // An event another program sent (a tool that types into windows) leaves the key as the
     // server has it: a release sent after a real press does not let the key go, and the
@@ -188,16 +259,25 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   bool Unowned(uint32_t code) const { return unowned_.count((uint8_t)code) > 0; }
   // A key whose window is gone (a box closed by the key before it) goes to the window
   // that took over from that one, or else the one that takes over now; the toolkit would
-  // drop it.
-  static void Retarget(xcb_key_press_event_t* k) {
+  // drop it. A key typed into a window that the program closed is left to be dropped.
+  static void Retarget(xcb_key_press_event_t* k, bool press) {
     for (QWindow* w : QGuiApplication::allWindows())
       if (w->handle() && w->winId() == k->event) return;
-    QWidget* next = HeirOf(k->event);
+    QWidget* next = nullptr;
+    if (const Gone* g = GoneOf(k->event)) {
+      if (!HandsOn(*g, k->time, press)) return;
+      if (g->heir && g->heir->isVisible()) next = g->heir;
+    }
     if (!next && (next = NextWindow(nullptr)) && !WasThere(next)) next = nullptr;
     if (next) {
       k->event = (xcb_window_t)next->winId();
       k->child = XCB_NONE;
     }
+  }
+  // The key of this press event, typed at the keyboard, has been let go at the server since.
+  bool UpAtServer(const QKeyEvent* k) const {
+    const Seen* s = Find(k);
+    return s && !s->sent && down_.count((uint8_t)s->code) == 0;
   }
   // 1 when the server sent the key event as a repeat, 0 when not, -1 when it was not seen.
   int Repeat(const QKeyEvent* k) const {
@@ -232,6 +312,10 @@ class ServerRepeats : public QAbstractNativeEventFilter {
 };
 #endif
 
+#if ULDRA_HAVE_XCB
+ServerRepeats* g_server = nullptr;
+#endif
+
 class KeyOwnerFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -243,13 +327,21 @@ class KeyOwnerFilter : public QObject {
     // window that takes over, as if typed there. Never to a window shown since the box
     // went (the progress box of the work the box started): the user had not seen it.
     if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous() && !win->isVisible()) {
+      // A key typed into a window that the program closed itself goes nowhere.
+      const Gone* g = GoneOf(win->winId());
+      if (g && !HandsOn(*g, (uint32_t)k->timestamp(), e->type() == QEvent::KeyPress)) return true;
       if (QWidget* next = NextWindow(QWidget::find(win->winId())); next && WasThere(next)) {
+        if (HoldForCall(next, e)) return true;
         std::unique_ptr<QEvent> copy(e->clone());
         QCoreApplication::sendEvent(next->focusWidget() ? next->focusWidget() : next, copy.get());
         return true;
       }
       return false;
     }
+    // The user's next keys after the one that answered a box (at the window under it, or
+    // handed on there from the box's window) wait until the code that asked has the answer.
+    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous() && HoldForCall(QWidget::find(win->winId()), e))
+      return true;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || !Answers(k->key())) return false;
     QWidget* top = w->window();
@@ -287,6 +379,50 @@ class KeyOwnerFilter : public QObject {
 
 }  // namespace
 
+HandlingInput::HandlingInput(QObject* receiver, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      break;
+    default:
+      return;
+  }
+  auto* window = qobject_cast<QWindow*>(receiver);
+  if (!window || !e->spontaneous()) return;
+  g_handling.push_back(Input{window, (uint32_t) static_cast<QInputEvent*>(e)->timestamp()});
+  on_ = true;
+  if (e->type() == QEvent::KeyPress) key_ = static_cast<QKeyEvent*>(e);
+}
+
+HandlingInput::~HandlingInput() {
+  if (!on_) return;
+  g_handling.pop_back();
+#if ULDRA_HAVE_XCB
+  // A modifier whose press the input method handed back only after the key was let go (it
+  // took the release: Shift alone while composing) is up once the press has been delivered.
+  if (key_ && g_server && g_server->UpAtServer(key_))
+    if (const int vk = VkFromQt(key_->key()); vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+      NoteKey(WM_KEYUP, (WPARAM)vk);
+#endif
+}
+
+BoxCall::BoxCall(QWidget* box) { g_calls.push_back(Call{box ? box->window() : nullptr}); }
+
+void BoxCallEnding(QWidget* box) {
+  for (Call& c : g_calls)
+    if (box && c.box == box->window()) c.ending = true;
+}
+
+BoxCall::~BoxCall() {
+  g_calls.pop_back();
+  // What the user typed on goes to the window under the box once the code that asked has
+  // taken the answer: from the loop, after this call has returned.
+  if (!g_held.empty()) QTimer::singleShot(0, qApp, [] { DeliverHeld(); });
+}
+
 void KeepKeysWithTheirWindow() {
   static KeyOwnerFilter* filter = nullptr;
   if (filter) return;
@@ -294,7 +430,7 @@ void KeepKeysWithTheirWindow() {
 #if ULDRA_HAVE_XCB
   auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (xcb_connection_t* c = x ? x->connection() : nullptr; c && AskForDetectableRepeats(c)) {
-    filter->server_ = new ServerRepeats(c);
+    filter->server_ = g_server = new ServerRepeats(c);
     qApp->installNativeEventFilter(filter->server_);
   }
 #endif

@@ -413,7 +413,10 @@ class WindowLayerApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* e) override {
     // No handler's exception is thrown through the toolkit's code.
     NewDispatchChain chain;
-    return QApplication::notify(receiver, e);
+    HandlingInput input(receiver, e);
+    const bool r = QApplication::notify(receiver, e);
+    NoteDelivered(receiver, e);
+    return r;
   }
 };
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
-#include <sys/uio.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,9 @@
 #include "internal.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+#endif
+#if ULDRA_HAVE_XCB_XFIXES
+#include <xcb/xfixes.h>
 #endif
 #include "plat/app.h"
 #include "plat/uitest.h"
@@ -117,50 +118,22 @@ bool WaitCursorShown() {
   return c && c->shape() == Qt::WaitCursor;
 }
 
-#if ULDRA_HAVE_XCB
-namespace {
-// One request of the XFIXES extension: its header, then `words` 32-bit words of body. The
-// reply, to be freed, or nullptr.
-void* XFixesRequest(xcb_connection_t* c, xcb_extension_t* ext, uint8_t minor, const uint32_t* body, unsigned words) {
-  uint32_t request[4] = {};
-  if (words > 3) return nullptr;
-  std::memcpy(request + 1, body, words * 4);
-  // The first two iovecs are the library's own.
-  struct iovec parts[4] = {};
-  parts[2].iov_base = request;
-  parts[2].iov_len = 4 + words * 4;
-  parts[3].iov_base = nullptr;
-  parts[3].iov_len = 0;
-  const xcb_protocol_request_t req = {2, ext, minor, 0};
-  const unsigned seq = xcb_send_request(c, XCB_REQUEST_CHECKED, parts + 2, &req);
-  if (seq == 0) return nullptr;
-  xcb_generic_error_t* err = nullptr;
-  void* reply = xcb_wait_for_reply(c, seq, &err);
-  free(err);
-  return reply;
-}
-}  // namespace
-#endif
-
 unsigned long ServerCursorSerial() {
-#if ULDRA_HAVE_XCB
+#if ULDRA_HAVE_XCB_XFIXES
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (!c) return 0;
   unsigned long serial = 0;
   if (!xcb_connection_has_error(c)) {
-    static xcb_extension_t xfixes = {"XFIXES", 0};
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xfixes);
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (ext && ext->present) {
       // The server answers the extension's requests once the client said which version it
-      // speaks (QueryVersion, 0); the cursor's image (GetCursorImage, 4) carries its serial
-      // after the position, size and hot spot.
-      const uint32_t version[2] = {4, 0};
-      free(XFixesRequest(c, &xfixes, 0, version, 2));
-      if (auto* reply = static_cast<uint8_t*>(XFixesRequest(c, &xfixes, 4, nullptr, 0))) {
-        uint32_t s = 0;
-        std::memcpy(&s, reply + 20, 4);
-        serial = s;
-        free(reply);
+      // speaks.
+      free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
+                                          nullptr));
+      if (xcb_xfixes_get_cursor_image_reply_t* r =
+              xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr)) {
+        serial = r->cursor_serial;
+        free(r);
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plat/cp932.h"
+#include "plat/servertime.h"
 #if ULDRA_HAVE_XCB_XTEST
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -16,8 +17,9 @@ namespace plat::test {
 
 struct XServer::Impl {
   xcb_connection_t* c = nullptr;
-  xcb_window_t root = 0, own = 0;
-  xcb_atom_t clockAtom = 0, netName = 0, utf8 = 0, userTime = 0, userTimeWindow = 0;
+  xcb_window_t root = 0;
+  plat::XServerClock clock;
+  xcb_atom_t netName = 0, utf8 = 0, userTime = 0, userTimeWindow = 0;
   bool ok = false;
 
   xcb_atom_t Atom(const char* name) {
@@ -55,16 +57,12 @@ XServer::XServer() : impl_(std::make_unique<Impl>()) {
   x.root = it.data->root;
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x.c, &xcb_test_id);
   if (!ext || !ext->present) return;
-  x.own = xcb_generate_id(x.c);
-  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_create_window(x.c, XCB_COPY_FROM_PARENT, x.own, x.root, -10, -10, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-  x.clockAtom = x.Atom("ULDRA_TEST_CLOCK");
   x.netName = x.Atom("_NET_WM_NAME");
   x.utf8 = x.Atom("UTF8_STRING");
   x.userTime = x.Atom("_NET_WM_USER_TIME");
   x.userTimeWindow = x.Atom("_NET_WM_USER_TIME_WINDOW");
-  x.ok = x.clockAtom && x.netName && x.utf8;
+  uint32_t now = 0;
+  x.ok = x.netName && x.utf8 && x.clock.Now(&now);
 }
 
 XServer::~XServer() {
@@ -74,18 +72,8 @@ XServer::~XServer() {
 bool XServer::available() const { return impl_->ok && !xcb_connection_has_error(impl_->c); }
 
 uint32_t XServer::Now() {
-  Impl& x = *impl_;
-  const char nothing = 0;
-  xcb_change_property(x.c, XCB_PROP_MODE_APPEND, x.own, x.clockAtom, XCB_ATOM_STRING, 8, 0, &nothing);
-  xcb_flush(x.c);
-  while (xcb_generic_event_t* ev = xcb_wait_for_event(x.c)) {
-    const bool ours = (ev->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
-                      reinterpret_cast<xcb_property_notify_event_t*>(ev)->window == x.own;
-    const uint32_t t = ours ? reinterpret_cast<xcb_property_notify_event_t*>(ev)->time : 0;
-    std::free(ev);
-    if (ours) return t;
-  }
-  return 0;
+  uint32_t t = 0;
+  return impl_->clock.Now(&t) ? t : 0;
 }
 
 unsigned long XServer::WindowTitled(const std::string& title) {

@@ -27,6 +27,7 @@
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "plat/xdotest.h"
+#include "plat/xservertest.h"
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
 #define BOXKEYS_HAVE_XCB 1
@@ -34,13 +35,22 @@
 
 namespace {
 
-enum { IDD_TOTALS = 120, IDC_TRADE = 1062 };
+enum { IDD_TOTALS = 120, IDD_SHEET, IDD_NOTE, IDC_TRADE = 1062, IDC_CELL, IDC_NOTE };
 const plat::DlgItem kItems[] = {
     {plat::CTL_BUTTON, IDC_TRADE, "Trade", 7, 7, 40, 14, WS_TABSTOP},
     {plat::CTL_BUTTON, IDCANCEL, "Cancel", 50, 7, 40, 14, WS_TABSTOP},
 };
+const plat::DlgItem kSheetItems[] = {
+    {plat::CTL_EDIT, IDC_CELL, "", 7, 7, 80, 14, WS_TABSTOP | WS_BORDER},
+    {plat::CTL_BUTTON, IDCANCEL, "Cancel", 90, 7, 40, 14, WS_TABSTOP},
+};
+const plat::DlgItem kNoteItems[] = {
+    {plat::CTL_EDIT, IDC_NOTE, "", 7, 7, 80, 14, WS_TABSTOP | WS_BORDER},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_TOTALS, "drawings", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
+    {IDD_SHEET, "sheet", nullptr, 9, 140, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kSheetItems, plat::CountOf(kSheetItems)},
+    {IDD_NOTE, "note", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kNoteItems, plat::CountOf(kNoteItems)},
 };
 plat::ResourceSet Set() {
   plat::ResourceSet s;
@@ -92,9 +102,15 @@ class TotalsDlg : public CDialog {
     SetTimer(1, 50);
     return FALSE;
   }
+  // A press that ran while the command of an earlier one still waited for its box: the
+  // code that asked had not yet acted on the answer.
+  bool nested = false;
   BOOL OnCommand(UINT id, UINT code) override {
     if (id == IDC_TRADE) {
+      if (inCommand_) nested = true;
+      inCommand_ = true;
       if (++presses == 1 || !oneBox) boxAnswer = ::MessageBox(m_hWnd, "Nothing to total.", caption_, MB_OK);
+      inCommand_ = false;
       return TRUE;
     }
     return CDialog::OnCommand(id, code);
@@ -212,6 +228,7 @@ class TotalsDlg : public CDialog {
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;   // the xdotool typing the last keys, until it has ended
+  bool inCommand_ = false;
 };
 
 class BoxKeys : public ::testing::Test {
@@ -283,8 +300,111 @@ TEST_F(BoxKeys, TheSecondOfTwoQuickReturnsReachesTheDialogUnderTheBox) {
       ASSERT_EQ(dlg.DoModal(), IDOK) << delay << " ms, run " << run << ": no key came at step " << dlg.stuckAt;
       EXPECT_EQ(dlg.boxAnswer, IDOK);
       if (dlg.presses != 2) ++lost;
+      EXPECT_FALSE(dlg.nested) << delay << " ms, run " << run << ": the second Return pressed the button before the box's call returned";
     }
     EXPECT_EQ(lost, 0) << "at " << delay << " ms between the keys the second Return was lost in " << lost << " of 10";
+  }
+}
+
+// A dialog over a sheet, which the program closes itself once its work is done; the user
+// typed into the dialog meanwhile (a word, then BackSpace forty times), and the program,
+// busy, read none of it before the dialog went. Those keys were meant for the dialog: none
+// of them reaches the cell of the sheet under it.
+class NoteDlg : public CDialog {
+ public:
+  NoteDlg(CWnd* parent, plat::test::ProgramOwner& programs) : CDialog(IDD_NOTE, parent), programs_(programs) {}
+  bool typed = false;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_NOTE));
+    SetTimer(1, 50);
+    return FALSE;
+  }
+  void OnTimer(uintptr_t) override {
+    if (++ticks_ > 30000 / 50) {
+      KillTimer(1);
+      EndDialog(IDCANCEL);
+      return;
+    }
+    if (::GetActiveWindow() != m_hWnd || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
+    KillTimer(1);
+    // The work: the program reads nothing until the user has typed it all.
+    const std::string xdotool = plat::test::FindOnPath("xdotool");
+    std::vector<std::string> backs = {xdotool, "key", "--delay", "15"};
+    for (int i = 0; i < 40; ++i) backs.push_back("BackSpace");
+    // xdotool ends once the server has taken its last key.
+    typed = programs_.WaitForExit(programs_.Start({xdotool, "type", "--delay", "15", "word"}), 30000) == 0 &&
+            programs_.WaitForExit(programs_.Start(backs), 30000) == 0;
+    EndDialog(IDOK);
+  }
+
+ private:
+  plat::test::ProgramOwner& programs_;
+  int ticks_ = 0;
+};
+
+class SheetDlg : public CDialog {
+ public:
+  explicit SheetDlg(plat::test::ProgramOwner& programs) : CDialog(IDD_SHEET), programs_(programs) {}
+  std::string cell;
+  int stuckAt = -1;
+  bool typed = false;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_CELL, "1234567890");
+    GotoDlgCtrl(GetDlgItem(IDC_CELL));
+    SetTimer(1, 50);
+    return FALSE;
+  }
+  void OnTimer(uintptr_t) override {
+    if (++ticks_ > 60000 / 50) {
+      stuckAt = step_;
+      KillTimer(1);
+      EndDialog(IDCANCEL);
+      return;
+    }
+    switch (step_) {
+      case 0:
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_CELL)->m_hWnd) {
+          step_ = 1;
+          NoteDlg note(this, programs_);
+          note.DoModal();
+          typed = note.typed;
+          step_ = 2;
+        }
+        break;
+      case 2:
+        // Tab, typed once the sheet has the keyboard back, moves on only after every key
+        // before it has been dealt with.
+        if (::GetActiveWindow() == m_hWnd) {
+          programs_.Start({plat::test::FindOnPath("xdotool"), "key", "Tab"});
+          step_ = 3;
+        }
+        break;
+      case 3:
+        if (::GetFocus() == GetDlgItem(IDCANCEL)->m_hWnd) {
+          char text[64] = {};
+          ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+          cell = text;
+          KillTimer(1);
+          EndDialog(IDOK);
+        }
+        break;
+    }
+  }
+
+ private:
+  plat::test::ProgramOwner& programs_;
+  int step_ = 0;
+  int ticks_ = 0;
+};
+
+TEST_F(BoxKeys, KeysTypedIntoADialogTheProgramClosedStayThere) {
+  for (int run = 0; run < 2; ++run) {
+    SheetDlg sheet(programs_);
+    ASSERT_EQ(sheet.DoModal(), IDOK) << "run " << run << ": no key came at step " << sheet.stuckAt;
+    ASSERT_TRUE(sheet.typed) << "run " << run;
+    EXPECT_EQ(sheet.cell, "1234567890") << "run " << run << ": keys typed into the dialog reached the sheet";
   }
 }
 
@@ -370,13 +490,14 @@ TEST(HeldReturn, RepeatsOfTheKeyThatAnsweredABoxPressNothingUnderItAndKeysTypedA
 }
 
 #if BOXKEYS_HAVE_XCB
-// A key event of the X server for a window, read now as the program reads one: through the
-// application's filters of the window system's events. Answers the window it is sent on to.
-xcb_window_t ReadKey(uint8_t type, xcb_window_t to) {
+// A key event of the X server for a window, stamped `time`, read now as the program reads
+// one: through the application's filters of the window system's events. Answers the window
+// it is sent on to.
+xcb_window_t ReadKey(uint8_t type, xcb_window_t to, uint32_t time) {
   xcb_key_press_event_t k{};
   k.response_type = type;
   k.detail = 36;   // Return
-  k.time = 1000;
+  k.time = time;
   k.event = to;
   k.same_screen = 1;
   qintptr result = 0;
@@ -388,40 +509,50 @@ xcb_window_t ReadKey(uint8_t type, xcb_window_t to) {
 // X server sent to the box's window still unread: a keyboard macro's second Return, typed
 // before the keyboard was handed back. The program reads them once the box and its window
 // are gone and before the window system has named the window that takes the keyboard:
-// no window is active and none is modal then. They are the user's next keys for the
-// window the box was shown over, not keys for a window that no longer exists.
-TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOver) {
+// no window is active and none is modal then. Where the user's Return answered the box,
+// they are the user's next keys for the window the box was shown over, not keys for a
+// window that no longer exists. Where the program ended the box itself, they were typed
+// for the box, and a press goes nowhere (its release still goes on, so no key stays down).
+TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOverWhenTheUserAnsweredIt) {
   plat::InitWindowLayer();
   if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (plat::test::FindOnPath("xdotool").empty()) GTEST_SKIP() << "needs xdotool";
+  plat::test::ProgramOwner programs;
   QWidget under;
   under.setWindowTitle("estimate");
   under.resize(300, 200);
   under.show();
-  under.activateWindow();
-  ASSERT_TRUE(plat::test::WaitUntil([&] {
-    plat::PumpMessages(20);
-    return QApplication::activeWindow() == &under;
-  }, 20000)) << "the window never became active";
-  xcb_window_t boxWindow = 0;
-  int ticks = 0;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (QMessageBox* box = BoxWithKeyboard(); box && !boxWindow) {
-      boxWindow = (xcb_window_t)box->winId();
-      box->defaultButton()->click();   // the first Return
-    } else if (++ticks > 60000 / 20 && OpenBox()) {
-      OpenBox()->done(QMessageBox::Cancel);   // never had the keyboard: the run ends
-    }
-  });
-  answer.start(20);
-  ::MessageBox(nullptr, "Saved.", "Save", MB_OK);
-  answer.stop();
-  ASSERT_NE(boxWindow, 0u) << "the box never had the keyboard";
-  // As the window system leaves it then: the box's window gone, the next one not yet named.
-  QApplication::setActiveWindow(nullptr);
   const xcb_window_t underWindow = (xcb_window_t)under.winId();
-  EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow), underWindow);
-  EXPECT_EQ(ReadKey(XCB_KEY_RELEASE, boxWindow), underWindow);
+  for (const bool byUser : {true, false}) {
+    under.activateWindow();
+    ASSERT_TRUE(plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return QApplication::activeWindow() == &under;
+    }, 20000)) << "the window never became active";
+    xcb_window_t boxWindow = 0;
+    int ticks = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (QMessageBox* box = BoxWithKeyboard(); box && !boxWindow) {
+        boxWindow = (xcb_window_t)box->winId();
+        if (byUser) programs.Start({plat::test::FindOnPath("xdotool"), "key", "Return"});
+        else box->defaultButton()->click();
+      } else if (++ticks > 60000 / 20 && OpenBox()) {
+        OpenBox()->done(QMessageBox::Cancel);   // never answered: the run ends
+      }
+    });
+    answer.start(20);
+    ::MessageBox(nullptr, "Saved.", "Save", MB_OK);
+    answer.stop();
+    ASSERT_NE(boxWindow, 0u) << "the box never had the keyboard";
+    // As the window system leaves it then: the box's window gone, the next one not yet named.
+    QApplication::setActiveWindow(nullptr);
+    const uint32_t now = plat::test::XServer().Now();
+    EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow, now), byUser ? underWindow : boxWindow) << byUser;
+    EXPECT_EQ(ReadKey(XCB_KEY_RELEASE, boxWindow, now), underWindow) << byUser;
+    // A press stamped before the user's Return was not typed after it.
+    if (byUser) EXPECT_EQ(ReadKey(XCB_KEY_PRESS, boxWindow, now - 60000), boxWindow);
+  }
 }
 #endif
 

@@ -36,8 +36,14 @@ bool Until(const std::function<bool()>& done, int ms = 20000) {
 class NoteEdit : public CEdit {
  public:
   int notices = 0;
+  int clicks = 0;
+  bool shiftAtClick = false;
   BOOL OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* r) override {
     if (msg == WM_IME_NOTIFY && w == IMN_SETOPENSTATUS) ++notices;
+    if (msg == WM_LBUTTONDOWN) {
+      ++clicks;
+      shiftAtClick = ::GetKeyState(VK_SHIFT) < 0 || (w & MK_SHIFT);
+    }
     return CEdit::OnMessage(msg, w, l, r);
   }
 };
@@ -204,6 +210,28 @@ TEST_F(RealIme, AWordTakenBackLandsNowhereWhenTheFocusMoves) {
     Xdo("type --delay 60 ka");
     Xdo("key --delay 200 Return");
     ASSERT_TRUE(Until([&] { return Text(name) == S("か"); })) << Text(name);
+  }
+}
+
+// Shift pressed and let go alone while the input method composes: the input method takes
+// the release (it switches its mode), and Shift is up for the program all the same when
+// the user clicks next (a canvas or a ledger reads it there). Tapped, the press reaches the
+// program after the release; held a moment, before it.
+TEST_F(RealIme, ShiftLetGoWhileComposingIsUpAtTheNextClick) {
+  for (const char* shift : {"key shift", "keydown shift sleep 0.4 keyup shift"}) {
+    FocusOn(name);
+    ImmSetOpenStatus(ImmGetContext(name.m_hWnd), TRUE);
+    Xdo("type --delay 60 ka");
+    ASSERT_TRUE(Until([&] { return Composition(name) == S("か"); })) << Composition(name);
+    Xdo(shift);
+    Xdo("type --delay 60 a");
+    ASSERT_TRUE(Until([&] { return Composition(name).size() > 2; })) << shift << ": " << Composition(name);
+    zip.clicks = 0;
+    Click(zip);
+    ASSERT_TRUE(Until([&] { return zip.clicks > 0; })) << shift << ": the click never came";
+    EXPECT_FALSE(zip.shiftAtClick) << shift << ": Shift stays down";
+    FocusOn(name);
+    name.SetWindowText("");
   }
 }
 

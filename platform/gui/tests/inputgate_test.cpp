@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
 #include <string>
 #include <thread>
+#include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "plat/app.h"
@@ -20,6 +23,7 @@
 #include "plat/inputgate.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
+#include "plat/servertime.h"
 #include "plat/testsupport.h"
 #include "plat/uitest.h"
 #include "plat/window.h"
@@ -27,19 +31,22 @@
 #include "plat/xdotest.h"
 #include "plat/xservertest.h"
 
-namespace plat::gui {
-bool ClickTooSoon(uint32_t clickTime, uint32_t shownTime, int64_t reactionMs);
-}
-
 namespace {
 
-enum { IDD_PANEL = 130, IDC_FIRST = 1070 };
+enum { IDD_PANEL = 130, IDD_POWEROFF, IDC_FIRST = 1070, IDC_TEXT };
 const plat::DlgItem kItems[] = {
     {plat::CTL_BUTTON, IDC_FIRST, "First", 7, 7, 40, 14, WS_TABSTOP},
     {plat::CTL_BUTTON, IDCANCEL, "Cancel", 50, 7, 40, 14, WS_TABSTOP},
 };
+const plat::DlgItem kPowerOffItems[] = {
+    {plat::CTL_STATIC, IDC_TEXT, "Turn the power off?", 7, 7, 120, 10, 0},
+    {plat::CTL_BUTTON, IDYES, "Yes", 20, 24, 40, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {plat::CTL_BUTTON, IDNO, "No", 70, 24, 40, 14, WS_TABSTOP},
+};
 const plat::DialogTemplate kDialogs[] = {
     {IDD_PANEL, "panel", nullptr, 9, 100, 30, WS_POPUP | WS_CAPTION | WS_SYSMENU, kItems, plat::CountOf(kItems)},
+    {IDD_POWEROFF, "Power off", nullptr, 9, 134, 44, WS_POPUP | WS_CAPTION | WS_SYSMENU, kPowerOffItems,
+     plat::CountOf(kPowerOffItems)},
 };
 plat::ResourceSet Set() {
   plat::ResourceSet s;
@@ -181,6 +188,22 @@ TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {
   xdo.Run({"keyup", "ctrl"});
 }
 
+// Looks, as fast as the server answers, for the window titled `title` until it is on the
+// screen (and, where `drawn`, shows the program's picture: more than a colour or two), for
+// up to a minute. The window, 0 when it never came; *lastBefore is the server's time at the
+// last look that did not find it so, and *lookedBefore says whether there was one.
+unsigned long LookUntilUp(plat::test::XServer& x, const char* title, bool drawn, uint32_t* lastBefore,
+                          bool* lookedBefore) {
+  unsigned long window = 0;
+  for (const uint32_t start = x.Now();;) {
+    const uint32_t before = x.Now();
+    if (!window) window = x.WindowTitled(title);
+    if (window && x.Viewable(window) && (!drawn || x.Colours(window) >= 3)) return window;
+    *lastBefore = before, *lookedBefore = true;
+    if (plat::test::ServerMsBetween(start, before) > 60000) return 0;
+  }
+}
+
 // A message box that acts on one click (a delete or an overwrite question) takes no click
 // given within half a second of its coming on the screen, and the next click answers it.
 // The user here is a thread that looks for the box and clicks through the X server, reading
@@ -215,15 +238,9 @@ TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
     bool unseen = false, stayed = false;
     std::thread user([&] {
       plat::test::XServer x;
-      unsigned long box = 0;
       uint32_t lastUnseen = 0;
-      for (const uint32_t start = x.Now();;) {
-        const uint32_t before = x.Now();
-        if (!box) box = x.WindowTitled("Delete");
-        if (box && x.Viewable(box)) break;
-        lastUnseen = before, unseen = true;
-        if (plat::test::ServerMsBetween(start, before) > 60000) return void(gaveUp = true);
-      }
+      const unsigned long box = LookUntilUp(x, "Delete", false, &lastUnseen, &unseen);
+      if (!box) return void(gaveUp = true);
       const uint32_t seenAt = x.Now();
       int sx = 0, sy = 0;
       if (!plat::test::WaitUntil([&] { return yesX >= 0; }, 30000) || !x.OnScreen(box, yesX, yesY, &sx, &sy))
@@ -251,25 +268,176 @@ TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
   EXPECT_TRUE(valid) << "no attempt clicked soon enough to tell";
 }
 
+// Where the open box's or dialog's button of this text lies inside its window, read by the
+// program on its timer while the box is up; the user's thread waits for it.
+class ButtonPlace {
+ public:
+  explicit ButtonPlace(const char* text) : text_(QString::fromUtf8(text)) {
+    QObject::connect(&look_, &QTimer::timeout, [this] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      if (gaveUp) {
+        // The user never came or the click was not taken: the run ends and reports.
+        if (auto* m = qobject_cast<QMessageBox*>(box)) return m->done(QMessageBox::Cancel);
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+          if (!b->text().startsWith(text_)) return b->click();
+        return;
+      }
+      for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+        if (b->text().startsWith(text_)) {
+          const QPoint at = b->mapTo(box, b->rect().center());
+          y = at.y();
+          x = at.x();
+        }
+    });
+    look_.start(1);
+  }
+  std::atomic<int> x{-1}, y{-1};
+  std::atomic<bool> gaveUp{false};
+
+ private:
+  QString text_;
+  QTimer look_;
+};
+
+// A question left up for weeks takes the first click on it: the X server's clock stamps the
+// click 25 or 40 days after the box came (a 32-bit difference is negative from 24.8 days
+// on). The box is taken as drawn that long ago by the test seam.
+TEST(InputGateOnTheServer, AQuestionLeftUpForWeeksTakesAClick) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (!plat::test::XServer().available()) GTEST_SKIP() << "no X server with the test extension";
+  constexpr int64_t kDay = 86400000;
+  for (const int64_t days : {25, 40}) {
+    ButtonPlace yes("はい");
+    plat::test::TakeQuestionsAsDrawnEarlier(days * kDay);
+    bool taken = false;
+    std::thread user([&] {
+      plat::test::XServer x;
+      unsigned long box = 0;
+      if (!plat::test::WaitUntil([&] {
+            if (!box) box = x.WindowTitled("Weeks");
+            return box && x.Viewable(box) && yes.x >= 0;
+          }, 60000))
+        return void(yes.gaveUp = true);
+      int sx = 0, sy = 0;
+      if (!x.OnScreen(box, yes.x, yes.y, &sx, &sy)) return void(yes.gaveUp = true);
+      // Well after the half-second on any clock: the one click answers it.
+      const uint32_t seen = x.Now();
+      while (plat::test::ServerMsBetween(seen, x.Now()) < 800) usleep(10000);
+      x.Click(sx, sy);
+      taken = plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000);
+      if (!taken) yes.gaveUp = true;
+    });
+    const int answer = ::MessageBox(nullptr, "Keep the changes?", "Weeks", MB_YESNO);
+    user.join();
+    plat::test::TakeQuestionsAsDrawnEarlier(0);
+    EXPECT_TRUE(taken) << days << " days: the click was not taken";
+    EXPECT_EQ(answer, IDYES) << days << " days";
+  }
+}
+
+// A question dialog that the window manager maps late (a busy machine: here the manager is
+// held still while the dialog is shown) takes no click within half a second of being drawn
+// on the screen, however long before that the program showed it; the next click answers
+// it. The user's thread watches the dialog come and clicks 150 ms after it has seen it
+// drawn, by the server's clock.
+class PowerOffDlg : public CDialog {
+ public:
+  PowerOffDlg() : CDialog(IDD_POWEROFF) {}
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id == IDYES || id == IDNO) {
+      EndDialog((int)id);
+      return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+  }
+};
+
+TEST(InputGateOnTheServer, AQuestionMappedLateTakesNoClickWithinHalfASecondOfItsDrawing) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (!plat::test::XServer().available()) GTEST_SKIP() << "no X server with the test extension";
+  const char* wm = std::getenv("ULDRA_WM_PID");
+  if (!wm || !*wm) GTEST_SKIP() << "needs the window manager's process (scripts/with-wm)";
+  const pid_t manager = (pid_t)std::atoi(wm);
+  bool valid = false;
+  for (int attempt = 1; attempt <= 4 && !valid; ++attempt) {
+    ButtonPlace yes("Yes");
+    std::thread release;
+    // Held still from before the dialog is shown until well after the program has waited
+    // its while for the dialog to come on the screen.
+    plat::test::SetModalShownHook([&](HWND, bool drawn) {
+      if (drawn || release.joinable()) return;
+      release = std::thread([manager] {
+        usleep(1500000);
+        kill(manager, SIGCONT);
+      });
+    });
+    int32_t after = -1;
+    bool undrawn = false, stayed = false;
+    std::thread user([&] {
+      plat::test::XServer x;
+      uint32_t lastUndrawn = 0;
+      const unsigned long box = LookUntilUp(x, "Power off", true, &lastUndrawn, &undrawn);
+      if (!box) return void(yes.gaveUp = true);
+      const uint32_t seenAt = x.Now();
+      int sx = 0, sy = 0;
+      if (!plat::test::WaitUntil([&] { return yes.x >= 0; }, 30000) || !x.OnScreen(box, yes.x, yes.y, &sx, &sy))
+        return void(yes.gaveUp = true);
+      while (plat::test::ServerMsBetween(lastUndrawn, x.Now()) < 150) usleep(2000);
+      x.Click(sx, sy);
+      after = plat::test::ServerMsBetween(lastUndrawn, x.Now());
+      // The toolkit stamps the window with the time of each press it reads from the server.
+      plat::test::WaitUntil([&] {
+        uint32_t t = 0;
+        return x.UserTime(box, &t) && plat::test::ServerMsBetween(seenAt, t) >= 0;
+      }, 30000);
+      stayed = !plat::test::WaitUntil([&] { return !x.Viewable(box); }, 2000);
+      if (stayed) x.Click(sx, sy);
+      if (!plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000)) yes.gaveUp = true;
+    });
+    PowerOffDlg dlg;
+    kill(manager, SIGSTOP);
+    const int answer = (int)dlg.DoModal();
+    user.join();
+    if (release.joinable()) release.join();
+    kill(manager, SIGCONT);
+    plat::test::SetModalShownHook(nullptr);
+    std::printf("attempt %d: clicked at most %d ms after the dialog was drawn\n", attempt, (int)after);
+    if (!undrawn || after < 0 || after >= 400) continue;
+    valid = true;
+    EXPECT_TRUE(stayed) << "the hasty click answered the dialog";
+    EXPECT_EQ(answer, IDYES) << "the later click did not answer it";
+  }
+  EXPECT_TRUE(valid) << "no attempt clicked soon enough to tell";
+}
+
 // Clicks are judged on the X server's clock, which counts milliseconds from the server's
-// start and wraps after 49.7 days: a click a little after the wrap is still a little after
-// a box shown a little before it.
-TEST(ServerClock, AClickIsTooSoonWithinTheReactionTimeAcrossTheWrap) {
+// start and wraps after 49.7 days; a 32-bit difference turns negative after 24.8 days. The
+// program's own clock, which does not wrap, says how far apart the two times lie about (a
+// click is handled a little after it was given): a click a little after the wrap is a
+// little after a box shown a little before it, and a click on a box left up for weeks
+// comes weeks after it.
+TEST(ServerClock, TheTimeFromABoxToAClickHoldsAcrossTheWrapAndOverWeeks) {
+  constexpr int64_t kDay = 86400000;
   struct Case {
     uint32_t shown, click;
-    bool tooSoon;
+    int64_t handledAfter;   // the program's clock, from the box to the click's handling
+    int64_t between;
   } cases[] = {
-      {1000, 1000, true},
-      {1000, 1499, true},
-      {1000, 1500, false},
-      {1000, 900, true},                 // given before the box came
-      {0xFFFFFF00u, 0xFFFFFFFFu, true},  // 255 ms
-      {0xFFFFFF00u, 0x000000F3u, true},  // 499 ms, across the wrap
-      {0xFFFFFF00u, 0x000000F4u, false}, // 500 ms, across the wrap
-      {0x00000010u, 0xFFFFFFF0u, true},  // 32 ms before the box, across the wrap
+      {1000, 1499, 520, 499},
+      {1000, 900, 40, -100},                             // given before the box came
+      {1000, 4294964296u, 2000, -4000},                  // 4 s before, across the wrap
+      {0xFFFFFF00u, 0x000000F3u, 600, 499},              // across the wrap
+      {1000, 1000u + 2147483648u, 2147483948, 2147483648},  // 2^31 ms, 24.86 days
+      {5000, 5000u + 2160000000u, 25 * kDay + 900, 25 * kDay},
+      {0xF0000000u, 3187564544u, 40 * kDay + 400, 40 * kDay},  // 40 days, across the wrap
+      {1000, 25033704u, 50 * kDay + 100, 50 * kDay},     // 50 days: the clock wrapped once more
+      {1000, 1000u + 2160000000u - 300u, 25 * kDay + 5000, 25 * kDay - 300},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(plat::gui::ClickTooSoon(c.click, c.shown, 500), c.tooSoon) << c.shown << " " << c.click;
+    EXPECT_EQ(plat::ServerMsBetween(c.shown, c.click, c.handledAfter), c.between) << c.shown << " " << c.click;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Test support of the window layer: reaching commands as the user does.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,10 @@ bool RunOnWindowThread(const std::function<void()>& f, int ms = 60000);
 // input (drawn true). A test gives there what the user does around the dialog's coming up.
 // An empty hook removes it.
 void SetModalShownHook(std::function<void(HWND, bool drawn)> hook);
+
+// Questions (boxes that take no hasty click) drawn from now on are taken as drawn `ms`
+// earlier, on the program's clock and on the X server's, as if left up that long; 0 ends it.
+void TakeQuestionsAsDrawnEarlier(int64_t ms);
 
 // A message box of the program is open; on the screen and with the keyboard.
 bool MessageBoxOpen();

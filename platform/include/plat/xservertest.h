@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "plat/servertime.h"
+
 namespace plat::test {
 
 class XServer {
@@ -50,7 +52,6 @@ class XServer {
   std::unique_ptr<Impl> impl_;
 };
 
-// The time from a to b on the server's wrapping clock (negative when b came first).
-inline int32_t ServerMsBetween(uint32_t a, uint32_t b) { return (int32_t)(b - a); }
+using plat::ServerMsBetween;
 
 }  // namespace plat::test
