@@ -765,6 +765,24 @@ TEST_F(FilesTest, AtomicFileReplacesALinkAnotherUserCouldHaveMade) {
   EXPECT_EQ(bytesOf(mine), "new");
 }
 
+// A writer that is killed leaves its temporary: the name it lies under tells the final name
+// it was for, so that the program that owns the final names can clear them away. Names
+// that only look alike name none.
+TEST_F(FilesTest, AnAtomicFilesTemporaryTellsItsFinalName) {
+  ASSERT_TRUE(plat::MakeDirs("C:\\T"));
+  for (const char* final : {"data1.lzh", "bk_data1.lzh.new", "a", ".hidden"}) {
+    plat::AtomicFile f(std::string("C:\\T\\") + final);
+    ASSERT_TRUE(f.ok() && f.Write("x", 1));
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(suite.host("C:\\T"))) names.push_back(e.path().filename().string());
+    ASSERT_EQ(names.size(), 1u) << final;
+    EXPECT_EQ(plat::AtomicTempTarget(names[0]), final);
+  }
+  for (const char* none : {"data1.lzh", ".data1.lzh.tmp-abc", ".data1.lzh.tmp-abcdefg", "data1.lzh.tmp-abcdef",
+                           ".data1.lzh.tmp-ab.def", ".tmp-abcdef", ".data1.lzh.TMP-abcdef"})
+    EXPECT_EQ(plat::AtomicTempTarget(none), "") << none;
+}
+
 // A text writer ends every line with CR LF, whichever way it is made complete.
 TEST_F(FilesTest, AtomicTextFileKeepsEveryCrLf) {
   for (bool publish : {false, true}) {
