@@ -222,7 +222,7 @@ SharedStemLock& TheStemLock() {
 std::string StemLockFile() { return std::string(GetGrpDrv().c_str()) + "stems.lck"; }
 
 // Takes the lock for the removal at the start without waiting: false while another
-// cabinet holds it.
+// cabinet holds it, or when the lock file cannot be opened (nothing keeps another out).
 bool TryStemLock() {
   SharedStemLock& s = TheStemLock();
   if (s.depth > 0) {
@@ -230,7 +230,7 @@ bool TryStemLock() {
     return true;
   }
   auto lock = std::make_unique<plat::FileLock>(StemLockFile(), plat::FileLock::Among::Users);
-  if (!lock->TryLock() && lock->Busy()) return false;
+  if (!lock->TryLock()) return false;
   s.lock = std::move(lock);
   s.depth = 1;
   return true;

@@ -67,5 +67,6 @@ void ForgetLeftovers(const std::string& stem);
 // names again leaves the list with its files kept. When a group, shelf or drawer cannot
 // be read, or another cabinet is changing stems right now, nothing is removed and the list
 // waits for the next start. A list that cannot be read or is refused is reported and left
-// as it is. The number of entries still listed; -1 when another cabinet held the lock.
+// as it is. The number of entries still listed; -1 when another cabinet held the lock (or
+// its file could not be opened).
 int RemoveListedLeftovers();
