@@ -7,6 +7,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -710,11 +712,25 @@ bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bo
 
 namespace {
 
+// Whether the group is the user's own: named as the user, with no other member (the group
+// a user gets where each user has one of their own).
+bool UsersOwnGroup(gid_t gid) {
+  std::vector<char> buf(16384);
+  struct passwd pw, *p = nullptr;
+  struct group gr, *g = nullptr;
+  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size() / 2, &p) != 0 || !p) return false;
+  if (getgrgid_r(gid, &gr, buf.data() + buf.size() / 2, buf.size() / 2, &g) != 0 || !g) return false;
+  if (strcmp(g->gr_name, p->pw_name) != 0 || p->pw_gid != gid) return false;
+  for (char** m = g->gr_mem; m && *m; ++m)
+    if (strcmp(*m, p->pw_name) != 0) return false;
+  return true;
+}
+
 // Whether only the user may add, remove or rename entries in the folder.
 bool OnlyTheUserWrites(const std::string& folder) {
   struct stat st;
-  return !folder.empty() && stat(folder.c_str(), &st) == 0 && st.st_uid == geteuid() &&
-         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  if (folder.empty() || stat(folder.c_str(), &st) != 0 || st.st_uid != geteuid() || (st.st_mode & S_IWOTH)) return false;
+  return (st.st_mode & S_IWGRP) == 0 || UsersOwnGroup(st.st_gid);
 }
 
 // The file a link at host leads to when each link on the way is the user's own and lies in

@@ -717,6 +717,7 @@ TEST_F(FilesTest, AtomicFileReplacesALinkAnotherUserCouldHaveMade) {
   const Case cases[] = {
       {"another user's link in the user's folder", 0755, true, false},
       {"the user's link in a folder all may write", 0777, false, false},
+      {"the user's link in a folder a group of others may write", 0775, false, false},
       {"the user's link in a shared folder with the sticky bit", 01777, false, false},
       {"another user's link in a shared folder", 01777, true, false},
       {"the user's own link leading on to another user's", 0755, false, true},
@@ -728,6 +729,7 @@ TEST_F(FilesTest, AtomicFileReplacesALinkAnotherUserCouldHaveMade) {
     fs::create_directories(root + "/C/S");
     fs::create_directories(root + "/C/T");
     ASSERT_EQ(chmod((root + "/C/S").c_str(), c.folderMode), 0);
+    ASSERT_EQ(chown((root + "/C/S").c_str(), (uid_t)-1, nobody), 0);  // a group not the user's own
     std::ofstream(secret, std::ios::trunc) << "keep";
     ASSERT_EQ(chown(secret.c_str(), nobody, nobody), 0);
     ASSERT_EQ(chmod(secret.c_str(), 0666), 0);
