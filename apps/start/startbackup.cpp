@@ -1,5 +1,10 @@
 #include "startbackup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +43,28 @@ time_t MidnightOf(int ymd) {
   t.tm_mday = ymd % 100;
   t.tm_isdst = -1;
   return std::mktime(&t);
+}
+
+}  // namespace
+
+namespace {
+
+// Makes the archive's temporary as a new empty file of the user's own, where the archiver
+// then finds an empty archive to add to. Its name is one others can foresee: whatever is
+// found there (a link another user of a shared backup folder put there) is removed, never
+// followed, and the file is made anew.
+bool MakeOwnEmptyFile(const std::string& suitePath) {
+  const std::string host = plat::HostPath(suitePath);
+  if (host.empty()) return false;
+  for (int tries = 0; tries < 3; ++tries) {
+    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return close(fd) == 0;
+    if (errno != EEXIST) return false;
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    if (unlink(host.c_str()) != 0 && errno != ENOENT) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -123,7 +150,10 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     message = unlha::ArchiveNamesProblem(*members);
     if (!message.empty()) return -1;
   }
-  if (plat::FileExists(temp)) DeleteFile(temp.c_str());
+  if (!MakeOwnEmptyFile(temp)) {
+    message = crt_format("%sを作れません。", temp.c_str());
+    return -1;
+  }
   std::string out(outputSize, '\0');
   const int result = command_(owner, line.c_str(), out.data(), (DWORD)outputSize);
   if (result != 0) {
@@ -154,28 +184,29 @@ std::string ArchiveTempName(const std::string& archive) {
 }
 
 int RemoveDeadBackupTemps(const std::string& folder) {
-  // "[.]<archive>.<pid>-<start>.tmp[.tmp-XXXXXX]": hidden exactly when the archiver's
-  // suffix follows.
-  static const std::regex kTemp(R"(^(\.)?(data1|data[0-9]{12}-1|mst[1-4])\.lzh\.([0-9]{1,10})-([0-9]{1,20})\.tmp(\.tmp-[A-Za-z0-9]{6})?$)");
+  // "<archive>.<pid>-<start>.tmp", and the archiver's own temporary of it.
+  static const std::regex kTemp(R"(^(data1|data[0-9]{12}-1|mst[1-4])\.lzh\.([0-9]{1,10})-([0-9]{1,20})\.tmp$)");
   // Earlier launchers made every archive under the one name "<archive>.tmp"; none makes
   // it any more, so what is found under it was left by a backup that was killed.
-  static const std::regex kOldTemp(R"(^(\.)?(data1|data[0-9]{12}-1|mst[1-4])\.lzh\.tmp(\.tmp-[A-Za-z0-9]{6})?$)");
+  static const std::regex kOldTemp(R"(^(data1|data[0-9]{12}-1|mst[1-4])\.lzh\.tmp$)");
   const std::string host = plat::HostPath(folder);
   if (host.empty()) return 0;
   std::error_code ec;
   std::vector<fs::path> dead;
   for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
+    const std::string written = plat::AtomicTempTarget(name);
+    const std::string& temp = written.empty() ? name : written;
     std::smatch m;
     std::error_code sec;
-    if (std::regex_match(name, m, kOldTemp) && m[1].matched == m[3].matched) {
+    if (std::regex_match(temp, m, kOldTemp)) {
       if (fs::is_regular_file(it->symlink_status(sec)) && !sec) dead.push_back(it->path());
       continue;
     }
-    if (!std::regex_match(name, m, kTemp) || m[1].matched != m[5].matched) continue;
+    if (!std::regex_match(temp, m, kTemp)) continue;
     if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
-    const long pid = std::strtol(m[3].str().c_str(), nullptr, 10);
-    const unsigned long long start = std::strtoull(m[4].str().c_str(), nullptr, 10);
+    const long pid = std::strtol(m[2].str().c_str(), nullptr, 10);
+    const unsigned long long start = std::strtoull(m[3].str().c_str(), nullptr, 10);
     // A launcher of that id and start still running is backing up into it.
     if (start != 0 && plat::ProcessStartTime(pid) == start) continue;
     dead.push_back(it->path());

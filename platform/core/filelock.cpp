@@ -4,15 +4,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "plat/paths.h"
 
 namespace plat {
 
-FileLock::FileLock(const std::string& lockFile) : path_(lockFile) {}
+FileLock::FileLock(const std::string& lockFile, Among among) : path_(lockFile), among_(among) {}
 
 FileLock::~FileLock() {
   Unlock();
@@ -21,18 +24,37 @@ FileLock::~FileLock() {
 
 bool FileLock::Open() {
   if (fd_ >= 0) return true;
+  openError_ = 0;
   const std::string host = HostPath(path_);
-  if (host.empty()) return false;
+  if (host.empty()) {
+    openError_ = ENOENT;
+    return false;
+  }
   // Never through a link: the lock file is ours, beside the files it guards.
-  fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  const mode_t mode = among_ == Among::OwnPrograms ? 0600 : 0644;
+  fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd_ >= 0) {
+    // One made readable by all before: no other user shares a lock of the user's own.
+    struct stat st;
+    if (among_ == Among::OwnPrograms && fstat(fd_, &st) == 0 && st.st_uid == geteuid() &&
+        (st.st_mode & 077) != 0)
+      (void)fchmod(fd_, st.st_mode & 0700);
+    return true;
+  }
+  // Another user's lock file: flock needs no write access.
+  if (errno == EACCES || errno == EPERM || errno == EROFS)
+    fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd_ < 0) openError_ = errno ? errno : EACCES;
   return fd_ >= 0;
 }
 
-bool FileLock::TryLock() {
+bool FileLock::TryLock() { return Try(LOCK_EX); }
+
+bool FileLock::Try(int how) {
   busy_ = false;
-  if (held_) return true;
+  if (held_ && how == LOCK_EX) return true;
   if (!Open()) return false;
-  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  while (flock(fd_, how | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     busy_ = errno == EWOULDBLOCK;
     return false;
@@ -47,6 +69,14 @@ bool FileLock::Lock() {
   while (flock(fd_, LOCK_EX) != 0)
     if (errno != EINTR) return false;
   held_ = true;
+  return true;
+}
+
+bool FileLock::LockWaiting(const std::function<bool()>& keepWaiting, bool shared) {
+  while (!Try(shared ? LOCK_SH : LOCK_EX)) {
+    if (!busy_ || !keepWaiting()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -536,32 +538,221 @@ bool IsInside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// Where a folder lies: the file system it is on (as the mount table names it) and its
+// path within that file system, the same by whichever mount or bind mount it is reached.
+struct FsPlace {
+  std::string dev, path;
+};
+
+struct MountEntry {
+  std::string dev, root, point;
+};
+
+// The mount table's fields escape blanks and backslashes as octal numbers.
+std::string MountField(const std::string& f) {
+  std::string out;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] == '\\' && i + 3 < f.size() && f[i + 1] >= '0' && f[i + 1] <= '3' && f[i + 2] >= '0' && f[i + 2] <= '7' && f[i + 3] >= '0' && f[i + 3] <= '7') {
+      out += (char)((f[i + 1] - '0') * 64 + (f[i + 2] - '0') * 8 + (f[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += f[i];
+    }
+  }
+  return out;
+}
+
+std::vector<MountEntry> ReadMounts() {
+  std::vector<MountEntry> mounts;
+  const int fd = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return mounts;
+  std::string text;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, (size_t)n);
+  }
+  close(fd);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> fields;
+    size_t f = at;
+    while (f < end && fields.size() < 5) {
+      size_t sp = text.find(' ', f);
+      if (sp == std::string::npos || sp > end) sp = end;
+      fields.push_back(text.substr(f, sp - f));
+      f = sp + 1;
+    }
+    if (fields.size() == 5) mounts.push_back({fields[2], MountField(fields[3]), MountField(fields[4])});
+    at = end + 1;
+  }
+  return mounts;
+}
+
+// The place of a resolved folder: the mount it lies under (the last mounted of those at the
+// longest mount point). false when the table does not say.
+bool PlaceOf(const std::vector<MountEntry>& mounts, const std::string& real, FsPlace& place) {
+  const MountEntry* best = nullptr;
+  for (const MountEntry& m : mounts)
+    if (IsInside(real, m.point) && (!best || m.point.size() >= best->point.size())) best = &m;
+  if (!best) return false;
+  const std::string rest = best->point == "/" ? (real == "/" ? "" : real) : real.substr(best->point.size());
+  place.dev = best->dev;
+  place.path = best->root == "/" ? (rest.empty() ? "/" : rest) : best->root + rest;
+  return true;
+}
+
+// The removable drives' media as places, and which of them holds a resolved folder.
+class Media {
+ public:
+  Media() {
+    for (char c : MappedDrives())
+      if (IsRemovableDrive(c)) AddDrive(c);
+  }
+  bool empty() const { return folders_.empty(); }
+  // The index of the medium that holds the resolved folder, -1 for none.
+  int Holding(const std::string& real) const {
+    if (real.empty()) return -1;
+    FsPlace place;
+    const bool placed = !mounts_.empty() && PlaceOf(mounts_, real, place);
+    for (size_t i = 0; i < folders_.size(); ++i) {
+      if (IsInside(real, folders_[i])) return (int)i;
+      if (placed && !places_[i].dev.empty() && place.dev == places_[i].dev && IsInside(place.path, places_[i].path))
+        return (int)i;
+    }
+    return -1;
+  }
+  int IndexOf(char letter) const {
+    for (size_t i = 0; i < letters_.size(); ++i)
+      if (letters_[i] == letter) return (int)i;
+    return -1;
+  }
+
+ private:
+  void AddDrive(char c) {
+    const std::string real = RealHostPath(DriveFolder(c));
+    if (real.empty()) return;
+    if (mounts_.empty()) mounts_ = ReadMounts();
+    FsPlace place;
+    if (mounts_.empty() || !PlaceOf(mounts_, real, place)) place = {};
+    letters_.push_back((char)toupper((unsigned char)c));
+    folders_.push_back(real);
+    places_.push_back(place);
+  }
+  std::vector<MountEntry> mounts_;
+  std::vector<char> letters_;
+  std::vector<std::string> folders_;
+  std::vector<FsPlace> places_;
+};
+
+// Follows the folders of a host path as the system does: true when a folder link that lies
+// on a medium leads off that medium. *real gets the folder the path resolves to.
+bool ALinkOnAMediumLeadsOff(const Media& media, const std::string& folder, std::string* real) {
+  std::string cur = "/";
+  size_t at = 0;
+  while (at <= folder.size()) {
+    size_t end = folder.find('/', at);
+    if (end == std::string::npos) end = folder.size();
+    const std::string part = folder.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = HostParent(cur).empty() ? "/" : HostParent(cur);
+      continue;
+    }
+    const std::string next = (cur == "/" ? "" : cur) + "/" + part;
+    struct stat st;
+    if (lstat(next.c_str(), &st) != 0) break;
+    if (!S_ISLNK(st.st_mode)) {
+      cur = next;
+      continue;
+    }
+    const std::string to = RealHostPath(next);
+    if (to.empty()) break;
+    const int on = media.Holding(cur);
+    if (on >= 0 && media.Holding(to) != on) return true;
+    cur = to;
+  }
+  if (real) *real = RealHostPath(folder);
+  return false;
+}
+
+}  // namespace
+
 namespace detail {
 
 bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bool* leaves) {
   if (leaves) *leaves = false;
   const std::string full = FullSuitePath(suitePath.c_str());
-  if (full.size() >= 2 && full[1] == ':' && IsRemovableDrive(full[0])) {
-    if (leaves) {
-      const std::string parent = RealHostPath(HostParent(host)), root = RealHostPath(DriveFolder(full[0]));
-      *leaves = !parent.empty() && !root.empty() && !IsInside(parent, root);
-    }
+  const bool byLetter = full.size() >= 2 && full[1] == ':' && IsRemovableDrive(full[0]);
+  const Media media;
+  if (media.empty()) return byLetter;
+  std::string parent;
+  const bool off = ALinkOnAMediumLeadsOff(media, HostParent(host), &parent);
+  const int holding = media.Holding(parent);
+  if (byLetter) {
+    // Through the medium's own letter: a write that ends off it leaves it.
+    if (leaves) *leaves = off || (!parent.empty() && holding != media.IndexOf((char)toupper((unsigned char)full[0])));
     return true;
   }
-  std::vector<std::string> media;
-  for (char c : MappedDrives())
-    if (IsRemovableDrive(c)) media.push_back(DriveFolder(c));
-  if (media.empty()) return false;
-  const std::string parent = RealHostPath(HostParent(host));
-  if (parent.empty()) return false;
-  for (const std::string& m : media)
-    if (IsInside(parent, RealHostPath(m))) return true;
-  return false;
+  if (off) {
+    if (leaves) *leaves = true;
+    return true;
+  }
+  return holding >= 0;
 }
 
 }  // namespace detail
 
 namespace {
+
+// Whether the group is the user's own: named as the user, with no other member (the group
+// a user gets where each user has one of their own).
+bool UsersOwnGroup(gid_t gid) {
+  std::vector<char> buf(16384);
+  struct passwd pw, *p = nullptr;
+  struct group gr, *g = nullptr;
+  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size() / 2, &p) != 0 || !p) return false;
+  if (getgrgid_r(gid, &gr, buf.data() + buf.size() / 2, buf.size() / 2, &g) != 0 || !g) return false;
+  if (strcmp(g->gr_name, p->pw_name) != 0 || p->pw_gid != gid) return false;
+  for (char** m = g->gr_mem; m && *m; ++m)
+    if (strcmp(*m, p->pw_name) != 0) return false;
+  return true;
+}
+
+// Whether only the user may add, remove or rename entries in the folder.
+bool OnlyTheUserWrites(const std::string& folder) {
+  struct stat st;
+  if (folder.empty() || stat(folder.c_str(), &st) != 0 || st.st_uid != geteuid() || (st.st_mode & S_IWOTH)) return false;
+  return (st.st_mode & S_IWGRP) == 0 || UsersOwnGroup(st.st_gid);
+}
+
+// The file a link at host leads to when each link on the way is the user's own and lies in
+// a folder only the user writes; "" otherwise, or when it leads nowhere.
+std::string WhereOwnLinksLead(std::string host) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return "";
+    if (!S_ISLNK(st.st_mode)) return RealHostPath(host);
+    const std::string folder = HostParent(host);
+    if (st.st_uid != geteuid() || !OnlyTheUserWrites(folder)) return "";
+    char to[PATH_MAX];
+    const ssize_t n = readlink(host.c_str(), to, sizeof to);
+    if (n <= 0 || n >= (ssize_t)sizeof to) return "";
+    host = to[0] == '/' ? std::string(to, (size_t)n) : (folder == "/" ? "" : folder) + "/" + std::string(to, (size_t)n);
+  }
+  return "";
+}
+
+// A temporary is named ".<final name>.tmp-XXXXXX", the X's letters and digits.
+constexpr char kTempSuffix[] = ".tmp-";
+constexpr size_t kTempTail = sizeof kTempSuffix - 1 + 6;
 
 // The mode a new file takes: the old file's, else what a new file of the user's gets. A
 // link still at the target is one replaced as a link (on a medium): it hands on no mode.
@@ -573,6 +764,15 @@ mode_t TargetMode(const std::string& target) {
 
 }  // namespace
 
+std::string AtomicTempTarget(const std::string& name) {
+  if (name.size() < 2 + kTempTail || name[0] != '.') return "";
+  const size_t at = name.size() - kTempTail;
+  if (name.compare(at, sizeof kTempSuffix - 1, kTempSuffix) != 0) return "";
+  for (size_t i = at + sizeof kTempSuffix - 1; i < name.size(); ++i)
+    if (!isalnum((unsigned char)name[i])) return "";
+  return name.substr(1, at - 1);
+}
+
 AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   text_ = text;
   target_ = HostPath(suitePath);
@@ -581,18 +781,24 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   // replaced, as the user meant by making it. On a medium the link came with the medium and
   // may point at any file the user can write: there the link itself is replaced, and a
   // folder link that leads off the medium is not written through at all.
+  // Elsewhere the same holds for a link another user could have made: one not the user's
+  // own, or in a folder others may write (a shared backup folder).
   bool leaves = false;
-  const bool followLink = !OnRemovableMedium(suitePath, target_, &leaves);
+  const bool onMedium = OnRemovableMedium(suitePath, target_, &leaves);
   if (leaves) return;
-  char real[PATH_MAX];
   struct stat lst;
   const bool present = lstat(target_.c_str(), &lst) == 0;
-  if (followLink && present && S_ISLNK(lst.st_mode) && realpath(target_.c_str(), real)) target_ = real;
+  bool followLink = false;
+  if (!onMedium && present && S_ISLNK(lst.st_mode)) {
+    const std::string real = WhereOwnLinksLead(target_);
+    followLink = !real.empty();
+    if (followLink) target_ = real;
+  }
   std::string dir = HostParent(target_);
   const bool targetIsDir =
       present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
   if (dir.empty() || targetIsDir || !HostIsDir(dir)) return;
-  temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + ".tmp-XXXXXX";
+  temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + kTempSuffix + "XXXXXX";
   int fd = FileFaultHit(FileStep::Open) ? -1 : mkostemp(temp_.data(), O_CLOEXEC);
   if (fd < 0) {
     temp_.clear();

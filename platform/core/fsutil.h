@@ -41,9 +41,11 @@ bool NoticesCoverEveryChange(const std::string& dir);
 bool ChangeNoticesOn();
 
 // Whether a write to suitePath (at host path host) lands on a removable drive's medium:
-// through a letter mapped as removable, or into such a drive's folder by another letter.
-// *leaves (when given) is set when the path names a removable letter but its folder lies
-// off the medium (reached through a folder link on it).
+// through a letter mapped as removable, or into a folder of the medium's file system by
+// any other road (another letter, a link, a bind mount of the medium or of a folder on it),
+// as the folder the write resolves to lies. *leaves (when given) is set when a folder link
+// on a medium sends the write off it, by whichever letter, or when the folder of a path
+// through a removable letter lies off the medium.
 bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bool* leaves = nullptr);
 
 // Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).

@@ -163,9 +163,12 @@ bool EndsWithExe(const std::string& s) {
          (s[s.size() - 2] | 0x20) == 'x' && (s[s.size() - 1] | 0x20) == 'e';
 }
 
-// Whether a name given to the shell's "open" is a program's: no extension, or the one of
-// programs on Windows. A document keeps its extension, whatever its mode and first bytes
-// (copies keep their source's mode, and files on many sticks carry every execute bit).
+// Whether a name given to the shell's "open" is a program's: a name as programs are
+// installed under (letters, digits, '_', '-', '+' only), bare or with the extension of
+// programs on Windows. Anything else is a document, whatever its mode and first bytes
+// (copies keep their source's mode, and files on many sticks carry every execute bit): a
+// name with an extension, also one behind a dot that only looks like one ("見積．DOC"), and
+// every name in Japanese.
 bool NamesProgram(const std::string& sjisFile) {
   std::string name = sjisFile;
   for (size_t i = 0; i < sjisFile.size(); ++i) {
@@ -177,8 +180,11 @@ bool NamesProgram(const std::string& sjisFile) {
     if (c == '\\' || c == '/' || c == ':') name = sjisFile.substr(i + 1);
   }
   if (EndsWithExe(name)) name.resize(name.size() - 4);
-  // '.' is never the second byte of a double-byte character.
-  return !name.empty() && name.find('.') == std::string::npos;
+  if (name.empty()) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '+'))
+      return false;
+  return true;
 }
 
 // '/' is a separator in suite paths too; it is never a trail byte (those start at 0x40).

@@ -331,11 +331,12 @@ namespace {
 
 // The temporaries of the archives a save or restore writes, and a new safety copy.
 bool IsSysTemp(const std::string& name) {
-  static const std::regex kTemp(
-      R"(^\.(bk_)?([0-9]{4}_)?(data1\.lz(h|[1-9][0-9]?)|mst[1-4][1-4]\.lzh|sonota[1-4]\.lzh|bmp\.lzh|layout\.lzh)(\.new)?\.tmp-[A-Za-z0-9]{6}$)");
+  static const std::regex kWritten(
+      R"(^(bk_)?([0-9]{4}_)?(data1\.lz(h|[1-9][0-9]?)|mst[1-4][1-4]\.lzh|sonota[1-4]\.lzh|bmp\.lzh|layout\.lzh)(\.new)?$)");
   static const std::regex kNewSafety(R"(^bk_(data1|mst[1-4][1-4]|sonota[1-4]|bmp|layout)\.lzh\.new$)");
   const std::string folded = plat::SjisFoldAscii(name);
-  return std::regex_match(folded, kTemp) || std::regex_match(folded, kNewSafety);
+  const std::string written = plat::AtomicTempTarget(folded);
+  return (!written.empty() && std::regex_match(written, kWritten)) || std::regex_match(folded, kNewSafety);
 }
 
 bool IsSafetyCopy(const std::string& name) {

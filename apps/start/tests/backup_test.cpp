@@ -1,13 +1,16 @@
 // The periodic backup of 積算終了: when it is due, where the archives go and what they
 // hold (read back by Debian's lhasa), and what a failed archive leaves behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -259,6 +262,48 @@ TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
   EXPECT_EQ(Lhasa("D:\\data1.lzh").size(), data_.size() + 1);
   EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
   EXPECT_EQ(GetBackupDateIni(), 20200101);
+}
+
+// Another user of a shared backup folder can foresee the name of the archive's temporary
+// (the launcher's id and start are there to read) and puts a link there to an archive of
+// theirs, and puts it back as soon as it is removed (here the removal fails, as if the link
+// came back at once): the user's archive never goes into the other user's file, takes
+// nothing of theirs in, and what is left is the user's own file.
+TEST_F(BackupTest, ALinkAtTheTemporarysNameIsNeverWrittenThrough) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  const uid_t nobody = 65534;
+  // Their archive: one of these data with a member of theirs more.
+  Put(std::string(kSys) + "data\\planted.dt1", "theirs");
+  Settings("[-d-],0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  DeleteFile((std::string(kSys) + "data\\planted.dt1").c_str());
+  const std::string theirs = suite_->root() + "/theirs.lzh";
+  fs::rename(Host("D:\\data1.lzh"), theirs);
+  auto bytesOf = [](const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string theirBytes = bytesOf(theirs);
+  ASSERT_FALSE(theirBytes.empty());
+  ASSERT_EQ(chown(theirs.c_str(), nobody, nobody), 0);
+  ASSERT_EQ(chmod(theirs.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(Host("D:\\").c_str(), 01777), 0);
+  const std::string temp = Host(ArchiveTempName("D:\\data1.lzh"));
+  ASSERT_EQ(symlink(theirs.c_str(), temp.c_str()), 0);
+  ASSERT_EQ(lchown(temp.c_str(), nobody, nobody), 0);
+
+  SetBackupDateIni(20200101);
+  {
+    plat::test::FileFault fault(plat::test::FileStep::Remove, 1);
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), 1) << boxes_->boxes().back().text;
+  }
+  EXPECT_EQ(bytesOf(theirs), theirBytes);
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Host("D:\\data1.lzh"))));
+  EXPECT_EQ(Lhasa("D:\\data1.lzh"), Slashed(data_));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
 }
 
 // What the user sees at each step of a backup: the wait cursor, the progress box and its

@@ -2,6 +2,7 @@
 #include "leftovers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -221,18 +222,32 @@ SharedStemLock& TheStemLock() {
 std::string StemLockFile() { return std::string(GetGrpDrv().c_str()) + "stems.lck"; }
 
 // Takes the lock for the removal at the start without waiting: false while another
-// cabinet holds it.
+// cabinet holds it, or when the lock file cannot be opened (nothing keeps another out).
 bool TryStemLock() {
   SharedStemLock& s = TheStemLock();
   if (s.depth > 0) {
     ++s.depth;
     return true;
   }
-  auto lock = std::make_unique<plat::FileLock>(StemLockFile());
-  if (!lock->TryLock() && lock->Busy()) return false;
+  auto lock = std::make_unique<plat::FileLock>(StemLockFile(), plat::FileLock::Among::Users);
+  if (!lock->TryLock()) return false;
   s.lock = std::move(lock);
   s.depth = 1;
   return true;
+}
+
+// Another cabinet holds the lock for the few steps of one command: the wait is quiet for a
+// few seconds, then the user is told what it waits for and may leave it (the StemLock is
+// then not held).
+void WaitForStemLock(plat::FileLock& lock) {
+  constexpr int kQuietPolls = 50;  // of a tenth of a second each
+  for (;;) {
+    int polls = 0;
+    if (lock.LockWaiting([&] { return ++polls < kQuietPolls; }) || !lock.Busy()) return;
+    const std::string msg = "他の見積キャビネットが得意先・見積のファイルを変更しています。\n(" + StemLockFile() +
+                            ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
+    if (CabinetMessage(msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return;
+  }
 }
 
 void ReleaseStemLock() {
@@ -265,13 +280,24 @@ std::string InstallationMark(bool make) {
 StemLock::StemLock() {
   SharedStemLock& s = TheStemLock();
   if (s.depth++ > 0) return;
-  auto lock = std::make_unique<plat::FileLock>(StemLockFile());
+  auto lock = std::make_unique<plat::FileLock>(StemLockFile(), plat::FileLock::Among::Users);
   if (!lock->TryLock() && lock->Busy()) {
     if (s.waitHook) s.waitHook();
-    lock->Lock();
+    WaitForStemLock(*lock);
   }
-  // A lock file that cannot be made (a read-only folder) leaves the cabinet working alone.
+  // A lock file that cannot be opened, not even for reading (another user's, readable by
+  // that user only): the cabinet cannot keep the other out, and the user is told.
+  if (lock->Unopened()) {
+    const std::string msg = StemLockFile() + "\n他の台帳と共有するロックファイルを開けません。(" +
+                            std::string(strerror(lock->OpenError())) + ")";
+    CabinetMessage(msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
+  }
   s.lock = std::move(lock);
+}
+
+bool StemLock::Held() const {
+  const SharedStemLock& s = TheStemLock();
+  return s.lock && s.lock->Held();
 }
 
 StemLock::~StemLock() { ReleaseStemLock(); }

@@ -38,8 +38,13 @@ std::string InstallationMark(bool make);
 // between such steps only. Holders nested in one program share the one lock.
 class StemLock {
  public:
-  StemLock();   // waits while the other cabinet holds it
+  // Waits while the other cabinet holds it; after a few seconds a box names the lock and
+  // lets the user leave the wait. A lock file that cannot be opened at all (of another
+  // user, readable by that user only) is reported. Held() is false in both cases: the
+  // command does not go on.
+  StemLock();
   ~StemLock();
+  bool Held() const;
   StemLock(const StemLock&) = delete;
   StemLock& operator=(const StemLock&) = delete;
 };
@@ -62,5 +67,6 @@ void ForgetLeftovers(const std::string& stem);
 // names again leaves the list with its files kept. When a group, shelf or drawer cannot
 // be read, or another cabinet is changing stems right now, nothing is removed and the list
 // waits for the next start. A list that cannot be read or is refused is reported and left
-// as it is. The number of entries still listed; -1 when another cabinet held the lock.
+// as it is. The number of entries still listed; -1 when another cabinet held the lock (or
+// its file could not be opened).
 int RemoveListedLeftovers();

@@ -1,7 +1,9 @@
 // What the cabinet's start removes from its list of leftovers: never a file that a shelf
 // of any year or a drawer names, never anything for a list of another installation, and
 // never what another cabinet has just given a stem again while a move was noting it.
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "cabinettree.h"
 #include "leftovers.h"
 #include "plat/faultinject.h"
+#include "plat/filelock.h"
 #include "plat/testsupport.h"
 #include "varo3ini.h"
 
@@ -228,6 +231,55 @@ TEST_F(LeftoverTest, AListOfAnotherInstallationRemovesNothing) {
     ASSERT_EQ(boxes_.boxes().size(), 1u);
     EXPECT_NE(boxes_.boxes()[0].text.find("varo3del.lst"), std::string::npos) << boxes_.boxes()[0].text;
   }
+}
+
+// The users of a shared data folder share the stem lock, each lock file made by one of
+// them. A cabinet of another user, who cannot write the lock file, still waits while the
+// first holds it; one who cannot open it at all is told so and does not take it for free.
+TEST_F(LeftoverTest, AnotherUsersStemLockFileStillKeepsTheCabinetOut) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  ASSERT_EQ(chmod(suite().root().c_str(), 0755), 0);
+  const std::string lockFile = std::string(GetGrpDrv().c_str()) + "stems.lck";
+  enum { Waited = 10, WentOn = 11, Told = 12, NotTold = 13 };
+  auto asAnotherUser = [&] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+      SetStemLockWaitHook([] { _exit(Waited); });
+      StemLock stems;
+      if (stems.Held()) _exit(WentOn);
+      const bool told = boxes_.boxes().size() == 1 && boxes_.boxes()[0].text.find("stems.lck") != std::string::npos;
+      _exit(told ? Told : NotTold);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  plat::FileLock first(lockFile, plat::FileLock::Among::Users);
+  ASSERT_TRUE(first.TryLock());
+  EXPECT_EQ(asAnotherUser(), Waited);
+  first.Unlock();
+  ASSERT_EQ(chmod(Host(lockFile).c_str(), 0600), 0);
+  EXPECT_EQ(asAnotherUser(), Told);
+}
+
+// A wait for the other cabinet is not for ever: after a few quiet seconds a box says what
+// it waits for, and the user may leave it.
+TEST_F(LeftoverTest, AWaitForTheOtherCabinetNamesTheLockAndCanBeLeft) {
+  plat::FileLock other(std::string(GetGrpDrv().c_str()) + "stems.lck", plat::FileLock::Among::Users);
+  ASSERT_TRUE(other.TryLock());
+  boxes_.Answer(IDCANCEL);
+  {
+    StemLock stems;
+    EXPECT_FALSE(stems.Held());
+  }
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_NE(boxes_.boxes()[0].text.find("stems.lck"), std::string::npos) << boxes_.boxes()[0].text;
+  EXPECT_EQ(boxes_.boxes()[0].type & MB_TYPEMASK, (UINT)MB_RETRYCANCEL);
+  other.Unlock();
+  StemLock stems;
+  EXPECT_TRUE(stems.Held());
+  EXPECT_EQ(boxes_.boxes().size(), 1u);
 }
 
 // Two cabinets at once: one moves a customer away and is held, the lock taken, just before

@@ -1,6 +1,15 @@
 // The lock between programs: a second holder is told it is busy until the first lets go,
-// and a holder that goes lets go with it.
+// and a holder that goes lets go with it; another user holds only what the lock allows.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
 
 #include "plat/filelock.h"
 #include "plat/testsupport.h"
@@ -39,4 +48,120 @@ TEST(FileLock, SharedHoldersKeepOutTheOneThatWantsItAlone) {
   alone.Unlock();
   plat::FileLock d("Y:\\unmapped\\x.lck");
   EXPECT_FALSE(d.LockShared());
+}
+
+namespace {
+
+// Runs body in a child process as the user nobody; its exit code, -1 when it did not end
+// by itself.
+int AsAnotherUser(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t ModeOf(const std::string& host) {
+  struct stat st {};
+  return stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// Whoever can open a lock file can hold the lock. A lock of the user's own programs is the
+// user's alone, also one an earlier version made readable by all: another user reading it
+// cannot keep the user's programs waiting.
+TEST(FileLock, AnotherUserCannotHoldALockOfTheUsersOwn) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  plat::test::TempSuite suite;
+  ASSERT_EQ(chmod(suite.root().c_str(), 0755), 0);
+  const std::string host = suite.root() + "/C/QSYSWORK.LCK";
+  for (bool madeBefore : {false, true}) {
+    unlink(host.c_str());
+    if (madeBefore) {
+      const int fd = open(host.c_str(), O_RDWR | O_CREAT, 0644);
+      ASSERT_GE(fd, 0);
+      fchmod(fd, 0644);
+      close(fd);
+    }
+    plat::FileLock own("C:\\QSYSWORK.LCK");
+    ASSERT_TRUE(own.TryLock());
+    own.Unlock();
+    EXPECT_EQ(ModeOf(host), 0600u) << madeBefore;
+    int held[2], release[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(held[0]);
+      close(release[1]);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+      const int fd = open(host.c_str(), O_RDONLY);
+      if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) _exit(1);
+      char c = 'h';
+      (void)!write(held[1], &c, 1);
+      (void)!read(release[0], &c, 1);
+      _exit(0);
+    }
+    close(held[1]);
+    close(release[0]);
+    char c = 0;
+    const bool holds = read(held[0], &c, 1) == 1;  // end of file: the reader could not take it
+    EXPECT_FALSE(holds) << madeBefore;
+    EXPECT_TRUE(own.TryLock()) << madeBefore;
+    own.Unlock();
+    close(release[1]);
+    close(held[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << madeBefore;
+  }
+}
+
+// A lock the users of a shared folder share: one who cannot write another user's lock
+// file opens it for reading and is kept out while the other holds it, then takes it; one
+// who cannot open it at all is told so, never let in as if it were free.
+TEST(FileLock, AnotherUsersSharedLockFileStillExcludes) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  plat::test::TempSuite suite;
+  ASSERT_EQ(chmod(suite.root().c_str(), 0755), 0);
+  const std::string host = suite.root() + "/C/stems.lck";
+  plat::FileLock mine("C:\\stems.lck", plat::FileLock::Among::Users);
+  ASSERT_TRUE(mine.TryLock());
+  EXPECT_EQ(ModeOf(host), 0644u);
+  enum { Taken = 10, Busy = 11, Unopened = 12, Neither = 13 };
+  auto tryAsOther = [] {
+    plat::FileLock theirs("C:\\stems.lck", plat::FileLock::Among::Users);
+    if (theirs.TryLock()) return (int)Taken;
+    if (theirs.Busy()) return (int)Busy;
+    return theirs.Unopened() && theirs.OpenError() == EACCES ? (int)Unopened : (int)Neither;
+  };
+  EXPECT_EQ(AsAnotherUser(tryAsOther), Busy);
+  mine.Unlock();
+  EXPECT_EQ(AsAnotherUser(tryAsOther), Taken);
+  ASSERT_EQ(chmod(host.c_str(), 0600), 0);
+  EXPECT_EQ(AsAnotherUser(tryAsOther), Unopened);
+}
+
+// A wait can be left: the lock is not taken and the one who waited knows it was busy.
+TEST(FileLock, AWaitEndsWhenTheWaiterGivesUpOrTheHolderLetsGo) {
+  plat::test::TempSuite suite;
+  plat::FileLock a("C:\\x.lck"), b("C:\\x.lck");
+  ASSERT_TRUE(a.TryLock());
+  int asked = 0;
+  EXPECT_FALSE(b.LockWaiting([&] { return ++asked < 3; }));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(b.Busy());
+  EXPECT_FALSE(b.Held());
+  asked = 0;
+  EXPECT_TRUE(b.LockWaiting([&] {
+    if (++asked == 2) a.Unlock();
+    return true;
+  }));
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(b.Held());
 }

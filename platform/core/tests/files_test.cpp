@@ -27,6 +27,7 @@
 #include "plat/profile.h"
 #include "plat/stagedreplace.h"
 #include "plat/testsupport.h"
+#include "ownmounts.h"
 
 namespace fs = std::filesystem;
 
@@ -635,6 +636,153 @@ TEST_F(FilesTest, AtomicFileReplacesALinkOnAMediumButFollowsTheUsersOwn) {
   EXPECT_EQ(bytesOf(secret), "mine");
   plat::SetDrive('A', "");
   plat::SetDrive('E', "");
+}
+
+// The medium is the one the write lands on, by whichever road it is reached: a folder link
+// on the medium sends no write off it also through another letter or a link into the
+// medium, and through a bind mount of the medium (or of a folder on it) a link at the name
+// is replaced, not written through.
+TEST_F(FilesTest, TheMediumIsTheOneTheWriteLandsOn) {
+  fs::create_directories(root + "/A");
+  fs::create_directories(root + "/C/away");
+  plat::SetDrive('A', root + "/A", true);
+  plat::SetDrive('E', root, false);
+  const std::string secret = root + "/C/secret.txt";
+  auto bytesOf = [](const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  fs::create_directory_symlink(root + "/C/away", root + "/A/SUB");
+  fs::create_directory_symlink(root + "/A", root + "/C/stick");
+  for (const char* path : {"E:\\A\\SUB\\x.dat", "C:\\stick\\SUB\\x.dat"}) {
+    EXPECT_FALSE(plat::WriteWholeFile(path, "new")) << path;
+    EXPECT_FALSE(fs::exists(root + "/C/away/x.dat")) << path;
+  }
+  fs::remove(root + "/A/SUB");
+
+  std::string why;
+  const int result = ownmounts::InOwnMountNamespace(
+      [&] {
+        // The medium as a file system of its own, as a stick is.
+        if (mount("stick", (root + "/A").c_str(), "tmpfs", 0, "mode=0755") != 0) return 120;
+        fs::create_directories(root + "/A/IN");
+        struct Case {
+          const char* bound;  // what of the medium is bound into the fixed drive
+          const char* link;   // the link's host path below the medium's folder
+        } cases[] = {{"", "/data1.lzh"}, {"/IN", "/IN/data1.lzh"}};
+        int step = 0;
+        for (const Case& c : cases) {
+          const std::string at = root + "/C/bound";
+          fs::create_directories(at);
+          if (mount((root + "/A" + c.bound).c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) return 121;
+          std::ofstream(secret, std::ios::trunc) << "keep";
+          std::error_code ec;
+          fs::remove(root + "/A" + c.link, ec);
+          fs::create_symlink(secret, root + "/A" + c.link);
+          ++step;
+          if (!plat::WriteWholeFile("C:\\bound\\data1.lzh", "new")) return 10 * step + 1;
+          if (bytesOf(secret) != "keep") return 10 * step + 2;
+          if (fs::is_symlink(fs::symlink_status(root + "/A" + c.link))) return 10 * step + 3;
+          if (bytesOf(root + "/A" + c.link) != "new") return 10 * step + 4;
+          if (umount2(at.c_str(), MNT_DETACH) != 0) return 122;
+        }
+        return 0;
+      },
+      why);
+  plat::SetDrive('A', "");
+  plat::SetDrive('E', "");
+  if (result == -1) GTEST_SKIP() << "no mount namespace of our own here: " << why;
+  ASSERT_NE(result, -2) << why;
+  ASSERT_LT(result, 120) << "could not mount in the namespace";
+  EXPECT_EQ(result, 0) << "case " << result / 10 << ", check " << result % 10;
+}
+
+// A link another user could have made is never written through: one owned by another
+// user, or one in a folder others may write (a shared folder, with or without the sticky
+// bit). The write replaces the link; the file it points at keeps its bytes.
+TEST_F(FilesTest, AtomicFileReplacesALinkAnotherUserCouldHaveMade) {
+  const uid_t nobody = 65534;
+  fs::create_directories(root + "/C/other");
+  const std::string secret = root + "/C/other/theirs.lzh";
+  auto bytesOf = [](const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    const char* how;
+    mode_t folderMode;
+    bool othersLink;
+    bool chain;  // the user's own link leads on to the planted one
+  };
+  const Case cases[] = {
+      {"another user's link in the user's folder", 0755, true, false},
+      {"the user's link in a folder all may write", 0777, false, false},
+      {"the user's link in a folder a group of others may write", 0775, false, false},
+      {"the user's link in a shared folder with the sticky bit", 01777, false, false},
+      {"another user's link in a shared folder", 01777, true, false},
+      {"the user's own link leading on to another user's", 0755, false, true},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::remove_all(root + "/C/S", ec);
+    fs::remove_all(root + "/C/T", ec);
+    fs::create_directories(root + "/C/S");
+    fs::create_directories(root + "/C/T");
+    ASSERT_EQ(chmod((root + "/C/S").c_str(), c.folderMode), 0);
+    ASSERT_EQ(chown((root + "/C/S").c_str(), (uid_t)-1, nobody), 0);  // a group not the user's own
+    std::ofstream(secret, std::ios::trunc) << "keep";
+    ASSERT_EQ(chown(secret.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chmod(secret.c_str(), 0666), 0);
+    const std::string link = root + "/C/S/data1.lzh";
+    if (c.chain) {
+      ASSERT_EQ(chmod((root + "/C/T").c_str(), 0777), 0);
+      fs::create_symlink(secret, root + "/C/T/planted");
+      ASSERT_EQ(lchown((root + "/C/T/planted").c_str(), nobody, nobody), 0);
+      fs::create_symlink(root + "/C/T/planted", link);
+    } else {
+      fs::create_symlink(secret, link);
+      if (c.othersLink) {
+        ASSERT_EQ(lchown(link.c_str(), nobody, nobody), 0);
+      }
+    }
+    EXPECT_TRUE(plat::WriteWholeFile("C:\\S\\data1.lzh", "new")) << c.how;
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link))) << c.how;
+    EXPECT_EQ(bytesOf(link), "new") << c.how;
+    EXPECT_EQ(bytesOf(secret), "keep") << c.how;
+    struct stat st {};
+    ASSERT_EQ(stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody) << c.how;
+  }
+  // The user's own chain in the user's own folders is followed.
+  std::error_code ec;
+  fs::remove_all(root + "/C/S", ec);
+  fs::create_directories(root + "/C/S");
+  ASSERT_EQ(chmod((root + "/C/S").c_str(), 0755), 0);
+  const std::string mine = root + "/C/mine.lzh";
+  std::ofstream(mine) << "old";
+  fs::create_symlink(root + "/C/S/step", root + "/C/S/data1.lzh");
+  fs::create_symlink("../mine.lzh", root + "/C/S/step");
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\S\\data1.lzh", "new"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(root + "/C/S/data1.lzh")));
+  EXPECT_EQ(bytesOf(mine), "new");
+}
+
+// A writer that is killed leaves its temporary: the name it lies under tells the final name
+// it was for, so that the program that owns the final names can clear them away. Names
+// that only look alike name none.
+TEST_F(FilesTest, AnAtomicFilesTemporaryTellsItsFinalName) {
+  ASSERT_TRUE(plat::MakeDirs("C:\\T"));
+  for (const char* final : {"data1.lzh", "bk_data1.lzh.new", "a", ".hidden"}) {
+    plat::AtomicFile f(std::string("C:\\T\\") + final);
+    ASSERT_TRUE(f.ok() && f.Write("x", 1));
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(suite.host("C:\\T"))) names.push_back(e.path().filename().string());
+    ASSERT_EQ(names.size(), 1u) << final;
+    EXPECT_EQ(plat::AtomicTempTarget(names[0]), final);
+  }
+  for (const char* none : {"data1.lzh", ".data1.lzh.tmp-abc", ".data1.lzh.tmp-abcdefg", "data1.lzh.tmp-abcdef",
+                           ".data1.lzh.tmp-ab.def", ".tmp-abcdef", ".data1.lzh.TMP-abcdef"})
+    EXPECT_EQ(plat::AtomicTempTarget(none), "") << none;
 }
 
 // A text writer ends every line with CR LF, whichever way it is made complete.

@@ -405,8 +405,8 @@ TEST_F(ProcessTest, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
 }
 
 // "open" of a document goes to the desktop's opener whatever the file's mode and first bytes:
-// a document copied with execute bits, a script under a document's name, and a program on a
-// removable medium are opened, not run. A program's name (bare or with ".exe") still runs.
+// a document copied with execute bits, a script under a document's name (also one whose dot
+// is the full-width one), and a program on a removable medium are opened, not run. A program's name (bare or with ".exe") still runs.
 TEST_F(ProcessTest, ShellOpenRunsNoDocumentAndNothingFromAMedium) {
   const std::string bin = suite_->root() + "/bin";
   InstallChildProgram(bin + "/xdg-open");
@@ -417,6 +417,10 @@ TEST_F(ProcessTest, ShellOpenRunsNoDocumentAndNothingFromAMedium) {
   suite_->Write("C:\\DOCS\\memo.txt", "#!/bin/sh\necho ran > \"$ULDRA_CHILD_RECORD\"\n");
   ASSERT_EQ(chmod(suite_->host("C:\\DOCS\\memo.txt").c_str(), 0755), 0);
   InstallChildProgram(suite_->host("A:\\setup"));
+  // 見積．DOC: its dot is the full-width one.
+  const std::string fullWidthDot = "C:\\DOCS\\\x8C\xA9\x90\xCF\x81\x44" "DOC";
+  suite_->Write(fullWidthDot, "#!/bin/sh\necho ran > \"$ULDRA_CHILD_RECORD\"\n");
+  ASSERT_EQ(chmod(suite_->host(fullWidthDot).c_str(), 0755), 0);
   struct Case {
     const char* file;
     const char* dir;
@@ -426,6 +430,7 @@ TEST_F(ProcessTest, ShellOpenRunsNoDocumentAndNothingFromAMedium) {
       {"estimate.DOC", "C:\\DOCS", suite_->host("C:\\DOCS\\estimate.DOC")},
       {"C:\\DOCS\\memo.txt", nullptr, suite_->host("C:\\DOCS\\memo.txt")},
       {"A:\\setup", nullptr, suite_->host("A:\\setup")},
+      {fullWidthDot.c_str(), nullptr, suite_->host(fullWidthDot)},
       {"C:\\ULDRA\\kid\\uldrakid.exe", nullptr, ""},
       {"..\\kid\\uldrakid", nullptr, ""},
   };

@@ -162,6 +162,11 @@ class AtomicFile {
   uint64_t pos_ = 0, size_ = 0;
 };
 
+// The final name whose AtomicFile temporary is named `name` (both names as a folder lists
+// them), "" when it names none: a writer killed before its end leaves its temporary, and the
+// program that cleans the folder up knows which final names are its own.
+std::string AtomicTempTarget(const std::string& name);
+
 // Flushes to the disk every file written on the file system that holds the path (one
 // sync for a batch of files); false when it failed.
 bool SyncFileSystemOf(const std::string& suitePath);
