@@ -14,7 +14,7 @@
 #include "cabinettree.h"
 #include "leftovers.h"
 #include "plat/faultinject.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "varo3ini.h"
 
 using namespace cabinet;

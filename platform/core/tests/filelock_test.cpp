@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/filelock.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 TEST(FileLock, ASecondHolderWaitsForTheFirst) {
   plat::test::TempSuite suite;
