@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gavrin3/gavrin3.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "startparam.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"

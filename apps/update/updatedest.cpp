@@ -5,6 +5,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/registry.h"
+#include "plat/cp932.h"
 
 std::string UninstallKey(const std::string& product) {
   return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product;
@@ -20,7 +21,7 @@ std::string FolderOfUninstallString(const std::string& command) {
   size_t cut = std::string::npos;
   for (size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = (unsigned char)path[i];
-    if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < path.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < path.size()) {
       ++i;
       continue;
     }

@@ -7,7 +7,6 @@
 
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -54,7 +53,7 @@ bool HasUnsafePart(const std::string& path) {
   std::string part;
   for (size_t i = 0; i <= path.size(); ++i) {
     const unsigned char c = i < path.size() ? (unsigned char)path[i] : 0;
-    if (i < path.size() && IsLead(c) && i + 1 < path.size()) {
+    if (i < path.size() && IsDBCSLeadByte(c) && i + 1 < path.size()) {
       part += path[i];
       part += path[++i];
       continue;

@@ -15,7 +15,6 @@
 
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool EndsWithSeparator(const std::string& path) {
   if (path.empty()) return false;
@@ -24,7 +23,7 @@ bool EndsWithSeparator(const std::string& path) {
   size_t i = 0;
   bool trail = false;
   while (i < path.size()) {
-    if (IsLead((unsigned char)path[i]) && i + 1 < path.size()) {
+    if (IsDBCSLeadByte((unsigned char)path[i]) && i + 1 < path.size()) {
       trail = i + 1 == path.size() - 1;
       i += 2;
     } else {
@@ -52,7 +51,7 @@ bool FileThere(const std::string& path) { return plat::FileExists(path) && !plat
 std::string FileNameOf(const std::string& path) {
   size_t cut = 0;
   for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLead((unsigned char)path[i]) && i + 1 < path.size()) {
+    if (IsDBCSLeadByte((unsigned char)path[i]) && i + 1 < path.size()) {
       ++i;
       continue;
     }

@@ -13,7 +13,7 @@
 #include "formaterview.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/startup.h"
 
 CFormaterApp theApp;

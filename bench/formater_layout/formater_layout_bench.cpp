@@ -12,7 +12,7 @@
 #include "edittarget.h"
 #include "layoutmodel.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/gdi.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "printdlgs.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"

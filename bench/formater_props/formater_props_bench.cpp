@@ -13,7 +13,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "propdlgs.h"
 #include "propids.h"
 #include "tirnel3/startup.h"

@@ -12,7 +12,7 @@
 #include "gavrin3/gavrin3.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/startup.h"
 
 namespace {

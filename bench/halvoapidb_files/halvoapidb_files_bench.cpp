@@ -9,7 +9,7 @@
 
 #include "files/coder.h"
 #include "halvoapidb/qorvfiles.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "convver6.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

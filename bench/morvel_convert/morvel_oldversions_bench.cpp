@@ -35,7 +35,7 @@
 #include "convver345.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 extern char** environ;
 

@@ -15,7 +15,7 @@
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 using namespace qorv_rec;

@@ -11,7 +11,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/startup.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "oldmstconv.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "stdmstinstall.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "mainfrm.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "quenzapp.h"
 #include "quenzids.h"

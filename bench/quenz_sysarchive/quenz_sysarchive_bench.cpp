@@ -12,7 +12,7 @@
 
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "syssave.h"

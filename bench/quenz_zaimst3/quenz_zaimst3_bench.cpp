@@ -11,7 +11,7 @@
 
 #include "../../libs/tirnel3/tests/itemfile_oracle.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 #include "zaimst3model.h"

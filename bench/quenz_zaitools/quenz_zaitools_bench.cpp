@@ -16,7 +16,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/printers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"

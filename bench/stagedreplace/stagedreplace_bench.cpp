@@ -8,7 +8,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

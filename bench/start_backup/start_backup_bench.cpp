@@ -10,7 +10,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "startbackup.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace firstmap {
 

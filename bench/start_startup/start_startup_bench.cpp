@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "firstmap.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "unlha32/unlha32.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "listpages.h"
 #include "plat/dc.h"
 #include "plat/gdi.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 

@@ -7,7 +7,7 @@
 #include "cabinet/cabinetfile.h"
 #include "cabinetops.h"
 #include "cabinetsearch.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 

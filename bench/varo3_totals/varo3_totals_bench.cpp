@@ -9,7 +9,7 @@
 #include "gavrin3/sheetrec.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "estimatefileset.h"

@@ -13,7 +13,7 @@
 #include "gavrin3/gavrin3.h"
 #include "insertmerge.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 #include "zaisearch/zaisearch.h"

@@ -25,7 +25,7 @@
 #include "gavrin3/gavrin3.h"
 #include "plat/gdi.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "startparam.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"

@@ -16,7 +16,7 @@
 #include "plat/gdi.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "prnids.h"
 #include "prnres.h"

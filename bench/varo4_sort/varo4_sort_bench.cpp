@@ -11,7 +11,7 @@
 
 #include "gavrin3/gavrin3.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 #include "zaisort.h"

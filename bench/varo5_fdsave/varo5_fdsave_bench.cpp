@@ -15,7 +15,7 @@
 #include "ledgerops.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"

@@ -17,7 +17,7 @@
 #include "ledgerscreen.h"
 #include "plat/files.h"
 #include "plat/gdi.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"

@@ -37,7 +37,7 @@ std::string Xdg(const char* var, const char* fallback) {
 
 std::string NoTrailingSep(std::string s) {
   // "Z:\" stays; "C:\DIR\" loses its backslash.
-  if (s.size() > 3 && s.back() == '\\' && !plat::detail::IsLead((unsigned char)s[s.size() - 2])) s.pop_back();
+  if (s.size() > 3 && s.back() == '\\' && !IsDBCSLeadByte((unsigned char)s[s.size() - 2])) s.pop_back();
   return s;
 }
 

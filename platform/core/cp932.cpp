@@ -10,13 +10,12 @@
 
 namespace {
 
-inline bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 inline bool Trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Length of the character at s[i] in a buffer of n bytes: a lead byte takes the next
 // byte with it unless that is the end or a NUL.
 inline size_t CharLen(const unsigned char* s, size_t i, size_t n) {
-  return (Lead(s[i]) && i + 1 < n && s[i + 1] != 0) ? 2 : 1;
+  return (IsDBCSLeadByte(s[i]) && i + 1 < n && s[i + 1] != 0) ? 2 : 1;
 }
 
 // One iconv descriptor per direction and thread: descriptors keep shift state and are
@@ -144,13 +143,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-bool IsDBCSLeadByte(unsigned char b) { return Lead(b); }
-int _ismbblead(unsigned int c) { return Lead((unsigned char)c) ? 1 : 0; }
+int _ismbblead(unsigned int c) { return IsDBCSLeadByte((unsigned char)c) ? 1 : 0; }
 int _ismbbtrail(unsigned int c) { return Trail((unsigned char)c) ? 1 : 0; }
 
 int _mbbtype(unsigned char c, int previousType) {
   if (previousType == _MBC_LEAD) return Trail(c) ? _MBC_TRAIL : _MBC_ILLEGAL;
-  return Lead(c) ? _MBC_LEAD : _MBC_SINGLE;
+  return IsDBCSLeadByte(c) ? _MBC_LEAD : _MBC_SINGLE;
 }
 
 // As the runtime: a NUL at or before i makes the answer _MBC_ILLEGAL.
@@ -198,7 +196,7 @@ unsigned char* _mbsstr(const unsigned char* s, const unsigned char* sub) {
 }
 
 unsigned char* _mbsinc(const unsigned char* p) {
-  return const_cast<unsigned char*>(p + ((Lead(p[0]) && p[1] != 0) ? 2 : 1));
+  return const_cast<unsigned char*>(p + ((IsDBCSLeadByte(p[0]) && p[1] != 0) ? 2 : 1));
 }
 
 unsigned char* _mbsdec(const unsigned char* start, const unsigned char* p) {
@@ -207,7 +205,7 @@ unsigned char* _mbsdec(const unsigned char* start, const unsigned char* p) {
   const unsigned char* prev = start;
   while (q < p) {
     prev = q;
-    q += (Lead(q[0]) && q[1] != 0) ? 2 : 1;
+    q += (IsDBCSLeadByte(q[0]) && q[1] != 0) ? 2 : 1;
   }
   return const_cast<unsigned char*>(prev);
 }
@@ -218,13 +216,13 @@ size_t _mbslen(const unsigned char* s) {
   return count;
 }
 
-size_t _mbclen(const unsigned char* p) { return (Lead(p[0]) && p[1] != 0) ? 2 : 1; }
+size_t _mbclen(const unsigned char* p) { return (IsDBCSLeadByte(p[0]) && p[1] != 0) ? 2 : 1; }
 
 unsigned char* _mbsnbcpy(unsigned char* dst, const unsigned char* src, size_t count) {
   unsigned char* d = dst;
   while (count) {
     count--;
-    if (Lead(*src)) {
+    if (IsDBCSLeadByte(*src)) {
       *d++ = *src++;
       if (!count) {  // only the lead byte would fit
         d[-1] = 0;
@@ -275,7 +273,7 @@ std::string SjisToUtf8(std::string_view sjis) {
   // EILSEQ or EINVAL (incomplete at the end): one U+FFFD for the bad character.
   cv.runAll(sjis, out, [](const unsigned char* p, size_t left, std::string& o) -> size_t {
     o += kReplacementUtf8;
-    return (Lead(p[0]) && left >= 2 && Trail(p[1])) ? 2 : 1;
+    return (IsDBCSLeadByte(p[0]) && left >= 2 && Trail(p[1])) ? 2 : 1;
   });
   return out;
 }
@@ -352,7 +350,7 @@ size_t SjisCutLength(const char* s, size_t maxBytes) {
   const unsigned char* p = (const unsigned char*)s;
   size_t i = 0;
   while (i < maxBytes && p[i] != 0) {
-    size_t len = (Lead(p[i]) && p[i + 1] != 0) ? 2 : 1;
+    size_t len = (IsDBCSLeadByte(p[i]) && p[i + 1] != 0) ? 2 : 1;
     if (i + len > maxBytes) break;
     i += len;
   }

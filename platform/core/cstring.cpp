@@ -12,11 +12,10 @@
 
 namespace {
 
-inline bool Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Length of the character at s[i]: a lead byte takes the next byte unless it is the end.
 inline size_t CharLen(const std::string& s, size_t i) {
-  return (Lead((unsigned char)s[i]) && i + 1 < s.size() && s[i + 1] != 0) ? 2 : 1;
+  return (IsDBCSLeadByte((unsigned char)s[i]) && i + 1 < s.size() && s[i + 1] != 0) ? 2 : 1;
 }
 
 inline bool IsTrimBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

@@ -27,7 +27,7 @@ namespace {
 std::vector<std::string> Chars(const std::string& s) {
   std::vector<std::string> out;
   for (size_t i = 0; i < s.size();) {
-    size_t w = (IsLead((unsigned char)s[i]) && i + 1 < s.size()) ? 2 : 1;
+    size_t w = (IsDBCSLeadByte((unsigned char)s[i]) && i + 1 < s.size()) ? 2 : 1;
     out.push_back(s.substr(i, w));
     i += w;
   }

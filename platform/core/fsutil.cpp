@@ -24,8 +24,8 @@ int SjisCompareNoCase(const std::string& a, const std::string& b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     unsigned char ca = (unsigned char)a[i], cb = (unsigned char)b[j];
-    if (IsLead(ca) && i + 1 < a.size()) {
-      if (!(IsLead(cb) && j + 1 < b.size())) return (int)ca - (int)(unsigned char)AsciiUpper((char)cb);
+    if (IsDBCSLeadByte(ca) && i + 1 < a.size()) {
+      if (!(IsDBCSLeadByte(cb) && j + 1 < b.size())) return (int)ca - (int)(unsigned char)AsciiUpper((char)cb);
       if (ca != cb) return (int)ca - (int)cb;
       unsigned char ta = (unsigned char)a[i + 1], tb = (unsigned char)b[j + 1];
       if (ta != tb) return (int)ta - (int)tb;  // a trail byte is never folded
@@ -33,7 +33,7 @@ int SjisCompareNoCase(const std::string& a, const std::string& b) {
       j += 2;
       continue;
     }
-    if (IsLead(cb) && j + 1 < b.size()) return (int)(unsigned char)AsciiUpper((char)ca) - (int)cb;
+    if (IsDBCSLeadByte(cb) && j + 1 < b.size()) return (int)(unsigned char)AsciiUpper((char)ca) - (int)cb;
     unsigned char ua = (unsigned char)AsciiUpper((char)ca), ub = (unsigned char)AsciiUpper((char)cb);
     if (ua != ub) return (int)ua - (int)ub;
     ++i;
@@ -71,7 +71,7 @@ size_t SjisCutLen(const char* s, size_t len, size_t max) {
   if (len <= max) return len;
   size_t i = 0;
   while (i < max) {
-    size_t w = (IsLead((unsigned char)s[i]) && i + 1 < len) ? 2 : 1;
+    size_t w = (IsDBCSLeadByte((unsigned char)s[i]) && i + 1 < len) ? 2 : 1;
     if (i + w > max) break;
     i += w;
   }

@@ -13,6 +13,7 @@
 
 #include "plat/faultinject.h"
 #include "plat/wintypes.h"
+#include "plat/cp932.h"
 
 namespace plat::detail {
 
@@ -48,14 +49,13 @@ bool ChangeNoticesOn();
 // through a removable letter lies off the medium.
 bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bool* leaves = nullptr);
 
-// Shift-JIS lead byte (0x81-0x9F, 0xE0-0xFC).
-inline bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// Shift-JIS trail byte.
 inline bool IsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 // Whether s[i] starts a double-byte character of the n-byte text: a lead byte followed by a
 // byte that can be its second. A lead byte before "/" is a stray byte, so the "/" still
 // separates (a name cannot hide a ".." behind it).
 inline bool StartsDoubleByte(const char* s, size_t i, size_t n) {
-  return i + 1 < n && IsLead((unsigned char)s[i]) && IsTrail((unsigned char)s[i + 1]);
+  return i + 1 < n && IsDBCSLeadByte((unsigned char)s[i]) && IsTrail((unsigned char)s[i + 1]);
 }
 inline bool IsSep(char c) { return c == '\\' || c == '/'; }
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? (char)(c - 32) : c; }

@@ -66,7 +66,7 @@ std::string Utf8Key(const std::string& name) {
 std::string SjisKey(const std::string& sjis) {
   std::string k = sjis;
   for (size_t i = 0; i < k.size(); ++i) {
-    if (IsLead((unsigned char)k[i]) && i + 1 < k.size()) {
+    if (IsDBCSLeadByte((unsigned char)k[i]) && i + 1 < k.size()) {
       ++i;
       continue;
     }

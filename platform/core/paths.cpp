@@ -24,7 +24,6 @@
 #include "plat/cp932.h"
 #include "plat/filestamp.h"
 
-using plat::detail::IsLead;
 using plat::detail::IsSep;
 
 namespace {

@@ -80,7 +80,7 @@ Line ParseLine(const std::string& raw) {
   if (t[0] == '[') {
     // The name runs to the first ']' outside a double-byte character, or to the line end.
     size_t i = 1;
-    while (i < t.size() && t[i] != ']') i += (plat::detail::IsLead((unsigned char)t[i]) && i + 1 < t.size()) ? 2 : 1;
+    while (i < t.size() && t[i] != ']') i += (IsDBCSLeadByte((unsigned char)t[i]) && i + 1 < t.size()) ? 2 : 1;
     l.kind = Kind::Section;
     l.name = TrimBlanks(t.substr(1, std::min(i, t.size()) - 1));
     return l;

@@ -29,6 +29,7 @@
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/paths.h"
+#include "plat/pdfdropseam.h"
 #include "plat/profile.h"
 
 namespace plat {

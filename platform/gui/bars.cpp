@@ -22,7 +22,6 @@
 #include "plat/frame.h"
 #include "plat/statusbar.h"
 #include "plat/toolbar.h"
-#include "plat/uitest.h"
 
 namespace plat::gui {
 namespace {
@@ -856,22 +855,17 @@ void CStatusBar::UpdateIndicators() {
   }
 }
 
-namespace plat::test {
-bool ClickToolbarButton(CToolBar& bar, UINT id) {
+namespace plat::gui {
+QWidget* ToolbarButtonAt(CToolBar& bar, UINT id, QPoint* center) {
   auto* tb = (ToolbarImpl*)bar.impl();
   const int i = bar.CommandToIndex(id);
-  if (!tb || !tb->strip || i < 0) return false;
-  // A left click in the middle of the button, through the strip's own hit test.
+  if (!tb || !tb->strip || i < 0) return nullptr;
+  // The middle of the button, through the strip's own hit test.
   ButtonStrip* strip = tb->strip;
   const QRect r = strip->ButtonRect((size_t)i);
   const ToolButton& b = tb->buttons[(size_t)i];
-  if (r.isEmpty() || !(b.state & TBSTATE_ENABLED) || strip->ButtonAt(r.center()) != i) return false;
-  const QPointF at(r.center());
-  const QPointF global(strip->mapToGlobal(r.center()));
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(strip, &press);
-  QCoreApplication::sendEvent(strip, &release);
-  return true;
+  if (r.isEmpty() || !(b.state & TBSTATE_ENABLED) || strip->ButtonAt(r.center()) != i) return nullptr;
+  *center = r.center();
+  return strip;
 }
-}  // namespace plat::test
+}  // namespace plat::gui

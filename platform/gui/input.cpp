@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include "internal.h"
+#include "plat/uiseams.h"
 
 namespace plat::gui {
 

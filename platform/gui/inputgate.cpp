@@ -21,7 +21,7 @@
 
 #include "internal.h"
 #include "plat/servertime.h"
-#include "plat/uitest.h"
+#include "plat/uiseams.h"
 #include "plat/window.h"
 #if ULDRA_HAVE_XCB
 #include <xcb/xcb.h>

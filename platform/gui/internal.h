@@ -354,3 +354,13 @@ class CFrameWnd;
 namespace plat::gui {
 void FrameCreateView(CFrameWnd* frame);
 }  // namespace plat::gui
+
+class CToolBar;
+namespace plat::gui {
+// Every command id of the registered menus (bars and pop-ups) and toolbars, each once, in
+// the order the tables give them; separators and pop-up titles are left out.
+std::vector<UINT> RegisteredCommandIds();
+// The strip that draws toolbar button `id` and the middle of the button in it, where a click
+// hits that button; nullptr when the bar has no such button or it is disabled.
+QWidget* ToolbarButtonAt(CToolBar& bar, UINT id, QPoint* center);
+}  // namespace plat::gui

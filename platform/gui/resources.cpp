@@ -11,7 +11,6 @@
 #include "internal.h"
 #include "plat/menu.h"
 #include "plat/paths.h"
-#include "plat/uitest.h"
 #include "plat/strres.h"
 
 class QImage;
@@ -65,8 +64,8 @@ void UnregisterResources(const ResourceSet* set) {
   g_sets.erase(std::remove(g_sets.begin(), g_sets.end(), set), g_sets.end());
 }
 
-namespace test {
-std::vector<UINT> ResourceCommandIds() {
+namespace gui {
+std::vector<UINT> RegisteredCommandIds() {
   std::lock_guard<std::mutex> lock(g_mu);
   std::vector<UINT> ids;
   auto add = [&](UINT id) {
@@ -83,7 +82,7 @@ std::vector<UINT> ResourceCommandIds() {
   }
   return ids;
 }
-}  // namespace test
+}  // namespace gui
 
 const DialogTemplate* FindDialogResource(int id) { return Lookup(&ResourceSet::dialogs, &ResourceSet::dialogCount, id); }
 const MenuTemplate* FindMenuResource(int id) { return Lookup(&ResourceSet::menus, &ResourceSet::menuCount, id); }

@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 extern char** environ;
 

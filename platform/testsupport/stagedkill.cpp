@@ -2,7 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "plat/stagedkilltest.h"
+#include "uldratest/stagedkill.h"
 #include "plat/stagedreplace.h"
 
 namespace plat::test {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 #include <gtest/gtest.h>
 

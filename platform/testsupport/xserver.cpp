@@ -1,4 +1,4 @@
-#include "plat/xservertest.h"
+#include "uldratest/xservertest.h"
 
 #include <cstdlib>
 #include <cstring>

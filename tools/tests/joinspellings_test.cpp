@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace fs = std::filesystem;
 

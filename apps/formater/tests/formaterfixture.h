@@ -17,7 +17,7 @@
 #include "plat/dialog.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"

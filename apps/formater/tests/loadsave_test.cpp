@@ -6,7 +6,7 @@
 #include "formaterfixture.h"
 #include "plat/faultinject.h"
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/ime.h"
 
 CFormaterApp theApp;

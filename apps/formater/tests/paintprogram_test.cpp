@@ -11,7 +11,7 @@
 #include "plat/keys.h"
 #include "plat/messages.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "propids.h"
 
 CFormaterApp theApp;

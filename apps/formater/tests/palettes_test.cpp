@@ -9,8 +9,8 @@
 #include "canvasdlgs.h"
 #include "formaterfixture.h"
 #include "plat/gdi.h"
-#include "plat/testsupport.h"
-#include "plat/xdotest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/xdotest.h"
 
 CFormaterApp theApp;
 

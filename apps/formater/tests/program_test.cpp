@@ -8,7 +8,7 @@
 #include <string>
 
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "startdesk.h"
 #include "startids.h"

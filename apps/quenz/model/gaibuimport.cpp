@@ -25,7 +25,6 @@ const ImportItemInfo kImportItemInfo[kImportItems] = {
 };
 
 namespace {
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 }  // namespace
 
 std::vector<std::string> ImportLines(const std::string& bytes) {
@@ -51,7 +50,7 @@ int FirstBadImportLine(const std::vector<std::string>& lines, char separator) {
     bool fieldStart = true, quoted = false;
     for (size_t p = 0; p < l.size() && !bad; ++p) {
       const unsigned char c = (unsigned char)l[p];
-      if (IsLead(c)) {
+      if (IsDBCSLeadByte(c)) {
         if (p + 1 >= l.size()) bad = true;
         ++p;
         fieldStart = false;

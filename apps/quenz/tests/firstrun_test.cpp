@@ -15,8 +15,8 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/profile.h"
-#include "plat/uitest.h"
-#include "plat/xdotest.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 #include "quenzfixture.h"
 
 CQuenzApp theApp;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "plat/messages.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/testing/installation.h"

@@ -17,7 +17,7 @@
 #include "plat/messages.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "quenzapp.h"
 #include "quenzids.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "plat/uitest.h"
-#include "plat/xdotest.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 #include "quenzfixture.h"
 #include "sysarchive.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "quenzfixture.h"
 #include "tirnel3/ime.h"
 

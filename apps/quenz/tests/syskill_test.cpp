@@ -16,7 +16,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/stagedkilltest.h"
+#include "uldratest/stagedkill.h"
 #include "plat/stagedreplace.h"
 #include "sysarchive.h"
 #include "sysrestore.h"

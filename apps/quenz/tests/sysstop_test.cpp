@@ -21,8 +21,8 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/menu.h"
-#include "plat/uitest.h"
-#include "plat/xdotest.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 #include "quenzfixture.h"
 
 CQuenzApp theApp;

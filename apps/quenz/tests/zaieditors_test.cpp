@@ -16,7 +16,7 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/menu.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "msteditdriver.h"
 #include "quenzfixture.h"
 #include "quenzini.h"

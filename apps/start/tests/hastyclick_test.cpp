@@ -12,9 +12,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
-#include "plat/xservertest.h"
+#include "uldratest/xservertest.h"
 #include "startfixture.h"
 
 namespace {

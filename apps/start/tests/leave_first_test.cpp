@@ -11,9 +11,9 @@
 #include <string>
 
 #include "plat/crt.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
-#include "plat/xdotest.h"
+#include "uldratest/xdotest.h"
 #include "startfixture.h"
 #include "tirnel3/settings.h"
 

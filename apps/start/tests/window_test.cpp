@@ -15,7 +15,7 @@
 #include "startview.h"
 #include "tirnel3/settings.h"
 #include "plat/poweroff.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "startbackup.h"
 
 CStartApp theApp;

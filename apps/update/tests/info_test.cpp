@@ -4,7 +4,7 @@
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "updatewin.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "updateinfo.h"
 #include "updaterun.h"
 

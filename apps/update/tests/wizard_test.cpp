@@ -6,7 +6,7 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/registry.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "updatedest.h"
 #include "updatefixture.h"

@@ -15,10 +15,10 @@
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paint.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "plat/paths.h"
 #include "plat/printers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/settings_print.h"
 #include "varo3winfixture.h"
 

@@ -11,8 +11,8 @@
 #include "laterwork.h"
 #include "plat/paths.h"
 #include "plat/resources.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "varo3winfixture.h"
 
 CVaro3App theApp;

@@ -12,11 +12,11 @@
 #include "customerdlgs.h"
 #include "plat/dialog.h"
 #include "searchdlgs.h"
-#include "plat/imetest.h"
+#include "uldratest/imetest.h"
 #include "plat/imm.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
-#include "plat/xdotest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 
 CVaro3App theApp;
 

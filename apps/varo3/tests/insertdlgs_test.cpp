@@ -12,7 +12,7 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/smallmst.h"
 #include "trazel3/trazel3.h"
 #include "varo3ini.h"

@@ -8,7 +8,7 @@
 #include "mitupreview.h"
 #include "plat/cp932.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "hintwnd.h"
 #include "tirnel3/settings_general.h"
 #include "gavrin3/sheetfile.h"

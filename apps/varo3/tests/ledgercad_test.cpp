@@ -1,7 +1,7 @@
 // The ledger's CAD link: a click with the CAD open kind runs the drawing session on the
 // entry; a move request from it is finished by a click on the target entry.
 #include "cabinetops.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/settings_general.h"
 #include "varo3winfixture.h"
 #include "zumendlgs.h"

@@ -17,7 +17,7 @@
 #include "leftovers.h"
 #include "plat/faultinject.h"
 #include "plat/filelock.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "varo3ini.h"
 
 using namespace cabinet;

@@ -20,7 +20,7 @@
 #include "plat/dc.h"
 #include "plat/dialog.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tanadlgs.h"
 #include "tanaframe.h"

@@ -4,7 +4,7 @@
 
 #include "cabinetfixture.h"
 #include "leftovers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
 #include "varo3ini.h"

@@ -14,7 +14,7 @@
 #include "heldnumbers.h"
 #include "mitusheets.h"
 #include "leftovers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "varo3winfixture.h"
 
 CVaro3App theApp;

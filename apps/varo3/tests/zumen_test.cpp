@@ -24,7 +24,7 @@
 #include "plat/paint.h"
 #include "plat/profile.h"
 #include "plat/registry.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"

@@ -10,6 +10,7 @@
 #include "plat/files.h"
 #include "tirnel3/format.h"
 #include "tirnel3/startup.h"
+#include "plat/cp932.h"
 
 namespace {
 const char kFileName[] = "keihi.mst";
@@ -62,7 +63,7 @@ std::string KeihiStoredName(const char* name) {
   std::string out;
   for (const char* p = name ? name : ""; *p; ++p) {
     const unsigned char c = (unsigned char)*p;
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (IsDBCSLeadByte(c)) {
       out += *p;
       if (p[1]) out += *++p;
     } else if (c == ',') {

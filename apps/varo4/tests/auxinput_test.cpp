@@ -8,7 +8,7 @@
 #include "auxinput.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetrec.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "startparam.h"
 #include "tirnel3/fileops.h"
 #include "varo4ini.h"

@@ -18,7 +18,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/master.h"
 #include "tirnel3/settings.h"

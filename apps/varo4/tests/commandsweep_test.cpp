@@ -9,7 +9,7 @@
 #include "estwindow.h"
 #include "laterwork.h"
 #include "plat/paths.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "seams.h"
 #include "tirnel3/fileops.h"
 #include "view_print.h"

@@ -15,7 +15,7 @@
 #include "plat/fonts.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"

@@ -13,7 +13,7 @@
 
 #include "degi_engine.h"
 #include "plat/crt.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "tirnel3/fileops.h"

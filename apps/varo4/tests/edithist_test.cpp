@@ -4,7 +4,7 @@
 #include <string>
 
 #include "edithist.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

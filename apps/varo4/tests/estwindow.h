@@ -10,7 +10,7 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "shotdir.h"
 #include "varo4app.h"

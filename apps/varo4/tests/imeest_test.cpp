@@ -12,10 +12,10 @@
 #include <string>
 
 #include "wmestwindow.h"
-#include "plat/imetest.h"
+#include "uldratest/imetest.h"
 #include "plat/imm.h"
-#include "plat/uitest.h"
-#include "plat/xdotest.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 #include "sheetedit.h"
 #include "tirnel3/master.h"
 #include "wiremaster.h"

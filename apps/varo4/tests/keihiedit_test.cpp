@@ -8,7 +8,7 @@
 #include "keihiedit.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"

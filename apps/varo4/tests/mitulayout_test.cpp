@@ -9,7 +9,7 @@
 #include "mitulayout.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/startup.h"
 #include "varo4ini.h"

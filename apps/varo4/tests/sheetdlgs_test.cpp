@@ -17,8 +17,8 @@
 #include "plat/gdi.h"
 #include "plat/keys.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "tirnel3/history.h"
 #include "viewfixture.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 inline std::string ShotDir() {
   if (const char* dir = std::getenv("ULDRA_SHOT_DIR"); dir && *dir) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "startparam.h"
 #include "tirnel3/param.h"
 #include "tirnel3/startup.h"

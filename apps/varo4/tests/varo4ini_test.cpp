@@ -7,7 +7,7 @@
 
 #include "nebiki.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/fileops.h"
 #include "varo4ini.h"
 

@@ -13,7 +13,7 @@
 #include "gavrin3/gavrin3.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "startparam.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings.h"

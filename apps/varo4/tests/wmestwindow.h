@@ -6,8 +6,8 @@
 
 #include "estwindow.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "tirnel3/smallmst.h"
 #include "tirnel3/startup.h"
 

@@ -9,13 +9,14 @@
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"
+#include "plat/cp932.h"
 
 void PutFieldText(char* field, size_t width, const std::string& text) {
   std::memset(field, 0, width);
   size_t n = 0;
   while (n < text.size() && n + 1 < width) {
     const unsigned char c = (unsigned char)text[n];
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    const bool lead = IsDBCSLeadByte(c);
     if (lead) {
       if (n + 2 >= width || n + 1 >= text.size()) break;
       n += 2;

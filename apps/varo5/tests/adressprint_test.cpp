@@ -14,7 +14,7 @@
 #include "plat/gdi.h"
 #include "plat/paint.h"
 #include "plat/printers.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 #include "rovena3/rovena3.h"
 #include "tanpadressprn.h"
 #include "tirnel3/settings_io.h"

@@ -1,7 +1,7 @@
 // The ledger and entry dialogs driven headless: length and range checks, invoice
 // captions, the input histories and the remembered trade.
 #include "daichoudlgs.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/history.h"
 #include "varo5fixture.h"
 #include "varo5ids.h"

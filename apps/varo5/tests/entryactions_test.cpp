@@ -22,7 +22,7 @@
 #include "plat/paint.h"
 #include "plat/profile.h"
 #include "screendraw.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "shuukeidlg.h"
 #include "tanpsougouseldlg.h"
 #include "tirnel3/settings_general.h"

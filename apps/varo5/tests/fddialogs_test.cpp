@@ -7,7 +7,7 @@
 #include "plat/controls.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tanpfddlg.h"
 #include "varo5start.h"
 #include "varo5winfixture.h"

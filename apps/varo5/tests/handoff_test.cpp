@@ -2,7 +2,7 @@
 // launcher: the hand-off of an entry through param.txt, and ｽﾀｰﾄ画面.
 #include <cstdlib>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/param.h"
 #include "varo5start.h"
 #include "varo5winfixture.h"

@@ -7,7 +7,7 @@
 #include "addressprint/previewwnd.h"
 #include "daichoulistprn.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tanpadressprn.h"
 #include "varo5winfixture.h"
 

@@ -15,8 +15,8 @@
 #include "plat/cp932.h"
 #include "plat/paint.h"
 #include "plat/gdi.h"
-#include "plat/uitest.h"
-#include "plat/xdotest.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
 #include "tirnel3/param.h"
 #include "varo5winfixture.h"
 

@@ -3,7 +3,7 @@
 // buttons, the size toggles and the commands that wait for later parts.
 #include "plat/gdi.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/settings_calc.h"
 #include "varo5start.h"
 #include "varo5winfixture.h"

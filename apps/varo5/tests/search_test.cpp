@@ -1,7 +1,7 @@
 // The entry search: matching on character boundaries, stepping through the hits and
 // back, and the 検索 command of the ledger screen with its dialog.
 #include "entrysearch.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tanpfddlg.h"
 #include "tirnel3/history.h"
 #include "varo5start.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "varo5winfixture.h"
 
 CVaro5App theApp;

@@ -10,7 +10,7 @@
 #include "mainfrm.h"
 #include "plat/dialog.h"
 #include "plat/menu.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "varo5app.h"
 #include "varo5fixture.h"

@@ -14,7 +14,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 std::string LibraryPath() {

@@ -15,7 +15,7 @@ bool g_writeFailed = false;
 size_t CutSjisLength(const char* s, size_t limit) {
   size_t i = 0;
   while (i < limit && s[i]) {
-    if (IsLeadByte((unsigned char)s[i])) {
+    if (IsDBCSLeadByte((unsigned char)s[i])) {
       if (i + 1 >= limit || !s[i + 1]) break;
       i += 2;
     } else {

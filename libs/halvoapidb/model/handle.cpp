@@ -94,7 +94,7 @@ QorvLayerInfo* LayersOf(QorvDbHandle* h, int page) {
 size_t CutLength(const char* s, size_t cap) {
   size_t i = 0;
   while (s[i] && i < cap) {
-    size_t n = (IsLeadByte((unsigned char)s[i]) && s[i + 1]) ? 2 : 1;
+    size_t n = (IsDBCSLeadByte((unsigned char)s[i]) && s[i + 1]) ? 2 : 1;
     if (i + n > cap) break;
     i += n;
   }
@@ -286,7 +286,7 @@ extern "C" int QorvGetLayerName(int page, int layer, int shorten, char* dst, Qor
   // a double-byte one while fewer than 30.
   size_t i = 0;
   while (name[i] && i < 256) {
-    if (IsLeadByte((unsigned char)name[i])) {
+    if (IsDBCSLeadByte((unsigned char)name[i])) {
       if (i >= 30 || !name[i + 1]) break;
       dst[i] = name[i];
       dst[i + 1] = name[i + 1];

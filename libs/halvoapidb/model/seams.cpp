@@ -152,7 +152,7 @@ int WinFontListed(const char* face) {
 size_t LastBackslash(const std::string& s) {
   size_t last = std::string::npos;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (IsLeadByte((unsigned char)s[i]) && i + 1 < s.size()) {
+    if (IsDBCSLeadByte((unsigned char)s[i]) && i + 1 < s.size()) {
       ++i;
       continue;
     }

@@ -11,6 +11,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "model/boundary.h"
+#include "plat/cp932.h"
 
 namespace qorv {
 
@@ -55,7 +56,7 @@ unsigned NextChar(const char* s, size_t i, int* len) {
     *len = 0;
     return 0;
   }
-  if (IsLeadByte(b) && s[i + 1]) {
+  if (IsDBCSLeadByte(b) && s[i + 1]) {
     *len = 2;
     return b * 256u + (unsigned char)s[i + 1];
   }
@@ -142,7 +143,6 @@ void LoadDictionaryFile(Library& L, const std::string& path) {
 }
 }  // namespace
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 uint16_t FullWidthCode(unsigned char b) {
   if (b >= 0x21 && b <= 0x7E) return kAsciiFull[b - 0x21];

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "halvoapidb/qorvdb.h"
+#include "plat/cp932.h"
 
 namespace qorv {
 
-bool IsLeadByte(unsigned char b);
 // The full-width Shift-JIS character of a single-byte one (0x8140 for others); the low
 // variant has the lead byte in the low half.
 uint16_t FullWidthCode(unsigned char b);

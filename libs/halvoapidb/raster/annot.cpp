@@ -40,7 +40,7 @@ std::string CutText(const std::vector<uint8_t>& d, size_t from, size_t limit) {
   for (size_t i = from; i < d.size() && d[i]; ++i) s.push_back((char)d[i]);
   size_t keep = 0;
   for (size_t i = 0; i < s.size();) {
-    size_t n = IsLeadByte((unsigned char)s[i]) && i + 1 < s.size() ? 2 : 1;
+    size_t n = IsDBCSLeadByte((unsigned char)s[i]) && i + 1 < s.size() ? 2 : 1;
     if (i + n > limit) break;
     i += n;
     keep = i;

@@ -169,14 +169,14 @@ void DrawTextElement(QorvRenderState& rs, QorvElemNode*, QorvElement& e, const P
     unsigned code = s[i];
     size_t len = 1;
     bool valid = true;
-    if (IsLeadByte(s[i])) {
+    if (IsDBCSLeadByte(s[i])) {
       if (!s[i + 1]) break;  // a lead byte last in the text
       code = s[i] * 256u + s[i + 1];
       len = 2;
       valid = ValidTrail(s[i + 1]);
     }
     unsigned next = 0;
-    if (s[i + len]) next = IsLeadByte(s[i + len]) && s[i + len + 1] ? s[i + len] * 256u + s[i + len + 1] : s[i + len];
+    if (s[i + len]) next = IsDBCSLeadByte(s[i + len]) && s[i + len + 1] ? s[i + len] * 256u + s[i + len + 1] : s[i + len];
     const Size2 cell = CharCellSize(t, code);
     const Size2 pitch = TextPitch(t, code, next);
     const Vec step = vertical ? R.Turn(0, -(pitch.y + cell.y)) : R.Turn(pitch.x + cell.x, 0);

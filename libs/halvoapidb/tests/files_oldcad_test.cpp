@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "halvoapidb/qorvoldfiles.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "file_drawing.h"
 #include "qorv_fixture.h"
 

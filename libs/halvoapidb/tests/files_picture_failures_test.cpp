@@ -15,7 +15,7 @@
 #include "halvoapidb/qorvraster.h"
 #include "plat/allocfail.h"
 #include "plat/gmem.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"

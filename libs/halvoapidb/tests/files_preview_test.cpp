@@ -10,7 +10,7 @@
 #include "halvoapidb/qorvfiles.h"
 #include "plat/gdi.h"
 #include "plat/riff.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;

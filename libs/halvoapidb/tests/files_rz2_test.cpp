@@ -13,7 +13,7 @@
 #include "halvoapidb/qorvoldfiles.h"
 #include "halvoapidb/qorvraster.h"
 #include "plat/gmem.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"

@@ -15,7 +15,7 @@
 #include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/riff.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"

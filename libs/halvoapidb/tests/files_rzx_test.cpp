@@ -17,7 +17,7 @@
 #include "plat/gmem.h"
 #include "plat/msgbox.h"
 #include "plat/riff.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "file_drawing.h"
 #include "qorv_fixture.h"
 #include "raster_fixture.h"

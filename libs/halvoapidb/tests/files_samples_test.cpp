@@ -6,7 +6,7 @@
 #include <string>
 
 #include "halvoapidb/qorvfiles.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "file_drawing.h"
 #include "qorv_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace qtest {
 

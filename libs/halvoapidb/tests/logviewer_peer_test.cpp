@@ -2,7 +2,7 @@
 // as the viewer, which writes every line it reads to a file and deletes its atom.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // request, and at unload; a viewer that went away is forgotten.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 #include <cstdlib>
 #include <filesystem>

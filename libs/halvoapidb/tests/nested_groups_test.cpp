@@ -11,7 +11,7 @@
 #include "halvoapidb/qorvdraw.h"
 #include "halvoapidb/qorvfiles.h"
 #include "halvoapidb/qorvoldfiles.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "render_fixture.h"
 
 using namespace qtest;

@@ -3,7 +3,7 @@
 // decoders' edge cases.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "halvoapidb/qorvraster.h"
 #include "halvoapidb/qorvfiles.h"
 #include "plat/gmem.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "raster_fixture.h"
 #include "render_fixture.h"
 

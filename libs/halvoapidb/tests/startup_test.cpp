@@ -12,7 +12,7 @@
 #include <string>
 
 #include "loaded_copy.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;

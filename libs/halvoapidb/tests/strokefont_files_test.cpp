@@ -5,7 +5,7 @@
 #include <dlfcn.h>
 
 #include "loaded_copy.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "qorv_fixture.h"
 
 using namespace qtest;

@@ -5,6 +5,7 @@
 
 #include "halvoapidb/qorvdb.h"
 #include "rzfload_internal.h"
+#include "plat/cp932.h"
 
 namespace ostrel3 {
 namespace {
@@ -26,7 +27,7 @@ std::string CacheKey(const char* path) {
   std::string key = path;
   for (size_t i = 0; i < key.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(key[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (IsDBCSLeadByte(c)) {
       ++i;
     } else if (c >= 'a' && c <= 'z') {
       key[i] = static_cast<char>(c - 'a' + 'A');

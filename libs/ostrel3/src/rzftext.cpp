@@ -7,6 +7,7 @@
 #include "plat/dc.h"
 #include "plat/fonts.h"
 #include "rzfrender.h"
+#include "plat/cp932.h"
 
 namespace ostrel3 {
 using namespace qorv_rec;
@@ -51,7 +52,6 @@ constexpr uint16_t kFullWidth[256] = {
 
 constexpr int kMaxTextBytes = 255;
 
-bool Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 struct TextGeometry {
   double H, R, S, theta;
@@ -72,7 +72,7 @@ void CountText(const char* text, int* chars, int* bytes) {
   int i = 0;
   while (i < kMaxTextBytes && text[i]) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    i += Lead(c) && i + 1 < kMaxTextBytes && text[i + 1] ? 2 : 1;
+    i += IsDBCSLeadByte(c) && i + 1 < kMaxTextBytes && text[i + 1] ? 2 : 1;
     ++*chars;
   }
   *bytes = i;
@@ -194,7 +194,7 @@ void DrawRzfText(RzfRender& r, const QorvElement& e, const char* text) {
   for (int i = 0; i < kMaxTextBytes && text[i];) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const int dx = r.DevX(x), dy = r.DevY(y);
-    if (Lead(c) && i + 1 < kMaxTextBytes && text[i + 1]) {
+    if (IsDBCSLeadByte(c) && i + 1 < kMaxTextBytes && text[i + 1]) {
       TextOut(r.dc, dx, dy, text + i, 2);
       i += 2;
       x += fullX, y += fullY;

@@ -13,7 +13,7 @@
 #include "plat/gdi.h"
 #include "plat/dc.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "rzfload_fixture.h"
 #include "tirnel3/testing/installation.h"
 

@@ -253,7 +253,7 @@ TEST(MbSplit, CountsCharacters) {
 #include <filesystem>
 #include <fstream>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/verttext.h"
 
 namespace {

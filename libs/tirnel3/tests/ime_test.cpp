@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "plat/menu.h"
 #include "plat/resources.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/imm.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/startup.h"

@@ -15,7 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
 

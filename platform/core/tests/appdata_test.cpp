@@ -7,7 +7,7 @@
 #include "plat/appdata.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // itself again as a peer that runs a few table calls and writes down what they gave.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 #include "plat/files.h"
 #include "plat/profile.h"
 #include "plat/scratchcopy.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace fs = std::filesystem;
 using plat::test::FileFault;

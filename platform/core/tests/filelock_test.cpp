@@ -12,7 +12,7 @@
 #include <string>
 
 #include "plat/filelock.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 TEST(FileLock, ASecondHolderWaitsForTheFirst) {
   plat::test::TempSuite suite;

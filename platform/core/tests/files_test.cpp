@@ -26,7 +26,7 @@
 #include "plat/paths.h"
 #include "plat/profile.h"
 #include "plat/stagedreplace.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "ownmounts.h"
 
 namespace fs = std::filesystem;

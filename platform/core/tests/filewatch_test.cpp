@@ -12,7 +12,7 @@
 #include "plat/faultinject.h"
 #include "plat/filewatch.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "ownmounts.h"
 
 namespace fs = std::filesystem;

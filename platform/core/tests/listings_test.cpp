@@ -22,7 +22,7 @@
 #include "plat/filestamp.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "ownmounts.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 
 #include "plat/filestamp.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace fs = std::filesystem;
 

@@ -19,7 +19,7 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "plat/registry.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 TEST(RegistryTest, DwordAndStringValuesOutliveTheirKey) {

@@ -16,9 +16,9 @@
 
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/stagedkilltest.h"
+#include "uldratest/stagedkill.h"
 #include "plat/stagedreplace.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace stagedreplace_test {
 

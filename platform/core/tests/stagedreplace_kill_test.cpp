@@ -14,7 +14,7 @@
 #include "plat/appdata.h"
 #include "plat/faultinject.h"
 #include "plat/stagedreplace.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "stagedreplace_fixture.h"
 
 using namespace stagedreplace_test;

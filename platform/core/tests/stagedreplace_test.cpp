@@ -20,7 +20,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "stagedreplace_fixture.h"
 
 using namespace stagedreplace_test;

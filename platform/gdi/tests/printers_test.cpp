@@ -25,9 +25,10 @@
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/faultinject.h"
+#include "plat/pdfdropseam.h"
 #include "plat/gdi.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
-#include "plat/xdotest.h"
-#include "plat/xservertest.h"
+#include "uldratest/xdotest.h"
+#include "uldratest/xservertest.h"
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
 #define BOXKEYS_HAVE_XCB 1

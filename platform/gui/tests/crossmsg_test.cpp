@@ -21,7 +21,7 @@
 
 #include "plat/app.h"
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 

@@ -16,7 +16,7 @@
 #include "plat/fonts.h"  // after gdi.h, which it builds on
 #include "plat/paint.h"
 #include "plat/resources.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

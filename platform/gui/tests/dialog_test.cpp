@@ -29,7 +29,7 @@
 #include "plat/numberfield.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

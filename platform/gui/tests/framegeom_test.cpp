@@ -7,8 +7,8 @@
 #include <string>
 
 #include "plat/app.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 

@@ -15,7 +15,7 @@
 #include "plat/imenotify.h"
 #include "plat/imm.h"
 #include "plat/numberfield.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

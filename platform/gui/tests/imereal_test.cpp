@@ -17,8 +17,8 @@
 #include "plat/imenotify.h"
 #include "plat/imm.h"
 #include "plat/numberfield.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 
 namespace {

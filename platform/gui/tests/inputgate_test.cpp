@@ -24,12 +24,12 @@
 #include "plat/msgbox.h"
 #include "plat/resources.h"
 #include "plat/servertime.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
-#include "plat/xdotest.h"
-#include "plat/xservertest.h"
+#include "uldratest/xdotest.h"
+#include "uldratest/xservertest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "plat/cp932.h"
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/paint.h"
 #include "plat/resources.h"
 #include "plat/window.h"

@@ -15,11 +15,11 @@
 #include "plat/dialog.h"
 #include "plat/frame.h"
 #include "plat/resources.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
-#include "plat/xdotest.h"
+#include "uldratest/xdotest.h"
 
 namespace {
 

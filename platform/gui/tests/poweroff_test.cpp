@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "plat/poweroff.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "plat/propsheet.h"
 #include "plat/resources.h"
 #include "plat/keys.h"
-#include "plat/testsupport.h"
-#include "plat/uitest.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
-#include "plat/xdotest.h"
+#include "uldratest/xdotest.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "plat/messages.h"
 #include "plat/paint.h"
 #include "plat/recttracker.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/windc.h"
 #include "plat/window.h"
 #include "plat/wnd.h"

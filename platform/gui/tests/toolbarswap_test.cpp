@@ -16,7 +16,7 @@
 #include "plat/app.h"
 #include "plat/resources.h"
 #include "plat/statusbar.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
 
 namespace {
 

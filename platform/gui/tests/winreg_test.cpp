@@ -2,7 +2,7 @@
 // its exact title, sends it a message and asks it to close.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // True when b is a lead byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).
-bool IsDBCSLeadByte(unsigned char b);
+inline bool IsDBCSLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 int _ismbblead(unsigned int c);   // same test, C runtime name
 int _ismbbtrail(unsigned int c);  // 0x40-0x7E, 0x80-0xFC
 // Byte type of s[i] within the NUL-terminated text s, walking from its start:

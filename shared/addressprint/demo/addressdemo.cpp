@@ -15,7 +15,7 @@
 #include "plat/paint.h"
 #include "plat/paths.h"
 #include "plat/printers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"

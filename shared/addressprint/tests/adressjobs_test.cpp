@@ -15,7 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/printers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_print.h"

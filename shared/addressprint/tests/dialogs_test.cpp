@@ -12,7 +12,7 @@
 #include "plat/controls.h"
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/colors.h"

@@ -11,7 +11,7 @@
 #include "demohost.h"
 #include "plat/dialog.h"
 #include "plat/keys.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_print.h"

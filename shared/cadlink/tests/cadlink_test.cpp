@@ -10,7 +10,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "plat/windc.h"
 

@@ -7,7 +7,7 @@
 #include "cadlink/cadtemplates.h"
 #include "halvoapidb/qorvdb.h"
 #include "halvoapidb/qorvfiles.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 TEST(CadTemplates, AllPapersWithTheirCodesAndSizes) {
   plat::test::TempSuite suite;

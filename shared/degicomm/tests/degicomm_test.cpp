@@ -19,7 +19,7 @@
 #include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/serial.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 #include "tirnel3/settings_general.h"

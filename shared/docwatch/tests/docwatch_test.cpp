@@ -8,7 +8,7 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/process.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
 

@@ -7,7 +7,7 @@
 
 #include "render_fixture.h"  // the drawing layer first
 #include "plat/crt.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/settings_print.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plat/files.h"
+#include "plat/cp932.h"
 
 namespace postal {
 
@@ -11,7 +12,6 @@ const char kGeneralTown[] = "以下に掲載がない場合";
 
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && std::memcmp(s.data(), prefix.data(), prefix.size()) == 0;
@@ -24,7 +24,7 @@ std::vector<std::string> Fields(const std::string& line) {
   std::string cur;
   for (size_t i = 0; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
-    if (IsLead(c) && i + 1 < line.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < line.size()) {
       cur.push_back(line[i]);
       cur.push_back(line[++i]);
     } else if (c == ',') {
@@ -44,7 +44,7 @@ std::vector<std::string> Lines(const std::string& text) {
   std::string cur;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t step = (IsLead(c) && i + 1 < text.size()) ? 2 : 1;
+    size_t step = (IsDBCSLeadByte(c) && i + 1 < text.size()) ? 2 : 1;
     if (cur.size() + step > 999) {
       out.push_back(cur);
       cur.clear();

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "postal/postal.h"
 
 namespace {

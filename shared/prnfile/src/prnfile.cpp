@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "plat/files.h"
+#include "plat/cp932.h"
 
 namespace prnfile {
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::string Cut(const std::string& text, size_t limit) {
   size_t i = 0;
   while (i < text.size()) {
-    size_t step = (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    size_t step = (IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
     if (i + step > limit) break;
     i += step;
   }
@@ -25,7 +25,7 @@ std::string Field(const std::string& text, size_t limit) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsLead(c) && i + 1 < text.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
       out.append(text, i++, 2);
     } else if (c == ',') {
       out += "\x81\x43";  // ，
@@ -41,7 +41,7 @@ bool PlainName(const std::string& s) {
   if (s.empty() || s == "." || s == "..") return false;
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (IsLead(c) && i + 1 < s.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < s.size()) {
       ++i;
       continue;
     }
@@ -55,7 +55,7 @@ std::vector<std::string> Fields(const std::string& line, size_t maxFields) {
   std::vector<std::string> out(1);
   for (size_t i = 0; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
-    if (IsLead(c) && i + 1 < line.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < line.size()) {
       out.back().append(line, i++, 2);
     } else if (c == ',' && out.size() < maxFields) {
       out.emplace_back();

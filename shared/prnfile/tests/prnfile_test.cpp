@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prnfile/prnfile.h"
 
 namespace {

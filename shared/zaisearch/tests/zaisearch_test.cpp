@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "zaisearch/zaisearch.h"
 
 namespace {

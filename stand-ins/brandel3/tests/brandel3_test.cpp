@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "brandel3/brandel3.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/testing/installation.h"
 
 class Brandel3Test : public tirnel3::test::InstallationTest {};

@@ -13,7 +13,7 @@
 #include "halvoapidb/testing/drawing.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 // The CAD stand-in of the build.

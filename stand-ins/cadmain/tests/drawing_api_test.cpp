@@ -24,7 +24,7 @@
 #include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

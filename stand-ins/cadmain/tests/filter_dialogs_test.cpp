@@ -16,7 +16,7 @@
 #include "plat/dialog.h"
 #include "plat/modres.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

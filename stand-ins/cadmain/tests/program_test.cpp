@@ -22,7 +22,7 @@
 #include "plat/gmem.h"
 #include "plat/library.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "plat/files.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "plat/dialog.h"
 #include "plat/modres.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dralin/readers.h"
+#include "plat/cp932.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr Col kLabor[5] = {{226, 5}, {231, 5}, {236, 5}, {241, 5}, {246, 5}};
 
 constexpr size_t kShort = 30, kLong = 100, kLaborText = 30;
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // The length of the line without its line end (a CR, an LF or the terminator ends it).
 size_t LineLength(const char* line) {
@@ -48,7 +48,7 @@ class Line {
     }
     for (size_t i = 0; i < len_;) {
       start_[i] = 1;
-      i += IsLead((unsigned char)s_[i]) ? 2 : 1;
+      i += IsDBCSLeadByte((unsigned char)s_[i]) ? 2 : 1;
     }
   }
   Line(const Line&) = delete;
@@ -64,7 +64,7 @@ class Line {
         ++i;   // the trail byte of a character that began before the field
         continue;
       }
-      const bool lead = IsLead((unsigned char)s_[i]);
+      const bool lead = IsDBCSLeadByte((unsigned char)s_[i]);
       if (lead && i + 1 >= len_) break;   // a lead byte without its trail ends the text
       const size_t step = lead ? 2 : 1;
       if (i + step > end || n + step >= room) break;

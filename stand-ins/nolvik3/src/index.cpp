@@ -5,11 +5,11 @@
 
 #include "plat/files.h"
 #include "nolvik3/nolvik3.h"
+#include "plat/cp932.h"
 
 namespace nolvik {
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::vector<std::string> Split(const std::string& line, char sep) {
   std::vector<std::string> out(1);
@@ -68,7 +68,7 @@ std::string IndexPath(const std::string& drive) { return WithSeparator(drive) + 
 std::string FieldText(const std::string& text, size_t bytes) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    size_t step = (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    size_t step = (IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
     if (out.size() + step > bytes) break;
     for (size_t k = 0; k < step; ++k) {
       char c = text[i + k];

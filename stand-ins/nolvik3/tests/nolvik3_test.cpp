@@ -11,7 +11,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"

@@ -9,16 +9,16 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "tirnel3/master.h"
+#include "plat/cp932.h"
 
 namespace {
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Copies text into a field of `size` bytes with its terminator, cut between characters.
 void PutText(char* field, size_t size, const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
-    size_t step = (IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+    size_t step = (IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
     if (i + step > size - 1) break;
     i += step;
   }
@@ -30,7 +30,7 @@ std::string FieldText(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsLead(c) && i + 1 < text.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < text.size()) {
       out.append(text, i++, 2);
     } else if (c == ',') {
       out += "\x81\x43";
@@ -45,7 +45,7 @@ std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> out(1);
   for (size_t i = 0; i < line.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(line[i]);
-    if (IsLead(c) && i + 1 < line.size()) {
+    if (IsDBCSLeadByte(c) && i + 1 < line.size()) {
       out.back().append(line, i++, 2);
     } else if (c == ',') {
       out.emplace_back();

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "unlha32/archivenames.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
 

@@ -15,7 +15,7 @@
 #include "lzh_archive.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "unlha32/unlha32.h"
 
 namespace {

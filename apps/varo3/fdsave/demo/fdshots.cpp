@@ -16,7 +16,7 @@
 #include "plat/files.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"

@@ -12,7 +12,7 @@
 #include "plat/msgbox.h"
 #include "plat/paint.h"
 #include "plat/printers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"

@@ -6,6 +6,7 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "tirnel3/format.h"
+#include "plat/cp932.h"
 
 int GetOutputSeparator(const char* path) {
   std::string p = path ? path : "";
@@ -35,7 +36,7 @@ size_t LastSeparator(const std::string& p) {
   size_t last = std::string::npos;
   for (size_t i = 0; i < p.size(); ++i) {
     const unsigned char c = (unsigned char)p[i];
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (IsDBCSLeadByte(c)) {
       ++i;
       continue;
     }

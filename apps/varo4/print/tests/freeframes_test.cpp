@@ -5,7 +5,7 @@
 
 #include "freeframes.h"
 #include "plat/files.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "plat/msgbox.h"
 #include "plat/afxgdi.h"
 #include "plat/printers.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/testing/installation.h"
 #include "varo4ini.h"

@@ -25,7 +25,7 @@
 #include "plat/printers.h"
 #include "plat/resources.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "prngeometry.h"
 #include "prnids.h"

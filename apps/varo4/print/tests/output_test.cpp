@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "plat/dc.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prndata.h"
 #include "prnlines.h"
 #include "startparam.h"

@@ -9,7 +9,7 @@
 #include "plat/dialog.h"
 #include "plat/msgbox.h"
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prndetaildlg.h"
 #include "prnids.h"
 #include "prnres.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prngeometry.h"
 #include "rovena3/rovena3.h"
 #include "tirnel3/settings_print.h"

@@ -23,7 +23,7 @@
 #include "plat/dialog.h"
 #include "plat/gdi.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prndata_fixture.h"
 #include "prnids.h"
 #include "prnres.h"

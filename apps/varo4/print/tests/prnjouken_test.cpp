@@ -1,7 +1,7 @@
 // The conditions document: only the exact magic at the start of the file counts.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prnjouken.h"
 
 namespace {

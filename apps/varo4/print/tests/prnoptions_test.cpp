@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plat/profile.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "prnoptions.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings_calc.h"

@@ -21,7 +21,7 @@
 #include "plat/msgbox.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "prndata_fixture.h"
 #include "prnids.h"

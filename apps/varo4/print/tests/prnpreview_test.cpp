@@ -17,7 +17,7 @@
 #include "plat/dialog.h"
 #include "plat/paint.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "prndata_fixture.h"
 #include "prnids.h"

@@ -1,7 +1,7 @@
 // JPEG files (written here with libjpeg) decoded into packed DIBs and kind-50 pictures.
 #include <gtest/gtest.h>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 #include <cstdio>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "model/library.h"
 #include "model/strokefont.h"
 #include "model/text.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 using namespace qtest;
 
@@ -183,7 +183,7 @@ TEST(ShippedStrokeFont, ProportionalTextsMeasureAsTheyDraw) {
     EXPECT_NEAR(lo, 10 + Blanks(c.first).first * h / 24, 1);
     // Proportional: narrower than the same number of full cells.
     size_t chars = 0;
-    for (const char* p = c.text; *p; ++p, ++chars) p += qorv::IsLeadByte((unsigned char)*p);
+    for (const char* p = c.text; *p; ++p, ++chars) p += IsDBCSLeadByte((unsigned char)*p);
     EXPECT_LT(width, h * chars);
     QorvRefRelease(ref, nullptr);
   }

@@ -8,7 +8,7 @@
 
 #include "model/library.h"
 #include "model/text.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 using namespace qorv;
 using namespace qorv_rec;
@@ -29,12 +29,12 @@ QorvElement TextRec(double h, double w, double spacing, int align, const char* f
 }  // namespace
 
 TEST(Text, LeadBytesAndFullWidthCodes) {
-  EXPECT_TRUE(IsLeadByte(0x81));
-  EXPECT_TRUE(IsLeadByte(0x9F));
-  EXPECT_TRUE(IsLeadByte(0xE0));
-  EXPECT_TRUE(IsLeadByte(0xFC));
-  EXPECT_FALSE(IsLeadByte(0xA0));
-  EXPECT_FALSE(IsLeadByte(0x41));
+  EXPECT_TRUE(IsDBCSLeadByte(0x81));
+  EXPECT_TRUE(IsDBCSLeadByte(0x9F));
+  EXPECT_TRUE(IsDBCSLeadByte(0xE0));
+  EXPECT_TRUE(IsDBCSLeadByte(0xFC));
+  EXPECT_FALSE(IsDBCSLeadByte(0xA0));
+  EXPECT_FALSE(IsDBCSLeadByte(0x41));
   EXPECT_EQ(FullWidthCode('0'), 0x824F);
   EXPECT_EQ(FullWidthCode('A'), 0x8260);
   EXPECT_EQ(FullWidthCode('z'), 0x829A);

@@ -14,7 +14,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paint.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 #include "shuukeidlg.h"
 #include "tirnel3/cadtable.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace tirnel3::test {
 

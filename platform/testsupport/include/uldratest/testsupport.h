@@ -6,6 +6,7 @@
 // re-read) and removes the folder when it goes. Tests build their fixtures inside it
 // with the suite's own writers.
 #pragma once
+#include "plat/uiseams.h"
 #include <functional>
 #include <map>
 #include <mutex>
@@ -107,9 +108,5 @@ class ProgramOwner {
 // programs' start-up code).
 void OwnProgramsPerTest();
 
-// A left mouse button event from the window system at client point (x, y) of a window,
-// stamped with a time in milliseconds, as the user's mouse delivers it: kind 0 press,
-// 1 the double click that follows a second press, 2 release. (Window layer.)
-void SendMouseButton(void* hwnd, int kind, int x, int y, unsigned long timeMs);
 
 }  // namespace plat::test

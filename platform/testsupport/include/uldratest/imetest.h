@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "plat/imm.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
-#include "plat/xdotest.h"
+#include "uldratest/xdotest.h"
 
 namespace plat::test {
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "plat/uiseams.h"
 #include "plat/wintypes.h"
 
 class CToolBar;
@@ -54,15 +55,6 @@ unsigned long ServerCursorSerial();
 // runs at once.
 bool RunOnWindowThread(const std::function<void()>& f, int ms = 60000);
 
-// Called with each modal dialog shown without a dialog driver: once just after it was shown,
-// before the program drew it or took any input (drawn false), and once as it begins to take
-// input (drawn true). A test gives there what the user does around the dialog's coming up.
-// An empty hook removes it.
-void SetModalShownHook(std::function<void(HWND, bool drawn)> hook);
-
-// Questions (boxes that take no hasty click) drawn from now on are taken as drawn `ms`
-// earlier, on the program's clock and on the X server's, as if left up that long; 0 ends it.
-void TakeQuestionsAsDrawnEarlier(int64_t ms);
 
 // A message box of the program is open; on the screen and with the keyboard.
 bool MessageBoxOpen();

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QThread>
@@ -23,7 +24,8 @@
 #include <xcb/xfixes.h>
 #endif
 #include "plat/app.h"
-#include "plat/uitest.h"
+#include "uldratest/uitest.h"
+#include "plat/toolbar.h"
 #include "plat/window.h"
 
 namespace plat::test {
@@ -36,6 +38,22 @@ int QtKeyOf(int vk) {
   return 0;
 }
 }  // namespace
+
+std::vector<UINT> ResourceCommandIds() { return plat::gui::RegisteredCommandIds(); }
+
+bool ClickToolbarButton(CToolBar& bar, UINT id) {
+  QPoint middle;
+  QWidget* strip = plat::gui::ToolbarButtonAt(bar, id, &middle);
+  if (!strip) return false;
+  // A left click in the middle of the button, through the strip's own hit test.
+  const QPointF at(middle);
+  const QPointF global(strip->mapToGlobal(middle));
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(strip, &press);
+  QCoreApplication::sendEvent(strip, &release);
+  return true;
+}
 
 HWND TypeKey(int virtualKey, const char* text) {
   plat::InitWindowLayer();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "plat/cp932.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "plat/window.h"
 
 namespace plat::test {
