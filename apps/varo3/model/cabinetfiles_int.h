@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "cabinet/records.h"
+
 // True when path names an existing plain file.
 bool IsFile(const std::string& path);
 // A reader's result: a refused file is reported with the reader's reason.
@@ -10,3 +12,27 @@ int ReportRead(int result, const std::string& why);
 int ReportWhole(int result, const std::string& path);
 // A single-record write: 1 passes; 0 (cannot open) and -1 are reported and give 0.
 int ReportSingle(int result, const std::string& path);
+// An estimate as a message names it: its kind with its 工事名 (else its number, else its
+// stem).
+std::string EstimateName(const cabinet::HikRecord& r);
+// Reads the drawer file at path as it is now (the stem lock held); a drawer that is gone or
+// cannot be read is reported. When read, the drawer table becomes the file's.
+int ReadDrawerNow(const std::string& path, cabinet::HikBlock* d);
+// The year's group file as it is now (the stem lock held); a file that is gone or cannot
+// be read is reported. When read and of the open year, the group table becomes the file's.
+int ReadGrpNow(int yearIndex, cabinet::GrpBlock* b);
+// The smallest group number that no record of the block carries and whose shelf file no
+// earlier group left; -1 when none is left.
+int UnusedGrpNo(const cabinet::GrpBlock& block, int yearIndex);
+// The drawer file of the current kind of the customer the shelf table shows in tanSlot;
+// "" when the slot shows none.
+std::string DrawerOfShown(int tanSlot);
+// The slot of the used customer with the drawer stem and name of shown, -1 when none: a
+// customer made meanwhile in another's place may be given its number and stem again.
+int FindCustomerIn(const cabinet::TanBlock& shelf, const cabinet::TanRecord& shown);
+// Tells the user that the customer shown is no longer on its shelf.
+void ReportCustomerGone(const cabinet::TanRecord& shown);
+// The group of the year's group file as it is now, the stem lock held: the one shown (by
+// number and name) when given, else the one in slot; false when there is none (a group
+// shown that went is said in a message).
+bool GroupNow(int yearIndex, int slot, const cabinet::GrpRecord* shown, cabinet::GrpRecord* out);
