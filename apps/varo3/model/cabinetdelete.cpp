@@ -155,18 +155,12 @@ int HasHikRecords(int, int grpSlot, int tanSlot, int kind) {
 
 int DeleteGrpRecord(int y, int grpSlot) {
   CabinetState& s = Cabinet();
-  if (grpSlot < 0 || grpSlot >= kGrpSlots || s.grpRead == kRefused || s.grp.rec[grpSlot].flag == 0) return 0;
-  const GrpRecord shown = s.grp.rec[grpSlot];
   StemLock stems;
   // The group file as it is on the disk: the group leaves it first, and only then do its
   // customers' files and its shelf file go, so that a failed write changes nothing.
   auto grp = std::make_unique<GrpBlock>();
-  if (ReadGrpNow(y, grp.get()) != kRead) return 0;
-  const int at = FindGrpRecord(*grp, shown);
-  if (at < 0) {
-    ReportGrpGone(shown, "");
-    return 0;
-  }
+  const int at = ShownGrpNow(y, grpSlot, grp.get(), "");
+  if (at < 0) return 0;
   const GrpRecord gone = grp->rec[at];
   auto shelf = std::make_unique<TanBlock>();
   std::memset(shelf.get(), 0, sizeof *shelf);

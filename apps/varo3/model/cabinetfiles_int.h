@@ -36,3 +36,7 @@ void ReportCustomerGone(const cabinet::TanRecord& shown);
 // number and name) when given, else the one in slot; false when there is none (a group
 // shown that went is said in a message).
 bool GroupNow(int yearIndex, int slot, const cabinet::GrpRecord* shown, cabinet::GrpRecord* out);
+// The slot where the year's group file, read anew into file (the stem lock held), holds
+// the group the group table shows in slot; -1 when the table shows none there, the file
+// cannot be read or it no longer holds that group (said in a message ending with tail).
+int ShownGrpNow(int yearIndex, int slot, cabinet::GrpBlock* file, const char* tail);

@@ -126,18 +126,22 @@ int SaveGrpRecord(int y, int slot) {
   return NewGrpRecord(y, name) >= 0 ? 1 : 0;
 }
 
+int ShownGrpNow(int y, int slot, GrpBlock* file, const char* tail) {
+  const CabinetState& s = Cabinet();
+  if (slot < 0 || slot >= kGrpSlots || s.grpRead == kRefused || s.grp.rec[slot].flag == 0) return -1;
+  const GrpRecord shown = s.grp.rec[slot];
+  if (ReadGrpNow(y, file) != kRead) return -1;
+  const int at = FindGrpRecord(*file, shown);
+  if (at < 0) ReportGrpGone(shown, tail);
+  return at;
+}
+
 int RenameGrpRecord(int y, int slot, const std::string& name) {
   CabinetState& s = Cabinet();
-  if (slot < 0 || slot >= kGrpSlots || s.grpRead == kRefused || s.grp.rec[slot].flag == 0) return 0;
-  const GrpRecord shown = s.grp.rec[slot];
   StemLock stems;
   auto grp = std::make_unique<GrpBlock>();
-  if (ReadGrpNow(y, grp.get()) != kRead) return 0;
-  const int at = FindGrpRecord(*grp, shown);
-  if (at < 0) {
-    ReportGrpGone(shown, "名前は変更していません。");
-    return 0;
-  }
+  const int at = ShownGrpNow(y, slot, grp.get(), "名前は変更していません。");
+  if (at < 0) return 0;
   GrpRecord r = grp->rec[at];
   std::memset(r.name, 0, sizeof r.name);
   PutText(r.name, name);

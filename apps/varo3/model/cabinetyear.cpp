@@ -17,18 +17,13 @@ int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot) {
   if (toSlot == fromSlot) return 1;
   if (toSlot < 0 || toSlot >= kGrpSlots || fromSlot < 0 || fromSlot >= kGrpSlots) return 0;
   CabinetState& s = Cabinet();
-  if (s.grpRead == kRefused || s.grp.rec[fromSlot].flag == 0 || s.yearIndex < 0) return 0;
+  if (s.yearIndex < 0) return 0;
   // The group file as it is now: another cabinet may have made, moved or deleted groups
   // since this one read it. The group chosen moves; nothing else of the file changes.
-  const GrpRecord shown = s.grp.rec[fromSlot];
   StemLock stems;
   auto grp = std::make_unique<GrpBlock>();
-  if (ReadGrpNow(s.yearIndex, grp.get()) != kRead) return 0;
-  const int at = FindGrpRecord(*grp, shown);
-  if (at < 0) {
-    ReportGrpGone(shown, "移動していません。");
-    return 0;
-  }
+  const int at = ShownGrpNow(s.yearIndex, fromSlot, grp.get(), "移動していません。");
+  if (at < 0) return 0;
   if (grp->rec[toSlot].flag != 0) {  // only into an empty slot: no group is lost
     CabinetMessage("ｸﾞﾙｰﾌﾟの登録されている所への移動はできません。", "確認", MB_OK);
     return 0;

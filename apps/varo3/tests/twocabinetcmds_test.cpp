@@ -173,6 +173,8 @@ class StaleTablesTest : public Varo3WindowTest {
     EXPECT_EQ(cabinet::ReadTanBlock(TanFilePathOfStem(stem).c_str(), b.get()), cabinet::kRead) << stem;
     return b;
   }
+  // The estimate on top of 山田設備's drawer, as the file holds it.
+  cabinet::HikRecord Top() { return ReadDrawer(yamada_, 1)->rec[0]; }
   bool Said(const std::string& what) {
     for (const auto& b : boxes_->boxes())
       if (b.text.find(what) != std::string::npos && b.text.find("他で") != std::string::npos) return true;
@@ -197,6 +199,12 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
   Files filesC, filesA;
   auto keptC = [&]() -> std::string { return FilesOf(stemC_) == filesC ? "" : "Ｃ's files changed; "; };
   auto expect = [](bool ok, const std::string& what) { return ok ? std::string() : what + "; "; };
+  // The user's header change of Ｙ, the estimate on top: its 件名 only.
+  const std::function<int()> changeKenmei = [&] {
+    const cabinet::HikRecord shown = S().hik.rec[0];
+    cabinet::PutText(S().hik.rec[0].kenmei, "件名改");
+    return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
+  };
   const std::vector<Case> cases = {
       {"group delete Ｂ, the other deleted Ａ", "grp-del-A", [&] { return DeleteGrpRecord(8, 1); }, 1,
        [&] {
@@ -283,40 +291,28 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
        }},
       {"flag, the other changed the header", "hik-chg", [&] { return SetHikFlag(3, 0, 3); }, 1,
        [&] {
-         const auto drawer = ReadDrawer(yamada_, 1);
-         const auto& y = drawer->rec[0];
+         const cabinet::HikRecord y = Top();
          return expect(FieldText(y.kouji) == "Ｙ改", "工事 " + FieldText(y.kouji)) + expect(y.flag == 3, "flag");
        }},
       {"flag, the other wrote the total", "hik-total", [&] { return SetHikFlag(3, 0, 3); }, 1,
        [&] {
-         const auto drawer = ReadDrawer(yamada_, 1);
-         const auto& y = drawer->rec[0];
+         const cabinet::HikRecord y = Top();
          return expect(y.kingaku == 2500, "total " + std::to_string(y.kingaku)) + expect(y.flag == 3, "flag");
        }},
       {"header change, the other changed 工事", "hik-chg",
-       [&] {
-         const cabinet::HikRecord shown = S().hik.rec[0];
-         cabinet::PutText(S().hik.rec[0].kenmei, "件名改");
-         return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
-       },
+       changeKenmei,
        1,
        [&] {
-         const auto drawer = ReadDrawer(yamada_, 1);
-         const auto& y = drawer->rec[0];
+         const cabinet::HikRecord y = Top();
          return expect(FieldText(y.kouji) == "Ｙ改", "工事 " + FieldText(y.kouji)) +
                 expect(FieldText(y.kenmei) == "件名改", "件名 " + FieldText(y.kenmei)) +
                 expect(FieldText(S().hik.rec[0].kouji) == "Ｙ改", "the table is not the file's");
        }},
       {"header change, the other wrote the total", "hik-total",
-       [&] {
-         const cabinet::HikRecord shown = S().hik.rec[0];
-         cabinet::PutText(S().hik.rec[0].kenmei, "件名改");
-         return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
-       },
+       changeKenmei,
        1,
        [&] {
-         const auto drawer = ReadDrawer(yamada_, 1);
-         const auto& y = drawer->rec[0];
+         const cabinet::HikRecord y = Top();
          return expect(y.kingaku == 2500, "total " + std::to_string(y.kingaku)) +
                 expect(FieldText(y.kenmei) == "件名改", "件名 " + FieldText(y.kenmei));
        }},
