@@ -14,6 +14,9 @@
 #include "cabinettree.h"
 #include "leftovers.h"
 #include "plat/testsupport.h"
+#include "plat/uitest.h"
+#include "plat/xdotest.h"
+#include "screenuser.h"
 #include "tanadlgs.h"
 #include "varo3winfixture.h"
 
@@ -396,6 +399,110 @@ TEST_F(StaleTablesTest, ACustomerDeletedOnTheScreenIsNeverTheOneMadeInItsPlace) 
   EXPECT_EQ(FieldText(ReadDrawer(FieldText(shelf->rec[3].hikStem), 1)->rec[0].kouji), "後の見積");
   EXPECT_EQ(FieldText(S().tan.rec[3].name), "後の商会") << "the screen shows the shelf file";
   EXPECT_EQ(tana_->m_pending, -1);
+}
+
+// ---- the same under a window manager, with the X server's mouse and keys ------------------
+
+class StaleTablesByHand : public StaleTablesTest {
+ protected:
+  void SetUp() override {
+    StaleTablesTest::SetUp();
+    if (IsSkipped()) return;
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (!xdo_.available()) GTEST_SKIP() << "needs xdotool";
+  }
+  // The windows on the screen, with real dialogs and boxes answered by the user.
+  void OpenOnScreen() {
+    driver_.reset();
+    boxes_.reset();
+    Open();
+    ::ShowWindow(frameHwnd_, SW_SHOW);
+    ::SetForegroundWindow(frameHwnd_);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  }
+  // A click of the X server's mouse in the middle of window; what it opens is answered by
+  // `answer` until the pending command is over.
+  void ClickAndAnswer(HWND window, const ScreenUser::Answer& answer) {
+    ScreenUser user(programs_, frameHwnd_, answer);
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                          std::to_string((r.top + r.bottom) / 2), "click", "1"}));
+    const bool over = plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return tana_->m_pending == -1;
+    }, 120000);
+    ASSERT_TRUE(over) << "the delete did not end";
+    visits_ = {{kGroupBox, user.Visits(kGroupBox)}};
+  }
+  // xdotool: once the box of this title is up, it is given the keyboard and はい typed.
+  static std::vector<std::string> Yes(const char* title) {
+    return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
+            "--sync", "sleep", "0.5", "key", "--delay", "80", "alt+y"};
+  }
+  // xdotool: once the box of this title is up, it is given the keyboard and Return typed.
+  static std::vector<std::string> Ok(const char* title) {
+    return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
+            "--sync", "sleep", "0.5", "key", "--delay", "80", "Return"};
+  }
+  static constexpr const char* kGroupBox = "ｸﾞﾙｰﾌﾟ削除";
+  std::map<std::string, int> visits_;
+  plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
+};
+
+// Ａ, Ｂ and Ｃ on the screen; the other cabinet deletes Ａ. 削除, a click on Ｂ's row, 削除する
+// in the name box and はい: Ｂ goes, Ｃ and its files stay.
+TEST_F(StaleTablesByHand, TheGroupClickedIsTheGroupDeleted) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(0);
+  ResetCabinet();
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
+  ASSERT_EQ(FieldText(S().grp.rec[1].name), "Ｂ");
+  ASSERT_NO_FATAL_FAILURE(Peer("grp-del-A"));
+  const Files filesC = FilesOf(stemC_);
+  Command(ID_TANA_DEL);
+  std::string named;
+  ClickAndAnswer(tana_->m_groups[1].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title != "棚を削除します。") return {};
+    char text[64] = {};
+    ::GetDlgItemText(w, IDC_GRPNAME, text, sizeof text);
+    named = text;
+    return {ScreenUser::ClickAt(w, IDOK), Yes(kGroupBox)};
+  });
+  EXPECT_EQ(named, "Ｂ");
+  EXPECT_EQ(GroupNames(), "Ｃ");
+  EXPECT_EQ(FilesOf(stemC_), filesC);
+  EXPECT_TRUE(FilesOf(stemB_).empty());
+  EXPECT_EQ(FieldText(S().grp.rec[0].name), "Ｃ") << "the screen shows the group file";
+}
+
+// Ｂ's customers on the screen; the other cabinet deletes 山田設備 and makes 後の商会 in its
+// place. 削除, a click on the customer, 棚を削除 and はい: the box says 山田設備 went, and
+// 後の商会 with its estimate stays and is shown.
+TEST_F(StaleTablesByHand, TheCustomerClickedIsNeverTheOneMadeInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(1);
+  ResetCabinet();
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
+  ASSERT_EQ(FieldText(S().tan.rec[3].name), "山田設備");
+  ASSERT_NO_FATAL_FAILURE(Peer("tan-renew"));
+  Command(ID_TANA_DEL);
+  std::string named;
+  ClickAndAnswer(tana_->m_tans[3].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title != "取引先内容を削除する") return {};
+    char text[64] = {};
+    ::GetDlgItemText(w, IDC_TD_NAME, text, sizeof text);
+    named = text;
+    return {ScreenUser::ClickAt(w, IDC_TD_TANA), Yes("棚削除"), Ok("確認")};
+  });
+  EXPECT_EQ(named, "山田設備");
+  auto shelf = Shelf(stemB_);
+  EXPECT_EQ(FieldText(shelf->rec[3].name), "後の商会");
+  EXPECT_EQ(FieldText(ReadDrawer(FieldText(shelf->rec[3].hikStem), 1)->rec[0].kouji), "後の見積");
+  EXPECT_EQ(FieldText(S().tan.rec[3].name), "後の商会") << "the screen shows the shelf file";
 }
 
 }  // namespace
