@@ -73,9 +73,12 @@ int WriteTanFileByStem(const char* stem, const cabinet::TanBlock& block);
 // holds it now: a slot another cabinet filled meanwhile is refused with a message, and the
 // shelf table becomes the file's. When files no record names hold the last free number,
 // the user is shown them and may move them aside and go on. A used record is written over
-// itself only (refused with a message when the slot holds another customer now).
-// 0 when nothing was written.
-int SaveTanRecord(int yearIndex, int grpSlot, int tanSlot);
+// itself only (refused with a message when the slot holds another customer now); with
+// shown (the customer as the window showed it before the user changed the table's copy),
+// only the fields the user changed go into the customer where the shelf file holds it now
+// (same drawer stem and name), the others stay as the file holds them, and the shelf table
+// becomes the file's. 0 when nothing was written.
+int SaveTanRecord(int yearIndex, int grpSlot, int tanSlot, const cabinet::TanRecord* shown = nullptr);
 int WriteTanRecord(const cabinet::GrpRecord& grp, const cabinet::TanRecord& rec, int slot);
 int NewTanNo();                                   // 0 when all 21 are taken
 int NewTanNoOf(const cabinet::TanBlock& block);   // -1 when all 21 are taken

@@ -181,6 +181,15 @@ TEST_F(CabinetFaultTest, FlagAndHeaderChanged) {
   });
 }
 
+TEST_F(CabinetFaultTest, CustomerChanged) {
+  said_ = true;
+  FaultLoop([&] {
+    const TanRecord shown = S().tan.rec[0];
+    cabinet::PutText(S().tan.rec[0].busho, "工務部");
+    return SaveTanRecord(3, g1, 0, &shown);
+  });
+}
+
 TEST_F(CabinetFaultTest, GroupMadeAndRenamed) {
   said_ = true;
   FaultLoop([&] { return NewGrpRecord(3, "三") == 2 ? 1 : 0; });

@@ -63,6 +63,12 @@ int PeerAction(const std::string& action) {
     cabinet::PutText(rec.kouji, "後の見積");
     return CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 0 : 1;
   }
+  if (action == "tan-chg") {
+    OpenCabinetAt(8, 1, -1);
+    const cabinet::TanRecord shown = s.tan.rec[3];
+    cabinet::PutText(s.tan.rec[3].tel, "03-1111-2222");
+    return SaveTanRecord(8, 1, 3, &shown);
+  }
   if (action == "tan-move") {
     OpenCabinetAt(8, 1, -1);
     return MoveTanRecord(8, 1, 3, 8, 1, 7);
@@ -202,6 +208,12 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
   Files filesC, filesA;
   auto keptC = [&]() -> std::string { return FilesOf(stemC_) == filesC ? "" : "Ｃ's files changed; "; };
   auto expect = [](bool ok, const std::string& what) { return ok ? std::string() : what + "; "; };
+  // The user's change of 山田設備: its department only.
+  const std::function<int()> changeBusho = [&] {
+    const cabinet::TanRecord shown = S().tan.rec[3];
+    cabinet::PutText(S().tan.rec[3].busho, "工務部");
+    return SaveTanRecord(8, 1, 3, &shown);
+  };
   // The user's header change of Ｙ, the estimate on top: its 件名 only.
   const std::function<int()> changeKenmei = [&] {
     const cabinet::HikRecord shown = S().hik.rec[0];
@@ -259,6 +271,18 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
        [&] {
          return expect(Shelf(stemB_)->rec[3].flag == 0, "山田設備 stayed") + keptC() +
                 expect(FilesOf(yamada_).empty(), "山田設備's files stayed");
+       }},
+      {"customer changed, the other changed its telephone", "tan-chg", changeBusho, 1,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return expect(FieldText(shelf->rec[3].tel) == "03-1111-2222", "telephone " + FieldText(shelf->rec[3].tel)) +
+                expect(FieldText(shelf->rec[3].busho) == "工務部", "department " + FieldText(shelf->rec[3].busho));
+       }},
+      {"customer changed, the other deleted it and made another there", "tan-renew", changeBusho, 0,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return expect(FieldText(shelf->rec[3].name) == "後の商会" && shelf->rec[3].busho[0] == 0, "後の商会 changed") +
+                expect(Said("山田設備"), "no message naming 山田設備");
        }},
       {"customer moved, the other deleted it and made another there", "tan-renew",
        [&] {

@@ -585,10 +585,11 @@ void CTanWnd::ChangeTan() {
   dlg.m_reflect = rec.reflect;
   dlg.m_stem = Field(rec.hikStem, sizeof rec.hikStem);
   if (dlg.DoModal() != IDOK) return;
+  const cabinet::TanRecord shown = rec;
   StoreCustomer(rec, dlg.m_f, dlg.m_bukake1, dlg.m_bukake2);
   rec.flag = 1;
   rec.reflect = (uint8_t)dlg.m_reflect;
-  if (SaveTanRecord(s.yearIndex, s.grpSlot, slot) != 1) {
+  if (SaveTanRecord(s.yearIndex, s.grpSlot, slot, &shown) != 1) {
     frame->UpdateCustomers();  // refused (and said why): the shelf as it is now
     return;
   }
@@ -614,8 +615,9 @@ bool CTanWnd::ConfirmTarget(int confirmSwitch, bool withCustomer) {
   if (withCustomer) {
     cabinet::TanRecord& rec = Cabinet().tan.rec[slot];
     if (rec.copyOption != (uint8_t)dlg.m_countUp) {
+      const cabinet::TanRecord shown = rec;
       rec.copyOption = (uint8_t)dlg.m_countUp;
-      SaveTanRecord(Cabinet().yearIndex, Cabinet().grpSlot, slot);
+      SaveTanRecord(Cabinet().yearIndex, Cabinet().grpSlot, slot, &shown);
     }
   }
   return true;
