@@ -1,5 +1,7 @@
 // Helpers of the cabinet's file operations: reports of refused reads and failed writes.
 #pragma once
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "cabinet/records.h"
@@ -40,3 +42,11 @@ bool GroupNow(int yearIndex, int slot, const cabinet::GrpRecord* shown, cabinet:
 // the group the group table shows in slot; -1 when the table shows none there, the file
 // cannot be read or it no longer holds that group (said in a message ending with tail).
 int ShownGrpNow(int yearIndex, int slot, cabinet::GrpBlock* file, const char* tail);
+// Copies into `to` the bytes [offset, offset + size) of edited where they differ from
+// shown's: a field the user changed, over the record as its file holds it.
+template <class Record>
+void TakeIfChanged(const Record& shown, const Record& edited, Record& to, size_t offset, size_t size) {
+  const char* a = reinterpret_cast<const char*>(&shown) + offset;
+  const char* b = reinterpret_cast<const char*>(&edited) + offset;
+  if (std::memcmp(a, b, size) != 0) std::memcpy(reinterpret_cast<char*>(&to) + offset, b, size);
+}

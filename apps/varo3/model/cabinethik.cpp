@@ -101,11 +101,7 @@ int SlotOnFile(const std::string& path, const HikRecord& shown, HikBlock* d) {
 
 // Copies into `to` each header field in which edited differs from shown.
 void TakeChangedHeader(const HikRecord& shown, const HikRecord& edited, HikRecord& to) {
-  auto take = [&](size_t offset, size_t size) {
-    const char* a = reinterpret_cast<const char*>(&shown) + offset;
-    const char* b = reinterpret_cast<const char*>(&edited) + offset;
-    if (std::memcmp(a, b, size) != 0) std::memcpy(reinterpret_cast<char*>(&to) + offset, b, size);
-  };
+  auto take = [&](size_t offset, size_t size) { TakeIfChanged(shown, edited, to, offset, size); };
 #define TAKE(field) take(offsetof(HikRecord, field), sizeof(HikRecord::field))
   TAKE(mituNo);
   TAKE(kind);

@@ -103,11 +103,7 @@ namespace {
 
 // Copies into `to` each field of the customer in which edited differs from shown.
 void TakeChangedCustomer(const TanRecord& shown, const TanRecord& edited, TanRecord& to) {
-  auto take = [&](size_t offset, size_t size) {
-    const char* a = reinterpret_cast<const char*>(&shown) + offset;
-    const char* b = reinterpret_cast<const char*>(&edited) + offset;
-    if (std::memcmp(a, b, size) != 0) std::memcpy(reinterpret_cast<char*>(&to) + offset, b, size);
-  };
+  auto take = [&](size_t offset, size_t size) { TakeIfChanged(shown, edited, to, offset, size); };
 #define TAKE(field) take(offsetof(TanRecord, field), sizeof(TanRecord::field))
   TAKE(name);
   TAKE(busho);
