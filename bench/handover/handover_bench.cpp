@@ -220,9 +220,7 @@ std::string MakeCabinet() {
     cabinet::PutText(rec.kouji, "本社ビル改修工事");
     cabinet::PutText(rec.kenmei, "空調");
     cabinet::PutText(rec.mituNo, std::to_string(i + 1));
-    InsertHikSlot(s.hik, 0, rec);
-    WriteHikTable(year, 0, 0);
-    stem = SaveHikRecord(nullptr, year, 0, 0, 0, 1);
+    stem = CreateHikRecordOnTop(nullptr, rec, 1);
   }
   WriteLastYearV3(year);
   WriteLastGroupV3(0);

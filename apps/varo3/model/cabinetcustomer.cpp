@@ -11,6 +11,7 @@
 #include "cabinetstate.h"
 #include "cabinettree.h"
 #include "leftovers.h"
+#include "plat/msgbox.h"
 #include "treefiles_int.h"
 
 using namespace cabinet;
@@ -23,18 +24,39 @@ struct KindPlan {
   std::vector<std::pair<std::string, std::string>> stems;  // old and new stem per target slot
 };
 
-int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) {
+int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, const ChosenCustomer* chosen) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
+  // The target group as the table of the open year shows it, read before the group file
+  // is read anew into the table.
+  GrpRecord shownTarget{};
+  const bool targetShown = chosen && ty == s.yearIndex && tg >= 0 && tg < kGrpSlots && s.grp.rec[tg].flag != 0;
+  if (targetShown) shownTarget = s.grp.rec[tg];
   GrpRecord sgr, tgr;
   TanRecord src;
-  if (ReadGrpSlot(GrpFilePath(sy).c_str(), sg, &sgr) != kRead || sgr.flag == 0) return 0;
-  if (ReadGrpSlot(GrpFilePath(ty).c_str(), tg, &tgr) != kRead || tgr.flag == 0) return 0;
+  if (!GroupNow(sy, sg, chosen ? &chosen->group : nullptr, &sgr)) return 0;
+  if (!GroupNow(ty, tg, targetShown ? &shownTarget : nullptr, &tgr)) return 0;
   const std::string srcShelf = TanFilePathOfStem(FieldText(sgr.tanStem));
+  if (chosen) {
+    auto b = std::make_unique<TanBlock>();
+    std::string why;
+    if (ReportRead(ReadTanBlock(srcShelf.c_str(), b.get(), &why), why) == kRefused) return 0;
+    sc = FindCustomerIn(*b, chosen->customer);
+    if (sc < 0) {
+      ReportCustomerGone(chosen->customer);
+      return 0;
+    }
+  }
   if (ReadTanSlot(srcShelf.c_str(), sc, &src) != kRead || src.flag == 0) return 0;
   TanBlock shelf;
   if (ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &shelf) != kRead) return 0;
-  if (tc < 0 || tc >= kTanSlots || shelf.rec[tc].flag != 0) return 0;  // only into an empty slot
+  if (tc < 0 || tc >= kTanSlots) return 0;
+  if (shelf.rec[tc].flag != 0) {  // only into an empty slot
+    const std::string text = "この棚の位置には、他で取引先が登録されました。\n取引先「" + FieldText(src.name) +
+                             "」は" + (move ? "移動" : "複写") + "していません。";
+    CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
   const int no = FreeCustomerNo(shelf, ty, tgr.grpNo);
   if (no < 1) return 0;
   char dstStem[16];
@@ -117,5 +139,9 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move) 
 
 }  // namespace
 
-int MoveTanRecord(int sy, int sg, int sc, int ty, int tg, int tc) { return TransferCustomer(sy, sg, sc, ty, tg, tc, true); }
-int CopyTanRecord(int sy, int sg, int sc, int ty, int tg, int tc) { return TransferCustomer(sy, sg, sc, ty, tg, tc, false); }
+int MoveTanRecord(int sy, int sg, int sc, int ty, int tg, int tc, const ChosenCustomer* chosen) {
+  return TransferCustomer(sy, sg, sc, ty, tg, tc, true, chosen);
+}
+int CopyTanRecord(int sy, int sg, int sc, int ty, int tg, int tc, const ChosenCustomer* chosen) {
+  return TransferCustomer(sy, sg, sc, ty, tg, tc, false, chosen);
+}

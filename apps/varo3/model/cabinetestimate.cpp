@@ -25,21 +25,52 @@ struct Ends {
   std::string srcDrawer, dstDrawer;
 };
 
-bool ReadEnds(int ty, int tgs, int tcs, int sy, int sgs, int scs, Ends* e) {
-  int kind = Cabinet().dataKind;
-  if (ReadGrpSlot(GrpFilePath(sy).c_str(), sgs, &e->sg) != kRead || e->sg.flag == 0) return false;
-  if (ReadGrpSlot(GrpFilePath(ty).c_str(), tgs, &e->tg) != kRead || e->tg.flag == 0) return false;
-  if (ReadTanSlot(TanFilePathOfStem(FieldText(e->sg.tanStem)).c_str(), scs, &e->sc) != kRead || e->sc.flag == 0)
-    return false;
-  if (ReadTanSlot(TanFilePathOfStem(FieldText(e->tg.tanStem)).c_str(), tcs, &e->tc) != kRead || e->tc.flag == 0)
-    return false;
+// The customer of a group's shelf as the file holds it now: the one shown when given, else
+// the one in slot; false when there is none (a customer shown that went is said).
+bool CustomerNow(const GrpRecord& g, int slot, const TanRecord* shown, TanRecord* out) {
+  const std::string shelf = TanFilePathOfStem(FieldText(g.tanStem));
+  if (shown) {
+    auto b = std::make_unique<TanBlock>();
+    std::string why;
+    if (ReportRead(ReadTanBlock(shelf.c_str(), b.get(), &why), why) == kRefused) return false;
+    slot = FindCustomerIn(*b, *shown);
+    if (slot < 0) {
+      ReportCustomerGone(*shown);
+      return false;
+    }
+  }
+  return ReadTanSlot(shelf.c_str(), slot, out) == kRead && out->flag != 0;
+}
+
+bool ReadEnds(int ty, int tgs, int tcs, int sy, int sgs, int scs, const ChosenEstimate* chosen, int* sslot, Ends* e) {
+  CabinetState& s = Cabinet();
+  int kind = s.dataKind;
+  // The target as the open group's tables show it, taken before the group file is read
+  // anew into the table.
+  const bool targetShown = chosen && ty == s.yearIndex && tgs == s.grpSlot && tgs >= 0 && tgs < kGrpSlots &&
+                           tcs >= 0 && tcs < kTanSlots && s.grp.rec[tgs].flag != 0 && s.tan.rec[tcs].flag != 0;
+  const GrpRecord shownTg = targetShown ? s.grp.rec[tgs] : GrpRecord{};
+  const TanRecord shownTc = targetShown ? s.tan.rec[tcs] : TanRecord{};
+  if (!GroupNow(sy, sgs, chosen ? &chosen->owner.group : nullptr, &e->sg)) return false;
+  if (!GroupNow(ty, tgs, targetShown ? &shownTg : nullptr, &e->tg)) return false;
+  if (!CustomerNow(e->sg, scs, chosen ? &chosen->owner.customer : nullptr, &e->sc)) return false;
+  if (!CustomerNow(e->tg, tcs, targetShown ? &shownTc : nullptr, &e->tc)) return false;
   e->srcDrawer = HikFilePathOfStem(FieldText(e->sc.hikStem), kind);
   e->dstDrawer = HikFilePathOfStem(FieldText(e->tc.hikStem), kind);
   // Both drawers must be sound before either is touched.
   auto b = std::make_unique<HikBlock>();
-  for (const std::string* p : {&e->srcDrawer, &e->dstDrawer}) {
+  for (const std::string* p : {&e->dstDrawer, &e->srcDrawer}) {
     std::string why;
     if (ReportRead(ReadHikBlock(p->c_str(), b.get(), &why), why) == kRefused) return false;
+  }
+  if (chosen) {
+    // b holds the source drawer: the estimate chosen, wherever it is now.
+    *sslot = FindHikStem(*b, FieldText(chosen->estimate.stem));
+    if (*sslot < 0) {
+      const std::string text = EstimateName(chosen->estimate) + " は他で移動または削除されています。";
+      CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
   }
   return true;
 }
@@ -91,10 +122,10 @@ bool ReadDrawer(const std::string& path, HikBlock* b) {
 
 }  // namespace
 
-int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot) {
+int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, const ChosenEstimate* chosen) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   Ends e;
-  if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
+  if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, chosen, &sslot, &e)) return 0;
   const std::string srcDrawerStem = FieldText(e.sc.hikStem);
   const bool sameDrawer = srcDrawerStem == FieldText(e.tc.hikStem);
   // The operation works on its own copies of the drawers; the program's drawer table is
@@ -154,11 +185,12 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot)
   return 1;
 }
 
-int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, int renumber) {
+int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, int renumber,
+                  const ChosenEstimate* chosen) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   CabinetState& s = Cabinet();
   Ends e;
-  if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, &e)) return 0;
+  if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, chosen, &sslot, &e)) return 0;
   const int f = FirstFreeHikSlot(e.dstDrawer.c_str());
   if (f < 0) {
     CabinetMessage("これ以上複写できません。", "エラー", MB_OK | MB_ICONERROR);

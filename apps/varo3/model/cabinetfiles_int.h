@@ -1,6 +1,10 @@
 // Helpers of the cabinet's file operations: reports of refused reads and failed writes.
 #pragma once
+#include <cstddef>
+#include <cstring>
 #include <string>
+
+#include "cabinet/records.h"
 
 // True when path names an existing plain file.
 bool IsFile(const std::string& path);
@@ -10,3 +14,39 @@ int ReportRead(int result, const std::string& why);
 int ReportWhole(int result, const std::string& path);
 // A single-record write: 1 passes; 0 (cannot open) and -1 are reported and give 0.
 int ReportSingle(int result, const std::string& path);
+// An estimate as a message names it: its kind with its 工事名 (else its number, else its
+// stem).
+std::string EstimateName(const cabinet::HikRecord& r);
+// Reads the drawer file at path as it is now (the stem lock held); a drawer that is gone or
+// cannot be read is reported. When read, the drawer table becomes the file's.
+int ReadDrawerNow(const std::string& path, cabinet::HikBlock* d);
+// The year's group file as it is now (the stem lock held); a file that is gone or cannot
+// be read is reported. When read and of the open year, the group table becomes the file's.
+int ReadGrpNow(int yearIndex, cabinet::GrpBlock* b);
+// The smallest group number that no record of the block carries and whose shelf file no
+// earlier group left; -1 when none is left.
+int UnusedGrpNo(const cabinet::GrpBlock& block, int yearIndex);
+// The drawer file of the current kind of the customer the shelf table shows in tanSlot;
+// "" when the slot shows none.
+std::string DrawerOfShown(int tanSlot);
+// The slot of the used customer with the drawer stem and name of shown, -1 when none: a
+// customer made meanwhile in another's place may be given its number and stem again.
+int FindCustomerIn(const cabinet::TanBlock& shelf, const cabinet::TanRecord& shown);
+// Tells the user that the customer shown is no longer on its shelf.
+void ReportCustomerGone(const cabinet::TanRecord& shown);
+// The group of the year's group file as it is now, the stem lock held: the one shown (by
+// number and name) when given, else the one in slot; false when there is none (a group
+// shown that went is said in a message).
+bool GroupNow(int yearIndex, int slot, const cabinet::GrpRecord* shown, cabinet::GrpRecord* out);
+// The slot where the year's group file, read anew into file (the stem lock held), holds
+// the group the group table shows in slot; -1 when the table shows none there, the file
+// cannot be read or it no longer holds that group (said in a message ending with tail).
+int ShownGrpNow(int yearIndex, int slot, cabinet::GrpBlock* file, const char* tail);
+// Copies into `to` the bytes [offset, offset + size) of edited where they differ from
+// shown's: a field the user changed, over the record as its file holds it.
+template <class Record>
+void TakeIfChanged(const Record& shown, const Record& edited, Record& to, size_t offset, size_t size) {
+  const char* a = reinterpret_cast<const char*>(&shown) + offset;
+  const char* b = reinterpret_cast<const char*>(&edited) + offset;
+  if (std::memcmp(a, b, size) != 0) std::memcpy(reinterpret_cast<char*>(&to) + offset, b, size);
+}

@@ -5,9 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "cabinettree.h"
+#include "leftovers.h"
+#include "plat/msgbox.h"
 
 using cabinet::kGrpSlots;
 using cabinet::kTanSlots;
@@ -15,11 +19,25 @@ using cabinet::kTanSlots;
 int CopyGrpInYear(int srcYear, int srcSlot, int yearIndex, int toSlot) {
   if (srcSlot < 0 || srcSlot >= kGrpSlots || toSlot < 0 || toSlot >= kGrpSlots) return 0;
   CabinetState& s = Cabinet();
+  if (srcYear != s.yearIndex || s.grp.rec[srcSlot].flag == 0) return 0;
+  // The group chosen, found in the group files as they are now: another cabinet may have
+  // made, moved or deleted groups since this one read its table.
+  const cabinet::GrpRecord shown = s.grp.rec[srcSlot];
+  StemLock stems;
   auto srcGrp = std::make_unique<cabinet::GrpBlock>();
   auto grp = std::make_unique<cabinet::GrpBlock>();
-  if (ReadGrpFile(srcYear, srcGrp.get()) != 1 || ReadGrpFile(yearIndex, grp.get()) == -1) return 0;
-  if (srcGrp->rec[srcSlot].flag == 0 || grp->rec[toSlot].flag != 0) return 0;
-  const int no = NewGrpNoOf(*grp);
+  if (ReadGrpNow(srcYear, srcGrp.get()) != cabinet::kRead || ReadGrpNow(yearIndex, grp.get()) != cabinet::kRead)
+    return 0;
+  srcSlot = FindGrpRecord(*srcGrp, shown);
+  if (srcSlot < 0) {
+    ReportGrpGone(shown, "複写していません。");
+    return 0;
+  }
+  if (grp->rec[toSlot].flag != 0) {
+    CabinetMessage("ｸﾞﾙｰﾌﾟの登録されている所への移動はできません。", "確認", MB_OK);
+    return 0;
+  }
+  const int no = UnusedGrpNo(*grp, yearIndex);
   if (no <= 0) return 0;
   cabinet::GrpRecord target = srcGrp->rec[srcSlot];
   target.grpNo = (uint16_t)no;
@@ -65,5 +83,7 @@ int CopyGrpInYear(int srcYear, int srcSlot, int yearIndex, int toSlot) {
   if (!ok) return 0;
   if (WriteTanFileByStem(shelfStem, *shelf) != 1) return 0;
   grp->rec[toSlot] = target;
-  return WriteGrpFile(yearStem, *grp) == 1 ? 1 : 0;
+  if (WriteGrpFile(yearStem, *grp) != 1) return 0;
+  if (yearIndex == s.yearIndex) s.grp = *grp;
+  return 1;
 }

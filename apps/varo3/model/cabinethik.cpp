@@ -1,4 +1,5 @@
 // Drawer files of the customers and the numbering of estimates.
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -59,84 +60,107 @@ int WriteHikTable(int y, int grpSlot, int tanSlot) {
   return WriteHikFileByStem(stem, Cabinet().hik);
 }
 
+std::string EstimateName(const HikRecord& r) {
+  const std::string kind = Cabinet().dataKind == 2 ? "請求" : "見積";
+  if (r.kouji[0]) return kind + "「" + FieldText(r.kouji) + "」";
+  if (r.mituNo[0]) return kind + "「" + FieldText(r.mituNo) + "」";
+  return kind + "「" + FieldText(r.stem) + "」";
+}
+
+int ReadDrawerNow(const std::string& path, HikBlock* d) {
+  std::string why;
+  const int read = ReportRead(ReadHikBlock(path.c_str(), d, &why), why);
+  if (read == kMissing) ReportSingle(0, path);  // the customer was deleted or moved meanwhile
+  if (read == kRead) {
+    Cabinet().hik = *d;
+    Cabinet().hikRead = kRead;
+  }
+  return read;
+}
+
+std::string DrawerOfShown(int tanSlot) {
+  const CabinetState& s = Cabinet();
+  if (tanSlot < 0 || tanSlot >= kTanSlots || s.tan.rec[tanSlot].flag == 0) return "";
+  return HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
+}
+
 namespace {
 
-// The slot where the drawer file holds the estimate of stem now: another cabinet may have
-// put estimates on top since this one read the drawer. When it moved, the drawer table
-// becomes the file's; -1 (reported) when the file holds it no more.
-int SlotOnFile(const std::string& path, int slot, const std::string& stem) {
-  HikRecord onFile;
-  if (ReadHikSlot(path.c_str(), slot, &onFile) == kRead && onFile.flag != 0 && FieldText(onFile.stem) == stem)
-    return slot;
-  auto d = std::make_unique<HikBlock>();
-  const int at = ReadHikBlock(path.c_str(), d.get()) == kRead ? FindHikStem(*d, stem) : -1;
+// The slot where the drawer file at path, read anew into d, holds the estimate shown: the
+// drawer table becomes the file's. A drawer that cannot be read and an estimate it holds
+// no more are reported (-1).
+int SlotOnFile(const std::string& path, const HikRecord& shown, HikBlock* d) {
+  if (ReadDrawerNow(path, d) != kRead) return -1;
+  const int at = FindHikStem(*d, FieldText(shown.stem));
   if (at < 0) {
-    const std::string text = stem + " は他で移動または削除されたため、書き込めませんでした。";
+    const std::string text = EstimateName(shown) + " は他で移動または削除されたため、書き込めませんでした。";
     CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
-    return -1;
   }
-  Cabinet().hik = *d;
-  Cabinet().hikRead = kRead;
+  return at;
+}
+
+// Copies into `to` each header field in which edited differs from shown.
+void TakeChangedHeader(const HikRecord& shown, const HikRecord& edited, HikRecord& to) {
+  auto take = [&](size_t offset, size_t size) { TakeIfChanged(shown, edited, to, offset, size); };
+#define TAKE(field) take(offsetof(HikRecord, field), sizeof(HikRecord::field))
+  TAKE(mituNo);
+  TAKE(kind);
+  TAKE(kouji);
+  TAKE(kenmei);
+  TAKE(date);
+#undef TAKE
+#define TAKE_CUST(field) take(offsetof(HikRecord, cust) + offsetof(HikCustomer, field), sizeof(HikCustomer::field))
+  TAKE_CUST(name);
+  TAKE_CUST(busho);
+  TAKE_CUST(yubin);
+  TAKE_CUST(ken);
+  TAKE_CUST(shi);
+  TAKE_CUST(chou);
+  TAKE_CUST(banchi);
+  TAKE_CUST(apart);
+  TAKE_CUST(tel);
+  TAKE_CUST(fax);
+#undef TAKE_CUST
+  // A date goes whole: its year, month and day together.
+  take(offsetof(HikRecord, prnYear), offsetof(HikRecord, payYear) - offsetof(HikRecord, prnYear));
+  take(offsetof(HikRecord, payYear), offsetof(HikRecord, reserved558) - offsetof(HikRecord, payYear));
+}
+
+// Changes the estimate the drawer table shows in hikSlot where the drawer of the customer
+// in tanSlot holds it now, under the stem lock: change gets the file's record. The record
+// is written in its slot; the drawer table becomes the file's with the change.
+int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
+                      const std::function<void(HikRecord&)>& change) {
+  CabinetState& s = Cabinet();
+  if (hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused || shown.flag == 0) return -1;
+  const std::string path = DrawerOfShown(tanSlot);
+  if (path.empty()) return -1;
+  StemLock stems;
+  auto d = std::make_unique<HikBlock>();
+  const int at = SlotOnFile(path, shown, d.get());
+  if (at < 0) return -1;
+  HikRecord r = d->rec[at];
+  change(r);
+  if (!ReportSingle(WriteHikSlot(path.c_str(), at, r), path)) return -1;
+  s.hik.rec[at] = r;
   return at;
 }
 
 }  // namespace
 
-std::string SaveHikRecord(HWND owner, int y, int grpSlot, int tanSlot, int hikSlot, int flag) {
-  StemLock stems;  // the other cabinet gives or frees no stem meanwhile
-  CabinetState& s = Cabinet();
-  if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
-      hikSlot >= kHikSlots)
-    return "";
-  const TanRecord& c = s.tan.rec[tanSlot];
-  if (c.flag == 0 || s.hikRead == kRefused) return "";
-  HikRecord& r = s.hik.rec[hikSlot];
-  const std::string path = HikFilePathOfStem(FieldText(c.hikStem), s.dataKind);
-  if (r.flag != 0) {
-    // A record is written over itself only, wherever its drawer holds it now.
-    const HikRecord mine = r;
-    const int at = SlotOnFile(path, hikSlot, FieldText(mine.stem));
-    if (at < 0) return "";
-    s.hik.rec[at] = mine;
-    if (!ReportSingle(WriteHikSlot(path.c_str(), at, mine), path)) return "";
-    return FieldText(mine.stem);
-  }
-  {
-    const int no = FreeEstimateNo(s.hik, DataFolder(s.dataKind), y, s.grp.rec[grpSlot].grpNo, c.tanNo);
-    if (no < 1) return "";
-    char stem[16];
-    MakeMituStem(stem, y, s.grp.rec[grpSlot].grpNo, c.tanNo, no);
-    std::string base = DataFolder(s.dataKind) + stem;
-    static const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
-    bool had[6];
-    for (int i = 0; i < 6; ++i) had[i] = IsFile(base + kSheetFiles[i]);
-    if (MakeNewBigKoumoku(owner, base.c_str(), &r, 4) != 1) {
-      for (int i = 0; i < 6; ++i)
-        if (!had[i] && IsFile(base + kSheetFiles[i])) DeleteFile((base + kSheetFiles[i]).c_str());
-      std::string text = base + " の見積ファイルを作成できませんでした。";
-      CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
-      return "";
-    }
-    r.mituIdx = (uint16_t)no;
-    PutField(r.stem, stem);
-    r.flag = (uint8_t)flag;
-  }
-  if (!ReportSingle(WriteHikSlot(path.c_str(), hikSlot, r), path)) return "";
-  return FieldText(r.stem);
+std::string SaveHikRecord(int tanSlot, int hikSlot, const HikRecord& shown) {
+  if (hikSlot < 0 || hikSlot >= kHikSlots) return "";
+  const HikRecord edited = Cabinet().hik.rec[hikSlot];
+  // Not written, the table shows the record as it was.
+  Cabinet().hik.rec[hikSlot] = shown;
+  const int at = ChangeShownRecord(tanSlot, hikSlot, shown, [&](HikRecord& r) { TakeChangedHeader(shown, edited, r); });
+  return at < 0 ? "" : FieldText(shown.stem);
 }
 
 int SetHikFlag(int tanSlot, int hikSlot, int flag) {
-  CabinetState& s = Cabinet();
-  if (tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 || hikSlot >= kHikSlots) return 0;
-  if (s.hikRead == kRefused) return 0;
-  StemLock stems;
-  const std::string path = HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
-  HikRecord mine = s.hik.rec[hikSlot];
-  mine.flag = (uint8_t)flag;
-  const int at = SlotOnFile(path, hikSlot, FieldText(mine.stem));
-  if (at < 0) return 0;
-  s.hik.rec[at] = mine;
-  return ReportSingle(WriteHikSlot(path.c_str(), at, mine), path);
+  if (hikSlot < 0 || hikSlot >= kHikSlots) return 0;
+  const HikRecord shown = Cabinet().hik.rec[hikSlot];
+  return ChangeShownRecord(tanSlot, hikSlot, shown, [&](HikRecord& r) { r.flag = (uint8_t)flag; }) < 0 ? 0 : 1;
 }
 
 void OpenCabinetAt(int y, int grpSlot, int tanSlot) {
@@ -180,15 +204,6 @@ std::string OpenDrawerPath() {
   return HikFilePathOfStem(FieldText(s.tan.rec[s.tanSlot].hikStem), s.dataKind);
 }
 
-// Reads the open customer's drawer as its file holds it now, the stem lock held; a drawer
-// that is gone (the customer was deleted or moved by another cabinet) is reported.
-int ReadOpenDrawer(const std::string& path, HikBlock* b) {
-  std::string why;
-  const int read = ReportRead(ReadHikBlock(path.c_str(), b, &why), why);
-  if (read == kMissing) ReportSingle(0, path);
-  return read;
-}
-
 // Puts the filled record on top of the drawer as its file holds it now, the stem lock
 // held: another cabinet may have put estimates there since this one read it. The drawer
 // table becomes the file's drawer, with the new estimate when it was made.
@@ -197,9 +212,7 @@ NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* s
   const std::string path = OpenDrawerPath();
   if (path.empty()) return NewHik::Failed;
   auto drawer = std::make_unique<HikBlock>();
-  if (ReadOpenDrawer(path, drawer.get()) != kRead) return NewHik::Failed;
-  s.hik = *drawer;
-  s.hikRead = kRead;
+  if (ReadDrawerNow(path, drawer.get()) != kRead) return NewHik::Failed;
   if (drawer->rec[kHikSlots - 1].flag != 0) return NewHik::Full;
   const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
   const int no = FreeEstimateNo(*drawer, DataFolder(s.dataKind), s.yearIndex, g, c);
@@ -271,9 +284,7 @@ int ChangeOpenDrawer(const std::function<bool(HikBlock&)>& change) {
   if (path.empty() || s.hikRead == kRefused) return 0;
   StemLock stems;
   auto drawer = std::make_unique<HikBlock>();
-  if (ReadOpenDrawer(path, drawer.get()) != kRead) return 0;
-  s.hik = *drawer;
-  s.hikRead = kRead;
+  if (ReadDrawerNow(path, drawer.get()) != kRead) return 0;
   if (!change(*drawer)) return 0;
   if (!ReportWhole(WriteHikBlock(path.c_str(), *drawer), path)) return 0;
   s.hik = *drawer;
@@ -344,18 +355,16 @@ int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   if (s.hikRead == kRefused) return 0;
   // The records are found by stem in the drawer as its file holds it now: another cabinet
   // may have put estimates on top since this one read it.
-  const std::string moved = FieldText(s.hik.rec[fromSlot].stem), target = FieldText(s.hik.rec[toSlot].stem);
+  const HikRecord shownMoved = s.hik.rec[fromSlot], shownTarget = s.hik.rec[toSlot];
+  const std::string moved = FieldText(shownMoved.stem), target = FieldText(shownTarget.stem);
   const bool toUsed = s.hik.rec[toSlot].flag != 0;
   StemLock stems;
   const std::string path = HikFilePathOfStem(stem ? stem : "", s.dataKind);
   auto d = std::make_unique<HikBlock>();
-  std::string why;
-  if (ReportRead(ReadHikBlock(path.c_str(), d.get(), &why), why) != kRead) return 0;
+  if (ReadDrawerNow(path, d.get()) != kRead) return 0;
   const int f = FindHikStem(*d, moved), t = toUsed ? FindHikStem(*d, target) : toSlot;
   if (f < 0 || t < 0) {
-    s.hik = *d;
-    s.hikRead = kRead;
-    const std::string text = (f < 0 ? moved : target) + " は他で移動または削除されたため、移動できませんでした。";
+    const std::string text = EstimateName(f < 0 ? shownMoved : shownTarget) + " は他で移動または削除されたため、移動できませんでした。";
     CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
     return 0;
   }
@@ -364,6 +373,5 @@ int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   InsertHikSlot(*d, t, rec);
   if (!ReportWhole(WriteHikBlock(path.c_str(), *d), path)) return 0;
   s.hik = *d;
-  s.hikRead = kRead;
   return 1;
 }

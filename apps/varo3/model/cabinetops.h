@@ -40,9 +40,22 @@ int ReadGrpFile(int yearIndex, cabinet::GrpBlock* buf);
 int LoadGrpTable(int yearIndex);
 int WriteGrpFile(const char* stem, const cabinet::GrpBlock& block);
 int WriteGrpRecord(const cabinet::GrpBlock& block, int yearIndex, int slot);
-// Makes the slot's record a new group when its flag is 0 (number, shelf stem, empty shelf
-// file), then writes it. 0 when no number is left or the write failed.
+// A new group named name in the year's group file as it is now, under the stem lock
+// (another cabinet may have made or deleted groups): the first free slot of the file, the
+// smallest number no group carries and no shelf file uses, an empty shelf file. The group
+// table becomes the file's. The slot, -1 when nothing was made (said in a message; a full
+// group file is refused with "これ以上ｸﾞﾙｰﾌﾟ棚を作ることはできません。").
+int NewGrpRecord(int yearIndex, const std::string& name);
+// NewGrpRecord with the name the group table holds in an unused slot; 1 made.
 int SaveGrpRecord(int yearIndex, int slot);
+// Gives the group the table shows in slot a new name, written into the group file where it
+// holds that group now (same number and name); a group that moved or went is refused with
+// a message. The group table becomes the file's. 1 written.
+int RenameGrpRecord(int yearIndex, int slot, const std::string& name);
+// The slot of the used record with the number and name of shown, -1 when none.
+int FindGrpRecord(const cabinet::GrpBlock& block, const cabinet::GrpRecord& shown);
+// Tells the user that the group shown is no longer in the group file; tail follows.
+void ReportGrpGone(const cabinet::GrpRecord& shown, const char* tail);
 int NewGrpNo();
 int NewGrpNoOf(const cabinet::GrpBlock& block);
 int FreeGrpSlotOf(const cabinet::GrpBlock& block);
@@ -60,9 +73,12 @@ int WriteTanFileByStem(const char* stem, const cabinet::TanBlock& block);
 // holds it now: a slot another cabinet filled meanwhile is refused with a message, and the
 // shelf table becomes the file's. When files no record names hold the last free number,
 // the user is shown them and may move them aside and go on. A used record is written over
-// itself only (refused with a message when the slot holds another customer now).
-// 0 when nothing was written.
-int SaveTanRecord(int yearIndex, int grpSlot, int tanSlot);
+// itself only (refused with a message when the slot holds another customer now); with
+// shown (the customer as the window showed it before the user changed the table's copy),
+// only the fields the user changed go into the customer where the shelf file holds it now
+// (same drawer stem and name), the others stay as the file holds them, and the shelf table
+// becomes the file's. 0 when nothing was written.
+int SaveTanRecord(int yearIndex, int grpSlot, int tanSlot, const cabinet::TanRecord* shown = nullptr);
 int WriteTanRecord(const cabinet::GrpRecord& grp, const cabinet::TanRecord& rec, int slot);
 int NewTanNo();                                   // 0 when all 21 are taken
 int NewTanNoOf(const cabinet::TanBlock& block);   // -1 when all 21 are taken
@@ -75,13 +91,16 @@ int ReadHikFileOfKind(int dataKind, const char* stem, cabinet::HikBlock* buf);
 int LoadHikTable(const char* stem);
 int WriteHikFileByStem(const char* stem, const cabinet::HikBlock& block);
 int WriteHikTable(int yearIndex, int grpSlot, int tanSlot);
-// Makes the slot's record a new estimate when its flag is 0 (number, stem, the estimate's
-// sheet files) with the given flag, then writes it. A used record is written where the
-// drawer file holds its stem now (another cabinet may have put estimates on top; the
-// drawer table then becomes the file's), refused with a message when it holds it no more.
-// Returns the stem, "" on failure.
-std::string SaveHikRecord(HWND owner, int yearIndex, int grpSlot, int tanSlot, int hikSlot, int flag);
-// Sets the flag of the drawer table's record and writes it where the file holds its stem now.
+// The header change of the drawer table's estimate in hikSlot (shown: the record as the
+// window showed it before the user edited the table's copy): the header fields the user
+// changed (number, kind, 工事名, 件名, date, the customer's fields, print and payment
+// dates) go into the record where the drawer file holds its stem now, under the stem lock;
+// the rest of the record stays as the file holds it (another cabinet's total, flag or
+// header change). Refused with a message when the drawer cannot be read or no longer
+// holds the estimate. The drawer table becomes the file's. Returns the stem, "" on failure.
+std::string SaveHikRecord(int tanSlot, int hikSlot, const cabinet::HikRecord& shown);
+// Sets the flag of the drawer table's estimate where the file holds its stem now; nothing
+// else of the record changes. Refused with a message like SaveHikRecord.
 int SetHikFlag(int tanSlot, int hikSlot, int flag);
 // A new estimate at the top of the open customer's drawer of the current kind, as its
 // file holds it now (another cabinet may have added estimates): under the stem lock the

@@ -1,4 +1,5 @@
 // Shelf files of the groups and the numbering of customers.
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -98,12 +99,62 @@ NewTan AddTanRecord(int y, const GrpRecord& g, int tanSlot, const TanRecord& typ
 
 }  // namespace
 
-int SaveTanRecord(int y, int grpSlot, int tanSlot) {
+namespace {
+
+// Copies into `to` each field of the customer in which edited differs from shown.
+void TakeChangedCustomer(const TanRecord& shown, const TanRecord& edited, TanRecord& to) {
+  auto take = [&](size_t offset, size_t size) { TakeIfChanged(shown, edited, to, offset, size); };
+#define TAKE(field) take(offsetof(TanRecord, field), sizeof(TanRecord::field))
+  TAKE(name);
+  TAKE(busho);
+  TAKE(yubin);
+  TAKE(ken);
+  TAKE(shi);
+  TAKE(chou);
+  TAKE(banchi);
+  TAKE(apart);
+  TAKE(reflect);
+  TAKE(copyOption);
+  TAKE(tel);
+  TAKE(fax);
+  TAKE(bukake1);
+  TAKE(bukake2);
+#undef TAKE
+}
+
+}  // namespace
+
+int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots) return 0;
   const GrpRecord g = s.grp.rec[grpSlot];
   if (g.flag == 0 || s.tanRead == kRefused) return 0;
   const TanRecord typed = s.tan.rec[tanSlot];
+  if (typed.flag != 0 && shown) {
+    // Only what the user changed goes into the customer, where its shelf holds it now.
+    StemLock stems;
+    s.tan.rec[tanSlot] = *shown;  // not written, the table shows the customer as it was
+    const std::string path = TanFilePathOfStem(FieldText(g.tanStem));
+    auto shelf = std::make_unique<TanBlock>();
+    std::string why;
+    const int read = ReportRead(ReadTanBlock(path.c_str(), shelf.get(), &why), why);
+    if (read == kMissing) ReportSingle(0, path);
+    if (read != kRead) return 0;
+    if (grpSlot == s.grpSlot) {
+      s.tan = *shelf;
+      s.tanRead = kRead;
+    }
+    const int at = FindCustomerIn(*shelf, *shown);
+    if (at < 0) {
+      ReportCustomerGone(*shown);
+      return 0;
+    }
+    TanRecord r = shelf->rec[at];
+    TakeChangedCustomer(*shown, typed, r);
+    if (!WriteTanRecord(g, r, at)) return 0;
+    if (grpSlot == s.grpSlot) s.tan.rec[at] = r;
+    return 1;
+  }
   if (typed.flag != 0) {
     StemLock stems;  // the other cabinet gives or frees no stem meanwhile
     // A customer is written over itself only: another cabinet may have moved or deleted

@@ -55,14 +55,36 @@ int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot);
 int CopyGrpYear(int targetYear, int sourceYear);
 int CopyTanToYear(int targetYear, const cabinet::GrpRecord& targetGrp, int sourceYear,
                   const cabinet::GrpRecord& sourceGrp);
+// A customer as the user chose it: its group and its record as the screen showed them.
+struct ChosenCustomer {
+  cabinet::GrpRecord group;
+  cabinet::TanRecord customer;
+};
 // A customer with its estimates and invoices into an empty slot of another shelf; 1 done.
-int MoveTanRecord(int srcYear, int srcGrpSlot, int srcTanSlot, int dstYear, int dstGrpSlot, int dstTanSlot);
-int CopyTanRecord(int srcYear, int srcGrpSlot, int srcTanSlot, int dstYear, int dstGrpSlot, int dstTanSlot);
-// One estimate of the current data kind into another customer's drawer; 1 done.
+// With chosen, the customer is the one chosen, found under the stem lock in its group's
+// shelf as the files hold them now (by group number and name, drawer stem and name), and
+// the target group the one the group table of the open year shows in dstGrpSlot, found
+// the same way; one that moved or went is refused with a message, as is a target slot that
+// another cabinet filled meanwhile.
+int MoveTanRecord(int srcYear, int srcGrpSlot, int srcTanSlot, int dstYear, int dstGrpSlot, int dstTanSlot,
+                  const ChosenCustomer* chosen = nullptr);
+int CopyTanRecord(int srcYear, int srcGrpSlot, int srcTanSlot, int dstYear, int dstGrpSlot, int dstTanSlot,
+                  const ChosenCustomer* chosen = nullptr);
+// An estimate as the user chose it: its customer as ChosenCustomer and its record as the
+// ledger showed them.
+struct ChosenEstimate {
+  ChosenCustomer owner;
+  cabinet::HikRecord estimate;
+};
+// One estimate of the current data kind into another customer's drawer; 1 done. With
+// chosen, the estimate is the one chosen, found under the stem lock in its customer's
+// drawer as the files hold them now (group and customer as for MoveTanRecord, the estimate
+// by stem), and the target customer the one the shelf table shows in dstTanSlot of the
+// open group, found the same way; one that moved or went is refused with a message.
 int MoveHikRecord(int dstYear, int dstGrpSlot, int dstTanSlot, int srcYear, int srcGrpSlot,
-                  int srcTanSlot, int srcHikSlot);
+                  int srcTanSlot, int srcHikSlot, const ChosenEstimate* chosen = nullptr);
 int CopyHikRecord(int dstYear, int dstGrpSlot, int dstTanSlot, int srcYear, int srcGrpSlot,
-                  int srcTanSlot, int srcHikSlot, int renumber);
+                  int srcTanSlot, int srcHikSlot, int renumber, const ChosenEstimate* chosen = nullptr);
 // The drawer table's estimate in hikSlot into the same customer's drawer of the other
 // data kind; 1 done.
 int CopyHikToOtherKind(HWND owner, int targetKind, int yearIndex, int grpSlot, int tanSlot, int hikSlot);

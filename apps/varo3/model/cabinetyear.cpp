@@ -8,6 +8,7 @@
 #include "cabinetstate.h"
 #include "cabinettree.h"
 #include "leftovers.h"
+#include "plat/msgbox.h"
 #include "treefiles_int.h"
 
 using namespace cabinet;
@@ -15,14 +16,27 @@ using namespace cabinet;
 int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot) {
   if (toSlot == fromSlot) return 1;
   if (toSlot < 0 || toSlot >= kGrpSlots || fromSlot < 0 || fromSlot >= kGrpSlots) return 0;
-  GrpBlock& b = Cabinet().grp;
-  if (b.rec[toSlot].flag != 0 || Cabinet().grpRead == kRefused) return 0;  // only into an empty slot: no group is lost
-  b.rec[toSlot] = b.rec[fromSlot];
-  std::memset(&b.rec[fromSlot], 0, sizeof(GrpRecord));
-  return WriteGrpFile(yearStem, b);
+  CabinetState& s = Cabinet();
+  if (s.yearIndex < 0) return 0;
+  // The group file as it is now: another cabinet may have made, moved or deleted groups
+  // since this one read it. The group chosen moves; nothing else of the file changes.
+  StemLock stems;
+  auto grp = std::make_unique<GrpBlock>();
+  const int at = ShownGrpNow(s.yearIndex, fromSlot, grp.get(), "移動していません。");
+  if (at < 0) return 0;
+  if (grp->rec[toSlot].flag != 0) {  // only into an empty slot: no group is lost
+    CabinetMessage("ｸﾞﾙｰﾌﾟの登録されている所への移動はできません。", "確認", MB_OK);
+    return 0;
+  }
+  grp->rec[toSlot] = grp->rec[at];
+  std::memset(&grp->rec[at], 0, sizeof(GrpRecord));
+  if (!WriteGrpFile(yearStem, *grp)) return 0;
+  s.grp = *grp;
+  return 1;
 }
 
 int CopyGrpYear(int targetYear, int sourceYear) {
+  StemLock stems;  // no other cabinet makes a group of the target year meanwhile
   auto src = std::make_unique<GrpBlock>();
   auto dst = std::make_unique<GrpBlock>();
   std::string why;
@@ -30,7 +44,7 @@ int CopyGrpYear(int targetYear, int sourceYear) {
   if (ReadGrpFile(targetYear, dst.get()) == kRefused) return 0;
   for (const GrpRecord& g : src->rec) {
     if (g.flag == 0) continue;
-    int no = NewGrpNoOf(*dst), slot = FreeGrpSlotOf(*dst);
+    int no = UnusedGrpNo(*dst, targetYear), slot = FreeGrpSlotOf(*dst);
     if (no < 1 || slot < 0) return 0;
     GrpRecord& t = dst->rec[slot];
     std::memset(&t, 0, sizeof t);

@@ -111,6 +111,7 @@ class CabinetFaultTest : public CabinetFixture {
       if (now == before) {
         EXPECT_EQ(r, 0);
         EXPECT_TRUE(SameTables(S(), *state));
+        if (said_) EXPECT_FALSE(boxes_.boxes().empty()) << "the failure was not said";
         continue;
       }
       if (now == after) continue;
@@ -139,6 +140,7 @@ class CabinetFaultTest : public CabinetFixture {
 
   static constexpr const char* kIni = "C:\\ULDRA\\varo3\\";
   int g1 = -1, g2 = -1;
+  bool said_ = false;  // a failure that leaves the files as they were is said in a message
 };
 
 TEST_F(CabinetFaultTest, EstimateMovedToAnotherCustomer) {
@@ -154,14 +156,53 @@ TEST_F(CabinetFaultTest, CustomerMovedToAnotherGroup) {
 }
 
 TEST_F(CabinetFaultTest, EstimateDeleted) {
+  said_ = true;
   FaultLoop([&] { return DeleteHikRecord(3, g1, 0, 1); });
 }
 
+TEST_F(CabinetFaultTest, EstimateMovedByHandWithinItsDrawer) {
+  said_ = true;
+  const std::string drawer = FieldText(S().tan.rec[0].hikStem);
+  FaultLoop([&] { return MoveHikInDrawer(drawer.c_str(), 1, 0); });
+}
+
+TEST_F(CabinetFaultTest, EstimatesCleared) {
+  said_ = true;
+  FaultLoop([&] { return ClearHikDrawer(3, g1, 0, 1); });
+}
+
+TEST_F(CabinetFaultTest, FlagAndHeaderChanged) {
+  said_ = true;
+  FaultLoop([&] { return SetHikFlag(0, 1, 3); });
+  FaultLoop([&] {
+    const cabinet::HikRecord shown = S().hik.rec[0];
+    cabinet::PutText(S().hik.rec[0].kouji, "b改");
+    return SaveHikRecord(0, 0, shown).empty() ? 0 : 1;
+  });
+}
+
+TEST_F(CabinetFaultTest, CustomerChanged) {
+  said_ = true;
+  FaultLoop([&] {
+    const TanRecord shown = S().tan.rec[0];
+    cabinet::PutText(S().tan.rec[0].busho, "工務部");
+    return SaveTanRecord(3, g1, 0, &shown);
+  });
+}
+
+TEST_F(CabinetFaultTest, GroupMadeAndRenamed) {
+  said_ = true;
+  FaultLoop([&] { return NewGrpRecord(3, "三") == 2 ? 1 : 0; });
+  FaultLoop([&] { return RenameGrpRecord(3, g2, "二改"); });
+}
+
 TEST_F(CabinetFaultTest, CustomerDeleted) {
+  said_ = true;
   FaultLoop([&] { return DeleteTanRecord(3, g1, 0); });
 }
 
 TEST_F(CabinetFaultTest, GroupDeleted) {
+  said_ = true;
   FaultLoop([&] { return DeleteGrpRecord(3, g1); });
 }
 

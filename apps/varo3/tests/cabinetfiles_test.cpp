@@ -130,7 +130,7 @@ TEST_F(CabinetFilesTest, UnsoundDrawerIsRefusedWithAMessage) {
   EXPECT_EQ(S().hikRead, kRefused);
   EXPECT_EQ(WriteHikTable(2, g, 0), 0);
   EXPECT_EQ(MoveHikInDrawer("990101", 1, 0), 0);
-  EXPECT_TRUE(SaveHikRecord(nullptr, 2, g, 0, 0, 1).empty());
+  EXPECT_TRUE(SaveHikRecord(0, 0, S().hik.rec[0]).empty());
   EXPECT_EQ(Get(std::string(kMitu) + "990101.hik"), bad);
 }
 

@@ -42,13 +42,8 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
   }
   // A new group named name in the first free slot of the open year; returns the slot.
   int AddGroup(const char* name) {
-    int slot = cabinet::kGrpSlots;
-    for (int i = 0; i < cabinet::kGrpSlots; ++i)
-      if (S().grp.rec[i].flag == 0) { slot = i; break; }
-    EXPECT_LT(slot, cabinet::kGrpSlots);
-    std::memset(&S().grp.rec[slot], 0, sizeof(cabinet::GrpRecord));
-    cabinet::PutText(S().grp.rec[slot].name, name);
-    EXPECT_EQ(SaveGrpRecord(S().yearIndex, slot), 1);
+    const int slot = NewGrpRecord(S().yearIndex, name);
+    EXPECT_GE(slot, 0);
     return slot;
   }
   // A new customer in shelf slot tanSlot of group slot g; the shelf table is loaded.
@@ -67,13 +62,10 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
   // A new estimate at the top of the open drawer, as the new-estimate screen makes it;
   // returns its stem. Drawings and documents are added when asked.
   std::string AddEstimate(const char* kouji, int drawings = 0, bool docs = false) {
-    cabinet::HikBlock& b = S().hik;
     cabinet::HikRecord rec{};
     cabinet::PutText(rec.kouji, kouji);
     cabinet::PutText(rec.mituNo, std::string("M-") + kouji);
-    InsertHikSlot(b, 0, rec);
-    EXPECT_EQ(WriteHikTable(S().yearIndex, S().grpSlot, S().tanSlot), 1);
-    std::string stem = SaveHikRecord(nullptr, S().yearIndex, S().grpSlot, S().tanSlot, 0, 1);
+    std::string stem = CreateHikRecordOnTop(nullptr, rec, 1);
     EXPECT_FALSE(stem.empty());
     std::string base = DataFolder(S().dataKind) + stem;
     for (int n = 1; n <= drawings; ++n) Put(base + "-" + std::to_string(n) + ".rzf", "drawing");

@@ -210,8 +210,9 @@ TEST_F(TwoCabinetsTest, ChangesAfterTheOtherPutAnEstimateOnTopLandOnTheirOwnReco
   const std::string second = FieldText(S().hik.rec[0].stem), first = FieldText(S().hik.rec[1].stem);
   EndPeer(StartPeer("top"));
 
+  const cabinet::HikRecord shown = S().hik.rec[0];
   cabinet::PutText(S().hik.rec[0].kouji, "二改");
-  EXPECT_EQ(SaveHikRecord(nullptr, 8, 0, 3, 0, S().hik.rec[0].flag), second);
+  EXPECT_EQ(SaveHikRecord(3, 0, shown), second);
   auto d = ReadDrawer(drawerStem, 1);
   std::vector<std::string> kouji;
   for (int i = 0; i < 3; ++i) kouji.push_back(FieldText(d->rec[i].kouji));

@@ -575,6 +575,8 @@ void CDaichouWnd::ClickEntry(int k) {
     src.listPos = ListPosition();
     src.firstGroup = TheShelfScroll().firstGroup;
     src.firstYear = TheShelfScroll().firstYear;
+    if (s.grpSlot >= 0 && s.grpSlot < cabinet::kGrpSlots && s.tanSlot >= 0 && s.tanSlot < cabinet::kTanSlots)
+      src.chosen = ChosenEstimate{{s.grp.rec[s.grpSlot], s.tan.rec[s.tanSlot]}, rec};
   };
   auto release = [&]() {
     m_pending = -1;
@@ -630,8 +632,7 @@ void CDaichouWnd::ClickEntry(int k) {
         break;
       }
       const int from = TheEstimateSource().hikSlot;
-      if (MoveHikInDrawer(m_stem.c_str(), e, from) == 1)
-        SaveHikRecord(m_panes[k].m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, e, s.hik.rec[e].flag);
+      MoveHikInDrawer(m_stem.c_str(), e, from);
       TheEstimateSource().listPos = 0;
       TheEstimateSource().hikSlot = -1;
       release();

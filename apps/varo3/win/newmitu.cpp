@@ -144,6 +144,7 @@ void CDaichouWnd::NewMituCreate() {
 void CDaichouWnd::ChangeEntry(int e) {
   CabinetState& s = Cabinet();
   cabinet::HikRecord& r = s.hik.rec[e];
+  const cabinet::HikRecord shown = r;
   const std::string caption = "修正(" + FieldText(r.stem) + ")";
   CChgMituSheet sheet(caption.c_str(), this, s.screenKind == 2);
   MituSheetValues& v = sheet.m_v;
@@ -167,6 +168,7 @@ void CDaichouWnd::ChangeEntry(int e) {
   r.kind = (uint8_t)MakeKindByte(v.trade, v.priceKind);
   r.prnYear = (uint16_t)v.prnYear; r.prnMonth = (uint8_t)v.prnMonth; r.prnDay = (uint8_t)v.prnDay;
   r.payYear = (uint16_t)v.payYear; r.payMonth = (uint8_t)v.payMonth; r.payDay = (uint8_t)v.payDay;
-  SaveHikRecord(m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, e, r.flag);
+  // Only what the user changed goes into the record, where the drawer file holds it now.
+  SaveHikRecord(s.tanSlot, e, shown);
   RedrawAllPanes();
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "cabinettree.h"
+
 struct ShelfScroll {
   int firstYear = 0;    // 0..95
   int firstGroup = 0;   // 0..95
@@ -12,6 +14,7 @@ ShelfScroll& TheShelfScroll();
 
 struct EstimateSource {
   int hikSlot = -1, tanSlot = -1, yearIndex = -1, grpSlot = -1, listPos = 0, firstGroup = 0, firstYear = 0;
+  ChosenEstimate chosen{};  // the estimate and its customer as the ledger showed them
 };
 EstimateSource& TheEstimateSource();
 

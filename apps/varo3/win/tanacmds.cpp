@@ -46,6 +46,28 @@ void PostFrameCommand(UINT command) {
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_V3_COMMAND, command, 0);
 }
 
+// The group chosen on the shelf screen across a command that makes the group table the
+// group file's: Find puts the choice where the file holds that group now (same number and
+// name), true when it moved to another slot; a group that went leaves the slot as it was.
+class GroupChoice {
+ public:
+  explicit GroupChoice(int slot) : slot_(slot) {
+    if (slot >= 0 && slot < kGrpSlots) shown_ = Cabinet().grp.rec[slot];
+  }
+  bool Find() const {
+    CabinetState& s = Cabinet();
+    const int at = FindGrpRecord(s.grp, shown_);
+    if (at < 0 || at == slot_) return false;
+    s.grpSlot = at;
+    if (s.yearIndex >= 0) s.lastGroup[s.yearIndex] = at;
+    return true;
+  }
+
+ private:
+  int slot_;
+  cabinet::GrpRecord shown_{};
+};
+
 }  // namespace
 
 // A pending operation with a text refuses every other command.
@@ -154,16 +176,17 @@ void CTanaFrame::OnCreateGroup(bool estimateSide) {
     } else {
       CTanaNewDlg dlg(this);
       if (dlg.DoModal() == IDOK) {
-        std::memset(s.grp.rec[slot].name, 0, sizeof s.grp.rec[slot].name);
-        std::snprintf(s.grp.rec[slot].name, sizeof s.grp.rec[slot].name, "%s", (const char*)dlg.m_name);
-        SaveGrpRecord(s.yearIndex, slot);
-        const int oldRow = s.grpSlot - TheShelfScroll().firstGroup;
-        s.grpSlot = -1;
-        RepaintGroupRow(oldRow);
-        s.grpSlot = slot;
-        s.lastGroup[s.yearIndex] = slot;
-        RepaintGroupRow(slot - TheShelfScroll().firstGroup);
-        LoadTanTable(s.yearIndex, slot);
+        // The group goes into the group file as it is now, which the table then shows.
+        const GroupChoice kept(s.grpSlot);
+        const int made = NewGrpRecord(s.yearIndex, std::string((const char*)dlg.m_name));
+        if (made >= 0) {
+          s.grpSlot = made;
+          s.lastGroup[s.yearIndex] = made;
+        } else {
+          kept.Find();
+        }
+        LoadTanTable(s.yearIndex, s.grpSlot);
+        RepaintGroups();
         UpdateCustomers();
       }
     }
@@ -287,11 +310,13 @@ void CTanaFrame::ClickGroup(int row) {
       if (MessageBox(m_hWnd, "本当によろしいですか。", "ｸﾞﾙｰﾌﾟ削除", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) ==
           IDYES) {
         CWaitCursor wait;
-        if (DeleteGrpRecord(s.yearIndex, g) == 1) {
-          LoadTanTable(s.yearIndex, s.grpSlot);
-          RepaintGroups();
-          UpdateCustomers();
-        }
+        // Done or refused, the table is the group file's now.
+        const GroupChoice kept(s.grpSlot);
+        DeleteGrpRecord(s.yearIndex, g);
+        kept.Find();
+        LoadTanTable(s.yearIndex, s.grpSlot);
+        RepaintGroups();
+        UpdateCustomers();
       }
       EndOperation();
       break;
@@ -301,9 +326,12 @@ void CTanaFrame::ClickGroup(int row) {
       CTanaNameDlg dlg(this);
       dlg.m_name = Field(s.grp.rec[g].name, sizeof s.grp.rec[g].name).c_str();
       if (dlg.DoModal() == IDOK) {
-        std::memset(s.grp.rec[g].name, 0, sizeof s.grp.rec[g].name);
-        std::snprintf(s.grp.rec[g].name, sizeof s.grp.rec[g].name, "%s", (const char*)dlg.m_name);
-        SaveGrpRecord(s.yearIndex, g);
+        const GroupChoice kept(s.grpSlot);
+        RenameGrpRecord(s.yearIndex, g, std::string((const char*)dlg.m_name));
+        if (kept.Find()) {
+          LoadTanTable(s.yearIndex, s.grpSlot);
+          UpdateCustomers();
+        }
         RepaintGroups();
         EndOperation();
       }
@@ -389,7 +417,8 @@ void CTanaFrame::ClickTan(int k) {
         else if (dlg.m_result == 2) ClearHikDrawer(s.yearIndex, s.grpSlot, k, 2);
         else if (dlg.m_result == 3) DeleteTanRecord(s.yearIndex, s.grpSlot, k);
       }
-      RepaintCustomer(k);
+      // Done or refused, the shelf table is the file's now.
+      UpdateCustomers();
       if (m_pane) {
         m_pane->Request(-1, "");
         m_pane->ForgetShown();
@@ -404,6 +433,7 @@ void CTanaFrame::ClickTan(int k) {
       m_source.year = s.yearIndex;
       m_source.grp = s.grpSlot;
       m_source.tan = k;
+      m_source.chosen = ChosenCustomer{s.grp.rec[s.grpSlot], rec};
       m_pending = m_pending == 2 ? 3 : 5;
       RepaintCustomer(k);
       break;
@@ -414,9 +444,9 @@ void CTanaFrame::ClickTan(int k) {
       {
         CWaitCursor wait;
         if (m_pending == 3)
-          CopyTanRecord(m_source.year, m_source.grp, m_source.tan, s.yearIndex, s.grpSlot, k);
+          CopyTanRecord(m_source.year, m_source.grp, m_source.tan, s.yearIndex, s.grpSlot, k, &m_source.chosen);
         else
-          MoveTanRecord(m_source.year, m_source.grp, m_source.tan, s.yearIndex, s.grpSlot, k);
+          MoveTanRecord(m_source.year, m_source.grp, m_source.tan, s.yearIndex, s.grpSlot, k, &m_source.chosen);
       }
       m_source.year = m_source.grp = m_source.tan = -1;
       LoadTanTable(s.yearIndex, s.grpSlot);
@@ -441,9 +471,9 @@ void CTanaFrame::ClickTan(int k) {
         if (copy) {
           int opt = 0;
           GetMituCopyOption(&opt);
-          CopyHikRecord(s.yearIndex, s.grpSlot, k, e.yearIndex, e.grpSlot, e.tanSlot, e.hikSlot, opt);
+          CopyHikRecord(s.yearIndex, s.grpSlot, k, e.yearIndex, e.grpSlot, e.tanSlot, e.hikSlot, opt, &e.chosen);
         } else {
-          MoveHikRecord(s.yearIndex, s.grpSlot, k, e.yearIndex, e.grpSlot, e.tanSlot, e.hikSlot);
+          MoveHikRecord(s.yearIndex, s.grpSlot, k, e.yearIndex, e.grpSlot, e.tanSlot, e.hikSlot, &e.chosen);
         }
       }
       LoadTanTable(s.yearIndex, s.grpSlot);
@@ -555,10 +585,11 @@ void CTanWnd::ChangeTan() {
   dlg.m_reflect = rec.reflect;
   dlg.m_stem = Field(rec.hikStem, sizeof rec.hikStem);
   if (dlg.DoModal() != IDOK) return;
+  const cabinet::TanRecord shown = rec;
   StoreCustomer(rec, dlg.m_f, dlg.m_bukake1, dlg.m_bukake2);
   rec.flag = 1;
   rec.reflect = (uint8_t)dlg.m_reflect;
-  if (SaveTanRecord(s.yearIndex, s.grpSlot, slot) != 1) {
+  if (SaveTanRecord(s.yearIndex, s.grpSlot, slot, &shown) != 1) {
     frame->UpdateCustomers();  // refused (and said why): the shelf as it is now
     return;
   }
@@ -584,8 +615,9 @@ bool CTanWnd::ConfirmTarget(int confirmSwitch, bool withCustomer) {
   if (withCustomer) {
     cabinet::TanRecord& rec = Cabinet().tan.rec[slot];
     if (rec.copyOption != (uint8_t)dlg.m_countUp) {
+      const cabinet::TanRecord shown = rec;
       rec.copyOption = (uint8_t)dlg.m_countUp;
-      SaveTanRecord(Cabinet().yearIndex, Cabinet().grpSlot, slot);
+      SaveTanRecord(Cabinet().yearIndex, Cabinet().grpSlot, slot, &shown);
     }
   }
   return true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cabinettree.h"
 #include "plat/controls.h"
 #include "plat/menu.h"
 #include "plat/wnd.h"
@@ -114,7 +115,12 @@ class CTanaFrame : public CWnd {
 
   // State of the screen.
   int m_pending = -1;
-  struct { int level = -1, year = -1, grp = -1, tan = -1; } m_source;
+  // The source of a pending copy or move; for a customer also its group and record as the
+  // screen showed them when the user chose it.
+  struct {
+    int level = -1, year = -1, grp = -1, tan = -1;
+    ChosenCustomer chosen{};
+  } m_source;
   int m_armed = 0;
   int m_moveConfirm = 1, m_copyConfirm = 1;
   int m_preview = 0;

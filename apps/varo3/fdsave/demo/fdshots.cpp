@@ -39,9 +39,7 @@ void Estimate(const char* kouji, const char* kenmei, const char* date, double am
   PutText(rec.date, date);
   PutText(rec.cust.name, "山田設備工業");
   rec.kingaku = amount;
-  InsertHikSlot(s.hik, 0, rec);
-  WriteHikTable(s.yearIndex, s.grpSlot, s.tanSlot);
-  std::string stem = SaveHikRecord(nullptr, s.yearIndex, s.grpSlot, s.tanSlot, 0, 1);
+  std::string stem = CreateHikRecordOnTop(nullptr, rec, 1);
   LoadHikTable(stem.substr(0, 6).c_str());
   s.hik.rec[0].kingaku = amount;
   PutText(s.hik.rec[0].mituNo, std::string("M-") + std::to_string(100 + s.hik.rec[0].mituIdx));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "fddlg.h"
@@ -100,9 +101,20 @@ void FdRestoreTan(CWnd* owner, int y, int grpSlot, int tanSlot) {
   if (!AskRestore(dlg, kFdLevelTan)) return;
   CWaitCursor wait;
   CabinetState& s = Cabinet();
-  if (s.yearIndex != y || s.grpSlot != grpSlot) OpenCabinetAt(y, grpSlot, s.tanSlot);
+  // The slot as the user saw it when choosing it.
+  const bool seen = s.yearIndex == y && s.grpSlot == grpSlot;
+  const TanRecord shown = seen ? s.tan.rec[tanSlot] : TanRecord{};
+  if (!seen) OpenCabinetAt(y, grpSlot, s.tanSlot);
   LoadTanTable(y, grpSlot);
   TanRecord& target = s.tan.rec[tanSlot];
+  if (shown.flag != 0 && FindCustomerIn(s.tan, shown) != tanSlot) {
+    ReportCustomerGone(shown);
+    return;
+  }
+  if (seen && shown.flag == 0 && target.flag != 0) {
+    MessageBox(Handle(owner), "この棚の位置には、他で取引先が登録されました。\n何も復元しませんでした。", "確認", MB_OK);
+    return;
+  }
   if (target.flag == 0) {
     // An empty slot first becomes the set's customer, with the address kept in the set.
     std::memset(&target, 0, sizeof target);

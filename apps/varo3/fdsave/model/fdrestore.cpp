@@ -14,6 +14,7 @@
 #include "cabinetstate.h"
 #include "cabinettree.h"
 #include "fdsave.h"
+#include "leftovers.h"
 #include "nolvik3/nolvik3.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -189,6 +190,7 @@ void ReloadTables(int y) {
 }
 
 int MergeYear(HWND owner, const char* stem, int y) {
+  StemLock stems;  // no other cabinet makes a group meanwhile
   auto year = std::make_unique<GrpBlock>();
   auto restored = std::make_unique<GrpBlock>();
   if (!ReadTarget(owner, GrpFilePath(y), year.get(), &ReadGrpBlock)) return 0;
@@ -211,7 +213,7 @@ int MergeYear(HWND owner, const char* stem, int y) {
   if (!made.Begin(owner)) return 0;
   for (const GrpRecord& g : restored->rec) {
     if (g.flag == 0) continue;
-    int slot = FreeGrpSlotIn(*year), no = NewGrpNoIn(*year);
+    int slot = FreeGrpSlotIn(*year), no = UnusedGrpNo(*year, y);
     if (slot < 0 || no < 1) return 0;
     GrpRecord rec = g;
     char tanStem[16];
@@ -233,9 +235,24 @@ int MergeYear(HWND owner, const char* stem, int y) {
 
 int MergeGrp(HWND owner, const char* setName, const char* stem, int y, int grpSlot) {
   if (grpSlot < 0 || grpSlot >= kGrpSlots) return 0;
+  // The group chosen, where the group file holds it now: another cabinet may have made,
+  // moved or deleted groups since the screen read it.
+  StemLock stems;
+  const bool seen = Cabinet().yearIndex == y;
+  const GrpRecord shown = seen ? Cabinet().grp.rec[grpSlot] : GrpRecord{};
   auto year = std::make_unique<GrpBlock>();
   auto restored = std::make_unique<TanBlock>();
   if (!ReadTarget(owner, GrpFilePath(y), year.get(), &ReadGrpBlock)) return 0;
+  if (shown.flag != 0) {
+    grpSlot = FindGrpRecord(*year, shown);
+    if (grpSlot < 0) {
+      ReportGrpGone(shown, "何も復元しませんでした。");
+      return 0;
+    }
+  } else if (seen && year->rec[grpSlot].flag != 0) {
+    Tell(owner, std::string("この位置には、他でグループが登録されました。") + kNothingDone);
+    return 0;
+  }
   if (!ReadStaged(owner, std::string(stem) + ".tan", restored.get(), &ReadTanBlock)) return 0;
   if (!HasDrawers(owner, *restored)) return 0;
   GrpRecord target = year->rec[grpSlot];
@@ -243,7 +260,7 @@ int MergeGrp(HWND owner, const char* setName, const char* stem, int y, int grpSl
   auto shelf = std::make_unique<TanBlock>();
   std::memset(shelf.get(), 0, sizeof *shelf);
   if (isNew) {
-    int no = NewGrpNoIn(*year);
+    int no = UnusedGrpNo(*year, y);
     if (no < 1) {
       Tell(owner, "これ以上作成できません。");
       return 0;
@@ -282,13 +299,17 @@ int MergeGrp(HWND owner, const char* setName, const char* stem, int y, int grpSl
 int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int grpSlot, int tanSlot,
              int newNumbers, int from, int to, const int* chosen) {
   CabinetState& s = Cabinet();
-  const int g = GetGrpNo(y, grpSlot), c = GetTanNo(y, grpSlot, tanSlot);
-  if (g <= 0 || c <= 0) {
+  // The customer chosen, where its shelf holds it now (another cabinet may have deleted it
+  // and made another in its place); no other cabinet changes its drawer meanwhile.
+  StemLock stems;
+  auto shelf = std::make_unique<TanBlock>();
+  if (grpSlot < 0 || grpSlot >= kGrpSlots || s.yearIndex != y ||
+      ReadTanBlock(TanFilePathOfStem(FieldText(s.grp.rec[grpSlot].tanStem)).c_str(), shelf.get()) != kRead ||
+      FindCustomerIn(*shelf, target) < 0) {
     Tell(owner, std::string("復元先の取引先がありません。") + kNothingDone);
     return 0;
   }
-  char drawerStem[16];
-  MakeHikName(drawerStem, y, g, c, 0);
+  const std::string drawerStem = FieldText(target.hikStem);
   const std::string drawerPath = HikFilePathOfStem(drawerStem, s.dataKind);
   auto drawer = std::make_unique<HikBlock>();
   auto saved = std::make_unique<HikBlock>();
@@ -354,7 +375,7 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
       if (advance == 1) ++counter;
     }
     char newStem[16];
-    MakeMituStem(newStem, y, g, c, no);
+    std::snprintf(newStem, sizeof newStem, "%s%02x1", drawerStem.c_str(), no);
     PutField(rec.stem, newStem);
     if (!made.CopyEstimate(stage, FieldText(r.stem), data, newStem)) return 0;
     out->rec[slot] = rec;
@@ -364,7 +385,7 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
   if (newNumbers && advance == 1) SetMituNoV3(prefix, static_cast<int>(counter - 1));
   if (s.yearIndex == y && s.grpSlot == grpSlot) {
     LoadTanTable(y, grpSlot);
-    if (s.tanSlot == tanSlot) LoadHikTable(drawerStem);
+    if (s.tanSlot == tanSlot) LoadHikTable(drawerStem.c_str());
   }
   return 1;
 }

@@ -1,0 +1,86 @@
+// The user at the screen for the tests under a window manager: keys and clicks sent through
+// the X server while the program's own dialog loops run.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "uldratest/testsupport.h"
+#include "plat/window.h"
+#include "uldratest/xdotest.h"
+
+// The user at the screen: a timer on the window thread sees which window has the keyboard
+// and answers it with the X server's mouse and keys: xdotool runs, one command after the
+// other, without being waited for, so that what it sends arrives while the dialog's own
+// loop runs. What to do is asked of `answer` with the window's title and how often that
+// window has come up, again after its commands have run; no command waits.
+class ScreenUser {
+ public:
+  using Commands = std::vector<std::vector<std::string>>;
+  using Answer = std::function<Commands(const std::string& title, int visit, HWND window)>;
+  ScreenUser(plat::test::ProgramOwner& programs, HWND timerWindow, Answer answer)
+      : programs_(programs), timerWindow_(timerWindow), answer_(std::move(answer)) {
+    current_ = this;
+    ::SetTimer(timerWindow_, kTimer, 50, &ScreenUser::Tick);
+  }
+  ~ScreenUser() {
+    ::KillTimer(timerWindow_, kTimer);
+    current_ = nullptr;
+  }
+  int Visits(const std::string& title) const {
+    auto it = visits_.find(title);
+    return it == visits_.end() ? 0 : it->second;
+  }
+  // A click in the middle of a dialog's control.
+  static std::vector<std::string> ClickAt(HWND dialog, int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+    return {"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
+            "click", "1"};
+  }
+
+ private:
+  static constexpr uintptr_t kTimer = 0x5151;
+  static void Tick(HWND, UINT, uintptr_t, DWORD) {
+    if (current_) current_->Step();
+  }
+  void Step() {
+    if (busy_ > 0) {
+      if (programs_.WaitForExit(busy_, 0) == -1) return;
+      busy_ = 0;
+    }
+    if (!queue_.empty()) {
+      static const std::string tool = plat::test::FindOnPath("xdotool");
+      std::vector<std::string> args = queue_.front();
+      queue_.erase(queue_.begin());
+      args.insert(args.begin(), tool);
+      busy_ = programs_.Start(args);
+      // Once the last has run, the window is asked again.
+      if (queue_.empty()) acted_ = false;
+      return;
+    }
+    HWND active = ::GetActiveWindow();
+    char text[200] = {};
+    if (active) ::GetWindowText(active, text, sizeof text);
+    const std::string title = text;
+    if (active != last_) {
+      last_ = active;
+      if (active) ++visits_[title];
+      acted_ = false;
+    }
+    if (!active || acted_) return;
+    queue_ = answer_(title, visits_[title], active);
+    acted_ = !queue_.empty();
+  }
+  static inline ScreenUser* current_ = nullptr;
+  plat::test::ProgramOwner& programs_;
+  HWND timerWindow_;
+  Answer answer_;
+  std::map<std::string, int> visits_;
+  Commands queue_;
+  HWND last_ = nullptr;
+  bool acted_ = false;
+  int busy_ = 0;
+};

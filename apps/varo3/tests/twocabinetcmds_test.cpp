@@ -1,0 +1,532 @@
+// Two cabinets on one installation: this one reads its group, shelf and drawer tables, the
+// other then deletes, makes, moves or changes records, and only then does the user here give
+// a command from the tables read before. Each command acts on the record the user chose as
+// the file holds it now, or refuses with a message naming it; nothing of the other's work
+// and no other record is lost.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "cabinettree.h"
+#include "leftovers.h"
+#include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
+#include "uldratest/xdotest.h"
+#include "screenuser.h"
+#include "tanadlgs.h"
+#include "varo3winfixture.h"
+
+CVaro3App theApp;
+
+namespace {
+
+using cabinet::FieldText;
+using Files = std::map<std::string, std::string>;
+
+const char kPeerVar[] = "VARO3_CMD_PEER";  // "<action>:<gate folder>"
+
+// What the other cabinet does, with tables read fresh from the files; 1 when it was done.
+// Groups Ａ, Ｂ, Ｃ in slots 0..2 of 2005; 山田設備 in slot 3 of Ｂ, with Ｙ (slot 0) over Ｘ.
+int PeerAction(const std::string& action) {
+  CabinetState& s = Cabinet();
+  s.yearIndex = 8;
+  if (action == "grp-del-A" || action == "grp-del-B") {
+    OpenCabinetAt(8, -1, -1);
+    return DeleteGrpRecord(8, action == "grp-del-A" ? 0 : 1);
+  }
+  if (action == "grp-move-B") {
+    OpenCabinetAt(8, -1, -1);
+    char year[16];
+    return MoveGrpRecord(MakeGrpName(year, 8, 0), 5, 1);
+  }
+  if (action == "grp-new") {
+    OpenCabinetAt(8, -1, -1);
+    const int g = NewGrpRecord(8, "Ｄ");
+    if (g < 0) return 0;
+    LoadTanTable(8, g);
+    cabinet::PutText(s.tan.rec[0].name, "戊商会");
+    return SaveTanRecord(8, g, 0);
+  }
+  if (action == "tan-del" || action == "tan-renew") {
+    OpenCabinetAt(8, 1, -1);
+    if (DeleteTanRecord(8, 1, 3) != 1) return 0;
+    if (action == "tan-del") return 1;
+    std::memset(&s.tan.rec[3], 0, sizeof s.tan.rec[3]);
+    cabinet::PutText(s.tan.rec[3].name, "後の商会");
+    if (SaveTanRecord(8, 1, 3) != 1) return 0;
+    OpenCabinetAt(8, 1, 3);
+    cabinet::HikRecord rec{};
+    cabinet::PutText(rec.kouji, "後の見積");
+    return CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 0 : 1;
+  }
+  if (action == "tan-chg") {
+    OpenCabinetAt(8, 1, -1);
+    const cabinet::TanRecord shown = s.tan.rec[3];
+    cabinet::PutText(s.tan.rec[3].tel, "03-1111-2222");
+    return SaveTanRecord(8, 1, 3, &shown);
+  }
+  if (action == "tan-move") {
+    OpenCabinetAt(8, 1, -1);
+    return MoveTanRecord(8, 1, 3, 8, 1, 7);
+  }
+  if (action == "hik-chg") {
+    OpenCabinetAt(8, 1, 3);
+    const cabinet::HikRecord shown = s.hik.rec[0];
+    cabinet::PutText(s.hik.rec[0].kouji, "Ｙ改");
+    return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
+  }
+  if (action == "hik-total") {
+    // As the editor writes an estimate's total back: into the record of its stem.
+    OpenCabinetAt(8, 1, 3);
+    const std::string y = FieldText(s.hik.rec[0].stem);
+    return ChangeOpenDrawer([&](cabinet::HikBlock& d) {
+      const int at = FindHikStem(d, y);
+      if (at < 0) return false;
+      d.rec[at].kingaku = 2500;
+      return true;
+    });
+  }
+  return 0;
+}
+
+struct CommandPeer : ::testing::Environment {
+  void SetUp() override {
+    const char* env = std::getenv(kPeerVar);
+    if (!env) return;
+    const std::string v = env;
+    plat::MessageBoxScript boxes;
+    SetSystemDrv("C:\\ULDRA\\");
+    SetVaro3IniFolder("C:\\ULDRA\\start\\");
+    ResetCabinet();
+    std::_Exit(PeerAction(v.substr(0, v.find(':'))) == 1 ? 0 : 3);
+  }
+};
+::testing::Environment* const g_peer = ::testing::AddGlobalTestEnvironment(new CommandPeer);
+
+class StaleTablesTest : public Varo3WindowTest {
+ protected:
+  void SetUp() override {
+    Varo3WindowTest::SetUp();
+    gate_ = Host("C:\\gate");
+    std::filesystem::create_directories(gate_);
+  }
+  // Year 2005: groups Ａ (甲商会), Ｂ (山田設備 in slot 3 with Ｘ 1,000 and Ｙ 2,000 on top,
+  // 鈴木工業 in slot 5) and Ｃ (丙商会 in slot 0 and 丁商会 in slot 3, one estimate each).
+  // The cabinet is left open at 山田設備 with every table read from the files.
+  void Build() {
+    std::filesystem::remove_all(Host(kData));
+    plat::MakeDirs(kData);
+    plat::MakeDirs(kMitu);
+    plat::MakeDirs(kSeik);
+    ResetCabinet();
+    OpenYear(8);
+    for (const char* g : {"Ａ", "Ｂ", "Ｃ"}) AddGroup(g);
+    AddCustomer(0, 0, "甲商会");
+    AddCustomer(1, 3, "山田設備");
+    AddCustomer(1, 5, "鈴木工業");
+    AddCustomer(2, 0, "丙商会");
+    AddCustomer(2, 3, "丁商会");
+    for (int c : {0, 3}) {
+      OpenCustomer(2, c);
+      AddEstimate(c == 0 ? "丙一" : "丁一");
+    }
+    OpenCustomer(1, 3);
+    AddEstimate("Ｘ");
+    AddEstimate("Ｙ");
+    S().hik.rec[0].kingaku = 2000;
+    S().hik.rec[1].kingaku = 1000;
+    ASSERT_EQ(WriteHikTable(8, 1, 3), 1);
+    ResetCabinet();
+    S().yearIndex = 8;
+    OpenCabinetAt(8, 1, 3);
+    stemB_ = FieldText(S().grp.rec[1].tanStem);
+    stemC_ = FieldText(S().grp.rec[2].tanStem);
+    yamada_ = FieldText(S().tan.rec[3].hikStem);
+  }
+  // The other cabinet runs the action to its end.
+  void Peer(const std::string& action) {
+    const int pid = owner_.StartSelf({std::string(kPeerVar) + "=" + action + ":" + gate_});
+    const int status = owner_.WaitForExit(pid, 300000);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << action << " " << status;
+  }
+  // Every file of the installation's data whose name begins with prefix, with its bytes.
+  Files FilesOf(const std::string& prefix) {
+    Files out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Host(kData))) {
+      const std::string name = e.path().filename().string();
+      if (!e.is_regular_file() || name.rfind(prefix, 0) != 0) continue;
+      std::ifstream f(e.path(), std::ios::binary);
+      out[e.path().string()] = std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    return out;
+  }
+  std::unique_ptr<cabinet::GrpBlock> Groups() {
+    auto b = std::make_unique<cabinet::GrpBlock>();
+    EXPECT_EQ(cabinet::ReadGrpBlock(GrpFilePath(8).c_str(), b.get()), cabinet::kRead);
+    return b;
+  }
+  // The names of the used groups in slot order.
+  std::string GroupNames() {
+    auto b = Groups();
+    std::string names;
+    for (const auto& r : b->rec)
+      if (r.flag != 0) names += (names.empty() ? "" : ",") + FieldText(r.name);
+    return names;
+  }
+  std::unique_ptr<cabinet::TanBlock> Shelf(const std::string& stem) {
+    auto b = std::make_unique<cabinet::TanBlock>();
+    EXPECT_EQ(cabinet::ReadTanBlock(TanFilePathOfStem(stem).c_str(), b.get()), cabinet::kRead) << stem;
+    return b;
+  }
+  // The estimate on top of 山田設備's drawer, as the file holds it.
+  cabinet::HikRecord Top() { return ReadDrawer(yamada_, 1)->rec[0]; }
+  bool Said(const std::string& what) {
+    for (const auto& b : boxes_->boxes())
+      if (b.text.find(what) != std::string::npos && b.text.find("他で") != std::string::npos) return true;
+    return false;
+  }
+
+  std::string gate_, stemB_, stemC_, yamada_;
+  plat::test::ProgramOwner owner_;
+};
+
+// One command of the user against one change of the other cabinet. check returns what went
+// wrong, "" when nothing did.
+struct Case {
+  const char* name;
+  const char* peer;
+  std::function<int()> command;
+  int result;
+  std::function<std::string()> check;
+};
+
+TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
+  Files filesC, filesA;
+  auto keptC = [&]() -> std::string { return FilesOf(stemC_) == filesC ? "" : "Ｃ's files changed; "; };
+  auto expect = [](bool ok, const std::string& what) { return ok ? std::string() : what + "; "; };
+  // The user's change of 山田設備: its department only.
+  const std::function<int()> changeBusho = [&] {
+    const cabinet::TanRecord shown = S().tan.rec[3];
+    cabinet::PutText(S().tan.rec[3].busho, "工務部");
+    return SaveTanRecord(8, 1, 3, &shown);
+  };
+  // The user's header change of Ｙ, the estimate on top: its 件名 only.
+  const std::function<int()> changeKenmei = [&] {
+    const cabinet::HikRecord shown = S().hik.rec[0];
+    cabinet::PutText(S().hik.rec[0].kenmei, "件名改");
+    return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
+  };
+  const std::vector<Case> cases = {
+      {"group delete Ｂ, the other deleted Ａ", "grp-del-A", [&] { return DeleteGrpRecord(8, 1); }, 1,
+       [&] {
+         return expect(GroupNames() == "Ｃ", "groups " + GroupNames()) + keptC() +
+                expect(FilesOf(stemB_).empty(), "Ｂ's files stayed");
+       }},
+      {"group delete Ｂ, the other deleted Ｂ", "grp-del-B", [&] { return DeleteGrpRecord(8, 1); }, 0,
+       [&] {
+         return expect(GroupNames() == "Ａ,Ｃ", "groups " + GroupNames()) + keptC() +
+                expect(Said("グループ「Ｂ」"), "no message naming Ｂ");
+       }},
+      {"group delete Ｂ, the other moved Ｂ", "grp-move-B", [&] { return DeleteGrpRecord(8, 1); }, 1,
+       [&] {
+         return expect(GroupNames() == "Ａ,Ｃ", "groups " + GroupNames()) + keptC() +
+                expect(FilesOf(stemB_).empty(), "Ｂ's files stayed");
+       }},
+      {"group renamed, the other deleted Ａ", "grp-del-A", [&] { return RenameGrpRecord(8, 1, "Ｂ新"); }, 1,
+       [&] {
+         auto g = Groups();
+         return expect(GroupNames() == "Ｂ新,Ｃ", "groups " + GroupNames()) + keptC() +
+                expect(FieldText(g->rec[1].tanStem) == stemC_, "Ｃ's record changed");
+       }},
+      {"new group, the other made Ｄ", "grp-new", [&] { return NewGrpRecord(8, "Ｅ") == 4 ? 1 : 0; }, 1,
+       [&] {
+         auto g = Groups();
+         const std::string stemD = FieldText(g->rec[3].tanStem), stemE = FieldText(g->rec[4].tanStem);
+         return expect(GroupNames() == "Ａ,Ｂ,Ｃ,Ｄ,Ｅ", "groups " + GroupNames()) +
+                expect(stemD != stemE && g->rec[3].grpNo != g->rec[4].grpNo, "Ｄ and Ｅ share a number") +
+                expect(FieldText(Shelf(stemD)->rec[0].name) == "戊商会", "Ｄ's customer is gone") +
+                expect(Has(TanFilePathOfStem(stemE)), "Ｅ has no shelf");
+       }},
+      {"customer delete, the other deleted it and made another there", "tan-renew",
+       [&] { return DeleteTanRecord(8, 1, 3); }, 0,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         const std::string stem = FieldText(shelf->rec[3].hikStem);
+         return expect(FieldText(shelf->rec[3].name) == "後の商会", "後の商会 is gone") +
+                expect(FieldText(ReadDrawer(stem, 1)->rec[0].kouji) == "後の見積", "後の商会's estimate is gone") +
+                expect(Said("山田設備"), "no message naming 山田設備");
+       }},
+      {"customer delete, the other moved it", "tan-move", [&] { return DeleteTanRecord(8, 1, 3); }, 0,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return expect(FieldText(shelf->rec[7].name) == "山田設備" && shelf->rec[3].flag == 0, "shelf changed") +
+                expect(ReadDrawer(FieldText(shelf->rec[7].hikStem), 1)->rec[1].kingaku == 1000, "its estimates") +
+                expect(Said("山田設備"), "no message naming 山田設備");
+       }},
+      {"customer delete, the other deleted Ａ", "grp-del-A", [&] { return DeleteTanRecord(8, 1, 3); }, 1,
+       [&] {
+         return expect(Shelf(stemB_)->rec[3].flag == 0, "山田設備 stayed") + keptC() +
+                expect(FilesOf(yamada_).empty(), "山田設備's files stayed");
+       }},
+      {"customer changed, the other changed its telephone", "tan-chg", changeBusho, 1,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return expect(FieldText(shelf->rec[3].tel) == "03-1111-2222", "telephone " + FieldText(shelf->rec[3].tel)) +
+                expect(FieldText(shelf->rec[3].busho) == "工務部", "department " + FieldText(shelf->rec[3].busho));
+       }},
+      {"customer changed, the other deleted it and made another there", "tan-renew", changeBusho, 0,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return expect(FieldText(shelf->rec[3].name) == "後の商会" && shelf->rec[3].busho[0] == 0, "後の商会 changed") +
+                expect(Said("山田設備"), "no message naming 山田設備");
+       }},
+      {"customer moved, the other deleted it and made another there", "tan-renew",
+       [&] {
+         const ChosenCustomer chosen{S().grp.rec[1], S().tan.rec[3]};
+         return MoveTanRecord(8, 1, 3, 8, 1, 9, &chosen);
+       },
+       0,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return expect(FieldText(shelf->rec[3].name) == "後の商会" && shelf->rec[9].flag == 0, "後の商会 was moved") +
+                expect(Said("山田設備"), "no message naming 山田設備");
+       }},
+      {"customer copied, the other deleted Ａ", "grp-del-A",
+       [&] {
+         const ChosenCustomer chosen{S().grp.rec[1], S().tan.rec[3]};
+         return CopyTanRecord(8, 1, 3, 8, 1, 9, &chosen);
+       },
+       1,
+       [&] {
+         auto shelf = Shelf(stemB_);
+         return keptC() + expect(FieldText(shelf->rec[9].name) == "山田設備", "no copy of 山田設備 in Ｂ");
+       }},
+      {"estimates cleared, the other deleted the customer and made another there", "tan-renew",
+       [&] { return ClearHikDrawer(8, 1, 3, 1); }, 0,
+       [&] {
+         const std::string stem = FieldText(Shelf(stemB_)->rec[3].hikStem);
+         return expect(FieldText(ReadDrawer(stem, 1)->rec[0].kouji) == "後の見積", "後の商会's estimate is gone") +
+                expect(Said("山田設備"), "no message naming 山田設備");
+       }},
+      {"estimates cleared, the other deleted Ａ", "grp-del-A", [&] { return ClearHikDrawer(8, 1, 3, 1); }, 1,
+       [&] {
+         return keptC() + expect(ReadDrawer(yamada_, 1)->rec[0].flag == 0, "山田設備's estimates stayed");
+       }},
+      {"flag, the other changed the header", "hik-chg", [&] { return SetHikFlag(3, 0, 3); }, 1,
+       [&] {
+         const cabinet::HikRecord y = Top();
+         return expect(FieldText(y.kouji) == "Ｙ改", "工事 " + FieldText(y.kouji)) + expect(y.flag == 3, "flag");
+       }},
+      {"flag, the other wrote the total", "hik-total", [&] { return SetHikFlag(3, 0, 3); }, 1,
+       [&] {
+         const cabinet::HikRecord y = Top();
+         return expect(y.kingaku == 2500, "total " + std::to_string(y.kingaku)) + expect(y.flag == 3, "flag");
+       }},
+      {"header change, the other changed 工事", "hik-chg",
+       changeKenmei,
+       1,
+       [&] {
+         const cabinet::HikRecord y = Top();
+         return expect(FieldText(y.kouji) == "Ｙ改", "工事 " + FieldText(y.kouji)) +
+                expect(FieldText(y.kenmei) == "件名改", "件名 " + FieldText(y.kenmei)) +
+                expect(FieldText(S().hik.rec[0].kouji) == "Ｙ改", "the table is not the file's");
+       }},
+      {"header change, the other wrote the total", "hik-total",
+       changeKenmei,
+       1,
+       [&] {
+         const cabinet::HikRecord y = Top();
+         return expect(y.kingaku == 2500, "total " + std::to_string(y.kingaku)) +
+                expect(FieldText(y.kenmei) == "件名改", "件名 " + FieldText(y.kenmei));
+       }},
+      {"estimate delete, the other deleted the customer", "tan-del", [&] { return DeleteHikRecord(8, 1, 3, 0); }, 0,
+       [&] { return expect(!boxes_->boxes().empty(), "nothing said"); }},
+      {"move within the drawer, the other deleted the customer", "tan-del",
+       [&] { return MoveHikInDrawer(yamada_.c_str(), 1, 0); }, 0,
+       [&] { return expect(!boxes_->boxes().empty(), "nothing said"); }},
+  };
+  int lost = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(Build());
+    filesC = FilesOf(stemC_);
+    ASSERT_FALSE(filesC.empty());
+    ASSERT_NO_FATAL_FAILURE(Peer(c.peer));
+    filesC = FilesOf(stemC_);  // as the other cabinet left them
+    boxes_->Clear();
+    const int result = c.command();
+    std::string wrong = c.check();
+    if (result != c.result) wrong += "result " + std::to_string(result) + "; ";
+    lost += !wrong.empty();
+    EXPECT_EQ(wrong, "");
+  }
+  std::printf("stale-table commands gone wrong: %d of %zu\n", lost, cases.size());
+}
+
+// The shelf screen shows Ａ, Ｂ and Ｃ; the other cabinet deletes Ａ. The user deletes Ｂ
+// with a click on its row, the name box and "本当によろしいですか。": Ｂ goes, Ｃ and its
+// files stay, and the screen shows the groups as the file holds them.
+TEST_F(StaleTablesTest, AGroupDeletedOnTheScreenIsTheOneClicked) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(2);
+  ResetCabinet();
+  Open();
+  TheShelfScroll().firstGroup = 0;  // rows 0..2 show Ａ, Ｂ and Ｃ; Ｃ is open
+  tana_->RepaintGroups();
+  ASSERT_EQ(FieldText(S().grp.rec[1].name), "Ｂ");
+  ASSERT_EQ(S().grpSlot, 2);
+  ASSERT_NO_FATAL_FAILURE(Peer("grp-del-A"));
+  const Files filesC = FilesOf(stemC_);
+  std::string named;
+  driver_->On(IDD_TANADEL, [&](CDialog& d) {
+    named = (const char*)static_cast<CTanaDelDlg&>(d).m_name;
+    plat::test::PressButton(d, IDOK);
+  });
+  boxes_->Answer(IDYES);
+  Command(ID_TANA_DEL);
+  ClickGroup(1);
+  EXPECT_EQ(named, "Ｂ");
+  ASSERT_FALSE(boxes_->boxes().empty());
+  EXPECT_EQ(boxes_->boxes()[0].text, "本当によろしいですか。");
+  EXPECT_EQ(GroupNames(), "Ｃ");
+  EXPECT_EQ(FilesOf(stemC_), filesC);
+  EXPECT_TRUE(FilesOf(stemB_).empty());
+  EXPECT_EQ(FieldText(S().grp.rec[0].name), "Ｃ") << "the screen shows the group file";
+  EXPECT_EQ(tana_->m_pending, -1);
+}
+
+// The shelf screen shows Ｂ's customers; the other cabinet deletes 山田設備 and makes 後の
+// 商会 in its place (its number and drawer stem given anew). The user's delete of 山田設備
+// is refused with a message naming it; 後の商会 and its estimate stay and are shown.
+TEST_F(StaleTablesTest, ACustomerDeletedOnTheScreenIsNeverTheOneMadeInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(1);
+  ResetCabinet();
+  Open();
+  ASSERT_EQ(FieldText(S().tan.rec[3].name), "山田設備");
+  ASSERT_NO_FATAL_FAILURE(Peer("tan-renew"));
+  driver_->On(IDD_TORIHIKIDEL, [&](CDialog& d) { plat::test::PressButton(d, IDC_TD_TANA); });
+  boxes_->Answer(IDYES);
+  Command(ID_TANA_DEL);
+  ClickTan(3);
+  ASSERT_GE(boxes_->boxes().size(), 2u);
+  EXPECT_EQ(boxes_->boxes()[0].text, "本当によろしいですか。");
+  EXPECT_TRUE(Said("山田設備")) << LastText();
+  auto shelf = Shelf(stemB_);
+  EXPECT_EQ(FieldText(shelf->rec[3].name), "後の商会");
+  EXPECT_EQ(FieldText(ReadDrawer(FieldText(shelf->rec[3].hikStem), 1)->rec[0].kouji), "後の見積");
+  EXPECT_EQ(FieldText(S().tan.rec[3].name), "後の商会") << "the screen shows the shelf file";
+  EXPECT_EQ(tana_->m_pending, -1);
+}
+
+// ---- the same under a window manager, with the X server's mouse and keys ------------------
+
+class StaleTablesByHand : public StaleTablesTest {
+ protected:
+  void SetUp() override {
+    StaleTablesTest::SetUp();
+    if (IsSkipped()) return;
+    if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+    if (!xdo_.available()) GTEST_SKIP() << "needs xdotool";
+  }
+  // The windows on the screen, with real dialogs and boxes answered by the user.
+  void OpenOnScreen() {
+    driver_.reset();
+    boxes_.reset();
+    Open();
+    ::ShowWindow(frameHwnd_, SW_SHOW);
+    ::SetForegroundWindow(frameHwnd_);
+    ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  }
+  // A click of the X server's mouse in the middle of window; what it opens is answered by
+  // `answer` until the pending command is over.
+  void ClickAndAnswer(HWND window, const ScreenUser::Answer& answer) {
+    ScreenUser user(programs_, frameHwnd_, answer);
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
+                          std::to_string((r.top + r.bottom) / 2), "click", "1"}));
+    const bool over = plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return tana_->m_pending == -1;
+    }, 120000);
+    ASSERT_TRUE(over) << "the delete did not end";
+    visits_ = {{kGroupBox, user.Visits(kGroupBox)}};
+  }
+  // xdotool: once the box of this title is up, it is given the keyboard and はい typed.
+  static std::vector<std::string> Yes(const char* title) {
+    return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
+            "--sync", "sleep", "0.5", "key", "--delay", "80", "alt+y"};
+  }
+  // xdotool: once the box of this title is up, it is given the keyboard and Return typed.
+  static std::vector<std::string> Ok(const char* title) {
+    return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
+            "--sync", "sleep", "0.5", "key", "--delay", "80", "Return"};
+  }
+  static constexpr const char* kGroupBox = "ｸﾞﾙｰﾌﾟ削除";
+  std::map<std::string, int> visits_;
+  plat::test::ProgramOwner programs_;
+  plat::test::XdoTool xdo_{programs_};
+};
+
+// Ａ, Ｂ and Ｃ on the screen; the other cabinet deletes Ａ. 削除, a click on Ｂ's row, 削除する
+// in the name box and はい: Ｂ goes, Ｃ and its files stay.
+TEST_F(StaleTablesByHand, TheGroupClickedIsTheGroupDeleted) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(0);
+  ResetCabinet();
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
+  ASSERT_EQ(FieldText(S().grp.rec[1].name), "Ｂ");
+  ASSERT_NO_FATAL_FAILURE(Peer("grp-del-A"));
+  const Files filesC = FilesOf(stemC_);
+  Command(ID_TANA_DEL);
+  std::string named;
+  ClickAndAnswer(tana_->m_groups[1].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title != "棚を削除します。") return {};
+    char text[64] = {};
+    ::GetDlgItemText(w, IDC_GRPNAME, text, sizeof text);
+    named = text;
+    return {ScreenUser::ClickAt(w, IDOK), Yes(kGroupBox)};
+  });
+  EXPECT_EQ(named, "Ｂ");
+  EXPECT_EQ(GroupNames(), "Ｃ");
+  EXPECT_EQ(FilesOf(stemC_), filesC);
+  EXPECT_TRUE(FilesOf(stemB_).empty());
+  EXPECT_EQ(FieldText(S().grp.rec[0].name), "Ｃ") << "the screen shows the group file";
+}
+
+// Ｂ's customers on the screen; the other cabinet deletes 山田設備 and makes 後の商会 in its
+// place. 削除, a click on the customer, 棚を削除 and はい: the box says 山田設備 went, and
+// 後の商会 with its estimate stays and is shown.
+TEST_F(StaleTablesByHand, TheCustomerClickedIsNeverTheOneMadeInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(1);
+  ResetCabinet();
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
+  ASSERT_EQ(FieldText(S().tan.rec[3].name), "山田設備");
+  ASSERT_NO_FATAL_FAILURE(Peer("tan-renew"));
+  Command(ID_TANA_DEL);
+  std::string named;
+  ClickAndAnswer(tana_->m_tans[3].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title != "取引先内容を削除する") return {};
+    char text[64] = {};
+    ::GetDlgItemText(w, IDC_TD_NAME, text, sizeof text);
+    named = text;
+    return {ScreenUser::ClickAt(w, IDC_TD_TANA), Yes("棚削除"), Ok("確認")};
+  });
+  EXPECT_EQ(named, "山田設備");
+  auto shelf = Shelf(stemB_);
+  EXPECT_EQ(FieldText(shelf->rec[3].name), "後の商会");
+  EXPECT_EQ(FieldText(ReadDrawer(FieldText(shelf->rec[3].hikStem), 1)->rec[0].kouji), "後の見積");
+  EXPECT_EQ(FieldText(S().tan.rec[3].name), "後の商会") << "the screen shows the shelf file";
+}
+
+}  // namespace
