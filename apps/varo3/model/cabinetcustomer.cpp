@@ -26,6 +26,7 @@ struct KindPlan {
 
 int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, const ChosenCustomer* chosen) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   CabinetState& s = Cabinet();
   // The target group as the table of the open year shows it, read before the group file
   // is read anew into the table.

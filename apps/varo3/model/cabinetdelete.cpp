@@ -26,6 +26,7 @@ int DeleteHikRecord(int, int, int tanSlot, int hikSlot) {
   const std::string path = DrawerOfShown(tanSlot);
   if (shown.flag == 0 || path.empty()) return 0;
   StemLock stems;  // no other cabinet writes the drawer meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto b = std::make_unique<HikBlock>();
   if (ReadDrawerNow(path, b.get()) != kRead) return 0;
   const int at = FindHikStem(*b, FieldText(shown.stem));
@@ -108,6 +109,7 @@ int DeleteCustomerFiles(const TanRecord& c, int kind) {
 
 int DeleteTanRecord(int, int grpSlot, int tanSlot) {
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   std::string path;
   auto shelf = std::make_unique<TanBlock>();
   const int at = FindShownCustomer(grpSlot, tanSlot, &path, shelf.get());
@@ -123,6 +125,7 @@ int DeleteTanRecord(int, int grpSlot, int tanSlot) {
 
 int ClearHikDrawer(int, int grpSlot, int tanSlot, int kind) {
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   std::string path;
   auto shelf = std::make_unique<TanBlock>();
   const int at = FindShownCustomer(grpSlot, tanSlot, &path, shelf.get());
@@ -156,6 +159,7 @@ int HasHikRecords(int, int grpSlot, int tanSlot, int kind) {
 int DeleteGrpRecord(int y, int grpSlot) {
   CabinetState& s = Cabinet();
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   // The group file as it is on the disk: the group leaves it first, and only then do its
   // customers' files and its shelf file go, so that a failed write changes nothing.
   auto grp = std::make_unique<GrpBlock>();

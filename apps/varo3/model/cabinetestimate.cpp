@@ -124,6 +124,7 @@ bool ReadDrawer(const std::string& path, HikBlock* b) {
 
 int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, const ChosenEstimate* chosen) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   Ends e;
   if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, chosen, &sslot, &e)) return 0;
   const std::string srcDrawerStem = FieldText(e.sc.hikStem);
@@ -188,6 +189,7 @@ int MoveHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
 int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot, int renumber,
                   const ChosenEstimate* chosen) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   CabinetState& s = Cabinet();
   Ends e;
   if (sslot < 0 || sslot >= kHikSlots || !ReadEnds(ty, tgs, tcs, sy, sgs, scs, chosen, &sslot, &e)) return 0;
@@ -217,6 +219,7 @@ int CopyHikRecord(int ty, int tgs, int tcs, int sy, int sgs, int scs, int sslot,
 
 int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int hikSlot) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   CabinetState& s = Cabinet();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
       hikSlot >= kHikSlots)

@@ -88,6 +88,7 @@ int NewGrpRecord(int y, const std::string& name) {
   CabinetState& s = Cabinet();
   if (y < 0) return -1;
   StemLock stems;  // the other cabinet makes no group meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   const std::string path = GrpFilePath(y);
   if (!IsFile(path)) {
     char stem[16];
@@ -139,6 +140,7 @@ int ShownGrpNow(int y, int slot, GrpBlock* file, const char* tail) {
 int RenameGrpRecord(int y, int slot, const std::string& name) {
   CabinetState& s = Cabinet();
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto grp = std::make_unique<GrpBlock>();
   const int at = ShownGrpNow(y, slot, grp.get(), "名前は変更していません。");
   if (at < 0) return 0;

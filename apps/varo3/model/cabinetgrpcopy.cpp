@@ -24,6 +24,7 @@ int CopyGrpInYear(int srcYear, int srcSlot, int yearIndex, int toSlot) {
   // made, moved or deleted groups since this one read its table.
   const cabinet::GrpRecord shown = s.grp.rec[srcSlot];
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto srcGrp = std::make_unique<cabinet::GrpBlock>();
   auto grp = std::make_unique<cabinet::GrpBlock>();
   if (ReadGrpNow(srcYear, srcGrp.get()) != cabinet::kRead || ReadGrpNow(yearIndex, grp.get()) != cabinet::kRead)

@@ -136,6 +136,7 @@ int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
   const std::string path = DrawerOfShown(tanSlot);
   if (path.empty()) return -1;
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto d = std::make_unique<HikBlock>();
   const int at = SlotOnFile(path, shown, d.get());
   if (at < 0) return -1;
@@ -260,7 +261,7 @@ std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) 
     NewHik made;
     {
       StemLock stems;  // the other cabinet gives or frees no stem meanwhile
-      made = AddHikOnTop(owner, filled, flag, &stem, &held);
+      made = stems.Held() ? AddHikOnTop(owner, filled, flag, &stem, &held) : NewHik::Failed;
     }
     if (made == NewHik::Made) return stem;
     if (made == NewHik::Failed) return "";
@@ -270,6 +271,7 @@ std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) 
     }
     if (!AskToMoveAside(held, s.dataKind == 2 ? "請求の番号" : "見積の番号")) return "";
     StemLock stems;
+    if (!stems.Held()) return "";  // the user was told, or left the wait
     auto drawer = std::make_unique<HikBlock>();
     if (ReadHikBlock(OpenDrawerPath().c_str(), drawer.get()) != kRead) return "";
     const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
@@ -283,6 +285,7 @@ int ChangeOpenDrawer(const std::function<bool(HikBlock&)>& change) {
   const std::string path = OpenDrawerPath();
   if (path.empty() || s.hikRead == kRefused) return 0;
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto drawer = std::make_unique<HikBlock>();
   if (ReadDrawerNow(path, drawer.get()) != kRead) return 0;
   if (!change(*drawer)) return 0;
@@ -359,6 +362,7 @@ int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   const std::string moved = FieldText(shownMoved.stem), target = FieldText(shownTarget.stem);
   const bool toUsed = s.hik.rec[toSlot].flag != 0;
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   const std::string path = HikFilePathOfStem(stem ? stem : "", s.dataKind);
   auto d = std::make_unique<HikBlock>();
   if (ReadDrawerNow(path, d.get()) != kRead) return 0;

@@ -133,6 +133,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
   if (typed.flag != 0 && shown) {
     // Only what the user changed goes into the customer, where its shelf holds it now.
     StemLock stems;
+    if (!stems.Held()) return 0;  // the user was told, or left the wait
     s.tan.rec[tanSlot] = *shown;  // not written, the table shows the customer as it was
     const std::string path = TanFilePathOfStem(FieldText(g.tanStem));
     auto shelf = std::make_unique<TanBlock>();
@@ -157,6 +158,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
   }
   if (typed.flag != 0) {
     StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+    if (!stems.Held()) return 0;  // the user was told, or left the wait
     // A customer is written over itself only: another cabinet may have moved or deleted
     // it, and made another in its slot, since this one read the shelf.
     TanRecord onFile;
@@ -174,7 +176,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
     NewTan made;
     {
       StemLock stems;
-      made = AddTanRecord(y, g, tanSlot, typed, &held);
+      made = stems.Held() ? AddTanRecord(y, g, tanSlot, typed, &held) : NewTan::Failed;
     }
     if (made == NewTan::Made) return 1;
     if (made == NewTan::Failed) {
@@ -193,6 +195,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
     // still hold the number.
     if (!AskToMoveAside(held, "取引先の番号")) return 0;
     StemLock stems;
+    if (!stems.Held()) return 0;  // the user was told, or left the wait
     auto shelf = std::make_unique<TanBlock>();
     if (ReadTanBlock(TanFilePathOfStem(FieldText(g.tanStem)).c_str(), shelf.get()) != kRead) return 0;
     const HeldNumber now = HeldCustomerNo(*shelf, y, g.grpNo);

@@ -21,6 +21,7 @@ int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot) {
   // The group file as it is now: another cabinet may have made, moved or deleted groups
   // since this one read it. The group chosen moves; nothing else of the file changes.
   StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto grp = std::make_unique<GrpBlock>();
   const int at = ShownGrpNow(s.yearIndex, fromSlot, grp.get(), "移動していません。");
   if (at < 0) return 0;
@@ -37,6 +38,7 @@ int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot) {
 
 int CopyGrpYear(int targetYear, int sourceYear) {
   StemLock stems;  // no other cabinet makes a group of the target year meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   auto src = std::make_unique<GrpBlock>();
   auto dst = std::make_unique<GrpBlock>();
   std::string why;
@@ -62,6 +64,7 @@ int CopyGrpYear(int targetYear, int sourceYear) {
 
 int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg) {
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
   TanBlock src, dst;
   std::string why;
   if (ReportRead(ReadTanBlock(TanFilePathOfStem(FieldText(sg.tanStem)).c_str(), &src, &why), why) == kRefused)

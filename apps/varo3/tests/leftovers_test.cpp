@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "cabinetfiles_int.h"
 #include "cabinetfixture.h"
@@ -280,6 +282,36 @@ TEST_F(LeftoverTest, AWaitForTheOtherCabinetNamesTheLockAndCanBeLeft) {
   StemLock stems;
   EXPECT_TRUE(stems.Held());
   EXPECT_EQ(boxes_.boxes().size(), 1u);
+}
+
+// A command whose wait for the other cabinet the user left goes no further: nothing of the
+// cabinet changes, whatever the command.
+TEST_F(LeftoverTest, ACommandWhoseWaitWasLeftChangesNothing) {
+  const std::string stem = DrawerStem(3, 0, 0);
+  OpenYear(3);
+  OpenCustomer(0, 0);
+  const std::string est = FieldText(S().hik.rec[0].stem);
+  std::map<std::string, std::string> before = CustomerFiles(stem);
+  const std::string grpFile = GrpFilePath(3), shelfFile = TanFilePathOfStem(FieldText(S().grp.rec[0].tanStem));
+  before[grpFile] = Get(grpFile);
+  before[shelfFile] = Get(shelfFile);
+  plat::FileLock other(std::string(GetGrpDrv().c_str()) + "stems.lck", plat::FileLock::Among::Users);
+  ASSERT_TRUE(other.TryLock());
+  const std::vector<std::pair<const char*, std::function<int()>>> commands = {
+      {"group delete", [] { return DeleteGrpRecord(3, 0); }},
+      {"customer delete", [] { return DeleteTanRecord(3, 0, 0); }},
+      {"estimates cleared", [] { return ClearHikDrawer(3, 0, 0, 1); }},
+      {"estimate delete", [] { return DeleteHikRecord(3, 0, 0, 0); }},
+      {"new group", [] { return NewGrpRecord(3, "三") >= 0 ? 1 : 0; }},
+  };
+  for (const auto& [what, run] : commands) {
+    boxes_.Answer(IDCANCEL);
+    EXPECT_NE(run(), 1) << what;
+    EXPECT_EQ(Lost(before), "") << what;
+    OpenYear(3);
+    EXPECT_EQ(S().grp.rec[2].flag, 0) << what;
+  }
+  other.Unlock();
 }
 
 // Two cabinets at once: one moves a customer away and is held, the lock taken, just before
