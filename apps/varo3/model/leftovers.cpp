@@ -216,9 +216,6 @@ SharedStemLock& TheStemLock() {
   static SharedStemLock s;
   return s;
 }
-// Beside the group and shelf files: two installations whose settings name one system
-// folder (two machines of an office) share the data, so they share its lock.
-std::string StemLockFile() { return std::string(GetGrpDrv().c_str()) + "stems.lck"; }
 
 // Takes the lock for the removal at the start without waiting: false while another
 // cabinet holds it.
