@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,12 +12,21 @@
 #include "gavrin3/sheetrec.h"
 #include "gavrin3/sheetfile.h"
 #include "ostrel3/rzffile.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"
+
+HeldLedgers::HeldLedgers() : lock_(std::make_unique<plat::FileLock>(TanpyouLockFile(nullptr, 3))) {
+  if (lock_->Lock()) return;
+  lock_.reset();
+  Varo5Message("台帳ファイルをロックできません。", "ｴﾗｰ", MB_OK);
+}
+HeldLedgers::~HeldLedgers() = default;
+void HeldLedgers::Release() { lock_.reset(); }
 
 namespace {
 
@@ -29,33 +39,19 @@ using Entries = std::vector<TanpEntryRecord>;
 
 std::string Folder() { return (const char*)GetDataDrv(3); }
 
-Ledgers LedgerCopy() {
-  Ledgers v(TANP_LEDGERS);
-  LedgerLock l;
-  if (l) std::memcpy(v.data(), l.get(), TANP1_BLOCK);
-  return v;
-}
-Entries EntryCopy() {
-  Entries v(TANP_ENTRIES);
-  EntryLock e;
-  if (e) std::memcpy(v.data(), e.get(), TANP2_BLOCK);
-  return v;
-}
-
 void WriteFailed() {
   Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
   LoadVaro5Blocks();
 }
 
-// Writes the ledger file from v and takes v into the block; on failure the blocks are
-// read again.
+// Writes the ledger file from v; the blocks are read again either way, the open ledger
+// staying open where the file holds it now.
 bool StoreLedgers(const Ledgers& v) {
   if (Tanpyou1Write(nullptr, v.data(), 3) != 1) {
     WriteFailed();
     return false;
   }
-  LedgerLock l;
-  if (l) std::memcpy(l.get(), v.data(), TANP1_BLOCK);
+  LoadVaro5Blocks();
   return true;
 }
 
@@ -89,6 +85,63 @@ bool EntryNamesChecked(const TanpLedgerRecord& l, const TanpEntryRecord& r) {
   if (EntryNamesSound(l, r)) return true;
   Varo5Message(kBroken, "ｴﾗｰ", MB_OK);
   return false;
+}
+
+// ---- the files as they are now --------------------------------------------------------
+// A command reads the ledger list and the entry file as they are now under the ledger lock
+// and finds the records the user chose by what names them (a ledger by its id and file,
+// an entry by its stem), never by the slot the screen showed: another VARO5, or varo4
+// writing an entry's total, may have changed them since.
+
+bool LedgersNow(Ledgers* v) {
+  v->assign(TANP_LEDGERS, TanpLedgerRecord{});
+  if (Tanpyou1Read(nullptr, v->data(), 3) == 1) return true;
+  Varo5Message("台帳ファイルが読めません。", "ｴﾗｰ", MB_OK);
+  return false;
+}
+
+int FindEntry(const Entries& v, const TanpEntryRecord& shown) {
+  if (shown.kind == 0) return -1;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind != 0 && v[i].id == shown.id && FieldText(v[i].stem) == FieldText(shown.stem)) return (int)i;
+  return -1;
+}
+
+std::string LedgerName(const TanpLedgerRecord& l) { return "台帳［" + FieldText(l.name) + "］"; }
+std::string EntryName(const TanpEntryRecord& e) {
+  return "［" + FieldText(e.number) + (e.kouji[0] ? " " + FieldText(e.kouji) : std::string()) + "］";
+}
+
+// What the user chose moved or went: said once the lock is let go, and the screen shows
+// the files as they are now.
+void Gone(HeldLedgers& held, const std::string& what) {
+  held.Release();
+  LoadVaro5Blocks();
+  Varo5Message((what + " は他で移動または削除されています。").c_str(), "確認", MB_OK);
+}
+
+// The blocks become the files as written: the ledger list, and the entries of the open
+// ledger at slot at.
+void ShowNow(const Ledgers& v, int at, const Entries& e) {
+  {
+    LedgerLock l;
+    if (l) std::memcpy(l.get(), v.data(), TANP1_BLOCK);
+  }
+  TakeEntries(e);
+  Varo5().currentLedger = at;
+}
+
+// The open ledger as the ledger file holds it now (v, its slot *at) with its entry file
+// (e); false when it moved or went (said) or a file cannot be read.
+bool OpenLedgerNow(HeldLedgers& held, Ledgers* v, int* at, Entries* e) {
+  const TanpLedgerRecord shown = LedgerAt(Varo5().currentLedger);
+  if (shown.kind == 0 || !LedgersNow(v)) return false;
+  *at = FindLedger(*v, shown);
+  if (*at < 0) {
+    Gone(held, LedgerName(shown));
+    return false;
+  }
+  return ReadEntries((*v)[(size_t)*at], e);
 }
 
 // The first empty slot, or -1.
@@ -128,6 +181,13 @@ std::string Ext(int kind) {
 
 }  // namespace
 
+int FindLedger(const std::vector<TanpLedgerRecord>& v, const TanpLedgerRecord& shown) {
+  if (shown.kind == 0) return -1;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind != 0 && v[i].id == shown.id && FieldText(v[i].fileName) == FieldText(shown.fileName)) return (int)i;
+  return -1;
+}
+
 void SetVaro5MessageOwner(HWND owner) { g_owner = owner; }
 int Varo5Message(const char* text, const char* caption, UINT type) { return MessageBox(g_owner, text, caption, type); }
 
@@ -139,18 +199,26 @@ void ClearEntryBlock() {
 int LoadVaro5Blocks() {
   Varo5State& s = Varo5();
   ++s.filesGeneration;
+  // The open ledger and entry stay open wherever the files hold them now.
+  const TanpLedgerRecord open = LedgerAt(s.currentLedger);
+  const TanpEntryRecord entry = EntryAt(s.currentEntry);
   int ok = 0;
+  Ledgers v(TANP_LEDGERS);
   {
     LedgerLock l;
     if (!l) return 0;
     ok = Tanpyou1Read(nullptr, l.get(), 3) == 1 ? 1 : 0;
+    std::memcpy(v.data(), l.get(), TANP1_BLOCK);
   }
+  if (open.kind != 0) s.currentLedger = FindLedger(v, open);
   ClearEntryBlock();
   if (s.currentLedger < 0 || s.currentLedger >= TANP_LEDGERS) return ok;
   const TanpLedgerRecord l = LedgerAt(s.currentLedger);
   if (l.kind == 0 || !LedgerNamesSound(l)) return ok;
-  EntryLock e;
-  if (e && Tanpyou2Read(nullptr, FieldText(l.fileName).c_str(), e.get(), 3) != 1) std::memset(e.get(), 0, TANP2_BLOCK);
+  Entries e(TANP_ENTRIES);
+  if (Tanpyou2Read(nullptr, FieldText(l.fileName).c_str(), e.data(), 3) != 1) e.assign(TANP_ENTRIES, TanpEntryRecord{});
+  TakeEntries(e);
+  if (entry.kind != 0) s.currentEntry = FindEntry(e, entry);
   return ok;
 }
 
@@ -173,7 +241,9 @@ TanpEntryRecord EntryAt(int i) {
 // ---- ledgers ---------------------------------------------------------------------------
 
 int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
-  Ledgers v = LedgerCopy();
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return 0;
   const int id = WhatIsTanp1FileID(v.data());
   if (id < 0 || FirstEmpty(v) < 0) {
     Varo5Message("これ以上作成できません。", "ｴﾗｰ", MB_OK);
@@ -204,22 +274,37 @@ int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
 }
 
 int OpenLedgerAt(int L) {
-  const TanpLedgerRecord l = LedgerAt(L);
-  if (l.kind == 0) return 0;
+  const TanpLedgerRecord shown = LedgerAt(L);
+  if (shown.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return -1;
+  const int at = FindLedger(v, shown);
+  if (at < 0) {
+    Gone(held, LedgerName(shown));
+    return -1;
+  }
   Entries e;
-  if (!ReadEntries(l, &e)) return -1;
-  TakeEntries(e);
-  Varo5().currentLedger = L;
+  if (!ReadEntries(v[(size_t)at], &e)) return -1;
+  ShowNow(v, at, e);
   return 1;
 }
 
 int DeleteLedger(int L) {
-  const TanpLedgerRecord l = LedgerAt(L);
-  if (l.kind == 0) return 0;
+  const TanpLedgerRecord shown = LedgerAt(L);
+  if (shown.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return 0;
+  const int at = FindLedger(v, shown);
+  if (at < 0) {
+    Gone(held, LedgerName(shown));
+    return 0;
+  }
+  const TanpLedgerRecord l = v[(size_t)at];
   Entries e;
   if (!ReadEntries(l, &e)) return 0;
-  Ledgers v = LedgerCopy();
-  RemoveAt(v, L);
+  RemoveAt(v, at);
   if (!StoreLedgers(v)) return 0;
   // The record is gone: now its files.
   for (const TanpEntryRecord& r : e)
@@ -232,19 +317,38 @@ int DeleteLedger(int L) {
 
 int MoveLedger(int target, int source) {
   if (target < 0 || target >= TANP_LEDGERS || source < 0 || source >= TANP_LEDGERS) return 0;
-  Ledgers v = LedgerCopy();
-  const TanpLedgerRecord r = v[(size_t)source];
-  RemoveAt(v, source);
-  InsertAt(v, target, r);
+  const TanpLedgerRecord moved = LedgerAt(source), before = LedgerAt(target);
+  if (moved.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return 0;
+  const int from = FindLedger(v, moved);
+  // The place is the ledger shown there, or the empty slot.
+  const int to = before.kind != 0 ? FindLedger(v, before) : target;
+  if (from < 0 || to < 0) {
+    Gone(held, LedgerName(from < 0 ? moved : before));
+    return 0;
+  }
+  const TanpLedgerRecord r = v[(size_t)from];
+  RemoveAt(v, from);
+  InsertAt(v, to, r);
   return StoreLedgers(v) ? 1 : 0;
 }
 
 int ChangeLedger(int L, const std::string& name, int nameAsCustomer) {
   if (L < 0 || L >= TANP_LEDGERS) return 0;
-  Ledgers v = LedgerCopy();
-  if (v[(size_t)L].kind == 0) return 0;
-  PutText(v[(size_t)L].name, name);
-  v[(size_t)L].nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
+  const TanpLedgerRecord shown = LedgerAt(L);
+  if (shown.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return 0;
+  const int at = FindLedger(v, shown);
+  if (at < 0) {
+    Gone(held, LedgerName(shown));
+    return 0;
+  }
+  PutText(v[(size_t)at].name, name);
+  v[(size_t)at].nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
   return StoreLedgers(v) ? 1 : 0;
 }
 
@@ -294,9 +398,15 @@ void PutTexts(TanpEntryRecord& r, const EntryTexts& t) {
 
 int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vector<TanpEntryRecord>* picks) {
   Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || !LedgerNamesSound(l)) return 0;
-  Entries v = EntryCopy();
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
+  const TanpLedgerRecord l = lv[(size_t)at];
+  if (!LedgerNamesSound(l)) return 0;
+  // The entry the screen showed as current stays current wherever it lies now.
+  const TanpEntryRecord current = EntryAt(s.currentEntry);
   const int id = WhatIsTanp2FileID(v.data());
   const int free = FirstEmpty(v);
   if (id < 0 || free < 0) {
@@ -339,62 +449,121 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
     RemoveEntryFiles(base);
     return 0;
   }
-  TakeEntries(v);
+  ShowNow(lv, at, v);
   StoreEntryNumber(plan.numbering, plan.number);
+  s.currentEntry = current.kind != 0 ? FindEntry(v, current) : 0;
   if (s.currentEntry < 0) s.currentEntry = 0;
-  else if (s.currentEntry < free) ++s.currentEntry;
   return 1;
 }
 
 int DeleteEntry(int i) {
-  Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || i < 0 || i >= TANP_ENTRIES) return 0;
-  Entries v = EntryCopy();
-  const TanpEntryRecord r = v[(size_t)i];
-  if (r.kind == 0) return 0;
+  const TanpEntryRecord shown = EntryAt(i);
+  if (shown.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
+  const TanpLedgerRecord l = lv[(size_t)at];
+  const int k = FindEntry(v, shown);
+  if (k < 0) {
+    Gone(held, EntryName(shown));
+    return 0;
+  }
+  const TanpEntryRecord r = v[(size_t)k];
   if (!EntryNamesChecked(l, r)) return 0;
-  RemoveAt(v, i);
+  RemoveAt(v, k);
   if (!WriteEntries(l, v)) return 0;
-  TakeEntries(v);
+  ShowNow(lv, at, v);
   RemoveEntryFiles(Folder() + FieldText(r.stem));
   return 1;
 }
 
 int MoveEntryInLedger(int p, int i) {
-  Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || p < 0 || p >= TANP_ENTRIES || i < 0 || i >= TANP_ENTRIES) return 0;
-  Entries v = EntryCopy();
-  const TanpEntryRecord r = v[(size_t)p];
-  RemoveAt(v, p);
-  InsertAt(v, i, r);
-  if (!WriteEntries(l, v)) return 0;
-  TakeEntries(v);
+  if (p < 0 || p >= TANP_ENTRIES || i < 0 || i >= TANP_ENTRIES) return 0;
+  const TanpEntryRecord moved = EntryAt(p), before = EntryAt(i);
+  if (moved.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
+  const int from = FindEntry(v, moved);
+  // The place is the entry shown there, or the empty place.
+  const int to = before.kind != 0 ? FindEntry(v, before) : i;
+  if (from < 0 || to < 0) {
+    Gone(held, EntryName(from < 0 ? moved : before));
+    return 0;
+  }
+  const TanpEntryRecord r = v[(size_t)from];
+  RemoveAt(v, from);
+  InsertAt(v, to, r);
+  if (!WriteEntries(lv[(size_t)at], v)) return 0;
+  ShowNow(lv, at, v);
   return 1;
+}
+
+int ChangeEntryNow(int i, const std::function<bool()>& first, const std::function<void(TanpEntryRecord&)>& change) {
+  const TanpEntryRecord shown = EntryAt(i);
+  if (shown.kind == 0) return -1;
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return -1;
+  const int k = FindEntry(v, shown);
+  if (k < 0) {
+    Gone(held, EntryName(shown));
+    return -1;
+  }
+  if (first && !first()) return -1;
+  change(v[(size_t)k]);
+  if (!WriteEntries(lv[(size_t)at], v)) return -1;
+  ShowNow(lv, at, v);
+  return k;
 }
 
 int ChangeEntryHeader(int i, const EntryTexts& t) {
-  Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || i < 0 || i >= TANP_ENTRIES) return 0;
-  Entries v = EntryCopy();
-  if (v[(size_t)i].kind == 0) return 0;
-  PutTexts(v[(size_t)i], t);
-  if (!WriteEntries(l, v)) return 0;
-  TakeEntries(v);
-  s.currentEntry = i;
+  const int k = ChangeEntryNow(i, nullptr, [&](TanpEntryRecord& r) { PutTexts(r, t); });
+  if (k < 0) return 0;
+  Varo5().currentEntry = k;
   return 1;
 }
 
+namespace {
+// The entry e of ledger s that a copy or move takes: the ledgers found in the ledger file
+// now (*ti, *si), the source's entries read now (*src) and the entry's place in them (*k).
+// The entry is the one the screen shows when s is the open ledger. False when something
+// moved or went (said) or cannot be read.
+bool SourceAndTarget(HeldLedgers& held, int t, int s, int e, Ledgers* lv, int* ti, int* si, Entries* src, int* k) {
+  const TanpLedgerRecord shownT = LedgerAt(t), shownS = LedgerAt(s);
+  if (shownT.kind == 0 || shownS.kind == 0 || e < 0 || e >= TANP_ENTRIES) return false;
+  const TanpEntryRecord shown = s == Varo5().currentLedger ? EntryAt(e) : TanpEntryRecord{};
+  if (!LedgersNow(lv)) return false;
+  *ti = FindLedger(*lv, shownT);
+  *si = FindLedger(*lv, shownS);
+  if (*ti < 0 || *si < 0) {
+    Gone(held, LedgerName(*ti < 0 ? shownT : shownS));
+    return false;
+  }
+  if (!ReadEntries((*lv)[(size_t)*si], src)) return false;
+  *k = shown.kind != 0 ? FindEntry(*src, shown) : ((*src)[(size_t)e].kind != 0 ? e : -1);
+  if (*k < 0) {
+    if (shown.kind != 0) Gone(held, EntryName(shown));
+    return false;
+  }
+  return EntryNamesChecked((*lv)[(size_t)*si], (*src)[(size_t)*k]);
+}
+}  // namespace
+
 int CopyEntryToLedger(int t, int s, int e, int placement) {
-  const TanpLedgerRecord lt = LedgerAt(t), ls = LedgerAt(s);
-  if (lt.kind == 0 || ls.kind == 0 || e < 0 || e >= TANP_ENTRIES) return 0;
+  HeldLedgers held;
+  Ledgers lv;
   Entries src;
-  if (!ReadEntries(ls, &src)) return 0;
-  TanpEntryRecord r = src[(size_t)e];
-  if (r.kind == 0) return 0;
-  if (!EntryNamesChecked(ls, r)) return 0;
+  int ti = -1, si = -1, k = -1;
+  if (!held || !SourceAndTarget(held, t, s, e, &lv, &ti, &si, &src, &k)) return 0;
+  const TanpLedgerRecord lt = lv[(size_t)ti], ls = lv[(size_t)si];
+  TanpEntryRecord r = src[(size_t)k];
   const std::string from = Folder() + FieldText(r.stem);
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
@@ -405,7 +574,7 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
     return 0;
   }
   if (placement == 3 && slot > 0) {
-    for (int k = slot; k > 0; --k) dst[(size_t)k] = dst[(size_t)k - 1];
+    for (int q = slot; q > 0; --q) dst[(size_t)q] = dst[(size_t)q - 1];
     slot = 0;
   }
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
@@ -435,13 +604,18 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
     return 0;
   }
   if (renumber) StoreEntryNumber(numbering, number);
-  if (Varo5().currentLedger == t) TakeEntries(dst);
+  LoadVaro5Blocks();
   return 1;
 }
 
 int MoveEntryToLedger(int t, int s, int e) {
-  const TanpLedgerRecord lt = LedgerAt(t), ls = LedgerAt(s);
-  if (lt.kind == 0 || ls.kind == 0 || e < 0 || e >= TANP_ENTRIES || t == s) return 0;
+  if (t == s) return 0;
+  HeldLedgers held;
+  Ledgers lv;
+  Entries src;
+  int ti = -1, si = -1, k = -1;
+  if (!held || !SourceAndTarget(held, t, s, e, &lv, &ti, &si, &src, &k)) return 0;
+  const TanpLedgerRecord lt = lv[(size_t)ti], ls = lv[(size_t)si];
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
   const int id = WhatIsTanp2FileID(dst.data());
@@ -449,11 +623,7 @@ int MoveEntryToLedger(int t, int s, int e) {
     Varo5Message("これ以上設定できません。", "移動", MB_OK);
     return 0;
   }
-  Entries src;
-  if (!ReadEntries(ls, &src)) return 0;
-  TanpEntryRecord r = src[(size_t)e];
-  if (r.kind == 0) return 0;
-  if (!EntryNamesChecked(ls, r)) return 0;
+  TanpEntryRecord r = src[(size_t)k];
   const std::string from = Folder() + FieldText(r.stem);
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
   r.id = (uint16_t)id;
@@ -471,7 +641,7 @@ int MoveEntryToLedger(int t, int s, int e) {
     RemoveEntryFiles(to);
     return 0;
   }
-  RemoveAt(src, e);
+  RemoveAt(src, k);
   if (!WriteEntries(ls, src)) {
     // The entry stays where it was: the target gets its old records back.
     if (Tanpyou2Write(nullptr, FieldText(lt.fileName).c_str(), dstBefore.data(), 3) == 1) RemoveEntryFiles(to);
