@@ -18,6 +18,7 @@
 #include "plat/msgbox.h"
 #include "tirnel3/settings_io.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 #include "varo3ini.h"
 
 namespace {

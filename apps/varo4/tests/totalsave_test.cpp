@@ -15,6 +15,7 @@
 #include "plat/uitest.h"
 #include "plat/xdotest.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 #include "wmestwindow.h"
 
 CVaro4App theApp;

@@ -20,13 +20,40 @@
 #include "tirnel3/startup.h"
 #include "varo5state.h"
 
-HeldLedgers::HeldLedgers() : lock_(std::make_unique<plat::FileLock>(TanpyouLockFile(nullptr, 3))) {
-  if (lock_->Lock()) return;
-  lock_.reset();
-  Varo5Message("台帳ファイルをロックできません。", "ｴﾗｰ", MB_OK);
+namespace {
+// The ledger lock of this program with the depth of its holders: an operation called
+// while another holds it (from a box's message loop) takes it again instead of waiting
+// for itself.
+struct SharedLedgerLock {
+  std::unique_ptr<plat::FileLock> lock;
+  int depth = 0;
+};
+SharedLedgerLock& TheLedgerLock() {
+  static SharedLedgerLock s;
+  return s;
 }
-HeldLedgers::~HeldLedgers() = default;
-void HeldLedgers::Release() { lock_.reset(); }
+}  // namespace
+
+HeldLedgers::HeldLedgers() {
+  SharedLedgerLock& s = TheLedgerLock();
+  if (s.depth == 0) {
+    auto lock = std::make_unique<plat::FileLock>(TanpyouLockFile(nullptr, 3));
+    if (!lock->Lock()) {
+      Varo5Message("台帳ファイルをロックできません。", "ｴﾗｰ", MB_OK);
+      return;
+    }
+    s.lock = std::move(lock);
+  }
+  ++s.depth;
+  held_ = true;
+}
+HeldLedgers::~HeldLedgers() { Release(); }
+void HeldLedgers::Release() {
+  if (!held_) return;
+  held_ = false;
+  SharedLedgerLock& s = TheLedgerLock();
+  if (--s.depth == 0) s.lock.reset();
+}
 
 namespace {
 
@@ -44,8 +71,7 @@ void WriteFailed() {
   LoadVaro5Blocks();
 }
 
-// Writes the ledger file from v; the blocks are read again either way, the open ledger
-// staying open where the file holds it now.
+// Writes the ledger file from v; the blocks are then read again from the files.
 bool StoreLedgers(const Ledgers& v) {
   if (Tanpyou1Write(nullptr, v.data(), 3) != 1) {
     WriteFailed();
@@ -107,8 +133,8 @@ int FindEntry(const Entries& v, const TanpEntryRecord& shown) {
   return -1;
 }
 
-std::string LedgerName(const TanpLedgerRecord& l) { return "台帳［" + FieldText(l.name) + "］"; }
-std::string EntryName(const TanpEntryRecord& e) {
+std::string NameOf(const TanpLedgerRecord& l) { return "台帳［" + FieldText(l.name) + "］"; }
+std::string NameOf(const TanpEntryRecord& e) {
   return "［" + FieldText(e.number) + (e.kouji[0] ? " " + FieldText(e.kouji) : std::string()) + "］";
 }
 
@@ -131,17 +157,32 @@ void ShowNow(const Ledgers& v, int at, const Entries& e) {
   Varo5().currentLedger = at;
 }
 
+// The ledger shown at slot L as the ledger file holds it now (v): its slot there; -1 when
+// the slot showed none, the file cannot be read or the ledger moved or went (said).
+int LedgerNow(HeldLedgers& held, int L, Ledgers* v) {
+  const TanpLedgerRecord shown = LedgerAt(L);
+  if (shown.kind == 0 || !LedgersNow(v)) return -1;
+  const int at = FindLedger(*v, shown);
+  if (at < 0) Gone(held, NameOf(shown));
+  return at;
+}
+
 // The open ledger as the ledger file holds it now (v, its slot *at) with its entry file
 // (e); false when it moved or went (said) or a file cannot be read.
 bool OpenLedgerNow(HeldLedgers& held, Ledgers* v, int* at, Entries* e) {
-  const TanpLedgerRecord shown = LedgerAt(Varo5().currentLedger);
-  if (shown.kind == 0 || !LedgersNow(v)) return false;
-  *at = FindLedger(*v, shown);
-  if (*at < 0) {
-    Gone(held, LedgerName(shown));
-    return false;
-  }
-  return ReadEntries((*v)[(size_t)*at], e);
+  *at = LedgerNow(held, Varo5().currentLedger, v);
+  return *at >= 0 && ReadEntries((*v)[(size_t)*at], e);
+}
+
+// Entry i of the open ledger as shown, in the files as they are now (the ledgers lv, the
+// open one's slot *at and its entries v): its place there; -1 when the place showed none,
+// a file cannot be read or the entry or its ledger moved or went (said).
+int EntryNow(HeldLedgers& held, int i, Ledgers* lv, int* at, Entries* v) {
+  const TanpEntryRecord shown = EntryAt(i);
+  if (shown.kind == 0 || !OpenLedgerNow(held, lv, at, v)) return -1;
+  const int k = FindEntry(*v, shown);
+  if (k < 0) Gone(held, NameOf(shown));
+  return k;
 }
 
 // The first empty slot, or -1.
@@ -174,6 +215,26 @@ void InsertAt(std::vector<R>& v, int i, const R& r) {
   v[(size_t)i] = r;
 }
 
+int Find(const Ledgers& v, const TanpLedgerRecord& shown) { return FindLedger(v, shown); }
+int Find(const Entries& v, const TanpEntryRecord& shown) { return FindEntry(v, shown); }
+
+// The record shown as moved out (the following move up), then in where the one shown as
+// before lies now (at slot target when that slot showed empty). False when either moved
+// or went meanwhile (said).
+template <class R>
+bool MoveFound(HeldLedgers& held, std::vector<R>& v, const R& moved, const R& before, int target) {
+  const int from = Find(v, moved);
+  const int to = before.kind != 0 ? Find(v, before) : target;
+  if (from < 0 || to < 0) {
+    Gone(held, NameOf(from < 0 ? moved : before));
+    return false;
+  }
+  const R r = v[(size_t)from];
+  RemoveAt(v, from);
+  InsertAt(v, to, r);
+  return true;
+}
+
 std::string Ext(int kind) {
   char e[8];
   return GetzelvoExt(e, kind);
@@ -199,26 +260,18 @@ void ClearEntryBlock() {
 int LoadVaro5Blocks() {
   Varo5State& s = Varo5();
   ++s.filesGeneration;
-  // The open ledger and entry stay open wherever the files hold them now.
-  const TanpLedgerRecord open = LedgerAt(s.currentLedger);
-  const TanpEntryRecord entry = EntryAt(s.currentEntry);
   int ok = 0;
-  Ledgers v(TANP_LEDGERS);
   {
     LedgerLock l;
     if (!l) return 0;
     ok = Tanpyou1Read(nullptr, l.get(), 3) == 1 ? 1 : 0;
-    std::memcpy(v.data(), l.get(), TANP1_BLOCK);
   }
-  if (open.kind != 0) s.currentLedger = FindLedger(v, open);
   ClearEntryBlock();
   if (s.currentLedger < 0 || s.currentLedger >= TANP_LEDGERS) return ok;
   const TanpLedgerRecord l = LedgerAt(s.currentLedger);
   if (l.kind == 0 || !LedgerNamesSound(l)) return ok;
-  Entries e(TANP_ENTRIES);
-  if (Tanpyou2Read(nullptr, FieldText(l.fileName).c_str(), e.data(), 3) != 1) e.assign(TANP_ENTRIES, TanpEntryRecord{});
-  TakeEntries(e);
-  if (entry.kind != 0) s.currentEntry = FindEntry(e, entry);
+  EntryLock e;
+  if (e && Tanpyou2Read(nullptr, FieldText(l.fileName).c_str(), e.get(), 3) != 1) std::memset(e.get(), 0, TANP2_BLOCK);
   return ok;
 }
 
@@ -274,16 +327,11 @@ int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
 }
 
 int OpenLedgerAt(int L) {
-  const TanpLedgerRecord shown = LedgerAt(L);
-  if (shown.kind == 0) return 0;
+  if (LedgerAt(L).kind == 0) return 0;
   HeldLedgers held;
   Ledgers v;
-  if (!held || !LedgersNow(&v)) return -1;
-  const int at = FindLedger(v, shown);
-  if (at < 0) {
-    Gone(held, LedgerName(shown));
-    return -1;
-  }
+  const int at = held ? LedgerNow(held, L, &v) : -1;
+  if (at < 0) return -1;
   Entries e;
   if (!ReadEntries(v[(size_t)at], &e)) return -1;
   ShowNow(v, at, e);
@@ -291,16 +339,11 @@ int OpenLedgerAt(int L) {
 }
 
 int DeleteLedger(int L) {
-  const TanpLedgerRecord shown = LedgerAt(L);
-  if (shown.kind == 0) return 0;
+  if (LedgerAt(L).kind == 0) return 0;
   HeldLedgers held;
   Ledgers v;
-  if (!held || !LedgersNow(&v)) return 0;
-  const int at = FindLedger(v, shown);
-  if (at < 0) {
-    Gone(held, LedgerName(shown));
-    return 0;
-  }
+  const int at = held ? LedgerNow(held, L, &v) : -1;
+  if (at < 0) return 0;
   const TanpLedgerRecord l = v[(size_t)at];
   Entries e;
   if (!ReadEntries(l, &e)) return 0;
@@ -322,31 +365,16 @@ int MoveLedger(int target, int source) {
   HeldLedgers held;
   Ledgers v;
   if (!held || !LedgersNow(&v)) return 0;
-  const int from = FindLedger(v, moved);
-  // The place is the ledger shown there, or the empty slot.
-  const int to = before.kind != 0 ? FindLedger(v, before) : target;
-  if (from < 0 || to < 0) {
-    Gone(held, LedgerName(from < 0 ? moved : before));
-    return 0;
-  }
-  const TanpLedgerRecord r = v[(size_t)from];
-  RemoveAt(v, from);
-  InsertAt(v, to, r);
+  if (!MoveFound(held, v, moved, before, target)) return 0;
   return StoreLedgers(v) ? 1 : 0;
 }
 
 int ChangeLedger(int L, const std::string& name, int nameAsCustomer) {
-  if (L < 0 || L >= TANP_LEDGERS) return 0;
-  const TanpLedgerRecord shown = LedgerAt(L);
-  if (shown.kind == 0) return 0;
+  if (L < 0 || L >= TANP_LEDGERS || LedgerAt(L).kind == 0) return 0;
   HeldLedgers held;
   Ledgers v;
-  if (!held || !LedgersNow(&v)) return 0;
-  const int at = FindLedger(v, shown);
-  if (at < 0) {
-    Gone(held, LedgerName(shown));
-    return 0;
-  }
+  const int at = held ? LedgerNow(held, L, &v) : -1;
+  if (at < 0) return 0;
   PutText(v[(size_t)at].name, name);
   v[(size_t)at].nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
   return StoreLedgers(v) ? 1 : 0;
@@ -457,19 +485,13 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
 }
 
 int DeleteEntry(int i) {
-  const TanpEntryRecord shown = EntryAt(i);
-  if (shown.kind == 0) return 0;
   HeldLedgers held;
   Ledgers lv;
   Entries v;
   int at = -1;
-  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
+  const int k = held ? EntryNow(held, i, &lv, &at, &v) : -1;
+  if (k < 0) return 0;
   const TanpLedgerRecord l = lv[(size_t)at];
-  const int k = FindEntry(v, shown);
-  if (k < 0) {
-    Gone(held, EntryName(shown));
-    return 0;
-  }
   const TanpEntryRecord r = v[(size_t)k];
   if (!EntryNamesChecked(l, r)) return 0;
   RemoveAt(v, k);
@@ -488,34 +510,19 @@ int MoveEntryInLedger(int p, int i) {
   Entries v;
   int at = -1;
   if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
-  const int from = FindEntry(v, moved);
-  // The place is the entry shown there, or the empty place.
-  const int to = before.kind != 0 ? FindEntry(v, before) : i;
-  if (from < 0 || to < 0) {
-    Gone(held, EntryName(from < 0 ? moved : before));
-    return 0;
-  }
-  const TanpEntryRecord r = v[(size_t)from];
-  RemoveAt(v, from);
-  InsertAt(v, to, r);
+  if (!MoveFound(held, v, moved, before, i)) return 0;
   if (!WriteEntries(lv[(size_t)at], v)) return 0;
   ShowNow(lv, at, v);
   return 1;
 }
 
 int ChangeEntryNow(int i, const std::function<bool()>& first, const std::function<void(TanpEntryRecord&)>& change) {
-  const TanpEntryRecord shown = EntryAt(i);
-  if (shown.kind == 0) return -1;
   HeldLedgers held;
   Ledgers lv;
   Entries v;
   int at = -1;
-  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return -1;
-  const int k = FindEntry(v, shown);
-  if (k < 0) {
-    Gone(held, EntryName(shown));
-    return -1;
-  }
+  const int k = held ? EntryNow(held, i, &lv, &at, &v) : -1;
+  if (k < 0) return -1;
   if (first && !first()) return -1;
   change(v[(size_t)k]);
   if (!WriteEntries(lv[(size_t)at], v)) return -1;
@@ -543,13 +550,13 @@ bool SourceAndTarget(HeldLedgers& held, int t, int s, int e, Ledgers* lv, int* t
   *ti = FindLedger(*lv, shownT);
   *si = FindLedger(*lv, shownS);
   if (*ti < 0 || *si < 0) {
-    Gone(held, LedgerName(*ti < 0 ? shownT : shownS));
+    Gone(held, NameOf(*ti < 0 ? shownT : shownS));
     return false;
   }
   if (!ReadEntries((*lv)[(size_t)*si], src)) return false;
   *k = shown.kind != 0 ? FindEntry(*src, shown) : ((*src)[(size_t)e].kind != 0 ? e : -1);
   if (*k < 0) {
-    if (shown.kind != 0) Gone(held, EntryName(shown));
+    if (shown.kind != 0) Gone(held, NameOf(shown));
     return false;
   }
   return EntryNamesChecked((*lv)[(size_t)*si], (*src)[(size_t)*k]);

@@ -10,29 +10,28 @@
 // them is gone, so a record always names files that exist.
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "plat/filelock.h"
 #include "plat/wintypes.h"
 #include "tanprecords.h"
 
 // The ledger lock of the single-sheet data folder (TanpyouLockFile), held while an
 // operation reads the ledger file and entry files as they are now and writes them; other
 // VARO5s and varo4 (an entry's total and print mark) take the same lock. One that cannot
-// be had is said ("台帳ファイルをロックできません。") and the operation does nothing.
+// be had is said ("台帳ファイルをロックできません。") and the operation does nothing. An
+// operation of this program under another's hold holds it too.
 class HeldLedgers {
  public:
   HeldLedgers();   // waits while another program holds it
   ~HeldLedgers();
   HeldLedgers(const HeldLedgers&) = delete;
   HeldLedgers& operator=(const HeldLedgers&) = delete;
-  explicit operator bool() const { return lock_ != nullptr; }
-  void Release();
+  explicit operator bool() const { return held_; }
+  void Release();   // lets go early (the lock is let go when the last holder does)
 
  private:
-  std::unique_ptr<plat::FileLock> lock_;
+  bool held_ = false;
 };
 
 // The slot of the used ledger record of v with the id and entry file of shown (a record
@@ -45,8 +44,7 @@ int Varo5Message(const char* text, const char* caption, UINT type = 0);
 
 // The ledger file into the ledger block and, when currentLedger names a ledger whose
 // names are sound, its entry file into the entry block (else the entry block cleared).
-// The open ledger and the current entry stay what they were, wherever the files hold
-// them now (-1 when they went). 1 read; 0 the ledger file could not be read.
+// 1 read; 0 the ledger file could not be read.
 int LoadVaro5Blocks();
 void ClearEntryBlock();
 // The kind of a ledger slot (0 empty or out of range).

@@ -286,8 +286,6 @@ TEST_F(TwoProgramsTest, LedgerCommandsActOnTheLedgerTheUserChose) {
           break;
         }
       }
-      // The ledger open on the screen stays open.
-      if (c != kOpen) EXPECT_EQ(LedgerAt(Varo5().currentLedger).id, 3);
     }
   }
 }

@@ -15,7 +15,7 @@
 #include "gavrin3/sheetfile.h"
 #include "plat/filelock.h"
 #include "plat/files.h"
-#include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plat/faultinject.h"
+#include "tirnel3/stemlock.h"
 
 #include "gavrin_fixture.h"
 

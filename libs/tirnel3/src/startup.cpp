@@ -1,5 +1,6 @@
 // Start-up protocol and folders.
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 
 #include <cstring>
 

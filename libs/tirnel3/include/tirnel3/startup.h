@@ -41,11 +41,6 @@ CString& GetCadcmdIni();
 
 CString& GetTanaDrv();    // system folder + "data\"
 CString& GetGrpDrv();     // system folder + "data\"
-// The lock the programs of one installation hold while they read and change the cabinet's
-// groups, shelves and drawers or give out stems: GetGrpDrv() + "stems.lck". It lies beside
-// the group and shelf files, so two installations whose settings name one system folder
-// (two machines of an office) share it with the data.
-std::string StemLockFile();
 CString& GetWorkDrv();    // application-data folder + "\uldra\WORK\", created
 CString& GetBmpDrv();     // system folder + "BMP\"
 CString& GetLayoutDrv();  // system folder + "LAYOUT\"
