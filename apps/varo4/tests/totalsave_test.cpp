@@ -4,6 +4,7 @@
 // keep theirs.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -97,18 +98,18 @@ TEST_F(TotalSave, SavedTotalGoesToTheEstimateAfterAnotherWasPutOnTop) {
   RECT item{};
   ASSERT_TRUE(::GetMenuItemRect(frameHwnd_, bar, (UINT)pos, &item));
   plat::PumpMessages(50);
+  const std::vector<unsigned long> before = xdo.ShownOf(getpid());
   ASSERT_TRUE(xdo.Run({"mousemove", "--sync", std::to_string((item.left + item.right) / 2),
                        std::to_string((item.top + item.bottom) / 2), "click", "1"}));
-  // The pop-up is up once a second window of this program shows.
-  const unsigned long frame = plat::test::NativeWindowId(frameHwnd_);
+  // The pop-up is up once a window of this program shows that was not there before.
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
     for (unsigned long id : xdo.ShownOf(getpid()))
-      if (id != frame && xdo.NameOf(id).empty()) return true;
+      if (std::find(before.begin(), before.end(), id) == before.end()) return true;
     return false;
-  }, 20000)) << "編集 did not open";
+  }, 20000)) << "編集 did not open" << (xdo.Look(plat::test::RunOutputFolder("varo4-totalsave"), "no-menu"), "");
   xdo.Look(plat::test::RunOutputFolder("varo4-totalsave"), "menu");
-  ASSERT_TRUE(xdo.Key("Up Up Return"));
+  ASSERT_TRUE(xdo.Run({"key", "--delay", "80", "Up", "Up", "Return"}));
   ASSERT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
     return !boxes.boxes().empty();
