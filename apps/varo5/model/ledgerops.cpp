@@ -538,39 +538,45 @@ int ChangeEntryHeader(int i, const EntryTexts& t) {
 }
 
 namespace {
-// The entry e of ledger s that a copy or move takes: the ledgers found in the ledger file
-// now (*ti, *si), the source's entries read now (*src) and the entry's place in them (*k).
+// What a copy or move of entry e of ledger s into ledger t takes, from the files as they
+// are now: the ledger list, the target and the source ledger, the source's entries and
+// the entry's place in them.
+struct Picked {
+  Ledgers lv;
+  Entries src;
+  TanpLedgerRecord lt{}, ls{};
+  int k = -1;
+};
 // The entry is the one the screen shows when s is the open ledger. False when something
 // moved or went (said) or cannot be read.
-bool SourceAndTarget(HeldLedgers& held, int t, int s, int e, Ledgers* lv, int* ti, int* si, Entries* src, int* k) {
+bool PickNow(HeldLedgers& held, int t, int s, int e, Picked* p) {
   const TanpLedgerRecord shownT = LedgerAt(t), shownS = LedgerAt(s);
   if (shownT.kind == 0 || shownS.kind == 0 || e < 0 || e >= TANP_ENTRIES) return false;
   const TanpEntryRecord shown = s == Varo5().currentLedger ? EntryAt(e) : TanpEntryRecord{};
-  if (!LedgersNow(lv)) return false;
-  *ti = FindLedger(*lv, shownT);
-  *si = FindLedger(*lv, shownS);
-  if (*ti < 0 || *si < 0) {
-    Gone(held, NameOf(*ti < 0 ? shownT : shownS));
+  if (!LedgersNow(&p->lv)) return false;
+  const int ti = FindLedger(p->lv, shownT), si = FindLedger(p->lv, shownS);
+  if (ti < 0 || si < 0) {
+    Gone(held, NameOf(ti < 0 ? shownT : shownS));
     return false;
   }
-  if (!ReadEntries((*lv)[(size_t)*si], src)) return false;
-  *k = shown.kind != 0 ? FindEntry(*src, shown) : ((*src)[(size_t)e].kind != 0 ? e : -1);
-  if (*k < 0) {
+  p->lt = p->lv[(size_t)ti];
+  p->ls = p->lv[(size_t)si];
+  if (!ReadEntries(p->ls, &p->src)) return false;
+  p->k = shown.kind != 0 ? FindEntry(p->src, shown) : (p->src[(size_t)e].kind != 0 ? e : -1);
+  if (p->k < 0) {
     if (shown.kind != 0) Gone(held, NameOf(shown));
     return false;
   }
-  return EntryNamesChecked((*lv)[(size_t)*si], (*src)[(size_t)*k]);
+  return EntryNamesChecked(p->ls, p->src[(size_t)p->k]);
 }
 }  // namespace
 
 int CopyEntryToLedger(int t, int s, int e, int placement) {
   HeldLedgers held;
-  Ledgers lv;
-  Entries src;
-  int ti = -1, si = -1, k = -1;
-  if (!held || !SourceAndTarget(held, t, s, e, &lv, &ti, &si, &src, &k)) return 0;
-  const TanpLedgerRecord lt = lv[(size_t)ti], ls = lv[(size_t)si];
-  TanpEntryRecord r = src[(size_t)k];
+  Picked p;
+  if (!held || !PickNow(held, t, s, e, &p)) return 0;
+  const TanpLedgerRecord &lt = p.lt, &ls = p.ls;
+  TanpEntryRecord r = p.src[(size_t)p.k];
   const std::string from = Folder() + FieldText(r.stem);
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
@@ -618,11 +624,11 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
 int MoveEntryToLedger(int t, int s, int e) {
   if (t == s) return 0;
   HeldLedgers held;
-  Ledgers lv;
-  Entries src;
-  int ti = -1, si = -1, k = -1;
-  if (!held || !SourceAndTarget(held, t, s, e, &lv, &ti, &si, &src, &k)) return 0;
-  const TanpLedgerRecord lt = lv[(size_t)ti], ls = lv[(size_t)si];
+  Picked p;
+  if (!held || !PickNow(held, t, s, e, &p)) return 0;
+  const TanpLedgerRecord &lt = p.lt, &ls = p.ls;
+  Entries& src = p.src;
+  const int k = p.k;
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
   const int id = WhatIsTanp2FileID(dst.data());
