@@ -630,8 +630,8 @@ void CDaichouWnd::ClickEntry(int k) {
         break;
       }
       const int from = TheEstimateSource().hikSlot;
-      // The move writes the drawer as its file holds it now; the table becomes that drawer.
-      MoveHikInDrawer(m_stem.c_str(), e, from);
+      if (MoveHikInDrawer(m_stem.c_str(), e, from) == 1)
+        SaveHikRecord(m_panes[k].m_hWnd, s.yearIndex, s.grpSlot, s.tanSlot, e, s.hik.rec[e].flag);
       TheEstimateSource().listPos = 0;
       TheEstimateSource().hikSlot = -1;
       release();
