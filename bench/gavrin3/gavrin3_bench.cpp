@@ -209,8 +209,12 @@ BENCHMARK(BM_SaveChangedEstimate)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateSheetAttrKingaku(benchmark::State& state) {
   EstimateOnDisk e;
-  plat::WriteWholeFile("C:\\EST\\hik.dat", std::string(572 * 4, '\0'));
-  for (auto _ : state) benchmark::DoNotOptimize(UpdateSheetAttrKingaku(nullptr, "C:\\EST\\hik.dat", 2, e.stem));
+  // The estimate's record is the third of four.
+  std::string drawer(572 * 4, '\0');
+  drawer[2 * 572] = 1;
+  drawer.replace(2 * 572 + 562, 5, "A0001");
+  plat::WriteWholeFile("C:\\EST\\hik.dat", drawer);
+  for (auto _ : state) benchmark::DoNotOptimize(UpdateSheetAttrKingaku(nullptr, "C:\\EST\\hik.dat", e.stem));
 }
 BENCHMARK(BM_UpdateSheetAttrKingaku)->Unit(benchmark::kMillisecond);
 

@@ -59,6 +59,7 @@ struct Install {
     WriteLoc2(nullptr, base.c_str(), loc);
     auto hik = std::make_unique<cabinet::HikBlock>();
     hik->rec[0].flag = 1;
+    std::strcpy(hik->rec[0].stem, "E0001");
     cabinet::WriteHikBlock(drawer.c_str(), *hik);
     for (int i = 0; i < 300; ++i) {
       RzfShuukeiRec& r = recs[i];
@@ -73,7 +74,7 @@ struct Install {
 void BM_TotalsIntoLevel3(benchmark::State& state) {
   static Install in;
   for (auto _ : state) {
-    TotalsInserter ins(nullptr, in.base, in.drawer, 0);
+    TotalsInserter ins(nullptr, in.base, in.drawer);
     ins.m_recs = in.recs.get();
     ins.m_count = 300;
     ins.m_append = false;   // the same work every round
@@ -91,7 +92,7 @@ BENCHMARK(BM_TotalsIntoLevel3)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 namespace {
 void BM_DrawerAmountOnly(benchmark::State& state) {
   static Install in;
-  for (auto _ : state) UpdateSheetAttrKingaku(nullptr, in.drawer.c_str(), 0, in.base.c_str());
+  for (auto _ : state) UpdateSheetAttrKingaku(nullptr, in.drawer.c_str(), in.base.c_str());
 }
 BENCHMARK(BM_DrawerAmountOnly)->Unit(benchmark::kMillisecond);
 void BM_WriteTwoBlocks(benchmark::State& state) {

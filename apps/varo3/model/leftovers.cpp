@@ -19,6 +19,7 @@
 #include "plat/msgbox.h"
 #include "tirnel3/settings_io.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 #include "varo3ini.h"
 
 namespace {
@@ -217,9 +218,6 @@ SharedStemLock& TheStemLock() {
   static SharedStemLock s;
   return s;
 }
-// Beside the group and shelf files: two installations whose settings name one system
-// folder (two machines of an office) share the data, so they share its lock.
-std::string StemLockFile() { return std::string(GetGrpDrv().c_str()) + "stems.lck"; }
 
 // Takes the lock for the removal at the start without waiting: false while another
 // cabinet holds it, or when the lock file cannot be opened (nothing keeps another out).

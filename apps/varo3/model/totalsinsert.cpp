@@ -47,8 +47,8 @@ int InsertRowAt(SheetBlock* sheet, int p, const SheetRow& row) {
   return 1;
 }
 
-TotalsInserter::TotalsInserter(HWND owner, std::string base, std::string drawerFile, int drawerIndex)
-    : owner_(owner), base_(std::move(base)), drawerFile_(std::move(drawerFile)), drawerIndex_(drawerIndex) {}
+TotalsInserter::TotalsInserter(HWND owner, std::string base, std::string drawerFile)
+    : owner_(owner), base_(std::move(base)), drawerFile_(std::move(drawerFile)) {}
 
 namespace {
 int AtrOf(HWND owner, const std::string& base, SheetAtr* atr) { return ReadSheetAtr(owner, base.c_str(), atr); }
@@ -181,7 +181,14 @@ int TotalsInserter::InsertToLevel1() {
 }
 
 int TotalsInserter::UpdateEstimateAmount() {
-  if (UpdateSheetAttrKingaku(owner_, drawerFile_.c_str(), drawerIndex_, base_.c_str()) != 1) {
+  const int stored = UpdateSheetAttrKingaku(owner_, drawerFile_.c_str(), base_.c_str());
+  if (stored == -1) {
+    const size_t cut = base_.find_last_of('\\');
+    const std::string stem = cut == std::string::npos ? base_ : base_.substr(cut + 1);
+    MessageBox(owner_, (stem + " は他で移動または削除されているため、金額を書き込めませんでした。").c_str(), "ERR", MB_OK);
+    return 0;
+  }
+  if (stored != 1) {
     MessageBox(owner_, crt_format("%s Write Err", drawerFile_.c_str()).c_str(), "ERR", MB_OK);
     return 0;
   }

@@ -39,9 +39,9 @@ int InsertRowAt(SheetBlock* sheet, int p, const SheetRow& row);
 
 class TotalsInserter {
  public:
-  // base: the estimate's data folder and stem; drawerFile and drawerIndex: its record in
-  // the cabinet's drawer file.
-  TotalsInserter(HWND owner, std::string base, std::string drawerFile, int drawerIndex);
+  // base: the estimate's data folder and stem; drawerFile: the cabinet's drawer file that
+  // holds its record (found there by the stem).
+  TotalsInserter(HWND owner, std::string base, std::string drawerFile);
 
   RzfShuukeiRec* m_recs = nullptr;
   int m_count = 0;
@@ -64,5 +64,4 @@ class TotalsInserter {
   int PutTotals(SheetBlock* sheet, int level, const SheetAtr& atr);
   HWND owner_;
   std::string base_, drawerFile_;
-  int drawerIndex_;
 };

@@ -48,7 +48,7 @@ class InsertDlgTest : public CabinetFixture {
     recs_[0].quantity = 3;
   }
   std::unique_ptr<CInsertHouhouDlg> Dialog() {
-    return std::make_unique<CInsertHouhouDlg>(nullptr, recs_.get(), 1, base_, 1, drawer_, 0, 1);
+    return std::make_unique<CInsertHouhouDlg>(nullptr, recs_.get(), 1, base_, 1, drawer_, 1);
   }
   static int Count(CDialog& d, int id) { return static_cast<CListBox*>(d.GetDlgItem(id))->GetCount(); }
   static std::string Line(CDialog& d, int id, int i) {

@@ -68,7 +68,7 @@ class TotalsInsertTest : public CabinetFixture {
     return s;
   }
   TotalsInserter Inserter(int count = 2) {
-    TotalsInserter ins(nullptr, base_, drawer_, 0);
+    TotalsInserter ins(nullptr, base_, drawer_);
     ins.m_recs = recs_.get();
     ins.m_count = count;
     ins.m_settings.priceBasis = 1;     // 単価ﾍﾞｰｽ: the sale prices

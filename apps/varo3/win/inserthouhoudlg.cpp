@@ -82,9 +82,9 @@ int Checked(CDialog* d, std::initializer_list<int> ids) {
 }  // namespace
 
 CInsertHouhouDlg::CInsertHouhouDlg(CWnd* parent, RzfShuukeiRec* recs, int count, std::string base, int trade,
-                                   std::string drawerFile, int drawerIndex, int dataKind)
+                                   std::string drawerFile, int dataKind)
     : CDialog(IDD_INSERTHOUHOU, parent), m_recs(recs), m_count(count), m_base(std::move(base)), m_trade(trade),
-      m_drawerFile(std::move(drawerFile)), m_drawerIndex(drawerIndex), m_dataKind(dataKind) {
+      m_drawerFile(std::move(drawerFile)), m_dataKind(dataKind) {
   RegisterOnce();
 }
 
@@ -178,7 +178,7 @@ TotalsSheetSettings CInsertHouhouDlg::SheetSettingsFromDialog() {
 int CInsertHouhouDlg::IsAppendMode() { return IsDlgButtonChecked(kAppend) ? 1 : 0; }
 
 TotalsInserter CInsertHouhouDlg::Inserter() {
-  TotalsInserter ins(m_hWnd, m_base, m_drawerFile, m_drawerIndex);
+  TotalsInserter ins(m_hWnd, m_base, m_drawerFile);
   ins.m_recs = m_recs;
   ins.m_count = m_count;
   ins.m_append = IsAppendMode() == 1;

@@ -13,9 +13,9 @@ struct SheetBlock;
 
 class CInsertHouhouDlg : public CDialog {
  public:
-  // base: the estimate's data folder and stem; drawerFile / drawerIndex: its record.
+  // base: the estimate's data folder and stem; drawerFile: the drawer holding its record.
   CInsertHouhouDlg(CWnd* parent, RzfShuukeiRec* recs, int count, std::string base, int trade,
-                   std::string drawerFile, int drawerIndex, int dataKind);
+                   std::string drawerFile, int dataKind);
   ~CInsertHouhouDlg() override;
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
@@ -47,7 +47,7 @@ class CInsertHouhouDlg : public CDialog {
  private:
   TotalsInserter Inserter();
   std::string m_drawerFile;
-  int m_drawerIndex, m_dataKind;
+  int m_dataKind;
 };
 
 enum : int { IDD_INSERTHOUHOU = 127 };

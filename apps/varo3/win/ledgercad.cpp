@@ -111,8 +111,7 @@ int CDaichouWnd::RunZumenShuukei(const char* cadFolder, int e) {
   if (totals.DoModal() != IDOK) return 1;
   CabinetState& s = Cabinet();
   CInsertHouhouDlg insert(this, recs.get(), totals.m_count, HikStemPath(e), 1,
-                          HikFilePathOfStem(m_stem, s.dataKind),
-                          e, s.dataKind);
+                          HikFilePathOfStem(m_stem, s.dataKind), s.dataKind);
   insert.DoModal();
   if (insert.m_inserted) {
     // The drawer record now carries the new amount.

@@ -105,6 +105,7 @@ class BatchPrintTest : public PrnDataTest {
       block->rec[i].flag = 1;
       std::snprintf(block->rec[i].mituNo, sizeof block->rec[i].mituNo, "M-10%d", i + 1);
       block->rec[i].kind = 0x11;
+      std::snprintf(block->rec[i].stem, sizeof block->rec[i].stem, "E%d", i + 1);
     }
     const std::string path = std::string((const char*)GetDataDrv(1)) + "240101.hik";
     EXPECT_EQ(1, cabinet::WriteHikBlock(path.c_str(), *block));
@@ -129,7 +130,6 @@ class BatchPrintTest : public PrnDataTest {
       WriteItemEstimate(stem.c_str());
       MituPrnEntry e;
       e.stem = stem;
-      e.recordIndex = i - 1;
       e.torihikisaki = "山田設備工業";
       e.kenmei = "第1期";
       e.koujimei = "本社ビル空調設備工事";

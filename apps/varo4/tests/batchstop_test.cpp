@@ -87,6 +87,7 @@ class BatchStopTest : public PrnDataTest {
       block->rec[i - 1].flag = 1;
       std::snprintf(block->rec[i - 1].mituNo, sizeof block->rec[i - 1].mituNo, "M-%d", i);
       block->rec[i - 1].kind = 0x11;
+      cabinet::PutField(block->rec[i - 1].stem, stem);
       prnfile::PrnEntry e;
       e.index = i - 1;
       e.stem = stem;

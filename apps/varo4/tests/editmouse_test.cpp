@@ -306,9 +306,7 @@ TEST_F(EditMouse, TheSecondOfTwoQuickReturnsOverTheSavedBoxMovesTheEditorOn) {
   s->rows[0] = VRow(3, "ケーブル", 1, 100);
   OpenWith(s.get());
   ASSERT_NE(view_, nullptr);
-  std::strcpy(Varo4StartParam.hikStem, "H0001");
-  Varo4StartParam.hikIndex = 0;
-  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+  WriteDrawer();
   // The boxes are real ones, answered through the X server.
   plat::SetMessageBoxAnswerer({});
   Activate();

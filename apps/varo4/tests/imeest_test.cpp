@@ -90,9 +90,7 @@ class ImeEstimate : public WmEstWindow {
   }
   // Saves the sheet as the 保存 command does and reads it back.
   void SaveAndReadBack(SheetBlock* back) {
-    std::strcpy(Varo4StartParam.hikStem, "H0001");
-    Varo4StartParam.hikIndex = 0;
-    suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+    WriteDrawer();
     boxes.Clear();
     Cmd(32868);
     ASSERT_EQ("保存しました。", LastBox());

@@ -94,9 +94,7 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
   s->rows[0] = VRow(1, "ケーブル", 1, 100);
   OpenWith(s.get());
   ASSERT_NE(view_, nullptr);
-  std::strcpy(Varo4StartParam.hikStem, "H0001");
-  Varo4StartParam.hikIndex = 0;
-  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+  WriteDrawer();
   ASSERT_NO_FATAL_FAILURE(EditWithCalculatorAndCounter());
 
   // The real box, answered at the screen.

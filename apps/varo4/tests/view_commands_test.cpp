@@ -258,12 +258,13 @@ TEST_F(Varo4Commands, SaveWritesTheDrawerRecordOnlyWhenEverythingWrote) {
   Cmd(32868);
   for (const auto& b : boxes.boxes()) EXPECT_NE("保存しました。", b.text);
   // With its record there: written, and told.
-  suite.Write(data + "H0001.hik", std::string(572 * 2, '\0'));
+  WriteDrawer();
+  const std::string drawer = suite.Read(data + "H0001.hik");
   view_->GetDocument()->m_cur->rows[0] = VRow(3, "A", 2, 1500);
   boxes.Clear();
   Cmd(32868);
   EXPECT_EQ("保存しました。", LastBox());
-  EXPECT_NE(std::string(572 * 2, '\0'), suite.Read(data + "H0001.hik"));
+  EXPECT_NE(drawer, suite.Read(data + "H0001.hik"));
 }
 
 int g_hookCalls = 0;
@@ -596,11 +597,19 @@ TEST_F(Varo4Commands, SingleSheetSaveWritesTheLedgerAmount) {
     return s;
   }().get());
   const std::string ledger = data + "A0001";   // the first five characters of the stem
-  suite.Write(ledger, std::string(37500, '\0'));
-  const struct { int index; bool written; } cases[] = {{2, true}, {100, false}, {-1, false}};
+  // The entry found by its stem wherever it lies now (the index it was started with is
+  // another's place); with no entry naming it nothing is written and the user is told.
+  std::string named(37500, '\0');
+  named[2 * 375] = 2;
+  named.replace(2 * 375 + 365, 5, "A0001");
+  named[0] = 2;
+  named.replace(365, 5, "B0001");
+  const struct { const char* what; std::string file; bool written; } cases[] = {
+      {"named at place 2", named, true}, {"named nowhere", std::string(37500, '\0'), false}};
   for (const auto& c : cases) {
-    suite.Write(ledger, std::string(37500, '\0'));
-    Varo4StartParam.hikIndex = c.index;
+    SCOPED_TRACE(c.what);
+    suite.Write(ledger, c.file);
+    Varo4StartParam.hikIndex = 0;
     Open();
     boxes.Clear();
     Cmd(32868);
@@ -611,8 +620,14 @@ TEST_F(Varo4Commands, SingleSheetSaveWritesTheLedgerAmount) {
       double amount = 0;
       std::memcpy(&amount, bytes.data() + 2 * 375 + 225, sizeof amount);
       EXPECT_DOUBLE_EQ(48000, amount);
+      std::string rest = bytes;
+      rest.replace(2 * 375 + 225, 8, c.file, 2 * 375 + 225, 8);
+      EXPECT_EQ(c.file, rest) << "only the entry's total changed";
+      EXPECT_TRUE(boxes.boxes().empty());
     } else {
-      EXPECT_EQ(std::string(37500, '\0'), bytes) << c.index;
+      EXPECT_EQ(c.file, bytes);
+      ASSERT_EQ(1u, boxes.boxes().size());
+      EXPECT_EQ("見積 1 は他で移動または削除されているため、金額を書き込めませんでした。", boxes.boxes()[0].text);
     }
     ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
     plat::PumpMessages(20);

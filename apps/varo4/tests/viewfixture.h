@@ -69,6 +69,16 @@ class ViewEnv : public ::testing::Test {
   void TearDown() override { Varo4StartParam = Varo4StartParamRec(); }
 
   void WriteLevel1(const SheetBlock* s) { WriteSheet1(nullptr, stem.c_str(), s); }
+  // The customer's drawer drawerStem.hik as the cabinet leaves it when it starts varo4 on
+  // the estimate: its record (naming A0001) in slot 0 of two.
+  void WriteDrawer(const char* drawerStem = "H0001") {
+    std::strcpy(Varo4StartParam.hikStem, drawerStem);
+    Varo4StartParam.hikIndex = 0;
+    std::string drawer(572 * 2, '\0');
+    drawer[0] = 1;
+    drawer.replace(562, 5, "A0001");
+    suite.Write(data + drawerStem + ".hik", drawer);
+  }
   std::unique_ptr<SheetBlock> Blank() {
     auto s = std::make_unique<SheetBlock>();
     SheetInitial(s.get());

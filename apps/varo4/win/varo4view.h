@@ -348,7 +348,12 @@ class CVaro4View : public CView {
   // The rate of the cost-rate edit (100 without the edit); false, with the message shown,
   // for a text that is no number.
   bool TypedGenkaRitu(int* rate);
-  int SaveTanpyouAmount();        // 1 when the ledger entry was written
+  // The sheet's total into the ledger entry named by the estimate's stem: 1 written, 0
+  // not, -1 the entry moved or went meanwhile.
+  int SaveTanpyouAmount();
+  // The total into the estimate's record of the drawer or the ledger, found by its stem in
+  // the file as it is now; a box says when it moved or went meanwhile. 1 written.
+  int StoreAmount();
   void UndoRedo(int redo);
   bool SaveAndLeave();            // false when the estimate could not be written
   void LeaveTo(UINT id);

@@ -18,7 +18,6 @@ int RunMituPrnDialog(CVaro4View* view, const PrintCopySet* set) {
   for (const PrintCopy& c : set->entries) {
     MituPrnEntry e;
     e.stem = c.stem;
-    e.recordIndex = c.index;
     // customer, department, 工事名, 件名, number, creation date
     e.torihikisaki = c.texts[0];
     e.busho = c.texts[1];

@@ -65,18 +65,34 @@ bool CVaro4View::TypedGenkaRitu(int* rate) {
 
 int CVaro4View::SaveTanpyouAmount() {
   CVaro4Doc* doc = GetDocument();
-  const int index = Varo4StartParam.hikIndex;
-  if (!doc || index < 0 || index > 99) return 0;
-  const std::string name = std::string((const char*)doc->m_fileName).substr(0, 5);
+  if (!doc) return 0;
+  const std::string name = (const char*)doc->m_fileName;
   auto sheet = std::make_unique<SheetBlock>();
-  if (ReadSheet1(m_hWnd, (DataFolder() + (const char*)doc->m_fileName).c_str(), sheet.get()) != 1) return 0;
+  if (ReadSheet1(m_hWnd, (DataFolder() + name).c_str(), sheet.get()) != 1) return 0;
   double amount = 0, copy = 0, cost = 0, profit = 0, mh1 = 0, mh2 = 0;
   GetGoukei(sheet.get(), 0, kSheetRows, &amount, &copy, &cost, &profit, &mh1, &mh2, 1);
-  auto block = std::make_unique<TanpEntryRecord[]>(TANP_ENTRIES);
-  // An unread ledger is never written back.
-  if (Tanpyou2Read("", name.c_str(), block.get(), Varo4StartParam.mituKind) != 1) return 0;
-  block[index].total = amount;
-  return Tanpyou2Write("", name.c_str(), block.get(), Varo4StartParam.mituKind) == 1 ? 1 : 0;
+  // The entry file is the stem's first five letters ("ta001" of "ta001002").
+  return Tanpyou2SetTotal("", name.substr(0, 5).c_str(), name.c_str(), Varo4StartParam.mituKind, amount);
+}
+
+int CVaro4View::StoreAmount() {
+  CVaro4Doc* doc = GetDocument();
+  if (!doc) return 0;
+  int stored;
+  if (!Tanpyou()) {
+    const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
+    const std::string stem = DataFolder() + (const char*)doc->m_fileName;
+    stored = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), stem.c_str());
+  } else {
+    stored = SaveTanpyouAmount();
+  }
+  if (stored == -1) {
+    const std::string no = Varo4StartParam.mituNo;
+    const std::string what = no.empty() ? std::string((const char*)doc->m_fileName) : no;
+    const std::string text = "見積 " + what + " は他で移動または削除されているため、金額を書き込めませんでした。";
+    MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  }
+  return stored == 1 ? 1 : 0;
 }
 
 int CVaro4View::SaveEstimate() {
@@ -89,13 +105,8 @@ int CVaro4View::SaveEstimate() {
   ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
   if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
   EndDigitizerOnSave(0);   // the session ends; the tablet stays connected
-  if (!Tanpyou()) {
-    const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
-    ok = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str()) == 1 && ok;
-    if (ok) MessageBox(m_hWnd, "保存しました。", AfxGetAppName(), MB_OK);
-  } else {
-    ok = SaveTanpyouAmount() == 1 && ok;
-  }
+  ok = StoreAmount() == 1 && ok;
+  if (ok && !Tanpyou()) MessageBox(m_hWnd, "保存しました。", AfxGetAppName(), MB_OK);
   return ok ? 1 : 0;
 }
 
@@ -158,14 +169,7 @@ bool CVaro4View::SaveAndLeave() {
       }
     }
     // A batch run writes no amount record.
-    if (Varo4StartParam.runMode == 1 && saved) {
-      if (!Tanpyou()) {
-        const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
-        UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), Varo4StartParam.hikIndex, stem.c_str());
-      } else {
-        SaveTanpyouAmount();
-      }
-    }
+    if (Varo4StartParam.runMode == 1 && saved) StoreAmount();
   }
   OmbrikLog("END", "NOTHING");
   EndDigitizerOnSave(1);   // the digitizer session and the tablet end with the estimate

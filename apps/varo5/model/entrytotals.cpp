@@ -46,28 +46,22 @@ int StoreEntrySheet(HWND owner, int i, const SheetBlock& sheet) {
   if (i < 0 || i >= TANP_ENTRIES) return 0;
   char base[400] = {};
   GetEntryBasePath(base, i);
-  const TanpLedgerRecord l = LedgerAt(Varo5().currentLedger);
-  // The sheet first: a total never names rows the file does not hold.
-  if (!*base || WriteSheet1(nullptr, base, &sheet) != 1) {
+  if (!*base) {
     MessageBox(owner, kWriteFailed, "ｴﾗｰ", MB_OK);
     return 0;
   }
   double amount = 0, amount2 = 0;
   GetGoukei(&sheet, 0, kSheetRows, &amount, &amount2, nullptr, nullptr, nullptr, nullptr, 1);
-  std::vector<TanpEntryRecord> v(TANP_ENTRIES);
-  {
-    EntryLock e;
-    if (!e) return 0;
-    std::memcpy(v.data(), e.get(), TANP2_BLOCK);
-  }
-  v[i].total = amount2;
-  if (Tanpyou2Write(nullptr, FieldText(l.fileName).c_str(), v.data(), 3) != 1) {
-    MessageBox(owner, kWriteFailed, "ｴﾗｰ", MB_OK);
-    return 0;
-  }
-  EntryLock e;
-  if (e) e[i].total = amount2;
-  return 1;
+  // The sheet first, once the entry is found: a total never names rows the file does not hold.
+  const int k = ChangeEntryNow(
+      i,
+      [&] {
+        if (WriteSheet1(nullptr, base, &sheet) == 1) return true;
+        MessageBox(owner, kWriteFailed, "ｴﾗｰ", MB_OK);
+        return false;
+      },
+      [&](TanpEntryRecord& r) { r.total = amount2; });
+  return k >= 0 ? 1 : 0;
 }
 
 int InsertTotalsIntoEntry(HWND owner, int i, int mode, int count, const RzfShuukeiRec* recs, int basis) {

@@ -20,8 +20,10 @@ int PutTotalsIntoEntrySheet(HWND owner, SheetBlock* sheet, const char* base, int
                             const RzfShuukeiRec* recs, int basis, int level);
 
 // Writes the sheet of entry i of the open ledger, then its total (GetGoukei's second
-// amount) into the entry file. 1 done; 0 a write failed ("台帳ファイルの書き込みに失敗しました。"),
-// the entry's total in the file unchanged.
+// amount) into the entry that carries its stem in the entry file as it is now (under the
+// ledger lock); the blocks then show the files. 1 done; 0 a write failed
+// ("台帳ファイルの書き込みに失敗しました。") or the entry moved or went meanwhile (said), the
+// entry's total in the file unchanged.
 int StoreEntrySheet(HWND owner, int i, const SheetBlock& sheet);
 
 // The drawing totals of entry i of the open ledger: its sheet read, the totals put in and

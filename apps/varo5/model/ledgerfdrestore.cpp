@@ -109,24 +109,52 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     return 0;
   }
 
-  // The ledger file as it is now: a new ledger's record goes into it.
-  std::vector<TanpLedgerRecord> ledgers(TANP_LEDGERS);
-  if (q.place < 0 || q.place >= TANP_LEDGERS || Tanpyou1Read(nullptr, ledgers.data(), 3) != 1) {
+  // The place as the screen showed it: a ledger, found again by its names, or an empty
+  // place, for a new ledger whose kind is asked before the files are held.
+  if (q.place < 0 || q.place >= TANP_LEDGERS) {
     Tell(owner, "台帳ファイルが読めません。");
     return 0;
   }
-  TanpLedgerRecord target = ledgers[(size_t)q.place];
-  const bool isNew = target.kind == 0;
+  const TanpLedgerRecord shown = LedgerAt(q.place);
+  const bool isNew = shown.kind == 0;
+  std::vector<TanpLedgerRecord> ledgers(TANP_LEDGERS);
+  int kind = 0;
+  if (isNew) {
+    // A new ledger of no more than the set: room enough.
+    if (Tanpyou1Read(nullptr, ledgers.data(), 3) != 1) {
+      Tell(owner, "台帳ファイルが読めません。");
+      return 0;
+    }
+    if (WhatIsTanp1FileID(ledgers.data()) < 0) {
+      Tell(owner, "これ以上作成できません。", "ｴﾗｰ");
+      return 0;
+    }
+    kind = askKind ? askKind() : 0;
+    if (kind != 1 && kind != 2) return 0;
+  }
+  // From here the ledger file and the entry file as they are now, under the ledger lock.
+  HeldLedgers held;
+  if (!held) return 0;
+  if (Tanpyou1Read(nullptr, ledgers.data(), 3) != 1) {
+    Tell(owner, "台帳ファイルが読めません。");
+    return 0;
+  }
+  const int place = isNew ? q.place : FindLedger(ledgers, shown);
+  if (place < 0 || (isNew && ledgers[(size_t)place].kind != 0)) {
+    held.Release();
+    LoadVaro5Blocks();
+    const std::string text = isNew ? "選択した所には他で台帳が登録されました。" : "台帳［" + FieldText(shown.name) + "］ は他で移動または削除されています。";
+    Tell(owner, text.c_str(), "確認");
+    return 0;
+  }
+  TanpLedgerRecord target = ledgers[(size_t)place];
   Entries entries(TANP_ENTRIES);
   if (isNew) {
-    // A new ledger of no more than the set: room enough; its kind is asked last.
     const int id = WhatIsTanp1FileID(ledgers.data());
     if (id < 0) {
       Tell(owner, "これ以上作成できません。", "ｴﾗｰ");
       return 0;
     }
-    const int kind = askKind ? askKind() : 0;
-    if (kind != 1 && kind != 2) return 0;
     target = TanpLedgerRecord{};
     target.kind = (uint8_t)kind;
     PutText(target.name, q.setName);
@@ -189,7 +217,7 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
   const std::string file = FieldText(target.fileName);
   bool staged = StageBlock(swap, data + file, entries.data(), TANP2_BLOCK);
   if (staged && isNew) {
-    ledgers[(size_t)q.place] = target;
+    ledgers[(size_t)place] = target;
     char counter[32];
     std::snprintf(counter, sizeof counter, "%-20ld", 1L);
     staged = StageBlock(swap, data + "daichou.tnp", ledgers.data(), TANP1_BLOCK) &&
@@ -204,7 +232,13 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     std::snprintf(text, sizeof text, "%d", (int)last);
     SetMituNoIni(text, numbering, 2);
   }
-  Varo5().currentLedger = q.place;
+  held.Release();
+  // The restored ledger opens where the file holds it.
+  {
+    LedgerLock l;
+    if (l) std::memcpy(l.get(), ledgers.data(), TANP1_BLOCK);
+  }
+  Varo5().currentLedger = place;
   Varo5().currentEntry = -1;
   LoadVaro5Blocks();
   return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,12 +12,48 @@
 #include "gavrin3/sheetrec.h"
 #include "gavrin3/sheetfile.h"
 #include "ostrel3/rzffile.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"
+
+namespace {
+// The ledger lock of this program with the depth of its holders: an operation called
+// while another holds it (from a box's message loop) takes it again instead of waiting
+// for itself.
+struct SharedLedgerLock {
+  std::unique_ptr<plat::FileLock> lock;
+  int depth = 0;
+};
+SharedLedgerLock& TheLedgerLock() {
+  static SharedLedgerLock s;
+  return s;
+}
+}  // namespace
+
+HeldLedgers::HeldLedgers() {
+  SharedLedgerLock& s = TheLedgerLock();
+  if (s.depth == 0) {
+    auto lock = std::make_unique<plat::FileLock>(TanpyouLockFile(nullptr, 3));
+    if (!lock->Lock()) {
+      Varo5Message("台帳ファイルをロックできません。", "ｴﾗｰ", MB_OK);
+      return;
+    }
+    s.lock = std::move(lock);
+  }
+  ++s.depth;
+  held_ = true;
+}
+HeldLedgers::~HeldLedgers() { Release(); }
+void HeldLedgers::Release() {
+  if (!held_) return;
+  held_ = false;
+  SharedLedgerLock& s = TheLedgerLock();
+  if (--s.depth == 0) s.lock.reset();
+}
 
 namespace {
 
@@ -29,33 +66,18 @@ using Entries = std::vector<TanpEntryRecord>;
 
 std::string Folder() { return (const char*)GetDataDrv(3); }
 
-Ledgers LedgerCopy() {
-  Ledgers v(TANP_LEDGERS);
-  LedgerLock l;
-  if (l) std::memcpy(v.data(), l.get(), TANP1_BLOCK);
-  return v;
-}
-Entries EntryCopy() {
-  Entries v(TANP_ENTRIES);
-  EntryLock e;
-  if (e) std::memcpy(v.data(), e.get(), TANP2_BLOCK);
-  return v;
-}
-
 void WriteFailed() {
   Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
   LoadVaro5Blocks();
 }
 
-// Writes the ledger file from v and takes v into the block; on failure the blocks are
-// read again.
+// Writes the ledger file from v; the blocks are then read again from the files.
 bool StoreLedgers(const Ledgers& v) {
   if (Tanpyou1Write(nullptr, v.data(), 3) != 1) {
     WriteFailed();
     return false;
   }
-  LedgerLock l;
-  if (l) std::memcpy(l.get(), v.data(), TANP1_BLOCK);
+  LoadVaro5Blocks();
   return true;
 }
 
@@ -91,6 +113,78 @@ bool EntryNamesChecked(const TanpLedgerRecord& l, const TanpEntryRecord& r) {
   return false;
 }
 
+// ---- the files as they are now --------------------------------------------------------
+// A command reads the ledger list and the entry file as they are now under the ledger lock
+// and finds the records the user chose by what names them (a ledger by its id and file,
+// an entry by its stem), never by the slot the screen showed: another VARO5, or varo4
+// writing an entry's total, may have changed them since.
+
+bool LedgersNow(Ledgers* v) {
+  v->assign(TANP_LEDGERS, TanpLedgerRecord{});
+  if (Tanpyou1Read(nullptr, v->data(), 3) == 1) return true;
+  Varo5Message("台帳ファイルが読めません。", "ｴﾗｰ", MB_OK);
+  return false;
+}
+
+int FindEntry(const Entries& v, const TanpEntryRecord& shown) {
+  if (shown.kind == 0) return -1;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind != 0 && v[i].id == shown.id && FieldText(v[i].stem) == FieldText(shown.stem)) return (int)i;
+  return -1;
+}
+
+std::string NameOf(const TanpLedgerRecord& l) { return "台帳［" + FieldText(l.name) + "］"; }
+std::string NameOf(const TanpEntryRecord& e) {
+  return "［" + FieldText(e.number) + (e.kouji[0] ? " " + FieldText(e.kouji) : std::string()) + "］";
+}
+
+// What the user chose moved or went: said once the lock is let go, and the screen shows
+// the files as they are now.
+void Gone(HeldLedgers& held, const std::string& what) {
+  held.Release();
+  LoadVaro5Blocks();
+  Varo5Message((what + " は他で移動または削除されています。").c_str(), "確認", MB_OK);
+}
+
+// The blocks become the files as written: the ledger list, and the entries of the open
+// ledger at slot at.
+void ShowNow(const Ledgers& v, int at, const Entries& e) {
+  {
+    LedgerLock l;
+    if (l) std::memcpy(l.get(), v.data(), TANP1_BLOCK);
+  }
+  TakeEntries(e);
+  Varo5().currentLedger = at;
+}
+
+// The ledger shown at slot L as the ledger file holds it now (v): its slot there; -1 when
+// the slot showed none, the file cannot be read or the ledger moved or went (said).
+int LedgerNow(HeldLedgers& held, int L, Ledgers* v) {
+  const TanpLedgerRecord shown = LedgerAt(L);
+  if (shown.kind == 0 || !LedgersNow(v)) return -1;
+  const int at = FindLedger(*v, shown);
+  if (at < 0) Gone(held, NameOf(shown));
+  return at;
+}
+
+// The open ledger as the ledger file holds it now (v, its slot *at) with its entry file
+// (e); false when it moved or went (said) or a file cannot be read.
+bool OpenLedgerNow(HeldLedgers& held, Ledgers* v, int* at, Entries* e) {
+  *at = LedgerNow(held, Varo5().currentLedger, v);
+  return *at >= 0 && ReadEntries((*v)[(size_t)*at], e);
+}
+
+// Entry i of the open ledger as shown, in the files as they are now (the ledgers lv, the
+// open one's slot *at and its entries v): its place there; -1 when the place showed none,
+// a file cannot be read or the entry or its ledger moved or went (said).
+int EntryNow(HeldLedgers& held, int i, Ledgers* lv, int* at, Entries* v) {
+  const TanpEntryRecord shown = EntryAt(i);
+  if (shown.kind == 0 || !OpenLedgerNow(held, lv, at, v)) return -1;
+  const int k = FindEntry(*v, shown);
+  if (k < 0) Gone(held, NameOf(shown));
+  return k;
+}
+
 // The first empty slot, or -1.
 template <class R>
 int FirstEmpty(const std::vector<R>& v) {
@@ -121,12 +215,39 @@ void InsertAt(std::vector<R>& v, int i, const R& r) {
   v[(size_t)i] = r;
 }
 
+int Find(const Ledgers& v, const TanpLedgerRecord& shown) { return FindLedger(v, shown); }
+int Find(const Entries& v, const TanpEntryRecord& shown) { return FindEntry(v, shown); }
+
+// The record shown as moved out (the following move up), then in where the one shown as
+// before lies now (at slot target when that slot showed empty). False when either moved
+// or went meanwhile (said).
+template <class R>
+bool MoveFound(HeldLedgers& held, std::vector<R>& v, const R& moved, const R& before, int target) {
+  const int from = Find(v, moved);
+  const int to = before.kind != 0 ? Find(v, before) : target;
+  if (from < 0 || to < 0) {
+    Gone(held, NameOf(from < 0 ? moved : before));
+    return false;
+  }
+  const R r = v[(size_t)from];
+  RemoveAt(v, from);
+  InsertAt(v, to, r);
+  return true;
+}
+
 std::string Ext(int kind) {
   char e[8];
   return GetzelvoExt(e, kind);
 }
 
 }  // namespace
+
+int FindLedger(const std::vector<TanpLedgerRecord>& v, const TanpLedgerRecord& shown) {
+  if (shown.kind == 0) return -1;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i].kind != 0 && v[i].id == shown.id && FieldText(v[i].fileName) == FieldText(shown.fileName)) return (int)i;
+  return -1;
+}
 
 void SetVaro5MessageOwner(HWND owner) { g_owner = owner; }
 int Varo5Message(const char* text, const char* caption, UINT type) { return MessageBox(g_owner, text, caption, type); }
@@ -173,7 +294,9 @@ TanpEntryRecord EntryAt(int i) {
 // ---- ledgers ---------------------------------------------------------------------------
 
 int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
-  Ledgers v = LedgerCopy();
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return 0;
   const int id = WhatIsTanp1FileID(v.data());
   if (id < 0 || FirstEmpty(v) < 0) {
     Varo5Message("これ以上作成できません。", "ｴﾗｰ", MB_OK);
@@ -204,22 +327,27 @@ int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
 }
 
 int OpenLedgerAt(int L) {
-  const TanpLedgerRecord l = LedgerAt(L);
-  if (l.kind == 0) return 0;
+  if (LedgerAt(L).kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  const int at = held ? LedgerNow(held, L, &v) : -1;
+  if (at < 0) return -1;
   Entries e;
-  if (!ReadEntries(l, &e)) return -1;
-  TakeEntries(e);
-  Varo5().currentLedger = L;
+  if (!ReadEntries(v[(size_t)at], &e)) return -1;
+  ShowNow(v, at, e);
   return 1;
 }
 
 int DeleteLedger(int L) {
-  const TanpLedgerRecord l = LedgerAt(L);
-  if (l.kind == 0) return 0;
+  if (LedgerAt(L).kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  const int at = held ? LedgerNow(held, L, &v) : -1;
+  if (at < 0) return 0;
+  const TanpLedgerRecord l = v[(size_t)at];
   Entries e;
   if (!ReadEntries(l, &e)) return 0;
-  Ledgers v = LedgerCopy();
-  RemoveAt(v, L);
+  RemoveAt(v, at);
   if (!StoreLedgers(v)) return 0;
   // The record is gone: now its files.
   for (const TanpEntryRecord& r : e)
@@ -232,19 +360,23 @@ int DeleteLedger(int L) {
 
 int MoveLedger(int target, int source) {
   if (target < 0 || target >= TANP_LEDGERS || source < 0 || source >= TANP_LEDGERS) return 0;
-  Ledgers v = LedgerCopy();
-  const TanpLedgerRecord r = v[(size_t)source];
-  RemoveAt(v, source);
-  InsertAt(v, target, r);
+  const TanpLedgerRecord moved = LedgerAt(source), before = LedgerAt(target);
+  if (moved.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  if (!held || !LedgersNow(&v)) return 0;
+  if (!MoveFound(held, v, moved, before, target)) return 0;
   return StoreLedgers(v) ? 1 : 0;
 }
 
 int ChangeLedger(int L, const std::string& name, int nameAsCustomer) {
-  if (L < 0 || L >= TANP_LEDGERS) return 0;
-  Ledgers v = LedgerCopy();
-  if (v[(size_t)L].kind == 0) return 0;
-  PutText(v[(size_t)L].name, name);
-  v[(size_t)L].nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
+  if (L < 0 || L >= TANP_LEDGERS || LedgerAt(L).kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers v;
+  const int at = held ? LedgerNow(held, L, &v) : -1;
+  if (at < 0) return 0;
+  PutText(v[(size_t)at].name, name);
+  v[(size_t)at].nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
   return StoreLedgers(v) ? 1 : 0;
 }
 
@@ -294,9 +426,15 @@ void PutTexts(TanpEntryRecord& r, const EntryTexts& t) {
 
 int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vector<TanpEntryRecord>* picks) {
   Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || !LedgerNamesSound(l)) return 0;
-  Entries v = EntryCopy();
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
+  const TanpLedgerRecord l = lv[(size_t)at];
+  if (!LedgerNamesSound(l)) return 0;
+  // The entry the screen showed as current stays current wherever it lies now.
+  const TanpEntryRecord current = EntryAt(s.currentEntry);
   const int id = WhatIsTanp2FileID(v.data());
   const int free = FirstEmpty(v);
   if (id < 0 || free < 0) {
@@ -339,62 +477,106 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
     RemoveEntryFiles(base);
     return 0;
   }
-  TakeEntries(v);
+  ShowNow(lv, at, v);
   StoreEntryNumber(plan.numbering, plan.number);
+  s.currentEntry = current.kind != 0 ? FindEntry(v, current) : 0;
   if (s.currentEntry < 0) s.currentEntry = 0;
-  else if (s.currentEntry < free) ++s.currentEntry;
   return 1;
 }
 
 int DeleteEntry(int i) {
-  Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || i < 0 || i >= TANP_ENTRIES) return 0;
-  Entries v = EntryCopy();
-  const TanpEntryRecord r = v[(size_t)i];
-  if (r.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  const int k = held ? EntryNow(held, i, &lv, &at, &v) : -1;
+  if (k < 0) return 0;
+  const TanpLedgerRecord l = lv[(size_t)at];
+  const TanpEntryRecord r = v[(size_t)k];
   if (!EntryNamesChecked(l, r)) return 0;
-  RemoveAt(v, i);
+  RemoveAt(v, k);
   if (!WriteEntries(l, v)) return 0;
-  TakeEntries(v);
+  ShowNow(lv, at, v);
   RemoveEntryFiles(Folder() + FieldText(r.stem));
   return 1;
 }
 
 int MoveEntryInLedger(int p, int i) {
-  Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || p < 0 || p >= TANP_ENTRIES || i < 0 || i >= TANP_ENTRIES) return 0;
-  Entries v = EntryCopy();
-  const TanpEntryRecord r = v[(size_t)p];
-  RemoveAt(v, p);
-  InsertAt(v, i, r);
-  if (!WriteEntries(l, v)) return 0;
-  TakeEntries(v);
+  if (p < 0 || p >= TANP_ENTRIES || i < 0 || i >= TANP_ENTRIES) return 0;
+  const TanpEntryRecord moved = EntryAt(p), before = EntryAt(i);
+  if (moved.kind == 0) return 0;
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  if (!held || !OpenLedgerNow(held, &lv, &at, &v)) return 0;
+  if (!MoveFound(held, v, moved, before, i)) return 0;
+  if (!WriteEntries(lv[(size_t)at], v)) return 0;
+  ShowNow(lv, at, v);
   return 1;
+}
+
+int ChangeEntryNow(int i, const std::function<bool()>& first, const std::function<void(TanpEntryRecord&)>& change) {
+  HeldLedgers held;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  const int k = held ? EntryNow(held, i, &lv, &at, &v) : -1;
+  if (k < 0) return -1;
+  if (first && !first()) return -1;
+  change(v[(size_t)k]);
+  if (!WriteEntries(lv[(size_t)at], v)) return -1;
+  ShowNow(lv, at, v);
+  return k;
 }
 
 int ChangeEntryHeader(int i, const EntryTexts& t) {
-  Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  if (l.kind == 0 || i < 0 || i >= TANP_ENTRIES) return 0;
-  Entries v = EntryCopy();
-  if (v[(size_t)i].kind == 0) return 0;
-  PutTexts(v[(size_t)i], t);
-  if (!WriteEntries(l, v)) return 0;
-  TakeEntries(v);
-  s.currentEntry = i;
+  const int k = ChangeEntryNow(i, nullptr, [&](TanpEntryRecord& r) { PutTexts(r, t); });
+  if (k < 0) return 0;
+  Varo5().currentEntry = k;
   return 1;
 }
 
-int CopyEntryToLedger(int t, int s, int e, int placement) {
-  const TanpLedgerRecord lt = LedgerAt(t), ls = LedgerAt(s);
-  if (lt.kind == 0 || ls.kind == 0 || e < 0 || e >= TANP_ENTRIES) return 0;
+namespace {
+// What a copy or move of entry e of ledger s into ledger t takes, from the files as they
+// are now: the ledger list, the target and the source ledger, the source's entries and
+// the entry's place in them.
+struct Picked {
+  Ledgers lv;
   Entries src;
-  if (!ReadEntries(ls, &src)) return 0;
-  TanpEntryRecord r = src[(size_t)e];
-  if (r.kind == 0) return 0;
-  if (!EntryNamesChecked(ls, r)) return 0;
+  TanpLedgerRecord lt{}, ls{};
+  int k = -1;
+};
+// The entry is the one the screen shows when s is the open ledger. False when something
+// moved or went (said) or cannot be read.
+bool PickNow(HeldLedgers& held, int t, int s, int e, Picked* p) {
+  const TanpLedgerRecord shownT = LedgerAt(t), shownS = LedgerAt(s);
+  if (shownT.kind == 0 || shownS.kind == 0 || e < 0 || e >= TANP_ENTRIES) return false;
+  const TanpEntryRecord shown = s == Varo5().currentLedger ? EntryAt(e) : TanpEntryRecord{};
+  if (!LedgersNow(&p->lv)) return false;
+  const int ti = FindLedger(p->lv, shownT), si = FindLedger(p->lv, shownS);
+  if (ti < 0 || si < 0) {
+    Gone(held, NameOf(ti < 0 ? shownT : shownS));
+    return false;
+  }
+  p->lt = p->lv[(size_t)ti];
+  p->ls = p->lv[(size_t)si];
+  if (!ReadEntries(p->ls, &p->src)) return false;
+  p->k = shown.kind != 0 ? FindEntry(p->src, shown) : (p->src[(size_t)e].kind != 0 ? e : -1);
+  if (p->k < 0) {
+    if (shown.kind != 0) Gone(held, NameOf(shown));
+    return false;
+  }
+  return EntryNamesChecked(p->ls, p->src[(size_t)p->k]);
+}
+}  // namespace
+
+int CopyEntryToLedger(int t, int s, int e, int placement) {
+  HeldLedgers held;
+  Picked p;
+  if (!held || !PickNow(held, t, s, e, &p)) return 0;
+  const TanpLedgerRecord &lt = p.lt, &ls = p.ls;
+  TanpEntryRecord r = p.src[(size_t)p.k];
   const std::string from = Folder() + FieldText(r.stem);
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
@@ -405,7 +587,7 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
     return 0;
   }
   if (placement == 3 && slot > 0) {
-    for (int k = slot; k > 0; --k) dst[(size_t)k] = dst[(size_t)k - 1];
+    for (int q = slot; q > 0; --q) dst[(size_t)q] = dst[(size_t)q - 1];
     slot = 0;
   }
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
@@ -435,13 +617,18 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
     return 0;
   }
   if (renumber) StoreEntryNumber(numbering, number);
-  if (Varo5().currentLedger == t) TakeEntries(dst);
+  LoadVaro5Blocks();
   return 1;
 }
 
 int MoveEntryToLedger(int t, int s, int e) {
-  const TanpLedgerRecord lt = LedgerAt(t), ls = LedgerAt(s);
-  if (lt.kind == 0 || ls.kind == 0 || e < 0 || e >= TANP_ENTRIES || t == s) return 0;
+  if (t == s) return 0;
+  HeldLedgers held;
+  Picked p;
+  if (!held || !PickNow(held, t, s, e, &p)) return 0;
+  const TanpLedgerRecord &lt = p.lt, &ls = p.ls;
+  Entries& src = p.src;
+  const int k = p.k;
   Entries dst;
   if (!ReadEntries(lt, &dst)) return 0;
   const int id = WhatIsTanp2FileID(dst.data());
@@ -449,11 +636,7 @@ int MoveEntryToLedger(int t, int s, int e) {
     Varo5Message("これ以上設定できません。", "移動", MB_OK);
     return 0;
   }
-  Entries src;
-  if (!ReadEntries(ls, &src)) return 0;
-  TanpEntryRecord r = src[(size_t)e];
-  if (r.kind == 0) return 0;
-  if (!EntryNamesChecked(ls, r)) return 0;
+  TanpEntryRecord r = src[(size_t)k];
   const std::string from = Folder() + FieldText(r.stem);
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
   r.id = (uint16_t)id;
@@ -471,7 +654,7 @@ int MoveEntryToLedger(int t, int s, int e) {
     RemoveEntryFiles(to);
     return 0;
   }
-  RemoveAt(src, e);
+  RemoveAt(src, k);
   if (!WriteEntries(ls, src)) {
     // The entry stays where it was: the target gets its old records back.
     if (Tanpyou2Write(nullptr, FieldText(lt.fileName).c_str(), dstBefore.data(), 3) == 1) RemoveEntryFiles(to);

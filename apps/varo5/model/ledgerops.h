@@ -1,16 +1,42 @@
-// The ledger and entry operations of VARO5 on the program-wide blocks and the files of
-// the single-sheet data folder. Every operation writes a changed file whole (through a
-// temporary file) and changes the blocks only after the write succeeded; a failed write
+// The ledger and entry operations of VARO5 on the files of the single-sheet data folder.
+// Each takes the ledger lock, reads the files as they are now and finds the ledgers and
+// entries the screen showed (the blocks) by their names, wherever they lie now; one that
+// moved or went is said ("… は他で移動または削除されています。") and nothing is written.
+// The blocks then show the files as they are. Every operation writes a changed file whole
+// (through a temporary file) and changes the blocks only after the write succeeded; a failed write
 // says "台帳ファイルの書き込みに失敗しました。", reads the blocks again from the files and
 // reports no success. Files under a new stem are made before the record that names them
 // is stored, and files under an old stem are removed only after the record that named
 // them is gone, so a record always names files that exist.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "plat/wintypes.h"
 #include "tanprecords.h"
+
+// The ledger lock of the single-sheet data folder (TanpyouLockFile), held while an
+// operation reads the ledger file and entry files as they are now and writes them; other
+// VARO5s and varo4 (an entry's total and print mark) take the same lock. One that cannot
+// be had is said ("台帳ファイルをロックできません。") and the operation does nothing. An
+// operation of this program under another's hold holds it too.
+class HeldLedgers {
+ public:
+  HeldLedgers();   // waits while another program holds it
+  ~HeldLedgers();
+  HeldLedgers(const HeldLedgers&) = delete;
+  HeldLedgers& operator=(const HeldLedgers&) = delete;
+  explicit operator bool() const { return held_; }
+  void Release();   // lets go early (the lock is let go when the last holder does)
+
+ private:
+  bool held_ = false;
+};
+
+// The slot of the used ledger record of v with the id and entry file of shown (a record
+// the screen showed), -1 when none carries them.
+int FindLedger(const std::vector<TanpLedgerRecord>& v, const TanpLedgerRecord& shown);
 
 // The message boxes of the operations (owner: the ledger screen when there is one).
 void SetVaro5MessageOwner(HWND owner);
@@ -32,14 +58,16 @@ TanpEntryRecord EntryAt(int i);
 // it becomes the open ledger with its new, empty entry file. kind 2 estimates, 1
 // invoices. 1 done; 0 refused or failed (said in a message).
 int NewLedger(int kind, const std::string& name, int nameAsCustomer);
-// Opens slot L: its entry file into the entry block, currentLedger := L. 1 opened; 0 an
-// empty slot; -1 its names are not sound ("台帳ファイルが壊れています。") or its entry
+// Opens the ledger shown at slot L: the ledger file and its entry file as they are now
+// into the blocks, currentLedger its slot now. 1 opened; 0 an empty slot; -1 it moved or
+// went, its names are not sound ("台帳ファイルが壊れています。") or its entry
 // file could not be read (nothing changes then).
 int OpenLedgerAt(int L);
 // Deletes ledger L with its entry file, counter and every entry's files. The screen is
 // reset by the caller. 1 done.
 int DeleteLedger(int L);
-// Record source out (the following move up), then in at target. 1 done.
+// The ledger shown at source out (the following move up), then in where the one shown at
+// target is now (at target when that slot was empty). 1 done.
 int MoveLedger(int target, int source);
 // Name and name-as-customer flag of ledger L. 1 done.
 int ChangeLedger(int L, const std::string& name, int nameAsCustomer);
@@ -70,8 +98,14 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& texts,
                   const std::vector<TanpEntryRecord>* picks = nullptr);
 // Deletes entry i of the open ledger with its files. 1 done.
 int DeleteEntry(int i);
-// Moves entry p of the open ledger to place i. 1 done.
+// Moves entry p of the open ledger to where the entry shown at place i is now (to place
+// i when that place was empty). 1 done.
 int MoveEntryInLedger(int p, int i);
+// Entry i of the open ledger as the entry file holds it now, under the ledger lock: first
+// runs (false stops the change), then change sets the fields the command is about, and
+// the entry file is written. Its place now; -1 nothing written (it moved or went, said;
+// first said no; a file could not be read or written, said).
+int ChangeEntryNow(int i, const std::function<bool()>& first, const std::function<void(TanpEntryRecord&)>& change);
 // The header of entry i of the open ledger; its changed mark set. 1 done.
 int ChangeEntryHeader(int i, const EntryTexts& texts);
 // Copies entry e of ledger s into ledger t (placement 3 on top, 2 into the first empty

@@ -95,18 +95,21 @@ class LedgerFdTest : public Varo5Fixture {
     q.condition = condition;
     return q;
   }
+  // The restore from the ledger screen, which shows the files as they are.
   int Restore(const LedgerRestoreRequest& q, int newKind = 2) {
+    LoadVaro5Blocks();
     asked_ = 0;
     return RestoreLedgerFromDisk(nullptr, q, [&] {
       ++asked_;
       return newKind;
     });
   }
-  // Every file of the data folder with its bytes.
+  // Every file of the data folder with its bytes (the ledger lock's empty file, made by
+  // the first command that takes it, holds no data).
   std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> m;
     for (const plat::FileInfo& f : plat::ListFiles(std::string(kData) + "*"))
-      if (!f.isDir) m[f.name] = Get(std::string(kData) + f.name);
+      if (!f.isDir && f.name != "daichou.lck") m[f.name] = Get(std::string(kData) + f.name);
     return m;
   }
   void PutDataFiles(const std::map<std::string, std::string>& m) {

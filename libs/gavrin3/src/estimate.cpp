@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "cabinet/records.h"
 #include "fileint.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/estimate.h"
 #include "gavrin3/sheetfile.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
+#include "tirnel3/stemlock.h"
 
 static_assert(std::endian::native == std::endian::little, "records are stored little-endian");
 
@@ -118,7 +121,51 @@ int GetAllSheetRoumu(HWND owner, const char* stem, double* labour1, double* labo
   return ok ? 1 : 0;
 }
 
-int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, int index, const char* stem) {
+namespace {
+
+// The file name of a stem given with its folder ("C:\\...\\YYGGCCSS1" gives "YYGGCCSS1").
+std::string NameOfStem(const char* stem) {
+  const std::string s = stem ? stem : "";
+  const size_t cut = s.find_last_of("\\/");
+  return cut == std::string::npos ? s : s.substr(cut + 1);
+}
+
+// Under the cabinet's stem lock, finds in the drawer file as it is now the record of the
+// estimate named by stem and writes it back in place after change has set its fields; no
+// other record and no other byte is touched. 1 written; 0 the lock or the file could not
+// be taken, read or written; -1 no record of the drawer names the estimate.
+template <class Change>
+int ChangeDrawerRecordOf(const char* recordFile, const char* stem, Change change) {
+  const std::string name = NameOfStem(stem);
+  if (!recordFile || name.empty() || name.size() > sizeof(HikRecord::stem)) return 0;
+  plat::FileLock lock(StemLockFile());
+  if (!lock.Lock()) return 0;
+  FILE* f = plat::fopen(recordFile, "r+b");
+  if (!f) return 0;
+  int result = -1;
+  HikRecord rec;
+  for (long offset = 0; result == -1; offset += (long)sizeof rec) {
+    if (fseek(f, offset, SEEK_SET) != 0) {
+      result = 0;
+      break;
+    }
+    const size_t got = fread(&rec, 1, sizeof rec, f);
+    if (got != sizeof rec) {
+      if (ferror(f)) result = 0;
+      break;  // a part record at the end names nothing
+    }
+    if (rec.flag == 0 || cabinet::FieldText(rec.stem) != name) continue;
+    change(rec);
+    const bool ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(&rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
+    result = ok ? 1 : 0;
+  }
+  if (fclose(f) != 0 && result == 1) result = 0;
+  return result;
+}
+
+}  // namespace
+
+int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem) {
   // Totals from sheets that could not be read are never stored.
   auto sheet = std::make_unique<SheetBlock>();
   if (ReadSheet1(owner, stem, sheet.get()) != 1) return 0;
@@ -126,20 +173,18 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, int index, const 
   GetGoukei(sheet.get(), 0, kSheetRows, &total, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
   double l1 = 0, l2 = 0;
   if (GetAllSheetRoumu(owner, stem, &l1, &l2) != 1) return 0;
-
-  if (!recordFile || index < 0) return 0;
-  FILE* f = plat::fopen(recordFile, "r+b");
-  if (!f) return 0;
-  const long offset = (long)index * (long)sizeof(HikRecord);
-  HikRecord rec;
-  // Only a record the cabinet wrote is updated: one past the end of the file is left alone.
-  bool ok = fseek(f, offset, SEEK_SET) == 0 && fread(&rec, 1, sizeof rec, f) == sizeof rec;
-  if (ok) {
+  return ChangeDrawerRecordOf(recordFile, stem, [&](HikRecord& rec) {
     rec.kingaku = total;
     rec.roumu1 = l1;
     rec.roumu2 = l2;
-    ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(&rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
-  }
-  if (fclose(f) != 0) ok = false;
-  return ok ? 1 : 0;
+  });
+}
+
+int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day) {
+  return ChangeDrawerRecordOf(recordFile, stem, [&](HikRecord& rec) {
+    rec.printed = 1;
+    rec.prnYear = (uint16_t)year;
+    rec.prnMonth = (uint8_t)month;
+    rec.prnDay = (uint8_t)day;
+  });
 }

@@ -1,5 +1,9 @@
 // Totals of a whole estimate: tax over three levels, labour amounts, the drawer record.
+#include <filesystem>
 #include <string>
+
+#include "plat/faultinject.h"
+#include "tirnel3/stemlock.h"
 
 #include "gavrin_fixture.h"
 
@@ -23,6 +27,13 @@ class Estimate : public GavrinTest {
     r.childSlot = (uint8_t)slot;
     r.estimateQty = qty;
     return r;
+  }
+  // Makes record i of a drawer's bytes a used one named by stem.
+  static void NameRecord(std::string& drawer, int i, const char* stem) {
+    drawer[i * 572] = 1;
+    char field[10] = {};
+    std::strncpy(field, stem, sizeof field);
+    drawer.replace(i * 572 + 562, 10, field, 10);
   }
   void Slots(const char* ext, std::initializer_list<int> used) {
     std::string t(100, '\0');
@@ -85,9 +96,10 @@ TEST_F(Estimate, DrawerRecordGetsOnlyItsThreeAmounts) {
   auto s1 = Build();
   std::string drawer;
   for (int i = 0; i < 3 * 572; ++i) drawer += (char)(i * 13 + 1);
+  NameRecord(drawer, 1, "A0001");
   suite().Write(kDrawer, drawer);
 
-  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, 1, kStem), 1);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), 1);
   std::string after = suite().Read(kDrawer);
   ASSERT_EQ(after.size(), drawer.size());
   double total, l1, l2;
@@ -103,16 +115,101 @@ TEST_F(Estimate, DrawerRecordGetsOnlyItsThreeAmounts) {
   EXPECT_EQ(after, drawer);  // nothing else changed
 }
 
-TEST_F(Estimate, DrawerRecordThatDoesNotExistIsLeftAlone) {
+// The cabinet moves records while the estimate is open: one put on top shifts it down, a
+// delete above shifts it up, and a deleted estimate names nothing. Its amounts and its
+// print mark follow its stem; no other record is touched.
+TEST_F(Estimate, DrawerRecordIsFoundByItsStemWhereverItLiesNow) {
+  Build();
+  struct Case {
+    const char* what;
+    int at;  // the estimate's record now, -1 gone
+  } const cases[] = {{"another estimate put on top", 2}, {"the one above deleted", 0},
+                     {"deleted", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string drawer(4 * 572, '\0');
+    NameRecord(drawer, 1, "A0002");
+    NameRecord(drawer, 3, "A00011");  // a longer stem is another estimate
+    if (c.at >= 0) NameRecord(drawer, c.at, "A0001");
+    suite().Write(kDrawer, drawer);
+
+    EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), c.at >= 0 ? 1 : -1);
+    EXPECT_EQ(UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15), c.at >= 0 ? 1 : -1);
+    std::string after = suite().Read(kDrawer);
+    ASSERT_EQ(after.size(), drawer.size());
+    if (c.at >= 0) {
+      const char* rec = after.data() + c.at * 572;
+      double total = 0, l1 = 0;
+      std::memcpy(&total, rec + 236, 8);
+      std::memcpy(&l1, rec + 244, 8);
+      EXPECT_NE(total, 0);
+      EXPECT_EQ(l1, 292);
+      EXPECT_EQ(rec[23], 1);                                  // printed
+      EXPECT_EQ((uint8_t)rec[550] | (uint8_t)rec[551] << 8, 2024);
+      EXPECT_EQ(rec[552], 6);
+      EXPECT_EQ(rec[553], 15);
+      after.replace(c.at * 572, 572, drawer, c.at * 572, 572);
+    }
+    EXPECT_EQ(after, drawer);
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Estimate, DrawerThatCannotBeReadOrLockedIsLeftAlone) {
   Build();
   std::string drawer(2 * 572, 'd');
-  suite().Write(kDrawer, drawer);
-  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, 2, kStem), 0);
-  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, -1, kStem), 0);
-  EXPECT_EQ(suite().Read(kDrawer), drawer);
-  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, "C:\\ULDRA\\data\\none.dat", 0, kStem), 0);
+  NameRecord(drawer, 0, "A0002");
+  // A part record at the end names nothing.
+  std::string part = drawer + std::string(572, '\0');
+  NameRecord(part, 2, "A0001");
+  part.resize(2 * 572 + 570);
+  suite().Write(kDrawer, part);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), -1);
+  EXPECT_EQ(suite().Read(kDrawer), part);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, "C:\\ULDRA\\data\\none.dat", kStem), 0);
   EXPECT_FALSE(suite().Exists("C:\\ULDRA\\data\\none.dat"));
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, nullptr, kStem), 0);
   EXPECT_TRUE(boxes().empty());
+
+  // The cabinets' lock that cannot be opened is never passed by.
+  NameRecord(drawer, 1, "A0001");
+  suite().Write(kDrawer, drawer);
+  const std::string lock = plat::HostPath(StemLockFile());
+  std::filesystem::remove(lock);
+  std::filesystem::create_symlink(lock + ".elsewhere", lock);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), 0);
+  EXPECT_EQ(UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15), 0);
+  EXPECT_EQ(suite().Read(kDrawer), drawer);
+  std::filesystem::remove(lock);
+  EXPECT_EQ(UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15), 1);
+}
+
+// Each file step of the drawer's update failing in turn: 0, and the drawer as it was.
+TEST_F(Estimate, FailedDrawerStepLeavesTheDrawerAsItWas) {
+  Build();
+  std::string drawer(3 * 572, '\0');
+  NameRecord(drawer, 2, "A0001");
+  suite().Write(kDrawer, drawer);
+  int result = 0;
+  const auto steps = plat::test::FileStepsOf([&] { result = UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15); });
+  ASSERT_EQ(result, 1);
+  const std::string done = suite().Read(kDrawer);
+  ASSERT_NE(done, drawer);
+  for (auto [step, n] : steps) {
+    SCOPED_TRACE(std::string(plat::test::FileStepName(step)) + " " + std::to_string(n));
+    suite().Write(kDrawer, drawer);
+    {
+      plat::test::FileFault fault(step, n);
+      result = UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15);
+    }
+    const std::string after = suite().Read(kDrawer);
+    if (result == 1) {
+      EXPECT_EQ(after, done);  // a read the stream took again
+    } else {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(after, drawer);
+    }
+  }
 }
 
 TEST_F(Estimate, UnreadableSheetsAreNotStoredAsTotals) {
@@ -120,7 +217,9 @@ TEST_F(Estimate, UnreadableSheetsAreNotStoredAsTotals) {
   std::string drawer(572, 'd');
   suite().Write(kDrawer, drawer);
   DeleteFile((std::string(kStem) + ".dt3").c_str());  // the level-3 sheet is gone
-  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, 0, kStem), 0);
+  NameRecord(drawer, 0, "A0001");
+  suite().Write(kDrawer, drawer);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), 0);
   EXPECT_EQ(suite().Read(kDrawer), drawer);
   ASSERT_FALSE(boxes().empty());
   EXPECT_EQ(boxes()[0].text, std::string(kStem) + " Open Err");

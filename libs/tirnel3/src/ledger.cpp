@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plat/crt.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
@@ -54,7 +55,40 @@ int FreeId(const void* block, size_t recordSize, size_t idOffset, int max) {
   return -1;
 }
 
+// Under the ledger lock, the entry of fileName whose stem is entryStem changed by change
+// and the file written whole; see Tanpyou2SetTotal.
+template <class Change>
+int ChangeEntryOf(const char* folder, const char* fileName, const char* entryStem, int kind, Change change) {
+  if (!PlainName(fileName) || !entryStem || !*entryStem) return 0;
+  const std::string path = FolderOf(folder, kind) + fileName;
+  plat::FileLock lock(TanpyouLockFile(folder, kind));
+  if (!lock.Lock()) return 0;
+  // An entry file that is gone holds no entry; it is not made here.
+  if (!plat::FileExists(path)) return -1;
+  std::string block(TANP2_BLOCK, '\0');
+  if (!ReadBlock(path, block.data(), TANP2_BLOCK)) return 0;
+  for (int r = 0; r < TANP_ENTRIES; ++r) {
+    TanpEntryRecord e;
+    std::memcpy(&e, block.data() + (size_t)r * sizeof e, sizeof e);
+    if (e.kind == 0 || std::string(e.stem, strnlen(e.stem, sizeof e.stem)) != entryStem) continue;
+    change(e);
+    std::memcpy(block.data() + (size_t)r * sizeof e, &e, sizeof e);
+    return WriteBlock(path, block.data(), TANP2_BLOCK) ? 1 : 0;
+  }
+  return -1;
+}
+
 }  // namespace
+
+std::string TanpyouLockFile(const char* folder, int kind) { return FolderOf(folder, kind) + "daichou.lck"; }
+
+int Tanpyou2SetTotal(const char* folder, const char* fileName, const char* entryStem, int kind, double total) {
+  return ChangeEntryOf(folder, fileName, entryStem, kind, [&](TanpEntryRecord& e) { e.total = total; });
+}
+
+int Tanpyou2SetPrinted(const char* folder, const char* fileName, const char* entryStem, int kind) {
+  return ChangeEntryOf(folder, fileName, entryStem, kind, [](TanpEntryRecord& e) { e.printed = 1; });
+}
 
 int Tanpyou1Read(const char* folder, void* block, int kind) {
   const std::string path = FolderOf(folder, kind) + "daichou.tnp";

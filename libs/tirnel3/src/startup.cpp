@@ -1,5 +1,6 @@
 // Start-up protocol and folders.
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 
 #include <cstring>
 
@@ -138,6 +139,7 @@ CString& GetCadcmdIni() {
 
 CString& GetTanaDrv() { return SystemPlus(g_tana, "data\\"); }
 CString& GetGrpDrv() { return SystemPlus(g_grp, "data\\"); }
+std::string StemLockFile() { return std::string((const char*)GetGrpDrv()) + "stems.lck"; }
 CString& GetBmpDrv() { return SystemPlus(g_bmp, "BMP\\"); }
 CString& GetLayoutDrv() { return SystemPlus(g_layout, "LAYOUT\\"); }
 CString& GetMailDrv() { return SystemPlus(g_mail, "MAIL\\"); }

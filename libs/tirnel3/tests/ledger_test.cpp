@@ -94,4 +94,37 @@ TEST_F(LedgerTest, EntryNamesMustBePlainNames) {
   EXPECT_EQ(block[0], 'x');
 }
 
+// varo4's total and print mark go to the entry that carries the stem, wherever it lies in
+// the entry file now; only that field of it changes. An entry or a file that went gets
+// nothing, and no file is made for it.
+TEST_F(LedgerTest, TotalAndPrintMarkFollowTheEntryStem) {
+  std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+  std::memset(v.data(), 0, TANP2_BLOCK);
+  for (int i = 0; i < 3; ++i) {
+    v[(size_t)i].kind = 2;
+    v[(size_t)i].id = (uint16_t)(i + 1);
+    v[(size_t)i].total = 100.0 * (i + 1);
+    std::snprintf(v[(size_t)i].stem, sizeof v[(size_t)i].stem, "ta001%03d", 3 - i);
+  }
+  v[3].kind = 0;   // a free record that once named the stem names nothing
+  std::snprintf(v[3].stem, sizeof v[3].stem, "ta001009");
+  ASSERT_EQ(Tanpyou2Write(nullptr, "ta001", v.data(), 3), 1);
+  const std::string image = Get(kFolder + "ta001");
+
+  EXPECT_EQ(Tanpyou2SetTotal(nullptr, "ta001", "ta001002", 3, 2500.0), 1);
+  EXPECT_EQ(Tanpyou2SetPrinted(nullptr, "ta001", "ta001002", 4), 1);
+  std::string want = image;
+  const double total = 2500.0;
+  want.replace(375 + 225, 8, reinterpret_cast<const char*>(&total), 8);
+  want[375 + 211] = 1;
+  EXPECT_EQ(Get(kFolder + "ta001"), want);
+
+  for (const char* stem : {"ta001009", "ta001004", "ta00100", ""})
+    EXPECT_EQ(Tanpyou2SetTotal(nullptr, "ta001", stem, 3, 1.0), stem[0] ? -1 : 0) << stem;
+  EXPECT_EQ(Get(kFolder + "ta001"), want);
+  EXPECT_EQ(Tanpyou2SetPrinted(nullptr, "ta002", "ta002001", 3), -1);
+  EXPECT_FALSE(Has(kFolder + "ta002"));
+  EXPECT_EQ(Tanpyou2SetTotal(nullptr, "..", "ta001001", 3, 1.0), 0);
+}
+
 }  // namespace

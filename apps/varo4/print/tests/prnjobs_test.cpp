@@ -80,12 +80,11 @@ class PrnJobsTest : public PrnDataTest {
     return pdfDir;
   }
   void Estimate(const char* stem) { WriteItemEstimate(stem); }
-  MituPrnInput Input(const char* stem, int record = 3) {
+  MituPrnInput Input(const char* stem) {
     MituPrnInput in;
     in.copyFolder = copies;
     MituPrnEntry e;
     e.stem = stem;
-    e.recordIndex = record;
     e.torihikisaki = "山田設備工業";
     e.koujimei = "本社ビル空調設備工事";
     e.mituNo = "M-101";
@@ -104,7 +103,7 @@ class PrnJobsTest : public PrnDataTest {
     dlg.SetInput(in);
     dlg.DoModal();
   }
-  // A drawer file of 150 empty records with one sound record at slot.
+  // A drawer file of 150 empty records with the record of estimate E1 at slot.
   std::string Drawer(int slot) {
     auto block = std::make_unique<cabinet::HikBlock>();
     std::memset(block.get(), 0, sizeof *block);
@@ -112,6 +111,7 @@ class PrnJobsTest : public PrnDataTest {
     r.flag = 1;
     std::strcpy(r.mituNo, "M-101");
     r.kind = 0x11;
+    std::strcpy(r.stem, "E1");
     const std::string path = std::string((const char*)GetDataDrv(1)) + "240101.hik";
     EXPECT_EQ(1, cabinet::WriteHikBlock(path.c_str(), *block));
     return path;
@@ -247,9 +247,10 @@ TEST_F(PrnJobsTest, SingleSheetLedgerEntryIsMarkedAndDrawersLeftAlone) {
   auto block = std::make_unique<unsigned char[]>(TANP2_BLOCK);
   std::memset(block.get(), 0, TANP2_BLOCK);
   block[5 * 375] = 1;
+  std::memcpy(&block[5 * 375 + 365], "E1", 2);
   ASSERT_EQ(1, Tanpyou2Write(folder.c_str(), "T0001", block.get(), 3));
   Estimate("E1");
-  Run(Input("E1", 5), [&](CMituPrnDlg& d) {
+  Run(Input("E1"), [&](CMituPrnDlg& d) {
     PressButton(d, 5006);
     plat::PumpMessages();
     PressButton(d, IDC_MP_PRINT);

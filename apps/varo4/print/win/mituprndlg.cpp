@@ -83,7 +83,6 @@ void CMituPrnDlg::SetInput(const MituPrnInput& in) {
     if (m_MituCount >= kMaxMitu) break;
     const int i = m_MituCount++;
     m_MituStem[i] = e.stem;
-    m_RecordIndex[i] = e.recordIndex;
     if (in.batch) {
       m_Torihikisaki[i] = e.torihikisaki;
       m_Busho[i] = e.busho;

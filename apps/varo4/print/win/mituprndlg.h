@@ -21,7 +21,6 @@
 // copies (never from the estimates' own files), and in batch run mode the texts of each.
 struct MituPrnEntry {
   std::string stem;      // the estimate's file stem
-  int recordIndex = 0;   // its record in the drawer file
   std::string torihikisaki, busho, koujimei, kenmei, mituNo, makeDate;
 };
 struct MituPrnInput {
@@ -194,7 +193,6 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
 
   // The estimate list.
   std::string m_MituStem[kMaxMitu];
-  int m_RecordIndex[kMaxMitu] = {};
   int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
   // 1 when estimate i's print copy held a tax row as the dialog opened.
   int m_EstimateHasTax[kMaxMitu] = {};
@@ -260,7 +258,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   std::string m_JobDocName;
   void ReleaseJobPrinter();
   int GetLastPrintPage();
-  void MarkEstimatePrinted(int recordIndex);
+  void MarkEstimatePrinted(const std::string& stem);
   bool CheckSealPositions();
   void ChooseSealPositions();
   void PrintStatement(int colour);

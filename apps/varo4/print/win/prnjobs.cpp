@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cabinet/cabinetfile.h"
+#include "gavrin3/estimate.h"
 #include "lumbra3/lumbra3.h"
 #include "mituprndlg.h"
 #include "plat/gdi.h"
@@ -182,7 +182,7 @@ void CMituPrnDlg::PrintStatement(int colour) {
     return;
   }
   ReleaseJobPrinter();
-  MarkEstimatePrinted(m_MituCount > 0 ? m_RecordIndex[m_MituCur] : Varo4StartParam.hikIndex);
+  MarkEstimatePrinted(m_MituCount > 0 ? m_MituStem[m_MituCur] : std::string(Varo4StartParam.mituStem));
 }
 
 // ---- cost statement, material totals ---------------------------------------------------
@@ -351,31 +351,25 @@ void CMituPrnDlg::PrintAddressSeals(int type, int rows) {
 }
 
 // ---- the printed mark ---------------------------------------------------------------------
-void CMituPrnDlg::MarkEstimatePrinted(int recordIndex) {
+void CMituPrnDlg::MarkEstimatePrinted(const std::string& stem) {
   const int kind = Varo4StartParam.mituKind;
   const std::string folder = (const char*)GetDataDrv(kind);
+  std::string file;
+  int done;
   if (kind == 3 || kind == 4) {
-    if (recordIndex < 0 || recordIndex >= TANP_ENTRIES) return;
-    auto block = std::make_unique<TanpEntryRecord[]>(TANP_ENTRIES);
-    if (Tanpyou2Read(folder.c_str(), Varo4StartParam.hikStem, block.get(), kind) != 1) return;
-    block[recordIndex].printed = 1;
-    Tanpyou2Write(folder.c_str(), Varo4StartParam.hikStem, block.get(), kind);
-    return;
-  }
-  const std::string path = folder + Varo4StartParam.hikStem + ".hik";
-  cabinet::HikRecord rec{};
-  int done = cabinet::ReadHikSlot(path.c_str(), recordIndex, &rec) == cabinet::kRead ? 1 : 0;
-  if (done) {
-    rec.printed = 1;
+    file = folder + Varo4StartParam.hikStem;
+    done = Tanpyou2SetPrinted(folder.c_str(), Varo4StartParam.hikStem, stem.c_str(), kind);
+  } else {
+    file = folder + Varo4StartParam.hikStem + ".hik";
     char y[8] = {}, m[4] = {}, d[4] = {};
     GetDate(y, m, d);
-    rec.prnYear = (uint16_t)std::atoi(y);
-    rec.prnMonth = (uint8_t)std::atoi(m);
-    rec.prnDay = (uint8_t)std::atoi(d);
-    done = cabinet::WriteHikSlot(path.c_str(), recordIndex, rec) == 1;
+    done = UpdateSheetAttrPrinted(file.c_str(), stem.c_str(), std::atoi(y), std::atoi(m), std::atoi(d));
   }
   // The print stands; only the mark is lost.
-  if (!done) MessageBox(m_hWnd, (path + " に印刷済みを記録できませんでした。").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
+  if (done == -1)
+    MessageBox(m_hWnd, ("見積 " + stem + " は他で移動または削除されているため、印刷済みを記録できませんでした。").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
+  else if (done != 1)
+    MessageBox(m_hWnd, (file + " に印刷済みを記録できませんでした。").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- the dispatcher ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 struct TanpLedgerRecord {
@@ -76,6 +77,16 @@ int Tanpyou1Write(const char* folder, const void* block, int kind);
 int Tanpyou2Read(const char* folder, const char* fileName, void* block, int kind);
 // Writes the block as the entry file. 1; 0 when it could not be written.
 int Tanpyou2Write(const char* folder, const char* fileName, const void* block, int kind);
+// The lock the programs hold while they read and change the ledger list and the entry
+// files of the folder: "daichou.lck" beside daichou.tnp.
+std::string TanpyouLockFile(const char* folder, int kind);
+// Under the ledger lock (never called while this program holds it already), the entry of
+// the entry file fileName whose stem field is entryStem, as the file holds it now: its
+// total set, or its printed mark. Only that field of that entry is written. 1 written; 0
+// the lock or the file could not be taken, read or written; -1 no entry of the file
+// carries the stem (moved or deleted meanwhile): nothing written.
+int Tanpyou2SetTotal(const char* folder, const char* fileName, const char* entryStem, int kind, double total);
+int Tanpyou2SetPrinted(const char* folder, const char* fileName, const char* entryStem, int kind);
 // The smallest ledger id 1-150 no record carries; -1 when all are taken.
 int WhatIsTanp1FileID(const void* block);
 // The smallest entry id 1-100 no record carries; -1 when all are taken.
