@@ -15,7 +15,7 @@
 #include "gavrin3/sheetrec.h"
 #include "ledgerops.h"
 #include "plat/paths.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 

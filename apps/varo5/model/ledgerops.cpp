@@ -37,9 +37,21 @@ SharedLedgerLock& TheLedgerLock() {
 HeldLedgers::HeldLedgers() {
   SharedLedgerLock& s = TheLedgerLock();
   if (s.depth == 0) {
-    auto lock = std::make_unique<plat::FileLock>(TanpyouLockFile(nullptr, 3));
-    if (!lock->Lock()) {
-      Varo5Message("台帳ファイルをロックできません。", "ｴﾗｰ", MB_OK);
+    const std::string file = TanpyouLockFile(nullptr, 3);
+    auto lock = std::make_unique<plat::FileLock>(file, plat::FileLock::Among::Users);
+    // Another program holds the ledgers for the few steps of one command: the wait is quiet
+    // for a few seconds, then the user is told what it waits for and may leave it.
+    if (!lock->TryLock() && lock->Busy()) {
+      for (;;) {
+        int polls = 0;  // of a tenth of a second each
+        if (lock->LockWaiting([&] { return ++polls < 50; }) || !lock->Busy()) break;
+        const std::string msg = "他のプログラムが台帳のファイルを変更しています。\n(" + file +
+                                ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
+        if (Varo5Message(msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return;
+      }
+    }
+    if (!lock->Held()) {
+      Varo5Message(("台帳ファイルをロックできません。\n" + file).c_str(), "ｴﾗｰ", MB_OK);
       return;
     }
     s.lock = std::move(lock);

@@ -13,7 +13,7 @@
 #include "entrytotals.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/sheetrec.h"
-#include "plat/testsupport.h"
+#include "uldratest/testsupport.h"
 #include "varo5fixture.h"
 
 namespace {

@@ -138,7 +138,7 @@ template <class Change>
 int ChangeDrawerRecordOf(const char* recordFile, const char* stem, Change change) {
   const std::string name = NameOfStem(stem);
   if (!recordFile || name.empty() || name.size() > sizeof(HikRecord::stem)) return 0;
-  plat::FileLock lock(StemLockFile());
+  plat::FileLock lock(StemLockFile(), plat::FileLock::Among::Users);
   if (!lock.Lock()) return 0;
   FILE* f = plat::fopen(recordFile, "r+b");
   if (!f) return 0;

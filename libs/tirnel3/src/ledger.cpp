@@ -61,7 +61,7 @@ template <class Change>
 int ChangeEntryOf(const char* folder, const char* fileName, const char* entryStem, int kind, Change change) {
   if (!PlainName(fileName) || !entryStem || !*entryStem) return 0;
   const std::string path = FolderOf(folder, kind) + fileName;
-  plat::FileLock lock(TanpyouLockFile(folder, kind));
+  plat::FileLock lock(TanpyouLockFile(folder, kind), plat::FileLock::Among::Users);
   if (!lock.Lock()) return 0;
   // An entry file that is gone holds no entry; it is not made here.
   if (!plat::FileExists(path)) return -1;
