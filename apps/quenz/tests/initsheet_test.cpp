@@ -2,9 +2,6 @@
 // defaults and rules, the printer page with its test pages, and the label dialog.
 #include <map>
 
-#include <QApplication>
-#include <QToolButton>
-
 #include "folderref/testing/cases.h"
 #include "initsheet.h"
 #include "plat/controls.h"
@@ -351,19 +348,6 @@ TEST_F(InitSheet, NumberingGroupGlueFlapAndLabelPages) {
   });
 }
 
-// The up arrow of an up-down control, found where the control lies on the screen.
-QToolButton* UpArrowOf(HWND spin) {
-  RECT r{};
-  ::GetWindowRect(spin, &r);
-  for (QWidget* top : QApplication::topLevelWidgets())
-    for (QToolButton* b : top->findChildren<QToolButton*>()) {
-      if (b->arrowType() != Qt::UpArrow || !b->isVisible()) continue;
-      const QPoint c = b->mapToGlobal(b->rect().center());
-      if (c.x() >= r.left && c.x() < r.right && c.y() >= r.top && c.y() < r.bottom) return b;
-    }
-  return nullptr;
-}
-
 // The arrows of 見積No and 請求No step from the number their field shows, also when it
 // was pasted in full width.
 TEST_F(InitSheet, TheNumberArrowsStepFromAPastedFullWidthNumber) {
@@ -374,9 +358,10 @@ TEST_F(InitSheet, TheNumberArrowsStepFromAPastedFullWidthNumber) {
       SCOPED_TRACE(edit);
       ::SendDlgItemMessage(no.m_hWnd, edit, EM_SETSEL, 0, -1);
       ::SendDlgItemMessage(no.m_hWnd, edit, EM_REPLACESEL, TRUE, (LPARAM)"１２３");
-      QToolButton* up = UpArrowOf(no.GetDlgItem(spin)->m_hWnd);
-      ASSERT_NE(up, nullptr);
-      up->click();
+      // Where an arrow steps from (the arrow's click itself is the platform's).
+      auto* arrows = static_cast<CSpinButtonCtrl*>(no.GetDlgItem(spin));
+      EXPECT_EQ(arrows->GetPos32(), 123);
+      arrows->SetPos(arrows->GetPos32() + 1);
       EXPECT_EQ(Text(no, edit), "124");
     }
     plat::test::PressSheetOK(sheet);

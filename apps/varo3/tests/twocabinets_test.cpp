@@ -14,6 +14,7 @@
 #include "heldnumbers.h"
 #include "mitusheets.h"
 #include "leftovers.h"
+#include "plat/faultinject.h"
 #include "plat/testsupport.h"
 #include "varo3winfixture.h"
 
@@ -413,33 +414,31 @@ TEST_F(HeldNumberTest, TheLastEstimateNumberHeldByFilesIsShownAndCanBeFreed) {
   EXPECT_TRUE(Has(DataFolder(1) + held + ".dt1"));
 }
 
-// Moving the files aside fails at the third (its place in the folder is taken), and the
-// put-back of one moved file fails too: the message names the file left aside with its
-// place instead of saying nothing moved, and the others are back where they were.
+// Moving the files aside fails at the third (it went meanwhile), and the put-back of one
+// moved file fails too: the message names the file left aside with its place instead of
+// saying nothing moved, and the others are back where they were.
 TEST_F(HeldNumberTest, AFileThatCannotGoBackIsNamedWithItsPlace) {
   MakeCabinet();
   const std::string stem = "H0810101150";
   const std::vector<std::string> paths = {DataFolder(1) + stem + ".atr", DataFolder(1) + stem + "-1.rzf",
                                           DataFolder(1) + stem + ".dt1"};
-  const std::string aside = AsideFolderFor(stem);
+  int renames = 0;
   for (int failing = 0; failing <= 2; ++failing) {   // which put-back fails: none, the last moved, the first
     SCOPED_TRACE(failing);
-    std::filesystem::remove_all(Host(aside));
-    std::map<std::string, std::string> left;
-    for (size_t i = 0; i < paths.size(); ++i) left[paths[i]] = "file " + std::to_string(i);
-    PutLeft(left);
-    Put(aside + "見積\\" + stem + ".dt1", "already there");
+    const std::string aside = AsideFolderFor(stem);
+    for (size_t i = 0; i < 2; ++i) Put(paths[i], "file " + std::to_string(i));
     HeldNumber held;
     held.no = 150;
     held.stem = stem;
-    held.files = paths;
+    held.files = paths;   // the third is not there
     boxes_->Clear();
     bool moved;
     {
-      // Renames: the two moves, then the put-backs, last moved first.
-      plat::test::FileFault fault(plat::test::FileStep::Rename, failing ? 2 + failing : 0);
+      // The put-backs are the last renames, the last moved first.
+      plat::test::FileFault fault(plat::test::FileStep::Rename, failing ? renames - 2 + failing : 0);
       moved = MoveHeldAside(held);
       if (failing) EXPECT_TRUE(fault.Fired());
+      else renames = fault.Count(plat::test::FileStep::Rename);
     }
     EXPECT_FALSE(moved);
     ASSERT_EQ(boxes_->boxes().size(), 1u);
@@ -454,8 +453,6 @@ TEST_F(HeldNumberTest, AFileThatCannotGoBackIsNamedWithItsPlace) {
       EXPECT_EQ(Has(there), isStuck) << there;
       EXPECT_EQ(text.find(there) != std::string::npos, isStuck) << text;
     }
-    EXPECT_TRUE(Has(paths[2]));
-    for (const std::string& p : paths) std::filesystem::remove(Host(p));
   }
 }
 
