@@ -573,10 +573,42 @@ PdfJobEntry::~PdfJobEntry() {
 
 namespace {
 
+// One line of an entry: "<kind> <dev> <ino> <birth sec> <birth nsec> <length>:<path>", or
+// as jobs before birth times wrote it, "<kind> <dev> <ino> <length>:<path>". The file of a
+// line of the earlier form is vouched for by its birth time when it was born no later than
+// the entry was last written (a file made at that inode number afterwards is not the job's);
+// without a birth time it has the inode number alone. False for a line of neither form.
+bool ReadEntryLine(const std::string& line, const struct timespec& written, char* kind, OwnFile* own) {
+  size_t len = 0;
+  int used = 0;
+  if (sscanf(line.c_str(), "%c %llu %llu %lld %u %zu:%n", kind, &own->dev, &own->ino, &own->bornSec, &own->bornNsec,
+             &len, &used) != 6 ||
+      used <= 0) {
+    used = 0;
+    own->bornSec = -1;
+    own->bornNsec = 0;
+    if (sscanf(line.c_str(), "%c %llu %llu %zu:%n", kind, &own->dev, &own->ino, &len, &used) != 4 || used <= 0)
+      return false;
+    FileIdentity id;
+    const std::string path = line.substr(std::min((size_t)used, line.size()));
+    if (!path.empty() && path[0] == '/' && IdentityOf(-1, path, &id) && id.bornSec >= 0 &&
+        (id.bornSec < (long long)written.tv_sec ||
+         (id.bornSec == (long long)written.tv_sec && id.bornNsec <= (unsigned)written.tv_nsec))) {
+      own->bornSec = id.bornSec;
+      own->bornNsec = id.bornNsec;
+    }
+  }
+  if ((size_t)used + len > line.size() || (*kind != 'R' && *kind != 'T')) return false;
+  // The path runs to the end of the line, length and all (it may hold a newline only if the
+  // line was cut there: then the length does not match and nothing goes).
+  own->path = line.substr((size_t)used);
+  return own->path.size() == len && !own->path.empty() && own->path[0] == '/';
+}
+
 // The files an entry names that are still its job's own: a reserved name only while empty
 // (the finished file took it otherwise), a temporary whatever it holds. False when a file
 // stays at a private name of the entry's: the entry stays for the next job.
-bool RemoveFilesOfEntry(const std::string& text, const std::string& entryName) {
+bool RemoveFilesOfEntry(const std::string& text, const std::string& entryName, const struct timespec& written) {
   bool settled = true;
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
@@ -585,16 +617,7 @@ bool RemoveFilesOfEntry(const std::string& text, const std::string& entryName) {
     at = end + 1;
     char kind = 0;
     OwnFile own;
-    size_t len = 0;
-    int used = 0;
-    if (sscanf(line.c_str(), "%c %llu %llu %lld %u %zu:%n", &kind, &own.dev, &own.ino, &own.bornSec, &own.bornNsec,
-               &len, &used) != 6 ||
-        used <= 0 || (size_t)used + len > line.size() || (kind != 'R' && kind != 'T'))
-      continue;
-    // The path runs to the end of the line, length and all (it may hold a newline only if the
-    // line was cut there: then the length does not match and nothing goes).
-    own.path = line.substr((size_t)used);
-    if (own.path.size() != len || own.path.empty() || own.path[0] != '/') continue;
+    if (!ReadEntryLine(line, written, &kind, &own)) continue;
     // The reserved name only while empty (the finished file took it otherwise); it is the
     // user's to see, so it goes only where the birth time tells the job's file for sure.
     settled = RemoveIfStillOwn(own, kind == 'R', kind == 'T', entryName, kind) && settled;
@@ -627,7 +650,12 @@ void ClearDeadPdfJobs() {
     char buf[4096];
     ssize_t n;
     while (text.size() < (64u << 10) && (n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0) text.append(buf, (size_t)n);
-    if (RemoveFilesOfEntry(text, name)) unlink(path.c_str());
+    struct stat st{};
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      continue;
+    }
+    if (RemoveFilesOfEntry(text, name, st.st_mtim)) unlink(path.c_str());
     close(fd);
   }
 }

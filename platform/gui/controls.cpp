@@ -869,10 +869,14 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
       SetControlText(w, FromSjis(t));
       return TRUE;
     }
+    // A number field's text reads as the number it shows: its full-width digits, sign and
+    // point come out as theirs, so that whatever reads the field never meets them.
     case WM_GETTEXT:
+      if (w->kind == Kind::Edit && w->numberField) return CopyOut(TypedNumberAscii(ToSjis(ControlText(w))), wp, lp);
       if (w->kind == Kind::Edit || w->kind == Kind::ComboBox) return CopyOut(ToSjis(ControlText(w)), wp, lp);
       return CopyOut(w->text, wp, lp);
     case WM_GETTEXTLENGTH:
+      if (w->kind == Kind::Edit && w->numberField) return (LRESULT)TypedNumberAscii(ToSjis(ControlText(w))).size();
       if (w->kind == Kind::Edit || w->kind == Kind::ComboBox) return SjisLen(ControlText(w));
       return (LRESULT)w->text.size();
     case WM_PAINT:

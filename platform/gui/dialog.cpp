@@ -669,10 +669,11 @@ bool ReadField(HWND h, UINT failId, Read read) {
 
 }  // namespace
 
-bool ReadNumberField(HWND dialog, int id, double* value) {
-  return ReadField(::GetDlgItem(dialog, id), AFX_IDP_PARSE_REAL,
-                   [&](const std::string& t) { return ReadTypedNumber(t, value); });
+bool ReadNumberEdit(HWND edit, double* value) {
+  return ReadField(edit, AFX_IDP_PARSE_REAL, [&](const std::string& t) { return ReadTypedNumber(t, value); });
 }
+
+bool ReadNumberField(HWND dialog, int id, double* value) { return ReadNumberEdit(::GetDlgItem(dialog, id), value); }
 
 bool ReadIntegerEdit(HWND edit, int* value) {
   return ReadField(edit, AFX_IDP_PARSE_INT, [&](const std::string& t) {
@@ -684,6 +685,22 @@ bool ReadIntegerEdit(HWND edit, int* value) {
 }
 
 bool ReadIntegerField(HWND dialog, int id, int* value) { return ReadIntegerEdit(::GetDlgItem(dialog, id), value); }
+
+bool ReadIntegerEdit(HWND edit, int lo, int hi, int* value) {
+  int v = 0;
+  if (!ReadIntegerEdit(edit, &v)) return false;
+  if (v >= lo && v <= hi) {
+    *value = v;
+    return true;
+  }
+  std::string text = Prompt(AFX_IDP_PARSE_INT_RANGE);
+  for (const auto& [mark, n] : {std::pair{"%1", lo}, std::pair{"%2", hi}})
+    if (const size_t p = text.find(mark); p != std::string::npos) text.replace(p, 2, std::to_string(n));
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  ::SetFocus(edit);
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  return false;
+}
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
   HWND h = dx->PrepareCtrl(id);

@@ -245,6 +245,11 @@ void SetNumberField(HWND edit, bool on) {
   if (w->client) ApplyImeOnFocus(w);
 }
 
+bool IsNumberField(HWND edit) {
+  Win* w = Find(edit);
+  return w && w->kind == Kind::Edit && w->numberField;
+}
+
 HIMC ImmGetContext(HWND hwnd) {
   Win* w = Find(hwnd);
   return w ? (HIMC)hwnd : nullptr;

@@ -157,6 +157,27 @@ TEST_F(DialogTest, RefusalKeepsTheDialogOpenAtTheStartFolderThenDotDotAtARootCon
   EXPECT_EQ(Cwd(), "C:\\NEW");
 }
 
+// A folder picked without a drive chosen first shows the drive it is on; when the run has
+// ended, the status line says so instead of telling of the run's last step.
+TEST_F(DialogTest, TheDriveBoxAndTheStatusLineSayWhereAndHowFar) {
+  MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001"}])", 6, "C:\\OLD\\");
+  std::string drive, status;
+  driver.On(IDD_MORVEL_DIALOG, [&](CDialog& d) {
+    EXPECT_EQ(Text(d, IDC_MV_DRIVE), "");
+    PickFolder(d, "OLD");
+    drive = Text(d, IDC_MV_DRIVE);
+    plat::test::PressButton(d, IDOK);
+    status = Text(d, IDC_MV_STATUS);
+  });
+  CMorvelDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.sourceFolder(), "C:\\OLD\\");
+  EXPECT_EQ(drive, "c:");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "変換が終了しました。");
+  EXPECT_EQ(status, "変換が終了しました。");
+}
+
 TEST_F(DialogTest, FilesThatCouldNotBeConvertedAreCountedAndLogged) {
   MakeOld(R"("estimates": [{"holder": "見積", "stem": "a001", "children": 1}])", 6, "D:\\OLD\\");
   plat::MakeDirs("D:\\OLD\\varo3.ini\\");  // exists, cannot be read

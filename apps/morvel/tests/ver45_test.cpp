@@ -327,4 +327,27 @@ TEST_F(Ver45Test, ConvertedEstimatesCarryTheirRecalculatedTotals) {
   }
 }
 
+// The name a converted estimate prints as its 取引先 is the customer block of its own
+// drawer record, which versions 4 and 5 keep where the current cabinet does: an estimate
+// whose old record holds the block arrives with it, one whose old record holds none (the
+// shelf's customer alone) arrives without, as it printed in the old installation.
+TEST_F(Ver45Test, AnEstimatesCustomerBlockArrivesWithIt) {
+  for (int version : {4, 5}) {
+    SCOPED_TRACE(version);
+    plat::RemoveTree("D:\\OLD");
+    MakeOld(R"("cabinet": [{"year": 1998, "groups": [{"name": "本社", "customers": [{"name": "山田設備",
+                 "estimates": [{"kouji": "給水工事", "customer": {"name": "山田設備", "department": "工事部"}},
+                               {"kouji": "照明工事"}]}]}]}])",
+            version);
+    ASSERT_EQ(Run(version), 1);
+    const std::string hik = Get("C:\\NEW\\DATA\\見積\\980101.hik");
+    ASSERT_EQ(hik.size(), 85800u);
+    cabinet::HikRecord r[2];
+    std::memcpy(r, hik.data(), sizeof r);
+    EXPECT_STREQ(r[0].cust.name, "山田設備");
+    EXPECT_STREQ(r[0].cust.busho, "工事部");
+    EXPECT_STREQ(r[1].cust.name, "");
+  }
+}
+
 }  // namespace

@@ -107,14 +107,21 @@ void CMorvelDlg::OnDblclkFolderList() {
   FillFolderList();
 }
 
+// A folder picked is on the current drive: the drive box says which, also where the user
+// never picked a drive.
 void CMorvelDlg::OnSelchangeFolderList() {
   std::string name;
-  if (SelectedText(this, IDC_MV_FOLDERS, &name)) SetDlgItemText(IDC_MV_FOLDER, name.c_str());
+  if (!SelectedText(this, IDC_MV_FOLDERS, &name)) return;
+  SetDlgItemText(IDC_MV_FOLDER, name.c_str());
+  ShowDrive(_getdrive());
 }
 
-void CMorvelDlg::ShowStartDrive() {
+void CMorvelDlg::ShowStartDrive() { ShowDrive(m_startDrive); }
+
+// The drive box and the drive list on a drive (1 = A:), the letter as the list shows it.
+void CMorvelDlg::ShowDrive(int drive) {
   CListBox* drives = ListOf(this, IDC_MV_DRIVES);
-  const char letter = (char)('a' + m_startDrive - 1);
+  const char letter = (char)('a' + drive - 1);
   for (int i = 0; i < drives->GetCount(); ++i) {
     CString entry;
     drives->GetText(i, entry);
@@ -150,13 +157,12 @@ void CMorvelDlg::OnOK() {
     FillFolderList();
     return;
   }
-  if (m_failures == 0) {
-    MessageBox(m_hWnd, "変換が終了しました。", "確認", MB_OK);
-  } else {
-    char text[160];
+  // The status line tells of the end too, not of the run's last step.
+  char text[160] = "変換が終了しました。";
+  if (m_failures != 0)
     std::snprintf(text, sizeof text, "変換が終了しましたが、変換できなかったファイルがあります。(%d件)", m_failures);
-    MessageBox(m_hWnd, text, "確認", MB_OK);
-  }
+  ShowStatus(text);
+  MessageBox(m_hWnd, text, "確認", MB_OK);
   EndDialog(IDOK);
 }
 

@@ -38,6 +38,7 @@ class CMorvelDlg : public CDialog {
   void PutBackStart();
   // The drive box and the drive list on the start drive.
   void ShowStartDrive();
+  void ShowDrive(int drive);
   int m_startDrive = 0;
   std::string m_startFolder;   // whole, never cut
   std::string m_sourceFolder;  // ends with "\"

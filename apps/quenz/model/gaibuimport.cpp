@@ -42,6 +42,32 @@ std::vector<std::string> ImportLines(const std::string& bytes) {
   return lines;
 }
 
+int ReadImportFirstLine(const std::string& path, char separator, std::vector<std::string>* columns) {
+  columns->clear();
+  FILE* f = plat::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  // The longest line the import takes, its line end, and one byte to tell a longer one.
+  char buf[kImportLineMax + 3];
+  const size_t n = std::fread(buf, 1, sizeof buf, f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return 0;
+  std::string bytes(buf, n);
+  const size_t end = bytes.find('\n');
+  if (end != std::string::npos) bytes.resize(end + 1);
+  const std::vector<std::string> lines = ImportLines(bytes);
+  if (lines.empty()) return 1;
+  if (FirstBadImportLine({lines[0]}, separator) != 0) return -1;
+  *columns = tirnel3::SplitFields(lines[0], separator, kImportColumns);
+  for (size_t i = 1; i < columns->size(); ++i) {
+    std::vector<char> b((*columns)[i].begin(), (*columns)[i].end());
+    b.push_back(0);
+    BaiToHan(b.data());
+    (*columns)[i] = b.data();
+  }
+  return 1;
+}
+
 int FirstBadImportLine(const std::vector<std::string>& lines, char separator) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];

@@ -29,6 +29,12 @@ std::vector<std::string> ImportLines(const std::string& bytes);
 // its trail.
 int FirstBadImportLine(const std::vector<std::string>& lines, char separator);
 
+// The columns of a file's first line as the dialog shows them for assigning: the first
+// as it stands, the others in half-width; at most 300. 1 with the columns, 0 when the file
+// cannot be opened or read (nothing to show), -1 when the first line is one the import
+// refuses (FirstBadImportLine): it is not shown cut. Reads no more than one line can hold.
+int ReadImportFirstLine(const std::string& path, char separator, std::vector<std::string>* columns);
+
 // A text cut to n bytes on a character boundary without trailing blanks.
 std::string ImportCut(const std::string& text, size_t n);
 

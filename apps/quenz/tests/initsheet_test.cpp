@@ -348,6 +348,27 @@ TEST_F(InitSheet, NumberingGroupGlueFlapAndLabelPages) {
   });
 }
 
+// The arrows of 見積No and 請求No step from the number their field shows, also when it
+// was pasted in full width.
+TEST_F(InitSheet, TheNumberArrowsStepFromAPastedFullWidthNumber) {
+  Open();
+  RunSheet([&](CInitPage& sheet) {
+    CDialog& no = Page(sheet, 5);
+    for (const auto& [edit, spin] : {std::pair{1008, 1009}, std::pair{1010, 1011}}) {
+      SCOPED_TRACE(edit);
+      ::SendDlgItemMessage(no.m_hWnd, edit, EM_SETSEL, 0, -1);
+      ::SendDlgItemMessage(no.m_hWnd, edit, EM_REPLACESEL, TRUE, (LPARAM)"１２３");
+      // Where an arrow steps from (the arrow's click itself is the platform's).
+      auto* arrows = static_cast<CSpinButtonCtrl*>(no.GetDlgItem(spin));
+      EXPECT_EQ(arrows->GetPos32(), 123);
+      arrows->SetPos(arrows->GetPos32() + 1);
+      EXPECT_EQ(Text(no, edit), "124");
+    }
+    plat::test::PressSheetOK(sheet);
+  });
+  EXPECT_EQ(Key("見積No", "見積2"), "124");
+}
+
 TEST_F(InitSheet, LabelAttributesAreWrittenAtOnce) {
   struct Case {
     std::function<void(CDialog&)> edit;

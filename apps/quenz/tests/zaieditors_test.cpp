@@ -170,7 +170,8 @@ TEST_F(ZaiEditors, NamesOpenFromTheMenuAndKeepWhatIsTyped) {
   Click(0, 2);
   Type("新しい名前");
   Type("20A");
-  Type("1,234");
+  Type("1,234");   // no number: said, the cell keeps what it held
+  EXPECT_EQ(LastBox(), "数値を入力してください。");
   Type("１２３４");
   Type("10000000000");
   EXPECT_EQ(LastBox(), "値が許容範囲を越えています。");
@@ -182,7 +183,7 @@ TEST_F(ZaiEditors, NamesOpenFromTheMenuAndKeepWhatIsTyped) {
   EXPECT_STREQ(r.name, "新しい名前");
   EXPECT_STREQ(r.spec, "20A");
   EXPECT_STREQ(r.unit, "m");
-  EXPECT_EQ(double{r.salePrices[0]}, 1);
+  EXPECT_EQ(double{r.salePrices[0]}, 3000) << "kept";
   EXPECT_EQ(double{r.salePrices[1]}, 1234);
   EXPECT_EQ(double{r.salePrices[2]}, 9999999999.0);
   EXPECT_EQ(Names()->Bases()[2][4], 1234);
@@ -400,10 +401,12 @@ TEST_F(ZaiEditors, AnUnmadeMoveOfTypesWritesNothing) {
   EXPECT_EQ(Slurp(standard), standardBefore);
 }
 
-// What a numeric cell makes of a typed text: its leading number, 0 when it starts with
-// none; prices shown as the file stores them (halves away from zero).
+// What a numeric cell makes of a typed text: the number it shows, full-width digits and
+// sign included; prices shown as the file stores them (halves away from zero). A text that
+// is no number is said and the cell keeps what it held, never a silent 0.
 struct TypedNumber {
   const char* text;
+  bool refused;
   double price;        // 単価1 and 原価1, stored and read back
   const char* shown;   // the grid's text of that price before the save
   float labour;        // 歩掛1-1
@@ -411,23 +414,32 @@ struct TypedNumber {
   int markup;          // 割掛1
 };
 const TypedNumber kTypedNumbers[] = {
-    {"nan", 0, "0", 0, 0, 0},
-    {"inf", 0, "0", 0, 0, 0},
-    {"0x1A", 0, "0", 0, 0, 0},
-    {"12.5", 13, "13", 12.5f, 12, 12},
-    {"-2.5", -3, "-3", 0, 0, -2},
+    {"nan", true, 0, "", 0, 0, 0},
+    {"inf", true, 0, "", 0, 0, 0},
+    {"0x1A", true, 0, "", 0, 0, 0},
+    {"12.5", false, 13, "13", 12.5f, 12, 12},
+    {"-2.5", false, -3, "-3", 0, 0, -2},
+    {"１２．５", false, 13, "13", 12.5f, 12, 12},
 };
 
-TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
+TEST_F(ZaiEditors, TypedNumbersAreReadAsShownOrSaid) {
   Open();
+  static ZaiItemRec before[300];
+  ASSERT_EQ(GetZaiMst3(before, 1, 1, 1, nullptr, 1, 0), 12);
+  const int n = (int)(sizeof kTypedNumbers / sizeof kTypedNumbers[0]);
   Do(ID_ZAI3_1);
   ASSERT_NE(Names(), nullptr);
-  const int n = (int)(sizeof kTypedNumbers / sizeof kTypedNumbers[0]);
   for (int page = 0; page < 3; ++page) {
     for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(kTypedNumbers[i].text);
+      const std::string was = page < 2 ? Names()->Table().CellText(page, 2, i, false) : "";
+      boxes_->Clear();
       Click(2, i);
       Type(kTypedNumbers[i].text);
-      if (page < 2) EXPECT_EQ(Names()->Table().CellText(page, 2, i, false), kTypedNumbers[i].shown) << page << " " << i;
+      if (kTypedNumbers[i].refused) EXPECT_EQ(LastBox(), "数値を入力してください。");
+      if (page < 2)
+        EXPECT_EQ(Names()->Table().CellText(page, 2, i, false), kTypedNumbers[i].refused ? was : kTypedNumbers[i].shown)
+            << page;
     }
     ::SendMessage(Names()->m_hWnd, WM_COMMAND, MAKEWPARAM(5, BN_CLICKED), 0);
     Settle();
@@ -438,16 +450,19 @@ TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
   ASSERT_EQ(GetZaiMst3(items, 1, 1, 1, nullptr, 1, 0), 12);
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(kTypedNumbers[i].text);
-    EXPECT_EQ(double{items[i].salePrices[0]}, kTypedNumbers[i].price);
-    EXPECT_EQ(double{items[i].costPrices[0]}, kTypedNumbers[i].price);
-    EXPECT_EQ(float{items[i].laborRates1[0]}, kTypedNumbers[i].labour);
+    const TypedNumber& t = kTypedNumbers[i];
+    EXPECT_EQ(double{items[i].salePrices[0]}, t.refused ? double{before[i].salePrices[0]} : t.price);
+    EXPECT_EQ(double{items[i].costPrices[0]}, t.refused ? double{before[i].costPrices[0]} : t.price);
+    EXPECT_EQ(float{items[i].laborRates1[0]}, t.refused ? float{before[i].laborRates1[0]} : t.labour);
   }
 
   Do(ID_ZAI2_1);
   ASSERT_NE(Types(), nullptr);
+  std::vector<ZaiKindRec> named(n);
   for (int i = 0; i < n; ++i) {
     Click(0, i);
     Type(("t" + std::to_string(i)).c_str());
+    named[i] = Types()->Table().rows[i];   // the new type as made, before its numbers
     Type(kTypedNumbers[i].text);
     Click(6, i);
     Type(kTypedNumbers[i].text);
@@ -458,10 +473,12 @@ TEST_F(ZaiEditors, TypedNumbersReadAsTheirLeadingNumber) {
   ASSERT_EQ(GetZaiMst2_1(k, 1, nullptr, 1, 0), n);
   for (int i = 0; i < n; ++i) {
     SCOPED_TRACE(kTypedNumbers[i].text);
-    EXPECT_EQ(int{k[i].supplyRate}, kTypedNumbers[i].rate);
-    int32_t markup;
+    const TypedNumber& t = kTypedNumbers[i];
+    EXPECT_EQ(int{k[i].supplyRate}, t.refused ? int{named[i].supplyRate} : t.rate);
+    int32_t markup, markupBefore;
     std::memcpy(&markup, (const char*)&k[i] + offsetof(ZaiKindRec, markupRates), sizeof markup);
-    EXPECT_EQ(markup, kTypedNumbers[i].markup);
+    std::memcpy(&markupBefore, (const char*)&named[i] + offsetof(ZaiKindRec, markupRates), sizeof markup);
+    EXPECT_EQ(markup, t.refused ? markupBefore : t.markup);
   }
 }
 
@@ -477,7 +494,7 @@ TEST_F(ZaiEditors, APastedNumberGoesInWholeOrNotAtAll) {
     const char* pasted;
     const char* kept;
   } cases[] = {
-      {2, "１２３４５６", "１２３４５６"},
+      {2, "１２３４５６", "123456"},   // read as the number it shows
       {2, "12345678901", ""},
       {5, "ｍｍｍｍｍｍｍｍｍ", "ｍｍｍｍｍｍｍｍ"},
   };

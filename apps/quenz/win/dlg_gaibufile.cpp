@@ -97,27 +97,12 @@ void CGaibuFileSetDlg::ReadFirstLine() {
   if (cols) cols->ResetContent();
   const std::string name = TextOf(this, IDC_GF_FILE);
   if (name.empty() || name.rfind(kTooLong, 0) == 0) return;
-  FILE* f = plat::fopen(name.c_str(), "r");
-  if (!f) return;
-  char buf[kImportLineMax + 1] = {};
-  const bool got = std::fgets(buf, sizeof buf, f) != nullptr;
-  std::fclose(f);
-  if (!got) return;
-  std::string line(buf);
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  SplitFirstLine(line);
+  if (ReadImportFirstLine(name, Separator(), &m_columns) < 0) {
+    MessageBox(m_hWnd, "1行目が正しくありません。", "外部読み込み", MB_OK);
+    return;
+  }
   if (cols)
     for (const std::string& c : m_columns) cols->AddString(c.c_str());
-}
-
-void CGaibuFileSetDlg::SplitFirstLine(const std::string& line) {
-  m_columns = tirnel3::SplitFields(line, Separator(), kImportColumns);
-  for (size_t i = 1; i < m_columns.size(); ++i) {
-    std::vector<char> b(m_columns[i].begin(), m_columns[i].end());
-    b.push_back(0);
-    BaiToHan(b.data());
-    m_columns[i] = b.data();
-  }
 }
 
 void CGaibuFileSetDlg::OnColumnSelChange() {

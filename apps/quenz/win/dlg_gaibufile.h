@@ -19,7 +19,6 @@ class CGaibuFileSetDlg : public CDialog {
 
   void ListSourceFiles();
   void ReadFirstLine();
-  void SplitFirstLine(const std::string& line);
   void ClearAssignments();
   void OnColumnSelChange();
 

@@ -134,6 +134,10 @@ void CZaiMst2Wnd::StoreRecord(int absRow, const char* /*cut*/) {
   if (m_kind == 1 || m_group < 0 || !m_edit || !m_edit->m_hWnd) return;
   CString raw;
   m_edit->GetWindowText(raw);
+  // A number cell that holds no number is said, and the cell keeps what it had; an empty
+  // one is the cell cleared.
+  double typed = 0;
+  if (IsNumberField(m_edit->m_hWnd) && !raw.IsEmpty() && !ReadNumberEdit(m_edit->m_hWnd, &typed)) return;
   const ZaiCellNote note = m_tab->CommitCell(absRow, m_cur.col, raw.c_str());
   if (!note.text.empty()) MessageBox(m_hWnd, note.text.c_str(), note.caption, MB_OK);
 }

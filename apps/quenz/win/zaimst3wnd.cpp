@@ -204,6 +204,10 @@ void CZaiMst3Wnd::StoreRecord(int absRow, const char* /*cut*/) {
   // The rules of the column cut and clamp; the editor's own text is taken whole.
   CString raw;
   m_edit->GetWindowText(raw);
+  // A number cell that holds no number is said, and the cell keeps what it had; an empty
+  // one is the cell cleared.
+  double typed = 0;
+  if (IsNumberField(m_edit->m_hWnd) && !raw.IsEmpty() && !ReadNumberEdit(m_edit->m_hWnd, &typed)) return;
   const ZaiCellNote note = m_tab->CommitCell(m_page, m_cur.col, absRow, raw.c_str());
   if (!note.text.empty()) MessageBox(m_hWnd, note.text.c_str(), note.caption, MB_OK);
 }

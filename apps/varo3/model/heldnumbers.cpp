@@ -159,8 +159,17 @@ bool MoveHeldAside(const HeldNumber& held) {
     CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
     return true;
   }
-  for (auto it = moved.rbegin(); it != moved.rend(); ++it) MoveFile(it->second.c_str(), it->first.c_str());
-  const std::string text = failed + " を移せませんでした。何も移していません。";
+  // What moved goes back; a file that cannot go back stays aside and is named with its place.
+  std::vector<std::pair<std::string, std::string>> stranded;
+  for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+    if (!MoveFile(it->second.c_str(), it->first.c_str())) stranded.push_back(*it);
+  std::string text = failed + " を移せませんでした。";
+  if (stranded.empty()) {
+    text += "何も移していません。";
+  } else {
+    text += "次のファイルは元に戻せず、" + folder + " にあります。\n";
+    for (auto it = stranded.rbegin(); it != stranded.rend(); ++it) text += "  " + it->second + " (元 " + it->first + ")\n";
+  }
   CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
   return false;
 }

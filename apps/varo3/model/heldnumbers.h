@@ -29,5 +29,6 @@ std::string AsideFolderFor(const std::string& stem);
 bool AskToMoveAside(const HeldNumber& held, const char* whatNumber);
 // Moves the files into the aside folder of the stem, each under its own data folder's last
 // name ("見積\", "請求\"). All or nothing: when one cannot be moved, what moved goes back,
-// it is reported and false returned. The folder is reported on success.
+// it is reported and false returned; a file that cannot go back is named with where it is.
+// The folder is reported on success.
 bool MoveHeldAside(const HeldNumber& held);

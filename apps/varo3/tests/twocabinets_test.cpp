@@ -14,6 +14,7 @@
 #include "heldnumbers.h"
 #include "mitusheets.h"
 #include "leftovers.h"
+#include "plat/faultinject.h"
 #include "uldratest/testsupport.h"
 #include "varo3winfixture.h"
 
@@ -412,6 +413,48 @@ TEST_F(HeldNumberTest, TheLastEstimateNumberHeldByFilesIsShownAndCanBeFreed) {
   EXPECT_EQ(FieldText(r.stem), held);
   ExpectMovedAside(left, "C:\\ULDRA\\退避\\" + held + "\\");
   EXPECT_TRUE(Has(DataFolder(1) + held + ".dt1"));
+}
+
+// Moving the files aside fails at the third (it went meanwhile), and the put-back of one
+// moved file fails too: the message names the file left aside with its place instead of
+// saying nothing moved, and the others are back where they were.
+TEST_F(HeldNumberTest, AFileThatCannotGoBackIsNamedWithItsPlace) {
+  MakeCabinet();
+  const std::string stem = "H0810101150";
+  const std::vector<std::string> paths = {DataFolder(1) + stem + ".atr", DataFolder(1) + stem + "-1.rzf",
+                                          DataFolder(1) + stem + ".dt1"};
+  int renames = 0;
+  for (int failing = 0; failing <= 2; ++failing) {   // which put-back fails: none, the last moved, the first
+    SCOPED_TRACE(failing);
+    const std::string aside = AsideFolderFor(stem);
+    for (size_t i = 0; i < 2; ++i) Put(paths[i], "file " + std::to_string(i));
+    HeldNumber held;
+    held.no = 150;
+    held.stem = stem;
+    held.files = paths;   // the third is not there
+    boxes_->Clear();
+    bool moved;
+    {
+      // The put-backs are the last renames, the last moved first.
+      plat::test::FileFault fault(plat::test::FileStep::Rename, failing ? renames - 2 + failing : 0);
+      moved = MoveHeldAside(held);
+      if (failing) EXPECT_TRUE(fault.Fired());
+      else renames = fault.Count(plat::test::FileStep::Rename);
+    }
+    EXPECT_FALSE(moved);
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    const std::string text = boxes_->boxes()[0].text;
+    EXPECT_NE(text.find(paths[2] + " を移せませんでした。"), std::string::npos) << text;
+    const std::string stuck = failing ? paths[2 - failing] : std::string();
+    EXPECT_EQ(text.find("何も移していません。") != std::string::npos, !failing) << text;
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string there = aside + "見積\\" + paths[i].substr(paths[i].find_last_of('\\') + 1);
+      const bool isStuck = paths[i] == stuck;
+      EXPECT_EQ(Has(paths[i]), !isStuck) << paths[i];
+      EXPECT_EQ(Has(there), isStuck) << there;
+      EXPECT_EQ(text.find(there) != std::string::npos, isStuck) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -438,7 +438,8 @@ TEST_F(ZumenTest, CrashRecoveryIsOfferedForTheNamedDrawingOnly) {
 
 // The backup's name is the CAD program's second line: a name that is missing, not a whole
 // path, climbs with "..", names no file or a folder, or names the drawing itself replaces
-// nothing, and neither does a copy that fails; each says so instead of reporting success.
+// nothing, and neither does a copy that fails; each says so instead of reporting success,
+// and the crash flag stays so that the backup is offered again.
 TEST_F(ZumenTest, CrashRecoveryWithABackupNameThatDoesNotServeReplacesNothing) {
   ASSERT_TRUE(plat::MakeDirs("C:\\CAD\\temp"));
   SaveDrawing("C:\\CAD\\temp\\bk.tcf", 0x10, "backup");
@@ -475,7 +476,7 @@ TEST_F(ZumenTest, CrashRecoveryWithABackupNameThatDoesNotServeReplacesNothing) {
     EXPECT_EQ(told.caption, "エラー");
     EXPECT_NE(told.text.find(c.says), std::string::npos) << told.text;
     EXPECT_NE(told.text.find("差し替えていません"), std::string::npos) << told.text;
-    EXPECT_EQ(CrashFlag(), 0u);
+    EXPECT_EQ(CrashFlag(), 1u);
   }
 }
 }  // namespace

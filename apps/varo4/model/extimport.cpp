@@ -168,6 +168,15 @@ int ImportExtFile(CVaro4Doc* doc, HWND owner, const char* path, const int assign
   return stopped ? 0 : 1;
 }
 
+std::vector<std::string> ReadExtFirstLine(const char* path, int separator) {
+  FILE* fp = plat::fopen(path, "r");
+  if (!fp) return {};
+  char line[kExtLineMax + 1] = {};
+  if (!std::fgets(line, sizeof line, fp) || std::ferror(fp)) line[0] = 0;
+  std::fclose(fp);
+  return SplitFirstLine(line, separator);
+}
+
 std::vector<std::string> SplitFirstLine(const char* line, int separator) {
   std::vector<std::string> out;
   std::string text = line ? line : "";

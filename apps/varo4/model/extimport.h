@@ -40,3 +40,6 @@ int ImportExtFile(CVaro4Doc* doc, HWND owner, const char* path, const int assign
 // The fields of a file's first line as the dialog lists them: the first as it stands,
 // the others in half-width upper case; at most 300.
 std::vector<std::string> SplitFirstLine(const char* line, int separator);
+// The fields of the first line of the file at path, as the import reads that line (its
+// first 999 bytes; a NUL byte ends it); empty when the file cannot be opened or read.
+std::vector<std::string> ReadExtFirstLine(const char* path, int separator);

@@ -6,6 +6,8 @@
 
 #include "plat/cp932.h"
 #include "plat/crt.h"
+#include "plat/files.h"
+#include "tirnel3/master.h"
 
 namespace {
 
@@ -162,3 +164,43 @@ int DegiParseSheetLook(const char* text, size_t size, DegiSheetLook* look) {
   return 1;
 }
 
+
+bool DegiReadPanelFile(const std::string& path, std::string* text) {
+  FILE* f = plat::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  text->clear();
+  char buf[8192];
+  size_t n;
+  bool ok = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (text->size() + n > (8u << 20)) {
+      ok = false;
+      break;
+    }
+    text->append(buf, n);
+  }
+  ok = ok && !std::ferror(f);
+  std::fclose(f);
+  if (!ok) text->clear();
+  return ok;
+}
+
+void DegiParseZaiLine(const char* line, ZaiItemRec* item, int* groupCode, int* kindCode) {
+  std::memset(item, 0, sizeof *item);
+  ExtractToMst3(line, item);
+  // The group and work-kind codes as the master's own line splitter reads them.
+  char f[17][128] = {};
+  char labour[4][30] = {};
+  SetMst3Data(line, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
+              f[15], labour, f[16]);
+  *groupCode = crt_atoi(f[3]);
+  *kindCode = crt_atoi(f[4]);
+}
+
+bool DegiReadCopyLine(FILE* copy, int line, ZaiItemRec* item, int* groupCode, int* kindCode) {
+  char text[253] = {};
+  if (!copy || line < 0 || std::fseek(copy, static_cast<long>(line) * 253, SEEK_SET) != 0) return false;
+  if (std::fread(text, 1, 252, copy) < 251) return false;
+  DegiParseZaiLine(text, item, groupCode, kindCode);
+  return true;
+}

@@ -4,9 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "plat/wintypes.h"
+#include "tirnel3/zairec.h"
 
 constexpr int kPavrelListMax = 5000;
 constexpr int kPavrelCellMax = 500;
@@ -40,3 +42,12 @@ struct DegiSheetLook {
   COLORREF back[18];
 };
 int DegiParseSheetLook(const char* text, size_t size, DegiSheetLook* look);
+
+// A panel file read whole: false when it cannot be opened or read, or is larger than any
+// panel (8 MB).
+bool DegiReadPanelFile(const std::string& path, std::string* text);
+// Line `line` (from 0) of a working copy of a material master, its records 253 bytes apart,
+// into item with the group and work-kind codes the line names. False, with nothing
+// changed, for a line before the start or past the end of the copy.
+bool DegiReadCopyLine(FILE* copy, int line, ZaiItemRec* item, int* groupCode, int* kindCode);
+void DegiParseZaiLine(const char* line, ZaiItemRec* item, int* groupCode, int* kindCode);

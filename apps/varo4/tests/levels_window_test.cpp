@@ -193,20 +193,44 @@ TEST_F(LevelsWindow, EachSheetKeepsItsOwnRateAcrossLevelSwitches) {
   auto back = Blank();
   ReadSheet2(nullptr, stem.c_str(), back.get(), 0);
   EXPECT_EQ(90, back->header.sheetRate);
-  // Full-width digits, as an input method left on types them, are the rate they show; a
-  // text that is no number, or a rate the sheet's byte cannot hold, leaves the stored rate,
-  // never 0 and never the rate cut to a byte (300 would come back as 44).
-  for (const auto& [typed, stored] :
-       {std::pair{"８５", 85}, std::pair{"abc", 85}, std::pair{"", 85}, std::pair{"300", 85}, std::pair{"255", 255}}) {
+  // Full-width digits, as an input method left on types them, are the rate they show. A
+  // text that is no number, or a rate the sheet's byte cannot hold, is said and the switch
+  // does not happen: the sheet keeps its rate, never 0 and never the rate cut to a byte
+  // (300 would come back as 44).
+  const struct {
+    const char* typed;
+    int stored;
+    const char* says;
+  } cases[] = {{"８５", 85, ""},
+               {"abc", 85, "整数を入力してください。"},
+               {"", 85, "整数を入力してください。"},
+               {"300", 85, "0 から 255 までの整数を入力してください。"},
+               {"255", 255, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     view_->EnterRowItem(0);
     ASSERT_EQ(2, doc->m_level);
-    view_->m_pGenkaRituEdit->SetWindowText(typed);
+    view_->m_pGenkaRituEdit->SetWindowText(c.typed);
+    boxes.Clear();
     view_->EnterRowItem(-1);
+    if (*c.says) {
+      EXPECT_EQ(2, doc->m_level) << "no switch over a rate that is not one";
+      EXPECT_EQ(LastBox(), c.says);
+      EXPECT_EQ(c.stored, doc->m_cur->header.sheetRate);
+      view_->m_pGenkaRituEdit->SetWindowText("85");
+      view_->EnterRowItem(-1);
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty());
+    }
     ASSERT_EQ(1, doc->m_level);
     view_->EnterRowItem(0);
-    EXPECT_EQ(stored, doc->m_cur->header.sheetRate) << typed;
+    EXPECT_EQ(c.stored, doc->m_cur->header.sheetRate);
     view_->EnterRowItem(-1);
   }
+  // The arrows go no further than the byte holds.
+  int lo = 0, hi = 0;
+  view_->m_pGenkaRituSpin->GetRange(lo, hi);
+  EXPECT_EQ(hi, 255);
 }
 }  // namespace
 

@@ -72,7 +72,6 @@ int DegiResolveZai1(ZaiGroupRec* group, ZaiKindRec* kind, ZaiItemRec* item, cons
                     const PavrelListEntry* list, int count);
 int DegiResolveZai2(ZaiGroupRec* group, ZaiKindRec* kind, ZaiItemRec* item, const char* code,
                     const PavrelListEntry* list, int count);
-void DegiParseZaiLine(const char* line, ZaiItemRec* item, int* groupCode, int* kindCode);
 int DegiFindSizedZai(char* nameInCodeOut, const char* size);   // name buffer of 80 bytes
 char* DegiFindPageName(char* out, int page);                    // out of 80 bytes
 void DegiCloseZaiMst();

@@ -18,24 +18,7 @@
 
 namespace {
 
-// A file of the panel read whole; a file larger than any panel is refused.
-bool ReadWhole(const std::string& path, std::string& out) {
-  FILE* f = plat::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  out.clear();
-  char buf[8192];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    if (out.size() + n > (8u << 20)) {
-      ok = false;
-      break;
-    }
-    out.append(buf, n);
-  }
-  std::fclose(f);
-  return ok;
-}
+bool ReadWhole(const std::string& path, std::string& out) { return DegiReadPanelFile(path, &out); }
 
 std::string SheetPath(int trade, int sheet) {
   return crt_format("sht%d\\pavrel%d_%d.sht", trade, trade, sheet);
@@ -244,18 +227,6 @@ void DegiCopyZaiMasters(const PavrelListEntry* list, int count, int trade, int m
   }
 }
 
-void DegiParseZaiLine(const char* line, ZaiItemRec* item, int* groupCode, int* kindCode) {
-  std::memset(item, 0, sizeof *item);
-  ExtractToMst3(line, item);
-  // The group and work-kind codes as the master's own line splitter reads them.
-  char f[17][128] = {};
-  char labour[4][30] = {};
-  SetMst3Data(line, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
-              f[15], labour, f[16]);
-  *groupCode = crt_atoi(f[3]);
-  *kindCode = crt_atoi(f[4]);
-}
-
 namespace {
 int Resolve(int which, ZaiGroupRec* group, ZaiKindRec* kind, ZaiItemRec* item, const char* code,
             const PavrelListEntry* list, int count) {
@@ -275,11 +246,8 @@ int Resolve(int which, ZaiGroupRec* group, ZaiKindRec* kind, ZaiItemRec* item, c
     }
     // A copy that does not open, or a line past its end, leaves the code unresolved.
     if (!e.copyFile[which]) continue;
-    char line[253] = {};
-    if (std::fseek(e.copyFile[which], static_cast<long>(list[i].line) * 253, SEEK_SET) != 0) continue;
-    if (std::fread(line, 1, 252, e.copyFile[which]) < 251) continue;
     int g = 0, k = 0;
-    DegiParseZaiLine(line, item, &g, &k);
+    if (!DegiReadCopyLine(e.copyFile[which], list[i].line, item, &g, &k)) continue;
     for (int j = 0; j < e.groupCount[which] && e.groups[which]; ++j)
       if (e.groups[which][j].fileNo == g) {
         *group = e.groups[which][j];

@@ -77,12 +77,6 @@ int CExtFileReadDlg::Separator() const {
   return ',';
 }
 
-void CExtFileReadDlg::SplitFirstLine(const char* line) {
-  m_fields = ::SplitFirstLine(line, Separator());
-  List(this, 1040)->ResetContent();
-  for (const std::string& f : m_fields) List(this, 1040)->AddString(f.c_str());
-}
-
 void CExtFileReadDlg::ReadFirstLine() {
   ClearAssignments();
   char name[1024] = {};
@@ -92,12 +86,10 @@ void CExtFileReadDlg::ReadFirstLine() {
     m_fields.clear();
     return;
   }
-  FILE* fp = plat::fopen(name, "r");
-  if (!fp) return;
-  char line[kExtLineMax + 1] = {};
-  if (!std::fgets(line, sizeof line, fp)) line[0] = 0;
-  std::fclose(fp);
-  SplitFirstLine(line);
+  if (!plat::FileExists(name)) return;
+  m_fields = ReadExtFirstLine(name, Separator());
+  List(this, 1040)->ResetContent();
+  for (const std::string& f : m_fields) List(this, 1040)->AddString(f.c_str());
 }
 
 void CExtFileReadDlg::OnFieldSel() {

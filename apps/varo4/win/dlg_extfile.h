@@ -19,7 +19,6 @@ class CExtFileReadDlg : public CDialog {
   void ListFolders();
   void ClearAssignments();
   void ReadFirstLine();
-  void SplitFirstLine(const char* line);
   void OnFieldSel();
   int Separator() const;
 

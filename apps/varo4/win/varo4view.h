@@ -344,10 +344,14 @@ class CVaro4View : public CView {
   void SetMstKind(int kind);
   // Saving, printing, undo and leaving (view_program.cpp).
   int SaveEstimate();             // 1 when every step wrote
-  void StoreGenkaRitu();
+  // The cost-rate box into the current sheet's header; false, with the message shown (or
+  // without a word when tell is false), for a text that is no rate: the sheet keeps its rate
+  // and the command that asked goes no further.
+  bool StoreGenkaRitu(bool tell = true);
   // The rate of the cost-rate edit (100 without the edit); false, with the message shown,
-  // for a text that is no number.
+  // for a text that is no number or a rate the sheet's byte cannot hold.
   bool TypedGenkaRitu(int* rate);
+  static constexpr int kGenkaRituMin = 0, kGenkaRituMax = 255;
   // The sheet's total into the ledger entry named by the estimate's stem: 1 written, 0
   // not, -1 the entry moved or went meanwhile.
   int SaveTanpyouAmount();

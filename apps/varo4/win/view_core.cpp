@@ -357,7 +357,8 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     m_pKeihiScroll[i]->Create(WS_CHILD | SBS_VERT, kTiny, this, (UINT)(IDC_KEIHI_SCROLL1 + i));
   }
 
-  m_pGenkaRituSpin->SetRange32(1, 999);
+  // The sheet holds the rate in one byte.
+  m_pGenkaRituSpin->SetRange32(1, kGenkaRituMax);
   m_pGenkaRituSpin->SetBuddy(m_pGenkaRituEdit);
   m_pGenkaRituSpin->SetPos(100);
   m_pGenkaRituEdit->SetWindowText("100");

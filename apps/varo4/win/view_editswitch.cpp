@@ -20,7 +20,7 @@ int RunEditSwitchDialog(CVaro4View* view, int mode) {
   const HWND self = view->m_hWnd;
   const int result = (int)dlg.DoModal();
   if (!::IsWindow(self) || result != IDOK) return result;
-  view->StoreGenkaRitu();
+  if (!view->StoreGenkaRitu()) return IDCANCEL;
   // No jump away from a sheet whose edits could not be saved.
   if (!doc->LoadFailed() && doc->m_level >= 1 && doc->SaveSheets(view->m_hWnd, doc->m_level) != 1)
     return IDCANCEL;

@@ -22,7 +22,7 @@ int CVaro4View::RunKoumokuSel() {
   }
   if (Varo4StartParam.runMode == 0 || !Varo4StartParam.mituStem[0]) return 0;
   // No level switch over a sheet whose edits could not be saved.
-  if (doc->m_level >= 1) StoreGenkaRitu();
+  if (doc->m_level >= 1 && !StoreGenkaRitu()) return 0;
   if (doc->m_level >= 1 && !doc->LoadFailed() && doc->SaveSheets(m_hWnd, doc->m_level) != 1) return 0;
   int result = IDOK, level = 1, block = -1, parent = -1;
   std::string t1, t2 = "全項目";
@@ -142,7 +142,7 @@ void CVaro4View::EnterItem(int top, int visRow, int kind) {
       return;
     }
   }
-  StoreGenkaRitu();
+  if (!StoreGenkaRitu()) return;
   if (!doc->LoadFailed()) doc->SaveSheets(m_hWnd, doc->m_level);
   const SheetRow& r = doc->m_cur->rows[row];
   if (kind == 21) {
@@ -168,7 +168,7 @@ void CVaro4View::EnterItem(int top, int visRow, int kind) {
 void CVaro4View::ShowUpperLevel() {
   CVaro4Doc* doc = GetDocument();
   if (!doc || (doc->m_level != 2 && doc->m_level != 3)) return;
-  StoreGenkaRitu();
+  if (!StoreGenkaRitu()) return;
   if (!doc->LoadFailed()) doc->SaveSheets(m_hWnd, doc->m_level);
   int left = doc->m_curBlock, kind;
   if (doc->m_level == 2) {

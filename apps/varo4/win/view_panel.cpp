@@ -126,9 +126,8 @@ void CVaro4View::OnColumnButton(UINT id) {
 void CVaro4View::OnAllKoumoku() {
   CVaro4Doc* doc = GetDocument();
   if (!doc || doc->m_level == 1 || doc->m_level == -1) return;
-  StoreGenkaRitu();
   // The level switch never runs over a sheet whose edits could not be saved.
-  if (doc->SaveSheets(m_hWnd, doc->m_level) != 1) return;
+  if (!StoreGenkaRitu() || doc->SaveSheets(m_hWnd, doc->m_level) != 1) return;
   m_koumokuTitle[0] = "";
   m_koumokuTitle[1] = "全項目";
   doc->m_level = 1;

@@ -39,28 +39,30 @@ bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
 std::string DataFolder() { return (const char*)GetDataDrv(Varo4StartParam.mituKind); }
 }  // namespace
 
-void CVaro4View::StoreGenkaRitu() {
+// The sheet keeps its cost rate in one byte: a larger rate would price rows with one figure
+// and come back from the file as another. A rate the box does not read as one is said, the
+// box focused, and the sheet keeps its rate.
+bool CVaro4View::StoreGenkaRitu(bool tell) {
   CVaro4Doc* doc = GetDocument();
-  if (!doc || !doc->m_cur || !m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return;
-  char text[16] = {};
-  m_pGenkaRituEdit->GetWindowText(text, sizeof text);
-  // A text that is no number, or a rate the sheet's byte cannot hold, leaves the sheet's
-  // rate as it was.
-  long long rate = 0;
-  if (ReadTypedInteger(text, &rate) && rate >= 0 && rate <= 255) doc->m_cur->header.sheetRate = (uint8_t)rate;
+  if (!doc || !doc->m_cur || !m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return true;
+  int rate = 0;
+  if (tell) {
+    if (!TypedGenkaRitu(&rate)) return false;
+  } else {
+    long long v = 0;
+    char text[16] = {};
+    m_pGenkaRituEdit->GetWindowText(text, sizeof text);
+    if (!ReadTypedInteger(text, &v) || v < kGenkaRituMin || v > kGenkaRituMax) return false;
+    rate = (int)v;
+  }
+  doc->m_cur->header.sheetRate = (uint8_t)rate;
+  return true;
 }
 
 bool CVaro4View::TypedGenkaRitu(int* rate) {
   *rate = 100;
   if (!m_pGenkaRituEdit || !m_pGenkaRituEdit->m_hWnd) return true;
-  if (!ReadIntegerEdit(m_pGenkaRituEdit->m_hWnd, rate)) return false;
-  // The sheet keeps its rate in one byte: a larger rate would price rows with one figure
-  // and come back from the file as another.
-  if (*rate >= 0 && *rate <= 255) return true;
-  AfxMessageBox("0 から 255 までの整数を入力してください。", MB_OK | MB_ICONEXCLAMATION);
-  ::SetFocus(m_pGenkaRituEdit->m_hWnd);
-  ::SendMessage(m_pGenkaRituEdit->m_hWnd, EM_SETSEL, 0, -1);
-  return false;
+  return ReadIntegerEdit(m_pGenkaRituEdit->m_hWnd, kGenkaRituMin, kGenkaRituMax, rate);
 }
 
 int CVaro4View::SaveTanpyouAmount() {
@@ -99,8 +101,8 @@ int CVaro4View::SaveEstimate() {
   SaveViewSettings();
   CVaro4Doc* doc = GetDocument();
   if (!doc || Varo4StartParam.runMode != 1) return 0;
+  if (!StoreGenkaRitu()) return 0;
   bool ok = true;
-  StoreGenkaRitu();
   const std::string stem = DataFolder() + (const char*)doc->m_fileName;
   ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
   if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
@@ -153,7 +155,7 @@ bool CVaro4View::SaveAndLeave() {
     const std::string stem = DataFolder() + (const char*)doc->m_fileName;
     bool saved = true;
     if (Varo4StartParam.runMode != 2) {
-      StoreGenkaRitu();
+      if (!StoreGenkaRitu()) return false;
       // Sheets that were never read are not written over their files, and with no sheet
       // open yet (the item choice still up) there is none to write: neither is a failed save.
       if (doc->LoadFailed()) {
@@ -212,7 +214,7 @@ void CVaro4View::OnDestroy() {
   if (m_pZaiSearchDlg && m_pZaiSearchDlg->m_hWnd) m_pZaiSearchDlg->DestroyWindow();
   m_pZaiSearchDlg = nullptr;
   // The cost-rate box is read while it still exists.
-  if (m_saveOnDestroy == 1) StoreGenkaRitu();
+  if (m_saveOnDestroy == 1) StoreGenkaRitu(false);
   // The item list's dragged widths go to their file; only the table the list owns is used,
   // with the folder it was loaded from, nothing that may already be gone at program exit.
   if (m_pZaiList[2] && m_pZaiList[2]->m_widthTable) m_pZaiList[2]->m_widthTable->Save();
@@ -229,8 +231,7 @@ void CVaro4View::OnDestroy() {
 void CVaro4View::PrintCommand() {
   CVaro4Doc* doc = GetDocument();
   if (doc && doc->m_level != -1) {
-    StoreGenkaRitu();
-    if (doc->SaveSheets(m_hWnd, doc->m_level) != 1 && Varo4StartParam.runMode == 1) {
+    if (!StoreGenkaRitu() || (doc->SaveSheets(m_hWnd, doc->m_level) != 1 && Varo4StartParam.runMode == 1)) {
       PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
       return;   // a sheet that could not be saved is not printed from stale files
     }

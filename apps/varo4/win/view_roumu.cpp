@@ -22,9 +22,8 @@ bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
 void CVaro4View::OnRoumuButton(int kind) {
   CVaro4Doc* doc = GetDocument();
   if (!doc || !doc->m_cur) return;
-  StoreGenkaRitu();
   // Nothing runs over sheets whose edits could not be saved.
-  if (doc->SaveSheets(m_hWnd, doc->m_level) != 1) {
+  if (!StoreGenkaRitu() || doc->SaveSheets(m_hWnd, doc->m_level) != 1) {
     PostToFrame(WM_VARO4_TOOLBAR, ID_CMD_CANCEL, 0);
     return;
   }

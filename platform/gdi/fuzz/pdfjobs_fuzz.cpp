@@ -40,11 +40,12 @@ void NextJob() {
   DeleteDC(dc);
 }
 
-// A line of an entry; the length is that of the path once "@F" is put in (the private
+// A line of an entry, with a birth time ("<sec> <nsec>") or in the earlier form without
+// one (empty birth); the length is that of the path once "@F" is put in (the private
 // folders of the fuzzing processes have names of one length).
-std::string Line(char kind, const std::string& ino, const std::string& path) {
-  return std::string(1, kind) + " @D " + ino + " " + std::to_string(Replace(path, "@F", PdfFolder()).size()) + ":" +
-         path + "\n";
+std::string Line(char kind, const std::string& ino, const std::string& path, const std::string& birth = "") {
+  return std::string(1, kind) + " @D " + ino + " " + (birth.empty() ? "" : birth + " ") +
+         std::to_string(Replace(path, "@F", PdfFolder()).size()) + ":" + path + "\n";
 }
 
 void Seeds(const std::string& dir) {
@@ -53,6 +54,8 @@ void Seeds(const std::string& dir) {
   uldra::fuzz::SaveSeed(dir, "reserved-and-temporary", Line('R', "@E", empty) + Line('T', "@P", full));
   uldra::fuzz::SaveSeed(dir, "finished", Line('R', "@P", full));
   uldra::fuzz::SaveSeed(dir, "other-identity", Line('T', "@E", full) + Line('R', "7", empty));
+  uldra::fuzz::SaveSeed(dir, "no-birth", Line('R', "@E", empty, "-1 0") + Line('T', "@P", full, "-1 0"));
+  uldra::fuzz::SaveSeed(dir, "birth", Line('R', "@E", empty, "1700000000 5") + Line('T', "@P", full, "0 0"));
 }
 
 }  // namespace

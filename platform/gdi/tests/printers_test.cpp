@@ -508,6 +508,52 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
   return out;
 }
 
+// A job killed before the update wrote its entry in the earlier form, without birth times.
+// The next job still reads it: the temporary goes, and so does the empty reserved name where
+// its birth shows it was made before the entry was last written; a reserved name born after
+// that is not the job's and stays.
+TEST_F(PrinterTest, AKilledJobsEntryOfTheEarlierFormGoesWithItsFiles) {
+  const std::string folder = suite_->root() + "/pdf";
+  const std::string jobs = plat::StateFolderHost() + "/pdfjobs";
+  plat::test::ProgramOwner owner;
+  for (const bool bornAfter : {false, true}) {
+    SCOPED_TRACE(bornAfter ? "the reserved name born after the entry" : "the job's own files");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    plat::SetPdfFolder(folder);
+    KillAJob(owner, folder, suite_->root());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::set<std::string> entries = FilesIn(jobs);
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string entry = jobs + "/" + *entries.begin();
+    // "<kind> <dev> <ino> <birth sec> <birth nsec> <length>:<path>" as "<kind> <dev> <ino> <length>:<path>".
+    std::istringstream lines(ReadAll(entry));
+    std::string earlier, line;
+    int lineCount = 0;
+    while (std::getline(lines, line)) {
+      std::istringstream fields(line);
+      std::string kind, dev, ino, sec, nsec, rest;
+      fields >> kind >> dev >> ino >> sec >> nsec;
+      std::getline(fields, rest);
+      earlier += kind + " " + dev + " " + ino + rest + "\n";
+      ++lineCount;
+    }
+    ASSERT_EQ(lineCount, 2) << ReadAll(entry);
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << earlier;
+    if (bornAfter) {
+      const struct timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, entry.c_str(), times, 0), 0);
+    }
+    ClearUp();
+    if (bornAfter) {
+      EXPECT_EQ(Contents(folder), (std::map<std::string, std::string>{{"job.pdf", ""}}));
+    } else {
+      EXPECT_EQ(Contents(folder), (std::map<std::string, std::string>{}));
+    }
+    EXPECT_TRUE(FilesIn(jobs).empty()) << "no entry left";
+  }
+}
+
 // A job's name taken away while the user works in the folder, by the job itself as it is given
 // up and by the next job clearing what a killed job left: a file of the user's that came to the
 // name is never removed, comes back under the name or, when the name was taken meanwhile, under

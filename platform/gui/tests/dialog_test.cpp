@@ -9,12 +9,14 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
 #include <sys/time.h>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -184,6 +186,57 @@ TEST(Dialog, NumberFieldsReadFullWidthDigitsSignAndPoint) {
     EXPECT_EQ(boxes.boxes().size(), refused) << c.typed;
     if (refused) EXPECT_EQ(boxes.boxes()[0].text, S("整数を入力してください。"));
   }
+}
+
+// A number pasted in full width into a number field is read whole by whatever reads the
+// field: its text as the program asks for it, the dialog's reads, and the arrow of the
+// up-down beside it, which steps from the number the field shows.
+TEST(Dialog, APastedFullWidthNumberIsReadWholeByEveryReaderOfTheField) {
+  plat::test::DialogDriver driver;
+  driver.On(IDD_NUMBERS, [](CDialog& d) {
+    const HWND count = d.GetDlgItem(IDC_COUNT)->m_hWnd;
+    SetNumberField(count);
+    auto paste = [&](const char* text) {
+      ::SetWindowText(count, "");
+      SendMessage(count, EM_REPLACESEL, TRUE, (LPARAM)S(text).c_str());
+    };
+    struct Case {
+      const char* pasted;
+      const char* reads;
+      double value;
+    } const cases[] = {{"１５００", "1500", 1500}, {"－２５", "-25", -25}, {"１２．５", "12.5", 12.5}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.pasted);
+      paste(c.pasted);
+      char buf[32] = {};
+      ::GetWindowText(count, buf, sizeof buf);
+      EXPECT_STREQ(buf, c.reads);
+      EXPECT_EQ(::GetWindowTextLength(count), (int)std::strlen(c.reads));
+      std::memset(buf, 0, sizeof buf);
+      d.GetDlgItemText(IDC_COUNT, buf, sizeof buf);
+      EXPECT_STREQ(buf, c.reads);
+      double v = 0;
+      EXPECT_TRUE(ReadNumberField(d.m_hWnd, IDC_COUNT, &v));
+      EXPECT_EQ(v, c.value);
+    }
+    // The arrow: one click up from the number pasted.
+    auto* spin = (CSpinButtonCtrl*)d.GetDlgItem(IDC_SPIN);
+    spin->SetBuddy(d.GetDlgItem(IDC_COUNT));
+    paste("１２３");
+    QToolButton* up = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QToolButton* b : top->findChildren<QToolButton*>())
+        if (b->arrowType() == Qt::UpArrow) up = b;
+    ASSERT_NE(up, nullptr);
+    up->click();
+    char buf[32] = {};
+    ::GetWindowText(count, buf, sizeof buf);
+    EXPECT_STREQ(buf, "124");
+    EXPECT_EQ(spin->GetPos32(), 124);
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  NumbersDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
 TEST(Dialog, ADialogWithNothingScriptedIsCancelled) {

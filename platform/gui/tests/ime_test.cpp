@@ -15,6 +15,7 @@
 #include "plat/imenotify.h"
 #include "plat/imm.h"
 #include "plat/numberfield.h"
+#include "plat/typednum.h"
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
 
@@ -199,7 +200,8 @@ TEST(Ime, ANumberFieldNeverComposesAndKeepsNoCutNumber) {
       rate.SetSel(end, end);
       s.parent.changes = 0;
       rate.ReplaceSel(S(c.commit).c_str());
-      EXPECT_EQ(Screen::Text(rate), S(c.after)) << c.before << " + " << c.commit;
+      // What the field holds, read as the number it shows.
+      EXPECT_EQ(Screen::Text(rate), TypedNumberAscii(S(c.after))) << c.before << " + " << c.commit;
       if (!multiline) EXPECT_EQ(s.parent.changes > 0, std::string(c.after) != c.before) << c.commit;
     }
   }

@@ -7,13 +7,20 @@
 
 bool ReadNumberField(HWND dialog, int id, double* value);
 bool ReadIntegerField(HWND dialog, int id, int* value);
-// The same for an edit outside a dialog (a tool bar's edit), given by its handle.
+// The same for an edit given by its handle (a tool bar's edit, a grid's cell editor).
+bool ReadNumberEdit(HWND edit, double* value);
 bool ReadIntegerEdit(HWND edit, int* value);
+// An integer between lo and hi, refused with "lo から hi までの整数を入力してください。" when
+// it reads but lies outside.
+bool ReadIntegerEdit(HWND edit, int lo, int hi, int* value);
 
 // Makes an edit a number field, or an ordinary edit again (an ES_NUMBER edit is one from
-// the start). The input method never composes in a number field, whatever state the program
+// the start). A number field's text, however it is read (GetWindowText, GetDlgItemText,
+// GetDlgItemInt, its up-down's position), comes out with its full-width digits, sign and
+// point as theirs. The input method never composes in a number field, whatever state the program
 // set for it or for the window around it, and the user's half-width/full-width key leaves it
 // so: digits go in as typed and it reads back closed. Its byte limit counts a full-width
 // digit, sign or point as the one character it reads as, and a change that does not fit
 // whole is refused with a beep: a number cut to what fits would read as another number.
 void SetNumberField(HWND edit, bool on = true);
+bool IsNumberField(HWND edit);

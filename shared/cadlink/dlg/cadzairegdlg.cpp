@@ -10,6 +10,7 @@
 #include "plat/cursor.h"
 #include "plat/msgbox.h"
 #include "plat/numberfield.h"
+#include "plat/typednum.h"
 #include "plat/window.h"
 #include "plat/windc.h"
 #include "tirnel3/boxtext.h"
@@ -235,15 +236,34 @@ void CCadZaiRegDlg::ChooseKind(int index) {
   for (int i = 0; i < m_itemCount; ++i) List(this, kItemList)->AddString(m_items[i].name);
 }
 
-void CCadZaiRegDlg::ReadEdits() {
+bool CCadZaiRegDlg::ReadEdits(bool tell) {
+  // The amounts as their fields read them. A field that holds no number is said, with the
+  // field focused, when asked to (and nothing is taken); read quietly, it keeps the value
+  // read before.
+  double v[9];
+  bool got[9];
+  for (int i = 0; i < 9; ++i) {
+    const int id = kTransfers[i].edit;
+    if (tell) {
+      if (!ReadNumberField(m_hWnd, id, &v[i])) return false;
+      got[i] = true;
+    } else {
+      char text[64] = {};
+      GetDlgItemText(id, text, sizeof text);
+      got[i] = ReadTypedNumber(text, &v[i]);
+    }
+  }
   m_name = EditText(this, m_form.name);
   m_spec = EditText(this, m_form.spec);
   m_unit = EditText(this, m_form.unit);
-  m_sale = Rounded(atof(EditText(this, 128).c_str()), 0);
-  for (int i = 0; i < 3; ++i) m_cost[i] = Rounded(atof(EditText(this, kTransfers[i + 1].edit).c_str()), 0);
-  for (int i = 0; i < 4; ++i)
-    m_labour1[i] = (float)Rounded(atof(EditText(this, kTransfers[i + 4].edit).c_str()), 3);
-  m_labour2 = (float)Rounded(atof(EditText(this, 217).c_str()), 3);
+  double* const whole[] = {&m_sale, &m_cost[0], &m_cost[1], &m_cost[2]};
+  for (int i = 0; i < 9; ++i) {
+    if (!got[i]) continue;
+    if (i < 4) *whole[i] = Rounded(v[i], 0);
+    else if (i < 8) m_labour1[i - 4] = (float)Rounded(v[i], 3);
+    else m_labour2 = (float)Rounded(v[i], 3);
+  }
+  return true;
 }
 
 void CCadZaiRegDlg::RelabelUnits() {
@@ -291,7 +311,7 @@ void CCadZaiRegDlg::OnOK() {
     if (List(this, kItemList)->GetCount() > 0)
       MessageBox(m_hWnd, "登録されている材料名称の先頭に登録します。", "登録", MB_OK);
   }
-  ReadEdits();
+  if (!ReadEdits(true)) return;
   const ZaiGroupRec& group = m_groups[g];
   const ZaiKindRec& kind = m_kinds[k];
   std::memset(m_items.get(), 0, sizeof(ZaiItemRec) * 301);
@@ -371,7 +391,7 @@ BOOL CCadZaiRegDlg::OnCommand(UINT id, UINT code) {
     if (id == kEntryList || id == kGroupList || id == kKindList) return TRUE;
   }
   if (code == LBN_SETFOCUS && id == kEntryList) {
-    ReadEdits();
+    ReadEdits(false);
     return TRUE;
   }
   if (code == EN_SETFOCUS) {

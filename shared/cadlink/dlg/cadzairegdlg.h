@@ -57,7 +57,9 @@ class CCadZaiRegDlg : public CDialog {
   void ChooseEntry(int index);      // list 171
   void ChooseGroup(int index);      // list 235
   void ChooseKind(int index);       // list 166
-  void ReadEdits();
+  // The edits into the fields above; false, with the message shown and the field focused,
+  // when tell is set and an amount field holds no number.
+  bool ReadEdits(bool tell);
   void RelabelUnits();
   void ShowPad();
  private:

@@ -262,7 +262,7 @@ TEST_F(CadLinkDialogs, CabinetRegistrationKeypad) {
     EXPECT_EQ(ItemText(d, 128), "1234");
     for (int id : {168, 180, 169, 170, 172, 173, 174}) PressButton(d, id);
     PressButton(d, 1006);
-    d.ReadEdits();
+    EXPECT_TRUE(d.ReadEdits(true));
     EXPECT_FLOAT_EQ(d.m_labour1[0], 1.235f);
     EXPECT_EQ(ItemText(d, 213), "1.235");
     PressButton(d, 2);
@@ -307,6 +307,68 @@ TEST_F(CadLinkDialogs, CabinetRegistrationWritesTheMaster) {
   });
   EXPECT_EQ(0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 1));
   EXPECT_EQ(Items().size(), 300u);
+}
+
+// Each amount field of the registration takes a number pasted in full width whole, as the
+// field shows it; a text that is no number is said, with its field focused, and nothing is
+// registered.
+TEST_F(CadLinkDialogs, AmountsPastedInFullWidthAreRegisteredAsShown) {
+  const struct {
+    int edit;
+    const char* pasted;
+    double (ZaiItemRec::*prices)[3];
+    float (ZaiItemRec::*labour)[4];
+    int index;
+    double want;
+  } cases[] = {
+      {128, "１５００", &ZaiItemRec::salePrices, nullptr, 0, 1500},   // 売価
+      {219, "１２００", &ZaiItemRec::costPrices, nullptr, 0, 1200},   // 原価1
+      {220, "１１００", &ZaiItemRec::costPrices, nullptr, 1, 1100},   // 原価2
+      {221, "１０００", &ZaiItemRec::costPrices, nullptr, 2, 1000},   // 原価3
+      {213, "０．２５", nullptr, &ZaiItemRec::laborRates1, 0, 0.25},  // 歩掛1-1
+      {214, "１．５", nullptr, &ZaiItemRec::laborRates1, 1, 1.5},     // 歩掛1-2
+      {215, "２", nullptr, &ZaiItemRec::laborRates1, 2, 2},           // 歩掛1-3
+      {216, "３．１２５", nullptr, &ZaiItemRec::laborRates1, 3, 3.125},  // 歩掛1-4
+      {217, "０．７５", nullptr, nullptr, 0, 0.75},                  // 歩掛2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    DeleteFile((std::string((const char*)GetMstDrv(3, 0)) + "zai001-3.mst").c_str());
+    boxes_.Clear();
+    DialogDriver driver;
+    driver.On(21001, [&](CDialog& d) {
+      Choose(d);
+      // Pasted over the whole field, as a user replaces what it shows.
+      ::SendDlgItemMessage(d.m_hWnd, c.edit, EM_SETSEL, 0, -1);
+      ::SendDlgItemMessage(d.m_hWnd, c.edit, EM_REPLACESEL, TRUE, (LPARAM)c.pasted);
+      PressButton(d, 1);
+      EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
+      PressButton(d, 2);
+    });
+    EXPECT_EQ(1, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 3));
+    const auto items = Items(3);
+    ASSERT_EQ(items.size(), 1u);
+    const ZaiItemRec& it = items[0];
+    if (c.prices) EXPECT_EQ((it.*c.prices)[c.index], c.want);
+    else if (c.labour) EXPECT_FLOAT_EQ((it.*c.labour)[c.index], (float)c.want);
+    else EXPECT_FLOAT_EQ(it.laborRate2, (float)c.want);
+  }
+  // No number: said, the field focused, nothing registered.
+  DeleteFile((std::string((const char*)GetMstDrv(3, 0)) + "zai001-3.mst").c_str());
+  boxes_.Clear();
+  DialogDriver driver;
+  driver.On(21001, [&](CDialog& d) {
+    Choose(d);
+    ::SendDlgItemMessage(d.m_hWnd, 220, EM_SETSEL, 0, -1);
+    ::SendDlgItemMessage(d.m_hWnd, 220, EM_REPLACESEL, TRUE, (LPARAM)"１２Ａ");
+    PressButton(d, 1);
+    EXPECT_TRUE(Told("数値を入力してください。"));
+    EXPECT_EQ(::GetFocus(), d.GetDlgItem(220)->m_hWnd);
+    EXPECT_EQ(Count(d, 171), 2) << "nothing registered";
+    PressButton(d, 2);
+  });
+  EXPECT_EQ(0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 3));
+  EXPECT_TRUE(Items(3).empty());
 }
 
 // A names master that cannot be written: the registration says so, the material stays in
