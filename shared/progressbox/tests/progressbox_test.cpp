@@ -1,8 +1,11 @@
 // The progress box as a second program has it (dialog 157, text line 298, bar frame 154)
 // driven headless: the line and the bar reached through the program's ids, 中止 asked
 // and answered, and the program-wide box pointer with two boxes; under a window manager,
-// the box without a title bar, centred on its owner and kept on the screen.
+// the box without a title bar, centred on its owner and kept on the screen, and back above
+// its owner after a question.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -188,6 +191,44 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsCentredOnItsOwnerAndOnTheScre
     box->DestroyWindow();
     owner.DestroyWindow();
   }
+}
+
+// A question the work asks over its owner gives the activation back to the owner when it
+// closes, and the window manager raises the owner: the box comes back above it, active,
+// as the work goes on.
+TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverItsOwner) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available() || plat::test::FindOnPath("xprop").empty()) GTEST_SKIP() << "needs xdotool and xprop";
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 150, 900, 650}, nullptr, 0));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  CLongWork::SetBoxDelay(0);
+  struct Reset {
+    ~Reset() { CLongWork::SetBoxDelay(2000); }
+  } reset;
+  CLongWork work(&owner, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ保管中", true);
+  ASSERT_NE(g_pProgressDlg, nullptr);
+  const unsigned long box = plat::test::NativeWindowId(g_pProgressDlg->m_hWnd);
+  const unsigned long under = plat::test::NativeWindowId(owner.m_hWnd);
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  // はい by the user's Return once the question is on the screen.
+  const int answer = programs.Start({plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name",
+                                     plat::test::ExactTitlePattern("確認"), "windowactivate", "--sync", "key",
+                                     "--delay", "80", "Return"});
+  ASSERT_GT(answer, 0);
+  EXPECT_EQ(::MessageBox(owner.m_hWnd, "以前に保管したデータがあります。", "確認", MB_YESNO), IDYES);
+  int64_t done = 0;
+  const bool onTop = plat::test::WaitUntil([&] {
+    work.Step("FDに書き込んでいます。", ++done, 1000000);
+    usleep(20000);
+    return plat::test::StackedAt(box) > plat::test::StackedAt(under) && plat::test::ManagersActiveWindow() == box;
+  }, 10000);
+  EXPECT_TRUE(onTop) << "box at " << plat::test::StackedAt(box) << ", owner at " << plat::test::StackedAt(under)
+                     << ", active " << plat::test::ManagersActiveWindow() << " (box " << box << ")";
+  EXPECT_FALSE(work.Stopped());
 }
 
 // The user clicks where the question comes up while it is being mapped, before it is drawn:
