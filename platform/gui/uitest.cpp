@@ -142,33 +142,50 @@ void* XFixesRequest(xcb_connection_t* c, xcb_extension_t* ext, uint8_t minor, co
 }  // namespace
 #endif
 
-unsigned long ServerCursorSerial() {
+namespace {
+// The cursor the X server shows now: its size, hot spot and serial.
+struct ServerCursorImage {
+  bool known = false;
+  uint16_t width = 0, height = 0, xhot = 0, yhot = 0;
+  uint32_t serial = 0;
+};
+ServerCursorImage ServerCursor() {
+  ServerCursorImage image;
 #if ULDRA_HAVE_XCB
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (!c) return 0;
-  unsigned long serial = 0;
+  if (!c) return image;
   if (!xcb_connection_has_error(c)) {
     static xcb_extension_t xfixes = {"XFIXES", 0};
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xfixes);
     if (ext && ext->present) {
       // The server answers the extension's requests once the client said which version it
-      // speaks (QueryVersion, 0); the cursor's image (GetCursorImage, 4) carries its serial
-      // after the position, size and hot spot.
+      // speaks (QueryVersion, 0); the cursor's image (GetCursorImage, 4) carries its
+      // position, size, hot spot and serial.
       const uint32_t version[2] = {4, 0};
       free(XFixesRequest(c, &xfixes, 0, version, 2));
       if (auto* reply = static_cast<uint8_t*>(XFixesRequest(c, &xfixes, 4, nullptr, 0))) {
-        uint32_t s = 0;
-        std::memcpy(&s, reply + 20, 4);
-        serial = s;
+        image.known = true;
+        std::memcpy(&image.width, reply + 12, 2);
+        std::memcpy(&image.height, reply + 14, 2);
+        std::memcpy(&image.xhot, reply + 16, 2);
+        std::memcpy(&image.yhot, reply + 18, 2);
+        std::memcpy(&image.serial, reply + 20, 4);
         free(reply);
       }
     }
   }
   xcb_disconnect(c);
-  return serial;
-#else
-  return 0;
 #endif
+  return image;
+}
+}  // namespace
+
+unsigned long ServerCursorSerial() { return ServerCursor().serial; }
+
+bool ServerCursorPointsWithItsTip() {
+  const ServerCursorImage image = ServerCursor();
+  return image.known && image.width > 0 && image.height > 0 && image.xhot * 4 < image.width &&
+         image.yhot * 4 < image.height;
 }
 
 bool RunOnWindowThread(const std::function<void()>& f, int ms) {
