@@ -214,6 +214,13 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverIt
   const unsigned long box = plat::test::NativeWindowId(g_pProgressDlg->m_hWnd);
   const unsigned long under = plat::test::NativeWindowId(owner.m_hWnd);
   ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  // The sign the screen tests wait for before a click: no arrow over the owner while the
+  // work runs.
+  ASSERT_TRUE(xdo.Run({"mousemove", "--window", std::to_string(under), "20", "20"}));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    work.Step(nullptr, 0, 1000000);
+    return !plat::test::ServerCursorPointsWithItsTip();
+  }, 10000)) << "the arrow over the owner while the work runs";
   // はい by the user's Return once the question is on the screen.
   const int answer = programs.Start({plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name",
                                      plat::test::ExactTitlePattern("確認"), "windowactivate", "--sync", "key",
