@@ -275,6 +275,31 @@ class SysStopTest : public QuenzWindow {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     return load < (double)std::max(1L, cores) / 4;
   }
+  // ｼｽﾃﾑ保管 of the data from the menu, its disk question answered: the dialog's X id, and
+  // the progress box's once it is drawn ("" when it never was).
+  std::string StartSave(std::string* dialog) {
+    *dialog = OpenFromMenu(0, "システム保管");
+    EXPECT_FALSE(dialog->empty()) << "the save dialog did not open from the menu";
+    if (dialog->empty() || !ClickOk(*dialog)) return "";
+    EXPECT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
+    if (!plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000)) return "";
+    return DrawnProgressBox({frame_, *dialog});
+  }
+  // はい to "中止しますか？", then the end box "データの保管を中止しました。" answered.
+  void SaveStopped(const char* look) {
+    ASSERT_TRUE(Answer("警告"));
+    ASSERT_FALSE(WaitVisible("確認").empty()) << "データの保管を中止しました。";
+    Look(look);
+    ASSERT_TRUE(Answer("確認"));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+  }
+  // The medium and the data folder as they were, the work folder empty.
+  void ExpectAsBefore(const std::map<std::string, std::pair<uintmax_t, size_t>>& medium,
+                      const std::map<std::string, std::pair<uintmax_t, size_t>>& data) {
+    EXPECT_TRUE(Digests(floppy_) == medium) << "the medium changed: " << ::testing::PrintToString(Names(floppy_));
+    EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+    EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+  }
   // What the work folder holds besides the lock the save and restore share.
   std::vector<std::string> WorkNames() {
     std::vector<std::string> names;
@@ -303,25 +328,14 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
   const auto data = Digests(Host(kData));
   ASSERT_NO_FATAL_FAILURE(StartQuenz());
 
-  const std::string dialog = OpenFromMenu(0, "システム保管");
-  ASSERT_FALSE(dialog.empty()) << "the save dialog did not open from the menu";
-  ASSERT_TRUE(ClickOk(dialog));
-  ASSERT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
-  const std::string box = DrawnProgressBox({frame_, dialog});
+  std::string dialog;
+  const std::string box = StartSave(&dialog);
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
   ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
   ASSERT_GE(ClickStopOnce(box, "save"), 0) << "the one click on 中止 was not taken";
   Look("save-question");
-  ASSERT_TRUE(Answer("警告"));
-  ASSERT_FALSE(WaitVisible("確認").empty()) << "データの保管を中止しました。";
-  Look("save-stopped");
-  ASSERT_TRUE(Answer("確認"));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
-
-  EXPECT_TRUE(Digests(floppy_) == medium) << "the medium changed: " << ::testing::PrintToString(Names(floppy_));
-  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
-  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+  ASSERT_NO_FATAL_FAILURE(SaveStopped("save-stopped"));
+  ExpectAsBefore(medium, data);
   EXPECT_FALSE(Visible("システム保管").empty()) << "the dialog stays for the next save";
 }
 
@@ -338,12 +352,8 @@ TEST_F(SysStopTest, AfterTheOverwriteQuestionTheBoxIsOnTopAndOneClickStopsTheCop
   // The archive (over 32 MB) takes the medium about 16 s.
   ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_MEDIUM_SPEED=2000000"}));
 
-  const std::string dialog = OpenFromMenu(0, "システム保管");
-  ASSERT_FALSE(dialog.empty()) << "the save dialog did not open from the menu";
-  ASSERT_TRUE(ClickOk(dialog));
-  ASSERT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
-  const std::string box = DrawnProgressBox({frame_, dialog});
+  std::string dialog;
+  const std::string box = StartSave(&dialog);
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
   ASSERT_FALSE(WaitVisible("確認", 300000).empty()) << "このFDには以前に保管したデータがあります。";
   Look("overwrite-question");
@@ -359,15 +369,8 @@ TEST_F(SysStopTest, AfterTheOverwriteQuestionTheBoxIsOnTopAndOneClickStopsTheCop
   ASSERT_GE(StackedAt(box), 0) << "the box went before 中止 was clicked";
   const long ms = ClickStopOnce(box, "save_copy");
   ASSERT_GE(ms, 0) << "the one click on 中止 during the copy onto the medium was not taken";
-  ASSERT_TRUE(Answer("警告"));
-  ASSERT_FALSE(WaitVisible("確認").empty()) << "データの保管を中止しました。";
-  Look("copy-stopped");
-  ASSERT_TRUE(Answer("確認"));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
-
-  EXPECT_TRUE(Digests(floppy_) == medium) << "the medium changed: " << ::testing::PrintToString(Names(floppy_));
-  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
-  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+  ASSERT_NO_FATAL_FAILURE(SaveStopped("copy-stopped"));
+  ExpectAsBefore(medium, data);
 }
 
 // ｼｽﾃﾑ復元 of a save of other data, stopped by one click while the box is up: the data
