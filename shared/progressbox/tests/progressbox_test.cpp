@@ -221,12 +221,17 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverIt
     work.Step(nullptr, 0, 1000000);
     return !plat::test::ServerCursorPointsWithItsTip();
   }, 10000)) << "the arrow over the owner while the work runs";
-  // はい by the user's Return once the question is on the screen.
-  const int answer = programs.Start({plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name",
-                                     plat::test::ExactTitlePattern("確認"), "windowactivate", "--sync", "key",
-                                     "--delay", "80", "Return"});
-  ASSERT_GT(answer, 0);
-  EXPECT_EQ(::MessageBox(owner.m_hWnd, "以前に保管したデータがあります。", "確認", MB_YESNO), IDYES);
+  // The question answered by the user's Escape once it is drawn.
+  int answer = 0;
+  plat::test::SetModalShownHook([&](HWND dlg, bool drawn) {
+    if (!drawn) return;
+    answer = programs.Start({plat::test::FindOnPath("xdotool"), "windowactivate", "--sync",
+                             std::to_string(plat::test::NativeWindowId(dlg)), "key", "--delay", "80", "Escape"});
+  });
+  CDialog ask(158, &owner);
+  EXPECT_EQ(ask.DoModal(), IDCANCEL);
+  plat::test::SetModalShownHook(nullptr);
+  EXPECT_GT(answer, 0);
   int64_t done = 0;
   const bool onTop = plat::test::WaitUntil([&] {
     work.Step("FDに書き込んでいます。", ++done, 1000000);
