@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,6 +37,7 @@ namespace {
 std::atomic<int> g_stopAfter{0};
 std::atomic<int> g_killAt{0};
 std::atomic<int> g_putBackKillAt{0};
+std::atomic<int> g_slowSteps{0};
 // The test seam's kill points: those of a swap, and those of a put-back (also one a swap
 // makes of itself when a step fails), counted from the start of each.
 std::atomic<int> g_swapPoints{0};
@@ -1128,6 +1131,7 @@ class CommitLookups {
 
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
+void SlowStagedSwapSteps(int ms) { g_slowSteps.store(ms < 0 ? 0 : ms); }
 void KillStagedSwapAt(int point) { g_killAt.store(point); }
 void KillStagedPutBackAt(int point) { g_putBackKillAt.store(point); }
 void NameStagedKillPointsTo(int fd) { g_pointNamesFd.store(fd); }
@@ -1508,6 +1512,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
       }
       ++done;
       point(s.kind == 'D' ? "folder placed" : renames == 1 ? "first rename" : "renamed");
+      if (const int slow = g_slowSteps.load()) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+      if (progress_) progress_(done, steps.size());
     }
   } catch (...) {
     // Should the put-back fail as well, the journal stays for the next replace or start.

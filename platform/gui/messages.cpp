@@ -542,6 +542,12 @@ int ProcessPendingEvents() {
 
 void ProcessPaintEvents() {
   EnsureApplication();
+  // Only the windows are brought up to date: what the program posted meanwhile (its timers
+  // too) waits for the loop that runs after the work, as the user's input does.
+  HoldPostedMessages(true);
+  struct Release {
+    ~Release() { HoldPostedMessages(false); }
+  } release;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -1,5 +1,6 @@
 #include "sysarchive.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -162,23 +163,34 @@ std::vector<std::string> SysFilesOf(const std::string& folder, const std::string
 
 namespace {
 
-// A step that cannot be stopped (a sync of seconds) on a thread of its own while this
-// thread keeps the box painted; where no thread can be had, here. Whether it succeeded.
-bool RunWhilePainting(SysWork* work, const std::function<bool()>& step) {
+// How far a step on another thread is, read by the window thread that shows it.
+struct ThreadProgress {
+  std::atomic<int64_t> done{0};
+  std::atomic<int64_t> total{0};
+};
+
+// A step that cannot be stopped (a sync, a swap of seconds) on a thread of its own while this
+// thread keeps the box painted, with the bar at how far the step says it is when it says so;
+// where no thread can be had, here. Whether it succeeded.
+bool RunWhilePainting(SysWork* work, const std::function<bool()>& step, const ThreadProgress* progress = nullptr) {
   if (!work) return step();
   std::atomic<bool> done{false};
   bool ok = false;
   std::thread runner;
   try {
     runner = std::thread([&] {
-      ok = step();
+      try {
+        ok = step();
+      } catch (...) {
+        ok = false;
+      }
       done = true;
     });
   } catch (...) {
     return step();
   }
   while (!done) {
-    work->KeepPainted();
+    work->KeepPainted(progress ? progress->done.load() : 0, progress ? progress->total.load() : 0);
     Sleep(20);
   }
   runner.join();
@@ -187,10 +199,30 @@ bool RunWhilePainting(SysWork* work, const std::function<bool()>& step) {
 
 }  // namespace
 
-bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work, const char* text) {
+bool SysWork::RunUnstoppable(const char* text, const std::function<bool()>& step) {
+  Unstoppable(text);
+  return RunWhilePainting(this, step);
+}
+
+namespace {
+
+// A removable drive is a folder of this machine: $ULDRA_MEDIUM_SPEED (bytes a second) makes
+// writing onto it as slow as onto a real medium. 0 where it does not.
+int64_t MediumSpeed(const std::string& to) {
+  const char* speed = std::getenv("ULDRA_MEDIUM_SPEED");
+  if (!speed || !*speed) return 0;
+  const std::string full = plat::FullSuitePath(to.c_str());
+  return !full.empty() && plat::IsRemovableDrive(full[0]) ? std::max(0LL, std::atoll(speed)) : 0;
+}
+
+}  // namespace
+
+bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work, const char* text, const char* after) {
   FILE* in = plat::fopen(from.c_str(), "rb");
   if (!in) return false;
   const int64_t total = plat::FileSize(from);
+  const int64_t speed = MediumSpeed(to);
+  const unsigned long start = GetTickCount();
   int64_t done = 0;
   plat::AtomicFile out(to);
   bool ok = out.ok();
@@ -207,13 +239,22 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
       ok = ok && !ferror(in);
       break;
     }
+    while (speed > 0 && (int64_t)(GetTickCount() - start) < done * 1000 / speed) {
+      if (work && work->Step(text, done, total)) ok = false;
+      if (!ok) break;
+      Sleep(10);
+    }
   }
   fclose(in);
   if (!ok) return false;
-  // The copy's sync cannot be stopped; the work that follows it can.
+  // The copy's sync cannot be stopped; the work that follows it can, unless `after` says
+  // what follows.
   if (work) work->Unstoppable("書き込みを仕上げています。（中止できません）");
   const bool committed = RunWhilePainting(work, [&] { return out.Commit(); });
-  if (work) work->StoppableAgain();
+  if (work && committed && after)
+    work->Unstoppable(after);
+  else if (work)
+    work->StoppableAgain();
   return committed;
 }
 
@@ -317,7 +358,14 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     return 0;
   }
   if (work) work->Unstoppable("データを入れ替えています。（中止できません）");
-  if (!RunWhilePainting(work, [&] { return plat::SyncFileSystemOf(swap.StagingFolder()); }) || !swap.Commit()) {
+  // The bar follows the files put in place.
+  ThreadProgress swapped;
+  swap.SetProgress([&swapped](size_t done, size_t total) {
+    swapped.total = (int64_t)total;
+    swapped.done = (int64_t)done;
+  });
+  if (!RunWhilePainting(work, [&] { return plat::SyncFileSystemOf(swap.StagingFolder()) && swap.Commit(); },
+                        &swapped)) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;
   }

@@ -100,11 +100,15 @@ class SysWork {
   void StoppableAgain() {
     if (work_) work_->StoppableAgain();
   }
-  // The box kept painted while a step that cannot be stopped runs on another thread.
-  void KeepPainted() {
-    if (work_) work_->KeepPainted();
+  // The box kept painted while a step that cannot be stopped runs on another thread (the
+  // bar at done of total when total is given).
+  void KeepPainted(int64_t done = 0, int64_t total = 0) {
+    if (work_) work_->KeepPainted(done, total);
   }
   bool Stopped() const { return stopped_ || (work_ && work_->Stopped()); }
+  // A last step that cannot be stopped, said by text, run beside the window thread while the
+  // box stays painted. Whether it succeeded.
+  bool RunUnstoppable(const char* text, const std::function<bool()>& step);
   WorkProgress* progress() const { return work_.get(); }
   void End();
 
@@ -138,8 +142,11 @@ std::vector<std::string> SysFilesOf(const std::string& folder, const std::string
 
 // Copies a file through a temporary file beside the target, renamed over it only when
 // complete. False when any step failed or the work was stopped (the target is then as it
-// was). work, when given, is told the bytes copied under `text`.
-bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work = nullptr, const char* text = "");
+// was). work, when given, is told the bytes copied under `text`; `after`, when given, says
+// what the work does once the copy stands, no longer to be stopped (otherwise the work
+// may be stopped again after the copy).
+bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work = nullptr, const char* text = "",
+                  const char* after = nullptr);
 
 // What one restore may take from its archive: the members whose paths, relative to `base`
 // (the folder the archive is extracted into), name a file of one of the folders whose name

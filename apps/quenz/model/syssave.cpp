@@ -25,6 +25,8 @@ namespace {
 const char kSaveFailed[] = "データの保管に失敗しました。";
 const char kSaveStopped[] = "データの保管を中止しました。";
 const char kOverwrite[] = "このFDには以前に保管したデータがあります。\n保管を続けると、そのデータは消去されます。よろしいですか？";
+// The last step of a save, which cannot be stopped: the work archive goes.
+const char kFinishing[] = "保管を仕上げています。（中止できません）";
 const char kEarlierGone[] = "以前に保管したデータは上書きされたため、FDには復元できる保管データがありません。";
 
 std::string Work() { return (const char*)GetWorkDrv(); }
@@ -107,7 +109,10 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   } else {
     result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &outcome);
   }
-  DeleteFile(work.c_str());
+  progress.RunUnstoppable(kFinishing, [&] {
+    DeleteFile(work.c_str());
+    return true;
+  });
   progress.End();
   return SysShowSaveResult(c, result, outcome);
 }
@@ -306,7 +311,9 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
       o.stopped = true;
       return 0;
     }
-    if (SysCopyWhole(source, c.drive + "\\" + name, work, "FDに書き込んでいます。")) {
+    // Nothing after the copy can be stopped: the earlier save goes, the work archive too.
+    const char* after = earlier.empty() ? kFinishing : "以前に保管したデータを消去しています。（中止できません）";
+    if (SysCopyWhole(source, c.drive + "\\" + name, work, "FDに書き込んでいます。", after)) {
       bool gone = false;
       return RemoveEarlierSave(c, earlier, name, &gone, o) ? 1 : 0;
     }

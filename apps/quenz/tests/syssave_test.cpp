@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
+#include "plat/stagedreplace.h"
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "syssave.h"
@@ -151,6 +153,33 @@ struct Stopper : WorkProgress {
       s->steps = &steps;
       s->stopAt = stopAt;
       return std::unique_ptr<WorkProgress>(std::move(s));
+    };
+  }
+};
+
+// Progress that notes what its box would say: each new text of a step, the turns into and
+// out of steps that cannot be stopped, and where the bar stands while such a step runs.
+struct Watcher : WorkProgress {
+  std::vector<std::string>* said = nullptr;
+  std::vector<std::pair<int64_t, int64_t>>* bar = nullptr;
+  std::string last;
+  bool Step(const char* text, int64_t, int64_t) override {
+    if (text && last != text) said->push_back(last = text);
+    return false;
+  }
+  bool Stopped() const override { return false; }
+  void Unstoppable(const char* text) override { said->push_back(last = std::string("unstoppable: ") + (text ? text : "")); }
+  void StoppableAgain() override { said->push_back(last = "stoppable again"); }
+  void KeepPainted(int64_t done, int64_t total) override {
+    if (total > 0 && bar) bar->emplace_back(done, total);
+  }
+  static std::function<std::unique_ptr<WorkProgress>(const char*)> Into(std::vector<std::string>& said,
+                                                                        std::vector<std::pair<int64_t, int64_t>>* bar) {
+    return [&said, bar](const char*) {
+      auto w = std::make_unique<Watcher>();
+      w->said = &said;
+      w->bar = bar;
+      return std::unique_ptr<WorkProgress>(std::move(w));
     };
   }
 };
@@ -353,6 +382,41 @@ TEST_F(SysArchiveTest, AStoppedSaveLeavesTheEarlierArchive) {
     EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
     EXPECT_FALSE(Has(work + "data1.lzh"));
     asked.clear();
+  }
+  ArcSetProgress(nullptr, nullptr);
+}
+
+// Once the copy onto the medium stands nothing of the save can be stopped: each step after
+// it says what it does, and 中止 is not offered again.
+TEST_F(SysArchiveTest, TheStepsAfterTheCopyOntoTheMediumSayWhatTheyDoAndCannotBeStopped) {
+  DataTree();
+  std::vector<std::string> said;
+  c.beginWork = Watcher::Into(said, nullptr);
+  const struct {
+    const char* what;
+    bool earlier;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"onto an empty medium", false,
+       {"データを書庫にしています。 1/6", "FDに書き込んでいます。", "unstoppable: 書き込みを仕上げています。（中止できません）",
+        "unstoppable: 保管を仕上げています。（中止できません）", "unstoppable: 保管を仕上げています。（中止できません）"}},
+      {"over an earlier save", true,
+       {"データを書庫にしています。 1/6", "FDに書き込んでいます。", "unstoppable: 書き込みを仕上げています。（中止できません）",
+        "unstoppable: 以前に保管したデータを消去しています。（中止できません）",
+        "unstoppable: 保管を仕上げています。（中止できません）"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    DeleteFile("A:\\data1.lzh");
+    if (k.earlier) Put("A:\\data1.lzh", "earlier archive");
+    said.clear();
+    answers = {IDYES, IDYES};
+    ASSERT_EQ(SysSaveData(c, 2e7), 1);
+    // The archiver's members after the first are steps of the same kind.
+    std::vector<std::string> seen;
+    for (const std::string& t : said)
+      if (t.rfind("データを書庫にしています。 ", 0) != 0 || t == "データを書庫にしています。 1/6") seen.push_back(t);
+    EXPECT_EQ(seen, k.said);
   }
   ArcSetProgress(nullptr, nullptr);
 }
@@ -917,6 +981,37 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
     EXPECT_FALSE(Has(SysRestoreStaging()));
   }
   ArcSetProgress(nullptr, nullptr);
+}
+
+// The restore's swap of the files cannot be stopped and takes seconds for many files: the
+// bar moves with the files put in place while it runs.
+TEST_F(SysArchiveTest, TheBarFollowsTheSwapOfTheRestoredFiles) {
+  DataTree();
+  for (int i = 0; i < 30; ++i) Put(std::string(kTanpyo) + crt_format("s%02d.dt3", i), crt_format("sheet %d", i));
+  answers = {IDYES};
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  std::vector<std::string> said;
+  std::vector<std::pair<int64_t, int64_t>> bar;
+  c.beginWork = Watcher::Into(said, &bar);
+  // Each step of the swap as on a slow disk: over a second and a half for the 36 files.
+  plat::test::SlowStagedSwapSteps(20);
+  const int restored = SysRestoreData(c);
+  plat::test::SlowStagedSwapSteps(0);
+  ASSERT_EQ(restored, 1);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "unstoppable: データを入れ替えています。（中止できません）");
+  ASSERT_FALSE(bar.empty()) << "the bar stood still through the swap";
+  std::set<int64_t> places;
+  for (size_t i = 0; i < bar.size(); ++i) {
+    EXPECT_EQ(bar[i].second, bar[0].second) << "one count of steps";
+    EXPECT_LE(bar[i].first, bar[i].second);
+    if (i) EXPECT_GE(bar[i].first, bar[i - 1].first) << "the bar went back";
+    places.insert(bar[i].first);
+  }
+  // At least 72 renames (aside, into place): the bar is seen at many places, past the middle.
+  EXPECT_GE(bar[0].second, 72);
+  EXPECT_GE(places.size(), 5u);
+  EXPECT_GE(bar.back().first * 2, bar.back().second);
 }
 
 // The same for an archive the archiver writes straight onto the disk and its restore: the

@@ -4,7 +4,8 @@
 // the work runs many seconds. Once the progress box is drawn the user clicks 中止 once, held
 // as a user holds it: the question must come. はい then stops the work, and the data, the
 // earlier save and the work folder are as they were. The time from the release of the
-// button to the question on the screen is printed (and recorded as a test property).
+// button to the question on the screen is printed (and recorded as a test property); on a
+// quiet machine it must be under half a second.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "plat/cp932.h"
 #include "plat/crt.h"
@@ -149,10 +152,11 @@ class SysStopTest : public QuenzWindow {
 
   // quenz as the launcher starts it, with the floppy drive A:; its frame's X id once it is
   // on the screen.
-  void StartQuenz() {
+  void StartQuenz(const std::vector<std::string>& more = {}) {
     const std::string drives = std::string(std::getenv("ULDRA_DRIVES")) + ";A=!" + floppy_;
-    quenz_ = programs_.Start({(suiteDir_ / "quenz/quenz").string()},
-                             {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives});
+    std::vector<std::string> env{"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives};
+    env.insert(env.end(), more.begin(), more.end());
+    quenz_ = programs_.Start({(suiteDir_ / "quenz/quenz").string()}, env);
     ASSERT_GT(quenz_, 0);
     ASSERT_TRUE(plat::test::WaitUntil([&] { return !(frame_ = Visible(kQuenzTitle)).empty(); }, 90000))
         << "quenz's window never came";
@@ -182,13 +186,17 @@ class SysStopTest : public QuenzWindow {
   bool ClickAt(const std::string& window, Point p) {
     return xdo_.ClickAt(std::strtoul(window.c_str(), nullptr, 10), p.x, p.y);
   }
+  // A click where quenz may still be busy: given once it shows the arrow there.
+  bool ClickWhenIdle(const std::string& window, Point p, const char* what) {
+    return xdo_.WaitForArrowAt(std::strtoul(window.c_str(), nullptr, 10), p.x, p.y, what) && ClickAt(window, p);
+  }
   // A message box answered with its default button, as the user's Enter key does.
   bool Answer(const std::string& caption) { return xdo_.Activate(caption) && xdo_.Key("Return"); }
 
   // ｼｽﾃﾑ保管 (item 0) or ｼｽﾃﾑ復元 (item 1) of the menu, clicked; the dialog's X id.
   std::string OpenFromMenu(int item, const char* dialogTitle) {
     const std::vector<std::string> before = VisibleWindowsOfQuenz();
-    if (!ClickAt(frame_, menuItem_)) return "";
+    if (!ClickWhenIdle(frame_, menuItem_, "ｼｽﾃﾑ保管/復元 of the menu bar")) return "";
     std::string popup;
     plat::test::WaitUntil([&] {
       for (const std::string& id : VisibleWindowsOfQuenz())
@@ -204,7 +212,7 @@ class SysStopTest : public QuenzWindow {
   // 了解 of the save and the restore dialog (206, 134, 50 x 14 of 322 x 154).
   bool ClickOk(const std::string& dialog) {
     const Point size = SizeOf(dialog);
-    return ClickAt(dialog, {size.x * 231 / 322, size.y * 141 / 154});
+    return ClickWhenIdle(dialog, {size.x * 231 / 322, size.y * 141 / 154}, "了解 of the dialog");
   }
   // The progress box once it is on the screen with its bar drawn (white or blue): the
   // window of quenz without a title other than those given.
@@ -251,7 +259,46 @@ class SysStopTest : public QuenzWindow {
     std::printf("[ latency ] %s: from the click on the stop button to its question %ld ms\n", what, ms);
     std::fflush(stdout);
     RecordProperty(std::string(what) + "_click_to_question_ms", (int)ms);
+    // Under load it is only told; on a quiet machine the user must not wait for it.
+    if (QuietMachine()) EXPECT_LT(ms, 500) << what << ": the question came late on a quiet machine";
     return ms;
+  }
+  static int StackedAt(const std::string& id) { return plat::test::StackedAt(std::strtoul(id.c_str(), nullptr, 10)); }
+  static unsigned long ActiveWindow() { return plat::test::ManagersActiveWindow(); }
+  // Whether on a quiet machine: the load of the last minute below a quarter of its cores.
+  static bool QuietMachine() {
+    double load = 99;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+      if (std::fscanf(f, "%lf", &load) != 1) load = 99;
+      std::fclose(f);
+    }
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    return load < (double)std::max(1L, cores) / 4;
+  }
+  // ｼｽﾃﾑ保管 of the data from the menu, its disk question answered: the dialog's X id, and
+  // the progress box's once it is drawn ("" when it never was).
+  std::string StartSave(std::string* dialog) {
+    *dialog = OpenFromMenu(0, "システム保管");
+    EXPECT_FALSE(dialog->empty()) << "the save dialog did not open from the menu";
+    if (dialog->empty() || !ClickOk(*dialog)) return "";
+    EXPECT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
+    if (!plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000)) return "";
+    return DrawnProgressBox({frame_, *dialog});
+  }
+  // はい to "中止しますか？", then the end box "データの保管を中止しました。" answered.
+  void SaveStopped(const char* look) {
+    ASSERT_TRUE(Answer("警告"));
+    ASSERT_FALSE(WaitVisible("確認").empty()) << "データの保管を中止しました。";
+    Look(look);
+    ASSERT_TRUE(Answer("確認"));
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+  }
+  // The medium and the data folder as they were, the work folder empty.
+  void ExpectAsBefore(const std::map<std::string, std::pair<uintmax_t, size_t>>& medium,
+                      const std::map<std::string, std::pair<uintmax_t, size_t>>& data) {
+    EXPECT_TRUE(Digests(floppy_) == medium) << "the medium changed: " << ::testing::PrintToString(Names(floppy_));
+    EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+    EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
   }
   // What the work folder holds besides the lock the save and restore share.
   std::vector<std::string> WorkNames() {
@@ -281,26 +328,49 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
   const auto data = Digests(Host(kData));
   ASSERT_NO_FATAL_FAILURE(StartQuenz());
 
-  const std::string dialog = OpenFromMenu(0, "システム保管");
-  ASSERT_FALSE(dialog.empty()) << "the save dialog did not open from the menu";
-  ASSERT_TRUE(ClickOk(dialog));
-  ASSERT_TRUE(Answer("警告")) << "見積/請求書保管ＦＤを用意してください。";
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("警告").empty(); }, 60000));
-  const std::string box = DrawnProgressBox({frame_, dialog});
+  std::string dialog;
+  const std::string box = StartSave(&dialog);
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
   ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
   ASSERT_GE(ClickStopOnce(box, "save"), 0) << "the one click on 中止 was not taken";
   Look("save-question");
-  ASSERT_TRUE(Answer("警告"));
-  ASSERT_FALSE(WaitVisible("確認").empty()) << "データの保管を中止しました。";
-  Look("save-stopped");
-  ASSERT_TRUE(Answer("確認"));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
-
-  EXPECT_TRUE(Digests(floppy_) == medium) << "the medium changed: " << ::testing::PrintToString(Names(floppy_));
-  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
-  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
+  ASSERT_NO_FATAL_FAILURE(SaveStopped("save-stopped"));
+  ExpectAsBefore(medium, data);
   EXPECT_FALSE(Visible("システム保管").empty()) << "the dialog stays for the next save";
+}
+
+// ｼｽﾃﾑ保管 over an earlier save onto a slow medium: the question whether to overwrite it
+// comes while the box is up; after はい the box is above the dialog again, active, while the
+// archive goes onto the medium, and one click on its 中止 asks whether to stop. はい leaves
+// the earlier save as it was.
+TEST_F(SysStopTest, AfterTheOverwriteQuestionTheBoxIsOnTopAndOneClickStopsTheCopy) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(4, 1, 2);
+  ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
+  const auto medium = Digests(floppy_);
+  const auto data = Digests(Host(kData));
+  // The archive (over 32 MB) takes the medium about 16 s.
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_MEDIUM_SPEED=2000000"}));
+
+  std::string dialog;
+  const std::string box = StartSave(&dialog);
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_FALSE(WaitVisible("確認", 300000).empty()) << "このFDには以前に保管したデータがあります。";
+  Look("overwrite-question");
+  ASSERT_TRUE(Answer("確認")) << "はい, the default button";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return Visible("確認").empty(); }, 60000));
+  // The window manager's word: the box above the dialog, and active.
+  const bool onTop = plat::test::WaitUntil(
+      [&] { return StackedAt(box) > StackedAt(dialog) && ActiveWindow() == std::strtoul(box.c_str(), nullptr, 10); },
+      5000);
+  Look("after-overwrite-question");
+  EXPECT_TRUE(onTop) << "box at " << StackedAt(box) << ", dialog at " << StackedAt(dialog) << ", active "
+                     << ActiveWindow() << " (box " << box << ")";
+  ASSERT_GE(StackedAt(box), 0) << "the box went before 中止 was clicked";
+  const long ms = ClickStopOnce(box, "save_copy");
+  ASSERT_GE(ms, 0) << "the one click on 中止 during the copy onto the medium was not taken";
+  ASSERT_NO_FATAL_FAILURE(SaveStopped("copy-stopped"));
+  ExpectAsBefore(medium, data);
 }
 
 // ｼｽﾃﾑ復元 of a save of other data, stopped by one click while the box is up: the data

@@ -1,9 +1,10 @@
 // 中止 of the batch print in the real varo4 on a private X server under a window manager
 // (scripts/with-wm; headless it is skipped). varo4 starts as the cabinet's 印刷見積 starts it,
-// with a list of many estimates; its print dialog comes up by itself and 印刷 is clicked.
-// Once the progress box is drawn the user clicks 中止 once, held as a user holds it: the
-// question must come, and はい ends the batch with whole PDF files of the estimates printed
-// before it and no more. The time from the release of the button to the question on the
+// with a list of many estimates; its print dialog comes up by itself, and 印刷 is clicked
+// once varo4 shows the arrow over it (the preview is drawn under the wait cursor). Once the
+// progress box is drawn the user clicks 中止 once, held as a user holds it: the question
+// must come, and はい ends the batch with whole PDF files of the estimates printed before it
+// and no more. The time from the release of the button to the question on the
 // screen is printed (and recorded as a test property).
 #include <gtest/gtest.h>
 
@@ -179,7 +180,10 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
     last = size;
     return same >= 5;
   }, 30000);
-  ASSERT_TRUE(xdo_.Run({"mousemove", "--window", dialog, std::to_string(print_.x), std::to_string(print_.y), "click", "1"}));
+  // The preview is drawn under the wait cursor: the user clicks once the arrow is back.
+  ASSERT_TRUE(xdo_.WaitForArrowAt(std::stoul(dialog), print_.x, print_.y, "印刷 of the print dialog"))
+      << "varo4 stayed busy" << (xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "busy"), "");
+  ASSERT_TRUE(xdo_.ClickAt(std::stoul(dialog), print_.x, print_.y));
 
   // The progress box: varo4's window without a caption (a zero-width space), with its bar
   // drawn (white or blue).

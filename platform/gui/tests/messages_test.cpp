@@ -18,6 +18,7 @@
 #include "plat/msgbox.h"
 #include "uldratest/testsupport.h"
 #include "plat/paint.h"
+#include "plat/paintwait.h"
 #include "plat/resources.h"
 #include "plat/window.h"
 #include "plat/wnd.h"
@@ -302,6 +303,34 @@ TEST(Messages, TimersPostWmTimerUntilKilled) {
   plat::PumpMessages(60);
   EXPECT_EQ(w->got.size(), n);
   EXPECT_FALSE(w->KillTimer(7));
+  delete w;
+}
+
+// The pump that keeps windows painted during long work runs no handler the program posted
+// or set a timer for: they come after the work, in the order posted.
+TEST(Messages, PaintingDuringWorkHoldsPostedMessagesAndTimersUntilAfter) {
+  Recorder* w = MakeWindow();
+  plat::ProcessPendingEvents();
+  ASSERT_TRUE(PostMessage(w->m_hWnd, WM_USER + 5, 1, 0));
+  ASSERT_EQ(w->SetTimer(8, 5), 8u);
+  ASSERT_TRUE(PostMessage(w->m_hWnd, WM_USER + 5, 2, 0));
+  const int paintsBefore = w->paints;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+  while (std::chrono::steady_clock::now() < until) {
+    InvalidateRect(w->m_hWnd, nullptr, FALSE);
+    plat::ProcessPaintEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(w->paints, paintsBefore) << "the window was not painted";
+  EXPECT_EQ(w->got.size(), 0u) << "posted messages or timers ran inside the painting";
+  for (int i = 0; i < 400 && w->got.size() < 3; ++i) {
+    plat::ProcessPendingEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  w->KillTimer(8);
+  using Got = std::vector<std::pair<UINT, WPARAM>>;
+  ASSERT_GE(w->got.size(), 3u);
+  EXPECT_EQ(Got(w->got.begin(), w->got.begin() + 3), (Got{{WM_USER + 5, 1}, {WM_USER + 5, 2}, {WM_TIMER, 8}}));
   delete w;
 }
 

@@ -4,7 +4,8 @@
 #include "plat/wintypes.h"
 
 namespace plat {
-// Delivers the pending paint and timer events once; input stays queued for later.
+// Delivers the pending paint events once; input, posted messages and the program's timers
+// stay queued for later.
 void ProcessPaintEvents();
 // For a window just shown before the thread goes to long work: delivers paint events until
 // the window system shows the window (the window manager has mapped it) and its contents

@@ -83,6 +83,9 @@ class StagedReplace {
   void Clear(const std::string& target);
   // A last check of the caller's before anything of the targets changes.
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
+  // Told how far the swap is after each of its steps (steps done of all of them), on the
+  // thread that commits; a swap of many files takes seconds.
+  void SetProgress(std::function<void(size_t done, size_t total)> progress) { progress_ = std::move(progress); }
 
   // The staged path given for target so far ("" when none).
   std::string StagedPathOf(const std::string& target) const;
@@ -120,6 +123,7 @@ class StagedReplace {
   std::string staging_;
   std::vector<Entry> entries_;
   std::function<bool()> check_;
+  std::function<void(size_t, size_t)> progress_;
   std::string error_, failedPath_, leftOver_;
   std::unordered_set<std::string> madeFolders_;  // folders of the staging folder made so far, folded
   int counter_ = 0;
@@ -140,6 +144,9 @@ int RecoverInterruptedSwaps();
 }  // namespace plat
 
 namespace plat::test {
+// Makes each step of the next swaps take at least ms milliseconds longer, as on a slow
+// disk. 0 turns it off.
+void SlowStagedSwapSteps(int ms);
 // Stops the next swaps after their nth rename as if the program had ended there: no
 // putting back, the journal stays. 0 turns it off.
 void StopStagedSwapAfter(int renames);

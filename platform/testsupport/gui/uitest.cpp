@@ -136,30 +136,49 @@ bool WaitCursorShown() {
   return c && c->shape() == Qt::WaitCursor;
 }
 
-unsigned long ServerCursorSerial() {
+namespace {
+// The cursor the X server shows now: its size, hot spot and serial.
+struct ServerCursorImage {
+  bool known = false;
+  uint16_t width = 0, height = 0, xhot = 0, yhot = 0;
+  uint32_t serial = 0;
+};
+ServerCursorImage ServerCursor() {
+  ServerCursorImage image;
 #if ULDRA_HAVE_XCB_XFIXES
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (!c) return 0;
-  unsigned long serial = 0;
+  if (!c) return image;
   if (!xcb_connection_has_error(c)) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (ext && ext->present) {
       // The server answers the extension's requests once the client said which version it
-      // speaks.
+      // speaks; the cursor's image carries its size, hot spot and serial.
       free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
                                           nullptr));
       if (xcb_xfixes_get_cursor_image_reply_t* r =
               xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr)) {
-        serial = r->cursor_serial;
+        image.known = true;
+        image.width = r->width;
+        image.height = r->height;
+        image.xhot = r->xhot;
+        image.yhot = r->yhot;
+        image.serial = r->cursor_serial;
         free(r);
       }
     }
   }
   xcb_disconnect(c);
-  return serial;
-#else
-  return 0;
 #endif
+  return image;
+}
+}  // namespace
+
+unsigned long ServerCursorSerial() { return ServerCursor().serial; }
+
+bool ServerCursorPointsWithItsTip() {
+  const ServerCursorImage image = ServerCursor();
+  return image.known && image.width > 0 && image.height > 0 && image.xhot * 4 < image.width &&
+         image.yhot * 4 < image.height;
 }
 
 bool RunOnWindowThread(const std::function<void()>& f, int ms) {

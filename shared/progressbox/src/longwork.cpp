@@ -15,6 +15,9 @@ namespace {
 int g_boxDelay = 2000;
 // Windows are brought up to date this often while the work runs (milliseconds).
 constexpr unsigned long kPaintEvery = 100;
+// The box's 中止 is looked at this often: its question follows a click without a wait the
+// user notices (milliseconds).
+constexpr unsigned long kInputEvery = 30;
 // How long an opening box may wait for the window manager to show it (milliseconds).
 constexpr int kShowWithin = 1000;
 
@@ -68,6 +71,26 @@ void CLongWork::OpenBox() {
   plat::DropPendingInput();
 }
 
+// A question closing gives the activation back to the window it was shown over or to the
+// program's modal dialog, which may be a window the work holds off: the box comes back
+// above it. The box does not take the activation from another program.
+void CLongWork::KeepOnTop() {
+  if (!box_ || g_pProgressDlg != box_ || !::IsWindowVisible(box_->m_hWnd)) return;
+  const HWND active = ::GetActiveWindow();
+  if (active && active != box_->m_hWnd) ::SetForegroundWindow(box_->m_hWnd);
+}
+
+void CLongWork::ShowPercent(int64_t done, int64_t total) {
+  int percent = total > 0 ? (int)(done * 100 / total) : 0;
+  if (percent < 0) percent = 0;
+  if (percent > 100) percent = 100;
+  if (percent == lastPercent_) return;
+  // The bar is drawn from white when it goes back.
+  if (percent < lastPercent_) box_->SendMessage(WM_PROGRESSBOX, 0, 0);
+  box_->SendMessage(WM_PROGRESSBOX, (WPARAM)percent, 0);
+  lastPercent_ = percent;
+}
+
 bool CLongWork::Step(const char* text, int64_t done, int64_t total) {
   if (stopped_) return true;
   const unsigned long now = GetTickCount();
@@ -77,19 +100,15 @@ bool CLongWork::Step(const char* text, int64_t done, int64_t total) {
   const bool paintDue = now - lastPaint_ >= kPaintEvery || g_boxDelay == 0;
   if (box_ && paintDue) {
     if (text) box_->SendMessage(WM_PROGRESSBOX, 0, (LPARAM)text);
-    int percent = total > 0 ? (int)(done * 100 / total) : 0;
-    if (percent < 0) percent = 0;
-    if (percent > 100) percent = 100;
-    if (percent != lastPercent_) {
-      // The bar is drawn from white when it goes back.
-      if (percent < lastPercent_) box_->SendMessage(WM_PROGRESSBOX, 0, 0);
-      box_->SendMessage(WM_PROGRESSBOX, (WPARAM)percent, 0);
-      lastPercent_ = percent;
-    }
+    ShowPercent(done, total);
   }
   if (paintDue) {
     lastPaint_ = now;
+    KeepOnTop();
     Paint();
+  }
+  if (paintDue || now - lastInput_ >= kInputEvery) {
+    lastInput_ = now;
     // The box's 中止 is the only input the work takes while it runs.
     if (box_ && canStop_) {
       for (int i = 0; i < 32 && box_ && g_pProgressDlg == box_ && DoEvent(box_->m_hWnd) != 0; ++i) {
@@ -131,11 +150,13 @@ void CLongWork::StoppableAgain() {
   Paint();
 }
 
-void CLongWork::KeepPainted() {
+void CLongWork::KeepPainted(int64_t done, int64_t total) {
   const unsigned long now = GetTickCount();
   if (box_ && g_pProgressDlg != box_) box_ = nullptr;
   if (!box_ && now - start_ >= (unsigned long)g_boxDelay) OpenBox();
   if (now - lastPaint_ < kPaintEvery) return;
   lastPaint_ = now;
+  if (box_ && total > 0) ShowPercent(done, total);
+  KeepOnTop();
   Paint();
 }

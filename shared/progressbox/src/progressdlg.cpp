@@ -27,6 +27,8 @@ BOOL CProgressDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
 
 void CProgressDlg::OnCancel() {
   if (MessageBox(m_hWnd, "中止しますか？", "警告", MB_YESNO) == IDYES) m_cancel = 1;
+  // The work goes on under the box: it stays above the windows the work holds off.
+  else if (::IsWindowVisible(m_hWnd)) ::SetForegroundWindow(m_hWnd);
 }
 
 void CProgressDlg::OnDestroy() {

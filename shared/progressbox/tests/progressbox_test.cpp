@@ -1,8 +1,11 @@
 // The progress box as a second program has it (dialog 157, text line 298, bar frame 154)
 // driven headless: the line and the bar reached through the program's ids, 中止 asked
 // and answered, and the program-wide box pointer with two boxes; under a window manager,
-// the box without a title bar, centred on its owner and kept on the screen.
+// the box without a title bar, centred on its owner and kept on the screen, and back above
+// its owner after a question.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -188,6 +191,56 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsCentredOnItsOwnerAndOnTheScre
     box->DestroyWindow();
     owner.DestroyWindow();
   }
+}
+
+// A question the work asks over its owner gives the activation back to the owner when it
+// closes, and the window manager raises the owner: the box comes back above it, active,
+// as the work goes on.
+TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverItsOwner) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  plat::test::ProgramOwner programs;
+  plat::test::XdoTool xdo(programs);
+  if (!xdo.available() || plat::test::FindOnPath("xprop").empty()) GTEST_SKIP() << "needs xdotool and xprop";
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{200, 150, 900, 650}, nullptr, 0));
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  CLongWork::SetBoxDelay(0);
+  struct Reset {
+    ~Reset() { CLongWork::SetBoxDelay(2000); }
+  } reset;
+  CLongWork work(&owner, CLongWork::Box{157, 298, 154}, "ｼｽﾃﾑ保管中", true);
+  ASSERT_NE(g_pProgressDlg, nullptr);
+  const unsigned long box = plat::test::NativeWindowId(g_pProgressDlg->m_hWnd);
+  const unsigned long under = plat::test::NativeWindowId(owner.m_hWnd);
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  // The sign the screen tests wait for before a click: no arrow over the owner while the
+  // work runs.
+  ASSERT_TRUE(xdo.Run({"mousemove", "--window", std::to_string(under), "20", "20"}));
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    work.Step(nullptr, 0, 1000000);
+    return !plat::test::ServerCursorPointsWithItsTip();
+  }, 10000)) << "the arrow over the owner while the work runs";
+  // The question answered by the user's Escape once it is drawn.
+  int answer = 0;
+  plat::test::SetModalShownHook([&](HWND dlg, bool drawn) {
+    if (!drawn) return;
+    answer = programs.Start({plat::test::FindOnPath("xdotool"), "windowactivate", "--sync",
+                             std::to_string(plat::test::NativeWindowId(dlg)), "key", "--delay", "80", "Escape"});
+  });
+  CDialog ask(158, &owner);
+  EXPECT_EQ(ask.DoModal(), IDCANCEL);
+  plat::test::SetModalShownHook(nullptr);
+  EXPECT_GT(answer, 0);
+  int64_t done = 0;
+  const bool onTop = plat::test::WaitUntil([&] {
+    work.Step("FDに書き込んでいます。", ++done, 1000000);
+    usleep(20000);
+    return plat::test::StackedAt(box) > plat::test::StackedAt(under) && plat::test::ManagersActiveWindow() == box;
+  }, 10000);
+  EXPECT_TRUE(onTop) << "box at " << plat::test::StackedAt(box) << ", owner at " << plat::test::StackedAt(under)
+                     << ", active " << plat::test::ManagersActiveWindow() << " (box " << box << ")";
+  EXPECT_FALSE(work.Stopped());
 }
 
 // The user clicks where the question comes up while it is being mapped, before it is drawn:

@@ -48,6 +48,10 @@ bool WaitCursorShown();
 // so any thread may ask, also while the program's thread is busy. 0 where there is no X
 // server or it cannot say.
 unsigned long ServerCursorSerial();
+// Whether the cursor the X server shows now, where the pointer is, is a pointer that points
+// with its tip (the arrow a program shows when it waits for the user), not one that marks
+// its middle (the wait cursor). False where there is no X server or it cannot say.
+bool ServerCursorPointsWithItsTip();
 
 // Runs f on the window thread once that thread takes its events (a loop that waits for
 // the user) and waits for it up to ms; false when it did not run within that time (f may

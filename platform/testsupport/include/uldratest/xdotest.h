@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "plat/cp932.h"
+#include "plat/files.h"
 #include "uldratest/testsupport.h"
+#include "uldratest/uitest.h"
 #include "plat/window.h"
 
 namespace plat::test {
@@ -106,6 +108,22 @@ inline ServerWindow SettledOnTheServer(unsigned long window, int ms = 20000) {
   return now;
 }
 
+// Where the window manager stacks a top-level window (NativeWindowId) among the windows it
+// manages, from the bottom (_NET_CLIENT_LIST_STACKING); -1 when it is not among them.
+inline int StackedAt(unsigned long window) {
+  const std::string list = CommandOutput("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+  int at = 0;
+  for (size_t p = list.find("0x"); p != std::string::npos; p = list.find("0x", p + 2), ++at)
+    if (std::strtoul(list.c_str() + p, nullptr, 16) == window) return at;
+  return -1;
+}
+// The window the window manager has made active (_NET_ACTIVE_WINDOW), 0 when none.
+inline unsigned long ManagersActiveWindow() {
+  const std::string a = CommandOutput("xprop -root _NET_ACTIVE_WINDOW 2>/dev/null");
+  const size_t p = a.find("0x");
+  return p == std::string::npos ? 0 : std::strtoul(a.c_str() + p, nullptr, 16);
+}
+
 // xdotool run as a program the test owns; every call waits for it to end.
 class XdoTool {
  public:
@@ -164,6 +182,28 @@ class XdoTool {
   // would wait for ever where the pointer is there already).
   bool ClickAt(unsigned long window, int x, int y) {
     return Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1"});
+  }
+  // The user's wait before a click on a program that may still be busy: the pointer moved
+  // to (x, y) of window, until the X server has shown the arrow there (not the wait cursor)
+  // at every look for a third of a second. Says which sign it met (what names the place),
+  // or that none came within ms; false then, or where the server cannot say which cursor
+  // it shows.
+  bool WaitForArrowAt(unsigned long window, int x, int y, const char* what, int ms = 120000) {
+    if (!Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)})) return false;
+    DWORD since = 0;
+    bool arrow = false;
+    int looks = 0;
+    const bool idle = WaitUntil([&] {
+      ++looks;
+      const bool now = ServerCursorPointsWithItsTip();
+      if (now && !arrow) since = GetTickCount();
+      arrow = now;
+      return arrow && GetTickCount() - since >= 330;
+    }, ms);
+    std::printf("[ idle ] %s: %s (%d looks)\n", what,
+                idle ? "the arrow cursor at every look for a third of a second" : "no arrow cursor came", looks);
+    std::fflush(stdout);
+    return idle;
   }
   // A picture of the whole screen as folder/name.png, when ImageMagick is there.
   void Look(const std::string& folder, const std::string& name) {

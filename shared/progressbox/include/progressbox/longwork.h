@@ -34,7 +34,7 @@ class CLongWork : public WorkProgress {
   bool Stopped() const override { return stopped_; }
   void Unstoppable(const char* text) override;
   void StoppableAgain() override;
-  void KeepPainted() override;
+  void KeepPainted(int64_t done = 0, int64_t total = 0) override;
   // The open box of this work, nullptr before it opened.
   CProgressDlg* box() const { return box_; }
 
@@ -45,6 +45,8 @@ class CLongWork : public WorkProgress {
  private:
   void OpenBox();
   void Paint();
+  void ShowPercent(int64_t done, int64_t total);
+  void KeepOnTop();
 
   CWaitCursor wait_;
   // Destroyed after the box: the input given during the work goes with the work.
@@ -57,6 +59,7 @@ class CLongWork : public WorkProgress {
   CProgressDlg* box_ = nullptr;
   unsigned long start_ = 0;
   unsigned long lastPaint_ = 0;
+  unsigned long lastInput_ = 0;
   int lastPercent_ = -1;
   std::string what_;
   const std::string firstWhat_;

@@ -19,8 +19,12 @@ class WorkProgress {
   // (when it was at the start).
   virtual void StoppableAgain() {}
   // Called often while a step that cannot be stopped runs on another thread: whoever shows
-  // the progress keeps it painted. Not a step of the work.
-  virtual void KeepPainted() {}
+  // the progress keeps it painted, the bar at done of total when the step tells how far it
+  // is (total 0: it does not). Not a step of the work.
+  virtual void KeepPainted(int64_t done = 0, int64_t total = 0) {
+    (void)done;
+    (void)total;
+  }
 };
 
 // A WorkProgress with the archiver's member watcher: each member it takes is reported as
