@@ -88,7 +88,7 @@ int NewGrpRecord(int y, const std::string& name) {
   CabinetState& s = Cabinet();
   if (y < 0) return -1;
   StemLock stems;  // the other cabinet makes no group meanwhile
-  if (!stems.Held()) return 0;  // the user was told, or left the wait
+  if (!stems.Held()) return -1;  // the user was told, or left the wait
   const std::string path = GrpFilePath(y);
   if (!IsFile(path)) {
     char stem[16];

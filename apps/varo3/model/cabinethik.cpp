@@ -136,7 +136,7 @@ int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
   const std::string path = DrawerOfShown(tanSlot);
   if (path.empty()) return -1;
   StemLock stems;
-  if (!stems.Held()) return 0;  // the user was told, or left the wait
+  if (!stems.Held()) return -1;  // the user was told, or left the wait
   auto d = std::make_unique<HikBlock>();
   const int at = SlotOnFile(path, shown, d.get());
   if (at < 0) return -1;

@@ -303,6 +303,11 @@ TEST_F(LeftoverTest, ACommandWhoseWaitWasLeftChangesNothing) {
       {"estimates cleared", [] { return ClearHikDrawer(3, 0, 0, 1); }},
       {"estimate delete", [] { return DeleteHikRecord(3, 0, 0, 0); }},
       {"new group", [] { return NewGrpRecord(3, "三") >= 0 ? 1 : 0; }},
+      {"flag change", [] { return SetHikFlag(0, 0, 2); }},
+      {"header change", [this] {
+         S().hik.rec[0].kouji[0] ^= 1;
+         return SaveHikRecord(0, 0, S().hik.rec[0]).empty() ? 0 : 1;
+       }},
   };
   for (const auto& [what, run] : commands) {
     boxes_.Answer(IDCANCEL);
@@ -310,6 +315,7 @@ TEST_F(LeftoverTest, ACommandWhoseWaitWasLeftChangesNothing) {
     EXPECT_EQ(Lost(before), "") << what;
     OpenYear(3);
     EXPECT_EQ(S().grp.rec[2].flag, 0) << what;
+    OpenCustomer(0, 0);
   }
   other.Unlock();
 }
