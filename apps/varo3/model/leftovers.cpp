@@ -234,20 +234,6 @@ bool TryStemLock() {
   return true;
 }
 
-// Another cabinet holds the lock for the few steps of one command: the wait is quiet for a
-// few seconds, then the user is told what it waits for and may leave it (the StemLock is
-// then not held).
-void WaitForStemLock(plat::FileLock& lock) {
-  constexpr int kQuietPolls = 50;  // of a tenth of a second each
-  for (;;) {
-    int polls = 0;
-    if (lock.LockWaiting([&] { return ++polls < kQuietPolls; }) || !lock.Busy()) return;
-    const std::string msg = "他の見積キャビネットが得意先・見積のファイルを変更しています。\n(" + StemLockFile() +
-                            ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
-    if (CabinetMessage(msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return;
-  }
-}
-
 void ReleaseStemLock() {
   SharedStemLock& s = TheStemLock();
   if (s.depth > 0 && --s.depth == 0) s.lock.reset();
@@ -281,7 +267,7 @@ StemLock::StemLock() {
   auto lock = std::make_unique<plat::FileLock>(StemLockFile(), plat::FileLock::Among::Users);
   if (!lock->TryLock() && lock->Busy()) {
     if (s.waitHook) s.waitHook();
-    WaitForStemLock(*lock);
+    WaitForSharedLock(*lock, StemLockFile(), "他の見積キャビネットが得意先・見積のファイルを変更しています。", Cabinet().owner);
   }
   // A lock file that cannot be opened, not even for reading (another user's, readable by
   // that user only): the cabinet cannot keep the other out, and the user is told.

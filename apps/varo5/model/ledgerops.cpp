@@ -17,6 +17,7 @@
 #include "plat/msgbox.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_general.h"
+#include "tirnel3/stemlock.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"
 
@@ -28,6 +29,7 @@ struct SharedLedgerLock {
   std::unique_ptr<plat::FileLock> lock;
   int depth = 0;
 };
+HWND g_owner = nullptr;  // the owner of the program's boxes
 SharedLedgerLock& TheLedgerLock() {
   static SharedLedgerLock s;
   return s;
@@ -39,17 +41,8 @@ HeldLedgers::HeldLedgers() {
   if (s.depth == 0) {
     const std::string file = TanpyouLockFile(nullptr, 3);
     auto lock = std::make_unique<plat::FileLock>(file, plat::FileLock::Among::Users);
-    // Another program holds the ledgers for the few steps of one command: the wait is quiet
-    // for a few seconds, then the user is told what it waits for and may leave it.
-    if (!lock->TryLock() && lock->Busy()) {
-      for (;;) {
-        int polls = 0;  // of a tenth of a second each
-        if (lock->LockWaiting([&] { return ++polls < 50; }) || !lock->Busy()) break;
-        const std::string msg = "他のプログラムが台帳のファイルを変更しています。\n(" + file +
-                                ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
-        if (Varo5Message(msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return;
-      }
-    }
+    if (!lock->TryLock() && lock->Busy())
+      WaitForSharedLock(*lock, file, "他のプログラムが台帳のファイルを変更しています。", g_owner);
     if (!lock->Held()) {
       Varo5Message(("台帳ファイルをロックできません。\n" + file).c_str(), "ｴﾗｰ", MB_OK);
       return;
@@ -68,8 +61,6 @@ void HeldLedgers::Release() {
 }
 
 namespace {
-
-HWND g_owner = nullptr;
 const char kWriteFailed[] = "台帳ファイルの書き込みに失敗しました。";
 const char kBroken[] = "台帳ファイルが壊れています。";
 

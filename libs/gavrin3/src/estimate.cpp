@@ -134,12 +134,14 @@ std::string NameOfStem(const char* stem) {
 // estimate named by stem and writes it back in place after change has set its fields; no
 // other record and no other byte is touched. 1 written; 0 the lock or the file could not
 // be taken, read or written; -1 no record of the drawer names the estimate.
+constexpr const char* kOtherWrites = "他の見積キャビネットが得意先・見積のファイルを変更しています。";
+
 template <class Change>
 int ChangeDrawerRecordOf(const char* recordFile, const char* stem, Change change) {
   const std::string name = NameOfStem(stem);
   if (!recordFile || name.empty() || name.size() > sizeof(HikRecord::stem)) return 0;
   plat::FileLock lock(StemLockFile(), plat::FileLock::Among::Users);
-  if (!lock.Lock()) return 0;
+  if (!lock.TryLock() && !(lock.Busy() && WaitForSharedLock(lock, StemLockFile(), kOtherWrites, nullptr))) return 0;
   FILE* f = plat::fopen(recordFile, "r+b");
   if (!f) return 0;
   int result = -1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plat/faultinject.h"
+#include "plat/filelock.h"
 #include "tirnel3/stemlock.h"
 
 #include "gavrin_fixture.h"
@@ -182,6 +183,25 @@ TEST_F(Estimate, DrawerThatCannotBeReadOrLockedIsLeftAlone) {
   EXPECT_EQ(suite().Read(kDrawer), drawer);
   std::filesystem::remove(lock);
   EXPECT_EQ(UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15), 1);
+}
+
+// A cabinet that holds the lock is waited for, not for ever: after a few quiet seconds a box
+// names the lock, and the user who leaves the wait gets nothing written.
+TEST_F(Estimate, AWaitForTheCabinetsLockNamesItAndCanBeLeft) {
+  Build();
+  std::string drawer(2 * 572, '\0');
+  NameRecord(drawer, 1, "A0001");
+  suite().Write(kDrawer, drawer);
+  plat::FileLock other(StemLockFile(), plat::FileLock::Among::Users);
+  ASSERT_TRUE(other.TryLock());
+  AnswerBox(IDCANCEL);
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), 0);
+  EXPECT_EQ(suite().Read(kDrawer), drawer);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_NE(boxes()[0].text.find("stems.lck"), std::string::npos) << boxes()[0].text;
+  EXPECT_EQ(boxes()[0].type & MB_TYPEMASK, (UINT)MB_RETRYCANCEL);
+  other.Unlock();
+  EXPECT_EQ(UpdateSheetAttrKingaku(nullptr, kDrawer, kStem), 1);
 }
 
 // Each file step of the drawer's update failing in turn: 0, and the drawer as it was.

@@ -41,6 +41,7 @@ class GavrinTest : public tirnel3::test::InstallationTest {
 
   const std::vector<plat::MessageBoxRecord>& boxes() { return boxes_->boxes(); }
   void ClearBoxes() { boxes_->Clear(); }
+  void AnswerBox(int button) { boxes_->Answer(button); }
 
   static std::unique_ptr<SheetBlock> NewSheet() { return std::make_unique<SheetBlock>(); }
 

@@ -7,6 +7,7 @@
 #include "plat/files.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 
 namespace {
 
@@ -61,8 +62,11 @@ template <class Change>
 int ChangeEntryOf(const char* folder, const char* fileName, const char* entryStem, int kind, Change change) {
   if (!PlainName(fileName) || !entryStem || !*entryStem) return 0;
   const std::string path = FolderOf(folder, kind) + fileName;
-  plat::FileLock lock(TanpyouLockFile(folder, kind), plat::FileLock::Among::Users);
-  if (!lock.Lock()) return 0;
+  const std::string lockFile = TanpyouLockFile(folder, kind);
+  plat::FileLock lock(lockFile, plat::FileLock::Among::Users);
+  if (!lock.TryLock() &&
+      !(lock.Busy() && WaitForSharedLock(lock, lockFile, "他のプログラムが台帳のファイルを変更しています。", nullptr)))
+    return 0;
   // An entry file that is gone holds no entry; it is not made here.
   if (!plat::FileExists(path)) return -1;
   std::string block(TANP2_BLOCK, '\0');
