@@ -377,18 +377,21 @@ std::string SysSafetyLockFile() { return std::string((const char*)GetWorkDrv()) 
 
 namespace {
 
+// The safety copy of an archive the restores replace (bk_<archive>.lzh), without its end.
+constexpr const char* kSafetyCopyName = R"(^bk_(data1|mst[1-4][1-4]|sonota[1-4]|bmp|layout)\.lzh)";
+
 // The temporaries of the archives a save or restore writes, and a new safety copy.
 bool IsSysTemp(const std::string& name) {
   static const std::regex kWritten(
       R"(^(bk_)?([0-9]{4}_)?(data1\.lz(h|[1-9][0-9]?)|mst[1-4][1-4]\.lzh|sonota[1-4]\.lzh|bmp\.lzh|layout\.lzh)(\.new)?$)");
-  static const std::regex kNewSafety(R"(^bk_(data1|mst[1-4][1-4]|sonota[1-4]|bmp|layout)\.lzh\.new$)");
+  static const std::regex kNewSafety(std::string(kSafetyCopyName) + R"(\.new$)");
   const std::string folded = plat::SjisFoldAscii(name);
   const std::string written = plat::AtomicTempTarget(folded);
   return (!written.empty() && std::regex_match(written, kWritten)) || std::regex_match(folded, kNewSafety);
 }
 
 bool IsSafetyCopy(const std::string& name) {
-  static const std::regex kSafety(R"(^bk_(data1|mst[1-4][1-4]|sonota[1-4]|bmp|layout)\.lzh$)");
+  static const std::regex kSafety(std::string(kSafetyCopyName) + "$");
   return std::regex_match(plat::SjisFoldAscii(name), kSafety);
 }
 
