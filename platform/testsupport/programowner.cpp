@@ -136,6 +136,16 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
   }
 }
 
+bool QuietMachine() {
+  double load = 99;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 99;
+    std::fclose(f);
+  }
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return load < (double)std::max(1L, cores) / 4;
+}
+
 ProgramOwner::ProgramOwner() {
   // Orphans of what the test started stay below this process, so they are found.
   prctl(PR_SET_CHILD_SUBREAPER, 1);

@@ -260,21 +260,11 @@ class SysStopTest : public QuenzWindow {
     std::fflush(stdout);
     RecordProperty(std::string(what) + "_click_to_question_ms", (int)ms);
     // Under load it is only told; on a quiet machine the user must not wait for it.
-    if (QuietMachine()) EXPECT_LT(ms, 500) << what << ": the question came late on a quiet machine";
+    if (plat::test::QuietMachine()) EXPECT_LT(ms, 500) << what << ": the question came late on a quiet machine";
     return ms;
   }
   static int StackedAt(const std::string& id) { return plat::test::StackedAt(std::strtoul(id.c_str(), nullptr, 10)); }
   static unsigned long ActiveWindow() { return plat::test::ManagersActiveWindow(); }
-  // Whether on a quiet machine: the load of the last minute below a quarter of its cores.
-  static bool QuietMachine() {
-    double load = 99;
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-      if (std::fscanf(f, "%lf", &load) != 1) load = 99;
-      std::fclose(f);
-    }
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return load < (double)std::max(1L, cores) / 4;
-  }
   // ｼｽﾃﾑ保管 of the data from the menu, its disk question answered: the dialog's X id, and
   // the progress box's once it is drawn ("" when it never was).
   std::string StartSave(std::string* dialog) {

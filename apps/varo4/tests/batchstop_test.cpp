@@ -216,6 +216,7 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
   std::printf("[ latency ] batch print: from the click on the stop button to its question %ld ms\n", ms);
   std::fflush(stdout);
   RecordProperty("batch_click_to_question_ms", (int)ms);
+  if (plat::test::QuietMachine()) EXPECT_LT(ms, 500) << "the question came late on a quiet machine";
   xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "question");
   // The estimate whose page was printing goes on to its end once answered.
   size_t printedWhenAsked = 0;

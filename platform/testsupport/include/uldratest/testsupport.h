@@ -68,6 +68,11 @@ std::string RegisteredTitles();
 // Waits, polling, until done() holds or ms milliseconds have passed; returns done().
 bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 
+// Whether the machine is quiet: the load of the last minute below a quarter of its cores.
+// Times the user must not wait for are held to their limit only then; under load they are
+// told.
+bool QuietMachine();
+
 // Owns the programs started while it lives: those the code under test starts (WinExec,
 // ShellExecute, ShellExecuteEx), those started with Start, and whatever they start in
 // turn. When it goes (also after a failed test or an assertion that returned early) it
