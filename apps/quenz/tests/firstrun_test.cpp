@@ -5,6 +5,7 @@
 // the sheet confirmed. The folder tree of the system then stands on disk and pirsel1.ini
 // holds the nine [DIR] texts, and the estimate cabinet started afterwards keeps its files
 // there. Keys and clicks go through xdotool, as the user's would.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -74,6 +75,33 @@ class FirstRunTest : public QuenzWindow {
                 std::to_string(p.x), std::to_string(p.y)}) &&
            Xdo({"click", "1"});
   }
+  // The one window of this title on the screen (the sheet measured here may linger
+  // unmapped under its title), waited for up to ms; 0 when none came.
+  unsigned long WaitShown(const std::string& title, int ms = 90000) {
+    unsigned long id = 0;
+    plat::test::WaitUntil([&] {
+      const std::vector<unsigned long> ids = xdo_.Shown(title);
+      id = ids.size() == 1 ? ids.front() : 0;
+      return id != 0;
+    }, ms);
+    return id;
+  }
+  // Once the sheet is drawn on the screen: its face shows in its margin, where quenz's
+  // white window behind it showed before. Says so.
+  bool WaitSheetDrawn(unsigned long sheet) {
+    const bool drawn = plat::test::WaitUntil([&] {
+      unsigned rgb = 0;
+      return plat::test::ScreenPixel(sheet, face_.x, face_.y, &rgb) && rgb == faceColour_;
+    }, 90000);
+    std::printf("[ idle ] %s: %s\n", kSheetTitle, drawn ? "the sheet drawn, its face in its margin" : "never drawn");
+    std::fflush(stdout);
+    return drawn;
+  }
+  // A click at p inside window once quenz shows the arrow there, as the user gives it
+  // after the program has done its work.
+  bool ClickWhenIdle(unsigned long window, Point p, const char* what) {
+    return xdo_.WaitForArrowAt(window, p.x, p.y, what) && xdo_.ClickAt(window, p.x, p.y);
+  }
   // A message box answered with its default button, as the user's Enter key does.
   bool Answer(const std::string& caption) { return Activate(caption) && Key("Return"); }
   HWND WaitForWindow(const std::string& title, int ms = 90000) {
@@ -84,8 +112,9 @@ class FirstRunTest : public QuenzWindow {
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-firstrun"), name); }
 
   // Where the sheet has its second tab and the drive and folder boxes of that page, from
-  // the sheet's corner: the sheet opened here, on this screen under this window manager,
-  // as quenz opens it. The tab is found by clicking along the tab row.
+  // the sheet's corner, and the colour of its face: the sheet opened here, on this screen
+  // under this window manager, as quenz opens it. The tab is found by clicking along the
+  // tab row.
   void MeasureSheet() {
     Open();
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
@@ -139,6 +168,13 @@ class FirstRunTest : public QuenzWindow {
         }, 20000);
         if (!measured) break;
       }
+      // The face in the sheet's margin, left of its buttons.
+      RECT client{};
+      ::GetClientRect(sheet.m_hWnd, &client);
+      face_ = {4, (int)client.bottom - 4};
+      measured = measured &&
+                 plat::test::ScreenPixel(plat::test::NativeWindowId(sheet.m_hWnd), face_.x, face_.y, &faceColour_) &&
+                 faceColour_ != RGB(255, 255, 255);
       plat::test::PressButton(sheet, IDCANCEL);
     });
     Cmd(ID_SHOKI);
@@ -153,7 +189,8 @@ class FirstRunTest : public QuenzWindow {
   }
 
   fs::path suiteDir_;
-  Point tab_, drive_, folder_;
+  Point tab_, drive_, folder_, face_;
+  unsigned faceColour_ = 0;
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
 };
@@ -175,13 +212,18 @@ TEST_F(FirstRunTest, TheLauncherStartsQuenzWhichBuildsTheSystemFolder) {
   HWND sheet = WaitForWindow(kSheetTitle);
   ASSERT_NE(sheet, nullptr) << "the sheet did not open:" << plat::test::RegisteredTitles();
   ASSERT_TRUE(Activate(kSheetTitle));
+  const unsigned long shown = WaitShown(kSheetTitle);
+  ASSERT_NE(shown, 0u) << "the sheet is not on the screen";
+  // The user clicks once the sheet is drawn and quenz shows the arrow: a click before the
+  // sheet is drawn is not its.
+  ASSERT_TRUE(WaitSheetDrawn(shown));
   Look("2-sheet");
 
   // Page 動作環境: drive C: and the folder \SEKISAN typed, Enter confirms the sheet.
-  ASSERT_TRUE(ClickIn(kSheetTitle, tab_));
-  ASSERT_TRUE(ClickIn(kSheetTitle, drive_));
+  ASSERT_TRUE(ClickWhenIdle(shown, tab_, "the tab 動作環境 of the sheet"));
+  ASSERT_TRUE(ClickWhenIdle(shown, drive_, "the drive box of page 動作環境"));
   ASSERT_TRUE(Type("C:"));
-  ASSERT_TRUE(ClickIn(kSheetTitle, folder_));
+  ASSERT_TRUE(ClickWhenIdle(shown, folder_, "the folder box of page 動作環境"));
   ASSERT_TRUE(Type("\\SEKISAN"));
   Look("3-page103");
   ASSERT_TRUE(Key("Return"));
