@@ -97,10 +97,11 @@ class FirstRunTest : public QuenzWindow {
     std::fflush(stdout);
     return drawn;
   }
-  // A click at p inside window once quenz shows the arrow there, as the user gives it
-  // after the program has done its work.
-  bool ClickWhenIdle(unsigned long window, Point p, const char* what) {
-    return xdo_.WaitForArrowAt(window, p.x, p.y, what) && xdo_.ClickAt(window, p.x, p.y);
+  // A click at p inside window as the user gives it after the program has done its work:
+  // once quenz shows the arrow at `idle` (p itself, or beside a text box, over which the
+  // pointer is the text cursor).
+  bool ClickWhenIdle(unsigned long window, Point p, Point idle, const char* what) {
+    return xdo_.WaitForArrowAt(window, idle.x, idle.y, what) && xdo_.ClickAt(window, p.x, p.y);
   }
   // A message box answered with its default button, as the user's Enter key does.
   bool Answer(const std::string& caption) { return Activate(caption) && Key("Return"); }
@@ -148,16 +149,19 @@ class FirstRunTest : public QuenzWindow {
         return;
       }
       CDialog& page = *sheet.GetActivePage();
-      auto at = [&](int id) {
+      // The middle of a box, and the page's face just left of it.
+      auto at = [&](int id, int left) {
         HWND h = page.GetDlgItem(id)->m_hWnd;
         RECT r{};
         ::GetClientRect(h, &r);
-        POINT p{r.right / 2, r.bottom / 2};
+        POINT p{left ? -left : r.right / 2, r.bottom / 2};
         ::ClientToScreen(h, &p);
         return Point{(int)(p.x - corner.x), (int)(p.y - corner.y)};
       };
-      drive_ = at(2901);
-      folder_ = at(297);
+      drive_ = at(2901, 0);
+      folder_ = at(297, 0);
+      besideDrive_ = at(2901, 4);
+      besideFolder_ = at(297, 4);
       // The places are right when a click there gives the box the keyboard.
       for (int id : {2901, 297}) {
         ClickIn(kSheetTitle, id == 2901 ? drive_ : folder_);
@@ -189,7 +193,7 @@ class FirstRunTest : public QuenzWindow {
   }
 
   fs::path suiteDir_;
-  Point tab_, drive_, folder_, face_;
+  Point tab_, drive_, folder_, besideDrive_, besideFolder_, face_;
   unsigned faceColour_ = 0;
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
@@ -220,10 +224,10 @@ TEST_F(FirstRunTest, TheLauncherStartsQuenzWhichBuildsTheSystemFolder) {
   Look("2-sheet");
 
   // Page 動作環境: drive C: and the folder \SEKISAN typed, Enter confirms the sheet.
-  ASSERT_TRUE(ClickWhenIdle(shown, tab_, "the tab 動作環境 of the sheet"));
-  ASSERT_TRUE(ClickWhenIdle(shown, drive_, "the drive box of page 動作環境"));
+  ASSERT_TRUE(ClickWhenIdle(shown, tab_, tab_, "the tab 動作環境 of the sheet"));
+  ASSERT_TRUE(ClickWhenIdle(shown, drive_, besideDrive_, "beside the drive box of page 動作環境"));
   ASSERT_TRUE(Type("C:"));
-  ASSERT_TRUE(ClickWhenIdle(shown, folder_, "the folder box of page 動作環境"));
+  ASSERT_TRUE(ClickWhenIdle(shown, folder_, besideFolder_, "beside the folder box of page 動作環境"));
   ASSERT_TRUE(Type("\\SEKISAN"));
   Look("3-page103");
   ASSERT_TRUE(Key("Return"));
