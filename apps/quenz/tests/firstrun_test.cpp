@@ -31,6 +31,8 @@ constexpr const char* kQuenzTitle = "基本構成設定";
 constexpr const char* kSheetTitle = "動作環境";
 constexpr const char* kCabinetTitle = "見積書作成「取引先選択」";
 constexpr UINT kEstimates = 2770;   // the launcher's 見積書作成
+// Dark points along the tab row that show the tabs' labels drawn (nine labels give dozens).
+constexpr int kLabelPoints = 8;
 
 struct Point {
   int x = 0, y = 0;
@@ -86,14 +88,23 @@ class FirstRunTest : public QuenzWindow {
     }, ms);
     return id;
   }
-  // Once the sheet is drawn on the screen: its face shows in its margin, where quenz's
-  // white window behind it showed before. Says so.
+  // The dark points of the labels of the sheet's tabs, along the middle of the tab row:
+  // none where the sheet is not drawn yet (its face only, or the white window behind it).
+  int TabLabelPoints(unsigned long sheet) {
+    int dark = 0;
+    for (unsigned rgb : plat::test::ScreenRow(sheet, 0, tab_.y, sheetWidth_))
+      dark += (rgb & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && ((rgb >> 16) & 0xFF) < 0x60;
+    return dark;
+  }
+  // Once the sheet is drawn on the screen, its tabs labelled. Says so.
   bool WaitSheetDrawn(unsigned long sheet) {
+    int looks = 0;
     const bool drawn = plat::test::WaitUntil([&] {
-      unsigned rgb = 0;
-      return plat::test::ScreenPixel(sheet, face_.x, face_.y, &rgb) && rgb == faceColour_;
+      ++looks;
+      return TabLabelPoints(sheet) >= kLabelPoints;
     }, 90000);
-    std::printf("[ idle ] %s: %s\n", kSheetTitle, drawn ? "the sheet drawn, its face in its margin" : "never drawn");
+    std::printf("[ idle ] %s: %s (%d looks)\n", kSheetTitle, drawn ? "the sheet drawn, the labels of its tabs" : "never drawn",
+                looks);
     std::fflush(stdout);
     return drawn;
   }
@@ -113,9 +124,8 @@ class FirstRunTest : public QuenzWindow {
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-firstrun"), name); }
 
   // Where the sheet has its second tab and the drive and folder boxes of that page, from
-  // the sheet's corner, and the colour of its face: the sheet opened here, on this screen
-  // under this window manager, as quenz opens it. The tab is found by clicking along the
-  // tab row.
+  // the sheet's corner, and its width: the sheet opened here, on this screen under this
+  // window manager, as quenz opens it. The tab is found by clicking along the tab row.
   void MeasureSheet() {
     Open();
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
@@ -172,13 +182,10 @@ class FirstRunTest : public QuenzWindow {
         }, 20000);
         if (!measured) break;
       }
-      // The face in the sheet's margin, left of its buttons.
       RECT client{};
       ::GetClientRect(sheet.m_hWnd, &client);
-      face_ = {4, (int)client.bottom - 4};
-      measured = measured &&
-                 plat::test::ScreenPixel(plat::test::NativeWindowId(sheet.m_hWnd), face_.x, face_.y, &faceColour_) &&
-                 faceColour_ != RGB(255, 255, 255);
+      sheetWidth_ = (int)client.right;
+      measured = measured && TabLabelPoints(plat::test::NativeWindowId(sheet.m_hWnd)) >= kLabelPoints;
       plat::test::PressButton(sheet, IDCANCEL);
     });
     Cmd(ID_SHOKI);
@@ -193,8 +200,8 @@ class FirstRunTest : public QuenzWindow {
   }
 
   fs::path suiteDir_;
-  Point tab_, drive_, folder_, besideDrive_, besideFolder_, face_;
-  unsigned faceColour_ = 0;
+  Point tab_, drive_, folder_, besideDrive_, besideFolder_;
+  int sheetWidth_ = 0;
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
 };
