@@ -77,17 +77,6 @@ class FirstRunTest : public QuenzWindow {
                 std::to_string(p.x), std::to_string(p.y)}) &&
            Xdo({"click", "1"});
   }
-  // The one window of this title on the screen (the sheet measured here may linger
-  // unmapped under its title), waited for up to ms; 0 when none came.
-  unsigned long WaitShown(const std::string& title, int ms = 90000) {
-    unsigned long id = 0;
-    plat::test::WaitUntil([&] {
-      const std::vector<unsigned long> ids = xdo_.Shown(title);
-      id = ids.size() == 1 ? ids.front() : 0;
-      return id != 0;
-    }, ms);
-    return id;
-  }
   // The dark points of the labels of the sheet's tabs, along the middle of the tab row:
   // none where the sheet is not drawn yet (its face only, or the white window behind it).
   int TabLabelPoints(unsigned long sheet) {
@@ -223,7 +212,8 @@ TEST_F(FirstRunTest, TheLauncherStartsQuenzWhichBuildsTheSystemFolder) {
   HWND sheet = WaitForWindow(kSheetTitle);
   ASSERT_NE(sheet, nullptr) << "the sheet did not open:" << plat::test::RegisteredTitles();
   ASSERT_TRUE(Activate(kSheetTitle));
-  const unsigned long shown = WaitShown(kSheetTitle);
+  // The sheet on the screen (the one measured here may linger unmapped under its title).
+  const unsigned long shown = xdo_.WaitShown(kSheetTitle, 90000);
   ASSERT_NE(shown, 0u) << "the sheet is not on the screen";
   // The user clicks once the sheet is drawn and quenz shows the arrow: a click before the
   // sheet is drawn is not its.

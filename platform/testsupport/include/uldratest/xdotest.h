@@ -164,6 +164,17 @@ class XdoTool {
   std::vector<unsigned long> Shown(const std::string& title) const {
     return Ids("search --onlyvisible --name '" + ExactTitlePattern(title) + "'");
   }
+  // The one window on the screen of this title (given in Shift-JIS), waited for up to ms;
+  // 0 when none came. Windows of that title that are not mapped do not count.
+  unsigned long WaitShown(const std::string& title, int ms = 60000) const {
+    unsigned long id = 0;
+    WaitUntil([&] {
+      const std::vector<unsigned long> ids = Shown(title);
+      id = ids.size() == 1 ? ids.front() : 0;
+      return id != 0;
+    }, ms);
+    return id;
+  }
   // The X ids of the windows on the screen of the program of process pid.
   std::vector<unsigned long> ShownOf(int pid) const {
     return Ids("search --onlyvisible --pid " + std::to_string(pid));
