@@ -5,6 +5,7 @@
 // the sheet confirmed. The folder tree of the system then stands on disk and pirsel1.ini
 // holds the nine [DIR] texts, and the estimate cabinet started afterwards keeps its files
 // there. Keys and clicks go through xdotool, as the user's would.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -30,6 +31,8 @@ constexpr const char* kQuenzTitle = "基本構成設定";
 constexpr const char* kSheetTitle = "動作環境";
 constexpr const char* kCabinetTitle = "見積書作成「取引先選択」";
 constexpr UINT kEstimates = 2770;   // the launcher's 見積書作成
+// Dark points along the tab row that show the tabs' labels drawn (nine labels give dozens).
+constexpr int kLabelPoints = 8;
 
 struct Point {
   int x = 0, y = 0;
@@ -74,6 +77,32 @@ class FirstRunTest : public QuenzWindow {
                 std::to_string(p.x), std::to_string(p.y)}) &&
            Xdo({"click", "1"});
   }
+  // The dark points of the labels of the sheet's tabs, along the middle of the tab row:
+  // none where the sheet is not drawn yet (its face only, or the white window behind it).
+  int TabLabelPoints(unsigned long sheet) {
+    int dark = 0;
+    for (unsigned rgb : plat::test::ScreenRow(sheet, 0, tab_.y, sheetWidth_))
+      dark += (rgb & 0xFF) < 0x60 && ((rgb >> 8) & 0xFF) < 0x60 && ((rgb >> 16) & 0xFF) < 0x60;
+    return dark;
+  }
+  // Once the sheet is drawn on the screen, its tabs labelled. Says so.
+  bool WaitSheetDrawn(unsigned long sheet) {
+    int looks = 0;
+    const bool drawn = plat::test::WaitUntil([&] {
+      ++looks;
+      return TabLabelPoints(sheet) >= kLabelPoints;
+    }, 90000);
+    std::printf("[ idle ] %s: %s (%d looks)\n", kSheetTitle, drawn ? "the sheet drawn, the labels of its tabs" : "never drawn",
+                looks);
+    std::fflush(stdout);
+    return drawn;
+  }
+  // A click at p inside window as the user gives it after the program has done its work:
+  // once quenz shows the arrow at `idle` (p itself, or beside a text box, over which the
+  // pointer is the text cursor).
+  bool ClickWhenIdle(unsigned long window, Point p, Point idle, const char* what) {
+    return xdo_.WaitForArrowAt(window, idle.x, idle.y, what) && xdo_.ClickAt(window, p.x, p.y);
+  }
   // A message box answered with its default button, as the user's Enter key does.
   bool Answer(const std::string& caption) { return Activate(caption) && Key("Return"); }
   HWND WaitForWindow(const std::string& title, int ms = 90000) {
@@ -84,8 +113,8 @@ class FirstRunTest : public QuenzWindow {
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-firstrun"), name); }
 
   // Where the sheet has its second tab and the drive and folder boxes of that page, from
-  // the sheet's corner: the sheet opened here, on this screen under this window manager,
-  // as quenz opens it. The tab is found by clicking along the tab row.
+  // the sheet's corner, and its width: the sheet opened here, on this screen under this
+  // window manager, as quenz opens it. The tab is found by clicking along the tab row.
   void MeasureSheet() {
     Open();
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
@@ -119,16 +148,19 @@ class FirstRunTest : public QuenzWindow {
         return;
       }
       CDialog& page = *sheet.GetActivePage();
-      auto at = [&](int id) {
+      // The middle of a box, and the page's face just left of it.
+      auto at = [&](int id, int left) {
         HWND h = page.GetDlgItem(id)->m_hWnd;
         RECT r{};
         ::GetClientRect(h, &r);
-        POINT p{r.right / 2, r.bottom / 2};
+        POINT p{left ? -left : r.right / 2, r.bottom / 2};
         ::ClientToScreen(h, &p);
         return Point{(int)(p.x - corner.x), (int)(p.y - corner.y)};
       };
-      drive_ = at(2901);
-      folder_ = at(297);
+      drive_ = at(2901, 0);
+      folder_ = at(297, 0);
+      besideDrive_ = at(2901, 4);
+      besideFolder_ = at(297, 4);
       // The places are right when a click there gives the box the keyboard.
       for (int id : {2901, 297}) {
         ClickIn(kSheetTitle, id == 2901 ? drive_ : folder_);
@@ -139,6 +171,10 @@ class FirstRunTest : public QuenzWindow {
         }, 20000);
         if (!measured) break;
       }
+      RECT client{};
+      ::GetClientRect(sheet.m_hWnd, &client);
+      sheetWidth_ = (int)client.right;
+      measured = measured && TabLabelPoints(plat::test::NativeWindowId(sheet.m_hWnd)) >= kLabelPoints;
       plat::test::PressButton(sheet, IDCANCEL);
     });
     Cmd(ID_SHOKI);
@@ -153,7 +189,8 @@ class FirstRunTest : public QuenzWindow {
   }
 
   fs::path suiteDir_;
-  Point tab_, drive_, folder_;
+  Point tab_, drive_, folder_, besideDrive_, besideFolder_;
+  int sheetWidth_ = 0;
   plat::test::ProgramOwner programs_;
   plat::test::XdoTool xdo_{programs_};
 };
@@ -175,13 +212,19 @@ TEST_F(FirstRunTest, TheLauncherStartsQuenzWhichBuildsTheSystemFolder) {
   HWND sheet = WaitForWindow(kSheetTitle);
   ASSERT_NE(sheet, nullptr) << "the sheet did not open:" << plat::test::RegisteredTitles();
   ASSERT_TRUE(Activate(kSheetTitle));
+  // The sheet on the screen (the one measured here may linger unmapped under its title).
+  const unsigned long shown = xdo_.WaitShown(kSheetTitle, 90000);
+  ASSERT_NE(shown, 0u) << "the sheet is not on the screen";
+  // The user clicks once the sheet is drawn and quenz shows the arrow: a click before the
+  // sheet is drawn is not its.
+  ASSERT_TRUE(WaitSheetDrawn(shown));
   Look("2-sheet");
 
   // Page 動作環境: drive C: and the folder \SEKISAN typed, Enter confirms the sheet.
-  ASSERT_TRUE(ClickIn(kSheetTitle, tab_));
-  ASSERT_TRUE(ClickIn(kSheetTitle, drive_));
+  ASSERT_TRUE(ClickWhenIdle(shown, tab_, tab_, "the tab 動作環境 of the sheet"));
+  ASSERT_TRUE(ClickWhenIdle(shown, drive_, besideDrive_, "beside the drive box of page 動作環境"));
   ASSERT_TRUE(Type("C:"));
-  ASSERT_TRUE(ClickIn(kSheetTitle, folder_));
+  ASSERT_TRUE(ClickWhenIdle(shown, folder_, besideFolder_, "beside the folder box of page 動作環境"));
   ASSERT_TRUE(Type("\\SEKISAN"));
   Look("3-page103");
   ASSERT_TRUE(Key("Return"));

@@ -122,16 +122,6 @@ class SaveKeysTest : public QuenzWindow {
     const int pid = programs_.Start({quenz_.string()}, {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives});
     return pid;
   }
-  // The one window of this title on the screen, waiting up to ms for it; 0 when none came.
-  unsigned long WaitShown(const std::string& title, int ms = 60000) {
-    unsigned long id = 0;
-    plat::test::WaitUntil([&] {
-      const std::vector<unsigned long> ids = xdo_.Shown(title);
-      id = ids.size() == 1 ? ids.front() : 0;
-      return id != 0;
-    }, ms);
-    return id;
-  }
   bool WaitGone(unsigned long window, int ms = 60000) {
     return plat::test::WaitUntil([&] {
       for (unsigned long id : xdo_.ShownOf(pid_))
@@ -176,7 +166,7 @@ class SaveKeysTest : public QuenzWindow {
     int w = 0, h = 0;
     if (!popup || !xdo_.SizeOf(popup, &w, &h)) return 0;
     if (!xdo_.ClickAt(popup, w / 2, h / 6)) return 0;
-    return WaitShown(kSaveTitle);
+    return xdo_.WaitShown(kSaveTitle);
   }
 
   fs::path quenz_;
@@ -194,7 +184,7 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
   BigData(4, size_t(16) << 20);
   pid_ = StartQuenz();
   ASSERT_GT(pid_, 0);
-  const unsigned long frame = WaitShown(kQuenzTitle);
+  const unsigned long frame = xdo_.WaitShown(kQuenzTitle);
   ASSERT_NE(frame, 0u) << "quenz did not come up";
   ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", std::to_string(frame)}));
   const std::string shots = plat::test::RunOutputFolder("quenz-savekeys");
@@ -216,7 +206,7 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
       ASSERT_TRUE(WaitDrawn(dialog)) << "the save dialog was not drawn";
       ASSERT_TRUE(xdo_.WaitForArrowAt(dialog, ok_.x, ok_.y, "了解 of the save dialog"));
       ASSERT_TRUE(xdo_.ClickAt(dialog, ok_.x, ok_.y));
-      const unsigned long ask = WaitShown(kAsk);
+      const unsigned long ask = xdo_.WaitShown(kAsk);
       ASSERT_NE(ask, 0u) << "the disk question did not come";
       ASSERT_TRUE(WaitKeyboard(ask)) << "the disk question did not get the keyboard";
       if (a.held) {

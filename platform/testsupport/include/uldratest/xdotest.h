@@ -39,25 +39,39 @@ inline std::string ExactTitlePattern(const std::string& title) {
   return pattern + "$";
 }
 
-// The colour the X server shows at point (x, y) of the window with the window system's id
-// `window` (NativeWindowId), read with ImageMagick's import, as RGB() packs it into *rgb.
-// False when it could not be read (no import, no such window or point).
-inline bool ScreenPixel(unsigned long window, int x, int y, unsigned* rgb) {
+// The colours the X server shows along row y of the window with the window system's id
+// `window` (NativeWindowId), from x on for `width` points, read with ImageMagick's import,
+// each as RGB() packs it. Empty when they could not be read (no import, no such window or
+// points).
+inline std::vector<unsigned> ScreenRow(unsigned long window, int x, int y, int width) {
   static const std::string import = FindOnPath("import");
-  if (import.empty() || window == 0 || x < 0 || y < 0) return false;
-  const std::string cmd = import + " -window " + std::to_string(window) + " -crop 1x1+" + std::to_string(x) + "+" +
-                          std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+  std::vector<unsigned> row;
+  if (import.empty() || window == 0 || x < 0 || y < 0 || width <= 0) return row;
+  const std::string cmd = import + " -window " + std::to_string(window) + " -crop " + std::to_string(width) + "x1+" +
+                          std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return false;
-  std::string out;
+  if (!p) return row;
   char buf[256];
-  while (fgets(buf, sizeof buf, p)) out += buf;
+  while (fgets(buf, sizeof buf, p)) {
+    // "0,0: (0,0,255)  #0000FF  blue": the hex colour after the values; the heading line
+    // starts with '#'.
+    const std::string line = buf;
+    const size_t close = line.find(')');
+    const size_t hash = close == std::string::npos ? std::string::npos : line.find('#', close);
+    if (buf[0] == '#' || hash == std::string::npos || hash + 7 > line.size()) continue;
+    const unsigned long c = std::strtoul(line.substr(hash + 1, 6).c_str(), nullptr, 16);
+    row.push_back((unsigned)(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16)));
+  }
   pclose(p);
-  // "0,0: (0,0,255)  #0000FF  blue": the hex colour after the values.
-  const size_t hash = out.find('#', out.find(')') == std::string::npos ? 0 : out.find(')'));
-  if (hash == std::string::npos || hash + 7 > out.size()) return false;
-  const unsigned long c = std::strtoul(out.substr(hash + 1, 6).c_str(), nullptr, 16);
-  *rgb = (unsigned)(((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16));
+  if (row.size() != (size_t)width) row.clear();
+  return row;
+}
+// The colour at point (x, y) of window, as ScreenRow reads it, into *rgb; false when it
+// could not be read.
+inline bool ScreenPixel(unsigned long window, int x, int y, unsigned* rgb) {
+  const std::vector<unsigned> one = ScreenRow(window, x, y, 1);
+  if (one.empty()) return false;
+  *rgb = one.front();
   return true;
 }
 
@@ -149,6 +163,17 @@ class XdoTool {
   // The X ids of the windows on the screen of this exact title (given in Shift-JIS).
   std::vector<unsigned long> Shown(const std::string& title) const {
     return Ids("search --onlyvisible --name '" + ExactTitlePattern(title) + "'");
+  }
+  // The one window on the screen of this title (given in Shift-JIS), waited for up to ms;
+  // 0 when none came. Windows of that title that are not mapped do not count.
+  unsigned long WaitShown(const std::string& title, int ms = 60000) const {
+    unsigned long id = 0;
+    WaitUntil([&] {
+      const std::vector<unsigned long> ids = Shown(title);
+      id = ids.size() == 1 ? ids.front() : 0;
+      return id != 0;
+    }, ms);
+    return id;
   }
   // The X ids of the windows on the screen of the program of process pid.
   std::vector<unsigned long> ShownOf(int pid) const {
