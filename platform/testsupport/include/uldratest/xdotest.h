@@ -166,12 +166,15 @@ class XdoTool {
   }
   bool Type(const std::string& text) { return Run({"type", "--delay", "80", text}); }
   bool Key(const std::string& key) { return Run({"key", "--delay", "80", key}); }
-  // Waits for the window of this title and has the window manager give it the keyboard.
+  // Waits for the window of this title on the screen and has the window manager give it
+  // the keyboard (a window of that title not shown, such as one the test measured, is none
+  // the user can activate: the wait for its activation would run into xdotool's limit).
   // A window of that title can go between the search and the activation (a program that
   // replaces one window by the next), which fails the call: it is asked again.
   bool Activate(const std::string& title) {
     for (int attempt = 0; attempt < 3; ++attempt)
-      if (Run({"search", "--sync", "--name", ExactTitlePattern(title), "windowactivate", "--sync"})) return true;
+      if (Run({"search", "--sync", "--onlyvisible", "--name", ExactTitlePattern(title), "windowactivate", "--sync"}))
+        return true;
     return false;
   }
   // The X ids of the windows on the screen of this exact title (given in Shift-JIS).
