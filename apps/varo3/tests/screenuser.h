@@ -45,8 +45,8 @@ class ScreenUser {
     char control[100] = {}, title[100] = {};
     ::GetWindowText(::GetDlgItem(dialog, id), control, sizeof control);
     ::GetWindowText(dialog, title, sizeof title);
-    return {kOnceIdle, (*control ? std::string(control) : "control " + std::to_string(id)) + " of " + title, std::to_string((r.left + r.right) / 2),
-            std::to_string((r.top + r.bottom) / 2)};
+    const std::string what = (*control ? std::string(control) : "control " + std::to_string(id)) + " of " + title;
+    return {kOnceIdle, what, std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2)};
   }
   // The user's wait, with the pointer where it is, until the arrow shows there (what names
   // the place): the commands after it come once the program waits for the user.
@@ -57,7 +57,6 @@ class ScreenUser {
   // The first word of a wait for the arrow (OnceIdle): what it names, and for a click once
   // the arrow shows (ClickAt) the place x, y.
   static constexpr const char* kOnceIdle = "(once idle)";
-  static constexpr int kIdleMs = 120000;
   static void Tick(HWND, UINT, uintptr_t, DWORD) {
     if (current_) current_->Step();
   }
@@ -70,10 +69,9 @@ class ScreenUser {
     // The pointer is on the place of a click: one look at the cursor each tick, the click
     // once the arrow has stayed.
     if (idle_) {
-      const bool arrow = idle_->watch.Look();
-      if (!arrow && GetTickCount() - idle_->since < (DWORD)kIdleMs) return;
-      idle_->watch.Say(idle_->what.c_str(), arrow);
-      if (!arrow) ADD_FAILURE() << "the program stayed busy under " << idle_->what;
+      if (!idle_->watch.Over()) return;
+      idle_->watch.Say(idle_->what.c_str());
+      if (!idle_->watch.idle()) ADD_FAILURE() << "the program stayed busy under " << idle_->what;
       const bool click = idle_->click;
       idle_.reset();
       if (click) busy_ = programs_.Start({tool, "click", "1"});
@@ -85,7 +83,7 @@ class ScreenUser {
       queue_.erase(queue_.begin());
       if (args.size() >= 2 && args[0] == kOnceIdle) {
         const bool click = args.size() == 4;
-        idle_ = std::make_unique<Idle>(Idle{args[1], click, GetTickCount(), {}});
+        idle_ = std::make_unique<Idle>(Idle{args[1], click, {}});
         if (click) busy_ = programs_.Start({tool, "mousemove", args[2], args[3]});
         return;
       }
@@ -120,7 +118,6 @@ class ScreenUser {
   struct Idle {
     std::string what;
     bool click;   // the click at the place once the arrow shows
-    DWORD since;
     plat::test::ArrowWatch watch;
   };
   std::unique_ptr<Idle> idle_;

@@ -113,10 +113,10 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
     std::string caption;
     std::vector<std::string> search;
     int step = 0, pid = 0;
-    DWORD since = 0;
     plat::test::ArrowWatch watch;
   } user;
-  user = {&programs, &xdo, caption, {plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name", pattern}};
+  user = {&programs, &xdo, caption,
+          {plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name", pattern}};
   user.pid = programs.Start(user.search);
   ::SetTimer(view_->m_hWnd, 0x5152, 50, [](HWND, UINT, uintptr_t, DWORD) {
     if (user.step >= 3) return;
@@ -135,14 +135,12 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
         user.pid = user.programs->Start(user.search);
         return;
       }
-      user.since = GetTickCount();
       user.pid = user.programs->Start(
           {plat::test::FindOnPath("xdotool"), "mousemove", "--window", std::to_string(box.front()), "8", "8"});
     } else if (user.step == 1) {
-      const bool arrow = user.watch.Look();
-      if (!arrow && GetTickCount() - user.since < 120000) return;
-      user.watch.Say("the face of the saved box", arrow);
-      if (!arrow) ADD_FAILURE() << "varo4 stayed busy under the saved box";
+      if (!user.watch.Over()) return;
+      user.watch.Say("the face of the saved box");
+      if (!user.watch.idle()) ADD_FAILURE() << "varo4 stayed busy under the saved box";
       user.xdo->Look(plat::test::RunOutputFolder("varo4-palettekeys"), "saved-box");
       user.pid = user.programs->Start({plat::test::FindOnPath("xdotool"), "key", "--delay", "80", "Return"});
     }
@@ -200,7 +198,7 @@ TEST_F(PaletteKeys, PaletteClicksKeepTheKeysAndTheMenuBarWorks) {
     RECT r{};
     button->GetWindowRect(&r);
     lastClick = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ASSERT_TRUE(clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, b.name)) << b.name;
+    ASSERT_TRUE(clickAt(lastClick.x, lastClick.y, b.name)) << b.name;
     EXPECT_TRUE(plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
       return ::GetActiveWindow() == frameHwnd_ && ::GetFocus() == view_->m_pCellEdit->m_hWnd;

@@ -133,22 +133,27 @@ class ArrowWatch {
   // One look at the cursor the server shows now; true once the arrow has been there at
   // every look for a third of a second.
   bool Look() {
-    ++looks_;
+    if (looks_++ == 0) first_ = GetTickCount();
     const bool now = ServerCursorPointsWithItsTip();
     if (now && !arrow_) since_ = GetTickCount();
     arrow_ = now;
-    return arrow_ && GetTickCount() - since_ >= 330;
+    idle_ = arrow_ && GetTickCount() - since_ >= 330;
+    return idle_;
   }
+  // One look; true once the wait is over: the arrow has stayed (idle()), or ms have gone
+  // by since the first look without it.
+  bool Over(int ms = 120000) { return Look() || GetTickCount() - first_ >= (DWORD)ms; }
+  bool idle() const { return idle_; }
   // Says which sign was met at the place named what (Shift-JIS), or that none came.
-  void Say(const char* what, bool idle) const {
+  void Say(const char* what) const {
     std::printf("[ idle ] %s: %s (%d looks)\n", plat::SjisToUtf8(what).c_str(),
-                idle ? "the arrow cursor at every look for a third of a second" : "no arrow cursor came", looks_);
+                idle_ ? "the arrow cursor at every look for a third of a second" : "no arrow cursor came", looks_);
     std::fflush(stdout);
   }
 
  private:
-  DWORD since_ = 0;
-  bool arrow_ = false;
+  DWORD first_ = 0, since_ = 0;
+  bool arrow_ = false, idle_ = false;
   int looks_ = 0;
 };
 
@@ -225,12 +230,12 @@ class XdoTool {
                       const std::function<void()>& meanwhile = {}) {
     if (!MovePointer(window, x, y)) return false;
     ArrowWatch watch;
-    const bool idle = WaitUntil([&] {
+    WaitUntil([&] {
       if (meanwhile) meanwhile();
       return watch.Look();
     }, ms);
-    watch.Say(what, idle);
-    return idle;
+    watch.Say(what);
+    return watch.idle();
   }
   // The pointer moved to (x, y) of window (of the screen where window is 0), without a
   // click; the move is not waited for (where the pointer is there already it never comes).
