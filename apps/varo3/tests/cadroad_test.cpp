@@ -195,14 +195,18 @@ class CadRoadByHand : public CadRoadTest {
     for (std::string line; std::getline(f, line);) ++n;
     return n;
   }
-  // A click of the X server's mouse on the first estimate; the drawing session runs
-  // inside it, driven by `user`, until the user closes the drawing dialog.
+  // A click of the X server's mouse on the first estimate, once the cabinet shows the arrow
+  // there; the drawing session runs inside it, driven by `user`, until the user closes the
+  // drawing dialog.
   void ClickFirstEstimate(const ScreenUser::Answer& answer) {
-    ScreenUser user(programs_, ledger_->m_hWnd, answer);
     RECT r{};
     ::GetWindowRect(ledger_->m_panes[0].m_hWnd, &r);
-    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                          std::to_string((r.top + r.bottom) / 2), "click", "1"}));
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    ASSERT_TRUE(xdo_.WaitForArrowAt(0, x, y, "the first estimate of the ledger", 120000,
+                                    [] { plat::PumpMessages(20); }))
+        << "the cabinet stayed busy";
+    ScreenUser user(programs_, ledger_->m_hWnd, answer);
+    ASSERT_TRUE(xdo_.ClickAt(0, x, y));
     const bool closed = plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
       char title[100] = {};
@@ -305,9 +309,10 @@ TEST_F(CadRoadByHand, ReturnOnNothingToTotalStartsNothingMore) {
     if (title == kZumenTitle && !totalled) {
       totalled = true;
       ScreenUser::Commands a = ChooseDrawingOneAndTotal(w);
-      // The box, once it is on the screen and has the keyboard.
+      // The box, once it is on the screen, has the keyboard and shows the arrow over its face.
       a.push_back({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("集計"),
-                   "windowactivate", "--sync"});
+                   "windowactivate", "--sync", "mousemove", "--window", "%1", "8", "8"});
+      a.push_back(ScreenUser::OnceIdle("the face of the box 集計"));
       a.push_back(HeldKey("Return"));
       a.push_back(ScreenUser::ClickAt(w, IDCANCEL));
       return a;

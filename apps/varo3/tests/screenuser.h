@@ -3,9 +3,12 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "uldratest/testsupport.h"
 #include "plat/window.h"
@@ -15,7 +18,8 @@
 // and answers it with the X server's mouse and keys: xdotool runs, one command after the
 // other, without being waited for, so that what it sends arrives while the dialog's own
 // loop runs. What to do is asked of `answer` with the window's title and how often that
-// window has come up, again after its commands have run; no command waits.
+// window has come up, again after its commands have run; no command waits, and a click
+// (ClickAt) is given once the X server shows the arrow where it goes, seen tick by tick.
 class ScreenUser {
  public:
   using Commands = std::vector<std::vector<std::string>>;
@@ -33,16 +37,26 @@ class ScreenUser {
     auto it = visits_.find(title);
     return it == visits_.end() ? 0 : it->second;
   }
-  // A click in the middle of a dialog's control.
+  // A click in the middle of a dialog's control, given as a user gives it: the pointer
+  // moved there, and the click once the arrow shows there (the dialog waits for the user).
   static std::vector<std::string> ClickAt(HWND dialog, int id) {
     RECT r{};
     ::GetWindowRect(::GetDlgItem(dialog, id), &r);
-    return {"mousemove", "--sync", std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2),
-            "click", "1"};
+    char control[100] = {}, title[100] = {};
+    ::GetWindowText(::GetDlgItem(dialog, id), control, sizeof control);
+    ::GetWindowText(dialog, title, sizeof title);
+    const std::string what = (*control ? std::string(control) : "control " + std::to_string(id)) + " of " + title;
+    return {kOnceIdle, what, std::to_string((r.left + r.right) / 2), std::to_string((r.top + r.bottom) / 2)};
   }
+  // The user's wait, with the pointer where it is, until the arrow shows there (what names
+  // the place): the commands after it come once the program waits for the user.
+  static std::vector<std::string> OnceIdle(const std::string& what) { return {kOnceIdle, what}; }
 
  private:
   static constexpr uintptr_t kTimer = 0x5151;
+  // The first word of a wait for the arrow (OnceIdle): what it names, and for a click once
+  // the arrow shows (ClickAt) the place x, y.
+  static constexpr const char* kOnceIdle = "(once idle)";
   static void Tick(HWND, UINT, uintptr_t, DWORD) {
     if (current_) current_->Step();
   }
@@ -51,10 +65,28 @@ class ScreenUser {
       if (programs_.WaitForExit(busy_, 0) == -1) return;
       busy_ = 0;
     }
+    static const std::string tool = plat::test::FindOnPath("xdotool");
+    // The pointer is on the place of a click: one look at the cursor each tick, the click
+    // once the arrow has stayed.
+    if (idle_) {
+      if (!idle_->watch.Over()) return;
+      idle_->watch.Say(idle_->what.c_str());
+      if (!idle_->watch.idle()) ADD_FAILURE() << "the program stayed busy under " << idle_->what;
+      const bool click = idle_->click;
+      idle_.reset();
+      if (click) busy_ = programs_.Start({tool, "click", "1"});
+      if (queue_.empty()) acted_ = false;
+      return;
+    }
     if (!queue_.empty()) {
-      static const std::string tool = plat::test::FindOnPath("xdotool");
       std::vector<std::string> args = queue_.front();
       queue_.erase(queue_.begin());
+      if (args.size() >= 2 && args[0] == kOnceIdle) {
+        const bool click = args.size() == 4;
+        idle_ = std::make_unique<Idle>(Idle{args[1], click, {}});
+        if (click) busy_ = programs_.Start({tool, "mousemove", args[2], args[3]});
+        return;
+      }
       args.insert(args.begin(), tool);
       busy_ = programs_.Start(args);
       // Once the last has run, the window is asked again.
@@ -83,4 +115,10 @@ class ScreenUser {
   HWND last_ = nullptr;
   bool acted_ = false;
   int busy_ = 0;
+  struct Idle {
+    std::string what;
+    bool click;   // the click at the place once the arrow shows
+    plat::test::ArrowWatch watch;
+  };
+  std::unique_ptr<Idle> idle_;
 };

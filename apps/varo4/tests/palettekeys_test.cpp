@@ -104,25 +104,43 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
   const std::string caption = AfxGetAppName();
   const std::string pattern = plat::test::ExactTitlePattern(caption);
   // The user, on a timer of this thread (the box runs its own loop here): waits for the
-  // box, looks at it, then presses Return. A window that goes during a search fails that
-  // search, which is made again.
+  // box, puts the pointer on its face and waits there for the arrow (the program waits for
+  // the user), looks at the box, then presses Return. A window that goes during a search
+  // fails that search, which is made again.
   static struct User {
     plat::test::ProgramOwner* programs = nullptr;
     plat::test::XdoTool* xdo = nullptr;
+    std::string caption;
     std::vector<std::string> search;
     int step = 0, pid = 0;
+    plat::test::ArrowWatch watch;
   } user;
-  user = {&programs, &xdo, {plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name", pattern}};
+  user = {&programs, &xdo, caption,
+          {plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name", pattern}};
   user.pid = programs.Start(user.search);
   ::SetTimer(view_->m_hWnd, 0x5152, 50, [](HWND, UINT, uintptr_t, DWORD) {
-    if (user.step >= 2) return;
-    const int status = user.programs->WaitForExit(user.pid, 0);
-    if (status == -1) return;
-    if (user.step == 0 && status != 0) {
-      user.pid = user.programs->Start(user.search);
-      return;
+    if (user.step >= 3) return;
+    if (user.pid > 0) {
+      const int status = user.programs->WaitForExit(user.pid, 0);
+      if (status == -1) return;
+      user.pid = 0;
+      if (user.step == 0 && status != 0) {
+        user.pid = user.programs->Start(user.search);
+        return;
+      }
     }
     if (user.step == 0) {
+      const std::vector<unsigned long> box = user.xdo->Shown(user.caption);
+      if (box.empty()) {
+        user.pid = user.programs->Start(user.search);
+        return;
+      }
+      user.pid = user.programs->Start(
+          {plat::test::FindOnPath("xdotool"), "mousemove", "--window", std::to_string(box.front()), "8", "8"});
+    } else if (user.step == 1) {
+      if (!user.watch.Over()) return;
+      user.watch.Say("the face of the saved box");
+      if (!user.watch.idle()) ADD_FAILURE() << "varo4 stayed busy under the saved box";
       user.xdo->Look(plat::test::RunOutputFolder("varo4-palettekeys"), "saved-box");
       user.pid = user.programs->Start({plat::test::FindOnPath("xdotool"), "key", "--delay", "80", "Return"});
     }
@@ -132,7 +150,7 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
   ::PostMessage(view_->m_hWnd, WM_COMMAND, 32868, 0);
   const bool answered = plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
-    return user.step >= 2;
+    return user.step >= 3;
   }, 60000);
   ::KillTimer(view_->m_hWnd, 0x5152);
   ASSERT_TRUE(answered) << "no box came up";
@@ -165,24 +183,29 @@ TEST_F(PaletteKeys, PaletteClicksKeepTheKeysAndTheMenuBarWorks) {
   plat::test::ProgramOwner programs;
   plat::test::XdoTool xdo(programs);
   ASSERT_TRUE(xdo.available()) << "needs xdotool";
-  auto clickAt = [&](int x, int y) {
-    return xdo.Run({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) && xdo.Run({"click", "1"});
+  // A click once varo4 shows the arrow at the place (its messages handled meanwhile).
+  auto pump = [] { plat::PumpMessages(20); };
+  auto clickAt = [&](int x, int y, const char* what) {
+    return xdo.WaitForArrowAt(0, x, y, what, 120000, pump) && xdo.ClickAt(0, x, y);
   };
   // The button "1" of the calculator, then カウントアップ of the counter, as a user reckons.
   const struct { CDialog* palette; int id; const char* name; } buttons[] = {
       {view_->m_pDenCalPal, 11, "calculator 1"}, {view_->m_pCounterPal, 239, "counter up"}};
+  POINT lastClick{};
   for (const auto& b : buttons) {
     CWnd* button = b.palette->GetDlgItem(b.id);
     ASSERT_NE(button, nullptr) << b.name;
     RECT r{};
     button->GetWindowRect(&r);
-    ASSERT_TRUE(clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2)) << b.name;
+    lastClick = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ASSERT_TRUE(clickAt(lastClick.x, lastClick.y, b.name)) << b.name;
     EXPECT_TRUE(plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
       return ::GetActiveWindow() == frameHwnd_ && ::GetFocus() == view_->m_pCellEdit->m_hWnd;
     }, 20000)) << "the keyboard stayed with the palette after " << b.name;
   }
   xdo.Look(ShotDir(), "palette_clicks");
+  ASSERT_TRUE(xdo.WaitForArrowAt(0, lastClick.x, lastClick.y, "counter up, before typing 7", 120000, pump));
   ASSERT_TRUE(xdo.Type("7"));
   EXPECT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
@@ -199,7 +222,7 @@ TEST_F(PaletteKeys, PaletteClicksKeepTheKeysAndTheMenuBarWorks) {
   ASSERT_GE(pos, 0);
   RECT item{};
   ASSERT_TRUE(::GetMenuItemRect(frameHwnd_, bar, (UINT)pos, &item));
-  ASSERT_TRUE(clickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+  ASSERT_TRUE(clickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2, "見積/請求一覧 of the menu bar"));
   EXPECT_TRUE(plat::test::WaitUntil([&] {
     plat::PumpMessages(20);
     return !::IsWindow(frameHwnd_);

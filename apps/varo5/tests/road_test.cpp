@@ -77,10 +77,17 @@ class RoadTest : public Varo5WindowTest {
   bool Xdo(std::vector<std::string> args) { return xdo_.Run(std::move(args)); }
   bool Type(const std::string& text) { return xdo_.Type(text); }
   bool Key(const std::string& key) { return xdo_.Key(key); }
-  bool Click(Point p) {
-    return Xdo({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)}) && Xdo({"click", "1"});
-  }
+  // One click at p on the screen, once the program shows the arrow there.
+  bool Click(Point p, const char* what) { return xdo_.WaitForArrowAt(0, p.x, p.y, what) && xdo_.ClickAt(0, p.x, p.y); }
   bool Activate(const std::string& title) { return xdo_.Activate(title); }
+  // The user's look before typing into the window of this title on the screen, just
+  // opened: the arrow at (x, y) of it (at x, y from the right where they are negative).
+  bool IdleIn(const std::string& title, int x, int y, const char* what) {
+    const std::vector<unsigned long> ids = xdo_.Shown(title);
+    int w = 0, h = 0;
+    if (ids.empty() || !xdo_.SizeOf(ids.front(), &w, &h)) return false;
+    return xdo_.WaitForArrowAt(ids.front(), x < 0 ? w + x : x, y < 0 ? h + y : y, what);
+  }
   HWND WaitForWindow(const std::string& title, int ms = 90000) {
     HWND w = nullptr;
     plat::test::WaitUntil([&] { return (w = FindWindow(nullptr, title.c_str())) != nullptr; }, ms);
@@ -152,6 +159,7 @@ class RoadTest : public Varo5WindowTest {
     HWND d101 = WaitForWindow("新しく台帳を作成する");
     ASSERT_NE(d101, nullptr) << plat::test::RegisteredTitles();
     ASSERT_TRUE(Activate("新しく台帳を作成する"));
+    ASSERT_TRUE(IdleIn("新しく台帳を作成する", 8, 8, "the face of 新しく台帳を作成する")) << "VARO5 stayed busy";
     if (invoice) ASSERT_TRUE(Key("Right"));
     ASSERT_TRUE(Key("Tab"));
     ASSERT_TRUE(Type("ROAD"));
@@ -166,7 +174,7 @@ class RoadTest : public Varo5WindowTest {
 
     // 新しく作成する (118) with what it proposes.
     ASSERT_TRUE(Activate(kVaro5Title));
-    ASSERT_TRUE(Click(newEntry_));
+    ASSERT_TRUE(Click(newEntry_, "新しく作成する of VARO5")) << "VARO5 stayed busy";
     const std::string caption = invoice ? "新しく請求書を作成する" : "新しく見積書を作成する";
     HWND d118 = WaitForWindow(caption);
     ASSERT_NE(d118, nullptr) << plat::test::RegisteredTitles();
@@ -182,7 +190,7 @@ class RoadTest : public Varo5WindowTest {
 
     // A click on the entry: the hand-off through param.txt, VARO5 goes and varo4 comes.
     ASSERT_TRUE(Activate(kVaro5Title));
-    ASSERT_TRUE(Click(entry0_));
+    ASSERT_TRUE(Click(entry0_, "the first entry of VARO5")) << "VARO5 stayed busy";
     ASSERT_TRUE(WaitGone(varo5)) << plat::test::RegisteredTitles();
     char block[PARAM_LINES][PARAM_SLOT] = {};
     ParamFileRead(block);
@@ -193,6 +201,8 @@ class RoadTest : public Varo5WindowTest {
     HWND varo4 = WaitForWindow(title);
     ASSERT_NE(varo4, nullptr) << "varo4 never came up as " << title << ":" << plat::test::RegisteredTitles();
     ASSERT_TRUE(Activate(title));
+    // The menu bar right of its items.
+    ASSERT_TRUE(IdleIn(title, -200, 8, "the menu bar of varo4")) << "varo4 stayed busy";
     Look(invoice ? "i4-varo4" : "e4-varo4");
 
     // A row typed into the sheet: name, quantity 3 and unit price 1,250 (3,750 yen).
@@ -272,6 +282,11 @@ TEST_F(RoadTest, ScreenSizeKeysShrinkTheWindowAndTheScreenFollows) {
   } steps[] = {{"ctrl+s", 3, 4, "size-34"}, {"ctrl+shift+s", 9, 10, "size-910"}, {"ctrl+s", 1, 1, "size-full"}};
   for (const Step& s : steps) {
     ASSERT_TRUE(Activate(kVaro5Title));
+    // Once the window, laid out anew, shows the arrow.
+    RECT b{};
+    ::GetWindowRect(screen_->m_newEntry.m_hWnd, &b);
+    ASSERT_TRUE(xdo_.WaitForArrowAt(0, (int)(b.left + b.right) / 2, (int)(b.top + b.bottom) / 2,
+                                    "新しく作成する of VARO5", 120000, [] { plat::PumpMessages(20); }));
     ASSERT_TRUE(Key(s.keys));
     settle();
     RECT frame, client, view, last;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -138,6 +139,38 @@ inline unsigned long ManagersActiveWindow() {
   return p == std::string::npos ? 0 : std::strtoul(a.c_str() + p, nullptr, 16);
 }
 
+// The sign that the program under the pointer waits for the user: the X server shows the
+// arrow (not the wait cursor) at every look for a third of a second. Fed one look at a
+// time, so that a loop that must not wait (a timer on the program's own thread) can keep it.
+class ArrowWatch {
+ public:
+  // One look at the cursor the server shows now; true once the arrow has been there at
+  // every look for a third of a second.
+  bool Look() {
+    if (looks_++ == 0) first_ = GetTickCount();
+    const bool now = ServerCursorPointsWithItsTip();
+    if (now && !arrow_) since_ = GetTickCount();
+    arrow_ = now;
+    idle_ = arrow_ && GetTickCount() - since_ >= 330;
+    return idle_;
+  }
+  // One look; true once the wait is over: the arrow has stayed (idle()), or ms have gone
+  // by since the first look without it.
+  bool Over(int ms = 120000) { return Look() || GetTickCount() - first_ >= (DWORD)ms; }
+  bool idle() const { return idle_; }
+  // Says which sign was met at the place named what (Shift-JIS), or that none came.
+  void Say(const char* what) const {
+    std::printf("[ idle ] %s: %s (%d looks)\n", plat::SjisToUtf8(what).c_str(),
+                idle_ ? "the arrow cursor at every look for a third of a second" : "no arrow cursor came", looks_);
+    std::fflush(stdout);
+  }
+
+ private:
+  DWORD first_ = 0, since_ = 0;
+  bool arrow_ = false, idle_ = false;
+  int looks_ = 0;
+};
+
 // xdotool run as a program the test owns; every call waits for it to end.
 class XdoTool {
  public:
@@ -152,12 +185,15 @@ class XdoTool {
   }
   bool Type(const std::string& text) { return Run({"type", "--delay", "80", text}); }
   bool Key(const std::string& key) { return Run({"key", "--delay", "80", key}); }
-  // Waits for the window of this title and has the window manager give it the keyboard.
+  // Waits for the window of this title on the screen and has the window manager give it
+  // the keyboard (a window of that title not shown, such as one the test measured, is none
+  // the user can activate: the wait for its activation would run into xdotool's limit).
   // A window of that title can go between the search and the activation (a program that
   // replaces one window by the next), which fails the call: it is asked again.
   bool Activate(const std::string& title) {
     for (int attempt = 0; attempt < 3; ++attempt)
-      if (Run({"search", "--sync", "--name", ExactTitlePattern(title), "windowactivate", "--sync"})) return true;
+      if (Run({"search", "--sync", "--onlyvisible", "--name", ExactTitlePattern(title), "windowactivate", "--sync"}))
+        return true;
     return false;
   }
   // The X ids of the windows on the screen of this exact title (given in Shift-JIS).
@@ -202,33 +238,35 @@ class XdoTool {
     *height = std::atoi(shell.c_str() + h + 7);
     return true;
   }
-  // One click at (x, y) from the corner of the inside of window, the pointer moved there
-  // first (in one run: the server takes the move before the click; waiting for the move
-  // would wait for ever where the pointer is there already).
+  // One click at (x, y) from the corner of the inside of window (of the screen where window
+  // is 0), the pointer moved there first (in one run: the server takes the move before the
+  // click; waiting for the move would wait for ever where the pointer is there already).
   bool ClickAt(unsigned long window, int x, int y) {
+    if (window == 0) return Run({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     return Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1"});
   }
   // The user's wait before a click on a program that may still be busy: the pointer moved
-  // to (x, y) of window, until the X server has shown the arrow there (not the wait cursor)
-  // at every look for a third of a second. Says which sign it met (what names the place),
-  // or that none came within ms; false then, or where the server cannot say which cursor
-  // it shows.
-  bool WaitForArrowAt(unsigned long window, int x, int y, const char* what, int ms = 120000) {
-    if (!Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)})) return false;
-    DWORD since = 0;
-    bool arrow = false;
-    int looks = 0;
-    const bool idle = WaitUntil([&] {
-      ++looks;
-      const bool now = ServerCursorPointsWithItsTip();
-      if (now && !arrow) since = GetTickCount();
-      arrow = now;
-      return arrow && GetTickCount() - since >= 330;
+  // to (x, y) of window (of the screen where window is 0), until the X server has shown the
+  // arrow there (not the wait cursor) at every look for a third of a second. Says which sign
+  // it met (what names the place), or that none came within ms; false then, or where the
+  // server cannot say which cursor it shows. A test whose program runs on its own thread
+  // lets it run meanwhile (its messages pumped between the looks).
+  bool WaitForArrowAt(unsigned long window, int x, int y, const char* what, int ms = 120000,
+                      const std::function<void()>& meanwhile = {}) {
+    if (!MovePointer(window, x, y)) return false;
+    ArrowWatch watch;
+    WaitUntil([&] {
+      if (meanwhile) meanwhile();
+      return watch.Look();
     }, ms);
-    std::printf("[ idle ] %s: %s (%d looks)\n", what,
-                idle ? "the arrow cursor at every look for a third of a second" : "no arrow cursor came", looks);
-    std::fflush(stdout);
-    return idle;
+    watch.Say(what);
+    return watch.idle();
+  }
+  // The pointer moved to (x, y) of window (of the screen where window is 0), without a
+  // click; the move is not waited for (where the pointer is there already it never comes).
+  bool MovePointer(unsigned long window, int x, int y) {
+    if (window == 0) return Run({"mousemove", std::to_string(x), std::to_string(y)});
+    return Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
   }
   // A picture of the whole screen as folder/name.png, when ImageMagick is there.
   void Look(const std::string& folder, const std::string& name) {
