@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "uldratest/testsupport.h"
+#include "plat/msgbox.h"
 #include "plat/window.h"
 #include "uldratest/xdotest.h"
 
@@ -54,6 +55,7 @@ class ScreenUser {
 
  private:
   static constexpr uintptr_t kTimer = 0x5151;
+  static constexpr DWORD kRoadMsAtMost = 150000;
   // The first word of a wait for the arrow (OnceIdle): what it names, and for a click once
   // the arrow shows (ClickAt) the place x, y.
   static constexpr const char* kOnceIdle = "(once idle)";
@@ -61,6 +63,17 @@ class ScreenUser {
     if (current_) current_->Step();
   }
   void Step() {
+    // A road that never ends (a click or key that went astray) is ended here, saying where
+    // it waited, rather than left to hang the test: each window is left with 取消.
+    if (GetTickCount() - since_ > kRoadMsAtMost) {
+      HWND active = ::GetActiveWindow();
+      char text[200] = {};
+      if (active) ::GetWindowText(active, text, sizeof text);
+      if (!stuck_) ADD_FAILURE() << "the user's road did not end; waiting at '" << text << "'";
+      stuck_ = true;
+      if (active) ::PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
     if (busy_ > 0) {
       if (programs_.WaitForExit(busy_, 0) == -1) return;
       busy_ = 0;
@@ -115,6 +128,8 @@ class ScreenUser {
   HWND last_ = nullptr;
   bool acted_ = false;
   int busy_ = 0;
+  const DWORD since_ = GetTickCount();
+  bool stuck_ = false;
   struct Idle {
     std::string what;
     bool click;   // the click at the place once the arrow shows
