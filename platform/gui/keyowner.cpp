@@ -199,6 +199,13 @@ bool AskForDetectableRepeats(xcb_connection_t* c) {
 #endif
 
 #if ULDRA_HAVE_XCB
+// The window of ours with this window system id, if any.
+QWindow* WindowOf(xcb_window_t id) {
+  for (QWindow* w : QGuiApplication::allWindows())
+    if (w->handle() && w->winId() == id) return w;
+  return nullptr;
+}
+
 // Reads the server's key events before the toolkit does: with detectable repeats, a press
 // of a key already down is the server's repeat. The toolkit delivers each event later, by
 // its key code and time stamp, and asks what it was.
@@ -236,7 +243,7 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     const bool sent = (ev->response_type & 0x80) != 0;
     seen_[next_++ % kSeen] = {k->detail, k->time, press, repeat, true, sent};
     if (sent) return false;
-    if (press && !repeat && KeyboardWindowIsBlocked()) unowned_.insert(k->detail);
+    if (press && !repeat && WindowIsBlocked(k->event)) unowned_.insert(k->detail);
     if (press) {
       down_.insert(k->detail);
     } else {
@@ -246,11 +253,14 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     return false;
   }
   // The toolkit drops a key for a window that a modal window blocks: the key then reached
-  // no window.
-  static bool KeyboardWindowIsBlocked() {
+  // no window. The window is the one the server sent the key to (the one that had the
+  // keyboard when it was pressed), not the toolkit's record of the active window, which
+  // follows later and may name none yet or the box already.
+  static bool WindowIsBlocked(xcb_window_t id) {
     QWindow* modal = QGuiApplication::modalWindow();
-    QWindow* w = QGuiApplication::focusWindow();
-    if (!modal || !w || modal->modality() != Qt::ApplicationModal) return false;
+    if (!modal || modal->modality() != Qt::ApplicationModal) return false;
+    QWindow* w = WindowOf(id);
+    if (!w) return false;
     for (QWindow* up = w; up; up = up->transientParent() ? up->transientParent() : up->parent())
       if (up == modal) return false;
     return true;
@@ -261,8 +271,7 @@ class ServerRepeats : public QAbstractNativeEventFilter {
   // that took over from that one, or else the one that takes over now; the toolkit would
   // drop it. A key typed into a window that the program closed is left to be dropped.
   static void Retarget(xcb_key_press_event_t* k, bool press) {
-    for (QWindow* w : QGuiApplication::allWindows())
-      if (w->handle() && w->winId() == k->event) return;
+    if (WindowOf(k->event)) return;
     QWidget* next = nullptr;
     if (const Gone* g = GoneOf(k->event)) {
       if (!HandsOn(*g, k->time, press)) return;

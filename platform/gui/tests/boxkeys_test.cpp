@@ -13,8 +13,10 @@
 #include <QWindow>
 #include <QMessageBox>
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,30 @@ QMessageBox* BoxWithKeyboard() {
   return box && QApplication::activeWindow() == box && box->windowHandle() && box->windowHandle()->isExposed() ? box
                                                                                                                 : nullptr;
 }
+
+// Sees the server's key presses for one window as they are read, before the toolkit drops
+// those for a window that a box blocks: the sign that a key went down in that window.
+class PressSeen : public QAbstractNativeEventFilter {
+ public:
+  explicit PressSeen(WId window) : window_(window) { qApp->installNativeEventFilter(this); }
+  ~PressSeen() override { qApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#if BOXKEYS_HAVE_XCB
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if (type == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_KEY_PRESS &&
+        reinterpret_cast<xcb_key_press_event_t*>(ev)->event == (xcb_window_t)window_)
+      seen = true;
+#else
+    (void)type, (void)message;
+    seen = true;
+#endif
+    return false;
+  }
+  bool seen = false;
+
+ private:
+  WId window_;
+};
 
 // A dialog whose focused button answers with a box, as a totals button does when there
 // is nothing to total. Its timer plays the user: the key that presses the button, then
@@ -140,6 +166,7 @@ class TotalsDlg : public CDialog {
           if (heldManager) {
             // The button's command as a click gives it (the manager, held still, would hold
             // a click back), so that no key is down or owned before the one below.
+            dialogWindow_ = QApplication::activeWindow()->winId();
             kill(heldManager, SIGSTOP);
             ::PostMessage(m_hWnd, WM_COMMAND, IDC_TRADE, 0);
             step_ = 10;
@@ -153,13 +180,19 @@ class TotalsDlg : public CDialog {
         // The box is shown, but the manager has not mapped it: Return goes down in the
         // dialog, and stays down while the manager maps the box and gives it the keyboard.
         if (QMessageBox* box = OpenBox(); box && box->isVisible()) {
+          pressSeen_ = std::make_unique<PressSeen>(dialogWindow_);
           Send({"keydown", "Return"}, false);
           step_ = 11;
         }
         break;
       case 11:
-        kill(heldManager, SIGCONT);
-        step_ = 12;
+        // The manager goes on once the press has come to the dialog: xdotool's end does
+        // not say that the server has dealt it out yet.
+        if (pressSeen_->seen) {
+          pressSeen_.reset();
+          kill(heldManager, SIGCONT);
+          step_ = 12;
+        }
         break;
       case 12:
         if (BoxWithKeyboard()) {
@@ -228,6 +261,8 @@ class TotalsDlg : public CDialog {
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;   // the xdotool typing the last keys, until it has ended
+  WId dialogWindow_ = 0;
+  std::unique_ptr<PressSeen> pressSeen_;
   bool inCommand_ = false;
 };
 
