@@ -157,6 +157,12 @@ int XServer::Colours(unsigned long window) {
   return (int)seen.size();
 }
 
+void XServer::MoveTo(int screenX, int screenY) {
+  Impl& x = *impl_;
+  xcb_test_fake_input(x.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.root, (int16_t)screenX, (int16_t)screenY, 0);
+  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+}
+
 void XServer::Click(int screenX, int screenY) {
   Impl& x = *impl_;
   xcb_test_fake_input(x.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.root, (int16_t)screenX, (int16_t)screenY, 0);
@@ -188,6 +194,7 @@ bool XServer::Viewable(unsigned long) { return false; }
 bool XServer::Size(unsigned long, int*, int*) { return false; }
 bool XServer::OnScreen(unsigned long, int, int, int*, int*) { return false; }
 int XServer::Colours(unsigned long) { return 0; }
+void XServer::MoveTo(int, int) {}
 void XServer::Click(int, int) {}
 bool XServer::UserTime(unsigned long, uint32_t*) { return false; }
 

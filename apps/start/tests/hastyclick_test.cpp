@@ -3,7 +3,8 @@
 // test clicks through the X server itself and reads the server's clock around it, so that
 // it knows the click was hasty however slowly this machine runs: the question was mapped
 // after the last look that found it not on the screen, and the click went before the
-// clock's next reading.
+// clock's next reading. The clicks meant to be taken come as a user gives them, once the
+// launcher shows the arrow where they go.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "uldratest/uitest.h"
 #include "plat/window.h"
+#include "uldratest/xdotest.h"
 #include "uldratest/xservertest.h"
 #include "startfixture.h"
 
@@ -59,6 +61,16 @@ class HastyClickTest : public StartFixture {
            x_.OnScreen(w, (int)(width * dlgX / dlgW), (int)(height * dlgY / dlgH), sx, sy);
   }
 
+  // The user's wait before a click: the pointer moved to the screen point, until the server
+  // shows the arrow there; says which sign it met (what names the place).
+  bool WaitForArrowAt(int sx, int sy, const char* what) {
+    x_.MoveTo(sx, sy);
+    plat::test::ArrowWatch watch;
+    plat::test::WaitUntil([&] { return watch.Look(); }, 120000);
+    watch.Say(what);
+    return watch.idle();
+  }
+
   std::string suiteDir_;
   std::string record_;
   plat::test::ProgramOwner owner_;
@@ -88,8 +100,11 @@ TEST_F(HastyClickTest, AClickSoonerThanTheUserCanSeeTheQuestionDoesNotAnswerIt) 
       ASSERT_TRUE(WaitViewable("積算終了試験", 60000)) << "the launcher";
       const unsigned long frame = x_.WindowTitled("積算終了試験");
       int sx = 0, sy = 0;
-      // 積算終了 at the right end of the menu bar of the maximised launcher.
+      // 積算終了 at the right end of the menu bar of the maximised launcher, clicked once
+      // the window has its size and the launcher shows the arrow there.
+      plat::test::SettledOnTheServer(frame);
       ASSERT_TRUE(x_.OnScreen(frame, 1250, 10, &sx, &sy));
+      ASSERT_TRUE(WaitForArrowAt(sx, sy, "積算終了 of the launcher's menu bar")) << "the launcher stayed busy";
       x_.Click(sx, sy);
 
       // Look again and again, each look after a reading of the server's clock.
@@ -149,7 +164,9 @@ TEST_F(HastyClickTest, AClickSoonerThanTheUserCanSeeTheQuestionDoesNotAnswerIt) 
       EXPECT_FALSE(WaitViewable("電源切断について", 3000)) << "the hasty click answered はい";
       ASSERT_TRUE(x_.Viewable(ask)) << "the hasty click answered the question";
 
-      // One click, once the user has seen the question, answers it.
+      // One click, once the user has seen the question and the launcher shows the arrow on
+      // はい, answers it.
+      ASSERT_TRUE(WaitForArrowAt(sx, sy, "はい of the power-off question")) << "the launcher stayed busy";
       x_.Click(sx, sy);
       ASSERT_TRUE(WaitViewable("電源切断について", 60000)) << "the later click was not taken";
       // 了解 without the agreement: the computer stays on and the launcher ends.

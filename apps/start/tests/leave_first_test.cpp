@@ -2,6 +2,7 @@
 // window manager (scripts/with-wm; headless it is skipped): the launcher window has not
 // been activated by a click yet, and the periodic-backup question and the power-off
 // question still wait for their answers.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "uldratest/uitest.h"
 #include "plat/window.h"
@@ -43,6 +45,22 @@ class LeaveFirstTest : public StartFixture {
   bool OnScreen(const std::string& title) {
     return xdo_.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title)});
   }
+  // The launcher's window once it is on the screen and the window manager has done with it:
+  // its X id, "" when it never came.
+  std::string LauncherShown() {
+    std::vector<unsigned long> ids;
+    if (!plat::test::WaitUntil([&] { return !(ids = xdo_.Shown("積算終了試験")).empty(); }, 60000)) return "";
+    plat::test::SettledOnTheServer(ids.front());
+    return std::to_string(ids.front());
+  }
+  // 積算終了 at the right end of the menu bar of the launcher, maximised on the server's
+  // 1280-pixel screen.
+  bool ClickLeave(const std::string& frame) { return xdo_.ClickAt(std::stoul(frame), 1250, 10); }
+  // The same click given as the user gives it, once the launcher shows the arrow there.
+  bool ClickLeaveWhenIdle(const std::string& frame) {
+    return xdo_.WaitForArrowAt(std::stoul(frame), 1250, 10, "積算終了 of the launcher's menu bar") &&
+           ClickLeave(frame);
+  }
 
   std::string suiteDir_;
   plat::test::ProgramOwner owner_;
@@ -63,10 +81,9 @@ TEST_F(LeaveFirstTest, BothQuestionsWaitForTheUser) {
 
   // Nothing clicked into the launcher before: the click on 積算終了 at the right end of its
   // menu bar is the first.
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return OnScreen("積算終了試験"); }, 60000));
-  // The window is maximised on the server's 1280-pixel screen.
-  ASSERT_TRUE(xdo_.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("積算終了試験"),
-                        "mousemove", "--window", "%1", "1250", "10", "click", "1"}));
+  const std::string shown = LauncherShown();
+  ASSERT_FALSE(shown.empty()) << "the launcher's window is not on the screen";
+  ASSERT_TRUE(ClickLeaveWhenIdle(shown));
   ASSERT_TRUE(OnScreen("確認")) << "the backup question";
   EXPECT_EQ(owner_.WaitForExit(launcher, 300), -1) << "the launcher waits for the answer";
   // いいえ: no backup, then the power-off question.
@@ -95,25 +112,25 @@ std::vector<std::string> VisibleWindowsOf(int pid) {
 // While the periodic backup runs only its progress box takes input: a click on 積算終了
 // again does nothing (no second backup question over the box), nor does the window
 // manager's close of the launcher, and one click on 中止 of the box, asked and answered,
-// stops the backup inside the data's one large file: no archive, no temporary file beside
+// stops the backup inside the data's large files: no archive, no temporary file beside
 // it, no date of a backup.
 TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
+  if (plat::test::FindOnPath("import").empty()) GTEST_SKIP() << "no import to see the box drawn";
   WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
   Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
   Put("C:\\ULDRA\\data\\25001.dt1", "an estimate");
-  // Minutes of archiving, on a disk that holds none of it.
-  Put("C:\\ULDRA\\data\\25002.dt1", "");
-  std::filesystem::resize_file(suite_->host("C:\\ULDRA\\data\\25002.dt1"), uint64_t(3500) << 20);
+  // Minutes of archiving, on a disk that holds none of it: each file takes the archiver
+  // several seconds, and the work must outlast the test's road to 中止 on a loaded machine.
+  for (int n = 2; n <= 25; ++n) {
+    const std::string big = crt_format("C:\\ULDRA\\data\\25%03d.dt1", n);
+    Put(big, "");
+    std::filesystem::resize_file(suite_->host(big), uint64_t(3500) << 20);
+  }
   const int launcher = owner_.Start({suiteDir_ + "/start/start"}, {"ULDRA_CWD=C:\\ULDRA\\start"});
   ASSERT_NE(WaitForWindow("積算終了試験"), nullptr);
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return OnScreen("積算終了試験"); }, 60000));
-  const std::string frame =
-      plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " search --onlyvisible --name '" +
-                                plat::test::ExactTitlePattern("積算終了試験") + "' 2>/dev/null");
-  ASSERT_FALSE(frame.empty());
-  const std::string frameId = frame.substr(0, frame.find('\n'));
-  auto clickLeave = [&] { return xdo_.Run({"mousemove", "--window", frameId, "1250", "10", "click", "1"}); };
-  ASSERT_TRUE(clickLeave());
+  const std::string frameId = LauncherShown();
+  ASSERT_FALSE(frameId.empty()) << "the launcher's window is not on the screen";
+  ASSERT_TRUE(ClickLeaveWhenIdle(frameId));
   ASSERT_TRUE(OnScreen("確認")) << "the backup question";
   ASSERT_TRUE(xdo_.Activate("確認"));
   ASSERT_TRUE(xdo_.Key("Return"));
@@ -127,7 +144,8 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   }, 60000)) << "no progress box";
   xdo_.Look(plat::test::RunOutputFolder("startbackup"), "backup-box-over-launcher");
   // 積算終了 once more, then 中止 in the box: the click on 積算終了 reaches the launcher first.
-  ASSERT_TRUE(clickLeave());
+  // It comes while the work runs, under the wait cursor: that is what it tries.
+  ASSERT_TRUE(ClickLeave(frameId));
   // 中止 lies in the middle of the box's bottom row (68, 35, 50 x 13 of its 187 x 52).
   const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
                                                       box + " 2>/dev/null");
@@ -143,18 +161,17 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   // The window manager's close of the launcher (Alt+F4) while the backup runs does nothing.
   ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", frameId, "key", "alt+F4"}));
   // One click on 中止, held as a user holds it, once the user sees the box drawn, is taken:
-  // its question comes while the backup still runs. The box is drawn when its bar is white
-  // or blue; where the screen cannot be read, the user clicks a second and a half after it
-  // came up (the box draws itself within a second of being mapped).
-  if (plat::test::FindOnPath("import").empty()) {
-    plat::test::WaitUntil([] { return false; }, 1500);
-  } else {
-    ASSERT_TRUE(plat::test::WaitUntil([&] {
-      unsigned rgb = 0;
-      return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
-             (rgb == RGB(255, 255, 255) || rgb == RGB(0, 0, 255));
-    }, 60000)) << "the box's bar was not drawn";
-  }
+  // its question comes while the backup still runs. The box is drawn when its bar (24, 18,
+  // 136 x 12 of its 187 x 52) shows the box's grey, blue where the work has gone (not yet
+  // drawn, it shows black or the launcher beneath). The wait cursor of the work is over the
+  // box too: the arrow is no sign here.
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    unsigned rgb = 0;
+    return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
+           (rgb == RGB(240, 240, 240) || rgb == RGB(0, 0, 255));
+  }, 60000)) << "the box's bar was not drawn";
+  std::printf("[ idle ] %s\n", plat::SjisToUtf8("中止 of the progress box: the box drawn, its bar grey or blue").c_str());
+  std::fflush(stdout);
   ASSERT_TRUE(xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187),
                         std::to_string(height * 83 / 104), "mousedown", "1", "sleep", "0.15", "mouseup", "1"}));
   const unsigned long clicked = GetTickCount();

@@ -43,13 +43,14 @@ inline std::string ExactTitlePattern(const std::string& title) {
 // The colours the X server shows along row y of the window with the window system's id
 // `window` (NativeWindowId), from x on for `width` points, read with ImageMagick's import,
 // each as RGB() packs it. Empty when they could not be read (no import, no such window or
-// points).
+// points). A window gone meanwhile leaves import waiting for ever: it is given half a minute.
 inline std::vector<unsigned> ScreenRow(unsigned long window, int x, int y, int width) {
   static const std::string import = FindOnPath("import");
   std::vector<unsigned> row;
   if (import.empty() || window == 0 || x < 0 || y < 0 || width <= 0) return row;
-  const std::string cmd = import + " -window " + std::to_string(window) + " -crop " + std::to_string(width) + "x1+" +
-                          std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+  const std::string cmd = "timeout 30 " + import + " -window " + std::to_string(window) + " -crop " +
+                          std::to_string(width) + "x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                          " -depth 8 txt:- 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return row;
   char buf[256];

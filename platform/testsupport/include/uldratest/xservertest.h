@@ -38,6 +38,8 @@ class XServer {
   // there, more once it drew its text and buttons; 0 when it could not be read.
   int Colours(unsigned long window);
 
+  // Moves the pointer to the screen point; the server has taken the move when it returns.
+  void MoveTo(int screenX, int screenY);
   // Moves the pointer to the screen point and presses and lets go the left button; the
   // server has taken the click when it returns.
   void Click(int screenX, int screenY);
