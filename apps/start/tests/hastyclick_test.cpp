@@ -94,6 +94,11 @@ TEST_F(HastyClickTest, AClickSoonerThanTheUserCanSeeTheQuestionDoesNotAnswerIt) 
     int valid = 0, tried = 0;
     while (valid == 0 && tried < kAttempts) {
       ++tried;
+      // The windows of the launcher before, ended or gone by itself, have left the server:
+      // else this attempt would find them and take the question as there from the start.
+      ASSERT_TRUE(plat::test::WaitUntil([&] { return !x_.WindowTitled("積算終了試験") && !x_.WindowTitled("終了"); },
+                                        60000))
+          << "the windows of the launcher before stayed on the server";
       std::remove(record_.c_str());
       const int launcher = owner_.Start({suiteDir_ + "/start/start"},
                                         {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_POWEROFF_RECORD=" + record_});
