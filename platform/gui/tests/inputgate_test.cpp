@@ -204,70 +204,6 @@ unsigned long LookUntilUp(plat::test::XServer& x, const char* title, bool drawn,
   }
 }
 
-// A message box that acts on one click (a delete or an overwrite question) takes no click
-// given within half a second of its coming on the screen, and the next click answers it.
-// The user here is a thread that looks for the box and clicks through the X server, reading
-// the server's clock around it: it knows its click came sooner than that, however slowly
-// the machine runs. A look and a click that took too long to tell are walked again.
-TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
-  plat::InitWindowLayer();
-  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
-  if (!plat::test::XServer().available()) GTEST_SKIP() << "no X server with the test extension";
-  // Where the box's yes button lies inside it, read by the program once the box is there.
-  std::atomic<int> yesX{-1}, yesY{-1};
-  std::atomic<bool> gaveUp{false};
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    // The user never came: the box ends, so that the run reports instead of hanging.
-    if (gaveUp) box->done(QMessageBox::Cancel);
-    for (QPushButton* b : box->findChildren<QPushButton*>())
-      if (b->text().startsWith(QString::fromUtf8("はい"))) {
-        const QPoint at = b->mapTo(box, b->rect().center());
-        yesY = at.y();
-        yesX = at.x();
-      }
-  });
-  look.start(1);
-  bool valid = false;
-  for (int attempt = 1; attempt <= 4 && !valid; ++attempt) {
-    yesX = yesY = -1;
-    gaveUp = false;
-    int32_t after = -1;
-    bool unseen = false, stayed = false;
-    std::thread user([&] {
-      plat::test::XServer x;
-      uint32_t lastUnseen = 0;
-      const unsigned long box = LookUntilUp(x, "Delete", false, &lastUnseen, &unseen);
-      if (!box) return void(gaveUp = true);
-      const uint32_t seenAt = x.Now();
-      int sx = 0, sy = 0;
-      if (!plat::test::WaitUntil([&] { return yesX >= 0; }, 30000) || !x.OnScreen(box, yesX, yesY, &sx, &sy))
-        return void(gaveUp = true);
-      while (plat::test::ServerMsBetween(lastUnseen, x.Now()) < 150) usleep(2000);
-      x.Click(sx, sy);
-      after = plat::test::ServerMsBetween(lastUnseen, x.Now());
-      // The toolkit stamps the box with the time of each press it reads from the server.
-      plat::test::WaitUntil([&] {
-        uint32_t t = 0;
-        return x.UserTime(box, &t) && plat::test::ServerMsBetween(seenAt, t) >= 0;
-      }, 30000);
-      stayed = !plat::test::WaitUntil([&] { return !x.Viewable(box); }, 2000);
-      x.Click(sx, sy);
-    });
-    const int answer = ::MessageBox(nullptr, "Delete the file?", "Delete", MB_YESNO);
-    user.join();
-    std::printf("attempt %d: clicked at most %d ms after the box came\n", attempt, (int)after);
-    ASSERT_FALSE(gaveUp) << "the box did not come on the screen";
-    if (!unseen || after < 0 || after >= 400) continue;
-    valid = true;
-    EXPECT_TRUE(stayed) << "the hasty click answered the box";
-    EXPECT_EQ(answer, IDYES) << "the later click did not answer it";
-  }
-  EXPECT_TRUE(valid) << "no attempt clicked soon enough to tell";
-}
-
 // Where the open box's or dialog's button of this text lies inside its window, read by the
 // program on its timer while the box is up; the user's thread waits for it.
 class ButtonPlace {
@@ -299,6 +235,62 @@ class ButtonPlace {
   QString text_;
   QTimer look_;
 };
+
+// A message box that acts on one click (a delete or an overwrite question) takes no click
+// given within half a second of its coming on the screen, and the next click answers it.
+// The user here is a thread that looks for the box and clicks through the X server, reading
+// the server's clock around it: it knows its click came sooner than that, however slowly
+// the machine runs. A look and a click that took too long to tell are walked again.
+TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
+  plat::InitWindowLayer();
+  if (std::string(plat::test::WindowPlatform()) != "xcb") GTEST_SKIP() << "needs a window manager (scripts/with-wm)";
+  if (!plat::test::XServer().available()) GTEST_SKIP() << "no X server with the test extension";
+  bool valid = false;
+  for (int attempt = 1; attempt <= 4 && !valid; ++attempt) {
+    ButtonPlace yes("はい");
+    int32_t after = -1;
+    bool unseen = false, came = false, stayed = false, taken = false;
+    std::thread user([&] {
+      plat::test::XServer x;
+      uint32_t lastUnseen = 0;
+      const unsigned long box = LookUntilUp(x, "Delete", false, &lastUnseen, &unseen);
+      if (!box) return void(yes.gaveUp = true);
+      came = true;
+      const uint32_t seenAt = x.Now();
+      int sx = 0, sy = 0;
+      if (!plat::test::WaitUntil([&] { return yes.x >= 0; }, 30000) || !x.OnScreen(box, yes.x, yes.y, &sx, &sy))
+        return void(yes.gaveUp = true);
+      while (plat::test::ServerMsBetween(lastUnseen, x.Now()) < 150) usleep(2000);
+      x.Click(sx, sy);
+      after = plat::test::ServerMsBetween(lastUnseen, x.Now());
+      // The toolkit stamps the box with the time of each press it reads from the server.
+      plat::test::WaitUntil([&] {
+        uint32_t t = 0;
+        return x.UserTime(box, &t) && plat::test::ServerMsBetween(seenAt, t) >= 0;
+      }, 30000);
+      stayed = !plat::test::WaitUntil([&] { return !x.Viewable(box); }, 2000);
+      if (!stayed) return;
+      // The user has seen the box drawn (a busy program may draw it well after it came)
+      // and clicks once more, later than the half-second from its drawing on any clock.
+      if (!plat::test::WaitUntil([&] { return x.Colours(box) >= 3; }, 60000)) return void(yes.gaveUp = true);
+      const uint32_t drawnAt = x.Now();
+      while (plat::test::ServerMsBetween(drawnAt, x.Now()) < 700) usleep(10000);
+      x.Click(sx, sy);
+      taken = plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000);
+      if (!taken) yes.gaveUp = true;
+    });
+    const int answer = ::MessageBox(nullptr, "Delete the file?", "Delete", MB_YESNO);
+    user.join();
+    std::printf("attempt %d: clicked at most %d ms after the box came\n", attempt, (int)after);
+    ASSERT_TRUE(came) << "the box did not come on the screen";
+    if (!unseen || after < 0 || after >= 400) continue;
+    valid = true;
+    EXPECT_TRUE(stayed) << "the hasty click answered the box";
+    EXPECT_TRUE(taken) << "the later click was not taken";
+    EXPECT_EQ(answer, IDYES) << "the later click did not answer it";
+  }
+  EXPECT_TRUE(valid) << "no attempt clicked soon enough to tell";
+}
 
 // A question left up for weeks takes the first click on it: the X server's clock stamps the
 // click 25 or 40 days after the box came (a 32-bit difference is negative from 24.8 days
