@@ -154,9 +154,7 @@ class SaveKeysTest : public QuenzWindow {
   // The save dialog from the menu, with two clicks: the bar's item, then the first of its
   // three entries, ｼｽﾃﾑ保管.
   unsigned long OpenSaveDialog(unsigned long frame) {
-    if (!xdo_.WaitForArrowAt(frame, menu_.x, menu_.y, "ｼｽﾃﾑ保管/復元 of the menu bar") ||
-        !xdo_.ClickAt(frame, menu_.x, menu_.y))
-      return 0;
+    if (!xdo_.ClickWhenIdle(frame, menu_.x, menu_.y, "ｼｽﾃﾑ保管/復元 of the menu bar")) return 0;
     unsigned long popup = 0;
     plat::test::WaitUntil([&] {
       for (unsigned long id : xdo_.ShownOf(pid_))
@@ -204,8 +202,7 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
       const unsigned long dialog = OpenSaveDialog(frame);
       ASSERT_NE(dialog, 0u) << "the save dialog did not open from the menu";
       ASSERT_TRUE(WaitDrawn(dialog)) << "the save dialog was not drawn";
-      ASSERT_TRUE(xdo_.WaitForArrowAt(dialog, ok_.x, ok_.y, "了解 of the save dialog"));
-      ASSERT_TRUE(xdo_.ClickAt(dialog, ok_.x, ok_.y));
+      ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, ok_.x, ok_.y, "了解 of the save dialog"));
       const unsigned long ask = xdo_.WaitShown(kAsk);
       ASSERT_NE(ask, 0u) << "the disk question did not come";
       ASSERT_TRUE(WaitKeyboard(ask)) << "the disk question did not get the keyboard";
@@ -246,8 +243,7 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
       ASSERT_TRUE(xdo_.Key("Return"));
       ASSERT_TRUE(WaitGone(done));
       ASSERT_TRUE(WaitKeyboard(dialog)) << "the save dialog did not get the keyboard back";
-      ASSERT_TRUE(xdo_.WaitForArrowAt(dialog, cancel_.x, cancel_.y, "取消 of the save dialog"));
-      ASSERT_TRUE(xdo_.ClickAt(dialog, cancel_.x, cancel_.y));
+      ASSERT_TRUE(xdo_.ClickWhenIdle(dialog, cancel_.x, cancel_.y, "取消 of the save dialog"));
       ASSERT_TRUE(WaitGone(dialog)) << "取消 did not close the save dialog";
     }
 }

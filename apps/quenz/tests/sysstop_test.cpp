@@ -188,7 +188,7 @@ class SysStopTest : public QuenzWindow {
   }
   // A click where quenz may still be busy: given once it shows the arrow there.
   bool ClickWhenIdle(const std::string& window, Point p, const char* what) {
-    return xdo_.WaitForArrowAt(std::strtoul(window.c_str(), nullptr, 10), p.x, p.y, what) && ClickAt(window, p);
+    return xdo_.ClickWhenIdle(std::strtoul(window.c_str(), nullptr, 10), p.x, p.y, what);
   }
   // A message box answered with its default button, as the user's Enter key does.
   bool Answer(const std::string& caption) { return xdo_.Activate(caption) && xdo_.Key("Return"); }

@@ -65,10 +65,7 @@ class HastyClickTest : public StartFixture {
   // shows the arrow there; says which sign it met (what names the place).
   bool WaitForArrowAt(int sx, int sy, const char* what) {
     x_.MoveTo(sx, sy);
-    plat::test::ArrowWatch watch;
-    plat::test::WaitUntil([&] { return watch.Look(); }, 120000);
-    watch.Say(what);
-    return watch.idle();
+    return plat::test::WaitForArrow(what);
   }
 
   std::string suiteDir_;

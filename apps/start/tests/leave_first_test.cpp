@@ -58,8 +58,7 @@ class LeaveFirstTest : public StartFixture {
   bool ClickLeave(const std::string& frame) { return xdo_.ClickAt(std::stoul(frame), 1250, 10); }
   // The same click given as the user gives it, once the launcher shows the arrow there.
   bool ClickLeaveWhenIdle(const std::string& frame) {
-    return xdo_.WaitForArrowAt(std::stoul(frame), 1250, 10, "積算終了 of the launcher's menu bar") &&
-           ClickLeave(frame);
+    return xdo_.ClickWhenIdle(std::stoul(frame), 1250, 10, "積算終了 of the launcher's menu bar");
   }
 
   std::string suiteDir_;

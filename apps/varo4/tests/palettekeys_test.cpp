@@ -186,7 +186,7 @@ TEST_F(PaletteKeys, PaletteClicksKeepTheKeysAndTheMenuBarWorks) {
   // A click once varo4 shows the arrow at the place (its messages handled meanwhile).
   auto pump = [] { plat::PumpMessages(20); };
   auto clickAt = [&](int x, int y, const char* what) {
-    return xdo.WaitForArrowAt(0, x, y, what, 120000, pump) && xdo.ClickAt(0, x, y);
+    return xdo.ClickWhenIdle(0, x, y, what, 120000, pump);
   };
   // The button "1" of the calculator, then カウントアップ of the counter, as a user reckons.
   const struct { CDialog* palette; int id; const char* name; } buttons[] = {

@@ -78,7 +78,7 @@ class RoadTest : public Varo5WindowTest {
   bool Type(const std::string& text) { return xdo_.Type(text); }
   bool Key(const std::string& key) { return xdo_.Key(key); }
   // One click at p on the screen, once the program shows the arrow there.
-  bool Click(Point p, const char* what) { return xdo_.WaitForArrowAt(0, p.x, p.y, what) && xdo_.ClickAt(0, p.x, p.y); }
+  bool Click(Point p, const char* what) { return xdo_.ClickWhenIdle(0, p.x, p.y, what); }
   bool Activate(const std::string& title) { return xdo_.Activate(title); }
   // The user's look before typing into the window of this title on the screen, just
   // opened: the arrow at (x, y) of it (at x, y from the right where they are negative).

@@ -172,6 +172,21 @@ class ArrowWatch {
   int looks_ = 0;
 };
 
+// The user's wait with the pointer where it is, until the X server has shown the arrow there
+// (not the wait cursor) at every look for a third of a second, up to ms. Says which sign it
+// met (what names the place), or that none came; false then, or where the server cannot say
+// which cursor it shows. A test whose program runs on its own thread lets it run meanwhile
+// (its messages pumped between the looks).
+inline bool WaitForArrow(const char* what, int ms = 120000, const std::function<void()>& meanwhile = {}) {
+  ArrowWatch watch;
+  WaitUntil([&] {
+    if (meanwhile) meanwhile();
+    return watch.Look();
+  }, ms);
+  watch.Say(what);
+  return watch.idle();
+}
+
 // xdotool run as a program the test owns; every call waits for it to end.
 class XdoTool {
  public:
@@ -243,32 +258,24 @@ class XdoTool {
   // is 0), the pointer moved there first (in one run: the server takes the move before the
   // click; waiting for the move would wait for ever where the pointer is there already).
   bool ClickAt(unsigned long window, int x, int y) {
-    if (window == 0) return Run({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    return Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y), "click", "1"});
+    std::vector<std::string> args = MoveTo(window, x, y);
+    args.insert(args.end(), {"click", "1"});
+    return Run(args);
   }
   // The user's wait before a click on a program that may still be busy: the pointer moved
-  // to (x, y) of window (of the screen where window is 0), until the X server has shown the
-  // arrow there (not the wait cursor) at every look for a third of a second. Says which sign
-  // it met (what names the place), or that none came within ms; false then, or where the
-  // server cannot say which cursor it shows. A test whose program runs on its own thread
-  // lets it run meanwhile (its messages pumped between the looks).
+  // to (x, y) of window (of the screen where window is 0), then WaitForArrow.
   bool WaitForArrowAt(unsigned long window, int x, int y, const char* what, int ms = 120000,
                       const std::function<void()>& meanwhile = {}) {
-    if (!MovePointer(window, x, y)) return false;
-    ArrowWatch watch;
-    WaitUntil([&] {
-      if (meanwhile) meanwhile();
-      return watch.Look();
-    }, ms);
-    watch.Say(what);
-    return watch.idle();
+    return MovePointer(window, x, y) && WaitForArrow(what, ms, meanwhile);
+  }
+  // One click at (x, y) of window as the user gives it: once the arrow shows there.
+  bool ClickWhenIdle(unsigned long window, int x, int y, const char* what, int ms = 120000,
+                     const std::function<void()>& meanwhile = {}) {
+    return WaitForArrowAt(window, x, y, what, ms, meanwhile) && ClickAt(window, x, y);
   }
   // The pointer moved to (x, y) of window (of the screen where window is 0), without a
   // click; the move is not waited for (where the pointer is there already it never comes).
-  bool MovePointer(unsigned long window, int x, int y) {
-    if (window == 0) return Run({"mousemove", std::to_string(x), std::to_string(y)});
-    return Run({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
-  }
+  bool MovePointer(unsigned long window, int x, int y) { return Run(MoveTo(window, x, y)); }
   // A picture of the whole screen as folder/name.png, when ImageMagick is there.
   void Look(const std::string& folder, const std::string& name) {
     static const std::string import = FindOnPath("import");
@@ -278,6 +285,11 @@ class XdoTool {
   }
 
  private:
+  // xdotool's words for a move of the pointer to (x, y) of window, of the screen where 0.
+  static std::vector<std::string> MoveTo(unsigned long window, int x, int y) {
+    if (window == 0) return {"mousemove", std::to_string(x), std::to_string(y)};
+    return {"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)};
+  }
   std::vector<unsigned long> Ids(const std::string& args) const {
     std::vector<unsigned long> ids;
     if (tool_.empty()) return ids;
