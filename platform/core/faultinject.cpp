@@ -56,6 +56,18 @@ bool UnreadableHitSlow(int fd, int flags) {
   return true;
 }
 
+std::atomic<int> g_lockFaultErr{0};
+std::atomic<int> g_lockFaults{0};
+std::string g_lockFaultPath;  // set while no fault is armed
+
+bool LockFaultHitSlow(const std::string& hostPath) {
+  const int err = g_lockFaultErr.load(std::memory_order_relaxed);
+  if (err == 0 || (!g_lockFaultPath.empty() && g_lockFaultPath != hostPath)) return false;
+  ++g_lockFaults;
+  errno = err;
+  return true;
+}
+
 }  // namespace plat::detail
 
 namespace plat::test {
@@ -118,5 +130,16 @@ int UnreadableFile::Refused() const {
   std::lock_guard<std::mutex> lock(plat::detail::g_mutex);
   return plat::detail::g_refused;
 }
+
+LockFault::LockFault(int err, const std::string& hostPath) {
+  detail::g_lockFaults = 0;
+  detail::g_lockFaultPath = hostPath;
+  detail::g_lockFaultErr = err;
+}
+LockFault::~LockFault() {
+  detail::g_lockFaultErr = 0;
+  detail::g_lockFaultPath.clear();
+}
+int LockFault::Refused() const { return detail::g_lockFaults.load(); }
 
 }  // namespace plat::test

@@ -11,9 +11,18 @@
 #include <chrono>
 #include <thread>
 
+#include "fsutil.h"
 #include "plat/paths.h"
 
 namespace plat {
+
+namespace {
+// flock, or the failure the tests' lock fault (plat/faultinject.h) makes of it.
+int Flock(int fd, int how, const std::string& host) {
+  if (detail::LockFaultHit(host)) return -1;
+  return flock(fd, how);
+}
+}  // namespace
 
 FileLock::FileLock(const std::string& lockFile, Among among) : path_(lockFile), among_(among) {}
 
@@ -26,6 +35,7 @@ bool FileLock::Open() {
   if (fd_ >= 0) return true;
   openError_ = 0;
   const std::string host = HostPath(path_);
+  host_ = host;
   if (host.empty()) {
     openError_ = ENOENT;
     return false;
@@ -52,25 +62,33 @@ bool FileLock::TryLock() { return Try(LOCK_EX); }
 
 bool FileLock::Try(int how) {
   busy_ = false;
+  lockError_ = 0;
   if (held_ && how == LOCK_EX) return true;
   if (!Open()) return false;
-  while (flock(fd_, how | LOCK_NB) != 0) {
+  while (Flock(fd_, how | LOCK_NB, host_) != 0) {
     if (errno == EINTR) continue;
     busy_ = errno == EWOULDBLOCK;
+    if (!busy_) lockError_ = errno ? errno : ENOLCK;
     return false;
   }
   held_ = true;
   return true;
 }
 
-bool FileLock::Lock() {
-  if (held_) return true;
+bool FileLock::Take(int how) {
+  busy_ = false;
+  lockError_ = 0;
   if (!Open()) return false;
-  while (flock(fd_, LOCK_EX) != 0)
-    if (errno != EINTR) return false;
+  while (Flock(fd_, how, host_) != 0) {
+    if (errno == EINTR) continue;
+    lockError_ = errno ? errno : ENOLCK;
+    return false;
+  }
   held_ = true;
   return true;
 }
+
+bool FileLock::Lock() { return held_ || Take(LOCK_EX); }
 
 bool FileLock::LockWaiting(const std::function<bool()>& keepWaiting, bool shared) {
   while (!Try(shared ? LOCK_SH : LOCK_EX)) {
@@ -80,13 +98,7 @@ bool FileLock::LockWaiting(const std::function<bool()>& keepWaiting, bool shared
   return true;
 }
 
-bool FileLock::LockShared() {
-  if (!Open()) return false;
-  while (flock(fd_, LOCK_SH) != 0)
-    if (errno != EINTR) return false;
-  held_ = true;
-  return true;
-}
+bool FileLock::LockShared() { return Take(LOCK_SH); }
 
 void FileLock::Unlock() {
   if (!held_) return;

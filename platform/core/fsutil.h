@@ -32,6 +32,12 @@ bool UnreadableHitSlow(int fd, int flags);
 inline bool UnreadableHit(int fd, int flags) {
   return g_unreadableArmed.load(std::memory_order_relaxed) && UnreadableHitSlow(fd, flags);
 }
+// The tests' lock fault (plat/faultinject.h): true, with errno set, when a flock is to fail.
+extern std::atomic<int> g_lockFaultErr;
+bool LockFaultHitSlow(const std::string& hostPath);
+inline bool LockFaultHit(const std::string& hostPath) {
+  return g_lockFaultErr.load(std::memory_order_relaxed) != 0 && LockFaultHitSlow(hostPath);
+}
 
 // Whether the file system holding dir is one whose every change goes through this kernel
 // and sends its change notice (local disks, memory); false for network and FUSE file

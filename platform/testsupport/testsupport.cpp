@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "plat/cp932.h"
@@ -157,5 +161,51 @@ std::string RegisteredTitles() {
   }
   return out;
 }
+
+LockHeldElsewhere::LockHeldElsewhere(const std::string& hostPath) {
+  int ready[2], release[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return;
+  if (pipe2(release, O_CLOEXEC) != 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return;
+  }
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Only calls that are safe after a fork of a threaded process.
+    close(ready[0]);
+    close(release[1]);
+    const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const char ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+    if (write(ready[1], &ok, 1) != 1) _exit(2);
+    char c;
+    while (read(release[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  release_ = release[1];
+  char ok = 0;
+  ssize_t got;
+  while ((got = read(ready[0], &ok, 1)) < 0 && errno == EINTR) {
+  }
+  close(ready[0]);
+  held_ = pid_ > 0 && got == 1 && ok == 1;
+}
+
+void LockHeldElsewhere::Release() {
+  if (release_ >= 0) close(release_);
+  release_ = -1;
+  if (pid_ > 0) {
+    int status;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid_ = -1;
+  held_ = false;
+}
+
+LockHeldElsewhere::~LockHeldElsewhere() { Release(); }
 
 }  // namespace plat::test

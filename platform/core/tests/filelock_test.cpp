@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "plat/faultinject.h"
 #include "plat/filelock.h"
 #include "uldratest/testsupport.h"
 
@@ -164,4 +165,31 @@ TEST(FileLock, AWaitEndsWhenTheWaiterGivesUpOrTheHolderLetsGo) {
   }));
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(b.Held());
+}
+
+// A flock the system refuses (a share without locks answers ENOLCK, some EBADF) is neither
+// another holder nor a file that cannot be opened: every way of taking the lock fails at
+// once, tells the error, and does not wait.
+TEST(FileLock, ALockTheSystemRefusesIsNeitherBusyNorUnopened) {
+  plat::test::TempSuite suite;
+  for (int err : {ENOLCK, EBADF}) {
+    SCOPED_TRACE(err);
+    plat::FileLock lock("C:\\x.lck");
+    {
+      plat::test::LockFault fault(err);
+      EXPECT_FALSE(lock.TryLock());
+      EXPECT_FALSE(lock.Busy());
+      EXPECT_FALSE(lock.Unopened());
+      EXPECT_EQ(lock.LockError(), err);
+      EXPECT_FALSE(lock.Lock());
+      EXPECT_FALSE(lock.LockShared());
+      int asked = 0;
+      EXPECT_FALSE(lock.LockWaiting([&] { return ++asked < 100; }));
+      EXPECT_EQ(asked, 0);
+      EXPECT_FALSE(lock.Held());
+      EXPECT_EQ(lock.LockError(), err);
+    }
+    EXPECT_TRUE(lock.TryLock());
+    EXPECT_EQ(lock.LockError(), 0);
+  }
 }

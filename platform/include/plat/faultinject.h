@@ -48,6 +48,18 @@ class UnreadableFile {
   int Refused() const;  // opens refused so far
 };
 
+// While it lives, every flock of a plat::FileLock (of the lock file hostPath only, when
+// given) fails with err, as on a share whose server keeps no locks (ENOLCK) or answers
+// EBADF. Holders that have the lock keep it. One at a time, process-wide.
+class LockFault {
+ public:
+  explicit LockFault(int err, const std::string& hostPath = "");
+  ~LockFault();
+  LockFault(const LockFault&) = delete;
+  LockFault& operator=(const LockFault&) = delete;
+  int Refused() const;  // flocks refused so far
+};
+
 // Whether the look-up of names without regard to case may keep folder listings up to date
 // from the system's change notices (true at the start). Without them a listing serves only
 // while its folder is unchanged since well after its last change; switching forgets every

@@ -24,19 +24,19 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Takes the lock without waiting: false when another holder has it or the file
-  // cannot be opened (Busy() tells which).
+  // Takes the lock without waiting: false when another holder has it, the file cannot be
+  // opened or the system refuses the lock (Busy(), Unopened(), LockError() tell which).
   bool TryLock();
   // Takes the lock, waiting as long as another holder keeps it; false only when the
-  // file cannot be opened.
+  // file cannot be opened or the system refuses the lock.
   bool Lock();
   // Takes the lock shared with other shared holders, waiting while a holder has it alone
-  // (a held lock turns shared); false only when the file cannot be opened. TryLock finds
-  // the lock busy while any shared holder keeps it.
+  // (a held lock turns shared); false only when the file cannot be opened or the system
+  // refuses the lock. TryLock finds the lock busy while any shared holder keeps it.
   bool LockShared();
   // Takes the lock (shared: as LockShared does), asking keepWaiting() about every tenth of
   // a second while another holder keeps it: false when it answers false (the user gave up
-  // waiting) or the file cannot be opened (Busy() tells which).
+  // waiting), the file cannot be opened or the system refuses the lock.
   bool LockWaiting(const std::function<bool()>& keepWaiting, bool shared = false);
   void Unlock();
   bool Held() const { return fd_ >= 0 && held_; }
@@ -44,14 +44,20 @@ class FileLock {
   // The lock file could not be opened, even for reading (errno of the open in OpenError()).
   bool Unopened() const { return openError_ != 0; }
   int OpenError() const { return openError_; }
+  // The last flock failed otherwise than on another holder (a share without locks answers
+  // ENOLCK, some EBADF or EINVAL): its errno, 0 when none did. Nothing is held then.
+  int LockError() const { return lockError_; }
 
  private:
   bool Open();
   bool Try(int how);  // flock without waiting
+  bool Take(int how);  // flock, waiting
   std::string path_;
+  std::string host_;  // of the open file
   Among among_;
   int fd_ = -1;
   int openError_ = 0;
+  int lockError_ = 0;
   bool held_ = false;
   bool busy_ = false;
 };

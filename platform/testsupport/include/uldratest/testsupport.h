@@ -113,5 +113,23 @@ class ProgramOwner {
 // programs' start-up code).
 void OwnProgramsPerTest();
 
+// A lock file held alone by another process, as another program of the installation holds
+// it: a child of the test that takes the flock on hostPath (made when missing) and keeps it
+// until the object goes, then ends and is reaped.
+class LockHeldElsewhere {
+ public:
+  explicit LockHeldElsewhere(const std::string& hostPath);
+  ~LockHeldElsewhere();
+  LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+  LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+  bool held() const { return held_; }  // the child has the lock
+  void Release();                      // the child lets go and ends now
+
+ private:
+  int pid_ = -1;
+  int release_ = -1;  // the write end the child waits on
+  bool held_ = false;
+};
+
 
 }  // namespace plat::test
