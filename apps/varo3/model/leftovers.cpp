@@ -14,7 +14,6 @@
 #include "cabinetstate.h"
 #include "cabinettree.h"
 #include "plat/cp932.h"
-#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/settings_io.h"
@@ -206,37 +205,10 @@ Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
   return DeleteFilesOf(e).empty() ? Outcome::Gone : Outcome::Stayed;
 }
 
-// The lock shared by the cabinets of one installation, with the depth of its holders in
-// this program.
-struct SharedStemLock {
-  std::unique_ptr<plat::FileLock> lock;
-  int depth = 0;
-  std::function<void()> waitHook;
-  std::function<void(const LeftoverEntry&)> removalHook;
-};
-SharedStemLock& TheStemLock() {
-  static SharedStemLock s;
-  return s;
-}
-
-// Takes the lock for the removal at the start without waiting: false while another
-// cabinet holds it, or when the lock file cannot be opened (nothing keeps another out).
-bool TryStemLock() {
-  SharedStemLock& s = TheStemLock();
-  if (s.depth > 0) {
-    ++s.depth;
-    return true;
-  }
-  auto lock = std::make_unique<plat::FileLock>(StemLockFile(), plat::FileLock::Among::Users);
-  if (!lock->TryLock()) return false;
-  s.lock = std::move(lock);
-  s.depth = 1;
-  return true;
-}
-
-void ReleaseStemLock() {
-  SharedStemLock& s = TheStemLock();
-  if (s.depth > 0 && --s.depth == 0) s.lock.reset();
+// Called by DeleteOrNoteLeftovers before it removes anything (tests).
+std::function<void(const LeftoverEntry&)>& RemovalHook() {
+  static std::function<void(const LeftoverEntry&)> hook;
+  return hook;
 }
 
 }  // namespace
@@ -261,42 +233,22 @@ std::string InstallationMark(bool make) {
   return tirnel3::ini::ReadText(ini, kMarkSection, kMarkKey, "", 64) == mark ? mark : "";
 }
 
-StemLock::StemLock() {
-  SharedStemLock& s = TheStemLock();
-  if (s.depth++ > 0) return;
-  auto lock = std::make_unique<plat::FileLock>(StemLockFile(), plat::FileLock::Among::Users);
-  if (!lock->TryLock() && lock->Busy()) {
-    if (s.waitHook) s.waitHook();
-    WaitForSharedLock(*lock, StemLockFile(), "他の見積キャビネットが得意先・見積のファイルを変更しています。", Cabinet().owner);
-  }
-  // A lock file that cannot be opened, not even for reading (another user's, readable by
-  // that user only): the cabinet cannot keep the other out, and the user is told.
-  if (lock->Unopened()) {
-    const std::string msg = StemLockFile() + "\n他の台帳と共有するロックファイルを開けません。(" +
-                            std::string(strerror(lock->OpenError())) + ")";
-    CabinetMessage(msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
-  }
-  s.lock = std::move(lock);
-}
+StemLock::StemLock() : lock_(Cabinet().owner) {}
 
-bool StemLock::Held() const {
-  const SharedStemLock& s = TheStemLock();
-  return s.lock && s.lock->Held();
+void SetStemLockWaitHook(std::function<void()> hook) {
+  if (!hook) return SetDataLockWaitHook(nullptr);
+  SetDataLockWaitHook([hook](const std::string&) { hook(); });
 }
-
-StemLock::~StemLock() { ReleaseStemLock(); }
-
-void SetStemLockWaitHook(std::function<void()> hook) { TheStemLock().waitHook = std::move(hook); }
-void SetLeftoverRemovalHook(std::function<void(const LeftoverEntry&)> hook) {
-  TheStemLock().removalHook = std::move(hook);
-}
+void SetLeftoverRemovalHook(std::function<void(const LeftoverEntry&)> hook) { RemovalHook() = std::move(hook); }
 
 int DeleteOrNoteLeftovers(const LeftoverEntry& entry) {
   std::string stayed;
   bool noted = false;
   {
     StemLock lock;
-    if (TheStemLock().removalHook) TheStemLock().removalHook(entry);
+    // Called under the command's own hold; without the lock nothing is removed or noted.
+    if (!lock) return 0;
+    if (RemovalHook()) RemovalHook()(entry);
     stayed = DeleteFilesOf(entry);
     if (stayed.empty()) return 1;
     std::vector<LeftoverEntry> entries;
@@ -320,7 +272,7 @@ int DeleteOrNoteLeftovers(const LeftoverEntry& entry) {
 void ForgetLeftovers(const std::string& stem) {
   // A customer's drawer stem begins the stems of its estimates: they go with it.
   StemLock lock;
-  if (!plat::FileExists(LeftoverListFile())) return;
+  if (!lock || !plat::FileExists(LeftoverListFile())) return;
   std::vector<LeftoverEntry> entries, kept;
   std::string why;
   const ListState state = ReadList(&entries, &why);
@@ -334,10 +286,8 @@ void ForgetLeftovers(const std::string& stem) {
 int RemoveListedLeftovers() {
   if (!plat::FileExists(LeftoverListFile())) return 0;
   // A start never waits for the other cabinet: its list keeps until a later start.
-  if (!TryStemLock()) return -1;
-  struct Release {
-    ~Release() { ReleaseStemLock(); }
-  } release;
+  StemDataLock lock(Cabinet().owner, false);
+  if (!lock) return -1;
   std::vector<LeftoverEntry> entries, kept;
   std::string why;
   switch (ReadList(&entries, &why)) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tirnel3/datalock.h"
+
 struct LeftoverEntry {
   int kind = 0;           // data kind of an estimate's files (1, 2); 0 for a customer's (both kinds)
   std::string stem;       // the estimate's stem, or the customer's drawer stem
@@ -40,13 +42,16 @@ class StemLock {
  public:
   // Waits while the other cabinet holds it; after a few seconds a box names the lock and
   // lets the user leave the wait. A lock file that cannot be opened at all (of another
-  // user, readable by that user only) is reported. Held() is false in both cases: the
-  // command does not go on.
+  // user, readable by that user only) or a lock the system refuses is reported. Held() is
+  // false in those cases: the command does not go on.
   StemLock();
-  ~StemLock();
-  bool Held() const;
+  bool Held() const { return lock_.Held(); }
+  explicit operator bool() const { return lock_.Held(); }
   StemLock(const StemLock&) = delete;
   StemLock& operator=(const StemLock&) = delete;
+
+ private:
+  StemDataLock lock_;
 };
 // Called when a StemLock has to wait for another program (nullptr: none).
 void SetStemLockWaitHook(std::function<void()> hook);

@@ -12,53 +12,18 @@
 #include "gavrin3/sheetrec.h"
 #include "gavrin3/sheetfile.h"
 #include "ostrel3/rzffile.h"
-#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings_general.h"
-#include "tirnel3/stemlock.h"
 #include "tirnel3/startup.h"
 #include "varo5state.h"
 
 namespace {
-// The ledger lock of this program with the depth of its holders: an operation called
-// while another holds it (from a box's message loop) takes it again instead of waiting
-// for itself.
-struct SharedLedgerLock {
-  std::unique_ptr<plat::FileLock> lock;
-  int depth = 0;
-};
 HWND g_owner = nullptr;  // the owner of the program's boxes
-SharedLedgerLock& TheLedgerLock() {
-  static SharedLedgerLock s;
-  return s;
-}
 }  // namespace
 
-HeldLedgers::HeldLedgers() {
-  SharedLedgerLock& s = TheLedgerLock();
-  if (s.depth == 0) {
-    const std::string file = TanpyouLockFile(nullptr, 3);
-    auto lock = std::make_unique<plat::FileLock>(file, plat::FileLock::Among::Users);
-    if (!lock->TryLock() && lock->Busy())
-      WaitForSharedLock(*lock, file, "他のプログラムが台帳のファイルを変更しています。", g_owner);
-    if (!lock->Held()) {
-      Varo5Message(("台帳ファイルをロックできません。\n" + file).c_str(), "ｴﾗｰ", MB_OK);
-      return;
-    }
-    s.lock = std::move(lock);
-  }
-  ++s.depth;
-  held_ = true;
-}
-HeldLedgers::~HeldLedgers() { Release(); }
-void HeldLedgers::Release() {
-  if (!held_) return;
-  held_ = false;
-  SharedLedgerLock& s = TheLedgerLock();
-  if (--s.depth == 0) s.lock.reset();
-}
+HeldLedgers::HeldLedgers() : lock_(g_owner) {}
 
 namespace {
 const char kWriteFailed[] = "台帳ファイルの書き込みに失敗しました。";

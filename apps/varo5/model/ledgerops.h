@@ -14,24 +14,24 @@
 #include <vector>
 
 #include "plat/wintypes.h"
+#include "tirnel3/datalock.h"
 #include "tanprecords.h"
 
 // The ledger lock of the single-sheet data folder (TanpyouLockFile), held while an
 // operation reads the ledger file and entry files as they are now and writes them; other
 // VARO5s and varo4 (an entry's total and print mark) take the same lock. One that cannot
-// be had is said ("台帳ファイルをロックできません。") and the operation does nothing. An
-// operation of this program under another's hold holds it too.
+// be had is said by the lock (its wait left, its file unopened, the lock refused) and the
+// operation does nothing. An operation of this program under another's hold holds it too.
 class HeldLedgers {
  public:
   HeldLedgers();   // waits while another program holds it
-  ~HeldLedgers();
   HeldLedgers(const HeldLedgers&) = delete;
   HeldLedgers& operator=(const HeldLedgers&) = delete;
-  explicit operator bool() const { return held_; }
-  void Release();   // lets go early (the lock is let go when the last holder does)
+  explicit operator bool() const { return lock_.Held(); }
+  void Release() { lock_.Release(); }  // lets go early (the lock goes when the last holder does)
 
  private:
-  bool held_ = false;
+  LedgerDataLock lock_;
 };
 
 // The slot of the used ledger record of v with the id and entry file of shown (a record

@@ -3,6 +3,13 @@
 #include "tirnel3/settings_general.h"
 #include "varo5fixture.h"
 
+#include <cerrno>
+#include <functional>
+
+#include "plat/faultinject.h"
+#include "plat/paths.h"
+#include "uldratest/testsupport.h"
+
 class LedgerOpsTest : public Varo5Fixture {
  protected:
   // Ledgers: slot 0 id 1 estimates "見積台帳" with entries 1..3 (places 0..2), slot 1 id 2
@@ -298,4 +305,39 @@ TEST_F(LedgerOpsTest, UnsoundNamesTouchNoFile) {
   EXPECT_TRUE(HasEntryFiles("ta002001"));
   EXPECT_EQ(CopyEntryToLedger(2, 0, 0, 2), 0);
   EXPECT_EQ(LastText(), "台帳ファイルが壊れています。");
+}
+
+// The ledger lock had neither because another program holds it and the user left the wait,
+// nor because the system refuses the lock (a share without locks: ENOLCK; EBADF): each
+// ledger command changes nothing, and the lock is named once.
+TEST_F(LedgerOpsTest, ALedgerCommandWithoutTheLockChangesNothingAndSaysItOnce) {
+  MakeThree();
+  const std::string lock = plat::HostPath(TanpyouLockFile(nullptr, 3));
+  const std::string ledgers = std::string(kData) + "daichou.tnp";
+  const std::string before = Get(ledgers), entries = Get(std::string(kData) + "ta001");
+  const std::vector<std::pair<const char*, std::function<int()>>> commands = {
+      {"new ledger", [] { return NewLedger(1, "新台帳", 1); }},
+      {"ledger delete", [] { return DeleteLedger(0); }},
+  };
+  enum class Way { HeldElsewhere, NoLocks, BadDescriptor };
+  for (Way way : {Way::HeldElsewhere, Way::NoLocks, Way::BadDescriptor}) {
+    for (const auto& [what, run] : commands) {
+      SCOPED_TRACE(std::string(what) + " " + std::to_string((int)way));
+      boxes_->Clear();
+      std::unique_ptr<plat::test::LockHeldElsewhere> other;
+      std::unique_ptr<plat::test::LockFault> fault;
+      if (way == Way::HeldElsewhere) {
+        other = std::make_unique<plat::test::LockHeldElsewhere>(lock);
+        ASSERT_TRUE(other->held());
+        boxes_->Answer(IDCANCEL);
+      } else {
+        fault = std::make_unique<plat::test::LockFault>(way == Way::NoLocks ? ENOLCK : EBADF);
+      }
+      EXPECT_NE(run(), 1);
+      EXPECT_EQ(Get(ledgers), before);
+      EXPECT_EQ(Get(std::string(kData) + "ta001"), entries);
+      ASSERT_EQ(boxes_->boxes().size(), 1u);
+      EXPECT_NE(boxes_->boxes()[0].text.find("daichou.lck"), std::string::npos) << boxes_->boxes()[0].text;
+    }
+  }
 }

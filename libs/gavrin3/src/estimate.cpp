@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "cabinet/cabinetfile.h"
 #include "cabinet/records.h"
 #include "fileint.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/estimate.h"
 #include "gavrin3/sheetfile.h"
-#include "plat/filelock.h"
 #include "plat/files.h"
 #include "tirnel3/stemlock.h"
 
@@ -134,15 +134,13 @@ std::string NameOfStem(const char* stem) {
 // estimate named by stem and writes it back in place after change has set its fields; no
 // other record and no other byte is touched. 1 written; 0 the lock or the file could not
 // be taken, read or written; -1 no record of the drawer names the estimate.
-constexpr const char* kOtherWrites = "他の見積キャビネットが得意先・見積のファイルを変更しています。";
-
 template <class Change>
-int ChangeDrawerRecordOf(const char* recordFile, const char* stem, Change change) {
+int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, Change change) {
   const std::string name = NameOfStem(stem);
   if (!recordFile || name.empty() || name.size() > sizeof(HikRecord::stem)) return 0;
-  plat::FileLock lock(StemLockFile(), plat::FileLock::Among::Users);
-  if (!lock.TryLock() && !(lock.Busy() && WaitForSharedLock(lock, StemLockFile(), kOtherWrites, nullptr))) return 0;
-  FILE* f = plat::fopen(recordFile, "r+b");
+  StemDataLock lock(owner);
+  if (!lock) return 0;
+  FILE* f = plat::fopen(recordFile, "rb");
   if (!f) return 0;
   int result = -1;
   HikRecord rec;
@@ -158,8 +156,7 @@ int ChangeDrawerRecordOf(const char* recordFile, const char* stem, Change change
     }
     if (rec.flag == 0 || cabinet::FieldText(rec.stem) != name) continue;
     change(rec);
-    const bool ok = fseek(f, offset, SEEK_SET) == 0 && fwrite(&rec, 1, sizeof rec, f) == sizeof rec && fflush(f) == 0;
-    result = ok ? 1 : 0;
+    result = cabinet::WriteHikSlot(recordFile, (int)(offset / (long)sizeof rec), rec) == 1 ? 1 : 0;
   }
   if (fclose(f) != 0 && result == 1) result = 0;
   return result;
@@ -175,7 +172,7 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem)
   GetGoukei(sheet.get(), 0, kSheetRows, &total, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
   double l1 = 0, l2 = 0;
   if (GetAllSheetRoumu(owner, stem, &l1, &l2) != 1) return 0;
-  return ChangeDrawerRecordOf(recordFile, stem, [&](HikRecord& rec) {
+  return ChangeDrawerRecordOf(owner, recordFile, stem, [&](HikRecord& rec) {
     rec.kingaku = total;
     rec.roumu1 = l1;
     rec.roumu2 = l2;
@@ -183,7 +180,7 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem)
 }
 
 int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day) {
-  return ChangeDrawerRecordOf(recordFile, stem, [&](HikRecord& rec) {
+  return ChangeDrawerRecordOf(nullptr, recordFile, stem, [&](HikRecord& rec) {
     rec.printed = 1;
     rec.prnYear = (uint16_t)year;
     rec.prnMonth = (uint8_t)month;

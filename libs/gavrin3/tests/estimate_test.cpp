@@ -264,3 +264,40 @@ TEST_F(Estimate, UnitCountOfASheetWithoutDwellingUnitsIsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// varo4's write-back: a stem lock the system refuses (a share without locks: ENOLCK; EBADF)
+// is said once, naming the lock, in a box of the caller's window, and nothing is written;
+// a write-back inside a command of this program that holds the lock already goes on under
+// that hold instead of waiting for itself.
+TEST_F(Estimate, ARefusedLockIsSaidOnceAndAHeldOneIsShared) {
+  Build();
+  std::string drawer(2 * 572, '\0');
+  NameRecord(drawer, 1, "A0001");
+  suite().Write(kDrawer, drawer);
+  const HWND window = reinterpret_cast<HWND>(0x1234);
+  for (int err : {ENOLCK, EBADF}) {
+    SCOPED_TRACE(strerror(err));
+    ClearBoxes();
+    {
+      plat::test::LockFault fault(err);
+      EXPECT_EQ(UpdateSheetAttrKingaku(window, kDrawer, kStem), 0);
+    }
+    EXPECT_EQ(suite().Read(kDrawer), drawer);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].text.find("stems.lck"), std::string::npos) << boxes()[0].text;
+    EXPECT_NE(boxes()[0].text.find(strerror(err)), std::string::npos) << boxes()[0].text;
+    EXPECT_EQ(boxes()[0].owner, window);
+  }
+  ClearBoxes();
+  {
+    StemDataLock command(nullptr);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(UpdateSheetAttrPrinted(kDrawer, kStem, 2024, 6, 15), 1);
+  }
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_NE(suite().Read(kDrawer), drawer);
+}
+
+}  // namespace

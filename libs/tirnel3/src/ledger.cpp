@@ -3,11 +3,10 @@
 #include <string>
 
 #include "plat/crt.h"
-#include "plat/filelock.h"
 #include "plat/files.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
-#include "tirnel3/stemlock.h"
+#include "tirnel3/datalock.h"
 
 namespace {
 
@@ -62,11 +61,8 @@ template <class Change>
 int ChangeEntryOf(const char* folder, const char* fileName, const char* entryStem, int kind, Change change) {
   if (!PlainName(fileName) || !entryStem || !*entryStem) return 0;
   const std::string path = FolderOf(folder, kind) + fileName;
-  const std::string lockFile = TanpyouLockFile(folder, kind);
-  plat::FileLock lock(lockFile, plat::FileLock::Among::Users);
-  if (!lock.TryLock() &&
-      !(lock.Busy() && WaitForSharedLock(lock, lockFile, "他のプログラムが台帳のファイルを変更しています。", nullptr)))
-    return 0;
+  LedgerDataLock lock(nullptr, folder, kind);
+  if (!lock) return 0;
   // An entry file that is gone holds no entry; it is not made here.
   if (!plat::FileExists(path)) return -1;
   std::string block(TANP2_BLOCK, '\0');

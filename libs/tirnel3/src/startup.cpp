@@ -177,15 +177,3 @@ CString& GetMstDrv(int trade, int sub) {
   if (sub != -1) g_mst.Format("%s%d\\", std::string(g_mst.c_str()).c_str(), sub + 1);
   return g_mst;
 }
-
-bool WaitForSharedLock(plat::FileLock& lock, const std::string& file, const char* doing, HWND owner) {
-  constexpr int kQuietPolls = 50;  // of a tenth of a second each
-  for (;;) {
-    int polls = 0;
-    if (lock.LockWaiting([&] { return ++polls < kQuietPolls; })) return true;
-    if (!lock.Busy()) return false;
-    const std::string msg = std::string(doing) + "\n(" + file +
-                            ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
-    if (MessageBox(owner, msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return false;
-  }
-}

@@ -2,11 +2,14 @@
 #include "tirnel3/ledger.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data_fixture.h"
+#include "plat/faultinject.h"
+#include "plat/msgbox.h"
 
 namespace {
 
@@ -125,6 +128,29 @@ TEST_F(LedgerTest, TotalAndPrintMarkFollowTheEntryStem) {
   EXPECT_EQ(Tanpyou2SetPrinted(nullptr, "ta002", "ta002001", 3), -1);
   EXPECT_FALSE(Has(kFolder + "ta002"));
   EXPECT_EQ(Tanpyou2SetTotal(nullptr, "..", "ta001001", 3, 1.0), 0);
+}
+
+// varo4's write-back into an entry file: a ledger lock the system refuses (ENOLCK, EBADF)
+// is said once, naming the lock, and the entry file stays as it was.
+TEST_F(LedgerTest, ARefusedLedgerLockIsSaidOnceAndWritesNothing) {
+  std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+  std::memset(v.data(), 0, TANP2_BLOCK);
+  v[0].kind = 2;
+  v[0].id = 1;
+  std::snprintf(v[0].stem, sizeof v[0].stem, "ta001001");
+  ASSERT_EQ(Tanpyou2Write(nullptr, "ta001", v.data(), 3), 1);
+  const std::string image = Get(kFolder + "ta001");
+  for (int err : {ENOLCK, EBADF}) {
+    SCOPED_TRACE(strerror(err));
+    plat::MessageBoxScript boxes;
+    {
+      plat::test::LockFault fault(err);
+      EXPECT_EQ(Tanpyou2SetTotal(nullptr, "ta001", "ta001001", 3, 2500.0), 0);
+    }
+    EXPECT_EQ(Get(kFolder + "ta001"), image);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find("daichou.lck"), std::string::npos) << boxes.boxes()[0].text;
+  }
 }
 
 }  // namespace

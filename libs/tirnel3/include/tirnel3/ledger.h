@@ -80,7 +80,7 @@ int Tanpyou2Write(const char* folder, const char* fileName, const void* block, i
 // The lock the programs hold while they read and change the ledger list and the entry
 // files of the folder: "daichou.lck" beside daichou.tnp.
 std::string TanpyouLockFile(const char* folder, int kind);
-// Under the ledger lock (never called while this program holds it already), the entry of
+// Under the ledger lock (a lock that cannot be had is said by it), the entry of
 // the entry file fileName whose stem field is entryStem, as the file holds it now: its
 // total set, or its printed mark. Only that field of that entry is written. 1 written; 0
 // the lock or the file could not be taken, read or written; -1 no entry of the file

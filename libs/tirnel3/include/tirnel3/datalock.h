@@ -1,0 +1,71 @@
+// The one lock type of the installation's data.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "plat/wintypes.h"
+
+// Held while a program reads and changes records that another program of the installation
+// may change too: a flock on a lock file beside the data. Holders nested in one program
+// share the one lock of their file, so a command may call another that takes it too.
+//
+// The constructor takes it: at once when it is free; while another program holds it,
+// quietly for a few seconds, then a box (owned by owner) says what the other program does
+// (`doing`, one line) and names the lock file, and the user may wait on or leave. A lock
+// file that cannot be opened, or a lock the system refuses (a share without locks), is said
+// in a box that names the file and the reason. Each failure is said once, here: the caller
+// asks and goes no further, without a message of its own about the lock:
+//
+//   DataLock lock(file, doing, owner);
+//   if (!lock) return 0;
+class DataLock {
+ public:
+  enum class Outcome { Held, Left, Busy, Unopened, Refused };
+  // wait false: a lock another program holds is not waited for (Busy, nothing said).
+  DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait = true);
+  ~DataLock();
+  DataLock(const DataLock&) = delete;
+  DataLock& operator=(const DataLock&) = delete;
+  explicit operator bool() const { return outcome_ == Outcome::Held; }
+  bool Held() const { return outcome_ == Outcome::Held; }
+  Outcome outcome() const { return outcome_; }
+  // Lets go early (the file's lock goes when its last holder in this program lets go).
+  void Release();
+
+ private:
+  std::string key_;
+  Outcome outcome_ = Outcome::Left;
+};
+
+// The cabinets' stem lock (StemLockFile): groups, shelves, drawers and the stems they give.
+class StemDataLock : public DataLock {
+ public:
+  explicit StemDataLock(HWND owner, bool wait = true);
+};
+
+// The ledgers' lock of a single-sheet data folder (TanpyouLockFile): ledger and entry files.
+class LedgerDataLock : public DataLock {
+ public:
+  explicit LedgerDataLock(HWND owner, const char* folder = nullptr, int kind = 3);
+};
+
+// Both locks of the data, taken in the one order every holder of both keeps (the stems,
+// then the ledgers), for work on the whole data folder: the system save while it reads the
+// data, the system restore around its swap. Held when both are; the first failure is said
+// and the second lock is not tried.
+class AllDataLocks {
+ public:
+  explicit AllDataLocks(HWND owner);
+  AllDataLocks(const AllDataLocks&) = delete;
+  AllDataLocks& operator=(const AllDataLocks&) = delete;
+  explicit operator bool() const { return ledgers_ && ledgers_->Held(); }
+  void Release();  // the ledgers, then the stems
+
+ private:
+  std::optional<StemDataLock> stems_;
+  std::optional<LedgerDataLock> ledgers_;
+};
+
+// Called with the lock file when a DataLock has to wait for another program (nullptr: none).
+void SetDataLockWaitHook(std::function<void(const std::string&)> hook);

@@ -1,0 +1,115 @@
+// The one lock type of the installation's data: a flock shared by every program, a quiet
+// wait, then a box that names the lock; every failure said once.
+#include "tirnel3/datalock.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "plat/filelock.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/stemlock.h"
+
+namespace {
+
+// The locks this program holds, by host path, with the number of their holders.
+struct Shared {
+  std::unique_ptr<plat::FileLock> lock;
+  int depth = 0;
+};
+std::map<std::string, Shared>& Holds() {
+  static std::map<std::string, Shared> held;
+  return held;
+}
+std::function<void(const std::string&)>& WaitHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+// Waits for a lock another program holds for the few steps of one command: quietly for a
+// few seconds, then the box; true once held. False when the user left the wait, or the
+// lock failed otherwise (the lock tells which).
+bool WaitForOther(plat::FileLock& lock, const std::string& file, const char* doing, HWND owner) {
+  constexpr int kQuietPolls = 50;  // of a tenth of a second each
+  for (;;) {
+    int polls = 0;
+    if (lock.LockWaiting([&] { return ++polls < kQuietPolls; })) return true;
+    if (!lock.Busy()) return false;
+    const std::string msg = std::string(doing) + "\n(" + file +
+                            ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
+    if (MessageBox(owner, msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return false;
+  }
+}
+
+void SayFailure(const plat::FileLock& lock, const std::string& file, HWND owner) {
+  const bool unopened = lock.Unopened();
+  const int err = unopened ? lock.OpenError() : lock.LockError();
+  const std::string msg = file + (unopened ? "\n他のプログラムと共有するロックファイルを開けません。"
+                                           : "\n他のプログラムと共有するロックファイルをロックできません。") +
+                          "\nこの操作は行いませんでした。(" + std::string(strerror(err)) + ")";
+  MessageBox(owner, msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait) {
+  const std::string host = plat::HostPath(lockFile);
+  key_ = host.empty() ? lockFile : host;
+  Shared& s = Holds()[key_];
+  if (s.depth > 0) {
+    ++s.depth;
+    outcome_ = Outcome::Held;
+    return;
+  }
+  auto lock = std::make_unique<plat::FileLock>(lockFile, plat::FileLock::Among::Users);
+  bool held = lock->TryLock();
+  if (!held && lock->Busy() && !wait) outcome_ = Outcome::Busy;
+  if (!held && lock->Busy() && wait) {
+    if (WaitHook()) WaitHook()(lockFile);
+    held = WaitForOther(*lock, lockFile, doing, owner);
+  }
+  if (held) {
+    s.lock = std::move(lock);
+    s.depth = 1;
+    outcome_ = Outcome::Held;
+    return;
+  }
+  if (lock->Unopened() || lock->LockError() != 0) {
+    outcome_ = lock->Unopened() ? Outcome::Unopened : Outcome::Refused;
+    SayFailure(*lock, lockFile, owner);
+  }
+  Holds().erase(key_);
+}
+
+DataLock::~DataLock() { Release(); }
+
+void DataLock::Release() {
+  if (outcome_ != Outcome::Held) return;
+  outcome_ = Outcome::Left;
+  auto it = Holds().find(key_);
+  if (it != Holds().end() && --it->second.depth <= 0) Holds().erase(it);
+}
+
+namespace {
+constexpr const char kStemsDoing[] = "他のプログラムが得意先・見積のファイルを変更しています。";
+constexpr const char kLedgersDoing[] = "他のプログラムが台帳のファイルを変更しています。";
+}  // namespace
+
+StemDataLock::StemDataLock(HWND owner, bool wait) : DataLock(StemLockFile(), kStemsDoing, owner, wait) {}
+
+LedgerDataLock::LedgerDataLock(HWND owner, const char* folder, int kind)
+    : DataLock(TanpyouLockFile(folder, kind), kLedgersDoing, owner) {}
+
+AllDataLocks::AllDataLocks(HWND owner) {
+  stems_.emplace(owner);
+  if (*stems_) ledgers_.emplace(owner);
+}
+
+void AllDataLocks::Release() {
+  ledgers_.reset();
+  stems_.reset();
+}
+
+void SetDataLockWaitHook(std::function<void(const std::string&)> hook) { WaitHook() = std::move(hook); }
