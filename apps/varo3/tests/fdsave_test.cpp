@@ -15,6 +15,8 @@
 #include "plat/faultinject.h"
 #include "plat/paths.h"
 #include "tirnel3/fileops.h"
+#include "tirnel3/stemlock.h"
+#include "uldratest/testsupport.h"
 
 using namespace cabinet;
 
@@ -579,6 +581,77 @@ TEST_F(FdSaveTest, EveryFailedFileStepOfAMergeLeavesTheCabinetAsItWas) {
       EXPECT_EQ(Differences(CabinetFiles(data), r == 1 ? after : before), std::vector<std::string>{}) << r;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A merge runs only under the stem lock: while another program holds it and the user leaves
+// the wait, when the lock file cannot be opened and when the system refuses the lock, the
+// year, group and customer restores write nothing, and the lock said why once.
+TEST_F(FdSaveTest, AMergeWithoutTheStemLockWritesNothing) {
+  OpenYear(6);
+  AddGroup("g1");
+  AddCustomer(0, 0, "c");
+  AddCustomer(0, 1, "d");
+  OpenCustomer(0, 0);
+  AddEstimate("e", 1, true);
+  ASSERT_EQ(Save(kFdLevelYear, "03", "y"), 1);
+  ASSERT_EQ(Save(kFdLevelGrp, "0301", "g"), 1);
+  ASSERT_EQ(Save(kFdLevelTan, "030101", "c"), 1);
+  const std::string data = Host(kData);
+  const std::string lock = plat::HostPath(StemLockFile());
+  auto target = [&] {
+    LoadTanTable(6, 0);
+    return S().tan.rec[1];
+  };
+  struct Restore {
+    const char* name;
+    std::function<int()> run;
+  } restores[] = {
+      {"year", [&] { return RestoreYearFromWork(nullptr, "A:\\", "y", "03", 6, 1); }},
+      {"new group", [&] { return RestoreGrpFromWork(nullptr, "A:\\", "g", "0301", 6, 1, 5); }},
+      {"customer", [&] { return RestoreTanFromWork(nullptr, target(), "A:\\", "c", "030101", 6, 0, 1, 0, 0, 0, 1); }},
+  };
+  enum class Way { HeldElsewhere, Unopenable, NoLocks, BadDescriptor };
+  for (Way way : {Way::HeldElsewhere, Way::Unopenable, Way::NoLocks, Way::BadDescriptor}) {
+    for (const Restore& r : restores) {
+      SCOPED_TRACE(std::string(r.name) + " " + std::to_string((int)way));
+      target();
+      OpenYear(6);
+      boxes_.Clear();
+      std::unique_ptr<plat::test::LockHeldElsewhere> other;
+      std::unique_ptr<plat::test::LockFault> fault;
+      std::filesystem::remove(lock);
+      switch (way) {
+        case Way::HeldElsewhere:
+          other = std::make_unique<plat::test::LockHeldElsewhere>(lock);
+          ASSERT_TRUE(other->held());
+          boxes_.Answer(IDCANCEL);
+          break;
+        case Way::Unopenable: std::filesystem::create_symlink(lock + ".elsewhere", lock); break;
+        case Way::NoLocks: fault = std::make_unique<plat::test::LockFault>(ENOLCK); break;
+        case Way::BadDescriptor: fault = std::make_unique<plat::test::LockFault>(EBADF); break;
+      }
+      // The lock file is no data of the cabinet's.
+      auto files = [&] {
+        auto f = CabinetFiles(data);
+        f.erase("stems.lck");
+        return f;
+      };
+      const auto before = files();
+      EXPECT_EQ(r.run(), 0);
+      EXPECT_EQ(Differences(files(), before), std::vector<std::string>{});
+      ASSERT_EQ(boxes_.boxes().size(), 1u) << ::testing::PrintToString(Texts());
+      EXPECT_NE(boxes_.boxes()[0].text.find("stems.lck"), std::string::npos) << boxes_.boxes()[0].text;
+      if (way == Way::HeldElsewhere) EXPECT_EQ(boxes_.boxes()[0].type & MB_TYPEMASK, (UINT)MB_RETRYCANCEL);
+    }
+  }
+  std::filesystem::remove(lock);
+  boxes_.Clear();
+  OpenYear(6);
+  EXPECT_EQ(restores[1].run(), 1) << ::testing::PrintToString(Texts());
 }
 
 }  // namespace

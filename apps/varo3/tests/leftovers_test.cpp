@@ -19,8 +19,12 @@
 #include "leftovers.h"
 #include "plat/faultinject.h"
 #include "plat/filelock.h"
+#include "plat/paths.h"
+#include "tirnel3/calc.h"
+#include "tirnel3/stemlock.h"
 #include "uldratest/testsupport.h"
 #include "varo3ini.h"
+#include "yeardelete.h"
 
 using namespace cabinet;
 
@@ -318,6 +322,77 @@ TEST_F(LeftoverTest, ACommandWhoseWaitWasLeftChangesNothing) {
     OpenCustomer(0, 0);
   }
   other.Unlock();
+}
+
+// 年削除 deletes the year's files only once it holds the stem lock: while another program
+// holds it nothing goes, and when the user leaves the wait nothing goes at all.
+TEST_F(LeftoverTest, YearDeleteWaitsForTheStemLock) {
+  const std::string lock = plat::HostPath(StemLockFile());
+  auto yearFiles = [&](int y) {
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d", GetFileHeaderYear(1997 + y));
+    size_t n = 0;
+    for (const std::string folder : {std::string(GetGrpDrv().c_str()), DataFolder(1), DataFolder(2)})
+      for (const plat::FileInfo& f : plat::ListFiles(folder + "*"))
+        n += !f.isDir && f.name.compare(0, 2, prefix) == 0;
+    return n;
+  };
+  const size_t year3 = yearFiles(3), year5 = yearFiles(5);
+  ASSERT_GT(year3, 3u);
+  ASSERT_GT(year5, 1u);
+  {
+    plat::test::LockHeldElsewhere other(lock);
+    ASSERT_TRUE(other.held());
+    size_t meanwhile = 0;
+    SetStemLockWaitHook([&] {
+      meanwhile = yearFiles(3);
+      other.Release();
+    });
+    EXPECT_EQ(DeleteYearFiles(3), 1);
+    SetStemLockWaitHook(nullptr);
+    EXPECT_EQ(meanwhile, year3) << "files went while another program held the lock";
+  }
+  EXPECT_EQ(yearFiles(3), 0u);
+  EXPECT_EQ(yearFiles(5), year5);
+  EXPECT_TRUE(boxes_.boxes().empty());
+
+  plat::test::LockHeldElsewhere other(lock);
+  ASSERT_TRUE(other.held());
+  boxes_.Answer(IDCANCEL);
+  EXPECT_EQ(DeleteYearFiles(5), 0);
+  EXPECT_EQ(yearFiles(5), year5);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_NE(boxes_.boxes()[0].text.find("stems.lck"), std::string::npos) << boxes_.boxes()[0].text;
+}
+
+// A lock the system refuses (a share without locks: ENOLCK; EBADF) is neither another
+// holder nor a missing file: every cabinet command says it once, naming the lock, and
+// changes nothing.
+TEST_F(LeftoverTest, ALockTheSystemRefusesIsSaidOnceAndChangesNothing) {
+  OpenYear(3);
+  const std::string grpFile = GrpFilePath(3), shelfFile = TanFilePathOfStem(FieldText(S().grp.rec[0].tanStem));
+  const std::string before = Get(grpFile), shelf = Get(shelfFile);
+  const std::vector<std::pair<const char*, std::function<int()>>> commands = {
+      {"group delete", [] { return DeleteGrpRecord(3, 0); }},
+      {"customer delete", [] { return DeleteTanRecord(3, 0, 1); }},
+      {"new group", [] { return NewGrpRecord(3, "三") >= 0 ? 1 : 0; }},
+  };
+  for (int err : {ENOLCK, EBADF}) {
+    for (const auto& [what, run] : commands) {
+      SCOPED_TRACE(std::string(what) + " " + strerror(err));
+      boxes_.Clear();
+      {
+        plat::test::LockFault fault(err);
+        EXPECT_NE(run(), 1);
+        EXPECT_GT(fault.Refused(), 0);
+      }
+      EXPECT_EQ(Get(grpFile), before);
+      EXPECT_EQ(Get(shelfFile), shelf);
+      ASSERT_EQ(boxes_.boxes().size(), 1u);
+      EXPECT_NE(boxes_.boxes()[0].text.find("stems.lck"), std::string::npos) << boxes_.boxes()[0].text;
+      EXPECT_NE(boxes_.boxes()[0].text.find(strerror(err)), std::string::npos) << boxes_.boxes()[0].text;
+    }
+  }
 }
 
 // Two cabinets at once: one moves a customer away and is held, the lock taken, just before

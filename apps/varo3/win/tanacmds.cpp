@@ -31,6 +31,7 @@
 #include "tirnel3/settings.h"
 #include "varo3ids.h"
 #include "varo3ini.h"
+#include "yeardelete.h"
 #include "varo3start.h"
 #include "tirnel3/startup.h"
 #include "wembly3/wembly3.h"
@@ -285,11 +286,7 @@ void CTanaFrame::DeleteYear() {
   if (MessageBox(m_hWnd, "この年度の全ての見積/請求書を削除します。", "確認", MB_YESNO) != IDYES) return;
   if (MessageBox(m_hWnd, "本当によろしいですか。", "年削除", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
     return;
-  char pattern[16];
-  std::snprintf(pattern, sizeof pattern, "%02d*.*", GetFileHeaderYear(1997 + s.yearIndex));
-  deletefile(GetGrpDrv().c_str(), pattern);
-  deletefile(DataFolder(1).c_str(), pattern);
-  deletefile(DataFolder(2).c_str(), pattern);
+  if (!DeleteYearFiles(s.yearIndex)) return;
   LoadGrpTable(s.yearIndex);
   LoadTanTable(s.yearIndex, s.grpSlot);
   RepaintGroups();

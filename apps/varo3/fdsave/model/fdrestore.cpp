@@ -191,6 +191,7 @@ void ReloadTables(int y) {
 
 int MergeYear(HWND owner, const char* stem, int y) {
   StemLock stems;  // no other cabinet makes a group meanwhile
+  if (!stems) return 0;
   auto year = std::make_unique<GrpBlock>();
   auto restored = std::make_unique<GrpBlock>();
   if (!ReadTarget(owner, GrpFilePath(y), year.get(), &ReadGrpBlock)) return 0;
@@ -238,6 +239,7 @@ int MergeGrp(HWND owner, const char* setName, const char* stem, int y, int grpSl
   // The group chosen, where the group file holds it now: another cabinet may have made,
   // moved or deleted groups since the screen read it.
   StemLock stems;
+  if (!stems) return 0;
   const bool seen = Cabinet().yearIndex == y;
   const GrpRecord shown = seen ? Cabinet().grp.rec[grpSlot] : GrpRecord{};
   auto year = std::make_unique<GrpBlock>();
@@ -302,6 +304,7 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
   // The customer chosen, where its shelf holds it now (another cabinet may have deleted it
   // and made another in its place); no other cabinet changes its drawer meanwhile.
   StemLock stems;
+  if (!stems) return 0;
   auto shelf = std::make_unique<TanBlock>();
   if (grpSlot < 0 || grpSlot >= kGrpSlots || s.yearIndex != y ||
       ReadTanBlock(TanFilePathOfStem(FieldText(s.grp.rec[grpSlot].tanStem)).c_str(), shelf.get()) != kRead ||
