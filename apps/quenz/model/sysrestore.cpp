@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "plat/cp932.h"
 #include "plat/crt.h"
@@ -10,6 +11,7 @@
 #include "plat/paths.h"
 #include "syssave.h"
 #include "tirnel3/calc.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
 
@@ -238,6 +240,9 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
+  // No cabinet or ledger reads or changes the data from its safety copy to the swap.
+  AllDataLocks data(c.owner);
+  if (!data) return 0;
   const std::string copy = crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str());
   struct DropCopy {
     std::string path;
@@ -364,6 +369,11 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   }
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
+  std::optional<AllDataLocks> data;
+  if (k.what == SysWhat::Data) {
+    data.emplace(c.owner);
+    if (!*data) return 0;
+  }
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   // The files the restore cleared or wrote are swapped for those of the safety copy, so

@@ -14,6 +14,7 @@
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "tirnel3/calc.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
@@ -89,6 +90,9 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
+  // No cabinet or ledger changes the data while it is read into the archive.
+  AllDataLocks data(c.owner);
+  if (!data) return 0;
   if (!NamesHoldable(c, FilesToArchive((const char*)GetDataDrv(0), patterns))) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
@@ -107,6 +111,7 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::str
   } else if (progress.Stopped()) {
     outcome.stopped = true;
   } else {
+    data.Release();
     result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &outcome);
   }
   progress.RunUnstoppable(kFinishing, [&] {

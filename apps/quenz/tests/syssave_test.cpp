@@ -30,13 +30,17 @@
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "syssave.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/fileops.h"
+#include "tirnel3/ledger.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
 #include "tirnel3/testing/installation.h"
 #include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 
@@ -1502,6 +1506,69 @@ TEST_F(BackupRestoreTest, AMasterRestoreEmptiesTheTradesUserFolderFirst) {
   asked.clear();
   EXPECT_EQ(SysRestoreBackupMaterials(c, SysBackupPlace(), 2), 0);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"復元用標準水道材料マスタがありません。"}));
+}
+
+// The data save reads the data, and the data restore takes its safety copy and swaps it,
+// only under the cabinets' and the ledgers' locks. While another program holds one, they
+// wait; when the user leaves the wait nothing is archived and nothing of the data changes;
+// a lock the system refuses is said once and stops them likewise.
+TEST_F(SysArchiveTest, DataSaveAndRestoreWorkOnlyUnderTheDataLocks) {
+  DataTree();
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  const std::string saved = Get("A:\\data1.lzh");
+  const std::string changed = std::string(kMitu) + "060101a1.dt1";
+  Put(changed, "changed");
+  const std::string stems = plat::HostPath(StemLockFile()), ledgers = plat::HostPath(TanpyouLockFile(nullptr, 3));
+  auto save = [&] { return SysSaveData(c, 20000000.0); };
+  auto restore = [&] { return SysRestoreData(c); };
+  for (const std::string& lock : {stems, ledgers}) {
+    SCOPED_TRACE(lock);
+    // Left waits: nothing written.
+    for (bool saving : {true, false}) {
+      SCOPED_TRACE(saving ? "save" : "restore");
+      boxes_->Clear();
+      if (saving) DeleteFile("A:\\data1.lzh");
+      plat::test::LockHeldElsewhere other(lock);
+      ASSERT_TRUE(other.held());
+      boxes_->Answer(IDCANCEL);
+      EXPECT_EQ(saving ? save() : restore(), 0);
+      EXPECT_EQ(Get(changed), "changed");
+      EXPECT_EQ(Has("A:\\data1.lzh"), !saving);
+      EXPECT_FALSE(Has(work + "data1.lzh"));
+      EXPECT_FALSE(Has(work + "bk_data1.lzh"));
+      ASSERT_EQ(boxes_->boxes().size(), 1u);
+      EXPECT_NE(boxes_->boxes()[0].text.find(lock.substr(lock.rfind('/') + 1)), std::string::npos)
+          << boxes_->boxes()[0].text;
+      EXPECT_EQ(boxes_->boxes()[0].type & MB_TYPEMASK, (UINT)MB_RETRYCANCEL);
+      if (!saving) continue;
+      Put("A:\\data1.lzh", saved);
+    }
+    // A refused lock: said once, nothing written.
+    for (int err : {ENOLCK, EBADF}) {
+      SCOPED_TRACE(strerror(err));
+      boxes_->Clear();
+      plat::test::LockFault fault(err, lock);
+      EXPECT_EQ(restore(), 0);
+      EXPECT_EQ(Get(changed), "changed");
+      EXPECT_FALSE(Has(work + "bk_data1.lzh"));
+      ASSERT_EQ(boxes_->boxes().size(), 1u);
+      EXPECT_NE(boxes_->boxes()[0].text.find(strerror(err)), std::string::npos) << boxes_->boxes()[0].text;
+    }
+  }
+  // A wait that ends: the restore goes on once the other program let go, not before.
+  {
+    plat::test::LockHeldElsewhere other(stems);
+    ASSERT_TRUE(other.held());
+    bool untouched = false;
+    SetDataLockWaitHook([&](const std::string&) {
+      untouched = Get(changed) == "changed" && !Has(work + "bk_data1.lzh");
+      other.Release();
+    });
+    EXPECT_EQ(restore(), 1);
+    SetDataLockWaitHook(nullptr);
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(Get(changed), "estimate 2006");
+  }
 }
 
 }  // namespace
