@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,6 +26,7 @@
 #include "plat/profile.h"
 #include "startsettings.h"
 #include "tirnel3/calc.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
@@ -225,6 +227,23 @@ void RemoveDeadBackupTempsAtStart() {
     RemoveDeadBackupTemps(destination);
 }
 
+namespace {
+
+// The stored names, letters folded ("data\\stems.lck"), of the lock files in the data folder:
+// they are no data.
+std::vector<std::string> DataLocksStored() {
+  const std::string data = plat::SjisFoldAscii(std::string(GetDataDrv(0).c_str()));
+  std::vector<std::string> stored;
+  for (const std::string& lock : DataLockFiles()) {
+    const std::string folded = plat::SjisFoldAscii(lock);
+    if (folded.size() > data.size() && folded.compare(0, data.size(), data) == 0)
+      stored.push_back(plat::SjisFoldAscii("data\\" + lock.substr(data.size())));
+  }
+  return stored;
+}
+
+}  // namespace
+
 std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
   const std::string mask = info.year == 0 ? std::string("*.*") : crt_format("%02d*.*", GetFileHeaderYear(info.year));
   const std::string data = std::string(GetSysDrv().c_str()) + "data\\";
@@ -241,6 +260,12 @@ std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
     for (unlha::ArchiveFile& m : more)
       if (known.insert(plat::SjisFoldAscii(m.stored)).second) members.push_back(std::move(m));
   }
+  const std::vector<std::string> locks = DataLocksStored();
+  members.erase(std::remove_if(members.begin(), members.end(),
+                               [&](const unlha::ArchiveFile& m) {
+                                 return std::count(locks.begin(), locks.end(), plat::SjisFoldAscii(m.stored)) > 0;
+                               }),
+                members.end());
   return members;
 }
 
@@ -257,9 +282,12 @@ std::string DataArchiveName(const BackupInfo& info, int today) {
 }
 
 std::string DataArchiveCommand(const BackupInfo& info, int today, const std::string& target) {
-  if (info.year == 0) return crt_format("a -rx %sdata1.lzh data\\*.*", target.c_str());
-  return crt_format("a -rx %sdata%04d%04d%02d%02d-1.lzh data\\%02d*.*", target.c_str(), info.year, today / 10000,
-                    today / 100 % 100, today % 100, GetFileHeaderYear(info.year));
+  // The lock files beside the data are left out.
+  std::string leftOut;
+  for (const std::string& lock : DataLocksStored()) leftOut += " \"-!" + lock + "\"";
+  if (info.year == 0) return crt_format("a -rx%s %sdata1.lzh data\\*.*", leftOut.c_str(), target.c_str());
+  return crt_format("a -rx%s %sdata%04d%04d%02d%02d-1.lzh data\\%02d*.*", leftOut.c_str(), target.c_str(), info.year,
+                    today / 10000, today / 100 % 100, today % 100, GetFileHeaderYear(info.year));
 }
 
 std::string MasterArchiveName(int n) { return crt_format("mst%d.lzh", n); }
@@ -298,6 +326,13 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
   if (MessageBox(owner, "定期バックアップを行いますか？\n（データが多いと数十分かかる場合もあります。）", "確認",
                  MB_YESNO) != IDYES)
     return 0;
+  // A data folder a restore left half swapped would go over the whole copy of the last backup.
+  const std::string unsettled = UnsettledDataRestore();
+  if (!unsettled.empty()) {
+    MessageBox(owner, ("定期バックアップに失敗しました。\n" + UnsettledRestoreText(unsettled, "バックアップ")).c_str(),
+               "定期バックアップ", MB_OK);
+    return -1;
+  }
   char cwd[1024] = {};
   const bool haveCwd = _getcwd(cwd, sizeof cwd) != nullptr;
   const char* const what = "定期バックアップ中";

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "fuzzsupport.h"
+#include "lzh_archive.h"
+#include "lzh_crafted.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -46,6 +48,11 @@ void Seeds(const std::string& folder) {
     }
     uldra::fuzz::SaveSeed(folder, t.name, uldra::fuzz::ReadSuiteFile(archive));
   }
+  // A lead byte without its trail byte: the check and the extraction once read it apart.
+  std::string lone;
+  unlha::AppendOldMember(lone, "SUB\\zai\x81.mst", "material", 0);
+  unlha::FinishArchive(lone);
+  uldra::fuzz::SaveSeed(folder, "lone-lead-byte", lone);
 }
 
 }  // namespace

@@ -82,15 +82,12 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
   }
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  const std::string pattern = whole ? "*" : crt_format("%02d*.*", GetFileHeaderYear(std::atoi(entry.substr(0, 4).c_str())));
-  SysRestoreScope scope{Sys(), {}};
-  std::vector<std::string> clear;
-  for (int kind = 0; kind <= 3; ++kind) {
-    const std::string folder = (const char*)GetDataDrv(kind);
-    scope.parts.push_back({folder, pattern});
-    const std::vector<std::string> f = SysFilesOf(folder, pattern);
-    clear.insert(clear.end(), f.begin(), f.end());
-  }
+  // The launcher archives the data folder with its sub-folders ("a -rx"), as the system save
+  // does: what it takes comes back, and what this restore clears is what it takes.
+  const SysKindFiles kind = whole ? SysKindFilesOf(IDC_SYS_DATA) : SysYearFilesOf(std::atoi(entry.substr(0, 4).c_str()));
+  SysRestoreScope scope = kind.Scope();
+  scope.base = Sys();
+  const std::vector<std::string> clear = SysScopeFiles(scope);
   // The archive decides nothing beyond the files this restore clears.
   const std::string outside = SysOutsideScope(place.data + archive, scope);
   if (!outside.empty()) {

@@ -18,6 +18,8 @@
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/calc.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "unlha32/archivenames.h"
@@ -258,7 +260,109 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
   return committed;
 }
 
-std::string SysRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
+namespace {
+
+const char* const kOtherMasterNames[] = {"bikou.mst", "color.mst",  "histry.mst", "hokyu.mst",
+                                         "keihi.mst", "kouji1.mst", "kouji2.mst", "tanni.mst"};
+
+// A host path with its ASCII letters folded, for telling whether two suite paths name one file.
+std::string FileKey(const std::string& suitePath) {
+  std::string host = plat::HostPath(suitePath);
+  for (char& ch : host)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  return host;
+}
+
+bool IsLock(const std::vector<std::string>& locks, const std::string& suitePath) {
+  const std::string key = FileKey(suitePath);
+  for (const std::string& l : locks)
+    if (FileKey(l) == key) return true;
+  return false;
+}
+
+// The part of path below folder (which ends with a backslash) as the archive stores it; ""
+// when path does not lie below it.
+std::string StoredBelow(const std::string& folder, const std::string& path) {
+  const std::string f = plat::SjisFoldAscii(folder), p = plat::SjisFoldAscii(path);
+  if (p.size() <= f.size() || p.compare(0, f.size(), f) != 0) return "";
+  return path.substr(folder.size());
+}
+
+SysKindFiles KindIn(const std::string& folder, std::vector<std::string> patterns) {
+  SysKindFiles k;
+  k.folder = folder;
+  if (!k.folder.empty() && k.folder.back() != '\\') k.folder += '\\';
+  k.patterns = std::move(patterns);
+  for (const std::string& l : DataLockFiles())
+    if (!StoredBelow(k.folder, l).empty()) k.locks.push_back(l);
+  return k;
+}
+
+}  // namespace
+
+SysKindFiles SysKindFilesOf(int radio) {
+  switch (SysKindOf(radio).what) {
+    case SysWhat::Data:
+    case SysWhat::Symbols:
+    case SysWhat::Layouts: return KindIn(SysFolderOf(radio), {"*.*"});
+    case SysWhat::Materials: return KindIn(SysFolderOf(radio), {"zai*.mst"});
+    case SysWhat::Others:
+      return KindIn(SysFolderOf(radio), std::vector<std::string>(std::begin(kOtherMasterNames), std::end(kOtherMasterNames)));
+    default: return {};
+  }
+}
+
+SysKindFiles SysYearFilesOf(int year) {
+  return KindIn((const char*)GetDataDrv(0), {crt_format("%02d*.*", GetFileHeaderYear(year))});
+}
+
+std::string SysKindFiles::Patterns() const {
+  std::string line;
+  for (const std::string& p : patterns) line += (line.empty() ? "" : " ") + p;
+  return line;
+}
+
+std::string SysKindFiles::LeftOut() const {
+  std::string line;
+  for (const std::string& l : locks) line += (line.empty() ? "" : " ") + std::string("\"-!") + StoredBelow(folder, l) + "\"";
+  return line;
+}
+
+std::vector<unlha::ArchiveFile> SysKindFiles::Files() const {
+  std::vector<unlha::ArchiveFile> files;
+  for (const std::string& p : patterns) unlha::CollectArchiveFiles(folder, "", p, true, files);
+  files.erase(std::remove_if(files.begin(), files.end(), [&](const unlha::ArchiveFile& f) { return IsLock(locks, f.path); }),
+              files.end());
+  return files;
+}
+
+SysRestoreScope SysKindFiles::Scope() const {
+  SysRestoreScope scope{folder, {}, locks};
+  for (const std::string& p : patterns) scope.parts.push_back({folder, p, true});
+  return scope;
+}
+
+std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  auto add = [&](const std::string& f) {
+    if (!IsLock(scope.locks, f) && seen.insert(FileKey(f)).second) files.push_back(f);
+  };
+  for (const SysRestoreScope::Part& p : scope.parts) {
+    if (!p.below) {
+      for (const std::string& f : SysFilesOf(p.folder, p.pattern)) add(f);
+      continue;
+    }
+    std::string folder = p.folder;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    std::vector<unlha::ArchiveFile> below;
+    unlha::CollectArchiveFiles(folder, "", p.pattern, true, below);
+    for (const unlha::ArchiveFile& f : below) add(f.path);
+  }
+  return files;
+}
+
+std::string SysRestoreStaging() { return DataRestoreStaging(); }
 
 namespace {
 
@@ -287,9 +391,14 @@ bool InScope(const SysRestoreScope& scope, const std::vector<std::string>& parts
   if (parts.empty()) return false;
   std::string folder = scope.base;
   for (size_t i = 0; i + 1 < parts.size(); ++i) folder = plat::JoinSuitePath(folder, parts[i]);
+  if (IsLock(scope.locks, plat::JoinSuitePath(folder, parts.back()))) return true;
   const std::string key = FolderKey(folder);
-  for (const SysRestoreScope::Part& p : scope.parts)
-    if (FolderKey(p.folder) == key && unlha::MatchesPattern(p.pattern.c_str(), parts.back().c_str())) return true;
+  for (const SysRestoreScope::Part& p : scope.parts) {
+    const std::string at = FolderKey(p.folder);
+    const bool inFolder = at == key || (p.below && key.size() > at.size() && key.compare(0, at.size(), at) == 0 &&
+                                        (at == "/" || key[at.size()] == '/'));
+    if (inFolder && unlha::MatchesPattern(p.pattern.c_str(), parts.back().c_str())) return true;
+  }
   return false;
 }
 
@@ -340,6 +449,8 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     }
   }
   std::set<std::string> staged;
+  const std::vector<std::string> noLocks;
+  const std::vector<std::string>& locks = scope ? scope->locks : noLocks;
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string& m = members[i];
     if (work && work->Step("復元するファイルを揃えています。", (int64_t)i, (int64_t)members.size())) {
@@ -347,11 +458,13 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       return 0;
     }
     const std::string t = plat::JoinSuitePath(target, m);
+    // A lock file another program holds stays as it is.
+    if (IsLock(locks, t)) continue;
     swap.Stage(t, "X\\" + m);
     staged.insert(plat::HostPath(t));
   }
   for (const std::string& f : clear)
-    if (!staged.count(plat::HostPath(f))) swap.Clear(f);
+    if (!staged.count(plat::HostPath(f)) && !IsLock(locks, f)) swap.Clear(f);
   // The last moment the restore can still stop with the old files as they were.
   if (work && work->Stopped()) {
     SysSayRestoreStopped(c);
@@ -440,6 +553,24 @@ int SysRemoveDeadTemps(const std::string& drive) {
   const bool unkept = keepers.TryLock();
   int removed = RemoveSysTempsIn((const char*)GetWorkDrv(), unkept);
   if (!drive.empty() && plat::IsDirectory(drive + "\\")) removed += RemoveSysTempsIn(drive + "\\", false);
+  return removed;
+}
+
+int SysRemoveRestoreLeftovers() {
+  plat::FileLock working(SysWorkLockFile());
+  if (!working.TryLock()) return 0;  // a save or restore works: what lies there is its own
+  const std::string work = (const char*)GetWorkDrv();
+  const std::string workKey = FileKey(work), data = FileKey((const char*)GetDataDrv(0));
+  if (workKey.compare(0, data.size(), data) == 0) return 0;
+  int removed = 0;
+  // Only a swap that was put back (or none) lets its staging folder and new safety copy go.
+  const bool settled = UnsettledDataRestore().empty();
+  static const std::regex kWorkCopy(R"(^([0-9]{4}_)?data1\.lzh$)");
+  for (const plat::ListedName& f : plat::ListNames(work + "*")) {
+    if (f.isDir || !std::regex_match(plat::SjisFoldAscii(f.name), kWorkCopy)) continue;
+    if (DeleteFile((work + f.name).c_str())) ++removed;
+  }
+  if (settled) removed += SysRemoveDeadTemps("");
   return removed;
 }
 

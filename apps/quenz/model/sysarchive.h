@@ -11,6 +11,7 @@
 
 #include "plat/wintypes.h"
 #include "progressbox/workprogress.h"
+#include "unlha32/archivenames.h"
 
 struct SYSTEMTIME;
 
@@ -156,10 +157,38 @@ struct SysRestoreScope {
   struct Part {
     std::string folder;   // suite path
     std::string pattern;  // "*", "06*.*", "bikou.mst"
+    bool below = false;   // in the folders below it too
   };
   std::string base;
   std::vector<Part> parts;
+  // Files (suite paths) that are no data: a member of one of these names is taken as within
+  // the scope and left where the extraction wrote it; the file is neither cleared nor written.
+  std::vector<std::string> locks;
 };
+// What the save of a kind takes and the restore of that kind clears and takes back: one list
+// for both, so that whatever a save took comes back whole. The save archives with "a -rx":
+// each pattern takes its files in the kind's folder and in every folder below it, stored with
+// their folders. The lock files the programs hold there are no data: the save leaves them out
+// and the restore neither clears them nor writes a member of their name over them.
+struct SysKindFiles {
+  std::string folder;                 // suite path ending with a backslash; "" for no kind
+  std::vector<std::string> patterns;  // names or wildcards, as the archiver takes them
+  std::vector<std::string> locks;     // suite paths of the lock files inside the folder
+  // The patterns blank-separated, for the archiver's command line.
+  std::string Patterns() const;
+  // The archiver's switches that leave the lock files out ("" when there are none).
+  std::string LeftOut() const;
+  // The files the save takes now, stored by their paths relative to the folder.
+  std::vector<unlha::ArchiveFile> Files() const;
+  // What the restore of the kind clears and takes, its archive extracted in the folder.
+  SysRestoreScope Scope() const;
+};
+// The list of a radio's kind ("" folder for 自社情報 and none).
+SysKindFiles SysKindFilesOf(int radio);
+// The year-wise data save's list: the data files whose names begin with the year's two digits.
+SysKindFiles SysYearFilesOf(int year);
+// The files of a scope as they are now: what its restore clears (lock files left out).
+std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope);
 // Extracts with `line` (an archiver command line naming the archive by an absolute path)
 // into the staging folder of the work folder and swaps what came out in for `clear` (the
 // files that go) under `target` (each member's path is relative to it). With a scope
@@ -209,6 +238,14 @@ std::string SysWorkLockFile();
 // more (SysHoldSafetyCopies), such as those of a restore killed after its swap. For the
 // holder of SysWorkLock. Returns the number of files removed.
 int SysRemoveDeadTemps(const std::string& drive);
+// What a save or restore killed midway (inside its swap, too) left of its own in the work
+// folder, removed at the program's start once no save or restore works: the work copy of a
+// data archive ("data1.lzh", "<year>_data1.lzh") and, when the swap it left was put back, the
+// staging folder and the new safety copy (SysRemoveDeadTemps). While a swap stands that cannot
+// be put back, its staging folder and the new safety copy (the data as it was before that
+// restore) stay. Nothing goes when the work folder lies in a folder of the data. Returns the
+// number of work copies and temporaries removed.
+int SysRemoveRestoreLeftovers();
 // A program keeps the safety copies it made ("bk_" + archive in the work folder) for
 // 復元取消 from the first one it put in place until SysReleaseSafetyCopies: meanwhile no
 // clean-up of any program removes them.

@@ -29,9 +29,6 @@ std::string Broken(const std::string& name, int disk) {
                   : crt_format("%sが壊れています。", name.c_str());
 }
 
-const char kOtherMasters[] = "bikou.mst color.mst histry.mst hokyu.mst keihi.mst kouji1.mst kouji2.mst tanni.mst";
-const char* const kOtherMasterNames[] = {"bikou.mst", "color.mst",  "histry.mst", "hokyu.mst",
-                                         "keihi.mst", "kouji1.mst", "kouji2.mst", "tanni.mst"};
 const char* const kTradeNames[] = {"電気", "水道", "設備", "建築"};
 const char* const kClassLabels[] = {"ﾕｰｻﾞ", "標準", "外部1", "外部2"};
 
@@ -52,8 +49,8 @@ class NewSafetyCopy {
   // As a step of the restore's work: stopped during it or before, the restore ends there
   // with the folder as it was. A folder without any file to keep needs none. True when
   // the restore goes on.
-  bool Make(const SysContext& c, SysWork& work, const std::string& patterns) {
-    if (!work.Stopped() && Archive(c, patterns) && !work.Stopped()) return true;
+  bool Make(const SysContext& c, SysWork& work, const SysKindFiles& kind) {
+    if (!work.Stopped() && Archive(c, kind) && !work.Stopped()) return true;
     if (work.Stopped()) SysSayRestoreStopped(c);
     return false;
   }
@@ -76,11 +73,13 @@ class NewSafetyCopy {
 
  private:
   std::string Fresh() const { return Work() + name_ + ".new"; }
-  bool Archive(const SysContext& c, const std::string& patterns) {
+  bool Archive(const SysContext& c, const SysKindFiles& kind) {
     DeleteFile(Fresh().c_str());
     std::string out(256, '\0');
-    const int result = ArcCommand(c.owner, crt_format("a -rxn \"%s\" %s", Fresh().c_str(), patterns.c_str()).c_str(),
-                                  out.data(), (DWORD)out.size());
+    const std::string switches = kind.LeftOut().empty() ? "-rxn" : "-rxn " + kind.LeftOut();
+    const int result = ArcCommand(
+        c.owner, crt_format("a %s \"%s\" %s", switches.c_str(), Fresh().c_str(), kind.Patterns().c_str()).c_str(),
+        out.data(), (DWORD)out.size());
     if (result == 0) return true;
     DeleteFile(Fresh().c_str());
     if (result == UNLHA_ERROR_STOPPED) return false;
@@ -93,61 +92,15 @@ class NewSafetyCopy {
   bool kept_ = false;
 };
 
-void Add(std::vector<std::string>& to, const std::vector<std::string>& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-// The files of the data folder and of its three sub-folders that match the pattern.
-std::vector<std::string> DataFiles(const std::string& pattern, bool withSheets) {
-  std::vector<std::string> files;
-  Add(files, SysFilesOf((const char*)GetDataDrv(0), pattern));
-  Add(files, SysFilesOf((const char*)GetDataDrv(1), pattern));
-  Add(files, SysFilesOf((const char*)GetDataDrv(2), pattern));
-  if (withSheets) Add(files, SysFilesOf((const char*)GetDataDrv(3), pattern));
-  return files;
-}
-
 std::string MissingMasterText(int radio) {
   const SysKind k = SysKindOf(radio);
   if (k.what == SysWhat::Others) return k.trade <= 2 ? "復元用工事項目等ﾏｽﾀがありません。" : "復元外工事項目等ﾏｽﾀがありません。";
   return crt_format("復元用%s%s材料マスタがありません。", kClassLabels[k.cls - 1], kTradeNames[k.trade - 1]);
 }
 
-// What a material or other-master restore clears and takes: the material files of the
-// class folder, or the eight other masters at the top of the trade folder.
-SysRestoreScope MasterScope(int radio, bool others) {
-  const std::string folder = SysFolderOf(radio);
-  SysRestoreScope scope{folder, {}};
-  if (others) {
-    for (const char* n : kOtherMasterNames) scope.parts.push_back({folder, n});
-  } else {
-    scope.parts.push_back({folder, "zai*.mst"});
-  }
-  return scope;
-}
-
-// What a restore of a radio's kind clears and takes, with its archive extracted in the
-// kind's folder: the files its save writes. The data folder and its three sub-folders; the
-// files of the symbol or layout folder itself, the only ones the programs read there.
-SysRestoreScope KindScope(int radio) {
-  switch (SysKindOf(radio).what) {
-    case SysWhat::Data: {
-      SysRestoreScope scope{(const char*)GetDataDrv(0), {}};
-      for (int kind = 0; kind <= 3; ++kind) scope.parts.push_back({(const char*)GetDataDrv(kind), "*"});
-      return scope;
-    }
-    case SysWhat::Materials: return MasterScope(radio, false);
-    case SysWhat::Others: return MasterScope(radio, true);
-    case SysWhat::Symbols:
-    case SysWhat::Layouts: return {SysFolderOf(radio), {{SysFolderOf(radio), "*"}}};
-    default: return {};
-  }
-}
-
-// The files of a scope as they are now.
-std::vector<std::string> ScopeFiles(const SysRestoreScope& scope) {
-  std::vector<std::string> files;
-  for (const SysRestoreScope::Part& p : scope.parts) Add(files, SysFilesOf(p.folder, p.pattern));
-  return files;
-}
+// What a restore of a radio's kind clears and takes, with its archive extracted in the kind's
+// folder: what its save takes.
+SysRestoreScope KindScope(int radio) { return SysKindFilesOf(radio).Scope(); }
 
 int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bool others) {
   const SysKind k = SysKindOf(radio);
@@ -163,7 +116,7 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
     return 0;
   }
   // Only the files this restore clears come from the archive.
-  const SysRestoreScope scope = MasterScope(radio, others);
+  const SysRestoreScope scope = KindScope(radio);
   const std::string outside = SysOutsideScope(c.drive + "\\" + chosen, scope);
   if (!outside.empty()) {
     c.Ask(outside, nullptr, MB_OK);
@@ -174,10 +127,10 @@ int RestoreMasters(const SysContext& c, int radio, const std::string& chosen, bo
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
   NewSafetyCopy safety("bk_" + SysArchiveOf(radio));
-  if (!safety.Make(c, progress, others ? kOtherMasters : "zai*.mst")) return 0;
+  if (!safety.Make(c, progress, SysKindFilesOf(radio))) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s\\%s\" *.*", c.drive.c_str(), chosen.c_str()), &scope, folder,
-                        ScopeFiles(scope), &progress))
+                        SysScopeFiles(scope), &progress))
     return 0;
   safety.Keep();
   progress.End();
@@ -206,9 +159,9 @@ int RestoreFolder(const SysContext& c, int radio, const char* question, const ch
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙを控えています。");
   NewSafetyCopy safety("bk_" + archive);
-  if (!safety.Make(c, progress, "*.*")) return 0;
+  if (!safety.Make(c, progress, SysKindFilesOf(radio))) return 0;
   progress.Archiving("ﾌｧｲﾙを復元しています。");
-  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), &scope, folder, ScopeFiles(scope), &progress))
+  if (!SysStagedExtract(c, crt_format(extract, c.drive.c_str()), &scope, folder, SysScopeFiles(scope), &progress))
     return 0;
   safety.Keep();
   progress.End();
@@ -267,14 +220,14 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   }
   // The whole data as its save took it, or the year's files only (its sheets too, which
   // the year restore does not clear).
-  SysRestoreScope scope = KindScope(IDC_SYS_DATA);
-  std::vector<std::string> clear;
-  if (year == 0) {
-    clear = ScopeFiles(scope);
-  } else {
-    const std::string pattern = crt_format("%02d*.*", GetFileHeaderYear(year));
-    for (SysRestoreScope::Part& p : scope.parts) p.pattern = pattern;
-    clear = DataFiles(pattern, false);
+  const SysKindFiles kind = year == 0 ? SysKindFilesOf(IDC_SYS_DATA) : SysYearFilesOf(year);
+  const SysRestoreScope scope = kind.Scope();
+  std::vector<std::string> clear = SysScopeFiles(scope);
+  if (year != 0) {
+    const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
+    clear.erase(std::remove_if(clear.begin(), clear.end(),
+                               [&](const std::string& f) { return plat::SjisFoldAscii(f).rfind(sheets, 0) == 0; }),
+                clear.end());
   }
   const std::string outside = SysOutsideScope(copy, scope);
   if (!outside.empty()) {
@@ -285,7 +238,7 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   NewSafetyCopy safety("bk_data1.lzh");
   if (year == 0) {
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    if (!safety.Make(c, progress, "*.*")) return 0;
+    if (!safety.Make(c, progress, kind)) return 0;
   } else if (progress.Stopped()) {
     SysSayRestoreStopped(c);
     return 0;
@@ -378,8 +331,9 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   // The files the restore cleared or wrote are swapped for those of the safety copy, so
   // that a file the restore added goes too: only then is everything back.
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), nullptr,
-                        SysFolderOf(radio), ScopeFiles(KindScope(radio)), &progress))
+  const SysRestoreScope scope = KindScope(radio);
+  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), &scope,
+                        SysFolderOf(radio), SysScopeFiles(scope), &progress))
     return 0;
   progress.End();
   SysShowRestoreResult(c, 2);

@@ -15,6 +15,7 @@
 #include "plat/process.h"
 #include "tirnel3/calc.h"
 #include "tirnel3/datalock.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/settings_print.h"
 #include "tirnel3/startup.h"
@@ -84,25 +85,33 @@ bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::ve
 
 // The work archive of the data into the work folder, then onto the disk. The work archive
 // goes from the work folder once it is on the disk or the save failed.
-int SaveWorkArchive(const SysContext& c, const std::string& stem, const std::string& patterns, double freeBytes) {
+int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindFiles& kind, double freeBytes) {
   ArcModeSwitchB(1);
-  SysFolderChange in(c, (const char*)GetDataDrv(0));
+  SysFolderChange in(c, kind.folder);
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
+  // A half-swapped data folder saved now would go over the whole save on the medium.
+  const std::string unsettled = UnsettledDataRestore();
+  if (!unsettled.empty()) {
+    c.Ask(std::string(kSaveFailed) + "\n" + UnsettledRestoreText(unsettled, "保管"), "確認", MB_OK | MB_ICONERROR);
+    return 0;
+  }
   // No cabinet or ledger changes the data while it is read into the archive.
   AllDataLocks data(c.owner);
   if (!data) return 0;
-  if (!NamesHoldable(c, FilesToArchive((const char*)GetDataDrv(0), patterns))) return 0;
+  if (!NamesHoldable(c, kind.Files())) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
   DeleteFile(work.c_str());
   SysWork progress(c, "ｼｽﾃﾑ保管中");
   progress.Archiving("データを書庫にしています。");
-  const std::vector<unlha::ArchiveFile> files = FilesToArchive((const char*)GetDataDrv(0), patterns);
+  const std::vector<unlha::ArchiveFile> files = kind.Files();
+  const std::string switches = kind.LeftOut().empty() ? "-rx" : "-rx " + kind.LeftOut();
   SysCopyOutcome outcome;
   int result = 0;
-  if (!SysArc(c, crt_format("a -rx \"%s\" %s", work.c_str(), patterns.c_str()), 256) || !ArchiveWhole(c, work, files)) {
+  if (!SysArc(c, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str()), 256) ||
+      !ArchiveWhole(c, work, files)) {
     outcome.stopped = progress.Stopped();
     if (!outcome.stopped) {
       DeleteFile(work.c_str());
@@ -406,31 +415,30 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
 
 int SysSaveData(const SysContext& c, double freeBytes) {
   if (!Yes(c, IDC_SYS_DATA)) return 0;
-  return SaveWorkArchive(c, "data1", "*.*", freeBytes);
+  return SaveWorkArchive(c, "data1", SysKindFilesOf(IDC_SYS_DATA), freeBytes);
 }
 
 int SysSaveDataByYear(const SysContext& c, int year, double freeBytes) {
-  return SaveWorkArchive(c, crt_format("%d_data1", year), crt_format("%02d*.*", GetFileHeaderYear(year)), freeBytes);
+  return SaveWorkArchive(c, crt_format("%d_data1", year), SysYearFilesOf(year), freeBytes);
 }
 
 int SysSaveMaterials(const SysContext& c, int radio) {
   const SysKind k = SysKindOf(radio);
   if (k.what != SysWhat::Materials) return 0;
-  return SaveToDisk(c, radio, SysFolderOf(radio), "zai*.mst", 256);
+  return SaveToDisk(c, radio, SysFolderOf(radio), SysKindFilesOf(radio).Patterns(), 256);
 }
 
 int SysSaveOtherMasters(const SysContext& c, int radio) {
   if (SysKindOf(radio).what != SysWhat::Others) return 0;
-  return SaveToDisk(c, radio, SysFolderOf(radio),
-                    "bikou.mst color.mst histry.mst hokyu.mst keihi.mst kouji1.mst kouji2.mst tanni.mst", 386);
+  return SaveToDisk(c, radio, SysFolderOf(radio), SysKindFilesOf(radio).Patterns(), 386);
 }
 
 int SysSaveSymbols(const SysContext& c) {
-  return SaveToDisk(c, IDC_SYS_SYMBOLS, SysFolderOf(IDC_SYS_SYMBOLS), "*.*", 256);
+  return SaveToDisk(c, IDC_SYS_SYMBOLS, SysFolderOf(IDC_SYS_SYMBOLS), SysKindFilesOf(IDC_SYS_SYMBOLS).Patterns(), 256);
 }
 
 int SysSaveLayouts(const SysContext& c) {
-  return SaveToDisk(c, IDC_SYS_LAYOUTS, SysFolderOf(IDC_SYS_LAYOUTS), "*.*", 256);
+  return SaveToDisk(c, IDC_SYS_LAYOUTS, SysFolderOf(IDC_SYS_LAYOUTS), SysKindFilesOf(IDC_SYS_LAYOUTS).Patterns(), 256);
 }
 
 namespace {

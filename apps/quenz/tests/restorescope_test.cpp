@@ -139,8 +139,6 @@ TEST_F(RestoreScopeTest, AMemberBeyondWhatTheRestoreClearsRefusesTheArchiveWhole
        "data\\見積\\070101a1.dt1"},
       {"whole data backup", {{"data\\見積\\070101a1.dt1", "x"}, {"master\\電気\\1\\zai001.mst", "y"}}, "data1.lzh",
        [&] { return SysRestoreBackupData(c, place, "data1.lzh"); }, "master\\電気\\1\\zai001.mst"},
-      {"data below a folder the restore does not clear", {{"data\\other\\060101a1.dt1", "x"}}, "data1.lzh",
-       [&] { return SysRestoreBackupData(c, place, "data1.lzh"); }, "data\\other\\060101a1.dt1"},
       {"trade's masters", {{"master\\電気\\1\\zai001.mst", "x"}, {"master\\電気\\2\\zai001.mst", "y"}}, "mst1.lzh",
        [&] { return SysRestoreBackupMaterials(c, place, 1); }, "master\\電気\\2\\zai001.mst"},
       {"year restore", {{"見積\\060101a1.dt1", "x"}, {"見積\\070101a1.dt1", "y"}}, "2006_data1.lzh",
@@ -151,6 +149,16 @@ TEST_F(RestoreScopeTest, AMemberBeyondWhatTheRestoreClearsRefusesTheArchiveWhole
        [&] { return SysRestoreOtherMasters(c, IDC_SYS_OTHERS_FIRST, "sonota1.lzh"); }, "start.ini"},
       {"user materials", {{"zai001.mst", "x"}, {"..\\..\\..\\start\\pirsel1.ini", "y"}}, "mst11.lzh",
        [&] { return SysRestoreMaterials(c, 11247, "mst11.lzh"); }, "..\\..\\..\\start\\pirsel1.ini"},
+      // Names the host cannot hold as stored: written so they would become "zai?.mst" and
+      // one file "b?".
+      {"a lead byte without its trail byte", {{"zai001.mst", "x"}, {"zai\x81.mst", "y"}}, "mst11.lzh",
+       [&] { return SysRestoreMaterials(c, 11247, "mst11.lzh"); }, "zai<81>.mst"},
+      {"two names the host would write as one", {{"b\x81", "x"}, {"b\x82", "y"}}, "bmp.lzh",
+       [&] {
+         plat::MakeDirs("C:\\ULDRA\\BMP\\");
+         return SysRestoreSymbols(c);
+       },
+       "b<81>"},
   };
   for (const Case& k : cases) {
     for (int level = 0; level <= 2; ++level) {
@@ -312,8 +320,6 @@ TEST_F(RestoreScopeTest, AnArchiveSwappedAfterItsCheckIsRefusedByWhatItsExtracti
        [&] { return SysRestoreMaterials(c, 11247, "mst11.lzh"); }, "start.sh"},
       {"other masters", "sonota1.lzh", {{"bikou.mst", "disk"}}, {{"1\\zai001.mst", "crafted material"}},
        [&] { return SysRestoreOtherMasters(c, IDC_SYS_OTHERS_FIRST, "sonota1.lzh"); }, "1\\zai001.mst"},
-      {"symbols", "bmp.lzh", {{"a.bmp", "disk a"}}, {{"sub\\x.bmp", "crafted"}},
-       [&] { return SysRestoreSymbols(c); }, "sub\\x.bmp"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -332,44 +338,37 @@ TEST_F(RestoreScopeTest, AnArchiveSwappedAfterItsCheckIsRefusedByWhatItsExtracti
   }
 }
 
-// The whole-data, symbol and layout restores take only the files they clear too, and
-// 復元取消 after them goes back to the state before the restore that stood, taking back
-// the files that restore added in a sub-folder.
-TEST_F(RestoreScopeTest, TheWholeDataSymbolAndLayoutRestoresRefuseMembersOutsideTheirFoldersAndTheUndoGoesBackWhole) {
+// The whole-data, symbol and layout restores take back what their saves take, the files of
+// the folders below too, and 復元取消 after them goes back to the state before the restore,
+// taking back the files that restore added in a sub-folder.
+TEST_F(RestoreScopeTest, TheWholeDataSymbolAndLayoutRestoresTakeTheirSubFoldersAndTheUndoGoesBackWhole) {
   Put("C:\\ULDRA\\BMP\\a.bmp", "old a");
   Put("C:\\ULDRA\\LAYOUT\\a.lyt", "old layout");
   struct Case {
     const char* what;
     int radio;
     std::string archive;
-    std::vector<Member> good;
-    Member outside;
+    std::vector<Member> members;
+    std::string below;  // the member in a sub-folder, as the folder holds it
     std::function<int()> restore;
   };
   const std::vector<Case> cases = {
       {"whole data", IDC_SYS_DATA, "data1.lzh",
-       {{"見積\\060101a1.dt1", "disk 2006"}, {"請求\\080101a1.dt1", "disk invoice"}},
-       {"other\\planted.dt1", "planted"}, [&] { return SysRestoreData(c); }},
-      {"symbols", IDC_SYS_SYMBOLS, "bmp.lzh", {{"a.bmp", "disk a"}, {"b.bmp", "disk b"}}, {"sub\\x.bmp", "planted"},
-       [&] { return SysRestoreSymbols(c); }},
-      {"layouts", IDC_SYS_LAYOUTS, "layout.lzh", {{"a.lyt", "disk layout"}}, {"sub\\x.lyt", "planted"},
-       [&] { return SysRestoreLayouts(c); }},
+       {{"見積\\060101a1.dt1", "disk 2006"}, {"請求\\080101a1.dt1", "disk invoice"}, {"other\\kept.dt1", "kept"}},
+       "C:\\ULDRA\\DATA\\other\\kept.dt1", [&] { return SysRestoreData(c); }},
+      {"symbols", IDC_SYS_SYMBOLS, "bmp.lzh", {{"a.bmp", "disk a"}, {"b.bmp", "disk b"}, {"sub\\x.bmp", "kept"}},
+       "C:\\ULDRA\\BMP\\sub\\x.bmp", [&] { return SysRestoreSymbols(c); }},
+      {"layouts", IDC_SYS_LAYOUTS, "layout.lzh", {{"a.lyt", "disk layout"}, {"sub\\x.lyt", "kept"}},
+       "C:\\ULDRA\\LAYOUT\\sub\\x.lyt", [&] { return SysRestoreLayouts(c); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     const auto before = Trees(false);
-    Put("A:\\" + k.archive, Archive(k.good, 2));
+    Put("A:\\" + k.archive, Archive(k.members, 2));
     said.clear();
     ASSERT_EQ(k.restore(), 1);
     EXPECT_EQ(Last(), kDone);
-    const auto restored = Trees(false);
-    std::vector<Member> crafted = k.good;
-    crafted.push_back(k.outside);
-    Put("A:\\" + k.archive, Archive(crafted, 2));
-    said.clear();
-    EXPECT_EQ(k.restore(), 0);
-    EXPECT_EQ(Last(), kRefused + k.outside.name + ")");
-    EXPECT_TRUE(Trees(false) == restored);
+    EXPECT_EQ(Get(k.below), "kept");
     said.clear();
     EXPECT_EQ(SysUndoRestore(c, k.radio, true), 1);
     EXPECT_EQ(Last(), kBack);

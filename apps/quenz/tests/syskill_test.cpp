@@ -21,6 +21,7 @@
 #include "sysarchive.h"
 #include "sysrestore.h"
 #include "syssave.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
 
@@ -130,6 +131,8 @@ class SysRestoreKillTest : public tirnel3::test::InstallationTest {
     EXPECT_TRUE(points.empty()) << "points the sweep did not meet: " << ::testing::PrintToString(points);
   }
 
+  void KillInsideTheSwap(const char* at, bool cut);
+
   SysContext c;
   std::vector<std::string> asked;
   std::string work;
@@ -160,6 +163,32 @@ TEST_F(SysRestoreKillTest, AnUndoKilledAnywhereComesBackWholeAndTheNextOneWorks)
   Sweep(restored, [&] { return SysUndoRestore(c, IDC_SYS_DATA, true); }, saved, before, kUndone);
 }
 
+// What the work folder holds of a restore's own: the joined work copy, the new safety copy
+// and the staging folder.
+std::vector<std::string> Leftovers(const std::string& work) {
+  std::vector<std::string> left;
+  for (const char* name : {"data1.lzh", "bk_data1.lzh.new", "QRESTORE"})
+    if (fs::exists(fs::symlink_status(work + "/" + name))) left.push_back(name);
+  return left;
+}
+
+// The restore of the data killed inside its swap, at the point named; the next start has
+// settled the journal, or with cut true found it cut short and left it.
+void SysRestoreKillTest::KillInsideTheSwap(const char* at, bool cut) {
+  std::string point;
+  for (int n = 1; n < 200 && point != at; ++n) {
+    Fresh([&] { Before(); });
+    ASSERT_EQ(Killed(n, [&] { return SysRestoreData(c); }, &point), 128 + SIGKILL) << at;
+  }
+  ASSERT_EQ(point, at);
+  if (cut) {
+    const std::string journal = work + "/QRESTORE/journal";
+    ASSERT_TRUE(fs::exists(journal));
+    fs::resize_file(journal, fs::file_size(journal) - 4);
+  }
+  plat::RecoverInterruptedSwaps();
+}
+
 // A journal the next start cannot settle (here: cut short) is said with the folder that
 // holds it and what to do, and once that folder is taken away the restore works again.
 TEST_F(SysRestoreKillTest, AJournalThatCannotBeSettledIsSaidWithWhatToDo) {
@@ -167,17 +196,7 @@ TEST_F(SysRestoreKillTest, AJournalThatCannotBeSettledIsSaidWithWhatToDo) {
   ASSERT_EQ(SysSaveData(c, 2e7), 1);
   const Tree saved = Data();
   Before();
-  std::string point;
-  int n = 1;
-  for (; n < 200; ++n) {
-    Fresh([&] { Before(); });
-    ASSERT_EQ(Killed(n, [&] { return SysRestoreData(c); }, &point), 128 + SIGKILL);
-    if (point == "first rename") break;
-  }
-  const std::string journal = work + "/QRESTORE/journal";
-  ASSERT_TRUE(fs::exists(journal));
-  fs::resize_file(journal, fs::file_size(journal) - 4);
-  plat::RecoverInterruptedSwaps();
+  KillInsideTheSwap("first rename", true);
   const Tree mixed = Data();
   asked.clear();
   EXPECT_EQ(SysRestoreData(c), 0);
@@ -191,6 +210,54 @@ TEST_F(SysRestoreKillTest, AJournalThatCannotBeSettledIsSaidWithWhatToDo) {
   asked.clear();
   EXPECT_EQ(SysRestoreData(c), 1);
   EXPECT_EQ(Data(), saved);
+}
+
+// While the data stands half swapped, ｼｽﾃﾑ保管 refuses and says why before it asks about the
+// earlier save on the medium: that save is one of the two whole copies to restore from.
+TEST_F(SysRestoreKillTest, AHalfSwappedDataFolderIsNotSavedOverTheSaveOnTheMedium) {
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  std::string medium;
+  ASSERT_TRUE(plat::ReadWholeFile("A:\\data1.lzh", medium));
+  Before();
+  KillInsideTheSwap("first rename", true);
+  const Tree mixed = Data();
+  asked.clear();
+  EXPECT_EQ(SysSaveData(c, 2e7), 0);
+  const std::string folder = plat::SuitePath(work + "/QRESTORE");
+  EXPECT_EQ(asked, (std::vector<std::string>{"見積/請求書保管ＦＤを用意してください。\n実行しますか．",
+                                             "データの保管に失敗しました。\n" + UnsettledRestoreText(folder, "保管")}));
+  std::string after;
+  ASSERT_TRUE(plat::ReadWholeFile("A:\\data1.lzh", after));
+  EXPECT_TRUE(after == medium) << "the save on the medium was replaced";
+  EXPECT_EQ(Data(), mixed);
+  asked.clear();
+  EXPECT_EQ(SysSaveDataByYear(c, 2006, 2e7), 0);
+  EXPECT_FALSE(Has("A:\\2006_data1.lzh"));
+}
+
+// A kill inside the swap leaves the joined work copy, the new safety copy and the staging
+// folder with a second copy of the data: the next start of the program removes them once the
+// swap is put back (or stood). A swap that cannot be put back keeps its folder and the safety
+// copy of the data from before it; the work copy, which the medium holds, goes.
+TEST_F(SysRestoreKillTest, WhatAKilledRestoreLeftGoesAtTheNextStart) {
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  Before();
+  for (const char* at : {"first rename", "journal removed"}) {
+    SCOPED_TRACE(at);
+    KillInsideTheSwap(at, false);
+    EXPECT_EQ(Leftovers(work), (std::vector<std::string>{"data1.lzh", "bk_data1.lzh.new", "QRESTORE"}));
+    const Tree settled = Data();
+    EXPECT_GE(SysRemoveRestoreLeftovers(), 2);
+    EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
+    EXPECT_EQ(Data(), settled);
+  }
+  KillInsideTheSwap("first rename", true);
+  const Tree mixed = Data();
+  SysRemoveRestoreLeftovers();
+  EXPECT_EQ(Leftovers(work), (std::vector<std::string>{"bk_data1.lzh.new", "QRESTORE"}));
+  EXPECT_EQ(Data(), mixed);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1425,6 +1426,128 @@ TEST_F(SysArchiveTest, AFailedRestoreLeavesTheTargetUntouched) {
   asked.clear();
   EXPECT_EQ(SysRestoreSymbols(c), 0);
   EXPECT_EQ(Last(), "データ復元用ファイルがありません。");
+}
+
+// The lock files of the data as another program holds them: their bytes and the file itself.
+struct HeldLock {
+  std::string path, bytes;
+  ino_t inode = 0;
+};
+
+std::string Bytes(const std::string& path) {
+  std::string bytes;
+  plat::ReadWholeFile(path, bytes);
+  return bytes;
+}
+
+std::vector<HeldLock> HoldDataLocks() {
+  std::vector<HeldLock> locks;
+  for (const std::string& path : {StemLockFile(), TanpyouLockFile(nullptr, 3)}) {
+    EXPECT_TRUE(plat::WriteWholeFile(path, "held by another program: " + path)) << path;
+    struct stat st {};
+    EXPECT_EQ(stat(plat::HostPath(path).c_str(), &st), 0) << path;
+    locks.push_back({path, Bytes(path), st.st_ino});
+  }
+  return locks;
+}
+
+// Each lock file is the same file with the same bytes: neither cleared nor swapped.
+void ExpectLocksAsHeld(const std::vector<HeldLock>& locks) {
+  for (const HeldLock& l : locks) {
+    struct stat st {};
+    EXPECT_EQ(stat(plat::HostPath(l.path).c_str(), &st), 0) << l.path;
+    EXPECT_EQ(st.st_ino, l.inode) << l.path;
+    EXPECT_EQ(Bytes(l.path), l.bytes) << l.path;
+  }
+}
+
+std::set<std::string> StoredNames(const std::string& archive) {
+  std::vector<unlha::StoredMember> members;
+  EXPECT_TRUE(unlha::ReadStoredMembers(archive, members)) << archive;
+  std::set<std::string> names;
+  for (const unlha::StoredMember& m : members) names.insert(m.name);
+  return names;
+}
+
+// A folder of the user's in the data folder (drawings kept beside the estimates) goes into
+// the save and comes back with the restore, and 復元取消 takes it back to what it was. The
+// lock files beside the data are no data: not archived, and the restore and its undo
+// leave them as the other programs hold them.
+TEST_F(SysArchiveTest, WhatTheDataSaveTakesTheRestorePutsBackButTheLockFiles) {
+  DataTree();
+  Put(std::string(kData) + "図面\\plan.tif", "drawing");
+  Put(std::string(kData) + "図面\\古い\\1998.tif", "old drawing");
+  const std::vector<HeldLock> locks = HoldDataLocks();
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  const std::set<std::string> stored = StoredNames("A:\\data1.lzh");
+  EXPECT_EQ(stored, (std::set<std::string>{"06.grp", "07.grp", "見積\\060101a1.dt1", "見積\\070101a1.dt1",
+                                           "請求\\060202a1.dt1", "単票\\060303a1.dt1", "図面\\plan.tif",
+                                           "図面\\古い\\1998.tif"}));
+  ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1);
+  EXPECT_EQ(StoredNames("A:\\2006_data1.lzh"),
+            (std::set<std::string>{"06.grp", "見積\\060101a1.dt1", "請求\\060202a1.dt1", "単票\\060303a1.dt1"}));
+
+  Put(std::string(kData) + "図面\\plan.tif", "redrawn");
+  Put(std::string(kData) + "図面\\new.tif", "added");
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 1);
+  EXPECT_EQ(Last(), "データの復元が終了しました。");
+  EXPECT_EQ(Get(std::string(kData) + "図面\\plan.tif"), "drawing");
+  EXPECT_EQ(Get(std::string(kData) + "図面\\古い\\1998.tif"), "old drawing");
+  EXPECT_FALSE(Has(std::string(kData) + "図面\\new.tif"));
+  ExpectLocksAsHeld(locks);
+  asked.clear();
+  EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1);
+  EXPECT_EQ(Last(), "データを復元する前の状態にしました。");
+  EXPECT_EQ(Get(std::string(kData) + "図面\\plan.tif"), "redrawn");
+  EXPECT_EQ(Get(std::string(kData) + "図面\\new.tif"), "added");
+  ExpectLocksAsHeld(locks);
+}
+
+// Archives as the Windows suite makes them of the same folders (older header levels, the
+// folders in the members' names) and as an earlier save made them with the lock files in:
+// each restores whole, and a member named as a lock file is passed over.
+TEST_F(SysArchiveTest, ArchivesOfTheSameFoldersMadeElsewhereRestoreWhole) {
+  DataTree();
+  Put("C:\\ULDRA\\BMP\\a.bmp", "old a");
+  Put("C:\\ULDRA\\LAYOUT\\a.lyt", "old layout");
+  const std::vector<HeldLock> locks = HoldDataLocks();
+  const BackupPlace place{"A:\\", "A:\\"};
+  struct Case {
+    const char* what;
+    const char* archive;
+    std::vector<std::pair<std::string, std::string>> members;
+    std::function<int()> restore;
+    std::string folder;  // where the members land
+  };
+  const std::vector<Case> cases = {
+      {"data", "data1.lzh",
+       {{"06.grp", "group"}, {"見積\\060101a1.dt1", "estimate"}, {"図面\\plan.tif", "drawing"},
+        {"stems.lck", "an old save's lock"}, {"単票\\daichou.lck", "an old save's ledger lock"}},
+       [&] { return SysRestoreData(c); }, kData},
+      {"data backup", "data1.lzh",
+       {{"data\\06.grp", "group"}, {"data\\図面\\plan.tif", "drawing"}, {"data\\stems.lck", "lock"}},
+       [&] { return SysRestoreBackupData(c, place, "data1.lzh"); }, "C:\\ULDRA\\"},
+      {"symbols", "bmp.lzh", {{"a.bmp", "new a"}, {"sub\\x.bmp", "in a folder"}}, [&] { return SysRestoreSymbols(c); },
+       "C:\\ULDRA\\BMP\\"},
+      {"layouts", "layout.lzh", {{"a.lyt", "new layout"}, {"sub\\x.lyt", "in a folder"}},
+       [&] { return SysRestoreLayouts(c); }, "C:\\ULDRA\\LAYOUT\\"},
+  };
+  for (const Case& k : cases) {
+    for (int level = 0; level <= 1; ++level) {
+      SCOPED_TRACE(std::string(k.what) + ", header level " + std::to_string(level));
+      std::string a;
+      for (const auto& [name, bytes] : k.members) unlha::AppendOldMember(a, name, bytes, level);
+      unlha::FinishArchive(a);
+      Put(std::string("A:\\") + k.archive, a);
+      asked.clear();
+      EXPECT_EQ(k.restore(), 1);
+      EXPECT_EQ(Last(), "データの復元が終了しました。");
+      for (const auto& [name, bytes] : k.members)
+        if (name.find(".lck") == std::string::npos) EXPECT_EQ(Get(k.folder + name), bytes) << name;
+      ExpectLocksAsHeld(locks);
+    }
+  }
 }
 
 // ---- Periodic backups ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "quenzini.h"
 #include "quenzres.h"
 #include "quenzview.h"
+#include "sysarchive.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
@@ -34,6 +35,8 @@ void CQuenzApp::StartUp() {
   GetColorMst();
   InitQuenzIniPath();
   g_helpFlag = GetHelpIni();
+  // What a system save or restore killed midway left in the work folder.
+  SysRemoveRestoreLeftovers();
 }
 
 int CQuenzApp::ExitInstance() {

@@ -30,7 +30,11 @@
 #include "startids.h"
 #include "startres.h"
 #include "startfixture.h"
+#include "plat/stagedreplace.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/settings.h"
+#include "unlha32/archivenames.h"
+#include "uldratest/stagedkill.h"
 
 namespace fs = std::filesystem;
 
@@ -218,6 +222,64 @@ TEST_F(BackupTest, AnEmptyDataFolderIsNothingToBackUp) {
   ASSERT_EQ(boxes_->boxes().size(), 1u) << boxes_->boxes().back().text;
   EXPECT_EQ(GetBackupDateIni(), Today());
   EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+}
+
+// A restore of the data killed inside its swap whose journal was then cut: the data folder
+// is half swapped. The backup refuses, says why, and leaves the last backup's data1.lzh and
+// BKTIME; once the folder the restore left is taken away, it backs up again.
+TEST_F(BackupTest, AHalfSwappedDataFolderIsNotBackedUp) {
+  // The lock files beside the data are no data: the backup leaves them out.
+  for (const std::string& lock : DataLockFiles()) Put(lock, "held");
+  Settings("0:,0,0,14,1", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  const std::string last = Get("C:\\ULDRA\\data1.lzh");
+  ASSERT_FALSE(last.empty());
+  std::vector<unlha::StoredMember> members;
+  ASSERT_TRUE(unlha::ReadStoredMembers("C:\\ULDRA\\data1.lzh", members));
+  std::set<std::string> stored;
+  for (const unlha::StoredMember& m : members) stored.insert(m.name);
+  EXPECT_EQ(stored, (std::set<std::string>{"data\\25001.dt1", "data\\25002.atr", "data\\24001.dt1",
+                                           "data\\見積\\25003.dt1"}));
+  SetBackupDateIni(20200101);
+  // The restore's swap of two files, killed after its first rename.
+  auto restore = [] {
+    plat::StagedReplace swap(DataRestoreStaging());
+    if (!swap.Begin()) return false;
+    for (const char* f : {"C:\\ULDRA\\data\\25001.dt1", "C:\\ULDRA\\data\\見積\\25003.dt1"})
+      if (!plat::WriteWholeFile(swap.Stage(f), "restored")) return false;
+    return swap.Commit();
+  };
+  std::string point;
+  for (int n = 1; n < 100 && point != "first rename"; ++n) {
+    const int status = plat::test::RunInChild(
+        [&] {
+          plat::test::KillStagedSwapAt(n);
+          return restore();
+        },
+        &point);
+    ASSERT_NE(status, 0) << "the swap ended before its first rename";
+  }
+  const std::string journal = plat::HostPath(DataRestoreStaging() + "\\journal");
+  ASSERT_TRUE(fs::exists(journal));
+  fs::resize_file(journal, fs::file_size(journal) - 4);
+  plat::RecoverInterruptedSwaps();
+  const std::string half = Get("C:\\ULDRA\\data\\25001.dt1") + "|" + Get("C:\\ULDRA\\data\\見積\\25003.dt1");
+
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), -1);
+  const std::string folder = plat::SuitePath(plat::HostPath(DataRestoreStaging()));
+  ASSERT_FALSE(boxes_->boxes().empty());
+  EXPECT_EQ(boxes_->boxes().back().text,
+            "定期バックアップに失敗しました。\n" + UnsettledRestoreText(folder, "バックアップ"));
+  EXPECT_EQ(Get("C:\\ULDRA\\data1.lzh"), last);
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
+  EXPECT_EQ(Get("C:\\ULDRA\\data\\25001.dt1") + "|" + Get("C:\\ULDRA\\data\\見積\\25003.dt1"), half);
+
+  fs::remove_all(plat::HostPath(DataRestoreStaging()));
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), 1);
+  EXPECT_NE(Get("C:\\ULDRA\\data1.lzh"), last);
 }
 
 // A failed archive costs nothing of the previous backup and leaves BKTIME; the master

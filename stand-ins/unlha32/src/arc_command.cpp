@@ -112,6 +112,7 @@ struct Options {
   bool keepFolders = false;
   std::string archive;
   std::vector<std::string> rest;
+  std::vector<std::string> leftOut;  // "-!name": files "a" does not take, by their stored names
 };
 
 class Result {
@@ -151,6 +152,10 @@ bool ParseLine(const char* line, Options& o) {
   if (!std::strchr("AXEL", o.command)) return false;
   for (size_t i = 1; i < t.size(); ++i) {
     const std::string& s = t[i];
+    if (s.size() > 2 && s[0] == '-' && s[1] == '!') {
+      o.leftOut.push_back(plat::SjisFoldAscii(s.substr(2)));
+      continue;
+    }
     if (s.size() > 1 && s[0] == '-') {
       for (size_t k = 1; k < s.size(); ++k) {
         char c = static_cast<char>(Fold(static_cast<unsigned char>(s[k])));
@@ -232,7 +237,10 @@ int Add(const Options& o, Result& r) {
   // The archive itself is never taken into itself.
   std::string self = plat::FullSuitePath(o.archive.c_str());
   files.erase(std::remove_if(files.begin(), files.end(),
-                             [&](const auto& f) { return plat::FullSuitePath(f.first.c_str()) == self; }),
+                             [&](const auto& f) {
+                               return plat::FullSuitePath(f.first.c_str()) == self ||
+                                      std::count(o.leftOut.begin(), o.leftOut.end(), plat::SjisFoldAscii(f.second));
+                             }),
               files.end());
   if (!o.keepFolders) {
     for (auto& f : files) f.second = f.second.substr(NameStart(f.second));

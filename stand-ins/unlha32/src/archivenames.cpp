@@ -228,7 +228,9 @@ bool MatchesPattern(const char* pat, const char* name) {
   const unsigned char* n = reinterpret_cast<const unsigned char*>(name);
   const unsigned char* starP = nullptr;
   const unsigned char* starN = nullptr;
-  auto charLen = [](const unsigned char* s) { return (IsDBCSLeadByte(*s) && s[1]) ? 2 : 1; };
+  // Characters as the stored names are split (SplitStoredName): a lead byte without a trail
+  // byte after it is a character of its own.
+  auto charLen = [](const unsigned char* s) { return (IsDBCSLeadByte(*s) && s[1] && _ismbbtrail(s[1])) ? 2 : 1; };
   while (*n) {
     if (*p == '*') {
       starP = ++p;
@@ -337,6 +339,10 @@ bool SplitStoredName(const std::string& name, std::vector<std::string>* parts) {
     if (i < name.size() && (c < 0x20 || c == 0x7F)) return false;
     if (i == name.size() || c == '\\' || c == '/') {
       if (part == "." || part == "..") return false;
+      // A name the host cannot hold as stored (a lead byte without its trail byte, a code no
+      // character has) would be written under another name, one that another member may
+      // share: it is refused rather than written so.
+      if (plat::Utf8ToSjis(plat::SjisToUtf8(part)) != part) return false;
       if (!part.empty()) parts->push_back(part);
       part.clear();
     } else {
@@ -353,7 +359,7 @@ std::string ShownStoredName(const std::string& name) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (StartsDoubleByte(name, i)) {
       out.append(name, i++, 2);
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if (c < 0x20 || c == 0x7F || c == 0x80 || c == 0xA0 || c >= 0xFD || IsDBCSLeadByte(c)) {
       std::snprintf(code, sizeof code, "<%02X>", c);
       out += code;
     } else {

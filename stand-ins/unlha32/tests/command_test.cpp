@@ -88,6 +88,9 @@ TEST_F(ArchiverTest, SwitchesAndPatternsChooseTheFiles) {
       // With -r the pattern's name part chooses in every sub-folder too.
       {"a -rx C:\\A6.lzh data\\03*.*", {"data\\03.grp", "data\\見積\\0307120a1.atr", "data\\見積\\0307120a1.dt1"}},
       {"a -x C:\\A8.lzh data\\03*.*", {"data\\03.grp"}},
+      // -! leaves out a file by its stored name, letters folded.
+      {"a -rx -!DATA\\03.GRP \"-!data\\見積\\0307120a1.atr\" C:\\A9.lzh *.*",
+       {"zai001.mst", "readme", "data\\見積\\0307120a1.dt1", "data\\表\\ソ.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -217,6 +220,49 @@ TEST_F(ArchiverTest, MembersWithControlCharactersAreRefusedAndNothingIsWritten) 
       EXPECT_EQ(r.result, UNLHA_ERROR_UNSAFE_PATH);
       EXPECT_EQ(r.output, "不正なパスを含むため展開できません。(" + unlha::ShownStoredName(evil) + ")");
       EXPECT_FALSE(plat::IsDirectory("C:\\X"));
+    }
+  }
+}
+
+// A stored name is read one way everywhere: a lead byte without its trail byte is a
+// character of its own to the patterns as to the splitter. A name the host cannot hold as
+// stored would be written under another name, which a second member may share ("b" with
+// 0x81 and with 0x82 both came out as "b?"): it is refused, never written or merged.
+TEST_F(ArchiverTest, NamesTheHostCannotHoldAsStoredAreRefusedNotMerged) {
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } patterns[] = {{"zai*.mst", "zai\x81.mst", true}, {"zai?.mst", "zai\x81.mst", true}, {"b?", "b\x81", true},
+                  {"zai?.mst", "zai表.mst", true},     {"zai?mst", "zai\x81.mst", false}};
+  for (const auto& p : patterns) EXPECT_EQ(unlha::MatchesPattern(p.pattern, p.name), p.matches) << p.pattern;
+
+  const struct {
+    std::vector<std::string> names;
+    std::string shown;  // the first name the refusal gives
+  } cases[] = {{{"SUB\\zai\x81.mst"}, "SUB\\zai<81>.mst"},
+               {{"b\x81", "b\x82"}, "b<81>"},
+               {{"good.txt", "zai\x85\x40.mst"}, "zai\x85\x40.mst"},
+               {{"sub\x81/x.txt"}, "sub<81>/x.txt"}};
+  for (const auto& k : cases) {
+    for (int level : {0, 2}) {
+      SCOPED_TRACE(k.shown + " level " + std::to_string(level));
+      std::string archive;
+      for (const std::string& n : k.names) {
+        if (level == 0)
+          unlha::AppendOldMember(archive, n, "member " + n, 0);
+        else
+          unlha::AppendMember(archive, n, "member " + n, 0);
+      }
+      unlha::FinishArchive(archive);
+      suite.Write("C:\\LONE.lzh", archive);
+      plat::RemoveTree("C:\\X");
+      ArcRun r = Arc("x C:\\LONE.lzh C:\\X\\");
+      EXPECT_EQ(r.result, UNLHA_ERROR_UNSAFE_PATH);
+      EXPECT_EQ(r.output, "不正なパスを含むため展開できません。(" + k.shown + ")");
+      EXPECT_FALSE(plat::IsDirectory("C:\\X"));
+      std::vector<std::string> parts;
+      EXPECT_FALSE(unlha::SplitStoredName(k.names.back(), &parts));
     }
   }
 }

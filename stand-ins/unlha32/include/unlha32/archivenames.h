@@ -52,14 +52,19 @@ struct StoredMember {
 // The members of the archive at suite path `archive`, read from its headers. False when it
 // cannot be read or a header is damaged.
 bool ReadStoredMembers(const std::string& archive, std::vector<StoredMember>& members);
-// A stored name for a message: a control character as <1B>, the rest as it is.
+// A stored name for a message: a control character, or a byte that starts no character (a
+// lead byte without its trail byte), by its code as <1B>, the rest as it is.
 std::string ShownStoredName(const std::string& name);
 // The parts of a stored name as a path below the folder it is extracted into: split at '\\'
 // and '/' outside double-byte characters, empty parts dropped as paths resolve them. False
 // when the name could leave that folder: empty, rooted, a drive ("x:" at its start), a "."
 // or ".." part; or when it holds a control character (a NUL would cut the name short where
 // it is opened, so that "..\0x" opens "..", and escape sequences would end up in file
-// names). The extraction and every check of a restore's scope split names by this alone.
+// names); or when a part is no name the host can hold as it is stored (a lead byte without
+// its trail byte, a code no character has), which would be written under another name. A
+// double-byte character is a lead byte and a trail byte, as the platform splits paths and as
+// MatchesPattern takes characters. The extraction and every check of a restore's scope split
+// names by this alone.
 bool SplitStoredName(const std::string& name, std::vector<std::string>* parts);
 
 // The archiver's entry (ArcCommand or the same function loaded by name).

@@ -1,0 +1,20 @@
+// The restores' swap of the data and masters as the other programs see it: the staging folder
+// it swaps from and the one check of whether a swap of it was left unsettled.
+#pragma once
+#include <string>
+#include <vector>
+
+// The folder the restores stage in and swap from: "QRESTORE" in the work folder.
+std::string DataRestoreStaging();
+// A restore's swap cut short whose journal cannot be settled (cut or damaged): the data is
+// then half swapped, and a copy of it saved now would go over the whole ones it can be
+// restored from. The folder that holds what the swap left ("" when no such swap stands).
+// A swap that can be put back is put back here, as the next restore would. The caller holds
+// the work lock of the saves and restores where it has one: this waits for a restore that runs.
+std::string UnsettledDataRestore();
+// The refusal of a save ("保管") or backup ("バックアップ") while such a swap stands, naming the
+// folder and what to do.
+std::string UnsettledRestoreText(const std::string& folder, const char* what);
+// The lock files the programs hold beside the data: the cabinet's stem lock and the ledger
+// lock. They are no data: no save or backup takes them, no restore clears or writes them.
+std::vector<std::string> DataLockFiles();
