@@ -1,6 +1,7 @@
 // Numbers the user typed into a field. An input method left on gives full-width digits,
 // signs and points; they read as the ASCII characters they stand for.
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -66,6 +67,9 @@ bool ReadTypedNumber(std::string_view text, double* value) {
   char* end = nullptr;
   const double v = crt_strtod(p, &end);
   if (end == p || !OnlyBlanksFrom(end)) return false;
+  // An exponent past what a double holds gives infinity: no amount, refused. One below
+  // what it holds gives 0 or a tiny value, which is what such a text means.
+  if (!std::isfinite(v)) return false;
   *value = v;
   return true;
 }

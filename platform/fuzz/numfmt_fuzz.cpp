@@ -2,6 +2,7 @@
 // through every conversion with any flags, width and precision (as "*" arguments in the
 // range of a 16-bit number, negative ones included), the digit-string calls with any
 // digit count, wsprintf, and the text-to-number conversions, typed fields' texts too.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (TypedNumberAscii(text).size() > text.size()) __builtin_trap();
   double typed;
   long long typedInt;
-  ReadTypedNumber(text, &typed);
+  // A typed number is a finite one, whatever the exponent.
+  if (ReadTypedNumber(text, &typed) && !std::isfinite(typed)) __builtin_trap();
   ReadTypedInteger(text, &typedInt);
   return 0;
 }

@@ -253,6 +253,7 @@ void InitWindowLayer() {
   done = true;
   QApplication::setFont(UiFont(9));
   plat::SetMessageBoxShower(&ShowBox);
+  plat::SetMessageBeeper([](UINT) { MessageBeepDefault(); });
   InstallResourceHooks();
   WatchActivation();
   KeepKeysWithTheirWindow();

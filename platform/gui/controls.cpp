@@ -23,6 +23,7 @@
 #include "plat/cp932.h"
 #include "plat/dialog.h"
 #include "plat/files.h"
+#include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/typednum.h"
 
@@ -171,12 +172,16 @@ class ListDelegate : public QStyledItemDelegate {
   HWND list_;
 };
 
-// An ES_NUMBER edit takes the digits 0-9 and nothing else. Checked by hand: a pattern
+// An ES_NUMBER edit takes the digits 0-9 and nothing else; full-width digits (pasted, or
+// typed with the input method on) go in as the digits they are. A change with anything
+// else is refused whole (the edit beeps, see MakeControl). Checked by hand: a pattern
 // validator would compile its expression while the window is made.
 class DigitsValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
+    for (QChar& c : input)
+      if (c >= u'\uFF10' && c <= u'\uFF19') c = QChar(u'0' + (c.unicode() - 0xFF10));
     for (QChar c : input)
       if (c < u'0' || c > u'9') return Invalid;
     return Acceptable;
@@ -273,6 +278,9 @@ void AttachBuddy(Win* u) {
 
 namespace {
 
+// The sound of an edit that refuses a key or a paste.
+void RefusalBeep() { MessageBeep(MB_OK); }
+
 // Whether a text passes the edit's byte limit. A number field measures the number it reads
 // as, so that "８０" fits where "80" does.
 bool PassesLimit(const Win* w, const QString& text) {
@@ -333,7 +341,7 @@ void EditChanged(Win* w, const QString& text) {
       c.setPosition(cur < 0 ? (int)fit.size() : cur);
       te->setTextCursor(c);
     }
-    QApplication::beep();
+    RefusalBeep();
     const bool changed = fit != w->lastText;
     w->lastText = fit;
     // A line edit told its parent of the change before it was cut; the cut text is told now.
@@ -490,6 +498,10 @@ QWidget* MakeControl(Win* w, const DlgItem& item, QWidget* parent) {
         if (st & ES_NUMBER) {
           le->setValidator(new DigitsValidator(le));
           w->numberField = true;
+          // A key or a paste the edit refuses is not refused without a sound.
+          QObject::connect(le, &QLineEdit::inputRejected, le, [h] {
+            if (Win* x = Find(h); x && !x->quiet) RefusalBeep();
+          });
         }
         if (!(st & WS_BORDER) && !(w->exStyle & WS_EX_CLIENTEDGE)) le->setFrame(true);
         QObject::connect(le, &QLineEdit::textEdited, le, [h](const QString& t) {
@@ -928,7 +940,7 @@ LRESULT ControlProc(Win* w, UINT msg, WPARAM wp, LPARAM lp) {
         } else if (c == 8) {
           if (QLineEdit* le = LineEditOf(w)) { le->backspace(); w->modified = true; }
         } else if (c >= 0x20) {
-          if ((w->style & ES_NUMBER) && (c < '0' || c > '9')) { QApplication::beep(); return 0; }
+          if ((w->style & ES_NUMBER) && (c < '0' || c > '9')) { RefusalBeep(); return 0; }
           char one[2] = {(char)c, 0};
           SendMessage(h, EM_REPLACESEL, TRUE, (LPARAM)one);
         }

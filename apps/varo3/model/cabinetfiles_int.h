@@ -50,3 +50,28 @@ void TakeIfChanged(const Record& shown, const Record& edited, Record& to, size_t
   const char* b = reinterpret_cast<const char*>(&edited) + offset;
   if (std::memcmp(a, b, size) != 0) std::memcpy(reinterpret_cast<char*>(&to) + offset, b, size);
 }
+// A field of a record, in a list of all its fields: whether the user's edit of it is
+// carried onto the record as the file holds it, or the file's stays.
+struct RecordField {
+  size_t offset, size;
+  bool edited;
+};
+#define RECORD_FIELD(Record, field, edited) RecordField{offsetof(Record, field), sizeof(Record::field), edited}
+// Whether the fields follow one another from the first byte to the last of a record of
+// recordSize, none left out: checked where a list is made, so that a field added to the
+// record must be listed (taken or kept) before anything builds.
+template <size_t N>
+constexpr bool ListsEveryField(const RecordField (&fields)[N], size_t recordSize) {
+  size_t at = 0;
+  for (const RecordField& f : fields) {
+    if (f.offset != at) return false;
+    at += f.size;
+  }
+  return at == recordSize;
+}
+// Carries each edited field of the list in which edited differs from shown onto `to`.
+template <class Record, size_t N>
+void TakeChangedFields(const RecordField (&fields)[N], const Record& shown, const Record& edited, Record& to) {
+  for (const RecordField& f : fields)
+    if (f.edited) TakeIfChanged(shown, edited, to, f.offset, f.size);
+}

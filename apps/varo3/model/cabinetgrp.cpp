@@ -153,29 +153,9 @@ int RenameGrpRecord(int y, int slot, const std::string& name) {
   return 1;
 }
 
-int NewGrpNoOf(const GrpBlock& block) {
-  bool taken[kGrpSlots + 1] = {};
-  for (const GrpRecord& r : block.rec)
-    if (r.grpNo <= kGrpSlots) taken[r.grpNo] = true;
-  for (int n = 1; n <= kGrpSlots; ++n)
-    if (!taken[n]) return n;
-  return -1;
-}
-int NewGrpNo() { return NewGrpNoOf(Cabinet().grp); }
-
 int FreeGrpSlotOf(const GrpBlock& block) {
   for (int i = 0; i < kGrpSlots; ++i)
     if (block.rec[i].flag == 0) return i;
-  return -1;
-}
-int FreeGrpSlotIn(const GrpBlock& block) { return FreeGrpSlotOf(block); }
-
-int NewGrpNoIn(const GrpBlock& block) {
-  bool taken[kGrpSlots + 1] = {};
-  for (const GrpRecord& r : block.rec)
-    if (r.flag != 0 && r.grpNo <= kGrpSlots) taken[r.grpNo] = true;
-  for (int n = 1; n <= kGrpSlots; ++n)
-    if (!taken[n]) return n;
   return -1;
 }
 

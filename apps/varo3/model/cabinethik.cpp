@@ -99,31 +99,30 @@ int SlotOnFile(const std::string& path, const HikRecord& shown, HikBlock* d) {
   return at;
 }
 
-// Copies into `to` each header field in which edited differs from shown.
+// Every field of an estimate record: the header fields a user edits are carried onto the
+// record as the file holds it; the rest (the totals, the marks, the number and stem) stay
+// the file's. A date goes whole: its year, month and day together.
+#define CUST_FIELD(field) \
+  RecordField{offsetof(HikRecord, cust) + offsetof(HikCustomer, field), sizeof(HikCustomer::field), true}
+constexpr RecordField kHeaderFields[] = {
+    RECORD_FIELD(HikRecord, flag, false),    RECORD_FIELD(HikRecord, mituNo, true),
+    RECORD_FIELD(HikRecord, kind, true),     RECORD_FIELD(HikRecord, reserved22, false),
+    RECORD_FIELD(HikRecord, printed, false), RECORD_FIELD(HikRecord, byte24, false),
+    RECORD_FIELD(HikRecord, kouji, true),    RECORD_FIELD(HikRecord, kenmei, true),
+    RECORD_FIELD(HikRecord, date, true),     RECORD_FIELD(HikRecord, kingaku, false),
+    RECORD_FIELD(HikRecord, roumu1, false),  RECORD_FIELD(HikRecord, roumu2, false),
+    CUST_FIELD(name),  CUST_FIELD(busho),  CUST_FIELD(yubin), CUST_FIELD(ken), CUST_FIELD(shi),
+    CUST_FIELD(chou),  CUST_FIELD(banchi), CUST_FIELD(apart), CUST_FIELD(tel), CUST_FIELD(fax),
+    {offsetof(HikRecord, prnYear), offsetof(HikRecord, payYear) - offsetof(HikRecord, prnYear), true},
+    {offsetof(HikRecord, payYear), offsetof(HikRecord, reserved558) - offsetof(HikRecord, payYear), true},
+    RECORD_FIELD(HikRecord, reserved558, false), RECORD_FIELD(HikRecord, mituIdx, false),
+    RECORD_FIELD(HikRecord, stem, false),
+};
+#undef CUST_FIELD
+static_assert(ListsEveryField(kHeaderFields, sizeof(HikRecord)), "a field of HikRecord is not listed");
+
 void TakeChangedHeader(const HikRecord& shown, const HikRecord& edited, HikRecord& to) {
-  auto take = [&](size_t offset, size_t size) { TakeIfChanged(shown, edited, to, offset, size); };
-#define TAKE(field) take(offsetof(HikRecord, field), sizeof(HikRecord::field))
-  TAKE(mituNo);
-  TAKE(kind);
-  TAKE(kouji);
-  TAKE(kenmei);
-  TAKE(date);
-#undef TAKE
-#define TAKE_CUST(field) take(offsetof(HikRecord, cust) + offsetof(HikCustomer, field), sizeof(HikCustomer::field))
-  TAKE_CUST(name);
-  TAKE_CUST(busho);
-  TAKE_CUST(yubin);
-  TAKE_CUST(ken);
-  TAKE_CUST(shi);
-  TAKE_CUST(chou);
-  TAKE_CUST(banchi);
-  TAKE_CUST(apart);
-  TAKE_CUST(tel);
-  TAKE_CUST(fax);
-#undef TAKE_CUST
-  // A date goes whole: its year, month and day together.
-  take(offsetof(HikRecord, prnYear), offsetof(HikRecord, payYear) - offsetof(HikRecord, prnYear));
-  take(offsetof(HikRecord, payYear), offsetof(HikRecord, reserved558) - offsetof(HikRecord, payYear));
+  TakeChangedFields(kHeaderFields, shown, edited, to);
 }
 
 // Changes the estimate the drawer table shows in hikSlot where the drawer of the customer
@@ -323,7 +322,6 @@ int FreeHikSlotOf(const HikBlock& block) {
     if (block.rec[i].flag == 0) return i;
   return -1;
 }
-int FreeHikSlotIn(const HikBlock& block) { return FreeHikSlotOf(block); }
 
 int FirstFreeHikSlot(const char* drawerPath) {
   for (int i = 0; i < kHikSlots; ++i) {

@@ -56,8 +56,6 @@ int RenameGrpRecord(int yearIndex, int slot, const std::string& name);
 int FindGrpRecord(const cabinet::GrpBlock& block, const cabinet::GrpRecord& shown);
 // Tells the user that the group shown is no longer in the group file; tail follows.
 void ReportGrpGone(const cabinet::GrpRecord& shown, const char* tail);
-int NewGrpNo();
-int NewGrpNoOf(const cabinet::GrpBlock& block);
 int FreeGrpSlotOf(const cabinet::GrpBlock& block);
 int GetGrpNo(int yearIndex, int slot);
 
@@ -137,10 +135,7 @@ void SwitchDataKind(int dataKind);
 
 // Plain variants over a given block: first unused slot / smallest number not carried by
 // a used record, -1 when none.
-int FreeGrpSlotIn(const cabinet::GrpBlock& block);
 int FreeTanSlotIn(const cabinet::TanBlock& block);
-int FreeHikSlotIn(const cabinet::HikBlock& block);
-int NewGrpNoIn(const cabinet::GrpBlock& block);
 int NewTanNoIn(const cabinet::TanBlock& block);
 int NewHikNoIn(const cabinet::HikBlock& block);
 

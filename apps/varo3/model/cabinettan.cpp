@@ -101,25 +101,23 @@ NewTan AddTanRecord(int y, const GrpRecord& g, int tanSlot, const TanRecord& typ
 
 namespace {
 
-// Copies into `to` each field of the customer in which edited differs from shown.
+// Every field of a customer record: what a user edits is carried onto the record as the
+// file holds it; the mark, the number and the drawer stem stay the file's.
+constexpr RecordField kCustomerFields[] = {
+    RECORD_FIELD(TanRecord, flag, false),        RECORD_FIELD(TanRecord, name, true),
+    RECORD_FIELD(TanRecord, busho, true),        RECORD_FIELD(TanRecord, yubin, true),
+    RECORD_FIELD(TanRecord, ken, true),          RECORD_FIELD(TanRecord, shi, true),
+    RECORD_FIELD(TanRecord, chou, true),         RECORD_FIELD(TanRecord, banchi, true),
+    RECORD_FIELD(TanRecord, apart, true),        RECORD_FIELD(TanRecord, reflect, true),
+    RECORD_FIELD(TanRecord, copyOption, true),   RECORD_FIELD(TanRecord, reserved253, false),
+    RECORD_FIELD(TanRecord, tel, true),          RECORD_FIELD(TanRecord, fax, true),
+    RECORD_FIELD(TanRecord, bukake1, true),      RECORD_FIELD(TanRecord, bukake2, true),
+    RECORD_FIELD(TanRecord, tanNo, false),       RECORD_FIELD(TanRecord, hikStem, false),
+};
+static_assert(ListsEveryField(kCustomerFields, sizeof(TanRecord)), "a field of TanRecord is not listed");
+
 void TakeChangedCustomer(const TanRecord& shown, const TanRecord& edited, TanRecord& to) {
-  auto take = [&](size_t offset, size_t size) { TakeIfChanged(shown, edited, to, offset, size); };
-#define TAKE(field) take(offsetof(TanRecord, field), sizeof(TanRecord::field))
-  TAKE(name);
-  TAKE(busho);
-  TAKE(yubin);
-  TAKE(ken);
-  TAKE(shi);
-  TAKE(chou);
-  TAKE(banchi);
-  TAKE(apart);
-  TAKE(reflect);
-  TAKE(copyOption);
-  TAKE(tel);
-  TAKE(fax);
-  TAKE(bukake1);
-  TAKE(bukake2);
-#undef TAKE
+  TakeChangedFields(kCustomerFields, shown, edited, to);
 }
 
 }  // namespace

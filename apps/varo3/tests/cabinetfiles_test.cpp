@@ -1,5 +1,6 @@
 // Names, numbering and the group, shelf and drawer files of the cabinet.
 #include "cabinetfixture.h"
+#include "cabinetfiles_int.h"
 
 #include <filesystem>
 
@@ -92,11 +93,20 @@ TEST_F(CabinetFilesTest, NumbersAreReusedAndBoundsRefused) {
   EXPECT_EQ(NewHikNoOf(*d), 41);
   EXPECT_EQ(FreeHikSlotOf(*d), 40);
 
+  // A group number is free when no used record carries it and no shelf file of an
+  // earlier group of that number is left (group 1's is there).
   auto gb = std::make_unique<GrpBlock>();
   std::memset(gb.get(), 0, sizeof *gb);
-  gb->rec[5].grpNo = 1;  // an unused record's number still counts for NewGrpNoOf
-  EXPECT_EQ(NewGrpNoOf(*gb), 2);
-  EXPECT_EQ(NewGrpNoIn(*gb), 1);
+  gb->rec[5].grpNo = 2;  // an unused record's number
+  EXPECT_EQ(UnusedGrpNo(*gb, 0), 2);
+  gb->rec[5].flag = 1;
+  EXPECT_EQ(UnusedGrpNo(*gb, 0), 3);
+  for (int i = 0; i < kGrpSlots; ++i) {
+    gb->rec[i].flag = 1;
+    gb->rec[i].grpNo = (uint16_t)(i + 1);
+  }
+  EXPECT_EQ(UnusedGrpNo(*gb, 0), -1);
+  EXPECT_EQ(FreeGrpSlotOf(*gb), -1);
 }
 
 TEST_F(CabinetFilesTest, SingleRecordWriterWithoutItsFileSaysSoAndStops) {

@@ -27,8 +27,44 @@ constexpr size_t kKindRates = 68, kKindRateWidth = 5;  // supply, support 1-4, m
 constexpr Col kItemCad{0, 13}, kItemClass{13, 1}, kItemLink{14, 1}, kItemGroup{15, 4},
     kItemKind{19, 4}, kItemNo{23, 4}, kItemName{27, 60}, kItemSub{87, 15}, kItemSpec{102, 60},
     kItemUnit{162, 8};
-constexpr Col kItemPrices[6] = {{170, 10}, {180, 10}, {190, 10}, {200, 10}, {210, 8}, {218, 8}};
-constexpr Col kItemLabor[5] = {{226, 5}, {231, 5}, {236, 5}, {241, 5}, {246, 5}};
+Col AmountCol(int i) { return {kZaiItemAmountColumns[i].at, kZaiItemAmountColumns[i].width}; }
+// 10^decimals of an amount column: what its amount is multiplied by in the line.
+double AmountScale(int i) {
+  double s = 1;
+  for (int d = 0; d < kZaiItemAmountColumns[i].decimals; ++d) s *= 10;
+  return s;
+}
+// 10^n - 1, the largest whole number of n columns.
+double Nines(size_t n) {
+  double v = 1;
+  for (size_t i = 0; i < n; ++i) v *= 10;
+  return v - 1;
+}
+
+}  // namespace
+
+const ZaiItemAmountColumn kZaiItemAmountColumns[kZaiItemAmountCount] = {
+    {170, 10, 0}, {180, 10, 0}, {190, 10, 0},               // sale prices
+    {200, 10, 0}, {210, 8, 0},  {218, 8, 0},                // cost prices
+    {226, 5, 3},  {231, 5, 3},  {236, 5, 3}, {241, 5, 3},   // labour rates 1, in thousandths
+    {246, 5, 3},                                            // labour rate 2
+};
+
+double ZaiItemAmountMax(ZaiItemAmount column) {
+  return Nines(kZaiItemAmountColumns[column].width) / AmountScale(column);
+}
+double ZaiItemAmountMin(ZaiItemAmount column) {
+  return -Nines(kZaiItemAmountColumns[column].width - 1) / AmountScale(column);
+}
+bool ZaiItemAmountFits(ZaiItemAmount column, double amount) {
+  // As the line builder writes it: a tie rounds away from zero, a negative amount that
+  // rounds to nothing is "-0".
+  const double whole = std::round(amount * AmountScale(column));
+  const size_t width = kZaiItemAmountColumns[column].width;
+  return std::isfinite(whole) && whole <= Nines(width) && whole >= -Nines(width - 1);
+}
+
+namespace {
 
 std::string Get(const std::string& line, Col c, bool keepBlanks = false) {
   return Field(line, c.at, c.width, keepBlanks);
@@ -98,10 +134,10 @@ void SetMst3Data(const char* line, char* cadCode, char* classLetter, char* linkL
   Put(subText, Get(l, kItemSub));
   Put(spec, Get(l, kItemSpec));
   Put(unit, Get(l, kItemUnit));
-  char* const prices[] = {sale1, sale2, sale3, cost1, cost2, cost3};
-  for (size_t i = 0; i < 6; ++i) Put(prices[i], Get(l, kItemPrices[i]));
-  for (size_t i = 0; i < 4; ++i) Put(laborRates1[i], Get(l, kItemLabor[i]));
-  Put(laborRate2, Get(l, kItemLabor[4]));
+  char* const amounts[kZaiItemAmountCount] = {sale1, sale2, sale3, cost1, cost2, cost3,
+                                              laborRates1[0], laborRates1[1], laborRates1[2],
+                                              laborRates1[3], laborRate2};
+  for (int i = 0; i < kZaiItemAmountCount; ++i) Put(amounts[i], Get(l, AmountCol(i)));
 }
 
 int ExtractToMst1(const char* line, ZaiGroupRec* rec) {
@@ -140,12 +176,13 @@ void ExtractToMst3(const char* line, ZaiItemRec* rec) {
   Put(rec->subText, Get(l, kItemSub));
   Put(rec->spec, Get(l, kItemSpec));
   Put(rec->unit, Get(l, kItemUnit));
-  for (size_t i = 0; i < 3; ++i) {
-    rec->salePrices[i] = GetDouble(l, kItemPrices[i]);
-    rec->costPrices[i] = GetDouble(l, kItemPrices[3 + i]);
+  auto amount = [&](int i) { return GetDouble(l, AmountCol(i)) * (1.0 / AmountScale(i)); };
+  for (int i = 0; i < 3; ++i) {
+    rec->salePrices[i] = amount(kZaiSale1 + i);
+    rec->costPrices[i] = amount(kZaiCost1 + i);
   }
-  for (size_t i = 0; i < 4; ++i) rec->laborRates1[i] = (float)(GetDouble(l, kItemLabor[i]) * 0.001);
-  rec->laborRate2 = (float)(GetDouble(l, kItemLabor[4]) * 0.001);
+  for (int i = 0; i < 4; ++i) rec->laborRates1[i] = (float)amount(kZaiLabour1_1 + i);
+  rec->laborRate2 = (float)amount(kZaiLabour2);
 }
 
 namespace {
@@ -288,12 +325,15 @@ char* FormatMst3(char* out, ZaiItemRec* rec, int groupCode, int kindCode) {
   b.Text(rec->subText, sizeof rec->subText, 15);
   b.Text(rec->spec, sizeof rec->spec, 60);
   b.Text(rec->unit, sizeof rec->unit, 8);
-  for (size_t i = 0; i < 3; ++i) b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, salePrices), i), 10);
-  b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), 0), 10);
-  b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), 1), 8);
-  b.Amount(PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), 2), 8);
-  for (size_t i = 0; i < 4; ++i) b.Amount((double)PackedAt<float>(rec, offsetof(ZaiItemRec, laborRates1), i) * 1000, 5);
-  b.Amount((double)PackedAt<float>(rec, offsetof(ZaiItemRec, laborRate2), 0) * 1000, 5);
+  double amounts[kZaiItemAmountCount];
+  for (size_t i = 0; i < 3; ++i) {
+    amounts[kZaiSale1 + i] = PackedAt<double>(rec, offsetof(ZaiItemRec, salePrices), i);
+    amounts[kZaiCost1 + i] = PackedAt<double>(rec, offsetof(ZaiItemRec, costPrices), i);
+  }
+  for (size_t i = 0; i < 4; ++i) amounts[kZaiLabour1_1 + i] = PackedAt<float>(rec, offsetof(ZaiItemRec, laborRates1), i);
+  amounts[kZaiLabour2] = PackedAt<float>(rec, offsetof(ZaiItemRec, laborRate2), 0);
+  for (int i = 0; i < kZaiItemAmountCount; ++i)
+    b.Amount(amounts[i] * AmountScale(i), (int)kZaiItemAmountColumns[i].width);
   return b.Out(out);
 }
 

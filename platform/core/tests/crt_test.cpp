@@ -486,7 +486,7 @@ TEST(Crt, StrtodUnderACommaLocale) {
 // every other text is refused, never read as 0.
 TEST(Crt, TypedNumbersReadFullWidthAndRefuseTheRest) {
   struct Case {
-    const char* utf8;
+    std::string utf8;
     bool number;
     double value;
     bool integer;
@@ -508,6 +508,16 @@ TEST(Crt, TypedNumbersReadFullWidthAndRefuseTheRest) {
       {"１，０００", false, 0, false},
       {"－", false, 0, false},
       {"99999999999999999999", true, 1e20, false},
+      // No double holds these: refused, never read as infinity.
+      {"1e400", false, 0, false},
+      {"1e999", false, 0, false},
+      {"-1e400", false, 0, false},
+      {"１ｅ４００", false, 0, false},
+      {"1" + std::string(400, '0'), false, 0, false},
+      // Far below a yen: reads as 0 (or the tiny value the double keeps).
+      {"1e-400", true, 0, false},
+      {"1e15", true, 1e15, false},
+      {"１５００", true, 1500, true},
   };
   for (const Case& c : cases) {
     const std::string text = plat::Utf8ToSjis(c.utf8);

@@ -393,19 +393,71 @@ TEST(Dialog, ControlsByIdBehaveAsTheProgramsExpect) {
     CString r;
     rateEdit->GetWindowText(r);
     EXPECT_EQ(r, "7");
-    // Keys typed into it keep the same rule: a letter and a full-width digit are refused.
+    // Keys typed into it keep the same rule: a letter is refused with a beep, a full-width
+    // digit goes in as the digit it is.
     rateEdit->SetFocus();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
+    int beeps = 0;
+    plat::SetMessageBeeper([&](UINT) { ++beeps; });
     for (const char* typed : {"x", "8", "\xef\xbc\x97"}) {
       QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
       QCoreApplication::sendEvent(QApplication::focusWidget(), &key);
     }
+    plat::SetMessageBeeper([](UINT) { MessageBeepDefault(); });
     rateEdit->GetWindowText(r);
-    EXPECT_EQ(r, "78");
+    EXPECT_EQ(r, "787");
+    EXPECT_EQ(beeps, 1) << "the letter";
     plat::test::PressButton(d, IDCANCEL);
   });
   NumbersDlg dlg;
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A digits-only edit takes a number pasted in full-width digits as its digits; a paste
+// with anything else is refused whole, with a beep.
+TEST(Dialog, DigitsOnlyEditTakesPastedFullWidthDigits) {
+  const struct {
+    const char* utf8;
+    const char* kept;  // the edit held "9", all of it selected
+    bool beep;
+  } cases[] = {
+      {"１５００", "1500", false},
+      {"１5０0", "1500", false},
+      {"０", "0", false},
+      {"42", "42", false},
+      {"１，５００", "9", true},
+      {"1,500", "9", true},
+      {"－５", "9", true},
+      {"１．５", "9", true},
+      {"１ｅ３", "9", true},
+      {"　１２", "9", true},
+      {"ａｂ", "9", true},
+  };
+  int beeps = 0;
+  plat::SetMessageBeeper([&](UINT) { ++beeps; });
+  plat::test::DialogDriver driver;
+  driver.On(IDD_NUMBERS, [&](CDialog& d) {
+    const HWND source = d.GetDlgItem(IDC_NAME)->m_hWnd, rate = d.GetDlgItem(IDC_RATE)->m_hWnd;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.utf8);
+      // Copied as a user copies it, from an edit; pasted over the whole field.
+      ::SetWindowText(source, S(c.utf8).c_str());
+      ::SendMessage(source, EM_SETSEL, 0, -1);
+      ::SendMessage(source, WM_COPY, 0, 0);
+      ::SetWindowText(rate, "9");
+      ::SendMessage(rate, EM_SETSEL, 0, -1);
+      beeps = 0;
+      ::SendMessage(rate, WM_PASTE, 0, 0);
+      CString r;
+      d.GetDlgItemText(IDC_RATE, r);
+      EXPECT_EQ(r, c.kept);
+      EXPECT_EQ(beeps > 0, c.beep);
+    }
+    plat::test::PressButton(d, IDCANCEL);
+  });
+  NumbersDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  plat::SetMessageBeeper([](UINT) { MessageBeepDefault(); });
 }
 
 // Arrow keys within a group of buttons, as the dialog keyboard handles them.

@@ -1,6 +1,7 @@
 // The drawing-materials registration dialog.
 #include "cadzairegdlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +33,41 @@ constexpr int kPadMax = 9;
 constexpr int kUnitTopMax = 14;
 const char* const kPadKeyTexts[14] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "00", "000", ".", "CL"};
 
+// A keypad value button, the edit it fills and the master columns the edit's amount goes
+// to (columns first to last).
 struct TransferTarget {
   int button, edit;
   bool whole;
+  const char* label;
+  ZaiItemAmount first, last;
 };
-const TransferTarget kTransfers[] = {{1000, 128, true},  {1002, 219, true},  {1003, 220, true},
-                                     {1004, 221, true},  {1006, 213, false}, {1005, 214, false},
-                                     {1008, 215, false}, {1009, 216, false}, {1007, 217, false}};
+const TransferTarget kTransfers[] = {
+    {1000, 128, true, "売価", kZaiSale1, kZaiSale3},
+    {1002, 219, true, "原価1", kZaiCost1, kZaiCost1},
+    {1003, 220, true, "原価2", kZaiCost2, kZaiCost2},
+    {1004, 221, true, "原価3", kZaiCost3, kZaiCost3},
+    {1006, 213, false, "歩掛1-1", kZaiLabour1_1, kZaiLabour1_1},
+    {1005, 214, false, "歩掛1-2", kZaiLabour1_2, kZaiLabour1_2},
+    {1008, 215, false, "歩掛1-3", kZaiLabour1_3, kZaiLabour1_3},
+    {1009, 216, false, "歩掛1-4", kZaiLabour1_4, kZaiLabour1_4},
+    {1007, 217, false, "歩掛2", kZaiLabour2, kZaiLabour2}};
+
+// Whether an amount as the record will hold it fits every master column it is written to;
+// if not, the message that names the field and the range it takes.
+bool AmountFits(const TransferTarget& t, double amount, std::string* message) {
+  double lo = -HUGE_VAL, hi = HUGE_VAL;
+  bool fits = true;
+  for (int c = t.first; c <= t.last; ++c) {
+    const auto column = (ZaiItemAmount)c;
+    fits = fits && ZaiItemAmountFits(column, amount);
+    lo = std::max(lo, ZaiItemAmountMin(column));
+    hi = std::min(hi, ZaiItemAmountMax(column));
+  }
+  if (fits) return true;
+  const int decimals = kZaiItemAmountColumns[t.first].decimals;
+  *message = crt_format("%sは %.*lf から %.*lf までの数値を入力してください。", t.label, decimals, lo, decimals, hi);
+  return false;
+}
 
 std::string EditText(CDialog* d, int id) {
   char buf[128] = {};
@@ -253,15 +282,31 @@ bool CCadZaiRegDlg::ReadEdits(bool tell) {
       got[i] = ReadTypedNumber(text, &v[i]);
     }
   }
+  // The amounts as the record holds them: whole yen, labour rates to the thousandth in a
+  // float. Asked to tell, an amount the master's columns cannot hold is said before
+  // anything is taken.
+  double held[9];
+  for (int i = 0; i < 9; ++i) {
+    if (!got[i]) continue;
+    held[i] = i < 4 ? Rounded(v[i], 0) : (double)(float)Rounded(v[i], 3);
+    std::string message;
+    if (tell && !AmountFits(kTransfers[i], held[i], &message)) {
+      MessageBox(m_hWnd, message.c_str(), "登録ｴﾗｰ", MB_OK);
+      const HWND edit = ::GetDlgItem(m_hWnd, kTransfers[i].edit);
+      ::SetFocus(edit);
+      ::SendMessage(edit, EM_SETSEL, 0, -1);
+      return false;
+    }
+  }
   m_name = EditText(this, m_form.name);
   m_spec = EditText(this, m_form.spec);
   m_unit = EditText(this, m_form.unit);
   double* const whole[] = {&m_sale, &m_cost[0], &m_cost[1], &m_cost[2]};
   for (int i = 0; i < 9; ++i) {
     if (!got[i]) continue;
-    if (i < 4) *whole[i] = Rounded(v[i], 0);
-    else if (i < 8) m_labour1[i - 4] = (float)Rounded(v[i], 3);
-    else m_labour2 = (float)Rounded(v[i], 3);
+    if (i < 4) *whole[i] = held[i];
+    else if (i < 8) m_labour1[i - 4] = (float)held[i];
+    else m_labour2 = (float)held[i];
   }
   return true;
 }

@@ -129,7 +129,7 @@ bool MergeDrawer(const std::string& oldHikStem, const char* newHikStem, int y, i
   std::memset(out.get(), 0, sizeof *out);
   for (const HikRecord& r : in->rec) {
     if (r.flag == 0) continue;
-    int slot = FreeHikSlotIn(*out), no = NewHikNoIn(*out);
+    int slot = FreeHikSlotOf(*out), no = NewHikNoIn(*out);
     if (slot < 0 || no < 1) break;
     HikRecord rec = r;
     char stem[16];
@@ -214,7 +214,7 @@ int MergeYear(HWND owner, const char* stem, int y) {
   if (!made.Begin(owner)) return 0;
   for (const GrpRecord& g : restored->rec) {
     if (g.flag == 0) continue;
-    int slot = FreeGrpSlotIn(*year), no = UnusedGrpNo(*year, y);
+    int slot = FreeGrpSlotOf(*year), no = UnusedGrpNo(*year, y);
     if (slot < 0 || no < 1) return 0;
     GrpRecord rec = g;
     char tanStem[16];
@@ -359,7 +359,7 @@ int MergeTan(HWND owner, const TanRecord& target, const char* stem, int y, int g
       if (r.flag == 0) break;  // the saved drawer is packed
       if (!IsFdSaveRestoreDateCheck(FieldText(r.date).c_str(), from, to)) continue;
     }
-    int slot = FreeHikSlotIn(*out), no = NewHikNoIn(*out);
+    int slot = FreeHikSlotOf(*out), no = NewHikNoIn(*out);
     if (slot < 0 || no < 1) break;
     HikRecord rec = r;
     rec.mituIdx = static_cast<uint16_t>(no);

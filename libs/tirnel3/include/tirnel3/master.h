@@ -35,6 +35,27 @@ void SetMst3Data(const char* line, char* cadCode, char* classLetter, char* linkL
 int ExtractToMst1(const char* line, ZaiGroupRec* rec);
 void ExtractToMst2(const char* line, ZaiKindRec* rec);
 void ExtractToMst3(const char* line, ZaiItemRec* rec);  // labour factors x 0.001
+// The amount columns of an item line, in the order the line holds them. An amount is
+// written as the whole number of amount x 10^decimals, left-aligned in its columns; what
+// needs more columns spoils the line (FormatMst3 gives "").
+enum ZaiItemAmount : int {
+  kZaiSale1, kZaiSale2, kZaiSale3,                       // 売価1-3
+  kZaiCost1, kZaiCost2, kZaiCost3,                       // 原価1-3
+  kZaiLabour1_1, kZaiLabour1_2, kZaiLabour1_3, kZaiLabour1_4,  // 歩掛1-1 to 1-4
+  kZaiLabour2,                                           // 歩掛2
+  kZaiItemAmountCount
+};
+struct ZaiItemAmountColumn {
+  size_t at, width;
+  int decimals;
+};
+extern const ZaiItemAmountColumn kZaiItemAmountColumns[kZaiItemAmountCount];
+// The smallest and the largest amount a column holds (a minus sign takes a column).
+double ZaiItemAmountMin(ZaiItemAmount column);
+double ZaiItemAmountMax(ZaiItemAmount column);
+// Whether an amount fits its column as FormatMst3 writes it (rounded to the column's
+// decimals, an exact half away from zero).
+bool ZaiItemAmountFits(ZaiItemAmount column, double amount);
 // A record as a line and its line feed into out (68, 109 and 252 bytes and a terminator).
 // The name is ended within its 60 bytes in the record (never inside a character). Every
 // field keeps to its columns: a record with a value that does not fit (a longer text, a

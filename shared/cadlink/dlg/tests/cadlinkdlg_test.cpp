@@ -371,6 +371,77 @@ TEST_F(CadLinkDialogs, AmountsPastedInFullWidthAreRegisteredAsShown) {
   EXPECT_TRUE(Items(3).empty());
 }
 
+// An amount no number or no master column can hold is refused before 追加 writes
+// anything, with a message that names the field (and the range its columns take); what
+// just fits is registered as typed.
+TEST_F(CadLinkDialogs, AmountsTheMasterCannotHoldAreRefusedBeforeRegistering) {
+  const std::string noNumber = "数値を入力してください。";
+  const struct {
+    int edit;
+    const char* pasted;
+    std::string told;  // empty: registered
+    int amount;        // ZaiItemAmount the value is read back from
+    double want;
+  } cases[] = {
+      {128, "1e400", noNumber, 0, 0},
+      {128, "1e999", noNumber, 0, 0},
+      {128, "-1e400", noNumber, 0, 0},
+      {217, "-1e999", noNumber, 0, 0},
+      {128, "1e15", "売価は -999999999 から 9999999999 までの数値を入力してください。", 0, 0},
+      {128, "１５e１４", "売価は -999999999 から 9999999999 までの数値を入力してください。", 0, 0},
+      {128, "9999999999", "", kZaiSale3, 9999999999.0},
+      {128, "-999999999", "", kZaiSale1, -999999999.0},
+      {128, "-1e9", "売価は -999999999 から 9999999999 までの数値を入力してください。", 0, 0},
+      {128, "1e-400", "", kZaiSale1, 0},
+      {219, "1e10", "原価1は -999999999 から 9999999999 までの数値を入力してください。", 0, 0},
+      {220, "１２３４５６７８９", "原価2は -9999999 から 99999999 までの数値を入力してください。", 0, 0},
+      {220, "99999999", "", kZaiCost2, 99999999},
+      {221, "99999999.5", "原価3は -9999999 から 99999999 までの数値を入力してください。", 0, 0},
+      {213, "１００", "歩掛1-1は -9.999 から 99.999 までの数値を入力してください。", 0, 0},
+      {214, "99.9996", "歩掛1-2は -9.999 から 99.999 までの数値を入力してください。", 0, 0},
+      {215, "-10", "歩掛1-3は -9.999 から 99.999 までの数値を入力してください。", 0, 0},
+      {216, "99.999", "", kZaiLabour1_4, 99.999},
+      {217, "1e15", "歩掛2は -9.999 から 99.999 までの数値を入力してください。", 0, 0},
+      {217, "-9.999", "", kZaiLabour2, -9.999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.edit) + " " + c.pasted);
+    DeleteFile((std::string((const char*)GetMstDrv(3, 0)) + "zai001-3.mst").c_str());
+    boxes_.Clear();
+    DialogDriver driver;
+    driver.On(21001, [&](CDialog& d) {
+      Choose(d);
+      ::SendDlgItemMessage(d.m_hWnd, c.edit, EM_SETSEL, 0, -1);
+      ::SendDlgItemMessage(d.m_hWnd, c.edit, EM_REPLACESEL, TRUE, (LPARAM)c.pasted);
+      PressButton(d, 1);
+      if (c.told.empty()) {
+        EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes()[0].text;
+      } else {
+        ASSERT_EQ(boxes_.boxes().size(), 1u);
+        EXPECT_EQ(boxes_.boxes()[0].text, c.told);
+        EXPECT_EQ(::GetFocus(), d.GetDlgItem(c.edit)->m_hWnd);
+        EXPECT_EQ(Count(d, 171), 2) << "nothing registered";
+      }
+      PressButton(d, 2);
+    });
+    EXPECT_EQ(c.told.empty() ? 1 : 0, RunCadZaiRegDlg(kCadZaiRegCabinet, entries_, 3, 3));
+    const auto items = Items(3);
+    if (!c.told.empty()) {
+      EXPECT_TRUE(items.empty());
+      continue;
+    }
+    ASSERT_EQ(items.size(), 1u);
+    const ZaiItemRec& it = items[0];
+    switch (c.amount) {
+      case kZaiSale1: case kZaiSale3: EXPECT_EQ(it.salePrices[c.amount - kZaiSale1], c.want); break;
+      case kZaiCost2: EXPECT_EQ(it.costPrices[1], c.want); break;
+      case kZaiLabour1_4: EXPECT_FLOAT_EQ(it.laborRates1[3], (float)c.want); break;
+      case kZaiLabour2: EXPECT_FLOAT_EQ(it.laborRate2, (float)c.want); break;
+      default: ADD_FAILURE();
+    }
+  }
+}
+
 // A names master that cannot be written: the registration says so, the material stays in
 // the list with its typed name and price, nothing counts as registered and no table is
 // rebuilt.
