@@ -54,6 +54,8 @@ bool IsUserInput(QEvent::Type t) {
   }
 }
 
+bool IsKey(QEvent::Type t) { return t == QEvent::KeyPress || t == QEvent::KeyRelease; }
+
 bool IsClick(QEvent::Type t) {
   switch (t) {
     case QEvent::MouseButtonPress:
@@ -135,6 +137,8 @@ class InputGate : public QObject {
     }
     if (!e->spontaneous() || !IsUserInput(e->type())) return false;
     bool drop = draining > 0 || (!heldOff.empty() && HeldOff(o));
+    // Keys typed on after a box was answered are the key owner's to hold (keyowner.cpp).
+    if (drop && heldOff.empty() && IsKey(e->type()) && KeysWaitForABox(o)) return false;
     if (!drop) return IsClick(e->type()) && !questions.empty() && TooSoon(o, static_cast<QInputEvent*>(e)->timestamp());
     // A key let go answers nothing, but the key is up: Ctrl or Shift released during long
     // work or before a box was drawn must not stay down for GetKeyState (Tab, clicks).
@@ -270,6 +274,8 @@ void TakeNoHastyClicks(QWidget* box) {
   if (!box) return;
   Gate()->Guard(box->window());
 }
+
+bool LongWorkRuns() { return g_gate && !g_gate->heldOff.empty(); }
 
 void NoteDelivered(QObject* receiver, QEvent* e) {
   switch (e->type()) {

@@ -188,6 +188,10 @@ class BoxCall {
   BoxCall& operator=(const BoxCall&) = delete;
 };
 void BoxCallEnding(QWidget* box);
+// A key of the window system for o (a top-level window) is held for the window under a
+// box just answered, or for the box the code that asked shows next: the drain before that
+// box leaves it.
+bool KeysWaitForABox(QObject* o);
 
 // ---- Input (inputgate.cpp) ----
 // For a box just shown: lets the window system show it and the box draw itself there (at
@@ -197,6 +201,8 @@ void TakeInputOnceDrawn(QWidget* box);
 // was first drawn on the screen: a click that soon was meant for what was there before,
 // such as a button of a box that just went away. Called before the box is shown.
 void TakeNoHastyClicks(QWidget* box);
+// Long work runs, holding the program's windows off.
+bool LongWorkRuns();
 // Every event the toolkit has delivered, after its handlers ran (the application's notify).
 void NoteDelivered(QObject* receiver, QEvent* e);
 

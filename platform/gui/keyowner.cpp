@@ -1,9 +1,10 @@
 // A key belongs to the window it was pressed in until it is let go. A box answered with
-// Return or a dialog ended with Escape closes on the press; the key's repeats, while it is
-// still held, and its release then arrive at the window under it, where a repeated Return
-// would press the focused button again (and start the very command the box ended).
-// They are dropped there. Every press of its own, however soon after the last release,
-// is a new key and goes where it is typed.
+// Return or N, or a dialog ended with Escape or by the program while a key is held, closes
+// while the key is down; the key's repeats, while it is still held, and its release then
+// arrive at the window under it, where a repeated Return would press the focused button
+// again (and start the very command the box ended) and a held BackSpace would empty the
+// cell. They are dropped there. Every press of its own, however soon after the last
+// release, is a new key and goes where it is typed.
 //
 // A key pressed while a modal window blocks the window that has the keyboard (a box the
 // window manager has not yet given the keyboard to) reaches no window; it belongs to none,
@@ -11,10 +12,12 @@
 //
 // Keys the server had sent to a top-level window before it went (the keyboard is handed on
 // a moment later) are the user's next keys for the window it was shown over only when they
-// came after the user's own key or click that closed it: keys typed into a dialog that the
-// program closed itself (busy meanwhile) were meant for that dialog, and are dropped. Keys
-// typed after the one that answered a box wait until the box's call has returned, so that
-// the code that asked acts on the answer before the next key acts in the window under it.
+// came after the user's own key, click or close request (the frame's close button, Alt+F4)
+// that closed it: keys typed into a dialog that the program closed itself (busy meanwhile)
+// were meant for that dialog, and are dropped. Keys typed after the one that answered a box
+// wait until the box's call has returned and the program waits for the user again, so that
+// the code that asked acts on the answer before the next key acts in the window under it;
+// where that code shows another box first, they are the user's keys for that box.
 //
 // Only the X server's own repeats are repeats. Left to itself the server sends a held key's
 // repeats as a release and a press with one time stamp, which look the same as the key let
@@ -23,15 +26,16 @@
 // is asked instead for repeats it tells apart: it then sends them as presses alone, so
 // that a press of a key that is down is a repeat and every release is the key let go.
 // Where it cannot be asked, the toolkit's pairing is taken.
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -54,9 +58,16 @@
 namespace plat::gui {
 namespace {
 
-// The keys that answer boxes and press buttons.
-bool Answers(int key) {
-  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space;
+// A key of the keyboard: its code where the window system gives one (the same whatever
+// Shift does to its meaning), else the toolkit's key.
+int KeyOf(const QKeyEvent* k) {
+  return k->nativeScanCode() ? (int)k->nativeScanCode() : (int)(0x40000000u | (unsigned)k->key());
+}
+
+// A key let go that no window takes is still up for the program's key table.
+void KeyLetGo(const QKeyEvent* k) {
+  if (k->type() == QEvent::KeyRelease && !k->isAutoRepeat())
+    if (const int vk = VkFromQt(k->key())) NoteKey(WM_KEYUP, (WPARAM)vk);
 }
 
 // The window that takes the keyboard over from a top-level window that has gone: the one
@@ -85,6 +96,7 @@ std::vector<Input> g_handling;
 struct Call {
   QPointer<QWidget> box;
   bool ending = false;
+  bool shown = false;   // its box has been on the screen
 };
 std::vector<Call> g_calls;
 
@@ -138,32 +150,87 @@ bool CallEnding() {
   return false;
 }
 
+// A box's call has begun and its box has not been shown yet, or one has been answered and
+// its call has not returned.
+bool BoxComing() {
+  for (const Call& c : g_calls)
+    if (c.ending || (c.box && !c.shown)) return true;
+  return false;
+}
+
+// The box of the innermost call, while it is on the screen.
+QWidget* OpenCallBox() {
+  return !g_calls.empty() && g_calls.back().box && g_calls.back().box->isVisible() ? g_calls.back().box.data() : nullptr;
+}
+
+// A box's call has returned, and no loop has waited for the user since: the code that asked
+// may be about to show its next box. The top-level windows on the screen then: keys for a
+// window shown since (the progress box of the work the answer started) are not held.
+bool g_callReturned = false;
+std::vector<QPointer<QWidget>> g_shownAtReturn;
+
+// Hands a key on to a top-level window, as typed there: a window it closes was closed by
+// the user.
+void SendKey(QWidget* top, QEvent* e) {
+  auto* k = static_cast<QKeyEvent*>(e);
+  g_handling.push_back(Input{top->windowHandle(), (uint32_t)k->timestamp()});
+  std::unique_ptr<QEvent> copy(e->clone());
+  QCoreApplication::sendEvent(top->focusWidget() ? top->focusWidget() : top, copy.get());
+  g_handling.pop_back();
+}
+
 // Keys typed after the one that answered a box, in the order typed, each with the window
-// it goes to; held until the box's call has returned.
+// it was for; held until the box's call has returned and the program waits for the user.
 struct Held {
   QPointer<QWidget> to;
   std::unique_ptr<QEvent> key;
 };
 std::deque<Held> g_held;
 
-// Delivers the held keys, in order, to the windows they were for; never to a window that a
-// box shown since blocks.
+// Delivers the held keys, in order: to a box of the program shown since over the window
+// they were for, else to that window; never to a window that another modal window blocks,
+// nor while long work runs (what the user gave before it goes with its input).
 void DeliverHeld() {
-  while (!g_held.empty() && !CallEnding()) {
+  if (BoxComing()) return;
+  g_callReturned = false;
+  while (!g_held.empty() && !g_callReturned && !BoxComing()) {
     Held h = std::move(g_held.front());
     g_held.pop_front();
-    QWidget* to = h.to;
-    if (!to || !to->isVisible()) continue;
-    if (QWidget* m = QApplication::activeModalWidget(); m && m != to->window()) continue;
-    QWidget* top = to->window();
-    QCoreApplication::sendEvent(top->focusWidget() ? top->focusWidget() : top, h.key.get());
+    auto* k = static_cast<QKeyEvent*>(h.key.get());
+    QWidget* top = h.to && h.to->isVisible() && !LongWorkRuns() ? h.to->window() : nullptr;
+    if (QWidget* box = OpenCallBox(); top && box) top = box;
+    else if (QWidget* m = QApplication::activeModalWidget(); top && m && m != top) top = nullptr;
+    if (top) SendKey(top, k);
+    else KeyLetGo(k);
   }
 }
 
+// The program's event loop is about to wait for the user: the code that asked has had its
+// chance to show its next box. The keys held meanwhile go on from the loop.
+void LoopWaits() {
+  static bool posted = false;
+  if (posted || (g_held.empty() && !g_callReturned) || BoxComing()) return;
+  posted = true;
+  QMetaObject::invokeMethod(qApp, [] {
+    posted = false;
+    DeliverHeld();
+  }, Qt::QueuedConnection);
+}
+
+// Whether keys the user types now for the window `to` wait for a box's call.
+bool Holding(const QWidget* to) {
+  if (CallEnding()) return true;
+  if (!to || (!g_callReturned && g_held.empty())) return false;
+  for (const QPointer<QWidget>& t : g_shownAtReturn)
+    if (t == to->window()) return true;
+  return false;
+}
+
 // A key for the window `to` typed after a box was answered: held while the box's call is
-// on its way back (and behind keys held before it); false when it is to be delivered now.
+// on its way back, until the program waits for the user again (and behind keys held before
+// it); false when it is to be delivered now.
 bool HoldForCall(QWidget* to, const QEvent* e) {
-  if (!CallEnding() && g_held.empty()) return false;
+  if (!Holding(to)) return false;
   g_held.push_back(Held{to, std::unique_ptr<QEvent>(e->clone())});
   return true;
 }
@@ -329,45 +396,30 @@ class KeyOwnerFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Hide) NoteHidden(o);
+    if (e->type() == QEvent::Show)
+      for (Call& c : g_calls)
+        if (c.box == o) c.shown = true;
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    // A key typed right after the one that closed a box was addressed to the box, which
-    // had the keyboard when it was typed: it is the user's next key, and goes to the
-    // window that takes over, as if typed there. Never to a window shown since the box
-    // went (the progress box of the work the box started): the user had not seen it.
-    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous() && !win->isVisible()) {
-      // A key typed into a window that the program closed itself goes nowhere.
-      const Gone* g = GoneOf(win->winId());
-      if (g && !HandsOn(*g, (uint32_t)k->timestamp(), e->type() == QEvent::KeyPress)) return true;
-      if (QWidget* next = NextWindow(QWidget::find(win->winId())); next && WasThere(next)) {
-        if (HoldForCall(next, e)) return true;
-        std::unique_ptr<QEvent> copy(e->clone());
-        QCoreApplication::sendEvent(next->focusWidget() ? next->focusWidget() : next, copy.get());
-        return true;
-      }
-      return false;
-    }
-    // The user's next keys after the one that answered a box (at the window under it, or
-    // handed on there from the box's window) wait until the code that asked has the answer.
-    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous() && HoldForCall(QWidget::find(win->winId()), e))
-      return true;
+    if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous()) return WindowKey(win, k);
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || !Answers(k->key())) return false;
+    if (!w) return false;
     QWidget* top = w->window();
     bool repeat = k->isAutoRepeat();
 #if ULDRA_HAVE_XCB
     if (server_)
       if (const int r = server_->Repeat(k); r >= 0) repeat = r == 1;
 #endif
+    const int key = KeyOf(k);
     if (e->type() == QEvent::KeyPress && !repeat) {
-      held_[k->key()] = top;
+      held_[key] = top;
       return false;
     }
 #if ULDRA_HAVE_XCB
     // The repeats of a key that no window took, whoever had the key before.
     if (server_ && e->type() == QEvent::KeyPress && server_->Unowned(k->nativeScanCode())) return true;
 #endif
-    auto it = held_.find(k->key());
+    auto it = held_.find(key);
     if (it == held_.end()) return false;   // pressed before we looked: nothing to judge
     const bool elsewhere = it->second != top;   // also when that window is gone
     // A release sent by another program leaves the key down, owned where it was pressed.
@@ -376,6 +428,7 @@ class KeyOwnerFilter : public QObject {
     sent = server_ && server_->Sent(k);
 #endif
     if (e->type() == QEvent::KeyRelease && !repeat && !sent) held_.erase(it);
+    if (elsewhere) KeyLetGo(k);
     return elsewhere;
   }
 #if ULDRA_HAVE_XCB
@@ -383,25 +436,114 @@ class KeyOwnerFilter : public QObject {
 #endif
 
  private:
+  // A key the window system gave a top-level window.
+  static bool WindowKey(QWindow* win, QKeyEvent* k) {
+    if (win->isVisible()) {
+      // The user's next keys after the one that answered a box (at the window under it, or
+      // handed on there from the box's window) wait until the code that asked has the answer.
+      return HoldForCall(QWidget::find(win->winId()), k);
+    }
+    // A key typed right after the one that closed a box was addressed to the box, which
+    // had the keyboard when it was typed: it is the user's next key, and goes to the
+    // window that takes over, as if typed there. Never to a window shown since the box
+    // went (the progress box of the work the box started): the user had not seen it.
+    // A key typed into a window that the program closed itself goes nowhere.
+    const Gone* g = GoneOf(win->winId());
+    if (g && !HandsOn(*g, (uint32_t)k->timestamp(), k->type() == QEvent::KeyPress)) return true;
+    QWidget* next = NextWindow(QWidget::find(win->winId()));
+    if (!next || !WasThere(next)) return false;
+    if (!HoldForCall(next, k)) SendKey(next, k);
+    return true;
+  }
   std::map<int, QPointer<QWidget>> held_;
 };
+
+#if ULDRA_HAVE_XCB
+// The window manager's requests to close a window (its frame's close button, Alt+F4), each
+// with the time of the user's click or key it carries: the program may read them long
+// after, busy meanwhile, with the keys the user typed on behind them.
+class CloseRequests : public QAbstractNativeEventFilter {
+ public:
+  explicit CloseRequests(xcb_connection_t* c) : protocols_(Atom(c, "WM_PROTOCOLS")), delete_(Atom(c, "WM_DELETE_WINDOW")) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    switch (ev->response_type & 0x7f) {
+      case XCB_KEY_PRESS:
+      case XCB_KEY_RELEASE:
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+        last_ = reinterpret_cast<xcb_key_press_event_t*>(ev)->time;
+        break;
+      case XCB_CLIENT_MESSAGE: {
+        auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+        if (m->format != 32 || m->type != protocols_ || m->data.data32[0] != delete_ || delete_ == XCB_ATOM_NONE) break;
+        // A request without a time (a tool's) was made no sooner than the input read before it.
+        const uint32_t t = m->data.data32[1] ? m->data.data32[1] : last_;
+        std::erase_if(requests_, [m](const Request& r) { return r.window == m->window; });
+        requests_.push_back(Request{m->window, t});
+        if (requests_.size() > 16) requests_.erase(requests_.begin());
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+  // The time of the last close request for the window, taken; false when none came.
+  bool Take(xcb_window_t window, uint32_t* time) {
+    for (auto it = requests_.begin(); it != requests_.end(); ++it)
+      if (it->window == window) {
+        *time = it->time;
+        requests_.erase(it);
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : (xcb_atom_t)XCB_ATOM_NONE;
+    free(r);
+    return a;
+  }
+  struct Request {
+    xcb_window_t window;
+    uint32_t time;
+  };
+  xcb_atom_t protocols_, delete_;
+  uint32_t last_ = 0;
+  std::vector<Request> requests_;
+};
+CloseRequests* g_closeRequests = nullptr;
+#endif
 
 }  // namespace
 
 HandlingInput::HandlingInput(QObject* receiver, QEvent* e) {
+  auto* window = qobject_cast<QWindow*>(receiver);
+  if (!window || !e->spontaneous()) return;
+  uint32_t time = 0;
   switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+      time = (uint32_t) static_cast<QInputEvent*>(e)->timestamp();
       break;
+    case QEvent::Close:
+      // The window manager's close request is the user's click or key on the frame.
+#if ULDRA_HAVE_XCB
+      if (g_closeRequests && g_closeRequests->Take((xcb_window_t)window->winId(), &time)) break;
+#endif
+      return;
     default:
       return;
   }
-  auto* window = qobject_cast<QWindow*>(receiver);
-  if (!window || !e->spontaneous()) return;
-  g_handling.push_back(Input{window, (uint32_t) static_cast<QInputEvent*>(e)->timestamp()});
+  g_handling.push_back(Input{window, time});
   on_ = true;
   if (e->type() == QEvent::KeyPress) key_ = static_cast<QKeyEvent*>(e);
 }
@@ -427,9 +569,24 @@ void BoxCallEnding(QWidget* box) {
 
 BoxCall::~BoxCall() {
   g_calls.pop_back();
-  // What the user typed on goes to the window under the box once the code that asked has
-  // taken the answer: from the loop, after this call has returned.
-  if (!g_held.empty()) QTimer::singleShot(0, qApp, [] { DeliverHeld(); });
+  // What the user types on goes to the window under the box once the code that asked has
+  // taken the answer and shown its next box, if any: from the loop, once it waits.
+  g_callReturned = true;
+  g_shownAtReturn.clear();
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->isVisible()) g_shownAtReturn.emplace_back(t);
+}
+
+bool KeysWaitForABox(QObject* o) {
+  auto* win = qobject_cast<QWindow*>(o);
+  if (!win) return false;
+  QWidget* to = QWidget::find(win->winId());
+  if (!win->isVisible()) {
+    // A key for a window that has gone is the one's it hands the key on to.
+    QWidget* next = NextWindow(to);
+    to = next && WasThere(next) ? next : nullptr;
+  }
+  return Holding(to);
 }
 
 void KeepKeysWithTheirWindow() {
@@ -438,12 +595,16 @@ void KeepKeysWithTheirWindow() {
   filter = new KeyOwnerFilter;
 #if ULDRA_HAVE_XCB
   auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (xcb_connection_t* c = x ? x->connection() : nullptr; c && AskForDetectableRepeats(c)) {
+  xcb_connection_t* c = x ? x->connection() : nullptr;
+  if (c && AskForDetectableRepeats(c)) {
     filter->server_ = g_server = new ServerRepeats(c);
     qApp->installNativeEventFilter(filter->server_);
   }
+  if (c) qApp->installNativeEventFilter(g_closeRequests = new CloseRequests(c));
 #endif
   qApp->installEventFilter(filter);
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))
+    QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, qApp, [] { LoopWaits(); });
 }
 
 }  // namespace plat::gui

@@ -16,6 +16,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,8 +78,9 @@ QMessageBox* BoxWithKeyboard() {
                                                                                                                 : nullptr;
 }
 
-// Sees the server's key presses for one window as they are read, before the toolkit drops
-// those for a window that a box blocks: the sign that a key went down in that window.
+// Counts the server's key presses for one window as they are read, before the toolkit drops
+// those for a window that a box blocks: the sign that a key went down in that window, or
+// that a held key repeats there.
 class PressSeen : public QAbstractNativeEventFilter {
  public:
   explicit PressSeen(WId window) : window_(window) { qApp->installNativeEventFilter(this); }
@@ -87,14 +90,14 @@ class PressSeen : public QAbstractNativeEventFilter {
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     if (type == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_KEY_PRESS &&
         reinterpret_cast<xcb_key_press_event_t*>(ev)->event == (xcb_window_t)window_)
-      seen = true;
+      ++seen;
 #else
     (void)type, (void)message;
-    seen = true;
+    ++seen;
 #endif
     return false;
   }
-  bool seen = false;
+  int seen = 0;
 
  private:
   WId window_;
@@ -341,16 +344,99 @@ TEST_F(BoxKeys, TheSecondOfTwoQuickReturnsReachesTheDialogUnderTheBox) {
   }
 }
 
-// A dialog over a sheet, which the program closes itself once its work is done; the user
-// typed into the dialog meanwhile (a word, then BackSpace forty times), and the program,
-// busy, read none of it before the dialog went. Those keys were meant for the dialog: none
-// of them reaches the cell of the sheet under it.
+// What the user does over a sheet whose cell has the keyboard.
+enum class Over {
+  TypedIntoNote,      // types into a dialog that the program, busy, then closes itself
+  HeldInNote,         // holds BackSpace down in a dialog that the program closes while it repeats
+  HeldInBox,          // holds N down over a Yes/No box: its press answers いいえ, and it repeats on
+  AltF4OnNote,        // closes a busy dialog with Alt+F4, and types on
+  CloseButtonOfNote,  // closes a busy dialog with the ✕ of its frame, and types on
+};
+const char* Name(Over o) {
+  switch (o) {
+    case Over::TypedIntoNote: return "typed into a dialog the program closed";
+    case Over::HeldInNote: return "BackSpace held in a dialog the program closed";
+    case Over::HeldInBox: return "N held over a Yes/No box";
+    case Over::AltF4OnNote: return "Alt+F4";
+    case Over::CloseButtonOfNote: return "the close button";
+  }
+  return "";
+}
+// The key held down, where the user holds one.
+const char* HeldKey(Over o) { return o == Over::HeldInNote ? "BackSpace" : o == Over::HeldInBox ? "n" : nullptr; }
+
+#if BOXKEYS_HAVE_XCB
+xcb_connection_t* Connection() {
+  auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x ? x->connection() : nullptr;
+}
+xcb_atom_t Atom(const char* name) {
+  xcb_connection_t* c = Connection();
+  if (!c) return XCB_ATOM_NONE;
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : (xcb_atom_t)XCB_ATOM_NONE;
+  free(r);
+  return a;
+}
+#endif
+
+// The window manager's close request for one window, seen as the program reads it: the
+// user's keys typed then (`then`), before the program has dealt with the request, are the
+// keys of a user who goes on typing while the program is busy.
+class CloseRequestSeen : public QAbstractNativeEventFilter {
+ public:
+  CloseRequestSeen(WId window, std::function<void()> then) : window_(window), then_(std::move(then)) {
+#if BOXKEYS_HAVE_XCB
+    deleteWindow_ = Atom("WM_DELETE_WINDOW");
+#endif
+    qApp->installNativeEventFilter(this);
+  }
+  ~CloseRequestSeen() override { qApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#if BOXKEYS_HAVE_XCB
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if (seen || type != "xcb_generic_event_t" || (ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+    auto* m = reinterpret_cast<xcb_client_message_event_t*>(ev);
+    if (m->window != (xcb_window_t)window_ || m->format != 32 || m->data.data32[0] != deleteWindow_) return false;
+    seen = true;
+    then_();
+#else
+    (void)type, (void)message;
+#endif
+    return false;
+  }
+  bool seen = false;
+
+ private:
+  WId window_;
+  std::function<void()> then_;
+#if BOXKEYS_HAVE_XCB
+  xcb_atom_t deleteWindow_ = XCB_ATOM_NONE;
+#endif
+};
+
+// Where the ✕ of a window's frame is on the screen: the last of the window manager's
+// buttons at the right end of the title bar, about as wide as the bar is high.
+void CloseButtonAt(unsigned long window, int* x, int* y) {
+  const plat::test::ServerWindow s = plat::test::SettledOnTheServer(window);
+  *x = s.outside.right - s.right - s.top / 2;
+  *y = s.outside.top + s.top / 2;
+}
+
+// A dialog over a sheet. TypedIntoNote: the program closes it itself once its work is
+// done; the user typed into it meanwhile (a word, then BackSpace forty times), and the
+// program, busy, read none of it before the dialog went. HeldInNote: BackSpace held down
+// empties the note, and the program closes it while the key is still down. AltF4OnNote and
+// CloseButtonOfNote: the user closes it, and types "xyz" before the program, busy, has
+// dealt with the close.
 class NoteDlg : public CDialog {
  public:
-  NoteDlg(CWnd* parent, plat::test::ProgramOwner& programs) : CDialog(IDD_NOTE, parent), programs_(programs) {}
-  bool typed = false;
+  NoteDlg(CWnd* parent, plat::test::ProgramOwner& programs, Over over)
+      : CDialog(IDD_NOTE, parent), programs_(programs), over_(over) {}
+  bool typed = false;   // the user's keys were all given
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
+    if (over_ == Over::HeldInNote) SetDlgItemText(IDC_NOTE, "abcdefgh");
     GotoDlgCtrl(GetDlgItem(IDC_NOTE));
     SetTimer(1, 50);
     return FALSE;
@@ -361,32 +447,71 @@ class NoteDlg : public CDialog {
       EndDialog(IDCANCEL);
       return;
     }
-    if (::GetActiveWindow() != m_hWnd || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
-    KillTimer(1);
-    // The work: the program reads nothing until the user has typed it all.
-    const std::string xdotool = plat::test::FindOnPath("xdotool");
-    std::vector<std::string> backs = {xdotool, "key", "--delay", "15"};
-    for (int i = 0; i < 40; ++i) backs.push_back("BackSpace");
-    // xdotool ends once the server has taken its last key.
-    typed = programs_.WaitForExit(programs_.Start({xdotool, "type", "--delay", "15", "word"}), 30000) == 0 &&
-            programs_.WaitForExit(programs_.Start(backs), 30000) == 0;
-    EndDialog(IDOK);
+    if (step_ == 1 && over_ == Over::HeldInNote) {
+      // The repeats have emptied the note: the program closes it, the key still down.
+      char text[64] = {};
+      ::GetDlgItemText(m_hWnd, IDC_NOTE, text, sizeof text);
+      if (!*text) EndDialog(IDOK);
+      return;
+    }
+    if (step_ != 0 || ::GetActiveWindow() != m_hWnd || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
+    step_ = 1;
+    plat::test::XdoTool xdo(programs_);
+    switch (over_) {
+      case Over::TypedIntoNote: {
+        // The work: the program reads nothing until the user has typed it all.
+        std::vector<std::string> backs = {"key", "--delay", "15"};
+        for (int i = 0; i < 40; ++i) backs.push_back("BackSpace");
+        // xdotool ends once the server has taken its last key.
+        typed = xdo.Run({"type", "--delay", "15", "word"}) && xdo.Run(backs);
+        EndDialog(IDOK);
+        break;
+      }
+      case Over::HeldInNote:
+        typed = xdo.Run({"keydown", "BackSpace"});
+        break;
+      case Over::HeldInBox:   // asked over the sheet itself
+        break;
+      case Over::AltF4OnNote:
+      case Over::CloseButtonOfNote: {
+        // The close request ends the dialog as its cancel button does.
+        const unsigned long self = plat::test::NativeWindowId(m_hWnd);
+        closeSeen_ = std::make_unique<CloseRequestSeen>(self, [this] { typed = plat::test::XdoTool(programs_).Type("xyz"); });
+        if (over_ == Over::AltF4OnNote) {
+          xdo.Key("alt+F4");
+        } else {
+          int x = 0, y = 0;
+          CloseButtonAt(self, &x, &y);
+          xdo.ClickWhenIdle(0, x, y, "the close button of the note");
+        }
+        break;
+      }
+    }
   }
 
  private:
   plat::test::ProgramOwner& programs_;
+  Over over_;
+  int step_ = 0;
   int ticks_ = 0;
+  std::unique_ptr<CloseRequestSeen> closeSeen_;
 };
 
+// A sheet whose cell has the keyboard, and what the user does over it. Where a key is held
+// down, it is let go once the sheet has the keyboard back and the server has repeated it
+// there five times. Then Tab, typed once the sheet has the keyboard, moves on only after
+// every key before it has been dealt with, and the cell is read.
 class SheetDlg : public CDialog {
  public:
-  explicit SheetDlg(plat::test::ProgramOwner& programs) : CDialog(IDD_SHEET), programs_(programs) {}
+  SheetDlg(plat::test::ProgramOwner& programs, Over over, const char* start = "1234567890")
+      : CDialog(IDD_SHEET), programs_(programs), over_(over), start_(start) {}
   std::string cell;
   int stuckAt = -1;
   bool typed = false;
+  int boxAnswer = -1;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
-    SetDlgItemText(IDC_CELL, "1234567890");
+    SetDlgItemText(IDC_CELL, start_);
     GotoDlgCtrl(GetDlgItem(IDC_CELL));
     SetTimer(1, 50);
     return FALSE;
@@ -395,6 +520,8 @@ class SheetDlg : public CDialog {
     if (++ticks_ > 60000 / 50) {
       stuckAt = step_;
       KillTimer(1);
+      if (HeldKey(over_)) plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
       EndDialog(IDCANCEL);
       return;
     }
@@ -402,15 +529,26 @@ class SheetDlg : public CDialog {
       case 0:
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_CELL)->m_hWnd) {
           step_ = 1;
-          NoteDlg note(this, programs_);
-          note.DoModal();
-          typed = note.typed;
+          repeats_ = std::make_unique<PressSeen>(plat::test::NativeWindowId(m_hWnd));
+          if (over_ == Over::HeldInBox) {
+            AskWithAKeyHeld();
+          } else {
+            NoteDlg note(this, programs_, over_);
+            note.DoModal();
+            typed = note.typed;
+          }
+          repeats_->seen = 0;
+          step_ = HeldKey(over_) ? 4 : 2;
+        }
+        break;
+      case 4:
+        // The key, still down, repeats at the sheet, which has the keyboard back.
+        if (::GetActiveWindow() == m_hWnd && repeats_->seen >= 5) {
+          plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
           step_ = 2;
         }
         break;
       case 2:
-        // Tab, typed once the sheet has the keyboard back, moves on only after every key
-        // before it has been dealt with.
         if (::GetActiveWindow() == m_hWnd) {
           programs_.Start({plat::test::FindOnPath("xdotool"), "key", "Tab"});
           step_ = 3;
@@ -429,17 +567,173 @@ class SheetDlg : public CDialog {
   }
 
  private:
+  // The program asks; N goes down once the box has the keyboard, and stays down.
+  void AskWithAKeyHeld() {
+    bool down = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+      if (!down && BoxWithKeyboard()) {
+        down = true;
+        typed = plat::test::XdoTool(programs_).Run({"keydown", "n"});
+      }
+    });
+    press.start(50);
+    boxAnswer = ::MessageBox(m_hWnd, "Keep the changes?", "sheet", MB_YESNO | MB_ICONQUESTION);
+  }
   plat::test::ProgramOwner& programs_;
+  Over over_;
+  const char* start_;
   int step_ = 0;
   int ticks_ = 0;
+  std::unique_ptr<PressSeen> repeats_;
 };
 
 TEST_F(BoxKeys, KeysTypedIntoADialogTheProgramClosedStayThere) {
   for (int run = 0; run < 2; ++run) {
-    SheetDlg sheet(programs_);
+    SheetDlg sheet(programs_, Over::TypedIntoNote);
     ASSERT_EQ(sheet.DoModal(), IDOK) << "run " << run << ": no key came at step " << sheet.stuckAt;
     ASSERT_TRUE(sheet.typed) << "run " << run;
     EXPECT_EQ(sheet.cell, "1234567890") << "run " << run << ": keys typed into the dialog reached the sheet";
+  }
+}
+
+// A key held down in a dialog, or over a box, that closes while the key repeats: the
+// repeats belong to the window it was pressed in, and none reaches the cell under it.
+TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
+  for (Over over : {Over::HeldInNote, Over::HeldInBox}) {
+    for (int run = 0; run < 2; ++run) {
+      SheetDlg sheet(programs_, over);
+      ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt;
+      ASSERT_TRUE(sheet.typed) << Name(over) << ", run " << run;
+      if (over == Over::HeldInBox) {
+        EXPECT_EQ(sheet.boxAnswer, IDNO) << "run " << run;
+      }
+      EXPECT_EQ(sheet.cell, "1234567890") << Name(over) << ", run " << run << ": the held key repeated in the cell";
+    }
+  }
+}
+
+// The user closes a busy dialog from its frame (Alt+F4, the ✕ of its title bar) and types
+// on before the program has dealt with the close: the close is the user's as a key is, and
+// the keys typed after it reach the cell under the dialog.
+TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindowUnderIt) {
+  for (Over over : {Over::AltF4OnNote, Over::CloseButtonOfNote}) {
+    for (int run = 0; run < 2; ++run) {
+      SheetDlg sheet(programs_, over, "");
+      ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt;
+      ASSERT_TRUE(sheet.typed) << Name(over) << ", run " << run << ": the dialog was never closed";
+      EXPECT_EQ(sheet.cell, "xyz") << Name(over) << ", run " << run << ": the keys typed after the close were lost";
+    }
+  }
+}
+
+// A button whose command asks twice: a box says the estimate was saved, and a second box
+// asks whether to print it. The user answers the first box with Return and types Return
+// again 80 ms later, while the second box is coming: either the program was busy while the
+// user typed both (the second Return is read while the first box's call is on its way
+// back, and the second box follows at once), or the code that asked works after the answer
+// until the user has typed on. That Return answers the second box; it never presses the
+// button under the boxes.
+class TwoBoxesDlg : public CDialog {
+ public:
+  TwoBoxesDlg(plat::test::ProgramOwner& programs, bool workBetween)
+      : CDialog(IDD_TOTALS), programs_(programs), workBetween_(workBetween) {}
+  int presses = 0, firstAnswer = -1, secondAnswer = -1, stuckAt = -1;
+  bool nested = false;         // the button was pressed while its command still ran
+  bool secondWaited = false;   // the second box waited for a key of its own
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_TRADE));
+    SetTimer(1, 50);
+    return FALSE;
+  }
+  BOOL OnCommand(UINT id, UINT code) override {
+    if (id != IDC_TRADE) return CDialog::OnCommand(id, code);
+    if (inCommand_) nested = true;
+    if (++presses > 1) return TRUE;
+    inCommand_ = true;
+    firstAnswer = ::MessageBox(m_hWnd, "The estimate was saved.", "Save", MB_OK);
+    if (workBetween_ && typing_ > 0) programs_.WaitForExit(typing_, 60000);
+    typing_ = 0;
+    secondAnswer = ::MessageBox(m_hWnd, "Print it now?", "Print", MB_OKCANCEL);
+    inCommand_ = false;
+    return TRUE;
+  }
+  void OnTimer(uintptr_t) override {
+    if (++ticks_ > 60000 / 50) {
+      stuckAt = step_;
+      KillTimer(1);
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      EndDialog(IDCANCEL);
+      return;
+    }
+    if (typing_ > 0) {
+      if (programs_.WaitForExit(typing_, 0) == -1) return;
+      typing_ = 0;
+    }
+    QMessageBox* box = BoxWithKeyboard();
+    switch (step_) {
+      case 0:
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
+          Type({"key", "Return"});
+          step_ = 1;
+        }
+        break;
+      case 1:
+        if (box && box->text() == "The estimate was saved.") {
+          Type({"key", "--delay", "80", "Return", "Return"});
+          step_ = 2;
+          // Busy: the program reads neither key until the user has typed both.
+          if (!workBetween_) programs_.WaitForExit(typing_, 60000);
+        }
+        break;
+      case 2:
+        if (box && box->text() == "Print it now?") {
+          secondWaited = true;
+          Type({"key", "Escape"});
+          step_ = 3;
+          break;
+        }
+        [[fallthrough]];
+      case 3:
+        if (secondAnswer != -1 && !OpenBox() && ::GetActiveWindow() == m_hWnd) {
+          Type({"key", "Tab"});
+          step_ = 4;
+        }
+        break;
+      case 4:
+        if (::GetFocus() == GetDlgItem(IDCANCEL)->m_hWnd) {
+          KillTimer(1);
+          EndDialog(IDOK);
+        }
+        break;
+    }
+  }
+
+ private:
+  void Type(std::vector<std::string> args) {
+    args.insert(args.begin(), plat::test::FindOnPath("xdotool"));
+    typing_ = programs_.Start(args);
+  }
+  plat::test::ProgramOwner& programs_;
+  bool workBetween_;
+  int step_ = 0;
+  int ticks_ = 0;
+  int typing_ = 0;
+  bool inCommand_ = false;
+};
+
+TEST_F(BoxKeys, AReturnTypedAfterAnAnswerGoesToTheBoxThatComesNext) {
+  for (bool workBetween : {false, true}) {
+    const char* how = workBetween ? "typed while the code that asked works" : "typed while the program was busy";
+    for (int run = 0; run < 3; ++run) {
+      TwoBoxesDlg dlg(programs_, workBetween);
+      ASSERT_EQ(dlg.DoModal(), IDOK) << how << ", run " << run << ": no key came at step " << dlg.stuckAt;
+      EXPECT_EQ(dlg.firstAnswer, IDOK);
+      EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
+      EXPECT_FALSE(dlg.secondWaited) << how << ", run " << run << ": the Return never reached the second box";
+      EXPECT_EQ(dlg.secondAnswer, dlg.secondWaited ? IDCANCEL : IDOK) << how << ", run " << run;
+    }
   }
 }
 
