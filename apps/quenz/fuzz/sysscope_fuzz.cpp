@@ -23,8 +23,12 @@ const char kArchive[] = "C:\\IN\\data1.lzh";
 const char kTarget[] = "C:\\T\\";
 const char kRefusal[] = "書庫に復元の対象でないファイルがあるため、復元できません。(";
 
-// The files of the target and their folder: everything at the top, material files in SUB.
-SysRestoreScope Scope() { return {kTarget, {{kTarget, "*"}, {std::string(kTarget) + "SUB\\", "zai*.mst"}}}; }
+// The files of the target and their folder: everything at the top, material files in SUB,
+// estimates in DEEP and every folder below it; a lock file at the top that no member writes.
+SysRestoreScope Scope() {
+  const std::string t = kTarget;
+  return {t, {{t, "*"}, {t + "SUB\\", "zai*.mst"}, {t + "DEEP\\", "*.dt1", true}}, {t + "stems.lck"}};
+}
 
 // An archive of one empty stored member under a level-0 header: its name as it is, byte for
 // byte, which the archiver would never write.
@@ -50,7 +54,8 @@ void Seeds(const std::string& folder) {
     std::vector<const char*> files;
   } trees[] = {{"inside", {"C:\\SEED1\\a.dt1", "C:\\SEED1\\SUB\\zai001.mst"}},
                {"outside", {"C:\\SEED2\\a.dt1", "C:\\SEED2\\SUB\\bikou.mst", "C:\\SEED2\\OTHER\\x.so"}},
-               {"kanji", {"C:\\SEED3\\見積.dt1", "C:\\SEED3\\SUB\\zai表.mst", "C:\\SEED3\\表\\x.dt1"}}};
+               {"kanji", {"C:\\SEED3\\見積.dt1", "C:\\SEED3\\SUB\\zai表.mst", "C:\\SEED3\\表\\x.dt1"}},
+               {"deep", {"C:\\SEED4\\DEEP\\a\\b.dt1", "C:\\SEED4\\DEEP\\c.mst", "C:\\SEED4\\stems.lck"}}};
   int n = 0;
   for (const auto& t : trees) {
     const std::string root = "C:\\SEED" + std::to_string(++n) + "\\";
