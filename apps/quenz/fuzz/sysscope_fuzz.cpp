@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "fuzzsupport.h"
-#include "lzh_archive.h"
-#include "lzh_crafted.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -25,8 +23,28 @@ const char kArchive[] = "C:\\IN\\data1.lzh";
 const char kTarget[] = "C:\\T\\";
 const char kRefusal[] = "書庫に復元の対象でないファイルがあるため、復元できません。(";
 
-// The files of the target and their folder: everything at the top, material files in SUB.
-SysRestoreScope Scope() { return {kTarget, {{kTarget, "*"}, {std::string(kTarget) + "SUB\\", "zai*.mst"}}}; }
+// The files of the target and their folder: everything at the top, material files in SUB,
+// estimates in DEEP and every folder below it; a lock file at the top that no member writes.
+SysRestoreScope Scope() {
+  const std::string t = kTarget;
+  return {t, {{t, "*"}, {t + "SUB\\", "zai*.mst"}, {t + "DEEP\\", "*.dt1", true}}, {t + "stems.lck"}};
+}
+
+// An archive of one empty stored member under a level-0 header: its name as it is, byte for
+// byte, which the archiver would never write.
+std::string OneEmptyMember(const std::string& name) {
+  std::string h(22, '\0');
+  std::memcpy(&h[2], "-lh0-", 5);
+  h[19] = 0x20;
+  h[21] = static_cast<char>(name.size());
+  h += name;
+  h += std::string(2, '\0');  // the CRC of no bytes
+  h[0] = static_cast<char>(h.size() - 2);
+  uint8_t sum = 0;
+  for (size_t i = 2; i < h.size(); ++i) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(h[i]));
+  h[1] = static_cast<char>(sum);
+  return h + std::string(1, '\0');
+}
 
 void Seeds(const std::string& folder) {
   SysContext c;
@@ -36,7 +54,8 @@ void Seeds(const std::string& folder) {
     std::vector<const char*> files;
   } trees[] = {{"inside", {"C:\\SEED1\\a.dt1", "C:\\SEED1\\SUB\\zai001.mst"}},
                {"outside", {"C:\\SEED2\\a.dt1", "C:\\SEED2\\SUB\\bikou.mst", "C:\\SEED2\\OTHER\\x.so"}},
-               {"kanji", {"C:\\SEED3\\見積.dt1", "C:\\SEED3\\SUB\\zai表.mst", "C:\\SEED3\\表\\x.dt1"}}};
+               {"kanji", {"C:\\SEED3\\見積.dt1", "C:\\SEED3\\SUB\\zai表.mst", "C:\\SEED3\\表\\x.dt1"}},
+               {"deep", {"C:\\SEED4\\DEEP\\a\\b.dt1", "C:\\SEED4\\DEEP\\c.mst", "C:\\SEED4\\stems.lck"}}};
   int n = 0;
   for (const auto& t : trees) {
     const std::string root = "C:\\SEED" + std::to_string(++n) + "\\";
@@ -49,10 +68,7 @@ void Seeds(const std::string& folder) {
     uldra::fuzz::SaveSeed(folder, t.name, uldra::fuzz::ReadSuiteFile(archive));
   }
   // A lead byte without its trail byte: the check and the extraction once read it apart.
-  std::string lone;
-  unlha::AppendOldMember(lone, "SUB\\zai\x81.mst", "material", 0);
-  unlha::FinishArchive(lone);
-  uldra::fuzz::SaveSeed(folder, "lone-lead-byte", lone);
+  uldra::fuzz::SaveSeed(folder, "lone-lead-byte", OneEmptyMember("SUB\\zai\x81.mst"));
 }
 
 }  // namespace

@@ -234,12 +234,12 @@ int Add(const Options& o, Result& r) {
     unlha::CollectArchiveFiles(folder, o.keepFolders ? prefix : "", mask, o.recurse, found);
     for (unlha::ArchiveFile& f : found) files.emplace_back(std::move(f.path), std::move(f.stored));
   }
-  // The archive itself is never taken into itself.
+  // The archive itself is never taken into itself, nor a file the caller left out.
   std::string self = plat::FullSuitePath(o.archive.c_str());
   files.erase(std::remove_if(files.begin(), files.end(),
                              [&](const auto& f) {
                                return plat::FullSuitePath(f.first.c_str()) == self ||
-                                      std::count(o.leftOut.begin(), o.leftOut.end(), plat::SjisFoldAscii(f.second));
+                                      std::count(o.leftOut.begin(), o.leftOut.end(), plat::SjisFoldAscii(f.second)) > 0;
                              }),
               files.end());
   if (!o.keepFolders) {
