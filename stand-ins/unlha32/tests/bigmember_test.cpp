@@ -154,6 +154,29 @@ TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
   EXPECT_EQ(FilesLike(suite.host("C:\\OUT"), "keep"), std::vector<std::string>{"keep.lzh"});
 }
 
+// The watcher hears of the last byte of the last member, before the archive is made: a
+// stop given after its last word within the member still leaves the older archive.
+TEST(BigMember, AStopAtTheLastByteLeavesTheOlderArchive) {
+  plat::test::TempSuite suite;
+  constexpr uint64_t kSize = (uint64_t(5) << 20) / 2;
+  suite.Write("C:\\IN\\last.bin", "");
+  std::filesystem::resize_file(suite.host("C:\\IN\\last.bin"), kSize);
+  suite.Write("C:\\IN\\small.txt", "an older member");
+  std::filesystem::create_directories(suite.host("C:\\OUT"));
+  char out[256];
+  ASSERT_EQ(ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\small.txt", out, sizeof out), 0) << out;
+  const std::string older = suite.Read("C:\\OUT\\keep.lzh");
+  StopWatch watch{kSize, {}};
+  ArcSetProgress(&StopWatch::Watch, &watch);
+  const int result = ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\last.bin", out, sizeof out);
+  ArcSetProgress(nullptr, nullptr);
+  EXPECT_EQ(result, UNLHA_ERROR_STOPPED) << out;
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_EQ(watch.seen.back(), kSize);
+  EXPECT_EQ(suite.Read("C:\\OUT\\keep.lzh"), older);
+  EXPECT_EQ(FilesLike(suite.host("C:\\OUT"), "keep"), std::vector<std::string>{"keep.lzh"});
+}
+
 TEST(BigMember, AStopWithinALargeMemberLeavesNoHalfExtractedFile) {
   plat::test::TempSuite suite;
   {
