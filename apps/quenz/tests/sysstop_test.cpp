@@ -4,8 +4,8 @@
 // the work runs many seconds. Once the progress box is drawn the user clicks 中止 once, held
 // as a user holds it: the question must come. はい then stops the work, and the data, the
 // earlier save and the work folder are as they were. The time from the release of the
-// button to the question on the screen is printed (and recorded as a test property); on a
-// quiet machine it must be under half a second.
+// button to the question on the screen is printed (and recorded as a test property); run
+// alone it must be under half a second.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -261,8 +261,11 @@ class SysStopTest : public QuenzWindow {
     std::printf("[ latency ] %s: from the click on the stop button to its question %ld ms\n", what, ms);
     std::fflush(stdout);
     RecordProperty(std::string(what) + "_click_to_question_ms", (int)ms);
-    // Under load it is only told; on a quiet machine the user must not wait for it.
-    if (plat::test::QuietMachine()) EXPECT_LT(ms, 500) << what << ": the question came late on a quiet machine";
+    // Beside other tests it is only told; with the machine to itself the user must not wait
+    // for it.
+    if (plat::test::RunsAlone()) {
+      EXPECT_LT(ms, 500) << what << ": the question came late";
+    }
     return ms;
   }
   static int StackedAt(const std::string& id) { return plat::test::StackedAt(std::strtoul(id.c_str(), nullptr, 10)); }
