@@ -82,6 +82,33 @@ class LeaveFirstTest : public StartFixture {
     }, 60000);
     return box;
   }
+  // A backup due of an estimate and `zeroFiles` files of 3500 MB of zeros (each takes the
+  // archiver seconds; the disk holds none of it), begun with 積算終了 of the launcher started
+  // with `env` and its question answered: the launcher, its window's X id and the progress
+  // box's once it shows.
+  void BeginBackup(int zeroFiles, const std::vector<std::string>& env, int* launcher, std::string* frameId,
+                   std::string* box) {
+    WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
+    Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
+    Put("C:\\ULDRA\\data\\25001.dt1", "an estimate");
+    for (int n = 2; n <= zeroFiles + 1; ++n) {
+      const std::string big = crt_format("C:\\ULDRA\\data\\25%03d.dt1", n);
+      Put(big, "");
+      std::filesystem::resize_file(suite_->host(big), uint64_t(3500) << 20);
+    }
+    std::vector<std::string> all{"ULDRA_CWD=C:\\ULDRA\\start"};
+    all.insert(all.end(), env.begin(), env.end());
+    *launcher = owner_.Start({suiteDir_ + "/start/start"}, all);
+    ASSERT_NE(WaitForWindow("積算終了試験"), nullptr);
+    *frameId = LauncherShown();
+    ASSERT_FALSE(frameId->empty()) << "the launcher's window is not on the screen";
+    ASSERT_TRUE(ClickLeaveWhenIdle(*frameId));
+    ASSERT_TRUE(OnScreen("確認")) << "the backup question";
+    ASSERT_TRUE(xdo_.Activate("確認"));
+    ASSERT_TRUE(xdo_.Key("Return"));
+    *box = ProgressBox(*launcher, *frameId);
+    ASSERT_FALSE(box->empty()) << "no progress box";
+  }
   // The size of a window on the screen; false when it cannot be had.
   bool SizeOf(const std::string& id, int* width, int* height) {
     const std::string shell = plat::test::CommandOutput(plat::test::FindOnPath("xdotool") + " getwindowgeometry --shell " +
@@ -163,26 +190,10 @@ TEST_F(LeaveFirstTest, BothQuestionsWaitForTheUser) {
 // it, no date of a backup.
 TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   if (plat::test::FindOnPath("import").empty()) GTEST_SKIP() << "no import to see the box drawn";
-  WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
-  Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
-  Put("C:\\ULDRA\\data\\25001.dt1", "an estimate");
-  // Minutes of archiving, on a disk that holds none of it: each file takes the archiver
-  // several seconds, and the work must outlast the test's road to 中止 on a loaded machine.
-  for (int n = 2; n <= 25; ++n) {
-    const std::string big = crt_format("C:\\ULDRA\\data\\25%03d.dt1", n);
-    Put(big, "");
-    std::filesystem::resize_file(suite_->host(big), uint64_t(3500) << 20);
-  }
-  const int launcher = owner_.Start({suiteDir_ + "/start/start"}, {"ULDRA_CWD=C:\\ULDRA\\start"});
-  ASSERT_NE(WaitForWindow("積算終了試験"), nullptr);
-  const std::string frameId = LauncherShown();
-  ASSERT_FALSE(frameId.empty()) << "the launcher's window is not on the screen";
-  ASSERT_TRUE(ClickLeaveWhenIdle(frameId));
-  ASSERT_TRUE(OnScreen("確認")) << "the backup question";
-  ASSERT_TRUE(xdo_.Activate("確認"));
-  ASSERT_TRUE(xdo_.Key("Return"));
-  const std::string box = ProgressBox(launcher, frameId);
-  ASSERT_FALSE(box.empty()) << "no progress box";
+  // Minutes of archiving: the work must outlast the test's road to 中止 on a loaded machine.
+  int launcher = -1;
+  std::string frameId, box;
+  ASSERT_NO_FATAL_FAILURE(BeginBackup(24, {}, &launcher, &frameId, &box));
   xdo_.Look(plat::test::RunOutputFolder("startbackup"), "backup-box-over-launcher");
   // 積算終了 once more, then 中止 in the box: the click on 積算終了 reaches the launcher first.
   // It comes while the work runs, under the wait cursor: that is what it tries.
@@ -220,28 +231,12 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
 // passed the click on). The click is taken: its question comes, and はい stops the backup
 // with no archive and no date of a backup.
 TEST_F(LeaveFirstTest, OneClickOnStopWhileTheArchiveIsCheckedStopsTheBackup) {
-  WriteSettings("[SYSTEM]\r\nTITLE=積算終了試験\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,14,1\r\n電源断=1\r\nSOUND=0\r\n");
-  Put("C:\\ULDRA\\start\\start.ini", "[HISTORY]\r\n解像度表示=0\r\nSHUTDOWN=1\r\n");
-  Put("C:\\ULDRA\\data\\25001.dt1", "an estimate");
-  // Seconds of archiving, on a disk that holds none of it: the box opens before its end.
-  for (int n = 2; n <= 3; ++n) {
-    const std::string big = crt_format("C:\\ULDRA\\data\\25%03d.dt1", n);
-    Put(big, "");
-    std::filesystem::resize_file(suite_->host(big), uint64_t(3500) << 20);
-  }
   const std::string hold = suite_->host("C:\\hold-listing");
   Put("C:\\hold-listing", "");
-  const int launcher =
-      owner_.Start({suiteDir_ + "/start/start"}, {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_TEST_HOLD_LISTING=" + hold});
-  ASSERT_NE(WaitForWindow("積算終了試験"), nullptr);
-  const std::string frameId = LauncherShown();
-  ASSERT_FALSE(frameId.empty()) << "the launcher's window is not on the screen";
-  ASSERT_TRUE(ClickLeaveWhenIdle(frameId));
-  ASSERT_TRUE(OnScreen("確認")) << "the backup question";
-  ASSERT_TRUE(xdo_.Activate("確認"));
-  ASSERT_TRUE(xdo_.Key("Return"));
-  const std::string box = ProgressBox(launcher, frameId);
-  ASSERT_FALSE(box.empty()) << "no progress box";
+  // Seconds of archiving: the box opens before its end.
+  int launcher = -1;
+  std::string frameId, box;
+  ASSERT_NO_FATAL_FAILURE(BeginBackup(2, {"ULDRA_TEST_HOLD_LISTING=" + hold}, &launcher, &frameId, &box));
   ASSERT_TRUE(plat::test::WaitUntil([&] { return std::filesystem::exists(hold + ".held"); }, 600000))
       << "the archive's check was never reached";
   int width = 0, height = 0;
