@@ -129,15 +129,24 @@ void ExpectToldByTheMegabyte(const StopWatch& w) {
   EXPECT_LT(w.seen.back(), kStopAt + kSlack);
 }
 
-TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
-  plat::test::TempSuite suite;
-  suite.Write("C:\\IN\\big.bin", "");
-  std::filesystem::resize_file(suite.host("C:\\IN\\big.bin"), kLarge);
+// C:\OUT\keep.lzh holding an older member (its bytes in *older) and C:\IN\<name>, `size`
+// zero bytes, to be added to it.
+void OlderArchiveAndNewFile(plat::test::TempSuite& suite, const char* name, uint64_t size, std::string* older) {
+  const std::string file = std::string("C:\\IN\\") + name;
+  suite.Write(file, "");
+  std::filesystem::resize_file(suite.host(file), size);
   suite.Write("C:\\IN\\small.txt", "an older member");
   std::filesystem::create_directories(suite.host("C:\\OUT"));
   char out[256];
   ASSERT_EQ(ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\small.txt", out, sizeof out), 0) << out;
-  const std::string older = suite.Read("C:\\OUT\\keep.lzh");
+  *older = suite.Read("C:\\OUT\\keep.lzh");
+}
+
+TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
+  plat::test::TempSuite suite;
+  std::string older;
+  ASSERT_NO_FATAL_FAILURE(OlderArchiveAndNewFile(suite, "big.bin", kLarge, &older));
+  char out[256];
   StopWatch watch{kStopAt, {}};
   ArcSetProgress(&StopWatch::Watch, &watch);
   const uint64_t readBefore = BytesRead();
@@ -159,13 +168,9 @@ TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
 TEST(BigMember, AStopAtTheLastByteLeavesTheOlderArchive) {
   plat::test::TempSuite suite;
   constexpr uint64_t kSize = (uint64_t(5) << 20) / 2;
-  suite.Write("C:\\IN\\last.bin", "");
-  std::filesystem::resize_file(suite.host("C:\\IN\\last.bin"), kSize);
-  suite.Write("C:\\IN\\small.txt", "an older member");
-  std::filesystem::create_directories(suite.host("C:\\OUT"));
+  std::string older;
+  ASSERT_NO_FATAL_FAILURE(OlderArchiveAndNewFile(suite, "last.bin", kSize, &older));
   char out[256];
-  ASSERT_EQ(ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\small.txt", out, sizeof out), 0) << out;
-  const std::string older = suite.Read("C:\\OUT\\keep.lzh");
   StopWatch watch{kSize, {}};
   ArcSetProgress(&StopWatch::Watch, &watch);
   const int result = ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\last.bin", out, sizeof out);
