@@ -130,6 +130,28 @@ function(suite_wm_test exe)
     "ULDRA_WINDOW_REGISTRY=${run}/windows;ULDRA_ATOM_DIR=${run}/atoms;ULDRA_CHILD_OUTPUT=${run}/children.log")
 endfunction()
 
+# The tests of `exe` that hold a time the user waits to its limit, under a window manager
+# alone among the suite's tests (RUN_SERIAL): the machine is theirs there, and the limit is
+# asserted every time (ULDRA_TEST_ALONE=1); beside the others a load the test does not make
+# would decide it. Without `filter` (a gtest filter, as an extra argument) the whole of
+# `exe`_wm runs alone; with it, those tests run alone as `exe`_alone_wm and `exe`_wm,
+# beside the others, leaves them out.
+function(suite_wm_alone_test exe)
+  if(NOT TEST ${exe}_wm)
+    return()
+  endif()
+  if(ARGC LESS 2)
+    set_property(TEST ${exe}_wm APPEND PROPERTY ENVIRONMENT "ULDRA_TEST_ALONE=1")
+    set_tests_properties(${exe}_wm PROPERTIES RUN_SERIAL TRUE)
+    return()
+  endif()
+  set(run ${CMAKE_BINARY_DIR}/test-run/${exe}_alone_wm)
+  suite_wrapped_test(${exe} _alone_wm with-wm
+    "ULDRA_WINDOW_REGISTRY=${run}/windows;ULDRA_ATOM_DIR=${run}/atoms;ULDRA_CHILD_OUTPUT=${run}/children.log;ULDRA_TEST_ALONE=1;GTEST_FILTER=${ARGV1}")
+  set_tests_properties(${exe}_alone_wm PROPERTIES RUN_SERIAL TRUE)
+  set_property(TEST ${exe}_wm APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${ARGV1}")
+endfunction()
+
 # The test program `exe` once more as a user types Japanese: on a private X server under
 # openbox with ibus and Mozc, as an unprivileged user (scripts/with-ime, which gives the
 # program run folders of its own). Its tests skip themselves without the input method;

@@ -172,6 +172,13 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
       return -1;
     }
   }
+  // The last moment the backup can still stop with the last one as it was: a click on 中止
+  // while the archiver finished and its archive was checked is taken here.
+  if (watch_.work && watch_.work->StoppedNow()) {
+    DeleteFile(temp.c_str());
+    message = "処理を中止しました。";
+    return -1;
+  }
   if (!MoveFileEx(temp.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     message = crt_format("%sを置き換えられません。", archive.c_str());
     DeleteFile(temp.c_str());

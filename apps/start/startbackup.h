@@ -49,7 +49,8 @@ class BackupArchiver {
   // archiver's answer with its message in `message`. When `members` is given, their names
   // must be ones the archive can hold (else -1 before anything is written) and the new
   // archive must hold every one of them under its stored name, byte for byte: an archive
-  // that lacks one is a failure (-1) and replaces nothing.
+  // that lacks one is a failure (-1) and replaces nothing. The work watched (Watch) stopped
+  // up to the moment the archive would replace the last one: -1, nothing replaced.
   int MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive, size_t outputSize,
                   std::string& message, const std::vector<unlha::ArchiveFile>* members = nullptr);
 

@@ -320,6 +320,13 @@ void DropPendingInput() {
   QGuiApplication::sync();
 }
 
+void FetchPendingInput() {
+  gui::Gate();
+  gui::WakeForHeldInput();
+  // The round trip brings what the server sent before it; the toolkit delivers it here.
+  QGuiApplication::sync();
+}
+
 InputHeldOff::InputHeldOff() {
   std::vector<QPointer<QWidget>> windows;
   for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);

@@ -136,14 +136,9 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
   }
 }
 
-bool QuietMachine() {
-  double load = 99;
-  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf", &load) != 1) load = 99;
-    std::fclose(f);
-  }
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  return load < (double)std::max(1L, cores) / 4;
+bool RunsAlone() {
+  const char* alone = getenv("ULDRA_TEST_ALONE");
+  return alone && std::string(alone) == "1";
 }
 
 ProgramOwner::ProgramOwner() {

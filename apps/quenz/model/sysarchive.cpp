@@ -249,6 +249,8 @@ bool SysCopyWhole(const std::string& from, const std::string& to, SysWork* work,
   }
   fclose(in);
   if (!ok) return false;
+  // A click on 中止 up to the last byte stops the copy: the target stays as it was.
+  if (work && work->StoppedNow()) return false;
   // The copy's sync cannot be stopped; the work that follows it can, unless `after` says
   // what follows.
   if (work) work->Unstoppable("書き込みを仕上げています。（中止できません）");
@@ -466,7 +468,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   for (const std::string& f : clear)
     if (!staged.count(plat::HostPath(f)) && !IsLock(locks, f)) swap.Clear(f);
   // The last moment the restore can still stop with the old files as they were.
-  if (work && work->Stopped()) {
+  if (work && work->StoppedNow()) {
     SysSayRestoreStopped(c);
     return 0;
   }

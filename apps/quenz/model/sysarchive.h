@@ -107,6 +107,12 @@ class SysWork {
     if (work_) work_->KeepPainted(done, total);
   }
   bool Stopped() const { return stopped_ || (work_ && work_->Stopped()); }
+  // Stopped, with a click on 中止 given up to now taken: the end of a step that ran a while
+  // without looking (the archiver's end and the check of its archive) before what follows.
+  bool StoppedNow() {
+    if (work_ && work_->StoppedNow()) stopped_ = true;
+    return Stopped();
+  }
   // A last step that cannot be stopped, said by text, run beside the window thread while the
   // box stays painted. Whether it succeeded.
   bool RunUnstoppable(const char* text, const std::function<bool()>& step);

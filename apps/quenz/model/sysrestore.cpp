@@ -50,7 +50,7 @@ class NewSafetyCopy {
   // with the folder as it was. A folder without any file to keep needs none. True when
   // the restore goes on.
   bool Make(const SysContext& c, SysWork& work, const SysKindFiles& kind) {
-    if (!work.Stopped() && Archive(c, kind) && !work.Stopped()) return true;
+    if (!work.Stopped() && Archive(c, kind) && !work.StoppedNow()) return true;
     if (work.Stopped()) SysSayRestoreStopped(c);
     return false;
   }
@@ -239,7 +239,7 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   if (year == 0) {
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
     if (!safety.Make(c, progress, kind)) return 0;
-  } else if (progress.Stopped()) {
+  } else if (progress.StoppedNow()) {
     SysSayRestoreStopped(c);
     return 0;
   }

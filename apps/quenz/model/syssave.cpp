@@ -117,7 +117,9 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
       DeleteFile(work.c_str());
       return 0;
     }
-  } else if (progress.Stopped()) {
+  } else if (progress.StoppedNow()) {
+    // A click on 中止 while the archiver finished and its archive was checked is taken here,
+    // before the medium's question.
     outcome.stopped = true;
   } else {
     data.Release();
@@ -158,7 +160,7 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   SysWork progress(c, "ｼｽﾃﾑ保管中");
   progress.Archiving("ﾌｧｲﾙを保管しています。");
   const bool made = SysArc(c, crt_format("a -rx \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
-  const bool stopped = progress.Stopped();
+  const bool stopped = progress.StoppedNow();
   progress.End();
   if (!made || stopped || !ArchiveWhole(c, target, files)) {
     if (made) DeleteFile(target.c_str());
@@ -185,6 +187,8 @@ bool WriteVolume(const std::string& path, const FdVolumeHeader& header, FILE* in
     piece -= (int64_t)got;
     done += (int64_t)got;
   }
+  // A click on 中止 up to the last byte stops the volume before it stands.
+  if (work && work->StoppedNow()) return false;
   return out.Commit();
 }
 
@@ -369,7 +373,7 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
     // the volume stands whole.
     const std::string name = crt_format("%s.lz%d", stem.c_str(), i);
     const std::vector<std::string> earlier = EarlierSaveFiles(c, stem, ident);
-    if ((work && work->Stopped()) || !MayReplaceEarlierSave(c, earlier)) {
+    if ((work && work->StoppedNow()) || !MayReplaceEarlierSave(c, earlier)) {
       o.stopped = true;
       result = 0;
       break;
@@ -390,7 +394,7 @@ int SysCopyWorkToFd(const SysContext& c, const std::string& stem, double freeByt
     }
     left -= part;
     if (i == n) break;
-    if (work && work->Stopped()) {
+    if (work && work->StoppedNow()) {
       o.stopped = true;
       result = 0;
       break;

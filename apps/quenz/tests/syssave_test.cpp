@@ -373,7 +373,7 @@ TEST_F(SysArchiveTest, AStoppedSaveLeavesTheEarlierArchive) {
   answers = {IDYES};
   ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
   const int all = steps;
-  EXPECT_EQ(all, 7) << "six members and one piece of the copy";
+  EXPECT_EQ(all, 8) << "six members, the archive's last byte and one piece of the copy";
   asked.clear();
   for (stopAt = 1; stopAt <= all; ++stopAt) {
     SCOPED_TRACE(stopAt);
@@ -973,7 +973,7 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
   Put(estimate, "changed");
   ASSERT_EQ(SysRestoreData(c), 1);
   const int all = steps;
-  EXPECT_EQ(all, 1 + 6 + 6 + 6) << "one piece read, six members kept, six extracted, six staged";
+  EXPECT_EQ(all, 1 + 7 + 6 + 6) << "one piece read, six members kept and the copy's last byte, six extracted, six staged";
   for (stopAt = 1; stopAt <= all; ++stopAt) {
     SCOPED_TRACE(stopAt);
     Put(estimate, "changed");

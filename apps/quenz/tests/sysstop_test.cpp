@@ -4,8 +4,8 @@
 // the work runs many seconds. Once the progress box is drawn the user clicks 中止 once, held
 // as a user holds it: the question must come. はい then stops the work, and the data, the
 // earlier save and the work folder are as they were. The time from the release of the
-// button to the question on the screen is printed (and recorded as a test property); on a
-// quiet machine it must be under half a second.
+// button to the question on the screen is printed (and recorded as a test property); run
+// alone it must be under half a second.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -242,11 +242,13 @@ class SysStopTest : public QuenzWindow {
   }
   // One click on 中止 (68, 35, 50 x 13 of the box's 187 x 52), held 150 ms; the milliseconds
   // from its release until "中止しますか？" (警告) is on the screen, -1 when it never came.
-  long ClickStopOnce(const std::string& box, const char* what) {
+  bool PressStop(const std::string& box) {
     const Point size = SizeOf(box);
-    if (!xdo_.Run({"mousemove", "--window", box, std::to_string(size.x * 93 / 187), std::to_string(size.y * 83 / 104),
-                   "mousedown", "1", "sleep", "0.15", "mouseup", "1"}))
-      return -1;
+    return xdo_.Run({"mousemove", "--window", box, std::to_string(size.x * 93 / 187), std::to_string(size.y * 83 / 104),
+                     "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
+  }
+  long ClickStopOnce(const std::string& box, const char* what) {
+    if (!PressStop(box)) return -1;
     const DWORD released = GetTickCount();
     DWORD shown = 0;
     if (!plat::test::WaitUntil([&] {
@@ -259,8 +261,11 @@ class SysStopTest : public QuenzWindow {
     std::printf("[ latency ] %s: from the click on the stop button to its question %ld ms\n", what, ms);
     std::fflush(stdout);
     RecordProperty(std::string(what) + "_click_to_question_ms", (int)ms);
-    // Under load it is only told; on a quiet machine the user must not wait for it.
-    if (plat::test::QuietMachine()) EXPECT_LT(ms, 500) << what << ": the question came late on a quiet machine";
+    // Beside other tests it is only told; with the machine to itself the user must not wait
+    // for it.
+    if (plat::test::RunsAlone()) {
+      EXPECT_LT(ms, 500) << what << ": the question came late";
+    }
     return ms;
   }
   static int StackedAt(const std::string& id) { return plat::test::StackedAt(std::strtoul(id.c_str(), nullptr, 10)); }
@@ -327,6 +332,38 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
   ASSERT_NO_FATAL_FAILURE(SaveStopped("save-stopped"));
   ExpectAsBefore(medium, data);
   EXPECT_FALSE(Visible("システム保管").empty()) << "the dialog stays for the next save";
+}
+
+// ｼｽﾃﾑ保管 of the data over an earlier save, clicked once on 中止 while the work looks at
+// no input: the archiver has written the last byte and its archive is being checked (held
+// there until the window manager has passed the click on). The click is taken: its question
+// comes, not the medium's question, and はい stops the save with everything as it was.
+TEST_F(SysStopTest, OneClickOnStopWhileTheArchiveIsCheckedEndsTheSave) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(5, 0, 2);
+  ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
+  const auto medium = Digests(floppy_);
+  const auto data = Digests(Host(kData));
+  const std::string hold = Host("C:\\hold-listing");
+  Put("C:\\hold-listing", "");
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_TEST_HOLD_LISTING=" + hold}));
+
+  std::string dialog;
+  const std::string box = StartSave(&dialog);
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(hold + ".held"); }, 600000))
+      << "the archive's check was never reached";
+  ASSERT_TRUE(Visible("警告").empty() && Visible("確認").empty()) << "a question came before 中止 was clicked";
+  ASSERT_TRUE(PressStop(box));
+  // The window manager passes a click on to the program once it has looked at it itself.
+  ASSERT_TRUE(plat::test::SyncWithWindowManager());
+  fs::remove(hold);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return !Visible("警告").empty() || !Visible("確認").empty(); }, 300000))
+      << "no question came";
+  Look("check-question");
+  ASSERT_FALSE(Visible("警告").empty()) << "the click on 中止 was dropped: the medium's question came instead";
+  ASSERT_NO_FATAL_FAILURE(SaveStopped("check-stopped"));
+  ExpectAsBefore(medium, data);
 }
 
 // ｼｽﾃﾑ保管 over an earlier save onto a slow medium: the question whether to overwrite it

@@ -5,7 +5,8 @@
 // progress box is drawn the user clicks 中止 once, held as a user holds it: the question
 // must come, and はい ends the batch with whole PDF files of the estimates printed before it
 // and no more. The time from the release of the button to the question on the
-// screen is printed (and recorded as a test property).
+// screen is printed (and recorded as a test property); run alone, as ctest runs it, it
+// must be under half a second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,7 +217,9 @@ TEST_F(BatchStopTest, OneClickOnStopEndsTheBatch) {
   std::printf("[ latency ] batch print: from the click on the stop button to its question %ld ms\n", ms);
   std::fflush(stdout);
   RecordProperty("batch_click_to_question_ms", (int)ms);
-  if (plat::test::QuietMachine()) EXPECT_LT(ms, 500) << "the question came late on a quiet machine";
+  if (plat::test::RunsAlone()) {
+    EXPECT_LT(ms, 500) << "the question came late";
+  }
   xdo_.Look(plat::test::RunOutputFolder("varo4-batchstop"), "question");
   // The estimate whose page was printing goes on to its end once answered.
   size_t printedWhenAsked = 0;

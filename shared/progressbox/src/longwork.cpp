@@ -109,13 +109,29 @@ bool CLongWork::Step(const char* text, int64_t done, int64_t total) {
   }
   if (paintDue || now - lastInput_ >= kInputEvery) {
     lastInput_ = now;
-    // The box's 中止 is the only input the work takes while it runs.
-    if (box_ && canStop_) {
-      for (int i = 0; i < 32 && box_ && g_pProgressDlg == box_ && DoEvent(box_->m_hWnd) != 0; ++i) {
-      }
-      if (box_ && g_pProgressDlg == box_ && box_->m_cancel) stopped_ = true;
-    }
+    TakeInput();
   }
+  return stopped_;
+}
+
+// The box's 中止 is the only input the work takes while it runs.
+void CLongWork::TakeInput() {
+  if (!box_ || !canStop_) return;
+  for (int i = 0; i < 32 && box_ && g_pProgressDlg == box_ && DoEvent(box_->m_hWnd) != 0; ++i) {
+  }
+  if (box_ && g_pProgressDlg == box_ && box_->m_cancel) stopped_ = true;
+}
+
+bool CLongWork::StoppedNow() {
+  if (stopped_) return true;
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (!box_ || !canStop_) return false;
+  // A click the user gave while the work ran without steps may still be on its way from the
+  // window system: it is fetched first, so that what follows (a question, which takes no
+  // click from before it) does not drop it.
+  plat::FetchPendingInput();
+  lastInput_ = GetTickCount();
+  TakeInput();
   return stopped_;
 }
 

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -322,11 +325,24 @@ int Add(const Options& o, Result& r) {
     added.push_back(f.second);
     doneBytes += source.Size();
   }
+  // The watcher hears of the last byte too: a stop up to there leaves no archive.
+  if (Stopped(files.back().second, files.size() - 1, files.size(), totalBytes, totalBytes))
+    return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
   const char end = 0;
   if (!file.Write(&end, 1)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
   old.reset();
   if (!file.Commit()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
   return 0;
+}
+
+// Tests hold the listing that checks a new archive, to click while the work that made it
+// does not look at its input: while the file $ULDRA_TEST_HOLD_LISTING names (a host path)
+// is there, a listing waits, once "<file>.held" says so (ten minutes at most).
+void HoldListingForTest() {
+  const char* hold = std::getenv("ULDRA_TEST_HOLD_LISTING");
+  if (!hold || !*hold || access(hold, F_OK) != 0) return;
+  if (FILE* f = std::fopen((std::string(hold) + ".held").c_str(), "w")) std::fclose(f);
+  for (int waited = 0; waited < 600000 && access(hold, F_OK) == 0; waited += 10) usleep(10000);
 }
 
 bool AllZero(const uint8_t* p, size_t n) { return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0); }
@@ -345,6 +361,7 @@ int Extract(const Options& o, Result& r) {
     return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
   }
   if (o.command == 'L') {
+    HoldListingForTest();
     std::string list;
     for (const unlha::Member& m : members) list += m.name + "\n";
     return r.Text(list);

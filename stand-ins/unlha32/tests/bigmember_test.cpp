@@ -129,15 +129,24 @@ void ExpectToldByTheMegabyte(const StopWatch& w) {
   EXPECT_LT(w.seen.back(), kStopAt + kSlack);
 }
 
-TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
-  plat::test::TempSuite suite;
-  suite.Write("C:\\IN\\big.bin", "");
-  std::filesystem::resize_file(suite.host("C:\\IN\\big.bin"), kLarge);
+// C:\OUT\keep.lzh holding an older member (its bytes in *older) and C:\IN\<name>, `size`
+// zero bytes, to be added to it.
+void OlderArchiveAndNewFile(plat::test::TempSuite& suite, const char* name, uint64_t size, std::string* older) {
+  const std::string file = std::string("C:\\IN\\") + name;
+  suite.Write(file, "");
+  std::filesystem::resize_file(suite.host(file), size);
   suite.Write("C:\\IN\\small.txt", "an older member");
   std::filesystem::create_directories(suite.host("C:\\OUT"));
   char out[256];
   ASSERT_EQ(ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\small.txt", out, sizeof out), 0) << out;
-  const std::string older = suite.Read("C:\\OUT\\keep.lzh");
+  *older = suite.Read("C:\\OUT\\keep.lzh");
+}
+
+TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
+  plat::test::TempSuite suite;
+  std::string older;
+  ASSERT_NO_FATAL_FAILURE(OlderArchiveAndNewFile(suite, "big.bin", kLarge, &older));
+  char out[256];
   StopWatch watch{kStopAt, {}};
   ArcSetProgress(&StopWatch::Watch, &watch);
   const uint64_t readBefore = BytesRead();
@@ -150,6 +159,25 @@ TEST(BigMember, AStopWithinALargeMemberEndsThereAndLeavesNoHalfArchive) {
   EXPECT_LT(read, kStopAt + kSlack);
   // The older archive stands as it was, and no temporary file is left beside it.
   ASSERT_EQ(plat::FileSize("C:\\OUT\\keep.lzh"), int64_t(older.size()));
+  EXPECT_EQ(suite.Read("C:\\OUT\\keep.lzh"), older);
+  EXPECT_EQ(FilesLike(suite.host("C:\\OUT"), "keep"), std::vector<std::string>{"keep.lzh"});
+}
+
+// The watcher hears of the last byte of the last member, before the archive is made: a
+// stop given after its last word within the member still leaves the older archive.
+TEST(BigMember, AStopAtTheLastByteLeavesTheOlderArchive) {
+  plat::test::TempSuite suite;
+  constexpr uint64_t kSize = (uint64_t(5) << 20) / 2;
+  std::string older;
+  ASSERT_NO_FATAL_FAILURE(OlderArchiveAndNewFile(suite, "last.bin", kSize, &older));
+  char out[256];
+  StopWatch watch{kSize, {}};
+  ArcSetProgress(&StopWatch::Watch, &watch);
+  const int result = ArcCommand(nullptr, "a C:\\OUT\\keep.lzh C:\\IN\\last.bin", out, sizeof out);
+  ArcSetProgress(nullptr, nullptr);
+  EXPECT_EQ(result, UNLHA_ERROR_STOPPED) << out;
+  ASSERT_FALSE(watch.seen.empty());
+  EXPECT_EQ(watch.seen.back(), kSize);
   EXPECT_EQ(suite.Read("C:\\OUT\\keep.lzh"), older);
   EXPECT_EQ(FilesLike(suite.host("C:\\OUT"), "keep"), std::vector<std::string>{"keep.lzh"});
 }

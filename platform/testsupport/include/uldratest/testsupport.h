@@ -68,10 +68,10 @@ std::string RegisteredTitles();
 // Waits, polling, until done() holds or ms milliseconds have passed; returns done().
 bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 
-// Whether the machine is quiet: the load of the last minute below a quarter of its cores.
-// Times the user must not wait for are held to their limit only then; under load they are
-// told.
-bool QuietMachine();
+// Whether the test runs with the machine to itself: ctest runs such tests alone
+// (RUN_SERIAL) and says so with ULDRA_TEST_ALONE=1. Times the user must not wait for are
+// held to their limit there, every time; beside other tests they are only told.
+bool RunsAlone();
 
 // Owns the programs started while it lives: those the code under test starts (WinExec,
 // ShellExecute, ShellExecuteEx), those started with Start, and whatever they start in

@@ -32,6 +32,7 @@ class CLongWork : public WorkProgress {
 
   bool Step(const char* text, int64_t done, int64_t total) override;
   bool Stopped() const override { return stopped_; }
+  bool StoppedNow() override;
   void Unstoppable(const char* text) override;
   void StoppableAgain() override;
   void KeepPainted(int64_t done = 0, int64_t total = 0) override;
@@ -47,6 +48,7 @@ class CLongWork : public WorkProgress {
   void Paint();
   void ShowPercent(int64_t done, int64_t total);
   void KeepOnTop();
+  void TakeInput();
 
   CWaitCursor wait_;
   // Destroyed after the box: the input given during the work goes with the work.

@@ -12,6 +12,12 @@ class WorkProgress {
   // then ends at once, leaving what it finished whole.
   virtual bool Step(const char* text, int64_t done, int64_t total) = 0;
   virtual bool Stopped() const = 0;
+  // Whether the user stopped the work, the user's input looked at now whatever the time
+  // since the last step: a click on 中止 given up to here is taken (asked and answered).
+  // Work calls it at the end of a step that ran a while without steps (an archiver's last
+  // member and its check) before it goes on to what follows: a question, a part it cannot
+  // stop, its end.
+  virtual bool StoppedNow() { return Stopped(); }
   // The work goes into a last step that cannot be stopped (a sync, the swap of folders):
   // text says what it finishes; 中止 is no longer offered.
   virtual void Unstoppable(const char* text) { (void)text; }
