@@ -674,23 +674,28 @@ TEST_F(SysArchiveTest, ALinkPutAtTheSavesNameBringsNothingOfTheUsersIn) {
   const std::string privateFolder = Host("C:\\PRIV");
   ASSERT_EQ(chmod(privateFolder.c_str(), 0700), 0);
   const std::string secret = privateFolder + "/secret.lzh";
-  const std::string floppy = Host("D:\\") + "/floppy";
+  // A shared drive of the office (not removable media).
+  const std::string shared = Host("D:\\") + "/shared";
+  fs::create_directories(shared);
+  plat::SetDrive('E', shared);
+  c.drive = "E:";
   for (const std::string& f : {fs::path(Host("D:\\")).parent_path().string(), Host("D:\\")})
     ASSERT_EQ(chmod(f.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(floppy.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
   int leaked = 0, made = 0;
   {
-    plat::test::OtherUserKeepsALink theirs(floppy + "/layout.lzh", {secret}, false);
+    plat::test::OtherUserKeepsALink theirs(shared + "/layout.lzh", {secret}, false);
     for (int i = 0; i < 25; ++i) {
       answers.assign(4, IDYES);
       if (SysSaveLayouts(c) != 1) continue;
       ++made;
       struct stat st {};
-      if (lstat((floppy + "/layout.lzh").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-      leaked += Lhasa("A:\\layout.lzh").find("private.lyt") != std::string::npos;
+      if (lstat((shared + "/layout.lzh").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      leaked += Lhasa("E:\\layout.lzh").find("private.lyt") != std::string::npos;
     }
     ASSERT_GT(theirs.Stop(), 0) << "the other user never put a link there";
   }
+  plat::SetDrive('E', "");
   printf("%d of 25 saves made, %d held a member of the user's other archive\n", made, leaked);
   EXPECT_EQ(leaked, 0);
   EXPECT_GT(made, 0);
