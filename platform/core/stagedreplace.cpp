@@ -1272,6 +1272,10 @@ class CommitLookups {
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void SlowStagedSwapSteps(int ms) { g_slowSteps.store(ms < 0 ? 0 : ms); }
+std::string SwapListEntryOf(const std::string& stageHost) {
+  const std::string list = SwapListHost();
+  return list.empty() ? std::string() : EntryPath(list, stageHost);
+}
 void KillStagedSwapAt(int point) { g_killAt.store(point); }
 void KillStagedPutBackAt(int point) { g_putBackKillAt.store(point); }
 void NameStagedKillPointsTo(int fd) { g_pointNamesFd.store(fd); }

@@ -14,11 +14,14 @@
 #include <string>
 
 #include "fuzzsupport.h"
+#include "journalpaths.h"
 #include "plat/appdata.h"
 #include "plat/files.h"
 #include "plat/stagedreplace.h"
 
 namespace {
+
+constexpr auto Recode = uldra::fuzz::RecodeJournalPaths;
 
 const char kStage[] = "C:\\FUZZ\\stage";
 const char kTarget[] = "C:\\FUZZ\\target";
@@ -27,38 +30,6 @@ const char kKeepDir[] = "C:\\FUZZ\\keep";
 const char kKeep[] = "C:\\FUZZ\\keep\\k.txt";
 
 std::string Sub(const std::string& dir, const char* name) { return dir + "\\" + name; }
-
-// Replaces from by to inside every "<length>:<bytes>" path of the journal text, with the
-// length written anew; other bytes are kept.
-std::string Recode(const std::string& text, const std::string& from, const std::string& to) {
-  std::string out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t d = at, len = 0;
-    while (d < text.size() && d - at < 7 && text[d] >= '0' && text[d] <= '9') len = len * 10 + size_t(text[d++] - '0');
-    if (d == at || d >= text.size() || text[d] != ':' || len > text.size() - d - 1) {
-      out += text[at++];
-      continue;
-    }
-    std::string path = text.substr(d + 1, len);
-    for (size_t p = 0; (p = path.find(from, p)) != std::string::npos; p += to.size()) path.replace(p, from.size(), to);
-    out += std::to_string(path.size()) + ":" + path;
-    at = d + 1 + len;
-  }
-  return out;
-}
-
-// The name of a staging folder's entry on the list of swaps (as the staged replace names it).
-std::string EntryName(const std::string& stageHost) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : stageHost) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char name[24];
-  snprintf(name, sizeof name, "%016llx", (unsigned long long)h);
-  return name;
-}
 
 std::string Host(const char* suite) { return plat::HostPath(suite); }
 
@@ -84,7 +55,7 @@ void CutShort() {
   chmod(plat::StateFolderHost().c_str(), 0700);
   chmod(list.c_str(), 0700);
   const std::string entry = stage + "\n" + near + "\n";
-  if (FILE* f = fopen((list + "/" + EntryName(stage)).c_str(), "wb")) {
+  if (FILE* f = fopen(plat::test::SwapListEntryOf(stage).c_str(), "wb")) {
     fwrite(entry.data(), 1, entry.size(), f);
     fclose(f);
   }

@@ -540,6 +540,16 @@ TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheSuitesFolders) {
 
 }  // namespace
 
+// With umask 002, as many systems give it, and the drives' folders open to the user's group
+// (which another user shares): the old state made so. The umask it replaced.
+mode_t OpenToTheGroup(StagedReplaceTest& t) {
+  const mode_t mask = umask(002);
+  EXPECT_EQ(chmod(t.suite.root().c_str(), 0755), 0);
+  for (const char* d : {"C:\\", "D:\\"}) EXPECT_EQ(chmod(t.suite.host(d).c_str(), 0775), 0);
+  t.MakeOld();
+  return mask;
+}
+
 // Another user of the machine who shares the user's primary group, with umask 002 as many
 // systems give it: the drives' folders are open to the group. A journal they put in the
 // staging folder (one they made themselves, or the user's own left open to the group) is
@@ -547,10 +557,7 @@ TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheSuitesFolders) {
 // place. The list of swaps is the user's alone too.
 TEST_F(StagedReplaceTest, AJournalAnotherUserPutsThereIsNeverPutBack) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
-  const mode_t mask = umask(002);
-  ASSERT_EQ(chmod(suite.root().c_str(), 0755), 0);
-  for (const char* d : {"C:\\", "D:\\"}) ASSERT_EQ(chmod(suite.host(d).c_str(), 0775), 0);
-  MakeOld();
+  const mode_t mask = OpenToTheGroup(*this);
   const Tree old = State();
   const std::string stageHost = suite.host(stage), target = suite.host("C:\\DATA\\A\\one.grp");
   const std::string held = stageHost + "/hold/1", placed = stageHost + "/new/1";
@@ -618,10 +625,7 @@ TEST_F(StagedReplaceTest, AJournalAnotherUserPutsThereIsNeverPutBack) {
 // that is a link is refused whoever made it.
 TEST_F(StagedReplaceTest, AStagedFileSwappedForALinkIsNeverPutInPlace) {
   if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
-  const mode_t mask = umask(002);
-  ASSERT_EQ(chmod(suite.root().c_str(), 0755), 0);
-  for (const char* d : {"C:\\", "D:\\"}) ASSERT_EQ(chmod(suite.host(d).c_str(), 0775), 0);
-  MakeOld();
+  const mode_t mask = OpenToTheGroup(*this);
   const Tree old = State();
   const std::string theirs = suite.root() + "/theirs.so";
   std::ofstream(theirs) << "theirs";

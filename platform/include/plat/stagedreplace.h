@@ -154,6 +154,9 @@ namespace plat::test {
 // Makes each step of the next swaps take at least ms milliseconds longer, as on a slow
 // disk. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
+// The file of the user's list of swaps under way that names the staging folder at the host
+// path stageHost ("" without a state folder).
+std::string SwapListEntryOf(const std::string& stageHost);
 // Stops the next swaps after their nth rename as if the program had ended there: no
 // putting back, the journal stays. 0 turns it off.
 void StopStagedSwapAfter(int renames);
