@@ -49,28 +49,6 @@ time_t MidnightOf(int ymd) {
 
 }  // namespace
 
-namespace {
-
-// Makes the archive's temporary as a new empty file of the user's own, where the archiver
-// then finds an empty archive to add to. Its name is one others can foresee: whatever is
-// found there (a link another user of a shared backup folder put there) is removed, never
-// followed, and the file is made anew.
-bool MakeOwnEmptyFile(const std::string& suitePath) {
-  const std::string host = plat::HostPath(suitePath);
-  if (host.empty()) return false;
-  for (int tries = 0; tries < 3; ++tries) {
-    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) return close(fd) == 0;
-    if (errno != EEXIST) return false;
-    struct stat st;
-    if (lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    if (unlink(host.c_str()) != 0 && errno != ENOENT) return false;
-  }
-  return false;
-}
-
-}  // namespace
-
 BackupInfo ReadBackupInfo() {
   BackupInfo info;
   char drive[32] = {};
@@ -147,14 +125,18 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     return -1;
   }
   line.replace(at, archive.size(), temp);
+  // The archive is made anew: whatever another user of a shared backup folder put at the
+  // temporary's name (a link to an archive of the user's they cannot read) is never read.
+  const size_t command = line.find(' ');
+  if (command == std::string::npos) {
+    message = "書庫名が正しくありません。";
+    return -1;
+  }
+  line.insert(command, " -f");
   // A name the archive cannot hold fails the backup before anything is written.
   if (members) {
     message = unlha::ArchiveNamesProblem(*members);
     if (!message.empty()) return -1;
-  }
-  if (!MakeOwnEmptyFile(temp)) {
-    message = crt_format("%sを作れません。", temp.c_str());
-    return -1;
   }
   std::string out(outputSize, '\0');
   const int result = command_(owner, line.c_str(), out.data(), (DWORD)outputSize);

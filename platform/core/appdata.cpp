@@ -63,7 +63,7 @@ bool MakeHostDirs(const std::string& host) {
     size_t j = host.find('/', i + 1);
     if (j == std::string::npos) j = host.size();
     cur = host.substr(0, j);
-    if (!cur.empty() && !plat::detail::HostIsDir(cur)) mkdir(cur.c_str(), 0777);
+    if (!cur.empty() && !plat::detail::HostIsDir(cur)) mkdir(cur.c_str(), 0700);
     i = j;
   }
   return plat::detail::HostIsDir(host);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -22,6 +23,21 @@ int Flock(int fd, int how, const std::string& host) {
   if (detail::LockFaultHit(host)) return -1;
   return flock(fd, how);
 }
+
+// A new lock file of the user's alone put in place of the one at host: made under a name of
+// its own beside it and renamed over it. Its descriptor, or -1 (the old one then stays).
+int MakeAnew(const std::string& host) {
+  std::string temp = host + ".new-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fchmod(fd, 0600) != 0 || rename(temp.c_str(), host.c_str()) != 0) {
+    unlink(temp.c_str());
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 FileLock::FileLock(const std::string& lockFile, Among among) : path_(lockFile), among_(among) {}
@@ -44,11 +60,18 @@ bool FileLock::Open() {
   const mode_t mode = among_ == Among::OwnPrograms ? 0600 : 0644;
   fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd_ >= 0) {
-    // One made readable by all before: no other user shares a lock of the user's own.
+    // One made readable by others before (an earlier version did): another user may hold it
+    // open, and a change of its mode does not take their descriptor back. A new one of the
+    // user's alone takes its place; what they hold is then no lock of the user's.
     struct stat st;
-    if (among_ == Among::OwnPrograms && fstat(fd_, &st) == 0 && st.st_uid == geteuid() &&
-        (st.st_mode & 077) != 0)
-      (void)fchmod(fd_, st.st_mode & 0700);
+    if (among_ == Among::OwnPrograms && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        (st.st_mode & 077) != 0) {
+      const int fresh = MakeAnew(host);
+      if (fresh >= 0) {
+        close(fd_);
+        fd_ = fresh;
+      }
+    }
     return true;
   }
   // Another user's lock file: flock needs no write access.

@@ -437,6 +437,13 @@ bool MakeDirs(const std::string& path) {
   return IsDirectory(full);
 }
 
+bool MakePrivateDirs(const std::string& path) {
+  if (path.empty()) return false;
+  std::string host = HostPath(FullSuitePath(path.c_str()));
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return !host.empty() && MakePrivateHostFolder(host, true);
+}
+
 bool RemoveTree(const std::string& path) {
   std::string host = HostPath(path);
   if (host.empty() || IsDriveRootHost(host)) return false;  // never a whole drive
@@ -712,42 +719,94 @@ bool OnRemovableMedium(const std::string& suitePath, const std::string& host, bo
 
 namespace {
 
-// Whether the group is the user's own: named as the user, with no other member (the group
-// a user gets where each user has one of their own).
-bool UsersOwnGroup(gid_t gid) {
-  std::vector<char> buf(16384);
-  struct passwd pw, *p = nullptr;
-  struct group gr, *g = nullptr;
-  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size() / 2, &p) != 0 || !p) return false;
-  if (getgrgid_r(gid, &gr, buf.data() + buf.size() / 2, buf.size() / 2, &g) != 0 || !g) return false;
-  if (strcmp(g->gr_name, p->pw_name) != 0 || p->pw_gid != gid) return false;
-  for (char** m = g->gr_mem; m && *m; ++m)
-    if (strcmp(*m, p->pw_name) != 0) return false;
-  return true;
-}
-
-// Whether only the user may add, remove or rename entries in the folder.
-bool OnlyTheUserWrites(const std::string& folder) {
+// Whether only the user (or the system) may add, remove or rename entries in the open
+// folder, by its mode bits and its ACL.
+bool OnlyTheUserWrites(int dirFd) {
   struct stat st;
-  if (folder.empty() || stat(folder.c_str(), &st) != 0 || st.st_uid != geteuid() || (st.st_mode & S_IWOTH)) return false;
-  return (st.st_mode & S_IWGRP) == 0 || UsersOwnGroup(st.st_gid);
+  if (fstat(dirFd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (st.st_uid != geteuid() && st.st_uid != 0) return false;
+  if (st.st_mode & S_IWOTH) return false;
+  if ((st.st_mode & S_IWGRP) && !UsersOwnGroup(st.st_gid)) return false;
+  return !HasExtendedAcl(dirFd);
 }
 
-// The file a link at host leads to when each link on the way is the user's own and lies in
-// a folder only the user writes; "" otherwise, or when it leads nowhere.
-std::string WhereOwnLinksLead(std::string host) {
-  for (int hops = 0; hops < 40; ++hops) {
+// The file a link at host leads to when every link met on the way (the one at host, those it
+// leads through, folder links among them) is the user's own (or the system's) and lies in a
+// folder only the user writes; "" otherwise, or when it leads nowhere. The path is walked
+// name by name from open folders, each link read once through the descriptor that was
+// judged, so that a link swapped meanwhile is never the one followed.
+std::string WhereOwnLinksLead(const std::string& host) {
+  if (host.empty() || host[0] != '/') return "";
+  std::vector<std::string> todo;  // the names still to walk, the next one last
+  auto push = [&todo](const std::string& path) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at <= path.size();) {
+      size_t end = path.find('/', at);
+      if (end == std::string::npos) end = path.size();
+      if (end > at) names.push_back(path.substr(at, end - at));
+      at = end + 1;
+    }
+    todo.insert(todo.end(), names.rbegin(), names.rend());
+  };
+  push(host);
+  int dir = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  std::string cur = "/";
+  int links = 0;
+  std::string result;
+  auto into = [&](int fd, const std::string& path) {
+    close(dir);
+    dir = fd;
+    cur = path;
+  };
+  while (dir >= 0) {
+    if (todo.empty()) {
+      result = cur;
+      break;
+    }
+    const std::string name = todo.back();
+    todo.pop_back();
+    if (name == ".") continue;
+    if (name == "..") {
+      const int up = openat(dir, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (up < 0) break;
+      into(up, HostParent(cur).empty() ? "/" : HostParent(cur));
+      continue;
+    }
+    const int fd = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) break;
     struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return "";
-    if (!S_ISLNK(st.st_mode)) return RealHostPath(host);
-    const std::string folder = HostParent(host);
-    if (st.st_uid != geteuid() || !OnlyTheUserWrites(folder)) return "";
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      break;
+    }
+    const std::string path = (cur == "/" ? "" : cur) + "/" + name;
+    if (S_ISDIR(st.st_mode)) {
+      into(fd, path);
+      continue;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      close(fd);
+      if (todo.empty()) result = path;
+      break;
+    }
+    // A link: the user's own (or the system's), in a folder only the user writes.
+    const int folder = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool trusted = (st.st_uid == geteuid() || st.st_uid == 0) && folder >= 0 && OnlyTheUserWrites(folder);
+    if (folder >= 0) close(folder);
     char to[PATH_MAX];
-    const ssize_t n = readlink(host.c_str(), to, sizeof to);
-    if (n <= 0 || n >= (ssize_t)sizeof to) return "";
-    host = to[0] == '/' ? std::string(to, (size_t)n) : (folder == "/" ? "" : folder) + "/" + std::string(to, (size_t)n);
+    const ssize_t n = trusted && ++links <= 40 ? readlinkat(fd, "", to, sizeof to) : -1;
+    close(fd);
+    if (n <= 0 || n >= (ssize_t)sizeof to) break;
+    const std::string target(to, (size_t)n);
+    if (target[0] == '/') {
+      const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (root < 0) break;
+      into(root, "/");
+    }
+    push(target);
   }
-  return "";
+  if (dir >= 0) close(dir);
+  return result;
 }
 
 // A temporary is named ".<final name>.tmp-XXXXXX", the X's letters and digits.
@@ -932,6 +991,29 @@ bool SyncFileSystemOf(const std::string& suitePath) {
   bool ok = !FileFaultHit(FileStep::Sync) && syncfs(fd) == 0;
   close(fd);
   return ok;
+}
+
+FILE* AtomicFile::OpenReplaced() const {
+  if (target_.empty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  if (FileFaultHit(FileStep::Open)) return nullptr;
+  const int fd = open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP) errno = ENOENT;  // a link this writer puts its file in place of
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = OpenFdStream(fd, "rb", false, false);
+  if (!f) close(fd);
+  return f;
 }
 
 bool AtomicFile::Puts(const char* s) { return Write(s, s ? strlen(s) : 0); }

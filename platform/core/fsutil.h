@@ -96,6 +96,23 @@ bool HostIsFile(const std::string& host);
 bool SameHostFile(const std::string& a, const std::string& b);
 // The process umask, read once.
 unsigned CurrentUmask();
+
+// Whether a folder is the user's alone: not a link, owned by the user, written by no one
+// else by its mode bits nor by an ACL. groupOfOwn: a folder its group may write still
+// counts when that group is the user's own (no other user is in it, by membership or as
+// their primary group); the suite's private folders are never given that leeway.
+// why, when given, says why not.
+bool FolderIsUsersAlone(const std::string& host, bool groupOfOwn, std::string* why = nullptr);
+bool FdFolderIsUsersAlone(int dirFd, bool groupOfOwn, std::string* why = nullptr);
+// Whether the open file or folder carries an ACL beyond its mode bits (entries for named
+// users or groups). fd must not be an O_PATH descriptor.
+bool HasExtendedAcl(int fd);
+bool UsersOwnGroup(gid_t gid);
+// Makes a private folder of the suite's (work, staging, journals) and every missing parent;
+// the folders it makes are 0700. The folder itself must end up the user's alone: one of the
+// user's own that others may write (made by an earlier version, or under a loose umask) is
+// made private when tighten is true, else refused. False, with why, when it is not.
+bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* why = nullptr);
 // Copies one regular file (content, mode, modification time) to a new temporary file beside
 // dst and renames it over dst. Returns 0 or the errno. A copy without sync is complete or
 // absent after a crash of the program, but may be lost with the machine (scratch copies).

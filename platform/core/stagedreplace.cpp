@@ -28,6 +28,7 @@
 #include "plat/appdata.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/msgbox.h"
 #include "plat/paths.h"
 
 using namespace plat::detail;
@@ -351,6 +352,8 @@ Near CheckNear(const std::string& near, const std::string& stageHost) {
   if (!S_ISDIR(st.st_mode)) return Near::NotOurs;
   Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.ok()) return Near::NotOurs;
+  // Made 0700: one another user owns or may write is none of ours, whatever its mark says.
+  if (!FdFolderIsUsersAlone(dir.get(), false)) return Near::NotOurs;
   Fd mark(openat(dir.get(), kNearMark, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   // Cut short between making the folder and naming its mark, or emptied up to its mark:
   // harmless to take away.
@@ -496,6 +499,14 @@ bool GetPath(const std::string& text, size_t& at, std::string& out) {
   return true;
 }
 
+// Whether a host path read back from one of our notes is whole: absolute, without "." or "..".
+bool GetPathOk(const std::string& p) {
+  const std::string text = std::to_string(p.size()) + ":" + p;
+  std::string out;
+  size_t at = 0;
+  return GetPath(text, at, out) && at == text.size();
+}
+
 // Reads a journal: "" and its steps (and whether its swap stood), else why it is refused.
 std::string ParseJournal(const std::string& text, std::vector<Step>& steps, bool* stood = nullptr) {
   steps.clear();
@@ -589,13 +600,15 @@ const char kMadeFolder[] = ".made";
 std::string MadeName(const struct stat& st) {
   return std::to_string((unsigned long long)st.st_dev) + "-" + std::to_string((unsigned long long)st.st_ino);
 }
-bool NoteMade(const std::string& work, const std::string& dir) {
+// The note holds the path the folder is placed at, so that a folder left empty by a swap
+// whose journals were lost is still found and taken away.
+bool NoteMade(const std::string& work, const std::string& dir, const std::string& placedAt) {
   struct stat st;
   if (lstat(dir.c_str(), &st) != 0) return false;
   const std::string made = HostJoin(work, kMadeFolder);
   if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
   Fd fd(open(HostJoin(made, MadeName(st)).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  return fd.ok();
+  return fd.ok() && write(fd.get(), placedAt.data(), placedAt.size()) == (ssize_t)placedAt.size();
 }
 bool WasMade(const std::vector<std::string>& areas, const struct stat& st) {
   const std::string name = MadeName(st);
@@ -725,12 +738,19 @@ PutBack PutBackSteps(const std::vector<Step>& steps, const std::vector<Step>& jo
   return PutBack::Done;
 }
 
-// Reads a host file whole, not through a link (a journal is a list of paths: a few megabytes
-// at most).
-bool ReadHostFile(const std::string& host, std::string& out, size_t limit = 64u << 20) {
+// Reads a journal whole, not through a link (a list of paths: a few megabytes at most). A
+// file that is not the user's own is not read: *notOwn says so.
+bool ReadHostFile(const std::string& host, std::string& out, bool* notOwn, size_t limit = 64u << 20) {
   out.clear();
-  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  *notOwn = false;
+  const int fd = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    *notOwn = true;
+    close(fd);
+    return false;
+  }
   char buf[65536];
   bool ok = true;
   for (;;) {
@@ -755,7 +775,12 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
   std::vector<Step> steps;
   bool stood = false;
   *failed = journal;
-  if (!ReadHostFile(journal, text)) return PutBack::Unreadable;
+  bool notOwn = false;
+  if (!ReadHostFile(journal, text, &notOwn)) {
+    if (!notOwn) return PutBack::Unreadable;
+    *why = "it is not the user's own file";
+    return PutBack::Refused;
+  }
   *why = ParseJournal(text, steps, &stood);
   if (why->empty() && stood) *why = "it says its swap stood, which only a folder of copies says";
   if (!why->empty()) return PutBack::Refused;
@@ -763,6 +788,99 @@ PutBack PutBackJournal(const std::string& stageHost, std::string* failed, std::s
   if (!why->empty()) return PutBack::Refused;
   failed->clear();
   return PutBackSteps(steps, steps, stageHost, failed);
+}
+
+// An old file moved aside is held under its number and, where the name allows, the path it
+// came from ("3=%2Fhome%2Fu%2FDATA%2Fa.grp"): should every journal be lost, the name still
+// says where it belongs.
+std::string HeldName(int n, const std::string& from) {
+  std::string name = std::to_string(n) + "=";
+  for (char c : from) {
+    if (c == '/') name += "%2F";
+    else if (c == '%') name += "%25";
+    else name += c;
+  }
+  return name.size() <= NAME_MAX ? name : std::to_string(n);
+}
+// The path a held name says its file came from, "" when it does not say.
+std::string HeldFrom(const std::string& name) {
+  const size_t eq = name.find('=');
+  if (eq == std::string::npos) return "";
+  std::string from;
+  for (size_t i = eq + 1; i < name.size(); ++i) {
+    if (name.compare(i, 3, "%2F") == 0) from += '/', i += 2;
+    else if (name.compare(i, 3, "%25") == 0) from += '%', i += 2;
+    else from += name[i];
+  }
+  return from;
+}
+
+// Takes away the folders a swap placed for new targets, as the notes in the open folder it
+// worked in name them: only one that is empty and still the same folder.
+void RemovePlacedFolders(int workFd) {
+  DIR* d = fdopendir(openat(workFd, kMadeFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!d) return;
+  std::vector<std::pair<std::string, std::string>> notes;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    Fd note(openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    char buf[PATH_MAX];
+    const ssize_t n = note.ok() ? read(note.get(), buf, sizeof buf) : -1;
+    if (n > 0 && n < (ssize_t)sizeof buf) notes.emplace_back(e->d_name, std::string(buf, (size_t)n));
+  }
+  closedir(d);
+  // Innermost first: a placed folder may hold another.
+  std::sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+  for (const auto& [identity, path] : notes) {
+    At m;
+    struct stat st;
+    if (GetPathOk(path) && OpenAt(path, m) && LstatAt(m, st) && S_ISDIR(st.st_mode) && MadeName(st) == identity)
+      unlinkat(m.dir.get(), m.name.c_str(), AT_REMOVEDIR);  // fails, as it should, unless empty
+  }
+}
+
+// A folder of copies whose old files no whole journal accounts for: the holding folder is
+// moved aside beside it under a name of its own (".staged-kept-XXXXXX", never taken for one of
+// ours), the folders the swap placed for new targets go where they are empty again, and the
+// user is told in a box which files wait where and where they came from. A person clears the
+// kept folder; later replaces are not held up by it. False when the holding folder could not
+// be moved (the folder of copies then stays as it is).
+bool KeepHeldFiles(const std::string& near) {
+  At at;
+  if (!OpenAt(near, at)) return false;
+  Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok()) return false;
+  std::string kept;
+  for (int tries = 0; tries < 100 && kept.empty(); ++tries) {
+    const std::string name = ".staged-kept-" + RandomNearName().substr(sizeof kNearPrefix - 1);
+    if (RenameNoReplaceAt(dir.get(), kHoldName, at.dir.get(), name) == 0)
+      kept = HostJoin(HostParent(near), name);
+    else if (errno != EEXIST)
+      break;
+  }
+  if (kept.empty()) return false;
+  RemovePlacedFolders(dir.get());
+  std::vector<std::string> lines;
+  if (DIR* d = opendir(kept.c_str())) {
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) lines.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return atoi(a.c_str()) < atoi(b.c_str()); });
+  std::string text = plat::Utf8ToSjis("前回の置き換えが途中で終わり、その記録が失われました。元のファイルは次のフォルダに残してあります。\n");
+  const std::string keptSuite = plat::SuitePath(kept);
+  text += (keptSuite.empty() ? kept : keptSuite) + "\n\n";
+  fprintf(stderr, "staged replace: old files no journal accounts for are kept in %s\n", kept.c_str());
+  for (const std::string& name : lines) {
+    const std::string from = HeldFrom(name);
+    const std::string fromSuite = from.empty() ? std::string() : plat::SuitePath(from);
+    text += name + "\n    " + plat::Utf8ToSjis("元の場所: ") +
+            (from.empty() ? plat::Utf8ToSjis("不明") : fromSuite.empty() ? from : fromSuite) + "\n";
+    fprintf(stderr, "  %s (from %s)\n", name.c_str(), from.empty() ? "?" : from.c_str());
+  }
+  text += plat::Utf8ToSjis("\n中身を確かめて必要なファイルを元の場所に戻してから、このフォルダを削除してください。");
+  MessageBox(nullptr, text.c_str(), plat::Utf8ToSjis("確認").c_str(), MB_OK | MB_ICONWARNING);
+  return true;
 }
 
 // Settles the folder of copies beside the targets (host path) when the journal of the
@@ -776,27 +894,44 @@ PutBack SettleNear(const std::string& stageHost, const std::string& near, std::s
   const std::string journal = HostJoin(near, kJournalName);
   std::string text;
   std::vector<Step> steps;
-  bool stood = false;
+  bool stood = false, accounted = false;
   if (HostExists(journal)) {
-    if (!ReadHostFile(journal, text)) {
+    bool notOwn = false;
+    if (!ReadHostFile(journal, text, &notOwn)) {
       *failed = journal;
-      return PutBack::Unreadable;
+      if (!notOwn) return PutBack::Unreadable;
+      *why = "it is not the user's own file";
+      return PutBack::Refused;
     }
     *why = ParseJournal(text, steps, &stood);
     bool named = false;
     for (const Step& s : steps) named = named || (s.kind == 'N' && s.from == near);
     if (why->empty() && !named) *why = "it does not name the folder it lies in";
     if (why->empty()) *why = CheckJournal(steps, stageHost, true);
+    accounted = why->empty();
     if (why->empty() && !stood) {
       const PutBack r = PutBackSteps(steps, steps, stageHost, failed);
       *putBack = r == PutBack::Done;
       return r;
     }
-    if (!why->empty() && !NearHoldEmpty(near)) {
+    if (!why->empty() && !NearHoldEmpty(near) && !KeepHeldFiles(near)) {
       *failed = journal;
       return PutBack::Refused;
     }
     why->clear();
+  }
+  if (!accounted) {
+    // No journal says what the swap placed: the folders it made for new targets go where
+    // they are empty.
+    At at;
+    if (OpenAt(near, at))
+      if (Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)); dir.ok())
+        RemovePlacedFolders(dir.get());
+  }
+  if (!stood && !NearHoldEmpty(near) && !KeepHeldFiles(near)) {
+    *failed = near;
+    *why = "its folder of copies holds old files that no journal accounts for";
+    return PutBack::Unaccounted;
   }
   const NearRemoved r = RemoveNear(near, stageHost, stood);
   if (r == NearRemoved::Yes) return PutBack::Done;
@@ -861,8 +996,7 @@ class SwapEntry {
  public:
   explicit SwapEntry(const std::string& stageHost) : stage_(stageHost), journal_(HostJoin(stageHost, kJournalName)) {
     const std::string list = SwapListHost();
-    std::error_code ec;
-    if (list.empty() || (!std::filesystem::create_directories(list, ec) && !HostIsDir(list))) return;
+    if (list.empty() || !MakePrivateHostFolder(list, true)) return;
     path_ = EntryPath(list, stageHost);
     const std::string tmp = path_ + ".new" + std::to_string((long)getpid());
     fd_ = open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -904,8 +1038,7 @@ class SwapEntry {
 // file removed while another program waits on it would part the two.
 int TakeStagingLock(const std::string& stageHost, bool wait) {
   const std::string dir = StateSub("swaplocks");
-  std::error_code ec;
-  if (dir.empty() || (!std::filesystem::create_directories(dir, ec) && !HostIsDir(dir))) return -1;
+  if (dir.empty() || !MakePrivateHostFolder(dir, true)) return -1;
   const std::string path = dir + "/" + EntryName(stageHost);
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return -1;
@@ -926,6 +1059,13 @@ int TakeStagingLock(const std::string& stageHost, bool wait) {
 PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std::string* why, bool* putBack) {
   PutBackPoints points;
   *putBack = false;
+  std::string loose;
+  if (HostExists(HostJoin(stageHost, kJournalName)) && !FolderIsUsersAlone(stageHost, false, &loose)) {
+    // Another user could have written what it holds: its journal is not read.
+    *failed = HostJoin(stageHost, kJournalName);
+    *why = "the staging folder is not the user's alone (" + loose + ")";
+    return PutBack::Refused;
+  }
   if (HostExists(HostJoin(stageHost, kJournalName))) {
     const PutBack r = PutBackJournal(stageHost, failed, why);
     if (r != PutBack::Done) return r;
@@ -1132,6 +1272,10 @@ class CommitLookups {
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void SlowStagedSwapSteps(int ms) { g_slowSteps.store(ms < 0 ? 0 : ms); }
+std::string SwapListEntryOf(const std::string& stageHost) {
+  const std::string list = SwapListHost();
+  return list.empty() ? std::string() : EntryPath(list, stageHost);
+}
 void KillStagedSwapAt(int point) { g_killAt.store(point); }
 void KillStagedPutBackAt(int point) { g_putBackKillAt.store(point); }
 void NameStagedKillPointsTo(int fd) { g_pointNamesFd.store(fd); }
@@ -1210,12 +1354,14 @@ bool StagedReplace::Begin() {
     case PutBack::Unaccounted:
       return Fail("an interrupted replace left old files that no journal accounts for", SuitePath(failed));
   }
-  if (HostIsDir(host))
-    EmptyFolder(host);
-  else if (!MakeDirs(staging_)) {
+  // The folder is the user's alone from here on (an own one others could write held no
+  // journal, and what else it holds goes now).
+  std::string loose;
+  if (!MakePrivateHostFolder(host, true, &loose)) {
     ReleaseLock();
-    return Fail("the staging folder cannot be made", staging_);
+    return Fail("the staging folder is not the user's alone (" + loose + ")", staging_);
   }
+  EmptyFolder(host);
   madeFolders_.clear();
   if (!MakeDirs(JoinSuitePath(staging_, "new"))) {
     ReleaseLock();
@@ -1272,6 +1418,9 @@ std::string StagedReplace::StagedPathOf(const std::string& target) const {
 bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
   if (!begun_ || done_) return Fail("the replace was not begun", staging_);
   const std::string stageHost = look.Of(staging_).host;
+  std::string loose;
+  if (!FolderIsUsersAlone(stageHost, false, &loose))
+    return Fail("the staging folder is not the user's alone (" + loose + ")", staging_);
   // Names that exist resolve to their spelling on disk; names that do not exist yet are one
   // name for all targets whatever the case of their letters ("C:\D\new\a" and
   // "C:\D\NEW\b" make one folder), as they are for the suite.
@@ -1291,6 +1440,8 @@ bool StagedReplace::CheckStaged(detail::CommitLookups& look) {
       return Fail("a target is of the other kind", e.target);
     if (!e.staged.empty()) {
       const auto& s = look.Of(e.staged);
+      // What the caller staged is a file or folder of its own making, never a link.
+      if (s.exists && S_ISLNK(s.st.st_mode)) return Fail("a staged file is a link", e.staged);
       if (!look.Follows(s) || look.IsDir(s) != e.tree) return Fail("a staged file is missing", e.staged);
     }
   }
@@ -1422,7 +1573,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   }
   int n = 0;
   for (const Item& it : items)
-    if (it.targetExists) steps.push_back({'R', it.target, HostJoin(hold, std::to_string(++n))});
+    if (it.targetExists) steps.push_back({'R', it.target, HostJoin(hold, HeldName(++n, it.target))});
   for (const Item& it : items)
     if (!it.staged.empty()) steps.push_back({'R', it.staged, it.target});
 
@@ -1471,7 +1622,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         const std::string aside = HostJoin(made, "new-" + std::to_string(done));
         ok = (mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) && mkdir(aside.c_str(), 0777) == 0;
         struct stat ast {};
-        if (ok && !(lstat(aside.c_str(), &ast) == 0 && NoteMade(work, aside))) {
+        if (ok && !(lstat(aside.c_str(), &ast) == 0 && NoteMade(work, aside, s.from))) {
           const int err = errno;
           rmdir(aside.c_str());
           errno = err;
@@ -1546,8 +1697,9 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // Nothing that fails from here on may say the swap failed: it stands. What is left over
   // goes with the staging folder's next use or the next start.
   try {
-    std::error_code ec;
-    std::filesystem::remove_all(hold, ec);
+    // Not std::filesystem::remove_all: it may not throw, and a failed allocation in it ends
+    // the program.
+    if (Fd w = OpenDirNoFollow(work); w.ok()) RemoveTreeAt(w.get(), "hold");
     point("hold removed");
     if (!near.empty()) DropNear(near, true);
   } catch (...) {
@@ -1561,6 +1713,15 @@ int RecoverInterruptedSwaps() {
   if (list.empty()) return 0;
   DIR* d = opendir(list.c_str());
   if (!d) return 0;
+  // Entries only the user could have written name the folders to put back.
+  // An earlier version made it open to the user's group: the user's own is made private
+  // (an entry another user put there is not the user's own file and is passed over below).
+  std::string loose;
+  if (!FolderIsUsersAlone(list, false, &loose) && !MakePrivateHostFolder(list, true, &loose)) {
+    closedir(d);
+    fprintf(stderr, "staged replace: the list of swaps is not read: %s (%s)\n", list.c_str(), loose.c_str());
+    return 0;
+  }
   std::vector<std::string> names;
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
@@ -1570,8 +1731,10 @@ int RecoverInterruptedSwaps() {
   int recovered = 0;
   for (const std::string& name : names) {
     const std::string path = list + "/" + name;
-    Fd fd(open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.ok()) continue;
+    struct stat est;
+    if (fstat(fd.get(), &est) != 0 || !S_ISREG(est.st_mode) || est.st_uid != geteuid()) continue;
     std::string stage, near;
     const bool read = ReadEntry(fd.get(), stage, near);
     if (!read || name != EntryName(stage)) {

@@ -13,10 +13,13 @@
 #include <string>
 
 #include "fuzzsupport.h"
+#include "journalpaths.h"
 #include "plat/files.h"
 #include "plat/stagedreplace.h"
 
 namespace {
+
+constexpr auto Recode = uldra::fuzz::RecodeJournalPaths;
 
 const char kStage[] = "C:\\FUZZ\\stage";
 const char kTarget[] = "C:\\FUZZ\\target";
@@ -27,26 +30,6 @@ const char kLikeOurs[] = "C:\\FUZZ\\.staged-Abc123";
 const char kLikeOursFile[] = "C:\\FUZZ\\.staged-Abc123\\mine.txt";
 
 std::string Sub(const std::string& dir, const char* name) { return dir + "\\" + name; }
-
-// Replaces from by to inside every "<length>:<bytes>" path of the journal text, with the
-// length written anew; other bytes are kept.
-std::string Recode(const std::string& text, const std::string& from, const std::string& to) {
-  std::string out;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t d = at, len = 0;
-    while (d < text.size() && d - at < 7 && text[d] >= '0' && text[d] <= '9') len = len * 10 + size_t(text[d++] - '0');
-    if (d == at || d >= text.size() || text[d] != ':' || len > text.size() - d - 1) {
-      out += text[at++];
-      continue;
-    }
-    std::string path = text.substr(d + 1, len);
-    for (size_t p = 0; (p = path.find(from, p)) != std::string::npos; p += to.size()) path.replace(p, from.size(), to);
-    out += std::to_string(path.size()) + ":" + path;
-    at = d + 1 + len;
-  }
-  return out;
-}
 
 // A replace stopped after its nth rename: its journal stays in the staging folder.
 void Interrupted(int renames) {

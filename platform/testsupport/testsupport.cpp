@@ -12,6 +12,9 @@
 #include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,5 +210,92 @@ void LockHeldElsewhere::Release() {
 }
 
 LockHeldElsewhere::~LockHeldElsewhere() { Release(); }
+
+}  // namespace plat::test
+
+namespace plat::test {
+
+std::string OtherUserWhyNot() {
+  if (geteuid() != 0) return "the tests do not run as root: no second user id can be taken, skipped";
+  if (getpwuid(kOtherUid)) return "the id kept for a second user belongs to an account here, skipped";
+  return "";
+}
+
+int StartAsOtherUser(const std::function<int()>& body, unsigned gid) {
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid((gid_t)gid) != 0 || setuid((uid_t)kOtherUid) != 0) _exit(99);
+    _exit(body());
+  }
+  return (int)pid;
+}
+
+int WaitForOtherUser(int pid) {
+  int status = 0;
+  if (pid < 0) return -1;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int AsOtherUser(const std::function<int()>& body, unsigned gid) { return WaitForOtherUser(StartAsOtherUser(body, gid)); }
+
+}  // namespace plat::test
+
+namespace plat::test {
+
+OtherUserKeepsALink::OtherUserKeepsALink(const std::string& at, const std::vector<std::string>& to, bool over,
+                                         unsigned gid) {
+  int fds[2], counts[2];
+  if (pipe(fds) != 0) return;
+  if (pipe(counts) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  pid_ = StartAsOtherUser(
+      [&] {
+        close(fds[1]);
+        close(counts[0]);
+        const std::string aside = at + ".link" + std::to_string(getpid());
+        long placed = 0;
+        for (size_t i = 0;; ++i) {
+          pollfd p{fds[0], POLLIN, 0};
+          if (placed > 0 && poll(&p, 1, 0) > 0) break;  // the test closed its end
+          const std::string& next = to[i % to.size()];
+          bool put;
+          if (over) {
+            unlink(aside.c_str());
+            put = symlink(next.c_str(), aside.c_str()) == 0 && rename(aside.c_str(), at.c_str()) == 0;
+          } else {
+            put = symlink(next.c_str(), at.c_str()) == 0;
+          }
+          if (put) ++placed;
+          else if (placed == 0 && i > 1000000) break;
+        }
+        unlink(aside.c_str());
+        const std::string n = std::to_string(placed);
+        return write(counts[1], n.data(), n.size()) == (ssize_t)n.size() ? 0 : 1;
+      },
+      gid);
+  close(fds[0]);
+  close(counts[1]);
+  stop_ = fds[1];
+  placed_ = counts[0];
+}
+
+int OtherUserKeepsALink::Stop() {
+  if (pid_ < 0) return -1;
+  close(stop_);
+  char buf[32] = {};
+  ssize_t n;
+  while ((n = read(placed_, buf, sizeof buf - 1)) < 0 && errno == EINTR) {
+  }
+  close(placed_);
+  WaitForOtherUser(pid_);
+  pid_ = -1;
+  return n > 0 && atol(buf) > 0 ? (int)atol(buf) : -1;
+}
 
 }  // namespace plat::test

@@ -159,7 +159,9 @@ int SaveToDisk(const SysContext& c, int radio, const std::string& folder, const 
   }
   SysWork progress(c, "ｼｽﾃﾑ保管中");
   progress.Archiving("ﾌｧｲﾙを保管しています。");
-  const bool made = SysArc(c, crt_format("a -rx \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
+  // Made anew (-f): what another user of a shared drive put at the name meanwhile (a link to
+  // an archive of the user's they cannot read) is never read into the save.
+  const bool made = SysArc(c, crt_format("a -rxf \"%s\" %s", target.c_str(), patterns.c_str()), outputSize);
   const bool stopped = progress.StoppedNow();
   progress.End();
   if (!made || stopped || !ArchiveWhole(c, target, files)) {

@@ -665,6 +665,46 @@ TEST_F(SysArchiveTest, MasterSymbolAndLayoutArchivesHoldTheirFilesOnly) {
   }
 }
 
+// Another user of a shared drive puts a link of theirs at the save's name whenever it is
+// free, to an archive of the user's they cannot read: the save is made anew, never adds to
+// what the link leads to, and no save holds a member of the user's other archive.
+TEST_F(SysArchiveTest, ALinkPutAtTheSavesNameBringsNothingOfTheUsersIn) {
+  if (!HasLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  Put("C:\\ULDRA\\LAYOUT\\mitu.lyt", "layout");
+  Put("C:\\PRIV\\private.lyt", "the user's alone");
+  char out[256] = {};
+  ASSERT_EQ(ArcCommand(nullptr, "a C:\\PRIV\\secret.lzh C:\\PRIV\\private.lyt", out, sizeof out), 0) << out;
+  const std::string privateFolder = Host("C:\\PRIV");
+  ASSERT_EQ(chmod(privateFolder.c_str(), 0700), 0);
+  const std::string secret = privateFolder + "/secret.lzh";
+  // A shared drive of the office (not removable media).
+  const std::string shared = Host("D:\\") + "/shared";
+  fs::create_directories(shared);
+  plat::SetDrive('E', shared);
+  c.drive = "E:";
+  for (const std::string& f : {fs::path(Host("D:\\")).parent_path().string(), Host("D:\\")})
+    ASSERT_EQ(chmod(f.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+  int leaked = 0, made = 0;
+  {
+    plat::test::OtherUserKeepsALink theirs(shared + "/layout.lzh", {secret}, false);
+    for (int i = 0; i < 25; ++i) {
+      answers.assign(4, IDYES);
+      if (SysSaveLayouts(c) != 1) continue;
+      ++made;
+      struct stat st {};
+      if (lstat((shared + "/layout.lzh").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      leaked += Lhasa("E:\\layout.lzh").find("private.lyt") != std::string::npos;
+    }
+    ASSERT_GT(theirs.Stop(), 0) << "the other user never put a link there";
+  }
+  plat::SetDrive('E', "");
+  printf("%d of 25 saves made, %d held a member of the user's other archive\n", made, leaked);
+  EXPECT_EQ(leaked, 0);
+  EXPECT_GT(made, 0);
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -366,6 +367,43 @@ TEST_F(BackupTest, ALinkAtTheTemporarysNameIsNeverWrittenThrough) {
   EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Host("D:\\data1.lzh"))));
   EXPECT_EQ(Lhasa("D:\\data1.lzh"), Slashed(data_));
   EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+}
+
+// Another user of a shared backup folder without the sticky bit keeps renaming a link of
+// theirs over the name of the archive's temporary, to an archive of the user's they cannot
+// read: the archive is made anew, and no backup that lands there (one they can read) ever
+// holds a member of the user's other archive.
+TEST_F(BackupTest, ALinkSwappedInForTheTemporaryBringsNothingOfTheUsersIn) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  // The user's private archive: these data with a member more.
+  Put(std::string(kSys) + "data\\private.dt1", "the user's alone");
+  Settings("[-d-],0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  DeleteFile((std::string(kSys) + "data\\private.dt1").c_str());
+  const std::string privateFolder = suite_->root() + "/private", secret = privateFolder + "/secret.lzh";
+  fs::create_directories(privateFolder);
+  ASSERT_EQ(chmod(privateFolder.c_str(), 0700), 0);
+  fs::rename(Host("D:\\data1.lzh"), secret);
+  ASSERT_EQ(chmod(suite_->root().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(Host("D:\\").c_str(), 0777), 0);
+  int leaked = 0, made = 0;
+  {
+    plat::test::OtherUserKeepsALink theirs(Host(ArchiveTempName("D:\\data1.lzh")), {secret});
+    for (int i = 0; i < 25; ++i) {
+      SetBackupDateIni(20200101);
+      boxes_->Answer(IDYES);
+      if (PeriodicBackup(nullptr) != 1) continue;
+      ++made;
+      struct stat st {};
+      if (lstat(Host("D:\\data1.lzh").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      for (const auto& [name, bytes] : Lhasa("D:\\data1.lzh")) leaked += name.find("private") != std::string::npos;
+    }
+    ASSERT_GT(theirs.Stop(), 0) << "the other user never put a link there";
+  }
+  std::cout << made << " of 25 backups made, " << leaked << " held a member of the user's other archive\n";
+  EXPECT_EQ(leaked, 0);
 }
 
 // What the user sees at each step of a backup: the wait cursor, the progress box and its

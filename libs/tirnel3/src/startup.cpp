@@ -53,7 +53,8 @@ std::string WorkFolder() {
   }
   std::string create = folder;
   create.pop_back();  // the folder itself, without its closing backslash
-  plat::MakeDirs(create);
+  // Scratch files of the user's lie there: no other user looks in or puts anything there.
+  plat::MakePrivateDirs(create);
   return folder;
 }
 

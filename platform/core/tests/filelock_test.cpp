@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "plat/faultinject.h"
 #include "plat/filelock.h"
@@ -121,6 +123,52 @@ TEST(FileLock, AnotherUserCannotHoldALockOfTheUsersOwn) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << madeBefore;
   }
+}
+
+// A lock file of the user's own that an earlier version left readable by all, opened and
+// locked by another user before the user's program starts: their process keeps nothing of
+// the user's waiting. The user's program puts a new lock file of the user's alone in its
+// place and takes that.
+TEST(FileLock, AnotherUserHoldingAnOldReadableLockFileKeepsNothingWaiting) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  plat::test::TempSuite suite;
+  ASSERT_EQ(chmod(suite.root().c_str(), 0755), 0);
+  const std::string host = suite.root() + "/C/QSYSWORK.LCK";
+  const int made = open(host.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(made, 0);
+  ASSERT_EQ(fchmod(made, 0644), 0);
+  close(made);
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const int pid = plat::test::StartAsOtherUser([&] {
+    close(held[0]);
+    close(release[1]);
+    const int fd = open(host.c_str(), O_RDONLY);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) return 1;
+    char c = 'h';
+    (void)!write(held[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    return 0;
+  });
+  close(held[1]);
+  close(release[0]);
+  char c = 0;
+  ASSERT_EQ(read(held[0], &c, 1), 1) << "the other user could not take the old lock";
+  {
+    plat::FileLock own("C:\\QSYSWORK.LCK");
+    EXPECT_TRUE(own.TryLock());
+    EXPECT_FALSE(own.Busy());
+    EXPECT_EQ(ModeOf(host), 0600u);
+    plat::FileLock second("C:\\QSYSWORK.LCK");
+    EXPECT_FALSE(second.TryLock()) << "the new lock file is the one both programs of the user take";
+  }
+  close(release[1]);
+  close(held[0]);
+  EXPECT_EQ(plat::test::WaitForOtherUser(pid), 0);
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(suite.root() + "/C")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"QSYSWORK.LCK"});
 }
 
 // A lock the users of a shared folder share: one who cannot write another user's lock

@@ -2,6 +2,8 @@
 // AtomicFile, copies and moves, attributes and times.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/xattr.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -765,6 +768,116 @@ TEST_F(FilesTest, AtomicFileReplacesALinkAnotherUserCouldHaveMade) {
   ASSERT_TRUE(plat::WriteWholeFile("C:\\S\\data1.lzh", "new"));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(root + "/C/S/data1.lzh")));
   EXPECT_EQ(bytesOf(mine), "new");
+}
+
+// Gives the other user write access to a folder by an ACL entry, as setfacl -m u:<id>:rwx
+// does; false where the file system takes no ACL.
+bool LetTheOtherUserWriteByAcl(const std::string& folder) {
+  auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+    std::string e(8, '\0');
+    e[0] = (char)(tag & 0xFF), e[1] = (char)(tag >> 8), e[2] = (char)perm;
+    for (int i = 0; i < 4; ++i) e[4 + i] = (char)(id >> (8 * i));
+    return e;
+  };
+  const uint32_t none = 0xFFFFFFFFu;
+  const std::string acl = std::string("\x02\0\0\0", 4) + entry(0x01, 7, none) + entry(0x02, 7, plat::test::kOtherUid) +
+                          entry(0x04, 5, none) + entry(0x10, 7, none) + entry(0x20, 5, none);
+  return setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+}
+
+// A link of the user's is followed only where nothing on its way is another user's: not a
+// folder link they planted in a shared folder the link leads through, not a folder an ACL
+// lets them write. The write then replaces the link, and the file it led to keeps its bytes.
+TEST_F(FilesTest, AtomicFileFollowsNoLinkWhoseWayAnotherUserCanChange) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const uid_t other = plat::test::kOtherUid;
+  const std::string s = root + "/C/S", t = root + "/C/T", p = root + "/C/P";
+  struct Case {
+    const char* how;
+    std::function<bool()> make;  // false: the case cannot be set up here
+  };
+  const Case cases[] = {
+      {"another user's folder link on the way",
+       [&] {
+         fs::create_directories(t);
+         chmod(t.c_str(), 0777);
+         fs::create_directory_symlink(p, t + "/sub");
+         lchown((t + "/sub").c_str(), other, other);
+         fs::create_symlink(t + "/sub/file.lzh", s + "/data1.lzh");
+         return true;
+       }},
+      {"a folder an ACL lets another user write", [&] {
+         fs::create_symlink(p + "/file.lzh", s + "/data1.lzh");
+         return LetTheOtherUserWriteByAcl(s);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::error_code ec;
+    for (const std::string& f : {s, t, p}) fs::remove_all(f, ec);
+    fs::create_directories(s);
+    fs::create_directories(p);
+    chmod(s.c_str(), 0755);
+    chmod(p.c_str(), 0700);
+    std::ofstream(p + "/file.lzh") << "keep";
+    if (!c.make()) {
+      std::cout << "skipped: " << c.how << " cannot be set up on this file system\n";
+      continue;
+    }
+    EXPECT_TRUE(plat::WriteWholeFile("C:\\S\\data1.lzh", "new"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(s + "/data1.lzh")));
+    EXPECT_EQ(Bytes("C:\\S\\data1.lzh"), "new");
+    EXPECT_EQ(Bytes("C:\\P\\file.lzh"), "keep");
+  }
+}
+
+// The user's link lies in a folder an ACL lets another user write. While the user writes
+// through it again and again, the other user trades it for a link of theirs to another file
+// of the user's and back, as fast as they can: no write ever lands in that other file.
+TEST_F(FilesTest, ALinkSwappedWhileItIsReadNeverLeadsAWriteAstray) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+  const std::string s = root + "/C/S", p = root + "/C/P";
+  fs::create_directories(s);
+  fs::create_directories(p);
+  ASSERT_EQ(chmod(s.c_str(), 0755), 0);
+  if (!LetTheOtherUserWriteByAcl(s)) GTEST_SKIP() << "this file system takes no ACL";
+  std::ofstream(root + "/C/mine.lzh") << "old";
+  std::ofstream(p + "/victim.lzh") << "victim";
+  fs::create_symlink(root + "/C/mine.lzh", s + "/data1.lzh");
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  const int pid = plat::test::StartAsOtherUser([&] {
+    close(stop[1]);
+    const std::string at = s + "/data1.lzh", theirs = s + "/theirs";
+    if (symlink((p + "/victim.lzh").c_str(), theirs.c_str()) != 0) return 1;
+    for (;;) {
+      pollfd pf{stop[0], POLLIN, 0};
+      if (poll(&pf, 1, 0) > 0) return 0;
+      // The two links trade places at once, over and over; one of theirs the user's write
+      // replaced is made again.
+      for (int i = 0; i < 64; ++i) renameat2(AT_FDCWD, at.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE);
+      for (const std::string& name : {at, theirs}) {
+        struct stat st;
+        if (lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) continue;
+        unlink(name.c_str());
+        (void)!symlink((p + "/victim.lzh").c_str(), name.c_str());  // the user's write may come first
+      }
+    }
+  });
+  close(stop[0]);
+  int outside = 0, written = 0;
+  for (int i = 0; i < 1000; ++i) {
+    written += plat::WriteWholeFile("C:\\S\\data1.lzh", "new " + std::to_string(i));
+    if (Bytes("C:\\P\\victim.lzh") != "victim") {
+      ++outside;
+      std::ofstream(p + "/victim.lzh", std::ios::trunc) << "victim";
+    }
+  }
+  close(stop[1]);
+  EXPECT_EQ(plat::test::WaitForOtherUser(pid), 0);
+  std::cout << written << " of 1000 writes made, " << outside << " landed in the other file\n";
+  EXPECT_EQ(outside, 0);
 }
 
 // A writer that is killed leaves its temporary: the name it lies under tells the final name

@@ -13,6 +13,8 @@
 
 #include "plat/appdata.h"
 #include "plat/faultinject.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
 #include "plat/stagedreplace.h"
 #include "uldratest/testsupport.h"
 #include "stagedreplace_fixture.h"
@@ -226,9 +228,10 @@ namespace {
 
 // A swap across two file systems killed at every point, its staging folder gone with its file
 // system, and the journal in its folder of copies lost too, or cut short after each of its
-// lines: neither the next start nor the next replace removes an old file of the user's. A
-// folder of copies that still holds old files stays as it is, and the next replace through
-// the staging folder names it.
+// lines: neither the next start nor the next replace removes an old file of the user's. Old
+// files no journal accounts for are kept in a folder of their own beside the targets, under
+// names that say where they came from, and the user is told so in a box, once; no empty
+// folder the swap placed stays, and later replaces go on.
 TEST_F(StagedReplaceOtherFs, OldFilesStayWhenBothJournalsAreLostOrCut) {
   const Change c = Mixed();
   MakeOld();
@@ -236,12 +239,18 @@ TEST_F(StagedReplaceOtherFs, OldFilesStayWhenBothJournalsAreLostOrCut) {
   std::set<std::string> points = NearSwapPoints();
   const std::string list = suite.root() + "/home/.local/state/uldra/swaps";
   int kept = 0, cutRefused = 0;
-  auto nears = [&] {
+  auto folders = [&](const char* prefix) {
     std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\DATA")))
-      if (e.is_directory() && e.path().filename().string().rfind(".staged-", 0) == 0) out.push_back(e.path().string());
+    for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\DATA"))) {
+      const std::string name = e.path().filename().string();
+      const bool kept = name.rfind(".staged-kept-", 0) == 0;
+      if (e.is_directory() && name.rfind(prefix, 0) == 0 && (kept || std::string(prefix) != ".staged-kept-") &&
+          !(kept && std::string(prefix) == ".staged-"))
+        out.push_back(e.path().string());
+    }
     return out;
   };
+  auto nears = [&] { return folders(".staged-"); };
   for (int n = 1; n < 200 && !HasFailure(); ++n) {
     bool stood = false;
     // cut 0: the journal beside the targets lost; k > 0: cut after its first k lines.
@@ -277,35 +286,45 @@ TEST_F(StagedReplaceOtherFs, OldFilesStayWhenBothJournalsAreLostOrCut) {
         for (int k = 0; k < cut; ++k) at = text.find('\n', at) + 1;
         std::ofstream(journal, std::ios::binary | std::ios::trunc) << text.substr(0, at);
       }
+      plat::MessageBoxScript boxes;
       plat::RecoverInterruptedSwaps();
-      // The swap stood, or every old file is in its place or in the holding folder of a
-      // folder of copies.
+      // The swap stood, or every old file is in its place or kept, under a name that says
+      // where it came from.
       const Tree now = State();
       for (const auto& [rel, data] : old) {
         if (now == fresh || rel.back() == '/' || (now.count(rel) && now.at(rel) == data)) continue;
         bool held = false;
+        const std::string base = rel.substr(rel.rfind('/') + 1);
         for (const auto& [path, d] : now)
-          held = held || (path.find("/.staged-") != std::string::npos && path.find("/hold/") != std::string::npos && d == data);
+          held = held || (path.find(".staged-kept-") != std::string::npos && d == data &&
+                          path.size() > base.size() && path.compare(path.size() - base.size(), base.size(), base) == 0);
         EXPECT_TRUE(held) << rel << " is lost";
       }
-      // A folder of copies stays only with old files in it, and the next replace names it.
-      found = nears();
-      EXPECT_LE(found.size(), 1u);
-      if (!found.empty()) {
+      // No folder the swap placed for a new target stays empty.
+      for (const auto& [rel, data] : now) {
+        if (rel.back() != '/' || old.count(rel) || rel.find(".staged-kept-") != std::string::npos) continue;
+        bool holds = false;
+        for (const auto& [other, d] : now) holds = holds || (other != rel && other.rfind(rel, 0) == 0);
+        EXPECT_TRUE(holds) << rel << " stays empty";
+      }
+      // Nothing of the swap stays but the kept files, and the user was told where they are.
+      EXPECT_TRUE(nears().empty());
+      const std::vector<std::string> keptFolders = folders(".staged-kept-");
+      EXPECT_LE(keptFolders.size(), 1u);
+      if (!keptFolders.empty()) {
         ++kept;
         cutRefused += cut > 0;
-        EXPECT_FALSE(fs::is_empty(found[0] + "/hold"));
+        EXPECT_FALSE(fs::is_empty(keptFolders[0]));
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_NE(boxes.boxes()[0].text.find(plat::SuitePath(keptFolders[0])), std::string::npos);
         StagedReplace next(stage);
-        EXPECT_FALSE(next.Begin());
-        EXPECT_EQ(next.LeftOver(), plat::SuitePath(found[0]));
-        EXPECT_EQ(nears(), found);
-        // Taken away by hand, it lets the next replace go on.
-        fs::remove_all(found[0]);
-        StagedReplace after(stage);
-        EXPECT_TRUE(after.Begin()) << after.Error();
-        after.Abandon();
+        EXPECT_TRUE(next.Begin()) << next.Error();
+        next.Abandon();
+        EXPECT_EQ(boxes.boxes().size(), 1u);
+        fs::remove_all(keptFolders[0]);
+      } else {
+        EXPECT_TRUE(boxes.boxes().empty());
       }
-      EXPECT_TRUE(nears().empty());
     }
     if (stood) break;
   }

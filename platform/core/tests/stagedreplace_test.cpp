@@ -539,3 +539,119 @@ TEST_F(StagedReplaceTest, RefusesAStagingFolderOutsideTheSuitesFolders) {
 }
 
 }  // namespace
+
+// With umask 002, as many systems give it, and the drives' folders open to the user's group
+// (which another user shares): the old state made so. The umask it replaced.
+mode_t OpenToTheGroup(StagedReplaceTest& t) {
+  const mode_t mask = umask(002);
+  EXPECT_EQ(chmod(t.suite.root().c_str(), 0755), 0);
+  for (const char* d : {"C:\\", "D:\\"}) EXPECT_EQ(chmod(t.suite.host(d).c_str(), 0775), 0);
+  t.MakeOld();
+  return mask;
+}
+
+// Another user of the machine who shares the user's primary group, with umask 002 as many
+// systems give it: the drives' folders are open to the group. A journal they put in the
+// staging folder (one they made themselves, or the user's own left open to the group) is
+// never read: the next replace refuses it and names the folder; nothing of theirs is put in
+// place. The list of swaps is the user's alone too.
+TEST_F(StagedReplaceTest, AJournalAnotherUserPutsThereIsNeverPutBack) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const mode_t mask = OpenToTheGroup(*this);
+  const Tree old = State();
+  const std::string stageHost = suite.host(stage), target = suite.host("C:\\DATA\\A\\one.grp");
+  const std::string held = stageHost + "/hold/1", placed = stageHost + "/new/1";
+  auto path = [](const std::string& p) { return std::to_string(p.size()) + ":" + p; };
+  const std::string journal = "STAGED-REPLACE 2\nR " + path(target) + " " + path(held) + "\nR " + path(placed) + " " +
+                              path(target) + "\nE 2\n";
+  auto plant = [&] {
+    return plat::test::AsOtherUser(
+        [&] {
+          mkdir(stageHost.c_str(), 0775);
+          mkdir((stageHost + "/hold").c_str(), 0775);
+          mkdir((stageHost + "/new").c_str(), 0775);
+          std::ofstream(held) << "theirs";
+          std::ofstream(stageHost + "/journal") << journal;
+          return fs::exists(stageHost + "/journal") ? 0 : 1;
+        },
+        0);
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"a staging folder the other user made", [&] { fs::remove_all(stageHost); }},
+      {"the user's staging folder open to the group", [&] {
+         fs::remove_all(stageHost);
+         ASSERT_EQ(mkdir(stageHost.c_str(), 0775), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.before();
+    ASSERT_EQ(plant(), 0);
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 0);
+    StagedReplace r(stage);
+    EXPECT_FALSE(r.Begin());
+    EXPECT_NE(r.Error().find("the user's alone"), std::string::npos) << r.Error();
+    EXPECT_FALSE(r.LeftOver().empty());
+    EXPECT_EQ(State(), old);
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), std::string(100, '1'));
+  }
+  // Once the folder is cleared by hand, replaces go on, and what they make is private.
+  fs::remove_all(stageHost);
+  StagedReplace r(stage);
+  ASSERT_TRUE(r.Begin());
+  struct stat st {};
+  ASSERT_EQ(stat(stageHost.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::string p = r.Stage("C:\\DATA\\A\\one.grp");
+  ASSERT_TRUE(plat::WriteWholeFile(p, "mine"));
+  plat::test::StopStagedSwapAfter(1);
+  EXPECT_FALSE(r.Commit());
+  plat::test::StopStagedSwapAfter(0);
+  for (const std::string& f : {suite.root() + "/home/.local/state/uldra/swaps", suite.root() + "/home/.local/state/uldra/swaplocks"}) {
+    ASSERT_EQ(stat(f.c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << f;
+  }
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  EXPECT_EQ(State(), old);
+  umask(mask);
+}
+
+// The same user swaps a staged file that the caller wrote for a link to a file of theirs
+// before the swap: they cannot, the staging folder being the user's alone, and a staged name
+// that is a link is refused whoever made it.
+TEST_F(StagedReplaceTest, AStagedFileSwappedForALinkIsNeverPutInPlace) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const mode_t mask = OpenToTheGroup(*this);
+  const Tree old = State();
+  const std::string theirs = suite.root() + "/theirs.so";
+  std::ofstream(theirs) << "theirs";
+  ASSERT_EQ(chown(theirs.c_str(), plat::test::kOtherUid, 0), 0);
+  for (bool byTheOtherUser : {true, false}) {
+    SCOPED_TRACE(byTheOtherUser ? "the other user swaps it" : "a link stands at the staged name");
+    StagedReplace r(stage);
+    ASSERT_TRUE(r.Begin());
+    const std::string staged = suite.host(r.Stage("C:\\DATA\\A\\one.grp"));
+    ASSERT_TRUE(plat::WriteWholeFile(plat::SuitePath(staged), "mine"));
+    auto swap = [&] {
+      const std::string aside = staged + ".x";
+      return symlink(theirs.c_str(), aside.c_str()) == 0 && rename(aside.c_str(), staged.c_str()) == 0 ? 0 : 1;
+    };
+    const int swapped = byTheOtherUser ? plat::test::AsOtherUser(swap, 0) : swap();
+    EXPECT_EQ(swapped, byTheOtherUser ? 1 : 0);
+    if (swapped == 0) {
+      EXPECT_FALSE(r.Commit());
+      EXPECT_EQ(r.Error(), "a staged file is a link");
+      EXPECT_EQ(State(), old);
+    } else {
+      EXPECT_TRUE(r.Commit());
+      EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "mine");
+      MakeOld();
+    }
+    EXPECT_FALSE(fs::is_symlink(suite.host("C:\\DATA\\A\\one.grp")));
+  }
+  umask(mask);
+}

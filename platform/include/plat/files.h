@@ -109,6 +109,10 @@ bool FileExists(const std::string& path);    // a file or folder
 bool IsDirectory(const std::string& path);
 int64_t FileSize(const std::string& path);   // -1 when absent
 bool MakeDirs(const std::string& path);      // every missing parent too
+// A private folder of the suite's (the work folder): made 0700 with its missing parents, and
+// one of the user's own found open to others made private. False when it is not the user's
+// alone (another user's, a link).
+bool MakePrivateDirs(const std::string& path);
 bool RemoveTree(const std::string& path);    // a file or a folder tree; never a drive root
 // Reads or writes a whole file in binary mode; the write goes through AtomicFile.
 bool ReadWholeFile(const std::string& path, std::string& out);
@@ -137,6 +141,10 @@ class AtomicFile {
   bool Write(const void* data, size_t n);
   bool Puts(const char* s);
   bool Commit();  // false when any write or the replace failed; the target is then unchanged
+  // The file this writer replaces, opened for reading (a writer that adds to what is there):
+  // the file at the name, or the one an own link that the writer follows leads to; never
+  // through a link the writer replaces instead. nullptr with errno ENOENT when there is none.
+  FILE* OpenReplaced() const;
 
   // Binary writers that patch what they wrote or leave holes: the position, a write at
   // a position (the stream then goes on at the end), a run of zero bytes left unwritten

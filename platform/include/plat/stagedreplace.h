@@ -23,9 +23,16 @@
 // is still put back when the staging folder's file system is gone by the next start (cleared
 // by a restart, taken away). Once the swap stands, that journal says so until the folder is
 // gone. A folder of copies whose holding folder holds old files is removed only when a whole
-// journal accounts for them (put back, or the swap stood); otherwise it stays as it is and the
-// next Begin() on its staging folder says so. Targets may lie under several drive letters as
-// long as they share one file system.
+// journal accounts for them (put back, or the swap stood); otherwise its holding folder is
+// moved aside beside it (".staged-kept-XXXXXX", which nothing here ever removes), the old
+// files in it named by their number and the path they came from, and the program that finds
+// it tells the user in a box which files wait where; later replaces then go on. Targets may
+// lie under several drive letters as long as they share one file system.
+//
+// The staging folder, the folders of copies and the user's list of swaps are the user's alone
+// (0700, made so when the user's own was open to others): a journal in a folder another user
+// owns or may write (by mode or ACL), or a journal that is not the user's own file, is never
+// read, and Begin() refuses it. A staged name that is a link makes Commit() refuse.
 //
 // A swap also names its staging folder, and its folder of copies before that is made, in
 // the user's list of swaps under way (in the user's state folder) while it runs, and holds a
@@ -147,6 +154,9 @@ namespace plat::test {
 // Makes each step of the next swaps take at least ms milliseconds longer, as on a slow
 // disk. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
+// The file of the user's list of swaps under way that names the staging folder at the host
+// path stageHost ("" without a state folder).
+std::string SwapListEntryOf(const std::string& stageHost);
 // Stops the next swaps after their nth rename as if the program had ended there: no
 // putting back, the journal stays. 0 turns it off.
 void StopStagedSwapAfter(int renames);

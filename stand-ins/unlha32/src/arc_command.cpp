@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,7 @@ struct Options {
   char command = 0;
   bool recurse = false;
   bool keepFolders = false;
+  bool fresh = false;  // the archive is made anew: nothing at its name is read
   std::string archive;
   std::vector<std::string> rest;
   std::vector<std::string> leftOut;  // "-!name": files "a" does not take, by their stored names
@@ -165,6 +167,7 @@ bool ParseLine(const char* line, Options& o) {
         if (c == 'W') break;  // the work folder takes the rest of the switch
         if (c == 'R') o.recurse = true;
         if (c == 'X') o.keepFolders = true;
+        if (c == 'F') o.fresh = true;
       }
       continue;
     }
@@ -258,13 +261,18 @@ int Add(const Options& o, Result& r) {
     if (size > 0) totalBytes += uint64_t(size);
   }
 
+  plat::AtomicFile file(o.archive);
+  if (!file.ok()) return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
+  // Only the file the new archive replaces is added to, read once: never what a link that
+  // is replaced leads to, nothing at all for an archive made anew.
   FilePtr old;
   std::unique_ptr<unlha::FileSource> oldSource;
   std::vector<unlha::Member> kept;
-  if (plat::FileExists(o.archive)) {
+  if (!o.fresh) old.reset(file.OpenReplaced());
+  if (!o.fresh && !old && errno != ENOENT)
+    return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
+  if (old) {
     std::string error;
-    old.reset(plat::fopen(o.archive.c_str(), "rb"));
-    if (!old) return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
     oldSource = std::make_unique<unlha::FileSource>(old.get());
     if (!unlha::ReadMembers(*oldSource, kept, error)) {
       if (error == "archive cannot be read") return r.Fail(UNLHA_ERROR_READ, "書庫ファイルを読み込めません。(" + o.archive + ")");
@@ -284,8 +292,6 @@ int Add(const Options& o, Result& r) {
     }
     return true;
   };
-  plat::AtomicFile file(o.archive);
-  if (!file.ok()) return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
   FileSink out(file);
   const std::string cannotWrite = "書庫ファイルに書き込めません。(" + o.archive + ")";
   for (const unlha::Member& m : kept) {

@@ -1,10 +1,13 @@
 // The archiver's command lines as the programs give them: adding with and without folders,
 // extracting into a target, the members the patterns choose, and what is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <set>
@@ -361,3 +364,62 @@ TEST_F(ArchiverTest, AnotherArchiverExtractsOurArchives) {
 }
 
 }  // namespace
+
+// Adding reads only the archive it replaces: a link another user put at the name in a shared
+// folder (to an archive of the user's they cannot read) is replaced, and nothing of what it
+// leads to goes into the new archive; one made anew (-f) reads nothing at its name. The
+// user's own link in the user's own folder is still added to, through the link.
+TEST_F(ArchiverTest, AddingReadsOnlyTheArchiveItReplaces) {
+  namespace fs = std::filesystem;
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  fs::create_directories(suite.host("C:\\PRIVATE"));
+  ASSERT_EQ(Arc("a C:\\PRIVATE\\secret.lzh readme").result, 0);
+  const std::string secret = suite.host("C:\\PRIVATE\\secret.lzh");
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  std::string secretBytes;
+  ASSERT_TRUE(plat::ReadWholeFile("C:\\PRIVATE\\secret.lzh", secretBytes));
+  struct Case {
+    const char* how;
+    const char* line;
+    std::function<void(const std::string&)> plant;
+    std::set<std::string> members;
+  };
+  const Case cases[] = {
+      {"another user's link in a shared folder", "a D:\\SHARE\\x.lzh zai001.mst",
+       [&](const std::string& at) {
+         ASSERT_EQ(symlink(secret.c_str(), at.c_str()), 0);
+         ASSERT_EQ(lchown(at.c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+       },
+       {"zai001.mst"}},
+      {"an archive made anew over another user's file", "a -f D:\\SHARE\\x.lzh zai001.mst",
+       [&](const std::string& at) {
+         fs::copy_file(secret, at);
+         ASSERT_EQ(chown(at.c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+       },
+       {"zai001.mst"}},
+      {"an archive made anew over the user's own link", "a -rf D:\\SHARE\\x.lzh zai001.mst",
+       [&](const std::string& at) { ASSERT_EQ(symlink(secret.c_str(), at.c_str()), 0); },
+       {"zai001.mst"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove_all(suite.host("D:\\SHARE"));
+    fs::create_directories(suite.host("D:\\SHARE"));
+    ASSERT_EQ(chmod(suite.host("D:\\SHARE").c_str(), 0777), 0);
+    const std::string at = suite.host("D:\\SHARE\\x.lzh");
+    c.plant(at);
+    ASSERT_EQ(Arc(c.line).result, 0);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(at)));
+    EXPECT_EQ(Names("D:\\SHARE\\x.lzh"), c.members);
+    std::string now;
+    ASSERT_TRUE(plat::ReadWholeFile("C:\\PRIVATE\\secret.lzh", now));
+    EXPECT_EQ(now, secretBytes);
+  }
+  // The user's own link in a folder of the user's alone: added to through it.
+  fs::create_directories(suite.host("D:\\OWN"));
+  ASSERT_EQ(chmod(suite.host("D:\\OWN").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(secret.c_str(), suite.host("D:\\OWN\\x.lzh").c_str()), 0);
+  ASSERT_EQ(Arc("a D:\\OWN\\x.lzh zai001.mst").result, 0);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(suite.host("D:\\OWN\\x.lzh"))));
+  EXPECT_EQ(Names("C:\\PRIVATE\\secret.lzh"), (std::set<std::string>{"readme", "zai001.mst"}));
+}

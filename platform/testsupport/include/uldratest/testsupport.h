@@ -109,6 +109,38 @@ class ProgramOwner {
   int token_ = 0;
 };
 
+// Another local user of the machine, for the tests of what a second user can do to the
+// user's files: an id no account uses. OtherUserWhyNot says why there is none ("" when there
+// is: the tests run as root). AsOtherUser runs body in a forked child under that user id and
+// group gid (the other user's own group unless given: the user's for one who shares it);
+// its exit code, -1 when it did not end by itself, 99 when the ids could not be taken.
+constexpr unsigned kOtherUid = 47111;
+std::string OtherUserWhyNot();
+int AsOtherUser(const std::function<int()>& body, unsigned gid = kOtherUid);
+// Starts body as the other user in a child that runs until it returns; the child's id.
+int StartAsOtherUser(const std::function<int()>& body, unsigned gid = kOtherUid);
+// Waits for a child StartAsOtherUser began; its exit code as AsOtherUser gives it.
+int WaitForOtherUser(int pid);
+
+// The other user, in a process of their own, keeps putting a link at the host name `at`,
+// leading to each of `to` in turn, until Stop() or the end of the object: a new link renamed
+// over whatever is there (over), or one made whenever the name is free. group as for
+// AsOtherUser.
+class OtherUserKeepsALink {
+ public:
+  OtherUserKeepsALink(const std::string& at, const std::vector<std::string>& to, bool over = true,
+                      unsigned gid = kOtherUid);
+  ~OtherUserKeepsALink() { Stop(); }
+  OtherUserKeepsALink(const OtherUserKeepsALink&) = delete;
+  OtherUserKeepsALink& operator=(const OtherUserKeepsALink&) = delete;
+  // Ends the process once it has put its link there at least once; how many times it did
+  // (-1 when it never could).
+  int Stop();
+
+ private:
+  int pid_ = -1, stop_ = -1, placed_ = -1;
+};
+
 // Gives every test of the program a ProgramOwner of its own (called once by the test
 // programs' start-up code).
 void OwnProgramsPerTest();
