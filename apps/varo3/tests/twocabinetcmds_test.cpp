@@ -617,4 +617,46 @@ TEST_F(StaleTablesByHand, TheCustomerClickedIsNeverTheOneMadeInItsPlace) {
   EXPECT_EQ(FieldText(S().tan.rec[3].name), "後の商会") << "the screen shows the shelf file";
 }
 
+// 山田設備's ledger on the screen, opened with a click on the customer; the other cabinet
+// deletes Ｙ and makes 後の見積, which is given Ｙ's stem. 削除, a click on Ｙ's row, 了解 in
+// the box that shows it and はい: a box says Ｙ went, and 後の見積 with its files stays and
+// is shown.
+TEST_F(StaleTablesByHand, TheEstimateClickedIsNeverTheOneMadeInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(1);
+  ResetCabinet();
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
+  ASSERT_NO_FATAL_FAILURE(ClickAndAnswer(tana_->m_tans[3].m_hWnd, [](const std::string&, int, HWND) {
+    return ScreenUser::Commands{};
+  }, [&] { return view_->m_active == 2; }));
+  CDaichouWnd* ledger = view_->m_daichou.get();
+  ASSERT_EQ(FieldText(S().hik.rec[0].kouji), "Ｙ");
+  ASSERT_NO_FATAL_FAILURE(Peer("hik-renew"));
+  ASSERT_EQ(FieldText(Top().stem), stemY_);
+  const Files all = FilesOf("");
+  Command(ID_DAI_DEL);
+  std::string named;
+  bool answered = false;
+  ClickAndAnswer(ledger->m_panes[0].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title == "見積/請求の削除") {
+      char text[128] = {};
+      ::GetDlgItemText(w, IDC_EK_KOUJI, text, sizeof text);
+      named = text;
+      return {ScreenUser::ClickAt(w, IDOK), Yes("棚削除")};
+    }
+    // The box that says Ｙ went: a click on its OK, at its lower right corner.
+    const std::vector<unsigned long> box = xdo_.Shown("確認");
+    if (named.empty() || answered || box.size() != 1) return {};
+    answered = true;
+    const plat::test::ServerWindow on = plat::test::OnTheServer(box[0]);
+    const int x = on.outside.right - on.right - 52, y = on.outside.bottom - on.bottom - 24;
+    return {{"mousemove", std::to_string(x), std::to_string(y)}, ScreenUser::OnceIdle("OK of 確認"), {"click", "1"}};
+  }, [&] { return ledger->m_pending == -1; });
+  EXPECT_EQ(named, "Ｙ");
+  EXPECT_EQ(Changed(all, FilesOf("")), "");
+  EXPECT_EQ(FieldText(Top().kouji), "後の見積");
+  EXPECT_EQ(FieldText(S().hik.rec[0].kouji), "後の見積") << "the ledger shows the drawer file";
+}
+
 }  // namespace
