@@ -434,6 +434,16 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
                      return expect(FieldText(inv.kouji) == "Ｙ" && inv.kingaku == 2500, "invoice " + FieldText(inv.kouji)) +
                             expect(Has(base + ".atr"), "the invoice has no sheets");
                    }});
+  // The other deleted 山田設備's group Ｂ: a change of 山田設備 and a new customer in Ｂ say
+  // that Ｂ went, and nothing is written.
+  cases.push_back({"customer changed, the other deleted its group", "grp-del-B", changeBusho, 0,
+                   [&] { return keptAll() + expect(Said("グループ「Ｂ」"), "no message naming Ｂ"); }});
+  cases.push_back({"new customer, the other deleted its group", "grp-del-B",
+                   [] {
+                     cabinet::PutText(Cabinet().tan.rec[9].name, "新しい商会");
+                     return SaveTanRecord(8, 1, 9);
+                   },
+                   0, [&] { return keptAll() + expect(Said("グループ「Ｂ」"), "no message naming Ｂ"); }});
   int lost = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
