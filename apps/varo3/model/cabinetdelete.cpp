@@ -26,15 +26,10 @@ int DeleteHikRecord(int, int, int tanSlot, int hikSlot) {
   if (shown.flag == 0) return 0;
   StemLock stems;  // no other cabinet writes the drawer meanwhile
   if (!stems.Held()) return 0;  // the user was told, or left the wait
-  const std::string path = DrawerOfShown(tanSlot);
-  if (path.empty()) return 0;
+  std::string path;
   auto b = std::make_unique<HikBlock>();
-  if (ReadDrawerNow(path, b.get()) != kRead) return 0;
-  const int at = FindShownEstimate(*b, shown);
-  if (at < 0) {
-    ReportEstimateGone(shown, "");
-    return 0;
-  }
+  const int at = ShownEstimateNow(tanSlot, shown, &path, b.get(), "");
+  if (at < 0) return 0;
   const HikRecord r = b->rec[at];
   RemoveHikSlot(*b, at);
   if (!ReportWhole(WriteHikBlock(path.c_str(), *b), path)) return 0;

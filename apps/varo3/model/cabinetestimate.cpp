@@ -228,15 +228,10 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   const TanRecord c = s.tan.rec[tanSlot];
   if (shown.flag == 0 || c.flag == 0) return 0;
   // The customer and the estimate as the ledger showed them, where the files hold them now.
-  const std::string from = DrawerOfShown(tanSlot);
-  if (from.empty()) return 0;
+  std::string from;
   auto src = std::make_unique<HikBlock>();
-  if (ReadDrawerNow(from, src.get()) != kRead) return 0;
-  const int at = FindShownEstimate(*src, shown);
-  if (at < 0) {
-    ReportEstimateGone(shown, "");
-    return 0;
-  }
+  const int at = ShownEstimateNow(tanSlot, shown, &from, src.get(), "");
+  if (at < 0) return 0;
   const HikRecord now = src->rec[at];
   const std::string srcStem = FieldText(now.stem);
   if (srcStem.empty()) return 0;

@@ -37,6 +37,13 @@ std::string DrawerOfShown(int tanSlot, int kind = 0);
 int FindShownEstimate(const cabinet::HikBlock& block, const cabinet::HikRecord& shown);
 // Tells the user that the estimate shown is no longer in its drawer as shown; tail follows.
 void ReportEstimateGone(const cabinet::HikRecord& shown, const char* tail);
+// The slot where the drawer of the customer in tanSlot (DrawerOfShown, its path), read anew
+// into d, holds the estimate shown (FindShownEstimate), the stem lock held: the drawer
+// table becomes the file's. -1 when the customer went, the drawer cannot be read or no
+// longer holds the estimate as shown (said in a message; tail follows that the estimate
+// went).
+int ShownEstimateNow(int tanSlot, const cabinet::HikRecord& shown, std::string* path, cabinet::HikBlock* d,
+                     const char* tail);
 // The slot of the used customer with the drawer stem and name of shown, -1 when none: a
 // customer made meanwhile in another's place may be given its number and stem again.
 int FindCustomerIn(const cabinet::TanBlock& shelf, const cabinet::TanRecord& shown);

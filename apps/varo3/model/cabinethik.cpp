@@ -122,17 +122,15 @@ void ReportEstimateGone(const HikRecord& shown, const char* tail) {
   CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
 }
 
-namespace {
-
-// The slot where the drawer file at path, read anew into d, holds the estimate shown: the
-// drawer table becomes the file's. A drawer that cannot be read and an estimate it holds
-// no more as shown are reported (-1).
-int SlotOnFile(const std::string& path, const HikRecord& shown, HikBlock* d) {
-  if (ReadDrawerNow(path, d) != kRead) return -1;
+int ShownEstimateNow(int tanSlot, const HikRecord& shown, std::string* path, HikBlock* d, const char* tail) {
+  *path = DrawerOfShown(tanSlot);
+  if (path->empty() || ReadDrawerNow(*path, d) != kRead) return -1;
   const int at = FindShownEstimate(*d, shown);
-  if (at < 0) ReportEstimateGone(shown, "書き込んでいません。");
+  if (at < 0) ReportEstimateGone(shown, tail);
   return at;
 }
+
+namespace {
 
 // Copies into `to` each header field in which edited differs from shown.
 void TakeChangedHeader(const HikRecord& shown, const HikRecord& edited, HikRecord& to) {
@@ -170,10 +168,9 @@ int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
   if (hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused || shown.flag == 0) return -1;
   StemLock stems;
   if (!stems.Held()) return -1;  // the user was told, or left the wait
-  const std::string path = DrawerOfShown(tanSlot);
-  if (path.empty()) return -1;
+  std::string path;
   auto d = std::make_unique<HikBlock>();
-  const int at = SlotOnFile(path, shown, d.get());
+  const int at = ShownEstimateNow(tanSlot, shown, &path, d.get(), "書き込んでいません。");
   if (at < 0) return -1;
   HikRecord r = d->rec[at];
   change(r);
