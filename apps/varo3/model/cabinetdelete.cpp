@@ -23,18 +23,13 @@ int DeleteHikRecord(int, int, int tanSlot, int hikSlot) {
   CabinetState& s = Cabinet();
   if (hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused) return 0;
   const HikRecord shown = s.hik.rec[hikSlot];
-  const std::string path = DrawerOfShown(tanSlot);
-  if (shown.flag == 0 || path.empty()) return 0;
+  if (shown.flag == 0) return 0;
   StemLock stems;  // no other cabinet writes the drawer meanwhile
   if (!stems.Held()) return 0;  // the user was told, or left the wait
+  std::string path;
   auto b = std::make_unique<HikBlock>();
-  if (ReadDrawerNow(path, b.get()) != kRead) return 0;
-  const int at = FindHikStem(*b, FieldText(shown.stem));
-  if (at < 0) {
-    const std::string text = EstimateName(shown) + " は他で移動または削除されています。";
-    CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
-    return 0;
-  }
+  const int at = ShownEstimateNow(tanSlot, shown, &path, b.get(), "");
+  if (at < 0) return 0;
   const HikRecord r = b->rec[at];
   RemoveHikSlot(*b, at);
   if (!ReportWhole(WriteHikBlock(path.c_str(), *b), path)) return 0;

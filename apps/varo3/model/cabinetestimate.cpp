@@ -65,10 +65,9 @@ bool ReadEnds(int ty, int tgs, int tcs, int sy, int sgs, int scs, const ChosenEs
   }
   if (chosen) {
     // b holds the source drawer: the estimate chosen, wherever it is now.
-    *sslot = FindHikStem(*b, FieldText(chosen->estimate.stem));
+    *sslot = FindShownEstimate(*b, chosen->estimate);
     if (*sslot < 0) {
-      const std::string text = EstimateName(chosen->estimate) + " は他で移動または削除されています。";
-      CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+      ReportEstimateGone(chosen->estimate, "");
       return false;
     }
   }
@@ -221,30 +220,39 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   StemLock stems;  // the other cabinet gives or frees no stem meanwhile
   if (!stems.Held()) return 0;  // the user was told, or left the wait
   CabinetState& s = Cabinet();
-  if (grpSlot < 0 || grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots || hikSlot < 0 ||
-      hikSlot >= kHikSlots)
+  if (grpSlot < 0 || grpSlot >= kGrpSlots || grpSlot != s.grpSlot || tanSlot < 0 || tanSlot >= kTanSlots ||
+      hikSlot < 0 || hikSlot >= kHikSlots)
     return 0;
-  const HikRecord src = s.hik.rec[hikSlot];
-  const GrpRecord& g = s.grp.rec[grpSlot];
-  const TanRecord& c = s.tan.rec[tanSlot];
-  if (src.flag == 0 || c.flag == 0) return 0;
+  const HikRecord shown = s.hik.rec[hikSlot];
+  const GrpRecord g = s.grp.rec[grpSlot];
+  const TanRecord c = s.tan.rec[tanSlot];
+  if (shown.flag == 0 || c.flag == 0) return 0;
+  // The customer and the estimate as the ledger showed them, where the files hold them now.
+  std::string from;
+  auto src = std::make_unique<HikBlock>();
+  const int at = ShownEstimateNow(tanSlot, shown, &from, src.get(), "");
+  if (at < 0) return 0;
+  const HikRecord now = src->rec[at];
+  const std::string srcStem = FieldText(now.stem);
+  if (srcStem.empty()) return 0;
   const std::string drawer = HikFilePathOfStem(FieldText(c.hikStem), k);
   auto d = std::make_unique<HikBlock>();
   std::string why;
   if (ReportRead(ReadHikBlock(drawer.c_str(), d.get(), &why), why) == kRefused) return 0;
+  // A number whose stem no record carries and no file uses: the copy's sheets land on no
+  // other estimate's files.
   const int n = FreeEstimateNo(*d, DataFolder(k), y, g.grpNo, c.tanNo);
   if (d->rec[kHikSlots - 1].flag != 0 || n < 1) {
     CabinetMessage("これ以上作成できません。", "確認", MB_OK | MB_ICONINFORMATION);
     return 0;
   }
-  char newStem[16], srcStem[16];
+  char newStem[16];
   MakeMituStem(newStem, y, g.grpNo, c.tanNo, n);
-  MakeMituStem(srcStem, y, g.grpNo, c.tanNo, src.mituIdx);
   const std::string to = DataFolder(k);
   std::vector<std::string> made;
   if (!CopyEstimateSet(DataFolder(s.dataKind), srcStem, to, newStem, false, &made)) return 0;
 
-  HikRecord rec = src;
+  HikRecord rec = now;
   rec.mituIdx = (uint16_t)n;
   PutField(rec.stem, newStem);
   rec.printed = 0;

@@ -26,9 +26,24 @@ int ReadGrpNow(int yearIndex, cabinet::GrpBlock* b);
 // The smallest group number that no record of the block carries and whose shelf file no
 // earlier group left; -1 when none is left.
 int UnusedGrpNo(const cabinet::GrpBlock& block, int yearIndex);
-// The drawer file of the current kind of the customer the shelf table shows in tanSlot;
-// "" when the slot shows none.
-std::string DrawerOfShown(int tanSlot);
+// The drawer file of the customer the shelf table shows in tanSlot of the open group, of
+// the current data kind (or of kind when given), as the files hold them now (the stem
+// lock held): the group found by number and name, the customer by drawer stem and name.
+// "" when the slot shows none or either went (said in a message).
+std::string DrawerOfShown(int tanSlot, int kind = 0);
+// The slot of the used record that is the estimate shown: its stem with the 見積No, kind,
+// 工事名, 件名 and date the window showed (an estimate made meanwhile in the place of one
+// deleted is given its stem again); -1 when none.
+int FindShownEstimate(const cabinet::HikBlock& block, const cabinet::HikRecord& shown);
+// Tells the user that the estimate shown is no longer in its drawer as shown; tail follows.
+void ReportEstimateGone(const cabinet::HikRecord& shown, const char* tail);
+// The slot where the drawer of the customer in tanSlot (DrawerOfShown, its path), read anew
+// into d, holds the estimate shown (FindShownEstimate), the stem lock held: the drawer
+// table becomes the file's. -1 when the customer went, the drawer cannot be read or no
+// longer holds the estimate as shown (said in a message; tail follows that the estimate
+// went).
+int ShownEstimateNow(int tanSlot, const cabinet::HikRecord& shown, std::string* path, cabinet::HikBlock* d,
+                     const char* tail);
 // The slot of the used customer with the drawer stem and name of shown, -1 when none: a
 // customer made meanwhile in another's place may be given its number and stem again.
 int FindCustomerIn(const cabinet::TanBlock& shelf, const cabinet::TanRecord& shown);

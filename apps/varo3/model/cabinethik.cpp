@@ -78,26 +78,59 @@ int ReadDrawerNow(const std::string& path, HikBlock* d) {
   return read;
 }
 
-std::string DrawerOfShown(int tanSlot) {
+std::string DrawerOfShown(int tanSlot, int kind) {
   const CabinetState& s = Cabinet();
-  if (tanSlot < 0 || tanSlot >= kTanSlots || s.tan.rec[tanSlot].flag == 0) return "";
-  return HikFilePathOfStem(FieldText(s.tan.rec[tanSlot].hikStem), s.dataKind);
+  if (s.grpSlot < 0 || s.grpSlot >= kGrpSlots || tanSlot < 0 || tanSlot >= kTanSlots) return "";
+  const GrpRecord& group = s.grp.rec[s.grpSlot];
+  const TanRecord& shown = s.tan.rec[tanSlot];
+  if (group.flag == 0 || shown.flag == 0) return "";
+  // The group by number and name, the customer by drawer stem and name: a group or a
+  // customer made meanwhile in the place of one deleted is given its number again.
+  auto grp = std::make_unique<GrpBlock>();
+  std::string why;
+  int read = ReportRead(ReadGrpBlock(GrpFilePath(s.yearIndex).c_str(), grp.get(), &why), why);
+  if (read == kRefused) return "";
+  if (read != kRead || FindGrpRecord(*grp, group) < 0) {
+    ReportGrpGone(group, "");
+    return "";
+  }
+  auto shelf = std::make_unique<TanBlock>();
+  read = ReportRead(ReadTanBlock(TanFilePathOfStem(FieldText(group.tanStem)).c_str(), shelf.get(), &why), why);
+  if (read == kRefused) return "";
+  if (read != kRead || FindCustomerIn(*shelf, shown) < 0) {
+    ReportCustomerGone(shown);
+    return "";
+  }
+  return HikFilePathOfStem(FieldText(shown.hikStem), kind ? kind : s.dataKind);
+}
+
+bool IsShownEstimate(const HikRecord& r, const HikRecord& shown) {
+  return r.flag != 0 && shown.flag != 0 && FieldText(r.stem) == FieldText(shown.stem) &&
+         FieldText(r.mituNo) == FieldText(shown.mituNo) && r.kind == shown.kind &&
+         FieldText(r.kouji) == FieldText(shown.kouji) && FieldText(r.kenmei) == FieldText(shown.kenmei) &&
+         FieldText(r.date) == FieldText(shown.date);
+}
+
+int FindShownEstimate(const HikBlock& block, const HikRecord& shown) {
+  for (int i = 0; i < kHikSlots; ++i)
+    if (IsShownEstimate(block.rec[i], shown)) return i;
+  return -1;
+}
+
+void ReportEstimateGone(const HikRecord& shown, const char* tail) {
+  const std::string text = EstimateName(shown) + " は他で変更、移動または削除されています。" + tail;
+  CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+}
+
+int ShownEstimateNow(int tanSlot, const HikRecord& shown, std::string* path, HikBlock* d, const char* tail) {
+  *path = DrawerOfShown(tanSlot);
+  if (path->empty() || ReadDrawerNow(*path, d) != kRead) return -1;
+  const int at = FindShownEstimate(*d, shown);
+  if (at < 0) ReportEstimateGone(shown, tail);
+  return at;
 }
 
 namespace {
-
-// The slot where the drawer file at path, read anew into d, holds the estimate shown: the
-// drawer table becomes the file's. A drawer that cannot be read and an estimate it holds
-// no more are reported (-1).
-int SlotOnFile(const std::string& path, const HikRecord& shown, HikBlock* d) {
-  if (ReadDrawerNow(path, d) != kRead) return -1;
-  const int at = FindHikStem(*d, FieldText(shown.stem));
-  if (at < 0) {
-    const std::string text = EstimateName(shown) + " は他で移動または削除されたため、書き込めませんでした。";
-    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
-  }
-  return at;
-}
 
 // Every field of an estimate record: the header fields a user edits are carried onto the
 // record as the file holds it; the rest (the totals, the marks, the number and stem) stay
@@ -132,12 +165,11 @@ int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
                       const std::function<void(HikRecord&)>& change) {
   CabinetState& s = Cabinet();
   if (hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused || shown.flag == 0) return -1;
-  const std::string path = DrawerOfShown(tanSlot);
-  if (path.empty()) return -1;
   StemLock stems;
   if (!stems.Held()) return -1;  // the user was told, or left the wait
+  std::string path;
   auto d = std::make_unique<HikBlock>();
-  const int at = SlotOnFile(path, shown, d.get());
+  const int at = ShownEstimateNow(tanSlot, shown, &path, d.get(), "書き込んでいません。");
   if (at < 0) return -1;
   HikRecord r = d->rec[at];
   change(r);
@@ -197,12 +229,15 @@ enum class NewHik { Made, Full, NoNumber, Failed };
 
 const char* const kSheetFiles[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
 
-// The open customer's drawer file of the current kind; "" when no customer is open.
-std::string OpenDrawerPath() {
+// True when the tables show an open customer.
+bool CustomerOpen() {
   const CabinetState& s = Cabinet();
-  if (s.tanSlot < 0 || s.tanSlot >= kTanSlots || s.tan.rec[s.tanSlot].flag == 0) return "";
-  return HikFilePathOfStem(FieldText(s.tan.rec[s.tanSlot].hikStem), s.dataKind);
+  return s.tanSlot >= 0 && s.tanSlot < kTanSlots && s.tan.rec[s.tanSlot].flag != 0;
 }
+
+// The open customer's drawer file of the current kind, the stem lock held: "" (said in a
+// message) when the customer shown is no longer on its shelf.
+std::string OpenDrawerPath() { return CustomerOpen() ? DrawerOfShown(Cabinet().tanSlot) : ""; }
 
 // Puts the filled record on top of the drawer as its file holds it now, the stem lock
 // held: another cabinet may have put estimates there since this one read it. The drawer
@@ -253,7 +288,7 @@ NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* s
 
 std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) {
   CabinetState& s = Cabinet();
-  if (s.hikRead == kRefused || s.grpSlot < 0 || s.grpSlot >= kGrpSlots || OpenDrawerPath().empty()) return "";
+  if (s.hikRead == kRefused || s.grpSlot < 0 || s.grpSlot >= kGrpSlots || !CustomerOpen()) return "";
   for (;;) {
     HeldNumber held;
     std::string stem;
@@ -271,8 +306,9 @@ std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) 
     if (!AskToMoveAside(held, s.dataKind == 2 ? "請求の番号" : "見積の番号")) return "";
     StemLock stems;
     if (!stems.Held()) return "";  // the user was told, or left the wait
+    const std::string path = OpenDrawerPath();
     auto drawer = std::make_unique<HikBlock>();
-    if (ReadHikBlock(OpenDrawerPath().c_str(), drawer.get()) != kRead) return "";
+    if (path.empty() || ReadHikBlock(path.c_str(), drawer.get()) != kRead) return "";
     const int g = s.grp.rec[s.grpSlot].grpNo, c = s.tan.rec[s.tanSlot].tanNo;
     const HeldNumber now = HeldEstimateNo(*drawer, s.dataKind, s.yearIndex, g, c);
     if (now.no == held.no && now.files == held.files && !MoveHeldAside(held)) return "";
@@ -281,10 +317,11 @@ std::string CreateHikRecordOnTop(HWND owner, const HikRecord& filled, int flag) 
 
 int ChangeOpenDrawer(const std::function<bool(HikBlock&)>& change) {
   CabinetState& s = Cabinet();
-  const std::string path = OpenDrawerPath();
-  if (path.empty() || s.hikRead == kRefused) return 0;
+  if (!CustomerOpen() || s.hikRead == kRefused) return 0;
   StemLock stems;
   if (!stems.Held()) return 0;  // the user was told, or left the wait
+  const std::string path = OpenDrawerPath();
+  if (path.empty()) return 0;
   auto drawer = std::make_unique<HikBlock>();
   if (ReadDrawerNow(path, drawer.get()) != kRead) return 0;
   if (!change(*drawer)) return 0;
@@ -354,20 +391,20 @@ int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot) {
   if (toSlot < 0 || toSlot >= kHikSlots || fromSlot < 0 || fromSlot >= kHikSlots) return 0;
   CabinetState& s = Cabinet();
   if (s.hikRead == kRefused) return 0;
-  // The records are found by stem in the drawer as its file holds it now: another cabinet
-  // may have put estimates on top since this one read it.
+  // The records are found as the ledger showed them in the drawer as its file holds it
+  // now: another cabinet may have put estimates on top since this one read it.
   const HikRecord shownMoved = s.hik.rec[fromSlot], shownTarget = s.hik.rec[toSlot];
-  const std::string moved = FieldText(shownMoved.stem), target = FieldText(shownTarget.stem);
   const bool toUsed = s.hik.rec[toSlot].flag != 0;
+  if (!CustomerOpen() || FieldText(s.tan.rec[s.tanSlot].hikStem) != (stem ? stem : "")) return 0;
   StemLock stems;
   if (!stems.Held()) return 0;  // the user was told, or left the wait
-  const std::string path = HikFilePathOfStem(stem ? stem : "", s.dataKind);
+  const std::string path = OpenDrawerPath();
+  if (path.empty()) return 0;
   auto d = std::make_unique<HikBlock>();
   if (ReadDrawerNow(path, d.get()) != kRead) return 0;
-  const int f = FindHikStem(*d, moved), t = toUsed ? FindHikStem(*d, target) : toSlot;
+  const int f = FindShownEstimate(*d, shownMoved), t = toUsed ? FindShownEstimate(*d, shownTarget) : toSlot;
   if (f < 0 || t < 0) {
-    const std::string text = EstimateName(f < 0 ? shownMoved : shownTarget) + " は他で移動または削除されたため、移動できませんでした。";
-    CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    ReportEstimateGone(f < 0 ? shownMoved : shownTarget, "移動していません。");
     return 0;
   }
   const HikRecord rec = d->rec[f];

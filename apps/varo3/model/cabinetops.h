@@ -92,16 +92,21 @@ int WriteHikTable(int yearIndex, int grpSlot, int tanSlot);
 // The header change of the drawer table's estimate in hikSlot (shown: the record as the
 // window showed it before the user edited the table's copy): the header fields the user
 // changed (number, kind, 工事名, 件名, date, the customer's fields, print and payment
-// dates) go into the record where the drawer file holds its stem now, under the stem lock;
-// the rest of the record stays as the file holds it (another cabinet's total, flag or
-// header change). Refused with a message when the drawer cannot be read or no longer
-// holds the estimate. The drawer table becomes the file's. Returns the stem, "" on failure.
+// dates) go into the record where the drawer file holds it now, under the stem lock; the
+// rest of the record stays as the file holds it (another cabinet's total, flag or customer
+// fields). The drawer is the open group's customer in tanSlot, found by drawer stem and
+// name, the estimate by its stem with the 見積No, kind, 工事名, 件名 and date shown.
+// Refused with a message when the drawer cannot be read or no longer holds the estimate
+// as shown (gone, moved, changed, or another made in its place). The drawer table
+// becomes the file's. Returns the stem, "" on failure.
 std::string SaveHikRecord(int tanSlot, int hikSlot, const cabinet::HikRecord& shown);
-// Sets the flag of the drawer table's estimate where the file holds its stem now; nothing
-// else of the record changes. Refused with a message like SaveHikRecord.
+// Sets the flag of the drawer table's estimate where the file holds it now, found as for
+// SaveHikRecord; nothing else of the record changes. Refused with a message like
+// SaveHikRecord.
 int SetHikFlag(int tanSlot, int hikSlot, int flag);
 // A new estimate at the top of the open customer's drawer of the current kind, as its
-// file holds it now (another cabinet may have added estimates): under the stem lock the
+// file holds it now (another cabinet may have added estimates; the customer is found by
+// drawer stem and name as the shelf file holds it now): under the stem lock the
 // drawer is read, the filled record becomes a new estimate with the flag (a number no
 // file uses, its stem and sheet files), goes into slot 0 (the others move down one slot)
 // and the drawer is written. The drawer table becomes the file's drawer. A full drawer
@@ -109,8 +114,8 @@ int SetHikFlag(int tanSlot, int hikSlot, int flag);
 // the last free number, the user is shown them and may move them aside and go on.
 // Returns the stem, "" on failure (the drawer file is then as it was).
 std::string CreateHikRecordOnTop(HWND owner, const cabinet::HikRecord& filled, int flag);
-// Changes the open customer's drawer of the current kind as its file holds it now, under
-// the stem lock: change gets the file's drawer and returns false to leave it; the drawer
+// Changes the open customer's drawer of the current kind as its file holds it now (the
+// customer found as for CreateHikRecordOnTop), under the stem lock: change gets the file's drawer and returns false to leave it; the drawer
 // is written whole and becomes the drawer table. 1 written.
 int ChangeOpenDrawer(const std::function<bool(cabinet::HikBlock&)>& change);
 // The slot of the used record that carries stem, -1 when none.
@@ -121,8 +126,9 @@ int FreeHikSlotOf(const cabinet::HikBlock& block);
 int FirstFreeHikSlot(const char* drawerPath);     // -1 when all 150 are used
 int AnyHikRecord(const cabinet::HikBlock& block);
 int GetHikNo(int yearIndex, int grpSlot, int tanSlot, int hikSlot);
-// Moves a record of the drawer table from one slot to another and rewrites the drawer:
-// the records of both slots are found by stem in the drawer as its file holds it now.
+// Moves a record of the drawer table from one slot to another and rewrites the open
+// customer's drawer (stem: its drawer stem): the customer and the records of both slots
+// are found as for SaveHikRecord in the files as they hold them now.
 int MoveHikInDrawer(const char* stem, int toSlot, int fromSlot);
 
 // Opens the cabinet at a year, group slot and customer slot (-1 for none): the group

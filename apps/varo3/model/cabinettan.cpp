@@ -52,11 +52,25 @@ namespace {
 
 enum class NewTan { Made, Taken, NoNumber, Failed };
 
+// True when the year's group file holds the group g (its number and name) now, the stem
+// lock held: a group deleted meanwhile is said in a message naming it, and a group made
+// in its place with its number is not taken for it.
+bool GroupStill(int y, const GrpRecord& g) {
+  auto b = std::make_unique<GrpBlock>();
+  std::string why;
+  const int read = ReportRead(ReadGrpBlock(GrpFilePath(y).c_str(), b.get(), &why), why);
+  if (read == kRefused) return false;
+  if (read == kRead && FindGrpRecord(*b, g) >= 0) return true;
+  ReportGrpGone(g, "");
+  return false;
+}
+
 // Puts the typed record into slot tanSlot of the shelf as its file holds it now (another
 // cabinet may have made customers since this one read it), the stem lock held. The shelf
 // table becomes the file's shelf, with the new customer when it was made.
 NewTan AddTanRecord(int y, const GrpRecord& g, int tanSlot, const TanRecord& typed, HeldNumber* held) {
   CabinetState& s = Cabinet();
+  if (!GroupStill(y, g)) return NewTan::Failed;
   const std::string path = TanFilePathOfStem(FieldText(g.tanStem));
   auto shelf = std::make_unique<TanBlock>();
   std::string why;
@@ -133,6 +147,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
     StemLock stems;
     if (!stems.Held()) return 0;  // the user was told, or left the wait
     s.tan.rec[tanSlot] = *shown;  // not written, the table shows the customer as it was
+    if (!GroupStill(y, g)) return 0;
     const std::string path = TanFilePathOfStem(FieldText(g.tanStem));
     auto shelf = std::make_unique<TanBlock>();
     std::string why;
@@ -157,6 +172,7 @@ int SaveTanRecord(int y, int grpSlot, int tanSlot, const TanRecord* shown) {
   if (typed.flag != 0) {
     StemLock stems;  // the other cabinet gives or frees no stem meanwhile
     if (!stems.Held()) return 0;  // the user was told, or left the wait
+    if (!GroupStill(y, g)) return 0;
     // A customer is written over itself only: another cabinet may have moved or deleted
     // it, and made another in its slot, since this one read the shelf.
     TanRecord onFile;

@@ -86,7 +86,9 @@ int MoveHikRecord(int dstYear, int dstGrpSlot, int dstTanSlot, int srcYear, int 
 int CopyHikRecord(int dstYear, int dstGrpSlot, int dstTanSlot, int srcYear, int srcGrpSlot,
                   int srcTanSlot, int srcHikSlot, int renumber, const ChosenEstimate* chosen = nullptr);
 // The drawer table's estimate in hikSlot into the same customer's drawer of the other
-// data kind; 1 done.
+// data kind; 1 done. The customer (shelf table's tanSlot of the open group) and the
+// estimate are the ones the ledger showed, found under the stem lock as the files hold
+// them now; one that went, moved or was changed meanwhile is refused with a message.
 int CopyHikToOtherKind(HWND owner, int targetKind, int yearIndex, int grpSlot, int tanSlot, int hikSlot);
 
 // ---- Helpers -------------------------------------------------------------------------------

@@ -30,7 +30,8 @@ using Files = std::map<std::string, std::string>;
 const char kPeerVar[] = "VARO3_CMD_PEER";  // "<action>:<gate folder>"
 
 // What the other cabinet does, with tables read fresh from the files; 1 when it was done.
-// Groups Ａ, Ｂ, Ｃ in slots 0..2 of 2005; 山田設備 in slot 3 of Ｂ, with Ｙ (slot 0) over Ｘ.
+// Groups Ａ, Ｂ, Ｃ in slots 0..2 of 2005; 山田設備 in slot 3 of Ｂ, with Ｙ (slot 0) over Ｘ;
+// 鈴木工業 in slot 5 of Ｂ.
 int PeerAction(const std::string& action) {
   CabinetState& s = Cabinet();
   s.yearIndex = 8;
@@ -78,6 +79,17 @@ int PeerAction(const std::string& action) {
     const cabinet::HikRecord shown = s.hik.rec[0];
     cabinet::PutText(s.hik.rec[0].kouji, "Ｙ改");
     return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
+  }
+  if (action == "hik-renew" || action == "hik-move-renew") {
+    // Ｙ deleted, or moved to 鈴木工業, and a new estimate made in 山田設備's drawer: it is
+    // given Ｙ's number and stem.
+    OpenCabinetAt(8, 1, 3);
+    if ((action == "hik-renew" ? DeleteHikRecord(8, 1, 3, 0) : MoveHikRecord(8, 1, 5, 8, 1, 3, 0)) != 1) return 0;
+    OpenCabinetAt(8, 1, 3);
+    cabinet::HikRecord rec{};
+    cabinet::PutText(rec.kouji, "後の見積");
+    cabinet::PutText(rec.mituNo, "M-後");
+    return CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 0 : 1;
   }
   if (action == "hik-total") {
     // As the editor writes an estimate's total back: into the record of its stem.
@@ -146,6 +158,7 @@ class StaleTablesTest : public Varo3WindowTest {
     stemB_ = FieldText(S().grp.rec[1].tanStem);
     stemC_ = FieldText(S().grp.rec[2].tanStem);
     yamada_ = FieldText(S().tan.rec[3].hikStem);
+    stemY_ = FieldText(S().hik.rec[0].stem);
   }
   // The other cabinet runs the action to its end.
   void Peer(const std::string& action) {
@@ -190,14 +203,27 @@ class StaleTablesTest : public Varo3WindowTest {
     return false;
   }
 
-  std::string gate_, stemB_, stemC_, yamada_;
+  // The files of the installation's data that differ between before and now, by name.
+  static std::string Changed(const Files& before, const Files& now) {
+    std::string out;
+    for (const auto& [path, bytes] : now) {
+      auto it = before.find(path);
+      if (it == before.end() || it->second != bytes)
+        out += std::filesystem::path(path).filename().string() + (it == before.end() ? " made, " : " changed, ");
+    }
+    for (const auto& [path, bytes] : before)
+      if (!now.count(path)) out += std::filesystem::path(path).filename().string() + " gone, ";
+    return out;
+  }
+
+  std::string gate_, stemB_, stemC_, yamada_, stemY_;
   plat::test::ProgramOwner owner_;
 };
 
 // One command of the user against one change of the other cabinet. check returns what went
 // wrong, "" when nothing did.
 struct Case {
-  const char* name;
+  std::string name;
   const char* peer;
   std::function<int()> command;
   int result;
@@ -205,7 +231,12 @@ struct Case {
 };
 
 TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
-  Files filesC, filesA;
+  Files filesC, all;
+  // Nothing of the installation's data changed since the other cabinet's change.
+  auto keptAll = [&]() -> std::string {
+    const std::string changed = Changed(all, FilesOf(""));
+    return changed.empty() ? "" : "changed: " + changed + "; ";
+  };
   auto keptC = [&]() -> std::string { return FilesOf(stemC_) == filesC ? "" : "Ｃ's files changed; "; };
   auto expect = [](bool ok, const std::string& what) { return ok ? std::string() : what + "; "; };
   // The user's change of 山田設備: its department only.
@@ -220,7 +251,7 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
     cabinet::PutText(S().hik.rec[0].kenmei, "件名改");
     return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"group delete Ｂ, the other deleted Ａ", "grp-del-A", [&] { return DeleteGrpRecord(8, 1); }, 1,
        [&] {
          return expect(GroupNames() == "Ｃ", "groups " + GroupNames()) + keptC() +
@@ -316,24 +347,10 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
        [&] {
          return keptC() + expect(ReadDrawer(yamada_, 1)->rec[0].flag == 0, "山田設備's estimates stayed");
        }},
-      {"flag, the other changed the header", "hik-chg", [&] { return SetHikFlag(3, 0, 3); }, 1,
-       [&] {
-         const cabinet::HikRecord y = Top();
-         return expect(FieldText(y.kouji) == "Ｙ改", "工事 " + FieldText(y.kouji)) + expect(y.flag == 3, "flag");
-       }},
       {"flag, the other wrote the total", "hik-total", [&] { return SetHikFlag(3, 0, 3); }, 1,
        [&] {
          const cabinet::HikRecord y = Top();
          return expect(y.kingaku == 2500, "total " + std::to_string(y.kingaku)) + expect(y.flag == 3, "flag");
-       }},
-      {"header change, the other changed 工事", "hik-chg",
-       changeKenmei,
-       1,
-       [&] {
-         const cabinet::HikRecord y = Top();
-         return expect(FieldText(y.kouji) == "Ｙ改", "工事 " + FieldText(y.kouji)) +
-                expect(FieldText(y.kenmei) == "件名改", "件名 " + FieldText(y.kenmei)) +
-                expect(FieldText(S().hik.rec[0].kouji) == "Ｙ改", "the table is not the file's");
        }},
       {"header change, the other wrote the total", "hik-total",
        changeKenmei,
@@ -349,6 +366,84 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
        [&] { return MoveHikInDrawer(yamada_.c_str(), 1, 0); }, 0,
        [&] { return expect(!boxes_->boxes().empty(), "nothing said"); }},
   };
+  // Every command on an estimate, from the tables read before: Ｙ in slot 0, Ｘ in slot 1.
+  auto chosen = [&](int slot) { return ChosenEstimate{{S().grp.rec[1], S().tan.rec[3]}, S().hik.rec[slot]}; };
+  auto header = [&](int slot) {
+    const cabinet::HikRecord shown = S().hik.rec[slot];
+    cabinet::PutText(S().hik.rec[slot].kenmei, "件名改");
+    return SaveHikRecord(3, slot, shown).empty() ? 0 : 1;
+  };
+  const std::vector<std::pair<std::string, std::function<int(int)>>> estimateCommands = {
+      {"delete", [&](int e) { return DeleteHikRecord(8, 1, 3, e); }},
+      {"move to 鈴木工業",
+       [&](int e) {
+         const ChosenEstimate c = chosen(e);
+         return MoveHikRecord(8, 1, 5, 8, 1, 3, e, &c);
+       }},
+      {"copy to 鈴木工業",
+       [&](int e) {
+         const ChosenEstimate c = chosen(e);
+         return CopyHikRecord(8, 1, 5, 8, 1, 3, e, 0, &c);
+       }},
+      {"flag", [&](int e) { return SetHikFlag(3, e, 3); }},
+      {"header change", header},
+      {"move within the drawer", [&](int e) { return MoveHikInDrawer(yamada_.c_str(), 1 - e, e); }},
+      {"copy to invoices", [&](int e) { return CopyHikToOtherKind(nullptr, 2, 8, 1, 3, e); }},
+  };
+  // Ｙ went (deleted, or moved to 鈴木工業) and the other's new estimate has its stem, or Ｙ's
+  // 工事 was changed: each command on Ｙ is refused with a message naming Ｙ and nothing
+  // changes, the other's new estimate least of all.
+  for (const auto& [peer, what] : std::vector<std::pair<const char*, const char*>>{
+           {"hik-renew", "deleted Ｙ and made another"},
+           {"hik-move-renew", "moved Ｙ and made another"},
+           {"hik-chg", "changed Ｙ's 工事"}}) {
+    const bool renewed = std::string(peer) != "hik-chg";
+    for (const auto& [command, run] : estimateCommands)
+      cases.push_back({command + " of Ｙ, the other " + what, peer, [run] { return run(0); }, 0, [&, renewed] {
+                         const cabinet::HikRecord top = Top();
+                         const bool premise = renewed ? FieldText(top.stem) == stemY_ && FieldText(top.kouji) == "後の見積"
+                                                      : FieldText(top.kouji) == "Ｙ改";
+                         return expect(premise, "not the other's change on top") + keptAll() +
+                                expect(Said("「Ｙ」"), "no message naming Ｙ");
+                       }});
+  }
+  // The other deleted 山田設備 and made 後の商会 in its row, with its drawer stem and 後の見積
+  // under Ｘ's stem: the commands of 山田設備's ledger still open are refused with a message
+  // naming 山田設備, and nothing changes.
+  std::vector<std::pair<std::string, std::function<int()>>> ledgerCommands;
+  for (const auto& [command, run] : estimateCommands) ledgerCommands.push_back({command + " of Ｘ", [run] { return run(1); }});
+  ledgerCommands.push_back({"new estimate", [] {
+                              cabinet::HikRecord rec{};
+                              cabinet::PutText(rec.kouji, "新しい見積");
+                              return CreateHikRecordOnTop(nullptr, rec, 1).empty() ? 0 : 1;
+                            }});
+  ledgerCommands.push_back({"set the customer into every estimate", [] {
+                              return ChangeOpenDrawer([](cabinet::HikBlock&) { return true; });
+                            }});
+  for (const auto& [command, run] : ledgerCommands)
+    cases.push_back({"ledger's " + command + ", the other deleted its customer and made another there", "tan-renew",
+                     run, 0, [&] { return keptAll() + expect(Said("取引先「山田設備」"), "no message naming 山田設備"); }});
+  cases.push_back({"copy to invoices, the other deleted the customer", "tan-del",
+                   [] { return CopyHikToOtherKind(nullptr, 2, 8, 1, 3, 0); }, 0,
+                   [&] { return keptAll() + expect(Said("取引先「山田設備」"), "no message naming 山田設備"); }});
+  cases.push_back({"copy to invoices, the other wrote the total", "hik-total",
+                   [] { return CopyHikToOtherKind(nullptr, 2, 8, 1, 3, 0); }, 1,
+                   [&] {
+                     const cabinet::HikRecord inv = ReadDrawer(yamada_, 2)->rec[0];
+                     const std::string base = DataFolder(2) + FieldText(inv.stem);
+                     return expect(FieldText(inv.kouji) == "Ｙ" && inv.kingaku == 2500, "invoice " + FieldText(inv.kouji)) +
+                            expect(Has(base + ".atr"), "the invoice has no sheets");
+                   }});
+  // The other deleted 山田設備's group Ｂ: a change of 山田設備 and a new customer in Ｂ say
+  // that Ｂ went, and nothing is written.
+  cases.push_back({"customer changed, the other deleted its group", "grp-del-B", changeBusho, 0,
+                   [&] { return keptAll() + expect(Said("グループ「Ｂ」"), "no message naming Ｂ"); }});
+  cases.push_back({"new customer, the other deleted its group", "grp-del-B",
+                   [] {
+                     cabinet::PutText(Cabinet().tan.rec[9].name, "新しい商会");
+                     return SaveTanRecord(8, 1, 9);
+                   },
+                   0, [&] { return keptAll() + expect(Said("グループ「Ｂ」"), "no message naming Ｂ"); }});
   int lost = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -357,6 +452,7 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
     ASSERT_FALSE(filesC.empty());
     ASSERT_NO_FATAL_FAILURE(Peer(c.peer));
     filesC = FilesOf(stemC_);  // as the other cabinet left them
+    all = FilesOf("");
     boxes_->Clear();
     const int result = c.command();
     std::string wrong = c.check();
@@ -444,19 +540,21 @@ class StaleTablesByHand : public StaleTablesTest {
     ::SetForegroundWindow(frameHwnd_);
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
   }
-  // A click of the X server's mouse in the middle of window; what it opens is answered by
-  // `answer` until the pending command is over.
-  void ClickAndAnswer(HWND window, const ScreenUser::Answer& answer) {
+  // A click of the X server's mouse in the middle of window once the program waits for
+  // the user; what it opens is answered by `answer` until over() (by default: the shelf's
+  // pending command is over).
+  void ClickAndAnswer(HWND window, const ScreenUser::Answer& answer, std::function<bool()> over = {}) {
+    if (!over) over = [&] { return tana_->m_pending == -1; };
     ScreenUser user(programs_, frameHwnd_, answer);
     RECT r{};
     ::GetWindowRect(window, &r);
-    ASSERT_TRUE(xdo_.Run({"mousemove", "--sync", std::to_string((r.left + r.right) / 2),
-                          std::to_string((r.top + r.bottom) / 2), "click", "1"}));
-    const bool over = plat::test::WaitUntil([&] {
+    ASSERT_TRUE(xdo_.ClickWhenIdle(0, (r.left + r.right) / 2, (r.top + r.bottom) / 2, "the row clicked", 120000,
+                                   [] { plat::PumpMessages(20); }));
+    const bool ended = plat::test::WaitUntil([&] {
       plat::PumpMessages(20);
-      return tana_->m_pending == -1;
+      return over();
     }, 120000);
-    ASSERT_TRUE(over) << "the delete did not end";
+    ASSERT_TRUE(ended) << "the command did not end";
     visits_ = {{kGroupBox, user.Visits(kGroupBox)}};
   }
   // xdotool: once the box of this title is up, it is given the keyboard and はい typed.
@@ -527,6 +625,48 @@ TEST_F(StaleTablesByHand, TheCustomerClickedIsNeverTheOneMadeInItsPlace) {
   EXPECT_EQ(FieldText(shelf->rec[3].name), "後の商会");
   EXPECT_EQ(FieldText(ReadDrawer(FieldText(shelf->rec[3].hikStem), 1)->rec[0].kouji), "後の見積");
   EXPECT_EQ(FieldText(S().tan.rec[3].name), "後の商会") << "the screen shows the shelf file";
+}
+
+// 山田設備's ledger on the screen, opened with a click on the customer; the other cabinet
+// deletes Ｙ and makes 後の見積, which is given Ｙ's stem. 削除, a click on Ｙ's row, 了解 in
+// the box that shows it and はい: a box says Ｙ went, and 後の見積 with its files stays and
+// is shown.
+TEST_F(StaleTablesByHand, TheEstimateClickedIsNeverTheOneMadeInItsPlace) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  WriteLastYearV3(8);
+  WriteLastGroupV3(1);
+  ResetCabinet();
+  ASSERT_NO_FATAL_FAILURE(OpenOnScreen());
+  ASSERT_NO_FATAL_FAILURE(ClickAndAnswer(tana_->m_tans[3].m_hWnd, [](const std::string&, int, HWND) {
+    return ScreenUser::Commands{};
+  }, [&] { return view_->m_active == 2; }));
+  CDaichouWnd* ledger = view_->m_daichou.get();
+  ASSERT_EQ(FieldText(S().hik.rec[0].kouji), "Ｙ");
+  ASSERT_NO_FATAL_FAILURE(Peer("hik-renew"));
+  ASSERT_EQ(FieldText(Top().stem), stemY_);
+  const Files all = FilesOf("");
+  Command(ID_DAI_DEL);
+  std::string named;
+  bool answered = false;
+  ClickAndAnswer(ledger->m_panes[0].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title == "見積/請求の削除") {
+      char text[128] = {};
+      ::GetDlgItemText(w, IDC_EK_KOUJI, text, sizeof text);
+      named = text;
+      return {ScreenUser::ClickAt(w, IDOK), Yes("棚削除")};
+    }
+    // The box that says Ｙ went: a click on its OK, at its lower right corner.
+    const std::vector<unsigned long> box = xdo_.Shown("確認");
+    if (named.empty() || answered || box.size() != 1) return {};
+    answered = true;
+    const plat::test::ServerWindow on = plat::test::OnTheServer(box[0]);
+    const int x = on.outside.right - on.right - 52, y = on.outside.bottom - on.bottom - 24;
+    return {{"mousemove", std::to_string(x), std::to_string(y)}, ScreenUser::OnceIdle("OK of 確認"), {"click", "1"}};
+  }, [&] { return ledger->m_pending == -1; });
+  EXPECT_EQ(named, "Ｙ");
+  EXPECT_EQ(Changed(all, FilesOf("")), "");
+  EXPECT_EQ(FieldText(Top().kouji), "後の見積");
+  EXPECT_EQ(FieldText(S().hik.rec[0].kouji), "後の見積") << "the ledger shows the drawer file";
 }
 
 }  // namespace
