@@ -47,6 +47,19 @@ class FdSaveTest : public CabinetFixture {
     return FdSaveToDisk(nullptr, stem.c_str(), info_, q);
   }
   std::string Stage() { return FdStagingFolder(); }
+  // Year 6 with group g1, customers c and d and c's estimate e, saved as the year set "y",
+  // the group set "g" and the customer set "c".
+  void SaveThreeSets() {
+    OpenYear(6);
+    AddGroup("g1");
+    AddCustomer(0, 0, "c");
+    AddCustomer(0, 1, "d");
+    OpenCustomer(0, 0);
+    AddEstimate("e", 1, true);
+    ASSERT_EQ(Save(kFdLevelYear, "03", "y"), 1);
+    ASSERT_EQ(Save(kFdLevelGrp, "0301", "g"), 1);
+    ASSERT_EQ(Save(kFdLevelTan, "030101", "c"), 1);
+  }
   std::vector<std::string> Files(const std::string& folder) {
     std::vector<std::string> out;
     for (const plat::FileInfo& f : plat::ListFiles(folder + "*"))
@@ -524,15 +537,8 @@ void PutBack(const std::string& host, const std::map<std::string, std::string>& 
 // the swap) leaves the cabinet's files exactly as they were; where the restore still
 // succeeds, the cabinet is exactly what a clean restore makes.
 TEST_F(FdSaveTest, EveryFailedFileStepOfAMergeLeavesTheCabinetAsItWas) {
-  OpenYear(6);
-  AddGroup("g1");
-  AddCustomer(0, 0, "c");
-  AddCustomer(0, 1, "d");
-  OpenCustomer(0, 0);
-  AddEstimate("e", 1, true);
-  ASSERT_EQ(Save(kFdLevelYear, "03", "y"), 1);
-  ASSERT_EQ(Save(kFdLevelGrp, "0301", "g"), 1);
-  ASSERT_EQ(Save(kFdLevelTan, "030101", "c"), 1);
+  SaveThreeSets();
+  if (HasFatalFailure()) return;
   const std::string data = Host(kData);
   const auto before = CabinetFiles(data);
   auto target = [&] {
@@ -591,15 +597,8 @@ namespace {
 // the wait, when the lock file cannot be opened and when the system refuses the lock, the
 // year, group and customer restores write nothing, and the lock said why once.
 TEST_F(FdSaveTest, AMergeWithoutTheStemLockWritesNothing) {
-  OpenYear(6);
-  AddGroup("g1");
-  AddCustomer(0, 0, "c");
-  AddCustomer(0, 1, "d");
-  OpenCustomer(0, 0);
-  AddEstimate("e", 1, true);
-  ASSERT_EQ(Save(kFdLevelYear, "03", "y"), 1);
-  ASSERT_EQ(Save(kFdLevelGrp, "0301", "g"), 1);
-  ASSERT_EQ(Save(kFdLevelTan, "030101", "c"), 1);
+  SaveThreeSets();
+  if (HasFatalFailure()) return;
   const std::string data = Host(kData);
   const std::string lock = plat::HostPath(StemLockFile());
   auto target = [&] {
