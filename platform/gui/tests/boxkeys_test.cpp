@@ -344,6 +344,15 @@ TEST_F(BoxKeys, TheSecondOfTwoQuickReturnsReachesTheDialogUnderTheBox) {
   }
 }
 
+// The window is the program's active window, the window manager's, and has the X server's
+// keyboard: a key typed now reaches it (while a window that went still had it, a key went
+// there), and the window manager's keys (Alt+F4) act on it.
+bool HasTheKeyboard(plat::test::ProgramOwner& programs, HWND h) {
+  const unsigned long id = plat::test::NativeWindowId(h);
+  return ::GetActiveWindow() == h && plat::test::ManagersActiveWindow() == id &&
+         plat::test::XdoTool(programs).Focused() == id;
+}
+
 // What the user does over a sheet whose cell has the keyboard.
 enum class Over {
   TypedIntoNote,      // types into a dialog that the program, busy, then closes itself
@@ -454,7 +463,7 @@ class NoteDlg : public CDialog {
       if (!*text) EndDialog(IDOK);
       return;
     }
-    if (step_ != 0 || ::GetActiveWindow() != m_hWnd || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
+    if (step_ != 0 || !HasTheKeyboard(programs_, m_hWnd) || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
     step_ = 1;
     plat::test::XdoTool xdo(programs_);
     switch (over_) {
@@ -500,7 +509,8 @@ class NoteDlg : public CDialog {
 // A sheet whose cell has the keyboard, and what the user does over it. Where a key is held
 // down, it is let go once the sheet has the keyboard back and the server has repeated it
 // there five times. Then Tab, typed once the sheet has the keyboard, moves on only after
-// every key before it has been dealt with, and the cell is read.
+// every key before it has been dealt with, and the cell is read; or the cell is awaited
+// to read what the user typed on.
 class SheetDlg : public CDialog {
  public:
   SheetDlg(plat::test::ProgramOwner& programs, Over over, const char* start = "1234567890")
@@ -509,6 +519,8 @@ class SheetDlg : public CDialog {
   int stuckAt = -1;
   bool typed = false;
   int boxAnswer = -1;
+  // Where set, the cell is awaited to read this instead of typing Tab.
+  const char* awaited = nullptr;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_CELL, start_);
@@ -519,6 +531,9 @@ class SheetDlg : public CDialog {
   void OnTimer(uintptr_t) override {
     if (++ticks_ > 60000 / 50) {
       stuckAt = step_;
+      char text[64] = {};
+      ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+      cell = text;
       KillTimer(1);
       if (HeldKey(over_)) plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
       if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
@@ -549,7 +564,16 @@ class SheetDlg : public CDialog {
         }
         break;
       case 2:
-        if (::GetActiveWindow() == m_hWnd) {
+        if (awaited) {
+          // The keys the user typed on, awaited in the cell (until the limit above).
+          char text[64] = {};
+          ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+          if (std::string(text) == awaited) {
+            cell = text;
+            KillTimer(1);
+            EndDialog(IDOK);
+          }
+        } else if (HasTheKeyboard(programs_, m_hWnd)) {
           programs_.Start({plat::test::FindOnPath("xdotool"), "key", "Tab"});
           step_ = 3;
         }
@@ -620,7 +644,9 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
   for (Over over : {Over::AltF4OnNote, Over::CloseButtonOfNote}) {
     for (int run = 0; run < 2; ++run) {
       SheetDlg sheet(programs_, over, "");
-      ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt;
+      sheet.awaited = "xyz";
+      ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt
+                                       << " (the cell: \"" << sheet.cell << "\")";
       ASSERT_TRUE(sheet.typed) << Name(over) << ", run " << run << ": the dialog was never closed";
       EXPECT_EQ(sheet.cell, "xyz") << Name(over) << ", run " << run << ": the keys typed after the close were lost";
     }
@@ -696,7 +722,7 @@ class TwoBoxesDlg : public CDialog {
         }
         [[fallthrough]];
       case 3:
-        if (secondAnswer != -1 && !OpenBox() && ::GetActiveWindow() == m_hWnd) {
+        if (secondAnswer != -1 && !OpenBox() && HasTheKeyboard(programs_, m_hWnd)) {
           Type({"key", "Tab"});
           step_ = 4;
         }
