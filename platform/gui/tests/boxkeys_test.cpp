@@ -88,9 +88,10 @@ class PressSeen : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
 #if BOXKEYS_HAVE_XCB
     auto* ev = static_cast<xcb_generic_event_t*>(message);
-    if (type == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_KEY_PRESS &&
+    const uint8_t t = ev->response_type & 0x7f;
+    if (type == "xcb_generic_event_t" && (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) &&
         reinterpret_cast<xcb_key_press_event_t*>(ev)->event == (xcb_window_t)window_)
-      ++seen;
+      ++(t == XCB_KEY_PRESS ? seen : released);
 #else
     (void)type, (void)message;
     ++seen;
@@ -98,6 +99,7 @@ class PressSeen : public QAbstractNativeEventFilter {
     return false;
   }
   int seen = 0;
+  int released = 0;
 
  private:
   WId window_;
@@ -508,9 +510,9 @@ class NoteDlg : public CDialog {
 
 // A sheet whose cell has the keyboard, and what the user does over it. Where a key is held
 // down, it is let go once the sheet has the keyboard back and the server has repeated it
-// there five times. Then Tab, typed once the sheet has the keyboard, moves on only after
-// every key before it has been dealt with, and the cell is read; or the cell is awaited
-// to read what the user typed on.
+// there five times, and the cell is read once the release has come. Otherwise Tab, typed
+// once the sheet has the keyboard, moves on only after every key before it has been dealt
+// with, and the cell is read; or the cell is awaited to read what the user typed on.
 class SheetDlg : public CDialog {
  public:
   SheetDlg(plat::test::ProgramOwner& programs, Over over, const char* start = "1234567890")
@@ -559,8 +561,20 @@ class SheetDlg : public CDialog {
       case 4:
         // The key, still down, repeats at the sheet, which has the keyboard back.
         if (::GetActiveWindow() == m_hWnd && repeats_->seen >= 5) {
+          repeats_->released = 0;
           plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
-          step_ = 2;
+          step_ = 5;
+        }
+        break;
+      case 5:
+        // The release has been read, every repeat before it too, and the sheet's loop has
+        // waited for the user since: the cell is as the keys left it.
+        if (repeats_->released > 0 && ++idleTicks_ > 2) {
+          char text[64] = {};
+          ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+          cell = text;
+          KillTimer(1);
+          EndDialog(IDOK);
         }
         break;
       case 2:
@@ -609,6 +623,7 @@ class SheetDlg : public CDialog {
   const char* start_;
   int step_ = 0;
   int ticks_ = 0;
+  int idleTicks_ = 0;
   std::unique_ptr<PressSeen> repeats_;
 };
 
@@ -722,13 +737,9 @@ class TwoBoxesDlg : public CDialog {
         }
         [[fallthrough]];
       case 3:
-        if (secondAnswer != -1 && !OpenBox() && HasTheKeyboard(programs_, m_hWnd)) {
-          Type({"key", "Tab"});
-          step_ = 4;
-        }
-        break;
-      case 4:
-        if (::GetFocus() == GetDlgItem(IDCANCEL)->m_hWnd) {
+        // The command has returned, and the dialog's loop has waited for the user since:
+        // what the Return did is done.
+        if (secondAnswer != -1 && !inCommand_ && ++idleTicks_ > 2) {
           KillTimer(1);
           EndDialog(IDOK);
         }
@@ -746,6 +757,7 @@ class TwoBoxesDlg : public CDialog {
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;
+  int idleTicks_ = 0;
   bool inCommand_ = false;
 };
 
