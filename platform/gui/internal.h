@@ -192,6 +192,9 @@ void BoxCallEnding(QWidget* box);
 // box just answered, or for the box the code that asked shows next: the drain before that
 // box leaves it.
 bool KeysWaitForABox(QObject* o);
+// A message loop looks for the window system's input (PeekMessage): as a loop that waits,
+// it takes the keys held since a box's call returned, where no box is coming.
+void LoopLooksForInput();
 
 // ---- Input (inputgate.cpp) ----
 // For a box just shown: lets the window system show it and the box draw itself there (at

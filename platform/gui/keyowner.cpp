@@ -205,8 +205,9 @@ void DeliverHeld() {
   }
 }
 
-// The program's event loop is about to wait for the user: the code that asked has had its
-// chance to show its next box. The keys held meanwhile go on from the loop.
+// The program's event loop is about to wait for the user, or a message loop looks for input:
+// the code that asked has had its chance to show its next box. The keys held meanwhile go
+// on from the loop.
 void LoopWaits() {
   static bool posted = false;
   if (posted || (g_held.empty() && !g_callReturned) || BoxComing()) return;
@@ -577,12 +578,14 @@ BoxCall::~BoxCall() {
     if (t->isVisible()) g_shownAtReturn.emplace_back(t);
 }
 
+void LoopLooksForInput() { LoopWaits(); }
+
 bool KeysWaitForABox(QObject* o) {
   auto* win = qobject_cast<QWindow*>(o);
   if (!win) return false;
   QWidget* to = QWidget::find(win->winId());
   if (!win->isVisible()) {
-    // A key for a window that has gone is the one's it hands the key on to.
+    // A key for a window that has gone is judged for the window it is handed on to.
     QWidget* next = NextWindow(to);
     to = next && WasThere(next) ? next : nullptr;
   }

@@ -648,6 +648,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
   // Nothing posted: let the window system deliver its input, then look again; a window
   // with an invalid part gets WM_PAINT as on Windows.
+  if (plat::IsWindowThread()) LoopLooksForInput();
   RunWindowSystemEvents();
   if (TakePosted(msg, hwnd, first, last, (remove & PM_REMOVE) != 0)) return TRUE;
   HWND inv = nullptr;

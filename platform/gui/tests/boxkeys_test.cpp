@@ -88,9 +88,10 @@ class PressSeen : public QAbstractNativeEventFilter {
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
 #if BOXKEYS_HAVE_XCB
     auto* ev = static_cast<xcb_generic_event_t*>(message);
-    if (type == "xcb_generic_event_t" && (ev->response_type & 0x7f) == XCB_KEY_PRESS &&
+    const uint8_t t = ev->response_type & 0x7f;
+    if (type == "xcb_generic_event_t" && (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) &&
         reinterpret_cast<xcb_key_press_event_t*>(ev)->event == (xcb_window_t)window_)
-      ++seen;
+      ++(t == XCB_KEY_PRESS ? seen : released);
 #else
     (void)type, (void)message;
     ++seen;
@@ -98,6 +99,7 @@ class PressSeen : public QAbstractNativeEventFilter {
     return false;
   }
   int seen = 0;
+  int released = 0;
 
  private:
   WId window_;
@@ -344,6 +346,15 @@ TEST_F(BoxKeys, TheSecondOfTwoQuickReturnsReachesTheDialogUnderTheBox) {
   }
 }
 
+// The window is the program's active window, the window manager's, and has the X server's
+// keyboard: a key typed now reaches it (while a window that went still had it, a key went
+// there), and the window manager's keys (Alt+F4) act on it.
+bool HasTheKeyboard(plat::test::ProgramOwner& programs, HWND h) {
+  const unsigned long id = plat::test::NativeWindowId(h);
+  return ::GetActiveWindow() == h && plat::test::ManagersActiveWindow() == id &&
+         plat::test::XdoTool(programs).Focused() == id;
+}
+
 // What the user does over a sheet whose cell has the keyboard.
 enum class Over {
   TypedIntoNote,      // types into a dialog that the program, busy, then closes itself
@@ -454,7 +465,7 @@ class NoteDlg : public CDialog {
       if (!*text) EndDialog(IDOK);
       return;
     }
-    if (step_ != 0 || ::GetActiveWindow() != m_hWnd || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
+    if (step_ != 0 || !HasTheKeyboard(programs_, m_hWnd) || ::GetFocus() != GetDlgItem(IDC_NOTE)->m_hWnd) return;
     step_ = 1;
     plat::test::XdoTool xdo(programs_);
     switch (over_) {
@@ -499,8 +510,9 @@ class NoteDlg : public CDialog {
 
 // A sheet whose cell has the keyboard, and what the user does over it. Where a key is held
 // down, it is let go once the sheet has the keyboard back and the server has repeated it
-// there five times. Then Tab, typed once the sheet has the keyboard, moves on only after
-// every key before it has been dealt with, and the cell is read.
+// there five times, and the cell is read once the release has come. Otherwise Tab, typed
+// once the sheet has the keyboard, moves on only after every key before it has been dealt
+// with, and the cell is read; or the cell is awaited to read what the user typed on.
 class SheetDlg : public CDialog {
  public:
   SheetDlg(plat::test::ProgramOwner& programs, Over over, const char* start = "1234567890")
@@ -509,6 +521,8 @@ class SheetDlg : public CDialog {
   int stuckAt = -1;
   bool typed = false;
   int boxAnswer = -1;
+  // Where set, the cell is awaited to read this instead of typing Tab.
+  const char* awaited = nullptr;
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_CELL, start_);
@@ -519,6 +533,9 @@ class SheetDlg : public CDialog {
   void OnTimer(uintptr_t) override {
     if (++ticks_ > 60000 / 50) {
       stuckAt = step_;
+      char text[64] = {};
+      ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+      cell = text;
       KillTimer(1);
       if (HeldKey(over_)) plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
       if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
@@ -544,12 +561,33 @@ class SheetDlg : public CDialog {
       case 4:
         // The key, still down, repeats at the sheet, which has the keyboard back.
         if (::GetActiveWindow() == m_hWnd && repeats_->seen >= 5) {
+          repeats_->released = 0;
           plat::test::XdoTool(programs_).Run({"keyup", HeldKey(over_)});
-          step_ = 2;
+          step_ = 5;
+        }
+        break;
+      case 5:
+        // The release has been read, every repeat before it too, and the sheet's loop has
+        // waited for the user since: the cell is as the keys left it.
+        if (repeats_->released > 0 && ++idleTicks_ > 2) {
+          char text[64] = {};
+          ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+          cell = text;
+          KillTimer(1);
+          EndDialog(IDOK);
         }
         break;
       case 2:
-        if (::GetActiveWindow() == m_hWnd) {
+        if (awaited) {
+          // The keys the user typed on, awaited in the cell (until the limit above).
+          char text[64] = {};
+          ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
+          if (std::string(text) == awaited) {
+            cell = text;
+            KillTimer(1);
+            EndDialog(IDOK);
+          }
+        } else if (HasTheKeyboard(programs_, m_hWnd)) {
           programs_.Start({plat::test::FindOnPath("xdotool"), "key", "Tab"});
           step_ = 3;
         }
@@ -585,6 +623,7 @@ class SheetDlg : public CDialog {
   const char* start_;
   int step_ = 0;
   int ticks_ = 0;
+  int idleTicks_ = 0;
   std::unique_ptr<PressSeen> repeats_;
 };
 
@@ -620,7 +659,9 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
   for (Over over : {Over::AltF4OnNote, Over::CloseButtonOfNote}) {
     for (int run = 0; run < 2; ++run) {
       SheetDlg sheet(programs_, over, "");
-      ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt;
+      sheet.awaited = "xyz";
+      ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt
+                                       << " (the cell: \"" << sheet.cell << "\")";
       ASSERT_TRUE(sheet.typed) << Name(over) << ", run " << run << ": the dialog was never closed";
       EXPECT_EQ(sheet.cell, "xyz") << Name(over) << ", run " << run << ": the keys typed after the close were lost";
     }
@@ -696,13 +737,9 @@ class TwoBoxesDlg : public CDialog {
         }
         [[fallthrough]];
       case 3:
-        if (secondAnswer != -1 && !OpenBox() && ::GetActiveWindow() == m_hWnd) {
-          Type({"key", "Tab"});
-          step_ = 4;
-        }
-        break;
-      case 4:
-        if (::GetFocus() == GetDlgItem(IDCANCEL)->m_hWnd) {
+        // The command has returned, and the dialog's loop has waited for the user since:
+        // what the Return did is done.
+        if (secondAnswer != -1 && !inCommand_ && ++idleTicks_ > 2) {
           KillTimer(1);
           EndDialog(IDOK);
         }
@@ -720,6 +757,7 @@ class TwoBoxesDlg : public CDialog {
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;
+  int idleTicks_ = 0;
   bool inCommand_ = false;
 };
 
