@@ -40,9 +40,7 @@ void TakeOwnRecord() {
   const int found = Find(nullptr, nullptr, &k.hikRec, &k.entryRec);
   if (found != 1 && !(found == 0 && (k.hikRec.flag != 0 || k.entryRec.kind != 0))) return;
   if (found == 0) {
-    cabinet::HikRecord unmarkedHik = k.hikRec;
-    std::memset(unmarkedHik.reserved558, 0, sizeof unmarkedHik.reserved558);
-    k.hikRec = unmarkedHik;
+    std::memset(k.hikRec.reserved558, 0, sizeof k.hikRec.reserved558);
     SetTanpEntryMark(k.entryRec, 0);
   }
   k.hik = !Tanpyou();
@@ -68,10 +66,11 @@ std::string OwnRecordRefusal(int result, const char* notDone) {
   if (g_kept.entry && g_kept.entryRec.number[0])
     what.assign(g_kept.entryRec.number, strnlen(g_kept.entryRec.number, sizeof g_kept.entryRec.number));
   if (what.empty()) what = Varo4StartParam.mituStem;
-  const std::string head = (Varo4StartParam.mituKind == 2 || Varo4StartParam.mituKind == 4 ? "請求 " : "見積 ") + what;
+  const std::string kind = Varo4StartParam.mituKind == 2 || Varo4StartParam.mituKind == 4 ? "請求" : "見積";
+  const std::string head = kind + " " + what;
   switch (result) {
     case -1: return head + " は他で移動または削除されているため、" + notDone + "。";
-    case -2: return head + " は他で削除され、その番号は別の伝票に使われているため、" + notDone + "。";
+    case -2: return head + " は他で削除され、同じ番号で別の" + kind + "が作られているため、" + notDone + "。";
     default: return head + " の記録を読めないため、" + notDone + "。";
   }
 }

@@ -284,7 +284,7 @@ TEST_P(OwnRecordCase, SaveAndLeavingWriteOnlyTheRecordVaro4Opened) {
   else
     Cmd(kSave);
   if (change == "replaced" || change == "deleted") {
-    EXPECT_TRUE(Told(change == "replaced" ? "別の伝票に使われている" : "他で移動または削除されている"));
+    EXPECT_TRUE(Told(change == "replaced" ? "同じ番号で別の" : "他で移動または削除されている"));
     EXPECT_EQ(Records(k.ledger), recordsBefore) << "no record written";
     EXPECT_EQ(Files(), filesBefore) << "no file under the stem written";
     if (k.leave) EXPECT_TRUE(left) << "the user chose to leave without a save";

@@ -159,7 +159,7 @@ TEST_F(TotalSave, SaveWritesNothingOverTheNewEstimateThatTookTheNumber) {
   const std::string drawer = suite.Read(data + "H0001.hik"), sheet = suite.Read(data + "A0001.dt1");
   ClickSave(xdo);
   if (HasFatalFailure()) return;
-  EXPECT_NE(boxes.boxes().back().text.find("別の伝票に使われている"), std::string::npos) << boxes.boxes().back().text;
+  EXPECT_NE(boxes.boxes().back().text.find("同じ番号で別の"), std::string::npos) << boxes.boxes().back().text;
   EXPECT_EQ(suite.Read(data + "H0001.hik"), drawer) << "the new estimate's record";
   EXPECT_EQ(suite.Read(data + "A0001.dt1"), sheet) << "the new estimate's sheet";
 }

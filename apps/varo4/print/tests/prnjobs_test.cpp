@@ -368,7 +368,7 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
       std::string after;
       ASSERT_TRUE(plat::ReadWholeFile(path, after));
       bool told = false;
-      for (const auto& b : boxes->boxes()) told |= b.text.find("別の伝票に使われている") != std::string::npos;
+      for (const auto& b : boxes->boxes()) told |= b.text.find("同じ番号で別の") != std::string::npos;
       if (change == "replaced") {
         EXPECT_TRUE(told);
         EXPECT_EQ(after, before) << "the new record is not marked printed";
