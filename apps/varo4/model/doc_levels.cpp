@@ -7,6 +7,8 @@
 #include "gavrin3/calk.h"
 #include "gavrin3/sheetfile.h"
 #include "gavrin3/zairow.h"
+#include "ownrecord.h"
+#include "plat/msgbox.h"
 #include "startparam.h"
 #include "tirnel3/startup.h"
 #include "varo4doc.h"
@@ -60,6 +62,12 @@ int CVaro4Doc::SaveSheets(HWND wnd, int level) {
   CalkCur();
   // Sheets that could not be read are cleared in memory: they never go over the files.
   if (m_loadFailed) return 0;
+  // Nor over the files of another estimate made under the stem since it was opened.
+  const int own = OwnRecordNow();
+  if (own != 1) {
+    MessageBox(wnd, OwnRecordRefusal(own, "保存できませんでした").c_str(), "保存", MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
   std::string base = BasePath();
   const char* b = base.c_str();
   switch (level) {

@@ -344,6 +344,9 @@ class CVaro4View : public CView {
   void SetMstKind(int kind);
   // Saving, printing, undo and leaving (view_program.cpp).
   int SaveEstimate();             // 1 when every step wrote
+  // True while the record varo4 opened still names the estimate; otherwise says so, with
+  // what could not be done.
+  bool OwnRecordStands(const char* notDone);
   // The cost-rate box into the current sheet's header; false, with the message shown (or
   // without a word when tell is false), for a text that is no rate: the sheet keeps its rate
   // and the command that asked goes no further.

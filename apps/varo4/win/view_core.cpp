@@ -15,6 +15,7 @@
 #include "plat/resources.h"
 #include "plat/window.h"
 #include "sheetedit.h"
+#include "ownrecord.h"
 #include "startparam.h"
 #include "tirnel3/colors.h"
 #include "tirnel3/fileops.h"
@@ -278,6 +279,8 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     doc->m_fileName = Varo4StartParam.mituStem;
     doc->m_hWndOwner = m_hWnd;
   }
+  // What the view opens is the record that names the estimate now.
+  TakeOwnRecord();
   const std::string title = EstimateWindowTitle(Varo4StartParam.torihikiName, Varo4StartParam.mituNo,
                                                 Varo4StartParam.koujiName, Varo4StartParam.kenmei);
   if (CFrameWnd* f = GetParentFrame()) {

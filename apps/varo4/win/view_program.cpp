@@ -18,6 +18,7 @@
 #include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/window.h"
+#include "ownrecord.h"
 #include "printcopy.h"
 #include "prnfile/prnfile.h"
 #include "seams.h"
@@ -74,7 +75,8 @@ int CVaro4View::SaveTanpyouAmount() {
   double amount = 0, copy = 0, cost = 0, profit = 0, mh1 = 0, mh2 = 0;
   GetGoukei(sheet.get(), 0, kSheetRows, &amount, &copy, &cost, &profit, &mh1, &mh2, 1);
   // The entry file is the stem's first five letters ("ta001" of "ta001002").
-  return Tanpyou2SetTotal("", name.substr(0, 5).c_str(), name.c_str(), Varo4StartParam.mituKind, amount);
+  return Tanpyou2SetTotal("", name.substr(0, 5).c_str(), name.c_str(), Varo4StartParam.mituKind, amount,
+                          OwnEntryRecord());
 }
 
 int CVaro4View::StoreAmount() {
@@ -84,17 +86,22 @@ int CVaro4View::StoreAmount() {
   if (!Tanpyou()) {
     const std::string drawer = DataFolder() + Varo4StartParam.hikStem + ".hik";
     const std::string stem = DataFolder() + (const char*)doc->m_fileName;
-    stored = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), stem.c_str());
+    stored = UpdateSheetAttrKingaku(m_hWnd, drawer.c_str(), stem.c_str(), OwnHikRecord());
   } else {
     stored = SaveTanpyouAmount();
   }
-  if (stored == -1) {
-    const std::string no = Varo4StartParam.mituNo;
-    const std::string what = no.empty() ? std::string((const char*)doc->m_fileName) : no;
-    const std::string text = "見積 " + what + " は他で移動または削除されているため、金額を書き込めませんでした。";
+  if (stored == -1 || stored == -2) {
+    const std::string text = OwnRecordRefusal(stored, "金額を書き込めませんでした");
     MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
   }
   return stored == 1 ? 1 : 0;
+}
+
+bool CVaro4View::OwnRecordStands(const char* notDone) {
+  const int own = OwnRecordNow();
+  if (own == 1) return true;
+  MessageBox(m_hWnd, OwnRecordRefusal(own, notDone).c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 int CVaro4View::SaveEstimate() {
@@ -104,6 +111,8 @@ int CVaro4View::SaveEstimate() {
   if (!StoreGenkaRitu()) return 0;
   bool ok = true;
   const std::string stem = DataFolder() + (const char*)doc->m_fileName;
+  // Nothing of the estimate goes over the files of another that took its number.
+  if (!OwnRecordStands("保存できませんでした")) return 0;
   ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
   if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
   EndDigitizerOnSave(0);   // the session ends; the tablet stays connected
@@ -154,7 +163,14 @@ bool CVaro4View::SaveAndLeave() {
   if (doc && Varo4StartParam.runMode != 0 && Varo4StartParam.mituStem[0]) {
     const std::string stem = DataFolder() + (const char*)doc->m_fileName;
     bool saved = true;
-    if (Varo4StartParam.runMode != 2) {
+    // The estimate went, or another took its number: nothing is written, and the user
+    // chooses between leaving without a save and staying with the edits.
+    const int own = Varo4StartParam.runMode == 1 ? OwnRecordNow() : 1;
+    if (own != 1) {
+      const std::string text = OwnRecordRefusal(own, "保存できません") + "\n保存せずに終了しますか？";
+      if (MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
+      saved = false;
+    } else if (Varo4StartParam.runMode != 2) {
       if (!StoreGenkaRitu()) return false;
       // Sheets that were never read are not written over their files, and with no sheet
       // open yet (the item choice still up) there is none to write: neither is a failed save.

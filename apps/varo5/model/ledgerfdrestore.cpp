@@ -159,6 +159,7 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
     target.kind = (uint8_t)kind;
     PutText(target.name, q.setName);
     target.id = (uint16_t)id;
+    SetTanpLedgerMark(target, NewTanpMark());
     char file[16];
     std::snprintf(file, sizeof file, "ta%03d", id);
     PutText(target.fileName, file);
@@ -207,6 +208,7 @@ int Merge(HWND owner, const LedgerRestoreRequest& q, const std::function<int()>&
       PutText(r.number, number);
     }
     r.id = (uint16_t)id;
+    SetTanpEntryMark(r, NewTanpMark());   // a new entry of the ledger, whatever the set's was
     PutText(r.stem, EntryStem(target, id));
     if (!StageEntry(swap, extracted, FieldText(e.stem), FieldText(r.stem))) {
       Tell(owner, "復元に失敗しました。");

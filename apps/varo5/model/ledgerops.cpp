@@ -84,8 +84,9 @@ bool EntryNamesChecked(const TanpLedgerRecord& l, const TanpEntryRecord& r) {
 // ---- the files as they are now --------------------------------------------------------
 // A command reads the ledger list and the entry file as they are now under the ledger lock
 // and finds the records the user chose by what names them (a ledger by its id and file,
-// an entry by its stem), never by the slot the screen showed: another VARO5, or varo4
-// writing an entry's total, may have changed them since.
+// an entry by its stem) and by their marks, never by the slot the screen showed: another
+// VARO5, or varo4 writing an entry's total, may have changed them since, and an id freed
+// by a delete names the next new ledger or entry at once.
 
 bool LedgersNow(Ledgers* v) {
   v->assign(TANP_LEDGERS, TanpLedgerRecord{});
@@ -97,7 +98,7 @@ bool LedgersNow(Ledgers* v) {
 int FindEntry(const Entries& v, const TanpEntryRecord& shown) {
   if (shown.kind == 0) return -1;
   for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].kind != 0 && v[i].id == shown.id && FieldText(v[i].stem) == FieldText(shown.stem)) return (int)i;
+    if (SameTanpEntry(v[i], shown)) return (int)i;
   return -1;
 }
 
@@ -213,7 +214,7 @@ std::string Ext(int kind) {
 int FindLedger(const std::vector<TanpLedgerRecord>& v, const TanpLedgerRecord& shown) {
   if (shown.kind == 0) return -1;
   for (size_t i = 0; i < v.size(); ++i)
-    if (v[i].kind != 0 && v[i].id == shown.id && FieldText(v[i].fileName) == FieldText(shown.fileName)) return (int)i;
+    if (SameTanpLedger(v[i], shown)) return (int)i;
   return -1;
 }
 
@@ -275,6 +276,7 @@ int NewLedger(int kind, const std::string& name, int nameAsCustomer) {
   PutText(r.name, name);
   r.nameAsCustomer = (uint8_t)(nameAsCustomer ? 1 : 0);
   r.id = (uint16_t)id;
+  SetTanpLedgerMark(r, NewTanpMark());
   char file[16];
   std::snprintf(file, sizeof file, "ta%03d", id);
   PutText(r.fileName, file);
@@ -414,6 +416,7 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
   r.trade = (uint8_t)t.trade;
   PutTexts(r, t);
   r.id = (uint16_t)id;
+  SetTanpEntryMark(r, NewTanpMark());
   PutText(r.stem, EntryStem(l, id));
   r.total = 0;
   const std::string base = Folder() + FieldText(r.stem);
@@ -560,6 +563,7 @@ int CopyEntryToLedger(int t, int s, int e, int placement) {
   }
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
   r.id = (uint16_t)id;
+  SetTanpEntryMark(r, NewTanpMark());   // the copy is another entry
   r.printed = 0;
   int copyOption = 1, copyOption2 = 0;
   GetMituCopyOption(&copyOption);
@@ -608,6 +612,7 @@ int MoveEntryToLedger(int t, int s, int e) {
   const std::string from = Folder() + FieldText(r.stem);
   r.kind = (uint8_t)ConvertEntryKind(lt.kind, r.kind);
   r.id = (uint16_t)id;
+  SetTanpEntryMark(r, NewTanpMark());   // under its new stem a record of the target ledger
   PutText(r.stem, EntryStem(lt, id));
   const std::string to = Folder() + FieldText(r.stem);
   // The copy first; the target's record, then the source's; the old files last.

@@ -1,7 +1,9 @@
 // Every file step of the ledger and entry operations failed in turn: the record files on
 // disk are the old state or the new one, every entry's files exist under the stem its
 // record names, and an operation that reports success has left the new state.
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "plat/faultinject.h"
 #include "tirnel3/settings_calc.h"
@@ -37,14 +39,28 @@ class LedgerFaultTest : public Varo5Fixture {
   }
   // The record files: the ledger file and the entry files of the ledgers it names (a
   // missing one counts as empty). A file that no ledger names any more is no record.
+  // The marks of the records are left out: a new record draws its own on each run.
   std::vector<std::string> Records() {
-    std::vector<std::string> v{Get(std::string(kData) + "daichou.tnp")};
+    std::vector<std::string> v{Unmarked<TanpLedgerRecord>(Get(std::string(kData) + "daichou.tnp"))};
     for (const TanpLedgerRecord& l : ReadLedgers()) {
       if (l.kind == 0) continue;
       const std::string p = std::string(kData) + FieldText(l.fileName);
-      v.push_back(Has(p) ? Get(p) : std::string(TANP2_BLOCK, '\0'));
+      v.push_back(Has(p) ? Unmarked<TanpEntryRecord>(Get(p)) : std::string(TANP2_BLOCK, '\0'));
     }
     return v;
+  }
+  template <class R>
+  static std::string Unmarked(std::string bytes) {
+    for (size_t at = 0; at + sizeof(R) <= bytes.size(); at += sizeof(R)) {
+      R r;
+      std::memcpy(&r, bytes.data() + at, sizeof r);
+      if constexpr (std::is_same_v<R, TanpLedgerRecord>)
+        SetTanpLedgerMark(r, 0);
+      else
+        SetTanpEntryMark(r, 0);
+      std::memcpy(bytes.data() + at, &r, sizeof r);
+    }
+    return bytes;
   }
   // Every entry of every ledger has its sheet files under its stem.
   void ExpectFilesOfEveryEntry(const std::string& where) {

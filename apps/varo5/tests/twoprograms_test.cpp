@@ -1,16 +1,21 @@
 // Two VARO5s on one installation: between the screen's load and the user's command the
 // other program (this test program started again) puts an entry or a ledger on top,
-// deletes one, changes a header or moves one. The command acts on what the user chose,
-// found by its name in the files as they are now; what the other program did stays; one
-// that went is refused with a message and nothing is written.
+// deletes one, changes a header or moves one, or deletes one and makes a new one, which
+// takes the freed id and so the same file or stem. The command acts on what the user
+// chose, found by its name in the files as they are now; what the other program did
+// stays; one that went, or whose place a new one took, is refused with a message and
+// nothing is written.
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "entrytotals.h"
+#include "ledgerfd.h"
+#include "plat/paths.h"
 #include "gavrin3/calk.h"
 #include "gavrin3/sheetrec.h"
 #include "uldratest/testsupport.h"
@@ -48,6 +53,12 @@ struct Peer : ::testing::Environment {
       done = DeleteEntry(0);
     } else if (what == "entry deleted") {
       done = DeleteEntry(1);
+    } else if (what == "entry replaced") {
+      // B2 goes; the new entry takes its id 2 and so its stem ta002002.
+      NewEntryPlan plan;
+      EntryTexts t;
+      t.kouji = "新しい伝票";
+      done = DeleteEntry(1) == 1 && PlanNewEntry(&plan) == 1 && StoreNewEntry(plan, t) == 1;
     } else if (what == "entry header changed") {
       EntryTexts t;
       t.number = "M-2";
@@ -64,6 +75,16 @@ struct Peer : ::testing::Environment {
       done = DeleteLedger(0);
     } else if (what == "ledger deleted") {
       done = DeleteLedger(1);
+    } else if (what == "ledger replaced") {
+      // LB goes with its entries; the new ledger takes its id 2 and so its entry file
+      // ta002, and its first entries the stems ta002001 and ta002002.
+      done = DeleteLedger(1) == 1 && NewLedger(2, "新しい台帳", 0) == 1;
+      for (const char* kouji : {"新一", "新二"}) {
+        NewEntryPlan plan;
+        EntryTexts t;
+        t.kouji = kouji;
+        done = done && PlanNewEntry(&plan) == 1 && StoreNewEntry(plan, t) == 1;
+      }
     } else if (what == "ledger renamed") {
       done = ChangeLedger(1, "Ｂ改", 0);
     } else if (what == "ledgers moved") {
@@ -129,13 +150,14 @@ class TwoProgramsTest : public Varo5Fixture {
 // The user chose entry B2 (place 1 of the open ledger LB) on a screen loaded before the
 // other program's change.
 TEST_F(TwoProgramsTest, EntryCommandsActOnTheEntryTheUserChose) {
-  enum Command { kDelete, kHeader, kTotal, kMoveUp, kCopy, kMoveAway };
-  const char* const names[] = {"delete", "header", "total", "move before B1", "copy to LC", "move to LC"};
-  const char* const peers[] = {"entry on top", "entry above deleted", "entry deleted", "entry header changed",
-                               "entries moved"};
+  enum Command { kDelete, kHeader, kTotal, kMoveUp, kCopy, kMoveAway, kNew };
+  const char* const names[] = {"delete", "header",     "total",    "move before B1",
+                               "copy to LC", "move to LC", "new entry in LB"};
+  const char* const peers[] = {"entry on top",  "entry above deleted", "entry deleted", "entry header changed",
+                               "entries moved", "entry replaced",      "ledger replaced"};
   const std::string b1 = "ta002001", b2 = "ta002002";
-  for (const char* peer : peers) {
-    for (int c = kDelete; c <= kMoveAway; ++c) {
+  for (const std::string peer : peers) {
+    for (int c = kDelete; c <= kNew; ++c) {
       SCOPED_TRACE(std::string(peer) + ", then " + names[c]);
       TearDown();
       SetUp();
@@ -144,8 +166,12 @@ TEST_F(TwoProgramsTest, EntryCommandsActOnTheEntryTheUserChose) {
       RunPeer(peer);
       const ByStem before = Entries(2);
       const std::vector<std::string> orderBefore = Order(2);
-      const bool gone = !before.count(b2);
-      const bool b1Gone = !before.count(b1);
+      // A new entry or ledger in the place of B2 or LB carries its stem or file, not B2.
+      const bool ledgerGone = peer == "ledger replaced";
+      const bool gone = !before.count(b2) || peer == "entry replaced" || ledgerGone;
+      const bool b1Gone = !before.count(b1) || ledgerGone;
+      std::string sheetBefore, sheetAfter;
+      plat::ReadWholeFile(std::string(kData) + b2 + ".dt1", sheetBefore);
 
       int result = 0;
       EntryTexts t;
@@ -168,23 +194,36 @@ TEST_F(TwoProgramsTest, EntryCommandsActOnTheEntryTheUserChose) {
         case kMoveUp: result = MoveEntryInLedger(1, 0); break;
         case kCopy: result = CopyEntryToLedger(2, 1, 1, 3); break;
         case kMoveAway: result = MoveEntryToLedger(2, 1, 1); break;
+        case kNew: {
+          NewEntryPlan plan;
+          EntryTexts n;
+          n.kouji = "画面の新規";
+          result = PlanNewEntry(&plan) == 1 ? StoreNewEntry(plan, n) : 0;
+          break;
+        }
       }
       const ByStem after = Entries(2);
       const ByStem moved = Entries(3);
-      const bool refusedHere = gone || (c == kMoveUp && b1Gone);
+      plat::ReadWholeFile(std::string(kData) + b2 + ".dt1", sheetAfter);
+      const bool refusedHere = c == kNew ? ledgerGone : gone || (c == kMoveUp && b1Gone);
       if (refusedHere) {
         EXPECT_EQ(result, 0);
         EXPECT_TRUE(Refused());
         EXPECT_EQ(Order(2), orderBefore);
         for (const auto& [stem, r] : before) EXPECT_TRUE(after.count(stem) && Same(after.at(stem), r)) << stem;
         EXPECT_TRUE(moved.empty());
+        EXPECT_EQ(sheetAfter, sheetBefore) << "the sheet under B2's stem";
         continue;
       }
       EXPECT_EQ(result, 1);
       EXPECT_FALSE(Refused());
       // Every other entry is as the other program left it.
       for (const auto& [stem, r] : before)
-        if (stem != b2) EXPECT_TRUE(after.count(stem) && Same(after.at(stem), r)) << stem;
+        if (stem != b2 || c == kNew) EXPECT_TRUE(after.count(stem) && Same(after.at(stem), r)) << stem;
+      if (c == kNew) {
+        EXPECT_EQ(after.size(), before.size() + 1);
+        continue;
+      }
       EXPECT_EQ(after.size(), before.size() - (c == kDelete || c == kMoveAway ? 1 : 0));
       const TanpEntryRecord& was = before.at(b2);
       switch (c) {
@@ -229,8 +268,8 @@ TEST_F(TwoProgramsTest, LedgerCommandsActOnTheLedgerTheUserChose) {
   enum Command { kOpen, kDelete, kRename, kMoveUp };
   const char* const names[] = {"open", "delete", "rename", "move before LA"};
   const char* const peers[] = {"ledger on top", "ledger above deleted", "ledger deleted", "ledger renamed",
-                               "ledgers moved"};
-  for (const char* peer : peers) {
+                               "ledgers moved", "ledger replaced"};
+  for (const std::string peer : peers) {
     for (int c = kOpen; c <= kMoveUp; ++c) {
       SCOPED_TRACE(std::string(peer) + ", then " + names[c]);
       TearDown();
@@ -241,7 +280,9 @@ TEST_F(TwoProgramsTest, LedgerCommandsActOnTheLedgerTheUserChose) {
       ASSERT_EQ(LedgerAt(1).id, 2);
       RunPeer(peer);
       const ById before = Ledgers();
-      const bool gone = !before.count(2), aGone = !before.count(1);
+      const ByStem entriesBefore = before.count(2) ? Entries(2) : ByStem{};
+      // The new ledger in LB's place carries its id 2 and file ta002, not LB.
+      const bool gone = !before.count(2) || peer == "ledger replaced", aGone = !before.count(1);
       std::vector<int> orderBefore;
       for (const TanpLedgerRecord& r : ReadLedgers())
         if (r.kind) orderBefore.push_back(r.id);
@@ -262,6 +303,12 @@ TEST_F(TwoProgramsTest, LedgerCommandsActOnTheLedgerTheUserChose) {
         EXPECT_TRUE(Refused());
         EXPECT_EQ(order, orderBefore);
         for (const auto& [id, r] : before) EXPECT_TRUE(after.count(id) && Same(after.at(id), r)) << id;
+        const ByStem entriesAfter = before.count(2) ? Entries(2) : ByStem{};
+        EXPECT_EQ(entriesAfter.size(), entriesBefore.size());
+        for (const auto& [stem, r] : entriesBefore) {
+          EXPECT_TRUE(entriesAfter.count(stem) && Same(entriesAfter.at(stem), r)) << stem;
+          EXPECT_TRUE(HasAnyEntryFile(stem)) << stem;
+        }
         continue;
       }
       EXPECT_EQ(result, 1);
@@ -287,6 +334,43 @@ TEST_F(TwoProgramsTest, LedgerCommandsActOnTheLedgerTheUserChose) {
         }
       }
     }
+  }
+}
+
+// A set of LB saved to the removable disk and restored into LB as the screen showed it:
+// after a rename elsewhere it goes into LB; after the other program deleted LB and made a
+// new ledger, which took its id and file, it is refused and the new ledger keeps its own.
+TEST_F(TwoProgramsTest, RestoreGoesOnlyIntoTheLedgerTheUserChose) {
+  for (const std::string peer : {"ledger renamed", "ledger replaced"}) {
+    SCOPED_TRACE(peer);
+    TearDown();
+    SetUp();
+    std::filesystem::create_directories(suite().root() + "/floppy");
+    plat::SetDrive('A', suite().root() + "/floppy", true);
+    MakeBook();
+    ASSERT_EQ(SaveLedgerToDisk(nullptr, "A:\\", "Ｂ保管", LedgerAt(1), "", {}), 1);
+    LoadVaro5Blocks();
+    ASSERT_EQ(LedgerAt(1).id, 2);
+    RunPeer(peer);
+    const ByStem before = Entries(2);
+    LedgerRestoreRequest q;
+    q.place = 1;
+    q.drive = "A:\\";
+    q.setName = "Ｂ保管";
+    q.savedStem = "ta002";
+    q.volumes = 1;
+    const int result = RestoreLedgerFromDisk(nullptr, q, [] { return 2; });
+    const ByStem after = Entries(2);
+    if (peer == "ledger replaced") {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(Refused());
+      ASSERT_EQ(after.size(), before.size());
+      for (const auto& [stem, r] : before) EXPECT_TRUE(after.count(stem) && Same(after.at(stem), r)) << stem;
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(Refused());
+    EXPECT_EQ(after.size(), before.size() + 3) << "LB's three entries once more";
   }
 }
 

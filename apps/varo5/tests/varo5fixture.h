@@ -68,6 +68,7 @@ class Varo5Fixture : public tirnel3::test::InstallationTest {
     char f[16];
     std::snprintf(f, sizeof f, "ta%03d", id);
     PutText(r.fileName, f);
+    SetTanpLedgerMark(r, 0x4C00000000u + (uint64_t)id);   // as a ledger made here carries one
     return r;
   }
   // An entry of ledger ledgerId with entry id, its sheet files, drawing 1 and both
@@ -87,6 +88,7 @@ class Varo5Fixture : public tirnel3::test::InstallationTest {
     r.total = 1000.0 * id;
     r.printed = 1;
     r.id = (uint16_t)id;
+    SetTanpEntryMark(r, 0x4500000000u + (uint64_t)ledgerId * 1000 + (uint64_t)id);
     std::snprintf(t, sizeof t, "ta%03d%03d", ledgerId, id);
     PutText(r.stem, t);
     if (files) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "cabinet/cabinetfile.h"
@@ -134,8 +135,10 @@ std::string NameOfStem(const char* stem) {
 // estimate named by stem and writes it back in place after change has set its fields; no
 // other record and no other byte is touched. 1 written; 0 the lock or the file could not
 // be taken, read or written; -1 no record of the drawer names the estimate.
+// With seen, the record found must be that one (SameEstimateRecord): -2 otherwise. change
+// says whether the record is to be written.
 template <class Change>
-int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, Change change) {
+int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, const HikRecord* seen, Change change) {
   const std::string name = NameOfStem(stem);
   if (!recordFile || name.empty() || name.size() > sizeof(HikRecord::stem)) return 0;
   StemDataLock lock(owner);
@@ -155,7 +158,14 @@ int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, C
       break;  // a part record at the end names nothing
     }
     if (rec.flag == 0 || cabinet::FieldText(rec.stem) != name) continue;
-    change(rec);
+    if (seen && !SameEstimateRecord(rec, *seen)) {
+      result = -2;
+      break;
+    }
+    if (!change(rec)) {
+      result = 1;
+      break;
+    }
     result = cabinet::WriteHikSlot(recordFile, (int)(offset / (long)sizeof rec), rec) == 1 ? 1 : 0;
   }
   if (fclose(f) != 0 && result == 1) result = 0;
@@ -164,7 +174,25 @@ int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, C
 
 }  // namespace
 
-int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem) {
+uint16_t EstimateRecordMark(const HikRecord& r) {
+  uint16_t m = 0;
+  std::memcpy(&m, r.reserved558, sizeof m);
+  return m;
+}
+
+int SameEstimateRecord(const HikRecord& now, const HikRecord& seen) {
+  if (now.flag == 0 || seen.flag == 0 || cabinet::FieldText(now.stem) != cabinet::FieldText(seen.stem)) return 0;
+  // A record keeps its mark once it has one: a record seen with a mark is only the one that
+  // carries it still (a new record made in its place has none, or another).
+  const uint16_t a = EstimateRecordMark(now), b = EstimateRecordMark(seen);
+  if (b != 0) return a == b ? 1 : 0;
+  return cabinet::FieldText(now.mituNo) == cabinet::FieldText(seen.mituNo) &&
+                 cabinet::FieldText(now.date) == cabinet::FieldText(seen.date)
+             ? 1
+             : 0;
+}
+
+int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem, const HikRecord* seen) {
   // Totals from sheets that could not be read are never stored.
   auto sheet = std::make_unique<SheetBlock>();
   if (ReadSheet1(owner, stem, sheet.get()) != 1) return 0;
@@ -172,18 +200,35 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem)
   GetGoukei(sheet.get(), 0, kSheetRows, &total, nullptr, nullptr, nullptr, nullptr, nullptr, 1);
   double l1 = 0, l2 = 0;
   if (GetAllSheetRoumu(owner, stem, &l1, &l2) != 1) return 0;
-  return ChangeDrawerRecordOf(owner, recordFile, stem, [&](HikRecord& rec) {
+  return ChangeDrawerRecordOf(owner, recordFile, stem, seen, [&](HikRecord& rec) {
     rec.kingaku = total;
     rec.roumu1 = l1;
     rec.roumu2 = l2;
+    return true;
   });
 }
 
-int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day) {
-  return ChangeDrawerRecordOf(nullptr, recordFile, stem, [&](HikRecord& rec) {
+int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day,
+                           const HikRecord* seen) {
+  return ChangeDrawerRecordOf(nullptr, recordFile, stem, seen, [&](HikRecord& rec) {
     rec.printed = 1;
     rec.prnYear = (uint16_t)year;
     rec.prnMonth = (uint8_t)month;
     rec.prnDay = (uint8_t)day;
+    return true;
+  });
+}
+
+int OpenEstimateRecord(const char* recordFile, const char* stem, const HikRecord* seen, HikRecord* now) {
+  return ChangeDrawerRecordOf(nullptr, recordFile, stem, seen, [&](HikRecord& rec) {
+    const bool unmarked = EstimateRecordMark(rec) == 0;
+    if (unmarked) {
+      static std::random_device device;
+      uint16_t m = 0;
+      while (m == 0) m = (uint16_t)device();
+      std::memcpy(rec.reserved558, &m, sizeof m);
+    }
+    if (now) *now = rec;
+    return unmarked;
   });
 }

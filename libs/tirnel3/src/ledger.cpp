@@ -1,5 +1,6 @@
 // Block storage of the single-sheet ledger files.
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "plat/crt.h"
@@ -55,10 +56,22 @@ int FreeId(const void* block, size_t recordSize, size_t idOffset, int max) {
   return -1;
 }
 
-// Under the ledger lock, the entry of fileName whose stem is entryStem changed by change
-// and the file written whole; see Tanpyou2SetTotal.
+std::string Text(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
+template <size_t N>
+std::string Text(const char (&field)[N]) { return Text(field, N); }
+
+uint64_t MarkAt(const char* bytes) {
+  uint64_t m = 0;
+  std::memcpy(&m, bytes, sizeof m);
+  return m;
+}
+
+// Under the ledger lock, the entry of fileName whose stem is entryStem (and that is seen,
+// when given) handed to change; the file is written whole when change says so. See
+// Tanpyou2SetTotal.
 template <class Change>
-int ChangeEntryOf(const char* folder, const char* fileName, const char* entryStem, int kind, Change change) {
+int ChangeEntryOf(const char* folder, const char* fileName, const char* entryStem, int kind,
+                  const TanpEntryRecord* seen, Change change) {
   if (!PlainName(fileName) || !entryStem || !*entryStem) return 0;
   const std::string path = FolderOf(folder, kind) + fileName;
   LedgerDataLock lock(nullptr, folder, kind);
@@ -70,8 +83,9 @@ int ChangeEntryOf(const char* folder, const char* fileName, const char* entrySte
   for (int r = 0; r < TANP_ENTRIES; ++r) {
     TanpEntryRecord e;
     std::memcpy(&e, block.data() + (size_t)r * sizeof e, sizeof e);
-    if (e.kind == 0 || std::string(e.stem, strnlen(e.stem, sizeof e.stem)) != entryStem) continue;
-    change(e);
+    if (e.kind == 0 || Text(e.stem) != entryStem) continue;
+    if (seen && !SameTanpEntry(e, *seen)) return -2;
+    if (!change(e)) return 1;
     std::memcpy(block.data() + (size_t)r * sizeof e, &e, sizeof e);
     return WriteBlock(path, block.data(), TANP2_BLOCK) ? 1 : 0;
   }
@@ -82,12 +96,55 @@ int ChangeEntryOf(const char* folder, const char* fileName, const char* entrySte
 
 std::string TanpyouLockFile(const char* folder, int kind) { return FolderOf(folder, kind) + "daichou.lck"; }
 
-int Tanpyou2SetTotal(const char* folder, const char* fileName, const char* entryStem, int kind, double total) {
-  return ChangeEntryOf(folder, fileName, entryStem, kind, [&](TanpEntryRecord& e) { e.total = total; });
+uint64_t NewTanpMark() {
+  static std::random_device device;
+  uint64_t m = 0;
+  while (m == 0) m = (uint64_t)device() << 32 | device();
+  return m;
+}
+uint64_t TanpLedgerMark(const TanpLedgerRecord& l) { return MarkAt(l.reserved1); }
+void SetTanpLedgerMark(TanpLedgerRecord& l, uint64_t mark) { std::memcpy(l.reserved1, &mark, sizeof mark); }
+uint64_t TanpEntryMark(const TanpEntryRecord& e) { return MarkAt(e.reserved2); }
+void SetTanpEntryMark(TanpEntryRecord& e, uint64_t mark) { std::memcpy(e.reserved2, &mark, sizeof mark); }
+
+int SameTanpLedger(const TanpLedgerRecord& now, const TanpLedgerRecord& seen) {
+  if (now.kind == 0 || seen.kind == 0 || now.id != seen.id || Text(now.fileName) != Text(seen.fileName)) return 0;
+  const uint64_t a = TanpLedgerMark(now), b = TanpLedgerMark(seen);
+  if (b != 0) return a == b ? 1 : 0;  // a mark, once given, stays with its record
+  return now.kind == seen.kind && Text(now.name) == Text(seen.name) ? 1 : 0;
 }
 
-int Tanpyou2SetPrinted(const char* folder, const char* fileName, const char* entryStem, int kind) {
-  return ChangeEntryOf(folder, fileName, entryStem, kind, [](TanpEntryRecord& e) { e.printed = 1; });
+int SameTanpEntry(const TanpEntryRecord& now, const TanpEntryRecord& seen) {
+  if (now.kind == 0 || seen.kind == 0 || now.id != seen.id || Text(now.stem) != Text(seen.stem)) return 0;
+  const uint64_t a = TanpEntryMark(now), b = TanpEntryMark(seen);
+  if (b != 0) return a == b ? 1 : 0;  // a mark, once given, stays with its record
+  return now.kind == seen.kind && Text(now.number) == Text(seen.number) && Text(now.date) == Text(seen.date) ? 1 : 0;
+}
+
+int Tanpyou2SetTotal(const char* folder, const char* fileName, const char* entryStem, int kind, double total,
+                     const TanpEntryRecord* seen) {
+  return ChangeEntryOf(folder, fileName, entryStem, kind, seen, [&](TanpEntryRecord& e) {
+    e.total = total;
+    return true;
+  });
+}
+
+int Tanpyou2SetPrinted(const char* folder, const char* fileName, const char* entryStem, int kind,
+                       const TanpEntryRecord* seen) {
+  return ChangeEntryOf(folder, fileName, entryStem, kind, seen, [](TanpEntryRecord& e) {
+    e.printed = 1;
+    return true;
+  });
+}
+
+int Tanpyou2OpenEntry(const char* folder, const char* fileName, const char* entryStem, int kind,
+                      const TanpEntryRecord* seen, TanpEntryRecord* now) {
+  return ChangeEntryOf(folder, fileName, entryStem, kind, seen, [&](TanpEntryRecord& e) {
+    const bool unmarked = TanpEntryMark(e) == 0;
+    if (unmarked) SetTanpEntryMark(e, NewTanpMark());
+    if (now) *now = e;
+    return unmarked;
+  });
 }
 
 int Tanpyou1Read(const char* folder, void* block, int kind) {

@@ -14,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "installlayouts.h"
 #include "cabinet/cabinetfile.h"
 #include "fuutouids.h"
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
+#include "ownrecord.h"
+#include "plat/filelock.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
 #include "plat/gdi.h"
@@ -31,11 +35,62 @@
 #include "tirnel3/settings_calc.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/settings_print.h"
+#include "tirnel3/stemlock.h"
 
 using plat::test::PressButton;
 using plat::test::SetCheck;
 
 namespace {
+
+// The other program, started from this test program: a change of the record of estimate
+// E1 in drawer 240101 ("cabinet:...") or of entry ta001001 in ledger ta001 ("ledger:...")
+// under the lock of the data.
+const char kPeerVar[] = "VARO4_PRNMARK_PEER";
+int ChangeRecordElsewhere(const std::string& where, const std::string& change) {
+  const bool ledger = where == "ledger";
+  const std::string path = std::string((const char*)GetDataDrv(ledger ? 3 : 1)) + (ledger ? "ta001" : "240101.hik");
+  plat::FileLock lock(ledger ? TanpyouLockFile(nullptr, 3) : StemLockFile());
+  if (!lock.Lock()) return 3;
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return 4;
+  const size_t size = ledger ? sizeof(TanpEntryRecord) : sizeof(cabinet::HikRecord);
+  const size_t stemAt = ledger ? offsetof(TanpEntryRecord, stem) : offsetof(cabinet::HikRecord, stem);
+  const std::string stem = ledger ? "ta001001" : "E1";
+  size_t at = 0;
+  while (at + size <= bytes.size() && std::string(bytes.c_str() + at + stemAt) != stem) at += size;
+  if (at + size > bytes.size()) return 5;
+  if (change == "header changed") {
+    const size_t koujiAt = ledger ? offsetof(TanpEntryRecord, kouji) : offsetof(cabinet::HikRecord, kouji);
+    const size_t noAt = ledger ? offsetof(TanpEntryRecord, number) : offsetof(cabinet::HikRecord, mituNo);
+    bytes.replace(koujiAt + at, 11, std::string("改めた工事", 10) + '\0');
+    bytes.replace(noAt + at, 3, std::string("M-7", 3));
+  } else {
+    // Deleted, and a new record made, which takes the number freed: the same stem.
+    std::string fresh(size, '\0');
+    fresh[0] = ledger ? 2 : 1;
+    fresh.replace(stemAt, stem.size(), stem);
+    if (ledger) {
+      TanpEntryRecord e;
+      std::memcpy(&e, fresh.data(), size);
+      e.id = 1;
+      SetTanpEntryMark(e, NewTanpMark());
+      std::memcpy(fresh.data(), &e, size);
+    }
+    bytes.replace(at, size, fresh);
+  }
+  return plat::WriteWholeFile(path, bytes) ? 0 : 6;
+}
+struct Peer : ::testing::Environment {
+  void SetUp() override {
+    const char* env = std::getenv(kPeerVar);
+    if (!env) return;
+    SetSystemDrv("C:\\");
+    const std::string what = env;
+    const size_t cut = what.find(':');
+    std::_Exit(ChangeRecordElsewhere(what.substr(0, cut), what.substr(cut + 1)));
+  }
+};
+::testing::Environment* const g_peer = ::testing::AddGlobalTestEnvironment(new Peer);
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(' ');
@@ -261,6 +316,72 @@ TEST_F(PrnJobsTest, SingleSheetLedgerEntryIsMarkedAndDrawersLeftAlone) {
   EXPECT_EQ(1, block[5 * 375 + 211]);
   EXPECT_EQ(0, block[4 * 375 + 211]);
   EXPECT_FALSE(std::filesystem::exists(plat::HostPath((folder + "T0001.hik").c_str())));
+}
+
+// varo4 opened E1 (the record as its view reads it) and the other program changed the
+// record before the print: the mark goes to it after a header change, and to no record
+// after a delete and a new record under the same number, which is said.
+TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
+  for (const bool ledger : {false, true}) {
+    for (const std::string change : {"header changed", "replaced"}) {
+      SCOPED_TRACE(std::string(ledger ? "ledger " : "cabinet ") + change);
+      TearDown();
+      SetUp();
+      Varo4StartParam.runMode = 1;
+      std::string path;
+      if (ledger) {
+        Varo4StartParam.mituKind = 3;
+        Varo4StartParam.tanpyou = 1;
+        std::strcpy(Varo4StartParam.hikStem, "ta001");
+        std::strcpy(Varo4StartParam.mituStem, "ta001001");
+        const std::string folder = (const char*)GetDataDrv(3);
+        mymkdir(folder.c_str());
+        std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+        v[0].kind = 2;
+        std::strcpy(v[0].number, "M-1");
+        std::strcpy(v[0].kouji, "工事");
+        std::strcpy(v[0].date, "2026/ 1/ 5");
+        v[0].id = 1;
+        std::strcpy(v[0].stem, "ta001001");
+        ASSERT_EQ(1, Tanpyou2Write(folder.c_str(), "ta001", v.data(), 3));
+        path = folder + "ta001";
+      } else {
+        std::strcpy(Varo4StartParam.mituStem, "E1");
+        path = Drawer(3);
+      }
+      const char* stem = Varo4StartParam.mituStem;
+      Estimate(stem);
+      TakeOwnRecord();   // as the view does when it opens the estimate
+      plat::test::ProgramOwner programs;
+      const int pid = programs.StartSelf({std::string(kPeerVar) + "=" + (ledger ? "ledger:" : "cabinet:") + change});
+      ASSERT_GT(pid, 0);
+      const int status = programs.WaitForExit(pid, 120000);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      std::string before;
+      ASSERT_TRUE(plat::ReadWholeFile(path, before));
+      Run(Input(stem), [&](CMituPrnDlg& d) {
+        PressButton(d, 5006);
+        plat::PumpMessages();
+        PressButton(d, IDC_MP_PRINT);
+      });
+      ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size()) << "the print stands";
+      std::string after;
+      ASSERT_TRUE(plat::ReadWholeFile(path, after));
+      bool told = false;
+      for (const auto& b : boxes->boxes()) told |= b.text.find("同じ番号で別の") != std::string::npos;
+      if (change == "replaced") {
+        EXPECT_TRUE(told);
+        EXPECT_EQ(after, before) << "the new record is not marked printed";
+        continue;
+      }
+      EXPECT_FALSE(told);
+      const size_t printedAt = ledger ? offsetof(TanpEntryRecord, printed) : 3 * sizeof(cabinet::HikRecord) + 23;
+      EXPECT_EQ(1, after[printedAt]);
+      const size_t koujiAt = ledger ? offsetof(TanpEntryRecord, kouji) : 3 * sizeof(cabinet::HikRecord) + 25;
+      EXPECT_EQ(std::string(after.c_str() + koujiAt), "改めた工事");
+    }
+  }
+  DropOwnRecord();
 }
 
 TEST_F(PrnJobsTest, SealsGoToTheChosenColumnAndNoneChosenAsksAgain) {

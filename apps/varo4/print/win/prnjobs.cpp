@@ -18,6 +18,7 @@
 #include "plat/printers.h"
 #include "prnids.h"
 #include "rovena3/rovena3.h"
+#include "ownrecord.h"
 #include "startparam.h"
 #include "tirnel3/format.h"
 #include "tirnel3/ledger.h"
@@ -354,20 +355,23 @@ void CMituPrnDlg::PrintAddressSeals(int type, int rows) {
 void CMituPrnDlg::MarkEstimatePrinted(const std::string& stem) {
   const int kind = Varo4StartParam.mituKind;
   const std::string folder = (const char*)GetDataDrv(kind);
+  // The record varo4 opened is checked for its own estimate; one of a batch by its stem.
+  const bool own = stem == Varo4StartParam.mituStem;
   std::string file;
   int done;
   if (kind == 3 || kind == 4) {
     file = folder + Varo4StartParam.hikStem;
-    done = Tanpyou2SetPrinted(folder.c_str(), Varo4StartParam.hikStem, stem.c_str(), kind);
+    done = Tanpyou2SetPrinted(folder.c_str(), Varo4StartParam.hikStem, stem.c_str(), kind, own ? OwnEntryRecord() : nullptr);
   } else {
     file = folder + Varo4StartParam.hikStem + ".hik";
     char y[8] = {}, m[4] = {}, d[4] = {};
     GetDate(y, m, d);
-    done = UpdateSheetAttrPrinted(file.c_str(), stem.c_str(), std::atoi(y), std::atoi(m), std::atoi(d));
+    done = UpdateSheetAttrPrinted(file.c_str(), stem.c_str(), std::atoi(y), std::atoi(m), std::atoi(d),
+                                  own ? OwnHikRecord() : nullptr);
   }
   // The print stands; only the mark is lost.
-  if (done == -1)
-    MessageBox(m_hWnd, ("見積 " + stem + " は他で移動または削除されているため、印刷済みを記録できませんでした。").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
+  if (done == -1 || done == -2)
+    MessageBox(m_hWnd, OwnRecordRefusal(done, "印刷済みを記録できませんでした").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
   else if (done != 1)
     MessageBox(m_hWnd, (file + " に印刷済みを記録できませんでした。").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
 }

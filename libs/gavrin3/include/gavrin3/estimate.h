@@ -1,7 +1,13 @@
 // Totals of a whole estimate across its three levels, read from its files.
 #pragma once
+#include <cstdint>
+
 #include "gavrin3/sheetrec.h"
 #include "plat/wintypes.h"
+
+namespace cabinet {
+struct HikRecord;
+}
 
 // Tax rows of every level, each multiplied by its parent rows' quantities and the unit
 // counts on the way. 1 when every sheet could be read (unreadable sheets count as empty).
@@ -18,8 +24,28 @@ int GetAllSheetRoumu(HWND owner, const char* stem, double* labour1, double* labo
 // be read or taken, or the write failed); -1 nothing written because no record of the
 // drawer names the estimate any more (the cabinet moved or deleted it meanwhile).
 //
+// With seen (the record as the caller read it when it opened the estimate) only that
+// record is written: -2, nothing written, when the record that names the stem now is
+// another one (SameEstimateRecord), made in the number's place after a delete.
+//
 // UpdateSheetAttrKingaku stores the level-1 total with its tax rows and the two labour
 // totals, and only when every sheet could be read.
-int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem);
+int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem,
+                           const cabinet::HikRecord* seen = nullptr);
 // UpdateSheetAttrPrinted sets the printed mark and the print date.
-int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day);
+int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day,
+                           const cabinet::HikRecord* seen = nullptr);
+// The record that names the estimate now into *now, found as above (any record naming the
+// stem when seen is null). A record that carries no mark yet is given one (written; *now
+// has it). Same results, 1 found.
+int OpenEstimateRecord(const char* recordFile, const char* stem, const cabinet::HikRecord* seen,
+                       cabinet::HikRecord* now);
+
+// The estimate number of a drawer is given again once its estimate is deleted: the stem
+// alone does not tell the estimate from one made since in its place. The record an
+// estimate program opens carries a mark, random and never zero, in the two reserved bytes
+// at 558 that the cabinet keeps as it reads them. 1 when now is the record seen: the same
+// stem and the same mark; where one of them carries no mark, the same 見積No and creation
+// date (a change of those elsewhere then makes the record another).
+uint16_t EstimateRecordMark(const cabinet::HikRecord& r);
+int SameEstimateRecord(const cabinet::HikRecord& now, const cabinet::HikRecord& seen);

@@ -17,7 +17,7 @@ struct TanpLedgerRecord {
   uint8_t kind;            // 0 free, 1 invoices (請求書), 2 estimates (見積書)
   char name[100];          // the ledger's name
   uint8_t nameAsCustomer;  // 1: the name is proposed as the customer of new entries
-  char reserved1[99];
+  char reserved1[99];      // its first 8 bytes: the ledger's mark (TanpLedgerMark)
   uint16_t id;             // 1-150; 0 in a free record
   char fileName[10];       // the ledger's entry file, "ta%03d" of the id
 };
@@ -32,7 +32,7 @@ struct TanpEntryRecord {
   char date[11];           // "%4d/%2d/%2d"
   char reserved1[6];
   uint8_t printed;         // 0 not yet printed
-  char reserved2[13];
+  char reserved2[13];      // its first 8 bytes: the entry's mark (TanpEntryMark)
   double total;            // the sheet's total
   char kenmei[130];        // 件名
   uint16_t id;             // 1-100; 0 in a free record
@@ -80,13 +80,39 @@ int Tanpyou2Write(const char* folder, const char* fileName, const void* block, i
 // The lock the programs hold while they read and change the ledger list and the entry
 // files of the folder: "daichou.lck" beside daichou.tnp.
 std::string TanpyouLockFile(const char* folder, int kind);
+// Ids and stems are given again once their record is deleted, so they alone do not tell a
+// ledger or an entry from one made since in its place. Each ledger and entry made here
+// carries a mark from its making on, random and never zero, in reserved bytes that the
+// programs keep as they read them; a copy or a move into another ledger gets a new one.
+// A record made before marks were given carries zero until varo4 opens it.
+uint64_t NewTanpMark();
+uint64_t TanpLedgerMark(const TanpLedgerRecord& l);
+void SetTanpLedgerMark(TanpLedgerRecord& l, uint64_t mark);
+uint64_t TanpEntryMark(const TanpEntryRecord& e);
+void SetTanpEntryMark(TanpEntryRecord& e, uint64_t mark);
+// 1 when now (a record as the file holds it) is the record seen, a record read earlier:
+// the same id and file or stem, and the same mark. Where one of them carries no mark, what
+// a new record hardly shares stands in for it: a ledger's kind and name, an entry's kind,
+// number and creation date (a change of those elsewhere then makes the record another).
+int SameTanpLedger(const TanpLedgerRecord& now, const TanpLedgerRecord& seen);
+int SameTanpEntry(const TanpEntryRecord& now, const TanpEntryRecord& seen);
+
 // Under the ledger lock (a lock that cannot be had is said by it), the entry of
 // the entry file fileName whose stem field is entryStem, as the file holds it now: its
-// total set, or its printed mark. Only that field of that entry is written. 1 written; 0
-// the lock or the file could not be taken, read or written; -1 no entry of the file
-// carries the stem (moved or deleted meanwhile): nothing written.
-int Tanpyou2SetTotal(const char* folder, const char* fileName, const char* entryStem, int kind, double total);
-int Tanpyou2SetPrinted(const char* folder, const char* fileName, const char* entryStem, int kind);
+// total set, or its printed mark. Only that field of that entry is written. With seen (the
+// entry as the caller read it when it opened it), only when the entry is that one
+// (SameTanpEntry). 1 written; 0 the lock or the file could not be taken, read or written;
+// -1 no entry of the file carries the stem (moved or deleted meanwhile); -2 the entry that
+// carries it now is another one (made after a delete): nothing written.
+int Tanpyou2SetTotal(const char* folder, const char* fileName, const char* entryStem, int kind, double total,
+                     const TanpEntryRecord* seen = nullptr);
+int Tanpyou2SetPrinted(const char* folder, const char* fileName, const char* entryStem, int kind,
+                       const TanpEntryRecord* seen = nullptr);
+// The entry that carries entryStem, as the file holds it now, into *now, found as above;
+// with seen null any entry with the stem. When it carries no mark yet it is given one
+// (written; *now has it). Same results as Tanpyou2SetTotal, 1 found.
+int Tanpyou2OpenEntry(const char* folder, const char* fileName, const char* entryStem, int kind,
+                      const TanpEntryRecord* seen, TanpEntryRecord* now);
 // The smallest ledger id 1-150 no record carries; -1 when all are taken.
 int WhatIsTanp1FileID(const void* block);
 // The smallest entry id 1-100 no record carries; -1 when all are taken.

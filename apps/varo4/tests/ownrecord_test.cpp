@@ -1,0 +1,326 @@
+// varo4 with an estimate open while another program on the installation (this test program
+// started again) changes what varo4 was started from: the cabinet's drawer, or the ledger
+// of single-sheet entries. A number freed by a delete names the next new record at once,
+// so after a delete and a new record the stem varo4 holds names another estimate: its
+// save, its total and its leaving write nothing over that record or its files and say so.
+// A header changed meanwhile, or another record put on top, leaves the record varo4's own.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cabinet/records.h"
+#include "estwindow.h"
+#include "ownrecord.h"
+#include "plat/filelock.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
+
+CVaro4App theApp;
+
+namespace {
+
+const char kPeerVar[] = "VARO4_OWN_PEER";
+constexpr UINT kSave = 32868;
+const char* const kSheetExts[] = {".atr", ".dt1", ".dt2", ".dt3", ".loc1", ".loc2"};
+
+// ---- the other program --------------------------------------------------------------------
+
+std::vector<cabinet::HikRecord> AsHik(const std::string& bytes) {
+  std::vector<cabinet::HikRecord> v(bytes.size() / sizeof(cabinet::HikRecord));
+  std::memcpy(v.data(), bytes.data(), v.size() * sizeof v[0]);
+  return v;
+}
+std::string Bytes(const std::vector<cabinet::HikRecord>& v) {
+  return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof v[0]);
+}
+
+void RemoveSheetFiles(const std::string& base) {
+  for (const char* ext : kSheetExts)
+    if (plat::FileExists(base + ext)) DeleteFile((base + ext).c_str());
+}
+
+// A new estimate's files with one row of its own, so that a write over them shows.
+bool MakeNewFiles(const std::string& base, int type) {
+  if (MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, type) != 1) return false;
+  auto s = std::make_unique<SheetBlock>();
+  SheetInitial(s.get());
+  s->rows[0] = VRow(3, "新しい見積の行", 1, 777);
+  return WriteSheet1(nullptr, base.c_str(), s.get()) == 1;
+}
+
+// The other cabinet, under the stem lock as the cabinet works: on A0001 of drawer H0001.
+int CabinetPeer(const std::string& what) {
+  const std::string folder = (const char*)GetDataDrv(1);
+  const std::string path = folder + "H0001.hik";
+  plat::FileLock lock(StemLockFile());
+  if (!lock.Lock()) return 3;
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return 4;
+  std::vector<cabinet::HikRecord> v = AsHik(bytes);
+  size_t at = 0;
+  while (at < v.size() && cabinet::FieldText(v[at].stem) != "A0001") ++at;
+  if (at == v.size()) return 5;
+  if (what == "header changed") {
+    cabinet::PutText(v[at].mituNo, "55");
+    cabinet::PutText(v[at].kouji, "改めた工事");
+    cabinet::PutText(v[at].date, "2026/ 2/ 3");
+  } else if (what == "put on top") {
+    cabinet::HikRecord top{};
+    top.flag = 1;
+    cabinet::PutField(top.stem, "C0001");
+    cabinet::PutText(top.kouji, "上の見積");
+    v.insert(v.begin(), top);
+  } else if (what == "deleted" || what == "replaced") {
+    v.erase(v.begin() + (long)at);
+    RemoveSheetFiles(folder + "A0001");
+    if (what == "replaced") {
+      // The new estimate takes the smallest free number: A0001's.
+      if (!MakeNewFiles(folder + "A0001", 4)) return 6;
+      cabinet::HikRecord r{};
+      r.flag = 1;
+      cabinet::PutText(r.mituNo, "9");
+      cabinet::PutText(r.kouji, "新しい見積");
+      cabinet::PutText(r.date, "2026/12/16");
+      r.mituIdx = 1;
+      cabinet::PutField(r.stem, "A0001");
+      v.insert(v.begin(), r);
+    }
+  }
+  return plat::WriteWholeFile(path, Bytes(v)) ? 0 : 7;
+}
+
+// The ledger program, under the ledger lock: on entry ta001001 of ledger ta001.
+int LedgerPeer(const std::string& what) {
+  const std::string folder = (const char*)GetDataDrv(3);
+  plat::FileLock lock(TanpyouLockFile(nullptr, 3));
+  if (!lock.Lock()) return 3;
+  std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+  if (Tanpyou2Read(nullptr, "ta001", v.data(), 3) != 1) return 4;
+  size_t at = 0;
+  while (at < v.size() && std::string(v[at].stem) != "ta001001") ++at;
+  if (at == v.size()) return 5;
+  if (what == "header changed") {
+    std::strcpy(v[at].number, "M-55");
+    std::strcpy(v[at].kouji, "改めた工事");
+    std::strcpy(v[at].date, "2026/ 2/ 3");
+  } else if (what == "put on top") {
+    v.insert(v.begin(), v.back());
+    v.pop_back();
+    v[0] = TanpEntryRecord{};
+    v[0].kind = 2;
+    std::strcpy(v[0].kouji, "上の伝票");
+    v[0].id = 3;
+    std::strcpy(v[0].stem, "ta001003");
+    SetTanpEntryMark(v[0], NewTanpMark());
+  } else if (what == "deleted" || what == "replaced") {
+    v.erase(v.begin() + (long)at);
+    v.push_back(TanpEntryRecord{});
+    RemoveSheetFiles(folder + "ta001001");
+    if (what == "replaced") {
+      // The new entry takes the smallest free id: ta001001's.
+      if (!MakeNewFiles(folder + "ta001001", 5)) return 6;
+      v.insert(v.begin(), TanpEntryRecord{});
+      v.pop_back();
+      v[0].kind = 2;
+      std::strcpy(v[0].number, "M-9");
+      std::strcpy(v[0].kouji, "新しい伝票");
+      std::strcpy(v[0].date, "2026/12/16");
+      v[0].changed = 1;
+      v[0].id = 1;
+      std::strcpy(v[0].stem, "ta001001");
+      SetTanpEntryMark(v[0], NewTanpMark());
+    }
+  }
+  return Tanpyou2Write(nullptr, "ta001", v.data(), 3) == 1 ? 0 : 7;
+}
+
+struct Peer : ::testing::Environment {
+  void SetUp() override {
+    const char* env = std::getenv(kPeerVar);
+    if (!env) return;
+    SetSystemDrv("C:\\");
+    const std::string what = env;
+    const size_t cut = what.find(':');
+    const std::string where = what.substr(0, cut), change = what.substr(cut + 1);
+    std::_Exit(where == "ledger" ? LedgerPeer(change) : CabinetPeer(change));
+  }
+};
+::testing::Environment* const g_peer = ::testing::AddGlobalTestEnvironment(new Peer);
+
+// ---- varo4 ----------------------------------------------------------------------------------
+
+class OwnRecordTest : public EstWindow {
+ protected:
+  // varo4 started on A0001, in slot 0 of H0001 beside B0001, as the cabinet made them.
+  void StartOnDrawer() {
+    std::strcpy(Varo4StartParam.hikStem, "H0001");
+    std::vector<cabinet::HikRecord> v(2);
+    std::memset(v.data(), 0, v.size() * sizeof v[0]);
+    const char* const stems[] = {"A0001", "B0001"};
+    for (int i = 0; i < 2; ++i) {
+      v[(size_t)i].flag = 1;
+      cabinet::PutText(v[(size_t)i].mituNo, std::to_string(i + 1));
+      cabinet::PutText(v[(size_t)i].kouji, i == 0 ? "工事" : "別の工事");
+      cabinet::PutText(v[(size_t)i].date, "2026/ 1/ 5");
+      v[(size_t)i].kingaku = 1000.0 * (i + 1);
+      v[(size_t)i].mituIdx = 1;
+      cabinet::PutField(v[(size_t)i].stem, stems[i]);
+    }
+    suite.Write(data + "H0001.hik", Bytes(v));
+    base = stem;
+  }
+  // varo4 started by the ledger program on entry ta001001 (beside ta001002) of ledger ta001.
+  void StartOnLedger() {
+    Varo4StartParam.mituKind = 3;
+    Varo4StartParam.tanpyou = 1;
+    std::strcpy(Varo4StartParam.mituStem, "ta001001");
+    std::strcpy(Varo4StartParam.hikStem, "ta001");
+    std::strcpy(Varo4StartParam.mituNo, "M-1");
+    const std::string folder = (const char*)GetDataDrv(3);
+    plat::MakeDirs(folder.c_str());
+    base = folder + "ta001001";
+    ASSERT_EQ(MakeNewBigKoumoku(nullptr, base.c_str(), nullptr, 5), 1);
+    std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+    for (int i = 0; i < 2; ++i) {
+      TanpEntryRecord& e = v[(size_t)i];
+      e.kind = 2;
+      std::snprintf(e.number, sizeof e.number, "M-%d", i + 1);
+      std::strcpy(e.kouji, i == 0 ? "工事" : "別の工事");
+      std::strcpy(e.date, "2026/ 1/ 5");
+      e.changed = 1;
+      e.total = 1000.0 * (i + 1);
+      e.id = (uint16_t)(i + 1);
+      std::snprintf(e.stem, sizeof e.stem, "ta001%03d", i + 1);
+      SetTanpEntryMark(e, 0x4500000000u + (uint64_t)i + 1);
+    }
+    ASSERT_EQ(Tanpyou2Write(nullptr, "ta001", v.data(), 3), 1);
+  }
+  void OpenOn(bool ledger) {
+    ledger ? StartOnLedger() : StartOnDrawer();
+    auto s = Blank();
+    s->rows[0] = VRow(3, "照明器具", 2, 1500);   // 3,000
+    WriteSheet1(nullptr, base.c_str(), s.get());
+    OpenWindow();
+    ASSERT_NE(view_, nullptr);
+  }
+  void RunPeer(const std::string& what) {
+    plat::test::ProgramOwner programs;
+    const int pid = programs.StartSelf({std::string(kPeerVar) + "=" + what});
+    ASSERT_GT(pid, 0);
+    const int status = programs.WaitForExit(pid, 120000);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << " " << status;
+  }
+  // The record file and the estimate's files under its stem, as bytes.
+  std::string Records(bool ledger) {
+    return ledger ? suite.Read(std::string((const char*)GetDataDrv(3)) + "ta001") : suite.Read(data + "H0001.hik");
+  }
+  std::string Files() {
+    std::string all;
+    for (const char* ext : kSheetExts)
+      all += std::string(ext) + "=" + (plat::FileExists(base + ext) ? suite.Read(base + ext) : "none") + ";";
+    return all;
+  }
+  // The amount and 工事名 of the record that names the stem now.
+  bool Total(bool ledger, double* total, std::string* kouji) {
+    const std::string bytes = Records(ledger);
+    if (ledger) {
+      for (size_t at = 0; at + sizeof(TanpEntryRecord) <= bytes.size(); at += sizeof(TanpEntryRecord)) {
+        TanpEntryRecord e;
+        std::memcpy(&e, bytes.data() + at, sizeof e);
+        if (e.kind && std::string(e.stem) == "ta001001") {
+          *total = e.total;
+          *kouji = e.kouji;
+          return true;
+        }
+      }
+      return false;
+    }
+    for (const cabinet::HikRecord& r : AsHik(bytes))
+      if (r.flag && cabinet::FieldText(r.stem) == "A0001") {
+        *total = r.kingaku;
+        *kouji = cabinet::FieldText(r.kouji);
+        return true;
+      }
+    return false;
+  }
+  bool Told(const char* part) {
+    for (const auto& b : boxes.boxes())
+      if (b.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::string base;
+};
+
+// 保存 and leaving, against each change of the other program.
+struct Case {
+  bool ledger;
+  const char* change;
+  bool leave;
+};
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << (c.ledger ? "ledger " : "cabinet ") << c.change << (c.leave ? ", then leaving" : ", then 保存");
+}
+class OwnRecordCase : public OwnRecordTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(OwnRecordCase, SaveAndLeavingWriteOnlyTheRecordVaro4Opened) {
+  const Case k = GetParam();
+  const std::string change = k.change;
+  OpenOn(k.ledger);
+  ASSERT_NE(view_, nullptr);
+  // The user's edit on the screen: another amount than the file's.
+  Row(0) = VRow(3, "照明器具", 3, 1500);   // 4,500
+  RunPeer(std::string(k.ledger ? "ledger:" : "cabinet:") + change);
+  const std::string recordsBefore = Records(k.ledger), filesBefore = Files();
+  boxes.Clear();
+  if (k.leave) boxes.Answer(IDYES);   // 保存せずに終了しますか？
+  bool left = false;
+  if (k.leave)
+    left = view_->SaveAndLeave();
+  else
+    Cmd(kSave);
+  if (change == "replaced" || change == "deleted") {
+    EXPECT_TRUE(Told(change == "replaced" ? "同じ番号で別の" : "他で移動または削除されている"));
+    EXPECT_EQ(Records(k.ledger), recordsBefore) << "no record written";
+    EXPECT_EQ(Files(), filesBefore) << "no file under the stem written";
+    if (k.leave) EXPECT_TRUE(left) << "the user chose to leave without a save";
+    return;
+  }
+  EXPECT_TRUE(boxes.boxes().empty() || boxes.boxes().back().text == "保存しました。")
+      << boxes.boxes().back().text;
+  double total = 0;
+  std::string kouji;
+  ASSERT_TRUE(Total(k.ledger, &total, &kouji));
+  EXPECT_EQ(total, 4500.0);
+  EXPECT_EQ(kouji, change == "header changed" ? "改めた工事" : "工事") << "the other program's header stays";
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> v;
+  for (bool ledger : {false, true})
+    for (const char* change : {"replaced", "deleted", "header changed", "put on top"})
+      for (bool leave : {false, true}) v.push_back({ledger, change, leave});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnRecordCase, ::testing::ValuesIn(AllCases()));
+
+// Leaving answered いいえ keeps the window and writes nothing; the record gone stays gone.
+TEST_F(OwnRecordTest, LeavingRefusedStaysWithTheEdits) {
+  OpenOn(false);
+  ASSERT_NE(view_, nullptr);
+  Row(0) = VRow(3, "照明器具", 3, 1500);
+  RunPeer("cabinet:replaced");
+  const std::string recordsBefore = Records(false), filesBefore = Files();
+  boxes.Clear();
+  boxes.Answer(IDNO);
+  EXPECT_FALSE(view_->SaveAndLeave());
+  EXPECT_EQ(Row(0).amount, 4500.0) << "the edit is still on the screen";
+  EXPECT_EQ(Records(false), recordsBefore);
+  EXPECT_EQ(Files(), filesBefore);
+}
+
+}  // namespace
