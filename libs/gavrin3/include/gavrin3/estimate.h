@@ -45,7 +45,7 @@ int OpenEstimateRecord(const char* recordFile, const char* stem, const cabinet::
 // alone does not tell the estimate from one made since in its place. The record an
 // estimate program opens carries a mark, random and never zero, in the two reserved bytes
 // at 558 that the cabinet keeps as it reads them. 1 when now is the record seen: the same
-// stem and the same mark; where one of them carries no mark, the same 見積No and creation
+// stem and the same mark; where the record seen carried no mark, the same 見積No and creation
 // date (a change of those elsewhere then makes the record another).
 uint16_t EstimateRecordMark(const cabinet::HikRecord& r);
 int SameEstimateRecord(const cabinet::HikRecord& now, const cabinet::HikRecord& seen);

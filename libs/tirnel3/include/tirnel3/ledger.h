@@ -91,8 +91,8 @@ void SetTanpLedgerMark(TanpLedgerRecord& l, uint64_t mark);
 uint64_t TanpEntryMark(const TanpEntryRecord& e);
 void SetTanpEntryMark(TanpEntryRecord& e, uint64_t mark);
 // 1 when now (a record as the file holds it) is the record seen, a record read earlier:
-// the same id and file or stem, and the same mark. Where one of them carries no mark, what
-// a new record hardly shares stands in for it: a ledger's kind and name, an entry's kind,
+// the same id and file or stem, and the same mark. Where the record seen carried no mark
+// (one may have been given it since), what a new record hardly shares stands in for it: a ledger's kind and name, an entry's kind,
 // number and creation date (a change of those elsewhere then makes the record another).
 int SameTanpLedger(const TanpLedgerRecord& now, const TanpLedgerRecord& seen);
 int SameTanpEntry(const TanpEntryRecord& now, const TanpEntryRecord& seen);
