@@ -17,7 +17,7 @@
 // were meant for that dialog, and are dropped. Keys typed after the one that answered a box
 // wait until the box's call has returned and the program waits for the user again, so that
 // the code that asked acts on the answer before the next key acts in the window under it;
-// where that code shows another box first, they are the user's keys for that box.
+// where that code shows another box first, they were typed before it and go nowhere.
 //
 // Only the X server's own repeats are repeats. Left to itself the server sends a held key's
 // repeats as a release and a press with one time stamp, which look the same as the key let
@@ -158,10 +158,8 @@ bool BoxComing() {
   return false;
 }
 
-// The box of the innermost call, while it is on the screen.
-QWidget* OpenCallBox() {
-  return !g_calls.empty() && g_calls.back().box && g_calls.back().box->isVisible() ? g_calls.back().box.data() : nullptr;
-}
+// How many boxes of the program have been shown.
+unsigned g_boxesShown = 0;
 
 // A box's call has returned, and no loop has waited for the user since: the code that asked
 // may be about to show its next box. The top-level windows on the screen then: keys for a
@@ -184,12 +182,15 @@ void SendKey(QWidget* top, QEvent* e) {
 struct Held {
   QPointer<QWidget> to;
   std::unique_ptr<QEvent> key;
+  unsigned boxesShown = g_boxesShown;   // when it was typed
 };
 std::deque<Held> g_held;
 
-// Delivers the held keys, in order: to a box of the program shown since over the window
-// they were for, else to that window; never to a window that another modal window blocks,
-// nor while long work runs (what the user gave before it goes with its input).
+// Delivers the held keys, in order, to the windows they were for; never to a window that a
+// modal window blocks, nor while long work runs (what the user gave before it goes with its
+// input). Where the code that asked showed another box meanwhile, they go nowhere: they were
+// typed before that box was there, and a quick second Return must not answer its question;
+// nor do they act under it once it is answered.
 void DeliverHeld() {
   if (BoxComing()) return;
   g_callReturned = false;
@@ -197,9 +198,8 @@ void DeliverHeld() {
     Held h = std::move(g_held.front());
     g_held.pop_front();
     auto* k = static_cast<QKeyEvent*>(h.key.get());
-    QWidget* top = h.to && h.to->isVisible() && !LongWorkRuns() ? h.to->window() : nullptr;
-    if (QWidget* box = OpenCallBox(); top && box) top = box;
-    else if (QWidget* m = QApplication::activeModalWidget(); top && m && m != top) top = nullptr;
+    QWidget* top = h.to && h.to->isVisible() && !LongWorkRuns() && h.boxesShown == g_boxesShown ? h.to->window() : nullptr;
+    if (QWidget* m = QApplication::activeModalWidget(); top && m && m != top) top = nullptr;
     if (top) SendKey(top, k);
     else KeyLetGo(k);
   }
@@ -399,7 +399,10 @@ class KeyOwnerFilter : public QObject {
     if (e->type() == QEvent::Hide) NoteHidden(o);
     if (e->type() == QEvent::Show)
       for (Call& c : g_calls)
-        if (c.box == o) c.shown = true;
+        if (c.box == o && !c.shown) {
+          c.shown = true;
+          ++g_boxesShown;
+        }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     if (auto* win = qobject_cast<QWindow*>(o); win && e->spontaneous()) return WindowKey(win, k);

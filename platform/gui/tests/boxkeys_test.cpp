@@ -78,9 +78,9 @@ QMessageBox* BoxWithKeyboard() {
                                                                                                                 : nullptr;
 }
 
-// Counts the server's key presses for one window as they are read, before the toolkit drops
-// those for a window that a box blocks: the sign that a key went down in that window, or
-// that a held key repeats there.
+// Counts the server's key presses for one window (any window: 0) as they are read, before
+// the toolkit drops those for a window that a box blocks: the sign that a key went down in
+// that window, or that a held key repeats there.
 class PressSeen : public QAbstractNativeEventFilter {
  public:
   explicit PressSeen(WId window) : window_(window) { qApp->installNativeEventFilter(this); }
@@ -90,8 +90,10 @@ class PressSeen : public QAbstractNativeEventFilter {
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     const uint8_t t = ev->response_type & 0x7f;
     if (type == "xcb_generic_event_t" && (t == XCB_KEY_PRESS || t == XCB_KEY_RELEASE) &&
-        reinterpret_cast<xcb_key_press_event_t*>(ev)->event == (xcb_window_t)window_)
+        (!window_ || reinterpret_cast<xcb_key_press_event_t*>(ev)->event == (xcb_window_t)window_)) {
       ++(t == XCB_KEY_PRESS ? seen : released);
+      releasedSincePress = t == XCB_KEY_PRESS ? 0 : releasedSincePress + 1;
+    }
 #else
     (void)type, (void)message;
     ++seen;
@@ -100,6 +102,7 @@ class PressSeen : public QAbstractNativeEventFilter {
   }
   int seen = 0;
   int released = 0;
+  int releasedSincePress = 0;
 
  private:
   WId window_;
@@ -673,15 +676,17 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
 // again 80 ms later, while the second box is coming: either the program was busy while the
 // user typed both (the second Return is read while the first box's call is on its way
 // back, and the second box follows at once), or the code that asked works after the answer
-// until the user has typed on. That Return answers the second box; it never presses the
-// button under the boxes.
+// until the user has typed on. That Return was typed before the second box was there: it
+// answers nothing and never presses the button under the boxes. Once it has been read and
+// the box's loop has waited since, the box is still up, and a Return of its own answers it.
 class TwoBoxesDlg : public CDialog {
  public:
   TwoBoxesDlg(plat::test::ProgramOwner& programs, bool workBetween)
       : CDialog(IDD_TOTALS), programs_(programs), workBetween_(workBetween) {}
   int presses = 0, firstAnswer = -1, secondAnswer = -1, stuckAt = -1;
   bool nested = false;         // the button was pressed while its command still ran
-  bool secondWaited = false;   // the second box waited for a key of its own
+  bool secondWaited = false;   // the second box was up after the quick Return was read
+  int pressesBeforeSecond = -1;   // the button's presses when the second box was answered
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     GotoDlgCtrl(GetDlgItem(IDC_TRADE));
@@ -722,6 +727,7 @@ class TwoBoxesDlg : public CDialog {
         break;
       case 1:
         if (box && box->text() == "The estimate was saved.") {
+          keys_ = std::make_unique<PressSeen>(0);
           Type({"key", "--delay", "80", "Return", "Return"});
           step_ = 2;
           // Busy: the program reads neither key until the user has typed both.
@@ -729,9 +735,14 @@ class TwoBoxesDlg : public CDialog {
         }
         break;
       case 2:
-        if (box && box->text() == "Print it now?") {
-          secondWaited = true;
-          Type({"key", "Escape"});
+        // Both Returns and the release after them have been read, and the second box's loop
+        // has waited for the user since: what they did is done.
+        if (box && box->text() == "Print it now?" && keys_->seen >= 2 && keys_->releasedSincePress > 0 &&
+            ++idleTicks_ > 2) {
+          secondWaited = secondAnswer == -1;
+          pressesBeforeSecond = presses;
+          idleTicks_ = 0;
+          Type({"key", "Return"});
           step_ = 3;
           break;
         }
@@ -759,18 +770,20 @@ class TwoBoxesDlg : public CDialog {
   int typing_ = 0;
   int idleTicks_ = 0;
   bool inCommand_ = false;
+  std::unique_ptr<PressSeen> keys_;
 };
 
-TEST_F(BoxKeys, AReturnTypedAfterAnAnswerGoesToTheBoxThatComesNext) {
+TEST_F(BoxKeys, AReturnTypedAfterAnAnswerAnswersNoBoxThatComesNextNorActsUnderIt) {
   for (bool workBetween : {false, true}) {
     const char* how = workBetween ? "typed while the code that asked works" : "typed while the program was busy";
     for (int run = 0; run < 3; ++run) {
       TwoBoxesDlg dlg(programs_, workBetween);
       ASSERT_EQ(dlg.DoModal(), IDOK) << how << ", run " << run << ": no key came at step " << dlg.stuckAt;
       EXPECT_EQ(dlg.firstAnswer, IDOK);
-      EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
-      EXPECT_FALSE(dlg.secondWaited) << how << ", run " << run << ": the Return never reached the second box";
-      EXPECT_EQ(dlg.secondAnswer, dlg.secondWaited ? IDCANCEL : IDOK) << how << ", run " << run;
+      EXPECT_TRUE(dlg.secondWaited) << how << ", run " << run << ": the quick Return answered the second box";
+      if (dlg.secondWaited) EXPECT_EQ(dlg.pressesBeforeSecond, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
+      EXPECT_EQ(dlg.secondAnswer, IDOK) << how << ", run " << run;
+      EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": a Return pressed the button once the second box was answered";
     }
   }
 }
