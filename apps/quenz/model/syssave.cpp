@@ -68,8 +68,9 @@ std::vector<unlha::ArchiveFile> FilesToArchive(const std::string& folder, const 
 }
 
 // Names the archive cannot hold, said with the failure; true when there are none.
-bool NamesHoldable(const SysContext& c, const std::vector<unlha::ArchiveFile>& files) {
-  const std::string problem = unlha::ArchiveNamesProblem(files);
+bool NamesHoldable(const SysContext& c, const std::vector<unlha::ArchiveFile>& files,
+                   const std::vector<std::string>& leftOut = {}) {
+  const std::string problem = unlha::ArchiveNamesProblem(files, leftOut);
   if (problem.empty()) return true;
   c.Ask(std::string(kSaveFailed) + "\n" + problem, "確認", MB_OK | MB_ICONERROR);
   return false;
@@ -100,7 +101,14 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   // No cabinet or ledger changes the data while it is read into the archive.
   AllDataLocks data(c.owner);
   if (!data) return 0;
-  if (!NamesHoldable(c, kind.Files())) return 0;
+  // The lock files the programs hold stay out of the save wherever they lie: a second
+  // spelling of a folder that holds only them (a lock taken meanwhile) loses nothing.
+  std::vector<std::string> lockNames;
+  for (const std::string& lock : kind.locks) {
+    const std::vector<std::string> parts = plat::SplitSuitePath(lock);
+    if (!parts.empty()) lockNames.push_back(parts.back());
+  }
+  if (!NamesHoldable(c, kind.Files(), lockNames)) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
   DeleteFile(work.c_str());

@@ -90,7 +90,8 @@ class RestoreScopeTest : public tirnel3::test::InstallationTest {
     boxes_.reset();
     InstallationTest::TearDown();
   }
-  // Every file below the installation and (unless left out) the medium with its bytes.
+  // Every file below the installation and (unless left out) the medium with its bytes, but
+  // the programs' lock files, which a save or restore makes when it takes its locks.
   std::map<std::string, std::string> Trees(bool withMedium = true) {
     std::map<std::string, std::string> all;
     const std::string work = Host((const char*)GetWorkDrv());
@@ -98,7 +99,7 @@ class RestoreScopeTest : public tirnel3::test::InstallationTest {
     if (withMedium) roots.push_back(Host("D:\\"));
     for (const std::string& root : roots)
       for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().string().rfind(work, 0) != 0) {
+        if (e.is_regular_file() && e.path().extension() != ".lck" && e.path().string().rfind(work, 0) != 0) {
           std::ifstream in(e.path(), std::ios::binary);
           std::ostringstream bytes;
           bytes << in.rdbuf();

@@ -73,9 +73,12 @@ class SysRestoreKillTest : public tirnel3::test::InstallationTest {
     Put(std::string(kData) + "単票\\keep.dt1", "sheet");
     plat::MakeDirs(std::string(kData) + "請求");
   }
+  // The data folder's files and folders, but the lock files the restore makes as it takes its
+  // locks: they are no data.
   Tree Data() {
     Tree t;
     for (auto& e : fs::recursive_directory_iterator(Host(kData))) {
+      if (e.path().extension() == ".lck") continue;
       const std::string rel = fs::relative(e.path(), Host(kData)).string();
       if (e.is_directory()) {
         t[rel + "/"] = "";

@@ -46,12 +46,13 @@ struct Point {
 };
 
 // Every file below a host folder by path relative to it, with its size and a hash of its
-// bytes (of its write time for a file of zeros, which is not read).
+// bytes (of its write time for a file of zeros, which is not read); the programs' lock files,
+// made as a save or restore takes its locks, are no data and left out.
 std::map<std::string, std::pair<uintmax_t, size_t>> Digests(const fs::path& root) {
   std::map<std::string, std::pair<uintmax_t, size_t>> all;
   if (!fs::exists(root)) return all;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_regular_file()) continue;
+    if (!e.is_regular_file() || e.path().extension() == ".lck") continue;
     const uintmax_t size = e.file_size();
     size_t hash = 0;
     if (size > (uintmax_t(kLargeMegabytes) << 20)) {

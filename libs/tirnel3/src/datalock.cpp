@@ -6,7 +6,9 @@
 #include <map>
 #include <memory>
 
+#include "plat/cp932.h"
 #include "plat/filelock.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "tirnel3/ledger.h"
@@ -63,6 +65,10 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
     outcome_ = Outcome::Held;
     return;
   }
+  // The lock file is made where it is missing, its folder too (a data folder whose ledgers
+  // were never opened has no 単票 yet): a save or restore of the data takes the ledger lock.
+  if (const char* cut = _mbsrchr(lockFile.c_str(), '\\'); cut && cut != lockFile.c_str())
+    plat::MakeDirs(lockFile.substr(0, (size_t)(cut - lockFile.c_str())));
   auto lock = std::make_unique<plat::FileLock>(lockFile, plat::FileLock::Among::Users);
   bool held = lock->TryLock();
   if (!held && lock->Busy() && !wait) outcome_ = Outcome::Busy;

@@ -137,11 +137,17 @@ std::string HostJoin(const std::vector<std::string>& parts, size_t count) {
   return path.empty() ? "/" : path;
 }
 
-// True when a host folder holds a plain file at any depth.
-bool HoldsAFile(const std::string& hostFolder) {
+// True when a host folder holds a plain file at any depth, but for files named as one of
+// leftOut (Shift-JIS names, letters folded).
+bool HoldsAFile(const std::string& hostFolder, const std::vector<std::string>& leftOut) {
   std::error_code ec;
-  for (std::filesystem::recursive_directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) return true;
+  for (std::filesystem::recursive_directory_iterator it(hostFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = plat::SjisFoldAscii(plat::Utf8ToSjis(it->path().filename().string()));
+    if (std::none_of(leftOut.begin(), leftOut.end(),
+                     [&](const std::string& l) { return plat::SjisFoldAscii(l) == name; }))
+      return true;
+  }
   return false;
 }
 
@@ -160,7 +166,7 @@ struct NameTrouble {
 // starts at, one that holds files of the archive (the archiver lists both spellings there);
 // there and above, one that holds any file (the archive takes one spelling only, so the
 // other's files would be left out). An empty second spelling loses nothing.
-NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files) {
+NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
   NameTrouble named;
   std::set<std::string> seen;
   Spellings spellings;
@@ -193,7 +199,7 @@ NameTrouble UnholdableFiles(const std::vector<ArchiveFile>& files) {
                                    const std::string path = parent + "/" + t;
                                    if (i > first) return holding.count(path) == 0;
                                    auto [at, fresh] = holdsAFile.try_emplace(path, false);
-                                   if (fresh) at->second = HoldsAFile(path);
+                                   if (fresh) at->second = HoldsAFile(path, leftOut);
                                    return !at->second;
                                  }),
                   alike.end());
@@ -268,9 +274,9 @@ void CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
     if (f.isDir) CollectArchiveFiles(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, out);
 }
 
-std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files) {
+std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
   std::string message;
-  const NameTrouble unholdable = UnholdableFiles(files);
+  const NameTrouble unholdable = UnholdableFiles(files, leftOut);
   auto add = [&](const std::string& text) { message += (message.empty() ? "" : "\n") + text; };
   if (!unholdable.folders.empty())
     add("大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(" +

@@ -36,8 +36,10 @@ void CollectArchiveFiles(const std::string& folder, const std::string& prefix, c
 
 // "" when every file can be archived under its name; otherwise the message that names the
 // files that cannot (by their names on the disk, a character Shift-JIS lacks written as
-// <U+00E9>), so that the caller fails before anything is written.
-std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files);
+// <U+00E9>), so that the caller fails before anything is written. `leftOut`: names of files
+// the save leaves out wherever they lie (the programs' lock files): a second spelling of a
+// folder that holds only such files loses nothing to the save.
+std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut = {});
 
 // "" when the archive's listing (`listed`, one stored name each) holds every file's stored
 // name byte for byte; otherwise the message that names what it lacks.
