@@ -362,7 +362,10 @@ int NoteLeftovers(const LeftoverEntry& entry) {
   return WriteList(entries);
 }
 
-void UnnoteLeftovers(const LeftoverEntry& entry) {
+namespace {
+
+// Takes the entries `drop` picks out of our list (a list of older cabinets is written anew).
+void DropListed(const std::function<bool(const LeftoverEntry&)>& drop) {
   StemLock lock;
   if (!plat::FileExists(LeftoverListFile())) return;
   std::vector<LeftoverEntry> entries, kept;
@@ -370,22 +373,20 @@ void UnnoteLeftovers(const LeftoverEntry& entry) {
   const ListState state = ReadList(&entries, &why);
   if (state == ListState::Bad || state == ListState::Foreign) return;
   for (const LeftoverEntry& e : entries)
-    if (!(e == entry)) kept.push_back(e);
-  if (kept.size() != entries.size()) WriteList(kept);
+    if (!drop(e)) kept.push_back(e);
+  if (kept.size() != entries.size() || state == ListState::Old) WriteList(kept);
+}
+
+}  // namespace
+
+void UnnoteLeftovers(const LeftoverEntry& entry) {
+  DropListed([&](const LeftoverEntry& e) { return e == entry; });
 }
 
 void ForgetLeftovers(const std::string& stem) {
   // A customer's drawer stem begins the stems of its estimates: they go with it.
-  StemLock lock;
-  if (!plat::FileExists(LeftoverListFile())) return;
-  std::vector<LeftoverEntry> entries, kept;
-  std::string why;
-  const ListState state = ReadList(&entries, &why);
-  if (state == ListState::Bad || state == ListState::Foreign) return;
   const std::string key = Fold(stem);
-  for (const LeftoverEntry& e : entries)
-    if (Fold(e.stem).compare(0, key.size(), key) != 0) kept.push_back(e);
-  if (kept.size() != entries.size() || state == ListState::Old) WriteList(kept);
+  DropListed([&](const LeftoverEntry& e) { return Fold(e.stem).compare(0, key.size(), key) == 0; });
 }
 
 int RemoveListedLeftovers() {
