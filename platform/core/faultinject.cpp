@@ -2,6 +2,7 @@
 #include "plat/faultinject.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -29,6 +30,7 @@ bool FileFaultHitSlow(plat::test::FileStep step) {
   const int n = ++g_counts[s];
   if (s != g_failStep || n != g_failNth) return false;
   g_fired = true;
+  if (g_failErr == plat::test::kKillAtStep) raise(SIGKILL);
   errno = g_failErr;
   return true;
 }

@@ -88,12 +88,11 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
     }
   }
 
-  const TanRecord targetBefore = shelf.rec[tc];
-  TanRecord t = src;
-  t.tanNo = (uint16_t)no;
-  PutField(t.hikStem, dstStem);
-  if (!WriteTanRecord(tgr, t, tc)) return 0;
-
+  // Everything the new record names is made before it; the list names the new stem first,
+  // and for a move the old one too, so what a kill leaves that no record names goes at the
+  // next start.
+  NoteLeftovers(LeftoverEntry{0, dstStem});
+  if (move) NoteLeftovers(LeftoverEntry{0, srcStem});
   std::vector<std::string> made;
   bool failed = false;
   for (int kind : {1, 2}) {
@@ -121,19 +120,32 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
     made.push_back(drawer);
   }
 
+  const TanRecord targetBefore = shelf.rec[tc];
+  TanRecord t = src;
+  t.tanNo = (uint16_t)no;
+  PutField(t.hikStem, dstStem);
+  if ((failed && move) || !WriteTanRecord(tgr, t, tc)) {
+    RemoveMade(made);
+    ForgetLeftovers(dstStem);
+    if (move) UnnoteLeftovers(LeftoverEntry{0, srcStem});
+    return 0;
+  }
+
   if (move) {
     TanRecord zero;
     std::memset(&zero, 0, sizeof zero);
     // The source customer leaves its shelf last; when that fails the copies are taken
     // back, so the customer is in exactly one place.
-    if (!failed && !ReportSingle(WriteTanSlot(srcShelf.c_str(), sc, zero), srcShelf)) failed = true;
-    if (failed) {
-      RemoveMade(made);
+    if (!ReportSingle(WriteTanSlot(srcShelf.c_str(), sc, zero), srcShelf)) {
+      failed = true;
       WriteTanRecord(tgr, targetBefore, tc);
-    } else {
-      DeleteOrNoteLeftovers(LeftoverEntry{0, srcStem});
+      RemoveMade(made);
+      UnnoteLeftovers(LeftoverEntry{0, srcStem});
+    } else if (DeleteOrNoteLeftovers(LeftoverEntry{0, srcStem})) {
+      UnnoteLeftovers(LeftoverEntry{0, srcStem});  // every file went
     }
   }
+  ForgetLeftovers(dstStem);
   if (!failed || !move) ReadTanFileByStem(FieldText(tgr.tanStem).c_str(), &s.tan);
   return failed ? 0 : 1;
 }

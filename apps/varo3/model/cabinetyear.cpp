@@ -56,6 +56,9 @@ int CopyGrpYear(int targetYear, int sourceYear) {
     char stem[16];
     MakeTanName(stem, targetYear, no, 0);
     PutField(t.tanStem, stem);
+    // The shelf file is there before the group names it.
+    const std::string shelf = TanFilePathOfStem(stem);
+    if (!IsFile(shelf) && !ReportWhole(MakeTanFile(stem), shelf)) return 0;
     if (!WriteGrpRecord(*dst, targetYear, slot)) return 0;
     if (!CopyTanToYear(targetYear, t, sourceYear, g)) return 0;
   }
@@ -89,9 +92,13 @@ int CopyTanToYear(int targetYear, const GrpRecord& tg, int, const GrpRecord& sg)
     char stem[16];
     MakeHikName(stem, targetYear, tg.grpNo, no, 0);
     PutField(t.hikStem, stem);
-    if (!WriteTanRecord(tg, t, slot)) return 0;
+    // The drawers first, noted until the record names them: a copy ended halfway leaves no
+    // customer without its drawers, and the next start removes drawers no record names.
+    NoteLeftovers(LeftoverEntry{0, stem});
     for (int kind : {1, 2})
       if (!ReportWhole(MakeHikFile(stem, kind), HikFilePathOfStem(stem, kind))) return 0;
+    if (!WriteTanRecord(tg, t, slot)) return 0;
+    ForgetLeftovers(stem);
   }
   return 1;
 }

@@ -92,6 +92,12 @@ struct NamedStems {
   std::set<std::string> customers;  // folded drawer stems
   std::map<std::string, std::set<std::string>> estimates[2];  // folded stem -> drawers naming it
   std::set<std::string> drawerFiles[2];                       // folded stems of the drawer files
+  struct Place {
+    std::string shelf;  // the shelf file
+    int slot = 0;
+    cabinet::TanRecord rec{};
+  };
+  std::map<std::string, Place> places;  // folded drawer stem -> the customer naming it
 
   void Scan() {
     auto grp = std::make_unique<cabinet::GrpBlock>();
@@ -125,8 +131,10 @@ struct NamedStems {
           whole = false;
           break;
         }
-        for (const cabinet::TanRecord& t : tan->rec) {
+        for (int slot = 0; slot < cabinet::kTanSlots; ++slot) {
+          const cabinet::TanRecord& t = tan->rec[slot];
           if (t.flag == 0) continue;
+          places[Fold(cabinet::FieldText(t.hikStem))] = Place{tp, slot, t};
           char stem[32];
           MakeHikName(stem, y, g.grpNo, t.tanNo, 0);
           customers.insert(Fold(stem));
@@ -172,6 +180,29 @@ std::string EstimateStemOf(const std::string& name, size_t drawerStemLen) {
 std::string BaseName(const std::string& path) {
   size_t at = path.find_last_of('\\');
   return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+// A customer move notes the new drawer stem and then the old one before it writes the new
+// record, and takes both notes away once the old record is cleared (or the new one taken
+// back). Both still listed in that order, both named by a shelf and the two records the same
+// customer: the move ended between the two records, and its old record is cleared now.
+// true when one was.
+bool FinishKilledMoves(const std::vector<LeftoverEntry>& entries, const NamedStems& named) {
+  bool finished = false;
+  for (size_t i = 0; i + 1 < entries.size(); ++i) {
+    const LeftoverEntry &to = entries[i], &from = entries[i + 1];
+    if (to.kind != 0 || from.kind != 0) continue;
+    auto t = named.places.find(Fold(to.stem)), f = named.places.find(Fold(from.stem));
+    if (t == named.places.end() || f == named.places.end()) continue;
+    cabinet::TanRecord same = t->second.rec;
+    same.tanNo = f->second.rec.tanNo;
+    std::memcpy(same.hikStem, f->second.rec.hikStem, sizeof same.hikStem);
+    if (std::memcmp(&same, &f->second.rec, sizeof same) != 0) continue;
+    cabinet::TanRecord zero;
+    std::memset(&zero, 0, sizeof zero);
+    if (cabinet::WriteTanSlot(f->second.shelf.c_str(), f->second.slot, zero) == 1) finished = true;
+  }
+  return finished;
 }
 
 enum class Outcome { Gone, Owned, Wait, Stayed };
@@ -269,18 +300,45 @@ int DeleteOrNoteLeftovers(const LeftoverEntry& entry) {
   return 0;
 }
 
-void ForgetLeftovers(const std::string& stem) {
-  // A customer's drawer stem begins the stems of its estimates: they go with it.
+int NoteLeftovers(const LeftoverEntry& entry) {
+  StemLock lock;
+  std::vector<LeftoverEntry> entries;
+  std::string why;
+  const ListState state = ReadList(&entries, &why);
+  if (state == ListState::Bad) return 0;
+  if (state == ListState::Foreign) entries.clear();
+  for (const LeftoverEntry& e : entries)
+    if (e == entry) return 1;
+  if (entries.size() >= kMaxEntries) return 0;
+  entries.push_back(entry);
+  return WriteList(entries);
+}
+
+namespace {
+
+// Takes the entries `drop` picks out of our list (a list of older cabinets is written anew).
+void DropListed(const std::function<bool(const LeftoverEntry&)>& drop) {
   StemLock lock;
   if (!lock || !plat::FileExists(LeftoverListFile())) return;
   std::vector<LeftoverEntry> entries, kept;
   std::string why;
   const ListState state = ReadList(&entries, &why);
   if (state == ListState::Bad || state == ListState::Foreign) return;
-  const std::string key = Fold(stem);
   for (const LeftoverEntry& e : entries)
-    if (Fold(e.stem).compare(0, key.size(), key) != 0) kept.push_back(e);
+    if (!drop(e)) kept.push_back(e);
   if (kept.size() != entries.size() || state == ListState::Old) WriteList(kept);
+}
+
+}  // namespace
+
+void UnnoteLeftovers(const LeftoverEntry& entry) {
+  DropListed([&](const LeftoverEntry& e) { return e == entry; });
+}
+
+void ForgetLeftovers(const std::string& stem) {
+  // A customer's drawer stem begins the stems of its estimates: they go with it.
+  const std::string key = Fold(stem);
+  DropListed([&](const LeftoverEntry& e) { return Fold(e.stem).compare(0, key.size(), key) == 0; });
 }
 
 int RemoveListedLeftovers() {
@@ -312,6 +370,11 @@ int RemoveListedLeftovers() {
   NamedStems named;
   named.Scan();
   if (!named.whole) return (int)entries.size();
+  if (FinishKilledMoves(entries, named)) {
+    named = NamedStems();
+    named.Scan();
+    if (!named.whole) return (int)entries.size();
+  }
   for (const LeftoverEntry& e : entries) {
     const Outcome o = RemoveUnnamed(e, named);
     if (o == Outcome::Wait || o == Outcome::Stayed) kept.push_back(e);

@@ -63,6 +63,12 @@ void SetLeftoverRemovalHook(std::function<void(const LeftoverEntry&)> hook);
 // list and the first that stayed is reported with the promise of the next start. 1 when
 // every file went.
 int DeleteOrNoteLeftovers(const LeftoverEntry& entry);
+// Notes the entry in the list before its files are made or while they may stay: a command
+// killed meanwhile leaves nothing that the next start does not remove once no record names
+// it. 0 when the list could not be written (or is refused).
+int NoteLeftovers(const LeftoverEntry& entry);
+// Takes that one entry out of the list again (its files went, or a record names them).
+void UnnoteLeftovers(const LeftoverEntry& entry);
 // Takes the entries of a stem out of the list (the stem is given to a new owner), a
 // customer's with those of its estimates.
 void ForgetLeftovers(const std::string& stem);

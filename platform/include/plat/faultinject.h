@@ -24,6 +24,10 @@ inline constexpr FileStep kFileSteps[] = {FileStep::Open, FileStep::Read,   File
                                           FileStep::Sync, FileStep::Rename, FileStep::Remove};
 const char* FileStepName(FileStep step);  // "open", "read", "write", "sync", "rename", "remove"
 
+// As the errno of a FileFault: the nth step ends the process with SIGKILL before it is
+// taken, as a kill or a power cut at that point would (run it in a forked child).
+inline constexpr int kKillAtStep = -1;
+
 class FileFault {
  public:
   // Fails the nth (from 1) step of kind `step` with errno `err`; the steps before and
