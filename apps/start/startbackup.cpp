@@ -235,15 +235,23 @@ std::vector<std::string> DataLocksStored() {
 
 std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
   const std::string mask = info.year == 0 ? std::string("*.*") : crt_format("%02d*.*", GetFileHeaderYear(info.year));
+  // The whole tree, or the year's files of the folders that hold year files.
+  auto collect = [&](const std::string& folder, std::vector<unlha::ArchiveFile>& out) {
+    if (info.year == 0) {
+      unlha::CollectArchiveFiles(folder, "data\\", mask, true, out);
+      return;
+    }
+    for (const std::string& sub : YearDataFolders()) unlha::CollectArchiveFiles(folder + sub, "data\\" + sub, mask, false, out);
+  };
   const std::string data = std::string(GetSysDrv().c_str()) + "data\\";
   std::vector<unlha::ArchiveFile> members;
-  unlha::CollectArchiveFiles(data, "data\\", mask, true, members);
+  collect(data, members);
   // The estimates' folder is data\ under another spelling; where the disk holds both
   // spellings, its files are what a backup must not lose.
   const std::string estimates = GetDataDrv(0).c_str();
   if (plat::HostPath(estimates) != plat::HostPath(data)) {
     std::vector<unlha::ArchiveFile> more;
-    unlha::CollectArchiveFiles(estimates, "data\\", mask, true, more);
+    collect(estimates, more);
     std::unordered_set<std::string> known;
     for (const unlha::ArchiveFile& m : members) known.insert(plat::SjisFoldAscii(m.stored));
     for (unlha::ArchiveFile& m : more)
@@ -275,8 +283,13 @@ std::string DataArchiveCommand(const BackupInfo& info, int today, const std::str
   std::string leftOut;
   for (const std::string& lock : DataLocksStored()) leftOut += " \"-!" + lock + "\"";
   if (info.year == 0) return crt_format("a -rx%s %sdata1.lzh data\\*.*", leftOut.c_str(), target.c_str());
-  return crt_format("a -rx%s %sdata%04d%04d%02d%02d-1.lzh data\\%02d*.*", leftOut.c_str(), target.c_str(), info.year,
-                    today / 10000, today / 100 % 100, today % 100, GetFileHeaderYear(info.year));
+  // A year's files are those of the folders that hold year files, not of the folders below
+  // them: what the year's restore clears.
+  std::string patterns;
+  for (const std::string& sub : YearDataFolders())
+    patterns += crt_format(" data\\%s%02d*.*", sub.c_str(), GetFileHeaderYear(info.year));
+  return crt_format("a -x%s %sdata%04d%04d%02d%02d-1.lzh%s", leftOut.c_str(), target.c_str(), info.year, today / 10000,
+                    today / 100 % 100, today % 100, patterns.c_str());
 }
 
 std::string MasterArchiveName(int n) { return crt_format("mst%d.lzh", n); }

@@ -87,7 +87,8 @@ std::string MasterArchiveCommand(int n, const std::string& target);
 
 // What the data archive must hold, with their stored names ("data\見積\25003.dt1"): every
 // file of the system folder's data\ and its sub-folders that the command takes (with a
-// year setting, those whose names begin with the year's two digits), and the same of the
+// year setting, those whose names begin with the year's two digits in data\ and in its
+// estimate, invoice and ledger folders, not deeper), and the same of the
 // estimates' folder DATA\, which the suite names as the same folder.
 std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info);
 // Master archive n's members: the files of master\<trade>\1\.

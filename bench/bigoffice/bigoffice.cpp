@@ -126,6 +126,43 @@ void WriteEstimate(const std::string& stem, int sheets, unsigned seed) {
   WriteLoc2(nullptr, stem.c_str(), loc2);
 }
 
+// The drawings folder an office keeps beside its data ("図面\"): at scale 16, 8,070 files of
+// about 1.4 GB, 2,050 at its top and 6,020 in folders by year and month and by site below
+// them; one in three a scan (bytes that do not compress), the others text. The number of
+// files written.
+long Drawings(double scale) {
+  const std::string top = std::string((const char*)GetDataDrv(0)) + "図面\\";
+  const long files = std::lround(8070.0 * scale / 16.0), atTop = std::lround(2050.0 * scale / 16.0);
+  static const char* const sites[] = {"本社ビル", "第二工場", "駅前店舗", "倉庫"};
+  std::string bytes;
+  unsigned x = 12345;
+  for (long i = 0; i < files; ++i) {
+    std::string folder = top;
+    if (i >= atTop) {
+      const long k = i - atTop;
+      folder += crt_format("%02d%02ld\\", 10 + (int)(k % 16), k / 16 % 12 + 1);
+      if (k % 3 == 0) folder += std::string(sites[k / 3 % 4]) + "\\";
+    }
+    plat::MakeDirs(folder);
+    const bool scan = i % 3 == 0;
+    if (scan) {
+      bytes.resize(500000 + (size_t)(Next(x) % 100000));
+      for (size_t b = 0; b + 4 <= bytes.size(); b += 4) {
+        const unsigned v = Next(x);
+        std::memcpy(&bytes[b], &v, 4);
+      }
+    } else {
+      bytes.clear();
+      const int lines = 200 + (int)(Next(x) % 200);
+      for (int l = 0; l < lines; ++l)
+        bytes += crt_format("%s 配管 %u-%u 数量 %u\r\n", sites[Next(x) % 4], Next(x) % 300, Next(x) % 40, Next(x) % 500);
+    }
+    const std::string name = crt_format(scan ? "%s図%05ld.tif" : "%s図%05ld.txt", sites[i % 4], i);
+    plat::WriteWholeFile(folder + name, bytes);
+  }
+  return files;
+}
+
 int Make(const std::string& root, double scale) {
   Enter(root);
   const int years = 16, perDrawer = 15;
@@ -225,8 +262,9 @@ int Make(const std::string& root, double scale) {
     Tanpyou2Write(ledgerFolder.c_str(), lr.fileName, entries.data(), 3);
   }
   Tanpyou1Write(ledgerFolder.c_str(), list.data(), 3);
-  std::printf("scale %g: %ld records in %d years, %ld estimates, %d ledgers of 20 entries\n", scale, written, years,
-              made, ledgers);
+  const long drawings = Drawings(scale);
+  std::printf("scale %g: %ld records in %d years, %ld estimates, %d ledgers of 20 entries, %ld drawing files\n", scale,
+              written, years, made, ledgers, drawings);
   return 0;
 }
 

@@ -226,7 +226,11 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget, const s
 
 std::string ConvRun::StagingFolderHost(const std::string& folder) {
   auto known = stagingHosts_.find(folder);
-  if (known == stagingHosts_.end()) known = stagingHosts_.emplace(folder, plat::HostPath(folder)).first;
+  if (known == stagingHosts_.end()) {
+    // A folder below a staged tree (a holder's sub-folder) is made when its first file comes.
+    if (!plat::IsDirectory(folder)) plat::MakeDirs(folder);
+    known = stagingHosts_.emplace(folder, plat::HostPath(folder)).first;
+  }
   return known->second;
 }
 

@@ -115,8 +115,8 @@ class ConvRun {
   // The staged tree that holds targetPath directly (no sub-folder), and the file's name.
   StagedTree* TreeOf(const std::string& targetPath, std::string* name);
 
-  // The host folder of a folder of the staging (ending with "\"), looked up once: only the
-  // run makes folders there.
+  // The host folder of a folder of the staging (ending with "\"), looked up once and made when
+  // missing: only the run makes folders there.
   std::string StagingFolderHost(const std::string& folder);
 
   std::vector<StagedTree> trees_;

@@ -1,8 +1,11 @@
 #include "convver6.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "convsteps.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 
 namespace {
@@ -22,13 +25,37 @@ bool CopyMatching(ConvRun& run, const std::string& from, const std::string& to, 
   return true;
 }
 
+// The files of a source folder's sub-folders and of theirs, copied to the same places below
+// the target folder: what an office files beside its data (drawings, scans) comes along as
+// the system save takes it. The holders are left to their own step.
+bool CopySubFolders(ConvRun& run, const std::string& from, const std::string& to) {
+  for (const plat::ListedName& d : plat::ListNames(from + "*")) {
+    if (!d.isDir) continue;
+    if (from == run.f.srcData &&
+        std::any_of(std::begin(kHolders), std::end(kHolders),
+                    [&](const char* h) { return plat::SjisFoldAscii(d.name + "\\") == plat::SjisFoldAscii(h); }))
+      continue;
+    if (!IsPlainName(d.name)) {
+      run.Skip(from + d.name + " (名前が使えません)");
+      continue;
+    }
+    const std::string src = from + d.name + "\\", dst = to + d.name + "\\";
+    if (!CopyMatching(run, src, dst, "*") || !CopySubFolders(run, src, dst)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool CopyDataFiles(ConvRun& run) { return CopyMatching(run, run.f.srcData, run.f.dstData, "*.*"); }
+bool CopyDataFiles(ConvRun& run) {
+  return CopyMatching(run, run.f.srcData, run.f.dstData, "*.*") && CopySubFolders(run, run.f.srcData, run.f.dstData);
+}
 
 bool CopyHolderFiles(ConvRun& run) {
   for (const char* h : kHolders)
-    if (!CopyMatching(run, run.f.srcData + h, run.f.dstData + h, "*.*")) return false;
+    if (!CopyMatching(run, run.f.srcData + h, run.f.dstData + h, "*.*") ||
+        !CopySubFolders(run, run.f.srcData + h, run.f.dstData + h))
+      return false;
   return true;
 }
 

@@ -3,11 +3,15 @@
 // exists but cannot be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/profile.h"
 
 using morveltest::MorvelTest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -127,6 +131,29 @@ TEST_F(Ver6Test, MissingSettingsFilesRefuseWithTheTargetUntouched) {
     EXPECT_EQ(boxes.boxes()[0].caption, "エラー");
     EXPECT_EQ(Snapshot(kTarget), before);
   }
+}
+
+// What an office files in folders of its data folder and of the holders (drawings, scans)
+// comes along with the data; the target's own files there stay beside them, and a folder
+// whose name cannot become a target name is named in the report.
+TEST_F(Ver6Test, TheFilesOfTheDataFoldersSubFoldersComeAlong) {
+  MakeOld(kInstallation);
+  Put("D:\\OLD\\DATA\\図面\\2603\\平面図.tif", "drawing");
+  Put("D:\\OLD\\DATA\\図面\\2603\\古い\\a.txt", "older");
+  Put("D:\\OLD\\DATA\\見積\\a001\\scan.jpg", "scan");
+  Put("D:\\OLD\\DATA\\単票\\写真\\c003.jpg", "photo");
+  Put("C:\\NEW\\DATA\\図面\\own.tif", "the target's own drawing");
+  fs::create_directories(Host("D:\\OLD\\DATA\\") + "/x\\y");
+  std::ofstream(Host("D:\\OLD\\DATA\\") + "/x\\y/z.txt") << "z";
+  ConvReport report;
+  ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource, &report), 1);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_NE(report.failures[0].find("x\\y"), std::string::npos) << report.failures[0];
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\図面\\2603\\平面図.tif"), "drawing");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\図面\\2603\\古い\\a.txt"), "older");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\見積\\a001\\scan.jpg"), "scan");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\単票\\写真\\c003.jpg"), "photo");
+  EXPECT_EQ(Get("C:\\NEW\\DATA\\図面\\own.tif"), "the target's own drawing");
 }
 
 TEST_F(Ver6Test, UnreadableSourceFilesAndUnusableNamesAreCountedNotPassedOver) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -112,6 +114,14 @@ bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int
   // A command the user stopped is said by the caller, which knows what was stopped.
   if (r != UNLHA_ERROR_STOPPED) c.Ask(out.c_str(), nullptr, MB_OK);
   return false;
+}
+
+void SysSayRestoreUnsettled(const SysContext& c, const std::string& folder) {
+  c.Ask(crt_format("前回の復元が途中で終わり、元の状態に戻せませんでした。\n元のデータは次のフォルダに残っています。\n%s\n"
+                   "このフォルダの中身を別の場所に写してからフォルダを削除し、復元をやり直してください。",
+                   folder.c_str())
+            .c_str(),
+        "確認", MB_OK);
 }
 
 void SysSayRestoreStopped(const SysContext& c) { c.Ask("データ復元を中止しました。", "確認", MB_OK | MB_ICONINFORMATION); }
@@ -275,11 +285,40 @@ std::string FileKey(const std::string& suitePath) {
   return host;
 }
 
-bool IsLock(const std::vector<std::string>& locks, const std::string& suitePath) {
-  const std::string key = FileKey(suitePath);
-  for (const std::string& l : locks)
-    if (FileKey(l) == key) return true;
-  return false;
+// The last name of a suite path with its ASCII letters folded.
+std::string NameKey(const std::string& suitePath) {
+  const std::vector<std::string> parts = plat::SplitSuitePath(suitePath);
+  return parts.empty() ? "" : plat::SjisFoldAscii(parts.back());
+}
+
+// The lock files of a list, looked up on the host once. A file is looked up only when its
+// name is a lock file's: the lists run to thousands of files and hold two lock files.
+class LockFiles {
+ public:
+  explicit LockFiles(const std::vector<std::string>& locks) {
+    for (const std::string& l : locks) {
+      names_.insert(NameKey(l));
+      keys_.insert(FileKey(l));
+    }
+  }
+  bool Has(const std::string& suitePath) const {
+    return !names_.empty() && names_.count(NameKey(suitePath)) && keys_.count(FileKey(suitePath));
+  }
+
+ private:
+  std::set<std::string> names_, keys_;
+};
+
+// A pattern of a kind split into the folder below the kind's it names ("" or "見積\") and
+// the wildcard.
+void SplitPattern(const std::string& pattern, std::string* sub, std::string* mask) {
+  std::vector<std::string> parts = plat::SplitSuitePath(pattern);
+  sub->clear();
+  mask->clear();
+  if (parts.empty()) return;
+  *mask = parts.back();
+  parts.pop_back();
+  for (const std::string& p : parts) *sub += p + "\\";
 }
 
 // The part of path below folder (which ends with a backslash) as the archive stores it; ""
@@ -315,7 +354,12 @@ SysKindFiles SysKindFilesOf(int radio) {
 }
 
 SysKindFiles SysYearFilesOf(int year) {
-  return KindIn((const char*)GetDataDrv(0), {crt_format("%02d*.*", GetFileHeaderYear(year))});
+  const std::string pattern = crt_format("%02d*.*", GetFileHeaderYear(year));
+  std::vector<std::string> patterns;
+  for (const std::string& sub : YearDataFolders()) patterns.push_back(sub + pattern);
+  SysKindFiles k = KindIn((const char*)GetDataDrv(0), std::move(patterns));
+  k.below = false;
+  return k;
 }
 
 std::string SysKindFiles::Patterns() const {
@@ -330,25 +374,42 @@ std::string SysKindFiles::LeftOut() const {
   return line;
 }
 
+std::string SysKindFiles::Switches(const char* more) const {
+  const std::string switches = std::string(below ? "-rx" : "-x") + more;
+  return LeftOut().empty() ? switches : switches + " " + LeftOut();
+}
+
 std::vector<unlha::ArchiveFile> SysKindFiles::Files() const {
   std::vector<unlha::ArchiveFile> files;
-  for (const std::string& p : patterns) unlha::CollectArchiveFiles(folder, "", p, true, files);
-  files.erase(std::remove_if(files.begin(), files.end(), [&](const unlha::ArchiveFile& f) { return IsLock(locks, f.path); }),
+  std::string sub, mask;
+  for (const std::string& p : patterns) {
+    SplitPattern(p, &sub, &mask);
+    unlha::CollectArchiveFiles(folder + sub, sub, mask, below, files);
+  }
+  const LockFiles lockFiles(locks);
+  files.erase(std::remove_if(files.begin(), files.end(), [&](const unlha::ArchiveFile& f) { return lockFiles.Has(f.path); }),
               files.end());
   return files;
 }
 
 SysRestoreScope SysKindFiles::Scope() const {
   SysRestoreScope scope{folder, {}, locks};
-  for (const std::string& p : patterns) scope.parts.push_back({folder, p, true});
+  std::string sub, mask;
+  for (const std::string& p : patterns) {
+    SplitPattern(p, &sub, &mask);
+    scope.parts.push_back({folder + sub, mask, below});
+  }
   return scope;
 }
 
 std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
   std::vector<std::string> files;
   std::set<std::string> seen;
+  const LockFiles locks(scope.locks);
+  // Only the parts of several folders can name one file twice.
+  const bool several = scope.parts.size() > 1;
   auto add = [&](const std::string& f) {
-    if (!IsLock(scope.locks, f) && seen.insert(FileKey(f)).second) files.push_back(f);
+    if (!locks.Has(f) && (!several || seen.insert(FileKey(f)).second)) files.push_back(f);
   };
   for (const SysRestoreScope::Part& p : scope.parts) {
     if (!p.below) {
@@ -387,22 +448,38 @@ void FilesBelow(const std::string& folder, const std::string& rel, std::vector<s
 }
 
 
-// Whether a member's path below the scope's base, split into parts, names a file the scope
-// takes.
-bool InScope(const SysRestoreScope& scope, const std::vector<std::string>& parts) {
-  if (parts.empty()) return false;
-  std::string folder = scope.base;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) folder = plat::JoinSuitePath(folder, parts[i]);
-  if (IsLock(scope.locks, plat::JoinSuitePath(folder, parts.back()))) return true;
-  const std::string key = FolderKey(folder);
-  for (const SysRestoreScope::Part& p : scope.parts) {
-    const std::string at = FolderKey(p.folder);
-    const bool inFolder = at == key || (p.below && key.size() > at.size() && key.compare(0, at.size(), at) == 0 &&
-                                        (at == "/" || key[at.size()] == '/'));
-    if (inFolder && unlha::MatchesPattern(p.pattern.c_str(), parts.back().c_str())) return true;
+// Whether members' paths below a scope's base name files the scope takes. The scope's folders
+// are looked up on the host once, and the folder of the members once for all of its members.
+class ScopeCheck {
+ public:
+  explicit ScopeCheck(const SysRestoreScope& scope) : scope_(scope), locks_(scope.locks) {
+    for (const SysRestoreScope::Part& p : scope.parts) partKeys_.push_back(FolderKey(p.folder));
   }
-  return false;
-}
+  // A member's path below the base, split into parts.
+  bool Takes(const std::vector<std::string>& parts) {
+    if (parts.empty()) return false;
+    std::string folder = scope_.base;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) folder = plat::JoinSuitePath(folder, parts[i]);
+    if (locks_.Has(plat::JoinSuitePath(folder, parts.back()))) return true;
+    auto known = folderKeys_.find(folder);
+    if (known == folderKeys_.end()) known = folderKeys_.emplace(folder, FolderKey(folder)).first;
+    const std::string& key = known->second;
+    for (size_t i = 0; i < scope_.parts.size(); ++i) {
+      const SysRestoreScope::Part& p = scope_.parts[i];
+      const std::string& at = partKeys_[i];
+      const bool inFolder = at == key || (p.below && key.size() > at.size() && key.compare(0, at.size(), at) == 0 &&
+                                          (at == "/" || key[at.size()] == '/'));
+      if (inFolder && unlha::MatchesPattern(p.pattern.c_str(), parts.back().c_str())) return true;
+    }
+    return false;
+  }
+
+ private:
+  const SysRestoreScope& scope_;
+  const LockFiles locks_;
+  std::vector<std::string> partKeys_;
+  std::map<std::string, std::string> folderKeys_;
+};
 
 std::string OutsideText(const std::string& member) {
   return "書庫に復元の対象でないファイルがあるため、復元できません。(" + unlha::ShownStoredName(member) + ")";
@@ -416,11 +493,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   if (!swap.Begin()) {
     // A restore cut short earlier that could not be put back: its files stay where it left them.
     if (!swap.LeftOver().empty())
-      c.Ask(crt_format("前回の復元が途中で終わり、元の状態に戻せませんでした。\n元のデータは次のフォルダに残っています。\n%s\n"
-                       "このフォルダの中身を別の場所に写してからフォルダを削除し、復元をやり直してください。",
-                       swap.LeftOver().c_str())
-                .c_str(),
-            "確認", MB_OK);
+      SysSayRestoreUnsettled(c, swap.LeftOver());
     else
       c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;
@@ -444,15 +517,16 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   // What goes in place is what the archiver wrote, so that is what is checked: the archive
   // may have been another when it was read before.
   std::vector<std::string> parts;
+  std::optional<ScopeCheck> check;
+  if (scope) check.emplace(*scope);
   for (const std::string& m : members) {
-    if (scope && !(unlha::SplitStoredName(m, &parts) && InScope(*scope, parts))) {
+    if (check && !(unlha::SplitStoredName(m, &parts) && check->Takes(parts))) {
       c.Ask(OutsideText(m), nullptr, MB_OK);
       return 0;
     }
   }
   std::set<std::string> staged;
-  const std::vector<std::string> noLocks;
-  const std::vector<std::string>& locks = scope ? scope->locks : noLocks;
+  const LockFiles locks(scope ? scope->locks : std::vector<std::string>());
   for (size_t i = 0; i < members.size(); ++i) {
     const std::string& m = members[i];
     if (work && work->Step("復元するファイルを揃えています。", (int64_t)i, (int64_t)members.size())) {
@@ -461,12 +535,12 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     }
     const std::string t = plat::JoinSuitePath(target, m);
     // A lock file another program holds stays as it is.
-    if (IsLock(locks, t)) continue;
+    if (locks.Has(t)) continue;
     swap.Stage(t, "X\\" + m);
     staged.insert(plat::HostPath(t));
   }
   for (const std::string& f : clear)
-    if (!staged.count(plat::HostPath(f)) && !IsLock(locks, f)) swap.Clear(f);
+    if (!staged.count(plat::HostPath(f)) && !locks.Has(f)) swap.Clear(f);
   // The last moment the restore can still stop with the old files as they were.
   if (work && work->StoppedNow()) {
     SysSayRestoreStopped(c);
@@ -550,6 +624,10 @@ SysWorkLock::~SysWorkLock() = default;
 bool SysWorkLock::Held() const { return impl_->lock.Held(); }
 
 int SysRemoveDeadTemps(const std::string& drive) {
+  // While a restore's staging folder stands (a swap unsettled, or one that the next restore or
+  // start puts back), its new safety copy is the data as it was before that restore: nothing
+  // of the saves and restores goes until the swap is settled and the folder gone.
+  if (plat::FileExists(SysRestoreStaging())) return 0;
   // Safety copies go only when no program keeps its own any more.
   plat::FileLock keepers(SysSafetyLockFile());
   const bool unkept = keepers.TryLock();
@@ -558,21 +636,32 @@ int SysRemoveDeadTemps(const std::string& drive) {
   return removed;
 }
 
-int SysRemoveRestoreLeftovers() {
+int SysRemoveRestoreLeftovers(const SysContext* shown) {
   plat::FileLock working(SysWorkLockFile());
   if (!working.TryLock()) return 0;  // a save or restore works: what lies there is its own
   const std::string work = (const char*)GetWorkDrv();
   const std::string workKey = FileKey(work), data = FileKey((const char*)GetDataDrv(0));
   if (workKey.compare(0, data.size(), data) == 0) return 0;
   int removed = 0;
-  // Only a swap that was put back (or none) lets its staging folder and new safety copy go.
-  const bool settled = UnsettledDataRestore().empty();
-  static const std::regex kWorkCopy(R"(^([0-9]{4}_)?data1\.lzh$)");
-  for (const plat::ListedName& f : plat::ListNames(work + "*")) {
-    if (f.isDir || !std::regex_match(plat::SjisFoldAscii(f.name), kWorkCopy)) continue;
-    if (DeleteFile((work + f.name).c_str())) ++removed;
+  auto sweep = [&] {
+    static const std::regex kWorkCopy(R"(^([0-9]{4}_)?data1\.lzh$)");
+    for (const plat::ListedName& f : plat::ListNames(work + "*")) {
+      if (f.isDir || !std::regex_match(plat::SjisFoldAscii(f.name), kWorkCopy)) continue;
+      if (DeleteFile((work + f.name).c_str())) ++removed;
+    }
+    // Only a swap that was put back (or none) lets its staging folder and new safety copy go:
+    // settled here, the staging folder goes, and with it what the removal of temporaries waits on.
+    if (UnsettledDataRestore().empty()) removed += SysRemoveDeadTemps("");
+    return true;
+  };
+  // A restore killed midway left its staging folder: putting its swap back and clearing a
+  // whole data folder's copy takes a while, shown in the progress box before any window.
+  if (shown && plat::IsDirectory(SysRestoreStaging())) {
+    SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
+    progress.RunUnstoppable("途中で終わったｼｽﾃﾑ復元の後始末をしています。（中止できません）", sweep);
+  } else {
+    sweep();
   }
-  if (settled) removed += SysRemoveDeadTemps("");
   return removed;
 }
 
@@ -595,10 +684,11 @@ std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& s
   std::vector<unlha::StoredMember> members;
   if (!unlha::ReadStoredMembers(archive, members)) return "書庫ファイルが壊れています。(" + archive + ")";
   std::vector<std::string> parts;
+  ScopeCheck check(scope);
   for (const unlha::StoredMember& m : members) {
     // A folder entry writes no file; the archiver refuses one that leaves the folder.
     if (m.folder) continue;
-    if (!unlha::SplitStoredName(m.name, &parts) || !InScope(scope, parts)) return OutsideText(m.name);
+    if (!unlha::SplitStoredName(m.name, &parts) || !check.Takes(parts)) return OutsideText(m.name);
   }
   return "";
 }

@@ -174,16 +174,21 @@ struct SysRestoreScope {
 // What the save of a kind takes and the restore of that kind clears and takes back: one list
 // for both, so that whatever a save took comes back whole. The save archives with "a -rx":
 // each pattern takes its files in the kind's folder and in every folder below it, stored with
-// their folders. The lock files the programs hold there are no data: the save leaves them out
-// and the restore neither clears them nor writes a member of their name over them.
+// their folders; a kind that does not reach below (the year's files) archives with "a -x" and
+// takes each pattern's files in its own folder only. A pattern may name a folder below the
+// kind's ("見積\06*.*"). The lock files the programs hold there are no data: the save leaves
+// them out and the restore neither clears them nor writes a member of their name over them.
 struct SysKindFiles {
   std::string folder;                 // suite path ending with a backslash; "" for no kind
   std::vector<std::string> patterns;  // names or wildcards, as the archiver takes them
   std::vector<std::string> locks;     // suite paths of the lock files inside the folder
+  bool below = true;                  // the patterns take the files of the folders below too
   // The patterns blank-separated, for the archiver's command line.
   std::string Patterns() const;
   // The archiver's switches that leave the lock files out ("" when there are none).
   std::string LeftOut() const;
+  // The archiver's switches of the kind's archive ("-rx" or "-x", then `more` and LeftOut).
+  std::string Switches(const char* more = "") const;
   // The files the save takes now, stored by their paths relative to the folder.
   std::vector<unlha::ArchiveFile> Files() const;
   // What the restore of the kind clears and takes, its archive extracted in the folder.
@@ -191,7 +196,8 @@ struct SysKindFiles {
 };
 // The list of a radio's kind ("" folder for 自社情報 and none).
 SysKindFiles SysKindFilesOf(int radio);
-// The year-wise data save's list: the data files whose names begin with the year's two digits.
+// The year-wise data save's list: the files of the data folder and of its estimate, invoice and
+// ledger folders whose names begin with the year's two digits (not those of deeper folders).
 SysKindFiles SysYearFilesOf(int year);
 // The files of a scope as they are now: what its restore clears (lock files left out).
 std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope);
@@ -215,6 +221,9 @@ std::string SysOutsideScope(const std::string& archive, const SysRestoreScope& s
 
 // "データ復元を中止しました。": a restore the user stopped, with nothing changed.
 void SysSayRestoreStopped(const SysContext& c);
+// The refusal of a restore while an earlier one's swap stands unsettled: the folder that holds
+// what it left and what to do.
+void SysSayRestoreUnsettled(const SysContext& c, const std::string& folder);
 // The staging folder of restores inside the work folder.
 std::string SysRestoreStaging();
 
@@ -242,7 +251,9 @@ std::string SysWorkLockFile();
 // and a new safety copy not yet put in place, in the work folder and in the root of the
 // drive (drive text, "" for none); and the safety copies no program keeps for 復元取消 any
 // more (SysHoldSafetyCopies), such as those of a restore killed after its swap. For the
-// holder of SysWorkLock. Returns the number of files removed.
+// holder of SysWorkLock. Nothing goes while a restore's staging folder stands (a swap
+// unsettled: its new safety copy is the data as it was before it). Returns the number of
+// files removed.
 int SysRemoveDeadTemps(const std::string& drive);
 // What a save or restore killed midway (inside its swap, too) left of its own in the work
 // folder, removed at the program's start once no save or restore works: the work copy of a
@@ -250,8 +261,9 @@ int SysRemoveDeadTemps(const std::string& drive);
 // staging folder and the new safety copy (SysRemoveDeadTemps). While a swap stands that cannot
 // be put back, its staging folder and the new safety copy (the data as it was before that
 // restore) stay. Nothing goes when the work folder lies in a folder of the data. Returns the
-// number of work copies and temporaries removed.
-int SysRemoveRestoreLeftovers();
+// number of work copies and temporaries removed. With `shown`, the work shows its progress
+// through it when a restore left its staging folder (the put-back and the sweep take seconds).
+int SysRemoveRestoreLeftovers(const SysContext* shown = nullptr);
 // A program keeps the safety copies it made ("bk_" + archive in the work folder) for
 // 復元取消 from the first one it put in place until SysReleaseSafetyCopies: meanwhile no
 // clean-up of any program removes them.

@@ -12,6 +12,7 @@
 #include "syssave.h"
 #include "tirnel3/calc.h"
 #include "tirnel3/datalock.h"
+#include "tirnel3/datarestore.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
 
@@ -41,7 +42,7 @@ class NewSafetyCopy {
  public:
   explicit NewSafetyCopy(const std::string& name) : name_(name) {}
   ~NewSafetyCopy() {
-    if (!kept_) DeleteFile(Fresh().c_str());
+    if (made_ && !kept_) DeleteFile(Fresh().c_str());
   }
   NewSafetyCopy(const NewSafetyCopy&) = delete;
   NewSafetyCopy& operator=(const NewSafetyCopy&) = delete;
@@ -50,6 +51,14 @@ class NewSafetyCopy {
   // with the folder as it was. A folder without any file to keep needs none. True when
   // the restore goes on.
   bool Make(const SysContext& c, SysWork& work, const SysKindFiles& kind) {
+    // While an earlier restore's swap stands unsettled, the restore is refused before its copy
+    // goes over the earlier one's: that is the data as it was before the earlier restore.
+    const std::string unsettled = UnsettledDataRestore();
+    if (!unsettled.empty()) {
+      work.End();
+      SysSayRestoreUnsettled(c, unsettled);
+      return false;
+    }
     if (!work.Stopped() && Archive(c, kind) && !work.StoppedNow()) return true;
     if (work.Stopped()) SysSayRestoreStopped(c);
     return false;
@@ -74,9 +83,10 @@ class NewSafetyCopy {
  private:
   std::string Fresh() const { return Work() + name_ + ".new"; }
   bool Archive(const SysContext& c, const SysKindFiles& kind) {
+    made_ = true;
     DeleteFile(Fresh().c_str());
     std::string out(256, '\0');
-    const std::string switches = kind.LeftOut().empty() ? "-rxn" : "-rxn " + kind.LeftOut();
+    const std::string switches = kind.Switches("n");
     const int result = ArcCommand(
         c.owner, crt_format("a %s \"%s\" %s", switches.c_str(), Fresh().c_str(), kind.Patterns().c_str()).c_str(),
         out.data(), (DWORD)out.size());
@@ -89,6 +99,7 @@ class NewSafetyCopy {
   }
 
   std::string name_;
+  bool made_ = false;  // the copy at Fresh() is this restore's own
   bool kept_ = false;
 };
 
@@ -235,19 +246,16 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
+  // The year's restore clears files too: the safety copy of the whole data is the way back
+  // for 復元取消 either way.
   NewSafetyCopy safety("bk_data1.lzh");
-  if (year == 0) {
-    progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    if (!safety.Make(c, progress, kind)) return 0;
-  } else if (progress.StoppedNow()) {
-    SysSayRestoreStopped(c);
-    return 0;
-  }
+  progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
+  if (!safety.Make(c, progress, SysKindFilesOf(IDC_SYS_DATA))) return 0;
   progress.Archiving("ﾃﾞｰﾀを復元しています。");
   if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
                         (const char*)GetDataDrv(0), clear, &progress))
     return 0;
-  if (year == 0) safety.Keep();
+  safety.Keep();
   progress.End();
   if (joined.note.empty())
     SysShowRestoreResult(c, 1);
@@ -269,8 +277,7 @@ int SysRestoreData(const SysContext& c) {
 }
 
 int SysRestoreDataByYear(const SysContext& c, int year) {
-  RestoreWorkArchive(c, crt_format("%4d_data1", year), year);
-  return 0;
+  return RestoreWorkArchive(c, crt_format("%4d_data1", year), year);
 }
 
 int SysRestoreMaterials(const SysContext& c, int radio, const std::string& chosen) {

@@ -10,7 +10,8 @@
 
 // 1 when the kind's files were restored, 0 otherwise.
 int SysRestoreData(const SysContext& c);
-int SysRestoreDataByYear(const SysContext& c, int year);  // always 0: it sets no flag
+// The year's files only, with the safety copy of the whole data for 復元取消.
+int SysRestoreDataByYear(const SysContext& c, int year);
 // The archive chosen in dialog 139 restored into the radio's own folder.
 int SysRestoreMaterials(const SysContext& c, int radio, const std::string& chosen);
 int SysRestoreOtherMasters(const SysContext& c, int radio, const std::string& chosen);

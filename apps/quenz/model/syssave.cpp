@@ -84,6 +84,19 @@ bool ArchiveWhole(const SysContext& c, const std::string& archive, const std::ve
   return false;
 }
 
+// The archiver's `line` that writes the data archive into the work folder. A full work folder
+// is said as a full medium is; any other failure in the archiver's words.
+bool ArchiveIntoWork(const SysContext& c, const std::string& line) {
+  std::string out(256, '\0');
+  const int result = ArcCommand(c.owner, line.c_str(), out.data(), (DWORD)out.size());
+  if (result == 0) return true;
+  if (result == UNLHA_ERROR_NO_ROOM)
+    c.Ask(std::string(kSaveFailed) + "\n作業フォルダの空き容量が足りません。(" + Work() + ")", "確認", MB_OK | MB_ICONERROR);
+  else if (result != UNLHA_ERROR_STOPPED)
+    c.Ask(out.c_str(), nullptr, MB_OK);
+  return false;
+}
+
 // The work archive of the data into the work folder, then onto the disk. The work archive
 // goes from the work folder once it is on the disk or the save failed.
 int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindFiles& kind, double freeBytes) {
@@ -115,10 +128,10 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   SysWork progress(c, "ｼｽﾃﾑ保管中");
   progress.Archiving("データを書庫にしています。");
   const std::vector<unlha::ArchiveFile> files = kind.Files();
-  const std::string switches = kind.LeftOut().empty() ? "-rx" : "-rx " + kind.LeftOut();
+  const std::string switches = kind.Switches();
   SysCopyOutcome outcome;
   int result = 0;
-  if (!SysArc(c, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str()), 256) ||
+  if (!ArchiveIntoWork(c, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
       !ArchiveWhole(c, work, files)) {
     outcome.stopped = progress.Stopped();
     if (!outcome.stopped) {

@@ -144,6 +144,13 @@ TEST_F(RestoreScopeTest, AMemberBeyondWhatTheRestoreClearsRefusesTheArchiveWhole
        [&] { return SysRestoreBackupMaterials(c, place, 1); }, "master\\電気\\2\\zai001.mst"},
       {"year restore", {{"見積\\060101a1.dt1", "x"}, {"見積\\070101a1.dt1", "y"}}, "2006_data1.lzh",
        [&] { return SysRestoreDataByYear(c, 2006); }, "見積\\070101a1.dt1"},
+      // A year's files are those of the cabinet's and the ledgers' folders: a drawing filed
+      // below them by year and month is none.
+      {"year restore with a drawing", {{"見積\\060101a1.dt1", "x"}, {"図面\\0604\\060401.tif", "y"}},
+       "2006_data1.lzh", [&] { return SysRestoreDataByYear(c, 2006); }, "図面\\0604\\060401.tif"},
+      {"dated backup with a drawing", {{"data\\見積\\060101a1.dt1", "x"}, {"data\\見積\\0604\\060401.tif", "y"}},
+       "data200620070331-1.lzh", [&] { return SysRestoreBackupData(c, place, "data200620070331-1.lzh"); },
+       "data\\見積\\0604\\060401.tif"},
       {"other masters", {{"bikou.mst", "x"}, {"1\\zai001.mst", "y"}}, "sonota1.lzh",
        [&] { return SysRestoreOtherMasters(c, IDC_SYS_OTHERS_FIRST, "sonota1.lzh"); }, "1\\zai001.mst"},
       {"other masters with another file", {{"tanni.mst", "x"}, {"start.ini", "y"}}, "sonota1.lzh",
@@ -192,7 +199,7 @@ TEST_F(RestoreScopeTest, TheFilesARestoreClearsComeBackFromEveryHeaderLevel) {
 
     Put("A:\\2006_data1.lzh", Archive({{"見積\\060101a1.dt1", "disk 2006"}, {"単票\\060303a1.dt1", "disk sheet"}}, level));
     said.clear();
-    EXPECT_EQ(SysRestoreDataByYear(c, 2006), 0);
+    EXPECT_EQ(SysRestoreDataByYear(c, 2006), 1);
     EXPECT_EQ(Last(), kDone);
     EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "disk 2006");
     EXPECT_EQ(Get("C:\\ULDRA\\DATA\\単票\\060303a1.dt1"), "disk sheet");

@@ -216,7 +216,9 @@ TEST_F(SysRestoreKillTest, AJournalThatCannotBeSettledIsSaidWithWhatToDo) {
 }
 
 // While the data stands half swapped, ｼｽﾃﾑ保管 refuses and says why before it asks about the
-// earlier save on the medium: that save is one of the two whole copies to restore from.
+// earlier save on the medium: that save is one of the two whole copies to restore from. No
+// refusal of a save or restore removes anything: the new safety copy of the restore that was
+// cut short (the data as it was before it) stays.
 TEST_F(SysRestoreKillTest, AHalfSwappedDataFolderIsNotSavedOverTheSaveOnTheMedium) {
   Saved();
   ASSERT_EQ(SysSaveData(c, 2e7), 1);
@@ -225,6 +227,13 @@ TEST_F(SysRestoreKillTest, AHalfSwappedDataFolderIsNotSavedOverTheSaveOnTheMediu
   Before();
   KillInsideTheSwap("first rename", true);
   const Tree mixed = Data();
+  const std::string safetyFile = work + "/bk_data1.lzh.new";
+  auto contents = [](const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(fs::exists(safetyFile));
+  const std::string safety = contents(safetyFile);
   asked.clear();
   EXPECT_EQ(SysSaveData(c, 2e7), 0);
   const std::string folder = plat::SuitePath(work + "/QRESTORE");
@@ -237,6 +246,12 @@ TEST_F(SysRestoreKillTest, AHalfSwappedDataFolderIsNotSavedOverTheSaveOnTheMediu
   asked.clear();
   EXPECT_EQ(SysSaveDataByYear(c, 2006, 2e7), 0);
   EXPECT_FALSE(Has("A:\\2006_data1.lzh"));
+  EXPECT_TRUE(contents(safetyFile) == safety) << "a refused save removed the safety copy";
+  asked.clear();
+  EXPECT_EQ(SysRestoreData(c), 0);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(contents(safetyFile) == safety) << "a refused restore removed the safety copy";
+  EXPECT_EQ(Data(), mixed);
 }
 
 // A kill inside the swap leaves the joined work copy, the new safety copy and the staging
@@ -261,6 +276,36 @@ TEST_F(SysRestoreKillTest, WhatAKilledRestoreLeftGoesAtTheNextStart) {
   SysRemoveRestoreLeftovers();
   EXPECT_EQ(Leftovers(work), (std::vector<std::string>{"bk_data1.lzh.new", "QRESTORE"}));
   EXPECT_EQ(Data(), mixed);
+}
+
+// The start's clean-up after a killed restore (a put-back and the sweep of a whole data
+// folder's copy, seconds at a large office) runs in the progress box, before any window; a
+// start with nothing of a restore left shows none.
+TEST_F(SysRestoreKillTest, TheStartsCleanUpOfAKilledRestoreShowsItsProgress) {
+  struct Seen : WorkProgress {
+    std::vector<std::string>* said;
+    explicit Seen(std::vector<std::string>* s) : said(s) {}
+    bool Step(const char*, int64_t, int64_t) override { return false; }
+    bool Stopped() const override { return false; }
+    void Unstoppable(const char* text) override { said->push_back(text); }
+  };
+  std::vector<std::string> said;
+  SysContext start;
+  start.beginWork = [&](const char* what) {
+    said.push_back(what);
+    return std::unique_ptr<WorkProgress>(new Seen(&said));
+  };
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  Before();
+  KillInsideTheSwap("first rename", false);
+  EXPECT_GE(SysRemoveRestoreLeftovers(&start), 2);
+  EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
+  EXPECT_EQ(said, (std::vector<std::string>{"前回のｼｽﾃﾑ復元の後始末",
+                                            "途中で終わったｼｽﾃﾑ復元の後始末をしています。（中止できません）"}));
+  said.clear();
+  SysRemoveRestoreLeftovers(&start);
+  EXPECT_EQ(said, std::vector<std::string>{});
 }
 
 }  // namespace

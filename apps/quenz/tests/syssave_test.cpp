@@ -533,6 +533,34 @@ TEST_F(SysArchiveTest, AFailedWriteOnTheDiskLeavesTheEarlierFile) {
   EXPECT_FALSE(Has("A:\\bmp.lzh.bak"));
 }
 
+// The data archive that cannot be written into the work folder fails the save: a full file
+// system is said as a full medium is, naming the folder to make room in; another failure in
+// the archiver's words. The medium and the work folder keep nothing of it.
+TEST_F(SysArchiveTest, AFullWorkFolderFailsTheSaveAndSaysSo) {
+  DataTree();
+  Put("A:\\data1.lzh", "earlier archive");
+  const struct {
+    int err;
+    std::string said;
+  } cases[] = {
+      {ENOSPC, "データの保管に失敗しました。\n作業フォルダの空き容量が足りません。(" + work + ")"},
+      {EIO, "書庫ファイルに書き込めません。(" + work + "data1.lzh)"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.err);
+    {
+      FileFault fault(FileStep::Write, 1, k.err);
+      asked.clear();
+      answers = {IDYES};
+      EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+      EXPECT_TRUE(fault.Fired());
+    }
+    EXPECT_EQ(Last(), k.said);
+    EXPECT_EQ(Get("A:\\data1.lzh"), "earlier archive");
+    EXPECT_FALSE(Has(work + "data1.lzh"));
+  }
+}
+
 // Names an archive cannot hold as they are fail the save before anything is written, and
 // the message names the files as the disk names them: two names that differ only in case
 // (a restore takes them as one file), a name Shift-JIS cannot hold, and two such names that
@@ -1341,21 +1369,35 @@ TEST_F(SysArchiveTest, AnUnreadableVolumeFailsTheJoinButTheRestAreAskedFor) {
   EXPECT_EQ(Get(std::string(kMitu) + "keep.dt1"), "keep");
 }
 
-TEST_F(SysArchiveTest, YearRestoreClearsTheYearOutsideTheSheetsAndSetsNoFlag) {
+// The year's restore takes back the year's files of the cabinet's and the ledgers' folders
+// (the sheets without clearing them), never a file of a folder below them such as a drawing
+// filed by year and month, and it keeps the way back: 復元取消 brings the data back as it was.
+TEST_F(SysArchiveTest, YearRestoreClearsTheYearOutsideTheSheetsAndKeepsTheWayBack) {
   DataTree();
+  const std::string drawings = std::string(kData) + "図面\\0604\\";
+  Put(drawings + "060401.tif", "drawing of April 2006");
   ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1);
   Put(std::string(kMitu) + "069999a1.dt1", "2006 added later");
   Put(std::string(kTanpyo) + "069999a1.dt1", "2006 sheet added later");
   Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  Put(drawings + "060401.tif", "drawing changed since");
+  Put(drawings + "060402.tif", "drawing added since");
   asked.clear();
-  EXPECT_EQ(SysRestoreDataByYear(c, 2006), 0);
+  EXPECT_EQ(SysRestoreDataByYear(c, 2006), 1);
   EXPECT_EQ(Last(), "データの復元が終了しました。");
   EXPECT_FALSE(Has(std::string(kMitu) + "069999a1.dt1"));
   EXPECT_TRUE(Has(std::string(kTanpyo) + "069999a1.dt1"));
   EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "estimate 2006");
   EXPECT_EQ(Get(std::string(kMitu) + "070101a1.dt1"), "estimate 2007");
-  EXPECT_FALSE(Has(work + "bk_data1.lzh"));
+  EXPECT_EQ(Get(drawings + "060401.tif"), "drawing changed since");
+  EXPECT_EQ(Get(drawings + "060402.tif"), "drawing added since");
   EXPECT_EQ(SysYearsOnDisk("A:"), (std::vector<std::string>{"2006年"}));
+  asked.clear();
+  EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1);
+  EXPECT_EQ(Last(), "データを復元する前の状態にしました。");
+  EXPECT_EQ(Get(std::string(kMitu) + "069999a1.dt1"), "2006 added later");
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  EXPECT_EQ(Get(drawings + "060402.tif"), "drawing added since");
 }
 
 TEST_F(SysArchiveTest, AnotherTradesArchiveRestoresIntoTheChosenFolder) {
@@ -1517,12 +1559,13 @@ TEST_F(SysArchiveTest, WhatTheDataSaveTakesTheRestorePutsBackButTheLockFiles) {
   DataTree();
   Put(std::string(kData) + "図面\\plan.tif", "drawing");
   Put(std::string(kData) + "図面\\古い\\1998.tif", "old drawing");
+  Put(std::string(kMitu) + "0604\\060401.tif", "drawing filed by year and month");
   const std::vector<HeldLock> locks = HoldDataLocks();
   ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
   const std::set<std::string> stored = StoredNames("A:\\data1.lzh");
   EXPECT_EQ(stored, (std::set<std::string>{"06.grp", "07.grp", "見積\\060101a1.dt1", "見積\\070101a1.dt1",
                                            "請求\\060202a1.dt1", "単票\\060303a1.dt1", "図面\\plan.tif",
-                                           "図面\\古い\\1998.tif"}));
+                                           "図面\\古い\\1998.tif", "見積\\0604\\060401.tif"}));
   ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1);
   EXPECT_EQ(StoredNames("A:\\2006_data1.lzh"),
             (std::set<std::string>{"06.grp", "見積\\060101a1.dt1", "請求\\060202a1.dt1", "単票\\060303a1.dt1"}));

@@ -1,5 +1,6 @@
 #include "quenzapp.h"
 
+#include "dlg_syssave.h"
 #include "mainfrm.h"
 #include "plat/msgbox.h"
 #include "plat/resources.h"
@@ -35,8 +36,11 @@ void CQuenzApp::StartUp() {
   GetColorMst();
   InitQuenzIniPath();
   g_helpFlag = GetHelpIni();
-  // What a system save or restore killed midway left in the work folder.
-  SysRemoveRestoreLeftovers();
+  // What a system save or restore killed midway left in the work folder, in the progress
+  // box when it takes a while.
+  RegisterQuenzResources();
+  const SysContext shown = SysDialogContext(nullptr, "");
+  SysRemoveRestoreLeftovers(&shown);
 }
 
 int CQuenzApp::ExitInstance() {

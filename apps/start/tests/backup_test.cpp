@@ -203,12 +203,15 @@ TEST_F(BackupTest, YearSettingNamesTheArchiveWithYearAndTodayAndReplacesOneOfThe
   const int today = Today();
   const std::string name = crt_format("D:\\data2025%04d%02d%02d-1.lzh", today / 10000, today / 100 % 100, today % 100);
   Put(name, "an archive made earlier today that is not one");
+  // A drawing filed by year and month below the estimates is no year file.
+  Put(std::string(kSys) + "data\\見積\\2504\\250401.tif", "drawing");
   Settings("[-d-],2025,0,14,0", 20200101);
   boxes_->Answer(IDYES);
   ASSERT_EQ(PeriodicBackup(nullptr), 1);
   auto only25 = data_;
   only25.erase("data\\24001.dt1");
-  EXPECT_EQ(Lhasa(name), Slashed(only25)) << "only the files whose names begin with 25, in sub-folders too";
+  EXPECT_EQ(Lhasa(name), Slashed(only25))
+      << "only the files whose names begin with 25, in the data folder and the folders of its kinds";
   EXPECT_FALSE(Has("D:\\data1.lzh"));
 }
 

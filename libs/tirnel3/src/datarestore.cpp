@@ -22,3 +22,5 @@ std::string UnsettledRestoreText(const std::string& folder, const char* what) {
 }
 
 std::vector<std::string> DataLockFiles() { return {StemLockFile(), TanpyouLockFile(nullptr, 3)}; }
+
+std::vector<std::string> YearDataFolders() { return {"", "見積\\", "請求\\", "単票\\"}; }

@@ -293,11 +293,17 @@ int Add(const Options& o, Result& r) {
     return true;
   };
   FileSink out(file);
-  const std::string cannotWrite = "書庫ファイルに書き込めません。(" + o.archive + ")";
+  // A full file system is said as such: the caller can tell the user to make room.
+  auto writeFailed = [&] {
+    const int err = errno;
+    if (err == ENOSPC || err == EDQUOT)
+      return r.Fail(UNLHA_ERROR_NO_ROOM, "空き容量が足りないため、書庫ファイルに書き込めません。(" + o.archive + ")");
+    return r.Fail(UNLHA_ERROR_WRITE, "書庫ファイルに書き込めません。(" + o.archive + ")");
+  };
   for (const unlha::Member& m : kept) {
     bool replaced = std::any_of(files.begin(), files.end(), [&](const auto& f) { return sameName(f.second, m.name); });
     if (replaced) continue;
-    if (!unlha::CopyRaw(*oldSource, m, out)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+    if (!unlha::CopyRaw(*oldSource, m, out)) return writeFailed();
   }
   std::vector<std::string> added;
   unlha::MemberScratch scratch;
@@ -326,7 +332,7 @@ int Add(const Options& o, Result& r) {
       case unlha::WriteResult::ReadFailed:
         if (watch.stopped()) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
         return r.Fail(UNLHA_ERROR_READ, cannotRead);
-      case unlha::WriteResult::WriteFailed: return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+      case unlha::WriteResult::WriteFailed: return writeFailed();
     }
     added.push_back(f.second);
     doneBytes += source.Size();
@@ -335,9 +341,9 @@ int Add(const Options& o, Result& r) {
   if (Stopped(files.back().second, files.size() - 1, files.size(), totalBytes, totalBytes))
     return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
   const char end = 0;
-  if (!file.Write(&end, 1)) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+  if (!file.Write(&end, 1)) return writeFailed();
   old.reset();
-  if (!file.Commit()) return r.Fail(UNLHA_ERROR_WRITE, cannotWrite);
+  if (!file.Commit()) return writeFailed();
   return 0;
 }
 

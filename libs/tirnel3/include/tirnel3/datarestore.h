@@ -18,3 +18,8 @@ std::string UnsettledRestoreText(const std::string& folder, const char* what);
 // The lock files the programs hold beside the data: the cabinet's stem lock and the ledger
 // lock. They are no data: no save or backup takes them, no restore clears or writes them.
 std::vector<std::string> DataLockFiles();
+// The folders that hold a year's files, as paths below the data folder ("" for the data folder
+// itself): the cabinet's groups, estimates and invoices and the single-sheet ledgers. A year's
+// save, backup and restore take the files of these folders only, never those of a folder below
+// them (a user's drawings filed by year and month are no year files).
+std::vector<std::string> YearDataFolders();

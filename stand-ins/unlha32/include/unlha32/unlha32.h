@@ -53,6 +53,6 @@ enum : int {
   UNLHA_ERROR_WRITE = 0x8006,
   UNLHA_ERROR_READ = 0x8007,
   UNLHA_ERROR_TOO_LARGE = 0x8008,  // a file of 4 GiB or more: the archive's sizes are 32-bit
-  UNLHA_ERROR_NO_ROOM = 0x8009,    // the members would expand past the target's free space
+  UNLHA_ERROR_NO_ROOM = 0x8009,    // the members would expand past the target's free space, or the archive found its file system full
   UNLHA_ERROR_STOPPED = 0x800A,    // the progress watcher stopped the command
 };
