@@ -11,7 +11,7 @@
 #include "plat/paths.h"
 #include "syssave.h"
 #include "tirnel3/calc.h"
-#include "tirnel3/datalock.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
 
@@ -186,16 +186,14 @@ namespace {
 
 // The data archive of the stem from the disk into the work folder, then swapped in. The
 // work folder's copy of the archive goes when the restore ends, whatever its result; the
-// safety copy stays for 復元取消.
+// safety copy stays for 復元取消. The data locks are held from the safety copy to the swap
+// only: never while the user is asked for the next disk or reads a box.
 int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  // No cabinet or ledger reads or changes the data from its safety copy to the swap.
-  AllDataLocks data(c.owner);
-  if (!data) return 0;
   const std::string copy = crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str());
   struct DropCopy {
     std::string path;
@@ -222,32 +220,39 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   // the year restore does not clear).
   const SysKindFiles kind = year == 0 ? SysKindFilesOf(IDC_SYS_DATA) : SysYearFilesOf(year);
   const SysRestoreScope scope = kind.Scope();
-  std::vector<std::string> clear = SysScopeFiles(scope);
-  if (year != 0) {
-    const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
-    clear.erase(std::remove_if(clear.begin(), clear.end(),
-                               [&](const std::string& f) { return plat::SjisFoldAscii(f).rfind(sheets, 0) == 0; }),
-                clear.end());
-  }
   const std::string outside = SysOutsideScope(copy, scope);
   if (!outside.empty()) {
     progress.End();
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  NewSafetyCopy safety("bk_data1.lzh");
-  if (year == 0) {
-    progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    if (!safety.Make(c, progress, kind)) return 0;
-  } else if (progress.StoppedNow()) {
-    SysSayRestoreStopped(c);
-    return 0;
+  {
+    // What the restore says while it holds the locks shows once they are let go.
+    SysHeldBoxes boxes(c);
+    DataSwap swap(c.owner);
+    if (!swap.Lock()) return 0;
+    const SysContext& held = boxes.ctx();
+    std::vector<std::string> clear = SysScopeFiles(scope);
+    if (year != 0) {
+      const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
+      clear.erase(std::remove_if(clear.begin(), clear.end(),
+                                 [&](const std::string& f) { return plat::SjisFoldAscii(f).rfind(sheets, 0) == 0; }),
+                  clear.end());
+    }
+    NewSafetyCopy safety("bk_data1.lzh");
+    if (year == 0) {
+      progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
+      if (!safety.Make(held, progress, kind)) return 0;
+    } else if (progress.StoppedNow()) {
+      SysSayRestoreStopped(held);
+      return 0;
+    }
+    progress.Archiving("ﾃﾞｰﾀを復元しています。");
+    if (!SysStagedExtract(held, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
+                          (const char*)GetDataDrv(0), clear, &progress, &swap))
+      return 0;
+    if (year == 0) safety.Keep();
   }
-  progress.Archiving("ﾃﾞｰﾀを復元しています。");
-  if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
-                        (const char*)GetDataDrv(0), clear, &progress))
-    return 0;
-  if (year == 0) safety.Keep();
   progress.End();
   if (joined.note.empty())
     SysShowRestoreResult(c, 1);
@@ -322,19 +327,23 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   }
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  std::optional<AllDataLocks> data;
+  // The data goes back through the one swap of the data, under its locks; what is said
+  // meanwhile shows once they are let go.
+  SysHeldBoxes boxes(c);
+  std::optional<DataSwap> data;
   if (k.what == SysWhat::Data) {
     data.emplace(c.owner);
-    if (!*data) return 0;
+    if (!data->Lock()) return 0;
   }
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   // The files the restore cleared or wrote are swapped for those of the safety copy, so
   // that a file the restore added goes too: only then is everything back.
   const SysRestoreScope scope = KindScope(radio);
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), &scope,
-                        SysFolderOf(radio), SysScopeFiles(scope), &progress))
+  if (!SysStagedExtract(data ? boxes.ctx() : c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()),
+                        &scope, SysFolderOf(radio), SysScopeFiles(scope), &progress, data ? &*data : nullptr))
     return 0;
+  data.reset();
   progress.End();
   SysShowRestoreResult(c, 2);
   return 1;

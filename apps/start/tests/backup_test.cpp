@@ -32,7 +32,9 @@
 #include "startres.h"
 #include "startfixture.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/settings.h"
 #include "unlha32/archivenames.h"
 #include "uldratest/stagedkill.h"
@@ -281,6 +283,44 @@ TEST_F(BackupTest, AHalfSwappedDataFolderIsNotBackedUp) {
   boxes_->Answer(IDYES);
   EXPECT_EQ(PeriodicBackup(nullptr), 1);
   EXPECT_NE(Get("C:\\ULDRA\\data1.lzh"), last);
+}
+
+// The backup archives the data under the cabinets' and the ledgers' locks: it waits while
+// another program holds one, and writes nothing before it has both. Behind a system save or
+// restore at work in another program it makes nothing and says why at once, to be offered
+// again the next time.
+TEST_F(BackupTest, TheBackupArchivesUnderTheDataLocksAndNotBehindARestore) {
+  Settings("0:,0,0,14,1", 20200101);
+  {
+    plat::test::LockHeldElsewhere restoring(plat::HostPath(SaveRestoreWorkLockFile()));
+    ASSERT_TRUE(restoring.held());
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), -1);
+    ASSERT_EQ(boxes_->boxes().size(), 2u);
+    EXPECT_NE(boxes_->boxes()[1].text.find("ｼｽﾃﾑ復元が実行中"), std::string::npos) << boxes_->boxes()[1].text;
+    EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+    EXPECT_EQ(GetBackupDateIni(), 20200101);
+  }
+  for (const std::string& lock : DataLockFiles()) {
+    SCOPED_TRACE(lock);
+    DeleteFile("C:\\ULDRA\\data1.lzh");
+    plat::MakeDirs(lock.substr(0, lock.rfind('\\')));
+    plat::test::LockHeldElsewhere other(plat::HostPath(lock));
+    ASSERT_TRUE(other.held());
+    bool nothingYet = false;
+    SetDataLockWaitHook([&](const std::string&) {
+      nothingYet = !Has("C:\\ULDRA\\data1.lzh");
+      other.Release();
+    });
+    boxes_->Clear();
+    boxes_->Answer(IDYES);
+    const int result = PeriodicBackup(nullptr);
+    SetDataLockWaitHook(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(nothingYet);
+    EXPECT_TRUE(Has("C:\\ULDRA\\data1.lzh"));
+    SetBackupDateIni(20200101);
+  }
 }
 
 // A failed archive costs nothing of the previous backup and leaves BKTIME; the master
