@@ -1744,9 +1744,10 @@ TEST_F(SysArchiveTest, DataSaveAndRestoreWorkOnlyUnderTheDataLocks) {
 // a lock the system refuses is said once and nothing is written.
 TEST_F(BackupRestoreTest, EveryRoadThatSwapsTheDataWaitsForTheDataLocks) {
   DataTree();
+  Put("C:\\ULDRA\\MASTER\\電気\\1\\zai001.mst", "material");
   ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
-  Backup("A:\\", "data200620070331-1.lzh", 2006);
-  const BackupPlace place{"A:\\", "A:\\"};
+  Backup("D:\\", "data200620070331-1.lzh", 2006);
+  const BackupPlace place{"D:\\", "D:\\"};
   const std::string file = std::string(kMitu) + "060101a1.dt1";
   const std::string added = std::string(kMitu) + "069999a1.dt1";
   struct Road {
@@ -1788,6 +1789,7 @@ TEST_F(BackupRestoreTest, EveryRoadThatSwapsTheDataWaitsForTheDataLocks) {
       EXPECT_FALSE(Asked("データの復元が終了しました。"));
       // Held by another program: the road waits, then goes on.
       road.prepare();
+      Put(added, "added meanwhile");
       plat::test::LockHeldElsewhere other(lock);
       ASSERT_TRUE(other.held());
       int waits = 0;

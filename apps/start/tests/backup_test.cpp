@@ -19,6 +19,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -292,8 +293,8 @@ TEST_F(BackupTest, AHalfSwappedDataFolderIsNotBackedUp) {
 TEST_F(BackupTest, TheBackupArchivesUnderTheDataLocksAndNotBehindARestore) {
   Settings("0:,0,0,14,1", 20200101);
   {
-    plat::test::LockHeldElsewhere restoring(plat::HostPath(SaveRestoreWorkLockFile()));
-    ASSERT_TRUE(restoring.held());
+    plat::FileLock restoring(SaveRestoreWorkLockFile());  // a restore of another program at work
+    ASSERT_TRUE(restoring.TryLock());
     boxes_->Answer(IDYES);
     EXPECT_EQ(PeriodicBackup(nullptr), -1);
     ASSERT_EQ(boxes_->boxes().size(), 2u);
@@ -566,6 +567,9 @@ class TwoSpellingsTest : public BackupTest {
       const std::string rel = plat::Utf8ToSjis(fs::relative(e.path(), Top()).string());
       if (rel.rfind("start", 0) == 0 || rel.rfind("master", 0) == 0 || rel.rfind("data1.lzh", 0) == 0) continue;
       if (e.is_directory()) continue;
+      // The lock files the backup takes are no data.
+      const std::string name = e.path().filename().string();
+      if (name == "stems.lck" || name == "daichou.lck") continue;
       std::ifstream in(e.path(), std::ios::binary);
       std::stringstream bytes;
       bytes << in.rdbuf();
