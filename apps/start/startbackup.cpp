@@ -17,6 +17,7 @@
 
 #include "plat/cp932.h"
 #include "plat/crt.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/library.h"
 #include "plat/msgbox.h"
@@ -26,7 +27,9 @@
 #include "plat/profile.h"
 #include "startsettings.h"
 #include "tirnel3/calc.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/format.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
@@ -328,25 +331,47 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
   if (MessageBox(owner, "定期バックアップを行いますか？\n（データが多いと数十分かかる場合もあります。）", "確認",
                  MB_YESNO) != IDYES)
     return 0;
-  // A data folder a restore left half swapped would go over the whole copy of the last backup.
-  const std::string unsettled = UnsettledDataRestore();
-  if (!unsettled.empty()) {
-    MessageBox(owner, ("定期バックアップに失敗しました。\n" + UnsettledRestoreText(unsettled, "バックアップ")).c_str(),
+  // A system save or restore at work swaps or reads the data for minutes: the backup is not
+  // made behind it (it is offered again the next time), and while it runs none starts.
+  plat::FileLock restoring(SaveRestoreWorkLockFile());
+  if (!restoring.TryLock() && restoring.Busy()) {
+    MessageBox(owner,
+               "ほかのプログラムでｼｽﾃﾑ保管またはｼｽﾃﾑ復元が実行中のため、定期バックアップを行えませんでした。\n"
+               "終わってから、もう一度実行してください。",
                "定期バックアップ", MB_OK);
     return -1;
   }
   char cwd[1024] = {};
   const bool haveCwd = _getcwd(cwd, sizeof cwd) != nullptr;
   const char* const what = "定期バックアップ中";
-  std::unique_ptr<WorkProgress> progress = beginWork ? beginWork(what) : nullptr;
-  BackupArchiver arc;
-  arc.SwitchModes();
-  arc.Watch(progress.get(), "データを保管しています。");
-  std::string message;
-  int result = BackupData(arc, owner, info, message);
-  arc.Watch(progress.get(), "マスタを保管しています。");
-  if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);
-  arc.Watch(nullptr, "");
+  std::unique_ptr<WorkProgress> progress;
+  std::string message, unsettled;
+  int result = 0;
+  {
+    // The data is archived under its locks: no customer moved or copied half-way goes in.
+    // Nothing is said while they are held.
+    AllDataLocks data(owner);
+    if (!data) return -1;
+    // A data folder a restore left half swapped would go over the whole copy of the last backup.
+    unsettled = UnsettledDataRestore(owner);
+    if (unsettled.empty()) {
+      progress = beginWork ? beginWork(what) : nullptr;
+      BackupArchiver arc;
+      arc.SwitchModes();
+      arc.Watch(progress.get(), "データを保管しています。");
+      result = BackupData(arc, owner, info, message);
+      data.Release();
+      arc.Watch(progress.get(), "マスタを保管しています。");
+      if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);
+      arc.Watch(nullptr, "");
+    }
+  }
+  if (!unsettled.empty()) {
+    MessageBox(owner, ("定期バックアップに失敗しました。\n" + UnsettledRestoreText(unsettled, "バックアップ")).c_str(),
+               "定期バックアップ", MB_OK);
+    return -1;
+  }
+  restoring.Unlock();
   const bool stopped = progress && progress->Stopped();
   progress.reset();
   if (stopped) {

@@ -1708,6 +1708,17 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   return true;
 }
 
+namespace {
+std::function<std::shared_ptr<void>(const std::string&)>& PutBackGuard() {
+  static std::function<std::shared_ptr<void>(const std::string&)> guard;
+  return guard;
+}
+}  // namespace
+
+void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stagingFolder)> guard) {
+  PutBackGuard() = std::move(guard);
+}
+
 int RecoverInterruptedSwaps() {
   const std::string list = SwapListHost();
   if (list.empty()) return 0;
@@ -1756,6 +1767,16 @@ int RecoverInterruptedSwaps() {
     // back; either settles it.
     Fd lock(TakeStagingLock(stage, false));
     if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // What the swap's files are shared under (the data's locks) is held for the put-back.
+    std::shared_ptr<void> guarded;
+    if (PutBackGuard()) {
+      guarded = PutBackGuard()(SuitePath(stage));
+      if (!guarded) {
+        fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: its files are in use\n",
+                stage.c_str());
+        continue;
+      }
+    }
     std::string failed, why;
     bool putBack = false;
     const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack);

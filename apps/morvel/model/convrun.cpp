@@ -11,6 +11,7 @@
 #include "plat/profile.h"
 #include "plat/scratchcopy.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/dataswap.h"
 
 namespace {
 
@@ -113,16 +114,40 @@ bool ConvRun::Open(const char* srcMissing) {
 }
 
 bool ConvRun::BeginStaging() {
-  swap_ = std::make_unique<plat::StagedReplace>(WithoutTrailingSeparator(f.dstData) + "~new\\");
+  // The target's data is replaced through the one swap of the data, under its locks, from
+  // the clearing of its folders to the swap: no cabinet or ledger works on it meanwhile.
+  swap_ = std::make_unique<DataSwap>(f.owner, WithoutTrailingSeparator(f.dstData) + "~new\\", f.dstSystem);
+  if (!swap_->Lock()) {
+    lockSaid_ = true;  // the lock told why
+    return Stop("変換先のデータを他のプログラムが使っています。");
+  }
   if (!swap_->Begin()) {
-    stopDetail_ = swap_->Error() + " " + swap_->FailedPath();
-    return Stop("[" + swap_->StagingFolder() + "]を作れません。");
+    stopDetail_ = swap_->Replace().Error() + " " + swap_->Replace().FailedPath();
+    return Stop("[" + swap_->Replace().StagingFolder() + "]を作れません。");
   }
   return true;
 }
 
+void ConvRun::ClearFilesBelow(const std::string& folder) {
+  for (const plat::FileInfo& f : plat::ListFiles(folder + "*")) {
+    if (f.isDir)
+      ClearFilesBelow(folder + f.name + "\\");
+    else
+      Remove(folder + f.name);
+  }
+}
+
 bool ConvRun::StageTree(const std::string& targetFolder) {
   if (!swap_) return Stop("変換の準備ができていません。");
+  // A folder that holds a lock file of the data is not replaced whole: the lock file stays
+  // as the other programs hold it, the folder's files go one by one and the run's are staged
+  // one by one.
+  if (swap_->HoldsLockFile(WithoutTrailingSeparator(targetFolder))) {
+    std::string t = targetFolder;
+    if (t.empty() || t.back() != '\\') t += '\\';
+    ClearFilesBelow(t);
+    return true;
+  }
   const std::string staged = swap_->StageTree(WithoutTrailingSeparator(targetFolder));
   if (staged.empty()) return Stop("[" + targetFolder + "]を作れません。");
   std::string t = targetFolder;
@@ -137,7 +162,7 @@ std::string ConvRun::Out(const std::string& targetPath) {
   if (!swap_) return "";
   for (const StagedTree& t : trees_)
     if (StartsWithFolded(targetPath, t.target)) return t.staged + targetPath.substr(t.target.size());
-  const std::string known = swap_->StagedPathOf(targetPath);
+  const std::string known = swap_->Replace().StagedPathOf(targetPath);
   return known.empty() ? swap_->Stage(targetPath) : known;
 }
 
@@ -240,15 +265,18 @@ void ConvRun::SkipUnreadable(const std::string& sourcePath) {
 
 bool ConvRun::Commit() {
   if (stopped() || !swap_) return false;
+  plat::StagedReplace& replace = swap_->Replace();
   for (const std::string& path : removed_)
-    if (swap_->StagedPathOf(path).empty()) swap_->Clear(path);
+    if (replace.StagedPathOf(path).empty()) swap_->Clear(path);
   removed_.clear();
-  if (!plat::SyncFileSystemOf(swap_->StagingFolder())) return Stop("[" + swap_->StagingFolder() + "]を書けません。");
+  if (!plat::SyncFileSystemOf(replace.StagingFolder())) return Stop("[" + replace.StagingFolder() + "]を書けません。");
   if (!swap_->Commit()) {
     // The user reads which file it was; how the system put it goes to the log.
-    stopDetail_ = swap_->Error() + " " + swap_->FailedPath();
-    return Stop("[" + (swap_->FailedPath().empty() ? f.dstData : swap_->FailedPath()) + "]を置き換えられません。");
+    stopDetail_ = replace.Error() + " " + replace.FailedPath();
+    return Stop("[" + (replace.FailedPath().empty() ? f.dstData : replace.FailedPath()) + "]を置き換えられません。");
   }
+  // The new data stands: the other programs may go on before the run's report is shown.
+  swap_->Release();
   if (report_) {
     report_->failures = failures_;
     report_->notes = notes_;
@@ -258,7 +286,10 @@ bool ConvRun::Commit() {
 
 int ConvRun::Finish() {
   if (!stopped()) return 1;
-  if (swap_) swap_->Abandon();
+  if (swap_) {
+    swap_->Replace().Abandon();
+    swap_->Release();  // before the box
+  }
   if (report_) {
     report_->failures = failures_;
     report_->notes = notes_;
@@ -266,6 +297,6 @@ int ConvRun::Finish() {
     report_->detail = stopDetail_;
   }
   const std::string text = "変換できませんでした。変換先のデータは変換前のままです。\n" + stopReason_;
-  MessageBox(f.owner, text.c_str(), "エラー", MB_OK);
+  if (!lockSaid_) MessageBox(f.owner, text.c_str(), "エラー", MB_OK);
   return 0;
 }

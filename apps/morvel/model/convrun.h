@@ -18,9 +18,7 @@
 
 #include "plat/wintypes.h"
 
-namespace plat {
-class StagedReplace;
-}
+class DataSwap;
 
 // The status line: the run hands it each text it shows.
 using ConvStatus = std::function<void(const std::string&)>;
@@ -80,6 +78,8 @@ class ConvRun {
   bool StageTree(const std::string& targetFolder);
   // A file of the target that is gone after the swap.
   void Remove(const std::string& targetPath);
+  // Every file below a target folder (ending with "\\"), as Remove does.
+  void ClearFilesBelow(const std::string& folder);
 
   // An entry that could not be converted: the run goes on, the end message counts it and
   // morvel.log lists it.
@@ -107,7 +107,8 @@ class ConvRun {
   std::string target_, source_;
   ConvStatus status_;
   ConvReport* report_;
-  std::unique_ptr<plat::StagedReplace> swap_;
+  std::unique_ptr<DataSwap> swap_;
+  bool lockSaid_ = false;  // the run stopped on a data lock, which said so
   struct StagedTree {
     std::string target, staged, host;  // target folder, staged folder, its host path
     std::unordered_map<std::string, std::string> names;  // folded name: its spelling on disk

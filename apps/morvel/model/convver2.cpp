@@ -19,6 +19,7 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/profile.h"
+#include "tirnel3/datalock.h"
 
 namespace {
 
@@ -377,7 +378,11 @@ void ConvertV2Sheet(ConvRun* run, V2SheetState& state, SheetBlock& sheet, const 
       if (!state.limitHit) {
         state.limitHit = true;
         rest = true;
-        MessageBox(run ? run->f.owner : nullptr, "項目数が最大数100を超えています。100以降は移管されません。", "確認", MB_OK);
+        // Told once the run has let the data locks go: nobody waits on the user reading it.
+        HWND owner = run ? run->f.owner : nullptr;
+        AfterDataLocks([owner] {
+          MessageBox(owner, "項目数が最大数100を超えています。100以降は移管されません。", "確認", MB_OK);
+        });
       }
       log(i, "子シートの数が100を超えています");
       continue;

@@ -16,6 +16,7 @@
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "tirnel3/datalock.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ bool ConvertSheetBlock(OldRun& r, const std::string& from, const std::string& to
 bool ConvertAtr(OldRun& r, const std::string& from, const std::string& to) {
   std::vector<uint8_t> buf;
   if (ReadSource(r.run.f.srcData + from, buf, kV3SheetAtrSize) != OldRead::Done) {
-    MessageBox(nullptr, "attr", "ERR", MB_OK);
+    AfterDataLocks([] { MessageBox(nullptr, "attr", "ERR", MB_OK); });
     r.run.Skip(r.run.f.srcData + from + " (属性ファイルを読めません)");
     return true;
   }

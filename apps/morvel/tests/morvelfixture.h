@@ -91,13 +91,14 @@ inline bool LatinOutsidePaths(const std::string& text) {
 
 using Tree = std::map<std::string, std::string>;
 
-// Every file below a host folder, by relative path, with its bytes.
+// Every file below a host folder, by relative path, with its bytes. The data's lock files
+// (made by the run's locks where missing) are no data.
 inline void Snap(const std::string& host, const std::string& rel, Tree* tree) {
   DIR* d = opendir(host.c_str());
   if (!d) return;
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || name == "stems.lck" || name == "daichou.lck") continue;
     const std::string path = host + "/" + name;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) continue;

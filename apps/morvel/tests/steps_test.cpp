@@ -3,6 +3,8 @@
 // the envelope layouts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,7 +15,11 @@
 #include "convsteps.h"
 #include "gavrin3/sheetrec.h"
 #include "morvelfixture.h"
+#include "plat/files.h"
+#include "plat/paths.h"
 #include "plat/profile.h"
+#include "tirnel3/datalock.h"
+#include "uldratest/testsupport.h"
 
 using morveltest::MorvelTest;
 
@@ -75,6 +81,52 @@ TEST_F(StepsTest, EmptyFileSetsByKindReplaceTheHolders) {
   EXPECT_FALSE(Has("C:\\NEW\\DATA\\見積\\old.atr"));
   EXPECT_FALSE(Has("C:\\NEW\\DATA\\stray.dat"));
   EXPECT_FALSE(Has("C:\\NEW\\DATA~new"));
+}
+
+// The run replaces the target's data under the target's data locks: while another program
+// holds one it waits with nothing staged, holds both until its swap stands, and the lock
+// files stay the very files the other programs hold (the ledgers' in a holder the run
+// empties).
+TEST_F(StepsTest, TheSwapRunsUnderTheTargetsDataLocksAndKeepsTheLockFiles) {
+  const std::vector<std::string> locks = {"C:\\NEW\\data\\stems.lck", "C:\\NEW\\DATA\\単票\\daichou.lck"};
+  auto inode = [&](const std::string& path) {
+    struct stat st {};
+    return stat(plat::HostPath(path).c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  for (const std::string& lock : locks) {
+    SCOPED_TRACE(lock);
+    for (const std::string& l : locks) Put(l, "held by another program");
+    const ino_t stems = inode(locks[0]), ledgers = inode(locks[1]);
+    Put("C:\\NEW\\DATA\\単票\\old.dt1", "old sheet");
+    plat::test::LockHeldElsewhere other(plat::HostPath(lock));
+    ASSERT_TRUE(other.held());
+    int waits = 0;
+    bool nothingStaged = false;
+    SetDataLockWaitHook([&](const std::string&) {
+      ++waits;
+      nothingStaged = !Has("C:\\NEW\\DATA~new");
+      other.Release();
+    });
+    auto run = Run();
+    SetDataLockWaitHook(nullptr);
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(nothingStaged);
+    ASSERT_TRUE(MakeEmptyMituFiles(*run, 3, "t1"));
+    for (const std::string& l : locks) {
+      plat::test::LockHeldElsewhere probe(plat::HostPath(l));
+      EXPECT_FALSE(probe.held()) << l;
+    }
+    ASSERT_TRUE(run->Commit());
+    EXPECT_EQ(plat::FileSize("C:\\NEW\\DATA\\単票\\t1.atr"), 0);
+    EXPECT_FALSE(Has("C:\\NEW\\DATA\\単票\\old.dt1"));
+    EXPECT_EQ(inode(locks[0]), stems);
+    EXPECT_EQ(inode(locks[1]), ledgers);
+    for (const std::string& l : locks) {
+      EXPECT_EQ(Get(l), "held by another program") << l;
+      plat::test::LockHeldElsewhere after(plat::HostPath(l));
+      EXPECT_TRUE(after.held()) << l;
+    }
+  }
 }
 
 TEST_F(StepsTest, SheetBlocksLandAtTheirOffsets) {

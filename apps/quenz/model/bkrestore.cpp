@@ -8,6 +8,7 @@
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "tirnel3/calc.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
@@ -87,16 +88,23 @@ int SysRestoreBackupData(const SysContext& c, const BackupPlace& place, const st
   const SysKindFiles kind = whole ? SysKindFilesOf(IDC_SYS_DATA) : SysYearFilesOf(std::atoi(entry.substr(0, 4).c_str()));
   SysRestoreScope scope = kind.Scope();
   scope.base = Sys();
-  const std::vector<std::string> clear = SysScopeFiles(scope);
   // The archive decides nothing beyond the files this restore clears.
   const std::string outside = SysOutsideScope(place.data + archive, scope);
   if (!outside.empty()) {
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()), &scope, Sys(),
-                        clear))
-    return 0;
+  {
+    // The data is read for what goes and swapped under its locks, through the one swap of the
+    // data; what is said meanwhile shows once they are let go.
+    SysHeldBoxes boxes(c);
+    DataSwap swap(c.owner);
+    if (!swap.Lock()) return 0;
+    const std::vector<std::string> clear = SysScopeFiles(scope);
+    if (!SysStagedExtract(boxes.ctx(), crt_format("x -xmcn \"%s%s\" *.*", place.data.c_str(), archive.c_str()),
+                          &scope, Sys(), clear, nullptr, &swap))
+      return 0;
+  }
   c.Ask("データの復元が終了しました。", nullptr, MB_OK);
   return 1;
 }

@@ -22,6 +22,7 @@
 #include "plat/stagedreplace.h"
 #include "tirnel3/calc.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "unlha32/archivenames.h"
@@ -145,6 +146,19 @@ void SysWork::End() {
   stopped_ = stopped_ || work_->Stopped();
   work_.reset();
   watch_.work = nullptr;
+}
+
+SysHeldBoxes::SysHeldBoxes(const SysContext& c) : c_(c), held_(c) {
+  held_.ask = [this](const char* text, const char* caption, UINT type) {
+    boxes_.push_back({text ? text : "", caption ? caption : "", caption != nullptr, type});
+    return IDOK;
+  };
+}
+
+void SysHeldBoxes::Show() {
+  std::vector<Box> boxes;
+  boxes.swap(boxes_);
+  for (const Box& b : boxes) c_.Ask(b.text.c_str(), b.captioned ? b.caption.c_str() : nullptr, b.type);
 }
 
 SysFolderChange::SysFolderChange(const SysContext& c, const std::string& folder) : c_(c) {
@@ -488,9 +502,11 @@ std::string OutsideText(const std::string& member) {
 }  // namespace
 
 int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
-                     const std::string& target, const std::vector<std::string>& clear, SysWork* work) {
-  plat::StagedReplace swap(SysRestoreStaging());
-  if (!swap.Begin()) {
+                     const std::string& target, const std::vector<std::string>& clear, SysWork* work, DataSwap* data) {
+  std::optional<plat::StagedReplace> own;
+  if (!data) own.emplace(SysRestoreStaging());
+  plat::StagedReplace& swap = data ? data->Replace() : *own;
+  if (!(data ? data->Begin() : swap.Begin())) {
     // A restore cut short earlier that could not be put back: its files stay where it left them.
     if (!swap.LeftOver().empty())
       SysSayRestoreUnsettled(c, swap.LeftOver());
@@ -536,11 +552,19 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     const std::string t = plat::JoinSuitePath(target, m);
     // A lock file another program holds stays as it is.
     if (locks.Has(t)) continue;
-    swap.Stage(t, "X\\" + m);
+    if (data)
+      data->Stage(t, "X\\" + m);
+    else
+      swap.Stage(t, "X\\" + m);
     staged.insert(plat::HostPath(t));
   }
-  for (const std::string& f : clear)
-    if (!staged.count(plat::HostPath(f)) && !locks.Has(f)) swap.Clear(f);
+  for (const std::string& f : clear) {
+    if (staged.count(plat::HostPath(f)) || locks.Has(f)) continue;
+    if (data)
+      data->Clear(f);
+    else
+      swap.Clear(f);
+  }
   // The last moment the restore can still stop with the old files as they were.
   if (work && work->StoppedNow()) {
     SysSayRestoreStopped(c);
@@ -553,7 +577,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     swapped.total = (int64_t)total;
     swapped.done = (int64_t)done;
   });
-  if (!RunWhilePainting(work, [&] { return plat::SyncFileSystemOf(swap.StagingFolder()) && swap.Commit(); },
+  if (!RunWhilePainting(work, [&] { return plat::SyncFileSystemOf(swap.StagingFolder()) && (data ? data->Commit() : swap.Commit()); },
                         &swapped)) {
     c.Ask("データの復元に失敗しました。", "確認", MB_OK);
     return 0;
@@ -561,7 +585,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   return 1;
 }
 
-std::string SysWorkLockFile() { return std::string((const char*)GetWorkDrv()) + "QSYSWORK.LCK"; }
+std::string SysWorkLockFile() { return SaveRestoreWorkLockFile(); }
 std::string SysSafetyLockFile() { return std::string((const char*)GetWorkDrv()) + "QSAFETY.LCK"; }
 
 namespace {

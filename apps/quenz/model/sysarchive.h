@@ -14,6 +14,7 @@
 #include "unlha32/archivenames.h"
 
 struct SYSTEMTIME;
+class DataSwap;
 
 // The radio buttons of dialogs 128 and 1021.
 enum : int {
@@ -125,6 +126,30 @@ class SysWork {
   bool stopped_ = false;
 };
 
+// The boxes of a command that holds the data locks, kept until it has let them go: nobody
+// waits on a box. The command asks through ctx() while it holds them (only boxes that
+// merely tell: each answers IDOK) and the boxes show, in order, at Show() or at the end of
+// this object, which the command makes before the locks so that it ends after them.
+class SysHeldBoxes {
+ public:
+  explicit SysHeldBoxes(const SysContext& c);
+  ~SysHeldBoxes() { Show(); }
+  SysHeldBoxes(const SysHeldBoxes&) = delete;
+  SysHeldBoxes& operator=(const SysHeldBoxes&) = delete;
+  const SysContext& ctx() const { return held_; }
+  void Show();
+
+ private:
+  struct Box {
+    std::string text, caption;
+    bool captioned;
+    UINT type;
+  };
+  const SysContext& c_;
+  SysContext held_;
+  std::vector<Box> boxes_;
+};
+
 // The process's current folder changed into `folder` for the life of the object and put
 // back after it; a failed change either way says "システムエラー".
 class SysFolderChange {
@@ -211,8 +236,11 @@ std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope);
 // naming it, nothing touched) or the swap failed ("データの復元に失敗しました。", the old
 // files back). Stopped (the archiver stopped, or work stopped before the swap):
 // "データ復元を中止しました。", nothing touched.
+// A swap of the data goes through `data`, whose locks the caller holds (DataSwap::Lock) and
+// lets go before it says anything: c is then a context that keeps its boxes (SysHeldBoxes).
 int SysStagedExtract(const SysContext& c, const std::string& line, const SysRestoreScope* scope,
-                     const std::string& target, const std::vector<std::string>& clear, SysWork* work = nullptr);
+                     const std::string& target, const std::vector<std::string>& clear, SysWork* work = nullptr,
+                     DataSwap* data = nullptr);
 // "" when every member of the archive (suite path) lies within the scope; otherwise the text
 // that refuses the archive whole, naming its first member that does not (or saying that the
 // archive cannot be read). A refusal before anything is done; what a restore puts in place

@@ -13,6 +13,7 @@
 #include "tirnel3/calc.h"
 #include "tirnel3/datalock.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
 
@@ -197,16 +198,14 @@ namespace {
 
 // The data archive of the stem from the disk into the work folder, then swapped in. The
 // work folder's copy of the archive goes when the restore ends, whatever its result; the
-// safety copy stays for 復元取消.
+// safety copy stays for 復元取消. The data locks are held from the safety copy to the swap
+// only: never while the user is asked for the next disk or reads a box.
 int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   ArcModeSwitchB(1);
   SysFolderChange in(c, (const char*)GetDataDrv(0));
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  // No cabinet or ledger reads or changes the data from its safety copy to the swap.
-  AllDataLocks data(c.owner);
-  if (!data) return 0;
   const std::string copy = crt_format("%s\\%s.lzh", Work().c_str(), stem.c_str());
   struct DropCopy {
     std::string path;
@@ -233,29 +232,36 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
   // the year restore does not clear).
   const SysKindFiles kind = year == 0 ? SysKindFilesOf(IDC_SYS_DATA) : SysYearFilesOf(year);
   const SysRestoreScope scope = kind.Scope();
-  std::vector<std::string> clear = SysScopeFiles(scope);
-  if (year != 0) {
-    const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
-    clear.erase(std::remove_if(clear.begin(), clear.end(),
-                               [&](const std::string& f) { return plat::SjisFoldAscii(f).rfind(sheets, 0) == 0; }),
-                clear.end());
-  }
   const std::string outside = SysOutsideScope(copy, scope);
   if (!outside.empty()) {
     progress.End();
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  // The year's restore clears files too: the safety copy of the whole data is the way back
-  // for 復元取消 either way.
-  NewSafetyCopy safety("bk_data1.lzh");
-  progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-  if (!safety.Make(c, progress, SysKindFilesOf(IDC_SYS_DATA))) return 0;
-  progress.Archiving("ﾃﾞｰﾀを復元しています。");
-  if (!SysStagedExtract(c, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
-                        (const char*)GetDataDrv(0), clear, &progress))
-    return 0;
-  safety.Keep();
+  {
+    // What the restore says while it holds the locks shows once they are let go.
+    SysHeldBoxes boxes(c);
+    DataSwap swap(c.owner);
+    if (!swap.Lock()) return 0;
+    const SysContext& held = boxes.ctx();
+    std::vector<std::string> clear = SysScopeFiles(scope);
+    if (year != 0) {
+      const std::string sheets = plat::SjisFoldAscii((const char*)GetDataDrv(3));
+      clear.erase(std::remove_if(clear.begin(), clear.end(),
+                                 [&](const std::string& f) { return plat::SjisFoldAscii(f).rfind(sheets, 0) == 0; }),
+                  clear.end());
+    }
+    // The year's restore clears files too: the safety copy of the whole data is the way back
+    // for 復元取消 either way.
+    NewSafetyCopy safety("bk_data1.lzh");
+    progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
+    if (!safety.Make(held, progress, SysKindFilesOf(IDC_SYS_DATA))) return 0;
+    progress.Archiving("ﾃﾞｰﾀを復元しています。");
+    if (!SysStagedExtract(held, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
+                          (const char*)GetDataDrv(0), clear, &progress, &swap))
+      return 0;
+    safety.Keep();
+  }
   progress.End();
   if (joined.note.empty())
     SysShowRestoreResult(c, 1);
@@ -329,19 +335,23 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   }
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  std::optional<AllDataLocks> data;
+  // The data goes back through the one swap of the data, under its locks; what is said
+  // meanwhile shows once they are let go.
+  SysHeldBoxes boxes(c);
+  std::optional<DataSwap> data;
   if (k.what == SysWhat::Data) {
     data.emplace(c.owner);
-    if (!*data) return 0;
+    if (!data->Lock()) return 0;
   }
   SysWork progress(c, "ｼｽﾃﾑ復元中");
   progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
   // The files the restore cleared or wrote are swapped for those of the safety copy, so
   // that a file the restore added goes too: only then is everything back.
   const SysRestoreScope scope = KindScope(radio);
-  if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()), &scope,
-                        SysFolderOf(radio), SysScopeFiles(scope), &progress))
+  if (!SysStagedExtract(data ? boxes.ctx() : c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()),
+                        &scope, SysFolderOf(radio), SysScopeFiles(scope), &progress, data ? &*data : nullptr))
     return 0;
+  data.reset();
   progress.End();
   SysShowRestoreResult(c, 2);
   return 1;

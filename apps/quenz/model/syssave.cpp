@@ -105,15 +105,18 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   if (!in.ok()) return 0;
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
-  // A half-swapped data folder saved now would go over the whole save on the medium.
-  const std::string unsettled = UnsettledDataRestore();
-  if (!unsettled.empty()) {
-    c.Ask(std::string(kSaveFailed) + "\n" + UnsettledRestoreText(unsettled, "保管"), "確認", MB_OK | MB_ICONERROR);
-    return 0;
-  }
-  // No cabinet or ledger changes the data while it is read into the archive.
+  // No cabinet or ledger changes the data while it is read into the archive; what the save
+  // says meanwhile shows once the locks are let go.
+  SysHeldBoxes boxes(c);
   AllDataLocks data(c.owner);
   if (!data) return 0;
+  const SysContext& held = boxes.ctx();
+  // A half-swapped data folder saved now would go over the whole save on the medium.
+  const std::string unsettled = UnsettledDataRestore(c.owner);
+  if (!unsettled.empty()) {
+    held.Ask(std::string(kSaveFailed) + "\n" + UnsettledRestoreText(unsettled, "保管"), "確認", MB_OK | MB_ICONERROR);
+    return 0;
+  }
   // The lock files the programs hold stay out of the save wherever they lie: a second
   // spelling of a folder that holds only them (a lock taken meanwhile) loses nothing.
   std::vector<std::string> lockNames;
@@ -121,7 +124,7 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
     const std::vector<std::string> parts = plat::SplitSuitePath(lock);
     if (!parts.empty()) lockNames.push_back(parts.back());
   }
-  if (!NamesHoldable(c, kind.Files(), lockNames)) return 0;
+  if (!NamesHoldable(held, kind.Files(), lockNames)) return 0;
   deletefile(GetDataDrv(0), "*.lzh");
   const std::string work = Work() + stem + ".lzh";
   DeleteFile(work.c_str());
@@ -131,8 +134,8 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   const std::string switches = kind.Switches();
   SysCopyOutcome outcome;
   int result = 0;
-  if (!ArchiveIntoWork(c, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
-      !ArchiveWhole(c, work, files)) {
+  if (!ArchiveIntoWork(held, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
+      !ArchiveWhole(held, work, files)) {
     outcome.stopped = progress.Stopped();
     if (!outcome.stopped) {
       DeleteFile(work.c_str());
@@ -142,10 +145,10 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
     // A click on 中止 while the archiver finished and its archive was checked is taken here,
     // before the medium's question.
     outcome.stopped = true;
-  } else {
-    data.Release();
-    result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &outcome);
   }
+  data.Release();
+  boxes.Show();
+  if (!outcome.stopped) result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &outcome);
   progress.RunUnstoppable(kFinishing, [&] {
     DeleteFile(work.c_str());
     return true;

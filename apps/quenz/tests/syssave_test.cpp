@@ -76,6 +76,8 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
     boxes_ = std::make_unique<plat::MessageBoxScript>();
     c.drive = "A:";
     c.ask = [this](const char* text, const char* caption, UINT type) {
+      // Nobody waits on the user: no box while this program holds a data lock.
+      if (DataLocksHeld()) underLock.push_back(text);
       asked.push_back({text, caption ? caption : "", type});
       if (!answers.empty()) {
         int a = answers.front();
@@ -87,6 +89,7 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
     work = (const char*)GetWorkDrv();
   }
   void TearDown() override {
+    EXPECT_EQ(underLock, std::vector<std::string>{}) << "boxes shown while a data lock was held";
     boxes_.reset();
     unsetenv("ULDRA_MEDIUM_CAPACITY");
     InstallationTest::TearDown();
@@ -137,6 +140,7 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
 
   SysContext c;
   std::vector<Box> asked;
+  std::vector<std::string> underLock;
   std::deque<int> answers;
   std::string work;
   std::unique_ptr<plat::MessageBoxScript> boxes_;
@@ -1774,6 +1778,77 @@ TEST_F(SysArchiveTest, DataSaveAndRestoreWorkOnlyUnderTheDataLocks) {
     SetDataLockWaitHook(nullptr);
     EXPECT_TRUE(untouched);
     EXPECT_EQ(Get(changed), "estimate 2006");
+  }
+}
+
+// Every road that swaps the data (the system restore, its undo, the restore of a backup whole
+// or of a year) takes the cabinets' and the ledgers' locks itself: while another program
+// holds one it waits with nothing of the data changed and goes on once that program let go;
+// a lock the system refuses is said once and nothing is written.
+TEST_F(BackupRestoreTest, EveryRoadThatSwapsTheDataWaitsForTheDataLocks) {
+  DataTree();
+  Put("C:\\ULDRA\\MASTER\\電気\\1\\zai001.mst", "material");
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  Backup("D:\\", "data200620070331-1.lzh", 2006);
+  const BackupPlace place{"D:\\", "D:\\"};
+  const std::string file = std::string(kMitu) + "060101a1.dt1";
+  const std::string added = std::string(kMitu) + "069999a1.dt1";
+  struct Road {
+    const char* what;
+    std::function<void()> prepare;  // leaves the file as `before`
+    std::function<int()> swap;
+    std::string before, after;
+  };
+  const std::vector<Road> roads = {
+      {"system restore", [&] { Put(file, "changed"); }, [&] { return SysRestoreData(c); }, "changed", "estimate 2006"},
+      {"undo",
+       [&] {
+         Put(file, "changed");
+         ASSERT_EQ(SysRestoreData(c), 1);
+       },
+       [&] { return SysUndoRestore(c, IDC_SYS_DATA, true); }, "estimate 2006", "changed"},
+      {"backup, whole", [&] { Put(file, "changed"); }, [&] { return SysRestoreBackupData(c, place, "data1.lzh"); },
+       "changed", "estimate 2006"},
+      {"backup, a year", [&] { Put(file, "changed"); },
+       [&] { return SysRestoreBackupData(c, place, "data200620070331-1.lzh"); }, "changed", "estimate 2006"},
+  };
+  const std::string stems = plat::HostPath(StemLockFile()), ledgers = plat::HostPath(TanpyouLockFile(nullptr, 3));
+  for (const Road& road : roads) {
+    for (const std::string& lock : {stems, ledgers}) {
+      SCOPED_TRACE(std::string(road.what) + ", " + lock);
+      // Refused: said once, nothing written.
+      road.prepare();
+      Put(added, "added meanwhile");
+      boxes_->Clear();
+      asked.clear();
+      {
+        plat::test::LockFault fault(ENOLCK, lock);
+        EXPECT_EQ(road.swap(), 0);
+      }
+      EXPECT_EQ(Get(file), road.before);
+      EXPECT_EQ(Get(added), "added meanwhile");
+      ASSERT_EQ(boxes_->boxes().size(), 1u);
+      EXPECT_NE(boxes_->boxes()[0].text.find(strerror(ENOLCK)), std::string::npos) << boxes_->boxes()[0].text;
+      EXPECT_FALSE(Asked("データの復元が終了しました。"));
+      // Held by another program: the road waits, then goes on.
+      road.prepare();
+      Put(added, "added meanwhile");
+      plat::test::LockHeldElsewhere other(lock);
+      ASSERT_TRUE(other.held());
+      int waits = 0;
+      bool untouched = false;
+      SetDataLockWaitHook([&](const std::string&) {
+        ++waits;
+        untouched = Get(file) == road.before && Has(added);
+        other.Release();
+      });
+      const int result = road.swap();
+      SetDataLockWaitHook(nullptr);
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(waits, 1);
+      EXPECT_TRUE(untouched);
+      EXPECT_EQ(Get(file), road.after);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -32,7 +33,9 @@
 #include "startres.h"
 #include "startfixture.h"
 #include "plat/stagedreplace.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/datarestore.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/settings.h"
 #include "unlha32/archivenames.h"
 #include "uldratest/stagedkill.h"
@@ -286,6 +289,44 @@ TEST_F(BackupTest, AHalfSwappedDataFolderIsNotBackedUp) {
   EXPECT_NE(Get("C:\\ULDRA\\data1.lzh"), last);
 }
 
+// The backup archives the data under the cabinets' and the ledgers' locks: it waits while
+// another program holds one, and writes nothing before it has both. Behind a system save or
+// restore at work in another program it makes nothing and says why at once, to be offered
+// again the next time.
+TEST_F(BackupTest, TheBackupArchivesUnderTheDataLocksAndNotBehindARestore) {
+  Settings("0:,0,0,14,1", 20200101);
+  {
+    plat::FileLock restoring(SaveRestoreWorkLockFile());  // a restore of another program at work
+    ASSERT_TRUE(restoring.TryLock());
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), -1);
+    ASSERT_EQ(boxes_->boxes().size(), 2u);
+    EXPECT_NE(boxes_->boxes()[1].text.find("ｼｽﾃﾑ復元が実行中"), std::string::npos) << boxes_->boxes()[1].text;
+    EXPECT_FALSE(Has("C:\\ULDRA\\data1.lzh"));
+    EXPECT_EQ(GetBackupDateIni(), 20200101);
+  }
+  for (const std::string& lock : DataLockFiles()) {
+    SCOPED_TRACE(lock);
+    DeleteFile("C:\\ULDRA\\data1.lzh");
+    plat::MakeDirs(lock.substr(0, lock.rfind('\\')));
+    plat::test::LockHeldElsewhere other(plat::HostPath(lock));
+    ASSERT_TRUE(other.held());
+    bool nothingYet = false;
+    SetDataLockWaitHook([&](const std::string&) {
+      nothingYet = !Has("C:\\ULDRA\\data1.lzh");
+      other.Release();
+    });
+    boxes_->Clear();
+    boxes_->Answer(IDYES);
+    const int result = PeriodicBackup(nullptr);
+    SetDataLockWaitHook(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(nothingYet);
+    EXPECT_TRUE(Has("C:\\ULDRA\\data1.lzh"));
+    SetBackupDateIni(20200101);
+  }
+}
+
 // A failed archive costs nothing of the previous backup and leaves BKTIME; the master
 // series stops at its first failure.
 TEST_F(BackupTest, FailedArchivesKeepThePreviousBackup) {
@@ -529,6 +570,9 @@ class TwoSpellingsTest : public BackupTest {
       const std::string rel = plat::Utf8ToSjis(fs::relative(e.path(), Top()).string());
       if (rel.rfind("start", 0) == 0 || rel.rfind("master", 0) == 0 || rel.rfind("data1.lzh", 0) == 0) continue;
       if (e.is_directory()) continue;
+      // The lock files the backup takes are no data.
+      const std::string name = e.path().filename().string();
+      if (name == "stems.lck" || name == "daichou.lck") continue;
       std::ifstream in(e.path(), std::ios::binary);
       std::stringstream bytes;
       bytes << in.rdbuf();

@@ -67,7 +67,7 @@ bool GroupNow(int y, int slot, const GrpRecord* shown, GrpRecord* out) {
 
 void ReportCustomerGone(const TanRecord& shown) {
   const std::string text = "取引先「" + FieldText(shown.name) + "」は他で移動または削除されています。";
-  CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+  CabinetNotice(text, "確認", MB_OK | MB_ICONINFORMATION);
 }
 
 namespace {

@@ -81,7 +81,7 @@ int FindGrpRecord(const GrpBlock& block, const GrpRecord& shown) {
 
 void ReportGrpGone(const GrpRecord& shown, const char* tail) {
   const std::string text = "グループ「" + FieldText(shown.name) + "」は他で移動または削除されています。" + tail;
-  CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+  CabinetNotice(text, "確認", MB_OK | MB_ICONINFORMATION);
 }
 
 int NewGrpRecord(int y, const std::string& name) {

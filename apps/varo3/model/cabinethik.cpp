@@ -119,7 +119,7 @@ int FindShownEstimate(const HikBlock& block, const HikRecord& shown) {
 
 void ReportEstimateGone(const HikRecord& shown, const char* tail) {
   const std::string text = EstimateName(shown) + " は他で変更、移動または削除されています。" + tail;
-  CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+  CabinetNotice(text, "確認", MB_OK | MB_ICONINFORMATION);
 }
 
 int ShownEstimateNow(int tanSlot, const HikRecord& shown, std::string* path, HikBlock* d, const char* tail) {

@@ -1,6 +1,7 @@
 // The one cabinet state of the program that every screen shares: the open year, the
 // data kind and screen kind, the group, shelf and drawer tables and the selected slots.
 #pragma once
+#include <string>
 #include "cabinet/records.h"
 #include "plat/wintypes.h"
 
@@ -29,3 +30,6 @@ void ResetCabinet();
 
 // Message boxes of the cabinet, owned by the state's owner window.
 int CabinetMessage(const char* text, const char* caption, unsigned type);
+// A box that only tells (OK): shown once the program holds no data lock, so that no other
+// program waits on the user reading it.
+void CabinetNotice(const std::string& text, const char* caption, unsigned type);

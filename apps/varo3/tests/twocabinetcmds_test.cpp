@@ -18,6 +18,7 @@
 #include "uldratest/xdotest.h"
 #include "screenuser.h"
 #include "tanadlgs.h"
+#include "tirnel3/datalock.h"
 #include "varo3winfixture.h"
 
 CVaro3App theApp;
@@ -461,6 +462,56 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
     EXPECT_EQ(wrong, "");
   }
   std::printf("stale-table commands gone wrong: %d of %zu\n", lost, cases.size());
+}
+
+// The box that says the record the user chose moved or went shows once the stem lock is
+// let go: no other program waits on the user reading it.
+TEST_F(StaleTablesTest, TheBoxThatSaysTheRecordWentShowsAfterTheLockIsLetGo) {
+  struct Gone {
+    const char* peer;
+    std::function<int()> command;
+    const char* named;
+  };
+  const std::vector<Gone> cases = {
+      {"grp-del-B",
+       [] {
+         cabinet::PutText(Cabinet().tan.rec[9].name, "新しい商会");
+         return SaveTanRecord(8, 1, 9);
+       },
+       "グループ「Ｂ」"},
+      {"tan-del",
+       [&] {
+         const cabinet::TanRecord shown = S().tan.rec[3];
+         cabinet::PutText(S().tan.rec[3].busho, "工務部");
+         return SaveTanRecord(8, 1, 3, &shown);
+       },
+       "山田設備"},
+      {"hik-renew",
+       [&] {
+         const cabinet::HikRecord shown = S().hik.rec[0];
+         cabinet::PutText(S().hik.rec[0].kenmei, "件名改");
+         return SaveHikRecord(3, 0, shown).empty() ? 0 : 1;
+       },
+       "Ｙ"},
+  };
+  for (const Gone& c : cases) {
+    SCOPED_TRACE(c.peer);
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Peer(c.peer));
+    std::vector<std::string> said, underLock;
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& b) {
+      said.push_back(b.text);
+      if (DataLocksHeld()) underLock.push_back(b.text);
+      return plat::DefaultButton(b.type);
+    });
+    EXPECT_EQ(c.command(), 0);
+    plat::SetMessageBoxAnswerer(nullptr);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(c.named), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("他で"), std::string::npos) << said[0];
+    EXPECT_EQ(underLock, std::vector<std::string>{});
+  }
+  boxes_ = std::make_unique<plat::MessageBoxScript>();
 }
 
 // The shelf screen shows Ａ, Ｂ and Ｃ; the other cabinet deletes Ａ. The user deletes Ｂ

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "plat/cp932.h"
 #include "plat/filelock.h"
@@ -25,6 +26,20 @@ std::map<std::string, Shared>& Holds() {
   static std::map<std::string, Shared> held;
   return held;
 }
+// What waits for this program to hold no data lock.
+std::vector<std::function<void()>>& AfterLocks() {
+  static std::vector<std::function<void()>> after;
+  return after;
+}
+
+void RunAfterLocks() {
+  while (Holds().empty() && !AfterLocks().empty()) {
+    std::vector<std::function<void()>> now;
+    now.swap(AfterLocks());
+    for (std::function<void()>& f : now) f();
+  }
+}
+
 std::function<void(const std::string&)>& WaitHook() {
   static std::function<void(const std::string&)> hook;
   return hook;
@@ -59,12 +74,7 @@ void SayFailure(const plat::FileLock& lock, const std::string& file, HWND owner)
 DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait) {
   const std::string host = plat::HostPath(lockFile);
   key_ = host.empty() ? lockFile : host;
-  Shared& s = Holds()[key_];
-  if (s.depth > 0) {
-    ++s.depth;
-    outcome_ = Outcome::Held;
-    return;
-  }
+  if (JoinHolders()) return;
   // The lock file is made where it is missing, its folder too (a data folder whose ledgers
   // were never opened has no 単票 yet): a save or restore of the data takes the ledger lock.
   if (const char* cut = _mbsrchr(lockFile.c_str(), '\\'); cut && cut != lockFile.c_str())
@@ -76,7 +86,10 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
     if (WaitHook()) WaitHook()(lockFile);
     held = WaitForOther(*lock, lockFile, doing, owner);
   }
+  // The wait runs the program's messages: another holder of this program may have come and
+  // gone meanwhile. The map is looked at anew here, never through a reference taken before.
   if (held) {
+    Shared& s = Holds()[key_];
     s.lock = std::move(lock);
     s.depth = 1;
     outcome_ = Outcome::Held;
@@ -86,7 +99,14 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
     outcome_ = lock->Unopened() ? Outcome::Unopened : Outcome::Refused;
     SayFailure(*lock, lockFile, owner);
   }
-  Holds().erase(key_);
+}
+
+bool DataLock::JoinHolders() {
+  auto it = Holds().find(key_);
+  if (it == Holds().end() || it->second.depth <= 0) return false;
+  ++it->second.depth;
+  outcome_ = Outcome::Held;
+  return true;
 }
 
 DataLock::~DataLock() { Release(); }
@@ -96,6 +116,14 @@ void DataLock::Release() {
   outcome_ = Outcome::Left;
   auto it = Holds().find(key_);
   if (it != Holds().end() && --it->second.depth <= 0) Holds().erase(it);
+  RunAfterLocks();
+}
+
+bool DataLocksHeld() { return !Holds().empty(); }
+
+void AfterDataLocks(std::function<void()> then) {
+  AfterLocks().push_back(std::move(then));
+  RunAfterLocks();
 }
 
 namespace {
@@ -105,12 +133,25 @@ constexpr const char kLedgersDoing[] = "他のプログラムが台帳のファ�
 
 StemDataLock::StemDataLock(HWND owner, bool wait) : DataLock(StemLockFile(), kStemsDoing, owner, wait) {}
 
-LedgerDataLock::LedgerDataLock(HWND owner, const char* folder, int kind)
-    : DataLock(TanpyouLockFile(folder, kind), kLedgersDoing, owner) {}
+LedgerDataLock::LedgerDataLock(HWND owner, const char* folder, int kind, bool wait)
+    : DataLock(TanpyouLockFile(folder, kind), kLedgersDoing, owner, wait) {}
 
-AllDataLocks::AllDataLocks(HWND owner) {
-  stems_.emplace(owner);
-  if (*stems_) ledgers_.emplace(owner);
+AllDataLocks::AllDataLocks(HWND owner) : AllDataLocks(owner, StemLockFile(), TanpyouLockFile(nullptr, 3)) {}
+
+AllDataLocks::AllDataLocks(HWND owner, const std::string& stemLock, const std::string& ledgerLock) {
+  for (;;) {
+    stems_.emplace(stemLock, kStemsDoing, owner);
+    if (!*stems_) return;
+    ledgers_.emplace(ledgerLock, kLedgersDoing, owner, false);
+    if (*ledgers_ || ledgers_->outcome() != DataLock::Outcome::Busy) return;
+    // Another program has the ledgers: the stems are let go while this waits for them, so
+    // that nobody waits on this program's box; then both are taken again in their order.
+    Release();
+    {
+      DataLock wait(ledgerLock, kLedgersDoing, owner);
+      if (!wait) return;
+    }
+  }
 }
 
 void AllDataLocks::Release() {
@@ -119,3 +160,7 @@ void AllDataLocks::Release() {
 }
 
 void SetDataLockWaitHook(std::function<void(const std::string&)> hook) { WaitHook() = std::move(hook); }
+
+void NoteDataLockWait(const std::string& lockFile) {
+  if (WaitHook()) WaitHook()(lockFile);
+}

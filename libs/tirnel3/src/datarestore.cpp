@@ -1,5 +1,7 @@
 #include "tirnel3/datarestore.h"
 
+#include "tirnel3/dataswap.h"
+
 #include "plat/stagedreplace.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
@@ -7,12 +9,13 @@
 
 std::string DataRestoreStaging() { return std::string((const char*)GetWorkDrv()) + "QRESTORE"; }
 
-std::string UnsettledDataRestore() {
+std::string UnsettledDataRestore(HWND owner) {
   // The check the next restore makes before it stages anything: Begin puts back what it can
-  // and names the folder of what it cannot.
-  plat::StagedReplace swap(DataRestoreStaging());
+  // and names the folder of what it cannot. The put-back changes the data: under its locks.
+  DataSwap swap(owner);
+  if (!swap.Lock()) return DataRestoreStaging();
   if (swap.Begin()) return "";
-  return swap.LeftOver();
+  return swap.Replace().LeftOver();
 }
 
 std::string UnsettledRestoreText(const std::string& folder, const char* what) {

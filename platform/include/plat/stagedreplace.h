@@ -55,6 +55,7 @@
 // caller reports it in its own words. It keeps the list of moves, never file contents.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -147,6 +148,10 @@ class StagedReplace {
 // stays, with its entry, for the next start and for the next replace on its staging folder;
 // the refusal is written to the standard error.
 int RecoverInterruptedSwaps();
+// What RecoverInterruptedSwaps holds while it puts back the swap of a staging folder (suite
+// path): the guard answers a holder kept for the put-back, or null to leave that swap for
+// later (its entry stays). The data's locks are taken so by the library that owns them.
+void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stagingFolder)> guard);
 
 }  // namespace plat
 

@@ -34,6 +34,9 @@ class DataLock {
   void Release();
 
  private:
+  // Another holder of this program has the lock: this one shares it. True when it did.
+  bool JoinHolders();
+
   std::string key_;
   Outcome outcome_ = Outcome::Left;
 };
@@ -47,25 +50,37 @@ class StemDataLock : public DataLock {
 // The ledgers' lock of a single-sheet data folder (TanpyouLockFile): ledger and entry files.
 class LedgerDataLock : public DataLock {
  public:
-  explicit LedgerDataLock(HWND owner, const char* folder = nullptr, int kind = 3);
+  explicit LedgerDataLock(HWND owner, const char* folder = nullptr, int kind = 3, bool wait = true);
 };
 
 // Both locks of the data, taken in the one order every holder of both keeps (the stems,
 // then the ledgers), for work on the whole data folder: the system save while it reads the
 // data, the system restore around its swap. Held when both are; the first failure is said
-// and the second lock is not tried.
+// and the second lock is not tried. While it waits for one of them (and shows the box of
+// the wait) it holds neither.
 class AllDataLocks {
  public:
   explicit AllDataLocks(HWND owner);
+  // The locks of another installation's data (a conversion's target), by their files.
+  AllDataLocks(HWND owner, const std::string& stemLock, const std::string& ledgerLock);
   AllDataLocks(const AllDataLocks&) = delete;
   AllDataLocks& operator=(const AllDataLocks&) = delete;
   explicit operator bool() const { return ledgers_ && ledgers_->Held(); }
   void Release();  // the ledgers, then the stems
 
  private:
-  std::optional<StemDataLock> stems_;
-  std::optional<LedgerDataLock> ledgers_;
+  std::optional<DataLock> stems_;
+  std::optional<DataLock> ledgers_;
 };
+
+// Whether this program holds a data lock now.
+bool DataLocksHeld();
+// Runs `then` (a box that tells the user something) once this program holds no data lock:
+// at once when it holds none, otherwise when its last one is let go. No lock is held over a
+// box, so no other program waits on a user who reads one.
+void AfterDataLocks(std::function<void()> then);
 
 // Called with the lock file when a DataLock has to wait for another program (nullptr: none).
 void SetDataLockWaitHook(std::function<void(const std::string&)> hook);
+// For the holders that wait by other means: tells the hook that one waits for lockFile.
+void NoteDataLockWait(const std::string& lockFile);

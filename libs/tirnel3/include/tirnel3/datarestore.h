@@ -4,14 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "plat/wintypes.h"
+
 // The folder the restores stage in and swap from: "QRESTORE" in the work folder.
 std::string DataRestoreStaging();
 // A restore's swap cut short whose journal cannot be settled (cut or damaged): the data is
 // then half swapped, and a copy of it saved now would go over the whole ones it can be
 // restored from. The folder that holds what the swap left ("" when no such swap stands).
-// A swap that can be put back is put back here, as the next restore would. The caller holds
-// the work lock of the saves and restores where it has one: this waits for a restore that runs.
-std::string UnsettledDataRestore();
+// A swap that can be put back is put back here, as the next restore would, under the data
+// locks (the caller's, when it holds them; otherwise taken here with their wait and box: a
+// wait the user leaves answers the staging folder, as a swap that may stand). The caller
+// holds the work lock of the saves and restores where it has one: this waits for a restore
+// that runs.
+std::string UnsettledDataRestore(HWND owner = nullptr);
 // The refusal of a save ("保管") or backup ("バックアップ") while such a swap stands, naming the
 // folder and what to do.
 std::string UnsettledRestoreText(const std::string& folder, const char* what);

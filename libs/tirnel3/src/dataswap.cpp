@@ -1,0 +1,139 @@
+// The one swap of the data, under both data locks.
+#include "tirnel3/dataswap.h"
+
+#include "plat/cp932.h"
+#include "plat/filelock.h"
+#include "plat/files.h"
+#include "plat/paths.h"
+#include "plat/process.h"
+#include "plat/stagedreplace.h"
+#include "tirnel3/datarestore.h"
+#include "tirnel3/startup.h"
+
+namespace {
+
+// Host paths without a trailing separator, for comparing two spellings of one file.
+std::string Key(const std::string& suitePath) {
+  std::string host = plat::HostPath(suitePath);
+  if (host.empty()) host = plat::SjisFoldAscii(suitePath);
+  while (host.size() > 1 && (host.back() == '/' || host.back() == '\\')) host.pop_back();
+  return host;
+}
+
+}  // namespace
+
+std::vector<std::string> DataLockFilesOf(const std::string& system) {
+  if (system.empty()) return DataLockFiles();
+  std::string s = system;
+  if (s.back() != '\\') s += '\\';
+  return {s + "data\\stems.lck", s + "DATA\\単票\\daichou.lck"};
+}
+
+std::string SaveRestoreWorkLockFile() { return std::string((const char*)GetWorkDrv()) + "QSYSWORK.LCK"; }
+
+DataSwap::DataSwap(HWND owner, const std::string& staging, const std::string& system)
+    : owner_(owner),
+      lockFiles_(DataLockFilesOf(system)),
+      replace_(std::make_unique<plat::StagedReplace>(staging.empty() ? DataRestoreStaging() : staging)) {
+  for (const std::string& lock : lockFiles_) lockKeys_.push_back(Key(lock));
+}
+
+bool DataSwap::IsLockFile(const std::string& path) const {
+  const std::string key = Key(path);
+  for (const std::string& lock : lockKeys_)
+    if (lock == key) return true;
+  return false;
+}
+
+bool DataSwap::HoldsLockFile(const std::string& folder) const {
+  const std::string key = Key(folder) + "/";
+  for (const std::string& lock : lockKeys_)
+    if (lock.compare(0, key.size(), key) == 0) return true;
+  return false;
+}
+
+DataSwap::~DataSwap() { Release(); }
+
+bool DataSwap::Lock() {
+  if (!locks_) locks_.emplace(owner_, lockFiles_[0], lockFiles_[1]);
+  return Locked();
+}
+
+bool DataSwap::Locked() const { return locks_ && *locks_; }
+
+bool DataSwap::Begin() {
+  begun_ = Locked() && replace_->Begin();
+  committed_ = false;
+  return begun_;
+}
+
+plat::StagedReplace& DataSwap::Replace() { return *replace_; }
+
+std::string DataSwap::Stage(const std::string& target, const std::string& stagedName) {
+  return IsLockFile(target) ? "" : replace_->Stage(target, stagedName);
+}
+
+std::string DataSwap::StageTree(const std::string& target, const std::string& stagedName) {
+  return HoldsLockFile(target) ? "" : replace_->StageTree(target, stagedName);
+}
+
+void DataSwap::Clear(const std::string& target) {
+  if (!IsLockFile(target)) replace_->Clear(target);
+}
+
+bool DataSwap::Commit() {
+  committed_ = begun_ && Locked() && replace_->Commit();
+  return committed_;
+}
+
+void DataSwap::Release() {
+  // A replace that did not stand leaves nothing staged behind the locks.
+  if (begun_ && !committed_) replace_->Abandon();
+  begun_ = false;
+  locks_.reset();
+}
+
+namespace {
+
+// A swap cut short is put back at the next start of a program under both data locks, before
+// any window (so without a box): it waits quietly while another program holds one and,
+// should that program keep it for long, leaves the put-back to the next start or restore.
+struct PutBackLocks {
+  std::unique_ptr<plat::FileLock> stems, ledgers;
+};
+
+std::shared_ptr<void> LockForPutBack(const std::string&) {
+  auto held = std::make_shared<PutBackLocks>();
+  // Before the program has read its settings the system folder is the one they name.
+  std::string system = (const char*)GetSysDrv();
+  if (system.empty()) {
+    char named[128] = {};
+    system = GetPathIni(named);
+  }
+  if (system.empty()) return held;  // no installation: no data to share
+  const std::vector<std::string> files = DataLockFilesOf(system);
+  const std::string& stems = files[0];
+  const std::string& ledgers = files[1];
+  if (plat::HostPath(stems).empty()) return held;
+  const DWORD start = GetTickCount();
+  bool told = false;
+  for (;;) {
+    held->stems = std::make_unique<plat::FileLock>(stems, plat::FileLock::Among::Users);
+    held->ledgers = std::make_unique<plat::FileLock>(ledgers, plat::FileLock::Among::Users);
+    // A lock file that cannot be opened is one no other program holds.
+    const bool stemsHeld = held->stems->TryLock() || !held->stems->Busy();
+    if (stemsHeld && (held->ledgers->TryLock() || !held->ledgers->Busy())) return held;
+    held->ledgers.reset();
+    held->stems.reset();
+    if (GetTickCount() - start > 30000) return nullptr;
+    if (!told) {
+      told = true;
+      NoteDataLockWait(stemsHeld ? ledgers : stems);
+    }
+    Sleep(100);
+  }
+}
+
+const bool kPutBackUnderLocks = (plat::SetPutBackGuard(LockForPutBack), true);
+
+}  // namespace

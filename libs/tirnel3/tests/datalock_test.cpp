@@ -1,0 +1,134 @@
+// The data locks as two programs meet on them: another holder of the same lock in this
+// program while one waits, the order of the two locks of the data, and the put-back of a
+// swap cut short at a program's start.
+#include "tirnel3/datalock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "plat/files.h"
+#include "plat/msgbox.h"
+#include "plat/paths.h"
+#include "plat/stagedreplace.h"
+#include "tirnel3/datarestore.h"
+#include "tirnel3/ledger.h"
+#include "tirnel3/stemlock.h"
+#include "tirnel3/testing/installation.h"
+#include "uldratest/testsupport.h"
+
+namespace {
+
+class DataLockTest : public tirnel3::test::InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+    plat::MakeDirs("C:\\ULDRA\\DATA\\見積");
+    plat::MakeDirs("C:\\ULDRA\\DATA\\単票");
+  }
+  void TearDown() override {
+    SetDataLockWaitHook(nullptr);
+    boxes_.reset();
+    InstallationTest::TearDown();
+  }
+  std::unique_ptr<plat::MessageBoxScript> boxes_;
+};
+
+// Other holders of the lock in this program made and let go while the first waits for
+// another program: the first then holds the lock as this program's one holder, shares it
+// with a third, and lets it go for good at its end.
+TEST_F(DataLockTest, AHolderThatComesAndGoesWhileTheFirstWaitsLeavesItsHoldWhole) {
+  const std::string file = StemLockFile();
+  plat::test::LockHeldElsewhere other(plat::HostPath(file));
+  ASSERT_TRUE(other.held());
+  // One finds the lock busy, one takes it once the other program let go; both let go.
+  DataLock::Outcome busy = DataLock::Outcome::Held, taken = DataLock::Outcome::Left;
+  SetDataLockWaitHook([&](const std::string&) {
+    {
+      DataLock quick(file, "x", nullptr, false);
+      busy = quick.outcome();
+    }
+    other.Release();
+    DataLock quick(file, "x", nullptr, false);
+    taken = quick.outcome();
+  });
+  {
+    DataLock first(file, "x", nullptr);
+    SetDataLockWaitHook(nullptr);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(busy, DataLock::Outcome::Busy);
+    EXPECT_EQ(taken, DataLock::Outcome::Held);
+    EXPECT_TRUE(DataLocksHeld());
+    DataLock third(file, "x", nullptr, false);
+    EXPECT_TRUE(third);
+  }
+  EXPECT_FALSE(DataLocksHeld());
+  plat::test::LockHeldElsewhere after(plat::HostPath(file));
+  EXPECT_TRUE(after.held());
+  EXPECT_TRUE(boxes_->boxes().empty());
+}
+
+// Both locks of the data: while the ledgers are held elsewhere, the stems are not kept
+// waiting on them.
+TEST_F(DataLockTest, BothLocksHoldNeitherWhileTheyWait) {
+  const std::string stems = plat::HostPath(StemLockFile()), ledgers = plat::HostPath(TanpyouLockFile(nullptr, 3));
+  plat::test::LockHeldElsewhere other(ledgers);
+  ASSERT_TRUE(other.held());
+  bool stemsFree = false;
+  int waits = 0;
+  SetDataLockWaitHook([&](const std::string& file) {
+    ++waits;
+    EXPECT_EQ(plat::HostPath(file), ledgers);
+    plat::test::LockHeldElsewhere probe(stems);
+    stemsFree = probe.held();
+    probe.Release();
+    other.Release();
+  });
+  AllDataLocks both(nullptr);
+  EXPECT_TRUE(both);
+  EXPECT_EQ(waits, 1);
+  EXPECT_TRUE(stemsFree);
+  // Both are held now.
+  plat::test::LockHeldElsewhere stemsElsewhere(stems), ledgersElsewhere(ledgers);
+  EXPECT_FALSE(stemsElsewhere.held());
+  EXPECT_FALSE(ledgersElsewhere.held());
+}
+
+// A swap of the data cut short is put back at the next start under the data locks: while
+// another program holds one, the half-swapped files stay as they are; once it let go, the
+// old files are back.
+TEST_F(DataLockTest, TheStartPutsBackAHalfSwapOnlyUnderTheDataLocks) {
+  const std::string a = "C:\\ULDRA\\DATA\\見積\\a.dt1", b = "C:\\ULDRA\\DATA\\見積\\b.dt1";
+  auto state = [&] { return (Has(a) ? Get(a) : "-") + "|" + (Has(b) ? Get(b) : "-"); };
+  for (const std::string& lock : {StemLockFile(), TanpyouLockFile(nullptr, 3)}) {
+    SCOPED_TRACE(lock);
+    Put(a, "old a");
+    Put(b, "old b");
+    plat::test::StopStagedSwapAfter(1);
+    {
+      plat::StagedReplace swap(DataRestoreStaging());
+      ASSERT_TRUE(swap.Begin());
+      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
+      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
+      EXPECT_FALSE(swap.Commit());
+    }
+    plat::test::StopStagedSwapAfter(0);
+    const std::string half = state();
+    ASSERT_NE(half, "old a|old b");
+    plat::test::LockHeldElsewhere other(plat::HostPath(lock));
+    ASSERT_TRUE(other.held());
+    std::string seen;
+    SetDataLockWaitHook([&](const std::string&) {
+      seen = state();
+      other.Release();
+    });
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+    SetDataLockWaitHook(nullptr);
+    EXPECT_EQ(seen, half);
+    EXPECT_EQ(state(), "old a|old b");
+  }
+}
+
+}  // namespace
