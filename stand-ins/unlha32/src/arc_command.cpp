@@ -23,14 +23,16 @@ unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cas
 
 using unlha::MatchesPattern;
 
-// Splits a command line at blanks; double quotes group and are dropped.
-std::vector<std::string> Tokens(const char* line) {
-  std::vector<std::string> out;
+// Splits a command line at blanks; double quotes group and are dropped. A lead byte
+// without its trail byte (a blank, a quote or the end after it) makes the line no command:
+// taken as one character with what follows, it would swallow the blank between two arguments.
+bool Tokens(const char* line, std::vector<std::string>& out) {
   std::string cur;
   bool quoted = false, have = false;
   for (const char* s = line; *s; ++s) {
     unsigned char c = static_cast<unsigned char>(*s);
-    if (IsDBCSLeadByte(c) && s[1]) {
+    if (IsDBCSLeadByte(c)) {
+      if (!_ismbbtrail(static_cast<unsigned char>(s[1]))) return false;
       cur.push_back(*s);
       cur.push_back(*++s);
       have = true;
@@ -47,7 +49,7 @@ std::vector<std::string> Tokens(const char* line) {
     }
   }
   if (have) out.push_back(cur);
-  return out;
+  return true;
 }
 
 // Position after the last separator that is not a trail byte (0 when none).
@@ -151,8 +153,8 @@ class Result {
 };
 
 bool ParseLine(const char* line, Options& o) {
-  std::vector<std::string> t = Tokens(line ? line : "");
-  if (t.empty() || t[0].size() != 1) return false;
+  std::vector<std::string> t;
+  if (!Tokens(line ? line : "", t) || t.empty() || t[0].size() != 1) return false;
   o.command = static_cast<char>(Fold(static_cast<unsigned char>(t[0][0])));
   if (!std::strchr("AXEL", o.command)) return false;
   for (size_t i = 1; i < t.size(); ++i) {
