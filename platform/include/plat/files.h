@@ -102,7 +102,8 @@ std::vector<FileInfo> ListFiles(const std::string& pattern);
 struct ListedName {
   std::string name;  // Shift-JIS, as listed
   std::string host;
-  bool isDir = false;
+  bool isDir = false;   // a folder, or a link that leads to one
+  bool isLink = false;  // the entry itself is a symbolic link
 };
 std::vector<ListedName> ListNames(const std::string& pattern);
 bool FileExists(const std::string& path);    // a file or folder

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,6 +223,23 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// A file to add, opened for reading as the listing found it: a link put at its name since
+// is not read through (the file opened is the one looked at), and something that is no
+// regular file (a FIFO) is not opened at all, so nothing waits on it.
+FILE* OpenMemberFile(const std::string& path) {
+  const std::string host = plat::HostPath(path);
+  struct stat at, opened;
+  if (host.empty() || lstat(host.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) return nullptr;
+  FILE* f = plat::fopen(path.c_str(), "rb");
+  // (A stream of the tests' fault seam has no descriptor to look at.)
+  const int fd = f ? fileno(f) : -1;
+  if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_dev != at.st_dev || opened.st_ino != at.st_ino)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
@@ -240,7 +258,11 @@ int Add(const Options& o, Result& r) {
       if (p != "." && p != "..") prefix += p + "\\";
     std::vector<unlha::ArchiveFile> found;
     unlha::CollectArchiveFiles(folder, o.keepFolders ? prefix : "", mask, o.recurse, found);
-    for (unlha::ArchiveFile& f : found) files.emplace_back(std::move(f.path), std::move(f.stored));
+    for (unlha::ArchiveFile& f : found) {
+      // What a link leads to is not the folder's: the archive would take files from anywhere.
+      if (f.link) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "リンクは書庫に格納できません。(" + f.path + ")");
+      files.emplace_back(std::move(f.path), std::move(f.stored));
+    }
   }
   // The archive itself is never taken into itself, nor a file the caller left out.
   std::string self = plat::FullSuitePath(o.archive.c_str());
@@ -309,7 +331,7 @@ int Add(const Options& o, Result& r) {
     if (Stopped(f.second, index, files.size(), doneBytes, totalBytes)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
-    FilePtr in(plat::fopen(f.first.c_str(), "rb"));
+    FilePtr in(OpenMemberFile(f.first));
     if (!in) return r.Fail(UNLHA_ERROR_READ, cannotRead);
     unlha::FileSource source(in.get());
     time_t mtime = 0;
