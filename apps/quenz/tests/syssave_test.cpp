@@ -705,6 +705,50 @@ TEST_F(SysArchiveTest, ALinkPutAtTheSavesNameBringsNothingOfTheUsersIn) {
   EXPECT_GT(made, 0);
 }
 
+// A folder link in the data folder (another user's, or a folder of theirs saved with the
+// data and swapped for a link since) is never read, cleared or written through: the save
+// fails and names it, and so does the restore, before anything of the data changes. A link
+// that leads to itself is named the same way.
+TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
+  DataTree();
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string priv = Host("C:\\PRIV"), drawings = Host(kMitu) + "/\xe5\x9b\xb3\xe9\x9d\xa2";  // 図面 on the disk
+  auto privateFiles = [&] {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(priv)) names.push_back(e.path().filename().string());
+    return names;
+  };
+  Put("A:\\data1.lzh", "an earlier save");
+  fs::create_directory_symlink(priv, drawings);
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+  EXPECT_NE(Last().find("データの保管に失敗しました。\nリンクがあります。"), std::string::npos) << Last();
+  EXPECT_NE(Last().find("見積\\図面"), std::string::npos) << Last();
+  EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
+  EXPECT_FALSE(Has(work + "data1.lzh"));
+
+  // Saved as a folder of the data, then put back as a link, or as a link to itself.
+  fs::remove(drawings);
+  Put(std::string(kMitu) + "図面\\a.txt", "drawing");
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "a loop" : "a folder link");
+    fs::remove_all(drawings);
+    if (loop) fs::create_directory_symlink(drawings, drawings);
+    else fs::create_directory_symlink(priv, drawings);
+    Put(std::string(kMitu) + "060101a1.dt1", "changed");
+    asked.clear();
+    answers.assign(4, IDYES);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_NE(Last().find("リンクがあるため、復元できません。"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("見積\\図面"), std::string::npos) << Last();
+    EXPECT_EQ(privateFiles(), std::vector<std::string>{"mail.txt"});
+    EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+    EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(drawings)));
+  }
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);
