@@ -446,8 +446,13 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
                      const std::string& target, const std::vector<std::string>& clear, SysWork* work) {
   plat::StagedReplace swap(SysRestoreStaging());
   if (!swap.Begin()) {
-    // A restore cut short earlier that could not be put back: its files stay where it left them.
-    if (!swap.LeftOver().empty())
+    // A restore cut short earlier that could not be put back: its files stay where it left
+    // them. A folder another user made there holds nothing of the user's.
+    const std::string theirs = swap.LeftOver().empty() ? OtherUsersLeftOverText(swap.StagingFolder())
+                                                       : OtherUsersLeftOverText(swap.LeftOver());
+    if (!theirs.empty())
+      c.Ask(theirs, "確認", MB_OK);
+    else if (!swap.LeftOver().empty())
       c.Ask(crt_format("前回の復元が途中で終わり、元の状態に戻せませんでした。\n元のデータは次のフォルダに残っています。\n%s\n"
                        "このフォルダの中身を別の場所に写してからフォルダを削除し、復元をやり直してください。",
                        swap.LeftOver().c_str())

@@ -749,6 +749,35 @@ TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
   }
 }
 
+// A staging folder another user made in the work folder (an earlier version let them in)
+// blocks the restore, and the box says whose it is: never that it holds the user's data.
+TEST_F(SysArchiveTest, AStagingFolderOfAnotherUserIsSaidToBeTheirs) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  DataTree();
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  const std::string staging = Host(SysRestoreStaging());
+  for (bool journal : {false, true}) {
+    SCOPED_TRACE(journal ? "with a journal of theirs" : "without");
+    fs::remove_all(staging);
+    fs::create_directories(staging + "/new");
+    std::ofstream(staging + "/new/070101a1.dt1") << "their estimate";
+    if (journal) std::ofstream(staging + "/journal") << "not the user's";
+    for (auto& e : fs::recursive_directory_iterator(staging))
+      ASSERT_EQ(lchown(e.path().c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+    ASSERT_EQ(chown(staging.c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+    Put(std::string(kMitu) + "060101a1.dt1", "changed");
+    asked.clear();
+    answers.assign(4, IDYES);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_NE(Last().find("他のユーザー"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("あなたのデータではありません"), std::string::npos) << Last();
+    EXPECT_EQ(Last().find("元のデータ"), std::string::npos) << Last();
+    EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  }
+  fs::remove_all(staging);
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);
