@@ -159,10 +159,19 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   // What the archiver wrote, known by the file itself: in a folder others may write (a
   // shared backup folder without the sticky bit) they can rename another archive over the
   // temporary, and a move by name alone would put theirs in place as the backup.
+  // The file is held open until it stands at the archive's name, so that its number is not
+  // given to a file of theirs meanwhile.
   const std::string tempHost = plat::HostPath(temp), archiveHost = plat::HostPath(archive);
+  struct Held {
+    int fd = -1;
+    ~Held() {
+      if (fd >= 0) close(fd);
+    }
+  } held;
   struct stat written {};
-  if (tempHost.empty() || archiveHost.empty() || lstat(tempHost.c_str(), &written) != 0 ||
-      !S_ISREG(written.st_mode) || written.st_uid != geteuid()) {
+  if (!tempHost.empty()) held.fd = open(tempHost.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (held.fd < 0 || archiveHost.empty() || fstat(held.fd, &written) != 0 || !S_ISREG(written.st_mode) ||
+      written.st_uid != geteuid()) {
     message = ReplacedText(archive);
     return -1;
   }
@@ -190,7 +199,7 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     message = ReplacedText(archive);
     return -1;
   }
-  if (rename(tempHost.c_str(), archiveHost.c_str()) != 0) {
+  if (!MoveFileEx(temp.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     message = crt_format("%sを置き換えられません。", archive.c_str());
     DeleteFile(temp.c_str());
     return -1;

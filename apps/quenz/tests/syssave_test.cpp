@@ -740,7 +740,8 @@ TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
     asked.clear();
     answers.assign(4, IDYES);
     EXPECT_EQ(SysRestoreData(c), 0);
-    EXPECT_NE(Last().find("リンクがあるため、復元できません。"), std::string::npos) << Last();
+    // The safety copy of the data as it is meets the link first, or the swap does.
+    EXPECT_NE(Last().find("リンク"), std::string::npos) << Last();
     EXPECT_NE(Last().find("見積\\図面"), std::string::npos) << Last();
     EXPECT_EQ(privateFiles(), std::vector<std::string>{"mail.txt"});
     EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");

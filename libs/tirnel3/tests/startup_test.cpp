@@ -310,7 +310,7 @@ TEST_F(StartupTest, AWorkFolderThatIsNotTheUsersAloneIsNeverUsed) {
   const std::string uldra = plat::HostPath(plat::RoamingAppDataFolder() + "\\uldra");
   const std::string work = uldra + "/WORK";
   const std::string elsewhere = suite().root() + "/elsewhere";
-  const bool root = geteuid() == 0;
+  const std::string noOther = plat::test::OtherUserWhyNot();
   struct Case {
     const char* what;
     bool needsRoot;
@@ -342,12 +342,13 @@ TEST_F(StartupTest, AWorkFolderThatIsNotTheUsersAloneIsNeverUsed) {
   ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needsRoot && !root) {
-      std::cout << "[ note ] not root: " << c.what << " is not tried\n";
+    if (c.needsRoot && !noOther.empty()) {
+      std::cout << "[ note ] " << c.what << " is not tried: " << noOther << "\n";
       continue;
     }
     std::filesystem::remove_all(uldra);
-    ASSERT_EQ(mkdir(uldra.c_str(), 0700), 0);
+    std::filesystem::create_directories(uldra);
+    ASSERT_EQ(chmod(uldra.c_str(), 0700), 0);
     c.plant();
     const WorkAsked got = AskWorkFolderInAChild();
     if (!c.fault) {
