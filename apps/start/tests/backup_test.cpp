@@ -407,6 +407,25 @@ TEST_F(BackupTest, ALinkSwappedInForTheTemporaryBringsNothingOfTheUsersIn) {
   EXPECT_EQ(leaked, 0);
 }
 
+// A folder link in the data folder (another user's, to files of the user's outside the data)
+// is never read through: the backup fails, names it, and the last backup stays.
+TEST_F(BackupTest, ALinkInTheDataFolderFailsTheBackupWithItsName) {
+  Settings("[-d-],0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  const std::string last = Get("D:\\data1.lzh");
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  fs::create_directory_symlink(Host("C:\\PRIV"), Host(std::string(kSys) + "data") + "/drawings");
+  SetBackupDateIni(20200101);
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), -1);
+  const std::string said = boxes_->boxes().back().text;
+  EXPECT_NE(said.find("リンクがあります。"), std::string::npos) << said;
+  EXPECT_NE(said.find("drawings"), std::string::npos) << said;
+  EXPECT_EQ(Get("D:\\data1.lzh"), last);
+  EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
+}
+
 // Another user of a shared backup folder without the sticky bit keeps renaming an archive
 // of theirs over the name of the archive's temporary: the backup is what the archiver wrote
 // or the launcher says it was replaced and that the folder lets others replace backups;
