@@ -101,7 +101,7 @@ bool ParentKeepsItInPlace(const std::string& host, bool tighten, std::string* wh
   const std::string parent = cut == 0 ? "/" : host.substr(0, cut);
   const int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Why(why, "the folder that holds it cannot be opened");
-  struct stat st;
+  struct stat st {};
   bool ok = fstat(fd, &st) == 0;
   if (!ok) Why(why, "the folder that holds it cannot be looked at");
   if (ok && st.st_uid != geteuid() && st.st_uid != 0) ok = Why(why, "the folder that holds it belongs to another user");
