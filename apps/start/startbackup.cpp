@@ -112,6 +112,17 @@ void BackupArchiver::SwitchModes() {
   modeB_(1);
 }
 
+namespace {
+
+std::string ReplacedText(const std::string& archive) {
+  return crt_format("%sは、作成中に別のファイルに置き換えられました。\n"
+                    "バックアップ先のフォルダは、他のユーザーもバックアップを置き換えられます。"
+                    "バックアップ先を自分だけが書き込めるフォルダにしてください。",
+                    archive.c_str());
+}
+
+}  // namespace
+
 int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, const std::string& archive,
                                 size_t outputSize, std::string& message, const std::vector<unlha::ArchiveFile>* members) {
   message.clear();
@@ -148,6 +159,29 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     if (plat::FileExists(temp)) DeleteFile(temp.c_str());
     return result;
   }
+  // What the archiver wrote, known by the file itself: in a folder others may write (a
+  // shared backup folder without the sticky bit) they can rename another archive over the
+  // temporary, and a move by name alone would put theirs in place as the backup.
+  // The file is held open until it stands at the archive's name, so that its number is not
+  // given to a file of theirs meanwhile.
+  const std::string tempHost = plat::HostPath(temp), archiveHost = plat::HostPath(archive);
+  struct Held {
+    int fd = -1;
+    ~Held() {
+      if (fd >= 0) close(fd);
+    }
+  } held;
+  struct stat written {};
+  if (!tempHost.empty()) held.fd = open(tempHost.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (held.fd < 0 || archiveHost.empty() || fstat(held.fd, &written) != 0 || !S_ISREG(written.st_mode) ||
+      written.st_uid != geteuid()) {
+    message = ReplacedText(archive);
+    return -1;
+  }
+  auto isWritten = [&](const std::string& host) {
+    struct stat st;
+    return lstat(host.c_str(), &st) == 0 && st.st_dev == written.st_dev && st.st_ino == written.st_ino;
+  };
   // An archive that left out a file it was asked for, or holds it under another name, is
   // no backup.
   if (members) {
@@ -164,9 +198,17 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     message = "処理を中止しました。";
     return -1;
   }
+  if (!isWritten(tempHost)) {
+    message = ReplacedText(archive);
+    return -1;
+  }
   if (!MoveFileEx(temp.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     message = crt_format("%sを置き換えられません。", archive.c_str());
     DeleteFile(temp.c_str());
+    return -1;
+  }
+  if (!isWritten(archiveHost)) {
+    message = ReplacedText(archive);
     return -1;
   }
   return 0;

@@ -24,18 +24,58 @@ int Flock(int fd, int how, const std::string& host) {
   return flock(fd, how);
 }
 
-// A new lock file of the user's alone put in place of the one at host: made under a name of
-// its own beside it and renamed over it. Its descriptor, or -1 (the old one then stays).
-int MakeAnew(const std::string& host) {
-  std::string temp = host + ".new-XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (fchmod(fd, 0600) != 0 || rename(temp.c_str(), host.c_str()) != 0) {
-    unlink(temp.c_str());
-    close(fd);
-    return -1;
+// Programs that found an old lock file open to others at the same moment must not each put
+// a new one in its place: the second would replace the first's, and both would hold a lock.
+// The making anew is done under a flock of the folder, and only while the name still leads to
+// the very file the program opened. The folder is private; a holder of its flock lets go
+// within a few steps, and one that does not is waited for no longer than a moment (the old
+// file then stays in use).
+bool LockFolderOf(const std::string& host, int* dirFd) {
+  const size_t cut = host.rfind('/');
+  const std::string folder = cut == 0 ? "/" : host.substr(0, cut);
+  *dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (*dirFd < 0) return false;
+  for (int tries = 0; tries < 200; ++tries) {
+    if (flock(*dirFd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  close(*dirFd);
+  *dirFd = -1;
+  return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A new lock file of the user's alone put in place of the one open as `old` at host: made
+// under a name of its own beside it and renamed over it. Its descriptor; -1 when the old one
+// stays, and -2 when another program made it anew first (the file at the name is then
+// opened again).
+int MakeAnew(const std::string& host, const struct stat& old) {
+  int dirFd = -1;
+  if (!LockFolderOf(host, &dirFd)) return -1;
+  int fd = -1;
+  struct stat now;
+  if (lstat(host.c_str(), &now) != 0 || !SameFile(now, old)) {
+    fd = -2;
+  } else {
+    std::string temp = host + ".new-XXXXXX";
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0 && (fchmod(fd, 0600) != 0 || rename(temp.c_str(), host.c_str()) != 0)) {
+      unlink(temp.c_str());
+      close(fd);
+      fd = -1;
+    }
+  }
+  flock(dirFd, LOCK_UN);
+  close(dirFd);
   return fd;
+}
+
+// Opens the lock file at host without waiting on it (a FIFO would keep the open waiting for
+// a writer) and without following a link. The descriptor; -1 with errno set.
+int OpenLockFile(const std::string& host, int flags, mode_t mode) {
+  return open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
 }
 
 }  // namespace
@@ -50,34 +90,58 @@ FileLock::~FileLock() {
 bool FileLock::Open() {
   if (fd_ >= 0) return true;
   openError_ = 0;
-  const std::string host = HostPath(path_);
-  host_ = host;
+  notRegular_ = false;
+  linkOnTheWay_ = false;
+  std::string host = HostPath(path_);
   if (host.empty()) {
     openError_ = ENOENT;
     return false;
   }
-  // Never through a link: the lock file is ours, beside the files it guards.
+  // Nor through a folder link on the way that another user could have put there: the lock
+  // file would be made in a folder of someone else's choosing.
+  const std::string folder = detail::WhereOwnLinksLead(detail::HostParent(host));
+  if (folder.empty()) {
+    openError_ = detail::HostIsDir(detail::HostParent(host)) ? ELOOP : ENOENT;
+    linkOnTheWay_ = openError_ == ELOOP;
+    return false;
+  }
+  host = (folder == "/" ? std::string() : folder) + "/" + detail::HostBaseName(host);
+  host_ = host;
+  // Never through a link, and never anything but a regular file: the lock file is ours,
+  // beside the files it guards.
   const mode_t mode = among_ == Among::OwnPrograms ? 0600 : 0644;
-  fd_ = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (fd_ >= 0) {
+  for (int again = 0; again < 3 && fd_ < 0; ++again) {
+    fd_ = OpenLockFile(host, O_RDWR | O_CREAT, mode);
+    // Another user's lock file: flock needs no write access.
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd_ = OpenLockFile(host, O_RDONLY, 0);
+    if (fd_ < 0) {
+      openError_ = errno ? errno : EACCES;
+      return false;
+    }
+    struct stat st;
+    const bool looked = fstat(fd_, &st) == 0;
+    if (!looked || !S_ISREG(st.st_mode)) {
+      openError_ = looked ? EINVAL : (errno ? errno : EIO);
+      notRegular_ = looked;
+      close(fd_);
+      fd_ = -1;
+      return false;
+    }
     // One made readable by others before (an earlier version did): another user may hold it
     // open, and a change of its mode does not take their descriptor back. A new one of the
     // user's alone takes its place; what they hold is then no lock of the user's.
-    struct stat st;
-    if (among_ == Among::OwnPrograms && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        (st.st_mode & 077) != 0) {
-      const int fresh = MakeAnew(host);
-      if (fresh >= 0) {
+    if (among_ == Among::OwnPrograms && st.st_uid == geteuid() && (st.st_mode & 077) != 0) {
+      const int fresh = MakeAnew(host, st);
+      if (fresh != -1) {
         close(fd_);
-        fd_ = fresh;
+        fd_ = fresh;  // -2: opened again, as another program made it
       }
     }
-    return true;
   }
-  // Another user's lock file: flock needs no write access.
-  if (errno == EACCES || errno == EPERM || errno == EROFS)
-    fd_ = open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd_ < 0) openError_ = errno ? errno : EACCES;
+  if (fd_ < 0) {
+    fd_ = -1;
+    openError_ = EAGAIN;
+  }
   return fd_ >= 0;
 }
 

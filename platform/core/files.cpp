@@ -437,11 +437,15 @@ bool MakeDirs(const std::string& path) {
   return IsDirectory(full);
 }
 
-bool MakePrivateDirs(const std::string& path) {
-  if (path.empty()) return false;
-  std::string host = HostPath(FullSuitePath(path.c_str()));
+bool MakePrivateDirs(const std::string& path, std::string* why) {
+  if (why) why->clear();
+  std::string host = path.empty() ? std::string() : HostPath(FullSuitePath(path.c_str()));
   while (host.size() > 1 && host.back() == '/') host.pop_back();
-  return !host.empty() && MakePrivateHostFolder(host, true);
+  if (host.empty()) {
+    if (why) *why = "it has no place";
+    return false;
+  }
+  return MakePrivateHostFolder(host, true, why);
 }
 
 bool RemoveTree(const std::string& path) {
@@ -730,6 +734,10 @@ bool OnlyTheUserWrites(int dirFd) {
   return !HasExtendedAcl(dirFd);
 }
 
+}  // namespace
+
+namespace detail {
+
 // The file a link at host leads to when every link met on the way (the one at host, those it
 // leads through, folder links among them) is the user's own (or the system's) and lies in a
 // folder only the user writes; "" otherwise, or when it leads nowhere. The path is walked
@@ -809,16 +817,23 @@ std::string WhereOwnLinksLead(const std::string& host) {
   return result;
 }
 
+}  // namespace detail
+
+namespace {
+
 // A temporary is named ".<final name>.tmp-XXXXXX", the X's letters and digits.
 constexpr char kTempSuffix[] = ".tmp-";
 constexpr size_t kTempTail = sizeof kTempSuffix - 1 + 6;
 
-// The mode a new file takes: the old file's, else what a new file of the user's gets. A
-// link still at the target is one replaced as a link (on a medium): it hands on no mode.
+// The mode a new file takes: the old file's when it is the user's own, else what a new file
+// of the user's gets (another user's file, reached by a link, hands on no mode: theirs may
+// let anyone read it). A link still at the target is one replaced as a link (on a medium):
+// it hands on no mode either.
 mode_t TargetMode(const std::string& target) {
   struct stat st;
-  return lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777
-                                                                 : (mode_t)(0666 & ~CurrentUmask());
+  return lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()
+             ? st.st_mode & 07777
+             : (mode_t)(0666 & ~CurrentUmask());
 }
 
 }  // namespace
@@ -857,6 +872,17 @@ AtomicFile::AtomicFile(const std::string& suitePath, bool text) {
   const bool targetIsDir =
       present && (!S_ISLNK(lst.st_mode) || !followLink) ? S_ISDIR(lst.st_mode) : HostIsDir(target_);
   if (dir.empty() || targetIsDir || !HostIsDir(dir)) return;
+  if (!onMedium && !followLink) {
+    // A folder link on the way is followed as one at the name is: only where it and every
+    // link it leads through are the user's own in folders only the user writes. The folder
+    // it was read to is the one written, so a link swapped after the walk is not followed.
+    const std::string real = WhereOwnLinksLead(dir);
+    if (real.empty()) return;
+    if (real != dir) {
+      dir = real;
+      target_ = (dir == "/" ? std::string() : dir) + "/" + HostBaseName(target_);
+    }
+  }
   temp_ = (dir == "/" ? std::string() : dir) + "/." + HostBaseName(target_) + kTempSuffix + "XXXXXX";
   int fd = FileFaultHit(FileStep::Open) ? -1 : mkostemp(temp_.data(), O_CLOEXEC);
   if (fd < 0) {

@@ -273,8 +273,11 @@ std::vector<ListedName> ListNames(const std::string& pattern) {
   if (!SplitPattern(pattern, folder, name)) return out;
   if (!HasWild(name)) {
     // One entry: its details cost no more than its name.
-    for (const FileInfo& f : ListFiles(pattern))
-      out.push_back({f.name, HostPath(plat::JoinSuitePath(folder, f.name)), f.isDir});
+    for (const FileInfo& f : ListFiles(pattern)) {
+      const std::string host = HostPath(plat::JoinSuitePath(folder, f.name));
+      struct stat st;
+      out.push_back({f.name, host, f.isDir, lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)});
+    }
     return out;
   }
   const std::string dirHost = plat::HostPath(folder);
@@ -283,15 +286,17 @@ std::vector<ListedName> ListNames(const std::string& pattern) {
   const std::string base = dirHost == "/" ? "" : dirHost;
   ForEachMatch(dh, name, [&](const dirent& e, std::string sj) {
     if (sj.size() >= MAX_PATH) return;
-    bool dir = e.d_type == DT_DIR;
+    bool dir = e.d_type == DT_DIR, link = e.d_type == DT_LNK;
     if (e.d_type == DT_UNKNOWN || e.d_type == DT_LNK) {
       // The entry's own type is not told, or it is a link: what it leads to counts, and a
       // link that leads nowhere is listed as itself.
       struct stat st;
+      if (e.d_type == DT_UNKNOWN && fstatat(dirfd(dh), e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        link = S_ISLNK(st.st_mode);
       if (fstatat(dirfd(dh), e.d_name, &st, 0) == 0) dir = S_ISDIR(st.st_mode);
       else if (fstatat(dirfd(dh), e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
     }
-    out.push_back({std::move(sj), base + "/" + e.d_name, dir});
+    out.push_back({std::move(sj), base + "/" + e.d_name, dir, link});
   });
   closedir(dh);
   std::sort(out.begin(), out.end(),

@@ -113,6 +113,10 @@ bool UsersOwnGroup(gid_t gid);
 // user's own that others may write (made by an earlier version, or under a loose umask) is
 // made private when tighten is true, else refused. False, with why, when it is not.
 bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* why = nullptr);
+// The host path a path leads to when every link met on the way (folder links among them) is
+// the user's own (or the system's) and lies in a folder only the user writes, each link read
+// once; "" otherwise, or when it leads nowhere.
+std::string WhereOwnLinksLead(const std::string& host);
 // Copies one regular file (content, mode, modification time) to a new temporary file beside
 // dst and renames it over dst. Returns 0 or the errno. A copy without sync is complete or
 // absent after a crash of the program, but may be lost with the machine (scratch copies).

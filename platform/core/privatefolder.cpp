@@ -89,6 +89,33 @@ bool FolderIsUsersAlone(const std::string& host, bool groupOfOwn, std::string* w
   return alone;
 }
 
+namespace {
+
+// The folder that holds a private folder: whoever may write it may put a folder of theirs in
+// its place after any check. It is the user's or the system's, and no one else may write it
+// but under the sticky bit (which keeps their hands off the user's entries). One of the
+// user's own that others may write (an earlier version made it so under a loose umask) is
+// closed to them when tighten is true.
+bool ParentKeepsItInPlace(const std::string& host, bool tighten, std::string* why) {
+  const size_t cut = host.rfind('/');
+  const std::string parent = cut == 0 ? "/" : host.substr(0, cut);
+  const int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return Why(why, "the folder that holds it cannot be opened");
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) Why(why, "the folder that holds it cannot be looked at");
+  if (ok && st.st_uid != geteuid() && st.st_uid != 0) ok = Why(why, "the folder that holds it belongs to another user");
+  const bool loose = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !UsersOwnGroup(st.st_gid));
+  if (ok && loose && !(st.st_mode & S_ISVTX)) {
+    if (tighten && st.st_uid == geteuid() && fchmod(fd, st.st_mode & 07755) == 0) ok = true;
+    else ok = Why(why, "other users may write the folder that holds it");
+  }
+  close(fd);
+  return ok;
+}
+
+}  // namespace
+
 bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* why) {
   if (host.empty() || host[0] != '/') return Why(why, "it has no place");
   for (size_t at = 1; at <= host.size(); ++at) {
@@ -96,6 +123,7 @@ bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* w
     const std::string cur = host.substr(0, at);
     if (mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return Why(why, "it cannot be made");
   }
+  if (!ParentKeepsItInPlace(host, tighten, why)) return false;
   if (FolderIsUsersAlone(host, false, why)) return true;
   const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;

@@ -12,6 +12,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/filelock.h"
@@ -495,6 +497,36 @@ class ScopeCheck {
   std::map<std::string, std::string> folderKeys_;
 };
 
+// The first link met on the way from folder to any of paths (suite paths below it), the
+// link's own suite path; "" when there is none. A restore neither clears nor writes through
+// one: whoever put it there chose where the restore's files would go. Each folder is looked
+// at once.
+std::string LinkOnTheWay(const std::string& folder, const std::vector<std::string>& paths) {
+  const std::string base = plat::SjisFoldAscii(plat::FullSuitePath(folder.c_str()));
+  const size_t baseParts = plat::SplitSuitePath(base).size();
+  std::set<std::string> passed;
+  for (const std::string& path : paths) {
+    const std::string full = plat::FullSuitePath(path.c_str());
+    const std::vector<std::string> parts = plat::SplitSuitePath(full);
+    if (parts.size() <= baseParts || plat::SjisFoldAscii(full).compare(0, base.size(), base) != 0) continue;
+    std::string at;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      at = i == 0 ? parts[0] + "\\" : plat::JoinSuitePath(at, parts[i]);
+      if (i < baseParts) continue;
+      if (!passed.insert(plat::SjisFoldAscii(at)).second) continue;
+      const std::string host = plat::HostPath(at);
+      struct stat st;
+      if (host.empty() || lstat(host.c_str(), &st) != 0) break;  // nothing below a missing name
+      if (S_ISLNK(st.st_mode)) return at;
+    }
+  }
+  return "";
+}
+
+std::string LinkText(const std::string& link) {
+  return "データのフォルダにリンクがあるため、復元できません。リンクを取り除いてから、もう一度実行してください。(" + link + ")";
+}
+
 std::string OutsideText(const std::string& member) {
   return "書庫に復元の対象でないファイルがあるため、復元できません。(" + unlha::ShownStoredName(member) + ")";
 }
@@ -507,8 +539,13 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   if (!data) own.emplace(SysRestoreStaging());
   plat::StagedReplace& swap = data ? data->Replace() : *own;
   if (!(data ? data->Begin() : swap.Begin())) {
-    // A restore cut short earlier that could not be put back: its files stay where it left them.
-    if (!swap.LeftOver().empty())
+    // A restore cut short earlier that could not be put back: its files stay where it left
+    // them. A folder another user made there holds nothing of the user's.
+    const std::string theirs = swap.LeftOver().empty() ? OtherUsersLeftOverText(swap.StagingFolder())
+                                                       : OtherUsersLeftOverText(swap.LeftOver());
+    if (!theirs.empty())
+      c.Ask(theirs, "確認", MB_OK);
+    else if (!swap.LeftOver().empty())
       SysSayRestoreUnsettled(c, swap.LeftOver());
     else
       c.Ask("データの復元に失敗しました。", "確認", MB_OK);
@@ -540,6 +577,13 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
       c.Ask(OutsideText(m), nullptr, MB_OK);
       return 0;
     }
+  }
+  // Nothing is cleared or written through a link in the folder restored into.
+  std::vector<std::string> touched = clear;
+  for (const std::string& m : members) touched.push_back(plat::JoinSuitePath(target, m));
+  if (const std::string link = LinkOnTheWay(target, touched); !link.empty()) {
+    c.Ask(LinkText(link), "確認", MB_OK);
+    return 0;
   }
   std::set<std::string> staged;
   const LockFiles locks(scope ? scope->locks : std::vector<std::string>());
@@ -579,7 +623,9 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   });
   if (!RunWhilePainting(work, [&] { return plat::SyncFileSystemOf(swap.StagingFolder()) && (data ? data->Commit() : swap.Commit()); },
                         &swapped)) {
-    c.Ask("データの復元に失敗しました。", "確認", MB_OK);
+    // The swap follows no link either: one put there since the look above is named too.
+    const std::string link = LinkOnTheWay(target, touched);
+    c.Ask(link.empty() ? "データの復元に失敗しました。" : "データの復元に失敗しました。\n" + LinkText(link), "確認", MB_OK);
     return 0;
   }
   return 1;
@@ -635,8 +681,12 @@ struct SysWorkLock::Impl {
 
 SysWorkLock::SysWorkLock(const SysContext& c) : impl_(std::make_unique<Impl>()) {
   if (!impl_->lock.TryLock()) {
-    c.Ask(impl_->lock.Busy() ? "ほかのｼｽﾃﾑ保管またはｼｽﾃﾑ復元が実行中です。\n終わってから、もう一度実行してください。"
-                             : "作業フォルダのロックファイルを開けません。",
+    const plat::FileLock& l = impl_->lock;
+    const std::string why = l.NotRegular()     ? "通常のファイルではありません"
+                            : l.LinkOnTheWay() ? "他のユーザーが置けるリンクを通る場所にあります"
+                                               : strerror(l.Unopened() ? l.OpenError() : l.LockError());
+    c.Ask(l.Busy() ? "ほかのｼｽﾃﾑ保管またはｼｽﾃﾑ復元が実行中です。\n終わってから、もう一度実行してください。"
+                   : "作業フォルダのロックファイルを開けません。\n(" + SysWorkLockFile() + ")\n(" + why + ")",
           "確認", MB_OK | MB_ICONEXCLAMATION);
     return;
   }

@@ -737,6 +737,80 @@ TEST_F(SysArchiveTest, ALinkPutAtTheSavesNameBringsNothingOfTheUsersIn) {
   EXPECT_GT(made, 0);
 }
 
+// A folder link in the data folder (another user's, or a folder of theirs saved with the
+// data and swapped for a link since) is never read, cleared or written through: the save
+// fails and names it, and so does the restore, before anything of the data changes. A link
+// that leads to itself is named the same way.
+TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
+  DataTree();
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string priv = Host("C:\\PRIV"), drawings = Host(kMitu) + "/\xe5\x9b\xb3\xe9\x9d\xa2";  // 図面 on the disk
+  auto privateFiles = [&] {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(priv)) names.push_back(e.path().filename().string());
+    return names;
+  };
+  Put("A:\\data1.lzh", "an earlier save");
+  fs::create_directory_symlink(priv, drawings);
+  EXPECT_EQ(SysSaveData(c, 20000000.0), 0);
+  EXPECT_NE(Last().find("データの保管に失敗しました。\nリンクがあります。"), std::string::npos) << Last();
+  EXPECT_NE(Last().find("見積\\図面"), std::string::npos) << Last();
+  EXPECT_EQ(Get("A:\\data1.lzh"), "an earlier save");
+  EXPECT_FALSE(Has(work + "data1.lzh"));
+
+  // Saved as a folder of the data, then put back as a link, or as a link to itself.
+  fs::remove(drawings);
+  Put(std::string(kMitu) + "図面\\a.txt", "drawing");
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "a loop" : "a folder link");
+    fs::remove_all(drawings);
+    if (loop) fs::create_directory_symlink(drawings, drawings);
+    else fs::create_directory_symlink(priv, drawings);
+    Put(std::string(kMitu) + "060101a1.dt1", "changed");
+    asked.clear();
+    answers.assign(4, IDYES);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    // The safety copy of the data as it is meets the link first, or the swap does.
+    EXPECT_NE(Last().find("リンク"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("見積\\図面"), std::string::npos) << Last();
+    EXPECT_EQ(privateFiles(), std::vector<std::string>{"mail.txt"});
+    EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+    EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(drawings)));
+  }
+}
+
+// A staging folder another user made in the work folder (an earlier version let them in)
+// blocks the restore, and the box says whose it is: never that it holds the user's data.
+TEST_F(SysArchiveTest, AStagingFolderOfAnotherUserIsSaidToBeTheirs) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  DataTree();
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1);
+  const std::string staging = Host(SysRestoreStaging());
+  for (bool journal : {false, true}) {
+    SCOPED_TRACE(journal ? "with a journal of theirs" : "without");
+    fs::remove_all(staging);
+    fs::create_directories(staging + "/new");
+    std::ofstream(staging + "/new/070101a1.dt1") << "their estimate";
+    if (journal) std::ofstream(staging + "/journal") << "not the user's";
+    for (auto& e : fs::recursive_directory_iterator(staging))
+      ASSERT_EQ(lchown(e.path().c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+    ASSERT_EQ(chown(staging.c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+    Put(std::string(kMitu) + "060101a1.dt1", "changed");
+    asked.clear();
+    answers.assign(4, IDYES);
+    EXPECT_EQ(SysRestoreData(c), 0);
+    EXPECT_NE(Last().find("他のユーザー"), std::string::npos) << Last();
+    EXPECT_NE(Last().find("あなたのデータではありません"), std::string::npos) << Last();
+    EXPECT_EQ(Last().find("元のデータ"), std::string::npos) << Last();
+    EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  }
+  fs::remove_all(staging);
+}
+
 TEST_F(SysArchiveTest, CompanyInformationGoesToTheDiskAndBack) {
   for (int set = 1; set <= 3; ++set) {
     SetJishaInfoIni(0, crt_format("会社%d", set).c_str(), set);

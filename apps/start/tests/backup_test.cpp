@@ -1,6 +1,7 @@
 // The periodic backup of 積算終了: when it is due, where the archives go and what they
 // hold (read back by Debian's lhasa), and what a failed archive leaves behind.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -448,6 +449,71 @@ TEST_F(BackupTest, ALinkSwappedInForTheTemporaryBringsNothingOfTheUsersIn) {
   }
   std::cout << made << " of 25 backups made, " << leaked << " held a member of the user's other archive\n";
   EXPECT_EQ(leaked, 0);
+}
+
+// A folder link in the data folder (another user's, to files of the user's outside the data)
+// is never read through: the backup fails, names it, and the last backup stays.
+TEST_F(BackupTest, ALinkInTheDataFolderFailsTheBackupWithItsName) {
+  Settings("[-d-],0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  const std::string last = Get("D:\\data1.lzh");
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  fs::create_directory_symlink(Host("C:\\PRIV"), Host(std::string(kSys) + "data") + "/drawings");
+  SetBackupDateIni(20200101);
+  boxes_->Answer(IDYES);
+  EXPECT_EQ(PeriodicBackup(nullptr), -1);
+  const std::string said = boxes_->boxes().back().text;
+  EXPECT_NE(said.find("リンクがあります。"), std::string::npos) << said;
+  EXPECT_NE(said.find("drawings"), std::string::npos) << said;
+  EXPECT_EQ(Get("D:\\data1.lzh"), last);
+  EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
+}
+
+// Another user of a shared backup folder without the sticky bit keeps renaming an archive
+// of theirs over the name of the archive's temporary: the backup is what the archiver wrote
+// or the launcher says it was replaced and that the folder lets others replace backups;
+// never does their archive stand as the backup after a backup said done.
+TEST_F(BackupTest, AnArchiveRenamedOverTheTemporaryNeverStandsAsTheBackup) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  Settings("[-d-],0,0,14,0", 20200101);
+  ASSERT_EQ(chmod(suite_->root().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(Host("D:\\").c_str(), 0777), 0);
+  const std::string folder = Host("D:\\"), temp = Host(ArchiveTempName("D:\\data1.lzh"));
+  int stop[2];
+  ASSERT_EQ(pipe(stop), 0);
+  const int pid = plat::test::StartAsOtherUser([&] {
+    close(stop[1]);
+    for (long n = 0;; ++n) {
+      pollfd pf{stop[0], POLLIN, 0};
+      if (poll(&pf, 1, 0) > 0) return 0;
+      const std::string mine = folder + "/their." + std::to_string(n);
+      if (FILE* f = std::fopen(mine.c_str(), "w")) {
+        std::fputs("their archive", f);
+        std::fclose(f);
+      }
+      if (rename(mine.c_str(), temp.c_str()) != 0) unlink(mine.c_str());
+    }
+  });
+  close(stop[0]);
+  int done = 0, theirsStood = 0, refused = 0;
+  for (int i = 0; i < 30; ++i) {
+    SetBackupDateIni(20200101);
+    boxes_->Answer(IDYES);
+    const int result = PeriodicBackup(nullptr);
+    struct stat st {};
+    const bool theirs = lstat(Host("D:\\data1.lzh").c_str(), &st) == 0 && st.st_uid != geteuid();
+    if (result == 1) {
+      ++done;
+      theirsStood += theirs;
+    } else if (boxes_->boxes().back().text.find("他のユーザーもバックアップを置き換えられます") != std::string::npos) {
+      ++refused;
+    }
+  }
+  close(stop[1]);
+  EXPECT_EQ(plat::test::WaitForOtherUser(pid), 0);
+  std::cout << done << " of 30 backups said done, " << refused << " said the folder lets others replace them\n";
+  EXPECT_EQ(theirsStood, 0);
 }
 
 // What the user sees at each step of a backup: the wait cursor, the progress box and its

@@ -63,9 +63,12 @@ bool WaitForOther(plat::FileLock& lock, const std::string& file, const char* doi
 void SayFailure(const plat::FileLock& lock, const std::string& file, HWND owner) {
   const bool unopened = lock.Unopened();
   const int err = unopened ? lock.OpenError() : lock.LockError();
+  const std::string why = lock.NotRegular()     ? "通常のファイルではありません"
+                          : lock.LinkOnTheWay() ? "他のユーザーが置けるリンクを通る場所にあります"
+                                                : strerror(err);
   const std::string msg = file + (unopened ? "\n他のプログラムと共有するロックファイルを開けません。"
                                            : "\n他のプログラムと共有するロックファイルをロックできません。") +
-                          "\nこの操作は行いませんでした。(" + std::string(strerror(err)) + ")";
+                          "\nこの操作は行いませんでした。(" + why + ")";
   MessageBox(owner, msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
 }
 

@@ -2,6 +2,7 @@
 #include "tirnel3/startup.h"
 #include "tirnel3/stemlock.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "plat/appdata.h"
@@ -41,7 +42,28 @@ std::string CurrentFolder() {
   return "";
 }
 
+// What the check of a private folder found wrong, as the user reads it.
+std::string PrivateFolderFault(const std::string& why) {
+  static const struct {
+    const char* why;
+    const char* text;
+  } kTexts[] = {
+      {"it belongs to another user", "他のユーザーのフォルダです。"},
+      {"all users may write it", "すべてのユーザーが書き込めるフォルダです。"},
+      {"its group may write it", "グループの他のユーザーが書き込めるフォルダです。"},
+      {"an ACL lets other users in", "アクセス制御リスト(ACL)で他のユーザーにも開かれています。"},
+      {"it is a link or not a folder", "リンクか、フォルダではないものです。"},
+      {"the folder that holds it belongs to another user", "このフォルダのある場所が他のユーザーのフォルダです。"},
+      {"other users may write the folder that holds it", "このフォルダのある場所に他のユーザーが書き込めます。"},
+  };
+  for (const auto& t : kTexts)
+    if (why == t.why) return t.text;
+  return "作成できないか、開けません。(" + why + ")";
+}
+
 // The work folder, created with every missing parent; nothing is cached between calls.
+// It holds the user's files between the steps of a command (hand-overs, archives, staged
+// data): one that is not the user's alone is never used, and the program ends.
 std::string WorkFolder() {
   char path[MAX_PATH] = {};
   std::string folder;
@@ -54,7 +76,13 @@ std::string WorkFolder() {
   std::string create = folder;
   create.pop_back();  // the folder itself, without its closing backslash
   // Scratch files of the user's lie there: no other user looks in or puts anything there.
-  plat::MakePrivateDirs(create);
+  std::string why;
+  if (!plat::MakePrivateDirs(create, &why)) {
+    const std::string msg = "作業フォルダを使えません。\n(" + create + ")\n" + PrivateFolderFault(why) +
+                            "\n\n作業フォルダを確認してから、もう一度起動してください。";
+    MessageBox(nullptr, msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
+    std::exit(1);
+  }
   return folder;
 }
 

@@ -2,9 +2,15 @@
 #include "tirnel3/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -259,5 +265,103 @@ TEST_F(StartupTest, CadcmdIniKeepsItsResultWhenTheFolderCannotBeNamed) {
     EXPECT_EQ(boxes.boxes().back().text, "環境フォルダを取得出来ませんでした。");
     EXPECT_EQ(boxes.boxes().back().caption, "エラー");
     EXPECT_EQ(boxes.boxes().back().owner, nullptr);
+  }
+}
+
+namespace {
+
+// Asks for the work folder in a child process, as a program does at its start: the box it
+// showed (empty when none) and whether it went on with the folder.
+struct WorkAsked {
+  bool used = false;
+  std::string box;
+};
+
+WorkAsked AskWorkFolderInAChild() {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& r) {
+      (void)!write(pipeFds[1], r.text.data(), r.text.size());
+      return IDOK;
+    });
+    GetWorkDrv();
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  WorkAsked got;
+  char buf[1024];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) got.box.append(buf, (size_t)n);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  got.used = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return got;
+}
+
+}  // namespace
+
+// A work folder that is not the user's alone is never used: the program says which folder
+// and what is wrong with it, and ends. Another user's folder put in its place, and a link,
+// are both refused; one of the user's own left open to others is made private and used.
+TEST_F(StartupTest, AWorkFolderThatIsNotTheUsersAloneIsNeverUsed) {
+  const std::string uldra = plat::HostPath(plat::RoamingAppDataFolder() + "\\uldra");
+  const std::string work = uldra + "/WORK";
+  const std::string elsewhere = suite().root() + "/elsewhere";
+  const std::string noOther = plat::test::OtherUserWhyNot();
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    std::function<void()> plant;
+    const char* fault;  // nullptr: used
+  };
+  const std::vector<Case> cases = {
+      {"a link", false, [&] { ASSERT_EQ(symlink(elsewhere.c_str(), work.c_str()), 0); }, "リンクか、フォルダではないものです。"},
+      {"the user's own, open to all", false,
+       [&] {
+         ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+         ASSERT_EQ(chmod(work.c_str(), 0777), 0);
+       },
+       nullptr},
+      {"another user's", true,
+       [&] {
+         ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+         ASSERT_EQ(chown(work.c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+       },
+       "他のユーザーのフォルダです。"},
+      {"in another user's folder others may write", true,
+       [&] {
+         ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+         ASSERT_EQ(chown(uldra.c_str(), plat::test::kOtherUid, plat::test::kOtherUid), 0);
+         ASSERT_EQ(chmod(uldra.c_str(), 0777), 0);
+       },
+       "このフォルダのある場所が他のユーザーのフォルダです。"},
+  };
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !noOther.empty()) {
+      std::cout << "[ note ] " << c.what << " is not tried: " << noOther << "\n";
+      continue;
+    }
+    std::filesystem::remove_all(uldra);
+    std::filesystem::create_directories(uldra);
+    ASSERT_EQ(chmod(uldra.c_str(), 0700), 0);
+    c.plant();
+    const WorkAsked got = AskWorkFolderInAChild();
+    if (!c.fault) {
+      EXPECT_TRUE(got.used);
+      EXPECT_EQ(got.box, "");
+      struct stat st;
+      ASSERT_EQ(stat(work.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+      continue;
+    }
+    EXPECT_FALSE(got.used);
+    EXPECT_NE(got.box.find("uldra\\WORK"), std::string::npos) << got.box;
+    EXPECT_NE(got.box.find(c.fault), std::string::npos) << got.box;
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
   }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -240,4 +241,126 @@ TEST(FileLock, ALockTheSystemRefusesIsNeitherBusyNorUnopened) {
     EXPECT_TRUE(lock.TryLock());
     EXPECT_EQ(lock.LockError(), 0);
   }
+}
+
+namespace {
+
+// Runs body in a child process and waits for it at most limitSeconds: its exit code, or -1
+// when it hung (it is then killed).
+int InChildWithin(const std::function<int()>& body, int limitSeconds) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  if (pid < 0) return -1;
+  int status = 0;
+  for (int polls = 0; polls < limitSeconds * 50; ++polls) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usleep(20000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+}  // namespace
+
+// What another user puts at a lock file's name that is not a regular file (a FIFO they
+// leave, a link) neither keeps a program waiting nor is taken as the lock: it is refused and
+// the lock says why. A FIFO the program may not write is the one an open would wait on. A
+// folder link on the way, in a folder others may write, is not passed through either.
+TEST(FileLock, SomethingElseThanAFileAtTheNameIsRefusedAtOnce) {
+  plat::test::TempSuite suite;
+  ASSERT_EQ(chmod(suite.root().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((suite.root() + "/C").c_str(), 0777), 0);
+  const std::string host = suite.root() + "/C/x.lck", elsewhere = suite.root() + "/elsewhere";
+  ASSERT_EQ(mkdir(elsewhere.c_str(), 0777), 0);
+  enum { Refused = 10, Taken = 11, Other = 12 };
+  struct Case {
+    const char* what;
+    const char* lock;
+    std::function<int()> plant;
+    bool notRegular, linkOnTheWay;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", "C:\\x.lck", [&] { return mkfifo(host.c_str(), 0444); }, true, false},
+      {"a link", "C:\\x.lck", [&] { return symlink((elsewhere + "/x.lck").c_str(), host.c_str()); }, false, false},
+      {"a folder link", "C:\\sub\\x.lck", [&] { return symlink(elsewhere.c_str(), (suite.root() + "/C/sub").c_str()); },
+       false, true},
+  };
+  for (const Case& c : cases) {
+    for (auto among : {plat::FileLock::Among::OwnPrograms, plat::FileLock::Among::Users}) {
+      SCOPED_TRACE(std::string(c.what) + (among == plat::FileLock::Among::Users ? " shared" : " own"));
+      unlink(host.c_str());
+      unlink((suite.root() + "/C/sub").c_str());
+      ASSERT_EQ(c.plant(), 0);
+      const int got = InChildWithin(
+          [&] {
+            // Root may write any FIFO; the fault shows for a user who may only read it.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 99;
+            plat::FileLock lock(c.lock, among);
+            if (lock.TryLock()) return (int)Taken;
+            return lock.Unopened() && !lock.Busy() && lock.NotRegular() == c.notRegular &&
+                           lock.LinkOnTheWay() == c.linkOnTheWay
+                       ? (int)Refused
+                       : (int)Other;
+          },
+          10);
+      EXPECT_EQ(got, Refused) << "-1: the program hung on it";
+      EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    }
+  }
+  unlink(host.c_str());
+}
+
+// Two programs of the user finding an old lock file readable by others at the same moment:
+// only one of them makes it anew, and never do both hold the lock.
+TEST(FileLock, TwoProgramsMakingAnOldLockFileAnewNeverBothHoldIt) {
+  plat::test::TempSuite suite;
+  const std::string host = suite.root() + "/C/QSYSWORK.LCK";
+  int both = 0;
+  for (int round = 0; round < 100; ++round) {
+    unlink(host.c_str());
+    const int made = open(host.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(fchmod(made, 0644), 0);
+    close(made);
+    int go[2], held[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t kids[2];
+    for (pid_t& kid : kids) {
+      kid = fork();
+      if (kid == 0) {
+        close(go[1]);
+        close(held[0]);
+        close(done[1]);
+        char c = 0;
+        (void)!read(go[0], &c, 1);  // both start together
+        plat::FileLock lock("C:\\QSYSWORK.LCK");
+        c = lock.TryLock() ? 'h' : 'n';
+        (void)!write(held[1], &c, 1);
+        (void)!read(done[0], &c, 1);  // hold it until both have answered
+        _exit(0);
+      }
+    }
+    close(go[0]);
+    close(held[1]);
+    close(done[0]);
+    close(go[1]);  // end of file: go
+    int holders = 0;
+    for (int k = 0; k < 2; ++k) {
+      char c = 0;
+      ASSERT_EQ(read(held[0], &c, 1), 1);
+      holders += c == 'h';
+    }
+    close(done[1]);
+    close(held[0]);
+    for (pid_t kid : kids) waitpid(kid, nullptr, 0);
+    both += holders == 2;
+  }
+  EXPECT_EQ(both, 0) << "rounds of 100 where both programs held the lock";
+  EXPECT_EQ(ModeOf(host), 0600u);
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(suite.root() + "/C")) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"QSYSWORK.LCK"});
 }

@@ -831,6 +831,42 @@ TEST_F(FilesTest, AtomicFileFollowsNoLinkWhoseWayAnotherUserCanChange) {
   }
 }
 
+// A folder link another user put on the way to a file the suite rewrites is not followed
+// even where the last name is no link: the write fails and what the link leads to keeps its
+// bytes. A link that may be followed hands on no mode of another user's file.
+TEST_F(FilesTest, AtomicFileWritesThroughNoFolderLinkOfAnotherUsersNorTakesTheirMode) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const uid_t other = plat::test::kOtherUid;
+  const std::string s = root + "/C/S", p = root + "/C/P";
+  fs::create_directories(s);
+  fs::create_directories(p);
+  ASSERT_EQ(chmod(s.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(p.c_str(), 0777), 0);
+  ASSERT_EQ(chown(p.c_str(), other, other), 0);
+  std::ofstream(p + "/file.lzh") << "keep";
+  fs::create_directory_symlink(p, s + "/sub");
+  ASSERT_EQ(lchown((s + "/sub").c_str(), other, other), 0);
+  EXPECT_FALSE(plat::WriteWholeFile("C:\\S\\sub\\file.lzh", "new"));
+  EXPECT_EQ(Bytes("C:\\P\\file.lzh"), "keep");
+  EXPECT_FALSE(plat::WriteWholeFile("C:\\S\\sub\\made.lzh", "new"));
+  EXPECT_FALSE(fs::exists(p + "/made.lzh"));
+
+  // The system's link in a folder only the user writes, to another user's file open to all.
+  ASSERT_EQ(chmod(s.c_str(), 0755), 0);
+  fs::remove(s + "/sub");
+  ASSERT_EQ(chown((p + "/file.lzh").c_str(), other, other), 0);
+  ASSERT_EQ(chmod((p + "/file.lzh").c_str(), 0666), 0);
+  fs::create_symlink(p + "/file.lzh", s + "/data1.lzh");
+  ASSERT_EQ(lchown((s + "/data1.lzh").c_str(), 0, 0), 0);
+  const mode_t was = umask(022);
+  EXPECT_TRUE(plat::WriteWholeFile("C:\\S\\data1.lzh", "new"));
+  umask(was);
+  EXPECT_EQ(Bytes("C:\\P\\file.lzh"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat((p + "/file.lzh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
 // The user's link lies in a folder an ACL lets another user write. While the user writes
 // through it again and again, the other user trades it for a link of theirs to another file
 // of the user's and back, as fast as they can: no write ever lands in that other file.

@@ -44,6 +44,11 @@ class FileLock {
   // The lock file could not be opened, even for reading (errno of the open in OpenError()).
   bool Unopened() const { return openError_ != 0; }
   int OpenError() const { return openError_; }
+  // Of an unopened lock: what is at the lock file's name is no regular file (a FIFO, a
+  // device, a socket): it is not opened and nothing waits on it.
+  bool NotRegular() const { return notRegular_; }
+  // Of an unopened lock: the way to it passes a link another user could have put there.
+  bool LinkOnTheWay() const { return linkOnTheWay_; }
   // The last flock failed otherwise than on another holder (a share without locks answers
   // ENOLCK, some EBADF or EINVAL): its errno, 0 when none did. Nothing is held then.
   int LockError() const { return lockError_; }
@@ -60,6 +65,8 @@ class FileLock {
   int lockError_ = 0;
   bool held_ = false;
   bool busy_ = false;
+  bool notRegular_ = false;
+  bool linkOnTheWay_ = false;
 };
 
 }  // namespace plat

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,14 +24,16 @@ unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cas
 
 using unlha::MatchesPattern;
 
-// Splits a command line at blanks; double quotes group and are dropped.
-std::vector<std::string> Tokens(const char* line) {
-  std::vector<std::string> out;
+// Splits a command line at blanks; double quotes group and are dropped. A lead byte
+// without its trail byte (a blank, a quote or the end after it) makes the line no command:
+// taken as one character with what follows, it would swallow the blank between two arguments.
+bool Tokens(const char* line, std::vector<std::string>& out) {
   std::string cur;
   bool quoted = false, have = false;
   for (const char* s = line; *s; ++s) {
     unsigned char c = static_cast<unsigned char>(*s);
-    if (IsDBCSLeadByte(c) && s[1]) {
+    if (IsDBCSLeadByte(c)) {
+      if (!_ismbbtrail(static_cast<unsigned char>(s[1]))) return false;
       cur.push_back(*s);
       cur.push_back(*++s);
       have = true;
@@ -47,7 +50,7 @@ std::vector<std::string> Tokens(const char* line) {
     }
   }
   if (have) out.push_back(cur);
-  return out;
+  return true;
 }
 
 // Position after the last separator that is not a trail byte (0 when none).
@@ -151,8 +154,8 @@ class Result {
 };
 
 bool ParseLine(const char* line, Options& o) {
-  std::vector<std::string> t = Tokens(line ? line : "");
-  if (t.empty() || t[0].size() != 1) return false;
+  std::vector<std::string> t;
+  if (!Tokens(line ? line : "", t) || t.empty() || t[0].size() != 1) return false;
   o.command = static_cast<char>(Fold(static_cast<unsigned char>(t[0][0])));
   if (!std::strchr("AXEL", o.command)) return false;
   for (size_t i = 1; i < t.size(); ++i) {
@@ -220,6 +223,23 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// A file to add, opened for reading as the listing found it: a link put at its name since
+// is not read through (the file opened is the one looked at), and something that is no
+// regular file (a FIFO) is not opened at all, so nothing waits on it.
+FILE* OpenMemberFile(const std::string& path) {
+  const std::string host = plat::HostPath(path);
+  struct stat at, opened;
+  if (host.empty() || lstat(host.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) return nullptr;
+  FILE* f = plat::fopen(path.c_str(), "rb");
+  // (A stream of the tests' fault seam has no descriptor to look at.)
+  const int fd = f ? fileno(f) : -1;
+  if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_dev != at.st_dev || opened.st_ino != at.st_ino)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
@@ -238,7 +258,11 @@ int Add(const Options& o, Result& r) {
       if (p != "." && p != "..") prefix += p + "\\";
     std::vector<unlha::ArchiveFile> found;
     unlha::CollectArchiveFiles(folder, o.keepFolders ? prefix : "", mask, o.recurse, found);
-    for (unlha::ArchiveFile& f : found) files.emplace_back(std::move(f.path), std::move(f.stored));
+    for (unlha::ArchiveFile& f : found) {
+      // What a link leads to is not the folder's: the archive would take files from anywhere.
+      if (f.link) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "リンクは書庫に格納できません。(" + f.path + ")");
+      files.emplace_back(std::move(f.path), std::move(f.stored));
+    }
   }
   // The archive itself is never taken into itself, nor a file the caller left out.
   std::string self = plat::FullSuitePath(o.archive.c_str());
@@ -313,7 +337,7 @@ int Add(const Options& o, Result& r) {
     if (Stopped(f.second, index, files.size(), doneBytes, totalBytes)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
-    FilePtr in(plat::fopen(f.first.c_str(), "rb"));
+    FilePtr in(OpenMemberFile(f.first));
     if (!in) return r.Fail(UNLHA_ERROR_READ, cannotRead);
     unlha::FileSource source(in.get());
     time_t mtime = 0;

@@ -266,18 +266,25 @@ bool MatchesPattern(const char* pat, const char* name) {
 
 void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
                          std::vector<ArchiveFile>& out) {
-  const std::vector<plat::FileInfo> entries = plat::ListFiles(folder + "*");
-  for (const plat::FileInfo& f : entries)
-    if (!f.isDir && MatchesPattern(mask.c_str(), f.name.c_str())) out.push_back({folder + f.name, prefix + f.name});
+  const std::vector<plat::ListedName> entries = plat::ListNames(folder + "*");
+  for (const plat::ListedName& f : entries) {
+    const bool matches = (!f.isDir || f.isLink) && MatchesPattern(mask.c_str(), f.name.c_str());
+    if (matches || (f.isLink && f.isDir && recurse)) out.push_back({folder + f.name, prefix + f.name, f.isLink});
+  }
   if (!recurse) return;
-  for (const plat::FileInfo& f : entries)
-    if (f.isDir) CollectArchiveFiles(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, out);
+  for (const plat::ListedName& f : entries)
+    if (f.isDir && !f.isLink) CollectArchiveFiles(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, out);
 }
 
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
   std::string message;
   const NameTrouble unholdable = UnholdableFiles(files, leftOut);
   auto add = [&](const std::string& text) { message += (message.empty() ? "" : "\n") + text; };
+  std::vector<std::string> links;
+  for (const ArchiveFile& f : files)
+    if (f.link) links.push_back(f.path);
+  if (!links.empty())
+    add("リンクがあります。リンクの先は保管しません。リンクを取り除いてください。(" + NameList(links) + ")");
   if (!unholdable.folders.empty())
     add("大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(" +
         NameList(unholdable.folders) + ")");

@@ -8,6 +8,8 @@
 #include "plat/files.h"
 #include "uldratest/testsupport.h"
 #include "unlha32/archivenames.h"
+#include "unlha32/unlha32.h"
+#include "plat/paths.h"
 
 namespace {
 
@@ -42,6 +44,37 @@ TEST(ArchiveNamesTest, NamesTheListingChangesAreNamedByTheirCharacters) {
   files.clear();
   unlha::CollectArchiveFiles("C:\\S\\data\\", "data\\", "k*.*", false, files);
   EXPECT_EQ(unlha::ArchiveNamesProblem(files), "");
+}
+
+// A link in the folder, to a file or a folder anywhere, is listed as the link it is and never
+// read through: nothing of what it leads to is taken, and the check names it. The archiver
+// itself refuses it too, and writes no archive.
+TEST(ArchiveNamesTest, LinksAreListedAsLinksAndRefusedWithTheirNames) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\S\\data\\keep.dt1", "fine");
+  suite.Write("C:\\private\\mail\\secret.txt", "secret");
+  const fs::path data = suite.host("C:\\S\\data");
+  fs::create_directory_symlink(suite.host("C:\\private\\mail"), data / "drawings");
+  fs::create_symlink(suite.host("C:\\private\\mail\\secret.txt"), data / "note.txt");
+  std::vector<unlha::ArchiveFile> files;
+  unlha::CollectArchiveFiles("C:\\S\\data\\", "data\\", "*.*", true, files);
+  std::vector<std::string> listed;
+  for (const unlha::ArchiveFile& f : files) listed.push_back(f.stored + (f.link ? " link" : ""));
+  EXPECT_EQ(listed, (std::vector<std::string>{"data\\drawings link", "data\\keep.dt1", "data\\note.txt link"}));
+  EXPECT_EQ(unlha::ArchiveNamesProblem(files),
+            "リンクがあります。リンクの先は保管しません。リンクを取り除いてください。(C:\\S\\data\\drawings、C:\\S\\data\\note.txt)");
+
+  ASSERT_EQ(_chdir("C:\\S"), 0);
+  char out[256] = {};
+  ArcModeSwitchA(0);
+  ArcModeSwitchB(1);
+  for (const char* line : {"a -rx C:\\L1.lzh data\\*.*", "a -x C:\\L2.lzh data\\note.txt"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(ArcCommand(nullptr, line, out, sizeof out), UNLHA_ERROR_UNSAFE_PATH);
+    EXPECT_NE(std::string(out).find("リンク"), std::string::npos) << out;
+  }
+  EXPECT_FALSE(suite.Exists("C:\\L1.lzh"));
+  EXPECT_FALSE(suite.Exists("C:\\L2.lzh"));
 }
 
 // Names the suite takes for one name: two files whose names Shift-JIS writes alike (U+301C

@@ -108,6 +108,14 @@ TEST_F(ArchiverTest, SwitchesAndPatternsChooseTheFiles) {
   EXPECT_FALSE(suite.Exists("C:\\A7.lzh"));
   EXPECT_EQ(Arc("q C:\\A1.lzh").result, UNLHA_ERROR_COMMAND);
   EXPECT_EQ(Arc("a").result, UNLHA_ERROR_COMMAND);
+  // A lead byte with no trail byte after it never takes the blank that follows: the line
+  // is refused, and nothing is added to an archive the line does not name.
+  for (const char* line : {"a -!\x83 x.lzh readme", "a -x x.lzh readme\x83", "a -x \"x.lzh\x83\" readme"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Arc(line).result, UNLHA_ERROR_COMMAND);
+    EXPECT_FALSE(suite.Exists("C:\\SRC\\readme.lzh"));
+    EXPECT_FALSE(suite.Exists("C:\\SRC\\x.lzh"));
+  }
 }
 
 TEST_F(ArchiverTest, AddingReplacesAMemberOfTheSameName) {

@@ -20,6 +20,10 @@ std::string UnsettledDataRestore(HWND owner = nullptr);
 // The refusal of a save ("保管") or backup ("バックアップ") while such a swap stands, naming the
 // folder and what to do.
 std::string UnsettledRestoreText(const std::string& folder, const char* what);
+// Where such a folder is not the user's (another user made it, an earlier version letting
+// them into the work folder): the text that says whose it is and that what it holds is no
+// data of the user's; "" when it is the user's own.
+std::string OtherUsersLeftOverText(const std::string& folder, const char* what = "復元");
 // The lock files the programs hold beside the data: the cabinet's stem lock and the ledger
 // lock. They are no data: no save or backup takes them, no restore clears or writes them.
 std::vector<std::string> DataLockFiles();

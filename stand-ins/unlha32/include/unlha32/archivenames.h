@@ -22,6 +22,7 @@ namespace unlha {
 struct ArchiveFile {
   std::string path;    // "C:\ULDRA\data\見積\25003.dt1"
   std::string stored;  // "data\見積\25003.dt1"
+  bool link = false;   // a symbolic link (to a file or a folder): never read through
 };
 
 // '*' and '?' over whole characters, without regard to the case of single-byte letters;
@@ -31,12 +32,15 @@ bool MatchesPattern(const char* pattern, const char* name);
 // The files of suite folder `folder` (ending with a separator) whose names match `mask`,
 // stored as `prefix` + name, then those of its sub-folders (stored with the sub-folder's
 // name after the prefix) when `recurse`: what the archiver's "a" takes for one pattern.
+// A link is listed as itself (link set: a link to a file that the mask matches, and with
+// `recurse` every folder link) and never followed: whoever may write the folder may have
+// put it there, and what it leads to is not the folder's.
 void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
                          std::vector<ArchiveFile>& out);
 
 // "" when every file can be archived under its name; otherwise the message that names the
 // files that cannot (by their names on the disk, a character Shift-JIS lacks written as
-// <U+00E9>), so that the caller fails before anything is written. `leftOut`: names of files
+// <U+00E9>) and the links among them, so that the caller fails before anything is written. `leftOut`: names of files
 // the save leaves out wherever they lie (the programs' lock files): a second spelling of a
 // folder that holds only such files loses nothing to the save.
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut = {});
