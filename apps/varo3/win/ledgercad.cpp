@@ -46,10 +46,20 @@ BOOL CMituListWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
 
 void CDaichouWnd::RunCad(int e, int k) {
   CabinetState& s = Cabinet();
-  const cabinet::HikRecord& rec = s.hik.rec[e];
+  const cabinet::HikRecord rec = s.hik.rec[e];   // as shown: the table becomes the file's
   const std::string cad = CadFolder();
+  // The drawings of the estimate shown, found again: a new estimate made since under its
+  // stem has drawings of its own.
+  std::string base;
+  if (WithShownEstimateFiles(s.tanSlot, e, [&](const std::string& b) {
+        base = b;
+        return 1;
+      }, "開いていません。") != 1) {
+    RedrawAllPanes();
+    return;
+  }
   ZumenRequest& req = TheZumenRequest();
-  req.base = HikStemPath(e);
+  req.base = base;
   const std::string kouji = Field(rec.kouji, sizeof rec.kouji), kenmei = Field(rec.kenmei, sizeof rec.kenmei);
   req.title = kenmei.empty() ? kouji : kouji + "(" + kenmei + ")";
   req.text2.clear();
