@@ -296,8 +296,9 @@ void CVaro4View::PrintCommand() {
       if (r == 1) {
         // The customer's texts as the record holds them now; a short list hands none over.
         for (int i = 0; i < 6; ++i) c.texts[i] = e.texts[i];
-        if (!e.texts[0].empty()) c.texts[0] = cabinet::FieldText(c.record.cust.name);
-        if (!e.texts[1].empty()) c.texts[1] = cabinet::FieldText(c.record.cust.busho);
+        const std::string customer[2] = {cabinet::FieldText(c.record.cust.name), cabinet::FieldText(c.record.cust.busho)};
+        for (int i = 0; i < 2; ++i)
+          if (!e.texts[i].empty() && e.texts[i] != prnfile::ListedText(customer[i])) c.texts[i] = customer[i];
         set.entries.push_back(c);
       } else if (r < 0) {
         gone += "「" + (e.texts[2].empty() || e.texts[2] == " " ? e.stem : e.texts[2]) + "」";
