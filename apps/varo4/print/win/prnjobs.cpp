@@ -375,7 +375,8 @@ void CMituPrnDlg::MarkEstimatePrinted(const std::string& stem) {
   }
   // The print stands; only the mark is lost.
   if ((done == -1 || done == -2) && listed && !own)
-    MessageBox(m_hWnd, ("見積 " + cabinet::FieldText(listed->mituNo) + " は他で変更、移動または削除されているため、印刷済みを記録できませんでした。").c_str(),
+    MessageBox(m_hWnd, std::string(kind == 2 ? "請求 " : "見積 ").append(cabinet::FieldText(listed->mituNo))
+                           .append(" は他で変更、移動または削除されているため、印刷済みを記録できませんでした。").c_str(),
                "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
   else if (done == -1 || done == -2)
     MessageBox(m_hWnd, OwnRecordRefusal(done, "印刷済みを記録できませんでした").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
