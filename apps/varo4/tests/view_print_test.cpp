@@ -135,7 +135,9 @@ class Varo4BatchPrint : public EstWindow {
   }
   // The batch of the list in prnfile.txt printed to its end: the jobs.
   std::vector<plat::TestPrintJob> PrintBatch(const std::string& list) {
-    const std::string record = InstallSiblingPrograms({"start"});
+    // Installed once: the launcher a batch started before may still be running.
+    if (record_.empty()) record_ = InstallSiblingPrograms({"start"});
+    const std::string record = record_;
     std::filesystem::remove(record);
     suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt", list);
     Varo4StartParam.runMode = 2;
@@ -151,6 +153,7 @@ class Varo4BatchPrint : public EstWindow {
     CloseWindow();
     return plat::TestPrintJobs("TESTPRN");
   }
+  std::string record_;
   std::unique_ptr<cabinet::HikBlock> Drawer() {
     auto d = std::make_unique<cabinet::HikBlock>();
     EXPECT_EQ(cabinet::kRead, cabinet::ReadHikBlock((data + "240101.hik").c_str(), d.get()));
@@ -196,23 +199,9 @@ TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
   // The list hands over no texts, so that the pages are those printed alone.
   const char* const lists[2] = {"2\r\n0,A0001,,,,,,\r\n1,A0002,,,,,,\r\n",
                                 "2\r\n1,A0002,,,,,,\r\n0,A0001,,,,,,\r\n"};
-  const std::string record = InstallSiblingPrograms({"start"});
   for (int order = 0; order < 2; ++order) {
     SCOPED_TRACE(order);
-    std::filesystem::remove(record);
-    suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt", lists[order]);
-    Varo4StartParam.runMode = 2;
-    plat::ClearTestPrintJobs();
-    plat::test::DialogDriver driver;
-    PrintOnOpen(driver);
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frameHwnd_ = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
-    plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return std::filesystem::exists(record);
-    }, 30000);
-    CloseWindow();
-    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    const auto jobs = PrintBatch(lists[order]);
     ASSERT_EQ(2u, jobs.size());
     const plat::TestPrintJob& plain = jobs[order == 0 ? 0 : 1];
     const plat::TestPrintJob& taxed = jobs[order == 0 ? 1 : 0];

@@ -742,15 +742,9 @@ const char kPeerVar[] = "VARO5_ACTIONS_PEER";
 // first ledger, one change, and files its user made in a new entry.
 struct ActionsPeer : ::testing::Environment {
   void SetUp() override {
-    const char* env = std::getenv(kPeerVar);
-    if (!env) return;
-    const std::string what = env;
+    if (!std::getenv(kPeerVar)) return;
     plat::MessageBoxScript boxes;
-    SetSystemDrv("C:\\ULDRA\\");
-    SetIniDirV5("C:\\ULDRA\\start\\");
-    if (!AllocVaro5Blocks()) std::_Exit(5);
-    Varo5().currentLedger = 0;
-    LoadVaro5Blocks();
+    const std::string what = StartPeerRole(kPeerVar, 0);
     const auto newEntry = [](const char* kouji) {
       NewEntryPlan plan;
       EntryTexts t;

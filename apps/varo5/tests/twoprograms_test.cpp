@@ -35,14 +35,9 @@ void OpenBook() {
 // The other VARO5: its screen freshly loaded on LB, one command on it.
 struct Peer : ::testing::Environment {
   void SetUp() override {
-    const char* env = std::getenv(kPeerVar);
-    if (!env) return;
-    const std::string what = env;
+    if (!std::getenv(kPeerVar)) return;
     plat::MessageBoxScript boxes;
-    SetSystemDrv("C:\\ULDRA\\");
-    SetIniDirV5("C:\\ULDRA\\start\\");
-    if (!AllocVaro5Blocks()) std::_Exit(5);
-    OpenBook();
+    const std::string what = StartPeerRole(kPeerVar, 1);
     int done = 0;
     if (what == "entry on top") {
       NewEntryPlan plan;
