@@ -1,5 +1,7 @@
 // 検索 of the shelf screen: the search over the cabinet, its result list moving the shelf
 // along, and the chosen estimate handed to varo4.
+#include <utility>
+
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "plat/window.h"
@@ -21,7 +23,7 @@ void CTanaFrame::OnFind() {
     return;
   }
   CKensakuKekkaDlg result(this);
-  result.m_hits = dlg.m_list;
+  result.m_hits = std::move(dlg.m_list);
   result.onMove = [&](int year, int grp) {
     s.yearIndex = year;
     s.grpSlot = grp;

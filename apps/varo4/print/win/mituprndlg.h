@@ -198,7 +198,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
   // A batch's estimate i: the drawer record its copy came from (m_MituHasRecord[i] 1), the
   // only record its print mark goes to.
-  cabinet::HikRecord m_MituRecord[kMaxMitu] = {};
+  std::vector<cabinet::HikRecord> m_MituRecord = std::vector<cabinet::HikRecord>(kMaxMitu);
   int m_MituHasRecord[kMaxMitu] = {};
   // 1 when estimate i's print copy held a tax row as the dialog opened.
   int m_EstimateHasTax[kMaxMitu] = {};
