@@ -182,10 +182,16 @@ int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
 
 int WithShownEstimateFiles(int tanSlot, int hikSlot, const std::function<int(const std::string& base)>& act,
                            const char* tail) {
+  const CabinetState& s = Cabinet();
+  if (hikSlot < 0 || hikSlot >= kHikSlots) return -1;
+  return WithEstimateFilesOf(tanSlot, s.hik.rec[hikSlot], act, tail);
+}
+
+int WithEstimateFilesOf(int tanSlot, const HikRecord& shownRecord,
+                        const std::function<int(const std::string& base)>& act, const char* tail) {
   CabinetState& s = Cabinet();
-  if (hikSlot < 0 || hikSlot >= kHikSlots || s.hikRead == kRefused) return -1;
-  const HikRecord shown = s.hik.rec[hikSlot];
-  if (shown.flag == 0) return -1;
+  const HikRecord shown = shownRecord;   // the table becomes the file's
+  if (s.hikRead == kRefused || shown.flag == 0) return -1;
   StemLock stems;
   if (!stems.Held()) return -1;  // the user was told, or left the wait
   std::string path;

@@ -110,6 +110,9 @@ int SetHikFlag(int tanSlot, int hikSlot, int flag);
 // act's result; -1 when it went (said, the message ending with tail) or cannot be read.
 int WithShownEstimateFiles(int tanSlot, int hikSlot, const std::function<int(const std::string& base)>& act,
                            const char* tail);
+// The same for the estimate as a window showed it (shown), wherever the table has it now.
+int WithEstimateFilesOf(int tanSlot, const cabinet::HikRecord& shown,
+                        const std::function<int(const std::string& base)>& act, const char* tail);
 // Removes the document ext (".WVZ", ".DOC") of the drawer table's estimate in hikSlot,
 // found as for WithShownEstimateFiles. 1 removed; 0 it has none; -1 refused (said).
 int RemoveShownEstimateDocument(int tanSlot, int hikSlot, const char* ext);

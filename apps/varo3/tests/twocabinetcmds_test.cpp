@@ -20,7 +20,9 @@
 #include "uldratest/xdotest.h"
 #include "screenuser.h"
 #include "tanadlgs.h"
+#include "tirnel3/settings_general.h"
 #include "varo3winfixture.h"
+#include "zumendlgs.h"
 
 CVaro3App theApp;
 
@@ -581,6 +583,52 @@ TEST_F(StaleTablesTest, ADocumentDeletedFromTheLedgerIsTheEstimateShown) {
         EXPECT_TRUE(boxes_->boxes().empty());
       }
     }
+  }
+}
+
+// The ledger window shows 山田設備's drawer; the user takes Ｘ's drawing for a move through
+// the CAD link; the other cabinet then changes the drawer; the user clicks Ｙ as the
+// target. The drawing goes only into Ｙ itself: an estimate made since under Ｙ's stem gets
+// nothing, Ｘ keeps its drawing and the user is told.
+TEST_F(StaleTablesTest, DrawingsMovedFromTheLedgerGoOnlyIntoTheEstimateShown) {
+  for (const char* peer : {"hik-renew", "hik-total"}) {
+    SCOPED_TRACE(peer);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(Build());
+    Varo3Program().cad = 1;
+    Varo3Program().cadNo = 1;
+    SetVeskoIni("C:\\CAD\\", 1);
+    const std::string x = HikStemPath(1), y = DataFolder(1) + stemY_;
+    Put(x + "-2.rzf", "Ｘの図面");
+    WriteLastYearV3(8);
+    WriteLastGroupV3(1);
+    ResetCabinet();
+    Open();
+    ClickTan(3);
+    plat::PumpMessages(20);
+    CDaichouWnd* d = view_->m_daichou.get();
+    ASSERT_EQ(view_->m_active, 2);
+    ::SendMessage(d->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_CAD, 0);
+    driver_->On(IDD_ZUMENFILE, [&](CDialog& dd) {
+      static_cast<CZumenFileDlg&>(dd).OnSlotButton(1, false);
+      plat::test::PressButton(dd, IDC_ZF_MOVE);
+    });
+    ::SendMessage(d->m_panes[1].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    plat::PumpMessages(20);
+    ASSERT_EQ(d->m_pending, 23);
+    ASSERT_NO_FATAL_FAILURE(Peer(peer));
+    const bool renewed = std::string(peer) == "hik-renew";
+    boxes_->Clear();
+    driver_->On(IDD_ZUMENMOVE, [](CDialog& dd) {
+      plat::test::SetCheck(dd, IDC_ZM_SLOT1 + 3, 1);
+      plat::test::PressButton(dd, IDOK);
+    });
+    ::SendMessage(d->m_panes[0].m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    plat::PumpMessages(20);
+    EXPECT_EQ(Has(y + "-4.rzf"), !renewed) << "a drawing in the estimate under Ｙ's stem";
+    EXPECT_EQ(Has(x + "-2.rzf"), renewed);
+    EXPECT_EQ(Said("「Ｙ」"), renewed) << LastText();
   }
 }
 

@@ -134,5 +134,7 @@ class CZumenMoveDlg : public CDialog {
 int ChooseZumenDrawings(const ZumenForm& form, ZumenRequest& request, HWND owner, const char* cadFolder,
                         std::string paths[ZUMEN_SLOTS]);
 
-// Runs CZumenMoveDlg: 1 when the drawings were moved (23) or copied (24), 0 cancelled.
-int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation);
+// Runs CZumenMoveDlg (its file work through underHold when given): 1 when the drawings
+// were moved (23) or copied (24), 0 cancelled or refused.
+int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation,
+                   const std::function<bool(const std::function<void()>&)>& underHold = nullptr);

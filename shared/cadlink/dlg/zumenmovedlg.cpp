@@ -107,8 +107,10 @@ void CZumenMoveDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation) {
+int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation,
+                   const std::function<bool(const std::function<void()>&)>& underHold) {
   CZumenMoveDlg dlg;
+  dlg.m_underHold = underHold;
   dlg.m_operation = operation;
   dlg.m_targetBase = targetBase ? targetBase : "";
   for (int i = 0; i < ZUMEN_SLOTS; ++i) dlg.m_sources[i] = request.paths[i];
