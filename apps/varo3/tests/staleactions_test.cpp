@@ -22,14 +22,8 @@ TEST_F(StaleTablesTest, ADocumentDeletedFromTheLedgerIsTheEstimateShown) {
       const std::string y = DataFolder(1) + stemY_;
       Put(y + ".WVZ", "Ｙ");
       Put(y + ".DOC", "Ｙ");
-      WriteLastYearV3(8);
-      WriteLastGroupV3(1);
-      ResetCabinet();
-      Open();
-      ClickTan(3);
-      plat::PumpMessages(20);
-      CDaichouWnd* d = view_->m_daichou.get();
-      ASSERT_EQ(view_->m_active, 2);
+      CDaichouWnd* d = nullptr;
+      ASSERT_NO_FATAL_FAILURE(OpenLedgerOfYamada(&d));
       ASSERT_EQ(FieldText(S().hik.rec[0].kouji), "Ｙ");
       ASSERT_NO_FATAL_FAILURE(Peer(peer));
       const bool renewed = std::string(peer) != "hik-total";
@@ -67,14 +61,8 @@ TEST_F(StaleTablesTest, DrawingsMovedFromTheLedgerGoOnlyIntoTheEstimateShown) {
     SetVeskoIni("C:\\CAD\\", 1);
     const std::string x = HikStemPath(1), y = DataFolder(1) + stemY_;
     Put(x + "-2.rzf", "Ｘの図面");
-    WriteLastYearV3(8);
-    WriteLastGroupV3(1);
-    ResetCabinet();
-    Open();
-    ClickTan(3);
-    plat::PumpMessages(20);
-    CDaichouWnd* d = view_->m_daichou.get();
-    ASSERT_EQ(view_->m_active, 2);
+    CDaichouWnd* d = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenLedgerOfYamada(&d));
     ::SendMessage(d->m_hWnd, WM_COMMAND, IDC_DAI_OPEN_CAD, 0);
     driver_->On(IDD_ZUMENFILE, [&](CDialog& dd) {
       static_cast<CZumenFileDlg&>(dd).OnSlotButton(1, false);

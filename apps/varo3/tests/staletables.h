@@ -179,6 +179,18 @@ class StaleTablesTest : public Varo3WindowTest {
     yamada_ = FieldText(S().tan.rec[3].hikStem);
     stemY_ = FieldText(S().hik.rec[0].stem);
   }
+  // The program started on the cabinet as Build left it, 山田設備's ledger opened by a click
+  // on its row.
+  void OpenLedgerOfYamada(CDaichouWnd** ledger) {
+    WriteLastYearV3(8);
+    WriteLastGroupV3(1);
+    ResetCabinet();
+    Open();
+    ClickTan(3);
+    plat::PumpMessages(20);
+    ASSERT_EQ(view_->m_active, 2);
+    *ledger = view_->m_daichou.get();
+  }
   // The other cabinet runs the action to its end.
   void Peer(const std::string& action) {
     const int pid = owner_.StartSelf({std::string(kPeerVar) + "=" + action + ":" + gate_});
