@@ -180,6 +180,34 @@ int ChangeShownRecord(int tanSlot, int hikSlot, const HikRecord& shown,
 
 }  // namespace
 
+int WithShownEstimateFiles(int tanSlot, int hikSlot, const std::function<int(const std::string& base)>& act,
+                           const char* tail) {
+  const CabinetState& s = Cabinet();
+  if (hikSlot < 0 || hikSlot >= kHikSlots) return -1;
+  return WithEstimateFilesOf(tanSlot, s.hik.rec[hikSlot], act, tail);
+}
+
+int WithEstimateFilesOf(int tanSlot, const HikRecord& shownRecord,
+                        const std::function<int(const std::string& base)>& act, const char* tail) {
+  CabinetState& s = Cabinet();
+  const HikRecord shown = shownRecord;   // the table becomes the file's
+  if (s.hikRead == kRefused || shown.flag == 0) return -1;
+  StemLock stems;
+  if (!stems.Held()) return -1;  // the user was told, or left the wait
+  std::string path;
+  auto d = std::make_unique<HikBlock>();
+  const int at = ShownEstimateNow(tanSlot, shown, &path, d.get(), tail);
+  if (at < 0) return -1;
+  return act(DataFolder(s.dataKind) + FieldText(d->rec[at].stem));
+}
+
+int RemoveShownEstimateDocument(int tanSlot, int hikSlot, const char* ext) {
+  return WithShownEstimateFiles(tanSlot, hikSlot, [&](const std::string& base) {
+    const std::string doc = base + ext;
+    return IsFile(doc) && DeleteFile(doc.c_str()) ? 1 : 0;
+  }, "削除していません。");
+}
+
 std::string SaveHikRecord(int tanSlot, int hikSlot, const HikRecord& shown) {
   if (hikSlot < 0 || hikSlot >= kHikSlots) return "";
   const HikRecord edited = Cabinet().hik.rec[hikSlot];

@@ -104,6 +104,18 @@ std::string SaveHikRecord(int tanSlot, int hikSlot, const cabinet::HikRecord& sh
 // SaveHikRecord; nothing else of the record changes. Refused with a message like
 // SaveHikRecord.
 int SetHikFlag(int tanSlot, int hikSlot, int flag);
+// Runs act under the stem lock with the file base (data folder and stem) of the drawer
+// table's estimate in hikSlot where the drawer of the customer in tanSlot holds it now,
+// found as for SaveHikRecord: an estimate made since under its stem has files of its own.
+// act's result; -1 when it went (said, the message ending with tail) or cannot be read.
+int WithShownEstimateFiles(int tanSlot, int hikSlot, const std::function<int(const std::string& base)>& act,
+                           const char* tail);
+// The same for the estimate as a window showed it (shown), wherever the table has it now.
+int WithEstimateFilesOf(int tanSlot, const cabinet::HikRecord& shown,
+                        const std::function<int(const std::string& base)>& act, const char* tail);
+// Removes the document ext (".WVZ", ".DOC") of the drawer table's estimate in hikSlot,
+// found as for WithShownEstimateFiles. 1 removed; 0 it has none; -1 refused (said).
+int RemoveShownEstimateDocument(int tanSlot, int hikSlot, const char* ext);
 // A new estimate at the top of the open customer's drawer of the current kind, as its
 // file holds it now (another cabinet may have added estimates; the customer is found by
 // drawer stem and name as the shelf file holds it now): under the stem lock the

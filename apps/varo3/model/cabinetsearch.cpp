@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinetfiles_int.h"
 #include "cabinetops.h"
+#include "cabinetstate.h"
 #include "ledgerops.h"
+#include "leftovers.h"
 #include "plat/files.h"
+#include "plat/msgbox.h"
 #include "tirnel3/format.h"
 
 using cabinet::FieldText;
@@ -72,7 +76,8 @@ KensakuHit ParseKensakuLine(const std::string& line) {
   return h;
 }
 
-int RunCabinetSearch(const KensakuCriteria& c, const std::string& path, int* found) {
+int RunCabinetSearch(const KensakuCriteria& c, const std::string& path, int* found, std::vector<KensakuHit>* hits) {
+  if (hits) hits->clear();
   auto grp = std::make_unique<cabinet::GrpBlock>();
   auto tan = std::make_unique<cabinet::TanBlock>();
   auto hik = std::make_unique<cabinet::HikBlock>();
@@ -113,17 +118,26 @@ int RunCabinetSearch(const KensakuCriteria& c, const std::string& path, int* fou
           h.texts[6] = FieldText(r.kenmei);
           out += FormatKensakuLine(h);
           ++count;
+          if (hits) {
+            h.known = true;
+            h.group = gr;
+            h.customer = tr;
+            h.estimate = r;
+            hits->push_back(std::move(h));
+          }
         }
       }
     }
   }
   if (found) *found = matches;
   if (count == 0) {
+    if (hits) hits->clear();
     DeleteFile(path.c_str());
     return 0;
   }
   if (!plat::WriteWholeFile(path, out)) {
     if (found) *found = 0;
+    if (hits) hits->clear();
     return -1;
   }
   return count;
@@ -143,4 +157,84 @@ std::vector<KensakuHit> ReadKensakuFile(const std::string& path) {
     at = end + 1;
   }
   return hits;
+}
+
+namespace {
+// The records of a hit read back from the file alone: its texts where its slots are now.
+bool KnownAtSlots(const KensakuHit& h, const cabinet::GrpBlock& grp, KensakuHit* out) {
+  if (h.grp < 0 || h.grp >= cabinet::kGrpSlots || h.tan < 0 || h.tan >= cabinet::kTanSlots || h.hik < 0 ||
+      h.hik >= cabinet::kHikSlots)
+    return false;
+  const cabinet::GrpRecord& g = grp.rec[h.grp];
+  if (g.flag == 0 || FieldText(g.name) != h.texts[0]) return false;
+  auto tan = std::make_unique<cabinet::TanBlock>();
+  if (cabinet::ReadTanBlock(TanFilePathOfStem(FieldText(g.tanStem)).c_str(), tan.get()) != cabinet::kRead) return false;
+  const cabinet::TanRecord& t = tan->rec[h.tan];
+  if (t.flag == 0 || FieldText(t.name) != h.texts[1]) return false;
+  out->group = g;
+  out->customer = t;
+  return true;
+}
+}  // namespace
+
+int FindKensakuHitNow(const KensakuHit& hit, KensakuHit* where) {
+  *where = hit;
+  StemLock stems;
+  if (!stems.Held()) return 0;  // the user was told, or left the wait
+  auto grp = std::make_unique<cabinet::GrpBlock>();
+  std::string why;
+  int read = ReportRead(cabinet::ReadGrpBlock(GrpFilePath(hit.year).c_str(), grp.get(), &why), why);
+  if (read == cabinet::kRefused) return 0;
+  if (read != cabinet::kRead) {
+    const std::string text = std::to_string(hit.year + 1997) + "年のデータは他で削除されています。";
+    CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  KensakuHit known = hit;
+  if (!hit.known && !KnownAtSlots(hit, *grp, &known)) {
+    const std::string text = "「" + (hit.texts[5].empty() ? hit.texts[3] : hit.texts[5]) + "」は他で変更、移動または削除されています。";
+    CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  const int g = FindGrpRecord(*grp, known.group);
+  if (g < 0) {
+    ReportGrpGone(known.group, "");
+    return 0;
+  }
+  auto tan = std::make_unique<cabinet::TanBlock>();
+  read = ReportRead(cabinet::ReadTanBlock(TanFilePathOfStem(FieldText(grp->rec[g].tanStem)).c_str(), tan.get(), &why), why);
+  if (read == cabinet::kRefused) return 0;
+  const int t = read == cabinet::kRead ? FindCustomerIn(*tan, known.customer) : -1;
+  if (t < 0) {
+    ReportCustomerGone(known.customer);
+    return 0;
+  }
+  auto hik = std::make_unique<cabinet::HikBlock>();
+  const std::string drawer = HikFilePathOfStem(FieldText(tan->rec[t].hikStem), Cabinet().dataKind);
+  read = ReportRead(cabinet::ReadHikBlock(drawer.c_str(), hik.get(), &why), why);
+  if (read == cabinet::kRefused) return 0;
+  int e = -1;
+  if (read == cabinet::kRead && hit.known) {
+    e = FindShownEstimate(*hik, known.estimate);
+  } else if (read == cabinet::kRead && hit.hik >= 0 && hit.hik < cabinet::kHikSlots) {
+    // By its texts where the list had it.
+    const cabinet::HikRecord& r = hik->rec[hit.hik];
+    const bool same = r.flag != 0 && FieldText(r.date) == hit.texts[2] && FieldText(r.mituNo) == hit.texts[3] &&
+                      FieldText(r.cust.name) == hit.texts[4] && FieldText(r.kouji) == hit.texts[5] &&
+                      FieldText(r.kenmei) == hit.texts[6];
+    e = same ? hit.hik : -1;
+  }
+  if (e < 0 && !hit.known) {
+    known.estimate = cabinet::HikRecord{};
+    cabinet::PutText(known.estimate.kouji, hit.texts[5]);
+    cabinet::PutText(known.estimate.mituNo, hit.texts[3]);
+  }
+  if (e < 0) {
+    ReportEstimateGone(known.estimate, "開いていません。");
+    return 0;
+  }
+  where->grp = g;
+  where->tan = t;
+  where->hik = e;
+  return 1;
 }

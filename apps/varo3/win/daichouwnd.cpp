@@ -693,9 +693,21 @@ std::function<void()> RepaintOnAppear(HWND window) {
 // What a click with no pending command does on a used record, by the open kind.
 void CDaichouWnd::OpenEntry(int e) {
   const int pane = e - ListPosition();
-  const std::string path = HikStemPath(e);
+  const int kind = GetOpenKind();
+  std::string path;
+  if (kind == 2 || kind == 3) {
+    // The documents of the estimate shown, found again: another cabinet may have made a
+    // new estimate under its stem since.
+    if (WithShownEstimateFiles(Cabinet().tanSlot, e, [&](const std::string& base) {
+          path = base;
+          return 1;
+        }, "開いていません。") != 1) {
+      RedrawAllPanes();
+      return;
+    }
+  }
   bool notFound = false;
-  switch (GetOpenKind()) {
+  switch (kind) {
     case 0:
       if (HandOffToVaro4() == 1) PostFrame(this, WM_CLOSE, 0, 0);
       return;
@@ -716,9 +728,12 @@ void CDaichouWnd::OpenEntry(int e) {
       });
       break;
     case 12: case 13: {
-      const std::string doc = path + (GetOpenKind() == 12 ? ".WVZ" : ".DOC");
-      if (DocGetFileCnt(path.c_str(), GetOpenKind() == 12 ? ".WVZ" : ".DOC") == 0 || !DeleteFile(doc.c_str()))
-        notFound = true;
+      const int removed = RemoveShownEstimateDocument(Cabinet().tanSlot, e, kind == 12 ? ".WVZ" : ".DOC");
+      if (removed < 0) {
+        RedrawAllPanes();
+        return;
+      }
+      notFound = removed == 0;
       break;
     }
     default:

@@ -46,10 +46,20 @@ BOOL CMituListWnd::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
 
 void CDaichouWnd::RunCad(int e, int k) {
   CabinetState& s = Cabinet();
-  const cabinet::HikRecord& rec = s.hik.rec[e];
+  const cabinet::HikRecord rec = s.hik.rec[e];   // as shown: the table becomes the file's
   const std::string cad = CadFolder();
+  // The drawings of the estimate shown, found again: a new estimate made since under its
+  // stem has drawings of its own.
+  std::string base;
+  if (WithShownEstimateFiles(s.tanSlot, e, [&](const std::string& b) {
+        base = b;
+        return 1;
+      }, "開いていません。") != 1) {
+    RedrawAllPanes();
+    return;
+  }
   ZumenRequest& req = TheZumenRequest();
-  req.base = HikStemPath(e);
+  req.base = base;
   const std::string kouji = Field(rec.kouji, sizeof rec.kouji), kenmei = Field(rec.kenmei, sizeof rec.kenmei);
   req.title = kenmei.empty() ? kouji : kouji + "(" + kenmei + ")";
   req.text2.clear();
@@ -82,8 +92,31 @@ void CDaichouWnd::RunCad(int e, int k) {
 void CDaichouWnd::ReceiveDrawings(int e, int k) {
   CabinetState& s = Cabinet();
   const int op = m_pending;
-  const std::string target = HikStemPathOf(s.yearIndex, s.grpSlot, s.tanSlot, e);
-  if (MoveZumenFiles(TheZumenRequest(), target.c_str(), op) != 1) return;
+  // The target as the ledger shows it, found again in its drawer: the drawings never go
+  // into an estimate made since under its stem. The files move under the same lock, with
+  // the target found once more.
+  const cabinet::HikRecord shown = s.hik.rec[e];
+  const char* const tail = "図面を移動/複写していません。";
+  std::string target;
+  if (WithEstimateFilesOf(s.tanSlot, shown, [&](const std::string& base) {
+        target = base;
+        return 1;
+      }, tail) != 1) {
+    RedrawAllPanes();
+    return;
+  }
+  bool refused = false;
+  const auto underHold = [&](const std::function<void()>& work) {
+    refused = WithEstimateFilesOf(s.tanSlot, shown, [&](const std::string&) {
+                work();
+                return 1;
+              }, tail) != 1;
+    return !refused;
+  };
+  if (MoveZumenFiles(TheZumenRequest(), target.c_str(), op, underHold) != 1) {
+    if (refused) RedrawAllPanes();
+    return;
+  }
   CVaro3View* view = dynamic_cast<CVaro3View*>(GetParent());
   if (view && view->m_tana) view->m_tana->m_pending = -1;
   m_pending = -1;

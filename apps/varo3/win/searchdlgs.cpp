@@ -167,7 +167,7 @@ BOOL CKensakuDlg::OnCommand(UINT id, UINT code) {
     c.to[i] = (int)::GetDlgItemInt(m_hWnd, edits[3 + i], nullptr, FALSE);
   }
   CWaitCursor wait;
-  m_hits = RunCabinetSearch(c, KensakuFilePath(), &m_found);
+  m_hits = RunCabinetSearch(c, KensakuFilePath(), &m_found, &m_list);
   if (m_hits < 0) {
     m_hits = 0;
     const std::string said = KensakuFilePath() + " を作成できないため、検索できませんでした。";
@@ -191,7 +191,7 @@ CKensakuKekkaDlg::CKensakuKekkaDlg(CWnd* parent) : CDialog(IDD_KENSAKUKEKKA, par
 
 BOOL CKensakuKekkaDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_hits = ReadKensakuFile(KensakuFilePath());
+  if (m_hits.empty()) m_hits = ReadKensakuFile(KensakuFilePath());
   std::vector<int> years;
   for (const KensakuHit& h : m_hits)
     if (std::find(years.begin(), years.end(), h.year) == years.end()) years.push_back(h.year);

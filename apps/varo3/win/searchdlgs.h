@@ -22,6 +22,7 @@ class CKensakuDlg : public CDialog {
   int m_hits = 0;
   int m_found = 0;  // every match; more than m_hits when the list was cut at its limit
   int m_dataKind = 1;
+  std::vector<KensakuHit> m_list;  // the hits with what they are
 };
 
 class CKensakuKekkaDlg : public CDialog {
@@ -30,7 +31,7 @@ class CKensakuKekkaDlg : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(UINT id, UINT code) override;
   void OnDrawItem(int id, DRAWITEMSTRUCT* dis) override;
-  std::vector<KensakuHit> m_hits;
+  std::vector<KensakuHit> m_hits;   // read from the result file when not given
   int m_year = -1, m_grp = -1;
   KensakuHit m_chosen;
   // Moves the shelf screen to a year (group -1) or to a group of the chosen year.

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <memory>
 
+#include "cabinet/cabinetfile.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/files.h"
 #include "startparam.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
 #include "varo4doc.h"
@@ -65,6 +67,24 @@ bool PrepareSheetForPrint(HWND owner, const std::string& dataFolder, const std::
   }
   if (!ok) RestoreSheetAfterPrint(*out);
   return ok;
+}
+
+int PrepareRecordSheetForPrint(HWND owner, const std::string& dataFolder, const std::string& drawerFile,
+                               const std::string& stem, const std::function<bool(const cabinet::HikRecord&)>& isListed,
+                               const TaxBlockRec& tax, PrintCopy* out) {
+  StemDataLock lock(owner);
+  if (!lock) return 0;
+  auto drawer = std::make_unique<cabinet::HikBlock>();
+  if (cabinet::ReadHikBlock(drawerFile.c_str(), drawer.get(), nullptr) != cabinet::kRead) return 0;
+  for (const cabinet::HikRecord& r : drawer->rec) {
+    if (r.flag == 0 || cabinet::FieldText(r.stem) != stem) continue;
+    if (!isListed(r)) return -1;
+    if (!PrepareSheetForPrint(owner, dataFolder, stem, tax, out)) return 0;
+    out->hasRecord = true;
+    out->record = r;
+    return 1;
+  }
+  return -1;
 }
 
 void RestoreSheetAfterPrint(const PrintCopy& copy) {

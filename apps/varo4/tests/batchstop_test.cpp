@@ -90,6 +90,9 @@ class BatchStopTest : public PrnDataTest {
       std::snprintf(block->rec[i - 1].mituNo, sizeof block->rec[i - 1].mituNo, "M-%d", i);
       block->rec[i - 1].kind = 0x11;
       cabinet::PutField(block->rec[i - 1].stem, stem);
+      cabinet::PutField(block->rec[i - 1].kouji, "本社ビル空調設備工事");
+      cabinet::PutField(block->rec[i - 1].kenmei, "第1期");
+      cabinet::PutField(block->rec[i - 1].date, "2024/06/15");
       prnfile::PrnEntry e;
       e.index = i - 1;
       e.stem = stem;

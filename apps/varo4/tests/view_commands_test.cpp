@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cabinet/cabinetfile.h"
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
 #include "plat/paths.h"
@@ -515,6 +517,21 @@ int BatchHook(CVaro4View*, const PrintCopySet* set) {
 TEST_F(Varo4Commands, BatchRunPrintsTheListAndReturnsToTheLauncher) {
   const std::string record = InstallSiblingPrograms({"start"});
   MakeNewBigKoumoku(nullptr, (data + "A0002").c_str(), nullptr, 4);
+  // The customer's drawer holds both estimates as the list names them.
+  std::strcpy(Varo4StartParam.hikStem, "H0001");
+  auto drawer = std::make_unique<cabinet::HikBlock>();
+  std::memset(drawer.get(), 0, sizeof *drawer);
+  for (int i = 0; i < 2; ++i) {
+    drawer->rec[i].flag = 1;
+    cabinet::PutField(drawer->rec[i].stem, i == 0 ? "A0001" : "A0002");
+  }
+  cabinet::PutField(drawer->rec[0].cust.name, "顧客");
+  cabinet::PutField(drawer->rec[0].cust.busho, "部");
+  cabinet::PutField(drawer->rec[0].kouji, "工事");
+  cabinet::PutField(drawer->rec[0].kenmei, "件名");
+  cabinet::PutField(drawer->rec[0].mituNo, "1");
+  cabinet::PutField(drawer->rec[0].date, "2026");
+  ASSERT_EQ(1, cabinet::WriteHikBlock((data + "H0001.hik").c_str(), *drawer));
   suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt",
               "3\r\n0,A0001,顧客,部,工事,件名,1,2026\r\n1,A0002, , , , , , \r\n2,..\\X, , , , , , \r\n");
   Varo4StartParam.runMode = 2;

@@ -16,6 +16,7 @@
 #include "plat/printers.h"
 #include "plat/window.h"
 #include "printcopy.h"
+#include "prnfile/prnfile.h"
 #include "prnids.h"
 #include "seams.h"
 #include "tirnel3/settings_calc.h"
@@ -81,6 +82,10 @@ class Varo4BatchPrint : public EstWindow {
     for (int i = 0; i < 2; ++i) {
       drawer->rec[i].flag = 1;
       drawer->rec[i].kind = 0x11;
+      cabinet::PutText(drawer->rec[i].stem, i == 0 ? "A0001" : "A0002");
+      cabinet::PutText(drawer->rec[i].mituNo, i == 0 ? "M-1" : "M-2");
+      cabinet::PutText(drawer->rec[i].kouji, i == 0 ? "照明" : "受変電");
+      cabinet::PutText(drawer->rec[i].date, "2024/ 6/15");
     }
     ASSERT_EQ(1, cabinet::WriteHikBlock((data + "240101.hik").c_str(), *drawer));
     SetPrintHook(&RunMituPrnDialog);
@@ -128,6 +133,32 @@ class Varo4BatchPrint : public EstWindow {
       plat::test::PressButton(d, IDOK);
     });
   }
+  // The batch of the list in prnfile.txt printed to its end: the jobs.
+  std::vector<plat::TestPrintJob> PrintBatch(const std::string& list) {
+    // Installed once: the launcher a batch started before may still be running.
+    if (record_.empty()) record_ = InstallSiblingPrograms({"start"});
+    const std::string record = record_;
+    std::filesystem::remove(record);
+    suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt", list);
+    Varo4StartParam.runMode = 2;
+    plat::ClearTestPrintJobs();
+    plat::test::DialogDriver driver;
+    PrintOnOpen(driver);
+    EXPECT_TRUE(theApp.OpenEstimateWindow());
+    frameHwnd_ = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
+    plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return std::filesystem::exists(record);
+    }, 30000);
+    CloseWindow();
+    return plat::TestPrintJobs("TESTPRN");
+  }
+  std::string record_;
+  std::unique_ptr<cabinet::HikBlock> Drawer() {
+    auto d = std::make_unique<cabinet::HikBlock>();
+    EXPECT_EQ(cabinet::kRead, cabinet::ReadHikBlock((data + "240101.hik").c_str(), d.get()));
+    return d;
+  }
   // The estimate printed alone from its window.
   plat::TestPrintJob PrintAlone(const char* mituStem) {
     Varo4StartParam.runMode = 1;
@@ -168,23 +199,9 @@ TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
   // The list hands over no texts, so that the pages are those printed alone.
   const char* const lists[2] = {"2\r\n0,A0001,,,,,,\r\n1,A0002,,,,,,\r\n",
                                 "2\r\n1,A0002,,,,,,\r\n0,A0001,,,,,,\r\n"};
-  const std::string record = InstallSiblingPrograms({"start"});
   for (int order = 0; order < 2; ++order) {
     SCOPED_TRACE(order);
-    std::filesystem::remove(record);
-    suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt", lists[order]);
-    Varo4StartParam.runMode = 2;
-    plat::ClearTestPrintJobs();
-    plat::test::DialogDriver driver;
-    PrintOnOpen(driver);
-    ASSERT_TRUE(theApp.OpenEstimateWindow());
-    frameHwnd_ = theApp.m_pMainWnd ? theApp.m_pMainWnd->m_hWnd : nullptr;
-    plat::test::WaitUntil([&] {
-      plat::PumpMessages(20);
-      return std::filesystem::exists(record);
-    }, 30000);
-    CloseWindow();
-    const auto jobs = plat::TestPrintJobs("TESTPRN");
+    const auto jobs = PrintBatch(lists[order]);
     ASSERT_EQ(2u, jobs.size());
     const plat::TestPrintJob& plain = jobs[order == 0 ? 0 : 1];
     const plat::TestPrintJob& taxed = jobs[order == 0 ? 1 : 0];
@@ -201,6 +218,52 @@ TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
   auto s = Blank();
   ReadSheet1(nullptr, (data + "A0001").c_str(), s.get());
   EXPECT_EQ(0, s->rows[1].kind);
+}
+
+// The cabinet wrote the list from a ledger read before another program deleted 受変電
+// (A0002) and made a new estimate under its stem, or changed it. Each estimate of the
+// batch is found as its drawer holds it now: the new one is neither printed under the
+// listed header nor marked printed, and the user is told; what is still the listed
+// estimate prints with the header its record holds now and is marked.
+TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
+  WriteEstimates();
+  std::vector<prnfile::PrnEntry> list(2);
+  const auto listedDrawer = Drawer();
+  for (int i = 0; i < 2; ++i) {
+    const cabinet::HikRecord& r = listedDrawer->rec[i];
+    list[(size_t)i].index = i;
+    list[(size_t)i].stem = cabinet::FieldText(r.stem);
+    list[(size_t)i].texts[0] = "山田設備";
+    list[(size_t)i].texts[2] = cabinet::FieldText(r.kouji);
+    list[(size_t)i].texts[4] = cabinet::FieldText(r.mituNo);
+    list[(size_t)i].texts[5] = cabinet::FieldText(r.date);
+  }
+  const std::string path = std::string((const char*)GetWorkDrv()) + "prnfile.txt";
+  for (const char* change : {"deleted and made anew", "customer renamed"}) {
+    SCOPED_TRACE(change);
+    ASSERT_TRUE(prnfile::WritePrnFile(path, list));
+    std::string listed;
+    ASSERT_TRUE(plat::ReadWholeFile(path, listed));
+    // The other program's change, after the list was written.
+    auto d = std::make_unique<cabinet::HikBlock>(*listedDrawer);
+    cabinet::PutText(d->rec[0].cust.name, "山田設備工業");
+    const bool renewed = std::string(change) == "deleted and made anew";
+    if (renewed) {
+      cabinet::PutText(d->rec[1].kouji, "後の見積");
+      cabinet::PutText(d->rec[1].mituNo, "M-後");
+    }
+    ASSERT_EQ(1, cabinet::WriteHikBlock((data + "240101.hik").c_str(), *d));
+    boxes.Clear();
+    const auto jobs = PrintBatch(listed);
+    ASSERT_EQ(jobs.size(), renewed ? 1u : 2u);
+    EXPECT_NE(Texts(jobs[0]).find("山田設備工業"), std::string::npos) << "the customer as the record holds it now";
+    auto after = Drawer();
+    EXPECT_EQ(after->rec[0].printed, 1);
+    EXPECT_EQ(after->rec[1].printed, renewed ? 0 : 1) << "the new estimate is not marked";
+    bool said = false;
+    for (const auto& b : boxes.boxes()) said = said || b.text.find("「受変電」") != std::string::npos;
+    EXPECT_EQ(said, renewed) << LastBox();
+  }
 }
 
 }  // namespace

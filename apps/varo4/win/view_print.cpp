@@ -25,6 +25,7 @@ int RunMituPrnDialog(CVaro4View* view, const PrintCopySet* set) {
     e.kenmei = c.texts[3];
     e.mituNo = c.texts[4];
     e.makeDate = c.texts[5];
+    if (c.hasRecord) e.record = &c.record;
     in.entries.push_back(e);
   }
   CMituPrnDlg dlg(view);

@@ -275,7 +275,40 @@ void CVaro4View::PrintCommand() {
       LeaveTo(32773);
       return;
     }
-    for (const prnfile::PrnEntry& e : list) prepare(e.index, e.stem, e.texts);
+    // Each estimate of the list as its drawer holds it now, checked as a single print is:
+    // the list was written from the cabinet's table, and another program may since have
+    // deleted an estimate and made a new one under its stem. Header and sheets come from
+    // the one record found.
+    const int kind = Varo4StartParam.mituKind;
+    const std::string drawer = std::string((const char*)GetDataDrv(kind)) + Varo4StartParam.hikStem + ".hik";
+    std::string gone;
+    for (const prnfile::PrnEntry& e : list) {
+      const auto isListed = [&e](const cabinet::HikRecord& r) {
+        const std::string fields[4] = {cabinet::FieldText(r.kouji), cabinet::FieldText(r.kenmei),
+                                       cabinet::FieldText(r.mituNo), cabinet::FieldText(r.date)};
+        for (int k = 0; k < 4; ++k)
+          if (!e.texts[k + 2].empty() && e.texts[k + 2] != prnfile::ListedText(fields[k])) return false;
+        return true;
+      };
+      PrintCopy c;
+      c.index = e.index;
+      const int r = PrepareRecordSheetForPrint(m_hWnd, DataFolder(), drawer, e.stem, isListed, tax, &c);
+      if (r == 1) {
+        // The customer's texts as the record holds them now; a short list hands none over.
+        for (int i = 0; i < 6; ++i) c.texts[i] = e.texts[i];
+        const std::string customer[2] = {cabinet::FieldText(c.record.cust.name), cabinet::FieldText(c.record.cust.busho)};
+        for (int i = 0; i < 2; ++i)
+          if (!e.texts[i].empty() && e.texts[i] != prnfile::ListedText(customer[i])) c.texts[i] = customer[i];
+        set.entries.push_back(c);
+      } else if (r < 0) {
+        gone += "「" + (e.texts[2].empty() || e.texts[2] == " " ? e.stem : e.texts[2]) + "」";
+      } else {
+        const std::string text = e.stem + " を印刷用にコピーできませんでした。";
+        MessageBox(m_hWnd, text.c_str(), "エラー", MB_OK);
+      }
+    }
+    if (!gone.empty())
+      MessageBox(m_hWnd, (gone + " は他で変更、移動または削除されています。印刷しません。").c_str(), "確認", MB_OK);
   } else if (doc) {
     prepare(Varo4StartParam.hikIndex, (const char*)doc->m_fileName, nullptr);
   }

@@ -1,5 +1,6 @@
 #include "ledgerops.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -392,6 +393,46 @@ void PutTexts(TanpEntryRecord& r, const EntryTexts& t) {
   PutText(r.date, DateText(t.year, t.month, t.day));
   r.changed = 1;
 }
+
+// The picks of a combined entry as the entry files hold them now (the ledger lock held):
+// each found by its stem and mark in the ledger its stem names. What changed since the pick
+// is taken as it is now and named in *changed; what went is named in *gone.
+std::vector<TanpEntryRecord> PicksNow(const Ledgers& lv, const std::vector<TanpEntryRecord>& picks,
+                                      std::string* changed, std::string* gone) {
+  std::vector<TanpEntryRecord> now;
+  std::vector<std::pair<std::string, Entries>> read;   // entry files by name, each read once
+  for (const TanpEntryRecord& p : picks) {
+    const std::string stem = FieldText(p.stem);
+    int k = -1;
+    const Entries* v = nullptr;
+    for (const TanpLedgerRecord& l : lv) {
+      const std::string file = FieldText(l.fileName);
+      if (l.kind == 0 || file.empty() || stem.rfind(file, 0) != 0 || !LedgerNamesSound(l)) continue;
+      auto it = std::find_if(read.begin(), read.end(), [&](const auto& f) { return f.first == file; });
+      if (it == read.end()) {
+        Entries e(TANP_ENTRIES, TanpEntryRecord{});
+        if (Tanpyou2Read(nullptr, file.c_str(), e.data(), 3) != 1) e.assign(TANP_ENTRIES, TanpEntryRecord{});
+        read.emplace_back(file, std::move(e));
+        it = read.end() - 1;
+      }
+      k = FindEntry(it->second, p);
+      if (k >= 0) {
+        v = &it->second;
+        break;
+      }
+    }
+    if (!v) {
+      *gone += NameOf(p);
+      continue;
+    }
+    const TanpEntryRecord& r = (*v)[(size_t)k];
+    // What the combined sheet takes of it: its names and its total.
+    if (FieldText(r.kouji) != FieldText(p.kouji) || FieldText(r.kenmei) != FieldText(p.kenmei) || r.total != p.total)
+      *changed += NameOf(r);
+    now.push_back(r);
+  }
+  return now;
+}
 }  // namespace
 
 int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vector<TanpEntryRecord>* picks) {
@@ -410,6 +451,16 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
   if (id < 0 || free < 0) {
     Varo5Message("これ以上作成できません", "ｴﾗｰ", MB_OK);
     return 0;
+  }
+  // The picks as they are now: a total written or an entry deleted since the pick counts.
+  std::string changed, gone;
+  std::vector<TanpEntryRecord> picked;
+  if (picks && !picks->empty()) {
+    picked = PicksNow(lv, *picks, &changed, &gone);
+    if (!gone.empty()) {
+      Gone(held, gone);
+      return 0;
+    }
   }
   TanpEntryRecord r{};
   r.kind = l.kind;
@@ -433,7 +484,7 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
       RemoveEntryFiles(base);
       return 0;
     }
-    const double sum = BuildCombinedSheet(sheet.get(), *picks);
+    const double sum = BuildCombinedSheet(sheet.get(), picked);
     if (WriteSheet1(nullptr, base.c_str(), sheet.get()) != 1) {
       RemoveEntryFiles(base);
       Varo5Message(kWriteFailed, "ｴﾗｰ", MB_OK);
@@ -441,7 +492,7 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
     }
     r.kind = (uint8_t)(r.kind + 2);
     r.total = sum;
-    if (!r.kouji[0]) std::memcpy(r.kouji, picks->front().kouji, sizeof r.kouji);
+    if (!r.kouji[0]) std::memcpy(r.kouji, picked.front().kouji, sizeof r.kouji);
   }
   InsertFirst(v, r);
   if (!WriteEntries(l, v)) {
@@ -452,6 +503,10 @@ int StoreNewEntry(const NewEntryPlan& plan, const EntryTexts& t, const std::vect
   StoreEntryNumber(plan.numbering, plan.number);
   s.currentEntry = current.kind != 0 ? FindEntry(v, current) : 0;
   if (s.currentEntry < 0) s.currentEntry = 0;
+  if (!changed.empty()) {
+    held.Release();
+    Varo5Message((changed + " は他で変更されています。今の内容で作成しました。").c_str(), "確認", MB_OK);
+  }
   return 1;
 }
 
@@ -637,6 +692,64 @@ int MoveEntryToLedger(int t, int s, int e) {
   RemoveEntryFiles(from);
   LoadVaro5Blocks();
   return 1;
+}
+
+// ---- an entry's own files -----------------------------------------------------------------
+
+ShownEntry ShownEntryAt(int i) {
+  ShownEntry s;
+  s.entry = EntryAt(i);
+  if (s.entry.kind != 0) s.ledger = LedgerAt(Varo5().currentLedger);
+  return s;
+}
+
+int WithEntriesNow(const std::vector<ShownEntry>& shown,
+                   const std::function<int(const std::vector<std::string>& bases)>& act) {
+  for (const ShownEntry& s : shown)
+    if (s.entry.kind == 0 || s.ledger.kind == 0) return -1;
+  HeldLedgers held;
+  Ledgers lv;
+  if (!held || !LedgersNow(&lv)) return -1;
+  std::vector<std::string> bases;
+  for (const ShownEntry& s : shown) {
+    const int at = FindLedger(lv, s.ledger);
+    if (at < 0) {
+      Gone(held, NameOf(s.ledger));
+      return -1;
+    }
+    Entries v;
+    if (!ReadEntries(lv[(size_t)at], &v)) return -1;
+    const int k = FindEntry(v, s.entry);
+    if (k < 0) {
+      Gone(held, NameOf(s.entry));
+      return -1;
+    }
+    if (!EntryNamesChecked(lv[(size_t)at], v[(size_t)k])) return -1;
+    bases.push_back(Folder() + FieldText(v[(size_t)k].stem));
+  }
+  return act(bases);
+}
+
+std::string EntryBaseNow(int i) {
+  std::string base;
+  WithEntriesNow({ShownEntryAt(i)}, [&](const std::vector<std::string>& b) {
+    base = b[0];
+    return 1;
+  });
+  return base;
+}
+
+int RemoveEntryDocument(int i, const char* ext) {
+  bool stayed = false;
+  const int r = WithEntriesNow({ShownEntryAt(i)}, [&](const std::vector<std::string>& b) {
+    const std::string path = b[0] + ext;
+    if (!plat::FileExists(path)) return 0;
+    ++Varo5().filesGeneration;
+    stayed = DeleteFile(path.c_str()) == 0;
+    return stayed ? -1 : 1;
+  });
+  if (stayed) Varo5Message("ファイルを削除できませんでした。", "ｴﾗｰ", MB_OK);
+  return r;
 }
 
 // ---- files of an entry --------------------------------------------------------------------

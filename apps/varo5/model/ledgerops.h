@@ -114,6 +114,28 @@ int CopyEntryToLedger(int t, int s, int e, int placement);
 // Moves entry e of ledger s to place 0 of ledger t. 1 done.
 int MoveEntryToLedger(int t, int s, int e);
 
+// ---- an entry's own files ---------------------------------------------------------------
+// An entry as a screen showed it: its ledger's record and its own.
+struct ShownEntry {
+  TanpLedgerRecord ledger{};
+  TanpEntryRecord entry{};
+};
+// Entry i of the open ledger as the screen shows it (a zero entry when it shows none).
+ShownEntry ShownEntryAt(int i);
+// The entries shown, found by their names and marks in the files as they are now, under
+// the ledger lock; act runs under that hold with their file bases (data folder and stem,
+// in the order given) and its result is returned. -1 when one of them moved or went, or a
+// file or the lock could not be had (said once the lock is let go; the blocks then show
+// the files as they are). act shows no box: the hold covers files, never a question.
+int WithEntriesNow(const std::vector<ShownEntry>& shown,
+                   const std::function<int(const std::vector<std::string>& bases)>& act);
+// The base of entry i of the open ledger as shown, checked against the files as they are
+// now: empty when it moved or went (said).
+std::string EntryBaseNow(int i);
+// Removes the document ext (".WVZ", ".DOC") of entry i as shown, under the ledger lock.
+// 1 removed; 0 it has none; -1 the entry moved or went (said) or the file stayed.
+int RemoveEntryDocument(int i, const char* ext);
+
 // The files of an entry base: copied (a missing file is skipped; false when a copy
 // failed) and removed.
 bool CopyEntryFiles(const std::string& from, const std::string& to, bool emptyAtrTexts);

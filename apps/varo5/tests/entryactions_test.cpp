@@ -3,6 +3,7 @@
 // (the CAD stand-in as main), the drawing totals into the entry's sheet, drawings moved
 // and copied to another entry (modes 23 and 24), the documents, and the combined entry
 // with dialog 114.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -731,5 +732,151 @@ TEST_F(EntryActionsTest, Dialog114TakesAtMostAHundredPicks) {
   ASSERT_EQ(boxes_->boxes().size(), 1u);
   EXPECT_EQ(LastText(), "これ以上設定できません。");
   EXPECT_EQ(LastCaption(), "見積/請求の追加ｴﾗｰ");
+}
+}  // namespace
+
+namespace {
+const char kPeerVar[] = "VARO5_ACTIONS_PEER";
+
+// The other VARO5, started as this test program again: its screen freshly loaded on the
+// first ledger, one change, and files its user made in a new entry.
+struct ActionsPeer : ::testing::Environment {
+  void SetUp() override {
+    if (!std::getenv(kPeerVar)) return;
+    plat::MessageBoxScript boxes;
+    const std::string what = StartPeerRole(kPeerVar, 0);
+    const auto newEntry = [](const char* kouji) {
+      NewEntryPlan plan;
+      EntryTexts t;
+      t.kouji = kouji;
+      return PlanNewEntry(&plan) == 1 && StoreNewEntry(plan, t) == 1;
+    };
+    bool done = false;
+    if (what == "entry on top") {
+      done = newEntry("上");
+    } else if (what == "entry deleted") {
+      done = DeleteEntry(1) == 1;
+    } else if (what == "entry replaced") {
+      // 二 goes; the new entry takes its id and so its stem ta001002.
+      done = DeleteEntry(1) == 1 && newEntry("新");
+    } else if (what == "ledger replaced") {
+      // The ledger goes; the new one takes its id and file, its entries ta001001, ta001002.
+      done = DeleteLedger(0) == 1 && NewLedger(2, "新台帳", 0) == 1 && newEntry("新一") && newEntry("新二");
+    }
+    // What the other user made in the new entry under the old stem.
+    if (what == "entry replaced" || what == "ledger replaced") {
+      const std::string base = std::string("C:\\ULDRA\\DATA\\単票\\ta001002");
+      for (const char* ext : {"-1.rzf", ".WVZ", ".DOC"}) done = done && plat::WriteWholeFile(base + ext, "新");
+    }
+    std::_Exit(done && boxes.boxes().empty() ? 0 : 3);
+  }
+};
+::testing::Environment* const g_actionsPeer = ::testing::AddGlobalTestEnvironment(new ActionsPeer);
+
+// The user's screen was loaded before another VARO5 changed the ledger; the user then
+// clicks the entry at place 1 (二, ta001002) with an entry action, or moves drawings
+// between it and the entry at place 0. The action reaches that entry's files wherever it
+// lies now, or none when it went (a new entry under its stem is another's), with a box.
+TEST_F(EntryActionsTest, FileActionsReachOnlyTheEntryTheScreenShowed) {
+  enum Road { kDocDelete, kWordDelete, kDocOpen, kCad, kMoveInto, kMoveOut };
+  const char* const roads[] = {"資料削除", "ﾜｰﾄﾞ削除", "資料", "CAD", "drawings into 二", "drawings out of 二"};
+  const char* const peers[] = {"entry on top", "entry deleted", "entry replaced", "ledger replaced"};
+  const std::string one = Base(1, 1), two = Base(1, 2);
+  for (const std::string peer : peers) {
+    for (int road = kDocDelete; road <= kMoveOut; ++road) {
+      SCOPED_TRACE(peer + ", then " + roads[road]);
+      TearDown();
+      SetUp();
+      const std::string record = Host("C:\\record.txt");
+      setenv("ULDRA_CHILD_RECORD", record.c_str(), 1);
+      plat::test::InstallChildProgram(Host("C:\\ULDRA\\praskoveld\\praskoveld"));
+      Open();
+      if (road == kMoveInto || road == kMoveOut) {
+        // The drawings are picked before the other program's change.
+        Action(1);
+        driver_->On(IDD_TANPZUMENFILE, [](CDialog& dd) {
+          File(dd).OnSlotButton(0, false);
+          PressButton(dd, IDC_ZF_MOVE);
+        });
+        ClickEntry(road == kMoveInto ? 0 : 1);
+        ASSERT_EQ(screen_->m_mode, 23);
+      }
+      {
+        plat::test::ProgramOwner owner;
+        const int pid = owner.StartSelf({std::string(kPeerVar) + "=" + peer});
+        ASSERT_GT(pid, 0);
+        const int status = owner.WaitForExit(pid, 300000);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      }
+      const bool gone = peer != "entry on top";
+      const auto files = [&](const std::string& base) {
+        std::string s;
+        for (const char* ext : {"-1.rzf", "-4.rzf", ".WVZ", ".DOC"})
+          s += std::string(ext) + "=" + (Has(base + ext) ? Get(base + ext) : "-") + " ";
+        return s;
+      };
+      const std::string oneBefore = files(one), twoBefore = files(two);
+      bool cadOpened = false;
+      std::string cadKouji;
+      switch (road) {
+        case kDocDelete: Action(4); ClickEntry(1); break;
+        case kWordDelete: Action(5); ClickEntry(1); break;
+        case kDocOpen: Action(2); ClickEntry(1); break;
+        case kCad:
+          Action(1);
+          driver_->On(IDD_TANPZUMENFILE, [&](CDialog& d) {
+            cadOpened = true;
+            char text[64] = {};
+            d.GetDlgItemText(IDC_ZF_REMARKS, text, sizeof text);
+            cadKouji = text;
+            PressButton(d, IDCANCEL);
+          });
+          ClickEntry(1);
+          break;
+        case kMoveInto: case kMoveOut:
+          driver_->On(IDD_ZUMENMOVE, [](CDialog& d) {
+            plat::test::SetCheck(d, IDC_ZM_SLOT1 + 3, 1);
+            PressButton(d, IDOK);
+          });
+          ClickEntry(road == kMoveInto ? 1 : 0);
+          break;
+      }
+      bool refused = false;
+      for (const auto& b : boxes_->boxes()) refused = refused || b.text.find("他で移動または削除されています") != std::string::npos;
+      if (gone) {
+        EXPECT_TRUE(refused) << LastText();
+        EXPECT_EQ(files(one), oneBefore);
+        EXPECT_EQ(files(two), twoBefore) << "the files of what the other program left";
+        EXPECT_FALSE(cadOpened);
+        EXPECT_EQ(screen_->m_mode, 0);
+        unsetenv("ULDRA_CHILD_RECORD");
+        continue;
+      }
+      EXPECT_FALSE(refused) << LastText();
+      switch (road) {
+        case kDocDelete: EXPECT_FALSE(Has(two + ".WVZ")); EXPECT_TRUE(Has(two + ".DOC")); break;
+        case kWordDelete: EXPECT_FALSE(Has(two + ".DOC")); EXPECT_TRUE(Has(two + ".WVZ")); break;
+        case kDocOpen: {
+          auto rec = plat::test::WaitForChildRecord(record);
+          EXPECT_EQ(rec["argv1"], plat::SjisToUtf8("3/" + two + ".WVZ"));
+          break;
+        }
+        case kCad:
+          EXPECT_TRUE(cadOpened);
+          EXPECT_EQ(cadKouji, "二");
+          break;
+        case kMoveInto:
+          EXPECT_EQ(Get(two + "-4.rzf"), "drawing");
+          EXPECT_FALSE(Has(one + "-1.rzf"));
+          break;
+        case kMoveOut:
+          EXPECT_EQ(Get(one + "-4.rzf"), "drawing");
+          EXPECT_FALSE(Has(two + "-1.rzf"));
+          break;
+      }
+      EXPECT_TRUE(Has(one + ".WVZ") && Has(one + ".DOC")) << "一 keeps its documents";
+      unsetenv("ULDRA_CHILD_RECORD");
+    }
+  }
 }
 }  // namespace

@@ -35,14 +35,9 @@ void OpenBook() {
 // The other VARO5: its screen freshly loaded on LB, one command on it.
 struct Peer : ::testing::Environment {
   void SetUp() override {
-    const char* env = std::getenv(kPeerVar);
-    if (!env) return;
-    const std::string what = env;
+    if (!std::getenv(kPeerVar)) return;
     plat::MessageBoxScript boxes;
-    SetSystemDrv("C:\\ULDRA\\");
-    SetIniDirV5("C:\\ULDRA\\start\\");
-    if (!AllocVaro5Blocks()) std::_Exit(5);
-    OpenBook();
+    const std::string what = StartPeerRole(kPeerVar, 1);
     int done = 0;
     if (what == "entry on top") {
       NewEntryPlan plan;
@@ -67,6 +62,9 @@ struct Peer : ::testing::Environment {
       t.month = 1;
       t.day = 2;
       done = ChangeEntryHeader(1, t);
+    } else if (what == "entry total") {
+      // As varo4 writes B2's total back.
+      done = Tanpyou2SetTotal(nullptr, "ta002", "ta002002", 3, 7777.0) == 1;
     } else if (what == "entries moved") {
       done = MoveEntryInLedger(2, 0);
     } else if (what == "ledger on top") {
@@ -334,6 +332,51 @@ TEST_F(TwoProgramsTest, LedgerCommandsActOnTheLedgerTheUserChose) {
         }
       }
     }
+  }
+}
+
+// The user picked B1, B2 and B3 for a combined entry in LC; the other program then
+// changed LB before the user's OK. The combined entry lists the picks as the entry files
+// hold them now and says which changed; a pick that went refuses it, naming the pick.
+TEST_F(TwoProgramsTest, ACombinedEntryTakesItsPicksAsTheFilesHoldThemNow) {
+  for (const std::string peer : {"entry total", "entry header changed", "entries moved", "entry on top",
+                                 "entry deleted", "entry replaced", "ledger replaced"}) {
+    SCOPED_TRACE(peer);
+    TearDown();
+    SetUp();
+    MakeBook();
+    const std::vector<TanpEntryRecord> picks = {EntryAt(0), EntryAt(1), EntryAt(2)};
+    Varo5().currentLedger = 2;   // LC, empty, takes the combined entry
+    LoadVaro5Blocks();
+    RunPeer(peer);
+    const ByStem now = Entries(2);
+    NewEntryPlan plan;
+    EntryTexts t;
+    t.kouji = "総合";
+    const int result = PlanNewEntry(&plan) == 1 ? StoreNewEntry(plan, t, &picks) : 0;
+    const ByStem made = Entries(3);
+    const bool gone = peer == "entry deleted" || peer == "entry replaced" || peer == "ledger replaced";
+    if (gone) {
+      EXPECT_EQ(result, 0);
+      EXPECT_TRUE(Refused());
+      EXPECT_TRUE(made.empty());
+      EXPECT_FALSE(HasAnyEntryFile("ta003001")) << "no sheet of a combined entry left";
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(made.size(), 1u);
+    const TanpEntryRecord& c = made.begin()->second;
+    double sum = 0;
+    for (const TanpEntryRecord& p : picks) sum += now.at(FieldText(p.stem)).total;
+    EXPECT_EQ(c.total, sum) << "the totals as they are now";
+    auto sheet = std::make_unique<SheetBlock>();
+    ASSERT_EQ(ReadSheet1(nullptr, (std::string(kData) + FieldText(c.stem)).c_str(), sheet.get()), 1);
+    for (size_t i = 0; i < picks.size(); ++i)
+      EXPECT_EQ(FieldText(sheet->rows[i].name), FieldText(now.at(FieldText(picks[i].stem)).kouji)) << i;
+    const bool changed = peer == "entry total" || peer == "entry header changed";
+    bool said = false;
+    for (const auto& b : boxes_->boxes()) said = said || b.text.find("他で変更されています") != std::string::npos;
+    EXPECT_EQ(said, changed);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,20 @@
 #include "tirnel3/testing/installation.h"
 #include "varo5ini.h"
 #include "varo5state.h"
+
+// In the other VARO5 a two-program test starts (the test program again, its role in the
+// environment variable var): the installation the test made, and its screen freshly loaded
+// on the ledger at slot ledger. Its role; "" in the test program itself.
+inline std::string StartPeerRole(const char* var, int ledger) {
+  const char* role = std::getenv(var);
+  if (!role) return "";
+  SetSystemDrv("C:\\ULDRA\\");
+  SetIniDirV5("C:\\ULDRA\\start\\");
+  if (!AllocVaro5Blocks()) std::_Exit(5);
+  Varo5().currentLedger = ledger;
+  LoadVaro5Blocks();
+  return role;
+}
 
 class Varo5Fixture : public tirnel3::test::InstallationTest {
  protected:

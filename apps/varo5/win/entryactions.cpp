@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "brandel3/brandel3.h"
 #include "cadlink/cadlink.h"
@@ -37,13 +38,20 @@ std::string BaseOf(int i) {
   return GetEntryBasePath(buf, i);
 }
 
-void CadLink(CLedgerScreenWnd* s) {
+// The entry whose drawings a pending move or copy takes, as the screen showed it.
+ShownEntry& DrawingSource() {
+  static ShownEntry source;
+  return source;
+}
+
+void CadLink(CLedgerScreenWnd* s, const std::string& base) {
   Varo5State& v = Varo5();
   const int i = v.currentEntry;
   const TanpEntryRecord e = EntryAt(i);
+  const ShownEntry shown = ShownEntryAt(i);
   const std::string cad = CadFolder();
   ZumenRequest& req = TheTanpZumenRequest();
-  req.base = BaseOf(i);
+  req.base = base;
   req.title = FieldText(e.kenmei);
   req.text2 = FieldText(e.kouji);
   const std::string user = (const char*)GetCadcmdIni();
@@ -63,6 +71,7 @@ void CadLink(CLedgerScreenWnd* s) {
     case 91: case 93:
       s->m_pickedLedger = v.currentLedger;
       s->m_pickedEntry = i;
+      DrawingSource() = shown;
       s->m_mode = r == 91 ? 23 : 24;
       MyCursorSet(s->m_mode);
       s->RepaintEntry(i);
@@ -105,10 +114,6 @@ void WordDocument(CLedgerScreenWnd* s, const std::string& doc) {
   });
 }
 
-bool RemoveDocument(const std::string& path) {
-  if (!plat::FileExists(path)) return false;
-  return DeleteFile(path.c_str()) != 0;
-}
 }  // namespace
 
 ZumenRequest& TheTanpZumenRequest() {
@@ -130,8 +135,10 @@ int RunCadDrawings(HWND owner, const char* cadFolder, ZumenRequest& request, int
 
 int ExecAndWait(const char* program, const char* params) { return RunCadProgram(program, params); }
 
-int ZumenIdouFukusha(const std::string sources[ZUMEN_SLOTS], const char* targetBase, int code) {
+int ZumenIdouFukusha(const std::string sources[ZUMEN_SLOTS], const char* targetBase, int code,
+                     const std::function<bool(const std::function<void()>&)>& underHold) {
   CZumenMoveDlg dlg;
+  dlg.m_underHold = underHold;
   dlg.m_operation = code == 91 ? 23 : 24;
   dlg.m_plainFailure = true;
   dlg.m_targetBase = targetBase ? targetBase : "";
@@ -142,18 +149,26 @@ int ZumenIdouFukusha(const std::string sources[ZUMEN_SLOTS], const char* targetB
 void RunEntryAction(CLedgerScreenWnd* s, int action) {
   if (!s) return;
   const int i = Varo5().currentEntry;
-  const std::string base = BaseOf(i);
-  if (base.empty()) return;
-  bool done = true;
-  switch (action) {
-    case 1: CadLink(s); return;
-    case 2: docwatch::OpenConditionsDocument(DocumentWatch(s), s->m_hWnd, base + ".WVZ", RepaintMarks(s)); break;
-    case 3: WordDocument(s, base + ".DOC"); break;
-    case 12: done = RemoveDocument(base + ".WVZ"); break;
-    case 13: done = RemoveDocument(base + ".DOC"); break;
-    default: return;
+  if (BaseOf(i).empty()) return;
+  if (action != 1 && action != 2 && action != 3 && action != 12 && action != 13) return;
+  int done = 1;
+  if (action == 12 || action == 13) {
+    // The entry shown, found again under the lock: another program may have put a new
+    // entry under its stem since.
+    done = RemoveEntryDocument(i, action == 12 ? ".WVZ" : ".DOC");
+  } else {
+    const std::string base = EntryBaseNow(i);
+    if (base.empty()) done = -1;
+    else if (action == 1) return CadLink(s, base);
+    else if (action == 2) docwatch::OpenConditionsDocument(DocumentWatch(s), s->m_hWnd, base + ".WVZ", RepaintMarks(s));
+    else WordDocument(s, base + ".DOC");
   }
-  if (!done) {
+  if (done < 0) {
+    // Refused and said: the screen shows the files as they are now.
+    s->RepaintEntries();
+    return;
+  }
+  if (done == 0) {
     MessageBox(s->m_hWnd, "該当するﾌｧｲﾙはありません。", "確認", MB_OK);
     return;
   }
@@ -184,9 +199,35 @@ int RunEntryDrawingTotals(HWND owner, const char* cadFolder, int i) {
 
 void ReceiveEntryDrawings(CLedgerScreenWnd* s, int i) {
   const int op = s->m_mode;
-  const std::string target = BaseOf(i);
-  if (target.empty()) return;
-  if (ZumenIdouFukusha(TheTanpZumenRequest().paths, target.c_str(), op == 23 ? 91 : 93) != 1) return;
+  if (BaseOf(i).empty()) return;
+  // Both entries as the screen showed them, found again: the drawings never go into an
+  // entry made since in the target's place, nor out of one made in the source's.
+  const std::vector<ShownEntry> both = {DrawingSource(), ShownEntryAt(i)};
+  std::string target;
+  if (WithEntriesNow(both, [&](const std::vector<std::string>& bases) {
+        target = bases[1];
+        return 1;
+      }) != 1) {
+    s->EndMode();
+    s->RepaintEntries();
+    return;
+  }
+  // The files change under the lock, with both entries found again at OK.
+  bool refused = false;
+  const auto underHold = [&](const std::function<void()>& work) {
+    refused = WithEntriesNow(both, [&](const std::vector<std::string>&) {
+                work();
+                return 1;
+              }) != 1;
+    return !refused;
+  };
+  if (ZumenIdouFukusha(TheTanpZumenRequest().paths, target.c_str(), op == 23 ? 91 : 93, underHold) != 1) {
+    if (refused) {
+      s->EndMode();
+      s->RepaintEntries();
+    }
+    return;
+  }
   Varo5State& v = Varo5();
   s->RepaintEntry(i);
   // The source is shown opened while the move or copy is pending, and a move took its

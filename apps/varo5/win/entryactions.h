@@ -2,6 +2,7 @@
 // its conditions and word-processor documents, the drawing totals into its sheet, and the
 // drawings moved or copied to another entry.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "plat/wintypes.h"
@@ -20,8 +21,10 @@ ZumenRequest& TheTanpZumenRequest();
 int RunCadDrawings(HWND owner, const char* cadFolder, ZumenRequest& request, int cadNo, const char* userFolder);
 // Starts a program with its parameters and waits for its end. 0 ran, 1 not started.
 int ExecAndWait(const char* program, const char* params);
-// The move (91) or copy (93) of the sources into the entry base target. 1 done, 0 cancelled.
-int ZumenIdouFukusha(const std::string sources[ZUMEN_SLOTS], const char* targetBase, int code);
+// The move (91) or copy (93) of the sources into the entry base target, the file work at
+// OK through underHold when given (see CZumenMoveDlg). 1 done, 0 cancelled or refused.
+int ZumenIdouFukusha(const std::string sources[ZUMEN_SLOTS], const char* targetBase, int code,
+                     const std::function<bool(const std::function<void()>&)>& underHold = nullptr);
 
 // Entry actions 1, 2, 3, 12 and 13 on currentEntry.
 void RunEntryAction(CLedgerScreenWnd* screen, int action);

@@ -3,6 +3,7 @@
 // that receives moved or copied drawings. The cabinet and the single-sheet ledger run the
 // same code, each with its form: the template and the ids of the paper controls.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -119,6 +120,9 @@ class CZumenMoveDlg : public CDialog {
   std::string m_sources[ZUMEN_SLOTS];
   // The failure of a copy: the cabinet names the drawing, the ledger says it plainly.
   bool m_plainFailure = false;
+  // When set, OK's file work runs through it: it holds what the files belong to, runs the
+  // work when they are still there and says false (having said why) when they are not.
+  std::function<bool(const std::function<void()>& work)> m_underHold;
   void PaintSlot(int slot, HDC dc, const RECT& r);
  private:
   std::unique_ptr<CWnd> m_panes[ZUMEN_SLOTS];
@@ -130,5 +134,7 @@ class CZumenMoveDlg : public CDialog {
 int ChooseZumenDrawings(const ZumenForm& form, ZumenRequest& request, HWND owner, const char* cadFolder,
                         std::string paths[ZUMEN_SLOTS]);
 
-// Runs CZumenMoveDlg: 1 when the drawings were moved (23) or copied (24), 0 cancelled.
-int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation);
+// Runs CZumenMoveDlg (its file work through underHold when given): 1 when the drawings
+// were moved (23) or copied (24), 0 cancelled or refused.
+int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation,
+                   const std::function<bool(const std::function<void()>&)>& underHold = nullptr);

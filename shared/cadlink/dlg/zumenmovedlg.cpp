@@ -66,32 +66,51 @@ void CZumenMoveDlg::OnOK() {
     MessageBox(m_hWnd, "移動/複写先が指定されていません。", "ｴﾗｰ", MB_OK);
     return;
   }
-  std::vector<std::pair<std::string, std::string>> copies;
-  int slot = first;
-  for (const std::string& src : m_sources) {
-    if (src.empty()) continue;
-    const std::string target = ZumenPath(m_targetBase, slot);
-    if (slot > ZUMEN_SLOTS || plat::FileExists(target)) {
-      MessageBox(m_hWnd, "移動/複写枚数分の領域がありません。", "ｴﾗｰ", MB_OK);
-      return;
+  // The checks and the copies run as one piece of work; boxes come after it.
+  bool noRoom = false;
+  std::string failed;
+  const auto work = [&] {
+    std::vector<std::pair<std::string, std::string>> copies;
+    int slot = first;
+    for (const std::string& src : m_sources) {
+      if (src.empty()) continue;
+      const std::string target = ZumenPath(m_targetBase, slot);
+      if (slot > ZUMEN_SLOTS || plat::FileExists(target)) {
+        noRoom = true;
+        return;
+      }
+      copies.emplace_back(src, target);
+      ++slot;
     }
-    copies.emplace_back(src, target);
-    ++slot;
+    for (const auto& [src, target] : copies) {
+      if (!CopyFile(src.c_str(), target.c_str(), FALSE)) {
+        // The source stays where it was; what was copied before stays copied.
+        failed = src;
+        return;
+      }
+      if (m_operation == 23) DeleteFile(src.c_str());
+    }
+  };
+  if (!m_underHold) work();
+  else if (!m_underHold(work)) {
+    EndDialog(IDCANCEL);
+    return;
   }
-  for (const auto& [src, target] : copies) {
-    if (!CopyFile(src.c_str(), target.c_str(), FALSE)) {
-      // The source stays where it was; what was copied before stays copied.
-      const std::string text = m_plainFailure ? std::string("移動/複写に失敗しました。") : src + "\nの移動/複写に失敗しました。";
-      MessageBox(m_hWnd, text.c_str(), "ｴﾗｰ", MB_OK);
-      break;
-    }
-    if (m_operation == 23) DeleteFile(src.c_str());
+  if (noRoom) {
+    MessageBox(m_hWnd, "移動/複写枚数分の領域がありません。", "ｴﾗｰ", MB_OK);
+    return;
+  }
+  if (!failed.empty()) {
+    const std::string text = m_plainFailure ? std::string("移動/複写に失敗しました。") : failed + "\nの移動/複写に失敗しました。";
+    MessageBox(m_hWnd, text.c_str(), "ｴﾗｰ", MB_OK);
   }
   EndDialog(IDOK);
 }
 
-int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation) {
+int MoveZumenFiles(const ZumenRequest& request, const char* targetBase, int operation,
+                   const std::function<bool(const std::function<void()>&)>& underHold) {
   CZumenMoveDlg dlg;
+  dlg.m_underHold = underHold;
   dlg.m_operation = operation;
   dlg.m_targetBase = targetBase ? targetBase : "";
   for (int i = 0; i < ZUMEN_SLOTS; ++i) dlg.m_sources[i] = request.paths[i];

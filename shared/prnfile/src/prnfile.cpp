@@ -68,6 +68,8 @@ std::vector<std::string> Fields(const std::string& line, size_t maxFields) {
 
 }  // namespace
 
+std::string ListedText(const std::string& text) { return Field(text, kTextMax); }
+
 bool WritePrnFile(const std::string& path, const std::vector<PrnEntry>& entries, bool shortForm) {
   size_t n = entries.size() < size_t(kMaxEntries) ? entries.size() : size_t(kMaxEntries);
   std::string text = std::to_string(n) + "\n";

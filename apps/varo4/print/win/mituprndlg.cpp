@@ -83,6 +83,8 @@ void CMituPrnDlg::SetInput(const MituPrnInput& in) {
     if (m_MituCount >= kMaxMitu) break;
     const int i = m_MituCount++;
     m_MituStem[i] = e.stem;
+    m_MituHasRecord[i] = e.record ? 1 : 0;
+    m_MituRecord[i] = e.record ? *e.record : cabinet::HikRecord{};
     if (in.batch) {
       m_Torihikisaki[i] = e.torihikisaki;
       m_Busho[i] = e.busho;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/records.h"
 #include "mattotals.h"
 #include "mitulayout.h"
 #include "plat/controls.h"
@@ -22,6 +23,7 @@
 struct MituPrnEntry {
   std::string stem;      // the estimate's file stem
   std::string torihikisaki, busho, koujimei, kenmei, mituNo, makeDate;
+  const cabinet::HikRecord* record = nullptr;   // a batch's: the drawer record it was copied from
 };
 struct MituPrnInput {
   std::string copyFolder;   // the print copies' folder, with its trailing backslash
@@ -194,6 +196,10 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   // The estimate list.
   std::string m_MituStem[kMaxMitu];
   int m_MituCount = 0, m_MituCur = 0, m_Batch = 0;
+  // A batch's estimate i: the drawer record its copy came from (m_MituHasRecord[i] 1), the
+  // only record its print mark goes to.
+  std::vector<cabinet::HikRecord> m_MituRecord = std::vector<cabinet::HikRecord>(kMaxMitu);
+  int m_MituHasRecord[kMaxMitu] = {};
   // 1 when estimate i's print copy held a tax row as the dialog opened.
   int m_EstimateHasTax[kMaxMitu] = {};
   // 1 once the user changed the 消費税 switch or the layout group: then it holds for the batch.

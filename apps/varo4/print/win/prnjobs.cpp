@@ -357,6 +357,10 @@ void CMituPrnDlg::MarkEstimatePrinted(const std::string& stem) {
   const std::string folder = (const char*)GetDataDrv(kind);
   // The record varo4 opened is checked for its own estimate; one of a batch by its stem.
   const bool own = stem == Varo4StartParam.mituStem;
+  // A batch's estimate: the record its copy was made from, found when the batch began.
+  const cabinet::HikRecord* listed = nullptr;
+  if (m_MituCount > 0 && m_MituCur < m_MituCount && m_MituStem[m_MituCur] == stem && m_MituHasRecord[m_MituCur])
+    listed = &m_MituRecord[m_MituCur];
   std::string file;
   int done;
   if (kind == 3 || kind == 4) {
@@ -367,10 +371,14 @@ void CMituPrnDlg::MarkEstimatePrinted(const std::string& stem) {
     char y[8] = {}, m[4] = {}, d[4] = {};
     GetDate(y, m, d);
     done = UpdateSheetAttrPrinted(file.c_str(), stem.c_str(), std::atoi(y), std::atoi(m), std::atoi(d),
-                                  own ? OwnHikRecord() : nullptr);
+                                  listed ? listed : own ? OwnHikRecord() : nullptr);
   }
   // The print stands; only the mark is lost.
-  if (done == -1 || done == -2)
+  if ((done == -1 || done == -2) && listed && !own)
+    MessageBox(m_hWnd, std::string(kind == 2 ? "請求 " : "見積 ").append(cabinet::FieldText(listed->mituNo))
+                           .append(" は他で変更、移動または削除されているため、印刷済みを記録できませんでした。").c_str(),
+               "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
+  else if (done == -1 || done == -2)
     MessageBox(m_hWnd, OwnRecordRefusal(done, "印刷済みを記録できませんでした").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);
   else if (done != 1)
     MessageBox(m_hWnd, (file + " に印刷済みを記録できませんでした。").c_str(), "印刷ﾍﾟｰｼﾞ", MB_OK | MB_ICONEXCLAMATION);

@@ -25,6 +25,10 @@ struct PrnEntry {
 // `shortForm` each line holds number and stem only. False when it could not be written.
 bool WritePrnFile(const std::string& path, const std::vector<PrnEntry>& entries, bool shortForm = false);
 
+// A text as a line of the list holds it (commas made full-width, cut to its limit, a blank
+// when empty): what a text read back is compared with.
+std::string ListedText(const std::string& text);
+
 // Reads the list: at most the first 150 entries; each of the first seven fields ends at a
 // comma and the last at the line end; a line of the short form has empty texts. Fields
 // are cut to their limits on a character boundary; an entry whose stem is not a plain
