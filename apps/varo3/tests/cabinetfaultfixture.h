@@ -54,7 +54,10 @@ class CabinetFaultTest : public CabinetFixture {
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
       if (!e.is_regular_file()) continue;
       std::ifstream f(e.path(), std::ios::binary);
-      s[e.path().lexically_relative(root).string()] = std::string(std::istreambuf_iterator<char>(f), {});
+      std::string bytes(static_cast<size_t>(e.file_size()), '\0');
+      f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<size_t>(f.gcount()));
+      s[e.path().lexically_relative(root).string()] = std::move(bytes);
     }
     return s;
   }
