@@ -31,14 +31,16 @@ inline Tree Snapshot(const std::string& host, const std::string& skip = "") {
   Tree t;
   if (!fs::exists(host)) return t;
   for (auto& e : fs::recursive_directory_iterator(host)) {
-    std::string rel = fs::relative(e.path(), host).string();
+    std::string rel = e.path().lexically_relative(host).string();
     if (!skip.empty() && rel.compare(0, skip.size(), skip) == 0) continue;
     if (e.is_directory()) {
       t[rel + "/"] = "";
     } else {
-      std::string data;
-      plat::ReadWholeFile(plat::SuitePath(e.path().string()), data);
-      t[rel] = data;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string data(static_cast<size_t>(e.file_size()), '\0');
+      in.read(data.data(), static_cast<std::streamsize>(data.size()));
+      data.resize(static_cast<size_t>(in.gcount()));
+      t[rel] = std::move(data);
     }
   }
   return t;
