@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,16 @@ class StagedReplaceOtherFs : public StagedReplaceTest {
     return false;
   }
 };
+
+// The points of a swap of the mixed change that every sweep meets.
+inline const std::set<std::string> kSwapPoints{"listed",      "journal written", "made folder noted", "folder placed",
+                                        "first rename", "renamed",        "journal removed",   "hold removed",
+                                        "cleaned up"};
+inline std::set<std::string> NearSwapPoints() {
+  std::set<std::string> all = kSwapPoints;
+  all.insert({"near folder made", "near folder marked", "copied", "near journal written", "near journal stood"});
+  return all;
+}
 
 // The entries of the user's list of swaps under way.
 inline std::vector<std::string> SwapEntries(plat::test::TempSuite& suite) {
