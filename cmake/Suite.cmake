@@ -106,6 +106,18 @@ function(suite_tests)
   endforeach()
 endfunction()
 
+# Test programs that fail or kill file steps by the thousand, each step behind a sync of
+# the replace-when-complete writer or a journal: their syncs return at once (uldra_nosync,
+# platform/testsupport/nosync.cpp). Each sync is still a step the tests can fail or kill at;
+# only the wait for the disk goes, which no test that ends processes can see.
+function(suite_tests_without_syncs)
+  foreach(t IN LISTS ARGN)
+    if(TARGET ${t})
+      target_sources(${t} PRIVATE $<TARGET_OBJECTS:uldra_nosync>)
+    endif()
+  endforeach()
+endfunction()
+
 # The test program `exe` once more as test `exe``suffix`, run through scripts/`wrapper`
 # (which exits 77 where what it needs cannot be had: the run is then skipped), with the
 # environment of the suite's tests and `more` (a list).

@@ -341,7 +341,8 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
 // comes, not the medium's question, and はい stops the save with everything as it was.
 TEST_F(SysStopTest, OneClickOnStopWhileTheArchiveIsCheckedEndsTheSave) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
-  FillData(5, 0, 2);
+  // One file of zeros keeps the archiver busy until the box is drawn; the hold does the rest.
+  FillData(5, 0, 1);
   ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
   const auto medium = Digests(floppy_);
   const auto data = Digests(Host(kData));
@@ -373,7 +374,8 @@ TEST_F(SysStopTest, OneClickOnStopWhileTheArchiveIsCheckedEndsTheSave) {
 // the earlier save as it was.
 TEST_F(SysStopTest, AfterTheOverwriteQuestionTheBoxIsOnTopAndOneClickStopsTheCopy) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
-  FillData(4, 1, 2);
+  // The slow medium keeps the copy going: one file of zeros is enough for the archive.
+  FillData(4, 1, 1);
   ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
   const auto medium = Digests(floppy_);
   const auto data = Digests(Host(kData));

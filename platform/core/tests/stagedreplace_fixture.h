@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,16 @@ inline Tree Snapshot(const std::string& host, const std::string& skip = "") {
   Tree t;
   if (!fs::exists(host)) return t;
   for (auto& e : fs::recursive_directory_iterator(host)) {
-    std::string rel = fs::relative(e.path(), host).string();
+    std::string rel = e.path().lexically_relative(host).string();
     if (!skip.empty() && rel.compare(0, skip.size(), skip) == 0) continue;
     if (e.is_directory()) {
       t[rel + "/"] = "";
     } else {
-      std::string data;
-      plat::ReadWholeFile(plat::SuitePath(e.path().string()), data);
-      t[rel] = data;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string data(static_cast<size_t>(e.file_size()), '\0');
+      in.read(data.data(), static_cast<std::streamsize>(data.size()));
+      data.resize(static_cast<size_t>(in.gcount()));
+      t[rel] = std::move(data);
     }
   }
   return t;
@@ -191,6 +194,16 @@ class StagedReplaceOtherFs : public StagedReplaceTest {
     return false;
   }
 };
+
+// The points of a swap of the mixed change that every sweep meets.
+inline const std::set<std::string> kSwapPoints{"listed",      "journal written", "made folder noted", "folder placed",
+                                        "first rename", "renamed",        "journal removed",   "hold removed",
+                                        "cleaned up"};
+inline std::set<std::string> NearSwapPoints() {
+  std::set<std::string> all = kSwapPoints;
+  all.insert({"near folder made", "near folder marked", "copied", "near journal written", "near journal stood"});
+  return all;
+}
 
 // The entries of the user's list of swaps under way.
 inline std::vector<std::string> SwapEntries(plat::test::TempSuite& suite) {
