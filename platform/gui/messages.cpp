@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -555,15 +556,28 @@ void PumpMessages(int ms) {
   EnsureApplication();
   QElapsedTimer t;
   t.start();
-  do {
+  // The timers whose tick this pump handled: a pump of no time ends where one ticks again
+  // (a handler slower than its timer would keep it going for ever); the tick waits in the
+  // queue for the next loop.
+  std::vector<std::pair<HWND, WPARAM>> ticked;
+  auto tickedBefore = [&](const MSG& m) {
+    return m.message == WM_TIMER && std::find(ticked.begin(), ticked.end(), std::pair{m.hwnd, m.wParam}) != ticked.end();
+  };
+  for (;;) {
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+      if (ms > 0 && t.elapsed() >= ms) return;
+      if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
+      if (ms <= 0 && tickedBefore(m)) return;
+      if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) break;
       if (m.message == WM_QUIT) { PostQuitMessage((int)m.wParam); return; }
+      if (m.message == WM_TIMER && !tickedBefore(m)) ticked.emplace_back(m.hwnd, m.wParam);
       TranslateMessage(&m);
       DispatchMessage(&m);
     }
-    if (ms > 0) QThread::msleep(2);
-  } while (t.elapsed() < ms);
+    if (ms <= 0 || t.elapsed() >= ms) return;
+    QThread::msleep(2);
+  }
 }
 }  // namespace plat
 

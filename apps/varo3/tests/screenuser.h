@@ -13,14 +13,18 @@
 #include "uldratest/testsupport.h"
 #include "plat/msgbox.h"
 #include "plat/window.h"
+#include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 
 // The user at the screen: a timer on the window thread sees which window has the keyboard
-// and answers it with the X server's mouse and keys: xdotool runs, one command after the
-// other, without being waited for, so that what it sends arrives while the dialog's own
-// loop runs. What to do is asked of `answer` with the window's title and how often that
-// window has come up, again after its commands have run; no command waits, and a click
-// (ClickAt) is given once the X server shows the arrow where it goes, seen tick by tick.
+// (a dialog, or one of the program's message boxes) and answers it with the X server's
+// mouse and keys: xdotool runs, one command after the other, without being waited for, so
+// that what it sends arrives while the dialog's own loop runs. What to do is asked of
+// `answer` with the window's title, how often that window has come up and the dialog (null
+// for a message box), once when it comes up and again after its commands have run; no
+// command waits, and a click (ClickAt) is given once the X server shows the arrow where it
+// goes, seen tick by tick. Between those the user only watches the program's own windows:
+// the window system is asked nothing.
 class ScreenUser {
  public:
   using Commands = std::vector<std::vector<std::string>>;
@@ -33,6 +37,10 @@ class ScreenUser {
   ~ScreenUser() {
     ::KillTimer(timerWindow_, kTimer);
     current_ = nullptr;
+    // The command that runs is let end: a key it pressed and was ended before letting go
+    // would stay down at the X server, its repeats taken by the windows of the tests after
+    // (and a press of the same key there taken for one more repeat).
+    if (busy_ > 0) programs_.WaitForExit(busy_, 30000);
   }
   int Visits(const std::string& title) const {
     auto it = visits_.find(title);
@@ -66,12 +74,12 @@ class ScreenUser {
     // A road that never ends (a click or key that went astray) is ended here, saying where
     // it waited, rather than left to hang the test: each window is left with 取消.
     if (GetTickCount() - since_ > kRoadMsAtMost) {
-      HWND active = ::GetActiveWindow();
-      char text[200] = {};
-      if (active) ::GetWindowText(active, text, sizeof text);
+      HWND active = nullptr;
+      const std::string text = WithKeyboard(&active);
       if (!stuck_) ADD_FAILURE() << "the user's road did not end; waiting at '" << text << "'";
       stuck_ = true;
-      if (active) ::PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+      if (!active) plat::test::CancelMessageBox();
+      else ::PostMessage(active, WM_COMMAND, IDCANCEL, 0);
       return;
     }
     if (busy_ > 0) {
@@ -106,18 +114,29 @@ class ScreenUser {
       if (queue_.empty()) acted_ = false;
       return;
     }
-    HWND active = ::GetActiveWindow();
-    char text[200] = {};
-    if (active) ::GetWindowText(active, text, sizeof text);
-    const std::string title = text;
-    if (active != last_) {
+    HWND active = nullptr;
+    const std::string title = WithKeyboard(&active);
+    if (active != last_ || title != lastTitle_) {
       last_ = active;
-      if (active) ++visits_[title];
+      lastTitle_ = title;
+      if (!title.empty() || active) ++visits_[title];
       acted_ = false;
     }
-    if (!active || acted_) return;
+    if ((!active && title.empty()) || acted_) return;
     queue_ = answer_(title, visits_[title], active);
-    acted_ = !queue_.empty();
+    // An answer of nothing is not asked again until another window comes up.
+    acted_ = true;
+  }
+  // The title of what has the keyboard: the program's message box (*dialog null), else its
+  // active window (*dialog); "" with a null *dialog when neither.
+  static std::string WithKeyboard(HWND* dialog) {
+    *dialog = nullptr;
+    std::string box = plat::test::MessageBoxWithKeyboardTitle();
+    if (!box.empty()) return box;
+    *dialog = ::GetActiveWindow();
+    char text[200] = {};
+    if (*dialog) ::GetWindowText(*dialog, text, sizeof text);
+    return text;
   }
   static inline ScreenUser* current_ = nullptr;
   plat::test::ProgramOwner& programs_;
@@ -126,7 +145,8 @@ class ScreenUser {
   std::map<std::string, int> visits_;
   Commands queue_;
   HWND last_ = nullptr;
-  bool acted_ = false;
+  std::string lastTitle_;
+  bool acted_ = false;   // asked about the window that has the keyboard, or its commands run
   int busy_ = 0;
   const DWORD since_ = GetTickCount();
   bool stuck_ = false;

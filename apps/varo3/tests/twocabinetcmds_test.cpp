@@ -397,16 +397,9 @@ class StaleTablesByHand : public StaleTablesTest {
     ASSERT_TRUE(ended) << "the command did not end";
     visits_ = {{kGroupBox, user.Visits(kGroupBox)}};
   }
-  // xdotool: once the box of this title is up, it is given the keyboard and はい typed.
-  static std::vector<std::string> Yes(const char* title) {
-    return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
-            "--sync", "sleep", "0.5", "key", "--delay", "80", "alt+y"};
-  }
-  // xdotool: once the box of this title is up, it is given the keyboard and Return typed.
-  static std::vector<std::string> Ok(const char* title) {
-    return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
-            "--sync", "sleep", "0.5", "key", "--delay", "80", "Return"};
-  }
+  // The user's keys for a message box that has the keyboard (はい is Alt+Y), typed at the
+  // keyboard once the user has read it.
+  static ScreenUser::Commands Typed(const char* keys) { return {{"sleep", "0.5", "key", "--delay", "80", keys}}; }
   static constexpr const char* kGroupBox = "ｸﾞﾙｰﾌﾟ削除";
   std::map<std::string, int> visits_;
   plat::test::ProgramOwner programs_;
@@ -427,11 +420,12 @@ TEST_F(StaleTablesByHand, TheGroupClickedIsTheGroupDeleted) {
   Command(ID_TANA_DEL);
   std::string named;
   ClickAndAnswer(tana_->m_groups[1].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title == kGroupBox && !w) return Typed("alt+y");
     if (title != "棚を削除します。") return {};
     char text[64] = {};
     ::GetDlgItemText(w, IDC_GRPNAME, text, sizeof text);
     named = text;
-    return {ScreenUser::ClickAt(w, IDOK), Yes(kGroupBox)};
+    return {ScreenUser::ClickAt(w, IDOK)};
   });
   EXPECT_EQ(named, "Ｂ");
   EXPECT_EQ(GroupNames(), "Ｃ");
@@ -454,11 +448,13 @@ TEST_F(StaleTablesByHand, TheCustomerClickedIsNeverTheOneMadeInItsPlace) {
   Command(ID_TANA_DEL);
   std::string named;
   ClickAndAnswer(tana_->m_tans[3].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
+    if (title == "棚削除" && !w) return Typed("alt+y");
+    if (title == "確認" && !w) return Typed("Return");
     if (title != "取引先内容を削除する") return {};
     char text[64] = {};
     ::GetDlgItemText(w, IDC_TD_NAME, text, sizeof text);
     named = text;
-    return {ScreenUser::ClickAt(w, IDC_TD_TANA), Yes("棚削除"), Ok("確認")};
+    return {ScreenUser::ClickAt(w, IDC_TD_TANA)};
   });
   EXPECT_EQ(named, "山田設備");
   auto shelf = Shelf(stemB_);
@@ -469,8 +465,8 @@ TEST_F(StaleTablesByHand, TheCustomerClickedIsNeverTheOneMadeInItsPlace) {
 
 // 山田設備's ledger on the screen, opened with a click on the customer; the other cabinet
 // deletes Ｙ and makes 後の見積, which is given Ｙ's stem. 削除, a click on Ｙ's row, 了解 in
-// the box that shows it and はい: a box says Ｙ went, and 後の見積 with its files stays and
-// is shown.
+// the box that shows it and はい: a box says Ｙ went (Return leaves it), and 後の見積 with its
+// files stays and is shown.
 TEST_F(StaleTablesByHand, TheEstimateClickedIsNeverTheOneMadeInItsPlace) {
   ASSERT_NO_FATAL_FAILURE(Build());
   WriteLastYearV3(8);
@@ -487,21 +483,14 @@ TEST_F(StaleTablesByHand, TheEstimateClickedIsNeverTheOneMadeInItsPlace) {
   const Files all = FilesOf("");
   Command(ID_DAI_DEL);
   std::string named;
-  bool answered = false;
   ClickAndAnswer(ledger->m_panes[0].m_hWnd, [&](const std::string& title, int, HWND w) -> ScreenUser::Commands {
-    if (title == "見積/請求の削除") {
-      char text[128] = {};
-      ::GetDlgItemText(w, IDC_EK_KOUJI, text, sizeof text);
-      named = text;
-      return {ScreenUser::ClickAt(w, IDOK), Yes("棚削除")};
-    }
-    // The box that says Ｙ went: a click on its OK, at its lower right corner.
-    const std::vector<unsigned long> box = xdo_.Shown("確認");
-    if (named.empty() || answered || box.size() != 1) return {};
-    answered = true;
-    const plat::test::ServerWindow on = plat::test::OnTheServer(box[0]);
-    const int x = on.outside.right - on.right - 52, y = on.outside.bottom - on.bottom - 24;
-    return {{"mousemove", std::to_string(x), std::to_string(y)}, ScreenUser::OnceIdle("OK of 確認"), {"click", "1"}};
+    if (title == "棚削除" && !w) return Typed("alt+y");
+    if (title == "確認" && !w && !named.empty()) return Typed("Return");
+    if (title != "見積/請求の削除") return {};
+    char text[128] = {};
+    ::GetDlgItemText(w, IDC_EK_KOUJI, text, sizeof text);
+    named = text;
+    return {ScreenUser::ClickAt(w, IDOK)};
   }, [&] { return ledger->m_pending == -1; });
   EXPECT_EQ(named, "Ｙ");
   EXPECT_EQ(Changed(all, FilesOf("")), "");

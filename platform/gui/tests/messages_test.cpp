@@ -306,6 +306,36 @@ TEST(Messages, TimersPostWmTimerUntilKilled) {
   delete w;
 }
 
+// A timer whose handler takes longer than its period has its next tick waiting whenever the
+// pump looks: a pump told to run 20 ms returns after about that long, and a pump of no time
+// ends at the timer's next tick, which waits for the next loop.
+class SlowTicks : public CWnd {
+ public:
+  int ticks = 0;
+  void OnTimer(uintptr_t) override {
+    // A pump that never returned stops here, to fail rather than hang.
+    if (++ticks >= 100) KillTimer(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+};
+
+TEST(Messages, APumpEndsInItsTimeWhileATimerOutrunsItsHandler) {
+  auto* w = new SlowTicks;
+  ASSERT_TRUE(w->CreateEx(0, nullptr, "slow", WS_OVERLAPPED, RECT{0, 0, 50, 50}, nullptr, 0));
+  ASSERT_EQ(w->SetTimer(1, 5), 1u);
+  for (int ms : {20, 0}) {
+    // A tick waits in the queue.
+    MSG m;
+    ASSERT_TRUE(plat::test::WaitUntil([&] { return PeekMessage(&m, w->m_hWnd, WM_TIMER, WM_TIMER, PM_NOREMOVE) != 0; }, 30000));
+    w->ticks = 0;
+    plat::PumpMessages(ms);
+    EXPECT_GE(w->ticks, 1) << ms << " ms";
+    EXPECT_LE(w->ticks, ms ? 2 : 1) << ms << " ms: the pump kept handling the timer";
+  }
+  w->KillTimer(1);
+  delete w;
+}
+
 // The pump that keeps windows painted during long work runs no handler the program posted
 // or set a timer for: they come after the work, in the order posted.
 TEST(Messages, PaintingDuringWorkHoldsPostedMessagesAndTimersUntilAfter) {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QMetaObject>
 #include <QSemaphore>
@@ -24,6 +25,7 @@
 #include <xcb/xfixes.h>
 #endif
 #include "plat/app.h"
+#include "plat/cp932.h"
 #include "uldratest/uitest.h"
 #include "plat/toolbar.h"
 #include "plat/window.h"
@@ -201,6 +203,18 @@ bool MessageBoxHasKeyboard() {
   QWidget* box = QApplication::activeModalWidget();
   return box && box->inherits("QMessageBox") && QApplication::activeWindow() == box && box->windowHandle() &&
          box->windowHandle()->isExposed();
+}
+
+std::string MessageBoxWithKeyboardTitle() {
+  if (!MessageBoxHasKeyboard()) return "";
+  return plat::Utf8ToSjis(QApplication::activeModalWidget()->windowTitle().toStdString());
+}
+
+bool CancelMessageBox() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box) return false;
+  box->done(QMessageBox::Cancel);
+  return true;
 }
 
 bool MessageBoxOpen() {

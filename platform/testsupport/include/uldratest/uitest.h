@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "plat/uiseams.h"
@@ -63,6 +64,12 @@ bool RunOnWindowThread(const std::function<void()>& f, int ms = 60000);
 // A message box of the program is open; on the screen and with the keyboard.
 bool MessageBoxOpen();
 bool MessageBoxHasKeyboard();
+// The title (Shift-JIS) of the program's message box that is on the screen and has the
+// keyboard, "" when there is none.
+std::string MessageBoxWithKeyboardTitle();
+// Ends the program's open message box as its cancel would (a test that gives up on it);
+// false when none is open.
+bool CancelMessageBox();
 
 // The platform the windows run on: "offscreen" headless, "xcb" on an X server.
 const char* WindowPlatform();
