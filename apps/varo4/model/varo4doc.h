@@ -99,6 +99,7 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   std::string BasePath() const;  // data folder of the estimate kind + m_fileName
   int LoadSheets(HWND wnd);      // 1 when every read succeeded
   int SaveSheets(HWND wnd, int level);  // 1 when written; 0 when refused or failed
+  int WriteLevel(HWND wnd, int level);  // the sheets of the level, the record checked by the caller
   int LoadFailed() const { return m_loadFailed; }
   void GetSheetGoukei(double* amount, double* amount2, double* cost, int first, int end);
   void GetParentGoukei(double* amount, double* amount2, double* cost, int first, int end);

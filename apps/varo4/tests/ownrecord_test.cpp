@@ -4,10 +4,13 @@
 // so after a delete and a new record the stem varo4 holds names another estimate: its
 // save, its total and its leaving write nothing over that record or its files and say so.
 // A header changed meanwhile, or another record put on top, leaves the record varo4's own.
+// varo4 opens only the record the handing window showed, its other writes (経費, 労務 with
+// 全項目) go through the same check, and a data lock the other program holds is said once.
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +19,9 @@
 #include "estwindow.h"
 #include "ownrecord.h"
 #include "plat/filelock.h"
+#include "plat/files.h"
+#include "plat/window.h"
+#include "varo4ids.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/stemlock.h"
@@ -75,17 +81,20 @@ int CabinetPeer(const std::string& what) {
     cabinet::PutField(top.stem, "C0001");
     cabinet::PutText(top.kouji, "上の見積");
     v.insert(v.begin(), top);
-  } else if (what == "deleted" || what == "replaced") {
+  } else if (what == "deleted" || what == "replaced" || what == "replaced alike") {
     v.erase(v.begin() + (long)at);
     RemoveSheetFiles(folder + "A0001");
-    if (what == "replaced") {
-      // The new estimate takes the smallest free number: A0001's.
+    if (what != "deleted") {
+      // The new estimate takes the smallest free number: A0001's. One made alike shows the
+      // same 見積No, 工事名 and date: only its mark tells it from the one deleted.
       if (!MakeNewFiles(folder + "A0001", 4)) return 6;
+      const bool alike = what == "replaced alike";
       cabinet::HikRecord r{};
       r.flag = 1;
-      cabinet::PutText(r.mituNo, "9");
-      cabinet::PutText(r.kouji, "新しい見積");
-      cabinet::PutText(r.date, "2026/12/16");
+      cabinet::PutText(r.mituNo, alike ? "1" : "9");
+      cabinet::PutText(r.kouji, alike ? "工事" : "新しい見積");
+      cabinet::PutText(r.date, alike ? "2026/ 1/ 5" : "2026/12/16");
+      if (alike) r.reserved558[0] = 0x77;
       r.mituIdx = 1;
       cabinet::PutField(r.stem, "A0001");
       v.insert(v.begin(), r);
@@ -117,19 +126,20 @@ int LedgerPeer(const std::string& what) {
     v[0].id = 3;
     std::strcpy(v[0].stem, "ta001003");
     SetTanpEntryMark(v[0], NewTanpMark());
-  } else if (what == "deleted" || what == "replaced") {
+  } else if (what == "deleted" || what == "replaced" || what == "replaced alike") {
     v.erase(v.begin() + (long)at);
     v.push_back(TanpEntryRecord{});
     RemoveSheetFiles(folder + "ta001001");
-    if (what == "replaced") {
+    if (what != "deleted") {
       // The new entry takes the smallest free id: ta001001's.
       if (!MakeNewFiles(folder + "ta001001", 5)) return 6;
+      const bool alike = what == "replaced alike";
       v.insert(v.begin(), TanpEntryRecord{});
       v.pop_back();
       v[0].kind = 2;
-      std::strcpy(v[0].number, "M-9");
-      std::strcpy(v[0].kouji, "新しい伝票");
-      std::strcpy(v[0].date, "2026/12/16");
+      std::strcpy(v[0].number, alike ? "M-1" : "M-9");
+      std::strcpy(v[0].kouji, alike ? "工事" : "新しい伝票");
+      std::strcpy(v[0].date, alike ? "2026/ 1/ 5" : "2026/12/16");
       v[0].changed = 1;
       v[0].id = 1;
       std::strcpy(v[0].stem, "ta001001");
@@ -137,6 +147,16 @@ int LedgerPeer(const std::string& what) {
     }
   }
   return Tanpyou2Write(nullptr, "ta001", v.data(), 3) == 1 ? 0 : 7;
+}
+
+// The other program holding the data lock of the cabinet or the ledgers until the test
+// lets it go: "held" is written once it holds it, "release" ends it.
+const char kHeld[] = "C:\\peer-held", kRelease[] = "C:\\peer-release";
+int HoldingPeer(const std::string& where) {
+  plat::FileLock lock(where == "ledger" ? TanpyouLockFile(nullptr, 3) : StemLockFile());
+  if (!lock.Lock()) return 3;
+  if (!plat::WriteWholeFile(kHeld, "held")) return 4;
+  return plat::test::WaitUntil([] { return plat::FileExists(kRelease); }, 120000) ? 0 : 5;
 }
 
 struct Peer : ::testing::Environment {
@@ -147,6 +167,7 @@ struct Peer : ::testing::Environment {
     const std::string what = env;
     const size_t cut = what.find(':');
     const std::string where = what.substr(0, cut), change = what.substr(cut + 1);
+    if (change == "hold") std::_Exit(HoldingPeer(where));
     std::_Exit(where == "ledger" ? LedgerPeer(change) : CabinetPeer(change));
   }
 };
@@ -169,6 +190,8 @@ class OwnRecordTest : public EstWindow {
       cabinet::PutText(v[(size_t)i].date, "2026/ 1/ 5");
       v[(size_t)i].kingaku = 1000.0 * (i + 1);
       v[(size_t)i].mituIdx = 1;
+      v[(size_t)i].reserved558[0] = (uint8_t)(0x21 + i);   // marked as varo4 marks a record it opened
+      v[(size_t)i].reserved558[1] = 0x12;
       cabinet::PutField(v[(size_t)i].stem, stems[i]);
     }
     suite.Write(data + "H0001.hik", Bytes(v));
@@ -253,6 +276,39 @@ class OwnRecordTest : public EstWindow {
       if (b.text.find(part) != std::string::npos) return true;
     return false;
   }
+  // The identity the handing window puts into the start parameters: the record as it
+  // showed it, with its mark (none when unmarked).
+  void Hand(bool ledger, bool marked = true) {
+    Varo4StartParam.recordHanded = 1;
+    std::strcpy(Varo4StartParam.mituNo, ledger ? "M-1" : "1");
+    std::strcpy(Varo4StartParam.koujiName, "工事");
+    Varo4StartParam.kenmei[0] = 0;
+    std::strcpy(Varo4StartParam.date, "2026/ 1/ 5");
+    Varo4StartParam.recordKind = ledger ? 2 : 0;
+    Varo4StartParam.recordMark = !marked ? 0 : ledger ? 0x4500000001u : 0x1221u;
+    if (!marked && !ledger) {
+      std::vector<cabinet::HikRecord> v = AsHik(Records(false));
+      for (cabinet::HikRecord& r : v) std::memset(r.reserved558, 0, sizeof r.reserved558);
+      suite.Write(data + "H0001.hik", Bytes(v));
+    }
+  }
+  // The other program, holding the lock, while act runs.
+  void WhileHeld(bool ledger, const std::function<void()>& act) {
+    plat::test::ProgramOwner programs;
+    const int pid = programs.StartSelf({std::string(kPeerVar) + "=" + (ledger ? "ledger" : "cabinet") + ":hold"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(plat::test::WaitUntil([] { return plat::FileExists(kHeld); }, 60000));
+    act();
+    ASSERT_TRUE(plat::WriteWholeFile(kRelease, "go"));
+    const int status = programs.WaitForExit(pid, 60000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  bool WindowGone() {
+    return plat::test::WaitUntil([&] {
+      plat::PumpMessages(20);
+      return !IsWindow(frameHwnd_);
+    }, 20000);
+  }
   std::string base;
 };
 
@@ -321,6 +377,174 @@ TEST_F(OwnRecordTest, LeavingRefusedStaysWithTheEdits) {
   EXPECT_EQ(Row(0).amount, 4500.0) << "the edit is still on the screen";
   EXPECT_EQ(Records(false), recordsBefore);
   EXPECT_EQ(Files(), filesBefore);
+}
+
+// varo4 started on the record a window showed, after the other program changed the drawer
+// or the ledger: it opens that record, or nothing with one message and back to the window's
+// program, writing nothing.
+struct OpenCase {
+  bool ledger;
+  const char* change;
+  bool marked;
+};
+std::ostream& operator<<(std::ostream& os, const OpenCase& c) {
+  return os << (c.ledger ? "ledger " : "cabinet ") << c.change << (c.marked ? "" : ", unmarked");
+}
+class OwnOpenCase : public OwnRecordTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OwnOpenCase, OpensOnlyTheRecordTheWindowShowed) {
+  const OpenCase k = GetParam();
+  const std::string change = k.change;
+  InstallSiblingPrograms({"varo3", "varo5"});
+  k.ledger ? StartOnLedger() : StartOnDrawer();
+  auto s = Blank();
+  s->rows[0] = VRow(3, "照明器具", 2, 1500);
+  WriteSheet1(nullptr, base.c_str(), s.get());
+  Hand(k.ledger, k.marked);
+  RunPeer(std::string(k.ledger ? "ledger:" : "cabinet:") + change);
+  const std::string recordsBefore = Records(k.ledger), filesBefore = Files();
+  boxes.Clear();
+  plat::test::DialogDriver driver;
+  OpenFrame(driver);
+  ASSERT_NE(view_, nullptr);
+  if (change == "header changed" || change == "put on top") {
+    WaitLoaded();
+    EXPECT_TRUE(boxes.boxes().empty()) << LastBox();
+    // The record it opened is the one its save lands in.
+    Row(0) = VRow(3, "照明器具", 3, 1500);
+    Cmd(kSave);
+    double total = 0;
+    std::string kouji;
+    ASSERT_TRUE(Total(k.ledger, &total, &kouji));
+    EXPECT_EQ(total, 4500.0);
+    return;
+  }
+  EXPECT_TRUE(WindowGone()) << "nothing of another record is opened";
+  ASSERT_EQ(boxes.boxes().size(), 1u) << LastBox();
+  EXPECT_NE(LastBox().find("開けませんでした"), std::string::npos) << LastBox();
+  EXPECT_NE(LastBox().find(k.ledger ? "M-1" : "見積 1"), std::string::npos) << LastBox();
+  EXPECT_EQ(Records(k.ledger), recordsBefore) << "no record written";
+  EXPECT_EQ(Files(), filesBefore) << "no file under the stem written";
+}
+
+std::vector<OpenCase> OpenCases() {
+  std::vector<OpenCase> v;
+  for (bool ledger : {false, true})
+    for (const char* change : {"replaced", "replaced alike", "deleted", "header changed", "put on top"})
+      v.push_back({ledger, change, true});
+  v.push_back({false, "replaced", false});
+  v.push_back({false, "put on top", false});
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnOpenCase, ::testing::ValuesIn(OpenCases()));
+
+// 経費 OK and 労務 with 全項目 rewrite the attribute record (and 労務 every sheet) while the
+// other program changed the drawer behind the dialog: only the record varo4 opened.
+struct WriteCase {
+  const char* road;
+  const char* change;
+};
+std::ostream& operator<<(std::ostream& os, const WriteCase& c) { return os << c.road << " after " << c.change; }
+class OwnWriteCase : public OwnRecordTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(OwnWriteCase, DialogWritesOnlyTheRecordVaro4Opened) {
+  const WriteCase k = GetParam();
+  const std::string road = k.road, change = k.change;
+  plat::MakeDirs(GetMstDrv(1, -1).c_str());
+  suite.Write(std::string((const char*)GetMstDrv(1, -1)) + "keihi.mst", "1,諸経費,10,1,0,0,0,0,0,0\r\n");
+  Hand(false);
+  OpenOn(false);
+  ASSERT_NE(view_, nullptr);
+  view_->m_trade = 1;
+  std::string recordsBefore, filesBefore;
+  auto peer = [&] {
+    RunPeer("cabinet:" + change);
+    recordsBefore = Records(false);
+    filesBefore = Files();
+    boxes.Clear();
+  };
+  plat::test::DialogDriver driver;
+  if (road == "経費") {
+    driver.On(118, [&](CDialog& d) {
+      peer();
+      plat::test::SetCheck(d, 8105, 0);
+      plat::test::SetCheck(d, 8108, 1);
+      plat::test::PressButton(d, IDOK);
+    });
+    view_->OnKeihiAreaClick({30, 14});
+  } else {
+    driver.On(106, [&](CDialog& d) {
+      peer();
+      plat::test::PressButton(d, 118);   // 電工費
+      plat::test::SetCheck(d, 410, 1);   // 全項目
+      plat::test::PressButton(d, IDOK);
+    });
+    Cmd(IDC_ROUMU);
+  }
+  ASSERT_EQ(driver.opened().size(), 1u);
+  if (change == "header changed") {
+    SheetAtr back{};
+    ASSERT_EQ(ReadSheetAtr(nullptr, base.c_str(), &back), 1);
+    if (road == "経費")
+      EXPECT_EQ(back.expenseRounding[0], 3);
+    else
+      EXPECT_STREQ(back.labour1Caption, "電工費");
+    return;
+  }
+  EXPECT_EQ(Files(), filesBefore) << "nothing of the estimate goes over the new one's files";
+  EXPECT_EQ(Records(false), recordsBefore);
+  ASSERT_EQ(boxes.boxes().size(), 1u) << LastBox();
+  EXPECT_NE(LastBox().find(change == "replaced" ? "同じ番号で別の" : "他で移動または削除されている"), std::string::npos)
+      << LastBox();
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnWriteCase,
+                         ::testing::ValuesIn(std::vector<WriteCase>{{"経費", "replaced"},
+                                                                    {"経費", "deleted"},
+                                                                    {"経費", "header changed"},
+                                                                    {"労務", "replaced"},
+                                                                    {"労務", "deleted"},
+                                                                    {"労務", "header changed"}}));
+
+// The other program holds the data lock when varo4 opens the estimate and the user leaves
+// the lock's wait: nothing is opened, nothing written, and the lock's box is the only one.
+class LockLeftAtOpen : public OwnRecordTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LockLeftAtOpen, OpensNothing) {
+  const bool ledger = GetParam();
+  InstallSiblingPrograms({"varo3", "varo5"});
+  ledger ? StartOnLedger() : StartOnDrawer();
+  Hand(ledger);
+  const std::string recordsBefore = Records(ledger), filesBefore = Files();
+  boxes.Clear();
+  boxes.Answer(IDCANCEL);   // the lock's box: leave the wait
+  WhileHeld(ledger, [&] {
+    plat::test::DialogDriver driver;
+    OpenFrame(driver);
+    ASSERT_NE(view_, nullptr);
+    EXPECT_TRUE(WindowGone());
+  });
+  EXPECT_EQ(boxes.boxes().size(), 1u) << LastBox();
+  EXPECT_EQ(Records(ledger), recordsBefore);
+  EXPECT_EQ(Files(), filesBefore);
+}
+INSTANTIATE_TEST_SUITE_P(CabinetAndLedger, LockLeftAtOpen, ::testing::Bool());
+
+// 保存 while the other program holds the lock, the wait left: the lock's box alone says it,
+// nothing is written, and the edits stay on the screen.
+TEST_F(OwnRecordTest, LockLeftAtSaveIsSaidOnce) {
+  Hand(false);
+  OpenOn(false);
+  ASSERT_NE(view_, nullptr);
+  Row(0) = VRow(3, "照明器具", 3, 1500);
+  const std::string recordsBefore = Records(false), filesBefore = Files();
+  boxes.Clear();
+  boxes.Answer(IDCANCEL);
+  WhileHeld(false, [&] { Cmd(kSave); });
+  EXPECT_EQ(boxes.boxes().size(), 1u) << LastBox();
+  EXPECT_EQ(Records(false), recordsBefore);
+  EXPECT_EQ(Files(), filesBefore);
+  EXPECT_EQ(Row(0).amount, 4500.0);
 }
 
 }  // namespace
