@@ -203,7 +203,7 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
     EXPECT_EQ(handed, 0);
     EXPECT_EQ(ParamLines()[2], "") << "no start parameters written";
     ASSERT_EQ(boxes_.boxes().size(), 1u);
-    EXPECT_NE(boxes_.boxes()[0].text.find("M-工事名"), std::string::npos) << boxes_.boxes()[0].text;
+    EXPECT_NE(boxes_.boxes()[0].text.find("削除"), std::string::npos) << boxes_.boxes()[0].text;
   }
 }
 

@@ -87,31 +87,31 @@ TEST_F(HandOffTest, AnEntryGoesToVaro4ThroughParamTxt) {
 
 // The screen showed an entry that another VARO5 deleted, or deleted and made anew under
 // its id (a new mark): varo4 is not started, param.txt stays, and the entry is named.
-TEST_F(HandOffTest, AnEntryThatWentIsNotHandedOver) {
-  for (bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced ? "replaced" : "deleted");
-    MakeLedger12();
-    Put(ParamPath(), "kept\r\n");
-    plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
-    Open();
-    std::vector<TanpEntryRecord> e = ReadEntryFile(12);
-    if (replaced)
-      SetTanpEntryMark(e[7], 0x51);
-    else
-      e[7] = TanpEntryRecord{};
-    WriteEntryFile(12, e);
-    boxes_->Clear();
-    screen_->ScrollEntries(SB_THUMBPOSITION, 4);
-    ClickEntry(3);  // place 7
-    EXPECT_EQ(Get(ParamPath()), "kept\r\n");
-    ASSERT_EQ(boxes_->boxes().size(), 1u);
-    EXPECT_NE(LastText().find("M-77"), std::string::npos) << LastText();
-    EXPECT_TRUE(IsWindow(frameHwnd_)) << "the ledger screen stays";
-    EXPECT_TRUE(plat::test::WaitForChildRecord(record_, 300).empty()) << "varo4 is not started";
-    ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
-    plat::PumpMessages(20);
-  }
+class EntryWentTest : public HandOffTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EntryWentTest, IsNotHandedOver) {
+  const bool replaced = GetParam();
+  MakeLedger12();
+  Put(ParamPath(), "kept\r\n");
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  Open();
+  std::vector<TanpEntryRecord> e = ReadEntryFile(12);
+  if (replaced)
+    SetTanpEntryMark(e[7], 0x51);
+  else
+    e[7] = TanpEntryRecord{};
+  WriteEntryFile(12, e);
+  boxes_->Clear();
+  ::SendMessage(screen_->m_entryBar.m_hWnd, WM_NULL, 0, 0);
+  screen_->ScrollEntries(SB_THUMBPOSITION, 4);
+  ClickEntry(3);  // place 7
+  EXPECT_EQ(Get(ParamPath()), "kept\r\n");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_NE(LastText().find("M-77"), std::string::npos) << LastText();
+  EXPECT_TRUE(IsWindow(frameHwnd_)) << "the ledger screen stays";
+  EXPECT_TRUE(plat::test::WaitForChildRecord(record_, 300).empty()) << "varo4 is not started";
 }
+INSTANTIATE_TEST_SUITE_P(DeletedOrReplaced, EntryWentTest, ::testing::Bool());
 
 TEST_F(HandOffTest, StartScreenAfterCancelGoesToTheLauncher) {
   MakeLedger12();
