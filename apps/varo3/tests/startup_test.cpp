@@ -9,6 +9,7 @@
 #include "tirnel3/param.h"
 #include "varo3ini.h"
 #include "varo3start.h"
+#include "yeardelete.h"
 
 using namespace cabinet;
 
@@ -176,12 +177,14 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
   S().hikSlot = 0;
   const HikRecord shown = S().hik.rec[0];
   const HikBlock before = S().hik;
-  for (const char* change : {"deleted", "replaced", "marked"}) {
+  for (const char* change : {"deleted", "replaced", "marked", "year deleted"}) {
     SCOPED_TRACE(change);
     S().hik = before;
     // The other cabinet's change, in the drawer file only: the window still shows the old.
     HikBlock file = before;
-    if (std::string(change) == "deleted") {
+    if (std::string(change) == "year deleted") {
+      ASSERT_EQ(DeleteYearFiles(6), 1);   // as the other cabinet's 年削除 does
+    } else if (std::string(change) == "deleted") {
       file.rec[0] = HikRecord{};
     } else if (std::string(change) == "replaced") {
       PutText(file.rec[0].mituNo, "M-新");
@@ -189,7 +192,8 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
     } else {
       file.rec[0].reserved558[0] = 0x42;   // varo4 opened it meanwhile and gave it its mark
     }
-    ASSERT_EQ(WriteHikBlock(HikFilePathOfStem("030201", 1).c_str(), file), 1);
+    if (std::string(change) != "year deleted")
+      ASSERT_EQ(WriteHikBlock(HikFilePathOfStem("030201", 1).c_str(), file), 1);
     S().hik.rec[0] = shown;
     WriteParam({"1"});
     boxes_.Clear();
@@ -203,7 +207,9 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
     EXPECT_EQ(handed, 0);
     EXPECT_EQ(ParamLines()[2], "") << "no start parameters written";
     ASSERT_EQ(boxes_.boxes().size(), 1u);
-    EXPECT_NE(boxes_.boxes()[0].text.find("削除"), std::string::npos) << boxes_.boxes()[0].text;
+    EXPECT_NE(boxes_.boxes()[0].text.find(std::string(change) == "year deleted" ? "2003年の見積と請求は他で年削除" : "削除"),
+              std::string::npos)
+        << boxes_.boxes()[0].text;
   }
 }
 
