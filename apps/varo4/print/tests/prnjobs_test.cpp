@@ -364,7 +364,10 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
       ASSERT_TRUE(plat::ReadWholeFile(path, before));
       ASSERT_TRUE(plat::ReadWholeFile(atr + ".atr", atrBefore));
       // 備考設定 and the cost statement's 詳細 write the attribute file before the print.
-      driver->On(IDD_BIKOUSET, [](CDialog& b) { PressButton(b, IDOK); });
+      driver->On(IDD_BIKOUSET, [](CDialog& b) {
+        plat::test::SetControlText(b, kBikouItemIds[0].edit, "新しい備考");
+        PressButton(b, IDOK);
+      });
       driver->On(IDD_PRNDETAIL, [](CDialog& b) { PressButton(b, IDOK); });
       Run(Input(stem), [&](CMituPrnDlg& d) {
         PressButton(d, 5006);
@@ -383,7 +386,7 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
         EXPECT_EQ(after, before) << "the new record is not marked printed";
         std::string atrAfter;
         ASSERT_TRUE(plat::ReadWholeFile(atr + ".atr", atrAfter));
-        EXPECT_EQ(atrAfter, atrBefore) << "the new estimate's attribute file keeps its texts";
+        EXPECT_TRUE(atrAfter == atrBefore) << "the new estimate's attribute file keeps its texts";
         continue;
       }
       EXPECT_FALSE(told);
