@@ -123,6 +123,11 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   int InsertBlankRows(SheetBlock* sheet, int row, int count, int notify);
   int MakeRoomRows(SheetBlock* sheet, int row, int count, int notify);
   int DeleteRows(HWND wnd, int first, int last, int shift);
+  // The question DeleteRows asks when the range holds item rows, asked apart (before a
+  // write that holds the data lock); true when there is none or the user agreed. The
+  // deletion then goes without asking.
+  bool ConfirmDeleteRows(HWND wnd, int first, int last);
+  int DeleteRowsConfirmed(HWND wnd, int first, int last, int shift);
   int CopyRows(HWND wnd, int target, int first, int last, int srcLevel, int srcBlock,
                int* snapshotTaken);
   int MoveRows(HWND wnd, int target, int first, int last, int srcLevel, int srcBlock,

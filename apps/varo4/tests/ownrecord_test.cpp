@@ -17,6 +17,8 @@
 
 #include "cabinet/records.h"
 #include "estwindow.h"
+#include "extimport.h"
+#include "koumokuitems.h"
 #include "ownrecord.h"
 #include "plat/filelock.h"
 #include "plat/files.h"
@@ -505,6 +507,89 @@ INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnWriteCase,
                                                                     {"労務", "replaced"},
                                                                     {"労務", "deleted"},
                                                                     {"労務", "header changed"}}));
+
+// The other writes under the stem: insertion from another estimate and from a text file,
+// an item added, item rows copied and deleted (their child sheets and slot tables), while
+// the other program changed the drawer or the ledger since the estimate opened.
+struct RowWriteCase {
+  bool ledger;
+  const char* road;
+  const char* change;
+};
+std::ostream& operator<<(std::ostream& os, const RowWriteCase& c) {
+  return os << (c.ledger ? "ledger " : "cabinet ") << c.road << " after " << c.change;
+}
+class OwnRowWriteCase : public OwnRecordTest, public ::testing::WithParamInterface<RowWriteCase> {};
+
+TEST_P(OwnRowWriteCase, WritesOnlyTheRecordVaro4Opened) {
+  const RowWriteCase k = GetParam();
+  const std::string road = k.road, change = k.change;
+  Hand(k.ledger);
+  OpenOn(k.ledger);
+  ASSERT_NE(view_, nullptr);
+  const HWND wnd = view_->m_hWnd;
+  // The source of an insertion: another estimate's sheet and a text file, neither of them
+  // touched by the other program.
+  const std::string src = std::string((const char*)GetDataDrv(1)) + "S0001";
+  ASSERT_EQ(MakeNewBigKoumoku(nullptr, src.c_str(), nullptr, 4), 1);
+  auto s = Blank();
+  s->rows[0] = VRow(3, "挿入する行", 1, 500);
+  ASSERT_EQ(WriteSheet1(nullptr, src.c_str(), s.get()), 1);
+  suite.Write("C:\\rows.txt", "ケーブル,CV,1,1,m,100,100,\r\n");
+  // An item row of the estimate's own, with its child sheet, for the copy and the delete.
+  int item = -1;
+  if (road == "行複写" || road == "行削除") {
+    int block = -1;
+    ASSERT_EQ(AddKaisouItemToEstimate(wnd, base.c_str(), Doc()->m_cur, true, "既存項目", &block), kItemAdded);
+    for (int r = 0; r < kSheetRows; ++r)
+      if (Row(r).kind == 21) item = r;
+    ASSERT_GE(item, 0);
+  }
+  RunPeer(std::string(k.ledger ? "ledger:" : "cabinet:") + change);
+  const std::string recordsBefore = Records(k.ledger), filesBefore = Files();
+  boxes.Clear();
+  if (road == "工事項目挿入") {
+    view_->InsertKoujiToLevel1(src.c_str(), 1, -1, -1, 1, 1, 1, 0, 1, nullptr, 0);
+  } else if (road == "テキスト挿入") {
+    const int assign[kExtTargets] = {0, 1, 2, 3, 4, 5, 6, 7};
+    view_->InsertExtFile("C:\\rows.txt", 1, assign, ',', 1, 1, 0, 1);
+  } else if (road == "項目追加") {
+    int block = -1;
+    AddKaisouItemToEstimate(wnd, base.c_str(), Doc()->m_cur, true, "新しい項目", &block);
+  } else if (road == "行複写") {
+    int snapshot = 0;
+    Doc()->CopyRows(wnd, item + 1, item, item, 1, 0, &snapshot);
+  } else {
+    boxes.Answer(IDYES);
+    boxes.Answer(IDYES);   // 削除しますか？ 本当によろしいですか？
+    Doc()->DeleteRows(wnd, item, item, 1);
+  }
+  if (change == "header changed") {
+    EXPECT_NE(Files(), filesBefore) << "the estimate's own files are written";
+    EXPECT_FALSE(Told("他で")) << LastBox();
+    return;
+  }
+  EXPECT_EQ(Files(), filesBefore) << "nothing goes over the new estimate's files";
+  EXPECT_EQ(Records(k.ledger), recordsBefore);
+  std::vector<std::string> said;
+  for (const auto& b : boxes.boxes())
+    if (b.text.find("削除しますか") == std::string::npos && b.text.find("よろしいですか") == std::string::npos)
+      said.push_back(b.text);
+  ASSERT_EQ(said.size(), 1u) << said.front() << " / " << said.back();
+  EXPECT_NE(said[0].find(change == "replaced" ? "同じ番号で別の" : "他で移動または削除されている"), std::string::npos)
+      << said[0];
+}
+
+std::vector<RowWriteCase> RowWriteCases() {
+  std::vector<RowWriteCase> v;
+  for (const char* change : {"replaced", "deleted", "header changed"}) {
+    for (const char* road : {"工事項目挿入", "テキスト挿入", "項目追加", "行複写", "行削除"})
+      v.push_back({false, road, change});
+    for (const char* road : {"工事項目挿入", "テキスト挿入"}) v.push_back({true, road, change});
+  }
+  return v;
+}
+INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnRowWriteCase, ::testing::ValuesIn(RowWriteCases()));
 
 // The other program holds the data lock when varo4 opens the estimate and the user leaves
 // the lock's wait: nothing is opened, nothing written, and the lock's box is the only one.
