@@ -572,10 +572,13 @@ TEST_P(OwnRowWriteCase, WritesOnlyTheRecordVaro4Opened) {
   EXPECT_EQ(Files(), filesBefore) << "nothing goes over the new estimate's files";
   EXPECT_EQ(Records(k.ledger), recordsBefore);
   std::vector<std::string> said;
+  std::string all;
   for (const auto& b : boxes.boxes())
-    if (b.text.find("削除しますか") == std::string::npos && b.text.find("よろしいですか") == std::string::npos)
+    if (b.text.find("削除しますか") == std::string::npos && b.text.find("よろしいですか") == std::string::npos) {
       said.push_back(b.text);
-  ASSERT_EQ(said.size(), 1u) << said.front() << " / " << said.back();
+      all += b.text + " / ";
+    }
+  ASSERT_EQ(said.size(), 1u) << all;
   EXPECT_NE(said[0].find(change == "replaced" ? "同じ番号で別の" : "他で移動または削除されている"), std::string::npos)
       << said[0];
 }
