@@ -509,8 +509,9 @@ INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnWriteCase,
                                                                     {"労務", "header changed"}}));
 
 // The other writes under the stem: insertion from another estimate and from a text file,
-// an item added, item rows copied and deleted (their child sheets and slot tables), while
-// the other program changed the drawer or the ledger since the estimate opened.
+// an item added, item rows copied and deleted (their child sheets and slot tables), an
+// undo (its snapshot put back over the files), while the other program changed the drawer
+// or the ledger since the estimate opened.
 struct RowWriteCase {
   bool ledger;
   const char* road;
@@ -545,6 +546,8 @@ TEST_P(OwnRowWriteCase, WritesOnlyTheRecordVaro4Opened) {
       if (Row(r).kind == 21) item = r;
     ASSERT_GE(item, 0);
   }
+  // A deletion to take back: its snapshot goes back over the files.
+  if (road == "元に戻す") ASSERT_EQ(Doc()->DeleteRows(wnd, 0, 0, 1), 1);
   RunPeer(std::string(k.ledger ? "ledger:" : "cabinet:") + change);
   const std::string recordsBefore = Records(k.ledger), filesBefore = Files();
   boxes.Clear();
@@ -559,6 +562,8 @@ TEST_P(OwnRowWriteCase, WritesOnlyTheRecordVaro4Opened) {
   } else if (road == "行複写") {
     int snapshot = 0;
     Doc()->CopyRows(wnd, item + 1, item, item, 1, 0, &snapshot);
+  } else if (road == "元に戻す") {
+    Doc()->Undo();
   } else {
     boxes.Answer(IDYES);
     boxes.Answer(IDYES);   // 削除しますか？ 本当によろしいですか？
@@ -586,7 +591,7 @@ TEST_P(OwnRowWriteCase, WritesOnlyTheRecordVaro4Opened) {
 std::vector<RowWriteCase> RowWriteCases() {
   std::vector<RowWriteCase> v;
   for (const char* change : {"replaced", "deleted", "header changed"}) {
-    for (const char* road : {"工事項目挿入", "テキスト挿入", "項目追加", "行複写", "行削除"})
+    for (const char* road : {"工事項目挿入", "テキスト挿入", "項目追加", "行複写", "行削除", "元に戻す"})
       v.push_back({false, road, change});
     for (const char* road : {"工事項目挿入", "テキスト挿入"}) v.push_back({true, road, change});
   }

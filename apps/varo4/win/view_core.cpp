@@ -390,8 +390,10 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
           doc->m_atr->expenseRounding[i] = (uint8_t)GetHistKeihiHasuu(i + 1);
           replaced = true;
         }
-      // Written back only when it was read: a failed read never replaces the record.
-      if (replaced) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
+      // Written back only when it was read: a failed read never replaces the record. Nor
+      // is it written once another record names the stem; the next write of the user says so.
+      int why = 1;
+      if (replaced) OwnRecordWrite(m_hWnd, nullptr, [&] { return WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr); }, &why);
       for (int i = 0; i < 4; ++i) Varo4Values.keihiHasuu[i] = doc->m_atr->expenseRounding[i];
     }
   } else {
