@@ -165,6 +165,12 @@ std::string OwnRecordRefusal(int result, const char* notDone) {
   }
 }
 
+namespace {
+std::function<void()> g_checkedHook;
+}  // namespace
+
+void SetOwnRecordCheckedHook(std::function<void()> hook) { g_checkedHook = std::move(hook); }
+
 int OwnRecordWrite(HWND owner, const char* notDone, const std::function<int()>& write, int* why) {
   int own = 1;
   if (!why) why = &own;
@@ -182,6 +188,7 @@ int OwnRecordWrite(HWND owner, const char* notDone, const std::function<int()>& 
     now = OwnRecordNow();
     if (now == 1) {
       *why = 1;
+      if (g_checkedHook) g_checkedHook();
       return write();
     }
   }

@@ -46,3 +46,5 @@ std::string OwnRecordRefusal(int result, const char* notDone);
 // caller to ask about; why is 1 when write ran and kOwnRecordRefused when the rest was said.
 constexpr int kOwnRecordRefused = -9;
 int OwnRecordWrite(HWND owner, const char* notDone, const std::function<int()>& write, int* why = nullptr);
+// For tests: run between the check and the write, inside the hold (null: nothing).
+void SetOwnRecordCheckedHook(std::function<void()> hook);

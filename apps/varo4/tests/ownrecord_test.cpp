@@ -24,6 +24,7 @@
 #include "plat/files.h"
 #include "plat/window.h"
 #include "varo4ids.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/stemlock.h"
@@ -62,9 +63,15 @@ bool MakeNewFiles(const std::string& base, int type) {
 }
 
 // The other cabinet, under the stem lock as the cabinet works: on A0001 of drawer H0001.
-int CabinetPeer(const std::string& what) {
+// Tried once, the data lock another holds ends the peer with kBusy and nothing changed.
+constexpr int kBusy = 10;
+int CabinetPeer(const std::string& what, bool once) {
   const std::string folder = (const char*)GetDataDrv(1);
   const std::string path = folder + "H0001.hik";
+  if (once) {
+    DataLock tried(StemLockFile(), "", nullptr, false);
+    return tried ? CabinetPeer(what, false) : kBusy;
+  }
   plat::FileLock lock(StemLockFile());
   if (!lock.Lock()) return 3;
   std::string bytes;
@@ -106,8 +113,12 @@ int CabinetPeer(const std::string& what) {
 }
 
 // The ledger program, under the ledger lock: on entry ta001001 of ledger ta001.
-int LedgerPeer(const std::string& what) {
+int LedgerPeer(const std::string& what, bool once) {
   const std::string folder = (const char*)GetDataDrv(3);
+  if (once) {
+    DataLock tried(TanpyouLockFile(nullptr, 3), "", nullptr, false);
+    return tried ? LedgerPeer(what, false) : kBusy;
+  }
   plat::FileLock lock(TanpyouLockFile(nullptr, 3));
   if (!lock.Lock()) return 3;
   std::vector<TanpEntryRecord> v(TANP_ENTRIES);
@@ -168,9 +179,12 @@ struct Peer : ::testing::Environment {
     SetSystemDrv("C:\\");
     const std::string what = env;
     const size_t cut = what.find(':');
-    const std::string where = what.substr(0, cut), change = what.substr(cut + 1);
+    const std::string where = what.substr(0, cut);
+    std::string change = what.substr(cut + 1);
     if (change == "hold") std::_Exit(HoldingPeer(where));
-    std::_Exit(where == "ledger" ? LedgerPeer(change) : CabinetPeer(change));
+    const bool once = change.rfind("once ", 0) == 0;
+    if (once) change = change.substr(5);
+    std::_Exit(where == "ledger" ? LedgerPeer(change, once) : CabinetPeer(change, once));
   }
 };
 ::testing::Environment* const g_peer = ::testing::AddGlobalTestEnvironment(new Peer);
@@ -598,6 +612,38 @@ std::vector<RowWriteCase> RowWriteCases() {
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnRowWriteCase, ::testing::ValuesIn(RowWriteCases()));
+
+// The check and the write share one hold: another program that tries to replace the record
+// between them finds the data lock held and changes nothing, and the save lands whole in
+// the record varo4 opened.
+class CheckAndWriteOneHold : public OwnRecordTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheckAndWriteOneHold, NoOtherProgramActsBetweenThem) {
+  const bool ledger = GetParam();
+  Hand(ledger);
+  OpenOn(ledger);
+  ASSERT_NE(view_, nullptr);
+  Row(0) = VRow(3, "照明器具", 3, 1500);   // 4,500
+  int peer = -1, runs = 0;
+  SetOwnRecordCheckedHook([&] {
+    if (runs++) return;
+    plat::test::ProgramOwner programs;
+    const int pid = programs.StartSelf({std::string(kPeerVar) + "=" + (ledger ? "ledger" : "cabinet") + ":once replaced"});
+    const int status = pid > 0 ? programs.WaitForExit(pid, 120000) : -1;
+    peer = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  });
+  boxes.Clear();
+  Cmd(kSave);
+  SetOwnRecordCheckedHook(nullptr);
+  EXPECT_EQ(peer, kBusy) << "the other program got the lock between the check and the write";
+  double total = 0;
+  std::string kouji;
+  ASSERT_TRUE(Total(ledger, &total, &kouji));
+  EXPECT_EQ(total, 4500.0);
+  EXPECT_EQ(kouji, "工事");
+  EXPECT_FALSE(Told("他で")) << LastBox();
+}
+INSTANTIATE_TEST_SUITE_P(CabinetAndLedger, CheckAndWriteOneHold, ::testing::Bool());
 
 // The other program holds the data lock when varo4 opens the estimate and the user leaves
 // the lock's wait: nothing is opened, nothing written, and the lock's box is the only one.
