@@ -10,6 +10,8 @@
 bool IsFile(const std::string& path);
 // A reader's result: a refused file is reported with the reader's reason.
 int ReportRead(int result, const std::string& why);
+// Tells the user that the year's group file went: another cabinet deleted the year (年削除).
+void ReportYearGone(int yearIndex);
 // A whole-file write: 1 passes, anything else is reported and gives 0.
 int ReportWhole(int result, const std::string& path);
 // A single-record write: 1 passes; 0 (cannot open) and -1 are reported and give 0.

@@ -50,7 +50,7 @@ int ReadGrpNow(int y, GrpBlock* b) {
   const std::string path = GrpFilePath(y);
   std::string why;
   const int read = ReportRead(ReadGrpBlock(path.c_str(), b, &why), why);
-  if (read == kMissing) ReportSingle(0, path);
+  if (read == kMissing) ReportYearGone(y);
   if (read == kRead && y == Cabinet().yearIndex) {
     Cabinet().grp = *b;
     Cabinet().grpRead = kRead;

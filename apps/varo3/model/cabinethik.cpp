@@ -90,6 +90,10 @@ std::string DrawerOfShown(int tanSlot, int kind) {
   std::string why;
   int read = ReportRead(ReadGrpBlock(GrpFilePath(s.yearIndex).c_str(), grp.get(), &why), why);
   if (read == kRefused) return "";
+  if (read == kMissing) {
+    ReportYearGone(s.yearIndex);
+    return "";
+  }
   if (read != kRead || FindGrpRecord(*grp, group) < 0) {
     ReportGrpGone(group, "");
     return "";

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "cabinet/cabinetfile.h"
 #include "cabinetfiles_int.h"
@@ -27,4 +28,9 @@ int ReportSingle(int result, const std::string& path) {
   std::string text = path + (result == 0 ? " を開けませんでした。" : " を書き込めませんでした。");
   CabinetMessage(text.c_str(), "エラー", MB_OK | MB_ICONERROR);
   return 0;
+}
+
+void ReportYearGone(int yearIndex) {
+  const std::string text = std::to_string(1997 + yearIndex) + "年の見積と請求は他で年削除されています。";
+  CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
 }

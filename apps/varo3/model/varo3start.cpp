@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "cabinet/records.h"
+#include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
 #include "leftovers.h"
+#include "gavrin3/estimate.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/process.h"
@@ -155,20 +158,17 @@ Varo3Start Varo3OnCreate() {
   return st;
 }
 
-int WriteVaro4Param() {
-  CabinetState& s = Cabinet();
-  if (s.grpSlot < 0 || s.grpSlot >= kGrpSlots || s.tanSlot < 0 || s.tanSlot >= kTanSlots ||
-      s.hikSlot < 0 || s.hikSlot >= kHikSlots)
-    return 0;
-  const GrpRecord& g = s.grp.rec[s.grpSlot];
-  const TanRecord& c = s.tan.rec[s.tanSlot];
-  const HikRecord& r = s.hik.rec[s.hikSlot];
+namespace {
+// Lines 2 to 19 of param.txt for estimate r, at slot of the drawer of customer c in group
+// g; line 19 carries the record's mark and kind, by which varo4 tells it from a record
+// made since in its place. 1 done, 0 not (said).
+int WriteParamOf(int slot, const GrpRecord& g, const TanRecord& c, const HikRecord& r) {
   char block[PARAM_LINES][PARAM_SLOT] = {};
   try {
     ParamFileRead(block);
     auto line = [&](int n, const std::string& text) { std::snprintf(block[n - 1], PARAM_SLOT, "%s", text.c_str()); };
     std::snprintf(block[1], PARAM_SLOT, "%d,%d,%d", 1, c.bukake1, c.bukake2);
-    std::snprintf(block[2], PARAM_SLOT, "%d,%s,%s,%s", s.hikSlot, FieldText(g.tanStem).c_str(),
+    std::snprintf(block[2], PARAM_SLOT, "%d,%s,%s,%s", slot, FieldText(g.tanStem).c_str(),
                   FieldText(c.hikStem).c_str(), FieldText(r.stem).c_str());
     line(4, FieldText(r.mituNo));
     line(5, FieldText(r.date));
@@ -186,6 +186,7 @@ int WriteVaro4Param() {
     line(16, FieldText(r.cust.tel));
     line(17, FieldText(r.cust.fax));
     std::snprintf(block[17], PARAM_SLOT, "%d,%d", GetTradeOf(r.kind), GetPriceKindOf(r.kind));
+    std::snprintf(block[18], PARAM_SLOT, "%u,%u", (unsigned)EstimateRecordMark(r), (unsigned)r.kind);
     ParamFileWrite(block);
   } catch (CFileException& e) {
     std::string text = std::string(e.m_strFileName.c_str()) + " を書き込めませんでした。";
@@ -195,8 +196,37 @@ int WriteVaro4Param() {
   return 1;
 }
 
+bool SlotsChosen(const CabinetState& s) {
+  return s.grpSlot >= 0 && s.grpSlot < kGrpSlots && s.tanSlot >= 0 && s.tanSlot < kTanSlots && s.hikSlot >= 0 &&
+         s.hikSlot < kHikSlots;
+}
+}  // namespace
+
+int WriteVaro4Param() {
+  CabinetState& s = Cabinet();
+  if (!SlotsChosen(s)) return 0;
+  return WriteParamOf(s.hikSlot, s.grp.rec[s.grpSlot], s.tan.rec[s.tanSlot], s.hik.rec[s.hikSlot]);
+}
+
 int HandOffToVaro4() {
-  if (!WriteVaro4Param()) return 0;
+  CabinetState& s = Cabinet();
+  if (!SlotsChosen(s)) return 0;
+  const HikRecord shown = s.hik.rec[s.hikSlot];
+  if (shown.flag == 0) return 0;
+  // The estimate the window showed, where its drawer holds it now: varo4 is handed that
+  // record or none (one made meanwhile under a freed number is another estimate).
+  HikRecord now{};
+  int at = -1;
+  {
+    StemLock stems;
+    if (!stems) return 0;   // the user was told, or left the wait
+    std::string drawer;
+    auto d = std::make_unique<HikBlock>();
+    at = ShownEstimateNow(s.tanSlot, shown, &drawer, d.get(), "");
+    if (at < 0) return 0;
+    now = d->rec[at];
+  }
+  if (!WriteParamOf(at, s.grp.rec[s.grpSlot], s.tan.rec[s.tanSlot], now)) return 0;
   if (!MyWinExec("..\\varo4", "varo4")) return 0;
   Varo3Program().quitSound = 0;
   return 1;

@@ -57,11 +57,14 @@ Varo3Start Varo3OnCreate();
 // "start 1"; the quit sound is kept off.
 void ReturnToLauncher();
 
-// Rewrites lines 2 to 18 of param.txt for the selected estimate of the cabinet state; 1
-// done, 0 not (said in a message).
+// Rewrites lines 2 to 19 of param.txt for the selected estimate of the cabinet state (line
+// 19: the record's mark and kind); 1 done, 0 not (said in a message).
 int WriteVaro4Param();
-// WriteVaro4Param, then varo4 started ("varo4", else "..\varo4\varo4"); the quit sound is
-// kept off. 1 when varo4 was started: the caller then closes the main frame.
+// The selected estimate found where its drawer holds it now, as the window showed it
+// (refused with its name when it went or another took its number), its lines written as
+// WriteVaro4Param does from the record as the file holds it, then varo4 started ("varo4",
+// else "..\varo4\varo4"); the quit sound is kept off. 1 when varo4 was started: the caller
+// then closes the main frame.
 int HandOffToVaro4();
 
 // ヘルプ: nothing while Shift is held or without help; else the manual "varo3.pdf" of

@@ -9,6 +9,7 @@
 #include "tirnel3/param.h"
 #include "varo3ini.h"
 #include "varo3start.h"
+#include "yeardelete.h"
 
 using namespace cabinet;
 
@@ -136,6 +137,7 @@ TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
   PutText(r.date, "2024/ 1/ 5");
   PutField(r.cust.ken, "神奈川県");
   r.kind = (uint8_t)MakeKindByte(3, 5);
+  ASSERT_EQ(WriteHikTable(6, 1, 3), 1);
   S().hikSlot = 0;
   WriteParam({"1", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "line 19", "line 20"});
   ASSERT_EQ(WriteVaro4Param(), 1);
@@ -151,7 +153,7 @@ TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
   EXPECT_EQ(l[9], "1234567890");
   EXPECT_EQ(l[10], "神奈川県");
   EXPECT_EQ(l[17], "3,5");
-  EXPECT_EQ(l[18], "line 19");
+  EXPECT_EQ(l[18], "0,53") << "the record's mark (none yet) and kind, by which varo4 knows it";
   EXPECT_EQ(l[19], "line 20");
 
   // The hand-off starts varo4 from its sibling folder.
@@ -163,6 +165,52 @@ TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
   EXPECT_EQ(rec["argc"], "0");
   EXPECT_EQ(rec["read"], "1");
   EXPECT_EQ(Varo3Program().quitSound, 0);
+}
+
+// The ledger window showed an estimate that another cabinet deleted, or deleted and made
+// anew under its number: varo4 is not started on the record now in its place, and the
+// user is told which estimate went. A header changed elsewhere is still the estimate, and
+// varo4 gets it as the drawer holds it now.
+TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  MakeCabinet(0);
+  S().hikSlot = 0;
+  const HikRecord shown = S().hik.rec[0];
+  const HikBlock before = S().hik;
+  for (const char* change : {"deleted", "replaced", "marked", "year deleted"}) {
+    SCOPED_TRACE(change);
+    S().hik = before;
+    // The other cabinet's change, in the drawer file only: the window still shows the old.
+    HikBlock file = before;
+    if (std::string(change) == "year deleted") {
+      ASSERT_EQ(DeleteYearFiles(6), 1);   // as the other cabinet's 年削除 does
+    } else if (std::string(change) == "deleted") {
+      file.rec[0] = HikRecord{};
+    } else if (std::string(change) == "replaced") {
+      PutText(file.rec[0].mituNo, "M-新");
+      PutText(file.rec[0].kouji, "新しい工事");
+    } else {
+      file.rec[0].reserved558[0] = 0x42;   // varo4 opened it meanwhile and gave it its mark
+    }
+    if (std::string(change) != "year deleted")
+      ASSERT_EQ(WriteHikBlock(HikFilePathOfStem("030201", 1).c_str(), file), 1);
+    S().hik.rec[0] = shown;
+    WriteParam({"1"});
+    boxes_.Clear();
+    const int handed = HandOffToVaro4();
+    if (std::string(change) == "marked") {
+      EXPECT_EQ(handed, 1);
+      EXPECT_EQ(ParamLines()[18], "66,0");
+      plat::test::WaitForChildRecord(record_);
+      continue;
+    }
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(ParamLines()[2], "") << "no start parameters written";
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_NE(boxes_.boxes()[0].text.find(std::string(change) == "year deleted" ? "2003年の見積と請求は他で年削除" : "削除"),
+              std::string::npos)
+        << boxes_.boxes()[0].text;
+  }
 }
 
 class Varo3NoEnvironmentTest : public Varo3StartTest {

@@ -5,6 +5,7 @@
 
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
+#include "ownrecord.h"
 #include "plat/msgbox.h"
 
 int InsertItemRow(SheetBlock* sheet, int kind, const char* name, int childBlock) {
@@ -30,8 +31,9 @@ int InsertItemRow(SheetBlock* sheet, int kind, const char* name, int childBlock)
   return p;
 }
 
-int AddKaisouItemToEstimate(HWND owner, const char* stem, SheetBlock* sheet1, bool sheet1Valid,
-                            const char* name, int* newBlock) {
+namespace {
+int AddKaisouItem(HWND owner, const char* stem, SheetBlock* sheet1, bool sheet1Valid, const char* name,
+                  int* newBlock) {
   if (!sheet1Valid) return kItemFileError;
   unsigned char loc[kLocTableSize] = {};
   if (ReadLoc1(owner, stem, loc) != 1) return kItemFileError;
@@ -48,8 +50,8 @@ int AddKaisouItemToEstimate(HWND owner, const char* stem, SheetBlock* sheet1, bo
   return kItemAdded;
 }
 
-int AddKoujiItemToEstimate(HWND owner, const char* stem, SheetBlock* sheet2, int block2,
-                           const char* name, int* newBlock) {
+int AddKoujiItem(HWND owner, const char* stem, SheetBlock* sheet2, int block2, const char* name,
+                 int* newBlock) {
   if (ReadSheet2(owner, stem, sheet2, block2) != 1) return kItemFileError;
   unsigned char loc[kLocTableSize] = {};
   if (ReadLoc2(owner, stem, loc) != 1) return kItemFileError;
@@ -66,8 +68,8 @@ int AddKoujiItemToEstimate(HWND owner, const char* stem, SheetBlock* sheet2, int
   return kItemAdded;
 }
 
-int WriteRoumuFlag(HWND owner, const char* stem, int level, int block, SheetBlock* sheet1,
-                   bool sheet1Valid, int on) {
+int PutRoumuFlag(HWND owner, const char* stem, int level, int block, SheetBlock* sheet1,
+                 bool sheet1Valid, int on) {
   uint8_t v = on ? 1 : 0;
   if (level == 1) {
     if (!sheet1Valid || !sheet1) return 0;
@@ -86,6 +88,31 @@ int WriteRoumuFlag(HWND owner, const char* stem, int level, int block, SheetBloc
     return WriteSheet3(owner, stem, s.get(), block) == 1;
   }
   return 0;
+}
+
+}  // namespace
+
+// The item writes change the estimate's files: only while the record varo4 opened still
+// names them, checked and written under one hold. A refusal was said by then.
+int AddKaisouItemToEstimate(HWND owner, const char* stem, SheetBlock* sheet1, bool sheet1Valid,
+                            const char* name, int* newBlock) {
+  const int r = OwnRecordWrite(owner, "項目を追加できませんでした",
+                               [&] { return AddKaisouItem(owner, stem, sheet1, sheet1Valid, name, newBlock); });
+  return r == kOwnRecordRefused ? kItemFileError : r;
+}
+
+int AddKoujiItemToEstimate(HWND owner, const char* stem, SheetBlock* sheet2, int block2,
+                           const char* name, int* newBlock) {
+  const int r = OwnRecordWrite(owner, "項目を追加できませんでした",
+                               [&] { return AddKoujiItem(owner, stem, sheet2, block2, name, newBlock); });
+  return r == kOwnRecordRefused ? kItemFileError : r;
+}
+
+int WriteRoumuFlag(HWND owner, const char* stem, int level, int block, SheetBlock* sheet1,
+                   bool sheet1Valid, int on) {
+  const int r = OwnRecordWrite(owner, "労務費無を設定できませんでした",
+                               [&] { return PutRoumuFlag(owner, stem, level, block, sheet1, sheet1Valid, on); });
+  return r == 1 ? 1 : 0;
 }
 
 int ReadRoumuFlag(HWND owner, const char* stem, int level, int block) {

@@ -63,11 +63,11 @@ int CVaro4Doc::SaveSheets(HWND wnd, int level) {
   // Sheets that could not be read are cleared in memory: they never go over the files.
   if (m_loadFailed) return 0;
   // Nor over the files of another estimate made under the stem since it was opened.
-  const int own = OwnRecordNow();
-  if (own != 1) {
-    MessageBox(wnd, OwnRecordRefusal(own, "保存できませんでした").c_str(), "保存", MB_OK | MB_ICONEXCLAMATION);
-    return 0;
-  }
+  const int written = OwnRecordWrite(wnd, "保存できませんでした", [&] { return WriteLevel(wnd, level); });
+  return written == 1 ? 1 : 0;
+}
+
+int CVaro4Doc::WriteLevel(HWND wnd, int level) {
   std::string base = BasePath();
   const char* b = base.c_str();
   switch (level) {

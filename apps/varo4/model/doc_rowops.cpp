@@ -2,6 +2,7 @@
 // child sheets of their item rows.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "estimaterollback.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
+#include "ownrecord.h"
 #include "plat/msgbox.h"
 #include "startparam.h"
 #include "varo4doc.h"
@@ -38,6 +40,17 @@ int CVaro4Doc::GetLastRow(const SheetBlock* sheet) const {
   int n = WhatIsEndOfData(sheet);
   return n > 0 ? n - 1 : 0;
 }
+
+namespace {
+// A row operation that writes the estimate's files (child sheets, slot tables, the sheets)
+// does so only while the record varo4 opened still names them; 0 when refused (said).
+constexpr int kNoRoom = 2;
+
+int OwnRowWrite(HWND wnd, const char* notDone, const std::function<int()>& write) {
+  const int r = OwnRecordWrite(wnd, notDone, write);
+  return r == kOwnRecordRefused ? 0 : r;
+}
+}  // namespace
 
 int CVaro4Doc::IsSameSheet(int level, int block) const {
   return (level == m_level && (level == 1 || block == m_curBlock)) ? 1 : 0;
@@ -103,7 +116,7 @@ int CVaro4Doc::DeleteRowsImpl(HWND wnd, int first, int last, int shift, bool ask
   // before it.
   if (ask && RangeHasItem(m_cur, f, l) && !AskDeleteItems(wnd)) return 0;
   // The child sheets go one by one: a failure on the way puts them and the rows back.
-  return Guarded(this, [&] {
+  return OwnRowWrite(wnd, "行を削除できませんでした", [&] { return Guarded(this, [&] {
     if (snapshot) SaveUndo();
     std::string base = BasePath();
     const char* b = base.c_str();
@@ -126,7 +139,17 @@ int CVaro4Doc::DeleteRowsImpl(HWND wnd, int first, int last, int shift, bool ask
     DeleteRowRange(m_cur, f, l, shift);
     SaveSheets(wnd, m_level);
     return 1;
-  });
+  }); });
+}
+
+bool CVaro4Doc::ConfirmDeleteRows(HWND wnd, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, kSheetRows - 1);
+  return !RangeHasItem(m_cur, BlockStart(m_cur, first), BlockEnd(m_cur, last)) || AskDeleteItems(wnd);
+}
+
+int CVaro4Doc::DeleteRowsConfirmed(HWND wnd, int first, int last, int shift) {
+  return DeleteRowsImpl(wnd, first, last, shift, false, true);
 }
 
 bool CVaro4Doc::ReadSourceSheet(HWND wnd, int level, int block, SheetBlock* out) {
@@ -296,32 +319,34 @@ int CVaro4Doc::CopyRows(HWND wnd, int target, int first, int last, int srcLevel,
       ShowMessage(kCannot, kConfirm);
       return 0;
     }
-    if (!CopyFits(wnd, m_cur, target, first, last)) {
-      MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
-      return 0;
-    }
-    // The child sheets are copied one by one: a failure on the way puts the estimate back.
-    return Guarded(this, [&] {
-      SaveUndo();
-      if (snapshotTaken) *snapshotTaken = 1;
-      // The source rows are read again after the snapshot's save.
-      auto src = std::make_unique<SheetBlock>();
-      std::memcpy(src.get(), m_cur, sizeof(SheetBlock));
-      return CopyLevel(wnd, src.get(), target, first, last);
+    // The room for the child sheets is counted in the files, under the same hold as the
+    // copy; the child sheets are copied one by one: a failure on the way puts the estimate back.
+    const int r = OwnRecordWrite(wnd, "行を複写できませんでした", [&] {
+      if (!CopyFits(wnd, m_cur, target, first, last)) return kNoRoom;
+      return Guarded(this, [&] {
+        SaveUndo();
+        if (snapshotTaken) *snapshotTaken = 1;
+        // The source rows are read again after the snapshot's save.
+        auto src = std::make_unique<SheetBlock>();
+        std::memcpy(src.get(), m_cur, sizeof(SheetBlock));
+        return CopyLevel(wnd, src.get(), target, first, last);
+      });
     });
+    if (r == kNoRoom) MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
+    return r == 1 ? 1 : 0;
   }
   auto src = std::make_unique<SheetBlock>();
   if (!ReadSourceSheet(wnd, srcLevel, srcBlock, src.get())) return 0;
   // Rows from another sheet change this one as much as a copy within it: undone alike.
-  if (!CopyFits(wnd, src.get(), target, first, last)) {
-    MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
-    return 0;
-  }
-  const int r = Guarded(this, [&] {
-    SaveUndo();
-    if (snapshotTaken) *snapshotTaken = 1;
-    return CopyLevel(wnd, src.get(), target, first, last);
+  const int r = OwnRecordWrite(wnd, "行を複写できませんでした", [&] {
+    if (!CopyFits(wnd, src.get(), target, first, last)) return 0;
+    return Guarded(this, [&] {
+      SaveUndo();
+      if (snapshotTaken) *snapshotTaken = 1;
+      return CopyLevel(wnd, src.get(), target, first, last);
+    });
   });
+  if (r == kOwnRecordRefused) return 0;
   if (r == 0) MessageBox(wnd, "複写する領域がありません。", kConfirm, MB_OK);
   return r;
 }
@@ -381,7 +406,7 @@ int CVaro4Doc::MoveRows(HWND wnd, int target, int first, int last, int srcLevel,
   if (RangeHasItem(src.get(), f, l) && !AskDeleteItems(wnd)) return 0;
   // Rows copied into this sheet, then deleted from the other: a failure between the two,
   // or inside either, puts both sheets and their child sheets back.
-  return Guarded(this, [&] {
+  return OwnRowWrite(wnd, "行を移動できませんでした", [&] { return Guarded(this, [&] {
     SaveUndo();
     int r = CopyLevel(wnd, src.get(), target, first, last);
     if (r == 0) {
@@ -406,5 +431,5 @@ int CVaro4Doc::MoveRows(HWND wnd, int target, int first, int last, int srcLevel,
     m_parentBlock = parent;
     LoadSheets(wnd);
     return 1;
-  });
+  }); });
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plat/crt.h"
+#include "ownrecord.h"
 #include "plat/files.h"
 #include "tirnel3/fileops.h"
 #include "tirnel3/startup.h"
@@ -105,23 +106,29 @@ int CVaro4Doc::Undo() {
   // An operation under way that undoes itself first becomes a step of its own.
   CloseUndoStep();
   if (m_undoPos < m_undoFloor) return 0;
-  // The present state becomes the snapshot that redo returns to.
-  SaveSheets(m_hWndOwner, m_level);
-  TakeSnapshot(m_undoPos + 1);
-  if (m_undoCount < m_undoPos + 1) m_undoCount = m_undoPos + 1;
-  RestoreSnapshot(m_undoPos);
-  m_undoPos -= 1;
-  LoadSheets(m_hWndOwner);
-  return 1;
+  // The snapshot goes back over the estimate's files: only while the record varo4 opened
+  // still names them, under one hold.
+  return OwnRecordWrite(m_hWndOwner, "元に戻せませんでした", [&] {
+    // The present state becomes the snapshot that redo returns to.
+    SaveSheets(m_hWndOwner, m_level);
+    TakeSnapshot(m_undoPos + 1);
+    if (m_undoCount < m_undoPos + 1) m_undoCount = m_undoPos + 1;
+    RestoreSnapshot(m_undoPos);
+    m_undoPos -= 1;
+    LoadSheets(m_hWndOwner);
+    return 1;
+  }) == 1 ? 1 : 0;
 }
 
 int CVaro4Doc::Redo() {
   CloseUndoStep();
   if (m_undoPos + 2 > m_undoCount) return 0;
-  RestoreSnapshot(m_undoPos + 2);
-  m_undoPos += 1;
-  LoadSheets(m_hWndOwner);
-  return 1;
+  return OwnRecordWrite(m_hWndOwner, "やり直せませんでした", [&] {
+    RestoreSnapshot(m_undoPos + 2);
+    m_undoPos += 1;
+    LoadSheets(m_hWndOwner);
+    return 1;
+  }) == 1 ? 1 : 0;
 }
 
 // ---- operations ---------------------------------------------------------------------------

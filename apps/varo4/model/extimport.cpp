@@ -7,6 +7,7 @@
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
 #include "insertmerge.h"
+#include "ownrecord.h"
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -120,6 +121,11 @@ int AddOverflowItem(HWND owner, const char* destBase, int level, int parentBlock
   return s;
 }
 
+namespace {
+int ImportLines(CVaro4Doc* doc, HWND owner, FILE* fp, const char* path, const int assign[kExtTargets],
+                int separator, int vertical, int horizontal, int tax, bool clear);
+}  // namespace
+
 int ImportExtFile(CVaro4Doc* doc, HWND owner, const char* path, const int assign[kExtTargets],
                   int separator, int vertical, int horizontal, int tax, int append) {
   FILE* fp = plat::fopen(path, "r");
@@ -127,17 +133,29 @@ int ImportExtFile(CVaro4Doc* doc, HWND owner, const char* path, const int assign
     MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
     return 0;
   }
-  if (append != 1) doc->DeleteRows(owner, 0, kSheetRows - 1, 1);
+  const bool clear = append != 1 && doc->ConfirmDeleteRows(owner, 0, kSheetRows - 1);
+  // Everything from the deletion on writes the estimate's files: under one hold, while the
+  // record varo4 opened still names them.
+  const int r = OwnRecordWrite(owner, "挿入できませんでした", [&] {
+    return ImportLines(doc, owner, fp, path, assign, separator, vertical, horizontal, tax, clear);
+  });
+  std::fclose(fp);
+  if (r == kOwnRecordRefused) return 0;
+  if (r != 1) MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
+  return r == 1 ? 1 : 0;
+}
+
+namespace {
+// The lines of fp into the document's current sheet: 1 all went in, 0 not.
+int ImportLines(CVaro4Doc* doc, HWND owner, FILE* fp, const char* path, const int assign[kExtTargets],
+                int separator, int vertical, int horizontal, int tax, bool clear) {
+  if (clear) doc->DeleteRowsConfirmed(owner, 0, kSheetRows - 1, 1);
   const std::string base = doc->BasePath();
   const int level = doc->m_level;
   int block = doc->m_curBlock;
   auto sheet = std::make_unique<SheetBlock>();
   bool stopped = false;
-  if (ReadSheetByLevel(owner, base.c_str(), level, sheet.get(), block) != 1) {
-    std::fclose(fp);
-    MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
-    return 0;
-  }
+  if (ReadSheetByLevel(owner, base.c_str(), level, sheet.get(), block) != 1) return 0;
   int seq = 0;
   SheetRow row;
   while (ReadExtRow(fp, &row, separator, assign, vertical, horizontal, tax)) {
@@ -161,12 +179,11 @@ int ImportExtFile(CVaro4Doc* doc, HWND owner, const char* path, const int assign
     block = next;
     sheet->rows[0] = row;
   }
-  std::fclose(fp);
   if (block >= 0 || level == 1)
     if (WriteSheetByLevel(owner, base.c_str(), level, sheet.get(), block) != 1) stopped = true;
-  if (stopped) MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
   return stopped ? 0 : 1;
 }
+}  // namespace
 
 std::vector<std::string> ReadExtFirstLine(const char* path, int separator) {
   FILE* fp = plat::fopen(path, "r");

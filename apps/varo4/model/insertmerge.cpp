@@ -9,6 +9,7 @@
 #include "estimaterollback.h"
 #include "gavrin3/rowattr.h"
 #include "gavrin3/sheetfile.h"
+#include "ownrecord.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -188,8 +189,8 @@ int MergeIntoLevel3(HWND owner, const char* destBase, int destBlock, const char*
 // The insertion proper, after the source was read: -1 when the copy of the estimate's own
 // child sheets failed (reported here), else what the merge gave.
 static int MergeIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, const std::string& dest,
-                        const std::string& from, bool self, const SheetBlock* src, int append, int items,
-                 int materials, int lower, int taxAllowed) {
+                        const std::string& from, bool self, const SheetBlock* src, int append, bool clear,
+                        int items, int materials, int lower, int taxAllowed) {
   // Replacing the sheet with rows of the open estimate itself: the deletion would clear the
   // very child sheets that are to be copied, so they are read from a copy.
   if (self) {
@@ -201,7 +202,7 @@ static int MergeIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, const s
       }
     }
   }
-  if (append != 1) doc->DeleteRows(owner, 0, kSheetRows - 1, 1);
+  if (clear) doc->DeleteRowsConfirmed(owner, 0, kSheetRows - 1, 1);
   int filter[100] = {};
   switch (doc->m_level) {
     case 1:
@@ -240,18 +241,23 @@ int InsertSheetIntoDoc(CVaro4Doc* doc, HWND owner, const char* srcBase, int scop
   // The estimate as it is now is held, and put back should the insertion fail on the way
   // (out of memory while merging the rows into an already emptied sheet), so that no
   // half-inserted sheet can be saved.
+  // Asked before the estimate's files are held: a declined deletion puts the rows after the
+  // last used row.
+  const bool clear = append != 1 && doc->ConfirmDeleteRows(owner, 0, kSheetRows - 1);
   int r = 0;
   try {
-    r = WithRollback(doc, [&] {
-      return MergeIntoDoc(doc, owner, srcBase, dest, from, self, src.get(), append, items,
-                          materials, lower, taxAllowed);
+    r = OwnRecordWrite(owner, "挿入できませんでした", [&] {
+      return WithRollback(doc, [&] {
+        return MergeIntoDoc(doc, owner, srcBase, dest, from, self, src.get(), append, clear, items,
+                            materials, lower, taxAllowed);
+      });
     });
   } catch (...) {
     dropCopies();
     throw;
   }
   dropCopies();
-  if (r == -1) return 0;
+  if (r == -1 || r == kOwnRecordRefused) return 0;
   if (r != 1) MessageBox(owner, "全てを挿入できませんでした。", "確認", MB_OK);
   return r;
 }

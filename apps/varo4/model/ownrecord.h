@@ -1,10 +1,12 @@
 // The record of the estimate varo4 opened: the drawer record of the cabinet, or the
 // ledger's entry in single-sheet mode. Its number (stem) is given again to a new record
-// once the estimate is deleted, so varo4 keeps what it read of the record when it opened
-// the estimate and writes its sheets, total and print mark only while that record still
-// names the stem. A header changed meanwhile in the cabinet or the ledger program leaves
-// the record the same one.
+// once the estimate is deleted, so varo4 opens only the record the handing window showed
+// (the identity of the start parameters), keeps what it read of it, and writes anything
+// under the stem (sheets, attribute file, total, print mark) only while that record
+// still names the stem, checked and written under one hold of the data lock. A header
+// changed meanwhile in the cabinet or the ledger program leaves the record the same one.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "cabinet/records.h"
@@ -12,18 +14,37 @@
 #include "tirnel3/ledger.h"
 
 // Reads the record that names the estimate of the start parameters, as the file holds it
-// now, and keeps it (marked, when it carried no mark yet). Called when a view opens the
-// estimate for editing; with no record found nothing is kept and the writes find the
-// record by its stem alone.
-void TakeOwnRecord();
+// now, and keeps it (marked, when it carried no mark yet) when it is the record handed
+// over: by its mark where the window saw one, else by 見積No, date, 工事名 and 件名.
+// Called when a view opens the estimate for editing. 1 kept, or nothing to keep (no
+// editing start, no estimate; a start without a handed identity keeps any record of the
+// stem); otherwise nothing is kept, every later write is refused, and the result says
+// why: -1 no record names the estimate, -2 another record names it now, 0 the record
+// file could not be read, -3 the data lock was not had (the lock said so).
+int TakeOwnRecord();
 // Forgets the kept record (a view without an estimate, or a batch run).
 void DropOwnRecord();
 // The kept record, or null when none is kept (pass to the sheet and ledger libraries).
 const cabinet::HikRecord* OwnHikRecord();
 const TanpEntryRecord* OwnEntryRecord();
 // 1 the kept record still names the estimate (or none is kept); -1 no record names it
-// any more; -2 another record names it now; 0 the file or its lock could not be read.
+// any more; -2 another record names it now; 0 the file or its lock could not be read;
+// after a refused open, that open's result.
 int OwnRecordNow();
-// The message for a result of OwnRecordNow or of a write given the kept record (-1, -2,
-// 0), ending with what could not be done ("保存できませんでした").
+// The message for a result of OwnRecordNow, TakeOwnRecord or of a write given the kept
+// record (-1, -2, 0), naming the estimate and ending with what could not be done
+// ("保存できませんでした").
 std::string OwnRecordRefusal(int result, const char* notDone);
+// Every write of varo4 under the estimate's stem goes through here: the data lock of the
+// record file is taken, the record is checked as the file holds it now (OwnRecordNow) and
+// write runs under the same hold. Holds nest: a write inside another shares its hold.
+// Returns write's result when it ran. When it did not, kOwnRecordRefused, and the reason
+// was said once: the record went or another took the stem (said once the lock is let go,
+// ending with notDone), the record file could not be read (said), the lock was not had
+// (said by the lock alone), or the open was refused (said then). With why given, a
+// refusal of the record (OwnRecordNow's -1, -2 or 0) is not said but put there for the
+// caller to ask about; why is 1 when write ran and kOwnRecordRefused when the rest was said.
+constexpr int kOwnRecordRefused = -9;
+int OwnRecordWrite(HWND owner, const char* notDone, const std::function<int()>& write, int* why = nullptr);
+// For tests: run between the check and the write, inside the hold (null: nothing).
+void SetOwnRecordCheckedHook(std::function<void()> hook);

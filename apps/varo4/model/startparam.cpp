@@ -1,5 +1,6 @@
 #include "startparam.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -86,6 +87,13 @@ void FillVaro4StartParam(const char block[][PARAM_SLOT], Varo4StartParamRec* p) 
   plat::SjisCopyCut(p->torihikiName, block[5], PARAM_SLOT);
   plat::SjisCopyCut(p->koujiName, block[7], PARAM_SLOT);
   plat::SjisCopyCut(p->kenmei, block[8], PARAM_SLOT);
+  plat::SjisCopyCut(p->date, block[4], PARAM_SLOT);
+  std::string f19[2];
+  if (ScanFields(block[18], f19, 2) == 2) {
+    p->recordMark = std::strtoull(f19[0].c_str(), nullptr, 10);
+    p->recordKind = crt_atoi(f19[1].c_str());
+    p->recordHanded = 1;
+  }
   if (!IsPlainStem(p->tanStem)) p->tanStem[0] = 0;
 }
 

@@ -21,6 +21,12 @@ struct Varo4StartParamRec {
   char torihikiName[PARAM_SLOT] = {};
   char koujiName[PARAM_SLOT] = {};
   char kenmei[PARAM_SLOT] = {};
+  char date[PARAM_SLOT] = {};      // the record's date as the handing window showed it
+  // Line 19: the handed record's mark (0: it carried none) and kind; recordHanded 0 when
+  // the caller handed no record identity (only the stem and the texts above).
+  int recordHanded = 0;
+  unsigned long long recordMark = 0;
+  int recordKind = 0;
 };
 extern Varo4StartParamRec Varo4StartParam;
 

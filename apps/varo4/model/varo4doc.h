@@ -99,6 +99,7 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   std::string BasePath() const;  // data folder of the estimate kind + m_fileName
   int LoadSheets(HWND wnd);      // 1 when every read succeeded
   int SaveSheets(HWND wnd, int level);  // 1 when written; 0 when refused or failed
+  int WriteLevel(HWND wnd, int level);  // the sheets of the level, the record checked by the caller
   int LoadFailed() const { return m_loadFailed; }
   void GetSheetGoukei(double* amount, double* amount2, double* cost, int first, int end);
   void GetParentGoukei(double* amount, double* amount2, double* cost, int first, int end);
@@ -122,6 +123,11 @@ class CVaro4Doc : public CDocument, public CMituLayout {
   int InsertBlankRows(SheetBlock* sheet, int row, int count, int notify);
   int MakeRoomRows(SheetBlock* sheet, int row, int count, int notify);
   int DeleteRows(HWND wnd, int first, int last, int shift);
+  // The question DeleteRows asks when the range holds item rows, asked apart (before a
+  // write that holds the data lock); true when there is none or the user agreed. The
+  // deletion then goes without asking.
+  bool ConfirmDeleteRows(HWND wnd, int first, int last);
+  int DeleteRowsConfirmed(HWND wnd, int first, int last, int shift);
   int CopyRows(HWND wnd, int target, int first, int last, int srcLevel, int srcBlock,
                int* snapshotTaken);
   int MoveRows(HWND wnd, int target, int first, int last, int srcLevel, int srcBlock,

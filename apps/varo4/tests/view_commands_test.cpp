@@ -644,7 +644,7 @@ TEST_F(Varo4Commands, SingleSheetSaveWritesTheLedgerAmount) {
     } else {
       EXPECT_EQ(c.file, bytes);
       ASSERT_EQ(1u, boxes.boxes().size());
-      EXPECT_EQ("見積 1 は他で移動または削除されているため、金額を書き込めませんでした。", boxes.boxes()[0].text);
+      EXPECT_EQ("見積 1「工事」 は他で移動または削除されているため、金額を書き込めませんでした。", boxes.boxes()[0].text);
     }
     ::SendMessage(frameHwnd_, WM_CLOSE, 0, 0);
     plat::PumpMessages(20);

@@ -346,7 +346,6 @@ class CVaro4View : public CView {
   int SaveEstimate();             // 1 when every step wrote
   // True while the record varo4 opened still names the estimate; otherwise says so, with
   // what could not be done.
-  bool OwnRecordStands(const char* notDone);
   // The cost-rate box into the current sheet's header; false, with the message shown (or
   // without a word when tell is false), for a text that is no rate: the sheet keeps its rate
   // and the command that asked goes no further.
@@ -364,6 +363,7 @@ class CVaro4View : public CView {
   void UndoRedo(int redo);
   bool SaveAndLeave();            // false when the estimate could not be written
   void LeaveTo(UINT id);
+  void LeaveRefusedOpen(int own);   // the handed estimate is not opened: told, back to its caller
   bool SaveBeforeClose();         // false: the window stays open
   void PrintCommand();
   void OpenManual(UINT id);

@@ -279,8 +279,8 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     doc->m_fileName = Varo4StartParam.mituStem;
     doc->m_hWndOwner = m_hWnd;
   }
-  // What the view opens is the record that names the estimate now.
-  TakeOwnRecord();
+  // What the view opens is the record the handing window showed, as the files hold it now.
+  const int own = TakeOwnRecord();
   const std::string title = EstimateWindowTitle(Varo4StartParam.torihikiName, Varo4StartParam.mituNo,
                                                 Varo4StartParam.koujiName, Varo4StartParam.kenmei);
   if (CFrameWnd* f = GetParentFrame()) {
@@ -377,7 +377,7 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
 
   CreateVaro4Palettes(this);
 
-  if (Varo4StartParam.runMode == 1 && doc && doc->m_atr) {
+  if (Varo4StartParam.runMode == 1 && doc && doc->m_atr && own == 1) {
     std::string stem = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + Varo4StartParam.mituStem;
     if (IsPlainStem(Varo4StartParam.mituStem) && Varo4StartParam.mituStem[0] &&
         ReadSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1) {
@@ -390,8 +390,10 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
           doc->m_atr->expenseRounding[i] = (uint8_t)GetHistKeihiHasuu(i + 1);
           replaced = true;
         }
-      // Written back only when it was read: a failed read never replaces the record.
-      if (replaced) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
+      // Written back only when it was read: a failed read never replaces the record. Nor
+      // is it written once another record names the stem; the next write of the user says so.
+      int why = 1;
+      if (replaced) OwnRecordWrite(m_hWnd, nullptr, [&] { return WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr); }, &why);
       for (int i = 0; i < 4; ++i) Varo4Values.keihiHasuu[i] = doc->m_atr->expenseRounding[i];
     }
   } else {
@@ -406,6 +408,10 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
     m_firstCommand = ID_CMD_PRINT;
   else
     m_firstCommand = 0;   // no estimate: nothing starts by itself
+  if (own != 1) {
+    LeaveRefusedOpen(own);
+    return 0;
+  }
   if (m_firstCommand) PostMessage(WM_COMMAND, m_firstCommand, 0);
   return 0;
 }

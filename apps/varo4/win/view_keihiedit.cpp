@@ -3,6 +3,7 @@
 #include "dlg_keihi.h"
 #include "gavrin3/gavrin3.h"
 #include "keihiedit.h"
+#include "ownrecord.h"
 #include "plat/msgbox.h"
 #include "startparam.h"
 #include "tirnel3/startup.h"
@@ -67,10 +68,15 @@ void CVaro4View::EditKeihiClass(int key, int line) {
     SetHistKeihiHasuu(n, rounding);
     Varo4Values.keihiHasuu[n - 1] = rounding;
     if (atr) {
+      const uint8_t before = atr->expenseRounding[n - 1];
       atr->expenseRounding[n - 1] = (uint8_t)rounding;
       if (doc && IsPlainStem((const char*)doc->m_fileName)) {
         const std::string stem = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + (const char*)doc->m_fileName;
-        WriteSheetAtr(m_hWnd, stem.c_str(), atr);
+        // The attribute record goes only over the estimate's own: one made in its place
+        // keeps its conditions and rounding.
+        const int written = OwnRecordWrite(m_hWnd, "経費の端数処理を保存できませんでした",
+                                           [&] { return WriteSheetAtr(m_hWnd, stem.c_str(), atr); });
+        if (written == kOwnRecordRefused) atr->expenseRounding[n - 1] = before;
       }
     }
   }

@@ -38,6 +38,21 @@
 namespace {
 bool Tanpyou() { return Varo4StartParam.tanpyou != 0; }
 std::string DataFolder() { return (const char*)GetDataDrv(Varo4StartParam.mituKind); }
+
+// Starts the program that handed the estimate over: the ledger program, or the cabinet at
+// the screen the return kind (10 the shelves, 20 the ledger) names.
+void BackToCaller(int returnKind) {
+  if (Tanpyou()) {
+    MyWinExec("..\\varo5", "varo5");
+    return;
+  }
+  try {
+    SetExecType(Varo4StartParam.mituKind + returnKind);
+  } catch (...) {
+    // An unwritable hand-off file: the cabinet starts at its own start screen.
+  }
+  MyWinExec("..\\varo3", "varo3");
+}
 }  // namespace
 
 // The sheet keeps its cost rate in one byte: a larger rate would price rows with one figure
@@ -97,13 +112,6 @@ int CVaro4View::StoreAmount() {
   return stored == 1 ? 1 : 0;
 }
 
-bool CVaro4View::OwnRecordStands(const char* notDone) {
-  const int own = OwnRecordNow();
-  if (own == 1) return true;
-  MessageBox(m_hWnd, OwnRecordRefusal(own, notDone).c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
-  return false;
-}
-
 int CVaro4View::SaveEstimate() {
   SaveViewSettings();
   CVaro4Doc* doc = GetDocument();
@@ -111,12 +119,16 @@ int CVaro4View::SaveEstimate() {
   if (!StoreGenkaRitu()) return 0;
   bool ok = true;
   const std::string stem = DataFolder() + (const char*)doc->m_fileName;
-  // Nothing of the estimate goes over the files of another that took its number.
-  if (!OwnRecordStands("保存できませんでした")) return 0;
-  ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
-  if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
+  // Checked and written under one hold: nothing of the estimate goes over the files of
+  // another that took its number, not even one made between the check and the write.
+  const int held = OwnRecordWrite(m_hWnd, "保存できませんでした", [&] {
+    ok = doc->SaveSheets(m_hWnd, doc->m_level) == 1;
+    if (doc->m_atr) ok = WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr) == 1 && ok;
+    ok = StoreAmount() == 1 && ok;
+    return 1;
+  });
+  if (held != 1) return 0;
   EndDigitizerOnSave(0);   // the session ends; the tablet stays connected
-  ok = StoreAmount() == 1 && ok;
   if (ok && !Tanpyou()) MessageBox(m_hWnd, "保存しました。", AfxGetAppName(), MB_OK);
   return ok ? 1 : 0;
 }
@@ -160,18 +172,16 @@ bool CVaro4View::SaveAndLeave() {
   SaveViewSettings();
   CVaro4Doc* doc = GetDocument();
   // Nothing of an estimate is written when the program was started without one.
-  if (doc && Varo4StartParam.runMode != 0 && Varo4StartParam.mituStem[0]) {
+  if (doc && Varo4StartParam.runMode == 1 && Varo4StartParam.mituStem[0]) {
     const std::string stem = DataFolder() + (const char*)doc->m_fileName;
-    bool saved = true;
-    // The estimate went, or another took its number: nothing is written, and the user
-    // chooses between leaving without a save and staying with the edits.
-    const int own = Varo4StartParam.runMode == 1 ? OwnRecordNow() : 1;
-    if (own != 1) {
-      const std::string text = OwnRecordRefusal(own, "保存できません") + "\n保存せずに終了しますか？";
-      if (MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
-      saved = false;
-    } else if (Varo4StartParam.runMode != 2) {
-      if (!StoreGenkaRitu()) return false;
+    if (!StoreGenkaRitu()) return false;
+    bool stay = false;
+    int why = 1;
+    // Checked and written under one hold. The estimate went, or another took its number:
+    // nothing is written, and the user chooses between leaving without a save and staying
+    // with the edits.
+    OwnRecordWrite(m_hWnd, nullptr, [&] {
+      bool saved = true;
       // Sheets that were never read are not written over their files, and with no sheet
       // open yet (the item choice still up) there is none to write: neither is a failed save.
       if (doc->LoadFailed()) {
@@ -180,14 +190,23 @@ bool CVaro4View::SaveAndLeave() {
         saved = false;
         if (doc->m_atr) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
       } else {
-        if (doc->SaveSheets(m_hWnd, doc->m_level) != 1) return false;
+        if (doc->SaveSheets(m_hWnd, doc->m_level) != 1) {
+          stay = true;
+          return 0;
+        }
         // The attribute record is reported by the library when it cannot be written; it
         // holds no rows, and a file that is gone would otherwise keep the window for good.
         if (doc->m_atr) WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
       }
+      if (saved) StoreAmount();
+      return 1;
+    }, &why);
+    // A lock that could not be had was said by it: the window stays, nothing written.
+    if (stay || why == kOwnRecordRefused) return false;
+    if (why != 1) {
+      const std::string text = OwnRecordRefusal(why, "保存できません") + "\n保存せずに終了しますか？";
+      if (MessageBox(m_hWnd, text.c_str(), AfxGetAppName(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return false;
     }
-    // A batch run writes no amount record.
-    if (Varo4StartParam.runMode == 1 && saved) StoreAmount();
   }
   OmbrikLog("END", "NOTHING");
   EndDigitizerOnSave(1);   // the digitizer session and the tablet end with the estimate
@@ -196,20 +215,24 @@ bool CVaro4View::SaveAndLeave() {
   return true;
 }
 
+// The estimate handed over is not the record that names its stem now, or that record
+// could not be had: nothing of it is read or written. The user is told once (a lock left
+// was told by the lock) and goes back to the program that handed it over.
+void CVaro4View::LeaveRefusedOpen(int own) {
+  m_firstCommand = 0;
+  m_saveOnDestroy = 0;
+  if (own != -3)
+    MessageBox(m_hWnd, OwnRecordRefusal(own, "開けませんでした").c_str(), AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+  BackToCaller(20);
+  PostToFrame(WM_CLOSE, 0, 0);
+}
+
 void CVaro4View::LeaveTo(UINT id) {
   if (!SaveAndLeave()) return;   // the estimate stays on the screen
-  if (id == 32773) {
+  if (id == 32773)
     MyWinExec("..\\start 1", "start 1");
-  } else if (Tanpyou()) {
-    MyWinExec("..\\varo5", "varo5");
-  } else {
-    try {
-      SetExecType(Varo4StartParam.mituKind + (id == 32798 ? 10 : 20));
-    } catch (...) {
-      // An unwritable hand-off file: the cabinet starts at its own start screen.
-    }
-    MyWinExec("..\\varo3", "varo3");
-  }
+  else
+    BackToCaller(id == 32798 ? 10 : 20);
   m_saveOnDestroy = 0;
   PostToFrame(WM_CLOSE, 0, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "gavrin3/gavrin3.h"
 #include "plat/msgbox.h"
+#include "ownrecord.h"
 #include "plat/window.h"
 #include "roumu.h"
 #include "seams.h"
@@ -34,26 +35,34 @@ void CVaro4View::OnRoumuButton(int kind) {
     const uint8_t r = kind == 17 ? doc->m_atr->labour1Rounding : doc->m_atr->labour2Rounding;
     if (r != 255) v.rounding = r;
   }
+  bool refused = false;
   if (RunRoumuDialog(this, kind, &v) == IDOK) {
     if (v.allItems && doc->m_atr) {
       const std::string stem = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) +
                                (const char*)doc->m_fileName;
-      (kind == 17 ? doc->m_atr->labour1Rounding : doc->m_atr->labour2Rounding) = (uint8_t)v.rounding;
-      PutRoumuAllSheets(doc, m_hWnd, stem.c_str(), kind, v.name, v.unit, v.price, v.cost);
-      m_atrRoumu[kind == 17 ? 0 : 1] = v.price;
-      char* caption = kind == 17 ? doc->m_atr->labour1Caption : doc->m_atr->labour2Caption;
-      std::snprintf(caption, 30, "%s", v.name);
-      (kind == 17 ? doc->m_atr->labour1Price : doc->m_atr->labour2Price) = (float)v.price;
-      WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
-      UpdateRoumuSagyouButtons();
-      doc->LoadSheets(m_hWnd);
-      CheckRoumuChange();
+      // Every sheet and the attribute record are rewritten: only while they are still the
+      // estimate's own, checked and written under one hold.
+      refused = OwnRecordWrite(m_hWnd, "労務費を全項目に設定できませんでした", [&] {
+        (kind == 17 ? doc->m_atr->labour1Rounding : doc->m_atr->labour2Rounding) = (uint8_t)v.rounding;
+        PutRoumuAllSheets(doc, m_hWnd, stem.c_str(), kind, v.name, v.unit, v.price, v.cost);
+        m_atrRoumu[kind == 17 ? 0 : 1] = v.price;
+        char* caption = kind == 17 ? doc->m_atr->labour1Caption : doc->m_atr->labour2Caption;
+        std::snprintf(caption, 30, "%s", v.name);
+        (kind == 17 ? doc->m_atr->labour1Price : doc->m_atr->labour2Price) = (float)v.price;
+        WriteSheetAtr(m_hWnd, stem.c_str(), doc->m_atr);
+        return 1;
+      }) == kOwnRecordRefused;
+      if (!refused) {
+        UpdateRoumuSagyouButtons();
+        doc->LoadSheets(m_hWnd);
+        CheckRoumuChange();
+      }
     } else {
       m_sheetRoumu[kind == 17 ? 0 : 1] = v.price;
       PutRoumuRowIn(doc, doc->m_cur, doc->m_atr, kind, v.name, v.unit, v.price, v.cost, doc->m_level);
     }
     RedrawRoumuSagyou();
-    SetRoumuTankaIni(set, v.choice, v.name, v.unit, v.price, v.cost, v.allItems, v.rounding, v.flag);
+    if (!refused) SetRoumuTankaIni(set, v.choice, v.name, v.unit, v.price, v.cost, v.allItems, v.rounding, v.flag);
   }
   RedrawSheet(0);
   RedrawZenkei(0);

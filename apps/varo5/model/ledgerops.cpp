@@ -556,6 +556,19 @@ int ChangeEntryNow(int i, const std::function<bool()>& first, const std::functio
   return k;
 }
 
+int EntryShownNow(int i, TanpLedgerRecord* l, TanpEntryRecord* e) {
+  HeldLedgers held;
+  if (!held) return -1;
+  Ledgers lv;
+  Entries v;
+  int at = -1;
+  const int k = EntryNow(held, i, &lv, &at, &v);
+  if (k < 0) return -1;
+  *l = lv[(size_t)at];
+  *e = v[(size_t)k];
+  return k;
+}
+
 int ChangeEntryHeader(int i, const EntryTexts& t) {
   const int k = ChangeEntryNow(i, nullptr, [&](TanpEntryRecord& r) { PutTexts(r, t); });
   if (k < 0) return 0;

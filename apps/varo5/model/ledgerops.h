@@ -106,6 +106,10 @@ int MoveEntryInLedger(int p, int i);
 // the entry file is written. Its place now; -1 nothing written (it moved or went, said;
 // first said no; a file could not be read or written, said).
 int ChangeEntryNow(int i, const std::function<bool()>& first, const std::function<void(TanpEntryRecord&)>& change);
+// Entry i of the open ledger as shown, found under the ledger lock in the files as they are
+// now: its ledger and entry records there into *l and *e; its place, or -1 when the place
+// showed none, it moved or went (said) or a file cannot be read.
+int EntryShownNow(int i, TanpLedgerRecord* l, TanpEntryRecord* e);
 // The header of entry i of the open ledger; its changed mark set. 1 done.
 int ChangeEntryHeader(int i, const EntryTexts& texts);
 // Copies entry e of ledger s into ledger t (placement 3 on top, 2 into the first empty

@@ -57,16 +57,13 @@ int Varo5EnvironmentReady() {
   return 0;
 }
 
-std::vector<std::string> Varo4ParamLines() {
-  const Varo5State& s = Varo5();
-  const TanpLedgerRecord l = LedgerAt(s.currentLedger);
-  const TanpEntryRecord e = EntryAt(s.currentEntry);
+std::vector<std::string> Varo4ParamLines(const TanpLedgerRecord& l, const TanpEntryRecord& e, int place) {
   if (l.kind == 0 || e.kind == 0 || !EntryNamesSound(l, e)) return {};
   char line[PARAM_SLOT];
   std::vector<std::string> out;
   out.push_back(l.kind == 2 ? "3" : "4");
   out.push_back("1,100,100");
-  std::snprintf(line, sizeof line, "%d,%s,%s,%s", s.currentEntry, "(null)", FieldText(l.fileName).c_str(),
+  std::snprintf(line, sizeof line, "%d,%s,%s,%s", place, "(null)", FieldText(l.fileName).c_str(),
                 FieldText(e.stem).c_str());
   out.push_back(line);
   out.push_back(FieldText(e.number));
@@ -79,7 +76,13 @@ std::vector<std::string> Varo4ParamLines() {
 }
 
 int HandOffToVaro4() {
-  const std::vector<std::string> lines = Varo4ParamLines();
+  // The entry the screen showed, as the files hold it now: varo4 is handed that entry or
+  // none (one made meanwhile under a freed id is another).
+  TanpLedgerRecord l{};
+  TanpEntryRecord e{};
+  const int place = EntryShownNow(Varo5().currentEntry, &l, &e);
+  if (place < 0) return 0;
+  const std::vector<std::string> lines = Varo4ParamLines(l, e, place);
   if (lines.empty()) {
     Varo5Message("台帳ファイルが壊れています。", "ｴﾗｰ", MB_OK);
     return 0;
@@ -94,6 +97,9 @@ int HandOffToVaro4() {
     std::memset(block[i], 0, PARAM_SLOT);
     std::strncpy(block[i], lines[i].c_str(), PARAM_SLOT - 1);
   }
+  // Line 19: the entry's mark and kind, by which varo4 tells it from an entry made since in
+  // its place.
+  std::snprintf(block[18], PARAM_SLOT, "%llu,%u", (unsigned long long)TanpEntryMark(e), (unsigned)e.kind);
   try {
     ParamFileWrite(block);
   } catch (CFileException&) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tirnel3/ledger.h"
+
 // The start: start folder and system folder, varo5.ini's folder, the user colours, the
 // program-wide settings, the sound switch and (when findSoundHelper) the sound window.
 void Varo5InitInstance(bool findSoundHelper = true);
@@ -11,12 +13,13 @@ void Varo5InitInstance(bool findSoundHelper = true);
 // program then closes without starting anything).
 int Varo5EnvironmentReady();
 
-// The nine lines varo4 gets for entry currentEntry of the open ledger (type, rates,
+// The nine lines varo4 gets for entry e at place of ledger l (type, rates,
 // "%d,(null),%s,%s", number, date, customer, department, 工事名, 件名); empty when the
-// open ledger or the entry is missing or its names are not sound.
-std::vector<std::string> Varo4ParamLines();
-// Lines 1-9 of param.txt rewritten (the others kept), varo4 started from its sibling
-// folder and the quit sound kept off. 1 when the lines were written.
+// ledger or the entry is missing or its names are not sound.
+std::vector<std::string> Varo4ParamLines(const TanpLedgerRecord& l, const TanpEntryRecord& e, int place);
+// The entry shown found as the files hold it now (said and 0 when it moved or went), lines
+// 1-9 and 19 of param.txt rewritten from it (the others kept), varo4 started from its
+// sibling folder and the quit sound kept off. 1 when the lines were written.
 int HandOffToVaro4();
 
 // The text that keeps ｽﾀｰﾄ画面 from leaving in a screen mode, nullptr when none does.

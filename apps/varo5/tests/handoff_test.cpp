@@ -73,7 +73,10 @@ TEST_F(HandOffTest, AnEntryGoesToVaro4ThroughParamTxt) {
   EXPECT_EQ(lines[6], "設備部");
   EXPECT_EQ(lines[7], "空調工事");
   EXPECT_EQ(lines[8], "本館三階");
-  for (int i = 9; i < 20; ++i) EXPECT_EQ(lines[(size_t)i], "line " + std::to_string(i + 1));
+  for (int i = 9; i < 18; ++i) EXPECT_EQ(lines[(size_t)i], "line " + std::to_string(i + 1));
+  // The entry's mark and kind, by which varo4 tells it from an entry made in its place.
+  EXPECT_EQ(lines[18], std::to_string(0x4500000000ull + 12015) + ",2");
+  EXPECT_EQ(lines[19], "line 20");
   EXPECT_EQ(GetDaichouV5(), 2);
   EXPECT_EQ(Varo5Program().quitSound, 0) << "the sound program keeps running";
   EXPECT_TRUE(plat::test::WaitUntil([&] {
@@ -81,6 +84,34 @@ TEST_F(HandOffTest, AnEntryGoesToVaro4ThroughParamTxt) {
     return !IsWindow(frameHwnd_);
   }));
 }
+
+// The screen showed an entry that another VARO5 deleted, or deleted and made anew under
+// its id (a new mark): varo4 is not started, param.txt stays, and the entry is named.
+class EntryWentTest : public HandOffTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EntryWentTest, IsNotHandedOver) {
+  const bool replaced = GetParam();
+  MakeLedger12();
+  Put(ParamPath(), "kept\r\n");
+  plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
+  Open();
+  std::vector<TanpEntryRecord> e = ReadEntryFile(12);
+  if (replaced)
+    SetTanpEntryMark(e[7], 0x51);
+  else
+    e[7] = TanpEntryRecord{};
+  WriteEntryFile(12, e);
+  boxes_->Clear();
+  ::SendMessage(screen_->m_entryBar.m_hWnd, WM_NULL, 0, 0);
+  screen_->ScrollEntries(SB_THUMBPOSITION, 4);
+  ClickEntry(3);  // place 7
+  EXPECT_EQ(Get(ParamPath()), "kept\r\n");
+  ASSERT_EQ(boxes_->boxes().size(), 1u);
+  EXPECT_NE(LastText().find("M-77"), std::string::npos) << LastText();
+  EXPECT_TRUE(IsWindow(frameHwnd_)) << "the ledger screen stays";
+  EXPECT_TRUE(plat::test::WaitForChildRecord(record_, 300).empty()) << "varo4 is not started";
+}
+INSTANTIATE_TEST_SUITE_P(DeletedOrReplaced, EntryWentTest, ::testing::Bool());
 
 TEST_F(HandOffTest, StartScreenAfterCancelGoesToTheLauncher) {
   MakeLedger12();

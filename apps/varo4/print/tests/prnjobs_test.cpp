@@ -351,17 +351,29 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
       }
       const char* stem = Varo4StartParam.mituStem;
       Estimate(stem);
+      // The estimate's own files in the data folder, beside the print copies.
+      const std::string atr = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
+      ASSERT_EQ(1, MakeNewBigKoumoku(nullptr, atr.c_str(), nullptr, 4));
       TakeOwnRecord();   // as the view does when it opens the estimate
       plat::test::ProgramOwner programs;
       const int pid = programs.StartSelf({std::string(kPeerVar) + "=" + (ledger ? "ledger:" : "cabinet:") + change});
       ASSERT_GT(pid, 0);
       const int status = programs.WaitForExit(pid, 120000);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-      std::string before;
+      std::string before, atrBefore;
       ASSERT_TRUE(plat::ReadWholeFile(path, before));
+      ASSERT_TRUE(plat::ReadWholeFile(atr + ".atr", atrBefore));
+      // 備考設定 and the cost statement's 詳細 write the attribute file before the print.
+      driver->On(IDD_BIKOUSET, [](CDialog& b) {
+        plat::test::SetControlText(b, kBikouItemIds[0].edit, "新しい備考");
+        PressButton(b, IDOK);
+      });
+      driver->On(IDD_PRNDETAIL, [](CDialog& b) { PressButton(b, IDOK); });
       Run(Input(stem), [&](CMituPrnDlg& d) {
         PressButton(d, 5006);
         plat::PumpMessages();
+        PressButton(d, IDC_MP_BIKOU);
+        PressButton(d, IDC_MP_DETAIL);
         PressButton(d, IDC_MP_PRINT);
       });
       ASSERT_EQ(1u, plat::TestPrintJobs("TESTPRN").size()) << "the print stands";
@@ -372,6 +384,9 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
       if (change == "replaced") {
         EXPECT_TRUE(told);
         EXPECT_EQ(after, before) << "the new record is not marked printed";
+        std::string atrAfter;
+        ASSERT_TRUE(plat::ReadWholeFile(atr + ".atr", atrAfter));
+        EXPECT_TRUE(atrAfter == atrBefore) << "the new estimate's attribute file keeps its texts";
         continue;
       }
       EXPECT_FALSE(told);

@@ -19,6 +19,7 @@
 #include "plat/window.h"
 #include "freeframedlg.h"
 #include "freeframes.h"
+#include "ownrecord.h"
 #include "prnatr.h"
 #include "prndetaildlg.h"
 #include "prndlgs.h"
@@ -619,6 +620,14 @@ static std::string ReadableAtrStem(const std::string& copyFolder, const std::str
   return std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
 }
 
+// The attribute file of an estimate in the data folder, read, changed and written back
+// while its record is the one varo4 opened (checked under the same hold). 1 written; 0
+// not written; kOwnRecordRefused when the record went (said).
+int CMituPrnDlg::EditOwnAtr(const std::string& data, void (*change)(SheetAtr*, const void*), const void* arg,
+                            const char* notDone) {
+  return OwnRecordWrite(m_hWnd, notDone, [&] { return EditAtrFile(m_hWnd, data, change, arg); });
+}
+
 void CMituPrnDlg::OnBikou() {
   if (m_MituCount <= 0) return;
   CBikouSetDlg dlg(this);
@@ -637,7 +646,7 @@ void CMituPrnDlg::OnBikou() {
   };
   const std::string stem = m_MituStem[m_MituCur];
   const std::string data = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
-  if (!EditAtrFile(m_hWnd, data, put, &arg))
+  if (EditOwnAtr(data, put, &arg, "備考を保存できませんでした") == 0)
     MessageBox(m_hWnd, "備考を保存できませんでした。", "備考設定", MB_OK);
   EditAtrFile(m_hWnd, m_CopyFolder + stem, put, &arg);
   PostPreview();
@@ -686,7 +695,7 @@ void CMituPrnDlg::SaveGenkaTexts() {
   };
   const std::string stem = m_MituStem[m_MituCur];
   const std::string data = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
-  if (!EditAtrFile(m_hWnd, data, put, &arg))
+  if (EditOwnAtr(data, put, &arg, "原価計算書の項目を保存できませんでした") == 0)
     MessageBox(m_hWnd, "原価計算書の項目を保存できませんでした。", "詳細", MB_OK);
   EditAtrFile(m_hWnd, m_CopyFolder + stem, put, &arg);
 }

@@ -18,6 +18,8 @@
 #include "prnoptions.h"
 #include "progressbox/workprogress.h"
 
+struct SheetAtr;
+
 // What the print command hands over: the estimates to print, read from their print
 // copies (never from the estimates' own files), and in batch run mode the texts of each.
 struct MituPrnEntry {
@@ -130,6 +132,7 @@ class CMituPrnDlg : public CDialog, public CMituLayout, public CMituPrnData {
   void OnPageChoice();
   void OnDetail();
   void OnBikou();
+  int EditOwnAtr(const std::string& data, void (*change)(SheetAtr*, const void*), const void* arg, const char* notDone);
   void LoadBikouTexts();
   void LoadGenkaTexts();
   void SaveGenkaTexts();

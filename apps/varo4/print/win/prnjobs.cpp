@@ -355,25 +355,28 @@ void CMituPrnDlg::PrintAddressSeals(int type, int rows) {
 void CMituPrnDlg::MarkEstimatePrinted(const std::string& stem) {
   const int kind = Varo4StartParam.mituKind;
   const std::string folder = (const char*)GetDataDrv(kind);
-  // The record varo4 opened is checked for its own estimate; one of a batch by its stem.
+  // The record varo4 opened is checked for its own estimate, under the same hold as the
+  // mark; one of a batch by its stem.
   const bool own = stem == Varo4StartParam.mituStem;
   // A batch's estimate: the record its copy was made from, found when the batch began.
   const cabinet::HikRecord* listed = nullptr;
   if (m_MituCount > 0 && m_MituCur < m_MituCount && m_MituStem[m_MituCur] == stem && m_MituHasRecord[m_MituCur])
     listed = &m_MituRecord[m_MituCur];
-  std::string file;
-  int done;
-  if (kind == 3 || kind == 4) {
-    file = folder + Varo4StartParam.hikStem;
-    done = Tanpyou2SetPrinted(folder.c_str(), Varo4StartParam.hikStem, stem.c_str(), kind, own ? OwnEntryRecord() : nullptr);
-  } else {
-    file = folder + Varo4StartParam.hikStem + ".hik";
+  const bool single = kind == 3 || kind == 4;
+  const std::string file = folder + Varo4StartParam.hikStem + (single ? "" : ".hik");
+  auto mark = [&] {
+    if (single)
+      return Tanpyou2SetPrinted(folder.c_str(), Varo4StartParam.hikStem, stem.c_str(), kind,
+                                own ? OwnEntryRecord() : nullptr);
     char y[8] = {}, m[4] = {}, d[4] = {};
     GetDate(y, m, d);
-    done = UpdateSheetAttrPrinted(file.c_str(), stem.c_str(), std::atoi(y), std::atoi(m), std::atoi(d),
+    return UpdateSheetAttrPrinted(file.c_str(), stem.c_str(), std::atoi(y), std::atoi(m), std::atoi(d),
                                   listed ? listed : own ? OwnHikRecord() : nullptr);
-  }
-  // The print stands; only the mark is lost.
+  };
+  const int done = own ? OwnRecordWrite(m_hWnd, "印刷済みを記録できませんでした", mark) : mark();
+  // The print stands; only the mark is lost. A refusal, or a lock that could not be had,
+  // was said once already.
+  if (done == kOwnRecordRefused) return;
   if ((done == -1 || done == -2) && listed && !own)
     MessageBox(m_hWnd, std::string(kind == 2 ? "請求 " : "見積 ").append(cabinet::FieldText(listed->mituNo))
                            .append(" は他で変更、移動または削除されているため、印刷済みを記録できませんでした。").c_str(),
