@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cabinet/identity.h"
 #include "gavrin3/estimate.h"
 #include "startparam.h"
 #include "tirnel3/startup.h"
@@ -40,7 +41,7 @@ void TakeOwnRecord() {
   const int found = Find(nullptr, nullptr, &k.hikRec, &k.entryRec);
   if (found != 1 && !(found == 0 && (k.hikRec.flag != 0 || k.entryRec.kind != 0))) return;
   if (found == 0) {
-    std::memset(k.hikRec.reserved558, 0, sizeof k.hikRec.reserved558);
+    cabinet::SetHikMark(k.hikRec, 0);
     SetTanpEntryMark(k.entryRec, 0);
   }
   k.hik = !Tanpyou();
