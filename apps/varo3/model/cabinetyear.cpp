@@ -83,10 +83,8 @@ int CopyGrpYear(int targetYear, int sourceYear) {
     dst->rec[slot] = t;
   }
   if (!made.empty() && !WriteGrpFile(year, *dst)) return 0;  // the next start takes the copy back
-  // Named now: the notes go.
-  for (const std::string& stem : made) ForgetLeftovers(stem);  // the shelf's entry with its drawers'
-
-  UnnoteLeftovers(copying);
+  // Named now: the notes go, all in one write (the shelves' entries with their drawers').
+  SettleLeftovers(made, {copying});
   return ok;
 }
 

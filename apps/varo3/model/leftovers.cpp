@@ -370,15 +370,20 @@ void DropListed(const std::function<bool(const LeftoverEntry&)>& drop) {
 
 }  // namespace
 
-void UnnoteLeftovers(const LeftoverEntry& entry) {
-  DropListed([&](const LeftoverEntry& e) { return e == entry; });
-}
+void UnnoteLeftovers(const LeftoverEntry& entry) { SettleLeftovers({}, {entry}); }
 
-void ForgetLeftovers(const std::string& stem) {
+void ForgetLeftovers(const std::string& stem) { SettleLeftovers({stem}, {}); }
+
+void SettleLeftovers(const std::vector<std::string>& stems, const std::vector<LeftoverEntry>& done) {
   // A customer's drawer stem begins the stems of its estimates: they go with it.
-  const std::string key = Fold(stem);
-  auto named = [&](const std::string& s) { return Fold(s).compare(0, key.size(), key) == 0; };
+  std::vector<std::string> keys;
+  for (const std::string& stem : stems) keys.push_back(Fold(stem));
+  auto named = [&](const std::string& s) {
+    const std::string f = Fold(s);
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return f.compare(0, k.size(), k) == 0; });
+  };
   EditListed([&](const LeftoverEntry& e) {
+    if (std::find(done.begin(), done.end(), e) != done.end()) return std::vector<LeftoverEntry>{};
     if (e.kind != kLeftoverYearCopy && named(e.stem)) return std::vector<LeftoverEntry>{};
     if (e.kind == kLeftoverMove && named(e.from)) return std::vector{LeftoverEntry{0, e.stem}};
     return std::vector{e};

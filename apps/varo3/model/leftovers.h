@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tirnel3/datalock.h"
@@ -18,6 +19,7 @@ enum : int {
 };
 
 struct LeftoverEntry {
+  LeftoverEntry(int k = 0, std::string s = "", std::string f = "") : kind(k), stem(std::move(s)), from(std::move(f)) {}
   int kind = 0;           // data kind of an estimate's files (1, 2); 0 for a customer's (both kinds)
   std::string stem;       // the estimate's stem, or the customer's drawer stem
   std::string from;       // a move's old drawer stem
@@ -82,6 +84,8 @@ void UnnoteLeftovers(const LeftoverEntry& entry);
 // customer's with those of its estimates. A move from that stem is left as a note of the
 // new drawer's files.
 void ForgetLeftovers(const std::string& stem);
+// Both at once, in one write of the list: the entries of the stems, and the entries done.
+void SettleLeftovers(const std::vector<std::string>& stems, const std::vector<LeftoverEntry>& done);
 // At the cabinet's start: a list of another installation is dropped with a message and
 // nothing is removed. Of the others a file is removed only when no shelf of any year names
 // its customer and no drawer names its estimate; an entry whose stem a shelf or drawer

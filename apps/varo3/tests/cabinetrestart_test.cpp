@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <signal.h>
 
@@ -26,8 +27,8 @@ using Snapshot = std::map<std::string, std::string>;
 
 class CabinetRestartTest : public CabinetFixture {
  protected:
-  // Year 3: group "一" with customer 0 (two estimates, an invoice) and customer 1 (one
-  // estimate); group "二" with customer 0 (one estimate).
+  // Year 3: group "一" with customer 0 (an estimate, an invoice) and customer 1; group "二"
+  // with customer 0. Small: every file step of a command is a kill point of a sweep.
   void SetUp() override {
     CabinetFixture::SetUp();
     SetVaro3IniFolder(kIni);
@@ -41,15 +42,9 @@ class CabinetRestartTest : public CabinetFixture {
     AddCustomer(g2, 0, "南電設");
     OpenCustomer(g1, 0);
     AddEstimate("a");
-    AddEstimate("b", 1, true);
     SwitchDataKind(2);
     AddEstimate("invoice");
     SwitchDataKind(1);
-    OpenCustomer(g1, 1);
-    AddEstimate("d");
-    OpenCustomer(g2, 0);
-    AddEstimate("e");
-    OpenCustomer(g1, 0);
   }
 
   Snapshot Snap() {
@@ -62,16 +57,36 @@ class CabinetRestartTest : public CabinetFixture {
     }
     return s;
   }
+  // Puts the data folder back as s holds it, rewriting only the files changed since the
+  // last restore (by size and write time): a sweep restores hundreds of times.
   void Restore(const Snapshot& s) {
-    const std::filesystem::path root = Host(kData);
-    for (const auto& [path, bytes] : Snap())
-      if (!s.count(path)) std::filesystem::remove(root / path);
+    namespace fs = std::filesystem;
+    const fs::path root = Host(kData);
+    std::set<std::string> present;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file()) continue;
+      const std::string path = fs::relative(e.path(), root).string();
+      if (!s.count(path)) {
+        fs::remove(e.path());
+        continue;
+      }
+      auto at = stamps_.find(path);
+      if (at != stamps_.end() && at->second == Stamp{e.file_size(), e.last_write_time()}) present.insert(path);
+    }
     for (const auto& [path, bytes] : s) {
-      std::ofstream f(root / path, std::ios::binary | std::ios::trunc);
-      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      if (present.count(path)) continue;
+      {
+        std::ofstream f(root / path, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      }
+      // A time of long ago: any write since, however soon, gives the file another.
+      fs::last_write_time(root / path, fs::file_time_type{});
+      stamps_[path] = Stamp{fs::file_size(root / path), fs::last_write_time(root / path)};
     }
     DeleteFile(LeftoverListFile().c_str());
   }
+  using Stamp = std::pair<std::uintmax_t, std::filesystem::file_time_type>;
+  std::map<std::string, Stamp> stamps_;
 
   // The customers of a year, "group/name" by shelf (each with its shelf file and slot in
   // *places when given); a customer without its drawers or an estimate without its files
@@ -121,13 +136,19 @@ class CabinetRestartTest : public CabinetFixture {
     return status == 128 + SIGKILL;
   }
 
-  // The kill points (reads aside) of op, run once whole from the state of the set-up.
+  // The kill points of op, run once whole from the state of the set-up: its writes, renames
+  // and removes. (A kill at an open leaves what a kill after the step before leaves, one at
+  // a sync what one at the rename after it leaves; reads change nothing.)
   std::vector<std::pair<plat::test::FileStep, int>> KillPoints(const std::function<int()>& op) {
     const Snapshot before = Snap();
     const auto state = std::make_unique<CabinetState>(S());
     auto steps = plat::test::FileStepsOf([&] { op(); });
     steps.erase(std::remove_if(steps.begin(), steps.end(),
-                               [](const auto& s) { return s.first == plat::test::FileStep::Read; }),
+                               [](const auto& s) {
+                                 using plat::test::FileStep;
+                                 return s.first != FileStep::Write && s.first != FileStep::Rename &&
+                                        s.first != FileStep::Remove;
+                               }),
                 steps.end());
     Restore(before);
     S() = *state;
@@ -137,6 +158,23 @@ class CabinetRestartTest : public CabinetFixture {
   static constexpr const char* kIni = "C:\\ULDRA\\varo3\\";
   int g1 = -1, g2 = -1;
 };
+
+// A move's entry names both stems, a shelf and a year copy their own; anything else of that
+// kind is refused.
+TEST(LeftoverList, TakesMovesShelvesAndYearCopies) {
+  std::vector<LeftoverEntry> got;
+  std::string why;
+  ASSERT_TRUE(ParseLeftoverList("M 040201 030101\r\nG 0402\r\nY 04\r\nC 040201\r\n", &got, &why)) << why;
+  const std::vector<LeftoverEntry> want = {
+      {kLeftoverMove, "040201", "030101"}, {kLeftoverShelf, "0402"}, {kLeftoverYearCopy, "04"}, {0, "040201"}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(FormatLeftoverList(want), "M 040201 030101\r\nG 0402\r\nY 04\r\nC 040201\r\n");
+  for (const char* text : {"M 040201", "M 040201 ", "M 040201 0301 01", "M 040201 ..\\x", "G 04.tan", "Y", "Y 0/4"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseLeftoverList(text, &got, &why));
+    EXPECT_TRUE(got.empty());
+  }
+}
 
 // Two commands on one customer, each killed at the same file step: a copy and a copy, a copy
 // and a move, a move and a copy. The start clears no customer record that stood before it
@@ -161,6 +199,8 @@ TEST_F(CabinetRestartTest, TwoKilledCommandsOnOneCustomerLoseNothingTheyMadeAtTh
     const std::string moved = FieldText(state->grp.rec[g2].tanStem) + ":" + std::to_string(c.moveSlot) + ":";
     auto begins = [](const std::string& s, const std::string& with) { return s.compare(0, with.size(), with) == 0; };
     std::string bad;
+    Restore(before);
+    S() = *state;
     const auto points = KillPoints(c.first);
     ASSERT_GT(points.size(), 10u);
     for (const auto& [step, n] : points) {

@@ -99,8 +99,9 @@ TEST_F(RecordIdentityTest, ANewcomerOnlyTheMarkTellsApartIsNeverTakenForTheEstim
     EXPECT_FALSE(road.acts());
     EXPECT_EQ(DrawerBytes(), drawerNow);
     EXPECT_EQ(Get(atr), atrNow);
-    if (std::string(road.name) != "金額" && std::string(road.name) != "開く")
+    if (std::string(road.name) != "金額" && std::string(road.name) != "開く") {
       EXPECT_FALSE(boxes_.boxes().empty()) << "the refusal was not said";
+    }
   }
   // The record as it stands now is found: the newcomer is an estimate like any other.
   S() = *stale;
