@@ -74,6 +74,10 @@ class CabinetFaultTest : public CabinetFixture {
       f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
   }
+  static Snapshot WithoutMarks(Snapshot s) {
+    for (auto& [path, bytes] : s) bytes = WithoutHikMarks(path, std::move(bytes));
+    return s;
+  }
   static bool SameTables(const CabinetState& a, const CabinetState& b) {
     return std::memcmp(&a.grp, &b.grp, sizeof a.grp) == 0 && std::memcmp(&a.tan, &b.tan, sizeof a.tan) == 0 &&
            std::memcmp(&a.hik, &b.hik, sizeof a.hik) == 0;
@@ -89,7 +93,8 @@ class CabinetFaultTest : public CabinetFixture {
     int whole = 0;
     steps = plat::test::FileStepsOf([&] { whole = op(); });
     ASSERT_EQ(whole, 1);
-    const Snapshot after = Snap();
+    // What a finished run leaves, but for the marks it draws anew each time.
+    const Snapshot after = WithoutMarks(Snap());
     ASSERT_NE(after, before);
     int removes = 0;
     for (const auto& [step, n] : steps) {
@@ -107,11 +112,12 @@ class CabinetFaultTest : public CabinetFixture {
       const Snapshot now = Snap();
       if (nextStart) {
         RemoveListedLeftovers();
-        const Snapshot settled = Snap();
+        const Snapshot settled = WithoutMarks(Snap());
         std::string stayed;
         for (const auto& [path, bytes] : settled)
-          if (!(settled == before) && (!after.count(path) || after.at(path) != bytes)) stayed += " " + path;
-        EXPECT_TRUE(settled == before || settled == after) << "files stayed after the next start:" << stayed;
+          if (!(settled == WithoutMarks(before)) && (!after.count(path) || after.at(path) != bytes)) stayed += " " + path;
+        EXPECT_TRUE(settled == WithoutMarks(before) || settled == after)
+            << "files stayed after the next start:" << stayed;
         EXPECT_FALSE(plat::FileExists(LeftoverListFile())) << "the list outlives its files";
       }
       if (now == before) {
@@ -120,10 +126,11 @@ class CabinetFaultTest : public CabinetFixture {
         if (said_) EXPECT_FALSE(boxes_.boxes().empty()) << "the failure was not said";
         continue;
       }
-      if (now == after) continue;
+      if (WithoutMarks(now) == after) continue;
       // The records are written; a file that should have gone stayed, and is reported.
       bool leftovers = step == plat::test::FileStep::Remove;
-      for (const auto& [path, bytes] : after) leftovers = leftovers && now.count(path) && now.at(path) == bytes;
+      for (const auto& [path, bytes] : after)
+        leftovers = leftovers && now.count(path) && WithoutHikMarks(path, now.at(path)) == bytes;
       for (const auto& [path, bytes] : now)
         if (!after.count(path)) {
           leftovers = leftovers && before.count(path) && before.at(path) == bytes &&
@@ -131,7 +138,7 @@ class CabinetFaultTest : public CabinetFixture {
         }
       std::string differs;
       for (const auto& [path, bytes] : now)
-        if (!after.count(path) || after.at(path) != bytes) differs += " " + path + (before.count(path) && before.at(path) == bytes ? "(as before)" : "");
+        if (!after.count(path) || after.at(path) != WithoutHikMarks(path, bytes)) differs += " " + path + (before.count(path) && before.at(path) == bytes ? "(as before)" : "");
       for (const auto& [path, bytes] : after)
         if (!now.count(path)) differs += " -" + path;
       EXPECT_TRUE(leftovers) << "neither the state before nor the finished one:" << differs;

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,10 +13,21 @@
 #include "cabinet/cabinetfile.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
+
+// A file's bytes as a comparison of two runs of one command takes them: in a drawer file
+// the records' marks are cleared, since every run draws new ones at random.
+inline std::string WithoutHikMarks(const std::string& name, std::string bytes) {
+  const bool drawer = name.size() > 4 && plat::SjisFoldAscii(name.substr(name.size() - 4)) == ".hik";
+  if (!drawer || bytes.size() != sizeof(cabinet::HikBlock)) return bytes;
+  for (size_t at = offsetof(cabinet::HikRecord, reserved558); at < bytes.size(); at += sizeof(cabinet::HikRecord))
+    bytes[at] = bytes[at + 1] = 0;
+  return bytes;
+}
 
 class CabinetFixture : public tirnel3::test::InstallationTest {
  protected:
