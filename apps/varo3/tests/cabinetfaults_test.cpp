@@ -55,16 +55,7 @@ class CabinetFaultTest : public CabinetFixture {
     OpenCustomer(g1, 0);
   }
 
-  Snapshot Snap() {
-    Snapshot s;
-    const std::filesystem::path root = Host(kData);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream f(e.path(), std::ios::binary);
-      s[std::filesystem::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    return s;
-  }
+  Snapshot Snap() { return DataFiles(); }
   void Restore(const Snapshot& s) {
     const std::filesystem::path root = Host(kData);
     for (const auto& [path, bytes] : Snap())

@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -110,6 +113,18 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
     auto b = std::make_unique<cabinet::HikBlock>();
     EXPECT_EQ(cabinet::ReadHikBlock(DrawerPath(stem, kind).c_str(), b.get()), cabinet::kRead) << stem;
     return b;
+  }
+
+  // Every file under the data folder by its path there, with its bytes.
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> s;
+    const std::filesystem::path root = Host(kData);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream f(e.path(), std::ios::binary);
+      s[std::filesystem::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    return s;
   }
 
   plat::MessageBoxScript boxes_;

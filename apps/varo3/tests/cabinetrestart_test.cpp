@@ -47,16 +47,7 @@ class CabinetRestartTest : public CabinetFixture {
     SwitchDataKind(1);
   }
 
-  Snapshot Snap() {
-    Snapshot s;
-    const std::filesystem::path root = Host(kData);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream f(e.path(), std::ios::binary);
-      s[std::filesystem::relative(e.path(), root).string()] = std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    return s;
-  }
+  Snapshot Snap() { return DataFiles(); }
   // Puts the data folder back as s holds it, rewriting only the files changed since the
   // last restore (by size and write time): a sweep restores hundreds of times.
   void Restore(const Snapshot& s) {
