@@ -105,7 +105,7 @@ std::string DrawerOfShown(int tanSlot, int kind) {
   return HikFilePathOfStem(FieldText(shown.hikStem), kind ? kind : s.dataKind);
 }
 
-int FindShownEstimate(const HikBlock& block, const HikRecord& shown) { return FindSameHikRecord(block, shown); }
+int FindShownEstimate(const HikBlock& block, const HikRecord& shown) { return FindShownHikRecord(block, shown); }
 
 void ReportEstimateGone(const HikRecord& shown, const char* tail) {
   const std::string text = EstimateName(shown) + " は他で変更、移動または削除されています。" + tail;

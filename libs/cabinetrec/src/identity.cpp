@@ -51,14 +51,30 @@ void MarkCopiedDrawer(HikBlock& drawer) {
   }
 }
 
+namespace {
+bool AsSeen(const HikRecord& now, const HikRecord& seen) {
+  return FieldText(now.mituNo) == FieldText(seen.mituNo) && now.kind == seen.kind &&
+         FieldText(now.kouji) == FieldText(seen.kouji) && FieldText(now.kenmei) == FieldText(seen.kenmei) &&
+         FieldText(now.date) == FieldText(seen.date);
+}
+}  // namespace
+
 bool IsSameHikRecord(const HikRecord& now, const HikRecord& seen) {
   if (now.flag == 0 || seen.flag == 0 || FieldText(now.stem) != FieldText(seen.stem)) return false;
   // A mark stays with its record: a record seen with one is only the record that carries
   // it still (a record made in its place has another, or none).
   if (HikMark(seen) != 0) return HikMark(now) == HikMark(seen);
-  return FieldText(now.mituNo) == FieldText(seen.mituNo) && now.kind == seen.kind &&
-         FieldText(now.kouji) == FieldText(seen.kouji) && FieldText(now.kenmei) == FieldText(seen.kenmei) &&
-         FieldText(now.date) == FieldText(seen.date);
+  return AsSeen(now, seen);
+}
+
+bool IsShownHikRecord(const HikRecord& now, const HikRecord& shown) {
+  return IsSameHikRecord(now, shown) && AsSeen(now, shown);
+}
+
+int FindShownHikRecord(const HikBlock& drawer, const HikRecord& shown) {
+  for (int i = 0; i < kHikSlots; ++i)
+    if (IsShownHikRecord(drawer.rec[i], shown)) return i;
+  return -1;
 }
 
 int FindSameHikRecord(const HikBlock& drawer, const HikRecord& seen) {

@@ -31,5 +31,9 @@ void MarkCopiedDrawer(HikBlock& drawer);
 bool IsSameHikRecord(const HikRecord& now, const HikRecord& seen);
 // The slot of the record seen in a drawer as it holds it now; -1 when none is that record.
 int FindSameHikRecord(const HikBlock& drawer, const HikRecord& seen);
+// What a window showed: the same record, and still as shown (見積No, kind, 工事名, 件名 and
+// date): a window whose row was changed elsewhere shows it no longer, and acts on nothing.
+bool IsShownHikRecord(const HikRecord& now, const HikRecord& shown);
+int FindShownHikRecord(const HikBlock& drawer, const HikRecord& shown);
 
 }  // namespace cabinet
