@@ -65,6 +65,19 @@ TEST(RecordIdentity, TheSameRecordByItsMarkOrWithoutOneByWhatWasSeen) {
   }
 }
 
+// A window's row is the record it showed only while its header is as shown: changed
+// elsewhere, the row shows it no longer.
+TEST(RecordIdentity, AShownRowIsTheSameRecordStillAsShown) {
+  const HikRecord shown = Estimate(7);
+  HikRecord now = Estimate(7);
+  now.kingaku = 100;
+  EXPECT_TRUE(IsShownHikRecord(now, shown));
+  PutText(now.kouji, "別工事");
+  EXPECT_TRUE(IsSameHikRecord(now, shown));
+  EXPECT_FALSE(IsShownHikRecord(now, shown));
+  EXPECT_FALSE(IsShownHikRecord(Estimate(8), shown));
+}
+
 TEST(RecordIdentity, NewMarksAreNeverZeroNorOneTheDrawerCarries) {
   auto drawer = std::make_unique<HikBlock>();
   std::memset(drawer.get(), 0, sizeof *drawer);
