@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
@@ -86,13 +87,13 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
       p.target->rec[next++] = t;
       p.stems.emplace_back(FieldText(r.stem), stem);
     }
+    if (!move) MarkCopiedDrawer(*p.target);  // the copies are records of their own
   }
 
-  // Everything the new record names is made before it; the list names the new stem first,
-  // and for a move the old one too, so what a kill leaves that no record names goes at the
-  // next start.
-  NoteLeftovers(LeftoverEntry{0, dstStem});
-  if (move) NoteLeftovers(LeftoverEntry{0, srcStem});
+  // Everything the new record names is made before it; the list names the new stem (a move
+  // both stems in one entry), so what a kill leaves that no record names goes at the next
+  // start, and a move ended between its two records is finished then.
+  NoteLeftovers(move ? LeftoverEntry{kLeftoverMove, dstStem, srcStem} : LeftoverEntry{0, dstStem});
   std::vector<std::string> made;
   bool failed = false;
   for (int kind : {1, 2}) {
@@ -127,7 +128,6 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
   if ((failed && move) || !WriteTanRecord(tgr, t, tc)) {
     RemoveMade(made);
     ForgetLeftovers(dstStem);
-    if (move) UnnoteLeftovers(LeftoverEntry{0, srcStem});
     return 0;
   }
 
@@ -140,9 +140,8 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
       failed = true;
       WriteTanRecord(tgr, targetBefore, tc);
       RemoveMade(made);
-      UnnoteLeftovers(LeftoverEntry{0, srcStem});
-    } else if (DeleteOrNoteLeftovers(LeftoverEntry{0, srcStem})) {
-      UnnoteLeftovers(LeftoverEntry{0, srcStem});  // every file went
+    } else {
+      DeleteOrNoteLeftovers(LeftoverEntry{0, srcStem});  // what stays is noted on its own
     }
   }
   ForgetLeftovers(dstStem);

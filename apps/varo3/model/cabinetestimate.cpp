@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
@@ -110,6 +111,7 @@ bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c)
   c.oldStem = FieldText(c.rec.stem);
   if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
   c.rec.mituIdx = (uint16_t)n;
+  if (!moving) MarkNewHikRecord(c.rec, target.get());  // a copy is a record of its own; a move stays the one
   return true;
 }
 
@@ -265,6 +267,7 @@ int CopyHikToOtherKind(HWND owner, int k, int y, int grpSlot, int tanSlot, int h
   int number = 0;
   const bool advance = s.mituNoAdvance[1] == 1;
   if (s.copyOption2 == 0) PutText(rec.mituNo, NextNumberText(advance, prefix, &number));
+  MarkNewHikRecord(rec, d.get());  // the invoice is a record of its own
   InsertHikSlot(*d, 0, rec);
   if (!ReportWhole(WriteHikBlock(drawer.c_str(), *d), drawer)) {
     RemoveMade(made);

@@ -33,9 +33,10 @@ int UnusedGrpNo(const cabinet::GrpBlock& block, int yearIndex);
 // lock held): the group found by number and name, the customer by drawer stem and name.
 // "" when the slot shows none or either went (said in a message).
 std::string DrawerOfShown(int tanSlot, int kind = 0);
-// The slot of the used record that is the estimate shown: its stem with the 見積No, kind,
-// 工事名, 件名 and date the window showed (an estimate made meanwhile in the place of one
-// deleted is given its stem again); -1 when none.
+// The slot of the record that is the estimate shown, still as shown (cabinet::IsShownHikRecord:
+// the same record by its mark, or by what the window showed of a record without one); -1
+// when none. An estimate made meanwhile in the place of one deleted is given its stem again,
+// never its mark.
 int FindShownEstimate(const cabinet::HikBlock& block, const cabinet::HikRecord& shown);
 // Tells the user that the estimate shown is no longer in its drawer as shown; tail follows.
 void ReportEstimateGone(const cabinet::HikRecord& shown, const char* tail);

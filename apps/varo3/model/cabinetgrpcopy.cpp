@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
@@ -77,6 +78,7 @@ int CopyGrpInYear(int srcYear, int srcSlot, int yearIndex, int toSlot) {
           break;
         }
       }
+      cabinet::MarkCopiedDrawer(*drawer);  // the copies are records of their own
       if (ok && WriteHikFileByStem(drawerStem, *drawer) != 1) ok = 0;
     }
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
@@ -108,18 +109,7 @@ std::string DrawerOfShown(int tanSlot, int kind) {
   return HikFilePathOfStem(FieldText(shown.hikStem), kind ? kind : s.dataKind);
 }
 
-bool IsShownEstimate(const HikRecord& r, const HikRecord& shown) {
-  return r.flag != 0 && shown.flag != 0 && FieldText(r.stem) == FieldText(shown.stem) &&
-         FieldText(r.mituNo) == FieldText(shown.mituNo) && r.kind == shown.kind &&
-         FieldText(r.kouji) == FieldText(shown.kouji) && FieldText(r.kenmei) == FieldText(shown.kenmei) &&
-         FieldText(r.date) == FieldText(shown.date);
-}
-
-int FindShownEstimate(const HikBlock& block, const HikRecord& shown) {
-  for (int i = 0; i < kHikSlots; ++i)
-    if (IsShownEstimate(block.rec[i], shown)) return i;
-  return -1;
-}
+int FindShownEstimate(const HikBlock& block, const HikRecord& shown) { return FindShownHikRecord(block, shown); }
 
 void ReportEstimateGone(const HikRecord& shown, const char* tail) {
   const std::string text = EstimateName(shown) + " は他で変更、移動または削除されています。" + tail;
@@ -306,6 +296,7 @@ NewHik AddHikOnTop(HWND owner, const HikRecord& filled, int flag, std::string* s
   rec.mituIdx = (uint16_t)no;
   PutField(rec.stem, name);
   rec.flag = (uint8_t)flag;
+  MarkNewHikRecord(rec, drawer.get());
   InsertHikSlot(*drawer, 0, rec);
   if (!ReportWhole(WriteHikBlock(path.c_str(), *drawer), path)) {
     RemoveMade(made);

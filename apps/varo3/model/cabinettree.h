@@ -52,7 +52,11 @@ int DeleteGrpRecord(int yearIndex, int grpSlot);
 // Moves a group into an empty slot of the year (the year's group-file stem); 0 when the
 // target slot is used.
 int MoveGrpRecord(const char* yearStem, int toSlot, int fromSlot);
+// Copies the groups of a year with their customers (and empty drawers) into another year:
+// its shelves and drawers first, then the group file in one write. 1 when every group went.
 int CopyGrpYear(int targetYear, int sourceYear);
+// Makes the new shelf file of targetGrp (named by no group yet) with the customers of
+// sourceGrp's shelf and their empty drawers, each drawer noted as a leftover.
 int CopyTanToYear(int targetYear, const cabinet::GrpRecord& targetGrp, int sourceYear,
                   const cabinet::GrpRecord& sourceGrp);
 // A customer as the user chose it: its group and its record as the screen showed them.

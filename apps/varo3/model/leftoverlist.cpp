@@ -22,19 +22,35 @@ bool IsName(const std::string& s, size_t max) {
 }
 
 bool ParseLine(const std::string& line, LeftoverEntry* e) {
-  size_t at = 0;
-  if (line.compare(0, 2, "E1") == 0 || line.compare(0, 2, "E2") == 0) {
-    e->kind = line[1] - '0';
-    at = 2;
-  } else if (line.compare(0, 1, "C") == 0) {
-    e->kind = 0;
-    at = 1;
-  } else {
-    return false;
+  static const struct {
+    const char* tag;
+    int kind;
+  } kTags[] = {{"E1 ", 1}, {"E2 ", 2}, {"C ", 0}, {"M ", kLeftoverMove}, {"G ", kLeftoverShelf},
+               {"Y ", kLeftoverYearCopy}};
+  for (const auto& t : kTags) {
+    const std::string tag = t.tag;
+    if (line.compare(0, tag.size(), tag) != 0) continue;
+    e->kind = t.kind;
+    e->stem = line.substr(tag.size());
+    if (t.kind != kLeftoverMove) return IsName(e->stem, kMaxStem);
+    const size_t blank = e->stem.find(' ');
+    if (blank == std::string::npos) return false;
+    e->from = e->stem.substr(blank + 1);
+    e->stem.resize(blank);
+    return IsName(e->stem, kMaxStem) && IsName(e->from, kMaxStem);
   }
-  if (at >= line.size() || line[at] != ' ') return false;
-  e->stem = line.substr(at + 1);
-  return IsName(e->stem, kMaxStem);
+  return false;
+}
+
+const char* TagOf(int kind) {
+  switch (kind) {
+    case 1: return "E1 ";
+    case 2: return "E2 ";
+    case kLeftoverMove: return "M ";
+    case kLeftoverShelf: return "G ";
+    case kLeftoverYearCopy: return "Y ";
+    default: return "C ";
+  }
 }
 
 }  // namespace
@@ -88,7 +104,6 @@ bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out,
 std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries, const std::string& mark) {
   std::string text = mark.empty() ? "" : "I " + mark + "\r\n";
   for (const LeftoverEntry& e : entries)
-    text += (e.kind == 0 ? std::string("C ") : "E" + std::to_string(e.kind) + " ") + e.stem + "\r\n";
+    text += TagOf(e.kind) + e.stem + (e.kind == kLeftoverMove ? " " + e.from : "") + "\r\n";
   return text;
 }
-

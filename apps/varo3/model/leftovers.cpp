@@ -2,6 +2,7 @@
 #include "leftovers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -90,6 +91,7 @@ struct NamedStems {
   bool whole = true;                 // every group, shelf and drawer file could be read
   std::set<std::string> unsureYears;  // two-digit year stems
   std::set<std::string> customers;  // folded drawer stems
+  std::set<std::string> shelves;    // folded shelf stems a group names
   std::map<std::string, std::set<std::string>> estimates[2];  // folded stem -> drawers naming it
   std::set<std::string> drawerFiles[2];                       // folded stems of the drawer files
   struct Place {
@@ -122,6 +124,7 @@ struct NamedStems {
           whole = false;
           break;
         }
+        shelves.insert(Fold(cabinet::FieldText(g.tanStem)));
         const std::string tp = TanFilePathOfStem(cabinet::FieldText(g.tanStem));
         if (!IsFile(tp)) {
           unsureYears.insert(year);
@@ -182,18 +185,17 @@ std::string BaseName(const std::string& path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-// A customer move notes the new drawer stem and then the old one before it writes the new
-// record, and takes both notes away once the old record is cleared (or the new one taken
-// back). Both still listed in that order, both named by a shelf and the two records the same
-// customer: the move ended between the two records, and its old record is cleared now.
-// true when one was.
+// A customer's move notes both drawer stems in one entry before it writes the new record,
+// and takes the entry away once the old record is cleared (or the new one taken back).
+// Both still named by a shelf and the two records the same customer: the move ended
+// between the two records, and its old record is cleared now. true when one was. Nothing
+// else is ever taken for a move: copies of one customer are alike too.
 bool FinishKilledMoves(const std::vector<LeftoverEntry>& entries, const NamedStems& named) {
   bool finished = false;
-  for (size_t i = 0; i + 1 < entries.size(); ++i) {
-    const LeftoverEntry &to = entries[i], &from = entries[i + 1];
-    if (to.kind != 0 || from.kind != 0) continue;
-    auto t = named.places.find(Fold(to.stem)), f = named.places.find(Fold(from.stem));
-    if (t == named.places.end() || f == named.places.end()) continue;
+  for (const LeftoverEntry& e : entries) {
+    if (e.kind != kLeftoverMove) continue;
+    auto t = named.places.find(Fold(e.stem)), f = named.places.find(Fold(e.from));
+    if (t == named.places.end() || f == named.places.end() || t == f) continue;
     cabinet::TanRecord same = t->second.rec;
     same.tanNo = f->second.rec.tanNo;
     std::memcpy(same.hikStem, f->second.rec.hikStem, sizeof same.hikStem);
@@ -212,6 +214,11 @@ enum class Outcome { Gone, Owned, Wait, Stayed };
 Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
   const std::string key = Fold(e.stem);
   if (named.unsureYears.count(key.substr(0, 2))) return Outcome::Wait;
+  if (e.kind == kLeftoverShelf) {
+    if (named.shelves.count(key)) return Outcome::Owned;
+    const std::string shelf = TanFilePathOfStem(e.stem);
+    return !IsFile(shelf) || DeleteFile(shelf.c_str()) ? Outcome::Gone : Outcome::Stayed;
+  }
   if (e.kind == 0) {
     if (named.customers.count(key)) return Outcome::Owned;
     bool stayed = false;
@@ -234,6 +241,32 @@ Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
     if (named.customers.count(drawer) && !named.drawerFiles[e.kind - 1].count(drawer)) return Outcome::Wait;
   }
   return DeleteFilesOf(e).empty() ? Outcome::Gone : Outcome::Stayed;
+}
+
+// A year copy makes its shelves and drawers before the one write of the group file that
+// names them: cut short, no group of it stands and its files went as leftovers (taken
+// back); a copy whose groups stand had come to its end. Says which; a copy whose files
+// wait for a later start stays listed and is said then.
+void SayCutYearCopies(const std::vector<LeftoverEntry>& entries, const std::map<std::string, Outcome>& shelves,
+                      std::vector<LeftoverEntry>* kept) {
+  for (const LeftoverEntry& y : entries) {
+    if (y.kind != kLeftoverYearCopy) continue;
+    bool waits = false, standing = false;
+    for (const auto& [stem, o] : shelves) {
+      if (stem.compare(0, y.stem.size(), y.stem) != 0) continue;
+      waits = waits || o == Outcome::Wait || o == Outcome::Stayed;
+      standing = standing || o == Outcome::Owned;
+    }
+    if (waits) {
+      kept->push_back(y);
+      continue;
+    }
+    const std::string year = std::to_string(1997 + std::atoi(y.stem.c_str())) + "年への年度複写";
+    const std::string text = standing ? year + "は最後まで済んでいました。"
+                                      : year + "が途中で終わっていたため、複写しかけたｸﾞﾙｰﾌﾟと取引先を取り消しました。"
+                                               "もう一度複写して下さい。";
+    CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 // Called by DeleteOrNoteLeftovers before it removes anything (tests).
@@ -316,8 +349,9 @@ int NoteLeftovers(const LeftoverEntry& entry) {
 
 namespace {
 
-// Takes the entries `drop` picks out of our list (a list of older cabinets is written anew).
-void DropListed(const std::function<bool(const LeftoverEntry&)>& drop) {
+// Rewrites our list with what `edit` makes of each entry (nothing: the entry goes); a list
+// of older cabinets is written anew.
+void EditListed(const std::function<std::vector<LeftoverEntry>(const LeftoverEntry&)>& edit) {
   StemLock lock;
   if (!lock || !plat::FileExists(LeftoverListFile())) return;
   std::vector<LeftoverEntry> entries, kept;
@@ -325,20 +359,35 @@ void DropListed(const std::function<bool(const LeftoverEntry&)>& drop) {
   const ListState state = ReadList(&entries, &why);
   if (state == ListState::Bad || state == ListState::Foreign) return;
   for (const LeftoverEntry& e : entries)
-    if (!drop(e)) kept.push_back(e);
-  if (kept.size() != entries.size() || state == ListState::Old) WriteList(kept);
+    for (const LeftoverEntry& k : edit(e))
+      if (std::find(kept.begin(), kept.end(), k) == kept.end()) kept.push_back(k);
+  if (kept != entries || state == ListState::Old) WriteList(kept);
+}
+
+void DropListed(const std::function<bool(const LeftoverEntry&)>& drop) {
+  EditListed([&](const LeftoverEntry& e) { return drop(e) ? std::vector<LeftoverEntry>{} : std::vector{e}; });
 }
 
 }  // namespace
 
-void UnnoteLeftovers(const LeftoverEntry& entry) {
-  DropListed([&](const LeftoverEntry& e) { return e == entry; });
-}
+void UnnoteLeftovers(const LeftoverEntry& entry) { SettleLeftovers({}, {entry}); }
 
-void ForgetLeftovers(const std::string& stem) {
+void ForgetLeftovers(const std::string& stem) { SettleLeftovers({stem}, {}); }
+
+void SettleLeftovers(const std::vector<std::string>& stems, const std::vector<LeftoverEntry>& done) {
   // A customer's drawer stem begins the stems of its estimates: they go with it.
-  const std::string key = Fold(stem);
-  DropListed([&](const LeftoverEntry& e) { return Fold(e.stem).compare(0, key.size(), key) == 0; });
+  std::vector<std::string> keys;
+  for (const std::string& stem : stems) keys.push_back(Fold(stem));
+  auto named = [&](const std::string& s) {
+    const std::string f = Fold(s);
+    return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return f.compare(0, k.size(), k) == 0; });
+  };
+  EditListed([&](const LeftoverEntry& e) {
+    if (std::find(done.begin(), done.end(), e) != done.end()) return std::vector<LeftoverEntry>{};
+    if (e.kind != kLeftoverYearCopy && named(e.stem)) return std::vector<LeftoverEntry>{};
+    if (e.kind == kLeftoverMove && named(e.from)) return std::vector{LeftoverEntry{0, e.stem}};
+    return std::vector{e};
+  });
 }
 
 int RemoveListedLeftovers() {
@@ -375,10 +424,19 @@ int RemoveListedLeftovers() {
     named.Scan();
     if (!named.whole) return (int)entries.size();
   }
+  std::map<std::string, Outcome> shelves;  // of the shelf entries, by stem
   for (const LeftoverEntry& e : entries) {
-    const Outcome o = RemoveUnnamed(e, named);
-    if (o == Outcome::Wait || o == Outcome::Stayed) kept.push_back(e);
+    if (e.kind == kLeftoverYearCopy) continue;  // a note only: its parts are entries of their own
+    // A move's files are those of its two drawer stems; the move itself is settled now.
+    std::vector<LeftoverEntry> parts{e};
+    if (e.kind == kLeftoverMove) parts = {LeftoverEntry{0, e.stem}, LeftoverEntry{0, e.from}};
+    for (const LeftoverEntry& p : parts) {
+      const Outcome o = RemoveUnnamed(p, named);
+      if (p.kind == kLeftoverShelf) shelves[p.stem] = o;
+      if (o == Outcome::Wait || o == Outcome::Stayed) kept.push_back(p);
+    }
   }
+  SayCutYearCopies(entries, shelves, &kept);
   WriteList(kept);
   return (int)kept.size();
 }

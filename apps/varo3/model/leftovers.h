@@ -6,22 +6,33 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tirnel3/datalock.h"
 
+// What an entry names besides an estimate's files (kind 1 or 2) and a customer's (0).
+enum : int {
+  kLeftoverMove = 3,      // a customer's move under way: stem the new drawer stem, from the old one
+  kLeftoverShelf = 4,     // a group's shelf file (stem "YYGG")
+  kLeftoverYearCopy = 5,  // a year copy under way into the year of stem ("YY")
+};
+
 struct LeftoverEntry {
+  LeftoverEntry(int k = 0, std::string s = "", std::string f = "") : kind(k), stem(std::move(s)), from(std::move(f)) {}
   int kind = 0;           // data kind of an estimate's files (1, 2); 0 for a customer's (both kinds)
   std::string stem;       // the estimate's stem, or the customer's drawer stem
-  bool operator==(const LeftoverEntry& o) const { return kind == o.kind && stem == o.stem; }
+  std::string from;       // a move's old drawer stem
+  bool operator==(const LeftoverEntry& o) const { return kind == o.kind && stem == o.stem && from == o.from; }
 };
 
 // The list's text: "I <mark>" first, the installation the list belongs to, then one entry
 // a line, "E1 <stem>" / "E2 <stem>" for an estimate's files of data kind 1 or 2, "C <stem>"
-// for a customer's files; a mark is 1 to 32 and a stem 1 to 20 letters and digits. A list
-// of older cabinets has no mark line (mark ""). false, with the reason, for anything else
-// (a name with separators or dots, a mark line after the entries or twice, a line or a
-// file too long, too many lines); nothing of a refused list is taken.
+// for a customer's files, "M <new> <old>" for a customer's move, "G <stem>" for a shelf
+// file and "Y <year>" for a year copy; a mark is 1 to 32 and a stem 1 to 20 letters and
+// digits. A list of older cabinets has no mark line (mark ""). false, with the reason, for
+// anything else (a name with separators or dots, a mark line after the entries or twice, a
+// line or a file too long, too many lines); nothing of a refused list is taken.
 bool ParseLeftoverList(const std::string& text, std::vector<LeftoverEntry>* out, std::string* why,
                        std::string* mark = nullptr);
 std::string FormatLeftoverList(const std::vector<LeftoverEntry>& entries, const std::string& mark = "");
@@ -70,14 +81,19 @@ int NoteLeftovers(const LeftoverEntry& entry);
 // Takes that one entry out of the list again (its files went, or a record names them).
 void UnnoteLeftovers(const LeftoverEntry& entry);
 // Takes the entries of a stem out of the list (the stem is given to a new owner), a
-// customer's with those of its estimates.
+// customer's with those of its estimates. A move from that stem is left as a note of the
+// new drawer's files.
 void ForgetLeftovers(const std::string& stem);
+// Both at once, in one write of the list: the entries of the stems, and the entries done.
+void SettleLeftovers(const std::vector<std::string>& stems, const std::vector<LeftoverEntry>& done);
 // At the cabinet's start: a list of another installation is dropped with a message and
 // nothing is removed. Of the others a file is removed only when no shelf of any year names
 // its customer and no drawer names its estimate; an entry whose stem a shelf or drawer
 // names again leaves the list with its files kept. When a group, shelf or drawer cannot
 // be read, or another cabinet is changing stems right now, nothing is removed and the list
 // waits for the next start. A list that cannot be read or is refused is reported and left
-// as it is. The number of entries still listed; -1 when another cabinet held the lock (or
+// as it is. A move noted with both stems whose new and old records both stand is finished
+// (the old record cleared); a year copy cut short is taken back (its shelves and drawers,
+// which no group names yet, removed) and said. The number of entries still listed; -1 when another cabinet held the lock (or
 // its file could not be opened).
 int RemoveListedLeftovers();

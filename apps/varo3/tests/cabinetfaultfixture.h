@@ -47,20 +47,7 @@ class CabinetFaultTest : public CabinetFixture {
     OpenCustomer(g1, 0);
   }
 
-  // Every file of the data folder with its bytes, by path below it.
-  Snapshot Snap() {
-    Snapshot s;
-    const std::filesystem::path root = Host(kData);
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream f(e.path(), std::ios::binary);
-      std::string bytes(static_cast<size_t>(e.file_size()), '\0');
-      f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      bytes.resize(static_cast<size_t>(f.gcount()));
-      s[e.path().lexically_relative(root).string()] = std::move(bytes);
-    }
-    return s;
-  }
+  Snapshot Snap() { return DataFiles(); }
   // Puts the data folder back to s from now, a snapshot of it as it is: only the files
   // that differ are written, those s does not have removed.
   void Restore(const Snapshot& s, const Snapshot& now) {
@@ -75,6 +62,10 @@ class CabinetFaultTest : public CabinetFixture {
     }
   }
   void Restore(const Snapshot& s) { Restore(s, Snap()); }
+  static Snapshot WithoutMarks(Snapshot s) {
+    for (auto& [path, bytes] : s) bytes = WithoutHikMarks(path, std::move(bytes));
+    return s;
+  }
   static bool SameTables(const CabinetState& a, const CabinetState& b) {
     return std::memcmp(&a.grp, &b.grp, sizeof a.grp) == 0 && std::memcmp(&a.tan, &b.tan, sizeof a.tan) == 0 &&
            std::memcmp(&a.hik, &b.hik, sizeof a.hik) == 0;
@@ -90,9 +81,10 @@ class CabinetFaultTest : public CabinetFixture {
     int whole = 0;
     steps = plat::test::FileStepsOf([&] { whole = op(); });
     ASSERT_EQ(whole, 1);
-    const Snapshot after = Snap();
-    ASSERT_NE(after, before);
-    Snapshot current = after;  // the data folder as the last run left it
+    Snapshot current = Snap();  // the data folder as the last run left it
+    // What a finished run leaves, but for the marks it draws anew each time.
+    const Snapshot after = WithoutMarks(current);
+    ASSERT_NE(after, before);  // the data folder as the last run left it
     int removes = 0;
     for (const auto& [step, n] : steps) {
       removes += step == plat::test::FileStep::Remove;
@@ -110,11 +102,13 @@ class CabinetFaultTest : public CabinetFixture {
       current = now;
       if (nextStart) {
         RemoveListedLeftovers();
-        const Snapshot settled = current = Snap();
+        current = Snap();
+        const Snapshot settled = WithoutMarks(current);
         std::string stayed;
         for (const auto& [path, bytes] : settled)
-          if (!(settled == before) && (!after.count(path) || after.at(path) != bytes)) stayed += " " + path;
-        EXPECT_TRUE(settled == before || settled == after) << "files stayed after the next start:" << stayed;
+          if (!(settled == WithoutMarks(before)) && (!after.count(path) || after.at(path) != bytes)) stayed += " " + path;
+        EXPECT_TRUE(settled == WithoutMarks(before) || settled == after)
+            << "files stayed after the next start:" << stayed;
         EXPECT_FALSE(plat::FileExists(LeftoverListFile())) << "the list outlives its files";
       }
       if (now == before) {
@@ -125,10 +119,11 @@ class CabinetFaultTest : public CabinetFixture {
         }
         continue;
       }
-      if (now == after) continue;
+      if (WithoutMarks(now) == after) continue;
       // The records are written; a file that should have gone stayed, and is reported.
       bool leftovers = step == plat::test::FileStep::Remove;
-      for (const auto& [path, bytes] : after) leftovers = leftovers && now.count(path) && now.at(path) == bytes;
+      for (const auto& [path, bytes] : after)
+        leftovers = leftovers && now.count(path) && WithoutHikMarks(path, now.at(path)) == bytes;
       for (const auto& [path, bytes] : now)
         if (!after.count(path)) {
           leftovers = leftovers && before.count(path) && before.at(path) == bytes &&
@@ -136,7 +131,7 @@ class CabinetFaultTest : public CabinetFixture {
         }
       std::string differs;
       for (const auto& [path, bytes] : now)
-        if (!after.count(path) || after.at(path) != bytes) differs += " " + path + (before.count(path) && before.at(path) == bytes ? "(as before)" : "");
+        if (!after.count(path) || after.at(path) != WithoutHikMarks(path, bytes)) differs += " " + path + (before.count(path) && before.at(path) == bytes ? "(as before)" : "");
       for (const auto& [path, bytes] : after)
         if (!now.count(path)) differs += " -" + path;
       EXPECT_TRUE(leftovers) << "neither the state before nor the finished one:" << differs;

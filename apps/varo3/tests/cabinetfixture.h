@@ -5,17 +5,32 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "cabinet/cabinetfile.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
+
+// A file's bytes as a comparison of two runs of one command takes them: in a drawer file
+// the records' marks are cleared, since every run draws new ones at random.
+inline std::string WithoutHikMarks(const std::string& name, std::string bytes) {
+  const bool drawer = name.size() > 4 && plat::SjisFoldAscii(name.substr(name.size() - 4)) == ".hik";
+  if (!drawer || bytes.size() != sizeof(cabinet::HikBlock)) return bytes;
+  for (size_t at = offsetof(cabinet::HikRecord, reserved558); at < bytes.size(); at += sizeof(cabinet::HikRecord))
+    bytes[at] = bytes[at + 1] = 0;
+  return bytes;
+}
 
 class CabinetFixture : public tirnel3::test::InstallationTest {
  protected:
@@ -98,6 +113,22 @@ class CabinetFixture : public tirnel3::test::InstallationTest {
     auto b = std::make_unique<cabinet::HikBlock>();
     EXPECT_EQ(cabinet::ReadHikBlock(DrawerPath(stem, kind).c_str(), b.get()), cabinet::kRead) << stem;
     return b;
+  }
+
+  // Every file under the data folder by its path there, with its bytes.
+  std::map<std::string, std::string> DataFiles() {
+    std::map<std::string, std::string> s;
+    const std::filesystem::path root = Host(kData);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream f(e.path(), std::ios::binary);
+      std::string bytes(static_cast<size_t>(e.file_size()), '\0');
+      f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<size_t>(f.gcount()));
+      // Worked out from the names alone: resolving links on disk per file is slow.
+      s[e.path().lexically_relative(root).string()] = std::move(bytes);
+    }
+    return s;
   }
 
   plat::MessageBoxScript boxes_;

@@ -505,7 +505,7 @@ std::map<std::string, std::string> CabinetFiles(const std::string& host) {
       continue;
     }
     std::ifstream in(e.path(), std::ios::binary);
-    t[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+    t[rel] = WithoutHikMarks(rel, std::string(std::istreambuf_iterator<char>(in), {}));
   }
   return t;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "cabinet/identity.h"
 #include "gavrin3/estimate.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -121,7 +122,7 @@ int TakeOwnRecord() {
   // shares.
   if (found != 1 && !(found == 0 && (k.hikRec.flag != 0 || k.entryRec.kind != 0))) return 1;
   if (found == 0) {
-    std::memset(k.hikRec.reserved558, 0, sizeof k.hikRec.reserved558);
+    cabinet::SetHikMark(k.hikRec, 0);
     SetTanpEntryMark(k.entryRec, 0);
   }
   k.hik = !Tanpyou();

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "cabinet/records.h"
 #include "fileint.h"
 #include "gavrin3/calk.h"
@@ -174,23 +174,9 @@ int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, c
 
 }  // namespace
 
-uint16_t EstimateRecordMark(const HikRecord& r) {
-  uint16_t m = 0;
-  std::memcpy(&m, r.reserved558, sizeof m);
-  return m;
-}
+uint16_t EstimateRecordMark(const HikRecord& r) { return cabinet::HikMark(r); }
 
-int SameEstimateRecord(const HikRecord& now, const HikRecord& seen) {
-  if (now.flag == 0 || seen.flag == 0 || cabinet::FieldText(now.stem) != cabinet::FieldText(seen.stem)) return 0;
-  // A record keeps its mark once it has one: a record seen with a mark is only the one that
-  // carries it still (a new record made in its place has none, or another).
-  const uint16_t a = EstimateRecordMark(now), b = EstimateRecordMark(seen);
-  if (b != 0) return a == b ? 1 : 0;
-  return cabinet::FieldText(now.mituNo) == cabinet::FieldText(seen.mituNo) &&
-                 cabinet::FieldText(now.date) == cabinet::FieldText(seen.date)
-             ? 1
-             : 0;
-}
+int SameEstimateRecord(const HikRecord& now, const HikRecord& seen) { return cabinet::IsSameHikRecord(now, seen) ? 1 : 0; }
 
 int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem, const HikRecord* seen) {
   // Totals from sheets that could not be read are never stored.
@@ -221,13 +207,8 @@ int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, i
 
 int OpenEstimateRecord(const char* recordFile, const char* stem, const HikRecord* seen, HikRecord* now) {
   return ChangeDrawerRecordOf(nullptr, recordFile, stem, seen, [&](HikRecord& rec) {
-    const bool unmarked = EstimateRecordMark(rec) == 0;
-    if (unmarked) {
-      static std::random_device device;
-      uint16_t m = 0;
-      while (m == 0) m = (uint16_t)device();
-      std::memcpy(rec.reserved558, &m, sizeof m);
-    }
+    const bool unmarked = cabinet::HikMark(rec) == 0;
+    if (unmarked) cabinet::MarkNewHikRecord(rec);
     if (now) *now = rec;
     return unmarked;
   });

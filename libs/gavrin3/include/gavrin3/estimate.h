@@ -41,11 +41,7 @@ int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, i
 int OpenEstimateRecord(const char* recordFile, const char* stem, const cabinet::HikRecord* seen,
                        cabinet::HikRecord* now);
 
-// The estimate number of a drawer is given again once its estimate is deleted: the stem
-// alone does not tell the estimate from one made since in its place. The record an
-// estimate program opens carries a mark, random and never zero, in the two reserved bytes
-// at 558 that the cabinet keeps as it reads them. 1 when now is the record seen: the same
-// stem and the same mark; where the record seen carried no mark, the same 見積No and creation
-// date (a change of those elsewhere then makes the record another).
+// The record's mark and the test of the same record, as the cabinet's record library
+// keeps them (cabinet::HikMark, cabinet::IsSameHikRecord).
 uint16_t EstimateRecordMark(const cabinet::HikRecord& r);
 int SameEstimateRecord(const cabinet::HikRecord& now, const cabinet::HikRecord& seen);

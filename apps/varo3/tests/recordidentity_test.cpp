@@ -1,0 +1,180 @@
+// An estimate is the record it is, not its number: a window that showed an estimate which
+// another cabinet has since deleted and made anew under the same number, with the same
+// 見積No, 工事名, 件名 and date, acts on nothing; and every copy is a record of its own, so
+// that no copy is ever taken for its original once that is gone.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "cabinet/identity.h"
+#include "cabinetfixture.h"
+#include "cabinetgrpcopy.h"
+#include "cabinettree.h"
+#include "gavrin3/estimate.h"
+#include "treefiles_int.h"
+
+using namespace cabinet;
+
+namespace {
+
+class RecordIdentityTest : public CabinetFixture {
+ protected:
+  // Year 3: group "一" with customer 0 (estimate "a", and "b" under it) and customer 1
+  // (empty); group "二" with customer 0 (empty). The drawer of customer 0 is open.
+  void SetUp() override {
+    CabinetFixture::SetUp();
+    OpenYear(3);
+    g1 = AddGroup("一");
+    g2 = AddGroup("二");
+    AddCustomer(g1, 0, "東電設");
+    AddCustomer(g1, 1, "西電設");
+    AddCustomer(g2, 0, "南電設");
+    OpenCustomer(g1, 0);
+    AddEstimate("b");
+    stemA = AddEstimate("a");
+    drawer = DrawerPath(FieldText(S().tan.rec[0].hikStem), 1);
+  }
+
+  std::string DrawerBytes() { return Get(drawer); }
+  int SlotOf(const std::string& stem) {
+    auto b = ReadDrawer(FieldText(S().tan.rec[0].hikStem), 1);
+    for (int i = 0; i < kHikSlots; ++i)
+      if (b->rec[i].flag != 0 && FieldText(b->rec[i].stem) == stem) return i;
+    return -1;
+  }
+
+  int g1 = -1, g2 = -1;
+  std::string stemA, drawer;
+};
+
+// The other cabinet deletes estimate "a" and makes it anew: the newcomer takes the freed
+// number with every field the window showed alike. Each command of the stale window (and
+// each write of an estimate program that opened "a") leaves the newcomer and its files as
+// they are and says so.
+TEST_F(RecordIdentityTest, ANewcomerOnlyTheMarkTellsApartIsNeverTakenForTheEstimateShown) {
+  const auto stale = std::make_unique<CabinetState>(S());
+  const int slot = SlotOf(stemA);
+  ASSERT_EQ(slot, 0);
+  const HikRecord seen = stale->hik.rec[slot];
+  ASSERT_EQ(DeleteHikRecord(3, g1, 0, slot), 1);
+  ASSERT_EQ(AddEstimate("a"), stemA) << "the newcomer did not take the freed number";
+  const HikRecord newcomer = ReadDrawer(FieldText(S().tan.rec[0].hikStem), 1)->rec[0];
+  {
+    HikRecord alike = newcomer;
+    SetHikMark(alike, HikMark(seen));
+    ASSERT_EQ(std::memcmp(&alike, &seen, sizeof alike), 0) << "the newcomer differs in more than its mark";
+  }
+  const std::string atr = DataFolder(1) + stemA + ".atr";
+  const std::string drawerNow = DrawerBytes(), atrNow = Get(atr);
+
+  const struct Road {
+    const char* name;
+    std::function<bool()> acts;  // true when the command did something
+  } roads[] = {
+      {"削除", [&] { return DeleteHikRecord(3, g1, 0, slot) != 0; }},
+      {"変更",
+       [&] {
+         S().hik.rec[slot].kouji[0] = 'X';
+         return !SaveHikRecord(0, slot, seen).empty();
+       }},
+      {"ﾌﾗｸﾞ", [&] { return SetHikFlag(0, slot, 3) != 0; }},
+      {"並べ替え", [&] { return MoveHikInDrawer(FieldText(S().tan.rec[0].hikStem).c_str(), 5, slot) != 0; }},
+      {"請求へ複写", [&] { return CopyHikToOtherKind(nullptr, 2, 3, g1, 0, slot) != 0; }},
+      {"移動",
+       [&] {
+         ChosenEstimate chosen{{S().grp.rec[g1], S().tan.rec[0]}, seen};
+         return MoveHikRecord(3, g1, 1, 3, g1, 0, slot, &chosen) != 0;
+       }},
+      {"金額", [&] { return UpdateSheetAttrPrinted(drawer.c_str(), (DataFolder(1) + stemA).c_str(), 2026, 1, 2, &seen) > 0; }},
+      {"開く", [&] {
+         HikRecord now{};
+         return OpenEstimateRecord(drawer.c_str(), (DataFolder(1) + stemA).c_str(), &seen, &now) > 0;
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    S() = *stale;
+    boxes_.Clear();
+    EXPECT_FALSE(road.acts());
+    EXPECT_EQ(DrawerBytes(), drawerNow);
+    EXPECT_EQ(Get(atr), atrNow);
+    if (std::string(road.name) != "金額" && std::string(road.name) != "開く") {
+      EXPECT_FALSE(boxes_.boxes().empty()) << "the refusal was not said";
+    }
+  }
+  // The record as it stands now is found: the newcomer is an estimate like any other.
+  S() = *stale;
+  OpenCustomer(g1, 0);
+  EXPECT_EQ(DeleteHikRecord(3, g1, 0, 0), 1);
+}
+
+// Every road that copies an estimate gives the copy a mark of its own; a move keeps it.
+TEST_F(RecordIdentityTest, EveryCopyTakesAMarkOfItsOwn) {
+  HikRecord opened{};
+  ASSERT_EQ(OpenEstimateRecord(drawer.c_str(), (DataFolder(1) + stemA).c_str(), nullptr, &opened), 1);
+  const uint16_t original = HikMark(opened);
+  ASSERT_NE(original, 0);
+  // The marks of the year's records of both kinds, but for the original's own.
+  auto marks = [&](int year) {
+    std::multiset<uint16_t> out;
+    auto grp = std::make_unique<GrpBlock>();
+    auto tan = std::make_unique<TanBlock>();
+    auto hik = std::make_unique<HikBlock>();
+    if (ReadGrpBlock(GrpFilePath(year).c_str(), grp.get()) != kRead) return out;
+    for (const GrpRecord& g : grp->rec) {
+      if (g.flag == 0 || ReadTanBlock(TanFilePathOfStem(FieldText(g.tanStem)).c_str(), tan.get()) != kRead) continue;
+      for (const TanRecord& t : tan->rec)
+        for (int kind : {1, 2})
+          if (t.flag != 0 && ReadHikBlock(HikFilePathOfStem(FieldText(t.hikStem), kind).c_str(), hik.get()) == kRead)
+            for (const HikRecord& r : hik->rec)
+              if (r.flag != 0) out.insert(HikMark(r));
+    }
+    return out;
+  };
+  const struct Road {
+    const char* name;
+    std::function<int()> copy;
+  } roads[] = {
+      {"見積複写", [&] { return CopyHikRecord(3, g1, 1, 3, g1, 0, SlotOf(stemA), 0); }},
+      {"同じ取引先へ", [&] { return CopyHikRecord(3, g1, 0, 3, g1, 0, SlotOf(stemA), 0); }},
+      {"請求へ複写", [&] { return CopyHikToOtherKind(nullptr, 2, 3, g1, 0, SlotOf(stemA)); }},
+      {"取引先複写", [&] { return CopyTanRecord(3, g1, 0, 3, g2, 5); }},
+      {"ｸﾞﾙｰﾌﾟ複写", [&] { return CopyGrpInYear(3, g1, 3, 10); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const std::multiset<uint16_t> before = marks(3);
+    ASSERT_EQ(road.copy(), 1);
+    OpenYear(3);
+    OpenCustomer(g1, 0);
+    const std::multiset<uint16_t> after = marks(3);
+    EXPECT_EQ(after.count(original), 1u) << "a copy carries the original's mark";
+    EXPECT_EQ(after.count(0), 0u) << "a copy carries no mark";
+    EXPECT_GT(after.size(), before.size());
+  }
+  // A move stays the one record.
+  ChosenEstimate chosen{{S().grp.rec[g1], S().tan.rec[0]}, S().hik.rec[SlotOf(stemA)]};
+  ASSERT_EQ(MoveHikRecord(3, g2, 0, 3, g1, 0, SlotOf(stemA), &chosen), 1);
+  EXPECT_EQ(marks(3).count(original), 1u);
+}
+
+// Copy "a", delete "a", copy the copy: the second copy takes the freed number. An estimate
+// program that opened "a" before writes nothing into it.
+TEST_F(RecordIdentityTest, ACopyOfACopyInTheFreedNumberIsNotTheOriginal) {
+  HikRecord seen{};
+  const std::string base = DataFolder(1) + stemA;
+  ASSERT_EQ(OpenEstimateRecord(drawer.c_str(), base.c_str(), nullptr, &seen), 1);
+  OpenCustomer(g1, 0);
+  ASSERT_EQ(CopyHikRecord(3, g1, 0, 3, g1, 0, SlotOf(stemA), 0), 1);
+  OpenCustomer(g1, 0);
+  ASSERT_EQ(DeleteHikRecord(3, g1, 0, SlotOf(stemA)), 1);
+  OpenCustomer(g1, 0);
+  ASSERT_EQ(CopyHikRecord(3, g1, 0, 3, g1, 0, 0, 0), 1);
+  ASSERT_GE(SlotOf(stemA), 0) << "the copy of the copy did not take the freed number";
+  const std::string before = DrawerBytes();
+  EXPECT_EQ(UpdateSheetAttrPrinted(drawer.c_str(), base.c_str(), 2026, 1, 2, &seen), -2);
+  EXPECT_EQ(DrawerBytes(), before);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The one test of "the same estimate record": by its mark where the record seen had one,
+// else by what was seen of it; and new marks that no record of the drawer carries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "cabinet/identity.h"
+
+using namespace cabinet;
+
+namespace {
+
+HikRecord Estimate(uint16_t mark) {
+  HikRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.flag = 1;
+  r.kind = 0x11;
+  PutText(r.mituNo, "M-1");
+  PutText(r.kouji, "工事");
+  PutText(r.kenmei, "件名");
+  PutText(r.date, "2026/ 1/ 2");
+  PutField(r.stem, "030101011");
+  r.mituIdx = 1;
+  SetHikMark(r, mark);
+  return r;
+}
+
+TEST(RecordIdentity, TheSameRecordByItsMarkOrWithoutOneByWhatWasSeen) {
+  const struct {
+    const char* name;
+    uint16_t seenMark, nowMark;
+    std::function<void(HikRecord&)> change;  // what happened to the record since
+    bool same;
+  } cases[] = {
+      {"untouched", 7, 7, [](HikRecord&) {}, true},
+      {"its header edited elsewhere", 7, 7, [](HikRecord& r) { PutText(r.kouji, "別工事"); }, true},
+      {"its total and printed mark written", 7, 7, [](HikRecord& r) { r.kingaku = 5; r.printed = 1; }, true},
+      {"taken into a combined estimate", 7, 7, [](HikRecord& r) { r.flag = 3; }, true},
+      {"made anew, every field alike", 7, 8, [](HikRecord&) {}, false},
+      {"made anew without a mark", 7, 0, [](HikRecord&) {}, false},
+      {"its mark under another stem", 7, 7, [](HikRecord& r) { PutField(r.stem, "030101021"); }, false},
+      {"deleted", 7, 7, [](HikRecord& r) { r.flag = 0; }, false},
+      {"seen unmarked, marked since", 0, 9, [](HikRecord&) {}, true},
+      {"seen unmarked, 工事名 changed", 0, 0, [](HikRecord& r) { PutText(r.kouji, "別工事"); }, false},
+      {"seen unmarked, 件名 changed", 0, 0, [](HikRecord& r) { PutText(r.kenmei, "別"); }, false},
+      {"seen unmarked, kind changed", 0, 0, [](HikRecord& r) { r.kind = 0x12; }, false},
+      {"seen unmarked, 見積No changed", 0, 0, [](HikRecord& r) { PutText(r.mituNo, "M-2"); }, false},
+      {"seen unmarked, date changed", 0, 0, [](HikRecord& r) { PutText(r.date, "2026/ 1/ 3"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HikRecord seen = Estimate(c.seenMark);
+    HikRecord now = Estimate(c.nowMark);
+    c.change(now);
+    EXPECT_EQ(IsSameHikRecord(now, seen), c.same);
+    auto drawer = std::make_unique<HikBlock>();
+    std::memset(drawer.get(), 0, sizeof *drawer);
+    drawer->rec[4] = Estimate(c.seenMark == 7 ? 8 : 0);  // another record, elsewhere
+    PutField(drawer->rec[4].stem, "030101051");
+    drawer->rec[9] = now;
+    EXPECT_EQ(FindSameHikRecord(*drawer, seen), c.same ? 9 : -1);
+  }
+}
+
+// A window's row is the record it showed only while its header is as shown: changed
+// elsewhere, the row shows it no longer.
+TEST(RecordIdentity, AShownRowIsTheSameRecordStillAsShown) {
+  const HikRecord shown = Estimate(7);
+  HikRecord now = Estimate(7);
+  now.kingaku = 100;
+  EXPECT_TRUE(IsShownHikRecord(now, shown));
+  PutText(now.kouji, "別工事");
+  EXPECT_TRUE(IsSameHikRecord(now, shown));
+  EXPECT_FALSE(IsShownHikRecord(now, shown));
+  EXPECT_FALSE(IsShownHikRecord(Estimate(8), shown));
+}
+
+TEST(RecordIdentity, NewMarksAreNeverZeroNorOneTheDrawerCarries) {
+  auto drawer = std::make_unique<HikBlock>();
+  std::memset(drawer.get(), 0, sizeof *drawer);
+  for (int i = 0; i < kHikSlots; ++i) drawer->rec[i] = Estimate((uint16_t)(i + 1));
+  // 3000 draws meet one of the 150 marks taken many times over, were they not avoided.
+  for (int i = 0; i < 3000; ++i) {
+    const uint16_t m = NewHikMark(drawer.get());
+    ASSERT_NE(m, 0);
+    ASSERT_GT(m, kHikSlots) << "a mark the drawer carries";
+  }
+  // A drawer copied whole: every record a mark of its own, none of the original's.
+  auto copy = std::make_unique<HikBlock>(*drawer);
+  for (int i = 0; i < kHikSlots; ++i) SetHikMark(copy->rec[i], 42);
+  MarkCopiedDrawer(*copy);
+  std::set<uint16_t> seen;
+  for (const HikRecord& r : copy->rec) {
+    if (r.flag == 0) continue;
+    EXPECT_NE(HikMark(r), 42);
+    EXPECT_NE(HikMark(r), 0);
+    EXPECT_TRUE(seen.insert(HikMark(r)).second) << "two copies share a mark";
+  }
+}
+
+}  // namespace
