@@ -556,9 +556,9 @@ void PumpMessages(int ms) {
   EnsureApplication();
   QElapsedTimer t;
   t.start();
-  // The timers whose tick this pump handled: a pump of no time ends where one ticks again
-  // (a handler slower than its timer would keep it going for ever); the tick waits in the
-  // queue for the next loop.
+  // The timers whose tick this pump handled: once its time has passed, a pump ends where
+  // one ticks again (a handler slower than its timer would keep it going for ever); the
+  // tick waits in the queue for the next loop. What else comes is handled before it ends.
   std::vector<std::pair<HWND, WPARAM>> ticked;
   auto tickedBefore = [&](const MSG& m) {
     return m.message == WM_TIMER && std::find(ticked.begin(), ticked.end(), std::pair{m.hwnd, m.wParam}) != ticked.end();
@@ -566,9 +566,8 @@ void PumpMessages(int ms) {
   for (;;) {
     MSG m;
     for (;;) {
-      if (ms > 0 && t.elapsed() >= ms) return;
       if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) break;
-      if (ms <= 0 && tickedBefore(m)) return;
+      if (tickedBefore(m) && (ms <= 0 || t.elapsed() >= ms)) return;
       if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) break;
       if (m.message == WM_QUIT) { PostQuitMessage((int)m.wParam); return; }
       if (m.message == WM_TIMER && !tickedBefore(m)) ticked.emplace_back(m.hwnd, m.wParam);

@@ -120,6 +120,11 @@ bool SysArc(const SysContext& c, const std::string& line, size_t outputSize, int
 }
 
 void SysSayRestoreUnsettled(const SysContext& c, const std::string& folder) {
+  // A folder another user made there holds nothing of the user's.
+  if (const std::string theirs = OtherUsersLeftOverText(folder); !theirs.empty()) {
+    c.Ask(theirs, "確認", MB_OK);
+    return;
+  }
   c.Ask(crt_format("前回の復元が途中で終わり、元の状態に戻せませんでした。\n元のデータは次のフォルダに残っています。\n%s\n"
                    "このフォルダの中身を別の場所に写してからフォルダを削除し、復元をやり直してください。",
                    folder.c_str())
@@ -541,8 +546,7 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   if (!(data ? data->Begin() : swap.Begin())) {
     // A restore cut short earlier that could not be put back: its files stay where it left
     // them. A folder another user made there holds nothing of the user's.
-    const std::string theirs = swap.LeftOver().empty() ? OtherUsersLeftOverText(swap.StagingFolder())
-                                                       : OtherUsersLeftOverText(swap.LeftOver());
+    const std::string theirs = swap.LeftOver().empty() ? OtherUsersLeftOverText(swap.StagingFolder()) : "";
     if (!theirs.empty())
       c.Ask(theirs, "確認", MB_OK);
     else if (!swap.LeftOver().empty())

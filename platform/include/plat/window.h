@@ -218,9 +218,9 @@ void EnsureApplication();
 // Delivers the window system's pending events once (input, paint, timers) without taking
 // a posted message. Returns the number of messages the windows handled meanwhile.
 int ProcessPendingEvents();
-// Handles what comes, posted messages too, for ms milliseconds: it returns once they have
-// passed, also while messages keep coming (a handler of its own that takes longer than ms
-// makes it that much later). With 0 it handles what is pending and what that posts, up to
-// a timer's next tick.
+// Handles what comes, posted messages too, for ms milliseconds and until nothing is left,
+// but never past a timer's next tick once the time has passed: a timer whose handler is
+// slower than the timer keeps no pump going for ever. With 0 it handles what is pending and
+// what that posts, up to a timer's next tick.
 void PumpMessages(int ms = 0);
 }  // namespace plat
