@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -365,6 +366,8 @@ enum class Over {
   HeldInBox,          // holds N down over a Yes/No box: its press answers いいえ, and it repeats on
   AltF4OnNote,        // closes a busy dialog with Alt+F4, and types on
   CloseButtonOfNote,  // closes a busy dialog with the ✕ of its frame, and types on
+  BackSpaceWhileClosing,  // presses BackSpace in a dialog while the program, busy, closes it, and holds it
+  LetterWhileClosing,     // the same with a letter
 };
 const char* Name(Over o) {
   switch (o) {
@@ -373,11 +376,21 @@ const char* Name(Over o) {
     case Over::HeldInBox: return "N held over a Yes/No box";
     case Over::AltF4OnNote: return "Alt+F4";
     case Over::CloseButtonOfNote: return "the close button";
+    case Over::BackSpaceWhileClosing: return "BackSpace pressed in a dialog the program was closing";
+    case Over::LetterWhileClosing: return "a letter pressed in a dialog the program was closing";
   }
   return "";
 }
 // The key held down, where the user holds one.
-const char* HeldKey(Over o) { return o == Over::HeldInNote ? "BackSpace" : o == Over::HeldInBox ? "n" : nullptr; }
+const char* HeldKey(Over o) {
+  switch (o) {
+    case Over::HeldInNote:
+    case Over::BackSpaceWhileClosing: return "BackSpace";
+    case Over::HeldInBox: return "n";
+    case Over::LetterWhileClosing: return "x";
+    default: return nullptr;
+  }
+}
 
 #if BOXKEYS_HAVE_XCB
 xcb_connection_t* Connection() {
@@ -485,6 +498,13 @@ class NoteDlg : public CDialog {
         typed = xdo.Run({"keydown", "BackSpace"});
         break;
       case Over::HeldInBox:   // asked over the sheet itself
+        break;
+      case Over::BackSpaceWhileClosing:
+      case Over::LetterWhileClosing:
+        // The program is closing the dialog and reads nothing meanwhile: the user, who
+        // still sees it, presses a key there and holds it.
+        typed = xdo.Run({"keydown", HeldKey(over_)});
+        EndDialog(IDOK);
         break;
       case Over::AltF4OnNote:
       case Over::CloseButtonOfNote: {
@@ -642,7 +662,7 @@ TEST_F(BoxKeys, KeysTypedIntoADialogTheProgramClosedStayThere) {
 // A key held down in a dialog, or over a box, that closes while the key repeats: the
 // repeats belong to the window it was pressed in, and none reaches the cell under it.
 TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
-  for (Over over : {Over::HeldInNote, Over::HeldInBox}) {
+  for (Over over : {Over::HeldInNote, Over::HeldInBox, Over::BackSpaceWhileClosing, Over::LetterWhileClosing}) {
     for (int run = 0; run < 2; ++run) {
       SheetDlg sheet(programs_, over);
       ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt;
@@ -653,6 +673,95 @@ TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
       EXPECT_EQ(sheet.cell, "1234567890") << Name(over) << ", run " << run << ": the held key repeated in the cell";
     }
   }
+}
+
+// A Yes/No question has no cancel: Escape, Alt+F4 and the ✕ of its frame answer nothing,
+// and the box waits for はい or いいえ (a program that took such a close for いいえ would go
+// on without saving). Each is given once the box has been on the screen a while and has
+// the keyboard, and judged once the program has read it and waited for the user since.
+// With a cancel button, Escape answers キャンセル.
+TEST_F(BoxKeys, AYesNoQuestionIsNotAnsweredByEscapeOrTheFrame) {
+  enum Act { kEscape, kAltF4, kCloseButton, kAnswer, kDone };
+  const char* names[] = {"Escape", "Alt+F4", "the close button"};
+  bool stayed[3] = {};
+  int act = kEscape, ticks = 0, idle = 0;
+  qint64 upAt = -1;
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<PressSeen> keys;
+  std::unique_ptr<CloseRequestSeen> close;
+  bool given = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (++ticks > 60000 / 50) {
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      return;
+    }
+    QMessageBox* box = BoxWithKeyboard();
+    if (!box) return;
+    if (upAt < 0) upAt = clock.elapsed();
+    if (clock.elapsed() - upAt < 1000) return;   // the user has seen it
+    const WId self = box->winId();
+    if (given) {
+      // Read, and the box's loop has waited for the user since.
+      const bool read = act == kEscape ? keys->released > 0 : close->seen;
+      if (!read || ++idle < 4) return;
+      stayed[act] = box->isVisible();
+      given = false;
+      idle = 0;
+      ++act;
+      return;
+    }
+    plat::test::XdoTool xdo(programs_);
+    given = true;
+    switch (act) {
+      case kEscape:
+        keys = std::make_unique<PressSeen>(self);
+        xdo.Key("Escape");
+        break;
+      case kAltF4:
+        close = std::make_unique<CloseRequestSeen>(self, [] {});
+        xdo.Key("alt+F4");
+        break;
+      case kCloseButton: {
+        close = std::make_unique<CloseRequestSeen>(self, [] {});
+        int x = 0, y = 0;
+        CloseButtonAt(self, &x, &y);
+        xdo.ClickWhenIdle(0, x, y, "the close button of the box");
+        break;
+      }
+      case kAnswer:
+        xdo.Key("n");
+        act = kDone;
+        break;
+      default:
+        break;
+    }
+  });
+  user.start(50);
+  const int answer = ::MessageBox(nullptr, "Save the changes?", "save", MB_YESNO | MB_ICONQUESTION);
+  user.stop();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(stayed[i]) << names[i] << " answered the Yes/No box";
+  EXPECT_EQ(answer, IDNO) << "the box never took the user's N (reached step " << act << ")";
+
+  // With a cancel button, Escape answers it.
+  upAt = -1;
+  ticks = 0;
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (++ticks > 60000 / 50) {
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      return;
+    }
+    if (!BoxWithKeyboard()) return;
+    if (upAt < 0) upAt = clock.elapsed();
+    if (upAt >= 0 && clock.elapsed() - upAt >= 1000) {
+      escape.stop();
+      plat::test::XdoTool(programs_).Key("Escape");
+    }
+  });
+  escape.start(50);
+  EXPECT_EQ(::MessageBox(nullptr, "Save the changes?", "save", MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
 }
 
 // The user closes a busy dialog from its frame (Alt+F4, the ✕ of its title bar) and types
