@@ -56,13 +56,13 @@
 #endif
 
 namespace plat::gui {
-namespace {
 
-// A key of the keyboard: its code where the window system gives one (the same whatever
-// Shift does to its meaning), else the toolkit's key.
-int KeyOf(const QKeyEvent* k) {
+int KeyCodeOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (int)k->nativeScanCode() : (int)(0x40000000u | (unsigned)k->key());
 }
+
+namespace {
+
 
 // A key let go that no window takes is still up for the program's key table.
 void KeyLetGo(const QKeyEvent* k) {
@@ -424,7 +424,7 @@ class KeyOwnerFilter : public QObject {
     if (server_)
       if (const int r = server_->Repeat(k); r >= 0) repeat = r == 1;
 #endif
-    const int key = KeyOf(k);
+    const int key = KeyCodeOf(k);
     if (e->type() == QEvent::KeyPress && !repeat) {
       held_[key] = top;
       return false;
@@ -465,7 +465,7 @@ class KeyOwnerFilter : public QObject {
     const Gone* g = GoneOf(win->winId());
     if (g && !HandsOn(*g, (uint32_t)k->timestamp(), k->type() == QEvent::KeyPress)) {
       // The key stays the gone window's until it is let go: its repeats go nowhere.
-      if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) held_[KeyOf(k)] = nullptr;
+      if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) held_[KeyCodeOf(k)] = nullptr;
       return true;
     }
     QWidget* next = NextWindow(QWidget::find(win->winId()));
