@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <QElapsedTimer>
@@ -77,6 +78,30 @@ QMessageBox* BoxWithKeyboard() {
   QMessageBox* box = OpenBox();
   return box && QApplication::activeWindow() == box && box->windowHandle() && box->windowHandle()->isExposed() ? box
                                                                                                                 : nullptr;
+}
+
+// The active window once it has been on the screen with the keyboard long enough for the
+// user to have seen it, else null: a box, or a dialog of buttons only, takes no key typed
+// sooner. Polled; the time runs from the first poll that found this window active.
+QWidget* WindowSeen() {
+  static QPointer<QWidget> seen;
+  static QElapsedTimer since;
+  QWidget* w = QApplication::activeWindow();
+  if (!w || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+    seen = nullptr;
+    return nullptr;
+  }
+  if (seen != w) {
+    seen = w;
+    since.start();
+  }
+  return since.elapsed() >= 700 ? w : nullptr;
+}
+
+// The open box once the user has seen it (above), else null.
+QMessageBox* BoxSeen() {
+  QMessageBox* box = BoxWithKeyboard();
+  return box && WindowSeen() == box ? box : nullptr;
 }
 
 // Counts the server's key presses for one window (any window: 0) as they are read, before
@@ -171,7 +196,7 @@ class TotalsDlg : public CDialog {
     }
     switch (step_) {
       case 0:
-        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd && WindowSeen()) {
           if (heldManager) {
             // The button's command as a click gives it (the manager, held still, would hold
             // a click back), so that no key is down or owned before the one below.
@@ -220,7 +245,7 @@ class TotalsDlg : public CDialog {
         step_ = 2;
         break;
       case 1:
-        if (QMessageBox* box = BoxWithKeyboard()) {
+        if (QMessageBox* box = BoxSeen()) {
           boxHadKeyboard = true;
           boxWidth = box->width();
           // A picture of the first box for a look, where $ULDRA_SHOT_DIR asks for one.
@@ -633,7 +658,7 @@ class SheetDlg : public CDialog {
     bool down = false;
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
-      if (!down && BoxWithKeyboard()) {
+      if (!down && BoxSeen()) {
         down = true;
         typed = plat::test::XdoTool(programs_).Run({"keydown", "n"});
       }
@@ -788,10 +813,17 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
 // until the user has typed on. That Return was typed before the second box was there: it
 // answers nothing and never presses the button under the boxes. Once it has been read and
 // the box's loop has waited since, the box is still up, and a Return of its own answers it.
+// When the program reads the quick Return.
+enum class Reads {
+  AfterBoth,        // busy while the user typed both Returns
+  AfterTheWork,     // the code that asked works between the boxes until the user has typed on
+  AtOnce,           // idle: each key as it comes
+};
 class TwoBoxesDlg : public CDialog {
  public:
-  TwoBoxesDlg(plat::test::ProgramOwner& programs, bool workBetween)
-      : CDialog(IDD_TOTALS), programs_(programs), workBetween_(workBetween) {}
+  // gap: seconds between the two Returns, as xdotool's sleep takes them.
+  TwoBoxesDlg(plat::test::ProgramOwner& programs, Reads reads, const char* gap = "0.08")
+      : CDialog(IDD_TOTALS), programs_(programs), reads_(reads), gap_(gap) {}
   int presses = 0, firstAnswer = -1, secondAnswer = -1, stuckAt = -1;
   bool nested = false;         // the button was pressed while its command still ran
   bool secondWaited = false;   // the second box was up after the quick Return was read
@@ -808,7 +840,7 @@ class TwoBoxesDlg : public CDialog {
     if (++presses > 1) return TRUE;
     inCommand_ = true;
     firstAnswer = ::MessageBox(m_hWnd, "The estimate was saved.", "Save", MB_OK);
-    if (workBetween_ && typing_ > 0) programs_.WaitForExit(typing_, 60000);
+    if (reads_ == Reads::AfterTheWork && typing_ > 0) programs_.WaitForExit(typing_, 60000);
     typing_ = 0;
     secondAnswer = ::MessageBox(m_hWnd, "Print it now?", "Print", MB_OKCANCEL);
     inCommand_ = false;
@@ -826,10 +858,10 @@ class TwoBoxesDlg : public CDialog {
       if (programs_.WaitForExit(typing_, 0) == -1) return;
       typing_ = 0;
     }
-    QMessageBox* box = BoxWithKeyboard();
+    QMessageBox* box = BoxSeen();
     switch (step_) {
       case 0:
-        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd && WindowSeen()) {
           Type({"key", "Return"});
           step_ = 1;
         }
@@ -837,10 +869,10 @@ class TwoBoxesDlg : public CDialog {
       case 1:
         if (box && box->text() == "The estimate was saved.") {
           keys_ = std::make_unique<PressSeen>(0);
-          Type({"key", "--delay", "80", "Return", "Return"});
+          Type({"key", "Return", "sleep", gap_, "key", "Return"});
           step_ = 2;
           // Busy: the program reads neither key until the user has typed both.
-          if (!workBetween_) programs_.WaitForExit(typing_, 60000);
+          if (reads_ == Reads::AfterBoth) programs_.WaitForExit(typing_, 60000);
         }
         break;
       case 2:
@@ -873,7 +905,8 @@ class TwoBoxesDlg : public CDialog {
     typing_ = programs_.Start(args);
   }
   plat::test::ProgramOwner& programs_;
-  bool workBetween_;
+  Reads reads_;
+  const char* gap_;
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;
@@ -882,18 +915,116 @@ class TwoBoxesDlg : public CDialog {
   std::unique_ptr<PressSeen> keys_;
 };
 
-TEST_F(BoxKeys, AReturnTypedAfterAnAnswerAnswersNoBoxThatComesNextNorActsUnderIt) {
-  for (bool workBetween : {false, true}) {
-    const char* how = workBetween ? "typed while the code that asked works" : "typed while the program was busy";
-    for (int run = 0; run < 3; ++run) {
-      TwoBoxesDlg dlg(programs_, workBetween);
-      ASSERT_EQ(dlg.DoModal(), IDOK) << how << ", run " << run << ": no key came at step " << dlg.stuckAt;
-      EXPECT_EQ(dlg.firstAnswer, IDOK);
-      EXPECT_TRUE(dlg.secondWaited) << how << ", run " << run << ": the quick Return answered the second box";
-      if (dlg.secondWaited) EXPECT_EQ(dlg.pressesBeforeSecond, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
-      EXPECT_EQ(dlg.secondAnswer, IDOK) << how << ", run " << run;
-      EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": a Return pressed the button once the second box was answered";
+void TwoBoxesRun(plat::test::ProgramOwner& programs, Reads reads, const char* gap, const std::string& how) {
+  for (int run = 0; run < 3; ++run) {
+    TwoBoxesDlg dlg(programs, reads, gap);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << how << ", run " << run << ": no key came at step " << dlg.stuckAt;
+    EXPECT_EQ(dlg.firstAnswer, IDOK);
+    EXPECT_TRUE(dlg.secondWaited) << how << ", run " << run << ": the quick Return answered the second box";
+    if (dlg.secondWaited) {
+      EXPECT_EQ(dlg.pressesBeforeSecond, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
     }
+    EXPECT_EQ(dlg.secondAnswer, IDOK) << how << ", run " << run;
+    EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": a Return pressed the button once the second box was answered";
+  }
+}
+
+TEST_F(BoxKeys, AReturnTypedAfterAnAnswerAnswersNoBoxThatComesNextNorActsUnderIt) {
+  TwoBoxesRun(programs_, Reads::AfterBoth, "0.08", "typed while the program was busy");
+  TwoBoxesRun(programs_, Reads::AfterTheWork, "0.08", "typed while the code that asked works");
+}
+
+// The same double tap with the program idle, reading each Return as it comes: the second
+// box is drawn at once after the first answer, and the second Return, typed before the
+// user could have seen it, answers nothing.
+TEST_F(BoxKeys, ADoubleTappedReturnAnswersOnlyTheFirstOfTwoQuestions) {
+  for (const char* gap : {"0.03", "0.12", "0.25"})
+    TwoBoxesRun(programs_, Reads::AtOnce, gap, std::string("the program idle, ") + gap + " s between the Returns");
+}
+
+// A window the user closes asks whether to save; N, typed the moment the question has the
+// keyboard (the user still typing as the window closed), answers nothing. Once the box has
+// been seen, N answers いいえ.
+class SaveOnCloseDlg : public CDialog {
+ public:
+  explicit SaveOnCloseDlg(plat::test::ProgramOwner& programs) : CDialog(IDD_NOTE), programs_(programs) {}
+  int answer = -1;
+  int stuckAt = -1;
+  bool answeredEarly = false;   // the box was answered before the user could have seen it
+  bool earlyRead = false;       // the quick N was read, and the box's loop has waited since
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_NOTE));
+    SetTimer(1, 50);
+    return FALSE;
+  }
+  void OnCancel() override {
+    answer = ::MessageBox(m_hWnd, "Save the changes?", "note", MB_YESNO | MB_ICONQUESTION);
+    answeredEarly = step_ < 3;
+    KillTimer(1);
+    EndDialog(IDCANCEL);
+  }
+  void OnTimer(uintptr_t) override {
+    if (++ticks_ > 60000 / 50) {
+      stuckAt = step_;
+      KillTimer(1);
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      return;
+    }
+    if (typing_ > 0) {
+      if (programs_.WaitForExit(typing_, 0) == -1) return;
+      typing_ = 0;
+    }
+    switch (step_) {
+      case 0:
+        if (HasTheKeyboard(programs_, m_hWnd) && ::GetFocus() == GetDlgItem(IDC_NOTE)->m_hWnd) {
+          Type({"key", "alt+F4"});
+          step_ = 1;
+        }
+        break;
+      case 1:
+        if (QMessageBox* box = BoxWithKeyboard()) {
+          keys_ = std::make_unique<PressSeen>(box->winId());
+          Type({"key", "n"});
+          step_ = 2;
+        }
+        break;
+      case 2:
+        if (keys_->seen > 0 && keys_->released > 0 && ++idle_ > 2) {
+          earlyRead = true;
+          step_ = 3;
+        }
+        break;
+      case 3:
+        if (BoxSeen()) {
+          Type({"key", "n"});
+          step_ = 4;
+        }
+        break;
+    }
+  }
+
+ private:
+  void Type(std::vector<std::string> args) {
+    args.insert(args.begin(), plat::test::FindOnPath("xdotool"));
+    typing_ = programs_.Start(args);
+  }
+  plat::test::ProgramOwner& programs_;
+  int step_ = 0;
+  int ticks_ = 0;
+  int typing_ = 0;
+  int idle_ = 0;
+  std::unique_ptr<PressSeen> keys_;
+};
+
+TEST_F(BoxKeys, ALetterTypedAsASaveQuestionComesAnswersNothing) {
+  for (int run = 0; run < 3; ++run) {
+    SaveOnCloseDlg dlg(programs_);
+    dlg.DoModal();
+    ASSERT_EQ(dlg.stuckAt, -1) << "run " << run << ": no key came at step " << dlg.stuckAt;
+    EXPECT_FALSE(dlg.answeredEarly) << "run " << run << ": the N typed as the box came answered it";
+    EXPECT_TRUE(dlg.earlyRead) << "run " << run;
+    EXPECT_EQ(dlg.answer, IDNO) << "run " << run;
   }
 }
 
@@ -1022,7 +1153,7 @@ TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOverWhenTheUserAn
     int ticks = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-      if (QMessageBox* box = BoxWithKeyboard(); box && !boxWindow) {
+      if (QMessageBox* box = BoxSeen(); box && !boxWindow) {
         boxWindow = (xcb_window_t)box->winId();
         if (byUser) programs.Start({plat::test::FindOnPath("xdotool"), "key", "Return"});
         else box->defaultButton()->click();
