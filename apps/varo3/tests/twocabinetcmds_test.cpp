@@ -560,12 +560,12 @@ class StaleTablesByHand : public StaleTablesTest {
   // xdotool: once the box of this title is up, it is given the keyboard and はい typed.
   static std::vector<std::string> Yes(const char* title) {
     return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
-            "--sync", "sleep", "0.5", "key", "--delay", "80", "alt+y"};
+            "--sync", "sleep", plat::test::XdoTool::kReactionPause, "key", "--delay", "80", "alt+y"};
   }
   // xdotool: once the box of this title is up, it is given the keyboard and Return typed.
   static std::vector<std::string> Ok(const char* title) {
     return {"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title), "windowactivate",
-            "--sync", "sleep", "0.5", "key", "--delay", "80", "Return"};
+            "--sync", "sleep", plat::test::XdoTool::kReactionPause, "key", "--delay", "80", "Return"};
   }
   static constexpr const char* kGroupBox = "ｸﾞﾙｰﾌﾟ削除";
   std::map<std::string, int> visits_;
