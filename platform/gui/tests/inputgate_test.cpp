@@ -143,7 +143,10 @@ class PanelDlg : public CDialog {
     }
     switch (step_) {
       case 0:
+        // A panel of buttons takes no key until the user has seen it.
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_FIRST)->m_hWnd) {
+          if (!shown_.isValid()) shown_.start();
+          if (shown_.elapsed() < 700) break;
           xdo_.Run({"keydown", "ctrl"});
           step_ = 1;
         }
@@ -176,6 +179,7 @@ class PanelDlg : public CDialog {
   bool heldOff_;
   int step_ = 0;
   int ticks_ = 0;
+  QElapsedTimer shown_;   // since the panel had the keyboard
 };
 
 TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {
