@@ -70,7 +70,8 @@ bool ReadTypedNumber(std::string_view text, double* value) {
   // An exponent past what a double holds gives infinity: no amount, refused. One below
   // what it holds gives 0 or a tiny value, which is what such a text means.
   if (!std::isfinite(v)) return false;
-  *value = v;
+  // "-0" and "-1e-400" are a zero: the field shows and stores 0, never "-0".
+  *value = v == 0 ? 0.0 : v;
   return true;
 }
 

@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -112,9 +114,27 @@ struct BoxButton {
 
 // A box hands the keyboard to the window under it before it leaves the screen, so that a
 // key typed right after the one that answered it arrives there.
+//
+// A question of Yes and No has no cancel: Escape and the frame's close (its ✕, Alt+F4)
+// answer nothing, and the box waits for はい or いいえ.
 class Box : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
+  bool noCancel = false;
+  void keyPressEvent(QKeyEvent* e) override {
+    if (noCancel && e->matches(QKeySequence::Cancel)) {
+      e->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (noCancel && e->spontaneous()) {
+      e->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
   void setVisible(bool visible) override {
     if (!visible) {
       BoxCallEnding(this);
@@ -163,10 +183,11 @@ int ShowBox(const plat::MessageBoxRecord& r) {
   size_t def = ((r.type & MB_DEFMASK) >> 8);
   if (def >= buttons.size()) def = 0;
   box.setDefaultButton(buttons[def]);
-  // Escape answers cancel where there is one; a lone OK answers OK.
+  // Escape answers cancel where there is one; a lone OK answers OK; Yes/No nothing.
   for (size_t i = 0; i < set.size(); ++i)
     if (set[i].id == IDCANCEL) box.setEscapeButton(buttons[i]);
   if (set.size() == 1) box.setEscapeButton(buttons[0]);
+  box.noCancel = (r.type & MB_TYPEMASK) == MB_YESNO;
   if (r.type & (MB_SYSTEMMODAL | MB_TOPMOST)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowModality(Qt::ApplicationModal);
   // A box as narrow as a short text would have the window manager cut its caption to a

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -139,7 +140,10 @@ class InputGate : public QObject {
     bool drop = draining > 0 || (!heldOff.empty() && HeldOff(o));
     // Keys typed on after a box was answered are the key owner's to hold (keyowner.cpp).
     if (drop && heldOff.empty() && IsKey(e->type()) && KeysWaitForABox(o)) return false;
-    if (!drop) return IsClick(e->type()) && !questions.empty() && TooSoon(o, static_cast<QInputEvent*>(e)->timestamp());
+    if (!drop) {
+      if (IsKey(e->type())) return EarlyKey(o, static_cast<QKeyEvent*>(e));
+      return IsClick(e->type()) && !questions.empty() && TooSoon(o, static_cast<QInputEvent*>(e)->timestamp());
+    }
     // A key let go answers nothing, but the key is up: Ctrl or Shift released during long
     // work or before a box was drawn must not stay down for GetKeyState (Tab, clicks).
     if (e->type() == QEvent::KeyRelease) {
@@ -190,6 +194,27 @@ class InputGate : public QObject {
   }
 
  private:
+  // Keys pressed at a question before the user could have seen it: each is dropped with its
+  // repeats and its release, so that a Return typed twice, or a letter typed just as the
+  // question came, answers nothing. By the key's code on the keyboard.
+  std::vector<int> early_;
+  bool EarlyKey(QObject* o, QKeyEvent* k) {
+    if (questions.empty() && early_.empty()) return false;
+    const int code = KeyCodeOf(k);
+    const auto at = std::find(early_.begin(), early_.end(), code);
+    if (k->type() == QEvent::KeyRelease) {
+      if (at == early_.end()) return false;
+      if (!k->isAutoRepeat()) {
+        early_.erase(at);
+        if (const int vk = VkFromQt(k->key())) NoteKey(WM_KEYUP, (WPARAM)vk);
+      }
+      return true;
+    }
+    if (at != early_.end()) return true;   // a repeat of such a key, or a press the toolkit paired
+    if (questions.empty() || !TooSoon(o, k->timestamp())) return false;
+    early_.push_back(code);
+    return true;
+  }
   bool HeldOff(QObject* o) const {
     for (const auto& windows : heldOff)
       for (const QPointer<QWidget>& w : windows)

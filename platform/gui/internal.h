@@ -221,6 +221,9 @@ void WakeForHeldInput();
 void NoteKey(UINT msg, WPARAM vk);        // key state follows key messages
 UINT ModifierFlags();                     // MK_SHIFT / MK_CONTROL of the current state
 int VkFromQt(int qtKey);
+// A key of the keyboard: its code where the window system gives one (the same whatever
+// Shift does to its meaning), else the toolkit's key.
+int KeyCodeOf(const QKeyEvent* k);
 // Pre-translate chain (window, its parents, the application); true when eaten.
 bool PreTranslate(MSG* msg);
 // Sends WM_COMMAND (id, code) from control w to its parent.

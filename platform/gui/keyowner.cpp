@@ -56,13 +56,13 @@
 #endif
 
 namespace plat::gui {
-namespace {
 
-// A key of the keyboard: its code where the window system gives one (the same whatever
-// Shift does to its meaning), else the toolkit's key.
-int KeyOf(const QKeyEvent* k) {
+int KeyCodeOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (int)k->nativeScanCode() : (int)(0x40000000u | (unsigned)k->key());
 }
+
+namespace {
+
 
 // A key let go that no window takes is still up for the program's key table.
 void KeyLetGo(const QKeyEvent* k) {
@@ -311,7 +311,7 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     const bool sent = (ev->response_type & 0x80) != 0;
     seen_[next_++ % kSeen] = {k->detail, k->time, press, repeat, true, sent};
     if (sent) return false;
-    if (press && !repeat && WindowIsBlocked(k->event)) unowned_.insert(k->detail);
+    if (press && !repeat && (WindowIsBlocked(k->event) || GoesNowhere(k))) unowned_.insert(k->detail);
     if (press) {
       down_.insert(k->detail);
     } else {
@@ -332,6 +332,16 @@ class ServerRepeats : public QAbstractNativeEventFilter {
     for (QWindow* up = w; up; up = up->transientParent() ? up->transientParent() : up->parent())
       if (up == modal) return false;
     return true;
+  }
+  // A press for a window that has gone, which no window takes over: typed into a dialog
+  // that the program closed, busy, while the user still saw it. The key was the dialog's;
+  // while it is held, its repeats arrive at the window under it and are no keys of its own.
+  static bool GoesNowhere(const xcb_key_press_event_t* k) {
+    QWindow* w = WindowOf(k->event);
+    if (!w) return true;
+    if (w->isVisible()) return false;
+    const Gone* g = GoneOf(k->event);
+    return g && !HandsOn(*g, k->time, true);
   }
   // True while the key of this code, pressed where no window took it, is still down.
   bool Unowned(uint32_t code) const { return unowned_.count((uint8_t)code) > 0; }
@@ -414,7 +424,7 @@ class KeyOwnerFilter : public QObject {
     if (server_)
       if (const int r = server_->Repeat(k); r >= 0) repeat = r == 1;
 #endif
-    const int key = KeyOf(k);
+    const int key = KeyCodeOf(k);
     if (e->type() == QEvent::KeyPress && !repeat) {
       held_[key] = top;
       return false;
@@ -441,7 +451,7 @@ class KeyOwnerFilter : public QObject {
 
  private:
   // A key the window system gave a top-level window.
-  static bool WindowKey(QWindow* win, QKeyEvent* k) {
+  bool WindowKey(QWindow* win, QKeyEvent* k) {
     if (win->isVisible()) {
       // The user's next keys after the one that answered a box (at the window under it, or
       // handed on there from the box's window) wait until the code that asked has the answer.
@@ -453,7 +463,11 @@ class KeyOwnerFilter : public QObject {
     // went (the progress box of the work the box started): the user had not seen it.
     // A key typed into a window that the program closed itself goes nowhere.
     const Gone* g = GoneOf(win->winId());
-    if (g && !HandsOn(*g, (uint32_t)k->timestamp(), k->type() == QEvent::KeyPress)) return true;
+    if (g && !HandsOn(*g, (uint32_t)k->timestamp(), k->type() == QEvent::KeyPress)) {
+      // The key stays the gone window's until it is let go: its repeats go nowhere.
+      if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) held_[KeyCodeOf(k)] = nullptr;
+      return true;
+    }
     QWidget* next = NextWindow(QWidget::find(win->winId()));
     if (!next || !WasThere(next)) return false;
     if (!HoldForCall(next, k)) SendKey(next, k);

@@ -97,8 +97,9 @@ double ZaiReadNumber(const char* text, bool wide) {
   const char* t = text;
   if (wide) t = ToHankakuNum(text, out.data());
   // The leading number of the text; a text that starts with none ("nan", "inf", "x")
-  // reads as 0, and "0x1A" as 0.
-  return crt_atof(t);
+  // reads as 0, and "0x1A" as 0. "-0" is a zero, never a price shown as "-0.000".
+  const double v = crt_atof(t);
+  return v == 0 ? 0.0 : v;
 }
 
 void ZaiMst3Table::Clear() {

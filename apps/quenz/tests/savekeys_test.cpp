@@ -129,9 +129,11 @@ class SaveKeysTest : public QuenzWindow {
       return true;
     }, ms);
   }
-  // Once the window manager gave the window the keyboard.
+  // Once the window manager gave the window the keyboard, and the user has seen it: a box
+  // takes no key sooner.
   bool WaitKeyboard(unsigned long window, int ms = 60000) {
-    return plat::test::WaitUntil([&] { return xdo_.Focused() == window; }, ms);
+    return plat::test::WaitUntil([&] { return xdo_.Focused() == window; }, ms) &&
+           xdo_.Run({"sleep", plat::test::XdoTool::kReactionPause});
   }
   // Once the dialog is drawn: its face shows where nothing else of it lies.
   bool WaitDrawn(unsigned long dialog, int ms = 60000) {

@@ -181,6 +181,25 @@ TEST(ZaiNamesCommit, EveryColumnKeepsToItsMasterLine) {
   EXPECT_STREQ(t.rows[0].subText, "Bpump");
 }
 
+// A zero typed or pasted with a sign is a zero: over a price or a labour factor it
+// stores and shows 0, never "-0".
+TEST(ZaiNamesCommit, ASignedZeroIsAZero) {
+  const char* zeros[] = {"-0", "−０", "－０．０", "-0.000", "-1e-400"};
+  const struct { int page, col; const char* shown; } cells[] = {{0, 2, "0"}, {1, 3, "0"}, {2, 4, "0.000"}};
+  for (const char* zero : zeros) {
+    for (const auto& c : cells) {
+      SCOPED_TRACE(std::string(zero) + " on page " + std::to_string(c.page) + " column " + std::to_string(c.col));
+      ZaiMst3Table t;
+      std::strcpy(t.rows[0].name, "name");
+      t.rows[0].itemNo = 1;
+      ASSERT_EQ(t.CommitCell(c.page, c.col, 0, c.page == 2 ? "1.5" : "1234").text, "");
+      EXPECT_EQ(t.CommitCell(c.page, c.col, 0, zero).text, "");
+      EXPECT_EQ(t.CellText(c.page, c.col, 0, false), c.shown);
+      EXPECT_TRUE(t.modified);
+    }
+  }
+}
+
 TEST(ZaiNamesCommit, NamesTakeTheSmallestFreeCodeAndAreCutWhole) {
   ZaiMst3Table t;
   t.rows[0].itemNo = 1;

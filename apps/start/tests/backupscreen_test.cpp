@@ -133,7 +133,8 @@ TEST_F(BackupScreen, TheAnsweredQuestionIsOffTheScreenWhileTheProgressBoxShows) 
   plat::test::XdoTool xdo(programs_);
   // The user: once the question is up and has the keyboard, Return (はい is its default).
   const int user = programs_.Start({plat::test::FindOnPath("xdotool"), "search", "--sync", "--onlyvisible", "--name",
-                                    plat::test::ExactTitlePattern("確認"), "windowactivate", "--sync", "key",
+                                    plat::test::ExactTitlePattern("確認"), "windowactivate", "--sync", "sleep",
+                                    plat::test::XdoTool::kReactionPause, "key",
                                     "--delay", "80", "Return"});
   ASSERT_GT(user, 0);
   std::vector<Seen> seen;

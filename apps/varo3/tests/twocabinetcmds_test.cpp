@@ -399,7 +399,9 @@ class StaleTablesByHand : public StaleTablesTest {
   }
   // The user's keys for a message box that has the keyboard (はい is Alt+Y), typed at the
   // keyboard once the user has read it.
-  static ScreenUser::Commands Typed(const char* keys) { return {{"sleep", "0.5", "key", "--delay", "80", keys}}; }
+  static ScreenUser::Commands Typed(const char* keys) {
+    return {{"sleep", plat::test::XdoTool::kReactionPause, "key", "--delay", "80", keys}};
+  }
   static constexpr const char* kGroupBox = "ｸﾞﾙｰﾌﾟ削除";
   std::map<std::string, int> visits_;
   plat::test::ProgramOwner programs_;

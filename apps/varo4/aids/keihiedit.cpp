@@ -56,7 +56,8 @@ double KeihiValueOfText(const char* text) {
   std::snprintf(work, sizeof work, "%s", text ? text : "");
   ToHankakuNum(work, half);
   CutKanma(half, plain);
-  return crt_atof(plain);
+  const double v = crt_atof(plain);
+  return v == 0 ? 0.0 : v;  // "-0" is a zero
 }
 
 std::string KeihiStoredName(const char* name) {

@@ -227,7 +227,8 @@ int CVaro4Doc::SetCellText(int top, int col, int offset, int newSupply, int newQ
   plat::SjisCopyCut(work, text ? text : "", sizeof work);
   char half[200];
   ToHankakuNum(work, half);
-  const double num = crt_atof(half);
+  const double read = crt_atof(half);
+  const double num = read == 0 ? 0.0 : read;  // "-0" is a zero
   const bool single = Varo4StartParam.tanpyou == 1;
   RowClass c(r);
 

@@ -1,5 +1,7 @@
 // The cell model: what typed text stores under each input rule, what cells show, and the
 // recalculation of a row after a change.
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "docfixture.h"
@@ -54,6 +56,19 @@ TEST_F(Cells, NumbersMarkAChangeOnlyWhenTheyDiffer) {
   EXPECT_EQ(0, Type(1, 6, "100"));
   EXPECT_EQ(0, Type(1, 7, "100"));
   EXPECT_DOUBLE_EQ(0, Row(1).unitPrice);
+}
+
+// A zero typed with a sign is a zero: the cell never shows "-0".
+TEST_F(Cells, ASignedZeroIsAZero) {
+  for (const char* typed : {"-0", "－０", "－０．０"}) {
+    for (int col : {3, 6}) {
+      Row(0) = Mat("材料", 2, 100);
+      Type(0, col, typed, 0);
+      const double stored = col == 3 ? (double)Row(0).takeoffQty : Row(0).unitPrice;
+      EXPECT_FALSE(std::signbit(stored)) << typed << " in column " << col;
+      EXPECT_EQ(Text(0, col).find('-'), std::string::npos) << typed << " in column " << col << ": " << Text(0, col);
+    }
+  }
 }
 
 TEST_F(Cells, DiscountAmountsAreNegative) {

@@ -289,9 +289,18 @@ TEST_F(EditMouse, PalettesOpenClearOfEachOtherAndTheCell) {
 struct Typer {
   plat::test::XdoTool* xdo = nullptr;
   bool typed = false;
+  bool up = false;
+  DWORD upAt = 0;   // when the box was first found with the keyboard
 } g_typer;
+// Once the user has seen the box: it takes no key sooner.
 void TypeTwoReturnsOnceTheBoxHasTheKeyboard(HWND, UINT, uintptr_t, DWORD) {
-  if (g_typer.typed || !plat::test::MessageBoxHasKeyboard()) return;
+  if (g_typer.typed) return;
+  g_typer.up = g_typer.up && plat::test::MessageBoxHasKeyboard();
+  if (!g_typer.up && plat::test::MessageBoxHasKeyboard()) {
+    g_typer.up = true;
+    g_typer.upAt = GetTickCount();
+  }
+  if (!g_typer.up || GetTickCount() - g_typer.upAt < 700) return;
   g_typer.typed = true;
   g_typer.xdo->Run({"key", "--delay", "0", "Return", "Return"});
 }

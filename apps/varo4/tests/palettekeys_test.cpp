@@ -161,7 +161,8 @@ TEST_F(PaletteKeys, TheSavedBoxShowsItsCaptionAndGoesOnReturn) {
   EXPECT_TRUE(gone) << "Return left the box up";
   if (!gone) {
     // Closed for the test to end.
-    xdo.Run({"search", "--onlyvisible", "--name", pattern, "windowactivate", "--sync", "key", "Escape"});
+    xdo.Run({"search", "--onlyvisible", "--name", pattern, "windowactivate", "--sync", "sleep", plat::test::XdoTool::kReactionPause,
+             "key", "Escape"});
     plat::PumpMessages(200);
   }
   ASSERT_TRUE(plat::test::WaitUntil([&] {

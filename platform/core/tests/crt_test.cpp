@@ -518,12 +518,18 @@ TEST(Crt, TypedNumbersReadFullWidthAndRefuseTheRest) {
       {"1e-400", true, 0, false},
       {"1e15", true, 1e15, false},
       {"１５００", true, 1500, true},
+      // A zero with a sign is a zero, never "-0".
+      {"-0", true, 0, true},
+      {"−０", true, 0, true},
+      {"－０．０", true, 0, false},
+      {"-1e-400", true, 0, false},
   };
   for (const Case& c : cases) {
     const std::string text = plat::Utf8ToSjis(c.utf8);
     double d = -123;
     EXPECT_EQ(ReadTypedNumber(text, &d), c.number) << c.utf8;
     EXPECT_EQ(d, c.number ? c.value : -123) << c.utf8 << ": untouched when refused";
+    EXPECT_FALSE(d == 0 && std::signbit(d)) << c.utf8 << " reads as a negative zero";
     long long n = -123;
     EXPECT_EQ(ReadTypedInteger(text, &n), c.integer) << c.utf8;
     EXPECT_EQ(n, c.integer ? (long long)c.value : -123) << c.utf8;

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
@@ -76,6 +78,30 @@ QMessageBox* BoxWithKeyboard() {
   QMessageBox* box = OpenBox();
   return box && QApplication::activeWindow() == box && box->windowHandle() && box->windowHandle()->isExposed() ? box
                                                                                                                 : nullptr;
+}
+
+// The active window once it has been on the screen with the keyboard long enough for the
+// user to have seen it, else null: a box, or a dialog of buttons only, takes no key typed
+// sooner. Polled; the time runs from the first poll that found this window active.
+QWidget* WindowSeen() {
+  static QPointer<QWidget> seen;
+  static QElapsedTimer since;
+  QWidget* w = QApplication::activeWindow();
+  if (!w || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+    seen = nullptr;
+    return nullptr;
+  }
+  if (seen != w) {
+    seen = w;
+    since.start();
+  }
+  return since.elapsed() >= 700 ? w : nullptr;
+}
+
+// The open box once the user has seen it (above), else null.
+QMessageBox* BoxSeen() {
+  QMessageBox* box = BoxWithKeyboard();
+  return box && WindowSeen() == box ? box : nullptr;
 }
 
 // Counts the server's key presses for one window (any window: 0) as they are read, before
@@ -170,7 +196,7 @@ class TotalsDlg : public CDialog {
     }
     switch (step_) {
       case 0:
-        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd && WindowSeen()) {
           if (heldManager) {
             // The button's command as a click gives it (the manager, held still, would hold
             // a click back), so that no key is down or owned before the one below.
@@ -219,7 +245,7 @@ class TotalsDlg : public CDialog {
         step_ = 2;
         break;
       case 1:
-        if (QMessageBox* box = BoxWithKeyboard()) {
+        if (QMessageBox* box = BoxSeen()) {
           boxHadKeyboard = true;
           boxWidth = box->width();
           // A picture of the first box for a look, where $ULDRA_SHOT_DIR asks for one.
@@ -365,6 +391,8 @@ enum class Over {
   HeldInBox,          // holds N down over a Yes/No box: its press answers いいえ, and it repeats on
   AltF4OnNote,        // closes a busy dialog with Alt+F4, and types on
   CloseButtonOfNote,  // closes a busy dialog with the ✕ of its frame, and types on
+  BackSpaceWhileClosing,  // presses BackSpace in a dialog while the program, busy, closes it, and holds it
+  LetterWhileClosing,     // the same with a letter
 };
 const char* Name(Over o) {
   switch (o) {
@@ -373,11 +401,21 @@ const char* Name(Over o) {
     case Over::HeldInBox: return "N held over a Yes/No box";
     case Over::AltF4OnNote: return "Alt+F4";
     case Over::CloseButtonOfNote: return "the close button";
+    case Over::BackSpaceWhileClosing: return "BackSpace pressed in a dialog the program was closing";
+    case Over::LetterWhileClosing: return "a letter pressed in a dialog the program was closing";
   }
   return "";
 }
 // The key held down, where the user holds one.
-const char* HeldKey(Over o) { return o == Over::HeldInNote ? "BackSpace" : o == Over::HeldInBox ? "n" : nullptr; }
+const char* HeldKey(Over o) {
+  switch (o) {
+    case Over::HeldInNote:
+    case Over::BackSpaceWhileClosing: return "BackSpace";
+    case Over::HeldInBox: return "n";
+    case Over::LetterWhileClosing: return "x";
+    default: return nullptr;
+  }
+}
 
 #if BOXKEYS_HAVE_XCB
 xcb_connection_t* Connection() {
@@ -485,6 +523,13 @@ class NoteDlg : public CDialog {
         typed = xdo.Run({"keydown", "BackSpace"});
         break;
       case Over::HeldInBox:   // asked over the sheet itself
+        break;
+      case Over::BackSpaceWhileClosing:
+      case Over::LetterWhileClosing:
+        // The program is closing the dialog and reads nothing meanwhile: the user, who
+        // still sees it, presses a key there and holds it.
+        typed = xdo.Run({"keydown", HeldKey(over_)});
+        EndDialog(IDOK);
         break;
       case Over::AltF4OnNote:
       case Over::CloseButtonOfNote: {
@@ -613,7 +658,7 @@ class SheetDlg : public CDialog {
     bool down = false;
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
-      if (!down && BoxWithKeyboard()) {
+      if (!down && BoxSeen()) {
         down = true;
         typed = plat::test::XdoTool(programs_).Run({"keydown", "n"});
       }
@@ -642,7 +687,7 @@ TEST_F(BoxKeys, KeysTypedIntoADialogTheProgramClosedStayThere) {
 // A key held down in a dialog, or over a box, that closes while the key repeats: the
 // repeats belong to the window it was pressed in, and none reaches the cell under it.
 TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
-  for (Over over : {Over::HeldInNote, Over::HeldInBox}) {
+  for (Over over : {Over::HeldInNote, Over::HeldInBox, Over::BackSpaceWhileClosing, Over::LetterWhileClosing}) {
     for (int run = 0; run < 2; ++run) {
       SheetDlg sheet(programs_, over);
       ASSERT_EQ(sheet.DoModal(), IDOK) << Name(over) << ", run " << run << ": no key came at step " << sheet.stuckAt;
@@ -653,6 +698,95 @@ TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
       EXPECT_EQ(sheet.cell, "1234567890") << Name(over) << ", run " << run << ": the held key repeated in the cell";
     }
   }
+}
+
+// A Yes/No question has no cancel: Escape, Alt+F4 and the ✕ of its frame answer nothing,
+// and the box waits for はい or いいえ (a program that took such a close for いいえ would go
+// on without saving). Each is given once the box has been on the screen a while and has
+// the keyboard, and judged once the program has read it and waited for the user since.
+// With a cancel button, Escape answers キャンセル.
+TEST_F(BoxKeys, AYesNoQuestionIsNotAnsweredByEscapeOrTheFrame) {
+  enum Act { kEscape, kAltF4, kCloseButton, kAnswer, kDone };
+  const char* names[] = {"Escape", "Alt+F4", "the close button"};
+  bool stayed[3] = {};
+  int act = kEscape, ticks = 0, idle = 0;
+  qint64 upAt = -1;
+  QElapsedTimer clock;
+  clock.start();
+  std::unique_ptr<PressSeen> keys;
+  std::unique_ptr<CloseRequestSeen> close;
+  bool given = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (++ticks > 60000 / 50) {
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      return;
+    }
+    QMessageBox* box = BoxWithKeyboard();
+    if (!box) return;
+    if (upAt < 0) upAt = clock.elapsed();
+    if (clock.elapsed() - upAt < 1000) return;   // the user has seen it
+    const WId self = box->winId();
+    if (given) {
+      // Read, and the box's loop has waited for the user since.
+      const bool read = act == kEscape ? keys->released > 0 : close->seen;
+      if (!read || ++idle < 4) return;
+      stayed[act] = box->isVisible();
+      given = false;
+      idle = 0;
+      ++act;
+      return;
+    }
+    plat::test::XdoTool xdo(programs_);
+    given = true;
+    switch (act) {
+      case kEscape:
+        keys = std::make_unique<PressSeen>(self);
+        xdo.Key("Escape");
+        break;
+      case kAltF4:
+        close = std::make_unique<CloseRequestSeen>(self, [] {});
+        xdo.Key("alt+F4");
+        break;
+      case kCloseButton: {
+        close = std::make_unique<CloseRequestSeen>(self, [] {});
+        int x = 0, y = 0;
+        CloseButtonAt(self, &x, &y);
+        xdo.ClickWhenIdle(0, x, y, "the close button of the box");
+        break;
+      }
+      case kAnswer:
+        xdo.Key("n");
+        act = kDone;
+        break;
+      default:
+        break;
+    }
+  });
+  user.start(50);
+  const int answer = ::MessageBox(nullptr, "Save the changes?", "save", MB_YESNO | MB_ICONQUESTION);
+  user.stop();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(stayed[i]) << names[i] << " answered the Yes/No box";
+  EXPECT_EQ(answer, IDNO) << "the box never took the user's N (reached step " << act << ")";
+
+  // With a cancel button, Escape answers it.
+  upAt = -1;
+  ticks = 0;
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (++ticks > 60000 / 50) {
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      return;
+    }
+    if (!BoxWithKeyboard()) return;
+    if (upAt < 0) upAt = clock.elapsed();
+    if (upAt >= 0 && clock.elapsed() - upAt >= 1000) {
+      escape.stop();
+      plat::test::XdoTool(programs_).Key("Escape");
+    }
+  });
+  escape.start(50);
+  EXPECT_EQ(::MessageBox(nullptr, "Save the changes?", "save", MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
 }
 
 // The user closes a busy dialog from its frame (Alt+F4, the ✕ of its title bar) and types
@@ -679,10 +813,17 @@ TEST_F(BoxKeys, KeysTypedAfterTheUserClosedABusyDialogFromItsFrameReachTheWindow
 // until the user has typed on. That Return was typed before the second box was there: it
 // answers nothing and never presses the button under the boxes. Once it has been read and
 // the box's loop has waited since, the box is still up, and a Return of its own answers it.
+// When the program reads the quick Return.
+enum class Reads {
+  AfterBoth,        // busy while the user typed both Returns
+  AfterTheWork,     // the code that asked works between the boxes until the user has typed on
+  AtOnce,           // idle: each key as it comes
+};
 class TwoBoxesDlg : public CDialog {
  public:
-  TwoBoxesDlg(plat::test::ProgramOwner& programs, bool workBetween)
-      : CDialog(IDD_TOTALS), programs_(programs), workBetween_(workBetween) {}
+  // gap: seconds between the two Returns, as xdotool's sleep takes them.
+  TwoBoxesDlg(plat::test::ProgramOwner& programs, Reads reads, const char* gap = "0.08")
+      : CDialog(IDD_TOTALS), programs_(programs), reads_(reads), gap_(gap) {}
   int presses = 0, firstAnswer = -1, secondAnswer = -1, stuckAt = -1;
   bool nested = false;         // the button was pressed while its command still ran
   bool secondWaited = false;   // the second box was up after the quick Return was read
@@ -699,7 +840,7 @@ class TwoBoxesDlg : public CDialog {
     if (++presses > 1) return TRUE;
     inCommand_ = true;
     firstAnswer = ::MessageBox(m_hWnd, "The estimate was saved.", "Save", MB_OK);
-    if (workBetween_ && typing_ > 0) programs_.WaitForExit(typing_, 60000);
+    if (reads_ == Reads::AfterTheWork && typing_ > 0) programs_.WaitForExit(typing_, 60000);
     typing_ = 0;
     secondAnswer = ::MessageBox(m_hWnd, "Print it now?", "Print", MB_OKCANCEL);
     inCommand_ = false;
@@ -717,10 +858,10 @@ class TwoBoxesDlg : public CDialog {
       if (programs_.WaitForExit(typing_, 0) == -1) return;
       typing_ = 0;
     }
-    QMessageBox* box = BoxWithKeyboard();
+    QMessageBox* box = BoxSeen();
     switch (step_) {
       case 0:
-        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd) {
+        if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_TRADE)->m_hWnd && WindowSeen()) {
           Type({"key", "Return"});
           step_ = 1;
         }
@@ -728,10 +869,10 @@ class TwoBoxesDlg : public CDialog {
       case 1:
         if (box && box->text() == "The estimate was saved.") {
           keys_ = std::make_unique<PressSeen>(0);
-          Type({"key", "--delay", "80", "Return", "Return"});
+          Type({"key", "Return", "sleep", gap_, "key", "Return"});
           step_ = 2;
           // Busy: the program reads neither key until the user has typed both.
-          if (!workBetween_) programs_.WaitForExit(typing_, 60000);
+          if (reads_ == Reads::AfterBoth) programs_.WaitForExit(typing_, 60000);
         }
         break;
       case 2:
@@ -764,7 +905,8 @@ class TwoBoxesDlg : public CDialog {
     typing_ = programs_.Start(args);
   }
   plat::test::ProgramOwner& programs_;
-  bool workBetween_;
+  Reads reads_;
+  const char* gap_;
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;
@@ -773,18 +915,116 @@ class TwoBoxesDlg : public CDialog {
   std::unique_ptr<PressSeen> keys_;
 };
 
-TEST_F(BoxKeys, AReturnTypedAfterAnAnswerAnswersNoBoxThatComesNextNorActsUnderIt) {
-  for (bool workBetween : {false, true}) {
-    const char* how = workBetween ? "typed while the code that asked works" : "typed while the program was busy";
-    for (int run = 0; run < 3; ++run) {
-      TwoBoxesDlg dlg(programs_, workBetween);
-      ASSERT_EQ(dlg.DoModal(), IDOK) << how << ", run " << run << ": no key came at step " << dlg.stuckAt;
-      EXPECT_EQ(dlg.firstAnswer, IDOK);
-      EXPECT_TRUE(dlg.secondWaited) << how << ", run " << run << ": the quick Return answered the second box";
-      if (dlg.secondWaited) EXPECT_EQ(dlg.pressesBeforeSecond, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
-      EXPECT_EQ(dlg.secondAnswer, IDOK) << how << ", run " << run;
-      EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": a Return pressed the button once the second box was answered";
+void TwoBoxesRun(plat::test::ProgramOwner& programs, Reads reads, const char* gap, const std::string& how) {
+  for (int run = 0; run < 3; ++run) {
+    TwoBoxesDlg dlg(programs, reads, gap);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << how << ", run " << run << ": no key came at step " << dlg.stuckAt;
+    EXPECT_EQ(dlg.firstAnswer, IDOK);
+    EXPECT_TRUE(dlg.secondWaited) << how << ", run " << run << ": the quick Return answered the second box";
+    if (dlg.secondWaited) {
+      EXPECT_EQ(dlg.pressesBeforeSecond, 1) << how << ", run " << run << ": the Return pressed the button under the boxes";
     }
+    EXPECT_EQ(dlg.secondAnswer, IDOK) << how << ", run " << run;
+    EXPECT_EQ(dlg.presses, 1) << how << ", run " << run << ": a Return pressed the button once the second box was answered";
+  }
+}
+
+TEST_F(BoxKeys, AReturnTypedAfterAnAnswerAnswersNoBoxThatComesNextNorActsUnderIt) {
+  TwoBoxesRun(programs_, Reads::AfterBoth, "0.08", "typed while the program was busy");
+  TwoBoxesRun(programs_, Reads::AfterTheWork, "0.08", "typed while the code that asked works");
+}
+
+// The same double tap with the program idle, reading each Return as it comes: the second
+// box is drawn at once after the first answer, and the second Return, typed before the
+// user could have seen it, answers nothing.
+TEST_F(BoxKeys, ADoubleTappedReturnAnswersOnlyTheFirstOfTwoQuestions) {
+  for (const char* gap : {"0.03", "0.12", "0.25"})
+    TwoBoxesRun(programs_, Reads::AtOnce, gap, std::string("the program idle, ") + gap + " s between the Returns");
+}
+
+// A window the user closes asks whether to save; N, typed the moment the question has the
+// keyboard (the user still typing as the window closed), answers nothing. Once the box has
+// been seen, N answers いいえ.
+class SaveOnCloseDlg : public CDialog {
+ public:
+  explicit SaveOnCloseDlg(plat::test::ProgramOwner& programs) : CDialog(IDD_NOTE), programs_(programs) {}
+  int answer = -1;
+  int stuckAt = -1;
+  bool answeredEarly = false;   // the box was answered before the user could have seen it
+  bool earlyRead = false;       // the quick N was read, and the box's loop has waited since
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_NOTE));
+    SetTimer(1, 50);
+    return FALSE;
+  }
+  void OnCancel() override {
+    answer = ::MessageBox(m_hWnd, "Save the changes?", "note", MB_YESNO | MB_ICONQUESTION);
+    answeredEarly = step_ < 3;
+    KillTimer(1);
+    EndDialog(IDCANCEL);
+  }
+  void OnTimer(uintptr_t) override {
+    if (++ticks_ > 60000 / 50) {
+      stuckAt = step_;
+      KillTimer(1);
+      if (QMessageBox* box = OpenBox()) box->done(QMessageBox::Cancel);
+      return;
+    }
+    if (typing_ > 0) {
+      if (programs_.WaitForExit(typing_, 0) == -1) return;
+      typing_ = 0;
+    }
+    switch (step_) {
+      case 0:
+        if (HasTheKeyboard(programs_, m_hWnd) && ::GetFocus() == GetDlgItem(IDC_NOTE)->m_hWnd) {
+          Type({"key", "alt+F4"});
+          step_ = 1;
+        }
+        break;
+      case 1:
+        if (QMessageBox* box = BoxWithKeyboard()) {
+          keys_ = std::make_unique<PressSeen>(box->winId());
+          Type({"key", "n"});
+          step_ = 2;
+        }
+        break;
+      case 2:
+        if (keys_->seen > 0 && keys_->released > 0 && ++idle_ > 2) {
+          earlyRead = true;
+          step_ = 3;
+        }
+        break;
+      case 3:
+        if (BoxSeen()) {
+          Type({"key", "n"});
+          step_ = 4;
+        }
+        break;
+    }
+  }
+
+ private:
+  void Type(std::vector<std::string> args) {
+    args.insert(args.begin(), plat::test::FindOnPath("xdotool"));
+    typing_ = programs_.Start(args);
+  }
+  plat::test::ProgramOwner& programs_;
+  int step_ = 0;
+  int ticks_ = 0;
+  int typing_ = 0;
+  int idle_ = 0;
+  std::unique_ptr<PressSeen> keys_;
+};
+
+TEST_F(BoxKeys, ALetterTypedAsASaveQuestionComesAnswersNothing) {
+  for (int run = 0; run < 3; ++run) {
+    SaveOnCloseDlg dlg(programs_);
+    dlg.DoModal();
+    ASSERT_EQ(dlg.stuckAt, -1) << "run " << run << ": no key came at step " << dlg.stuckAt;
+    EXPECT_FALSE(dlg.answeredEarly) << "run " << run << ": the N typed as the box came answered it";
+    EXPECT_TRUE(dlg.earlyRead) << "run " << run;
+    EXPECT_EQ(dlg.answer, IDNO) << "run " << run;
   }
 }
 
@@ -913,7 +1153,7 @@ TEST(GoneBox, KeysReadAfterTheBoxHasGoneGoToTheWindowItWasShownOverWhenTheUserAn
     int ticks = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-      if (QMessageBox* box = BoxWithKeyboard(); box && !boxWindow) {
+      if (QMessageBox* box = BoxSeen(); box && !boxWindow) {
         boxWindow = (xcb_window_t)box->winId();
         if (byUser) programs.Start({plat::test::FindOnPath("xdotool"), "key", "Return"});
         else box->defaultButton()->click();

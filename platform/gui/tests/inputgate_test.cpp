@@ -76,8 +76,8 @@ class InputGate : public ::testing::Test {
 
 // A message sent to the program while it drops the input that came before a box (the
 // digitizer's reader sends its points at any time) shows a box of its own: that box is
-// answered by the user's key or click, given once it is up. The click comes after the
-// moment in which a box takes no click.
+// answered by the user's key or click, given once it is up and the user has seen it: a box
+// takes neither sooner.
 TEST_F(InputGate, ABoxShownWhileInputIsDroppedTakesItsAnswer) {
   plat::test::XdoTool xdo(programs_);
   for (const std::string how : {"key", "click"}) {
@@ -96,9 +96,10 @@ TEST_F(InputGate, ABoxShownWhileInputIsDroppedTakesItsAnswer) {
       QMessageBox* box = BoxWithKeyboard();
       if (given || !box) return;
       if (!up.isValid()) up.start();
+      if (up.elapsed() <= 800) return;
       if (how == "key") {
         given = xdo.Run({"key", "Return"});
-      } else if (up.elapsed() > 800) {
+      } else {
         auto* button = qobject_cast<QPushButton*>(box->defaultButton());
         if (!button) button = box->findChild<QPushButton*>();
         ASSERT_NE(button, nullptr);
@@ -142,7 +143,10 @@ class PanelDlg : public CDialog {
     }
     switch (step_) {
       case 0:
+        // A panel of buttons takes no key until the user has seen it.
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_FIRST)->m_hWnd) {
+          if (!shown_.isValid()) shown_.start();
+          if (shown_.elapsed() < 700) break;
           xdo_.Run({"keydown", "ctrl"});
           step_ = 1;
         }
@@ -175,6 +179,7 @@ class PanelDlg : public CDialog {
   bool heldOff_;
   int step_ = 0;
   int ticks_ = 0;
+  QElapsedTimer shown_;   // since the panel had the keyboard
 };
 
 TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {

@@ -205,10 +205,14 @@ class XdoTool {
   // the keyboard (a window of that title not shown, such as one the test measured, is none
   // the user can activate: the wait for its activation would run into xdotool's limit).
   // A window of that title can go between the search and the activation (a program that
-  // replaces one window by the next), which fails the call: it is asked again.
+  // replaces one window by the next), which fails the call: it is asked again. The call
+  // returns once a user would have seen the window come (kReactionPause): a program takes
+  // no key typed at a box sooner.
+  static constexpr const char* kReactionPause = "0.7";
   bool Activate(const std::string& title) {
     for (int attempt = 0; attempt < 3; ++attempt)
-      if (Run({"search", "--sync", "--onlyvisible", "--name", ExactTitlePattern(title), "windowactivate", "--sync"}))
+      if (Run({"search", "--sync", "--onlyvisible", "--name", ExactTitlePattern(title), "windowactivate", "--sync",
+               "sleep", kReactionPause}))
         return true;
     return false;
   }
