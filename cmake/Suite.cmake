@@ -14,6 +14,29 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 
+# The interpreter the fixture-writing scripts (scripts/make-*) run under, resolved once
+# here: a python3 found on PATH may be a launcher that starts a shell and searches PATH
+# for the real interpreter on every start (about a second each on a busy machine, and a
+# test program writes its fixtures dozens of times). Test programs that start those
+# scripts name it with suite_tests_python().
+find_program(ULDRA_PYTHON_ON_PATH python3)
+if(ULDRA_PYTHON_ON_PATH)
+  execute_process(COMMAND ${ULDRA_PYTHON_ON_PATH} -c "import sys; print(sys.executable)"
+                  OUTPUT_VARIABLE ULDRA_PYTHON OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${ULDRA_PYTHON}")
+    set(ULDRA_PYTHON ${ULDRA_PYTHON_ON_PATH})
+  endif()
+else()
+  set(ULDRA_PYTHON python3)
+endif()
+function(suite_tests_python)
+  foreach(t IN LISTS ARGN)
+    if(TARGET ${t})
+      target_compile_definitions(${t} PRIVATE ULDRA_PYTHON="${ULDRA_PYTHON}")
+    endif()
+  endforeach()
+endfunction()
+
 # What ./run builds: the programs, the libraries and the data an installation holds, not
 # the tests (target "programs"; ./test builds everything).
 function(suite_run_target name)

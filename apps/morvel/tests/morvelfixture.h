@@ -147,7 +147,8 @@ class MorvelTest : public ::testing::Test {
     const std::string specPath = suite_->root() + "/spec.json";
     std::ofstream(specPath) << json;
     plat::test::ProgramOwner owner;
-    const int pid = owner.Start({std::string(ULDRA_SOURCE_DIR) + "/scripts/make-old-installations", specPath});
+    const int pid =
+        owner.Start({ULDRA_PYTHON, std::string(ULDRA_SOURCE_DIR) + "/scripts/make-old-installations", specPath});
     ASSERT_GT(pid, 0);
     const int status = owner.WaitForExit(pid, 600000);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << json;

@@ -461,7 +461,12 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
     if (e.path().filename().string().rfind("restore-end-", 0) == 0) fs::remove(e.path());
   const DWORD start = GetTickCount();
   int n = 0;
+  // A look and a picture every 0.4 s: taken back to back, the pictures and the window
+  // system's answers keep a busy machine from the restore they picture.
+  DWORD last = 0;
   ASSERT_TRUE(plat::test::WaitUntil([&] {
+    if (n > 0 && GetTickCount() - last < 400) return false;
+    last = GetTickCount();
     if (!Visible("確認").empty()) return true;
     const int pid = programs_.Start({plat::test::FindOnPath("import"), "-window", again,
                                      shots + crt_format("/restore-end-%03d-%06lu.png", n++, (unsigned long)(GetTickCount() - start))});
