@@ -2,6 +2,7 @@
 // param.txt lines for varo4 and its start, and the way back to the launcher.
 #include <cstdlib>
 
+#include "cabinet/identity.h"
 #include "cabinetfixture.h"
 #include "leftovers.h"
 #include "uldratest/testsupport.h"
@@ -153,7 +154,9 @@ TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
   EXPECT_EQ(l[9], "1234567890");
   EXPECT_EQ(l[10], "神奈川県");
   EXPECT_EQ(l[17], "3,5");
-  EXPECT_EQ(l[18], "0,53") << "the record's mark (none yet) and kind, by which varo4 knows it";
+  EXPECT_EQ(l[18], std::to_string(cabinet::HikMark(S().hik.rec[0])) + ",53")
+      << "the record's mark and kind, by which varo4 knows it";
+  EXPECT_NE(cabinet::HikMark(S().hik.rec[0]), 0) << "a new estimate has its mark";
   EXPECT_EQ(l[19], "line 20");
 
   // The hand-off starts varo4 from its sibling folder.
@@ -175,6 +178,9 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
   plat::test::InstallChildProgram(Host("C:\\ULDRA\\varo4\\varo4"));
   MakeCabinet(0);
   S().hikSlot = 0;
+  // An estimate of an earlier version, made before records carried marks.
+  cabinet::SetHikMark(S().hik.rec[0], 0);
+  ASSERT_EQ(WriteHikBlock(HikFilePathOfStem("030201", 1).c_str(), S().hik), 1);
   const HikRecord shown = S().hik.rec[0];
   const HikBlock before = S().hik;
   for (const char* change : {"deleted", "replaced", "marked", "year deleted"}) {
