@@ -5,6 +5,7 @@
 #include "plat/inputgate.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "internal.h"
@@ -123,6 +125,7 @@ class InputGate : public QObject {
     qint64 shownAt = 0;     // once drawn
     bool painted = false;   // painted, maybe not yet on the server
     bool onServerClock = false;
+    bool stampComing = false;   // the server's stamp of its drawing is on its way
     uint32_t serverShownAt = 0;
   };
   std::vector<Question> questions;
@@ -172,6 +175,7 @@ class InputGate : public QObject {
     q->drawn = false;
     q->painted = false;
     q->onServerClock = false;
+    q->stampComing = false;
   }
 
   // The toolkit painted a widget, or drew a window (painted it and handed the picture to
@@ -223,17 +227,60 @@ class InputGate : public QObject {
   }
   // The question's first picture is on its way to the window system: once the server has
   // it, the user may see the question, and the time starts.
+  //
+  // Its time on the server's clock is the time the server handles a request sent right
+  // behind the picture on the same connection: the server stamps the change of a property
+  // of the question's window then, however late the program, busy, reads the stamp. The
+  // stamp comes before any click the user gave after the picture, as the server sends its
+  // events in order; a click read while it is on its way was given before.
   void Drawn(Question& q) {
-#if ULDRA_HAVE_XCB
-    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t* c = x ? x->connection() : nullptr)
-      std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-#endif
     q.drawn = true;
     q.shownAt = clock.elapsed() - g_drawnEarlierMs;
+    q.onServerClock = false;
+#if ULDRA_HAVE_XCB
+    auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x ? x->connection() : nullptr;
+    if (c && q.top && q.top->windowHandle() && QGuiApplication::platformName() == "xcb") {
+      if (!drawnAtom_) drawnAtom_ = InternAtom(c, "_ULDRA_QUESTION_DRAWN");
+      if (drawnAtom_) {
+        const char nothing = 0;
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, (xcb_window_t)q.top->winId(), drawnAtom_, XCB_ATOM_STRING, 8, 0,
+                            &nothing);
+        xcb_flush(c);
+        q.stampComing = true;
+        return;
+      }
+    }
+#endif
     q.onServerClock = server.Now(&q.serverShownAt);
     q.serverShownAt -= (uint32_t)g_drawnEarlierMs;
   }
+
+ public:
+#if ULDRA_HAVE_XCB
+  // The server's stamp of a question's drawing, read from the window system's events.
+  void Stamped(xcb_window_t window, xcb_atom_t atom, uint32_t time) {
+    if (!drawnAtom_ || atom != drawnAtom_) return;
+    for (Question& q : questions)
+      if (q.stampComing && q.top && (xcb_window_t)q.top->winId() == window) {
+        q.stampComing = false;
+        q.onServerClock = true;
+        q.serverShownAt = time - (uint32_t)g_drawnEarlierMs;
+      }
+  }
+
+ private:
+  xcb_atom_t drawnAtom_ = XCB_ATOM_NONE;
+  static xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)std::strlen(name), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : (xcb_atom_t)XCB_ATOM_NONE;
+    std::free(r);
+    return a;
+  }
+#endif
+
+ public:
   bool TooSoon(QObject* o, quint64 clickTime) {
     Forget();
     for (Question& q : questions) {
@@ -257,10 +304,29 @@ class InputGate : public QObject {
   void Forget() {
     const qint64 now = clock.elapsed();
     std::erase_if(questions, [now](const Question& q) {
-      return !q.top || (q.drawn && !q.onServerClock && now - q.shownAt >= kReactionMs);
+      return !q.top || (q.drawn && !q.onServerClock && !q.stampComing && now - q.shownAt >= kReactionMs);
     });
   }
 };
+
+#if ULDRA_HAVE_XCB
+// Hands the server's stamps of questions drawn to the gate, before the toolkit reads on.
+class DrawnStamps : public QAbstractNativeEventFilter {
+ public:
+  explicit DrawnStamps(InputGate* gate) : gate_(gate) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* ev = static_cast<xcb_generic_event_t*>(message);
+    if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+    gate_->Stamped(p->window, p->atom, p->time);
+    return false;
+  }
+
+ private:
+  InputGate* gate_;
+};
+#endif
 
 InputGate* g_gate = nullptr;
 
@@ -270,6 +336,9 @@ InputGate* Gate() {
     auto* g = new InputGate;
     g->clock.start();
     qApp->installEventFilter(g);
+#if ULDRA_HAVE_XCB
+    qApp->installNativeEventFilter(new DrawnStamps(g));
+#endif
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))
       QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, g, [g] { g->LoopWaits(); });
     return g;

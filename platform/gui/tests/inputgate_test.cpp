@@ -319,6 +319,8 @@ TEST(InputGateOnTheServer, AQuestionLeftUpForWeeksTakesAClick) {
         return void(yes.gaveUp = true);
       int sx = 0, sy = 0;
       if (!x.OnScreen(box, yes.x, yes.y, &sx, &sy)) return void(yes.gaveUp = true);
+      // The user sees the box once it is drawn: a busy program may map it well before.
+      if (!plat::test::WaitUntil([&] { return x.Colours(box) >= 3; }, 60000)) return void(yes.gaveUp = true);
       // Well after the half-second on any clock: the one click answers it.
       const uint32_t seen = x.Now();
       while (plat::test::ServerMsBetween(seen, x.Now()) < 800) usleep(10000);
