@@ -432,7 +432,8 @@ TEST_F(NoActivateTyping, KeysOfTheServerReachTheEditorWhenADialogsActivationCome
 
 // A dialog that warns with a box on its OK and closes right after the box is answered, as
 // the postal look-up does with a town name too long. The box is answered with an Escape
-// typed through the X server the moment the window manager has made it active.
+// typed through the X server once the window manager has made it active and the user has
+// seen it.
 class WarnsThenCloses : public CDialog {
  public:
   WarnsThenCloses(CWnd* owner, plat::test::XdoTool& xdo) : CDialog(IDD_FORM, owner), xdo_(xdo) {}
@@ -456,12 +457,16 @@ class WarnsThenCloses : public CDialog {
     if (escaped || !active || active == plat::test::NativeWindowId(m_hWnd) ||
         active == plat::test::NativeWindowId(GetParent()->m_hWnd))
       return;
+    // The user reads the box before answering it: a key given sooner answers nothing.
+    if (!activeSince_) activeSince_ = GetTickCount();
+    if (GetTickCount() - activeSince_ < 700) return;
     escaped = true;
     xdo_.Key("Escape");
   }
 
  private:
   plat::test::XdoTool& xdo_;
+  DWORD activeSince_ = 0;
 };
 
 // After such a box and its dialog are gone, the window manager's active window is the

@@ -226,7 +226,8 @@ TEST_F(ProgressBoxTest, UnderAWindowManagerTheBoxIsBackOnTopAfterAQuestionOverIt
   plat::test::SetModalShownHook([&](HWND dlg, bool drawn) {
     if (!drawn) return;
     answer = programs.Start({plat::test::FindOnPath("xdotool"), "windowactivate", "--sync",
-                             std::to_string(plat::test::NativeWindowId(dlg)), "key", "--delay", "80", "Escape"});
+                             std::to_string(plat::test::NativeWindowId(dlg)), "sleep",
+                             plat::test::XdoTool::kReactionPause, "key", "--delay", "80", "Escape"});
   });
   CDialog ask(158, &owner);
   EXPECT_EQ(ask.DoModal(), IDCANCEL);
@@ -263,8 +264,8 @@ TEST_F(ProgressBoxTest, AClickGivenBeforeTheQuestionWasDrawnDoesNotAnswerIt) {
       EXPECT_TRUE(xdo.Run({"search", "--sync", "--onlyvisible", "--name", plat::test::ExactTitlePattern("押下試験"),
                            "mousemove", "--window", id, "60", "30", "click", "1"}));
     } else {
-      escape = programs.Start({plat::test::FindOnPath("xdotool"), "windowactivate", "--sync", id, "key", "--delay",
-                               "80", "Escape"});
+      escape = programs.Start({plat::test::FindOnPath("xdotool"), "windowactivate", "--sync", id, "sleep",
+                               plat::test::XdoTool::kReactionPause, "key", "--delay", "80", "Escape"});
     }
   });
   CDialog ask(158, &owner);
