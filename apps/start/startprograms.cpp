@@ -158,6 +158,9 @@ void CloseHandedOverWindow(StartDesk& desk) {
 
 void CloseCompanions(StartDesk& desk, HWND& player) {
   desk.CloseWindow(START_TITLE_CLOCK);
+  // A player that registered only after the launcher stopped looking for it (a slow start
+  // on a busy machine) ends with the launcher all the same.
+  if (!player) player = FindWindow(nullptr, START_TITLE_SOUND);
   MyPlaySoundQuit(player);
   player = nullptr;
 }

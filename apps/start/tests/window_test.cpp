@@ -214,6 +214,30 @@ TEST_F(StartWindowTest, SoundPlayerIsLookedForAfterTheWindowIsUp) {
   theApp.m_soundWnd = nullptr;
 }
 
+TEST_F(StartWindowTest, APlayerThatComesAfterTheLookGaveUpEndsWithTheLauncher) {
+  WriteSettings("[SYSTEM]\r\nﾊﾞｯｸｱｯﾌﾟINFO=0:,0,0,0,0\r\n");
+  Open("1");
+  // No player can be started here: the launcher looks for its window for a few seconds
+  // and then goes on without it.
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return !theApp.m_soundStartDue && !theApp.m_soundPending;
+  }, 60000));
+  ASSERT_EQ(theApp.m_soundWnd, nullptr);
+  // The player it started registers late, as on a busy machine.
+  CWnd player;
+  ASSERT_TRUE(player.CreateEx(0, nullptr, "KORVIN-SOUND", WS_OVERLAPPED | WS_CAPTION, RECT{0, 0, 100, 50}, nullptr, 0));
+  const HWND playerHwnd = player.m_hWnd;
+  TheStartSettings().powerOffFlag = 0;
+  ASSERT_TRUE(plat::test::ClickToolbarButton(frame_->ToolBar(), ID_LEAVE));
+  plat::PumpMessages(200);
+  EXPECT_FALSE(IsWindow(playerHwnd)) << "the sound player was ended";
+  EXPECT_FALSE(FrameAlive());
+  frame_ = nullptr;
+  MSG m;  // the program's quit message
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
+}
+
 TEST_F(StartWindowTest, SoundPlayerStartWaitsForTheMessageLoop) {
   WriteSettings("");
   Open("1");
