@@ -173,6 +173,28 @@ void XServer::Click(int screenX, int screenY) {
   std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
 }
 
+bool XServer::TypeKey(uint32_t keysym) {
+  Impl& x = *impl_;
+  const xcb_setup_t* setup = xcb_get_setup(x.c);
+  if (!setup || setup->max_keycode < setup->min_keycode) return false;
+  const uint8_t lo = setup->min_keycode;
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      x.c, xcb_get_keyboard_mapping(x.c, lo, (uint8_t)(setup->max_keycode - lo + 1)), nullptr);
+  if (!r) return false;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+  const int n = xcb_get_keyboard_mapping_keysyms_length(r);
+  const int per = r->keysyms_per_keycode;
+  uint8_t code = 0;
+  for (int i = 0; per > 0 && i < n && !code; i += per)
+    if (syms[i] == keysym) code = (uint8_t)(lo + i / per);
+  std::free(r);
+  if (!code) return false;
+  xcb_test_fake_input(x.c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(x.c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+  return true;
+}
+
 bool XServer::UserTime(unsigned long window, uint32_t* time) {
   Impl& x = *impl_;
   if (!x.userTime) return false;
@@ -196,6 +218,7 @@ bool XServer::OnScreen(unsigned long, int, int, int*, int*) { return false; }
 int XServer::Colours(unsigned long) { return 0; }
 void XServer::MoveTo(int, int) {}
 void XServer::Click(int, int) {}
+bool XServer::TypeKey(uint32_t) { return false; }
 bool XServer::UserTime(unsigned long, uint32_t*) { return false; }
 
 #endif

@@ -985,7 +985,9 @@ class SaveOnCloseDlg : public CDialog {
       case 1:
         if (QMessageBox* box = BoxWithKeyboard()) {
           keys_ = std::make_unique<PressSeen>(box->winId());
-          Type({"key", "n"});
+          // Typed at once on a connection of the test's own: a typist program started now
+          // may, on a busy machine, come only after the user could have seen the box.
+          if (!server_.available() || !server_.TypeKey('n')) Type({"key", "n"});
           step_ = 2;
         }
         break;
@@ -1010,6 +1012,7 @@ class SaveOnCloseDlg : public CDialog {
     typing_ = programs_.Start(args);
   }
   plat::test::ProgramOwner& programs_;
+  plat::test::XServer server_;
   int step_ = 0;
   int ticks_ = 0;
   int typing_ = 0;

@@ -44,6 +44,11 @@ class XServer {
   // server has taken the click when it returns.
   void Click(int screenX, int screenY);
 
+  // Presses and lets go the key that gives `keysym` unshifted (an X keysym: 'n', 0xff0d for
+  // Return) where the keyboard is now; the server has taken both when it returns. False when
+  // no key gives it. No program is started, so the key comes at once, also on a busy machine.
+  bool TypeKey(uint32_t keysym);
+
   // The server time the program stamped on the window as the time of the user's last
   // click or key that it read from the server (the toolkit's user time); false when
   // it has none.
