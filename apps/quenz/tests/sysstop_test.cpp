@@ -129,8 +129,14 @@ class SysStopTest : public QuenzWindow {
   }
 
   // Where the pop-up "ｼｽﾃﾑ保管/復元" stands on quenz's menu bar, from the frame's corner:
-  // quenz's own window opened here, on this screen.
+  // quenz's own window opened here, on this screen, by the first test that asks (each quenz
+  // started on this screen has the same menu bar).
   void MeasureMenuBar() {
+    static Point measured;
+    if (measured.x > 0) {
+      menuItem_ = measured;
+      return;
+    }
     Open();
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
     const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
@@ -150,6 +156,7 @@ class SysStopTest : public QuenzWindow {
     }
     ASSERT_TRUE(found) << "no ｼｽﾃﾑ保管/復元 on the menu bar";
     CloseFrame();
+    measured = menuItem_;
   }
 
   // quenz as the launcher starts it, with the floppy drive A:; its frame's X id once it is
