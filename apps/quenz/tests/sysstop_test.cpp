@@ -3,9 +3,10 @@
 // clicks. The data folder holds a few large files of bytes that do not compress, so that
 // the work runs many seconds. Once the progress box is drawn the user clicks 中止 once, held
 // as a user holds it: the question must come. はい then stops the work, and the data, the
-// earlier save and the work folder are as they were. The time from the release of the
-// button to the question on the screen is printed (and recorded as a test property); run
-// alone it must be under half a second.
+// earlier save and the work folder are as they were. Where the work must outlast the opening
+// of its box however fast the machine is, the archiver holds the making of its archive until
+// the box is drawn. The time from the release of the button to the question on the screen is
+// printed (and recorded as a test property); run alone it must be under half a second.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -128,8 +129,14 @@ class SysStopTest : public QuenzWindow {
   }
 
   // Where the pop-up "ｼｽﾃﾑ保管/復元" stands on quenz's menu bar, from the frame's corner:
-  // quenz's own window opened here, on this screen.
+  // quenz's own window opened here, on this screen, by the first test that asks (each quenz
+  // started on this screen has the same menu bar).
   void MeasureMenuBar() {
+    static Point measured;
+    if (measured.x > 0) {
+      menuItem_ = measured;
+      return;
+    }
     Open();
     ASSERT_TRUE(plat::test::SyncWithWindowManager());
     const plat::test::ServerWindow server = plat::test::SettledOnTheServer(plat::test::NativeWindowId(frameHwnd_));
@@ -149,6 +156,7 @@ class SysStopTest : public QuenzWindow {
     }
     ASSERT_TRUE(found) << "no ｼｽﾃﾑ保管/復元 on the menu bar";
     CloseFrame();
+    measured = menuItem_;
   }
 
   // quenz as the launcher starts it, with the floppy drive A:; its frame's X id once it is
@@ -304,6 +312,12 @@ class SysStopTest : public QuenzWindow {
     return names;
   }
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-sysstop"), name); }
+  // quenz's setting that holds the making of an archive at its last byte while
+  // HoldArchiving() stands, telling the work it is there: the box opens, its bar drawn full.
+  std::string ArchivingHeldSetting() { return "ULDRA_TEST_HOLD_ARCHIVING=" + Host(kHoldArchiving); }
+  void HoldArchiving() { Put(kHoldArchiving, ""); }
+  void ReleaseArchiving() { fs::remove(Host(kHoldArchiving)); }
+  static constexpr const char* kHoldArchiving = "C:\\hold-archiving";
 
   fs::path suiteDir_;
   std::string floppy_;
@@ -341,18 +355,20 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
 // comes, not the medium's question, and はい stops the save with everything as it was.
 TEST_F(SysStopTest, OneClickOnStopWhileTheArchiveIsCheckedEndsTheSave) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
-  // One file of zeros keeps the archiver busy until the box is drawn; the hold does the rest.
-  FillData(5, 0, 1);
+  // The archive's making is held until the box is drawn, its check until the click is passed on.
+  FillData(5, 0, 0);
   ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
   const auto medium = Digests(floppy_);
   const auto data = Digests(Host(kData));
   const std::string hold = Host("C:\\hold-listing");
   Put("C:\\hold-listing", "");
-  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_TEST_HOLD_LISTING=" + hold}));
+  HoldArchiving();
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_TEST_HOLD_LISTING=" + hold, ArchivingHeldSetting()}));
 
   std::string dialog;
   const std::string box = StartSave(&dialog);
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ReleaseArchiving();
   ASSERT_TRUE(plat::test::WaitUntil([&] { return fs::exists(hold + ".held"); }, 600000))
       << "the archive's check was never reached";
   ASSERT_TRUE(Visible("警告").empty() && Visible("確認").empty()) << "a question came before 中止 was clicked";
@@ -374,17 +390,19 @@ TEST_F(SysStopTest, OneClickOnStopWhileTheArchiveIsCheckedEndsTheSave) {
 // the earlier save as it was.
 TEST_F(SysStopTest, AfterTheOverwriteQuestionTheBoxIsOnTopAndOneClickStopsTheCopy) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
-  // The slow medium keeps the copy going: one file of zeros is enough for the archive.
-  FillData(4, 1, 1);
+  // The slow medium keeps the copy going; the archive's making is held until the box is drawn.
+  FillData(4, 1, 0);
   ASSERT_EQ(MakeTestArchive("D:\\floppy\\data1.lzh", {{"240101a1.dt1", "the earlier save"}}), "");
   const auto medium = Digests(floppy_);
   const auto data = Digests(Host(kData));
   // The archive (over 32 MB) takes the medium about 16 s.
-  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_MEDIUM_SPEED=2000000"}));
+  HoldArchiving();
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({"ULDRA_MEDIUM_SPEED=2000000", ArchivingHeldSetting()}));
 
   std::string dialog;
   const std::string box = StartSave(&dialog);
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ReleaseArchiving();
   ASSERT_FALSE(WaitVisible("確認", 300000).empty()) << "このFDには以前に保管したデータがあります。";
   Look("overwrite-question");
   ASSERT_TRUE(Answer("確認")) << "はい, the default button";
@@ -429,7 +447,7 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   FillData(3, 1, 2);
   const auto data = Digests(Host(kData));
   ASSERT_NE(data, saved);
-  ASSERT_NO_FATAL_FAILURE(StartQuenz());
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({ArchivingHeldSetting()}));
 
   const std::string dialog = OpenFromMenu(1, "システム復元");
   ASSERT_FALSE(dialog.empty()) << "the restore dialog did not open from the menu";
@@ -453,9 +471,14 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
 
   // Once more, to the end: pictures of the box as it runs, the last ones while it swaps.
+  // The files of zeros only kept the stopped copy of the data busy: this run's copy is held
+  // until the box is drawn instead.
+  for (int i = 1; i <= 2; ++i) fs::remove(Host(std::string(kData) + crt_format("見積\\2503%02da1.dt1", i)));
+  HoldArchiving();
   ASSERT_NO_FATAL_FAILURE(begin());
   const std::string again = DrawnProgressBox({frame_, dialog});
   ASSERT_FALSE(again.empty()) << "no progress box drawn";
+  ReleaseArchiving();
   const std::string shots = plat::test::RunOutputFolder("quenz-sysstop");
   for (const auto& e : fs::directory_iterator(shots))
     if (e.path().filename().string().rfind("restore-end-", 0) == 0) fs::remove(e.path());

@@ -125,6 +125,16 @@ class LeaveFirstTest : public StartFixture {
     return xdo_.Run({"mousemove", "--window", box, std::to_string(width * 93 / 187), std::to_string(height * 83 / 104),
                      "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
   }
+  // The box drawn as the user sees it: its bar (24, 18, 136 x 12 of its 187 x 52) shows the
+  // box's grey, blue where the work has gone (not yet drawn, it shows black or the launcher
+  // beneath). Waits up to a minute.
+  bool BarDrawn(const std::string& box, int width, int height) {
+    return plat::test::WaitUntil([&] {
+      unsigned rgb = 0;
+      return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
+             (rgb == RGB(240, 240, 240) || rgb == RGB(0, 0, 255));
+    }, 60000);
+  }
   bool Shown(const char* title) {
     return xdo_.Run({"search", "--onlyvisible", "--name", plat::test::ExactTitlePattern(title)});
   }
@@ -203,15 +213,9 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
   // The window manager's close of the launcher (Alt+F4) while the backup runs does nothing.
   ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", frameId, "key", "alt+F4"}));
   // One click on 中止, held as a user holds it, once the user sees the box drawn, is taken:
-  // its question comes while the backup still runs. The box is drawn when its bar (24, 18,
-  // 136 x 12 of its 187 x 52) shows the box's grey, blue where the work has gone (not yet
-  // drawn, it shows black or the launcher beneath). The wait cursor of the work is over the
+  // its question comes while the backup still runs. The wait cursor of the work is over the
   // box too: the arrow is no sign here.
-  ASSERT_TRUE(plat::test::WaitUntil([&] {
-    unsigned rgb = 0;
-    return plat::test::ScreenPixel(std::stoul(box), width * 30 / 187, height * 24 / 52, &rgb) &&
-           (rgb == RGB(240, 240, 240) || rgb == RGB(0, 0, 255));
-  }, 60000)) << "the box's bar was not drawn";
+  ASSERT_TRUE(BarDrawn(box, width, height)) << "the box's bar was not drawn";
   std::printf("[ idle ] %s\n", plat::SjisToUtf8("中止 of the progress box: the box drawn, its bar grey or blue").c_str());
   std::fflush(stdout);
   ASSERT_TRUE(PressStop(box, width, height));
@@ -229,18 +233,23 @@ TEST_F(LeaveFirstTest, WhileTheBackupRunsOnlyItsProgressBoxTakesInput) {
 // One click on 中止 while the backup looks at no input: the archiver has written the data's
 // last byte and its archive is being checked (held there until the window manager has
 // passed the click on). The click is taken: its question comes, and はい stops the backup
-// with no archive and no date of a backup.
+// with no archive and no date of a backup. The making of the archive is held at its last
+// byte until the box is drawn: the box opens however fast the machine archives.
 TEST_F(LeaveFirstTest, OneClickOnStopWhileTheArchiveIsCheckedStopsTheBackup) {
   const std::string hold = suite_->host("C:\\hold-listing");
   Put("C:\\hold-listing", "");
-  // Seconds of archiving: the box opens before its end.
+  const std::string making = suite_->host("C:\\hold-archiving");
+  Put("C:\\hold-archiving", "");
   int launcher = -1;
   std::string frameId, box;
-  ASSERT_NO_FATAL_FAILURE(BeginBackup(2, {"ULDRA_TEST_HOLD_LISTING=" + hold}, &launcher, &frameId, &box));
-  ASSERT_TRUE(plat::test::WaitUntil([&] { return std::filesystem::exists(hold + ".held"); }, 600000))
-      << "the archive's check was never reached";
+  ASSERT_NO_FATAL_FAILURE(BeginBackup(0, {"ULDRA_TEST_HOLD_LISTING=" + hold, "ULDRA_TEST_HOLD_ARCHIVING=" + making},
+                                      &launcher, &frameId, &box));
   int width = 0, height = 0;
   ASSERT_TRUE(SizeOf(box, &width, &height));
+  ASSERT_TRUE(BarDrawn(box, width, height)) << "the box's bar was not drawn";
+  std::filesystem::remove(making);
+  ASSERT_TRUE(plat::test::WaitUntil([&] { return std::filesystem::exists(hold + ".held"); }, 600000))
+      << "the archive's check was never reached";
   ASSERT_FALSE(Shown("警告")) << "a question came before 中止 was clicked";
   ASSERT_TRUE(PressStop(box, width, height));
   // The window manager passes a click on to the program once it has looked at it itself.

@@ -240,6 +240,21 @@ FILE* OpenMemberFile(const std::string& path) {
   return f;
 }
 
+// Tests hold the making of an archive at its last byte, before it is ended, so that the
+// work's progress box opens and is drawn however fast the machine archives: while the file
+// $ULDRA_TEST_HOLD_ARCHIVING names (a host path) is there, the archiver tells its watcher it
+// is there, as often as it does while it reads a member (ten minutes at most). True when the
+// watcher stopped the command meanwhile.
+bool HoldArchivingForTest(const std::string& last, size_t count, uint64_t total) {
+  const char* hold = std::getenv("ULDRA_TEST_HOLD_ARCHIVING");
+  if (!hold || !*hold) return false;
+  for (int waited = 0; waited < 600000 && access(hold, F_OK) == 0; waited += 10) {
+    if (Stopped(last, count - 1, count, total, total)) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
@@ -362,7 +377,8 @@ int Add(const Options& o, Result& r) {
     doneBytes += source.Size();
   }
   // The watcher hears of the last byte too: a stop up to there leaves no archive.
-  if (Stopped(files.back().second, files.size() - 1, files.size(), totalBytes, totalBytes))
+  if (Stopped(files.back().second, files.size() - 1, files.size(), totalBytes, totalBytes) ||
+      HoldArchivingForTest(files.back().second, files.size(), totalBytes))
     return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
   const char end = 0;
   if (!file.Write(&end, 1)) return writeFailed();
