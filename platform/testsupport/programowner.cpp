@@ -138,7 +138,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
 
 bool RunsAlone() {
   const char* alone = getenv("ULDRA_TEST_ALONE");
-  return alone && std::string(alone) == "1";
+  // scripts/stress-test runs several suites at once beside a busy loop per core: a test
+  // run serially within its suite still shares the machine there.
+  const char* shared = getenv("ULDRA_TEST_SHARED_MACHINE");
+  return alone && std::string(alone) == "1" && !(shared && std::string(shared) == "1");
 }
 
 ProgramOwner::ProgramOwner() {

@@ -70,7 +70,8 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 30000);
 
 // Whether the test runs with the machine to itself: ctest runs such tests alone
 // (RUN_SERIAL) and says so with ULDRA_TEST_ALONE=1. Times the user must not wait for are
-// held to their limit there, every time; beside other tests they are only told.
+// held to their limit there, every time; beside other tests they are only told. Not alone
+// where ULDRA_TEST_SHARED_MACHINE=1 says that other suites run at the same time.
 bool RunsAlone();
 
 // Owns the programs started while it lives: those the code under test starts (WinExec,
