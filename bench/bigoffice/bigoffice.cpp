@@ -3,7 +3,7 @@
 //
 //   bigoffice make ROOT SCALE   writes the installation under the host folder ROOT
 //   bigoffice time ROOT [WHAT]  times WHAT (all when not given): backup, backup-quiet,
-//                               save, restore, search
+//                               save, safety-copy, restore, search
 //
 // Scale 16 is a ten-year office: 16 years of cabinet with 49,280 drawer records, 384
 // estimates of 10 to 100 sheets, 150 single-sheet ledgers, the installation's masters.
@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cabinet/cabinetfile.h"
 #include "cabinetops.h"
@@ -40,6 +42,7 @@
 #include "tirnel3/ledger.h"
 #include "tirnel3/settings.h"
 #include "tirnel3/startup.h"
+#include "unlha32/unlha32.h"
 
 namespace fs = std::filesystem;
 
@@ -279,6 +282,41 @@ class CountingProgress : public WorkProgress {
   long steps = 0;
 };
 
+// The time of each step the work reports, by the step's text (without its "n/N"), in the order
+// the steps came: where the time of a long operation goes. A step runs until the next one
+// begins, so the work between two steps' reports counts to the earlier one.
+class PhaseTimes : public WorkProgress {
+ public:
+  explicit PhaseTimes(std::vector<std::pair<std::string, double>>* out) : out_(out) {}
+  ~PhaseTimes() override { Enter(""); }
+  bool Step(const char* text, int64_t, int64_t) override {
+    if (text) Enter(text);
+    return false;
+  }
+  bool Stopped() const override { return false; }
+  void Unstoppable(const char* text) override {
+    if (text) Enter(text);
+  }
+
+ private:
+  void Enter(std::string text) {
+    const size_t blank = text.rfind(' ');
+    if (blank != std::string::npos && text.find('/', blank) != std::string::npos) text.resize(blank);
+    if (text == current_) return;
+    const double now = Now();
+    if (!current_.empty()) {
+      auto at = std::find_if(out_->begin(), out_->end(), [&](const auto& p) { return p.first == current_; });
+      if (at == out_->end()) at = out_->insert(out_->end(), {current_, 0.0});
+      at->second += now - since_;
+    }
+    current_ = text;
+    since_ = now;
+  }
+  std::vector<std::pair<std::string, double>>* out_;
+  std::string current_;
+  double since_ = 0;
+};
+
 int Time(const std::string& root, const std::string& what) {
   Enter(root);
   plat::MessageBoxScript boxes;
@@ -323,12 +361,33 @@ int Time(const std::string& root, const std::string& what) {
     std::printf("save %.2f s (%s, %.1f MB on the medium)\n", t, r == 1 ? "saved" : "FAILED",
                 (double)plat::FileSize("A:\\data1.lzh") / 1e6);
   }
-  if (want("restore")) {
+  if (want("restore") || want("safety-copy")) {
+    // The restore's safety copy alone: the archive of the data as it is, made as the restore
+    // makes it before its swap, so that the rest of the restore compares with an extraction.
+    const SysKindFiles data = SysKindFilesOf(IDC_SYS_DATA);
+    const std::string copy = std::string((const char*)GetWorkDrv()) + "bk_timed.lzh";
+    const std::string line = crt_format("a %s \"%s\" %s", data.Switches("n").c_str(), copy.c_str(), data.Patterns().c_str());
+    char out[256] = {};
+    ArcModeSwitchB(1);
+    _chdir((const char*)GetDataDrv(0));
     const double t0 = Now();
-    const int r = SysRestoreData(c);
+    const int r = ArcCommand(nullptr, line.c_str(), out, sizeof out);
+    const double t = Now() - t0;
+    if (r != 0) ++failed;
+    std::printf("safety-copy %.2f s (%s, %.1f MB)\n", t, r == 0 ? "made" : "FAILED", (double)plat::FileSize(copy) / 1e6);
+    DeleteFile(copy.c_str());
+    _chdir("C:\\ULDRA\\start");
+  }
+  if (want("restore")) {
+    std::vector<std::pair<std::string, double>> phases;
+    SysContext timed = c;
+    timed.beginWork = [&phases](const char*) { return std::make_unique<PhaseTimes>(&phases); };
+    const double t0 = Now();
+    const int r = SysRestoreData(timed);
     const double t = Now() - t0;
     if (r != 1) ++failed;
     std::printf("restore %.2f s (%s)\n", t, r == 1 ? "restored" : "FAILED");
+    for (const auto& [what, took] : phases) std::printf("  %6.2f s  %s\n", took, plat::SjisToUtf8(what).c_str());
   }
   if (want("search")) {
     KensakuCriteria k;
@@ -350,6 +409,6 @@ int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "make") == 0) return Make(fs::absolute(argv[2]).string(), std::atof(argv[3]));
   if (argc >= 3 && std::strcmp(argv[1], "time") == 0)
     return Time(fs::absolute(argv[2]).string(), argc >= 4 ? argv[3] : "");
-  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice time ROOT [backup|backup-quiet|save|restore|search]\n");
+  std::fprintf(stderr, "usage: bigoffice make ROOT SCALE | bigoffice time ROOT [backup|backup-quiet|save|safety-copy|restore|search]\n");
   return 2;
 }

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -1269,9 +1271,92 @@ class CommitLookups {
 
 }  // namespace plat::detail
 
+namespace {
+
+// The cleanups of swaps that stood, each on a thread of its own that holds its staging
+// folder's lock until the folder is gone: a replace through the same folder waits for it in
+// Begin(), as it waits for another program's. The program's end waits for them too; a
+// program that ends without (killed, _exit) leaves the folder to the next Begin() there.
+class Cleaners {
+ public:
+  static Cleaners& Get() {
+    static Cleaners cleaners;
+    return cleaners;
+  }
+  ~Cleaners() { Finish(); }
+  void Start(const std::string& stageHost, int lockFd) {
+    const int slow = g_slowSteps.load();
+    auto lock = std::make_shared<int>(lockFd);
+    ++running_;
+    auto job = [this, stageHost, lock, slow] {
+      if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
+      try {
+        At at;
+        if (OpenAt(stageHost, at) && !HostExists(HostJoin(stageHost, kJournalName))) RemoveTreeAt(at.dir.get(), at.name);
+      } catch (...) {
+      }
+      std::lock_guard<std::mutex> hold(mutex_);
+      --running_;
+      if (*lock >= 0) close(*lock);
+      *lock = -1;
+    };
+    std::unique_lock<std::mutex> hold(mutex_);
+    try {
+      threads_.push_back({getpid(), nullptr, lock});
+      threads_.back().thread = new std::thread(job);
+    } catch (...) {
+      if (!threads_.empty() && !threads_.back().thread) threads_.pop_back();
+      hold.unlock();
+      job();
+    }
+  }
+  void Finish() {
+    std::vector<Job> threads;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      threads.swap(threads_);
+    }
+    // A forked child has none of its parent's threads: it neither joins nor ends them.
+    for (const Job& j : threads) {
+      if (j.pid != getpid() || !j.thread) continue;
+      j.thread->join();
+      delete j.thread;
+    }
+  }
+
+ private:
+  struct Job {
+    pid_t pid;
+    std::thread* thread;
+    std::shared_ptr<int> lock;  // the staging folder's lock, -1 once let go
+  };
+  Cleaners() { pthread_atfork(&Prepare, &Parent, &Child); }
+  static void Prepare() { Get().mutex_.lock(); }
+  static void Parent() { Get().mutex_.unlock(); }
+  // A child forked meanwhile holds the parent's locks through its copies of their files: it
+  // lets them go, or a replace of its own through the folder would wait on itself for good.
+  static void Child() {
+    Cleaners& c = Get();
+    for (Job& j : c.threads_) {
+      if (*j.lock >= 0) close(*j.lock);
+      *j.lock = -1;
+    }
+    c.running_ = 0;
+    c.mutex_.unlock();
+  }
+  std::mutex mutex_;
+  std::vector<Job> threads_;
+
+ public:
+  std::atomic<int> running_{0};
+};
+
+}  // namespace
+
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void SlowStagedSwapSteps(int ms) { g_slowSteps.store(ms < 0 ? 0 : ms); }
+int StagedCleanupsRunning() { return Cleaners::Get().running_.load(); }
 std::string SwapListEntryOf(const std::string& stageHost) {
   const std::string list = SwapListHost();
   return list.empty() ? std::string() : EntryPath(list, stageHost);
@@ -1281,7 +1366,18 @@ void KillStagedPutBackAt(int point) { g_putBackKillAt.store(point); }
 void NameStagedKillPointsTo(int fd) { g_pointNamesFd.store(fd); }
 }  // namespace plat::test
 
+
 namespace plat {
+
+void FinishStagedCleanups() { Cleaners::Get().Finish(); }
+
+void StagedReplace::CleanUpAfterwards() {
+  done_ = true;
+  const int lock = lock_;
+  lock_ = -1;
+  if (lock < 0) return;
+  Cleaners::Get().Start(ResolvedHost(HostPath(staging_)), lock);
+}
 
 StagedReplace::StagedReplace(const std::string& stagingFolder) : staging_(FullSuitePath(stagingFolder.c_str())) {
   while (staging_.size() > 3 && IsSep(staging_.back())) staging_.pop_back();
@@ -1463,7 +1559,12 @@ bool StagedReplace::Commit() {
     ReleaseLock();
     return false;
   }
+  cleanupDeferred_ = false;
   bool ok = Swap(look);
+  if (ok && cleanupDeferred_) {
+    CleanUpAfterwards();
+    return ok;
+  }
   try {
     Abandon();
   } catch (...) {
@@ -1696,6 +1797,13 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   }
   // Nothing that fails from here on may say the swap failed: it stands. What is left over
   // goes with the staging folder's next use or the next start.
+  // The old files in the staging folder go with it after Commit(), on the cleaner's thread
+  // (see CleanUpAfterwards). With a kill point of the test seam armed they go here, so that
+  // the points come in their one order.
+  if (cleanupAfterwards_ && near.empty() && g_killAt.load() <= 0) {
+    cleanupDeferred_ = true;
+    return true;
+  }
   try {
     // Not std::filesystem::remove_all: it may not throw, and a failed allocation in it ends
     // the program.

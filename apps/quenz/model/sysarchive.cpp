@@ -543,6 +543,8 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
   std::optional<plat::StagedReplace> own;
   if (!data) own.emplace(SysRestoreStaging());
   plat::StagedReplace& swap = data ? data->Replace() : *own;
+  // The files it replaced go once the restore stands, while the user reads its result.
+  swap.SetCleanupAfterwards(true);
   if (!(data ? data->Begin() : swap.Begin())) {
     // A restore cut short earlier that could not be put back: its files stay where it left
     // them. A folder another user made there holds nothing of the user's.

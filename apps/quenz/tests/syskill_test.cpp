@@ -92,6 +92,8 @@ class SysRestoreKillTest : public tirnel3::test::InstallationTest {
   // What a kill leaves of the restore's own in the work folder and the user's list of swaps
   // goes with each round, so that every round starts from the same state.
   void Fresh(const std::function<void()>& data) {
+    // The last round's restore may still be removing the files it replaced.
+    plat::FinishStagedCleanups();
     fs::remove_all(work + "/QRESTORE");
     fs::remove_all(suite().root() + "/home/.local/state/uldra/swaps");
     data();

@@ -879,6 +879,8 @@ TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack
   EXPECT_EQ(Get(std::string(kTanpyo) + "060303a1.dt1"), "sheet 2006");
   EXPECT_FALSE(Has(std::string(kSeikyu) + "080101a1.dt1"));
   EXPECT_TRUE(Has(work + "bk_data1.lzh"));
+  // The files it replaced go on their own thread; the staging folder with them.
+  plat::FinishStagedCleanups();
   EXPECT_FALSE(Has(SysRestoreStaging()));
   // The undo extracts the safety copy over the folder.
   asked.clear();
@@ -1118,6 +1120,7 @@ TEST_F(SysArchiveTest, AStoppedRestoreLeavesTheDataAsItWas) {
   c.beginWork = Stopper::At(steps, stopAt);
   Put(estimate, "changed");
   ASSERT_EQ(SysRestoreData(c), 1);
+  plat::FinishStagedCleanups();  // the files it replaced are gone, and its staging folder
   const int all = steps;
   EXPECT_EQ(all, 1 + 7 + 6 + 6) << "one piece read, six members kept and the copy's last byte, six extracted, six staged";
   for (stopAt = 1; stopAt <= all; ++stopAt) {

@@ -119,6 +119,46 @@ TEST_F(StagedReplaceTest, TwoReplacesWithTheirOwnStaging) {
   EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
 }
 
+// The old files of a swap that stood go after Commit() on a thread of their own, which keeps
+// the staging folder locked until they are gone: a replace through the same folder meanwhile
+// begins only after them (else they would take its staged files along), and a program that
+// ends normally waits for them.
+TEST_F(StagedReplaceTest, TheCleanupAfterwardsKeepsItsFolderUntilItIsGone) {
+  MakeOld();
+  plat::test::SlowStagedSwapSteps(300);
+  {
+    StagedReplace a(stage);
+    a.SetCleanupAfterwards(true);
+    ASSERT_TRUE(a.Begin());
+    plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\one.grp"), "a");
+    ASSERT_TRUE(a.Commit());
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "a");
+  }
+  plat::test::SlowStagedSwapSteps(0);
+  StagedReplace b(stage);
+  ASSERT_TRUE(b.Begin());
+  EXPECT_EQ(plat::test::StagedCleanupsRunning(), 0);
+  plat::WriteWholeFile(b.Stage("C:\\DATA\\B\\three.hik"), "b");
+  EXPECT_TRUE(b.Commit());
+  EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
+  EXPECT_FALSE(fs::exists(suite.host(stage)));
+
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    plat::test::SlowStagedSwapSteps(300);
+    StagedReplace c(stage);
+    c.SetCleanupAfterwards(true);
+    const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();
+    std::exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "c");
+  EXPECT_FALSE(fs::exists(suite.host(stage)));
+}
+
 TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {
   MakeOld();
   const Tree old = State();

@@ -91,6 +91,12 @@ class StagedReplace {
   void Clear(const std::string& target);
   // A last check of the caller's before anything of the targets changes.
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
+  // Once the swap stands, the old files it moved aside and the staging folder go on a thread
+  // of their own, after Commit() returned: removing a big folder's old files takes as long as
+  // writing them. The staging folder stays locked until they are gone, so a replace through it
+  // (here or in another program) waits in Begin(). Off unless set; never with the staging
+  // folder on another file system than the targets (the old files then wait beside them).
+  void SetCleanupAfterwards(bool later) { cleanupAfterwards_ = later; }
   // Told how far the swap is after each of its steps (steps done of all of them), on the
   // thread that commits; a swap of many files takes seconds.
   void SetProgress(std::function<void(size_t done, size_t total)> progress) { progress_ = std::move(progress); }
@@ -127,6 +133,7 @@ class StagedReplace {
   void ReleaseLock();
   bool CheckStaged(detail::CommitLookups& look);
   bool Swap(detail::CommitLookups& look);
+  void CleanUpAfterwards();
 
   std::string staging_;
   std::vector<Entry> entries_;
@@ -138,6 +145,8 @@ class StagedReplace {
   double swapMs_ = 0;
   bool begun_ = false;
   bool done_ = false;
+  bool cleanupAfterwards_ = false;
+  bool cleanupDeferred_ = false;  // the swap stood and left its old files to CleanUpAfterwards
   int lock_ = -1;  // the staging folder's lock, held from Begin() to the end
 };
 
@@ -148,6 +157,9 @@ class StagedReplace {
 // stays, with its entry, for the next start and for the next replace on its staging folder;
 // the refusal is written to the standard error.
 int RecoverInterruptedSwaps();
+// Waits until every cleanup this program's replaces left to a thread of their own is done
+// (their staging folders are gone). The program's end waits for them as well.
+void FinishStagedCleanups();
 // What RecoverInterruptedSwaps holds while it puts back the swap of a staging folder (suite
 // path): the guard answers a holder kept for the put-back, or null to leave that swap for
 // later (its entry stays). The data's locks are taken so by the library that owns them.
@@ -157,8 +169,11 @@ void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stag
 
 namespace plat::test {
 // Makes each step of the next swaps take at least ms milliseconds longer, as on a slow
-// disk. 0 turns it off.
+// disk, and a cleanup left to its own thread (SetCleanupAfterwards) as much longer before it
+// begins. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
+// How many cleanups left to their own threads have not yet removed their staging folders.
+int StagedCleanupsRunning();
 // The file of the user's list of swaps under way that names the staging folder at the host
 // path stageHost ("" without a state folder).
 std::string SwapListEntryOf(const std::string& stageHost);
