@@ -32,7 +32,9 @@
 // The staging folder, the folders of copies and the user's list of swaps are the user's alone
 // (0700, made so when the user's own was open to others): a journal in a folder another user
 // owns or may write (by mode or ACL), or a journal that is not the user's own file, is never
-// read, and Begin() refuses it. A staged name that is a link makes Commit() refuse.
+// read, and Begin() refuses it. A staged name that is a link makes Commit() refuse. The folders
+// of the swap are resolved when it begins; each rename then reaches them name by name without
+// a link, so that one put in on the way while the swap runs fails the swap, which is put back.
 //
 // A swap also names its staging folder, and its folder of copies before that is made, in
 // the user's list of swaps under way (in the user's state folder) while it runs, and holds a
@@ -89,6 +91,11 @@ class StagedReplace {
   std::string StageTree(const std::string& target, const std::string& stagedName = "");
   // A target file that is to be gone after the swap (absent ones are ignored).
   void Clear(const std::string& target);
+  // Targets below `folder` (a suite path) are reached from it through its own folders only:
+  // a link on the way below it, there when the swap begins or put in while it runs, makes
+  // Commit() refuse, or put back what it did (FailedPath names the link where it can). Whoever
+  // may write the folder (a data folder others share) chooses where a link leads.
+  void SetNoLinksBelow(const std::string& folder) { fence_ = folder; }
   // A last check of the caller's before anything of the targets changes.
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
   // Told how far the swap is after each of its steps (steps done of all of them), on the
@@ -129,6 +136,7 @@ class StagedReplace {
   bool Swap(detail::CommitLookups& look);
 
   std::string staging_;
+  std::string fence_;  // SetNoLinksBelow
   std::vector<Entry> entries_;
   std::function<bool()> check_;
   std::function<void(size_t, size_t)> progress_;
