@@ -1784,7 +1784,8 @@ void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stag
   PutBackGuard() = std::move(guard);
 }
 
-int RecoverInterruptedSwaps() {
+int RecoverInterruptedSwaps(bool* left) {
+  if (left) *left = false;
   const std::string list = SwapListHost();
   if (list.empty()) return 0;
   DIR* d = opendir(list.c_str());
@@ -1839,7 +1840,8 @@ int RecoverInterruptedSwaps() {
       if (!guarded) {
         fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: its files are in use\n",
                 stage.c_str());
-        continue;
+        if (left) *left = true;
+        break;
       }
     }
     std::string failed, why;

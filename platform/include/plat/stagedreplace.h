@@ -155,10 +155,13 @@ class StagedReplace {
 // folder and nothing else. A journal that cannot be read, is refused or cannot be put back
 // stays, with its entry, for the next start and for the next replace on its staging folder;
 // the refusal is written to the standard error.
-int RecoverInterruptedSwaps();
+// *left (when given) says whether the guard below left a put-back for later: the files of that
+// swap stand half swapped, and a program that starts goes no further (it ends).
+int RecoverInterruptedSwaps(bool* left = nullptr);
 // What RecoverInterruptedSwaps holds while it puts back the swap of a staging folder (suite
-// path): the guard answers a holder kept for the put-back, or null to leave that swap for
-// later (its entry stays). The data's locks are taken so by the library that owns them.
+// path): the guard answers a holder kept for the put-back, or null when the user would rather
+// not wait for it (that swap and those after it are left for later, their entries stay). The
+// data's locks are taken so by the library that owns them.
 void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stagingFolder)> guard);
 
 }  // namespace plat
