@@ -206,6 +206,52 @@ Fd OpenDirNoFollow(const std::string& dir) {
   return fd;
 }
 
+// The renames of a swap, each side reached from "/" name by name without a link: the swap's
+// paths were resolved when it began, so a link met now was put in since, and a rename through
+// it would go wherever it leads. The folders of the last renames stay open, as the steps come
+// folder by folder; one the swap moves, or puts a name in place of, is opened anew.
+class RenamesWithoutLinks {
+ public:
+  bool Rename(const std::string& from, const std::string& to) {
+    // Everything that may allocate comes before the rename: the swap counts a rename made as
+    // soon as this returns, and an allocation that fails after it would go uncounted.
+    Forget(from);
+    Forget(to);
+    const std::string fromName = HostBaseName(from), toName = HostBaseName(to);
+    const int a = Dir(HostParent(from), -1);
+    const int b = a < 0 ? -1 : Dir(HostParent(to), a);
+    return b >= 0 && RenameNoReplaceAt(a, fromName, b, toName) == 0;
+  }
+
+ private:
+  int Dir(const std::string& dir, int keep) {
+    for (const auto& d : open_)
+      if (d.first == dir) return d.second.get();
+    Fd fd = OpenDirNoFollow(dir);
+    if (!fd.ok()) return -1;
+    if (open_.size() >= 4) open_.erase(open_.begin() + (open_.front().second.get() == keep ? 1 : 0));
+    open_.emplace_back(dir, std::move(fd));
+    return open_.back().second.get();
+  }
+  void Forget(const std::string& moved) {
+    std::erase_if(open_, [&](const auto& d) { return HostWithin(d.first, moved); });
+  }
+  std::vector<std::pair<std::string, Fd>> open_;
+};
+
+// The first link on the way from folder down to host below it (the link's host path), "" when
+// there is none.
+std::string FirstLinkBelow(const std::string& folder, const std::string& host) {
+  std::vector<std::string> down;
+  for (std::string at = HostParent(host); HostWithin(at, folder) && at != folder; at = HostParent(at)) down.push_back(at);
+  for (auto it = down.rbegin(); it != down.rend(); ++it) {
+    struct stat st;
+    if (lstat(it->c_str(), &st) != 0) break;
+    if (S_ISLNK(st.st_mode)) return *it;
+  }
+  return "";
+}
+
 // A path split into its folder, opened without links, and its last name.
 struct At {
   Fd dir;
@@ -1169,6 +1215,9 @@ class CommitLookups {
     return false;
   }
 
+  // A folder with every link on its way resolved, once each.
+  std::string Real(const std::string& dir) { return RealFolder(dir); }
+
   // ResolvedHost, its folders resolved once each.
   std::string Resolved(const std::string& host) {
     if (host.empty() || host[0] != '/' || host == "/") return host;
@@ -1608,6 +1657,21 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
     if (dev != sst.st_dev) sameDevice = false;
     items.push_back(std::move(it));
   }
+  // Below the folder the caller fenced, each target's folders are the folder's own: a link on
+  // the way (put in since the caller looked) would take the swap wherever it leads.
+  if (!fence_.empty()) {
+    const std::string fenceHost = look.Of(fence_).host;
+    const std::string fenceReal = fenceHost.empty() ? std::string() : look.Real(fenceHost);
+    for (size_t i = 0; i < entries_.size() && !fenceHost.empty(); ++i) {
+      const std::string& host = hosts[i]->host;
+      if (host == fenceHost || !HostWithin(host, fenceHost)) continue;
+      if (items[i].target == HostJoin(fenceReal, host.substr(fenceHost.size() + (fenceHost == "/" ? 0 : 1)))) continue;
+      const std::string link = FirstLinkBelow(fenceHost, host);
+      const std::string suite = link.empty() ? std::string() : SuitePath(link);
+      errno = ELOOP;
+      return Fail("a target is reached through a link", suite.empty() ? entries_[i].target : suite);
+    }
+  }
   if (items.empty()) return true;
 
   // The test seam's kill points.
@@ -1706,7 +1770,8 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
   // finds every rename made, and the swap is put back before the exception goes on.
   const int stopAfter = g_stopAfter.load();
   size_t done = 0;
-  int renames = 0;
+  int renameCount = 0;
+  RenamesWithoutLinks renames;
   auto taken = [&] { return std::vector<Step>(steps.begin(), steps.begin() + (std::ptrdiff_t)done); };
   try {
     for (const Step& s : steps) {
@@ -1732,7 +1797,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         if (ok) {
           point("made folder noted");
           ok = !FileFaultHit(FileStep::Rename);
-          ok = ok && RenameNoReplace(aside, s.from);
+          ok = ok && renames.Rename(aside, s.from);
           if (!ok) {
             const int err = errno;
             rmdir(aside.c_str());
@@ -1742,15 +1807,15 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
           }
         }
       } else {
-        if (stopAfter > 0 && renames == stopAfter) {
+        if (stopAfter > 0 && renameCount == stopAfter) {
           done_ = true;  // as if the program had ended: the journal stays for the next replace
           return Fail("the swap was stopped", SuitePath(s.from));
         }
         // Never over a name that came meanwhile: the kernel refuses it where it can, otherwise
         // the name is looked at first.
         ok = !FileFaultHit(FileStep::Rename);
-        ok = ok && RenameNoReplace(s.from, s.to);
-        ++renames;
+        ok = ok && renames.Rename(s.from, s.to);
+        ++renameCount;
       }
       if (!ok) {
         int err = errno;
@@ -1763,7 +1828,7 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
         return Fail(std::string("a step of the swap failed: ") + std::strerror(err), suite.empty() ? failed : suite);
       }
       ++done;
-      point(s.kind == 'D' ? "folder placed" : renames == 1 ? "first rename" : "renamed");
+      point(s.kind == 'D' ? "folder placed" : renameCount == 1 ? "first rename" : "renamed");
       if (const int slow = g_slowSteps.load()) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
       if (progress_) progress_(done, steps.size());
     }
@@ -1827,7 +1892,8 @@ void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stag
   PutBackGuard() = std::move(guard);
 }
 
-int RecoverInterruptedSwaps() {
+int RecoverInterruptedSwaps(bool* left) {
+  if (left) *left = false;
   const std::string list = SwapListHost();
   if (list.empty()) return 0;
   DIR* d = opendir(list.c_str());
@@ -1882,7 +1948,8 @@ int RecoverInterruptedSwaps() {
       if (!guarded) {
         fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: its files are in use\n",
                 stage.c_str());
-        continue;
+        if (left) *left = true;
+        break;
       }
     }
     std::string failed, why;

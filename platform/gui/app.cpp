@@ -293,9 +293,13 @@ int AppMain(int argc, char** argv) {
   g_argv = argv;
   plat::SetCommandLineArgs(argc, argv);
   // A replace of the suite's data that a program left half-way (it ended between two
-  // renames) is put back before this program reads anything.
-  plat::RecoverInterruptedSwaps();
+  // renames) is put back before this program reads anything; its wait for the data's locks
+  // may ask the user, so the window layer comes first. Rather than work on half-swapped data
+  // the program ends when the user would not wait.
   InitWindowLayer();
+  bool left = false;
+  plat::RecoverInterruptedSwaps(&left);
+  if (left) return 1;
   CWinApp* app = g_app;
   if (!app) return 1;
   g_cmdLine = plat::CommandLineArgs();

@@ -615,6 +615,8 @@ int SysStagedExtract(const SysContext& c, const std::string& line, const SysRest
     else
       swap.Clear(f);
   }
+  // A link put in the folder restored into since the look above is met by the swap itself.
+  swap.SetNoLinksBelow(target);
   // The last moment the restore can still stop with the old files as they were.
   if (work && work->StoppedNow()) {
     SysSayRestoreStopped(c);

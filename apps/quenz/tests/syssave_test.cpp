@@ -1930,3 +1930,65 @@ TEST_F(BackupRestoreTest, EveryRoadThatSwapsTheDataWaitsForTheDataLocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Progress that, as the restore turns to its swap, has another user exchange a folder of the
+// data for a link of theirs: after every look the restore made before its staging.
+struct LinkAtTheSwap : WorkProgress {
+  std::string at, to;
+  int* planted = nullptr;
+  bool Step(const char*, int64_t, int64_t) override { return false; }
+  bool Stopped() const override { return false; }
+  void Unstoppable(const char* text) override {
+    if (!text || std::string(text).find("データを入れ替えています") != 0 || *planted) return;
+    *planted = plat::test::AsOtherUser([this] {
+                 return rename(at.c_str(), (at + ".theirs").c_str()) == 0 && symlink(to.c_str(), at.c_str()) == 0 ? 0 : 1;
+               }) == 0
+                   ? 1
+                   : -1;
+  }
+};
+
+}  // namespace
+
+// A folder of the data exchanged for another user's link between the restore's staging and its
+// swap: the swap writes nothing through it, the data stays as it was and the box names the link.
+TEST_F(SysArchiveTest, ALinkPutInBetweenTheStagingAndTheSwapIsNotWrittenThrough) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  DataTree();
+  Put(std::string(kMitu) + "図面\\a.txt", "drawing");
+  answers.assign(4, IDYES);
+  ASSERT_EQ(SysSaveData(c, 20000000.0), 1) << Last();
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string priv = Host("C:\\PRIV"), drawings = Host(std::string(kMitu) + "図面");
+  // The other user may write the folder of estimates.
+  for (fs::path up = fs::path(Host(kMitu)).parent_path(); up.has_relative_path(); up = up.parent_path()) {
+    struct stat st;
+    ASSERT_EQ(stat(up.c_str(), &st), 0);
+    ASSERT_EQ(chmod(up.c_str(), st.st_mode | 0055), 0);
+  }
+  ASSERT_EQ(chmod(Host(kMitu).c_str(), 0777), 0);
+  Put(std::string(kMitu) + "060101a1.dt1", "changed");
+  int planted = 0;
+  c.beginWork = [&](const char*) {
+    auto w = std::make_unique<LinkAtTheSwap>();
+    w->at = drawings;
+    w->to = priv;
+    w->planted = &planted;
+    return std::unique_ptr<WorkProgress>(std::move(w));
+  };
+  asked.clear();
+  answers.assign(4, IDYES);
+  EXPECT_EQ(SysRestoreData(c), 0);
+  ASSERT_EQ(planted, 1) << "the other user could not put the link there";
+  EXPECT_NE(Last().find("データの復元に失敗しました。"), std::string::npos) << Last();
+  EXPECT_NE(Last().find("リンク"), std::string::npos) << Last();
+  EXPECT_NE(Last().find("見積\\図面"), std::string::npos) << Last();
+  std::vector<std::string> privNames;
+  for (auto& e : fs::directory_iterator(priv)) privNames.push_back(e.path().filename().string());
+  EXPECT_EQ(privNames, std::vector<std::string>{"mail.txt"});
+  EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
+  EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
+  EXPECT_EQ(Get(std::string(kMitu) + "図面.theirs\\a.txt"), "drawing");
+}

@@ -3,6 +3,7 @@
 
 #include "plat/cp932.h"
 #include "plat/filelock.h"
+#include "plat/msgbox.h"
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/process.h"
@@ -96,8 +97,10 @@ void DataSwap::Release() {
 namespace {
 
 // A swap cut short is put back at the next start of a program under both data locks, before
-// any window (so without a box): it waits quietly while another program holds one and,
-// should that program keep it for long, leaves the put-back to the next start or restore.
+// the program reads anything. While another program holds one, it waits as every wait for
+// the data's locks does: quietly for a few seconds, then a box that names the lock, while it
+// holds neither; the user waits on, or leaves, and the program then ends without touching the
+// half-swapped data.
 struct PutBackLocks {
   std::unique_ptr<plat::FileLock> stems, ledgers;
 };
@@ -115,7 +118,8 @@ std::shared_ptr<void> LockForPutBack(const std::string&) {
   const std::string& stems = files[0];
   const std::string& ledgers = files[1];
   if (plat::HostPath(stems).empty()) return held;
-  const DWORD start = GetTickCount();
+  constexpr DWORD kQuietMs = 5000;
+  DWORD start = GetTickCount();
   bool told = false;
   for (;;) {
     held->stems = std::make_unique<plat::FileLock>(stems, plat::FileLock::Among::Users);
@@ -125,10 +129,17 @@ std::shared_ptr<void> LockForPutBack(const std::string&) {
     if (stemsHeld && (held->ledgers->TryLock() || !held->ledgers->Busy())) return held;
     held->ledgers.reset();
     held->stems.reset();
-    if (GetTickCount() - start > 30000) return nullptr;
+    const std::string& busy = stemsHeld ? ledgers : stems;
     if (!told) {
       told = true;
-      NoteDataLockWait(stemsHeld ? ledgers : stems);
+      NoteDataLockWait(busy);
+    }
+    if (GetTickCount() - start > kQuietMs) {
+      const std::string msg =
+          "前回中断したデータの入れ替えを元に戻すため、他のプログラムがデータを使い終わるのを待っています。\n(" + busy +
+          ")\n\n終わるまで待つ場合は[再試行]、このプログラムを終了する場合は[キャンセル]を押してください。";
+      if (MessageBox(nullptr, msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return nullptr;
+      start = GetTickCount();
     }
     Sleep(100);
   }

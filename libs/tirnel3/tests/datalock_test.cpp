@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plat/files.h"
 #include "plat/msgbox.h"
@@ -33,6 +34,23 @@ class DataLockTest : public tirnel3::test::InstallationTest {
     boxes_.reset();
     InstallationTest::TearDown();
   }
+  // Two files of the data, old, and a swap of them to new ones cut short after its first
+  // rename, as a program killed there leaves it.
+  void HalfSwap() {
+    Put(a, "old a");
+    Put(b, "old b");
+    plat::test::StopStagedSwapAfter(1);
+    {
+      plat::StagedReplace swap(DataRestoreStaging());
+      ASSERT_TRUE(swap.Begin());
+      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
+      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
+      EXPECT_FALSE(swap.Commit());
+    }
+    plat::test::StopStagedSwapAfter(0);
+  }
+  std::string State() { return (Has(a) ? Get(a) : "-") + "|" + (Has(b) ? Get(b) : "-"); }
+  const std::string a = "C:\\ULDRA\\DATA\\見積\\a.dt1", b = "C:\\ULDRA\\DATA\\見積\\b.dt1";
   std::unique_ptr<plat::MessageBoxScript> boxes_;
 };
 
@@ -100,35 +118,61 @@ TEST_F(DataLockTest, BothLocksHoldNeitherWhileTheyWait) {
 // another program holds one, the half-swapped files stay as they are; once it let go, the
 // old files are back.
 TEST_F(DataLockTest, TheStartPutsBackAHalfSwapOnlyUnderTheDataLocks) {
-  const std::string a = "C:\\ULDRA\\DATA\\見積\\a.dt1", b = "C:\\ULDRA\\DATA\\見積\\b.dt1";
-  auto state = [&] { return (Has(a) ? Get(a) : "-") + "|" + (Has(b) ? Get(b) : "-"); };
   for (const std::string& lock : {StemLockFile(), TanpyouLockFile(nullptr, 3)}) {
     SCOPED_TRACE(lock);
-    Put(a, "old a");
-    Put(b, "old b");
-    plat::test::StopStagedSwapAfter(1);
-    {
-      plat::StagedReplace swap(DataRestoreStaging());
-      ASSERT_TRUE(swap.Begin());
-      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
-      ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(b), "new b"));
-      EXPECT_FALSE(swap.Commit());
-    }
-    plat::test::StopStagedSwapAfter(0);
-    const std::string half = state();
+    ASSERT_NO_FATAL_FAILURE(HalfSwap());
+    const std::string half = State();
     ASSERT_NE(half, "old a|old b");
     plat::test::LockHeldElsewhere other(plat::HostPath(lock));
     ASSERT_TRUE(other.held());
     std::string seen;
     SetDataLockWaitHook([&](const std::string&) {
-      seen = state();
+      seen = State();
       other.Release();
     });
     EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
     SetDataLockWaitHook(nullptr);
     EXPECT_EQ(seen, half);
-    EXPECT_EQ(state(), "old a|old b");
+    EXPECT_EQ(State(), "old a|old b");
   }
+}
+
+// While another program keeps a data lock past the quiet wait, the start's put-back of a swap
+// cut short waits with the box of every wait for the data's locks, holding neither lock and
+// leaving the half-swapped files as they are: 再試行 waits on and puts them back once the other
+// let go; キャンセル leaves the put-back for the next start and tells the program to end
+// before it reads anything.
+TEST_F(DataLockTest, TheStartWaitsForTheDataLocksWithTheBoxOrEnds) {
+  for (bool waitOn : {true, false}) {
+    SCOPED_TRACE(waitOn ? "the user waits on" : "the user ends the program");
+    ASSERT_NO_FATAL_FAILURE(HalfSwap());
+    const std::string half = State();
+    ASSERT_NE(half, "old a|old b");
+    plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
+    ASSERT_TRUE(other.held());
+    std::vector<std::string> boxes, seen;
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+      boxes.push_back(box.text);
+      seen.push_back(State());
+      if (waitOn) other.Release();
+      // The box is no place to hold a lock: another program may go on meanwhile.
+      plat::test::LockHeldElsewhere free(plat::HostPath(TanpyouLockFile(nullptr, 3)));
+      EXPECT_TRUE(free.held());
+      return waitOn ? IDRETRY : IDCANCEL;
+    });
+    bool left = false;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), waitOn ? 1 : 0);
+    plat::SetMessageBoxAnswerer(nullptr);
+    EXPECT_EQ(left, !waitOn);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(StemLockFile()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("[キャンセル]"), std::string::npos) << boxes[0];
+    EXPECT_EQ(seen, std::vector<std::string>{half});
+    EXPECT_EQ(State(), waitOn ? "old a|old b" : half);
+  }
+  // Left for the next start, which puts it back once nobody holds the locks.
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
+  EXPECT_EQ(State(), "old a|old b");
 }
 
 }  // namespace

@@ -695,3 +695,42 @@ TEST_F(StagedReplaceTest, AStagedFileSwappedForALinkIsNeverPutInPlace) {
   }
   umask(mask);
 }
+
+// A folder among the targets' exchanged for a link (to a folder of the same names elsewhere),
+// before the swap of a replace fenced below the data folder or while any swap runs: the swap
+// moves nothing through it, and what it did is put back.
+TEST_F(StagedReplaceTest, ALinkOnTheWayToATargetIsNeverSwappedThrough) {
+  const std::string priv = suite.root() + "/priv", b = suite.host("C:\\DATA\\B");
+  fs::create_directories(priv);
+  std::ofstream(priv + "/three.hik") << "private";
+  const Tree privOld = Snapshot(priv);
+  for (bool during : {false, true}) {
+    SCOPED_TRACE(during ? "put in while the swap runs" : "put in before the swap");
+    MakeOld();
+    const Tree old = State();
+    auto plant = [&] {
+      ASSERT_EQ(rename(b.c_str(), (b + ".theirs").c_str()), 0);
+      ASSERT_EQ(symlink(priv.c_str(), b.c_str()), 0);
+    };
+    StagedReplace r(stage);
+    if (!during) r.SetNoLinksBelow("C:\\DATA");
+    ASSERT_TRUE(StageAll(Mixed(), r));
+    bool planted = false;
+    if (during) {
+      r.SetProgress([&](size_t, size_t) {
+        if (!planted) plant();
+        planted = true;
+      });
+    } else {
+      plant();
+    }
+    EXPECT_FALSE(r.Commit());
+    if (!during) EXPECT_EQ(r.Error(), "a target is reached through a link");
+    if (!during) EXPECT_EQ(r.FailedPath(), "C:\\DATA\\B");
+    EXPECT_EQ(Snapshot(priv), privOld);
+    EXPECT_FALSE(JournalLeft());
+    ASSERT_EQ(unlink(b.c_str()), 0);
+    ASSERT_EQ(rename((b + ".theirs").c_str(), b.c_str()), 0);
+    EXPECT_EQ(State(), old);
+  }
+}

@@ -32,7 +32,9 @@
 // The staging folder, the folders of copies and the user's list of swaps are the user's alone
 // (0700, made so when the user's own was open to others): a journal in a folder another user
 // owns or may write (by mode or ACL), or a journal that is not the user's own file, is never
-// read, and Begin() refuses it. A staged name that is a link makes Commit() refuse.
+// read, and Begin() refuses it. A staged name that is a link makes Commit() refuse. The folders
+// of the swap are resolved when it begins; each rename then reaches them name by name without
+// a link, so that one put in on the way while the swap runs fails the swap, which is put back.
 //
 // A swap also names its staging folder, and its folder of copies before that is made, in
 // the user's list of swaps under way (in the user's state folder) while it runs, and holds a
@@ -89,6 +91,11 @@ class StagedReplace {
   std::string StageTree(const std::string& target, const std::string& stagedName = "");
   // A target file that is to be gone after the swap (absent ones are ignored).
   void Clear(const std::string& target);
+  // Targets below `folder` (a suite path) are reached from it through its own folders only:
+  // a link on the way below it, there when the swap begins or put in while it runs, makes
+  // Commit() refuse, or put back what it did (FailedPath names the link where it can). Whoever
+  // may write the folder (a data folder others share) chooses where a link leads.
+  void SetNoLinksBelow(const std::string& folder) { fence_ = folder; }
   // A last check of the caller's before anything of the targets changes.
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
   // Once the swap stands, the old files it moved aside and the staging folder go on a thread
@@ -136,6 +143,7 @@ class StagedReplace {
   void CleanUpAfterwards();
 
   std::string staging_;
+  std::string fence_;  // SetNoLinksBelow
   std::vector<Entry> entries_;
   std::function<bool()> check_;
   std::function<void(size_t, size_t)> progress_;
@@ -156,13 +164,16 @@ class StagedReplace {
 // folder and nothing else. A journal that cannot be read, is refused or cannot be put back
 // stays, with its entry, for the next start and for the next replace on its staging folder;
 // the refusal is written to the standard error.
-int RecoverInterruptedSwaps();
+// *left (when given) says whether the guard below left a put-back for later: the files of that
+// swap stand half swapped, and a program that starts goes no further (it ends).
+int RecoverInterruptedSwaps(bool* left = nullptr);
 // Waits until every cleanup this program's replaces left to a thread of their own is done
 // (their staging folders are gone). The program's end waits for them as well.
 void FinishStagedCleanups();
 // What RecoverInterruptedSwaps holds while it puts back the swap of a staging folder (suite
-// path): the guard answers a holder kept for the put-back, or null to leave that swap for
-// later (its entry stays). The data's locks are taken so by the library that owns them.
+// path): the guard answers a holder kept for the put-back, or null when the user would rather
+// not wait for it (that swap and those after it are left for later, their entries stay). The
+// data's locks are taken so by the library that owns them.
 void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stagingFolder)> guard);
 
 }  // namespace plat

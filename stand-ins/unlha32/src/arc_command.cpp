@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "lzh_archive.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/heldfolder.h"
 #include "plat/paths.h"
 #include "unlha32/archivenames.h"
 #include "unlha32/unlha32.h"
@@ -112,6 +112,8 @@ class MemberWatch {
 };
 
 const char kStoppedText[] = "処理を中止しました。";
+
+std::string LinkText(const std::string& link) { return "リンクは書庫に格納できません。(" + link + ")"; }
 
 struct Options {
   char command = 0;
@@ -223,23 +225,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-// A file to add, opened for reading as the listing found it: a link put at its name since
-// is not read through (the file opened is the one looked at), and something that is no
-// regular file (a FIFO) is not opened at all, so nothing waits on it.
-FILE* OpenMemberFile(const std::string& path) {
-  const std::string host = plat::HostPath(path);
-  struct stat at, opened;
-  if (host.empty() || lstat(host.c_str(), &at) != 0 || !S_ISREG(at.st_mode)) return nullptr;
-  FILE* f = plat::fopen(path.c_str(), "rb");
-  // (A stream of the tests' fault seam has no descriptor to look at.)
-  const int fd = f ? fileno(f) : -1;
-  if (fd >= 0 && (fstat(fd, &opened) != 0 || opened.st_dev != at.st_dev || opened.st_ino != at.st_ino)) {
-    std::fclose(f);
-    return nullptr;
-  }
-  return f;
-}
-
 // Tests hold the making of an archive at its last byte, before it is ended, so that the
 // work's progress box opens and is drawn however fast the machine archives: while the file
 // $ULDRA_TEST_HOLD_ARCHIVING names (a host path) is there, the archiver tells its watcher it
@@ -258,7 +243,14 @@ bool HoldArchivingForTest(const std::string& last, size_t count, uint64_t total)
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
-  std::vector<std::pair<std::string, std::string>> files;  // source path, stored name
+  struct AddFile {
+    std::string first, second;  // source path, stored name
+    plat::HeldFolder* root;     // the folder its pattern lists
+  };
+  std::vector<AddFile> files;
+  // Each file is read from the folder its listing read, name by name below it: a folder
+  // exchanged for a link since the listing, at any depth, is refused, never read through.
+  std::vector<std::unique_ptr<plat::HeldFolder>> roots;
   for (const std::string& pattern : patterns) {
     size_t cut = NameStart(pattern);
     std::string folder = pattern.substr(0, cut);
@@ -271,12 +263,13 @@ int Add(const Options& o, Result& r) {
     prefix.clear();
     for (const std::string& p : parts)
       if (p != "." && p != "..") prefix += p + "\\";
+    roots.push_back(std::make_unique<plat::HeldFolder>(folder));
     std::vector<unlha::ArchiveFile> found;
     unlha::CollectArchiveFiles(folder, o.keepFolders ? prefix : "", mask, o.recurse, found);
     for (unlha::ArchiveFile& f : found) {
       // What a link leads to is not the folder's: the archive would take files from anywhere.
-      if (f.link) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, "リンクは書庫に格納できません。(" + f.path + ")");
-      files.emplace_back(std::move(f.path), std::move(f.stored));
+      if (f.link) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(f.path));
+      files.push_back({std::move(f.path), std::move(f.stored), roots.back().get()});
     }
   }
   // The archive itself is never taken into itself, nor a file the caller left out.
@@ -352,12 +345,12 @@ int Add(const Options& o, Result& r) {
     if (Stopped(f.second, index, files.size(), doneBytes, totalBytes)) return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
     if (std::any_of(added.begin(), added.end(), [&](const std::string& a) { return sameName(a, f.second); })) continue;
     const std::string cannotRead = "ファイルを読み込めません。(" + f.first + ")";
-    FilePtr in(OpenMemberFile(f.first));
+    std::string link;
+    time_t mtime = 0;
+    FilePtr in(f.root->ok() ? f.root->Open(f.first, &link, &mtime) : nullptr);
+    if (!in && !link.empty()) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(link));
     if (!in) return r.Fail(UNLHA_ERROR_READ, cannotRead);
     unlha::FileSource source(in.get());
-    time_t mtime = 0;
-    std::vector<plat::FileInfo> info = plat::ListFiles(f.first);
-    if (!info.empty()) mtime = info[0].mtime;
     MemberWatch watch(f.second, index, files.size(), doneBytes, totalBytes);
     auto read = [&](uint64_t at, uint8_t* buf, size_t cap) -> long {
       if (watch.At(at)) return -1;

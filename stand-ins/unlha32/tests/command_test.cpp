@@ -431,3 +431,68 @@ TEST_F(ArchiverTest, AddingReadsOnlyTheArchiveItReplaces) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(suite.host("D:\\OWN\\x.lzh"))));
   EXPECT_EQ(Names("C:\\PRIVATE\\secret.lzh"), (std::set<std::string>{"readme", "zai001.mst"}));
 }
+
+// Another user exchanges a folder below the one listed for a link of theirs, to the user's
+// private files of the same names, after the listing and before its files are read (in a
+// process of their own, started from the archiver's watcher before the first member): at
+// every depth the add fails and names the link, nothing of the private files is read, and no
+// archive is written.
+TEST_F(ArchiverTest, AFolderExchangedForALinkAfterTheListingIsNeverReadThrough) {
+  namespace fs = std::filesystem;
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  suite.Write("C:\\SRC\\data\\見積\\下\\0307120a2.dt1", "the shared estimate");
+  for (const char* name : {"0307120a1.dt1", "0307120a1.atr", "下\\0307120a2.dt1"})
+    suite.Write(std::string("C:\\PRIVATE\\見積\\") + name, "PRIVATE-BYTES");
+  ASSERT_EQ(chmod(suite.host("C:\\PRIVATE").c_str(), 0700), 0);
+  for (const std::string& open : {fs::path(suite.host("C:\\")).parent_path().string(), suite.host("C:\\"),
+                                  suite.host("C:\\SRC")})
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+  for (auto& e : fs::recursive_directory_iterator(suite.host("C:\\SRC\\data"))) {
+    if (e.is_directory()) {
+      ASSERT_EQ(chmod(e.path().c_str(), 0777), 0);
+    }
+  }
+  ASSERT_EQ(chmod(suite.host("C:\\SRC\\data").c_str(), 0777), 0);
+  const std::string mitu = suite.host("C:\\SRC\\data\\見積"), priv = suite.host("C:\\PRIVATE\\見積");
+
+  struct Swap {
+    std::string at, to;
+    bool swapped = false;
+    static int Watch(void* self, const char*, unsigned, unsigned, unsigned long long, unsigned long long) {
+      auto* s = static_cast<Swap*>(self);
+      if (s->swapped) return 0;
+      s->swapped = plat::test::AsOtherUser([s] {
+                     const std::string aside = s->at + ".theirs";
+                     return rename(s->at.c_str(), aside.c_str()) == 0 && symlink(s->to.c_str(), s->at.c_str()) == 0 ? 0 : 1;
+                   }) == 0;
+      return 0;
+    }
+  };
+  const struct {
+    const char* how;
+    std::string at, to, named;
+  } cases[] = {
+      {"a folder below the listed one", mitu, priv, "C:\\SRC\\data\\見積"},
+      {"a folder two below", suite.host("C:\\SRC\\data\\見積\\下"), suite.host("C:\\PRIVATE\\見積\\下"),
+       "C:\\SRC\\data\\見積\\下"},
+      {"the file itself", suite.host("C:\\SRC\\data\\見積\\下\\0307120a2.dt1"),
+       suite.host("C:\\PRIVATE\\見積\\下\\0307120a2.dt1"), "C:\\SRC\\data\\見積\\下\\0307120a2.dt1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Swap swap{c.at, c.to};
+    ArcSetProgress(&Swap::Watch, &swap);
+    const ArcRun run = Arc("a -rx C:\\OUT.lzh data\\*.*");
+    ArcSetProgress(nullptr, nullptr);
+    ASSERT_TRUE(swap.swapped) << "the other user could not put the link there";
+    EXPECT_EQ(run.result, UNLHA_ERROR_UNSAFE_PATH) << run.output;
+    EXPECT_EQ(run.output, "リンクは書庫に格納できません。(" + c.named + ")");
+    EXPECT_FALSE(fs::exists(suite.host("C:\\OUT.lzh")));
+    // As it was, for the next case.
+    ASSERT_EQ(unlink(c.at.c_str()), 0);
+    ASSERT_EQ(rename((c.at + ".theirs").c_str(), c.at.c_str()), 0);
+  }
+  // Untouched, the same tree is archived whole.
+  ASSERT_EQ(Arc("a -rx C:\\OUT.lzh data\\*.*").result, 0);
+  EXPECT_EQ(Names("C:\\OUT.lzh").count("data\\見積\\下\\0307120a2.dt1"), 1u);
+}
