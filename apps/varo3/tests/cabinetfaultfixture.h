@@ -85,6 +85,7 @@ class CabinetFaultTest : public CabinetFixture {
     // What a finished run leaves, but for the marks it draws anew each time.
     const Snapshot after = WithoutMarks(current);
     ASSERT_NE(after, before);  // the data folder as the last run left it
+    const Snapshot beforeUnmarked = WithoutMarks(before);
     int removes = 0;
     for (const auto& [step, n] : steps) {
       removes += step == plat::test::FileStep::Remove;
@@ -104,11 +105,12 @@ class CabinetFaultTest : public CabinetFixture {
         RemoveListedLeftovers();
         current = Snap();
         const Snapshot settled = WithoutMarks(current);
-        std::string stayed;
-        for (const auto& [path, bytes] : settled)
-          if (!(settled == WithoutMarks(before)) && (!after.count(path) || after.at(path) != bytes)) stayed += " " + path;
-        EXPECT_TRUE(settled == WithoutMarks(before) || settled == after)
-            << "files stayed after the next start:" << stayed;
+        if (settled != beforeUnmarked && settled != after) {
+          std::string stayed;
+          for (const auto& [path, bytes] : settled)
+            if (!after.count(path) || after.at(path) != bytes) stayed += " " + path;
+          ADD_FAILURE() << "files stayed after the next start:" << stayed;
+        }
         EXPECT_FALSE(plat::FileExists(LeftoverListFile())) << "the list outlives its files";
       }
       if (now == before) {

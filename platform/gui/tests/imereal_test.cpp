@@ -7,6 +7,7 @@
 // the tests skip.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCursor>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
@@ -97,10 +98,16 @@ class RealIme : public ::testing::Test {
     // The input method learns the focus through its bus; give it the round trip.
     Until([] { return false; }, 300);
   }
+  // Moves the pointer onto w and clicks there. The pointer is waited for at its place by
+  // asking the server: a synchronous move onto the place where the pointer already is
+  // waits for a motion that never comes (tens of seconds) before it gives up.
   void Click(CWnd& w) {
     RECT r;
     w.GetWindowRect(&r);
-    Xdo("mousemove --sync " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2));
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Xdo("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+    ASSERT_TRUE(Until([&] { return QCursor::pos() == at; })) << "the pointer stays at " << QCursor::pos().x() << ","
+                                                              << QCursor::pos().y();
     Xdo("click 1");
   }
   CWnd parent;
