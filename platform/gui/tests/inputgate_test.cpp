@@ -210,7 +210,11 @@ unsigned long LookUntilUp(plat::test::XServer& x, const char* title, bool drawn,
 }
 
 // Where the open box's or dialog's button of this text lies inside its window, read by the
-// program on its timer while the box is up; the user's thread waits for it.
+// program on its timer while the box is up, with the size the box had then. The user's
+// thread takes it only for a box the server shows at that size: a box comes on the screen
+// while the program may still be laying it out for a size the window system reported
+// before (the toolkit's first size of a window), and a button placed for that size lies
+// elsewhere, even outside the box.
 class ButtonPlace {
  public:
   explicit ButtonPlace(const char* text) : text_(QString::fromUtf8(text)) {
@@ -227,18 +231,39 @@ class ButtonPlace {
       for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
         if (b->text().startsWith(text_)) {
           const QPoint at = b->mapTo(box, b->rect().center());
-          y = at.y();
-          x = at.x();
+          place_ = Pack(at.x(), at.y(), box->width(), box->height());
         }
     });
     look_.start(1);
   }
-  std::atomic<int> x{-1}, y{-1};
   std::atomic<bool> gaveUp{false};
 
+  // The screen point of the button in `window`, the box as the server has it now, once the
+  // program has placed the button for the box at the size the server shows; false when it
+  // did not within 30 seconds. Read right before each click: the user clicks where the
+  // button is then.
+  bool OnScreen(plat::test::XServer& x, unsigned long window, int* screenX, int* screenY) {
+    int px = 0, py = 0;
+    const bool placed = plat::test::WaitUntil([&] {
+      const uint64_t p = place_;
+      int width = 0, height = 0;
+      if (!p || !x.Size(window, &width, &height) || Pack(0, 0, width, height) != (p & 0xFFFFFFFFu)) return false;
+      px = (int)(p >> 48), py = (int)(p >> 32 & 0xFFFF);
+      return true;
+    });
+    return placed && x.OnScreen(window, px, py, screenX, screenY);
+  }
+
  private:
+  // The place and the size the box had then, one value: the user never reads a place with
+  // another reading's size.
+  static uint64_t Pack(int px, int py, int width, int height) {
+    return (uint64_t)(px & 0xFFFF) << 48 | (uint64_t)(py & 0xFFFF) << 32 | (uint64_t)(width & 0xFFFF) << 16 |
+           (uint64_t)(height & 0xFFFF);
+  }
   QString text_;
   QTimer look_;
+  std::atomic<uint64_t> place_{0};   // 0 until the button was found
 };
 
 // A message box that acts on one click (a delete or an overwrite question) takes no click
@@ -263,8 +288,7 @@ TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
       came = true;
       const uint32_t seenAt = x.Now();
       int sx = 0, sy = 0;
-      if (!plat::test::WaitUntil([&] { return yes.x >= 0; }, 30000) || !x.OnScreen(box, yes.x, yes.y, &sx, &sy))
-        return void(yes.gaveUp = true);
+      if (!yes.OnScreen(x, box, &sx, &sy)) return void(yes.gaveUp = true);
       while (plat::test::ServerMsBetween(lastUnseen, x.Now()) < 150) usleep(2000);
       x.Click(sx, sy);
       after = plat::test::ServerMsBetween(lastUnseen, x.Now());
@@ -280,6 +304,7 @@ TEST(InputGateOnTheServer, AQuestionTakesNoClickWithinHalfASecondOfComing) {
       if (!plat::test::WaitUntil([&] { return x.Colours(box) >= 3; }, 60000)) return void(yes.gaveUp = true);
       const uint32_t drawnAt = x.Now();
       while (plat::test::ServerMsBetween(drawnAt, x.Now()) < 700) usleep(10000);
+      if (!yes.OnScreen(x, box, &sx, &sy)) return void(yes.gaveUp = true);
       x.Click(sx, sy);
       taken = plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000);
       if (!taken) yes.gaveUp = true;
@@ -314,16 +339,16 @@ TEST(InputGateOnTheServer, AQuestionLeftUpForWeeksTakesAClick) {
       unsigned long box = 0;
       if (!plat::test::WaitUntil([&] {
             if (!box) box = x.WindowTitled("Weeks");
-            return box && x.Viewable(box) && yes.x >= 0;
+            return box && x.Viewable(box);
           }, 60000))
         return void(yes.gaveUp = true);
-      int sx = 0, sy = 0;
-      if (!x.OnScreen(box, yes.x, yes.y, &sx, &sy)) return void(yes.gaveUp = true);
       // The user sees the box once it is drawn: a busy program may map it well before.
       if (!plat::test::WaitUntil([&] { return x.Colours(box) >= 3; }, 60000)) return void(yes.gaveUp = true);
       // Well after the half-second on any clock: the one click answers it.
       const uint32_t seen = x.Now();
       while (plat::test::ServerMsBetween(seen, x.Now()) < 800) usleep(10000);
+      int sx = 0, sy = 0;
+      if (!yes.OnScreen(x, box, &sx, &sy)) return void(yes.gaveUp = true);
       x.Click(sx, sy);
       taken = plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000);
       if (!taken) yes.gaveUp = true;
@@ -382,8 +407,7 @@ TEST(InputGateOnTheServer, AQuestionMappedLateTakesNoClickWithinHalfASecondOfIts
       if (!box) return void(yes.gaveUp = true);
       const uint32_t seenAt = x.Now();
       int sx = 0, sy = 0;
-      if (!plat::test::WaitUntil([&] { return yes.x >= 0; }, 30000) || !x.OnScreen(box, yes.x, yes.y, &sx, &sy))
-        return void(yes.gaveUp = true);
+      if (!yes.OnScreen(x, box, &sx, &sy)) return void(yes.gaveUp = true);
       while (plat::test::ServerMsBetween(lastUndrawn, x.Now()) < 150) usleep(2000);
       x.Click(sx, sy);
       after = plat::test::ServerMsBetween(lastUndrawn, x.Now());
@@ -393,7 +417,7 @@ TEST(InputGateOnTheServer, AQuestionMappedLateTakesNoClickWithinHalfASecondOfIts
         return x.UserTime(box, &t) && plat::test::ServerMsBetween(seenAt, t) >= 0;
       }, 30000);
       stayed = !plat::test::WaitUntil([&] { return !x.Viewable(box); }, 2000);
-      if (stayed) x.Click(sx, sy);
+      if (stayed && yes.OnScreen(x, box, &sx, &sy)) x.Click(sx, sy);
       if (!plat::test::WaitUntil([&] { return !x.Viewable(box); }, 10000)) yes.gaveUp = true;
     });
     PowerOffDlg dlg;
