@@ -1937,11 +1937,10 @@ int RecoverInterruptedSwaps(bool* left) {
               stage.c_str());
       continue;
     }
-    // Locked: a replace through that folder running now, or another program putting it
-    // back; either settles it.
-    Fd lock(TakeStagingLock(stage, false));
-    if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    // What the swap's files are shared under (the data's locks) is held for the put-back.
+    // What the swap's files are shared under (the data's locks) is held for the put-back,
+    // taken first, as a replace takes them before its staging folder: the guard may wait and
+    // ask the user, and no lock of the swap's is held while it does, so that another program
+    // that starts meanwhile puts it back rather than pass it over.
     std::shared_ptr<void> guarded;
     if (PutBackGuard()) {
       guarded = PutBackGuard()(SuitePath(stage));
@@ -1952,6 +1951,10 @@ int RecoverInterruptedSwaps(bool* left) {
         break;
       }
     }
+    // Locked: a replace through that folder running now, or another program putting it
+    // back; either settles it. Settled meanwhile: its entry is gone.
+    Fd lock(TakeStagingLock(stage, false));
+    if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd.get(), path)) continue;
     std::string failed, why;
     bool putBack = false;
     const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack);

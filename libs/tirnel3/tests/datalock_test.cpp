@@ -158,6 +158,9 @@ TEST_F(DataLockTest, TheStartWaitsForTheDataLocksWithTheBoxOrEnds) {
       // The box is no place to hold a lock: another program may go on meanwhile.
       plat::test::LockHeldElsewhere free(plat::HostPath(TanpyouLockFile(nullptr, 3)));
       EXPECT_TRUE(free.held());
+      // Nor the swap's own: a program that starts meanwhile puts it back.
+      plat::test::LockHeldElsewhere entry(plat::test::SwapListEntryOf(plat::HostPath(DataRestoreStaging())));
+      EXPECT_TRUE(entry.held()) << "the swap's entry is locked while the user is asked";
       return waitOn ? IDRETRY : IDCANCEL;
     });
     bool left = false;
