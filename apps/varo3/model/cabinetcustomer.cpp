@@ -84,6 +84,9 @@ int TransferCustomer(int sy, int sg, int sc, int ty, int tg, int tc, bool move, 
       char stem[16];
       MakeMituStem(stem, ty, tgr.grpNo, no, t.mituIdx);
       PutField(t.stem, stem);
+      // A moved record keeps its mark unless one before it in the drawer carries it (a
+      // copy an earlier version made kept its original's).
+      if (move) MarkHikRecordIn(t, *p.target, -1, false);
       p.target->rec[next++] = t;
       p.stems.emplace_back(FieldText(r.stem), stem);
     }

@@ -111,7 +111,12 @@ bool CopyUnderNewStem(int ty, const Ends& e, int sslot, bool moving, NewCopy& c)
   c.oldStem = FieldText(c.rec.stem);
   if (!c.oldStem.empty() && !CopyEstimateSet(folder, c.oldStem, folder, c.newStem, moving, &c.made)) return false;
   c.rec.mituIdx = (uint16_t)n;
-  if (!moving) MarkNewHikRecord(c.rec, target.get());  // a copy is a record of its own; a move stays the one
+  // A copy is a record of its own. A move stays the one, with its mark, unless another
+  // record of the drawer it goes into carries that mark: no two records of a drawer share one.
+  if (!moving)
+    MarkNewHikRecord(c.rec, target.get());
+  else
+    MarkHikRecordIn(c.rec, *target, e.srcDrawer == e.dstDrawer ? sslot : -1, false);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cabinet/identity.h"
 #include "plat/cp932.h"
 #include "prnfile/prnfile.h"
 #include "tirnel3/format.h"
@@ -90,6 +91,7 @@ int WriteLedgerPrnFile(const std::string& path, const HikBlock& hik, const int c
     e.texts[3] = FieldText(r.kenmei);
     e.texts[4] = FieldText(r.mituNo);
     e.texts[5] = FieldText(r.date);
+    e.identity = cabinet::HandedHikText(r);   // the batch prints this record or none
     entries.push_back(std::move(e));
   }
   if (entries.empty()) return 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cabinet/identity.h"
 #include "cabinet/records.h"
 #include "cabinetfiles_int.h"
 #include "cabinetops.h"
@@ -160,13 +161,19 @@ Varo3Start Varo3OnCreate() {
 
 namespace {
 // Lines 2 to 19 of param.txt for estimate r, at slot of the drawer of customer c in group
-// g; line 19 carries the record's mark and kind, by which varo4 tells it from a record
-// made since in its place. 1 done, 0 not (said).
+// g; line 19 carries the record's identity (cabinet::HandedHikText), by which varo4 tells
+// it from a record made since in its place. A text holding a line end goes into its line
+// with a blank there, so that every later line keeps its number; the identity reads the
+// texts whole. 1 done, 0 not (said).
 int WriteParamOf(int slot, const GrpRecord& g, const TanRecord& c, const HikRecord& r) {
   char block[PARAM_LINES][PARAM_SLOT] = {};
   try {
     ParamFileRead(block);
-    auto line = [&](int n, const std::string& text) { std::snprintf(block[n - 1], PARAM_SLOT, "%s", text.c_str()); };
+    auto line = [&](int n, std::string text) {
+      for (char& ch : text)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+      std::snprintf(block[n - 1], PARAM_SLOT, "%s", text.c_str());
+    };
     std::snprintf(block[1], PARAM_SLOT, "%d,%d,%d", 1, c.bukake1, c.bukake2);
     std::snprintf(block[2], PARAM_SLOT, "%d,%s,%s,%s", slot, FieldText(g.tanStem).c_str(),
                   FieldText(c.hikStem).c_str(), FieldText(r.stem).c_str());
@@ -186,7 +193,7 @@ int WriteParamOf(int slot, const GrpRecord& g, const TanRecord& c, const HikReco
     line(16, FieldText(r.cust.tel));
     line(17, FieldText(r.cust.fax));
     std::snprintf(block[17], PARAM_SLOT, "%d,%d", GetTradeOf(r.kind), GetPriceKindOf(r.kind));
-    std::snprintf(block[18], PARAM_SLOT, "%u,%u", (unsigned)EstimateRecordMark(r), (unsigned)r.kind);
+    std::snprintf(block[18], PARAM_SLOT, "%s", cabinet::HandedHikText(r).c_str());
     ParamFileWrite(block);
   } catch (CFileException& e) {
     std::string text = std::string(e.m_strFileName.c_str()) + " を書き込めませんでした。";

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cabinet/identity.h"
 #include "cabinetfixture.h"
 #include "ledgerops.h"
 #include "tirnel3/settings_calc.h"
@@ -119,8 +120,8 @@ TEST_F(Varo3LedgerFiles, PrnFileListsTheChosenUsedSlots) {
   EXPECT_EQ(WriteLedgerPrnFile(path, *h, choice), 2);
   EXPECT_EQ(Get(path),
             "2\r\n"
-            "0,0801001,山田, ,東棟，西棟,件,A1,2008/ 1/ 9\r\n"
-            "2,0801021,山田, ,工事2, ,A3,2008/ 1/ 9\r\n");
+            "0,0801001,山田, ,東棟，西棟,件,A1,2008/ 1/ 9," + cabinet::HandedHikText(h->rec[0]) + "\r\n"
+            "2,0801021,山田, ,工事2, ,A3,2008/ 1/ 9," + cabinet::HandedHikText(h->rec[2]) + "\r\n");
   int none[150] = {};
   EXPECT_EQ(WriteLedgerPrnFile(path + "2", *h, none), 0);
   EXPECT_FALSE(Has(path + "2"));

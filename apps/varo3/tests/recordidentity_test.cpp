@@ -177,4 +177,46 @@ TEST_F(RecordIdentityTest, ACopyOfACopyInTheFreedNumberIsNotTheOriginal) {
   EXPECT_EQ(DrawerBytes(), before);
 }
 
+// Copies an earlier version made kept their original's mark: "b" beside "a" in one drawer,
+// "x" in another customer's. An estimate program opened "a"; the other cabinet deletes "a"
+// and moves "x" into the drawer, where it takes the freed number. "x" is not "a": it takes
+// a mark that no record of its new drawer carries, and the program's write lands nowhere.
+TEST_F(RecordIdentityTest, AMovedRecordTakesNoMarkItsNewDrawerCarries) {
+  const std::string drawerStem = FieldText(S().tan.rec[0].hikStem);
+  HikRecord seen{};
+  const std::string base = DataFolder(1) + stemA;
+  ASSERT_EQ(OpenEstimateRecord(drawer.c_str(), base.c_str(), nullptr, &seen), 1);
+  const uint16_t mark = HikMark(seen);
+  auto same = ReadDrawer(drawerStem, 1);
+  for (HikRecord& r : same->rec)
+    if (r.flag != 0 && FieldText(r.stem) != stemA) SetHikMark(r, mark);   // "b"
+  ASSERT_EQ(WriteHikBlock(drawer.c_str(), *same), 1);
+  OpenCustomer(g1, 1);
+  const std::string stemX = AddEstimate("x");
+  const std::string otherStem = FieldText(S().tan.rec[1].hikStem);
+  auto other = ReadDrawer(otherStem, 1);
+  SetHikMark(other->rec[0], mark);
+  ASSERT_EQ(WriteHikBlock(DrawerPath(otherStem, 1).c_str(), *other), 1);
+
+  OpenCustomer(g1, 0);
+  ASSERT_EQ(DeleteHikRecord(3, g1, 0, SlotOf(stemA)), 1);
+  OpenCustomer(g1, 1);
+  ChosenEstimate chosen{{S().grp.rec[g1], S().tan.rec[1]}, S().hik.rec[0]};
+  ASSERT_EQ(MoveHikRecord(3, g1, 0, 3, g1, 1, 0, &chosen), 1);
+  ASSERT_GE(SlotOf(stemA), 0) << "the moved estimate did not take the freed number";
+  auto now = ReadDrawer(drawerStem, 1);
+  std::set<uint16_t> marks;
+  int used = 0;
+  for (const HikRecord& r : now->rec)
+    if (r.flag != 0) {
+      ++used;
+      marks.insert(HikMark(r));
+    }
+  EXPECT_EQ((int)marks.size(), used) << "two records of the drawer share a mark";
+  EXPECT_NE(HikMark(now->rec[SlotOf(stemA)]), mark);
+  const std::string before = DrawerBytes();
+  EXPECT_EQ(UpdateSheetAttrPrinted(drawer.c_str(), base.c_str(), 2026, 1, 2, &seen), -2);
+  EXPECT_EQ(DrawerBytes(), before);
+}
+
 }  // namespace

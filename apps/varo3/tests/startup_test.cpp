@@ -154,8 +154,9 @@ TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
   EXPECT_EQ(l[9], "1234567890");
   EXPECT_EQ(l[10], "神奈川県");
   EXPECT_EQ(l[17], "3,5");
-  EXPECT_EQ(l[18], std::to_string(cabinet::HikMark(S().hik.rec[0])) + ",53")
-      << "the record's mark and kind, by which varo4 knows it";
+  EXPECT_EQ(l[18], cabinet::HandedHikText(S().hik.rec[0])) << "the record's identity, by which varo4 knows it";
+  EXPECT_EQ(l[18].substr(0, l[18].find(',') + 4), std::to_string(cabinet::HikMark(S().hik.rec[0])) + ",53,")
+      << "its mark and kind first";
   EXPECT_NE(cabinet::HikMark(S().hik.rec[0]), 0) << "a new estimate has its mark";
   EXPECT_EQ(l[19], "line 20");
 
@@ -168,6 +169,37 @@ TEST_F(Varo3StartTest, Varo4GetsTheSelectedEstimateInParamLines2To18) {
   EXPECT_EQ(rec["argc"], "0");
   EXPECT_EQ(rec["read"], "1");
   EXPECT_EQ(Varo3Program().quitSound, 0);
+}
+
+// An estimate without a mark (older data) whose texts fill their fields or hold line ends:
+// every later line of the parameters keeps its number, and the identity line tells varo4
+// the record by its texts whole.
+TEST_F(Varo3StartTest, TextsFillingTheirFieldsOrHoldingLineEndsReachVaro4Whole) {
+  MakeCabinet(0);
+  HikRecord& r = S().hik.rec[0];
+  cabinet::SetHikMark(r, 0);
+  PutField(r.mituNo, std::string(20, '9'));
+  PutField(r.kouji, "一期\r\n二期" + std::string(90, 'x'));
+  PutText(r.kenmei, "件\n名");
+  PutField(r.date, "2024/ 1/ 5\n");
+  PutText(r.cust.shi, "市\n区");
+  ASSERT_EQ(WriteHikTable(6, 1, 3), 1);
+  S().hikSlot = 0;
+  WriteParam({"1"});
+  ASSERT_EQ(WriteVaro4Param(), 1);
+  const std::vector<std::string> l = ParamLines();
+  EXPECT_EQ(l[3], std::string(20, '9'));
+  EXPECT_EQ(l[4], "2024/ 1/ 5 ");
+  EXPECT_EQ(l[7], "一期  二期" + std::string(90, 'x'));
+  EXPECT_EQ(l[8], "件 名");
+  EXPECT_EQ(l[11], "市 区");
+  EXPECT_EQ(l[19], "") << "no line moved down";
+  cabinet::HandedHik handed;
+  ASSERT_TRUE(cabinet::ReadHandedHikText(l[18], &handed)) << l[18];
+  EXPECT_TRUE(cabinet::IsHandedHikRecord(r, FieldText(r.stem), handed));
+  HikRecord blanked = r;
+  PutField(blanked.kouji, l[7]);
+  EXPECT_FALSE(cabinet::IsHandedHikRecord(blanked, FieldText(r.stem), handed)) << "the texts are read whole";
 }
 
 // The ledger window showed an estimate that another cabinet deleted, or deleted and made
@@ -206,7 +238,8 @@ TEST_F(Varo3StartTest, HandOffFindsTheEstimateAsTheWindowShowedIt) {
     const int handed = HandOffToVaro4();
     if (std::string(change) == "marked") {
       EXPECT_EQ(handed, 1);
-      EXPECT_EQ(ParamLines()[18], "66,0");
+      EXPECT_EQ(ParamLines()[18], cabinet::HandedHikText(file.rec[0]));
+      EXPECT_EQ(ParamLines()[18].substr(0, 5), "66,0,");
       plat::test::WaitForChildRecord(record_);
       continue;
     }

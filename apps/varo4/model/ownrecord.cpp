@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "cabinet/identity.h"
 #include "gavrin3/estimate.h"
@@ -34,22 +35,22 @@ bool Editing() {
 
 std::string Text(const char* field, size_t width) { return std::string(field, strnlen(field, width)); }
 
-// The record the handing window showed, as far as the start parameters tell it: what
-// SameEstimateRecord and SameTanpEntry look at.
-cabinet::HikRecord HandedHik() {
+// The record the handing window showed, as the start parameters tell it: its mark and, for
+// a record without one, its kind and texts whole (the digest the cabinet handed, or else
+// the texts of lines 4, 5, 8 and 9 as they stand).
+cabinet::HandedHik HandedHik() {
   const Varo4StartParamRec& p = Varo4StartParam;
-  cabinet::HikRecord r{};
-  r.flag = 1;
-  r.kind = (uint8_t)p.recordKind;
-  cabinet::PutField(r.stem, p.mituStem);
-  cabinet::PutText(r.mituNo, p.mituNo);
-  cabinet::PutText(r.date, p.date);
-  cabinet::PutText(r.kouji, p.koujiName);
-  cabinet::PutText(r.kenmei, p.kenmei);
-  const uint16_t mark = (uint16_t)p.recordMark;
-  std::memcpy(r.reserved558, &mark, sizeof mark);
-  return r;
+  if (p.recordDigested) {
+    cabinet::HandedHik h;
+    h.mark = (uint16_t)p.recordMark;
+    h.kind = (uint8_t)p.recordKind;
+    h.digest = p.recordDigest;
+    return h;
+  }
+  return cabinet::HandedHikOfTexts((uint16_t)p.recordMark, (uint8_t)p.recordKind, p.mituNo, p.koujiName, p.kenmei,
+                                   p.date);
 }
+// The ledger's entry as the start parameters tell it; kind 0 when the start handed none.
 TanpEntryRecord HandedEntry() {
   const Varo4StartParamRec& p = Varo4StartParam;
   TanpEntryRecord e{};
@@ -64,14 +65,24 @@ TanpEntryRecord HandedEntry() {
   return e;
 }
 
-// Without a mark the window saw, the texts it showed tell the record too: a record made in
-// the number's place the same day carries another 工事名 or 件名 as a rule.
-bool ShowsHandedTexts(const cabinet::HikRecord& hik, const TanpEntryRecord& entry) {
+// Without a mark the window saw, the texts it showed tell the entry too: one made in the
+// number's place the same day carries another 工事名 or 件名 as a rule.
+bool ShowsHandedTexts(const TanpEntryRecord& entry) {
   const Varo4StartParamRec& p = Varo4StartParam;
   if (p.recordMark != 0) return true;
-  if (Tanpyou()) return Text(entry.kouji, sizeof entry.kouji) == p.koujiName &&
-                        Text(entry.kenmei, sizeof entry.kenmei) == p.kenmei;
-  return cabinet::FieldText(hik.kouji) == p.koujiName && cabinet::FieldText(hik.kenmei) == p.kenmei;
+  return Text(entry.kouji, sizeof entry.kouji) == p.koujiName && Text(entry.kenmei, sizeof entry.kenmei) == p.kenmei;
+}
+
+// The kind of the entry that names the stem now, for a start that handed no identity line:
+// its entry is then told by the texts alone. 0 when none names it.
+int EntryKindNow() {
+  const std::string path = Folder() + EntryFile();
+  if (!plat::FileExists(path)) return 0;
+  std::vector<TanpEntryRecord> v(TANP_ENTRIES);
+  if (Tanpyou2Read(nullptr, EntryFile().c_str(), v.data(), Varo4StartParam.mituKind) != 1) return 0;
+  for (const TanpEntryRecord& e : v)
+    if (e.kind != 0 && Text(e.stem, sizeof e.stem) == Varo4StartParam.mituStem) return e.kind;
+  return 0;
 }
 
 // Finds the record as the file holds it now (against seen when given) into the outputs.
@@ -108,23 +119,26 @@ int Refuse(int result) {
 int TakeOwnRecord() {
   g_kept = Kept{};
   if (!Editing()) return 1;
+  // A hand-over whose identity line cannot be read names no record that could be opened.
+  if (Varo4StartParam.recordHanded < 0) return Refuse(kHandedDamaged);
   RecordLock lock(nullptr);
   if (!lock.Held()) return Refuse(-3);
   Kept k;
-  const bool handed = Varo4StartParam.recordHanded != 0;
-  const cabinet::HikRecord seenHik = HandedHik();
-  const TanpEntryRecord seenEntry = HandedEntry();
-  int found = Find(handed ? &seenHik : nullptr, handed ? &seenEntry : nullptr, &k.hikRec, &k.entryRec);
-  if (found == 1 && handed && !ShowsHandedTexts(k.hikRec, k.entryRec)) found = -2;
-  if (handed && found != 1) return Refuse(found);
-  // A start that handed no identity keeps whatever record names the stem; one whose mark
-  // could not be written is kept unmarked: it is then told by what a new record hardly
-  // shares.
-  if (found != 1 && !(found == 0 && (k.hikRec.flag != 0 || k.entryRec.kind != 0))) return 1;
-  if (found == 0) {
-    cabinet::SetHikMark(k.hikRec, 0);
-    SetTanpEntryMark(k.entryRec, 0);
+  int found = -1;
+  if (Tanpyou()) {
+    TanpEntryRecord seen = HandedEntry();
+    if (Varo4StartParam.recordHanded == 0) seen.kind = (uint8_t)EntryKindNow();
+    found = seen.kind == 0 ? -1 : Find(nullptr, &seen, nullptr, &k.entryRec);
+    if (found == 1 && !ShowsHandedTexts(k.entryRec)) found = -2;
+  } else if (plat::FileExists(DrawerFile())) {
+    // A drawer that is gone (its customer or year deleted) holds no record of the estimate.
+    found = OpenHandedEstimateRecord(DrawerFile().c_str(), (Folder() + Varo4StartParam.mituStem).c_str(), HandedHik(),
+                                     &k.hikRec);
   }
+  // The stem names another record than the one handed over: which one came first is not
+  // known here, only that it is not the estimate the window showed.
+  if (found == -2) found = kHandedOther;
+  if (found != 1) return Refuse(found);
   k.hik = !Tanpyou();
   k.entry = Tanpyou();
   g_kept = k;
@@ -162,6 +176,8 @@ std::string OwnRecordRefusal(int result, const char* notDone) {
   switch (result) {
     case -1: return head + " は他で移動または削除されているため、" + notDone + "。";
     case -2: return head + " は他で削除され、同じ番号で別の" + kind + "が作られているため、" + notDone + "。";
+    case kHandedOther: return head + " の番号にある" + kind + "は受け渡された" + kind + "ではないため、" + notDone + "。";
+    case kHandedDamaged: return head + " は受け渡された" + kind + "の識別が壊れているため、" + notDone + "。";
     default: return head + " の記録を読めないため、" + notDone + "。";
   }
 }

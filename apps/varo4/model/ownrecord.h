@@ -15,12 +15,15 @@
 
 // Reads the record that names the estimate of the start parameters, as the file holds it
 // now, and keeps it (marked, when it carried no mark yet) when it is the record handed
-// over: by its mark where the window saw one, else by 見積No, date, 工事名 and 件名.
+// over: by its mark where the window saw one, else by its kind, 見積No, date, 工事名 and
+// 件名, whole (a start without the identity line is told by the texts of its lines).
 // Called when a view opens the estimate for editing. 1 kept, or nothing to keep (no
-// editing start, no estimate; a start without a handed identity keeps any record of the
-// stem); otherwise nothing is kept, every later write is refused, and the result says
-// why: -1 no record names the estimate, -2 another record names it now, 0 the record
-// file could not be read, -3 the data lock was not had (the lock said so).
+// editing start, no estimate); otherwise nothing is kept, every later write is refused,
+// and the result says why: -1 no record names the estimate, kHandedOther another record
+// names it, kHandedDamaged the identity line cannot be read, 0 the record file could not
+// be read, -3 the data lock was not had (the lock said so).
+constexpr int kHandedOther = -4;
+constexpr int kHandedDamaged = -5;
 int TakeOwnRecord();
 // Forgets the kept record (a view without an estimate, or a batch run).
 void DropOwnRecord();
@@ -32,7 +35,7 @@ const TanpEntryRecord* OwnEntryRecord();
 // after a refused open, that open's result.
 int OwnRecordNow();
 // The message for a result of OwnRecordNow, TakeOwnRecord or of a write given the kept
-// record (-1, -2, 0), naming the estimate and ending with what could not be done
+// record (-1, -2, kHandedOther, kHandedDamaged, 0), naming the estimate and ending with what could not be done
 // ("保存できませんでした").
 std::string OwnRecordRefusal(int result, const char* notDone);
 // Every write of varo4 under the estimate's stem goes through here: the data lock of the

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "cabinet/identity.h"
 #include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/files.h"
@@ -57,6 +58,59 @@ int ScanFields(const char* line, std::string* out, int count) {
   return n;
 }
 
+// A decimal number of at most maxDigits digits and no other character, not above limit.
+bool Decimal(const std::string& s, size_t maxDigits, unsigned long long limit, unsigned long long* out) {
+  if (s.empty() || s.size() > maxDigits) return false;
+  unsigned long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    const unsigned long long d = (unsigned long long)(c - '0');
+    if (v > (limit - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  *out = v;
+  return true;
+}
+
+// Line 19, the identity of the record handed over: the cabinet's "mark,kind,digest" (or
+// "mark,kind" as it wrote it before the digest), the ledger's "mark,kind". An empty line
+// hands none: the record is then told by the texts of lines 4, 5, 8 and 9 and the kind of
+// line 18. Anything else is damaged and opens nothing.
+void ReadHandedIdentity(const char block[][PARAM_SLOT], Varo4StartParamRec* p) {
+  const std::string line = block[18];
+  if (line.empty()) {
+    p->recordHanded = 0;
+    unsigned long long trade = 0, price = 0;
+    const std::string l18 = block[17];
+    const size_t comma = l18.find(',');
+    if (comma != std::string::npos && Decimal(l18.substr(0, comma), 2, 15, &trade) &&
+        Decimal(l18.substr(comma + 1), 2, 15, &price))
+      p->recordKind = (int)(trade << 4 | price);
+    return;
+  }
+  p->recordHanded = -1;
+  if (!p->tanpyou) {
+    cabinet::HandedHik h;
+    if (cabinet::ReadHandedHikText(line, &h)) {
+      p->recordHanded = 1;
+      p->recordMark = h.mark;
+      p->recordKind = h.kind;
+      p->recordDigested = 1;
+      p->recordDigest = h.digest;
+      return;
+    }
+  }
+  const size_t comma = line.find(',');
+  unsigned long long mark = 0, kind = 0;
+  if (comma == std::string::npos || !Decimal(line.substr(comma + 1), 3, 255, &kind)) return;
+  const bool read = p->tanpyou ? Decimal(line.substr(0, comma), 20, ~0ull, &mark)
+                               : Decimal(line.substr(0, comma), 5, 0xFFFF, &mark);
+  if (!read) return;
+  p->recordHanded = 1;
+  p->recordMark = mark;
+  p->recordKind = (int)kind;
+}
+
 void CopyStem(char* dst, const std::string& s) {
   if (IsPlainStem(s.c_str())) {
     plat::SjisCopyCut(dst, s.c_str(), PARAM_SLOT);
@@ -88,12 +142,7 @@ void FillVaro4StartParam(const char block[][PARAM_SLOT], Varo4StartParamRec* p) 
   plat::SjisCopyCut(p->koujiName, block[7], PARAM_SLOT);
   plat::SjisCopyCut(p->kenmei, block[8], PARAM_SLOT);
   plat::SjisCopyCut(p->date, block[4], PARAM_SLOT);
-  std::string f19[2];
-  if (ScanFields(block[18], f19, 2) == 2) {
-    p->recordMark = std::strtoull(f19[0].c_str(), nullptr, 10);
-    p->recordKind = crt_atoi(f19[1].c_str());
-    p->recordHanded = 1;
-  }
+  ReadHandedIdentity(block, p);
   if (!IsPlainStem(p->tanStem)) p->tanStem[0] = 0;
 }
 

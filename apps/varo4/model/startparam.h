@@ -22,11 +22,15 @@ struct Varo4StartParamRec {
   char koujiName[PARAM_SLOT] = {};
   char kenmei[PARAM_SLOT] = {};
   char date[PARAM_SLOT] = {};      // the record's date as the handing window showed it
-  // Line 19: the handed record's mark (0: it carried none) and kind; recordHanded 0 when
-  // the caller handed no record identity (only the stem and the texts above).
+  // Line 19: the handed record's mark (0: it carried none) and kind, and from the cabinet
+  // the digest of its texts (recordDigested 1). recordHanded 1 when the line was read, 0
+  // when the caller handed no record identity (an empty line: the stem and the texts above
+  // only, the kind from line 18), -1 when the line cannot be read (damaged).
   int recordHanded = 0;
   unsigned long long recordMark = 0;
   int recordKind = 0;
+  int recordDigested = 0;
+  unsigned long long recordDigest = 0;
 };
 extern Varo4StartParamRec Varo4StartParam;
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/identity.h"
 #include "cabinet/records.h"
 #include "estwindow.h"
 #include "extimport.h"
@@ -26,6 +27,7 @@
 #include "varo4ids.h"
 #include "tirnel3/datalock.h"
 #include "tirnel3/ledger.h"
+#include "tirnel3/param.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/stemlock.h"
 
@@ -212,6 +214,9 @@ class OwnRecordTest : public EstWindow {
     }
     suite.Write(data + "H0001.hik", Bytes(v));
     base = stem;
+    // The texts of the start parameters, as the cabinet writes them for A0001.
+    Varo4StartParam.kenmei[0] = 0;
+    std::strcpy(Varo4StartParam.date, "2026/ 1/ 5");
   }
   // varo4 started by the ledger program on entry ta001001 (beside ta001002) of ledger ta001.
   void StartOnLedger() {
@@ -220,6 +225,8 @@ class OwnRecordTest : public EstWindow {
     std::strcpy(Varo4StartParam.mituStem, "ta001001");
     std::strcpy(Varo4StartParam.hikStem, "ta001");
     std::strcpy(Varo4StartParam.mituNo, "M-1");
+    Varo4StartParam.kenmei[0] = 0;
+    std::strcpy(Varo4StartParam.date, "2026/ 1/ 5");
     const std::string folder = (const char*)GetDataDrv(3);
     plat::MakeDirs(folder.c_str());
     base = folder + "ta001001";
@@ -293,15 +300,16 @@ class OwnRecordTest : public EstWindow {
     return false;
   }
   // The identity the handing window puts into the start parameters: the record as it
-  // showed it, with its mark (none when unmarked).
-  void Hand(bool ledger, bool marked = true) {
-    Varo4StartParam.recordHanded = 1;
+  // showed it, with its mark (none when unmarked). line: "identity" (read), "no line" (as
+  // an earlier version writes the parameters) or "damaged" (a line that cannot be read).
+  void Hand(bool ledger, bool marked = true, const std::string& line = "identity") {
+    Varo4StartParam.recordHanded = line == "identity" ? 1 : line == "no line" ? 0 : -1;
     std::strcpy(Varo4StartParam.mituNo, ledger ? "M-1" : "1");
     std::strcpy(Varo4StartParam.koujiName, "工事");
     Varo4StartParam.kenmei[0] = 0;
     std::strcpy(Varo4StartParam.date, "2026/ 1/ 5");
     Varo4StartParam.recordKind = ledger ? 2 : 0;
-    Varo4StartParam.recordMark = !marked ? 0 : ledger ? 0x4500000001u : 0x1221u;
+    Varo4StartParam.recordMark = !marked || line != "identity" ? 0 : ledger ? 0x4500000001u : 0x1221u;
     if (!marked && !ledger) {
       std::vector<cabinet::HikRecord> v = AsHik(Records(false));
       for (cabinet::HikRecord& r : v) std::memset(r.reserved558, 0, sizeof r.reserved558);
@@ -402,9 +410,10 @@ struct OpenCase {
   bool ledger;
   const char* change;
   bool marked;
+  const char* line = "identity";
 };
 std::ostream& operator<<(std::ostream& os, const OpenCase& c) {
-  return os << (c.ledger ? "ledger " : "cabinet ") << c.change << (c.marked ? "" : ", unmarked");
+  return os << (c.ledger ? "ledger " : "cabinet ") << c.change << (c.marked ? "" : ", unmarked") << ", " << c.line;
 }
 class OwnOpenCase : public OwnRecordTest, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -416,14 +425,20 @@ TEST_P(OwnOpenCase, OpensOnlyTheRecordTheWindowShowed) {
   auto s = Blank();
   s->rows[0] = VRow(3, "照明器具", 2, 1500);
   WriteSheet1(nullptr, base.c_str(), s.get());
-  Hand(k.ledger, k.marked);
+  const std::string line = k.line;
+  Hand(k.ledger, k.marked, line);
   RunPeer(std::string(k.ledger ? "ledger:" : "cabinet:") + change);
   const std::string recordsBefore = Records(k.ledger), filesBefore = Files();
   boxes.Clear();
   plat::test::DialogDriver driver;
   OpenFrame(driver);
   ASSERT_NE(view_, nullptr);
-  if (change == "header changed" || change == "put on top") {
+  // Without the identity line the texts of the parameters tell the record: a header changed
+  // elsewhere is no longer the one handed over.
+  const bool opens = line == "identity" ? change == "header changed" || change == "put on top"
+                     : line == "no line" ? change == "put on top"
+                                         : false;
+  if (opens) {
     WaitLoaded();
     EXPECT_TRUE(boxes.boxes().empty()) << LastBox();
     // The record it opened is the one its save lands in.
@@ -439,20 +454,70 @@ TEST_P(OwnOpenCase, OpensOnlyTheRecordTheWindowShowed) {
   ASSERT_EQ(boxes.boxes().size(), 1u) << LastBox();
   EXPECT_NE(LastBox().find("開けませんでした"), std::string::npos) << LastBox();
   EXPECT_NE(LastBox().find(k.ledger ? "M-1" : "見積 1"), std::string::npos) << LastBox();
+  // What the message says is what is known: a line that cannot be read, or another record
+  // under the number (which came first is not known), or none.
+  if (line == "damaged")
+    EXPECT_NE(LastBox().find("識別が壊れている"), std::string::npos) << LastBox();
+  else if (change != "deleted")
+    EXPECT_NE(LastBox().find("受け渡された見積ではない"), std::string::npos) << LastBox();
   EXPECT_EQ(Records(k.ledger), recordsBefore) << "no record written";
   EXPECT_EQ(Files(), filesBefore) << "no file under the stem written";
 }
 
 std::vector<OpenCase> OpenCases() {
   std::vector<OpenCase> v;
-  for (bool ledger : {false, true})
+  for (bool ledger : {false, true}) {
     for (const char* change : {"replaced", "replaced alike", "deleted", "header changed", "put on top"})
       v.push_back({ledger, change, true});
+    for (const char* change : {"replaced", "header changed", "put on top"}) v.push_back({ledger, change, true, "no line"});
+    for (const char* change : {"put on top"}) v.push_back({ledger, change, true, "damaged"});
+  }
   v.push_back({false, "replaced", false});
   v.push_back({false, "put on top", false});
   return v;
 }
 INSTANTIATE_TEST_SUITE_P(OtherProgram, OwnOpenCase, ::testing::ValuesIn(OpenCases()));
+
+// The cabinet hands over a record that carries no mark yet (older data, a restore, a
+// conversion) whose 見積No, 工事名, 件名 and date fill their fields whole: the parameters as
+// the cabinet writes them tell it whole, and varo4 opens it and marks it.
+TEST_F(OwnRecordTest, AnUnmarkedRecordWithTextsFillingTheirFieldsOpens) {
+  StartOnDrawer();
+  std::vector<cabinet::HikRecord> v = AsHik(Records(false));
+  cabinet::HikRecord& r = v[0];
+  std::memset(r.reserved558, 0, sizeof r.reserved558);
+  cabinet::PutField(r.mituNo, std::string(20, '7'));
+  std::string kouji;
+  for (int i = 0; i < 50; ++i) kouji += "工";   // 100 bytes, no terminator
+  cabinet::PutField(r.kouji, kouji);
+  cabinet::PutField(r.kenmei, std::string(100, 'n'));
+  cabinet::PutField(r.date, "2026/ 1/ 5 ");
+  suite.Write(data + "H0001.hik", Bytes(v));
+  char block[PARAM_LINES][PARAM_SLOT] = {};
+  std::strcpy(block[0], "1");
+  std::strcpy(block[1], "1,100,100");
+  std::strcpy(block[2], "0,H000,H0001,A0001");
+  std::strcpy(block[3], cabinet::FieldText(r.mituNo).c_str());
+  std::strcpy(block[4], cabinet::FieldText(r.date).c_str());
+  std::strcpy(block[5], "取引先");
+  std::strcpy(block[7], cabinet::FieldText(r.kouji).c_str());
+  std::strcpy(block[8], cabinet::FieldText(r.kenmei).c_str());
+  std::strcpy(block[17], "0,0");
+  std::strcpy(block[18], cabinet::HandedHikText(r).c_str());
+  ParamFileWrite(block);
+  char back[PARAM_LINES][PARAM_SLOT] = {};
+  ParamFileRead(back);
+  FillVaro4StartParam(back, &Varo4StartParam);
+  boxes.Clear();
+  plat::test::DialogDriver driver;
+  OpenFrame(driver);
+  ASSERT_NE(view_, nullptr);
+  WaitLoaded();
+  EXPECT_TRUE(boxes.boxes().empty()) << LastBox();
+  const cabinet::HikRecord now = AsHik(Records(false))[0];
+  EXPECT_NE(cabinet::HikMark(now), 0) << "the record varo4 opened carries a mark now";
+  EXPECT_EQ(cabinet::FieldText(now.kouji), cabinet::FieldText(r.kouji));
+}
 
 // 経費 OK and 労務 with 全項目 rewrite the attribute record (and 労務 every sheet) while the
 // other program changed the drawer behind the dialog: only the record varo4 opened.

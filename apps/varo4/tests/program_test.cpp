@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "plat/paths.h"
 #include "plat/process.h"
 #include "plat/window.h"
 #include "tirnel3/param.h"
+#include "tirnel3/startup.h"
+#include "uldratest/testsupport.h"
 #include "viewfixture.h"
 
 namespace {
@@ -25,6 +29,18 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
   auto s = Blank();
   s->rows[0] = VRow(21, "電気設備工事");
   WriteLevel1(s.get());
+  // The customer's drawer with the estimate's record, which the parameters name.
+  auto drawer = std::make_unique<cabinet::HikBlock>();
+  std::memset(drawer.get(), 0, sizeof *drawer);
+  cabinet::HikRecord& r = drawer->rec[0];
+  r.flag = 1;
+  r.kind = 0x11;
+  cabinet::PutText(r.mituNo, "7");
+  cabinet::PutText(r.kouji, "工事");
+  cabinet::PutText(r.kenmei, "件名");
+  cabinet::SetHikMark(r, 0x1234);
+  cabinet::PutField(r.stem, "A0001");
+  ASSERT_EQ(cabinet::WriteHikBlock((data + "T0001H.hik").c_str(), *drawer), 1);
   char block[PARAM_LINES][PARAM_SLOT] = {};
   std::strcpy(block[0], "1");
   std::strcpy(block[1], "1,100,100");
@@ -33,6 +49,8 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
   std::strcpy(block[5], "取引先");
   std::strcpy(block[7], "工事");
   std::strcpy(block[8], "件名");
+  std::strcpy(block[17], "1,1");
+  std::strcpy(block[18], cabinet::HandedHikText(r).c_str());
   ParamFileWrite(block);
 
   SHELLEXECUTEINFO info{};
@@ -63,6 +81,37 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
   GetExitCodeProcess(info.hProcess, &code);
   CloseHandle(info.hProcess);
   EXPECT_EQ(0u, code);
+}
+
+// Started with an empty param.txt, varo4 names no estimate: its window carries the
+// program's name, not the frame of an estimate's title without one.
+TEST_F(Varo4Program, StartedWithoutAnEstimateShowsTheProgramsName) {
+  const char* dir = std::getenv("ULDRA_SUITE_DIR");
+  if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
+  const std::string program = std::string(dir) + "/varo4/varo4";
+  ASSERT_TRUE(std::filesystem::exists(program));
+  suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+  suite.Write(std::string((const char*)GetWorkDrv()) + "param.txt", "");
+  SHELLEXECUTEINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  const std::string file = plat::SuitePath(program);
+  info.lpFile = file.c_str();
+  info.nShow = SW_SHOW;
+  ASSERT_TRUE(ShellExecuteEx(&info));
+  HWND frame = nullptr;
+  std::string titles;
+  const bool came = plat::test::WaitUntil([&] {
+    frame = FindWindow(nullptr, "varo4");
+    titles = plat::test::RegisteredTitles();
+    return frame != nullptr || titles.find("No.") != std::string::npos;
+  }, 30000);
+  EXPECT_TRUE(came) << titles;
+  EXPECT_EQ(titles.find("No."), std::string::npos) << titles;
+  EXPECT_NE(frame, nullptr) << titles;
+  if (frame) PostMessage(frame, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(info.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+  CloseHandle(info.hProcess);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/identity.h"
 #include "cabinet/cabinetfile.h"
 #include "plat/dialog.h"
 #include "plat/faultinject.h"
@@ -532,8 +533,11 @@ TEST_F(Varo4Commands, BatchRunPrintsTheListAndReturnsToTheLauncher) {
   cabinet::PutField(drawer->rec[0].mituNo, "1");
   cabinet::PutField(drawer->rec[0].date, "2026");
   ASSERT_EQ(1, cabinet::WriteHikBlock((data + "H0001.hik").c_str(), *drawer));
+  // Each line ends with the record's identity, as the cabinet lists them.
   suite.Write(std::string((const char*)GetWorkDrv()) + "prnfile.txt",
-              "3\r\n0,A0001,顧客,部,工事,件名,1,2026\r\n1,A0002, , , , , , \r\n2,..\\X, , , , , , \r\n");
+              "3\r\n0,A0001,顧客,部,工事,件名,1,2026," + cabinet::HandedHikText(drawer->rec[0]) +
+                  "\r\n1,A0002, , , , , , ," + cabinet::HandedHikText(drawer->rec[1]) + "\r\n2,..\\X, , , , , , ," +
+                  cabinet::HandedHikText(drawer->rec[1]) + "\r\n");
   Varo4StartParam.runMode = 2;
   g_batchStems.clear();
   SetPrintHook(&BatchHook);

@@ -9,6 +9,7 @@
 
 #include "../print/tests/installlayouts.h"
 #include "cabinet/cabinetfile.h"
+#include "cabinet/identity.h"
 #include "estwindow.h"
 #include "gavrin3/gavrin3.h"
 #include "mituprndlg.h"
@@ -86,6 +87,7 @@ class Varo4BatchPrint : public EstWindow {
       cabinet::PutText(drawer->rec[i].mituNo, i == 0 ? "M-1" : "M-2");
       cabinet::PutText(drawer->rec[i].kouji, i == 0 ? "照明" : "受変電");
       cabinet::PutText(drawer->rec[i].date, "2024/ 6/15");
+      cabinet::SetHikMark(drawer->rec[i], (uint16_t)(0x3101 + i));
     }
     ASSERT_EQ(1, cabinet::WriteHikBlock((data + "240101.hik").c_str(), *drawer));
     SetPrintHook(&RunMituPrnDialog);
@@ -163,6 +165,17 @@ class Varo4BatchPrint : public EstWindow {
   plat::TestPrintJob PrintAlone(const char* mituStem) {
     Varo4StartParam.runMode = 1;
     std::strcpy(Varo4StartParam.mituStem, mituStem);
+    // Handed over as the cabinet hands it: with the record's identity.
+    for (const cabinet::HikRecord& r : Drawer()->rec)
+      if (r.flag != 0 && cabinet::FieldText(r.stem) == mituStem) {
+        cabinet::HandedHik h;
+        EXPECT_TRUE(cabinet::ReadHandedHikText(cabinet::HandedHikText(r), &h));
+        Varo4StartParam.recordHanded = 1;
+        Varo4StartParam.recordMark = h.mark;
+        Varo4StartParam.recordKind = h.kind;
+        Varo4StartParam.recordDigested = 1;
+        Varo4StartParam.recordDigest = h.digest;
+      }
     plat::ClearTestPrintJobs();
     plat::test::DialogDriver driver;
     OpenWindow(driver);
@@ -197,8 +210,10 @@ TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
   const plat::TestPrintJob alone[2] = {PrintAlone("A0001"), PrintAlone("A0002")};
   // Both orders of the list: the estimate before never decides the tax of the one after.
   // The list hands over no texts, so that the pages are those printed alone.
-  const char* const lists[2] = {"2\r\n0,A0001,,,,,,\r\n1,A0002,,,,,,\r\n",
-                                "2\r\n1,A0002,,,,,,\r\n0,A0001,,,,,,\r\n"};
+  const auto d = Drawer();
+  const std::string a = "0,A0001,,,,,,," + cabinet::HandedHikText(d->rec[0]) + "\r\n";
+  const std::string b = "1,A0002,,,,,,," + cabinet::HandedHikText(d->rec[1]) + "\r\n";
+  const std::string lists[2] = {"2\r\n" + a + b, "2\r\n" + b + a};
   for (int order = 0; order < 2; ++order) {
     SCOPED_TRACE(order);
     const auto jobs = PrintBatch(lists[order]);
@@ -221,10 +236,11 @@ TEST_F(Varo4BatchPrint, EachEstimateTakesItsOwnTaxAsWhenPrintedAlone) {
 }
 
 // The cabinet wrote the list from a ledger read before another program deleted 受変電
-// (A0002) and made a new estimate under its stem, or changed it. Each estimate of the
-// batch is found as its drawer holds it now: the new one is neither printed under the
-// listed header nor marked printed, and the user is told; what is still the listed
-// estimate prints with the header its record holds now and is marked.
+// (A0002) and made a new estimate under its stem (another one, or one alike in every text),
+// or changed it. Each estimate of the batch is found as its drawer holds it now, by the
+// identity the list carries: the new one is neither printed under the listed header nor
+// marked printed, and the user is told; what is still the listed estimate prints with the
+// header its record holds now and is marked. A line without an identity prints nothing.
 TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
   WriteEstimates();
   std::vector<prnfile::PrnEntry> list(2);
@@ -237,9 +253,11 @@ TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
     list[(size_t)i].texts[2] = cabinet::FieldText(r.kouji);
     list[(size_t)i].texts[4] = cabinet::FieldText(r.mituNo);
     list[(size_t)i].texts[5] = cabinet::FieldText(r.date);
+    list[(size_t)i].identity = cabinet::HandedHikText(r);
   }
   const std::string path = std::string((const char*)GetWorkDrv()) + "prnfile.txt";
-  for (const char* change : {"deleted and made anew", "customer renamed"}) {
+  for (const char* change : {"deleted and made anew", "deleted and made anew alike", "customer renamed",
+                             "listed without identity"}) {
     SCOPED_TRACE(change);
     ASSERT_TRUE(prnfile::WritePrnFile(path, list));
     std::string listed;
@@ -247,10 +265,17 @@ TEST_F(Varo4BatchPrint, AStaleListPrintsAndMarksOnlyTheEstimatesItNamed) {
     // The other program's change, after the list was written.
     auto d = std::make_unique<cabinet::HikBlock>(*listedDrawer);
     cabinet::PutText(d->rec[0].cust.name, "山田設備工業");
-    const bool renewed = std::string(change) == "deleted and made anew";
-    if (renewed) {
+    const std::string what = change;
+    const bool renewed = what != "customer renamed";
+    if (what == "deleted and made anew") {
       cabinet::PutText(d->rec[1].kouji, "後の見積");
       cabinet::PutText(d->rec[1].mituNo, "M-後");
+    }
+    // A new record has a mark of its own.
+    if (what.rfind("deleted and made anew", 0) == 0) cabinet::SetHikMark(d->rec[1], 0x3177);
+    if (what == "listed without identity") {
+      const size_t cut = listed.rfind(",", listed.rfind(",", listed.rfind(",") - 1) - 1);
+      listed = listed.substr(0, cut) + "\r\n";
     }
     ASSERT_EQ(1, cabinet::WriteHikBlock((data + "240101.hik").c_str(), *d));
     boxes.Clear();

@@ -76,6 +76,12 @@ class ViewEnv : public ::testing::Test {
     Varo4StartParam.hikIndex = 0;
     std::string drawer(572 * 2, '\0');
     drawer[0] = 1;
+    // 見積No, 工事名 and 件名 as the start parameters name them: what tells the record when
+    // no identity line is handed.
+    const std::string no = "1", kouji = "工事", kenmei = "件名";
+    drawer.replace(1, no.size(), no);
+    drawer.replace(25, kouji.size(), kouji);
+    drawer.replace(125, kenmei.size(), kenmei);
     drawer.replace(562, 5, "A0001");
     suite.Write(data + drawerStem + ".hik", drawer);
   }

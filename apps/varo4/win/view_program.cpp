@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cabinet/identity.h"
 #include "ferrow3/ferrow3.h"
 #include "gavrin3/gavrin3.h"
 #include "plat/app.h"
@@ -298,21 +299,21 @@ void CVaro4View::PrintCommand() {
       LeaveTo(32773);
       return;
     }
-    // Each estimate of the list as its drawer holds it now, checked as a single print is:
+    // Each estimate of the list as its drawer holds it now, by the identity the list carries:
     // the list was written from the cabinet's table, and another program may since have
-    // deleted an estimate and made a new one under its stem. Header and sheets come from
-    // the one record found.
+    // deleted an estimate and made a new one, alike, under its stem. Header and sheets come
+    // from the one record found.
     const int kind = Varo4StartParam.mituKind;
     const std::string drawer = std::string((const char*)GetDataDrv(kind)) + Varo4StartParam.hikStem + ".hik";
-    std::string gone;
+    std::string gone, unknown;
     for (const prnfile::PrnEntry& e : list) {
-      const auto isListed = [&e](const cabinet::HikRecord& r) {
-        const std::string fields[4] = {cabinet::FieldText(r.kouji), cabinet::FieldText(r.kenmei),
-                                       cabinet::FieldText(r.mituNo), cabinet::FieldText(r.date)};
-        for (int k = 0; k < 4; ++k)
-          if (!e.texts[k + 2].empty() && e.texts[k + 2] != prnfile::ListedText(fields[k])) return false;
-        return true;
-      };
+      const std::string name = "「" + (e.texts[2].empty() || e.texts[2] == " " ? e.stem : e.texts[2]) + "」";
+      cabinet::HandedHik handed;
+      if (!cabinet::ReadHandedHikText(e.identity, &handed)) {
+        unknown += name;
+        continue;
+      }
+      const auto isListed = [&](const cabinet::HikRecord& r) { return cabinet::IsHandedHikRecord(r, e.stem, handed); };
       PrintCopy c;
       c.index = e.index;
       const int r = PrepareRecordSheetForPrint(m_hWnd, DataFolder(), drawer, e.stem, isListed, tax, &c);
@@ -324,7 +325,7 @@ void CVaro4View::PrintCommand() {
           if (!e.texts[i].empty() && e.texts[i] != prnfile::ListedText(customer[i])) c.texts[i] = customer[i];
         set.entries.push_back(c);
       } else if (r < 0) {
-        gone += "「" + (e.texts[2].empty() || e.texts[2] == " " ? e.stem : e.texts[2]) + "」";
+        gone += name;
       } else {
         const std::string text = e.stem + " を印刷用にコピーできませんでした。";
         MessageBox(m_hWnd, text.c_str(), "エラー", MB_OK);
@@ -332,6 +333,8 @@ void CVaro4View::PrintCommand() {
     }
     if (!gone.empty())
       MessageBox(m_hWnd, (gone + " は他で変更、移動または削除されています。印刷しません。").c_str(), "確認", MB_OK);
+    if (!unknown.empty())
+      MessageBox(m_hWnd, (unknown + " は印刷の一覧にどの見積かが書かれていないため、印刷しません。").c_str(), "確認", MB_OK);
   } else if (doc) {
     prepare(Varo4StartParam.hikIndex, (const char*)doc->m_fileName, nullptr);
   }

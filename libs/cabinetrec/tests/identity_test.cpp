@@ -101,4 +101,112 @@ TEST(RecordIdentity, NewMarksAreNeverZeroNorOneTheDrawerCarries) {
   }
 }
 
+// A record written into a drawer keeps its mark unless another record there carries it.
+TEST(RecordIdentity, ARecordWrittenIntoADrawerNeverSharesAMarkThere) {
+  auto drawer = std::make_unique<HikBlock>();
+  std::memset(drawer.get(), 0, sizeof *drawer);
+  drawer->rec[0] = Estimate(7);
+  drawer->rec[1] = Estimate(9);
+  const struct {
+    const char* name;
+    uint16_t mark;
+    int self;
+    bool markUnmarked;
+    bool keeps;
+  } cases[] = {
+      {"a mark the drawer does not carry", 8, -1, false, true},
+      {"a mark another record carries", 7, -1, false, false},
+      {"its own mark, in its own place", 7, 0, false, true},
+      {"unmarked, left so", 0, -1, false, true},
+      {"unmarked, marked there", 0, -1, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HikRecord r = Estimate(c.mark);
+    MarkHikRecordIn(r, *drawer, c.self, c.markUnmarked);
+    if (c.keeps) {
+      EXPECT_EQ(HikMark(r), c.mark);
+    } else {
+      EXPECT_NE(HikMark(r), 0);
+      EXPECT_NE(HikMark(r), 7);
+      EXPECT_NE(HikMark(r), 9);
+    }
+  }
+}
+
+// What a hand-over carries of a record tells it as IsSameHikRecord does, and reads its
+// texts whole: a text that fills its field, or holds a line end or a comma, is the text it
+// is. A line that is not one an identity writes is refused as damaged.
+TEST(RecordIdentity, AHandedRecordIsToldByItsIdentityLine) {
+  const struct {
+    const char* name;
+    uint16_t seenMark, nowMark;
+    std::function<void(HikRecord&)> texts;  // the record's texts, as handed
+    std::function<void(HikRecord&)> change;  // what happened to it since
+    bool same;
+  } cases[] = {
+      {"marked, untouched", 7, 7, [](HikRecord&) {}, [](HikRecord&) {}, true},
+      {"marked, made anew alike", 7, 8, [](HikRecord&) {}, [](HikRecord&) {}, false},
+      {"marked, header edited", 7, 7, [](HikRecord&) {}, [](HikRecord& r) { PutText(r.kouji, "別"); }, true},
+      {"unmarked, marked since", 0, 9, [](HikRecord&) {}, [](HikRecord&) {}, true},
+      {"unmarked, 件名 changed", 0, 0, [](HikRecord&) {}, [](HikRecord& r) { PutText(r.kenmei, "別"); }, false},
+      {"unmarked, kind changed", 0, 0, [](HikRecord&) {}, [](HikRecord& r) { r.kind = 0x12; }, false},
+      {"unmarked, under another stem", 0, 0, [](HikRecord&) {}, [](HikRecord& r) { PutField(r.stem, "030101021"); },
+       false},
+      {"unmarked, every text filling its field",
+       0, 0,
+       [](HikRecord& r) {
+         PutField(r.mituNo, std::string(20, '9'));
+         PutField(r.kouji, std::string(98, 'k') + "工");
+         PutField(r.kenmei, std::string(100, 'n'));
+         PutField(r.date, "2026/ 1/ 2x");
+       },
+       [](HikRecord&) {}, true},
+      {"unmarked, the last byte of 工事名 changed",
+       0, 0, [](HikRecord& r) { PutField(r.kouji, std::string(100, 'k')); },
+       [](HikRecord& r) { r.kouji[99] = 'z'; }, false},
+      {"unmarked, texts with line ends and commas",
+       0, 0,
+       [](HikRecord& r) {
+         PutText(r.kouji, "一期\n二期");
+         PutText(r.kenmei, "a,b\r\n");
+         PutText(r.mituNo, "\n");
+       },
+       [](HikRecord&) {}, true},
+      {"unmarked, a line end where a blank was",
+       0, 0, [](HikRecord& r) { PutText(r.kouji, "一期 二期"); }, [](HikRecord& r) { PutText(r.kouji, "一期\n二期"); },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HikRecord seen = Estimate(c.seenMark);
+    c.texts(seen);
+    HikRecord now = seen;
+    SetHikMark(now, c.nowMark);
+    c.change(now);
+    const std::string line = HandedHikText(seen);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    HandedHik handed;
+    ASSERT_TRUE(ReadHandedHikText(line, &handed)) << line;
+    EXPECT_EQ(IsHandedHikRecord(now, FieldText(seen.stem), handed), c.same) << line;
+    EXPECT_EQ(IsSameHikRecord(now, seen), c.same);
+    auto drawer = std::make_unique<HikBlock>();
+    std::memset(drawer.get(), 0, sizeof *drawer);
+    drawer->rec[3] = now;
+    EXPECT_EQ(FindHandedHikRecord(*drawer, FieldText(seen.stem), handed), c.same ? 3 : -1);
+  }
+  HandedHik h;
+  for (const char* damaged : {"", "7", "7,17", "x,17,00000000000000ff", "65536,17,00000000000000ff",
+                              "7,256,00000000000000ff", "7,17,ff", "7,17,00000000000000fg", "7,17,00000000000000ff,",
+                              " 7,17,00000000000000ff", "7,,00000000000000ff", "-7,17,00000000000000ff",
+                              "7,17,000000000000000ff"}) {
+    SCOPED_TRACE(damaged);
+    EXPECT_FALSE(ReadHandedHikText(damaged, &h));
+  }
+  ASSERT_TRUE(ReadHandedHikText("65535,255,FFFFFFFFFFFFFFFF", &h));
+  EXPECT_EQ(h.mark, 65535);
+  EXPECT_EQ(h.kind, 255);
+  EXPECT_EQ(h.digest, ~0ull);
+}
+
 }  // namespace

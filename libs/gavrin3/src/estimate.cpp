@@ -1,5 +1,6 @@
 // Totals of a whole estimate read from its files, and the amounts kept in the cabinet's
 // drawer record.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -135,10 +136,10 @@ std::string NameOfStem(const char* stem) {
 // estimate named by stem and writes it back in place after change has set its fields; no
 // other record and no other byte is touched. 1 written; 0 the lock or the file could not
 // be taken, read or written; -1 no record of the drawer names the estimate.
-// With seen, the record found must be that one (SameEstimateRecord): -2 otherwise. change
-// says whether the record is to be written.
-template <class Change>
-int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, const HikRecord* seen, Change change) {
+// isSeen says whether the record found is the one the caller means: -2 otherwise. change
+// (the record and its slot) says whether the record is to be written.
+template <class IsSeen, class Change>
+int ChangeDrawerRecordWhere(HWND owner, const char* recordFile, const char* stem, IsSeen isSeen, Change change) {
   const std::string name = NameOfStem(stem);
   if (!recordFile || name.empty() || name.size() > sizeof(HikRecord::stem)) return 0;
   StemDataLock lock(owner);
@@ -158,18 +159,40 @@ int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, c
       break;  // a part record at the end names nothing
     }
     if (rec.flag == 0 || cabinet::FieldText(rec.stem) != name) continue;
-    if (seen && !SameEstimateRecord(rec, *seen)) {
+    if (!isSeen(rec)) {
       result = -2;
       break;
     }
-    if (!change(rec)) {
+    const int slot = (int)(offset / (long)sizeof rec);
+    if (!change(rec, slot)) {
       result = 1;
       break;
     }
-    result = cabinet::WriteHikSlot(recordFile, (int)(offset / (long)sizeof rec), rec) == 1 ? 1 : 0;
+    result = cabinet::WriteHikSlot(recordFile, slot, rec) == 1 ? 1 : 0;
   }
   if (fclose(f) != 0 && result == 1) result = 0;
   return result;
+}
+
+// With seen, the record found must be that one (SameEstimateRecord).
+template <class Change>
+int ChangeDrawerRecordOf(HWND owner, const char* recordFile, const char* stem, const HikRecord* seen, Change change) {
+  return ChangeDrawerRecordWhere(
+      owner, recordFile, stem, [seen](const HikRecord& rec) { return !seen || SameEstimateRecord(rec, *seen); },
+      [&change](HikRecord& rec, int) { return change(rec); });
+}
+
+// The record found is given a mark when it carries none: one that no other record of its
+// drawer carries. A drawer that cannot be read leaves it unmarked.
+bool MarkOpenedRecord(const char* recordFile, HikRecord& rec, int slot) {
+  if (cabinet::HikMark(rec) != 0) return false;
+  std::string bytes;
+  if (!plat::ReadWholeFile(recordFile, bytes)) return false;
+  auto drawer = std::make_unique<cabinet::HikBlock>();
+  std::memset(drawer.get(), 0, sizeof *drawer);
+  std::memcpy(drawer.get(), bytes.data(), std::min(bytes.size() / sizeof(HikRecord) * sizeof(HikRecord), sizeof *drawer));
+  cabinet::MarkHikRecordIn(rec, *drawer, slot, true);
+  return cabinet::HikMark(rec) != 0;
 }
 
 }  // namespace
@@ -206,10 +229,23 @@ int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, i
 }
 
 int OpenEstimateRecord(const char* recordFile, const char* stem, const HikRecord* seen, HikRecord* now) {
-  return ChangeDrawerRecordOf(nullptr, recordFile, stem, seen, [&](HikRecord& rec) {
-    const bool unmarked = cabinet::HikMark(rec) == 0;
-    if (unmarked) cabinet::MarkNewHikRecord(rec);
-    if (now) *now = rec;
-    return unmarked;
-  });
+  return ChangeDrawerRecordWhere(
+      nullptr, recordFile, stem, [seen](const HikRecord& rec) { return !seen || SameEstimateRecord(rec, *seen); },
+      [&](HikRecord& rec, int slot) {
+        const bool marked = MarkOpenedRecord(recordFile, rec, slot);
+        if (now) *now = rec;
+        return marked;
+      });
+}
+
+int OpenHandedEstimateRecord(const char* recordFile, const char* stem, const cabinet::HandedHik& handed,
+                             HikRecord* now) {
+  const std::string name = NameOfStem(stem);
+  return ChangeDrawerRecordWhere(
+      nullptr, recordFile, stem, [&](const HikRecord& rec) { return cabinet::IsHandedHikRecord(rec, name, handed); },
+      [&](HikRecord& rec, int slot) {
+        const bool marked = MarkOpenedRecord(recordFile, rec, slot);
+        if (now) *now = rec;
+        return marked;
+      });
 }

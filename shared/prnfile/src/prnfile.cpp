@@ -76,8 +76,13 @@ bool WritePrnFile(const std::string& path, const std::vector<PrnEntry>& entries,
   for (size_t i = 0; i < n; ++i) {
     const PrnEntry& e = entries[i];
     text += std::to_string(e.index) + "," + Cut(e.stem, kStemMax);
-    if (!shortForm)
+    if (!shortForm) {
       for (const std::string& t : e.texts) text += "," + Field(t, kTextMax);
+      std::string id;
+      for (char c : e.identity)
+        if (c != '\r' && c != '\n') id.push_back(c);
+      if (!id.empty()) text += "," + Cut(id, kIdentityMax);
+    }
     text += "\n";
   }
   plat::AtomicFile out(path, /*text=*/true);
@@ -104,13 +109,14 @@ bool ReadPrnFile(const std::string& path, std::vector<PrnEntry>& entries) {
   long count = std::strtol(lines[0].c_str(), nullptr, 10);
   if (count < 0) count = 0;
   for (size_t i = 1; i < lines.size() && long(i) <= count && entries.size() < size_t(kMaxEntries); ++i) {
-    std::vector<std::string> f = Fields(lines[i], 8);
+    std::vector<std::string> f = Fields(lines[i], 9);
     if (f.size() < 2) continue;
     PrnEntry e;
     e.index = std::atoi(f[0].c_str());
     e.stem = Cut(f[1], kStemMax);
     if (!PlainName(e.stem)) continue;
     for (size_t k = 0; k < 6 && k + 2 < f.size(); ++k) e.texts[k] = Cut(f[k + 2], kTextMax);
+    if (f.size() == 9) e.identity = Cut(f[8], kIdentityMax);
     entries.push_back(std::move(e));
   }
   return true;

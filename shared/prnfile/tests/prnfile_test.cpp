@@ -13,15 +13,15 @@ TEST(PrnFile, WrittenBytesAndReadBack) {
   plat::test::TempSuite suite;
   ASSERT_TRUE(plat::MakeDirs("C:\\WORK"));
   std::vector<PrnEntry> list(3);
-  list[0] = {0, "0307120a1", {"山田電気", "", "本社改修,電気", "照明", "A42", "2024/05/01"}};
-  list[1] = {7, "0307120h1", {"表示", "営業部", "", "", "B7", "2024/05/02"}};
-  list[2] = {149, "03071296-1", {"x", "y", "z", "w", "9", "d"}};
+  list[0] = {0, "0307120a1", {"山田電気", "", "本社改修,電気", "照明", "A42", "2024/05/01"}, ""};
+  list[1] = {7, "0307120h1", {"表示", "営業部", "", "", "B7", "2024/05/02"}, ""};
+  list[2] = {149, "03071296-1", {"x", "y", "z", "w", "9", "d"}, "7,17,00000000000000ff"};
   ASSERT_TRUE(prnfile::WritePrnFile("C:\\WORK\\prnfile.txt", list));
   EXPECT_EQ(suite.Read("C:\\WORK\\prnfile.txt"),
             "3\r\n"
             "0,0307120a1,山田電気, ,本社改修，電気,照明,A42,2024/05/01\r\n"
             "7,0307120h1,表示,営業部, , ,B7,2024/05/02\r\n"
-            "149,03071296-1,x,y,z,w,9,d\r\n");
+            "149,03071296-1,x,y,z,w,9,d,7,17,00000000000000ff\r\n");
   std::vector<PrnEntry> back;
   ASSERT_TRUE(prnfile::ReadPrnFile("C:\\WORK\\prnfile.txt", back));
   ASSERT_EQ(back.size(), 3u);
@@ -29,6 +29,9 @@ TEST(PrnFile, WrittenBytesAndReadBack) {
   EXPECT_EQ(back[1].texts[0], "表示");  // 0x5C trail byte, no separator
   EXPECT_EQ(back[1].texts[2], " ");
   EXPECT_EQ(back[2].index, 149);
+  EXPECT_EQ(back[2].texts[5], "d");
+  EXPECT_EQ(back[2].identity, "7,17,00000000000000ff");
+  EXPECT_EQ(back[0].identity, "");
   ASSERT_TRUE(prnfile::WritePrnFile("C:\\WORK\\one.txt", {list[0]}, /*shortForm=*/true));
   EXPECT_EQ(suite.Read("C:\\WORK\\one.txt"), "1\r\n0,0307120a1\r\n");
   ASSERT_TRUE(prnfile::ReadPrnFile("C:\\WORK\\one.txt", back));
@@ -49,7 +52,7 @@ TEST(PrnFile, ReaderKeepsToItsLimits) {
   suite.Write("C:\\W\\odd.txt",
               "5\n"
               "1,..\\..\\evil,a,b,c,d,e,f\n"            // not a plain name: passed over
-              "2," + longName + ",表" + longText + ",b,c,d,e,f,g,h\n"  // cut; the last field keeps its commas
+              "2," + longName + ",表" + longText + ",b,c,d,e,f,g,h\n"  // cut; the identity keeps its commas
               "3,ok\n"
               "broken\n"
               "4,ok2,a,b\n");
@@ -57,7 +60,8 @@ TEST(PrnFile, ReaderKeepsToItsLimits) {
   ASSERT_EQ(e.size(), 3u);
   EXPECT_EQ(e[0].stem, std::string(29, 'n') + "漢");  // 31 bytes, never half a character
   EXPECT_EQ(e[0].texts[0].size(), 151u);
-  EXPECT_EQ(e[0].texts[5], "f,g,h");
+  EXPECT_EQ(e[0].texts[5], "f");
+  EXPECT_EQ(e[0].identity, "g,h");
   EXPECT_EQ(e[1].stem, "ok");
   EXPECT_EQ(e[2].texts[1], "b");
   EXPECT_EQ(e[2].texts[2], "");

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "installlayouts.h"
+#include "cabinet/identity.h"
 #include "cabinet/cabinetfile.h"
 #include "fuutouids.h"
 #include "gavrin3/gavrin3.h"
@@ -354,7 +355,25 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
       // The estimate's own files in the data folder, beside the print copies.
       const std::string atr = std::string((const char*)GetDataDrv(Varo4StartParam.mituKind)) + stem;
       ASSERT_EQ(1, MakeNewBigKoumoku(nullptr, atr.c_str(), nullptr, 4));
-      TakeOwnRecord();   // as the view does when it opens the estimate
+      // The start parameters as the handing window wrote them: the record's identity.
+      Varo4StartParam.recordHanded = 1;
+      if (ledger) {
+        Varo4StartParam.recordKind = 2;
+        std::strcpy(Varo4StartParam.mituNo, "M-1");
+        std::strcpy(Varo4StartParam.koujiName, "工事");
+        Varo4StartParam.kenmei[0] = 0;
+        std::strcpy(Varo4StartParam.date, "2026/ 1/ 5");
+      } else {
+        auto b = std::make_unique<cabinet::HikBlock>();
+        ASSERT_EQ(cabinet::kRead, cabinet::ReadHikBlock(path.c_str(), b.get()));
+        cabinet::HandedHik h;
+        ASSERT_TRUE(cabinet::ReadHandedHikText(cabinet::HandedHikText(b->rec[3]), &h));
+        Varo4StartParam.recordMark = h.mark;
+        Varo4StartParam.recordKind = h.kind;
+        Varo4StartParam.recordDigested = 1;
+        Varo4StartParam.recordDigest = h.digest;
+      }
+      ASSERT_EQ(TakeOwnRecord(), 1);   // as the view does when it opens the estimate
       plat::test::ProgramOwner programs;
       const int pid = programs.StartSelf({std::string(kPeerVar) + "=" + (ledger ? "ledger:" : "cabinet:") + change});
       ASSERT_GT(pid, 0);

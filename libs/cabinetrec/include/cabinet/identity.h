@@ -8,6 +8,7 @@
 // zero until an estimate program opens them.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "cabinet/records.h"
 
@@ -24,6 +25,11 @@ void MarkNewHikRecord(HikRecord& r, const HikBlock* among = nullptr);
 // Every used record of a drawer made as a copy of another drawer: each takes a new mark,
 // no two alike.
 void MarkCopiedDrawer(HikBlock& drawer);
+// A record about to be written into `drawer` (moved there, or marked there for the first
+// time): it keeps its mark unless another record of the drawer carries it (slot `self` is
+// the record's own place in the drawer, -1 none); then, or when it carries none and
+// `markUnmarked`, it takes one no record of the drawer carries.
+void MarkHikRecordIn(HikRecord& r, const HikBlock& drawer, int self, bool markUnmarked);
 
 // True when `now` is the record `seen` still: both used, the same stem, and where seen
 // carried a mark the same mark; where it carried none, the same 見積No, kind, 工事名, 件名
@@ -35,5 +41,30 @@ int FindSameHikRecord(const HikBlock& drawer, const HikRecord& seen);
 // date): a window whose row was changed elsewhere shows it no longer, and acts on nothing.
 bool IsShownHikRecord(const HikRecord& now, const HikRecord& shown);
 int FindShownHikRecord(const HikBlock& drawer, const HikRecord& shown);
+
+// What a record handed to another program (the estimate program's start parameters, the
+// batch-printing list) carries of its identity beside its stem: its mark, its kind, and a
+// digest of the texts that tell a record without a mark (見積No, 工事名, 件名 and date, each
+// whole as its field holds it). The texts themselves travel in the hand-over's own lines
+// and may be shown there; the digest reads them whole, whatever bytes they hold.
+struct HandedHik {
+  uint16_t mark = 0;
+  uint8_t kind = 0;
+  uint64_t digest = 0;
+};
+HandedHik HandedHikOf(const HikRecord& r);
+// From the texts alone, for a hand-over written without the line below.
+HandedHik HandedHikOfTexts(uint16_t mark, uint8_t kind, const std::string& mituNo, const std::string& kouji,
+                           const std::string& kenmei, const std::string& date);
+// The identity as one line: "mark,kind,digest" (decimal, decimal, 16 hexadecimal digits).
+std::string HandedHikText(const HikRecord& r);
+// Reads such a line back; false when it is not one (damaged): other than three fields, a
+// number out of its range or with other characters.
+bool ReadHandedHikText(const std::string& text, HandedHik* out);
+// True when `now` is the record handed over under stem with that identity: used, the same
+// stem, and the same mark where it carried one; where it carried none, the same kind and
+// texts. The same rule as IsSameHikRecord.
+bool IsHandedHikRecord(const HikRecord& now, const std::string& stem, const HandedHik& handed);
+int FindHandedHikRecord(const HikBlock& drawer, const std::string& stem, const HandedHik& handed);
 
 }  // namespace cabinet

@@ -7,6 +7,7 @@
 
 namespace cabinet {
 struct HikRecord;
+struct HandedHik;
 }
 
 // Tax rows of every level, each multiplied by its parent rows' quantities and the unit
@@ -36,10 +37,14 @@ int UpdateSheetAttrKingaku(HWND owner, const char* recordFile, const char* stem,
 int UpdateSheetAttrPrinted(const char* recordFile, const char* stem, int year, int month, int day,
                            const cabinet::HikRecord* seen = nullptr);
 // The record that names the estimate now into *now, found as above (any record naming the
-// stem when seen is null). A record that carries no mark yet is given one (written; *now
-// has it). Same results, 1 found.
+// stem when seen is null). A record that carries no mark yet is given one that no other
+// record of its drawer carries (written; *now has it). Same results, 1 found.
 int OpenEstimateRecord(const char* recordFile, const char* stem, const cabinet::HikRecord* seen,
                        cabinet::HikRecord* now);
+// The same for a record handed over by another program with its identity
+// (cabinet::IsHandedHikRecord): -2 when the record that names the stem is not that one.
+int OpenHandedEstimateRecord(const char* recordFile, const char* stem, const cabinet::HandedHik& handed,
+                             cabinet::HikRecord* now);
 
 // The record's mark and the test of the same record, as the cabinet's record library
 // keeps them (cabinet::HikMark, cabinet::IsSameHikRecord).
