@@ -512,8 +512,8 @@ TEST_F(OwnRecordTest, AnUnmarkedRecordWithTextsFillingTheirFieldsOpens) {
   plat::test::DialogDriver driver;
   OpenFrame(driver);
   ASSERT_NE(view_, nullptr);
+  ASSERT_TRUE(boxes.boxes().empty()) << LastBox();
   WaitLoaded();
-  EXPECT_TRUE(boxes.boxes().empty()) << LastBox();
   const cabinet::HikRecord now = AsHik(Records(false))[0];
   EXPECT_NE(cabinet::HikMark(now), 0) << "the record varo4 opened carries a mark now";
   EXPECT_EQ(cabinet::FieldText(now.kouji), cabinet::FieldText(r.kouji));

@@ -99,16 +99,19 @@ TEST_F(Varo4Program, StartedWithoutAnEstimateShowsTheProgramsName) {
   info.lpFile = file.c_str();
   info.nShow = SW_SHOW;
   ASSERT_TRUE(ShellExecuteEx(&info));
+  // The frame under the title the program starts it with, or the one its start gives it.
   HWND frame = nullptr;
-  std::string titles;
   const bool came = plat::test::WaitUntil([&] {
     frame = FindWindow(nullptr, "varo4");
-    titles = plat::test::RegisteredTitles();
-    return frame != nullptr || titles.find("No.") != std::string::npos;
+    if (!frame) frame = FindWindow(nullptr, "- No. - ()");
+    return frame != nullptr;
   }, 30000);
-  EXPECT_TRUE(came) << titles;
+  ASSERT_TRUE(came) << plat::test::RegisteredTitles();
+  // Answered once the start is through: the title is then the one it keeps.
+  SendMessage(frame, WM_NULL, 0, 0);
+  const std::string titles = plat::test::RegisteredTitles();
   EXPECT_EQ(titles.find("No."), std::string::npos) << titles;
-  EXPECT_NE(frame, nullptr) << titles;
+  EXPECT_EQ(FindWindow(nullptr, "varo4"), frame) << titles;
   if (frame) PostMessage(frame, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(info.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
   CloseHandle(info.hProcess);
