@@ -17,15 +17,31 @@
 
 namespace {
 
-class Varo4Program : public ViewEnv {};
+class Varo4Program : public ViewEnv {
+ protected:
+  // The installed program (empty when the build installed none), started as the cabinet
+  // starts it, with the system folder named by the start folder as an installation does.
+  static std::string Installed() {
+    const char* dir = std::getenv("ULDRA_SUITE_DIR");
+    return dir && *dir ? std::string(dir) + "/varo4/varo4" : std::string();
+  }
+  bool Start(const std::string& program, SHELLEXECUTEINFO* info) {
+    suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
+    *info = SHELLEXECUTEINFO{};
+    info->cbSize = sizeof *info;
+    info->fMask = SEE_MASK_NOCLOSEPROCESS;
+    file_ = plat::SuitePath(program);
+    info->lpFile = file_.c_str();
+    info->nShow = SW_SHOW;
+    return ShellExecuteEx(info);
+  }
+  std::string file_;
+};
 
 TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
-  const char* dir = std::getenv("ULDRA_SUITE_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
-  const std::string program = std::string(dir) + "/varo4/varo4";
+  const std::string program = Installed();
+  if (program.empty()) GTEST_SKIP() << "no suite folder";
   ASSERT_TRUE(std::filesystem::exists(program));
-  // The start folder names the system folder, as an installation does.
-  suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
   auto s = Blank();
   s->rows[0] = VRow(21, "電気設備工事");
   WriteLevel1(s.get());
@@ -53,13 +69,8 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
   std::strcpy(block[18], cabinet::HandedHikText(r).c_str());
   ParamFileWrite(block);
 
-  SHELLEXECUTEINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  const std::string file = plat::SuitePath(program);
-  info.lpFile = file.c_str();
-  info.nShow = SW_SHOW;
-  ASSERT_TRUE(ShellExecuteEx(&info));
+  SHELLEXECUTEINFO info;
+  ASSERT_TRUE(Start(program, &info));
   const char* title = "取引先- No.7 - 工事(件名)";
   HWND frame = nullptr;
   for (int i = 0; i < 300 && !frame; ++i) {
@@ -86,19 +97,12 @@ TEST_F(Varo4Program, StartsOnTheEstimateAndEndsCleanly) {
 // Started with an empty param.txt, varo4 names no estimate: its window carries the
 // program's name, not the frame of an estimate's title without one.
 TEST_F(Varo4Program, StartedWithoutAnEstimateShowsTheProgramsName) {
-  const char* dir = std::getenv("ULDRA_SUITE_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "no suite folder";
-  const std::string program = std::string(dir) + "/varo4/varo4";
+  const std::string program = Installed();
+  if (program.empty()) GTEST_SKIP() << "no suite folder";
   ASSERT_TRUE(std::filesystem::exists(program));
-  suite.Write("C:\\pirsel1.ini", "[DIR]\r\nPIRSEL=C:\\\r\n");
   suite.Write(std::string((const char*)GetWorkDrv()) + "param.txt", "");
-  SHELLEXECUTEINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  const std::string file = plat::SuitePath(program);
-  info.lpFile = file.c_str();
-  info.nShow = SW_SHOW;
-  ASSERT_TRUE(ShellExecuteEx(&info));
+  SHELLEXECUTEINFO info;
+  ASSERT_TRUE(Start(program, &info));
   // The frame under the title the program starts it with, or the one its start gives it.
   HWND frame = nullptr;
   const bool came = plat::test::WaitUntil([&] {
