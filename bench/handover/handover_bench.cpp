@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "cabinet/identity.h"
 #include "cabinet/cabinetfile.h"
 #include "cabinetops.h"
 #include "cabinetstate.h"
@@ -341,6 +342,7 @@ int Round() {
     e.index = i;
     e.stem = cabinet::FieldText(Cabinet().hik.rec[i].stem);
     e.texts[0] = "山田設備";
+    e.identity = cabinet::HandedHikText(Cabinet().hik.rec[i]);
     list.push_back(e);
   }
   prnfile::WritePrnFile(std::string((const char*)GetWorkDrv()) + "prnfile.txt", list);
