@@ -59,6 +59,54 @@ TEST(Varo4Start, FieldsOfTheHandOff) {
   EXPECT_STREQ("件名", p.kenmei);
 }
 
+// Line 19 names the record handed over: the cabinet's "mark,kind,digest" (or the
+// "mark,kind" it wrote before the digest), the ledger's "mark,kind" with its wider mark. An
+// empty line (an earlier version's parameters) hands none, and the kind comes from line
+// 18; anything else is damaged.
+TEST(Varo4Start, TheIdentityLineIsReadOrRefusedAsDamaged) {
+  struct Case {
+    const char* line1;
+    const char* line18;
+    const char* line19;
+    int handed;
+    unsigned long long mark;
+    int kind, digested;
+  };
+  const Case cases[] = {
+      {"1", "2,3", "4660,35,00000000000000ff", 1, 4660, 35, 1},
+      {"1", "2,3", "4660,35", 1, 4660, 35, 0},
+      {"1", "2,3", "", 0, 0, 0x23, 0},
+      {"1", "", "", 0, 0, 0, 0},
+      {"3", "", "18446744073709551615,2", 1, 18446744073709551615ull, 2, 0},
+      {"3", "", "0,2", 1, 0, 2, 0},
+      {"1", "2,3", "4660", -1, 0, 0, 0},
+      {"1", "2,3", "65536,35", -1, 0, 0, 0},
+      {"1", "2,3", "x,35", -1, 0, 0, 0},
+      {"1", "2,3", "4660,35,zz", -1, 0, 0, 0},
+      {"1", "2,3", "4660,35,", -1, 0, 0, 0},
+      {"1", "2,3", "4660,256", -1, 0, 0, 0},
+      {"1", "2,3", " 4660,35", -1, 0, 0, 0},
+      {"3", "", "18446744073709551616,2", -1, 0, 0, 0},
+      {"3", "", "1,2,00000000000000ff", -1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line1) + " | " + c.line19);
+    Block b;
+    b.Set(1, c.line1);
+    b.Set(3, "0,2601,260101,2601010011");
+    b.Set(18, c.line18);
+    b.Set(19, c.line19);
+    Varo4StartParamRec p;
+    FillVaro4StartParam(b.lines, &p);
+    EXPECT_EQ(p.recordHanded, c.handed);
+    EXPECT_EQ(p.recordMark, c.mark);
+    if (c.handed >= 0) {
+      EXPECT_EQ(p.recordKind, c.kind);
+    }
+    EXPECT_EQ(p.recordDigested, c.digested);
+  }
+}
+
 TEST(Varo4Start, EmptyFieldsStopTheScan) {
   Block b;
   b.Set(1, "1");
