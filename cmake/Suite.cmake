@@ -44,11 +44,13 @@ function(suite_run_target name)
 endfunction()
 
 # Suite code holds its text as Shift-JIS: sources are UTF-8, literals become CP932.
-# clang (the fuzz configuration) has no CP932 execution character set: there literals
-# stay UTF-8 and no text is checked.
+# clang (the fuzz configuration) has no CP932 execution character set: there such a target
+# is compiled from a copy of the sources whose literals hold their CP932 bytes as escapes
+# (cmake/cp932_literals.py, made below <build>/cp932 by suite_fuzz_finish), so that the
+# fuzzed code meets the bytes the product's own build gives it.
 function(suite_code target)
   if(ULDRA_FUZZ)
-    target_compile_definitions(${target} PRIVATE ULDRA_UTF8_LITERALS=1)
+    set_property(TARGET ${target} PROPERTY ULDRA_CP932_LITERALS ON)
     return()
   endif()
   target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
@@ -203,14 +205,15 @@ endfunction()
 # Fuzz targets: every *_fuzz.cpp in DIR (each defining LLVMFuzzerTestOneInput) becomes a
 # libFuzzer program fuzz/<PREFIX><stem> in the fuzz configuration (ULDRA_FUZZ, clang, made
 # by scripts/fuzz); other builds leave them out. Targets include "fuzzsupport.h"
-# (platform/fuzz) for their input files and seed writers. Seed inputs, where a target has
+# (platform/fuzz) for their input files and seed writers; PLAIN keeps their literals UTF-8
+# (platform code), else they hold CP932 as the code they fuzz. Seed inputs, where a target has
 # checked-in ones, lie in DIR/seeds/<stem>/. The target fuzz_all builds them all.
-# suite_fuzz_targets(DIR d LIBS ... [PREFIX p])
+# suite_fuzz_targets(DIR d LIBS ... [PREFIX p] [PLAIN])
 function(suite_fuzz_targets)
   if(NOT ULDRA_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "DIR;PREFIX" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN" "DIR;PREFIX" "LIBS" ${ARGN})
   if(NOT TARGET fuzz_all)
     add_custom_target(fuzz_all)
   endif()
@@ -228,6 +231,9 @@ function(suite_fuzz_targets)
       OUTPUT_NAME ${A_PREFIX}${stem}
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
       BUILD_RPATH "${ULDRA_SUITE_DIR}/lib")
+    if(NOT A_PLAIN)
+      set_property(TARGET ${exe} PROPERTY ULDRA_CP932_LITERALS ON)  # its seeds name the product's folders
+    endif()
     add_dependencies(fuzz_all ${exe})
     # Where its checked-in seeds lie, for scripts/fuzz.
     file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt.new "${A_PREFIX}${stem} ${A_DIR}/seeds/${stem}\n")
@@ -246,8 +252,10 @@ endfunction()
 
 # The sanitizer runtimes live in the programs, not in the shared libraries: a library
 # linked with --no-undefined cannot name them. The fuzz configuration drops that option
-# from every target once all modules are in.
+# from every target once all modules are in, and compiles suite code from its copy with
+# CP932 literals (suite_cp932_sources).
 function(suite_fuzz_finish)
+  suite_cp932_copy()
   set(dirs ${CMAKE_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs d)
@@ -264,6 +272,7 @@ function(suite_fuzz_finish)
         list(REMOVE_ITEM opts -Wl,--no-undefined)
         set_target_properties(${t} PROPERTIES LINK_OPTIONS "${opts}")
       endif()
+      suite_cp932_sources(${t})
     endforeach()
   endwhile()
   if(EXISTS ${CMAKE_BINARY_DIR}/fuzz-targets.txt.new)
@@ -323,4 +332,109 @@ function(suite_runtime_first)
                           -lstdc++ -l:libm.so.6 -lgcc_s -l:libc.so.6 "LINKER:--pop-state")
     endif()
   endforeach()
+endfunction()
+
+# The include folders below the source tree that `target` compiles with, in their order:
+# its own, then those its libraries hand on, library by library.
+function(suite_source_includes target out)
+  set(dirs "")
+  set(seen "")
+  set(work ${target})
+  set(first ON)
+  while(work)
+    list(POP_FRONT work t)
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(aliased ${t} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND work ${aliased})
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    set(props INTERFACE_INCLUDE_DIRECTORIES)
+    set(links INTERFACE_LINK_LIBRARIES)
+    if(first AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      set(props INCLUDE_DIRECTORIES)
+      set(links LINK_LIBRARIES)
+    endif()
+    set(first OFF)
+    get_target_property(incs ${t} ${props})
+    foreach(d IN LISTS incs)
+      if(d MATCHES "^\\$<BUILD_INTERFACE:(.*)>$")
+        set(d ${CMAKE_MATCH_1})
+      endif()
+      if(d MATCHES "^\\$<" OR NOT IS_ABSOLUTE "${d}")
+        continue()
+      endif()
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${d}" NORMALIZE inside)
+      if(inside AND NOT d IN_LIST dirs)
+        list(APPEND dirs ${d})
+      endif()
+    endforeach()
+    get_target_property(libs ${t} ${links})
+    foreach(l IN LISTS libs)
+      if(l MATCHES "^\\$<LINK_ONLY:(.*)>$")
+        set(l ${CMAKE_MATCH_1})
+      endif()
+      if(TARGET ${l})
+        list(APPEND work ${l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# The fuzz configuration's copy of the sources with CP932 literals (<build>/cp932): made
+# now and again at every build (only what changed is written).
+function(suite_cp932_copy)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/cp932_literals.py)
+  set(roots platform libs stand-ins shared apps tools)
+  execute_process(COMMAND python3 ${script} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/cp932 ${roots} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cp932_literals.py failed")
+  endif()
+  add_custom_target(cp932_literals COMMAND python3 ${script} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/cp932 ${roots}
+                    COMMENT "Sources with CP932 literals")
+endfunction()
+
+# A target of suite code (suite_code) is compiled from that copy, its include folders below
+# the source tree searched in the copy first.
+function(suite_cp932_sources t)
+  get_target_property(cp932 ${t} ULDRA_CP932_LITERALS)
+  if(NOT cp932)
+    return()
+  endif()
+  set(mirror ${CMAKE_BINARY_DIR}/cp932)
+  get_target_property(srcs ${t} SOURCES)
+  get_target_property(sdir ${t} SOURCE_DIR)
+  set(copied "")
+  foreach(src IN LISTS srcs)
+    set(abs ${src})
+    if(NOT src MATCHES "^\\$<" AND NOT IS_ABSOLUTE "${src}")
+      set(abs ${sdir}/${src})
+    endif()
+    if(NOT src MATCHES "^\\$<" AND abs MATCHES "\\.(cpp|h|inc)$")
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${abs}" NORMALIZE inside)
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+      if(inside AND EXISTS ${mirror}/${rel})
+        set(abs ${mirror}/${rel})
+      endif()
+      list(APPEND copied ${abs})
+    else()
+      list(APPEND copied ${src})
+    endif()
+  endforeach()
+  set_property(TARGET ${t} PROPERTY SOURCES ${copied})
+  suite_source_includes(${t} incs)
+  set(mirrored "")
+  foreach(i IN LISTS incs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${i})
+    list(APPEND mirrored ${mirror}/${rel})
+  endforeach()
+  if(mirrored)
+    target_include_directories(${t} BEFORE PRIVATE ${mirrored})
+  endif()
+  add_dependencies(${t} cp932_literals)
 endfunction()

@@ -116,6 +116,13 @@ bool FileLock::Open() {
     if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) fd_ = OpenLockFile(host, O_RDONLY, 0);
     if (fd_ < 0) {
       openError_ = errno ? errno : EACCES;
+      // A socket or device at the name cannot be opened at all: refused as what it is, as a
+      // FIFO is.
+      struct stat at;
+      if (lstat(host.c_str(), &at) == 0 && !S_ISREG(at.st_mode) && !S_ISLNK(at.st_mode) && !S_ISDIR(at.st_mode)) {
+        openError_ = EINVAL;
+        notRegular_ = true;
+      }
       return false;
     }
     struct stat st;

@@ -3,24 +3,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 namespace {
 
 std::mutex g_mu;
 plat::PowerOffHandler g_handler;
-
-bool RecordToFile(const char* file) {
-  if (FILE* f = std::fopen(file, "a")) {
-    std::fputs("poweroff\n", f);
-    std::fclose(f);
-  }
-  const char* answer = std::getenv("ULDRA_POWEROFF_ANSWER");
-  return !(answer && std::strcmp(answer, "refuse") == 0);
-}
 
 bool AskLogind() {
   QDBusConnection bus = QDBusConnection::systemBus();
@@ -48,9 +36,6 @@ bool RequestPowerOff() {
     handler = g_handler;
   }
   if (handler) return handler();
-  if (const char* file = std::getenv("ULDRA_POWEROFF_RECORD"); file && *file) return RecordToFile(file);
-  // A program under the test runner never powers the machine off.
-  if (std::getenv("ULDRA_TEST_BIN")) return false;
   return AskLogind();
 }
 

@@ -174,6 +174,17 @@ int ProgramOwner::Start(const std::vector<std::string>& argv, const std::vector<
     if (!replaced) envStore.push_back(kv);
   }
   for (const std::string& x : env) envStore.push_back(x);
+  // Nothing a test starts powers the machine off: the test support's power-off comes before
+  // the window layer's (seams/poweroffrecord.cpp).
+  const std::string powerOff = TestLibraryFolder() + "/libuldra_poweroff.so";
+  if (access(powerOff.c_str(), R_OK) == 0) {
+    auto preload = std::find_if(envStore.begin(), envStore.end(),
+                                [](const std::string& kv) { return kv.rfind("LD_PRELOAD=", 0) == 0; });
+    if (preload == envStore.end())
+      envStore.push_back("LD_PRELOAD=" + powerOff);
+    else if (preload->find(powerOff) == std::string::npos)
+      *preload = "LD_PRELOAD=" + powerOff + ":" + preload->substr(11);
+  }
   // A test program started so ends with its starter, should the starter die (testrun.cpp).
   envStore.push_back("ULDRA_TEST_STARTER=" + std::to_string((long)getpid()));
   std::vector<char*> envp, args;

@@ -87,6 +87,32 @@ std::string TestBinFolder() {
   return v ? v : "";
 }
 
+std::string TestLibraryFolder() {
+  std::string bin = TestBinFolder();
+  if (bin.empty()) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) bin = fs::path(std::string(self, (size_t)n)).parent_path().string();
+  }
+  return bin + "/testlib";
+}
+
+std::vector<std::string> HeldArchiverEnvironment() {
+  const char* suite = getenv("ULDRA_SUITE_DIR");
+  const fs::path own = TestLibraryFolder(), libs = fs::path(suite ? suite : "") / "lib";
+  const fs::path folder = fs::path(RunOutputFolder("held-archiver")) / std::to_string((long)getpid());
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  // Every library of the suite, the tests' own builds in place of those of the same name.
+  for (const auto& e : fs::directory_iterator(libs, ec)) {
+    const fs::path name = e.path().filename();
+    const fs::path target = fs::exists(own / name) ? own / name : e.path();
+    fs::remove(folder / name, ec);
+    fs::create_symlink(target, folder / name, ec);
+  }
+  return {"LD_LIBRARY_PATH=" + folder.string()};
+}
+
 std::string RunOutputFolder(const std::string& name) {
   std::string root;
   if (const char* r = getenv("ULDRA_TEST_RUN_ROOT"); r && *r) {

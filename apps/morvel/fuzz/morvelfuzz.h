@@ -15,6 +15,7 @@
 #include <string>
 
 #include "fuzzsupport.h"
+#include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -52,14 +53,15 @@ inline void ClearUp(plat::MessageBoxScript& boxes) {
 }
 
 // Seeds: an older installation of the given version laid by the suite's generator
-// (scripts/make-old-installations) from the description's members (JSON, UTF-8), in the
-// host folder it returns (empty when the generator failed). Its settings name the folders
-// of the targets' source installation.
+// (scripts/make-old-installations) from the description's members (JSON, in the suite's
+// Shift-JIS here and handed to the generator in UTF-8), in the host folder it returns
+// (empty when the generator failed). Its settings name the folders of the targets' source
+// installation.
 inline std::string MakeOldInstallation(int version, const std::string& members) {
   const std::string folder = uldra::fuzz::Root() + "/GEN" + std::to_string(version);
   const std::string spec = folder + ".json";
   std::ofstream(spec) << "{\"version\": " << version << ", \"root\": \"" << folder
-                      << "\", \"suite\": \"C:\\\\OLD\\\\\", " << members << "}";
+                      << "\", \"suite\": \"C:\\\\OLD\\\\\", " << plat::SjisToUtf8(members) << "}";
   const std::string command = std::string("'") + ULDRA_SOURCE_DIR + "/scripts/make-old-installations' '" + spec + "'";
   if (std::system(command.c_str()) != 0) {
     std::fprintf(stderr, "fuzz: the old installation of version %d was not made\n", version);

@@ -165,6 +165,8 @@ class SysStopTest : public QuenzWindow {
     const std::string drives = std::string(std::getenv("ULDRA_DRIVES")) + ";A=!" + floppy_;
     std::vector<std::string> env{"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives};
     env.insert(env.end(), more.begin(), more.end());
+    // On the archiver built for tests, which holds where the settings ask.
+    for (const std::string& e : plat::test::HeldArchiverEnvironment()) env.push_back(e);
     quenz_ = programs_.Start({(suiteDir_ / "quenz/quenz").string()}, env);
     ASSERT_GT(quenz_, 0);
     ASSERT_TRUE(plat::test::WaitUntil([&] { return !(frame_ = Visible(kQuenzTitle)).empty(); }, 90000))

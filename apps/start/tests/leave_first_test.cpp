@@ -242,8 +242,11 @@ TEST_F(LeaveFirstTest, OneClickOnStopWhileTheArchiveIsCheckedStopsTheBackup) {
   Put("C:\\hold-archiving", "");
   int launcher = -1;
   std::string frameId, box;
-  ASSERT_NO_FATAL_FAILURE(BeginBackup(0, {"ULDRA_TEST_HOLD_LISTING=" + hold, "ULDRA_TEST_HOLD_ARCHIVING=" + making},
-                                      &launcher, &frameId, &box));
+  // On the archiver built for tests, which holds where these settings ask.
+  std::vector<std::string> env = plat::test::HeldArchiverEnvironment();
+  env.push_back("ULDRA_TEST_HOLD_LISTING=" + hold);
+  env.push_back("ULDRA_TEST_HOLD_ARCHIVING=" + making);
+  ASSERT_NO_FATAL_FAILURE(BeginBackup(0, env, &launcher, &frameId, &box));
   int width = 0, height = 0;
   ASSERT_TRUE(SizeOf(box, &width, &height));
   ASSERT_TRUE(BarDrawn(box, width, height)) << "the box's bar was not drawn";

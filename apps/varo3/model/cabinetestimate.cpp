@@ -60,9 +60,25 @@ bool ReadEnds(int ty, int tgs, int tcs, int sy, int sgs, int scs, const ChosenEs
   e->dstDrawer = HikFilePathOfStem(FieldText(e->tc.hikStem), kind);
   // Both drawers must be sound before either is touched.
   auto b = std::make_unique<HikBlock>();
+  int srcRead = kMissing;
   for (const std::string* p : {&e->dstDrawer, &e->srcDrawer}) {
     std::string why;
-    if (ReportRead(ReadHikBlock(p->c_str(), b.get(), &why), why) == kRefused) return false;
+    srcRead = ReportRead(ReadHikBlock(p->c_str(), b.get(), &why), why);
+    if (srcRead == kRefused) return false;
+  }
+  // The ledger's table is the source drawer as the file holds it now, refused or not: a
+  // command given again from it acts on what it shows.
+  // (The table the estimate was chosen from, or the drawer of the customer the shelf table
+  // has open.)
+  const int shownSlot = *sslot;
+  const bool chosenFromTable = chosen && shownSlot >= 0 && shownSlot < kHikSlots &&
+                               std::memcmp(&s.hik.rec[shownSlot], &chosen->estimate, sizeof chosen->estimate) == 0;
+  const bool tableShown = chosenFromTable || (sy == s.yearIndex && s.tanSlot >= 0 && s.tanSlot < kTanSlots &&
+                                              s.tan.rec[s.tanSlot].flag != 0 &&
+                                              FieldText(s.tan.rec[s.tanSlot].hikStem) == FieldText(e->sc.hikStem));
+  if (tableShown && srcRead == kRead) {
+    s.hik = *b;
+    s.hikRead = kRead;
   }
   if (chosen) {
     // b holds the source drawer: the estimate chosen, wherever it is now.

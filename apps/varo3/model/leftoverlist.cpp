@@ -12,6 +12,7 @@ constexpr size_t kMaxEntries = 1000;  // as many as the cabinet notes
 constexpr size_t kMaxStem = 20;
 constexpr size_t kMaxMark = 32;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsStemChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsName(const std::string& s, size_t max) {
@@ -32,6 +33,9 @@ bool ParseLine(const std::string& line, LeftoverEntry* e) {
     if (line.compare(0, tag.size(), tag) != 0) continue;
     e->kind = t.kind;
     e->stem = line.substr(tag.size());
+    // A year copy names the year by the two digits of its files.
+    if (t.kind == kLeftoverYearCopy)
+      return e->stem.size() == 2 && IsDigit(e->stem[0]) && IsDigit(e->stem[1]);
     if (t.kind != kLeftoverMove) return IsName(e->stem, kMaxStem);
     const size_t blank = e->stem.find(' ');
     if (blank == std::string::npos) return false;

@@ -98,6 +98,7 @@ struct NamedStems {
     std::string shelf;  // the shelf file
     int slot = 0;
     cabinet::TanRecord rec{};
+    std::string group;  // the name of the group whose shelf it is
   };
   std::map<std::string, Place> places;  // folded drawer stem -> the customer naming it
 
@@ -137,7 +138,7 @@ struct NamedStems {
         for (int slot = 0; slot < cabinet::kTanSlots; ++slot) {
           const cabinet::TanRecord& t = tan->rec[slot];
           if (t.flag == 0) continue;
-          places[Fold(cabinet::FieldText(t.hikStem))] = Place{tp, slot, t};
+          places[Fold(cabinet::FieldText(t.hikStem))] = Place{tp, slot, t, cabinet::FieldText(g.name)};
           char stem[32];
           MakeHikName(stem, y, g.grpNo, t.tanNo, 0);
           customers.insert(Fold(stem));
@@ -185,21 +186,79 @@ std::string BaseName(const std::string& path) {
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
+// The used records of a customer's drawer of a data kind, in slot order; a drawer file
+// that is missing holds none. false when the file is there and cannot be read.
+bool DrawerRecords(const std::string& drawerStem, int kind, bool* present, std::vector<cabinet::HikRecord>* out) {
+  out->clear();
+  const std::string path = HikFilePathOfStem(drawerStem, kind);
+  *present = IsFile(path);
+  if (!*present) return true;
+  auto b = std::make_unique<cabinet::HikBlock>();
+  if (cabinet::ReadHikBlock(path.c_str(), b.get()) != cabinet::kRead) return false;
+  for (const cabinet::HikRecord& r : b->rec)
+    if (r.flag != 0) out->push_back(r);
+  return true;
+}
+
+// Two customer records alike but for their number and drawer stem.
+bool IsSameCustomer(const cabinet::TanRecord& a, const cabinet::TanRecord& b) {
+  cabinet::TanRecord same = a;
+  same.tanNo = b.tanNo;
+  std::memcpy(same.hikStem, b.hikStem, sizeof same.hikStem);
+  return std::memcmp(&same, &b, sizeof same) == 0;
+}
+
+// The new place is the old customer moved: the same record but for its number and drawer
+// stem, and drawers of both kinds holding the old drawers' estimates in order, each the
+// same record (its mark too) under its new number and stem. A copy gives every estimate a
+// mark of its own and is never taken for a move.
+bool IsMoveOf(const NamedStems::Place& to, const NamedStems::Place& from) {
+  if (!IsSameCustomer(to.rec, from.rec)) return false;
+  for (int kind : {1, 2}) {
+    bool toPresent = false, fromPresent = false;
+    std::vector<cabinet::HikRecord> moved, old;
+    if (!DrawerRecords(cabinet::FieldText(to.rec.hikStem), kind, &toPresent, &moved) || !toPresent ||
+        !DrawerRecords(cabinet::FieldText(from.rec.hikStem), kind, &fromPresent, &old) || moved.size() != old.size())
+      return false;
+    for (size_t i = 0; i < old.size(); ++i) {
+      cabinet::HikRecord r = moved[i];
+      r.mituIdx = old[i].mituIdx;
+      std::memcpy(r.stem, old[i].stem, sizeof r.stem);
+      if (std::memcmp(&r, &old[i], sizeof r) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// Says that a customer stands in two places the list names as one's move, and that both
+// were kept.
+void SayBothKept(const NamedStems::Place& a, const NamedStems::Place& b) {
+  const std::string text = "取引先「" + cabinet::FieldText(a.rec.name) + "」はグループ「" + a.group +
+                           "」と「" + b.group + "」の両方にあります。中断された移動の残りと確かめられないため、" +
+                           "どちらも残しました。確かめて不要な方を削除して下さい。";
+  CabinetNotice(text, "確認", MB_OK | MB_ICONINFORMATION);
+}
+
 // A customer's move notes both drawer stems in one entry before it writes the new record,
 // and takes the entry away once the old record is cleared (or the new one taken back).
-// Both still named by a shelf and the two records the same customer: the move ended
-// between the two records, and its old record is cleared now. true when one was. Nothing
-// else is ever taken for a move: copies of one customer are alike too.
+// Both still named by a shelf and the new place that customer moved: the move ended
+// between the two records, and its old record is cleared now. true when one was. Both
+// named otherwise (a list damaged, or copied from elsewhere), or a move of an earlier
+// cabinet (its new and old drawer stems noted one after the other): both are kept and
+// said. Nothing else is ever taken for a move: copies of one customer are alike too.
 bool FinishKilledMoves(const std::vector<LeftoverEntry>& entries, const NamedStems& named) {
   bool finished = false;
-  for (const LeftoverEntry& e : entries) {
-    if (e.kind != kLeftoverMove) continue;
-    auto t = named.places.find(Fold(e.stem)), f = named.places.find(Fold(e.from));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const LeftoverEntry& e = entries[i];
+    const bool earlier = e.kind == 0 && i + 1 < entries.size() && entries[i + 1].kind == 0;
+    if (e.kind != kLeftoverMove && !earlier) continue;
+    const std::string from = earlier ? entries[i + 1].stem : e.from;
+    auto t = named.places.find(Fold(e.stem)), f = named.places.find(Fold(from));
     if (t == named.places.end() || f == named.places.end() || t == f) continue;
-    cabinet::TanRecord same = t->second.rec;
-    same.tanNo = f->second.rec.tanNo;
-    std::memcpy(same.hikStem, f->second.rec.hikStem, sizeof same.hikStem);
-    if (std::memcmp(&same, &f->second.rec, sizeof same) != 0) continue;
+    if (earlier || !IsMoveOf(t->second, f->second)) {
+      if (IsSameCustomer(t->second.rec, f->second.rec)) SayBothKept(f->second, t->second);
+      continue;
+    }
     cabinet::TanRecord zero;
     std::memset(&zero, 0, sizeof zero);
     if (cabinet::WriteTanSlot(f->second.shelf.c_str(), f->second.slot, zero) == 1) finished = true;
@@ -243,6 +302,16 @@ Outcome RemoveUnnamed(const LeftoverEntry& e, const NamedStems& named) {
   return DeleteFilesOf(e).empty() ? Outcome::Gone : Outcome::Stayed;
 }
 
+// "YYYY年への" for the two digits the year's files are named by, as the cabinet's years
+// (1997 on) give them; "" for a text that names none of them.
+std::string YearOfFileYear(const std::string& digits) {
+  for (int y = 0; y < 100; ++y) {
+    char name[16];
+    if (digits == MakeGrpName(name, y, 0)) return std::to_string(1997 + y) + "年への";
+  }
+  return "";
+}
+
 // A year copy makes its shelves and drawers before the one write of the group file that
 // names them: cut short, no group of it stands and its files went as leftovers (taken
 // back); a copy whose groups stand had come to its end. Says which; a copy whose files
@@ -261,11 +330,11 @@ void SayCutYearCopies(const std::vector<LeftoverEntry>& entries, const std::map<
       kept->push_back(y);
       continue;
     }
-    const std::string year = std::to_string(1997 + std::atoi(y.stem.c_str())) + "年への年度複写";
+    const std::string year = YearOfFileYear(y.stem) + "年度複写";
     const std::string text = standing ? year + "は最後まで済んでいました。"
                                       : year + "が途中で終わっていたため、複写しかけたｸﾞﾙｰﾌﾟと取引先を取り消しました。"
                                                "もう一度複写して下さい。";
-    CabinetMessage(text.c_str(), "確認", MB_OK | MB_ICONINFORMATION);
+    CabinetNotice(text, "確認", MB_OK | MB_ICONINFORMATION);
   }
 }
 

@@ -160,7 +160,8 @@ TEST(LeftoverList, TakesMovesShelvesAndYearCopies) {
       {kLeftoverMove, "040201", "030101"}, {kLeftoverShelf, "0402"}, {kLeftoverYearCopy, "04"}, {0, "040201"}};
   EXPECT_EQ(got, want);
   EXPECT_EQ(FormatLeftoverList(want), "M 040201 030101\r\nG 0402\r\nY 04\r\nC 040201\r\n");
-  for (const char* text : {"M 040201", "M 040201 ", "M 040201 0301 01", "M 040201 ..\\x", "G 04.tan", "Y", "Y 0/4"}) {
+  for (const char* text : {"M 040201", "M 040201 ", "M 040201 0301 01", "M 040201 ..\\x", "G 04.tan", "Y", "Y 0/4",
+                           "Y 4", "Y 2026", "Y 99999999999999999999", "Y 0x"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseLeftoverList(text, &got, &why));
     EXPECT_TRUE(got.empty());
@@ -219,6 +220,65 @@ TEST_F(CabinetRestartTest, TwoKilledCommandsOnOneCustomerLoseNothingTheyMadeAtTh
   }
   Restore(before);
   S() = *state;
+}
+
+// Lists the cabinet did not write as they stand: a move of an earlier cabinet noted as its
+// new and old customers one after the other, and a move entry that names a customer and its
+// finished copy. Neither is taken for a move: both customers, their drawers and estimates
+// stay, and the start says so.
+TEST_F(CabinetRestartTest, AListNamingACustomerTwiceKeepsBothAndSaysSo) {
+  const Snapshot before = Snap();
+  const auto state = std::make_unique<CabinetState>(S());
+  const std::string original = FieldText(state->tan.rec[0].hikStem);
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "C <new>, C <old>" : "M <copy> <original>");
+    Restore(before);
+    S() = *state;
+    ASSERT_EQ(CopyTanRecord(3, g1, 0, 3, g2, 1), 1);
+    auto shelf = std::make_unique<TanBlock>();
+    ASSERT_EQ(ReadTanBlock(TanFilePathOfStem(FieldText(state->grp.rec[g2].tanStem)).c_str(), shelf.get()), kRead);
+    const std::string copy = FieldText(shelf->rec[1].hikStem);
+    const std::vector<LeftoverEntry> list =
+        earlier ? std::vector<LeftoverEntry>{{0, copy}, {0, original}} : std::vector<LeftoverEntry>{{kLeftoverMove, copy, original}};
+    ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), FormatLeftoverList(list, InstallationMark(false))));
+    const Snapshot made = Snap();
+    std::string faults;
+    const std::vector<std::string> customers = Customers(3, &faults);
+    boxes_.Clear();
+    RemoveListedLeftovers();  // the next start
+    EXPECT_EQ(Customers(3, &faults), customers);
+    EXPECT_EQ(faults, "");
+    EXPECT_TRUE(Snap() == made) << "the start changed the data";
+    std::string said;
+    for (const auto& b : boxes_.boxes()) said += b.text;
+    EXPECT_NE(said.find("取引先「東電設」はグループ「一」と「二」の両方にあります"), std::string::npos) << said;
+  }
+  Restore(before);
+  S() = *state;
+}
+
+// The box of a year copy cut short names the year copied into, by the two digits of its
+// files; a year entry of other digits refuses the list.
+TEST_F(CabinetRestartTest, AYearCopyCutShortNamesItsYear) {
+  const struct {
+    const char* digits;
+    const char* said;
+  } cases[] = {{"26", "2026年への年度複写"}, {"00", "2000年への年度複写"}, {"98", "1998年への年度複写"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), FormatLeftoverList({{kLeftoverYearCopy, c.digits}},
+                                                                            InstallationMark(false))));
+    boxes_.Clear();
+    EXPECT_EQ(RemoveListedLeftovers(), 0);
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].text.find(c.said), 0u) << boxes_.boxes()[0].text;
+  }
+  ASSERT_TRUE(plat::WriteWholeFile(LeftoverListFile(), "I " + InstallationMark(false) + "\r\nY 99999999999999999999\r\n"));
+  boxes_.Clear();
+  EXPECT_EQ(RemoveListedLeftovers(), 0);
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].text.find("年への年度複写"), std::string::npos) << boxes_.boxes()[0].text;
+  EXPECT_TRUE(plat::FileExists(LeftoverListFile())) << "a list refused is left as it is";
 }
 
 // A year copy killed at any file step: the start says whether it took the copy back or

@@ -3,6 +3,8 @@
 // a command from the tables read before. Each command acts on the record the user chose as
 // the file holds it now, or refuses with a message naming it; nothing of the other's work
 // and no other record is lost.
+#include <cstring>
+
 #include "staletables.h"
 #include "tirnel3/datalock.h"
 
@@ -251,6 +253,48 @@ TEST_F(StaleTablesTest, EachCommandActsOnTheRecordChosenAsTheFileHoldsItNow) {
     EXPECT_EQ(wrong, "");
   }
   std::printf("stale-table commands gone wrong: %d of %zu\n", lost, cases.size());
+}
+
+// The other cabinet changed Ｙ, or deleted it and made another estimate in its place,
+// after this one read its tables. Every command on Ｙ is refused once, and the ledger's
+// table then holds the drawer as the file does: a move or copy given again from it acts on
+// the estimate it shows now.
+TEST_F(StaleTablesTest, AfterARefusalTheLedgerShowsTheDrawerAsTheFileHoldsIt) {
+  auto chosen = [&](int slot) { return ChosenEstimate{{S().grp.rec[1], S().tan.rec[3]}, S().hik.rec[slot]}; };
+  const std::vector<std::pair<std::string, std::function<int()>>> commands = {
+      {"delete", [&] { return DeleteHikRecord(8, 1, 3, 0); }},
+      {"move to 鈴木工業",
+       [&] {
+         const ChosenEstimate c = chosen(0);
+         return MoveHikRecord(8, 1, 5, 8, 1, 3, 0, &c);
+       }},
+      {"copy to 鈴木工業",
+       [&] {
+         const ChosenEstimate c = chosen(0);
+         return CopyHikRecord(8, 1, 5, 8, 1, 3, 0, 0, &c);
+       }},
+      {"flag", [&] { return SetHikFlag(3, 0, 3); }},
+      {"copy to invoices", [&] { return CopyHikToOtherKind(nullptr, 2, 8, 1, 3, 0); }},
+  };
+  for (const char* peer : {"hik-chg", "hik-renew"}) {
+    for (const auto& [name, run] : commands) {
+      SCOPED_TRACE(std::string(peer) + ", " + name);
+      ASSERT_NO_FATAL_FAILURE(Build());
+      ASSERT_NO_FATAL_FAILURE(Peer(peer));
+      const std::string now = peer == std::string("hik-chg") ? "Ｙ改" : "後の見積";
+      boxes_->Clear();
+      EXPECT_EQ(run(), 0);
+      EXPECT_TRUE(Said("「Ｙ」"));
+      EXPECT_EQ(FieldText(S().hik.rec[0].kouji), now) << "the table still shows Ｙ";
+      EXPECT_EQ(std::memcmp(&S().hik, ReadDrawer(yamada_, 1).get(), sizeof S().hik), 0);
+      if (name.rfind("move", 0) != 0 && name.rfind("copy to 鈴", 0) != 0) continue;
+      // Given again from the same table: the estimate shown now goes to 鈴木工業.
+      boxes_->Clear();
+      EXPECT_EQ(run(), 1);
+      const std::string suzuki = FieldText(Shelf(stemB_)->rec[5].hikStem);
+      EXPECT_EQ(FieldText(ReadDrawer(suzuki, 1)->rec[0].kouji), now);
+    }
+  }
 }
 
 // The box that says the record the user chose moved or went shows once the stem lock is

@@ -15,9 +15,7 @@ namespace {
 
 // Marker for a name too long for its slot: 21 bytes and the name's first 10 bytes.
 const char kTooLong[] = "ﾌｧｲﾙ名が長過ぎます。-";
-#ifndef ULDRA_UTF8_LITERALS  // the fuzz configuration keeps literals in UTF-8
 static_assert(sizeof kTooLong - 1 == 21, "the marker is 21 bytes of Shift-JIS");
-#endif
 
 // Writes name, or the marker when it exceeds limit bytes, into a slot of slotSize bytes.
 void PutName(char* slot, size_t slotSize, const std::string& name, size_t limit) {

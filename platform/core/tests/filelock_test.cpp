@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -261,10 +264,28 @@ int InChildWithin(const std::function<int()>& body, int limitSeconds) {
   return -1;
 }
 
+// A local socket bound at path and left there; 0 when it stands. (Bound by its name in its
+// folder: a socket's path is short.)
+int BindSocket(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string name = p.filename().string();
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, name.c_str(), name.size() + 1);
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(p.parent_path());
+  const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  std::filesystem::current_path(was);
+  close(fd);
+  return bound;
+}
+
 }  // namespace
 
-// What another user puts at a lock file's name that is not a regular file (a FIFO they
-// leave, a link) neither keeps a program waiting nor is taken as the lock: it is refused and
+// What another user puts at a lock file's name that is not a regular file (a FIFO or a
+// socket they leave, a link) neither keeps a program waiting nor is taken as the lock: it is refused and
 // the lock says why. A FIFO the program may not write is the one an open would wait on. A
 // folder link on the way, in a folder others may write, is not passed through either.
 TEST(FileLock, SomethingElseThanAFileAtTheNameIsRefusedAtOnce) {
@@ -282,6 +303,7 @@ TEST(FileLock, SomethingElseThanAFileAtTheNameIsRefusedAtOnce) {
   };
   const std::vector<Case> cases = {
       {"a FIFO", "C:\\x.lck", [&] { return mkfifo(host.c_str(), 0444); }, true, false},
+      {"a socket", "C:\\x.lck", [&] { return BindSocket(host); }, true, false},
       {"a link", "C:\\x.lck", [&] { return symlink((elsewhere + "/x.lck").c_str(), host.c_str()); }, false, false},
       {"a folder link", "C:\\sub\\x.lck", [&] { return symlink(elsewhere.c_str(), (suite.root() + "/C/sub").c_str()); },
        false, true},

@@ -4,11 +4,8 @@
 // system bus, not forced, without an authorisation prompt): the session ends its
 // applications and powers off as its own power-off does. Nothing runs through a shell.
 //
-// Tests replace the request: a handler installed in the process, or, for a program a
-// test starts, $ULDRA_POWEROFF_RECORD naming a file to which each request appends one
-// line "poweroff" (answered as refused when $ULDRA_POWEROFF_ANSWER is "refuse"). A
-// program running under the test runner ($ULDRA_TEST_BIN set) never reaches the bus: the
-// request is refused.
+// Tests replace the request: a handler installed in the process; a program a test starts
+// takes the test support's own power-off in place of this one (platform/testsupport/seams).
 #pragma once
 #include <functional>
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "arc_pauses.h"
 #include "lzh_archive.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
@@ -225,21 +226,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-// Tests hold the making of an archive at its last byte, before it is ended, so that the
-// work's progress box opens and is drawn however fast the machine archives: while the file
-// $ULDRA_TEST_HOLD_ARCHIVING names (a host path) is there, the archiver tells its watcher it
-// is there, as often as it does while it reads a member (ten minutes at most). True when the
-// watcher stopped the command meanwhile.
-bool HoldArchivingForTest(const std::string& last, size_t count, uint64_t total) {
-  const char* hold = std::getenv("ULDRA_TEST_HOLD_ARCHIVING");
-  if (!hold || !*hold) return false;
-  for (int waited = 0; waited < 600000 && access(hold, F_OK) == 0; waited += 10) {
-    if (Stopped(last, count - 1, count, total, total)) return true;
-    usleep(10000);
-  }
-  return false;
-}
-
 int Add(const Options& o, Result& r) {
   std::vector<std::string> patterns = o.rest;
   if (patterns.empty()) patterns.push_back("*.*");
@@ -370,24 +356,14 @@ int Add(const Options& o, Result& r) {
     doneBytes += source.Size();
   }
   // The watcher hears of the last byte too: a stop up to there leaves no archive.
-  if (Stopped(files.back().second, files.size() - 1, files.size(), totalBytes, totalBytes) ||
-      HoldArchivingForTest(files.back().second, files.size(), totalBytes))
+  auto stoppedAtEnd = [&] { return Stopped(files.back().second, files.size() - 1, files.size(), totalBytes, totalBytes); };
+  if (stoppedAtEnd() || PauseBeforeArchiveEnd(stoppedAtEnd))
     return r.Fail(UNLHA_ERROR_STOPPED, kStoppedText);
   const char end = 0;
   if (!file.Write(&end, 1)) return writeFailed();
   old.reset();
   if (!file.Commit()) return writeFailed();
   return 0;
-}
-
-// Tests hold the listing that checks a new archive, to click while the work that made it
-// does not look at its input: while the file $ULDRA_TEST_HOLD_LISTING names (a host path)
-// is there, a listing waits, once "<file>.held" says so (ten minutes at most).
-void HoldListingForTest() {
-  const char* hold = std::getenv("ULDRA_TEST_HOLD_LISTING");
-  if (!hold || !*hold || access(hold, F_OK) != 0) return;
-  if (FILE* f = std::fopen((std::string(hold) + ".held").c_str(), "w")) std::fclose(f);
-  for (int waited = 0; waited < 600000 && access(hold, F_OK) == 0; waited += 10) usleep(10000);
 }
 
 bool AllZero(const uint8_t* p, size_t n) { return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0); }
@@ -406,7 +382,7 @@ int Extract(const Options& o, Result& r) {
     return r.Fail(UNLHA_ERROR_DAMAGED, "書庫ファイルが壊れています。(" + o.archive + ")");
   }
   if (o.command == 'L') {
-    HoldListingForTest();
+    PauseBeforeListing();
     std::string list;
     for (const unlha::Member& m : members) list += m.name + "\n";
     return r.Text(list);

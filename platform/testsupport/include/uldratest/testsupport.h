@@ -41,6 +41,15 @@ class TempSuite {
 // Host folder of the test programs the build made ($ULDRA_TEST_BIN).
 std::string TestBinFolder();
 
+// The tests' library folder (<test programs>/testlib): the test support's own builds of what
+// programs load (the archiver that holds, the power-off that records), never installed.
+std::string TestLibraryFolder();
+// The environment that starts an installed program on the archiver built for tests, which
+// holds while the files $ULDRA_TEST_HOLD_ARCHIVING and $ULDRA_TEST_HOLD_LISTING name are
+// there (seams/archiveholds.cpp): its libraries taken from a folder of the test run that
+// holds the suite's own, with that archiver in place of the suite's.
+std::vector<std::string> HeldArchiverEnvironment();
+
 // A folder of the test run for what a test leaves to be looked at (pictures, pages):
 // <run root>/<name>, the run root being $ULDRA_TEST_RUN_ROOT when set (several runs of one
 // build at once each have their own), else test-run/ of the build. Made when missing.

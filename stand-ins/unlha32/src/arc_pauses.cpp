@@ -1,0 +1,5 @@
+// The archiver is never held: it goes straight on.
+#include "arc_pauses.h"
+
+bool PauseBeforeArchiveEnd(const std::function<bool()>&) { return false; }
+void PauseBeforeListing() {}
