@@ -215,6 +215,7 @@ class TotalsDlg : public CDialog {
         // dialog, and stays down while the manager maps the box and gives it the keyboard.
         if (QMessageBox* box = OpenBox(); box && box->isVisible()) {
           pressSeen_ = std::make_unique<PressSeen>(dialogWindow_);
+          repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
           Send({"keydown", "Return"}, false);
           step_ = 11;
         }
@@ -240,6 +241,7 @@ class TotalsDlg : public CDialog {
         }
         break;
       case 13:
+        repeating_.reset();
         // A box still up waits for a key of its own.
         if (OpenBox()) Send({"key", "Return"});
         step_ = 2;
@@ -255,13 +257,21 @@ class TotalsDlg : public CDialog {
           }
           captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
           // Held as a user holds it: the press, a repeat, then the release.
-          if (!boxKeys.empty()) Send(boxKeys, false);
-          else if (answer_ == "Return") Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
+          if (!boxKeys.empty()) {
+            // A key held down repeats, as a user's does.
+            if (boxKeys[0] == "keydown") repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
+            Send(boxKeys, false);
+          }
+          else if (answer_ == "Return") {
+            repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
+            Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
+          }
           else Send({"key", answer_});
           step_ = 2;
         }
         break;
       case 2:
+        repeating_.reset();
         if (!OpenBox() && boxAnswer != -1 && ::GetActiveWindow() == m_hWnd) {
           Send({"key", "Tab"});
           step_ = 3;
@@ -297,6 +307,7 @@ class TotalsDlg : public CDialog {
   int typing_ = 0;   // the xdotool typing the last keys, until it has ended
   WId dialogWindow_ = 0;
   std::unique_ptr<PressSeen> pressSeen_;
+  std::unique_ptr<plat::test::KeysRepeatWhileHeld> repeating_;
   bool inCommand_ = false;
 };
 
@@ -595,6 +606,8 @@ class SheetDlg : public CDialog {
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_CELL)->m_hWnd) {
           step_ = 1;
           repeats_ = std::make_unique<PressSeen>(plat::test::NativeWindowId(m_hWnd));
+          // A key held down repeats, as a user's does, until it is let go.
+          if (HeldKey(over_)) repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
           if (over_ == Over::HeldInBox) {
             AskWithAKeyHeld();
           } else {
@@ -618,6 +631,7 @@ class SheetDlg : public CDialog {
         // The release has been read, every repeat before it too, and the sheet's loop has
         // waited for the user since: the cell is as the keys left it.
         if (repeats_->released > 0 && ++idleTicks_ > 2) {
+          repeating_.reset();
           char text[64] = {};
           ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
           cell = text;
@@ -673,6 +687,7 @@ class SheetDlg : public CDialog {
   int ticks_ = 0;
   int idleTicks_ = 0;
   std::unique_ptr<PressSeen> repeats_;
+  std::unique_ptr<plat::test::KeysRepeatWhileHeld> repeating_;
 };
 
 TEST_F(BoxKeys, KeysTypedIntoADialogTheProgramClosedStayThere) {
