@@ -1,5 +1,6 @@
 // The application: the window system's application object (made on demand), the UI
 // font, the message box shower, AppMain and CWinApp.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFontDatabase>
@@ -115,6 +116,10 @@ struct BoxButton {
 // A box hands the keyboard to the window under it before it leaves the screen, so that a
 // key typed right after the one that answered it arrives there.
 //
+// A button's letter (N for いいえ) answers at once, as Return does: the toolkit would show the
+// button pressed for a tenth of a second first, and a key the user typed on meanwhile would
+// reach the box, which takes no text, instead of the window under it.
+//
 // A question of Yes and No has no cancel: Escape and the frame's close (its ✕, Alt+F4)
 // answer nothing, and the box waits for はい or いいえ.
 class Box : public QMessageBox {
@@ -126,6 +131,14 @@ class Box : public QMessageBox {
       e->accept();
       return;
     }
+    if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)))
+      if (const int key = e->key() & ~Qt::KeyboardModifierMask)
+        for (QAbstractButton* b : buttons())
+          if (!b->shortcut().isEmpty() && b->shortcut()[0].key() == key && b->isEnabled()) {
+            e->accept();
+            b->click();
+            return;
+          }
     QMessageBox::keyPressEvent(e);
   }
   void closeEvent(QCloseEvent* e) override {

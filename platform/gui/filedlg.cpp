@@ -53,6 +53,21 @@ void FitColumns(QFileDialog& dlg) {
   fit();
 }
 
+// Hands the keyboard to the window under it before it leaves the screen, as a box does:
+// a key typed right after the one that ended it arrives there, not at a window on its way
+// off the screen. Keys typed on while its call returns wait for the code that asked.
+class FileDialogWidget : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void setVisible(bool visible) override {
+    if (!visible && isVisible()) {
+      BoxCallEnding(this);
+      HandKeyboardOnBeforeHiding(this);
+    }
+    QFileDialog::setVisible(visible);
+  }
+};
+
 }  // namespace
 
 static QStringList QtFilters(const std::string& filter) {
@@ -91,7 +106,8 @@ INT_PTR CFileDialog::DoModal() {
   if (CWnd* p = parent_ ? parent_ : AfxGetMainWnd(); p)
     if (Win* w = Find(p->m_hWnd); w && w->widget) parent = w->widget->window();
   const QString startPath = QString::fromStdString(plat::FileDialogStartHost(m_ofn.lpstrInitialDir, fileName_.str()));
-  QFileDialog dlg(parent, m_ofn.lpstrTitle ? FromSjis(m_ofn.lpstrTitle) : QString(), startPath);
+  FileDialogWidget dlg(parent, m_ofn.lpstrTitle ? FromSjis(m_ofn.lpstrTitle) : QString(), startPath);
+  BoxCall call(&dlg);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setProxyModel(new FileListDates(&dlg));
   dlg.resize(760, 460);

@@ -200,12 +200,18 @@ class InputGate : public QObject {
  private:
   // Keys pressed at a question before the user could have seen it: each is dropped with its
   // repeats and its release, so that a Return typed twice, or a letter typed just as the
-  // question came, answers nothing. By the key's code on the keyboard.
+  // question came, answers nothing. By the key's code on the keyboard. A press that is no
+  // repeat is the key typed anew: its release went where the program does not see it
+  // (another program had the keyboard), and the key is judged as any other.
   std::vector<int> early_;
   bool EarlyKey(QObject* o, QKeyEvent* k) {
     if (questions.empty() && early_.empty()) return false;
     const int code = KeyCodeOf(k);
-    const auto at = std::find(early_.begin(), early_.end(), code);
+    auto at = std::find(early_.begin(), early_.end(), code);
+    if (at != early_.end() && k->type() == QEvent::KeyPress && !IsRepeatPress(k)) {
+      early_.erase(at);
+      at = early_.end();
+    }
     if (k->type() == QEvent::KeyRelease) {
       if (at == early_.end()) return false;
       if (!k->isAutoRepeat()) {

@@ -224,6 +224,9 @@ int VkFromQt(int qtKey);
 // A key of the keyboard: its code where the window system gives one (the same whatever
 // Shift does to its meaning), else the toolkit's key.
 int KeyCodeOf(const QKeyEvent* k);
+// A press of a key that is down already: the X server's repeat of a held key (the toolkit's
+// mark where the server does not tell its repeats apart).
+bool IsRepeatPress(const QKeyEvent* k);
 // Pre-translate chain (window, its parents, the application); true when eaten.
 bool PreTranslate(MSG* msg);
 // Sends WM_COMMAND (id, code) from control w to its parent.

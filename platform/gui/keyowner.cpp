@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -403,6 +404,22 @@ class ServerRepeats : public QAbstractNativeEventFilter {
 ServerRepeats* g_server = nullptr;
 #endif
 
+// Keys typed right after a key the window manager took at one of the program's windows
+// (Alt+F4, and the like): the manager acts on its key in its own time, and the close
+// request it sends may come behind keys the user typed after it, which the server stamped
+// later. Every key waits, in order, until the manager has dealt with its key: a close it
+// asked for has ended the window first, and the keys then go where keys typed after that
+// close go. The manager is asked for a change of the window's state that changes nothing,
+// which it answers once it has read everything before: its key, and its close request then.
+// A manager that does not answer lets them go after a while.
+WId g_wmWaitsAt = 0;   // the window the manager took its key at; 0 while none is waited for
+struct WmHeldKey {
+  WId window;
+  std::unique_ptr<QEvent> key;
+};
+std::deque<WmHeldKey> g_wmHeld;
+constexpr int kWmAnswerMs = 2000;
+
 class KeyOwnerFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -452,24 +469,61 @@ class KeyOwnerFilter : public QObject {
  private:
   // A key the window system gave a top-level window.
   bool WindowKey(QWindow* win, QKeyEvent* k) {
+    if (g_wmWaitsAt || !g_wmHeld.empty()) {
+      g_wmHeld.push_back(WmHeldKey{win->winId(), std::unique_ptr<QEvent>(k->clone())});
+      return true;
+    }
+    return OwnKey(win, k);
+  }
+
+ public:
+  // Hands on the keys that waited for the window manager, in order, each as if it came now.
+  void DeliverWmHeld() {
+    while (!g_wmHeld.empty() && !g_wmWaitsAt) {
+      WmHeldKey h = std::move(g_wmHeld.front());
+      g_wmHeld.pop_front();
+      auto* k = static_cast<QKeyEvent*>(h.key.get());
+      QWindow* win = nullptr;
+      for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && w->winId() == h.window) win = w;
+      if (!win) {
+        GoneWindowKey(h.window, nullptr, k);
+        continue;
+      }
+      if (OwnKey(win, k)) continue;
+      if (QWidget* top = QWidget::find(h.window); top && top->isVisible()) SendKey(top, k);
+      else KeyLetGo(k);
+    }
+  }
+
+ private:
+  bool OwnKey(QWindow* win, QKeyEvent* k) {
     if (win->isVisible()) {
       // The user's next keys after the one that answered a box (at the window under it, or
       // handed on there from the box's window) wait until the code that asked has the answer.
       return HoldForCall(QWidget::find(win->winId()), k);
     }
+    return GoneWindowKey(win->winId(), QWidget::find(win->winId()), k);
+  }
+  // A key for a top-level window that has left the screen (gone: its widget, if any).
+  bool GoneWindowKey(WId id, QWidget* gone, QKeyEvent* k) {
     // A key typed right after the one that closed a box was addressed to the box, which
     // had the keyboard when it was typed: it is the user's next key, and goes to the
     // window that takes over, as if typed there. Never to a window shown since the box
     // went (the progress box of the work the box started): the user had not seen it.
     // A key typed into a window that the program closed itself goes nowhere.
-    const Gone* g = GoneOf(win->winId());
+    const Gone* g = GoneOf(id);
     if (g && !HandsOn(*g, (uint32_t)k->timestamp(), k->type() == QEvent::KeyPress)) {
       // The key stays the gone window's until it is let go: its repeats go nowhere.
       if (k->type() == QEvent::KeyPress && !k->isAutoRepeat()) held_[KeyCodeOf(k)] = nullptr;
       return true;
     }
-    QWidget* next = NextWindow(QWidget::find(win->winId()));
-    if (!next || !WasThere(next)) return false;
+    QWidget* next = g && g->heir && g->heir->isVisible() && !gone ? g->heir.data() : NextWindow(gone);
+    if (!next || !WasThere(next)) {
+      if (gone) return false;
+      KeyLetGo(k);   // its window is no more: the toolkit has nowhere to take it
+      return true;
+    }
     if (!HoldForCall(next, k)) SendKey(next, k);
     return true;
   }
@@ -482,11 +536,34 @@ class KeyOwnerFilter : public QObject {
 // after, busy meanwhile, with the keys the user typed on behind them.
 class CloseRequests : public QAbstractNativeEventFilter {
  public:
-  explicit CloseRequests(xcb_connection_t* c) : protocols_(Atom(c, "WM_PROTOCOLS")), delete_(Atom(c, "WM_DELETE_WINDOW")) {}
+  CloseRequests(xcb_connection_t* c, KeyOwnerFilter* keys)
+      : c_(c), keys_(keys), protocols_(Atom(c, "WM_PROTOCOLS")), delete_(Atom(c, "WM_DELETE_WINDOW")),
+        state_(Atom(c, "_NET_WM_STATE")), attention_(Atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION")) {
+    giveUp_.setSingleShot(true);
+    QObject::connect(&giveUp_, &QTimer::timeout, [this] { Answered(); });
+  }
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     switch (ev->response_type & 0x7f) {
+      case XCB_FOCUS_OUT: {
+        // Another client took the keyboard from a window of ours for a key of its own: the
+        // window manager, for one of its keys (the program's own menus grab it too).
+        auto* f = reinterpret_cast<xcb_focus_out_event_t*>(ev);
+        if (f->mode == XCB_NOTIFY_MODE_GRAB) grabbedFrom_ = QApplication::activePopupWidget() ? 0 : f->event;
+        break;
+      }
+      case XCB_FOCUS_IN: {
+        auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+        if (f->mode == XCB_NOTIFY_MODE_UNGRAB && f->event == grabbedFrom_ && grabbedFrom_) AskManager(grabbedFrom_);
+        grabbedFrom_ = 0;
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY: {
+        auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+        if (g_wmWaitsAt && (xcb_window_t)g_wmWaitsAt == p->window && p->atom == state_) Answered();
+        break;
+      }
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
       case XCB_BUTTON_PRESS:
@@ -527,11 +604,44 @@ class CloseRequests : public QAbstractNativeEventFilter {
     free(r);
     return a;
   }
+  // The manager took a key at the window: it is asked to take off a state the window does
+  // not have, and it rewrites the window's states once it has dealt with its key.
+  void AskManager(xcb_window_t window) {
+    QWindow* w = WindowOf(window);
+    if (!w || !w->isVisible() || state_ == XCB_ATOM_NONE || attention_ == XCB_ATOM_NONE) return;
+    g_wmWaitsAt = (WId)window;
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = window;
+    m.type = state_;
+    m.data.data32[0] = 0;   // remove
+    m.data.data32[1] = attention_;
+    m.data.data32[3] = 1;   // asked by an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    xcb_send_event(c_, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(c_);
+    giveUp_.start(kWmAnswerMs);
+  }
+  // The keys go on once what the manager sent before its answer (its close request) has been
+  // handled: from the event loop, after the window system's events read with the answer.
+  void Answered() {
+    if (!g_wmWaitsAt) return;
+    giveUp_.stop();
+    g_wmWaitsAt = 0;
+    KeyOwnerFilter* keys = keys_;
+    QMetaObject::invokeMethod(qApp, [keys] { keys->DeliverWmHeld(); }, Qt::QueuedConnection);
+  }
   struct Request {
     xcb_window_t window;
     uint32_t time;
   };
-  xcb_atom_t protocols_, delete_;
+  xcb_connection_t* c_;
+  KeyOwnerFilter* keys_;
+  xcb_atom_t protocols_, delete_, state_, attention_;
+  xcb_window_t grabbedFrom_ = 0;
+  QTimer giveUp_;
   uint32_t last_ = 0;
   std::vector<Request> requests_;
 };
@@ -539,6 +649,15 @@ CloseRequests* g_closeRequests = nullptr;
 #endif
 
 }  // namespace
+
+bool IsRepeatPress(const QKeyEvent* k) {
+  if (k->type() != QEvent::KeyPress) return false;
+#if ULDRA_HAVE_XCB
+  if (g_server)
+    if (const int r = g_server->Repeat(k); r >= 0) return r == 1;
+#endif
+  return k->isAutoRepeat();
+}
 
 HandlingInput::HandlingInput(QObject* receiver, QEvent* e) {
   auto* window = qobject_cast<QWindow*>(receiver);
@@ -620,7 +739,7 @@ void KeepKeysWithTheirWindow() {
     filter->server_ = g_server = new ServerRepeats(c);
     qApp->installNativeEventFilter(filter->server_);
   }
-  if (c) qApp->installNativeEventFilter(g_closeRequests = new CloseRequests(c));
+  if (c) qApp->installNativeEventFilter(g_closeRequests = new CloseRequests(c, filter));
 #endif
   qApp->installEventFilter(filter);
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(qApp->thread()))

@@ -195,6 +195,19 @@ bool XServer::TypeKey(uint32_t keysym) {
   return true;
 }
 
+bool XServer::KeysRepeat(bool on) {
+  Impl& x = *impl_;
+  if (!x.c || xcb_connection_has_error(x.c)) return false;
+  xcb_get_keyboard_control_reply_t* r = xcb_get_keyboard_control_reply(x.c, xcb_get_keyboard_control(x.c), nullptr);
+  const bool before = r && r->global_auto_repeat;
+  std::free(r);
+  const uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+  xcb_change_keyboard_control(x.c, XCB_KB_AUTO_REPEAT_MODE, &mode);
+  // Taken by the server before any key typed after the call.
+  std::free(xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr));
+  return before;
+}
+
 bool XServer::UserTime(unsigned long window, uint32_t* time) {
   Impl& x = *impl_;
   if (!x.userTime) return false;
@@ -219,6 +232,7 @@ int XServer::Colours(unsigned long) { return 0; }
 void XServer::MoveTo(int, int) {}
 void XServer::Click(int, int) {}
 bool XServer::TypeKey(uint32_t) { return false; }
+bool XServer::KeysRepeat(bool) { return false; }
 bool XServer::UserTime(unsigned long, uint32_t*) { return false; }
 
 #endif

@@ -7,11 +7,13 @@
 // through xdotool, as the user's would.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
+#include "uldratest/xservertest.h"
 #include "quenzfixture.h"
 #include "sysarchive.h"
 
@@ -208,7 +210,10 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
       const unsigned long ask = xdo_.WaitShown(kAsk);
       ASSERT_NE(ask, 0u) << "the disk question did not come";
       ASSERT_TRUE(WaitKeyboard(ask)) << "the disk question did not get the keyboard";
+      // A held key repeats, as a user's does, until it is let go.
+      std::optional<plat::test::KeysRepeatWhileHeld> repeating;
       if (a.held) {
+        repeating.emplace();
         ASSERT_TRUE(xdo_.Run({"keydown", a.name}));
       } else {
         ASSERT_TRUE(xdo_.Key(a.name));
@@ -234,6 +239,7 @@ TEST_F(SaveKeysTest, TheKeyThatAnswersTheQuestionNeverStopsTheSave) {
         return stopAsked || done != 0;
       }, 300000)) << "the save never ended";
       if (!released) xdo_.Run({"keyup", a.name});
+      repeating.reset();
       if (stopAsked) xdo_.Look(shots, "stop asked " + what);
       EXPECT_NE(box, 0u) << "the progress box never showed: the save was too short to show the road";
       ASSERT_FALSE(stopAsked) << "the key that answered the disk question reached the progress box";

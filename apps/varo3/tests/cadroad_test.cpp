@@ -29,6 +29,7 @@
 #include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
+#include "uldratest/xservertest.h"
 #include "screenuser.h"
 #include "shuukeidlg.h"
 #include "tirnel3/master.h"
@@ -248,6 +249,7 @@ class CadRoadByHand : public CadRoadTest {
 // ends the session. A held key repeats (the X server's own repeat) after the window it
 // was pressed in has gone.
 TEST_F(CadRoadByHand, OneTotalsRunsTheCadProgramOnceAndInsertsOnce) {
+  plat::test::KeysRepeatWhileHeld repeating;   // the held keys repeat
   ASSERT_NO_FATAL_FAILURE(SaveDrawing(HikStemPath(0) + "-1.rzf"));
   struct Case {
     const char* how;
@@ -297,6 +299,7 @@ TEST_F(CadRoadByHand, OneTotalsRunsTheCadProgramOnceAndInsertsOnce) {
 // Nothing counted in the drawing: a held Return on "集計する材料はありません。" closes the box
 // and the CAD program is not started again.
 TEST_F(CadRoadByHand, ReturnOnNothingToTotalStartsNothingMore) {
+  plat::test::KeysRepeatWhileHeld repeating;   // the held Return repeats
   {
     qorv_rec::TestDrawing d(50);
     ASSERT_TRUE(d.ok());

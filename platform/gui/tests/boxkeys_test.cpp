@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPointer>
@@ -215,6 +216,7 @@ class TotalsDlg : public CDialog {
         // dialog, and stays down while the manager maps the box and gives it the keyboard.
         if (QMessageBox* box = OpenBox(); box && box->isVisible()) {
           pressSeen_ = std::make_unique<PressSeen>(dialogWindow_);
+          repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
           Send({"keydown", "Return"}, false);
           step_ = 11;
         }
@@ -240,6 +242,7 @@ class TotalsDlg : public CDialog {
         }
         break;
       case 13:
+        repeating_.reset();
         // A box still up waits for a key of its own.
         if (OpenBox()) Send({"key", "Return"});
         step_ = 2;
@@ -255,13 +258,21 @@ class TotalsDlg : public CDialog {
           }
           captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box->windowTitle());
           // Held as a user holds it: the press, a repeat, then the release.
-          if (!boxKeys.empty()) Send(boxKeys, false);
-          else if (answer_ == "Return") Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
+          if (!boxKeys.empty()) {
+            // A key held down repeats, as a user's does.
+            if (boxKeys[0] == "keydown") repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
+            Send(boxKeys, false);
+          }
+          else if (answer_ == "Return") {
+            repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
+            Send({"keydown", "Return", "keydown", "Return", "keyup", "Return"});
+          }
           else Send({"key", answer_});
           step_ = 2;
         }
         break;
       case 2:
+        repeating_.reset();
         if (!OpenBox() && boxAnswer != -1 && ::GetActiveWindow() == m_hWnd) {
           Send({"key", "Tab"});
           step_ = 3;
@@ -297,6 +308,7 @@ class TotalsDlg : public CDialog {
   int typing_ = 0;   // the xdotool typing the last keys, until it has ended
   WId dialogWindow_ = 0;
   std::unique_ptr<PressSeen> pressSeen_;
+  std::unique_ptr<plat::test::KeysRepeatWhileHeld> repeating_;
   bool inCommand_ = false;
 };
 
@@ -393,6 +405,11 @@ enum class Over {
   CloseButtonOfNote,  // closes a busy dialog with the ✕ of its frame, and types on
   BackSpaceWhileClosing,  // presses BackSpace in a dialog while the program, busy, closes it, and holds it
   LetterWhileClosing,     // the same with a letter
+  LetterAnswersBox,       // answers a Yes/No box with N and types on at once
+  LetterAnswersThreeButtons,  // answers a はい/いいえ/キャンセル box with Y and types on at once
+  AltF4OnBox,             // closes a はい/いいえ/キャンセル box with Alt+F4 and types on at once
+  AltF4OnBoxManagerLate,  // the same, the window manager's close request coming after the keys
+  FileDialogByReturn,     // names a file in the toolkit's file dialog, Return, and types on at once
 };
 const char* Name(Over o) {
   switch (o) {
@@ -403,6 +420,11 @@ const char* Name(Over o) {
     case Over::CloseButtonOfNote: return "the close button";
     case Over::BackSpaceWhileClosing: return "BackSpace pressed in a dialog the program was closing";
     case Over::LetterWhileClosing: return "a letter pressed in a dialog the program was closing";
+    case Over::LetterAnswersBox: return "N on a Yes/No box";
+    case Over::LetterAnswersThreeButtons: return "Y on a three-button box";
+    case Over::AltF4OnBox: return "Alt+F4 on a three-button box";
+    case Over::AltF4OnBoxManagerLate: return "Alt+F4 on a three-button box, the manager late";
+    case Over::FileDialogByReturn: return "Return in a file dialog";
   }
   return "";
 }
@@ -523,6 +545,11 @@ class NoteDlg : public CDialog {
         typed = xdo.Run({"keydown", "BackSpace"});
         break;
       case Over::HeldInBox:   // asked over the sheet itself
+      case Over::LetterAnswersBox:
+      case Over::LetterAnswersThreeButtons:
+      case Over::AltF4OnBox:
+      case Over::AltF4OnBoxManagerLate:
+      case Over::FileDialogByReturn:
         break;
       case Over::BackSpaceWhileClosing:
       case Over::LetterWhileClosing:
@@ -571,6 +598,8 @@ class SheetDlg : public CDialog {
   int boxAnswer = -1;
   // Where set, the cell is awaited to read this instead of typing Tab.
   const char* awaited = nullptr;
+  // Milliseconds between the keys typed on after a box's answer.
+  const char* pace = "60";
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_CELL, start_);
@@ -595,8 +624,14 @@ class SheetDlg : public CDialog {
         if (::GetActiveWindow() == m_hWnd && ::GetFocus() == GetDlgItem(IDC_CELL)->m_hWnd) {
           step_ = 1;
           repeats_ = std::make_unique<PressSeen>(plat::test::NativeWindowId(m_hWnd));
+          // A key held down repeats, as a user's does, until it is let go.
+          if (HeldKey(over_)) repeating_ = std::make_unique<plat::test::KeysRepeatWhileHeld>();
           if (over_ == Over::HeldInBox) {
             AskWithAKeyHeld();
+          } else if (AnswersABox(over_)) {
+            AskAndTypeOn();
+          } else if (over_ == Over::FileDialogByReturn) {
+            NameAFileAndTypeOn();
           } else {
             NoteDlg note(this, programs_, over_);
             note.DoModal();
@@ -618,6 +653,7 @@ class SheetDlg : public CDialog {
         // The release has been read, every repeat before it too, and the sheet's loop has
         // waited for the user since: the cell is as the keys left it.
         if (repeats_->released > 0 && ++idleTicks_ > 2) {
+          repeating_.reset();
           char text[64] = {};
           ::GetDlgItemText(m_hWnd, IDC_CELL, text, sizeof text);
           cell = text;
@@ -666,6 +702,80 @@ class SheetDlg : public CDialog {
     press.start(50);
     boxAnswer = ::MessageBox(m_hWnd, "Keep the changes?", "sheet", MB_YESNO | MB_ICONQUESTION);
   }
+  static bool AnswersABox(Over o) {
+    return o == Over::LetterAnswersBox || o == Over::LetterAnswersThreeButtons || o == Over::AltF4OnBox ||
+           o == Over::AltF4OnBoxManagerLate;
+  }
+  // The program asks; once the user has seen the box, the user answers it (a letter, or
+  // Alt+F4) and types "xyz" on at once, at the sheet's pace, without waiting for the box to
+  // go. Where the manager is late, it is held still from Alt+F4 until the box has read the
+  // keys after it, and its close request comes behind them.
+  void AskAndTypeOn() {
+    const bool late = over_ == Over::AltF4OnBoxManagerLate;
+    const char* wm = std::getenv("ULDRA_WM_PID");
+    const pid_t manager = late && wm && *wm ? (pid_t)std::atoi(wm) : 0;
+    bool given = false, resumed = false;
+    std::unique_ptr<PressSeen> atBox;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QMessageBox* box = BoxSeen();
+      if (!given && box) {
+        given = true;
+        atBox = std::make_unique<PressSeen>(box->winId());
+        std::vector<std::string> keys = {plat::test::FindOnPath("xdotool"), "key", "--delay", pace};
+        if (over_ == Over::LetterAnswersBox) keys.push_back("n");
+        else if (over_ == Over::LetterAnswersThreeButtons) keys.push_back("y");
+        else keys.push_back("alt+F4");
+        for (const char* k : {"x", "y", "z"}) keys.push_back(k);
+        if (manager) kill(manager, SIGSTOP);
+        programs_.Start(keys);
+        typed = true;
+      } else if (manager && !resumed && atBox && atBox->seen >= 4 && atBox->released >= 3) {
+        // Alt and the three letters read at the box (Alt's release may go to the manager
+        // with F4's): the manager goes on.
+        resumed = true;
+        kill(manager, SIGCONT);
+      }
+    });
+    user.start(20);
+    const UINT type = over_ == Over::LetterAnswersBox ? MB_YESNO : MB_YESNOCANCEL;
+    boxAnswer = ::MessageBox(m_hWnd, "Keep the changes?", "sheet", type | MB_ICONQUESTION);
+    if (manager) kill(manager, SIGCONT);
+  }
+  // The program asks for a file name in the toolkit's file dialog; once the user has seen it,
+  // the user types a name, Return, and "xyz" on at once. The window manager is held still
+  // meanwhile (a busy machine), so that only the program hands the keyboard on as the dialog
+  // goes; the arrow rests where no window of the program lies.
+  void NameAFileAndTypeOn() {
+    const char* wm = std::getenv("ULDRA_WM_PID");
+    const pid_t manager = wm && *wm ? (pid_t)std::atoi(wm) : 0;
+    plat::test::XdoTool(programs_).Run({"mousemove", "1275", "1019"});
+    int typing = 0, ticks = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (++ticks > 60000 / 20) {
+        // Never done: the run ends, the manager going on.
+        if (manager) kill(manager, SIGCONT);
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        return;
+      }
+      QWidget* seen = WindowSeen();
+      if (!typing && seen && seen == QApplication::activeModalWidget() && seen->inherits("QFileDialog")) {
+        if (manager) kill(manager, SIGSTOP);
+        typing = programs_.Start({plat::test::FindOnPath("xdotool"), "key", "--delay", pace, "q", "q", "period", "t",
+                                  "x", "t", "Return", "x", "y", "z"});
+        typed = true;
+      } else if (typing > 0 && programs_.WaitForExit(typing, 0) != -1) {
+        typing = -1;
+        if (manager) kill(manager, SIGCONT);
+      }
+    });
+    user.start(20);
+    CFileDialog files(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, "All (*.*)|*.*||", this);
+    boxAnswer = (int)files.DoModal();
+    if (typing > 0) programs_.WaitForExit(typing, 60000);
+    if (manager) kill(manager, SIGCONT);
+  }
   plat::test::ProgramOwner& programs_;
   Over over_;
   const char* start_;
@@ -673,6 +783,7 @@ class SheetDlg : public CDialog {
   int ticks_ = 0;
   int idleTicks_ = 0;
   std::unique_ptr<PressSeen> repeats_;
+  std::unique_ptr<plat::test::KeysRepeatWhileHeld> repeating_;
 };
 
 TEST_F(BoxKeys, KeysTypedIntoADialogTheProgramClosedStayThere) {
@@ -697,6 +808,49 @@ TEST_F(BoxKeys, TheRepeatsOfAKeyHeldDownAsItsWindowClosesGoNowhere) {
       }
       EXPECT_EQ(sheet.cell, "1234567890") << Name(over) << ", run " << run << ": the held key repeated in the cell";
     }
+  }
+}
+
+// A box answered by its letter, or closed with Alt+F4, and the user types on at once, at a
+// fast typist's pace: every key after the one that ended the box reaches the cell under it,
+// in order. Also where the window manager sends its close request only after the box has
+// read the keys typed behind Alt+F4.
+TEST_F(BoxKeys, KeysTypedOnAfterTheKeyThatEndedABoxReachTheCellUnderIt) {
+  const char* wm = std::getenv("ULDRA_WM_PID");
+  struct Case {
+    Over over;
+    const char* pace;
+    int answer;
+  };
+  const Case cases[] = {
+      {Over::LetterAnswersBox, "60", IDNO},          {Over::LetterAnswersBox, "30", IDNO},
+      {Over::LetterAnswersThreeButtons, "60", IDYES}, {Over::AltF4OnBox, "60", IDCANCEL},
+      {Over::AltF4OnBoxManagerLate, "60", IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    if (c.over == Over::AltF4OnBoxManagerLate && (!wm || !*wm)) continue;
+    for (int run = 0; run < 2; ++run) {
+      SheetDlg sheet(programs_, c.over, "");
+      sheet.awaited = "xyz";
+      sheet.pace = c.pace;
+      const int r = sheet.DoModal();
+      EXPECT_EQ(sheet.boxAnswer, c.answer) << Name(c.over) << " at " << c.pace << " ms, run " << run;
+      EXPECT_EQ(r, IDOK) << Name(c.over) << " at " << c.pace << " ms, run " << run << ": the cell never read xyz but \""
+                         << sheet.cell << "\"";
+      if (r != IDOK) break;   // a minute each: the other cases go on
+    }
+  }
+}
+
+// The toolkit's file dialog ended by Return, and the user types on at once while the window
+// manager is slow to give the keyboard back: the keys after Return reach the cell under it.
+TEST_F(BoxKeys, KeysTypedOnAfterAFileDialogsReturnReachTheCellUnderIt) {
+  if (const char* wm = std::getenv("ULDRA_WM_PID"); !wm || !*wm) GTEST_SKIP() << "needs the window manager's process";
+  for (int run = 0; run < 2; ++run) {
+    SheetDlg sheet(programs_, Over::FileDialogByReturn, "");
+    sheet.awaited = "xyz";
+    ASSERT_EQ(sheet.DoModal(), IDOK) << "run " << run << ": the cell never read xyz but \"" << sheet.cell << "\"";
+    EXPECT_EQ(sheet.boxAnswer, IDOK) << "run " << run;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -191,6 +192,58 @@ TEST_F(InputGate, AKeyLetGoWhileInputIsDroppedOrHeldOffIsUp) {
     EXPECT_FALSE(dlg.ctrlDownAfter) << (heldOff ? "held off" : "dropped");
   }
   xdo.Run({"keyup", "ctrl"});
+}
+
+// A key pressed at a question before the user could have seen it answers nothing; the user,
+// still holding it, turns to another program's window and lets it go there. The key, typed
+// again in the program once the question is gone, is a key like any other and reaches the
+// field it is typed in.
+TEST_F(InputGate, AKeyTakenAsTooEarlyAndLetGoInAnotherProgramIsTakenWhenTypedAgain) {
+  const std::string xmessage = plat::test::FindOnPath("xmessage");
+  if (xmessage.empty()) GTEST_SKIP() << "needs xmessage (another program's window)";
+  plat::test::XdoTool xdo(programs_);
+  programs_.Start({xmessage, "-title", "gate-other", "another program"});
+  ASSERT_TRUE(xdo.Run({"search", "--sync", "--onlyvisible", "--name", "^gate-other$"})) << "no other program's window";
+  QLineEdit field;
+  field.setWindowTitle("gate-field");
+  field.resize(300, 40);
+  field.show();
+  // Every key at the question comes before the user could have seen it.
+  plat::test::TakeQuestionsAsDrawnEarlier(-600000);
+  int step = 0, ticks = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QMessageBox* box = BoxWithKeyboard();
+    if (++ticks > 60000 / 50) {
+      if (box) box->done(QMessageBox::No);
+      return;
+    }
+    if (step == 0 && box) {
+      step = 1;
+      xdo.Run({"keydown", "x"});
+      // The press has been read once the box's loop has waited with it: the server has
+      // taken it before xdotool ends.
+      plat::PumpMessages(200);
+      xdo.Run({"search", "--name", "^gate-other$", "windowactivate", "--sync"});
+      xdo.Run({"keyup", "x"});
+      box->done(QMessageBox::No);
+    }
+  });
+  user.start(50);
+  ::MessageBox(nullptr, "Delete the estimate?", "gate", MB_YESNO | MB_ICONQUESTION);
+  user.stop();
+  plat::test::TakeQuestionsAsDrawnEarlier(0);
+  ASSERT_EQ(step, 1) << "the question never had the keyboard";
+  ASSERT_TRUE(xdo.Run({"search", "--name", "^gate-field$", "windowactivate", "--sync"}));
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return QApplication::focusWidget() == &field;
+  }, 20000)) << "the field never had the keyboard";
+  xdo.Key("x");
+  EXPECT_TRUE(plat::test::WaitUntil([&] {
+    plat::PumpMessages(20);
+    return field.text() == "x";
+  }, 20000)) << "the x typed again read \"" << field.text().toStdString() << "\"";
 }
 
 // Looks, as fast as the server answers, for the window titled `title` until it is on the

@@ -49,6 +49,11 @@ class XServer {
   // no key gives it. No program is started, so the key comes at once, also on a busy machine.
   bool TypeKey(uint32_t keysym);
 
+  // Whether the server repeats a key held down; sets it and answers what it was. The test
+  // servers start with it off (scripts/with-wm): a typist stalled between a key's press and
+  // its release, or a server stalled there by a busy machine, would have the key repeat.
+  bool KeysRepeat(bool on);
+
   // The server time the program stamped on the window as the time of the user's last
   // click or key that it read from the server (the toolkit's user time); false when
   // it has none.
@@ -57,6 +62,20 @@ class XServer {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// While one lives, the server repeats a key held down, as a user's keyboard does: for a test
+// that holds a key to see its repeats. Afterwards the server repeats as before.
+class KeysRepeatWhileHeld {
+ public:
+  KeysRepeatWhileHeld() : before_(server_.KeysRepeat(true)) {}
+  ~KeysRepeatWhileHeld() { server_.KeysRepeat(before_); }
+  KeysRepeatWhileHeld(const KeysRepeatWhileHeld&) = delete;
+  KeysRepeatWhileHeld& operator=(const KeysRepeatWhileHeld&) = delete;
+
+ private:
+  XServer server_;
+  bool before_;
 };
 
 using plat::ServerMsBetween;
