@@ -220,7 +220,7 @@ class InputGate : public QObject {
       }
       return true;
     }
-    if (at != early_.end()) return true;   // a repeat of such a key, or a press the toolkit paired
+    if (at != early_.end()) return true;   // a repeat of such a key
     if (questions.empty() || !TooSoon(o, k->timestamp())) return false;
     early_.push_back(code);
     return true;
