@@ -213,10 +213,11 @@ TEST_F(Ver6Test, LinksAndOddFilesInTheOldDataAreNamedNeverFollowedNorWaitedOn) {
     ended = true;
   });
   const bool inTime = plat::test::WaitUntil([&] { return ended.load(); }, 60000);
-  if (!inTime) {
-    // Let a conversion waiting on the FIFO go, so that the test can end.
+  // Let a conversion waiting on the FIFO go, as often as it waits, so that the test can end.
+  while (!ended) {
     const int w = open((data + "/fifo.dat").c_str(), O_WRONLY | O_NONBLOCK);
     if (w >= 0) close(w);
+    usleep(10000);
   }
   run.join();
   EXPECT_TRUE(inTime) << "the conversion waited on the FIFO";
