@@ -187,13 +187,6 @@ void SysFreeSize(const char* root, double* freeBytes, int* percent) {
   if (*freeBytes <= 0) *percent = 0;
 }
 
-std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern) {
-  std::vector<std::string> files;
-  for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, pattern)))
-    if (!f.isDir) files.push_back(plat::JoinSuitePath(folder, f.name));
-  return files;
-}
-
 namespace {
 
 // How far a step on another thread is, read by the window thread that shows it.
