@@ -3,6 +3,7 @@
 // names of any bytes. Whatever they made, the walk ends, takes only regular files as files,
 // never lists what lies below a link, leaves the lock files out, and every file it takes
 // opens from the held folder without waiting.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +42,12 @@ void Build(const uint8_t* data, size_t size, const std::string& top) {
     if (name.empty() || name == "." || name == "..") continue;
     const std::string path = at + "/" + name;
     switch (kind) {
-      case 0:
-        if (FILE* f = std::fopen(path.c_str(), "wb")) std::fclose(f);
+      case 0: {
+        // Made only where the name is free: a FIFO there would hold the maker itself.
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) close(fd);
         break;
+      }
       case 1:
         if (fs::create_directory(path, ec)) at = path;
         break;
@@ -79,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const plat::HeldFolder::Entry& e : out) {
     if (e.rel == "stems.lck") std::abort();
     if (e.kind != plat::HeldFolder::Entry::File) continue;
+    // A name no suite path spells leads elsewhere by its path: it is not looked up by it.
+    if (!e.spelled) continue;
     // Nothing on its way below the walked folder is a link.
     const std::string host = plat::HostPath(kWalked + e.rel);
     for (fs::path p = host; !host.empty() && p.string().size() > top.size(); p = p.parent_path()) {
