@@ -87,7 +87,9 @@ BackupArchiver::BackupArchiver() {
   command_ = reinterpret_cast<int (*)(HWND, const char*, char*, DWORD)>(GetProcAddress(lib_, "ArcCommand"));
   modeA_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchA"));
   modeB_ = reinterpret_cast<int (*)(int)>(GetProcAddress(lib_, "ArcModeSwitchB"));
-  if (!modeA_ || !modeB_) command_ = nullptr;
+  written_ = reinterpret_cast<int (*)(unsigned long long*, unsigned long long*)>(GetProcAddress(lib_, "ArcWrittenArchive"));
+  // Without knowing the file it wrote, no archive it wrote into a shared folder can be trusted.
+  if (!modeA_ || !modeB_ || !written_) command_ = nullptr;
   setProgress_ = reinterpret_cast<decltype(setProgress_)>(GetProcAddress(lib_, "ArcSetProgress"));
 }
 
@@ -159,11 +161,13 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
     if (plat::FileExists(temp)) DeleteFile(temp.c_str());
     return result;
   }
-  // What the archiver wrote, known by the file itself: in a folder others may write (a
-  // shared backup folder without the sticky bit) they can rename another archive over the
-  // temporary, and a move by name alone would put theirs in place as the backup.
-  // The file is held open until it stands at the archive's name, so that its number is not
-  // given to a file of theirs meanwhile.
+  // What the archiver wrote, known by the file itself as the archiver tells it: in a folder
+  // others may write (a shared backup folder without the sticky bit) they can rename another
+  // archive over the temporary, the user's previous backup among them, and a move by name
+  // alone would put theirs in place as the backup. The file is held open until it stands at
+  // the archive's name, so that its number is not given to a file of theirs meanwhile.
+  unsigned long long madeDevice = 0, madeInode = 0;
+  const bool made = written_(&madeDevice, &madeInode) != 0;
   const std::string tempHost = plat::HostPath(temp), archiveHost = plat::HostPath(archive);
   struct Held {
     int fd = -1;
@@ -173,8 +177,8 @@ int BackupArchiver::MakeArchive(HWND owner, const std::string& commandLine, cons
   } held;
   struct stat written {};
   if (!tempHost.empty()) held.fd = open(tempHost.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (held.fd < 0 || archiveHost.empty() || fstat(held.fd, &written) != 0 || !S_ISREG(written.st_mode) ||
-      written.st_uid != geteuid()) {
+  if (!made || held.fd < 0 || archiveHost.empty() || fstat(held.fd, &written) != 0 || !S_ISREG(written.st_mode) ||
+      (unsigned long long)written.st_dev != madeDevice || (unsigned long long)written.st_ino != madeInode) {
     message = ReplacedText(archive);
     return -1;
   }
@@ -266,13 +270,8 @@ namespace {
 // The stored names, letters folded ("data\\stems.lck"), of the lock files in the data folder:
 // they are no data.
 std::vector<std::string> DataLocksStored() {
-  const std::string data = plat::SjisFoldAscii(std::string(GetDataDrv(0).c_str()));
   std::vector<std::string> stored;
-  for (const std::string& lock : DataLockFiles()) {
-    const std::string folded = plat::SjisFoldAscii(lock);
-    if (folded.size() > data.size() && folded.compare(0, data.size(), data) == 0)
-      stored.push_back(plat::SjisFoldAscii("data\\" + lock.substr(data.size())));
-  }
+  for (const std::string& name : DataLockNames()) stored.push_back(plat::SjisFoldAscii("data\\" + name));
   return stored;
 }
 
@@ -286,7 +285,8 @@ std::vector<unlha::ArchiveFile> DataArchiveMembers(const BackupInfo& info) {
       unlha::CollectArchiveFiles(folder, "data\\", mask, true, out);
       return;
     }
-    for (const std::string& sub : YearDataFolders()) unlha::CollectArchiveFiles(folder + sub, "data\\" + sub, mask, false, out);
+    // Reached from the data folder by name, as the archiver reaches them.
+    for (const std::string& sub : YearDataFolders()) unlha::CollectArchiveFiles(folder, "data\\", mask, false, out, sub);
   };
   const std::string data = std::string(GetSysDrv().c_str()) + "data\\";
   std::vector<unlha::ArchiveFile> members;

@@ -59,6 +59,8 @@ class BackupArchiver {
   int (*command_)(HWND, const char*, char*, DWORD) = nullptr;
   int (*modeA_)(int) = nullptr;
   int (*modeB_)(int) = nullptr;
+  // The file the archiver's last "a" made (device, inode): 1 when it made one.
+  int (*written_)(unsigned long long*, unsigned long long*) = nullptr;
   void (*setProgress_)(int (*)(void*, const char*, unsigned, unsigned, unsigned long long, unsigned long long),
                        void*) = nullptr;
   ArchiveProgress watch_;

@@ -3,6 +3,7 @@
 #include "plat/files.h"
 #include "plat/filepatch.h"
 #include "plat/folderfile.h"
+#include "plat/heldfolder.h"
 #include "plat/scratchcopy.h"
 
 #include <dirent.h>
@@ -83,6 +84,23 @@ CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFold
   if (!sourceFault) return CopyInto::TargetFault;
   if (opened) return CopyInto::SourceFault;
   return err == ENOENT || err == ENOTDIR ? CopyInto::SourceMissing : CopyInto::SourceUnopened;
+}
+
+CopyInto CopyIntoFolder(HeldFolder& held, const std::string& from, const std::string& hostFolder,
+                        const std::string& sjisName, std::string* link) {
+  if (hostFolder.empty() || sjisName.empty()) return CopyInto::TargetFault;
+  const int in = held.OpenDescriptor(from, link);
+  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? CopyInto::SourceMissing : CopyInto::SourceUnopened;
+  struct stat st;
+  if (fstat(in, &st) != 0) {
+    close(in);
+    return CopyInto::SourceUnopened;
+  }
+  bool sourceFault = false;
+  const int err = CopyFdInPlace(in, st, hostFolder + "/" + SjisToUtf8(sjisName), &sourceFault);
+  errno = err;
+  if (err == 0) return CopyInto::Done;
+  return sourceFault ? CopyInto::SourceFault : CopyInto::TargetFault;
 }
 
 }  // namespace plat
@@ -1054,6 +1072,13 @@ bool AtomicFile::Commit() {
     if (fd < 0) fd = own = open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
     const mode_t mode = TargetMode(target_);
     if (fd < 0 || fchmod(fd, mode) != 0 || FileFaultHit(FileStep::Sync) || fdatasync(fd) != 0) ok = false;
+    struct stat st;
+    if (ok && fstat(fd, &st) == 0) {
+      device_ = (uint64_t)st.st_dev;
+      inode_ = (uint64_t)st.st_ino;
+    } else {
+      ok = false;
+    }
   }
   if (::fclose(f_) != 0) ok = false;
   f_ = nullptr;
@@ -1067,6 +1092,14 @@ bool AtomicFile::Commit() {
   // The folder is not synced: the rename is atomic either way (old or new content), and
   // a sync per settings write would make the suite's many small writes slow.
   temp_.clear();
+  committed_ = true;
+  return true;
+}
+
+bool AtomicFile::Committed(uint64_t* device, uint64_t* inode) const {
+  if (!committed_) return false;
+  *device = device_;
+  *inode = inode_;
   return true;
 }
 

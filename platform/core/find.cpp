@@ -304,6 +304,8 @@ std::vector<ListedName> ListNames(const std::string& pattern) {
   return out;
 }
 
+bool NameMatches(const std::string& pattern, const std::string& name) { return WildMatch(pattern, name); }
+
 std::vector<FileInfo> ListFiles(const std::string& pattern) {
   std::vector<WIN32_FIND_DATA> entries;
   std::vector<FileInfo> out;

@@ -298,8 +298,13 @@ int CopyHostFileInPlace(const std::string& src, const std::string& dst, bool* so
   int err = 0;
   const int in = OpenCopySource(src, st, err);
   if (in < 0) return err;
-  *sourceFault = false;
   *sourceOpened = true;
+  return CopyFdInPlace(in, st, dst, sourceFault);
+}
+
+int CopyFdInPlace(int in, const struct stat& st, const std::string& dst, bool* sourceFault) {
+  *sourceFault = false;
+  int err = 0;
   const mode_t made = st.st_mode & 0777;
   long madeWith = made;
   int out = FileFaultHit(FileStep::Open) ? -1 : open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made);

@@ -126,6 +126,8 @@ int CopyHostFile(const std::string& src, const std::string& dst, bool sync = tru
 // file: for a folder only the caller fills, which is replaced whole when complete.
 // sourceOpened says whether src could be opened as a file.
 int CopyHostFileInPlace(const std::string& src, const std::string& dst, bool* sourceFault, bool* sourceOpened);
+// The same from a source already open (in, with its stat), which it closes.
+int CopyFdInPlace(int in, const struct stat& st, const std::string& dst, bool* sourceFault);
 // Copies a folder tree (for moves across file systems). Returns 0 or the errno.
 int CopyHostTree(const std::string& src, const std::string& dst);
 // A host path whose last component is spelled as in suitePath (used for renames that only

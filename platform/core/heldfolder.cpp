@@ -1,23 +1,78 @@
-// Files below a folder held open, reached without following a link.
+// Files below a folder held open, listed and reached without following a link.
 #include "plat/heldfolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "fsutil.h"
+#include "plat/cp932.h"
 #include "plat/paths.h"
 
 using namespace plat::detail;
 
 namespace plat {
 
+namespace {
+
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f = -1) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int release() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+// Whether a link found at `name` in the open folder `dir` could have been put there by the
+// user alone: the user's own (or the system's), in a folder only the user writes.
+bool UsersOwnLink(int dir, const struct stat& link) {
+  if (link.st_uid != geteuid() && link.st_uid != 0) return false;
+  Fd folder(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return false;
+  struct stat st;
+  if (fstat(folder.fd, &st) != 0 || (st.st_uid != geteuid() && st.st_uid != 0) || (st.st_mode & S_IWOTH)) return false;
+  if ((st.st_mode & S_IWGRP) && !UsersOwnGroup(st.st_gid)) return false;
+  return !HasExtendedAcl(folder.fd);
+}
+
+// Whether a Shift-JIS name holds a separator (outside a double-byte character): no part of
+// a suite path.
+bool HasSeparator(const std::string& sjis) {
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    if (SjisIsLeadAt(sjis.c_str(), i) && i + 1 < sjis.size()) {
+      ++i;
+      continue;
+    }
+    if (sjis[i] == '\\' || sjis[i] == '/') return true;
+  }
+  return false;
+}
+
+// Names as an NTFS folder lists them: letters folded, then bytes.
+bool NameBefore(const std::string& a, const std::string& b) {
+  const int c = SjisCompareNoCase(a, b);
+  return c != 0 ? c < 0 : a < b;
+}
+
+}  // namespace
+
 HeldFolder::HeldFolder(const std::string& folder) {
   host_ = HostPath(folder.empty() ? std::string(".") : folder);
   while (host_.size() > 1 && host_.back() == '/') host_.pop_back();
+  suite_ = folder;
   // The folder itself is taken as its name leads to it: the caller named it.
   if (!host_.empty()) fd_ = open(host_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
@@ -27,18 +82,68 @@ HeldFolder::~HeldFolder() {
   if (fd_ >= 0) close(fd_);
 }
 
-FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime) {
+int HeldFolder::OpenFolder(const std::string& rel, std::string* link) {
   if (link) link->clear();
   if (fd_ < 0) {
     errno = EBADF;
-    return nullptr;
+    return -1;
+  }
+  int at = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  for (size_t from = 0; at >= 0 && from < rel.size();) {
+    size_t end = rel.find('/', from);
+    if (end == std::string::npos) end = rel.size();
+    const std::string part = rel.substr(from, end - from);
+    from = end + 1;
+    if (part.empty()) continue;
+    int next = openat(at, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    struct stat st;
+    if (next >= 0 && fstat(next, &st) != 0) {
+      close(next);
+      next = -1;
+    }
+    if (next >= 0 && S_ISLNK(st.st_mode)) {
+      // Followed only where the user alone could have put it, and every link it leads
+      // through; read once, from where it was judged.
+      close(next);
+      next = -1;
+      const std::string real = UsersOwnLink(at, st) ? WhereOwnLinksLead(host_ + "/" + rel.substr(0, end)) : "";
+      if (!real.empty()) next = open(real.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (next < 0) {
+        close(at);
+        if (link) *link = rel.substr(0, end);
+        errno = ELOOP;
+        return -1;
+      }
+      if (fstat(next, &st) != 0) st.st_mode = 0;
+    }
+    close(at);
+    if (next < 0) {
+      errno = err;
+      return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      close(next);
+      errno = ENOTDIR;
+      return -1;
+    }
+    at = next;
+  }
+  return at;
+}
+
+int HeldFolder::OpenDescriptor(const std::string& path, std::string* link) {
+  if (link) link->clear();
+  if (fd_ < 0) {
+    errno = EBADF;
+    return -1;
   }
   // The names below the folder as the host spells them.
   const std::string host = HostPath(path);
   if (host.size() <= host_.size() + 1 || host.compare(0, host_.size(), host_) != 0 ||
       (host_ != "/" && host[host_.size()] != '/')) {
     errno = EXDEV;
-    return nullptr;
+    return -1;
   }
   const size_t relAt = host_ == "/" ? 1 : host_.size() + 1;
   const size_t lastSep = host.rfind('/');
@@ -50,7 +155,7 @@ FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime
       if (link->empty()) *link = path;
     }
     errno = ELOOP;
-    return nullptr;
+    return -1;
   };
 
   int dir = fd_;
@@ -60,51 +165,142 @@ FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime
     if (lastFd_ >= 0) close(lastFd_);
     lastFd_ = -1;
     lastRel_.clear();
-    int at = fd_;
-    for (size_t from = 0; from <= rel.size();) {
-      size_t end = rel.find('/', from);
-      if (end == std::string::npos) end = rel.size();
-      const std::string part = rel.substr(from, end - from);
-      const int next = openat(at, part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-      const int err = errno;
-      struct stat st;
-      const bool isDir = next >= 0 && fstat(next, &st) == 0 && S_ISDIR(st.st_mode);
-      const bool isLink = next >= 0 && !isDir && S_ISLNK(st.st_mode);
-      if (at != fd_) close(at);
-      if (!isDir) {
-        if (next >= 0) close(next);
-        if (isLink) return refuse(host.substr(0, relAt + end));
-        errno = next >= 0 ? ENOTDIR : err;
-        return nullptr;
-      }
-      at = next;
-      from = end + 1;
+    std::string at;
+    const int opened = OpenFolder(rel, &at);
+    if (opened < 0) {
+      if (!at.empty()) return refuse(host.substr(0, relAt) + at);
+      return -1;
     }
-    lastFd_ = dir = at;
+    lastFd_ = dir = opened;
     lastRel_ = rel;
   }
 
-  if (FileFaultHit(FileStep::Open)) return nullptr;
+  if (FileFaultHit(FileStep::Open)) return -1;
   // Without waiting: a FIFO put at the name opens at once and is refused below.
   const int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ELOOP) return refuse(host);
-    return nullptr;
+    return -1;
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     errno = EINVAL;
-    return nullptr;
+    return -1;
   }
   if (UnreadableHit(fd, O_RDONLY)) {
     close(fd);
     errno = EACCES;
-    return nullptr;
+    return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FILE* HeldFolder::Open(const std::string& path, std::string* link, time_t* mtime) {
+  const int fd = OpenDescriptor(path, link);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return nullptr;
+  }
   if (mtime) *mtime = st.st_mtime;
   return OpenFileStream(fd, ParseOpenMode("rb"), (int64_t)st.st_size);  // closes fd when it fails
+}
+
+bool HeldFolder::Walk(const std::string& sub, const std::function<bool(const std::string&)>& take, bool recurse,
+                      const std::vector<std::string>& leaveOut, std::vector<Entry>& out) {
+  if (fd_ < 0) return false;
+  // The folder's parts as the host spells them, found without regard to case as every path is.
+  std::string subHost, subRel;
+  for (const std::string& part : SplitSuitePath(sub)) {
+    if (part == "." || part == "..") return false;
+    std::string named = HostPath(JoinSuitePath(suite_.empty() ? std::string(".") : suite_, subRel.empty() ? part : subRel + "\\" + part));
+    const size_t slash = named.rfind('/');
+    named = slash == std::string::npos ? part : named.substr(slash + 1);
+    subHost += (subHost.empty() ? "" : "/") + named;
+    subRel += (subRel.empty() ? "" : "\\") + part;  // as the caller spelled it
+  }
+  std::string link;
+  Fd start(OpenFolder(subHost, &link));
+  if (start.fd < 0) {
+    if (!link.empty()) {
+      // The link's path below the held folder, in the suite's spelling.
+      size_t depth = 0;
+      for (char c : link) depth += c == '/';
+      std::string rel, name;
+      size_t n = 0;
+      for (const std::string& p : SplitSuitePath(subRel)) {
+        if (n++ > depth) break;
+        rel += (rel.empty() ? "" : "\\") + p;
+        name = p;
+      }
+      out.push_back({rel, Entry::Link, name, true});
+    }
+    return false;
+  }
+  std::vector<std::string> left;
+  for (const std::string& l : leaveOut) left.push_back(SjisFoldAscii(l));
+  auto leftOut = [&](const std::string& rel) {
+    return !left.empty() && std::find(left.begin(), left.end(), SjisFoldAscii(rel)) != left.end();
+  };
+  // Folder by folder: each opened from the one above it, by name, never through a link.
+  struct Folder {
+    int fd;
+    std::string rel;  // "" or ending with '\\'
+    bool spelled;     // every name of rel is the host's
+  };
+  std::vector<Folder> todo{{start.release(), subRel.empty() ? "" : subRel + "\\", true}};
+  while (!todo.empty()) {
+    Folder f = todo.back();
+    todo.pop_back();
+    Fd held(f.fd);
+    Fd list(openat(held.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dh = list.fd >= 0 ? fdopendir(list.fd) : nullptr;
+    if (!dh) continue;
+    list.release();
+    struct Found {
+      std::string name, host;
+      bool folder;
+      Entry::Kind kind;
+    };
+    std::vector<Found> found;
+    while (dirent* e = readdir(dh)) {
+      const char* nm = e->d_name;
+      if (nm[0] == '.' && (nm[1] == 0 || (nm[1] == '.' && nm[2] == 0))) continue;
+      struct stat st;
+      if (fstatat(dirfd(dh), nm, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+      const bool folder = S_ISDIR(st.st_mode);
+      const Entry::Kind kind = S_ISREG(st.st_mode) || folder ? Entry::File : S_ISLNK(st.st_mode) ? Entry::Link : Entry::Odd;
+      found.push_back({Utf8ToSjis(nm), nm, folder, kind});
+    }
+    closedir(dh);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return NameBefore(a.name, b.name); });
+    std::vector<Folder> below;
+    for (const Found& e : found) {
+      const std::string rel = f.rel + e.name;
+      if (leftOut(rel)) continue;
+      const bool spelled = f.spelled && !HasSeparator(e.name) && SjisToUtf8(e.name) == e.host;
+      if (e.folder) {
+        if (!recurse) continue;
+        if (HasSeparator(e.name)) {
+          out.push_back({rel, Entry::Unnamed, e.name, false});
+          continue;
+        }
+        const int fd = openat(held.fd, e.host.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+          below.push_back({fd, rel + "\\", spelled});
+        else if (errno == ELOOP || errno == ENOTDIR)
+          out.push_back({rel, Entry::Link, e.name, spelled});  // exchanged for a link since it was listed
+        continue;
+      }
+      if (take(e.name) || (recurse && e.kind == Entry::Link)) out.push_back({rel, e.kind, e.name, spelled});
+    }
+    // The first folder below is walked next, as a listing in name order takes them.
+    todo.insert(todo.end(), below.rbegin(), below.rend());
+  }
+  return true;
 }
 
 }  // namespace plat

@@ -3,9 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "plat/cp932.h"
 #include "plat/files.h"
 #include "plat/folderfile.h"
+#include "plat/heldfolder.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 #include "plat/profile.h"
@@ -207,6 +210,15 @@ bool ConvRun::Stop(const std::string& reason) {
 }
 
 bool ConvRun::Copy(const std::string& from, const std::string& toTarget, const std::string& fromHost) {
+  return Copy(nullptr, from, toTarget, fromHost);
+}
+
+bool ConvRun::Copy(plat::HeldFolder& held, const std::string& from, const std::string& toTarget) {
+  return Copy(&held, from, toTarget, "");
+}
+
+bool ConvRun::Copy(plat::HeldFolder* held, const std::string& from, const std::string& toTarget,
+                   const std::string& fromHost) {
   if (stopped()) return false;
   const std::string key = Folded(from) + '\n' + Folded(toTarget);
   if (copied_.count(key)) return true;
@@ -224,22 +236,39 @@ bool ConvRun::Copy(const std::string& from, const std::string& toTarget, const s
   } else {
     // A file staged on its own: its source is checked first, so that a source that is not
     // there stages nothing.
-    FILE* in = plat::fopen(from.c_str(), "rb");
-    if (!in) {
-      if (errno != ENOENT) SkipUnreadable(from);  // a folder too
-      return true;
+    if (held) {
+      std::string link;
+      const int in = held->OpenDescriptor(from, &link);
+      if (in < 0) {
+        if (errno != ENOENT) SkipRefused(from, link);
+        return true;
+      }
+      close(in);
+    } else {
+      FILE* in = plat::fopen(from.c_str(), "rb");
+      if (!in) {
+        if (errno != ENOENT) SkipUnreadable(from);  // a folder too
+        return true;
+      }
+      std::fclose(in);
     }
-    std::fclose(in);
     const std::string out = Out(toTarget);
     const size_t sep = LastSeparator(out);
     if (sep == std::string::npos) return Stop("[" + toTarget + "]を書けません。");
     name = out.substr(sep + 1);
     folderHost = StagingFolderHost(out.substr(0, sep + 1));
   }
-  const plat::CopyInto done = plat::CopyIntoFolder(fromHost.empty() ? plat::HostPath(from) : fromHost, folderHost, name);
+  // From a held folder the source is opened by name from it, never through a link, and a
+  // FIFO at its name is not waited on.
+  std::string link;
+  const plat::CopyInto done =
+      held ? plat::CopyIntoFolder(*held, from, folderHost, name, &link)
+           : plat::CopyIntoFolder(fromHost.empty() ? plat::HostPath(from) : fromHost, folderHost, name);
   if (done == plat::CopyInto::SourceMissing || done == plat::CopyInto::SourceUnopened) {
+    const int why = errno;
     if (added) tree->names.erase(Folded(name));  // nothing made under that name
-    if (done == plat::CopyInto::SourceUnopened) SkipUnreadable(from);
+    errno = why;
+    if (done == plat::CopyInto::SourceUnopened) SkipRefused(from, link);
     return true;
   }
   // A source that opened and then failed half-way is the source's fault, not the target's.
@@ -257,6 +286,24 @@ std::string ConvRun::StagingFolderHost(const std::string& folder) {
     known = stagingHosts_.emplace(folder, plat::HostPath(folder)).first;
   }
   return known->second;
+}
+
+void ConvRun::SkipRefused(const std::string& sourcePath, const std::string& link) {
+  if (!link.empty()) {
+    SkipLink(link);
+  } else if (errno == EINVAL) {
+    SkipOdd(sourcePath);
+  } else {
+    SkipUnreadable(sourcePath);
+  }
+}
+
+void ConvRun::SkipLink(const std::string& sourcePath) {
+  if (unreadable_.insert(Folded(sourcePath)).second) Skip(sourcePath + " (リンクのため変換しません)");
+}
+
+void ConvRun::SkipOdd(const std::string& sourcePath) {
+  if (unreadable_.insert(Folded(sourcePath)).second) Skip(sourcePath + " (通常のファイルではありません)");
 }
 
 void ConvRun::SkipUnreadable(const std::string& sourcePath) {

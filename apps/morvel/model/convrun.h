@@ -19,6 +19,9 @@
 #include "plat/wintypes.h"
 
 class DataSwap;
+namespace plat {
+class HeldFolder;
+}
 
 // The status line: the run hands it each text it shows.
 using ConvStatus = std::function<void(const std::string&)>;
@@ -102,6 +105,13 @@ class ConvRun {
   // fromHost, when given, is the source's host path as a listing of its folder spelled it
   // (plat::ListNames), so that the source is not looked up again.
   bool Copy(const std::string& from, const std::string& toTarget, const std::string& fromHost = "");
+  // The same from a file below a held folder (the old data), opened from it by name: a link
+  // or an odd file at its name is skipped and counted as such, never followed or waited on.
+  bool Copy(plat::HeldFolder& held, const std::string& from, const std::string& toTarget);
+  // A source entry that is a link or neither a file nor a folder: skipped as
+  // "<path> (リンクのため変換しません)" or "<path> (通常のファイルではありません)", once.
+  void SkipLink(const std::string& sourcePath);
+  void SkipOdd(const std::string& sourcePath);
 
  private:
   std::string target_, source_;
@@ -119,6 +129,11 @@ class ConvRun {
   // The host folder of a folder of the staging (ending with "\"), looked up once and made when
   // missing: only the run makes folders there.
   std::string StagingFolderHost(const std::string& folder);
+
+  bool Copy(plat::HeldFolder* held, const std::string& from, const std::string& toTarget, const std::string& fromHost);
+  // A source that could not be opened: a link on its way (link), an odd file (errno EINVAL)
+  // or one that cannot be read.
+  void SkipRefused(const std::string& sourcePath, const std::string& link);
 
   std::vector<StagedTree> trees_;
   std::unordered_map<std::string, std::string> stagingHosts_;

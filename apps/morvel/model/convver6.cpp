@@ -7,10 +7,57 @@
 #include "convsteps.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/heldfolder.h"
+#include "plat/paths.h"
+#include "tirnel3/datarestore.h"
 
 namespace {
 
 const char* const kHolders[] = {kHolderMitu, kHolderSeikyu, kHolderTanpyou};
+
+bool IsHolder(const std::string& name) {
+  return std::any_of(std::begin(kHolders), std::end(kHolders),
+                     [&](const char* h) { return plat::SjisFoldAscii(name + "\\") == plat::SjisFoldAscii(h); });
+}
+
+// The plain files of the old data folder's folder `sub` ("" the data folder, else ending with
+// "\\") whose names the pattern takes, and with `recurse` those of every folder below it
+// (what an office files beside its data, drawings and scans, comes along as the system save
+// takes it; below the data folder itself the holders are left to their own step), copied to
+// the same places below the target data folder. The old data folder is walked by the one walk
+// of a data folder: a link is never followed nor an odd file (a FIFO) waited on, each is named
+// in the report; the lock files the programs held there are no data.
+bool CopyWalked(ConvRun& run, const std::string& sub, const char* pattern, bool recurse) {
+  plat::HeldFolder held(run.f.srcData);
+  std::vector<plat::HeldFolder::Entry> entries;
+  held.Walk(sub, [&](const std::string& name) { return plat::NameMatches(pattern, name); }, recurse, DataLockNames(),
+            entries);
+  for (const plat::HeldFolder::Entry& e : entries) {
+    const std::string from = run.f.srcData + e.rel;
+    // Below the data folder itself, the holders (and a link at a holder's name) are the
+    // holders' step's.
+    if (sub.empty() && recurse) {
+      const std::vector<std::string> parts = plat::SplitSuitePath(e.rel);
+      if (!parts.empty() && IsHolder(parts[0]) && (parts.size() > 1 || e.kind == plat::HeldFolder::Entry::Link)) continue;
+    }
+    if (e.kind == plat::HeldFolder::Entry::Link) {
+      run.SkipLink(from);
+      continue;
+    }
+    if (e.kind == plat::HeldFolder::Entry::Odd) {
+      run.SkipOdd(from);
+      continue;
+    }
+    const std::vector<std::string> parts = plat::SplitSuitePath(e.rel);
+    if (e.kind == plat::HeldFolder::Entry::Unnamed || !e.spelled || !IsPlainName(e.name) ||
+        !std::all_of(parts.begin(), parts.end(), IsPlainName)) {
+      run.Skip(from + " (名前が使えません)");
+      continue;
+    }
+    if (!run.Copy(held, from, run.f.dstData + e.rel)) return false;
+  }
+  return true;
+}
 
 // Every plain file of a source folder matching pattern, copied to the target folder.
 bool CopyMatching(ConvRun& run, const std::string& from, const std::string& to, const char* pattern) {
@@ -25,50 +72,26 @@ bool CopyMatching(ConvRun& run, const std::string& from, const std::string& to, 
   return true;
 }
 
-// The files of a source folder's sub-folders and of theirs, copied to the same places below
-// the target folder: what an office files beside its data (drawings, scans) comes along as
-// the system save takes it. The holders are left to their own step.
-bool CopySubFolders(ConvRun& run, const std::string& from, const std::string& to) {
-  for (const plat::ListedName& d : plat::ListNames(from + "*")) {
-    if (!d.isDir) continue;
-    if (from == run.f.srcData &&
-        std::any_of(std::begin(kHolders), std::end(kHolders),
-                    [&](const char* h) { return plat::SjisFoldAscii(d.name + "\\") == plat::SjisFoldAscii(h); }))
-      continue;
-    if (!IsPlainName(d.name)) {
-      run.Skip(from + d.name + " (名前が使えません)");
-      continue;
-    }
-    const std::string src = from + d.name + "\\", dst = to + d.name + "\\";
-    if (!CopyMatching(run, src, dst, "*") || !CopySubFolders(run, src, dst)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-bool CopyDataFiles(ConvRun& run) {
-  return CopyMatching(run, run.f.srcData, run.f.dstData, "*.*") && CopySubFolders(run, run.f.srcData, run.f.dstData);
-}
+bool CopyDataFiles(ConvRun& run) { return CopyWalked(run, "", "*.*", true); }
 
 bool CopyHolderFiles(ConvRun& run) {
   for (const char* h : kHolders)
-    if (!CopyMatching(run, run.f.srcData + h, run.f.dstData + h, "*.*") ||
-        !CopySubFolders(run, run.f.srcData + h, run.f.dstData + h))
-      return false;
+    if (!CopyWalked(run, h, "*.*", true)) return false;
   return true;
 }
 
 bool CopyDocFiles(ConvRun& run) {
   for (const char* h : kHolders)
     for (const char* pattern : {"*.wvz", "*.doc"})
-      if (!CopyMatching(run, run.f.srcData + h, run.f.dstData + h, pattern)) return false;
+      if (!CopyWalked(run, h, pattern, false)) return false;
   return true;
 }
 
 bool CopyRzxFiles(ConvRun& run) {
   for (const char* h : kHolders)
-    if (!CopyMatching(run, run.f.srcData + h, run.f.dstData + h, "*.rzx")) return false;
+    if (!CopyWalked(run, h, "*.rzx", false)) return false;
   return true;
 }
 

@@ -3,12 +3,19 @@
 // exists but cannot be read.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "convver6.h"
 #include "morvelfixture.h"
 #include "plat/profile.h"
+#include "tirnel3/datarestore.h"
 
 using morveltest::MorvelTest;
 namespace fs = std::filesystem;
@@ -172,6 +179,78 @@ TEST_F(Ver6Test, UnreadableSourceFilesAndUnusableNamesAreCountedNotPassedOver) {
   EXPECT_NE(report.failures[1].find("varo5.ini"), std::string::npos);
   EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\keep.atr"));
   EXPECT_TRUE(Has("C:\\NEW\\varo3.ini"));
+}
+
+// Another user who may write the old data folder puts links and a FIFO in it: a link to a
+// folder of the user's private files (drawings), a link to a private file, a link to a holder itself,
+// and a FIFO. The conversion copies no file through a link nor waits on the FIFO (which it
+// would do holding the target's data locks): each is named in the report, the rest comes.
+TEST_F(Ver6Test, LinksAndOddFilesInTheOldDataAreNamedNeverFollowedNorWaitedOn) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  MakeOld(kInstallation);
+  Put("C:\\PRIV\\mail.txt", "the user's alone");
+  const std::string priv = Host("C:\\PRIV"), data = Host("D:\\OLD\\DATA"), mitu = Host("D:\\OLD\\DATA\\見積");
+  ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
+  for (fs::path up = fs::path(data);; up = up.parent_path()) {
+    ASSERT_EQ(chmod(up.c_str(), up == fs::path(data) || up == fs::path(mitu) ? 0777 : 0755), 0) << up;
+    if (up == fs::path(suite_->root()) || up == up.root_path()) break;
+  }
+  ASSERT_EQ(chmod(mitu.c_str(), 0777), 0);
+  ASSERT_EQ(plat::test::AsOtherUser([&] {
+              return symlink(priv.c_str(), (data + "/drawings").c_str()) == 0 &&
+                             symlink((priv + "/mail.txt").c_str(), (data + "/mail.dat").c_str()) == 0 &&
+                             symlink(mitu.c_str(), (mitu + "/loop").c_str()) == 0 &&
+                             mkfifo((data + "/fifo.dat").c_str(), 0666) == 0
+                         ? 0
+                         : 1;
+            }),
+            0);
+  ConvReport report;
+  std::atomic<bool> ended{false};
+  int result = -1;
+  std::thread run([&] {
+    result = ConvertVer6(nullptr, nullptr, kTarget, kSource, &report);
+    ended = true;
+  });
+  const bool inTime = plat::test::WaitUntil([&] { return ended.load(); }, 60000);
+  // Let a conversion waiting on the FIFO go, as often as it waits, so that the test can end.
+  while (!ended) {
+    const int w = open((data + "/fifo.dat").c_str(), O_WRONLY | O_NONBLOCK);
+    if (w >= 0) close(w);
+    usleep(10000);
+  }
+  run.join();
+  EXPECT_TRUE(inTime) << "the conversion waited on the FIFO";
+  ASSERT_EQ(result, 1);
+  std::string failures;
+  for (const std::string& f : report.failures) failures += f + "\n";
+  EXPECT_EQ(report.failures.size(), 4u) << failures;
+  for (const char* named : {"drawings (リンクのため変換しません)", "mail.dat (リンクのため変換しません)",
+                            "loop (リンクのため変換しません)", "fifo.dat (通常のファイルではありません)"})
+    EXPECT_NE(failures.find(named), std::string::npos) << named << "\n" << failures;
+  std::vector<std::string> copied;
+  for (const auto& e : fs::recursive_directory_iterator(Host("C:\\NEW\\DATA")))
+    if (e.path().filename() == "mail.txt" || e.path().filename() == "mail.dat" || e.path().filename() == "loop" ||
+        e.path().filename() == "fifo.dat" || e.path().filename() == "drawings")
+      copied.push_back(e.path().string());
+  EXPECT_EQ(copied, std::vector<std::string>{});
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
+}
+
+// Every data folder the suite has used holds its lock files; they are no data: the
+// conversion neither copies the old ones nor replaces the target's, and goes on.
+TEST_F(Ver6Test, TheLockFilesOfTheOldDataStayOut) {
+  MakeOld(kInstallation);
+  for (const std::string& lock : DataLockNames()) {
+    Put("D:\\OLD\\DATA\\" + lock, "the old installation's lock");
+    Put("C:\\NEW\\DATA\\" + lock, "the target's lock");
+  }
+  ConvReport report;
+  ASSERT_EQ(ConvertVer6(nullptr, nullptr, kTarget, kSource, &report), 1) << report.stopped;
+  EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
+  EXPECT_TRUE(report.failures.empty());
+  for (const std::string& lock : DataLockNames()) EXPECT_EQ(Get("C:\\NEW\\DATA\\" + lock), "the target's lock") << lock;
+  EXPECT_TRUE(Has("C:\\NEW\\DATA\\見積\\a001.wvz"));
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ int SysRestoreBackupMaterials(const SysContext& c, const BackupPlace& place, int
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  const std::vector<std::string> clear = SysFilesOf(folder, "*");
+  // What it clears is found by the one walk of the folder, as every restore's scope is.
+  const std::vector<std::string> clear = SysScopeFiles(scope);
   if (!SysStagedExtract(c, crt_format("x -xmcn \"%s%s\" *.*", place.masters.c_str(), archive.c_str()), &scope, Sys(),
                         clear))
     return 0;

@@ -187,13 +187,6 @@ void SysFreeSize(const char* root, double* freeBytes, int* percent) {
   if (*freeBytes <= 0) *percent = 0;
 }
 
-std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern) {
-  std::vector<std::string> files;
-  for (const plat::FileInfo& f : plat::ListFiles(plat::JoinSuitePath(folder, pattern)))
-    if (!f.isDir) files.push_back(plat::JoinSuitePath(folder, f.name));
-  return files;
-}
-
 namespace {
 
 // How far a step on another thread is, read by the window thread that shows it.
@@ -405,7 +398,8 @@ std::vector<unlha::ArchiveFile> SysKindFiles::Files() const {
   std::string sub, mask;
   for (const std::string& p : patterns) {
     SplitPattern(p, &sub, &mask);
-    unlha::CollectArchiveFiles(folder + sub, sub, mask, below, files);
+    // The sub-folder is reached from the kind's folder by name, as the archiver reaches it.
+    unlha::CollectArchiveFiles(folder, "", mask, below, files, sub);
   }
   const LockFiles lockFiles(locks);
   files.erase(std::remove_if(files.begin(), files.end(), [&](const unlha::ArchiveFile& f) { return lockFiles.Has(f.path); }),
@@ -433,15 +427,19 @@ std::vector<std::string> SysScopeFiles(const SysRestoreScope& scope) {
     if (!locks.Has(f) && (!several || seen.insert(FileKey(f)).second)) files.push_back(f);
   };
   for (const SysRestoreScope::Part& p : scope.parts) {
-    if (!p.below) {
-      for (const std::string& f : SysFilesOf(p.folder, p.pattern)) add(f);
-      continue;
-    }
     std::string folder = p.folder;
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    std::vector<unlha::ArchiveFile> below;
-    unlha::CollectArchiveFiles(folder, "", p.pattern, true, below);
-    for (const unlha::ArchiveFile& f : below) add(f.path);
+    // A part's folder below the scope's base is reached from the base by name: a link put at
+    // its name is listed as itself, and the restore refuses it.
+    std::string base = scope.base;
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    const std::string sub = StoredBelow(base, folder);
+    std::vector<unlha::ArchiveFile> found;
+    if (sub.empty())
+      unlha::CollectArchiveFiles(folder, "", p.pattern, p.below, found);
+    else
+      unlha::CollectArchiveFiles(base, "", p.pattern, p.below, found, sub);
+    for (const unlha::ArchiveFile& f : found) add(f.path);
   }
   return files;
 }

@@ -169,8 +169,6 @@ class SysFolderChange {
 // rule of the disk-set library). 0 and 0 when the drive cannot be measured.
 void SysFreeSize(const char* root, double* freeBytes, int* percent);
 
-// The plain files of a folder whose names match a pattern (suite paths), in name order.
-std::vector<std::string> SysFilesOf(const std::string& folder, const std::string& pattern);
 
 // Copies a file through a temporary file beside the target, renamed over it only when
 // complete. False when any step failed or the work was stopped (the target is then as it

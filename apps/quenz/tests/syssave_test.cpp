@@ -21,6 +21,7 @@
 #include "lzh_archive.h"
 #include "lzh_crafted.h"
 #include "nolvik3/nolvik3.h"
+#include "plat/cp932.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
 #include "plat/filelock.h"
@@ -779,6 +780,58 @@ TEST_F(SysArchiveTest, ALinkInTheDataFolderIsNeitherSavedNorRestoredThrough) {
     EXPECT_EQ(Get("C:\\PRIV\\mail.txt"), "the user's alone");
     EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(drawings)));
+  }
+}
+
+// In a data folder shared with others, another user puts a link at the name of a kind's
+// folder (見積, 請求, 単票) to a private folder of the user's: the year's save and restore
+// meet the folder by its name below the data folder, name the link and take nothing through
+// it.
+TEST_F(SysArchiveTest, AnotherUsersLinkAtAKindsFolderIsNeitherSavedNorRestoredThroughByTheYear) {
+  if (!HasLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  DataTree();
+  ASSERT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 1) << Last();
+  Put("C:\\PRIV\\06secret.dt1", "the user's alone");
+  const std::string priv = Host("C:\\PRIV");
+  ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
+  const std::string data = Host(kData);
+  fs::path top = Host("D:\\");
+  if (!top.has_filename()) top = top.parent_path();
+  top = top.parent_path();  // the test's folder, which holds the drives
+  for (fs::path up = fs::path(data).parent_path();; up = up.parent_path()) {
+    ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+    if (up == top || up == up.root_path()) break;
+  }
+  ASSERT_EQ(chmod(data.c_str(), 0777), 0);
+  const std::string earlier = Get("A:\\2006_data1.lzh");
+  for (const char* kind : {kMitu, kSeikyu, kTanpyo}) {
+    SCOPED_TRACE(kind);
+    const std::string folder = Host(kind), aside = data + "/aside";
+    fs::rename(folder, aside);
+    ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(priv.c_str(), folder.c_str()) == 0 ? 0 : 1; }), 0);
+    const std::string name = plat::SplitSuitePath(kind).back();
+    asked.clear();
+    boxes_->Clear();
+    EXPECT_EQ(SysSaveDataByYear(c, 2006, 20000000.0), 0);
+    // The ledgers' lock file lies in 単票: the data lock meets the link first and names it.
+    const std::string said = boxes_->boxes().empty() ? Last() : boxes_->boxes().back().text;
+    EXPECT_NE(said.find("リンク"), std::string::npos) << plat::SjisToUtf8(said);
+    EXPECT_NE(said.find(name), std::string::npos) << plat::SjisToUtf8(said);
+    EXPECT_EQ(Get("A:\\2006_data1.lzh"), earlier);
+    EXPECT_EQ(Lhasa("A:\\2006_data1.lzh").find("secret"), std::string::npos);
+    asked.clear();
+    answers.assign(4, IDYES);
+    boxes_->Clear();
+    EXPECT_EQ(SysRestoreDataByYear(c, 2006), 0);
+    const std::string restoreSaid = boxes_->boxes().empty() ? Last() : boxes_->boxes().back().text;
+    EXPECT_NE(restoreSaid.find("リンク"), std::string::npos) << plat::SjisToUtf8(restoreSaid);
+    EXPECT_EQ(Get("C:\\PRIV\\06secret.dt1"), "the user's alone");
+    std::vector<std::string> inPriv;
+    for (auto& e : fs::directory_iterator(priv)) inPriv.push_back(e.path().filename().string());
+    EXPECT_EQ(inPriv, std::vector<std::string>{"06secret.dt1"});
+    fs::remove(folder);
+    fs::rename(aside, folder);
   }
 }
 

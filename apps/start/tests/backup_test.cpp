@@ -516,6 +516,115 @@ TEST_F(BackupTest, AnArchiveRenamedOverTheTemporaryNeverStandsAsTheBackup) {
   EXPECT_EQ(theirsStood, 0);
 }
 
+// In a data folder shared with others, another user puts a link at the name of a kind's
+// folder (見積, 請求, 単票) to a private folder of the user's: the year's backup meets the
+// folder by its name below the data folder, fails, names the link and writes no archive.
+TEST_F(BackupTest, AnotherUsersLinkAtAKindsFolderFailsTheYearsBackup) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const std::string priv = suite_->root() + "/private";
+  fs::create_directories(priv);
+  std::ofstream(priv + "/25secret.dt1") << "the user's alone";
+  ASSERT_EQ(chmod(priv.c_str(), 0700), 0);
+  const std::string data = Host(std::string(kSys) + "data");
+  for (fs::path up = fs::path(data).parent_path();; up = up.parent_path()) {
+    ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+    if (up == fs::path(suite_->root()) || up == up.root_path()) break;
+  }
+  ASSERT_EQ(chmod(data.c_str(), 0777), 0);
+  Settings("[-d-],2025,0,14,0", 20200101);
+  const int today = Today();
+  const std::string archive = crt_format("D:\\data2025%04d%02d%02d-1.lzh", today / 10000, today / 100 % 100, today % 100);
+  for (const char* kind : {"見積", "請求", "単票"}) {
+    SCOPED_TRACE(kind);
+    plat::MakeDirs(std::string(kSys) + "data\\" + kind + "\\");
+    const std::string folder = Host(std::string(kSys) + "data\\" + kind), aside = data + "/aside";
+    fs::rename(folder, aside);
+    ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(priv.c_str(), folder.c_str()) == 0 ? 0 : 1; }), 0);
+    SetBackupDateIni(20200101);
+    boxes_->Answer(IDYES);
+    EXPECT_EQ(PeriodicBackup(nullptr), -1);
+    const std::string said = boxes_->boxes().back().text;
+    EXPECT_NE(said.find("リンク"), std::string::npos) << said;
+    EXPECT_NE(said.find(kind), std::string::npos) << said;
+    EXPECT_FALSE(Has(archive));
+    if (Has(archive)) {
+      for (const auto& [name, bytes] : Lhasa(archive)) EXPECT_EQ(name.find("secret"), std::string::npos) << name;
+      DeleteFile(archive.c_str());
+    }
+    fs::remove(folder);
+    fs::rename(aside, folder);
+  }
+}
+
+// Another user of a shared backup folder without the sticky bit keeps renaming the user's
+// previous backup over the name of the new one's temporary: a backup that says done holds
+// the data as they are now, never the previous backup's.
+TEST_F(BackupTest, ThePreviousBackupRenamedOverTheTemporaryNeverStandsAsTheNewOne) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  Settings("[-d-],0,0,14,0", 20200101);
+  boxes_->Answer(IDYES);
+  ASSERT_EQ(PeriodicBackup(nullptr), 1);
+  ASSERT_EQ(chmod(suite_->root().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(Host("D:\\").c_str(), 0777), 0);
+  const std::string previous = Host("D:\\data1.lzh"), temp = Host(ArchiveTempName("D:\\data1.lzh"));
+  // The other user acts while told to ('g'), rests when told to ('p', answered once they
+  // rest), ends at 'q'.
+  int ctl[2], ack[2];
+  ASSERT_EQ(pipe(ctl), 0);
+  ASSERT_EQ(pipe(ack), 0);
+  const int pid = plat::test::StartAsOtherUser([&] {
+    close(ctl[1]);
+    close(ack[0]);
+    bool acting = false;
+    for (;;) {
+      pollfd pf{ctl[0], POLLIN, 0};
+      if (poll(&pf, 1, acting ? 0 : -1) > 0) {
+        char c = 'q';
+        if (read(ctl[0], &c, 1) != 1 || c == 'q') return 0;
+        acting = c == 'g';
+        if (write(ack[1], "k", 1) != 1) return 1;
+      }
+      // Only once the archiver has made the temporary, so that theirs goes over it.
+      if (acting && access(temp.c_str(), F_OK) == 0) rename(previous.c_str(), temp.c_str());
+    }
+  });
+  close(ctl[0]);
+  close(ack[1]);
+  auto tell = [&](char c) {
+    char k = 0;
+    return write(ctl[1], &c, 1) == 1 && read(ack[0], &k, 1) == 1;
+  };
+  int done = 0, stale = 0;
+  for (int i = 0; i < 20; ++i) {
+    const std::string now = "estimate 25 one, round " + std::to_string(i);
+    Put(std::string(kSys) + "data\\25001.dt1", now);
+    SetBackupDateIni(20200101);
+    boxes_->Answer(IDYES);
+    ASSERT_TRUE(tell('g'));
+    const int result = PeriodicBackup(nullptr);
+    ASSERT_TRUE(tell('p'));
+    // What a refused backup left at the temporary's name goes, as the next start takes it.
+    fs::remove(temp);
+    if (result != 1) continue;
+    ++done;
+    // They may have moved the new backup away since it stood (as they may remove it): what
+    // stands there is never the previous one.
+    if (!Has("D:\\data1.lzh")) continue;
+    const auto members = Lhasa("D:\\data1.lzh");
+    const auto at = members.find("data/25001.dt1");
+    stale += at == members.end() || at->second != now;
+  }
+  const char q = 'q';
+  EXPECT_EQ(write(ctl[1], &q, 1), 1);
+  close(ctl[1]);
+  close(ack[0]);
+  EXPECT_EQ(plat::test::WaitForOtherUser(pid), 0);
+  std::cout << done << " of 20 backups said done, " << stale << " of them held the previous backup\n";
+  EXPECT_EQ(stale, 0);
+}
+
 // What the user sees at each step of a backup: the wait cursor, the progress box and its
 // line. The launcher's own long-work frame runs underneath; the box opens at once here
 // (it waits a few seconds in use). At step stopAt the user presses 中止 and answers はい.

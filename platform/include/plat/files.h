@@ -106,6 +106,8 @@ struct ListedName {
   bool isLink = false;  // the entry itself is a symbolic link
 };
 std::vector<ListedName> ListNames(const std::string& pattern);
+// Whether a listing of `pattern` (a wildcard, no folder) takes the entry `name`.
+bool NameMatches(const std::string& pattern, const std::string& name);
 bool FileExists(const std::string& path);    // a file or folder
 bool IsDirectory(const std::string& path);
 int64_t FileSize(const std::string& path);   // -1 when absent
@@ -146,6 +148,10 @@ class AtomicFile {
   // the file at the name, or the one an own link that the writer follows leads to; never
   // through a link the writer replaces instead. nullptr with errno ENOENT when there is none.
   FILE* OpenReplaced() const;
+  // The file a successful Commit put at the name, as the file system knows it (device and
+  // inode numbers): a caller that reads the file again by name, in a folder others may write,
+  // tells it from a file put there since. False before a successful Commit.
+  bool Committed(uint64_t* device, uint64_t* inode) const;
 
   // Binary writers that patch what they wrote or leave holes: the position, a write at
   // a position (the stream then goes on at the end), a run of zero bytes left unwritten
@@ -169,6 +175,8 @@ class AtomicFile {
   bool closed_ = false;
   bool text_ = false;
   uint64_t pos_ = 0, size_ = 0;
+  uint64_t device_ = 0, inode_ = 0;
+  bool committed_ = false;
 };
 
 // The final name whose AtomicFile temporary is named `name` (both names as a folder lists

@@ -23,4 +23,10 @@ enum class CopyInto {
 // complete, so that a copy half made is never seen. What was written before under that
 // name is replaced.
 CopyInto CopyIntoFolder(const std::string& fromHost, const std::string& hostFolder, const std::string& sjisName);
+class HeldFolder;
+// The same from the file at suite path `from` below a held folder, opened from it without
+// following a link or waiting on a FIFO: a link (named in *link) or an odd file at the name is
+// SourceUnopened.
+CopyInto CopyIntoFolder(HeldFolder& held, const std::string& from, const std::string& hostFolder,
+                        const std::string& sjisName, std::string* link = nullptr);
 }  // namespace plat

@@ -2,14 +2,20 @@
 #pragma once
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
-// A folder opened once, as its name led to it then; every file below it is opened from there
-// name by name, and no name below the folder is followed as a link. Whoever may write a folder
-// below it may exchange it for a link between a listing of the folder and the reading of its
-// files: such a file is refused, whatever the depth of the link, never read through.
+// A folder opened once, as its name led to it then; every file below it is listed and opened
+// from there name by name, and no name below the folder is followed as a link. Whoever may
+// write a folder below it (a data folder shared with others) may put a link, a FIFO or a
+// device there, or exchange a folder for a link between a listing and the reading of its
+// files: such an entry is named and refused, whatever its depth, never read through or
+// waited on. The one exception is a folder the caller names on the way (Walk's `sub`, the
+// folders of a file opened): a link there is followed when the user alone could have put it
+// there (the user's own, in a folder only the user writes, every link it leads through too).
 class HeldFolder {
  public:
   // folder: a suite path ("" the current folder).
@@ -25,10 +31,42 @@ class HeldFolder {
   // its own, is a link; EXDEV when it lies outside the folder; EINVAL when it is no regular
   // file (a FIFO is not waited on).
   FILE* Open(const std::string& path, std::string* link = nullptr, time_t* mtime = nullptr);
+  // The same as a descriptor (read-only, blocking again once it is known to be a regular
+  // file), which the caller closes; -1 as Open fails.
+  int OpenDescriptor(const std::string& path, std::string* link = nullptr);
+
+  // An entry a walk met: its path below the folder (Shift-JIS, parts joined by '\\') and
+  // what it is. A link or an odd entry is never followed or opened.
+  struct Entry {
+    // Unnamed: a folder whose name holds a separator, which no suite path can spell: listed
+    // with `recurse`, never walked.
+    enum Kind { File, Link, Odd, Unnamed };
+    std::string rel;
+    Kind kind = File;
+    std::string name;      // the last part of rel, as the folder spells it in Shift-JIS
+    bool spelled = true;   // rel leads back to it: every name of it is one Shift-JIS holds
+  };
+  // The walk of the folder `sub` below the held folder ("" the folder itself, else a path
+  // below it, parts separated by '\\'): its regular files whose names `take` accepts, then,
+  // with `recurse`, those of every folder below it, folder by folder in name order. Links and
+  // odd entries (FIFOs, sockets, devices) are listed by kind: those whose names `take`
+  // accepts, and with `recurse` every folder link. A folder on the way to `sub` that is a link
+  // not the user's alone is listed as a Link, and nothing below it. `leaveOut`: paths below
+  // the held folder (ASCII letters folded) never listed, whatever they are: the lock files.
+  // False when `sub` is no folder that can be opened (then nothing is listed but a link on
+  // the way).
+  bool Walk(const std::string& sub, const std::function<bool(const std::string& name)>& take, bool recurse,
+            const std::vector<std::string>& leaveOut, std::vector<Entry>& out);
 
  private:
+  // The folder rel (host names joined by '/', "" the held folder) opened from the held
+  // folder, O_PATH; -1 with errno. *link: the host path (below the held folder) of a link on
+  // the way that is not the user's alone (errno ELOOP).
+  int OpenFolder(const std::string& rel, std::string* link);
+
   int fd_ = -1;
   std::string host_;
+  std::string suite_;  // the folder as the caller named it
   // The folder the last file lay in, kept open: files come folder by folder.
   int lastFd_ = -1;
   std::string lastRel_;

@@ -77,6 +77,10 @@ std::string WithSeparator(std::string folder) {
   return folder;
 }
 
+// The archive the last "a" of this thread made (ArcWrittenArchive).
+thread_local bool t_written = false;
+thread_local uint64_t t_writtenDevice = 0, t_writtenInode = 0;
+
 // The watcher of ArcSetProgress.
 ArcProgressFn g_progress = nullptr;
 void* g_progressContext = nullptr;
@@ -115,6 +119,7 @@ class MemberWatch {
 const char kStoppedText[] = "処理を中止しました。";
 
 std::string LinkText(const std::string& link) { return "リンクは書庫に格納できません。(" + link + ")"; }
+std::string OddText(const std::string& file) { return "通常のファイルではないため、書庫に格納できません。(" + file + ")"; }
 
 struct Options {
   char command = 0;
@@ -236,6 +241,9 @@ int Add(const Options& o, Result& r) {
   std::vector<AddFile> files;
   // Each file is read from the folder its listing read, name by name below it: a folder
   // exchanged for a link since the listing, at any depth, is refused, never read through.
+  // A pattern's folder given from the current folder ("見積\25*.*") is a folder below it,
+  // reached by name as every folder below it is; one given whole ("C:\X\*.*") is held as
+  // its name leads.
   std::vector<std::unique_ptr<plat::HeldFolder>> roots;
   for (const std::string& pattern : patterns) {
     size_t cut = NameStart(pattern);
@@ -243,18 +251,28 @@ int Add(const Options& o, Result& r) {
     std::string mask = pattern.substr(cut);
     // A stored folder never carries the drive or the root.
     std::string prefix = folder;
+    const bool rooted = (prefix.size() > 1 && prefix[1] == ':') || (!prefix.empty() && (prefix[0] == '\\' || prefix[0] == '/'));
     if (prefix.size() > 1 && prefix[1] == ':') prefix.erase(0, 2);
     while (!prefix.empty() && (prefix[0] == '\\' || prefix[0] == '/')) prefix.erase(0, 1);
     std::vector<std::string> parts = plat::SplitSuitePath(prefix);
     prefix.clear();
-    for (const std::string& p : parts)
-      if (p != "." && p != "..") prefix += p + "\\";
-    roots.push_back(std::make_unique<plat::HeldFolder>(folder));
+    bool dots = false;
+    for (const std::string& p : parts) {
+      if (p != "." && p != "..")
+        prefix += p + "\\";
+      else
+        dots = true;
+    }
+    const bool below = !rooted && !dots && !folder.empty();
+    const std::string root = below ? std::string() : folder;
+    roots.push_back(std::make_unique<plat::HeldFolder>(root));
     std::vector<unlha::ArchiveFile> found;
-    unlha::CollectArchiveFiles(folder, o.keepFolders ? prefix : "", mask, o.recurse, found);
+    unlha::CollectArchiveFiles(root, below || !o.keepFolders ? "" : prefix, mask, o.recurse, found, below ? prefix : "");
     for (unlha::ArchiveFile& f : found) {
       // What a link leads to is not the folder's: the archive would take files from anywhere.
       if (f.link) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, LinkText(f.path));
+      // A FIFO is never waited on, a device never read.
+      if (f.odd) return r.Fail(UNLHA_ERROR_UNSAFE_PATH, OddText(f.path));
       files.push_back({std::move(f.path), std::move(f.stored), roots.back().get()});
     }
   }
@@ -363,6 +381,7 @@ int Add(const Options& o, Result& r) {
   if (!file.Write(&end, 1)) return writeFailed();
   old.reset();
   if (!file.Commit()) return writeFailed();
+  t_written = file.Committed(&t_writtenDevice, &t_writtenInode);
   return 0;
 }
 
@@ -499,6 +518,7 @@ extern "C" {
 int ArcCommand(HWND, const char* commandLine, char* output, DWORD outputSize) {
   Result r(output, outputSize);
   Options o;
+  t_written = false;
   if (!ParseLine(commandLine, o)) return r.Fail(UNLHA_ERROR_COMMAND, "コマンドが正しくありません。");
   return o.command == 'A' ? Add(o, r) : Extract(o, r);
 }
@@ -510,6 +530,13 @@ int ArcCommandAlt(HWND owner, const char* commandLine, char* output, DWORD outpu
 void ArcSetProgress(ArcProgressFn fn, void* context) {
   g_progress = fn;
   g_progressContext = context;
+}
+
+int ArcWrittenArchive(unsigned long long* device, unsigned long long* inode) {
+  if (!t_written) return 0;
+  *device = t_writtenDevice;
+  *inode = t_writtenInode;
+  return 1;
 }
 
 int ArcModeSwitchA(int) { return 0; }

@@ -12,6 +12,7 @@
 #include "lzh_archive.h"
 #include "plat/cp932.h"
 #include "plat/files.h"
+#include "plat/heldfolder.h"
 #include "plat/paths.h"
 
 namespace unlha {
@@ -265,26 +266,30 @@ bool MatchesPattern(const char* pat, const char* name) {
 }
 
 void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
-                         std::vector<ArchiveFile>& out) {
-  const std::vector<plat::ListedName> entries = plat::ListNames(folder + "*");
-  for (const plat::ListedName& f : entries) {
-    const bool matches = (!f.isDir || f.isLink) && MatchesPattern(mask.c_str(), f.name.c_str());
-    if (matches || (f.isLink && f.isDir && recurse)) out.push_back({folder + f.name, prefix + f.name, f.isLink});
-  }
-  if (!recurse) return;
-  for (const plat::ListedName& f : entries)
-    if (f.isDir && !f.isLink) CollectArchiveFiles(folder + f.name + "\\", prefix + f.name + "\\", mask, recurse, out);
+                         std::vector<ArchiveFile>& out, const std::string& sub, const std::vector<std::string>& leaveOut) {
+  plat::HeldFolder held(folder);
+  std::vector<plat::HeldFolder::Entry> entries;
+  held.Walk(sub, [&](const std::string& name) { return MatchesPattern(mask.c_str(), name.c_str()); }, recurse, leaveOut,
+            entries);
+  for (const plat::HeldFolder::Entry& e : entries)
+    if (e.kind != plat::HeldFolder::Entry::Unnamed)
+        out.push_back({folder + e.rel, prefix + e.rel, e.kind == plat::HeldFolder::Entry::Link,
+                     e.kind == plat::HeldFolder::Entry::Odd});
 }
 
 std::string ArchiveNamesProblem(const std::vector<ArchiveFile>& files, const std::vector<std::string>& leftOut) {
   std::string message;
   const NameTrouble unholdable = UnholdableFiles(files, leftOut);
   auto add = [&](const std::string& text) { message += (message.empty() ? "" : "\n") + text; };
-  std::vector<std::string> links;
-  for (const ArchiveFile& f : files)
+  std::vector<std::string> links, odd;
+  for (const ArchiveFile& f : files) {
     if (f.link) links.push_back(f.path);
+    if (f.odd) odd.push_back(f.path);
+  }
   if (!links.empty())
     add("リンクがあります。リンクの先は保管しません。リンクを取り除いてください。(" + NameList(links) + ")");
+  if (!odd.empty())
+    add("通常のファイルでもフォルダでもないものがあります。取り除いてください。(" + NameList(odd) + ")");
   if (!unholdable.folders.empty())
     add("大文字と小文字だけが違う名前のフォルダがあります。一つのフォルダにまとめてください。(" +
         NameList(unholdable.folders) + ")");

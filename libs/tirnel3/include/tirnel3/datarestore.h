@@ -27,6 +27,10 @@ std::string OtherUsersLeftOverText(const std::string& folder, const char* what =
 // The lock files the programs hold beside the data: the cabinet's stem lock and the ledger
 // lock. They are no data: no save or backup takes them, no restore clears or writes them.
 std::vector<std::string> DataLockFiles();
+// The same as paths below a data folder ("stems.lck", "単票\\daichou.lck"): what they are in
+// any data folder the suite has used, this installation's or another's (a conversion's
+// source), for the walk of that folder to leave out.
+std::vector<std::string> DataLockNames();
 // The folders that hold a year's files, as paths below the data folder ("" for the data folder
 // itself): the cabinet's groups, estimates and invoices and the single-sheet ledgers. A year's
 // save, backup and restore take the files of these folders only, never those of a folder below

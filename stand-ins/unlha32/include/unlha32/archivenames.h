@@ -23,6 +23,7 @@ struct ArchiveFile {
   std::string path;    // "C:\ULDRA\data\見積\25003.dt1"
   std::string stored;  // "data\見積\25003.dt1"
   bool link = false;   // a symbolic link (to a file or a folder): never read through
+  bool odd = false;    // neither a file nor a folder (a FIFO, a socket, a device): never opened
 };
 
 // '*' and '?' over whole characters, without regard to the case of single-byte letters;
@@ -32,11 +33,17 @@ bool MatchesPattern(const char* pattern, const char* name);
 // The files of suite folder `folder` (ending with a separator) whose names match `mask`,
 // stored as `prefix` + name, then those of its sub-folders (stored with the sub-folder's
 // name after the prefix) when `recurse`: what the archiver's "a" takes for one pattern.
-// A link is listed as itself (link set: a link to a file that the mask matches, and with
-// `recurse` every folder link) and never followed: whoever may write the folder may have
-// put it there, and what it leads to is not the folder's.
+// The folder is held as its name leads (the caller named it) and walked by the platform's
+// one walk (plat::HeldFolder::Walk): a link is listed as itself (link set: a link the mask
+// matches, and with `recurse` every link) and never followed, an odd file likewise (odd
+// set): whoever may write the folder may have put it there, and what it leads to is not the
+// folder's. `sub`: a folder below `folder` (ending with a separator) whose files are taken,
+// stored with its name after the prefix, reached from `folder` by name (a link on the way is
+// listed, not followed, unless the user alone could have put it there). `leaveOut`: paths
+// below `folder` never taken (the programs' lock files).
 void CollectArchiveFiles(const std::string& folder, const std::string& prefix, const std::string& mask, bool recurse,
-                         std::vector<ArchiveFile>& out);
+                         std::vector<ArchiveFile>& out, const std::string& sub = "",
+                         const std::vector<std::string>& leaveOut = {});
 
 // "" when every file can be archived under its name; otherwise the message that names the
 // files that cannot (by their names on the disk, a character Shift-JIS lacks written as

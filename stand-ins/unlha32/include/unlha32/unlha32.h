@@ -41,6 +41,11 @@ int ArcModeSwitchB(int mode);
 typedef int (*ArcProgressFn)(void* context, const char* name, unsigned index, unsigned count,
                              unsigned long long doneBytes, unsigned long long totalBytes);
 void ArcSetProgress(ArcProgressFn fn, void* context);
+// The archive the last command of the calling thread made, if it was an "a" that succeeded:
+// the device and inode numbers of the file it put at the archive's name, so that a caller
+// that opens the archive again by name (in a folder others may write) knows it is that file.
+// 1 with the numbers set; 0 when that command made no archive.
+int ArcWrittenArchive(unsigned long long* device, unsigned long long* inode);
 }
 
 // Results other than 0.

@@ -1,0 +1,150 @@
+// The one walk of a folder others may write: what it takes, what it names and refuses, what
+// it leaves out, and the folders on its way.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plat/heldfolder.h"
+#include "plat/paths.h"
+#include "uldratest/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entry = plat::HeldFolder::Entry;
+
+std::string Shown(const std::vector<Entry>& entries) {
+  std::string s;
+  for (const Entry& e : entries) {
+    s += (s.empty() ? "" : " ") + e.rel;
+    if (e.kind == Entry::Link) s += "(link)";
+    if (e.kind == Entry::Odd) s += "(odd)";
+    if (e.kind == Entry::Unnamed) s += "(unnamed)";
+  }
+  return s;
+}
+
+bool All(const std::string&) { return true; }
+
+void MakeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof a.sun_path);
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << path;
+  close(fd);
+}
+
+// Only plain files come out as files, in name order folder by folder; links (to a file, to a
+// folder, to the folder itself) and odd files are named by kind and never followed, the
+// lock files are left out, and a name no suite path can spell is never walked.
+TEST(HeldFolderWalkTest, TakesFilesAndFoldersOnlyAndNamesTheRest) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\D\\a.dt1", "a");
+  suite.Write("C:\\D\\stems.lck", "");
+  suite.Write("C:\\D\\sub\\b.dt1", "b");
+  suite.Write("C:\\D\\sub\\daichou.lck", "");
+  suite.Write("C:\\D\\sub\\deep\\c.dt1", "c");
+  suite.Write("C:\\P\\private.txt", "the user's alone");
+  const std::string d = suite.host("C:\\D"), p = suite.host("C:\\P");
+  // A folder shared with others: no link in it could only be the user's.
+  ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+  ASSERT_EQ(chmod((d + "/sub").c_str(), 0777), 0);
+  fs::create_symlink(p + "/private.txt", d + "/filelink.dt1");
+  fs::create_directory_symlink(p, d + "/sub/folderlink");
+  fs::create_directory_symlink(d, d + "/sub/loop");
+  ASSERT_EQ(mkfifo((d + "/fifo.dt1").c_str(), 0600), 0);
+  MakeSocket(d + "/sub/sock");
+  fs::create_directories(d + "/x\\y");
+  std::ofstream(d + "/x\\y/z.txt") << "z";
+
+  plat::HeldFolder held("C:\\D\\");
+  ASSERT_TRUE(held.ok());
+  std::vector<Entry> out;
+  ASSERT_TRUE(held.Walk("", All, true, {"STEMS.LCK", "sub\\daichou.lck"}, out));
+  EXPECT_EQ(Shown(out),
+            "a.dt1 fifo.dt1(odd) filelink.dt1(link) x\\y(unnamed) sub\\b.dt1 sub\\folderlink(link) sub\\loop(link) "
+            "sub\\sock(odd) sub\\deep\\c.dt1");
+
+  // Without recurse: the folder's own entries the mask takes, a link among them.
+  out.clear();
+  ASSERT_TRUE(held.Walk("", [](const std::string& n) { return n.find(".dt1") != std::string::npos; }, false, {}, out));
+  EXPECT_EQ(Shown(out), "a.dt1 fifo.dt1(odd) filelink.dt1(link)");
+
+  // A sub-folder named on the way, found without regard to case.
+  out.clear();
+  ASSERT_TRUE(held.Walk("SUB\\", All, false, {}, out));
+  EXPECT_EQ(Shown(out), "SUB\\b.dt1 SUB\\daichou.lck SUB\\folderlink(link) SUB\\loop(link) SUB\\sock(odd)");
+
+  // Opening: a FIFO is refused at once, a link by its name.
+  std::string link;
+  errno = 0;
+  EXPECT_EQ(held.Open("C:\\D\\fifo.dt1", &link), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(held.Open("C:\\D\\sub\\loop\\a.dt1", &link), nullptr);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(link, "C:\\D\\sub\\loop");
+  FILE* f = held.Open("C:\\D\\sub\\deep\\c.dt1", &link);
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+}
+
+// A folder named on the way that is a link is followed only where the user alone could have
+// put it there: the user's own in a folder only the user writes. Another user's link, or the
+// user's own in a folder others may write, is named and nothing below it is listed or opened.
+TEST(HeldFolderWalkTest, ALinkOnTheWayIsFollowedOnlyWhenTheUserAloneCouldHavePutItThere) {
+  plat::test::TempSuite suite;
+  suite.Write("C:\\D\\keep.txt", "x");
+  suite.Write("C:\\P\\06secret.dt1", "the user's alone");
+  const std::string d = suite.host("C:\\D"), p = suite.host("C:\\P");
+  for (fs::path up = fs::path(d);; up = up.parent_path()) {
+    ASSERT_EQ(chmod(up.c_str(), 0755), 0) << up;
+    if (up == fs::path(suite.root()) || up == up.root_path()) break;
+  }
+  fs::create_directory_symlink(p, d + "/own");
+  {
+    plat::HeldFolder held("C:\\D\\");
+    std::vector<Entry> out;
+    ASSERT_TRUE(held.Walk("own\\", All, false, {}, out));
+    EXPECT_EQ(Shown(out), "own\\06secret.dt1");
+    FILE* f = held.Open("C:\\D\\own\\06secret.dt1");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+
+  // The data folder shared with everyone: the same link is no longer the user's alone.
+  ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+  plat::HeldFolder held("C:\\D\\");
+  std::vector<Entry> out;
+  EXPECT_FALSE(held.Walk("own\\", All, false, {}, out));
+  EXPECT_EQ(Shown(out), "own(link)");
+  std::string link;
+  EXPECT_EQ(held.Open("C:\\D\\own\\06secret.dt1", &link), nullptr);
+  EXPECT_EQ(link, "C:\\D\\own");
+
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  // Another user's link in a folder only the user writes (made while they could write it).
+  fs::remove(d + "/own");
+  ASSERT_EQ(plat::test::AsOtherUser([&] { return symlink(p.c_str(), (d + "/theirs").c_str()) == 0 ? 0 : 1; }), 0);
+  ASSERT_EQ(chmod(d.c_str(), 0755), 0);
+  plat::HeldFolder again("C:\\D\\");
+  out.clear();
+  EXPECT_FALSE(again.Walk("theirs\\", All, false, {}, out));
+  EXPECT_EQ(Shown(out), "theirs(link)");
+  EXPECT_EQ(again.Open("C:\\D\\theirs\\06secret.dt1", &link), nullptr);
+  EXPECT_EQ(link, "C:\\D\\theirs");
+}
+
+}  // namespace
