@@ -135,6 +135,7 @@ bool Settle(Hold& h) {
 class Taker : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    g_unmarked = nullptr;   // a filter between took the last one
     if (type != "xcb_generic_event_t") return false;
     auto* ev = static_cast<xcb_generic_event_t*>(message);
     const uint8_t t = ev->response_type & 0x7f;
@@ -154,7 +155,13 @@ class Taker : public QAbstractNativeEventFilter {
       return false;
     }
     Hold* h = Innermost();
-    if (!h || !Holds(*h, OurWindow(k->event))) return false;
+    if (!h) return false;
+    // Once the dialog has gone, the keys typed on are the window's under it.
+    if (h->handing && !(h->dialog && h->dialog->isVisible())) {
+      Settle(*h);
+      return false;
+    }
+    if (!Holds(*h, OurWindow(k->event))) return false;
     if (h->handing && h->held.empty() && HasKeyboard(*h)) {
       if (Settle(*h) && k->event == (xcb_window_t)h->dialog->winId()) return false;   // nothing ahead of it
       SendToDialog(*h, *k);

@@ -130,6 +130,7 @@ class SheetDlg : public CDialog {
   int answer = -1;       // how it ended
   int stuckAt = -1;
   std::string cell;      // what the cell under it holds at the end, composed or typed
+  std::string cellWanted;   // what the keys typed after the dialog's Return put there
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -230,7 +231,13 @@ class SheetDlg : public CDialog {
         }
         break;
       case 2:
-        if (ended_) {
+        if (!ended_) break;
+        if (!endedAt_.isValid()) endedAt_.start();
+        // The keys typed on after the dialog went reach the cell: all typed, and there.
+        if (typing_ > 0 && programs_.WaitForExit(typing_, 0) == -1 && endedAt_.elapsed() < 20000) break;
+        typing_ = 0;
+        if (TextOf(GetDlgItem(IDC_CELL)) != cellWanted && endedAt_.elapsed() < 10000) break;
+        {
           cell = TextOf(GetDlgItem(IDC_CELL));
           char composed[64] = {};
           const LONG n = ImmGetCompositionString(ImmGetContext(GetDlgItem(IDC_CELL)->m_hWnd), GCS_COMPSTR, composed,
@@ -253,7 +260,7 @@ class SheetDlg : public CDialog {
   std::vector<std::string> keys_;
   int step_ = 0, ticks_ = 0, typing_ = 0;
   bool busy_ = false, ended_ = false;
-  QElapsedTimer shown_;
+  QElapsedTimer shown_, endedAt_;
   std::unique_ptr<PressSeen> seen_;
 };
 
@@ -273,7 +280,8 @@ class Typeahead : public ::testing::Test {
 
 // F3 and "kansei" Return, typed at once: the dialog opened by F3 takes the word whole and
 // its OK, whether it comes at once, after the program read a list, or before the window
-// manager hands it the keyboard; so does the toolkit's file dialog. The cell under it stays empty.
+// manager hands it the keyboard; so does the toolkit's file dialog. Nothing of it reaches
+// the cell under the dialog, and "xy" typed on after the Return does.
 TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
   if (std::getenv("ULDRA_IME")) GTEST_SKIP() << "typed without the input method (scripts/with-wm)";
   struct Case {
@@ -281,27 +289,30 @@ TEST_F(Typeahead, KeysTypedAfterTheKeyThatOpensADialogAreTheDialogs) {
     Opens opens;
     int readMs;
     bool holdManager;
+    bool typeOn;   // "xy" after the Return, for the cell
   };
   const Case cases[] = {
-      {"a dialog opened at once", Opens::Dialog, 0, false},
-      {"a dialog opened after reading a list", Opens::Dialog, 800, false},
-      {"a dialog the window manager is slow to show", Opens::Dialog, 0, true},
-      {"the file dialog opened at once", Opens::FileDialog, 0, false},
-      {"the file dialog opened after reading a list", Opens::FileDialog, 800, false},
+      {"a dialog opened at once", Opens::Dialog, 0, false, true},
+      {"a dialog opened after reading a list", Opens::Dialog, 800, false, true},
+      {"a dialog the window manager is slow to show", Opens::Dialog, 0, true, false},
+      {"the file dialog opened at once", Opens::FileDialog, 0, false, false},
+      {"the file dialog opened after reading a list", Opens::FileDialog, 800, false, false},
   };
-  const std::vector<std::string> keys{"F3", "k", "a", "n", "s", "e", "i", "Return"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.holdManager && !Manager()) {
       std::printf("skipped %s: needs the window manager's process (scripts/with-wm)\n", c.what);
       continue;
     }
+    std::vector<std::string> keys{"F3", "k", "a", "n", "s", "e", "i", "Return"};
+    if (c.typeOn) keys.insert(keys.end(), {"x", "y"});
     SheetDlg sheet(programs_, c.opens, c.readMs, keys);
     sheet.heldManager = c.holdManager ? Manager() : 0;
+    sheet.cellWanted = c.typeOn ? "xy" : "";
     EXPECT_EQ(sheet.DoModal(), IDOK) << "stuck at step " << sheet.stuckAt;
     EXPECT_EQ(sheet.answer, IDOK) << "the Return typed last did not end the dialog";
     EXPECT_EQ(sheet.got, "kansei");
-    EXPECT_EQ(sheet.cell, "");
+    EXPECT_EQ(sheet.cell, sheet.cellWanted);
   }
 }
 
