@@ -213,17 +213,24 @@ class SheetDlg : public CDialog {
         }
         if (heldManager) {
           kill(heldManager, SIGSTOP);
-          seen_ = std::make_unique<PressSeen>();
-          programs_.Start({plat::test::FindOnPath("xdotool"), "key", keys_[0], keys_[1]});
-          step_ = 1;
+          programs_.Start({plat::test::FindOnPath("xdotool"), "key", keys_[0]});
+          step_ = 3;
         } else {
           Type(0, false);
           step_ = 2;
         }
         break;
+      case 3:
+        // The dialog is shown, not yet on the screen: the first letter is typed.
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget()); open && open->windowTitle() != "sheet") {
+          seen_ = std::make_unique<PressSeen>();
+          programs_.Start({plat::test::FindOnPath("xdotool"), "key", keys_[1]});
+          step_ = 1;
+        }
+        break;
       case 1:
-        // F3 and the first letter have reached the program: the window manager goes on.
-        if (seen_->seen >= 2) {
+        // The first letter has reached the program: the window manager goes on.
+        if (seen_->seen >= 1) {
           seen_.reset();
           kill(heldManager, SIGCONT);
           Type(2, false);
