@@ -290,7 +290,7 @@ void InitWindowLayer() {
   plat::SetMessageBeeper([](UINT) { MessageBeepDefault(); });
   InstallResourceHooks();
   WatchActivation();
-  KeepKeysWithTheirWindow();
+  KeepTypeaheadForDialogs([] { KeepKeysWithTheirWindow(); });
 }
 
 namespace {

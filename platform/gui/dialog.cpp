@@ -225,14 +225,24 @@ int RunModal(HWND h, CDialog* actionTarget, int scriptId, std::function<void(int
       w->widget->setWindowModality(Qt::ApplicationModal);
       // A question takes no click until it has been on the screen a moment, counted from
       // its first picture there, however late the window system shows it.
-      if (!plat::test::DialogDriver::Current() && IsQuestion(w)) plat::gui::TakeNoHastyClicks(w->widget);
+      const bool question = IsQuestion(w);
+      if (!plat::test::DialogDriver::Current() && question) plat::gui::TakeNoHastyClicks(w->widget);
+      TypeaheadFor(w->widget);
       w->widget->show();
       if (QGuiApplication::platformName() != "offscreen") w->widget->raise();
       w->widget->activateWindow();
       if (g_shownHook) g_shownHook(h, false);
-      // A click or key the user gave before the dialog was on the screen does not answer it.
+      // A click the user gave before the dialog was on the screen does not answer it, nor
+      // does a key given before a question. The keys typed after the one that opened any
+      // other dialog are its own.
       if (!plat::test::DialogDriver::Current()) {
-        plat::gui::TakeInputOnceDrawn(w->widget);
+        {
+          std::unique_ptr<KeepTypeahead> keep(question ? nullptr : new KeepTypeahead);
+          plat::gui::TakeInputOnceDrawn(w->widget);
+        }
+        if (Win* again = Find(h); again && again->widget) HandTypeaheadTo(again->widget, question);
+      } else {
+        HandTypeaheadTo(w->widget, true);
       }
       if (g_shownHook && Find(h)) g_shownHook(h, true);
     }
@@ -345,6 +355,8 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM w, LPARAM l) {
 }
 
 INT_PTR CDialog::DoModal() {
+  // What the user types from here on, while the dialog is prepared and shown, is its own.
+  TypeaheadHold typeahead;
   CWnd* parent = parent_ ? parent_ : AfxGetMainWnd();
   HWND h = CreateDialogWindow(this, templateId_, parent, false, nullptr);
   if (!h) return -1;

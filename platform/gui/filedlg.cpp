@@ -102,6 +102,9 @@ INT_PTR CFileDialog::DoModal() {
     path_ = chosen;
     return IDOK;
   }
+  // What the user types from here on, while the dialog reads its folder and comes up, is
+  // its own: its name field takes it once the dialog has the keyboard.
+  TypeaheadHold typeahead;
   QWidget* parent = nullptr;
   if (CWnd* p = parent_ ? parent_ : AfxGetMainWnd(); p)
     if (Win* w = Find(p->m_hWnd); w && w->widget) parent = w->widget->window();
@@ -124,6 +127,8 @@ INT_PTR CFileDialog::DoModal() {
     if (i >= 0 && i < filters.size()) dlg.selectNameFilter(filters[i]);
   }
   dlg.setWindowModality(Qt::ApplicationModal);
+  TypeaheadFor(&dlg);
+  QTimer::singleShot(0, &dlg, [&dlg] { HandTypeaheadTo(&dlg, false); });
   const unsigned quits = QuitRequests();
   dlg.exec();
   // A quit request that came before the dialog ("save changes?" while the program ends)

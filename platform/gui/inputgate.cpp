@@ -418,6 +418,8 @@ void DropPendingInput() {
   // delivered here and dropped. The toolkit's pass that delivers it does not wait for more:
   // a loop that does was entered by a handler run here (a box), and takes its input.
   QGuiApplication::sync();
+  // Keys held for a dialog still coming were typed before this, too.
+  gui::DropTypeahead();
 }
 
 void FetchPendingInput() {

@@ -209,6 +209,38 @@ bool LongWorkRuns();
 // Every event the toolkit has delivered, after its handlers ran (the application's notify).
 void NoteDelivered(QObject* receiver, QEvent* e);
 
+// ---- Keys typed ahead of a dialog (typeahead.cpp) ----
+// While a modal dialog's call runs, from before the program prepares the dialog: the keys
+// the user types at the program's windows are held for the dialog.
+class TypeaheadHold {
+ public:
+  TypeaheadHold();
+  ~TypeaheadHold();
+  TypeaheadHold(const TypeaheadHold&) = delete;
+  TypeaheadHold& operator=(const TypeaheadHold&) = delete;
+
+ private:
+  void* hold_ = nullptr;
+};
+// The dialog being opened, before it is shown: keys typed at it wait behind those held.
+void TypeaheadFor(QWidget* dialog);
+// The dialog is up: what is held, and what is typed meanwhile, goes to it once it has the
+// keyboard. A question takes none of it.
+void HandTypeaheadTo(QWidget* dialog, bool question);
+// The held keys go nowhere (a box or long work came first), except while one of these lives
+// (the drop before the dialog's own first picture).
+void DropTypeahead();
+class KeepTypeahead {
+ public:
+  KeepTypeahead();
+  ~KeepTypeahead();
+  KeepTypeahead(const KeepTypeahead&) = delete;
+  KeepTypeahead& operator=(const KeepTypeahead&) = delete;
+};
+// Takes the keys held for a dialog off the window system's connection; `between` installs
+// the filters that are to see the keys handed on as typed at the dialog.
+void KeepTypeaheadForDialogs(const std::function<void()>& between);
+
 // ---- Messages (messages.cpp) ----
 // While held, the toolkit's event loop dispatches no posted message (they stay queued).
 void HoldPostedMessages(bool hold);

@@ -211,6 +211,8 @@ void CPropertySheet::EndDialog(int result) {
 INT_PTR CPropertySheet::DoModal() {
   plat::InitWindowLayer();
   if (pages_.empty()) return -1;
+  // What the user types from here on, while the sheet is prepared and shown, is its own.
+  TypeaheadHold typeahead;
   CWnd* parent = parent_ ? parent_ : AfxGetMainWnd();
   auto w = std::make_unique<Win>();
   w->kind = Kind::Dialog;
