@@ -314,6 +314,16 @@ class SysStopTest : public QuenzWindow {
       if (n != "QSYSWORK.LCK") names.push_back(n);
     return names;
   }
+  // The data folder as it is now, archived onto the medium as a save of the data.
+  void SaveDataOntoTheMedium() {
+    char cwd[1024] = {};
+    ASSERT_NE(_getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(_chdir(kData), 0);
+    char out[256] = {};
+    const int r = ArcCommand(nullptr, "a -rx \"D:\\floppy\\data1.lzh\" *.*", out, sizeof out);
+    _chdir(cwd);
+    ASSERT_EQ(r, 0) << out;
+  }
   // Whether another program could take both data locks now: nobody waits on a question.
   static bool DataLocksFree() {
     for (const std::string& lock : DataLockFiles()) {
@@ -471,15 +481,7 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   // in place.
   FillData(2, 1, 0);
   for (int i = 0; i < 2000; ++i) Put(std::string(kData) + crt_format("単票\\s%04d.dt3", i), crt_format("sheet %d", i));
-  {
-    char cwd[1024] = {};
-    ASSERT_NE(_getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(_chdir(kData), 0);
-    char out[256] = {};
-    const int r = ArcCommand(nullptr, "a -rx \"D:\\floppy\\data1.lzh\" *.*", out, sizeof out);
-    _chdir(cwd);
-    ASSERT_EQ(r, 0) << out;
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
   const auto saved = Digests(Host(kData));
   // The data now: run 3's with three large files, without the sheets.
   fs::remove_all(Host(std::string(kData) + "単票"));
@@ -549,15 +551,7 @@ TEST_F(SysStopTest, TheSuiteStartedAgainLeavesARestoreAtWork) {
   ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
   if (!fs::exists(suiteDir_ / "start/start")) GTEST_SKIP() << "the launcher is not built";
   FillData(7, 0, 0);
-  {
-    char cwd[1024] = {};
-    ASSERT_NE(_getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(_chdir(kData), 0);
-    char out[256] = {};
-    const int r = ArcCommand(nullptr, "a -rx \"D:\\floppy\\data1.lzh\" *.*", out, sizeof out);
-    _chdir(cwd);
-    ASSERT_EQ(r, 0) << out;
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
   const auto saved = Digests(Host(kData));
   Put(std::string(kData) + "見積\\250199a1.dt1", "made since the save");
   // The restore's safety copy is held at its last byte until the launcher has had its say.
