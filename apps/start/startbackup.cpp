@@ -389,24 +389,26 @@ int PeriodicBackup(HWND owner, const BeginWork& beginWork) {
   std::unique_ptr<WorkProgress> progress;
   std::string message, unsettled;
   int result = 0;
-  {
+  for (;;) {
     // The data is archived under its locks: no customer moved or copied half-way goes in.
-    // Nothing is said while they are held.
+    // Nothing is said while they are held; 中止 clicked meanwhile stops at once and is asked
+    // once they are let go (taken back, the data is archived again).
     AllDataLocks data(owner);
     if (!data) return -1;
     // A data folder a restore left half swapped would go over the whole copy of the last backup.
     unsettled = UnsettledDataRestore(owner);
-    if (unsettled.empty()) {
-      progress = beginWork ? beginWork(what) : nullptr;
-      BackupArchiver arc;
-      arc.SwitchModes();
-      arc.Watch(progress.get(), "データを保管しています。");
-      result = BackupData(arc, owner, info, message);
-      data.Release();
-      arc.Watch(progress.get(), "マスタを保管しています。");
-      if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);
-      arc.Watch(nullptr, "");
-    }
+    if (!unsettled.empty()) break;
+    if (!progress && beginWork) progress = beginWork(what);
+    BackupArchiver arc;
+    arc.SwitchModes();
+    arc.Watch(progress.get(), "データを保管しています。");
+    result = BackupData(arc, owner, info, message);
+    data.Release();
+    if (progress && progress->Stopped() && !progress->ConfirmStop()) continue;
+    arc.Watch(progress.get(), "マスタを保管しています。");
+    if (result == 0 && info.masters == 1) result = BackupMasters(arc, owner, info, message);
+    arc.Watch(nullptr, "");
+    break;
   }
   if (!unsettled.empty()) {
     MessageBox(owner, ("定期バックアップに失敗しました。\n" + UnsettledRestoreText(unsettled, "バックアップ")).c_str(),

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "plat/crt.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -12,6 +14,7 @@
 #include "startdesk.h"
 #include "startids.h"
 #include "startsettings.h"
+#include "tirnel3/dataswap.h"
 #include "tirnel3/ime.h"
 #include "tirnel3/param.h"
 #include "tirnel3/settings.h"
@@ -153,7 +156,21 @@ void OpenManual(bool shiftDown) {
 void CloseHandedOverWindow(StartDesk& desk) {
   char title[256] = {};
   // An empty logged title names no program: untitled windows are left alone.
-  if (GetOmbrikLog("TITLE", title) && title[0]) desk.CloseWindow(title);
+  if (!GetOmbrikLog("TITLE", title) || !title[0] || !desk.WindowExists(title)) return;
+  // A program that saves or restores the whole data (the suite started again meanwhile) is
+  // not closed under its work: it is left to finish, and the user is told.
+  plat::FileLock working(SaveRestoreWorkLockFile());
+  if (!working.TryLock() && working.Busy()) {
+    MessageBox(nullptr,
+               crt_format("「%s」はｼｽﾃﾑ保管またはｼｽﾃﾑ復元を実行中のため、閉じませんでした。\n"
+                          "終わるまで、そのプログラムを終了しないでください。",
+                          title)
+                   .c_str(),
+               "確認", MB_OK);
+    return;
+  }
+  working.Unlock();
+  desk.CloseWindow(title);
 }
 
 void CloseCompanions(StartDesk& desk, HWND& player) {

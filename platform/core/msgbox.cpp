@@ -2,6 +2,7 @@
 // records and answers, so nothing ever waits for a user), then the window layer's dialog,
 // and without either the box goes to standard error and takes its default button.
 #include "plat/msgbox.h"
+#include "plat/msgboxhold.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,7 @@ namespace {
 std::mutex g_mutex;
 plat::MessageBoxAnswerer g_answerer;
 plat::MessageBoxShower g_shower;
+plat::MessageBoxHold g_hold;
 std::function<void(UINT)> g_beeper;
 
 // The caption Windows gives a box without one: "エラー" in Shift-JIS (the platform
@@ -29,11 +31,14 @@ std::string& TitleStorage() {
 int Show(const plat::MessageBoxRecord& box) {
   plat::MessageBoxAnswerer answerer;
   plat::MessageBoxShower shower;
+  plat::MessageBoxHold hold;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
     answerer = g_answerer;
     shower = g_shower;
+    hold = g_hold;
   }
+  if ((box.type & MB_TYPEMASK) == MB_OK && hold && hold(box)) return IDOK;
   if (answerer) return answerer(box);
   if (shower) return shower(box);
   std::fprintf(stderr, "[%s] %s\n", plat::SjisToUtf8(box.caption).c_str(),
@@ -82,6 +87,11 @@ namespace plat {
 void SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_answerer = std::move(answerer);
+}
+
+void SetMessageBoxHold(MessageBoxHold hold) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_hold = std::move(hold);
 }
 
 void SetMessageBoxShower(MessageBoxShower shower) {

@@ -273,6 +273,8 @@ bool QueueHasRoom();
 // A post from another program, queued whatever the bound (the caller looked for room);
 // false when the window is gone.
 bool PostFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+// The time of a queued WM_CLOSE that another program posted.
+constexpr DWORD kCloseFromOutside = 0xC105E0FFu;
 // A send from another program: handled on the window thread like a send from another
 // thread; reply gets the result, or 0 when the window closes or goes first. Any thread.
 void SendFromOutside(HWND h, UINT msg, WPARAM wp, LPARAM lp, std::function<void(LRESULT)> reply);

@@ -583,12 +583,12 @@ void PumpMessages(int ms) {
 namespace plat::gui {
 namespace {
 // Queues a posted message; false when the queue is full (the quit message always goes).
-bool Queue(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool bounded) {
+bool Queue(HWND hwnd, UINT msg, WPARAM w, LPARAM l, bool bounded, DWORD time = 0) {
   Pump* pump = ThePump();
   {
     std::lock_guard<std::mutex> lock(g_qmu);
     if (bounded && g_queue.size() >= kMaxQueued && !(hwnd == nullptr && msg == WM_QUIT)) return false;
-    g_queue.push_back(MSG{hwnd, msg, w, l, 0, {0, 0}});
+    g_queue.push_back(MSG{hwnd, msg, w, l, time, {0, 0}});
   }
   QCoreApplication::postEvent(pump, new QEvent(kWake));
   return true;
@@ -609,7 +609,7 @@ bool QueueHasRoom() {
 bool PostFromOutside(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   // The reader looked for room just before; a post of this program's own threads in
   // between may take the queue a little past its bound, never a message lost.
-  return IsLive(hwnd) && Queue(hwnd, msg, w, l, false);
+  return IsLive(hwnd) && Queue(hwnd, msg, w, l, false, msg == WM_CLOSE ? kCloseFromOutside : 0);
 }
 }  // namespace plat::gui
 
@@ -695,6 +695,9 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   Win* w = Find(msg->hwnd);
   if (!w) return 0;
+  // Another program's close request does nothing while long work holds the program's
+  // windows, as the window manager's close: the work is not ended under itself.
+  if (msg->message == WM_CLOSE && msg->time == plat::gui::kCloseFromOutside && plat::gui::LongWorkRuns()) return 0;
   if (msg->message == WM_PAINT) {
     PaintNow(w);
     return 0;

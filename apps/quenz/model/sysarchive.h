@@ -117,6 +117,14 @@ class SysWork {
   // A last step that cannot be stopped, said by text, run beside the window thread while the
   // box stays painted. Whether it succeeded.
   bool RunUnstoppable(const char* text, const std::function<bool()>& step);
+  // Stopped while it held the data locks, asked once they are let go: true when it stays
+  // stopped, false when it was not stopped or the user took the stop back (the work does
+  // again what it stopped).
+  bool ConfirmStop() {
+    if (!Stopped()) return false;
+    if (work_ && !work_->ConfirmStop()) stopped_ = false;
+    return Stopped();
+  }
   WorkProgress* progress() const { return work_.get(); }
   void End();
 
@@ -138,6 +146,8 @@ class SysHeldBoxes {
   SysHeldBoxes& operator=(const SysHeldBoxes&) = delete;
   const SysContext& ctx() const { return held_; }
   void Show();
+  // The boxes kept so far are not shown (work the user takes up again after a stop).
+  void Drop() { boxes_.clear(); }
 
  private:
   struct Box {

@@ -238,7 +238,9 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     c.Ask(outside, nullptr, MB_OK);
     return 0;
   }
-  {
+  // 中止 clicked while the locks are held stops the safety copy or the extraction at once and
+  // is asked once they are let go: taken back, the restore begins again from its safety copy.
+  for (;;) {
     // What the restore says while it holds the locks shows once they are let go.
     SysHeldBoxes boxes(c);
     DataSwap swap(c.owner);
@@ -255,12 +257,22 @@ int RestoreWorkArchive(const SysContext& c, const std::string& stem, int year) {
     // for 復元取消 either way.
     NewSafetyCopy safety("bk_data1.lzh");
     progress.Archiving("復元前のﾃﾞｰﾀを控えています。");
-    if (!safety.Make(held, progress, SysKindFilesOf(IDC_SYS_DATA))) return 0;
-    progress.Archiving("ﾃﾞｰﾀを復元しています。");
-    if (!SysStagedExtract(held, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
-                          (const char*)GetDataDrv(0), clear, &progress, &swap))
-      return 0;
-    safety.Keep();
+    bool done = safety.Make(held, progress, SysKindFilesOf(IDC_SYS_DATA));
+    if (done) {
+      progress.Archiving("ﾃﾞｰﾀを復元しています。");
+      done = SysStagedExtract(held, crt_format("x -xmc \"%s%s.lzh\" *.*", Work().c_str(), stem.c_str()), &scope,
+                              (const char*)GetDataDrv(0), clear, &progress, &swap) != 0;
+    }
+    if (done) {
+      safety.Keep();
+      break;
+    }
+    swap.Release();
+    if (progress.Stopped() && !progress.ConfirmStop()) {
+      boxes.Drop();
+      continue;
+    }
+    return 0;
   }
   progress.End();
   if (joined.note.empty())
@@ -336,23 +348,35 @@ int SysUndoRestore(const SysContext& c, int radio, bool restored) {
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
   // The data goes back through the one swap of the data, under its locks; what is said
-  // meanwhile shows once they are let go.
-  SysHeldBoxes boxes(c);
-  std::optional<DataSwap> data;
-  if (k.what == SysWhat::Data) {
-    data.emplace(c.owner);
-    if (!data->Lock()) return 0;
-  }
-  SysWork progress(c, "ｼｽﾃﾑ復元中");
-  progress.Archiving("復元前のﾌｧｲﾙに戻しています。");
-  // The files the restore cleared or wrote are swapped for those of the safety copy, so
-  // that a file the restore added goes too: only then is everything back.
-  const SysRestoreScope scope = KindScope(radio);
-  if (!SysStagedExtract(data ? boxes.ctx() : c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()),
-                        &scope, SysFolderOf(radio), SysScopeFiles(scope), &progress, data ? &*data : nullptr))
+  // meanwhile shows once they are let go. 中止 clicked under them stops at once and is asked
+  // after: taken back, the files are put back again from the start.
+  std::optional<SysWork> progress;
+  for (;;) {
+    SysHeldBoxes boxes(c);
+    std::optional<DataSwap> data;
+    if (k.what == SysWhat::Data) {
+      data.emplace(c.owner);
+      if (!data->Lock()) return 0;
+    }
+    if (!progress) {
+      progress.emplace(c, "ｼｽﾃﾑ復元中");
+      progress->Archiving("復元前のﾌｧｲﾙに戻しています。");
+    }
+    // The files the restore cleared or wrote are swapped for those of the safety copy, so
+    // that a file the restore added goes too: only then is everything back.
+    const SysRestoreScope scope = KindScope(radio);
+    if (SysStagedExtract(data ? boxes.ctx() : c, crt_format("x -xmcn \"%s%s\" *.*", Work().c_str(), safety.c_str()),
+                         &scope, SysFolderOf(radio), SysScopeFiles(scope), &*progress, data ? &*data : nullptr))
+      break;
+    const bool held = data.has_value();
+    data.reset();
+    if (held && progress->Stopped() && !progress->ConfirmStop()) {
+      boxes.Drop();
+      continue;
+    }
     return 0;
-  data.reset();
-  progress.End();
+  }
+  progress->End();
   SysShowRestoreResult(c, 2);
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "syssave.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -106,54 +107,67 @@ int SaveWorkArchive(const SysContext& c, const std::string& stem, const SysKindF
   const SysWorkLock working(c);
   if (!working.Held()) return 0;
   // No cabinet or ledger changes the data while it is read into the archive; what the save
-  // says meanwhile shows once the locks are let go.
-  SysHeldBoxes boxes(c);
-  AllDataLocks data(c.owner);
-  if (!data) return 0;
-  const SysContext& held = boxes.ctx();
-  // A half-swapped data folder saved now would go over the whole save on the medium.
-  const std::string unsettled = UnsettledDataRestore(c.owner);
-  if (!unsettled.empty()) {
-    held.Ask(std::string(kSaveFailed) + "\n" + UnsettledRestoreText(unsettled, "保管"), "確認", MB_OK | MB_ICONERROR);
-    return 0;
-  }
-  // The lock files the programs hold stay out of the save wherever they lie: a second
-  // spelling of a folder that holds only them (a lock taken meanwhile) loses nothing.
-  std::vector<std::string> lockNames;
-  for (const std::string& lock : kind.locks) {
-    const std::vector<std::string> parts = plat::SplitSuitePath(lock);
-    if (!parts.empty()) lockNames.push_back(parts.back());
-  }
-  if (!NamesHoldable(held, kind.Files(), lockNames)) return 0;
-  deletefile(GetDataDrv(0), "*.lzh");
-  const std::string work = Work() + stem + ".lzh";
-  DeleteFile(work.c_str());
-  SysWork progress(c, "ｼｽﾃﾑ保管中");
-  progress.Archiving("データを書庫にしています。");
-  const std::vector<unlha::ArchiveFile> files = kind.Files();
-  const std::string switches = kind.Switches();
+  // says meanwhile shows once the locks are let go. 中止 clicked meanwhile stops the archive
+  // at once and is asked after: taken back, the data is archived again from its start.
+  std::optional<SysWork> progress;
   SysCopyOutcome outcome;
   int result = 0;
-  if (!ArchiveIntoWork(held, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
-      !ArchiveWhole(held, work, files)) {
-    outcome.stopped = progress.Stopped();
-    if (!outcome.stopped) {
-      DeleteFile(work.c_str());
+  const std::string work = Work() + stem + ".lzh";
+  for (;;) {
+    SysHeldBoxes boxes(c);
+    AllDataLocks data(c.owner);
+    if (!data) return 0;
+    const SysContext& held = boxes.ctx();
+    // A half-swapped data folder saved now would go over the whole save on the medium.
+    const std::string unsettled = UnsettledDataRestore(c.owner);
+    if (!unsettled.empty()) {
+      held.Ask(std::string(kSaveFailed) + "\n" + UnsettledRestoreText(unsettled, "保管"), "確認", MB_OK | MB_ICONERROR);
       return 0;
     }
-  } else if (progress.StoppedNow()) {
-    // A click on 中止 while the archiver finished and its archive was checked is taken here,
-    // before the medium's question.
-    outcome.stopped = true;
+    // The lock files the programs hold stay out of the save wherever they lie: a second
+    // spelling of a folder that holds only them (a lock taken meanwhile) loses nothing.
+    std::vector<std::string> lockNames;
+    for (const std::string& lock : kind.locks) {
+      const std::vector<std::string> parts = plat::SplitSuitePath(lock);
+      if (!parts.empty()) lockNames.push_back(parts.back());
+    }
+    if (!NamesHoldable(held, kind.Files(), lockNames)) return 0;
+    deletefile(GetDataDrv(0), "*.lzh");
+    DeleteFile(work.c_str());
+    if (!progress) {
+      progress.emplace(c, "ｼｽﾃﾑ保管中");
+      progress->Archiving("データを書庫にしています。");
+    }
+    const std::vector<unlha::ArchiveFile> files = kind.Files();
+    const std::string switches = kind.Switches();
+    outcome = SysCopyOutcome();
+    if (!ArchiveIntoWork(held, crt_format("a %s \"%s\" %s", switches.c_str(), work.c_str(), kind.Patterns().c_str())) ||
+        !ArchiveWhole(held, work, files)) {
+      outcome.stopped = progress->Stopped();
+      if (!outcome.stopped) {
+        DeleteFile(work.c_str());
+        return 0;
+      }
+    } else if (progress->StoppedNow()) {
+      // A click on 中止 while the archiver finished and its archive was checked is taken here,
+      // before the medium's question.
+      outcome.stopped = true;
+    }
+    // A stopped archive is no save: it goes before anything is asked.
+    if (outcome.stopped) DeleteFile(work.c_str());
+    data.Release();
+    if (outcome.stopped && !progress->ConfirmStop()) {
+      boxes.Drop();
+      continue;
+    }
+    break;
   }
-  data.Release();
-  boxes.Show();
-  if (!outcome.stopped) result = SysCopyWorkToFd(c, stem, freeBytes, &progress, &outcome);
-  progress.RunUnstoppable(kFinishing, [&] {
+  if (!outcome.stopped) result = SysCopyWorkToFd(c, stem, freeBytes, &*progress, &outcome);
+  progress->RunUnstoppable(kFinishing, [&] {
     DeleteFile(work.c_str());
     return true;
   });
-  progress.End();
+  progress->End();
   return SysShowSaveResult(c, result, outcome);
 }
 

@@ -2,6 +2,7 @@
 // the main menu, their dialogs driven as a user would, and pictures of each.
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "dlg_syssave.h"
 #include "plat/crt.h"
@@ -10,6 +11,7 @@
 #include "progressbox/longwork.h"
 #include "progressbox/progressdlg.h"
 #include "quenzfixture.h"
+#include "tirnel3/datalock.h"
 #include "tirnel3/settings_general.h"
 #include "tirnel3/startup.h"
 #include "unlha32/unlha32.h"
@@ -483,6 +485,69 @@ TEST_F(SysDialogs, Pictures) {
     years.m_drive = "A:";
     EXPECT_EQ(years.DoModal(), IDCANCEL);
   }
+}
+
+// 中止 of ｼｽﾃﾑ保管 clicked while the data is archived under its locks stops the archive at
+// once; its question comes once the locks are let go. いいえ archives the data again and the
+// save ends whole; はい ends it with nothing on the medium.
+TEST_F(SysDialogs, StopUnderTheDataLocksIsAskedOnceTheyAreLetGo) {
+  Floppy();
+  Open();
+  CLongWork::SetBoxDelay(0);
+  // The archive of the data is held at its last byte, under the locks, until 中止 is clicked.
+  const std::string hold = Host("C:\\hold-archiving");
+  setenv("ULDRA_TEST_HOLD_ARCHIVING", hold.c_str(), 1);
+  std::vector<std::pair<std::string, bool>> said;  // text, asked with a data lock held
+  int stop = IDNO;
+  boxes_.reset();
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& b) {
+    said.emplace_back(b.text, DataLocksHeld());
+    if (b.text != "中止しますか？") return plat::DefaultButton(b.type);
+    std::filesystem::remove(hold);
+    return stop;
+  });
+  auto save = [&] {
+    said.clear();
+    Put("C:\\hold-archiving", "");
+    // One click on 中止 once the box is there.
+    std::thread click([] {
+      while (!g_pProgressDlg || !::IsWindow(g_pProgressDlg->m_hWnd)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ::PostMessage(g_pProgressDlg->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    driver_->On(128, [&](CDialog& d) {
+      PressButton(d, IDOK);
+      PressButton(d, IDCANCEL);
+    });
+    Cmd(ID_SYSSAVE);
+    click.join();
+    std::vector<std::string> medium;
+    for (const plat::FileInfo& f : plat::ListFiles("A:\\data1.*")) medium.push_back(f.name);
+    return medium;
+  };
+  auto asked = [&](const std::string& text, bool* underLock) {
+    for (const auto& [t, held] : said)
+      if (t == text) {
+        *underLock = held;
+        return true;
+      }
+    return false;
+  };
+  bool underLock = true;
+  EXPECT_EQ(save(), std::vector<std::string>{"data1.lzh"});
+  ASSERT_TRUE(asked("中止しますか？", &underLock));
+  EXPECT_FALSE(underLock) << "中止しますか？ was asked with a data lock held";
+  EXPECT_TRUE(asked("データの保管が終了しました。", &underLock));
+  DeleteFile("A:\\data1.lzh");
+  stop = IDYES;
+  underLock = true;
+  EXPECT_EQ(save(), std::vector<std::string>{});
+  ASSERT_TRUE(asked("中止しますか？", &underLock));
+  EXPECT_FALSE(underLock) << "中止しますか？ was asked with a data lock held";
+  EXPECT_TRUE(asked("データの保管を中止しました。", &underLock));
+  unsetenv("ULDRA_TEST_HOLD_ARCHIVING");
+  plat::SetMessageBoxAnswerer({});
+  CLongWork::SetBoxDelay(2000);
+  boxes_ = std::make_unique<plat::MessageBoxScript>();
 }
 
 }  // namespace

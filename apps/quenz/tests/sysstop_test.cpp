@@ -25,6 +25,9 @@
 #include "plat/crt.h"
 #include "plat/files.h"
 #include "plat/menu.h"
+#include "plat/paths.h"
+#include "tirnel3/datarestore.h"
+#include "uldratest/testsupport.h"
 #include "uldratest/uitest.h"
 #include "uldratest/xdotest.h"
 #include "quenzfixture.h"
@@ -313,6 +316,24 @@ class SysStopTest : public QuenzWindow {
       if (n != "QSYSWORK.LCK") names.push_back(n);
     return names;
   }
+  // The data folder as it is now, archived onto the medium as a save of the data.
+  void SaveDataOntoTheMedium() {
+    char cwd[1024] = {};
+    ASSERT_NE(_getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(_chdir(kData), 0);
+    char out[256] = {};
+    const int r = ArcCommand(nullptr, "a -rx \"D:\\floppy\\data1.lzh\" *.*", out, sizeof out);
+    _chdir(cwd);
+    ASSERT_EQ(r, 0) << out;
+  }
+  // Whether another program could take both data locks now: nobody waits on a question.
+  static bool DataLocksFree() {
+    for (const std::string& lock : DataLockFiles()) {
+      plat::test::LockHeldElsewhere probe(plat::HostPath(lock));
+      if (!probe.held()) return false;
+    }
+    return true;
+  }
   void Look(const std::string& name) { xdo_.Look(plat::test::RunOutputFolder("quenz-sysstop"), name); }
   // quenz's setting that holds the making of an archive at its last byte while
   // HoldArchiving() stands, telling the work it is there: the box opens, its bar drawn full.
@@ -346,9 +367,38 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheSave) {
   ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
   ASSERT_GE(ClickStopOnce(box, "save"), 0) << "the one click on 中止 was not taken";
   Look("save-question");
+  EXPECT_TRUE(DataLocksFree()) << "中止しますか？ came while the save held the data locks";
   ASSERT_NO_FATAL_FAILURE(SaveStopped("save-stopped"));
   ExpectAsBefore(medium, data);
   EXPECT_FALSE(Visible("システム保管").empty()) << "the dialog stays for the next save";
+}
+
+// 中止 clicked while the save archives the data, and taken back: the question came with the
+// data locks let go, and the save archives the data again and ends with the save on the
+// medium, the data as it was and nothing left in the work folder.
+TEST_F(SysStopTest, StopTakenBackArchivesTheDataAgain) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  FillData(6, 1, 0);
+  const auto data = Digests(Host(kData));
+  // The archive of the data is held at its last byte, under the data locks, until 中止 was
+  // clicked and asked.
+  HoldArchiving();
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({ArchivingHeldSetting()}));
+
+  std::string dialog;
+  const std::string box = StartSave(&dialog);
+  ASSERT_FALSE(box.empty()) << "no progress box drawn";
+  ASSERT_GE(ClickStopOnce(box, "save_taken_back"), 0) << "the one click on 中止 was not taken";
+  EXPECT_TRUE(DataLocksFree()) << "中止しますか？ came while the save held the data locks";
+  ReleaseArchiving();
+  // いいえ.
+  ASSERT_TRUE(xdo_.Activate("警告") && xdo_.Key("alt+n"));
+  ASSERT_FALSE(WaitVisible("確認", 600000).empty()) << "データの保管が終了しました。";
+  Look("save-taken-back");
+  EXPECT_FALSE(Names(floppy_).empty()) << "nothing on the medium";
+  ASSERT_TRUE(Answer("確認"));
+  EXPECT_TRUE(Digests(Host(kData)) == data) << "the data folder changed";
+  EXPECT_EQ(WorkNames(), std::vector<std::string>{}) << "left in the work folder";
 }
 
 // ｼｽﾃﾑ保管 of the data over an earlier save, clicked once on 中止 while the work looks at
@@ -433,15 +483,7 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   // in place.
   FillData(2, 1, 0);
   for (int i = 0; i < 2000; ++i) Put(std::string(kData) + crt_format("単票\\s%04d.dt3", i), crt_format("sheet %d", i));
-  {
-    char cwd[1024] = {};
-    ASSERT_NE(_getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(_chdir(kData), 0);
-    char out[256] = {};
-    const int r = ArcCommand(nullptr, "a -rx \"D:\\floppy\\data1.lzh\" *.*", out, sizeof out);
-    _chdir(cwd);
-    ASSERT_EQ(r, 0) << out;
-  }
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
   const auto saved = Digests(Host(kData));
   // The data now: run 3's with three large files, without the sheets.
   fs::remove_all(Host(std::string(kData) + "単票"));
@@ -464,6 +506,7 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
   ASSERT_FALSE(box.empty()) << "no progress box drawn";
   ASSERT_TRUE(Visible("警告").empty()) << "a question came before 中止 was clicked";
   ASSERT_GE(ClickStopOnce(box, "restore"), 0) << "the one click on 中止 was not taken";
+  EXPECT_TRUE(DataLocksFree()) << "中止しますか？ came while the restore held the data locks";
   ASSERT_TRUE(Answer("警告"));
   ASSERT_FALSE(WaitVisible("確認").empty()) << "データ復元を中止しました。";
   Look("restore-stopped");
@@ -499,6 +542,50 @@ TEST_F(SysStopTest, OneClickOnStopEndsTheRestore) {
     return false;
   }, 300000)) << "the restore did not end";
   Look("restore-done");
+  ASSERT_TRUE(Answer("確認"));
+  EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
+}
+
+// The suite started again while ｼｽﾃﾑ復元 runs (a second double click on its icon): the new
+// launcher leaves quenz at its work and says so, and a close request another program posts
+// to quenz's window meanwhile does nothing. The restore then ends with the save's data.
+TEST_F(SysStopTest, TheSuiteStartedAgainLeavesARestoreAtWork) {
+  ASSERT_NO_FATAL_FAILURE(MeasureMenuBar());
+  if (!fs::exists(suiteDir_ / "start/start")) GTEST_SKIP() << "the launcher is not built";
+  FillData(7, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(SaveDataOntoTheMedium());
+  const auto saved = Digests(Host(kData));
+  Put(std::string(kData) + "見積\\250199a1.dt1", "made since the save");
+  // The restore's safety copy is held at its last byte until the launcher has had its say.
+  HoldArchiving();
+  ASSERT_NO_FATAL_FAILURE(StartQuenz({ArchivingHeldSetting()}));
+  const std::string dialog = OpenFromMenu(1, "システム復元");
+  ASSERT_FALSE(dialog.empty()) << "the restore dialog did not open from the menu";
+  ASSERT_TRUE(ClickOk(dialog));
+  ASSERT_TRUE(Answer("注意")) << "既存データが上書きされます。";
+  ASSERT_TRUE(Answer("警告")) << "見積/請求書－復元用ＦＤを用意してください。";
+  ASSERT_FALSE(DrawnProgressBox({frame_, dialog}).empty()) << "no progress box drawn";
+
+  const std::string drives = std::string(std::getenv("ULDRA_DRIVES")) + ";A=!" + floppy_;
+  const int launcher = programs_.Start({(suiteDir_ / "start/start").string()},
+                                       {"ULDRA_CWD=C:\\ULDRA\\start", "ULDRA_DRIVES=" + drives});
+  ASSERT_GT(launcher, 0);
+  std::string said;
+  ASSERT_TRUE(plat::test::WaitUntil([&] {
+    for (unsigned long id : xdo_.ShownOf(launcher))
+      if (xdo_.NameOf(id) == plat::SjisToUtf8("確認")) said = std::to_string(id);
+    return !said.empty() || Visible(kQuenzTitle).empty();
+  }, 120000)) << "the launcher said nothing";
+  Look("suite-started-again");
+  ASSERT_FALSE(Visible(kQuenzTitle).empty()) << "quenz's window was closed under its restore";
+  ASSERT_TRUE(xdo_.Run({"windowactivate", "--sync", said}) && xdo_.Key("Return"));
+  // Another program's close request while the restore works.
+  const HWND quenzFrame = FindWindow(nullptr, kQuenzTitle);
+  ASSERT_NE(quenzFrame, nullptr);
+  ASSERT_TRUE(PostMessage(quenzFrame, WM_CLOSE, 0, 0));
+  ReleaseArchiving();
+  ASSERT_FALSE(WaitVisible("確認", 600000).empty()) << "データの復元が終了しました。";
+  EXPECT_FALSE(Visible(kQuenzTitle).empty()) << "quenz's window was closed under its restore";
   ASSERT_TRUE(Answer("確認"));
   EXPECT_TRUE(Digests(Host(kData)) == saved) << "the data is not the save's";
 }

@@ -655,6 +655,7 @@ class WatchedBackup : public WorkProgress {
     return stopped;
   }
   bool Stopped() const override { return work_.Stopped(); }
+  bool ConfirmStop() override { return work_.ConfirmStop(); }
 
  private:
   CLongWork work_;
@@ -714,6 +715,63 @@ TEST_F(BackupTest, ProgressShowsWhileItRunsAndStopLeavesTheOldArchives) {
   EXPECT_FALSE(plat::test::WaitCursorShown());
   EXPECT_EQ(g_pProgressDlg, nullptr);
   CLongWork::SetBoxDelay(2000);
+}
+
+// 中止 clicked while the data is archived under its locks stops the archive at once; its
+// question comes once the locks are let go, so that another program can take them while it
+// is up. いいえ archives the data again and the backup ends whole; はい ends it with the old
+// archives as they were and no temporary left.
+TEST_F(BackupTest, StopIsAskedOnceTheDataLocksAreLetGo) {
+  if (!HaveLhasa()) GTEST_SKIP() << "lhasa is not installed";
+  RegisterStartResources();
+  CLongWork::SetBoxDelay(0);
+  struct Reset {
+    ~Reset() {
+      CLongWork::SetBoxDelay(2000);
+      plat::SetMessageBoxAnswerer({});
+    }
+  } reset;
+  std::vector<SeenStep> seen;
+  auto begin = [&](const char* what) -> std::unique_ptr<WorkProgress> {
+    return std::make_unique<WatchedBackup>(what, seen, 2);
+  };
+  struct Asked {
+    std::string text;
+    bool locksFree;  // another program could take both data locks while it was up
+  };
+  std::vector<Asked> asked;
+  int stop = IDNO;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+    bool free = true;
+    for (const std::string& lock : DataLockFiles()) {
+      plat::test::LockHeldElsewhere probe(plat::HostPath(lock));
+      free = free && probe.held();
+    }
+    asked.push_back({box.text, free});
+    return box.text == "中止しますか？" ? stop : plat::DefaultButton(box.type);
+  });
+  Settings("[-d-],0,1,14,0", 20200101);
+  ASSERT_EQ(PeriodicBackup(nullptr, begin), 1) << asked.back().text;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].text, "中止しますか？");
+  EXPECT_TRUE(asked[1].locksFree) << "the question came with the data locks held";
+  EXPECT_EQ(Lhasa("D:\\data1.lzh"), Slashed(data_));
+  EXPECT_EQ(GetBackupDateIni(), Today());
+
+  const std::string oldData = Get("D:\\data1.lzh");
+  Put("C:\\ULDRA\\data\\25009.dt1", "new since the last backup");
+  SetBackupDateIni(20200101);
+  seen.clear();
+  asked.clear();
+  stop = IDYES;
+  EXPECT_EQ(PeriodicBackup(nullptr, begin), 0);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1].text, "中止しますか？");
+  EXPECT_TRUE(asked[1].locksFree) << "the question came with the data locks held";
+  EXPECT_EQ(asked[2].text, "定期バックアップを中止しました。");
+  EXPECT_EQ(Get("D:\\data1.lzh"), oldData);
+  EXPECT_FALSE(Has(ArchiveTempName("D:\\data1.lzh")));
+  EXPECT_EQ(GetBackupDateIni(), 20200101);
 }
 
 // An installation that earlier versions of ./run left with both data/ and DATA/ (the

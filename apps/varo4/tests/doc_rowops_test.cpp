@@ -3,7 +3,12 @@
 #include <string>
 
 #include "docfixture.h"
+#include "cabinet/records.h"
+#include "ownrecord.h"
 #include "plat/faultinject.h"
+#include "plat/paths.h"
+#include "tirnel3/stemlock.h"
+#include "uldratest/testsupport.h"
 
 namespace {
 
@@ -314,6 +319,45 @@ TEST_F(RowOps, MoveFromAnotherSheetAsksFirst) {
   ASSERT_EQ(1, doc->Undo());
   EXPECT_STREQ("項目1", Read(2, 0)->rows[0].name);
   EXPECT_EQ(0, Read(2, 1)->rows[1].kind);
+}
+
+// Rows with a sheet of their own moved into a sheet when no sheet slot is free: the refusal
+// is said once the record's lock is let go (another program could take it while the box is
+// up), and both sheets are as they were.
+TEST_F(RowOps, MoveWithoutFreeSlotsIsSaidOnceTheLockIsLetGo) {
+  // varo4 editing A0001 of drawer H0001 as the cabinet starts it: its writes hold the stem lock.
+  Varo4StartParam.runMode = 1;
+  std::strcpy(Varo4StartParam.mituStem, "A0001");
+  std::strcpy(Varo4StartParam.hikStem, "H0001");
+  cabinet::HikRecord record{};
+  record.flag = 1;
+  record.mituIdx = 1;
+  cabinet::PutText(record.mituNo, "1");
+  cabinet::PutText(record.kouji, "工事");
+  cabinet::PutField(record.stem, "A0001");
+  suite.Write(data + "H0001.hik", std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  unsigned char full[100];
+  std::memset(full, 1, sizeof full);
+  WriteLoc2(nullptr, stem.c_str(), full);
+  Open(2, 1);
+  ASSERT_GE(TakeOwnRecord(), 0);
+  auto source = Read(2, 0), here = Read(2, 1);
+  std::vector<std::pair<std::string, bool>> shown;  // text, the stems' lock free meanwhile
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+    plat::test::LockHeldElsewhere probe(plat::HostPath(StemLockFile()));
+    shown.emplace_back(box.text, probe.held());
+    return (box.type & MB_TYPEMASK) == MB_YESNO ? IDYES : plat::DefaultButton(box.type);
+  });
+  EXPECT_EQ(0, doc->MoveRows(nullptr, 1, 0, 0, 2, 0, -1, 0));
+  plat::SetMessageBoxAnswerer({});
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().first, "移動する領域がありません。");
+  EXPECT_TRUE(shown.back().second) << "the box came while the lock was held";
+  EXPECT_EQ(0, std::memcmp(source.get(), Read(2, 0).get(), sizeof(SheetBlock)));
+  EXPECT_EQ(0, std::memcmp(here.get(), Read(2, 1).get(), sizeof(SheetBlock)));
+  // The next tests keep no record.
+  Varo4StartParam = Varo4StartParamRec();
+  TakeOwnRecord();
 }
 
 TEST_F(RowOps, MoveCannotTakeTheSheetBeingEdited) {

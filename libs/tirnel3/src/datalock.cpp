@@ -5,12 +5,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "plat/cp932.h"
 #include "plat/filelock.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
+#include "plat/msgboxhold.h"
 #include "plat/paths.h"
 #include "tirnel3/ledger.h"
 #include "tirnel3/stemlock.h"
@@ -38,6 +40,27 @@ void RunAfterLocks() {
     now.swap(AfterLocks());
     for (std::function<void()>& f : now) f();
   }
+}
+
+// The thread that took the locks held now: its boxes wait for them to go.
+std::thread::id& HolderThread() {
+  static std::thread::id holder;
+  return holder;
+}
+
+// A box that only tells, asked by the holder while it holds a data lock, shows once the last
+// one is let go: nobody waits on its reader. Installed with the first lock taken.
+bool HoldBoxUntilUnlocked(const plat::MessageBoxRecord& box) {
+  if (Holds().empty() || std::this_thread::get_id() != HolderThread()) return false;
+  AfterLocks().push_back([box] { MessageBox(box.owner, box.text.c_str(), box.caption.c_str(), box.type); });
+  return true;
+}
+
+void NoteHeld() {
+  static bool installed = false;
+  if (!installed) plat::SetMessageBoxHold(&HoldBoxUntilUnlocked);
+  installed = true;
+  if (Holds().size() == 1) HolderThread() = std::this_thread::get_id();
 }
 
 std::function<void(const std::string&)>& WaitHook() {
@@ -96,6 +119,7 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
     s.lock = std::move(lock);
     s.depth = 1;
     outcome_ = Outcome::Held;
+    NoteHeld();
     return;
   }
   if (lock->Unopened() || lock->LockError() != 0) {

@@ -88,6 +88,47 @@ TEST_F(DataLockTest, AHolderThatComesAndGoesWhileTheFirstWaitsLeavesItsHoldWhole
   EXPECT_TRUE(boxes_->boxes().empty());
 }
 
+// A box that only tells, asked while this program holds data locks (nested, both of them),
+// shows once the last one is let go, in the order asked: another program can then take the
+// lock. A question is asked at once: its answer decides what follows.
+TEST_F(DataLockTest, ABoxThatOnlyTellsShowsOnceTheLocksAreLetGo) {
+  const std::string stems = plat::HostPath(StemLockFile());
+  struct Shown {
+    std::string text;
+    bool stemsFree;  // another program could take the stems' lock while it was up
+  };
+  std::vector<Shown> shown;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord& box) {
+    plat::test::LockHeldElsewhere probe(stems);
+    shown.push_back({box.text, probe.held()});
+    return plat::DefaultButton(box.type);
+  });
+  {
+    StemDataLock stemLock(nullptr);
+    ASSERT_TRUE(stemLock);
+    {
+      LedgerDataLock ledgers(nullptr);
+      ASSERT_TRUE(ledgers);
+      EXPECT_EQ(MessageBox(nullptr, "一", "ERR", MB_OK), IDOK);
+    }
+    EXPECT_EQ(AfxMessageBox("二"), IDOK);
+    EXPECT_TRUE(shown.empty()) << shown.front().text;
+    EXPECT_EQ(MessageBox(nullptr, "問", "確認", MB_YESNO), IDYES);
+    ASSERT_EQ(shown.size(), 1u);
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, "問");
+  EXPECT_FALSE(shown[0].stemsFree);
+  EXPECT_EQ(shown[1].text, "一");
+  EXPECT_TRUE(shown[1].stemsFree);
+  EXPECT_EQ(shown[2].text, "二");
+  EXPECT_TRUE(shown[2].stemsFree);
+  // Without a lock held, a box shows at once.
+  MessageBox(nullptr, "三", "ERR", MB_OK);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_TRUE(shown[3].stemsFree);
+}
+
 // Both locks of the data: while the ledgers are held elsewhere, the stems are not kept
 // waiting on them.
 TEST_F(DataLockTest, BothLocksHoldNeitherWhileTheyWait) {

@@ -4,6 +4,7 @@
 
 #include "plat/files.h"
 #include "plat/frame.h"
+#include "plat/msgbox.h"
 #include "plat/paintwait.h"
 #include "plat/resources.h"
 #include "plat/window.h"
@@ -133,6 +134,19 @@ bool CLongWork::StoppedNow() {
   lastInput_ = GetTickCount();
   TakeInput();
   return stopped_;
+}
+
+bool CLongWork::ConfirmStop() {
+  if (!stopped_) return false;
+  if (box_ && g_pProgressDlg != box_) box_ = nullptr;
+  if (!box_ || !box_->m_askAfterLocks) return true;
+  box_->m_askAfterLocks = false;
+  if (MessageBox(box_->m_hWnd, "中止しますか？", "警告", MB_YESNO) == IDYES) return true;
+  box_->m_cancel = 0;
+  stopped_ = false;
+  KeepOnTop();
+  Paint();
+  return false;
 }
 
 void CLongWork::Unstoppable(const char* text) {

@@ -4,6 +4,7 @@
 #include "plat/msgbox.h"
 #include "plat/paint.h"
 #include "plat/window.h"
+#include "tirnel3/datalock.h"
 
 CProgressDlg* g_pProgressDlg = nullptr;
 
@@ -26,6 +27,14 @@ BOOL CProgressDlg::OnMessage(UINT msg, WPARAM w, LPARAM l, LRESULT* result) {
 }
 
 void CProgressDlg::OnCancel() {
+  // While the work holds a data lock, the question would keep every other program of the
+  // office waiting on this user: the click stops the work at once, and the work asks once
+  // it let its locks go (CLongWork::ConfirmStop), doing again what it stopped on いいえ.
+  if (DataLocksHeld()) {
+    m_cancel = 1;
+    m_askAfterLocks = true;
+    return;
+  }
   if (MessageBox(m_hWnd, "中止しますか？", "警告", MB_YESNO) == IDYES) m_cancel = 1;
   // The work goes on under the box: it stays above the windows the work holds off.
   else if (::IsWindowVisible(m_hWnd)) ::SetForegroundWindow(m_hWnd);

@@ -33,6 +33,7 @@ class CLongWork : public WorkProgress {
   bool Step(const char* text, int64_t done, int64_t total) override;
   bool Stopped() const override { return stopped_; }
   bool StoppedNow() override;
+  bool ConfirmStop() override;
   void Unstoppable(const char* text) override;
   void StoppableAgain() override;
   void KeepPainted(int64_t done = 0, int64_t total = 0) override;

@@ -21,6 +21,8 @@ class CProgressDlg : public CDialog {
   // The bar in rectangle r of dc: white first when percent is 0, then blue up to percent.
   static void DrawPercent(HDC dc, const RECT& r, int percent);
   int m_cancel = 0;
+  // 中止 was clicked while the work held a data lock: the work stopped without the question.
+  bool m_askAfterLocks = false;
 
  private:
   int textId_;

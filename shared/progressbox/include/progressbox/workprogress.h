@@ -18,6 +18,12 @@ class WorkProgress {
   // member and its check) before it goes on to what follows: a question, a part it cannot
   // stop, its end.
   virtual bool StoppedNow() { return Stopped(); }
+  // Work that holds the data locks is stopped by one click on 中止 without the question,
+  // so that no other program waits on the user. Once it let the locks go, the work asks
+  // here: true when it stays stopped (it was stopped and the user says so, or was not
+  // asked), false when it was not stopped or the user takes the stop back; 中止 is then
+  // offered again and the work does again, under the locks, what it stopped.
+  virtual bool ConfirmStop() { return Stopped(); }
   // The work goes into a last step that cannot be stopped (a sync, the swap of folders):
   // text says what it finishes; 中止 is no longer offered.
   virtual void Unstoppable(const char* text) { (void)text; }
