@@ -41,6 +41,7 @@ std::atomic<int> g_stopAfter{0};
 std::atomic<int> g_killAt{0};
 std::atomic<int> g_putBackKillAt{0};
 std::atomic<int> g_slowSteps{0};
+std::atomic<int> g_slowCleanups{0};
 // The test seam's kill points: those of a swap, and those of a put-back (also one a swap
 // makes of itself when a step fails), counted from the start of each.
 std::atomic<int> g_swapPoints{0};
@@ -1394,7 +1395,7 @@ class Cleaners {
   }
   // Removes the folder set aside at goneHost, which lockFd holds open and locked (taken over).
   void Start(const std::string& goneHost, int lockFd) {
-    const int slow = g_slowSteps.load();
+    const int slow = g_slowSteps.load() + g_slowCleanups.load();
     auto lock = std::make_shared<int>(lockFd);
     ++running_;
     auto job = [this, goneHost, lock, slow] {
@@ -1490,6 +1491,7 @@ class Cleaners {
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void SlowStagedSwapSteps(int ms) { g_slowSteps.store(ms < 0 ? 0 : ms); }
+void SlowStagedCleanups(int ms) { g_slowCleanups.store(ms < 0 ? 0 : ms); }
 int StagedCleanupsRunning() { return Cleaners::Get().running_.load(); }
 std::string SwapListEntryOf(const std::string& stageHost) {
   const std::string list = SwapListHost();

@@ -135,8 +135,9 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   };
   fs::create_directories(parent / "STAGE.gone-byhand");
   std::ofstream(parent / "STAGE.gone-byhand" / "keep.txt") << "mine";
-  // The cleanup begins only seconds after the swap: long after the next Begin() returned.
-  plat::test::SlowStagedSwapSteps(4000);
+  // The cleanup begins only seconds after the swap, as a big office's takes: long after the
+  // next Begin() returned.
+  plat::test::SlowStagedCleanups(4000);
   {
     StagedReplace a(stage);
     a.SetCleanupAfterwards(true);
@@ -145,7 +146,7 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
     ASSERT_TRUE(a.Commit());
     EXPECT_EQ(suite.Read("C:\\DATA\\A\\new.grp"), "a");
   }
-  plat::test::SlowStagedSwapSteps(0);
+  plat::test::SlowStagedCleanups(0);
   StagedReplace b(stage);
   ASSERT_TRUE(b.Begin());
   EXPECT_EQ(plat::test::StagedCleanupsRunning(), 1) << "the next replace waited for the cleanup";
@@ -160,7 +161,7 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    plat::test::SlowStagedSwapSteps(3000);
+    plat::test::SlowStagedCleanups(3000);
     StagedReplace c(stage);
     c.SetCleanupAfterwards(true);
     const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();

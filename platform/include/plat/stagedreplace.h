@@ -193,6 +193,9 @@ namespace plat::test {
 // disk, and a cleanup left to its own thread (SetCleanupAfterwards) as much longer before it
 // begins. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
+// Makes each cleanup left to its own thread begin ms milliseconds later, as the removal of a
+// big office's old files takes. 0 turns it off.
+void SlowStagedCleanups(int ms);
 // How many cleanups left to their own threads have not yet removed their staging folders.
 int StagedCleanupsRunning();
 // The file of the user's list of swaps under way that names the staging folder at the host
