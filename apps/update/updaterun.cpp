@@ -314,9 +314,9 @@ int RunUpdate(UpdateRun& run) {
   const bool removable = !run.source.empty() && run.source.size() > 1 && run.source[1] == ':' &&
                          plat::IsRemovableDrive(run.source[0]);
 
-  plat::StagedReplace staged(dest + "~update");
+  plat::StagedReplace staged(plat::StagingFolderFor(dest));
   if (!staged.Begin()) {
-    Box(run.owner, crt_format("%sの更新に失敗しました。", (dest + "~update").c_str()), "確認");
+    Box(run.owner, crt_format("%sの更新に失敗しました。", staged.StagingFolder().c_str()), "確認");
     return 1;
   }
   int lineNo = 0;

@@ -109,9 +109,11 @@ bool FdFolderIsUsersAlone(int dirFd, bool groupOfOwn, std::string* why = nullptr
 bool HasExtendedAcl(int fd);
 bool UsersOwnGroup(gid_t gid);
 // Makes a private folder of the suite's (work, staging, journals) and every missing parent;
-// the folders it makes are 0700. The folder itself must end up the user's alone: one of the
-// user's own that others may write (made by an earlier version, or under a loose umask) is
-// made private when tighten is true, else refused. False, with why, when it is not.
+// the folders it makes are 0700. Every folder that holds it, up to the root, is the user's or
+// the system's and closed to other users but under the sticky bit; none of them is changed.
+// The folder itself must end up the user's alone: one of the user's own that others may write
+// (made by an earlier version, or under a loose umask) is made private when tighten is true,
+// else refused. False, with why, when it is not.
 bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* why = nullptr);
 // The host path a path leads to when every link met on the way (folder links among them) is
 // the user's own (or the system's) and lies in a folder only the user writes, each link read

@@ -2,6 +2,8 @@
 // and by an ACL, and the suite's private folders made so.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -91,27 +93,31 @@ bool FolderIsUsersAlone(const std::string& host, bool groupOfOwn, std::string* w
 
 namespace {
 
-// The folder that holds a private folder: whoever may write it may put a folder of theirs in
-// its place after any check. It is the user's or the system's, and no one else may write it
-// but under the sticky bit (which keeps their hands off the user's entries). One of the
-// user's own that others may write (an earlier version made it so under a loose umask) is
-// closed to them when tighten is true.
-bool ParentKeepsItInPlace(const std::string& host, bool tighten, std::string* why) {
+// The folders that hold a private folder, each of them up to the root: whoever may write one
+// of them may put a folder of theirs in the private folder's place after any check. Each is
+// the user's or the system's, and no one else may write it but under the sticky bit (which
+// keeps their hands off the user's entries). They are looked at as they are, links resolved,
+// and never changed: a folder the user shares is the user's to share.
+bool ParentsKeepItInPlace(const std::string& host, std::string* why) {
   const size_t cut = host.rfind('/');
   const std::string parent = cut == 0 ? "/" : host.substr(0, cut);
-  const int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Why(why, "the folder that holds it cannot be opened");
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) Why(why, "the folder that holds it cannot be looked at");
-  if (ok && st.st_uid != geteuid() && st.st_uid != 0) ok = Why(why, "the folder that holds it belongs to another user");
-  const bool loose = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !UsersOwnGroup(st.st_gid));
-  if (ok && loose && !(st.st_mode & S_ISVTX)) {
-    if (tighten && st.st_uid == geteuid() && fchmod(fd, st.st_mode & 07755) == 0) ok = true;
-    else ok = Why(why, "other users may write the folder that holds it");
+  char real[PATH_MAX];
+  if (!realpath(parent.c_str(), real)) return Why(why, "the folder that holds it cannot be opened");
+  for (std::string at = real; !at.empty();) {
+    const int fd = open(at.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Why(why, "the folder that holds it cannot be opened");
+    struct stat st {};
+    const bool statted = fstat(fd, &st) == 0;
+    close(fd);
+    if (!statted) return Why(why, "the folder that holds it cannot be looked at");
+    if (st.st_uid != geteuid() && st.st_uid != 0) return Why(why, "the folder that holds it belongs to another user");
+    const bool loose = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !UsersOwnGroup(st.st_gid));
+    if (loose && !(st.st_mode & S_ISVTX)) return Why(why, "other users may write the folder that holds it");
+    if (at == "/") break;
+    const size_t up = at.rfind('/');
+    at = up == 0 ? "/" : at.substr(0, up);
   }
-  close(fd);
-  return ok;
+  return true;
 }
 
 }  // namespace
@@ -123,7 +129,7 @@ bool MakePrivateHostFolder(const std::string& host, bool tighten, std::string* w
     const std::string cur = host.substr(0, at);
     if (mkdir(cur.c_str(), 0700) != 0 && errno != EEXIST) return Why(why, "it cannot be made");
   }
-  if (!ParentKeepsItInPlace(host, tighten, why)) return false;
+  if (!ParentsKeepItInPlace(host, why)) return false;
   if (FolderIsUsersAlone(host, false, why)) return true;
   const int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;

@@ -41,6 +41,7 @@ std::atomic<int> g_stopAfter{0};
 std::atomic<int> g_killAt{0};
 std::atomic<int> g_putBackKillAt{0};
 std::atomic<int> g_slowSteps{0};
+std::atomic<int> g_slowCleanups{0};
 // The test seam's kill points: those of a swap, and those of a put-back (also one a swap
 // makes of itself when a step fails), counted from the start of each.
 std::atomic<int> g_swapPoints{0};
@@ -171,6 +172,11 @@ class Fd {
   }
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_ = -1;
@@ -1322,26 +1328,85 @@ class CommitLookups {
 
 namespace {
 
-// The cleanups of swaps that stood, each on a thread of its own that holds its staging
-// folder's lock until the folder is gone: a replace through the same folder waits for it in
-// Begin(), as it waits for another program's. The program's end waits for them too; a
-// program that ends without (killed, _exit) leaves the folder to the next Begin() there.
+// The cleanup of a swap that stood. Its staging folder, the old files in it, is renamed aside
+// at once, beside itself, to "<name>.gone-XXXXXX" with a mark inside that names the staging
+// folder, and the staging folder's lock is let go: the next replace through it begins at once,
+// in this program or another. A thread of its own removes the folder set aside while it holds
+// a lock on that folder. A program that ends does not wait for it: a folder set aside that no
+// one holds is taken up by the next Begin() of its staging folder.
+const char kGoneInfix[] = ".gone-";
+const char kGoneMark[] = ".staged-gone";
+const char kGoneMarkHead[] = "STAGED-REPLACE GONE\n";
+
+bool IsGoneNameOf(const std::string& name, const std::string& stageName) {
+  const std::string head = stageName + kGoneInfix;
+  if (name.size() != head.size() + kNearRandom || name.compare(0, head.size(), head) != 0) return false;
+  for (size_t i = head.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+// Renames the staging folder (the user's alone) aside for its cleanup, its mark written first:
+// the folder set aside, open and locked, and its host path in *gone; not ok when it stays.
+Fd MoveStagingAside(const std::string& stageHost, std::string* gone) {
+  At at;
+  if (!OpenAt(stageHost, at)) return Fd();
+  Fd dir(openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir.ok() || !FdFolderIsUsersAlone(dir.get(), false) || flock(dir.get(), LOCK_EX | LOCK_NB) != 0) return Fd();
+  const std::string mark = kGoneMarkHead + stageHost + "\n";
+  {
+    Fd m(openat(dir.get(), kGoneMark, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!m.ok() || write(m.get(), mark.data(), mark.size()) != (ssize_t)mark.size()) return Fd();
+  }
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string name = at.name + kGoneInfix + RandomNearName().substr(sizeof kNearPrefix - 1);
+    if (RenameNoReplaceAt(at.dir.get(), at.name, at.dir.get(), name) == 0) {
+      *gone = HostJoin(HostParent(stageHost), name);
+      return dir;
+    }
+    if (errno != EEXIST) break;
+  }
+  unlinkat(dir.get(), kGoneMark, 0);
+  return Fd();
+}
+
+// Whether an open folder set aside names the staging folder stageHost in its mark. A mark cut
+// short by a power cut (empty) still says it was ours: nothing else makes such a name there.
+bool GoneMarkNames(int dirFd, const std::string& stageHost) {
+  Fd m(openat(dirFd, kGoneMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!m.ok() || fstat(m.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string want = kGoneMarkHead + stageHost + "\n";
+  std::string got(want.size() + 1, '\0');
+  const ssize_t n = read(m.get(), got.data(), got.size());
+  return n == 0 || (n == (ssize_t)want.size() && got.compare(0, want.size(), want) == 0);
+}
+
+// Each cleanup runs on a thread of its own holding the lock of the folder it removes; the
+// program's end does not wait for them.
 class Cleaners {
  public:
   static Cleaners& Get() {
-    static Cleaners cleaners;
-    return cleaners;
+    // Never destroyed: a thread still at work when the program ends finds it in place.
+    static Cleaners* cleaners = new Cleaners;
+    return *cleaners;
   }
-  ~Cleaners() { Finish(); }
-  void Start(const std::string& stageHost, int lockFd) {
-    const int slow = g_slowSteps.load();
+  // Removes the folder set aside at goneHost, which lockFd holds open and locked (taken over).
+  void Start(const std::string& goneHost, int lockFd) {
+    const int slow = g_slowSteps.load() + g_slowCleanups.load();
     auto lock = std::make_shared<int>(lockFd);
     ++running_;
-    auto job = [this, stageHost, lock, slow] {
+    auto job = [this, goneHost, lock, slow] {
       if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(slow));
       try {
         At at;
-        if (OpenAt(stageHost, at) && !HostExists(HostJoin(stageHost, kJournalName))) RemoveTreeAt(at.dir.get(), at.name);
+        struct stat held, named;
+        // Only the folder this job holds, wherever its name leads now.
+        if (OpenAt(goneHost, at) && LstatAt(at, named) && fstat(*lock, &held) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+          RemoveTreeAt(at.dir.get(), at.name);
       } catch (...) {
       }
       std::lock_guard<std::mutex> hold(mutex_);
@@ -1357,6 +1422,27 @@ class Cleaners {
       if (!threads_.empty() && !threads_.back().thread) threads_.pop_back();
       hold.unlock();
       job();
+    }
+  }
+  // Takes up the folders set aside for the staging folder stageHost that no cleanup holds
+  // (their program ended first).
+  void Sweep(const std::string& stageHost) {
+    const std::string parent = HostParent(stageHost), stageName = HostBaseName(stageHost);
+    Fd dir = OpenDirNoFollow(parent);
+    if (!dir.ok()) return;
+    std::vector<std::string> names;
+    // Read through a descriptor of its own: the one above is a path descriptor.
+    if (DIR* d = fdopendir(openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))) {
+      while (dirent* e = readdir(d))
+        if (IsGoneNameOf(e->d_name, stageName)) names.push_back(e->d_name);
+      closedir(d);
+    }
+    for (const std::string& name : names) {
+      Fd gone(openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!gone.ok() || !FdFolderIsUsersAlone(gone.get(), false) || !GoneMarkNames(gone.get(), stageHost) ||
+          flock(gone.get(), LOCK_EX | LOCK_NB) != 0)
+        continue;
+      Start(HostJoin(parent, name), gone.Release());
     }
   }
   void Finish() {
@@ -1377,7 +1463,7 @@ class Cleaners {
   struct Job {
     pid_t pid;
     std::thread* thread;
-    std::shared_ptr<int> lock;  // the staging folder's lock, -1 once let go
+    std::shared_ptr<int> lock;  // the folder it removes, open and locked; -1 once let go
   };
   Cleaners() { pthread_atfork(&Prepare, &Parent, &Child); }
   static void Prepare() { Get().mutex_.lock(); }
@@ -1405,6 +1491,7 @@ class Cleaners {
 namespace plat::test {
 void StopStagedSwapAfter(int renames) { g_stopAfter.store(renames); }
 void SlowStagedSwapSteps(int ms) { g_slowSteps.store(ms < 0 ? 0 : ms); }
+void SlowStagedCleanups(int ms) { g_slowCleanups.store(ms < 0 ? 0 : ms); }
 int StagedCleanupsRunning() { return Cleaners::Get().running_.load(); }
 std::string SwapListEntryOf(const std::string& stageHost) {
   const std::string list = SwapListHost();
@@ -1420,12 +1507,44 @@ namespace plat {
 
 void FinishStagedCleanups() { Cleaners::Get().Finish(); }
 
+std::string StagingFolderFor(const std::string& target) {
+  std::string full = FullSuitePath(target.c_str());
+  // A 0x5C trail byte of a double-byte character is no separator.
+  auto endsInSep = [](const std::string& s) {
+    bool sep = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      sep = IsSep(s[i]);
+      if (IsDBCSLeadByte((unsigned char)s[i]) && i + 1 < s.size()) ++i, sep = false;
+    }
+    return sep;
+  };
+  while (full.size() > 3 && endsInSep(full)) full.pop_back();
+  // One for each target, whatever the case of its letters: two replaces of one target share
+  // it (and its lock), two of different targets never wait on each other.
+  const std::string data = DataFolderHost();
+  const std::string work = data.empty() ? std::string() : SuitePath(HostJoin(HostJoin(data, "uldra"), "WORK"));
+  if (work.empty()) return full + "~STAGE\\";
+  return JoinSuitePath(work, "STAGE-" + EntryName(SjisFoldAscii(full))) + "\\";
+}
+
 void StagedReplace::CleanUpAfterwards() {
   done_ = true;
-  const int lock = lock_;
-  lock_ = -1;
-  if (lock < 0) return;
-  Cleaners::Get().Start(ResolvedHost(HostPath(staging_)), lock);
+  if (lock_ < 0) return;
+  const std::string stageHost = ResolvedHost(HostPath(staging_));
+  std::string gone;
+  Fd aside = MoveStagingAside(stageHost, &gone);
+  if (aside.ok()) {
+    ReleaseLock();
+    Cleaners::Get().Start(gone, aside.Release());
+    return;
+  }
+  // It could not be set aside: it goes here.
+  try {
+    At at;
+    if (OpenAt(stageHost, at) && !HostExists(HostJoin(stageHost, kJournalName))) RemoveTreeAt(at.dir.get(), at.name);
+  } catch (...) {
+  }
+  ReleaseLock();
 }
 
 StagedReplace::StagedReplace(const std::string& stagingFolder) : staging_(FullSuitePath(stagingFolder.c_str())) {
@@ -1507,6 +1626,7 @@ bool StagedReplace::Begin() {
     return Fail("the staging folder is not the user's alone (" + loose + ")", staging_);
   }
   EmptyFolder(host);
+  Cleaners::Get().Sweep(host);
   madeFolders_.clear();
   if (!MakeDirs(JoinSuitePath(staging_, "new"))) {
     ReleaseLock();

@@ -87,7 +87,7 @@ GroupResult ReplaceByCopies(const std::string& layoutFolder, const std::string& 
 
 }  // namespace
 
-std::string GroupStagingFolder(const std::string& layoutFolder) { return layoutFolder + "~group\\"; }
+std::string GroupStagingFolder(const std::string& layoutFolder) { return plat::StagingFolderFor(layoutFolder); }
 
 std::string StemOf(const std::string& fileName) {
   const size_t dot = fileName.rfind('.');
@@ -175,8 +175,8 @@ bool ReadSaveName(const std::string& saveFolder, std::string* name) {
 GroupResult SaveGroupToDrive(const std::string& layoutFolder, int group, const std::string& name, char drive) {
   GroupResult r;
   const std::string target = SaveFolderOf(drive, group);
-  plat::StagedReplace sr(target + ".new");
-  if (!sr.Begin()) return Failed(sr, target + ".new");
+  plat::StagedReplace sr(plat::StagingFolderFor(target));
+  if (!sr.Begin()) return Failed(sr, sr.StagingFolder());
   const std::string tree = sr.StageTree(target);
   if (tree.empty() || !plat::MakeDirs(tree + "\\common")) return Failed(sr, target);
   {

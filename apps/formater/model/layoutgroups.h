@@ -26,7 +26,8 @@ struct GroupResult {
   bool truncated = false;
 };
 
-// The staging folder of the group steps inside the layout folder.
+// The staging folder of the group steps on the layout folder (the user's own, in the work
+// folder).
 std::string GroupStagingFolder(const std::string& layoutFolder);
 
 // File names (no folder) of group k in the layout folder, sorted, at most 1,000.

@@ -182,7 +182,8 @@ TEST_F(GroupDlgTest, SaveToTheRemovableDriveAsksBeforeOverwriting) {
     plat::test::FileFault fault(plat::test::FileStep::Write, 2);
     saveGroup3(IDYES);
   }
-  EXPECT_EQ(Texts().back(), "保管に失敗しました。");
+  // It names what could not be written.
+  EXPECT_EQ(Texts().back().rfind("保管に失敗しました。\n(", 0), 0u) << Texts().back();
   EXPECT_EQ(Get(save + "\\鏡横見積A.lyt"), "k3-new");
   EXPECT_EQ(Get(save + "\\group.txt"), "標準");
 }

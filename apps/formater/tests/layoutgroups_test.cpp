@@ -5,11 +5,20 @@
 
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "layoutgroups.h"
 #include "plat/crt.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/paths.h"
+#include "plat/stagedreplace.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/testing/installation.h"
 
 namespace {
@@ -170,6 +179,52 @@ TEST_F(LayoutGroupsTest, SaveWritesTheGroupAndCommonLayoutsIntoTheSaveFolder) {
       for (const auto& [stem, bytes] : saved) Put(save + "\\" + stem + ".lyt", bytes);
     }
   }
+}
+
+// A save onto a drive the user shares: a folder of the user's open to a group of others, one
+// open to all, and one another user made for all, on this file system and on another (a
+// stick). Each save stands whole; the drive holds the save and nothing else of the suite's,
+// and no folder's mode is changed.
+TEST_F(LayoutGroupsTest, SaveOntoASharedDriveChangesNoFolder) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  Groups35();
+  char shm[] = "/dev/shm/uldra-shared-XXXXXX";
+  ASSERT_NE(mkdtemp(shm), nullptr);
+  const uid_t me = geteuid(), other = plat::test::kOtherUid;
+  struct Case {
+    const char* how;
+    std::string folder;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+  };
+  const std::string here = suite().root() + "/shared", stick = std::string(shm) + "/shared";
+  const Case cases[] = {
+      {"the user's, shared with a group", here, 02775, me, 4242},
+      {"the user's, open to all", here, 0777, me, getegid()},
+      {"another user's, open to all", here, 0777, other, other},
+      {"another user's, open to all, on a stick", stick, 0777, other, other},
+      {"the user's, shared with a group, on a stick", stick, 02775, me, 4242},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::filesystem::remove_all(c.folder);
+    ASSERT_EQ(mkdir(c.folder.c_str(), 0700), 0);
+    ASSERT_EQ(chown(c.folder.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(c.folder.c_str(), c.mode), 0);
+    plat::SetDrive('A', c.folder, true);
+    const GroupResult r = SaveGroupToDrive(kLayouts, 3, "標準", 'A');
+    EXPECT_TRUE(r.ok) << r.failed;
+    EXPECT_EQ(Get("A:\\layout3\\group.txt"), "標準");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(c.folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"layout3"});
+    struct stat st {};
+    ASSERT_EQ(stat(c.folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "its mode was changed";
+    plat::FinishStagedCleanups();
+  }
+  std::filesystem::remove_all(shm);
 }
 
 TEST_F(LayoutGroupsTest, SavedGroupsAreListedFromTheDriveRootWithTheirNames) {

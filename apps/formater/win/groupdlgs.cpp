@@ -284,7 +284,8 @@ void CHokanDlg::OnOK() {
   GetLayoutIni(names);
   const GroupResult r = SaveGroupToDrive(LayoutFolder(), k, names[k - 1], d);
   if (!r.ok)
-    MessageBox(m_hWnd, "保管に失敗しました。", "保管", MB_OK | MB_ICONSTOP);
+    MessageBox(m_hWnd, (std::string("保管に失敗しました。") + (r.failed.empty() ? "" : "\n(" + r.failed + ")")).c_str(), "保管",
+               MB_OK | MB_ICONSTOP);
   else
     ReportExtras(m_hWnd, r, "保管");
   ShowFreeSpace();

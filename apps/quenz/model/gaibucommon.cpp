@@ -11,7 +11,6 @@
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/stagedreplace.h"
-#include "stdmstinstall.h"   // StagingFolderBeside
 #include "tirnel3/fileops.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
@@ -320,7 +319,7 @@ void GaibuMasterSet::Add(const std::string& name, std::string text) {
 
 bool GaibuMasterSet::Commit() {
   plat::MakeDirs(folder_);
-  plat::StagedReplace swap(StagingFolderBeside(folder_));
+  plat::StagedReplace swap(plat::StagingFolderFor(folder_));
   if (!swap.Begin()) return false;
   // Every old file goes that the new set does not replace.
   for (const plat::FileInfo& f : plat::ListFiles(folder_ + "*.*")) {

@@ -182,7 +182,7 @@ bool WriteImport(const GaibuImportJob& job, const ZaiGroupRec& group, const std:
                    tail, &kindsFile))
       return false;
   }
-  plat::StagedReplace swap(StagingFolderBeside(folder));
+  plat::StagedReplace swap(plat::StagingFolderFor(folder));
   if (!swap.Begin()) return false;
   const std::string stagedNames = swap.Stage(folder + file);
   if (stagedNames.empty() || !plat::WriteWholeFile(stagedNames, namesFile)) return false;

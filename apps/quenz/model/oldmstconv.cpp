@@ -137,7 +137,7 @@ OldMstConversion::OldMstConversion(OldMstEntry entry, int trade) : entry_(entry)
 OldMstConversion::~OldMstConversion() = default;
 
 bool OldMstConversion::Begin() {
-  swap_ = std::make_unique<plat::StagedReplace>(StagingFolderBeside((const char*)GetMstDrv(trade_, -1)));
+  swap_ = std::make_unique<plat::StagedReplace>(plat::StagingFolderFor((const char*)GetMstDrv(trade_, -1)));
   return swap_->Begin() || Fail("変換に失敗しました。");
 }
 

@@ -47,7 +47,7 @@ enum class Blanks { Two, One };
 // archiver is always given here, with the staging folder as its target.
 bool ExtractStaged(HWND owner, const std::string& archive, const std::string& target,
                    const std::vector<const char*>& clear, Blanks blanks) {
-  const std::string staging = StagingFolderBeside(target);
+  const std::string staging = plat::StagingFolderFor(target);
   if (HasQuote(target) || HasQuote(staging)) {
     TitleBox(owner, "[" + target + "]に展開できません。");
     return false;
@@ -109,12 +109,6 @@ int TradeOrOne(int trade) { return trade >= 1 && trade <= 4 ? trade : 1; }
 
 std::string StdMstArchiveName(int trade) { return "MASTER2" + std::to_string(TradeOrOne(trade)) + ".LZH"; }
 std::string OtherMstArchiveName(int trade) { return "SONOTA" + std::to_string(TradeOrOne(trade)) + ".LZH"; }
-
-std::string StagingFolderBeside(const std::string& target) {
-  std::string t = target;
-  while (t.size() > 3 && t.back() == '\\') t.pop_back();
-  return t + "~STAGE\\";
-}
 
 int IsTradeEnabledFor(int trade) {
   static const char* const kKeys[] = {"種別電気", "種別水道", "種別設備", "種別建築"};

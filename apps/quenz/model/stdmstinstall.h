@@ -20,8 +20,6 @@ QuenzArchiver& QuenzArchiverCalls();
 // "MASTER21.LZH".."MASTER24.LZH" and "SONOTA1.LZH".."SONOTA4.LZH" (other trades give 1).
 std::string StdMstArchiveName(int trade);
 std::string OtherMstArchiveName(int trade);
-// The folder beside target (a folder ending in a backslash) that a step extracts into.
-std::string StagingFolderBeside(const std::string& target);
 
 // 1 when the trade may load materials ([SYSTEM] 種別電気 .. 種別建築 not 0).
 int IsTradeEnabledFor(int trade);

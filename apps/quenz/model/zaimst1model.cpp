@@ -10,7 +10,6 @@
 #include "plat/files.h"
 #include "plat/paths.h"
 #include "plat/stagedreplace.h"
-#include "stdmstinstall.h"   // StagingFolderBeside
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 
@@ -49,7 +48,7 @@ bool ZaiMst1Lists::WriteList(int kind) {
 class ZaiMst1Lists::Change {
  public:
   explicit Change(ZaiMst1Lists& owner)
-      : owner_(owner), swap_(StagingFolderBeside((const char*)GetMstDrv(owner.trade_, -1))) {}
+      : owner_(owner), swap_(plat::StagingFolderFor((const char*)GetMstDrv(owner.trade_, -1))) {}
 
   bool Begin() { return swap_.Begin(); }
 

@@ -17,6 +17,7 @@
 #include "plat/allocfail.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/stagedreplace.h"
 #include "tirnel3/master.h"
 #include "tirnel3/startup.h"
 #include "tirnel3/testing/installation.h"
@@ -418,7 +419,7 @@ class FailingMstCommand : public MstModel {
   void Sweep(bool allocations) {
     Build(2, Before());
     const std::map<std::string, std::string> beforeFiles = Files(2);
-    const std::string staging = StagingFolderBeside(FolderOf(2, -1));
+    const std::string staging = plat::StagingFolderFor(FolderOf(2, -1));
     ZaiMst1Lists* lists = nullptr;
     std::unique_ptr<ZaiMst1Lists> held;
     State before;

@@ -12,6 +12,7 @@
 #include "plat/controls.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/stagedreplace.h"
 #include "mstlines.h"
 #include "quenzfixture.h"
 #include "tirnel3/master.h"
@@ -185,7 +186,7 @@ TEST_F(OldMstConv, EachCommandConvertsItsLayoutFromTheMenu) {
       EXPECT_EQ(Get(t + "hokyu.mst"), "old hokyu.mst\r\n");
     }
     EXPECT_EQ(Get(t + "tanni.mst"), "old tanni.mst\r\n");
-    EXPECT_FALSE(Has(std::string(kSys) + "MASTER\\" + kTradeFolders[c.trade - 1] + "~STAGE"));
+    EXPECT_FALSE(Has(plat::StagingFolderFor(std::string(kSys) + "MASTER\\" + kTradeFolders[c.trade - 1])));
   }
 }
 

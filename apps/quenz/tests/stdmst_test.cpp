@@ -13,6 +13,7 @@
 #include "plat/controls.h"
 #include "plat/faultinject.h"
 #include "plat/files.h"
+#include "plat/stagedreplace.h"
 #include "plat/paths.h"
 #include "mstlines.h"
 #include "quenzfixture.h"
@@ -155,21 +156,25 @@ TEST_F(StdMstRead, EveryStepFromTheMenuReplacesWhatItsArchiveHolds) {
   EXPECT_TRUE(Has(std::string(kSys) + "LAYOUT\\set2.lyt"));
   EXPECT_FALSE(Has(std::string(kSys) + "LAYOUT\\old.lyt"));
   EXPECT_TRUE(Has(std::string(kSys) + "WAV\\new.wav"));
-  EXPECT_FALSE(Has(std::string(kSys) + "MASTER\\水道~STAGE"));
+  EXPECT_FALSE(Has(plat::StagingFolderFor(std::string(kSys) + "MASTER\\水道")));
   // Both CAD-code tables in the start folder, each from the standard set.
   const std::string cad2 = Get(std::string(kStart) + "\\cad2_2.tbl"), cad1 = Get(std::string(kStart) + "\\cad2_1.tbl");
   EXPECT_NE(cad2.find("001230000045"), std::string::npos) << cad2;
   EXPECT_EQ(cad1, cad2);
   // The six command lines: two blanks in the first four (both material sides), one after.
   const std::string m = "C:\\ULDRA\\start\\";
+  // Each extracts into the user's own staging folder of its target, in the work folder.
+  auto into = [](const char* target) { return "\"" + plat::StagingFolderFor(target) + "\""; };
   EXPECT_EQ(lines_, (std::vector<std::string>{
-                        "x -cm \"" + m + "ﾏｽﾀ\\MASTER22.LZH\"  \"C:\\ULDRA\\MASTER\\水道\\2~STAGE\\\"",
-                        "x -cm \"" + m + "ﾏｽﾀ\\MASTER22.LZH\"  \"C:\\ULDRA\\MASTER\\水道\\1~STAGE\\\"",
-                        "x -cm \"" + m + "ﾏｽﾀ\\SONOTA2.LZH\"  \"C:\\ULDRA\\MASTER\\水道~STAGE\\\"",
-                        "x -cm \"" + m + "ﾏｽﾀ\\BMP.LZH\"  \"C:\\ULDRA\\BMP~STAGE\\\"",
-                        "x -cm \"" + m + "郵便番号\\mail.lzh\" \"C:\\ULDRA\\MAIL~STAGE\\\"",
-                        "x -cm \"" + m + "形式\\layout2.lzh\" \"C:\\ULDRA\\LAYOUT~STAGE\\\"",
-                        "x -cm \"" + m + "音声\\wave.lzh\" \"C:\\ULDRA\\WAV~STAGE\\\""}));
+                        "x -cm \"" + m + "ﾏｽﾀ\\MASTER22.LZH\"  " + into("C:\\ULDRA\\MASTER\\水道\\2"),
+                        "x -cm \"" + m + "ﾏｽﾀ\\MASTER22.LZH\"  " + into("C:\\ULDRA\\MASTER\\水道\\1"),
+                        "x -cm \"" + m + "ﾏｽﾀ\\SONOTA2.LZH\"  " + into("C:\\ULDRA\\MASTER\\水道"),
+                        "x -cm \"" + m + "ﾏｽﾀ\\BMP.LZH\"  " + into("C:\\ULDRA\\BMP"),
+                        "x -cm \"" + m + "郵便番号\\mail.lzh\" " + into("C:\\ULDRA\\MAIL"),
+                        "x -cm \"" + m + "形式\\layout2.lzh\" " + into("C:\\ULDRA\\LAYOUT"),
+                        "x -cm \"" + m + "音声\\wave.lzh\" " + into("C:\\ULDRA\\WAV")}));
+  for (const char* t : {"C:\\ULDRA\\MASTER\\水道", "C:\\ULDRA\\BMP"})
+    EXPECT_NE(plat::StagingFolderFor(t).find("\\WORK\\STAGE-"), std::string::npos) << plat::StagingFolderFor(t);
   EXPECT_EQ(modes_, std::vector<int>(7, 1));
   // The materials as the estimating program reads them.
   std::vector<ZaiGroupRec> groups(kZaiGroupMax);

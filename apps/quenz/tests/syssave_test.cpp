@@ -144,6 +144,13 @@ class SysArchiveTest : public tirnel3::test::InstallationTest {
   std::vector<std::string> underLock;
   std::deque<int> answers;
   std::string work;
+  // The names in the work folder that begin with prefix.
+  std::vector<std::string> WorkNamesBeginning(const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const plat::ListedName& f : plat::ListNames(work + "*"))
+      if (f.name.rfind(prefix, 0) == 0) names.push_back(f.name);
+    return names;
+  }
   std::unique_ptr<plat::MessageBoxScript> boxes_;
 };
 
@@ -925,6 +932,7 @@ TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack
   Put(std::string(kSeikyu) + "080101a1.dt1", "new one");
   DeleteFile((std::string(kTanpyo) + "060303a1.dt1").c_str());
   asked.clear();
+  plat::test::SlowStagedCleanups(4000);
   EXPECT_EQ(SysRestoreData(c), 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"見積/請求書－復元用ＦＤを用意してください。\n実行しますか．",
                                                "データの復元が終了しました。"}));
@@ -932,12 +940,17 @@ TEST_F(SysArchiveTest, DataRestoreReplacesTheTreeAndTheUndoBringsTheOldFilesBack
   EXPECT_EQ(Get(std::string(kTanpyo) + "060303a1.dt1"), "sheet 2006");
   EXPECT_FALSE(Has(std::string(kSeikyu) + "080101a1.dt1"));
   EXPECT_TRUE(Has(work + "bk_data1.lzh"));
-  // The files it replaced go on their own thread; the staging folder with them.
-  plat::FinishStagedCleanups();
+  // The files it replaced go on their own thread, as long as that takes at a big office, from
+  // a folder of their own: the undo at once waits for none of it (it used to wait with the
+  // data's locks held and nothing shown).
   EXPECT_FALSE(Has(SysRestoreStaging()));
   // The undo extracts the safety copy over the folder.
   asked.clear();
   EXPECT_EQ(SysUndoRestore(c, IDC_SYS_DATA, true), 1);
+  EXPECT_EQ(plat::test::StagedCleanupsRunning(), 2) << "the undo waited for the restore's cleanup";
+  plat::test::SlowStagedCleanups(0);
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(WorkNamesBeginning("QRESTORE"), std::vector<std::string>{});
   EXPECT_EQ(Texts(), (std::vector<std::string>{"データを復元する前の状態にしました。"}));
   EXPECT_EQ(Get(std::string(kMitu) + "060101a1.dt1"), "changed");
   EXPECT_EQ(Get(std::string(kSeikyu) + "080101a1.dt1"), "new one");

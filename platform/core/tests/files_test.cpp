@@ -1350,4 +1350,44 @@ TEST(FileTimes, ConversionsTable) {
   EXPECT_GE(GetTickCount() - t0, 15u);
 }
 
+// A private folder of the suite's (the work folder) is checked up to the root, and no folder
+// that holds it is changed: below one the user shares with a group or with all users, or below
+// a data home others may write or another user owns, it is refused, and that folder stays as
+// it was; under the sticky bit (as a shared /tmp) it is the user's still.
+TEST_F(FilesTest, APrivateFolderIsRefusedBelowAFolderOthersMayWriteWhichStaysAsItWas) {
+  if (const std::string no = plat::test::OtherUserWhyNot(); !no.empty()) GTEST_SKIP() << no;
+  const std::string home = root + "/home", share = home + "/share", uldra = share + "/uldra";
+  const uid_t me = geteuid(), other = plat::test::kOtherUid;
+  const gid_t mine = getegid(), others = 4242;  // a group that is not the user's own
+  struct Case {
+    const char* how;
+    std::string folder;
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the folder above, shared with a group", uldra, 02775, me, others, false},
+      {"the folder above, open to all", uldra, 0777, me, mine, false},
+      {"the data home, open to all", share, 0777, me, mine, false},
+      {"the data home, another user's", share, 0755, other, other, false},
+      {"the data home, open to all under the sticky bit", share, 01777, me, mine, true},
+      {"the data home, the user's own", share, 0755, me, mine, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::remove_all(home);
+    fs::create_directories(uldra);
+    ASSERT_EQ(chown(c.folder.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(c.folder.c_str(), c.mode), 0);
+    std::string why;
+    EXPECT_EQ(plat::MakePrivateDirs(plat::SuitePath(uldra + "/WORK"), &why), c.taken) << why;
+    struct stat st {};
+    ASSERT_EQ(stat(c.folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << "its mode was changed";
+  }
+  fs::remove_all(home);
+}
+
 }  // namespace

@@ -119,34 +119,49 @@ TEST_F(StagedReplaceTest, TwoReplacesWithTheirOwnStaging) {
   EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
 }
 
-// The old files of a swap that stood go after Commit() on a thread of their own, which keeps
-// the staging folder locked until they are gone: a replace through the same folder meanwhile
-// begins only after them (else they would take its staged files along), and a program that
-// ends normally waits for them.
-TEST_F(StagedReplaceTest, TheCleanupAfterwardsKeepsItsFolderUntilItIsGone) {
+// The old files of a swap that stood go after Commit() on a thread of their own, from a folder
+// of their own: a replace through the same staging folder meanwhile begins at once (it used to
+// wait for the whole removal, with the data's locks held) and keeps its staged files; a program
+// that ends does not wait for its cleanup, and what it left goes with the next replace there.
+// A folder of that name that is not one set aside stays.
+TEST_F(StagedReplaceTest, TheCleanupAfterwardsHoldsUpNothing) {
   MakeOld();
-  plat::test::SlowStagedSwapSteps(300);
+  const fs::path parent = fs::path(suite.host(stage)).parent_path();
+  auto setAside = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(parent))
+      n += e.path().filename().string().rfind("STAGE.gone-", 0) == 0 && e.path().filename() != "STAGE.gone-byhand";
+    return n;
+  };
+  fs::create_directories(parent / "STAGE.gone-byhand");
+  std::ofstream(parent / "STAGE.gone-byhand" / "keep.txt") << "mine";
+  // The cleanup begins only seconds after the swap, as a big office's takes: long after the
+  // next Begin() returned.
+  plat::test::SlowStagedCleanups(4000);
   {
     StagedReplace a(stage);
     a.SetCleanupAfterwards(true);
     ASSERT_TRUE(a.Begin());
-    plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\one.grp"), "a");
+    plat::WriteWholeFile(a.Stage("C:\\DATA\\A\\new.grp"), "a");
     ASSERT_TRUE(a.Commit());
-    EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "a");
+    EXPECT_EQ(suite.Read("C:\\DATA\\A\\new.grp"), "a");
   }
-  plat::test::SlowStagedSwapSteps(0);
+  plat::test::SlowStagedCleanups(0);
   StagedReplace b(stage);
   ASSERT_TRUE(b.Begin());
-  EXPECT_EQ(plat::test::StagedCleanupsRunning(), 0);
+  EXPECT_EQ(plat::test::StagedCleanupsRunning(), 1) << "the next replace waited for the cleanup";
   plat::WriteWholeFile(b.Stage("C:\\DATA\\B\\three.hik"), "b");
   EXPECT_TRUE(b.Commit());
   EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(plat::test::StagedCleanupsRunning(), 0);
+  EXPECT_EQ(setAside(), 0);
   EXPECT_FALSE(fs::exists(suite.host(stage)));
 
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    plat::test::SlowStagedSwapSteps(300);
+    plat::test::SlowStagedCleanups(3000);
     StagedReplace c(stage);
     c.SetCleanupAfterwards(true);
     const bool ok = c.Begin() && plat::WriteWholeFile(c.Stage("C:\\DATA\\A\\one.grp"), "c") && c.Commit();
@@ -157,6 +172,15 @@ TEST_F(StagedReplaceTest, TheCleanupAfterwardsKeepsItsFolderUntilItIsGone) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(suite.Read("C:\\DATA\\A\\one.grp"), "c");
   EXPECT_FALSE(fs::exists(suite.host(stage)));
+  EXPECT_EQ(setAside(), 1) << "the program's end waited for its cleanup";
+  {
+    StagedReplace d(stage);
+    ASSERT_TRUE(d.Begin());
+  }
+  plat::FinishStagedCleanups();
+  EXPECT_EQ(setAside(), 0) << "what the ended program left was not taken up";
+  EXPECT_TRUE(fs::exists(parent / "STAGE.gone-byhand" / "keep.txt"));
+  fs::remove_all(parent / "STAGE.gone-byhand");
 }
 
 TEST_F(StagedReplaceOtherFs, CopiesBesideTheTargetsFirst) {

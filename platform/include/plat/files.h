@@ -114,7 +114,7 @@ int64_t FileSize(const std::string& path);   // -1 when absent
 bool MakeDirs(const std::string& path);      // every missing parent too
 // A private folder of the suite's (the work folder): made 0700 with its missing parents, and
 // one of the user's own found open to others made private. False when it is not the user's
-// alone (another user's, a link, in a folder others may write): why then says what is wrong.
+// alone (another user's, a link, below a folder others may write): why then says what is wrong.
 bool MakePrivateDirs(const std::string& path, std::string* why = nullptr);
 bool RemoveTree(const std::string& path);    // a file or a folder tree; never a drive root
 // Reads or writes a whole file in binary mode; the write goes through AtomicFile.

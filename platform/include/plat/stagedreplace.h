@@ -100,9 +100,12 @@ class StagedReplace {
   void SetCheck(std::function<bool()> check) { check_ = std::move(check); }
   // Once the swap stands, the old files it moved aside and the staging folder go on a thread
   // of their own, after Commit() returned: removing a big folder's old files takes as long as
-  // writing them. The staging folder stays locked until they are gone, so a replace through it
-  // (here or in another program) waits in Begin(). Off unless set; never with the staging
-  // folder on another file system than the targets (the old files then wait beside them).
+  // writing them. The staging folder is first renamed aside, beside itself
+  // ("<name>.gone-XXXXXX", marked inside), and its lock let go: a replace through it (here or
+  // in another program) begins at once. The program's end does not wait for the thread; a
+  // folder set aside that its program left is taken up by the next Begin() of the staging
+  // folder. Off unless set; never with the staging folder on another file system than the
+  // targets (the old files then wait beside them).
   void SetCleanupAfterwards(bool later) { cleanupAfterwards_ = later; }
   // Told how far the swap is after each of its steps (steps done of all of them), on the
   // thread that commits; a swap of many files takes seconds.
@@ -168,8 +171,15 @@ class StagedReplace {
 // swap stand half swapped, and a program that starts goes no further (it ends).
 int RecoverInterruptedSwaps(bool* left = nullptr);
 // Waits until every cleanup this program's replaces left to a thread of their own is done
-// (their staging folders are gone). The program's end waits for them as well.
+// (the folders they set aside are gone). The program's end does not wait for them.
 void FinishStagedCleanups();
+// The staging folder for a replace of target (a suite path, a file or a folder): one of the
+// user's own in the suite's work folder, one for each target, ending in a backslash. Nothing
+// is staged beside a target: a folder the user shares or a drive the user chose gets no
+// folder of the suite's but the copies of a swap onto another file system (see above), and no
+// folder's mode is changed. Beside the target ("<target>~STAGE\") only where the user has no
+// application-data folder.
+std::string StagingFolderFor(const std::string& target);
 // What RecoverInterruptedSwaps holds while it puts back the swap of a staging folder (suite
 // path): the guard answers a holder kept for the put-back, or null when the user would rather
 // not wait for it (that swap and those after it are left for later, their entries stay). The
@@ -183,6 +193,9 @@ namespace plat::test {
 // disk, and a cleanup left to its own thread (SetCleanupAfterwards) as much longer before it
 // begins. 0 turns it off.
 void SlowStagedSwapSteps(int ms);
+// Makes each cleanup left to its own thread begin ms milliseconds later, as the removal of a
+// big office's old files takes. 0 turns it off.
+void SlowStagedCleanups(int ms);
 // How many cleanups left to their own threads have not yet removed their staging folders.
 int StagedCleanupsRunning();
 // The file of the user's list of swaps under way that names the staging folder at the host
