@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cabinet/records.h"
+#include "handover.h"
 #include "plat/filelock.h"
 #include "plat/menu.h"
 #include "uldratest/uitest.h"
@@ -85,6 +86,9 @@ class TotalSave : public WmEstWindow {
     std::strcpy(Varo4StartParam.hikStem, "H0001");
     Varo4StartParam.hikIndex = 0;
     suite.Write(data + "H0001.hik", Drawer());
+    cabinet::HikRecord x;
+    std::memcpy(&x, Drawer().data(), sizeof x);
+    HandOverRecord(x);
     auto s = Blank();
     s->rows[0] = VRow(3, "照明器具", 2, 1500);   // 3,000
     OpenWith(s.get());

@@ -12,6 +12,7 @@
 #include "cabinet/identity.h"
 #include "estwindow.h"
 #include "gavrin3/gavrin3.h"
+#include "handover.h"
 #include "mituprndlg.h"
 #include "plat/dialog.h"
 #include "plat/printers.h"
@@ -167,15 +168,7 @@ class Varo4BatchPrint : public EstWindow {
     std::strcpy(Varo4StartParam.mituStem, mituStem);
     // Handed over as the cabinet hands it: with the record's identity.
     for (const cabinet::HikRecord& r : Drawer()->rec)
-      if (r.flag != 0 && cabinet::FieldText(r.stem) == mituStem) {
-        cabinet::HandedHik h;
-        EXPECT_TRUE(cabinet::ReadHandedHikText(cabinet::HandedHikText(r), &h));
-        Varo4StartParam.recordHanded = 1;
-        Varo4StartParam.recordMark = h.mark;
-        Varo4StartParam.recordKind = h.kind;
-        Varo4StartParam.recordDigested = 1;
-        Varo4StartParam.recordDigest = h.digest;
-      }
+      if (r.flag != 0 && cabinet::FieldText(r.stem) == mituStem) HandOverRecord(r);
     plat::ClearTestPrintJobs();
     plat::test::DialogDriver driver;
     OpenWindow(driver);

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "installlayouts.h"
+#include "../../tests/handover.h"
 #include "cabinet/identity.h"
 #include "cabinet/cabinetfile.h"
 #include "fuutouids.h"
@@ -366,12 +367,7 @@ TEST_F(PrnJobsTest, PrintedMarkGoesOnlyToTheRecordVaro4Opened) {
       } else {
         auto b = std::make_unique<cabinet::HikBlock>();
         ASSERT_EQ(cabinet::kRead, cabinet::ReadHikBlock(path.c_str(), b.get()));
-        cabinet::HandedHik h;
-        ASSERT_TRUE(cabinet::ReadHandedHikText(cabinet::HandedHikText(b->rec[3]), &h));
-        Varo4StartParam.recordMark = h.mark;
-        Varo4StartParam.recordKind = h.kind;
-        Varo4StartParam.recordDigested = 1;
-        Varo4StartParam.recordDigest = h.digest;
+        HandOverRecord(b->rec[3]);
       }
       ASSERT_EQ(TakeOwnRecord(), 1);   // as the view does when it opens the estimate
       plat::test::ProgramOwner programs;
