@@ -29,7 +29,9 @@
 #include "listings.h"
 #include "plat/appdata.h"
 #include "plat/cp932.h"
+#include "plat/filelock.h"
 #include "plat/files.h"
+#include "plat/lockwait.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
 
@@ -49,6 +51,8 @@ std::atomic<int> g_putBackPoints{0};
 std::atomic<bool> g_inPutBack{false};
 
 std::atomic<int> g_pointNamesFd{-1};
+// What shows the put-back a program's start makes now (RecoverInterruptedSwaps), on its thread.
+thread_local plat::PutBackView* g_putBackView = nullptr;
 
 // A kill point of the test seam; name says what has just been done there.
 void KillPoint(const char* name) {
@@ -95,6 +99,8 @@ const size_t kNearRandom = 6;
 // The file inside a folder of copies that says whose it is.
 const char kNearMark[] = ".staged-owner";
 const char kNearMarkHead[] = "STAGED-REPLACE NEAR\n";
+// The head of a line of a swap's entry on the user's list that names a lock file.
+const char kEntryLock[] = "lock ";
 
 std::string HostJoin(const std::string& dir, const std::string& name) {
   return (dir == "/" ? std::string() : dir) + "/" + name;
@@ -698,7 +704,9 @@ bool UndoMoves(const std::vector<Step>& steps, const std::string& stageHost, std
     if (ok && failed) *failed = path;
     ok = false;
   };
+  size_t done = 0;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    if (g_putBackView) g_putBackView->Step(done++, steps.size());
     struct stat st;
     if (it->kind == 'R') {
       if (inGone(it->from) || inGone(it->to)) continue;
@@ -1000,7 +1008,9 @@ PutBack SettleNear(const std::string& stageHost, const std::string& near, std::s
 // ---- The user's list of swaps under way ----------------------------------------------------
 // One file per running swap in the user's state folder, named after its staging folder and
 // holding that folder's host path, then, on a second line, the folder of copies beside the
-// targets when the swap makes one. The swap holds an exclusive lock on it while it runs. A
+// targets when the swap makes one, then the lock files that protect the swap's targets (the
+// data locks its program held when it began), which a start takes before it puts the swap
+// back. The swap holds an exclusive lock on it while it runs. A
 // program that starts while the swap runs cannot take the lock and leaves it alone; the lock
 // goes with the program, so the entry of a swap cut short is free to be put back.
 std::string StateSub(const char* name) {
@@ -1028,18 +1038,60 @@ bool SameEntry(int fd, const std::string& path) {
          S_ISREG(b.st_mode);
 }
 
-// An entry's staging folder and folder of copies ("" when none).
-bool ReadEntry(int fd, std::string& stage, std::string& near) {
+// What an entry says of its swap: the staging folder, the folder of copies ("" when none) and
+// the lock files (host paths, in the order they are taken) that protect the swap's files.
+struct EntryLock {
+  std::string host;
+  std::string shown;  // the suite path the programs name it by, for the user ("" when not known)
+};
+struct EntryText {
+  std::string stage, near;
+  std::vector<EntryLock> locks;
+};
+
+std::string EntryTextOf(const EntryText& e) {
+  std::string text = e.stage + "\n" + e.near + "\n";
+  for (const EntryLock& lock : e.locks) text += kEntryLock + lock.host + "\t" + lock.shown + "\n";
+  return text;
+}
+
+// Reads an entry: its staging folder on the first line, the folder of copies on the second
+// (empty or missing when none), then one line per lock file (its host path, a tab and the
+// suite path it is known by). An entry of an earlier version names no lock file. False when it is none of ours (a path that is not absolute, a line of
+// another kind, more than a few lock files).
+bool ReadEntry(int fd, EntryText& e) {
+  e = EntryText();
   std::string text;
   char buf[8192];
   ssize_t n;
   while ((n = pread(fd, buf, sizeof buf, (off_t)text.size())) > 0 && text.size() < (64u << 10)) text.append(buf, (size_t)n);
-  const size_t nl = text.find('\n');
-  stage = text.substr(0, nl);
-  near = nl == std::string::npos ? std::string() : text.substr(nl + 1);
-  if (!near.empty() && near.back() == '\n') near.pop_back();
-  return !stage.empty() && stage[0] == '/' && (near.empty() || near[0] == '/') &&
-         stage.find('\n') == std::string::npos && near.find('\n') == std::string::npos;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    lines.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  if (lines.empty() || lines[0].empty() || lines[0][0] != '/') return false;
+  e.stage = lines[0];
+  if (lines.size() > 1) e.near = lines[1];
+  if (!e.near.empty() && e.near[0] != '/') return false;
+  constexpr size_t kMostLocks = 8;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.compare(0, sizeof kEntryLock - 1, kEntryLock) != 0 || e.locks.size() >= kMostLocks) return false;
+    EntryLock lock;
+    lock.host = line.substr(sizeof kEntryLock - 1);
+    if (const size_t tab = lock.host.rfind('\t'); tab != std::string::npos) {
+      lock.shown = lock.host.substr(tab + 1);
+      lock.host.resize(tab);
+    }
+    if (lock.host.empty() || lock.host[0] != '/' || lock.host.find('\0') != std::string::npos ||
+        lock.shown.find('\0') != std::string::npos)
+      return false;
+    e.locks.push_back(std::move(lock));
+  }
+  return true;
 }
 
 // The entry of one running swap. Made locked under a name of its own and then renamed into
@@ -1048,14 +1100,18 @@ bool ReadEntry(int fd, std::string& stage, std::string& near) {
 // otherwise it stays for the next program start.
 class SwapEntry {
  public:
-  explicit SwapEntry(const std::string& stageHost) : stage_(stageHost), journal_(HostJoin(stageHost, kJournalName)) {
+  SwapEntry(const std::string& stageHost, const std::vector<EntryLock>& locks)
+      : journal_(HostJoin(stageHost, kJournalName)) {
+    text_.stage = stageHost;
+    text_.locks = locks;
     const std::string list = SwapListHost();
     if (list.empty() || !MakePrivateHostFolder(list, true)) return;
     path_ = EntryPath(list, stageHost);
     const std::string tmp = path_ + ".new" + std::to_string((long)getpid());
     fd_ = open(tmp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) return;
-    const bool ok = flock(fd_, LOCK_EX) == 0 && write(fd_, stageHost.data(), stageHost.size()) == (ssize_t)stageHost.size() &&
+    const std::string text = EntryTextOf(text_);
+    const bool ok = flock(fd_, LOCK_EX) == 0 && write(fd_, text.data(), text.size()) == (ssize_t)text.size() &&
                     fsync(fd_) == 0 && rename(tmp.c_str(), path_.c_str()) == 0;
     if (!ok) {
       unlink(tmp.c_str());
@@ -1065,16 +1121,16 @@ class SwapEntry {
   }
   // Names the folder of copies before it is made, so that a start after a kill finds it.
   bool SetNear(const std::string& near) {
-    near_ = near;
+    text_.near = near;
     if (fd_ < 0) return false;
-    const std::string text = stage_ + "\n" + near + "\n";
+    const std::string text = EntryTextOf(text_);
     return pwrite(fd_, text.data(), text.size(), 0) == (ssize_t)text.size() && ftruncate(fd_, (off_t)text.size()) == 0 &&
            fsync(fd_) == 0;
   }
   ~SwapEntry() {
     if (fd_ < 0) return;
     // Nothing here allocates: a destructor that threw would end the program.
-    if (!HostExists(journal_) && (near_.empty() || !HostExists(near_)) && SameEntry(fd_, path_))
+    if (!HostExists(journal_) && (text_.near.empty() || !HostExists(text_.near)) && SameEntry(fd_, path_))
       unlink(path_.c_str());
     close(fd_);
   }
@@ -1082,7 +1138,8 @@ class SwapEntry {
   SwapEntry& operator=(const SwapEntry&) = delete;
 
  private:
-  std::string stage_, journal_, near_, path_;
+  EntryText text_;
+  std::string journal_, path_;
   int fd_ = -1;
 };
 
@@ -1134,8 +1191,9 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
   }
   const Fd& fd = entry;
   if (!SameEntry(fd.get(), path)) return PutBack::Done;
-  std::string stage, near;
-  if (!ReadEntry(fd.get(), stage, near) || stage != stageHost) near.clear();
+  EntryText e;
+  if (!ReadEntry(fd.get(), e) || e.stage != stageHost) e.near.clear();
+  const std::string& near = e.near;
   if (!near.empty() && CheckNear(near, stageHost) == Near::Ours) {
     bool nearPutBack = false;
     const PutBack r = SettleNear(stageHost, near, failed, why, &nearPutBack);
@@ -1146,9 +1204,29 @@ PutBack Settle(const std::string& stageHost, Fd entry, std::string* failed, std:
   return PutBack::Done;
 }
 
-void EmptyFolder(const std::string& host) {
+// Removes a file or a folder tree (no link followed), telling progress after each thing gone.
+void RemoveCounting(const std::filesystem::path& p, const std::function<void()>& gone) {
   std::error_code ec;
-  for (auto& e : std::filesystem::directory_iterator(host, ec)) std::filesystem::remove_all(e.path(), ec);
+  if (std::filesystem::symlink_status(p, ec).type() == std::filesystem::file_type::directory)
+    for (auto& e : std::filesystem::directory_iterator(p, ec)) RemoveCounting(e.path(), gone);
+  std::filesystem::remove(p, ec);
+  gone();
+}
+
+// Empties a folder. progress (when set) is told how many of the things in it are gone of all
+// of them, counted first: a staging folder may hold a whole data folder's copy.
+void EmptyFolder(const std::string& host, const std::function<void(size_t, size_t)>& progress = nullptr) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!progress) {
+    for (auto& e : fs::directory_iterator(host, ec)) fs::remove_all(e.path(), ec);
+    return;
+  }
+  size_t total = 0, done = 0;
+  for (fs::recursive_directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) ++total;
+  progress(0, total);
+  for (auto& e : fs::directory_iterator(host, ec))
+    RemoveCounting(e.path(), [&] { progress(std::min(++done, total), total); });
 }
 
 // Removes a folder of copies this swap made (it may not be marked yet); stood: its journal
@@ -1625,7 +1703,7 @@ bool StagedReplace::Begin() {
     ReleaseLock();
     return Fail("the staging folder is not the user's alone (" + loose + ")", staging_);
   }
-  EmptyFolder(host);
+  EmptyFolder(host, progress_);
   Cleaners::Get().Sweep(host);
   madeFolders_.clear();
   if (!MakeDirs(JoinSuitePath(staging_, "new"))) {
@@ -1800,7 +1878,12 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
 
   // On the user's list before anything of the swap exists beside the targets, off it when
   // the journal and the folder of copies have gone.
-  SwapEntry entry(stageHost);
+  // The data locks this program holds now protect the targets: a start after a kill takes
+  // exactly these before it puts the swap back.
+  std::vector<EntryLock> locks;
+  for (const std::string& lock : LocksHeld())
+    if (std::string host = HostPath(lock); !host.empty()) locks.push_back({ResolvedHost(host), lock});
+  SwapEntry entry(stageHost, locks);
   point("listed");
 
   // The folder the swap works in: the staging folder, or a folder of copies beside the
@@ -2002,17 +2085,68 @@ bool StagedReplace::Swap(detail::CommitLookups& look) {
 }
 
 namespace {
-std::function<std::shared_ptr<void>(const std::string&)>& PutBackGuard() {
-  static std::function<std::shared_ptr<void>(const std::string&)> guard;
-  return guard;
+
+// The lock files a swap's entry names, taken for its put-back in the entry's order with the
+// wait of every lock of the data: quietly for a few seconds, then the box, while holding
+// none of them. Held: all are held (in *held). Left: the user would not wait. Failed: a lock
+// file could not be opened or locked (said in a box); the put-back never goes on without it.
+enum class EntryLocks { Held, Left, Failed };
+
+// The name a lock file is shown by: the one the programs know it by, else where it is.
+std::string ShownName(const EntryLock& lock, const std::string& suite) {
+  return !lock.shown.empty() ? lock.shown : !suite.empty() ? suite : lock.host;
 }
+
+EntryLocks TakeEntryLocks(const std::vector<EntryLock>& locks, std::vector<std::unique_ptr<FileLock>>* held,
+                          PutBackView* view) {
+  const std::string doing = plat::Utf8ToSjis(
+      "前回中断したデータの入れ替えを元に戻すため、他のプログラムがデータを使い終わるのを待っています。");
+  const std::string leave = plat::Utf8ToSjis("このプログラムを終了する");
+  const std::string notDone = plat::Utf8ToSjis(
+      "前回中断したデータの入れ替えを元に戻せないため、このプログラムを終了します。"
+      "次に起動したときにもう一度元に戻します。");
+  for (;;) {
+    held->clear();
+    size_t busy = locks.size();
+    for (size_t i = 0; i < locks.size(); ++i) {
+      const std::string suite = SuitePath(locks[i].host);
+      const std::string shown = ShownName(locks[i], suite);
+      // Its folder is made where it went missing, as every holder of the lock makes it.
+      if (const size_t cut = suite.find_last_of('\\'); cut != std::string::npos && cut > 2)
+        MakeDirs(suite.substr(0, cut));
+      auto lock = std::make_unique<FileLock>(suite, FileLock::Among::Users);
+      if (lock->TryLock()) {
+        held->push_back(std::move(lock));
+        continue;
+      }
+      if (lock->Busy()) {
+        busy = i;
+        break;
+      }
+      held->clear();
+      SayLockFailure(*lock, shown, notDone, nullptr);
+      return EntryLocks::Failed;
+    }
+    if (busy == locks.size()) return EntryLocks::Held;
+    // While it waits for one it holds none, so that nobody waits on this program's box.
+    held->clear();
+    const std::string suite = SuitePath(locks[busy].host);
+    const std::string shown = ShownName(locks[busy], suite);
+    FileLock wait(suite, FileLock::Among::Users);
+    auto meanwhile = [view] {
+      if (view) view->Step(0, 0);
+    };
+    if (!WaitForLock(wait, shown, doing, leave.c_str(), nullptr, meanwhile)) {
+      if (wait.Busy()) return EntryLocks::Left;
+      SayLockFailure(wait, shown, notDone, nullptr);
+      return EntryLocks::Failed;
+    }
+  }
+}
+
 }  // namespace
 
-void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stagingFolder)> guard) {
-  PutBackGuard() = std::move(guard);
-}
-
-int RecoverInterruptedSwaps(bool* left) {
+int RecoverInterruptedSwaps(bool* left, PutBackView* view) {
   if (left) *left = false;
   const std::string list = SwapListHost();
   if (list.empty()) return 0;
@@ -2033,15 +2167,18 @@ int RecoverInterruptedSwaps(bool* left) {
     if (name != "." && name != "..") names.push_back(name);
   }
   closedir(d);
+  const std::vector<std::string> roots = SuiteRoots();
   int recovered = 0;
+  bool viewBegun = false;
   for (const std::string& name : names) {
     const std::string path = list + "/" + name;
     Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd.ok()) continue;
     struct stat est;
     if (fstat(fd.get(), &est) != 0 || !S_ISREG(est.st_mode) || est.st_uid != geteuid()) continue;
-    std::string stage, near;
-    const bool read = ReadEntry(fd.get(), stage, near);
+    EntryText entry;
+    const bool read = ReadEntry(fd.get(), entry);
+    const std::string& stage = entry.stage;
     if (!read || name != EntryName(stage)) {
       // Not an entry of ours, or one whose program ended before it was in place (before
       // anything of its swap existed): nothing to put back. One being made now is locked.
@@ -2050,26 +2187,35 @@ int RecoverInterruptedSwaps(bool* left) {
         unlink(path.c_str());
       continue;
     }
-    // The folder the entry names must be one a replace may use: inside the suite's folders,
-    // reached without links.
-    if (ResolvedHost(stage) != stage || !InSuiteFolders(stage, SuiteRoots())) {
+    // The folder the entry names must be one a replace may use, and its lock files lie there
+    // too: inside the suite's folders, reached without links.
+    bool inside = ResolvedHost(stage) == stage && InSuiteFolders(stage, roots);
+    for (const EntryLock& lock : entry.locks)
+      inside = inside && ResolvedHost(lock.host) == lock.host && InSuiteFolders(lock.host, roots);
+    if (!inside) {
       fprintf(stderr, "staged replace: the list of swaps names a folder outside the suite's folders: %s\n",
               stage.c_str());
       continue;
     }
-    // What the swap's files are shared under (the data's locks) is held for the put-back,
-    // taken first, as a replace takes them before its staging folder: the guard may wait and
+    // A living program holds the entry of its swap while the swap runs: that swap was not cut
+    // short, and it is left to its program without a word or a wait.
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    flock(fd.get(), LOCK_UN);
+    // What the swap's files are shared under (the lock files its entry names) is held for the
+    // put-back, taken first, as a replace takes them before its staging folder: the wait may
     // ask the user, and no lock of the swap's is held while it does, so that another program
     // that starts meanwhile puts it back rather than pass it over.
-    std::shared_ptr<void> guarded;
-    if (PutBackGuard()) {
-      guarded = PutBackGuard()(SuitePath(stage));
-      if (!guarded) {
-        fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: its files are in use\n",
-                stage.c_str());
-        if (left) *left = true;
-        break;
-      }
+    if (view && !viewBegun) {
+      view->Begin();
+      viewBegun = true;
+    }
+    std::vector<std::unique_ptr<FileLock>> held;
+    const EntryLocks locked = TakeEntryLocks(entry.locks, &held, view);
+    if (locked != EntryLocks::Held) {
+      fprintf(stderr, "staged replace: the interrupted replace in %s waits for the next start: %s\n", stage.c_str(),
+              locked == EntryLocks::Left ? "its files are in use" : "a lock of its files cannot be taken");
+      if (left) *left = true;
+      break;
     }
     // Locked: a replace through that folder running now, or another program putting it
     // back; either settles it. Settled meanwhile: its entry is gone.
@@ -2077,7 +2223,9 @@ int RecoverInterruptedSwaps(bool* left) {
     if (!lock.ok() || flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !SameEntry(fd.get(), path)) continue;
     std::string failed, why;
     bool putBack = false;
+    g_putBackView = view;
     const PutBack r = Settle(stage, std::move(fd), &failed, &why, &putBack);
+    g_putBackView = nullptr;
     if (r != PutBack::Done)
       fprintf(stderr, "staged replace: the interrupted replace in %s was not put back%s%s (%s)\n", stage.c_str(),
               why.empty() ? "" : ": ", why.c_str(), failed.c_str());

@@ -13,6 +13,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -20,11 +21,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include "internal.h"
 #include "plat/inputgate.h"
 #include "plat/app.h"
 #include "plat/cp932.h"
 #include "plat/dialog.h"
+#include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/process.h"
 #include "plat/profile.h"
@@ -295,6 +298,52 @@ void InitWindowLayer() {
 
 namespace {
 CWinApp* g_app = nullptr;
+
+// The box of a start that puts back a swap cut short: up from the moment one is found, through
+// the wait for its locks, to its end, with the steps done. No window of the program is up yet;
+// the put-back cannot be stopped, so its 中止 is greyed.
+class PutBackBox : public PutBackView {
+ public:
+  void Begin() override {
+    box_ = std::make_unique<QWidget>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    box_->setWindowTitle(QString::fromUtf8("データの入れ替えを元に戻しています"));
+    auto* grid = new QGridLayout(box_.get());
+    auto* text = new QLabel(QString::fromUtf8("前回中断したデータの入れ替えを元に戻しています。（中止できません）"));
+    text->setWordWrap(false);
+    bar_ = new QProgressBar;
+    bar_->setRange(0, 0);
+    bar_->setTextVisible(false);
+    auto* stop = new QPushButton(QString::fromUtf8("中止"));
+    stop->setEnabled(false);
+    grid->addWidget(text, 0, 0, 1, 2);
+    grid->addWidget(bar_, 1, 0);
+    grid->addWidget(stop, 1, 1);
+    box_->setMinimumWidth(box_->sizeHint().width());
+    box_->show();
+    box_->raise();
+    last_ = 0;
+    Paint();
+  }
+  void Step(size_t done, size_t total) override {
+    if (!box_) return;
+    const unsigned long now = GetTickCount();
+    if (now - last_ < 100) return;
+    last_ = now;
+    if (total == 0) {
+      bar_->setRange(0, 0);
+    } else {
+      bar_->setRange(0, 1000);
+      bar_->setValue((int)(done * 1000 / total));
+    }
+    Paint();
+  }
+
+ private:
+  void Paint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+  std::unique_ptr<QWidget> box_;
+  QProgressBar* bar_ = nullptr;
+  unsigned long last_ = 0;
+};
 std::string g_cmdLine;
 std::string g_appName;
 
@@ -311,7 +360,10 @@ int AppMain(int argc, char** argv) {
   // the program ends when the user would not wait.
   InitWindowLayer();
   bool left = false;
-  plat::RecoverInterruptedSwaps(&left);
+  {
+    PutBackBox box;
+    plat::RecoverInterruptedSwaps(&left, &box);
+  }
   if (left) return 1;
   CWinApp* app = g_app;
   if (!app) return 1;

@@ -723,7 +723,9 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
   const std::string workKey = FileKey(work), data = FileKey((const char*)GetDataDrv(0));
   if (workKey.compare(0, data.size(), data) == 0) return 0;
   int removed = 0;
-  auto sweep = [&] {
+  // settled: no swap of a restore stands unsettled (none was left, or it was put back and its
+  // staging folder is gone).
+  auto sweep = [&](bool settled) {
     static const std::regex kWorkCopy(R"(^([0-9]{4}_)?data1\.lzh$)");
     for (const plat::ListedName& f : plat::ListNames(work + "*")) {
       if (f.isDir || !std::regex_match(plat::SjisFoldAscii(f.name), kWorkCopy)) continue;
@@ -731,17 +733,32 @@ int SysRemoveRestoreLeftovers(const SysContext* shown) {
     }
     // Only a swap that was put back (or none) lets its staging folder and new safety copy go:
     // settled here, the staging folder goes, and with it what the removal of temporaries waits on.
-    if (UnsettledDataRestore().empty()) removed += SysRemoveDeadTemps("");
+    if (settled) removed += SysRemoveDeadTemps("");
     return true;
   };
-  // A restore killed midway left its staging folder: putting its swap back and clearing a
-  // whole data folder's copy takes a while, shown in the progress box before any window.
-  if (shown && plat::IsDirectory(SysRestoreStaging())) {
-    SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
-    progress.RunUnstoppable("途中で終わったｼｽﾃﾑ復元の後始末をしています。（中止できません）", sweep);
-  } else {
-    sweep();
+  if (!shown || !plat::IsDirectory(SysRestoreStaging())) {
+    sweep(UnsettledDataRestore().empty());
+    return removed;
   }
+  // A restore killed midway left its staging folder: putting back a swap of it and clearing a
+  // whole data folder's copy takes a while, shown in the progress box before any window, with
+  // the files cleared so far. The data locks it works under are taken here, on the window
+  // thread, with their wait and box; the thread beside it only works.
+  DataSwap swap(shown->owner);
+  if (!swap.Lock()) return removed;
+  ThreadProgress cleared;
+  swap.Replace().SetProgress([&](size_t done, size_t total) {
+    cleared.total = (int64_t)total;
+    cleared.done = (int64_t)done;
+  });
+  SysWork progress(*shown, "前回のｼｽﾃﾑ復元の後始末");
+  progress.Unstoppable("ｼｽﾃﾑ復元の後始末中（中止できません）");
+  RunWhilePainting(&progress, [&] {
+    // Begin puts back what it can and clears the folder; the folder then goes.
+    const bool settled = swap.Begin();
+    if (settled) swap.Replace().Abandon();
+    return sweep(settled);
+  }, &cleared);
   return removed;
 }
 

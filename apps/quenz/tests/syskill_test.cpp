@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "syssave.h"
 #include "tirnel3/datarestore.h"
 #include "tirnel3/startup.h"
+#include "tirnel3/stemlock.h"
+#include "uldratest/testsupport.h"
 #include "tirnel3/testing/installation.h"
 
 namespace {
@@ -303,11 +306,37 @@ TEST_F(SysRestoreKillTest, TheStartsCleanUpOfAKilledRestoreShowsItsProgress) {
   KillInsideTheSwap("first rename", false);
   EXPECT_GE(SysRemoveRestoreLeftovers(&start), 2);
   EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
-  EXPECT_EQ(said, (std::vector<std::string>{"前回のｼｽﾃﾑ復元の後始末",
-                                            "途中で終わったｼｽﾃﾑ復元の後始末をしています。（中止できません）"}));
+  EXPECT_EQ(said, (std::vector<std::string>{"前回のｼｽﾃﾑ復元の後始末", "ｼｽﾃﾑ復元の後始末中（中止できません）"}));
   said.clear();
   SysRemoveRestoreLeftovers(&start);
   EXPECT_EQ(said, std::vector<std::string>{});
+}
+
+// The clean-up at the start while another program keeps a data lock past the quiet wait: the
+// box of the wait is asked from the window thread (the thread the start runs on), never from
+// the thread that clears beside the progress box, and the clean-up goes on once the other
+// program let go.
+TEST_F(SysRestoreKillTest, TheCleanUpAsksForTheLockFromTheWindowThread) {
+  SysContext start;
+  start.beginWork = [](const char*) { return std::unique_ptr<WorkProgress>(); };
+  Saved();
+  ASSERT_EQ(SysSaveData(c, 2e7), 1);
+  Before();
+  KillInsideTheSwap("journal removed", false);
+  ASSERT_TRUE(fs::exists(work + "/QRESTORE"));
+  plat::test::LockHeldElsewhere other(plat::HostPath(StemLockFile()));
+  ASSERT_TRUE(other.held());
+  const std::thread::id window = std::this_thread::get_id();
+  std::vector<bool> fromWindowThread;
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord&) {
+    fromWindowThread.push_back(std::this_thread::get_id() == window);
+    other.Release();
+    return IDRETRY;
+  });
+  SysRemoveRestoreLeftovers(&start);
+  plat::SetMessageBoxAnswerer(nullptr);
+  EXPECT_EQ(fromWindowThread, std::vector<bool>{true});
+  EXPECT_EQ(Leftovers(work), std::vector<std::string>{});
 }
 
 }  // namespace

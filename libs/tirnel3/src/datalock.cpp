@@ -11,6 +11,7 @@
 #include "plat/cp932.h"
 #include "plat/filelock.h"
 #include "plat/files.h"
+#include "plat/lockwait.h"
 #include "plat/msgbox.h"
 #include "plat/msgboxhold.h"
 #include "plat/paths.h"
@@ -23,6 +24,7 @@ namespace {
 struct Shared {
   std::unique_ptr<plat::FileLock> lock;
   int depth = 0;
+  std::string file;  // the suite path it was taken by
 };
 std::map<std::string, Shared>& Holds() {
   static std::map<std::string, Shared> held;
@@ -63,38 +65,6 @@ void NoteHeld() {
   if (Holds().size() == 1) HolderThread() = std::this_thread::get_id();
 }
 
-std::function<void(const std::string&)>& WaitHook() {
-  static std::function<void(const std::string&)> hook;
-  return hook;
-}
-
-// Waits for a lock another program holds for the few steps of one command: quietly for a
-// few seconds, then the box; true once held. False when the user left the wait, or the
-// lock failed otherwise (the lock tells which).
-bool WaitForOther(plat::FileLock& lock, const std::string& file, const char* doing, HWND owner) {
-  constexpr int kQuietPolls = 50;  // of a tenth of a second each
-  for (;;) {
-    int polls = 0;
-    if (lock.LockWaiting([&] { return ++polls < kQuietPolls; })) return true;
-    if (!lock.Busy()) return false;
-    const std::string msg = std::string(doing) + "\n(" + file +
-                            ")\n\n終わるまで待つ場合は[再試行]、この操作をやめる場合は[キャンセル]を押してください。";
-    if (MessageBox(owner, msg.c_str(), "確認", MB_RETRYCANCEL | MB_ICONINFORMATION) != IDRETRY) return false;
-  }
-}
-
-void SayFailure(const plat::FileLock& lock, const std::string& file, HWND owner) {
-  const bool unopened = lock.Unopened();
-  const int err = unopened ? lock.OpenError() : lock.LockError();
-  const std::string why = lock.NotRegular()     ? "通常のファイルではありません"
-                          : lock.LinkOnTheWay() ? "他のユーザーが置けるリンクを通る場所にあります"
-                                                : strerror(err);
-  const std::string msg = file + (unopened ? "\n他のプログラムと共有するロックファイルを開けません。"
-                                           : "\n他のプログラムと共有するロックファイルをロックできません。") +
-                          "\nこの操作は行いませんでした。(" + why + ")";
-  MessageBox(owner, msg.c_str(), "エラー", MB_OK | MB_ICONERROR);
-}
-
 }  // namespace
 
 DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, bool wait) {
@@ -108,23 +78,22 @@ DataLock::DataLock(const std::string& lockFile, const char* doing, HWND owner, b
   auto lock = std::make_unique<plat::FileLock>(lockFile, plat::FileLock::Among::Users);
   bool held = lock->TryLock();
   if (!held && lock->Busy() && !wait) outcome_ = Outcome::Busy;
-  if (!held && lock->Busy() && wait) {
-    if (WaitHook()) WaitHook()(lockFile);
-    held = WaitForOther(*lock, lockFile, doing, owner);
-  }
+  if (!held && lock->Busy() && wait) held = plat::WaitForLock(*lock, lockFile, doing, "この操作をやめる", owner);
   // The wait runs the program's messages: another holder of this program may have come and
   // gone meanwhile. The map is looked at anew here, never through a reference taken before.
   if (held) {
     Shared& s = Holds()[key_];
     s.lock = std::move(lock);
     s.depth = 1;
+    s.file = lockFile;
+    plat::NoteLockHeld(lockFile, true);
     outcome_ = Outcome::Held;
     NoteHeld();
     return;
   }
   if (lock->Unopened() || lock->LockError() != 0) {
     outcome_ = lock->Unopened() ? Outcome::Unopened : Outcome::Refused;
-    SayFailure(*lock, lockFile, owner);
+    plat::SayLockFailure(*lock, lockFile, "この操作は行いませんでした。", owner);
   }
 }
 
@@ -142,7 +111,10 @@ void DataLock::Release() {
   if (outcome_ != Outcome::Held) return;
   outcome_ = Outcome::Left;
   auto it = Holds().find(key_);
-  if (it != Holds().end() && --it->second.depth <= 0) Holds().erase(it);
+  if (it != Holds().end() && --it->second.depth <= 0) {
+    plat::NoteLockHeld(it->second.file, false);
+    Holds().erase(it);
+  }
   RunAfterLocks();
 }
 
@@ -186,8 +158,6 @@ void AllDataLocks::Release() {
   stems_.reset();
 }
 
-void SetDataLockWaitHook(std::function<void(const std::string&)> hook) { WaitHook() = std::move(hook); }
+void SetDataLockWaitHook(std::function<void(const std::string&)> hook) { plat::SetLockWaitHook(std::move(hook)); }
 
-void NoteDataLockWait(const std::string& lockFile) {
-  if (WaitHook()) WaitHook()(lockFile);
-}
+void NoteDataLockWait(const std::string& lockFile) { plat::NoteLockWait(lockFile); }

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "plat/faultinject.h"
 #include "plat/files.h"
 #include "plat/msgbox.h"
 #include "plat/paths.h"
@@ -41,6 +46,9 @@ class DataLockTest : public tirnel3::test::InstallationTest {
     Put(b, "old b");
     plat::test::StopStagedSwapAfter(1);
     {
+      // As every swap of the data, under the data locks: its entry names them.
+      AllDataLocks locks(nullptr);
+      ASSERT_TRUE(locks);
       plat::StagedReplace swap(DataRestoreStaging());
       ASSERT_TRUE(swap.Begin());
       ASSERT_TRUE(plat::WriteWholeFile(swap.Stage(a), "new a"));
@@ -217,6 +225,77 @@ TEST_F(DataLockTest, TheStartWaitsForTheDataLocksWithTheBoxOrEnds) {
   // Left for the next start, which puts it back once nobody holds the locks.
   EXPECT_EQ(plat::RecoverInterruptedSwaps(), 1);
   EXPECT_EQ(State(), "old a|old b");
+}
+
+// A lock file the swap's entry names that cannot be opened (an odd file at its name) or locked
+// (a share that refuses locks): the put-back is left for later, said in a box that names the
+// file, and the program is told to end; the files stay half swapped. Once the lock file is
+// sound again, the next start puts the swap back.
+TEST_F(DataLockTest, ALockThatCannotBeTakenLeavesThePutBackAndSaysSo) {
+  const std::string stems = plat::HostPath(StemLockFile());
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  };
+  std::unique_ptr<plat::test::LockFault> fault;
+  const Case cases[] = {
+      {"a FIFO at its name", [&] { ASSERT_EQ(mkfifo(stems.c_str(), 0600), 0); }},
+      {"a link at its name", [&] { ASSERT_EQ(symlink((stems + ".elsewhere").c_str(), stems.c_str()), 0); }},
+      {"a lock the system refuses", [&] { fault = std::make_unique<plat::test::LockFault>(ENOLCK, stems); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(HalfSwap());
+    const std::string half = State();
+    unlink(stems.c_str());
+    ASSERT_NO_FATAL_FAILURE(c.spoil());
+    bool left = false;
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 0);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(State(), half);
+    ASSERT_EQ(boxes_->boxes().size(), 1u);
+    EXPECT_NE(boxes_->boxes()[0].text.find(StemLockFile()), std::string::npos) << boxes_->boxes()[0].text;
+    fault.reset();
+    unlink(stems.c_str());
+    EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 1);
+    EXPECT_FALSE(left);
+    EXPECT_EQ(State(), "old a|old b");
+    boxes_.reset();
+    boxes_ = std::make_unique<plat::MessageBoxScript>();
+  }
+}
+
+// A swap whose entry a living program holds is running (a restore in another program, which
+// holds the data locks too): the start passes it over at once, without a wait or a box, and
+// leaves its files to it.
+TEST_F(DataLockTest, ASwapStillRunningIsPassedOverWithoutAWait) {
+  ASSERT_NO_FATAL_FAILURE(HalfSwap());
+  const std::string half = State();
+  plat::test::LockHeldElsewhere stems(plat::HostPath(StemLockFile()));
+  plat::test::LockHeldElsewhere entry(plat::test::SwapListEntryOf(plat::HostPath(DataRestoreStaging())));
+  ASSERT_TRUE(entry.held() && stems.held());
+  int waits = 0, asked = 0;
+  SetDataLockWaitHook([&](const std::string&) { ++waits; });
+  plat::SetMessageBoxAnswerer([&](const plat::MessageBoxRecord&) {
+    ++asked;
+    return IDCANCEL;
+  });
+  bool left = true;
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 0);
+  boxes_.reset();
+  boxes_ = std::make_unique<plat::MessageBoxScript>();
+  SetDataLockWaitHook(nullptr);
+  EXPECT_FALSE(left);
+  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(State(), half);
+  // Its program gone, the next start puts it back.
+  entry.Release();
+  stems.Release();
+  boxes_->Answer(IDCANCEL);
+  EXPECT_EQ(plat::RecoverInterruptedSwaps(&left), 1);
+  EXPECT_EQ(State(), "old a|old b");
+  for (const plat::MessageBoxRecord& box : boxes_->boxes()) ADD_FAILURE() << box.text;
 }
 
 }  // namespace

@@ -119,6 +119,23 @@ TEST_F(StagedReplaceTest, TwoReplacesWithTheirOwnStaging) {
   EXPECT_EQ(suite.Read("C:\\DATA\\B\\three.hik"), "b");
 }
 
+// A staging folder left full (a whole data folder's copy, a restore killed before its swap):
+// Begin() tells how far it is in clearing it, from none of all its files and folders to all.
+TEST_F(StagedReplaceTest, BeginTellsHowFarItClearsTheStagingFolder) {
+  for (int k = 0; k < 3; ++k) plat::MakeDirs(stage + "\\new\\d" + std::to_string(k));
+  for (int i = 0; i < 30; ++i) plat::WriteWholeFile(stage + "\\new\\d" + std::to_string(i % 3) + "\\" + std::to_string(i), "x");
+  std::vector<std::pair<size_t, size_t>> told;
+  StagedReplace r(stage);
+  r.SetProgress([&](size_t done, size_t total) { told.emplace_back(done, total); });
+  ASSERT_TRUE(r.Begin());
+  ASSERT_FALSE(told.empty());
+  const size_t all = 30 + 3 + 1;  // the files, their folders and "new"
+  EXPECT_EQ(told.front(), std::make_pair(size_t(0), all));
+  EXPECT_EQ(told.back(), std::make_pair(all, all));
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_FALSE(fs::exists(suite.host(stage + "\\new\\d0")));
+}
+
 // The old files of a swap that stood go after Commit() on a thread of their own, from a folder
 // of their own: a replace through the same staging folder meanwhile begins at once (it used to
 // wait for the whole removal, with the data's locks held) and keeps its staged files; a program

@@ -36,9 +36,10 @@
 // of the swap are resolved when it begins; each rename then reaches them name by name without
 // a link, so that one put in on the way while the swap runs fails the swap, which is put back.
 //
-// A swap also names its staging folder, and its folder of copies before that is made, in
-// the user's list of swaps under way (in the user's state folder) while it runs, and holds a
-// lock on that entry. A swap cut short (the program ended during its copies, between two
+// A swap also names its staging folder, its folder of copies before that is made, and the
+// lock files that protect its targets (the data locks this program holds when the swap
+// begins: plat/lockwait.h), in the user's list of swaps under way (in the user's state
+// folder) while it runs, and holds a lock on that entry. A swap cut short (the program ended during its copies, between two
 // renames, or before it had cleaned up) stays on the list: the next start of any suite
 // program puts it back and removes its folder of copies (RecoverInterruptedSwaps), not only
 // the next replace that uses the same staging folder. A swap still running in another
@@ -108,7 +109,8 @@ class StagedReplace {
   // targets (the old files then wait beside them).
   void SetCleanupAfterwards(bool later) { cleanupAfterwards_ = later; }
   // Told how far the swap is after each of its steps (steps done of all of them), on the
-  // thread that commits; a swap of many files takes seconds.
+  // thread that commits; a swap of many files takes seconds. Begin() tells it too while it
+  // clears the staging folder (things removed of all of them).
   void SetProgress(std::function<void(size_t done, size_t total)> progress) { progress_ = std::move(progress); }
 
   // The staged path given for target so far ("" when none).
@@ -163,13 +165,27 @@ class StagedReplace {
 
 // Puts back every swap of the user's list whose program ended in the middle of it and
 // removes the folders of copies such swaps left; called at the start of every program
-// (AppMain). Returns how many journals were put back. With no swap cut short it reads one
-// folder and nothing else. A journal that cannot be read, is refused or cannot be put back
-// stays, with its entry, for the next start and for the next replace on its staging folder;
-// the refusal is written to the standard error.
-// *left (when given) says whether the guard below left a put-back for later: the files of that
+// (AppMain), on the window thread, before the program reads anything. Returns how many
+// journals were put back. With no swap cut short it reads one folder and nothing else. A swap
+// whose entry a living program holds is running, not cut short: it is passed over without a
+// word. Before a put-back it takes the lock files the swap's entry names, in their order, with
+// the wait of every lock of the data (quietly for a few seconds, then a box, holding none of
+// them meanwhile); it holds them until that swap is settled. A journal that cannot be read, is
+// refused or cannot be put back stays, with its entry, for the next start and for the next
+// replace on its staging folder; the refusal is written to the standard error.
+// *left (when given) says whether a put-back was left for later (the user would not wait for
+// its locks, or a lock file could not be opened or locked, said in a box): the files of that
 // swap stand half swapped, and a program that starts goes no further (it ends).
-int RecoverInterruptedSwaps(bool* left = nullptr);
+// view (when given) shows the put-back: Begin() once a swap cut short is found, before its
+// locks are taken, and Step() while it waits for them and after each step of the put-back.
+class PutBackView {
+ public:
+  virtual ~PutBackView() = default;
+  virtual void Begin() = 0;
+  // done of total steps (total 0: not known); called often, also while nothing moves.
+  virtual void Step(size_t done, size_t total) = 0;
+};
+int RecoverInterruptedSwaps(bool* left = nullptr, PutBackView* view = nullptr);
 // Waits until every cleanup this program's replaces left to a thread of their own is done
 // (the folders they set aside are gone). The program's end does not wait for them.
 void FinishStagedCleanups();
@@ -180,11 +196,6 @@ void FinishStagedCleanups();
 // folder's mode is changed. Beside the target ("<target>~STAGE\") only where the user has no
 // application-data folder.
 std::string StagingFolderFor(const std::string& target);
-// What RecoverInterruptedSwaps holds while it puts back the swap of a staging folder (suite
-// path): the guard answers a holder kept for the put-back, or null when the user would rather
-// not wait for it (that swap and those after it are left for later, their entries stay). The
-// data's locks are taken so by the library that owns them.
-void SetPutBackGuard(std::function<std::shared_ptr<void>(const std::string& stagingFolder)> guard);
 
 }  // namespace plat
 

@@ -1,0 +1,41 @@
+// The wait for a lock file another program holds, and the word about one that fails: one
+// wait and one box for every lock of the data, whether a command takes it or a program's
+// start that puts back a swap cut short.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plat/filelock.h"
+#include "plat/wintypes.h"
+
+namespace plat {
+
+// Waits for `lock`, which another program holds (the caller's TryLock found it busy): quietly
+// for a few seconds, then a box owned by owner that says `doing` (one line), names `file` (the
+// suite path the user knows) and offers 再試行 and キャンセル, `leave` saying what キャンセル
+// does ("この操作をやめる"). True once held. False when the user left the wait (lock.Busy()
+// then) or the lock failed otherwise (nothing said: SayLockFailure). Asked from the window
+// thread only: the box is the window thread's.
+// meanwhile (when given) is called every tenth of a second of the quiet wait (a progress box
+// that is up keeps painted).
+bool WaitForLock(FileLock& lock, const std::string& file, const std::string& doing, const char* leave, HWND owner,
+                 const std::function<void()>& meanwhile = nullptr);
+
+// The box that says a lock file could not be opened (an odd file at its name, a link on the
+// way, no right) or locked (a share without locks), naming the file and the reason; `result`
+// says what did not happen ("この操作は行いませんでした。").
+void SayLockFailure(const FileLock& lock, const std::string& file, const std::string& result, HWND owner);
+
+// Called with the lock file whenever a wait for a lock another program holds begins
+// (nullptr: none).
+void SetLockWaitHook(std::function<void(const std::string&)> hook);
+void NoteLockWait(const std::string& lockFile);
+
+// The lock files of the data this program holds now (suite paths, each once, in the order they
+// were taken): what protects the files of a swap that begins now. The holders of the data's
+// locks note each file when it is taken and when its last holder lets go.
+void NoteLockHeld(const std::string& lockFile, bool held);
+std::vector<std::string> LocksHeld();
+
+}  // namespace plat
