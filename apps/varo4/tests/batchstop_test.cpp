@@ -22,6 +22,7 @@
 
 #include "../print/tests/installlayouts.h"
 #include "../print/tests/prndata_fixture.h"
+#include "cabinet/identity.h"
 #include "cabinet/cabinetfile.h"
 #include "plat/crt.h"
 #include "plat/dialog.h"
@@ -101,6 +102,7 @@ class BatchStopTest : public PrnDataTest {
       e.texts[3] = "第1期";
       e.texts[4] = crt_format("M-%d", i);
       e.texts[5] = "2024/06/15";
+      e.identity = cabinet::HandedHikText(block->rec[i - 1]);   // as the cabinet lists it
       list.push_back(e);
     }
     ASSERT_EQ(1, cabinet::WriteHikBlock((data + "240101.hik").c_str(), *block));

@@ -282,10 +282,11 @@ int CVaro4View::OnCreate(LPCREATESTRUCT cs) {
   // What the view opens is the record the handing window showed, as the files hold it now.
   const int own = TakeOwnRecord();
   // A start that names no estimate shows the program's name, not an empty estimate's title.
+  const char* app = AfxGetAppName();
   const std::string title = Varo4StartParam.mituStem[0]
                                 ? EstimateWindowTitle(Varo4StartParam.torihikiName, Varo4StartParam.mituNo,
                                                       Varo4StartParam.koujiName, Varo4StartParam.kenmei)
-                                : std::string(*AfxGetAppName() ? AfxGetAppName() : "varo4");
+                                : std::string(app && *app ? app : "varo4");
   if (CFrameWnd* f = GetParentFrame()) {
     f->SetTitle(title.c_str());
     f->SetWindowText(title.c_str());
