@@ -3,6 +3,7 @@
 #include <string>
 
 #include "docfixture.h"
+#include "handover.h"
 #include "cabinet/records.h"
 #include "ownrecord.h"
 #include "plat/faultinject.h"
@@ -336,6 +337,7 @@ TEST_F(RowOps, MoveWithoutFreeSlotsIsSaidOnceTheLockIsLetGo) {
   cabinet::PutText(record.kouji, "工事");
   cabinet::PutField(record.stem, "A0001");
   suite.Write(data + "H0001.hik", std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  HandOverRecord(record);
   unsigned char full[100];
   std::memset(full, 1, sizeof full);
   WriteLoc2(nullptr, stem.c_str(), full);
